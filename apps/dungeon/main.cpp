@@ -1,0 +1,119 @@
+// The game's executable: real clock, start-up hooks, first scene, then frames until quit.
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "session/GameBoot.h"
+#include "session/StartupWorkCoordinator.h"
+
+namespace {
+
+struct Options {
+  long frames = -1;  // until quit
+  bool headless = false;
+  std::string dataDir;
+};
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/dungeon";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/dungeon";
+  return (std::filesystem::temp_directory_path() / "dungeon").string();
+}
+
+void Usage() {
+  std::cout << "usage: dungeon [--frames N] [--headless] [--data-dir DIR]\n"
+               "  --frames N      stop after N frames\n"
+               "  --headless      run frames back to back, without waiting for the frame rate\n"
+               "  --data-dir DIR  the persistent data folder (default: " << DefaultDataDir() << ")\n";
+}
+
+bool Parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char* flag) -> const char* {
+      if (i + 1 >= argc) {
+        std::cerr << "dungeon: " << flag << " needs a value\n";
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    if (a == "--frames") {
+      const char* v = value("--frames");
+      if (!v) return false;
+      char* end = nullptr;
+      o.frames = std::strtol(v, &end, 10);
+      if (*end || o.frames < 0) {
+        std::cerr << "dungeon: --frames needs a whole number\n";
+        return false;
+      }
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--data-dir") {
+      const char* v = value("--data-dir");
+      if (!v) return false;
+      o.dataDir = v;
+    } else if (a == "--help" || a == "-h") {
+      Usage();
+      std::exit(0);
+    } else {
+      std::cerr << "dungeon: unknown option " << a << "\n";
+      Usage();
+      return false;
+    }
+  }
+  if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!Parse(argc, argv, options)) return 2;
+
+  engine::Log::SetConsoleEcho(true);
+  std::error_code ec;
+  std::filesystem::create_directories(options.dataDir, ec);
+  if (ec) {
+    std::cerr << "dungeon: cannot create the data folder " << options.dataDir << ": " << ec.message() << "\n";
+    return 1;
+  }
+
+  engine::RuntimeOptions ro;
+  ro.clock = std::make_unique<engine::SystemClock>();
+  ro.persistentDataPath = options.dataDir;
+  engine::Runtime runtime(std::move(ro));
+  engine::Log::Info("Start-up: data folder " + options.dataDir);
+  game::BootGame(runtime);
+
+  using clock = std::chrono::steady_clock;
+  auto last = clock::now();
+  bool reportedReady = false;
+  for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+    float delta;
+    if (options.headless) {
+      delta = 1.0f / static_cast<float>(runtime.targetFrameRate > 0 ? runtime.targetFrameRate : 60);
+    } else {
+      auto frameLength = std::chrono::microseconds(1000000 / (runtime.targetFrameRate > 0 ? runtime.targetFrameRate : 60));
+      std::this_thread::sleep_until(last + frameLength);
+      auto now = clock::now();
+      delta = std::chrono::duration<float>(now - last).count();
+      last = now;
+    }
+    runtime.Step(delta);
+    if (!reportedReady && game::StartupWorkCoordinator::IsReady()) {
+      reportedReady = true;
+      engine::Log::Info("Start-up: settled in frame " + std::to_string(runtime.frameCount()));
+    }
+    if (runtime.quitRequested()) break;
+  }
+  runtime.SendQuit();
+  engine::Log::Info("Shut-down after " + std::to_string(runtime.frameCount()) + " frames");
+  return 0;
+}

@@ -1,0 +1,99 @@
+#pragma once
+// Components live on scene objects and receive the engine's callbacks. The order is fixed:
+//   Awake      when the component comes into existence on an active object (or on first activation)
+//   OnEnable   right after Awake, and on every re-enable
+//   Start      once, before the first Update
+//   per frame: trigger contacts, Update, routines and delayed calls, scheduler segment,
+//              LateUpdate, OnGui, then deferred destruction and scene switches
+//   OnDisable  on deactivation, disabling, or before destruction when enabled
+//   OnDestroy  only for components whose Awake ran
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class Runtime;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  Component(const Component& other);
+  ~Component() override;
+
+  SceneObject& sceneObject() const { return *object_; }
+  Transform& transform() const;
+  const std::string& GetName() const override;
+  void SetName(std::string name) override;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+  bool HasAwoken() const { return awoken_; }
+  bool HasStarted() const { return started_; }
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  bool CompareTag(const std::string& tag) const;
+
+  // Engine-runner routines: end with this component, also when its object is deactivated.
+  // Refused (error log, empty handle) while the object is inactive.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(const RoutineHandle& handle);
+  void StopAllRoutines();
+
+  // Delayed call by name after `seconds` of game time; cancelled with the component.
+  void Invoke(const std::string& name, float seconds, std::function<void()> call);
+  void CancelInvoke(const std::string& name);
+  void CancelInvoke();
+  bool IsInvoking(const std::string& name) const;
+
+  using Cloner = std::unique_ptr<Component> (*)(const Component&);
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnGui() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationFocus(bool /*focused*/) {}
+  virtual void OnApplicationQuit() {}
+  // Trigger contacts: `other` is the collider that entered or left this object's trigger.
+  virtual void OnTriggerEnter(Component& /*other*/) {}
+  virtual void OnTriggerExit(Component& /*other*/) {}
+  virtual void OnTriggerStay(Component& /*other*/) {}
+
+ private:
+  friend class Runtime;
+  friend class SceneObject;
+  // Runtime hooks: the engine calls the protected callbacks through these.
+  SceneObject* object_ = nullptr;
+  Cloner cloner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  bool started_ = false;
+  bool destroying_ = false;
+  bool everStartedRoutine_ = false;
+  bool pendingStart_ = false;
+  int behaviourIndex_ = -1;  // slot in the runtime's update list
+};
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <utility>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+namespace {
+
+struct LogState {
+  std::recursive_mutex mutex;  // a listener may log again
+  std::vector<std::pair<int, Log::Listener>> listeners;
+  int nextId = 1;
+  std::atomic<bool> enabled{true};
+  std::atomic<bool> echo{false};
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+const char* LevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+  }
+  return "?";
+}
+
+}  // namespace
+
+void Log::Info(const std::string& text, const Object* context) { Write(LogLevel::Info, text, context); }
+void Log::Warning(const std::string& text, const Object* context) { Write(LogLevel::Warning, text, context); }
+void Log::Error(const std::string& text, const Object* context) { Write(LogLevel::Error, text, context); }
+
+void Log::Write(LogLevel level, const std::string& text, const Object* context) {
+  LogState& s = State();
+  if (!s.enabled) return;
+  LogEntry entry{level, text, context ? context->GetInstanceID() : 0};
+  std::lock_guard lock(s.mutex);
+  if (s.echo) std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());
+  auto snapshot = s.listeners;
+  for (auto& [id, listener] : snapshot) listener(entry);
+}
+
+void Log::SetEnabled(bool enabled) { State().enabled = enabled; }
+bool Log::IsEnabled() { return State().enabled; }
+void Log::SetConsoleEcho(bool echo) { State().echo = echo; }
+
+int Log::AddListener(Listener listener) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  int id = s.nextId++;
+  s.listeners.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void Log::RemoveListener(int id) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  std::erase_if(s.listeners, [id](const auto& p) { return p.first == id; });
+}
+
+LogCapture::LogCapture() {
+  id_ = Log::AddListener([this](const LogEntry& e) { entries_.push_back(e); });
+}
+LogCapture::~LogCapture() { Log::RemoveListener(id_); }
+
+std::vector<std::string> LogCapture::Texts(LogLevel level) const {
+  std::vector<std::string> out;
+  for (const auto& e : entries_)
+    if (e.level == level) out.push_back(e.text);
+  return out;
+}
+
+bool LogCapture::Contains(LogLevel level, const std::string& text) const {
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [&](const LogEntry& e) { return e.level == level && e.text == text; });
+}
+
+bool LogCapture::ContainsSubstring(LogLevel level, const std::string& part) const {
+  return std::any_of(entries_.begin(), entries_.end(), [&](const LogEntry& e) {
+    return e.level == level && e.text.find(part) != std::string::npos;
+  });
+}
+
+int LogCapture::Count(LogLevel level) const {
+  return static_cast<int>(
+      std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) { return e.level == level; }));
+}
+
+BreadcrumbSink::BreadcrumbSink(std::size_t capacity) : capacity_(capacity) {
+  id_ = Log::AddListener([this](const LogEntry& e) { Add(e.text); });
+}
+BreadcrumbSink::~BreadcrumbSink() { Log::RemoveListener(id_); }
+
+void BreadcrumbSink::Add(const std::string& text) {
+  crumbs_.push_back(text);
+  if (crumbs_.size() > capacity_) crumbs_.erase(crumbs_.begin());
+}
+
+std::vector<std::string> BreadcrumbSink::Crumbs() const { return crumbs_; }
+
+}  // namespace engine

@@ -1,0 +1,310 @@
+#pragma once
+// The runtime context: owns scenes, objects, time, routines and delayed calls, and drives
+// frames. Exactly one runtime is current at a time (the app's, or a test's).
+//
+// One frame (Step):
+//   1. frame counter and clocks advance; main-thread continuations run; FramePhase::Physics hooks
+//      (trigger contacts)
+//   2. Start of every enabled component that has not started, then Update of every enabled
+//      component on an active object, in creation order
+//   3. engine-runner routines and delayed calls; FramePhase::SchedulerUpdate hooks
+//   4. LateUpdate; FramePhase::AfterLateUpdate hooks; OnGui
+//   5. end of frame: deferred destructions, pending scene loads and unloads, FramePhase::EndOfFrame
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <map>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+enum class FramePhase { Physics = 0, SchedulerUpdate = 1, AfterLateUpdate = 2, EndOfFrame = 3 };
+enum class StartupStage { Earliest = 0, BeforeFirstScene = 1 };
+
+struct RuntimeOptions {
+  std::unique_ptr<IClock> clock;  // default: a manual clock
+  float fixedDeltaTime = 0.02f;
+  std::string persistentDataPath;  // default: a folder under the system's temporary folder
+  std::string dataPath;            // the application's own data (assets)
+};
+
+class Runtime {
+ public:
+  explicit Runtime(RuntimeOptions options = {});
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  static Runtime& Current();
+  static bool HasCurrent();
+
+  // ---- Start-up ----
+  // Start-up hooks are process-wide: code registers them once, every runtime's Boot runs them.
+  static void AddStartupHook(StartupStage stage, std::string name, std::function<void()> hook);
+  static void ClearStartupHooks();
+  void SetBuildScenes(std::vector<std::string> names) { buildScenes_ = std::move(names); }
+  const std::vector<std::string>& BuildScenes() const { return buildScenes_; }
+  // Earliest hooks, then before-first-scene hooks, then the first build scene is built.
+  void Boot();
+
+  // ---- Frames and time ----
+  void Step(float unscaledDelta);
+  void StepFrames(int frames, float unscaledDelta);
+  // Steps whole frames of `unscaledDelta` until at least `seconds` of unscaled time passed.
+  void StepSeconds(float seconds, float unscaledDelta);
+  int frameCount() const { return frameCount_; }
+  bool InFrame() const { return inFrame_; }
+  float deltaTime() const { return deltaTime_; }
+  float unscaledDeltaTime() const { return unscaledDelta_; }
+  double time() const { return time_; }
+  double unscaledTime() const { return unscaledTime_; }
+  double realtimeSinceStartup() const { return clock_->RealSeconds() - realStart_; }
+  float timeScale() const { return timeScale_; }
+  void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+  float fixedDeltaTime() const { return fixedDeltaTime_; }
+  void SetFixedDeltaTime(float d) { fixedDeltaTime_ = d; }
+  IClock& clock() { return *clock_; }
+  ManualClock* manualClock();
+  // Real time passes without frames (only with the manual clock).
+  void AdvanceRealTime(double seconds);
+  std::int64_t UtcNowTicks() const { return clock_->UtcNowTicks(); }
+  std::int64_t LocalNowTicks() const { return clock_->UtcNowTicks() + localOffsetTicks_; }
+  void SetLocalTimeOffsetTicks(std::int64_t offset) { localOffsetTicks_ = offset; }
+  std::int64_t LocalTimeOffsetTicks() const { return localOffsetTicks_; }
+  int targetFrameRate = 60;
+
+  // ---- Objects ----
+  SceneObject& CreateObject(const std::string& name);
+  // A template object outside every scene: never updated or found, only instantiated.
+  SceneObject& CreateAsset(const std::string& name);
+  // Copies the object with its components (each keeping its enabled flag) and children.
+  SceneObject& Instantiate(const SceneObject& original, Transform* parent = nullptr);
+  SceneObject& Instantiate(const SceneObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+  // Deferred to the end of the frame.
+  void Destroy(Object* object);
+  // Takes effect inside the call; callbacks run synchronously.
+  void DestroyImmediate(Object* object);
+  void KeepAliveAcrossLoads(SceneObject& object);
+  bool IsPendingDestroy(const Object* object) const;
+
+  // ---- Look-ups ----
+  // First component of type T on an active object of the loaded scenes (persistent ones last).
+  template <class T>
+  T* FindFirst() const {
+    T* found = nullptr;
+    VisitSearchScenes([&](const detail::SceneData& scene) {
+      for (auto& root : scene.roots) {
+        root->Walk(false, [&](const SceneObject& o) {
+          found = o.GetComponent<T>();
+          return found == nullptr;
+        });
+        if (found) return false;
+      }
+      return true;
+    });
+    return found;
+  }
+  // Every component of type T: scene by scene in load order, root by root, depth first.
+  template <class T>
+  std::vector<T*> FindAll(bool includeInactive = true) const {
+    std::vector<T*> out;
+    VisitSearchScenes([&](const detail::SceneData& scene) {
+      for (auto& root : scene.roots)
+        for (auto* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+      return true;
+    });
+    return out;
+  }
+  SceneObject* FindWithTag(const std::string& tag) const;
+  std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
+  SceneObject* FindByName(const std::string& name) const;  // active objects only
+
+  // ---- Scenes ----
+  // Single load: applied at the end of the current frame. False (error log) for unknown names.
+  bool LoadScene(const std::string& name);
+  // Asynchronous load or unload; none when refused.
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode);
+  std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene scene);
+  std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
+  Scene GetActiveScene() const;
+  bool SetActiveScene(Scene scene);
+  std::vector<Scene> LoadedScenes() const;  // in engine order, without the persistent scene
+  int sceneCount() const;
+  Scene GetSceneByName(const std::string& name) const;
+  Scene PersistentScene() const;
+  int backgroundLoadingPriority = 0;
+  Event<Scene, LoadSceneMode> sceneLoaded;
+  Event<Scene> sceneUnloaded;
+  Event<Scene, Scene> activeSceneChanged;
+
+  // ---- Frame hooks (engine packages such as physics and the scheduler plug in here) ----
+  int AddPhaseHook(FramePhase phase, std::function<void()> hook);
+  void RemovePhaseHook(int id);
+
+  // ---- Application ----
+  void SendPause(bool paused);
+  void SendFocus(bool focused);
+  void SendQuit();
+  bool isFocused() const { return focused_; }
+  bool isPaused() const { return paused_; }
+  void SetForeground(bool foreground) { focused_ = foreground; }
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  bool isPlaying() const { return playing_; }
+  const std::string& persistentDataPath() const { return persistentDataPath_; }
+  void SetPersistentDataPath(std::string path) { persistentDataPath_ = std::move(path); }
+  const std::string& dataPath() const { return dataPath_; }
+  Event<bool> applicationPaused;
+  Event<bool> applicationFocused;
+  Event<> applicationQuitting;
+
+  // ---- Routines and delayed calls ----
+  RoutineRunner& routines() { return routines_; }
+  void AddDelayedCall(Component& owner, const std::string& name, float seconds, std::function<void()> call);
+  void CancelDelayedCalls(const Component& owner, const std::string* name);
+  bool HasDelayedCall(const Component& owner, const std::string& name) const;
+
+  // ---- Engine dispatch for packages (trigger contacts) ----
+  static void SendTriggerEnter(Component& target, Component& other);
+  static void SendTriggerExit(Component& target, Component& other);
+  static void SendTriggerStay(Component& target, Component& other);
+
+  // ---- Per-runtime services of engine packages (physics world, scheduler, stores) ----
+  // Made on first use with the runtime as argument; destroyed with the runtime, after its objects.
+  template <class T>
+  T& Service() {
+    auto key = std::type_index(typeid(T));
+    auto it = services_.find(key);
+    if (it != services_.end()) return *static_cast<T*>(it->second.get());
+    auto made = std::make_shared<T>(*this);
+    services_.emplace(key, made);
+    serviceOrder_.push_back(made);
+    return *made;
+  }
+  template <class T>
+  T* FindService() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+  // ---- Bookkeeping (leak checks in tests) ----
+  int LiveObjectCount() const;
+  int LiveComponentCount() const;
+
+  // Internal, used by SceneObject and Component.
+  void OnComponentAttached(Component& component);
+  void RefreshActivation(SceneObject& object);
+  void ComponentEnabledChanged(Component& component);
+  void Reparent(SceneObject& object, SceneObject* newParent);
+  detail::SceneData* SceneDataOf(int handle) const;
+
+ private:
+  struct PhaseHook {
+    int id;
+    FramePhase phase;
+    std::function<void()> hook;
+  };
+  struct DelayedCall {
+    const Component* owner;
+    std::shared_ptr<detail::LifeToken> token;
+    std::string name;
+    double dueTime;
+    int requestFrame;
+    std::function<void()> call;
+    bool cancelled = false;
+  };
+  struct PendingSceneOp {
+    enum Kind { LoadSingle, LoadAdditive, Unload } kind;
+    std::string name;
+    int sceneHandle = 0;
+    std::shared_ptr<AsyncOperation> op;
+    int requestFrame = 0;
+  };
+
+  template <class F>
+  void VisitSearchScenes(F&& visit) const {
+    for (auto& s : scenes_)
+      if (s->loaded && !visit(*s)) return;
+    if (persistent_ && !visit(*persistent_)) return;
+  }
+
+  detail::SceneData* TargetSceneForNewObjects();
+  SceneObject& AddRoot(detail::SceneData& scene, std::unique_ptr<SceneObject> object);
+  std::unique_ptr<SceneObject> Detach(SceneObject& object);
+  SceneObject& InstantiateImpl(const SceneObject& original, Transform* parent, const Vec3* position,
+                               const Quat* rotation);
+  std::unique_ptr<SceneObject> CloneTree(const SceneObject& original, SceneObject* parent, detail::SceneData* scene);
+  void SetSceneRecursive(SceneObject& object, detail::SceneData* scene);
+  void RegisterTree(SceneObject& object);
+  void ActivateCallbacks(const std::vector<SceneObject*>& objects);
+  void AwakeAndEnable(Component& component);
+  void DisableComponent(Component& component);
+  void DestroyObjectNow(SceneObject& object);
+  void DestroyComponentNow(Component& component);
+  void Bury(std::unique_ptr<SceneObject> object);
+  void BuildScene(detail::SceneData& scene);
+  void UnloadSceneNow(detail::SceneData& scene);
+  void ProcessSceneOps();
+  void ProcessDeferredDestroys();
+  void RunPhase(FramePhase phase);
+  void RunStarts();
+  void RunDelayedCalls();
+  void CompactBehaviours();
+  void SendToComponents(const std::function<void(Component&)>& send);
+
+  std::unique_ptr<IClock> clock_;
+  double realStart_ = 0.0;
+  int frameCount_ = 0;
+  bool inFrame_ = false;
+  float deltaTime_ = 0.0f;
+  float unscaledDelta_ = 0.0f;
+  double time_ = 0.0;
+  double unscaledTime_ = 0.0;
+  float timeScale_ = 1.0f;
+  float fixedDeltaTime_ = 0.02f;
+  std::int64_t localOffsetTicks_ = 0;
+  bool focused_ = true;
+  bool paused_ = false;
+  bool quitRequested_ = false;
+  bool playing_ = true;
+  std::string persistentDataPath_;
+  std::string dataPath_;
+  std::vector<std::string> buildScenes_;
+
+  std::vector<std::unique_ptr<detail::SceneData>> scenes_;  // load order
+  std::unique_ptr<detail::SceneData> persistent_;
+  std::unique_ptr<detail::SceneData> assets_;
+  int activeSceneHandle_ = 0;
+  int nextSceneHandle_ = 1;
+  detail::SceneData* building_ = nullptr;
+
+  std::vector<Component*> behaviours_;  // every component in a scene, creation order
+  bool behavioursDirty_ = false;
+  std::vector<Component*> pendingStarts_;
+  std::vector<Ref<Object>> pendingDestroys_;
+  std::vector<std::unique_ptr<SceneObject>> graveyard_;
+  std::vector<std::unique_ptr<Component>> componentGraveyard_;
+  std::vector<PendingSceneOp> sceneOps_;
+  std::vector<PhaseHook> phaseHooks_;
+  int nextHookId_ = 1;
+  std::vector<DelayedCall> delayedCalls_;
+  RoutineRunner routines_;
+  std::map<std::type_index, std::shared_ptr<void>> services_;
+  std::vector<std::shared_ptr<void>> serviceOrder_;
+
+  friend class SceneObject;
+  friend class Component;
+  friend class Transform;
+};
+
+}  // namespace engine

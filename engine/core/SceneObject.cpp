@@ -1,0 +1,43 @@
+#include "engine/core/SceneObject.h"
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+SceneObject::SceneObject(std::string name) : Object(std::move(name)) {
+  auto t = std::make_unique<Transform>();
+  t->object_ = this;
+  transform_ = t.get();
+  components_.push_back(std::move(t));
+}
+
+SceneObject::~SceneObject() {
+  // Children go first, then components, so nothing outlives what it refers to.
+  children_.clear();
+  components_.clear();
+}
+
+SceneObject& SceneObject::Create(const std::string& name) { return Runtime::Current().CreateObject(name); }
+
+void SceneObject::SetLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+
+void SceneObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  if (scene_ && IsAlive()) Runtime::Current().RefreshActivation(*this);
+}
+
+Scene SceneObject::scene() const { return Scene(scene_ && IsAlive() ? scene_->handle : 0); }
+
+bool SceneObject::IsInScene() const { return IsAlive() && scene_ && scene_->handle > 0; }
+
+void SceneObject::SetCloner(Component& c, Component::Cloner cloner) { c.cloner_ = cloner; }
+
+void SceneObject::Attach(std::unique_ptr<Component> component) {
+  Component& c = *component;
+  c.object_ = this;
+  components_.push_back(std::move(component));
+  if (IsAlive() && scene_) Runtime::Current().OnComponentAttached(c);
+}
+
+}  // namespace engine
