@@ -1,0 +1,73 @@
+#pragma once
+// Facts about the device the game runs on (name, kind, graphics device, screen) and the mouse
+// cursor's state. The stand-in is a plain record that tests fill; it counts cursor changes so that
+// a caller's "set only when it differs" rule is observable.
+#include <optional>
+#include <string>
+
+#include "platform/services/PlatformBinding.h"
+
+namespace platform {
+
+enum class DeviceType { Unknown = 0, Handheld = 1, Console = 2, Desktop = 3 };
+enum class CursorLockMode { None = 0, Locked = 1, Confined = 2 };
+
+class IDeviceFacts {
+ public:
+  virtual ~IDeviceFacts() = default;
+  virtual std::string DeviceName() const = 0;
+  virtual DeviceType GetDeviceType() const = 0;
+  // Missing on some drivers.
+  virtual std::optional<std::string> GraphicsDeviceVendor() const = 0;
+  virtual std::optional<std::string> GraphicsDeviceName() const = 0;
+  // Dots per inch as the screen reports them (0 when unknown).
+  virtual float ScreenDpi() const = 0;
+  virtual int NativeWidth() const = 0;
+  virtual int NativeHeight() const = 0;
+
+  virtual bool CursorVisible() const = 0;
+  virtual void SetCursorVisible(bool visible) = 0;
+  virtual CursorLockMode CursorLockState() const = 0;
+  virtual void SetCursorLockState(CursorLockMode mode) = 0;
+};
+
+class DeviceFactsStandIn : public IDeviceFacts {
+ public:
+  std::string DeviceName() const override { return deviceName; }
+  DeviceType GetDeviceType() const override { return deviceType; }
+  std::optional<std::string> GraphicsDeviceVendor() const override { return graphicsVendor; }
+  std::optional<std::string> GraphicsDeviceName() const override { return graphicsName; }
+  float ScreenDpi() const override { return dpi; }
+  int NativeWidth() const override { return nativeWidth; }
+  int NativeHeight() const override { return nativeHeight; }
+
+  bool CursorVisible() const override { return cursorVisible; }
+  void SetCursorVisible(bool visible) override {
+    cursorVisible = visible;
+    ++cursorVisibleSets;
+  }
+  CursorLockMode CursorLockState() const override { return cursorLock; }
+  void SetCursorLockState(CursorLockMode mode) override {
+    cursorLock = mode;
+    ++cursorLockSets;
+  }
+
+  // ---- Scripting: a handheld phone with a 1080 x 2400 screen at 400 dpi ----
+  std::string deviceName = "Phone";
+  DeviceType deviceType = DeviceType::Handheld;
+  std::optional<std::string> graphicsVendor = "Generic";
+  std::optional<std::string> graphicsName = "Generic GPU";
+  float dpi = 400.0f;
+  int nativeWidth = 1080;
+  int nativeHeight = 2400;
+  bool cursorVisible = true;
+  CursorLockMode cursorLock = CursorLockMode::None;
+
+  // ---- Observation ----
+  int cursorVisibleSets = 0;
+  int cursorLockSets = 0;
+};
+
+using DeviceFacts = ServiceAccess<IDeviceFacts, DeviceFactsStandIn>;
+
+}  // namespace platform
