@@ -89,18 +89,28 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
   return v;
 }
 
-Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+namespace {
+
+// Undoes the parent chain from the root down: each level's position (for points only), rotation
+// and scale; a zero scale maps to 0 instead of dividing by it.
+Vec3 InverseThroughChain(const Transform& leaf, Vec3 world, bool point) {
   std::vector<const Transform*> chain;
-  for (const Transform* t = this; t; t = t->parent()) chain.push_back(t);
+  for (const Transform* t = &leaf; t; t = t->parent()) chain.push_back(t);
   Vec3 v = world;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     const Transform* t = *it;
-    v = t->localRotation_.Inverse() * (v - t->localPosition_);
-    Vec3 s = t->localScale_;
+    v = t->localRotation().Inverse() * (point ? v - t->localPosition() : v);
+    Vec3 s = t->localScale();
     v = {s.x != 0 ? v.x / s.x : 0.0f, s.y != 0 ? v.y / s.y : 0.0f, s.z != 0 ? v.z / s.z : 0.0f};
   }
   return v;
 }
+
+}  // namespace
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const { return InverseThroughChain(*this, world, true); }
+
+Vec3 Transform::InverseTransformVector(Vec3 world) const { return InverseThroughChain(*this, world, false); }
 
 Vec3 Transform::position() const {
   const Transform* p = parent();

@@ -56,6 +56,9 @@ class Transform final : public Component {
   Vec3 InverseTransformPoint(Vec3 world) const;
   Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
   Vec3 InverseTransformDirection(Vec3 world) const { return rotation().Inverse() * world; }
+  // World vector to local space with scale but without position (the inverse matrix applied to a
+  // direction).
+  Vec3 InverseTransformVector(Vec3 world) const;
 
   void Translate(Vec3 worldDelta) { SetPosition(position() + worldDelta); }
   void Rotate(Vec3 eulerDegrees) { localRotation_ = localRotation_ * Quat::Euler(eulerDegrees); }

@@ -1,0 +1,297 @@
+#include "foundation/CustomUtils.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+
+#include "engine/services/Base64.h"
+#include "engine/services/Files.h"
+#include "engine/services/Utf.h"
+#include "foundation/CustomConstants.h"
+#include "platform/scheduler/Scheduler.h"
+#include "platform/services/CrashReportBreadcrumbs.h"
+#include "session/ScreenFade.h"
+
+namespace game {
+
+namespace {
+
+// Every white-space character lies in the basic plane, so a UTF-16 unit can be tested alone.
+bool IsWhiteSpace(char16_t unit) { return engine::Text::IsWhiteSpace(unit); }
+
+// Destroys what still exists: at the end of the frame while the game runs, at once otherwise.
+void DestroyNow(engine::Object* object) {
+  if (!engine::IsAlive(object)) return;
+  if (engine::Application::isPlaying()) {
+    engine::Destroy(object);
+  } else {
+    engine::DestroyImmediate(object);
+  }
+}
+
+engine::Routine DestroyAfter(engine::Ref<engine::Object> target, float delay) {
+  co_await platform::Scheduler::WaitForSeconds(delay);
+  DestroyNow(target.Get());
+}
+
+void DestroyLater(engine::Object* object, float delay) {
+  if (!engine::IsAlive(object)) return;
+  if (delay == 0.0f) {
+    DestroyNow(object);
+    return;
+  }
+  // Not bound to the object: when other code destroys it first, the routine finds nothing.
+  platform::Scheduler::Run(DestroyAfter(engine::Ref<engine::Object>(object), delay));
+}
+
+std::string Hex4(char16_t unit) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "%04X", static_cast<unsigned>(unit));
+  return buffer;
+}
+
+}  // namespace
+
+// ---- Activation and destruction ----
+
+void CustomUtils::SetActive(engine::SceneObject* object, bool active) {
+  if (engine::IsAlive(object) && object->activeSelf() != active) object->SetActive(active);
+}
+
+void CustomUtils::Activate(engine::SceneObject* object) { SetActive(object, true); }
+
+void CustomUtils::Deactivate(engine::SceneObject* object) { SetActive(object, false); }
+
+void CustomUtils::DestroyAndNullObject(engine::Component* component) { DestroyNow(component); }
+
+void CustomUtils::DestroyAndNullObject(engine::Component* component, float delay) { DestroyLater(component, delay); }
+
+void CustomUtils::DestroyAndNullObject(engine::SceneObject* object) { DestroyNow(object); }
+
+void CustomUtils::DestroyAndNullObject(engine::SceneObject* object, float delay) { DestroyLater(object, delay); }
+
+// ---- Program-phase logging ----
+
+void CustomUtils::LogImportantProgramPhase(const std::string& message) {
+  const bool wasEnabled = engine::Log::IsEnabled();
+  if (!wasEnabled) engine::Log::SetEnabled(true);
+  if (engine::Runtime::HasCurrent()) platform::CrashReportBreadcrumbs::Get().Log(message);
+  engine::Log::Info("PHASE: " + message);
+  if (!wasEnabled) engine::Log::SetEnabled(false);
+}
+
+// ---- Content checks ----
+
+bool CustomUtils::IsByteContentValid(const std::string& text) {
+  if (engine::Text::IsNullOrWhiteSpace(std::string_view(text))) return false;
+  const std::u16string units = engine::Utf8ToUtf16(text);
+
+  const std::string bytes = engine::SanitizeUtf8(text);
+  if (bytes.empty()) return false;
+  const std::size_t head = std::min<std::size_t>(bytes.size(), 1001);
+  if (std::all_of(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(head), [](char b) { return b == 0; }))
+    return false;
+
+  if (units.size() < 2) return true;
+  int run = 1;
+  for (std::size_t i = 1; i < units.size(); ++i) {
+    if (units[i] == units[i - 1] && !IsWhiteSpace(units[i])) {
+      if (++run >= 100) {
+        engine::Log::Warning("REPEATED characters found in the byte content.");
+        return false;
+      }
+    } else {
+      run = 1;
+    }
+  }
+  return true;
+}
+
+bool CustomUtils::IsByteContentCorrupted(const std::string& text) { return !IsByteContentValid(text); }
+
+bool CustomUtils::IsByteContentValid(const std::vector<std::uint8_t>& bytes) {
+  if (bytes.empty()) return false;
+  const std::size_t n = std::min<std::size_t>(bytes.size(), 5000);
+  int run = 1;
+  bool anyNonZero = bytes[0] != 0;
+  for (std::size_t i = 1; i < n; ++i) {
+    anyNonZero |= bytes[i] != 0;
+    if (bytes[i] == bytes[i - 1]) {
+      if (++run >= 100) {
+        engine::Log::Warning("REPEATED bytes found in the byte content.");
+        return false;
+      }
+    } else {
+      run = 1;
+    }
+  }
+  return anyNonZero;
+}
+
+bool CustomUtils::IsValidJsonStructure(const std::string& text) {
+  if (engine::Text::IsNullOrWhiteSpace(std::string_view(text))) return false;
+  const std::u16string trimmed = engine::Utf8ToUtf16(engine::Text::Trim(text));
+  const std::size_t length = trimmed.size();
+  if (length <= 1) return false;
+  const char16_t front = trimmed.front(), back = trimmed.back();
+  if (front == u'{' && back == u'}') return true;
+  engine::Log::Warning("IsValidJsonStructure: content does not have valid JSON object envelope. First char: U+" +
+                       Hex4(front) + " Last char: U+" + Hex4(back) + " Length: " + std::to_string(length));
+  return false;
+}
+
+// ---- Text helpers ----
+
+std::string CustomUtils::Concat(const std::vector<std::string>& texts) {
+  sb.clear();
+  for (const std::string& t : texts) sb += t;
+  return sb;
+}
+
+std::string CustomUtils::Concat(const std::string& text, int number) {
+  sb.clear();
+  sb += text;
+  sb += std::to_string(number);
+  return sb;
+}
+
+std::string CustomUtils::GetListString(const std::vector<std::string>& list) {
+  std::string out;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i > 0) out += ',';
+    out += list[i];
+  }
+  return out;
+}
+
+void CustomUtils::MergeStringList(std::vector<std::string>* target, const std::vector<std::string>* additions) {
+  if (!target || !additions) return;
+  for (const std::string& addition : *additions)
+    if (std::find(target->begin(), target->end(), addition) == target->end()) target->push_back(addition);
+}
+
+std::string CustomUtils::DecodeFromBase64(const std::string& base64) {
+  return engine::SanitizeUtf8(engine::Base64::DecodeToString(base64));
+}
+
+std::string CustomUtils::PrintBytes(const std::vector<std::uint8_t>& bytes) {
+  std::string out = "new byte[] { ";
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += std::to_string(bytes[i]);
+  }
+  out += " }";
+  return out;
+}
+
+void CustomUtils::ClearDirectory(const std::string& path) {
+  if (engine::Directories::Exists(path)) engine::Directories::Delete(path);
+  engine::Directories::Create(path);
+}
+
+// ---- Date stamps ----
+
+std::string CustomUtils::DateTimeToUTCString(engine::DateTime date) {
+  return date.ToUniversalTime().ToString(CustomConstants::DATETIME_UTC_FORMAT, engine::Culture::Invariant());
+}
+
+std::string CustomUtils::DateTimeToUTCString(std::int64_t ticks) { return DateTimeToUTCString(engine::DateTime(ticks)); }
+
+std::string CustomUtils::DateTimeCurrentToUTCString() { return DateTimeToUTCString(engine::DateTime::UtcNow()); }
+
+engine::DateTime CustomUtils::DateTimeFromUTCString(const std::string& stamp) {
+  // The engine's calendar is the Gregorian one already, so no second attempt with another can help.
+  const engine::DateTime parsed =
+      engine::DateTime::ParseExact(stamp, CustomConstants::DATETIME_UTC_FORMAT, engine::Culture::Invariant());
+  return engine::DateTime::SpecifyKind(parsed, engine::DateTimeKind::Utc);
+}
+
+engine::DateTime CustomUtils::ChangeTimeInDate(engine::DateTime date, int day, int hours, int minutes, int seconds,
+                                               int milliseconds) {
+  return engine::DateTime(date.Year(), date.Month(), day, hours, minutes, seconds, milliseconds, date.Kind());
+}
+
+engine::DateTime CustomUtils::ChangeTimeInDate(engine::DateTime date, int hours, int minutes, int seconds,
+                                               int milliseconds) {
+  return ChangeTimeInDate(date, date.Day(), hours, minutes, seconds, milliseconds);
+}
+
+// ---- Rounding ----
+
+float CustomUtils::ToNearestMultiple(float value, float step, ROUNDING rounding) {
+  const float quotient = value / step;
+  float rounded;
+  switch (rounding) {
+    case ROUNDING::UP: rounded = std::ceil(quotient); break;
+    case ROUNDING::DOWN: rounded = std::floor(quotient); break;
+    default: rounded = engine::Mathf::RoundHalfEven(quotient); break;
+  }
+  return rounded * step;
+}
+
+int CustomUtils::ToNearestMultiple(int value, int step, ROUNDING rounding) {
+  return engine::Mathf::TruncToInt(
+      ToNearestMultiple(static_cast<float>(value), static_cast<float>(step), rounding));
+}
+
+float CustomUtils::Round(float value) {
+  if (std::fmod(value, 1.0f) == 0.0f) return value;
+  return engine::Mathf::RoundHalfEven(value);
+}
+
+float CustomUtils::Round(float value, int digits) {
+  const float factor = static_cast<float>(std::pow(10.0, digits));
+  return engine::Mathf::RoundHalfEven(value * factor) / factor;
+}
+
+int CustomUtils::RoundToInt(float value) {
+  if (std::fmod(value, 1.0f) == 0.0f) return engine::Mathf::TruncToInt(value);
+  return engine::Mathf::TruncToInt(engine::Mathf::RoundHalfEven(value));
+}
+
+bool CustomUtils::IsOdd(int value) { return value % 2 == 1; }
+
+bool CustomUtils::IsEven(int value) { return (value & 1) == 0; }
+
+// ---- Online state and screen fades ----
+
+bool CustomUtils::IsOnline() {
+  platform::NetworkStatus status;
+  try {
+    status = platform::FindNetworkReachability().status();
+  } catch (const std::exception& e) {
+    engine::Log::Warning(e.what());
+    return false;
+  }
+  if (status != lastOnlineState) {
+    engine::Log::Info("Online Status Changed:" + platform::NetworkStatusName(status));
+    lastOnlineState = status;
+  }
+  return status == platform::NetworkStatus::Verified;
+}
+
+bool CustomUtils::isOfflineOnly() {
+  try {
+    return platform::FindNetworkReachability().status() == platform::NetworkStatus::Offline;
+  } catch (const std::exception& e) {
+    engine::Log::Warning(e.what());
+    return false;
+  }
+}
+
+engine::DateTime CustomUtils::DateTimeUTCCurrentFromNetwork() { return engine::DateTime::UtcNow(); }
+
+void CustomUtils::ScreenFadeInToTransparent(float duration) {
+  ScreenFade::Fade(engine::Color::black(), ScreenFade::CurrentAlpha(), 0.0f, duration, 0.0f, false, {}, {}, {});
+}
+
+void CustomUtils::ScreenFadeInFromBlackToTransparent(float duration) {
+  ScreenFade::Fade(engine::Color::black(), 1.0f, 0.0f, duration, 0.0f, false, {}, {}, {});
+}
+
+void CustomUtils::ScreenFadeOutToBlack(float duration) {
+  ScreenFade::Fade(engine::Color::black(), ScreenFade::CurrentAlpha(), 1.0f, duration, 0.0f, false, {}, {}, {});
+}
+
+}  // namespace game
