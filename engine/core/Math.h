@@ -191,4 +191,50 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+// A half line: `direction` is kept normalised.
+struct Ray {
+  Vec3 origin{};
+  Vec3 direction{0, 0, 1};
+  Ray() = default;
+  Ray(Vec3 o, Vec3 d) : origin(o), direction(d.Normalized()) {}
+  Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+// Axis-aligned box in world space. Every test is closed: points on the faces are inside.
+struct Bounds {
+  Vec3 center{};
+  Vec3 extents{};
+  Bounds() = default;
+  Bounds(Vec3 c, Vec3 size) : center(c), extents(size * 0.5f) {}
+  bool operator==(const Bounds&) const = default;
+
+  Vec3 size() const { return extents * 2.0f; }
+  Vec3 min() const { return center - extents; }
+  Vec3 max() const { return center + extents; }
+  void SetMinMax(Vec3 lo, Vec3 hi) {
+    extents = (hi - lo) * 0.5f;
+    center = lo + extents;
+  }
+  bool Contains(Vec3 p) const {
+    Vec3 lo = min(), hi = max();
+    return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
+  }
+  // The point of the box nearest to p (p itself when inside).
+  Vec3 ClosestPoint(Vec3 p) const {
+    Vec3 lo = min(), hi = max();
+    return {Mathf::Clamp(p.x, lo.x, hi.x), Mathf::Clamp(p.y, lo.y, hi.y), Mathf::Clamp(p.z, lo.z, hi.z)};
+  }
+  float SqrDistance(Vec3 p) const { return (ClosestPoint(p) - p).SqrMagnitude(); }
+  // Touching boxes intersect.
+  bool Intersects(const Bounds& o) const {
+    Vec3 a0 = min(), a1 = max(), b0 = o.min(), b1 = o.max();
+    return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z && a1.z >= b0.z;
+  }
+  void Encapsulate(Vec3 p) { SetMinMax(Vec3::Min(min(), p), Vec3::Max(max(), p)); }
+  void Encapsulate(const Bounds& b) {
+    SetMinMax(Vec3::Min(min(), b.min()), Vec3::Max(max(), b.max()));
+  }
+  void Expand(float amount) { extents += Vec3{amount, amount, amount} * 0.5f; }
+};
+
 }  // namespace engine

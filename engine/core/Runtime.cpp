@@ -49,6 +49,7 @@ Runtime::Runtime(RuntimeOptions options)
       routines_([this] { return frameCount_; }) {
   if (g_current) throw std::logic_error("an engine runtime is already current");
   g_current = this;
+  MainThread::MarkCurrentAsMain();  // else the first thread to post would count as the main one
   realStart_ = clock_->RealSeconds();
   if (persistentDataPath_.empty())
     persistentDataPath_ = (std::filesystem::temp_directory_path() / "dungeon-data").string();
@@ -69,7 +70,7 @@ Runtime::~Runtime() {
     std::vector<SceneObject*> roots;
     for (auto& r : scene.roots) roots.push_back(r.get());
     for (auto* r : roots)
-      if (r->IsAlive()) DestroyObjectNow(*r);
+      if (r->IsAlive() && r->scene_ == &scene) DestroyObjectNow(*r, false);  // freed with the scene
   };
   for (auto& s : scenes_) destroyAll(*s);
   destroyAll(*persistent_);
@@ -486,20 +487,23 @@ void Runtime::KeepAliveAcrossLoads(SceneObject& object) {
   SceneObject* root = &object;
   while (root->parent_) root = root->parent_;
   if (root->scene_ == persistent_.get() || !root->IsInScene()) return;
+  if (building_ && root->scene_ == building_) {
+    // Asked by the scene's own builder: the object moves after the scene's creation pass, which
+    // would otherwise miss it.
+    keepAfterBuild_.emplace_back(*root);
+    return;
+  }
   auto owned = Detach(*root);
   if (owned) AddRoot(*persistent_, std::move(owned));
 }
 
 void Runtime::Destroy(Object* object) {
   if (!object || !object->IsAlive()) return;
-  if (IsPendingDestroy(object)) return;
+  if (!pendingDestroySet_.insert(object).second) return;
   pendingDestroys_.emplace_back(object);
 }
 
-bool Runtime::IsPendingDestroy(const Object* object) const {
-  return std::any_of(pendingDestroys_.begin(), pendingDestroys_.end(),
-                     [object](const Ref<Object>& r) { return r.Raw() == object; });
-}
+bool Runtime::IsPendingDestroy(const Object* object) const { return pendingDestroySet_.count(object) > 0; }
 
 void Runtime::DestroyImmediate(Object* object) {
   if (!object || !object->IsAlive()) return;
@@ -518,12 +522,13 @@ void Runtime::ProcessDeferredDestroys() {
   while (!pendingDestroys_.empty()) {
     std::vector<Ref<Object>> batch;
     batch.swap(pendingDestroys_);
+    pendingDestroySet_.clear();  // mirrors pendingDestroys_; requests made from here on queue again
     for (auto& r : batch)
       if (Object* o = r.Get()) DestroyImmediate(o);
   }
 }
 
-void Runtime::DestroyObjectNow(SceneObject& object) {
+void Runtime::DestroyObjectNow(SceneObject& object, bool detach) {
   if (object.destroying_) return;
   std::vector<SceneObject*> tree;
   CollectPreorder(object, tree);
@@ -552,6 +557,7 @@ void Runtime::DestroyObjectNow(SceneObject& object) {
       if (c->pendingStart_) std::erase(pendingStarts_, c);
     }
   }
+  if (!detach) return;
   if (auto owned = Detach(object)) Bury(std::move(owned));
 }
 
@@ -735,13 +741,19 @@ void Runtime::BuildScene(detail::SceneData& scene) {
   std::vector<SceneObject*> objects;
   for (auto& root : scene.roots) CollectPreorder(*root, objects);
   ActivateCallbacks(objects);
+  std::vector<Ref<SceneObject>> keep;
+  keep.swap(keepAfterBuild_);
+  for (auto& k : keep)
+    if (SceneObject* o = k.Get()) KeepAliveAcrossLoads(*o);
 }
 
 void Runtime::UnloadSceneNow(detail::SceneData& scene) {
   std::vector<SceneObject*> roots;
   for (auto& r : scene.roots) roots.push_back(r.get());
+  // Roots stay in place while they are destroyed and are buried together below: taking them out
+  // one by one would shift the whole list each time. Roots moved out meanwhile (kept alive) stay.
   for (SceneObject* r : roots)
-    if (r->IsAlive()) DestroyObjectNow(*r);
+    if (r->IsAlive() && r->scene_ == &scene) DestroyObjectNow(*r, false);
   scene.loaded = false;
   Scene handle(scene.handle);
   int h = scene.handle;
@@ -846,6 +858,20 @@ void Runtime::SendFocus(bool focused) {
 void Runtime::SendQuit() {
   SendToComponents([](Component& c) { c.OnApplicationQuit(); });
   applicationQuitting.Raise();
+}
+
+bool Runtime::NoteTransformChanged(Transform& transform) {
+  if (!trackTransformChanges_) return false;
+  changedTransforms_.emplace_back(transform);
+  return true;
+}
+
+std::vector<Ref<Transform>> Runtime::TakeChangedTransforms() {
+  std::vector<Ref<Transform>> out;
+  out.swap(changedTransforms_);
+  for (auto& t : out)
+    if (Transform* live = t.Raw()) live->changeMark_.listed = false;
+  return out;
 }
 
 void Runtime::SendTriggerEnter(Component& target, Component& other) {

@@ -16,6 +16,7 @@
 #include <map>
 #include <string>
 #include <typeindex>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -179,6 +180,13 @@ class Runtime {
   static void SendTriggerExit(Component& target, Component& other);
   static void SendTriggerStay(Component& target, Component& other);
 
+  // ---- Transform change feed (the physics world keeps its shapes in step with moves) ----
+  // Off until a package turns it on; then each transform whose local pose or parent changes is
+  // listed once until the list is taken.
+  void TrackTransformChanges(bool on) { trackTransformChanges_ = on; }
+  bool NoteTransformChanged(Transform& transform);
+  std::vector<Ref<Transform>> TakeChangedTransforms();
+
   // ---- Per-runtime services of engine packages (physics world, scheduler, stores) ----
   // Made on first use with the runtime as argument; destroyed with the runtime, after its objects.
   template <class T>
@@ -249,7 +257,8 @@ class Runtime {
   void ActivateCallbacks(const std::vector<SceneObject*>& objects);
   void AwakeAndEnable(Component& component);
   void DisableComponent(Component& component);
-  void DestroyObjectNow(SceneObject& object);
+  // Without `detach` the object stays in its parent's or scene's list (the caller frees that list).
+  void DestroyObjectNow(SceneObject& object, bool detach = true);
   void DestroyComponentNow(Component& component);
   void Bury(std::unique_ptr<SceneObject> object);
   void BuildScene(detail::SceneData& scene);
@@ -287,11 +296,13 @@ class Runtime {
   int activeSceneHandle_ = 0;
   int nextSceneHandle_ = 1;
   detail::SceneData* building_ = nullptr;
+  std::vector<Ref<SceneObject>> keepAfterBuild_;  // kept alive by a builder, moved after its pass
 
   std::vector<Component*> behaviours_;  // every component in a scene, creation order
   bool behavioursDirty_ = false;
   std::vector<Component*> pendingStarts_;
   std::vector<Ref<Object>> pendingDestroys_;
+  std::unordered_set<const Object*> pendingDestroySet_;  // the same objects, for a quick test
   std::vector<std::unique_ptr<SceneObject>> graveyard_;
   std::vector<std::unique_ptr<Component>> componentGraveyard_;
   std::vector<PendingSceneOp> sceneOps_;
@@ -299,6 +310,8 @@ class Runtime {
   int nextHookId_ = 1;
   std::vector<DelayedCall> delayedCalls_;
   RoutineRunner routines_;
+  bool trackTransformChanges_ = false;
+  std::vector<Ref<Transform>> changedTransforms_;
   std::map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<std::shared_ptr<void>> serviceOrder_;
 

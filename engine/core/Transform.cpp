@@ -7,6 +7,11 @@
 
 namespace engine {
 
+void Transform::Changed() {
+  if (changeMark_.listed || !Runtime::HasCurrent()) return;
+  changeMark_.listed = Runtime::Current().NoteTransformChanged(*this);
+}
+
 Transform* Transform::parent() const {
   SceneObject* p = sceneObject().parentObject();
   return p ? &p->transform() : nullptr;
@@ -74,6 +79,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Quat r = rotation();
   Vec3 s = lossyScale();
   Runtime::Current().Reparent(sceneObject(), newParent ? &newParent->sceneObject() : nullptr);
+  Changed();
   if (worldPositionStays) {
     SetPosition(p);
     SetRotation(r);
@@ -120,6 +126,7 @@ Vec3 Transform::position() const {
 void Transform::SetPosition(Vec3 world) {
   const Transform* p = parent();
   localPosition_ = p ? p->InverseTransformPoint(world) : world;
+  Changed();
 }
 
 Quat Transform::rotation() const {
@@ -131,6 +138,7 @@ Quat Transform::rotation() const {
 void Transform::SetRotation(Quat world) {
   const Transform* p = parent();
   localRotation_ = p ? (p->rotation().Inverse() * world).Normalized() : world;
+  Changed();
 }
 
 Vec3 Transform::lossyScale() const {

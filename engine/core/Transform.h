@@ -28,13 +28,25 @@ class Transform final : public Component {
   void SetParent(Transform* newParent, bool worldPositionStays = true);
 
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    Changed();
+  }
   Quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat q) { localRotation_ = q; }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = q;
+    Changed();
+  }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    Changed();
+  }
   Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e); }
+  void SetLocalEulerAngles(Vec3 e) {
+    localRotation_ = Quat::Euler(e);
+    Changed();
+  }
 
   Vec3 position() const;
   void SetPosition(Vec3 world);
@@ -61,13 +73,29 @@ class Transform final : public Component {
   Vec3 InverseTransformVector(Vec3 world) const;
 
   void Translate(Vec3 worldDelta) { SetPosition(position() + worldDelta); }
-  void Rotate(Vec3 eulerDegrees) { localRotation_ = localRotation_ * Quat::Euler(eulerDegrees); }
+  void Rotate(Vec3 eulerDegrees) {
+    localRotation_ = localRotation_ * Quat::Euler(eulerDegrees);
+    Changed();
+  }
   void LookAt(Vec3 worldTarget, Vec3 up = Vec3::up());
 
  private:
+  friend class Runtime;
+  // Lists this transform in the runtime's change feed (once until the feed is taken), so the
+  // physics world refreshes only the shapes that moved.
+  void Changed();
+  // Not copied: a copy starts unlisted.
+  struct ChangeMark {
+    bool listed = false;
+    ChangeMark() = default;
+    ChangeMark(const ChangeMark&) {}
+    ChangeMark& operator=(const ChangeMark&) { return *this; }
+  };
+
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
+  ChangeMark changeMark_;
 };
 
 }  // namespace engine

@@ -1,0 +1,303 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+namespace {
+
+using geom::D3;
+using geom::Shape;
+
+bool HitTriggers(QueryTriggerInteraction q) {
+  if (q == QueryTriggerInteraction::Ignore) return false;
+  if (q == QueryTriggerInteraction::Collide) return true;
+  return Physics::World().queriesHitTriggers;
+}
+
+// Unit direction and usable distance; false for a zero direction.
+bool Prepare(Vec3 direction, float maxDistance, D3& d, double& dist) {
+  d = geom::Unit(D3(direction));
+  if (geom::Len2(d) == 0 || std::isnan(maxDistance)) return false;
+  dist = maxDistance < 0 ? 0.0 : static_cast<double>(maxDistance);
+  return true;
+}
+
+RaycastHit ToHit(const PhysicsWorld::SweepResult& r, D3 direction) {
+  RaycastHit h;
+  h.collider = r.collider;
+  if (r.hit.startedInside) {
+    // Penetrated at the start: distance 0, the normal against the sweep, no point.
+    h.distance = 0;
+    h.normal = (-direction).ToVec3();
+    h.point = {};
+    return h;
+  }
+  h.distance = static_cast<float>(r.hit.distance);
+  h.normal = r.hit.normal.ToVec3();
+  h.point = r.hit.point.ToVec3();
+  return h;
+}
+
+std::vector<RaycastHit> All(const Shape& s, Vec3 direction, float maxDistance, int mask, QueryTriggerInteraction q,
+                            bool ray) {
+  std::vector<RaycastHit> out;
+  D3 d;
+  double dist;
+  if (!Prepare(direction, maxDistance, d, dist)) return out;
+  std::vector<PhysicsWorld::SweepResult> found;
+  Physics::World().SweepAll(s, d, dist, mask, HitTriggers(q), found);
+  out.reserve(found.size());
+  for (auto& r : found) {
+    if (ray && r.hit.startedInside) continue;  // a ray from inside does not see that collider
+    RaycastHit h = ToHit(r, d);
+    if (ray) h.point = (s.a + d * r.hit.distance).ToVec3();
+    out.push_back(h);
+  }
+  return out;
+}
+
+bool First(const Shape& s, Vec3 direction, float maxDistance, int mask, QueryTriggerInteraction q, RaycastHit& hit,
+           bool ray) {
+  D3 d;
+  double dist;
+  if (!Prepare(direction, maxDistance, d, dist)) return false;
+  PhysicsWorld::SweepResult r;
+  if (!Physics::World().SweepFirst(s, d, dist, mask, HitTriggers(q), r)) return false;
+  hit = ToHit(r, d);
+  if (ray) hit.point = (s.a + d * r.hit.distance).ToVec3();
+  return true;
+}
+
+int Fill(const std::vector<RaycastHit>& all, std::vector<RaycastHit>& results) {
+  int n = static_cast<int>(std::min(all.size(), results.size()));
+  for (int i = 0; i < n; ++i) results[i] = all[i];
+  return n;
+}
+
+int Fill(const std::vector<Collider*>& all, std::vector<Collider*>& results) {
+  int n = static_cast<int>(std::min(all.size(), results.size()));
+  for (int i = 0; i < n; ++i) results[i] = all[i];
+  return n;
+}
+
+void SortByDistance(std::vector<RaycastHit>& hits) {
+  std::stable_sort(hits.begin(), hits.end(),
+                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+}
+
+Shape RayShape(Vec3 origin) { return Shape::Sphere(D3(origin), 0); }
+Shape SphereShape(Vec3 c, float r) { return Shape::Sphere(D3(c), std::fabs(static_cast<double>(r))); }
+Shape CapsuleShape(Vec3 p0, Vec3 p1, float r) {
+  return Shape::Capsule(D3(p0), D3(p1), std::fabs(static_cast<double>(r)));
+}
+Shape BoxShape(Vec3 c, Vec3 half, Quat q) {
+  D3 axes[3] = {geom::Unit(D3(q * Vec3::right())), geom::Unit(D3(q * Vec3::up())),
+                geom::Unit(D3(q * Vec3::forward()))};
+  return Shape::Box(D3(c), axes, {std::fabs(static_cast<double>(half.x)), std::fabs(static_cast<double>(half.y)),
+                                  std::fabs(static_cast<double>(half.z))});
+}
+
+std::vector<Collider*> OverlapOf(const Shape& s, int mask, QueryTriggerInteraction q) {
+  std::vector<Collider*> out;
+  Physics::World().Overlap(s, mask, HitTriggers(q), out);
+  return out;
+}
+
+}  // namespace
+
+Transform* RaycastHit::transform() const {
+  Collider* c = collider.Get();
+  return c ? &c->transform() : nullptr;
+}
+
+Rigidbody* RaycastHit::rigidbody() const {
+  Collider* c = collider.Get();
+  return c ? c->attachedRigidbody() : nullptr;
+}
+
+PhysicsWorld& Physics::World() { return Runtime::Current().Service<PhysicsWorld>(); }
+Vec3 Physics::gravity() { return World().gravity; }
+void Physics::SetGravity(Vec3 g) { World().gravity = g; }
+bool Physics::queriesHitTriggers() { return World().queriesHitTriggers; }
+void Physics::SetQueriesHitTriggers(bool hit) { World().queriesHitTriggers = hit; }
+void Physics::SyncTransforms() { World().SyncTransforms(); }
+
+// ---- Rays ----
+
+bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, QTI q) {
+  RaycastHit hit;
+  return Raycast(origin, direction, hit, maxDistance, layerMask, q);
+}
+
+bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask, QTI q) {
+  return First(RayShape(origin), direction, maxDistance, layerMask, q, hit, true);
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QTI q) {
+  return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, q);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, QTI q) {
+  return All(RayShape(origin), direction, maxDistance, layerMask, q, true);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask, QTI q) {
+  return RaycastAll(ray.origin, ray.direction, maxDistance, layerMask, q);
+}
+
+std::vector<RaycastHit> Physics::RaycastAllSorted(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
+                                                  QTI q) {
+  auto hits = RaycastAll(origin, direction, maxDistance, layerMask, q);
+  SortByDistance(hits);
+  return hits;
+}
+
+int Physics::RaycastNonAlloc(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& results, float maxDistance,
+                             int layerMask, QTI q) {
+  return Fill(RaycastAll(origin, direction, maxDistance, layerMask, q), results);
+}
+
+int Physics::RaycastNonAllocSorted(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& results,
+                                   float maxDistance, int layerMask, QTI q) {
+  return Fill(RaycastAllSorted(origin, direction, maxDistance, layerMask, q), results);
+}
+
+bool Physics::Linecast(Vec3 start, Vec3 end, int layerMask, QTI q) {
+  RaycastHit hit;
+  return Linecast(start, end, hit, layerMask, q);
+}
+
+bool Physics::Linecast(Vec3 start, Vec3 end, RaycastHit& hit, int layerMask, QTI q) {
+  Vec3 delta = end - start;
+  float length = delta.Magnitude();
+  if (length <= 0.0f) return false;
+  return Raycast(start, delta, hit, length, layerMask, q);
+}
+
+// ---- Sweeps ----
+
+bool Physics::SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
+                         int layerMask, QTI q) {
+  return First(SphereShape(origin, radius), direction, maxDistance, layerMask, q, hit, false);
+}
+
+std::vector<RaycastHit> Physics::SphereCastAll(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                               int layerMask, QTI q) {
+  return All(SphereShape(origin, radius), direction, maxDistance, layerMask, q, false);
+}
+
+int Physics::SphereCastNonAlloc(Vec3 origin, float radius, Vec3 direction, std::vector<RaycastHit>& results,
+                                float maxDistance, int layerMask, QTI q) {
+  return Fill(SphereCastAll(origin, radius, direction, maxDistance, layerMask, q), results);
+}
+
+bool Physics::BoxCast(Vec3 center, Vec3 halfExtents, Vec3 direction, RaycastHit& hit, Quat orientation,
+                      float maxDistance, int layerMask, QTI q) {
+  return First(BoxShape(center, halfExtents, orientation), direction, maxDistance, layerMask, q, hit, false);
+}
+
+std::vector<RaycastHit> Physics::BoxCastAll(Vec3 center, Vec3 halfExtents, Vec3 direction, Quat orientation,
+                                            float maxDistance, int layerMask, QTI q) {
+  return All(BoxShape(center, halfExtents, orientation), direction, maxDistance, layerMask, q, false);
+}
+
+int Physics::BoxCastNonAlloc(Vec3 center, Vec3 halfExtents, Vec3 direction, std::vector<RaycastHit>& results,
+                             Quat orientation, float maxDistance, int layerMask, QTI q) {
+  return Fill(BoxCastAll(center, halfExtents, direction, orientation, maxDistance, layerMask, q), results);
+}
+
+bool Physics::CapsuleCast(Vec3 point1, Vec3 point2, float radius, Vec3 direction, RaycastHit& hit,
+                          float maxDistance, int layerMask, QTI q) {
+  return First(CapsuleShape(point1, point2, radius), direction, maxDistance, layerMask, q, hit, false);
+}
+
+std::vector<RaycastHit> Physics::CapsuleCastAll(Vec3 point1, Vec3 point2, float radius, Vec3 direction,
+                                                float maxDistance, int layerMask, QTI q) {
+  return All(CapsuleShape(point1, point2, radius), direction, maxDistance, layerMask, q, false);
+}
+
+int Physics::CapsuleCastNonAlloc(Vec3 point1, Vec3 point2, float radius, Vec3 direction,
+                                 std::vector<RaycastHit>& results, float maxDistance, int layerMask, QTI q) {
+  return Fill(CapsuleCastAll(point1, point2, radius, direction, maxDistance, layerMask, q), results);
+}
+
+// ---- Overlaps ----
+
+std::vector<Collider*> Physics::OverlapSphere(Vec3 position, float radius, int layerMask, QTI q) {
+  return OverlapOf(SphereShape(position, radius), layerMask, q);
+}
+
+int Physics::OverlapSphereNonAlloc(Vec3 position, float radius, std::vector<Collider*>& results, int layerMask,
+                                   QTI q) {
+  return Fill(OverlapSphere(position, radius, layerMask, q), results);
+}
+
+std::vector<Collider*> Physics::OverlapBox(Vec3 center, Vec3 halfExtents, Quat orientation, int layerMask, QTI q) {
+  return OverlapOf(BoxShape(center, halfExtents, orientation), layerMask, q);
+}
+
+int Physics::OverlapBoxNonAlloc(Vec3 center, Vec3 halfExtents, std::vector<Collider*>& results, Quat orientation,
+                                int layerMask, QTI q) {
+  return Fill(OverlapBox(center, halfExtents, orientation, layerMask, q), results);
+}
+
+std::vector<Collider*> Physics::OverlapCapsule(Vec3 point0, Vec3 point1, float radius, int layerMask, QTI q) {
+  return OverlapOf(CapsuleShape(point0, point1, radius), layerMask, q);
+}
+
+int Physics::OverlapCapsuleNonAlloc(Vec3 point0, Vec3 point1, float radius, std::vector<Collider*>& results,
+                                    int layerMask, QTI q) {
+  return Fill(OverlapCapsule(point0, point1, radius, layerMask, q), results);
+}
+
+bool Physics::CheckSphere(Vec3 position, float radius, int layerMask, QTI q) {
+  return World().AnyOverlap(SphereShape(position, radius), layerMask, HitTriggers(q));
+}
+
+bool Physics::CheckBox(Vec3 center, Vec3 halfExtents, Quat orientation, int layerMask, QTI q) {
+  return World().AnyOverlap(BoxShape(center, halfExtents, orientation), layerMask, HitTriggers(q));
+}
+
+bool Physics::CheckCapsule(Vec3 point0, Vec3 point1, float radius, int layerMask, QTI q) {
+  return World().AnyOverlap(CapsuleShape(point0, point1, radius), layerMask, HitTriggers(q));
+}
+
+// ---- Collider geometry ----
+
+Vec3 Physics::ClosestPoint(Vec3 point, const Collider& collider, Vec3 position, Quat rotation) {
+  Shape s;
+  if (!collider.ShapeAtPose(position, rotation, s)) return point;
+  return geom::ClosestPoint(s, D3(point)).ToVec3();
+}
+
+bool Physics::ComputePenetration(const Collider& colliderA, Vec3 positionA, Quat rotationA,
+                                 const Collider& colliderB, Vec3 positionB, Quat rotationB, Vec3& direction,
+                                 float& distance) {
+  Shape a, b;
+  if (!colliderA.ShapeAtPose(positionA, rotationA, a) || !colliderB.ShapeAtPose(positionB, rotationB, b))
+    return false;
+  D3 dir;
+  double depth;
+  if (!geom::Penetration(a, b, dir, depth)) return false;
+  direction = dir.ToVec3();
+  distance = static_cast<float>(depth);
+  return true;
+}
+
+// ---- Contact filters ----
+
+void Physics::IgnoreCollision(const Collider& a, const Collider& b, bool ignore) {
+  World().IgnoreCollision(a, b, ignore);
+}
+bool Physics::GetIgnoreCollision(const Collider& a, const Collider& b) { return World().GetIgnoreCollision(a, b); }
+void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+  World().IgnoreLayerCollision(layer1, layer2, ignore);
+}
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) { return World().GetIgnoreLayerCollision(layer1, layer2); }
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#pragma once
+// The physics world of one runtime (`rt.Service<PhysicsWorld>()`): the registered colliders and
+// bodies, the broad phase, the layer collision matrix, ignored collider pairs, the fixed-step
+// integration of bodies and the trigger contacts delivered in the frame's physics phase.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/physics/AabbTree.h"
+#include "engine/physics/Geometry.h"
+
+namespace engine {
+
+class Runtime;
+class Collider;
+class Rigidbody;
+
+class PhysicsWorld {
+ public:
+  explicit PhysicsWorld(Runtime& runtime);
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // ---- Settings ----
+  Vec3 gravity{0, -9.81f, 0};
+  // What queries with QueryTriggerInteraction::UseGlobal do with trigger colliders.
+  bool queriesHitTriggers = true;
+  // Fixed steps run per frame at most (the rest of a long frame is dropped).
+  int maxStepsPerFrame = 8;
+  // Raised before each fixed step with the step time (bodies move after it).
+  Event<float> fixedStep;
+
+  // ---- Contacts filtering ----
+  void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
+  bool GetIgnoreLayerCollision(int layer1, int layer2) const;
+  void IgnoreCollision(const Collider& a, const Collider& b, bool ignore);
+  bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
+  // Both may touch: matrix, include and exclude layers of colliders and bodies, ignored pairs.
+  bool CanContact(const Collider& a, const Collider& b) const;
+
+  // ---- Queries (sorted by collider creation order) ----
+  // Pushes pending transform and size changes into the broad phase.
+  void SyncTransforms();
+  struct SweepResult {
+    Collider* collider;
+    geom::SweepHit hit;
+  };
+  void Overlap(const geom::Shape& shape, int mask, bool hitTriggers, std::vector<Collider*>& out);
+  bool AnyOverlap(const geom::Shape& shape, int mask, bool hitTriggers);
+  // Every collider the shape meets along the way (one entry each; those penetrated at the start
+  // report startedInside).
+  void SweepAll(const geom::Shape& shape, geom::D3 direction, double maxDistance, int mask, bool hitTriggers,
+                std::vector<SweepResult>& out);
+  // The nearest hit, skipping colliders penetrated at the start.
+  bool SweepFirst(const geom::Shape& shape, geom::D3 direction, double maxDistance, int mask, bool hitTriggers,
+                  SweepResult& out);
+
+  int ColliderCount() const { return static_cast<int>(entries_.size()) - static_cast<int>(freeSlots_.size()); }
+  int BroadPhaseHeight() const { return tree_.Height(); }
+
+  // ---- Frame ----
+  // The frame's physics phase: fixed steps, then trigger contacts.
+  void OnPhysicsPhase();
+  // Trigger contacts now (also run by the physics phase).
+  void UpdateContacts();
+
+  // Internal, used by colliders and bodies.
+  void Register(Collider& c);
+  void Unregister(Collider& c);
+  void MarkDirty(Collider& c);
+  void Forget(const Collider& c);
+  void Register(Rigidbody& b);
+  void Unregister(Rigidbody& b);
+
+ private:
+  struct Entry {
+    Collider* collider = nullptr;
+    int proxy = -1;
+    bool hasShape = false;
+    bool dirty = false;
+    int id = 0;  // instance id: creation order
+    geom::Shape shape;
+  };
+  struct Contact {
+    int idA, idB;  // idA < idB
+    Ref<Collider> a, b;
+  };
+
+  void Refresh(int slot);
+  bool Accepts(const Entry& e, int mask, bool hitTriggers) const;
+  void Step(float dt);
+  void Deliver(int kind, const Contact& c);
+  static std::pair<int, int> Key(int a, int b) { return a < b ? std::make_pair(a, b) : std::make_pair(b, a); }
+
+  Runtime& runtime_;
+  int hookId_ = 0;
+  std::vector<Entry> entries_;
+  std::vector<int> freeSlots_;
+  std::vector<int> dirtySlots_;
+  geom::AabbTree tree_;
+  std::uint32_t layerMatrix_[32];
+  std::set<std::pair<int, int>> ignoredPairs_;
+  std::vector<Ref<Rigidbody>> bodies_;
+  std::vector<Contact> contacts_;  // sorted by (idA, idB)
+  double accumulator_ = 0;
+  std::vector<int> scratch_;
+  bool inContacts_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#include "engine/physics/Rigidbody.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+Rigidbody::Rigidbody(const Rigidbody& other) = default;
+
+Rigidbody::~Rigidbody() = default;
+
+void Rigidbody::OnEnable() { Runtime::Current().Service<PhysicsWorld>().Register(*this); }
+
+void Rigidbody::OnDisable() {
+  if (Runtime::HasCurrent())
+    if (PhysicsWorld* w = Runtime::Current().FindService<PhysicsWorld>()) w->Unregister(*this);
+}
+
+Vec3 Rigidbody::position() const { return transform().position(); }
+Quat Rigidbody::rotation() const { return transform().rotation(); }
+void Rigidbody::MovePosition(Vec3 p) { transform().SetPosition(p); }
+void Rigidbody::MoveRotation(Quat q) { transform().SetRotation(q); }
+
+void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
+  sleeping_ = false;
+  switch (mode) {
+    case ForceMode::Force:
+      accumulatedForce_ += force;
+      break;
+    case ForceMode::Acceleration:
+      accumulatedForce_ += force * mass_;
+      break;
+    case ForceMode::Impulse:
+      velocity_ += force / mass_;
+      break;
+    case ForceMode::VelocityChange:
+      velocity_ += force;
+      break;
+  }
+}
+
+void Rigidbody::Integrate(float dt, Vec3 gravity) {
+  if (isKinematic_ || sleeping_) {
+    accumulatedForce_ = {};
+    return;
+  }
+  if (useGravity_) velocity_ += gravity * dt;
+  velocity_ += accumulatedForce_ / mass_ * dt;
+  accumulatedForce_ = {};
+  velocity_ = velocity_ * (1.0f / (1.0f + drag_ * dt));
+  Transform& t = transform();
+  t.SetPosition(t.position() + velocity_ * dt);
+  angularVelocity_ = angularVelocity_ * (1.0f / (1.0f + angularDrag_ * dt));
+  float w = angularVelocity_.Magnitude();
+  if (w > 0.0f) t.SetRotation(Quat::AngleAxis(w * dt, angularVelocity_ / w) * t.rotation());
+}
+
+}  // namespace engine
