@@ -1,0 +1,92 @@
+#include "foundation/BuildSettings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace game {
+namespace {
+
+struct State {
+  bool loaded = false;
+  std::string file;
+  std::map<std::string, std::string> fromFile;
+  std::map<std::string, std::string> overrides;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+std::string Trim(const std::string& t) {
+  std::size_t b = t.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return {};
+  std::size_t e = t.find_last_not_of(" \t\r");
+  return t.substr(b, e - b + 1);
+}
+
+void Load() {
+  State& s = S();
+  if (s.loaded) return;
+  s.loaded = true;
+  std::string path = s.file.empty() ? BuildSettings::DefaultFilePath() : s.file;
+  std::ifstream in(path);
+  if (!in) {
+    engine::Log::Warning("Build settings file not found: " + path);
+    return;
+  }
+  std::string line;
+  while (std::getline(in, line)) {
+    std::string t = Trim(line);
+    if (t.empty() || t[0] == '#') continue;
+    std::size_t eq = t.find('=');
+    if (eq == std::string::npos) continue;
+    s.fromFile[Trim(t.substr(0, eq))] = Trim(t.substr(eq + 1));
+  }
+}
+
+}  // namespace
+
+std::string BuildSettings::DefaultFilePath() {
+  std::string base;
+  if (engine::Runtime::HasCurrent()) base = engine::Runtime::Current().dataPath();
+#ifdef DUNGEON_DEFAULT_ASSETS
+  if (base.empty()) base = DUNGEON_DEFAULT_ASSETS;
+#endif
+  return base + "/settings/build.settings";
+}
+
+std::optional<std::string> BuildSettings::Get(const std::string& name) {
+  State& s = S();
+  if (auto it = s.overrides.find(name); it != s.overrides.end()) return it->second;
+  std::string env = "DUNGEON_" + name;
+  std::transform(env.begin(), env.end(), env.begin(), [](unsigned char c) { return std::toupper(c); });
+  if (const char* v = std::getenv(env.c_str()); v && *v) return std::string(v);
+  Load();
+  if (auto it = s.fromFile.find(name); it != s.fromFile.end()) return it->second;
+  return std::nullopt;
+}
+
+std::string BuildSettings::GetOr(const std::string& name, const std::string& fallback) {
+  auto v = Get(name);
+  return v ? *v : fallback;
+}
+
+void BuildSettings::Override(const std::string& name, const std::string& value) { S().overrides[name] = value; }
+
+void BuildSettings::Reset() { S() = State{}; }
+
+void BuildSettings::UseFile(const std::string& path) {
+  State& s = S();
+  s.file = path;
+  s.loaded = false;
+  s.fromFile.clear();
+}
+
+}  // namespace game

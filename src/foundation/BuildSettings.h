@@ -1,0 +1,26 @@
+#pragma once
+// Settings of the build: secrets and endpoints that must not be compiled into the code. They come
+// from the build's settings file (assets/settings/build.settings, "name = value" lines) and can be
+// overridden from the environment (DUNGEON_<NAME>) or, in tests, directly. Values are never logged.
+#include <optional>
+#include <string>
+
+namespace game {
+
+class BuildSettings {
+ public:
+  // The value of a setting; empty when it is set nowhere.
+  static std::optional<std::string> Get(const std::string& name);
+  static std::string GetOr(const std::string& name, const std::string& fallback);
+
+  // Test hooks: a value that wins over file and environment; Reset forgets overrides and the file.
+  static void Override(const std::string& name, const std::string& value);
+  static void Reset();
+  // Reads settings from this file instead of the build's own.
+  static void UseFile(const std::string& path);
+
+  // Where the build's settings file is: under the application data path.
+  static std::string DefaultFilePath();
+};
+
+}  // namespace game

@@ -1,0 +1,140 @@
+#include "session/EncryptionUtils.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/services/Utf.h"
+#include "foundation/BuildSettings.h"
+
+namespace game {
+namespace {
+
+Bytes HexSetting(const std::string& name, std::size_t size) {
+  auto text = BuildSettings::Get(name);
+  if (!text || text->size() != size * 2)
+    throw std::runtime_error("build setting \"" + name + "\" is missing or has the wrong length");
+  Bytes out(size);
+  for (std::size_t i = 0; i < size; ++i) {
+    auto digit = [&](char c) -> int {
+      if (c >= '0' && c <= '9') return c - '0';
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+      throw std::runtime_error("build setting \"" + name + "\" is not hexadecimal");
+    };
+    out[i] = static_cast<std::uint8_t>(digit((*text)[2 * i]) * 16 + digit((*text)[2 * i + 1]));
+  }
+  return out;
+}
+
+int ShiftSetting() {
+  auto text = BuildSettings::Get("pref_shift");
+  if (!text) throw std::runtime_error("build setting \"pref_shift\" is missing");
+  std::size_t used = 0;
+  int value = std::stoi(*text, &used);
+  if (used != text->size() || value == 0 || value < -65535 || value > 65535)
+    throw std::runtime_error("build setting \"pref_shift\" is out of range");
+  return value;
+}
+
+bool IsBlank(const std::u16string& s) {
+  return std::all_of(s.begin(), s.end(), [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); });
+}
+
+}  // namespace
+
+EncryptionUtils::EncryptionUtils()
+    : EncryptionUtils(HexSetting("save_cipher_key", 32), HexSetting("save_cipher_vector", 16), ShiftSetting()) {}
+
+EncryptionUtils::EncryptionUtils(const Bytes& key, const Bytes& vector, int shift)
+    : cipher_(std::make_unique<engine::Aes256Cbc>(key, vector)), qfk(shift) {}
+
+Bytes EncryptionUtils::EncryptOld(const std::string& textValue) const { return cipher_->Encrypt(textValue); }
+
+std::string EncryptionUtils::DecryptOld(const Bytes& encryptedValue) const {
+  return GetString(cipher_->Decrypt(encryptedValue));
+}
+
+std::string EncryptionUtils::EncryptToString(const std::string& textValue) const {
+  return ByteArrToStringOld(EncryptOld(textValue));
+}
+
+std::string EncryptionUtils::DecryptString(const std::string& encryptedString) const {
+  return DecryptOld(*StrToByteArrayOld(encryptedString));
+}
+
+std::string EncryptionUtils::ByteArrToStringOld(const Bytes& byteArr) {
+  std::string out;
+  out.reserve(byteArr.size() * 3);
+  for (std::uint8_t b : byteArr) {
+    out.push_back(static_cast<char>('0' + b / 100));
+    out.push_back(static_cast<char>('0' + b / 10 % 10));
+    out.push_back(static_cast<char>('0' + b % 10));
+  }
+  return out;
+}
+
+std::optional<Bytes> EncryptionUtils::StrToByteArrayOld(const std::optional<std::string>& str) {
+  if (!str) return std::nullopt;
+  if (str->empty()) throw DigitTextError("Invalid string value in StrToByteArray");
+  if (str->size() % 3 != 0) throw DigitTextError("Digit text length is not a multiple of three");
+  Bytes out(str->size() / 3);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    int value = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+      char c = (*str)[i * 3 + k];
+      if (c < '0' || c > '9') throw DigitTextError("Digit text holds a character that is not a digit");
+      value = value * 10 + (c - '0');
+    }
+    if (value > 255) throw DigitTextError("Digit text holds a value above 255");
+    out[i] = static_cast<std::uint8_t>(value);
+  }
+  return out;
+}
+
+std::optional<std::u16string> EncryptionUtils::CaesarCipher(const std::optional<std::u16string>& inputString,
+                                                            int shiftOrUnshift) {
+  if (!inputString) return std::nullopt;
+  if (shiftOrUnshift == 0) throw ArgumentError("Must not be zero.", "shiftOrUnshift");
+  if (shiftOrUnshift < -65535 || shiftOrUnshift > 65535) throw ArgumentError("Out of range.", "shiftOrUnshift");
+  std::u16string out(inputString->size(), u'\0');
+  for (std::size_t i = 0; i < out.size(); ++i)
+    out[i] = static_cast<char16_t>((static_cast<int>((*inputString)[i]) + shiftOrUnshift + 65536) % 65536);
+  return out;
+}
+
+std::optional<std::u16string> EncryptionUtils::CaesarEncrypt(const std::optional<std::u16string>& inputString) const {
+  return CaesarCipher(inputString, qfk);
+}
+
+std::optional<std::u16string> EncryptionUtils::CaesarDecrypt(const std::optional<std::u16string>& inputString) const {
+  return CaesarCipher(inputString, -qfk);
+}
+
+std::string EncryptionUtils::GetString(const Bytes& value) {
+  return engine::SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(value.data()), value.size()));
+}
+
+std::optional<std::u16string> EncryptionUtils::EncryptIOSToString(
+    const std::optional<std::u16string>& textValue) const {
+  return CaesarCipher(textValue, qfk);
+}
+
+std::optional<Bytes> EncryptionUtils::EncryptIOS(const std::optional<std::u16string>& textValue) const {
+  if (!textValue || IsBlank(*textValue)) return std::nullopt;
+  std::string utf8 = engine::Utf16ToUtf8(*CaesarCipher(textValue, qfk));
+  return Bytes(utf8.begin(), utf8.end());
+}
+
+std::optional<std::u16string> EncryptionUtils::DecryptIOS(const std::optional<std::u16string>& encryptedValue) const {
+  if (!encryptedValue || IsBlank(*encryptedValue)) return std::nullopt;
+  return CaesarCipher(encryptedValue, -qfk);
+}
+
+std::optional<std::u16string> EncryptionUtils::DecryptIOS(const std::optional<Bytes>& encryptedValue) const {
+  if (!encryptedValue || encryptedValue->empty()) return std::nullopt;
+  std::u16string text = engine::Utf8ToUtf16(GetString(*encryptedValue));
+  if (IsBlank(text)) return std::nullopt;
+  return CaesarCipher(text, -qfk);
+}
+
+}  // namespace game
