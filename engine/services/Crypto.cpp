@@ -1,0 +1,128 @@
+#include "engine/services/Crypto.h"
+
+#include <openssl/crypto.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <limits>
+
+namespace engine {
+namespace {
+
+struct CipherContext {
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  ~CipherContext() { EVP_CIPHER_CTX_free(ctx); }
+};
+
+[[noreturn]] void Internal(const char* what) {
+  unsigned long code = ERR_get_error();
+  char text[256] = "unknown error";
+  if (code != 0) ERR_error_string_n(code, text, sizeof text);
+  ERR_clear_error();
+  throw CryptoError(CryptoFailure::Internal, std::string(what) + ": " + text);
+}
+
+int ChunkSize(std::size_t size) {
+  if (size > static_cast<std::size_t>(std::numeric_limits<int>::max() - 32))
+    throw CryptoError(CryptoFailure::Internal, "Input too large for one cipher call");
+  return static_cast<int>(size);
+}
+
+template <std::size_t N>
+std::array<std::uint8_t, N> Digest(const EVP_MD* md, const void* data, std::size_t size) {
+  std::array<std::uint8_t, N> out{};
+  unsigned int length = 0;
+  if (EVP_Digest(data, size, out.data(), &length, md, nullptr) != 1 || length != N) Internal("Digest failed");
+  return out;
+}
+
+}  // namespace
+
+Aes256Cbc::Aes256Cbc(const std::uint8_t* key, std::size_t keySize, const std::uint8_t* iv, std::size_t ivSize) {
+  if (keySize != kKeySize || ivSize != kBlockSize)
+    throw CryptoError(CryptoFailure::BadKey, "AES-256-CBC needs a 32-byte key and a 16-byte vector");
+  std::copy(key, key + kKeySize, key_.begin());
+  std::copy(iv, iv + kBlockSize, iv_.begin());
+}
+
+Aes256Cbc::~Aes256Cbc() {
+  OPENSSL_cleanse(key_.data(), key_.size());
+  OPENSSL_cleanse(iv_.data(), iv_.size());
+}
+
+Bytes Aes256Cbc::Encrypt(std::string_view plain) const {
+  return Encrypt(reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size());
+}
+
+Bytes Aes256Cbc::Encrypt(const std::uint8_t* data, std::size_t size) const {
+  CipherContext c;
+  if (!c.ctx || EVP_EncryptInit_ex(c.ctx, EVP_aes_256_cbc(), nullptr, key_.data(), iv_.data()) != 1)
+    Internal("Cipher set-up failed");
+  Bytes out(size + kBlockSize);
+  int written = 0, final = 0;
+  if (EVP_EncryptUpdate(c.ctx, out.data(), &written, data, ChunkSize(size)) != 1) Internal("Encryption failed");
+  if (EVP_EncryptFinal_ex(c.ctx, out.data() + written, &final) != 1) Internal("Encryption failed");
+  out.resize(static_cast<std::size_t>(written + final));
+  return out;
+}
+
+Bytes Aes256Cbc::Decrypt(const std::uint8_t* data, std::size_t size) const {
+  if (size == 0 || size % kBlockSize != 0)
+    throw CryptoError(CryptoFailure::BadLength,
+                      "Enciphered data must be a non-empty multiple of 16 bytes, got " + std::to_string(size));
+  CipherContext c;
+  if (!c.ctx || EVP_DecryptInit_ex(c.ctx, EVP_aes_256_cbc(), nullptr, key_.data(), iv_.data()) != 1)
+    Internal("Cipher set-up failed");
+  Bytes out(size + kBlockSize);
+  int written = 0, final = 0;
+  if (EVP_DecryptUpdate(c.ctx, out.data(), &written, data, ChunkSize(size)) != 1) Internal("Decryption failed");
+  if (EVP_DecryptFinal_ex(c.ctx, out.data() + written, &final) != 1) {
+    ERR_clear_error();
+    OPENSSL_cleanse(out.data(), out.size());
+    throw CryptoError(CryptoFailure::BadPadding, "Padding is invalid and cannot be removed");
+  }
+  out.resize(static_cast<std::size_t>(written + final));
+  return out;
+}
+
+std::array<std::uint8_t, 32> Sha256::Digest(const void* data, std::size_t size) {
+  return engine::Digest<32>(EVP_sha256(), data, size);
+}
+std::string Sha256::Hex(std::string_view bytes) { return ToHex(Digest(bytes)); }
+std::string Sha256::Hex(const Bytes& bytes) { return ToHex(Digest(bytes)); }
+
+std::array<std::uint8_t, 16> Md5::Digest(const void* data, std::size_t size) {
+  return engine::Digest<16>(EVP_md5(), data, size);
+}
+std::string Md5::Hex(std::string_view bytes) { return ToHex(Digest(bytes)); }
+std::string Md5::Hex(const Bytes& bytes) { return ToHex(Digest(bytes)); }
+
+Bytes SecureRandom::Generate(std::size_t count) {
+  Bytes out(count);
+  Fill(out.data(), out.size());
+  return out;
+}
+
+void SecureRandom::Fill(void* data, std::size_t size) {
+  auto* p = static_cast<unsigned char*>(data);
+  while (size > 0) {
+    int chunk = size > 1u << 20 ? 1 << 20 : static_cast<int>(size);
+    if (RAND_bytes(p, chunk) != 1) Internal("Random generator failed");
+    p += chunk;
+    size -= static_cast<std::size_t>(chunk);
+  }
+}
+
+std::string ToHex(const void* data, std::size_t size) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  auto* p = static_cast<const std::uint8_t*>(data);
+  std::string out(size * 2, '0');
+  for (std::size_t i = 0; i < size; ++i) {
+    out[2 * i] = kDigits[p[i] >> 4];
+    out[2 * i + 1] = kDigits[p[i] & 15];
+  }
+  return out;
+}
+
+}  // namespace engine

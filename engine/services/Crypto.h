@@ -1,0 +1,89 @@
+#pragma once
+// Ciphers, digests and secure random bytes (OpenSSL underneath).
+//
+// Error style: failures raise engine::CryptoError with a CryptoFailure kind, so a caller can tell
+// enciphered bytes of the wrong length from bytes that fail the padding check.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+using Bytes = std::vector<std::uint8_t>;
+
+enum class CryptoFailure {
+  BadKey = 0,      // key or vector of the wrong size
+  BadLength = 1,   // enciphered input empty or not a whole number of blocks
+  BadPadding = 2,  // the final block does not end in valid padding (wrong key, vector or data)
+  Internal = 3,    // the library failed
+};
+
+class CryptoError : public std::runtime_error {
+ public:
+  CryptoError(CryptoFailure kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
+  CryptoFailure kind() const { return kind_; }
+
+ private:
+  CryptoFailure kind_;
+};
+
+// AES-256 in CBC mode with PKCS#7 padding under one 32-byte key and 16-byte vector. The key
+// material is wiped when the object goes. Not for concurrent use of one instance.
+class Aes256Cbc {
+ public:
+  static constexpr std::size_t kKeySize = 32;
+  static constexpr std::size_t kBlockSize = 16;
+
+  Aes256Cbc(const std::uint8_t* key, std::size_t keySize, const std::uint8_t* iv, std::size_t ivSize);
+  Aes256Cbc(const Bytes& key, const Bytes& iv) : Aes256Cbc(key.data(), key.size(), iv.data(), iv.size()) {}
+  ~Aes256Cbc();
+  Aes256Cbc(const Aes256Cbc&) = delete;
+  Aes256Cbc& operator=(const Aes256Cbc&) = delete;
+
+  // n plain bytes give 16 x (floor(n / 16) + 1) enciphered bytes.
+  Bytes Encrypt(const std::uint8_t* data, std::size_t size) const;
+  Bytes Encrypt(const Bytes& plain) const { return Encrypt(plain.data(), plain.size()); }
+  Bytes Encrypt(std::string_view plain) const;
+  Bytes Decrypt(const std::uint8_t* data, std::size_t size) const;
+  Bytes Decrypt(const Bytes& enciphered) const { return Decrypt(enciphered.data(), enciphered.size()); }
+
+ private:
+  std::array<std::uint8_t, kKeySize> key_{};
+  std::array<std::uint8_t, kBlockSize> iv_{};
+};
+
+struct Sha256 {
+  static std::array<std::uint8_t, 32> Digest(const void* data, std::size_t size);
+  static std::array<std::uint8_t, 32> Digest(std::string_view bytes) { return Digest(bytes.data(), bytes.size()); }
+  static std::array<std::uint8_t, 32> Digest(const Bytes& bytes) { return Digest(bytes.data(), bytes.size()); }
+  static std::string Hex(std::string_view bytes);  // 64 lower-case digits
+  static std::string Hex(const Bytes& bytes);
+};
+
+struct Md5 {
+  static std::array<std::uint8_t, 16> Digest(const void* data, std::size_t size);
+  static std::array<std::uint8_t, 16> Digest(std::string_view bytes) { return Digest(bytes.data(), bytes.size()); }
+  static std::array<std::uint8_t, 16> Digest(const Bytes& bytes) { return Digest(bytes.data(), bytes.size()); }
+  static std::string Hex(std::string_view bytes);  // 32 lower-case digits
+  static std::string Hex(const Bytes& bytes);
+};
+
+// Bytes from the operating system's cryptographic generator (never seeded by the game).
+struct SecureRandom {
+  static Bytes Generate(std::size_t count);
+  static void Fill(void* data, std::size_t size);
+};
+
+// Two lower-case hexadecimal digits per byte, in order.
+std::string ToHex(const void* data, std::size_t size);
+template <std::size_t N>
+std::string ToHex(const std::array<std::uint8_t, N>& bytes) {
+  return ToHex(bytes.data(), N);
+}
+inline std::string ToHex(const Bytes& bytes) { return ToHex(bytes.data(), bytes.size()); }
+
+}  // namespace engine

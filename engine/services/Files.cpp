@@ -1,0 +1,679 @@
+#include "engine/services/Files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <initializer_list>
+#include <mutex>
+
+#include "engine/core/Runtime.h"
+#include "engine/services/Utf.h"
+
+namespace engine {
+namespace {
+
+constexpr std::int64_t kUnixEpochTicks = 621355968000000000LL;
+constexpr std::int64_t kTicksPerSecond = 10000000LL;
+
+const char* OpName(FileOp op) {
+  switch (op) {
+    case FileOp::DirectoryExists:
+      return "DirectoryExists";
+    case FileOp::CreateDirectory:
+      return "CreateDirectory";
+    case FileOp::DeleteDirectory:
+      return "DeleteDirectory";
+    case FileOp::ListDirectory:
+      return "ListDirectory";
+    case FileOp::Exists:
+      return "Exists";
+    case FileOp::Length:
+      return "Length";
+    case FileOp::Times:
+      return "Times";
+    case FileOp::ReadText:
+      return "ReadText";
+    case FileOp::ReadBytes:
+      return "ReadBytes";
+    case FileOp::WriteText:
+      return "WriteText";
+    case FileOp::WriteBytes:
+      return "WriteBytes";
+    case FileOp::Copy:
+      return "Copy";
+    case FileOp::Move:
+      return "Move";
+    case FileOp::Rename:
+      return "Rename";
+    case FileOp::Delete:
+      return "Delete";
+    case FileOp::Open:
+      return "Open";
+    case FileOp::Write:
+      return "Write";
+    case FileOp::Sync:
+      return "Sync";
+    case FileOp::Close:
+      return "Close";
+    case FileOp::Replace:
+      return "Replace";
+    case FileOp::WriteAtomic:
+      return "WriteAtomic";
+  }
+  return "?";
+}
+
+FileFailure KindOf(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return FileFailure::AccessDenied;
+    case EOPNOTSUPP:
+    case ENOSYS:
+    case EXDEV:
+      return FileFailure::NotSupported;
+    case EINVAL:
+    case EFAULT:
+    case EBADF:
+      return FileFailure::Other;
+    default:
+      return FileFailure::Io;
+  }
+}
+
+[[noreturn]] void Fail(int error, const std::string& what, const std::string& path) {
+  throw FileError(KindOf(error), what + " '" + path + "': " + std::strerror(error), path, error);
+}
+
+// ---- Fault registry ----------------------------------------------------------------------
+
+struct FaultRegistry {
+  std::mutex mutex;
+  std::vector<FileFault> rules;
+  std::vector<int> triggered = std::vector<int>(static_cast<int>(FileOp::WriteAtomic) + 1, 0);
+};
+
+FaultRegistry& Registry() {
+  static FaultRegistry registry;
+  return registry;
+}
+
+bool PathMatches(const FileFault& rule, std::string_view path) {
+  if (rule.exactPath) return path == rule.path;
+  return path.find(rule.path) != std::string_view::npos;
+}
+
+void CheckAny(FileOp op, std::initializer_list<std::string_view> paths) {
+  auto& reg = Registry();
+  std::lock_guard lock(reg.mutex);
+  for (auto& rule : reg.rules) {
+    if (rule.op != op || rule.count == 0) continue;
+    std::string_view hit;
+    bool matched = false;
+    for (auto p : paths)
+      if (PathMatches(rule, p)) {
+        hit = p;
+        matched = true;
+        break;
+      }
+    if (!matched) continue;
+    if (rule.skip > 0) {
+      --rule.skip;
+      continue;
+    }
+    if (rule.count > 0) --rule.count;
+    ++reg.triggered[static_cast<int>(op)];
+    std::string message = rule.message.empty() ? std::string("Injected ") + OpName(op) + " failure" : rule.message;
+    throw FileError(rule.kind, message + " '" + std::string(hit) + "'", std::string(hit));
+  }
+}
+
+bool FaultAnswersFalse(FileOp op, const std::string& path) {
+  try {
+    CheckAny(op, {path});
+    return false;
+  } catch (const FileError&) {
+    return true;
+  }
+}
+
+// ---- Small POSIX helpers -------------------------------------------------------------------
+
+std::string DirectoryOf(const std::string& path) {
+  std::string dir = Paths::GetDirectoryName(path);
+  return dir.empty() ? "." : dir;
+}
+
+// Makes the directory entries of a rename durable. Best effort: the rename itself has happened,
+// and some file systems cannot sync a folder.
+void SyncDirectory(const std::string& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+void WriteFully(int fd, const void* data, std::size_t size, const std::string& path) {
+  auto* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = ::write(fd, p, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno, "Could not write", path);
+    }
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+std::vector<std::uint8_t> ReadFully(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail(errno, "Could not open", path);
+  std::vector<std::uint8_t> out;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) out.reserve(static_cast<std::size_t>(st.st_size));
+  std::uint8_t buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int error = errno;
+      ::close(fd);
+      Fail(error, "Could not read", path);
+    }
+    if (n == 0) break;
+    out.insert(out.end(), buffer, buffer + n);
+  }
+  ::close(fd);
+  return out;
+}
+
+void WriteWhole(const std::string& path, const void* data, std::size_t size, int extraFlags) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | extraFlags, 0644);
+  if (fd < 0) Fail(errno, "Could not create", path);
+  try {
+    WriteFully(fd, data, size, path);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  if (::close(fd) != 0) Fail(errno, "Could not close", path);
+}
+
+// Copies the content of `source` into a new or truncated `target`, optionally synced.
+void CopyContents(const std::string& source, const std::string& target, bool exclusiveCreate, bool sync) {
+  int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) Fail(errno, "Could not open", source);
+  struct stat st {};
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    int error = errno ? errno : EISDIR;
+    ::close(in);
+    Fail(error, "Not a regular file", source);
+  }
+  struct stat tst {};
+  if (::stat(target.c_str(), &tst) == 0 && tst.st_dev == st.st_dev && tst.st_ino == st.st_ino) {
+    ::close(in);
+    throw FileError(FileFailure::Io, "Cannot copy a file onto itself '" + target + "'", target, 0);
+  }
+  int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (exclusiveCreate ? O_EXCL : 0);
+  int out = ::open(target.c_str(), flags, 0644);
+  if (out < 0) {
+    int error = errno;
+    ::close(in);
+    Fail(error, "Could not create", target);
+  }
+  try {
+    std::uint8_t buffer[65536];
+    for (;;) {
+      ssize_t n = ::read(in, buffer, sizeof buffer);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        Fail(errno, "Could not read", source);
+      }
+      if (n == 0) break;
+      WriteFully(out, buffer, static_cast<std::size_t>(n), target);
+    }
+    if (sync && ::fsync(out) != 0) Fail(errno, "Could not sync", target);
+  } catch (...) {
+    ::close(in);
+    ::close(out);
+    throw;
+  }
+  ::close(in);
+  if (::close(out) != 0) Fail(errno, "Could not close", target);
+}
+
+struct statx StatX(const std::string& path) {
+  struct statx stx {};
+  if (::statx(AT_FDCWD, path.c_str(), AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME, &stx) != 0)
+    Fail(errno, "Could not read the file's attributes", path);
+  if (!S_ISREG(stx.stx_mode)) Fail(EISDIR, "Not a regular file", path);
+  return stx;
+}
+
+std::int64_t ToTicks(const struct statx_timestamp& t) {
+  return kUnixEpochTicks + static_cast<std::int64_t>(t.tv_sec) * kTicksPerSecond + t.tv_nsec / 100;
+}
+
+std::string GetParent(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return Paths::GetDirectoryName(path);
+}
+
+void RemoveTree(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::remove_all(path, ec);
+  if (ec) Fail(ec.value(), "Could not delete the folder", path);
+}
+
+// Names directly in a folder, sorted ordinally, with whether each is a folder (links followed).
+std::vector<std::pair<std::string, bool>> ListEntries(const std::string& path) {
+  std::vector<std::pair<std::string, bool>> out;
+  DIR* dir = ::opendir(path.c_str());
+  if (!dir) Fail(errno, "Could not list the folder", path);
+  while (dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st {};
+    if (::stat(Paths::Combine(path, name).c_str(), &st) != 0) continue;  // vanished or dangling
+    if (S_ISDIR(st.st_mode))
+      out.emplace_back(std::move(name), true);
+    else if (S_ISREG(st.st_mode))
+      out.emplace_back(std::move(name), false);
+  }
+  ::closedir(dir);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+// ---- Errors ------------------------------------------------------------------------------
+
+const char* FileFailureName(FileFailure kind) {
+  switch (kind) {
+    case FileFailure::Io:
+      return "IOError";
+    case FileFailure::AccessDenied:
+      return "AccessDenied";
+    case FileFailure::NotSupported:
+      return "NotSupported";
+    case FileFailure::Other:
+      return "Other";
+  }
+  return "Other";
+}
+
+FileError::FileError(FileFailure kind, std::string message, std::string path, int errorNumber)
+    : std::runtime_error(std::move(message)), kind_(kind), path_(std::move(path)), errorNumber_(errorNumber) {}
+
+// ---- Faults ------------------------------------------------------------------------------
+
+void FileFaults::Inject(FileOp op, std::string pathPart, FileFailure kind, int count) {
+  FileFault fault;
+  fault.op = op;
+  fault.path = std::move(pathPart);
+  fault.kind = kind;
+  fault.count = count;
+  Add(std::move(fault));
+}
+
+void FileFaults::Add(FileFault fault) {
+  auto& reg = Registry();
+  std::lock_guard lock(reg.mutex);
+  reg.rules.push_back(std::move(fault));
+}
+
+void FileFaults::Reset() {
+  auto& reg = Registry();
+  std::lock_guard lock(reg.mutex);
+  reg.rules.clear();
+  std::fill(reg.triggered.begin(), reg.triggered.end(), 0);
+}
+
+int FileFaults::TriggeredCount() {
+  auto& reg = Registry();
+  std::lock_guard lock(reg.mutex);
+  int total = 0;
+  for (int n : reg.triggered) total += n;
+  return total;
+}
+
+int FileFaults::TriggeredCount(FileOp op) {
+  auto& reg = Registry();
+  std::lock_guard lock(reg.mutex);
+  return reg.triggered[static_cast<int>(op)];
+}
+
+void FileFaults::Check(FileOp op, std::string_view path) { CheckAny(op, {path}); }
+void FileFaults::Check(FileOp op, std::string_view path, std::string_view otherPath) {
+  CheckAny(op, {path, otherPath});
+}
+
+// ---- Paths -------------------------------------------------------------------------------
+
+std::string Paths::PersistentDataPath() { return Runtime::Current().persistentDataPath(); }
+std::string Paths::DataPath() { return Runtime::Current().dataPath(); }
+
+std::string Paths::Combine(std::string_view a, std::string_view b) {
+  if (a.empty()) return std::string(b);
+  if (b.empty()) return std::string(a);
+  while (!a.empty() && a.back() == '/') a.remove_suffix(1);
+  while (!b.empty() && b.front() == '/') b.remove_prefix(1);
+  std::string out;
+  out.reserve(a.size() + 1 + b.size());
+  out.append(a).push_back('/');
+  out.append(b);
+  return out;
+}
+
+std::string Paths::Combine(std::string_view a, std::string_view b, std::string_view c) {
+  return Combine(Combine(a, b), c);
+}
+
+std::string Paths::GetFileName(std::string_view path) {
+  auto slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string Paths::GetFileNameWithoutExtension(std::string_view path) {
+  std::string name = GetFileName(path);
+  auto dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string Paths::GetExtension(std::string_view path) {
+  std::string name = GetFileName(path);
+  auto dot = name.rfind('.');
+  if (dot == std::string::npos || dot + 1 == name.size()) return {};
+  return name.substr(dot);
+}
+
+std::string Paths::GetDirectoryName(std::string_view path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string_view::npos) return {};
+  if (slash == 0) return "/";
+  return std::string(path.substr(0, slash));
+}
+
+// ---- Directories -------------------------------------------------------------------------
+
+bool Directories::Exists(const std::string& path) {
+  if (FaultAnswersFalse(FileOp::DirectoryExists, path)) return false;
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void Directories::Create(const std::string& path) {
+  FileFaults::Check(FileOp::CreateDirectory, path);
+  if (path.empty()) throw FileError(FileFailure::Other, "Empty folder path", path);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return;
+    Fail(ENOTDIR, "A file is in the way of the folder", path);
+  }
+  std::string parent = GetParent(path);
+  if (!parent.empty() && parent != path) Create(parent);
+  if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) Fail(errno, "Could not create the folder", path);
+}
+
+void Directories::Delete(const std::string& path) {
+  FileFaults::Check(FileOp::DeleteDirectory, path);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) Fail(errno, "Could not delete the folder", path);
+  if (!S_ISDIR(st.st_mode)) Fail(ENOTDIR, "Could not delete the folder", path);
+  RemoveTree(path);
+}
+
+std::vector<std::string> Directories::GetFiles(const std::string& path, std::string_view pattern) {
+  FileFaults::Check(FileOp::ListDirectory, path);
+  std::vector<std::string> out;
+  for (auto& [name, isDir] : ListEntries(path))
+    if (!isDir && MatchesPattern(name, pattern)) out.push_back(Paths::Combine(path, name));
+  return out;
+}
+
+std::vector<std::string> Directories::GetDirectories(const std::string& path) {
+  FileFaults::Check(FileOp::ListDirectory, path);
+  std::vector<std::string> out;
+  for (auto& [name, isDir] : ListEntries(path))
+    if (isDir) out.push_back(Paths::Combine(path, name));
+  return out;
+}
+
+bool Directories::MatchesPattern(std::string_view name, std::string_view pattern) {
+  // Greedy match with backtracking to the last '*'.
+  std::size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+      ++n;
+      ++p;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+// ---- Files -------------------------------------------------------------------------------
+
+bool Files::Exists(const std::string& path) {
+  if (FaultAnswersFalse(FileOp::Exists, path)) return false;
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::int64_t Files::Length(const std::string& path) {
+  FileFaults::Check(FileOp::Length, path);
+  return static_cast<std::int64_t>(StatX(path).stx_size);
+}
+
+std::int64_t Files::GetLastWriteTimeUtc(const std::string& path) {
+  FileFaults::Check(FileOp::Times, path);
+  return ToTicks(StatX(path).stx_mtime);
+}
+
+std::int64_t Files::GetCreationTimeUtc(const std::string& path) {
+  FileFaults::Check(FileOp::Times, path);
+  auto stx = StatX(path);
+  return ToTicks((stx.stx_mask & STATX_BTIME) ? stx.stx_btime : stx.stx_mtime);
+}
+
+std::string Files::ReadAllText(const std::string& path) {
+  FileFaults::Check(FileOp::ReadText, path);
+  auto bytes = ReadFully(path);
+  std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (view.size() >= 3 && view.substr(0, 3) == "\xEF\xBB\xBF") view.remove_prefix(3);
+  return SanitizeUtf8(view);
+}
+
+std::vector<std::uint8_t> Files::ReadAllBytes(const std::string& path) {
+  FileFaults::Check(FileOp::ReadBytes, path);
+  return ReadFully(path);
+}
+
+void Files::WriteAllText(const std::string& path, std::string_view text, bool byteOrderMark) {
+  FileFaults::Check(FileOp::WriteText, path);
+  if (!byteOrderMark) return WriteWhole(path, text.data(), text.size(), 0);
+  std::string withMark = "\xEF\xBB\xBF";
+  withMark.append(text);
+  WriteWhole(path, withMark.data(), withMark.size(), 0);
+}
+
+void Files::WriteAllBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  WriteAllBytes(path, bytes.data(), bytes.size());
+}
+
+void Files::WriteAllBytes(const std::string& path, const void* data, std::size_t size) {
+  FileFaults::Check(FileOp::WriteBytes, path);
+  WriteWhole(path, data, size, 0);
+}
+
+void Files::Copy(const std::string& source, const std::string& target, bool overwrite) {
+  FileFaults::Check(FileOp::Copy, source, target);
+  CopyContents(source, target, !overwrite, false);
+}
+
+void Files::Move(const std::string& source, const std::string& target) {
+  FileFaults::Check(FileOp::Move, source, target);
+  struct stat st {};
+  if (::stat(source.c_str(), &st) != 0) Fail(errno, "Could not move", source);
+  if (!S_ISREG(st.st_mode)) Fail(EISDIR, "Could not move", source);
+  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+    int error = errno;
+    if (error == EXDEV) {
+      // Another file system: copy, then remove the original.
+      CopyContents(source, target, true, true);
+      if (::unlink(source.c_str()) != 0) Fail(errno, "Could not remove the moved file", source);
+    } else if (error == EINVAL || error == ENOSYS) {
+      // No atomic no-replace rename here: a hard link fails on an existing target just the same.
+      if (::link(source.c_str(), target.c_str()) != 0) Fail(errno, "Could not move to", target);
+      if (::unlink(source.c_str()) != 0) Fail(errno, "Could not remove the moved file", source);
+    } else {
+      Fail(error, "Could not move to", target);
+    }
+  }
+  SyncDirectory(DirectoryOf(target));
+  if (DirectoryOf(source) != DirectoryOf(target)) SyncDirectory(DirectoryOf(source));
+}
+
+void Files::Rename(const std::string& source, const std::string& target) {
+  FileFaults::Check(FileOp::Rename, source, target);
+  if (::rename(source.c_str(), target.c_str()) != 0) Fail(errno, "Could not rename to", target);
+  SyncDirectory(DirectoryOf(target));
+  if (DirectoryOf(source) != DirectoryOf(target)) SyncDirectory(DirectoryOf(source));
+}
+
+void Files::Delete(const std::string& path) {
+  FileFaults::Check(FileOp::Delete, path);
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) Fail(errno, "Could not delete", path);
+}
+
+FileStream Files::OpenExclusive(const std::string& path) {
+  FileFaults::Check(FileOp::Open, path);
+  // Not O_TRUNC: the content may belong to the writer holding the lock; truncate once ours.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) Fail(errno, "Could not open for writing", path);
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int error = errno;
+    ::close(fd);
+    if (error == EWOULDBLOCK)
+      throw FileError(FileFailure::Io, "File is in use by another writer '" + path + "'", path, error);
+    Fail(error, "Could not lock", path);
+  }
+  if (::ftruncate(fd, 0) != 0) {
+    int error = errno;
+    ::close(fd);
+    Fail(error, "Could not truncate", path);
+  }
+  return FileStream(fd, path);
+}
+
+void Files::Replace(const std::string& source, const std::string& target, const std::string& backup) {
+  CheckAny(FileOp::Replace, {source, target, backup});
+  struct stat st {};
+  if (::stat(source.c_str(), &st) != 0) Fail(errno, "Replacement file missing", source);
+  if (!S_ISREG(st.st_mode)) Fail(EISDIR, "Replacement is not a file", source);
+  if (::stat(target.c_str(), &st) != 0) Fail(errno, "File to replace missing", target);
+  if (!S_ISREG(st.st_mode)) Fail(EISDIR, "File to replace is not a file", target);
+  if (!backup.empty() && (backup == source || backup == target))
+    throw FileError(FileFailure::Other, "Backup name must differ from both files '" + backup + "'", backup);
+
+  bool madeBackup = false;
+  if (!backup.empty()) {
+    if (::unlink(backup.c_str()) != 0 && errno != ENOENT) Fail(errno, "Could not remove the old backup", backup);
+    if (::link(target.c_str(), backup.c_str()) != 0) {
+      int error = errno;
+      if (error != EPERM && error != EOPNOTSUPP && error != EXDEV && error != EMLINK && error != ENOSYS)
+        Fail(error, "Could not keep the backup", backup);
+      CopyContents(target, backup, true, true);
+    }
+    madeBackup = true;
+  }
+  if (::rename(source.c_str(), target.c_str()) != 0) {
+    int error = errno;
+    if (madeBackup) ::unlink(backup.c_str());
+    Fail(error, "Could not replace", target);
+  }
+  std::string targetDir = DirectoryOf(target);
+  SyncDirectory(targetDir);
+  if (DirectoryOf(source) != targetDir) SyncDirectory(DirectoryOf(source));
+  if (madeBackup && DirectoryOf(backup) != targetDir) SyncDirectory(DirectoryOf(backup));
+}
+
+void Files::WriteAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  WriteAtomic(path, bytes.data(), bytes.size());
+}
+
+void Files::WriteAtomic(const std::string& path, const void* data, std::size_t size) {
+  FileFaults::Check(FileOp::WriteAtomic, path);
+  const std::string temp = path + ".tmp";
+  FileStream stream = OpenExclusive(temp);  // a failure here leaves another writer's file alone
+  try {
+    stream.Write(data, size);
+    stream.Sync();
+    stream.Close();
+    Rename(temp, path);
+  } catch (...) {
+    stream = FileStream();
+    ::unlink(temp.c_str());
+    throw;
+  }
+}
+
+// ---- FileStream --------------------------------------------------------------------------
+
+FileStream::~FileStream() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+FileStream::FileStream(FileStream&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) { other.fd_ = -1; }
+
+FileStream& FileStream::operator=(FileStream&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    path_ = std::move(other.path_);
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+void FileStream::Write(const void* data, std::size_t size) {
+  if (fd_ < 0) throw FileError(FileFailure::Other, "Write to a closed file '" + path_ + "'", path_);
+  FileFaults::Check(FileOp::Write, path_);
+  WriteFully(fd_, data, size, path_);
+}
+
+void FileStream::Sync() {
+  if (fd_ < 0) throw FileError(FileFailure::Other, "Sync of a closed file '" + path_ + "'", path_);
+  FileFaults::Check(FileOp::Sync, path_);
+  if (::fsync(fd_) != 0) Fail(errno, "Could not sync", path_);
+}
+
+void FileStream::Close() {
+  if (fd_ < 0) return;
+  int result = ::close(fd_);
+  int error = errno;
+  fd_ = -1;
+  FileFaults::Check(FileOp::Close, path_);
+  if (result != 0) Fail(error, "Could not close", path_);
+}
+
+}  // namespace engine

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+#include "FailureKind.h"
+#include "engine/services/Base64.h"
+#include "engine/services/Crypto.h"
+#include "engine/services/Guid.h"
+#include "engine/services/Hash.h"
+
+namespace engine {
+namespace {
+
+Bytes FromHex(std::string_view hex) {
+  Bytes out;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    out.push_back(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+  return out;
+}
+
+Bytes Concat(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+CryptoFailure FailureOf(const std::function<void()>& action) { return testing::FailureKind<CryptoError>(action); }
+
+// The CBC-AES256 example of NIST SP 800-38A (F.2.5 and F.2.6): four blocks without padding.
+const Bytes kKey = FromHex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
+const Bytes kIv = FromHex("000102030405060708090a0b0c0d0e0f");
+const Bytes kPlain = FromHex(
+    "6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
+    "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710");
+const Bytes kCipher = FromHex(
+    "f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d"
+    "39f23369a9d9bacfa530e26304231461b2eb05e2c39be9fcda6c19078c6a9d1b");
+
+TEST(Aes256Cbc, MatchesTheKnownAnswerVector) {
+  Aes256Cbc aes(kKey, kIv);
+  Bytes enciphered = aes.Encrypt(kPlain);
+  // Whole blocks gain one block of padding; the blocks before it are the vector's.
+  ASSERT_EQ(enciphered.size(), 80u);
+  EXPECT_EQ(Bytes(enciphered.begin(), enciphered.begin() + 64), kCipher);
+  EXPECT_EQ(aes.Decrypt(enciphered), kPlain);
+  // The vector's own last block ends in 0x10 followed by no padding block: not valid padding.
+  EXPECT_EQ(FailureOf([&] { aes.Decrypt(kCipher); }), CryptoFailure::BadPadding);
+}
+
+TEST(Aes256Cbc, PaddingGrowsToTheNextWholeBlock) {
+  Aes256Cbc aes(kKey, kIv);
+  for (std::size_t n : {0u, 1u, 15u, 16u, 17u, 1000u}) {
+    Bytes plain(n, 0xA5);
+    Bytes enciphered = aes.Encrypt(plain);
+    EXPECT_EQ(enciphered.size(), 16 * (n / 16 + 1)) << n;
+    EXPECT_EQ(aes.Decrypt(enciphered), plain) << n;
+  }
+  EXPECT_EQ(aes.Encrypt(std::string_view("same")), aes.Encrypt(std::string_view("same")));  // fixed key and vector
+}
+
+TEST(Aes256Cbc, DecryptFailuresTellLengthFromPadding) {
+  Aes256Cbc aes(kKey, kIv);
+  Bytes good = aes.Encrypt(std::string_view("{\"characterName\":\"Hero\"}"));
+  Bytes tampered = good;
+  tampered.back() ^= 0x01;
+  Bytes otherKey = kKey;
+  otherKey[0] ^= 0xFF;
+  struct Case {
+    const char* name;
+    Bytes data;
+    CryptoFailure kind;
+  } cases[] = {
+      {"empty", {}, CryptoFailure::BadLength},
+      {"short", Bytes(15, 1), CryptoFailure::BadLength},
+      {"ragged", Concat(good, {1}), CryptoFailure::BadLength},
+      {"tampered last byte", tampered, CryptoFailure::BadPadding},
+  };
+  for (auto& c : cases) EXPECT_EQ(FailureOf([&] { aes.Decrypt(c.data); }), c.kind) << c.name;
+  EXPECT_EQ(FailureOf([&] { Aes256Cbc(otherKey, kIv).Decrypt(good); }), CryptoFailure::BadPadding);
+  EXPECT_EQ(FailureOf([&] { Aes256Cbc(Bytes(16, 0), kIv); }), CryptoFailure::BadKey);
+  EXPECT_EQ(FailureOf([&] { Aes256Cbc(kKey, Bytes(8, 0)); }), CryptoFailure::BadKey);
+}
+
+TEST(Digests, KnownValues) {
+  EXPECT_EQ(Sha256::Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(Sha256::Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(Md5::Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(Md5::Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
+  auto raw = Sha256::Digest(std::string_view("abc"));
+  EXPECT_EQ(raw[0], 0xBA);
+  EXPECT_EQ(raw[31], 0xAD);
+  EXPECT_EQ(Md5::Digest(Bytes{'a', 'b', 'c'})[15], 0x72);
+}
+
+TEST(SecureRandom, FillsFreshBytes) {
+  Bytes a = SecureRandom::Generate(32), b = SecureRandom::Generate(32);
+  EXPECT_EQ(a.size(), 32u);
+  EXPECT_NE(a, b);
+  EXPECT_NE(a, Bytes(32, 0));
+}
+
+TEST(Base64, EncodesAndDecodesTheStandardVectors) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+  };
+  for (auto& [plain, text] : cases) {
+    EXPECT_EQ(Base64::Encode(std::string_view(plain)), text);
+    EXPECT_EQ(Base64::DecodeToString(text), plain);
+  }
+  Bytes all;
+  for (int i = 0; i < 256; ++i) all.push_back(static_cast<std::uint8_t>(i));
+  EXPECT_EQ(Base64::Decode(Base64::Encode(all)), all);
+  EXPECT_EQ(Base64::Encode(Bytes{0xFB, 0xFF}), "+/8=");
+  EXPECT_EQ(Base64::DecodeToString("Zm9v\r\nYmFy "), "foobar");  // line breaks are allowed
+}
+
+TEST(Base64, RefusesInvalidText) {
+  for (const char* text : {"Zg=", "Zg", "Z===", "====", "Zm9v!", "Zm9v-_", "Zg==Zg==", "=Zg=", "Zm=v", "Zm9\xC3\xA4"}) {
+    EXPECT_FALSE(Base64::TryDecode(text).has_value()) << text;
+    EXPECT_THROW(Base64::Decode(text), Base64Error) << text;
+  }
+}
+
+TEST(Guid, TextFormIsVersionFourLowerCase) {
+  const std::regex form("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+  std::set<std::string> seen;
+  for (int i = 0; i < 50; ++i) {
+    Guid g = Guid::NewGuid();
+    std::string text = g.ToString();
+    EXPECT_TRUE(std::regex_match(text, form)) << text;
+    std::string compact = text;
+    std::erase(compact, '-');
+    EXPECT_EQ(g.ToCompactString(), compact);
+    seen.insert(text);
+  }
+  EXPECT_EQ(seen.size(), 50u);
+  EXPECT_EQ(Guid::NewCompactText().size(), 32u);
+}
+
+TEST(StringHash32, IsFnv1a) {
+  static_assert(StringHash32("") == 0x811c9dc5u);
+  EXPECT_EQ(StringHash32("a"), 0xe40c292cu);
+  EXPECT_EQ(StringHash32("foobar"), 0xbf9cf968u);
+  EXPECT_EQ(StringHashInt("foobar"), static_cast<std::int32_t>(0xbf9cf968u));
+  EXPECT_NE(StringHash32("Attack"), StringHash32("attack"));
+}
+
+}  // namespace
+}  // namespace engine
