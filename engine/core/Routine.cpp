@@ -16,6 +16,18 @@ RoutineState*& CurrentRoutine() {
 }
 
 namespace {
+// A routine that awaits `awaited` continues as soon as it finishes, as if its body were inlined.
+void ContinueWhenDone(RoutineState& awaited, RoutineState& waiter) {
+  std::weak_ptr<RoutineState> weak = waiter.weak_from_this();
+  awaited.onDone.push_back([weak] {
+    auto w = weak.lock();
+    if (!w || w->done || w->running || w->stopRequested || !w->runner) return;
+    if (w->bindingAlive && !w->bindingAlive()) return;  // the next tick stops it
+    if (w->ready && !w->ready()) return;
+    w->runner->ResumeNow(*w);
+  });
+}
+
 void DestroyFrame(RoutineState& s) {
   if (!s.handle) return;
   auto h = s.handle;
@@ -39,6 +51,7 @@ void RoutineHandle::await_suspend(std::coroutine_handle<>) const {
   self->ready = [s] { return s->done; };
   self->needsNewFrame = false;
   self->suspendFrame = self->runner->CurrentFrame();
+  detail::ContinueWhenDone(*s, *self);
 }
 
 Routine::~Routine() {
@@ -61,6 +74,7 @@ bool Routine::await_suspend(std::coroutine_handle<>) {
   self->ready = [s] { return s->done; };
   self->needsNewFrame = false;
   self->suspendFrame = runner->CurrentFrame();
+  detail::ContinueWhenDone(*s, *self);
   return true;
 }
 
@@ -118,12 +132,14 @@ void RoutineRunner::Resume(RoutineState& state) {
     Finish(state);
   } else if (state.stopRequested) {
     state.done = true;
+    anyDone_ = true;
     detail::DestroyFrame(state);
   }
 }
 
 void RoutineRunner::Finish(RoutineState& state) {
   state.done = true;
+  anyDone_ = true;
   std::exception_ptr error = state.error;
   detail::DestroyFrame(state);
   if (error) {
@@ -135,6 +151,16 @@ void RoutineRunner::Finish(RoutineState& state) {
       Log::Error("Exception in routine");
     }
   }
+  auto waiters = std::move(state.onDone);
+  state.onDone.clear();
+  for (auto& w : waiters) w();
+}
+
+void RoutineRunner::ResumeNow(RoutineState& state) {
+  ++tickDepth_;  // no purge while a finishing routine's caller goes on
+  Resume(state);
+  --tickDepth_;
+  if (tickDepth_ == 0) Purge();
 }
 
 void RoutineRunner::Tick(int segment) {
@@ -142,11 +168,13 @@ void RoutineRunner::Tick(int segment) {
   const std::size_t n = routines_.size();
   const int frame = frame_();
   for (std::size_t i = 0; i < n; ++i) {
-    std::shared_ptr<RoutineState> s = routines_[i];
+    // No copy of the shared state: nothing leaves routines_ before the purge after the tick.
+    RoutineState* s = routines_[i].get();
     if (s->done || s->running) continue;
     if (segment >= 0 && s->segment != segment) continue;
     if (s->bindingAlive && !s->bindingAlive()) {
-      StopState(s);
+      auto keep = routines_[i];  // stopping may start routines and grow the list
+      StopState(keep);
       continue;
     }
     if (s->needsNewFrame && frame <= s->suspendFrame) continue;
@@ -164,6 +192,7 @@ void RoutineRunner::StopState(const std::shared_ptr<RoutineState>& s) {
     return;
   }
   s->done = true;
+  anyDone_ = true;
   auto child = s->child;
   detail::DestroyFrame(*s);
   if (child && child->runner) child->runner->StopState(child);
@@ -215,6 +244,8 @@ int RoutineRunner::CountOwnedBy(const void* owner) const {
 }
 
 void RoutineRunner::Purge() {
+  if (!anyDone_) return;  // most ticks end no routine: skip the scan
+  anyDone_ = false;
   std::erase_if(routines_, [](const auto& s) { return s->done; });
 }
 

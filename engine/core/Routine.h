@@ -17,7 +17,7 @@ class Routine;
 
 namespace detail {
 
-struct RoutineState {
+struct RoutineState : std::enable_shared_from_this<RoutineState> {
   std::coroutine_handle<> handle;
   // Decides when a suspended routine may go on; empty means "at the next tick".
   std::function<bool()> ready;
@@ -33,6 +33,7 @@ struct RoutineState {
   int segment = 0;
   std::function<bool()> bindingAlive;  // the bound object still exists
   std::shared_ptr<RoutineState> child;  // routine started by awaiting a Routine
+  // Run when the routine finishes: a routine awaiting this one goes on in the same tick.
   std::vector<std::function<void()>> onDone;
 
   ~RoutineState();
@@ -179,6 +180,9 @@ class RoutineRunner {
   int StopAll();
   int StopIf(const std::function<bool(const detail::RoutineState&)>& predicate);
 
+  // Resumes one waiting routine at once (a routine it awaited has just finished).
+  void ResumeNow(detail::RoutineState& state);
+
   int Count() const;
   int CountOwnedBy(const void* owner) const;
   int CurrentFrame() const { return frame_(); }
@@ -193,6 +197,7 @@ class RoutineRunner {
   FrameSource frame_;
   std::vector<std::shared_ptr<detail::RoutineState>> routines_;
   int tickDepth_ = 0;
+  bool anyDone_ = false;  // a routine ended since the last purge
 };
 
 }  // namespace engine
