@@ -2,9 +2,11 @@
 // Static helpers every subsystem calls. One class whose members are grouped by topic; each group
 // keeps its definitions in its own source file (CustomUtils.cpp for the general helpers).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "characters/CharacterClass.h"
 #include "engine/Engine.h"
 #include "engine/services/DateTime.h"
 #include "engine/services/Text.h"
@@ -115,6 +117,85 @@ class CustomUtils {
   static void ScreenFadeOutToBlack(float duration = 1.5f);
 
   static inline platform::NetworkStatus lastOnlineState = platform::NetworkStatus::Mismatch;
+
+  // ---- Duration and percent texts ----
+  // Days, hours of the day, minutes and seconds with unit words: "1d 1h 1m 01s", "1m 05s", "5s",
+  // "1h 1m " (no seconds word); "??" when nothing was written. Seconds are truncated, never
+  // rounded. This form looks the words up in the current language; with hideSeconds there is no
+  // seconds part.
+  static std::string GetFormattedDateTimeFromSeconds(float totalSeconds, bool hideSeconds);
+  static std::string GetFormattedDateTimeFromSeconds(float totalSeconds, const std::string& daysWord,
+                                                     const std::string& hoursWord, const std::string& minutesWord,
+                                                     const std::optional<std::string>& secondsWord);
+  static int GetDayCountFromSeconds(float totalSeconds);
+  // Whole minutes rounded down to a multiple of 10 (always 10: the interval is not used).
+  static int GetMinuteIntervals(std::int64_t seconds, int interval);
+  static std::string GetFormattedNonLocalizedDateTimeFromSecondsIntoIntervals(std::int64_t seconds, int interval);
+  // The number's default text in the current culture with the sign after it, or before it in a
+  // language that writes the percent sign first; no sign text gives the number alone.
+  static std::string PercentageString(int number, std::string_view percentSign = {});
+  static std::string PercentageString(float number, std::string_view percentSign = {});
+  static std::string PercentageString(std::int64_t number, std::string_view percentSign = {});
+
+  // ---- Local notifications ----
+  static constexpr const char* DEFAULT_SMALL_NOTIFICATION_ICON = "ic_stat_dwarf_face";
+  // Schedules a notification after the delay; a title or body containing "_" is taken as a phrase
+  // key and translated. Returns the platform's id, or none when notifications are not ready.
+  // Empty icon names mean the defaults.
+  static std::optional<std::string> ScheduleLocalDelayedNotification(const std::string& title,
+                                                                     const std::string& body, std::int64_t delayMs,
+                                                                     const std::string& smallIcon,
+                                                                     const std::string& largeIcon);
+  static std::optional<std::string> ScheduleLocalDelayedNotification(const std::string& title,
+                                                                     const std::string& body, std::int64_t delayMs);
+  // Cancels the notification whose id is stored under the key (errors swallowed; the id stays).
+  static void CancelScheduledNotification(const std::string& idKey);
+  // Replaces the notification stored under the key by a new one and stores its id (unless blank).
+  static void ScheduleAndCancelPreviouslyScheduledNotification(const std::string& title, const std::string& body,
+                                                               std::int64_t delayMs, const std::string& smallIcon,
+                                                               const std::string& largeIcon,
+                                                               const std::string& idKey);
+  // The "you have not played" reminder for a hero, with the class's notification icon.
+  static void ScheduleDidntPlayLocalNotification(const std::string& heroName, CharacterClass heroClass,
+                                                 std::int64_t delayMs, const std::string& idKey);
+
+  // ---- Review prompt ----
+  // Shows the store's in-app review flow when a review is due and the device is online.
+  static engine::Routine RequestAndroidReviewDialog();
+  static bool RequestIOSReviewDialog() { return false; }
+
+  // ---- Device and application ----
+  // A store pre-launch test device ("firebase.test.lab" is "true" in the system settings).
+  static bool IsTestLab();
+  // The advertising id; a 32-character id without hyphens is regrouped 8-4-4-4-12. None on error.
+  static std::optional<std::string> GetAdveritisingID();
+  static std::string GetAndroidExternalFilesDir();
+  // The display diagonal in inches, rounded up to a tenth (an implausible dpi counts as 150).
+  static float GetDisplaySizeInch();
+  // Sends the application to the background; the process keeps running.
+  static void QuitProgram();
+  static void RemoveBottomEdgeDelayOnIOS(bool /*remove*/) {}
+
+  // ---- Build variant and ad booster ----
+  // An odd build number is the variant with in-app purchases, an even one the variant without.
+  static bool VersionWithInapps();
+  static bool VersionWithoutInapps();
+  // This build is at most 2 (with in-app purchases) or 1 (without) below the build announced by
+  // remote configuration; false while it announces none.
+  static bool IsLatestVersion();
+  // The ad booster: on for "No Ads" owners, else online, enabled remotely, activated and past the
+  // deactivation timeout (or under forced interstitials). The answer is cached by the purchase
+  // manager until a refresh is requested; the debug form logs why.
+  static bool IsBoosterActive();
+  static bool IsBoosterActive(bool debug);
+
+  // ---- Clock stamps and the clock-consistency check ----
+  // Stores a network and a local time stamp read at the same moment; offline (or when the network
+  // time cannot be read) the stored pair is kept (keepWhenOffline) or cleared to -1.
+  static void SaveCurrentNetworkAndLocalTime(bool keepWhenOffline);
+  static bool IsNetworkAndLocalTimeSet();
+  // Both stamps set and more than 70 minutes apart.
+  static bool DetectNetworkLocalTimeDiffManipulation();
 
   // ---- Hit zones and facing ----
 

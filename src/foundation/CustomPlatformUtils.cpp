@@ -1,0 +1,250 @@
+#include "foundation/CustomPlatformUtils.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/services/Culture.h"
+#include "engine/services/Text.h"
+#include "engine/services/Utf.h"
+#include "foundation/BuildSettings.h"
+#include "foundation/CustomConstants.h"
+#include "platform/services/DeviceFacts.h"
+#include "platform/services/MobileServices.h"
+#include "platform/services/PlatformBridge.h"
+#include "session/GameData.h"
+#include "session/GamePrefKey.h"
+#include "session/GamePrefs.h"
+#include "ui/framework/UINavigationManager.h"
+
+namespace game {
+
+namespace {
+
+bool ContainsIgnoreCase(const std::optional<std::string>& text, std::string_view part) {
+  return text && engine::Text::Contains(*text, part, engine::StringComparison::OrdinalIgnoreCase);
+}
+
+GameData* RegisteredGameData() { return GameData::IsInstanceSet() ? &GameData::Instance() : nullptr; }
+
+// Country detection lines go to the engine log only while it is switched on.
+void CountryLog(const std::string& message) {
+  if (engine::Log::IsEnabled()) engine::Log::Info("[CountryDetect] " + message);
+}
+
+std::string Safe(const std::optional<std::string>& value) { return value && !value->empty() ? *value : "null"; }
+
+// One platform road: any failure of the platform yields none, never an error for the caller.
+template <class F>
+std::optional<std::string> Guarded(F&& road) {
+  try {
+    return road();
+  } catch (const std::exception&) {
+    return std::nullopt;
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+// Step 3's road: the first locale's country, else the configuration's legacy locale. An empty
+// text is a result (so the runtime region is not asked for it).
+std::optional<std::string> LocaleRoad(const platform::IPlatformBridge& bridge) {
+  std::optional<std::string> country = bridge.LocalesFirstCountry();
+  if (!country || country->empty()) country = bridge.ConfigurationLocaleCountry();
+  return country;
+}
+
+// The runtime's own region: its two-letter name, else the part of the culture name after its last
+// hyphen ("en-GB" gives "GB").
+std::optional<std::string> RuntimeRegion(const platform::IPlatformBridge& bridge) {
+  std::string region = bridge.RuntimeRegionName();
+  if (!region.empty()) return region;
+  const std::string& culture = engine::Culture::Current().Name();
+  std::size_t hyphen = culture.rfind('-');
+  if (hyphen != std::string::npos && hyphen + 1 < culture.size()) return culture.substr(hyphen + 1);
+  return std::nullopt;
+}
+
+}  // namespace
+
+// ---- Build variant and device ---------------------------------------------------------------
+
+bool CustomPlatformUtils::IsSteamDeck() {
+  if (_isSteamDeck) return *_isSteamDeck;
+  GameData* data = RegisteredGameData();
+  bool answer = data && data->steamdeckTest;
+  if (!answer) {
+    std::string name = platform::DeviceFacts::Get().DeviceName();
+    answer = !name.empty() && engine::Text::Contains(name, "STEAMDECK", engine::StringComparison::OrdinalIgnoreCase);
+  }
+  _isSteamDeck = answer;
+  return answer;
+}
+
+void CustomPlatformUtils::ResetIsSteamDeckCache() { _isSteamDeck.reset(); }
+
+void CustomPlatformUtils::ResetStaticState() {
+  _isSteamDeck.reset();
+  _cursorMemoryInitialized = false;
+  _lastAppliedCursorVisible = false;
+  _countryCheckInitialized = false;
+  _bestEffortIso.clear();
+  _telephonyIso.reset();
+}
+
+bool CustomPlatformUtils::IsPCVersion() {
+  if (IsSteamDeck()) return false;
+  GameData* data = RegisteredGameData();
+  return data && data->pcTest;
+}
+
+bool CustomPlatformUtils::IsSteamVersion() {
+  GameData* data = RegisteredGameData();
+  return data && data->steamVersion;
+}
+
+bool CustomPlatformUtils::IsPlayTestVersion() {
+  GameData* data = RegisteredGameData();
+  return data && data->playTestVersion;
+}
+
+bool CustomPlatformUtils::IsHandheld() {
+  return platform::DeviceFacts::Get().GetDeviceType() == platform::DeviceType::Handheld;
+}
+
+bool CustomPlatformUtils::IsConsole() {
+  return platform::DeviceFacts::Get().GetDeviceType() == platform::DeviceType::Console;
+}
+
+bool CustomPlatformUtils::IsUnknownDeviceType() {
+  return platform::DeviceFacts::Get().GetDeviceType() == platform::DeviceType::Unknown;
+}
+
+bool CustomPlatformUtils::IsKeybordEnabled() { return IsPCVersion() || IsUnknownDeviceType(); }
+
+bool CustomPlatformUtils::IsAMDGPUUsed() {
+  auto& facts = platform::DeviceFacts::Get();
+  return ContainsIgnoreCase(facts.GraphicsDeviceVendor(), "amd") || ContainsIgnoreCase(facts.GraphicsDeviceName(), "amd");
+}
+
+bool CustomPlatformUtils::IsNvidiaGPUUsed() {
+  auto& facts = platform::DeviceFacts::Get();
+  return ContainsIgnoreCase(facts.GraphicsDeviceVendor(), "nvidia") ||
+         ContainsIgnoreCase(facts.GraphicsDeviceName(), "nvidia");
+}
+
+bool CustomPlatformUtils::IsAdrenoGraphicsDevice() {
+  std::optional<std::string> name = platform::DeviceFacts::Get().GraphicsDeviceName();
+  return name && engine::Text::Contains(engine::Text::ToLowerInvariant(*name), "adreno");
+}
+
+bool CustomPlatformUtils::IsDebugLoggingEnabled() {
+  return GamePrefs::LoadBool(GamePrefKey::DEBUG_LOGGING, CustomConstants::DEFAULT_LOGGING);
+}
+
+// ---- Developer account ----------------------------------------------------------------------
+
+std::vector<std::string> CustomPlatformUtils::DeveloperAccountIds() {
+  return engine::Text::Split(BuildSettings::GetOr(DEVELOPER_ACCOUNT_IDS_SETTING, ""), ',',
+                             engine::SplitOptions::TrimEntries | engine::SplitOptions::RemoveEmptyEntries);
+}
+
+// The account is told by its stable player id, never by its display name, which players choose.
+bool CustomPlatformUtils::IsCurrentUserMyAccount() {
+  try {
+    auto& services = platform::MobileServices::Get();
+    if (!services.IsSignedIn()) return false;
+    std::string id = services.PlayerId();
+    if (id.empty()) return false;
+    std::vector<std::string> allowed = DeveloperAccountIds();
+    return std::find(allowed.begin(), allowed.end(), id) != allowed.end();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// ---- Cursor ---------------------------------------------------------------------------------
+
+void CustomPlatformUtils::EnsureCursorMemory() {
+  if (_cursorMemoryInitialized) return;
+  _lastAppliedCursorVisible = platform::DeviceFacts::Get().CursorVisible();
+  _cursorMemoryInitialized = true;
+}
+
+bool CustomPlatformUtils::IsCursorVisible() {
+  EnsureCursorMemory();
+  return IsPCVersion() && _lastAppliedCursorVisible;
+}
+
+void CustomPlatformUtils::SetCursorVisible(bool visible, bool onlyTransparent) {
+  EnsureCursorMemory();
+  auto& facts = platform::DeviceFacts::Get();
+  _lastAppliedCursorVisible = visible;
+  if (facts.CursorVisible() != visible) facts.SetCursorVisible(visible);
+  platform::CursorLockMode wanted = platform::CursorLockMode::None;
+  if (!visible && !onlyTransparent) wanted = platform::CursorLockMode::Locked;
+  if (facts.CursorLockState() != wanted) facts.SetCursorLockState(wanted);
+}
+
+void CustomPlatformUtils::RefreshCursorVisibility() {
+  if (UINavigationManager::IsInstanceSet()) {
+    if (CursorAutoHideController* controller = UINavigationManager::Instance().cursorAutoHideController.Get()) {
+      controller->Tick();
+      return;
+    }
+  }
+  bool unlocked = platform::DeviceFacts::Get().CursorLockState() == platform::CursorLockMode::None;
+  SetCursorVisible(IsCursorVisible(), unlocked);
+}
+
+// ---- Country --------------------------------------------------------------------------------
+
+std::optional<std::string> CustomPlatformUtils::NormalizeIso2OrNull(std::optional<std::string_view> text) {
+  if (!text || text->empty()) return std::nullopt;
+  std::string trimmed = engine::Text::ToUpperInvariant(engine::Text::Trim(*text));
+  if (engine::Utf16Length(trimmed) != 2) return std::nullopt;
+  return trimmed;
+}
+
+std::string CustomPlatformUtils::SafeMcc(int value) { return value < 0 ? "null" : std::to_string(value); }
+
+void CustomPlatformUtils::Recompute() {
+  auto& bridge = platform::PlatformBridge::Get();
+  std::optional<std::string> network = NormalizeIso2OrNull(Guarded([&] { return bridge.NetworkCountryIso(); }));
+  std::optional<std::string> sim = NormalizeIso2OrNull(Guarded([&] { return bridge.SimCountryIso(); }));
+  std::optional<std::string> locale = Guarded([&] { return LocaleRoad(bridge); });
+  if (!locale) locale = Guarded([&] { return RuntimeRegion(bridge); });
+  locale = NormalizeIso2OrNull(locale);
+
+  _telephonyIso = network ? network : sim;
+  if (network) {
+    _bestEffortIso = *network;
+  } else if (sim) {
+    _bestEffortIso = *sim;
+  } else if (locale) {
+    _bestEffortIso = *locale;
+  } else {
+    _bestEffortIso = ISO_UNKNOWN;
+  }
+  CountryLog("[Recompute] netIso=" + Safe(network) + " simIso=" + Safe(sim) + " locIso=" + Safe(locale) +
+             " -> bestEffort=" + Safe(_bestEffortIso));
+  _countryCheckInitialized = true;
+}
+
+std::string CustomPlatformUtils::GetBestEffortIso2() {
+  if (!_countryCheckInitialized) Recompute();
+  return _bestEffortIso;
+}
+
+bool CustomPlatformUtils::IsBestEffortCountry(std::string_view iso2) {
+  if (!_countryCheckInitialized) Recompute();
+  std::optional<std::string> normalized = NormalizeIso2OrNull(iso2);
+  return normalized && *normalized == _bestEffortIso;
+}
+
+std::optional<std::string> CustomPlatformUtils::GetTelephonyIso2() {
+  if (!_countryCheckInitialized) Recompute();
+  return _telephonyIso;
+}
+
+}  // namespace game

@@ -1,0 +1,51 @@
+#pragma once
+// Remote configuration with typed defaults. So far only the reads the foundation makes are here,
+// over the values the service delivered; fetching, environments and the key families join them
+// with the remote configuration service.
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "engine/services/NumberFormat.h"
+#include "foundation/CustomConstants.h"
+#include "foundation/Singleton.h"
+#include "session/GamePrefs.h"
+#include "stats/RPGConst.h"
+
+namespace game {
+
+class RemoteConfigManager : public Singleton<RemoteConfigManager> {
+ public:
+  bool initialized = false;
+  bool showNewUpdateDialog = false;
+  // The values the service delivered, by key.
+  std::map<std::string, std::string> remoteValues;
+
+  // Before the service is initialised: the preference entry of the key when there is one, else the
+  // default. Afterwards: the service's value (or the default), also stored in the preference entry
+  // when none exists yet.
+  bool GetBool(const std::string& remoteConfigKey, bool defaultValue) {
+    if (!initialized) return GamePrefs::HasKey(remoteConfigKey) ? GamePrefs::LoadBool(remoteConfigKey, defaultValue)
+                                                                : defaultValue;
+    bool value = defaultValue;
+    if (auto it = remoteValues.find(remoteConfigKey); it != remoteValues.end()) engine::TryParseBool(it->second, value);
+    if (!GamePrefs::HasKey(remoteConfigKey)) GamePrefs::SaveBool(remoteConfigKey, value);
+    return value;
+  }
+
+  bool GetBoosterEnabled() { return GetBool("BOOSTER_ENABLED", CustomConstants::DEFAULT_BOOSTER_ENABLED); }
+  bool GetInterstitialForced() { return GetBool("INTERSTITIAL_FORCED", RPGConst::DEFAULT_INTERSTITIAL_FORCED); }
+
+  // A whole number of the service's application settings, read directly (no preference entry).
+  std::int64_t GetAppSettingLong(const std::string& key, std::int64_t defaultValue) {
+    if (!initialized) return defaultValue;
+    auto it = remoteValues.find(key);
+    std::int64_t value = defaultValue;
+    if (it != remoteValues.end() && !engine::TryParseInt64(it->second, value, engine::NumberStyles::Integer,
+                                                           engine::Culture::Invariant()))
+      value = defaultValue;
+    return value;
+  }
+};
+
+}  // namespace game

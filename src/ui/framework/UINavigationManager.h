@@ -1,0 +1,16 @@
+#pragma once
+// Menu navigation with gamepad and keyboard. So far only its link to the cursor controller is
+// here; focus and relinking join it with the UI framework.
+#include "engine/core/Object.h"
+#include "foundation/Singleton.h"
+#include "ui/framework/CursorAutoHideController.h"
+
+namespace game {
+
+class UINavigationManager : public Singleton<UINavigationManager> {
+ public:
+  engine::Ref<CursorAutoHideController> cursorAutoHideController;
+  bool preventCursorVisible = false;  // while set, the pointer stays hidden
+};
+
+}  // namespace game
