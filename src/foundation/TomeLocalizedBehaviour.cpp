@@ -72,4 +72,23 @@ void TomeLocalizedTextArgs::SetArg(const engine::FormatArg& arg, int index) {
   UpdateLocalization();
 }
 
+// ---- TomeSliderToArg ------------------------------------------------------------------------
+
+void TomeSliderToArg::Awake() {
+  engine::ui::Slider* slider = Slider.Get();
+  if (!slider) return;
+  // The value-changed binding an editor would make.
+  subscription_ = slider->onValueChanged.Add([this](float value) { OnValueChanged(value); }, this);
+  listened_ = slider;
+  if (LocalizedTextArgs) LocalizedTextArgs->SetArg(slider->value(), 0);
+}
+
+void TomeSliderToArg::OnDestroy() {
+  if (engine::ui::Slider* slider = listened_.Get()) slider->onValueChanged.Remove(subscription_);
+}
+
+void TomeSliderToArg::OnValueChanged(float value) {
+  if (LocalizedTextArgs) LocalizedTextArgs->SetArg(value, 0);
+}
+
 }  // namespace game

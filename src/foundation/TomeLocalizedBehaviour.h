@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "foundation/TomeLocalization.h"
 
@@ -54,6 +55,24 @@ class TomeLocalizedTextArgs : public TomeLocalizedBehaviour {
  protected:
   void Awake() override;
   void UpdateTranslation(const TomeTranslation* translation) override;
+};
+
+// Shows a slider's value as argument 0 of a localized label: once when created, then on every
+// change of the slider it listens to.
+class TomeSliderToArg : public engine::Component {
+ public:
+  engine::Ref<engine::ui::Slider> Slider;
+  engine::Ref<TomeLocalizedTextArgs> LocalizedTextArgs;
+
+  void OnValueChanged(float value);
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Ref<engine::ui::Slider> listened_;
+  engine::EventToken subscription_ = 0;
 };
 
 }  // namespace game

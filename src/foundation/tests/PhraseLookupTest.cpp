@@ -307,6 +307,30 @@ TEST(LocalizedText, ArgumentsGrowOnDemandAndAMismatchLeavesTheLabelUnchanged) {
   EXPECT_EQ(widget.text, "Loading");  // no translation: the fallback, unformatted
 }
 
+TEST(LocalizedText, ASliderFeedsArgumentZero) {
+  World w;
+  auto& store = Store(w, "Phrases");
+  store.AddTranslation("English", "volume").Text = "Volume {0}";
+  TomeLocalization::UpdateTranslations();
+
+  auto& object = w.rt.CreateObject("VolumeRow");
+  auto& widget = object.AddComponent<engine::ui::Text>();
+  auto& slider = object.AddComponent<engine::ui::Slider>();
+  slider.maxValue = 10.0f;
+  slider.wholeNumbers = true;
+  slider.SetValueWithoutNotify(4.0f);
+  auto& label = object.AddComponent<game::TomeLocalizedTextArgs>();
+  label.PhraseName("volume");
+  object.SetActive(false);
+  auto& link = object.AddComponent<game::TomeSliderToArg>();
+  link.Slider = &slider;
+  link.LocalizedTextArgs = &label;
+  object.SetActive(true);
+  EXPECT_EQ(widget.text, "Volume 4");
+  slider.SetValue(7.0f);
+  EXPECT_EQ(widget.text, "Volume 7");
+}
+
 TEST(PhraseLookup, OnlyTurkishExactlySwitchesThePercentageOrder) {
   World w;
   Store(w, "Phrases");
