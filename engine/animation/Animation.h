@@ -1,0 +1,4 @@
+#pragma once
+// The animation stand-in in one include.
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"

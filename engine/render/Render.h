@@ -1,0 +1,8 @@
+#pragma once
+// The render and particle stand-ins in one include.
+#include "engine/render/Camera.h"
+#include "engine/render/Cloth.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"

@@ -1,0 +1,33 @@
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+Renderer::Renderer(const Renderer& other)
+    : Component(other),
+      sharedMaterials(other.sharedMaterials),
+      receiveShadows(other.receiveShadows),
+      shadowCastingMode(other.shadowCastingMode) {}
+
+void Renderer::SetSharedMaterial(MaterialPtr m) {
+  if (sharedMaterials.empty())
+    sharedMaterials.push_back(std::move(m));
+  else
+    sharedMaterials.front() = std::move(m);
+  ownCopies_ = false;
+}
+
+const std::vector<MaterialPtr>& Renderer::materials() {
+  if (!ownCopies_) {
+    for (auto& m : sharedMaterials)
+      if (m) m = m->Clone();
+    ownCopies_ = true;
+  }
+  return sharedMaterials;
+}
+
+MaterialPtr Renderer::material() {
+  const auto& ms = materials();
+  return ms.empty() ? nullptr : ms.front();
+}
+
+}  // namespace engine
