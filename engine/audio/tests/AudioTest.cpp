@@ -207,6 +207,21 @@ TEST(AudioClipRegistry, LoadsTableAndSkipsBadLinesWithTheirNumbers) {
   EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
 
+// Line ends and a byte-order mark as editors write them (the repository keeps fixtures in LF).
+TEST(AudioClipRegistry, CrLfAndByteOrderMarkAreNotPartOfTheNames) {
+  Runtime rt;
+  LogCapture log;
+  auto& reg = AudioClipRegistry::Get();
+  EXPECT_EQ(reg.LoadTableText("\xEF\xBB\xBF"
+                              "first = 1\r\nsecond = 2.5\r\n",
+                              "inline"),
+            2);
+  EXPECT_TRUE(reg.Has("first"));
+  ASSERT_TRUE(reg.Has("second"));
+  EXPECT_FLOAT_EQ(reg.Find("second")->length(), 2.5f);
+  EXPECT_EQ(log.Entries().size(), 0u);
+}
+
 TEST(AudioClipRegistry, ShippedTableLoads) {
   Runtime rt;
   LogCapture log;
