@@ -4,11 +4,14 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <random>
 #include <string>
 #include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/services/Random.h"
 #include "session/GameBoot.h"
 #include "session/StartupWorkCoordinator.h"
 
@@ -18,6 +21,8 @@ struct Options {
   long frames = -1;  // until quit
   bool headless = false;
   std::string dataDir;
+  std::string assetsDir;
+  std::optional<unsigned> seed;
 };
 
 std::string DefaultDataDir() {
@@ -27,10 +32,12 @@ std::string DefaultDataDir() {
 }
 
 void Usage() {
-  std::cout << "usage: dungeon [--frames N] [--headless] [--data-dir DIR]\n"
+  std::cout << "usage: dungeon [--frames N] [--headless] [--data-dir DIR] [--assets DIR] [--seed N]\n"
                "  --frames N      stop after N frames\n"
                "  --headless      run frames back to back, without waiting for the frame rate\n"
-               "  --data-dir DIR  the persistent data folder (default: " << DefaultDataDir() << ")\n";
+               "  --data-dir DIR  the persistent data folder (default: " << DefaultDataDir() << ")\n"
+               "  --assets DIR    the game's data (phrase tables, settings; default: the build's assets)\n"
+               "  --seed N        seed of the game's random source (default: drawn at start, and logged)\n";
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -58,6 +65,20 @@ bool Parse(int argc, char** argv, Options& o) {
       const char* v = value("--data-dir");
       if (!v) return false;
       o.dataDir = v;
+    } else if (a == "--assets") {
+      const char* v = value("--assets");
+      if (!v) return false;
+      o.assetsDir = v;
+    } else if (a == "--seed") {
+      const char* v = value("--seed");
+      if (!v) return false;
+      char* end = nullptr;
+      unsigned long n = std::strtoul(v, &end, 10);
+      if (*end) {
+        std::cerr << "dungeon: --seed needs a whole number\n";
+        return false;
+      }
+      o.seed = static_cast<unsigned>(n);
     } else if (a == "--help" || a == "-h") {
       Usage();
       std::exit(0);
@@ -68,6 +89,7 @@ bool Parse(int argc, char** argv, Options& o) {
     }
   }
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+  if (o.assetsDir.empty()) o.assetsDir = DUNGEON_DEFAULT_ASSETS;
   return true;
 }
 
@@ -88,8 +110,13 @@ int main(int argc, char** argv) {
   engine::RuntimeOptions ro;
   ro.clock = std::make_unique<engine::SystemClock>();
   ro.persistentDataPath = options.dataDir;
+  ro.dataPath = options.assetsDir;
   engine::Runtime runtime(std::move(ro));
   engine::Log::Info("Start-up: data folder " + options.dataDir);
+  // Runs differ unless a seed is given; the seed is logged so a run can be repeated.
+  unsigned seed = options.seed ? *options.seed : std::random_device{}();
+  engine::Random::InitState(static_cast<int>(seed));
+  engine::Log::Info("Start-up: random seed " + std::to_string(seed));
   game::BootGame(runtime);
 
   using clock = std::chrono::steady_clock;

@@ -1,5 +1,11 @@
 #pragma once
-// Resumable routines as C++20 coroutines. A function returning `Routine` may `co_await` a wait
+// Resumable routines as C++20 coroutines.
+//
+// Compiler caution (g++ 12): a temporary with a destructor that is made inside a co_await
+// operand, such as a lambda capturing a shared_ptr or a string by value, can be destroyed twice.
+// Name such a lambda first (`auto ready = [op] {...}; co_await WaitUntil(ready);`) or capture
+// only pointers and plain values. The engine's tests hold this rule.
+// A function returning `Routine` may `co_await` a wait
 // (NextFrame, WaitForSeconds, WaitForSecondsRealtime, WaitUntil, WaitWhile, another routine's
 // handle or a not-yet-started Routine). A RoutineRunner owns started routines and resumes those
 // whose wait is over; the engine's per-component runner and the scheduler package share it.
