@@ -2,6 +2,7 @@
 // The level manager: where the hero is (location, floor, difficulty) and the act bounds of the
 // floors. Only the act bounds and the act test are here so far; the level's state and its
 // completion join them with the dungeon levels.
+#include "dungeon/CustomLevel.h"
 #include "dungeon/DungeonFloor.h"
 #include "foundation/Singleton.h"
 
@@ -9,6 +10,9 @@ namespace game {
 
 class LevelManager : public Singleton<LevelManager> {
  public:
+  // The level component of the location being played; none while no level is loaded.
+  engine::Ref<CustomLevel> dungeonLevel;
+
   static constexpr DungeonFloor ACT_1_FIRST_FLOOR = DungeonFloor::MINES_1;
   static constexpr DungeonFloor ACT_1_LAST_FLOOR = DungeonFloor::MOLTEN_CORE_3;
   static constexpr DungeonFloor ACT_2_FIRST_FLOOR = DungeonFloor::ROCKY_HILLS_1;

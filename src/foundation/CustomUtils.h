@@ -103,6 +103,11 @@ class CustomUtils {
   static bool IsOdd(int value);  // false for negative odd numbers (their remainder is -1)
   static bool IsEven(int value);
 
+  // ---- Distances (squared, so no square root is taken) ----
+  static float DistanceMagnitude(engine::Vec3 a, engine::Vec3 b) { return (a - b).SqrMagnitude(); }
+  // The value a squared distance is compared with.
+  static float DistanceComparisonValue(float distance) { return distance * distance; }
+
   // ---- Online state, clocks and screen fades ----
   // The network reachability verifier reports a verified connection; a status change is logged
   // ("Online Status Changed:" + name). Without a verifier: a warning and false.

@@ -16,6 +16,10 @@ class GameData : public Singleton<GameData> {
 
   // ---- Flow flags ----
   bool showReviewDialog = false;  // a store review is due; the loading screen asks for it
+
+  // ---- Development switches (set on the placed object; cleared when a character is loaded) ----
+  bool screenshotRecordingMode = false;  // no in-game messages, no music
+  bool videoRecordingMode = false;       // as screenshot mode; the music level defaults to 0
 };
 
 }  // namespace game
