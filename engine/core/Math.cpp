@@ -1,5 +1,7 @@
 #include "engine/core/Math.h"
 
+#include <cstdio>
+
 namespace engine {
 
 float Vec3::Angle(Vec3 from, Vec3 to) {
@@ -139,6 +141,12 @@ Quat Quat::RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
   float angle = Angle(from, to);
   if (angle == 0.0f) return to;
   return Slerp(from, to, std::fmin(1.0f, maxDegrees / angle));
+}
+
+std::string ToString(Vec3 v) {
+  char text[96];
+  std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
+  return text;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace engine {
 
@@ -137,6 +138,8 @@ struct Vec3 {
   static constexpr Vec3 left() { return {-1, 0, 0}; }
 };
 inline Vec3 operator*(float s, Vec3 v) { return v * s; }
+// The engine's text of a vector in messages: "(x, y, z)" with two decimals each.
+std::string ToString(Vec3 v);
 
 // Rotation as a unit quaternion; Euler angles are in degrees, applied Z, then X, then Y.
 struct Quat {
