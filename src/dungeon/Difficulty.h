@@ -2,6 +2,7 @@
 // Difficulty of a playthrough; finishing an act raises it for the next one. Stored in saves as
 // the number (1 to 15; 0 is no member and means "not set").
 #include <cstdint>
+#include <string>
 
 namespace game {
 
@@ -22,5 +23,27 @@ enum class Difficulty : std::int32_t {
   HELL_9 = 14,
   HELL_10 = 15,
 };
+
+// The member name; a value that is no member prints as its number.
+inline std::string ToString(Difficulty value) {
+  switch (value) {
+    case Difficulty::NORMAL: return "NORMAL";
+    case Difficulty::HARD: return "HARD";
+    case Difficulty::INSANE: return "INSANE";
+    case Difficulty::IMPOSSIBLE: return "IMPOSSIBLE";
+    case Difficulty::NIGHTMARE: return "NIGHTMARE";
+    case Difficulty::HELL: return "HELL";
+    case Difficulty::HELL_2: return "HELL_2";
+    case Difficulty::HELL_3: return "HELL_3";
+    case Difficulty::HELL_4: return "HELL_4";
+    case Difficulty::HELL_5: return "HELL_5";
+    case Difficulty::HELL_6: return "HELL_6";
+    case Difficulty::HELL_7: return "HELL_7";
+    case Difficulty::HELL_8: return "HELL_8";
+    case Difficulty::HELL_9: return "HELL_9";
+    case Difficulty::HELL_10: return "HELL_10";
+  }
+  return std::to_string(static_cast<std::int32_t>(value));
+}
 
 }  // namespace game

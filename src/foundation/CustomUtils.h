@@ -14,6 +14,9 @@
 
 namespace game {
 
+class CustomCharacter;
+class PlayerCharacter;
+
 class CustomUtils {
  public:
   CustomUtils() = delete;
@@ -207,6 +210,9 @@ class CustomUtils {
   // ---- Layer masks, colliders, scene objects, triggers and distances ----
 
   // ---- Free-movement queries ----
+  // Under free movement, with both alive and the aggressor hostile, may make the aggressor the
+  // hero's current target; no effect under the grid schemes.
+  static void TrySelectSchemeEightAggroTarget(PlayerCharacter* player, CustomCharacter* aggressor);
 };
 
 }  // namespace game

@@ -1,0 +1,36 @@
+#include "characters/PlayerCharacter.h"
+
+#include "characters/CharacterModel.h"
+#include "foundation/CustomUtils.h"
+#include "items/PlayerEquipment.h"
+#include "player/PlayerController.h"
+#include "stats/PlayerStats.h"
+#include "stats/RPGConst.h"
+
+namespace game {
+
+PlayerCharacter::PlayerCharacter() : enemyPowerLevelIndex(RPGConst::POWER_LEVEL_DEFAULT_INDEX) { friendly = true; }
+
+PlayerStats* PlayerCharacter::Stats() { return dynamic_cast<PlayerStats*>(CustomCharacter::Stats()); }
+
+PlayerController* PlayerCharacter::Controller() const { return dynamic_cast<PlayerController*>(controller.Get()); }
+
+PlayerModel* PlayerCharacter::Model() const { return dynamic_cast<PlayerModel*>(model.Get()); }
+
+std::int32_t PlayerCharacter::GetAveragePowerLevelIndexForLevel() const {
+  std::int32_t index = enemyPowerLevelIndex;
+  if (!enemyPowerLevelIndexesOnKill.empty()) {
+    float sum = 0.0f;
+    for (std::int32_t kill : enemyPowerLevelIndexesOnKill) sum += static_cast<float>(kill);
+    index = CustomUtils::RoundToInt(sum / static_cast<float>(enemyPowerLevelIndexesOnKill.size()));
+  }
+  const auto last = static_cast<std::int32_t>(RPGConst::POWER_LEVEL_LEADERBOARD_POINTS_BONUS.size()) - 1;
+  return index < 0 ? 0 : index > last ? last : index;
+}
+
+bool PlayerCharacter::IsMainWeaponTwoHanded() const {
+  const PlayerEquipment* gear = equipment.Get();
+  return gear && gear->IsMainWeaponTwoHanded();
+}
+
+}  // namespace game

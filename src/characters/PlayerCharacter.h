@@ -1,0 +1,63 @@
+#pragma once
+// The hero's character. So far: its identity, the chosen enemy power level with the kills counted
+// on the level, the links to its equipment, skills and stats, and the save mark.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "characters/CharacterClass.h"
+#include "characters/CustomCharacter.h"
+#include "stats/PlayerStats.h"
+
+namespace game {
+
+class AudioManager;
+class PlayerController;
+class PlayerEquipment;
+class PlayerModel;
+class PlayerSkills;
+
+class PlayerCharacter : public CustomCharacter {
+ public:
+  CharacterClass characterClass = CharacterClass::NONE;
+  engine::Ref<PlayerEquipment> equipment;
+  engine::Ref<PlayerSkills> skills;
+  engine::Ref<AudioManager> audioManager;
+  std::int64_t charLevelsFinished = 0;
+  std::int64_t charPlaythroughsFinished = 0;
+  std::string playerId;
+  bool hardcore = false;
+  bool saveRequiredPlayerModified = false;
+  // Index into the power-level tables; 2 (the default) changes nothing.
+  std::int32_t enemyPowerLevelIndex;
+  // The power-level index at each counted kill of the current level.
+  std::vector<std::int32_t> enemyPowerLevelIndexesOnKill;
+  // The cheat-death item effect may still save the hero once in the current fight.
+  bool cheatDeathAllowed = true;
+  engine::Ref<engine::SceneObject> cameraBack;  // the rear camera, shown when play starts
+
+  PlayerCharacter();
+
+  PlayerStats* Stats() override;
+  PlayerController* Controller() const;
+  PlayerModel* Model() const;
+
+  bool IsCharacterClass(CharacterClass cls) const { return characterClass == cls; }
+  // The average power-level index of this level's kills (the chosen index without kills),
+  // rounded and kept inside the power-level tables.
+  std::int32_t GetAveragePowerLevelIndexForLevel() const;
+  void SetSaveRequiredPlayerModifier() { saveRequiredPlayerModified = true; }
+  void SetSaveRequiredPlayerModifier(bool saveRequired) { saveRequiredPlayerModified = saveRequired; }
+  bool IsMainWeaponTwoHanded() const override;
+  // Removes every active effect, iterating over a copy of the list.
+  void RemoveAllEffects();
+
+ protected:
+  // Takes name, hardcore flag and id from the game data, joins the friendly characters and lets
+  // the game manager load the save and request the level scene.
+  void Start() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+};
+
+}  // namespace game

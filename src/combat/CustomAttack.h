@@ -1,0 +1,37 @@
+#pragma once
+// One attack definition, carried from the attacker to the target with every blow, shot and spell.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "combat/AttackDamageType.h"
+#include "combat/AttackType.h"
+#include "combat/HitEffectType.h"
+#include "combat/Skill.h"
+
+namespace game {
+
+class CustomAttack {
+ public:
+  // The skill the attack belongs to: BASIC_ATTACK and SPECIAL_ATTACK tag weapon attacks.
+  Skill skill = Skill::HEALING_POTION_INSTANT;
+  // Identity of the attack: a hero's basic attacks are recognised by this name.
+  std::string name = "Basic Attack";
+  std::string animationTrigger = "Attack";
+  std::int32_t damagePercentage = 100;
+  float duration = 0.0f;
+  float castTime = 0.0f;
+  bool canCrit = false;
+  bool interrupts = false;
+  AttackType attackType = AttackType::MELEE_ATTACK;
+  AttackDamageType attackDamageType = AttackDamageType::PHYSICAL;
+  HitEffectType hitType = HitEffectType::RED;
+  std::string soundAtStart;
+  std::int32_t nextAttackDamageBonusPercentage = 0;
+  std::int32_t defensiveStanceDamageBonusReservationId = 0;
+
+  // A member-wise copy.
+  std::shared_ptr<CustomAttack> Clone() const { return std::make_shared<CustomAttack>(*this); }
+};
+
+}  // namespace game

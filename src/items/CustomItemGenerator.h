@@ -1,0 +1,68 @@
+#pragma once
+// The item generator. So far it holds the class-wide rarity tables that balance code reads
+// (rarity by hero level, damage modifiers, bonus counts, prices); the item makers join it here.
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "items/CustomArmorType.h"
+#include "items/CustomRarity.h"
+#include "items/CustomSlotType.h"
+
+namespace game {
+
+class CustomItemGenerator : public engine::Component {
+ public:
+  // Minimum hero level of each rarity tier.
+  static constexpr std::int32_t PLAYER_LEVEL_DROP_UNCOMMON = 2;
+  static constexpr std::int32_t PLAYER_LEVEL_DROP_RARE = 7;
+  static constexpr std::int32_t PLAYER_LEVEL_DROP_OUTSTANDING = 11;
+  static constexpr std::int32_t PLAYER_LEVEL_DROP_EXCEPTIONAL = 16;
+  static constexpr std::int32_t PLAYER_LEVEL_DROP_MASTER = 22;
+  static constexpr std::int32_t PLAYER_LEVEL_DROP_ELITE = 28;
+  static constexpr std::int32_t PLAYER_LEVEL_DROP_EPIC = 34;
+  static constexpr std::int32_t PLAYER_LEVEL_DROP_LEGENDARY = 40;
+  static constexpr std::int32_t PLAYER_LEVEL_DROP_HEROIC = 46;
+  static constexpr std::int32_t PLAYER_LEVEL_DROP_DIVINE = 52;
+  static constexpr std::int32_t PLAYER_LEVEL_DROP_DIVINE_2 = 60;
+  static constexpr std::int32_t PLAYER_LEVEL_DROP_DIVINE_3 = 70;
+  static constexpr std::int32_t PLAYER_LEVEL_DROP_DIVINE_4 = 80;
+  static constexpr std::int32_t PLAYER_LEVEL_DROP_DIVINE_5 = 90;
+
+  // Buy price of each rarity.
+  static constexpr float ITEM_PRICE_BASIC = 50.0f;
+  static constexpr float ITEM_PRICE_COMMON = 100.0f;
+  static constexpr float ITEM_PRICE_UNCOMMON = 1200.0f;
+  static constexpr float ITEM_PRICE_RARE = 3000.0f;
+  static constexpr float ITEM_PRICE_OUTSTANDING = 5200.0f;
+  static constexpr float ITEM_PRICE_EXCEPTIONAL = 15000.0f;
+  static constexpr float ITEM_PRICE_MASTER = 35000.0f;
+  static constexpr float ITEM_PRICE_ELITE = 75000.0f;
+  static constexpr float ITEM_PRICE_EPIC = 150000.0f;
+  static constexpr float ITEM_PRICE_LEGENDARY = 250000.0f;
+  static constexpr float ITEM_PRICE_HEROIC = 450000.0f;
+  static constexpr float ITEM_PRICE_DIVINE = 700000.0f;
+  static constexpr float ITEM_PRICE_DIVINE_2 = 1000000.0f;
+  static constexpr float ITEM_PRICE_DIVINE_3 = 1300000.0f;
+  static constexpr float ITEM_PRICE_DIVINE_4 = 1600000.0f;
+  static constexpr float ITEM_PRICE_DIVINE_5 = 3500000.0f;
+  static constexpr float ITEM_PRICE_UNIQUE = 5000000.0f;
+
+  // The highest tier whose minimum level the hero level reaches; COMMON below level 2.
+  static CustomRarity GetStaticRarity(std::int32_t currentPlayerLevel);
+
+  // Stat multiplier of a rarity: 0.8 for BASIC rising by 0.15 a step; 1.0 outside the table.
+  static float GetRarityModifier(CustomRarity rarity);
+  // Extra damage factor of two-handed weapons; 1.0 outside the table.
+  static float GetRarityTwoHandedDamageModifier(CustomRarity rarity);
+
+  // Number of random bonuses; COMMON gives one only in the amulet and ring slots.
+  static std::int32_t GenerateBonusCount(CustomRarity rarity, CustomSlotType slotType);
+
+  // Buy price of a rarity; 0 outside the table.
+  static std::int32_t GetItemPricePerRarity(CustomRarity rarity);
+  // Sell value of a price: the price itself for BASIC and COMMON, a falling fraction above,
+  // 0 for a rarity outside the table.
+  static std::int32_t GetItemSellPricePerRarity(CustomRarity rarity, std::int32_t price);
+};
+
+}  // namespace game

@@ -1,0 +1,76 @@
+#pragma once
+// The vital that holds a character's hit points. Besides its own bookkeeping it carries the
+// events through which the game learns about damage, avoided hits and healing, the per-class
+// growth with the hero's level, the hero's regeneration step and healing. Every hit of the game
+// ends in ReceiveDamage on the target's health vital.
+#include <cstdint>
+#include <string>
+
+#include "combat/AttackDamageType.h"
+#include "combat/AttackResult.h"
+#include "combat/AttackType.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "stats/RPGStat.h"
+#include "stats/StatEventArgs.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace game {
+
+class CustomAttack;
+class CustomCharacter;
+class ElementalMasterySkill;
+class FasterRefreshSkill;
+class PlayerCharacter;
+
+class Health : public RPGVital {
+ public:
+  // Hooks of the built-in self-checks; they take no part in play.
+  static constexpr float AutoTestEnemyDamageScale = 0.5f;
+  static bool AutoTestNoPlayerSideDodge(const CustomCharacter* /*target*/) { return false; }
+
+  Health();
+
+  engine::Event<Health*, const DamageReceivedEventArgs&> OnDamageReceived;
+  engine::Event<Health*, const AvoidDamageEventArgs&> OnAvoidDamage;
+  // Healing carries its record; a regeneration step raises it with none.
+  engine::Event<Health*, const HealingReceivedEventArgs*> OnHealingReceived;
+  // Flat hit points added by every regeneration step; saved with the hero.
+  std::int32_t healthRegeneration = 1;
+  // Kept by hit resolution once looked up.
+  engine::Ref<ElementalMasterySkill> elementalMasterSkill;
+  engine::Ref<FasterRefreshSkill> fasterRefreshSkill;
+  engine::Ref<PlayerCharacter> player;
+
+  std::int32_t MaxHealth() const { return LimitValue(StatValue()); }
+  std::int32_t CurrentHealth() const { return LimitValue(StatCurrentValue()); }
+  bool IsAtFullHealth() const { return StatCurrentValue() >= StatValue(); }
+  bool IsAlive() const { return StatCurrentValue() > 0; }
+  // 0 to 1; 0 for a full value of 0.
+  float CurrentHealthPercent() const;
+  std::string ToString() const override;
+
+  // The level part grows by the class's amount per level above the first.
+  void ScaleStat(std::int32_t level, CustomCharacter* character) override;
+  // One regeneration step of the hero, once a second while alive.
+  void RegenerateHealth(CustomCharacter* character);
+  // Nothing unless the target is present and alive; the event carries the amount asked for.
+  void Heal(CustomCharacter* targetCharacter, std::int32_t amount);
+
+  // Resolves one incoming hit on this vital: block, dodge, weakness and resistance, armour, skill
+  // and item effects, critical hits, the enemy power level, caps, the damage itself, the
+  // attacker's rewards, the kill, the events and the target's passive reactions.
+  AttackResult ReceiveDamage(engine::Transform* sourceTransform, CustomCharacter* sourceCharacter,
+                             CustomCharacter* targetCharacter, std::int32_t amount, bool canCrit,
+                             std::int32_t critBonus, bool canAvoid, bool canBlock, bool isRanged,
+                             AttackDamageType damageType, AttackType attackType, const CustomAttack* attack);
+  // The same with the attacker's transform as the source of the hit.
+  AttackResult ReceiveDamage(CustomCharacter* sourceCharacter, CustomCharacter* targetCharacter, std::int32_t amount,
+                             bool canCrit, std::int32_t critBonus, bool canAvoid, bool canBlock, bool isRanged,
+                             AttackDamageType damageType, AttackType attackType, const CustomAttack* attack);
+};
+
+}  // namespace game

@@ -1,0 +1,23 @@
+#include "ui/screens/GuiManager.h"
+
+namespace game {
+
+void InfoPanelScript::ShowMessage(const std::string& text, InfoPanelMessageDuration duration,
+                                  InfoPanelMessagePriority priority, bool hidePrevious) {
+  if (hidePrevious) messages_.clear();
+  messages_.push_back({text, duration, priority});
+}
+
+void GuiManager::ShowAndHideLastMessage(const std::string& textKey, InfoPanelScript::InfoPanelMessageDuration duration,
+                                        InfoPanelScript::InfoPanelMessagePriority priority, const TextArgs& arguments) {
+  if (InfoPanelScript* panel = infoPanel.Get())
+    panel->ShowMessage(TomeLocalization::GetTranslationText(textKey, arguments), duration, priority, true);
+}
+
+void GuiManager::ShowMessage(const std::string& textKey, InfoPanelScript::InfoPanelMessageDuration duration,
+                             InfoPanelScript::InfoPanelMessagePriority priority, const TextArgs& arguments) {
+  if (InfoPanelScript* panel = infoPanel.Get())
+    panel->ShowMessage(TomeLocalization::GetTranslationText(textKey, arguments), duration, priority, false);
+}
+
+}  // namespace game

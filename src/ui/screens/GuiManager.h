@@ -1,0 +1,33 @@
+#pragma once
+// The owner of the in-game interface. So far: its message panel.
+#include <string>
+
+#include "foundation/Singleton.h"
+#include "foundation/TomeLocalization.h"
+#include "ui/screens/InfoPanelScript.h"
+#include "ui/screens/UISwitchMenu.h"
+
+namespace game {
+
+class GuiManager : public Singleton<GuiManager> {
+ public:
+  engine::Ref<InfoPanelScript> infoPanel;
+  // Editor data the game manager touches when play starts and ends; each may be unset.
+  engine::Ref<engine::SceneObject> guiCanvas;  // the HUD canvas
+  engine::Ref<UISwitchMenu> characterTabs;     // the character-sheet tab bar
+  engine::Ref<engine::SceneObject> exitFloorDialogAfterAdWatch;
+  engine::Ref<engine::SceneObject> touchIconSwipe;
+  int cursorClickFormCount = 0;  // how often the pointer took its click form
+
+  // The pointer takes its click form (only desktop builds draw one).
+  void SwitchCursorToClick() { ++cursorClickFormCount; }
+
+  // The localized message of the phrase key, formatted, in the message panel; the previous
+  // message is hidden first.
+  void ShowAndHideLastMessage(const std::string& textKey, InfoPanelScript::InfoPanelMessageDuration duration,
+                              InfoPanelScript::InfoPanelMessagePriority priority, const TextArgs& arguments);
+  void ShowMessage(const std::string& textKey, InfoPanelScript::InfoPanelMessageDuration duration,
+                   InfoPanelScript::InfoPanelMessagePriority priority, const TextArgs& arguments);
+};
+
+}  // namespace game

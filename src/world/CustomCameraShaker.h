@@ -1,0 +1,26 @@
+#pragma once
+// The named camera-shake presets. So far the big-hit preset; the shakes of the current runtime
+// are kept in order for the camera-shake package to play.
+#include <vector>
+
+namespace game {
+
+struct CameraShake {
+  float magnitude;
+  float roughness;
+  float fadeInTime;
+  float fadeOutTime;
+};
+
+class CustomCameraShaker {
+ public:
+  CustomCameraShaker() = delete;
+
+  // Magnitude 2, roughness 10, no fade-in, a fade-out of 1.
+  static void BigHit() { ShakeOnce(2.0f, 10.0f, 0.0f, 1.0f); }
+  static void ShakeOnce(float magnitude, float roughness, float fadeInTime, float fadeOutTime);
+  // The shakes started in the current runtime, oldest first.
+  static const std::vector<CameraShake>& Shakes();
+};
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#include "world/QuestManager.h"
+
+namespace game {
+
+std::int32_t QuestManager::GetNumberOfQuestsAtFloor(DungeonFloor floor) const {
+  std::int32_t count = 0;
+  for (const Quest& quest : quests)
+    if (quest.availableAtFloor == floor) ++count;
+  return count;
+}
+
+std::int32_t QuestManager::GetNumberOfQuestsFinishByInteractionAtFloor(DungeonFloor floor) const {
+  std::int32_t count = 0;
+  for (const Quest& quest : quests)
+    if (quest.availableAtFloor == floor && quest.finishByInteraction) ++count;
+  return count;
+}
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#pragma once
+// The quests of the game. So far: the per-floor counts the balance tables ask; the quest model,
+// its states and its events join it with the level objects.
+#include <cstdint>
+#include <vector>
+
+#include "dungeon/DungeonFloor.h"
+#include "foundation/Singleton.h"
+
+namespace game {
+
+class QuestManager : public Singleton<QuestManager> {
+ public:
+  struct Quest {
+    DungeonFloor availableAtFloor = DungeonFloor::MINES_2;
+    bool finishByInteraction = false;
+  };
+  std::vector<Quest> quests;
+
+  std::int32_t GetNumberOfQuestsAtFloor(DungeonFloor floor) const;
+  std::int32_t GetNumberOfQuestsFinishByInteractionAtFloor(DungeonFloor floor) const;
+};
+
+}  // namespace game
