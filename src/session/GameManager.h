@@ -10,6 +10,10 @@ namespace game {
 
 class GameManager : public Singleton<GameManager> {
  public:
+  // Play of the floor has started (set when the game starts); sounds wait for it in gameplay.
+  bool levelLoaded = false;
+  bool IsLevelLoaded() const { return levelLoaded; }
+
   // Paused means time scale 0; play runs at the default time scale.
   static void PauseGame() { engine::Time::SetTimeScale(0.0f); }
   static void UnpauseGame() { engine::Time::SetTimeScale(CustomConstants::DEFAULT_TIME_SCALE); }
