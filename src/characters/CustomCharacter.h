@@ -13,6 +13,7 @@
 #include "combat/AttackResult.h"
 #include "combat/AttackType.h"
 #include "combat/HitEffectType.h"
+#include "dungeon/Cell.h"
 #include "engine/Engine.h"
 #include "foundation/Orientation.h"
 
@@ -60,6 +61,12 @@ class CustomCharacter : public engine::Component {
   bool transformed = false;
   // Compass facing on the grid.
   Orientation orientation = Orientation::NORTH;
+  CellPtr spawnPosition;
+  // The cell the character stands on, kept by its movement.
+  CellPtr lastCellPosition;
+
+  // The grid cell the character stands on, or none.
+  virtual CellPtr GetCellPosition() { return lastCellPosition; }
 
   bool IsInCombat() const { return inCombat; }
   // Entering refreshes the combat time even when already in combat; a change is announced.

@@ -2,19 +2,30 @@
 // Static helpers every subsystem calls. One class whose members are grouped by topic; each group
 // keeps its definitions in its own source file (CustomUtils.cpp for the general helpers).
 #include <cstdint>
+#include <iterator>
+#include <list>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "characters/CharacterClass.h"
+#include "combat/AttackResult.h"
 #include "engine/Engine.h"
+#include "engine/physics/Physics.h"
 #include "engine/services/DateTime.h"
 #include "engine/services/Text.h"
 #include "platform/services/NetworkReachability.h"
 
 namespace game {
 
+class AbstractDestructable;
+class CollisionMemoryScript;
+class ContainerDestructable;
+class CustomAttack;
+class CustomAttackTrigger;
 class CustomCharacter;
+class CustomDestructable;
+class CustomTrigger;
 class PlayerCharacter;
 
 class CustomUtils {
@@ -206,8 +217,175 @@ class CustomUtils {
   static bool DetectNetworkLocalTimeDiffManipulation();
 
   // ---- Hit zones and facing ----
+  // The collision memory on a trigger collider's object; without one the error "MEMORY SCRIPT IS
+  // NOT ATTACHED to collider: ..." and none. The wrappers below answer false or none without
+  // collider or memory.
+  static CollisionMemoryScript* CollisionScript(const engine::Collider* collider);
+  static bool HasCollisionWithOtherDungeonOrChars(const engine::Collider* collider);
+  static bool HasCollisionWithOtherChars(const engine::Collider* collider);
+  // The hero's melee-button range under the grid schemes: a hostile character or a destructible.
+  static bool EnemyInRange(const engine::Collider* collider);
+  static CustomCharacter* GetCharacterInHitzone(const engine::Collider* collider,
+                                                const std::vector<CustomCharacter*>* excluded = nullptr);
+  static void GetCharactersInHitzone(const engine::Collider* collider, const std::vector<CustomCharacter*>* excluded,
+                                     std::vector<CustomCharacter*>& result);
+  // The target is alive and is the character the forward collider's memory reports.
+  static bool InMeleeRange(const CustomCharacter* target, const engine::Collider* forwardCollider);
+  // Logs "TestCollision: " + the forward collider's name; whether its memory holds that name.
+  static bool IsFacingCollider(const CustomCharacter* character, const std::string& colliderName);
+  static engine::SceneObject* GetFacingColliderObject(const CustomCharacter* character,
+                                                      const std::string& colliderName);
+  static bool IsAtExitLevel(const PlayerCharacter* hero);
+  static bool IsFacingInteractable(const PlayerCharacter* hero, const std::string& colliderName);
+
+  // Facing of a source's cardinal heading (yaw rounded by VectorUtils::getOrientation; other
+  // yaws give CENTER and match nothing) against the target's orientation.
+  static bool IsFacingTargetsFront(const engine::Transform* source, const CustomCharacter* target);
+  static bool IsFacingTargetsLeft(const engine::Transform* source, const CustomCharacter* target);
+  static bool IsFacingTargetsRight(const engine::Transform* source, const CustomCharacter* target);
+  static bool IsFacingTargetsBack(const engine::Transform* source, const CustomCharacter* target);
+  // Under scheme eight: the source stands within 67.5 degrees of the target's forward direction
+  // on the ground plane; otherwise (or for degenerate geometry) IsFacingTargetsFront.
+  static bool IsFacingTargetsFrontForBlock(const engine::Transform* source, const CustomCharacter* target);
+  static bool IsSchemeEightControlSchemeActive();
+  static bool IsFreeMovement(const PlayerCharacter* hero);
+
+  // The container the hero may kick now, or none.
+  static ContainerDestructable* GetKickableDestructible(PlayerCharacter* hero);
+  static ContainerDestructable* GetKickableDestructible(PlayerCharacter* hero, CustomDestructable* precomputed,
+                                                        bool known);
+  // The destructible on the grid cell in front of the hero while it can still be destroyed.
+  static CustomDestructable* GetGridFacingDestructible(PlayerCharacter* hero);
+  // One of the eight cells around holds another intact container.
+  static bool HasAdjacentBreakableContainer(const AbstractDestructable* container);
+  // The class's multi-target basic attack is learned (Cleave, Pierce, Bounce).
+  static bool HasMultiTargetBasicAttackSkill(const PlayerCharacter* hero);
+
+  // Collider to character and destructible (scheme-eight shared helpers the hit zones use).
+  // The nearest character on the collider's object or its parents.
+  static CustomCharacter* GetCharacter(const engine::Collider* collider);
+  // The destructible on the collider's own object.
+  static CustomDestructable* GetDestructable(const engine::Collider* collider);
+  static CustomDestructable* GetDestructableInHitzone(const engine::Collider* collider);
+  static bool IsKickEnabled(const PlayerCharacter* hero);
+  // Free-movement melee reach comes with scheme eight's reach model; until then no enemy and no
+  // destructible count as in reach.
+  static bool HasSchemeEightMeleeEnemyInRange(const PlayerCharacter* hero);
+  static CustomDestructable* GetSchemeEightMeleeDestructibleTarget(const PlayerCharacter* hero);
 
   // ---- Layer masks, colliders, scene objects, triggers and distances ----
+  // Level geometry: "Dungeon", "Dungeon Wall", "Dungeon Light", "Dungeon Wall Light"; character
+  // hit boxes: "Hitbox". With SCHEME_EIGHT_CACHED_LAYER_MASKS the masks are computed once.
+  static inline bool layerMasksCached = false;
+  static inline int cachedDungeonMask = 0;
+  static inline int cachedCharacterMask = 0;
+  static inline int cachedDungeonOrCharacterMask = 0;
+  static void EnsureLayerMasks();
+  static void ResetCachedLayerMasks();
+  static int GetDungeonMask();
+  static int GetCharacterMask();
+  static int GetDungeonOrCharacterMask();
+  static bool IsColliderInMask(const engine::Collider* collider, int mask);
+  static bool IsColliderOnLayer(const engine::Collider* collider, const std::vector<std::string>& layerNames);
+  static bool IsColliderWithDungeon(const engine::Collider* collider);
+  static bool IsColliderWithCharacters(const engine::Collider* collider);
+  static bool IsColliderWithDungeonOrCharacters(const engine::Collider* collider);
+  // False only when both exist under different roots.
+  static bool HasSameParent(const engine::Collider* a, const engine::Collider* b);
+  // Inside the collider's axis-aligned world box.
+  static bool PointInsideCollider(engine::Vec3 point, const engine::Collider* collider);
+  // Removes missing, disabled and trigger colliders in place, keeping order.
+  static void KeepSolidColliders(std::vector<engine::Collider*>& colliders);
+  static bool IsFriendlyPair(const CustomCharacter* source, const CustomCharacter* target);
+  // A friendly shooter's projectile stops colliding with the other living friendly characters.
+  static void IgnoreFriendlyCollisions(engine::SceneObject* projectile, const CustomCharacter* shooter);
+  static inline std::vector<engine::Collider*> friendlyIgnoreProjectileColliders;
+  static inline std::vector<engine::Collider*> friendlyIgnoreCharacterColliders;
+  // The character owning a hit-box collider when it is not the source; none for other layers.
+  static CustomCharacter* GetTargetHitCharacter(const CustomCharacter* source, const engine::Collider* collider);
+  static bool HitDestructableContainer(const engine::Collider* collider);
+
+  // The transform itself when its object has the name, else the first match depth first in
+  // child order; none when nothing matches.
+  static engine::Transform* FindTransform(engine::Transform* transform, const std::string& name);
+  // The same by tag; untagged objects never match.
+  static engine::Transform* FindTransformByTag(engine::Transform* transform, const std::string& tag);
+  // The root object above an active object with the tag.
+  static engine::SceneObject* GetSceneObjectByTag(const std::string& tag);
+  // Every component of the type in the loaded scenes, inactive objects included, scene by scene,
+  // root by root, depth first.
+  template <class T>
+  static std::vector<T*> FindObjectsOfTypeAll() {
+    return engine::Runtime::Current().FindAll<T>(true);
+  }
+  static int CountActiveImmediateChildObjects(const engine::SceneObject* object);
+  // A flat floor marker: a cube without collider at (x, 0.01, z) scaled (size, 0.1, size).
+  static engine::SceneObject& CreateCube(float x, float z, float size, engine::Color color);
+  // The rotation turned by Euler angles in its own frame.
+  static engine::Quat RotateQuaternion(engine::Quat rotation, float x, float y, float z);
+
+  // Each present trigger in order: Init with the hit, then Trigger. Absent arrays do nothing.
+  static void ExecuteTrigger(const std::vector<engine::Ref<CustomAttackTrigger>>* triggers,
+                             CustomCharacter* source, CustomCharacter* target, const CustomAttack* attack,
+                             AttackResult result);
+  static void ExecuteTrigger(CustomAttackTrigger* trigger, CustomCharacter* source, CustomCharacter* target,
+                             const CustomAttack* attack, AttackResult result);
+  static void ExecuteTrigger(const std::vector<engine::Ref<CustomTrigger>>* triggers);
+  static void ExecuteTrigger(CustomTrigger* trigger);
+
+  // Squared distance at most the squared limit (the boundary counts).
+  static bool InDistance(engine::Vec3 a, engine::Vec3 b, float distance) {
+    return DistanceMagnitude(a, b) <= DistanceComparisonValue(distance);
+  }
+  // Between the two characters' grid cells; 9999 when either is missing, dead or without cell
+  // (a missing cell is logged).
+  static float Distance(CustomCharacter* source, CustomCharacter* target);
+
+  static bool IsEquipmentSlot(const engine::Object* slot);
+  static bool IsBagSlot(const engine::Object* slot);
+  static bool IsInventorySlot(const engine::Object* slot);
+  // Removes the values that satisfy the predicate; the number removed (0 without list or test).
+  template <class T, class Pred>
+  static int RemoveAll(std::list<T>* list, Pred predicate) {
+    if (!list) return 0;
+    int removed = 0;
+    for (auto it = list->begin(); it != list->end();) {
+      auto next = std::next(it);
+      if (predicate(*it)) {
+        list->erase(it);
+        ++removed;
+      }
+      it = next;
+    }
+    return removed;
+  }
+
+  // ---- Pooled physics query buffers ----
+  static constexpr int PooledPhysicsBufferSize = 64;
+  using ColliderBuffer = std::vector<engine::Collider*>;
+  using RaycastHitBuffer = std::vector<engine::RaycastHit>;
+  static inline std::vector<ColliderBuffer> pooledColliders;
+  static inline std::vector<RaycastHitBuffer> pooledRaycastHits;
+  // A free buffer from the pool, or a new one of PooledPhysicsBufferSize slots.
+  static ColliderBuffer RentColliders();
+  // Cleared over its whole length and pooled.
+  static void ReturnColliders(ColliderBuffer buffer);
+  static RaycastHitBuffer RentRaycastHits();
+  // Pooled as it is (not cleared).
+  static void ReturnRaycastHits(RaycastHitBuffer buffer);
+  // Fill the caller's buffer (doubled and the query repeated while it comes back full) and
+  // return the count written.
+  static int OverlapBoxBuffered(engine::Vec3 center, engine::Vec3 halfExtents, engine::Quat rotation, int layerMask,
+                                ColliderBuffer& buffer, engine::QueryTriggerInteraction triggers);
+  static int OverlapSphereBuffered(engine::Vec3 center, float radius, int layerMask, ColliderBuffer& buffer,
+                                   engine::QueryTriggerInteraction triggers);
+  static int SphereCastBuffered(engine::Vec3 origin, float radius, engine::Vec3 direction, float distance,
+                                int layerMask, RaycastHitBuffer& buffer, engine::QueryTriggerInteraction triggers);
+  // Hits nearest first; a hit moves before another only when strictly nearer.
+  static int RaycastSorted(engine::Vec3 origin, engine::Vec3 direction, float distance, int layerMask,
+                           RaycastHitBuffer& buffer, engine::QueryTriggerInteraction triggers);
+  // The living character other than the source that owns a collider on the character layer.
+  static CustomCharacter* GetTargetCharacter(const CustomCharacter* source, const engine::Collider* collider);
 
   // ---- Free-movement queries ----
   // Under free movement, with both alive and the aggressor hostile, may make the aggressor the

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "characters/CustomController.h"
+#include "player/PlayerControls.h"
 
 namespace game {
 
@@ -16,6 +17,13 @@ class PlayerController : public CustomController {
   bool perfectBlockManualTouch = false;
   // Game time in seconds at which the block started; 9999 means no block.
   float perfectBlockTime = 9999.0f;
+  engine::Ref<PlayerControls> controls;
+  // The melee-range trigger used outside scheme 8.
+  engine::Ref<engine::Collider> meleeButtonRangeCollider;
+
+  // Under scheme 8 the free-movement reach test; otherwise whether the melee-range trigger's
+  // collision memory holds a character hostile to the hero (false without collider or memory).
+  bool EnemyCharacterInMeleeRange() const;
 
   // A hand-raised block began less than 0.3 s (and more than 0) ago.
   bool IsInPerfectBlockTimeFrame() const;

@@ -1,0 +1,46 @@
+// Steps between grid cells, with the grid's edges and gaps.
+#include <gtest/gtest.h>
+
+#include "dungeon/DataModel.h"
+#include "engine/Engine.h"
+
+namespace {
+
+using game::Orientation;
+
+TEST(DataModel, NeighbourCellsByCompassDirection) {
+  engine::Runtime rt;
+  auto& grid = rt.CreateObject("grid").AddComponent<game::DataModel>();
+  grid.data.assign(3, std::vector<game::CellPtr>(4));
+  for (int x = 0; x < 3; ++x)
+    for (int y = 0; y < 4; ++y) grid.data[x][y] = std::make_shared<game::Cell>(x, y, engine::Vec3{});
+  grid.data[2][1] = nullptr;  // a gap
+  const game::Cell& middle = *grid.data[1][1];
+  struct Case {
+    const game::Cell* from;
+    Orientation to;
+    int x, y;  // -1: none
+  } cases[] = {
+      {&middle, Orientation::NORTH, 0, 1},     {&middle, Orientation::SOUTH, -1, -1},  // the gap
+      {&middle, Orientation::EAST, 1, 2},      {&middle, Orientation::WEST, 1, 0},
+      {&middle, Orientation::NORTHEAST, 0, 2}, {&middle, Orientation::NORTHWEST, 0, 0},
+      {&middle, Orientation::SOUTHEAST, 2, 2}, {&middle, Orientation::SOUTHWEST, 2, 0},
+      {&middle, Orientation::CENTER, -1, -1},  {&middle, Orientation::VERTICAL, -1, -1},
+      {grid.data[0][1].get(), Orientation::NORTH, -1, -1},  // off the first column
+      {grid.data[1][3].get(), Orientation::EAST, -1, -1},   // off the last row
+      {nullptr, Orientation::NORTH, -1, -1},
+  };
+  for (const auto& c : cases) {
+    game::CellPtr n = grid.GetNeighbourCell(c.from, c.to);
+    if (c.x < 0) {
+      EXPECT_EQ(n, nullptr) << static_cast<int>(c.to);
+    } else {
+      ASSERT_NE(n, nullptr) << static_cast<int>(c.to);
+      EXPECT_EQ(n->dataX, c.x);
+      EXPECT_EQ(n->dataY, c.y);
+    }
+  }
+  EXPECT_EQ(middle.ToString(), "Cell[1,1]");
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+#pragma once
+// What the hero can use (doors, chests, levers). An interface beside engine::Component.
+
+namespace game {
+
+class CustomInteractable {
+ public:
+  virtual ~CustomInteractable() = default;
+  // True when it can be used now.
+  virtual bool IsInteractable() = 0;
+};
+
+}  // namespace game
