@@ -1,7 +1,9 @@
 #include "session/EncryptionUtils.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstring>
 
 #include "engine/services/Utf.h"
 #include "foundation/BuildSettings.h"
@@ -36,9 +38,14 @@ int ShiftSetting() {
   return value;
 }
 
-bool IsBlank(const std::u16string& s) {
-  return std::all_of(s.begin(), s.end(), [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); });
+// White space in the Unicode sense: the ASCII controls and space, NEL, and the space, line and
+// paragraph separators.
+bool IsWhiteSpace(char16_t c) {
+  return c == u' ' || (c >= u'\t' && c <= u'\r') || c == 0x0085 || c == 0x00A0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
+
+bool IsBlank(const std::u16string& s) { return std::all_of(s.begin(), s.end(), IsWhiteSpace); }
 
 }  // namespace
 
@@ -63,28 +70,35 @@ std::string EncryptionUtils::DecryptString(const std::string& encryptedString) c
 }
 
 std::string EncryptionUtils::ByteArrToStringOld(const Bytes& byteArr) {
-  std::string out;
-  out.reserve(byteArr.size() * 3);
+  // Save texts are hundreds of kilobytes: three digits per byte from a table, written in place.
+  static const auto kDigits = [] {
+    std::array<char, 256 * 3> table{};
+    for (int b = 0; b < 256; ++b) {
+      table[b * 3] = static_cast<char>('0' + b / 100);
+      table[b * 3 + 1] = static_cast<char>('0' + b / 10 % 10);
+      table[b * 3 + 2] = static_cast<char>('0' + b % 10);
+    }
+    return table;
+  }();
+  std::string out(byteArr.size() * 3, '0');
+  char* p = out.data();
   for (std::uint8_t b : byteArr) {
-    out.push_back(static_cast<char>('0' + b / 100));
-    out.push_back(static_cast<char>('0' + b / 10 % 10));
-    out.push_back(static_cast<char>('0' + b % 10));
+    std::memcpy(p, &kDigits[b * 3], 3);
+    p += 3;
   }
   return out;
 }
 
-std::optional<Bytes> EncryptionUtils::StrToByteArrayOld(const std::optional<std::string>& str) {
+std::optional<Bytes> EncryptionUtils::StrToByteArrayOld(std::optional<std::string_view> str) {
   if (!str) return std::nullopt;
   if (str->empty()) throw DigitTextError("Invalid string value in StrToByteArray");
   if (str->size() % 3 != 0) throw DigitTextError("Digit text length is not a multiple of three");
   Bytes out(str->size() / 3);
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    int value = 0;
-    for (std::size_t k = 0; k < 3; ++k) {
-      char c = (*str)[i * 3 + k];
-      if (c < '0' || c > '9') throw DigitTextError("Digit text holds a character that is not a digit");
-      value = value * 10 + (c - '0');
-    }
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(str->data());
+  for (std::size_t i = 0; i < out.size(); ++i, p += 3) {
+    unsigned d0 = p[0] - '0', d1 = p[1] - '0', d2 = p[2] - '0';  // wraps above 9 for non-digits
+    if (d0 > 9 || d1 > 9 || d2 > 9) throw DigitTextError("Digit text holds a character that is not a digit");
+    unsigned value = d0 * 100 + d1 * 10 + d2;
     if (value > 255) throw DigitTextError("Digit text holds a value above 255");
     out[i] = static_cast<std::uint8_t>(value);
   }

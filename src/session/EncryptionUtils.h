@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/services/Crypto.h"
@@ -50,7 +51,7 @@ class EncryptionUtils {
   std::string DecryptOld(const Bytes& encryptedValue) const;
   static std::string ByteArrToStringOld(const Bytes& byteArr);
   // None for an absent text; raises DigitTextError for an empty or malformed one.
-  static std::optional<Bytes> StrToByteArrayOld(const std::optional<std::string>& str);
+  static std::optional<Bytes> StrToByteArrayOld(std::optional<std::string_view> str);
 
   std::optional<std::u16string> CaesarEncrypt(const std::optional<std::u16string>& inputString) const;
   std::optional<std::u16string> CaesarDecrypt(const std::optional<std::u16string>& inputString) const;

@@ -13,7 +13,6 @@
 // quits. Main thread only.
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -131,23 +130,25 @@ class GamePrefs {
     // The current runtime's flusher, or none.
     static GamePrefsFlusher* instance();
 
-   private:
-    friend class GamePrefs;
+    // ---- The store's state in this runtime (kept by GamePrefs) ----
     struct KeyForms {
       std::u16string current;
       std::optional<std::u16string> older;  // made when first needed: it costs one encryption
     };
 
     KeyForms& FormsOf(const std::string& key);
+    void FlushPending();
     // Logs the error the first time this entry text fails for this key in this run.
     void ReportOnce(const std::string& key, const std::u16string& stored, const std::string& message);
 
-    engine::Runtime& runtime_;
     engine::PreferenceStore& store_;
-    int hookId_ = 0;
-    std::unordered_set<std::string> savedKeys;
+    std::unordered_set<std::string> savedKeys;  // plain keys known to exist in this run; never stored
     bool saveRequested = false;
-    bool applicationQuitting = false;
+    bool applicationQuitting = false;  // from then on every write saves at once
+
+   private:
+    engine::Runtime& runtime_;
+    int hookId_ = 0;
     std::unordered_map<std::string, KeyForms> forms_;
     std::set<std::pair<std::string, std::u16string>> reported_;
   };

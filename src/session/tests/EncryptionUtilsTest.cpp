@@ -41,7 +41,7 @@ TEST(EncryptionUtils, SaveCipherIsDeterministicAndRoundTrips) {
   EncryptionUtils cipher = MakeCipher();
   EXPECT_EQ(cipher.EncryptToString("hello"), cipher.EncryptToString("hello"));
   EXPECT_EQ(cipher.EncryptToString("").size(), 48u);  // one padded block
-  for (std::string text : {"", "a", "0123456789abcdef", "{\"playerName\": \"Ærïn 竜\"}", std::string(1000, 'x')}) {
+  for (const std::string& text : std::initializer_list<std::string>{"", "a", "0123456789abcdef", "{\"playerName\": \"Ærïn 竜\"}", std::string(1000, 'x')}) {
     EXPECT_EQ(cipher.DecryptString(cipher.EncryptToString(text)), text);
     EXPECT_EQ(cipher.Decrypt(cipher.Encrypt(text)), text);
     EXPECT_EQ(cipher.Encrypt(text).size(), 16 * (text.size() / 16 + 1));
@@ -87,7 +87,10 @@ TEST(EncryptionUtils, AbsentAndEmptyTexts) {
   EncryptionUtils cipher = MakeCipher();
   EXPECT_EQ(cipher.CaesarEncrypt(std::nullopt), std::nullopt);
   EXPECT_EQ(cipher.CaesarEncrypt(std::u16string()), std::u16string());
-  EXPECT_EQ(cipher.EncryptIOS(std::u16string(u"  ")), std::nullopt);
+  for (const std::u16string& blank : {std::u16string(u"  "), std::u16string(u"\t\r\n"), std::u16string(u"\u00A0\u3000")}) {
+    EXPECT_EQ(cipher.EncryptIOS(blank), std::nullopt);
+    EXPECT_EQ(cipher.DecryptIOS(std::optional<std::u16string>(blank)), std::nullopt);
+  }
   EXPECT_EQ(cipher.DecryptIOS(std::optional<Bytes>(Bytes{})), std::nullopt);
   auto bytes = cipher.EncryptIOS(std::u16string(u"key"));
   EXPECT_EQ(cipher.DecryptIOS(bytes), std::u16string(u"key"));
