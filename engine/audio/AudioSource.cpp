@@ -22,7 +22,12 @@ AudioSource::AudioSource(const AudioSource& other)
       volume_(other.volume_),
       pitch_(other.pitch_) {}
 
-double AudioSource::Now() { return AudioSystem::Get().RealNow(); }
+AudioSystem& AudioSource::System() const {
+  if (!system_) system_ = &AudioSystem::Get();
+  return *system_;
+}
+
+double AudioSource::Now() const { return System().RealNow(); }
 
 void AudioSource::SetVolume(float v) { volume_ = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
 
@@ -87,7 +92,7 @@ int AudioSource::activeOneShotCount() const {
   return static_cast<int>(oneShots_.size());
 }
 
-void AudioSource::AdvanceTo(double realNow) const { AdvanceTo(realNow, AudioSystem::Get().Frozen()); }
+void AudioSource::AdvanceTo(double realNow) const { AdvanceTo(realNow, System().Frozen()); }
 
 void AudioSource::AdvanceTo(double realNow, bool frozen) const {
   double elapsed = realNow - lastReal_;
@@ -111,7 +116,7 @@ void AudioSource::AdvanceTo(double realNow, bool frozen) const {
 }
 
 void AudioSource::OnEnable() {
-  AudioSystem::Get().Register(*this);
+  System().Register(*this);
   if (playOnAwake && clip) Play();
 }
 

@@ -22,6 +22,7 @@ namespace engine {
 
 class Runtime;
 class AudioSource;
+class AudioSystem;
 
 class AudioSource : public Component {
  public:
@@ -76,7 +77,9 @@ class AudioSource : public Component {
     float volumeScale;
     float position;
   };
-  static double Now();
+  // The runtime's audio system (found once; a source never changes runtime).
+  AudioSystem& System() const;
+  double Now() const;
 
   float volume_ = 1.0f;
   float pitch_ = 1.0f;
@@ -87,6 +90,7 @@ class AudioSource : public Component {
   mutable std::vector<OneShot> oneShots_;
   bool paused_ = false;
   int playCount_ = 0;
+  mutable AudioSystem* system_ = nullptr;
 };
 
 // The ear of the scene. Its pause and volume apply to every source of the runtime.

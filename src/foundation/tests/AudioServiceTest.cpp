@@ -37,6 +37,9 @@ struct AudioScene {
   std::vector<SoundPtr> sounds;
   std::vector<MusicPtr> tracks;
   int prefill = 12;
+  // A started hero loads the game through the game manager; tests of the level rule keep the hero
+  // object inactive (its position still counts) so that chain stays out of them.
+  bool heroStarts = true;
 
   SoundPtr AddSound(const std::string& name, std::vector<std::string> clipNames = {"a"}, float length = 0.5f,
                     float volume = 0.8f) {
@@ -86,7 +89,10 @@ struct AudioScene {
     audio->poolPrefillCount = prefill;
     audio->sounds = sounds;
     audio->music = tracks;
-    if (gameplay) audio->player = &heroObject->AddComponent<PlayerCharacter>();
+    if (gameplay) {
+      if (!heroStarts) heroObject->SetActive(false);
+      audio->player = &heroObject->AddComponent<PlayerCharacter>();
+    }
     managerObject->SetActive(true);
     rt.Step(0.02f);  // the delayed mixer refresh lands
   }
@@ -176,7 +182,11 @@ TEST(AudioService, NothingPlaysWhileAGameplayLevelIsBeingPrepared) {
     SCOPED_TRACE(testing::Message() << c.gameplayScene << c.gameManager << c.levelLoaded);
     AudioScene s;
     s.AddSound("UI_SUBMIT");
-    if (c.gameManager) s.rt.CreateObject("GameManager").AddComponent<GameManager>().levelLoaded = c.levelLoaded;
+    if (c.gameManager) {
+      s.heroStarts = false;
+      s.rt.CreateObject("GameData").AddComponent<GameData>();
+      s.rt.CreateObject("GameManager").AddComponent<GameManager>().levelLoaded = c.levelLoaded;
+    }
     s.Build(c.gameplayScene);
     EXPECT_EQ(s.audio->usedInMenu, !c.gameplayScene);
     EXPECT_EQ(s.audio->Play("UI_SUBMIT") != nullptr, c.plays);
