@@ -1,6 +1,9 @@
 #include "engine/core/Runtime.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -14,6 +17,24 @@ namespace engine {
 namespace {
 
 Runtime* g_current = nullptr;
+
+// One folder per process, so test processes running side by side never share stored data, while
+// runtimes made one after another in a process (a restart) see what the earlier one wrote.
+std::string DefaultPersistentDataPath() {
+  static const pid_t owner = getpid();
+  static const std::string path =
+      (std::filesystem::temp_directory_path() / ("dungeon-data-" + std::to_string(owner))).string();
+  static const bool cleanup = [] {
+    std::atexit([] {
+      if (getpid() != owner) return;  // a forked child leaves its parent's folder alone
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    });
+    return true;
+  }();
+  (void)cleanup;
+  return path;
+}
 
 struct StartupHook {
   StartupStage stage;
@@ -52,7 +73,7 @@ Runtime::Runtime(RuntimeOptions options)
   MainThread::MarkCurrentAsMain();  // else the first thread to post would count as the main one
   realStart_ = clock_->RealSeconds();
   if (persistentDataPath_.empty())
-    persistentDataPath_ = (std::filesystem::temp_directory_path() / "dungeon-data").string();
+    persistentDataPath_ = DefaultPersistentDataPath();
   persistent_ = std::make_unique<detail::SceneData>();
   persistent_->handle = nextSceneHandle_++;
   persistent_->name = "DontDestroyOnLoad";

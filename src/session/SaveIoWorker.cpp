@@ -98,7 +98,14 @@ State* g_state = nullptr;
 
 // A forked child has no worker thread (and maybe locks held by threads that are gone): it starts
 // over with a state of its own.
-void StartOverAfterFork() { g_state = new State(); }
+// The parent's state stays reachable (it may hold locks of threads that are gone, so it is never
+// touched or freed again).
+State* g_abandoned[8] = {};
+int g_abandonedCount = 0;
+void StartOverAfterFork() {
+  if (g_abandonedCount < 8) g_abandoned[g_abandonedCount++] = g_state;
+  g_state = new State();
+}
 
 // Never destroyed: the detached worker may still wait on it while the process exits.
 State& S() {
