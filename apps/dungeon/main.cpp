@@ -13,6 +13,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/services/Random.h"
 #include "session/GameBoot.h"
+#include "session/GameData.h"
+#include "session/HeadlessSession.h"
+#include "session/SaveIoWorker.h"
 #include "session/StartupWorkCoordinator.h"
 
 namespace {
@@ -23,6 +26,8 @@ struct Options {
   std::string dataDir;
   std::string assetsDir;
   std::optional<unsigned> seed;
+  std::string newCharacterName;  // headless floor visit of a new character
+  std::string newCharacterClass;
 };
 
 std::string DefaultDataDir() {
@@ -37,7 +42,10 @@ void Usage() {
                "  --headless      run frames back to back, without waiting for the frame rate\n"
                "  --data-dir DIR  the persistent data folder (default: " << DefaultDataDir() << ")\n"
                "  --assets DIR    the game's data (phrase tables, settings; default: the build's assets)\n"
-               "  --seed N        seed of the game's random source (default: drawn at start, and logged)\n";
+               "  --seed N        seed of the game's random source (default: drawn at start, and logged)\n"
+               "  --new-character NAME --class CLASS\n"
+               "                  create the character (CLASS: ranger, mage or warden), play its first floor\n"
+               "                  headless through to its completion and save, then quit\n";
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -79,6 +87,14 @@ bool Parse(int argc, char** argv, Options& o) {
         return false;
       }
       o.seed = static_cast<unsigned>(n);
+    } else if (a == "--new-character") {
+      const char* v = value("--new-character");
+      if (!v) return false;
+      o.newCharacterName = v;
+    } else if (a == "--class") {
+      const char* v = value("--class");
+      if (!v) return false;
+      o.newCharacterClass = v;
     } else if (a == "--help" || a == "-h") {
       Usage();
       std::exit(0);
@@ -88,9 +104,38 @@ bool Parse(int argc, char** argv, Options& o) {
       return false;
     }
   }
+  if (!o.newCharacterName.empty() && !game::ParseCharacterClass(o.newCharacterClass)) {
+    std::cerr << "dungeon: --new-character needs --class ranger, mage or warden\n";
+    return false;
+  }
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
   if (o.assetsDir.empty()) o.assetsDir = DUNGEON_DEFAULT_ASSETS;
   return true;
+}
+
+// Boots into the menu, plays the new character's first floor headless, saves and quits.
+int RunNewCharacterVisit(engine::Runtime& runtime, const Options& options) {
+  const float delta = 1.0f / 60.0f;
+  for (int i = 0; i < 600 && !game::StartupWorkCoordinator::IsReady(); ++i) runtime.Step(delta);
+  game::SelectNewCharacter(game::GameData::Instance(), options.newCharacterName,
+                           *game::ParseCharacterClass(options.newCharacterClass), false);
+  // The floor's fades and exit wait on real time: frames are paced on the real clock.
+  auto last = std::chrono::steady_clock::now();
+  auto frame = [&] {
+    last += std::chrono::microseconds(1000000 / 60);
+    std::this_thread::sleep_until(last);
+    runtime.Step(delta);
+  };
+  const game::FloorVisitResult visit = game::RunFloorVisit(runtime, frame, 60 * 120);
+  const bool flushed = game::SaveIoWorker::Flush(game::SaveIoWorker::kExitDrainTimeoutMs);
+  runtime.SendQuit();
+  if (!visit.started || !visit.left || !flushed) {
+    std::cerr << "dungeon: the floor visit did not complete (started: " << visit.started << ", left: " << visit.left
+              << ", saves written: " << flushed << ")\n";
+    return 1;
+  }
+  std::cout << "dungeon: the floor visit ended on " << visit.nextScene << " after " << visit.frames << " frames\n";
+  return 0;
 }
 
 }  // namespace
@@ -118,6 +163,8 @@ int main(int argc, char** argv) {
   engine::Random::InitState(static_cast<int>(seed));
   engine::Log::Info("Start-up: random seed " + std::to_string(seed));
   game::BootGame(runtime);
+
+  if (!options.newCharacterName.empty()) return RunNewCharacterVisit(runtime, options);
 
   using clock = std::chrono::steady_clock;
   auto last = clock::now();

@@ -83,6 +83,13 @@ class Runtime {
   void SetLocalTimeOffsetTicks(std::int64_t offset) { localOffsetTicks_ = offset; }
   std::int64_t LocalTimeOffsetTicks() const { return localOffsetTicks_; }
   int targetFrameRate = 60;
+  // Display and power switches the game sets at start (headless: only remembered).
+  int vSyncCount = 0;
+  bool runInBackground = false;
+  static constexpr int kSleepTimeoutNeverSleep = -1;
+  static constexpr int kSleepTimeoutSystemSetting = -2;
+  int sleepTimeout = kSleepTimeoutSystemSetting;
+  bool fullScreen = true;
 
   // ---- Objects ----
   SceneObject& CreateObject(const std::string& name);

@@ -2,6 +2,7 @@
 // The item generator. So far it holds the class-wide rarity tables that balance code reads
 // (rarity by hero level, damage modifiers, bonus counts, prices); the item makers join it here.
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/Component.h"
 #include "items/CustomArmorType.h"
@@ -10,8 +11,16 @@
 
 namespace game {
 
+class CustomEquipment;
+
 class CustomItemGenerator : public engine::Component {
  public:
+  // A BASIC pair of the armour type.
+  std::shared_ptr<CustomEquipment> GenerateBasicBoots(CustomArmorType armorType) const;
+  std::shared_ptr<CustomEquipment> GenerateBasicGloves(CustomArmorType armorType) const;
+  // The armour weight of the loaded class: WARDEN heavy, RANGER medium, otherwise light.
+  static CustomArmorType GetArmorTypeBasedOnClass();
+
   // Minimum hero level of each rarity tier.
   static constexpr std::int32_t PLAYER_LEVEL_DROP_UNCOMMON = 2;
   static constexpr std::int32_t PLAYER_LEVEL_DROP_RARE = 7;

@@ -34,6 +34,16 @@ class PlayerEquipment : public engine::Component {
   // Keys never outlive a floor: every key item leaves the inventory; marks the hero as changed.
   void RemoveAllKeys();
 
+  // ---- Inventory, loot and shops (so far the calls the tutorial grant makes) ----
+  std::vector<std::shared_ptr<CustomItem>> loot;  // newest first
+  std::int32_t reloadShopItemCount = 0;
+  int shopGenerationCount = 0;  // how often the shop lists were generated
+  // False for none or an item already in the inventory; otherwise appended unplaced.
+  bool AddItemToInventory(const std::shared_ptr<CustomItem>& item);
+  // Puts the item first in the loot list.
+  void AddLoot(const std::shared_ptr<CustomItem>& item);
+  void GenerateNewShopItems(bool specialOffer);
+
  private:
   std::map<CustomSlotType, std::shared_ptr<CustomEquipment>> equipped_;
 };

@@ -3,11 +3,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "session/GameScenes.h"
 #include "session/StartupWorkCoordinator.h"
 
 namespace game {
 
-std::vector<std::string> BuildSceneList() { return {"UI_MENU", "GAME_MAIN"}; }
+std::vector<std::string> BuildSceneList() {
+  std::vector<std::string> scenes{"UI_MENU",           "UI_NEW_CHARACTER",  "UI_LOAD_CHARACTER",
+                                  "UI_LOADING_SCREEN", "UI_LEVEL_COMPLETE", "GAME_MAIN"};
+  for (std::string& level : LevelSceneNames()) scenes.push_back(std::move(level));
+  return scenes;
+}
 
 void RegisterGame() {
   static bool registered = false;
@@ -15,6 +21,7 @@ void RegisterGame() {
   registered = true;
   StartupWorkCoordinatorBootstrap::RegisterStartupHooks();
   // Scenes hold what exists of them so far; their subsystems fill them.
+  RegisterGameScenes();
   for (const std::string& name : BuildSceneList())
     if (!engine::SceneRegistry::Has(name)) engine::SceneRegistry::Register(name, [] {});
 }

@@ -19,6 +19,9 @@ class QuestManager : public Singleton<QuestManager> {
 
   std::int32_t GetNumberOfQuestsAtFloor(DungeonFloor floor) const;
   std::int32_t GetNumberOfQuestsFinishByInteractionAtFloor(DungeonFloor floor) const;
+  // Fails, opens and starts quests as their rules say; so far the calls are counted.
+  void UpdateQuestStates() { ++questStateUpdateCount; }
+  int questStateUpdateCount = 0;
 };
 
 }  // namespace game

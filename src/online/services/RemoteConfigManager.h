@@ -33,6 +33,21 @@ class RemoteConfigManager : public Singleton<RemoteConfigManager> {
     return value;
   }
 
+  bool GetSaveToCloudOnTutorialEnabled() {
+    return GetBool("SAVE_TO_CLOUD_ON_TUTORIAL", CustomConstants::DEFAULT_SAVE_TO_CLOUD_ON_TUTORIAL);
+  }
+  bool GetSaveToCloudOnRestartEnabled() {
+    return GetBool("SAVE_TO_CLOUD_ON_RESTART", CustomConstants::DEFAULT_SAVE_TO_CLOUD_ON_RESTART);
+  }
+  bool GetSaveToCloudOnExitEnabled() {
+    return GetBool("SAVE_TO_CLOUD_ON_EXIT", CustomConstants::DEFAULT_SAVE_TO_CLOUD_ON_EXIT);
+  }
+  bool GetWebTwitterEnabled() { return GetBool("WEB_TWITTER_ENABLED", CustomConstants::DEFAULT_WEB_TWITTER_ENABLED); }
+  bool GetWebYoutubeEnabled() { return GetBool("WEB_YOUTUBE_ENABLED", CustomConstants::DEFAULT_WEB_YOUTUBE_ENABLED); }
+  bool GetWebFacebookEnabled() { return GetBool("WEB_FACEBOOK_ENABLED", CustomConstants::DEFAULT_WEB_FACEBOOK_ENABLED); }
+  bool GetWebDiscordEnabled() { return GetBool("WEB_DISCORD_ENABLED", CustomConstants::DEFAULT_WEB_DISCORD_ENABLED); }
+  bool GetWebSteamEnabled() { return GetBool("WEB_STEAM_ENABLED", CustomConstants::DEFAULT_WEB_STEAM_ENABLED); }
+
   bool GetBoosterEnabled() { return GetBool("BOOSTER_ENABLED", CustomConstants::DEFAULT_BOOSTER_ENABLED); }
   bool GetInterstitialForced() { return GetBool("INTERSTITIAL_FORCED", RPGConst::DEFAULT_INTERSTITIAL_FORCED); }
 

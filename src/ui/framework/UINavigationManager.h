@@ -11,6 +11,13 @@ class UINavigationManager : public Singleton<UINavigationManager> {
  public:
   engine::Ref<CursorAutoHideController> cursorAutoHideController;
   bool preventCursorVisible = false;  // while set, the pointer stays hidden
+  // Set by dialogs that forbid cancelling, and by a cancel suppressed in the current frame.
+  bool dialogCancelForbidden = false;
+  // A selectable (a text field being edited) is active.
+  bool selectableActive = false;
+
+  bool IsDialogCancelForbidden() const { return dialogCancelForbidden; }
+  bool IsSelectableActive() const { return selectableActive; }
 };
 
 }  // namespace game

@@ -1,0 +1,76 @@
+// The transfer between the newest record and the live hero.
+#include "characters/CharacterManager.h"
+#include "characters/PlayerCharacter.h"
+#include "dungeon/LevelManager.h"
+#include "items/PlayerEquipment.h"
+#include "records/PlayerData_24.h"
+#include "session/GameData.h"
+#include "stats/PlayerStats.h"
+
+namespace game {
+
+namespace {
+
+PlayerCharacter* Hero() {
+  if (!CharacterManager::IsInstanceSet() && !engine::Runtime::Current().FindFirst<CharacterManager>()) return nullptr;
+  return CharacterManager::GetPlayerCharacter();
+}
+
+}  // namespace
+
+void PlayerData_24::LoadPlayerFromData() {
+  if (LevelManager::IsInstanceSet()) LevelManager::Instance().lastDungeonLocation = lastDungeonLocation;
+  PlayerCharacter* hero = Hero();
+  if (!hero) return;
+  if (playerName) hero->name = *playerName;
+  if (playerClass != CharacterClass::NONE) hero->characterClass = playerClass;
+  hero->hardcore = hardcore;
+  if (playerId) hero->playerId = *playerId;
+  hero->enemyPowerLevelIndex = enemyPowerLevelIndex;
+  hero->charLevelsFinished = charLevelsFinished;
+  hero->charPlaythroughsFinished = charPlaythroughsFinished;
+  if (PlayerEquipment* equipment = hero->equipment.Get()) {
+    equipment->money = money;
+    equipment->reloadShopItemCount = reloadShopItemCount;
+  }
+  if (PlayerStats* stats = hero->Stats(); stats && stats->level && currentLevel > 0) {
+    stats->level->SetLevel(currentLevel);
+    stats->level->SetCurrentExp(currentExp);
+  }
+}
+
+void PlayerData_24::SavePlayerToData() {
+  dataVersion = VERSION;
+  if (GameData::IsInstanceSet()) {
+    const GameData& data = GameData::Instance();
+    location = data.loadLocation;
+    gameLevel = data.loadFloorNumber;
+    if (static_cast<int>(data.loadDifficulty) != 0) difficulty = data.loadDifficulty;
+  }
+  if (LevelManager::IsInstanceSet()) {
+    const LevelManager& levels = LevelManager::Instance();
+    lastDungeonLocation = levels.lastDungeonLocation;
+  }
+  if (static_cast<int>(difficulty) == 0) difficulty = Difficulty::NORMAL;
+  PlayerCharacter* hero = Hero();
+  if (!hero) return;
+  playerName = hero->name;
+  playerClass = hero->characterClass;
+  hardcore = hero->hardcore;
+  playerId = hero->playerId;
+  enemyPowerLevelIndex = hero->enemyPowerLevelIndex;
+  charLevelsFinished = hero->charLevelsFinished;
+  charPlaythroughsFinished = hero->charPlaythroughsFinished;
+  if (const PlayerEquipment* equipment = hero->equipment.Get()) {
+    money = static_cast<std::int32_t>(equipment->money);
+    reloadShopItemCount = equipment->reloadShopItemCount;
+  }
+  if (PlayerStats* stats = hero->Stats()) {
+    currentLevel = stats->CurrentLevel();
+    if (stats->level) currentExp = stats->level->ExpCurrent();
+  } else if (currentLevel == 0) {
+    currentLevel = 1;
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,185 @@
+#include "session/GameScenes.h"
+
+#include <functional>
+
+#include "characters/CharacterManager.h"
+#include "characters/CharacterModel.h"
+#include "combat/MageCharacter.h"
+#include "combat/MageSkills.h"
+#include "combat/RangerCharacter.h"
+#include "combat/RangerSkills.h"
+#include "combat/WardenCharacter.h"
+#include "combat/WardenSkills.h"
+#include "dungeon/CustomLevel.h"
+#include "dungeon/DungeonCreator.h"
+#include "dungeon/LevelManager.h"
+#include "engine/Engine.h"
+#include "foundation/EnumUtils.h"
+#include "items/ItemManager.h"
+#include "items/PlayerEquipment.h"
+#include "online/services/CustomEmailSender.h"
+#include "platform/services/NetworkReachability.h"
+#include "player/InputManager.h"
+#include "player/PlayerController.h"
+#include "session/ApplicationManager.h"
+#include "session/CustomScene.h"
+#include "session/CustomSceneManager.h"
+#include "session/GameData.h"
+#include "session/GameManager.h"
+#include "stats/PlayerStats.h"
+#include "ui/framework/UINavigationManager.h"
+#include "ui/screens/GuiManager.h"
+#include "world/QuestManager.h"
+#include "world/TipManager.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* CITY_ACT_1 = "CITY_STONEFORGE";
+constexpr const char* CITY_ACT_2 = "CITY_HIGHCASTLE";
+constexpr const char* TEST_LEVEL = "TEST_LEVEL";
+constexpr const char* TEST_LEVEL_OUTSIDE = "TEST_LEVEL_OUTSIDE";
+
+std::string FloorSceneName(DungeonFloor floor) { return "DUNGEON_" + ToString(floor); }
+std::string BossRoomSceneName(DungeonFloor floor) { return "BOSS_" + ToString(floor); }
+
+template <class T>
+T& AddManager(const char* name) {
+  return engine::Runtime::Current().CreateObject(name).AddComponent<T>();
+}
+
+// A manager of one floor visit: it goes with its scene. (Its registration waits until the scene
+// is built, so the flag set here is the one it registers with.)
+template <class T>
+T& AddLevelManager(const char* name) {
+  T& manager = AddManager<T>(name);
+  manager.dontDestroyOnLoad = false;
+  return manager;
+}
+
+// Persistent managers come with the first scene that has them.
+template <class T>
+T* AddManagerOnce(const char* name) {
+  if (T::IsInstanceSet()) return nullptr;
+  return &AddManager<T>(name);
+}
+
+void AddSceneManager() {
+  if (CustomSceneManager* manager = AddManagerOnce<CustomSceneManager>("CustomSceneManager"))
+    ConfigureSceneTable(*manager);
+}
+
+template <class Hero, class Skills>
+PlayerCharacter& AddHero(engine::SceneObject& object) {
+  Hero& hero = object.AddComponent<Hero>();
+  hero.controller = engine::Ref<CustomController>(&object.AddComponent<PlayerController>());
+  hero.Controller()->controls = engine::Ref<PlayerControls>(&object.AddComponent<PlayerControls>());
+  hero.equipment = engine::Ref<PlayerEquipment>(&object.AddComponent<PlayerEquipment>());
+  hero.skills = engine::Ref<PlayerSkills>(&object.AddComponent<Skills>());
+  hero.model = engine::Ref<CharacterModel>(&object.AddComponent<PlayerModel>());
+  hero.stats = engine::Ref<CharacterStats>(&object.AddComponent<PlayerStats>());
+  return hero;
+}
+
+void BuildMenu() {
+  AddManagerOnce<GameData>("GameData");
+  if (!platform::HasNetworkReachability()) {
+    engine::SceneObject& verifier = engine::Runtime::Current().CreateObject("NetworkReachabilityVerifier");
+    verifier.AddComponent<platform::NetworkReachabilityVerifier>();
+    engine::Runtime::Current().KeepAliveAcrossLoads(verifier);
+  }
+  AddSceneManager();
+  AddManager<ApplicationManager>("ApplicationManager");
+}
+
+// The gameplay base scene: the managers of one floor visit and the hero of the selected class.
+void BuildGameMain() {
+  engine::Runtime& rt = engine::Runtime::Current();
+  AddManagerOnce<GameData>("GameData");
+  AddSceneManager();
+  AddLevelManager<GameManager>("GameManager");
+  LevelManager& levels = AddLevelManager<LevelManager>("LevelManager");
+  for (int d = static_cast<int>(Difficulty::NORMAL); d <= static_cast<int>(Difficulty::HELL_10); ++d)
+    levels.difficultySettings.push_back({static_cast<Difficulty>(d), 1.0f, 1.0f, 1.0f});
+  levels.Reload();
+  AddLevelManager<CharacterManager>("CharacterManager");
+  AddLevelManager<InputManager>("InputManager");
+  AddLevelManager<QuestManager>("QuestManager");
+  AddLevelManager<TipManager>("TipManager");
+  AddLevelManager<UINavigationManager>("UINavigationManager");
+  ItemManager& items = AddLevelManager<ItemManager>("ItemManager");
+  items.generator = engine::Ref<CustomItemGenerator>(&items.sceneObject().AddComponent<CustomItemGenerator>());
+  items.lootGenerator = engine::Ref<CustomLootTypeGenerator>(&items.sceneObject().AddComponent<CustomLootTypeGenerator>());
+  GuiManager& gui = AddLevelManager<GuiManager>("GuiManager");
+  gui.infoPanel = engine::Ref<InfoPanelScript>(&gui.sceneObject().AddComponent<InfoPanelScript>());
+
+  engine::SceneObject& heroObject = rt.CreateObject("Player");
+  heroObject.SetTag("Player");
+  const CharacterClass cls = GameData::IsInstanceSet() ? GameData::Instance().loadCharacterClass : CharacterClass::NONE;
+  if (cls == CharacterClass::RANGER) {
+    AddHero<RangerCharacter, RangerSkills>(heroObject);
+  } else if (cls == CharacterClass::MAGE) {
+    AddHero<MageCharacter, MageSkills>(heroObject);
+  } else {
+    AddHero<WardenCharacter, WardenSkills>(heroObject);
+  }
+}
+
+// A level scene: its level definition and the level builder.
+void BuildLevel(const std::string& name) {
+  engine::SceneObject& root = engine::Runtime::Current().CreateObject(name);
+  CustomLevel& level = root.AddComponent<CustomLevel>();
+  level.nameKey = "level__" + engine::Text::ToLowerInvariant(name) + "__name";
+  root.AddComponent<DungeonCreator>();
+}
+
+void Register(const std::string& name, std::function<void()> builder) {
+  if (!engine::SceneRegistry::Has(name)) engine::SceneRegistry::Register(name, std::move(builder));
+}
+
+}  // namespace
+
+void ConfigureSceneTable(CustomSceneManager& manager) {
+  manager.cityScene = {DungeonFloor::NONE, CustomLocation::CITY, std::string(CITY_ACT_1)};
+  manager.cityAct2Scene = {DungeonFloor::NONE, CustomLocation::CITY, std::string(CITY_ACT_2)};
+  manager.testScene = {DungeonFloor::NONE, CustomLocation::DUNGEON, std::string(TEST_LEVEL)};
+  manager.testOutsideScene = {DungeonFloor::NONE, CustomLocation::DUNGEON, std::string(TEST_LEVEL_OUTSIDE)};
+  manager.levelScenes.clear();
+  manager.levelScenesAct2.clear();
+  manager.bossRoomScenes.clear();
+  manager.bossRoomScenesAct2.clear();
+  for (int f = static_cast<int>(DungeonFloor::TUTORIAL); f <= static_cast<int>(LevelManager::ALL_ACTS_LAST_FLOOR); ++f) {
+    const auto floor = static_cast<DungeonFloor>(f);
+    const bool act2 = LevelManager::IsAct2(floor);
+    (act2 ? manager.levelScenesAct2 : manager.levelScenes)
+        .push_back({DungeonFloor::NONE, CustomLocation::DUNGEON, FloorSceneName(floor)});
+    if (EnumUtils::HasBossLevel(floor))
+      (act2 ? manager.bossRoomScenesAct2 : manager.bossRoomScenes)
+          .push_back({floor, CustomLocation::DUNGEON_BOSS, BossRoomSceneName(floor)});
+  }
+}
+
+std::vector<std::string> LevelSceneNames() {
+  std::vector<std::string> names{CITY_ACT_1, CITY_ACT_2};
+  for (int f = static_cast<int>(DungeonFloor::TUTORIAL); f <= static_cast<int>(LevelManager::ALL_ACTS_LAST_FLOOR); ++f) {
+    const auto floor = static_cast<DungeonFloor>(f);
+    names.push_back(FloorSceneName(floor));
+    if (EnumUtils::HasBossLevel(floor)) names.push_back(BossRoomSceneName(floor));
+  }
+  names.push_back(TEST_LEVEL);
+  names.push_back(TEST_LEVEL_OUTSIDE);
+  return names;
+}
+
+void RegisterGameScenes() {
+  Register(CustomScene::UI_MENU, BuildMenu);
+  Register(CustomScene::GAME_MAIN, BuildGameMain);
+  // The front-end screens and dialogs fill these.
+  for (const char* screen : {CustomScene::UI_NEW_CHARACTER, CustomScene::UI_LOAD_CHARACTER,
+                             CustomScene::UI_LOADING_SCREEN, CustomScene::UI_LEVEL_COMPLETE})
+    Register(screen, [] {});
+  for (const std::string& name : LevelSceneNames()) Register(name, [name] { BuildLevel(name); });
+}
+
+}  // namespace game

@@ -1,0 +1,61 @@
+#include "session/HeadlessSession.h"
+
+#include "engine/Engine.h"
+#include "engine/services/Guid.h"
+#include "engine/services/Text.h"
+#include "session/CustomScene.h"
+#include "session/CustomSceneManager.h"
+#include "session/GameData.h"
+#include "session/GameManager.h"
+#include "stats/RPGConst.h"
+
+namespace game {
+
+void SelectNewCharacter(GameData& data, const std::string& name, CharacterClass characterClass, bool hardcore) {
+  data.loadedCharacterName = name;
+  data.loadCharacterClass = characterClass;
+  data.loadDifficulty = Difficulty::NORMAL;
+  data.loadLocation = CustomLocation::DUNGEON;
+  data.loadFloorNumber = DungeonFloor::TUTORIAL;
+  data.skipTutorialPending = false;
+  data.loadPlayerDataVersion = 24;
+  data.levelRepeated = false;
+  data.playerDataLoadingNeeded = false;
+  data.loadHardcore = hardcore;
+  data.loadEnemyPowerLevelIndex = RPGConst::POWER_LEVEL_DEFAULT_INDEX;
+  data.loadPlayerId = engine::Guid::NewText();
+  data.lastLevelCompleteFloor = DungeonFloor::NONE;
+  data.ClearPlayerData();
+}
+
+std::optional<CharacterClass> ParseCharacterClass(const std::string& text) {
+  const std::string upper = engine::Text::ToUpperInvariant(text);
+  if (upper == "RANGER") return CharacterClass::RANGER;
+  if (upper == "MAGE") return CharacterClass::MAGE;
+  if (upper == "WARDEN") return CharacterClass::WARDEN;
+  return std::nullopt;
+}
+
+FloorVisitResult RunFloorVisit(engine::Runtime& runtime, float delta, int maxFrames) {
+  return RunFloorVisit(runtime, [&runtime, delta] { runtime.Step(delta); }, maxFrames);
+}
+
+FloorVisitResult RunFloorVisit(engine::Runtime& runtime, const std::function<void()>& frame, int maxFrames) {
+  FloorVisitResult result;
+  CustomSceneManager::LoadScene(CustomScene::GAME_MAIN);
+  auto step = [&] {
+    frame();
+    ++result.frames;
+  };
+  while (result.frames < maxFrames && !(GameManager::IsInstanceSet() && GameManager::Instance().levelLoaded)) step();
+  if (!GameManager::IsInstanceSet() || !GameManager::Instance().levelLoaded) return result;
+  result.started = true;
+  GameManager::Instance().CompleteLevel();
+  while (result.frames < maxFrames && GameManager::IsInstanceSet()) step();
+  // The manager goes with "GAME_MAIN"; the next scene is built by then.
+  result.nextScene = runtime.GetActiveScene().name();
+  result.left = !GameManager::IsInstanceSet();
+  return result;
+}
+
+}  // namespace game

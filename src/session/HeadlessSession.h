@@ -1,0 +1,38 @@
+#pragma once
+// One floor visit without the front end: the selection a new-character screen makes, then
+// "GAME_MAIN" with that character until play starts, the floor completed through the game
+// manager, and the scene that follows. The app's headless option and the end-to-end tests run
+// through here until the front end takes over.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "characters/CharacterClass.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace game {
+
+class GameData;
+
+// The load fields a new character starts with (tutorial floor, normal difficulty).
+void SelectNewCharacter(GameData& data, const std::string& name, CharacterClass characterClass, bool hardcore);
+// "RANGER", "MAGE" or "WARDEN" in any case; none otherwise.
+std::optional<CharacterClass> ParseCharacterClass(const std::string& text);
+
+struct FloorVisitResult {
+  bool started = false;    // play of the floor began
+  bool left = false;       // the next scene was reached
+  std::string nextScene;   // the scene the visit ended on
+  int frames = 0;
+};
+
+// Loads "GAME_MAIN" with the selected character, steps frames of `delta` until play starts,
+// completes the floor and steps until the next scene is active (at most maxFrames in all).
+FloorVisitResult RunFloorVisit(engine::Runtime& runtime, float delta, int maxFrames);
+// The same with the caller's frame step (the app paces frames on the real clock).
+FloorVisitResult RunFloorVisit(engine::Runtime& runtime, const std::function<void()>& step, int maxFrames);
+
+}  // namespace game

@@ -1,0 +1,256 @@
+// Floor visits through the engine the way the game runs them: boot into the menu, select a
+// character, play the gameplay scene until the floor starts, leave it, and look at what reached
+// the disk.
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "characters/CharacterManager.h"
+#include "characters/PlayerCharacter.h"
+#include "engine/Engine.h"
+#include "items/CustomEquipment.h"
+#include "items/ItemManager.h"
+#include "items/PlayerEquipment.h"
+#include "online/services/CustomAnalyticsSender.h"
+#include "platform/scheduler/Scheduler.h"
+#include "session/CustomScene.h"
+#include "session/CustomSceneManager.h"
+#include "session/TutorialSkipGranter.h"
+#include "items/CustomLootType.h"
+#include "session/GameBoot.h"
+#include "session/GameData.h"
+#include "session/GameManager.h"
+#include "session/GamePrefKey.h"
+#include "session/GamePrefs.h"
+#include "session/GameSave.h"
+#include "session/HeadlessSession.h"
+#include "session/SaveIoWorker.h"
+#include "session/ScreenFade.h"
+#include "session/tests/SessionScratch.h"
+#include "stats/RPGConst.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr float kDelta = 0.02f;
+
+std::set<std::string> FilesIn(const std::string& folder) {
+  std::set<std::string> names;
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+int OpenFileDescriptors() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
+struct BootedGame {
+  session_test::Scratch scratch;
+  engine::Runtime rt{Options(scratch.path())};
+  engine::LogCapture log;
+
+  static engine::RuntimeOptions Options(const std::string& path) {
+    engine::RuntimeOptions o;
+    o.persistentDataPath = path;
+    return o;
+  }
+  BootedGame() {
+    if (std::getenv("ECHO_LOG")) engine::Log::SetConsoleEcho(true);
+    if (std::getenv("ECHO_LOG")) game::GamePrefs::SaveBool(game::GamePrefKey::DEBUG_LOGGING, true);
+    game::BootGame(rt);
+    rt.StepFrames(3, kDelta);
+  }
+  std::string Saves() const { return scratch / "Saves"; }
+  std::string Backups(const std::string& name) const { return scratch / ("backup_saves/" + name); }
+  void StepUntil(const std::function<bool()>& done, int maxFrames = 2000) {
+    for (int i = 0; i < maxFrames && !done(); ++i) rt.Step(kDelta);
+  }
+  static bool Playing() { return game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded; }
+};
+
+TEST(FloorVisit, NewCharacterCompletesTheTutorialAndSavesUnderItsName) {
+  BootedGame game;
+  ASSERT_EQ(game.rt.GetActiveScene().name(), "UI_MENU");
+  game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, false);
+
+  const game::FloorVisitResult visit = game::RunFloorVisit(game.rt, kDelta, 3000);
+  ASSERT_TRUE(visit.started);
+  ASSERT_TRUE(visit.left);
+  EXPECT_EQ(visit.nextScene, game::CustomScene::UI_LEVEL_COMPLETE);
+  ASSERT_TRUE(game::SaveIoWorker::Flush(2000));
+
+  // Warden (3), level 1, NORMAL (1), next floor MINES_1 (1), record 24, the city (1), not hardcore.
+  EXPECT_EQ(FilesIn(game.Saves()), (std::set<std::string>{"Hero_3_1_1_1_24_1_0.save"}));
+  for (const char* phase : {"PHASE: Saving player data started : TUTORIAL_LEVEL_STARTED_FIRST_TIME saveToCloud: True "
+                            "saveToBackup: True",
+                            "PHASE: Level started: TUTORIAL - DUNGEON on NORMAL",
+                            "PHASE: Level completed: TUTORIAL - DUNGEON on NORMAL",
+                            "PHASE: Saving player data started : LEVEL_COMPLETED saveToCloud: True saveToBackup: True"})
+    EXPECT_TRUE(game.log.Contains(engine::LogLevel::Info, phase)) << phase;
+  // The menus after a floor run at the play time scale.
+  EXPECT_FALSE(game::GameManager::IsGamePaused());
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.1f);
+}
+
+TEST(FloorVisit, TheGameplaySceneBeginsPausedAndItsFadeRunsOnRealTime) {
+  BootedGame game;
+  game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::MAGE, false);
+  game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
+  game.StepUntil([] { return game::GameManager::IsInstanceSet(); });
+  EXPECT_TRUE(game::GameManager::IsGamePaused());  // until the level builder starts play
+  EXPECT_FALSE(game::GameManager::Instance().levelLoaded);
+
+  game.StepUntil(BootedGame::Playing);
+  ASSERT_TRUE(BootedGame::Playing());
+  EXPECT_FALSE(game::GameManager::IsGamePaused());
+  EXPECT_GT(game::ScreenFade::CurrentAlpha(), 0.9f);  // the tutorial fades in from black over 3 s
+
+  game::GameManager::PauseGame();  // a menu opens at once
+  const double gameTime = engine::Time::time();
+  game.rt.StepSeconds(3.1f, kDelta);
+  EXPECT_EQ(game::ScreenFade::CurrentAlpha(), 0.0f);
+  EXPECT_EQ(engine::Time::time(), gameTime);  // play stood still meanwhile
+}
+
+TEST(FloorVisit, PauseAndUnpauseSetTheTimeScaleAndTheInputMaps) {
+  engine::Runtime rt;
+  engine::LogCapture log;
+  struct Case {
+    void (*action)();
+    float timeScale;
+    bool paused;
+    const char* mapLog;
+  };
+  const Case cases[] = {
+      {game::GameManager::PauseGame, 0.0f, true, "Controller Map: UI Enabled"},
+      {game::GameManager::UnpauseGame, 1.1f, false, "Controller Map: Combat Enabled"},
+      {game::GameManager::PauseGame, 0.0f, true, "Controller Map: UI Enabled"},
+  };
+  for (const Case& c : cases) {
+    log.Clear();
+    c.action();
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), c.timeScale);
+    EXPECT_EQ(game::GameManager::IsGamePaused(), c.paused);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, c.mapLog));
+  }
+  for (float scale : {0.5f, 1.0f, 2.0f}) {
+    rt.SetTimeScale(scale);
+    EXPECT_FALSE(game::GameManager::IsGamePaused()) << scale;
+  }
+}
+
+// The grant of a skipped tutorial, on the first floor visit only.
+TEST(FloorVisit, TheTutorialSkipIsGrantedOnce) {
+  BootedGame game;
+  game::GameData& data = game::GameData::Instance();
+  game::SelectNewCharacter(data, "Skipper", game::CharacterClass::RANGER, false);
+  data.skipTutorialPending = true;
+  data.loadLocation = game::CustomLocation::CITY;
+  data.loadFloorNumber = game::DungeonFloor::MINES_1;
+  data.lastLevelCompleteFloor = game::DungeonFloor::TUTORIAL;
+  game::CustomAnalyticsSender::sentEvents.clear();
+
+  game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
+  game.StepUntil([] { return game::ItemManager::IsInstanceSet(); });
+  // The tutorial floor's loot: 25 gold, a ring (worn), a quest item (to the inventory).
+  game::ItemManager::Instance().lootGenerator->lootTable = {
+      {game::CustomLootType::TUTORIAL_LOOT_01,
+       {+[] { return std::make_shared<game::CustomItem>(game::CustomItemType::MONEY, 25); }}},
+      {game::CustomLootType::TUTORIAL_LOOT_03,
+       {+[]() -> std::shared_ptr<game::CustomItem> {
+          auto ring = std::make_shared<game::CustomEquipment>();
+          ring->itemType = game::CustomItemType::RING;
+          ring->slotType = game::CustomSlotType::RING;
+          return ring;
+        },
+        +[] { return std::make_shared<game::CustomItem>(game::CustomItemType::QUEST_BONE_SKULL, 0); }}},
+  };
+  game.StepUntil(BootedGame::Playing);
+  game.rt.StepFrames(3, kDelta);
+
+  game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter();
+  ASSERT_NE(hero, nullptr);
+  game::PlayerEquipment& gear = *hero->equipment;
+  EXPECT_EQ(gear.money, 25 + game::RPGConst::TUTORIAL_URN_MONEY + game::RPGConst::START_BONUS_MONEY);
+  ASSERT_NE(gear.EquippedItem(game::CustomSlotType::BOOTS), nullptr);
+  EXPECT_EQ(gear.EquippedItem(game::CustomSlotType::BOOTS)->armorType, game::CustomArmorType::MEDIUM);  // Ranger
+  EXPECT_NE(gear.EquippedItem(game::CustomSlotType::GLOVES), nullptr);
+  EXPECT_NE(gear.EquippedItem(game::CustomSlotType::RING), nullptr);
+  EXPECT_EQ(gear.inventory.size(), 1u);
+  EXPECT_EQ(hero->charLevelsFinished, 1);
+  EXPECT_EQ(hero->Stats()->CurrentLevel(), 2);
+  EXPECT_FALSE(data.skipTutorialPending);
+  EXPECT_TRUE(game.log.Contains(engine::LogLevel::Info,
+                                "PHASE: Saving player data started : TUTORIAL_SKIPPED saveToCloud: False saveToBackup: False"));
+
+  // The next visit (the city's exit, then the floor) grants nothing again.
+  game::GameManager::Instance().CompleteLevel();
+  game.StepUntil([] { return !game::GameManager::IsInstanceSet(); });
+  const game::FloorVisitResult next = game::RunFloorVisit(game.rt, kDelta, 3000);
+  ASSERT_TRUE(next.started);
+  int grants = 0;
+  for (const std::string& e : game::CustomAnalyticsSender::sentEvents) grants += e == "tutorial_skipped";
+  EXPECT_EQ(grants, 1);
+}
+
+TEST(FloorVisit, TheGrantWaitsForTheEndOfAPauseAtMost600Frames) {
+  BootedGame game;
+  game::SelectNewCharacter(game::GameData::Instance(), "Waiter", game::CharacterClass::WARDEN, false);
+  game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
+  game.StepUntil(BootedGame::Playing);
+  game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter();
+  ASSERT_NE(hero, nullptr);
+  hero->equipment->money = 999;
+  game::GameManager::PauseGame();
+  platform::Scheduler::Run(game::TutorialSkipGranter::Run());
+  game.rt.StepFrames(599, kDelta);
+  EXPECT_EQ(hero->equipment->money, 999);  // still waiting
+  game.rt.StepFrames(2, kDelta);
+  EXPECT_EQ(hero->equipment->money, game::RPGConst::TUTORIAL_URN_MONEY + game::RPGConst::START_BONUS_MONEY);
+  EXPECT_TRUE(game::GameManager::IsGamePaused());
+}
+
+// A thousand floor visits in one process leave no objects, routines or file handles behind, and
+// on disk exactly the character's one save and its newest backups.
+TEST(FloorVisit, AThousandVisitsLeakNothing) {
+  BootedGame game;
+  game::SelectNewCharacter(game::GameData::Instance(), "Marathon", game::CharacterClass::WARDEN, false);
+  struct Counts {
+    int objects, routines, scheduled, fds;
+    bool operator==(const Counts&) const = default;
+  };
+  auto counts = [&] {
+    return Counts{game.rt.LiveObjectCount(), game.rt.routines().Count(), platform::Scheduler::Count(),
+                  OpenFileDescriptors()};
+  };
+  Counts settled{};
+  for (int visit = 1; visit <= 1000; ++visit) {
+    const game::FloorVisitResult result = game::RunFloorVisit(game.rt, kDelta, 3000);
+    ASSERT_TRUE(result.started && result.left) << "visit " << visit << " started " << result.started << " on "
+                                                << game.rt.GetActiveScene().name();
+    game.rt.StepFrames(2, kDelta);
+    ASSERT_TRUE(game::SaveIoWorker::Flush(2000)) << "visit " << visit;
+    if (visit == 10) settled = counts();
+    if (visit > 10) {
+      const Counts now = counts();
+      ASSERT_TRUE(now == settled) << "visit " << visit << ": objects " << now.objects << "/" << settled.objects
+                                  << " routines " << now.routines << "/" << settled.routines << " scheduled "
+                                  << now.scheduled << "/" << settled.scheduled << " fds " << now.fds << "/"
+                                  << settled.fds;
+    }
+  }
+  const std::string expected = game::GameSave::CreateFileName(*game::GameData::Instance().GetCurrentPlayerData());
+  EXPECT_EQ(FilesIn(game.Saves()), (std::set<std::string>{expected}));
+  const std::set<std::string> backups = FilesIn(game.Backups("Marathon"));
+  EXPECT_EQ(backups.size(), 3u);
+  for (const std::string& name : backups) EXPECT_TRUE(name.starts_with("Marathon_")) << name;
+}
+
+}  // namespace

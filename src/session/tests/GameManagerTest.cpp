@@ -1,0 +1,187 @@
+// The game manager's save requests, its ways off a floor and the hardcore death, through the
+// engine with the game's own scenes.
+#include "session/GameManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "characters/CharacterManager.h"
+#include "characters/PlayerCharacter.h"
+#include "engine/Engine.h"
+#include "online/monetization/MultiAdManager.h"
+#include "session/CustomScene.h"
+#include "session/CustomSceneManager.h"
+#include "session/GameBoot.h"
+#include "session/GameData.h"
+#include "session/GamePrefKey.h"
+#include "session/GamePrefs.h"
+#include "session/HeadlessSession.h"
+#include "session/SaveIoWorker.h"
+#include "session/tests/SessionScratch.h"
+#include "ui/screens/GuiManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using session_test::Exists;
+using session_test::ReadText;
+using session_test::Write;
+constexpr float kDelta = 0.02f;
+
+engine::RuntimeOptions At(const std::string& path) {
+  engine::RuntimeOptions o;
+  o.persistentDataPath = path;
+  return o;
+}
+
+// Booted into the menu, a new character selected and its first floor being played.
+struct PlayingGame {
+  session_test::Scratch scratch;
+  engine::Runtime rt{At(scratch.path())};
+  engine::LogCapture log;
+
+  explicit PlayingGame(bool hardcore = false) {
+    game::BootGame(rt);
+    rt.StepFrames(3, kDelta);
+    // Play keeps the log on, so that the tests can read it.
+    game::GamePrefs::SaveBool(game::GamePrefKey::DEBUG_LOGGING, true);
+    game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, hardcore);
+    game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
+    StepUntil([] { return game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded; });
+  }
+  void StepUntil(const std::function<bool()>& done, int maxFrames = 2000) {
+    for (int i = 0; i < maxFrames && !done(); ++i) rt.Step(kDelta);
+  }
+  int PhaseCount(const std::string& text) const {
+    int n = 0;
+    for (const auto& e : log.Entries()) n += e.text == "PHASE: " + text;
+    return n;
+  }
+};
+
+TEST(GameManagerSaving, ExitPauseAndQuitSavesRaiseNoSaveEvent) {
+  PlayingGame game;
+  game::GameManager& manager = game::GameManager::Instance();
+  int raised = 0;
+  manager.onSaveGame.Add([&](game::GameManager&) { ++raised; });
+  struct Case {
+    const char* reason;
+    bool raises;
+  };
+  const Case cases[] = {
+      {"EXIT_GAME", false},   {"ON_APPLICATION_PAUSED", false}, {"ON_APPLICATION_QUIT", false}, {"", false},
+      {"LEVEL_STARTED", true}, {"exit_game", true},  // the comparison is exact
+      {"SHOP_ITEM_BOUGHT", true},
+  };
+  for (const Case& c : cases) {
+    raised = 0;
+    game.log.Clear();
+    manager.SavePlayerToSaveGame(false, false, c.reason);
+    EXPECT_EQ(raised, c.raises ? 1 : 0) << c.reason;
+    const std::string finished = std::string("Saving player data finished : ") + c.reason;
+    EXPECT_TRUE(game.log.Contains(engine::LogLevel::Info, c.raises ? "PHASE: " + finished : finished)) << c.reason;
+  }
+}
+
+TEST(GameManagerLeaving, ASecondCompletionOnlySwitchesThePointer) {
+  PlayingGame game;
+  game::GameManager& manager = game::GameManager::Instance();
+  manager.CompleteLevel();
+  manager.CompleteLevel();
+  EXPECT_EQ(game::GuiManager::Instance().cursorClickFormCount, 2);
+  EXPECT_EQ(game.PhaseCount("Level completed: TUTORIAL - DUNGEON on NORMAL"), 1);
+  game.StepUntil([] { return !game::GameManager::IsInstanceSet(); });
+  EXPECT_EQ(game.rt.GetActiveScene().name(), game::CustomScene::UI_LEVEL_COMPLETE);
+  EXPECT_EQ(game.PhaseCount("Saving player data started : LEVEL_COMPLETED saveToCloud: True saveToBackup: True"), 1);
+}
+
+TEST(GameManagerLeaving, ReturningToTheCityEndsOnTheLoadingScreen) {
+  PlayingGame game;
+  game::GameManager::PauseGame();  // from the in-game menu
+  game::GameManager::Instance().ReturnToCity();
+  EXPECT_FALSE(game::GameManager::IsGamePaused());
+  game.StepUntil([] { return !game::GameManager::IsInstanceSet(); });
+  EXPECT_EQ(game.rt.GetActiveScene().name(), game::CustomScene::UI_LOADING_SCREEN);
+  EXPECT_EQ(game::GameData::Instance().loadLocation, game::CustomLocation::CITY);
+  EXPECT_TRUE(game::GameData::Instance().playerDataLoadingNeeded);
+  EXPECT_EQ(game.PhaseCount("Saving player data started : LEVEL_COMPLETED saveToCloud: True saveToBackup: True"), 1);
+}
+
+// While an ad shows after the floor's fade, the exit waits at most four 0.1 s steps of real time.
+TEST(GameManagerLeaving, TheAdWaitAfterTheFadeIsAtMostFourSteps) {
+  PlayingGame game;
+  game::MultiAdManager& ads = game.rt.CreateObject("MultiAdManager").AddComponent<game::MultiAdManager>();
+  ads.adShowInProgress = true;  // an ad that never ends
+  game::GameManager& manager = game::GameManager::Instance();
+  const double start = engine::Time::realtimeSinceStartupAsDouble();
+  manager.StartRoutine(manager.FadeOutLoadScene(false, 0.1f, false, true, false));
+  auto leaving = [&] {
+    return std::find(ads.forcedResetReasons.begin(), ads.forcedResetReasons.end(), "GameManager leaving level") !=
+           ads.forcedResetReasons.end();
+  };
+  for (int i = 0; i < 200 && !leaving(); ++i) game.rt.Step(0.01f);
+  ASSERT_TRUE(leaving());
+  const double waited = engine::Time::realtimeSinceStartupAsDouble() - start;
+  EXPECT_GE(waited, 0.1 + 4 * 0.1 - 0.005);  // the fade, then four steps
+  EXPECT_LT(waited, 0.1 + 5 * 0.1 - 0.02);   // never a fifth
+}
+
+TEST(GameManagerHardcore, DeathRenamesTheFirstSaveOfTheNameToDeleted) {
+  session_test::Scratch scratch;
+  engine::Runtime rt{At(scratch.path())};
+  engine::LogCapture log;
+  game::GameManager& manager = rt.CreateObject("GameManager").AddComponent<game::GameManager>();
+  const std::string saves = scratch / "Saves";
+  // Two saves of the same name (the match ignores case), another character's, and a stale
+  // ".deleted" target for each of the two.
+  const std::string a = saves + "/Hero_3_5_1_4_24_2_1.save", b = saves + "/HERO_3_6_1_5_24_2_1.save";
+  const std::string other = saves + "/Other_1_2_1_3_24_2_1.save";
+  Write(a, "save a");
+  Write(b, "save b");
+  Write(other, "other");
+  Write(saves + "/Hero_3_5_1_4_24_2_1.deleted", "old a");
+  Write(saves + "/HERO_3_6_1_5_24_2_1.deleted", "old b");
+
+  manager.HardcoreCharDied(std::string("id-1"), "hero");
+
+  const bool movedA = !Exists(a), movedB = !Exists(b);
+  EXPECT_NE(movedA, movedB);  // exactly one moved
+  const std::string moved = movedA ? "Hero_3_5_1_4_24_2_1" : "HERO_3_6_1_5_24_2_1";
+  EXPECT_EQ(ReadText(saves + "/" + moved + ".deleted"), movedA ? "save a" : "save b");  // the stale target replaced
+  EXPECT_TRUE(Exists(other));
+  EXPECT_EQ(game::GamePrefs::LoadStringList(game::GamePrefKey::DEAD_HARDCORE_CHAR_ID_LIST),
+            (std::vector<std::string>{"id-1"}));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "PHASE: HARDCORE CHAR DIED playerName: hero"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Adding player hero to dead characters"));
+  EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info, "Deleted save already exists, removing before rename: "));
+
+  manager.HardcoreCharDied(std::nullopt, "hero");  // the second save goes the same way
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Hardcore character died but playerId null"));
+  EXPECT_FALSE(Exists(a));
+  EXPECT_FALSE(Exists(b));
+  EXPECT_EQ(game::GamePrefs::LoadStringList(game::GamePrefKey::DEAD_HARDCORE_CHAR_ID_LIST).size(), 1u);
+}
+
+// A dead hardcore character is refused on load, after its progress reached the ledger and the hero.
+TEST(GameManagerHardcore, ADeadHardcoreCharacterIsRefusedOnLoad) {
+  PlayingGame game(true);
+  const std::string id = game::CharacterManager::GetPlayerCharacter()->playerId;
+  game::GameManager::Instance().CompleteLevel();
+  game.StepUntil([] { return !game::GameManager::IsInstanceSet(); });
+  ASSERT_TRUE(game::SaveIoWorker::Flush(2000));
+  game::GamePrefs::SaveStringList(game::GamePrefKey::DEAD_HARDCORE_CHAR_ID_LIST, {"someone-else", id});
+
+  game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
+  game.StepUntil([&] { return game.rt.GetActiveScene().name() == game::CustomScene::UI_LOAD_CHARACTER; });
+  EXPECT_EQ(game.rt.GetActiveScene().name(), game::CustomScene::UI_LOAD_CHARACTER);
+  EXPECT_TRUE(game::GameData::Instance().showLoadingFailedHardcoreChar);
+  EXPECT_EQ(game.PhaseCount("Cannot load dead hardcore character: Hero"), 1);
+  EXPECT_EQ(game.PhaseCount("Loading selected scene asynchronously: CITY_STONEFORGE"), 0);
+  EXPECT_FALSE(game::GameManager::IsGamePaused());
+}
+
+}  // namespace
