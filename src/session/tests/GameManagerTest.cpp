@@ -13,6 +13,9 @@
 #include "characters/PlayerCharacter.h"
 #include "engine/Engine.h"
 #include "online/monetization/MultiAdManager.h"
+#include "online/services/CustomEmailSender.h"
+#include "records/PlayerData_24.h"
+#include "session/ProgressLedger.h"
 #include "session/CustomScene.h"
 #include "session/CustomSceneManager.h"
 #include "session/GameBoot.h"
@@ -182,6 +185,74 @@ TEST(GameManagerHardcore, ADeadHardcoreCharacterIsRefusedOnLoad) {
   EXPECT_EQ(game.PhaseCount("Cannot load dead hardcore character: Hero"), 1);
   EXPECT_EQ(game.PhaseCount("Loading selected scene asynchronously: CITY_STONEFORGE"), 0);
   EXPECT_FALSE(game::GameManager::IsGamePaused());
+}
+
+TEST(GameManagerLoading, TheLevelSceneIsRequestedOncePerVisit) {
+  PlayingGame game;
+  // The request logs once, and its load once more.
+  EXPECT_EQ(game.PhaseCount("Loading selected scene asynchronously: DUNGEON_TUTORIAL"), 2);
+  game::GameManager::Instance().CheckPlayerState();
+  game.rt.StepFrames(5, kDelta);
+  EXPECT_EQ(game.PhaseCount("Loading selected scene asynchronously: DUNGEON_TUTORIAL"), 2);
+  // A new character needs no load, and so no save on the way in.
+  EXPECT_EQ(game.PhaseCount("Loading player data started"), 0);
+}
+
+// A loaded copy behind the paid progress is marked stale; the ledger only ever rises.
+TEST(GameManagerLoading, LoadedProgressIsRegisteredInTheLedger) {
+  session_test::Scratch scratch;
+  engine::Runtime rt{At(scratch.path())};
+  rt.CreateObject("GameData").AddComponent<game::GameData>();
+  game::GameManager& manager = rt.CreateObject("GameManager").AddComponent<game::GameManager>();
+  struct Case {
+    std::int64_t ledgerBefore;  // -1: unknown character
+    std::int64_t playthroughs;
+    game::DungeonFloor floor;
+    bool stale;
+    std::int64_t ledgerAfter;
+  };
+  const Case cases[] = {
+      {-1, 0, game::DungeonFloor::HALLS_1, false, 3},
+      {5, 0, game::DungeonFloor::HALLS_1, true, 5},    // an older copy: position 3 below 5
+      {3, 0, game::DungeonFloor::HALLS_1, false, 3},   // equal
+      {3, 1, game::DungeonFloor::MINES_1, false, 101}, // a later playthrough
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string id = "player-" + std::to_string(n++);
+    if (c.ledgerBefore >= 0) game::ProgressLedger::RaiseTo(id, c.ledgerBefore);
+    game::PlayerData_24 record;
+    record.playerId = id;
+    record.gameLevel = c.floor;
+    record.charPlaythroughsFinished = c.playthroughs;
+    manager.RegisterLoadedProgressInLedger(&record);
+    EXPECT_EQ(game::GameData::Instance().staleSaveNoticePending, c.stale) << id;
+    EXPECT_EQ(game::ProgressLedger::GetNextUnpaid(id), c.ledgerAfter) << id;
+  }
+}
+
+// A save that cannot be read ends the visit: a bug report and the load-character screen.
+TEST(GameManagerLoading, AnUnreadableSaveLeadsToTheLoadCharacterScreen) {
+  PlayingGame game;
+  game::CustomEmailSender& mail = game.rt.CreateObject("CustomEmailSender").AddComponent<game::CustomEmailSender>();
+  game::GameManager::Instance().CompleteLevel();
+  game.StepUntil([] { return !game::GameManager::IsInstanceSet(); });
+  ASSERT_TRUE(game::SaveIoWorker::Flush(2000));
+  // Every copy of the character is damaged beyond repair.
+  for (const char* folder : {"Saves", "backup_saves/Hero"})
+    for (const auto& entry : fs::directory_iterator(game.scratch / folder))
+      if (entry.is_regular_file()) Write(entry.path().string(), std::string(300, 'x'));
+
+  game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
+  game.StepUntil([&] { return game.rt.GetActiveScene().name() == game::CustomScene::UI_LOAD_CHARACTER; });
+  game.rt.StepFrames(3, kDelta);
+  EXPECT_EQ(game.rt.GetActiveScene().name(), game::CustomScene::UI_LOAD_CHARACTER);
+  EXPECT_TRUE(game::GameData::Instance().showLoadingFailed);
+  EXPECT_TRUE(game.log.Contains(engine::LogLevel::Error, "Cannot load game for: Hero"));
+  ASSERT_EQ(mail.sentReports.size(), 1u);
+  EXPECT_TRUE(mail.sentReports[0].automatic);
+  EXPECT_EQ(mail.sentReports[0].feedbackText, "Loading of save failed for character: Hero");
+  EXPECT_TRUE(mail.sentReports[0].sendGameSaves);
 }
 
 }  // namespace
