@@ -25,6 +25,7 @@
 #include "session/HeadlessSession.h"
 #include "session/SaveIoWorker.h"
 #include "session/tests/SessionScratch.h"
+#include "player/PlayerController.h"
 #include "ui/screens/GuiManager.h"
 
 namespace {
@@ -112,6 +113,40 @@ TEST(GameManagerLeaving, ReturningToTheCityEndsOnTheLoadingScreen) {
   EXPECT_EQ(game::GameData::Instance().loadLocation, game::CustomLocation::CITY);
   EXPECT_TRUE(game::GameData::Instance().playerDataLoadingNeeded);
   EXPECT_EQ(game.PhaseCount("Saving player data started : LEVEL_COMPLETED saveToCloud: True saveToBackup: True"), 1);
+}
+
+TEST(GameManagerHints, TheSwipeHintShowsOnceAtATimeAndNeverUnderTheButtonSchemes) {
+  struct Case {
+    game::ControlScheme scheme;
+    bool shows;
+  };
+  const Case cases[] = {
+      {game::ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE, true},
+      {game::ControlScheme::BUTTONS_STRAFING_LEFT, true},
+      {game::ControlScheme::BUTTONS_STRAFING_BOTTOM, false},
+      {game::ControlScheme::BUTTONS_STRAFING_TOP, false},
+  };
+  for (const Case& c : cases) {
+    PlayingGame game;
+    game::GuiManager& gui = game::GuiManager::Instance();
+    engine::SceneObject& icon = game.rt.CreateObject("swipe icon");
+    icon.SetActive(false);
+    gui.touchIconSwipe = engine::Ref<engine::SceneObject>(&icon);
+    game::CharacterManager::GetPlayerCharacter()->Controller()->controls->controlScheme = c.scheme;
+    game::GameManager& manager = game::GameManager::Instance();
+    int shown = 0;
+    bool wasActive = false;
+    manager.ShowSwipeAnimation(0.5f);
+    manager.ShowSwipeAnimation(0.5f);  // ignored while one runs
+    for (int i = 0; i < 400; ++i) {
+      game.rt.Step(kDelta);
+      if (icon.activeSelf() && !wasActive) ++shown;
+      wasActive = icon.activeSelf();
+    }
+    EXPECT_EQ(shown, c.shows ? 1 : 0) << static_cast<int>(c.scheme);
+    EXPECT_FALSE(icon.activeSelf());
+    EXPECT_FALSE(manager.swipingANimationInProgress);
+  }
 }
 
 // While an ad shows after the floor's fade, the exit waits at most four 0.1 s steps of real time.
