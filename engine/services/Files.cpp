@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <initializer_list>
@@ -132,6 +133,7 @@ void CheckAny(FileOp op, std::initializer_list<std::string_view> paths) {
     }
     if (rule.count > 0) --rule.count;
     ++reg.triggered[static_cast<int>(op)];
+    if (rule.stopProcess) std::_Exit(FileFaults::kStoppedExitCode);
     std::string message = rule.message.empty() ? std::string("Injected ") + OpName(op) + " failure" : rule.message;
     throw FileError(rule.kind, message + " '" + std::string(hit) + "'", std::string(hit));
   }

@@ -78,10 +78,14 @@ struct FileFault {
   int skip = 0;
   bool exactPath = false;
   std::string message;  // default: "Injected <op> failure"
+  // Instead of failing, the process ends at once with FileFaults::kStoppedExitCode, before the
+  // operation runs: what a process killed at that step leaves behind (run it in a child process).
+  bool stopProcess = false;
 };
 
 class FileFaults {
  public:
+  static constexpr int kStoppedExitCode = 86;
   static void Inject(FileOp op, std::string pathPart, FileFailure kind = FileFailure::Io, int count = 1);
   static void Add(FileFault fault);
   static void Reset();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <type_traits>
 #include <vector>
 
 #include "characters/CharacterType.h"
@@ -85,8 +86,11 @@ class CustomCharacter : public engine::Component {
   // The first active effect whose type is exactly T (subclasses do not count).
   template <class T>
   T* GetBuff() const {
-    for (const auto& e : effects)
-      if (e && typeid(*e) == typeid(T)) return static_cast<T*>(e.get());
+    for (const auto& e : effects) {
+      // Named through T: the effect type is complete only where the template is used.
+      const std::conditional_t<true, CustomEffect, T>* effect = e.get();
+      if (effect && typeid(*effect) == typeid(T)) return static_cast<T*>(e.get());
+    }
     return nullptr;
   }
   template <class T>

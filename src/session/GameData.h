@@ -1,46 +1,236 @@
 #pragma once
-// The state shared across scenes: build switches set on the placed object, and the flags that
-// hand decisions from one scene to the next. Only the members the game uses so far are here;
-// the record, loading and saving members join them as those parts of the game are built.
+// The state shared across scenes: which character the front end selected and how to load it, the
+// current player record and the account-wide shared record, the texts of the last save, flags
+// that hand decisions from one scene to the next, reward amounts for the level-complete dialog,
+// ad counters, build and development switches set on the placed object, and the scheme-eight
+// turn tuning. A scene singleton that survives scene loads.
+//
+// Its members are split over several sources by topic: GameData.cpp (start-up repair, focus,
+// small queries), GameDataRecords.cpp (reading and upgrading records, escape repair),
+// GameDataLoading.cpp (finding and loading a character's save), GameDataSaving.cpp (saving) and
+// GameDataShared.cpp (the shared record).
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "characters/CharacterClass.h"
+#include "dungeon/CustomLocation.h"
+#include "dungeon/Difficulty.h"
 #include "dungeon/DungeonFloor.h"
 #include "foundation/Singleton.h"
+#include "platform/input/ControllerType.h"
 #include "records/IPlayerData.h"
+#include "session/ISharedData.h"
 
 namespace game {
 
+class EncryptionUtils;
+
+// Where the screen's safe-area insets were found.
+enum class SafeAreaLocation { NONE = 0, LEFT = 1, RIGHT = 2, BOTH = 3 };
+
+// A record read from a save announces a newer layout than this build knows. Such a save belongs
+// to a newer build: it is refused, never replaced by an older backup.
+class NewerSaveVersionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class GameData : public Singleton<GameData> {
  public:
+  // ---- Versions ----
+  static constexpr std::int32_t VERSION_1 = 1, VERSION_2 = 2, VERSION_3 = 3, VERSION_4 = 4, VERSION_5 = 5,
+                                VERSION_6 = 6, VERSION_7 = 7, VERSION_8 = 8, VERSION_9 = 9, VERSION_10 = 10,
+                                VERSION_11 = 11, VERSION_12 = 12, VERSION_13 = 13, VERSION_14 = 14,
+                                VERSION_15 = 15, VERSION_16 = 16, VERSION_17 = 17, VERSION_18 = 18,
+                                VERSION_19 = 19, VERSION_20 = 20, VERSION_21 = 21, VERSION_22 = 22,
+                                VERSION_23 = 23, VERSION_24 = 24;
+  static inline std::int32_t currentSharedDataVersion = 1;
+  static inline std::int32_t currentPlayerDataVersion = 24;
+  // Escape repairs tried this run by ConvertToCurrentPlayerData and by LoadFromJson.
+  static inline std::atomic<std::int32_t> sanitizeAttemptCountThisSession{0};
+  static inline std::atomic<std::int32_t> loadFromJsonSanitizeCountThisSession{0};
+  // The controller used last (written by the menu navigation, read by controls and bug reports).
+  static inline platform::ControllerType lastActiveControllerType = platform::ControllerType::Mouse;
+  static inline std::optional<std::string> lastActiveControllerJoystickName;
+  static inline std::optional<std::string> lastActiveControllerJoystickHardwareName;
+
+  GameData();
+
+ private:
+  std::shared_ptr<ISharedData> savedSharedData_1;
+
+ public:
+  // The current player record; replaced by loading and by ClearPlayerData. Public so that the
+  // tests of other subsystems can place a record.
+  std::shared_ptr<IPlayerData> playerData;
+
+  // ---- Selection of the character to load ----
+  std::string loadedCharacterName;
+  CharacterClass loadCharacterClass = CharacterClass::NONE;
+  Difficulty loadDifficulty = static_cast<Difficulty>(0);  // 0 is no member: not set yet
+  CustomLocation loadLocation = CustomLocation::NONE;
+  DungeonFloor loadFloorNumber = DungeonFloor::TUTORIAL;
+  CustomLocation originalLocation = CustomLocation::NONE;
+  DungeonFloor lastLevelCompleteFloor = DungeonFloor::TUTORIAL;  // the floor last completed
+
   // ---- Build switches (set per build on the placed object; the code never writes them) ----
+  bool useTestLevel = false;     // play a test level scene instead of the selected floor
+  bool testLevelOutside = false;
+  bool betaTest = false;
   bool pcTest = false;           // behave as the desktop version
   bool steamdeckTest = false;    // behave as a handheld PC
   bool steamVersion = false;     // desktop store build
   bool playTestVersion = false;  // play-test build
 
-  // ---- Flow flags ----
+  // ---- Loading and flow flags ----
+  bool loadHardcore = false;
+  std::optional<std::string> loadPlayerId;
+  std::int32_t loadPlayerDataVersion = 0;
+  bool playerDataLoadingNeeded = false;
+  bool skipPlayerSave = false;  // the record just read was already of the newest version
+  bool levelRepeated = false;
+  bool showLoadingFailed = false;
+  bool showLoadingFailedHardcoreChar = false;
+  bool wasTutorialLevel = false;
+  bool showEndDialog = false;
+  bool isBossDefeated = false;
   bool showReviewDialog = false;  // a store review is due; the loading screen asks for it
+  std::int32_t tutorialGemRewardForCurrentCompletion = 0;
+  std::int32_t dungeonGemRewardForCurrentCompletion = -1;
+  std::int32_t dungeonFullGemRewardForCurrentCompletion = -1;
+  bool staleSaveNoticePending = false;
+  bool skipTutorialPending = false;
+  bool dontShowGemWatchAdImportant = false;
+  bool didntPlayNotificationSent = false;
+
+  // ---- Save texts ----
+  // The stored text of the last save written; a save of the same text may be skipped. None or
+  // empty never matches.
+  std::optional<std::string> lastSaveHash = std::string();
+
+ private:
+  EncryptionUtils* encryptionUtils = nullptr;
+
+ public:
+  std::string lastSaveEncryptedContent;
+  bool iosDelayedHomeSwipe = false;
+  bool loadSaveAsUnencrypted = false;  // save files hold plain JSON
+  bool isInForeground = true;
+  SafeAreaLocation safeAreaLocation = SafeAreaLocation::NONE;
+  std::int32_t loadEnemyPowerLevelIndex = -1;
+  std::string lastSaveJsonContent;
+
+  // ---- Ads ----
+  std::int32_t finishedFloorsBetweenInterstitialAds = 0;
+  bool interstitialRequestLoadingSetCalled = false;
+  bool forcedAdsTipShown = false;
+  std::int32_t finishedFloorsThisSession = 0;
 
   // ---- Development switches (set on the placed object; cleared when a character is loaded) ----
-  bool screenshotRecordingMode = false;  // no in-game messages, no music
-  bool videoRecordingMode = false;       // as screenshot mode; the music level defaults to 0
   bool cheatsEnabled = false;            // developer buttons work; reset, bag and shop gems cost 0
   bool cheatEquipOnStart = false;        // the hero gets developer equipment when it starts
   bool immortal = false;                 // a hit never brings the hero below 1 health
+  bool fastRun = false;                  // grid steps, strafes and turns take a third of the time
   bool instaKill = false;                // damage dealt by the hero is multiplied by 100
   bool keepCheatGuiAfterLoad = false;    // keep the developer buttons after a load
+  bool screenshotRecordingMode = false;  // no in-game messages, no music
+  bool videoRecordingMode = false;       // as screenshot mode; the music level defaults to 0
+  bool disableSpawnEnemies = false;
+  bool disableDistantTilesOptimization = false;
+  bool disableFog = false;
+  bool revealMinimap = false;
+  bool drawMapInEditor = false;
+  bool drawDataModelInEditor = false;
+  bool drawPathfinding = false;
+  std::int32_t overrideDungeonSize = 0;
 
-  // ---- Level selection ----
-  bool useTestLevel = false;                                     // play a test level scene
-  DungeonFloor lastLevelCompleteFloor = DungeonFloor::TUTORIAL;  // the floor last completed
+  // ---- Scheme-eight automatic turns ----
+  float schemeEightAutoTurnFlowMargin = 0.15f;
+  bool schemeEightCenterAutomaticTurns = false;
+  bool schemeEightAutoTurnOnCombatEntry = true;
+  bool schemeEightAutoTurnAfterMovement = true;
+  float schemeEightStopTurnDelay = 0.0f;
+  float schemeEightStopTurnMaxSpeed = 180.0f;
+  float schemeEightStopTurnOffScreenHalfWidth = 0.07f;
+  bool schemeEightStopTurnInCombatWithoutTarget = true;
+  bool schemeEightAutoTurnToNewTargetAfterLoss = true;
 
-  // The current player record, read through GetCurrentPlayerData.
-  std::shared_ptr<IPlayerData> playerData;
+  // ---- Accessors ----
   IPlayerData* GetCurrentPlayerData() const { return playerData.get(); }
-
+  std::shared_ptr<IPlayerData> GetCurrentPlayerDataShared() const { return playerData; }
+  void ClearPlayerData();
+  static bool IsCharacterClass(CharacterClass characterClass);
+  static bool IsLevelRepeated();
   // The highest character level.
   static constexpr std::int32_t MaxPlayerLevel() { return 99; }
+
+  // ---- Start-up repair and application state ----
+  static void CleanupStaleSaveFiles();
+  static void RecoverRollbackFiles(const std::string& directoryPath);
+  static void CleanupStaleTmpFiles(const std::string& directoryPath);
+  static std::string GetLastActiveControllerTypeName();
+  void SetShowReviewDialog(bool showReviewDialog);
+
+  // ---- Reading and upgrading player records ----
+  std::shared_ptr<IPlayerData> ConvertToCurrentPlayerData(std::int32_t savedDataVersion,
+                                                          const std::string& savedDataJson);
+  std::shared_ptr<IPlayerData> DeserializePlayerData(std::int32_t savedDataVersion, const std::string& savedDataJson);
+  static std::shared_ptr<IPlayerData> ParsePlayerDataByVersion(std::int32_t savedDataVersion,
+                                                              std::string_view savedDataJson);
+  static std::shared_ptr<IPlayerData> LoadFromJson(std::int32_t savedDataVersion, const std::string& savedDataJson);
+  static std::shared_ptr<IPlayerData> LoadFromJson(const std::string& savedDataJson) {
+    return LoadFromJson(24, savedDataJson);
+  }
+  std::shared_ptr<IPlayerData> GetNewestVersionOfData(std::shared_ptr<IPlayerData> savedPlayerData);
+
+  // ---- Repair of invalid JSON escapes ----
+  static std::string SanitizeInvalidJsonEscapes(const std::string& json);
+  static bool IsValidJsonEscapeSequence(std::string_view json, std::int32_t slashIndex);
+  static bool IsHexDigit(char c);
+
+  // ---- Finding and loading a character's save ----
+  std::shared_ptr<IPlayerData> LoadPlayerData(const std::string& playerName, bool backupBeforeLoad);
+  static std::string FindNewestSavePathForPlayer(const std::string& characterName);
+  static bool IsTheSamePlayerName(const std::string& savePath, const std::string& characterName);
+  static std::string FindNewestBackupSavePathForPlayer(const std::string& characterName);
+  static std::string RestorePrimarySaveFromBackupFile(const std::string& backupFullPath);
+
+  // ---- Saving ----
+  void SavePlayerData(std::shared_ptr<IPlayerData> playerData, const std::string& reason) {
+    SavePlayerData(std::move(playerData), true, true, reason);
+  }
+  void SavePlayerData(std::shared_ptr<IPlayerData> playerData, bool saveToCloud, const std::string& reason) {
+    SavePlayerData(std::move(playerData), saveToCloud, true, reason);
+  }
+  void SavePlayerData(std::shared_ptr<IPlayerData> playerData, bool saveToCloud, bool saveToBackup,
+                      const std::string& reason);
+  static std::vector<std::string> GetCurrentSaves(const std::string& name);
+
+  // ---- Shared record ----
+  ISharedData* GetCurrentSharedData() const;
+  std::string GetCurrentSharedDataJson(std::int64_t& settingsRevision);
+  std::string GetCurrentSharedDataJson();
+  std::shared_ptr<ISharedData> LoadSharedDataFromJson(const std::string& jsonContent);
+  static std::shared_ptr<ISharedData> LoadSharedDataFromJson(std::int32_t savedDataVersion,
+                                                             const std::string& savedDataJson);
+  std::shared_ptr<ISharedData> ConvertToCurrentSharedData(std::int32_t savedDataVersion,
+                                                          const std::string& savedDataJson);
+  static std::shared_ptr<ISharedData> GetNewestVersionOfData(std::shared_ptr<ISharedData> savedSharedData);
+  void Debug_InvalidateSharedDataForTest();
+  void Debug_ReinitializeSharedDataForTest();
+
+  // The shared cipher (the preference store's instance, taken at initialisation).
+  EncryptionUtils* GetEncryptionUtils() const { return encryptionUtils; }
+
+ protected:
+  void InitializeSingleton() override;
+  void OnApplicationFocus(bool hasFocus) override;
+  void OnApplicationQuit() override;
 };
 
 }  // namespace game

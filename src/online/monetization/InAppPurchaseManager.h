@@ -2,10 +2,16 @@
 // The store client and the gem wallet. So far only the ad booster's cached state and the
 // ownership test of permanent products are here; purchases, the wallet and its ledger join them
 // with the store client.
+#include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "engine/core/Event.h"
 #include "foundation/Singleton.h"
+#include "items/GemChangedEventArgs.h"
+#include "session/GamePrefSharedData.h"
 #include "session/GamePrefs.h"
 
 namespace game {
@@ -16,6 +22,8 @@ class InAppPurchaseManager : public Singleton<InAppPurchaseManager> {
   // booster-dialog and scene code set the request, CustomUtils::IsBoosterActive fills the answer.
   bool boosterRefreshCacheRequired = true;
   bool boosterActiveCached = false;
+  // An offer dialog was shown during this floor visit.
+  bool offerAlreadyShownThisVisit = false;
 
   // What the store client reports once it is initialised.
   bool storeInitialized = false;
@@ -31,6 +39,43 @@ class InAppPurchaseManager : public Singleton<InAppPurchaseManager> {
     }
     return GamePrefs::HasKey(cacheKey) && GamePrefs::LoadBool(cacheKey, false);
   }
+
+  // ---- Gem wallet: the balance (MONETIZATION_GEMS) and the dated ledger behind it ----
+  // Entries this many days old or older are compacted per day and matched by day when merging;
+  // from the second limit on, per month.
+  static constexpr int MERGE_DAYS_LIMIT = 7;
+  static constexpr int MERGE_DAYS_ONLY_MONTHS_EXPORT_LIMIT = 32;
+  bool debugEnabled = false;
+  engine::Event<InAppPurchaseManager&, const GemChangedEventArgs&> OnGemChange;
+
+  static std::int64_t GetCurrentGemCount();
+  // Stores the balance, raises OnGemChange with it and asks for an upload of the shared record.
+  void SetCurrentGemCount(std::int64_t gemCount);
+  // The sum of the ledger's values.
+  std::int64_t GetTotalOperationGemCount();
+  // A copy of the ledger, loaded once from the preferences; empty when nothing is stored.
+  std::vector<GemOperation> GetGemOperations();
+  // Makes a copy of the list the ledger and stores it; a missing or empty list is not stored.
+  void SaveGemOperations(const std::vector<GemOperation>* gemOperations);
+  std::vector<GemOperation> LoadGemOperationsFromPrefs();
+  static std::optional<std::vector<GemOperation>> CopyGemOperations(const std::vector<GemOperation>* operations);
+  // Entries 32 days old or older summed per calendar month, 7 days or older per day (buckets dated
+  // at 00:00:00 UTC, in the order of their first member), newer ones kept. `compacted` tells
+  // whether anything was compacted; when not, the result is the input unchanged.
+  std::vector<GemOperation> HistorizeGemOperations(const std::vector<GemOperation>* operations, bool& compacted);
+  // Merges list 2 into list 1 (both read as copies; a missing list is null): old entries, compacted
+  // on both sides, take the larger bucket value; recent ones are united by their exact date text.
+  // Stored when saveAlways, or when saveToPrefs and list 1 changed.
+  std::vector<GemOperation> MergeGemOperationLists(const std::vector<GemOperation>* gemOperations1,
+                                                   const std::vector<GemOperation>* gemOperations2,
+                                                   bool saveToPrefs, bool saveAlways);
+  // The save request after a change. Only the shared-record upload is made so far; the full save
+  // of the hero (cloudSaveOnly false during play) joins with the game manager's save requests.
+  void SaveGameToCloud(bool cloudSaveOnly, const std::string& reason);
+
+ private:
+  std::vector<GemOperation> _gemOpsCache;
+  void DebugLog(const std::string& text) const;
 };
 
 }  // namespace game

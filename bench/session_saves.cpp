@@ -1,0 +1,161 @@
+// Save store timings: writing a full level-99 hero record through the atomic writer, loading it
+// back, and finding the newest save and backup among 50 characters.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/services/Files.h"
+#include "foundation/CustomConstants.h"
+#include "records/PlayerData_24.h"
+#include "session/GameData.h"
+#include "session/GameSave.h"
+#include "session/SaveIoWorker.h"
+
+namespace {
+
+using game::PlayerData_24;
+
+// A fixed-width item save string of the given number.
+std::string ItemSeed(int n) {
+  std::string seed = "0" + std::to_string(n % 10) + std::string(70, '0');
+  const std::string digits = std::to_string(100000 + n * 7919);
+  seed.replace(10, digits.size(), digits);
+  return seed;
+}
+
+std::shared_ptr<PlayerData_24> FullHero(const std::string& name) {
+  auto hero = std::make_shared<PlayerData_24>();
+  hero->dataVersion = 24;
+  hero->playerName = name;
+  hero->playerClass = game::CharacterClass::WARDEN;
+  hero->currentLevel = 99;
+  hero->difficulty = game::Difficulty::HELL_10;
+  hero->gameLevel = game::DungeonFloor::TEMPLE_3;
+  hero->location = game::CustomLocation::DUNGEON;
+  hero->money = 9'876'543;
+  int n = 0;
+  for (auto* slot : {&hero->rangedWeaponSeed, &hero->helmetSeed, &hero->amuletSeed, &hero->mainWeaponSeed,
+                     &hero->armorSeed, &hero->offHandSeed, &hero->glovesSeed, &hero->bootsSeed, &hero->beltSeed,
+                     &hero->shouldersSeed, &hero->ringSeed, &hero->potionSeed, &hero->bag1Seed, &hero->bag2Seed,
+                     &hero->bag3Seed})
+    *slot = ItemSeed(n++);
+  for (int i = 0; i < 40; ++i) hero->inventoryItemsSeeds->push_back(ItemSeed(n++));
+  for (int i = 0; i < 20; ++i) hero->lootedItemsSeeds->push_back(ItemSeed(n++));
+  for (auto* shop : {&hero->shopWeaponOrShieldSeeds, &hero->shopArmorSeeds, &hero->shopAccessoryOrPotionSeeds,
+                     &hero->shopScrollsOrOtherSeeds})
+    for (int i = 0; i < 12; ++i) (*shop)->push_back(ItemSeed(n++));
+  for (int i = 0; i < 200; ++i) hero->enemyLevelSeeds->push_back(i % 3 == 0 ? 0 : 1 + i % 99);
+  for (int i = 0; i < 60; ++i) hero->tipCompletedSeeds->push_back(i % 4 != 0);
+  for (int i = 0; i < 30; ++i) {
+    hero->questSeeds->push_back("0" + std::to_string(i % 10) + "0512001002");
+    hero->questRewardItemSeeds->push_back(ItemSeed(n++));
+    hero->questRewardItemSeeds->push_back(i % 2 ? std::optional<std::string>() : ItemSeed(n++));
+  }
+  hero->charKills = 123456;
+  hero->charTimePlayedInSeconds = 3'600'000;
+  hero->playerId = "2f0c6a9e-1234-4000-8000-000000000099";
+  hero->appVersion = 100663;
+  return hero;
+}
+
+// One runtime with a scratch persistent folder and GameData, for the whole program.
+struct SaveWorld {
+  SaveWorld() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "session-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path = pattern;
+    engine::RuntimeOptions options;
+    options.persistentDataPath = path;
+    rt = std::make_unique<engine::Runtime>(std::move(options));
+    engine::Log::SetEnabled(false);  // the timings are of the save store, not of console output
+    data = &rt->CreateObject("GameData").AddComponent<game::GameData>();
+  }
+  ~SaveWorld() {
+    game::SaveIoWorker::Flush(10000);
+    data = nullptr;
+    rt.reset();
+    std::filesystem::remove_all(path);
+  }
+  void ClearFolders() {
+    game::SaveIoWorker::Flush(10000);
+    std::filesystem::remove_all(std::string(game::CustomConstants::SAVE_FOLDER_PATH));
+    std::filesystem::remove_all(std::string(game::CustomConstants::BACKUP_FOLDER_PATH));
+  }
+
+  std::string path;
+  std::unique_ptr<engine::Runtime> rt;
+  game::GameData* data = nullptr;
+};
+
+SaveWorld& World() {
+  static SaveWorld world;
+  return world;
+}
+
+void BM_SaveFullHeroRecord(benchmark::State& state) {
+  SaveWorld& world = World();
+  world.ClearFolders();
+  auto hero = FullHero("Hero");
+  std::size_t stored = 0;
+  for (auto _ : state) {
+    ++hero->money;  // a changed record each time
+    game::GameSave save(hero);  // serialise and encipher
+    benchmark::DoNotOptimize(save.SaveFile(false, false, "LEVEL_COMPLETED"));  // queue
+    game::SaveIoWorker::Flush(10000);  // commit
+    stored = save.encryptedFileContent.size();
+  }
+  state.counters["stored_bytes"] = static_cast<double>(stored);
+  state.counters["json_bytes"] = static_cast<double>(hero->ToJson(true).size());
+}
+BENCHMARK(BM_SaveFullHeroRecord)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadFullHeroRecord(benchmark::State& state) {
+  SaveWorld& world = World();
+  world.ClearFolders();
+  game::GameSave save(FullHero("Hero"));
+  save.SaveFile(false, false, "EXIT_GAME");
+  game::SaveIoWorker::Flush(10000);
+  for (auto _ : state) {
+    auto record = world.data->LoadPlayerData("Hero", false);  // find, read, decipher, parse, upgrade
+    if (!record || record->GetPlayerLevel() != 99) state.SkipWithError("the hero did not load");
+    benchmark::DoNotOptimize(record);
+  }
+}
+BENCHMARK(BM_LoadFullHeroRecord)->Unit(benchmark::kMicrosecond);
+
+// 50 characters, each with its save file and three backup copies.
+void PlaceFiftyCharacters(SaveWorld& world) {
+  world.ClearFolders();
+  for (int c = 0; c < 50; ++c) {
+    auto hero = FullHero("Hero" + std::to_string(c));
+    game::GameSave save(hero);
+    engine::Directories::Create(game::CustomConstants::SAVE_FOLDER_PATH);
+    engine::Files::WriteAllText(save.filePath, save.encryptedFileContent);
+    const std::string backups = engine::Paths::Combine(game::CustomConstants::BACKUP_FOLDER_PATH, *hero->playerName);
+    engine::Directories::Create(backups);
+    for (int b = 0; b < 3; ++b)
+      engine::Files::WriteAllText(backups + "/" + save.fileName + "__" + std::to_string(1766050000 + b),
+                                  save.encryptedFileContent);
+  }
+}
+
+void BM_FindNewestSaveAmong50Characters(benchmark::State& state) {
+  SaveWorld& world = World();
+  PlaceFiftyCharacters(world);
+  for (auto _ : state) benchmark::DoNotOptimize(game::GameData::FindNewestSavePathForPlayer("Hero37"));
+}
+BENCHMARK(BM_FindNewestSaveAmong50Characters)->Unit(benchmark::kMicrosecond);
+
+void BM_FindNewestBackupAmong50Characters(benchmark::State& state) {
+  SaveWorld& world = World();
+  PlaceFiftyCharacters(world);
+  for (auto _ : state) benchmark::DoNotOptimize(game::GameData::FindNewestBackupSavePathForPlayer("Hero37"));
+}
+BENCHMARK(BM_FindNewestBackupAmong50Characters)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,130 @@
+// The gem wallet's ledger: compaction of older entries into day and month buckets, and the merge
+// of two ledgers that keeps the larger old bucket and unites recent entries by their time stamp.
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "online/monetization/InAppPurchaseManager.h"
+#include "session/GamePrefKey.h"
+#include "session/GamePrefs.h"
+
+namespace game {
+namespace {
+
+const engine::DateTime kNow(2025, 12, 18, 10, 30, 0, engine::DateTimeKind::Utc);
+
+GemOperation At(double daysAgo, std::int64_t value) { return GemOperation(kNow.AddDays(-daysAgo), value); }
+GemOperation Dated(const char* stamp, std::int64_t value) {
+  GemOperation operation;
+  operation.dateUTCKey = stamp;
+  operation.value = value;
+  return operation;
+}
+
+class GemLedger : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rt.manualClock()->SetUtcTicks(kNow.Ticks());
+    wallet = &rt.CreateObject("InAppPurchaseManager").AddComponent<InAppPurchaseManager>();
+  }
+  std::vector<GemOperation> Stored() {
+    auto list = GamePrefs::LoadObject<GemOperationList>(GamePrefKey::MONETIZATION_GEM_OPERATIONS);
+    return list ? list->gemOperations : std::vector<GemOperation>{};
+  }
+
+  engine::Runtime rt;
+  InAppPurchaseManager* wallet = nullptr;
+};
+
+TEST_F(GemLedger, CompactsOldEntriesPerDayAndPerMonthInOrderOfFirstAppearance) {
+  const std::vector<GemOperation> ledger{
+      At(1, 10),                          // recent: kept as it is
+      Dated("05_12_2025_08_00_00", 20),   // 13 days ago: day bucket
+      Dated("05_12_2025_22_15_09", 5),    // the same day
+      Dated("03_10_2025_12_00_00", 100),  // older than 32 days: month bucket
+      Dated("28_10_2025_01_00_00", -40),  // the same month
+      Dated("not a date", 999),           // left out of a rebuilt ledger
+      At(0.5, 1),
+  };
+  bool compacted = false;
+  const auto result = wallet->HistorizeGemOperations(&ledger, compacted);
+  EXPECT_TRUE(compacted);
+  EXPECT_EQ(result, (std::vector<GemOperation>{At(1, 10), Dated("05_12_2025_00_00_00", 25),
+                                               Dated("01_10_2025_00_00_00", 60), At(0.5, 1)}));
+  // Compacting again keeps the values, still as a rebuilt list.
+  EXPECT_EQ(wallet->HistorizeGemOperations(&result, compacted), result);
+  EXPECT_TRUE(compacted);
+
+  const std::vector<GemOperation> recent{At(1, 10), Dated("bad", 3)};
+  EXPECT_EQ(wallet->HistorizeGemOperations(&recent, compacted), recent);  // nothing old: the input itself
+  EXPECT_FALSE(compacted);
+  EXPECT_TRUE(wallet->HistorizeGemOperations(nullptr, compacted).empty());
+}
+
+TEST_F(GemLedger, MergesTwoLedgers) {
+  struct Row {
+    const char* name;
+    std::optional<std::vector<GemOperation>> first;
+    std::optional<std::vector<GemOperation>> second;
+    bool saveToPrefs;
+    bool saveAlways;
+    std::vector<GemOperation> merged;
+    bool stored;
+  };
+  const GemOperation recentA = At(1, 30), recentB = At(2, -10), recentC = At(3, 7);
+  const Row rows[] = {
+      {"both missing", std::nullopt, std::nullopt, true, true, {}, false},
+      {"both empty", std::vector<GemOperation>{}, std::vector<GemOperation>{}, true, true, {}, false},
+      {"only the first, saved always", std::vector<GemOperation>{recentA}, std::nullopt, false, true, {recentA}, true},
+      {"only the first, nothing compacted, not saved", std::vector<GemOperation>{recentA}, std::nullopt, true, false,
+       {recentA}, false},
+      {"only the second, compacted and saved", std::nullopt,
+       std::vector<GemOperation>{Dated("05_12_2025_08_00_00", 4)}, true, false, {Dated("05_12_2025_00_00_00", 4)},
+       true},
+      {"recent entries united by their time stamp", std::vector<GemOperation>{recentA, recentB},
+       std::vector<GemOperation>{recentB, recentC}, true, false, {recentA, recentB, recentC}, true},
+      {"nothing new, not saved", std::vector<GemOperation>{recentA, recentB}, std::vector<GemOperation>{recentB}, true,
+       false, {recentA, recentB}, false},
+      {"old buckets take the larger value",
+       std::vector<GemOperation>{Dated("05_12_2025_08_00_00", 20), recentA},
+       std::vector<GemOperation>{Dated("05_12_2025_09_00_00", 50), Dated("04_12_2025_09_00_00", 0),
+                                 Dated("03_12_2025_00_00_00", 8)},
+       true, false,
+       {Dated("05_12_2025_00_00_00", 50), recentA, Dated("04_12_2025_00_00_00", 0), Dated("03_12_2025_00_00_00", 8)},
+       true},
+      {"a zero bucket never lowers", std::vector<GemOperation>{Dated("05_12_2025_08_00_00", 20)},
+       std::vector<GemOperation>{Dated("05_12_2025_10_00_00", 0), Dated("05_12_2025_11_00_00", 0)}, false, false,
+       {Dated("05_12_2025_00_00_00", 20)}, false},
+      {"a smaller bucket never lowers", std::vector<GemOperation>{Dated("01_09_2025_00_00_00", 90)},
+       std::vector<GemOperation>{Dated("12_09_2025_00_00_00", 30)}, true, false, {Dated("01_09_2025_00_00_00", 90)},
+       true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    GamePrefs::DeleteKey(GamePrefKey::MONETIZATION_GEM_OPERATIONS);
+    const auto first = row.first;
+    const auto second = row.second;
+    const auto merged = wallet->MergeGemOperationLists(first ? &*first : nullptr, second ? &*second : nullptr,
+                                                       row.saveToPrefs, row.saveAlways);
+    EXPECT_EQ(merged, row.merged);
+    EXPECT_EQ(first, row.first);  // the inputs are left alone
+    EXPECT_EQ(second, row.second);
+    EXPECT_EQ(Stored(), row.stored ? row.merged : std::vector<GemOperation>{});
+  }
+}
+
+TEST_F(GemLedger, TheBalanceFollowsTheLedgerWhenSet) {
+  const std::vector<GemOperation> ledger{At(1, 300), At(0.1, -120)};
+  wallet->SaveGemOperations(&ledger);
+  EXPECT_EQ(wallet->GetTotalOperationGemCount(), 180);
+  std::int64_t raised = 0;
+  wallet->OnGemChange.Add([&](InAppPurchaseManager&, const GemChangedEventArgs& e) { raised = e.GemChange; });
+  wallet->SetCurrentGemCount(wallet->GetTotalOperationGemCount());
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 180);
+  EXPECT_EQ(raised, 180);
+  const std::vector<GemOperation> none;
+  wallet->SaveGemOperations(&none);  // an empty ledger is never written
+  EXPECT_EQ(Stored(), ledger);
+}
+
+}  // namespace
+}  // namespace game

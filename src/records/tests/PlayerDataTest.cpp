@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/services/Json.h"
+#include "records/PlayerData_24.h"
+#include "records/PlayerDataVersions.h"
+
+namespace game {
+namespace {
+
+std::string ReadFixture(const std::string& name) {
+  std::ifstream in(std::string(DUNGEON_TEST_DATA) + "/" + name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The member names of a record's JSON, in order.
+std::vector<std::string> MemberNames(const std::string& json) {
+  std::vector<std::string> names;
+  const engine::JsonValue object = engine::JsonUtility::ParseObject(json);
+  for (const auto& [key, value] : object.items()) names.push_back(key);
+  return names;
+}
+
+TEST(PlayerData24, NewRecordWritesTheSaveLayoutMemberForMember) {
+  PlayerData_24 record;
+  const std::string json = record.ToJson(true);
+  // The fixture is the save file layout: 152 members in field order, lists as empty arrays, the
+  // power level at its default and absent texts as null; indented with four spaces.
+  EXPECT_EQ(json, ReadFixture("PlayerData_24-new.json"));
+  const auto names = MemberNames(json);
+  ASSERT_EQ(names.size(), 152u);
+  EXPECT_EQ(names.front(), "dataVersion");
+  EXPECT_EQ(names[35], "skill1_1_unlocked");
+  EXPECT_EQ(names[47], "skill1_4_unlocked");
+  EXPECT_EQ(names[48], "skill1_4_slot");
+  EXPECT_EQ(names[95], "skill5_unlocked");
+  EXPECT_EQ(names[118], "lootedItemsSeeds");
+  EXPECT_EQ(names[129], "questRewardItemSeeds");
+  EXPECT_EQ(names[148], "playerId");
+  EXPECT_EQ(names.back(), "appVersion");
+}
+
+TEST(PlayerData24, VersionNumbersFollowTheStamp) {
+  struct Row {
+    const char* json;
+    int dataVersion;
+    int realDataVersion;
+  };
+  const Row rows[] = {
+      {"{}", 24, 0},                    // never stamped: the layout's own number
+      {R"({"dataVersion": 24})", 24, 24},
+      {R"({"dataVersion": 0})", 24, 0},
+      {R"({"dataVersion": 23})", 23, 23},  // an embedded older number is reported as stored
+      {R"({"dataVersion": 31})", 31, 31},
+  };
+  for (const Row& row : rows) {
+    auto record = PlayerDataVersions::Parse(24, row.json);
+    ASSERT_NE(record, nullptr) << row.json;
+    EXPECT_EQ(record->GetDataVersion(), row.dataVersion) << row.json;
+    EXPECT_EQ(record->GetRealDataVersion(), row.realDataVersion) << row.json;
+  }
+}
+
+TEST(PlayerData24, NewestLayoutHandsOnItselfAndResetsRewardsToAnEmptyList) {
+  auto record = std::make_shared<PlayerData_24>();
+  EXPECT_EQ(record->ConvertToNextVersion().get(), record.get());
+  PlayerData_24 unshared;  // not held by a shared pointer: nothing to hand on
+  EXPECT_EQ(unshared.ConvertToNextVersion(), nullptr);
+
+  record->questRewardItemSeeds = std::vector<PlayerData_24::Text>{"a", std::nullopt};
+  record->ResetForNextDifficulty();
+  ASSERT_TRUE(record->questRewardItemSeeds.has_value());
+  EXPECT_TRUE(record->questRewardItemSeeds->empty());
+
+  record->SetLocation(CustomLocation::CITY);
+  record->SetMoney(77);
+  record->IncrementWatchAds();
+  EXPECT_EQ(record->GetLocation(), CustomLocation::CITY);
+  EXPECT_EQ(record->GetMoney(), 77);
+  EXPECT_EQ(record->GetCharWatchAds(), 1);
+}
+
+TEST(PlayerData24, FilledRecordRoundTripsThroughItsJson) {
+  auto filled = std::make_shared<PlayerData_24>();
+  PlayerData_24& record = *filled;
+  record.dataVersion = 24;
+  record.playerName = "Sir_Ærïn";
+  record.playerClass = CharacterClass::WARDEN;
+  record.currentLevel = 99;
+  record.difficulty = Difficulty::HELL_10;
+  record.gameLevel = DungeonFloor::TEMPLE_3;
+  record.location = CustomLocation::DUNGEON_BOSS;
+  record.helmetSeed = "0100012";
+  record.inventoryItemsSeeds = std::vector<std::string>{"a", "b"};
+  record.shopArmorSeeds.reset();  // absent lists stay absent
+  record.enemyLevelSeeds = std::vector<std::int32_t>(200, 7);
+  record.tipCompletedSeeds = std::vector<bool>{true, false, true};
+  record.questRewardItemSeeds = std::vector<PlayerData_24::Text>{"r1", std::nullopt};
+  record.charTimePlayedInSeconds = 9'000'000'000LL;  // beyond 32 bits
+  record.playerId = "2f0c6a9e-0000-4000-8000-000000000001";
+  record.hardcore = true;
+  record.appVersion = 100663;
+
+  const std::string json = record.ToJson(true);
+  auto back = PlayerDataVersions::Parse(24, json);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->ToJson(true), json);
+  auto& typed = static_cast<PlayerData_24&>(*back);
+  EXPECT_FALSE(typed.shopArmorSeeds.has_value());
+  EXPECT_FALSE(typed.bootsSeed.has_value());
+  ASSERT_TRUE(typed.questRewardItemSeeds.has_value());
+  EXPECT_EQ((*typed.questRewardItemSeeds)[1], std::nullopt);
+  EXPECT_EQ(back->GetPlayerName(), "Sir_Ærïn");
+  EXPECT_EQ(back->GetCharTimePlayedInSeconds(), 9'000'000'000LL);
+}
+
+TEST(PlayerData24, ReadsByNameIgnoringUnknownMembersAndKeepingDefaults) {
+  // A record written by an older layout: no elixir bonuses, no playerId, an unknown member.
+  auto record = PlayerDataVersions::Parse(
+      24, R"({"playerName": "Hero", "currentLevel": 12, "retiredField": 5, "strength": 30, "money": 1500})");
+  ASSERT_NE(record, nullptr);
+  auto& typed = static_cast<PlayerData_24&>(*record);
+  EXPECT_EQ(typed.currentLevel, 12);
+  EXPECT_EQ(typed.strength, 30);
+  EXPECT_EQ(typed.permanentStrengthElixirBonus, 0);
+  EXPECT_EQ(typed.enemyPowerLevelIndex, 2);
+  EXPECT_EQ(typed.GetPlayerId(), std::nullopt);
+  ASSERT_TRUE(typed.questSeeds.has_value());  // lists without a member stay present and empty
+  EXPECT_TRUE(typed.questSeeds->empty());
+}
+
+TEST(PlayerDataVersions, OnlyBuiltLayoutsAreRead) {
+  for (int version : {-1, 0, 1, 7, 23, 25, 2147483647}) {
+    EXPECT_EQ(PlayerDataVersions::Find(version), nullptr) << version;
+    EXPECT_EQ(PlayerDataVersions::Parse(version, "{}"), nullptr) << version;
+  }
+  EXPECT_NE(PlayerDataVersions::Find(24), nullptr);
+  EXPECT_THROW(PlayerDataVersions::Parse(24, "not json"), engine::JsonException);
+  EXPECT_THROW(PlayerDataVersions::Parse(24, "[1, 2]"), engine::JsonException);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,198 @@
+// Finding the newest usable save of a character, falling back to its backup folder, and loading
+// it into the selection fields and the current record.
+#include <algorithm>
+#include <cctype>
+
+#include "dungeon/LevelManager.h"
+#include "engine/core/Log.h"
+#include "engine/services/Files.h"
+#include "engine/services/Text.h"
+#include "foundation/CustomConstants.h"
+#include "foundation/CustomUtils.h"
+#include "foundation/EnumUtils.h"
+#include "session/GameData.h"
+#include "session/GameSave.h"
+
+namespace game {
+
+namespace {
+
+bool EqualsIgnoreCaseInvariant(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// Newest last write first; at equal times the ordinally greater path.
+struct Candidate {
+  std::string path;
+  std::int64_t time = 0;
+  bool hasTime = true;
+};
+
+bool Newer(const Candidate& a, const Candidate& b) { return a.time != b.time ? a.time > b.time : a.path > b.path; }
+
+}  // namespace
+
+std::shared_ptr<IPlayerData> GameData::LoadPlayerData(const std::string& playerName, bool backupBeforeLoad) {
+  try {
+    std::string path = FindNewestSavePathForPlayer(playerName);
+    if (path.empty() || !engine::Files::Exists(path)) {
+      const std::string backup = FindNewestBackupSavePathForPlayer(playerName);
+      if (!backup.empty()) {
+        const std::string restored = RestorePrimarySaveFromBackupFile(backup);
+        if (!restored.empty() && engine::Files::Exists(restored)) {
+          engine::Log::Warning("Primary save missing for " + playerName + "; restored from backup: " + backup + " -> " +
+                               restored);
+          path = restored;
+        }
+      }
+    }
+    if (path.empty() || !engine::Files::Exists(path)) {
+      engine::Log::Error("Cannot load game, save path does not exist for character: " + playerName + " path: " + path);
+      return nullptr;
+    }
+
+    GameSave save(path);
+    GameData& data = Instance();
+    data.loadedCharacterName = save.characterName;
+    data.loadCharacterClass = save.characterClass;
+    data.loadDifficulty = save.difficulty;
+    data.loadFloorNumber = save.floorLevel;
+    data.loadLocation = save.location;
+    // A boss room only exists on floors that have one.
+    if (data.loadLocation == CustomLocation::DUNGEON_BOSS && !EnumUtils::HasBossLevel(data.loadFloorNumber))
+      data.loadLocation = CustomLocation::DUNGEON;
+    data.loadHardcore = save.hardcore;
+    data.loadEnemyPowerLevelIndex = -1;
+    if (LevelManager::IsInstanceSet()) {
+      LevelManager& level = LevelManager::Instance();
+      level.currentLocation = data.loadLocation;
+      level.currentFloor = data.loadFloorNumber;
+      level.currentDifficulty = data.loadDifficulty;
+    }
+    if (backupBeforeLoad) save.SaveToBackup();  // holds no text yet: only logs
+
+    engine::Log::Info("Loading game from: " + path);
+    save.LoadFile();
+    if (!save.jsonContent.empty())
+      engine::Log::Info("Loaded data length: \n" + std::to_string(save.jsonContent.size()));
+    else
+      engine::Log::Info("Loaded data: \n" + save.jsonContent);
+    playerData = save.playerData;
+    engine::Log::Info("Game loaded!");
+    return playerData;
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("GameData.LoadPlayerData failed: ") + e.what());
+    return nullptr;
+  }
+}
+
+std::string GameData::FindNewestSavePathForPlayer(const std::string& characterName) {
+  if (engine::Text::IsNullOrWhiteSpace(std::string_view(characterName))) return std::string();
+  const std::string folder = CustomConstants::SAVE_FOLDER_PATH;
+  if (!engine::Directories::Exists(folder)) return std::string();
+  std::optional<Candidate> valid;
+  std::optional<Candidate> fallback;
+  int validCount = 0;
+  const std::string pattern = "*" + std::string(CustomConstants::SAVE_SUFFIX);
+  for (const std::string& path : engine::Directories::GetFiles(folder, pattern)) {
+    if (!IsTheSamePlayerName(path, characterName)) continue;
+    try {
+      const std::int64_t length = engine::Files::Length(path);
+      if (length <= 10) {
+        engine::Log::Warning("Skipping too-small save candidate: " + path + " (" + std::to_string(length) + " bytes)");
+        Candidate small{path, 0, true};
+        try {
+          small.time = engine::Files::GetLastWriteTimeUtc(path);
+        } catch (const std::exception&) {
+          small.time = 0;  // the earliest possible time
+        }
+        if (!fallback || Newer(small, *fallback)) fallback = small;
+        continue;
+      }
+      Candidate candidate{path, engine::Files::GetLastWriteTimeUtc(path), true};
+      ++validCount;
+      if (!valid || Newer(candidate, *valid)) valid = candidate;
+    } catch (const std::exception&) {
+      const Candidate unknown{path, 0, false};
+      if (!fallback || unknown.path > fallback->path) fallback = unknown;
+    }
+  }
+  if (valid) {
+    engine::Log::Info(engine::Format("LoadPlayerData selected newest save. character: {0} candidates: {1} savePath: {2}",
+                                     characterName, validCount, valid->path));
+    return valid->path;
+  }
+  if (fallback) {
+    engine::Log::Warning("Primary save for " + characterName +
+                         " is corrupt/too-small; returning it so LoadFile can trigger backup recovery: " +
+                         fallback->path);
+    return fallback->path;
+  }
+  return std::string();
+}
+
+bool GameData::IsTheSamePlayerName(const std::string& savePath, const std::string& characterName) {
+  try {
+    const std::optional<std::string> name =
+        GameSave::GetCharacterName(engine::Paths::GetFileNameWithoutExtension(savePath));
+    return name && !engine::Text::IsNullOrWhiteSpace(std::string_view(*name)) &&
+           EqualsIgnoreCaseInvariant(*name, characterName);
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("IsTheSamePlayerName failed: ") + e.what());
+    return false;
+  }
+}
+
+std::string GameData::FindNewestBackupSavePathForPlayer(const std::string& characterName) {
+  if (engine::Text::IsNullOrWhiteSpace(std::string_view(characterName))) return std::string();
+  try {
+    if (!GameSave::CheckCharacterNameForPath(characterName)) return std::string();
+    const std::optional<std::string> folder =
+        GameSave::SafeChildPath(CustomConstants::BACKUP_FOLDER_PATH, characterName);
+    if (!folder || !engine::Directories::Exists(*folder)) return std::string();
+    std::vector<Candidate> files;
+    for (const std::string& path : engine::Directories::GetFiles(*folder))
+      files.push_back({path, engine::Files::GetLastWriteTimeUtc(path), true});
+    std::sort(files.begin(), files.end(), Newer);
+    for (const Candidate& file : files) {
+      try {
+        if (!engine::Files::Exists(file.path) || engine::Files::Length(file.path) <= 10) continue;
+        if (CustomUtils::IsByteContentValid(engine::Files::ReadAllText(file.path))) return file.path;
+      } catch (const std::exception& e) {
+        engine::Log::Warning(std::string("FindNewestBackupSavePathForPlayer - candidate read failed: ") + e.what());
+      }
+    }
+  } catch (const std::exception& e) {
+    engine::Log::Warning(std::string("FindNewestBackupSavePathForPlayer failed: ") + e.what());
+  }
+  return std::string();
+}
+
+std::string GameData::RestorePrimarySaveFromBackupFile(const std::string& backupFullPath) {
+  if (backupFullPath.empty()) return std::string();
+  try {
+    const std::string backupName = engine::Paths::GetFileName(backupFullPath);
+    const std::size_t stamp = backupName.find("__");
+    const std::string primaryName = stamp == std::string::npos || stamp == 0 ? backupName : backupName.substr(0, stamp);
+    const std::string_view suffix = CustomConstants::SAVE_SUFFIX;
+    if (primaryName.empty() || primaryName.size() < suffix.size() ||
+        primaryName.compare(primaryName.size() - suffix.size(), suffix.size(), suffix) != 0) {
+      engine::Log::Warning("RestorePrimarySaveFromBackupFile - unexpected backup filename shape: " + backupName);
+      return std::string();
+    }
+    const std::string saveFolder = CustomConstants::SAVE_FOLDER_PATH;
+    const std::optional<std::string> target = GameSave::SafeChildPath(saveFolder, primaryName);
+    if (!target) return std::string();
+    engine::Directories::Create(saveFolder);
+    // Through the atomic writer like every save that reaches the disk.
+    SaveIoWorker::WriteTextAtomicSync(*target, engine::Files::ReadAllText(backupFullPath));
+    return *target;
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("RestorePrimarySaveFromBackupFile failed: ") + e.what());
+    return std::string();
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,68 @@
+// Saving the current record: the character's files are listed before the new one exists, the
+// new save is written, and once it has committed the older files of the character go.
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/Log.h"
+#include "engine/services/Files.h"
+#include "engine/services/Text.h"
+#include "foundation/CustomConstants.h"
+#include "session/GameData.h"
+#include "session/GameSave.h"
+
+namespace game {
+
+namespace {
+
+bool EqualsIgnoreCaseInvariant(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
+
+void GameData::SavePlayerData(std::shared_ptr<IPlayerData> record, bool saveToCloud, bool saveToBackup,
+                              const std::string& reason) {
+  try {
+    if (!record) throw std::invalid_argument("no player record to save");
+    std::string name = record->GetPlayerName().value_or("");
+    const bool blankName = engine::Text::IsNullOrWhiteSpace(std::string_view(name));
+    if (blankName) {
+      engine::Log::Warning("GameData.SavePlayerData - loaded character name was empty, using backup: " +
+                           loadedCharacterName);
+      name = loadedCharacterName;
+      // The new file would carry no name while the listed ones belong to loadedCharacterName:
+      // deleting those would leave the character without a file of its own.
+      engine::Log::Error("GameData.SavePlayerData - the record's player name is blank, older saves of " + name +
+                         " are kept");
+    }
+    const std::vector<std::string> currentSaves =
+        blankName || engine::Text::IsNullOrWhiteSpace(std::string_view(name)) ? std::vector<std::string>{}
+                                                                              : GetCurrentSaves(name);
+    GameSave save(record);
+    if (save.SaveFile(saveToCloud, saveToBackup, reason)) {
+      LoadFromJson(currentPlayerDataVersion, save.jsonContent);  // the new JSON must read back
+      save.ScheduleDeleteOlderSavesAfterCommit(currentSaves);
+    }
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("GameData.SavePlayerData failed: ") + e.what());
+  }
+}
+
+std::vector<std::string> GameData::GetCurrentSaves(const std::string& name) {
+  std::vector<std::string> saves;
+  const std::string folder = CustomConstants::SAVE_FOLDER_PATH;
+  if (!engine::Directories::Exists(folder)) return saves;
+  const std::string pattern = "*" + std::string(CustomConstants::SAVE_SUFFIX);
+  for (const std::string& path : engine::Directories::GetFiles(folder, pattern)) {
+    const std::optional<std::string> character =
+        GameSave::GetCharacterName(engine::Paths::GetFileNameWithoutExtension(path));
+    if (character && !engine::Text::IsNullOrWhiteSpace(std::string_view(*character)) &&
+        EqualsIgnoreCaseInvariant(*character, name))
+      saves.push_back(path);
+  }
+  return saves;
+}
+
+}  // namespace game

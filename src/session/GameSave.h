@@ -1,0 +1,148 @@
+#pragma once
+// One player save file: the name that encodes the character's summary, the stored text, the JSON
+// of the player record inside it and the record itself. Built for one save or one load and
+// dropped afterwards (the cloud layer may keep one as the snapshot of a deferred upload).
+//
+// File name: name_class_level_difficulty_floor_version_location_hardcore.save, the enumerations
+// as numbers (Hero_2_12_1_5_24_2_0.save); the character name may hold "_". Stored text: the JSON
+// enciphered with the save cipher as digit text for record versions 8 and above, Base64 of its
+// UTF-8 bytes for 1 to 7.
+//
+// A character name becomes part of file and folder paths, also when it comes from a cloud copy
+// made elsewhere, so every path built from one is checked first (SafeChildPath): a name that is
+// blank, holds a path separator or a control character, is "." or "..", or is longer than
+// MAX_CHARACTER_NAME_BYTES is refused with an error log, and nothing is written or deleted.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "characters/CharacterClass.h"
+#include "dungeon/CustomLocation.h"
+#include "dungeon/Difficulty.h"
+#include "dungeon/DungeonFloor.h"
+#include "records/IPlayerData.h"
+#include "session/SaveIoWorker.h"
+
+namespace game {
+
+class EncryptionUtils;
+struct CloudSavedGame;
+
+class GameSave {
+ public:
+  // Longest character name that may become part of a path, in UTF-8 bytes: with the name fields,
+  // ".save", a backup stamp and a companion suffix the file name stays well inside 255 bytes.
+  static constexpr std::size_t MAX_CHARACTER_NAME_BYTES = 100;
+  // Files this short are never a save nor a recovery source.
+  static constexpr std::int64_t MIN_RECOVERY_FILE_BYTES = 11;
+
+  struct SaveFilenameData {
+    std::string characterName;
+    CharacterClass characterClass = CharacterClass::NONE;
+    std::int32_t characterLevel = 0;
+    Difficulty difficulty = static_cast<Difficulty>(0);
+    DungeonFloor floorLevel = DungeonFloor::TUTORIAL;
+    std::int32_t dataVersion = 0;
+    CustomLocation location = CustomLocation::DUNGEON;
+    bool hardcore = false;
+  };
+
+  std::string filePath;
+  std::string fileName;
+  std::string fileNameWithoutSuffix;
+  std::string encryptedFileContent;
+  std::string jsonContent;
+  std::int32_t dataVersion = 0;
+  std::string characterName;
+  CharacterClass characterClass = CharacterClass::NONE;
+  std::int32_t characterLevel = 0;
+  Difficulty difficulty = static_cast<Difficulty>(0);
+  CustomLocation location = CustomLocation::NONE;
+  DungeonFloor floorLevel = DungeonFloor::TUTORIAL;
+  std::shared_ptr<IPlayerData> playerData;
+  bool hardcore = false;
+  bool loadedSuccessfully = false;
+  EncryptionUtils* encryptionUtils = nullptr;
+  SaveIoWorker::RequestState mainSaveRequestState;
+  bool syncCommitConfirmed = false;
+  std::int32_t dataVersionToUse = 0;
+
+  // For saving: names the file after the record and encodes its indented JSON.
+  explicit GameSave(std::shared_ptr<IPlayerData> playerData);
+  // For loading: the name fields from the file name; LoadFile reads the file.
+  explicit GameSave(const std::string& savePath);
+  // From a file name and its stored text (the self-checks): decoded and upgraded at once.
+  GameSave(const std::string& fileNameWithSuffix, const std::string& encodedContent);
+  // From a cloud copy: its saved-game handle and stored bytes.
+  GameSave(const CloudSavedGame* cloudSave, const std::vector<std::uint8_t>& encryptedContent);
+
+  // ---- File names ----
+  static std::string CreateFileName(const IPlayerData& playerData);
+  std::string CreateFileName() const;
+  // Reads a save file name (a path, with ".save" / ".old" extensions or without); none and false
+  // when it is no save name.
+  static bool TryParseFileName(std::string_view filename, std::optional<SaveFilenameData>& parsed);
+  // The character name of a save or backup file name; the text before the first "_" when the
+  // name does not parse; none for an empty one.
+  static std::optional<std::string> GetCharacterName(std::string_view filename);
+  // The record version field of a save or backup file name, as text; none when neither parses.
+  static std::optional<std::string> GetDataVersion(std::string_view filename);
+  bool ParseFilenameData(const std::string& fileNameWithoutSuffix);
+
+  // ---- Paths built from character names ----
+  static bool IsSafeCharacterName(std::string_view name);
+  // As IsSafeCharacterName, logging the error "Refused unsafe save path: " + the reason when not.
+  static bool CheckCharacterNameForPath(std::string_view name);
+  // folder + "/" + childName when the child is a single safe path segment and the result lies
+  // directly inside the folder; otherwise none, with the same error.
+  static std::optional<std::string> SafeChildPath(const std::string& folder, std::string_view childName);
+
+  // ---- Stored text ----
+  // Encodes this save's own jsonContent by the version (the second argument is not used).
+  std::string EncryptData(std::int32_t dataVersion, const std::string& fileContent = {}) const;
+  std::string DecryptData(std::int32_t dataVersion, const std::string& encryptedFileContent) const;
+  std::string DecryptData(std::int32_t dataVersion, const std::vector<std::uint8_t>& encryptedFileContent) const;
+  // Reads and decodes the file; the empty text on any failure. No part of the game calls it.
+  std::string DecodeFileToJson();
+  SaveIoWorker::RequestState GetMainSaveRequestState() const { return mainSaveRequestState; }
+
+  // ---- Saving ----
+  bool SaveFile(bool saveToCloud, bool saveToBackup, const std::string& saveReason);
+  bool SaveFile(bool saveToCloud, const std::string& saveReason) { return SaveFile(saveToCloud, true, saveReason); }
+  static bool RequiresSyncLocalSave(std::string_view saveReason);
+  static bool SuppressesCloudUpload(std::string_view saveReason);
+  static std::int32_t GetLifecycleFlushTimeoutMs(std::string_view saveReason);
+  // Takes every recorded writer failure, oldest first, and logs it; true when one was critical.
+  static bool TryConsumeSaveIoFailures(const std::string& prefix);
+  void SaveToBackup();
+  void SaveToBackupSync();
+  // Keeps the BACKUP_FILE_COUNT_PER_CHARACTER newest files (by creation time); errors swallowed.
+  static void CleanupOldBackups(const std::string& backupDir);
+  void ScheduleDeleteOlderSavesAfterCommit(const std::vector<std::string>& currentSaves);
+  // Writer-thread work: raise on a main write that did not commit, and on files that could not
+  // be deleted.
+  static void DeleteOlderSavesAfterCommittedMainSave(const std::vector<std::string>& olderSavesToDelete,
+                                                     const std::string& newFileName,
+                                                     const SaveIoWorker::RequestState& requestState);
+  static void DeleteOlderSavesDirectly(const std::vector<std::string>& olderSavesToDelete,
+                                       const std::string& newFileName);
+
+  // ---- Loading with recovery ----
+  void LoadFile();
+  // The ".rollback", then the ".bak" companion of the primary file, when usable.
+  std::optional<std::string> TryRestoreFromSiblingArtifact(const std::string& primarySavePath);
+  // The newest usable file of the character's backup folder; may change dataVersionToUse.
+  std::optional<std::string> RestoreEncryptedDataFromBackup(const std::string& originalSaveFullPath);
+
+ private:
+  GameSave();
+  // Sets filePath, fileName and fileNameWithoutSuffix for a name in the save folder; false (paths
+  // left empty) when the name cannot be a path there.
+  bool SetPathsInSaveFolder(const std::string& name);
+  std::optional<std::string> BackupFolder() const;
+};
+
+}  // namespace game

@@ -1,0 +1,317 @@
+// Writing a save: the unchanged-content skip, the synchronous or queued atomic write, backups,
+// the removal of the character's older files after the commit, and the cloud hand-off.
+#include <algorithm>
+#include <functional>
+
+#include "engine/core/Log.h"
+#include "engine/services/DateTime.h"
+#include "engine/services/Files.h"
+#include "engine/services/Utf.h"
+#include "foundation/CustomConstants.h"
+#include "foundation/CustomUtils.h"
+#include "online/cloud/CloudSaveManager.h"
+#include "session/GameData.h"
+#include "session/GamePrefKey.h"
+#include "session/GamePrefs.h"
+#include "session/GameSave.h"
+
+namespace game {
+
+namespace {
+
+const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+
+void SetPendingFlush(bool pending) { GamePrefs::SaveBool(GamePrefKey::SAVE_IO_PENDING_FLUSH, pending); }
+
+std::string UnixSecondsNow() {
+  // Whole UTC seconds, truncated to 32 bits as the backup names have always been.
+  return std::to_string(static_cast<std::int32_t>(engine::DateTime::UtcNow().ToUnixTimeSeconds()));
+}
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
+
+bool GameSave::RequiresSyncLocalSave(std::string_view saveReason) {
+  return saveReason == "ON_APPLICATION_PAUSED" || saveReason == "ON_APPLICATION_QUIT" || saveReason == "EXIT_GAME" ||
+         saveReason == "RESUME_PENDING_SAVE_IO_FLUSH";
+}
+
+bool GameSave::SuppressesCloudUpload(std::string_view saveReason) {
+  return saveReason == "ON_APPLICATION_PAUSED" || saveReason == "ON_APPLICATION_QUIT" ||
+         saveReason == "RESUME_PENDING_SAVE_IO_FLUSH";
+}
+
+std::int32_t GameSave::GetLifecycleFlushTimeoutMs(std::string_view saveReason) {
+  return saveReason == "LEVEL_RESTARTED" ? 1000 : -1;
+}
+
+bool GameSave::TryConsumeSaveIoFailures(const std::string& prefix) {
+  bool anyCritical = false;
+  std::string details;
+  bool isCritical = false;
+  while (SaveIoWorker::TryConsumeFailure(details, isCritical)) {
+    if (isCritical) {
+      anyCritical = true;
+      engine::Log::Error(prefix + details);
+    } else {
+      engine::Log::Warning(prefix + "(best-effort) " + details);
+    }
+  }
+  return anyCritical;
+}
+
+bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, const std::string& saveReason) {
+  mainSaveRequestState = nullptr;
+  syncCommitConfirmed = false;
+  bool localCommitConfirmed = false;
+  GameData* gameData = GameData::IsInstanceSet() ? &GameData::Instance() : nullptr;
+  try {
+    const bool hadPreviousIoFailure = TryConsumeSaveIoFailures("Save IO prior failure: ");
+    if (hadPreviousIoFailure) SetPendingFlush(true);
+
+    const bool unchanged = gameData && gameData->lastSaveHash.has_value() && saveToCloud &&
+                           *gameData->lastSaveHash == encryptedFileContent && !jsonContent.empty() &&
+                           !encryptedFileContent.empty();
+    const bool hasPendingWork = SaveIoWorker::HasPendingWork();
+    const bool pendingFlushMarkerSet = GamePrefs::LoadBool(GamePrefKey::SAVE_IO_PENDING_FLUSH, false);
+    if (unchanged) {
+      if (!hadPreviousIoFailure && !hasPendingWork && !pendingFlushMarkerSet) {
+        engine::Log::Info("Saving to file skipped, hash is the same.");
+        return false;
+      }
+      engine::Log::Info(std::string("Hash skip blocked. hadPreviousIoFailure: ") + TrueFalse(hadPreviousIoFailure) +
+                        ", hasPendingWork: " + TrueFalse(hasPendingWork) +
+                        ", pendingFlushMarkerSet: " + TrueFalse(pendingFlushMarkerSet));
+    }
+
+    if (CustomUtils::IsByteContentCorrupted(jsonContent)) {
+      engine::Log::Error("Saving to data failed! The content was empty or corrupted!");
+      return false;
+    }
+    if (CustomUtils::IsByteContentCorrupted(encryptedFileContent)) {
+      encryptedFileContent = EncryptData(dataVersion);
+      if (CustomUtils::IsByteContentCorrupted(encryptedFileContent)) {
+        engine::Log::Error("Saving to data failed! Encrypted file content was empty or corrupted!");
+        return false;
+      }
+    }
+    if (filePath.empty()) {
+      engine::Log::Error("Save File path is null or empty.");
+      return false;
+    }
+    engine::Log::Info("Saving game to: " + filePath);
+    engine::Log::Info("Data to save size: \n" + std::to_string(engine::Utf8ToUtf16(jsonContent).size()));
+
+    if (RequiresSyncLocalSave(saveReason)) {
+      SetPendingFlush(true);
+      SaveIoWorker::WriteTextAtomicSync(filePath, encryptedFileContent);
+      localCommitConfirmed = true;
+      syncCommitConfirmed = true;
+      SetPendingFlush(false);
+      SaveToBackupSync();  // always on this path: the application may be stopped any moment now
+      engine::Log::Info(std::string("Game saved! localCommitConfirmed: ") + "True" +
+                        " (sync lifecycle path, reason: " + saveReason + ")");
+    } else {
+      SetPendingFlush(true);
+      mainSaveRequestState = SaveIoWorker::EnqueueAtomicTextTracked(filePath, encryptedFileContent,
+                                                                    "player-save-" + fileNameWithoutSuffix, true);
+      if (!mainSaveRequestState) {
+        engine::Log::Error("Saving to data failed! Could not enqueue local save write.");
+        return false;
+      }
+      if (saveToBackup) SaveToBackup();
+      const std::int32_t timeoutMs = GetLifecycleFlushTimeoutMs(saveReason);
+      if (timeoutMs > 0) {
+        SaveIoWorker::Flush(timeoutMs);
+        TryConsumeSaveIoFailures("Save IO flush failure: ");
+      }
+      if (mainSaveRequestState->Completed()) {
+        localCommitConfirmed = mainSaveRequestState->Succeeded();
+        if (localCommitConfirmed) SetPendingFlush(false);
+      }
+      engine::Log::Info(std::string("Game saved! localCommitConfirmed: ") + TrueFalse(localCommitConfirmed));
+    }
+
+    if (gameData) {
+      gameData->lastSaveHash = encryptedFileContent;
+      gameData->lastSaveEncryptedContent = encryptedFileContent;
+      gameData->lastSaveJsonContent = jsonContent;
+    }
+
+    if (saveToCloud && !SuppressesCloudUpload(saveReason)) {
+      CloudSaveManager* cloud = CloudSaveManager::IsInstanceSet() ? &CloudSaveManager::Instance() : nullptr;
+      if (localCommitConfirmed) {
+        // The owed flag is the cloud layer's to clear, once an upload has really succeeded.
+        if (cloud) {
+          cloud->SaveToCloud(*this, saveReason);
+          cloud->SaveSharedDataToCloud(saveReason);
+        }
+      } else {
+        GamePrefs::SaveBool(GamePrefKey::SAVE_IO_PENDING_CLOUD_UPLOAD, true);
+        engine::Log::Warning("Cloud upload deferred: local save not yet committed for reason: " + saveReason);
+        if (cloud) cloud->TrackDeferredCloudUpload(this, mainSaveRequestState, saveReason);
+      }
+    }
+    return true;
+  } catch (const std::exception& e) {
+    engine::Log::Info("GameSave.SaveFile - Encrypted file content length: " +
+                      std::to_string(encryptedFileContent.size()) + " + content:[\n" + encryptedFileContent +
+                      "\n]\n");
+    engine::Log::Error(e.what());
+    try {
+      SetPendingFlush(true);
+    } catch (const std::exception&) {
+    }
+    if (gameData) gameData->lastSaveHash = std::string();
+    return false;
+  }
+}
+
+// ---- Backups ----
+
+void GameSave::SaveToBackup() {
+  try {
+    if (CustomUtils::IsByteContentCorrupted(encryptedFileContent)) {
+      engine::Log::Warning("Corrupted file content, not saving to backup.");
+      return;
+    }
+    const std::optional<std::string> folder = BackupFolder();
+    if (!folder) return;
+    const std::string seconds = UnixSecondsNow();
+    const std::string path = engine::Paths::Combine(*folder, fileName + "__" + seconds);
+    const std::string tag = "player-backup-" + fileNameWithoutSuffix + "-" + seconds;
+    engine::Log::Info("Queueing backup file write: " + path);
+    if (SaveIoWorker::EnqueueAtomicText(path, encryptedFileContent, tag, false)) {
+      const std::string backupDir = *folder;
+      if (!SaveIoWorker::EnqueueWork([backupDir] { CleanupOldBackups(backupDir); }, tag + "-cleanup", false))
+        engine::Log::Warning("Failed to enqueue backup cleanup for: " + backupDir);
+    } else {
+      engine::Log::Warning("Failed to enqueue backup write: " + path);
+    }
+  } catch (const std::exception& e) {
+    engine::Log::Warning(e.what());
+  }
+}
+
+void GameSave::SaveToBackupSync() {
+  try {
+    if (CustomUtils::IsByteContentCorrupted(encryptedFileContent)) {
+      engine::Log::Warning("Corrupted file content, not saving sync backup.");
+      return;
+    }
+    const std::optional<std::string> folder = BackupFolder();
+    if (!folder) return;
+    engine::Directories::Create(*folder);
+    const std::string path = engine::Paths::Combine(*folder, fileName + "__" + UnixSecondsNow());
+    engine::Log::Info("Sync backup file write: " + path);
+    SaveIoWorker::WriteTextAtomicSync(path, encryptedFileContent);
+    const std::string backupDir = *folder;
+    SaveIoWorker::EnqueueWork([backupDir] { CleanupOldBackups(backupDir); },
+                              "player-backup-cleanup-" + fileNameWithoutSuffix, false);
+  } catch (const std::exception& e) {
+    engine::Log::Warning(std::string("Sync backup write failed (best-effort, main save already committed): ") +
+                         e.what());
+  }
+}
+
+void GameSave::CleanupOldBackups(const std::string& backupDir) {
+  try {
+    if (engine::Text::IsNullOrWhiteSpace(std::string_view(backupDir)) || !engine::Directories::Exists(backupDir))
+      return;
+    struct Candidate {
+      std::string path;
+      std::int64_t created;
+    };
+    std::vector<Candidate> files;
+    for (const std::string& path : engine::Directories::GetFiles(backupDir)) {
+      try {
+        files.push_back({path, engine::Files::GetCreationTimeUtc(path)});
+      } catch (const std::exception&) {
+      }
+    }
+    // Newest first; at equal times the later stamp in the name first.
+    std::sort(files.begin(), files.end(), [](const Candidate& a, const Candidate& b) {
+      return a.created != b.created ? a.created > b.created : a.path > b.path;
+    });
+    for (std::size_t i = static_cast<std::size_t>(CustomConstants::BACKUP_FILE_COUNT_PER_CHARACTER); i < files.size();
+         ++i) {
+      try {
+        if (engine::Files::Exists(files[i].path)) engine::Files::Delete(files[i].path);
+      } catch (const std::exception&) {
+      }
+    }
+  } catch (const std::exception&) {
+  }
+}
+
+// ---- Older save files ----
+
+void GameSave::ScheduleDeleteOlderSavesAfterCommit(const std::vector<std::string>& currentSaves) {
+  if (currentSaves.empty()) return;
+  if (!mainSaveRequestState && !syncCommitConfirmed) {
+    engine::Log::Warning("Skipping old-save deletion scheduling: main save request state is null and no sync commit.");
+    return;
+  }
+  std::vector<std::string> files;
+  const std::string saveFolder = CustomConstants::SAVE_FOLDER_PATH;
+  for (const std::string& path : currentSaves) {
+    if (path.empty() || engine::Paths::GetFileNameWithoutExtension(path) == fileNameWithoutSuffix) continue;
+    // Only whole save names of this very character: a name that does not parse, or parses to
+    // another character ("Hero_Two_..." when "Hero" saves), is never deleted.
+    std::optional<SaveFilenameData> parsed;
+    if (!TryParseFileName(engine::Paths::GetFileName(path), parsed) ||
+        !SameNameIgnoringCase(parsed->characterName, characterName) ||
+        !SafeChildPath(saveFolder, engine::Paths::GetFileName(path)) ||
+        engine::Paths::Combine(saveFolder, engine::Paths::GetFileName(path)) != path) {
+      engine::Log::Info("Keeping save file that is not one of this character's: " + path);
+      continue;
+    }
+    files.push_back(path);
+  }
+  if (files.empty()) return;
+  const std::string name = fileNameWithoutSuffix;
+  if (syncCommitConfirmed) {
+    if (!SaveIoWorker::EnqueueWork([files, name] { DeleteOlderSavesDirectly(files, name); },
+                                   "player-save-post-sync-cleanup-" + name, false))
+      engine::Log::Warning("Could not enqueue post-sync-commit old-save cleanup for: " + name);
+    return;
+  }
+  const SaveIoWorker::RequestState state = mainSaveRequestState;
+  if (!SaveIoWorker::EnqueueWork([files, name, state] { DeleteOlderSavesAfterCommittedMainSave(files, name, state); },
+                                 "player-save-post-commit-cleanup-" + name, false))
+    engine::Log::Warning("Could not enqueue post-commit old-save cleanup for: " + name);
+}
+
+void GameSave::DeleteOlderSavesAfterCommittedMainSave(const std::vector<std::string>& olderSavesToDelete,
+                                                      const std::string& newFileName,
+                                                      const SaveIoWorker::RequestState& requestState) {
+  if (!requestState) throw std::runtime_error("Cannot delete old saves: missing main save request state.");
+  if (!requestState->Completed()) throw std::runtime_error("Cannot delete old saves: main save request not completed.");
+  if (!requestState->Succeeded())
+    throw std::runtime_error("Skipping old-save deletion because main save did not commit. Failure: " +
+                             requestState->FailureMessage().value_or("unknown"));
+  DeleteOlderSavesDirectly(olderSavesToDelete, newFileName);
+}
+
+void GameSave::DeleteOlderSavesDirectly(const std::vector<std::string>& olderSavesToDelete,
+                                        const std::string& newFileName) {
+  std::string problems;
+  for (const std::string& path : olderSavesToDelete) {
+    if (path.empty()) continue;
+    try {
+      if (engine::Files::Exists(path) && engine::Paths::GetFileNameWithoutExtension(path) != newFileName)
+        engine::Files::Delete(path);
+    } catch (const std::exception& e) {
+      if (!problems.empty()) problems += "\n";
+      problems += "Could not delete older save: " + path + " reason: " + e.what();
+    }
+  }
+  if (!problems.empty()) throw engine::FileError(engine::FileFailure::Io, problems);
+}
+
+}  // namespace game

@@ -1,0 +1,314 @@
+// Saving a character: synchronous and queued writes by reason, the unchanged-content skip and
+// what blocks it, backups and their trimming, the removal of older files after the commit (only
+// this character's, only whole save names), refused names, and the cloud hand-off whose "upload
+// owed" flag is cleared only by a successful upload.
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "session/GamePrefKey.h"
+#include "session/GamePrefs.h"
+#include "session/tests/SaveTestWorld.h"
+
+namespace game {
+namespace {
+
+using engine::LogLevel;
+using save_test::Hero;
+using session_test::Exists;
+using session_test::ReadText;
+
+bool PendingFlush() { return GamePrefs::LoadBool(GamePrefKey::SAVE_IO_PENDING_FLUSH, false); }
+bool UploadOwed() { return GamePrefs::LoadBool(GamePrefKey::SAVE_IO_PENDING_CLOUD_UPLOAD, false); }
+
+// Holds the writer until released, so that a queued save is still pending when SaveFile returns.
+class WriterGate {
+ public:
+  WriterGate() {
+    auto opened = opened_.get_future().share();
+    SaveIoWorker::EnqueueWork([opened] { opened.wait(); }, "test-gate", false);
+  }
+  ~WriterGate() { Open(); }
+  void Open() {
+    if (!isOpen_) opened_.set_value();
+    isOpen_ = true;
+  }
+
+ private:
+  std::promise<void> opened_;
+  bool isOpen_ = false;
+};
+
+void SetUtcSeconds(engine::Runtime& rt, std::int64_t unixSeconds) {
+  rt.manualClock()->SetUtcTicks(engine::DateTime::UnixEpochTicks + unixSeconds * engine::TimeSpan::TicksPerSecond);
+}
+
+TEST(Saving, ReasonsDecideSynchronousWritingCloudUploadAndWaiting) {
+  struct Row {
+    const char* reason;
+    bool sync;
+    bool suppressesCloud;
+    int timeoutMs;
+  };
+  const Row rows[] = {
+      {"ON_APPLICATION_PAUSED", true, true, -1},  {"ON_APPLICATION_QUIT", true, true, -1},
+      {"EXIT_GAME", true, false, -1},             {"RESUME_PENDING_SAVE_IO_FLUSH", true, true, -1},
+      {"LEVEL_RESTARTED", false, false, 1000},    {"LEVEL_COMPLETED", false, false, -1},
+      {"exit_game", false, false, -1},  // ordinal comparison
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.reason);
+    EXPECT_EQ(GameSave::RequiresSyncLocalSave(row.reason), row.sync);
+    EXPECT_EQ(GameSave::SuppressesCloudUpload(row.reason), row.suppressesCloud);
+    EXPECT_EQ(GameSave::GetLifecycleFlushTimeoutMs(row.reason), row.timeoutMs);
+  }
+}
+
+TEST(Saving, PauseWritesAtOnceWithABackupAndNoCloudCall) {
+  save_test::World world;
+  CloudSaveManager& cloud = world.AddCloud();
+  engine::LogCapture log;
+  auto hero = Hero();
+  world.data().SavePlayerData(hero, true, false, "ON_APPLICATION_PAUSED");
+  // Written on the calling thread: there without waiting for the writer.
+  const std::string path = world.SavePath("Hero_2_12_1_5_24_2_0.save");
+  EXPECT_EQ(ReadText(path), save_test::World::StoredText(hero));
+  EXPECT_EQ(engine::Directories::GetFiles(world.BackupFolder("Hero")).size(), 1u);  // even without saveToBackup
+  EXPECT_FALSE(PendingFlush());
+  EXPECT_TRUE(log.Contains(LogLevel::Info,
+                           "Game saved! localCommitConfirmed: True (sync lifecycle path, reason: ON_APPLICATION_PAUSED)"));
+  EXPECT_TRUE(cloud.startedUploads().empty());
+  EXPECT_TRUE(cloud.sharedDataUploadReasons().empty());
+  EXPECT_EQ(world.data().lastSaveHash, save_test::World::StoredText(hero));
+  EXPECT_EQ(world.data().lastSaveJsonContent, hero->ToJson(true));
+}
+
+TEST(Saving, UnchangedContentIsSkippedOnlyWhenNothingIsPending) {
+  save_test::World world;
+  auto hero = Hero();
+  world.data().SavePlayerData(hero, true, true, "EXIT_GAME");
+  ASSERT_TRUE(world.Drain());
+  {
+    engine::LogCapture log;
+    GameSave again(hero);
+    EXPECT_FALSE(again.SaveFile(true, true, "LEVEL_COMPLETED"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Saving to file skipped, hash is the same."));
+  }
+  {
+    // Without the cloud the hash does not count: the save is written.
+    engine::LogCapture log;
+    GameSave again(hero);
+    EXPECT_TRUE(again.SaveFile(false, true, "LEVEL_COMPLETED"));
+    EXPECT_FALSE(log.Contains(LogLevel::Info, "Saving to file skipped, hash is the same."));
+  }
+}
+
+TEST(Saving, AQueuedSaveNotYetCommittedBlocksTheSkipAndDefersTheUpload) {
+  save_test::World world;
+  CloudSaveManager& cloud = world.AddCloud();
+  auto hero = Hero();
+  {
+    WriterGate gate;
+    engine::LogCapture log;
+    GameSave save(hero);
+    ASSERT_TRUE(save.SaveFile(true, true, "LEVEL_COMPLETED"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Game saved! localCommitConfirmed: False"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "Cloud upload deferred: local save not yet committed for reason: LEVEL_COMPLETED"));
+    EXPECT_TRUE(PendingFlush());
+    EXPECT_TRUE(UploadOwed());
+    EXPECT_EQ(cloud.deferredUploads().size(), 1u);
+
+    // The same content again: the pending write and the marker block the skip.
+    log.Clear();
+    GameSave again(hero);
+    EXPECT_TRUE(again.SaveFile(true, true, "LEVEL_COMPLETED"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info,
+                             "Hash skip blocked. hadPreviousIoFailure: False, hasPendingWork: True, "
+                             "pendingFlushMarkerSet: True"));
+  }
+  ASSERT_TRUE(world.Drain());
+  EXPECT_EQ(ReadText(world.SavePath("Hero_2_12_1_5_24_2_0.save")), save_test::World::StoredText(hero));
+
+  // Once the write committed the cloud layer uploads the latest tracked save only.
+  world.rt().Step(0.02f);
+  EXPECT_EQ(cloud.startedUploads().size(), 1u);
+  EXPECT_TRUE(cloud.deferredUploads().empty());
+  EXPECT_TRUE(UploadOwed());  // nothing has reached the cloud yet
+  ASSERT_TRUE(cloud.CompleteUpload(true));
+  EXPECT_FALSE(UploadOwed());
+}
+
+TEST(Saving, TheUploadOwedFlagIsClearedOnlyByASuccessfulUpload) {
+  save_test::World world;
+  CloudSaveManager& cloud = world.AddCloud();
+  GamePrefs::SaveBool(GamePrefKey::SAVE_IO_PENDING_CLOUD_UPLOAD, true);  // owed from an earlier run
+  world.data().SavePlayerData(Hero("Hero", 12, 100), true, true, "EXIT_GAME");
+  EXPECT_EQ(cloud.startedUploads().size(), 1u);
+  EXPECT_EQ(cloud.sharedDataUploadReasons(), std::vector<std::string>{"EXIT_GAME"});
+  EXPECT_TRUE(UploadOwed());  // handed over, not uploaded
+  ASSERT_TRUE(cloud.CompleteUpload(false));
+  EXPECT_TRUE(UploadOwed());
+
+  world.data().SavePlayerData(Hero("Hero", 12, 200), true, true, "EXIT_GAME");
+  ASSERT_TRUE(cloud.CompleteUpload(true));
+  EXPECT_FALSE(UploadOwed());
+
+  // Not signed in: nothing is uploaded, so nothing owed is forgiven.
+  platform::MobileServices::StandIn().SignOut();
+  GamePrefs::SaveBool(GamePrefKey::SAVE_IO_PENDING_CLOUD_UPLOAD, true);
+  world.data().SavePlayerData(Hero("Hero", 12, 300), true, true, "EXIT_GAME");
+  EXPECT_EQ(cloud.uploadsInFlight(), 0u);
+  EXPECT_TRUE(UploadOwed());
+}
+
+TEST(Saving, OlderFilesOfTheCharacterGoOnlyAfterTheNewOneCommitted) {
+  save_test::World world;
+  const std::string level12 = world.PlaceSave(Hero("Hero", 12));
+  const std::string sameCharacterOtherCase = world.PlaceSave(Hero("hero", 11));
+
+  // The write of the level-13 file fails: the older files stay.
+  engine::FileFaults::Inject(engine::FileOp::Open, "Hero_2_13_1_5_24_2_0.save.tmp", engine::FileFailure::Io, -1);
+  world.data().SavePlayerData(Hero("Hero", 13), "LEVEL_COMPLETED");
+  ASSERT_TRUE(world.Drain());
+  engine::FileFaults::Reset();
+  EXPECT_FALSE(Exists(world.SavePath("Hero_2_13_1_5_24_2_0.save")));
+  EXPECT_TRUE(Exists(level12));
+  EXPECT_TRUE(Exists(sameCharacterOtherCase));
+
+  world.data().SavePlayerData(Hero("Hero", 13), "LEVEL_COMPLETED");
+  ASSERT_TRUE(world.Drain());
+  EXPECT_TRUE(Exists(world.SavePath("Hero_2_13_1_5_24_2_0.save")));
+  EXPECT_FALSE(Exists(level12));
+  EXPECT_FALSE(Exists(sameCharacterOtherCase));
+}
+
+TEST(Saving, OnlyWholeSaveNamesOfThisCharacterAreDeleted) {
+  save_test::World world;
+  const std::string own = world.PlaceSave(Hero("Hero", 12));
+  // Files that the listing by "text before the first _" takes for Hero's.
+  const std::string otherCharacter = world.PlaceFile(world.SavePath("Hero_Two_2_12_1_5_24.save"), "x");
+  const std::string notASave = world.PlaceFile(world.SavePath("Hero_notes.save"), "x");
+  const std::string otherFull = world.PlaceSave(Hero("Hero_Two", 30));
+  auto listed = GameData::GetCurrentSaves("Hero");
+  EXPECT_EQ(listed.size(), 3u);  // own, otherCharacter, notASave
+
+  world.data().SavePlayerData(Hero("Hero", 13), true, true, "EXIT_GAME");
+  ASSERT_TRUE(world.Drain());
+  EXPECT_FALSE(Exists(own));
+  EXPECT_TRUE(Exists(otherCharacter));
+  EXPECT_TRUE(Exists(notASave));
+  EXPECT_TRUE(Exists(otherFull));
+}
+
+TEST(Saving, ABlankPlayerNameWritesAndDeletesNothing) {
+  save_test::World world;
+  world.data().loadedCharacterName = "Hero";
+  const std::string own = world.PlaceSave(Hero("Hero", 12));
+  engine::LogCapture log;
+  world.data().SavePlayerData(Hero("  ", 13), true, true, "EXIT_GAME");
+  ASSERT_TRUE(world.Drain());
+  EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                           "GameData.SavePlayerData - loaded character name was empty, using backup: Hero"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "GameData.SavePlayerData - the record's player name is blank, older saves of Hero are kept"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Save File path is null or empty."));
+  EXPECT_TRUE(Exists(own));
+  EXPECT_EQ(engine::Directories::GetFiles(world.SaveFolder()).size(), 1u);
+}
+
+TEST(Saving, NamesThatWouldLeaveTheFolderAreRefused) {
+  save_test::World world;
+  for (const char* name : {"../../outside", "..", "a/b", "tab\there"}) {
+    SCOPED_TRACE(name);
+    engine::LogCapture log;
+    world.data().SavePlayerData(Hero(name, 13), true, true, "EXIT_GAME");
+    ASSERT_TRUE(world.Drain());
+    EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "Refused unsafe save path: "));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Save File path is null or empty."));
+  }
+  // Nothing was written anywhere under the persistent folder.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(world.path()))
+    EXPECT_FALSE(entry.is_regular_file() && entry.path().filename() != "prefs.dat") << entry.path();
+}
+
+TEST(Saving, AFourthBackupRemovesTheOldest) {
+  save_test::World world;
+  for (int i = 0; i < 4; ++i) {
+    SetUtcSeconds(world.rt(), 1766050000 + i);
+    world.data().SavePlayerData(Hero("Hero", 12, 100 + i), "LEVEL_COMPLETED");
+    ASSERT_TRUE(world.Drain());
+  }
+  auto backups = engine::Directories::GetFiles(world.BackupFolder("Hero"));
+  ASSERT_EQ(backups.size(), 3u);
+  EXPECT_EQ(engine::Paths::GetFileName(backups.front()), "Hero_2_12_1_5_24_2_0.save__1766050001");
+  EXPECT_EQ(engine::Paths::GetFileName(backups.back()), "Hero_2_12_1_5_24_2_0.save__1766050003");
+  EXPECT_EQ(ReadText(backups.back()), save_test::World::StoredText(Hero("Hero", 12, 103)));
+}
+
+TEST(Saving, WriterFailuresAreReportedAtTheNextSaveAndForceAFullWrite) {
+  save_test::World world;
+  auto hero = Hero();
+  engine::FileFaults::Inject(engine::FileOp::Write, "Hero_2_12_1_5_24_2_0.save.tmp");
+  world.data().SavePlayerData(hero, true, false, "LEVEL_COMPLETED");
+  ASSERT_TRUE(world.Drain());
+  engine::FileFaults::Reset();
+  EXPECT_TRUE(PendingFlush());
+
+  engine::LogCapture log;
+  GameSave again(hero);
+  EXPECT_TRUE(again.SaveFile(true, false, "LEVEL_COMPLETED"));  // same content, written again
+  EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error,
+                                    "Save IO prior failure: [SaveIoWorker] player-save-Hero_2_12_1_5_24_2_0 failed: "));
+  EXPECT_TRUE(log.ContainsSubstring(LogLevel::Info, "Hash skip blocked. hadPreviousIoFailure: True"));
+  ASSERT_TRUE(world.Drain());
+  EXPECT_EQ(ReadText(world.SavePath("Hero_2_12_1_5_24_2_0.save")), save_test::World::StoredText(hero));
+}
+
+TEST(Saving, AFailedSynchronousWriteKeepsThePreviousFileAndTheMarker) {
+  save_test::World world;
+  const std::string path = world.PlaceSave(Hero("Hero", 12, 100));
+  world.data().lastSaveHash = "something";
+  engine::FileFaults::Inject(engine::FileOp::Sync, "Hero_2_12_1_5_24_2_0.save.tmp");
+  engine::LogCapture log;
+  GameSave save(Hero("Hero", 12, 999));
+  EXPECT_FALSE(save.SaveFile(true, true, "ON_APPLICATION_QUIT"));
+  engine::FileFaults::Reset();
+  EXPECT_TRUE(log.ContainsSubstring(LogLevel::Info, "GameSave.SaveFile - Encrypted file content length: "));
+  EXPECT_TRUE(PendingFlush());
+  EXPECT_EQ(world.data().lastSaveHash, "");
+  EXPECT_EQ(ReadText(path), save_test::World::StoredText(Hero("Hero", 12, 100)));
+  EXPECT_FALSE(Exists(path + ".tmp"));
+}
+
+TEST(Saving, UnusableContentIsRefused) {
+  save_test::World world;
+  struct Row {
+    const char* name;
+    std::string json;
+    std::string stored;
+    const char* error;
+  };
+  const Row rows[] = {
+      {"empty JSON", "", "123", "Saving to data failed! The content was empty or corrupted!"},
+      {"repetitive JSON", std::string(200, 'a'), "123", "Saving to data failed! The content was empty or corrupted!"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    GameSave save(Hero());
+    save.jsonContent = row.json;
+    save.encryptedFileContent = row.stored;
+    engine::LogCapture log;
+    EXPECT_FALSE(save.SaveFile(true, true, "LEVEL_COMPLETED"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, row.error));
+  }
+  // An unusable stored text is encoded again from the JSON.
+  GameSave save(Hero());
+  save.encryptedFileContent = std::string(150, '0');
+  EXPECT_TRUE(save.SaveFile(false, false, "EXIT_GAME"));
+  EXPECT_EQ(ReadText(save.filePath), save_test::World::StoredText(Hero()));
+  EXPECT_TRUE(engine::Directories::GetFiles(world.SaveFolder()).size() == 1);
+}
+
+}  // namespace
+}  // namespace game

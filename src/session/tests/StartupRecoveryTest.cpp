@@ -1,0 +1,234 @@
+// The start-up repair of what interrupted writes leave behind, and a save stopped at every step
+// of the writer's protocol followed by a restart that must find the newest complete save.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "session/GamePrefKey.h"
+#include "session/GamePrefs.h"
+#include "session/tests/SaveTestWorld.h"
+
+namespace game {
+namespace {
+
+using engine::LogLevel;
+using save_test::Hero;
+using session_test::Exists;
+using session_test::ReadText;
+
+const char* kHeroFile = "Hero_2_12_1_5_24_2_0.save";
+
+TEST(StartupRepair, ALoneRollbackGoesBackAndLeftoverTmpFilesGo) {
+  session_test::Scratch dir;
+  const std::string saves = dir / "Saves";
+  const std::string target = saves + "/" + kHeroFile;
+  const std::string keptTarget = saves + "/Other_1_3_1_2_24_2_0.save";
+  const std::string backups = dir / "backup_saves/Hero";
+  session_test::Write(target + ".rollback", "previous content");
+  session_test::Write(keptTarget, "current");
+  session_test::Write(keptTarget + ".rollback", "older");
+  session_test::Write(saves + "/" + kHeroFile + ".tmp", "half");
+  session_test::Write(backups + "/" + kHeroFile + "__1766050000.tmp", "half");
+  session_test::Write(backups + "/deeper/x.tmp", "not touched");
+  session_test::Write(dir / "Recovery/RecoveryFile.tmp", "half");
+  session_test::Write(dir / "Recovery/RecoveryFile.rollback", "shared");
+
+  engine::LogCapture log;
+  save_test::World world(dir.path());
+  EXPECT_EQ(ReadText(target), "previous content");
+  EXPECT_FALSE(Exists(target + ".rollback"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "Recovered save from rollback: " + target + ".rollback -> " + target));
+  // A rollback whose target exists stays for the load recovery.
+  EXPECT_EQ(ReadText(keptTarget), "current");
+  EXPECT_EQ(ReadText(keptTarget + ".rollback"), "older");
+  EXPECT_FALSE(Exists(saves + "/" + kHeroFile + ".tmp"));
+  EXPECT_FALSE(Exists(backups + "/" + kHeroFile + "__1766050000.tmp"));
+  EXPECT_TRUE(Exists(backups + "/deeper/x.tmp"));
+  EXPECT_FALSE(Exists(dir / "Recovery/RecoveryFile.tmp"));
+  EXPECT_EQ(ReadText(dir / "Recovery/RecoveryFile"), "shared");
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "Cleaned up stale tmp file: " + saves + "/" + kHeroFile + ".tmp"));
+}
+
+TEST(StartupRepair, MissingFoldersAreNoErrorAndStartUpSetsItsDefaults) {
+  engine::LogCapture log;
+  save_test::World world;
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  EXPECT_FALSE(log.ContainsSubstring(LogLevel::Info, "stale"));
+  EXPECT_EQ(world.data().loadedCharacterName, "Test");
+  EXPECT_EQ(world.data().loadPlayerDataVersion, 24);
+  EXPECT_EQ(GamePrefs::LoadLong(GamePrefKey::TOTAL_TIME_PLAYED_IN_SECONDS_SAVED_TIME, -1), 0);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "PHASE: Build number: 100663"));
+  EXPECT_TRUE(log.ContainsSubstring(LogLevel::Info, "PHASE: INAPPS enabled: "));
+  EXPECT_EQ(world.data().GetEncryptionUtils(), &GamePrefs::encryptionUtils());
+  ASSERT_NE(world.data().GetCurrentPlayerData(), nullptr);
+  EXPECT_EQ(world.data().GetCurrentPlayerData()->GetRealDataVersion(), 0);  // an empty newest record
+  EXPECT_EQ(GameData::MaxPlayerLevel(), 99);
+}
+
+TEST(StartupRepair, FocusQuitAndSmallQueries) {
+  save_test::World world;
+  engine::LogCapture log;
+  world.rt().SendFocus(false);
+  EXPECT_FALSE(world.data().isInForeground);
+  world.rt().SendFocus(true);
+  EXPECT_TRUE(world.data().isInForeground);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "PHASE: Application went to background"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "PHASE: Application went to foreground"));
+  world.rt().SendQuit();
+  EXPECT_FALSE(world.data().isInForeground);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "PHASE: Application quit - GameData"));
+
+  EXPECT_EQ(GameData::GetLastActiveControllerTypeName(), "Mouse");
+  GameData::lastActiveControllerType = platform::ControllerType::Joystick;
+  EXPECT_EQ(GameData::GetLastActiveControllerTypeName(), "Joystick");
+  GameData::lastActiveControllerType = static_cast<platform::ControllerType>(7);
+  EXPECT_EQ(GameData::GetLastActiveControllerTypeName(), "Unknown");
+
+  world.data().SetShowReviewDialog(true);  // this build is the mobile one
+  EXPECT_TRUE(world.data().showReviewDialog);
+  world.data().ClearPlayerData();
+  EXPECT_EQ(world.data().GetCurrentPlayerData()->GetDataVersion(), 24);
+  world.data().loadCharacterClass = CharacterClass::WARDEN;
+  EXPECT_TRUE(GameData::IsCharacterClass(CharacterClass::WARDEN));
+  world.data().levelRepeated = true;
+  EXPECT_TRUE(GameData::IsLevelRepeated());
+}
+
+TEST(StartupRepair, RecordingModesMakeTheHeroImmortal) {
+  session_test::Scratch dir;
+  engine::Runtime rt(save_test::OptionsFor(dir.path()));
+  engine::SceneObject& holder = rt.CreateObject("GameData");
+  holder.SetActive(false);
+  auto& data = holder.AddComponent<GameData>();
+  data.videoRecordingMode = true;
+  holder.SetActive(true);  // registered on waking up, with the editor's switches already set
+  EXPECT_TRUE(GameData::Instance().immortal);
+}
+
+// ---- A save stopped at every step of the protocol ----
+
+enum class Kind { SameFileQueued, SameFileSync, SameFileFallback, LevelUpQueued };
+
+struct Scenario {
+  const char* name;
+  Kind kind;
+};
+
+const Scenario kScenarios[] = {
+    {"same file, queued", Kind::SameFileQueued},
+    {"same file, synchronous", Kind::SameFileSync},
+    {"same file, rename fallback", Kind::SameFileFallback},
+    {"level up, queued", Kind::LevelUpQueued},
+};
+
+// Every operation that changes what is on disk, and the verification read.
+const engine::FileOp kSteps[] = {engine::FileOp::CreateDirectory, engine::FileOp::Open,   engine::FileOp::Write,
+                                 engine::FileOp::Sync,            engine::FileOp::Close,  engine::FileOp::Replace,
+                                 engine::FileOp::Rename,          engine::FileOp::Move,   engine::FileOp::Delete,
+                                 engine::FileOp::Length};
+
+std::shared_ptr<PlayerData_24> OldHero() { return Hero("Hero", 12, 100); }
+std::shared_ptr<PlayerData_24> NewHero(Kind kind) {
+  return kind == Kind::LevelUpQueued ? Hero("Hero", 13, 200) : Hero("Hero", 12, 200);
+}
+
+// Runs in a child: start the game, save the new record and drain the writer. Ends with
+// FileFaults::kStoppedExitCode when the process stopped at the step, 0 when the save finished.
+[[noreturn]] void SaveAndStop(const std::string& persistent, Kind kind, engine::FileFault stop) {
+  {
+    save_test::World world(persistent);
+    if (kind == Kind::SameFileFallback)
+      engine::FileFaults::Inject(engine::FileOp::Replace, "Saves/", engine::FileFailure::NotSupported, -1);
+    engine::FileFaults::Add(stop);
+    const char* reason = kind == Kind::SameFileSync ? "EXIT_GAME" : "LEVEL_COMPLETED";
+    world.data().SavePlayerData(NewHero(kind), true, true, reason);
+    save_test::World::Drain();
+  }
+  std::_Exit(0);
+}
+
+// Runs in a child: start the game again (its repair runs) and load the hero. The exit code tells
+// what was found: level x 10 + money / 100, or 1 when nothing loaded.
+[[noreturn]] void RestartAndLoad(const std::string& persistent) {
+  int code = 1;
+  {
+    save_test::World world(persistent);
+    auto record = world.data().LoadPlayerData("Hero", false);
+    save_test::World::Drain();
+    if (record) code = record->GetPlayerLevel() * 10 + record->GetMoney() / 100;
+  }
+  std::_Exit(code);
+}
+
+int RunChild(const std::function<void()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) body();
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int Code(const std::shared_ptr<PlayerData_24>& record) { return record->currentLevel * 10 + record->money / 100; }
+
+TEST(StoppedSave, EveryStepOfTheProtocolLeavesTheNewestCompleteSaveToFind) {
+  session_test::Scratch dir;
+  const std::string saves = dir / "Saves";
+  const std::string oldPath = saves + "/" + kHeroFile;
+  std::string oldText;
+  std::map<Kind, std::string> newTexts;
+  {
+    // Resolves the folders and the stored texts, then goes: the children start games of their own.
+    save_test::World setup(dir.path());
+    oldText = save_test::World::StoredText(OldHero());
+    for (const Scenario& scenario : kScenarios)
+      newTexts[scenario.kind] = save_test::World::StoredText(NewHero(scenario.kind));
+  }
+  int stops = 0;
+  for (const Scenario& scenario : kScenarios) {
+    const std::string& newText = newTexts[scenario.kind];
+    const std::string newPath = saves + "/" + GameSave::CreateFileName(*NewHero(scenario.kind));
+    for (engine::FileOp step : kSteps) {
+      for (int skip = 0;; ++skip) {
+        SCOPED_TRACE(std::string(scenario.name) + ", step " + std::to_string(static_cast<int>(step)) + ", skip " +
+                     std::to_string(skip));
+        std::filesystem::remove_all(saves);
+        std::filesystem::remove_all(dir / "backup_saves");
+        session_test::Write(oldPath, oldText);
+
+        engine::FileFault stop;
+        stop.op = step;
+        stop.path = "Saves/";
+        stop.skip = skip;
+        stop.stopProcess = true;
+        const int saved = RunChild([&] { SaveAndStop(dir.path(), scenario.kind, stop); });
+        ASSERT_TRUE(saved == 0 || saved == engine::FileFaults::kStoppedExitCode) << saved;
+
+        // The newest complete save on disk: the new file once it is in place, else the old one
+        // (in place, or moved aside as the rollback companion).
+        const bool newInPlace = ReadText(newPath) == newText;
+        const int expected = newInPlace ? Code(NewHero(scenario.kind)) : Code(OldHero());
+        if (!newInPlace) {
+          ASSERT_TRUE(ReadText(oldPath) == oldText || ReadText(oldPath + ".rollback") == oldText);
+        }
+        const int found = RunChild([&] { RestartAndLoad(dir.path()); });
+        EXPECT_EQ(found, expected);
+        if (saved == 0) {
+          EXPECT_EQ(found, Code(NewHero(scenario.kind)));  // not stopped: the save went through
+          break;
+        }
+        ++stops;
+      }
+    }
+  }
+  RecordProperty("stops", stops);
+  EXPECT_GT(stops, 20);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,105 @@
+// The loading chain over outside data: a save file's stored text with a companion and a backup,
+// the JSON reader with its escape repair and upgrade, and cloud copies. Nothing may crash, and a
+// loaded record must write itself back to the same JSON.
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/services/Files.h"
+#include "foundation/CustomConstants.h"
+#include "online/cloud/CloudSaveManager.h"
+#include "records/PlayerDataVersions.h"
+#include "session/GameData.h"
+#include "session/GameSave.h"
+#include "session/SaveIoWorker.h"
+
+namespace {
+
+struct World {
+  World() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "session-fuzz-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    folder = pattern;
+    std::atexit([] { std::filesystem::remove_all(folder); });
+    engine::RuntimeOptions options;
+    options.persistentDataPath = pattern;
+    rt = std::make_unique<engine::Runtime>(std::move(options));
+    data = &rt->CreateObject("GameData").AddComponent<game::GameData>();
+  }
+  static inline std::string folder;
+  std::unique_ptr<engine::Runtime> rt;
+  game::GameData* data = nullptr;
+};
+
+World* world = nullptr;
+
+void CheckRecord(const std::shared_ptr<game::IPlayerData>& record) {
+  if (!record) return;
+  const std::string json = record->ToJson(true);
+  auto back = game::PlayerDataVersions::Parse(record->GetDataVersion() >= 24 ? 24 : record->GetDataVersion(), json);
+  if (back && back->ToJson(true) != json) std::abort();
+}
+
+void Write(const std::string& path, const std::string& bytes) {
+  engine::Directories::Create(engine::Paths::GetDirectoryName(path));
+  engine::Files::WriteAllText(path, bytes);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  engine::Log::SetEnabled(false);
+  world = new World();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const int mode = data[0] % 4;
+  const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
+  game::GameData& gameData = *world->data;
+  switch (mode) {
+    case 0: {
+      // A save file, its rollback companion and a backup cut from the input.
+      std::filesystem::remove_all(std::string(game::CustomConstants::SAVE_FOLDER_PATH));
+      std::filesystem::remove_all(std::string(game::CustomConstants::BACKUP_FOLDER_PATH));
+      const std::size_t a = input.size() / 3, b = 2 * input.size() / 3;
+      const std::string primary =
+          engine::Paths::Combine(game::CustomConstants::SAVE_FOLDER_PATH, "Hero_2_12_1_5_24_2_0.save");
+      Write(primary, input.substr(0, a));
+      if (input.size() % 2) Write(primary + ".rollback", input.substr(a, b - a));
+      Write(engine::Paths::Combine(game::CustomConstants::BACKUP_FOLDER_PATH, "Hero/Hero_2_12_1_5_24_2_0.save__1"),
+            input.substr(b));
+      CheckRecord(gameData.LoadPlayerData("Hero", false));
+      break;
+    }
+    case 1: {
+      const std::string repaired = game::GameData::SanitizeInvalidJsonEscapes(input);
+      if (game::GameData::SanitizeInvalidJsonEscapes(repaired) != repaired) std::abort();  // one repair is enough
+      try {
+        CheckRecord(gameData.ConvertToCurrentPlayerData(24, input));
+      } catch (const std::exception&) {
+      }
+      break;
+    }
+    case 2: {
+      game::GameSave save("Hero_2_12_1_5_24_2_0.save", input);
+      CheckRecord(save.playerData);
+      break;
+    }
+    case 3: {
+      const game::CloudSavedGame cloud{"Hero"};
+      game::GameSave save(&cloud, std::vector<std::uint8_t>(input.begin(), input.end()));
+      CheckRecord(save.playerData);
+      break;
+    }
+  }
+  game::SaveIoWorker::Flush(10000);
+  return 0;
+}
