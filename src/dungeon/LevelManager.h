@@ -2,14 +2,32 @@
 // The level manager: where the hero is (location, floor, difficulty) and the act bounds of the
 // floors. Only the act bounds and the act test are here so far; the level's state and its
 // completion join them with the dungeon levels.
+#include <vector>
+
 #include "dungeon/CustomLevel.h"
+#include "dungeon/CustomLocation.h"
+#include "dungeon/Difficulty.h"
 #include "dungeon/DungeonFloor.h"
 #include "foundation/Singleton.h"
 
 namespace game {
 
+// Per-difficulty factors of enemy health, damage and magic resistance.
+struct DifficultySetting {
+  Difficulty name = Difficulty::NORMAL;
+  float healthModifier = 1.0f;
+  float damageModifier = 1.0f;
+  float magicRessistModifier = 1.0f;
+};
+
 class LevelManager : public Singleton<LevelManager> {
  public:
+  CustomLocation currentLocation = CustomLocation::NONE;
+  CustomLocation lastDungeonLocation = CustomLocation::NONE;
+  DungeonFloor currentFloor = DungeonFloor::NONE;
+  Difficulty currentDifficulty = Difficulty::NORMAL;
+  // In the order of progression.
+  std::vector<DifficultySetting> difficultySettings;
   // The level component of the location being played; none while no level is loaded.
   engine::Ref<CustomLevel> dungeonLevel;
 
@@ -22,6 +40,44 @@ class LevelManager : public Singleton<LevelManager> {
   // The floor lies beyond the last floor of act 1 and is not the test floor.
   static constexpr bool IsAct2(DungeonFloor floor) {
     return static_cast<int>(floor) > static_cast<int>(ACT_1_LAST_FLOOR) && floor != DungeonFloor::TEST_FLOOR;
+  }
+  static constexpr bool IsLastFloorForAct(DungeonFloor floor) {
+    return floor == ACT_1_LAST_FLOOR || floor == ACT_2_LAST_FLOOR;
+  }
+  static constexpr bool IsMaxFloorLevel(DungeonFloor floor) { return floor == ALL_ACTS_LAST_FLOOR; }
+
+  // The first setting of the current difficulty, or none.
+  static const DifficultySetting* GetCurrentDifficulty() {
+    if (!IsInstanceSet()) return nullptr;
+    const LevelManager& manager = Instance();
+    for (const auto& setting : manager.difficultySettings)
+      if (setting.name == manager.currentDifficulty) return &setting;
+    return nullptr;
+  }
+  // ---- Location, floor and completion ----
+  // The current place taken from the game data's load fields (the level builder does this when
+  // its level is created).
+  void Reload();
+  static bool IsTestLevel();
+  // The location after the floor just played.
+  CustomLocation GetNextLocation(DungeonFloor originalFloor) const;
+  // False in the city and on a dungeon floor whose boss room is still ahead.
+  bool IsLevelComplete() const;
+  static void SetCityDestination();
+  static const DifficultySetting* GetNextDifficulty();
+  // Completes the current level: counters, the advance of location, floor or difficulty and the
+  // next load fields. True when an interstitial ad may follow (never so far: the rewards and the
+  // ad decision join it with the level completion).
+  static bool FinishLevel(bool skipCity);
+  bool levelFinished = false;
+
+  // The tutorial floor of the dungeon at the NORMAL difficulty setting.
+  static bool IsStartLevel() {
+    if (!IsInstanceSet()) return false;
+    const LevelManager& manager = Instance();
+    const DifficultySetting* setting = GetCurrentDifficulty();
+    return manager.currentFloor == DungeonFloor::TUTORIAL && manager.currentLocation == CustomLocation::DUNGEON &&
+           setting && setting->name == Difficulty::NORMAL;
   }
 };
 
