@@ -92,9 +92,11 @@ struct SaveWorld {
   game::GameData* data = nullptr;
 };
 
+SaveWorld* world = nullptr;
+
 SaveWorld& World() {
-  static SaveWorld world;
-  return world;
+  if (!world) world = new SaveWorld();
+  return *world;
 }
 
 void BM_SaveFullHeroRecord(benchmark::State& state) {
@@ -159,3 +161,14 @@ void BM_FindNewestBackupAmong50Characters(benchmark::State& state) {
 BENCHMARK(BM_FindNewestBackupAmong50Characters)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The world is taken down before main returns: the runtime still writes its preference store then,
+// which needs the crypto library that exit handlers shut down.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  delete world;
+  return 0;
+}
