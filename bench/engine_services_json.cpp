@@ -217,7 +217,7 @@ void BM_JsonWriteIndented(benchmark::State& state) {
   const BenchRecord record = MakeRecord();
   std::size_t bytes = 0;
   for (auto _ : state) {
-    std::string json = engine::JsonUtility::ToJson(record, true);
+    std::string json = engine::JsonRecords::ToJson(record, true);
     bytes = json.size();
     benchmark::DoNotOptimize(json);
   }
@@ -227,13 +227,13 @@ BENCHMARK(BM_JsonWriteIndented);
 
 void BM_JsonWriteCompact(benchmark::State& state) {
   const BenchRecord record = MakeRecord();
-  for (auto _ : state) benchmark::DoNotOptimize(engine::JsonUtility::ToJson(record));
+  for (auto _ : state) benchmark::DoNotOptimize(engine::JsonRecords::ToJson(record));
 }
 BENCHMARK(BM_JsonWriteCompact);
 
 void BM_JsonRead(benchmark::State& state) {
-  const std::string json = engine::JsonUtility::ToJson(MakeRecord(), true);
-  for (auto _ : state) benchmark::DoNotOptimize(engine::JsonUtility::FromJson<BenchRecord>(json));
+  const std::string json = engine::JsonRecords::ToJson(MakeRecord(), true);
+  for (auto _ : state) benchmark::DoNotOptimize(engine::JsonRecords::FromJson<BenchRecord>(json));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
 }
 BENCHMARK(BM_JsonRead);
@@ -242,8 +242,8 @@ BENCHMARK(BM_JsonRead);
 void BM_JsonRoundTrip(benchmark::State& state) {
   const BenchRecord record = MakeRecord();
   for (auto _ : state) {
-    const std::string json = engine::JsonUtility::ToJson(record, true);
-    benchmark::DoNotOptimize(engine::JsonUtility::FromJson<BenchRecord>(json));
+    const std::string json = engine::JsonRecords::ToJson(record, true);
+    benchmark::DoNotOptimize(engine::JsonRecords::FromJson<BenchRecord>(json));
   }
 }
 BENCHMARK(BM_JsonRoundTrip);

@@ -237,7 +237,7 @@ std::string Reword(const std::string& what) {
 
 }  // namespace
 
-JsonValue JsonUtility::Parse(std::string_view json) {
+JsonValue JsonRecords::Parse(std::string_view json) {
   CheckDepth(json);
   try {
     return JsonValue::parse(json.begin(), json.end());
@@ -246,13 +246,13 @@ JsonValue JsonUtility::Parse(std::string_view json) {
   }
 }
 
-JsonValue JsonUtility::ParseObject(std::string_view json) {
+JsonValue JsonRecords::ParseObject(std::string_view json) {
   JsonValue value = Parse(json);
   if (!value.is_object()) throw JsonException("JSON text does not hold an object");
   return value;
 }
 
-std::string JsonUtility::Dump(const JsonValue& value, bool prettyPrint) {
+std::string JsonRecords::Dump(const JsonValue& value, bool prettyPrint) {
   json_detail::Writer writer(prettyPrint);
   writer.Value(value);
   return writer.Take();

@@ -276,7 +276,7 @@ bool ReadValue(const JsonValue& j, T& out) {
 
 }  // namespace json_detail
 
-struct JsonUtility {
+struct JsonRecords {
   template <json_detail::Record T>
   static std::string ToJson(const T& record, bool prettyPrint = false) {
     json_detail::Writer writer(prettyPrint);

@@ -13,7 +13,7 @@ namespace {
 template <class Layout>
 std::shared_ptr<IPlayerData> Read(std::string_view json) {
   auto record = std::make_shared<Layout>();
-  engine::JsonUtility::FromJsonOverwrite(json, *record);
+  engine::JsonRecords::FromJsonOverwrite(json, *record);
   return record;
 }
 

@@ -2,6 +2,6 @@
 
 namespace game {
 
-std::string PlayerData_24::ToJson(bool prettyPrint) const { return engine::JsonUtility::ToJson(*this, prettyPrint); }
+std::string PlayerData_24::ToJson(bool prettyPrint) const { return engine::JsonRecords::ToJson(*this, prettyPrint); }
 
 }  // namespace game

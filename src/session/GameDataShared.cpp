@@ -45,7 +45,7 @@ std::shared_ptr<ISharedData> GameData::LoadSharedDataFromJson(std::int32_t saved
                                                               const std::string& savedDataJson) {
   if (savedDataVersion != SharedData_1::VERSION) return nullptr;
   auto record = std::make_shared<SharedData_1>();
-  engine::JsonUtility::FromJsonOverwrite(savedDataJson, *record);
+  engine::JsonRecords::FromJsonOverwrite(savedDataJson, *record);
   return record;
 }
 

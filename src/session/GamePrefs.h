@@ -80,11 +80,11 @@ class GamePrefs {
 
   template <class T>
   static std::string ToJson(const T& serializableObject) {
-    return engine::JsonUtility::ToJson(serializableObject, false);
+    return engine::JsonRecords::ToJson(serializableObject, false);
   }
   template <class T>
   static T FromJson(std::string_view json) {
-    return engine::JsonUtility::FromJson<T>(json);
+    return engine::JsonRecords::FromJson<T>(json);
   }
 
   // ---- Queries and changes ----

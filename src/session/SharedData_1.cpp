@@ -87,7 +87,7 @@ std::shared_ptr<ISharedData> SharedData_1::ConvertToNextVersion() {
   return std::make_shared<SharedData_1>(*this);
 }
 
-std::string SharedData_1::ToJson(bool prettyPrint) const { return engine::JsonUtility::ToJson(*this, prettyPrint); }
+std::string SharedData_1::ToJson(bool prettyPrint) const { return engine::JsonRecords::ToJson(*this, prettyPrint); }
 
 void SharedData_1::LogGemCounts(const std::string& prefix) const {
   InAppPurchaseManager& wallet = InAppPurchaseManager::Instance();

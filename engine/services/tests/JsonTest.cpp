@@ -16,7 +16,7 @@
 namespace {
 
 using engine::JsonException;
-using engine::JsonUtility;
+using engine::JsonRecords;
 
 enum class Rarity : int { NONE = 0, COMMON = 1, LEGENDARY = 50 };
 enum class Small : std::int8_t { Low = -3, High = 100 };
@@ -73,8 +73,8 @@ std::string ReadFixture(const std::string& name) {
   return text;
 }
 
-TEST(JsonUtility, IndentedLayoutMatchesFixture) {
-  EXPECT_EQ(JsonUtility::ToJson(SampleHero(), true), ReadFixture("hero_indented.json"));
+TEST(JsonRecords, IndentedLayoutMatchesFixture) {
+  EXPECT_EQ(JsonRecords::ToJson(SampleHero(), true), ReadFixture("hero_indented.json"));
 }
 
 struct StringList {
@@ -82,19 +82,19 @@ struct StringList {
   JSON_FIELDS(StringList, stringList)
 };
 
-TEST(JsonUtility, CompactLayoutHasNoWhiteSpace) {
-  EXPECT_EQ(JsonUtility::ToJson(StringList{{"a", "b"}}), R"({"stringList":["a","b"]})");
-  EXPECT_EQ(JsonUtility::ToJson(StringList{}), R"({"stringList":[]})");
-  EXPECT_EQ(JsonUtility::ToJson(SampleHero()),
+TEST(JsonRecords, CompactLayoutHasNoWhiteSpace) {
+  EXPECT_EQ(JsonRecords::ToJson(StringList{{"a", "b"}}), R"({"stringList":["a","b"]})");
+  EXPECT_EQ(JsonRecords::ToJson(StringList{}), R"({"stringList":[]})");
+  EXPECT_EQ(JsonRecords::ToJson(SampleHero()),
             R"({"dataVersion":3,"playerName":"Ann \"the\" Bold\\","kills":9000000000,"speed":0.1,"hardcore":true,)"
             R"("rarity":50,"seeds":[],"levels":[1,-2],"main":{"key":"STR","value":7,"level":1},"bonus":null,)"
             R"("stats":[{"key":"a","value":-1,"level":2},{"key":"b\nc","value":0,"level":1}],"title":null,"extra":{}})");
 }
 
-TEST(JsonUtility, RecordSurvivesRoundTripInBothLayouts) {
+TEST(JsonRecords, RecordSurvivesRoundTripInBothLayouts) {
   for (bool pretty : {false, true}) {
-    const Hero back = JsonUtility::FromJson<Hero>(JsonUtility::ToJson(SampleHero(), pretty));
-    EXPECT_EQ(JsonUtility::ToJson(back), JsonUtility::ToJson(SampleHero())) << "pretty " << pretty;
+    const Hero back = JsonRecords::FromJson<Hero>(JsonRecords::ToJson(SampleHero(), pretty));
+    EXPECT_EQ(JsonRecords::ToJson(back), JsonRecords::ToJson(SampleHero())) << "pretty " << pretty;
     EXPECT_EQ(back.stats[1].key, "b\nc");
     EXPECT_EQ(back.playerName, "Ann \"the\" Bold\\");
   }
@@ -105,7 +105,7 @@ struct FloatBox {
   JSON_FIELDS(FloatBox, value)
 };
 
-TEST(JsonUtility, FloatsUseTheShortestTextThatReadsBackExactly) {
+TEST(JsonRecords, FloatsUseTheShortestTextThatReadsBackExactly) {
   const struct {
     float value;
     const char* text;
@@ -128,25 +128,25 @@ TEST(JsonUtility, FloatsUseTheShortestTextThatReadsBackExactly) {
       {std::numeric_limits<float>::denorm_min(), "1E-45"},
   };
   for (const auto& c : cases) {
-    const std::string json = JsonUtility::ToJson(FloatBox{c.value});
+    const std::string json = JsonRecords::ToJson(FloatBox{c.value});
     EXPECT_EQ(json, std::string(R"({"value":)") + c.text + "}");
-    const float back = JsonUtility::FromJson<FloatBox>(json).value;
+    const float back = JsonRecords::FromJson<FloatBox>(json).value;
     EXPECT_EQ(std::memcmp(&back, &c.value, sizeof(float)), 0) << c.text;
   }
 }
 
-TEST(JsonUtility, FloatsWhoseShortestTextDoesNotSurviveTheReaderGetMoreDigits) {
+TEST(JsonRecords, FloatsWhoseShortestTextDoesNotSurviveTheReaderGetMoreDigits) {
   // The reader goes through double; this float's shortest text, 7.038531E-26, lands on a
   // midpoint between two floats there and would read back one step off.
   for (const float value : {7.038531e-26f, -7.038531e-26f}) {
-    const std::string json = JsonUtility::ToJson(FloatBox{value});
+    const std::string json = JsonRecords::ToJson(FloatBox{value});
     EXPECT_NE(json, value > 0 ? R"({"value":7.038531E-26})" : R"({"value":-7.038531E-26})");
-    const float back = JsonUtility::FromJson<FloatBox>(json).value;
+    const float back = JsonRecords::FromJson<FloatBox>(json).value;
     EXPECT_EQ(std::memcmp(&back, &value, sizeof value), 0) << json;
   }
 }
 
-TEST(JsonUtility, ScatteredFloatBitPatternsRoundTrip) {
+TEST(JsonRecords, ScatteredFloatBitPatternsRoundTrip) {
   std::uint32_t state = 12345;
   int checked = 0;
   for (int i = 0; i < 200000; ++i) {
@@ -154,23 +154,23 @@ TEST(JsonUtility, ScatteredFloatBitPatternsRoundTrip) {
     float f;
     std::memcpy(&f, &state, sizeof f);
     if (!std::isfinite(f)) continue;
-    const float back = JsonUtility::FromJson<FloatBox>(JsonUtility::ToJson(FloatBox{f})).value;
-    ASSERT_EQ(std::memcmp(&back, &f, sizeof f), 0) << JsonUtility::ToJson(FloatBox{f});
+    const float back = JsonRecords::FromJson<FloatBox>(JsonRecords::ToJson(FloatBox{f})).value;
+    ASSERT_EQ(std::memcmp(&back, &f, sizeof f), 0) << JsonRecords::ToJson(FloatBox{f});
     ++checked;
   }
   EXPECT_GT(checked, 190000);
 }
 
-TEST(JsonUtility, NonFiniteFloatsAreWrittenAsNullAndKeepTheDefaultOnReading) {
-  EXPECT_EQ(JsonUtility::ToJson(FloatBox{std::numeric_limits<float>::quiet_NaN()}), R"({"value":null})");
-  EXPECT_EQ(JsonUtility::ToJson(FloatBox{-std::numeric_limits<float>::infinity()}), R"({"value":null})");
+TEST(JsonRecords, NonFiniteFloatsAreWrittenAsNullAndKeepTheDefaultOnReading) {
+  EXPECT_EQ(JsonRecords::ToJson(FloatBox{std::numeric_limits<float>::quiet_NaN()}), R"({"value":null})");
+  EXPECT_EQ(JsonRecords::ToJson(FloatBox{-std::numeric_limits<float>::infinity()}), R"({"value":null})");
   FloatBox box{2.0f};
-  JsonUtility::FromJsonOverwrite(R"({"value":null})", box);
+  JsonRecords::FromJsonOverwrite(R"({"value":null})", box);
   EXPECT_EQ(box.value, 2.0f);
 }
 
-TEST(JsonUtility, MissingMembersKeepDefaultsAndUnknownOnesAreIgnored) {
-  const Hero h = JsonUtility::FromJson<Hero>(
+TEST(JsonRecords, MissingMembersKeepDefaultsAndUnknownOnesAreIgnored) {
+  const Hero h = JsonRecords::FromJson<Hero>(
       R"({"unknownNumber":5,"kills":12,"unknownObject":{"a":[1,{"b":2}]},"playerName":"Bo","zz":null})");
   EXPECT_EQ(h.kills, 12);
   EXPECT_EQ(h.playerName, "Bo");
@@ -180,15 +180,15 @@ TEST(JsonUtility, MissingMembersKeepDefaultsAndUnknownOnesAreIgnored) {
   EXPECT_FALSE(h.bonus.has_value());
 
   Hero existing = SampleHero();
-  JsonUtility::FromJsonOverwrite(R"({"kills":1,"main":{"value":99}})", existing);
+  JsonRecords::FromJsonOverwrite(R"({"kills":1,"main":{"value":99}})", existing);
   EXPECT_EQ(existing.kills, 1);
   EXPECT_EQ(existing.playerName, "Ann \"the\" Bold\\");
   EXPECT_EQ(existing.main.value, 99);
   EXPECT_EQ(existing.main.key, "STR");  // a nested record is overwritten member by member
 }
 
-TEST(JsonUtility, MembersOutOfOrderAreStillFound) {
-  const Stat s = JsonUtility::FromJson<Stat>(R"({"level":4,"value":-8,"key":"K"})");
+TEST(JsonRecords, MembersOutOfOrderAreStillFound) {
+  const Stat s = JsonRecords::FromJson<Stat>(R"({"level":4,"value":-8,"key":"K"})");
   EXPECT_EQ(s.key, "K");
   EXPECT_EQ(s.value, -8);
   EXPECT_EQ(s.level, 4);
@@ -201,7 +201,7 @@ struct Holder {
   JSON_FIELDS(Holder, maybe, owned, shared)
 };
 
-TEST(JsonUtility, NestedRecordsReadAsAbsentWhenMissingOrNull) {
+TEST(JsonRecords, NestedRecordsReadAsAbsentWhenMissingOrNull) {
   const struct {
     const char* json;
     bool present;
@@ -212,7 +212,7 @@ TEST(JsonUtility, NestedRecordsReadAsAbsentWhenMissingOrNull) {
       {R"({"maybe":{"key":"m"},"owned":{"key":"m"},"shared":{"key":"m"}})", true},
   };
   for (const auto& c : cases) {
-    const Holder h = JsonUtility::FromJson<Holder>(c.json);
+    const Holder h = JsonRecords::FromJson<Holder>(c.json);
     EXPECT_EQ(h.maybe.has_value(), c.present) << c.json;
     EXPECT_EQ(h.owned != nullptr, c.present) << c.json;
     EXPECT_EQ(h.shared != nullptr, c.present) << c.json;
@@ -223,8 +223,8 @@ TEST(JsonUtility, NestedRecordsReadAsAbsentWhenMissingOrNull) {
   }
   Holder h;
   h.owned = std::make_unique<Stat>(Stat{"o", 2, 3});
-  EXPECT_EQ(JsonUtility::ToJson(h), R"({"maybe":null,"owned":{"key":"o","value":2,"level":3},"shared":null})");
-  JsonUtility::FromJsonOverwrite(R"({"owned":null})", h);
+  EXPECT_EQ(JsonRecords::ToJson(h), R"({"maybe":null,"owned":{"key":"o","value":2,"level":3},"shared":null})");
+  JsonRecords::FromJsonOverwrite(R"({"owned":null})", h);
   EXPECT_EQ(h.owned, nullptr);
 }
 
@@ -237,10 +237,10 @@ struct Lists {
   JSON_FIELDS(Lists, stats, flags, seeds, rarities, maybeList)
 };
 
-TEST(JsonUtility, ListsOfRecordsAndValuesAreReplacedWhole) {
+TEST(JsonRecords, ListsOfRecordsAndValuesAreReplacedWhole) {
   Lists l;
   l.stats = {Stat{"old", 1, 1}, Stat{"old2", 1, 1}, Stat{"old3", 1, 1}};
-  JsonUtility::FromJsonOverwrite(
+  JsonRecords::FromJsonOverwrite(
       R"({"stats":[{"key":"x"},{"value":5}],"flags":[true,false,true],"seeds":["a",null,"c"],)"
       R"("rarities":[50,0,1],"maybeList":[3]})",
       l);
@@ -255,11 +255,11 @@ TEST(JsonUtility, ListsOfRecordsAndValuesAreReplacedWhole) {
   EXPECT_EQ(*l.seeds[2], "c");
   EXPECT_EQ(l.rarities, (std::vector<Rarity>{Rarity::LEGENDARY, Rarity::NONE, Rarity::COMMON}));
   EXPECT_EQ(*l.maybeList, std::vector<int>{3});
-  EXPECT_EQ(JsonUtility::ToJson(l),
+  EXPECT_EQ(JsonRecords::ToJson(l),
             R"({"stats":[{"key":"x","value":0,"level":1},{"key":"","value":5,"level":1}],"flags":[true,false,true],)"
             R"("seeds":["a",null,"c"],"rarities":[50,0,1],"maybeList":[3]})");
   // An element of the wrong type becomes a default element; the list keeps its length.
-  JsonUtility::FromJsonOverwrite(R"({"flags":[true,"no",1]})", l);
+  JsonRecords::FromJsonOverwrite(R"({"flags":[true,"no",1]})", l);
   EXPECT_EQ(l.flags, (std::vector<bool>{true, false, false}));
 }
 
@@ -271,20 +271,20 @@ struct Extremes {
   JSON_FIELDS(Extremes, i32, i64, u64, small)
 };
 
-TEST(JsonUtility, IntegerExtremesRoundTripAndOutOfRangeValuesAreSkipped) {
+TEST(JsonRecords, IntegerExtremesRoundTripAndOutOfRangeValuesAreSkipped) {
   Extremes e;
   e.i32 = std::numeric_limits<std::int32_t>::min();
   e.i64 = std::numeric_limits<std::int64_t>::min();
   e.u64 = std::numeric_limits<std::uint64_t>::max();
   e.small = Small::Low;
-  const std::string json = JsonUtility::ToJson(e);
+  const std::string json = JsonRecords::ToJson(e);
   EXPECT_EQ(json, R"({"i32":-2147483648,"i64":-9223372036854775808,"u64":18446744073709551615,"small":-3})");
-  const Extremes back = JsonUtility::FromJson<Extremes>(json);
+  const Extremes back = JsonRecords::FromJson<Extremes>(json);
   EXPECT_EQ(back.i32, e.i32);
   EXPECT_EQ(back.i64, e.i64);
   EXPECT_EQ(back.u64, e.u64);
   EXPECT_EQ(back.small, Small::Low);
-  EXPECT_EQ(JsonUtility::FromJson<Extremes>(R"({"i64":9223372036854775807})").i64,
+  EXPECT_EQ(JsonRecords::FromJson<Extremes>(R"({"i64":9223372036854775807})").i64,
             std::numeric_limits<std::int64_t>::max());
 
   const struct {
@@ -299,13 +299,13 @@ TEST(JsonUtility, IntegerExtremesRoundTripAndOutOfRangeValuesAreSkipped) {
       {R"({"i32":1e3})", 1000, Small::High},
   };
   for (const auto& c : cases) {
-    const Extremes r = JsonUtility::FromJson<Extremes>(c.json);
+    const Extremes r = JsonRecords::FromJson<Extremes>(c.json);
     EXPECT_EQ(r.i32, c.i32) << c.json;
     EXPECT_EQ(r.small, c.small) << c.json;
   }
 }
 
-TEST(JsonUtility, InvalidEscapesRaiseTheInvalidEscapeMessage) {
+TEST(JsonRecords, InvalidEscapesRaiseTheInvalidEscapeMessage) {
   const char* badEscapes[] = {
       R"({"key":"C:\Users"})",
       R"({"key":"\u12G4"})",
@@ -314,7 +314,7 @@ TEST(JsonUtility, InvalidEscapesRaiseTheInvalidEscapeMessage) {
   };
   for (const char* json : badEscapes) {
     try {
-      JsonUtility::FromJson<Stat>(json);
+      JsonRecords::FromJson<Stat>(json);
       ADD_FAILURE() << "no error for " << json;
     } catch (const JsonException& e) {
       EXPECT_NE(std::string(e.what()).find("Invalid escape character"), std::string::npos) << e.what();
@@ -323,7 +323,7 @@ TEST(JsonUtility, InvalidEscapesRaiseTheInvalidEscapeMessage) {
   const char* otherErrors[] = {R"({"key":"a")", "", "   ", R"({"key":})", R"({"key":"a"} trailing)", "{\"k\":\"a\nb\"}"};
   for (const char* json : otherErrors) {
     try {
-      JsonUtility::FromJson<Stat>(json);
+      JsonRecords::FromJson<Stat>(json);
       ADD_FAILURE() << "no error for [" << json << "]";
     } catch (const JsonException& e) {
       const std::string message = e.what();
@@ -333,30 +333,30 @@ TEST(JsonUtility, InvalidEscapesRaiseTheInvalidEscapeMessage) {
   }
 }
 
-TEST(JsonUtility, EscapesDecodeToUtf8AndControlCharactersAreEscapedOnWriting) {
-  const Stat s = JsonUtility::FromJson<Stat>(R"({"key":"\u00e9\ud83d\ude00\/\t\"\\"})");
+TEST(JsonRecords, EscapesDecodeToUtf8AndControlCharactersAreEscapedOnWriting) {
+  const Stat s = JsonRecords::FromJson<Stat>(R"({"key":"\u00e9\ud83d\ude00\/\t\"\\"})");
   EXPECT_EQ(s.key, "\xC3\xA9\xF0\x9F\x98\x80/\t\"\\");
-  EXPECT_EQ(JsonUtility::ToJson(Stat{std::string("\x01\x1f\x7f\xC3\xA9", 5), 0, 1}),
+  EXPECT_EQ(JsonRecords::ToJson(Stat{std::string("\x01\x1f\x7f\xC3\xA9", 5), 0, 1}),
             "{\"key\":\"\\u0001\\u001f\x7f\xC3\xA9\",\"value\":0,\"level\":1}");
   // Ill-formed UTF-8 is written as U+FFFD so that the text stays readable JSON.
-  const std::string json = JsonUtility::ToJson(Stat{"a\xFF" "b", 0, 1});
+  const std::string json = JsonRecords::ToJson(Stat{"a\xFF" "b", 0, 1});
   EXPECT_EQ(json, "{\"key\":\"a\xEF\xBF\xBD" "b\",\"value\":0,\"level\":1}");
-  EXPECT_EQ(JsonUtility::FromJson<Stat>(json).key, "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(JsonRecords::FromJson<Stat>(json).key, "a\xEF\xBF\xBD" "b");
 }
 
-TEST(JsonUtility, TextsThatHoldNoObjectAreRefused) {
+TEST(JsonRecords, TextsThatHoldNoObjectAreRefused) {
   for (const char* json : {"[1,2]", "5", "\"text\"", "null"}) {
-    EXPECT_THROW(JsonUtility::FromJson<Stat>(json), JsonException) << json;
+    EXPECT_THROW(JsonRecords::FromJson<Stat>(json), JsonException) << json;
   }
 }
 
-TEST(JsonUtility, DeepNestingIsRefusedBeforeParsing) {
+TEST(JsonRecords, DeepNestingIsRefusedBeforeParsing) {
   const std::string deep = std::string(600, '[') + std::string(600, ']');
-  EXPECT_THROW(JsonUtility::Parse(deep), JsonException);
+  EXPECT_THROW(JsonRecords::Parse(deep), JsonException);
   const std::string inString = "{\"key\":\"" + std::string(600, '[') + "\"}";
-  EXPECT_EQ(JsonUtility::FromJson<Stat>(inString).key, std::string(600, '['));
+  EXPECT_EQ(JsonRecords::FromJson<Stat>(inString).key, std::string(600, '['));
   const std::string fine = std::string(100, '[') + std::string(100, ']');
-  EXPECT_NO_THROW(JsonUtility::Parse(fine));
+  EXPECT_NO_THROW(JsonRecords::Parse(fine));
 }
 
 struct RecordInterface {
@@ -378,19 +378,19 @@ struct RecordV2 : RecordV1 {
   JSON_FIELDS_DERIVED(RecordV2, RecordV1, enemyLevelSeeds)
 };
 
-TEST(JsonUtility, DerivedRecordsWriteBaseFieldsFirst) {
+TEST(JsonRecords, DerivedRecordsWriteBaseFieldsFirst) {
   RecordV2 r;
   r.dataVersion = 2;
   r.playerName = "Hero";
   r.enemyLevelSeeds = {4, 5};
-  EXPECT_EQ(JsonUtility::ToJson(r), R"({"dataVersion":2,"playerName":"Hero","enemyLevelSeeds":[4,5]})");
+  EXPECT_EQ(JsonRecords::ToJson(r), R"({"dataVersion":2,"playerName":"Hero","enemyLevelSeeds":[4,5]})");
   // Text of an older layout read with the newer record: shared members by name, the rest default.
-  const RecordV2 fromV1 = JsonUtility::FromJson<RecordV2>(R"({"dataVersion":1,"playerName":"Old"})");
+  const RecordV2 fromV1 = JsonRecords::FromJson<RecordV2>(R"({"dataVersion":1,"playerName":"Old"})");
   EXPECT_EQ(fromV1.dataVersion, 1);
   EXPECT_EQ(fromV1.playerName, "Old");
   EXPECT_EQ(fromV1.enemyLevelSeeds, (std::vector<int>{0, 0}));
   // And the base alone reads just the version, as the loader does to learn it.
-  EXPECT_EQ(JsonUtility::FromJson<RecordInterface>(JsonUtility::ToJson(r)).dataVersion, 2);
+  EXPECT_EQ(JsonRecords::FromJson<RecordInterface>(JsonRecords::ToJson(r)).dataVersion, 2);
 }
 
 }  // namespace
@@ -407,17 +407,17 @@ JSON_FIELDS_EXTERNAL(Plain, a, b)
 
 namespace {
 
-TEST(JsonUtility, FieldsCanBeDeclaredBesideTheRecord) {
+TEST(JsonRecords, FieldsCanBeDeclaredBesideTheRecord) {
   outside::Plain p;
   p.b = {0.1, 1e300};
-  EXPECT_EQ(JsonUtility::ToJson(p), R"({"a":1,"b":[0.1,1E+300]})");
-  EXPECT_EQ(JsonUtility::FromJson<outside::Plain>(R"({"b":[2.5]})").b, std::vector<double>{2.5});
+  EXPECT_EQ(JsonRecords::ToJson(p), R"({"a":1,"b":[0.1,1E+300]})");
+  EXPECT_EQ(JsonRecords::FromJson<outside::Plain>(R"({"b":[2.5]})").b, std::vector<double>{2.5});
 }
 
-TEST(JsonUtility, DumpWritesParsedDocumentsInTheSameLayout) {
+TEST(JsonRecords, DumpWritesParsedDocumentsInTheSameLayout) {
   const std::string pretty = ReadFixture("hero_indented.json");
-  EXPECT_EQ(JsonUtility::Dump(JsonUtility::Parse(pretty), true), pretty);
-  EXPECT_EQ(JsonUtility::Dump(JsonUtility::Parse(pretty)), JsonUtility::ToJson(SampleHero()));
+  EXPECT_EQ(JsonRecords::Dump(JsonRecords::Parse(pretty), true), pretty);
+  EXPECT_EQ(JsonRecords::Dump(JsonRecords::Parse(pretty)), JsonRecords::ToJson(SampleHero()));
 }
 
 struct WithRaw {
@@ -426,10 +426,10 @@ struct WithRaw {
   JSON_FIELDS(WithRaw, schemaVersion, unsupportedSections)
 };
 
-TEST(JsonUtility, RawValuesAreKeptAsTheyAre) {
-  const WithRaw r = JsonUtility::FromJson<WithRaw>(R"({"schemaVersion":2,"unsupportedSections":{"z":[1,"a"],"b":true}})");
+TEST(JsonRecords, RawValuesAreKeptAsTheyAre) {
+  const WithRaw r = JsonRecords::FromJson<WithRaw>(R"({"schemaVersion":2,"unsupportedSections":{"z":[1,"a"],"b":true}})");
   EXPECT_EQ(r.schemaVersion, 2);
-  EXPECT_EQ(JsonUtility::ToJson(r), R"({"schemaVersion":2,"unsupportedSections":{"z":[1,"a"],"b":true}})");
+  EXPECT_EQ(JsonRecords::ToJson(r), R"({"schemaVersion":2,"unsupportedSections":{"z":[1,"a"],"b":true}})");
 }
 
 }  // namespace

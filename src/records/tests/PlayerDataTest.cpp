@@ -20,7 +20,7 @@ std::string ReadFixture(const std::string& name) {
 // The member names of a record's JSON, in order.
 std::vector<std::string> MemberNames(const std::string& json) {
   std::vector<std::string> names;
-  const engine::JsonValue object = engine::JsonUtility::ParseObject(json);
+  const engine::JsonValue object = engine::JsonRecords::ParseObject(json);
   for (const auto& [key, value] : object.items()) names.push_back(key);
   return names;
 }

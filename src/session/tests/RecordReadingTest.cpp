@@ -200,7 +200,7 @@ template <class Layout>
 PlayerDataVersions::Parser Reader() {
   return [](std::string_view json) -> std::shared_ptr<IPlayerData> {
     auto record = std::make_shared<Layout>();
-    engine::JsonUtility::FromJsonOverwrite(json, static_cast<Layout23&>(*record));
+    engine::JsonRecords::FromJsonOverwrite(json, static_cast<Layout23&>(*record));
     return record;
   };
 }

@@ -241,7 +241,7 @@ TEST_F(SharedRecord, ItsJsonHoldsEveryFieldInOrderAndReadsBack) {
   std::int64_t revision = 7;
   const std::string json = data().GetCurrentSharedDataJson(revision);
   EXPECT_EQ(revision, -1);  // no control-settings section yet
-  const engine::JsonValue parsed = engine::JsonUtility::ParseObject(json);
+  const engine::JsonValue parsed = engine::JsonRecords::ParseObject(json);
   std::vector<std::string> names;
   for (const auto& [key, value] : parsed.items()) names.push_back(key);
   ASSERT_EQ(names.size(), 38u);
