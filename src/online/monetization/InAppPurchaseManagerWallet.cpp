@@ -6,6 +6,7 @@
 #include "engine/services/DateTime.h"
 #include "online/cloud/CloudSaveManager.h"
 #include "online/monetization/InAppPurchaseManager.h"
+#include "session/GameManager.h"
 #include "session/GamePrefKey.h"
 
 namespace game {
@@ -34,7 +35,12 @@ void InAppPurchaseManager::SetCurrentGemCount(std::int64_t gemCount) {
   SaveGameToCloud(true, "GEMS_SET_CURRENT_COUNT");
 }
 
-void InAppPurchaseManager::SaveGameToCloud(bool /*cloudSaveOnly*/, const std::string& reason) {
+void InAppPurchaseManager::SaveGameToCloud(bool cloudSaveOnly, const std::string& reason) {
+  // In a game the hero's save carries the shared record up with it.
+  if (!cloudSaveOnly && GameManager::IsInstanceSet()) {
+    GameManager::Instance().SavePlayerToSaveGame(true, true, reason);
+    return;
+  }
   if (CloudSaveManager::IsInstanceSet()) CloudSaveManager::Instance().SaveSharedDataToCloud(reason);
 }
 

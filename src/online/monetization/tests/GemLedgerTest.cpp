@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
+#include "online/cloud/CloudSaveManager.h"
 #include "online/monetization/InAppPurchaseManager.h"
+#include "session/GameData.h"
+#include "session/GameManager.h"
 #include "session/GamePrefKey.h"
 #include "session/GamePrefs.h"
 
@@ -124,6 +127,33 @@ TEST_F(GemLedger, TheBalanceFollowsTheLedgerWhenSet) {
   const std::vector<GemOperation> none;
   wallet->SaveGemOperations(&none);  // an empty ledger is never written
   EXPECT_EQ(Stored(), ledger);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The shared record goes up alone only when asked so or outside a game; in a game the hero's save
+// is made, which carries the shared record with it.
+TEST(GemWalletCloud, SharedRecordAloneOnlyOutsideAGameOrWhenAsked) {
+  engine::Runtime rt;
+  auto& cloud = rt.CreateObject("CloudSaveManager").AddComponent<CloudSaveManager>();
+  auto& wallet = rt.CreateObject("InAppPurchaseManager").AddComponent<InAppPurchaseManager>();
+
+  wallet.SaveGameToCloud(false, "OUTSIDE_A_GAME");
+  wallet.SaveGameToCloud(true, "ONLY_SHARED");
+  EXPECT_EQ(cloud.sharedDataUploadReasons(), (std::vector<std::string>{"OUTSIDE_A_GAME", "ONLY_SHARED"}));
+
+  rt.CreateObject("GameData").AddComponent<GameData>();
+  rt.CreateObject("GameManager").AddComponent<GameManager>();
+  engine::LogCapture log;
+  wallet.SaveGameToCloud(false, "IN_A_GAME");
+  EXPECT_EQ(cloud.sharedDataUploadReasons().size(), 2u);
+  EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info, "IN_A_GAME") ||
+              log.ContainsSubstring(engine::LogLevel::Warning, "IN_A_GAME") ||
+              log.ContainsSubstring(engine::LogLevel::Error, "IN_A_GAME"));
 }
 
 }  // namespace
