@@ -11,13 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
+
 namespace engine {
 
 class Runtime;
 
-class AudioClip {
+// An engine object too, so a translation can name a clip as its asset.
+class AudioClip : public Object, public std::enable_shared_from_this<AudioClip> {
  public:
-  AudioClip(std::string name, float length) : name_(std::move(name)), length_(length) {}
+  AudioClip(std::string name, float length) : Object(name), name_(std::move(name)), length_(length) {}
   static std::shared_ptr<AudioClip> Create(std::string name, float length) {
     return std::make_shared<AudioClip>(std::move(name), length);
   }

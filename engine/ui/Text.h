@@ -1,15 +1,17 @@
 #pragma once
-// UI text widget: the text a label shows. Headless, so the text is plain state that tests read;
-// rich-text tags ("<color=#..>", "<size=..>") are kept as written.
+// UI text widget: the text a label shows and the font it uses. Headless, so both are plain state
+// that tests read; rich-text tags ("<color=#..>", "<size=..>") are kept as written.
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/ui/Font.h"
 
 namespace engine::ui {
 
 class Text : public Component {
  public:
   std::string text;
+  FontPtr font;
 };
 
 }  // namespace engine::ui

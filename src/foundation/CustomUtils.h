@@ -12,8 +12,10 @@
 #include "combat/AttackResult.h"
 #include "engine/Engine.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Texture.h"
 #include "engine/services/DateTime.h"
 #include "engine/services/Text.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/services/NetworkReachability.h"
 
 namespace game {
@@ -386,6 +388,19 @@ class CustomUtils {
                            RaycastHitBuffer& buffer, engine::QueryTriggerInteraction triggers);
   // The living character other than the source that owns a collider on the character layer.
   static CustomCharacter* GetTargetCharacter(const CustomCharacter* source, const engine::Collider* collider);
+
+  // ---- Textures and interface rectangles ----
+  // The sprite's texture when the sprite is as wide as it; otherwise a new applied texture of the
+  // sprite's whole-pixel size holding the pixels of the sprite's rectangle.
+  static engine::Texture2DPtr TextureFromSprite(const engine::Sprite& sprite);
+  // The format when the device can render into it, else the device's default (HDR) format.
+  static engine::RenderTextureFormat SupportedHdrFormat(engine::RenderTextureFormat format);
+  static engine::RenderTextureFormat SupportedFormat(engine::RenderTextureFormat format);
+  // One inset of a stretched rectangle; the other coordinate of the same offset is kept.
+  static void SetLeft(engine::ui::RectTransform& rect, float left);
+  static void SetRight(engine::ui::RectTransform& rect, float right);
+  static void SetTop(engine::ui::RectTransform& rect, float top);
+  static void SetBottom(engine::ui::RectTransform& rect, float bottom);
 
   // ---- Free-movement queries ----
   // Under free movement, with both alive and the aggressor hostile, may make the aggressor the

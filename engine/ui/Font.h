@@ -1,0 +1,18 @@
+#pragma once
+// A font asset: only its name matters headless. Shared by reference between text widgets.
+#include <memory>
+#include <string>
+
+#include "engine/core/Object.h"
+
+namespace engine::ui {
+
+class Font : public Object, public std::enable_shared_from_this<Font> {
+ public:
+  explicit Font(std::string name) : Object(std::move(name)) {}
+  static std::shared_ptr<Font> Create(std::string name) { return std::make_shared<Font>(std::move(name)); }
+};
+
+using FontPtr = std::shared_ptr<Font>;
+
+}  // namespace engine::ui
