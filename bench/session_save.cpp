@@ -10,7 +10,7 @@
 
 #include "engine/Engine.h"
 #include "engine/services/PreferenceStore.h"
-#include "session/GamePrefKey.h"
+#include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 #include "session/SaveIoWorker.h"
 

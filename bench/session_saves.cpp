@@ -10,7 +10,7 @@
 
 #include "engine/Engine.h"
 #include "engine/services/Files.h"
-#include "foundation/CustomConstants.h"
+#include "types/CustomConstants.h"
 #include "records/PlayerData_24.h"
 #include "session/GameData.h"
 #include "session/GameSave.h"

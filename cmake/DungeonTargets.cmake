@@ -26,8 +26,12 @@ function(dungeon_link name)
 endfunction()
 
 # Test data folders are found through DUNGEON_TEST_DATA (the tests/data folder of the area).
+# LIB names the library under test when it is not the one called `name` (the game's folders).
 function(dungeon_tests name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LIB" "DEPS" ${ARGN})
+  if(NOT ARG_LIB)
+    set(ARG_LIB ${name})
+  endif()
   if(NOT DUNGEON_BUILD_TESTS)
     return()
   endif()
@@ -36,7 +40,7 @@ function(dungeon_tests name dir)
     return()
   endif()
   add_executable(${name}_tests ${sources})
-  target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name}_tests PRIVATE ${ARG_LIB} ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name}_tests PRIVATE DUNGEON_TEST_DATA="${dir}/tests/data"
                                                    DUNGEON_ASSETS="${DUNGEON_ROOT}/assets")
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

@@ -9,14 +9,14 @@
 #include <type_traits>
 #include <vector>
 
-#include "characters/CharacterType.h"
-#include "combat/AttackDamageType.h"
-#include "combat/AttackResult.h"
-#include "combat/AttackType.h"
-#include "combat/HitEffectType.h"
+#include "types/CharacterType.h"
+#include "types/AttackDamageType.h"
+#include "types/AttackResult.h"
+#include "types/AttackType.h"
+#include "types/HitEffectType.h"
 #include "dungeon/Cell.h"
 #include "engine/Engine.h"
-#include "foundation/Orientation.h"
+#include "types/Orientation.h"
 
 namespace game {
 

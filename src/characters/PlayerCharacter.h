@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "characters/CharacterClass.h"
+#include "types/CharacterClass.h"
 #include "characters/CustomCharacter.h"
 #include "stats/PlayerStats.h"
 

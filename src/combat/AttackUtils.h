@@ -1,7 +1,7 @@
 #pragma once
 // Static rules over attack results and attack types.
-#include "combat/AttackResult.h"
-#include "combat/AttackType.h"
+#include "types/AttackResult.h"
+#include "types/AttackType.h"
 
 namespace game {
 

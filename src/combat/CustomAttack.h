@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "combat/AttackDamageType.h"
-#include "combat/AttackType.h"
-#include "combat/HitEffectType.h"
-#include "combat/Skill.h"
+#include "types/AttackDamageType.h"
+#include "types/AttackType.h"
+#include "types/HitEffectType.h"
+#include "types/Skill.h"
 
 namespace game {
 

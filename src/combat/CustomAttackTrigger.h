@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "combat/AttackResult.h"
+#include "types/AttackResult.h"
 #include "world/CustomTrigger.h"
 
 namespace game {

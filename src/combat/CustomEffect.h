@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "combat/AttackDamageType.h"
+#include "types/AttackDamageType.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 

@@ -3,7 +3,7 @@
 // resolution and regeneration read of it.
 #include <cstdint>
 
-#include "combat/Skill.h"
+#include "types/Skill.h"
 #include "engine/core/Component.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "combat/PlayerSkills.h"
-#include "combat/SkillRankTable.h"
+#include "types/SkillRankTable.h"
 
 namespace game {
 

@@ -7,9 +7,10 @@
 
 #include "dungeon/Cell.h"
 #include "engine/Engine.h"
-#include "world/CustomDestructable.h"
 
 namespace game {
+
+class CustomDestructable;
 
 class CustomLevel : public engine::Component {
  public:
@@ -22,12 +23,7 @@ class CustomLevel : public engine::Component {
     destructables_[{cell.dataX, cell.dataY}] = destructable;
   }
   // The destructible registered on the cell, or none.
-  CustomDestructable* GetDestructableCell(const Cell* cell) const {
-    if (!cell) return nullptr;
-    auto it = destructables_.find({cell->dataX, cell->dataY});
-    if (it == destructables_.end()) return nullptr;
-    return dynamic_cast<CustomDestructable*>(it->second.Get());
-  }
+  CustomDestructable* GetDestructableCell(const Cell* cell) const;
 
  private:
   std::map<std::pair<int, int>, engine::Ref<engine::Component>> destructables_;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "dungeon/Cell.h"
-#include "foundation/Orientation.h"
+#include "types/Orientation.h"
 #include "foundation/Singleton.h"
 
 namespace game {

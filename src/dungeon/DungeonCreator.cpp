@@ -3,7 +3,7 @@
 #include "dungeon/LevelManager.h"
 #include "foundation/CustomUtils.h"
 #include "platform/scheduler/Scheduler.h"
-#include "session/CustomScene.h"
+#include "types/CustomScene.h"
 #include "session/CustomSceneManager.h"
 #include "session/GameManager.h"
 

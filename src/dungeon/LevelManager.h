@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "dungeon/CustomLevel.h"
-#include "dungeon/CustomLocation.h"
-#include "dungeon/Difficulty.h"
-#include "dungeon/DungeonFloor.h"
+#include "types/CustomLocation.h"
+#include "types/Difficulty.h"
+#include "types/DungeonFloor.h"
 #include "foundation/Singleton.h"
 
 namespace game {

@@ -10,7 +10,7 @@
 #include "session/CustomSceneManager.h"
 #include "session/GameData.h"
 #include "session/GameManager.h"
-#include "session/GamePrefKey.h"
+#include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #pragma once
 // The character of every monster and pet. So far: its kind, its switch and its typed stats.
 #include "characters/CustomCharacter.h"
-#include "enemies/EnemyId.h"
+#include "types/EnemyId.h"
 #include "enemies/EnemyStats.h"
 
 namespace game {

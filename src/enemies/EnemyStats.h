@@ -4,7 +4,7 @@
 // their derivation from the model hero, the difficulty and the power level joins later.
 #include <cstdint>
 
-#include "combat/AttackDamageType.h"
+#include "types/AttackDamageType.h"
 #include "stats/CharacterStats.h"
 
 namespace game {

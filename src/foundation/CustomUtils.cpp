@@ -8,7 +8,7 @@
 #include "engine/services/Base64.h"
 #include "engine/services/Files.h"
 #include "engine/services/Utf.h"
-#include "foundation/CustomConstants.h"
+#include "types/CustomConstants.h"
 #include "platform/scheduler/Scheduler.h"
 #include "platform/services/CrashReportBreadcrumbs.h"
 #include "session/ScreenFade.h"

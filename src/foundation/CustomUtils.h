@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "characters/CharacterClass.h"
-#include "combat/AttackResult.h"
+#include "types/CharacterClass.h"
+#include "types/AttackResult.h"
 #include "engine/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Texture.h"

@@ -4,7 +4,7 @@
 #include "engine/services/DateTime.h"
 #include "engine/services/NumberFormat.h"
 #include "foundation/CustomUtils.h"
-#include "session/GamePrefKey.h"
+#include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 
 namespace game {

@@ -7,9 +7,9 @@
 #include "characters/CustomCharacter.h"
 #include "combat/CustomAttackTrigger.h"
 #include "engine/render/Render.h"
-#include "foundation/CustomConstants.h"
+#include "types/CustomConstants.h"
 #include "foundation/CustomUtils.h"
-#include "foundation/Layers.h"
+#include "types/Layers.h"
 #include "ui/screens/UIInventorySlot.h"
 #include "world/AbstractDestructable.h"
 

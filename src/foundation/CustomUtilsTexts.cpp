@@ -15,7 +15,7 @@
 #include "platform/services/MobileServices.h"
 #include "platform/services/PlatformBridge.h"
 #include "session/GameData.h"
-#include "session/GamePrefKey.h"
+#include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 
 namespace game {

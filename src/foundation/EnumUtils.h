@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "characters/CharacterClass.h"
-#include "combat/AttackDamageType.h"
-#include "combat/Skill.h"
-#include "dungeon/CustomLocation.h"
-#include "dungeon/Difficulty.h"
-#include "dungeon/DungeonFloor.h"
-#include "items/CustomEnchantRestriction.h"
-#include "items/CustomItemEffect.h"
-#include "items/CustomItemType.h"
-#include "items/CustomRarity.h"
-#include "stats/RPGStatType.h"
-#include "world/ShrineBuffType.h"
+#include "types/CharacterClass.h"
+#include "types/AttackDamageType.h"
+#include "types/Skill.h"
+#include "types/CustomLocation.h"
+#include "types/Difficulty.h"
+#include "types/DungeonFloor.h"
+#include "types/CustomEnchantRestriction.h"
+#include "types/CustomItemEffect.h"
+#include "types/CustomItemType.h"
+#include "types/CustomRarity.h"
+#include "types/RPGStatType.h"
+#include "types/ShrineBuffType.h"
 
 namespace game {
 

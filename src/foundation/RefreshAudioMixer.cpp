@@ -1,7 +1,7 @@
 #include "foundation/RefreshAudioMixer.h"
 
 #include "foundation/VolumeSlider.h"
-#include "session/GamePrefKey.h"
+#include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 // way one tile lies from another, where a tile's entrance is, and what can be seen through it.
 // Between tiles NORTH is decreasing x, SOUTH increasing x, WEST decreasing z, EAST increasing z.
 #include "engine/Engine.h"
-#include "foundation/Orientation.h"
+#include "types/Orientation.h"
 
 namespace game {
 

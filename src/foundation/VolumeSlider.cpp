@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/services/NumberFormat.h"
-#include "foundation/CustomConstants.h"
+#include "types/CustomConstants.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "session/GameData.h"
-#include "session/GamePrefKey.h"
+#include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 
 namespace game {

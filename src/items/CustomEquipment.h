@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "combat/AttackDamageType.h"
-#include "items/CustomArmorType.h"
+#include "types/AttackDamageType.h"
+#include "types/CustomArmorType.h"
 #include "items/CustomItem.h"
-#include "items/CustomItemEffect.h"
-#include "items/CustomSlotType.h"
+#include "types/CustomItemEffect.h"
+#include "types/CustomSlotType.h"
 
 namespace game {
 

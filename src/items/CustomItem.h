@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "items/CustomItemType.h"
-#include "items/CustomRarity.h"
+#include "types/CustomItemType.h"
+#include "types/CustomRarity.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "items/CustomArmorType.h"
-#include "items/CustomRarity.h"
-#include "items/CustomSlotType.h"
+#include "types/CustomArmorType.h"
+#include "types/CustomRarity.h"
+#include "types/CustomSlotType.h"
 
 namespace game {
 

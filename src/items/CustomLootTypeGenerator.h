@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "items/CustomItem.h"
-#include "items/CustomLootType.h"
+#include "types/CustomLootType.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Rules of the control schemes. So far: which scheme targets automatically from the camera.
-#include "player/ControlScheme.h"
+#include "types/ControlScheme.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // The hero's input wrapper. So far: the active control scheme, the attack-press latch and the
 // pointer-chosen attack target of scheme 8.
 #include "engine/Engine.h"
-#include "player/ControlScheme.h"
+#include "types/ControlScheme.h"
 
 namespace game {
 

@@ -11,10 +11,10 @@
 #include <optional>
 #include <string>
 
-#include "characters/CharacterClass.h"
-#include "dungeon/CustomLocation.h"
-#include "dungeon/Difficulty.h"
-#include "dungeon/DungeonFloor.h"
+#include "types/CharacterClass.h"
+#include "types/CustomLocation.h"
+#include "types/Difficulty.h"
+#include "types/DungeonFloor.h"
 #include "stats/RPGConst.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "characters/CustomCharacter.h"
-#include "foundation/CustomConstants.h"
+#include "types/CustomConstants.h"
 #include "foundation/CustomUtils.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include "characters/CustomCharacter.h"
 #include "characters/PlayerCharacter.h"
 #include "foundation/CollisionMemoryScript.h"
-#include "foundation/CustomConstants.h"
+#include "types/CustomConstants.h"
 #include "foundation/CustomUtils.h"
 #include "world/CustomDestructable.h"
 

@@ -1,7 +1,7 @@
 #include "session/ApplicationManager.h"
 
 #include "foundation/AudioManager.h"
-#include "foundation/CustomConstants.h"
+#include "types/CustomConstants.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomUtils.h"
 #include "online/services/RemoteConfigManager.h"
@@ -9,7 +9,7 @@
 #include "platform/services/DeviceFacts.h"
 #include "platform/services/NetworkReachability.h"
 #include "player/InputManager.h"
-#include "session/GamePrefKey.h"
+#include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 #include "ui/framework/UINavigationManager.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "dungeon/CustomLocation.h"
-#include "dungeon/DungeonFloor.h"
+#include "types/CustomLocation.h"
+#include "types/DungeonFloor.h"
 #include "engine/Engine.h"
 #include "foundation/Singleton.h"
 

@@ -6,11 +6,11 @@
 #include "engine/core/Log.h"
 #include "engine/services/Files.h"
 #include "foundation/BuildSettings.h"
-#include "foundation/CustomConstants.h"
+#include "types/CustomConstants.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomUtils.h"
 #include "records/PlayerData_24.h"
-#include "session/GamePrefKey.h"
+#include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 #include "session/SharedData_1.h"
 

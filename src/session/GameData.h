@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
-#include "characters/CharacterClass.h"
-#include "dungeon/CustomLocation.h"
-#include "dungeon/Difficulty.h"
-#include "dungeon/DungeonFloor.h"
+#include "types/CharacterClass.h"
+#include "types/CustomLocation.h"
+#include "types/Difficulty.h"
+#include "types/DungeonFloor.h"
 #include "foundation/Singleton.h"
 #include "platform/input/ControllerType.h"
 #include "records/IPlayerData.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/Files.h"
 #include "engine/services/Text.h"
-#include "foundation/CustomConstants.h"
+#include "types/CustomConstants.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/EnumUtils.h"
 #include "session/GameData.h"

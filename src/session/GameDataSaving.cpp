@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/Files.h"
 #include "engine/services/Text.h"
-#include "foundation/CustomConstants.h"
+#include "types/CustomConstants.h"
 #include "session/GameData.h"
 #include "session/GameSave.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "foundation/CustomConstants.h"
+#include "types/CustomConstants.h"
 #include "foundation/Singleton.h"
 
 namespace game {

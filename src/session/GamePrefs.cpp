@@ -12,7 +12,7 @@
 #include "foundation/CustomTextUtils.h"
 #include "foundation/CustomUtils.h"
 #include "session/EncryptionUtils.h"
-#include "session/GamePrefKey.h"
+#include "types/GamePrefKey.h"
 
 namespace game {
 

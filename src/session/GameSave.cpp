@@ -8,7 +8,7 @@
 #include "engine/services/Base64.h"
 #include "engine/services/Files.h"
 #include "engine/services/Text.h"
-#include "foundation/CustomConstants.h"
+#include "types/CustomConstants.h"
 #include "foundation/CustomUtils.h"
 #include "session/EncryptionUtils.h"
 #include "session/GameData.h"

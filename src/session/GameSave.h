@@ -19,10 +19,10 @@
 #include <string_view>
 #include <vector>
 
-#include "characters/CharacterClass.h"
-#include "dungeon/CustomLocation.h"
-#include "dungeon/Difficulty.h"
-#include "dungeon/DungeonFloor.h"
+#include "types/CharacterClass.h"
+#include "types/CustomLocation.h"
+#include "types/Difficulty.h"
+#include "types/DungeonFloor.h"
 #include "records/IPlayerData.h"
 #include "session/SaveIoWorker.h"
 

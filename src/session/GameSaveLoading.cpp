@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/Files.h"
-#include "foundation/CustomConstants.h"
+#include "types/CustomConstants.h"
 #include "foundation/CustomUtils.h"
 #include "online/cloud/CloudSaveManager.h"
 #include "session/EncryptionUtils.h"

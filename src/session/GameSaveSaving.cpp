@@ -7,11 +7,11 @@
 #include "engine/services/DateTime.h"
 #include "engine/services/Files.h"
 #include "engine/services/Utf.h"
-#include "foundation/CustomConstants.h"
+#include "types/CustomConstants.h"
 #include "foundation/CustomUtils.h"
 #include "online/cloud/CloudSaveManager.h"
 #include "session/GameData.h"
-#include "session/GamePrefKey.h"
+#include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 #include "session/GameSave.h"
 

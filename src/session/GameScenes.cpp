@@ -22,7 +22,7 @@
 #include "player/InputManager.h"
 #include "player/PlayerController.h"
 #include "session/ApplicationManager.h"
-#include "session/CustomScene.h"
+#include "types/CustomScene.h"
 #include "session/CustomSceneManager.h"
 #include "session/GameData.h"
 #include "session/GameManager.h"

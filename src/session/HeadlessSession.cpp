@@ -3,7 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/services/Guid.h"
 #include "engine/services/Text.h"
-#include "session/CustomScene.h"
+#include "types/CustomScene.h"
 #include "session/CustomSceneManager.h"
 #include "session/GameData.h"
 #include "session/GameManager.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "characters/CharacterClass.h"
+#include "types/CharacterClass.h"
 
 namespace engine {
 class Runtime;

@@ -6,7 +6,7 @@
 #include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomUtils.h"
 #include "online/monetization/InAppPurchaseManager.h"
-#include "session/GamePrefKey.h"
+#include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 #include "session/ProgressLedger.h"
 #include "stats/RPGConst.h"

@@ -11,7 +11,7 @@
 #include "online/services/RemoteConfigManager.h"
 #include "session/GameManager.h"
 #include "session/ManagerLookup.h"
-#include "session/GamePrefKey.h"
+#include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 #include "stats/PlayerLevel.h"
 #include "stats/PlayerStats.h"

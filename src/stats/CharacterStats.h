@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "combat/AttackDamageType.h"
+#include "types/AttackDamageType.h"
 #include "stats/Absorb.h"
 #include "stats/CriticalChance.h"
 #include "stats/Energy.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "foundation/CustomConstants.h"
+#include "types/CustomConstants.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/Probability.h"
 #include "stats/RPGConst.h"

@@ -3,7 +3,7 @@
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "engine/core/Log.h"
-#include "foundation/CustomConstants.h"
+#include "types/CustomConstants.h"
 #include "foundation/EnumUtils.h"
 #include "items/PlayerEquipment.h"
 #include "session/GameManager.h"

@@ -5,7 +5,7 @@
 #include "combat/RangerCharacter.h"
 #include "combat/WardenCharacter.h"
 #include "engine/core/Log.h"
-#include "foundation/CustomConstants.h"
+#include "types/CustomConstants.h"
 #include "session/GameManager.h"
 #include "stats/RPGConst.h"
 #include "stats/StatMath.h"

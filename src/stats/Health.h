@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "combat/AttackDamageType.h"
-#include "combat/AttackResult.h"
-#include "combat/AttackType.h"
+#include "types/AttackDamageType.h"
+#include "types/AttackResult.h"
+#include "types/AttackType.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "stats/RPGStat.h"

@@ -12,7 +12,7 @@
 #include "online/services/CustomAnalyticsSender.h"
 #include "platform/scheduler/Scheduler.h"
 #include "session/GameData.h"
-#include "session/GamePrefKey.h"
+#include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 #include "stats/RPGConst.h"
 #include "stats/StatMath.h"

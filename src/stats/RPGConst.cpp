@@ -6,7 +6,7 @@
 #include "characters/PlayerCharacter.h"
 #include "dungeon/LevelManager.h"
 #include "engine/core/Log.h"
-#include "foundation/CustomConstants.h"
+#include "types/CustomConstants.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomUtils.h"
 #include "items/CustomItem.h"

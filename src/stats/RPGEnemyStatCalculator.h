@@ -7,11 +7,11 @@
 #include <array>
 #include <cstdint>
 
-#include "dungeon/CustomLocation.h"
-#include "dungeon/Difficulty.h"
-#include "dungeon/DungeonFloor.h"
+#include "types/CustomLocation.h"
+#include "types/Difficulty.h"
+#include "types/DungeonFloor.h"
 #include "engine/core/Component.h"
-#include "items/CustomRarity.h"
+#include "types/CustomRarity.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/TypeName.h"
-#include "stats/RPGStatType.h"
+#include "types/RPGStatType.h"
 #include "stats/StatMath.h"
 
 namespace game {

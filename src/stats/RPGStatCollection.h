@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "stats/RPGStat.h"
-#include "stats/RPGStatType.h"
+#include "types/RPGStatType.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "foundation/CustomUtils.h"
 #include "foundation/EnumUtils.h"
 #include "items/PlayerEquipment.h"
-#include "session/GamePrefKey.h"
+#include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 #include "stats/RPGConst.h"
 #include "stats/StatMath.h"

@@ -3,11 +3,12 @@
 // subscribers read it during the raise only.
 #include <cstdint>
 
-#include "characters/CustomCharacter.h"
-#include "combat/AttackType.h"
+#include "types/AttackType.h"
 #include "engine/core/Object.h"
 
 namespace game {
+
+class CustomCharacter;
 
 // Names an avoided hit. Hit resolution raises Block and Dodge only.
 enum class AvoidType : std::int32_t { None = 0, Parry = 1, Dodge = 2, Block = 3 };
@@ -15,15 +16,7 @@ enum class AvoidType : std::int32_t { None = 0, Parry = 1, Dodge = 2, Block = 3 
 struct DamageReceivedEventArgs {
   DamageReceivedEventArgs(CustomCharacter* attacker, std::int32_t damageReceived, float criticalHitModifier,
                           float rolledCriticalHitModifier, bool isAlive, bool weak, bool strong,
-                          game::AttackType attackType)
-      : DamageReceived(damageReceived),
-        CriticalHitModifier(criticalHitModifier),
-        RolledCriticalHitModifier(rolledCriticalHitModifier),
-        Attacker(attacker),
-        IsAlive(isAlive),
-        AttackType(attackType),
-        Weak(weak),
-        Strong(strong) {}
+                          game::AttackType attackType);
 
   // Damage taken after every reduction, bonus and cap (the reduced damage of a broken block).
   std::int32_t DamageReceived;
@@ -41,8 +34,7 @@ struct DamageReceivedEventArgs {
 };
 
 struct AvoidDamageEventArgs {
-  AvoidDamageEventArgs(CustomCharacter* sourceCharacter, CustomCharacter* targetCharacter, game::AvoidType avoidType)
-      : AvoidType(avoidType), SourceCharacter(sourceCharacter), TargetCharacter(targetCharacter) {}
+  AvoidDamageEventArgs(CustomCharacter* sourceCharacter, CustomCharacter* targetCharacter, game::AvoidType avoidType);
 
   game::AvoidType AvoidType;
   engine::Ref<CustomCharacter> SourceCharacter;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "dungeon/DungeonFloor.h"
+#include "types/DungeonFloor.h"
 #include "foundation/Singleton.h"
 
 namespace game {

@@ -15,7 +15,7 @@
 #include "foundation/VolumeSlider.h"
 #include "session/GameData.h"
 #include "session/GameManager.h"
-#include "session/GamePrefKey.h"
+#include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 
 using namespace game;

@@ -7,7 +7,7 @@
 #include "online/monetization/InAppPurchaseManager.h"
 #include "online/monetization/MultiAdManager.h"
 #include "online/services/RemoteConfigManager.h"
-#include "session/GamePrefKey.h"
+#include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 #include "TextsTestWorld.h"
 

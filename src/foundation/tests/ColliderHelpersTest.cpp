@@ -13,7 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
-#include "foundation/CustomConstants.h"
+#include "types/CustomConstants.h"
 #include "foundation/CustomUtils.h"
 #include "ui/screens/UIInventorySlot.h"
 #include "world/AbstractDestructable.h"

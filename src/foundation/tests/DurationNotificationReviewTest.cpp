@@ -11,7 +11,7 @@
 #include "platform/services/InAppReview.h"
 #include "platform/services/MobileServices.h"
 #include "platform/services/PlatformBridge.h"
-#include "session/GamePrefKey.h"
+#include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 #include "TextsTestWorld.h"
 

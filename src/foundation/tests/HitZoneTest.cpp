@@ -20,7 +20,7 @@
 #include "engine/physics/Physics.h"
 #include "enemies/EnemyCharacter.h"
 #include "foundation/CollisionMemoryScript.h"
-#include "foundation/CustomConstants.h"
+#include "types/CustomConstants.h"
 #include "foundation/CustomUtils.h"
 #include "player/PlayerController.h"
 #include "world/AbstractDestructable.h"

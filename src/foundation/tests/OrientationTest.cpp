@@ -6,7 +6,7 @@
 
 #include "dungeon/TileInfo.h"
 #include "engine/Engine.h"
-#include "foundation/Orientation.h"
+#include "types/Orientation.h"
 #include "foundation/VectorUtils.h"
 
 namespace {

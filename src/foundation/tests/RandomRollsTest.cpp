@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/services/Random.h"
-#include "foundation/Orientation.h"
+#include "types/Orientation.h"
 #include "foundation/Probability.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "foundation/RefreshAudioMixer.h"
 #include "foundation/VolumeSlider.h"
 #include "session/GameData.h"
-#include "session/GamePrefKey.h"
+#include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 
 using namespace game;

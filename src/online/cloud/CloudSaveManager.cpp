@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "platform/services/MobileServices.h"
-#include "session/GamePrefKey.h"
+#include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 
 namespace game {

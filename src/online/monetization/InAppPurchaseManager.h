@@ -10,7 +10,7 @@
 
 #include "engine/core/Event.h"
 #include "foundation/Singleton.h"
-#include "items/GemChangedEventArgs.h"
+#include "types/GemChangedEventArgs.h"
 #include "session/GamePrefSharedData.h"
 #include "session/GamePrefs.h"
 

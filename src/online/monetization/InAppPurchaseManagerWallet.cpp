@@ -7,7 +7,7 @@
 #include "online/cloud/CloudSaveManager.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "session/GameManager.h"
-#include "session/GamePrefKey.h"
+#include "types/GamePrefKey.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/services/NumberFormat.h"
-#include "foundation/CustomConstants.h"
+#include "types/CustomConstants.h"
 #include "foundation/Singleton.h"
 #include "session/GamePrefs.h"
 #include "stats/RPGConst.h"

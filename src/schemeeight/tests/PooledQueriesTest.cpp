@@ -6,7 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/physics/Physics.h"
-#include "foundation/CustomConstants.h"
+#include "types/CustomConstants.h"
 #include "foundation/CustomUtils.h"
 
 namespace {

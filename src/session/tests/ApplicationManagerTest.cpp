@@ -6,7 +6,7 @@
 #include "engine/Engine.h"
 #include "platform/services/DeviceFacts.h"
 #include "player/InputManager.h"
-#include "session/GamePrefKey.h"
+#include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "session/CustomScene.h"
+#include "types/CustomScene.h"
 #include "session/GameData.h"
 #include "session/GameScenes.h"
 

@@ -5,7 +5,7 @@
 
 #include "foundation/BuildSettings.h"
 #include "session/EncryptionUtils.h"
-#include "session/GamePrefKey.h"
+#include "types/GamePrefKey.h"
 
 namespace game {
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/services/PreferenceStore.h"
 #include "engine/services/Utf.h"
 #include "session/EncryptionUtils.h"
-#include "session/GamePrefKey.h"
+#include "types/GamePrefKey.h"
 #include "session/tests/SessionScratch.h"
 
 namespace {

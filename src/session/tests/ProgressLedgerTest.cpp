@@ -4,7 +4,7 @@
 
 #include "characters/PlayerCharacter.h"
 #include "dungeon/LevelManager.h"
-#include "session/GamePrefKey.h"
+#include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 #include "session/ProgressLedger.h"
 #include "session/tests/SaveTestWorld.h"

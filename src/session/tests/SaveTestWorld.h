@@ -8,7 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/services/Files.h"
-#include "foundation/CustomConstants.h"
+#include "types/CustomConstants.h"
 #include "online/cloud/CloudSaveManager.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "platform/services/MobileServices.h"

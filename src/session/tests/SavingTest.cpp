@@ -6,7 +6,7 @@
 
 #include <future>
 
-#include "session/GamePrefKey.h"
+#include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 #include "session/tests/SaveTestWorld.h"
 

@@ -2,7 +2,7 @@
 // field kind by field kind, and its JSON.
 #include <gtest/gtest.h>
 
-#include "session/GamePrefKey.h"
+#include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 #include "session/SharedData_1.h"
 #include "session/tests/SaveTestWorld.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <map>
 
-#include "session/GamePrefKey.h"
+#include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 #include "session/tests/SaveTestWorld.h"
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "foundation/CustomConstants.h"
+#include "types/CustomConstants.h"
 #include "items/CustomEquipment.h"
 #include "records/IPlayerData.h"
 #include "session/GameData.h"

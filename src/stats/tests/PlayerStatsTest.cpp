@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "session/GamePrefKey.h"
+#include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 #include "stats/tests/StatTestScene.h"
 #include "ui/screens/GuiManager.h"

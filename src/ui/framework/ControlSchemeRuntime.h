@@ -2,8 +2,8 @@
 // The active control scheme of the gameplay scene. So far the scheme comes from the preference
 // CONTROL_SCHEME (default: buttons, strafing at the bottom), and the camera hint flag that a
 // restart leaves for the next start of play.
-#include "player/ControlScheme.h"
-#include "session/GamePrefKey.h"
+#include "types/ControlScheme.h"
+#include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 
 namespace game {

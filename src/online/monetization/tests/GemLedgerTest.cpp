@@ -7,7 +7,7 @@
 #include "online/monetization/InAppPurchaseManager.h"
 #include "session/GameData.h"
 #include "session/GameManager.h"
-#include "session/GamePrefKey.h"
+#include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 
 namespace game {

@@ -12,7 +12,7 @@
 
 #include "engine/Engine.h"
 #include "engine/services/Files.h"
-#include "foundation/CustomConstants.h"
+#include "types/CustomConstants.h"
 #include "online/cloud/CloudSaveManager.h"
 #include "records/PlayerDataVersions.h"
 #include "session/GameData.h"

@@ -1,4 +1,4 @@
-#include "foundation/Orientation.h"
+#include "types/Orientation.h"
 
 #include <cmath>
 

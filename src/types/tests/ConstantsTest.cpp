@@ -1,4 +1,4 @@
-#include "foundation/CustomConstants.h"
+#include "types/CustomConstants.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/CustomConstants.h"
+#include "types/CustomConstants.h"
 
 #include "engine/services/Files.h"
 
