@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/Base64.h"
+#include "engine/services/Crypto.h"
 #include "engine/services/Files.h"
 #include "engine/services/Text.h"
 #include "types/CustomConstants.h"
@@ -15,6 +16,10 @@
 #include "session/GamePrefs.h"
 
 namespace game {
+
+std::string DescribeSaveContent(std::string_view storedText) {
+  return std::to_string(storedText.size()) + ", sha256: " + engine::Sha256::Hex(storedText).substr(0, 12);
+}
 
 namespace {
 
@@ -305,8 +310,7 @@ std::string GameSave::DecodeFileToJson() {
       throw std::runtime_error("DecodeFileToJson encryptedFileContent is empty! " + filePath);
     return DecryptData(dataVersion, text);
   } catch (const std::exception& e) {
-    engine::Log::Info("GameSave.DecodeFileToJson - Encrypted file content length: " + std::to_string(text.size()) +
-                      " + content:[\n" + text + "\n]\n");
+    engine::Log::Info("GameSave.DecodeFileToJson - Encrypted file content length: " + DescribeSaveContent(text));
     engine::Log::Error(e.what());
     return std::string();
   }

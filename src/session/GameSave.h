@@ -31,6 +31,10 @@ namespace game {
 class EncryptionUtils;
 struct CloudSavedGame;
 
+// What a log line may tell of a stored save text: its length and the start of its SHA-256, never
+// the text itself (it is the player's enciphered record).
+std::string DescribeSaveContent(std::string_view storedText);
+
 class GameSave {
  public:
   // Longest character name that may become part of a path, in UTF-8 bytes: with the name fields,

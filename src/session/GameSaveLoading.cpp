@@ -108,8 +108,7 @@ void GameSave::LoadFile() {
   try {
     encryptedFileContent = engine::Files::ReadAllText(filePath);
   } catch (const std::exception& e) {
-    engine::Log::Info("GameSave.LoadFile - 1 Encrypted file content length: " +
-                      std::to_string(encryptedFileContent.size()) + " + content:[\n" + encryptedFileContent + "\n]\n");
+    engine::Log::Info("GameSave.LoadFile - 1 Encrypted file content length: " + DescribeSaveContent(encryptedFileContent));
     engine::Log::Error(e.what());
   }
 
@@ -175,8 +174,7 @@ void GameSave::LoadFile() {
       SaveFile(true, true, "RESAVE_FILE_NEWER_VERSION");
     }
   } catch (const std::exception& e) {
-    engine::Log::Info("GameSave.LoadFile - 2 Encrypted file content length: " + std::to_string(text.size()) +
-                      " + content:[\n" + text + "\n]\n");
+    engine::Log::Info("GameSave.LoadFile - 2 Encrypted file content length: " + DescribeSaveContent(text));
     engine::Log::Error(e.what());
   }
 }

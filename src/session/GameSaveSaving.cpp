@@ -159,9 +159,7 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, const std::string& 
     }
     return true;
   } catch (const std::exception& e) {
-    engine::Log::Info("GameSave.SaveFile - Encrypted file content length: " +
-                      std::to_string(encryptedFileContent.size()) + " + content:[\n" + encryptedFileContent +
-                      "\n]\n");
+    engine::Log::Info("GameSave.SaveFile - Encrypted file content length: " + DescribeSaveContent(encryptedFileContent));
     engine::Log::Error(e.what());
     try {
       SetPendingFlush(true);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "engine/services/Crypto.h"
 #include "records/PlayerDataVersions.h"
 #include "session/EncryptionUtils.h"
 #include "session/GamePrefs.h"
@@ -346,6 +347,25 @@ TEST(StoredTextSave, DecodesAndUpgradesAtOnce) {
   EXPECT_EQ(Money(save.playerData), 250);
   EXPECT_EQ(save.filePath, world.SavePath(kHeroFile));
   EXPECT_EQ(world.data().GetCurrentPlayerData(), save.playerData.get());
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A save that cannot be read is logged by its length and a short digest, never by its text.
+TEST(LoadSave, AnUnreadableSaveIsLoggedByLengthAndDigestOnly) {
+  save_test::World world;
+  const std::string stored = "918273645918273645";  // whole digit groups that decipher to nothing
+  GameSave save(world.PlaceFile(world.SavePath(kHeroFile), stored));
+  engine::LogCapture log;
+  EXPECT_EQ(save.DecodeFileToJson(), "");
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "GameSave.DecodeFileToJson - Encrypted file content length: 18, sha256: " +
+                                               engine::Sha256::Hex(stored).substr(0, 12)));
+  for (const auto& entry : log.Entries()) EXPECT_EQ(entry.text.find(stored), std::string::npos) << entry.text;
+  EXPECT_EQ(DescribeSaveContent(""), "0, sha256: e3b0c44298fc");
 }
 
 }  // namespace
