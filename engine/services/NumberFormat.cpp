@@ -184,6 +184,14 @@ Digits IntegerDigits(std::uint64_t value) {
   return d;
 }
 
+// Decimal digits times 10^shift rounded to `decimals` digits after the point.
+Digits ShiftAndRound(Digits d, int shift, int decimals) {
+  if (d.IsZero()) return d;
+  d.scale += shift;
+  RoundExact(d, d.scale + decimals);
+  return d;
+}
+
 // The value times 10^shift rounded to `decimals` digits after the point.
 Digits Fixed(const Value& v, int shift, int decimals) {
   if (v.isFloat) {
@@ -191,11 +199,7 @@ Digits Fixed(const Value& v, int shift, int decimals) {
     if (!d.IsZero()) d.scale += shift;
     return d;
   }
-  Digits d = IntegerDigits(v.integer);
-  if (d.IsZero()) return d;
-  d.scale += shift;
-  RoundExact(d, d.scale + decimals);
-  return d;
+  return ShiftAndRound(IntegerDigits(v.integer), shift, decimals);
 }
 
 Digits Significant(const Value& v, int n) {
@@ -203,6 +207,17 @@ Digits Significant(const Value& v, int n) {
   Digits d = IntegerDigits(v.integer);
   RoundExact(d, n);
   return d;
+}
+
+// Custom patterns see a float as its 7 significant digits and a double as its 15, so 1.005f
+// under "0.00" is "1.01" although the stored value lies just below 1.005; integers stay exact.
+constexpr int kCustomSingleDigits = 7;
+constexpr int kCustomDoubleDigits = 15;
+
+Digits CustomFixed(const Value& v, int shift, int decimals) {
+  const Digits d = v.isFloat ? Significant(v, v.singlePrecision ? kCustomSingleDigits : kCustomDoubleDigits)
+                             : IntegerDigits(v.integer);
+  return ShiftAndRound(d, shift, decimals);
 }
 
 Digits Shortest(const Value& v) {
@@ -585,11 +600,11 @@ std::string Custom(std::string_view format, const Value& v, const Culture& cultu
     chosen = sections[2];
   }
   const Section s = Analyse(chosen, format);
-  const Digits d = Fixed(v, s.shift, s.fracPlaceholders);
+  const Digits d = CustomFixed(v, s.shift, s.fracPlaceholders);
   if (d.IsZero() && sections.size() == 3 && !sections[2].empty() && chosen != sections[2]) {
     // Rounded to zero: the zero section applies.
     const Section zero = Analyse(sections[2], format);
-    return RenderCustom(zero, Fixed(v, zero.shift, zero.fracPlaceholders), false, culture);
+    return RenderCustom(zero, CustomFixed(v, zero.shift, zero.fracPlaceholders), false, culture);
   }
   return RenderCustom(s, d, v.negative && !ownSign && !d.IsZero(), culture);
 }

@@ -16,10 +16,12 @@
 //   placeholders or, right before the point, scaling by 1000, "%" and "\u2030" (per mille),
 //   quoted literals ('..' and ".."), "\" escapes, and up to three ";"-separated sections
 //   (positive; negative; zero). Scientific custom formats ("0.0E+0") are not supported.
-// Rounding is of the exact binary value, with halves away from zero ("F1" of 0.25 is "0.3",
-// "F2" of 0.1f is "0.10"). Standard formats keep the sign of a negative value that rounds to
-// zero ("-0.00"); custom formats drop it ("0.00"). A malformed or unsupported format raises
-// FormatException.
+// Standard formats round the exact binary value, with halves away from zero ("F1" of 0.25 is
+// "0.3", "F1" of 0.35f is "0.3" since 0.35f lies just below). Custom formats first round a float
+// to 7 significant digits and a double to 15, then round that decimal for the pattern, halves
+// away from zero both times ("0.0" of 0.35f is "0.4", "0.00" of 2.675 is "2.68"). Standard
+// formats keep the sign of a negative value that rounds to zero ("-0.00"); custom formats drop
+// it ("0.00"). A malformed or unsupported format raises FormatException.
 #include <concepts>
 #include <cstdint>
 #include <stdexcept>

@@ -7,6 +7,7 @@
 #include <limits>
 #include <regex>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -53,7 +54,7 @@ TEST(CompositeFormat, PlaceholdersAlignmentEscapesAndNumberFormats) {
       {"{0:F0} {1:F0} {2:F0}", {0.5, 1.5, 2.5}, inv, "1 2 3"},               // halves away from zero
       {"{0:F2}", {-0.001}, inv, "-0.00"},
       {"{0:F2} {1:F3}", {0.1f, 7}, inv, "0.10 7.000"},
-      {"{0:0.00} {1:0.00}", {1.005, 2.5f}, inv, "1.00 2.50"},  // 1.005 is stored just below
+      {"{0:0.00} {1:0.00}", {1.005, 2.5f}, inv, "1.01 2.50"},  // custom: 1.005 seen at 15 digits
       {"{0:0.00}", {-0.001}, inv, "0.00"},                      // custom formats drop the sign of zero
       {"{0:0.0} {1:0.#}", {4.56f, 3.0}, inv, "4.6 3"},
       {"{0:0.##} {1:0.##} {2:0.##}", {1.5, 2.0, 0.125}, inv, "1.5 2 0.13"},
@@ -94,6 +95,82 @@ TEST(CompositeFormat, PlaceholdersAlignmentEscapesAndNumberFormats) {
   for (const FormatCase& c : cases) {
     EXPECT_EQ(engine::FormatList(*c.culture, c.format, c.args), c.expected) << c.format;
   }
+}
+
+// Custom patterns round a float to 7 significant digits and a double to 15 before the pattern
+// rounds; each case here lies where that differs from rounding the stored binary value.
+TEST(CompositeFormat, CustomPatternsRoundFloatsAtSevenAndDoublesAtFifteenDigits) {
+  struct CustomCase {
+    std::variant<float, double> value;
+    const char* pattern;
+    const char* expected;
+  };
+  const CustomCase cases[] = {
+      {1.005f, "0.00", "1.01"},  // stored 1.00499999523...
+      {1.005f, "0.0", "1.0"},
+      {1.005f, "0", "1"},
+      {0.35f, "0.0", "0.4"},  // stored 0.34999999403...
+      {0.35f, "0.00", "0.35"},
+      {0.45f, "0.0", "0.5"},
+      {0.45f, "0", "0"},
+      {9.995f, "0.00", "10.00"},  // the carry crosses a power of ten
+      {2.675, "0.00", "2.68"},    // stored 2.67499999999999982...
+      {1.005, "0.00", "1.01"},
+      {0.15, "0.0", "0.2"},
+      {1234567.891f, "0.00", "1234568.00"},  // stored 1234567.875
+      {1234567.891f, "0.0", "1234568.0"},
+      {1234567.891f, "0", "1234568"},
+      {1234567.891f, "#,##0.00", "1,234,568.00"},
+      {1234567.891, "#,##0.00", "1,234,567.89"},
+      {123456789.0f, "0", "123456800"},  // stored 123456792
+      {12345678901234567.0, "0", "12345678901234600"},
+      {1.0f / 3.0f, "0.0000000000", "0.3333333000"},
+      {1.0 / 3.0, "0.000000000000000000", "0.333333333333333000"},
+      {0.0045f, "0.0%", "0.5%"},
+      // just under a half: the largest values below 0.5 reach it at 7 or 15 digits, others stay under
+      {0.49999997f, "0", "1"},
+      {0.49999999999999994, "0", "1"},
+      {0.499999f, "0", "0"},
+      {0.499999f, "0.000000", "0.499999"},
+      {0.4999999999999, "0", "0"},
+      // negative values round the magnitude; a sign shows only when something non-zero remains
+      {-1.005f, "0.00", "-1.01"},
+      {-0.35f, "0.0", "-0.4"},
+      {-0.35f, "0.0;(0.0)", "(0.4)"},
+      {-2.675, "#,##0.00", "-2.68"},
+      {-0.49999997f, "0", "-1"},
+      {-0.005f, "0.00", "-0.01"},  // stored -0.00499999988...
+      {-0.004f, "0.00", "0.00"},
+      {-0.004f, "0.0;(0.0);zero", "zero"},
+      // zero and negative zero
+      {0.0f, "0.00", "0.00"},
+      {-0.0f, "0.00", "0.00"},
+      {-0.0, "0", "0"},
+      {0.0, "#,##0.00", "0.00"},
+      {-0.0f, "0;(0);zero", "zero"},
+      // values that need no rounding are unchanged
+      {2.5f, "0", "3"},
+      {0.125, "0.00", "0.13"},
+  };
+  for (const CustomCase& c : cases) {
+    std::visit(
+        [&](auto value) {
+          EXPECT_EQ(engine::ToStringInvariant(value, c.pattern), c.expected) << c.pattern << " of " << value;
+          const std::string composite = std::string("{0:") + c.pattern + "}";
+          const std::vector<FormatArg> args = {value};
+          EXPECT_EQ(engine::FormatList(Culture::Invariant(), composite, args), c.expected) << composite;
+        },
+        c.value);
+  }
+  EXPECT_EQ(engine::Format(German(), "{0:#,##0.00}", 1234567.891f), "1.234.568,00");
+
+  // Standard formats and the default text still read the stored value.
+  EXPECT_EQ(engine::ToStringInvariant(1.005f, "F2"), "1.00");
+  EXPECT_EQ(engine::ToStringInvariant(0.35f, "F1"), "0.3");
+  EXPECT_EQ(engine::ToStringInvariant(2.675, "F2"), "2.67");
+  EXPECT_EQ(engine::ToStringInvariant(1234567.891f, "F2"), "1234567.88");
+  EXPECT_EQ(engine::ToStringInvariant(1234567.891f, "R"), "1234567.9");
+  EXPECT_EQ(engine::ToStringInvariant(1234567.891f), "1234567.9");
 }
 
 TEST(CompositeFormat, MalformedTextsAndMissingArgumentsRaise) {
