@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/services/Json.h"
+#include "engine/services/JsonDiff.h"
 #include "records/PlayerData_24.h"
 #include "records/PlayerDataVersions.h"
 
@@ -30,7 +31,7 @@ TEST(PlayerData24, NewRecordWritesTheSaveLayoutMemberForMember) {
   const std::string json = record.ToJson(true);
   // The fixture is the save file layout: 152 members in field order, lists as empty arrays, the
   // power level at its default and absent texts as null; indented with four spaces.
-  EXPECT_EQ(json, ReadFixture("PlayerData_24-new.json"));
+  EXPECT_EQ(engine::JsonDiff(ReadFixture("PlayerData_24-new.json"), json), "");
   const auto names = MemberNames(json);
   ASSERT_EQ(names.size(), 152u);
   EXPECT_EQ(names.front(), "dataVersion");
@@ -108,7 +109,7 @@ TEST(PlayerData24, FilledRecordRoundTripsThroughItsJson) {
   const std::string json = record.ToJson(true);
   auto back = PlayerDataVersions::Parse(24, json);
   ASSERT_NE(back, nullptr);
-  EXPECT_EQ(back->ToJson(true), json);
+  EXPECT_EQ(engine::JsonDiff(json, back->ToJson(true)), "");
   auto& typed = static_cast<PlayerData_24&>(*back);
   EXPECT_FALSE(typed.shopArmorSeeds.has_value());
   EXPECT_FALSE(typed.bootsSeed.has_value());

@@ -4,6 +4,8 @@
 // owed" flag is cleared only by a successful upload.
 #include <gtest/gtest.h>
 
+#include "engine/services/JsonDiff.h"
+
 #include <future>
 
 #include "types/GamePrefKey.h"
@@ -80,7 +82,7 @@ TEST(Saving, PauseWritesAtOnceWithABackupAndNoCloudCall) {
   EXPECT_TRUE(cloud.startedUploads().empty());
   EXPECT_TRUE(cloud.sharedDataUploadReasons().empty());
   EXPECT_EQ(world.data().lastSaveHash, save_test::World::StoredText(hero));
-  EXPECT_EQ(world.data().lastSaveJsonContent, hero->ToJson(true));
+  EXPECT_EQ(engine::JsonDiff(hero->ToJson(true), world.data().lastSaveJsonContent), "");
 }
 
 TEST(Saving, UnchangedContentIsSkippedOnlyWhenNothingIsPending) {

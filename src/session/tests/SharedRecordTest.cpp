@@ -2,6 +2,8 @@
 // field kind by field kind, and its JSON.
 #include <gtest/gtest.h>
 
+#include "engine/services/JsonDiff.h"
+
 #include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 #include "session/SharedData_1.h"
@@ -257,7 +259,7 @@ TEST_F(SharedRecord, ItsJsonHoldsEveryFieldInOrderAndReadsBack) {
 
   auto back = data().LoadSharedDataFromJson(json);
   ASSERT_NE(back, nullptr);
-  EXPECT_EQ(back->ToJson(true), json);
+  EXPECT_EQ(engine::JsonDiff(json, back->ToJson(true)), "");
   EXPECT_EQ(back->GetDeadHardcoreCharacterIds(), std::vector<std::string>{"dead-1"});
 }
 
