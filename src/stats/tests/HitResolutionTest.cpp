@@ -145,9 +145,17 @@ void RunHit(const HitRow& row) {
                         row.attackType == AttackType::RANGED_SPELL_PENETRATION ||
                         row.attackType == AttackType::RANGED_PROJECTILE || row.attackType == AttackType::DAMAGE_OVER_TIME;
 
-  const AttackResult result =
-      health->ReceiveDamage(attacker, target, row.amount, row.canCrit, row.critBonus, row.canAvoid, row.canBlock,
-                            isRanged, row.damageType, row.attackType, arena.attack.get());
+  const AttackResult result = health->ReceiveDamage({.sourceCharacter = attacker,
+                                                     .targetCharacter = target,
+                                                     .amount = row.amount,
+                                                     .canCrit = row.canCrit,
+                                                     .critBonus = row.critBonus,
+                                                     .canAvoid = row.canAvoid,
+                                                     .canBlock = row.canBlock,
+                                                     .isRanged = isRanged,
+                                                     .damageType = row.damageType,
+                                                     .attackType = row.attackType,
+                                                     .attack = arena.attack.get()});
 
   EXPECT_EQ(static_cast<int>(result), static_cast<int>(row.result));
   if (row.targetHealth >= 0) {
@@ -566,11 +574,14 @@ TEST(HitResolution, ACriticalHitDoublesTheEnergyBoostChance) {
     return Probability::Roll(75) && !Probability::Roll(27) && Probability::Roll(chance);
   };
   int seed = 1;
-  while (!boosts(seed, 30) || boosts(seed, 15)) ++seed;
+  while (seed < 1000000 && (!boosts(seed, 30) || boosts(seed, 15))) ++seed;
+  ASSERT_LT(seed, 1000000) << "no seed gives the wanted draws";
   Probability::rnd().SetSeed(seed);
 
-  EXPECT_EQ(arena.HealthOf(Who::Enemy).ReceiveDamage(arena.hero, arena.enemy, 40, true, 100, false, false, false,
-                                                     AttackDamageType::PHYSICAL, AttackType::MELEE_ATTACK, nullptr),
+  // A physical melee blow unless the request says otherwise.
+  EXPECT_EQ(arena.HealthOf(Who::Enemy).ReceiveDamage(
+                {.sourceCharacter = arena.hero, .targetCharacter = arena.enemy, .amount = 40, .canCrit = true,
+                 .critBonus = 100}),
             AttackResult::CRITICAL_HIT);
   EXPECT_NE(arena.hero->GetBuff<EnergyRegenerationBuff>(), nullptr);
 }
