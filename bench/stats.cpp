@@ -56,8 +56,14 @@ void ReceiveHits(benchmark::State& state, bool onHero) {
   Health& health = *target->Stats()->HealthStat();
   for (auto _ : state) {
     for (int i = 0; i < kHits; ++i)
-      benchmark::DoNotOptimize(health.ReceiveDamage(attacker, target, 1, true, 0, true, true, false,
-                                                    AttackDamageType::PHYSICAL, AttackType::MELEE_ATTACK, nullptr));
+      benchmark::DoNotOptimize(health.ReceiveDamage({.sourceCharacter = attacker,
+                                                     .targetCharacter = target,
+                                                     .amount = 1,
+                                                     .canCrit = true,
+                                                     .canAvoid = true,
+                                                     .canBlock = true,
+                                                     .damageType = AttackDamageType::PHYSICAL,
+                                                     .attackType = AttackType::MELEE_ATTACK}));
     health.SetCurrentValueToMax();
   }
   state.SetItemsProcessed(state.iterations() * kHits);

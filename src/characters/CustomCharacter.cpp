@@ -7,6 +7,8 @@
 #include "combat/CustomEffect.h"
 #include "engine/core/Log.h"
 #include "stats/CharacterStats.h"
+#include "stats/Hit.h"
+#include "stats/RPGConst.h"
 #include "stats/StatMath.h"
 
 namespace game {
@@ -59,10 +61,22 @@ AttackResult CustomCharacter::ReceiveDamage(CustomCharacter* attacker, float amo
     engine::Log::Error("Health are null for character: " + name);
     return AttackResult::NONE;
   }
-  engine::Transform* attackerTransform = engine::IsAlive(attacker) ? &attacker->transform() : nullptr;
-  return health->ReceiveDamage(attackerTransform, attacker, this, whole, canCrit, critBonus, canAvoid, canBlock,
-                               isRanged, damageType, attackType, attack);
+  return health->ReceiveDamage({.sourceCharacter = attacker,
+                                .targetCharacter = this,
+                                .amount = whole,
+                                .canCrit = canCrit,
+                                .critBonus = critBonus,
+                                .canAvoid = canAvoid,
+                                .canBlock = canBlock,
+                                .isRanged = isRanged,
+                                .damageType = damageType,
+                                .attackType = attackType,
+                                .attack = attack});
 }
+
+float CustomCharacter::RetaliationDamage(const Hit& hit) { return static_cast<float>(hit.amount); }
+
+std::int32_t CustomCharacter::HealthPerLevel() const { return RPGConst::WARDEN_HEALTH_PER_LEVEL; }
 
 void CustomCharacter::ShowHitEffect(CustomCharacter* attacker, HitEffectType hitEffectType) {
   if (!attacker) return;

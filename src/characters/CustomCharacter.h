@@ -4,6 +4,7 @@
 // rest of the game reads. So far it carries what hit resolution and the stats need.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <type_traits>
@@ -27,6 +28,7 @@ class CustomAttack;
 class CustomController;
 class CustomEffect;
 class Health;
+struct Hit;
 
 class CustomCharacter : public engine::Component {
  public:
@@ -116,6 +118,40 @@ class CustomCharacter : public engine::Component {
   virtual bool IsMainWeaponTwoHanded() const { return false; }
 
   static bool IsPhysicalHit(AttackType attackType, AttackDamageType damageType);
+
+  // ---- Class hooks ----
+  // Where a hero class's skills take part in hit resolution (Health::ReceiveDamage) and in the
+  // health vital, at fixed points of its phases, so that neither needs to know the classes. The
+  // defaults add nothing.
+  // As the attacker: added to a weakness or resistance multiplier that differs from 1.
+  virtual float ElementalBonusOfHitDealt(Hit& /*hit*/) { return 0.0f; }
+  // As the attacker, once the target's defences have had their say.
+  virtual void AdjustHitDealt(Hit& /*hit*/) {}
+  // As the attacker: percent points added to the critical chance of the hit.
+  virtual std::int32_t CriticalChanceBonusOfHitDealt(const Hit& /*hit*/) { return 0; }
+  // As the attacker, once the hit has turned critical.
+  virtual void OnCriticalHitDealt(Hit& /*hit*/) {}
+  // As the attacking hero: lifesteal percent points added to the weapon's.
+  virtual std::int32_t LifestealBonusOfHitDealt(const Hit& /*hit*/) { return 0; }
+  // As the attacking hero, after its damage is applied and before its lifesteal heals it.
+  virtual void RewardHitDealt(Hit& /*hit*/) {}
+  // As the target: a block that needs no attacker in front.
+  virtual bool BlocksFromEverySide() const { return false; }
+  // As the target, after the caps of hit resolution.
+  virtual void CapHitTaken(Hit& /*hit*/) {}
+  // As a target hero under a retaliation buff: the damage returned to the attacker; by default
+  // the whole incoming amount.
+  virtual float RetaliationDamage(const Hit& hit);
+  // As the target hero of a melee hit between two living characters, landed or avoided, after
+  // the retaliation buff struck back.
+  virtual void OnHitTaken(Hit& /*hit*/) {}
+  // As the hero whose wolf took such a hit.
+  virtual void OnWolfHitTaken(Hit& /*hit*/) {}
+  // Full health gained per level above the first; the Warden's unless a class says otherwise.
+  virtual std::int32_t HealthPerLevel() const;
+  // Extra hit points per regeneration step of a character that regenerates in combat too; none
+  // for one that regenerates outside combat only.
+  virtual std::optional<std::int32_t> CombatHealthRegeneration() { return std::nullopt; }
 
   // Recorded hit effects, newest last: what the engine would show (visible for testing).
   struct ShownHitEffect {

@@ -1,5 +1,8 @@
 #pragma once
-// The Mage's hero character. So far: its class and its typed skill tree.
+// The Mage's hero character: its class, its typed skill tree and its skills' part in hit
+// resolution (elemental mastery, faster refresh, energy boost, frost armour, a guard on every side).
+#include <cstdint>
+
 #include "characters/PlayerCharacter.h"
 #include "combat/MageSkills.h"
 
@@ -10,6 +13,15 @@ class MageCharacter : public PlayerCharacter {
   MageCharacter() { characterClass = CharacterClass::MAGE; }
 
   MageSkills* Skills() const { return dynamic_cast<MageSkills*>(skills.Get()); }
+
+  // The skills' part in hit resolution and the vitals (CustomCharacter's class hooks).
+  float ElementalBonusOfHitDealt(Hit& hit) override;
+  void OnCriticalHitDealt(Hit& hit) override;
+  void RewardHitDealt(Hit& hit) override;
+  bool BlocksFromEverySide() const override { return true; }
+  void OnHitTaken(Hit& hit) override;
+  std::int32_t HealthPerLevel() const override;
+  bool RangedDamageFollowsIntelligence() const override { return true; }
 };
 
 }  // namespace game

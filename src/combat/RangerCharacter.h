@@ -1,5 +1,9 @@
 #pragma once
-// The Ranger's hero character. So far: its class and its typed skill tree.
+// The Ranger's hero character: its class, its typed skill tree and its skills' part in hit
+// resolution and regeneration (easy prey, adrenaline rush, spiky fur, combat recovery).
+#include <cstdint>
+#include <optional>
+
 #include "characters/PlayerCharacter.h"
 #include "combat/RangerSkills.h"
 
@@ -10,6 +14,14 @@ class RangerCharacter : public PlayerCharacter {
   RangerCharacter() { characterClass = CharacterClass::RANGER; }
 
   RangerSkills* Skills() const { return dynamic_cast<RangerSkills*>(skills.Get()); }
+
+  // The skills' part in hit resolution and the vitals (CustomCharacter's class hooks).
+  std::int32_t CriticalChanceBonusOfHitDealt(const Hit& hit) override;
+  void RewardHitDealt(Hit& hit) override;
+  void OnHitTaken(Hit& hit) override;
+  void OnWolfHitTaken(Hit& hit) override;
+  std::int32_t HealthPerLevel() const override;
+  std::optional<std::int32_t> CombatHealthRegeneration() override;
 };
 
 }  // namespace game

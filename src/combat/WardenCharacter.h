@@ -1,5 +1,8 @@
 #pragma once
-// The Warden's hero character. So far: its class and its typed skill tree.
+// The Warden's hero character: its class, its typed skill tree and its skills' part in hit
+// resolution (overpower, blood lust, retaliation).
+#include <cstdint>
+
 #include "characters/PlayerCharacter.h"
 #include "combat/WardenSkills.h"
 
@@ -10,6 +13,13 @@ class WardenCharacter : public PlayerCharacter {
   WardenCharacter() { characterClass = CharacterClass::WARDEN; }
 
   WardenSkills* Skills() const { return dynamic_cast<WardenSkills*>(skills.Get()); }
+
+  // The skills' part in hit resolution and the vitals (CustomCharacter's class hooks).
+  void AdjustHitDealt(Hit& hit) override;
+  std::int32_t LifestealBonusOfHitDealt(const Hit& hit) override;
+  void CapHitTaken(Hit& hit) override;
+  float RetaliationDamage(const Hit& hit) override;
+  std::int32_t HealthPerLevel() const override;
 };
 
 }  // namespace game

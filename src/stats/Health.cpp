@@ -1,9 +1,8 @@
 #include "stats/Health.h"
 
+#include <optional>
+
 #include "characters/CustomCharacter.h"
-#include "combat/MageCharacter.h"
-#include "combat/RangerCharacter.h"
-#include "combat/WardenCharacter.h"
 #include "engine/core/Log.h"
 #include "types/CustomConstants.h"
 #include "session/GameManager.h"
@@ -22,13 +21,7 @@ float Health::CurrentHealthPercent() const { return ClampedRatio(StatCurrentValu
 std::string Health::ToString() const { return StatName() + " : " + std::to_string(StatValue()); }
 
 void Health::ScaleStat(std::int32_t level, CustomCharacter* character) {
-  std::int32_t perLevel = RPGConst::WARDEN_HEALTH_PER_LEVEL;
-  if (dynamic_cast<WardenCharacter*>(character))
-    perLevel = RPGConst::WARDEN_HEALTH_PER_LEVEL;
-  else if (dynamic_cast<RangerCharacter*>(character))
-    perLevel = RPGConst::RANGER_HEALTH_PER_LEVEL;
-  else if (dynamic_cast<MageCharacter*>(character))
-    perLevel = RPGConst::MAGE_HEALTH_PER_LEVEL;
+  const std::int32_t perLevel = character ? character->HealthPerLevel() : RPGConst::WARDEN_HEALTH_PER_LEVEL;
   SetStatLevelValue(perLevel * (level - 1));
   TriggerValueChange();
 }
@@ -37,12 +30,9 @@ void Health::RegenerateHealth(CustomCharacter* character) {
   if (IsAtFullHealth() || GameManager::IsGamePaused()) return;
   const std::int32_t max = LimitValue(StatValue());
   std::int32_t bonus = 0;
-  // Combat recovery lets a Ranger regenerate in combat too.
-  auto* ranger = dynamic_cast<RangerCharacter*>(character);
-  RangerSkills* rangerSkills = ranger ? ranger->Skills() : nullptr;
-  CombatRecoverySkill* recovery = rangerSkills ? rangerSkills->CombatRecoverySkill() : nullptr;
-  if (recovery && recovery->unlocked && recovery->rank >= 1) {
-    bonus = recovery->HitPointRegeneration();
+  // A class may regenerate in combat too (the Ranger's combat recovery).
+  if (const std::optional<std::int32_t> inCombat = character ? character->CombatHealthRegeneration() : std::nullopt) {
+    bonus = *inCombat;
   } else if (character && character->inCombat) {
     return;
   }

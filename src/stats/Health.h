@@ -26,6 +26,26 @@ class ElementalMasterySkill;
 class FasterRefreshSkill;
 class PlayerCharacter;
 
+// One incoming hit, written with designated initialisers at the call site:
+//   health.ReceiveDamage({.sourceCharacter = hero, .targetCharacter = enemy, .amount = 40,
+//                         .canCrit = true, .attackType = AttackType::MELEE_ATTACK});
+// A field left out gives the plainest hit: no attacker, nothing that may crit, be dodged or be
+// blocked, not ranged, a physical melee blow without an attack record.
+struct DamageRequest {
+  CustomCharacter* sourceCharacter = nullptr;  // the attacker; none for traps and other sourceless damage
+  CustomCharacter* targetCharacter = nullptr;  // the character that owns the health vital
+  std::int32_t amount = 0;                     // before the target's defences
+  bool canCrit = false;
+  std::int32_t critBonus = 0;  // percent points added to the attacker's critical chance
+  bool canAvoid = false;
+  bool canBlock = false;
+  // Delivered at range: chooses the weapon for lifesteal, rules out reflection, allows the ranged cap.
+  bool isRanged = false;
+  AttackDamageType damageType = AttackDamageType::PHYSICAL;
+  AttackType attackType = AttackType::MELEE_ATTACK;
+  const CustomAttack* attack = nullptr;  // only its name is read
+};
+
 class Health : public RPGVital {
  public:
   // Hooks of the built-in self-checks; they take no part in play.
@@ -40,7 +60,7 @@ class Health : public RPGVital {
   engine::Event<Health*, const HealingReceivedEventArgs*> OnHealingReceived;
   // Flat hit points added by every regeneration step; saved with the hero.
   std::int32_t healthRegeneration = 1;
-  // Kept by hit resolution once looked up.
+  // The Mage's skills, kept by its hit hooks once looked up.
   engine::Ref<ElementalMasterySkill> elementalMasterSkill;
   engine::Ref<FasterRefreshSkill> fasterRefreshSkill;
   engine::Ref<PlayerCharacter> player;
@@ -63,14 +83,10 @@ class Health : public RPGVital {
   // Resolves one incoming hit on this vital: block, dodge, weakness and resistance, armour, skill
   // and item effects, critical hits, the enemy power level, caps, the damage itself, the
   // attacker's rewards, the kill, the events and the target's passive reactions.
-  AttackResult ReceiveDamage(engine::Transform* sourceTransform, CustomCharacter* sourceCharacter,
-                             CustomCharacter* targetCharacter, std::int32_t amount, bool canCrit,
-                             std::int32_t critBonus, bool canAvoid, bool canBlock, bool isRanged,
-                             AttackDamageType damageType, AttackType attackType, const CustomAttack* attack);
-  // The same with the attacker's transform as the source of the hit.
-  AttackResult ReceiveDamage(CustomCharacter* sourceCharacter, CustomCharacter* targetCharacter, std::int32_t amount,
-                             bool canCrit, std::int32_t critBonus, bool canAvoid, bool canBlock, bool isRanged,
-                             AttackDamageType damageType, AttackType attackType, const CustomAttack* attack);
+  // The source transform (may be none) is only read by the facing test of a block.
+  AttackResult ReceiveDamage(engine::Transform* sourceTransform, const DamageRequest& request);
+  // The same with the attacker's transform as the source of the hit, none without a present attacker.
+  AttackResult ReceiveDamage(const DamageRequest& request);
 };
 
 }  // namespace game

@@ -5,7 +5,6 @@
 #include "characters/CharacterManager.h"
 #include "characters/CharacterModel.h"
 #include "characters/PlayerCharacter.h"
-#include "combat/MageCharacter.h"
 #include "engine/core/Log.h"
 #include "foundation/AudioManager.h"
 #include "items/PlayerEquipment.h"
@@ -58,8 +57,10 @@ void PlayerStats::ConfigureStats() {
         IntelligenceStat()->AddModifierBaseAdd(static_cast<float>(permanentIntelligenceElixirBonus));
 
   // A Mage's wand follows Intelligence; every other hero's ranged damage follows Dexterity.
-  RPGAttribute* rangedSource = dynamic_cast<MageCharacter*>(player.Get()) ? static_cast<RPGAttribute*>(IntelligenceStat())
-                                                                          : static_cast<RPGAttribute*>(DexterityStat());
+  const PlayerCharacter* hero = player.Get();
+  RPGAttribute* rangedSource = hero && hero->RangedDamageFollowsIntelligence()
+                                   ? static_cast<RPGAttribute*>(IntelligenceStat())
+                                   : static_cast<RPGAttribute*>(DexterityStat());
   auto link = [](RPGAttribute* target, RPGStat* source, float ratio) {
     target->AddLinker(std::make_shared<RPGStatLinkerBasic>(source, ratio));
   };

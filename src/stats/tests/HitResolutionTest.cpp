@@ -145,9 +145,17 @@ void RunHit(const HitRow& row) {
                         row.attackType == AttackType::RANGED_SPELL_PENETRATION ||
                         row.attackType == AttackType::RANGED_PROJECTILE || row.attackType == AttackType::DAMAGE_OVER_TIME;
 
-  const AttackResult result =
-      health->ReceiveDamage(attacker, target, row.amount, row.canCrit, row.critBonus, row.canAvoid, row.canBlock,
-                            isRanged, row.damageType, row.attackType, arena.attack.get());
+  const AttackResult result = health->ReceiveDamage({.sourceCharacter = attacker,
+                                                     .targetCharacter = target,
+                                                     .amount = row.amount,
+                                                     .canCrit = row.canCrit,
+                                                     .critBonus = row.critBonus,
+                                                     .canAvoid = row.canAvoid,
+                                                     .canBlock = row.canBlock,
+                                                     .isRanged = isRanged,
+                                                     .damageType = row.damageType,
+                                                     .attackType = row.attackType,
+                                                     .attack = arena.attack.get()});
 
   EXPECT_EQ(static_cast<int>(result), static_cast<int>(row.result));
   if (row.targetHealth >= 0) {
@@ -298,6 +306,24 @@ const HitRow kHits[] = {
        a.hero->transform().SetEulerAngles({0.0f, 90.0f, 0.0f});
      },
      .result = AttackResult::BLOCKED, .targetHealth = 1000, .events = {"avoid Block", "performed"}},
+    {.name = "a guard does not cover a blow from behind", .heroClass = HeroClass::Warden, .attacker = Who::Enemy,
+     .target = Who::Hero, .amount = 30, .canBlock = true,
+     .setup = [](Arena& a) {
+       a.GiveAbsorb(50);
+       a.Block(true);
+       a.enemy->transform().SetEulerAngles({0.0f, 270.0f, 0.0f});  // north, as the hero faces
+     },
+     .targetHealth = 70, .events = {"damage 30", "performed"},
+     .check = [](Arena& a) { EXPECT_EQ(a.HeroAbsorb().CurrentAbsorb(), 50); }},
+    {.name = "a Mage's guard covers every side", .heroClass = HeroClass::Mage, .attacker = Who::Enemy,
+     .target = Who::Hero, .amount = 30, .canBlock = true,
+     .setup = [](Arena& a) {
+       a.GiveAbsorb(50);
+       a.Block(true);
+       a.enemy->transform().SetEulerAngles({0.0f, 270.0f, 0.0f});
+     },
+     .result = AttackResult::BLOCKED, .targetHealth = 100, .events = {"avoid Block", "performed"},
+     .check = [](Arena& a) { EXPECT_EQ(a.HeroAbsorb().CurrentAbsorb(), 20); }},
 
     // ---- Dodge ----
     {.name = "a dodge", .heroClass = HeroClass::Warden, .attacker = Who::Enemy, .target = Who::Hero, .amount = 30,
@@ -334,6 +360,20 @@ const HitRow kHits[] = {
      },
      .rolls = {{32, true}}, .result = AttackResult::CRITICAL_HIT, .targetHealth = 940,
      .events = {"damage 60 x1.500/1.5", "performed"}},
+    {.name = "faster refresh cuts the cooldown of the Mage skill behind a critical hit", .heroClass = HeroClass::Mage,
+     .attacker = Who::Hero, .target = Who::Enemy, .amount = 40, .canCrit = true, .critBonus = 100,
+     .setup = [](Arena& a) {
+       a.scene.AddSkill<FasterRefreshSkill>(*a.hero, Skill::MAGE__FASTER_REFRESH, 5);  // 42 %
+       auto& fireball = a.scene.AddSkill<CustomSkill>(*a.hero, Skill::MAGE__FIREBALL, 1);
+       fireball.cooldown = 10.0f;
+       fireball.reloadingInProgress = true;
+       a.UseAttack(a.hero, Skill::MAGE__FIREBALL);
+     },
+     .rolls = {{75, true}, {27, false}}, .result = AttackResult::CRITICAL_HIT, .targetHealth = 940,
+     .events = {"damage 60 x1.500/1.5", "performed"},
+     .check = [](Arena& a) {
+       EXPECT_FLOAT_EQ(a.hero->skills->GetSkill(Skill::MAGE__FIREBALL)->elapsedCooldownTime, 4.2f);
+     }},
 
     // ---- Attacker bonuses ----
     {.name = "the enemy power level raises enemy damage", .heroClass = HeroClass::Warden, .attacker = Who::Enemy,
@@ -453,6 +493,18 @@ const HitRow kHits[] = {
      .rolls = {{75, true}, {27, false}}, .result = AttackResult::CRITICAL_HIT, .targetHealth = 940,
      .events = {"damage 60 x1.500/1.5", "performed"},
      .check = [](Arena& a) { EXPECT_EQ(a.hero->Stats()->EnergyStat()->CurrentEnergy(), 20); }},
+    {.name = "energy boost after a landed Mage basic attack", .heroClass = HeroClass::Mage, .attacker = Who::Hero,
+     .target = Who::Enemy, .amount = 40,
+     .setup = [](Arena& a) {
+       a.scene.AddSkill<EnergyBoostSkill>(*a.hero, Skill::MAGE__ENERGY_BOOST, 5, 4.0f);  // 15 %, +80 %
+       a.UseAttack(a.hero, Skill::BASIC_ATTACK);
+     },
+     .rolls = {{15, true}}, .targetHealth = 960, .events = {"damage 40", "performed"},
+     .check = [](Arena& a) {
+       const auto* buff = a.hero->GetBuff<EnergyRegenerationBuff>();
+       ASSERT_NE(buff, nullptr);
+       EXPECT_EQ(buff->energyRegenerationBonusPercentage, 80);
+     }},
 
     // ---- Reactions of the target ----
     {.name = "retaliation strikes back from the incoming amount even after a dodge", .heroClass = HeroClass::Warden,
@@ -470,6 +522,10 @@ const HitRow kHits[] = {
        std::make_shared<RetaliationDurationBuff>(a.hero, &skill)->ApplyEffect();
      },
      .targetHealth = 70, .attackerHealth = 1000, .events = {"damage 30", "performed"}},
+    {.name = "retaliation of a hero without the skill returns the whole amount", .heroClass = HeroClass::Ranger,
+     .attacker = Who::Enemy, .target = Who::Hero, .amount = 30,
+     .setup = [](Arena& a) { std::make_shared<RetaliationDurationBuff>(a.hero, nullptr)->ApplyEffect(); },
+     .targetHealth = 70, .attackerHealth = 970, .events = {"damage 30", "performed"}},
     {.name = "spiky fur in werewolf form, less the power-level reduction", .heroClass = HeroClass::Ranger,
      .attacker = Who::Enemy, .target = Who::Hero, .amount = 40,
      .setup = [](Arena& a) {
@@ -506,6 +562,29 @@ INSTANTIATE_TEST_SUITE_P(Hits, HitTable, ::testing::ValuesIn(kHits), [](const ::
   for (const char* c = info.param.name; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
   return name;
 });
+
+// A table row cannot tell a chance of 30 from one of 15; a seed whose third draw lies between can.
+TEST(HitResolution, ACriticalHitDoublesTheEnergyBoostChance) {
+  Arena arena(HeroClass::Mage);
+  arena.scene.AddSkill<EnergyBoostSkill>(*arena.hero, Skill::MAGE__ENERGY_BOOST, 5, 4.0f);  // 15 %
+  arena.UseAttack(arena.hero, Skill::BASIC_ATTACK);
+  // A first-tier critical hit (75 passes, 27 fails), then the boost roll.
+  auto boosts = [](int seed, int chance) {
+    Probability::rnd().SetSeed(seed);
+    return Probability::Roll(75) && !Probability::Roll(27) && Probability::Roll(chance);
+  };
+  int seed = 1;
+  while (seed < 1000000 && (!boosts(seed, 30) || boosts(seed, 15))) ++seed;
+  ASSERT_LT(seed, 1000000) << "no seed gives the wanted draws";
+  Probability::rnd().SetSeed(seed);
+
+  // A physical melee blow unless the request says otherwise.
+  EXPECT_EQ(arena.HealthOf(Who::Enemy).ReceiveDamage(
+                {.sourceCharacter = arena.hero, .targetCharacter = arena.enemy, .amount = 40, .canCrit = true,
+                 .critBonus = 100}),
+            AttackResult::CRITICAL_HIT);
+  EXPECT_NE(arena.hero->GetBuff<EnergyRegenerationBuff>(), nullptr);
+}
 
 }  // namespace
 }  // namespace game

@@ -1,0 +1,74 @@
+#include "combat/MageCharacter.h"
+
+#include <memory>
+
+#include "characters/CustomController.h"
+#include "combat/AttackUtils.h"
+#include "combat/CustomAttack.h"
+#include "combat/CustomEffect.h"
+#include "foundation/EnumUtils.h"
+#include "foundation/Probability.h"
+#include "stats/Hit.h"
+#include "stats/RPGConst.h"
+
+namespace game {
+
+namespace {
+
+// The skills are looked up once and kept on the struck health vital.
+ElementalMasterySkill* MasteryOf(const MageCharacter& mage, Health& health) {
+  if (!health.elementalMasterSkill && mage.Skills())
+    health.elementalMasterSkill = mage.Skills()->ElementalMasterySkill();
+  return health.elementalMasterSkill.Get();
+}
+
+FasterRefreshSkill* RefreshOf(const MageCharacter& mage, Health& health) {
+  if (!health.fasterRefreshSkill && mage.Skills()) health.fasterRefreshSkill = mage.Skills()->FasterRefreshSkill();
+  return health.fasterRefreshSkill.Get();
+}
+
+}  // namespace
+
+float MageCharacter::ElementalBonusOfHitDealt(Hit& hit) {
+  const ElementalMasterySkill* mastery = MasteryOf(*this, hit.health);
+  return mastery && mastery->IsLearned() ? mastery->BonusDamageModifier() : 0.0f;
+}
+
+// Faster refresh: the Mage skill behind a critical hit cools down sooner.
+void MageCharacter::OnCriticalHitDealt(Hit& hit) {
+  const CustomAttack* used = usedAttack.get();
+  if (!used || !EnumUtils::IsMageSkill(used->skill)) return;
+  const FasterRefreshSkill* refresh = RefreshOf(*this, hit.health);
+  if (refresh && refresh->IsLearned() && Skills())
+    if (CustomSkill* skill = Skills()->GetSkill(used->skill))
+      skill->LowerCooldownByPercent(static_cast<float>(refresh->LowerCooldownPercentage()));
+}
+
+// Energy boost: a landed basic attack may renew the energy regeneration buff, twice as likely
+// when critical.
+void MageCharacter::RewardHitDealt(Hit& hit) {
+  if (!hit.SourceUses(Skill::BASIC_ATTACK) || !Skills()) return;
+  const EnergyBoostSkill* boost = Skills()->EnergyBoostSkill();
+  if (!boost || !boost->IsLearned()) return;
+  const std::int32_t chance = boost->ApplyPercentChance() * (hit.Critical() ? 2 : 1);
+  if (!Probability::Roll(chance)) return;
+  if (EnergyRegenerationBuff* previous = GetBuff<EnergyRegenerationBuff>()) previous->Remove();
+  std::make_shared<EnergyRegenerationBuff>(this, boost->EnergyRegenerationBonusPercentage(), boost->duration)
+      ->ApplyEffect();
+}
+
+// Frost armour: the attacker of a physical hit that landed on a Mage who is not frozen may freeze.
+void MageCharacter::OnHitTaken(Hit& hit) {
+  const FrostArmorSkill* frost = Skills() ? Skills()->FrostArmorSkill() : nullptr;
+  CustomCharacter* attacker = hit.sourceCharacter;
+  if (frost && AttackUtils::Hit(hit.result) && engine::IsAlive(attacker) && attacker->isAlive &&
+      IsPhysicalHit(hit.attackType, hit.damageType) && !frozen && frost->unlocked &&
+      Probability::Roll(frost->FreezeChance())) {
+    if (CustomController* controller = attacker->controller.Get()) controller->Play("FROST_EXPLOSION");
+    std::make_shared<FreezeDurationDebuff>(attacker, frost->duration)->ApplyEffect();
+  }
+}
+
+std::int32_t MageCharacter::HealthPerLevel() const { return RPGConst::MAGE_HEALTH_PER_LEVEL; }
+
+}  // namespace game

@@ -1,0 +1,67 @@
+#include "combat/RangerCharacter.h"
+
+#include <string>
+
+#include "enemies/EnemyCharacter.h"
+#include "engine/core/Log.h"
+#include "stats/Hit.h"
+#include "stats/RPGConst.h"
+#include "stats/StatMath.h"
+#include "types/CustomConstants.h"
+
+namespace game {
+
+// Easy prey: a rooted target is easier to hit critically.
+std::int32_t RangerCharacter::CriticalChanceBonusOfHitDealt(const Hit& hit) {
+  if (!hit.targetPresent || !hit.targetCharacter->isAlive || !hit.targetCharacter->rooted || !Skills() ||
+      !Skills()->IsSkillUnlocked(Skill::RANGER__EASY_PREY))
+    return 0;
+  const EasyPreySkill* easyPrey = Skills()->EasyPreySkill();
+  const std::int32_t chance = easyPrey ? easyPrey->PercentChance() : 0;
+  if (CustomConstants::COMBAT_DEBUG_LOGS)
+    engine::Log::Info("EASY_PRAY active! chance bonus: " + std::to_string(chance));
+  return chance;
+}
+
+// Adrenaline rush: a critical power attack returns part of the energy it spent.
+void RangerCharacter::RewardHitDealt(Hit& hit) {
+  const std::int32_t energyUsed = hit.SourceEnergyUsed();
+  if (!hit.Critical() || energyUsed < 1 || !Skills()) return;
+  const AdrenalineRushSkill* rush = Skills()->AdrenalineRushSkill();
+  if (!rush || !rush->IsLearned()) return;
+  if (Energy* energy = Stats() ? Stats()->EnergyStat() : nullptr)
+    energy->RegainEnergy(
+        TruncToInt(static_cast<float>(rush->EnergyRegainedPercentage()) / 100.0f * static_cast<float>(energyUsed)));
+}
+
+// Spiky fur in werewolf form returns part of the incoming amount.
+void RangerCharacter::OnHitTaken(Hit& hit) {
+  if (!transformed || !Skills()) return;
+  const SpikyFurSkill* fur = Skills()->SpikyFurSkill();
+  if (!fur || !fur->IsLearned()) return;
+  float x = fur->DamageModifier() * static_cast<float>(hit.amount);
+  if (hit.sourceEnemy)
+    x = static_cast<float>(
+        fur->LimitDamageAsPercentageOfMaxHp(TruncToInt(hit.ReducedForPowerLevel(x)), hit.sourceCharacter));
+  hit.ReturnDamage(this, x);
+}
+
+// The wolf's spiky fur: no power-level reduction, and struck in the attacker's own name.
+void RangerCharacter::OnWolfHitTaken(Hit& hit) {
+  const SpikyFurSkill* fur = Skills() ? Skills()->SpikyFurSkill() : nullptr;
+  if (!fur || !fur->IsLearned()) return;
+  float x = fur->DamageModifier() * static_cast<float>(hit.amount);
+  if (hit.sourceEnemy) x = static_cast<float>(fur->LimitDamageAsPercentageOfMaxHp(TruncToInt(x), hit.sourceCharacter));
+  hit.ReturnDamage(hit.sourceCharacter, x);
+}
+
+std::int32_t RangerCharacter::HealthPerLevel() const { return RPGConst::RANGER_HEALTH_PER_LEVEL; }
+
+// Combat recovery lets the Ranger regenerate in combat too, with a bonus of its own.
+std::optional<std::int32_t> RangerCharacter::CombatHealthRegeneration() {
+  CombatRecoverySkill* recovery = Skills() ? Skills()->CombatRecoverySkill() : nullptr;
+  if (!recovery || !recovery->IsLearned()) return std::nullopt;
+  return recovery->HitPointRegeneration();
+}
+
+}  // namespace game
