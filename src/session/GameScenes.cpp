@@ -28,6 +28,7 @@
 #include "session/GameManager.h"
 #include "stats/PlayerStats.h"
 #include "ui/framework/UINavigationManager.h"
+#include "ui/frontend/LocalizationSettings.h"
 #include "ui/screens/GuiManager.h"
 #include "world/QuestManager.h"
 #include "world/TipManager.h"
@@ -83,6 +84,8 @@ PlayerCharacter& AddHero(engine::SceneObject& object) {
 }
 
 void BuildMenu() {
+  // First, so that its phrase table is loaded before the other start-ups of the first frame.
+  if (!LocalizationSettings::IsInstanceSet()) LocalizationSettings::CreateForPhraseTables(engine::Runtime::Current());
   AddManagerOnce<GameData>("GameData");
   if (!platform::HasNetworkReachability()) {
     engine::SceneObject& verifier = engine::Runtime::Current().CreateObject("NetworkReachabilityVerifier");
