@@ -14,6 +14,7 @@ namespace {
 
 struct State {
   bool loaded = false;
+  bool fileFound = false;
   std::string file;
   std::map<std::string, std::string> fromFile;
   std::map<std::string, std::string> overrides;
@@ -35,12 +36,13 @@ void Load() {
   State& s = S();
   if (s.loaded) return;
   s.loaded = true;
-  std::string path = s.file.empty() ? BuildSettings::DefaultFilePath() : s.file;
+  const std::string path = BuildSettings::FilePath();
   std::ifstream in(path);
   if (!in) {
     engine::Log::Warning("Build settings file not found: " + path);
     return;
   }
+  s.fileFound = true;
   std::string line;
   while (std::getline(in, line)) {
     std::string t = Trim(line);
@@ -62,15 +64,39 @@ std::string BuildSettings::DefaultFilePath() {
   return base + "/settings/build.settings";
 }
 
+std::string BuildSettings::FilePath() {
+  const State& s = S();
+  return s.file.empty() ? DefaultFilePath() : s.file;
+}
+
+bool BuildSettings::FileFound() {
+  Load();
+  return S().fileFound;
+}
+
+std::string BuildSettings::EnvironmentName(const std::string& name) {
+  std::string env = "DUNGEON_" + name;
+  std::transform(env.begin(), env.end(), env.begin(), [](unsigned char c) { return std::toupper(c); });
+  return env;
+}
+
 std::optional<std::string> BuildSettings::Get(const std::string& name) {
   State& s = S();
   if (auto it = s.overrides.find(name); it != s.overrides.end()) return it->second;
-  std::string env = "DUNGEON_" + name;
-  std::transform(env.begin(), env.end(), env.begin(), [](unsigned char c) { return std::toupper(c); });
-  if (const char* v = std::getenv(env.c_str()); v && *v) return std::string(v);
+  if (const char* v = std::getenv(EnvironmentName(name).c_str()); v && *v) return std::string(v);
   Load();
   if (auto it = s.fromFile.find(name); it != s.fromFile.end()) return it->second;
   return std::nullopt;
+}
+
+std::string BuildSettings::SourceOf(const std::string& name) {
+  State& s = S();
+  if (s.overrides.contains(name)) return "an override";
+  const std::string env = EnvironmentName(name);
+  if (const char* v = std::getenv(env.c_str()); v && *v) return "the environment variable " + env;
+  Load();
+  if (s.fromFile.contains(name)) return FilePath();
+  return {};
 }
 
 std::string BuildSettings::GetOr(const std::string& name, const std::string& fallback) {
@@ -86,6 +112,7 @@ void BuildSettings::UseFile(const std::string& path) {
   State& s = S();
   s.file = path;
   s.loaded = false;
+  s.fileFound = false;
   s.fromFile.clear();
 }
 

@@ -21,6 +21,15 @@ class BuildSettings {
 
   // Where the build's settings file is: under the application data path.
   static std::string DefaultFilePath();
+  // The file settings are read from (the one UseFile named, else the default), and whether it
+  // could be read.
+  static std::string FilePath();
+  static bool FileFound();
+  // The environment variable that overrides a setting: DUNGEON_ and the name in upper case.
+  static std::string EnvironmentName(const std::string& name);
+  // Where the value of a setting comes from, for messages: "the environment variable DUNGEON_X",
+  // the settings file's path, or "an override"; empty when it is set nowhere.
+  static std::string SourceOf(const std::string& name);
 };
 
 }  // namespace game

@@ -8,6 +8,8 @@
 // kPhraseFolder + "/" + language + ".txt" (the English one is "localization/English.txt").
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "foundation/TomeLocalization.h"
@@ -33,6 +35,15 @@ class TomeLocalizationLoader : public engine::Component {
   // The text of a source file under the data folder (a byte-order mark skipped); none when the
   // file is missing or cannot be read.
   static std::optional<std::string> ReadSource(const std::string& relativePath);
+
+  // ---- Shared by the loaders of this family ----
+  // The target; when none, the first enabled store; when there is none either, a new store on a
+  // new scene object "TomeLocalization". The reference is set to what was found or made.
+  static TomeLocalization& ResolveTarget(engine::Ref<TomeLocalization>& target);
+  // The lines of a source: split at carriage returns and line feeds, empty pieces dropped.
+  static std::vector<std::string_view> SplitLines(std::string_view text);
+  // Every occurrence of the line-break marker becomes a line break (nothing for an empty marker).
+  static std::string WithLineBreaks(const std::string& text, const std::string& newLine);
 
  protected:
   void Start() override;

@@ -12,6 +12,8 @@
 #include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 #include "ui/framework/UINavigationManager.h"
+#include "ui/frontend/DeveloperInfoDialog.h"
+#include "ui/frontend/NewUpdateAvailableDialog.h"
 
 namespace game {
 
@@ -52,8 +54,8 @@ void ApplicationManager::Awake() {
 }
 
 void ApplicationManager::Start() {
-  if (newUpdateDialog) newUpdateDialog->SetActive(false);
-  if (developerInfoDialog) developerInfoDialog->SetActive(false);
+  if (newUpdateDialog) newUpdateDialog->sceneObject().SetActive(false);
+  if (developerInfoDialog) developerInfoDialog->sceneObject().SetActive(false);
   // The engine analytics switch: the editor field in the editor, the stored opt-in elsewhere
   // (applied by the analytics privacy settings once that service is bound).
   engine::Runtime& rt = engine::Runtime::Current();
@@ -155,9 +157,8 @@ engine::Routine ApplicationManager::CheckNewUpdateAvailable() {
     if (++waited > 20) break;
   }
   if (!(remoteConfigManager && remoteConfigManager->initialized)) co_return;
-  // The dialogs themselves join with the front end; the requests are counted.
-  if (CustomPlatformUtils::IsMobile() && newUpdateDialog) ++updateDialogRequests;
-  if (developerInfoDialog) ++developerInfoDialogRequests;
+  if (CustomPlatformUtils::IsMobile() && newUpdateDialog) newUpdateDialog->ShowDialogIfRequired();
+  if (developerInfoDialog) developerInfoDialog->ShowDialogIfRequired();
 }
 
 void ApplicationManager::ExitGame() {

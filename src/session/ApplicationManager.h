@@ -25,8 +25,8 @@ class ApplicationManager : public engine::Component {
   bool editorAnalyticsEnabled = false;
   // Dialogs and buttons set in the editor; unset ones are skipped.
   engine::Ref<engine::SceneObject> exitDialog;
-  engine::Ref<engine::SceneObject> newUpdateDialog;
-  engine::Ref<engine::SceneObject> developerInfoDialog;
+  engine::Ref<NewUpdateAvailableDialog> newUpdateDialog;
+  engine::Ref<DeveloperInfoDialog> developerInfoDialog;
   engine::Ref<engine::SceneObject> cloudSaveRecoverDialog, obbNotLoadedDialog, obbNotLoadedRestartDialog,
       settingsDialog, actionMappingDialog, creditsDialog, localizationDialog, privacyPolicyDialog, feedbackDialog,
       leaderboardAndroidTutorialDialog, season2FirstVisitDialog, crossPromoDialog;
@@ -39,10 +39,6 @@ class ApplicationManager : public engine::Component {
   void InitTime();
   engine::Routine CheckNewUpdateAvailable();
   void ExitGame();
-
-  // Visible for tests: the number of update / developer dialogs the check asked to show.
-  int updateDialogRequests = 0;
-  int developerInfoDialogRequests = 0;
 
  protected:
   void Awake() override;

@@ -11,30 +11,49 @@
 namespace game {
 namespace {
 
-Bytes HexSetting(const std::string& name, std::size_t size) {
+// The messages name the setting and where its value came from, never the value: these are secrets.
+[[noreturn]] void RefuseSetting(const std::string& name, const std::string& problem) {
+  const std::string source = BuildSettings::SourceOf(name);
+  throw CipherSettingError(name, "build setting \"" + name + "\" " + problem + " (set in " + source + ")");
+}
+
+std::string RequiredSetting(const std::string& name) {
   auto text = BuildSettings::Get(name);
-  if (!text || text->size() != size * 2)
-    throw std::runtime_error("build setting \"" + name + "\" is missing or has the wrong length");
+  if (text) return *text;
+  const std::string file = BuildSettings::FilePath();
+  throw CipherSettingError(name, "build setting \"" + name + "\" is missing: set it in " + file +
+                                     (BuildSettings::FileFound() ? "" : " (not found)") + " or in the environment variable " +
+                                     BuildSettings::EnvironmentName(name));
+}
+
+Bytes HexSetting(const std::string& name, std::size_t size) {
+  const std::string text = RequiredSetting(name);
+  const std::string digits = std::to_string(size * 2) + " hexadecimal digits";
+  if (text.size() != size * 2) RefuseSetting(name, "must be " + digits + " long");
+  auto digit = [&](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    RefuseSetting(name, "must be " + digits + " and holds another character");
+  };
   Bytes out(size);
-  for (std::size_t i = 0; i < size; ++i) {
-    auto digit = [&](char c) -> int {
-      if (c >= '0' && c <= '9') return c - '0';
-      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-      throw std::runtime_error("build setting \"" + name + "\" is not hexadecimal");
-    };
-    out[i] = static_cast<std::uint8_t>(digit((*text)[2 * i]) * 16 + digit((*text)[2 * i + 1]));
-  }
+  for (std::size_t i = 0; i < size; ++i)
+    out[i] = static_cast<std::uint8_t>(digit(text[2 * i]) * 16 + digit(text[2 * i + 1]));
   return out;
 }
 
 int ShiftSetting() {
-  auto text = BuildSettings::Get("pref_shift");
-  if (!text) throw std::runtime_error("build setting \"pref_shift\" is missing");
+  const std::string name = "pref_shift";
+  const std::string text = RequiredSetting(name);
+  const char* range = "must be a whole number from -65535 to 65535 other than 0";
   std::size_t used = 0;
-  int value = std::stoi(*text, &used);
-  if (used != text->size() || value == 0 || value < -65535 || value > 65535)
-    throw std::runtime_error("build setting \"pref_shift\" is out of range");
+  int value = 0;
+  try {
+    value = std::stoi(text, &used);
+  } catch (const std::logic_error&) {  // not a number, or beyond int
+    RefuseSetting(name, range);
+  }
+  if (used != text.size() || value == 0 || value < -65535 || value > 65535) RefuseSetting(name, range);
   return value;
 }
 
@@ -51,6 +70,12 @@ bool IsBlank(const std::u16string& s) { return std::all_of(s.begin(), s.end(), I
 
 EncryptionUtils::EncryptionUtils()
     : EncryptionUtils(HexSetting("save_cipher_key", 32), HexSetting("save_cipher_vector", 16), ShiftSetting()) {}
+
+void EncryptionUtils::CheckSettings() {
+  HexSetting("save_cipher_key", 32);
+  HexSetting("save_cipher_vector", 16);
+  ShiftSetting();
+}
 
 EncryptionUtils::EncryptionUtils(const Bytes& key, const Bytes& vector, int shift)
     : cipher_(std::make_unique<engine::Aes256Cbc>(key, vector)), qfk(shift) {}

@@ -36,10 +36,25 @@ class DigitTextError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A cipher setting that is missing or malformed. The message names the setting and where its
+// value came from, never the value.
+class CipherSettingError : public std::runtime_error {
+ public:
+  CipherSettingError(std::string setting, const std::string& message)
+      : std::runtime_error(message), setting_(std::move(setting)) {}
+  const std::string& Setting() const { return setting_; }
+
+ private:
+  std::string setting_;
+};
+
 class EncryptionUtils {
  public:
-  // Reads key, vector and shift from the build settings; throws when they are missing or malformed.
+  // Reads key, vector and shift from the build settings; raises CipherSettingError when one is
+  // missing or malformed.
   EncryptionUtils();
+  // Reads the three settings as the constructor does (the app asks before anything is written).
+  static void CheckSettings();
   EncryptionUtils(const Bytes& key, const Bytes& vector, int shift);
 
   Bytes Encrypt(const std::string& textValue) const { return EncryptOld(textValue); }

@@ -25,6 +25,7 @@
 #include "platform/input/ControllerType.h"
 #include "records/IPlayerData.h"
 #include "session/ISharedData.h"
+#include "session/SaveIoWorker.h"
 
 namespace game {
 
@@ -38,6 +39,15 @@ enum class SafeAreaLocation { NONE = 0, LEFT = 1, RIGHT = 2, BOTH = 3 };
 class NewerSaveVersionError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// What became of a save request that was not skipped as unchanged: refused before anything was
+// handed to the writer (with the reason), queued (the writer's request, to poll), or written
+// synchronously (neither).
+struct SaveOutcome {
+  std::string reason;  // the save reason ("LEVEL_COMPLETED")
+  std::optional<std::string> refusal;
+  SaveIoWorker::RequestState commit;
 };
 
 class GameData : public Singleton<GameData> {
@@ -112,6 +122,8 @@ class GameData : public Singleton<GameData> {
   // The stored text of the last save written; a save of the same text may be skipped. None or
   // empty never matches.
   std::optional<std::string> lastSaveHash = std::string();
+  // The last save request that was not skipped; none before the first.
+  std::optional<SaveOutcome> lastSaveOutcome;
 
  private:
   EncryptionUtils* encryptionUtils = nullptr;

@@ -24,6 +24,7 @@ bool EqualsIgnoreCaseInvariant(std::string_view a, std::string_view b) {
 
 void GameData::SavePlayerData(std::shared_ptr<IPlayerData> record, bool saveToCloud, bool saveToBackup,
                               const std::string& reason) {
+  SaveOutcome outcome{reason, std::nullopt, nullptr};
   try {
     if (!record) throw std::invalid_argument("no player record to save");
     std::string name = record->GetPlayerName().value_or("");
@@ -41,13 +42,20 @@ void GameData::SavePlayerData(std::shared_ptr<IPlayerData> record, bool saveToCl
         blankName || engine::Text::IsNullOrWhiteSpace(std::string_view(name)) ? std::vector<std::string>{}
                                                                               : GetCurrentSaves(name);
     GameSave save(record);
-    if (save.SaveFile(saveToCloud, saveToBackup, reason)) {
+    const bool written = save.SaveFile(saveToCloud, saveToBackup, reason);
+    outcome.commit = save.mainSaveRequestState;
+    outcome.refusal = save.saveRefusal;
+    if (written) {
       LoadFromJson(currentPlayerDataVersion, save.jsonContent);  // the new JSON must read back
       save.ScheduleDeleteOlderSavesAfterCommit(currentSaves);
+    } else if (!save.saveRefusal) {
+      return;  // unchanged since the last save: its outcome stands
     }
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("GameData.SavePlayerData failed: ") + e.what());
+    outcome.refusal = std::string("GameData.SavePlayerData failed: ") + e.what();
   }
+  lastSaveOutcome = std::move(outcome);
 }
 
 std::vector<std::string> GameData::GetCurrentSaves(const std::string& name) {

@@ -72,6 +72,8 @@ class GameSave {
   EncryptionUtils* encryptionUtils = nullptr;
   SaveIoWorker::RequestState mainSaveRequestState;
   bool syncCommitConfirmed = false;
+  // Why the last SaveFile wrote nothing; none after a write and after an unchanged-content skip.
+  std::optional<std::string> saveRefusal;
   std::int32_t dataVersionToUse = 0;
 
   // For saving: names the file after the record and encodes its indented JSON.

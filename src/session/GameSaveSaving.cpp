@@ -68,6 +68,12 @@ bool GameSave::TryConsumeSaveIoFailures(const std::string& prefix) {
 bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, const std::string& saveReason) {
   mainSaveRequestState = nullptr;
   syncCommitConfirmed = false;
+  saveRefusal.reset();
+  auto refuse = [this](const std::string& message) {
+    engine::Log::Error(message);
+    saveRefusal = message;
+    return false;
+  };
   bool localCommitConfirmed = false;
   GameData* gameData = GameData::IsInstanceSet() ? &GameData::Instance() : nullptr;
   try {
@@ -90,19 +96,16 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, const std::string& 
     }
 
     if (CustomUtils::IsByteContentCorrupted(jsonContent)) {
-      engine::Log::Error("Saving to data failed! The content was empty or corrupted!");
-      return false;
+      return refuse("Saving to data failed! The content was empty or corrupted!");
     }
     if (CustomUtils::IsByteContentCorrupted(encryptedFileContent)) {
       encryptedFileContent = EncryptData(dataVersion);
       if (CustomUtils::IsByteContentCorrupted(encryptedFileContent)) {
-        engine::Log::Error("Saving to data failed! Encrypted file content was empty or corrupted!");
-        return false;
+        return refuse("Saving to data failed! Encrypted file content was empty or corrupted!");
       }
     }
     if (filePath.empty()) {
-      engine::Log::Error("Save File path is null or empty.");
-      return false;
+      return refuse("Save File path is null or empty.");
     }
     engine::Log::Info("Saving game to: " + filePath);
     engine::Log::Info("Data to save size: \n" + std::to_string(engine::Utf8ToUtf16(jsonContent).size()));
@@ -121,8 +124,7 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, const std::string& 
       mainSaveRequestState = SaveIoWorker::EnqueueAtomicTextTracked(filePath, encryptedFileContent,
                                                                     "player-save-" + fileNameWithoutSuffix, true);
       if (!mainSaveRequestState) {
-        engine::Log::Error("Saving to data failed! Could not enqueue local save write.");
-        return false;
+        return refuse("Saving to data failed! Could not enqueue local save write.");
       }
       if (saveToBackup) SaveToBackup();
       const std::int32_t timeoutMs = GetLifecycleFlushTimeoutMs(saveReason);
@@ -161,6 +163,7 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, const std::string& 
   } catch (const std::exception& e) {
     engine::Log::Info("GameSave.SaveFile - Encrypted file content length: " + DescribeSaveContent(encryptedFileContent));
     engine::Log::Error(e.what());
+    saveRefusal = e.what();
     try {
       SetPendingFlush(true);
     } catch (const std::exception&) {

@@ -14,6 +14,7 @@
 #include "dungeon/DungeonCreator.h"
 #include "dungeon/LevelManager.h"
 #include "engine/Engine.h"
+#include "engine/render/ParticleSystem.h"
 #include "foundation/EnumUtils.h"
 #include "items/ItemManager.h"
 #include "items/PlayerEquipment.h"
@@ -28,6 +29,7 @@
 #include "session/GameManager.h"
 #include "stats/PlayerStats.h"
 #include "ui/framework/UINavigationManager.h"
+#include "ui/frontend/LocalizationSettings.h"
 #include "ui/screens/GuiManager.h"
 #include "world/QuestManager.h"
 #include "world/TipManager.h"
@@ -70,6 +72,19 @@ void AddSceneManager() {
     ConfigureSceneTable(*manager);
 }
 
+// The burst around the hero when it gains a level: one shot of a second, its last particles
+// gone half a second later.
+engine::ParticleSystem& AddLevelUpEffect(engine::SceneObject& hero) {
+  engine::SceneObject& object = engine::Runtime::Current().CreateObject("LevelUpEffect");
+  object.transform().SetParent(&hero.transform(), false);
+  engine::ParticleSystem& effect = object.AddComponent<engine::ParticleSystem>();
+  effect.main.loop = false;
+  effect.main.playOnAwake = false;
+  effect.main.duration = 1.0f;
+  effect.main.startLifetime = 0.5f;
+  return effect;
+}
+
 template <class Hero, class Skills>
 PlayerCharacter& AddHero(engine::SceneObject& object) {
   Hero& hero = object.AddComponent<Hero>();
@@ -78,11 +93,15 @@ PlayerCharacter& AddHero(engine::SceneObject& object) {
   hero.equipment = engine::Ref<PlayerEquipment>(&object.AddComponent<PlayerEquipment>());
   hero.skills = engine::Ref<PlayerSkills>(&object.AddComponent<Skills>());
   hero.model = engine::Ref<CharacterModel>(&object.AddComponent<PlayerModel>());
-  hero.stats = engine::Ref<CharacterStats>(&object.AddComponent<PlayerStats>());
+  PlayerStats& stats = object.AddComponent<PlayerStats>();
+  hero.stats = engine::Ref<CharacterStats>(&stats);
+  stats.levelUpEffect = &AddLevelUpEffect(object);
   return hero;
 }
 
 void BuildMenu() {
+  // First, so that its phrase table is loaded before the other start-ups of the first frame.
+  if (!LocalizationSettings::IsInstanceSet()) LocalizationSettings::CreateForPhraseTables(engine::Runtime::Current());
   AddManagerOnce<GameData>("GameData");
   if (!platform::HasNetworkReachability()) {
     engine::SceneObject& verifier = engine::Runtime::Current().CreateObject("NetworkReachabilityVerifier");

@@ -7,6 +7,7 @@
 #include "session/CustomSceneManager.h"
 #include "session/GameData.h"
 #include "session/GameManager.h"
+#include "session/SaveIoWorker.h"
 #include "stats/RPGConst.h"
 
 namespace game {
@@ -40,22 +41,40 @@ FloorVisitResult RunFloorVisit(engine::Runtime& runtime, float delta, int maxFra
   return RunFloorVisit(runtime, [&runtime, delta] { runtime.Step(delta); }, maxFrames);
 }
 
-FloorVisitResult RunFloorVisit(engine::Runtime& runtime, const std::function<void()>& frame, int maxFrames) {
+FloorVisitResult RunFloorVisit(engine::Runtime& runtime, const std::function<void()>& frame, int maxFrames,
+                               const std::function<bool()>& stop) {
   FloorVisitResult result;
   CustomSceneManager::LoadScene(CustomScene::GAME_MAIN);
+  auto more = [&] { return result.frames < maxFrames && !(stop && stop()); };
   auto step = [&] {
     frame();
     ++result.frames;
   };
-  while (result.frames < maxFrames && !(GameManager::IsInstanceSet() && GameManager::Instance().levelLoaded)) step();
+  while (more() && !(GameManager::IsInstanceSet() && GameManager::Instance().levelLoaded)) step();
   if (!GameManager::IsInstanceSet() || !GameManager::Instance().levelLoaded) return result;
   result.started = true;
   GameManager::Instance().CompleteLevel();
-  while (result.frames < maxFrames && GameManager::IsInstanceSet()) step();
+  while (more() && GameManager::IsInstanceSet()) step();
   // The manager goes with "GAME_MAIN"; the next scene is built by then.
   result.nextScene = runtime.GetActiveScene().name();
   result.left = !GameManager::IsInstanceSet();
   return result;
+}
+
+std::optional<std::string> LastSaveProblem(int flushTimeoutMs) {
+  const bool idle = SaveIoWorker::Flush(flushTimeoutMs);
+  const std::optional<SaveOutcome> outcome =
+      GameData::IsInstanceSet() ? GameData::Instance().lastSaveOutcome : std::nullopt;
+  if (!outcome) return "the character was never saved";
+  const std::string save = "the save \"" + outcome->reason + "\" ";
+  if (outcome->refusal) return save + "was refused: " + *outcome->refusal;
+  if (!outcome->commit) return std::nullopt;  // written synchronously
+  if (!outcome->commit->Completed())
+    return save + "was not written within " + std::to_string(flushTimeoutMs) + " ms" +
+           (idle ? "" : " (the save writer is still busy)");
+  if (!outcome->commit->Succeeded())
+    return save + "failed: " + outcome->commit->FailureMessage().value_or("unknown failure");
+  return std::nullopt;
 }
 
 }  // namespace game

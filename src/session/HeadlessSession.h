@@ -32,7 +32,14 @@ struct FloorVisitResult {
 // Loads "GAME_MAIN" with the selected character, steps frames of `delta` until play starts,
 // completes the floor and steps until the next scene is active (at most maxFrames in all).
 FloorVisitResult RunFloorVisit(engine::Runtime& runtime, float delta, int maxFrames);
-// The same with the caller's frame step (the app paces frames on the real clock).
-FloorVisitResult RunFloorVisit(engine::Runtime& runtime, const std::function<void()>& step, int maxFrames);
+// The same with the caller's frame step (the app paces frames on the real clock); the visit also
+// ends, unfinished, once `stop` answers true (checked before each frame).
+FloorVisitResult RunFloorVisit(engine::Runtime& runtime, const std::function<void()>& step, int maxFrames,
+                               const std::function<bool()>& stop = {});
+
+// Waits at most flushTimeoutMs for the save writer, then tells why the character's last save
+// request did not reach the disk: refused, failed, not written in time, or never made. None
+// when it was written.
+std::optional<std::string> LastSaveProblem(int flushTimeoutMs);
 
 }  // namespace game

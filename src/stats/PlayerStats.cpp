@@ -207,7 +207,7 @@ void PlayerStats::OnLevelUp(PlayerLevel*, const RPGLevelChangeEventArgs&) {
     if (!data.cheatsEnabled && !data.keepCheatGuiAfterLoad && !data.cheatEquipOnStart && player)
       if (AudioManager* audio = player->audioManager.Get()) audio->Play("LEVEL_UP", &player->transform());
   }
-  ++levelUpEffectPlays_;
+  if (engine::ParticleSystem* effect = levelUpEffect.Get()) effect->Play();
   ScaleStat(RPGStatType::Health, level->Level(), player.Get());
   HealthStat()->SetCurrentValueToMax();
   AbsorbStat()->SetCurrentValueToMax();

@@ -6,6 +6,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "engine/render/ParticleSystem.h"
 #include "stats/CharacterStats.h"
 #include "stats/PlayerLevel.h"
 
@@ -50,8 +51,8 @@ class PlayerStats : public CharacterStats {
   // Run once per level gained, while the level record already holds the new level.
   void OnLevelUp(PlayerLevel* sender, const RPGLevelChangeEventArgs& args);
 
-  // Level-up effects played, counted (the particle effect is an editor asset; visible for testing).
-  int levelUpEffectPlays() const { return levelUpEffectPlays_; }
+  // Played on every level-up (an effect set in the editor, on the hero).
+  engine::Ref<engine::ParticleSystem> levelUpEffect;
 
  protected:
   void Start() override;
@@ -71,7 +72,6 @@ class PlayerStats : public CharacterStats {
   RPGStatModifierPtr permanentDexterityElixirModifier;
   RPGStatModifierPtr permanentVitalityElixirModifier;
   RPGStatModifierPtr permanentIntelligenceElixirModifier;
-  int levelUpEffectPlays_ = 0;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/services/Culture.h"
 #include "engine/services/Files.h"
 #include "engine/ui/Text.h"
+#include "foundation/TomeLocalizationMultiLoader.h"
 #include "foundation/TomeLocalizedBehaviour.h"
 #include "TextsTestWorld.h"
 
@@ -11,6 +12,7 @@ namespace {
 
 using game::TomeLocalization;
 using game::TomeLocalizationLoader;
+using game::TomeLocalizationMultiLoader;
 using texts_test::World;
 
 // A phrase store set up before it is enabled, as the editor would place it.
@@ -339,6 +341,80 @@ TEST(PhraseLookup, OnlyTurkishExactlySwitchesThePercentageOrder) {
     TomeLocalization::CurrentLanguage(language);
     EXPECT_EQ(TomeLocalization::IsLanguageWithSwitchedPercentageOrder(), switched) << language;
   }
+}
+
+TEST(PhraseMultiLoader, EachColumnFillsItsLanguage) {
+  World w;
+  auto& store = Store(w, "Phrases");
+  auto& loader = store.sceneObject().AddComponent<TomeLocalizationMultiLoader>();
+  loader.Target = &store;
+  loader.Source = ReadFixture("phrases-multi-language.txt");
+  int raised = 0;
+  TomeLocalization::OnLocalizationChanged().Add([&] { ++raised; });
+  loader.LoadFromSource();
+  EXPECT_EQ(raised, 1);  // English, the current language, was read
+
+  struct Expect {
+    const char* key;
+    const char* english;
+    const char* german;  // nullptr: no translation
+    const char* turkish;
+  };
+  const Expect expected[] = {
+      {"greeting__hello", "Hello", "Hallo", "Merhaba"},
+      {"two__lines", "one\ntwo", "eins\nzwei", "bir\niki"},
+      {"only__english", "Only English", nullptr, nullptr},
+      {"gap__german", "Gap", nullptr, "Bosluk"},
+      {"spaced", "wide", "weit", "genis"},
+      {"repeated", "second", "zweit", "ikinci"},
+      {"last", "no newline", "kein Zeilenende", "son"},
+  };
+  for (const Expect& e : expected) {
+    const game::TomePhrase& phrase = store.Phrases.at(e.key);
+    const std::pair<const char*, const char*> columns[] = {{"English", e.english}, {"German", e.german},
+                                                           {"Turkish", e.turkish}};
+    for (auto [language, text] : columns) {
+      const auto it = phrase.Translations.find(language);
+      if (text) {
+        ASSERT_NE(it, phrase.Translations.end()) << e.key << " " << language;
+        EXPECT_EQ(it->second.Text, text) << e.key << " " << language;
+      } else {
+        EXPECT_EQ(it, phrase.Translations.end()) << e.key << " " << language;
+      }
+    }
+  }
+  // Comment lines, the title line, lines without separator and a line without a name add nothing.
+  EXPECT_EQ(store.Phrases.size(), std::size(expected));
+  EXPECT_EQ(*store.Languages, (std::vector<std::string>{"English", "German", "Turkish"}));
+  EXPECT_EQ(TomeLocalization::GetTranslationText("greeting__hello"), "Hello");
+  TomeLocalization::CurrentLanguage("Turkish");
+  EXPECT_EQ(TomeLocalization::GetTranslationText("two__lines"), "bir\niki");
+  EXPECT_EQ(TomeLocalization::GetTranslationText("only__english"), "only__english");
+}
+
+TEST(PhraseMultiLoader, ALanguageFilterReadsOneColumnAndLoadsOnStart) {
+  World w;
+  auto& store = Store(w, "Phrases");
+  int raised = 0;
+  TomeLocalization::OnLocalizationChanged().Add([&] { ++raised; });
+  auto& german = w.rt.CreateObject("German").AddComponent<TomeLocalizationMultiLoader>();
+  german.Language = "German";
+  german.Separator = ";";
+  german.Source = "key;English;German\nhello;Hello;Hallo\nbye;Bye;";
+  auto& unknown = w.rt.CreateObject("French").AddComponent<TomeLocalizationMultiLoader>();
+  unknown.Target = &store;
+  unknown.Language = "French";
+  unknown.Source = "key | English\nhello | Hello again";
+  w.rt.Step(0.02f);
+
+  EXPECT_EQ(german.Target.Get(), &store);  // the first enabled store
+  EXPECT_EQ(raised, 0);                    // nothing of English was read
+  EXPECT_EQ(*store.Languages, std::vector<std::string>{"German"});
+  EXPECT_EQ(store.Phrases.size(), 1u);  // "bye" has no German text
+  EXPECT_EQ(store.Phrases.at("hello").Translations.size(), 1u);
+  TomeLocalization::CurrentLanguage("German");
+  EXPECT_EQ(TomeLocalization::GetTranslationText("hello"), "Hallo");
+  EXPECT_EQ(TomeLocalization::GetTranslationText("bye"), "bye");
 }
 
 }  // namespace

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
+#include "online/services/RemoteConfigManager.h"
 #include "platform/services/DeviceFacts.h"
+#include "platform/services/NetworkReachability.h"
 #include "player/InputManager.h"
 #include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
+#include "ui/frontend/DeveloperInfoDialog.h"
+#include "ui/frontend/NewUpdateAvailableDialog.h"
 
 namespace {
 
@@ -114,6 +118,48 @@ TEST(ApplicationManager, PreLaunchDevicesHideMarkedObjects) {
   development.AddComponent<game::EnableOnlyInDevelopment>();
   rt.Step(0.02f);
   EXPECT_EQ(rt.FindByName("cheats"), nullptr);
+}
+
+// Once remote configuration asks for it, the update check calls both dialogs when online (the
+// update dialog on mobile builds, which this one is).
+TEST(ApplicationManager, TheUpdateCheckAsksTheDialogsOnceOnlineAndConfigured) {
+  struct Case {
+    const char* name;
+    platform::NetworkStatus network;
+    bool configured;  // remote configuration initialised
+    int requests;     // of each dialog
+    const char* phase;
+  };
+  const Case cases[] = {
+      {"online", platform::NetworkStatus::Verified, true, 1, "PHASE: IsOnline: true"},
+      {"offline", platform::NetworkStatus::Offline, true, 0, "PHASE: IsOnline: false"},
+      {"never configured", platform::NetworkStatus::Verified, false, 0, "PHASE: IsOnline: true"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Runtime rt;
+    engine::LogCapture log;
+    rt.CreateObject("Reachability").AddComponent<platform::NetworkReachabilityVerifier>().SetStatus(c.network);
+    auto& remote = rt.CreateObject("RemoteConfigManager").AddComponent<game::RemoteConfigManager>();
+    remote.initialized = c.configured;
+    auto& manager = rt.CreateObject("ApplicationManager").AddComponent<ApplicationManager>();
+    auto& update = rt.CreateObject("NewUpdateDialog").AddComponent<game::NewUpdateAvailableDialog>();
+    auto& developer = rt.CreateObject("DeveloperInfoDialog").AddComponent<game::DeveloperInfoDialog>();
+    manager.newUpdateDialog = &update;
+    manager.developerInfoDialog = &developer;
+    manager.remoteConfigManager = &remote;
+    rt.Step(0.02f);
+    EXPECT_FALSE(update.sceneObject().activeSelf());  // hidden until asked
+    EXPECT_FALSE(developer.sceneObject().activeSelf());
+
+    remote.showNewUpdateDialog = true;
+    rt.StepSeconds(3.0f, 0.02f);  // past the 21 waits of 0.1 s for the configuration
+    EXPECT_EQ(update.showRequests, c.requests);
+    EXPECT_EQ(developer.showRequests, c.requests);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, c.phase));
+    EXPECT_EQ(log.Contains(engine::LogLevel::Info, "ShowDialogIfRequired: NewUpdateAvailableDialog"), c.requests == 1);
+    EXPECT_EQ(log.Contains(engine::LogLevel::Info, "ShowDialogIfRequired: DeveloperInfoDialog"), c.requests == 1);
+  }
 }
 
 }  // namespace

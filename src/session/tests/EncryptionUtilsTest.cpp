@@ -111,11 +111,82 @@ TEST(EncryptionUtils, KeyMaterialComesFromTheBuildSettings) {
   BuildSettings::Override("save_cipher_key", std::string(64, 'a'));
   BuildSettings::Override("pref_shift", "0");
   EXPECT_THROW(EncryptionUtils(), std::runtime_error);
+  BuildSettings::Reset();  // later tests of this process read the build's own settings
 }
 
 TEST(EncryptionUtils, TheBuildsOwnSettingsFileIsComplete) {
   BuildSettings::Reset();
   EXPECT_NO_THROW(EncryptionUtils());
+}
+
+// Bad cipher settings are refused with a message that names the setting and where it came from,
+// never the value (a secret).
+class CipherSettings : public ::testing::Test {
+ protected:
+  void SetUp() override { BuildSettings::Reset(); }
+  void TearDown() override {
+    unsetenv("DUNGEON_PREF_SHIFT");
+    BuildSettings::Reset();
+  }
+  // The refusal of the current settings; fails the test when they are accepted.
+  static CipherSettingError Refusal() {
+    try {
+      EncryptionUtils::CheckSettings();
+    } catch (const CipherSettingError& e) {
+      EXPECT_THROW(EncryptionUtils(), CipherSettingError);  // the constructor reads them alike
+      return e;
+    }
+    ADD_FAILURE() << "the settings were accepted";
+    return CipherSettingError("", "");
+  }
+};
+
+TEST_F(CipherSettings, MalformedValuesAreRefusedByName) {
+  struct Case {
+    const char* setting;
+    std::string value;
+  };
+  const Case cases[] = {
+      {"pref_shift", "abc"},
+      {"pref_shift", "12x"},
+      {"pref_shift", "99999"},
+      {"pref_shift", "-70000"},
+      {"pref_shift", "98765432109876"},
+      {"save_cipher_key", "d39e2433298dba64"},
+      {"save_cipher_key", std::string(63, 'a') + "g"},
+      {"save_cipher_key", std::string(66, 'a')},
+      {"save_cipher_vector", "zz158a2ddd04578e7dea4e17dfc26af3"},
+      {"save_cipher_vector", std::string(31, 'b')},
+  };
+  for (const Case& c : cases) {
+    BuildSettings::Reset();
+    BuildSettings::Override(c.setting, c.value);
+    const CipherSettingError e = Refusal();
+    const std::string message = e.what();
+    EXPECT_EQ(e.Setting(), c.setting) << message;
+    EXPECT_NE(message.find(std::string("\"") + c.setting + "\""), std::string::npos) << message;
+    EXPECT_EQ(message.find(c.value), std::string::npos) << message;
+  }
+}
+
+TEST_F(CipherSettings, TheMessageSaysWhereTheValueCameFrom) {
+  setenv("DUNGEON_PREF_SHIFT", "abc", 1);
+  EXPECT_NE(std::string(Refusal().what()).find("the environment variable DUNGEON_PREF_SHIFT"), std::string::npos);
+  unsetenv("DUNGEON_PREF_SHIFT");
+
+  // A settings folder without the file: the first setting is missing, and the message says where
+  // it may be set.
+  BuildSettings::UseFile("/nonexistent/settings/build.settings");
+  const CipherSettingError missing = Refusal();
+  EXPECT_EQ(missing.Setting(), "save_cipher_key");
+  EXPECT_STREQ(missing.what(),
+               "build setting \"save_cipher_key\" is missing: set it in /nonexistent/settings/build.settings (not "
+               "found) or in the environment variable DUNGEON_SAVE_CIPHER_KEY");
+}
+
+TEST_F(CipherSettings, TheBuildsOwnSettingsAreAccepted) {
+  EXPECT_NO_THROW(EncryptionUtils::CheckSettings());
+  EXPECT_TRUE(BuildSettings::FileFound());
 }
 
 TEST(GamePrefKey, KeyTextsAreTheFieldNamesAndDistinct) {

@@ -124,19 +124,27 @@ TEST(PlayerStats, LevelUpsGivePointsMessagesAndHealthGrowth) {
   auto& hero = scene.AddHero<WardenCharacter>();
   scene.rt.Step(0.02f);
   PlayerStats& s = *hero.Stats();
+  auto& effect = hero.sceneObject().AddComponent<engine::ParticleSystem>();  // one shot of 5 + 5 s
+  effect.main.loop = false;
+  effect.Stop();  // it played on awake
+  const int playedBefore = effect.playCount();
+  s.levelUpEffect = &effect;
   s.HealthStat()->SetStatCurrentValue(10);
 
   s.IncreaseExperience(PlayerLevel::GetExpRequiredForLevel(2) + 800 + 1800 + 3200, false);  // 1 -> 5
 
   EXPECT_EQ(s.CurrentLevel(), 5);
   EXPECT_EQ(s.pointsToSpent, 12);
-  EXPECT_EQ(s.levelUpEffectPlays(), 4);
+  EXPECT_EQ(effect.playCount() - playedBefore, 4);
+  EXPECT_TRUE(effect.isPlaying());
   EXPECT_EQ(s.MaxHealth(), 100 + 4 * 10);  // the Warden's 10 per level
   EXPECT_EQ(s.CurrentHealth(), 140);
   messages = static_cast<int>(gui.infoPanel->messages().size());
   EXPECT_EQ(messages, 1);  // each level-up message replaced the one before
   EXPECT_EQ(GamePrefs::LoadInt(GamePrefKey::TOTAL_MAX_CHARACTER_LEVEL, 1), 5);
   EXPECT_EQ(s.StatPointsAtCurrentLevel(), 12);
+  scene.rt.StepSeconds(10.1f, 0.02f);  // the one-shot effect runs out
+  EXPECT_TRUE(effect.isStopped());
 }
 
 TEST(PlayerStats, ResetGivesEveryPointBackAndKeepsElixirs) {

@@ -1,0 +1,126 @@
+#include "apps/dungeon/DungeonOptions.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <sstream>
+
+#include "engine/services/Text.h"
+#include "session/HeadlessSession.h"
+
+namespace dungeon_app {
+namespace {
+
+// The value as typed, in quotes; control characters shown as \xNN so that a message stays one line.
+std::string Quoted(const std::string& value) {
+  std::string out = "\"";
+  for (unsigned char c : value) {
+    if (c < 0x20 || c == 0x7f) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+// Decimal digits only (no sign, no blanks) up to `max`.
+std::optional<std::uint64_t> WholeNumber(const std::string& text, std::uint64_t max) {
+  if (text.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end || value > max) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& defaults) {
+  ParsedOptions parsed;
+  Options& o = parsed.options;
+  o = defaults;
+  std::optional<std::string> className;
+  auto refuse = [&](const std::string& message) {
+    parsed.error = message;
+    return parsed;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& option = args[i];
+    const bool takesValue = option == "--frames" || option == "--data-dir" || option == "--assets" ||
+                            option == "--seed" || option == "--new-character" || option == "--class";
+    if (option == "--headless") {
+      o.headless = true;
+      continue;
+    }
+    if (option == "--help" || option == "-h") {
+      o.help = true;
+      continue;
+    }
+    if (!takesValue) return refuse("unknown option " + Quoted(option));
+    if (i + 1 >= args.size()) return refuse(option + " needs a value");
+    const std::string& value = args[++i];
+    const std::string given = option + " " + Quoted(value);
+    if (option == "--frames") {
+      const auto n = WholeNumber(value, static_cast<std::uint64_t>(std::numeric_limits<int>::max()));
+      if (!n) return refuse(given + ": a number of frames is a whole number from 0 to " +
+                            std::to_string(std::numeric_limits<int>::max()));
+      o.frames = static_cast<int>(*n);
+    } else if (option == "--seed") {
+      const auto n = WholeNumber(value, std::numeric_limits<std::uint32_t>::max());
+      if (!n) return refuse(given + ": a seed is a whole number from 0 to " +
+                            std::to_string(std::numeric_limits<std::uint32_t>::max()));
+      o.seed = static_cast<std::uint32_t>(*n);
+    } else if (option == "--data-dir" || option == "--assets") {
+      if (value.empty()) return refuse(given + ": the folder must not be empty");
+      (option == "--data-dir" ? o.dataDir : o.assetsDir) = value;
+    } else if (option == "--new-character") {
+      // A blank name is no name: saves would carry none.
+      if (engine::Text::IsNullOrWhiteSpace(std::string_view(value)))
+        return refuse(given + ": a character name must not be empty or blank");
+      o.newCharacterName = value;
+    } else {  // --class
+      const std::optional<game::CharacterClass> cls = game::ParseCharacterClass(value);
+      if (!cls) return refuse(given + ": the class is ranger, mage or warden");
+      className = value;
+      o.newCharacterClass = *cls;
+    }
+  }
+  if (o.help) return parsed;
+  if (className && o.newCharacterName.empty())
+    return refuse("--class " + Quoted(*className) + " needs --new-character NAME");
+  if (!o.newCharacterName.empty() && !className)
+    return refuse("--new-character " + Quoted(o.newCharacterName) + " needs --class ranger, mage or warden");
+  return parsed;
+}
+
+std::string UsageText(const std::string& defaultDataDir) {
+  std::ostringstream out;
+  out << "usage: dungeon [--frames N] [--headless] [--data-dir DIR] [--assets DIR] [--seed N]\n"
+         "               [--new-character NAME --class CLASS]\n"
+         "  --frames N      stop after N frames (0 to 2147483647)\n"
+         "  --headless      run frames back to back on the game's own clock, as fast as they go\n"
+         "  --data-dir DIR  the persistent data folder (default: "
+      << defaultDataDir
+      << ")\n"
+         "  --assets DIR    the game's data (phrase tables, settings; default: the build's assets)\n"
+         "  --seed N        seed of the game's random source, 0 to 4294967295 (default: drawn, and logged)\n"
+         "  --new-character NAME --class CLASS\n"
+         "                  create the character (CLASS: ranger, mage or warden), play its first floor\n"
+         "                  through to its completion and save, then quit (exit status 1 when the visit\n"
+         "                  does not complete or its save is refused or fails)\n"
+         "The log goes to standard error. SIGINT (Ctrl-C) and SIGTERM quit: saves are written first.\n";
+  return out.str();
+}
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/dungeon";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/dungeon";
+  return (std::filesystem::temp_directory_path() / "dungeon").string();
+}
+
+}  // namespace dungeon_app

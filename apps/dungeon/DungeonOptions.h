@@ -1,0 +1,39 @@
+#pragma once
+// The game executable's command line. Every value is checked here, so a typing error ends the
+// program with a message that names the option and the value instead of running with a default.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "types/CharacterClass.h"
+
+namespace dungeon_app {
+
+struct Options {
+  std::optional<int> frames;  // stop after this many frames; none: until quit
+  bool headless = false;      // frames back to back on the game's own clock
+  std::string dataDir;
+  std::string assetsDir;
+  std::optional<std::uint32_t> seed;  // none: drawn at start
+  // A floor visit of a new character instead of the menu; empty: none.
+  std::string newCharacterName;
+  game::CharacterClass newCharacterClass = game::CharacterClass::NONE;
+  bool help = false;
+};
+
+struct ParsedOptions {
+  Options options;
+  std::string error;  // empty when the arguments are accepted
+  bool Accepted() const { return error.empty(); }
+};
+
+// Parses the arguments after the program name. Folders not given keep the defaults' folders.
+ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& defaults);
+
+std::string UsageText(const std::string& defaultDataDir);
+
+// $XDG_DATA_HOME/dungeon, else ~/.local/share/dungeon, else a folder under the temporary folder.
+std::string DefaultDataDir();
+
+}  // namespace dungeon_app

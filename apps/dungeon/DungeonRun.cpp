@@ -1,0 +1,187 @@
+#include "apps/dungeon/DungeonRun.h"
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/services/Random.h"
+#include "foundation/BuildSettings.h"
+#include "foundation/CustomUtils.h"
+#include "session/EncryptionUtils.h"
+#include "session/GameBoot.h"
+#include "session/GameData.h"
+#include "session/HeadlessSession.h"
+#include "session/SaveIoWorker.h"
+#include "session/StartupWorkCoordinator.h"
+
+namespace dungeon_app {
+namespace {
+
+volatile std::sig_atomic_t quitSignal = 0;
+
+void OnQuitSignal(int signal) { quitSignal = signal; }
+
+// Frames until start-up settles before a visit begins regardless.
+constexpr int kStartupFrameLimit = 600;
+
+// Steps frames: back to back with a fixed delta on the manual clock under --headless, else paced
+// to the target frame rate on the real clock with the measured delta.
+class FrameDriver {
+ public:
+  FrameDriver(engine::Runtime& runtime, bool headless) : runtime_(runtime), headless_(headless) {}
+
+  void Step() {
+    const int rate = runtime_.targetFrameRate > 0 ? runtime_.targetFrameRate : 60;
+    if (headless_) {
+      runtime_.Step(1.0f / static_cast<float>(rate));
+      return;
+    }
+    std::this_thread::sleep_until(last_ + std::chrono::microseconds(1000000 / rate));
+    const auto now = std::chrono::steady_clock::now();
+    const float delta = std::chrono::duration<float>(now - last_).count();
+    last_ = now;
+    runtime_.Step(delta);
+  }
+
+ private:
+  engine::Runtime& runtime_;
+  bool headless_;
+  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
+struct Run {
+  const Options& options;
+  const RunIo& io;
+  engine::Runtime& runtime;
+  FrameDriver driver{runtime, options.headless};
+  bool interrupted = false;
+
+  // Room for one more frame: within --frames, and no quit asked for.
+  bool MayStep() {
+    if (options.frames && runtime.frameCount() >= *options.frames) return false;
+    if (!interrupted && io.quitRequested && io.quitRequested()) {
+      interrupted = true;
+      game::CustomUtils::LogImportantProgramPhase("Shut-down requested");
+    }
+    return !interrupted;
+  }
+
+  int Menu() {
+    bool reportedReady = false;
+    while (MayStep()) {
+      driver.Step();
+      if (!reportedReady && game::StartupWorkCoordinator::IsReady()) {
+        reportedReady = true;
+        engine::Log::Info("Start-up: settled in frame " + std::to_string(runtime.frameCount()));
+        if (!options.headless && !options.frames)
+          io.out << "dungeon: the main menu is running; there is no screen yet and the log goes to standard "
+                    "error. Ctrl-C quits.\n"
+                 << std::flush;
+      }
+      if (runtime.quitRequested()) break;
+    }
+    return kExitOk;
+  }
+
+  int Visit() {
+    for (int i = 0; i < kStartupFrameLimit && MayStep() && !game::StartupWorkCoordinator::IsReady(); ++i)
+      driver.Step();
+    game::SelectNewCharacter(game::GameData::Instance(), options.newCharacterName, options.newCharacterClass, false);
+    const int maxFrames = options.frames ? *options.frames - runtime.frameCount() : kVisitFrameLimit;
+    const game::FloorVisitResult visit =
+        game::RunFloorVisit(runtime, [this] { driver.Step(); }, maxFrames, [this] { return !MayStep(); });
+    std::string failure;
+    if (interrupted) {
+      failure = "it was interrupted";
+    } else if (!visit.started) {
+      failure = "the floor did not start within " + std::to_string(visit.frames) + " frames";
+    } else if (!visit.left) {
+      failure = "the floor was not left within " + std::to_string(visit.frames) + " frames";
+    }
+    // A visit that ended early may still have saved; its outcome is told all the same.
+    const std::optional<std::string> saveProblem = game::LastSaveProblem(game::SaveIoWorker::kExitDrainTimeoutMs);
+    if (failure.empty() && !saveProblem) {
+      io.out << "dungeon: the floor visit ended on " << visit.nextScene << " after " << visit.frames
+             << " frames; the character is saved\n";
+      return kExitOk;
+    }
+    io.err << "dungeon: the floor visit did not complete";
+    if (!failure.empty()) io.err << ": " << failure;
+    if (saveProblem) io.err << (failure.empty() ? ": " : "; ") << *saveProblem;
+    io.err << "\n";
+    return kExitFailure;
+  }
+};
+
+}  // namespace
+
+int RunGame(const Options& options, const RunIo& io) {
+  engine::RuntimeOptions ro;
+  if (options.headless) {
+    // The game's own clock, started at the wall-clock time so that dates and backup names are real.
+    ro.clock = std::make_unique<engine::ManualClock>(engine::SystemClock().UtcNowTicks());
+  } else {
+    ro.clock = std::make_unique<engine::SystemClock>();
+  }
+  ro.persistentDataPath = options.dataDir;
+  ro.dataPath = options.assetsDir;
+  engine::Runtime runtime(std::move(ro));
+
+  // Every save and preference needs the cipher settings: check them before anything is written.
+  game::BuildSettings::UseFile(game::BuildSettings::DefaultFilePath());
+  try {
+    game::EncryptionUtils::CheckSettings();
+  } catch (const game::CipherSettingError& e) {
+    io.err << "dungeon: " << e.what() << "\n";
+    return kExitFailure;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(options.dataDir, ec);
+  if (ec) {
+    io.err << "dungeon: cannot create the data folder " << options.dataDir << ": " << ec.message() << "\n";
+    return kExitFailure;
+  }
+
+  engine::Log::Info("Start-up: data folder " + options.dataDir);
+  // Runs differ unless a seed is given; the seed is logged so a run can be repeated.
+  const std::uint32_t seed = options.seed ? *options.seed : std::random_device{}();
+  engine::Random::InitState(static_cast<int>(seed));
+  engine::Log::Info("Start-up: random seed " + std::to_string(seed));
+  game::BootGame(runtime);
+
+  Run run{options, io, runtime};
+  int code = options.newCharacterName.empty() ? run.Menu() : run.Visit();
+
+  runtime.SendQuit();  // the quit saves
+  if (!game::SaveIoWorker::Shutdown(game::SaveIoWorker::kExitDrainTimeoutMs)) {
+    io.err << "dungeon: the save writer did not finish within " << game::SaveIoWorker::kExitDrainTimeoutMs
+           << " ms\n";
+    code = kExitFailure;
+  }
+  // A program phase: logged also when the player turned the log off for play.
+  game::CustomUtils::LogImportantProgramPhase("Shut-down after " + std::to_string(runtime.frameCount()) + " frames");
+  return code;
+}
+
+void InstallQuitSignalHandlers() {
+  struct sigaction action {};
+  action.sa_handler = OnQuitSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;  // the second signal is not caught
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+bool QuitSignalled() { return quitSignal != 0; }
+
+void ResetQuitSignal() { quitSignal = 0; }
+
+}  // namespace dungeon_app

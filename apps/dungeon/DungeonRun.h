@@ -1,0 +1,35 @@
+#pragma once
+// One run of the game executable after its options were accepted: the cipher settings checked
+// before anything is written, the data folder, the runtime with its clock, the boot, then either
+// the menu until quit or a new character's floor visit, and the shut-down (quit saves, the save
+// writer drained, the shut-down line). The exit status tells the caller how it went.
+#include <functional>
+#include <iosfwd>
+
+#include "apps/dungeon/DungeonOptions.h"
+
+namespace dungeon_app {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;  // bad settings, no data folder, a visit that did not complete or save
+constexpr int kExitUsage = 2;    // options refused
+
+// Frames a visit may take when --frames does not bound it: two minutes of play.
+constexpr int kVisitFrameLimit = 60 * 120;
+
+struct RunIo {
+  std::ostream& out;  // results
+  std::ostream& err;  // failures (the log has its own sink)
+  // Asked before every frame: true ends the run as a quit.
+  std::function<bool()> quitRequested;
+};
+
+int RunGame(const Options& options, const RunIo& io);
+
+// SIGINT and SIGTERM set the flag QuitSignalled reads; a second signal takes the default action
+// (the process ends at once).
+void InstallQuitSignalHandlers();
+bool QuitSignalled();
+void ResetQuitSignal();
+
+}  // namespace dungeon_app

@@ -1,0 +1,85 @@
+// The executable's command line: what it accepts, and that every refusal names the option and the
+// value given.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "apps/dungeon/DungeonOptions.h"
+
+namespace dungeon_app {
+namespace {
+
+Options Defaults() {
+  Options o;
+  o.dataDir = "/default/data";
+  o.assetsDir = "/default/assets";
+  return o;
+}
+
+ParsedOptions Parse(std::vector<std::string> args) { return ParseOptions(args, Defaults()); }
+
+TEST(DungeonOptions, AcceptsEveryOptionAndKeepsTheDefaultFolders) {
+  const ParsedOptions none = Parse({});
+  ASSERT_TRUE(none.Accepted()) << none.error;
+  EXPECT_FALSE(none.options.frames);
+  EXPECT_FALSE(none.options.seed);
+  EXPECT_EQ(none.options.dataDir, "/default/data");
+  EXPECT_EQ(none.options.assetsDir, "/default/assets");
+
+  const ParsedOptions all = Parse({"--frames", "0", "--headless", "--seed", "4294967295", "--data-dir", "/d",
+                                   "--assets", "/a", "--new-character", "Hero", "--class", "mAgE"});
+  ASSERT_TRUE(all.Accepted()) << all.error;
+  EXPECT_EQ(all.options.frames, 0);
+  EXPECT_TRUE(all.options.headless);
+  EXPECT_EQ(all.options.seed, 4294967295u);
+  EXPECT_EQ(all.options.dataDir, "/d");
+  EXPECT_EQ(all.options.assetsDir, "/a");
+  EXPECT_EQ(all.options.newCharacterName, "Hero");
+  EXPECT_EQ(all.options.newCharacterClass, game::CharacterClass::MAGE);
+
+  EXPECT_EQ(Parse({"--frames", "2147483647"}).options.frames, 2147483647);
+  EXPECT_EQ(Parse({"--seed", "007"}).options.seed, 7u);
+  EXPECT_TRUE(Parse({"--help"}).options.help);
+  EXPECT_TRUE(Parse({"-h", "--class", "warden"}).options.help);  // help needs no character
+}
+
+TEST(DungeonOptions, RefusalsNameTheOptionAndTheValue) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> named;  // parts the message must hold
+  };
+  const Case cases[] = {
+      {{"--new-character", ""}, {"--new-character", "\"\""}},
+      {{"--new-character", "  \t"}, {"--new-character", "\"  \\x09\""}},
+      {{"--class", "mage"}, {"--class", "\"mage\"", "--new-character"}},
+      {{"--new-character", "Hero"}, {"--new-character", "\"Hero\"", "--class"}},
+      {{"--new-character", "Hero", "--class", "knight"}, {"--class", "\"knight\"", "ranger, mage or warden"}},
+      {{"--new-character", "Hero", "--class", ""}, {"--class", "\"\""}},
+      {{"--frames", ""}, {"--frames", "\"\""}},
+      {{"--frames", "-1"}, {"--frames", "\"-1\""}},
+      {{"--frames", "12x"}, {"--frames", "\"12x\""}},
+      {{"--frames", " 12"}, {"--frames", "\" 12\""}},
+      {{"--frames", "2147483648"}, {"--frames", "\"2147483648\"", "2147483647"}},
+      {{"--frames", "99999999999999999999999"}, {"--frames", "\"99999999999999999999999\""}},
+      {{"--seed", ""}, {"--seed", "\"\""}},
+      {{"--seed", "-1"}, {"--seed", "\"-1\"", "4294967295"}},
+      {{"--seed", "+5"}, {"--seed", "\"+5\""}},
+      {{"--seed", "4294967296"}, {"--seed", "\"4294967296\""}},
+      {{"--data-dir", ""}, {"--data-dir", "\"\""}},
+      {{"--assets", ""}, {"--assets", "\"\""}},
+      {{"--frame", "5"}, {"\"--frame\""}},
+      {{"--seed"}, {"--seed", "needs a value"}},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += "[" + a + "]";
+    const ParsedOptions parsed = Parse(c.args);
+    ASSERT_FALSE(parsed.Accepted()) << shown;
+    for (const std::string& part : c.named)
+      EXPECT_NE(parsed.error.find(part), std::string::npos) << shown << ": " << parsed.error << " lacks " << part;
+  }
+}
+
+}  // namespace
+}  // namespace dungeon_app

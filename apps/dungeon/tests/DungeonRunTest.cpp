@@ -1,0 +1,186 @@
+// Whole runs of the executable's logic in this process: the headless floor visit on the game's
+// own clock, its frame bound, the exit status of a visit whose save fails, bad cipher settings,
+// and a quit asked for by a signal.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apps/dungeon/DungeonRun.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/services/tests/ScratchFolder.h"
+#include "foundation/BuildSettings.h"
+#include "session/GameData.h"
+#include "session/GameManager.h"
+#include "session/SaveIoWorker.h"
+
+namespace dungeon_app {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  if (fs::is_directory(folder, ec))
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  return names;
+}
+
+// One data folder for every run of this process: the game keeps the save folder paths it resolved
+// first for the rest of the process. Each test starts with it absent.
+class ProcessScratch {
+ public:
+  static const ProcessScratch& Get() {
+    static const ProcessScratch scratch;
+    return scratch;
+  }
+  std::string operator/(const std::string& name) const { return folder_ / name; }
+  void Clear() const {
+    for (const auto& entry : fs::directory_iterator(folder_.path())) fs::remove_all(entry.path());
+  }
+
+ private:
+  engine::testing::ScratchFolder folder_;
+};
+
+class DungeonRun : public ::testing::Test {
+ protected:
+  const ProcessScratch& scratch = ProcessScratch::Get();
+  void SetUp() override { scratch.Clear(); }
+  engine::LogCapture log;
+  std::ostringstream out, err;
+  // Frames the run asked about, and what it ran on.
+  int framesAsked = 0;
+  bool onManualClock = true;
+
+  Options Headless() const {
+    Options o;
+    o.headless = true;
+    o.dataDir = scratch / "data";
+    o.assetsDir = DUNGEON_ASSETS;
+    o.seed = 7;
+    return o;
+  }
+  Options Visit(const std::string& name) const {
+    Options o = Headless();
+    o.newCharacterName = name;
+    o.newCharacterClass = game::CharacterClass::WARDEN;
+    return o;
+  }
+  // `quitWhen` is asked before every frame, inside the run's runtime.
+  int Run(const Options& o, std::function<bool()> quitWhen = [] { return false; }) {
+    return RunGame(o, {out, err, [this, quitWhen] {
+                         ++framesAsked;
+                         onManualClock = onManualClock && engine::Runtime::Current().manualClock() != nullptr;
+                         return quitWhen();
+                       }});
+  }
+  void TearDown() override {
+    game::BuildSettings::Reset();
+    std::string details;
+    bool critical = false;
+    while (game::SaveIoWorker::TryConsumeFailure(details, critical)) {
+    }
+  }
+};
+
+TEST_F(DungeonRun, AHeadlessVisitRunsOnTheGameClockAndSaves) {
+  ASSERT_EQ(Run(Visit("Hero")), kExitOk) << err.str();
+  EXPECT_TRUE(onManualClock);
+  EXPECT_NE(out.str().find("the floor visit ended on UI_LEVEL_COMPLETE"), std::string::npos) << out.str();
+  EXPECT_EQ(FilesIn(scratch / "data/Saves"), std::vector<std::string>{"Hero_3_1_1_1_24_1_0.save"});
+  EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info, "PHASE: Shut-down after "));
+}
+
+TEST_F(DungeonRun, FramesBoundTheVisit) {
+  Options o = Visit("Hero");
+  o.frames = 30;
+  EXPECT_EQ(Run(o), kExitFailure);
+  EXPECT_NE(err.str().find("the floor visit did not complete"), std::string::npos) << err.str();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "PHASE: Shut-down after 30 frames"));
+  EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(DungeonRun, AVisitWhoseSaveFailsExitsWithTheReason) {
+  fs::create_directories(scratch / "data");
+  std::ofstream(scratch / "data/Saves") << "a file where the save folder belongs";
+  EXPECT_EQ(Run(Visit("Hero")), kExitFailure);
+  EXPECT_NE(err.str().find("the save \"TUTORIAL_LEVEL_STARTED_FIRST_TIME\" failed"), std::string::npos) << err.str();
+  EXPECT_EQ(out.str().find("ended"), std::string::npos) << out.str();
+}
+
+TEST_F(DungeonRun, BadCipherSettingsEndTheRunBeforeAnythingIsWritten) {
+  struct Case {
+    const char* setting;
+    std::string value;
+  };
+  const Case cases[] = {{"pref_shift", "abc"},
+                        {"pref_shift", "99999"},
+                        {"save_cipher_key", "d39e2433"},
+                        {"save_cipher_vector", std::string(31, '0') + "z"}};
+  for (const Case& c : cases) {
+    err.str("");
+    game::BuildSettings::Reset();
+    game::BuildSettings::Override(c.setting, c.value);
+    EXPECT_EQ(Run(Headless()), kExitFailure) << c.setting;
+    EXPECT_NE(err.str().find(std::string("\"") + c.setting + "\""), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find(c.value), std::string::npos) << err.str();
+    EXPECT_FALSE(fs::exists(scratch / "data")) << c.setting;
+  }
+  // An assets folder without a settings file names the first setting it misses.
+  err.str("");
+  game::BuildSettings::Reset();
+  Options bare = Headless();
+  bare.assetsDir = scratch / "assets";
+  EXPECT_EQ(Run(bare), kExitFailure);
+  EXPECT_NE(err.str().find("\"save_cipher_key\" is missing"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find(scratch / "assets/settings/build.settings"), std::string::npos) << err.str();
+  EXPECT_FALSE(fs::exists(scratch / "data"));
+}
+
+TEST_F(DungeonRun, AQuitRequestEndsTheMenuWithItsShutDownLine) {
+  Options o = Headless();
+  EXPECT_EQ(Run(o, [this] { return framesAsked > 5; }), kExitOk);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "PHASE: Shut-down requested"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "PHASE: Shut-down after 5 frames"));
+}
+
+TEST_F(DungeonRun, AQuitRequestDuringTheVisitDrainsItsSavesAndFails) {
+  // The quit comes right after the first save was handed to the writer.
+  game::SaveIoWorker::RequestState queued;
+  auto saveQueued = [&queued] {
+    if (game::GameData::IsInstanceSet() && game::GameData::Instance().lastSaveOutcome)
+      queued = game::GameData::Instance().lastSaveOutcome->commit;
+    return queued != nullptr;
+  };
+  EXPECT_EQ(Run(Visit("Hero"), saveQueued), kExitFailure);
+  EXPECT_NE(err.str().find("it was interrupted"), std::string::npos) << err.str();
+  // Written, and the writer idle, before the run returns.
+  ASSERT_NE(queued, nullptr);
+  EXPECT_TRUE(queued->Succeeded());
+  EXPECT_TRUE(game::SaveIoWorker::IsIdle());
+  EXPECT_FALSE(FilesIn(scratch / "data/Saves").empty());
+  EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info, "PHASE: Shut-down after "));
+}
+
+TEST(QuitSignals, SigintAndSigtermAreCaught) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    ResetQuitSignal();
+    InstallQuitSignalHandlers();
+    EXPECT_FALSE(QuitSignalled());
+    std::raise(signal);  // delivered to this thread before raise returns
+    EXPECT_TRUE(QuitSignalled()) << signal;
+  }
+  ResetQuitSignal();
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+}
+
+}  // namespace
+}  // namespace dungeon_app

@@ -1,0 +1,41 @@
+#!/bin/sh
+# Runs the built game with refused options and bad cipher settings, and checks the exit status,
+# the message on standard error and that no data folder was made.
+# usage: exit_status.sh GAME SCRATCH
+game=$1
+scratch=$2
+rm -rf "$scratch"
+mkdir -p "$scratch"
+failed=0
+
+# expect STATUS MESSAGE-PART [VAR=VALUE ...] -- ARGUMENTS...
+expect() {
+  status=$1 part=$2
+  shift 2
+  vars=""
+  while [ "$1" != "--" ]; do vars="$vars $1"; shift; done
+  shift
+  data="$scratch/data"
+  # shellcheck disable=SC2086  # the assignments are words on purpose
+  env $vars "$game" --headless --frames 5 --data-dir "$data" "$@" >"$scratch/out" 2>"$scratch/err"
+  result=$?
+  if [ "$result" != "$status" ] || ! grep -qF -- "$part" "$scratch/err" || [ -e "$data" ]; then
+    echo "FAILED [$vars $*]: status $result (wanted $status), data folder made: $([ -e "$data" ] && echo yes || echo no), stderr should hold: $part"
+    cat "$scratch/err"
+    failed=1
+  fi
+  rm -rf "$data"
+}
+
+expect 2 '--new-character ""' -- --new-character ''
+expect 2 '--class "mage" needs --new-character' -- --class mage
+expect 2 '--class "knight"' -- --new-character Hero --class knight
+expect 2 '--seed "-1"' -- --seed -1
+expect 2 '--frames ""' -- --frames ''
+expect 1 '"pref_shift"' DUNGEON_PREF_SHIFT=abc --
+expect 1 '"save_cipher_key"' DUNGEON_SAVE_CIPHER_KEY=abcd --
+expect 1 '"save_cipher_vector"' DUNGEON_SAVE_CIPHER_VECTOR=zz158a2ddd04578e7dea4e17dfc26af3 --
+expect 1 '"save_cipher_key" is missing' -- --assets "$scratch/no-assets"
+
+rm -rf "$scratch"
+exit $failed

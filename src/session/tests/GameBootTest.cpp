@@ -1,0 +1,76 @@
+// What the boot and the gameplay scene give the game: the phrase table of the device language, so
+// that the texts the game shows and sends are phrases, not their keys; the hero as the editor
+// would place it, with its level-up effect.
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/services/Culture.h"
+#include "characters/CharacterManager.h"
+#include "characters/PlayerCharacter.h"
+#include "engine/render/ParticleSystem.h"
+#include "foundation/TomeLocalization.h"
+#include "session/GameManager.h"
+#include "stats/PlayerStats.h"
+#include "types/CustomScene.h"
+#include "session/CustomSceneManager.h"
+#include "session/GameBoot.h"
+#include "session/GameData.h"
+#include "session/HeadlessSession.h"
+#include "session/SaveIoWorker.h"
+#include "session/tests/SessionScratch.h"
+
+namespace {
+
+TEST(GameBoot, TheDeviceLanguagesPhrasesServeTheMenuAndTheFloor) {
+  session_test::Scratch scratch;
+  engine::RuntimeOptions options;
+  options.persistentDataPath = scratch.path();
+  options.dataPath = DUNGEON_ASSETS;
+  engine::Runtime rt(std::move(options));
+  engine::LogCapture log;
+  game::BootGame(rt);
+  rt.StepFrames(3, 0.02f);
+  EXPECT_EQ(game::TomeLocalization::CurrentLanguage(), "English");
+  EXPECT_EQ(game::TomeLocalization::GetTranslationText("general__class_name__ranger"), "Ranger");
+
+  // The floor's notifications go out in words; the tables outlive the menu scene.
+  game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::RANGER, false);
+  const game::FloorVisitResult visit = game::RunFloorVisit(rt, 0.02f, 3000);
+  ASSERT_TRUE(visit.started);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info,
+                           "Sending local notification Hero misses you! after a delay of: 7d 0h 0m 00s"));
+  EXPECT_FALSE(log.ContainsSubstring(engine::LogLevel::Info, "notification__didnt_play__title"));
+  EXPECT_EQ(game::TomeLocalization::GetTranslationText("general__class_name__ranger"), "Ranger");
+  EXPECT_TRUE(game::SaveIoWorker::Flush(2000));
+}
+
+TEST(GameBoot, TheHerosLevelUpPlaysItsEffectOnce) {
+  session_test::Scratch scratch;
+  engine::RuntimeOptions options;
+  options.persistentDataPath = scratch.path();
+  engine::Runtime rt(std::move(options));
+  game::BootGame(rt);
+  rt.StepFrames(3, 0.02f);
+  game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::MAGE, false);
+  game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
+  for (int i = 0; i < 2000 && !(game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded); ++i)
+    rt.Step(0.02f);
+  game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter();
+  ASSERT_NE(hero, nullptr);
+  game::PlayerStats& stats = *hero->Stats();
+  ASSERT_NE(stats.levelUpEffect, nullptr);
+  engine::ParticleSystem& effect = *stats.levelUpEffect;
+  EXPECT_TRUE(effect.isStopped());
+  EXPECT_EQ(effect.playCount(), 0);
+
+  stats.IncreaseExperience(game::PlayerLevel::GetExpRequiredForLevel(2), false);
+  EXPECT_EQ(stats.CurrentLevel(), 2);
+  EXPECT_EQ(effect.playCount(), 1);
+  EXPECT_TRUE(effect.isPlaying());
+  EXPECT_EQ(effect.sceneObject().transform().parent(), &hero->transform());
+  rt.StepSeconds(2.0f, 0.02f);  // a one-shot: it ends by itself
+  EXPECT_TRUE(effect.isStopped());
+  EXPECT_TRUE(game::SaveIoWorker::Flush(2000));
+}
+
+}  // namespace
