@@ -105,7 +105,8 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, const std::string& 
       return false;
     }
     engine::Log::Info("Saving game to: " + filePath);
-    engine::Log::Info("Data to save size: \n" + std::to_string(engine::Utf8ToUtf16(jsonContent).size()));
+    if (engine::Log::IsEnabled())
+      engine::Log::Info("Data to save size: \n" + std::to_string(engine::Utf16Length(jsonContent)));
 
     if (RequiresSyncLocalSave(saveReason)) {
       SetPendingFlush(true);
@@ -113,7 +114,7 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, const std::string& 
       localCommitConfirmed = true;
       syncCommitConfirmed = true;
       SetPendingFlush(false);
-      SaveToBackupSync();  // always on this path: the application may be stopped any moment now
+      WriteBackupSync(true);  // always on this path: the application may be stopped any moment now
       engine::Log::Info(std::string("Game saved! localCommitConfirmed: ") + "True" +
                         " (sync lifecycle path, reason: " + saveReason + ")");
     } else {
@@ -124,7 +125,7 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, const std::string& 
         engine::Log::Error("Saving to data failed! Could not enqueue local save write.");
         return false;
       }
-      if (saveToBackup) SaveToBackup();
+      if (saveToBackup) QueueBackup(true);  // the stored text passed its check above
       const std::int32_t timeoutMs = GetLifecycleFlushTimeoutMs(saveReason);
       if (timeoutMs > 0) {
         SaveIoWorker::Flush(timeoutMs);
@@ -159,9 +160,10 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, const std::string& 
     }
     return true;
   } catch (const std::exception& e) {
-    engine::Log::Info("GameSave.SaveFile - Encrypted file content length: " +
-                      std::to_string(encryptedFileContent.size()) + " + content:[\n" + encryptedFileContent +
-                      "\n]\n");
+    if (engine::Log::IsEnabled())
+      engine::Log::Info(
+          "GameSave.SaveFile - Encrypted file content length: " + std::to_string(encryptedFileContent.size()) +
+          " + content:[\n" + encryptedFileContent + "\n]\n");
     engine::Log::Error(e.what());
     try {
       SetPendingFlush(true);
@@ -174,9 +176,11 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, const std::string& 
 
 // ---- Backups ----
 
-void GameSave::SaveToBackup() {
+void GameSave::SaveToBackup() { QueueBackup(false); }
+
+void GameSave::QueueBackup(bool contentChecked) {
   try {
-    if (CustomUtils::IsByteContentCorrupted(encryptedFileContent)) {
+    if (!contentChecked && CustomUtils::IsByteContentCorrupted(encryptedFileContent)) {
       engine::Log::Warning("Corrupted file content, not saving to backup.");
       return;
     }
@@ -198,9 +202,11 @@ void GameSave::SaveToBackup() {
   }
 }
 
-void GameSave::SaveToBackupSync() {
+void GameSave::SaveToBackupSync() { WriteBackupSync(false); }
+
+void GameSave::WriteBackupSync(bool contentChecked) {
   try {
-    if (CustomUtils::IsByteContentCorrupted(encryptedFileContent)) {
+    if (!contentChecked && CustomUtils::IsByteContentCorrupted(encryptedFileContent)) {
       engine::Log::Warning("Corrupted file content, not saving sync backup.");
       return;
     }
