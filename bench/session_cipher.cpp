@@ -12,6 +12,7 @@
 #include <string>
 
 #include "SideBySide.h"
+#include "engine/services/Utf.h"
 #include "session/EncryptionUtils.h"
 
 namespace {
@@ -130,13 +131,12 @@ void BM_DigitTextParse200KB(benchmark::State& state) {
 }
 BENCHMARK(BM_DigitTextParse200KB)->Unit(benchmark::kMicrosecond);
 
-// The UTF-8 check of the deciphered text alone.
-void BM_GetString200KB(benchmark::State& state) {
+// The UTF-8 check of the deciphered text alone (GetString adds the copy into its result).
+void BM_Utf8Check200KB(benchmark::State& state) {
   const std::string json = SaveJson();
-  const game::Bytes bytes(json.begin(), json.end());
-  for (auto _ : state) benchmark::DoNotOptimize(game::EncryptionUtils::GetString(bytes));
+  for (auto _ : state) benchmark::DoNotOptimize(engine::IsValidUtf8(json));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSaveBytes));
 }
-BENCHMARK(BM_GetString200KB)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Utf8Check200KB)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
