@@ -2,12 +2,15 @@
 // back, and finding the newest save and backup among 50 characters.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "SideBySide.h"
 #include "engine/Engine.h"
 #include "engine/services/Files.h"
 #include "types/CustomConstants.h"
@@ -115,6 +118,60 @@ void BM_SaveFullHeroRecord(benchmark::State& state) {
   state.counters["json_bytes"] = static_cast<double>(hero->ToJson(true).size());
 }
 BENCHMARK(BM_SaveFullHeroRecord)->Unit(benchmark::kMicrosecond);
+
+// Bare POSIX: the text to a temporary file, flushed to the device, renamed onto the target, the
+// folder flushed.
+void RawAtomicWrite(const std::string& target, std::string_view prefix, const std::string& text) {
+  const std::string temp = target + ".tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw std::runtime_error("open failed");
+  bool ok = ::write(fd, prefix.data(), prefix.size()) == static_cast<ssize_t>(prefix.size()) &&
+            ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) throw std::runtime_error("write failed");
+  const int dir = ::open(std::filesystem::path(target).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) throw std::runtime_error("open folder failed");
+  ::fsync(dir);
+  ::close(dir);
+}
+
+// A changed level-99 hero saved on the queued path with its backup (the record already serialised
+// and enciphered), from the call to both files committed, against the same two files written by
+// bare POSIX calls; and the main thread's share: the time SaveFile itself takes.
+void BM_QueuedSaveWithBackupVsRawPosix(benchmark::State& state) {
+  SaveWorld& world = World();
+  world.ClearFolders();
+  const std::string rawRoot = world.path + "/raw";
+  const std::string rawSaves = rawRoot + "/Saves", rawBackups = rawRoot + "/backup_saves/Hero";
+  std::filesystem::create_directories(rawSaves);
+  std::filesystem::create_directories(rawBackups);
+  auto hero = FullHero("Hero");
+  bench::SideBySide sides;
+  std::vector<double> mainThread;
+  for (auto _ : state) {
+    ++hero->money;  // a changed record each time
+    game::GameSave save(hero);
+    bool saved = false;
+    sides.Round(
+        state,
+        [&] {
+          const auto start = std::chrono::steady_clock::now();
+          saved = save.SaveFile(false, true, "LEVEL_COMPLETED");
+          mainThread.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+          saved = game::SaveIoWorker::Flush(10000) && saved && save.mainSaveRequestState &&
+                  save.mainSaveRequestState->Succeeded();
+        },
+        [&] {
+          RawAtomicWrite(rawSaves + "/" + save.fileName, "\xEF\xBB\xBF", save.encryptedFileContent);
+          RawAtomicWrite(rawBackups + "/" + save.fileName + "__raw", "\xEF\xBB\xBF", save.encryptedFileContent);
+        });
+    if (!saved) return state.SkipWithError("the queued save did not commit");
+  }
+  sides.Report(state, "ms", 1.3);
+  state.counters["main_thread_ms"] = bench::SideBySide::Median(mainThread) * 1e3;
+  state.counters["goal_main_thread_ms"] = 0.25;
+}
+BENCHMARK(BM_QueuedSaveWithBackupVsRawPosix)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_LoadFullHeroRecord(benchmark::State& state) {
   SaveWorld& world = World();

@@ -67,23 +67,52 @@ Bytes Aes256Cbc::Encrypt(const std::uint8_t* data, std::size_t size) const {
   return out;
 }
 
-Bytes Aes256Cbc::Decrypt(const std::uint8_t* data, std::size_t size) const {
-  if (size == 0 || size % kBlockSize != 0)
+namespace {
+
+// Deciphers `size` bytes from `data` into `plain` (room for size + one block; `plain` may be
+// `data` itself); returns the plain length.
+std::size_t DecryptInto(const std::uint8_t* key, const std::uint8_t* iv, const std::uint8_t* data, std::size_t size,
+                        std::uint8_t* plain) {
+  if (size == 0 || size % Aes256Cbc::kBlockSize != 0)
     throw CryptoError(CryptoFailure::BadLength,
                       "Enciphered data must be a non-empty multiple of 16 bytes, got " + std::to_string(size));
   CipherContext c;
-  if (!c.ctx || EVP_DecryptInit_ex(c.ctx, EVP_aes_256_cbc(), nullptr, key_.data(), iv_.data()) != 1)
-    Internal("Cipher set-up failed");
-  Bytes out(size + kBlockSize);
+  if (!c.ctx || EVP_DecryptInit_ex(c.ctx, EVP_aes_256_cbc(), nullptr, key, iv) != 1) Internal("Cipher set-up failed");
   int written = 0, final = 0;
-  if (EVP_DecryptUpdate(c.ctx, out.data(), &written, data, ChunkSize(size)) != 1) Internal("Decryption failed");
-  if (EVP_DecryptFinal_ex(c.ctx, out.data() + written, &final) != 1) {
+  if (EVP_DecryptUpdate(c.ctx, plain, &written, data, ChunkSize(size)) != 1) Internal("Decryption failed");
+  if (EVP_DecryptFinal_ex(c.ctx, plain + written, &final) != 1) {
     ERR_clear_error();
-    OPENSSL_cleanse(out.data(), out.size());
+    OPENSSL_cleanse(plain, static_cast<std::size_t>(written));
     throw CryptoError(CryptoFailure::BadPadding, "Padding is invalid and cannot be removed");
   }
-  out.resize(static_cast<std::size_t>(written + final));
+  return static_cast<std::size_t>(written + final);
+}
+
+// Decrypt into a buffer of the output type (bytes or text), sized once and cut to the plain length.
+template <class Buffer>
+Buffer DecryptTo(const std::uint8_t* key, const std::uint8_t* iv, const std::uint8_t* data, std::size_t size) {
+  Buffer out(size + Aes256Cbc::kBlockSize, 0);
+  try {
+    out.resize(DecryptInto(key, iv, data, size, reinterpret_cast<std::uint8_t*>(out.data())));
+  } catch (const CryptoError&) {
+    OPENSSL_cleanse(out.data(), out.size());
+    throw;
+  }
   return out;
+}
+
+}  // namespace
+
+Bytes Aes256Cbc::Decrypt(const std::uint8_t* data, std::size_t size) const {
+  return DecryptTo<Bytes>(key_.data(), iv_.data(), data, size);
+}
+
+std::string Aes256Cbc::DecryptText(const std::uint8_t* data, std::size_t size) const {
+  return DecryptTo<std::string>(key_.data(), iv_.data(), data, size);
+}
+
+std::size_t Aes256Cbc::DecryptInPlace(std::uint8_t* data, std::size_t size) const {
+  return DecryptInto(key_.data(), iv_.data(), data, size, data);
 }
 
 std::array<std::uint8_t, 32> Sha256::Digest(const void* data, std::size_t size) {

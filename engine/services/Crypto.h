@@ -50,6 +50,11 @@ class Aes256Cbc {
   Bytes Encrypt(std::string_view plain) const;
   Bytes Decrypt(const std::uint8_t* data, std::size_t size) const;
   Bytes Decrypt(const Bytes& enciphered) const { return Decrypt(enciphered.data(), enciphered.size()); }
+  // Decrypt with the plain bytes as they are in a text (not checked as UTF-8), without a copy.
+  std::string DecryptText(const std::uint8_t* data, std::size_t size) const;
+  // Decrypt over the enciphered bytes themselves; returns the plain length (the plain bytes come
+  // first; what follows them is not part of the result). Same failures as Decrypt.
+  std::size_t DecryptInPlace(std::uint8_t* data, std::size_t size) const;
 
  private:
   std::array<std::uint8_t, kKeySize> key_{};

@@ -35,6 +35,14 @@ std::size_t Utf16Length(std::string_view utf8);
 bool IsValidUtf8(std::string_view text);
 // The text with every ill-formed subpart replaced by U+FFFD (unchanged when valid).
 std::string SanitizeUtf8(std::string_view text);
+// SanitizeUtf8 in place: a valid text is neither copied nor changed.
+void MakeValidUtf8(std::string& text);
+
+// Bytes before the first one at or above 0x80 (the whole size when there is none).
+std::size_t AsciiPrefixLength(std::string_view text);
+// Bytes before the first ill-formed subpart (the whole size for a valid text); the prefix ends
+// between two code points.
+std::size_t ValidUtf8PrefixLength(std::string_view text);
 
 // Number of code points (after replacement of ill-formed input).
 std::size_t CodePointCount(std::string_view utf8);

@@ -1,8 +1,11 @@
 #include "foundation/CustomUtils.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include "engine/services/Base64.h"
@@ -19,6 +22,10 @@ namespace {
 
 // Every white-space character lies in the basic plane, so a UTF-16 unit can be tested alone.
 bool IsWhiteSpace(char16_t unit) { return engine::Text::IsWhiteSpace(unit); }
+
+// The UTF-16 units of a code point above U+FFFF.
+char16_t HighSurrogate(char32_t cp) { return static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)); }
+char16_t LowSurrogate(char32_t cp) { return static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)); }
 
 // Destroys what still exists: at the end of the frame while the game runs, at once otherwise.
 void DestroyNow(engine::Object* object) {
@@ -43,6 +50,63 @@ void DestroyLater(engine::Object* object, float delay) {
   }
   // Not bound to the object: when other code destroys it first, the routine finds nothing.
   platform::Scheduler::Run(DestroyAfter(engine::Ref<engine::Object>(object), delay));
+}
+
+// The white space of the ASCII range, as engine::Text::IsWhiteSpace has it.
+bool IsAsciiWhiteSpace(char32_t c) { return c == U' ' || (c >= U'\t' && c <= U'\r'); }
+
+// Whether the text holds a run of `limit` equal UTF-16 units that are not white space, found
+// without building the UTF-16 form: ASCII goes eight bytes at a time, other code points are
+// decoded one by one (an ill-formed subpart as U+FFFD, one above U+FFFF as its two surrogates).
+bool HasLongRepeat(std::string_view text, int limit) {
+  constexpr std::uint64_t kTopBits = 0x8080808080808080ull;
+  char32_t previous = 0xFFFFFFFF;  // no unit yet: equals none
+  int run = 1;
+  // False once the run reaches the limit.
+  auto unit = [&](char32_t u) {
+    if (u == previous && !IsWhiteSpace(static_cast<char16_t>(u))) {
+      if (++run >= limit) return false;
+    } else {
+      run = 1;
+    }
+    previous = u;
+    return true;
+  };
+  // Eight ASCII bytes, the first in the low byte of `word`.
+  auto asciiWord = [&](std::uint64_t word) {
+    // 0x80 stands for a previous unit that is not ASCII: it equals no ASCII byte.
+    const std::uint64_t previousByte = previous < 0x80 ? previous : 0x80;
+    // Byte i of `changes` is zero exactly when byte i equals the unit before it.
+    const std::uint64_t changes = word ^ ((word << 8) | previousByte);
+    // The leading bytes that repeat the previous unit extend its run (all eight when nothing
+    // changes); a run begun inside the word ends in it or runs on from its last byte, and eight
+    // bytes never reach the limit on their own.
+    const int repeatsOfPrevious = std::countr_zero(changes) / 8;
+    const int repeatsOfLast = std::countl_zero(changes) / 8;
+    const int extended = run + repeatsOfPrevious;
+    if (extended >= limit && repeatsOfPrevious > 0 && !IsAsciiWhiteSpace(previous)) return false;
+    const auto last = static_cast<char32_t>(word >> 56);
+    run = IsAsciiWhiteSpace(last) ? 1 : changes == 0 ? extended : 1 + repeatsOfLast;
+    previous = last;
+    return true;
+  };
+  for (std::size_t pos = 0; pos < text.size();) {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::uint64_t word = 0;
+      if (pos + 8 <= text.size() && (std::memcpy(&word, text.data() + pos, 8), (word & kTopBits) == 0)) {
+        if (!asciiWord(word)) return true;
+        pos += 8;
+        continue;
+      }
+    }
+    const char32_t cp = engine::DecodeUtf8(text, pos);
+    if (cp < 0x10000) {
+      if (!unit(cp)) return true;
+    } else if (!unit(HighSurrogate(cp)) || !unit(LowSurrogate(cp))) {
+      return true;
+    }
+  }
+  return false;
 }
 
 std::string Hex4(char16_t unit) {
@@ -85,25 +149,14 @@ void CustomUtils::LogImportantProgramPhase(const std::string& message) {
 
 bool CustomUtils::IsByteContentValid(const std::string& text) {
   if (engine::Text::IsNullOrWhiteSpace(std::string_view(text))) return false;
-  const std::u16string units = engine::Utf8ToUtf16(text);
-
-  const std::string bytes = engine::SanitizeUtf8(text);
-  if (bytes.empty()) return false;
-  const std::size_t head = std::min<std::size_t>(bytes.size(), 1001);
-  if (std::all_of(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(head), [](char b) { return b == 0; }))
+  // The UTF-8 form keeps every zero byte where it is and turns ill-formed bytes into U+FFFD, never
+  // into zeros, so the text's own first bytes tell whether that form starts with 1001 zeros.
+  const std::size_t head = std::min<std::size_t>(text.size(), 1001);
+  if (std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(head), [](char b) { return b == 0; }))
     return false;
-
-  if (units.size() < 2) return true;
-  int run = 1;
-  for (std::size_t i = 1; i < units.size(); ++i) {
-    if (units[i] == units[i - 1] && !IsWhiteSpace(units[i])) {
-      if (++run >= 100) {
-        engine::Log::Warning("REPEATED characters found in the byte content.");
-        return false;
-      }
-    } else {
-      run = 1;
-    }
+  if (HasLongRepeat(text, 100)) {
+    engine::Log::Warning("REPEATED characters found in the byte content.");
+    return false;
   }
   return true;
 }
@@ -131,10 +184,16 @@ bool CustomUtils::IsByteContentValid(const std::vector<std::uint8_t>& bytes) {
 
 bool CustomUtils::IsValidJsonStructure(const std::string& text) {
   if (engine::Text::IsNullOrWhiteSpace(std::string_view(text))) return false;
-  const std::u16string trimmed = engine::Utf8ToUtf16(engine::Text::Trim(text));
-  const std::size_t length = trimmed.size();
+  const std::string trimmed = engine::Text::Trim(text);
+  const std::size_t length = engine::Utf16Length(trimmed);
   if (length <= 1) return false;
-  const char16_t front = trimmed.front(), back = trimmed.back();
+  // The first and last UTF-16 units, without the UTF-16 form unless the text ends in a byte
+  // above ASCII (a final ASCII byte is its own last unit, however the bytes before it decode).
+  std::size_t pos = 0;
+  const char32_t first = engine::DecodeUtf8(trimmed, pos);
+  const char16_t front = first < 0x10000 ? static_cast<char16_t>(first) : HighSurrogate(first);
+  const auto lastByte = static_cast<unsigned char>(trimmed.back());
+  const char16_t back = lastByte < 0x80 ? lastByte : engine::Utf8ToUtf16(trimmed).back();
   if (front == u'{' && back == u'}') return true;
   engine::Log::Warning("IsValidJsonStructure: content does not have valid JSON object envelope. First char: U+" +
                        Hex4(front) + " Last char: U+" + Hex4(back) + " Length: " + std::to_string(length));

@@ -1,9 +1,7 @@
 #include "session/EncryptionUtils.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
-#include <cstring>
 
 #include "engine/services/Utf.h"
 #include "foundation/BuildSettings.h"
@@ -83,51 +81,14 @@ EncryptionUtils::EncryptionUtils(const Bytes& key, const Bytes& vector, int shif
 Bytes EncryptionUtils::EncryptOld(const std::string& textValue) const { return cipher_->Encrypt(textValue); }
 
 std::string EncryptionUtils::DecryptOld(const Bytes& encryptedValue) const {
-  return GetString(cipher_->Decrypt(encryptedValue));
+  // GetString of the plain bytes, deciphered straight into the text and checked in place.
+  std::string text = cipher_->DecryptText(encryptedValue.data(), encryptedValue.size());
+  engine::MakeValidUtf8(text);
+  return text;
 }
 
 std::string EncryptionUtils::EncryptToString(const std::string& textValue) const {
   return ByteArrToStringOld(EncryptOld(textValue));
-}
-
-std::string EncryptionUtils::DecryptString(const std::string& encryptedString) const {
-  return DecryptOld(*StrToByteArrayOld(encryptedString));
-}
-
-std::string EncryptionUtils::ByteArrToStringOld(const Bytes& byteArr) {
-  // Save texts are hundreds of kilobytes: three digits per byte from a table, written in place.
-  static const auto kDigits = [] {
-    std::array<char, 256 * 3> table{};
-    for (int b = 0; b < 256; ++b) {
-      table[b * 3] = static_cast<char>('0' + b / 100);
-      table[b * 3 + 1] = static_cast<char>('0' + b / 10 % 10);
-      table[b * 3 + 2] = static_cast<char>('0' + b % 10);
-    }
-    return table;
-  }();
-  std::string out(byteArr.size() * 3, '0');
-  char* p = out.data();
-  for (std::uint8_t b : byteArr) {
-    std::memcpy(p, &kDigits[b * 3], 3);
-    p += 3;
-  }
-  return out;
-}
-
-std::optional<Bytes> EncryptionUtils::StrToByteArrayOld(std::optional<std::string_view> str) {
-  if (!str) return std::nullopt;
-  if (str->empty()) throw DigitTextError("Invalid string value in StrToByteArray");
-  if (str->size() % 3 != 0) throw DigitTextError("Digit text length is not a multiple of three");
-  Bytes out(str->size() / 3);
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(str->data());
-  for (std::size_t i = 0; i < out.size(); ++i, p += 3) {
-    unsigned d0 = p[0] - '0', d1 = p[1] - '0', d2 = p[2] - '0';  // wraps above 9 for non-digits
-    if (d0 > 9 || d1 > 9 || d2 > 9) throw DigitTextError("Digit text holds a character that is not a digit");
-    unsigned value = d0 * 100 + d1 * 10 + d2;
-    if (value > 255) throw DigitTextError("Digit text holds a value above 255");
-    out[i] = static_cast<std::uint8_t>(value);
-  }
-  return out;
 }
 
 std::optional<std::u16string> EncryptionUtils::CaesarCipher(const std::optional<std::u16string>& inputString,

@@ -148,6 +148,10 @@ class GameSave {
   // Sets filePath, fileName and fileNameWithoutSuffix for a name in the save folder; false (paths
   // left empty) when the name cannot be a path there.
   bool SetPathsInSaveFolder(const std::string& name);
+  // SaveToBackup and SaveToBackupSync; `contentChecked` when SaveFile has just checked this very
+  // stored text, so the check is not run twice.
+  void QueueBackup(bool contentChecked);
+  void WriteBackupSync(bool contentChecked);
   std::optional<std::string> BackupFolder() const;
 };
 

@@ -108,7 +108,8 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, const std::string& 
       return refuse("Save File path is null or empty.");
     }
     engine::Log::Info("Saving game to: " + filePath);
-    engine::Log::Info("Data to save size: \n" + std::to_string(engine::Utf8ToUtf16(jsonContent).size()));
+    if (engine::Log::IsEnabled())
+      engine::Log::Info("Data to save size: \n" + std::to_string(engine::Utf16Length(jsonContent)));
 
     if (RequiresSyncLocalSave(saveReason)) {
       SetPendingFlush(true);
@@ -116,7 +117,7 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, const std::string& 
       localCommitConfirmed = true;
       syncCommitConfirmed = true;
       SetPendingFlush(false);
-      SaveToBackupSync();  // always on this path: the application may be stopped any moment now
+      WriteBackupSync(true);  // always on this path: the application may be stopped any moment now
       engine::Log::Info(std::string("Game saved! localCommitConfirmed: ") + "True" +
                         " (sync lifecycle path, reason: " + saveReason + ")");
     } else {
@@ -126,7 +127,7 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, const std::string& 
       if (!mainSaveRequestState) {
         return refuse("Saving to data failed! Could not enqueue local save write.");
       }
-      if (saveToBackup) SaveToBackup();
+      if (saveToBackup) QueueBackup(true);  // the stored text passed its check above
       const std::int32_t timeoutMs = GetLifecycleFlushTimeoutMs(saveReason);
       if (timeoutMs > 0) {
         SaveIoWorker::Flush(timeoutMs);
@@ -175,9 +176,11 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, const std::string& 
 
 // ---- Backups ----
 
-void GameSave::SaveToBackup() {
+void GameSave::SaveToBackup() { QueueBackup(false); }
+
+void GameSave::QueueBackup(bool contentChecked) {
   try {
-    if (CustomUtils::IsByteContentCorrupted(encryptedFileContent)) {
+    if (!contentChecked && CustomUtils::IsByteContentCorrupted(encryptedFileContent)) {
       engine::Log::Warning("Corrupted file content, not saving to backup.");
       return;
     }
@@ -199,9 +202,11 @@ void GameSave::SaveToBackup() {
   }
 }
 
-void GameSave::SaveToBackupSync() {
+void GameSave::SaveToBackupSync() { WriteBackupSync(false); }
+
+void GameSave::WriteBackupSync(bool contentChecked) {
   try {
-    if (CustomUtils::IsByteContentCorrupted(encryptedFileContent)) {
+    if (!contentChecked && CustomUtils::IsByteContentCorrupted(encryptedFileContent)) {
       engine::Log::Warning("Corrupted file content, not saving sync backup.");
       return;
     }

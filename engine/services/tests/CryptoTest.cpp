@@ -54,6 +54,10 @@ TEST(Aes256Cbc, PaddingGrowsToTheNextWholeBlock) {
     Bytes enciphered = aes.Encrypt(plain);
     EXPECT_EQ(enciphered.size(), 16 * (n / 16 + 1)) << n;
     EXPECT_EQ(aes.Decrypt(enciphered), plain) << n;
+    EXPECT_EQ(aes.DecryptText(enciphered.data(), enciphered.size()), std::string(plain.begin(), plain.end())) << n;
+    Bytes inPlace = enciphered;
+    inPlace.resize(aes.DecryptInPlace(inPlace.data(), inPlace.size()));
+    EXPECT_EQ(inPlace, plain) << n;
   }
   EXPECT_EQ(aes.Encrypt(std::string_view("same")), aes.Encrypt(std::string_view("same")));  // fixed key and vector
 }
@@ -75,7 +79,12 @@ TEST(Aes256Cbc, DecryptFailuresTellLengthFromPadding) {
       {"ragged", Concat(good, {1}), CryptoFailure::BadLength},
       {"tampered last byte", tampered, CryptoFailure::BadPadding},
   };
-  for (auto& c : cases) EXPECT_EQ(FailureOf([&] { aes.Decrypt(c.data); }), c.kind) << c.name;
+  for (auto& c : cases) {
+    EXPECT_EQ(FailureOf([&] { aes.Decrypt(c.data); }), c.kind) << c.name;
+    EXPECT_EQ(FailureOf([&] { aes.DecryptText(c.data.data(), c.data.size()); }), c.kind) << c.name;
+    Bytes inPlace = c.data;
+    EXPECT_EQ(FailureOf([&] { aes.DecryptInPlace(inPlace.data(), inPlace.size()); }), c.kind) << c.name;
+  }
   EXPECT_EQ(FailureOf([&] { Aes256Cbc(otherKey, kIv).Decrypt(good); }), CryptoFailure::BadPadding);
   EXPECT_EQ(FailureOf([&] { Aes256Cbc(Bytes(16, 0), kIv); }), CryptoFailure::BadKey);
   EXPECT_EQ(FailureOf([&] { Aes256Cbc(kKey, Bytes(8, 0)); }), CryptoFailure::BadKey);

@@ -2,9 +2,106 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
+
+// The conversions as one DecodeUtf8 call per code point, the way the fast paths must answer.
+struct Decoded {
+  std::u16string utf16;
+  std::string sanitized;
+  std::size_t codePoints = 0;
+  std::size_t validPrefix = 0;
+  bool valid = true;
+};
+
+Decoded DecodeOneByOne(std::string_view text) {
+  Decoded d;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t start = pos;
+    const char32_t cp = engine::DecodeUtf8(text, pos);
+    if (cp == engine::kReplacementCharacter && text.substr(start, pos - start) != "\xEF\xBF\xBD" && d.valid) {
+      d.valid = false;
+      d.validPrefix = start;
+    }
+    engine::AppendUtf16(d.utf16, cp);
+    engine::AppendUtf8(d.sanitized, cp);
+    ++d.codePoints;
+  }
+  if (d.valid) d.validPrefix = text.size();
+  return d;
+}
+
+void ExpectSameAsOneByOne(const std::string& text) {
+  const Decoded d = DecodeOneByOne(text);
+  EXPECT_EQ(engine::Utf8ToUtf16(text), d.utf16);
+  EXPECT_EQ(engine::Utf16Length(text), d.utf16.size());
+  EXPECT_EQ(engine::CodePointCount(text), d.codePoints);
+  EXPECT_EQ(engine::IsValidUtf8(text), d.valid);
+  EXPECT_EQ(engine::ValidUtf8PrefixLength(text), d.validPrefix);
+  EXPECT_EQ(engine::SanitizeUtf8(text), d.sanitized);
+  std::string inPlace = text;
+  engine::MakeValidUtf8(inPlace);
+  EXPECT_EQ(inPlace, d.sanitized);
+  std::size_t ascii = 0;
+  while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+  EXPECT_EQ(engine::AsciiPrefixLength(text), ascii);
+}
+
+// Sequences the ASCII fast paths must hand to the decoder intact, wherever they fall.
+const struct Piece {
+  const char* name;
+  std::string bytes;
+} kPieces[] = {
+    {"two bytes", "\xC3\xA9"},
+    {"three bytes", "\xE2\x82\xAC"},
+    {"four bytes", "\xF0\x9F\x98\x80"},
+    {"replacement char itself", "\xEF\xBF\xBD"},
+    {"lone continuation", "\x80"},
+    {"overlong two", "\xC0\xAF"},
+    {"overlong three", "\xE0\x80\xAF"},
+    {"overlong four", "\xF0\x8F\xBF\xBF"},
+    {"encoded surrogate", "\xED\xA0\x80"},
+    {"above U+10FFFF", "\xF4\x90\x80\x80"},
+    {"never a lead", "\xFF"},
+    {"truncated three", "\xE2\x82"},
+    {"truncated four", "\xF0\x9F\x98"},
+};
+
+TEST(Utf, FastPathsMatchDecodingOneByOneAtEveryBlockEdge) {
+  // The pieces start at every offset across the 8-, 16- and 64-byte steps and end at, before and
+  // after a step's end, or at the very end of the text (the truncated ones then are cut off by it).
+  for (const Piece& piece : kPieces) {
+    for (std::size_t before = 0; before <= 136; ++before) {
+      for (std::size_t after : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 63u, 64u, 65u}) {
+        const std::string text = std::string(before, 'a') + piece.bytes + std::string(after, 'b');
+        SCOPED_TRACE(std::string(piece.name) + " after " + std::to_string(before) + " bytes, " + std::to_string(after) +
+                     " follow");
+        ExpectSameAsOneByOne(text);
+        ExpectSameAsOneByOne(text + piece.bytes);  // twice, the second right after the ASCII
+      }
+    }
+  }
+}
+
+TEST(Utf, FastPathsMatchDecodingOneByOneOnMixedTexts) {
+  std::mt19937 random(20240611);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int parts = static_cast<int>(random() % 12);
+    for (int p = 0; p < parts; ++p) {
+      if (random() % 2) {
+        text.append(random() % 40, static_cast<char>(' ' + random() % 95));
+      } else {
+        text += kPieces[random() % std::size(kPieces)].bytes;
+      }
+    }
+    SCOPED_TRACE(testing::PrintToString(text));
+    ExpectSameAsOneByOne(text);
+  }
+}
 
 TEST(Utf, Utf8ToUtf16ReplacesEachIllFormedSubpart) {
   const struct {

@@ -7,12 +7,15 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/services/Base64.h"
 #include "engine/services/NumberFormat.h"
+#include "engine/services/Utf.h"
+#include "foundation/tests/ContentCheckReference.h"
 #include "platform/services/CrashReportBreadcrumbs.h"
 #include "platform/services/NetworkReachability.h"
 #include "session/ScreenFade.h"
@@ -137,6 +140,8 @@ TEST(CustomUtils, TextContentTest) {
       {"100 equal two-byte letters", Repeat("\xC3\xA9", 100), false, true},
       {"surrogate pairs alternate", Repeat("\xF0\x9F\x98\x80", 80), true, false},
       {"1001 zero bytes first", std::string(1001, '\0') + "abc", false, false},
+      {"1000 zero bytes then text", std::string(1000, '\0') + "a", false, true},  // the run, not the head
+      {"only 1000 zero bytes", std::string(1000, '\0'), false, false},
       {"50 zero bytes then text", std::string(50, '\0') + "abc", true, false},
       {"100 zero bytes then text", std::string(100, '\0') + "abc", false, true},
   };
@@ -146,6 +151,53 @@ TEST(CustomUtils, TextContentTest) {
     EXPECT_EQ(CustomUtils::IsByteContentValid(c.text), c.valid);
     EXPECT_EQ(CustomUtils::IsByteContentCorrupted(c.text), !c.valid);
     EXPECT_EQ(log.Contains(LogLevel::Warning, "REPEATED characters found in the byte content."), c.repeatWarning);
+  }
+}
+
+TEST(CustomUtils, TextContentTestAtEveryWordEdge) {
+  // Runs of 99 and 100 equal units starting at every offset of two 8-byte words, after ASCII,
+  // after a multi-byte character, and broken or continued in every way the scan must follow.
+  const std::string e = "\xC3\xA9", fffd = "\xEF\xBF\xBD";
+  const struct Run {
+    const char* what;
+    std::string unit;
+  } runs[] = {{"letter", "x"}, {"zero byte", std::string(1, '\0')}, {"two-byte letter", e},
+              {"ill-formed byte", "\xFF"}, {"written U+FFFD", fffd}, {"space", " "}, {"tab", "\t"}};
+  const std::string leads[] = {"", "{", "ab", e, "a" + e, "\xF0\x9F\x98\x80", "\xFF", "x"};
+  for (const Run& r : runs) {
+    for (const std::string& lead : leads) {
+      for (std::size_t offset = 0; offset <= 17; ++offset) {
+        for (int count : {98, 99, 100, 101}) {
+          for (const std::string& tail : {std::string(), std::string("y"), std::string(9, 'z'), e}) {
+            std::string text = std::string(offset, 'q') + lead + Repeat(r.unit, count) + tail;
+            SCOPED_TRACE(std::string(r.what) + " x" + std::to_string(count) + " after " + std::to_string(offset) +
+                         " bytes and " + testing::PrintToString(lead) + ", then " + testing::PrintToString(tail));
+            ASSERT_EQ(CustomUtils::IsByteContentValid(text), content_check::ValidUnitByUnit(text));
+          }
+        }
+      }
+    }
+  }
+  // A run made of both kinds of U+FFFD, and one split by a character of another kind.
+  EXPECT_FALSE(CustomUtils::IsByteContentValid("a" + Repeat("\xFF", 50) + Repeat(fffd, 50)));
+  EXPECT_TRUE(CustomUtils::IsByteContentValid(Repeat("a", 60) + e + Repeat("a", 60)));
+  EXPECT_TRUE(CustomUtils::IsByteContentValid(Repeat("a", 60) + " " + Repeat("a", 60)));
+}
+
+TEST(CustomUtils, TextContentTestMatchesTheUnitByUnitWalkOnMixedTexts) {
+  const std::string pieces[] = {"a", "b", " ", "\t", "\n", std::string(1, '\0'), "\xC3\xA9", "\xC2\xA0",
+                                "\xE2\x80\x83" /* em space */, "\xF0\x9F\x98\x80", "\xFF", "\xE2\x82",
+                                "\xEF\xBF\xBD"};
+  std::mt19937 random(7);
+  for (int round = 0; round < 4000; ++round) {
+    std::string text;
+    while (text.size() < 400) {
+      const std::string& piece = pieces[random() % std::size(pieces)];
+      text += Repeat(piece, 1 + static_cast<int>(random() % 130));
+    }
+    engine::LogCapture log;
+    const bool expected = content_check::ValidUnitByUnit(text);
+    ASSERT_EQ(CustomUtils::IsByteContentValid(text), expected) << testing::PrintToString(text);
   }
 }
 
@@ -209,6 +261,16 @@ TEST(CustomUtils, JsonEnvelope) {
       {"{\"name\":\"\xC3\xA9\"}\xE2\x82\xAC", false,  // the length counts UTF-16 units
        "IsValidJsonStructure: content does not have valid JSON object envelope. First char: U+007B Last char: "
        "U+20AC Length: 13"},
+      {"\xF0\x9F\x98\x80{}", false,  // a character above U+FFFF is two units; the first is named
+       "IsValidJsonStructure: content does not have valid JSON object envelope. First char: U+D83D Last char: "
+       "U+007D Length: 4"},
+      {"{\xF0\x9F\x98\x80", false,
+       "IsValidJsonStructure: content does not have valid JSON object envelope. First char: U+007B Last char: "
+       "U+DE00 Length: 3"},
+      {"\xFF{}\xE2\x82", false,  // ill-formed bytes count as U+FFFD
+       "IsValidJsonStructure: content does not have valid JSON object envelope. First char: U+FFFD Last char: "
+       "U+FFFD Length: 4"},
+      {"{\xE2\x82}", true, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -2,7 +2,9 @@
 
 #include <set>
 #include <string_view>
+#include <vector>
 
+#include "engine/services/Utf.h"
 #include "foundation/BuildSettings.h"
 #include "session/EncryptionUtils.h"
 #include "types/GamePrefKey.h"
@@ -37,6 +39,93 @@ TEST(EncryptionUtils, DigitParseRefusesMalformedText) {
     EXPECT_THROW(EncryptionUtils::StrToByteArrayOld(std::string(bad)), DigitTextError) << bad;
 }
 
+// Three digits per byte written one by one: what the digit text must be.
+std::string DigitsOneByOne(const Bytes& bytes) {
+  std::string out;
+  for (std::uint8_t b : bytes) {
+    const std::string digits = std::to_string(b);
+    out += std::string(3 - digits.size(), '0') + digits;
+  }
+  return out;
+}
+
+Bytes EveryValueShifted(std::size_t n, std::size_t shift) {
+  Bytes b(n);
+  for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<std::uint8_t>(i * 97 + shift);
+  return b;
+}
+
+std::string DigitError(const std::string& text) {
+  try {
+    EncryptionUtils::StrToByteArrayOld(text);
+  } catch (const DigitTextError& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+constexpr const char* kNotDigit = "Digit text holds a character that is not a digit";
+constexpr const char* kAbove255 = "Digit text holds a value above 255";
+
+TEST(EncryptionUtils, DigitTextOfEveryLengthAndValueRoundTrips) {
+  // Lengths around the 32-byte groups the conversions take at once, and every byte value in
+  // every position of a group.
+  std::vector<std::size_t> lengths;
+  for (std::size_t n = 0; n <= 140; ++n) lengths.push_back(n);
+  for (std::size_t n : {255u, 256u, 257u, 1023u, 1024u, 1025u, 4099u}) lengths.push_back(n);
+  for (std::size_t n : lengths) {
+    for (std::size_t shift : {0u, 1u, 128u, 255u}) {
+      const Bytes bytes = EveryValueShifted(n, shift);
+      const std::string text = EncryptionUtils::ByteArrToStringOld(bytes);
+      ASSERT_EQ(text, DigitsOneByOne(bytes)) << n << " bytes, shift " << shift;
+      if (n > 0) {
+        ASSERT_EQ(EncryptionUtils::StrToByteArrayOld(text), bytes) << n << " bytes, shift " << shift;
+      }
+    }
+  }
+}
+
+TEST(EncryptionUtils, DigitParseNamesTheFirstMalformedBlockWhereverItIs) {
+  // Texts of 1 to 100 blocks, and long ones; one bad block at the first, a middle and the last
+  // block, at the ends of 32-block groups and in the four characters read past a group.
+  const struct Bad {
+    const char* chars;  // three characters replacing one block
+    const char* message;
+  } bads[] = {
+      {"a00", kNotDigit}, {"0/0", kNotDigit}, {"00:", kNotDigit}, {" 12", kNotDigit}, {"1\xFF" "2", kNotDigit},
+      {"256", kAbove255}, {"300", kAbove255}, {"999", kAbove255}, {"-01", kNotDigit},
+  };
+  for (std::size_t blocks : {1u, 2u, 31u, 32u, 33u, 34u, 35u, 63u, 64u, 65u, 66u, 100u, 1000u}) {
+    const std::string good = EncryptionUtils::ByteArrToStringOld(EveryValueShifted(blocks, 3));
+    std::vector<std::size_t> where = {0, blocks / 2, blocks - 1};
+    for (std::size_t edge : {31u, 32u, 33u, 34u, 63u, 64u, 65u})
+      if (edge < blocks) where.push_back(edge);
+    for (std::size_t at : where) {
+      for (const Bad& bad : bads) {
+        std::string text = good;
+        text.replace(at * 3, 3, std::string(bad.chars, 3));
+        EXPECT_EQ(DigitError(text), bad.message) << blocks << " blocks, block " << at << ": " << bad.chars;
+      }
+    }
+  }
+  // Two bad blocks: the earlier one's error, as the block-by-block reading meets it.
+  std::string text = EncryptionUtils::ByteArrToStringOld(EveryValueShifted(200, 9));
+  text.replace(10 * 3, 3, "256");
+  text.replace(150 * 3, 3, "x00");
+  EXPECT_EQ(DigitError(text), kAbove255);
+  text.replace(5 * 3, 3, "00x");
+  EXPECT_EQ(DigitError(text), kNotDigit);
+}
+
+TEST(EncryptionUtils, DigitParseRefusesLengthsThatAreNotWholeBlocks) {
+  const std::string good = EncryptionUtils::ByteArrToStringOld(EveryValueShifted(400, 0));
+  for (std::size_t length : {1u, 2u, 4u, 5u, 95u, 97u, 98u, 100u, 1199u}) {
+    EXPECT_EQ(DigitError(good.substr(0, length)), "Digit text length is not a multiple of three") << length;
+  }
+  // The length is checked before the characters.
+  EXPECT_EQ(DigitError("abcd"), "Digit text length is not a multiple of three");
+}
+
 TEST(EncryptionUtils, SaveCipherIsDeterministicAndRoundTrips) {
   EncryptionUtils cipher = MakeCipher();
   EXPECT_EQ(cipher.EncryptToString("hello"), cipher.EncryptToString("hello"));
@@ -46,6 +135,45 @@ TEST(EncryptionUtils, SaveCipherIsDeterministicAndRoundTrips) {
     EXPECT_EQ(cipher.Decrypt(cipher.Encrypt(text)), text);
     EXPECT_EQ(cipher.Encrypt(text).size(), 16 * (text.size() / 16 + 1));
   }
+}
+
+TEST(EncryptionUtils, DecipheredTextIsMadeValidUtf8LikeGetString) {
+  EncryptionUtils cipher = MakeCipher();
+  for (const std::string& plain : std::initializer_list<std::string>{
+           "ok", "\xFF", std::string(40, 'a') + "\xC0\xAF" + std::string(20, 'b'), "end cut \xF0\x9F\x98",
+           "\xED\xA0\x80 surrogate", std::string(1000, 'z') + "\xE2\x82"}) {
+    const Bytes enciphered = cipher.Encrypt(plain);
+    const std::string expected = EncryptionUtils::GetString(Bytes(plain.begin(), plain.end()));
+    EXPECT_EQ(cipher.Decrypt(enciphered), expected);
+    EXPECT_EQ(cipher.DecryptString(EncryptionUtils::ByteArrToStringOld(enciphered)), expected);
+    EXPECT_EQ(expected, engine::SanitizeUtf8(plain));
+  }
+}
+
+TEST(EncryptionUtils, DigitTextErrorsComeBeforeCipherErrors) {
+  EncryptionUtils cipher = MakeCipher();
+  const std::string good = cipher.EncryptToString(std::string(100, 'p'));  // 112 bytes
+  auto kind = [&](const std::string& digits) -> std::string {
+    try {
+      cipher.DecryptString(digits);
+    } catch (const DigitTextError& e) {
+      return e.what();
+    } catch (const engine::CryptoError& e) {
+      return e.kind() == engine::CryptoFailure::BadLength ? "bad length" : "bad padding";
+    }
+    return "deciphered";
+  };
+  EXPECT_EQ(kind(good), "deciphered");
+  EXPECT_EQ(kind(good.substr(0, 111 * 3)), "bad length");  // whole digits, a ragged cipher block
+  EXPECT_EQ(kind(good.substr(0, 111 * 3 - 3) + "x00"), kNotDigit);
+  EXPECT_EQ(kind(good.substr(0, 111 * 3 - 3) + "256"), kAbove255);
+  EXPECT_EQ(kind(good.substr(0, 111 * 3 - 1)), "Digit text length is not a multiple of three");
+  EXPECT_EQ(kind(""), "Invalid string value in StrToByteArray");
+  std::string tampered = good;
+  tampered.replace(tampered.size() - 3, 3, tampered.substr(tampered.size() - 3) == "000" ? "001" : "000");
+  EXPECT_EQ(kind(tampered), "bad padding");
+  tampered.replace(0, 3, "a00");
+  EXPECT_EQ(kind(tampered), kNotDigit);
 }
 
 TEST(EncryptionUtils, ForeignBytesRaiseTheCipherError) {

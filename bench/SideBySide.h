@@ -1,0 +1,82 @@
+#pragma once
+// The game's work and its raw baseline timed in alternating rounds inside one benchmark, so both
+// see the same machine load; the medians and their ratio are reported as counters. The loaded
+// build machine makes single timings noisy; the ratio of interleaved medians is what to read.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+class SideBySide {
+ public:
+  // Times one call of the game's work; the benchmark's own time column shows these rounds.
+  template <class Work>
+  double Project(Work&& work) {
+    const double seconds = Time(work);
+    project_.push_back(seconds);
+    return seconds;
+  }
+  template <class Work>
+  double Raw(Work&& work) {
+    const double seconds = Time(work);
+    raw_.push_back(seconds);
+    return seconds;
+  }
+  // One round: both sides, the order alternating so neither always runs on a warm cache.
+  template <class ProjectWork, class RawWork>
+  double Round(benchmark::State& state, ProjectWork&& project, RawWork&& raw) {
+    double seconds = 0;
+    if (rounds_++ % 2 == 0) {
+      seconds = Project(project);
+      Raw(raw);
+    } else {
+      Raw(raw);
+      seconds = Project(project);
+    }
+    state.SetIterationTime(seconds);
+    return seconds;
+  }
+
+  // The whole benchmark loop for work that needs nothing between rounds.
+  template <class ProjectWork, class RawWork>
+  static void Compare(benchmark::State& state, ProjectWork&& project, RawWork&& raw, const std::string& unit,
+                      double ratioGoal) {
+    SideBySide sides;
+    for (auto _ : state) sides.Round(state, project, raw);
+    sides.Report(state, unit, ratioGoal);
+  }
+
+  // Counters in the given unit ("us" or "ms"): project, raw, ratio, and the goal for the ratio.
+  void Report(benchmark::State& state, const std::string& unit, double ratioGoal) const {
+    const double scale = unit == "ms" ? 1e3 : 1e6;
+    const double project = Median(project_), raw = Median(raw_);
+    state.counters["project_" + unit] = project * scale;
+    state.counters["raw_" + unit] = raw * scale;
+    state.counters["ratio"] = raw > 0 ? project / raw : 0;
+    state.counters["goal_ratio"] = ratioGoal;
+  }
+
+  static double Median(std::vector<double> samples) {
+    if (samples.empty()) return 0;
+    const auto middle = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
+    std::nth_element(samples.begin(), middle, samples.end());
+    return *middle;
+  }
+
+  template <class Work>
+  static double Time(Work& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+
+ private:
+  std::vector<double> project_, raw_;
+  unsigned rounds_ = 0;
+};
+
+}  // namespace bench

@@ -1,0 +1,240 @@
+// The digit text of the save cipher: three decimal digits per byte. Save texts are hundreds of
+// kilobytes and are converted on every save and load, so both directions work on 32 bytes at a
+// time where the processor can (AVX2, chosen at run time), and a block at a time elsewhere and for
+// the ends. The block path is the reference: both give the same text and the same errors.
+#include <array>
+#include <cstring>
+
+#include "engine/services/Utf.h"
+#include "session/EncryptionUtils.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define DIGIT_TEXT_AVX2 1
+#include <immintrin.h>
+#endif
+
+namespace game {
+namespace {
+
+constexpr std::size_t kDigitsPerByte = 3;
+
+// ---- One block at a time ----
+
+struct DigitTables {
+  std::array<char, 256 * 3> digits{};  // the three digits of every byte value
+  // Weighted digit values of a character in each place of a block; a character that is not a
+  // digit weighs kNotDigit, so one comparison of the sum with 255 checks the whole block.
+  std::array<std::uint16_t, 256> hundreds{}, tens{}, ones{};
+};
+
+constexpr std::uint16_t kNotDigit = 1000;
+
+constexpr DigitTables MakeDigitTables() {
+  DigitTables t{};
+  for (int b = 0; b < 256; ++b) {
+    t.digits[b * 3] = static_cast<char>('0' + b / 100);
+    t.digits[b * 3 + 1] = static_cast<char>('0' + b / 10 % 10);
+    t.digits[b * 3 + 2] = static_cast<char>('0' + b % 10);
+    const bool digit = b >= '0' && b <= '9';
+    t.hundreds[b] = digit ? static_cast<std::uint16_t>((b - '0') * 100) : kNotDigit;
+    t.tens[b] = digit ? static_cast<std::uint16_t>((b - '0') * 10) : kNotDigit;
+    t.ones[b] = digit ? static_cast<std::uint16_t>(b - '0') : kNotDigit;
+  }
+  return t;
+}
+
+constexpr DigitTables kTables = MakeDigitTables();
+
+void FormatBlocks(const std::uint8_t* in, std::size_t count, char* out) {
+  for (std::size_t i = 0; i < count; ++i, out += kDigitsPerByte) std::memcpy(out, &kTables.digits[in[i] * 3], 3);
+}
+
+// Above 255 when the block is not three digits of a value up to 255.
+unsigned BlockValue(const unsigned char* p) { return kTables.hundreds[p[0]] + kTables.tens[p[1]] + kTables.ones[p[2]]; }
+
+// False when a block is malformed; `out` then holds partial results.
+bool ParseBlocks(const unsigned char* in, std::size_t count, std::uint8_t* out) {
+  unsigned worst = 0;
+  for (std::size_t i = 0; i < count; ++i, in += kDigitsPerByte) {
+    const unsigned value = BlockValue(in);
+    worst |= value;  // any value above 255 sets a bit above the low eight
+    out[i] = static_cast<std::uint8_t>(value);
+  }
+  return worst <= 255;
+}
+
+// The error of the first malformed block, as the block-by-block reading meets it.
+[[noreturn]] void ThrowFirstBlockError(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  for (std::size_t i = 0; i + kDigitsPerByte <= text.size(); i += kDigitsPerByte) {
+    if (BlockValue(p + i) <= 255) continue;
+    for (std::size_t k = 0; k < kDigitsPerByte; ++k)
+      if (p[i + k] < '0' || p[i + k] > '9') throw DigitTextError("Digit text holds a character that is not a digit");
+    throw DigitTextError("Digit text holds a value above 255");
+  }
+  throw DigitTextError("Digit text is malformed");  // not reached: a caller found a malformed block
+}
+
+// ---- Thirty-two bytes at a time ----
+
+#ifdef DIGIT_TEXT_AVX2
+
+bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
+
+// The same sixteen bytes in both 128-bit lanes (AVX2 shuffles work within each lane).
+__attribute__((target("avx2"))) inline __m256i BothLanes(const std::int8_t (&bytes)[16]) {
+  return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
+}
+
+// Byte j of the 48 digits of sixteen bytes is digit j % 3 of byte j / 3: each 16-digit part of
+// the output picks from the hundreds, tens and ones with one shuffle each.
+struct PickMasks {
+  std::int8_t mask[3][3][16];  // [part][place]
+};
+
+constexpr PickMasks MakePickMasks() {
+  PickMasks m{};
+  for (int part = 0; part < 3; ++part)
+    for (int place = 0; place < 3; ++place)
+      for (int b = 0; b < 16; ++b) {
+        const int j = part * 16 + b;
+        m.mask[part][place][b] = static_cast<std::int8_t>(j % 3 == place ? j / 3 : -128);  // -128: a zero byte
+      }
+  return m;
+}
+
+constexpr PickMasks kPicks = MakePickMasks();
+constexpr std::int8_t kHundredsTimes100[16] = {0, 100, -56 /* 200 */};
+constexpr std::int8_t kHundredsDigit[16] = {'0', '1', '2'};
+// 10 t - '0' as a byte: r minus it is the ones digit as a character.
+constexpr std::int8_t kTensTimes10LessZero[16] = {-48, -38, -28, -18, -8, 2, 12, 22, 32, 42};
+
+// Formats whole groups of 32 bytes; returns how many bytes it formatted.
+__attribute__((target("avx2"))) std::size_t FormatAvx2(const std::uint8_t* in, std::size_t count, char* out) {
+  __m256i picks[3][3];
+  for (int part = 0; part < 3; ++part)
+    for (int place = 0; place < 3; ++place) picks[part][place] = BothLanes(kPicks.mask[part][place]);
+  const __m256i times100 = BothLanes(kHundredsTimes100), hundredsDigit = BothLanes(kHundredsDigit);
+  const __m256i tensLessZero = BothLanes(kTensTimes10LessZero);
+  const __m256i zero = _mm256_setzero_si256(), ascii = _mm256_set1_epi8('0');
+  const __m256i c100 = _mm256_set1_epi8(100), c200 = _mm256_set1_epi8(static_cast<char>(200));
+  const __m256i by10 = _mm256_set1_epi16(6554);  // r / 10 for r <= 99 as the high half of r * 6554
+  std::size_t i = 0;
+  for (; i + 32 <= count; i += 32, out += 96) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+    // Hundreds by two unsigned comparisons: 0xFF (-1) for each threshold reached.
+    const __m256i h = _mm256_sub_epi8(_mm256_sub_epi8(zero, _mm256_cmpeq_epi8(_mm256_max_epu8(x, c100), x)),
+                                      _mm256_cmpeq_epi8(_mm256_max_epu8(x, c200), x));
+    const __m256i r = _mm256_sub_epi8(x, _mm256_shuffle_epi8(times100, h));
+    const __m256i t = _mm256_packus_epi16(_mm256_mulhi_epu16(_mm256_unpacklo_epi8(r, zero), by10),
+                                          _mm256_mulhi_epu16(_mm256_unpackhi_epi8(r, zero), by10));
+    const __m256i place[3] = {_mm256_shuffle_epi8(hundredsDigit, h), _mm256_add_epi8(t, ascii),
+                              _mm256_sub_epi8(r, _mm256_shuffle_epi8(tensLessZero, t))};
+    __m256i parts[3];
+    for (int part = 0; part < 3; ++part)
+      parts[part] = _mm256_or_si256(
+          _mm256_or_si256(_mm256_shuffle_epi8(place[0], picks[part][0]), _mm256_shuffle_epi8(place[1], picks[part][1])),
+          _mm256_shuffle_epi8(place[2], picks[part][2]));
+    // Lane 0 holds the three parts of bytes 0..15, lane 1 those of bytes 16..31.
+    auto* o = reinterpret_cast<__m256i*>(out);
+    _mm256_storeu_si256(o, _mm256_permute2x128_si256(parts[0], parts[1], 0x20));
+    _mm256_storeu_si256(o + 1, _mm256_permute2x128_si256(parts[2], parts[0], 0x30));
+    _mm256_storeu_si256(o + 2, _mm256_permute2x128_si256(parts[1], parts[2], 0x31));
+  }
+  return i;
+}
+
+// The values of the eight blocks at p, one per 32-bit lane (reads 32 characters: eight past the
+// blocks). `largestDigit` keeps the largest character minus '0' of all those read (a non-digit
+// wraps above 9).
+__attribute__((target("avx2"))) inline __m256i EightBlocks(const unsigned char* p, __m256i& largestDigit) {
+  const __m256i spread = _mm256_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128,  //
+                                          0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
+  const __m256i weights = _mm256_setr_epi8(100, 10, 1, 0, 100, 10, 1, 0, 100, 10, 1, 0, 100, 10, 1, 0,  //
+                                           100, 10, 1, 0, 100, 10, 1, 0, 100, 10, 1, 0, 100, 10, 1, 0);
+  // Characters 0..15 in the low lane and 12..27 in the high one: four whole blocks each.
+  const __m256i chars = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+                                                    _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6));
+  const __m256i d = _mm256_sub_epi8(chars, _mm256_set1_epi8('0'));
+  largestDigit = _mm256_max_epu8(largestDigit, d);
+  return _mm256_madd_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(d, spread), weights), _mm256_set1_epi16(1));
+}
+
+// Parses whole groups of 32 blocks while eight characters remain past the group; returns how many
+// blocks it parsed, or `count` + 1 when one of them is malformed.
+__attribute__((target("avx2"))) std::size_t ParseAvx2(const unsigned char* in, std::size_t count, std::uint8_t* out) {
+  const __m256i byteMax = _mm256_set1_epi16(255);
+  // The packs interleave the lanes: dwords 0..7 then hold blocks 0-3, 8-11, 16-19, 24-27, 4-7, ...
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  __m256i largestDigit = _mm256_setzero_si256(), tooLarge = _mm256_setzero_si256();
+  std::size_t i = 0;
+  for (; (i + 32) * 3 + 8 <= count * 3; i += 32) {
+    const unsigned char* p = in + i * 3;
+    const __m256i first = _mm256_packs_epi32(EightBlocks(p, largestDigit), EightBlocks(p + 24, largestDigit));
+    const __m256i second = _mm256_packs_epi32(EightBlocks(p + 48, largestDigit), EightBlocks(p + 72, largestDigit));
+    tooLarge = _mm256_or_si256(
+        tooLarge, _mm256_or_si256(_mm256_cmpgt_epi16(first, byteMax), _mm256_cmpgt_epi16(second, byteMax)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                        _mm256_permutevar8x32_epi32(_mm256_packus_epi16(first, second), order));
+  }
+  const __m256i nine = _mm256_set1_epi8(9);
+  const bool allDigits = _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(largestDigit, nine), nine)) == -1;
+  if (!allDigits || _mm256_movemask_epi8(tooLarge) != 0) return count + 1;
+  return i;
+}
+
+#endif
+
+}  // namespace
+
+std::string EncryptionUtils::ByteArrToStringOld(const Bytes& byteArr) {
+  std::string out(byteArr.size() * kDigitsPerByte, '0');
+  std::size_t done = 0;
+#ifdef DIGIT_TEXT_AVX2
+  if (HasAvx2()) done = FormatAvx2(byteArr.data(), byteArr.size(), out.data());
+#endif
+  FormatBlocks(byteArr.data() + done, byteArr.size() - done, out.data() + done * kDigitsPerByte);
+  return out;
+}
+
+namespace {
+
+// The bytes of a digit text whose length has been checked, into `out` (room for length / 3).
+void ParseDigitText(std::string_view text, std::uint8_t* out) {
+  const std::size_t count = text.size() / kDigitsPerByte;
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t done = 0;
+#ifdef DIGIT_TEXT_AVX2
+  if (HasAvx2()) done = ParseAvx2(in, count, out);
+#endif
+  if (done > count || !ParseBlocks(in + done * kDigitsPerByte, count - done, out + done)) ThrowFirstBlockError(text);
+}
+
+void CheckDigitTextLength(std::string_view text) {
+  if (text.empty()) throw DigitTextError("Invalid string value in StrToByteArray");
+  if (text.size() % kDigitsPerByte != 0) throw DigitTextError("Digit text length is not a multiple of three");
+}
+
+}  // namespace
+
+std::optional<Bytes> EncryptionUtils::StrToByteArrayOld(std::optional<std::string_view> str) {
+  if (!str) return std::nullopt;
+  CheckDigitTextLength(*str);
+  Bytes out(str->size() / kDigitsPerByte);
+  ParseDigitText(*str, out.data());
+  return out;
+}
+
+std::string EncryptionUtils::DecryptString(const std::string& encryptedString) const {
+  // DecryptOld of StrToByteArrayOld in one buffer: the digits are parsed into the text, which is
+  // then deciphered where it stands and checked as UTF-8 in place.
+  CheckDigitTextLength(encryptedString);
+  std::string text(encryptedString.size() / kDigitsPerByte, '\0');
+  auto* bytes = reinterpret_cast<std::uint8_t*>(text.data());
+  ParseDigitText(encryptedString, bytes);
+  text.resize(cipher_->DecryptInPlace(bytes, text.size()));
+  engine::MakeValidUtf8(text);
+  return text;
+}
+
+}  // namespace game
