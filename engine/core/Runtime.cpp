@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -46,6 +47,15 @@ std::vector<StartupHook>& StartupHooks() {
   return hooks;
 }
 
+struct EndHooks {
+  std::mutex mutex;
+  std::vector<std::function<void()>> hooks;
+};
+EndHooks& TheEndHooks() {
+  static EndHooks hooks;
+  return hooks;
+}
+
 void CollectPreorder(SceneObject& o, std::vector<SceneObject*>& out) {
   out.push_back(&o);
   for (auto& c : o.childObjects()) CollectPreorder(*c, out);
@@ -70,6 +80,7 @@ Runtime::Runtime(RuntimeOptions options)
       routines_([this] { return frameCount_; }) {
   if (g_current) throw std::logic_error("an engine runtime is already current");
   g_current = this;
+  logEnabledAtStart_ = Log::IsEnabled();
   MainThread::MarkCurrentAsMain();  // else the first thread to post would count as the main one
   realStart_ = clock_->RealSeconds();
   if (persistentDataPath_.empty())
@@ -105,7 +116,15 @@ Runtime::~Runtime() {
   persistent_.reset();
   assets_.reset();
   MainThread::Discard();
+  // The game switches the log by a preference; the next runtime starts with the switch as it was.
+  Log::SetEnabled(logEnabledAtStart_);
   g_current = nullptr;
+  std::vector<std::function<void()>> resets;
+  {
+    std::lock_guard lock(TheEndHooks().mutex);
+    resets = TheEndHooks().hooks;
+  }
+  for (auto& reset : resets) reset();
 }
 
 Runtime& Runtime::Current() {
@@ -127,7 +146,17 @@ void Runtime::AddStartupHook(StartupStage stage, std::string name, std::function
   StartupHooks().push_back({stage, std::move(name), std::move(hook)});
 }
 
+bool Runtime::HasStartupHook(const std::string& name) {
+  const auto& hooks = StartupHooks();
+  return std::any_of(hooks.begin(), hooks.end(), [&](const StartupHook& h) { return h.name == name; });
+}
+
 void Runtime::ClearStartupHooks() { StartupHooks().clear(); }
+
+void Runtime::AddEndHook(std::function<void()> reset) {
+  std::lock_guard lock(TheEndHooks().mutex);
+  TheEndHooks().hooks.push_back(std::move(reset));
+}
 
 void Runtime::Boot() {
   for (StartupStage stage : {StartupStage::Earliest, StartupStage::BeforeFirstScene}) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_set>
 #include <vector>
@@ -52,7 +53,13 @@ class Runtime {
   // ---- Start-up ----
   // Start-up hooks are process-wide: code registers them once, every runtime's Boot runs them.
   static void AddStartupHook(StartupStage stage, std::string name, std::function<void()> hook);
+  static bool HasStartupHook(const std::string& name);
   static void ClearStartupHooks();
+  // Process-wide state that code keeps outside any runtime (it is also used without one) is reset
+  // by an end hook: every runtime runs them, in registration order, as the last step of its
+  // destruction, so the next runtime starts as a fresh process would. Registered once per
+  // process, usually on first use; thread-safe. Never cleared.
+  static void AddEndHook(std::function<void()> reset);
   void SetBuildScenes(std::vector<std::string> names) { buildScenes_ = std::move(names); }
   const std::vector<std::string>& BuildScenes() const { return buildScenes_; }
   // Earliest hooks, then before-first-scene hooks, then the first build scene is built.
@@ -195,13 +202,16 @@ class Runtime {
   std::vector<Ref<Transform>> TakeChangedTransforms();
 
   // ---- Per-runtime services of engine packages (physics world, scheduler, stores) ----
-  // Made on first use with the runtime as argument; destroyed with the runtime, after its objects.
+  // Made on first use (with the runtime as argument when T takes one); destroyed with the
+  // runtime, after its objects. State that must not outlive a runtime lives here. Main thread.
   template <class T>
   T& Service() {
     auto key = std::type_index(typeid(T));
     auto it = services_.find(key);
     if (it != services_.end()) return *static_cast<T*>(it->second.get());
-    auto made = std::make_shared<T>(*this);
+    std::shared_ptr<T> made;
+    if constexpr (std::is_constructible_v<T, Runtime&>) made = std::make_shared<T>(*this);
+    else made = std::make_shared<T>();
     services_.emplace(key, made);
     serviceOrder_.push_back(made);
     return *made;
@@ -296,6 +306,7 @@ class Runtime {
   std::string persistentDataPath_;
   std::string dataPath_;
   std::vector<std::string> buildScenes_;
+  bool logEnabledAtStart_ = true;
 
   std::vector<std::unique_ptr<detail::SceneData>> scenes_;  // load order
   std::unique_ptr<detail::SceneData> persistent_;

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "engine/core/Runtime.h"
+
 namespace engine {
 
 namespace {
@@ -25,6 +27,16 @@ struct EngineSource {
 
 EngineSource& Source() {
   static EngineSource source;
+  // A runtime's draws never carry into the next one: it starts from the default seed, as a new
+  // process does, until InitState is called.
+  static const bool resetWithRuntime = [] {
+    Runtime::AddEndHook([] {
+      std::lock_guard<std::mutex> guard(source.lock);
+      source.generator.SetSeed(Random::kDefaultSeed);
+    });
+    return true;
+  }();
+  (void)resetWithRuntime;
   return source;
 }
 

@@ -2,7 +2,8 @@
 // The engine's random source and its integer generator.
 //
 // Random is the process-wide source behind Random::Range and Random::value; its stream is fixed
-// by InitState, so the same seed gives the same draws. RandomGenerator is an independent stream
+// by InitState, so the same seed gives the same draws, and it restarts from kDefaultSeed when a
+// runtime ends (the next runtime draws as a new process would). RandomGenerator is an independent stream
 // for game code (a shared generator, one per element type, ...): made with a seed it repeats that
 // stream; made without one it takes its seed from the engine source, so a run that fixes the
 // engine seed fixes every generator made afterwards as well.

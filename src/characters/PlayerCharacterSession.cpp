@@ -40,14 +40,14 @@ void PlayerCharacter::Start() {
 }
 
 void PlayerCharacter::OnApplicationPause(bool paused) {
-  if (!paused || !saveRequiredPlayerModified || ApplicationManager::isExitCloudSaveAlreadyDone) return;
+  if (!paused || !saveRequiredPlayerModified || ApplicationManager::State().isExitCloudSaveAlreadyDone) return;
   if (hardcore && !isAlive) return;
   if (MultiAdManager::IsInstanceSet() && MultiAdManager::Instance().IsShowAdInProgress()) return;
   if (GameManager::IsInstanceSet()) GameManager::Instance().SavePlayerToSaveGame(false, true, "ON_APPLICATION_PAUSED");
 }
 
 void PlayerCharacter::OnApplicationQuit() {
-  if (!saveRequiredPlayerModified || ApplicationManager::isExitCloudSaveAlreadyDone) return;
+  if (!saveRequiredPlayerModified || ApplicationManager::State().isExitCloudSaveAlreadyDone) return;
   if (GameManager::IsInstanceSet()) GameManager::Instance().SavePlayerToSaveGame(false, false, "ON_APPLICATION_QUIT");
 }
 

@@ -2,26 +2,31 @@
 
 namespace game {
 
+EnemyAIController::RuntimeState& EnemyAIController::State() {
+  return engine::Runtime::Current().Service<RuntimeState>();
+}
+
+bool EnemyAIController::IsSchemeEightSceneUnloading(engine::Scene scene) {
+  return State().unloadingScenes.contains(scene.handle());
+}
+
 void EnemyAIController::PrepareSchemeEightSceneUnload(engine::Scene scene) {
   if (!scene.IsValid()) return;
   engine::Runtime& rt = engine::Runtime::Current();
-  if (subscribedRuntime != &rt) {
-    unloadingScenes.clear();
-    subscription = 0;
-    subscribedRuntime = &rt;
+  RuntimeState& s = State();
+  if (s.unloadingScenes.empty()) {
+    if (s.subscription != 0) rt.sceneUnloaded.Remove(s.subscription);
+    s.subscription = rt.sceneUnloaded.Add(&EnemyAIController::OnSchemeEightSceneUnloaded);
   }
-  if (unloadingScenes.empty()) {
-    if (subscription != 0) rt.sceneUnloaded.Remove(subscription);
-    subscription = rt.sceneUnloaded.Add(&EnemyAIController::OnSchemeEightSceneUnloaded);
-  }
-  unloadingScenes.insert(scene.handle());
+  s.unloadingScenes.insert(scene.handle());
 }
 
 void EnemyAIController::OnSchemeEightSceneUnloaded(engine::Scene scene) {
-  unloadingScenes.erase(scene.handle());
-  if (unloadingScenes.empty() && engine::Runtime::HasCurrent()) {
-    engine::Runtime::Current().sceneUnloaded.Remove(subscription);
-    subscription = 0;
+  RuntimeState& s = State();
+  s.unloadingScenes.erase(scene.handle());
+  if (s.unloadingScenes.empty()) {
+    engine::Runtime::Current().sceneUnloaded.Remove(s.subscription);
+    s.subscription = 0;
   }
 }
 

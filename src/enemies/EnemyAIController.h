@@ -10,16 +10,19 @@ namespace game {
 
 class EnemyAIController {
  public:
-  // Remembers a valid scene's handle; subscribes to the engine's unload notice once.
+  // Remembers a valid scene's handle; subscribes to the runtime's unload notice once.
   static void PrepareSchemeEightSceneUnload(engine::Scene scene);
-  static bool IsSchemeEightSceneUnloading(engine::Scene scene) { return unloadingScenes.contains(scene.handle()); }
+  static bool IsSchemeEightSceneUnloading(engine::Scene scene);
 
  private:
   static void OnSchemeEightSceneUnloaded(engine::Scene scene);
 
-  static inline std::set<int> unloadingScenes;
-  static inline engine::EventToken subscription = 0;
-  static inline const engine::Runtime* subscribedRuntime = nullptr;  // a new runtime starts afresh
+  // Scene handles and the subscription belong to one runtime.
+  struct RuntimeState {
+    std::set<int> unloadingScenes;
+    engine::EventToken subscription = 0;
+  };
+  static RuntimeState& State();
 };
 
 }  // namespace game

@@ -22,6 +22,13 @@ struct State {
 
 State& S() {
   static State s;
+  // The file is the one of the runtime's data folder, and overrides are for the runtime (or the
+  // test) that set them: both are forgotten when a runtime ends.
+  static const bool resetWithRuntime = [] {
+    engine::Runtime::AddEndHook([] { s = State{}; });
+    return true;
+  }();
+  (void)resetWithRuntime;
   return s;
 }
 

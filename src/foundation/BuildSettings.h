@@ -2,6 +2,7 @@
 // Settings of the build: secrets and endpoints that must not be compiled into the code. They come
 // from the build's settings file (assets/settings/build.settings, "name = value" lines) and can be
 // overridden from the environment (DUNGEON_<NAME>) or, in tests, directly. Values are never logged.
+// What was read from the file and every override are forgotten when a runtime ends.
 #include <optional>
 #include <string>
 

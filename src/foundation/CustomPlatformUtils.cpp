@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/services/Culture.h"
 #include "engine/services/Text.h"
 #include "engine/services/Utf.h"
@@ -70,26 +71,23 @@ std::optional<std::string> RuntimeRegion(const platform::IPlatformBridge& bridge
 // ---- Build variant and device ---------------------------------------------------------------
 
 bool CustomPlatformUtils::IsSteamDeck() {
-  if (_isSteamDeck) return *_isSteamDeck;
+  if (State().isSteamDeck) return *State().isSteamDeck;
   GameData* data = RegisteredGameData();
   bool answer = data && data->steamdeckTest;
   if (!answer) {
     std::string name = platform::DeviceFacts::Get().DeviceName();
     answer = !name.empty() && engine::Text::Contains(name, "STEAMDECK", engine::StringComparison::OrdinalIgnoreCase);
   }
-  _isSteamDeck = answer;
+  State().isSteamDeck = answer;
   return answer;
 }
 
-void CustomPlatformUtils::ResetIsSteamDeckCache() { _isSteamDeck.reset(); }
+void CustomPlatformUtils::ResetIsSteamDeckCache() { State().isSteamDeck.reset(); }
 
-void CustomPlatformUtils::ResetStaticState() {
-  _isSteamDeck.reset();
-  _cursorMemoryInitialized = false;
-  _lastAppliedCursorVisible = false;
-  _countryCheckInitialized = false;
-  _bestEffortIso.clear();
-  _telephonyIso.reset();
+void CustomPlatformUtils::ResetStaticState() { State() = RuntimeState{}; }
+
+CustomPlatformUtils::RuntimeState& CustomPlatformUtils::State() {
+  return engine::Runtime::Current().Service<RuntimeState>();
 }
 
 bool CustomPlatformUtils::IsPCVersion() {
@@ -166,20 +164,20 @@ bool CustomPlatformUtils::IsCurrentUserMyAccount() {
 // ---- Cursor ---------------------------------------------------------------------------------
 
 void CustomPlatformUtils::EnsureCursorMemory() {
-  if (_cursorMemoryInitialized) return;
-  _lastAppliedCursorVisible = platform::DeviceFacts::Get().CursorVisible();
-  _cursorMemoryInitialized = true;
+  if (State().cursorMemoryInitialized) return;
+  State().lastAppliedCursorVisible = platform::DeviceFacts::Get().CursorVisible();
+  State().cursorMemoryInitialized = true;
 }
 
 bool CustomPlatformUtils::IsCursorVisible() {
   EnsureCursorMemory();
-  return IsPCVersion() && _lastAppliedCursorVisible;
+  return IsPCVersion() && State().lastAppliedCursorVisible;
 }
 
 void CustomPlatformUtils::SetCursorVisible(bool visible, bool onlyTransparent) {
   EnsureCursorMemory();
   auto& facts = platform::DeviceFacts::Get();
-  _lastAppliedCursorVisible = visible;
+  State().lastAppliedCursorVisible = visible;
   if (facts.CursorVisible() != visible) facts.SetCursorVisible(visible);
   platform::CursorLockMode wanted = platform::CursorLockMode::None;
   if (!visible && !onlyTransparent) wanted = platform::CursorLockMode::Locked;
@@ -216,35 +214,35 @@ void CustomPlatformUtils::Recompute() {
   if (!locale) locale = Guarded([&] { return RuntimeRegion(bridge); });
   locale = NormalizeIso2OrNull(locale);
 
-  _telephonyIso = network ? network : sim;
+  State().telephonyIso = network ? network : sim;
   if (network) {
-    _bestEffortIso = *network;
+    State().bestEffortIso = *network;
   } else if (sim) {
-    _bestEffortIso = *sim;
+    State().bestEffortIso = *sim;
   } else if (locale) {
-    _bestEffortIso = *locale;
+    State().bestEffortIso = *locale;
   } else {
-    _bestEffortIso = ISO_UNKNOWN;
+    State().bestEffortIso = ISO_UNKNOWN;
   }
   CountryLog("[Recompute] netIso=" + Safe(network) + " simIso=" + Safe(sim) + " locIso=" + Safe(locale) +
-             " -> bestEffort=" + Safe(_bestEffortIso));
-  _countryCheckInitialized = true;
+             " -> bestEffort=" + Safe(State().bestEffortIso));
+  State().countryCheckInitialized = true;
 }
 
 std::string CustomPlatformUtils::GetBestEffortIso2() {
-  if (!_countryCheckInitialized) Recompute();
-  return _bestEffortIso;
+  if (!State().countryCheckInitialized) Recompute();
+  return State().bestEffortIso;
 }
 
 bool CustomPlatformUtils::IsBestEffortCountry(std::string_view iso2) {
-  if (!_countryCheckInitialized) Recompute();
+  if (!State().countryCheckInitialized) Recompute();
   std::optional<std::string> normalized = NormalizeIso2OrNull(iso2);
-  return normalized && *normalized == _bestEffortIso;
+  return normalized && *normalized == State().bestEffortIso;
 }
 
 std::optional<std::string> CustomPlatformUtils::GetTelephonyIso2() {
-  if (!_countryCheckInitialized) Recompute();
-  return _telephonyIso;
+  if (!State().countryCheckInitialized) Recompute();
+  return State().telephonyIso;
 }
 
 }  // namespace game

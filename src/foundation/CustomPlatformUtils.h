@@ -82,19 +82,23 @@ class CustomPlatformUtils {
   static std::string SafeMcc(int value);
 
   // Forgets the run's cached answers (country, handheld PC, cursor memory), as at the start of a
-  // run. For the test harness; the game never calls it.
+  // run (a new runtime starts with none). For the test harness; the game never calls it.
   static void ResetStaticState();
 
  private:
   static void Recompute();
   static void EnsureCursorMemory();
 
-  static inline bool _lastAppliedCursorVisible = false;
-  static inline bool _cursorMemoryInitialized = false;
-  static inline std::optional<bool> _isSteamDeck;
-  static inline bool _countryCheckInitialized = false;
-  static inline std::string _bestEffortIso;
-  static inline std::optional<std::string> _telephonyIso;
+  // The run's cached answers live with the runtime.
+  struct RuntimeState {
+    bool lastAppliedCursorVisible = false;
+    bool cursorMemoryInitialized = false;
+    std::optional<bool> isSteamDeck;
+    bool countryCheckInitialized = false;
+    std::string bestEffortIso;
+    std::optional<std::string> telephonyIso;
+  };
+  static RuntimeState& State();
 };
 
 }  // namespace game

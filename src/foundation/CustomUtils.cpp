@@ -203,14 +203,13 @@ bool CustomUtils::IsValidJsonStructure(const std::string& text) {
 // ---- Text helpers ----
 
 std::string CustomUtils::Concat(const std::vector<std::string>& texts) {
-  sb.clear();
+  std::string sb;
   for (const std::string& t : texts) sb += t;
   return sb;
 }
 
 std::string CustomUtils::Concat(const std::string& text, int number) {
-  sb.clear();
-  sb += text;
+  std::string sb = text;
   sb += std::to_string(number);
   return sb;
 }
@@ -313,6 +312,10 @@ bool CustomUtils::IsOdd(int value) { return value % 2 == 1; }
 
 bool CustomUtils::IsEven(int value) { return (value & 1) == 0; }
 
+// ---- Per-runtime state ----
+
+CustomUtils::RuntimeState& CustomUtils::State() { return engine::Runtime::Current().Service<RuntimeState>(); }
+
 // ---- Online state and screen fades ----
 
 bool CustomUtils::IsOnline() {
@@ -323,9 +326,10 @@ bool CustomUtils::IsOnline() {
     engine::Log::Warning(e.what());
     return false;
   }
-  if (status != lastOnlineState) {
+  platform::NetworkStatus& last = State().lastOnlineState;
+  if (status != last) {
     engine::Log::Info("Online Status Changed:" + platform::NetworkStatusName(status));
-    lastOnlineState = status;
+    last = status;
   }
   return status == platform::NetworkStatus::Verified;
 }

@@ -53,12 +53,10 @@ class CustomUtils {
   // "PHASE: " + message at information level, even while the engine log is switched off, and the
   // message itself to the crash reporter's breadcrumbs.
   static void LogImportantProgramPhase(const std::string& message);
-  // The message built from a composite format ({0}-style placeholders) in the shared builder.
+  // The message built from a composite format ({0}-style placeholders).
   template <class... Args>
   static void LogFormatImportantProgramPhase(std::string_view format, const Args&... args) {
-    sb.clear();
-    sb += engine::Format(format, args...);
-    LogImportantProgramPhase(std::string(sb));
+    LogImportantProgramPhase(engine::Format(format, args...));
   }
 
   // ---- Content checks of save and cloud payloads ----
@@ -72,8 +70,6 @@ class CustomUtils {
   static bool IsValidJsonStructure(const std::string& text);
 
   // ---- Text helpers ----
-  // Both build in the shared builder `sb` (not reentrant: an argument must not itself be built
-  // by one of them).
   static std::string Concat(const std::vector<std::string>& texts);
   static std::string Concat(const std::string& text, int number);
   static std::string GetListString(const std::vector<std::string>& list);
@@ -86,8 +82,6 @@ class CustomUtils {
   // Deletes the folder with its contents when it exists, then creates it empty; file-system
   // errors reach the caller.
   static void ClearDirectory(const std::string& path);
-
-  static inline std::string sb;
 
   // ---- Date stamps (UTC, "dd_MM_yyyy_HH_mm_ss") ----
   // Written and read with the invariant culture. A date marked UTC is written as it is; a local
@@ -125,8 +119,9 @@ class CustomUtils {
   static float DistanceComparisonValue(float distance) { return distance * distance; }
 
   // ---- Online state, clocks and screen fades ----
-  // The network reachability verifier reports a verified connection; a status change is logged
-  // ("Online Status Changed:" + name). Without a verifier: a warning and false.
+  // The network reachability verifier reports a verified connection; a change from the status
+  // last seen in this runtime is logged ("Online Status Changed:" + name). Without a verifier: a
+  // warning and false.
   static bool IsOnline();
   static bool isOfflineOnly();
   // The device clock's current UTC time; no network request is made.
@@ -136,8 +131,6 @@ class CustomUtils {
   static void ScreenFadeInToTransparent(float duration = 1.5f);
   static void ScreenFadeInFromBlackToTransparent(float duration);
   static void ScreenFadeOutToBlack(float duration = 1.5f);
-
-  static inline platform::NetworkStatus lastOnlineState = platform::NetworkStatus::Mismatch;
 
   // ---- Duration and percent texts ----
   // Days, hours of the day, minutes and seconds with unit words: "1d 1h 1m 01s", "1m 05s", "5s",
@@ -277,11 +270,8 @@ class CustomUtils {
 
   // ---- Layer masks, colliders, scene objects, triggers and distances ----
   // Level geometry: "Dungeon", "Dungeon Wall", "Dungeon Light", "Dungeon Wall Light"; character
-  // hit boxes: "Hitbox". With SCHEME_EIGHT_CACHED_LAYER_MASKS the masks are computed once.
-  static inline bool layerMasksCached = false;
-  static inline int cachedDungeonMask = 0;
-  static inline int cachedCharacterMask = 0;
-  static inline int cachedDungeonOrCharacterMask = 0;
+  // hit boxes: "Hitbox". With SCHEME_EIGHT_CACHED_LAYER_MASKS the masks are computed once per
+  // runtime (RuntimeState); without a runtime they are looked up each time.
   static void EnsureLayerMasks();
   static void ResetCachedLayerMasks();
   static int GetDungeonMask();
@@ -301,8 +291,6 @@ class CustomUtils {
   static bool IsFriendlyPair(const CustomCharacter* source, const CustomCharacter* target);
   // A friendly shooter's projectile stops colliding with the other living friendly characters.
   static void IgnoreFriendlyCollisions(engine::SceneObject* projectile, const CustomCharacter* shooter);
-  static inline std::vector<engine::Collider*> friendlyIgnoreProjectileColliders;
-  static inline std::vector<engine::Collider*> friendlyIgnoreCharacterColliders;
   // The character owning a hit-box collider when it is not the source; none for other layers.
   static CustomCharacter* GetTargetHitCharacter(const CustomCharacter* source, const engine::Collider* collider);
   static bool HitDestructableContainer(const engine::Collider* collider);
@@ -366,8 +354,6 @@ class CustomUtils {
   static constexpr int PooledPhysicsBufferSize = 64;
   using ColliderBuffer = std::vector<engine::Collider*>;
   using RaycastHitBuffer = std::vector<engine::RaycastHit>;
-  static inline std::vector<ColliderBuffer> pooledColliders;
-  static inline std::vector<RaycastHitBuffer> pooledRaycastHits;
   // A free buffer from the pool, or a new one of PooledPhysicsBufferSize slots.
   static ColliderBuffer RentColliders();
   // Cleared over its whole length and pooled.
@@ -406,6 +392,23 @@ class CustomUtils {
   // Under free movement, with both alive and the aggressor hostile, may make the aggressor the
   // hero's current target; no effect under the grid schemes.
   static void TrySelectSchemeEightAggroTarget(PlayerCharacter* player, CustomCharacter* aggressor);
+
+  // ---- What the helpers remember, per runtime ----
+  // Lives with the runtime, so a new runtime starts as a new process would.
+  struct RuntimeState {
+    platform::NetworkStatus lastOnlineState = platform::NetworkStatus::Mismatch;
+    bool layerMasksCached = false;
+    int cachedDungeonMask = 0;
+    int cachedCharacterMask = 0;
+    int cachedDungeonOrCharacterMask = 0;
+    // Scratch lists of IgnoreFriendlyCollisions, empty between calls.
+    std::vector<engine::Collider*> friendlyIgnoreProjectileColliders;
+    std::vector<engine::Collider*> friendlyIgnoreCharacterColliders;
+    std::vector<ColliderBuffer> pooledColliders;
+    std::vector<RaycastHitBuffer> pooledRaycastHits;
+  };
+  // The current runtime's; raises std::logic_error while none is current.
+  static RuntimeState& State();
 };
 
 }  // namespace game

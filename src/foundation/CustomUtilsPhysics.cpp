@@ -44,31 +44,42 @@ void CollectSolidColliders(engine::SceneObject& object, std::vector<engine::Coll
 // ---- Layer masks ----
 
 void CustomUtils::EnsureLayerMasks() {
-  if (layerMasksCached) return;
-  cachedDungeonMask = engine::LayerMask::GetMask(DungeonLayers());
-  cachedCharacterMask = engine::LayerMask::GetMask(CharacterLayers());
-  cachedDungeonOrCharacterMask = cachedDungeonMask | cachedCharacterMask;
-  layerMasksCached = true;
+  RuntimeState& s = State();
+  if (s.layerMasksCached) return;
+  s.cachedDungeonMask = engine::LayerMask::GetMask(DungeonLayers());
+  s.cachedCharacterMask = engine::LayerMask::GetMask(CharacterLayers());
+  s.cachedDungeonOrCharacterMask = s.cachedDungeonMask | s.cachedCharacterMask;
+  s.layerMasksCached = true;
 }
 
-void CustomUtils::ResetCachedLayerMasks() { layerMasksCached = false; }
+void CustomUtils::ResetCachedLayerMasks() {
+  if (engine::Runtime::HasCurrent()) State().layerMasksCached = false;
+}
+
+namespace {
+
+// The cache belongs to a runtime; without one (plain checks of null colliders) the names are
+// looked up, which gives the same masks.
+bool UseCachedLayerMasks() { return CustomConstants::SCHEME_EIGHT_CACHED_LAYER_MASKS && engine::Runtime::HasCurrent(); }
+
+}  // namespace
 
 int CustomUtils::GetDungeonMask() {
-  if (!CustomConstants::SCHEME_EIGHT_CACHED_LAYER_MASKS) return engine::LayerMask::GetMask(DungeonLayers());
+  if (!UseCachedLayerMasks()) return engine::LayerMask::GetMask(DungeonLayers());
   EnsureLayerMasks();
-  return cachedDungeonMask;
+  return State().cachedDungeonMask;
 }
 
 int CustomUtils::GetCharacterMask() {
-  if (!CustomConstants::SCHEME_EIGHT_CACHED_LAYER_MASKS) return engine::LayerMask::GetMask(CharacterLayers());
+  if (!UseCachedLayerMasks()) return engine::LayerMask::GetMask(CharacterLayers());
   EnsureLayerMasks();
-  return cachedCharacterMask;
+  return State().cachedCharacterMask;
 }
 
 int CustomUtils::GetDungeonOrCharacterMask() {
-  if (!CustomConstants::SCHEME_EIGHT_CACHED_LAYER_MASKS) return engine::LayerMask::GetMask(DungeonOrCharacterLayers());
+  if (!UseCachedLayerMasks()) return engine::LayerMask::GetMask(DungeonOrCharacterLayers());
   EnsureLayerMasks();
-  return cachedDungeonOrCharacterMask;
+  return State().cachedDungeonOrCharacterMask;
 }
 
 bool CustomUtils::IsColliderInMask(const engine::Collider* collider, int mask) {
@@ -120,8 +131,8 @@ bool CustomUtils::IsFriendlyPair(const CustomCharacter* source, const CustomChar
 
 void CustomUtils::IgnoreFriendlyCollisions(engine::SceneObject* projectile, const CustomCharacter* shooter) {
   if (!Live(projectile) || !Live(shooter) || !shooter->friendly || !CharacterManager::IsInstanceSet()) return;
-  auto& projectileColliders = friendlyIgnoreProjectileColliders;
-  auto& characterColliders = friendlyIgnoreCharacterColliders;
+  auto& projectileColliders = State().friendlyIgnoreProjectileColliders;
+  auto& characterColliders = State().friendlyIgnoreCharacterColliders;
   bool collected = false;
   const auto& friends = CharacterManager::Instance().friendlyCharacters;
   for (std::size_t i = 0; i < friends.size(); ++i) {

@@ -4,12 +4,13 @@
 #include <limits>
 
 #include "engine/core/Math.h"
+#include "foundation/SharedRandomGenerator.h"
 
 namespace game {
 
 engine::RandomGenerator& Probability::rnd() {
-  static engine::RandomGenerator generator;
-  return generator;
+  static SharedRandomGenerator generator;
+  return generator.Get();
 }
 
 bool Probability::Roll(int probability) {

@@ -14,7 +14,8 @@ class Probability {
  public:
   Probability() = delete;
 
-  // The shared generator, made on first use with a seed from the engine's random source.
+  // The shared generator, seeded from the engine's random source on first use (again after each
+  // runtime ends).
   static engine::RandomGenerator& rnd();
 
   // Whole percent: above 99 always (no draw), 0 never (no draw); otherwise succeeds when

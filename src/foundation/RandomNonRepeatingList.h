@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/services/Random.h"
+#include "foundation/SharedRandomGenerator.h"
 
 namespace game {
 
@@ -24,10 +25,11 @@ class RandomNonRepeatingList : public std::vector<T> {
   explicit RandomNonRepeatingList(const T (&items)[N])
       : std::vector<T>(items, items + N), remainingItems(items, items + N) {}
 
-  // One generator per element type, seeded from the engine's random source on first use.
+  // One generator per element type, seeded from the engine's random source on first use (again
+  // after each runtime ends).
   static engine::RandomGenerator& rnd() {
-    static engine::RandomGenerator generator;
-    return generator;
+    static SharedRandomGenerator generator;
+    return generator.Get();
   }
 
   T RandomItem() {

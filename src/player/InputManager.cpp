@@ -21,17 +21,18 @@ constexpr MapSet kUiInput{InputManager::CONTROLLER_MAP_INPUT_UI, "UI Input", fal
 
 void ApplyNow(const MapSet& set) {
   engine::Log::Info(std::string("Controller Map: ") + set.label + " Enable next internal");
-  if (InputManager::lastSetControllerMap == set.token) return;
+  InputManager::RuntimeState& s = InputManager::State();
+  if (s.lastSetControllerMap == set.token) return;
   engine::Log::Info(std::string("Controller Map: ") + set.label + " Enabled");
-  InputManager::lastSetControllerMap = set.token;
-  InputManager::playerControllerCombatMapping = set.combat;
+  s.lastSetControllerMap = set.token;
+  s.playerControllerCombatMapping = set.combat;
 }
 
 void Switch(const MapSet& set, bool delayed) {
   // The text-entry set logs only once it is known to change.
   const bool logFirst = set.token != InputManager::CONTROLLER_MAP_INPUT_UI;
   if (logFirst) engine::Log::Info(std::string("Controller Map: ") + set.label + " Enable next");
-  if (InputManager::lastSetControllerMap == set.token) return;
+  if (InputManager::State().lastSetControllerMap == set.token) return;
   if (!logFirst) engine::Log::Info(std::string("Controller Map: ") + set.label + " Enable next");
   if (!delayed) {
     ApplyNow(set);
@@ -41,9 +42,9 @@ void Switch(const MapSet& set, bool delayed) {
   DelayedExecutor::Run([wanted] { ApplyNow(*wanted); }, 0.1f);
 }
 
-int FrameNow() { return engine::Runtime::HasCurrent() ? engine::Runtime::Current().frameCount() : 0; }
-
 }  // namespace
+
+InputManager::RuntimeState& InputManager::State() { return engine::Runtime::Current().Service<RuntimeState>(); }
 
 void InputManager::EnableUIControllerMap(bool delayed) { Switch(kUi, delayed); }
 void InputManager::EnableCombatControllerMap(bool delayed) { Switch(kCombat, delayed); }
@@ -53,15 +54,19 @@ void InputManager::EnableCombatControllerMapInternal() { ApplyNow(kCombat); }
 void InputManager::EnableUIInputControllerMapInternal() { ApplyNow(kUiInput); }
 
 void InputManager::SetCancelInput(bool held) {
-  if (held == cancelHeld) return;
-  cancelHeld = held;
+  if (!engine::Runtime::HasCurrent()) return;  // no frame for the change to belong to
+  engine::Runtime& rt = engine::Runtime::Current();
+  RuntimeState& s = State();
+  if (held == s.cancelHeld) return;
+  s.cancelHeld = held;
   // A change made between frames belongs to the next frame.
-  const bool inFrame = engine::Runtime::HasCurrent() && engine::Runtime::Current().InFrame();
-  cancelChangeFrame = FrameNow() + (inFrame ? 0 : 1);
+  s.cancelChangeFrame = rt.frameCount() + (rt.InFrame() ? 0 : 1);
 }
 
 bool InputManager::WasCancelActionDown(const void* /*input*/) {
-  if (!(cancelHeld && cancelChangeFrame == FrameNow())) return false;
+  if (!engine::Runtime::HasCurrent()) return false;
+  const RuntimeState& s = State();
+  if (!(s.cancelHeld && s.cancelChangeFrame == engine::Runtime::Current().frameCount())) return false;
   engine::Log::Info("WasCancelActionDown");
   if (CharacterManager::IsInstanceSet())
     if (PlayerCharacter* hero = CharacterManager::GetPlayerCharacter())
@@ -71,7 +76,9 @@ bool InputManager::WasCancelActionDown(const void* /*input*/) {
 }
 
 bool InputManager::WasCancelActionUp(const void* /*input*/) {
-  if (!(!cancelHeld && cancelChangeFrame == FrameNow())) return false;
+  if (!engine::Runtime::HasCurrent()) return false;
+  const RuntimeState& s = State();
+  if (!(!s.cancelHeld && s.cancelChangeFrame == engine::Runtime::Current().frameCount())) return false;
   engine::Log::Info("WasCancelActionUp");
   return true;
 }

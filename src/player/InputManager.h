@@ -13,9 +13,6 @@ class InputManager : public Singleton<InputManager> {
   static constexpr int CONTROLLER_MAP_COMBAT = 1;
   static constexpr int CONTROLLER_MAP_INPUT_UI = 2;
 
-  // -1 until the first switch of the run, so that one always applies. Lives across scenes.
-  static inline int lastSetControllerMap = -1;
-  static inline bool playerControllerCombatMapping = false;
 
   // Now, or 0.1 s later when delayed; nothing when the set is already the last one set.
   static void EnableUIControllerMap(bool delayed);
@@ -31,9 +28,16 @@ class InputManager : public Singleton<InputManager> {
   static bool WasCancelActionUp(const void* input);
   static void SetCancelInput(bool held);
 
- private:
-  static inline bool cancelHeld = false;
-  static inline int cancelChangeFrame = -1;
+  // Lives across scenes, and ends with the runtime.
+  struct RuntimeState {
+    // -1 until the first switch of the run, so that one always applies.
+    int lastSetControllerMap = -1;
+    bool playerControllerCombatMapping = false;
+    bool cancelHeld = false;
+    int cancelChangeFrame = -1;
+  };
+  // The current runtime's; raises std::logic_error while none is current.
+  static RuntimeState& State();
 };
 
 }  // namespace game

@@ -31,25 +31,27 @@ int FillBuffered(Buffer& buffer, Query&& nonAlloc, Allocating&& allocating) {
 // ---- Pooled physics query buffers ----
 
 CustomUtils::ColliderBuffer CustomUtils::RentColliders() {
-  if (pooledColliders.empty()) return ColliderBuffer(PooledPhysicsBufferSize);
-  ColliderBuffer b = std::move(pooledColliders.back());
-  pooledColliders.pop_back();
+  auto& pool = State().pooledColliders;
+  if (pool.empty()) return ColliderBuffer(PooledPhysicsBufferSize);
+  ColliderBuffer b = std::move(pool.back());
+  pool.pop_back();
   return b;
 }
 
 void CustomUtils::ReturnColliders(ColliderBuffer buffer) {
   std::fill(buffer.begin(), buffer.end(), nullptr);
-  pooledColliders.push_back(std::move(buffer));
+  State().pooledColliders.push_back(std::move(buffer));
 }
 
 CustomUtils::RaycastHitBuffer CustomUtils::RentRaycastHits() {
-  if (pooledRaycastHits.empty()) return RaycastHitBuffer(PooledPhysicsBufferSize);
-  RaycastHitBuffer b = std::move(pooledRaycastHits.back());
-  pooledRaycastHits.pop_back();
+  auto& pool = State().pooledRaycastHits;
+  if (pool.empty()) return RaycastHitBuffer(PooledPhysicsBufferSize);
+  RaycastHitBuffer b = std::move(pool.back());
+  pool.pop_back();
   return b;
 }
 
-void CustomUtils::ReturnRaycastHits(RaycastHitBuffer buffer) { pooledRaycastHits.push_back(std::move(buffer)); }
+void CustomUtils::ReturnRaycastHits(RaycastHitBuffer buffer) { State().pooledRaycastHits.push_back(std::move(buffer)); }
 
 int CustomUtils::OverlapBoxBuffered(engine::Vec3 center, engine::Vec3 halfExtents, engine::Quat rotation,
                                     int layerMask, ColliderBuffer& buffer, engine::QueryTriggerInteraction triggers) {

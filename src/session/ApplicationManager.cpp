@@ -42,12 +42,16 @@ bool SelectableActive() {
 
 }  // namespace
 
+ApplicationManager::RuntimeState& ApplicationManager::State() {
+  return engine::Runtime::Current().Service<RuntimeState>();
+}
+
 void ApplicationManager::Awake() {
   engine::Log::SetEnabled(true);
   engine::Log::Info("Application dataPath: " + engine::Application::dataPath());
   try {
-    isPreLaunchReportDevice = CustomUtils::IsTestLab();
-    engine::Log::Info(std::string("Is PreLaunchReportDevice device: ") + BoolText(isPreLaunchReportDevice));
+    State().isPreLaunchReportDevice = CustomUtils::IsTestLab();
+    engine::Log::Info(std::string("Is PreLaunchReportDevice device: ") + BoolText(State().isPreLaunchReportDevice));
   } catch (const std::exception& e) {
     engine::Log::Warning(std::string("Pre-launch device check failed: ") + e.what());
   }
@@ -105,7 +109,7 @@ void ApplicationManager::InitTime() { CustomUtils::SaveCurrentNetworkAndLocalTim
 void ApplicationManager::Update() {
   RemoteConfigManager* remote = remoteConfigManager.Get();
   if (remote && remote->showNewUpdateDialog) {
-    if (!isPreLaunchReportDevice) {
+    if (!State().isPreLaunchReportDevice) {
       const std::pair<engine::Ref<engine::SceneObject>*, bool> buttons[] = {
           {&twitterButton, remote->GetWebTwitterEnabled()},   {&youtubeButton, remote->GetWebYoutubeEnabled()},
           {&facebookButton, remote->GetWebFacebookEnabled()}, {&discordButton, remote->GetWebDiscordEnabled()},
@@ -167,7 +171,7 @@ void ApplicationManager::ExitGame() {
 }
 
 void PreLaunchDeviceDisableObject::Awake() {
-  if (ApplicationManager::isPreLaunchReportDevice) sceneObject().SetActive(false);
+  if (ApplicationManager::State().isPreLaunchReportDevice) sceneObject().SetActive(false);
 }
 
 void EnableOnlyInDevelopment::Start() { engine::Runtime::Current().Destroy(&sceneObject()); }

@@ -16,10 +16,15 @@ class ApplicationManager : public engine::Component {
  public:
   ApplicationManager() = default;
 
-  // Read throughout the game to keep ads, purchases, analytics, reports and links quiet.
-  static inline bool isPreLaunchReportDevice = false;
-  // Set by the in-game menu's exit; the hero then skips its pause and quit saves.
-  static inline bool isExitCloudSaveAlreadyDone = false;
+  // Flags of the running game; a new runtime starts with them cleared.
+  struct RuntimeState {
+    // Read throughout the game to keep ads, purchases, analytics, reports and links quiet.
+    bool isPreLaunchReportDevice = false;
+    // Set by the in-game menu's exit; the hero then skips its pause and quit saves.
+    bool isExitCloudSaveAlreadyDone = false;
+  };
+  // The current runtime's; raises std::logic_error while none is current.
+  static RuntimeState& State();
 
   bool runInBackground = true;
   bool editorAnalyticsEnabled = false;

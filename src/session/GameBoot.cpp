@@ -16,10 +16,9 @@ std::vector<std::string> BuildSceneList() {
 }
 
 void RegisterGame() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
-  StartupWorkCoordinatorBootstrap::RegisterStartupHooks();
+  // Asks the registries instead of remembering a first call, so that a registry cleared since (a
+  // test's fresh start) is filled again.
+  if (!StartupWorkCoordinatorBootstrap::StartupHooksRegistered()) StartupWorkCoordinatorBootstrap::RegisterStartupHooks();
   // Scenes hold what exists of them so far; their subsystems fill them.
   RegisterGameScenes();
   for (const std::string& name : BuildSceneList())

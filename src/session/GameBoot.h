@@ -13,7 +13,7 @@ namespace game {
 // The scenes of the build, first scene first.
 std::vector<std::string> BuildSceneList();
 
-// Registers the start-up hooks and scene builders (once per process; repeated calls are harmless).
+// Registers the start-up hooks and scene builders that are missing; repeated calls are harmless.
 void RegisterGame();
 
 // RegisterGame, the build scene list, then the runtime's Boot (hooks, first scene).

@@ -24,6 +24,8 @@ constexpr std::string_view kRollbackSuffix = ".rollback";
 
 GameData::GameData() : savedSharedData_1(std::make_shared<SharedData_1>()), playerData(std::make_shared<PlayerData_24>()) {}
 
+GameData::RuntimeState& GameData::State() { return engine::Runtime::Current().Service<RuntimeState>(); }
+
 void GameData::ClearPlayerData() { playerData = std::make_shared<PlayerData_24>(); }
 
 bool GameData::IsCharacterClass(CharacterClass characterClass) {
@@ -123,7 +125,7 @@ void GameData::OnApplicationQuit() {
 }
 
 std::string GameData::GetLastActiveControllerTypeName() {
-  switch (lastActiveControllerType) {
+  switch (State().lastActiveControllerType) {
     case platform::ControllerType::Keyboard: return "Keyboard";
     case platform::ControllerType::Mouse: return "Mouse";
     case platform::ControllerType::Joystick: return "Joystick";

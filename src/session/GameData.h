@@ -61,13 +61,18 @@ class GameData : public Singleton<GameData> {
                                 VERSION_23 = 23, VERSION_24 = 24;
   static inline std::int32_t currentSharedDataVersion = 1;
   static inline std::int32_t currentPlayerDataVersion = 24;
-  // Escape repairs tried this run by ConvertToCurrentPlayerData and by LoadFromJson.
-  static inline std::atomic<std::int32_t> sanitizeAttemptCountThisSession{0};
-  static inline std::atomic<std::int32_t> loadFromJsonSanitizeCountThisSession{0};
-  // The controller used last (written by the menu navigation, read by controls and bug reports).
-  static inline platform::ControllerType lastActiveControllerType = platform::ControllerType::Mouse;
-  static inline std::optional<std::string> lastActiveControllerJoystickName;
-  static inline std::optional<std::string> lastActiveControllerJoystickHardwareName;
+  // What the run remembers; it lives with the runtime, so a new one starts afresh.
+  struct RuntimeState {
+    // Escape repairs tried this run by ConvertToCurrentPlayerData and by LoadFromJson.
+    std::atomic<std::int32_t> sanitizeAttemptCountThisSession{0};
+    std::atomic<std::int32_t> loadFromJsonSanitizeCountThisSession{0};
+    // The controller used last (written by the menu navigation, read by controls and bug reports).
+    platform::ControllerType lastActiveControllerType = platform::ControllerType::Mouse;
+    std::optional<std::string> lastActiveControllerJoystickName;
+    std::optional<std::string> lastActiveControllerJoystickHardwareName;
+  };
+  // The current runtime's; raises std::logic_error while none is current.
+  static RuntimeState& State();
 
   GameData();
 

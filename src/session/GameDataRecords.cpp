@@ -89,7 +89,7 @@ std::shared_ptr<IPlayerData> GameData::ConvertToCurrentPlayerData(std::int32_t s
                                                                   const std::string& savedDataJson) {
   engine::Log::Info("ConvertToCurrentPlayerData " + std::to_string(savedDataVersion));
   std::shared_ptr<IPlayerData> record =
-      ReadWithEscapeRepair(savedDataJson, sanitizeAttemptCountThisSession, kConvertTexts,
+      ReadWithEscapeRepair(savedDataJson, State().sanitizeAttemptCountThisSession, kConvertTexts,
                            [this, savedDataVersion](const std::string& json) {
                              return DeserializePlayerData(savedDataVersion, json);
                            });
@@ -119,7 +119,7 @@ std::shared_ptr<IPlayerData> GameData::ParsePlayerDataByVersion(std::int32_t sav
 }
 
 std::shared_ptr<IPlayerData> GameData::LoadFromJson(std::int32_t savedDataVersion, const std::string& savedDataJson) {
-  return ReadWithEscapeRepair(savedDataJson, loadFromJsonSanitizeCountThisSession, kLoadFromJsonTexts,
+  return ReadWithEscapeRepair(savedDataJson, State().loadFromJsonSanitizeCountThisSession, kLoadFromJsonTexts,
                               [savedDataVersion](const std::string& json) {
                                 return ParsePlayerDataByVersion(savedDataVersion, json);
                               });

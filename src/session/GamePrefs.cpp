@@ -136,10 +136,16 @@ const std::u16string& OlderKey(Flusher::KeyForms& forms, const std::string& key)
 
 }  // namespace
 
-EncryptionUtils& GamePrefs::encryptionUtils() {
-  static std::unique_ptr<EncryptionUtils> instance = std::make_unique<EncryptionUtils>();
-  return *instance;
-}
+namespace {
+
+// Built once per runtime from the build settings it reads (those of its data folder).
+struct RuntimeCiphers {
+  EncryptionUtils utils;
+};
+
+}  // namespace
+
+EncryptionUtils& GamePrefs::encryptionUtils() { return engine::Runtime::Current().Service<RuntimeCiphers>().utils; }
 
 // ---- Typed read ----
 

@@ -43,8 +43,8 @@ class GamePrefs {
     JSON_FIELDS(StringList, stringList)
   };
 
-  // The game's one cipher instance, made from the build settings on first use; save files and the
-  // cloud layer use it too.
+  // The runtime's one cipher instance, made from the build settings on first use; save files and
+  // the cloud layer use it too. Raises std::logic_error while no runtime is current.
   static EncryptionUtils& encryptionUtils();
 
   // ---- Writes: the current form, a deferred save, and the key noted as present ----

@@ -5,6 +5,7 @@
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "dungeon/LevelManager.h"
+#include "engine/core/Runtime.h"
 #include "types/CustomConstants.h"
 #include "session/GameData.h"
 #include "types/GamePrefKey.h"
@@ -121,9 +122,23 @@ void ProgressLedger::MergeEntryLists(std::vector<std::string>* target, const std
   WriteEntries(*target, map);
 }
 
-void ProgressLedger::InvalidateCache() { cache.reset(); }
+namespace {
+
+// The parsed preference of one runtime (the preference store is the runtime's too).
+struct LedgerCache {
+  std::optional<ProgressLedger::Entries> entries;
+};
+
+std::optional<ProgressLedger::Entries>& Cache() { return engine::Runtime::Current().Service<LedgerCache>().entries; }
+
+}  // namespace
+
+void ProgressLedger::InvalidateCache() {
+  if (engine::Runtime::HasCurrent()) Cache().reset();
+}
 
 ProgressLedger::Entries& ProgressLedger::Load() {
+  std::optional<Entries>& cache = Cache();
   if (!cache) {
     const std::vector<std::string> stored = GamePrefs::LoadStringList(GamePrefKey::CHARACTER_PROGRESS_LEDGER);
     cache = ParseEntries(&stored);
@@ -135,7 +150,7 @@ void ProgressLedger::Save(const Entries& map) {
   std::vector<std::string> list;
   WriteEntries(list, map);
   GamePrefs::SaveStringList(GamePrefKey::CHARACTER_PROGRESS_LEDGER, list);
-  cache = map;
+  Cache() = map;
 }
 
 void ProgressLedger::WriteEntries(std::vector<std::string>& target, const Entries& map) {

@@ -3,7 +3,8 @@
 // yet (finished playthroughs x 100 + floor). A character played again from an older copy of its
 // save (backup, cloud copy) gets no reward on floors already paid until it passes that point. Kept
 // in the string-list preference CHARACTER_PROGRESS_LEDGER as "id|position" entries and carried
-// in the shared record. The ledger never goes down. Main thread only.
+// in the shared record. The ledger never goes down. Main thread only; the parsed ledger is cached
+// per runtime.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -44,8 +45,6 @@ class ProgressLedger {
   static bool MergeInto(Entries& map, const std::vector<std::string>& entries);
   static bool Put(Entries& map, const std::string& id, std::int64_t position);
   static void WriteEntries(std::vector<std::string>& target, const Entries& map);
-
-  static inline std::optional<Entries> cache;
 };
 
 }  // namespace game

@@ -3,7 +3,7 @@
 // black when a floor is left, back in when play starts. One fade runs at a time; a new fade
 // supersedes the running one and tells its owner through the cancel callback. Fades run on real
 // time, so they also play while the game is paused (only a delay waits on game time).
-// The state is process-wide; the drawing component is made on demand in the current scene.
+// The state belongs to the runtime; the drawing component is made on demand in the current scene.
 #include <functional>
 #include <memory>
 
@@ -16,13 +16,13 @@ class ScreenFade : public engine::Component {
   using Callback = std::function<void()>;
   using ProgressCallback = std::function<void(float)>;
 
-  static inline engine::Event<> OnFadeBegin;
-  static inline engine::Event<float> OnFadeUpdate;  // unclamped progress, every frame of a fade
-  static inline engine::Event<> OnFadeEnd;
+  static engine::Event<>& OnFadeBegin() { return State().onFadeBegin; }
+  static engine::Event<float>& OnFadeUpdate() { return State().onFadeUpdate; }  // unclamped progress, every frame
+  static engine::Event<>& OnFadeEnd() { return State().onFadeEnd; }
 
-  static engine::Color CurrentColor() { return _currentColor; }
-  static float CurrentAlpha() { return _currentColor.a; }
-  static bool IsFadingUp() { return _isFadingUp; }
+  static engine::Color CurrentColor() { return State().currentColor; }
+  static float CurrentAlpha() { return State().currentColor.a; }
+  static bool IsFadingUp() { return State().isFadingUp; }
 
   static void Fade(engine::Color color, float startAlpha, float endAlpha, float duration, float delay,
                    bool jumpToStartAlpha, Callback onComplete, ProgressCallback onUpdate, Callback onCancel);
@@ -43,14 +43,22 @@ class ScreenFade : public engine::Component {
   static engine::Routine FadeRoutine(float duration, float delay, Callback onComplete, ProgressCallback onUpdate,
                                      std::shared_ptr<Callback> onCancel, int generation);
 
-  static inline engine::Ref<ScreenFade> _instance;
-  static inline engine::Color _baseColor{0, 0, 0, 1};
-  static inline engine::Color _startColor{0, 0, 0, 0};
-  static inline engine::Color _endColor{0, 0, 0, 0};
-  static inline engine::Color _currentColor{0, 0, 0, 0};
-  static inline bool _isFadingUp = false;
-  static inline std::shared_ptr<Callback> _activeOnCancel;  // identity tells whose callback it is
-  static inline int _fadeGeneration = 0;
+  // The fade of one runtime.
+  struct RuntimeState {
+    engine::Event<> onFadeBegin;
+    engine::Event<float> onFadeUpdate;
+    engine::Event<> onFadeEnd;
+    engine::Ref<ScreenFade> instance;
+    engine::Color baseColor{0, 0, 0, 1};
+    engine::Color startColor{0, 0, 0, 0};
+    engine::Color endColor{0, 0, 0, 0};
+    engine::Color currentColor{0, 0, 0, 0};
+    bool isFadingUp = false;
+    std::shared_ptr<Callback> activeOnCancel;  // identity tells whose callback it is
+    int fadeGeneration = 0;
+  };
+  // The current runtime's; raises std::logic_error while none is current.
+  static RuntimeState& State();
 };
 
 }  // namespace game

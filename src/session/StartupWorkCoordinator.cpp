@@ -10,17 +10,26 @@ namespace game {
 
 int StartupWorkCoordinator::CurrentFrame() { return engine::Time::frameCount(); }
 
-bool StartupWorkCoordinator::CanRegisterStartupWork() { return !registrationSealed || pendingWorkCount > 0; }
+std::shared_ptr<StartupWorkCoordinator::RuntimeState>& StartupWorkCoordinator::Current() {
+  return engine::Runtime::Current().Service<Holder>().state;
+}
+
+bool StartupWorkCoordinator::CanRegisterStartupWork() {
+  const RuntimeState& s = State();
+  return !s.registrationSealed || s.pendingWorkCount > 0;
+}
 
 bool StartupWorkCoordinator::IsReady() {
-  return registrationSealed && pendingWorkCount == 0 &&
-         std::max(lastCompletionFrame, lastRegistrationFrame) < CurrentFrame();
+  const RuntimeState& s = State();
+  return s.registrationSealed && s.pendingWorkCount == 0 &&
+         std::max(s.lastCompletionFrame, s.lastRegistrationFrame) < CurrentFrame();
 }
 
 bool StartupWorkCoordinator::HasPending(const std::string& workName) {
   if (workName.empty()) return false;
-  auto it = pendingByName.find(workName);
-  return it != pendingByName.end() && it->second > 0;
+  const RuntimeState& s = State();
+  auto it = s.pendingByName.find(workName);
+  return it != s.pendingByName.end() && it->second > 0;
 }
 
 StartupWorkCoordinator::Ticket StartupWorkCoordinator::Register(const std::string& workName) {
@@ -33,37 +42,39 @@ StartupWorkCoordinator::Ticket StartupWorkCoordinator::RegisterSceneStartupTask(
 }
 
 StartupWorkCoordinator::Ticket StartupWorkCoordinator::RegisterInternal(const std::string& workName) {
-  ++pendingWorkCount;
-  lastRegistrationFrame = CurrentFrame();
-  ++pendingByName[workName];
-  return std::make_shared<StartupWorkTicket>(workName);
+  std::shared_ptr<RuntimeState>& current = Current();
+  RuntimeState& s = *current;
+  ++s.pendingWorkCount;
+  s.lastRegistrationFrame = CurrentFrame();
+  ++s.pendingByName[workName];
+  auto ticket = std::make_shared<StartupWorkTicket>(workName);
+  ticket->registry = current;
+  return ticket;
 }
 
-void StartupWorkCoordinator::SealRegistration() { registrationSealed = true; }
+void StartupWorkCoordinator::SealRegistration() { State().registrationSealed = true; }
 
-void StartupWorkCoordinator::Reset() {
-  pendingWorkCount = 0;
-  lastCompletionFrame = -1;
-  lastRegistrationFrame = -1;
-  registrationSealed = false;
-  pendingByName = {};
-}
+void StartupWorkCoordinator::Reset() { State() = RuntimeState{}; }
 
-int StartupWorkCoordinator::PendingWorkCount() { return pendingWorkCount; }
-int StartupWorkCoordinator::LastCompletionFrame() { return lastCompletionFrame; }
-int StartupWorkCoordinator::LastRegistrationFrame() { return lastRegistrationFrame; }
-bool StartupWorkCoordinator::RegistrationSealed() { return registrationSealed; }
+int StartupWorkCoordinator::PendingWorkCount() { return State().pendingWorkCount; }
+int StartupWorkCoordinator::LastCompletionFrame() { return State().lastCompletionFrame; }
+int StartupWorkCoordinator::LastRegistrationFrame() { return State().lastRegistrationFrame; }
+bool StartupWorkCoordinator::RegistrationSealed() { return State().registrationSealed; }
 
 void StartupWorkCoordinator::StartupWorkTicket::Complete() {
   if (completed) return;
   completed = true;
-  pendingWorkCount = std::max(0, pendingWorkCount - 1);
-  auto it = pendingByName.find(workName);
-  if (it != pendingByName.end()) {
-    if (it->second < 2) pendingByName.erase(it);
+  // A ticket of a runtime that ended has nothing left to count down.
+  std::shared_ptr<RuntimeState> owner = registry.lock();
+  if (!owner) return;
+  RuntimeState& s = *owner;
+  s.pendingWorkCount = std::max(0, s.pendingWorkCount - 1);
+  auto it = s.pendingByName.find(workName);
+  if (it != s.pendingByName.end()) {
+    if (it->second < 2) s.pendingByName.erase(it);
     else --it->second;
   }
-  lastCompletionFrame = CurrentFrame();
+  s.lastCompletionFrame = CurrentFrame();
 }
 
 void StartupWorkCoordinatorBootstrap::Install() {
@@ -73,11 +84,19 @@ void StartupWorkCoordinatorBootstrap::Install() {
   host.AddComponent<StartupWorkCoordinatorBootstrap>();
 }
 
+namespace {
+constexpr const char* kResetHook = "StartupWorkCoordinator.Reset";
+constexpr const char* kInstallHook = "StartupWorkCoordinatorBootstrap.Install";
+}  // namespace
+
 void StartupWorkCoordinatorBootstrap::RegisterStartupHooks() {
-  engine::Runtime::AddStartupHook(engine::StartupStage::Earliest, "StartupWorkCoordinator.Reset",
-                                  &StartupWorkCoordinator::Reset);
-  engine::Runtime::AddStartupHook(engine::StartupStage::BeforeFirstScene, "StartupWorkCoordinatorBootstrap.Install",
+  engine::Runtime::AddStartupHook(engine::StartupStage::Earliest, kResetHook, &StartupWorkCoordinator::Reset);
+  engine::Runtime::AddStartupHook(engine::StartupStage::BeforeFirstScene, kInstallHook,
                                   &StartupWorkCoordinatorBootstrap::Install);
+}
+
+bool StartupWorkCoordinatorBootstrap::StartupHooksRegistered() {
+  return engine::Runtime::HasStartupHook(kResetHook) && engine::Runtime::HasStartupHook(kInstallHook);
 }
 
 void StartupWorkCoordinatorBootstrap::Start() { StartRoutine(SealNextFrame()); }

@@ -226,6 +226,10 @@ std::int32_t Share(std::int32_t total, float fraction) {
 }
 }  // namespace
 
+RPGEnemyStatCalculator::RuntimeState& RPGEnemyStatCalculator::State() {
+  return engine::Runtime::Current().Service<RuntimeState>();
+}
+
 std::int32_t RPGEnemyStatCalculator::CalculateBossExperience(Difficulty difficulty, DungeonFloor floor,
                                                              std::int32_t playerLevel) {
   return Share(CalculateTotalExperienceForFloor(difficulty, floor, playerLevel), 0.25f);
@@ -295,8 +299,8 @@ void RPGEnemyStatCalculator::SetSingleEnemyExperience(EnemyCharacter* enemy, Dif
   }
   value = RoundUp10(value);
   if (EnemyStats* stats = enemy->Stats()) stats->experience = value;
-  if (value >= 1 && !enemy->IsBossEnemy() && !enemy->IsEliteEnemy() && summonedEnemyExperience == 0)
-    summonedEnemyExperience = value;
+  if (value >= 1 && !enemy->IsBossEnemy() && !enemy->IsEliteEnemy() && State().summonedEnemyExperience == 0)
+    State().summonedEnemyExperience = value;
 }
 
 void RPGEnemyStatCalculator::CalculateCommonEnemyTotalMoneyForWholeFloorIncludingBossRoom(Difficulty,
@@ -304,17 +308,17 @@ void RPGEnemyStatCalculator::CalculateCommonEnemyTotalMoneyForWholeFloorIncludin
                                                                                           DungeonFloor floor) {
   const IPlayerData* record = GameData::IsInstanceSet() ? GameData::Instance().GetCurrentPlayerData() : nullptr;
   const std::int32_t budget = RPGConst::GetStaticMoneyCount(record);
-  moneyToDropFromDungeonLevel = budget;
-  moneyToDropFromChests = 0;
+  State().moneyToDropFromDungeonLevel = budget;
+  State().moneyToDropFromChests = 0;
   const bool lowLevel = !record || record->GetPlayerLevel() < 3;
   std::int32_t p = lowLevel ? budget : TruncToInt(static_cast<float>(budget) * 0.5f);
   if (p < 0) p = 0;
-  moneyToDropFromEnemies = p;
+  State().moneyToDropFromEnemies = p;
   if (floor == DungeonFloor::TUTORIAL) return;
 
   auto toChests = [](std::int32_t amount) {
-    moneyToDropFromChests += amount;
-    moneyToDropFromEnemies = 0;
+    State().moneyToDropFromChests += amount;
+    State().moneyToDropFromEnemies = 0;
   };
   if (EnumUtils::HasBossLevel(floor))
     p = RoundUp10(TruncToInt(static_cast<float>(p) * (location == CustomLocation::DUNGEON_BOSS ? 0.4f : 0.6f)));
@@ -331,11 +335,11 @@ void RPGEnemyStatCalculator::CalculateCommonEnemyTotalMoneyForWholeFloorIncludin
       (*boss)->Stats()->SetMoney(r);
     else
       toChests(p);
-    moneyToDropFromEnemies = 0;
+    State().moneyToDropFromEnemies = 0;
     return;
   }
   if (p < 1) {
-    moneyToDropFromEnemies = 0;
+    State().moneyToDropFromEnemies = 0;
     return;
   }
   std::vector<EnemyCharacter*> commons;

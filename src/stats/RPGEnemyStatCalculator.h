@@ -51,11 +51,15 @@ class RPGEnemyStatCalculator : public engine::Component {
   std::array<std::int32_t, MODEL_LEVEL_COUNT> playerModifiedDamageBasedOnLevel{};
   bool configured = false;
 
-  // Process-wide results read by level objects.
-  static inline std::int32_t summonedEnemyExperience = 0;
-  static inline std::int32_t moneyToDropFromChests = 0;
-  static inline std::int32_t moneyToDropFromEnemies = 0;
-  static inline std::int32_t moneyToDropFromDungeonLevel = 0;
+  // Results read by level objects; they last for the runtime (a new one starts from zero).
+  struct RuntimeState {
+    std::int32_t summonedEnemyExperience = 0;
+    std::int32_t moneyToDropFromChests = 0;
+    std::int32_t moneyToDropFromEnemies = 0;
+    std::int32_t moneyToDropFromDungeonLevel = 0;
+  };
+  // The current runtime's; raises std::logic_error while none is current.
+  static RuntimeState& State();
 
   void PrecalculatePLayerAverageStats();
   // The rarity of the model hero's equipment at a level.

@@ -5,8 +5,9 @@
 // Three kinds of member, told apart by their declaration:
 //   static constexpr      fixed at compile time;
 //   static inline const   read-only, set by static initialisation (the folder paths resolve
-//                         against the engine's persistent data folder on their first read);
-//   static inline         a switch: writable, read at the moment of use.
+//                         against the current runtime's persistent data folder);
+//   static inline         a switch: writable, read at the moment of use. Tests change one only
+//                         through a ScopedConstantOverride, which puts the value back.
 // Every read is a plain load of a static value; nothing is looked up by name.
 #include <cstdint>
 #include <string>
@@ -14,9 +15,10 @@
 
 namespace game {
 
-// A folder under the engine's persistent data folder. The engine knows that folder only once a
-// runtime exists, so the path is joined on the first read (on the main thread) and kept for the
-// rest of the run. Reading it before any runtime exists raises std::logic_error.
+// A folder under the current runtime's persistent data folder. Each runtime keeps its own joined
+// path (remade when its data folder changes), so a path never outlives the runtime it was read
+// in. The text read stays valid until that runtime ends or changes its data folder. Main thread
+// only; reading it while no runtime exists raises std::logic_error.
 class PersistentFolder {
  public:
   constexpr explicit PersistentFolder(std::string_view folderName) : folderName_(folderName) {}
@@ -30,8 +32,6 @@ class PersistentFolder {
 
  private:
   std::string_view folderName_;
-  mutable std::string path_;
-  mutable bool resolved_ = false;
 };
 
 struct CustomConstants {

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/Runtime.h"
+
 namespace {
 
 std::vector<int> Draw(engine::RandomGenerator& g, int count) {
@@ -109,6 +111,23 @@ TEST(Random, InitStateRepeatsTheEngineStream) {
     EXPECT_EQ(floats[i], engine::Random::value());
     EXPECT_EQ(ints[i], engine::Random::Range(0, 1000));
   }
+}
+
+TEST(Random, EachRuntimeStartsFromTheDefaultSeed) {
+  auto draws = [] {
+    std::vector<int> out;
+    for (int i = 0; i < 10; ++i) out.push_back(engine::Random::Range(0, 1000000));
+    return out;
+  };
+  engine::Random::InitState(engine::Random::kDefaultSeed);
+  const std::vector<int> fresh = draws();
+  engine::Random::InitState(12345);
+  {
+    engine::Runtime first;
+    draws();  // whatever the runtime drew and seeded ...
+  }
+  engine::Runtime second;
+  EXPECT_EQ(draws(), fresh);  // ... the next one draws as a new process would
 }
 
 TEST(Random, FloatRangeIncludesBothEnds) {

@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
 #include "types/CustomConstants.h"
+#include "types/ScopedConstantOverride.h"
 #include "foundation/CustomUtils.h"
 #include "ui/screens/UIInventorySlot.h"
 #include "world/AbstractDestructable.h"
@@ -37,23 +38,21 @@ engine::BoxCollider& BoxOn(engine::Runtime& rt, const std::string& name, const c
 
 class Helpers : public ::testing::Test {
  protected:
-  void SetUp() override {
-    game::CustomConstants::SCHEME_EIGHT_CACHED_LAYER_MASKS = true;
-    CustomUtils::ResetCachedLayerMasks();
-  }
   void TearDown() override { LayerMask::ResetLayerNames(); }
+  game::ScopedConstantOverride<bool> cachedMasks{game::CustomConstants::SCHEME_EIGHT_CACHED_LAYER_MASKS, true};
   engine::Runtime rt;
 };
 
 TEST_F(Helpers, CachedMasksFillTogetherAndRecomputeOnlyAfterReset) {
   const int dungeon = LayerMask::GetMask({"Dungeon", "Dungeon Wall", "Dungeon Light", "Dungeon Wall Light"});
   const int hitbox = LayerMask::GetMask({"Hitbox"});
-  EXPECT_FALSE(CustomUtils::layerMasksCached);
+  const CustomUtils::RuntimeState& state = CustomUtils::State();
+  EXPECT_FALSE(state.layerMasksCached);  // a new runtime has none
   EXPECT_EQ(CustomUtils::GetCharacterMask(), hitbox);
-  EXPECT_TRUE(CustomUtils::layerMasksCached);
-  EXPECT_EQ(CustomUtils::cachedDungeonMask, dungeon);
-  EXPECT_EQ(CustomUtils::cachedCharacterMask, hitbox);
-  EXPECT_EQ(CustomUtils::cachedDungeonOrCharacterMask, dungeon | hitbox);
+  EXPECT_TRUE(state.layerMasksCached);
+  EXPECT_EQ(state.cachedDungeonMask, dungeon);
+  EXPECT_EQ(state.cachedCharacterMask, hitbox);
+  EXPECT_EQ(state.cachedDungeonOrCharacterMask, dungeon | hitbox);
 
   // The layer table changes: the cache keeps the old masks until it is reset.
   LayerMask::SetLayerName(Layer("Hitbox"), "");
@@ -65,15 +64,15 @@ TEST_F(Helpers, CachedMasksFillTogetherAndRecomputeOnlyAfterReset) {
 }
 
 TEST_F(Helpers, UncachedMasksLookTheNamesUpEachTimeAndLeaveTheCacheAlone) {
-  game::CustomConstants::SCHEME_EIGHT_CACHED_LAYER_MASKS = false;
-  CustomUtils::cachedCharacterMask = 12345;
+  cachedMasks.Set(false);
+  CustomUtils::State().cachedCharacterMask = 12345;
   EXPECT_EQ(CustomUtils::GetCharacterMask(), LayerMask::GetMask({"Hitbox"}));
   int dungeon = Layer("Dungeon");
   LayerMask::SetLayerName(dungeon, "");
   LayerMask::SetLayerName(30, "Dungeon");
   EXPECT_EQ(CustomUtils::GetDungeonMask() & ((1 << 30) | (1 << dungeon)), 1 << 30);
-  EXPECT_FALSE(CustomUtils::layerMasksCached);
-  EXPECT_EQ(CustomUtils::cachedCharacterMask, 12345);
+  EXPECT_FALSE(CustomUtils::State().layerMasksCached);
+  EXPECT_EQ(CustomUtils::State().cachedCharacterMask, 12345);
 }
 
 TEST_F(Helpers, ColliderGroupsInBothMaskModes) {
@@ -93,7 +92,7 @@ TEST_F(Helpers, ColliderGroupsInBothMaskModes) {
       {"missing", nullptr, false, false, false},
   };
   for (bool cached : {true, false}) {
-    game::CustomConstants::SCHEME_EIGHT_CACHED_LAYER_MASKS = cached;
+    cachedMasks.Set(cached);
     for (const auto& c : cases) {
       EXPECT_EQ(CustomUtils::IsColliderWithDungeon(c.c), c.dungeon) << c.what << " cached " << cached;
       EXPECT_EQ(CustomUtils::IsColliderWithCharacters(c.c), c.characters) << c.what << " cached " << cached;
@@ -183,8 +182,8 @@ TEST_F(Helpers, FriendlyProjectilesIgnoreOnlyLivingFriendsSolidColliders) {
   EXPECT_FALSE(ignored(arrowBody, *body(hero)));      // the shooter itself
   EXPECT_FALSE(ignored(arrowBody, *body(deadPet)));
   EXPECT_FALSE(ignored(arrowBody, *body(enemy)));      // not friendly
-  EXPECT_TRUE(CustomUtils::friendlyIgnoreProjectileColliders.empty());
-  EXPECT_TRUE(CustomUtils::friendlyIgnoreCharacterColliders.empty());
+  EXPECT_TRUE(CustomUtils::State().friendlyIgnoreProjectileColliders.empty());
+  EXPECT_TRUE(CustomUtils::State().friendlyIgnoreCharacterColliders.empty());
 
   // A projectile without solid colliders changes nothing.
   auto& spark = rt.CreateObject("spark");

@@ -429,7 +429,22 @@ TEST(CustomUtils, OnlineStateFollowsTheReachabilityVerifier) {
   EXPECT_FALSE(CustomUtils::IsOnline());
   EXPECT_EQ(log.Texts(LogLevel::Info),
             (std::vector<std::string>{"Online Status Changed:Verified", "Online Status Changed:Offline"}));
-  EXPECT_EQ(CustomUtils::lastOnlineState, platform::NetworkStatus::Offline);
+  EXPECT_EQ(CustomUtils::State().lastOnlineState, platform::NetworkStatus::Offline);
+}
+
+TEST(CustomUtils, TheOnlineStateSeenEndsWithItsRuntime) {
+  {
+    engine::Runtime first;
+    first.CreateObject("Reachability").AddComponent<platform::NetworkReachabilityVerifier>().SetStatus(
+        platform::NetworkStatus::Verified);
+    EXPECT_TRUE(CustomUtils::IsOnline());
+  }
+  engine::Runtime second;
+  engine::LogCapture log;
+  auto& verifier = second.CreateObject("Reachability").AddComponent<platform::NetworkReachabilityVerifier>();
+  verifier.SetStatus(platform::NetworkStatus::Verified);
+  EXPECT_TRUE(CustomUtils::IsOnline());  // a change for this runtime, whatever the first one saw
+  EXPECT_EQ(log.Texts(LogLevel::Info), (std::vector<std::string>{"Online Status Changed:Verified"}));
 }
 
 TEST(CustomUtils, ScreenFadeShortcutsRunOnRealTime) {

@@ -296,7 +296,7 @@ TEST(DeviceQueries, QuitSendsTheTaskToTheBackground) {
   engine::LogCapture log;
   CustomUtils::QuitProgram();
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Quit Program"));
-  EXPECT_EQ(game::CustomAnalyticsSender::lastAction, "quit_button");
+  EXPECT_EQ(game::CustomAnalyticsSender::State().lastAction, "quit_button");
   EXPECT_EQ(platform::PlatformBridge::StandIn().moveTaskToBackCalls, std::vector<bool>{true});
   EXPECT_FALSE(w.rt.quitRequested());
 }

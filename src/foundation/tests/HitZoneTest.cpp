@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "enemies/EnemyCharacter.h"
 #include "foundation/CollisionMemoryScript.h"
 #include "types/CustomConstants.h"
+#include "types/ScopedConstantOverride.h"
 #include "foundation/CustomUtils.h"
 #include "player/PlayerController.h"
 #include "world/AbstractDestructable.h"
@@ -363,6 +365,7 @@ TEST_F(Kick, GroupsOfContainersAreLeftToAMultiTargetSwing) {
 
 TEST_F(Kick, ConditionsOnTheHero) {
   auto& front = Put(1, 2);
+  std::optional<game::ScopedConstantOverride<bool>> noKick;
   struct Case {
     const char* what;
     std::function<void()> change, undo;
@@ -370,8 +373,8 @@ TEST_F(Kick, ConditionsOnTheHero) {
       {"transformed", [&] { hero->transformed = true; }, [&] { hero->transformed = false; }},
       {"dead", [&] { hero->isAlive = false; }, [&] { hero->isAlive = true; }},
       {"not spawned", [&] { hero->spawned = false; }, [&] { hero->spawned = true; }},
-      {"kicking switched off", [] { game::CustomConstants::PLAYER_KICK_BREAKABLE_ENABLED = false; },
-       [] { game::CustomConstants::PLAYER_KICK_BREAKABLE_ENABLED = true; }},
+      {"kicking switched off", [&] { noKick.emplace(game::CustomConstants::PLAYER_KICK_BREAKABLE_ENABLED, false); },
+       [&] { noKick.reset(); }},
       {"no kick animation", [&] { hero->model->animator->SetController(engine::AnimatorController::Create("plain")); },
        [&] {
          auto kick = engine::AnimatorController::Create("hero");
@@ -389,7 +392,7 @@ TEST_F(Kick, ConditionsOnTheHero) {
     EXPECT_EQ(CustomUtils::GetKickableDestructible(hero), &front) << c.what << " undone";
   }
   // Without the fallback switch a missing kick animation does not matter.
-  game::CustomConstants::PLAYER_KICK_MISSING_ANIMATION_FALLBACK = false;
+  game::ScopedConstantOverride noFallback(game::CustomConstants::PLAYER_KICK_MISSING_ANIMATION_FALLBACK, false);
   hero->model->animator->SetController(engine::AnimatorController::Create("plain"));
   EXPECT_EQ(CustomUtils::GetKickableDestructible(hero), &front);
 }

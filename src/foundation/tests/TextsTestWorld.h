@@ -39,12 +39,7 @@ inline engine::RuntimeOptions Options(const std::string& persistent) {
 struct World {
   TempFolder folder;
   engine::Runtime rt;
-  // The helpers' run-wide caches start as in a new run, also when every test shares one process.
-  World() : rt(Options(folder.path)) {
-    game::CustomPlatformUtils::ResetStaticState();
-    game::BuildSettings::Reset();
-    game::CustomUtils::lastOnlineState = platform::NetworkStatus::Mismatch;
-  }
+  World() : rt(Options(folder.path)) {}
 
   game::GameData& Data() {
     if (!game::GameData::IsInstanceSet()) rt.CreateObject("GameData").AddComponent<game::GameData>();

@@ -17,11 +17,22 @@ class CustomAnalyticsSender {
  public:
   CustomAnalyticsSender() = delete;
 
+  // What the sender remembers lives with the runtime; without one nothing is recorded.
+  struct RuntimeState {
+    // The stand-in of the analytics service: every event sent, read by tests.
+    std::vector<std::string> sentEvents;
+    std::string lastAction;
+    double lastActionRealtime = 0.0;
+    std::int64_t lastActionUtcSeconds = 0;
+  };
+  static RuntimeState& State() { return engine::Runtime::Current().Service<RuntimeState>(); }
+
   static void RecordAction(const std::string& action) {
-    lastAction = action;
     if (!engine::Runtime::HasCurrent()) return;
-    lastActionRealtime = engine::Runtime::Current().realtimeSinceStartup();
-    lastActionUtcSeconds = engine::DateTime::UtcNow().ToUnixTimeSeconds();
+    RuntimeState& s = State();
+    s.lastAction = action;
+    s.lastActionRealtime = engine::Runtime::Current().realtimeSinceStartup();
+    s.lastActionUtcSeconds = engine::DateTime::UtcNow().ToUnixTimeSeconds();
   }
 
   // The standard level-up event with the hero's level and class (sent once an analytics service
@@ -29,26 +40,20 @@ class CustomAnalyticsSender {
   static void SendLevelUp(const PlayerCharacter* /*player*/) { engine::Log::Info("ANALYTICS: SendLevelUp"); }
 
   // The game's progress events. Nothing reaches an analytics service yet: each is recorded as the
-  // last action and kept in sentEvents (the stand-in of the service, read by tests).
+  // last action and kept in sentEvents.
   static void SendOnboardingStep(const std::string& step) { Send("onboarding_step:" + step); }
   static void SendLevelStart() { Send("level_start"); }
   static void SendLevelComplete() { Send("level_complete"); }
   static void SendTutorialBegin() { Send("tutorial_begin"); }
   static void SendTutorialComplete() { Send("tutorial_complete"); }
   static void SendTutorialSkipped() { Send("tutorial_skipped"); }
-  static inline std::vector<std::string> sentEvents;
-
-  static inline std::string lastAction;
-  static inline double lastActionRealtime = 0.0;
 
  private:
   static void Send(const std::string& event) {
+    if (!engine::Runtime::HasCurrent()) return;
     RecordAction(event);
-    sentEvents.push_back(event);
+    State().sentEvents.push_back(event);
   }
-
- public:
-  static inline std::int64_t lastActionUtcSeconds = 0;
 };
 
 }  // namespace game

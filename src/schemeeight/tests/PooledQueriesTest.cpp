@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/physics/Physics.h"
 #include "types/CustomConstants.h"
+#include "types/ScopedConstantOverride.h"
 #include "foundation/CustomUtils.h"
 
 namespace {
@@ -42,13 +43,13 @@ TEST(PooledBuffers, RentReturnAndRentAgainGivesTheSameArray) {
 class Crowd : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    game::CustomConstants::POOLED_PHYSICS_QUERIES = GetParam();
     for (int i = 0; i < 70; ++i) {
       auto& o = rt.CreateObject("c" + std::to_string(i));
       o.transform().SetPosition({static_cast<float>(i % 10), 0, static_cast<float>(i / 10)});
       o.AddComponent<engine::SphereCollider>(0.25f);
     }
   }
+  game::ScopedConstantOverride<bool> pooled{game::CustomConstants::POOLED_PHYSICS_QUERIES, GetParam()};
   engine::Runtime rt;
 };
 

@@ -105,11 +105,11 @@ TEST(ApplicationManager, TheBackKeyClosesOpenDialogsOrTogglesTheExitDialog) {
 
 TEST(ApplicationManager, PreLaunchDevicesHideMarkedObjects) {
   engine::Runtime rt;
-  ApplicationManager::isPreLaunchReportDevice = true;
+  ApplicationManager::State().isPreLaunchReportDevice = true;
   engine::SceneObject& marked = rt.CreateObject("ad button");
   marked.AddComponent<game::PreLaunchDeviceDisableObject>();
   EXPECT_FALSE(marked.activeSelf());
-  ApplicationManager::isPreLaunchReportDevice = false;
+  ApplicationManager::State().isPreLaunchReportDevice = false;
   engine::SceneObject& shown = rt.CreateObject("ad button 2");
   shown.AddComponent<game::PreLaunchDeviceDisableObject>();
   EXPECT_TRUE(shown.activeSelf());

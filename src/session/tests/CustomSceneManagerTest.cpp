@@ -29,7 +29,14 @@ struct ActivationProbe : engine::Component {
   }
 };
 
+// The stand-in scenes below carry game scene names: they must not stay registered for the tests
+// after this one (the game registers its own builders only where a name is free).
+struct ForgetScenes {
+  ~ForgetScenes() { engine::SceneRegistry::Clear(); }
+};
+
 struct SceneWorld {
+  ForgetScenes forgetScenes;
   engine::Runtime rt;
   engine::LogCapture log;
   CustomSceneManager* manager = nullptr;
@@ -153,6 +160,7 @@ TEST(CustomSceneManager, LoadsWaitWhileTheApplicationIsInTheBackground) {
 }
 
 TEST(CustomSceneManager, WithoutTheBaseSceneTheRequestIsInvalidated) {
+  ForgetScenes forgetScenes;
   engine::Runtime rt;
   engine::SceneRegistry::Register("LEVEL_A", [] {});
   CustomSceneManager& manager = rt.CreateObject("m").AddComponent<CustomSceneManager>();

@@ -226,6 +226,10 @@ TEST(EncryptionUtils, AbsentAndEmptyTexts) {
 
 TEST(EncryptionUtils, KeyMaterialComesFromTheBuildSettings) {
   BuildSettings::Reset();
+  // No runtime ends here to forget the overrides: the tests after this one get the build's own.
+  struct ForgetOverrides {
+    ~ForgetOverrides() { BuildSettings::Reset(); }
+  } forget;
   BuildSettings::Override("save_cipher_key", std::string(64, 'a'));
   BuildSettings::Override("save_cipher_vector", std::string(32, '0'));
   BuildSettings::Override("pref_shift", "3");

@@ -125,8 +125,8 @@ TEST(JsonEscapeRepair, ReadingRepairsOnceAndLogsTelemetryForTheFirstThreeRepairs
     EXPECT_EQ(log.Contains(LogLevel::Info, "PHASE: [TELEMETRY] sanitize-attempt"), attempt <= 3);
     EXPECT_EQ(log.Contains(LogLevel::Info, "PHASE: [TELEMETRY] sanitize-success"), attempt <= 3);
   }
-  EXPECT_EQ(GameData::sanitizeAttemptCountThisSession.load(), 4);
-  EXPECT_EQ(GameData::loadFromJsonSanitizeCountThisSession.load(), 0);
+  EXPECT_EQ(GameData::State().sanitizeAttemptCountThisSession.load(), 4);
+  EXPECT_EQ(GameData::State().loadFromJsonSanitizeCountThisSession.load(), 0);
 }
 
 TEST(JsonEscapeRepair, LoadFromJsonRepairsWithItsOwnCounterAndTexts) {
@@ -141,8 +141,8 @@ TEST(JsonEscapeRepair, LoadFromJsonRepairsWithItsOwnCounterAndTexts) {
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "LoadFromJson: Invalid escape sequence detected. Attempting sanitization..."));
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "LoadFromJson: JSON sanitized. Retrying deserialization..."));
   EXPECT_TRUE(log.Contains(LogLevel::Info, "PHASE: [TELEMETRY] sanitize-success (LoadFromJson)"));
-  EXPECT_EQ(GameData::loadFromJsonSanitizeCountThisSession.load(), 1);
-  EXPECT_EQ(GameData::sanitizeAttemptCountThisSession.load(), 0);
+  EXPECT_EQ(GameData::State().loadFromJsonSanitizeCountThisSession.load(), 1);
+  EXPECT_EQ(GameData::State().sanitizeAttemptCountThisSession.load(), 0);
 }
 
 TEST(JsonEscapeRepair, OtherErrorsAndFailedRetriesReachTheCaller) {
@@ -151,7 +151,7 @@ TEST(JsonEscapeRepair, OtherErrorsAndFailedRetriesReachTheCaller) {
   // Not an escape problem: no repair is tried.
   EXPECT_THROW(world.data().ConvertToCurrentPlayerData(24, R"({"playerName": "Hero")"), engine::JsonException);
   EXPECT_FALSE(log.ContainsSubstring(LogLevel::Warning, "Attempting sanitization"));
-  EXPECT_EQ(GameData::sanitizeAttemptCountThisSession.load(), 0);
+  EXPECT_EQ(GameData::State().sanitizeAttemptCountThisSession.load(), 0);
 
   // The repair helps, but the document is broken elsewhere too: the second error is raised.
   try {

@@ -15,12 +15,12 @@ using game::ScreenFade;
 struct Journal {
   std::vector<std::string> entries;
   Journal() {
-    ScreenFade::OnFadeBegin.Add([this] { entries.push_back("begin"); }, this);
-    ScreenFade::OnFadeEnd.Add([this] { entries.push_back("end"); }, this);
+    ScreenFade::OnFadeBegin().Add([this] { entries.push_back("begin"); }, this);
+    ScreenFade::OnFadeEnd().Add([this] { entries.push_back("end"); }, this);
   }
   ~Journal() {
-    ScreenFade::OnFadeBegin.RemoveOwner(this);
-    ScreenFade::OnFadeEnd.RemoveOwner(this);
+    ScreenFade::OnFadeBegin().RemoveOwner(this);
+    ScreenFade::OnFadeEnd().RemoveOwner(this);
   }
   ScreenFade::Callback Note(std::string what) {
     return [this, what] { entries.push_back(what); };
@@ -85,7 +85,7 @@ TEST(ScreenFade, FadeStartedFromAnUpdateHandlerStopsTheOlderOne) {
   engine::Runtime rt;
   Journal j;
   bool started = false;
-  ScreenFade::OnFadeUpdate.Add([&](float progress) {
+  ScreenFade::OnFadeUpdate().Add([&](float progress) {
     if (!started && progress > 0.1f) {
       started = true;
       ScreenFade::Fade(engine::Color::black(), 0.5f, 0.5f, 1.0f, 0.0f, false, j.Note("newer complete"), {}, {});
@@ -94,7 +94,26 @@ TEST(ScreenFade, FadeStartedFromAnUpdateHandlerStopsTheOlderOne) {
   ScreenFade::Fade(engine::Color::black(), 0.0f, 1.0f, 0.5f, 0.0f, false, j.Note("older complete"), {}, {});
   rt.StepFrames(60, 0.02f);
   EXPECT_EQ(j.entries, (std::vector<std::string>{"begin", "newer complete"}));
-  ScreenFade::OnFadeUpdate.Clear();
+  ScreenFade::OnFadeUpdate().Clear();
+}
+
+TEST(ScreenFade, ANewRuntimeStartsTransparentWithoutTheOldListeners) {
+  int oldBegins = 0;
+  {
+    engine::Runtime first;
+    ScreenFade::OnFadeBegin().Add([&] { ++oldBegins; });
+    ScreenFade::ChangeColor(engine::Color::white(), false);
+    ScreenFade::Fade(0.0f, 1.0f, 0.0f, 0.0f, false);
+    ASSERT_EQ(ScreenFade::CurrentAlpha(), 1.0f);
+    ASSERT_EQ(oldBegins, 1);
+  }
+  engine::Runtime second;
+  Journal j;
+  EXPECT_EQ(ScreenFade::CurrentColor(), (engine::Color{0, 0, 0, 0}));
+  ScreenFade::FadeUp(0.0f, 0.0f, j.Note("complete"));
+  EXPECT_EQ(j.entries, (std::vector<std::string>{"begin", "end", "complete"}));
+  EXPECT_EQ(oldBegins, 1);
+  EXPECT_EQ(ScreenFade::CurrentColor(), engine::Color::black());  // the base colour is black again
 }
 
 TEST(ScreenFade, SceneChangeDestroysTheOverlayButKeepsItsColour) {

@@ -85,9 +85,9 @@ TEST(StartupRepair, FocusQuitAndSmallQueries) {
   EXPECT_TRUE(log.Contains(LogLevel::Info, "PHASE: Application quit - GameData"));
 
   EXPECT_EQ(GameData::GetLastActiveControllerTypeName(), "Mouse");
-  GameData::lastActiveControllerType = platform::ControllerType::Joystick;
+  GameData::State().lastActiveControllerType = platform::ControllerType::Joystick;
   EXPECT_EQ(GameData::GetLastActiveControllerTypeName(), "Joystick");
-  GameData::lastActiveControllerType = static_cast<platform::ControllerType>(7);
+  GameData::State().lastActiveControllerType = static_cast<platform::ControllerType>(7);
   EXPECT_EQ(GameData::GetLastActiveControllerTypeName(), "Unknown");
 
   world.data().SetShowReviewDialog(true);  // this build is the mobile one

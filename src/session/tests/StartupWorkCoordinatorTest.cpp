@@ -247,4 +247,23 @@ TEST_F(StartupWork, CompletingATicketWhoseNameIsNotHeldNeverDropsTheCountBelowZe
   EXPECT_TRUE(Coordinator::HasPending("main-menu"));
 }
 
+TEST_F(StartupWork, EachRuntimeHasItsOwnRegistryAndAnOldTicketCountsInNone) {
+  Ticket old;
+  {
+    Runtime first;
+    BootAndSeal(first);
+    old = Coordinator::RegisterSceneStartupTask("main-menu");
+    EXPECT_EQ(Coordinator::PendingWorkCount(), 1);
+  }
+  Runtime second;
+  EXPECT_FALSE(Coordinator::RegistrationSealed());  // a new runtime starts unsealed, with nothing pending
+  EXPECT_EQ(Coordinator::PendingWorkCount(), 0);
+  Ticket current = Coordinator::Register("main-menu");
+  old->Complete();
+  EXPECT_TRUE(old->IsCompleted());
+  EXPECT_EQ(Coordinator::PendingWorkCount(), 1);  // the ended runtime's ticket changed nothing here
+  EXPECT_TRUE(Coordinator::HasPending("main-menu"));
+  EXPECT_EQ(Coordinator::LastCompletionFrame(), -1);
+}
+
 }  // namespace

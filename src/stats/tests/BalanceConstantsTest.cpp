@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "types/CustomConstants.h"
+#include "types/ScopedConstantOverride.h"
 #include "items/CustomEquipment.h"
 #include "records/IPlayerData.h"
 #include "session/GameData.h"
@@ -73,8 +74,8 @@ TEST(BalanceConstants, GemCosts) {
   for (int id = 0; id <= 4; ++id) EXPECT_EQ(RPGConst::GetUnlockBagCost(id), bags[id]) << id;
 
   // Without ads and purchases the desktop prices apply.
-  CustomConstants::ENABLE_ADS = false;
-  CustomConstants::ENABLE_INAPPS = false;
+  ScopedConstantOverride noAds(CustomConstants::ENABLE_ADS, false);
+  ScopedConstantOverride noInapps(CustomConstants::ENABLE_INAPPS, false);
   EXPECT_EQ(RPGConst::GetResetShopGemCost(1), 3);
   EXPECT_EQ(RPGConst::GetResetShopGemCost(16), 7);
 
@@ -139,8 +140,8 @@ TEST(BalanceConstants, StaticMoneyCount) {
     engine::Runtime rt;
     auto& data = rt.CreateObject("GameData").AddComponent<GameData>();
     data.lastLevelCompleteFloor = row.lastCompleted;
-    CustomConstants::ENABLE_ADS = row.monetized;
-    CustomConstants::ENABLE_INAPPS = row.monetized;
+    ScopedConstantOverride ads(CustomConstants::ENABLE_ADS, row.monetized);
+    ScopedConstantOverride inapps(CustomConstants::ENABLE_INAPPS, row.monetized);
     const Record record(row.recordLevel);
     EXPECT_EQ(RPGConst::GetStaticMoneyCount(&record), row.money) << row.name;
   }

@@ -182,7 +182,7 @@ TEST_F(CalculatorScene, SingleEnemyExperience) {
     EXPECT_EQ(elite.Stats()->experience, row.elite) << ToString(row.floor);
     EXPECT_EQ(boss.Stats()->experience, row.boss) << ToString(row.floor);
   }
-  EXPECT_EQ(Calc::summonedEnemyExperience, 390);  // the first common value, kept for the run
+  EXPECT_EQ(Calc::State().summonedEnemyExperience, 390);  // the first common value, kept for the run
 }
 
 struct Record : IPlayerData {
@@ -222,7 +222,7 @@ TEST_P(GoldSpread, OverBossEliteCommonsAndChests) {
 
   calc->CalculateCommonEnemyTotalMoneyForWholeFloorIncludingBossRoom(Difficulty::NORMAL, c.location, c.floor);
 
-  EXPECT_EQ(Calc::moneyToDropFromDungeonLevel, 600);
+  EXPECT_EQ(Calc::State().moneyToDropFromDungeonLevel, 600);
   if (elite) {
     EXPECT_EQ(elite->Stats()->money, c.eliteGold);
   }
@@ -233,8 +233,8 @@ TEST_P(GoldSpread, OverBossEliteCommonsAndChests) {
   for (EnemyCharacter* e : commons)
     if (e->Stats()->money != 0) ++commonGold[e->Stats()->money];
   EXPECT_EQ(commonGold, c.commonGold);
-  EXPECT_EQ(Calc::moneyToDropFromChests, c.chests);
-  EXPECT_EQ(Calc::moneyToDropFromEnemies, c.leftInEnemies);
+  EXPECT_EQ(Calc::State().moneyToDropFromChests, c.chests);
+  EXPECT_EQ(Calc::State().moneyToDropFromEnemies, c.leftInEnemies);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,4 +1,5 @@
 #include "types/CustomConstants.h"
+#include "types/ScopedConstantOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -556,6 +557,46 @@ TEST(CustomConstants, EveryMemberHasItsTypeKindAndValue) {
   EXPECT_EQ(kinds["const"], 179);
   EXPECT_EQ(kinds["init"], 64);
   EXPECT_EQ(kinds["switch"], 196);
+}
+
+TEST(CustomConstants, FolderPathsFollowTheRuntimesDataFolder) {
+  const std::filesystem::path root = std::filesystem::temp_directory_path();
+  auto optionsIn = [&](const char* folder) {
+    engine::RuntimeOptions options;
+    options.persistentDataPath = (root / folder).string();
+    return options;
+  };
+  {
+    engine::Runtime first(optionsIn("constants-first"));
+    EXPECT_EQ(CustomConstants::SAVE_FOLDER_PATH.str(), (root / "constants-first/Saves").string());
+  }
+  EXPECT_THROW(CustomConstants::SAVE_FOLDER_PATH.str(), std::logic_error);  // nothing kept after the runtime
+  engine::Runtime second(optionsIn("constants-second"));
+  EXPECT_EQ(CustomConstants::SAVE_FOLDER_PATH.str(), (root / "constants-second/Saves").string());
+  EXPECT_EQ(std::string_view(CustomConstants::TEMPORARY_FOLDER_PATH), (root / "constants-second/Tmp").string());
+  second.SetPersistentDataPath((root / "constants-moved").string());
+  EXPECT_EQ(CustomConstants::SAVE_FOLDER_PATH.str(), (root / "constants-moved/Saves").string());
+}
+
+TEST(ScopedConstantOverride, PutsTheEarlierValueBackWhateverWasSetInBetween) {
+  const bool kick = CustomConstants::PLAYER_KICK_BREAKABLE_ENABLED;
+  const float overhang = CustomConstants::TILE_SKYLINE_MIN_OVERHANG;
+  {
+    game::ScopedConstantOverride noKick(CustomConstants::PLAYER_KICK_BREAKABLE_ENABLED, !kick);
+    game::ScopedConstantOverride wide(CustomConstants::TILE_SKYLINE_MIN_OVERHANG, 2);  // an int literal for a float
+    EXPECT_EQ(CustomConstants::PLAYER_KICK_BREAKABLE_ENABLED, !kick);
+    EXPECT_EQ(CustomConstants::TILE_SKYLINE_MIN_OVERHANG, 2.0f);
+    noKick.Set(kick);
+    EXPECT_EQ(CustomConstants::PLAYER_KICK_BREAKABLE_ENABLED, kick);
+    noKick.Set(!kick);
+    {
+      game::ScopedConstantOverride nested(CustomConstants::PLAYER_KICK_BREAKABLE_ENABLED, kick);
+      EXPECT_EQ(CustomConstants::PLAYER_KICK_BREAKABLE_ENABLED, kick);
+    }
+    EXPECT_EQ(CustomConstants::PLAYER_KICK_BREAKABLE_ENABLED, !kick);
+  }
+  EXPECT_EQ(CustomConstants::PLAYER_KICK_BREAKABLE_ENABLED, kick);
+  EXPECT_EQ(CustomConstants::TILE_SKYLINE_MIN_OVERHANG, overhang);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "engine/core/Runtime.h"
 #include "engine/services/PreferenceStore.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "ui/frontend/UIResolutionScript.h"
@@ -5,6 +6,14 @@
 #include "ui/frontend/UIWindowModeScript.h"
 
 namespace game {
+
+UIWindowModeScript::RuntimeState& UIWindowModeScript::State() {
+  return engine::Runtime::Current().Service<RuntimeState>();
+}
+
+UIResolutionScript::RuntimeState& UIResolutionScript::State() {
+  return engine::Runtime::Current().Service<RuntimeState>();
+}
 
 void UIWindowModeScript::SaveMode(WindowMode mode) {
   engine::Prefs::SetInt(PREF_KEY, static_cast<std::int32_t>(mode));
@@ -17,15 +26,16 @@ UIWindowModeScript::WindowMode UIWindowModeScript::LoadSavedMode() {
 
 void UIWindowModeScript::ApplyModeAtomic(WindowMode mode, int /*width*/, int /*height*/) {
   if (!CustomPlatformUtils::IsPCVersion()) return;
-  currentMode = mode;
-  ++appliedCount;
+  RuntimeState& s = State();
+  s.currentMode = mode;
+  ++s.appliedCount;
 }
 
 void UIWindowModeScript::LoadAndApplySavedMode() { ApplyModeAtomic(LoadSavedMode(), 0, 0); }
 
 std::int32_t UIResolutionScript::GetSavedResolution() { return engine::Prefs::GetInt(PREF_KEY, -1); }
 
-void UIResolutionScript::LoadAndApplySavedResolution() { selectedIndex = GetSavedResolution(); }
+void UIResolutionScript::LoadAndApplySavedResolution() { State().selectedIndex = GetSavedResolution(); }
 
 void UISettingsScript::ApplySavedDisplayNow() {
   if (!CustomPlatformUtils::IsPCVersion()) return;

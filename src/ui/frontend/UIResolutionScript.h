@@ -12,7 +12,10 @@ class UIResolutionScript {
   static std::int32_t GetSavedResolution();
   static void LoadAndApplySavedResolution();
 
-  static inline std::int32_t selectedIndex = -1;
+  struct RuntimeState {
+    std::int32_t selectedIndex = -1;
+  };
+  static RuntimeState& State();
 };
 
 }  // namespace game

@@ -1,0 +1,90 @@
+// What ends with a runtime: its services, the process-wide state reset by end hooks, and the log
+// switch the game may have turned off.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Journal.h"
+
+namespace coretest {
+namespace {
+
+using engine::Log;
+using engine::Runtime;
+using Lines = std::vector<std::string>;
+
+// A service without a runtime argument, as plain game state is.
+struct Counter {
+  int value = 0;
+};
+
+// One that takes its runtime and notes when it goes.
+struct Owned {
+  explicit Owned(Runtime& rt) : frameAtMaking(rt.frameCount()) {}
+  ~Owned() { Note("owned service destroyed"); }
+  int frameAtMaking;
+};
+
+class RuntimeEnd : public EngineTest {};
+
+TEST_F(RuntimeEnd, ServicesAreMadeOnFirstUseAndEachRuntimeHasItsOwn) {
+  {
+    Runtime first;
+    EXPECT_EQ(first.FindService<Counter>(), nullptr);
+    first.Service<Counter>().value = 7;
+    EXPECT_EQ(&first.Service<Counter>(), first.FindService<Counter>());
+    first.Step(0.02f);
+    EXPECT_EQ(first.Service<Owned>().frameAtMaking, 1);
+    EXPECT_EQ(first.Service<Counter>().value, 7);
+  }
+  EXPECT_EQ(Take(), (Lines{"owned service destroyed"}));
+  Runtime second;
+  EXPECT_EQ(second.Service<Counter>().value, 0);
+}
+
+TEST_F(RuntimeEnd, EndHooksRunAfterEveryRuntimeWithNoneCurrent) {
+  // Hooks stay registered for the rest of the process: this one only notes while `armed`.
+  static bool armed = false;
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    Runtime::AddEndHook([] {
+      if (armed) Note(std::string("end hook, runtime current: ") + (Runtime::HasCurrent() ? "yes" : "no"));
+    });
+  }
+  armed = true;
+  {
+    Runtime first;
+    first.Service<Owned>();
+    Note("first ends");
+  }
+  { Runtime second; }
+  armed = false;
+  EXPECT_EQ(Take(), (Lines{"first ends", "owned service destroyed", "end hook, runtime current: no",
+                           "end hook, runtime current: no"}));
+}
+
+TEST_F(RuntimeEnd, TheLogSwitchIsPutBackWhenTheRuntimeEnds) {
+  for (bool atStart : {true, false}) {
+    SCOPED_TRACE(atStart);
+    Log::SetEnabled(atStart);
+    {
+      Runtime rt;
+      Log::SetEnabled(!atStart);  // what the game does from a preference
+    }
+    EXPECT_EQ(Log::IsEnabled(), atStart);
+  }
+  Log::SetEnabled(true);
+}
+
+TEST_F(RuntimeEnd, StartupHooksAreFoundByName) {
+  EXPECT_FALSE(Runtime::HasStartupHook("probe"));
+  Runtime::AddStartupHook(engine::StartupStage::Earliest, "probe", [] {});
+  EXPECT_TRUE(Runtime::HasStartupHook("probe"));
+  Runtime::ClearStartupHooks();
+  EXPECT_FALSE(Runtime::HasStartupHook("probe"));
+}
+
+}  // namespace
+}  // namespace coretest
