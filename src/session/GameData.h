@@ -21,6 +21,7 @@
 #include "types/CustomLocation.h"
 #include "types/Difficulty.h"
 #include "types/DungeonFloor.h"
+#include "types/SaveReason.h"
 #include "foundation/Singleton.h"
 #include "platform/input/ControllerType.h"
 #include "records/IPlayerData.h"
@@ -201,14 +202,14 @@ class GameData : public Singleton<GameData> {
   static std::string RestorePrimarySaveFromBackupFile(const std::string& backupFullPath);
 
   // ---- Saving ----
-  void SavePlayerData(std::shared_ptr<IPlayerData> playerData, const std::string& reason) {
+  void SavePlayerData(std::shared_ptr<IPlayerData> playerData, SaveReason reason) {
     SavePlayerData(std::move(playerData), true, true, reason);
   }
-  void SavePlayerData(std::shared_ptr<IPlayerData> playerData, bool saveToCloud, const std::string& reason) {
+  void SavePlayerData(std::shared_ptr<IPlayerData> playerData, bool saveToCloud, SaveReason reason) {
     SavePlayerData(std::move(playerData), saveToCloud, true, reason);
   }
   void SavePlayerData(std::shared_ptr<IPlayerData> playerData, bool saveToCloud, bool saveToBackup,
-                      const std::string& reason);
+                      SaveReason reason);
   static std::vector<std::string> GetCurrentSaves(const std::string& name);
 
   // ---- Shared record ----

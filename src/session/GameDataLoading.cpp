@@ -55,15 +55,15 @@ std::shared_ptr<IPlayerData> GameData::LoadPlayerData(const std::string& playerN
 
     GameSave save(path);
     GameData& data = Instance();
-    data.loadedCharacterName = save.characterName;
-    data.loadCharacterClass = save.characterClass;
-    data.loadDifficulty = save.difficulty;
-    data.loadFloorNumber = save.floorLevel;
-    data.loadLocation = save.location;
+    data.loadedCharacterName = save.filenameData.characterName;
+    data.loadCharacterClass = save.filenameData.characterClass;
+    data.loadDifficulty = save.filenameData.difficulty;
+    data.loadFloorNumber = save.filenameData.floorLevel;
+    data.loadLocation = save.filenameData.location;
     // A boss room only exists on floors that have one.
     if (data.loadLocation == CustomLocation::DUNGEON_BOSS && !EnumUtils::HasBossLevel(data.loadFloorNumber))
       data.loadLocation = CustomLocation::DUNGEON;
-    data.loadHardcore = save.hardcore;
+    data.loadHardcore = save.filenameData.hardcore;
     data.loadEnemyPowerLevelIndex = -1;
     if (LevelManager::IsInstanceSet()) {
       LevelManager& level = LevelManager::Instance();

@@ -100,7 +100,10 @@ const char* SegmentProblem(std::string_view segment) {
 
 // ---- Construction ----
 
-GameSave::GameSave() : encryptionUtils(&GamePrefs::encryptionUtils()), dataVersionToUse(GameData::currentPlayerDataVersion) {}
+GameSave::GameSave()
+    : encryptionUtils(&GamePrefs::encryptionUtils()), dataVersionToUse(GameData::currentPlayerDataVersion) {
+  filenameData.location = CustomLocation::NONE;
+}
 
 GameSave::GameSave(std::shared_ptr<IPlayerData> record) : GameSave() {
   try {
@@ -110,15 +113,15 @@ GameSave::GameSave(std::shared_ptr<IPlayerData> record) : GameSave() {
     const bool pathsSet = CheckCharacterNameForPath(playerData->GetPlayerName().value_or("")) &&
                           SetPathsInSaveFolder(CreateFileName(*playerData));
     jsonContent = playerData->ToJson(true);
-    dataVersion = playerData->GetDataVersion();
-    encryptedFileContent = EncryptData(dataVersion);
-    characterName = playerData->GetPlayerName().value_or("");
-    characterClass = playerData->GetPlayerClass();
-    characterLevel = playerData->GetPlayerLevel();
-    difficulty = playerData->GetDifficulty();
-    location = playerData->GetLocation();
-    floorLevel = playerData->GetFloorLevel();
-    hardcore = playerData->GetHardcore();
+    filenameData.dataVersion = playerData->GetDataVersion();
+    encryptedFileContent = EncryptData(filenameData.dataVersion);
+    filenameData.characterName = playerData->GetPlayerName().value_or("");
+    filenameData.characterClass = playerData->GetPlayerClass();
+    filenameData.characterLevel = playerData->GetPlayerLevel();
+    filenameData.difficulty = playerData->GetDifficulty();
+    filenameData.location = playerData->GetLocation();
+    filenameData.floorLevel = playerData->GetFloorLevel();
+    filenameData.hardcore = playerData->GetHardcore();
     loadedSuccessfully = pathsSet;
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("GameSave - building the save failed: ") + e.what());
@@ -148,21 +151,24 @@ bool GameSave::SetPathsInSaveFolder(const std::string& name) {
 
 // ---- File names ----
 
-std::string GameSave::CreateFileName(const IPlayerData& record) {
+namespace {
+
+std::string FileNameOf(const GameSave::SaveFilenameData& d) {
   auto number = [](auto value) { return std::to_string(static_cast<std::int64_t>(value)); };
-  return record.GetPlayerName().value_or("") + "_" + number(record.GetPlayerClass()) + "_" +
-         number(record.GetPlayerLevel()) + "_" + number(record.GetDifficulty()) + "_" +
-         number(record.GetFloorLevel()) + "_" + number(record.GetDataVersion()) + "_" +
-         number(record.GetLocation()) + "_" + (record.GetHardcore() ? "1" : "0") +
-         std::string(CustomConstants::SAVE_SUFFIX);
+  return d.characterName + "_" + number(d.characterClass) + "_" + number(d.characterLevel) + "_" +
+         number(d.difficulty) + "_" + number(d.floorLevel) + "_" + number(d.dataVersion) + "_" + number(d.location) +
+         "_" + (d.hardcore ? "1" : "0") + std::string(CustomConstants::SAVE_SUFFIX);
 }
 
-std::string GameSave::CreateFileName() const {
-  auto number = [](auto value) { return std::to_string(static_cast<std::int64_t>(value)); };
-  return characterName + "_" + number(characterClass) + "_" + number(characterLevel) + "_" + number(difficulty) +
-         "_" + number(floorLevel) + "_" + number(dataVersion) + "_" + number(location) + "_" + (hardcore ? "1" : "0") +
-         std::string(CustomConstants::SAVE_SUFFIX);
+}  // namespace
+
+std::string GameSave::CreateFileName(const IPlayerData& record) {
+  return FileNameOf({record.GetPlayerName().value_or(""), record.GetPlayerClass(), record.GetPlayerLevel(),
+                     record.GetDifficulty(), record.GetFloorLevel(), record.GetDataVersion(), record.GetLocation(),
+                     record.GetHardcore()});
 }
+
+std::string GameSave::CreateFileName() const { return FileNameOf(filenameData); }
 
 bool GameSave::TryParseFileName(std::string_view filename, std::optional<SaveFilenameData>& parsed) {
   parsed.reset();
@@ -232,14 +238,7 @@ std::optional<std::string> GameSave::GetDataVersion(std::string_view filename) {
 bool GameSave::ParseFilenameData(const std::string& nameWithoutSuffix) {
   std::optional<SaveFilenameData> parsed;
   if (!TryParseFileName(nameWithoutSuffix, parsed)) return false;
-  characterName = parsed->characterName;
-  characterClass = parsed->characterClass;
-  characterLevel = parsed->characterLevel;
-  difficulty = parsed->difficulty;
-  floorLevel = parsed->floorLevel;
-  dataVersion = parsed->dataVersion;
-  location = parsed->location;
-  hardcore = parsed->hardcore;
+  filenameData = std::move(*parsed);
   return true;
 }
 
@@ -275,8 +274,8 @@ std::optional<std::string> GameSave::SafeChildPath(const std::string& folder, st
 }
 
 std::optional<std::string> GameSave::BackupFolder() const {
-  if (!CheckCharacterNameForPath(characterName)) return std::nullopt;
-  return SafeChildPath(CustomConstants::BACKUP_FOLDER_PATH, characterName);
+  if (!CheckCharacterNameForPath(filenameData.characterName)) return std::nullopt;
+  return SafeChildPath(CustomConstants::BACKUP_FOLDER_PATH, filenameData.characterName);
 }
 
 // ---- Stored text ----
@@ -308,7 +307,7 @@ std::string GameSave::DecodeFileToJson() {
     text = engine::Files::ReadAllText(filePath);
     if (engine::Text::IsNullOrWhiteSpace(std::string_view(text)))
       throw std::runtime_error("DecodeFileToJson encryptedFileContent is empty! " + filePath);
-    return DecryptData(dataVersion, text);
+    return DecryptData(filenameData.dataVersion, text);
   } catch (const std::exception& e) {
     engine::Log::Info("GameSave.DecodeFileToJson - Encrypted file content length: " + DescribeSaveContent(text));
     engine::Log::Error(e.what());

@@ -23,6 +23,7 @@
 #include "types/CustomLocation.h"
 #include "types/Difficulty.h"
 #include "types/DungeonFloor.h"
+#include "types/SaveReason.h"
 #include "records/IPlayerData.h"
 #include "session/SaveIoWorker.h"
 
@@ -59,15 +60,10 @@ class GameSave {
   std::string fileNameWithoutSuffix;
   std::string encryptedFileContent;
   std::string jsonContent;
-  std::int32_t dataVersion = 0;
-  std::string characterName;
-  CharacterClass characterClass = CharacterClass::NONE;
-  std::int32_t characterLevel = 0;
-  Difficulty difficulty = static_cast<Difficulty>(0);
-  CustomLocation location = CustomLocation::NONE;
-  DungeonFloor floorLevel = DungeonFloor::TUTORIAL;
+  // The summary the file name encodes: from the record when saving, from the name when loading.
+  // Before either it names no location.
+  SaveFilenameData filenameData;
   std::shared_ptr<IPlayerData> playerData;
-  bool hardcore = false;
   bool loadedSuccessfully = false;
   EncryptionUtils* encryptionUtils = nullptr;
   SaveIoWorker::RequestState mainSaveRequestState;
@@ -114,11 +110,14 @@ class GameSave {
   SaveIoWorker::RequestState GetMainSaveRequestState() const { return mainSaveRequestState; }
 
   // ---- Saving ----
-  bool SaveFile(bool saveToCloud, bool saveToBackup, const std::string& saveReason);
-  bool SaveFile(bool saveToCloud, const std::string& saveReason) { return SaveFile(saveToCloud, true, saveReason); }
-  static bool RequiresSyncLocalSave(std::string_view saveReason);
-  static bool SuppressesCloudUpload(std::string_view saveReason);
-  static std::int32_t GetLifecycleFlushTimeoutMs(std::string_view saveReason);
+  bool SaveFile(bool saveToCloud, bool saveToBackup, SaveReason saveReason);
+  bool SaveFile(bool saveToCloud, SaveReason saveReason) { return SaveFile(saveToCloud, true, saveReason); }
+  // The reason's row of the table (types/SaveReason.h), one question each.
+  static bool RequiresSyncLocalSave(SaveReason saveReason) {
+    return Traits(saveReason).write == SaveWrite::SYNCHRONOUS;
+  }
+  static bool SuppressesCloudUpload(SaveReason saveReason) { return Traits(saveReason).suppressesCloudUpload; }
+  static std::int32_t GetLifecycleFlushTimeoutMs(SaveReason saveReason) { return Traits(saveReason).flushWaitMs; }
   // Takes every recorded writer failure, oldest first, and logs it; true when one was critical.
   static bool TryConsumeSaveIoFailures(const std::string& prefix);
   void SaveToBackup();

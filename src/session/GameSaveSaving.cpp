@@ -36,20 +36,6 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-bool GameSave::RequiresSyncLocalSave(std::string_view saveReason) {
-  return saveReason == "ON_APPLICATION_PAUSED" || saveReason == "ON_APPLICATION_QUIT" || saveReason == "EXIT_GAME" ||
-         saveReason == "RESUME_PENDING_SAVE_IO_FLUSH";
-}
-
-bool GameSave::SuppressesCloudUpload(std::string_view saveReason) {
-  return saveReason == "ON_APPLICATION_PAUSED" || saveReason == "ON_APPLICATION_QUIT" ||
-         saveReason == "RESUME_PENDING_SAVE_IO_FLUSH";
-}
-
-std::int32_t GameSave::GetLifecycleFlushTimeoutMs(std::string_view saveReason) {
-  return saveReason == "LEVEL_RESTARTED" ? 1000 : -1;
-}
-
 bool GameSave::TryConsumeSaveIoFailures(const std::string& prefix) {
   bool anyCritical = false;
   std::string details;
@@ -65,7 +51,8 @@ bool GameSave::TryConsumeSaveIoFailures(const std::string& prefix) {
   return anyCritical;
 }
 
-bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, const std::string& saveReason) {
+bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, SaveReason reason) {
+  const std::string saveReason = ToString(reason);
   mainSaveRequestState = nullptr;
   syncCommitConfirmed = false;
   bool localCommitConfirmed = false;
@@ -94,7 +81,7 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, const std::string& 
       return false;
     }
     if (CustomUtils::IsByteContentCorrupted(encryptedFileContent)) {
-      encryptedFileContent = EncryptData(dataVersion);
+      encryptedFileContent = EncryptData(filenameData.dataVersion);
       if (CustomUtils::IsByteContentCorrupted(encryptedFileContent)) {
         engine::Log::Error("Saving to data failed! Encrypted file content was empty or corrupted!");
         return false;
@@ -107,7 +94,7 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, const std::string& 
     engine::Log::Info("Saving game to: " + filePath);
     engine::Log::Info("Data to save size: \n" + std::to_string(engine::Utf8ToUtf16(jsonContent).size()));
 
-    if (RequiresSyncLocalSave(saveReason)) {
+    if (RequiresSyncLocalSave(reason)) {
       SetPendingFlush(true);
       SaveIoWorker::WriteTextAtomicSync(filePath, encryptedFileContent);
       localCommitConfirmed = true;
@@ -125,7 +112,7 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, const std::string& 
         return false;
       }
       if (saveToBackup) SaveToBackup();
-      const std::int32_t timeoutMs = GetLifecycleFlushTimeoutMs(saveReason);
+      const std::int32_t timeoutMs = GetLifecycleFlushTimeoutMs(reason);
       if (timeoutMs > 0) {
         SaveIoWorker::Flush(timeoutMs);
         TryConsumeSaveIoFailures("Save IO flush failure: ");
@@ -143,7 +130,7 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, const std::string& 
       gameData->lastSaveJsonContent = jsonContent;
     }
 
-    if (saveToCloud && !SuppressesCloudUpload(saveReason)) {
+    if (saveToCloud && !SuppressesCloudUpload(reason)) {
       CloudSaveManager* cloud = CloudSaveManager::IsInstanceSet() ? &CloudSaveManager::Instance() : nullptr;
       if (localCommitConfirmed) {
         // The owed flag is the cloud layer's to clear, once an upload has really succeeded.
@@ -263,7 +250,7 @@ void GameSave::ScheduleDeleteOlderSavesAfterCommit(const std::vector<std::string
     // another character ("Hero_Two_..." when "Hero" saves), is never deleted.
     std::optional<SaveFilenameData> parsed;
     if (!TryParseFileName(engine::Paths::GetFileName(path), parsed) ||
-        !SameNameIgnoringCase(parsed->characterName, characterName) ||
+        !SameNameIgnoringCase(parsed->characterName, filenameData.characterName) ||
         !SafeChildPath(saveFolder, engine::Paths::GetFileName(path)) ||
         engine::Paths::Combine(saveFolder, engine::Paths::GetFileName(path)) != path) {
       engine::Log::Info("Keeping save file that is not one of this character's: " + path);

@@ -73,21 +73,25 @@ TEST(GameManagerSaving, ExitPauseAndQuitSavesRaiseNoSaveEvent) {
   int raised = 0;
   manager.onSaveGame.Add([&](game::GameManager&) { ++raised; });
   struct Case {
-    const char* reason;
+    game::SaveReason reason;
+    const char* text;
     bool raises;
   };
   const Case cases[] = {
-      {"EXIT_GAME", false},   {"ON_APPLICATION_PAUSED", false}, {"ON_APPLICATION_QUIT", false}, {"", false},
-      {"LEVEL_STARTED", true}, {"exit_game", true},  // the comparison is exact
-      {"SHOP_ITEM_BOUGHT", true},
+      {game::SaveReason::EXIT_GAME, "EXIT_GAME", false},
+      {game::SaveReason::ON_APPLICATION_PAUSED, "ON_APPLICATION_PAUSED", false},
+      {game::SaveReason::ON_APPLICATION_QUIT, "ON_APPLICATION_QUIT", false},
+      {game::SaveReason::LEVEL_STARTED, "LEVEL_STARTED", true},
+      {game::SaveReason::RESUME_PENDING_SAVE_IO_FLUSH, "RESUME_PENDING_SAVE_IO_FLUSH", true},
+      {game::SaveReason::SHOP_ITEM_BOUGHT, "SHOP_ITEM_BOUGHT", true},
   };
   for (const Case& c : cases) {
     raised = 0;
     game.log.Clear();
     manager.SavePlayerToSaveGame(false, false, c.reason);
-    EXPECT_EQ(raised, c.raises ? 1 : 0) << c.reason;
-    const std::string finished = std::string("Saving player data finished : ") + c.reason;
-    EXPECT_TRUE(game.log.Contains(engine::LogLevel::Info, c.raises ? "PHASE: " + finished : finished)) << c.reason;
+    EXPECT_EQ(raised, c.raises ? 1 : 0) << c.text;
+    const std::string finished = std::string("Saving player data finished : ") + c.text;
+    EXPECT_TRUE(game.log.Contains(engine::LogLevel::Info, c.raises ? "PHASE: " + finished : finished)) << c.text;
   }
 }
 

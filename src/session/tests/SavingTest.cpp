@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <set>
+#include <string_view>
 
 #include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
@@ -45,22 +47,42 @@ void SetUtcSeconds(engine::Runtime& rt, std::int64_t unixSeconds) {
 
 TEST(Saving, ReasonsDecideSynchronousWritingCloudUploadAndWaiting) {
   struct Row {
-    const char* reason;
+    SaveReason reason;
+    const char* text;  // as logged and handed to the cloud layer
     bool sync;
     bool suppressesCloud;
     int timeoutMs;
   };
   const Row rows[] = {
-      {"ON_APPLICATION_PAUSED", true, true, -1},  {"ON_APPLICATION_QUIT", true, true, -1},
-      {"EXIT_GAME", true, false, -1},             {"RESUME_PENDING_SAVE_IO_FLUSH", true, true, -1},
-      {"LEVEL_RESTARTED", false, false, 1000},    {"LEVEL_COMPLETED", false, false, -1},
-      {"exit_game", false, false, -1},  // ordinal comparison
+      {SaveReason::ON_APPLICATION_PAUSED, "ON_APPLICATION_PAUSED", true, true, -1},
+      {SaveReason::ON_APPLICATION_QUIT, "ON_APPLICATION_QUIT", true, true, -1},
+      {SaveReason::EXIT_GAME, "EXIT_GAME", true, false, -1},
+      {SaveReason::RESUME_PENDING_SAVE_IO_FLUSH, "RESUME_PENDING_SAVE_IO_FLUSH", true, true, -1},
+      {SaveReason::LEVEL_RESTARTED, "LEVEL_RESTARTED", false, false, 1000},
+      {SaveReason::LEVEL_COMPLETED, "LEVEL_COMPLETED", false, false, -1},
+      {SaveReason::TUTORIAL_LEVEL_STARTED_FIRST_TIME, "TUTORIAL_LEVEL_STARTED_FIRST_TIME", false, false, -1},
+      {SaveReason::RESAVE_FILE_NEWER_VERSION, "RESAVE_FILE_NEWER_VERSION", false, false, -1},
+      {SaveReason::GEMS_SET_CURRENT_COUNT, "GEMS_SET_CURRENT_COUNT", false, false, -1},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.reason);
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(ToString(row.reason), row.text);
     EXPECT_EQ(GameSave::RequiresSyncLocalSave(row.reason), row.sync);
     EXPECT_EQ(GameSave::SuppressesCloudUpload(row.reason), row.suppressesCloud);
     EXPECT_EQ(GameSave::GetLifecycleFlushTimeoutMs(row.reason), row.timeoutMs);
+  }
+  // One row per reason, each with a text of its own; everything after the first five rows is an
+  // ordinary queued save.
+  std::set<std::string_view> texts;
+  for (const SaveReasonTraits& row : kSaveReasons) {
+    EXPECT_FALSE(row.text.empty());
+    EXPECT_TRUE(texts.insert(row.text).second) << row.text;
+    if (static_cast<int>(row.reason) > static_cast<int>(SaveReason::LEVEL_RESTARTED)) {
+      EXPECT_EQ(row.write, SaveWrite::QUEUED) << row.text;
+      EXPECT_FALSE(row.suppressesCloudUpload) << row.text;
+      EXPECT_EQ(row.flushWaitMs, -1) << row.text;
+      EXPECT_FALSE(row.silent) << row.text;
+    }
   }
 }
 
@@ -69,7 +91,7 @@ TEST(Saving, PauseWritesAtOnceWithABackupAndNoCloudCall) {
   CloudSaveManager& cloud = world.AddCloud();
   engine::LogCapture log;
   auto hero = Hero();
-  world.data().SavePlayerData(hero, true, false, "ON_APPLICATION_PAUSED");
+  world.data().SavePlayerData(hero, true, false, SaveReason::ON_APPLICATION_PAUSED);
   // Written on the calling thread: there without waiting for the writer.
   const std::string path = world.SavePath("Hero_2_12_1_5_24_2_0.save");
   EXPECT_EQ(ReadText(path), save_test::World::StoredText(hero));
@@ -86,19 +108,19 @@ TEST(Saving, PauseWritesAtOnceWithABackupAndNoCloudCall) {
 TEST(Saving, UnchangedContentIsSkippedOnlyWhenNothingIsPending) {
   save_test::World world;
   auto hero = Hero();
-  world.data().SavePlayerData(hero, true, true, "EXIT_GAME");
+  world.data().SavePlayerData(hero, true, true, SaveReason::EXIT_GAME);
   ASSERT_TRUE(world.Drain());
   {
     engine::LogCapture log;
     GameSave again(hero);
-    EXPECT_FALSE(again.SaveFile(true, true, "LEVEL_COMPLETED"));
+    EXPECT_FALSE(again.SaveFile(true, true, SaveReason::LEVEL_COMPLETED));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Saving to file skipped, hash is the same."));
   }
   {
     // Without the cloud the hash does not count: the save is written.
     engine::LogCapture log;
     GameSave again(hero);
-    EXPECT_TRUE(again.SaveFile(false, true, "LEVEL_COMPLETED"));
+    EXPECT_TRUE(again.SaveFile(false, true, SaveReason::LEVEL_COMPLETED));
     EXPECT_FALSE(log.Contains(LogLevel::Info, "Saving to file skipped, hash is the same."));
   }
 }
@@ -111,7 +133,7 @@ TEST(Saving, AQueuedSaveNotYetCommittedBlocksTheSkipAndDefersTheUpload) {
     WriterGate gate;
     engine::LogCapture log;
     GameSave save(hero);
-    ASSERT_TRUE(save.SaveFile(true, true, "LEVEL_COMPLETED"));
+    ASSERT_TRUE(save.SaveFile(true, true, SaveReason::LEVEL_COMPLETED));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Game saved! localCommitConfirmed: False"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning,
                              "Cloud upload deferred: local save not yet committed for reason: LEVEL_COMPLETED"));
@@ -122,7 +144,7 @@ TEST(Saving, AQueuedSaveNotYetCommittedBlocksTheSkipAndDefersTheUpload) {
     // The same content again: the pending write and the marker block the skip.
     log.Clear();
     GameSave again(hero);
-    EXPECT_TRUE(again.SaveFile(true, true, "LEVEL_COMPLETED"));
+    EXPECT_TRUE(again.SaveFile(true, true, SaveReason::LEVEL_COMPLETED));
     EXPECT_TRUE(log.Contains(LogLevel::Info,
                              "Hash skip blocked. hadPreviousIoFailure: False, hasPendingWork: True, "
                              "pendingFlushMarkerSet: True"));
@@ -143,21 +165,21 @@ TEST(Saving, TheUploadOwedFlagIsClearedOnlyByASuccessfulUpload) {
   save_test::World world;
   CloudSaveManager& cloud = world.AddCloud();
   GamePrefs::SaveBool(GamePrefKey::SAVE_IO_PENDING_CLOUD_UPLOAD, true);  // owed from an earlier run
-  world.data().SavePlayerData(Hero("Hero", 12, 100), true, true, "EXIT_GAME");
+  world.data().SavePlayerData(Hero("Hero", 12, 100), true, true, SaveReason::EXIT_GAME);
   EXPECT_EQ(cloud.startedUploads().size(), 1u);
   EXPECT_EQ(cloud.sharedDataUploadReasons(), std::vector<std::string>{"EXIT_GAME"});
   EXPECT_TRUE(UploadOwed());  // handed over, not uploaded
   ASSERT_TRUE(cloud.CompleteUpload(false));
   EXPECT_TRUE(UploadOwed());
 
-  world.data().SavePlayerData(Hero("Hero", 12, 200), true, true, "EXIT_GAME");
+  world.data().SavePlayerData(Hero("Hero", 12, 200), true, true, SaveReason::EXIT_GAME);
   ASSERT_TRUE(cloud.CompleteUpload(true));
   EXPECT_FALSE(UploadOwed());
 
   // Not signed in: nothing is uploaded, so nothing owed is forgiven.
   platform::MobileServices::StandIn().SignOut();
   GamePrefs::SaveBool(GamePrefKey::SAVE_IO_PENDING_CLOUD_UPLOAD, true);
-  world.data().SavePlayerData(Hero("Hero", 12, 300), true, true, "EXIT_GAME");
+  world.data().SavePlayerData(Hero("Hero", 12, 300), true, true, SaveReason::EXIT_GAME);
   EXPECT_EQ(cloud.uploadsInFlight(), 0u);
   EXPECT_TRUE(UploadOwed());
 }
@@ -169,14 +191,14 @@ TEST(Saving, OlderFilesOfTheCharacterGoOnlyAfterTheNewOneCommitted) {
 
   // The write of the level-13 file fails: the older files stay.
   engine::FileFaults::Inject(engine::FileOp::Open, "Hero_2_13_1_5_24_2_0.save.tmp", engine::FileFailure::Io, -1);
-  world.data().SavePlayerData(Hero("Hero", 13), "LEVEL_COMPLETED");
+  world.data().SavePlayerData(Hero("Hero", 13), SaveReason::LEVEL_COMPLETED);
   ASSERT_TRUE(world.Drain());
   engine::FileFaults::Reset();
   EXPECT_FALSE(Exists(world.SavePath("Hero_2_13_1_5_24_2_0.save")));
   EXPECT_TRUE(Exists(level12));
   EXPECT_TRUE(Exists(sameCharacterOtherCase));
 
-  world.data().SavePlayerData(Hero("Hero", 13), "LEVEL_COMPLETED");
+  world.data().SavePlayerData(Hero("Hero", 13), SaveReason::LEVEL_COMPLETED);
   ASSERT_TRUE(world.Drain());
   EXPECT_TRUE(Exists(world.SavePath("Hero_2_13_1_5_24_2_0.save")));
   EXPECT_FALSE(Exists(level12));
@@ -193,7 +215,7 @@ TEST(Saving, OnlyWholeSaveNamesOfThisCharacterAreDeleted) {
   auto listed = GameData::GetCurrentSaves("Hero");
   EXPECT_EQ(listed.size(), 3u);  // own, otherCharacter, notASave
 
-  world.data().SavePlayerData(Hero("Hero", 13), true, true, "EXIT_GAME");
+  world.data().SavePlayerData(Hero("Hero", 13), true, true, SaveReason::EXIT_GAME);
   ASSERT_TRUE(world.Drain());
   EXPECT_FALSE(Exists(own));
   EXPECT_TRUE(Exists(otherCharacter));
@@ -206,7 +228,7 @@ TEST(Saving, ABlankPlayerNameWritesAndDeletesNothing) {
   world.data().loadedCharacterName = "Hero";
   const std::string own = world.PlaceSave(Hero("Hero", 12));
   engine::LogCapture log;
-  world.data().SavePlayerData(Hero("  ", 13), true, true, "EXIT_GAME");
+  world.data().SavePlayerData(Hero("  ", 13), true, true, SaveReason::EXIT_GAME);
   ASSERT_TRUE(world.Drain());
   EXPECT_TRUE(log.Contains(LogLevel::Warning,
                            "GameData.SavePlayerData - loaded character name was empty, using backup: Hero"));
@@ -222,7 +244,7 @@ TEST(Saving, NamesThatWouldLeaveTheFolderAreRefused) {
   for (const char* name : {"../../outside", "..", "a/b", "tab\there"}) {
     SCOPED_TRACE(name);
     engine::LogCapture log;
-    world.data().SavePlayerData(Hero(name, 13), true, true, "EXIT_GAME");
+    world.data().SavePlayerData(Hero(name, 13), true, true, SaveReason::EXIT_GAME);
     ASSERT_TRUE(world.Drain());
     EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "Refused unsafe save path: "));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Save File path is null or empty."));
@@ -236,7 +258,7 @@ TEST(Saving, AFourthBackupRemovesTheOldest) {
   save_test::World world;
   for (int i = 0; i < 4; ++i) {
     SetUtcSeconds(world.rt(), 1766050000 + i);
-    world.data().SavePlayerData(Hero("Hero", 12, 100 + i), "LEVEL_COMPLETED");
+    world.data().SavePlayerData(Hero("Hero", 12, 100 + i), SaveReason::LEVEL_COMPLETED);
     ASSERT_TRUE(world.Drain());
   }
   auto backups = engine::Directories::GetFiles(world.BackupFolder("Hero"));
@@ -250,14 +272,14 @@ TEST(Saving, WriterFailuresAreReportedAtTheNextSaveAndForceAFullWrite) {
   save_test::World world;
   auto hero = Hero();
   engine::FileFaults::Inject(engine::FileOp::Write, "Hero_2_12_1_5_24_2_0.save.tmp");
-  world.data().SavePlayerData(hero, true, false, "LEVEL_COMPLETED");
+  world.data().SavePlayerData(hero, true, false, SaveReason::LEVEL_COMPLETED);
   ASSERT_TRUE(world.Drain());
   engine::FileFaults::Reset();
   EXPECT_TRUE(PendingFlush());
 
   engine::LogCapture log;
   GameSave again(hero);
-  EXPECT_TRUE(again.SaveFile(true, false, "LEVEL_COMPLETED"));  // same content, written again
+  EXPECT_TRUE(again.SaveFile(true, false, SaveReason::LEVEL_COMPLETED));  // same content, written again
   EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error,
                                     "Save IO prior failure: [SaveIoWorker] player-save-Hero_2_12_1_5_24_2_0 failed: "));
   EXPECT_TRUE(log.ContainsSubstring(LogLevel::Info, "Hash skip blocked. hadPreviousIoFailure: True"));
@@ -272,7 +294,7 @@ TEST(Saving, AFailedSynchronousWriteKeepsThePreviousFileAndTheMarker) {
   engine::FileFaults::Inject(engine::FileOp::Sync, "Hero_2_12_1_5_24_2_0.save.tmp");
   engine::LogCapture log;
   GameSave save(Hero("Hero", 12, 999));
-  EXPECT_FALSE(save.SaveFile(true, true, "ON_APPLICATION_QUIT"));
+  EXPECT_FALSE(save.SaveFile(true, true, SaveReason::ON_APPLICATION_QUIT));
   engine::FileFaults::Reset();
   EXPECT_TRUE(log.ContainsSubstring(LogLevel::Info, "GameSave.SaveFile - Encrypted file content length: "));
   EXPECT_TRUE(PendingFlush());
@@ -299,13 +321,13 @@ TEST(Saving, UnusableContentIsRefused) {
     save.jsonContent = row.json;
     save.encryptedFileContent = row.stored;
     engine::LogCapture log;
-    EXPECT_FALSE(save.SaveFile(true, true, "LEVEL_COMPLETED"));
+    EXPECT_FALSE(save.SaveFile(true, true, SaveReason::LEVEL_COMPLETED));
     EXPECT_TRUE(log.Contains(LogLevel::Error, row.error));
   }
   // An unusable stored text is encoded again from the JSON.
   GameSave save(Hero());
   save.encryptedFileContent = std::string(150, '0');
-  EXPECT_TRUE(save.SaveFile(false, false, "EXIT_GAME"));
+  EXPECT_TRUE(save.SaveFile(false, false, SaveReason::EXIT_GAME));
   EXPECT_EQ(ReadText(save.filePath), save_test::World::StoredText(Hero()));
   EXPECT_TRUE(engine::Directories::GetFiles(world.SaveFolder()).size() == 1);
 }

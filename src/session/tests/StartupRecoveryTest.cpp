@@ -146,7 +146,7 @@ std::shared_ptr<PlayerData_24> NewHero(Kind kind) {
     if (kind == Kind::SameFileFallback)
       engine::FileFaults::Inject(engine::FileOp::Replace, "Saves/", engine::FileFailure::NotSupported, -1);
     engine::FileFaults::Add(stop);
-    const char* reason = kind == Kind::SameFileSync ? "EXIT_GAME" : "LEVEL_COMPLETED";
+    const SaveReason reason = kind == Kind::SameFileSync ? SaveReason::EXIT_GAME : SaveReason::LEVEL_COMPLETED;
     world.data().SavePlayerData(NewHero(kind), true, true, reason);
     save_test::World::Drain();
   }
