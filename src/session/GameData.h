@@ -171,9 +171,14 @@ class GameData : public Singleton<GameData> {
   static constexpr std::int32_t MaxPlayerLevel() { return 99; }
 
   // ---- Start-up repair and application state ----
+  // Each step touches only the store's own names (GameSave::IsCompanionName) and nothing in a
+  // folder reached through a link that leaves the data folder.
   static void CleanupStaleSaveFiles();
   static void RecoverRollbackFiles(const std::string& directoryPath);
   static void CleanupStaleTmpFiles(const std::string& directoryPath);
+  // Removes each ".bak" whose save beside it loads (a write was stopped between its replace and
+  // the removal of the previous content); one without a loadable save stays for the loading chain.
+  static void CleanupSettledBakFiles(const std::string& directoryPath);
   static std::string GetLastActiveControllerTypeName();
   void SetShowReviewDialog(bool showReviewDialog);
 

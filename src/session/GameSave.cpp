@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -276,6 +277,62 @@ std::optional<std::string> GameSave::SafeChildPath(const std::string& folder, st
 std::optional<std::string> GameSave::BackupFolder() const {
   if (!CheckCharacterNameForPath(filenameData.characterName)) return std::nullopt;
   return SafeChildPath(CustomConstants::BACKUP_FOLDER_PATH, filenameData.characterName);
+}
+
+// ---- The store's own files ----
+
+bool GameSave::IsSaveFileName(std::string_view name) {
+  std::optional<SaveFilenameData> parsed;
+  return name.ends_with(CustomConstants::SAVE_SUFFIX) && engine::Paths::GetFileName(name) == name &&
+         TryParseFileName(name, parsed);
+}
+
+std::optional<std::string> GameSave::BackupSaveName(std::string_view name) {
+  // The stamp as GetCharacterName reads it.
+  const std::size_t stamp = name.rfind("__");
+  std::int64_t seconds = 0;
+  if (stamp == std::string_view::npos || stamp == 0 || !ParseInteger(name.substr(stamp + 2), seconds))
+    return std::nullopt;
+  const std::string_view saveName = name.substr(0, stamp);
+  if (!IsSaveFileName(saveName)) return std::nullopt;
+  return std::string(saveName);
+}
+
+bool GameSave::IsStoreTargetName(std::string_view name) {
+  return IsSaveFileName(name) || BackupSaveName(name) || name == CustomConstants::SHARED_DATA_RECOVERY_FILE_NAME;
+}
+
+bool GameSave::IsCompanionName(std::string_view name) {
+  return std::any_of(std::begin(kCompanionSuffixes), std::end(kCompanionSuffixes), [name](std::string_view suffix) {
+    return name.size() > suffix.size() && name.ends_with(suffix) &&
+           IsStoreTargetName(name.substr(0, name.size() - suffix.size()));
+  });
+}
+
+bool GameSave::IsInsideFolder(const std::string& folder, const std::string& dataFolder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path resolved = fs::canonical(folder, ec);
+  if (ec) return false;
+  const fs::path root = fs::canonical(dataFolder, ec);
+  if (ec) return false;
+  // Inside: the root's parts are the first parts of the folder.
+  auto part = resolved.begin();
+  for (const fs::path& rootPart : root) {
+    if (part == resolved.end() || *part != rootPart) return false;
+    ++part;
+  }
+  return true;
+}
+
+bool GameSave::StaysInsideFolderAbove(const std::string& folder, int levels) {
+  std::string above = folder;
+  for (int i = 0; i < levels; ++i) {
+    while (above.size() > 1 && above.back() == '/') above.pop_back();
+    above = engine::Paths::GetDirectoryName(above);
+    if (above.empty()) return false;
+  }
+  return IsInsideFolder(folder, above);
 }
 
 // ---- Stored text ----

@@ -122,7 +122,9 @@ class GameSave {
   static bool TryConsumeSaveIoFailures(const std::string& prefix);
   void SaveToBackup();
   void SaveToBackupSync();
-  // Keeps the BACKUP_FILE_COUNT_PER_CHARACTER newest files (by creation time); errors swallowed.
+  // Keeps the BACKUP_FILE_COUNT_PER_CHARACTER newest backups (by creation time) of the character
+  // the folder is named after; errors swallowed. Files of other names are never touched, so two
+  // names that one file system folds into one folder keep their backups apart.
   static void CleanupOldBackups(const std::string& backupDir);
   void ScheduleDeleteOlderSavesAfterCommit(const std::vector<std::string>& currentSaves);
   // Writer-thread work: raise on a main write that did not commit, and on files that could not
@@ -130,8 +132,29 @@ class GameSave {
   static void DeleteOlderSavesAfterCommittedMainSave(const std::vector<std::string>& olderSavesToDelete,
                                                      const std::string& newFileName,
                                                      const SaveIoWorker::RequestState& requestState);
+  // Deletes each older save with its ".bak" and ".rollback" companions; a save whose folder is
+  // reached through a link that leaves the data folder is kept and reported.
   static void DeleteOlderSavesDirectly(const std::vector<std::string>& olderSavesToDelete,
                                        const std::string& newFileName);
+
+  // ---- The store's own files: the only ones its clean-up and repair touch ----
+  // The companions the writer leaves beside a target while it replaces it.
+  static constexpr std::string_view kCompanionSuffixes[] = {".tmp", ".bak", ".rollback"};
+  // A save file name: parses as one and ends in ".save".
+  static bool IsSaveFileName(std::string_view fileName);
+  // The save file name inside a backup name (save file name + "__" + seconds); none when the
+  // name is no backup name.
+  static std::optional<std::string> BackupSaveName(std::string_view fileName);
+  // A save, a backup or the shared-record recovery file: the targets the writer writes here.
+  static bool IsStoreTargetName(std::string_view fileName);
+  // A target's companion: a store target name + one of kCompanionSuffixes.
+  static bool IsCompanionName(std::string_view fileName);
+  // True when `folder`, every symbolic link resolved, lies inside `dataFolder` (also resolved).
+  // False when either cannot be resolved.
+  static bool IsInsideFolder(const std::string& folder, const std::string& dataFolder);
+  // The same for the folder `levels` steps above `folder` (its path text): for the writer thread,
+  // which cannot ask the runtime for the data folder.
+  static bool StaysInsideFolderAbove(const std::string& folder, int levels);
 
   // ---- Loading with recovery ----
   void LoadFile();

@@ -208,12 +208,23 @@ void GameSave::CleanupOldBackups(const std::string& backupDir) {
   try {
     if (engine::Text::IsNullOrWhiteSpace(std::string_view(backupDir)) || !engine::Directories::Exists(backupDir))
       return;
+    // backup_saves/<name>: neither folder may lead out of the data folder.
+    if (!StaysInsideFolderAbove(backupDir, 2)) {
+      engine::Log::Warning("Backup cleanup refused, the folder leads out of the data folder: " + backupDir);
+      return;
+    }
+    // The folder is named after its character; only that character's backups count, by the exact
+    // name (a file system that folds letter case may hold another name's files here too).
+    const std::string character = engine::Paths::GetFileName(backupDir);
     struct Candidate {
       std::string path;
       std::int64_t created;
     };
     std::vector<Candidate> files;
     for (const std::string& path : engine::Directories::GetFiles(backupDir)) {
+      const std::optional<std::string> saveName = BackupSaveName(engine::Paths::GetFileName(path));
+      std::optional<SaveFilenameData> parsed;
+      if (!saveName || !TryParseFileName(*saveName, parsed) || parsed->characterName != character) continue;
       try {
         files.push_back({path, engine::Files::GetCreationTimeUtc(path)});
       } catch (const std::exception&) {
@@ -286,14 +297,29 @@ void GameSave::DeleteOlderSavesAfterCommittedMainSave(const std::vector<std::str
 void GameSave::DeleteOlderSavesDirectly(const std::vector<std::string>& olderSavesToDelete,
                                         const std::string& newFileName) {
   std::string problems;
+  auto problem = [&problems](const std::string& line) {
+    if (!problems.empty()) problems += "\n";
+    problems += line;
+  };
   for (const std::string& path : olderSavesToDelete) {
     if (path.empty()) continue;
     try {
-      if (engine::Files::Exists(path) && engine::Paths::GetFileNameWithoutExtension(path) != newFileName)
-        engine::Files::Delete(path);
+      if (engine::Paths::GetFileNameWithoutExtension(path) == newFileName) continue;
+      if (!IsSaveFileName(engine::Paths::GetFileName(path))) {
+        problem("Kept a file that is no save: " + path);
+        continue;
+      }
+      if (!StaysInsideFolderAbove(engine::Paths::GetDirectoryName(path), 1)) {
+        problem("Kept older save reached through a link that leaves the data folder: " + path);
+        continue;
+      }
+      if (engine::Files::Exists(path)) engine::Files::Delete(path);
+      // What an interrupted write of it left: older content of a save that is gone now. A ".tmp"
+      // stays: it may belong to a write of that name still running; the start-up repair takes it.
+      for (const char* suffix : {".bak", ".rollback"})
+        if (engine::Files::Exists(path + suffix)) engine::Files::Delete(path + suffix);
     } catch (const std::exception& e) {
-      if (!problems.empty()) problems += "\n";
-      problems += "Could not delete older save: " + path + " reason: " + e.what();
+      problem("Could not delete older save: " + path + " reason: " + e.what());
     }
   }
   if (!problems.empty()) throw engine::FileError(engine::FileFailure::Io, problems);

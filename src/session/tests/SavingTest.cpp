@@ -268,6 +268,87 @@ TEST(Saving, AFourthBackupRemovesTheOldest) {
   EXPECT_EQ(ReadText(backups.back()), save_test::World::StoredText(Hero("Hero", 12, 103)));
 }
 
+TEST(Saving, TrimmingBackupsTouchesOnlyThisCharactersBackups) {
+  save_test::World world;
+  const std::string folder = world.BackupFolder("Hero");
+  // Files the game did not write, and the backups of "hero": a file system that ignores letter
+  // case keeps both names in one folder.
+  const std::vector<std::string> others = {
+      world.PlaceFile(folder + "/readme.txt", "mine"),
+      world.PlaceFile(folder + "/Hero_2_12_1_5_24_2_0.save__later", "mine"),
+      world.PlaceFile(folder + "/Hero_notes.save__1766040000", "mine"),
+      world.PlaceFile(folder + "/Other_2_12_1_5_24_2_0.save__1766040000", "mine"),
+      world.PlaceFile(folder + "/hero_2_11_1_5_24_2_0.save__1766040000", "hero's"),
+      world.PlaceFile(folder + "/hero_2_11_1_5_24_2_0.save__1766040001", "hero's"),
+  };
+  for (int i = 0; i < 5; ++i) {
+    SetUtcSeconds(world.rt(), 1766050000 + i);
+    world.data().SavePlayerData(Hero("Hero", 12, 100 + i), SaveReason::LEVEL_COMPLETED);
+    ASSERT_TRUE(world.Drain());
+  }
+  std::set<std::string> heroBackups;
+  for (const std::string& path : engine::Directories::GetFiles(folder))
+    if (engine::Paths::GetFileName(path).starts_with("Hero_2_12_1_5_24_2_0.save__17")) heroBackups.insert(path);
+  EXPECT_EQ(heroBackups, (std::set<std::string>{folder + "/Hero_2_12_1_5_24_2_0.save__1766050002",
+                                                folder + "/Hero_2_12_1_5_24_2_0.save__1766050003",
+                                                folder + "/Hero_2_12_1_5_24_2_0.save__1766050004"}));
+  for (const std::string& path : others) EXPECT_TRUE(Exists(path)) << path;
+}
+
+TEST(Saving, NothingIsTrimmedThroughABackupFolderLinkedOutOfTheDataFolder) {
+  session_test::Scratch outside;
+  std::vector<std::string> unrelated;
+  for (int i = 0; i < 6; ++i) {
+    unrelated.push_back(outside / ("file" + std::to_string(i)));
+    session_test::Write(unrelated.back(), "not the game's");
+  }
+  const std::string stale = outside / "Hero_2_12_1_5_24_2_0.save__1766040000";
+  session_test::Write(stale, "a backup name, in somebody else's folder");
+  save_test::World world;
+  std::filesystem::create_directories(game::CustomConstants::BACKUP_FOLDER_PATH.str());
+  std::filesystem::create_directory_symlink(outside.path(), world.BackupFolder("Hero"));
+  for (int i = 0; i < 4; ++i) {
+    SetUtcSeconds(world.rt(), 1766050000 + i);
+    world.data().SavePlayerData(Hero("Hero", 12, 100 + i), SaveReason::LEVEL_COMPLETED);
+    ASSERT_TRUE(world.Drain());
+  }
+  for (const std::string& path : unrelated) EXPECT_TRUE(Exists(path)) << path;
+  EXPECT_TRUE(Exists(stale));
+}
+
+TEST(Saving, OlderSavesAreKeptWhenTheSaveFolderLinksOutOfTheDataFolder) {
+  session_test::Scratch outside;
+  save_test::World world;
+  std::filesystem::create_directory_symlink(outside.path(), world.SaveFolder());
+  const std::string level12 = world.PlaceSave(Hero("Hero", 12));
+  ASSERT_TRUE(Exists(outside / "Hero_2_12_1_5_24_2_0.save"));
+  world.data().SavePlayerData(Hero("Hero", 13), SaveReason::LEVEL_COMPLETED);
+  ASSERT_TRUE(world.Drain());
+  EXPECT_TRUE(Exists(outside / "Hero_2_12_1_5_24_2_0.save"));
+  // Told at the next save, as every writer failure is.
+  engine::LogCapture log;
+  world.data().SavePlayerData(Hero("Hero", 13, 200), SaveReason::LEVEL_COMPLETED);
+  ASSERT_TRUE(world.Drain());
+  EXPECT_TRUE(log.ContainsSubstring(LogLevel::Warning,
+                                    "Kept older save reached through a link that leaves the data folder: " + level12));
+}
+
+TEST(Saving, DeletingAnOlderSaveDeletesItsCompanions) {
+  save_test::World world;
+  const std::string level12 = world.PlaceSave(Hero("Hero", 12));
+  world.PlaceFile(level12 + ".bak", "previous content");
+  world.PlaceFile(level12 + ".rollback", "previous content");
+  const std::string other = world.PlaceSave(Hero("Other", 12));
+  world.PlaceFile(other + ".bak", "previous content");
+  world.data().SavePlayerData(Hero("Hero", 13), SaveReason::LEVEL_COMPLETED);
+  ASSERT_TRUE(world.Drain());
+  std::set<std::string> left;
+  for (const std::string& path : engine::Directories::GetFiles(world.SaveFolder()))
+    left.insert(engine::Paths::GetFileName(path));
+  EXPECT_EQ(left, (std::set<std::string>{"Hero_2_13_1_5_24_2_0.save", "Other_2_12_1_5_24_2_0.save",
+                                         "Other_2_12_1_5_24_2_0.save.bak"}));
+}
+
 TEST(Saving, WriterFailuresAreReportedAtTheNextSaveAndForceAFullWrite) {
   save_test::World world;
   auto hero = Hero();
