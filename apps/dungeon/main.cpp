@@ -117,8 +117,12 @@ bool Parse(int argc, char** argv, Options& o) {
 int RunNewCharacterVisit(engine::Runtime& runtime, const Options& options) {
   const float delta = 1.0f / 60.0f;
   for (int i = 0; i < 600 && !game::StartupWorkCoordinator::IsReady(); ++i) runtime.Step(delta);
-  game::SelectNewCharacter(game::GameData::Instance(), options.newCharacterName,
-                           *game::ParseCharacterClass(options.newCharacterClass), false);
+  if (const auto refused = game::SelectNewCharacter(game::GameData::Instance(), options.newCharacterName,
+                                                    *game::ParseCharacterClass(options.newCharacterClass), false)) {
+    std::cerr << "dungeon: " << *refused << "\n";
+    runtime.SendQuit();
+    return 1;
+  }
   // The floor's fades and exit wait on real time: frames are paced on the real clock.
   auto last = std::chrono::steady_clock::now();
   auto frame = [&] {

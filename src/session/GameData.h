@@ -205,6 +205,14 @@ class GameData : public Singleton<GameData> {
   static bool IsTheSamePlayerName(const std::string& savePath, const std::string& characterName);
   static std::string FindNewestBackupSavePathForPlayer(const std::string& characterName);
   static std::string RestorePrimarySaveFromBackupFile(const std::string& backupFullPath);
+  // The name of an existing character that `name` matches as save names are compared (ignoring
+  // letter case): one with a save, or with backups in its folder. None when there is none;
+  // raises engine::FileError when a folder cannot be read.
+  static std::optional<std::string> FindExistingCharacterName(const std::string& name);
+  // Why no new character may be made with this name, as a message for the player; none when it
+  // may. Refused: a name a save cannot store and read back (GameSave::StoredNameProblem), and
+  // the name of an existing character, whose files a new one would take over.
+  static std::optional<std::string> RefuseNewCharacterName(const std::string& name);
 
   // ---- Saving ----
   void SavePlayerData(std::shared_ptr<IPlayerData> playerData, SaveReason reason) {

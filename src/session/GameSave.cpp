@@ -10,11 +10,13 @@
 #include "engine/services/Crypto.h"
 #include "engine/services/Files.h"
 #include "engine/services/Text.h"
+#include "engine/services/Utf.h"
 #include "types/CustomConstants.h"
 #include "foundation/CustomUtils.h"
 #include "session/EncryptionUtils.h"
 #include "session/GameData.h"
 #include "session/GamePrefs.h"
+#include "records/PlayerData_24.h"
 
 namespace game {
 
@@ -333,6 +335,40 @@ bool GameSave::StaysInsideFolderAbove(const std::string& folder, int levels) {
     if (above.empty()) return false;
   }
   return IsInsideFolder(folder, above);
+}
+
+// ---- Names a save can hold ----
+
+std::optional<std::string> GameSave::StoredNameProblem(std::string_view name) {
+  if (const char* problem = SegmentProblem(name)) return std::string(problem);
+  if (name.size() > MAX_CHARACTER_NAME_BYTES)
+    return "longer than " + std::to_string(MAX_CHARACTER_NAME_BYTES) + " bytes";
+  if (!engine::IsValidUtf8(name)) return std::string("not valid UTF-8 text");
+  try {
+    // A fresh character's save of this name, built and read back as the game does.
+    auto record = std::make_shared<PlayerData_24>();
+    record->dataVersion = GameData::currentPlayerDataVersion;
+    record->playerName = std::string(name);
+    record->playerClass = CharacterClass::RANGER;
+    record->currentLevel = 1;
+    record->difficulty = Difficulty::NORMAL;
+    GameSave save(record);
+    if (!save.loadedSuccessfully) return std::string("no save can be built for it");
+    if (CustomUtils::IsByteContentCorrupted(save.jsonContent) ||
+        CustomUtils::IsByteContentCorrupted(save.encryptedFileContent))
+      return std::string("the save's content check refuses a run of 100 equal characters");
+    std::optional<SaveFilenameData> parsed;
+    const std::string backupName = save.fileName + "__2147483647";
+    if (!TryParseFileName(save.fileName, parsed) || parsed->characterName != name ||
+        GetCharacterName(save.fileNameWithoutSuffix) != name || GetCharacterName(backupName) != name)
+      return std::string("its save file name reads back as another name");
+    const std::shared_ptr<IPlayerData> read = GameData::LoadFromJson(
+        save.filenameData.dataVersion, save.DecryptData(save.filenameData.dataVersion, save.encryptedFileContent));
+    if (!read || read->GetPlayerName() != name) return std::string("its save reads back as another name");
+  } catch (const std::exception& e) {
+    return std::string("its save cannot be built and read back: ") + e.what();
+  }
+  return std::nullopt;
 }
 
 // ---- Stored text ----

@@ -156,6 +156,12 @@ class GameSave {
   // which cannot ask the runtime for the data folder.
   static bool StaysInsideFolderAbove(const std::string& folder, int levels);
 
+  // ---- Names a save can hold ----
+  // Why a save could not store a character of this name and read it back, or none when it can:
+  // unfit for a path, not UTF-8, refused by the content check (a run of 100 equal characters),
+  // or a file name that reads back as another name.
+  static std::optional<std::string> StoredNameProblem(std::string_view name);
+
   // ---- Loading with recovery ----
   void LoadFile();
   // The ".rollback", then the ".bak" companion of the primary file, when usable.

@@ -48,12 +48,13 @@ struct PlayingGame {
   engine::Runtime rt{At(scratch.path())};
   engine::LogCapture log;
 
-  explicit PlayingGame(bool hardcore = false) {
+  explicit PlayingGame(bool hardcore = false, const std::string& name = "Hero") {
     game::BootGame(rt);
     rt.StepFrames(3, kDelta);
     // Play keeps the log on, so that the tests can read it.
     game::GamePrefs::SaveBool(game::GamePrefKey::DEBUG_LOGGING, true);
-    game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, hardcore);
+    EXPECT_EQ(game::SelectNewCharacter(game::GameData::Instance(), name, game::CharacterClass::WARDEN, hardcore),
+              std::nullopt);
     game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
     StepUntil([] { return game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded; });
   }
@@ -131,7 +132,8 @@ TEST(GameManagerHints, TheSwipeHintShowsOnceAtATimeAndNeverUnderTheButtonSchemes
       {game::ControlScheme::BUTTONS_STRAFING_TOP, false},
   };
   for (const Case& c : cases) {
-    PlayingGame game;
+    // A new character each time: the folders of one process may still hold the last one's saves.
+    PlayingGame game(false, "Hero" + std::to_string(static_cast<int>(c.scheme)));
     game::GuiManager& gui = game::GuiManager::Instance();
     engine::SceneObject& icon = game.rt.CreateObject("swipe icon");
     icon.SetActive(false);
