@@ -110,7 +110,7 @@ void BM_SaveFullHeroRecord(benchmark::State& state) {
   for (auto _ : state) {
     ++hero->money;  // a changed record each time
     game::GameSave save(hero);  // serialise and encipher
-    benchmark::DoNotOptimize(save.SaveFile(false, false, "LEVEL_COMPLETED"));  // queue
+    benchmark::DoNotOptimize(save.SaveFile(false, false, game::SaveReason::LEVEL_COMPLETED));  // queue
     game::SaveIoWorker::Flush(10000);  // commit
     stored = save.encryptedFileContent.size();
   }
@@ -156,7 +156,7 @@ void BM_QueuedSaveWithBackupVsRawPosix(benchmark::State& state) {
         state,
         [&] {
           const auto start = std::chrono::steady_clock::now();
-          saved = save.SaveFile(false, true, "LEVEL_COMPLETED");
+          saved = save.SaveFile(false, true, game::SaveReason::LEVEL_COMPLETED);
           mainThread.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
           saved = game::SaveIoWorker::Flush(10000) && saved && save.mainSaveRequestState &&
                   save.mainSaveRequestState->Succeeded();
@@ -177,7 +177,7 @@ void BM_LoadFullHeroRecord(benchmark::State& state) {
   SaveWorld& world = World();
   world.ClearFolders();
   game::GameSave save(FullHero("Hero"));
-  save.SaveFile(false, false, "EXIT_GAME");
+  save.SaveFile(false, false, game::SaveReason::EXIT_GAME);
   game::SaveIoWorker::Flush(10000);
   for (auto _ : state) {
     auto record = world.data->LoadPlayerData("Hero", false);  // find, read, decipher, parse, upgrade

@@ -94,7 +94,12 @@ struct Run {
   int Visit() {
     for (int i = 0; i < kStartupFrameLimit && MayStep() && !game::StartupWorkCoordinator::IsReady(); ++i)
       driver.Step();
-    game::SelectNewCharacter(game::GameData::Instance(), options.newCharacterName, options.newCharacterClass, false);
+    // A refused name leaves the old selection in place: playing on would save over another character.
+    if (const auto refused = game::SelectNewCharacter(game::GameData::Instance(), options.newCharacterName,
+                                                      options.newCharacterClass, false)) {
+      io.err << "dungeon: " << *refused << "\n";
+      return kExitFailure;
+    }
     const int maxFrames = options.frames ? *options.frames - runtime.frameCount() : kVisitFrameLimit;
     const game::FloorVisitResult visit =
         game::RunFloorVisit(runtime, [this] { driver.Step(); }, maxFrames, [this] { return !MayStep(); });

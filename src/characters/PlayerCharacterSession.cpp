@@ -43,12 +43,14 @@ void PlayerCharacter::OnApplicationPause(bool paused) {
   if (!paused || !saveRequiredPlayerModified || ApplicationManager::State().isExitCloudSaveAlreadyDone) return;
   if (hardcore && !isAlive) return;
   if (MultiAdManager::IsInstanceSet() && MultiAdManager::Instance().IsShowAdInProgress()) return;
-  if (GameManager::IsInstanceSet()) GameManager::Instance().SavePlayerToSaveGame(false, true, "ON_APPLICATION_PAUSED");
+  if (GameManager::IsInstanceSet())
+    GameManager::Instance().SavePlayerToSaveGame(false, true, SaveReason::ON_APPLICATION_PAUSED);
 }
 
 void PlayerCharacter::OnApplicationQuit() {
   if (!saveRequiredPlayerModified || ApplicationManager::State().isExitCloudSaveAlreadyDone) return;
-  if (GameManager::IsInstanceSet()) GameManager::Instance().SavePlayerToSaveGame(false, false, "ON_APPLICATION_QUIT");
+  if (GameManager::IsInstanceSet())
+    GameManager::Instance().SavePlayerToSaveGame(false, false, SaveReason::ON_APPLICATION_QUIT);
 }
 
 }  // namespace game

@@ -120,7 +120,7 @@ bool LevelManager::FinishLevel(bool skipCity) {
     manager.currentLocation = manager.GetNextLocation(playedFloor);
     if (skipCity && manager.currentLocation == CustomLocation::CITY) manager.currentLocation = CustomLocation::DUNGEON;
     if (!wasLevelComplete && GameManager::IsInstanceSet())
-      GameManager::Instance().SavePlayerToSaveGame("CITY_TO_DUNGEON");
+      GameManager::Instance().SavePlayerToSaveGame(SaveReason::CITY_TO_DUNGEON);
   }
 
   data.levelRepeated = false;

@@ -2,6 +2,8 @@
 // small queries.
 #include "session/GameData.h"
 
+#include <functional>
+
 #include "dungeon/LevelManager.h"
 #include "engine/core/Log.h"
 #include "engine/services/Files.h"
@@ -12,6 +14,7 @@
 #include "records/PlayerData_24.h"
 #include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
+#include "session/GameSave.h"
 #include "session/SharedData_1.h"
 
 namespace game {
@@ -56,12 +59,14 @@ void GameData::CleanupStaleSaveFiles() {
   const std::string saveFolder = CustomConstants::SAVE_FOLDER_PATH;
   RecoverRollbackFiles(saveFolder);
   CleanupStaleTmpFiles(saveFolder);
+  CleanupSettledBakFiles(saveFolder);
   try {
     const std::string backupFolder = CustomConstants::BACKUP_FOLDER_PATH;
     if (engine::Directories::Exists(backupFolder)) {
       for (const std::string& characterFolder : engine::Directories::GetDirectories(backupFolder)) {
         RecoverRollbackFiles(characterFolder);
         CleanupStaleTmpFiles(characterFolder);
+        CleanupSettledBakFiles(characterFolder);
       }
     }
   } catch (const std::exception& e) {
@@ -72,41 +77,82 @@ void GameData::CleanupStaleSaveFiles() {
   CleanupStaleTmpFiles(recoveryFolder);
 }
 
-void GameData::RecoverRollbackFiles(const std::string& directoryPath) {
+namespace {
+
+// Runs `repair` on each companion with `suffix` in a folder the repair may work in: inside the
+// data folder with every link resolved, and only names the writer makes. A failure on one file is
+// logged as fileFailure + path + ": " + message and the next is tried; one around the folder as
+// folderFailure + folder + ": " + message.
+void RepairCompanions(const std::string& directoryPath, std::string_view suffix, const char* fileFailure,
+                      const char* folderFailure, const std::function<void(const std::string&)>& repair) {
   try {
     if (!engine::Directories::Exists(directoryPath)) return;
-    for (const std::string& rollback : engine::Directories::GetFiles(directoryPath, "*.rollback")) {
+    if (!GameSave::IsInsideFolder(directoryPath, engine::Paths::PersistentDataPath())) {
+      engine::Log::Warning("Start-up repair skipped a folder that leads out of the data folder: " + directoryPath);
+      return;
+    }
+    for (const std::string& path : engine::Directories::GetFiles(directoryPath, "*" + std::string(suffix))) {
+      if (!GameSave::IsCompanionName(engine::Paths::GetFileName(path))) continue;
       try {
-        const std::string target = rollback.substr(0, rollback.size() - kRollbackSuffix.size());
-        // A rollback whose target exists stays: the load recovery may still need it, and the next
-        // successful write of the target removes it.
-        if (engine::Files::Exists(target)) continue;
-        engine::Files::Move(rollback, target);
-        engine::Log::Info("Recovered save from rollback: " + rollback + " -> " + target);
+        repair(path);
       } catch (const std::exception& e) {
-        engine::Log::Warning("Could not recover rollback file " + rollback + ": " + e.what());
+        engine::Log::Warning(fileFailure + path + ": " + e.what());
       }
     }
   } catch (const std::exception& e) {
-    engine::Log::Warning("Rollback recovery failed in " + directoryPath + ": " + e.what());
+    engine::Log::Warning(folderFailure + directoryPath + ": " + e.what());
   }
 }
 
-void GameData::CleanupStaleTmpFiles(const std::string& directoryPath) {
+// The save text of a save or backup file loads: it passes the content check, deciphers and reads
+// as a player record of the version its name gives.
+bool SaveFileLoads(const std::string& path) {
   try {
-    if (!engine::Directories::Exists(directoryPath)) return;
-    for (const std::string& tmp : engine::Directories::GetFiles(directoryPath, "*.tmp")) {
-      try {
-        if (!engine::Files::Exists(tmp)) continue;
-        engine::Files::Delete(tmp);
-        engine::Log::Info("Cleaned up stale tmp file: " + tmp);
-      } catch (const std::exception& e) {
-        engine::Log::Warning("Could not clean up stale file " + tmp + ": " + e.what());
-      }
-    }
-  } catch (const std::exception& e) {
-    engine::Log::Warning("Stale tmp cleanup failed in " + directoryPath + ": " + e.what());
+    const std::string name = engine::Paths::GetFileName(path);
+    const std::optional<std::string> version = GameSave::GetDataVersion(name);
+    if (!version || !engine::Files::Exists(path) || engine::Files::Length(path) < GameSave::MIN_RECOVERY_FILE_BYTES)
+      return false;
+    const std::string text = engine::Files::ReadAllText(path);
+    if (CustomUtils::IsByteContentCorrupted(text)) return false;
+    const std::int32_t dataVersion = std::stoi(*version);
+    GameSave probe(path);
+    return GameData::ParsePlayerDataByVersion(dataVersion, probe.DecryptData(dataVersion, text)) != nullptr;
+  } catch (const std::exception&) {
+    return false;
   }
+}
+
+}  // namespace
+
+void GameData::RecoverRollbackFiles(const std::string& directoryPath) {
+  RepairCompanions(directoryPath, kRollbackSuffix, "Could not recover rollback file ", "Rollback recovery failed in ",
+                   [](const std::string& rollback) {
+                     const std::string target = rollback.substr(0, rollback.size() - kRollbackSuffix.size());
+                     // A rollback whose target exists stays: the load recovery may still need it,
+                     // and the next successful write of the target removes it.
+                     if (engine::Files::Exists(target)) return;
+                     engine::Files::Move(rollback, target);
+                     engine::Log::Info("Recovered save from rollback: " + rollback + " -> " + target);
+                   });
+}
+
+void GameData::CleanupStaleTmpFiles(const std::string& directoryPath) {
+  RepairCompanions(directoryPath, ".tmp", "Could not clean up stale file ", "Stale tmp cleanup failed in ",
+                   [](const std::string& tmp) {
+                     if (!engine::Files::Exists(tmp)) return;
+                     engine::Files::Delete(tmp);
+                     engine::Log::Info("Cleaned up stale tmp file: " + tmp);
+                   });
+}
+
+void GameData::CleanupSettledBakFiles(const std::string& directoryPath) {
+  RepairCompanions(directoryPath, ".bak", "Could not clean up settled file ", "Settled bak cleanup failed in ",
+                   [](const std::string& bak) {
+                     const std::string target = bak.substr(0, bak.size() - std::string_view(".bak").size());
+                     if (!engine::Files::Exists(bak) || !SaveFileLoads(target)) return;
+                     engine::Files::Delete(bak);
+                     engine::Log::Info("Cleaned up settled bak file: " + bak);
+                   });
 }
 
 void GameData::OnApplicationFocus(bool hasFocus) {

@@ -21,6 +21,7 @@
 #include "types/CustomLocation.h"
 #include "types/Difficulty.h"
 #include "types/DungeonFloor.h"
+#include "types/SaveReason.h"
 #include "foundation/Singleton.h"
 #include "platform/input/ControllerType.h"
 #include "records/IPlayerData.h"
@@ -187,9 +188,14 @@ class GameData : public Singleton<GameData> {
   static constexpr std::int32_t MaxPlayerLevel() { return 99; }
 
   // ---- Start-up repair and application state ----
+  // Each step touches only the store's own names (GameSave::IsCompanionName) and nothing in a
+  // folder reached through a link that leaves the data folder.
   static void CleanupStaleSaveFiles();
   static void RecoverRollbackFiles(const std::string& directoryPath);
   static void CleanupStaleTmpFiles(const std::string& directoryPath);
+  // Removes each ".bak" whose save beside it loads (a write was stopped between its replace and
+  // the removal of the previous content); one without a loadable save stays for the loading chain.
+  static void CleanupSettledBakFiles(const std::string& directoryPath);
   static std::string GetLastActiveControllerTypeName();
   void SetShowReviewDialog(bool showReviewDialog);
 
@@ -216,16 +222,24 @@ class GameData : public Singleton<GameData> {
   static bool IsTheSamePlayerName(const std::string& savePath, const std::string& characterName);
   static std::string FindNewestBackupSavePathForPlayer(const std::string& characterName);
   static std::string RestorePrimarySaveFromBackupFile(const std::string& backupFullPath);
+  // The name of an existing character that `name` matches as save names are compared (ignoring
+  // letter case): one with a save, or with backups in its folder. None when there is none;
+  // raises engine::FileError when a folder cannot be read.
+  static std::optional<std::string> FindExistingCharacterName(const std::string& name);
+  // Why no new character may be made with this name, as a message for the player; none when it
+  // may. Refused: a name a save cannot store and read back (GameSave::StoredNameProblem), and
+  // the name of an existing character, whose files a new one would take over.
+  static std::optional<std::string> RefuseNewCharacterName(const std::string& name);
 
   // ---- Saving ----
-  void SavePlayerData(std::shared_ptr<IPlayerData> playerData, const std::string& reason) {
+  void SavePlayerData(std::shared_ptr<IPlayerData> playerData, SaveReason reason) {
     SavePlayerData(std::move(playerData), true, true, reason);
   }
-  void SavePlayerData(std::shared_ptr<IPlayerData> playerData, bool saveToCloud, const std::string& reason) {
+  void SavePlayerData(std::shared_ptr<IPlayerData> playerData, bool saveToCloud, SaveReason reason) {
     SavePlayerData(std::move(playerData), saveToCloud, true, reason);
   }
   void SavePlayerData(std::shared_ptr<IPlayerData> playerData, bool saveToCloud, bool saveToBackup,
-                      const std::string& reason);
+                      SaveReason reason);
   static std::vector<std::string> GetCurrentSaves(const std::string& name);
 
   // ---- Shared record ----

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/Files.h"
 #include "engine/services/Text.h"
+#include "engine/services/Utf.h"
 #include "types/CustomConstants.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/EnumUtils.h"
@@ -55,15 +56,15 @@ std::shared_ptr<IPlayerData> GameData::LoadPlayerData(const std::string& playerN
 
     GameSave save(path);
     GameData& data = Instance();
-    data.loadedCharacterName = save.characterName;
-    data.loadCharacterClass = save.characterClass;
-    data.loadDifficulty = save.difficulty;
-    data.loadFloorNumber = save.floorLevel;
-    data.loadLocation = save.location;
+    data.loadedCharacterName = save.filenameData.characterName;
+    data.loadCharacterClass = save.filenameData.characterClass;
+    data.loadDifficulty = save.filenameData.difficulty;
+    data.loadFloorNumber = save.filenameData.floorLevel;
+    data.loadLocation = save.filenameData.location;
     // A boss room only exists on floors that have one.
     if (data.loadLocation == CustomLocation::DUNGEON_BOSS && !EnumUtils::HasBossLevel(data.loadFloorNumber))
       data.loadLocation = CustomLocation::DUNGEON;
-    data.loadHardcore = save.hardcore;
+    data.loadHardcore = save.filenameData.hardcore;
     data.loadEnemyPowerLevelIndex = -1;
     if (LevelManager::IsInstanceSet()) {
       LevelManager& level = LevelManager::Instance();
@@ -143,6 +144,44 @@ bool GameData::IsTheSamePlayerName(const std::string& savePath, const std::strin
     engine::Log::Error(std::string("IsTheSamePlayerName failed: ") + e.what());
     return false;
   }
+}
+
+std::optional<std::string> GameData::FindExistingCharacterName(const std::string& name) {
+  const std::string saveFolder = CustomConstants::SAVE_FOLDER_PATH;
+  if (engine::Directories::Exists(saveFolder)) {
+    const std::string pattern = "*" + std::string(CustomConstants::SAVE_SUFFIX);
+    for (const std::string& path : engine::Directories::GetFiles(saveFolder, pattern))
+      if (IsTheSamePlayerName(path, name))
+        return GameSave::GetCharacterName(engine::Paths::GetFileNameWithoutExtension(path));
+  }
+  // A character whose save is gone is still restored from its backups.
+  const std::string backupFolder = CustomConstants::BACKUP_FOLDER_PATH;
+  if (engine::Directories::Exists(backupFolder)) {
+    for (const std::string& folder : engine::Directories::GetDirectories(backupFolder)) {
+      const std::string folderName = engine::Paths::GetFileName(folder);
+      if (!EqualsIgnoreCaseInvariant(folderName, name)) continue;
+      for (const std::string& path : engine::Directories::GetFiles(folder))
+        if (GameSave::BackupSaveName(engine::Paths::GetFileName(path))) return folderName;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> GameData::RefuseNewCharacterName(const std::string& name) {
+  std::string shown = engine::SanitizeUtf8(name.substr(0, GameSave::MAX_CHARACTER_NAME_BYTES + 1));
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  if (const std::optional<std::string> problem = GameSave::StoredNameProblem(name))
+    return "Refused new character name \"" + shown + "\": a save cannot hold it (" + *problem + ")";
+  try {
+    if (const std::optional<std::string> existing = FindExistingCharacterName(name))
+      return "Refused new character name \"" + shown + "\": the character \"" + *existing +
+             "\" already exists (names are compared ignoring letter case); nothing was changed";
+  } catch (const std::exception& e) {
+    // Unread folders may hold a character of this name: a new one could take over its files.
+    return "Refused new character name \"" + shown + "\": the save folders cannot be read (" + e.what() + ")";
+  }
+  return std::nullopt;
 }
 
 std::string GameData::FindNewestBackupSavePathForPlayer(const std::string& characterName) {

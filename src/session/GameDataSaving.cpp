@@ -23,8 +23,8 @@ bool EqualsIgnoreCaseInvariant(std::string_view a, std::string_view b) {
 }  // namespace
 
 void GameData::SavePlayerData(std::shared_ptr<IPlayerData> record, bool saveToCloud, bool saveToBackup,
-                              const std::string& reason) {
-  SaveOutcome outcome{reason, std::nullopt, nullptr};
+                              SaveReason reason) {
+  SaveOutcome outcome{ToString(reason), std::nullopt, nullptr};
   try {
     if (!record) throw std::invalid_argument("no player record to save");
     std::string name = record->GetPlayerName().value_or("");

@@ -98,7 +98,7 @@ void GameManager::CheckPlayerState() {
     if (data.skipPlayerSave) {
       data.skipPlayerSave = false;
     } else {
-      SavePlayerToSaveGame(true, true, "LEVEL_STARTED");  // the record was upgraded on load
+      SavePlayerToSaveGame(true, true, SaveReason::LEVEL_STARTED);  // the record was upgraded on load
     }
   }
 
@@ -227,7 +227,7 @@ void GameManager::StartGame() {
   const bool startLevel = LevelManager::IsStartLevel();
   if (startLevel) {
     if (!data.levelRepeated) {
-      SavePlayerToSaveGame(true, true, "TUTORIAL_LEVEL_STARTED_FIRST_TIME");
+      SavePlayerToSaveGame(true, true, SaveReason::TUTORIAL_LEVEL_STARTED_FIRST_TIME);
       CustomAnalyticsSender::SendTutorialBegin();
     }
     CustomUtils::ScreenFadeInFromBlackToTransparent(3.0f);

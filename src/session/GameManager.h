@@ -2,7 +2,7 @@
 // The game manager runs one visit of the gameplay base scene: it loads the selected character when
 // the hero starts, asks for the level scene of the selected location and floor, starts play once
 // the level builder has prepared the floor, pauses and resumes play, and leaves the floor again.
-// Every save of the hero goes through SavePlayerToSaveGame with a reason text.
+// Every save of the hero goes through SavePlayerToSaveGame with its reason.
 //
 // One manager serves one load of the base scene (selectedSceneLoadRequested is never reset), so
 // its object belongs to that scene and does not survive a scene change.
@@ -14,6 +14,7 @@
 
 #include "engine/Engine.h"
 #include "types/CustomConstants.h"
+#include "types/SaveReason.h"
 #include "foundation/Singleton.h"
 
 namespace game {
@@ -63,12 +64,9 @@ class GameManager : public Singleton<GameManager> {
   void StartGame();
 
   // ---- Saving ----
-  // An empty reason counts as none.
-  void SavePlayerToSaveGame(bool saveToCloud, bool saveToBackup, const std::string& reason);
-  void SavePlayerToSaveGame(const std::string& reason) { SavePlayerToSaveGame(true, true, reason); }
-  void SavePlayerToSaveGame(bool saveToCloud, const std::string& reason) {
-    SavePlayerToSaveGame(saveToCloud, true, reason);
-  }
+  void SavePlayerToSaveGame(bool saveToCloud, bool saveToBackup, SaveReason reason);
+  void SavePlayerToSaveGame(SaveReason reason) { SavePlayerToSaveGame(true, true, reason); }
+  void SavePlayerToSaveGame(bool saveToCloud, SaveReason reason) { SavePlayerToSaveGame(saveToCloud, true, reason); }
   void SaveTutorialFirstPlaytrough();
 
   // ---- Leaving a floor ----

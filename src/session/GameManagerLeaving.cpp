@@ -35,12 +35,6 @@ namespace {
 
 PlayerCharacter* Hero() { return FindManager<CharacterManager>() ? CharacterManager::GetPlayerCharacter() : nullptr; }
 
-// The exit, pause and quit saves tell nobody: they happen while the game goes away.
-bool IsSilentSaveReason(const std::string& reason) {
-  return reason.empty() || reason == "EXIT_GAME" || reason == "ON_APPLICATION_PAUSED" ||
-         reason == "ON_APPLICATION_QUIT";
-}
-
 bool RemoteSaveToCloudOnTutorial() {
   RemoteConfigManager* remote = FindManager<RemoteConfigManager>();
   return remote && remote->GetSaveToCloudOnTutorialEnabled();
@@ -66,24 +60,26 @@ void GameManager::StopAllSchedulerRoutines() { platform::Scheduler::KillAll(); }
 // ---------------------------------------------------------------------------------------------
 // Saving
 
-void GameManager::SavePlayerToSaveGame(bool saveToCloud, bool saveToBackup, const std::string& reason) {
+void GameManager::SavePlayerToSaveGame(bool saveToCloud, bool saveToBackup, SaveReason reason) {
+  const std::string reasonText = ToString(reason);
   CustomUtils::LogFormatImportantProgramPhase("Saving player data started : {0} saveToCloud: {1} saveToBackup: {2}",
-                                              reason, saveToCloud, saveToBackup);
+                                              reasonText, saveToCloud, saveToBackup);
   GameData& data = GameData::Instance();
   std::shared_ptr<IPlayerData> record = data.GetCurrentPlayerDataShared();
   if (record) record->SavePlayerToData();
   data.SavePlayerData(record, saveToCloud, saveToBackup, reason);
-  if (IsSilentSaveReason(reason)) {
-    engine::Log::Info("Saving player data finished : " + reason);
+  // The exit, pause and quit saves tell nobody: they happen while the game goes away.
+  if (Traits(reason).silent) {
+    engine::Log::Info("Saving player data finished : " + reasonText);
     return;
   }
   onSaveGame.Raise(*this);
-  CustomUtils::LogImportantProgramPhase("Saving player data finished : " + reason);
+  CustomUtils::LogImportantProgramPhase("Saving player data finished : " + reasonText);
 }
 
 void GameManager::SaveTutorialFirstPlaytrough() {
   const bool cloud = RemoteSaveToCloudOnTutorial();
-  SavePlayerToSaveGame(cloud, cloud, "TUTORIAL_LEVEL_STARTED_FIRST_TIME");
+  SavePlayerToSaveGame(cloud, cloud, SaveReason::TUTORIAL_LEVEL_STARTED_FIRST_TIME);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -136,7 +132,7 @@ engine::Routine GameManager::FadeOutLoadScene(bool levelComplete, float fadeTime
   StopMusic();
   CustomUtils::ScreenFadeOutToBlack(fadeTimer);
   if (!playerSaved) RefreshRecordFromHero();
-  SavePlayerToSaveGame(true, true, "LEVEL_COMPLETED");
+  SavePlayerToSaveGame(true, true, SaveReason::LEVEL_COMPLETED);
   co_await engine::WaitForSecondsRealtime(fadeTimer);
 
   MultiAdManager* ads = FindManager<MultiAdManager>();
@@ -170,7 +166,7 @@ void GameManager::Restart() {
   data.playerDataLoadingNeeded = true;
   data.levelRepeated = true;
   const bool cloud = RemoteSaveToCloudOnRestart();
-  SavePlayerToSaveGame(cloud, cloud, "LEVEL_RESTARTED");
+  SavePlayerToSaveGame(cloud, cloud, SaveReason::LEVEL_RESTARTED);
   StopMusic();
   StopAllSchedulerRoutines();
   CustomSceneManager::LoadScene(CustomScene::UI_LOADING_SCREEN);
@@ -179,7 +175,7 @@ void GameManager::Restart() {
 void GameManager::LoadMainMenu(bool skipSaving) {
   UnpauseGame();
   StopMusic();
-  if (!skipSaving) SavePlayerToSaveGame(true, true, "LOAD_MAIN_MENU");
+  if (!skipSaving) SavePlayerToSaveGame(true, true, SaveReason::LOAD_MAIN_MENU);
   GameData& data = GameData::Instance();
   data.showReviewDialog = false;
   CustomUtils::LogImportantProgramPhase("Load main menu");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -9,11 +10,13 @@
 #include "engine/services/Crypto.h"
 #include "engine/services/Files.h"
 #include "engine/services/Text.h"
+#include "engine/services/Utf.h"
 #include "types/CustomConstants.h"
 #include "foundation/CustomUtils.h"
 #include "session/EncryptionUtils.h"
 #include "session/GameData.h"
 #include "session/GamePrefs.h"
+#include "records/PlayerData_24.h"
 
 namespace game {
 
@@ -100,7 +103,10 @@ const char* SegmentProblem(std::string_view segment) {
 
 // ---- Construction ----
 
-GameSave::GameSave() : encryptionUtils(&GamePrefs::encryptionUtils()), dataVersionToUse(GameData::currentPlayerDataVersion) {}
+GameSave::GameSave()
+    : encryptionUtils(&GamePrefs::encryptionUtils()), dataVersionToUse(GameData::currentPlayerDataVersion) {
+  filenameData.location = CustomLocation::NONE;
+}
 
 GameSave::GameSave(std::shared_ptr<IPlayerData> record) : GameSave() {
   try {
@@ -110,15 +116,15 @@ GameSave::GameSave(std::shared_ptr<IPlayerData> record) : GameSave() {
     const bool pathsSet = CheckCharacterNameForPath(playerData->GetPlayerName().value_or("")) &&
                           SetPathsInSaveFolder(CreateFileName(*playerData));
     jsonContent = playerData->ToJson(true);
-    dataVersion = playerData->GetDataVersion();
-    encryptedFileContent = EncryptData(dataVersion);
-    characterName = playerData->GetPlayerName().value_or("");
-    characterClass = playerData->GetPlayerClass();
-    characterLevel = playerData->GetPlayerLevel();
-    difficulty = playerData->GetDifficulty();
-    location = playerData->GetLocation();
-    floorLevel = playerData->GetFloorLevel();
-    hardcore = playerData->GetHardcore();
+    filenameData.dataVersion = playerData->GetDataVersion();
+    encryptedFileContent = EncryptData(filenameData.dataVersion);
+    filenameData.characterName = playerData->GetPlayerName().value_or("");
+    filenameData.characterClass = playerData->GetPlayerClass();
+    filenameData.characterLevel = playerData->GetPlayerLevel();
+    filenameData.difficulty = playerData->GetDifficulty();
+    filenameData.location = playerData->GetLocation();
+    filenameData.floorLevel = playerData->GetFloorLevel();
+    filenameData.hardcore = playerData->GetHardcore();
     loadedSuccessfully = pathsSet;
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("GameSave - building the save failed: ") + e.what());
@@ -148,21 +154,24 @@ bool GameSave::SetPathsInSaveFolder(const std::string& name) {
 
 // ---- File names ----
 
-std::string GameSave::CreateFileName(const IPlayerData& record) {
+namespace {
+
+std::string FileNameOf(const GameSave::SaveFilenameData& d) {
   auto number = [](auto value) { return std::to_string(static_cast<std::int64_t>(value)); };
-  return record.GetPlayerName().value_or("") + "_" + number(record.GetPlayerClass()) + "_" +
-         number(record.GetPlayerLevel()) + "_" + number(record.GetDifficulty()) + "_" +
-         number(record.GetFloorLevel()) + "_" + number(record.GetDataVersion()) + "_" +
-         number(record.GetLocation()) + "_" + (record.GetHardcore() ? "1" : "0") +
-         std::string(CustomConstants::SAVE_SUFFIX);
+  return d.characterName + "_" + number(d.characterClass) + "_" + number(d.characterLevel) + "_" +
+         number(d.difficulty) + "_" + number(d.floorLevel) + "_" + number(d.dataVersion) + "_" + number(d.location) +
+         "_" + (d.hardcore ? "1" : "0") + std::string(CustomConstants::SAVE_SUFFIX);
 }
 
-std::string GameSave::CreateFileName() const {
-  auto number = [](auto value) { return std::to_string(static_cast<std::int64_t>(value)); };
-  return characterName + "_" + number(characterClass) + "_" + number(characterLevel) + "_" + number(difficulty) +
-         "_" + number(floorLevel) + "_" + number(dataVersion) + "_" + number(location) + "_" + (hardcore ? "1" : "0") +
-         std::string(CustomConstants::SAVE_SUFFIX);
+}  // namespace
+
+std::string GameSave::CreateFileName(const IPlayerData& record) {
+  return FileNameOf({record.GetPlayerName().value_or(""), record.GetPlayerClass(), record.GetPlayerLevel(),
+                     record.GetDifficulty(), record.GetFloorLevel(), record.GetDataVersion(), record.GetLocation(),
+                     record.GetHardcore()});
 }
+
+std::string GameSave::CreateFileName() const { return FileNameOf(filenameData); }
 
 bool GameSave::TryParseFileName(std::string_view filename, std::optional<SaveFilenameData>& parsed) {
   parsed.reset();
@@ -232,14 +241,7 @@ std::optional<std::string> GameSave::GetDataVersion(std::string_view filename) {
 bool GameSave::ParseFilenameData(const std::string& nameWithoutSuffix) {
   std::optional<SaveFilenameData> parsed;
   if (!TryParseFileName(nameWithoutSuffix, parsed)) return false;
-  characterName = parsed->characterName;
-  characterClass = parsed->characterClass;
-  characterLevel = parsed->characterLevel;
-  difficulty = parsed->difficulty;
-  floorLevel = parsed->floorLevel;
-  dataVersion = parsed->dataVersion;
-  location = parsed->location;
-  hardcore = parsed->hardcore;
+  filenameData = std::move(*parsed);
   return true;
 }
 
@@ -275,8 +277,98 @@ std::optional<std::string> GameSave::SafeChildPath(const std::string& folder, st
 }
 
 std::optional<std::string> GameSave::BackupFolder() const {
-  if (!CheckCharacterNameForPath(characterName)) return std::nullopt;
-  return SafeChildPath(CustomConstants::BACKUP_FOLDER_PATH, characterName);
+  if (!CheckCharacterNameForPath(filenameData.characterName)) return std::nullopt;
+  return SafeChildPath(CustomConstants::BACKUP_FOLDER_PATH, filenameData.characterName);
+}
+
+// ---- The store's own files ----
+
+bool GameSave::IsSaveFileName(std::string_view name) {
+  std::optional<SaveFilenameData> parsed;
+  return name.ends_with(CustomConstants::SAVE_SUFFIX) && engine::Paths::GetFileName(name) == name &&
+         TryParseFileName(name, parsed);
+}
+
+std::optional<std::string> GameSave::BackupSaveName(std::string_view name) {
+  // The stamp as GetCharacterName reads it.
+  const std::size_t stamp = name.rfind("__");
+  std::int64_t seconds = 0;
+  if (stamp == std::string_view::npos || stamp == 0 || !ParseInteger(name.substr(stamp + 2), seconds))
+    return std::nullopt;
+  const std::string_view saveName = name.substr(0, stamp);
+  if (!IsSaveFileName(saveName)) return std::nullopt;
+  return std::string(saveName);
+}
+
+bool GameSave::IsStoreTargetName(std::string_view name) {
+  return IsSaveFileName(name) || BackupSaveName(name) || name == CustomConstants::SHARED_DATA_RECOVERY_FILE_NAME;
+}
+
+bool GameSave::IsCompanionName(std::string_view name) {
+  return std::any_of(std::begin(kCompanionSuffixes), std::end(kCompanionSuffixes), [name](std::string_view suffix) {
+    return name.size() > suffix.size() && name.ends_with(suffix) &&
+           IsStoreTargetName(name.substr(0, name.size() - suffix.size()));
+  });
+}
+
+bool GameSave::IsInsideFolder(const std::string& folder, const std::string& dataFolder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path resolved = fs::canonical(folder, ec);
+  if (ec) return false;
+  const fs::path root = fs::canonical(dataFolder, ec);
+  if (ec) return false;
+  // Inside: the root's parts are the first parts of the folder.
+  auto part = resolved.begin();
+  for (const fs::path& rootPart : root) {
+    if (part == resolved.end() || *part != rootPart) return false;
+    ++part;
+  }
+  return true;
+}
+
+bool GameSave::StaysInsideFolderAbove(const std::string& folder, int levels) {
+  std::string above = folder;
+  for (int i = 0; i < levels; ++i) {
+    while (above.size() > 1 && above.back() == '/') above.pop_back();
+    above = engine::Paths::GetDirectoryName(above);
+    if (above.empty()) return false;
+  }
+  return IsInsideFolder(folder, above);
+}
+
+// ---- Names a save can hold ----
+
+std::optional<std::string> GameSave::StoredNameProblem(std::string_view name) {
+  if (const char* problem = SegmentProblem(name)) return std::string(problem);
+  if (name.size() > MAX_CHARACTER_NAME_BYTES)
+    return "longer than " + std::to_string(MAX_CHARACTER_NAME_BYTES) + " bytes";
+  if (!engine::IsValidUtf8(name)) return std::string("not valid UTF-8 text");
+  try {
+    // A fresh character's save of this name, built and read back as the game does.
+    auto record = std::make_shared<PlayerData_24>();
+    record->dataVersion = GameData::currentPlayerDataVersion;
+    record->playerName = std::string(name);
+    record->playerClass = CharacterClass::RANGER;
+    record->currentLevel = 1;
+    record->difficulty = Difficulty::NORMAL;
+    GameSave save(record);
+    if (!save.loadedSuccessfully) return std::string("no save can be built for it");
+    if (CustomUtils::IsByteContentCorrupted(save.jsonContent) ||
+        CustomUtils::IsByteContentCorrupted(save.encryptedFileContent))
+      return std::string("the save's content check refuses a run of 100 equal characters");
+    std::optional<SaveFilenameData> parsed;
+    const std::string backupName = save.fileName + "__2147483647";
+    if (!TryParseFileName(save.fileName, parsed) || parsed->characterName != name ||
+        GetCharacterName(save.fileNameWithoutSuffix) != name || GetCharacterName(backupName) != name)
+      return std::string("its save file name reads back as another name");
+    const std::shared_ptr<IPlayerData> read = GameData::LoadFromJson(
+        save.filenameData.dataVersion, save.DecryptData(save.filenameData.dataVersion, save.encryptedFileContent));
+    if (!read || read->GetPlayerName() != name) return std::string("its save reads back as another name");
+  } catch (const std::exception& e) {
+    return std::string("its save cannot be built and read back: ") + e.what();
+  }
+  return std::nullopt;
 }
 
 // ---- Stored text ----
@@ -308,7 +400,7 @@ std::string GameSave::DecodeFileToJson() {
     text = engine::Files::ReadAllText(filePath);
     if (engine::Text::IsNullOrWhiteSpace(std::string_view(text)))
       throw std::runtime_error("DecodeFileToJson encryptedFileContent is empty! " + filePath);
-    return DecryptData(dataVersion, text);
+    return DecryptData(filenameData.dataVersion, text);
   } catch (const std::exception& e) {
     engine::Log::Info("GameSave.DecodeFileToJson - Encrypted file content length: " + DescribeSaveContent(text));
     engine::Log::Error(e.what());

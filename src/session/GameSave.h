@@ -23,6 +23,7 @@
 #include "types/CustomLocation.h"
 #include "types/Difficulty.h"
 #include "types/DungeonFloor.h"
+#include "types/SaveReason.h"
 #include "records/IPlayerData.h"
 #include "session/SaveIoWorker.h"
 
@@ -59,15 +60,10 @@ class GameSave {
   std::string fileNameWithoutSuffix;
   std::string encryptedFileContent;
   std::string jsonContent;
-  std::int32_t dataVersion = 0;
-  std::string characterName;
-  CharacterClass characterClass = CharacterClass::NONE;
-  std::int32_t characterLevel = 0;
-  Difficulty difficulty = static_cast<Difficulty>(0);
-  CustomLocation location = CustomLocation::NONE;
-  DungeonFloor floorLevel = DungeonFloor::TUTORIAL;
+  // The summary the file name encodes: from the record when saving, from the name when loading.
+  // Before either it names no location.
+  SaveFilenameData filenameData;
   std::shared_ptr<IPlayerData> playerData;
-  bool hardcore = false;
   bool loadedSuccessfully = false;
   EncryptionUtils* encryptionUtils = nullptr;
   SaveIoWorker::RequestState mainSaveRequestState;
@@ -116,16 +112,21 @@ class GameSave {
   SaveIoWorker::RequestState GetMainSaveRequestState() const { return mainSaveRequestState; }
 
   // ---- Saving ----
-  bool SaveFile(bool saveToCloud, bool saveToBackup, const std::string& saveReason);
-  bool SaveFile(bool saveToCloud, const std::string& saveReason) { return SaveFile(saveToCloud, true, saveReason); }
-  static bool RequiresSyncLocalSave(std::string_view saveReason);
-  static bool SuppressesCloudUpload(std::string_view saveReason);
-  static std::int32_t GetLifecycleFlushTimeoutMs(std::string_view saveReason);
+  bool SaveFile(bool saveToCloud, bool saveToBackup, SaveReason saveReason);
+  bool SaveFile(bool saveToCloud, SaveReason saveReason) { return SaveFile(saveToCloud, true, saveReason); }
+  // The reason's row of the table (types/SaveReason.h), one question each.
+  static bool RequiresSyncLocalSave(SaveReason saveReason) {
+    return Traits(saveReason).write == SaveWrite::SYNCHRONOUS;
+  }
+  static bool SuppressesCloudUpload(SaveReason saveReason) { return Traits(saveReason).suppressesCloudUpload; }
+  static std::int32_t GetLifecycleFlushTimeoutMs(SaveReason saveReason) { return Traits(saveReason).flushWaitMs; }
   // Takes every recorded writer failure, oldest first, and logs it; true when one was critical.
   static bool TryConsumeSaveIoFailures(const std::string& prefix);
   void SaveToBackup();
   void SaveToBackupSync();
-  // Keeps the BACKUP_FILE_COUNT_PER_CHARACTER newest files (by creation time); errors swallowed.
+  // Keeps the BACKUP_FILE_COUNT_PER_CHARACTER newest backups (by creation time) of the character
+  // the folder is named after; errors swallowed. Files of other names are never touched, so two
+  // names that one file system folds into one folder keep their backups apart.
   static void CleanupOldBackups(const std::string& backupDir);
   void ScheduleDeleteOlderSavesAfterCommit(const std::vector<std::string>& currentSaves);
   // Writer-thread work: raise on a main write that did not commit, and on files that could not
@@ -133,8 +134,35 @@ class GameSave {
   static void DeleteOlderSavesAfterCommittedMainSave(const std::vector<std::string>& olderSavesToDelete,
                                                      const std::string& newFileName,
                                                      const SaveIoWorker::RequestState& requestState);
+  // Deletes each older save with its ".bak" and ".rollback" companions; a save whose folder is
+  // reached through a link that leaves the data folder is kept and reported.
   static void DeleteOlderSavesDirectly(const std::vector<std::string>& olderSavesToDelete,
                                        const std::string& newFileName);
+
+  // ---- The store's own files: the only ones its clean-up and repair touch ----
+  // The companions the writer leaves beside a target while it replaces it.
+  static constexpr std::string_view kCompanionSuffixes[] = {".tmp", ".bak", ".rollback"};
+  // A save file name: parses as one and ends in ".save".
+  static bool IsSaveFileName(std::string_view fileName);
+  // The save file name inside a backup name (save file name + "__" + seconds); none when the
+  // name is no backup name.
+  static std::optional<std::string> BackupSaveName(std::string_view fileName);
+  // A save, a backup or the shared-record recovery file: the targets the writer writes here.
+  static bool IsStoreTargetName(std::string_view fileName);
+  // A target's companion: a store target name + one of kCompanionSuffixes.
+  static bool IsCompanionName(std::string_view fileName);
+  // True when `folder`, every symbolic link resolved, lies inside `dataFolder` (also resolved).
+  // False when either cannot be resolved.
+  static bool IsInsideFolder(const std::string& folder, const std::string& dataFolder);
+  // The same for the folder `levels` steps above `folder` (its path text): for the writer thread,
+  // which cannot ask the runtime for the data folder.
+  static bool StaysInsideFolderAbove(const std::string& folder, int levels);
+
+  // ---- Names a save can hold ----
+  // Why a save could not store a character of this name and read it back, or none when it can:
+  // unfit for a path, not UTF-8, refused by the content check (a run of 100 equal characters),
+  // or a file name that reads back as another name.
+  static std::optional<std::string> StoredNameProblem(std::string_view name);
 
   // ---- Loading with recovery ----
   void LoadFile();

@@ -34,8 +34,8 @@ GameSave::GameSave(const std::string& fileNameWithSuffix, const std::string& enc
     fileNameWithoutSuffix = engine::Paths::GetFileNameWithoutExtension(fileNameWithSuffix);
     if (!ParseFilenameData(fileNameWithoutSuffix))
       engine::Log::Error("Cannot load game, format of fileName is not correct: " + fileName);
-    jsonContent = DecryptData(dataVersion, encodedContent);
-    playerData = GameData::Instance().ConvertToCurrentPlayerData(dataVersion, jsonContent);
+    jsonContent = DecryptData(filenameData.dataVersion, encodedContent);
+    playerData = GameData::Instance().ConvertToCurrentPlayerData(filenameData.dataVersion, jsonContent);
     loadedSuccessfully = true;
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("GameSave - reading the stored text failed: ") + e.what());
@@ -72,26 +72,27 @@ GameSave::GameSave(const CloudSavedGame* cloudSave, const std::vector<std::uint8
       return;
     }
     if (embedded != 0) {
-      dataVersion = embedded;
+      filenameData.dataVersion = embedded;
       engine::Log::Info("Real data version: " + std::to_string(embedded));
     } else {
       // Records before version 22 carry no number of their own.
-      dataVersion = GameData::VERSION_21;
+      filenameData.dataVersion = GameData::VERSION_21;
       engine::Log::Info("Older data version than 22, setting it as 21");
     }
-    jsonContent = DecryptData(dataVersion, encryptedContent);
-    playerData = GameData::Instance().ConvertToCurrentPlayerData(dataVersion, jsonContent);
-    if (!playerData) throw std::runtime_error("the cloud copy's record version " + std::to_string(dataVersion) +
-                                              " cannot be read");
-    dataVersion = playerData->GetDataVersion();
+    jsonContent = DecryptData(filenameData.dataVersion, encryptedContent);
+    playerData = GameData::Instance().ConvertToCurrentPlayerData(filenameData.dataVersion, jsonContent);
+    if (!playerData)
+      throw std::runtime_error("the cloud copy's record version " + std::to_string(filenameData.dataVersion) +
+                               " cannot be read");
+    filenameData.dataVersion = playerData->GetDataVersion();
     jsonContent = playerData->ToJson(true);
-    engine::Log::Info("New data version: " + std::to_string(dataVersion));
+    engine::Log::Info("New data version: " + std::to_string(filenameData.dataVersion));
     if (!SetPathsInSaveFolder(CreateFileName(*playerData))) {
       playerData = nullptr;
       return;
     }
     engine::Log::Info("New local save filePath:" + filePath);
-    encryptedFileContent = EncryptData(dataVersion);
+    encryptedFileContent = EncryptData(filenameData.dataVersion);
     loadedSuccessfully = true;
   } catch (const std::exception& e) {
     CustomUtils::LogFormatImportantProgramPhase("Restore game save failed1 : {0} message: {1} content:\n{2}\n\n", name,
@@ -103,7 +104,7 @@ GameSave::GameSave(const CloudSavedGame* cloudSave, const std::vector<std::uint8
 }
 
 void GameSave::LoadFile() {
-  dataVersionToUse = dataVersion;
+  dataVersionToUse = filenameData.dataVersion;
   engine::Log::Info("Load file: " + filePath);
   try {
     encryptedFileContent = engine::Files::ReadAllText(filePath);
@@ -171,7 +172,7 @@ void GameSave::LoadFile() {
       engine::Log::Info("RESAVE necessary");
       if (GameData* data = RegisteredGameData()) data->lastSaveHash.reset();
       encryptedFileContent = text;  // written exactly as it was read, under the primary file's name
-      SaveFile(true, true, "RESAVE_FILE_NEWER_VERSION");
+      SaveFile(true, true, SaveReason::RESAVE_FILE_NEWER_VERSION);
     }
   } catch (const std::exception& e) {
     engine::Log::Info("GameSave.LoadFile - 2 Encrypted file content length: " + DescribeSaveContent(text));

@@ -36,20 +36,6 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-bool GameSave::RequiresSyncLocalSave(std::string_view saveReason) {
-  return saveReason == "ON_APPLICATION_PAUSED" || saveReason == "ON_APPLICATION_QUIT" || saveReason == "EXIT_GAME" ||
-         saveReason == "RESUME_PENDING_SAVE_IO_FLUSH";
-}
-
-bool GameSave::SuppressesCloudUpload(std::string_view saveReason) {
-  return saveReason == "ON_APPLICATION_PAUSED" || saveReason == "ON_APPLICATION_QUIT" ||
-         saveReason == "RESUME_PENDING_SAVE_IO_FLUSH";
-}
-
-std::int32_t GameSave::GetLifecycleFlushTimeoutMs(std::string_view saveReason) {
-  return saveReason == "LEVEL_RESTARTED" ? 1000 : -1;
-}
-
 bool GameSave::TryConsumeSaveIoFailures(const std::string& prefix) {
   bool anyCritical = false;
   std::string details;
@@ -65,7 +51,8 @@ bool GameSave::TryConsumeSaveIoFailures(const std::string& prefix) {
   return anyCritical;
 }
 
-bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, const std::string& saveReason) {
+bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, SaveReason reason) {
+  const std::string saveReason = ToString(reason);
   mainSaveRequestState = nullptr;
   syncCommitConfirmed = false;
   saveRefusal.reset();
@@ -99,7 +86,7 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, const std::string& 
       return refuse("Saving to data failed! The content was empty or corrupted!");
     }
     if (CustomUtils::IsByteContentCorrupted(encryptedFileContent)) {
-      encryptedFileContent = EncryptData(dataVersion);
+      encryptedFileContent = EncryptData(filenameData.dataVersion);
       if (CustomUtils::IsByteContentCorrupted(encryptedFileContent)) {
         return refuse("Saving to data failed! Encrypted file content was empty or corrupted!");
       }
@@ -111,7 +98,7 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, const std::string& 
     if (engine::Log::IsEnabled())
       engine::Log::Info("Data to save size: \n" + std::to_string(engine::Utf16Length(jsonContent)));
 
-    if (RequiresSyncLocalSave(saveReason)) {
+    if (RequiresSyncLocalSave(reason)) {
       SetPendingFlush(true);
       SaveIoWorker::WriteTextAtomicSync(filePath, encryptedFileContent);
       localCommitConfirmed = true;
@@ -128,7 +115,7 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, const std::string& 
         return refuse("Saving to data failed! Could not enqueue local save write.");
       }
       if (saveToBackup) QueueBackup(true);  // the stored text passed its check above
-      const std::int32_t timeoutMs = GetLifecycleFlushTimeoutMs(saveReason);
+      const std::int32_t timeoutMs = GetLifecycleFlushTimeoutMs(reason);
       if (timeoutMs > 0) {
         SaveIoWorker::Flush(timeoutMs);
         TryConsumeSaveIoFailures("Save IO flush failure: ");
@@ -146,7 +133,7 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, const std::string& 
       gameData->lastSaveJsonContent = jsonContent;
     }
 
-    if (saveToCloud && !SuppressesCloudUpload(saveReason)) {
+    if (saveToCloud && !SuppressesCloudUpload(reason)) {
       CloudSaveManager* cloud = CloudSaveManager::IsInstanceSet() ? &CloudSaveManager::Instance() : nullptr;
       if (localCommitConfirmed) {
         // The owed flag is the cloud layer's to clear, once an upload has really succeeded.
@@ -229,12 +216,23 @@ void GameSave::CleanupOldBackups(const std::string& backupDir) {
   try {
     if (engine::Text::IsNullOrWhiteSpace(std::string_view(backupDir)) || !engine::Directories::Exists(backupDir))
       return;
+    // backup_saves/<name>: neither folder may lead out of the data folder.
+    if (!StaysInsideFolderAbove(backupDir, 2)) {
+      engine::Log::Warning("Backup cleanup refused, the folder leads out of the data folder: " + backupDir);
+      return;
+    }
+    // The folder is named after its character; only that character's backups count, by the exact
+    // name (a file system that folds letter case may hold another name's files here too).
+    const std::string character = engine::Paths::GetFileName(backupDir);
     struct Candidate {
       std::string path;
       std::int64_t created;
     };
     std::vector<Candidate> files;
     for (const std::string& path : engine::Directories::GetFiles(backupDir)) {
+      const std::optional<std::string> saveName = BackupSaveName(engine::Paths::GetFileName(path));
+      std::optional<SaveFilenameData> parsed;
+      if (!saveName || !TryParseFileName(*saveName, parsed) || parsed->characterName != character) continue;
       try {
         files.push_back({path, engine::Files::GetCreationTimeUtc(path)});
       } catch (const std::exception&) {
@@ -271,7 +269,7 @@ void GameSave::ScheduleDeleteOlderSavesAfterCommit(const std::vector<std::string
     // another character ("Hero_Two_..." when "Hero" saves), is never deleted.
     std::optional<SaveFilenameData> parsed;
     if (!TryParseFileName(engine::Paths::GetFileName(path), parsed) ||
-        !SameNameIgnoringCase(parsed->characterName, characterName) ||
+        !SameNameIgnoringCase(parsed->characterName, filenameData.characterName) ||
         !SafeChildPath(saveFolder, engine::Paths::GetFileName(path)) ||
         engine::Paths::Combine(saveFolder, engine::Paths::GetFileName(path)) != path) {
       engine::Log::Info("Keeping save file that is not one of this character's: " + path);
@@ -307,14 +305,29 @@ void GameSave::DeleteOlderSavesAfterCommittedMainSave(const std::vector<std::str
 void GameSave::DeleteOlderSavesDirectly(const std::vector<std::string>& olderSavesToDelete,
                                         const std::string& newFileName) {
   std::string problems;
+  auto problem = [&problems](const std::string& line) {
+    if (!problems.empty()) problems += "\n";
+    problems += line;
+  };
   for (const std::string& path : olderSavesToDelete) {
     if (path.empty()) continue;
     try {
-      if (engine::Files::Exists(path) && engine::Paths::GetFileNameWithoutExtension(path) != newFileName)
-        engine::Files::Delete(path);
+      if (engine::Paths::GetFileNameWithoutExtension(path) == newFileName) continue;
+      if (!IsSaveFileName(engine::Paths::GetFileName(path))) {
+        problem("Kept a file that is no save: " + path);
+        continue;
+      }
+      if (!StaysInsideFolderAbove(engine::Paths::GetDirectoryName(path), 1)) {
+        problem("Kept older save reached through a link that leaves the data folder: " + path);
+        continue;
+      }
+      if (engine::Files::Exists(path)) engine::Files::Delete(path);
+      // What an interrupted write of it left: older content of a save that is gone now. A ".tmp"
+      // stays: it may belong to a write of that name still running; the start-up repair takes it.
+      for (const char* suffix : {".bak", ".rollback"})
+        if (engine::Files::Exists(path + suffix)) engine::Files::Delete(path + suffix);
     } catch (const std::exception& e) {
-      if (!problems.empty()) problems += "\n";
-      problems += "Could not delete older save: " + path + " reason: " + e.what();
+      problem("Could not delete older save: " + path + " reason: " + e.what());
     }
   }
   if (!problems.empty()) throw engine::FileError(engine::FileFailure::Io, problems);

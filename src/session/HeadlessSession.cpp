@@ -12,7 +12,12 @@
 
 namespace game {
 
-void SelectNewCharacter(GameData& data, const std::string& name, CharacterClass characterClass, bool hardcore) {
+std::optional<std::string> SelectNewCharacter(GameData& data, const std::string& name, CharacterClass characterClass,
+                                              bool hardcore) {
+  if (std::optional<std::string> refused = GameData::RefuseNewCharacterName(name)) {
+    engine::Log::Error(*refused);
+    return refused;
+  }
   data.loadedCharacterName = name;
   data.loadCharacterClass = characterClass;
   data.loadDifficulty = Difficulty::NORMAL;
@@ -27,6 +32,7 @@ void SelectNewCharacter(GameData& data, const std::string& name, CharacterClass 
   data.loadPlayerId = engine::Guid::NewText();
   data.lastLevelCompleteFloor = DungeonFloor::NONE;
   data.ClearPlayerData();
+  return std::nullopt;
 }
 
 std::optional<CharacterClass> ParseCharacterClass(const std::string& text) {

@@ -17,8 +17,12 @@ namespace game {
 
 class GameData;
 
-// The load fields a new character starts with (tutorial floor, normal difficulty).
-void SelectNewCharacter(GameData& data, const std::string& name, CharacterClass characterClass, bool hardcore);
+// The load fields a new character starts with (tutorial floor, normal difficulty). A name that
+// GameData::RefuseNewCharacterName refuses (one a save cannot hold, or an existing character's)
+// leaves the selection as it was: the refusal's message is returned and logged as an error, and
+// the caller must not start the visit (nor, in the app, exit with success).
+[[nodiscard]] std::optional<std::string> SelectNewCharacter(GameData& data, const std::string& name,
+                                                            CharacterClass characterClass, bool hardcore);
 // "RANGER", "MAGE" or "WARDEN" in any case; none otherwise.
 std::optional<CharacterClass> ParseCharacterClass(const std::string& text);
 

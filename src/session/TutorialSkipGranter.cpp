@@ -80,7 +80,8 @@ void TutorialSkipGranter::Grant(PlayerCharacter& player) {
 
   RemoteConfigManager* remote = FindManager<RemoteConfigManager>();
   const bool cloud = remote && remote->GetSaveToCloudOnTutorialEnabled();
-  if (GameManager* manager = FindManager<GameManager>()) manager->SavePlayerToSaveGame(cloud, cloud, "TUTORIAL_SKIPPED");
+  if (GameManager* manager = FindManager<GameManager>())
+    manager->SavePlayerToSaveGame(cloud, cloud, SaveReason::TUTORIAL_SKIPPED);
 }
 
 void TutorialSkipGranter::GiveItem(PlayerEquipment& equipment, const std::shared_ptr<CustomItem>& item) {

@@ -30,13 +30,13 @@ bool CloudSaveManager::SaveSharedDataToCloud(const std::string& reason) {
 void CloudSaveManager::SaveToCloud(const GameSave& save, const std::string& reason) {
   engine::Log::Info("SAVE TO CLOUD - PLAYER SAVE: " + save.fileName + " reason: " + reason);
   if (!IsSignedIn()) return;
-  if (save.characterName.empty()) {
+  if (save.filenameData.characterName.empty()) {
     GamePrefs::SaveBool(GamePrefKey::SAVE_IO_PENDING_CLOUD_UPLOAD, true);
     engine::Log::Warning("SaveToCloud - save without a character name, upload owed: " + reason);
     return;
   }
-  currentSaves_[save.characterName] = std::make_shared<GameSave>(save);
-  PlayerUpload upload{save.characterName, reason, save.jsonContent};
+  currentSaves_[save.filenameData.characterName] = std::make_shared<GameSave>(save);
+  PlayerUpload upload{save.filenameData.characterName, reason, save.jsonContent};
   startedUploads_.push_back(upload);
   inFlight_.push_back(std::move(upload));
 }
@@ -56,14 +56,15 @@ bool CloudSaveManager::CompleteUpload(bool succeeded) {
 
 void CloudSaveManager::TrackDeferredCloudUpload(const GameSave* save, SaveIoWorker::RequestState requestState,
                                                 const std::string& reason) {
-  if (!save || save->characterName.empty() || !requestState) {
+  if (!save || save->filenameData.characterName.empty() || !requestState) {
     GamePrefs::SaveBool(GamePrefKey::SAVE_IO_PENDING_CLOUD_UPLOAD, true);
     engine::Log::Warning("TrackDeferredCloudUpload - nothing to track, upload owed: " + reason);
     return;
   }
   const std::int64_t sequence = nextSequence_++;
-  latestSequence_[save->characterName] = sequence;
-  deferred_.push_back({save->characterName, std::make_shared<GameSave>(*save), std::move(requestState), reason, sequence});
+  latestSequence_[save->filenameData.characterName] = sequence;
+  deferred_.push_back(
+      {save->filenameData.characterName, std::make_shared<GameSave>(*save), std::move(requestState), reason, sequence});
 }
 
 void CloudSaveManager::Update() {

@@ -11,6 +11,7 @@
 #include "engine/core/Event.h"
 #include "foundation/Singleton.h"
 #include "types/GemChangedEventArgs.h"
+#include "types/SaveReason.h"
 #include "session/GamePrefSharedData.h"
 #include "session/GamePrefs.h"
 
@@ -71,7 +72,7 @@ class InAppPurchaseManager : public Singleton<InAppPurchaseManager> {
                                                    bool saveToPrefs, bool saveAlways);
   // The save request after a change. Only the shared-record upload is made so far; the full save
   // of the hero (cloudSaveOnly false during play) joins with the game manager's save requests.
-  void SaveGameToCloud(bool cloudSaveOnly, const std::string& reason);
+  void SaveGameToCloud(bool cloudSaveOnly, SaveReason reason);
 
  private:
   std::vector<GemOperation> _gemOpsCache;

@@ -32,16 +32,16 @@ std::int64_t InAppPurchaseManager::GetCurrentGemCount() { return GamePrefs::Load
 void InAppPurchaseManager::SetCurrentGemCount(std::int64_t gemCount) {
   GamePrefs::SaveLong(GamePrefKey::MONETIZATION_GEMS, gemCount);
   OnGemChange.Raise(*this, GemChangedEventArgs{gemCount});
-  SaveGameToCloud(true, "GEMS_SET_CURRENT_COUNT");
+  SaveGameToCloud(true, SaveReason::GEMS_SET_CURRENT_COUNT);
 }
 
-void InAppPurchaseManager::SaveGameToCloud(bool cloudSaveOnly, const std::string& reason) {
+void InAppPurchaseManager::SaveGameToCloud(bool cloudSaveOnly, SaveReason reason) {
   // In a game the hero's save carries the shared record up with it.
   if (!cloudSaveOnly && GameManager::IsInstanceSet()) {
     GameManager::Instance().SavePlayerToSaveGame(true, true, reason);
     return;
   }
-  if (CloudSaveManager::IsInstanceSet()) CloudSaveManager::Instance().SaveSharedDataToCloud(reason);
+  if (CloudSaveManager::IsInstanceSet()) CloudSaveManager::Instance().SaveSharedDataToCloud(ToString(reason));
 }
 
 std::int64_t InAppPurchaseManager::GetTotalOperationGemCount() {

@@ -37,13 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 constexpr float kDelta = 0.02f;
 
-std::set<std::string> FilesIn(const std::string& folder) {
-  std::set<std::string> names;
-  std::error_code ec;
-  if (!fs::is_directory(folder, ec)) return names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
-}
+using session_test::FilesIn;
 
 int OpenFileDescriptors() {
   int count = 0;
@@ -78,7 +72,8 @@ struct BootedGame {
 TEST(FloorVisit, NewCharacterCompletesTheTutorialAndSavesUnderItsName) {
   BootedGame game;
   ASSERT_EQ(game.rt.GetActiveScene().name(), "UI_MENU");
-  game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, false);
+  ASSERT_EQ(game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, false),
+            std::nullopt);
 
   const game::FloorVisitResult visit = game::RunFloorVisit(game.rt, kDelta, 3000);
   ASSERT_TRUE(visit.started);
@@ -101,7 +96,8 @@ TEST(FloorVisit, NewCharacterCompletesTheTutorialAndSavesUnderItsName) {
 
 TEST(FloorVisit, TheGameplaySceneBeginsPausedAndItsFadeRunsOnRealTime) {
   BootedGame game;
-  game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::MAGE, false);
+  ASSERT_EQ(game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::MAGE, false),
+            std::nullopt);
   game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
   game.StepUntil([] { return game::GameManager::IsInstanceSet(); });
   EXPECT_TRUE(game::GameManager::IsGamePaused());  // until the level builder starts play
@@ -150,7 +146,7 @@ TEST(FloorVisit, PauseAndUnpauseSetTheTimeScaleAndTheInputMaps) {
 TEST(FloorVisit, TheTutorialSkipIsGrantedOnce) {
   BootedGame game;
   game::GameData& data = game::GameData::Instance();
-  game::SelectNewCharacter(data, "Skipper", game::CharacterClass::RANGER, false);
+  ASSERT_EQ(game::SelectNewCharacter(data, "Skipper", game::CharacterClass::RANGER, false), std::nullopt);
   data.skipTutorialPending = true;
   data.loadLocation = game::CustomLocation::CITY;
   data.loadFloorNumber = game::DungeonFloor::MINES_1;
@@ -202,7 +198,8 @@ TEST(FloorVisit, TheTutorialSkipIsGrantedOnce) {
 
 TEST(FloorVisit, TheGrantWaitsForTheEndOfAPauseAtMost600Frames) {
   BootedGame game;
-  game::SelectNewCharacter(game::GameData::Instance(), "Waiter", game::CharacterClass::WARDEN, false);
+  ASSERT_EQ(game::SelectNewCharacter(game::GameData::Instance(), "Waiter", game::CharacterClass::WARDEN, false),
+            std::nullopt);
   game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
   game.StepUntil(BootedGame::Playing);
   game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter();
@@ -221,7 +218,8 @@ TEST(FloorVisit, TheGrantWaitsForTheEndOfAPauseAtMost600Frames) {
 // on disk exactly the character's one save and its newest backups.
 TEST(FloorVisit, AThousandVisitsLeakNothing) {
   BootedGame game;
-  game::SelectNewCharacter(game::GameData::Instance(), "Marathon", game::CharacterClass::WARDEN, false);
+  ASSERT_EQ(game::SelectNewCharacter(game::GameData::Instance(), "Marathon", game::CharacterClass::WARDEN, false),
+            std::nullopt);
   struct Counts {
     int objects, routines, scheduled, fds;
     bool operator==(const Counts&) const = default;

@@ -48,12 +48,13 @@ struct PlayingGame {
   engine::Runtime rt{At(scratch.path())};
   engine::LogCapture log;
 
-  explicit PlayingGame(bool hardcore = false) {
+  explicit PlayingGame(bool hardcore = false, const std::string& name = "Hero") {
     game::BootGame(rt);
     rt.StepFrames(3, kDelta);
     // Play keeps the log on, so that the tests can read it.
     game::GamePrefs::SaveBool(game::GamePrefKey::DEBUG_LOGGING, true);
-    game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, hardcore);
+    EXPECT_EQ(game::SelectNewCharacter(game::GameData::Instance(), name, game::CharacterClass::WARDEN, hardcore),
+              std::nullopt);
     game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
     StepUntil([] { return game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded; });
   }
@@ -73,21 +74,25 @@ TEST(GameManagerSaving, ExitPauseAndQuitSavesRaiseNoSaveEvent) {
   int raised = 0;
   manager.onSaveGame.Add([&](game::GameManager&) { ++raised; });
   struct Case {
-    const char* reason;
+    game::SaveReason reason;
+    const char* text;
     bool raises;
   };
   const Case cases[] = {
-      {"EXIT_GAME", false},   {"ON_APPLICATION_PAUSED", false}, {"ON_APPLICATION_QUIT", false}, {"", false},
-      {"LEVEL_STARTED", true}, {"exit_game", true},  // the comparison is exact
-      {"SHOP_ITEM_BOUGHT", true},
+      {game::SaveReason::EXIT_GAME, "EXIT_GAME", false},
+      {game::SaveReason::ON_APPLICATION_PAUSED, "ON_APPLICATION_PAUSED", false},
+      {game::SaveReason::ON_APPLICATION_QUIT, "ON_APPLICATION_QUIT", false},
+      {game::SaveReason::LEVEL_STARTED, "LEVEL_STARTED", true},
+      {game::SaveReason::RESUME_PENDING_SAVE_IO_FLUSH, "RESUME_PENDING_SAVE_IO_FLUSH", true},
+      {game::SaveReason::SHOP_ITEM_BOUGHT, "SHOP_ITEM_BOUGHT", true},
   };
   for (const Case& c : cases) {
     raised = 0;
     game.log.Clear();
     manager.SavePlayerToSaveGame(false, false, c.reason);
-    EXPECT_EQ(raised, c.raises ? 1 : 0) << c.reason;
-    const std::string finished = std::string("Saving player data finished : ") + c.reason;
-    EXPECT_TRUE(game.log.Contains(engine::LogLevel::Info, c.raises ? "PHASE: " + finished : finished)) << c.reason;
+    EXPECT_EQ(raised, c.raises ? 1 : 0) << c.text;
+    const std::string finished = std::string("Saving player data finished : ") + c.text;
+    EXPECT_TRUE(game.log.Contains(engine::LogLevel::Info, c.raises ? "PHASE: " + finished : finished)) << c.text;
   }
 }
 
@@ -127,7 +132,8 @@ TEST(GameManagerHints, TheSwipeHintShowsOnceAtATimeAndNeverUnderTheButtonSchemes
       {game::ControlScheme::BUTTONS_STRAFING_TOP, false},
   };
   for (const Case& c : cases) {
-    PlayingGame game;
+    // A new character each time: the folders of one process may still hold the last one's saves.
+    PlayingGame game(false, "Hero" + std::to_string(static_cast<int>(c.scheme)));
     game::GuiManager& gui = game::GuiManager::Instance();
     engine::SceneObject& icon = game.rt.CreateObject("swipe icon");
     icon.SetActive(false);

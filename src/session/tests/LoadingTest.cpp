@@ -335,7 +335,7 @@ TEST(CloudCopy, ANameFromAnotherDeviceThatCannotBeAPathIsRefused) {
     EXPECT_FALSE(save.loadedSuccessfully);
     EXPECT_TRUE(save.filePath.empty());
     EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "Refused unsafe save path: "));
-    EXPECT_FALSE(save.SaveFile(false, false, "RESTORE_CLOUD_SAVE_PLAYER"));
+    EXPECT_FALSE(save.SaveFile(false, false, SaveReason::RESTORE_CLOUD_SAVE_PLAYER));
   }
   EXPECT_FALSE(std::filesystem::exists(world.SaveFolder()));
 }

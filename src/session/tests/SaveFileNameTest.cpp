@@ -133,9 +133,9 @@ TEST(SaveFileName, BuiltFromTheRecordAndReadBack) {
     EXPECT_EQ(save.filePath, world.SavePath(row.fileName));
     EXPECT_EQ(save.CreateFileName(), row.fileName);
     GameSave reread(save.filePath);
-    EXPECT_EQ(reread.characterName, *row.record->playerName);
-    EXPECT_EQ(reread.hardcore, row.record->hardcore);
-    EXPECT_EQ(reread.location, row.record->location);
+    EXPECT_EQ(reread.filenameData.characterName, *row.record->playerName);
+    EXPECT_EQ(reread.filenameData.hardcore, row.record->hardcore);
+    EXPECT_EQ(reread.filenameData.location, row.record->location);
   }
 }
 

@@ -9,9 +9,11 @@
 #include "engine/services/Files.h"
 #include "session/HeadlessSession.h"
 #include "session/tests/SaveTestWorld.h"
+#include "types/SaveReason.h"
 
 namespace {
 
+using game::SaveReason;
 using save_test::Hero;
 
 TEST(SaveOutcome, EachWayASaveEndsIsTold) {
@@ -19,17 +21,17 @@ TEST(SaveOutcome, EachWayASaveEndsIsTold) {
     const char* name;
     std::string character;
     const char* faultyFile;  // a write of this file fails; none
-    const char* reason;
+    SaveReason reason;
     std::optional<std::string> problem;
   };
   const Case cases[] = {
-      {"written", "Hero", nullptr, "LEVEL_COMPLETED", std::nullopt},
-      {"written synchronously", "Hero", nullptr, "ON_APPLICATION_QUIT", std::nullopt},
-      {"refused: no path for the name", "a/b", nullptr, "LEVEL_COMPLETED",
+      {"written", "Hero", nullptr, SaveReason::LEVEL_COMPLETED, std::nullopt},
+      {"written synchronously", "Hero", nullptr, SaveReason::ON_APPLICATION_QUIT, std::nullopt},
+      {"refused: no path for the name", "a/b", nullptr, SaveReason::LEVEL_COMPLETED,
        "the save \"LEVEL_COMPLETED\" was refused: Save File path is null or empty."},
-      {"failed on the writer", "Hero", "Hero_2_12_1_5_24_2_0.save.tmp", "LEVEL_COMPLETED",
+      {"failed on the writer", "Hero", "Hero_2_12_1_5_24_2_0.save.tmp", SaveReason::LEVEL_COMPLETED,
        "the save \"LEVEL_COMPLETED\" failed: [SaveIoWorker] player-save-Hero_2_12_1_5_24_2_0 failed: "},
-      {"failed synchronously", "Hero", "Hero_2_12_1_5_24_2_0.save.tmp", "ON_APPLICATION_QUIT",
+      {"failed synchronously", "Hero", "Hero_2_12_1_5_24_2_0.save.tmp", SaveReason::ON_APPLICATION_QUIT,
        "the save \"ON_APPLICATION_QUIT\" was refused: "},
   };
   for (const Case& c : cases) {
@@ -61,13 +63,13 @@ TEST(SaveOutcome, AnUnchangedSaveLeavesTheOutcomeOfTheOneBefore) {
   auto refused = Hero();
   // Content the repeated-character check refuses.
   refused->playerName = std::string(100, 'a');
-  world.data().SavePlayerData(refused, true, false, "LEVEL_STARTED");
+  world.data().SavePlayerData(refused, true, false, SaveReason::LEVEL_STARTED);
   EXPECT_EQ(game::LastSaveProblem(2000),
             "the save \"LEVEL_STARTED\" was refused: Saving to data failed! The content was empty or corrupted!");
 
-  world.data().SavePlayerData(Hero(), true, false, "EXIT_GAME");
+  world.data().SavePlayerData(Hero(), true, false, SaveReason::EXIT_GAME);
   EXPECT_EQ(game::LastSaveProblem(2000), std::nullopt);
-  world.data().SavePlayerData(Hero(), true, false, "LEVEL_COMPLETED");  // skipped: the same text
+  world.data().SavePlayerData(Hero(), true, false, SaveReason::LEVEL_COMPLETED);  // skipped: the same text
   ASSERT_TRUE(world.data().lastSaveOutcome);
   EXPECT_EQ(world.data().lastSaveOutcome->reason, "EXIT_GAME");
   EXPECT_EQ(game::LastSaveProblem(2000), std::nullopt);

@@ -7,6 +7,8 @@
 #include "engine/services/JsonDiff.h"
 
 #include <future>
+#include <set>
+#include <string_view>
 
 #include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
@@ -47,22 +49,42 @@ void SetUtcSeconds(engine::Runtime& rt, std::int64_t unixSeconds) {
 
 TEST(Saving, ReasonsDecideSynchronousWritingCloudUploadAndWaiting) {
   struct Row {
-    const char* reason;
+    SaveReason reason;
+    const char* text;  // as logged and handed to the cloud layer
     bool sync;
     bool suppressesCloud;
     int timeoutMs;
   };
   const Row rows[] = {
-      {"ON_APPLICATION_PAUSED", true, true, -1},  {"ON_APPLICATION_QUIT", true, true, -1},
-      {"EXIT_GAME", true, false, -1},             {"RESUME_PENDING_SAVE_IO_FLUSH", true, true, -1},
-      {"LEVEL_RESTARTED", false, false, 1000},    {"LEVEL_COMPLETED", false, false, -1},
-      {"exit_game", false, false, -1},  // ordinal comparison
+      {SaveReason::ON_APPLICATION_PAUSED, "ON_APPLICATION_PAUSED", true, true, -1},
+      {SaveReason::ON_APPLICATION_QUIT, "ON_APPLICATION_QUIT", true, true, -1},
+      {SaveReason::EXIT_GAME, "EXIT_GAME", true, false, -1},
+      {SaveReason::RESUME_PENDING_SAVE_IO_FLUSH, "RESUME_PENDING_SAVE_IO_FLUSH", true, true, -1},
+      {SaveReason::LEVEL_RESTARTED, "LEVEL_RESTARTED", false, false, 1000},
+      {SaveReason::LEVEL_COMPLETED, "LEVEL_COMPLETED", false, false, -1},
+      {SaveReason::TUTORIAL_LEVEL_STARTED_FIRST_TIME, "TUTORIAL_LEVEL_STARTED_FIRST_TIME", false, false, -1},
+      {SaveReason::RESAVE_FILE_NEWER_VERSION, "RESAVE_FILE_NEWER_VERSION", false, false, -1},
+      {SaveReason::GEMS_SET_CURRENT_COUNT, "GEMS_SET_CURRENT_COUNT", false, false, -1},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.reason);
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(ToString(row.reason), row.text);
     EXPECT_EQ(GameSave::RequiresSyncLocalSave(row.reason), row.sync);
     EXPECT_EQ(GameSave::SuppressesCloudUpload(row.reason), row.suppressesCloud);
     EXPECT_EQ(GameSave::GetLifecycleFlushTimeoutMs(row.reason), row.timeoutMs);
+  }
+  // One row per reason, each with a text of its own; everything after the first five rows is an
+  // ordinary queued save.
+  std::set<std::string_view> texts;
+  for (const SaveReasonTraits& row : kSaveReasons) {
+    EXPECT_FALSE(row.text.empty());
+    EXPECT_TRUE(texts.insert(row.text).second) << row.text;
+    if (static_cast<int>(row.reason) > static_cast<int>(SaveReason::LEVEL_RESTARTED)) {
+      EXPECT_EQ(row.write, SaveWrite::QUEUED) << row.text;
+      EXPECT_FALSE(row.suppressesCloudUpload) << row.text;
+      EXPECT_EQ(row.flushWaitMs, -1) << row.text;
+      EXPECT_FALSE(row.silent) << row.text;
+    }
   }
 }
 
@@ -71,7 +93,7 @@ TEST(Saving, PauseWritesAtOnceWithABackupAndNoCloudCall) {
   CloudSaveManager& cloud = world.AddCloud();
   engine::LogCapture log;
   auto hero = Hero();
-  world.data().SavePlayerData(hero, true, false, "ON_APPLICATION_PAUSED");
+  world.data().SavePlayerData(hero, true, false, SaveReason::ON_APPLICATION_PAUSED);
   // Written on the calling thread: there without waiting for the writer.
   const std::string path = world.SavePath("Hero_2_12_1_5_24_2_0.save");
   EXPECT_EQ(ReadText(path), save_test::World::StoredText(hero));
@@ -88,19 +110,19 @@ TEST(Saving, PauseWritesAtOnceWithABackupAndNoCloudCall) {
 TEST(Saving, UnchangedContentIsSkippedOnlyWhenNothingIsPending) {
   save_test::World world;
   auto hero = Hero();
-  world.data().SavePlayerData(hero, true, true, "EXIT_GAME");
+  world.data().SavePlayerData(hero, true, true, SaveReason::EXIT_GAME);
   ASSERT_TRUE(world.Drain());
   {
     engine::LogCapture log;
     GameSave again(hero);
-    EXPECT_FALSE(again.SaveFile(true, true, "LEVEL_COMPLETED"));
+    EXPECT_FALSE(again.SaveFile(true, true, SaveReason::LEVEL_COMPLETED));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Saving to file skipped, hash is the same."));
   }
   {
     // Without the cloud the hash does not count: the save is written.
     engine::LogCapture log;
     GameSave again(hero);
-    EXPECT_TRUE(again.SaveFile(false, true, "LEVEL_COMPLETED"));
+    EXPECT_TRUE(again.SaveFile(false, true, SaveReason::LEVEL_COMPLETED));
     EXPECT_FALSE(log.Contains(LogLevel::Info, "Saving to file skipped, hash is the same."));
   }
 }
@@ -113,7 +135,7 @@ TEST(Saving, AQueuedSaveNotYetCommittedBlocksTheSkipAndDefersTheUpload) {
     WriterGate gate;
     engine::LogCapture log;
     GameSave save(hero);
-    ASSERT_TRUE(save.SaveFile(true, true, "LEVEL_COMPLETED"));
+    ASSERT_TRUE(save.SaveFile(true, true, SaveReason::LEVEL_COMPLETED));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Game saved! localCommitConfirmed: False"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning,
                              "Cloud upload deferred: local save not yet committed for reason: LEVEL_COMPLETED"));
@@ -124,7 +146,7 @@ TEST(Saving, AQueuedSaveNotYetCommittedBlocksTheSkipAndDefersTheUpload) {
     // The same content again: the pending write and the marker block the skip.
     log.Clear();
     GameSave again(hero);
-    EXPECT_TRUE(again.SaveFile(true, true, "LEVEL_COMPLETED"));
+    EXPECT_TRUE(again.SaveFile(true, true, SaveReason::LEVEL_COMPLETED));
     EXPECT_TRUE(log.Contains(LogLevel::Info,
                              "Hash skip blocked. hadPreviousIoFailure: False, hasPendingWork: True, "
                              "pendingFlushMarkerSet: True"));
@@ -145,21 +167,21 @@ TEST(Saving, TheUploadOwedFlagIsClearedOnlyByASuccessfulUpload) {
   save_test::World world;
   CloudSaveManager& cloud = world.AddCloud();
   GamePrefs::SaveBool(GamePrefKey::SAVE_IO_PENDING_CLOUD_UPLOAD, true);  // owed from an earlier run
-  world.data().SavePlayerData(Hero("Hero", 12, 100), true, true, "EXIT_GAME");
+  world.data().SavePlayerData(Hero("Hero", 12, 100), true, true, SaveReason::EXIT_GAME);
   EXPECT_EQ(cloud.startedUploads().size(), 1u);
   EXPECT_EQ(cloud.sharedDataUploadReasons(), std::vector<std::string>{"EXIT_GAME"});
   EXPECT_TRUE(UploadOwed());  // handed over, not uploaded
   ASSERT_TRUE(cloud.CompleteUpload(false));
   EXPECT_TRUE(UploadOwed());
 
-  world.data().SavePlayerData(Hero("Hero", 12, 200), true, true, "EXIT_GAME");
+  world.data().SavePlayerData(Hero("Hero", 12, 200), true, true, SaveReason::EXIT_GAME);
   ASSERT_TRUE(cloud.CompleteUpload(true));
   EXPECT_FALSE(UploadOwed());
 
   // Not signed in: nothing is uploaded, so nothing owed is forgiven.
   platform::MobileServices::StandIn().SignOut();
   GamePrefs::SaveBool(GamePrefKey::SAVE_IO_PENDING_CLOUD_UPLOAD, true);
-  world.data().SavePlayerData(Hero("Hero", 12, 300), true, true, "EXIT_GAME");
+  world.data().SavePlayerData(Hero("Hero", 12, 300), true, true, SaveReason::EXIT_GAME);
   EXPECT_EQ(cloud.uploadsInFlight(), 0u);
   EXPECT_TRUE(UploadOwed());
 }
@@ -171,14 +193,14 @@ TEST(Saving, OlderFilesOfTheCharacterGoOnlyAfterTheNewOneCommitted) {
 
   // The write of the level-13 file fails: the older files stay.
   engine::FileFaults::Inject(engine::FileOp::Open, "Hero_2_13_1_5_24_2_0.save.tmp", engine::FileFailure::Io, -1);
-  world.data().SavePlayerData(Hero("Hero", 13), "LEVEL_COMPLETED");
+  world.data().SavePlayerData(Hero("Hero", 13), SaveReason::LEVEL_COMPLETED);
   ASSERT_TRUE(world.Drain());
   engine::FileFaults::Reset();
   EXPECT_FALSE(Exists(world.SavePath("Hero_2_13_1_5_24_2_0.save")));
   EXPECT_TRUE(Exists(level12));
   EXPECT_TRUE(Exists(sameCharacterOtherCase));
 
-  world.data().SavePlayerData(Hero("Hero", 13), "LEVEL_COMPLETED");
+  world.data().SavePlayerData(Hero("Hero", 13), SaveReason::LEVEL_COMPLETED);
   ASSERT_TRUE(world.Drain());
   EXPECT_TRUE(Exists(world.SavePath("Hero_2_13_1_5_24_2_0.save")));
   EXPECT_FALSE(Exists(level12));
@@ -195,7 +217,7 @@ TEST(Saving, OnlyWholeSaveNamesOfThisCharacterAreDeleted) {
   auto listed = GameData::GetCurrentSaves("Hero");
   EXPECT_EQ(listed.size(), 3u);  // own, otherCharacter, notASave
 
-  world.data().SavePlayerData(Hero("Hero", 13), true, true, "EXIT_GAME");
+  world.data().SavePlayerData(Hero("Hero", 13), true, true, SaveReason::EXIT_GAME);
   ASSERT_TRUE(world.Drain());
   EXPECT_FALSE(Exists(own));
   EXPECT_TRUE(Exists(otherCharacter));
@@ -208,7 +230,7 @@ TEST(Saving, ABlankPlayerNameWritesAndDeletesNothing) {
   world.data().loadedCharacterName = "Hero";
   const std::string own = world.PlaceSave(Hero("Hero", 12));
   engine::LogCapture log;
-  world.data().SavePlayerData(Hero("  ", 13), true, true, "EXIT_GAME");
+  world.data().SavePlayerData(Hero("  ", 13), true, true, SaveReason::EXIT_GAME);
   ASSERT_TRUE(world.Drain());
   EXPECT_TRUE(log.Contains(LogLevel::Warning,
                            "GameData.SavePlayerData - loaded character name was empty, using backup: Hero"));
@@ -224,7 +246,7 @@ TEST(Saving, NamesThatWouldLeaveTheFolderAreRefused) {
   for (const char* name : {"../../outside", "..", "a/b", "tab\there"}) {
     SCOPED_TRACE(name);
     engine::LogCapture log;
-    world.data().SavePlayerData(Hero(name, 13), true, true, "EXIT_GAME");
+    world.data().SavePlayerData(Hero(name, 13), true, true, SaveReason::EXIT_GAME);
     ASSERT_TRUE(world.Drain());
     EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "Refused unsafe save path: "));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Save File path is null or empty."));
@@ -238,7 +260,7 @@ TEST(Saving, AFourthBackupRemovesTheOldest) {
   save_test::World world;
   for (int i = 0; i < 4; ++i) {
     SetUtcSeconds(world.rt(), 1766050000 + i);
-    world.data().SavePlayerData(Hero("Hero", 12, 100 + i), "LEVEL_COMPLETED");
+    world.data().SavePlayerData(Hero("Hero", 12, 100 + i), SaveReason::LEVEL_COMPLETED);
     ASSERT_TRUE(world.Drain());
   }
   auto backups = engine::Directories::GetFiles(world.BackupFolder("Hero"));
@@ -248,18 +270,99 @@ TEST(Saving, AFourthBackupRemovesTheOldest) {
   EXPECT_EQ(ReadText(backups.back()), save_test::World::StoredText(Hero("Hero", 12, 103)));
 }
 
+TEST(Saving, TrimmingBackupsTouchesOnlyThisCharactersBackups) {
+  save_test::World world;
+  const std::string folder = world.BackupFolder("Hero");
+  // Files the game did not write, and the backups of "hero": a file system that ignores letter
+  // case keeps both names in one folder.
+  const std::vector<std::string> others = {
+      world.PlaceFile(folder + "/readme.txt", "mine"),
+      world.PlaceFile(folder + "/Hero_2_12_1_5_24_2_0.save__later", "mine"),
+      world.PlaceFile(folder + "/Hero_notes.save__1766040000", "mine"),
+      world.PlaceFile(folder + "/Other_2_12_1_5_24_2_0.save__1766040000", "mine"),
+      world.PlaceFile(folder + "/hero_2_11_1_5_24_2_0.save__1766040000", "hero's"),
+      world.PlaceFile(folder + "/hero_2_11_1_5_24_2_0.save__1766040001", "hero's"),
+  };
+  for (int i = 0; i < 5; ++i) {
+    SetUtcSeconds(world.rt(), 1766050000 + i);
+    world.data().SavePlayerData(Hero("Hero", 12, 100 + i), SaveReason::LEVEL_COMPLETED);
+    ASSERT_TRUE(world.Drain());
+  }
+  std::set<std::string> heroBackups;
+  for (const std::string& path : engine::Directories::GetFiles(folder))
+    if (engine::Paths::GetFileName(path).starts_with("Hero_2_12_1_5_24_2_0.save__17")) heroBackups.insert(path);
+  EXPECT_EQ(heroBackups, (std::set<std::string>{folder + "/Hero_2_12_1_5_24_2_0.save__1766050002",
+                                                folder + "/Hero_2_12_1_5_24_2_0.save__1766050003",
+                                                folder + "/Hero_2_12_1_5_24_2_0.save__1766050004"}));
+  for (const std::string& path : others) EXPECT_TRUE(Exists(path)) << path;
+}
+
+TEST(Saving, NothingIsTrimmedThroughABackupFolderLinkedOutOfTheDataFolder) {
+  session_test::Scratch outside;
+  std::vector<std::string> unrelated;
+  for (int i = 0; i < 6; ++i) {
+    unrelated.push_back(outside / ("file" + std::to_string(i)));
+    session_test::Write(unrelated.back(), "not the game's");
+  }
+  const std::string stale = outside / "Hero_2_12_1_5_24_2_0.save__1766040000";
+  session_test::Write(stale, "a backup name, in somebody else's folder");
+  save_test::World world;
+  std::filesystem::create_directories(game::CustomConstants::BACKUP_FOLDER_PATH.str());
+  std::filesystem::create_directory_symlink(outside.path(), world.BackupFolder("Hero"));
+  for (int i = 0; i < 4; ++i) {
+    SetUtcSeconds(world.rt(), 1766050000 + i);
+    world.data().SavePlayerData(Hero("Hero", 12, 100 + i), SaveReason::LEVEL_COMPLETED);
+    ASSERT_TRUE(world.Drain());
+  }
+  for (const std::string& path : unrelated) EXPECT_TRUE(Exists(path)) << path;
+  EXPECT_TRUE(Exists(stale));
+}
+
+TEST(Saving, OlderSavesAreKeptWhenTheSaveFolderLinksOutOfTheDataFolder) {
+  session_test::Scratch outside;
+  save_test::World world;
+  std::filesystem::create_directory_symlink(outside.path(), world.SaveFolder());
+  const std::string level12 = world.PlaceSave(Hero("Hero", 12));
+  ASSERT_TRUE(Exists(outside / "Hero_2_12_1_5_24_2_0.save"));
+  world.data().SavePlayerData(Hero("Hero", 13), SaveReason::LEVEL_COMPLETED);
+  ASSERT_TRUE(world.Drain());
+  EXPECT_TRUE(Exists(outside / "Hero_2_12_1_5_24_2_0.save"));
+  // Told at the next save, as every writer failure is.
+  engine::LogCapture log;
+  world.data().SavePlayerData(Hero("Hero", 13, 200), SaveReason::LEVEL_COMPLETED);
+  ASSERT_TRUE(world.Drain());
+  EXPECT_TRUE(log.ContainsSubstring(LogLevel::Warning,
+                                    "Kept older save reached through a link that leaves the data folder: " + level12));
+}
+
+TEST(Saving, DeletingAnOlderSaveDeletesItsCompanions) {
+  save_test::World world;
+  const std::string level12 = world.PlaceSave(Hero("Hero", 12));
+  world.PlaceFile(level12 + ".bak", "previous content");
+  world.PlaceFile(level12 + ".rollback", "previous content");
+  const std::string other = world.PlaceSave(Hero("Other", 12));
+  world.PlaceFile(other + ".bak", "previous content");
+  world.data().SavePlayerData(Hero("Hero", 13), SaveReason::LEVEL_COMPLETED);
+  ASSERT_TRUE(world.Drain());
+  std::set<std::string> left;
+  for (const std::string& path : engine::Directories::GetFiles(world.SaveFolder()))
+    left.insert(engine::Paths::GetFileName(path));
+  EXPECT_EQ(left, (std::set<std::string>{"Hero_2_13_1_5_24_2_0.save", "Other_2_12_1_5_24_2_0.save",
+                                         "Other_2_12_1_5_24_2_0.save.bak"}));
+}
+
 TEST(Saving, WriterFailuresAreReportedAtTheNextSaveAndForceAFullWrite) {
   save_test::World world;
   auto hero = Hero();
   engine::FileFaults::Inject(engine::FileOp::Write, "Hero_2_12_1_5_24_2_0.save.tmp");
-  world.data().SavePlayerData(hero, true, false, "LEVEL_COMPLETED");
+  world.data().SavePlayerData(hero, true, false, SaveReason::LEVEL_COMPLETED);
   ASSERT_TRUE(world.Drain());
   engine::FileFaults::Reset();
   EXPECT_TRUE(PendingFlush());
 
   engine::LogCapture log;
   GameSave again(hero);
-  EXPECT_TRUE(again.SaveFile(true, false, "LEVEL_COMPLETED"));  // same content, written again
+  EXPECT_TRUE(again.SaveFile(true, false, SaveReason::LEVEL_COMPLETED));  // same content, written again
   EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error,
                                     "Save IO prior failure: [SaveIoWorker] player-save-Hero_2_12_1_5_24_2_0 failed: "));
   EXPECT_TRUE(log.ContainsSubstring(LogLevel::Info, "Hash skip blocked. hadPreviousIoFailure: True"));
@@ -274,7 +377,7 @@ TEST(Saving, AFailedSynchronousWriteKeepsThePreviousFileAndTheMarker) {
   engine::FileFaults::Inject(engine::FileOp::Sync, "Hero_2_12_1_5_24_2_0.save.tmp");
   engine::LogCapture log;
   GameSave save(Hero("Hero", 12, 999));
-  EXPECT_FALSE(save.SaveFile(true, true, "ON_APPLICATION_QUIT"));
+  EXPECT_FALSE(save.SaveFile(true, true, SaveReason::ON_APPLICATION_QUIT));
   engine::FileFaults::Reset();
   EXPECT_TRUE(log.ContainsSubstring(LogLevel::Info, "GameSave.SaveFile - Encrypted file content length: "));
   EXPECT_TRUE(PendingFlush());
@@ -301,13 +404,13 @@ TEST(Saving, UnusableContentIsRefused) {
     save.jsonContent = row.json;
     save.encryptedFileContent = row.stored;
     engine::LogCapture log;
-    EXPECT_FALSE(save.SaveFile(true, true, "LEVEL_COMPLETED"));
+    EXPECT_FALSE(save.SaveFile(true, true, SaveReason::LEVEL_COMPLETED));
     EXPECT_TRUE(log.Contains(LogLevel::Error, row.error));
   }
   // An unusable stored text is encoded again from the JSON.
   GameSave save(Hero());
   save.encryptedFileContent = std::string(150, '0');
-  EXPECT_TRUE(save.SaveFile(false, false, "EXIT_GAME"));
+  EXPECT_TRUE(save.SaveFile(false, false, SaveReason::EXIT_GAME));
   EXPECT_EQ(ReadText(save.filePath), save_test::World::StoredText(Hero()));
   EXPECT_TRUE(engine::Directories::GetFiles(world.SaveFolder()).size() == 1);
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/services/tests/ScratchFolder.h"
@@ -14,6 +15,15 @@ namespace session_test {
 using Scratch = engine::testing::ScratchFolder;
 
 inline bool Exists(const std::string& path) { return std::filesystem::is_regular_file(path); }
+
+// The names of the entries directly in a folder; none for a missing folder.
+inline std::set<std::string> FilesIn(const std::string& folder) {
+  std::set<std::string> names;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) return names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
 
 // The raw bytes of a file; none when it does not exist.
 inline std::optional<std::string> Read(const std::string& path) {

@@ -54,6 +54,104 @@ TEST(StartupRepair, ALoneRollbackGoesBackAndLeftoverTmpFilesGo) {
   EXPECT_TRUE(log.Contains(LogLevel::Info, "Cleaned up stale tmp file: " + saves + "/" + kHeroFile + ".tmp"));
 }
 
+TEST(StartupRepair, OnlyTheGamesOwnNamesAreRepairedAndNothingThroughALinkOutOfTheDataFolder) {
+  session_test::Scratch dir;
+  session_test::Scratch outside;
+  const std::string saves = dir / "Saves";
+  const std::string ownTmp = saves + "/" + kHeroFile + ".tmp";
+  session_test::Write(ownTmp, "half");
+  // Files the game did not write, in the game's folders.
+  const std::vector<std::string> foreign = {
+      saves + "/notes.tmp",
+      saves + "/Hero_notes.save.tmp",
+      saves + "/Hero_2_12_1_5_24_2_0.save.old.tmp",
+      saves + "/photo.jpg.rollback",
+      dir / "Recovery/other.tmp",
+      dir / "backup_saves/Hero/readme.tmp",
+      dir / "backup_saves/Hero/Hero_2_12_1_5_24_2_0.save__later.tmp",
+  };
+  for (const std::string& path : foreign) session_test::Write(path, "mine");
+  // A character folder linked to somebody else's folder, holding names the game would repair.
+  const std::string theirTmp = outside / (std::string(kHeroFile) + "__1766050000.tmp");
+  const std::string theirRollback = outside / (std::string(kHeroFile) + "__1766050000.rollback");
+  session_test::Write(theirTmp, "theirs");
+  session_test::Write(theirRollback, "theirs");
+  std::filesystem::create_directory_symlink(outside.path(), dir / "backup_saves/Linked");
+  // A link that stays inside the data folder is followed.
+  const std::string insideTmp = dir / ("Elsewhere/" + std::string(kHeroFile) + "__1766050000.tmp");
+  session_test::Write(insideTmp, "half");
+  std::filesystem::create_directory_symlink(dir / "Elsewhere", dir / "backup_saves/Inside");
+
+  engine::LogCapture log;
+  save_test::World world(dir.path());
+  EXPECT_FALSE(Exists(ownTmp));
+  for (const std::string& path : foreign) EXPECT_EQ(ReadText(path), "mine") << path;
+  EXPECT_FALSE(Exists(saves + "/photo.jpg"));
+  EXPECT_EQ(ReadText(theirTmp), "theirs");
+  EXPECT_EQ(ReadText(theirRollback), "theirs");
+  EXPECT_FALSE(Exists(outside / (std::string(kHeroFile) + "__1766050000")));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Start-up repair skipped a folder that leads out of the data folder: " +
+                                                  dir / "backup_saves/Linked"));
+  EXPECT_FALSE(Exists(insideTmp));
+}
+
+TEST(StartupRepair, NothingIsRepairedThroughASaveFolderLinkedOutOfTheDataFolder) {
+  session_test::Scratch dir;
+  session_test::Scratch outside;
+  const std::string theirTmp = outside / (std::string(kHeroFile) + ".tmp");
+  const std::string theirRollback = outside / (std::string(kHeroFile) + ".rollback");
+  session_test::Write(theirTmp, "theirs");
+  session_test::Write(theirRollback, "theirs");
+  std::filesystem::create_directory_symlink(outside.path(), dir / "Saves");
+  save_test::World world(dir.path());
+  EXPECT_EQ(ReadText(theirTmp), "theirs");
+  EXPECT_EQ(ReadText(theirRollback), "theirs");
+  EXPECT_FALSE(Exists(outside / kHeroFile));
+}
+
+TEST(StartupRepair, ABakBesideASaveThatLoadsGoesAndOneWithoutStaysForTheLoadingChain) {
+  session_test::Scratch dir;
+  std::string current, previous, other;
+  {
+    // Resolves the folders and makes the stored texts; the game then starts again.
+    save_test::World setup(dir.path());
+    current = save_test::World::StoredText(Hero("Hero", 12, 200));
+    previous = save_test::World::StoredText(Hero("Hero", 12, 100));
+    other = save_test::World::StoredText(Hero("Other", 12, 300));
+  }
+  const std::string saves = dir / "Saves";
+  const std::string hero = saves + "/" + kHeroFile;
+  session_test::Write(hero, current);
+  session_test::Write(hero + ".bak", previous);
+  const std::string heroBackup = dir / ("backup_saves/Hero/" + std::string(kHeroFile) + "__1766050000");
+  session_test::Write(heroBackup, current);
+  session_test::Write(heroBackup + ".bak", previous);
+  // Stopped before its new content was complete: the primary is empty, the ".bak" the save.
+  const std::string damaged = saves + "/Other_2_12_1_5_24_2_0.save";
+  session_test::Write(damaged, "");
+  session_test::Write(damaged + ".bak", other);
+  // Not deciphered, and no primary at all.
+  const std::string unreadable = saves + "/Third_2_12_1_5_24_2_0.save";
+  session_test::Write(unreadable, "1234567890 9876543210 1357924680");
+  session_test::Write(unreadable + ".bak", other);
+  const std::string lone = saves + "/Lone_2_12_1_5_24_2_0.save.bak";
+  session_test::Write(lone, other);
+
+  engine::LogCapture log;
+  save_test::World world(dir.path());
+  EXPECT_FALSE(Exists(hero + ".bak"));
+  EXPECT_EQ(ReadText(hero), current);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "Cleaned up settled bak file: " + hero + ".bak"));
+  EXPECT_FALSE(Exists(heroBackup + ".bak"));
+  EXPECT_EQ(ReadText(damaged + ".bak"), other);
+  EXPECT_EQ(ReadText(unreadable + ".bak"), other);
+  EXPECT_EQ(ReadText(lone), other);
+  // The loading chain still finds the save in the kept ".bak".
+  const std::shared_ptr<IPlayerData> loaded = world.data().LoadPlayerData("Other", false);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetMoney(), 300);
+}
+
 TEST(StartupRepair, MissingFoldersAreNoErrorAndStartUpSetsItsDefaults) {
   engine::LogCapture log;
   save_test::World world;
@@ -146,7 +244,7 @@ std::shared_ptr<PlayerData_24> NewHero(Kind kind) {
     if (kind == Kind::SameFileFallback)
       engine::FileFaults::Inject(engine::FileOp::Replace, "Saves/", engine::FileFailure::NotSupported, -1);
     engine::FileFaults::Add(stop);
-    const char* reason = kind == Kind::SameFileSync ? "EXIT_GAME" : "LEVEL_COMPLETED";
+    const SaveReason reason = kind == Kind::SameFileSync ? SaveReason::EXIT_GAME : SaveReason::LEVEL_COMPLETED;
     world.data().SavePlayerData(NewHero(kind), true, true, reason);
     save_test::World::Drain();
   }

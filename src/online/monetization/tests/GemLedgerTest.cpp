@@ -142,18 +142,18 @@ TEST(GemWalletCloud, SharedRecordAloneOnlyOutsideAGameOrWhenAsked) {
   auto& cloud = rt.CreateObject("CloudSaveManager").AddComponent<CloudSaveManager>();
   auto& wallet = rt.CreateObject("InAppPurchaseManager").AddComponent<InAppPurchaseManager>();
 
-  wallet.SaveGameToCloud(false, "OUTSIDE_A_GAME");
-  wallet.SaveGameToCloud(true, "ONLY_SHARED");
-  EXPECT_EQ(cloud.sharedDataUploadReasons(), (std::vector<std::string>{"OUTSIDE_A_GAME", "ONLY_SHARED"}));
+  wallet.SaveGameToCloud(false, SaveReason::GEMS_ADDED);   // outside a game
+  wallet.SaveGameToCloud(true, SaveReason::GEMS_REMOVED);  // asked for the shared record only
+  EXPECT_EQ(cloud.sharedDataUploadReasons(), (std::vector<std::string>{"GEMS_ADDED", "GEMS_REMOVED"}));
 
   rt.CreateObject("GameData").AddComponent<GameData>();
   rt.CreateObject("GameManager").AddComponent<GameManager>();
   engine::LogCapture log;
-  wallet.SaveGameToCloud(false, "IN_A_GAME");
+  wallet.SaveGameToCloud(false, SaveReason::SHOP_ITEM_BOUGHT);  // in a game
   EXPECT_EQ(cloud.sharedDataUploadReasons().size(), 2u);
-  EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info, "IN_A_GAME") ||
-              log.ContainsSubstring(engine::LogLevel::Warning, "IN_A_GAME") ||
-              log.ContainsSubstring(engine::LogLevel::Error, "IN_A_GAME"));
+  EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info, "SHOP_ITEM_BOUGHT") ||
+              log.ContainsSubstring(engine::LogLevel::Warning, "SHOP_ITEM_BOUGHT") ||
+              log.ContainsSubstring(engine::LogLevel::Error, "SHOP_ITEM_BOUGHT"));
 }
 
 }  // namespace
