@@ -63,6 +63,7 @@ enum class FileOp {
   Close,
   Replace,
   WriteAtomic,
+  SyncDirectory,  // the folder sync that makes created, renamed and deleted entries durable
 };
 
 // Test hook: makes chosen operations fail. A rule matches an operation when its FileOp is the
