@@ -159,14 +159,20 @@ std::string DirectoryOf(const std::string& path) {
   return dir.empty() ? "." : dir;
 }
 
-// Makes the directory entries of a rename durable. Best effort: the rename itself has happened,
-// and some file systems cannot sync a folder. An injected failure stands for fsync's answer.
+// Makes the folder's entries durable (files and folders made, renamed or deleted in it). Until
+// then a power cut may undo them, so a folder that cannot be opened or synced is a failure of
+// the step that needed it, even though the entry itself has changed.
 void SyncDirectory(const std::string& dir) {
+  FileFaults::Check(FileOp::SyncDirectory, dir);
   power_cut::Step("fsync-folder", dir);
-  const bool injectedFailure = FaultAnswersFalse(FileOp::SyncDirectory, dir);
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  if (!injectedFailure && ::fsync(fd) == 0) power_cut::Synced(fd, dir);
+  if (fd < 0) Fail(errno, "Could not open the folder to sync it", dir);
+  if (::fsync(fd) != 0) {
+    int error = errno;
+    ::close(fd);
+    Fail(error, "Could not sync the folder", dir);
+  }
+  power_cut::Synced(fd, dir);
   ::close(fd);
 }
 

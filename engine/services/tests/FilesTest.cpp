@@ -1,10 +1,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 #include "FailureKind.h"
 #include "ScratchFolder.h"
@@ -270,6 +272,69 @@ TEST(Files, ReplaceFailuresLeaveTheTargetAndTellTheirKind) {
   EXPECT_EQ(FailureOf([&] { Files::Replace(elsewhere, target, target + ".bak"); }), FileFailure::NotSupported);
   Files::Delete(elsewhere);
   EXPECT_EQ(Read(target), "old");
+}
+
+// ---- Folder syncs ----------------------------------------------------------------------
+
+// Each step that renames or creates an entry makes it durable with a sync of its folder; when
+// that sync fails the step fails with the sync's kind, though the entry itself has changed.
+TEST(FolderSync, AFailedFolderSyncFailsTheStepWithItsKind) {
+  struct Case {
+    const char* step;
+    std::function<void(const std::string& folder)> run;
+  } cases[] = {
+      {"rename", [](const std::string& f) { Files::Rename(f + "/Hero.save.tmp", f + "/Hero.save"); }},
+      {"move", [](const std::string& f) { Files::Move(f + "/Hero.save.tmp", f + "/Hero.save"); }},
+      {"replace",
+       [](const std::string& f) { Files::Replace(f + "/Hero.save.tmp", f + "/Hero.save.old", f + "/Hero.save.bak"); }},
+      {"atomic write", [](const std::string& f) { Files::WriteAtomic(f + "/Hero.save", std::vector<std::uint8_t>(9, 7)); }},
+  };
+  for (FileFailure kind : {FileFailure::Io, FileFailure::AccessDenied}) {
+    for (auto& c : cases) {
+      SCOPED_TRACE(std::string(c.step) + ", " + FileFailureName(kind));
+      ScratchFolder dir;
+      const std::string folder = dir / "Saves";
+      Directories::Create(folder);
+      Files::WriteAllText(folder + "/Hero.save.tmp", "new");
+      Files::WriteAllText(folder + "/Hero.save.old", "old");
+      FileFaults::Reset();
+      FileFault fault;
+      fault.op = FileOp::SyncDirectory;
+      fault.path = folder;
+      fault.exactPath = true;
+      fault.kind = kind;
+      FileFaults::Add(fault);
+      EXPECT_EQ(FailureOf([&] { c.run(folder); }), kind);
+      EXPECT_EQ(FileFaults::TriggeredCount(FileOp::SyncDirectory), 1);
+    }
+  }
+  FileFaults::Reset();
+}
+
+// A folder the sync cannot even open (here: no descriptor left) is a failure too, not a skip.
+TEST(FolderSync, AFolderThatCannotBeOpenedForItsSyncFailsTheRename) {
+  ScratchFolder dir;
+  Files::WriteAllText(dir / "Hero.save.tmp", "new");
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(lowestFree, 0);
+  ::close(lowestFree);
+  struct rlimit none = saved;
+  none.rlim_cur = static_cast<rlim_t>(lowestFree);  // every new descriptor is refused
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+  std::optional<FileError> failure;
+  try {
+    Files::Rename(dir / "Hero.save.tmp", dir / "Hero.save");
+  } catch (const FileError& e) {
+    failure = e;
+  }
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->kind(), FileFailure::Io);
+  EXPECT_EQ(failure->errorNumber(), EMFILE);
+  EXPECT_EQ(failure->path(), dir.path());
+  EXPECT_TRUE(Files::Exists(dir / "Hero.save"));  // the rename itself happened
 }
 
 // ---- Atomic writes under injected faults -----------------------------------------------
