@@ -464,7 +464,21 @@ void Directories::Create(const std::string& path) {
   std::string parent = GetParent(path);
   if (!parent.empty() && parent != path) Create(parent);
   power_cut::Step("mkdir", path);
-  if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) Fail(errno, "Could not create the folder", path);
+  const bool made = ::mkdir(path.c_str(), 0755) == 0;
+  if (!made && errno != EEXIST) Fail(errno, "Could not create the folder", path);
+  // The new folder is durable once its parent is synced (also one another creator just made: it
+  // may not have synced it yet). Without that a power cut takes the folder and every file in it.
+  try {
+    SyncDirectory(parent.empty() ? "." : parent);
+  } catch (const FileError&) {
+    // Taken away again, so that the next attempt makes it and syncs it anew: a later write into
+    // a folder that merely exists would be confirmed without being durable.
+    if (made) {
+      auto leaving = power_cut::WhatLeaves(path);
+      if (::rmdir(path.c_str()) == 0) power_cut::Left(leaving);
+    }
+    throw;
+  }
 }
 
 void Directories::Delete(const std::string& path) {

@@ -117,7 +117,9 @@ struct Paths {
 
 struct Directories {
   static bool Exists(const std::string& path);
-  // Creates the folder and its missing parents; an existing folder is fine.
+  // Creates the folder and its missing parents; an existing folder is fine. Each folder made is
+  // made durable by a sync of its parent; when that sync fails the folder is removed again and
+  // the failure raised with its kind.
   static void Create(const std::string& path);
   // Deletes the folder with everything in it; a missing folder is an Io failure.
   static void Delete(const std::string& path);

@@ -12,6 +12,7 @@
 #include "ScratchFolder.h"
 #include "engine/Engine.h"
 #include "engine/services/Files.h"
+#include "engine/services/PowerCut.h"
 
 namespace engine {
 namespace {
@@ -335,6 +336,49 @@ TEST(FolderSync, AFolderThatCannotBeOpenedForItsSyncFailsTheRename) {
   EXPECT_EQ(failure->errorNumber(), EMFILE);
   EXPECT_EQ(failure->path(), dir.path());
   EXPECT_TRUE(Files::Exists(dir / "Hero.save"));  // the rename itself happened
+}
+
+// A folder exists after a power cut only once its parent was synced after the folder was made.
+class FolderCreation : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    PowerCut::End();
+    FileFaults::Reset();
+  }
+  ScratchFolder dir;
+};
+
+TEST_F(FolderCreation, EveryFolderMadeOnThePathIsSyncedIntoItsParent) {
+  PowerCut::Begin(dir.path());
+  Directories::Create(dir / "backup_saves/Hero");
+  Directories::Create(dir / "backup_saves/Hero");  // there already: nothing to do
+  EXPECT_EQ(PowerCut::StepLog(), (std::vector<std::string>{"mkdir backup_saves", "fsync-folder .",
+                                                           "mkdir backup_saves/Hero", "fsync-folder backup_saves"}));
+  Files::WriteAtomic(dir / "backup_saves/Hero/Hero.save__1766050000", std::vector<std::uint8_t>(40, 'h'));
+
+  PowerCut::RestoreDurableImage();
+  ASSERT_TRUE(Files::Exists(dir / "backup_saves/Hero/Hero.save__1766050000"));
+  EXPECT_EQ(Files::ReadAllBytes(dir / "backup_saves/Hero/Hero.save__1766050000"), std::vector<std::uint8_t>(40, 'h'));
+}
+
+// A folder whose parent cannot be synced is reported with the sync's kind and removed again, so
+// that the next attempt makes it and syncs it anew instead of writing into a folder that a power
+// cut would take away.
+TEST_F(FolderCreation, AFolderWhoseParentCannotBeSyncedIsReportedAndMadeAnewNextTime) {
+  PowerCut::Begin(dir.path());
+  FileFault fault;
+  fault.op = FileOp::SyncDirectory;
+  fault.path = dir.path();
+  fault.exactPath = true;
+  fault.kind = FileFailure::AccessDenied;
+  FileFaults::Add(fault);
+  EXPECT_EQ(FailureOf([&] { Directories::Create(dir / "Saves"); }), FileFailure::AccessDenied);
+  EXPECT_FALSE(Directories::Exists(dir / "Saves"));
+
+  Directories::Create(dir / "Saves");
+  Files::WriteAtomic(dir / "Saves/Hero.save", std::vector<std::uint8_t>(40, 'h'));
+  PowerCut::RestoreDurableImage();
+  EXPECT_TRUE(Files::Exists(dir / "Saves/Hero.save"));
 }
 
 // ---- Atomic writes under injected faults -----------------------------------------------
