@@ -508,6 +508,8 @@ std::vector<std::string> Directories::GetDirectories(const std::string& path) {
   return out;
 }
 
+void Directories::Sync(const std::string& path) { SyncDirectory(path.empty() ? "." : path); }
+
 bool Directories::MatchesPattern(std::string_view name, std::string_view pattern) {
   // Greedy match with backtracking to the last '*'.
   std::size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;

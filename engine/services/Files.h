@@ -130,6 +130,10 @@ struct Directories {
   // Full paths of the folders directly in the folder, sorted ordinally.
   static std::vector<std::string> GetDirectories(const std::string& path);
   static bool MatchesPattern(std::string_view name, std::string_view pattern);
+  // fsync of the folder: makes what was made, renamed or deleted in it durable. Files::Delete
+  // does not sync, so a clean-up deletes its files and then syncs their folder once. A folder
+  // that cannot be opened or synced raises with the failure's kind.
+  static void Sync(const std::string& path);
 };
 
 class FileStream;
@@ -158,7 +162,8 @@ struct Files {
   // rename(2): moves a file over any existing target in one step; the folders are synced after it,
   // and a failed folder sync fails the rename as for Move.
   static void Rename(const std::string& source, const std::string& target);
-  // Deleting a file that does not exist is no failure.
+  // Deleting a file that does not exist is no failure. The folder is not synced (see
+  // Directories::Sync): a power cut may bring the file back until it is.
   static void Delete(const std::string& path);
 
   // Creates or truncates the file for writing; no other exclusive opener may hold it meanwhile

@@ -93,15 +93,18 @@ void GameData::RecoverRollbackFiles(const std::string& directoryPath) {
 void GameData::CleanupStaleTmpFiles(const std::string& directoryPath) {
   try {
     if (!engine::Directories::Exists(directoryPath)) return;
+    bool deleted = false;
     for (const std::string& tmp : engine::Directories::GetFiles(directoryPath, "*.tmp")) {
       try {
         if (!engine::Files::Exists(tmp)) continue;
         engine::Files::Delete(tmp);
+        deleted = true;
         engine::Log::Info("Cleaned up stale tmp file: " + tmp);
       } catch (const std::exception& e) {
         engine::Log::Warning("Could not clean up stale file " + tmp + ": " + e.what());
       }
     }
+    if (deleted) engine::Directories::Sync(directoryPath);  // once for all: else they may come back
   } catch (const std::exception& e) {
     engine::Log::Warning("Stale tmp cleanup failed in " + directoryPath + ": " + e.what());
   }

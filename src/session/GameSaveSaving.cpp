@@ -2,6 +2,8 @@
 // the removal of the character's older files after the commit, and the cloud hand-off.
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/services/DateTime.h"
@@ -238,13 +240,18 @@ void GameSave::CleanupOldBackups(const std::string& backupDir) {
     std::sort(files.begin(), files.end(), [](const Candidate& a, const Candidate& b) {
       return a.created != b.created ? a.created > b.created : a.path > b.path;
     });
+    bool deleted = false;
     for (std::size_t i = static_cast<std::size_t>(CustomConstants::BACKUP_FILE_COUNT_PER_CHARACTER); i < files.size();
          ++i) {
       try {
-        if (engine::Files::Exists(files[i].path)) engine::Files::Delete(files[i].path);
+        if (engine::Files::Exists(files[i].path)) {
+          engine::Files::Delete(files[i].path);
+          deleted = true;
+        }
       } catch (const std::exception&) {
       }
     }
+    if (deleted) engine::Directories::Sync(backupDir);  // once for all: else they may come back
   } catch (const std::exception&) {
   }
 }
@@ -301,17 +308,34 @@ void GameSave::DeleteOlderSavesAfterCommittedMainSave(const std::vector<std::str
 void GameSave::DeleteOlderSavesDirectly(const std::vector<std::string>& olderSavesToDelete,
                                         const std::string& newFileName) {
   std::string problems;
+  std::optional<engine::FileFailure> kind;  // of the first failure
+  auto note = [&](const std::string& problem, const std::exception& e) {
+    if (!problems.empty()) problems += "\n";
+    problems += problem + " reason: " + e.what();
+    auto* file = dynamic_cast<const engine::FileError*>(&e);
+    if (!kind) kind = file ? file->kind() : engine::FileFailure::Io;
+  };
+  std::vector<std::string> folders;  // of the deleted files, each synced once afterwards
   for (const std::string& path : olderSavesToDelete) {
     if (path.empty()) continue;
     try {
-      if (engine::Files::Exists(path) && engine::Paths::GetFileNameWithoutExtension(path) != newFileName)
+      if (engine::Files::Exists(path) && engine::Paths::GetFileNameWithoutExtension(path) != newFileName) {
         engine::Files::Delete(path);
+        const std::string folder = engine::Paths::GetDirectoryName(path);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+      }
     } catch (const std::exception& e) {
-      if (!problems.empty()) problems += "\n";
-      problems += "Could not delete older save: " + path + " reason: " + e.what();
+      note("Could not delete older save: " + path, e);
     }
   }
-  if (!problems.empty()) throw engine::FileError(engine::FileFailure::Io, problems);
+  for (const std::string& folder : folders) {
+    try {
+      engine::Directories::Sync(folder);
+    } catch (const std::exception& e) {
+      note("Could not make the deletion of older saves durable in: " + folder, e);
+    }
+  }
+  if (!problems.empty()) throw engine::FileError(kind.value_or(engine::FileFailure::Io), problems);
 }
 
 }  // namespace game
