@@ -167,7 +167,7 @@ void SyncDirectory(const std::string& dir) {
   power_cut::Step("fsync-folder", dir);
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) Fail(errno, "Could not open the folder to sync it", dir);
-  if (::fsync(fd) != 0) {
+  if (power_cut::SyncReachesDevice(dir) && ::fsync(fd) != 0) {
     int error = errno;
     ::close(fd);
     Fail(error, "Could not sync the folder", dir);
@@ -280,7 +280,7 @@ void CopyContents(const std::string& source, const std::string& target, bool exc
     }
     if (sync) {
       power_cut::Step("fsync", target);
-      if (::fsync(out) != 0) Fail(errno, "Could not sync", target);
+      if (power_cut::SyncReachesDevice(target) && ::fsync(out) != 0) Fail(errno, "Could not sync", target);
       power_cut::Synced(out, target);
     }
   } catch (...) {
@@ -736,7 +736,7 @@ void FileStream::Sync() {
   if (fd_ < 0) throw FileError(FileFailure::Other, "Sync of a closed file '" + path_ + "'", path_);
   FileFaults::Check(FileOp::Sync, path_);
   power_cut::Step("fsync", path_);
-  if (::fsync(fd_) != 0) Fail(errno, "Could not sync", path_);
+  if (power_cut::SyncReachesDevice(path_) && ::fsync(fd_) != 0) Fail(errno, "Could not sync", path_);
   power_cut::Synced(fd_, path_);
 }
 

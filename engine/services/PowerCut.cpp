@@ -28,10 +28,10 @@ using Inode = std::pair<unsigned long long, unsigned long long>;  // device, ino
 // system removes and a new one it gives the same inode number are two nodes.
 struct Node {
   bool isFolder = false;
-  std::vector<std::uint8_t> data;       // a file's durable data
-  std::map<std::string, int> entries;   // a folder's durable entries
-  std::int64_t bornNs = 0;              // when the file was made (birth time, else last write)
-  struct timespec lastWrite {};         // the last write time that goes with the durable data
+  std::vector<std::uint8_t> data;      // a file's durable data
+  std::map<std::string, int> entries;  // a folder's durable entries
+  std::int64_t bornNs = 0;             // when the file was made (birth time, else last write)
+  struct timespec lastWrite {};        // the last write time that goes with the durable data
 };
 
 struct Image {
@@ -337,6 +337,13 @@ void FailIfCut(const std::string& path) {
   if (!image.cut.load()) return;
   std::lock_guard lock(image.mutex);
   if (image.active && image.cut && UnderRoot(image, path)) RaiseCut("an operation after it", path);
+}
+
+bool SyncReachesDevice(const std::string& path) {
+  Image& image = TheImage();
+  if (!image.active.load()) return true;
+  std::lock_guard lock(image.mutex);
+  return !image.active || !UnderRoot(image, path);
 }
 
 void Synced(int fd, const std::string& path) {

@@ -15,7 +15,8 @@
 // operation of the file layer under the root fails with an Io error (questions answer false), as
 // for a machine that is off, so that nothing can report a success it did not reach before the
 // cut. RestoreDurableImage then puts the root folder back to its durable image, which is what a
-// restart after the cut finds.
+// restart after the cut finds. While the mode is on the image is what counts as durable, so the
+// syncs are not sent to the device (runs of hundreds of cuts stay fast).
 //
 // Test hook: one mode per process, thread-safe (the background save writer runs beside the
 // test). Every test that begins the mode ends it.
@@ -53,6 +54,8 @@ namespace power_cut {
 void Step(const char* call, const std::string& path, const std::string& otherPath = {});
 // Raises the cut's Io failure for an operation on a path under the root after the cut.
 void FailIfCut(const std::string& path);
+// Whether an fsync goes to the device: not under the root while the mode is on.
+bool SyncReachesDevice(const std::string& path);
 // After a successful fsync of a file or a folder: its data or its entries are durable now.
 void Synced(int fd, const std::string& path);
 // Around a call that may drop a file's last link (unlink, a rename over a file, removing a

@@ -86,8 +86,8 @@ TEST_F(PowerCutTest, TheCutRefusesItsStepAndEverythingAfterIt) {
   EXPECT_EQ(FailureOf([&] { stream.Sync(); }), FileFailure::Io);
   EXPECT_TRUE(PowerCut::HasCut());
   EXPECT_EQ(PowerCut::StepCount(), 3);
-  EXPECT_EQ(PowerCut::StepLog(), (std::vector<std::string>{"open Hero.save.tmp", "write Hero.save.tmp",
-                                                           "fsync Hero.save.tmp"}));
+  EXPECT_EQ(PowerCut::StepLog(),
+            (std::vector<std::string>{"open Hero.save.tmp", "write Hero.save.tmp", "fsync Hero.save.tmp"}));
 
   // The machine is off: nothing under the root answers any more; other folders are not concerned.
   EXPECT_FALSE(Files::Exists(dir / "Hero.save"));
