@@ -314,6 +314,9 @@ TEST(FolderSync, AFailedFolderSyncFailsTheStepWithItsKind) {
 
 // A folder the sync cannot even open (here: no descriptor left) is a failure too, not a skip.
 TEST(FolderSync, AFolderThatCannotBeOpenedForItsSyncFailsTheRename) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' own checks need descriptors too";
+#endif
   ScratchFolder dir;
   Files::WriteAllText(dir / "Hero.save.tmp", "new");
   struct rlimit saved {};
