@@ -16,6 +16,7 @@
 #include <mutex>
 
 #include "engine/core/Runtime.h"
+#include "engine/services/PowerCut.h"
 #include "engine/services/Utf.h"
 
 namespace engine {
@@ -68,6 +69,8 @@ const char* OpName(FileOp op) {
       return "Replace";
     case FileOp::WriteAtomic:
       return "WriteAtomic";
+    case FileOp::SyncDirectory:
+      return "SyncDirectory";
   }
   return "?";
 }
@@ -100,7 +103,7 @@ FileFailure KindOf(int error) {
 struct FaultRegistry {
   std::mutex mutex;
   std::vector<FileFault> rules;
-  std::vector<int> triggered = std::vector<int>(static_cast<int>(FileOp::WriteAtomic) + 1, 0);
+  std::vector<int> triggered = std::vector<int>(static_cast<int>(FileOp::SyncDirectory) + 1, 0);
 };
 
 FaultRegistry& Registry() {
@@ -114,6 +117,7 @@ bool PathMatches(const FileFault& rule, std::string_view path) {
 }
 
 void CheckAny(FileOp op, std::initializer_list<std::string_view> paths) {
+  for (auto p : paths) power_cut::FailIfCut(std::string(p));
   auto& reg = Registry();
   std::lock_guard lock(reg.mutex);
   for (auto& rule : reg.rules) {
@@ -155,13 +159,36 @@ std::string DirectoryOf(const std::string& path) {
   return dir.empty() ? "." : dir;
 }
 
-// Makes the directory entries of a rename durable. Best effort: the rename itself has happened,
-// and some file systems cannot sync a folder.
+// Makes the folder's entries durable (files and folders made, renamed or deleted in it). Until
+// then a power cut may undo them, so a folder that cannot be opened or synced is a failure of
+// the step that needed it, even though the entry itself has changed.
 void SyncDirectory(const std::string& dir) {
+  FileFaults::Check(FileOp::SyncDirectory, dir);
+  power_cut::Step("fsync-folder", dir);
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
+  if (fd < 0) Fail(errno, "Could not open the folder to sync it", dir);
+  if (power_cut::SyncReachesDevice(dir) && ::fsync(fd) != 0) {
+    int error = errno;
+    ::close(fd);
+    Fail(error, "Could not sync the folder", dir);
+  }
+  power_cut::Synced(fd, dir);
   ::close(fd);
+}
+
+// unlink(2) and rename(2), telling the power-cut image when a file's last link goes.
+int Unlink(const std::string& path) {
+  auto leaving = power_cut::WhatLeaves(path);
+  int result = ::unlink(path.c_str());
+  if (result == 0) power_cut::Left(leaving);
+  return result;
+}
+
+int RenameOver(const std::string& source, const std::string& target) {
+  auto leaving = power_cut::WhatLeaves(target);
+  int result = ::rename(source.c_str(), target.c_str());
+  if (result == 0) power_cut::Left(leaving);
+  return result;
 }
 
 void WriteFully(int fd, const void* data, std::size_t size, const std::string& path) {
@@ -200,6 +227,7 @@ std::vector<std::uint8_t> ReadFully(const std::string& path) {
 }
 
 void WriteWhole(const std::string& path, const void* data, std::size_t size, int extraFlags) {
+  power_cut::Step("create", path);
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | extraFlags, 0644);
   if (fd < 0) Fail(errno, "Could not create", path);
   try {
@@ -227,6 +255,12 @@ void CopyContents(const std::string& source, const std::string& target, bool exc
     throw FileError(FileFailure::Io, "Cannot copy a file onto itself '" + target + "'", target, 0);
   }
   int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (exclusiveCreate ? O_EXCL : 0);
+  try {
+    power_cut::Step("create", target);
+  } catch (...) {
+    ::close(in);
+    throw;
+  }
   int out = ::open(target.c_str(), flags, 0644);
   if (out < 0) {
     int error = errno;
@@ -244,7 +278,11 @@ void CopyContents(const std::string& source, const std::string& target, bool exc
       if (n == 0) break;
       WriteFully(out, buffer, static_cast<std::size_t>(n), target);
     }
-    if (sync && ::fsync(out) != 0) Fail(errno, "Could not sync", target);
+    if (sync) {
+      power_cut::Step("fsync", target);
+      if (power_cut::SyncReachesDevice(target) && ::fsync(out) != 0) Fail(errno, "Could not sync", target);
+      power_cut::Synced(out, target);
+    }
   } catch (...) {
     ::close(in);
     ::close(out);
@@ -425,7 +463,22 @@ void Directories::Create(const std::string& path) {
   }
   std::string parent = GetParent(path);
   if (!parent.empty() && parent != path) Create(parent);
-  if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) Fail(errno, "Could not create the folder", path);
+  power_cut::Step("mkdir", path);
+  const bool made = ::mkdir(path.c_str(), 0755) == 0;
+  if (!made && errno != EEXIST) Fail(errno, "Could not create the folder", path);
+  // The new folder is durable once its parent is synced (also one another creator just made: it
+  // may not have synced it yet). Without that a power cut takes the folder and every file in it.
+  try {
+    SyncDirectory(parent.empty() ? "." : parent);
+  } catch (const FileError&) {
+    // Taken away again, so that the next attempt makes it and syncs it anew: a later write into
+    // a folder that merely exists would be confirmed without being durable.
+    if (made) {
+      auto leaving = power_cut::WhatLeaves(path);
+      if (::rmdir(path.c_str()) == 0) power_cut::Left(leaving);
+    }
+    throw;
+  }
 }
 
 void Directories::Delete(const std::string& path) {
@@ -433,7 +486,10 @@ void Directories::Delete(const std::string& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) Fail(errno, "Could not delete the folder", path);
   if (!S_ISDIR(st.st_mode)) Fail(ENOTDIR, "Could not delete the folder", path);
+  power_cut::Step("rmtree", path);
+  auto leaving = power_cut::WhatLeaves(path, true);
   RemoveTree(path);
+  power_cut::Left(leaving);
 }
 
 std::vector<std::string> Directories::GetFiles(const std::string& path, std::string_view pattern) {
@@ -451,6 +507,8 @@ std::vector<std::string> Directories::GetDirectories(const std::string& path) {
     if (isDir) out.push_back(Paths::Combine(path, name));
   return out;
 }
+
+void Directories::Sync(const std::string& path) { SyncDirectory(path.empty() ? "." : path); }
 
 bool Directories::MatchesPattern(std::string_view name, std::string_view pattern) {
   // Greedy match with backtracking to the last '*'.
@@ -537,16 +595,20 @@ void Files::Move(const std::string& source, const std::string& target) {
   struct stat st {};
   if (::stat(source.c_str(), &st) != 0) Fail(errno, "Could not move", source);
   if (!S_ISREG(st.st_mode)) Fail(EISDIR, "Could not move", source);
+  power_cut::Step("rename", source, target);
   if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
     int error = errno;
     if (error == EXDEV) {
       // Another file system: copy, then remove the original.
       CopyContents(source, target, true, true);
-      if (::unlink(source.c_str()) != 0) Fail(errno, "Could not remove the moved file", source);
+      power_cut::Step("unlink", source);
+      if (Unlink(source) != 0) Fail(errno, "Could not remove the moved file", source);
     } else if (error == EINVAL || error == ENOSYS) {
       // No atomic no-replace rename here: a hard link fails on an existing target just the same.
+      power_cut::Step("link", source, target);
       if (::link(source.c_str(), target.c_str()) != 0) Fail(errno, "Could not move to", target);
-      if (::unlink(source.c_str()) != 0) Fail(errno, "Could not remove the moved file", source);
+      power_cut::Step("unlink", source);
+      if (Unlink(source) != 0) Fail(errno, "Could not remove the moved file", source);
     } else {
       Fail(error, "Could not move to", target);
     }
@@ -557,18 +619,21 @@ void Files::Move(const std::string& source, const std::string& target) {
 
 void Files::Rename(const std::string& source, const std::string& target) {
   FileFaults::Check(FileOp::Rename, source, target);
-  if (::rename(source.c_str(), target.c_str()) != 0) Fail(errno, "Could not rename to", target);
+  power_cut::Step("rename", source, target);
+  if (RenameOver(source, target) != 0) Fail(errno, "Could not rename to", target);
   SyncDirectory(DirectoryOf(target));
   if (DirectoryOf(source) != DirectoryOf(target)) SyncDirectory(DirectoryOf(source));
 }
 
 void Files::Delete(const std::string& path) {
   FileFaults::Check(FileOp::Delete, path);
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) Fail(errno, "Could not delete", path);
+  power_cut::Step("unlink", path);
+  if (Unlink(path) != 0 && errno != ENOENT) Fail(errno, "Could not delete", path);
 }
 
 FileStream Files::OpenExclusive(const std::string& path) {
   FileFaults::Check(FileOp::Open, path);
+  power_cut::Step("open", path);
   // Not O_TRUNC: the content may belong to the writer holding the lock; truncate once ours.
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) Fail(errno, "Could not open for writing", path);
@@ -599,7 +664,9 @@ void Files::Replace(const std::string& source, const std::string& target, const 
 
   bool madeBackup = false;
   if (!backup.empty()) {
-    if (::unlink(backup.c_str()) != 0 && errno != ENOENT) Fail(errno, "Could not remove the old backup", backup);
+    power_cut::Step("unlink", backup);
+    if (Unlink(backup) != 0 && errno != ENOENT) Fail(errno, "Could not remove the old backup", backup);
+    power_cut::Step("link", target, backup);
     if (::link(target.c_str(), backup.c_str()) != 0) {
       int error = errno;
       if (error != EPERM && error != EOPNOTSUPP && error != EXDEV && error != EMLINK && error != ENOSYS)
@@ -608,9 +675,10 @@ void Files::Replace(const std::string& source, const std::string& target, const 
     }
     madeBackup = true;
   }
-  if (::rename(source.c_str(), target.c_str()) != 0) {
+  power_cut::Step("rename", source, target);
+  if (RenameOver(source, target) != 0) {
     int error = errno;
-    if (madeBackup) ::unlink(backup.c_str());
+    if (madeBackup) Unlink(backup);
     Fail(error, "Could not replace", target);
   }
   std::string targetDir = DirectoryOf(target);
@@ -634,7 +702,7 @@ void Files::WriteAtomic(const std::string& path, const void* data, std::size_t s
     Rename(temp, path);
   } catch (...) {
     stream = FileStream();
-    ::unlink(temp.c_str());
+    Unlink(temp);
     throw;
   }
 }
@@ -660,13 +728,16 @@ FileStream& FileStream::operator=(FileStream&& other) noexcept {
 void FileStream::Write(const void* data, std::size_t size) {
   if (fd_ < 0) throw FileError(FileFailure::Other, "Write to a closed file '" + path_ + "'", path_);
   FileFaults::Check(FileOp::Write, path_);
+  power_cut::Step("write", path_);
   WriteFully(fd_, data, size, path_);
 }
 
 void FileStream::Sync() {
   if (fd_ < 0) throw FileError(FileFailure::Other, "Sync of a closed file '" + path_ + "'", path_);
   FileFaults::Check(FileOp::Sync, path_);
-  if (::fsync(fd_) != 0) Fail(errno, "Could not sync", path_);
+  power_cut::Step("fsync", path_);
+  if (power_cut::SyncReachesDevice(path_) && ::fsync(fd_) != 0) Fail(errno, "Could not sync", path_);
+  power_cut::Synced(fd_, path_);
 }
 
 void FileStream::Close() {
@@ -675,6 +746,7 @@ void FileStream::Close() {
   int error = errno;
   fd_ = -1;
   FileFaults::Check(FileOp::Close, path_);
+  power_cut::Step("close", path_);
   if (result != 0) Fail(error, "Could not close", path_);
 }
 

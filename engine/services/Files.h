@@ -63,6 +63,7 @@ enum class FileOp {
   Close,
   Replace,
   WriteAtomic,
+  SyncDirectory,  // the folder sync that makes created, renamed and deleted entries durable
 };
 
 // Test hook: makes chosen operations fail. A rule matches an operation when its FileOp is the
@@ -116,7 +117,9 @@ struct Paths {
 
 struct Directories {
   static bool Exists(const std::string& path);
-  // Creates the folder and its missing parents; an existing folder is fine.
+  // Creates the folder and its missing parents; an existing folder is fine. Each folder made is
+  // made durable by a sync of its parent; when that sync fails the folder is removed again and
+  // the failure raised with its kind.
   static void Create(const std::string& path);
   // Deletes the folder with everything in it; a missing folder is an Io failure.
   static void Delete(const std::string& path);
@@ -127,6 +130,10 @@ struct Directories {
   // Full paths of the folders directly in the folder, sorted ordinally.
   static std::vector<std::string> GetDirectories(const std::string& path);
   static bool MatchesPattern(std::string_view name, std::string_view pattern);
+  // fsync of the folder: makes what was made, renamed or deleted in it durable. Files::Delete
+  // does not sync, so a clean-up deletes its files and then syncs their folder once. A folder
+  // that cannot be opened or synced raises with the failure's kind.
+  static void Sync(const std::string& path);
 };
 
 class FileStream;
@@ -148,11 +155,15 @@ struct Files {
   static void WriteAllBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
   static void WriteAllBytes(const std::string& path, const void* data, std::size_t size);
   static void Copy(const std::string& source, const std::string& target, bool overwrite = false);
-  // Moves a file; fails (Io) when the target exists. The folder is synced after the rename.
+  // Moves a file; fails (Io) when the target exists. The folders are synced after the rename;
+  // when a folder cannot be opened or synced the move fails with the sync's kind (the file has
+  // moved, but a power cut may undo it).
   static void Move(const std::string& source, const std::string& target);
-  // rename(2): moves a file over any existing target in one step; the folder is synced after it.
+  // rename(2): moves a file over any existing target in one step; the folders are synced after it,
+  // and a failed folder sync fails the rename as for Move.
   static void Rename(const std::string& source, const std::string& target);
-  // Deleting a file that does not exist is no failure.
+  // Deleting a file that does not exist is no failure. The folder is not synced (see
+  // Directories::Sync): a power cut may bring the file back until it is.
   static void Delete(const std::string& path);
 
   // Creates or truncates the file for writing; no other exclusive opener may hold it meanwhile
@@ -161,12 +172,14 @@ struct Files {
 
   // Replaces `target` by `source` in one rename(2): `source` is gone afterwards and the previous
   // target is kept as `backup` (a hard link, or a copy where links are not supported), unless
-  // `backup` is empty. Both files must exist and share a file system. On failure the target is
-  // unchanged. The folders are synced after the rename. Write and sync `source` first.
+  // `backup` is empty. Both files must exist and share a file system. A failure before the rename
+  // leaves the target unchanged. The folders are synced after the rename; a failed folder sync
+  // fails the replace with `source` already in place of the target. Write and sync `source` first.
   static void Replace(const std::string& source, const std::string& target, const std::string& backup);
 
   // Writes the whole content to path + ".tmp" (exclusive, synced), then renames it over `path`.
-  // A failure leaves `path` unchanged and removes the temporary file.
+  // A failure leaves `path` unchanged and removes the temporary file; only a failed sync of the
+  // folder after the rename leaves the new content in place, not yet durable.
   static void WriteAtomic(const std::string& path, const void* data, std::size_t size);
   static void WriteAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes);
 };

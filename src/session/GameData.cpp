@@ -84,21 +84,23 @@ namespace {
 // logged as fileFailure + path + ": " + message and the next is tried; one around the folder as
 // folderFailure + folder + ": " + message.
 void RepairCompanions(const std::string& directoryPath, std::string_view suffix, const char* fileFailure,
-                      const char* folderFailure, const std::function<void(const std::string&)>& repair) {
+                      const char* folderFailure, const std::function<bool(const std::string&)>& repair) {
   try {
     if (!engine::Directories::Exists(directoryPath)) return;
     if (!GameSave::IsInsideFolder(directoryPath, engine::Paths::PersistentDataPath())) {
       engine::Log::Warning("Start-up repair skipped a folder that leads out of the data folder: " + directoryPath);
       return;
     }
+    bool changed = false;
     for (const std::string& path : engine::Directories::GetFiles(directoryPath, "*" + std::string(suffix))) {
       if (!GameSave::IsCompanionName(engine::Paths::GetFileName(path))) continue;
       try {
-        repair(path);
+        changed = repair(path) || changed;
       } catch (const std::exception& e) {
         engine::Log::Warning(fileFailure + path + ": " + e.what());
       }
     }
+    if (changed) engine::Directories::Sync(directoryPath);  // once for all: else they may come back
   } catch (const std::exception& e) {
     engine::Log::Warning(folderFailure + directoryPath + ": " + e.what());
   }
@@ -130,18 +132,20 @@ void GameData::RecoverRollbackFiles(const std::string& directoryPath) {
                      const std::string target = rollback.substr(0, rollback.size() - kRollbackSuffix.size());
                      // A rollback whose target exists stays: the load recovery may still need it,
                      // and the next successful write of the target removes it.
-                     if (engine::Files::Exists(target)) return;
+                     if (engine::Files::Exists(target)) return false;
                      engine::Files::Move(rollback, target);
                      engine::Log::Info("Recovered save from rollback: " + rollback + " -> " + target);
+                     return true;
                    });
 }
 
 void GameData::CleanupStaleTmpFiles(const std::string& directoryPath) {
   RepairCompanions(directoryPath, ".tmp", "Could not clean up stale file ", "Stale tmp cleanup failed in ",
                    [](const std::string& tmp) {
-                     if (!engine::Files::Exists(tmp)) return;
+                     if (!engine::Files::Exists(tmp)) return false;
                      engine::Files::Delete(tmp);
                      engine::Log::Info("Cleaned up stale tmp file: " + tmp);
+                     return true;
                    });
 }
 
@@ -149,9 +153,10 @@ void GameData::CleanupSettledBakFiles(const std::string& directoryPath) {
   RepairCompanions(directoryPath, ".bak", "Could not clean up settled file ", "Settled bak cleanup failed in ",
                    [](const std::string& bak) {
                      const std::string target = bak.substr(0, bak.size() - std::string_view(".bak").size());
-                     if (!engine::Files::Exists(bak) || !SaveFileLoads(target)) return;
+                     if (!engine::Files::Exists(bak) || !SaveFileLoads(target)) return false;
                      engine::Files::Delete(bak);
                      engine::Log::Info("Cleaned up settled bak file: " + bak);
+                     return true;
                    });
 }
 

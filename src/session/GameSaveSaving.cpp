@@ -2,6 +2,8 @@
 // the removal of the character's older files after the commit, and the cloud hand-off.
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/services/DateTime.h"
@@ -242,13 +244,18 @@ void GameSave::CleanupOldBackups(const std::string& backupDir) {
     std::sort(files.begin(), files.end(), [](const Candidate& a, const Candidate& b) {
       return a.created != b.created ? a.created > b.created : a.path > b.path;
     });
+    bool deleted = false;
     for (std::size_t i = static_cast<std::size_t>(CustomConstants::BACKUP_FILE_COUNT_PER_CHARACTER); i < files.size();
          ++i) {
       try {
-        if (engine::Files::Exists(files[i].path)) engine::Files::Delete(files[i].path);
+        if (engine::Files::Exists(files[i].path)) {
+          engine::Files::Delete(files[i].path);
+          deleted = true;
+        }
       } catch (const std::exception&) {
       }
     }
+    if (deleted) engine::Directories::Sync(backupDir);  // once for all: else they may come back
   } catch (const std::exception&) {
   }
 }
@@ -305,10 +312,15 @@ void GameSave::DeleteOlderSavesAfterCommittedMainSave(const std::vector<std::str
 void GameSave::DeleteOlderSavesDirectly(const std::vector<std::string>& olderSavesToDelete,
                                         const std::string& newFileName) {
   std::string problems;
-  auto problem = [&problems](const std::string& line) {
+  std::optional<engine::FileFailure> kind;  // of the first failure
+  auto problem = [&](const std::string& line, const std::exception* e = nullptr) {
     if (!problems.empty()) problems += "\n";
-    problems += line;
+    problems += e ? line + " reason: " + e->what() : line;
+    auto* file = dynamic_cast<const engine::FileError*>(e);
+    if (!kind) kind = file ? file->kind() : engine::FileFailure::Io;
   };
+  auto note = [&](const std::string& line, const std::exception& e) { problem(line, &e); };
+  std::vector<std::string> folders;  // of the deleted files, each synced once afterwards
   for (const std::string& path : olderSavesToDelete) {
     if (path.empty()) continue;
     try {
@@ -321,16 +333,33 @@ void GameSave::DeleteOlderSavesDirectly(const std::vector<std::string>& olderSav
         problem("Kept older save reached through a link that leaves the data folder: " + path);
         continue;
       }
-      if (engine::Files::Exists(path)) engine::Files::Delete(path);
+      bool deleted = false;
+      if (engine::Files::Exists(path)) {
+        engine::Files::Delete(path);
+        deleted = true;
+      }
       // What an interrupted write of it left: older content of a save that is gone now. A ".tmp"
       // stays: it may belong to a write of that name still running; the start-up repair takes it.
-      for (const char* suffix : {".bak", ".rollback"})
-        if (engine::Files::Exists(path + suffix)) engine::Files::Delete(path + suffix);
+      for (const char* suffix : {".bak", ".rollback"}) {
+        if (engine::Files::Exists(path + suffix)) {
+          engine::Files::Delete(path + suffix);
+          deleted = true;
+        }
+      }
+      const std::string folder = engine::Paths::GetDirectoryName(path);
+      if (deleted && std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
     } catch (const std::exception& e) {
-      problem("Could not delete older save: " + path + " reason: " + e.what());
+      note("Could not delete older save: " + path, e);
     }
   }
-  if (!problems.empty()) throw engine::FileError(engine::FileFailure::Io, problems);
+  for (const std::string& folder : folders) {
+    try {
+      engine::Directories::Sync(folder);
+    } catch (const std::exception& e) {
+      note("Could not make the deletion of older saves durable in: " + folder, e);
+    }
+  }
+  if (!problems.empty()) throw engine::FileError(kind.value_or(engine::FileFailure::Io), problems);
 }
 
 }  // namespace game

@@ -439,7 +439,14 @@ void SaveIoWorker::CommitAtomicWithVerification(const std::string& tempFilePath,
   }
   // A failed check leaves the companion: it holds the previous content for the load recovery.
   VerifyFileWritten(targetFilePath);
+  if (companion.empty()) return;
   SafeDelete(companion);
+  // Tidying after a durable commit, best effort like the deletion: a companion that a power cut
+  // brings back is older than the target and only read when the target is unusable.
+  try {
+    engine::Directories::Sync(engine::Paths::GetDirectoryName(companion));
+  } catch (const FileError&) {
+  }
 }
 
 std::string SaveIoWorker::ReplaceWithRollbackFallbackKeepArtifact(const std::string& tempFilePath,

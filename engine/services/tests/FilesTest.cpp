@@ -1,15 +1,18 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 #include "FailureKind.h"
 #include "ScratchFolder.h"
 #include "engine/Engine.h"
 #include "engine/services/Files.h"
+#include "engine/services/PowerCut.h"
 
 namespace engine {
 namespace {
@@ -270,6 +273,115 @@ TEST(Files, ReplaceFailuresLeaveTheTargetAndTellTheirKind) {
   EXPECT_EQ(FailureOf([&] { Files::Replace(elsewhere, target, target + ".bak"); }), FileFailure::NotSupported);
   Files::Delete(elsewhere);
   EXPECT_EQ(Read(target), "old");
+}
+
+// ---- Folder syncs ----------------------------------------------------------------------
+
+// Each step that renames or creates an entry makes it durable with a sync of its folder; when
+// that sync fails the step fails with the sync's kind, though the entry itself has changed.
+TEST(FolderSync, AFailedFolderSyncFailsTheStepWithItsKind) {
+  struct Case {
+    const char* step;
+    std::function<void(const std::string& folder)> run;
+  } cases[] = {
+      {"rename", [](const std::string& f) { Files::Rename(f + "/Hero.save.tmp", f + "/Hero.save"); }},
+      {"move", [](const std::string& f) { Files::Move(f + "/Hero.save.tmp", f + "/Hero.save"); }},
+      {"replace",
+       [](const std::string& f) { Files::Replace(f + "/Hero.save.tmp", f + "/Hero.save.old", f + "/Hero.save.bak"); }},
+      {"atomic write", [](const std::string& f) { Files::WriteAtomic(f + "/Hero.save", std::vector<std::uint8_t>(9, 7)); }},
+  };
+  for (FileFailure kind : {FileFailure::Io, FileFailure::AccessDenied}) {
+    for (auto& c : cases) {
+      SCOPED_TRACE(std::string(c.step) + ", " + FileFailureName(kind));
+      ScratchFolder dir;
+      const std::string folder = dir / "Saves";
+      Directories::Create(folder);
+      Files::WriteAllText(folder + "/Hero.save.tmp", "new");
+      Files::WriteAllText(folder + "/Hero.save.old", "old");
+      FileFaults::Reset();
+      FileFault fault;
+      fault.op = FileOp::SyncDirectory;
+      fault.path = folder;
+      fault.exactPath = true;
+      fault.kind = kind;
+      FileFaults::Add(fault);
+      EXPECT_EQ(FailureOf([&] { c.run(folder); }), kind);
+      EXPECT_EQ(FileFaults::TriggeredCount(FileOp::SyncDirectory), 1);
+    }
+  }
+  FileFaults::Reset();
+}
+
+// A folder the sync cannot even open (here: no descriptor left) is a failure too, not a skip.
+TEST(FolderSync, AFolderThatCannotBeOpenedForItsSyncFailsTheRename) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' own checks need descriptors too";
+#endif
+  ScratchFolder dir;
+  Files::WriteAllText(dir / "Hero.save.tmp", "new");
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(lowestFree, 0);
+  ::close(lowestFree);
+  struct rlimit none = saved;
+  none.rlim_cur = static_cast<rlim_t>(lowestFree);  // every new descriptor is refused
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+  std::optional<FileError> failure;
+  try {
+    Files::Rename(dir / "Hero.save.tmp", dir / "Hero.save");
+  } catch (const FileError& e) {
+    failure = e;
+  }
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->kind(), FileFailure::Io);
+  EXPECT_EQ(failure->errorNumber(), EMFILE);
+  EXPECT_EQ(failure->path(), dir.path());
+  EXPECT_TRUE(Files::Exists(dir / "Hero.save"));  // the rename itself happened
+}
+
+// A folder exists after a power cut only once its parent was synced after the folder was made.
+class FolderCreation : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    PowerCut::End();
+    FileFaults::Reset();
+  }
+  ScratchFolder dir;
+};
+
+TEST_F(FolderCreation, EveryFolderMadeOnThePathIsSyncedIntoItsParent) {
+  PowerCut::Begin(dir.path());
+  Directories::Create(dir / "backup_saves/Hero");
+  Directories::Create(dir / "backup_saves/Hero");  // there already: nothing to do
+  EXPECT_EQ(PowerCut::StepLog(), (std::vector<std::string>{"mkdir backup_saves", "fsync-folder .",
+                                                           "mkdir backup_saves/Hero", "fsync-folder backup_saves"}));
+  Files::WriteAtomic(dir / "backup_saves/Hero/Hero.save__1766050000", std::vector<std::uint8_t>(40, 'h'));
+
+  PowerCut::RestoreDurableImage();
+  ASSERT_TRUE(Files::Exists(dir / "backup_saves/Hero/Hero.save__1766050000"));
+  EXPECT_EQ(Files::ReadAllBytes(dir / "backup_saves/Hero/Hero.save__1766050000"), std::vector<std::uint8_t>(40, 'h'));
+}
+
+// A folder whose parent cannot be synced is reported with the sync's kind and removed again, so
+// that the next attempt makes it and syncs it anew instead of writing into a folder that a power
+// cut would take away.
+TEST_F(FolderCreation, AFolderWhoseParentCannotBeSyncedIsReportedAndMadeAnewNextTime) {
+  PowerCut::Begin(dir.path());
+  FileFault fault;
+  fault.op = FileOp::SyncDirectory;
+  fault.path = dir.path();
+  fault.exactPath = true;
+  fault.kind = FileFailure::AccessDenied;
+  FileFaults::Add(fault);
+  EXPECT_EQ(FailureOf([&] { Directories::Create(dir / "Saves"); }), FileFailure::AccessDenied);
+  EXPECT_FALSE(Directories::Exists(dir / "Saves"));
+
+  Directories::Create(dir / "Saves");
+  Files::WriteAtomic(dir / "Saves/Hero.save", std::vector<std::uint8_t>(40, 'h'));
+  PowerCut::RestoreDurableImage();
+  EXPECT_TRUE(Files::Exists(dir / "Saves/Hero.save"));
 }
 
 // ---- Atomic writes under injected faults -----------------------------------------------

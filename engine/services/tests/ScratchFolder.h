@@ -9,8 +9,10 @@ namespace engine::testing {
 
 class ScratchFolder {
  public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "engine-services-XXXXXX").string();
+  ScratchFolder() : ScratchFolder(std::filesystem::temp_directory_path().string()) {}
+  // Under another parent folder (a memory file system, for tests that make many files).
+  explicit ScratchFolder(const std::string& parent) {
+    std::string pattern = (std::filesystem::path(parent) / "engine-services-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }
