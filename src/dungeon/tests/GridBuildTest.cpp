@@ -18,6 +18,9 @@ using game::DataModel;
 
 class GridBuild : public testing::Test {
  protected:
+  // The control scheme is a stored preference: every test starts on a grid scheme and leaves none.
+  void SetUp() override { game::GamePrefs::SaveInt(game::GamePrefKey::CONTROL_SCHEME, 2); }
+  void TearDown() override { game::GamePrefs::DeleteKey(game::GamePrefKey::CONTROL_SCHEME); }
   // A box whose top face lies at `top`, covering x0..x1 and z0..z1.
   engine::SceneObject& Box(const char* name, float x0, float x1, float z0, float z1, float top, const char* tag = "Untagged",
                            const char* layer = "Dungeon", float height = 1.0f) {

@@ -17,6 +17,11 @@ class MinimapModel : public testing::Test {
   void Load(const std::string& picture) {
     grid = &rt.CreateObject("grid").AddComponent<DataModel>();
     marks = game::AsciiGrid::Load(*grid, picture, &blocker);
+    // E is the entry door, X the exit door, L a ladder.
+    const std::pair<char, game::CellType> types[] = {
+        {'E', game::CellType::ENTRY_DOOR}, {'X', game::CellType::EXIT_DOOR}, {'L', game::CellType::LADDER}};
+    for (const auto& [letter, type] : types)
+      if (Cell* c = marks.First(letter)) c->cellType = type;
     // Every cell gets a marker; walls are wall markers.
     for (auto& column : grid->data)
       for (auto& cell : column)
@@ -112,8 +117,6 @@ TEST_F(MinimapModel, TheMainPathTakesShortDeadEndsAndLeavesLongerOpenings) {
        "###.####.##\n"
        "###.####..#\n"
        "###########\n");
-  marks.First('E')->cellType = game::CellType::ENTRY_DOOR;
-  marks.First('X')->cellType = game::CellType::EXIT_DOOR;
   grid->MarkMinimapMainPath(marks.First('E'), marks.First('X'));
   EXPECT_EQ(MainPath(), "\n###########\n"
                         "#mmmmmmmmm#\n"
@@ -143,9 +146,6 @@ TEST_F(MinimapModel, ALadderJoinsThePathAndItsIconIsTintedWhileAhead) {
        "###.#T#\n"
        "#####X#\n"
        "#######\n");
-  marks.First('E')->cellType = game::CellType::ENTRY_DOOR;
-  marks.First('X')->cellType = game::CellType::EXIT_DOOR;
-  marks.First('L')->cellType = game::CellType::LADDER;
   auto& ladder = rt.CreateObject("ladder");
   ladder.transform().SetPosition(marks.First('L')->position);
   auto& destination = rt.CreateObject("top");
