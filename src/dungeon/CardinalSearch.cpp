@@ -56,7 +56,6 @@ void CardinalSearch::Reset(Cell* end, const Options& searchOptions) {
     openNodeIndex.assign(slots, -1);
     stamp = 0;
     nodes.reserve(slots + 1);
-    openList.reserve(slots + 1);
     path.reserve(slots + 1);
   }
   if (++stamp == 0) {  // wrapped: old stamps could match again
@@ -65,7 +64,12 @@ void CardinalSearch::Reset(Cell* end, const Options& searchOptions) {
     stamp = 1;
   }
   nodes.clear();
-  openList.clear();
+  for (int key : usedBuckets) {
+    buckets[static_cast<std::size_t>(key)].nodes.clear();
+    buckets[static_cast<std::size_t>(key)].head = 0;
+  }
+  usedBuckets.clear();
+  lowestKey = std::numeric_limits<int>::max();
   path.clear();
   result.Clear();
   searchedNodesCount = 0;
@@ -90,13 +94,32 @@ int CardinalSearch::Estimate(const Cell* cell) const {
 
 int CardinalSearch::AddNode(Cell* cell, int parent) {
   const int index = static_cast<int>(nodes.size());
-  nodes.push_back(Node{-1, cell, 0, 0});
+  const int flat = Flat(cell);
+  nodes.push_back(Node{-1, cell, 0, 0, flat});
   SetParent(index, parent);
-  const auto slot = static_cast<std::size_t>(Flat(cell));
+  const auto slot = static_cast<std::size_t>(flat);
   openStamp[slot] = stamp;
   openNodeIndex[slot] = index;
-  openList.push_back(index);
+  PushOpen(index);
   return index;
+}
+
+void CardinalSearch::PushOpen(int node) {
+  const int key = std::max(0, OrderKey(nodes[static_cast<std::size_t>(node)]));
+  if (static_cast<std::size_t>(key) >= buckets.size()) buckets.resize(static_cast<std::size_t>(key) + 1);
+  Bucket& bucket = buckets[static_cast<std::size_t>(key)];
+  if (bucket.nodes.empty()) usedBuckets.push_back(key);
+  // New nodes carry the highest number so far; only a re-parented one is filed in between.
+  if (bucket.nodes.empty() || bucket.nodes.back() < node)
+    bucket.nodes.push_back(node);
+  else
+    bucket.nodes.insert(std::lower_bound(bucket.nodes.begin() + static_cast<std::ptrdiff_t>(bucket.head), bucket.nodes.end(), node), node);
+  lowestKey = std::min(lowestKey, key);
+}
+
+bool CardinalSearch::IsOpen(int node) const {
+  const auto slot = static_cast<std::size_t>(nodes[static_cast<std::size_t>(node)].slot);
+  return openStamp[slot] == stamp && openNodeIndex[slot] == node;
 }
 
 void CardinalSearch::SetParent(int node, int parent) {
@@ -107,23 +130,22 @@ void CardinalSearch::SetParent(int node, int parent) {
   n.costToEnd = Estimate(n.dataField);
 }
 
-int CardinalSearch::OpenLowest(bool byF) const {
-  int best = -1, bestCost = std::numeric_limits<int>::max();
-  for (int i = 0; i < static_cast<int>(openList.size()); ++i) {
-    const Node& n = nodes[static_cast<std::size_t>(openList[static_cast<std::size_t>(i)])];
-    const int cost = byF ? n.GetF() : n.GetG();
-    if (best < 0 || cost < bestCost) {  // a later node wins only when strictly lower
-      best = i;
-      bestCost = cost;
+int CardinalSearch::PeekLowest() {
+  for (; lowestKey < static_cast<int>(buckets.size()); ++lowestKey) {
+    Bucket& bucket = buckets[static_cast<std::size_t>(lowestKey)];
+    while (bucket.head < bucket.nodes.size()) {
+      const int node = bucket.nodes[bucket.head];
+      // Skip entries of closed nodes and of nodes since filed under a lower key.
+      if (IsOpen(node) && std::max(0, OrderKey(nodes[static_cast<std::size_t>(node)])) == lowestKey) return node;
+      ++bucket.head;
     }
   }
-  return best;
+  return -1;
 }
 
-void CardinalSearch::Close(int openPosition) {
-  const int node = openList[static_cast<std::size_t>(openPosition)];
-  openList.erase(openList.begin() + openPosition);
-  const auto slot = static_cast<std::size_t>(Flat(nodes[static_cast<std::size_t>(node)].dataField));
+void CardinalSearch::Close(int node) {
+  ++buckets[static_cast<std::size_t>(lowestKey)].head;  // `node` is the one PeekLowest gave
+  const auto slot = static_cast<std::size_t>(nodes[static_cast<std::size_t>(node)].slot);
   openStamp[slot] = 0;
   closedStamp[slot] = stamp;
 }
@@ -156,10 +178,12 @@ void CardinalSearch::Offer(int node, Cell* neighbour, int g) {
   if (options.canTraverse && *options.canTraverse &&
       !(*options.canTraverse)(nodes[static_cast<std::size_t>(node)].dataField, neighbour))
     return;
-  if (existing >= 0)
+  if (existing >= 0) {
     SetParent(existing, node);
-  else
+    PushOpen(existing);
+  } else {
     AddNode(neighbour, node);
+  }
 }
 
 void CardinalSearch::CheckNeighbourSide(int node, Cell* neighbour) {
@@ -214,14 +238,13 @@ void CardinalSearch::BuildPath(int node, bool includeStart) {
 const CardinalSearch::Path& CardinalSearch::FindPath(Cell* startCell, Cell* end, bool testOccupied, int searchLimit,
                                                      bool allowDiagonalMovement, const TraversePredicate& canTraverse,
                                                      const CellPredicate& canEnterOccupied) {
-  Reset(end, Options{allowDiagonalMovement, testOccupied, &canTraverse, &canEnterOccupied, nullptr});
+  Reset(end, Options{allowDiagonalMovement, false, testOccupied, &canTraverse, &canEnterOccupied, nullptr});
   if (!startCell) return path;
   AddNode(startCell, -1);
   while (true) {
-    const int lowest = OpenLowest(true);
-    if (lowest < 0) return path;
-    const int node = openList[static_cast<std::size_t>(lowest)];
-    Close(lowest);
+    const int node = PeekLowest();
+    if (node < 0) return path;
+    Close(node);
     if (IsEnd(nodes[static_cast<std::size_t>(node)].dataField)) {
       BuildPath(node, false);
       return path;
@@ -237,7 +260,7 @@ const CardinalSearch::Path& CardinalSearch::FindPath(Cell* startCell, Cell* end,
 const CardinalSearch::Path& CardinalSearch::FindClosestReachablePath(Cell* startCell, engine::Vec3 targetPosition,
                                                                      int searchLimit, const TraversePredicate& canTraverse,
                                                                      const CellPredicate& canEnterOccupied) {
-  Reset(nullptr, Options{true, true, &canTraverse, &canEnterOccupied, nullptr});
+  Reset(nullptr, Options{true, false, true, &canTraverse, &canEnterOccupied, nullptr});
   if (!startCell) return path;
   int best = AddNode(startCell, -1);
   float bestDistance = GroundDistanceSquared(startCell, targetPosition);
@@ -250,15 +273,14 @@ const CardinalSearch::Path& CardinalSearch::FindClosestReachablePath(Cell* start
     }
   };
   while (searchedNodesCount < searchLimit) {
-    const int lowest = OpenLowest(true);
-    if (lowest < 0) break;
-    const int node = openList[static_cast<std::size_t>(lowest)];
+    const int node = PeekLowest();
+    if (node < 0) break;
     consider(node);
-    Close(lowest);
+    Close(node);
     CheckNeighbourAllSides(node);
     ++searchedNodesCount;
   }
-  for (int node : openList) consider(node);
+  ConsiderOpen(consider);
   BuildPath(best, false);
   return path;
 }
@@ -272,7 +294,7 @@ const CardinalSearch::Path& CardinalSearch::FindBestReachablePath(Cell* startCel
                                                                   Cell*& selectedCell, bool& usedSecondary,
                                                                   bool testOccupied, const CellPredicate& canEnterOccupied,
                                                                   const SidePredicate& canPassOccupiedSide) {
-  Reset(nullptr, Options{true, testOccupied, &canTraverse, &canEnterOccupied, &canPassOccupiedSide});
+  Reset(nullptr, Options{true, true, testOccupied, &canTraverse, &canEnterOccupied, &canPassOccupiedSide});
   selectedCell = startCell;
   usedSecondary = false;
   if (!startCell) return path;
@@ -295,18 +317,17 @@ const CardinalSearch::Path& CardinalSearch::FindBestReachablePath(Cell* startCel
     }
   };
   while (searchedNodesCount < searchLimit) {
-    const int lowest = OpenLowest(false);
-    if (lowest < 0) break;
-    const int node = openList[static_cast<std::size_t>(lowest)];
+    const int node = PeekLowest();
+    if (node < 0) break;
     // Nothing cheaper can follow a known preferred cell, nor a secondary one past its margin.
     if (preferred >= 0 && g(preferred) < g(node)) break;
     if (preferred < 0 && secondary >= 0 && SumBelow(g(secondary), preferredExtraCostLimit, g(node))) break;
-    Close(lowest);
+    Close(node);
     consider(node);
     CheckNeighbourAllSides(node);
     ++searchedNodesCount;
   }
-  for (int node : openList) consider(node);
+  ConsiderOpen(consider);
   int chosen = fallback;
   if (preferred >= 0 && secondary >= 0) {
     chosen = SumBelow(g(secondary), preferredExtraCostLimit, g(preferred)) ? secondary : preferred;
@@ -336,19 +357,18 @@ const CardinalSearch::Path& CardinalSearch::FindPathOrPathToSpawn(Cell* startCel
                                                                   int searchLimit) {
   static const TraversePredicate noTraverse;
   static const CellPredicate noEnter;
-  Reset(end, Options{false, testOccupied, &noTraverse, &noEnter, nullptr});
+  Reset(end, Options{false, false, testOccupied, &noTraverse, &noEnter, nullptr});
   if (!startCell) return path;
   AddNode(startCell, -1);
   while (true) {
-    const int lowest = OpenLowest(true);
-    if (lowest < 0) return path;
-    const int node = openList[static_cast<std::size_t>(lowest)];
+    const int node = PeekLowest();
+    if (node < 0) return path;
     Cell* cell = nodes[static_cast<std::size_t>(node)].dataField;
     if (cell->hasPathToSpawn) {
       BuildPath(node, true);
       return path;
     }
-    Close(lowest);
+    Close(node);
     if (IsEnd(cell)) {
       // Only the very cell object asked for counts as reached; a copy with its indices does not.
       if (cell == end) BuildPath(node, true);

@@ -36,6 +36,7 @@ class CardinalSearch {
     Cell* dataField = nullptr;
     int costFromStart = 0;  // G
     int costToEnd = 0;      // H
+    int slot = 0;           // the cell's place in the per-slot arrays
     int GetF() const { return costFromStart + costToEnd; }
     int GetG() const { return costFromStart; }
   };
@@ -84,6 +85,7 @@ class CardinalSearch {
  private:
   struct Options {
     bool diagonal = false;
+    bool orderByG = false;
     bool testOccupied = false;
     const TraversePredicate* canTraverse = nullptr;
     const CellPredicate* canEnterOccupied = nullptr;
@@ -96,8 +98,19 @@ class CardinalSearch {
   void SetParent(int node, int parent);
   int StepCost(const Cell* from, const Cell* to) const;
   int Estimate(const Cell* cell) const;
-  int OpenLowest(bool byF) const;  // position in the open list, -1 when empty
-  void Close(int openPosition);
+  // The open node to take next (lowest F, or lowest G in the flood that orders by cost, the
+  // earliest added first on a tie); -1 when none is open. Close takes that node.
+  int PeekLowest();
+  void Close(int node);
+  bool IsOpen(int node) const;
+  // Calls `consider` for every node still open, in the order they were added.
+  template <class F>
+  void ConsiderOpen(F&& consider) const {
+    for (int n = 0; n < static_cast<int>(nodes.size()); ++n)
+      if (IsOpen(n)) consider(n);
+  }
+  int OrderKey(const Node& n) const { return options.orderByG ? n.costFromStart : n.GetF(); }
+  void PushOpen(int node);
   bool IsClosed(const Cell* c) const { return closedStamp[static_cast<std::size_t>(Flat(c))] == stamp; }
   int OpenNodeOf(const Cell* c) const;
   bool Occupied(const Cell* c) const;
@@ -114,8 +127,18 @@ class CardinalSearch {
 
   DataModel* model;
   Cell* endCell = nullptr;
-  std::vector<int> openList;  // node indices in insertion order
-  std::vector<Node> nodes;    // pool, cleared per search
+  // The open list as buckets of nodes by order key. Nodes are numbered in the order they were
+  // added, so taking the lowest number of the lowest key is exactly what a scan in insertion order
+  // would take. A re-parented node is filed again under its lower key and its old entry skipped
+  // when it comes up. Keys are small whole numbers, so this costs no search of a list.
+  struct Bucket {
+    std::vector<int> nodes;  // ascending node numbers
+    std::size_t head = 0;
+  };
+  std::vector<Bucket> buckets;
+  std::vector<int> usedBuckets;  // to empty them at the next search
+  int lowestKey = 0;
+  std::vector<Node> nodes;  // pool in insertion order, cleared per search
   // Per slot: the search stamp that closed it, and the open node with its stamp.
   std::vector<std::uint32_t> closedStamp;
   std::vector<std::uint32_t> openStamp;
