@@ -46,3 +46,17 @@ function(dungeon_tests name dir)
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 120)
 endfunction()
+
+# libFuzzer targets (clang, the "fuzz" preset): one program fuzz_<name> per .cpp in `dir`, linked
+# to the game, in <build>/fuzz/ where `./dev fuzz` runs them.
+function(dungeon_fuzz_targets dir)
+  file(GLOB fuzz_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  foreach(src ${fuzz_sources})
+    get_filename_component(name ${src} NAME_WE)
+    add_executable(fuzz_${name} ${src})
+    target_link_libraries(fuzz_${name} PRIVATE game)
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  endforeach()
+endfunction()

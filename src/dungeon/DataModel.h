@@ -1,25 +1,269 @@
 #pragma once
-// The level's grid map: the cells in columns (dataX) of rows (dataY). So far the cell array and
-// the step to a neighbouring cell; the level builder fills the array.
+// The level's grid map: the cells in columns (dataX, along world x) of rows (dataY, along world
+// z), built once per level from the placed geometry. Play then changes only the cells' flags and
+// occupants; path search runs over it, and it holds the minimap's model (reveal, hints, main
+// path). Main thread only.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "dungeon/CardinalSearch.h"
 #include "dungeon/Cell.h"
-#include "types/Orientation.h"
+#include "engine/Engine.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Renderer.h"
 #include "foundation/Singleton.h"
+#include "types/CellType.h"
+#include "types/Orientation.h"
 
 namespace game {
 
+class CustomCharacter;
+class MinimapObjectScript;
+class MinimapSpawner;
+class TileInfo;
+
 class DataModel : public Singleton<DataModel> {
  public:
-  // data[dataX][dataY]; entries may be absent.
-  std::vector<std::vector<CellPtr>> data;
+  static constexpr float CellSize = 2.0f;
+  // The eight neighbours as (column, row) offsets, read pairwise.
+  static constexpr int MINIMAP_HINT_COLUMN_OFFSETS[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+  static constexpr int MINIMAP_HINT_ROW_OFFSETS[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+  static constexpr int MINIMAP_HINT_QUEUE_SIZE = 25;
+  static constexpr int MINIMAP_FRONTIER_QUEUE_SIZE = 32;
+  static constexpr int MINIMAP_AHEAD_HINT_RANGE = 5;
+  // Cast hits above this count cannot be buffered.
+  static constexpr int MAX_CAST_HITS = 1073741823;
 
-  // The cell one step from `cell` toward a compass orientation (NORTH column - 1, SOUTH column
-  // + 1, EAST row + 1, WEST row - 1, diagonals both); none for a missing cell, a non-compass
-  // orientation, a step off the grid or an empty slot.
-  CellPtr GetNeighbourCell(const Cell* cell, Orientation orientation) const;
+  std::unique_ptr<CardinalSearch> search;
+  engine::Vec2 MapStartPosition{};  // world x and z of the map's lower corner
+  engine::Vec2 MapEndPosition{};
+  float HighestPoint = 30.0f;
+  float LowestPoint = -0.1f;
+  float MaxFalldownHeight = 1.0f;
+  float ClimbLimit = 0.1f;
+  // data[dataX][dataY]; an empty slot holds no cell.
+  std::vector<std::vector<std::unique_ptr<Cell>>> data;
+  int rows = 0;     // along z
+  int columns = 1;  // along x
+  bool DrawMapInEditor = false;
+  bool DrawDataModelInEditor = false;
+  bool DrawPathfinding = false;
+  bool CheckFullTileSize = false;
+  bool moveByHalfCell = true;
+  std::vector<std::string> DisallowedTags;
+  std::vector<std::string> IgnoreTags;
+  float actualTileSize = 0.125f;
+  float fullTileSize = 1.0f;
+  float smallTileSize = 0.125f;
+  std::vector<engine::RaycastHit> createMapCastBuffer = std::vector<engine::RaycastHit>(16);
+  std::vector<engine::Collider*> schemeEightOverlapBuffer = std::vector<engine::Collider*>(32);
+  std::vector<engine::RaycastHit> schemeEightCastBuffer = std::vector<engine::RaycastHit>(32);
+  std::unordered_set<int> teleportLinkCells;  // dataX * 65536 + dataY
+
+  // ---- Grid set-up without geometry (tools, tests, benchmarks) ----
+  // Empty slots of the given size; rows and columns follow.
+  void ResizeGrid(int columnCount, int rowCount);
+  // A new cell in a slot, its centre placed as the build would place it.
+  Cell& PutCell(int x, int y, bool walkable);
+  // The centre of a slot (height 0).
+  engine::Vec3 SlotCentre(int x, int y) const;
+  // Rebuilds the position table from the cells in the grid.
+  void IndexPositions();
+
+  // ---- Build (once per level) ----
+  void CreateDataModel();
+  void CreateMap();
+  void RemoveIsolatedCells();
+  bool HasWalkableNeighborWithPath(int column, int row) const;
+  void BuildSchemeEightConnections();
+  bool HasStaticSchemeEightOverlap(engine::Vec3 bottom, engine::Vec3 top, float radius, int mask);
+  bool HasStaticSchemeEightCast(engine::Vec3 bottom, engine::Vec3 top, float radius, engine::Vec3 direction,
+                                float distance, int mask);
+  static bool IsMutableSchemeEightObstacle(const engine::Collider* collider);
+  void ReserveMinimapCellOwnership(const std::vector<TileInfo*>& tiles);
+
+  // ---- Queries ----
+  bool HasSchemeEightConnections() const { return hasSchemeEightConnections; }
+  bool IsTeleportLinkCell(const Cell* cell) const;
+  static int TeleportLinkKey(const Cell& cell) { return cell.dataX * 65536 + cell.dataY; }
+  Cell* FindFirstCellOfType(CellType cellType) const;
+  // Scans the grid, so it works before the position table exists.
+  Cell* GetCellAtPositionForInitable(engine::Vec3 position) const;
+  std::vector<engine::Vec3> GetNeighborPositions(int column, int row) const;
+  static bool CheckNodeWalkable(const Cell* n) { return n && n->walkable; }
   // The grid's cell at the indices, none outside the grid or for an empty slot.
-  CellPtr CellAt(int x, int y) const;
+  Cell* CellAt(int x, int y) const {
+    if (x < 0 || x >= static_cast<int>(data.size())) return nullptr;
+    const auto& column = data[static_cast<std::size_t>(x)];
+    if (y < 0 || y >= static_cast<int>(column.size())) return nullptr;
+    return column[static_cast<std::size_t>(y)].get();
+  }
+
+  // ---- Occupancy and switches ----
+  // The grid's own cell with the indices of `c`; none for none or an empty slot.
+  Cell* GetCell(const Cell* c) const;
+  void SetCellOccupied(Cell* c, ICellOccupied* occupiedEntity);
+  bool TrySetCellOccupied(Cell* c, ICellOccupied* occupiedEntity);
+  void RemoveOccupiedCell(Cell* c, const ICellOccupied* occupiedEntity);
+  static bool IsCellOccupied(const Cell* c) { return !c || c->IsOccupied(); }
+  static bool IsCellOccupiedByAnotherEntity(const Cell* c, const ICellOccupied* occupiedEntity) {
+    return !c || c->IsOccupiedByAnotherEntity(occupiedEntity);
+  }
+  static bool IsAvailable(const Cell* c) { return c && c->walkable && !c->IsOccupied(); }
+  void SetCellWalkable(Cell* c);
+  void RemoveWalkableCell(Cell* c);
+  void SetCellBlockVisibility(Cell* c, bool blockVisibility);
+  void SetCellMinimapObject(Cell* c, MinimapObjectScript* minimapObject);
+  MinimapObjectScript* GetCellMinimapObject(const Cell* c) const;
+
+  // ---- Neighbours ----
+  // One step in a compass orientation (NORTH column - 1, SOUTH + 1, EAST row + 1, WEST row - 1,
+  // diagonals both); none for no cell, a non-compass value, off the grid or an empty slot.
+  Cell* GetNeighbourCell(const Cell* d, Orientation orientation) const;
+  Cell* GetForwardCell(CustomCharacter* character) const;
+  Cell* GetLeftCell(CustomCharacter* character) const;
+  Cell* GetRightCell(CustomCharacter* character) const;
+  Cell* GetBackwardCell(CustomCharacter* character) const;
+  Cell* GetForwardLeftCell(CustomCharacter* character) const;
+  Cell* GetForwardRightCell(CustomCharacter* character) const;
+  Cell* GetBackwardLeftCell(CustomCharacter* character) const;
+  Cell* GetBackwardRightCell(CustomCharacter* character) const;
+  static Orientation GetCellDirection(const Cell* startCell, const Cell* targetCell);
+
+  // ---- Step tests and free cells ----
+  bool CanMove(const ICellOccupied* sourceCharacter, const Cell* startingCell, Orientation direction) const;
+  bool CanMoveWithoutOccupyChecks(const Cell* startingCell, Orientation direction) const;
+  Cell* GetClosestAvailableCell(const Cell* startCell) const;
+  Cell* GetClosestAvailableCornerCell(CustomCharacter* character, const Cell* targetCell) const;
+  Cell* GetCloserAvailableCell(CustomCharacter* character, const Cell* startCell, Cell* cell1, Cell* cell2) const;
+
+  // ---- Positions ----
+  // Each coordinate rounded (halves to even) and looked up in the position table.
+  Cell* GetCellAtPosition(engine::Vec3 position) const;
+  // As above; when the found cell has the indices of `lastCellPosition`, that cell is returned.
+  Cell* GetCellAtPosition(engine::Vec3 position, Cell* lastCellPosition) const;
+  bool HasExistingCell(int column, int row) const { return CellAt(column, row) != nullptr; }
+  engine::Vec3 ClipMovementToExistingCells(engine::Vec3 start, engine::Vec3 movement) const;
+
+  // ---- Path search front-ends (no grid built: a new empty path) ----
+  // The search's own path: valid until the next search of any kind.
+  const CardinalSearch::Path& FindPath(Cell* startCell, Cell* endCell, bool blocking, int searchLimit);
+  const CardinalSearch::Path& FindPath(Cell* startCell, Cell* endCell, bool blocking, int searchLimit,
+                                       bool allowDiagonalMovement);
+  const CardinalSearch::Path& FindPath(Cell* startCell, Cell* endCell, bool blocking, int searchLimit,
+                                       bool allowDiagonalMovement, const CardinalSearch::TraversePredicate& canTraverse,
+                                       const CardinalSearch::CellPredicate& canEnterOccupied);
+  const CardinalSearch::Path& FindClosestReachablePath(Cell* startCell, engine::Vec3 targetPosition, int searchLimit,
+                                                       const CardinalSearch::TraversePredicate& canTraverse,
+                                                       const CardinalSearch::CellPredicate& canEnterOccupied);
+  // A copy of the search's path.
+  CardinalSearch::Path FindBestReachablePath(Cell* startCell, int searchLimit, const CardinalSearch::CellPredicate& isPreferred,
+                                             const CardinalSearch::CellPredicate& isSecondary, int preferredExtraCostLimit,
+                                             const CardinalSearch::ScoreFunction& fallbackScore,
+                                             const CardinalSearch::TraversePredicate& canTraverse, Cell*& selectedCell,
+                                             bool& usedSecondary, bool testOccupied,
+                                             const CardinalSearch::CellPredicate& canEnterOccupied,
+                                             const CardinalSearch::SidePredicate& canPassOccupiedSide);
+  CardinalSearch::Path FindBestReachablePath(Cell* startCell, int searchLimit, const CardinalSearch::CellPredicate& isPreferred,
+                                             const CardinalSearch::ScoreFunction& fallbackScore,
+                                             const CardinalSearch::TraversePredicate& canTraverse, Cell*& selectedCell,
+                                             const CardinalSearch::CellPredicate& canEnterOccupied);
+  const CardinalSearch::Path& FindPathOrPathToSpawn(Cell* startCell, Cell* endCell, bool blocking, int searchLimit);
+  bool ExistsPath(Cell* startCell, Cell* endCell, bool blocking, int searchLimit);
+
+  // ---- Minimap model ----
+  struct MinimapLinkHint {
+    Cell* sourceCell = nullptr;
+    Cell* destinationCell = nullptr;
+    std::vector<engine::Renderer*> iconRenderers;
+    bool tinted = false;
+  };
+  std::vector<Cell*> minimapHintQueue = std::vector<Cell*>(MINIMAP_HINT_QUEUE_SIZE);
+  std::vector<std::uint8_t> minimapHintQueueDistances = std::vector<std::uint8_t>(MINIMAP_HINT_QUEUE_SIZE);
+  std::vector<int> minimapHintVisitedColumns = std::vector<int>(MINIMAP_HINT_QUEUE_SIZE);
+  std::vector<int> minimapHintVisitedRows = std::vector<int>(MINIMAP_HINT_QUEUE_SIZE);
+  bool minimapDiscoveredBoundsInitialized = false;
+  engine::Vec2 minimapDiscoveredStartPosition{};
+  engine::Vec2 minimapDiscoveredEndPosition{};
+  int minimapMainPathProgress = 2147483647;
+  std::vector<bool> minimapProgressConnected;  // empty until the main path is marked
+  std::vector<int> minimapProgressQueue;
+  std::vector<engine::Ref<MinimapObjectScript>> minimapAheadHints;
+  std::vector<engine::Ref<MinimapObjectScript>> minimapAheadHintsBuffer;
+  std::vector<int> minimapFrontierQueue = std::vector<int>(MINIMAP_FRONTIER_QUEUE_SIZE);
+  std::vector<int> minimapFrontierSteps = std::vector<int>(MINIMAP_FRONTIER_QUEUE_SIZE);
+  std::vector<engine::Ref<engine::Transform>> minimapTeleportSources;
+  std::vector<engine::Ref<engine::Transform>> minimapTeleportDestinations;
+  std::vector<std::vector<engine::Renderer*>> minimapTeleportIcons;
+  std::vector<MinimapLinkHint> minimapLinkHints;
+  // The colour the link icons carry while tinted (the property block's "_Color").
+  static constexpr const char* MINIMAP_LINK_COLOR_PROPERTY = "_Color";
+
+  void MarkMinimapCellRevealed(Cell* cell, bool updateHints);
+  void IncludeMinimapDiscoveredCell(const Cell* cell);
+  bool TryGetMinimapDiscoveredBounds(engine::Vec2& startPosition, engine::Vec2& endPosition) const;
+  void RevealMinimapBoundary(const Cell* revealedFloorCell);
+  void UpdateMinimapHintsAroundCell(Cell* revealedCell);
+  bool WasMinimapHintCellVisited(int column, int row, int visitedCount) const;
+  bool CanPropagateDiagonalHint(int column, int row, int columnOffset, int rowOffset) const;
+  void MarkMinimapMainPath(Cell* entryCell, Cell* exitCell);
+  using LinkMap = std::unordered_map<int, std::vector<int>>;
+  void CollectMinimapTeleportLinks(LinkMap& forwardLinks, LinkMap& backwardLinks);
+  static void AddMinimapLink(LinkMap& links, int from, int to);
+  std::vector<int> MeasureMinimapPathDistances(const Cell* startCell, const LinkMap& links, std::vector<int>& queue) const;
+  void WidenMinimapMainPath(std::vector<bool>& onPath, std::vector<int>& depth, std::vector<int>& queue) const;
+  int GetMinimapPathIndex(const Cell* cell) const { return cell->dataY + rows * cell->dataX; }
+  bool IsMinimapPathTraversable(const Cell* cell) const;
+  int GetMinimapPathNeighbourIndex(int index, int direction) const;
+  Cell* GetMinimapLinkCell(const engine::Transform* linkTransform) const;
+  static std::vector<engine::Renderer*> GetMinimapLinkIconRenderers(const engine::Component* link);
+  void AnchorMinimapProgressAt(engine::Vec3 playerCellPosition);
+  void UpdateMinimapMainPathProgress(const Cell* revealedCell);
+  void ConnectMinimapProgressFrom(const Cell* startCell);
+  bool IsMinimapHintAheadOnMainPath(const Cell* cell);
+  void RegisterMinimapAheadHint(MinimapObjectScript* minimapObject);
+  bool MinimapHintLeadsIntoUndiscovered(const Cell* startCell);
+  void RefreshMinimapAheadHints(const Cell* centre, int range);
+  void RefreshMinimapAheadHintsNear(const Cell* centre) { RefreshMinimapAheadHints(centre, MINIMAP_AHEAD_HINT_RANGE); }
+  void RefreshMinimapLinkHints();
+  // The engine has no per-renderer property block: the tint override is kept here, one entry per
+  // tinted renderer, and the minimap view reads it.
+  void SetMinimapLinkIconTint(const std::vector<engine::Renderer*>& iconRenderers, bool tint);
+  bool IsMinimapLinkIconTinted(const engine::Renderer* renderer) const { return minimapLinkTintedRenderers.contains(renderer); }
+  std::unordered_set<const engine::Renderer*> minimapLinkTintedRenderers;
+
+ protected:
+  void InitializeSingleton() override {}
+
+ private:
+  void ResetMinimapModel();
+  void ScanSlot(int column, int row, int mask);
+  void PassLevelObjects(std::vector<Cell*>& floodQueue);
+  void FloodFromStartPoints(std::vector<Cell*>& queue);
+  Cell* MainPathEntryCell() const;
+  Cell* GridCellAt(int index) const { return CellAt(index / rows, index % rows); }
+  Cell* CharacterCell(CustomCharacter* character) const;
+  Cell* Turned(CustomCharacter* character, Orientation first, int turn) const;
+
+  bool hasSchemeEightConnections = false;
+  // Whole-number positions to cells; filled by the build, never cleared.
+  struct PositionKey {
+    int x, y, z;
+    bool operator==(const PositionKey&) const = default;
+  };
+  struct PositionHash {
+    std::size_t operator()(const PositionKey& k) const {
+      return std::hash<std::int64_t>()((static_cast<std::int64_t>(k.x) * 73856093) ^ (static_cast<std::int64_t>(k.y) * 19349663) ^
+                                       (static_cast<std::int64_t>(k.z) * 83492791));
+    }
+  };
+  std::unique_ptr<std::unordered_map<PositionKey, Cell*, PositionHash>> dataPositions;
+  CardinalSearch::Path emptyPath;
 };
 
 }  // namespace game

@@ -12,6 +12,8 @@
 
 namespace game {
 
+class MinimapSpawner;
+
 // Per-difficulty factors of enemy health, damage and magic resistance.
 struct DifficultySetting {
   Difficulty name = Difficulty::NORMAL;
@@ -30,6 +32,9 @@ class LevelManager : public Singleton<LevelManager> {
   std::vector<DifficultySetting> difficultySettings;
   // The level component of the location being played; none while no level is loaded.
   engine::Ref<CustomLevel> dungeonLevel;
+  // The scene's minimap spawner; none in a scene without a minimap.
+  engine::Ref<MinimapSpawner> minimapSpawner;
+  static MinimapSpawner* GetMinimapSpawner() { return IsInstanceSet() ? Instance().minimapSpawner.Get() : nullptr; }
 
   static constexpr DungeonFloor ACT_1_FIRST_FLOOR = DungeonFloor::MINES_1;
   static constexpr DungeonFloor ACT_1_LAST_FLOOR = DungeonFloor::MOLTEN_CORE_3;

@@ -31,3 +31,45 @@ void EnemyAIController::OnSchemeEightSceneUnloaded(engine::Scene scene) {
 }
 
 }  // namespace game
+
+namespace game {
+
+bool SchemeEightStepReservations::Holds(const Cell* cell, const ICellOccupied* other, bool anyone) const {
+  if (cells.empty() || !cell) return false;
+  auto it = cells.find(Key(*cell));
+  if (it == cells.end()) return false;
+  if (anyone) return true;
+  const Holder& holder = it->second;
+  return (holder.hasLife && !holder.life) || holder.character != other;
+}
+
+const SchemeEightStepReservations* SchemeEightStepReservations::Find() {
+  return engine::Runtime::HasCurrent() ? engine::Runtime::Current().FindService<SchemeEightStepReservations>() : nullptr;
+}
+
+bool EnemyAIController::IsSchemeEightCellReserved(const Cell* cell) {
+  const SchemeEightStepReservations* r = SchemeEightStepReservations::Find();
+  return r && r->Holds(cell, nullptr, true);
+}
+
+bool EnemyAIController::IsSchemeEightCellReservedByAnother(const Cell* cell, const ICellOccupied* entity) {
+  const SchemeEightStepReservations* r = SchemeEightStepReservations::Find();
+  return r && r->Holds(cell, entity, false);
+}
+
+void EnemyAIController::ReserveSchemeEightCell(const Cell& cell, ICellOccupied* character) {
+  SchemeEightStepReservations::Holder holder;
+  holder.character = character;
+  if (auto* object = dynamic_cast<engine::Object*>(character)) {
+    holder.life = engine::Ref<engine::Object>(object);
+    holder.hasLife = true;
+  }
+  engine::Runtime::Current().Service<SchemeEightStepReservations>().cells[SchemeEightStepReservations::Key(cell)] = holder;
+}
+
+void EnemyAIController::ReleaseSchemeEightCell(const Cell& cell) {
+  if (auto* r = engine::Runtime::HasCurrent() ? engine::Runtime::Current().FindService<SchemeEightStepReservations>() : nullptr)
+    r->cells.erase(SchemeEightStepReservations::Key(cell));
+}
+
+}  // namespace game

@@ -2,17 +2,44 @@
 // The enemies' decision logic. So far only the notice the scene loader gives before it unloads a
 // scene: scheme-eight pursuit state bound to that scene is released once the engine reports the
 // scene unloaded. The state machine joins it with the enemies.
+#include <cstdint>
 #include <set>
+#include <unordered_map>
 
+#include "dungeon/Cell.h"
 #include "engine/Engine.h"
 
 namespace game {
+
+// The cells enemies have reserved for a free-movement step (control scheme 8), keyed by the
+// cell's indices, per runtime.
+struct SchemeEightStepReservations {
+  explicit SchemeEightStepReservations(engine::Runtime&) {}
+  struct Holder {
+    ICellOccupied* character = nullptr;
+    engine::Ref<engine::Object> life;  // none when the holder is not an engine object
+    bool hasLife = false;
+  };
+  std::unordered_map<std::int64_t, Holder> cells;
+  static std::int64_t Key(const Cell& c) { return (static_cast<std::int64_t>(c.dataX) << 32) | static_cast<std::uint32_t>(c.dataY); }
+  // Whether the cell is held by anyone; `other` set: by a holder that is gone or not `other`.
+  bool Holds(const Cell* cell, const ICellOccupied* other, bool anyone) const;
+  // The current runtime's reservations, none before the first reservation.
+  static const SchemeEightStepReservations* Find();
+};
 
 class EnemyAIController {
  public:
   // Remembers a valid scene's handle; subscribes to the runtime's unload notice once.
   static void PrepareSchemeEightSceneUnload(engine::Scene scene);
   static bool IsSchemeEightSceneUnloading(engine::Scene scene);
+
+  // ---- Free-movement step reservations (the cell an enemy steps into) ----
+  static bool IsSchemeEightCellReserved(const Cell* cell);
+  // Held by a reserving character that no longer exists or is not `entity`.
+  static bool IsSchemeEightCellReservedByAnother(const Cell* cell, const ICellOccupied* entity);
+  static void ReserveSchemeEightCell(const Cell& cell, ICellOccupied* character);
+  static void ReleaseSchemeEightCell(const Cell& cell);
 
  private:
   static void OnSchemeEightSceneUnloaded(engine::Scene scene);

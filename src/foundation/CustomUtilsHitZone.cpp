@@ -200,9 +200,9 @@ CustomDestructable* CustomUtils::GetGridFacingDestructible(PlayerCharacter* hero
   CustomLevel* level = LevelManager::Instance().dungeonLevel.Get();
   CellPtr cell = hero->GetCellPosition();
   if (!level || !cell) return nullptr;
-  CellPtr front = DataModel::Instance().GetNeighbourCell(cell.get(), hero->orientation);
+  CellPtr front = DataModel::Instance().GetNeighbourCell(cell, hero->orientation);
   if (!front) return nullptr;
-  CustomDestructable* d = level->GetDestructableCell(front.get());
+  CustomDestructable* d = level->GetDestructableCell(front);
   return d && d->IsDestructable() ? d : nullptr;
 }
 
@@ -218,7 +218,7 @@ bool CustomUtils::HasAdjacentBreakableContainer(const AbstractDestructable* cont
       if (x == own.dataX && y == own.dataY) continue;
       CellPtr cell = grid.CellAt(x, y);
       if (!cell) continue;
-      auto* other = dynamic_cast<ContainerDestructable*>(level->GetDestructableCell(cell.get()));
+      auto* other = dynamic_cast<ContainerDestructable*>(level->GetDestructableCell(cell));
       if (other && other->IsDestructable()) return true;
     }
   return false;

@@ -8,6 +8,8 @@ class CustomInteractable {
   virtual ~CustomInteractable() = default;
   // True when it can be used now.
   virtual bool IsInteractable() = 0;
+  // The number of the tile the object stands on.
+  virtual void SetTileNumber(int) {}
 };
 
 }  // namespace game

@@ -11,9 +11,9 @@ using game::Orientation;
 TEST(DataModel, NeighbourCellsByCompassDirection) {
   engine::Runtime rt;
   auto& grid = rt.CreateObject("grid").AddComponent<game::DataModel>();
-  grid.data.assign(3, std::vector<game::CellPtr>(4));
+  grid.ResizeGrid(3, 4);
   for (int x = 0; x < 3; ++x)
-    for (int y = 0; y < 4; ++y) grid.data[x][y] = std::make_shared<game::Cell>(x, y, engine::Vec3{});
+    for (int y = 0; y < 4; ++y) grid.PutCell(x, y, true);
   grid.data[2][1] = nullptr;  // a gap
   const game::Cell& middle = *grid.data[1][1];
   struct Case {
@@ -31,7 +31,7 @@ TEST(DataModel, NeighbourCellsByCompassDirection) {
       {nullptr, Orientation::NORTH, -1, -1},
   };
   for (const auto& c : cases) {
-    game::CellPtr n = grid.GetNeighbourCell(c.from, c.to);
+    const game::Cell* n = grid.GetNeighbourCell(c.from, c.to);
     if (c.x < 0) {
       EXPECT_EQ(n, nullptr) << static_cast<int>(c.to);
     } else {
@@ -40,7 +40,7 @@ TEST(DataModel, NeighbourCellsByCompassDirection) {
       EXPECT_EQ(n->dataY, c.y);
     }
   }
-  EXPECT_EQ(middle.ToString(), "Cell[1,1]");
+  EXPECT_EQ(middle.ToString(), "Cell[1, 1] - pos(3, 0, 3) minimap: null");
 }
 
 }  // namespace

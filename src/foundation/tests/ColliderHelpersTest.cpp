@@ -344,7 +344,8 @@ TEST_F(Helpers, DistancesBetweenPointsAndCharacters) {
   a.transform().SetPosition({1, 0, 2});
   b.transform().SetPosition({5, 0, 2});
   b.spawnTileNumber = 7;
-  b.spawnPosition = std::make_shared<game::Cell>(3, 4, Vec3{6, 0, 8});
+  game::Cell spawn(3, 4, Vec3{6, 0, 8}), cellA(0, 0, Vec3{0, 0, 0}), cellB(1, 2, Vec3{2, 0, 4});
+  b.spawnPosition = &spawn;
   engine::LogCapture log;
   EXPECT_EQ(CustomUtils::Distance(&a, &dead), 9999.0f);
   EXPECT_EQ(CustomUtils::Distance(&a, nullptr), 9999.0f);
@@ -356,11 +357,11 @@ TEST_F(Helpers, DistancesBetweenPointsAndCharacters) {
                            "position:  tile: -1"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
                            "Bob target character has null cell position at transform: (5.00, 0.00, 2.00) with spawn "
-                           "position: Cell[3,4] tile: 7"));
+                           "position: Cell[3, 4] - pos(6, 0, 8) minimap: null tile: 7"));
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
 
-  a.lastCellPosition = std::make_shared<game::Cell>(0, 0, Vec3{0, 0, 0});
-  b.lastCellPosition = std::make_shared<game::Cell>(1, 2, Vec3{2, 0, 4});
+  a.lastCellPosition = &cellA;
+  b.lastCellPosition = &cellB;
   EXPECT_FLOAT_EQ(CustomUtils::Distance(&a, &b), std::sqrt(20.0f));
 }
 

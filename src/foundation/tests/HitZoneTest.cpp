@@ -314,13 +314,14 @@ class Kick : public Zone {
   void SetUp() override {
     Zone::SetUp();
     auto& grid = rt.CreateObject("grid").AddComponent<game::DataModel>();
-    grid.data.assign(5, std::vector<game::CellPtr>(5));
+    grid.moveByHalfCell = false;
+    grid.ResizeGrid(5, 5);
     for (int x = 0; x < 5; ++x)
-      for (int y = 0; y < 5; ++y) grid.data[x][y] = std::make_shared<game::Cell>(x, y, Vec3{x * 2.0f, 0, y * 2.0f});
+      for (int y = 0; y < 5; ++y) grid.PutCell(x, y, true);
     auto& levels = rt.CreateObject("levels").AddComponent<game::LevelManager>();
     level = &rt.CreateObject("level").AddComponent<game::CustomLevel>();
     levels.dungeonLevel = level;
-    hero->lastCellPosition = grid.data[2][2];
+    hero->lastCellPosition = grid.data[2][2].get();
     hero->orientation = game::Orientation::NORTH;
     hero->spawned = true;
     auto kick = engine::AnimatorController::Create("hero");
@@ -335,7 +336,7 @@ class Kick : public Zone {
   template <class T = game::ContainerDestructable>
   T& Put(int x, int y) {
     auto& d = rt.CreateObject("destructible").AddComponent<T>();
-    d.cell = game::DataModel::Instance().data[x][y];
+    d.cell = game::DataModel::Instance().data[x][y].get();
     level->SetDestructableCell(*d.cell, &d);
     return d;
   }

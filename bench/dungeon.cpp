@@ -1,0 +1,190 @@
+// Path search on four maps with their time goals, beside a plain breadth-first flood of the same
+// map as the raw baseline; and a 30-step layout generated and turned into a grid.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dungeon/AsciiGrid.h"
+#include "dungeon/DataModel.h"
+#include "dungeon/DungeonGenerator.h"
+#include "engine/Engine.h"
+#include "engine/physics/Physics.h"
+#include "foundation/Probability.h"
+#include "world/AbstractInteractable.h"
+
+// Every allocation of the program is counted, so a benchmark can show that a search allocates
+// nothing once its buffers exist.
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+void* operator new(std::size_t size) {
+  ++g_allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string ReadMap(const std::string& name) {
+  std::ifstream in(std::string(DUNGEON_BENCH_DATA) + "/dungeon/" + name);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (text.str().empty()) std::abort();
+  return text.str();
+}
+
+// The raw baseline: a breadth-first flood over a wall mask from S until G, with its buffers made
+// once.
+struct Flood {
+  int width = 0, height = 0, start = 0, goal = 0;
+  std::vector<char> open;
+  std::vector<int> queue, seen;
+  int stamp = 0;
+  explicit Flood(const std::string& map) {
+    std::istringstream in(map);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    height = static_cast<int>(lines.size());
+    width = static_cast<int>(lines[0].size());
+    for (int x = 0; x < height; ++x)
+      for (int y = 0; y < width; ++y) {
+        const char c = lines[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+        open.push_back(c != '#');
+        if (c == 'S') start = x * width + y;
+        if (c == 'G') goal = x * width + y;
+      }
+    queue.resize(open.size());
+    seen.assign(open.size(), 0);
+  }
+  bool Run() {
+    ++stamp;
+    int head = 0, tail = 0;
+    queue[tail++] = start;
+    seen[static_cast<std::size_t>(start)] = stamp;
+    const int steps[] = {-width, width, -1, 1};
+    while (head < tail) {
+      const int c = queue[static_cast<std::size_t>(head++)];
+      if (c == goal) return true;
+      for (int s : steps) {
+        const int n = c + s;
+        if (!open[static_cast<std::size_t>(n)] || seen[static_cast<std::size_t>(n)] == stamp) continue;
+        seen[static_cast<std::size_t>(n)] = stamp;
+        queue[static_cast<std::size_t>(tail++)] = n;
+      }
+    }
+    return false;
+  }
+};
+
+template <class F>
+double NanosecondsPerCall(F&& f, int calls) {
+  const auto begin = Clock::now();
+  for (int i = 0; i < calls; ++i) f();
+  return std::chrono::duration<double, std::nano>(Clock::now() - begin).count() / calls;
+}
+
+// A* from S to G with occupancy tested, free to expand every cell of the map.
+void AStar(benchmark::State& state, const char* mapName, double goalMicroseconds, bool expectPath) {
+  engine::Log::SetConsoleEcho(false);
+  const std::string map = ReadMap(mapName);
+  engine::Runtime rt;
+  auto& grid = rt.CreateObject("grid").AddComponent<game::DataModel>();
+  game::AsciiGrid::Blocker blocker;
+  const game::AsciiGrid::Marks marks = game::AsciiGrid::Load(grid, map, &blocker);
+  game::Cell* start = marks.First('S');
+  game::Cell* goal = marks.First('G');
+  const int limit = grid.rows * grid.columns;
+  // The first search sizes the buffers; none after it allocates.
+  const std::size_t length = grid.FindPath(start, goal, true, limit).size();
+  if ((length > 0) != expectPath) state.SkipWithError("unexpected search result");
+  const long long before = g_allocations.load();
+  long long searches = 0;
+  const auto begin = Clock::now();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(grid.FindPath(start, goal, true, limit).data());
+    ++searches;
+  }
+  const double ns = std::chrono::duration<double, std::nano>(Clock::now() - begin).count() / static_cast<double>(searches);
+  const long long allocations = g_allocations.load() - before;
+  Flood flood(map);
+  const double floodNs = NanosecondsPerCall([&] { benchmark::DoNotOptimize(flood.Run()); }, 20000);
+  state.counters["path_length"] = static_cast<double>(length);
+  state.counters["nodes"] = grid.search->SearchedNodesCount();
+  state.counters["allocs_per_search"] = static_cast<double>(allocations) / static_cast<double>(searches);
+  state.counters["us_per_search"] = ns / 1000.0;
+  state.counters["goal_us"] = goalMicroseconds;
+  state.counters["vs_goal"] = ns / 1000.0 / goalMicroseconds;  // below 1 meets the goal
+  state.counters["flood_us"] = floodNs / 1000.0;
+  state.counters["vs_flood"] = ns / floodNs;
+}
+
+BENCHMARK_CAPTURE(AStar, maze_15x15_one_route, "maze_15x15.txt", 1.5, true);
+BENCHMARK_CAPTURE(AStar, sealed_15x15_no_route, "sealed_15x15.txt", 15.0, false);
+BENCHMARK_CAPTURE(AStar, sealed_30x30_no_route, "sealed_30x30.txt", 40.0, false);
+BENCHMARK_CAPTURE(AStar, open_30x30_two_gaps, "open_30x30_two_gaps.txt", 10.0, true);
+
+// A tile of a layout is 24 by 24 world units (12 by 12 cells); layout rows run along world x.
+constexpr float kTileSize = 24.0f;
+
+// The walk of 30 steps, then the grid over one floor box per tile (the tile factory's geometry
+// stand-in) with the start point in the entry tile.
+void GenerateLayoutAndGrid(benchmark::State& state) {
+  engine::Log::SetConsoleEcho(false);
+  engine::Log::SetEnabled(false);
+  int seed = 0;
+  long long cells = 0;
+  for (auto _ : state) {
+    engine::Runtime rt;
+    game::Probability::rnd().SetSeed(++seed);
+    game::DungeonGenerator generator;
+    const game::GeneratedLevel level = generator.Generate(30);
+    const int dungeon = engine::LayerMask::NameToLayer("Dungeon");
+    for (const game::CustomTile& tile : level.GetTiles()) {
+      if (tile.IsEmpty()) continue;
+      const engine::Vec3 centre{(static_cast<float>(tile.row) + 0.5f) * kTileSize, -0.5f,
+                                (static_cast<float>(tile.column) + 0.5f) * kTileSize};
+      auto& floor = rt.CreateObject("floor");
+      floor.SetLayer(dungeon);
+      floor.transform().SetPosition(centre);
+      floor.AddComponent<engine::BoxCollider>(engine::Vec3{kTileSize, 1.0f, kTileSize});
+      if (tile.tileType == game::TileType::ENTRY)
+        rt.CreateObject("start").AddComponent<game::Teleporter>().transform().SetPosition({centre.x + 1, 0, centre.z + 1});
+    }
+    auto& grid = rt.CreateObject("grid").AddComponent<game::DataModel>();
+    grid.MapStartPosition = {0, 0};
+    grid.MapEndPosition = {static_cast<float>(level.GetRows()) * kTileSize, static_cast<float>(level.GetColumns()) * kTileSize};
+    grid.CreateDataModel();
+    for (const auto& column : grid.data)
+      for (const auto& cell : column) cells += cell != nullptr;
+  }
+  engine::Log::SetEnabled(true);
+  state.counters["cells_per_floor"] = static_cast<double>(cells) / static_cast<double>(state.iterations());
+}
+BENCHMARK(GenerateLayoutAndGrid)->Unit(benchmark::kMillisecond);
+
+// The walk alone, with its printouts switched off.
+void GenerateLayout(benchmark::State& state) {
+  engine::Log::SetConsoleEcho(false);
+  engine::Log::SetEnabled(false);
+  int seed = 0;
+  game::DungeonGenerator generator;
+  for (auto _ : state) {
+    game::Probability::rnd().SetSeed(++seed);
+    benchmark::DoNotOptimize(generator.Generate(30).GetRows());
+  }
+  engine::Log::SetEnabled(true);
+}
+BENCHMARK(GenerateLayout)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,69 @@
+#include "dungeon/Cell.h"
+
+#include "enemies/EnemyAIController.h"
+#include "foundation/CustomUtils.h"
+#include "world/MinimapObjectScript.h"
+
+namespace game {
+
+Cell::Cell(int x, int y, float wx, float wy, float wz, bool isWalkable) : dataX(x), dataY(y), walkable(isWalkable) {
+  position = {CustomUtils::Round(wx), CustomUtils::Round(wy), CustomUtils::Round(wz)};
+  posX = CustomUtils::RoundToInt(wx);
+  posY = CustomUtils::RoundToInt(wy);
+  posZ = CustomUtils::RoundToInt(wz);
+}
+
+std::uint8_t Cell::SchemeEightDirectionBit(Orientation direction) {
+  switch (direction) {
+    case Orientation::NORTH: return 1;
+    case Orientation::NORTHEAST: return 2;
+    case Orientation::EAST: return 4;
+    case Orientation::SOUTHEAST: return 8;
+    case Orientation::SOUTH: return 16;
+    case Orientation::SOUTHWEST: return 32;
+    case Orientation::WEST: return 64;
+    case Orientation::NORTHWEST: return 128;
+    default: return 0;
+  }
+}
+
+bool Cell::HasSchemeEightConnection(Orientation direction) const {
+  return (schemeEightConnections & SchemeEightDirectionBit(direction)) != 0;
+}
+
+void Cell::SetSchemeEightConnection(Orientation direction, bool connected) {
+  const std::uint8_t bit = SchemeEightDirectionBit(direction);
+  schemeEightConnections = connected ? schemeEightConnections | bit : schemeEightConnections & ~bit;
+}
+
+ICellOccupied* Cell::GetOccupiedEntity() const {
+  if (occupantIsObject && !occupantLife) return nullptr;
+  return occupiedEntity;
+}
+
+void Cell::SetCellOccupied(ICellOccupied* entity) {
+  occupiedEntity = entity;
+  auto* object = dynamic_cast<engine::Object*>(entity);
+  occupantLife = object ? engine::Ref<engine::Object>(object) : engine::Ref<engine::Object>();
+  occupantIsObject = object != nullptr;
+}
+
+bool Cell::IsOccupied() const {
+  return EnemyAIController::IsSchemeEightCellReserved(this) || IsOccupantBlocking();
+}
+
+bool Cell::IsOccupiedByAnotherEntity(const ICellOccupied* entity) const {
+  if (EnemyAIController::IsSchemeEightCellReservedByAnother(this, entity)) return true;
+  if (!entity) return false;
+  ICellOccupied* occupant = GetOccupiedEntity();
+  return occupant && occupant != entity && occupant->IsCellOccupied(this);
+}
+
+std::string Cell::ToString() const {
+  const MinimapObjectScript* marker = minimapObject.Get();
+  return "Cell[" + std::to_string(dataX) + ", " + std::to_string(dataY) + "] - pos(" + std::to_string(posX) + ", " +
+         std::to_string(posY) + ", " + std::to_string(posZ) +
+         ") minimap: " + (marker ? (marker->visible ? "True" : "False") : "null");
+}
+
+}  // namespace game

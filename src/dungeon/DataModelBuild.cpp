@@ -1,0 +1,308 @@
+// The grid build: one downward box cast per slot, the level objects' own set-up, the
+// reachability flood from the start points, the removal of unreachable cells and, under control
+// scheme 8, the measurement of the free-movement links.
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "dungeon/DataModel.h"
+#include "dungeon/DungeonStartupDiagnostics.h"
+#include "dungeon/LevelManager.h"
+#include "dungeon/PlayerSpawner.h"
+#include "dungeon/TileInfo.h"
+#include "foundation/CustomUtils.h"
+#include "session/GameData.h"
+#include "types/CustomConstants.h"
+#include "ui/framework/ControlSchemeRuntime.h"
+#include "world/AbstractDestructable.h"
+#include "world/AbstractInteractable.h"
+#include "world/MinimapSpawner.h"
+
+namespace game {
+
+namespace {
+
+int Trunc(float value) { return static_cast<int>(value); }
+
+bool HasTag(const std::vector<std::string>& tags, const std::string& tag) {
+  for (const std::string& t : tags)
+    if (t == tag) return true;
+  return false;
+}
+
+}  // namespace
+
+void DataModel::ResetMinimapModel() {
+  minimapDiscoveredBoundsInitialized = false;
+  minimapDiscoveredStartPosition = {};
+  minimapDiscoveredEndPosition = {};
+  minimapMainPathProgress = std::numeric_limits<int>::max();
+  minimapProgressConnected.clear();
+  minimapProgressQueue.clear();
+  minimapAheadHints.clear();
+  minimapLinkHints.clear();
+}
+
+void DataModel::CreateDataModel() {
+  if (GameData::IsInstanceSet()) {
+    const GameData& game = GameData::Instance();
+    DrawMapInEditor = game.drawMapInEditor;
+    DrawDataModelInEditor = game.drawDataModelInEditor;
+    DrawPathfinding = game.drawPathfinding;
+  }
+  ResetMinimapModel();
+  MinimapSpawner* spawner = LevelManager::GetMinimapSpawner();
+  if (spawner) spawner->ResetForNewDungeon();
+  actualTileSize = CheckFullTileSize ? fullTileSize : smallTileSize;
+  search = std::make_unique<CardinalSearch>(*this);
+  CreateMap();
+  if (ControlSchemeRuntime::GetActive() == ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE) {
+    hasSchemeEightConnections = !data.empty();
+    BuildSchemeEightConnections();
+  } else {
+    hasSchemeEightConnections = false;
+  }
+  if (!spawner) return;
+  Cell* entryDoor = FindFirstCellOfType(CellType::ENTRY_DOOR);
+  Cell* exitDoor = FindFirstCellOfType(CellType::EXIT_DOOR);
+  if (entryDoor) spawner->CreatePersistentEntryMarker(entryDoor);
+  if (exitDoor) spawner->CreateExitMarker(exitDoor);
+  if (CustomConstants::MINIMAP_MAIN_PATH_HINT) MarkMinimapMainPath(MainPathEntryCell(), exitDoor);
+}
+
+Cell* DataModel::MainPathEntryCell() const {
+  if (Cell* entry = FindFirstCellOfType(CellType::ENTRY_DOOR)) return entry;
+  if (Cell* city = FindFirstCellOfType(CellType::ENTRY_CITY_DOOR)) return city;
+  if (!LevelManager::IsInstanceSet() || LevelManager::Instance().currentFloor != DungeonFloor::TUTORIAL) return nullptr;
+  if (!engine::Runtime::HasCurrent()) return nullptr;
+  PlayerSpawner* spawner = engine::Runtime::Current().FindFirst<PlayerSpawner>();
+  return spawner ? GetCellAtPositionForInitable(spawner->GetCheckPathPosition()) : nullptr;
+}
+
+void DataModel::CreateMap() {
+  const int startX = Trunc(MapStartPosition.x), startZ = Trunc(MapStartPosition.y);
+  const int endX = Trunc(MapEndPosition.x), endZ = Trunc(MapEndPosition.y);
+  const int columnCount = Trunc(static_cast<float>(endX - startX) * 0.5f);
+  const int rowCount = Trunc(static_cast<float>(endZ - startZ) * 0.5f);
+  ResizeGrid(columnCount, rowCount);
+  DungeonStartupDiagnostics::Log("startX: " + std::to_string(startX) + " endX: " + std::to_string(endX));
+  DungeonStartupDiagnostics::Log("startZ: " + std::to_string(startZ) + " endZ: " + std::to_string(endZ));
+  DungeonStartupDiagnostics::Log("WIDTH: " + std::to_string(columns));
+  DungeonStartupDiagnostics::Log("HEIGHT: " + std::to_string(rows));
+  const int mask = CustomUtils::GetDungeonMask();
+  for (int column = 0; column < columns; ++column)
+    for (int row = 0; row < rows; ++row) ScanSlot(column, row, mask);
+  std::vector<Cell*> floodQueue;
+  PassLevelObjects(floodQueue);
+  FloodFromStartPoints(floodQueue);
+  RemoveIsolatedCells();
+}
+
+void DataModel::ScanSlot(int column, int row, int mask) {
+  const engine::Vec3 centre = SlotCentre(column, row);
+  const float half = actualTileSize / 2.0f;
+  const float distance = std::abs(HighestPoint) + std::abs(LowestPoint);
+  int hits = 0;
+  while (true) {
+    hits = engine::Physics::BoxCastNonAlloc({centre.x, HighestPoint, centre.z}, {half, half, half}, engine::Vec3::down(),
+                                            createMapCastBuffer, engine::Quat::identity(), distance, mask);
+    if (hits < static_cast<int>(createMapCastBuffer.size())) break;
+    // A full buffer may have dropped hits: grow it and cast again.
+    if (createMapCastBuffer.size() > static_cast<std::size_t>(MAX_CAST_HITS) / 2)
+      throw std::logic_error("DataModel map cast hit buffer exceeded the supported size.");
+    createMapCastBuffer.resize(createMapCastBuffer.size() * 2);
+  }
+  if (hits == 0) return;
+  if (DrawMapInEditor) engine::Log::Info("map cast marker at " + engine::ToString(centre));
+  auto& slot = data[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+  float accepted = -std::numeric_limits<float>::infinity();
+  for (int i = 0; i < hits; ++i) {
+    const engine::RaycastHit& hit = createMapCastBuffer[static_cast<std::size_t>(i)];
+    const engine::Collider* collider = hit.collider.Get();
+    if (!collider) continue;
+    const std::string& tag = collider->sceneObject().tag();
+    if (hit.point.y <= accepted) continue;
+    if (HasTag(DisallowedTags, tag)) {
+      if (slot)
+        slot->walkable = false;
+      else
+        slot = std::make_unique<Cell>(column, row, centre.x, 0.0f, centre.z, false);
+      return;
+    }
+    if (!HasTag(IgnoreTags, tag) && !slot) {
+      slot = std::make_unique<Cell>(column, row, centre.x, 0.0f, centre.z, true);
+      accepted = hit.point.y;
+    }
+  }
+}
+
+void DataModel::PassLevelObjects(std::vector<Cell*>& floodQueue) {
+  minimapTeleportSources.clear();
+  minimapTeleportDestinations.clear();
+  minimapTeleportIcons.clear();
+  teleportLinkCells.clear();
+  if (!engine::Runtime::HasCurrent()) return;
+  const std::vector<engine::Component*> found = engine::Runtime::Current().FindAll<engine::Component>(true);
+  for (engine::Component* component : found) {
+    auto* initable = dynamic_cast<Initable*>(component);
+    if (!initable) continue;
+    initable->Init();
+    engine::Transform* destination = nullptr;
+    const bool isLink = dynamic_cast<LadderInteractable*>(component) || dynamic_cast<Teleporter*>(component);
+    if (auto* ladder = dynamic_cast<LadderInteractable*>(component)) destination = ladder->destinationTransform.Get();
+    if (auto* teleporter = dynamic_cast<Teleporter*>(component)) destination = teleporter->destinationTransform.Get();
+    if (isLink) {
+      if (Cell* linkCell = GetMinimapLinkCell(&component->transform())) teleportLinkCells.insert(TeleportLinkKey(*linkCell));
+      if (destination) {
+        minimapTeleportSources.emplace_back(&component->transform());
+        minimapTeleportDestinations.emplace_back(destination);
+        minimapTeleportIcons.push_back(GetMinimapLinkIconRenderers(component));
+      }
+    }
+    if (initable->CheckPathOnDataModelCreation()) {
+      engine::Vec3 at = initable->GetCheckPathPosition();
+      at = {CustomUtils::Round(at.x), 0.0f, CustomUtils::Round(at.z)};
+      if (Cell* start = Instance().GetCellAtPositionForInitable(at)) {
+        start->hasPathToSpawn = true;
+        floodQueue.push_back(start);
+      }
+    }
+  }
+  // Doors that a lever or a floor trigger opens are not opened by the hero.
+  for (engine::Component* component : found) {
+    if (auto* lever = dynamic_cast<ActivatorInteractable*>(component)) {
+      if (auto* door = dynamic_cast<DoorInteractable*>(lever->linkedInteractable.Get())) door->externallyOperated = true;
+    } else if (auto* step = dynamic_cast<TrapStepTrigger*>(component)) {
+      if (engine::SceneObject* target = step->trigger.Get())
+        if (auto* door = target->GetComponent<DoorInteractable>()) door->externallyOperated = true;
+    }
+  }
+}
+
+void DataModel::FloodFromStartPoints(std::vector<Cell*>& queue) {
+  static constexpr Orientation order[] = {Orientation::NORTH, Orientation::SOUTH, Orientation::WEST, Orientation::EAST};
+  for (std::size_t next = 0; next < queue.size(); ++next) {
+    const Cell* cell = queue[next];
+    for (Orientation o : order) {
+      Cell* n = GetNeighbourCell(cell, o);
+      if (!n || !n->walkable || n->hasPathToSpawn) continue;
+      n->hasPathToSpawn = true;
+      queue.push_back(n);
+    }
+  }
+}
+
+bool DataModel::HasWalkableNeighborWithPath(int column, int row) const {
+  for (int i = 0; i < 8; ++i) {
+    const Cell* n = CellAt(column + MINIMAP_HINT_COLUMN_OFFSETS[i], row + MINIMAP_HINT_ROW_OFFSETS[i]);
+    if (n && n->walkable && n->hasPathToSpawn) return true;
+  }
+  return false;
+}
+
+void DataModel::RemoveIsolatedCells() {
+  if (!dataPositions) dataPositions = std::make_unique<std::unordered_map<PositionKey, Cell*, PositionHash>>();
+  std::vector<std::pair<int, int>> removed;
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < static_cast<int>(data.size()); ++column) {
+      Cell* cell = CellAt(column, row);
+      if (!cell) continue;
+      if (cell->hasPathToSpawn) {
+        (*dataPositions)[{cell->posX, cell->posY, cell->posZ}] = cell;
+        continue;
+      }
+      cell->walkable = false;
+      // A wall stays where it borders reachable floor, diagonals included.
+      if (HasWalkableNeighborWithPath(column, row))
+        (*dataPositions)[{cell->posX, cell->posY, cell->posZ}] = cell;
+      else
+        removed.emplace_back(column, row);
+    }
+  for (auto [column, row] : removed) data[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)].reset();
+}
+
+bool DataModel::IsMutableSchemeEightObstacle(const engine::Collider* collider) {
+  if (!collider) return false;
+  const engine::SceneObject& object = collider->sceneObject();
+  return object.GetComponentInParent<AbstractInteractable>(true) || object.GetComponentInParent<AbstractDestructable>(true);
+}
+
+bool DataModel::HasStaticSchemeEightOverlap(engine::Vec3 bottom, engine::Vec3 top, float radius, int mask) {
+  int count = 0;
+  while (true) {
+    count = engine::Physics::OverlapCapsuleNonAlloc(bottom, top, radius, schemeEightOverlapBuffer, mask,
+                                                    engine::QueryTriggerInteraction::Ignore);
+    if (count < static_cast<int>(schemeEightOverlapBuffer.size())) break;
+    schemeEightOverlapBuffer.resize(schemeEightOverlapBuffer.size() * 2);
+  }
+  for (int i = 0; i < count; ++i)
+    if (!IsMutableSchemeEightObstacle(schemeEightOverlapBuffer[static_cast<std::size_t>(i)])) return true;
+  return false;
+}
+
+bool DataModel::HasStaticSchemeEightCast(engine::Vec3 bottom, engine::Vec3 top, float radius, engine::Vec3 direction,
+                                         float distance, int mask) {
+  int count = 0;
+  while (true) {
+    count = engine::Physics::CapsuleCastNonAlloc(bottom, top, radius, direction, schemeEightCastBuffer, distance, mask,
+                                                 engine::QueryTriggerInteraction::Ignore);
+    if (count < static_cast<int>(schemeEightCastBuffer.size())) break;
+    schemeEightCastBuffer.resize(schemeEightCastBuffer.size() * 2);
+  }
+  for (int i = 0; i < count; ++i)
+    if (!IsMutableSchemeEightObstacle(schemeEightCastBuffer[static_cast<std::size_t>(i)].collider.Get())) return true;
+  return false;
+}
+
+void DataModel::BuildSchemeEightConnections() {
+  // A body of radius 0.5 between 0.53 and 1.33 above the floor; the sweep stops 0.03 short.
+  constexpr float kRadius = 0.5f, kLow = 0.53f, kHigh = 1.33f, kShort = 0.03f, kSame = 0.001f;
+  static constexpr Orientation order[] = {Orientation::NORTH,     Orientation::NORTHEAST, Orientation::EAST,
+                                          Orientation::SOUTHEAST, Orientation::SOUTH,     Orientation::SOUTHWEST,
+                                          Orientation::WEST,      Orientation::NORTHWEST};
+  engine::Physics::SyncTransforms();
+  const int mask = CustomUtils::GetDungeonMask();
+  for (int column = 0; column < static_cast<int>(data.size()); ++column)
+    for (int row = 0; row < rows; ++row) {
+      Cell* cell = CellAt(column, row);
+      if (!cell || !cell->walkable || cell->blocked) continue;
+      for (Orientation o : order) {
+        const Cell* n = GetNeighbourCell(cell, o);
+        if (!n || !n->walkable || n->blocked) continue;
+        const float dx = n->position.x - cell->position.x, dz = n->position.z - cell->position.z;
+        const float d = std::sqrt(dx * dx + dz * dz);
+        if (d <= kSame) continue;
+        const engine::Vec3 up = engine::Vec3::up();
+        if (HasStaticSchemeEightOverlap(n->position + up * kLow, n->position + up * kHigh, kRadius, mask)) {
+          cell->SetSchemeEightConnection(o, false);
+          continue;
+        }
+        const bool hit = HasStaticSchemeEightCast(cell->position + up * kLow, cell->position + up * kHigh, kRadius,
+                                                  {dx / d, 0.0f, dz / d}, d - kShort, mask);
+        cell->SetSchemeEightConnection(o, !hit);
+      }
+    }
+}
+
+void DataModel::ReserveMinimapCellOwnership(const std::vector<TileInfo*>& tiles) {
+  if (tiles.empty() || data.empty() || rows <= 0 || columns <= 0) return;
+  const float h = moveByHalfCell ? 1.0f : 0.0f;
+  const float ox = static_cast<float>(Trunc(MapStartPosition.x)) + h;
+  const float oz = static_cast<float>(Trunc(MapStartPosition.y)) + h;
+  const int lastColumn = static_cast<int>(data.size()) - 1, lastRow = rows - 1;
+  for (const TileInfo* tile : tiles) {
+    if (!engine::IsAlive(tile)) continue;
+    const int c0 = std::max(0, static_cast<int>(std::ceil((tile->startPosition.x - ox) / 2.0f)));
+    const int c1 = std::min(lastColumn, static_cast<int>(std::floor((tile->endPosition.x - ox) / 2.0f)));
+    const int r0 = std::max(0, static_cast<int>(std::ceil((tile->startPosition.z - oz) / 2.0f)));
+    const int r1 = std::min(lastRow, static_cast<int>(std::floor((tile->endPosition.z - oz) / 2.0f)));
+    for (int row = r0; row <= r1; ++row)
+      for (int column = c0; column <= c1; ++column) {
+        Cell* cell = CellAt(column, row);
+        // The first tile in the list keeps a cell two tiles claim.
+        if (cell && cell->tileNumber == -1 && tile->IsPositionInTile(cell->position)) cell->tileNumber = tile->tileNumber;
+      }
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,169 @@
+// A* and its flood searches on small grids drawn as text. Each fixture in data/astar is one
+// search: a header line with the query and its options, the map, and the expected picture with
+// the found path drawn on it ('*' steps, the last step keeps its letter or shows '@').
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "dungeon/AsciiGrid.h"
+#include "dungeon/DataModel.h"
+#include "engine/Engine.h"
+
+namespace {
+
+using game::AsciiGrid;
+using game::Cell;
+using game::DataModel;
+
+struct Fixture {
+  std::string query;
+  std::map<std::string, std::string> options;
+  std::string map, expect;
+};
+
+Fixture Read(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  Fixture f;
+  std::string line, *section = nullptr;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind(';', 0) == 0) continue;
+    if (line == "map") {
+      section = &f.map;
+    } else if (line == "expect") {
+      section = &f.expect;
+    } else if (section) {
+      *section += line + "\n";
+    } else if (f.query.empty() && !line.empty()) {
+      std::istringstream words(line);
+      words >> f.query;
+      for (std::string word; words >> word;) {
+        const auto eq = word.find('=');
+        f.options[word.substr(0, eq)] = eq == std::string::npos ? "1" : word.substr(eq + 1);
+      }
+    }
+  }
+  return f;
+}
+
+class AStarFixture : public testing::TestWithParam<std::string> {};
+
+TEST_P(AStarFixture, FindsThePathDrawn) {
+  const Fixture f = Read(std::filesystem::path(DUNGEON_TEST_DATA) / "astar" / GetParam());
+  ASSERT_FALSE(f.query.empty()) << GetParam();
+  engine::Runtime rt;
+  auto& grid = rt.CreateObject("grid").AddComponent<DataModel>();
+  AsciiGrid::Blocker blocker;
+  const AsciiGrid::Marks marks = AsciiGrid::Load(grid, f.map, &blocker);
+  auto option = [&](const std::string& key, const std::string& fallback) {
+    auto it = f.options.find(key);
+    return it == f.options.end() ? fallback : it->second;
+  };
+  const std::string links = option("links", "none");
+  if (links == "open") AsciiGrid::LinkOpenNeighbours(grid);
+  if (links == "all")
+    for (auto& column : grid.data)
+      for (auto& cell : column)
+        if (cell) cell->schemeEightConnections = 0xFF;
+  // A goal held by a character (the hero an enemy chases).
+  if (option("occupy", "").size() == 1) grid.SetCellOccupied(marks.First(option("occupy", "")[0]), &blocker);
+  Cell* start = marks.First('S');
+  Cell* goal = marks.First('G');
+  const int limit = std::stoi(option("limit", "50"));
+  const bool blocking = option("blocking", "0") == "1";
+  const bool diagonal = option("diagonal", "0") == "1";
+  ASSERT_TRUE(start) << GetParam();
+  const game::CardinalSearch::Path* path = nullptr;
+  Cell* selected = nullptr;
+  game::CardinalSearch::Path copy;
+  if (f.query == "FindPath") {
+    ASSERT_TRUE(goal);
+    path = &grid.FindPath(start, goal, blocking, limit, diagonal);
+  } else if (f.query == "FindClosestReachablePath") {
+    path = &grid.FindClosestReachablePath(start, marks.First(option("target", "T")[0])->position, limit, nullptr, nullptr);
+  } else if (f.query == "FindBestReachablePath") {
+    const char preferred = option("preferred", "P")[0], secondary = option("secondary", "Q")[0];
+    const Cell* target = marks.First(option("target", "T")[0]);
+    auto mark = [&](char letter) {
+      return [&marks, letter](const Cell* c) {
+        auto it = marks.cells.find(letter);
+        return it != marks.cells.end() && std::find(it->second.begin(), it->second.end(), c) != it->second.end();
+      };
+    };
+    const game::CardinalSearch::SidePredicate passSide =
+        option("pass-side", "0") == "1" ? game::CardinalSearch::SidePredicate([](const Cell*, const Cell*, const Cell*) { return true; })
+                                        : nullptr;
+    bool usedSecondary = false;
+    copy = grid.FindBestReachablePath(
+        start, limit, mark(preferred), option("secondary", "") .empty() ? nullptr : game::CardinalSearch::CellPredicate(mark(secondary)),
+        std::stoi(option("extra", "2147483647")),
+        [target](const Cell* c) { return target ? (c->position - target->position).SqrMagnitude() : 0.0f; }, nullptr, selected,
+        usedSecondary, blocking, nullptr, passSide);
+    path = &copy;
+    EXPECT_EQ(usedSecondary, option("used-secondary", "0") == "1") << GetParam();
+  } else if (f.query == "FindPathOrPathToSpawn") {
+    if (auto it = marks.cells.find('K'); it != marks.cells.end())
+      for (Cell* c : it->second) c->hasPathToSpawn = true;
+    path = &grid.FindPathOrPathToSpawn(start, goal, blocking, limit);
+  } else {
+    FAIL() << "unknown query " << f.query << " in " << GetParam();
+  }
+  EXPECT_EQ("\n" + AsciiGrid::Draw(f.map, *path), "\n" + f.expect) << GetParam();
+}
+
+std::vector<std::string> FixtureNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(DUNGEON_TEST_DATA) / "astar"))
+    if (entry.path().extension() == ".txt") names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, AStarFixture, testing::ValuesIn(FixtureNames()), [](const auto& info) {
+  std::string name = info.param.substr(0, info.param.size() - 4);
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+});
+
+}  // namespace
+
+namespace {
+
+TEST(AStar, SharedPathStartEqualsGoalAndNoSearchObject) {
+  engine::Runtime rt;
+  auto& grid = rt.CreateObject("grid").AddComponent<DataModel>();
+  Cell* none = nullptr;
+  // Before the build there is no search: every front-end answers an empty path.
+  EXPECT_TRUE(grid.FindPath(none, none, false, 50).empty());
+  EXPECT_FALSE(grid.ExistsPath(none, none, false, 50));
+  AsciiGrid::Blocker blocker;
+  const AsciiGrid::Marks marks = AsciiGrid::Load(grid, "#####\n#S.A#\n#..B#\n#####\n", &blocker);
+  Cell* s = marks.First('S');
+  Cell* a = marks.First('A');
+  Cell* b = marks.First('B');
+  EXPECT_TRUE(grid.FindPath(s, s, false, 50).empty());
+  // The search's own list is overwritten by the next search; a kept path is copied.
+  const game::CardinalSearch::Path& shared = grid.FindPath(s, a, false, 50);
+  const game::CardinalSearch::Path kept = shared;
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept.back(), a);
+  grid.FindPath(s, b, false, 50);
+  EXPECT_EQ(shared.back(), b);
+  EXPECT_EQ(kept.back(), a);
+  EXPECT_TRUE(grid.ExistsPath(s, b, false, 50));
+  // Already reachable from the start points: the path is the start alone.
+  s->hasPathToSpawn = true;
+  EXPECT_EQ(grid.FindPathOrPathToSpawn(s, b, false, 50), (game::CardinalSearch::Path{s}));
+  // The goal by indices but not the grid's own object is not reached.
+  s->hasPathToSpawn = false;
+  Cell copy = *b;
+  EXPECT_TRUE(grid.FindPathOrPathToSpawn(s, &copy, false, 50).empty());
+  EXPECT_EQ(grid.FindPath(s, &copy, false, 50).back(), b);  // FindPath goes by indices
+}
+
+}  // namespace

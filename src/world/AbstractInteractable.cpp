@@ -1,0 +1,27 @@
+#include "world/AbstractInteractable.h"
+
+#include "dungeon/DataModel.h"
+
+namespace game {
+
+void AbstractInteractable::Init() {
+  if (!DataModel::IsInstanceSet()) return;
+  DataModel& grid = DataModel::Instance();
+  cell = grid.GetCellAtPositionForInitable(transform().position());
+  if (!cell) return;
+  cell->cellType = cellType;
+  grid.SetCellOccupied(cell, this);
+}
+
+engine::Vec3 AbstractInteractable::GetCheckPathPosition() {
+  const engine::Vec3 own = transform().position();
+  const engine::Transform* point = interactionPoint.Get();
+  if (!point) return own;
+  // The floor in front: 2 units beyond the interaction point, away from the object.
+  const engine::Vec3 at = point->position();
+  engine::Vec3 away = at - own;
+  away.y = 0;
+  return at + away.Normalized() * 2.0f;
+}
+
+}  // namespace game
