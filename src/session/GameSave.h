@@ -121,12 +121,12 @@ class GameSave {
   void SaveToBackupSync();
   // Keeps the BACKUP_FILE_COUNT_PER_CHARACTER newest files (by creation time); errors swallowed.
   static void CleanupOldBackups(const std::string& backupDir);
+  // Queues the removal of the character's stale primary saves (the listed ones and any its writes
+  // made), decided on the writer after this save's write: the newest committed one stays.
   void ScheduleDeleteOlderSavesAfterCommit(const std::vector<std::string>& currentSaves);
-  // Writer-thread work: raise on a main write that did not commit, and on files that could not
-  // be deleted.
-  static void DeleteOlderSavesAfterCommittedMainSave(const std::vector<std::string>& olderSavesToDelete,
-                                                     const std::string& newFileName,
-                                                     const SaveIoWorker::RequestState& requestState);
+  // Writer-thread checks and work: raise on a main write that did not commit, and on files that
+  // could not be deleted.
+  static void RequireCommittedMainSave(const SaveIoWorker::RequestState& requestState);
   static void DeleteOlderSavesDirectly(const std::vector<std::string>& olderSavesToDelete,
                                        const std::string& newFileName);
 

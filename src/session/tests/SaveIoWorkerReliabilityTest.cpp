@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/services/Files.h"
 #include "session/SaveIoWorker.h"
 #include "session/tests/SessionScratch.h"
@@ -96,6 +97,7 @@ const FaultCase kFaultCases[] = {
 class SaveWriterFaults : public ::testing::TestWithParam<bool> {
  protected:
   void TearDown() override { FileFaults::Reset(); }
+  engine::Runtime rt;  // the queued path writes on the runtime's writer
 };
 
 // Every fault case, through the queued path (failure recorded for the next save) and the
@@ -119,7 +121,8 @@ TEST_P(SaveWriterFaults, AnySingleFailedStepLeavesOneCompleteVersion) {
 
     bool raised = false;
     if (queued) {
-      auto state = SaveIoWorker::EnqueueAtomicTextTracked(target, next, "player-save-Hero", true);
+      auto state = SaveIoWorker::Enqueue(
+          {.targetFilePath = target, .text = next, .tag = "player-save-Hero", .isCritical = true});
       ASSERT_NE(state, nullptr);
       ASSERT_TRUE(SaveIoWorker::Flush(5000));
       EXPECT_EQ(state->Succeeded(), !c.failureRecorded);
@@ -194,17 +197,18 @@ long long WholeSaveSeq(const std::string& text) {
 [[noreturn]] void WriteSavesUntilKilled(const std::string& target, std::uint64_t firstSeq, bool fallback, int ready) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (fallback) FileFaults::Inject(FileOp::Replace, target, FileFailure::NotSupported, -1);
+  engine::Runtime runtime;
   std::uint64_t seq = firstSeq;
   SaveIoWorker::WriteTextAtomicSync(target, SaveText(seq++));
   if (::write(ready, "w", 1) != 1) ::_exit(4);
   for (int round = 0; round < 2000; ++round) {
-    SaveIoWorker::EnqueueAtomicText(target, SaveText(seq++), "player-save-Hero", true);
+    SaveIoWorker::Enqueue({.targetFilePath = target, .text = SaveText(seq++), .tag = "player-save-Hero"});
     try {
       SaveIoWorker::WriteTextAtomicSync(target, SaveText(seq++));
     } catch (const std::exception&) {
       // A busy target: the save logic writes again later.
     }
-    SaveIoWorker::EnqueueAtomicText(target, SaveText(seq++), "player-save-Hero", true);
+    SaveIoWorker::Enqueue({.targetFilePath = target, .text = SaveText(seq++), .tag = "player-save-Hero"});
     SaveIoWorker::Flush(1000);
   }
   ::_exit(3);  // never reached in time: the parent kills long before
