@@ -47,9 +47,11 @@ void BM_QueuedSave200KB(benchmark::State& state) {
   if (dir.path().empty()) return state.SkipWithError("no scratch folder");
   const std::string target = dir.path() + "/Saves/Mira_2_12_1_5_24_2_0.save";
   const std::string text = SaveText();
+  engine::Runtime runtime;  // the writer is the runtime's
   game::SaveIoWorker::WriteTextAtomicSync(target, text);  // later writes replace an existing file
   for (auto _ : state) {
-    auto request = game::SaveIoWorker::EnqueueAtomicTextTracked(target, text, "player-save-bench", true);
+    auto request = game::SaveIoWorker::Enqueue(
+        {.targetFilePath = target, .text = text, .tag = "player-save-bench", .isCritical = true});
     if (!request || !game::SaveIoWorker::Flush(10000) || !request->Succeeded())
       return state.SkipWithError("queued save failed");
   }

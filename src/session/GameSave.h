@@ -128,12 +128,12 @@ class GameSave {
   // the folder is named after; errors swallowed. Files of other names are never touched, so two
   // names that one file system folds into one folder keep their backups apart.
   static void CleanupOldBackups(const std::string& backupDir);
+  // Queues the removal of the character's stale primary saves (the listed ones and any its writes
+  // made), decided on the writer after this save's write: the newest committed one stays.
   void ScheduleDeleteOlderSavesAfterCommit(const std::vector<std::string>& currentSaves);
-  // Writer-thread work: raise on a main write that did not commit, and on files that could not
-  // be deleted.
-  static void DeleteOlderSavesAfterCommittedMainSave(const std::vector<std::string>& olderSavesToDelete,
-                                                     const std::string& newFileName,
-                                                     const SaveIoWorker::RequestState& requestState);
+  // Writer-thread checks and work: raise on a main write that did not commit, and on files that
+  // could not be deleted.
+  static void RequireCommittedMainSave(const SaveIoWorker::RequestState& requestState);
   // Deletes each older save with its ".bak" and ".rollback" companions; a save whose folder is
   // reached through a link that leaves the data folder is kept and reported.
   static void DeleteOlderSavesDirectly(const std::vector<std::string>& olderSavesToDelete,

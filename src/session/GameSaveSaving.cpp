@@ -36,6 +36,14 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
+// The writer's family of one character's primary saves, of which only the newest stays; names
+// that differ only in letter case are one character, as SameNameIgnoringCase has it.
+std::string PrimarySaveFamily(std::string_view characterName) {
+  std::string family = "primary-saves/";
+  for (char c : characterName) family += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return family;
+}
+
 }  // namespace
 
 bool GameSave::TryConsumeSaveIoFailures(const std::string& prefix) {
@@ -102,7 +110,7 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, SaveReason reason) 
 
     if (RequiresSyncLocalSave(reason)) {
       SetPendingFlush(true);
-      SaveIoWorker::WriteTextAtomicSync(filePath, encryptedFileContent);
+      SaveIoWorker::WriteTextAtomicSync(filePath, encryptedFileContent, PrimarySaveFamily(filenameData.characterName));
       localCommitConfirmed = true;
       syncCommitConfirmed = true;
       SetPendingFlush(false);
@@ -111,8 +119,11 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, SaveReason reason) 
                         " (sync lifecycle path, reason: " + saveReason + ")");
     } else {
       SetPendingFlush(true);
-      mainSaveRequestState = SaveIoWorker::EnqueueAtomicTextTracked(filePath, encryptedFileContent,
-                                                                    "player-save-" + fileNameWithoutSuffix, true);
+      mainSaveRequestState = SaveIoWorker::Enqueue({.targetFilePath = filePath,
+                                                    .text = encryptedFileContent,
+                                                    .tag = "player-save-" + fileNameWithoutSuffix,
+                                                    .isCritical = true,
+                                                    .family = PrimarySaveFamily(filenameData.characterName)});
       if (!mainSaveRequestState) {
         return refuse("Saving to data failed! Could not enqueue local save write.");
       }
@@ -179,9 +190,9 @@ void GameSave::QueueBackup(bool contentChecked) {
     const std::string path = engine::Paths::Combine(*folder, fileName + "__" + seconds);
     const std::string tag = "player-backup-" + fileNameWithoutSuffix + "-" + seconds;
     engine::Log::Info("Queueing backup file write: " + path);
-    if (SaveIoWorker::EnqueueAtomicText(path, encryptedFileContent, tag, false)) {
+    if (SaveIoWorker::Enqueue({.targetFilePath = path, .text = encryptedFileContent, .tag = tag})) {
       const std::string backupDir = *folder;
-      if (!SaveIoWorker::EnqueueWork([backupDir] { CleanupOldBackups(backupDir); }, tag + "-cleanup", false))
+      if (!SaveIoWorker::Enqueue({.work = [backupDir] { CleanupOldBackups(backupDir); }, .tag = tag + "-cleanup"}))
         engine::Log::Warning("Failed to enqueue backup cleanup for: " + backupDir);
     } else {
       engine::Log::Warning("Failed to enqueue backup write: " + path);
@@ -206,8 +217,8 @@ void GameSave::WriteBackupSync(bool contentChecked) {
     engine::Log::Info("Sync backup file write: " + path);
     SaveIoWorker::WriteTextAtomicSync(path, encryptedFileContent);
     const std::string backupDir = *folder;
-    SaveIoWorker::EnqueueWork([backupDir] { CleanupOldBackups(backupDir); },
-                              "player-backup-cleanup-" + fileNameWithoutSuffix, false);
+    SaveIoWorker::Enqueue({.work = [backupDir] { CleanupOldBackups(backupDir); },
+                           .tag = "player-backup-cleanup-" + fileNameWithoutSuffix});
   } catch (const std::exception& e) {
     engine::Log::Warning(std::string("Sync backup write failed (best-effort, main save already committed): ") +
                          e.what());
@@ -263,7 +274,7 @@ void GameSave::CleanupOldBackups(const std::string& backupDir) {
 // ---- Older save files ----
 
 void GameSave::ScheduleDeleteOlderSavesAfterCommit(const std::vector<std::string>& currentSaves) {
-  if (currentSaves.empty()) return;
+  if (engine::Text::IsNullOrWhiteSpace(std::string_view(filenameData.characterName))) return;
   if (!mainSaveRequestState && !syncCommitConfirmed) {
     engine::Log::Warning("Skipping old-save deletion scheduling: main save request state is null and no sync commit.");
     return;
@@ -284,29 +295,35 @@ void GameSave::ScheduleDeleteOlderSavesAfterCommit(const std::vector<std::string
     }
     files.push_back(path);
   }
-  if (files.empty()) return;
+  // Queued even with nothing listed: which of the character's files are stale is decided on the
+  // writer once this save's write is done, by write order. A save queued earlier that commits
+  // after this one started, or a listed file that a later save wrote again, is judged by its own
+  // write; the newest committed file stays, whatever this save's name.
   const std::string name = fileNameWithoutSuffix;
+  auto removeStale = [](const std::string& path) { DeleteOlderSavesDirectly({path}, std::string()); };
   if (syncCommitConfirmed) {
-    if (!SaveIoWorker::EnqueueWork([files, name] { DeleteOlderSavesDirectly(files, name); },
-                                   "player-save-post-sync-cleanup-" + name, false))
+    if (!SaveIoWorker::Enqueue({.tag = "player-save-post-sync-cleanup-" + name,
+                                .family = PrimarySaveFamily(filenameData.characterName),
+                                .staleCandidates = files,
+                                .removeStale = removeStale}))
       engine::Log::Warning("Could not enqueue post-sync-commit old-save cleanup for: " + name);
     return;
   }
   const SaveIoWorker::RequestState state = mainSaveRequestState;
-  if (!SaveIoWorker::EnqueueWork([files, name, state] { DeleteOlderSavesAfterCommittedMainSave(files, name, state); },
-                                 "player-save-post-commit-cleanup-" + name, false))
+  if (!SaveIoWorker::Enqueue({.work = [state] { RequireCommittedMainSave(state); },
+                              .tag = "player-save-post-commit-cleanup-" + name,
+                              .family = PrimarySaveFamily(filenameData.characterName),
+                              .staleCandidates = files,
+                              .removeStale = removeStale}))
     engine::Log::Warning("Could not enqueue post-commit old-save cleanup for: " + name);
 }
 
-void GameSave::DeleteOlderSavesAfterCommittedMainSave(const std::vector<std::string>& olderSavesToDelete,
-                                                      const std::string& newFileName,
-                                                      const SaveIoWorker::RequestState& requestState) {
+void GameSave::RequireCommittedMainSave(const SaveIoWorker::RequestState& requestState) {
   if (!requestState) throw std::runtime_error("Cannot delete old saves: missing main save request state.");
   if (!requestState->Completed()) throw std::runtime_error("Cannot delete old saves: main save request not completed.");
   if (!requestState->Succeeded())
     throw std::runtime_error("Skipping old-save deletion because main save did not commit. Failure: " +
                              requestState->FailureMessage().value_or("unknown"));
-  DeleteOlderSavesDirectly(olderSavesToDelete, newFileName);
 }
 
 void GameSave::DeleteOlderSavesDirectly(const std::vector<std::string>& olderSavesToDelete,

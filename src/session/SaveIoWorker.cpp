@@ -1,6 +1,6 @@
 #include "session/SaveIoWorker.h"
 
-#include <pthread.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -9,10 +9,13 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <unordered_map>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Threads.h"
 #include "engine/services/Files.h"
 
@@ -24,6 +27,8 @@ using engine::FileFailure;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+std::string TargetKey(const std::string& path) { return std::filesystem::path(path).lexically_normal().string(); }
+
 // Write order and exclusion of one target path. Lives while writes of the target are outstanding.
 struct TargetEntry {
   // Held for the whole write of the target (a flag under a lock: waits with a time-out stay plain).
@@ -31,7 +36,7 @@ struct TargetEntry {
   std::condition_variable writingDone;
   bool writing = false;
   std::atomic<std::uint64_t> committed{0};  // sequence of the newest committed write; set while writing
-  int outstanding = 0;                      // issued writes not yet finished; under State::targetSync
+  int outstanding = 0;                      // issued writes not yet finished; under WriterCore::targetSync
 
   // Waits for the target (at most timeoutMs; negative: as long as it takes); true when taken.
   bool Take(int timeoutMs) {
@@ -70,6 +75,14 @@ class TargetHold {
   bool held_ = false;
 };
 
+// What the writer knows of one family: the files its writes committed in this runtime, and the
+// newest of those commits by sequence.
+struct FamilyRecord {
+  std::uint64_t newestSequence = 0;
+  std::string newestKey;
+  std::set<std::string> keys;
+};
+
 struct IoRequest {
   std::function<void()> work;
   std::string tag;
@@ -77,79 +90,187 @@ struct IoRequest {
   bool isCritical = false;
 };
 
-struct State {
-  std::mutex queueSync;
-  std::deque<IoRequest> queue;
-  engine::AutoResetEvent queueSignal;
-  engine::ManualResetEvent idleSignal{true};
-  std::mutex failureSync;
-  std::deque<SaveIoWorker::FailureEntry> failures;
-  engine::BackgroundThread workerThread;
-  bool workerStarted = false;
-  int pendingCount = 0;
-
+// One runtime's writer: the queue and its thread, the outcomes, and the write order of targets
+// and families. Shared with the thread, which keeps it alive while it runs.
+class WriterCore : public std::enable_shared_from_this<WriterCore> {
+ public:
+  // ---- Write order (any thread; leases are taken on the main thread) ----
   std::mutex targetSync;
   std::unordered_map<std::string, std::shared_ptr<TargetEntry>> targets;
+  std::map<std::string, FamilyRecord> families;
   std::atomic<std::uint64_t> lastSequence{0};
   std::atomic<int> supersededCount{0};
+  // Set when the runtime ended before its queue drained: a write still running never commits.
+  std::atomic<bool> abandoned{false};
+
+  void RecordFailure(std::string details, bool isCritical) {
+    std::lock_guard lock(failureSync_);
+    failures_.push_back({std::move(details), isCritical});
+  }
+
+  bool TryConsumeFailure(std::string& details, bool& isCritical) {
+    std::lock_guard lock(failureSync_);
+    if (failures_.empty()) {
+      details.clear();
+      isCritical = false;
+      return false;
+    }
+    details = std::move(failures_.front().details);
+    isCritical = failures_.front().isCritical;
+    failures_.pop_front();
+    return true;
+  }
+
+  void Push(IoRequest request) {
+    {
+      std::lock_guard lock(queueSync_);
+      if (!started_) {
+        started_ = true;
+        thread_ = engine::BackgroundThread("SaveIoWorker", [core = shared_from_this()] { core->Run(); });
+      }
+      queue_.push_back(std::move(request));
+      ++pendingCount_;
+      idleSignal_.Reset();
+    }
+    queueSignal_.Set();
+  }
+
+  int PendingCount() {
+    std::lock_guard lock(queueSync_);
+    return pendingCount_;
+  }
+
+  bool Flush(int timeoutMs) {
+    if (PendingCount() < 1) return true;
+    if (!idleSignal_.Wait(std::max(0, timeoutMs))) return false;
+    return PendingCount() < 1;
+  }
+
+  // The end of the runtime: drains for at most timeoutMs and joins the thread. What is stuck past
+  // the wait is left to finish on its own; the requests behind it are dropped.
+  void Stop(int timeoutMs) {
+    {
+      std::lock_guard lock(queueSync_);
+      if (!started_) return;
+    }
+    const bool drained = Flush(timeoutMs);
+    std::deque<IoRequest> dropped;
+    {
+      std::lock_guard lock(queueSync_);
+      stopping_ = true;
+      if (!drained) {
+        abandoned = true;
+        dropped.swap(queue_);
+        pendingCount_ = std::max(0, pendingCount_ - static_cast<int>(dropped.size()));
+        if (pendingCount_ == 0) idleSignal_.Set();
+      }
+    }
+    queueSignal_.Set();
+    for (IoRequest& request : dropped)
+      if (request.requestState)
+        request.requestState->MarkFailed("[SaveIoWorker] " + request.tag +
+                                         " failed: Abandoned: the writer stopped before it ran");
+    dropped.clear();  // their leases go before the thread can be the last owner
+    if (drained) {
+      thread_.Join();
+    } else {
+      thread_.Detach();
+    }
+  }
+
+ private:
+  void Run();
+
+  // Declared after the write order: queued requests hold leases on `targets`, so they go first.
+  std::mutex queueSync_;
+  std::deque<IoRequest> queue_;
+  int pendingCount_ = 0;
+  bool started_ = false;
+  bool stopping_ = false;
+  engine::AutoResetEvent queueSignal_;
+  engine::ManualResetEvent idleSignal_{true};
+  std::mutex failureSync_;
+  std::deque<SaveIoWorker::FailureEntry> failures_;
+  engine::BackgroundThread thread_;
 };
 
-State* g_state = nullptr;
+// The writer of one runtime (`Runtime::Service`): made on first use, stopped when the runtime
+// ends. A forked child finds its parent's writer copied into its memory, without the thread and
+// maybe with locks held by threads that do not exist there: it sets that copy aside untouched
+// (kept reachable, never freed) and starts a writer of its own.
+class WriterService {
+ public:
+  explicit WriterService(engine::Runtime&) {
+    static std::once_flag atExit;
+    std::call_once(atExit, [] { std::atexit(StopCurrentAtExit); });
+  }
+  ~WriterService() {
+    if (owner_ == ::getpid()) core_->Stop(SaveIoWorker::kExitDrainTimeoutMs);
+  }
+  WriterService(const WriterService&) = delete;
+  WriterService& operator=(const WriterService&) = delete;
 
-// A forked child has no worker thread (and maybe locks held by threads that are gone): it starts
-// over with a state of its own.
-// The parent's state stays reachable (it may hold locks of threads that are gone, so it is never
-// touched or freed again).
-State* g_abandoned[8] = {};
-int g_abandonedCount = 0;
-void StartOverAfterFork() {
-  if (g_abandonedCount < 8) g_abandoned[g_abandonedCount++] = g_state;
-  g_state = new State();
-}
+  WriterCore& Core() {
+    if (owner_ != ::getpid()) {
+      inherited_.push_back(std::move(core_));
+      core_ = std::make_shared<WriterCore>();
+      owner_ = ::getpid();
+    }
+    return *core_;
+  }
 
-// Never destroyed: the detached worker may still wait on it while the process exits.
-State& S() {
-  static bool once = [] {
-    g_state = new State();
-    pthread_atfork(nullptr, nullptr, StartOverAfterFork);
-    return true;
-  }();
-  (void)once;
-  return *g_state;
-}
+ private:
+  // A clean exit with a runtime still current drains its writer as the runtime's end would.
+  static void StopCurrentAtExit() {
+    if (!engine::Runtime::HasCurrent()) return;
+    if (auto* service = engine::Runtime::Current().FindService<WriterService>()) service->Restart();
+  }
+  void Restart() {
+    if (owner_ != ::getpid()) return;
+    core_->Stop(SaveIoWorker::kExitDrainTimeoutMs);
+    core_ = std::make_shared<WriterCore>();
+  }
 
-void RecordFailure(std::string details, bool isCritical) {
-  State& s = S();
-  std::lock_guard lock(s.failureSync);
-  s.failures.push_back({std::move(details), isCritical});
+  pid_t owner_ = ::getpid();
+  std::shared_ptr<WriterCore> core_ = std::make_shared<WriterCore>();
+  std::vector<std::shared_ptr<WriterCore>> inherited_;
+};
+
+WriterCore& CurrentCore() { return engine::Runtime::Current().Service<WriterService>().Core(); }
+
+// The current runtime's writer, without making one; none when there is no runtime or no writer.
+WriterCore* ExistingCore() {
+  if (!engine::Runtime::HasCurrent()) return nullptr;
+  auto* service = engine::Runtime::Current().FindService<WriterService>();
+  return service ? &service->Core() : nullptr;
 }
 
 // A claim on a target's write order, taken when a write is issued and dropped when it finished.
 class TargetLease {
  public:
-  explicit TargetLease(const std::string& targetFilePath) {
-    key_ = std::filesystem::path(targetFilePath).lexically_normal().string();
-    State& s = S();
-    sequence_ = s.lastSequence.fetch_add(1) + 1;
-    std::lock_guard lock(s.targetSync);
-    auto& slot = s.targets[key_];
+  TargetLease(WriterCore& core, const std::string& targetFilePath) : core_(core), key_(TargetKey(targetFilePath)) {
+    sequence_ = core.lastSequence.fetch_add(1) + 1;
+    std::lock_guard lock(core.targetSync);
+    auto& slot = core.targets[key_];
     if (!slot) slot = std::make_shared<TargetEntry>();
     ++slot->outstanding;
     entry_ = slot;
   }
   ~TargetLease() {
-    State& s = S();
-    std::lock_guard lock(s.targetSync);
+    std::lock_guard lock(core_.targetSync);
     // With nothing outstanding every later write gets a higher sequence than any commit so far.
-    if (--entry_->outstanding == 0) s.targets.erase(key_);
+    if (--entry_->outstanding == 0) core_.targets.erase(key_);
   }
   TargetLease(const TargetLease&) = delete;
   TargetLease& operator=(const TargetLease&) = delete;
 
+  WriterCore& core() const { return core_; }
+  const std::string& key() const { return key_; }
   std::uint64_t sequence() const { return sequence_; }
   TargetEntry& entry() const { return *entry_; }
 
  private:
+  WriterCore& core_;
   std::string key_;
   std::uint64_t sequence_ = 0;
   std::shared_ptr<TargetEntry> entry_;
@@ -160,7 +281,7 @@ enum class WriteResult { Committed, Superseded };
 // The atomic protocol for one file. `waitForTarget`: queued writes wait for the target as long as
 // it takes; a synchronous write waits only briefly and then fails like a busy file.
 WriteResult WriteAtomicFile(const std::string& targetFilePath, std::string_view prefix, const void* data,
-                            std::size_t size, const TargetLease& lease, bool waitForTarget) {
+                            std::size_t size, const TargetLease& lease, const std::string& family, bool waitForTarget) {
   TargetEntry& entry = lease.entry();
   TargetHold hold(entry);
   if (!hold.Take(waitForTarget ? -1 : SaveIoWorker::kSyncTargetWaitMs))
@@ -168,6 +289,7 @@ WriteResult WriteAtomicFile(const std::string& targetFilePath, std::string_view 
                     targetFilePath);
   if (entry.committed.load() > lease.sequence()) return WriteResult::Superseded;
 
+  WriterCore& core = lease.core();
   const std::string tempFilePath = targetFilePath + ".tmp";
   bool ownsTemp = false;  // a ".tmp" another writer holds open is not ours to delete
   try {
@@ -179,31 +301,59 @@ WriteResult WriteAtomicFile(const std::string& targetFilePath, std::string_view 
     stream.Write(data, size);
     stream.Sync();
     stream.Close();
+    if (core.abandoned.load())
+      throw FileError(FileFailure::Io, "The save writer stopped before the commit of '" + targetFilePath + "'",
+                      targetFilePath);
     SaveIoWorker::CommitAtomicWithVerification(tempFilePath, targetFilePath);
   } catch (...) {
     if (ownsTemp) SaveIoWorker::SafeDelete(tempFilePath);
     throw;
   }
   if (entry.committed.load() < lease.sequence()) entry.committed.store(lease.sequence());
+  if (!family.empty()) {
+    // Recorded before the lease goes: a tidying request that no longer sees the write
+    // outstanding sees its commit.
+    std::lock_guard lock(core.targetSync);
+    FamilyRecord& record = core.families[family];
+    record.keys.insert(lease.key());
+    if (lease.sequence() > record.newestSequence) {
+      record.newestSequence = lease.sequence();
+      record.newestKey = lease.key();
+    }
+  }
   return WriteResult::Committed;
 }
 
-// The action of a queued write: the outcome goes to the request state, failures raise. The
-// sequence is taken here, at enqueue time.
-template <class Payload>
-std::function<void(SaveIoWorker::SaveIoRequestState*)> QueuedWrite(std::string targetFilePath,
-                                                                   std::shared_ptr<const Payload> content,
-                                                                   bool byteOrderMark) {
-  auto lease = std::make_shared<TargetLease>(targetFilePath);
-  return [targetFilePath = std::move(targetFilePath), content = std::move(content), byteOrderMark,
-          lease](SaveIoWorker::SaveIoRequestState* state) {
-    WriteResult result = WriteAtomicFile(targetFilePath, byteOrderMark ? kByteOrderMark : std::string_view(),
-                                         content->data(), content->size(), *lease, true);
-    if (result == WriteResult::Superseded) {
-      S().supersededCount.fetch_add(1);
-      if (state) state->MarkSuperseded();
+// Hands every stale file of the family to `remove`: the candidates and the family's own files,
+// except its newest committed write and any file with a write outstanding. Each decision and its
+// removal happen under the target lock, so no write of that file can start in between. Nothing
+// is removed while the newest file is not on disk.
+void RemoveStaleFamilyFiles(WriterCore& core, const std::string& family, const std::vector<std::string>& candidates,
+                            const std::function<void(const std::string&)>& remove) {
+  std::map<std::string, std::string> files;  // key -> the path as given
+  {
+    std::lock_guard lock(core.targetSync);
+    auto found = core.families.find(family);
+    if (found == core.families.end() || !engine::Files::Exists(found->second.newestKey)) return;
+    for (const std::string& key : found->second.keys) files.emplace(key, key);
+  }
+  for (const std::string& path : candidates)
+    if (!path.empty()) files.insert_or_assign(TargetKey(path), path);
+
+  std::string problems;
+  for (const auto& [key, path] : files) {
+    std::lock_guard lock(core.targetSync);
+    FamilyRecord& record = core.families[family];
+    if (key == record.newestKey || core.targets.count(key) > 0) continue;
+    try {
+      remove(path);
+      record.keys.erase(key);
+    } catch (const std::exception& e) {
+      if (!problems.empty()) problems += "\n";
+      problems += e.what();
     }
-  };
+  }
+  if (!problems.empty()) throw FileError(FileFailure::Io, problems);
 }
 
 std::string ErrorKindName(const std::exception& e) {
@@ -212,75 +362,62 @@ std::string ErrorKindName(const std::exception& e) {
   return "Error";
 }
 
-void StartWorkerIfNeeded();
-
-bool EnqueueRequest(std::function<void()> work, const std::string& tag, SaveIoWorker::RequestState requestState,
-                    bool isCritical) {
-  if (!work) {
-    std::string message = "[SaveIoWorker] enqueue work failed: work callback is null";
-    if (requestState) requestState->MarkFailed(message);
-    RecordFailure(std::move(message), isCritical);
-    return false;
-  }
-  StartWorkerIfNeeded();
-  State& s = S();
-  {
-    std::lock_guard lock(s.queueSync);
-    s.queue.push_back({std::move(work), tag.empty() ? std::string("untagged") : tag, std::move(requestState),
-                       isCritical});
-    ++s.pendingCount;
-    s.idleSignal.Reset();
-  }
-  s.queueSignal.Set();
-  return true;
-}
-
-void RunRequest(IoRequest& request) {
+void RunRequest(WriterCore& core, IoRequest& request) {
   try {
     request.work();
     if (request.requestState && !request.requestState->Completed()) request.requestState->MarkSucceeded();
   } catch (const std::exception& e) {
     std::string message = "[SaveIoWorker] " + request.tag + " failed: " + ErrorKindName(e) + ": " + e.what();
-    RecordFailure(message, request.isCritical);
+    core.RecordFailure(message, request.isCritical);
     if (request.requestState) request.requestState->MarkFailed(std::move(message));
   } catch (...) {
     std::string message = "[SaveIoWorker] " + request.tag + " failed: Error: unknown error";
-    RecordFailure(message, request.isCritical);
+    core.RecordFailure(message, request.isCritical);
     if (request.requestState) request.requestState->MarkFailed(std::move(message));
   }
 }
 
-void WorkerLoop() {
-  State& s = S();
+void WriterCore::Run() {
   for (;;) {
-    s.queueSignal.Wait();
+    queueSignal_.Wait();
     for (;;) {
       std::optional<IoRequest> request;
       {
-        std::lock_guard lock(s.queueSync);
-        if (s.queue.empty()) break;
-        request = std::move(s.queue.front());
-        s.queue.pop_front();
+        std::lock_guard lock(queueSync_);
+        if (queue_.empty()) {
+          if (stopping_) return;
+          break;
+        }
+        request = std::move(queue_.front());
+        queue_.pop_front();
       }
-      RunRequest(*request);
+      RunRequest(*this, *request);
       request.reset();  // drops the captured content and the target's lease outside the lock
-      std::lock_guard lock(s.queueSync);
-      s.pendingCount = std::max(0, s.pendingCount - 1);
-      if (s.pendingCount == 0) s.idleSignal.Set();
+      std::lock_guard lock(queueSync_);
+      pendingCount_ = std::max(0, pendingCount_ - 1);
+      if (pendingCount_ == 0) idleSignal_.Set();
     }
   }
 }
 
-void DrainAtExit() { SaveIoWorker::Shutdown(SaveIoWorker::kExitDrainTimeoutMs); }
-
-void StartWorkerIfNeeded() {
-  State& s = S();
-  std::lock_guard lock(s.queueSync);
-  if (s.workerStarted) return;
-  s.workerStarted = true;
-  s.workerThread = engine::BackgroundThread("SaveIoWorker", WorkerLoop);
-  s.workerThread.Detach();
-  std::atexit(DrainAtExit);
+// The refusal message of a request, or none when it can be queued.
+std::optional<std::string> Refusal(const SaveIoWorker::Request& r) {
+  const bool isWrite = !r.targetFilePath.empty() || r.text || r.bytes;
+  if (!isWrite) {
+    if (!r.work && !r.removeStale) return "[SaveIoWorker] enqueue work failed: work callback is null";
+    if (r.removeStale && r.family.empty()) return "[SaveIoWorker] enqueue work failed: stale files need a family";
+    return std::nullopt;
+  }
+  const char* kind = r.bytes ? "bytes" : "text";
+  if (r.targetFilePath.empty())
+    return std::string("[SaveIoWorker] enqueue ") + kind + " failed: target path is null/empty";
+  if (r.text && r.bytes)
+    return "[SaveIoWorker] enqueue failed: a write takes text or bytes, not both, for " + r.targetFilePath;
+  if (r.work || r.removeStale) return "[SaveIoWorker] enqueue failed: a write takes no work, for " + r.targetFilePath;
+  if (r.bytes && r.bytes->empty())
+    return "[SaveIoWorker] enqueue bytes failed: content is null/empty for " + r.targetFilePath;
+  if (!r.text && !r.bytes) return "[SaveIoWorker] enqueue text failed: content is null for " + r.targetFilePath;
+  return std::nullopt;
 }
 
 bool SameFolderIgnoringCase(const std::string& a, const std::string& b) {
@@ -320,103 +457,92 @@ void SaveIoWorker::SaveIoRequestState::MarkFailed(std::string message) {
 
 // ---- Queuing ----
 
-SaveIoWorker::RequestState SaveIoWorker::EnqueueAtomicTextTracked(const std::string& targetFilePath,
-                                                                  std::optional<std::string> content,
-                                                                  const std::string& tag, bool isCritical) {
-  if (targetFilePath.empty()) {
-    RecordFailure("[SaveIoWorker] enqueue text failed: target path is null/empty", isCritical);
-    return nullptr;
-  }
-  if (!content) {
-    RecordFailure("[SaveIoWorker] enqueue text failed: content is null for " + targetFilePath, isCritical);
+SaveIoWorker::RequestState SaveIoWorker::Enqueue(Request request) {
+  WriterCore& core = CurrentCore();
+  if (std::optional<std::string> refusal = Refusal(request)) {
+    core.RecordFailure(std::move(*refusal), request.isCritical);
     return nullptr;
   }
   auto state = std::make_shared<SaveIoRequestState>();
-  auto write = QueuedWrite(targetFilePath, std::make_shared<const std::string>(std::move(*content)), true);
-  SaveIoRequestState* raw = state.get();
-  if (!EnqueueRequest([write = std::move(write), raw] { write(raw); }, tag, state, isCritical)) return nullptr;
-  return state;
-}
-
-bool SaveIoWorker::EnqueueAtomicText(const std::string& targetFilePath, std::optional<std::string> content,
-                                     const std::string& tag, bool isCritical) {
-  return EnqueueAtomicTextTracked(targetFilePath, std::move(content), tag, isCritical) != nullptr;
-}
-
-SaveIoWorker::RequestState SaveIoWorker::EnqueueAtomicBytesTracked(const std::string& targetFilePath,
-                                                                   std::optional<std::vector<std::uint8_t>> content,
-                                                                   const std::string& tag, bool isCritical) {
-  if (targetFilePath.empty()) {
-    RecordFailure("[SaveIoWorker] enqueue bytes failed: target path is null/empty", isCritical);
-    return nullptr;
+  std::function<void()> work;
+  if (!request.targetFilePath.empty()) {
+    // The sequence is taken now, at issue time; the content is held unchangeable until written.
+    auto lease = std::make_shared<TargetLease>(core, request.targetFilePath);
+    std::shared_ptr<const void> content;
+    std::string_view prefix;
+    const void* data = nullptr;
+    std::size_t size = 0;
+    if (request.text) {
+      auto text = std::make_shared<const std::string>(std::move(*request.text));
+      data = text->data();
+      size = text->size();
+      prefix = kByteOrderMark;
+      content = std::move(text);
+    } else {
+      auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(*request.bytes));
+      data = bytes->data();
+      size = bytes->size();
+      content = std::move(bytes);
+    }
+    work = [target = std::move(request.targetFilePath), family = std::move(request.family), content, prefix, data, size,
+            lease, raw = state.get(), &core] {
+      if (WriteAtomicFile(target, prefix, data, size, *lease, family, true) == WriteResult::Superseded) {
+        core.supersededCount.fetch_add(1);
+        raw->MarkSuperseded();
+      }
+    };
+  } else if (request.removeStale) {
+    work = [check = std::move(request.work), family = std::move(request.family),
+            candidates = std::move(request.staleCandidates), remove = std::move(request.removeStale), &core] {
+      if (check) check();
+      RemoveStaleFamilyFiles(core, family, candidates, remove);
+    };
+  } else {
+    work = std::move(request.work);
   }
-  if (!content || content->empty()) {
-    RecordFailure("[SaveIoWorker] enqueue bytes failed: content is null/empty for " + targetFilePath, isCritical);
-    return nullptr;
-  }
-  auto state = std::make_shared<SaveIoRequestState>();
-  auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(*content));
-  auto write = QueuedWrite(targetFilePath, std::move(bytes), false);
-  SaveIoRequestState* raw = state.get();
-  if (!EnqueueRequest([write = std::move(write), raw] { write(raw); }, tag, state, isCritical)) return nullptr;
+  core.Push({std::move(work), request.tag.empty() ? std::string("untagged") : std::move(request.tag), state,
+             request.isCritical});
   return state;
-}
-
-bool SaveIoWorker::EnqueueAtomicBytes(const std::string& targetFilePath,
-                                      std::optional<std::vector<std::uint8_t>> content, const std::string& tag,
-                                      bool isCritical) {
-  return EnqueueAtomicBytesTracked(targetFilePath, std::move(content), tag, isCritical) != nullptr;
-}
-
-bool SaveIoWorker::EnqueueWork(std::function<void()> work, const std::string& tag, bool isCritical) {
-  return EnqueueRequest(std::move(work), tag, nullptr, isCritical);
 }
 
 // ---- Waiting and outcomes ----
 
 bool SaveIoWorker::Flush(int timeoutMs) {
-  if (IsIdle()) return true;
-  if (!S().idleSignal.Wait(std::max(0, timeoutMs))) return false;
-  return IsIdle();
+  WriterCore* core = ExistingCore();
+  return !core || core->Flush(timeoutMs);
 }
 
 bool SaveIoWorker::IsIdle() {
-  State& s = S();
-  std::lock_guard lock(s.queueSync);
-  return s.pendingCount < 1;
+  WriterCore* core = ExistingCore();
+  return !core || core->PendingCount() < 1;
 }
 
-bool SaveIoWorker::HasPendingWork() {
-  State& s = S();
-  std::lock_guard lock(s.queueSync);
-  return s.pendingCount > 0;
-}
+bool SaveIoWorker::HasPendingWork() { return !IsIdle(); }
 
 bool SaveIoWorker::TryConsumeFailure(std::string& details, bool& isCritical) {
-  State& s = S();
-  std::lock_guard lock(s.failureSync);
-  if (s.failures.empty()) {
-    details.clear();
-    isCritical = false;
-    return false;
-  }
-  details = std::move(s.failures.front().details);
-  isCritical = s.failures.front().isCritical;
-  s.failures.pop_front();
-  return true;
+  if (WriterCore* core = ExistingCore()) return core->TryConsumeFailure(details, isCritical);
+  details.clear();
+  isCritical = false;
+  return false;
 }
 
-int SaveIoWorker::SupersededWriteCount() { return S().supersededCount.load(); }
+int SaveIoWorker::SupersededWriteCount() {
+  WriterCore* core = ExistingCore();
+  return core ? core->supersededCount.load() : 0;
+}
 
 bool SaveIoWorker::Shutdown(int timeoutMs) { return Flush(timeoutMs); }
 
 // ---- Synchronous write ----
 
-void SaveIoWorker::WriteTextAtomicSync(const std::string& targetFilePath, std::optional<std::string_view> content) {
+void SaveIoWorker::WriteTextAtomicSync(const std::string& targetFilePath, std::optional<std::string_view> content,
+                                       std::string_view family) {
   if (targetFilePath.empty()) throw std::invalid_argument("target path is null/empty");
   if (!content) throw std::invalid_argument("content must not be null");
-  TargetLease lease(targetFilePath);
-  WriteAtomicFile(targetFilePath, {}, content->data(), content->size(), lease, false);
+  // Without a runtime there is no writer to keep an order with.
+  std::shared_ptr<WriterCore> alone = engine::Runtime::HasCurrent() ? nullptr : std::make_shared<WriterCore>();
+  TargetLease lease(alone ? *alone : CurrentCore(), targetFilePath);
+  WriteAtomicFile(targetFilePath, {}, content->data(), content->size(), lease, std::string(family), false);
 }
 
 // ---- Protocol steps ----

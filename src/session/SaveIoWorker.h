@@ -1,5 +1,5 @@
 #pragma once
-// Writes save files without blocking the game. The main thread queues work items (an atomic write
+// Writes save files without blocking the game. The main thread queues requests (an atomic write
 // of a text or byte file, or tidying work such as deleting old files); one background thread named
 // "SaveIoWorker" runs them in queue order. Every file write takes the same atomic path: the content
 // goes to target + ".tmp" (flushed to the device), which then replaces the target; the previous
@@ -9,15 +9,27 @@
 // with an idle signal to wait on (Flush), and a queue of failure messages the save logic consumes
 // on its next save. Nothing here raises to a queued caller.
 //
+// One writer per runtime: the calls below reach the current runtime's writer (made on first use).
+// Its thread starts with the first request and ends with the runtime: the runtime's end drains
+// the queue with a bounded wait (kExitDrainTimeoutMs) and joins the thread, so no request of an
+// ended runtime runs on into the next one. Work that is stuck past the wait is left to finish on
+// its own; the requests queued behind it are dropped and a write still running never commits. A
+// normal process exit drains the same way when a runtime is still current. A forked child starts
+// with an idle writer of its own (its parent's thread does not exist there).
+//
 // Write order per target: every write of a target takes a sequence number when it is issued
 // (queued or synchronous). A queued write that finds a later write of the same target already
 // committed is skipped and counted, so a held-back older save can never replace a newer one.
-// Writes of one target never overlap inside the process: a synchronous write waits briefly for a
+// Writes of one target never overlap inside the runtime: a synchronous write waits briefly for a
 // queued write of the same target that is running (and fails with an I/O error when it cannot get
 // the target in time), so the shared ".tmp" companion is never written by two writers at once.
 //
-// The thread is started by the first enqueue and detached: it never keeps the process from
-// exiting. A normal exit drains the queue with a bounded wait (Shutdown, also run at exit).
+// Families: writes can name a family (one character's primary saves, say) of which only the
+// newest file should stay. A tidying request of the family decides on the writer, when it runs,
+// which files are stale: every candidate it was given and every file the family's writes made,
+// except the family's newest committed write by sequence and any file whose write is still
+// outstanding. So a deletion queued before a later write of the same file never removes it, and
+// an earlier save that commits after a later one started is removed once the later one is in.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -33,7 +45,7 @@ class SaveIoWorker {
  public:
   SaveIoWorker() = delete;
 
-  // How long a clean exit waits for queued writes.
+  // How long the end of a runtime (and a clean exit) waits for queued writes.
   static constexpr int kExitDrainTimeoutMs = 2000;
   // How long a synchronous write waits for a running queued write of the same target.
   static constexpr int kSyncTargetWaitMs = 250;
@@ -66,23 +78,37 @@ class SaveIoWorker {
     bool isCritical = false;
   };
 
+  // One queued request, written with designated initialisers:
+  //   {.targetFilePath = path, .text = content, .tag = "player-save-x", .isCritical = true}
+  //   {.work = [] { ... }, .tag = "cleanup"}
+  //   {.tag = "prune", .family = f, .staleCandidates = files, .removeStale = remove}
+  struct Request {
+    // A file write: the target and exactly one content. Text is written after the UTF-8
+    // byte-order mark; empty text is accepted, empty bytes are not. Both are taken at the call.
+    std::string targetFilePath{};
+    std::optional<std::string> text{};
+    std::optional<std::vector<std::uint8_t>> bytes{};
+    // Work on the writer thread (without a target); for a tidying request, a check that runs
+    // first: when it raises, nothing is removed.
+    std::function<void()> work{};
+    std::string tag{};  // names the request in failure messages ("untagged" when empty)
+    bool isCritical = false;
+    // A write joins the family; work with `removeStale` tidies it (see Families above).
+    std::string family{};
+    std::vector<std::string> staleCandidates{};
+    // Removes one stale file (and whatever belongs to it); runs on the writer while no write of
+    // that file can start. Its errors are collected, one line each, and raised as one I/O error.
+    std::function<void(const std::string& path)> removeStale{};
+  };
+
   // ---- Queuing (main thread) ----
-  // None (and a recorded failure) when the path is empty or the content is absent; empty text is
-  // accepted. The queued text write puts the UTF-8 byte-order mark before the text.
-  static RequestState EnqueueAtomicTextTracked(const std::string& targetFilePath, std::optional<std::string> content,
-                                               const std::string& tag, bool isCritical);
-  static bool EnqueueAtomicText(const std::string& targetFilePath, std::optional<std::string> content,
-                                const std::string& tag, bool isCritical);
-  // The bytes are taken at the call: the caller may change its array right after.
-  static RequestState EnqueueAtomicBytesTracked(const std::string& targetFilePath,
-                                                std::optional<std::vector<std::uint8_t>> content,
-                                                const std::string& tag, bool isCritical);
-  static bool EnqueueAtomicBytes(const std::string& targetFilePath, std::optional<std::vector<std::uint8_t>> content,
-                                 const std::string& tag, bool isCritical);
-  static bool EnqueueWork(std::function<void()> work, const std::string& tag, bool isCritical);
+  // The request's state, or none (and a recorded failure) when the request is refused: a write
+  // without a target or without content (or with two), work without an action.
+  static RequestState Enqueue(Request request);
 
   // ---- Waiting and outcomes ----
   // Waits at most timeoutMs (negative counts as 0) for the writer to become idle; true when idle.
+  // Without a current runtime there is no writer: idle, nothing pending, no failures.
   static bool Flush(int timeoutMs);
   static bool IsIdle();
   static bool HasPendingWork();
@@ -91,14 +117,16 @@ class SaveIoWorker {
   // Queued writes skipped because a later write of their target had been committed first.
   static int SupersededWriteCount();
   // Drains the queue for at most timeoutMs; true when it became idle. The thread stays parked;
-  // later enqueues still run.
+  // later requests still run.
   static bool Shutdown(int timeoutMs);
 
   // ---- Synchronous write (main thread; pause, quit, exit) ----
-  // The atomic protocol on the calling thread, without a byte-order mark, flushed to the device.
+  // The atomic protocol on the calling thread, without a byte-order mark, flushed to the device,
+  // in the write order of the current runtime's writer (and its `family`, when given).
   // Raises std::invalid_argument for an empty path or absent content, engine::FileError when the
   // write fails (the target then holds its previous content).
-  static void WriteTextAtomicSync(const std::string& targetFilePath, std::optional<std::string_view> content);
+  static void WriteTextAtomicSync(const std::string& targetFilePath, std::optional<std::string_view> content,
+                                  std::string_view family = {});
 
   // ---- Protocol steps (visible for tests and the start-up repair) ----
   // Moves `tempFilePath` onto `targetFilePath` (keeping the previous target as ".bak", or as

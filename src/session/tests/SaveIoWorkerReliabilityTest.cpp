@@ -1,5 +1,6 @@
 // What survives a failing or interrupted save write: a fault at every step of the atomic protocol,
-// and writers killed at random moments. The target must always hold one complete version.
+// and writers killed inside their writes followed by the start-up repair. The target must always
+// hold one complete version.
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -14,9 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/services/Files.h"
+#include "session/GameData.h"
 #include "session/SaveIoWorker.h"
 #include "session/tests/SessionScratch.h"
+#include "session/tests/SaveTestWorld.h"
 
 namespace {
 
@@ -104,6 +108,7 @@ const FaultCase kFaultCases[] = {
 class SaveWriterFaults : public ::testing::TestWithParam<bool> {
  protected:
   void TearDown() override { FileFaults::Reset(); }
+  engine::Runtime rt;  // the queued path writes on the runtime's writer
 };
 
 // Every fault case, through the queued path (failure recorded for the next save) and the
@@ -127,7 +132,8 @@ TEST_P(SaveWriterFaults, AnySingleFailedStepLeavesOneCompleteVersion) {
 
     bool raised = false;
     if (queued) {
-      auto state = SaveIoWorker::EnqueueAtomicTextTracked(target, next, "player-save-Hero", true);
+      auto state = SaveIoWorker::Enqueue(
+          {.targetFilePath = target, .text = next, .tag = "player-save-Hero", .isCritical = true});
       ASSERT_NE(state, nullptr);
       ASSERT_TRUE(SaveIoWorker::Flush(5000));
       EXPECT_EQ(state->Succeeded(), !c.failureRecorded);
@@ -195,91 +201,99 @@ long long WholeSaveSeq(const std::string& text) {
   return text == SaveText(seq) ? static_cast<long long>(seq) : -1;
 }
 
-// Writes saves until killed: queued and synchronous writes of one target, interleaved so that
-// queued ones are also overtaken. With `fallback`, every replace takes the rename fallback.
-// Tells the parent through `ready` once its first save is in, so that kills land among the
-// writes however slowly the child starts (sanitizer builds).
-[[noreturn]] void WriteSavesUntilKilled(const std::string& target, std::uint64_t firstSeq, bool fallback, int ready) {
+// Writes saves of one target until stopped: queued and synchronous writes, interleaved so that
+// queued ones are also overtaken. With `fallback`, every replace takes the rename fallback. `stop`
+// ends the process at one step of the protocol, in whichever thread reaches it: what a kill at
+// that moment leaves behind, while the other thread is wherever it happens to be.
+[[noreturn]] void WriteSavesUntilStopped(const std::string& persistent, const std::string& target,
+                                         std::uint64_t firstSeq, bool fallback, const FileFault& stop) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  FileFaults::Reset();
+  FileFaults::Add(stop);  // ahead of the fallback rule, so that a replace reaches it first
   if (fallback) FileFaults::Inject(FileOp::Replace, target, FileFailure::NotSupported, -1);
+  engine::RuntimeOptions options;
+  options.persistentDataPath = persistent;
+  engine::Runtime runtime(std::move(options));
   std::uint64_t seq = firstSeq;
-  SaveIoWorker::WriteTextAtomicSync(target, SaveText(seq++));
-  if (::write(ready, "w", 1) != 1) ::_exit(4);
   for (int round = 0; round < 2000; ++round) {
-    SaveIoWorker::EnqueueAtomicText(target, SaveText(seq++), "player-save-Hero", true);
+    SaveIoWorker::Enqueue({.targetFilePath = target, .text = SaveText(seq++), .tag = "player-save-Hero"});
     try {
       SaveIoWorker::WriteTextAtomicSync(target, SaveText(seq++));
     } catch (const std::exception&) {
       // A busy target: the save logic writes again later.
     }
-    SaveIoWorker::EnqueueAtomicText(target, SaveText(seq++), "player-save-Hero", true);
+    SaveIoWorker::Enqueue({.targetFilePath = target, .text = SaveText(seq++), .tag = "player-save-Hero"});
     SaveIoWorker::Flush(1000);
   }
-  ::_exit(3);  // never reached in time: the parent kills long before
+  ::_exit(3);  // the step was never reached
 }
 
-// What the start-up repair does: a lone ".rollback" goes back onto its target, ".tmp" files go.
-// Answers whether a rollback was restored.
-bool RepairSaveFolder(const std::string& folder) {
-  bool restored = false;
-  for (const std::string& rollback : engine::Directories::GetFiles(folder, "*.rollback")) {
-    std::string target = rollback.substr(0, rollback.size() - 9);
-    if (!engine::Files::Exists(target)) {
-      engine::Files::Move(rollback, target);
-      restored = true;
-    }
-  }
-  for (const std::string& temp : engine::Directories::GetFiles(folder, "*.tmp")) engine::Files::Delete(temp);
-  return restored;
+// The steps of one write that change what is on disk, or read it back: every one is reached many
+// times a round (a rename only on the fallback, where every write renames twice).
+std::vector<FileOp> StopSteps(bool fallback) {
+  std::vector<FileOp> steps{FileOp::Open, FileOp::Write, FileOp::Sync, FileOp::Close,
+                            FileOp::Replace, FileOp::Delete, FileOp::Length};
+  if (fallback) steps.push_back(FileOp::Rename);
+  return steps;
 }
 
-TEST(SaveWriterCrash, WritersKilledAtRandomMomentsAlwaysLeaveAWholeSave) {
-  constexpr int kKills = 240;
+// Writers stopped at scripted steps (a seeded draw of step and occurrence), then the production
+// start-up repair: the target must hold one whole save, never an older one than before. Every
+// stop lands inside a write by construction, however fast or slow the machine is.
+TEST(SaveWriterCrash, WritersKilledInsideAWriteAlwaysLeaveAWholeSaveAfterTheRepair) {
+  constexpr int kKills = 160;
   Scratch dir;
   const std::string folder = dir / "Saves";
   const std::string target = folder + "/Hero_2_12_1_5_24_2_0.save";
   session_test::Write(target, SaveText(0));
   std::mt19937 random(0x5A7E5EEDu);
-  std::uniform_int_distribution<int> delayUs(0, 12000);
 
   long long lastSeq = 0;
-  int kills = 0;
-  int interrupted = 0;  // kills that left a companion behind: they hit a write in progress
+  int stoppedInsideAWrite = 0;
+  int companionsLeft = 0;  // a ".tmp", ".bak" or ".rollback" was there for the repair
   int restored = 0;
   for (int i = 0; i < kKills; ++i) {
     const bool fallback = i % 3 == 2;
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
+    const std::vector<FileOp> steps = StopSteps(fallback);
+    FileFault stop;
+    stop.op = steps[std::uniform_int_distribution<std::size_t>(0, steps.size() - 1)(random)];
+    stop.path = target;
+    stop.skip = std::uniform_int_distribution<int>(0, 23)(random);
+    stop.stopProcess = true;
+    SCOPED_TRACE("kill " + std::to_string(i) + ": op " + std::to_string(static_cast<int>(stop.op)) + ", skip " +
+                 std::to_string(stop.skip) + (fallback ? ", fallback" : ""));
+
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
-    if (child == 0) WriteSavesUntilKilled(target, static_cast<std::uint64_t>(i + 1) * 1'000'000, fallback, ready[1]);
-    ::close(ready[1]);
-    char started = 0;
-    EXPECT_EQ(::read(ready[0], &started, 1), 1);
-    ::close(ready[0]);
-    ::usleep(static_cast<useconds_t>(delayUs(random)));
-    ::kill(child, SIGKILL);
+    if (child == 0)
+      WriteSavesUntilStopped(dir.path(), target, static_cast<std::uint64_t>(i + 1) * 1'000'000, fallback, stop);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ++kills;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == FileFaults::kStoppedExitCode) ++stoppedInsideAWrite;
 
     for (const char* suffix : {".tmp", ".bak", ".rollback"})
       if (Exists(target + suffix)) {
-        ++interrupted;
+        ++companionsLeft;
         break;
       }
-    if (RepairSaveFolder(folder)) ++restored;
+    engine::LogCapture log;
+    {
+      // The repair works inside the data folder of a running game only.
+      engine::Runtime runtime(save_test::OptionsFor(dir.path()));
+      game::GameData::RecoverRollbackFiles(folder);
+      game::GameData::CleanupStaleTmpFiles(folder);
+    }
+    if (log.ContainsSubstring(engine::LogLevel::Info, "Recovered save from rollback: ")) ++restored;
+    EXPECT_FALSE(Exists(target + ".tmp"));
     auto text = ReadText(target);
-    ASSERT_TRUE(text) << "no save after kill " << i;
+    ASSERT_TRUE(text) << "no save after the repair";
     long long seq = WholeSaveSeq(*text);
-    ASSERT_GE(seq, 0) << "damaged save after kill " << i << " (" << text->size() << " bytes)";
-    ASSERT_GE(seq, lastSeq) << "an older save came back after kill " << i;
+    ASSERT_GE(seq, 0) << "damaged save after the repair (" << text->size() << " bytes)";
+    ASSERT_GE(seq, lastSeq) << "an older save came back";
     lastSeq = seq;
   }
-  EXPECT_EQ(kills, kKills);
-  // Many kills hit a write in progress (fewer in slow sanitizer builds, where making texts costs more).
-  EXPECT_GT(interrupted, kKills / 8);
-  RecordProperty("interrupted", interrupted);
+  EXPECT_EQ(stoppedInsideAWrite, kKills);
+  RecordProperty("companions_left", companionsLeft);
   RecordProperty("restored_from_rollback", restored);
 }
 

@@ -1,5 +1,6 @@
 // The background save writer: queue order, request states, failures, Flush, the atomic protocol's
-// companions, and the write order per target (a held-back older write never replaces a newer one).
+// companions, the write order per target (a held-back older write never replaces a newer one) and
+// per family (tidying decided by write order when it runs), and the writer's life with its runtime.
 #include "session/SaveIoWorker.h"
 
 #include <pthread.h>
@@ -8,10 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Threads.h"
 #include "engine/services/Files.h"
 #include "session/tests/SessionScratch.h"
@@ -32,7 +37,7 @@ const std::string kBom = "\xEF\xBB\xBF";
 // Holds the worker on a work item until released, so requests queued meanwhile wait behind it.
 class Gate {
  public:
-  void HoldWorker() { ASSERT_TRUE(SaveIoWorker::EnqueueWork([this] { open_.Wait(); }, "gate", false)); }
+  void HoldWorker() { ASSERT_TRUE(SaveIoWorker::Enqueue({.work = [this] { open_.Wait(); }, .tag = "gate"})); }
   void Release() { open_.Set(); }
   ~Gate() { open_.Set(); }
 
@@ -61,7 +66,13 @@ class SaveWriter : public ::testing::Test {
   }
   std::string Target(const std::string& name = "Hero.save") { return dir / ("Saves/" + name); }
   Scratch dir;
+  engine::Runtime rt;
 };
+
+SaveIoWorker::RequestState QueueText(const std::string& target, std::string text, std::string tag = "write") {
+  return SaveIoWorker::Enqueue(
+      {.targetFilePath = target, .text = std::move(text), .tag = std::move(tag), .isCritical = true});
+}
 
 TEST_F(SaveWriter, QueuedTextIsCommittedWithTheMarkAndNoCompanionStays) {
   // A delete fault on ".bak" keeps any ".bak" that was made, so the case without a previous
@@ -75,7 +86,7 @@ TEST_F(SaveWriter, QueuedTextIsCommittedWithTheMarkAndNoCompanionStays) {
     std::string target = Target(c.targetExists ? "Old.save" : "New.save");
     if (c.targetExists) session_test::Write(target, "previous");
     FileFaults::Inject(FileOp::Delete, ".bak", FileFailure::Io, -1);
-    auto state = SaveIoWorker::EnqueueAtomicTextTracked(target, std::string("{\"level\": 7}"), "player-save-x", true);
+    auto state = QueueText(target, "{\"level\": 7}", "player-save-x");
     ASSERT_NE(state, nullptr);
     ASSERT_TRUE(SaveIoWorker::Flush(5000));
     EXPECT_TRUE(state->Completed());
@@ -96,7 +107,7 @@ TEST_F(SaveWriter, QueuedTextIsCommittedWithTheMarkAndNoCompanionStays) {
 
 TEST_F(SaveWriter, QueuedAndSynchronousTextReadBackAlikeOnlyTheQueuedOneHasTheMark) {
   const std::string text = "{\"name\": \"\xC3\x86rin\"}";
-  ASSERT_TRUE(SaveIoWorker::EnqueueAtomicText(Target("a.save"), text, "a", true));
+  ASSERT_TRUE(QueueText(Target("a.save"), text, "a"));
   SaveIoWorker::WriteTextAtomicSync(Target("b.save"), text);
   ASSERT_TRUE(SaveIoWorker::Flush(5000));
   EXPECT_EQ(Read(Target("a.save")), kBom + text);
@@ -107,32 +118,33 @@ TEST_F(SaveWriter, QueuedAndSynchronousTextReadBackAlikeOnlyTheQueuedOneHasTheMa
 
 TEST_F(SaveWriter, RefusedRequestsRecordTheirFailureAndQueueNothing) {
   const std::string path = Target();
+  const std::vector<std::uint8_t> someBytes{1};
+  auto work = [] {};
+  auto remove = [](const std::string&) {};
   struct Case {
-    std::function<bool()> enqueue;
-    bool isCritical;
+    SaveIoWorker::Request request;
     std::string message;
   } cases[] = {
-      {[] { return SaveIoWorker::EnqueueAtomicText("", std::string("x"), "t", true); }, true,
-       "[SaveIoWorker] enqueue text failed: target path is null/empty"},
-      {[&] { return SaveIoWorker::EnqueueAtomicText(path, std::nullopt, "t", false); }, false,
-       "[SaveIoWorker] enqueue text failed: content is null for " + path},
-      {[] { return SaveIoWorker::EnqueueAtomicBytes("", std::vector<std::uint8_t>{1}, "t", true); }, true,
-       "[SaveIoWorker] enqueue bytes failed: target path is null/empty"},
-      {[&] { return SaveIoWorker::EnqueueAtomicBytes(path, std::nullopt, "t", true); }, true,
+      {{.text = "x", .isCritical = true}, "[SaveIoWorker] enqueue text failed: target path is null/empty"},
+      {{.targetFilePath = path}, "[SaveIoWorker] enqueue text failed: content is null for " + path},
+      {{.bytes = someBytes, .isCritical = true}, "[SaveIoWorker] enqueue bytes failed: target path is null/empty"},
+      {{.targetFilePath = path, .bytes = std::vector<std::uint8_t>{}},
        "[SaveIoWorker] enqueue bytes failed: content is null/empty for " + path},
-      {[&] { return SaveIoWorker::EnqueueAtomicBytes(path, std::vector<std::uint8_t>{}, "t", false); }, false,
-       "[SaveIoWorker] enqueue bytes failed: content is null/empty for " + path},
-      {[] { return SaveIoWorker::EnqueueWork(nullptr, "t", true); }, true,
-       "[SaveIoWorker] enqueue work failed: work callback is null"},
+      {{.targetFilePath = path, .text = "x", .bytes = someBytes, .isCritical = true},
+       "[SaveIoWorker] enqueue failed: a write takes text or bytes, not both, for " + path},
+      {{.targetFilePath = path, .text = "x", .work = work},
+       "[SaveIoWorker] enqueue failed: a write takes no work, for " + path},
+      {{.tag = "t", .isCritical = true}, "[SaveIoWorker] enqueue work failed: work callback is null"},
+      {{.tag = "t", .removeStale = remove}, "[SaveIoWorker] enqueue work failed: stale files need a family"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    EXPECT_FALSE(c.enqueue());
+    EXPECT_EQ(SaveIoWorker::Enqueue(c.request), nullptr);
     EXPECT_TRUE(SaveIoWorker::IsIdle());
     auto failures = TakeFailures();
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].details, c.message);
-    EXPECT_EQ(failures[0].isCritical, c.isCritical);
+    EXPECT_EQ(failures[0].isCritical, c.request.isCritical);
   }
   EXPECT_FALSE(Exists(path));
 }
@@ -140,9 +152,9 @@ TEST_F(SaveWriter, RefusedRequestsRecordTheirFailureAndQueueNothing) {
 TEST_F(SaveWriter, EmptyTextIsAcceptedAndTheBytesAreTakenAtEnqueue) {
   Gate gate;
   gate.HoldWorker();
-  ASSERT_TRUE(SaveIoWorker::EnqueueAtomicText(Target("empty.save"), std::string(), "empty", true));
+  ASSERT_TRUE(QueueText(Target("empty.save"), std::string(), "empty"));
   std::vector<std::uint8_t> bytes{1, 2, 3};
-  ASSERT_TRUE(SaveIoWorker::EnqueueAtomicBytes(Target("bytes.save"), bytes, "bytes", true));
+  ASSERT_TRUE(SaveIoWorker::Enqueue({.targetFilePath = Target("bytes.save"), .bytes = bytes, .tag = "bytes"}));
   bytes[0] = 9;
   bytes.push_back(4);
   gate.Release();
@@ -156,9 +168,10 @@ TEST_F(SaveWriter, AFailingRequestIsReportedAndTheNextOneRuns) {
   std::string target = Target();
   session_test::Write(target, "previous");
   FileFaults::Inject(FileOp::Write, ".tmp");
-  auto failing = SaveIoWorker::EnqueueAtomicTextTracked(target, std::string("new"), "player-save-Hero", true);
-  ASSERT_TRUE(SaveIoWorker::EnqueueWork([] { throw std::runtime_error("boom"); }, "", false));
-  auto next = SaveIoWorker::EnqueueAtomicTextTracked(Target("Other.save"), std::string("other"), "next", true);
+  auto failing = QueueText(target, "new", "player-save-Hero");
+  auto boom = SaveIoWorker::Enqueue({.work = [] { throw std::runtime_error("boom"); }});
+  ASSERT_TRUE(boom);
+  auto next = QueueText(Target("Other.save"), "other", "next");
   ASSERT_TRUE(SaveIoWorker::Flush(5000));
   EXPECT_FALSE(SaveIoWorker::HasPendingWork());
 
@@ -168,6 +181,7 @@ TEST_F(SaveWriter, AFailingRequestIsReportedAndTheNextOneRuns) {
   EXPECT_EQ(failing->FailureMessage()->rfind("[SaveIoWorker] player-save-Hero failed: IOError: ", 0), 0u)
       << *failing->FailureMessage();
   EXPECT_TRUE(next->Succeeded());
+  EXPECT_EQ(boom->FailureMessage(), "[SaveIoWorker] untagged failed: Error: boom");
   EXPECT_EQ(Read(target), "previous");
   EXPECT_FALSE(Exists(target + ".tmp"));
 
@@ -202,14 +216,14 @@ TEST_F(SaveWriter, WorkRunsInQueueOrderOnTheNamedThread) {
   std::vector<std::string> order;  // written by the worker only, read after Flush
   std::string threadName;
   for (int i = 0; i < 5; ++i)
-    ASSERT_TRUE(SaveIoWorker::EnqueueWork([&order, i] { order.push_back(std::to_string(i)); }, "order", false));
-  ASSERT_TRUE(SaveIoWorker::EnqueueWork(
-      [&threadName] {
-        char name[32] = {};
-        pthread_getname_np(pthread_self(), name, sizeof name);
-        threadName = name;
-      },
-      "name", false));
+    ASSERT_TRUE(SaveIoWorker::Enqueue({.work = [&order, i] { order.push_back(std::to_string(i)); }, .tag = "order"}));
+  ASSERT_TRUE(SaveIoWorker::Enqueue({.work =
+                                         [&threadName] {
+                                           char name[32] = {};
+                                           pthread_getname_np(pthread_self(), name, sizeof name);
+                                           threadName = name;
+                                         },
+                                     .tag = "name"}));
   ASSERT_TRUE(SaveIoWorker::Flush(5000));
   EXPECT_EQ(order, (std::vector<std::string>{"0", "1", "2", "3", "4"}));
   EXPECT_EQ(threadName, "SaveIoWorker");
@@ -270,13 +284,11 @@ TEST_F(SaveWriter, AQueuedWriteSupersededByALaterCommittedWriteIsSkippedAndCount
     std::vector<SaveIoWorker::RequestState> queued;
     for (Step step : c.steps) {
       if (step == SyncNew) SaveIoWorker::WriteTextAtomicSync(target, std::string_view("sync"));
-      if (step == QueueOld)
-        queued.push_back(SaveIoWorker::EnqueueAtomicTextTracked(target, std::string("queued-old"), "old", true));
-      if (step == QueueNewer)
-        queued.push_back(SaveIoWorker::EnqueueAtomicTextTracked(target, std::string("queued-newer"), "new", true));
+      if (step == QueueOld) queued.push_back(QueueText(target, "queued-old", "old"));
+      if (step == QueueNewer) queued.push_back(QueueText(target, "queued-newer", "new"));
     }
     // Another target is never affected.
-    auto other = SaveIoWorker::EnqueueAtomicTextTracked(target + ".other", std::string("other"), "other", true);
+    auto other = QueueText(target + ".other", "other", "other");
     gate.Release();
     ASSERT_TRUE(SaveIoWorker::Flush(5000));
     EXPECT_EQ(Read(target), c.finalContent);
@@ -307,9 +319,9 @@ TEST_F(SaveWriter, ExitDrainsQueuedWorkWithABoundedWaitAndIsNeverHeldUp) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       static auto* never = new engine::ManualResetEvent();  // outlives the exit the worker is stuck in
-      if (c.blockForever) SaveIoWorker::EnqueueWork([] { never->Wait(); }, "stuck", false);
-      SaveIoWorker::EnqueueWork([] { ::usleep(200 * 1000); }, "slow", false);
-      SaveIoWorker::EnqueueAtomicText(marker, std::string("done"), "marker", true);
+      if (c.blockForever) SaveIoWorker::Enqueue({.work = [] { never->Wait(); }, .tag = "stuck"});
+      SaveIoWorker::Enqueue({.work = [] { ::usleep(200 * 1000); }, .tag = "slow"});
+      QueueText(marker, "done", "marker");
       std::exit(0);
     }
     int status = 0;
@@ -318,6 +330,208 @@ TEST_F(SaveWriter, ExitDrainsQueuedWorkWithABoundedWaitAndIsNeverHeldUp) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(Exists(marker), !c.blockForever);
   }
+}
+
+// ---- Families: tidying decided by write order when it runs ----
+
+// Removes a stale file and its companions, as the save logic does; records what it was given.
+struct StaleRemover {
+  std::vector<std::string> removed;  // written by the worker only, read after Flush
+  std::function<void(const std::string&)> Function() {
+    return [this](const std::string& path) {
+      removed.push_back(engine::Paths::GetFileName(path));
+      for (const char* suffix : {"", ".bak", ".rollback"}) std::filesystem::remove(path + suffix);
+    };
+  }
+};
+
+// A tidying request queued while B was still one of the family's older files; B is then written
+// again (synchronously, keeping its ".bak" companion), and A, queued before, commits after that.
+// When the tidying runs, B is the newest commit: B and its companion stay, A and the older file go.
+TEST_F(SaveWriter, TidyingKeepsTheFamilysNewestCommitAndWhatWasWrittenAfterItWasQueued) {
+  const std::string a = Target("A.save"), b = Target("B.save"), old = Target("Old.save"), foreign = Target("X.save");
+  session_test::Write(old, "old");
+  session_test::Write(b, "b-previous");
+  session_test::Write(foreign, "not of the family");
+  StaleRemover remover;
+  {
+    Gate gate;
+    gate.HoldWorker();
+    ASSERT_TRUE(SaveIoWorker::Enqueue({.targetFilePath = a, .text = "a", .tag = "a", .family = "hero"}));
+    ASSERT_TRUE(SaveIoWorker::Enqueue(
+        {.tag = "tidy", .family = "hero", .staleCandidates = {old, b}, .removeStale = remover.Function()}));
+    FileFaults::Inject(FileOp::Delete, "B.save.bak");
+    SaveIoWorker::WriteTextAtomicSync(b, "b", "hero");
+    FileFaults::Reset();
+    ASSERT_TRUE(Exists(b + ".bak"));
+    gate.Release();
+    ASSERT_TRUE(SaveIoWorker::Flush(5000));
+  }
+  EXPECT_EQ(Read(b), "b");
+  EXPECT_EQ(Read(b + ".bak"), "b-previous");
+  EXPECT_FALSE(Exists(a));
+  EXPECT_FALSE(Exists(old));
+  EXPECT_EQ(Read(foreign), "not of the family");
+  std::sort(remover.removed.begin(), remover.removed.end());
+  EXPECT_EQ(remover.removed, (std::vector<std::string>{"A.save", "Old.save"}));
+  EXPECT_TRUE(TakeFailures().empty());
+}
+
+// A file whose write is still outstanding is left to that write's own order; nothing is removed
+// while the newest commit is not on disk, or when the request's check raises; a file that cannot
+// be removed is reported, one line each, and the others still go.
+TEST_F(SaveWriter, TidyingLeavesOutstandingWritesAndStopsOnItsCheckAndReportsWhatStays) {
+  StaleRemover remover;
+  auto tidy = [&](std::vector<std::string> candidates, std::function<void()> check = {}) {
+    return SaveIoWorker::Enqueue({.work = std::move(check),
+                                  .tag = "tidy",
+                                  .family = "hero",
+                                  .staleCandidates = std::move(candidates),
+                                  .removeStale = remover.Function()});
+  };
+  const std::string newest = Target("N.save"), later = Target("L.save"), stuck = Target("S.save");
+  SaveIoWorker::WriteTextAtomicSync(newest, "n", "hero");
+  session_test::Write(later, "l-previous");
+  session_test::Write(stuck, "s");
+  {
+    Gate gate;
+    gate.HoldWorker();
+    tidy({later});  // L's write below is outstanding when this runs
+    ASSERT_TRUE(SaveIoWorker::Enqueue({.targetFilePath = later, .text = "l", .tag = "l", .family = "hero"}));
+    gate.Release();
+    ASSERT_TRUE(SaveIoWorker::Flush(5000));
+  }
+  EXPECT_TRUE(remover.removed.empty());
+  EXPECT_EQ(ReadText(later), "l");  // now the newest commit
+  EXPECT_EQ(Read(newest), "n");
+
+  auto refused = tidy({newest}, [] { throw std::runtime_error("main save did not commit"); });
+  ASSERT_TRUE(SaveIoWorker::Flush(5000));
+  EXPECT_FALSE(refused->Succeeded());
+  EXPECT_TRUE(Exists(newest));
+
+  std::filesystem::rename(later, later + ".moved");  // the newest commit is gone from the disk
+  auto withoutNewest = tidy({newest});
+  ASSERT_TRUE(SaveIoWorker::Flush(5000));
+  EXPECT_TRUE(withoutNewest->Succeeded());
+  EXPECT_TRUE(Exists(newest));
+  std::filesystem::rename(later + ".moved", later);
+
+  auto reported = SaveIoWorker::Enqueue({.tag = "tidy",
+                                         .family = "hero",
+                                         .staleCandidates = {stuck},
+                                         .removeStale = [&remover](const std::string& path) {
+                                           if (path.ends_with("S.save")) throw std::runtime_error("cannot delete S");
+                                           remover.Function()(path);
+                                         }});
+  ASSERT_TRUE(SaveIoWorker::Flush(5000));
+  EXPECT_FALSE(Exists(newest));  // N is no longer the newest: it went
+  EXPECT_TRUE(Exists(stuck));
+  EXPECT_EQ(reported->FailureMessage(), "[SaveIoWorker] tidy failed: IOError: cannot delete S");
+  auto failures = TakeFailures();
+  ASSERT_EQ(failures.size(), 2u);
+  EXPECT_EQ(failures[0].details, "[SaveIoWorker] tidy failed: Error: main save did not commit");
+  EXPECT_FALSE(failures[1].isCritical);
+}
+
+// ---- The writer's life with its runtime ----
+
+// Set when the thread that armed it ends (its thread-local objects go at its very end).
+struct ThreadEndWatch {
+  std::shared_ptr<engine::ManualResetEvent> ended;  // alive until Set has returned
+  ~ThreadEndWatch() {
+    if (ended) ended->Set();
+  }
+};
+thread_local ThreadEndWatch t_threadEnd;
+
+// A runtime's end drains what it queued and ends its writer's thread; the next runtime's writer
+// starts idle, without the last one's failures.
+TEST(SaveWriterRuntime, TheEndOfTheRuntimeDrainsItsQueueAndEndsItsThread) {
+  Scratch dir;
+  const std::string target = dir / "Saves/Hero.save";
+  engine::ManualResetEvent open;  // outlives the runtime: its end waits for the work using it
+  auto threadEnded = std::make_shared<engine::ManualResetEvent>();
+  SaveIoWorker::RequestState write;
+  {
+    engine::Runtime rt;
+    ASSERT_TRUE(SaveIoWorker::Enqueue({.work =
+                                           [&open, threadEnded] {
+                                             t_threadEnd.ended = threadEnded;
+                                             open.Wait();
+                                           },
+                                       .tag = "gate"}));
+    write = QueueText(target, "content");
+    ASSERT_TRUE(SaveIoWorker::Enqueue({.work = [] { throw std::runtime_error("boom"); }, .tag = "failing"}));
+    open.Set();
+  }
+  ASSERT_TRUE(write->Completed());
+  EXPECT_TRUE(write->Succeeded());
+  EXPECT_EQ(Read(target), kBom + "content");
+  EXPECT_TRUE(threadEnded->IsSet());  // joined, not left running
+
+  engine::Runtime next;
+  EXPECT_TRUE(SaveIoWorker::IsIdle());
+  EXPECT_TRUE(TakeFailures().empty());
+  EXPECT_EQ(SaveIoWorker::SupersededWriteCount(), 0);
+}
+
+// Work stuck past the bounded wait is left to finish on its own thread; what was queued behind it
+// is dropped (its state failed), so nothing of the ended runtime writes later.
+TEST(SaveWriterRuntime, WorkStuckPastTheDrainIsLeftAndWhatWaitsBehindItIsDropped) {
+  Scratch dir;
+  const std::string target = dir / "Saves/Hero.save";
+  auto release = std::make_shared<engine::ManualResetEvent>();
+  auto threadEnded = std::make_shared<engine::ManualResetEvent>();
+  SaveIoWorker::RequestState stuck, behind;
+  {
+    engine::Runtime rt;
+    stuck = SaveIoWorker::Enqueue({.work =
+                                       [release, threadEnded] {
+                                         t_threadEnd.ended = threadEnded;
+                                         release->Wait();
+                                       },
+                                   .tag = "stuck"});
+    behind = QueueText(target, "never", "behind");
+  }  // waits kExitDrainTimeoutMs: the work is released only afterwards
+  EXPECT_FALSE(stuck->Completed());
+  ASSERT_TRUE(behind->Completed());
+  EXPECT_FALSE(behind->Succeeded());
+  EXPECT_EQ(behind->FailureMessage(), "[SaveIoWorker] behind failed: Abandoned: the writer stopped before it ran");
+  release->Set();
+  ASSERT_TRUE(threadEnded->Wait(10000));  // the left thread ends once its work returns
+  EXPECT_TRUE(stuck->Succeeded());
+  EXPECT_FALSE(Exists(target));
+}
+
+// A forked child finds its parent's writer busy (held here) and copied without its thread: it
+// writes on a writer of its own, and its parent's queue goes on untouched.
+TEST_F(SaveWriter, AForkedChildWritesOnAWriterOfItsOwn) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "ThreadSanitizer cannot start threads in the child of a multi-threaded fork";
+#endif
+  const std::string fromChild = Target("child.save");
+  const std::string fromParent = Target("parent.save");
+  Gate gate;
+  gate.HoldWorker();
+  auto parentWrite = QueueText(fromParent, "parent");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const bool idle = SaveIoWorker::IsIdle();
+    auto state = QueueText(fromChild, "child");
+    const bool written = SaveIoWorker::Flush(5000) && state && state->Succeeded();
+    std::_Exit(idle && written ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Read(fromChild), kBom + "child");
+  EXPECT_FALSE(parentWrite->Completed());
+  gate.Release();
+  ASSERT_TRUE(SaveIoWorker::Flush(5000));
+  EXPECT_EQ(Read(fromParent), kBom + "parent");
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ class WriterGate {
  public:
   WriterGate() {
     auto opened = opened_.get_future().share();
-    SaveIoWorker::EnqueueWork([opened] { opened.wait(); }, "test-gate", false);
+    SaveIoWorker::Enqueue({.work = [opened] { opened.wait(); }, .tag = "test-gate"});
   }
   ~WriterGate() { Open(); }
   void Open() {
@@ -205,6 +205,59 @@ TEST(Saving, OlderFilesOfTheCharacterGoOnlyAfterTheNewOneCommitted) {
   EXPECT_TRUE(Exists(world.SavePath("Hero_2_13_1_5_24_2_0.save")));
   EXPECT_FALSE(Exists(level12));
   EXPECT_FALSE(Exists(sameCharacterOtherCase));
+}
+
+// The character's primary saves in the save folder, by file name.
+std::set<std::string> SaveNames(save_test::World& world) {
+  std::set<std::string> names;
+  for (const std::string& path : engine::Directories::GetFiles(world.SaveFolder(), "*.save"))
+    names.insert(engine::Paths::GetFileName(path));
+  return names;
+}
+
+std::shared_ptr<PlayerData_24> HeroAt(CustomLocation location, int level = 13, int money = 100) {
+  auto record = Hero("Hero", level, money);
+  record->location = location;
+  return record;
+}
+
+// A save held back on the writer commits after a later save of the same character started (and
+// listed the files it would replace): whichever order the writes reach the disk in, the newest
+// save is the one file left.
+TEST(Saving, AnEarlierSaveThatCommitsAfterALaterOneStartedIsRemovedByWriteOrder) {
+  struct Row {
+    const char* name;
+    SaveReason laterReason;
+  } rows[] = {{"both queued", SaveReason::LEVEL_COMPLETED},
+              {"the later one synchronous", SaveReason::ON_APPLICATION_PAUSED}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    save_test::World world;
+    {
+      WriterGate gate;
+      world.data().SavePlayerData(Hero("Hero", 12, 100), true, true, SaveReason::LEVEL_COMPLETED);
+      world.data().SavePlayerData(Hero("Hero", 13, 200), true, true, row.laterReason);
+    }
+    ASSERT_TRUE(world.Drain());
+    EXPECT_EQ(SaveNames(world), (std::set<std::string>{"Hero_2_13_1_5_24_2_0.save"}));
+    EXPECT_EQ(ReadText(world.SavePath("Hero_2_13_1_5_24_2_0.save")),
+              save_test::World::StoredText(Hero("Hero", 13, 200)));
+  }
+}
+
+// The deletion of older files that a queued save decided on is still waiting when a synchronous
+// save writes one of those very files again: that newer file, the newest save, stays.
+TEST(Saving, AFileWrittenAgainAfterItsDeletionWasQueuedStays) {
+  save_test::World world;
+  const std::string city = world.PlaceSave(HeroAt(CustomLocation::CITY, 13, 100));
+  {
+    WriterGate gate;
+    world.data().SavePlayerData(HeroAt(CustomLocation::DUNGEON, 13, 200), true, true, SaveReason::LEVEL_COMPLETED);
+    world.data().SavePlayerData(HeroAt(CustomLocation::CITY, 13, 300), true, true, SaveReason::ON_APPLICATION_PAUSED);
+  }
+  ASSERT_TRUE(world.Drain());
+  EXPECT_EQ(ReadText(city), save_test::World::StoredText(HeroAt(CustomLocation::CITY, 13, 300)));
+  EXPECT_EQ(SaveNames(world), (std::set<std::string>{engine::Paths::GetFileName(city)}));
 }
 
 TEST(Saving, OnlyWholeSaveNamesOfThisCharacterAreDeleted) {
