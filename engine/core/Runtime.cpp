@@ -67,7 +67,7 @@ Runtime::Runtime(RuntimeOptions options)
       fixedDeltaTime_(options.fixedDeltaTime),
       persistentDataPath_(std::move(options.persistentDataPath)),
       dataPath_(std::move(options.dataPath)),
-      routines_([this] { return frameCount_; }) {
+      routines_(frameCount_) {
   if (g_current) throw std::logic_error("an engine runtime is already current");
   g_current = this;
   MainThread::MarkCurrentAsMain();  // else the first thread to post would count as the main one
