@@ -1,13 +1,27 @@
 // Costs of the engine core's hot paths: a frame over many updating components, resuming many
 // waiting routines, and the registered-manager lookup that gameplay code calls all the time.
+//
+// The frame and routine figures run side by side with their raw baseline in the same benchmark:
+// each iteration times one round of the engine's work and one round of the baseline, alternating,
+// and the counters give the median of each per item and their ratio (read the ratio: the times
+// move with the machine's load, the ratio much less).
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <coroutine>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "foundation/Singleton.h"
+#include "platform/scheduler/Scheduler.h"
 
 namespace {
 
 constexpr float kDelta = 0.02f;
+constexpr int kItems = 10000;
 
 class Ticker : public engine::Component {
  public:
@@ -28,7 +42,118 @@ engine::Routine WaitEveryFrame(int& resumes) {
   }
 }
 
-// The frame loop itself, for reading the two figures below.
+engine::Routine WaitEveryFrameOnScheduler(int& resumes) {
+  for (;;) {
+    co_await platform::Scheduler::WaitForOneFrame();
+    ++resumes;
+  }
+}
+
+// ---- Raw baselines ---------------------------------------------------------------------------
+
+}  // namespace
+
+// A plain virtual-call loop: objects on the heap, one by one, called through their base. Outside
+// the anonymous namespace, so the compiler cannot prove there is one override and drop the call.
+namespace enginebench {
+struct RawBehaviour {
+  virtual ~RawBehaviour() = default;
+  virtual void Update() = 0;
+};
+struct RawTicker : RawBehaviour {
+  int updates = 0;
+  void Update() override;
+};
+void RawTicker::Update() { ++updates; }
+
+// A real indirect call each time, as the engine makes: no guess of the one override.
+[[gnu::noinline, gnu::optimize("no-devirtualize-speculatively")]] void RawUpdateLoop(const std::vector<std::unique_ptr<RawBehaviour>>& objects) {
+  for (const auto& o : objects) o->Update();
+}
+}  // namespace enginebench
+
+namespace {
+
+using enginebench::RawBehaviour;
+using enginebench::RawTicker;
+using enginebench::RawUpdateLoop;
+
+// The least coroutine there is: suspends at every await, resumed by hand.
+struct BareTask {
+  struct promise_type {
+    BareTask get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() noexcept {}
+    void unhandled_exception() noexcept {}
+  };
+  std::coroutine_handle<promise_type> handle;
+};
+
+BareTask BareWaitEveryFrame(int& resumes) {
+  for (;;) {
+    co_await std::suspend_always{};
+    ++resumes;
+  }
+}
+
+[[gnu::noinline]] void BareResumeAll(const std::vector<std::coroutine_handle<>>& handles) {
+  for (auto h : handles) h.resume();
+}
+
+struct BareRoutines {
+  std::vector<std::coroutine_handle<>> handles;
+  explicit BareRoutines(int n, int& resumes) {
+    handles.reserve(n);
+    for (int i = 0; i < n; ++i) {
+      auto h = BareWaitEveryFrame(resumes).handle;
+      h.resume();  // up to its first wait, as a started routine
+      handles.push_back(h);
+    }
+  }
+  ~BareRoutines() {
+    for (auto h : handles) h.destroy();
+  }
+};
+
+// ---- Side by side ----------------------------------------------------------------------------
+
+double Median(std::vector<double>& samples) {
+  if (samples.empty()) return 0.0;
+  auto mid = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
+  std::nth_element(samples.begin(), mid, samples.end());
+  return *mid;
+}
+
+// Times `project` and `raw` in alternating rounds. The benchmark's own time is the project's
+// (manual time); the counters hold the medians per item and their ratio.
+template <class Project, class Raw>
+void SideBySide(benchmark::State& state, int items, Project&& project, Raw&& raw) {
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> projectNs, rawNs;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    project();
+    auto t1 = Clock::now();
+    raw();
+    auto t2 = Clock::now();
+    double p = std::chrono::duration<double, std::nano>(t1 - t0).count();
+    double r = std::chrono::duration<double, std::nano>(t2 - t1).count();
+    projectNs.push_back(p);
+    rawNs.push_back(r);
+    state.SetIterationTime(p * 1e-9);
+  }
+  const double p = Median(projectNs) / items;
+  const double r = Median(rawNs) / items;
+  state.counters["project_ns"] = p;
+  state.counters["raw_ns"] = r;
+  state.counters["ratio"] = r > 0.0 ? p / r : 0.0;
+  state.SetItemsProcessed(state.iterations() * items);
+}
+
+// ---- Benchmarks ------------------------------------------------------------------------------
+
+// The frame loop itself, for reading the figures below.
 void BM_EmptyFrame(benchmark::State& state) {
   engine::Runtime rt;
   rt.Step(kDelta);
@@ -36,30 +161,50 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame);
 
-// One frame with N active objects, each with one component that updates every frame.
+// One frame with N active objects, each with one component that updates every frame, against a
+// plain virtual-call loop over N heap objects.
 void BM_FrameWithUpdatingComponents(benchmark::State& state) {
   engine::Runtime rt;
   const auto n = static_cast<int>(state.range(0));
-  for (int i = 0; i < n; ++i) rt.CreateObject("Ticker").AddComponent<Ticker>();
+  std::vector<Ticker*> tickers;
+  for (int i = 0; i < n; ++i) tickers.push_back(&rt.CreateObject("Ticker").AddComponent<Ticker>());
   rt.Step(kDelta);  // Start runs once
-  for (auto _ : state) rt.Step(kDelta);
-  state.SetItemsProcessed(state.iterations() * n);
+  std::vector<std::unique_ptr<RawBehaviour>> raw;
+  for (int i = 0; i < n; ++i) raw.push_back(std::make_unique<RawTicker>());
+  SideBySide(state, n, [&] { rt.Step(kDelta); }, [&] { RawUpdateLoop(raw); });
+  if (tickers.front()->updates != tickers.back()->updates || tickers.back()->updates < 2)
+    state.SkipWithError("components were not updated");
 }
-BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(10000);
+BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(kItems)->UseManualTime();
 
-// One frame that resumes N engine-runner routines, each waiting a frame in a loop.
+// One frame that resumes N routines, each waiting a frame in a loop, against a bare resume of N
+// coroutine handles. `start(resumes)` starts one routine that counts its resumptions.
+template <class Start>
+void ResumeSideBySide(benchmark::State& state, engine::Runtime& rt, Start&& start) {
+  const auto n = static_cast<int>(state.range(0));
+  int resumes = 0;
+  for (int i = 0; i < n; ++i) start(resumes);
+  rt.Step(kDelta);
+  int bareResumes = 0;
+  BareRoutines bare(n, bareResumes);
+  SideBySide(state, n, [&] { rt.Step(kDelta); }, [&] { BareResumeAll(bare.handles); });
+  if (resumes < n || resumes != bareResumes + n) state.SkipWithError("routines were not resumed");
+}
+
+// Engine-runner routines of one component.
 void BM_ResumeWaitingRoutines(benchmark::State& state) {
   engine::Runtime rt;
   auto& host = rt.CreateObject("Host").AddComponent<Host>();
-  const auto n = static_cast<int>(state.range(0));
-  int resumes = 0;
-  for (int i = 0; i < n; ++i) host.StartRoutine(WaitEveryFrame(resumes));
-  rt.Step(kDelta);
-  for (auto _ : state) rt.Step(kDelta);
-  if (resumes < n) state.SkipWithError("routines were not resumed");
-  state.SetItemsProcessed(state.iterations() * n);
+  ResumeSideBySide(state, rt, [&host](int& resumes) { host.StartRoutine(WaitEveryFrame(resumes)); });
 }
-BENCHMARK(BM_ResumeWaitingRoutines)->Arg(10000);
+BENCHMARK(BM_ResumeWaitingRoutines)->Arg(kItems)->UseManualTime();
+
+// The same through the scheduler package's update segment.
+void BM_ResumeWaitingSchedulerRoutines(benchmark::State& state) {
+  engine::Runtime rt;
+  ResumeSideBySide(state, rt, [](int& resumes) { platform::Scheduler::Run(WaitEveryFrameOnScheduler(resumes)); });
+}
+BENCHMARK(BM_ResumeWaitingSchedulerRoutines)->Arg(kItems)->UseManualTime();
 
 // The registered instance: one existence test, no search.
 void BM_SingletonInstanceRegistered(benchmark::State& state) {

@@ -7,6 +7,7 @@
 //              LateUpdate, OnGui, then deferred destruction and scene switches
 //   OnDisable  on deactivation, disabling, or before destruction when enabled
 //   OnDestroy  only for components whose Awake ran
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,6 +64,9 @@ class Component : public Object {
 
   using Cloner = std::unique_ptr<Component> (*)(const Component&);
 
+  // The per-frame callbacks; each frame pass visits only the components whose type overrides it.
+  enum FrameCallback : int { kUpdate = 0, kLateUpdate = 1, kOnGui = 2, kFrameCallbackCount = 3 };
+
  protected:
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -83,9 +87,25 @@ class Component : public Object {
  private:
   friend class Runtime;
   friend class SceneObject;
+
+  // Bit per FrameCallback that type T overrides. A type that declares none of these names gets
+  // the base's empty body, which no pass needs to call; any declaration of the name in T or a
+  // base between (an override, public or not, or a hiding overload) counts as overriding.
+  template <class T>
+  static constexpr unsigned FrameCallbacksOf() {
+    unsigned bits = 0;
+    if (!requires { requires std::same_as<decltype(&T::Update), void (Component::*)()>; }) bits |= 1u << kUpdate;
+    if (!requires { requires std::same_as<decltype(&T::LateUpdate), void (Component::*)()>; })
+      bits |= 1u << kLateUpdate;
+    if (!requires { requires std::same_as<decltype(&T::OnGui), void (Component::*)()>; }) bits |= 1u << kOnGui;
+    return bits;
+  }
+
   // Runtime hooks: the engine calls the protected callbacks through these.
   SceneObject* object_ = nullptr;
   Cloner cloner_ = nullptr;
+  unsigned frameCallbacks_ = (1u << kFrameCallbackCount) - 1;  // set from the type when added
+  int frameSlot_[kFrameCallbackCount] = {-1, -1, -1};         // slot in each frame pass, or -1
   bool enabled_ = true;
   bool awoken_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet

@@ -1,5 +1,7 @@
 #include "engine/core/Routine.h"
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -10,21 +12,14 @@ namespace detail {
 
 RoutineState::~RoutineState() = default;
 
-RoutineState*& CurrentRoutine() {
-  thread_local RoutineState* current = nullptr;
-  return current;
-}
-
 namespace {
 // A routine that awaits `awaited` continues as soon as it finishes, as if its body were inlined.
 void ContinueWhenDone(RoutineState& awaited, RoutineState& waiter) {
   std::weak_ptr<RoutineState> weak = waiter.weak_from_this();
   awaited.onDone.push_back([weak] {
     auto w = weak.lock();
-    if (!w || w->done || w->running || w->stopRequested || !w->runner) return;
-    if (w->bindingAlive && !w->bindingAlive()) return;  // the next tick stops it
-    if (w->ready && !w->ready()) return;
-    w->runner->ResumeNow(*w);
+    if (!w || w->done || w->stopRequested || !w->runner) return;
+    w->runner->ContinueAfterAwaited(*w);
   });
 }
 
@@ -34,10 +29,22 @@ void DestroyFrame(RoutineState& s) {
   s.handle = nullptr;
   h.destroy();  // releases the promise's reference to the state; callers hold their own
 }
+
+// The routine being suspended; throws outside a routine.
+RoutineState& Suspending(const char* what) {
+  RoutineState* current = CurrentRoutine();
+  if (!current) throw std::logic_error(std::string(what) + " awaited outside a routine");
+  return *current;
+}
+
+Wait& WaitOf(RoutineState& state) {
+  return std::coroutine_handle<Routine::promise_type>::from_address(state.handle.address()).promise().wait;
+}
 }  // namespace
 }  // namespace detail
 
 using detail::RoutineState;
+using detail::WaitKind;
 
 const std::string& RoutineHandle::Tag() const {
   static const std::string none;
@@ -46,12 +53,10 @@ const std::string& RoutineHandle::Tag() const {
 
 void RoutineHandle::await_suspend(std::coroutine_handle<>) const {
   auto s = state_;
-  RoutineState* self = detail::CurrentRoutine();
-  if (!self) throw std::logic_error("routine handle awaited outside a routine");
-  self->ready = [s] { return s->done; };
-  self->needsNewFrame = false;
-  self->suspendFrame = self->runner->CurrentFrame();
-  detail::ContinueWhenDone(*s, *self);
+  RoutineState& self = detail::Suspending("routine handle");
+  detail::WaitOf(self).Describe(WaitKind::Until, false, 0.0);
+  self.predicate = [s] { return s->done; };
+  detail::ContinueWhenDone(*s, self);
 }
 
 Routine::~Routine() {
@@ -63,46 +68,62 @@ Routine::~Routine() {
 }
 
 bool Routine::await_suspend(std::coroutine_handle<>) {
-  RoutineState* self = detail::CurrentRoutine();
-  if (!self) throw std::logic_error("routine awaited outside a routine");
-  RoutineRunner* runner = self->runner;
-  RoutineRunner::StartOptions options{self->owner, self->tag, self->segment, self->bindingAlive};
+  RoutineState& self = detail::Suspending("routine");
+  RoutineRunner* runner = self.runner;
+  RoutineRunner::StartOptions options{self.owner, self.tag, self.segment, self.bindingAlive};
   RoutineHandle child = runner->Start(std::move(*this), options);
   if (!child.IsRunning()) return false;  // finished synchronously: go straight on
   auto s = child.State();
-  self->child = s;
-  self->ready = [s] { return s->done; };
-  self->needsNewFrame = false;
-  self->suspendFrame = runner->CurrentFrame();
-  detail::ContinueWhenDone(*s, *self);
+  self.child = s;
+  detail::WaitOf(self).Describe(WaitKind::Until, false, 0.0);
+  self.predicate = [s] { return s->done; };
+  detail::ContinueWhenDone(*s, self);
   return true;
 }
 
-void WaitBase::Suspend(std::function<bool()> ready, bool needsNewFrame) {
-  RoutineState* self = detail::CurrentRoutine();
-  if (!self) throw std::logic_error("wait awaited outside a routine");
-  self->ready = std::move(ready);
-  self->needsNewFrame = needsNewFrame;
-  self->suspendFrame = self->runner->CurrentFrame();
+RoutineState& WaitBase::Suspend(WaitKind kind, bool needsNewFrame, double deadline) {
+  RoutineState& self = detail::Suspending("wait");
+  detail::WaitOf(self).Describe(kind, needsNewFrame, deadline);
+  return self;
 }
 
 void WaitForSeconds::await_suspend(std::coroutine_handle<>) const {
-  double deadline = Time::timeAsDouble() + seconds;
-  Suspend([deadline] { return Time::timeAsDouble() >= deadline; }, true);
+  Suspend(WaitKind::GameTime, true, Time::timeAsDouble() + seconds);
 }
 
 void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<>) const {
-  double deadline = Time::realtimeSinceStartupAsDouble() + seconds;
-  Suspend([deadline] { return Time::realtimeSinceStartupAsDouble() >= deadline; }, true);
+  Suspend(WaitKind::RealTime, true, Time::realtimeSinceStartupAsDouble() + seconds);
 }
 
-RoutineRunner::RoutineRunner(FrameSource frame) : frame_(std::move(frame)) {}
+namespace {
+// An empty test means "at the next tick".
+void SuspendUntil(RoutineState& self, const std::function<bool()>& test) {
+  if (!test) detail::WaitOf(self).Describe(WaitKind::NextTick, detail::WaitOf(self).needsNewFrame(), 0.0);
+  else self.predicate = test;
+}
+}  // namespace
+
+void WaitUntil::await_suspend(std::coroutine_handle<>) const {
+  SuspendUntil(Suspend(WaitKind::Until, true), predicate);
+}
+
+void WaitFor::await_suspend(std::coroutine_handle<>) const {
+  RoutineState& self = Suspend(kind_, needsNewFrame, deadline_);
+  if (kind_ == WaitKind::Until) SuspendUntil(self, ready);
+}
+
+RoutineRunner::RoutineRunner(const int& frameCounter) : frame_(&frameCounter) {}
 
 RoutineRunner::~RoutineRunner() {
   tickDepth_ = 1;  // no purge while tearing down
   StopAll();
   tickDepth_ = 0;
   routines_.clear();
+}
+
+inline void RoutineRunner::Entry::Open() {
+  slow = Has(kBound) || kind != WaitKind::NextTick;
+  gate = Has(kBound) ? kAnyFrame : earliestFrame;
 }
 
 RoutineHandle RoutineRunner::Start(Routine routine, StartOptions options) {
@@ -113,32 +134,100 @@ RoutineHandle RoutineRunner::Start(Routine routine, StartOptions options) {
   s->tag = std::move(options.tag);
   s->segment = options.segment;
   s->bindingAlive = std::move(options.bindingAlive);
-  routines_.push_back(s);
-  Resume(*s);
+  s->sequence = nextSequence_++;
+  Entry& e = routines_.emplace_back();
+  e.segment = s->segment;
+  e.flags = s->bindingAlive ? Entry::kBound : 0;
+  e.kind = WaitKind::NextTick;
+  e.earliestFrame = Entry::kAnyFrame;
+  e.deadline = 0.0;
+  e.state = s;
+  e.handle = s->handle;
+  e.sequence = s->sequence;
+  e.Open();
+  Resume(routines_.size() - 1);  // `s` keeps the state alive, whatever the routine does
   return RoutineHandle(s);
 }
 
-void RoutineRunner::Resume(RoutineState& state) {
-  auto keep = state.handle;  // the state stays alive: routines_ or the caller holds it
-  RoutineState*& current = detail::CurrentRoutine();
-  RoutineState* previous = current;
-  current = &state;
-  state.ready = nullptr;
-  state.running = true;
-  keep.resume();
-  state.running = false;
-  current = previous;
-  if (keep.done()) {
-    Finish(state);
-  } else if (state.stopRequested) {
-    state.done = true;
-    anyDone_ = true;
-    detail::DestroyFrame(state);
+// The list is in start order and purges keep that order, so a routine is found by its number.
+std::size_t RoutineRunner::IndexOf(const RoutineState& state) const {
+  auto it = std::lower_bound(routines_.begin(), routines_.end(), state.sequence,
+                             [](const Entry& e, std::uint64_t sequence) { return e.sequence < sequence; });
+  if (it == routines_.end() || it->state.get() != &state) throw std::logic_error("routine is not in its runner");
+  return static_cast<std::size_t>(it - routines_.begin());
+}
+
+bool RoutineRunner::WaitOver(const Entry& e) const {
+  switch (e.kind) {
+    case WaitKind::NextTick:
+      return true;
+    case WaitKind::GameTime:
+      return Time::timeAsDouble() >= e.deadline;
+    case WaitKind::RealTime:
+      return Time::realtimeSinceStartupAsDouble() >= e.deadline;
+    case WaitKind::Until:
+      return e.state->predicate();
+    case WaitKind::While:
+      return !e.state->predicate();
+  }
+  return true;
+}
+
+// Inlined into the tick, which resumes most routines. `frame` is the current frame.
+template <bool kInTick>
+[[gnu::always_inline]] inline void RoutineRunner::Resume(std::size_t index, RoutineState* outer, int frame) {
+  Entry* e = &routines_[index];
+  RoutineState* state = e->state.get();
+  if (!kInTick) ReleaseWaitTest(*e);  // the tick does it on its slow path, the only one with a test
+  const auto h = std::coroutine_handle<Routine::promise_type>::from_address(e->handle.address());
+  detail::Wait& wait = h.promise().wait;
+  wait.bits = 0;
+  e->gate = Entry::kClosed;  // running
+  detail::CurrentRoutine() = state;
+  const unsigned purges = purges_;
+  h.resume();
+  detail::CurrentRoutine() = outer;
+  // The routine may have started others (the list grew and moved) or, outside a tick, stopped
+  // some and had the list purged (it shifted): find its place again.
+  if (!kInTick && purges != purges_) index = IndexOf(*state);
+  e = &routines_[index];
+  const std::uint32_t bits = wait.bits;
+  if ((bits & detail::Wait::kDescribed) && !h.done() && !e->Has(Entry::kStopRequested)) [[likely]] {
+    e->kind = static_cast<WaitKind>(bits & 0xffu);
+    e->deadline = wait.deadline;
+    // Frames do not advance during a resumption: this one is the frame the wait began in.
+    e->earliestFrame = (bits & detail::Wait::kNewFrame) ? frame + 1 : Entry::kAnyFrame;
+    e->Open();
+  } else {
+    AfterResume(*state, *e, wait);
   }
 }
 
-void RoutineRunner::Finish(RoutineState& state) {
+void RoutineRunner::Resume(std::size_t index) { Resume<false>(index, detail::CurrentRoutine(), *frame_); }
+
+// The finished wait's test goes (with what it holds) as the routine goes on.
+void RoutineRunner::ReleaseWaitTest(Entry& e) {
+  if (e.kind >= WaitKind::Until) e.state->predicate = nullptr;
+}
+
+void RoutineRunner::AfterResume(RoutineState& state, Entry& e, const detail::Wait& wait) {
+  if (state.handle.done()) {
+    Finish(state, e);
+  } else if (e.Has(Entry::kStopRequested)) {
+    state.done = true;
+    e.flags |= Entry::kDone;
+    anyDone_ = true;
+    detail::DestroyFrame(state);
+  } else if (!wait.described()) {
+    // An outside awaitable: the next tick, once the frame of the last wait allows.
+    e.kind = WaitKind::NextTick;
+    e.Open();
+  }
+}
+
+void RoutineRunner::Finish(RoutineState& state, Entry& entry) {
   state.done = true;
+  entry.flags |= Entry::kDone;  // the entry may move from here on (frame destructors can start routines)
   anyDone_ = true;
   std::exception_ptr error = state.error;
   detail::DestroyFrame(state);
@@ -158,28 +247,43 @@ void RoutineRunner::Finish(RoutineState& state) {
 
 void RoutineRunner::ResumeNow(RoutineState& state) {
   ++tickDepth_;  // no purge while a finishing routine's caller goes on
-  Resume(state);
+  Resume(IndexOf(state));
   --tickDepth_;
   if (tickDepth_ == 0) Purge();
+}
+
+void RoutineRunner::ContinueAfterAwaited(RoutineState& state) {
+  const Entry& e = routines_[IndexOf(state)];
+  if (e.running()) return;
+  if (e.Has(Entry::kBound) && !state.bindingAlive()) return;  // the next tick stops it
+  if (!WaitOver(routines_[IndexOf(state)])) return;  // the binding test may have grown the list
+  ResumeNow(state);
 }
 
 void RoutineRunner::Tick(int segment) {
   ++tickDepth_;
   const std::size_t n = routines_.size();
-  const int frame = frame_();
+  const int frame = *frame_;
+  // Between resumptions the thread's current routine is what it was before the tick.
+  RoutineState* const outer = detail::CurrentRoutine();
   for (std::size_t i = 0; i < n; ++i) {
-    // No copy of the shared state: nothing leaves routines_ before the purge after the tick.
-    RoutineState* s = routines_[i].get();
-    if (s->done || s->running) continue;
-    if (segment >= 0 && s->segment != segment) continue;
-    if (s->bindingAlive && !s->bindingAlive()) {
-      auto keep = routines_[i];  // stopping may start routines and grow the list
-      StopState(keep);
-      continue;
+    // Tests may start routines and so move the list: `e` is read before any of them runs.
+    // Nothing leaves the list before the purge after the tick, so `i` stays this routine's place.
+    const Entry& e = routines_[i];
+    if (frame < e.gate) continue;  // running, done, or its new frame has not come
+    if (segment >= 0 && e.segment != segment) continue;
+    if (e.slow) [[unlikely]] {
+      if (e.Has(Entry::kBound) && !e.state->bindingAlive()) {
+        auto keep = routines_[i].state;  // stopping may start routines and grow the list
+        StopState(keep);
+        continue;
+      }
+      Entry& ready = routines_[i];
+      if (frame < ready.earliestFrame) continue;
+      if (ready.kind != WaitKind::NextTick && !WaitOver(ready)) continue;
+      ReleaseWaitTest(routines_[i]);  // the test may have grown the list
     }
-    if (s->needsNewFrame && frame <= s->suspendFrame) continue;
-    if (s->ready && !s->ready()) continue;
-    Resume(*s);
+    Resume<true>(i, outer, frame);
   }
   --tickDepth_;
   if (tickDepth_ == 0) Purge();
@@ -187,11 +291,15 @@ void RoutineRunner::Tick(int segment) {
 
 void RoutineRunner::StopState(const std::shared_ptr<RoutineState>& s) {
   if (s->done) return;
-  if (s->running) {
+  Entry& e = routines_[IndexOf(*s)];
+  if (e.running()) {
     s->stopRequested = true;
+    e.flags |= Entry::kStopRequested;
     return;
   }
   s->done = true;
+  e.flags |= Entry::kDone;
+  e.gate = Entry::kClosed;
   anyDone_ = true;
   auto child = s->child;
   detail::DestroyFrame(*s);
@@ -210,7 +318,7 @@ int RoutineRunner::StopIf(const std::function<bool(const RoutineState&)>& predic
   // Routines started while stopping (from destructors of stopped frames) are not touched.
   const std::size_t n = routines_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    std::shared_ptr<RoutineState> s = routines_[i];
+    std::shared_ptr<RoutineState> s = routines_[i].state;
     if (!s->done && !s->stopRequested && predicate(*s)) {
       StopState(s);
       ++stopped;
@@ -233,20 +341,22 @@ int RoutineRunner::StopAll() {
 
 int RoutineRunner::Count() const {
   int n = 0;
-  for (auto& s : routines_) n += (!s->done && !s->stopRequested) ? 1 : 0;
+  for (const Entry& e : routines_) n += e.Has(Entry::kDone | Entry::kStopRequested) ? 0 : 1;
   return n;
 }
 
 int RoutineRunner::CountOwnedBy(const void* owner) const {
   int n = 0;
-  for (auto& s : routines_) n += (!s->done && !s->stopRequested && s->owner == owner) ? 1 : 0;
+  for (const Entry& e : routines_)
+    n += (!e.Has(Entry::kDone | Entry::kStopRequested) && e.state->owner == owner) ? 1 : 0;
   return n;
 }
 
 void RoutineRunner::Purge() {
   if (!anyDone_) return;  // most ticks end no routine: skip the scan
   anyDone_ = false;
-  std::erase_if(routines_, [](const auto& s) { return s->done; });
+  std::erase_if(routines_, [](const Entry& e) { return e.Has(Entry::kDone); });
+  ++purges_;
 }
 
 }  // namespace engine

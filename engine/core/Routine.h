@@ -10,8 +10,10 @@
 // handle or a not-yet-started Routine). A RoutineRunner owns started routines and resumes those
 // whose wait is over; the engine's per-component runner and the scheduler package share it.
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,17 +25,43 @@ class Routine;
 
 namespace detail {
 
+// What a suspended routine waits for, besides a new frame (`needsNewFrame`). The common waits
+// are plain data, so testing them costs no call through a function object.
+enum class WaitKind : std::uint8_t {
+  NextTick,  // goes on at the next tick
+  GameTime,  // until the game time reaches `deadline`
+  RealTime,  // until the real time since start reaches `deadline`
+  Until,     // until the state's `predicate` holds
+  While,     // while the state's `predicate` holds
+};
+
+// A wait as an awaiter describes it while the routine suspends; its runner keeps it beside the
+// routine's place in the list, so the test before each resumption reads nothing else.
+struct Wait {
+  // Kind, new-frame flag and "described" flag in one word, written and read whole: the runner
+  // reads it right after the awaiter wrote it, and a read that spans several small writes stalls.
+  static constexpr std::uint32_t kNewFrame = 1u << 8;
+  static constexpr std::uint32_t kDescribed = 1u << 16;
+  std::uint32_t bits = 0;
+  double deadline = 0.0;
+
+  void Describe(WaitKind kind, bool needsNewFrame, double until) {
+    bits = static_cast<std::uint32_t>(kind) | (needsNewFrame ? kNewFrame : 0u) | kDescribed;
+    deadline = until;
+  }
+  bool described() const { return (bits & kDescribed) != 0; }
+  WaitKind kind() const { return static_cast<WaitKind>(bits & 0xffu); }
+  bool needsNewFrame() const { return (bits & kNewFrame) != 0; }
+};
+
 struct RoutineState : std::enable_shared_from_this<RoutineState> {
-  std::coroutine_handle<> handle;
-  // Decides when a suspended routine may go on; empty means "at the next tick".
-  std::function<bool()> ready;
-  int suspendFrame = -1;   // frame in which the current wait began
-  bool needsNewFrame = false;
-  bool done = false;
-  bool running = false;
-  bool stopRequested = false;
-  std::exception_ptr error;
+  std::coroutine_handle<> handle;  // null once the frame is released
   RoutineRunner* runner = nullptr;
+  std::uint64_t sequence = 0;  // start order in the runner
+  bool done = false;
+  bool stopRequested = false;
+  std::function<bool()> predicate;  // of an Until or While wait
+  std::exception_ptr error;
   const void* owner = nullptr;      // the component (or other owner) the routine ends with
   std::string tag;
   int segment = 0;
@@ -45,8 +73,11 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
   ~RoutineState();
 };
 
-// Set while a runner resumes a routine, so awaiters can reach their runner.
-RoutineState*& CurrentRoutine();
+// Set while a runner resumes a routine, so awaiters can reach it.
+inline RoutineState*& CurrentRoutine() {
+  thread_local RoutineState* current = nullptr;
+  return current;
+}
 
 }  // namespace detail
 
@@ -74,6 +105,8 @@ class Routine {
  public:
   struct promise_type {
     std::shared_ptr<detail::RoutineState> state = std::make_shared<detail::RoutineState>();
+    // Where an awaiter describes its wait: in the frame, which the resumption has at hand.
+    detail::Wait wait;
     Routine get_return_object() {
       state->handle = std::coroutine_handle<promise_type>::from_promise(*this);
       return Routine(state);
@@ -81,7 +114,10 @@ class Routine {
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
-    void unhandled_exception() noexcept { state->error = std::current_exception(); }
+    void unhandled_exception() noexcept {
+      state->error = std::current_exception();
+      wait.bits = 0;  // a wait described just before the throw is not one the routine suspends in
+    }
   };
 
   Routine() = default;
@@ -109,11 +145,17 @@ struct WaitBase {
   bool await_ready() const noexcept { return false; }
   void await_resume() const noexcept {}
  protected:
-  static void Suspend(std::function<bool()> ready, bool needsNewFrame);
+  // Describes the wait of the routine being suspended; throws outside a routine.
+  static detail::RoutineState& Suspend(detail::WaitKind kind, bool needsNewFrame, double deadline = 0.0);
 };
 
+// The commonest wait, awaited once per frame by many routines: a routine describes it straight
+// into its own frame; any other coroutine goes through the routine being resumed, if any.
 struct NextFrame : WaitBase {
-  void await_suspend(std::coroutine_handle<>) const { Suspend(nullptr, true); }
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+    h.promise().wait.Describe(detail::WaitKind::NextTick, true, 0.0);
+  }
+  void await_suspend(std::coroutine_handle<>) const { Suspend(detail::WaitKind::NextTick, true); }
 };
 
 // Game time: frozen while the time scale is 0.
@@ -133,24 +175,30 @@ struct WaitForSecondsRealtime : WaitBase {
 struct WaitUntil : WaitBase {
   explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
   std::function<bool()> predicate;
-  void await_suspend(std::coroutine_handle<>) const { Suspend(predicate, true); }
+  void await_suspend(std::coroutine_handle<>) const;
 };
 
 struct WaitWhile : WaitBase {
   explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
   std::function<bool()> predicate;
-  void await_suspend(std::coroutine_handle<>) const {
-    auto p = predicate;
-    Suspend([p] { return !p(); }, true);
-  }
+  void await_suspend(std::coroutine_handle<>) const { Suspend(detail::WaitKind::While, true).predicate = predicate; }
 };
 
-// Wait with a caller-made readiness test (used by the scheduler package for its own clocks).
+// Wait with a caller-made readiness test, or until a clock reaches a deadline (used by the
+// scheduler package for its own clocks).
 struct WaitFor : WaitBase {
   WaitFor(std::function<bool()> r, bool newFrame) : ready(std::move(r)), needsNewFrame(newFrame) {}
+  // Until Time::timeAsDouble() (or the real time since start) reaches `deadline`; a new frame first.
+  static WaitFor GameTimeReached(double deadline) { return WaitFor(detail::WaitKind::GameTime, deadline); }
+  static WaitFor RealTimeReached(double deadline) { return WaitFor(detail::WaitKind::RealTime, deadline); }
   std::function<bool()> ready;
   bool needsNewFrame;
-  void await_suspend(std::coroutine_handle<>) const { Suspend(ready, needsNewFrame); }
+  void await_suspend(std::coroutine_handle<>) const;
+
+ private:
+  WaitFor(detail::WaitKind kind, double deadline) : needsNewFrame(true), kind_(kind), deadline_(deadline) {}
+  detail::WaitKind kind_ = detail::WaitKind::Until;
+  double deadline_ = 0.0;
 };
 
 // ---- Runner -------------------------------------------------------------------------------
@@ -163,9 +211,8 @@ struct RoutineStartOptions {
 
 class RoutineRunner {
  public:
-  using FrameSource = std::function<int()>;
-
-  explicit RoutineRunner(FrameSource frame);
+  // Reads the frame number from `frameCounter`, which outlives the runner.
+  explicit RoutineRunner(const int& frameCounter);
   ~RoutineRunner();
   RoutineRunner(const RoutineRunner&) = delete;
   RoutineRunner& operator=(const RoutineRunner&) = delete;
@@ -186,24 +233,66 @@ class RoutineRunner {
   int StopAll();
   int StopIf(const std::function<bool(const detail::RoutineState&)>& predicate);
 
-  // Resumes one waiting routine at once (a routine it awaited has just finished).
+  // Resumes one waiting routine at once.
   void ResumeNow(detail::RoutineState& state);
+  // A routine that `state` awaited has just finished: it goes on at once if its wait is over.
+  void ContinueAfterAwaited(detail::RoutineState& state);
 
   int Count() const;
   int CountOwnedBy(const void* owner) const;
-  int CurrentFrame() const { return frame_(); }
+  int CurrentFrame() const { return *frame_; }
+  const int& FrameCounter() const { return *frame_; }
 
  private:
   friend class Routine;
-  void Resume(detail::RoutineState& state);
-  void Finish(detail::RoutineState& state);
+  // Per started routine, in start order: what the tick tests, without reaching into the state.
+  struct Entry {
+    static constexpr std::uint8_t kDone = 1;           // as the state's
+    static constexpr std::uint8_t kStopRequested = 2;  // as the state's
+    static constexpr std::uint8_t kBound = 4;          // the state has a binding to test
+    static constexpr int kAnyFrame = std::numeric_limits<int>::min();
+    static constexpr int kClosed = std::numeric_limits<int>::max();
+
+    // The tick passes by while the frame is below `gate`: kClosed while the routine runs or once
+    // it is done, else its earliest frame, or kAnyFrame when the full test below must run first
+    // (a binding to test before the frame, per the engine's order).
+    int gate;
+    int segment;
+    bool slow;  // bound, or a wait other than the next tick
+    std::uint8_t flags;
+    detail::WaitKind kind;
+    // First frame in which the current wait may end: the one after it began, if it needs a new
+    // frame; otherwise any.
+    int earliestFrame;
+    double deadline;
+    std::shared_ptr<detail::RoutineState> state;
+    std::coroutine_handle<> handle;
+    std::uint64_t sequence;
+
+    bool Has(std::uint8_t flag) const { return (flags & flag) != 0; }
+    bool running() const { return gate == kClosed && !Has(kDone); }
+    void Open();  // gate and slow from the wait and the flags, once the routine is not running
+  };
+
+  std::size_t IndexOf(const detail::RoutineState& state) const;
+  bool WaitOver(const Entry& entry) const;
+  // `outer` is what the thread's current routine was before (and is after). Inside a tick the
+  // list never shifts (no purge), so the routine's place need not be looked up again.
+  template <bool kInTick>
+  void Resume(std::size_t index, detail::RoutineState* outer, int frame);
+  void Resume(std::size_t index);
+  void AfterResume(detail::RoutineState& state, Entry& entry, const detail::Wait& wait);
+  static void ReleaseWaitTest(Entry& entry);
+  void Finish(detail::RoutineState& state, Entry& entry);
   void StopState(const std::shared_ptr<detail::RoutineState>& state);
   void Purge();
 
-  FrameSource frame_;
-  std::vector<std::shared_ptr<detail::RoutineState>> routines_;
+  const int* frame_;
+  std::vector<Entry> routines_;
+  std::uint64_t nextSequence_ = 1;
   int tickDepth_ = 0;
   bool anyDone_ = false;  // a routine ended since the last purge
+  unsigned purges_ = 0;   // purges so far: a resumption outside a tick may see the list shift
 };
 
 }  // namespace engine

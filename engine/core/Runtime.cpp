@@ -77,7 +77,7 @@ Runtime::Runtime(RuntimeOptions options)
       fixedDeltaTime_(options.fixedDeltaTime),
       persistentDataPath_(std::move(options.persistentDataPath)),
       dataPath_(std::move(options.dataPath)),
-      routines_([this] { return frameCount_; }) {
+      routines_(frameCount_) {
   if (g_current) throw std::logic_error("an engine runtime is already current");
   g_current = this;
   logEnabledAtStart_ = Log::IsEnabled();
@@ -191,27 +191,15 @@ void Runtime::Step(float unscaledDelta) {
   RunPhase(FramePhase::Physics);
 
   RunStarts();
-  const std::size_t n = behaviours_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = behaviours_[i];
-    if (c && c->started_ && c->enableCalled_) c->Update();
-  }
+  RunFramePass(Component::kUpdate, [](Component& c) { c.Update(); });
 
   routines_.Tick();
   RunDelayedCalls();
   RunPhase(FramePhase::SchedulerUpdate);
 
-  const std::size_t m = behaviours_.size();
-  for (std::size_t i = 0; i < m; ++i) {
-    Component* c = behaviours_[i];
-    if (c && c->started_ && c->enableCalled_) c->LateUpdate();
-  }
+  RunFramePass(Component::kLateUpdate, [](Component& c) { c.LateUpdate(); });
   RunPhase(FramePhase::AfterLateUpdate);
-  const std::size_t g = behaviours_.size();
-  for (std::size_t i = 0; i < g; ++i) {
-    Component* c = behaviours_[i];
-    if (c && c->started_ && c->enableCalled_) c->OnGui();
-  }
+  RunFramePass(Component::kOnGui, [](Component& c) { c.OnGui(); });
 
   ProcessDeferredDestroys();
   ProcessSceneOps();
@@ -263,12 +251,75 @@ void Runtime::RunStarts() {
       c->pendingStart_ = false;
       if (!c->IsAlive() || c->started_ || !c->enableCalled_) continue;
       c->started_ = true;
+      RefreshFrameSlots(*c);
       c->Start();
     }
   }
 }
 
+// A pass calls the ready components in slot order, each seen as it is when its turn comes: a
+// change made by an earlier one (disabled, enabled again, destroyed) holds for the rest of the
+// pass. Slots added meanwhile belong to components that have not started, so the pass stops at
+// the slots it began with; the list may grow (and move) under it, never shrink.
+template <class Call>
+void Runtime::RunFramePass(Component::FrameCallback kind, Call call) {
+  std::vector<FrameSlot>& slots = framePasses_[kind].slots;
+  const std::size_t n = slots.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (Component* c = slots[i].ready) call(*c);
+}
+
+void Runtime::RegisterBehaviour(Component& c) {
+  c.behaviourIndex_ = static_cast<int>(behaviours_.size());
+  behaviours_.push_back(&c);
+  for (int k = 0; k < Component::kFrameCallbackCount; ++k) {
+    if (!(c.frameCallbacks_ & (1u << k))) continue;
+    auto& slots = framePasses_[k].slots;
+    c.frameSlot_[k] = static_cast<int>(slots.size());
+    slots.push_back({nullptr, &c});
+  }
+  RefreshFrameSlots(c);
+}
+
+// Called whenever started_ or enableCalled_ changes, before the callback that follows runs.
+void Runtime::RefreshFrameSlots(Component& c) {
+  Component* ready = c.started_ && c.enableCalled_ ? &c : nullptr;
+  for (int k = 0; k < Component::kFrameCallbackCount; ++k)
+    if (c.frameSlot_[k] >= 0) framePasses_[k].slots[static_cast<std::size_t>(c.frameSlot_[k])].ready = ready;
+}
+
+void Runtime::UnregisterBehaviour(Component& c) {
+  if (c.behaviourIndex_ >= 0 && static_cast<std::size_t>(c.behaviourIndex_) < behaviours_.size() &&
+      behaviours_[c.behaviourIndex_] == &c) {
+    behaviours_[c.behaviourIndex_] = nullptr;
+    behavioursDirty_ = true;
+  }
+  c.behaviourIndex_ = -1;
+  for (int k = 0; k < Component::kFrameCallbackCount; ++k) {
+    if (c.frameSlot_[k] < 0) continue;
+    framePasses_[k].slots[static_cast<std::size_t>(c.frameSlot_[k])] = {nullptr, nullptr};
+    ++framePasses_[k].dropped;
+    c.frameSlot_[k] = -1;
+  }
+  if (c.pendingStart_) std::erase(pendingStarts_, &c);
+}
+
+// Only between frames: no pass is running.
 void Runtime::CompactBehaviours() {
+  // Dropped frame slots cost a pass one test each; renumbering costs a write per moved component,
+  // so a list is compacted only once its dropped slots are a quarter of it.
+  for (int k = 0; k < Component::kFrameCallbackCount; ++k) {
+    FramePass& pass = framePasses_[k];
+    if (pass.dropped == 0 || pass.dropped * 4 < pass.slots.size()) continue;
+    std::size_t out = 0;
+    for (const FrameSlot& slot : pass.slots) {
+      if (!slot.owner) continue;
+      slot.owner->frameSlot_[k] = static_cast<int>(out);
+      pass.slots[out++] = slot;
+    }
+    pass.slots.resize(out);
+    pass.dropped = 0;
+  }
   if (!behavioursDirty_) return;
   std::size_t out = 0;
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
@@ -395,8 +446,7 @@ void Runtime::Reparent(SceneObject& object, SceneObject* newParent) {
 void Runtime::OnComponentAttached(Component& component) {
   SceneObject& o = *component.object_;
   if (!o.IsInScene() || dynamic_cast<Transform*>(&component)) return;
-  component.behaviourIndex_ = static_cast<int>(behaviours_.size());
-  behaviours_.push_back(&component);
+  RegisterBehaviour(component);
   if (building_ && o.scene_ == building_) return;  // the build's own pass runs the callbacks
   if (o.activeInHierarchy_) AwakeAndEnable(component);
 }
@@ -404,8 +454,7 @@ void Runtime::OnComponentAttached(Component& component) {
 void Runtime::RegisterTree(SceneObject& object) {
   for (auto& c : object.components_) {
     if (dynamic_cast<Transform*>(c.get())) continue;
-    c->behaviourIndex_ = static_cast<int>(behaviours_.size());
-    behaviours_.push_back(c.get());
+    RegisterBehaviour(*c);
   }
   for (auto& child : object.children_) RegisterTree(*child);
 }
@@ -419,6 +468,7 @@ void Runtime::AwakeAndEnable(Component& c) {
   if (!c.IsAlive() || !c.object_->IsAlive() || !c.object_->activeInHierarchy_) return;
   if (c.enabled_ && !c.enableCalled_) {
     c.enableCalled_ = true;
+    RefreshFrameSlots(c);
     c.OnEnable();
     if (c.IsAlive() && c.enableCalled_ && !c.started_ && !c.pendingStart_) {
       c.pendingStart_ = true;
@@ -430,6 +480,7 @@ void Runtime::AwakeAndEnable(Component& c) {
 void Runtime::DisableComponent(Component& c) {
   if (!c.enableCalled_) return;
   c.enableCalled_ = false;
+  RefreshFrameSlots(c);
   c.OnDisable();
 }
 
@@ -598,13 +649,7 @@ void Runtime::DestroyObjectNow(SceneObject& object, bool detach) {
       if (c->everStartedRoutine_) routines_.StopOwnedBy(c);
       CancelDelayedCalls(*c, nullptr);
       if (c->awoken_) c->OnDestroy();
-      if (c->behaviourIndex_ >= 0 && static_cast<std::size_t>(c->behaviourIndex_) < behaviours_.size() &&
-          behaviours_[c->behaviourIndex_] == c) {
-        behaviours_[c->behaviourIndex_] = nullptr;
-        behavioursDirty_ = true;
-      }
-      c->behaviourIndex_ = -1;
-      if (c->pendingStart_) std::erase(pendingStarts_, c);
+      UnregisterBehaviour(*c);
     }
   }
   if (!detach) return;
@@ -619,13 +664,7 @@ void Runtime::DestroyComponentNow(Component& c) {
   if (c.everStartedRoutine_) routines_.StopOwnedBy(&c);
   CancelDelayedCalls(c, nullptr);
   if (c.awoken_) c.OnDestroy();
-  if (c.behaviourIndex_ >= 0 && static_cast<std::size_t>(c.behaviourIndex_) < behaviours_.size() &&
-      behaviours_[c.behaviourIndex_] == &c) {
-    behaviours_[c.behaviourIndex_] = nullptr;
-    behavioursDirty_ = true;
-  }
-  c.behaviourIndex_ = -1;
-  if (c.pendingStart_) std::erase(pendingStarts_, &c);
+  UnregisterBehaviour(c);
   auto& list = c.object_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
   if (it != list.end()) {

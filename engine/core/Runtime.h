@@ -10,6 +10,7 @@
 //   3. engine-runner routines and delayed calls; FramePhase::SchedulerUpdate hooks
 //   4. LateUpdate; FramePhase::AfterLateUpdate hooks; OnGui
 //   5. end of frame: deferred destructions, pending scene loads and unloads, FramePhase::EndOfFrame
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -284,7 +285,12 @@ class Runtime {
   void ProcessDeferredDestroys();
   void RunPhase(FramePhase phase);
   void RunStarts();
+  template <class Call>
+  void RunFramePass(Component::FrameCallback kind, Call call);
   void RunDelayedCalls();
+  void RegisterBehaviour(Component& component);
+  void UnregisterBehaviour(Component& component);
+  void RefreshFrameSlots(Component& component);
   void CompactBehaviours();
   void SendToComponents(const std::function<void(Component&)>& send);
 
@@ -318,6 +324,19 @@ class Runtime {
 
   std::vector<Component*> behaviours_;  // every component in a scene, creation order
   bool behavioursDirty_ = false;
+  // Per frame callback, a slot for each component in a scene whose type overrides it, in creation
+  // order. `ready` is the component while it has started and is enabled on an active object, else
+  // null, so a pass reads the slots alone; `owner` turns null when the component is destroyed, and
+  // such slots are dropped once they make up a good part of the list.
+  struct FrameSlot {
+    Component* ready;
+    Component* owner;
+  };
+  struct FramePass {
+    std::vector<FrameSlot> slots;
+    std::size_t dropped = 0;
+  };
+  std::array<FramePass, Component::kFrameCallbackCount> framePasses_;
   std::vector<Component*> pendingStarts_;
   std::vector<Ref<Object>> pendingDestroys_;
   std::unordered_set<const Object*> pendingDestroySet_;  // the same objects, for a quick test

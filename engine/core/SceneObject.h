@@ -45,6 +45,7 @@ class SceneObject final : public Object {
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    static_cast<Component&>(*c).frameCallbacks_ = Component::FrameCallbacksOf<T>();
     if constexpr (std::is_copy_constructible_v<T>) {
       SetCloner(*c, [](const Component& src) -> std::unique_ptr<Component> {
         return std::make_unique<T>(static_cast<const T&>(src));

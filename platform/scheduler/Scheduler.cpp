@@ -8,7 +8,7 @@
 namespace platform {
 
 Scheduler::Scheduler(engine::Runtime& runtime)
-    : runtime_(runtime), runner_([&runtime] { return runtime.frameCount(); }) {
+    : runtime_(runtime), runner_(runtime.routines().FrameCounter()) {
   hookId_ = runtime_.AddPhaseHook(engine::FramePhase::SchedulerUpdate, [this] { Tick(); });
   lastSlowUpdate_ = runtime_.realtimeSinceStartup();
 }
@@ -47,12 +47,8 @@ engine::WaitFor Scheduler::WaitForSeconds(float seconds) {
   // The segment decides the clock; it is read when the wait begins.
   auto* current = engine::detail::CurrentRoutine();
   bool realTime = current && current->segment == static_cast<int>(Segment::SlowUpdate);
-  if (realTime) {
-    double deadline = engine::Time::realtimeSinceStartupAsDouble() + seconds;
-    return engine::WaitFor([deadline] { return engine::Time::realtimeSinceStartupAsDouble() >= deadline; }, true);
-  }
-  double deadline = engine::Time::timeAsDouble() + seconds;
-  return engine::WaitFor([deadline] { return engine::Time::timeAsDouble() >= deadline; }, true);
+  if (realTime) return engine::WaitFor::RealTimeReached(engine::Time::realtimeSinceStartupAsDouble() + seconds);
+  return engine::WaitFor::GameTimeReached(engine::Time::timeAsDouble() + seconds);
 }
 
 }  // namespace platform

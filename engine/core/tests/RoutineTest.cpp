@@ -286,3 +286,68 @@ TEST_F(Routines, InvokeCallsAfterGameSecondsAndIsCancelledWithTheComponent) {
 
 }  // namespace
 }  // namespace coretest
+
+namespace coretest {
+namespace {
+
+// Each routine notes its name whenever it goes on; the waits differ, so the runner's list holds
+// routines of every kind side by side.
+Routine NoteEach(std::string name, std::function<engine::WaitFor()> wait, int steps) {
+  for (int i = 0; i < steps; ++i) {
+    auto next = wait();
+    co_await next;
+    Note(name + "@" + Now());
+  }
+}
+
+TEST_F(Routines, RoutinesWhoseWaitsEndInTheSameTickGoOnInTheOrderTheyStarted) {
+  Runtime rt;
+  auto& host = rt.CreateObject("Host").AddComponent<Probe>("host", false);
+  bool open = false;
+  auto frameWait = [] { return engine::WaitFor(nullptr, true); };
+  auto gameTime = [] { return engine::WaitFor::GameTimeReached(Time::timeAsDouble() + 0.5); };
+  auto realTime = [] { return engine::WaitFor::RealTimeReached(Time::realtimeSinceStartupAsDouble() + 0.5); };
+  auto gate = [&open] { return engine::WaitFor([&open] { return open; }, true); };
+  host.StartRoutine(NoteEach("frame", frameWait, 3));
+  host.StartRoutine(NoteEach("game", gameTime, 2));
+  RoutineHandle stopped = host.StartRoutine(NoteEach("stopped", frameWait, 3));
+  host.StartRoutine(NoteEach("gate", gate, 2));
+  host.StartRoutine(NoteEach("real", realTime, 2));
+  Take();
+  rt.Step(0.25f);
+  host.StopRoutine(stopped);
+  rt.Step(0.25f);
+  open = true;
+  rt.StepFrames(2, 0.25f);
+  EXPECT_EQ(Take(), (Lines{"host:Start", "frame@1", "stopped@1",  //
+                           "frame@2", "game@2", "real@2",         //
+                           "frame@3", "gate@3",                   //
+                           "game@4", "gate@4", "real@4"}));
+}
+
+Routine StopsAnotherAtOnce(RoutineHandle* other) {
+  Note("stopper:begin");
+  Runtime::Current().routines().Stop(*other);  // outside a tick: the list is purged at once
+  co_await NextFrame{};
+  Note("stopper@" + Now());
+  co_await NextFrame{};
+  Note("stopper@" + Now());
+}
+
+TEST_F(Routines, ARoutineThatStopsAnotherWhileStartingOutsideATickKeepsItsOwnPlace) {
+  Runtime rt;
+  auto& host = rt.CreateObject("Host").AddComponent<Probe>("host", false);
+  RoutineHandle first = host.StartRoutine(Steps("first", 1));
+  rt.Step(0.02f);  // `first` ends: its place is purged
+  RoutineHandle victim = host.StartRoutine(Steps("victim", 5));
+  host.StartRoutine(Steps("before", 5));
+  Take();
+  host.StartRoutine(StopsAnotherAtOnce(&victim));
+  EXPECT_FALSE(victim.IsRunning());
+  rt.StepFrames(2, 0.02f);
+  EXPECT_EQ(Take(), (Lines{"stopper:begin", "victim:freed", "before:1", "stopper@2", "before:2", "stopper@3"}));
+  EXPECT_EQ(rt.routines().Count(), 1);
+}
+
+}  // namespace
+}  // namespace coretest
