@@ -102,7 +102,7 @@ std::vector<InputActionSource> InputPlayer::GetCurrentInputSources(int actionId)
     for (const Controller* c : ControllersFor(map)) {
       const bool active = map.elementType == ControllerElementType::Axis
                               ? std::fabs(c->GetAxisRaw(map.elementIdentifierId)) > 0.0f
-                              : c->GetButtonById(map.elementIdentifierId) || c->GetButtonUpById(map.elementIdentifierId);
+                              : c->GetButtonById(map.elementIdentifierId);
       if (active) out.push_back({c->type(), c, &map});
     }
   }
