@@ -60,6 +60,8 @@ class CustomCharacter : public engine::Component {
   bool turning = false;
   bool attackStarted = false;
   bool rangedAttackStarted = false;
+  // Held forward may continue with running steps.
+  bool runAllowed = false;
   bool rooted = false;
   bool frozen = false;
   bool stunned = false;
