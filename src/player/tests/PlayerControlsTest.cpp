@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dungeon/LevelManager.h"
+#include "selfchecks/AutoTestVirtualActions.h"
 #include "player/JoystickBase.h"
 #include "player/tests/InputTestWorld.h"
 #include "types/CustomLocation.h"
@@ -359,6 +360,72 @@ TEST(ControlsNotReady, EveryReadAnswersNothingUntilThePackageIsReady) {
   EXPECT_FLOAT_EQ(controls.GetAxis(PlayerControls::ACTION_MOVE_HORIZONTAL), 0.0f);
   platform::InputSystem::Get().SetReady(true);
   EXPECT_TRUE(controls.EnsureInputInitialized());
+}
+
+}  // namespace
+
+namespace {
+
+using game::AutoTestVirtualActions;
+
+TEST_F(ControlsTest, ScriptedKeysDriveTheTurnQueueFrameByFrame) {
+  // Q goes down in frames 3 and 5, E in frame 4; the hero turns from frame 6 on.
+  platform::ScriptedInputSource script(input);
+  const int start = rt.frameCount();
+  script.Key(start + 3, platform::KeyId(KeyCode::Q), true)
+      .Key(start + 4, platform::KeyId(KeyCode::Q), false)
+      .Key(start + 4, platform::KeyId(KeyCode::E), true)
+      .Key(start + 5, platform::KeyId(KeyCode::E), false)
+      .Key(start + 5, platform::KeyId(KeyCode::Q), true);
+  std::string turns;
+  hero->turning = true;
+  for (int frame = 1; frame <= 9; ++frame) {
+    Frame();
+    if (frame == 6) hero->turning = false;
+    const bool left = c().CanPerformTurnLeft();
+    const bool right = c().CanPerformTurnRight();
+    turns += left ? 'L' : right ? 'R' : '-';
+    // The controller turns once per frame and removes the head it ran.
+    if (frame >= 6 && left) c().RemoveFirstTurnLeftQueued();
+    if (frame >= 6 && !left && right) c().RemoveFirstTurnRightQueued();
+  }
+  EXPECT_EQ(turns, "--LLLLRL-");
+}
+
+TEST_F(ControlsTest, TheVirtualSourceReplacesTheDevicesWhileOn) {
+  Key(KeyCode::Space, true);
+  Frame();
+  EXPECT_TRUE(c().GetKey(PlayerControls::ACTION_ATTACK_INTERACT));
+  AutoTestVirtualActions::Enable();
+  EXPECT_FALSE(c().GetKey(PlayerControls::ACTION_ATTACK_INTERACT));  // the keyboard is ignored
+  AutoTestVirtualActions::SetButton("Use skill 1", true);
+  AutoTestVirtualActions::SetAxis("Move Horizontal", 0.5f);
+  Frame();
+  EXPECT_TRUE(c().GetKeyDown(PlayerControls::ACTION_USE_SKILL_1));
+  EXPECT_FLOAT_EQ(c().GetAxis(PlayerControls::ACTION_MOVE_HORIZONTAL), 0.5f);
+  EXPECT_TRUE(c().CanPerformSlot1Skill());
+  // Scheme 8 takes the virtual press as an interaction even without window focus.
+  c().controlScheme = ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE;
+  rt.SetForeground(false);
+  AutoTestVirtualActions::SetButton("Attack/Interact", true);
+  EXPECT_TRUE(c().CanPerformInteract());
+  AutoTestVirtualActions::Disable();
+  EXPECT_FALSE(c().CanPerformInteract());
+}
+
+TEST_F(ControlsTest, GridInteractionFollowsTheHudAndTheQueuedPress) {
+  c().SetInteractUIButtonPressed(true);
+  EXPECT_FALSE(c().CanPerformInteract());  // the attack button interacts while shown
+  meleeButton->SetActive(false);
+  EXPECT_TRUE(c().CanPerformInteract());   // held on screen
+  c().SetInteractUIButtonPressed(false);
+  EXPECT_TRUE(c().interactQueued);
+  hero->turning = true;
+  EXPECT_FALSE(c().CanPerformInteract());
+  hero->turning = false;
+  EXPECT_TRUE(c().CanPerformInteract());   // queued, hero idle
+  rt.SetTimeScale(0.0f);
+  EXPECT_FALSE(c().CanPerformInteract());  // never while paused
 }
 
 }  // namespace
