@@ -55,6 +55,13 @@ class CustomCharacter : public engine::Component {
   bool characterAttacked = false;
   bool isAlive = true;
   bool idle = true;
+  // A grid step, strafe, turn, charge or teleport is running.
+  bool movementStarted = false;
+  bool turning = false;
+  bool attackStarted = false;
+  bool rangedAttackStarted = false;
+  // Held forward may continue with running steps.
+  bool runAllowed = false;
   bool rooted = false;
   bool frozen = false;
   bool stunned = false;

@@ -22,6 +22,8 @@ class PlayerCharacter : public CustomCharacter {
   CharacterClass characterClass = CharacterClass::NONE;
   engine::Ref<PlayerEquipment> equipment;
   engine::Ref<PlayerSkills> skills;
+  // The enemy or object the hero aims at now, or none.
+  engine::Ref<engine::Component> targetCharacter;
   engine::Ref<AudioManager> audioManager;
   std::int64_t charLevelsFinished = 0;
   std::int64_t charPlaythroughsFinished = 0;

@@ -22,6 +22,8 @@ class CustomSkill : public engine::Component {
   float elapsedCooldownTime = 0.0f;
   bool reloadingInProgress = false;
   bool cooldownDecreaseApplied = false;
+  // The skill's home HUD button: 1-5 the skill slots, 6 the healing button.
+  std::int32_t tier = 1;
 
   // Unlocked with a rank above 0.
   bool IsLearned() const { return unlocked && rank > 0; }

@@ -76,6 +76,9 @@ class LevelManager : public Singleton<LevelManager> {
   static bool FinishLevel(bool skipCity);
   bool levelFinished = false;
 
+  // The hero is in the city hub.
+  static bool InCity() { return IsInstanceSet() && Instance().currentLocation == CustomLocation::CITY; }
+
   // The tutorial floor of the dungeon at the NORMAL difficulty setting.
   static bool IsStartLevel() {
     if (!IsInstanceSet()) return false;

@@ -2,22 +2,33 @@
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
+#include "foundation/CustomPlatformUtils.h"
 #include "foundation/DelayedExecutor.h"
+#include "platform/input/InputMapping.h"
+#include "platform/input/KeyCode.h"
+#include "platform/services/DeviceFacts.h"
+#include "player/JoystickBase.h"
 #include "player/PlayerController.h"
+#include "player/PlayerControls.h"
+#include "selfchecks/AutoTestVirtualActions.h"
+#include "ui/framework/ControlSchemeRuntime.h"
 
 namespace game {
 
 namespace {
 
+// ---- Map sets ----
+
 struct MapSet {
   int token;
   const char* label;  // as in the log texts
   bool combat;
+  bool categories[3];  // gameplay, menus, text entry
 };
 
-constexpr MapSet kUi{InputManager::CONTROLLER_MAP_UI, "UI", false};
-constexpr MapSet kCombat{InputManager::CONTROLLER_MAP_COMBAT, "Combat", true};
-constexpr MapSet kUiInput{InputManager::CONTROLLER_MAP_INPUT_UI, "UI Input", false};
+constexpr MapSet kUi{InputManager::CONTROLLER_MAP_UI, "UI", false, {false, true, false}};
+constexpr MapSet kCombat{InputManager::CONTROLLER_MAP_COMBAT, "Combat", true, {true, false, false}};
+constexpr MapSet kUiInput{InputManager::CONTROLLER_MAP_INPUT_UI, "UI Input", false, {false, false, true}};
 
 void ApplyNow(const MapSet& set) {
   engine::Log::Info(std::string("Controller Map: ") + set.label + " Enable next internal");
@@ -25,6 +36,9 @@ void ApplyNow(const MapSet& set) {
   if (s.lastSetControllerMap == set.token) return;
   engine::Log::Info(std::string("Controller Map: ") + set.label + " Enabled");
   s.lastSetControllerMap = set.token;
+  if (platform::InputSystem* system = platform::InputSystem::Find())
+    if (platform::InputPlayer* player = system->GetPlayer(0))
+      for (int category = 0; category < 3; ++category) player->SetMapsEnabled(set.categories[category], category);
   s.playerControllerCombatMapping = set.combat;
 }
 
@@ -42,6 +56,27 @@ void Switch(const MapSet& set, bool delayed) {
   DelayedExecutor::Run([wanted] { ApplyNow(*wanted); }, 0.1f);
 }
 
+// ---- Action queries ----
+
+bool VirtualOn() { return AutoTestVirtualActions::IsEnabled(); }
+
+bool KeyEdge(platform::KeyCode key, bool down) {
+  if (VirtualOn()) return false;  // automated play presses actions, not hardware keys
+  platform::InputSystem* system = platform::InputSystem::Find();
+  if (!system) return false;
+  const platform::Controller& keyboard = system->keyboard();
+  return down ? keyboard.GetButtonDownById(platform::KeyId(key)) : keyboard.GetButtonUpById(platform::KeyId(key));
+}
+
+bool ActionEdge(const platform::InputPlayer* input, const char* action, bool down) {
+  if (VirtualOn()) return down ? AutoTestVirtualActions::GetButtonDown(action) : AutoTestVirtualActions::GetButtonUp(action);
+  return input && (down ? input->GetButtonDown(action) : input->GetButtonUp(action));
+}
+
+void SetActive(const engine::Ref<JoystickBase>& joystick, bool active) {
+  if (JoystickBase* j = joystick.Get()) j->sceneObject().SetActive(active);
+}
+
 }  // namespace
 
 InputManager::RuntimeState& InputManager::State() { return engine::Runtime::Current().Service<RuntimeState>(); }
@@ -53,34 +88,194 @@ void InputManager::EnableUIControllerMapInternal() { ApplyNow(kUi); }
 void InputManager::EnableCombatControllerMapInternal() { ApplyNow(kCombat); }
 void InputManager::EnableUIInputControllerMapInternal() { ApplyNow(kUiInput); }
 
-void InputManager::SetCancelInput(bool held) {
-  if (!engine::Runtime::HasCurrent()) return;  // no frame for the change to belong to
-  engine::Runtime& rt = engine::Runtime::Current();
-  RuntimeState& s = State();
-  if (held == s.cancelHeld) return;
-  s.cancelHeld = held;
-  // A change made between frames belongs to the next frame.
-  s.cancelChangeFrame = rt.frameCount() + (rt.InFrame() ? 0 : 1);
+bool InputManager::WasSubmitActionDown(const platform::InputPlayer* input) {
+  const bool down = KeyEdge(platform::KeyCode::Return, true) || KeyEdge(platform::KeyCode::KeypadEnter, true) ||
+                    ActionEdge(input, PlayerControls::ACTION_UI_SUBMIT, true);
+  if (down) engine::Log::Info("WasSubmitActionDown");
+  return down;
 }
 
-bool InputManager::WasCancelActionDown(const void* /*input*/) {
-  if (!engine::Runtime::HasCurrent()) return false;
-  const RuntimeState& s = State();
-  if (!(s.cancelHeld && s.cancelChangeFrame == engine::Runtime::Current().frameCount())) return false;
+bool InputManager::WasCancelActionDown(const platform::InputPlayer* input) {
+  if (!KeyEdge(platform::KeyCode::Escape, true) && !ActionEdge(input, PlayerControls::ACTION_UI_CANCEL, true))
+    return false;
   engine::Log::Info("WasCancelActionDown");
+  // The key that closed a menu does not also attack.
   if (CharacterManager::IsInstanceSet())
     if (PlayerCharacter* hero = CharacterManager::GetPlayerCharacter())
       if (PlayerController* controller = hero->Controller())
-        if (PlayerControls* controls = controller->controls.Get()) controls->attackPressDisableUntilNoAttack = true;
+        if (PlayerControls* c = controller->controls.Get()) c->attackPressDisableUntilNoAttack = true;
   return true;
 }
 
-bool InputManager::WasCancelActionUp(const void* /*input*/) {
-  if (!engine::Runtime::HasCurrent()) return false;
-  const RuntimeState& s = State();
-  if (!(!s.cancelHeld && s.cancelChangeFrame == engine::Runtime::Current().frameCount())) return false;
+bool InputManager::WasCancelActionUp(const platform::InputPlayer* input) {
+  if (!KeyEdge(platform::KeyCode::Escape, false) && !ActionEdge(input, PlayerControls::ACTION_UI_CANCEL, false))
+    return false;
   engine::Log::Info("WasCancelActionUp");
   return true;
+}
+
+// ---- Applying the scheme ----
+
+bool InputManager::TryReloadSimplifiedControls(bool init) {
+  if (isReloadingSimplifiedControls) return false;
+  platform::InputSystem* system = platform::InputSystem::Find();
+  if (!system || !system->isReady() || !controls) return false;
+  const PlayerCharacter* hero = CharacterManager::IsInstanceSet() ? CharacterManager::GetPlayerCharacter() : nullptr;
+  PlayerController* controller = hero ? hero->Controller() : nullptr;
+  PlayerControls* wrapper = controller ? controller->controls.Get() : nullptr;
+  if (!wrapper || !wrapper->EnsureInputInitialized()) return false;
+  isReloadingSimplifiedControls = true;
+  try {
+    ReloadSimplifiedControlsInternal(init);
+  } catch (...) {
+    isReloadingSimplifiedControls = false;
+    throw;
+  }
+  isReloadingSimplifiedControls = false;
+  return true;
+}
+
+void InputManager::ReloadSimplifiedControlsInternal(bool init) {
+  PlayerControls& c = *controls;
+  c.turnZoneJoystick = nullptr;
+  const ControlScheme scheme = ControlSchemeRuntime::GetActive();
+  const struct {
+    ControlScheme scheme;
+    engine::Ref<engine::SceneObject>* set;
+  } order[] = {{ControlScheme::BUTTONS_STRAFING_RIGHT, &simplifiedControls},
+               {ControlScheme::JOYSTICK_STRAFING_RIGHT, &simplifiedJoystickControls},
+               {ControlScheme::BUTTONS_STRAFING_LEFT, &splitButtonAdvancedControls},
+               {ControlScheme::JOYSTICK_STRAFING_LEFT, &splitJoystickAdvancedControls},
+               {ControlScheme::BUTTONS_STRAFING_BOTTOM, &advancedControls},
+               {ControlScheme::BUTTONS_STRAFING_TOP, &reversedAdvancedControls},
+               {ControlScheme::JOYSTICK_STRAFING_LEFT_FREE, &joystickStrafingLeftFreeControls},
+               {ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE, &joystickMovementLeftFreeControls}};
+  for (const auto& entry : order) {
+    engine::SceneObject* set = entry.set->Get();
+    if (!set) continue;
+    set->SetActive(entry.scheme == scheme);
+    if (entry.scheme == scheme) WireScheme(scheme);
+  }
+  // The camera drag zone is hidden under scheme 8 and comes back as it was.
+  if (engine::SceneObject* zone = rotateCameraZone.Get()) {
+    if (scheme == ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE) {
+      if (!hasSavedRotateCameraZoneState) {
+        rotateCameraZoneStateBeforeSchemeEight = zone->activeSelf();
+        hasSavedRotateCameraZoneState = true;
+      }
+      zone->SetActive(false);
+    } else if (hasSavedRotateCameraZoneState) {
+      zone->SetActive(rotateCameraZoneStateBeforeSchemeEight);
+      hasSavedRotateCameraZoneState = false;
+    }
+  }
+  const ControlScheme old = c.controlScheme;
+  c.controlScheme = scheme;
+  ApplyButtonLayouts(scheme);
+  c.joystick = joystick;
+  c.moveRealJoystick = moveRealJoystick;
+  c.turnRealJoystick = turnRealJoystick;
+  c.OnControlSchemeChanged(!init && scheme != old);
+}
+
+// The joysticks of the scheme whose HUD set was just shown.
+void InputManager::WireScheme(ControlScheme scheme) {
+  PlayerControls& c = *controls;
+  const auto hideFree = [this] {
+    for (auto* j : {&strafingLeftJoystickFree, &turningRightJoystickFree, &movementLeftJoystickFree,
+                    &turningCameraRightJoystickFree})
+      SetActive(*j, false);
+  };
+  const auto hideGrid = [this] {
+    for (auto* j : {&turningJoystick, &turningRightStrafingJoystick, &strafingJoystick, &strafingRightTurningJoystick})
+      SetActive(*j, false);
+  };
+  switch (scheme) {
+    case ControlScheme::BUTTONS_STRAFING_LEFT:
+    case ControlScheme::BUTTONS_STRAFING_BOTTOM:
+    case ControlScheme::BUTTONS_STRAFING_TOP:
+      c.turnZoneJoystick = strafingRightTurningJoystick;
+      // Scheme 2 shows the swipe turn zone on mobile only.
+      SetActive(strafingRightTurningJoystick,
+                scheme != ControlScheme::BUTTONS_STRAFING_BOTTOM || CustomPlatformUtils::IsMobile());
+      SetActive(turningRightStrafingJoystick, false);
+      hideFree();
+      break;
+    case ControlScheme::BUTTONS_STRAFING_RIGHT:
+      c.turnZoneJoystick = nullptr;
+      c.strafeZoneJoystick = turningRightStrafingJoystick;
+      SetActive(turningRightStrafingJoystick, true);
+      SetActive(strafingRightTurningJoystick, false);
+      hideFree();
+      break;
+    case ControlScheme::JOYSTICK_STRAFING_LEFT:
+      joystick = strafingJoystick;
+      c.turnZoneJoystick = strafingRightTurningJoystick;
+      SetActive(strafingJoystick, true);
+      SetActive(strafingRightTurningJoystick, true);
+      SetActive(turningJoystick, false);
+      SetActive(turningRightStrafingJoystick, false);
+      hideFree();
+      break;
+    case ControlScheme::JOYSTICK_STRAFING_RIGHT:
+      joystick = turningJoystick;
+      c.turnZoneJoystick = nullptr;
+      c.strafeZoneJoystick = turningRightStrafingJoystick;
+      SetActive(turningJoystick, true);
+      SetActive(turningRightStrafingJoystick, true);
+      SetActive(strafingRightTurningJoystick, false);
+      SetActive(strafingJoystick, false);
+      hideFree();
+      break;
+    case ControlScheme::JOYSTICK_STRAFING_LEFT_FREE:
+      joystick = strafingLeftJoystickFree;
+      c.turnZoneJoystick = turningRightJoystickFree;
+      hideGrid();
+      SetActive(movementLeftJoystickFree, false);
+      SetActive(turningCameraRightJoystickFree, false);
+      SetActive(strafingLeftJoystickFree, true);
+      SetActive(turningRightJoystickFree, true);
+      break;
+    case ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE:
+      joystick = movementLeftJoystickFree;
+      c.turnZoneJoystick = turningCameraRightJoystickFree;
+      hideGrid();
+      SetActive(strafingLeftJoystickFree, false);
+      SetActive(turningRightJoystickFree, false);
+      SetActive(movementLeftJoystickFree, true);
+      SetActive(turningCameraRightJoystickFree, true);
+      break;
+  }
+}
+
+// ---- Button layouts ----
+
+void InputManager::ApplyButtonLayouts(ControlScheme scheme) {
+  const platform::IDeviceFacts& facts = platform::DeviceFacts::Get();
+  ++buttonLayoutApplications;
+  buttonLayoutUsesPC = CustomPlatformUtils::IsPCVersion();
+  buttonLayoutScheme = scheme;
+  buttonLayoutScreenWidth = facts.NativeWidth();
+  buttonLayoutScreenHeight = facts.NativeHeight();
+  buttonLayoutSafeArea = {0, 0, static_cast<float>(facts.NativeWidth()), static_cast<float>(facts.NativeHeight())};
+  hasAppliedButtonLayout = true;
+}
+
+void InputManager::RefreshButtonLayout() {
+  if (PlayerControls* c = controls.Get()) ApplyButtonLayouts(c->controlScheme);
+}
+
+bool InputManager::LayoutOutdated() const {
+  const platform::IDeviceFacts& facts = platform::DeviceFacts::Get();
+  const engine::Rect safeArea{0, 0, static_cast<float>(facts.NativeWidth()), static_cast<float>(facts.NativeHeight())};
+  return buttonLayoutUsesPC != CustomPlatformUtils::IsPCVersion() || buttonLayoutScheme != controls->controlScheme ||
+         buttonLayoutScreenWidth != facts.NativeWidth() || buttonLayoutScreenHeight != facts.NativeHeight() ||
+         !(buttonLayoutSafeArea == safeArea);
+}
+
+void InputManager::LateUpdate() {
+  // After the frame's other work: a rotated screen or a changed scheme re-lays the buttons once.
+  if (hasAppliedButtonLayout && controls && LayoutOutdated()) ApplyButtonLayouts(controls->controlScheme);
 }
 
 }  // namespace game

@@ -1,10 +1,23 @@
 #pragma once
-// The gameplay scene's input singleton. So far only the switch between the input map sets (menu,
-// combat, text entry) that pausing and unpausing make, and the cancel queries of the menus; the
-// on-screen joysticks and the control layouts join it with the player's controls.
+// The gameplay scene's input singleton: applies the active control scheme (HUD control sets,
+// joysticks wired into the hero's input wrapper, the camera drag zone, the button layouts),
+// re-lays the buttons when the screen or the layout changes, switches the input map sets
+// (menu, combat, text entry) and answers the menus' submit and cancel queries.
+#include <cstdint>
+
+#include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
 #include "foundation/Singleton.h"
+#include "types/ControlScheme.h"
+
+namespace platform {
+class InputPlayer;
+}
 
 namespace game {
+
+class JoystickBase;
+class PlayerControls;
 
 class InputManager : public Singleton<InputManager> {
  public:
@@ -14,6 +27,40 @@ class InputManager : public Singleton<InputManager> {
   static constexpr int CONTROLLER_MAP_INPUT_UI = 2;
 
 
+  engine::Ref<PlayerControls> controls;
+  // The scheme's main joystick, handed to the wrapper.
+  engine::Ref<JoystickBase> joystick;
+  engine::Ref<JoystickBase> turningJoystick, turningRightStrafingJoystick, strafingJoystick,
+      strafingRightTurningJoystick, strafingLeftJoystickFree, turningRightJoystickFree, movementLeftJoystickFree,
+      turningCameraRightJoystickFree;
+  engine::Ref<JoystickBase> turnRealJoystick, moveRealJoystick;
+  // The HUD control set of each scheme.
+  engine::Ref<engine::SceneObject> splitButtonAdvancedControls, advancedControls, reversedAdvancedControls,
+      simplifiedControls, splitJoystickAdvancedControls, simplifiedJoystickControls,
+      joystickStrafingLeftFreeControls, joystickMovementLeftFreeControls;
+  engine::Ref<engine::SceneObject> rotateCameraZone;
+  bool isReloadingSimplifiedControls = false;
+  bool hasSavedRotateCameraZoneState = false;
+  bool rotateCameraZoneStateBeforeSchemeEight = false;
+
+  // The last applied layout; a change of any of these re-lays the buttons after the frame.
+  bool hasAppliedButtonLayout = false;
+  bool buttonLayoutUsesPC = false;
+  ControlScheme buttonLayoutScheme = ControlScheme::BUTTONS_STRAFING_BOTTOM;
+  int buttonLayoutRevision = 0;
+  int buttonLayoutScreenWidth = 0;
+  int buttonLayoutScreenHeight = 0;
+  engine::Rect buttonLayoutSafeArea{};
+  // Times the buttons were laid out (visible for testing).
+  int buttonLayoutApplications = 0;
+
+  void InitializeSingleton() override { TryReloadSimplifiedControls(true); }
+  void ReloadSimplifiedControls(bool init) { TryReloadSimplifiedControls(init); }
+  // Applies the active scheme; false while the package, the hero or its wrapper is not ready.
+  bool TryReloadSimplifiedControls(bool init);
+  void ApplyButtonLayouts(ControlScheme scheme);
+  void RefreshButtonLayout();
+
   // Now, or 0.1 s later when delayed; nothing when the set is already the last one set.
   static void EnableUIControllerMap(bool delayed);
   static void EnableCombatControllerMap(bool delayed);
@@ -22,22 +69,31 @@ class InputManager : public Singleton<InputManager> {
   static void EnableCombatControllerMapInternal();
   static void EnableUIInputControllerMapInternal();
 
-  // The cancel input of player 0 went down / up this frame. The input-mapping package is not
-  // bound yet: the state comes from SetCancelInput (the virtual input source and tests).
-  static bool WasCancelActionDown(const void* input);
-  static bool WasCancelActionUp(const void* input);
-  static void SetCancelInput(bool held);
+  // Return / keypad Enter or "UISubmit" went down (Escape or "UICancel" for cancel). The keys
+  // come from the keyboard device, the actions from the virtual source when it is on, else from
+  // `input` when given. Cancel also shuts the hero's attack gate until the key is released.
+  static bool WasSubmitActionDown(const platform::InputPlayer* input);
+  static bool WasCancelActionDown(const platform::InputPlayer* input);
+  static bool WasCancelActionUp(const platform::InputPlayer* input);
 
+ protected:
+  void LateUpdate() override;
+
+
+ public:
   // Lives across scenes, and ends with the runtime.
   struct RuntimeState {
     // -1 until the first switch of the run, so that one always applies.
     int lastSetControllerMap = -1;
     bool playerControllerCombatMapping = false;
-    bool cancelHeld = false;
-    int cancelChangeFrame = -1;
   };
   // The current runtime's; raises std::logic_error while none is current.
   static RuntimeState& State();
+
+ private:
+  void ReloadSimplifiedControlsInternal(bool init);
+  void WireScheme(ControlScheme scheme);
+  bool LayoutOutdated() const;
 };
 
 }  // namespace game

@@ -1,9 +1,15 @@
 #include "player/PlayerController.h"
 
+#include <unordered_map>
+
 #include "characters/PlayerCharacter.h"
 #include "engine/core/Time.h"
 #include "foundation/CollisionMemoryScript.h"
+#include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomUtils.h"
+#include "platform/input/InputMapping.h"
+#include "player/JoystickBase.h"
+#include "session/GameData.h"
 
 namespace game {
 
@@ -21,6 +27,69 @@ bool PlayerController::EnemyCharacterInMeleeRange() const {
   if (!range) return false;
   CollisionMemoryScript* memory = CustomUtils::CollisionScript(range);
   return memory && memory->HasCollisionWithEnemyCharactersOnly();
+}
+
+// ---- Input forwarding, events, focus and pause ----
+
+namespace {
+
+// Action ids of the mouse-binding test, per runtime (the ids belong to its maps).
+struct MouseBindingIds {
+  explicit MouseBindingIds(engine::Runtime&) { ids.reserve(32); }
+  std::unordered_map<std::string, int> ids;
+};
+
+void Release(const engine::Ref<JoystickBase>& joystick) {
+  if (JoystickBase* j = joystick.Get()) j->ReleaseJoystick();
+}
+
+}  // namespace
+
+void PlayerController::ResetJoysticks() {
+  PlayerControls* c = controls.Get();
+  if (!c) return;
+  Release(c->joystick);
+  Release(c->turnZoneJoystick);
+  Release(c->strafeZoneJoystick);
+  if (GameData::State().lastActiveControllerType == platform::ControllerType::Joystick) {
+    Release(c->turnRealJoystick);
+    Release(c->moveRealJoystick);
+  }
+}
+
+bool PlayerController::IsActionBoundToMouseButton(const platform::InputPlayer* player, const std::string& actionName,
+                                                  int mouseButtonIndex) {
+  if (!player || !CustomPlatformUtils::IsPCVersion() || actionName.empty()) return false;
+  platform::InputSystem* system = platform::InputSystem::Find();
+  if (!system || !system->isReady()) return false;
+  auto& ids = engine::Runtime::Current().Service<MouseBindingIds>().ids;
+  auto it = ids.find(actionName);
+  if (it == ids.end()) it = ids.emplace(actionName, system->GetActionId(actionName)).first;
+  if (it->second < 0) return false;
+  for (const platform::ActionElementMap* map : player->MapsForAction(platform::ControllerType::Mouse, it->second))
+    if (map->enabled && map->elementType == platform::ControllerElementType::Button &&
+        map->elementIndex() == mouseButtonIndex)
+      return true;
+  return false;
+}
+
+void PlayerController::TriggerMinimapRefresh() {
+  if (!OnTeleportDone.Empty()) OnTeleportDone.Raise(this);
+}
+
+void PlayerController::DropTouches() {
+  PlayerControls* c = controls.Get();
+  if (!c || !c->IsSchemeEight()) return;
+  c->interactQueued = false;
+  c->SetInteractUIButtonPressed(false);
+}
+
+void PlayerController::OnApplicationFocus(bool focused) {
+  if (!focused) DropTouches();
+}
+
+void PlayerController::OnApplicationPause(bool paused) {
+  if (paused) DropTouches();
 }
 
 }  // namespace game

@@ -6,6 +6,10 @@
 #include "characters/CustomController.h"
 #include "player/PlayerControls.h"
 
+namespace platform {
+class InputPlayer;
+}
+
 namespace game {
 
 class PlayerController : public CustomController {
@@ -18,6 +22,9 @@ class PlayerController : public CustomController {
   // Game time in seconds at which the block started; 9999 means no block.
   float perfectBlockTime = 9999.0f;
   engine::Ref<PlayerControls> controls;
+  // Set while a whirlwind runs: it owns the attack and defence state, which then do not age.
+  bool whirlwindOwnsActionState = false;
+  bool WhirlwindOwnsActionState() const { return whirlwindOwnsActionState; }
   // The melee-range trigger used outside scheme 8.
   engine::Ref<engine::Collider> meleeButtonRangeCollider;
 
@@ -27,6 +34,64 @@ class PlayerController : public CustomController {
 
   // A hand-raised block began less than 0.3 s (and more than 0) ago.
   bool IsInPerfectBlockTimeFrame() const;
+
+  // ---- Events (sender: this controller); raised only with subscribers ----
+  engine::Event<PlayerController*> OnAttackPressChanged;
+  engine::Event<PlayerController*> OnAttackEndPressed;
+  engine::Event<PlayerController*> OnRangedAttackPressChanged;
+  engine::Event<PlayerController*> OnTeleportDone;
+  engine::Event<PlayerController*> OnTurnLeftStarted;
+  engine::Event<PlayerController*> OnTurnRightStarted;
+
+  // ---- On-screen buttons forwarded to the input wrapper ----
+  void SetMoveForwardUIButtonDown() { Forward(&PlayerControls::SetMoveForwardUIButtonPressed, true); }
+  void SetMoveForwardUIButtonUp() { Forward(&PlayerControls::SetMoveForwardUIButtonPressed, false); }
+  void SetMoveBackwardUIButtonDown() { Forward(&PlayerControls::SetMoveBackwardUIButtonPressed, true); }
+  void SetMoveBackwardUIButtonUp() { Forward(&PlayerControls::SetMoveBackwardUIButtonPressed, false); }
+  void SetStrafeLeftUIButtonDown() { Forward(&PlayerControls::SetStrafeLeftUIButtonPressed, true); }
+  void SetStrafeLeftUIButtonUp() { Forward(&PlayerControls::SetStrafeLeftUIButtonPressed, false); }
+  void SetStrafeRightUIButtonDown() { Forward(&PlayerControls::SetStrafeRightUIButtonPressed, true); }
+  void SetStrafeRightUIButtonUp() { Forward(&PlayerControls::SetStrafeRightUIButtonPressed, false); }
+  void SetTurnLeftUIButtonDown() { Forward(&PlayerControls::SetTurnLeftUIButtonPressed, true); }
+  void SetTurnLeftUIButtonUp() { Forward(&PlayerControls::SetTurnLeftUIButtonPressed, false); }
+  void SetTurnRightUIButtonDown() { Forward(&PlayerControls::SetTurnRightUIButtonPressed, true); }
+  void SetTurnRightUIButtonUp() { Forward(&PlayerControls::SetTurnRightUIButtonPressed, false); }
+  void Slot1SkillAttackUIButtonDown() { Forward(&PlayerControls::SetSlot1SkillUIButtonPressed, true); }
+  void Slot1SkillAttackUIButtonUp() { Forward(&PlayerControls::SetSlot1SkillUIButtonPressed, false); }
+  void Slot2SkillAttackUIButtonDown() { Forward(&PlayerControls::SetSlot2SkillUIButtonPressed, true); }
+  void Slot2SkillUIButtonUp() { Forward(&PlayerControls::SetSlot2SkillUIButtonPressed, false); }
+  void Slot3SkillAttackUIButtonDown() { Forward(&PlayerControls::SetSlot3SkillUIButtonPressed, true); }
+  void Slot3SkillAttackUIButtonUp() { Forward(&PlayerControls::SetSlot3SkillUIButtonPressed, false); }
+  void Slot4SkillAttackUIButtonDown() { Forward(&PlayerControls::SetSlot4SkillUIButtonPressed, true); }
+  void Slot4SkillAttackUIButtonUp() { Forward(&PlayerControls::SetSlot4SkillUIButtonPressed, false); }
+  void Slot5SkillAttackUIButtonDown() { Forward(&PlayerControls::SetSlot5SkillUIButtonPressed, true); }
+  void Slot5SkillAttackUIButtonUp() { Forward(&PlayerControls::SetSlot5SkillUIButtonPressed, false); }
+  void HealingUIButtonDown() { Forward(&PlayerControls::SetHealingUIButtonPressed, true); }
+  void HealingUIButtonUp() { Forward(&PlayerControls::SetHealingUIButtonPressed, false); }
+
+  // Releases the on-screen joysticks (a full-screen menu opened); the gamepad sticks only while
+  // the gamepad is the last controller used.
+  void ResetJoysticks();
+  // An enabled mouse button entry of the player's maps binds the action to that button. Ids come
+  // from a per-runtime cache; a name the package does not know is kept as -1.
+  static bool IsActionBoundToMouseButton(const platform::InputPlayer* player, const std::string& actionName,
+                                         int mouseButtonIndex);
+  static bool IsActionBoundToLeftMouseButton(const platform::InputPlayer* player, const std::string& actionName) {
+    return IsActionBoundToMouseButton(player, actionName, 0);
+  }
+  // The hero arrived by teleport or blink.
+  virtual void TriggerMinimapRefresh();
+
+ protected:
+  void OnApplicationFocus(bool focused) override;
+  void OnApplicationPause(bool paused) override;
+
+ private:
+  void Forward(void (PlayerControls::*set)(bool), bool pressed) {
+    if (PlayerControls* c = controls.Get()) (c->*set)(pressed);
+  }
+  // Touches and presses of a scheme-eight interaction go with focus or pause.
+  void DropTouches();
 };
 
 }  // namespace game

@@ -7,6 +7,8 @@
 #include "online/services/RemoteConfigManager.h"
 #include "platform/services/DeviceFacts.h"
 #include "platform/services/NetworkReachability.h"
+#include "platform/input/InputMapping.h"
+#include "platform/input/KeyCode.h"
 #include "player/InputManager.h"
 #include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
@@ -74,7 +76,7 @@ struct Menu {
   }
   // One frame with the back key going down (held) or up.
   void Back(bool down) {
-    game::InputManager::SetCancelInput(down);
+    platform::InputSystem::Get().keyboard().SetButton(platform::KeyId(platform::KeyCode::Escape), down);
     rt.Step(0.02f);
   }
 };

@@ -3,6 +3,8 @@
 // here; focus and relinking join it with the UI framework.
 #include "engine/core/Object.h"
 #include "foundation/Singleton.h"
+#include "platform/input/ControllerType.h"
+#include "session/GameData.h"
 #include "ui/framework/CursorAutoHideController.h"
 
 namespace game {
@@ -18,6 +20,10 @@ class UINavigationManager : public Singleton<UINavigationManager> {
 
   bool IsDialogCancelForbidden() const { return dialogCancelForbidden; }
   bool IsSelectableActive() const { return selectableActive; }
+  // Menus are walked with the gamepad while it is the last controller used.
+  static bool IsMenuNavigationPossible() {
+    return GameData::State().lastActiveControllerType == platform::ControllerType::Joystick;
+  }
 };
 
 }  // namespace game

@@ -1,0 +1,112 @@
+// The hero controller's side of input: on-screen buttons forwarded to the wrapper, its events,
+// the joystick reset of full-screen menus, the mouse-binding test and scheme-eight focus loss.
+#include <gtest/gtest.h>
+
+#include "foundation/CustomPlatformUtils.h"
+#include "player/JoystickBase.h"
+#include "player/tests/InputTestWorld.h"
+#include "session/GameData.h"
+
+namespace {
+
+using game::ControlScheme;
+using game::PlayerController;
+using inputtest::InputWorld;
+
+class ForwardingTest : public ::testing::Test, public InputWorld {};
+
+TEST_F(ForwardingTest, ButtonsReachTheWrapper) {
+  struct Case {
+    const char* name;
+    void (PlayerController::*down)();
+    void (PlayerController::*up)();
+    bool game::PlayerControls::*held;
+  };
+  const Case cases[] = {
+      {"forward", &PlayerController::SetMoveForwardUIButtonDown, &PlayerController::SetMoveForwardUIButtonUp,
+       &game::PlayerControls::moveForwardUIButtonPressed},
+      {"strafe right", &PlayerController::SetStrafeRightUIButtonDown, &PlayerController::SetStrafeRightUIButtonUp,
+       &game::PlayerControls::strafeRightUIButtonPressed},
+      {"turn left", &PlayerController::SetTurnLeftUIButtonDown, &PlayerController::SetTurnLeftUIButtonUp,
+       &game::PlayerControls::turnLeftUIButtonPressed},
+      {"slot 2", &PlayerController::Slot2SkillAttackUIButtonDown, &PlayerController::Slot2SkillUIButtonUp,
+       &game::PlayerControls::slot2SkillUIButtonPressed},
+      {"slot 5", &PlayerController::Slot5SkillAttackUIButtonDown, &PlayerController::Slot5SkillAttackUIButtonUp,
+       &game::PlayerControls::slot5SkillUIButtonPressed},
+      {"healing", &PlayerController::HealingUIButtonDown, &PlayerController::HealingUIButtonUp,
+       &game::PlayerControls::healingUIButtonPressed},
+  };
+  for (const Case& c : cases) {
+    (controller->*c.down)();
+    EXPECT_TRUE(controls->*c.held) << c.name;
+    (controller->*c.up)();
+    EXPECT_FALSE(controls->*c.held) << c.name;
+  }
+  controller->SetMoveBackwardUIButtonDown();
+  EXPECT_TRUE(controls->IsMoveBackwardUIButtonPressedDown());
+  controller->controls = nullptr;
+  controller->SetMoveForwardUIButtonDown();  // no wrapper: nothing happens
+}
+
+TEST_F(ForwardingTest, TeleportEventReachesSubscribersUntilTheyLeave) {
+  int seen = 0;
+  const auto token = controller->OnTeleportDone.Add([&](PlayerController* sender) {
+    EXPECT_EQ(sender, controller);
+    ++seen;
+  });
+  controller->TriggerMinimapRefresh();
+  controller->OnTeleportDone.Remove(token);
+  controller->TriggerMinimapRefresh();
+  EXPECT_EQ(seen, 1);
+}
+
+TEST_F(ForwardingTest, MenuOpeningReleasesTheJoysticks) {
+  auto& stick = rt.CreateObject("Stick").AddComponent<game::GridJoystick>();
+  auto& pad = rt.CreateObject("Pad").AddComponent<game::MoveRealJoystick>();
+  controls->joystick = &stick;
+  controls->moveRealJoystick = &pad;
+  controls->controlScheme = ControlScheme::JOYSTICK_STRAFING_LEFT;
+  stick.verticalTopPressed = pad.verticalTopPressed = true;
+  Frame();
+  EXPECT_TRUE(controls->CanPerformMoveForward());
+  game::GameData::State().lastActiveControllerType = platform::ControllerType::Mouse;
+  controller->ResetJoysticks();
+  EXPECT_FALSE(stick.verticalTopPressed);
+  EXPECT_TRUE(pad.verticalTopPressed);  // the gamepad stick is not the last controller used
+  game::GameData::State().lastActiveControllerType = platform::ControllerType::Joystick;
+  controller->ResetJoysticks();
+  game::GameData::State().lastActiveControllerType = platform::ControllerType::Mouse;
+  EXPECT_FALSE(pad.verticalTopPressed);
+  Frame(20);
+  EXPECT_FALSE(controls->CanPerformMoveForward());  // the hero stops asking for the step
+}
+
+TEST_F(ForwardingTest, MouseBindingAnswersFromTheMapsAndCachesUnknownNames) {
+  platform::InputPlayer* p = input.GetPlayer(0);
+  // Off the desktop version nothing is bound to the mouse.
+  EXPECT_FALSE(PlayerController::IsActionBoundToLeftMouseButton(p, "Attack/Interact"));
+  EXPECT_FALSE(PlayerController::IsActionBoundToLeftMouseButton(nullptr, "Attack/Interact"));
+  rt.CreateObject("GameData").AddComponent<game::GameData>().pcTest = true;
+  ASSERT_TRUE(game::CustomPlatformUtils::IsPCVersion());
+  EXPECT_TRUE(PlayerController::IsActionBoundToLeftMouseButton(p, "Attack/Interact"));
+  EXPECT_FALSE(PlayerController::IsActionBoundToMouseButton(p, "Attack/Interact", 1));
+  EXPECT_FALSE(PlayerController::IsActionBoundToLeftMouseButton(p, "Block"));  // keyboard only
+  const int lookups = input.actionIdLookups();
+  EXPECT_FALSE(PlayerController::IsActionBoundToLeftMouseButton(p, "No Such Action"));
+  EXPECT_FALSE(PlayerController::IsActionBoundToLeftMouseButton(p, "No Such Action"));
+  EXPECT_EQ(input.actionIdLookups(), lookups + 1);  // the unknown name is answered from the cache
+}
+
+TEST_F(ForwardingTest, SchemeEightFocusLossDropsAQueuedInteraction) {
+  for (bool focusLoss : {true, false}) {
+    controls->controlScheme = ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE;
+    controls->SetInteractUIButtonPressed(true);
+    ASSERT_TRUE(controls->interactQueued);
+    focusLoss ? rt.SendFocus(false) : rt.SendPause(true);
+    EXPECT_FALSE(controls->interactQueued);
+    EXPECT_FALSE(controls->IsInteractUIButtonPressed());
+    focusLoss ? rt.SendFocus(true) : rt.SendPause(false);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// The virtual input source: frame windows of presses and releases, case rules, clamping, the
+// off state, pointer movement and scroll, and the player-or-virtual getters.
+#include "selfchecks/AutoTestVirtualActions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using game::AutoTestVirtualActions;
+using V = AutoTestVirtualActions;
+using platform::KeyCode;
+
+class VirtualActionsTest : public ::testing::Test {
+ protected:
+  VirtualActionsTest() { V::Enable(); }
+  // Runs one frame; the driver's calls after it belong to that frame's number.
+  int Step() {
+    runtime.Step(0.02f);
+    return runtime.frameCount();
+  }
+  engine::Runtime runtime;
+};
+
+TEST_F(VirtualActionsTest, PressWindowIsItsFrameAndTheNext) {
+  Step();
+  V::SetButton("Attack/Interact", true);  // frame N
+  EXPECT_TRUE(V::GetButton("Attack/Interact"));
+  EXPECT_TRUE(V::GetButtonDown("Attack/Interact"));
+  Step();  // N + 1
+  EXPECT_TRUE(V::GetButtonDown("Attack/Interact"));
+  V::SetButton("Attack/Interact", true);  // a repeat stamps nothing
+  Step();  // N + 2
+  EXPECT_TRUE(V::GetButton("Attack/Interact"));
+  EXPECT_FALSE(V::GetButtonDown("Attack/Interact"));
+}
+
+TEST_F(VirtualActionsTest, ReleaseWindowAndPressReleaseInOneFrame) {
+  Step();
+  V::SetButton("Block", true);  // N
+  Step();                       // N + 1
+  V::SetButton("Block", false);
+  EXPECT_FALSE(V::GetButtonDown("Block"));
+  EXPECT_TRUE(V::GetButtonUp("Block"));
+  Step();  // N + 2
+  EXPECT_TRUE(V::GetButtonUp("Block"));
+  Step();
+  EXPECT_FALSE(V::GetButtonUp("Block"));
+
+  V::SetKey(KeyCode::Escape, true);
+  V::SetKey(KeyCode::Escape, false);
+  V::SetPointerButton(0, true);
+  V::SetPointerButton(0, false);
+  EXPECT_FALSE(V::GetKeyDown(KeyCode::Escape));
+  EXPECT_TRUE(V::GetKeyUp(KeyCode::Escape));
+  EXPECT_TRUE(V::GetPointerButtonDown(0));  // pointer presses do not ask for the held state
+  EXPECT_TRUE(V::GetPointerButtonUp(0));
+  Step();
+  EXPECT_TRUE(V::GetKeyUp(KeyCode::Escape));
+  EXPECT_TRUE(V::GetPointerButtonDown(0));
+  EXPECT_TRUE(V::GetPointerButtonUp(0));
+  Step();
+  EXPECT_FALSE(V::GetKeyUp(KeyCode::Escape));
+  EXPECT_FALSE(V::GetPointerButtonDown(0));
+}
+
+TEST_F(VirtualActionsTest, NamesIgnoreCaseKeysAndIndicesDoNot) {
+  V::SetButton("UISubmit", true);
+  EXPECT_TRUE(V::GetButtonDown("uisubmit"));
+  EXPECT_TRUE(V::GetButton("UISUBMIT"));
+  V::SetKey(KeyCode::A, true);
+  EXPECT_TRUE(V::GetKey(KeyCode::A));
+  EXPECT_FALSE(V::GetKey(KeyCode::Q));
+  V::SetKey(KeyCode::None, true);
+  EXPECT_FALSE(V::GetKey(KeyCode::None));
+  V::SetPointerButton(-1, true);
+  EXPECT_FALSE(V::GetPointerButton(-1));
+  V::SetButton("", true);
+  EXPECT_FALSE(V::GetButton(""));
+}
+
+TEST_F(VirtualActionsTest, AxesClampToUnitRange) {
+  struct Case { float set, stored; };
+  for (Case c : {Case{5, 1}, Case{-3, -1}, Case{0.25f, 0.25f}}) {
+    V::SetAxis("Move Vertical", c.set);
+    EXPECT_FLOAT_EQ(V::GetAxis("move vertical"), c.stored) << c.set;
+  }
+  EXPECT_FLOAT_EQ(V::GetAxis("Never Set"), 0.0f);
+}
+
+TEST_F(VirtualActionsTest, OffIgnoresSettersAndEnableStartsEmpty) {
+  V::SetKey(KeyCode::Space, true);
+  V::SetButton("Block", true);
+  V::Disable();
+  EXPECT_FALSE(V::IsEnabled());
+  V::SetButton("Attack/Interact", true);
+  V::SetAxis("Move Vertical", 1);
+  V::SetPointerPosition({5, 5});
+  V::SetScrollDelta({0, 1});
+  EXPECT_FALSE(V::GetButton("Attack/Interact"));
+  EXPECT_EQ(V::GetPointerPosition(), (engine::Vec2{}));
+  V::Enable();
+  EXPECT_FALSE(V::GetButton("Attack/Interact"));
+  EXPECT_FALSE(V::GetButton("Block"));
+  EXPECT_FLOAT_EQ(V::GetAxis("Move Vertical"), 0.0f);
+  EXPECT_FALSE(V::GetKey(KeyCode::Space));  // Disable cleared the keys too
+}
+
+TEST_F(VirtualActionsTest, EnableAgainKeepsKeysPointerAndScroll) {
+  V::SetKey(KeyCode::Space, true);
+  V::SetButton("Block", true);
+  V::SetPointerPosition({10, 10});
+  V::Enable();
+  EXPECT_TRUE(V::GetKey(KeyCode::Space));
+  EXPECT_FALSE(V::GetButton("Block"));
+  EXPECT_EQ(V::GetPointerPosition(), (engine::Vec2{10, 10}));
+}
+
+TEST_F(VirtualActionsTest, PointerMovesCountAfterClearAndBeyondATenth) {
+  V::SetPointerPosition({0, 0});
+  V::Disable();
+  V::Enable();
+  Step();
+  Step();
+  V::SetPointerPosition({0, 0});  // first after Clear, even at the stored position
+  EXPECT_TRUE(V::GetPointerMoved());
+  Step();
+  Step();
+  V::SetPointerPosition({0.05f, 0});
+  EXPECT_FALSE(V::GetPointerMoved());
+  EXPECT_EQ(V::GetPointerPosition(), (engine::Vec2{0.05f, 0}));
+  V::SetPointerPosition({0.25f, 0});
+  EXPECT_TRUE(V::GetPointerMoved());
+}
+
+TEST_F(VirtualActionsTest, ScrollDeltaLastsTwoFrames) {
+  Step();
+  V::SetScrollDelta({0, 2});
+  EXPECT_EQ(V::GetScrollDelta(), (engine::Vec2{0, 2}));
+  Step();
+  EXPECT_EQ(V::GetScrollDelta(), (engine::Vec2{0, 2}));
+  Step();
+  EXPECT_EQ(V::GetScrollDelta(), (engine::Vec2{}));
+}
+
+TEST_F(VirtualActionsTest, PlayerGettersAskThePlayerOnlyWhileOff) {
+  auto& input = platform::InputSystem::Get();
+  const int axis = input.DefineAction("Move Horizontal", platform::InputActionType::Axis);
+  platform::InputPlayer* player = input.GetPlayer(0);
+  player->AddMap({axis, platform::ControllerType::Joystick, -1, 0, platform::ControllerElementType::Axis});
+  input.ConnectJoystick("Pad").SetAxis(0, 0.5f);
+  Step();
+  V::SetAxis("Move Horizontal", -1);
+  EXPECT_FLOAT_EQ(V::GetAxis(player, "Move Horizontal"), -1.0f);
+  V::Disable();
+  EXPECT_FLOAT_EQ(V::GetAxis(player, "Move Horizontal"), 0.5f);
+  EXPECT_FLOAT_EQ(V::GetAxis(nullptr, "Move Horizontal"), 0.0f);
+  EXPECT_FALSE(V::GetButton(nullptr, "Move Horizontal"));
+}
+
+TEST(VirtualActionsLifetime, EndsWithItsRuntime) {
+  {
+    engine::Runtime first;
+    V::Enable();
+    V::SetButton("Block", true);
+    EXPECT_TRUE(V::IsEnabled());
+  }
+  engine::Runtime second;
+  EXPECT_FALSE(V::IsEnabled());
+  EXPECT_FALSE(V::GetButton("Block"));
+}
+
+}  // namespace
