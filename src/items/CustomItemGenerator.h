@@ -5,7 +5,12 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include <string>
+#include <vector>
+
+#include "items/ItemBonuses.h"
 #include "types/CustomArmorType.h"
+#include "types/CustomItemType.h"
 #include "types/CustomRarity.h"
 #include "types/CustomSlotType.h"
 
@@ -67,11 +72,58 @@ class CustomItemGenerator : public engine::Component {
   // Number of random bonuses; COMMON gives one only in the amulet and ring slots.
   static std::int32_t GenerateBonusCount(CustomRarity rarity, CustomSlotType slotType);
 
+  // ---- Random bonuses and requirements ----
+  // Random bonuses of an item; entries are taken from the back of the predefined list (and
+  // removed from it) before any random pick; forbidden stats are never picked.
+  static ItemBonuses GenerateBonuses(CustomRarity rarity, CustomSlotType slotType, CustomItemType itemType,
+                                     CustomArmorType armorType, bool twoHanded,
+                                     std::vector<RPGStatType>* predefinedBonuses = nullptr,
+                                     const std::vector<RPGStatType>* forbiddenBonuses = nullptr);
+  // The stats an item of the kind may get, as a fresh list.
+  static std::vector<RPGStatType> GetPossibleBonuses(CustomItemType itemType, CustomSlotType slotType,
+                                                     CustomArmorType armorType, bool twoHanded);
+  // The value of one bonus; depends on its arguments only.
+  static std::int32_t GenerateBonus(RPGStatType bonusType, CustomRarity rarity, CustomSlotType slotType,
+                                    CustomItemType itemType);
+  static bool IsStackable(RPGStatType bonus);
+  // False once the table holds a non-stackable stat of 1 or more.
+  static bool CanAddNonStackableBonus(const ItemBonuses& bonuses);
+  static std::int32_t GetAccessoryAdditionalBonus(CustomRarity rarity);
+  static ItemBonuses GenerateEmptyBonuses() { return ItemBonuses{}; }
+  static std::int32_t GenerateEnchantBonus(CustomRarity rarity);
+  static std::int32_t GenerateEnergyBonus(CustomRarity rarity, CustomSlotType slotType);
+  static std::int32_t GenerateDodgeBonus(CustomRarity rarity, CustomSlotType slotType);
+  static std::int32_t GenerateArmorBonus(CustomRarity rarity, CustomSlotType slotType);
+  static std::int32_t GenerateAbsorbBonus(CustomRarity rarity, CustomSlotType slotType);
+  static std::int32_t GenerateMagicResistanceBonus(CustomRarity rarity, CustomSlotType slotType);
+  static std::int32_t GenerateLifestealBonus(CustomRarity rarity, CustomItemType itemType);
+  static std::int32_t GenerateElementDamageBonus(CustomRarity rarity);
+  static std::int32_t GenerateMinDamageBonus(CustomRarity rarity);
+  static std::int32_t GenerateMaxDamageBonus(CustomRarity rarity);
+  static std::int32_t GenerateMagicFindBonus(CustomRarity rarity);
+  static std::int32_t GenerateGoldFindBonus(CustomRarity rarity);
+  // The two-handed melee kinds; bows and wands do not count.
+  static bool IsTwoHandedWeapon(CustomItemType itemType);
+  static std::int32_t GenerateRequiredStrength(CustomRarity rarity, CustomSlotType slotType, CustomItemType itemType,
+                                               CustomArmorType armorType);
+  static std::int32_t GenerateRequiredDexterity(CustomRarity rarity, CustomSlotType slotType, CustomItemType itemType,
+                                                CustomArmorType armorType);
+  static std::int32_t GenerateRequiredIntelligence(CustomRarity rarity, CustomSlotType slotType,
+                                                   CustomItemType itemType, CustomArmorType armorType);
+
+  // ---- Prices ----
+  static constexpr float ITEM_PRICE_UNIQUE_SCROLL = 100000.0f;
   // Buy price of a rarity; 0 outside the table.
   static std::int32_t GetItemPricePerRarity(CustomRarity rarity);
   // Sell value of a price: the price itself for BASIC and COMMON, a falling fraction above,
   // 0 for a rarity outside the table.
   static std::int32_t GetItemSellPricePerRarity(CustomRarity rarity, std::int32_t price);
+  // Armour weight factor x (slot factor x rarity price), rounded up; two-handed main weapons from
+  // UNCOMMON up cost half again as much, rounded up.
+  static std::int32_t GetItemPrice(CustomRarity rarity, CustomSlotType slotType, CustomArmorType armorType,
+                                   bool isTwoHanded = false);
+  static std::int32_t GetBagPricePerRarity(CustomRarity rarity);
+  static std::int32_t GetEnchantScrollPricePerRarity(CustomRarity rarity);
 };
 
 }  // namespace game
