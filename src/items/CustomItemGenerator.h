@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "items/ItemBonuses.h"
+#include "types/AttackDamageType.h"
 #include "types/CustomArmorType.h"
 #include "types/CustomItemType.h"
 #include "types/CustomRarity.h"
@@ -16,10 +17,111 @@
 
 namespace game {
 
+class CustomAccessory;
+class CustomArmor;
 class CustomEquipment;
+class CustomItem;
+class CustomMoney;
+class CustomShield;
+class CustomWeapon;
 
 class CustomItemGenerator : public engine::Component {
  public:
+  // When true the random rarity tries only the tiers whose minimum hero level is reached.
+  bool ItemDropByLevel = true;
+
+  // ---- Rarity ----
+  CustomRarity GetStaticRarity() const;
+  // Top tier down, one percent roll each; UNCOMMON or COMMON when none succeeds.
+  CustomRarity GetRandomRarity() const;
+  CustomRarity GetRarity(bool staticRarity) const { return staticRarity ? GetStaticRarity() : GetRandomRarity(); }
+  static std::int32_t GetAbsorbAmount(CustomRarity rarity);
+  static std::int32_t GenerateHealAmount(CustomRarity rarity);
+  static std::int32_t GetBagSlotCount(CustomRarity rarity);
+  // Weight factor x (slot share x rating base of the rarity), truncated.
+  static std::int32_t GetArmorRating(CustomRarity rarity, CustomSlotType slotType, CustomArmorType armorType);
+
+  // ---- Random items for the loaded class ----
+  std::shared_ptr<CustomItem> GenerateRandomDrop(bool characterSpecificEquipOnly, CustomRarity rarity) const;
+  // None for a hero of no known class.
+  static std::shared_ptr<CustomEquipment> GenerateRandomWeaponOrShield(bool characterSpecificEquipOnly,
+                                                                       CustomRarity rarity);
+  static std::shared_ptr<CustomArmor> GenerateRandomArmor(bool characterSpecificEquipOnly, CustomRarity rarity);
+  // A ring or an amulet; none for a hero of no known class and, until potions join the
+  // item tree, for the potion roll.
+  static std::shared_ptr<CustomEquipment> GenerateRandomAccessoryOrPotion(bool characterSpecificEquipOnly,
+                                                                          CustomRarity rarity);
+  static CustomArmorType GetRandomArmorType(bool characterSpecificEquip);
+
+  // ---- Typed makers; a predefined bonus list is consumed from its end ----
+  static std::shared_ptr<CustomWeapon> GenerateMace(CustomRarity rarity, std::vector<RPGStatType>* predefined = nullptr);
+  static std::shared_ptr<CustomWeapon> GenerateAxe(CustomRarity rarity, std::vector<RPGStatType>* predefined = nullptr);
+  static std::shared_ptr<CustomWeapon> GenerateSword(CustomRarity rarity, std::vector<RPGStatType>* predefined = nullptr);
+  static std::shared_ptr<CustomWeapon> GenerateTwoHandedHammer(CustomRarity rarity,
+                                                               std::vector<RPGStatType>* predefined = nullptr);
+  static std::shared_ptr<CustomWeapon> GenerateTwoHandedAxe(CustomRarity rarity,
+                                                            std::vector<RPGStatType>* predefined = nullptr);
+  static std::shared_ptr<CustomWeapon> GenerateTwoHandedSword(CustomRarity rarity,
+                                                              std::vector<RPGStatType>* predefined = nullptr);
+  static std::shared_ptr<CustomWeapon> GenerateRandomMeleeWeapon(CustomRarity rarity,
+                                                                 std::vector<RPGStatType>* predefined = nullptr);
+  static std::shared_ptr<CustomWeapon> GenerateRandom2hMeleeWeapon(CustomRarity rarity,
+                                                                   std::vector<RPGStatType>* predefined = nullptr);
+  static std::shared_ptr<CustomWeapon> GenerateBow(CustomRarity rarity, std::vector<RPGStatType>* predefined = nullptr);
+  static std::shared_ptr<CustomWeapon> GenerateWand(CustomRarity rarity, std::vector<RPGStatType>* predefined = nullptr);
+  static std::shared_ptr<CustomWeapon> GenerateMeleeWeapon(CustomRarity rarity, CustomItemType itemType,
+                                                           bool twoHanded, std::int32_t attackSpeed,
+                                                           std::int32_t minBaseDamage, std::int32_t maxBaseDamage,
+                                                           std::vector<RPGStatType>* predefined);
+  static std::shared_ptr<CustomWeapon> GenerateRangedWeapon(CustomRarity rarity, CustomItemType itemType,
+                                                            bool twoHanded, std::int32_t attackSpeed,
+                                                            std::int32_t minBaseDamage, std::int32_t maxBaseDamage,
+                                                            std::vector<RPGStatType>* predefined);
+  static std::shared_ptr<CustomArmor> GenerateArmor(CustomRarity rarity, CustomArmorType armorType,
+                                                    CustomSlotType slotType, CustomItemType itemType,
+                                                    std::vector<RPGStatType>* predefined,
+                                                    const std::vector<RPGStatType>* forbidden);
+  static std::shared_ptr<CustomArmor> GenerateHelmet(CustomRarity rarity, CustomArmorType armorType,
+                                                     const std::vector<RPGStatType>* forbidden = nullptr);
+  static std::shared_ptr<CustomArmor> GenerateChest(CustomRarity rarity, CustomArmorType armorType,
+                                                    const std::vector<RPGStatType>* forbidden = nullptr);
+  static std::shared_ptr<CustomArmor> GenerateGloves(CustomRarity rarity, CustomArmorType armorType,
+                                                     const std::vector<RPGStatType>* forbidden = nullptr);
+  static std::shared_ptr<CustomArmor> GenerateBelt(CustomRarity rarity, CustomArmorType armorType,
+                                                   const std::vector<RPGStatType>* forbidden = nullptr);
+  static std::shared_ptr<CustomArmor> GenerateBoots(CustomRarity rarity, CustomArmorType armorType,
+                                                    const std::vector<RPGStatType>* forbidden = nullptr);
+  static std::shared_ptr<CustomArmor> GenerateShoulders(CustomRarity rarity, CustomArmorType armorType,
+                                                        const std::vector<RPGStatType>* forbidden = nullptr);
+  static std::shared_ptr<CustomShield> GenerateOffhand(CustomRarity rarity, CustomArmorType armorType,
+                                                       CustomItemType itemType, std::vector<RPGStatType>* predefined,
+                                                       const std::vector<RPGStatType>* forbidden);
+  static std::shared_ptr<CustomShield> GenerateShield(CustomRarity rarity, std::vector<RPGStatType>* predefined = nullptr,
+                                                      const std::vector<RPGStatType>* forbidden = nullptr);
+  static std::shared_ptr<CustomShield> GenerateBook(CustomRarity rarity, std::vector<RPGStatType>* predefined = nullptr,
+                                                    const std::vector<RPGStatType>* forbidden = nullptr);
+  static std::shared_ptr<CustomAccessory> GenerateAccessory(CustomRarity rarity, CustomSlotType slotType,
+                                                            CustomItemType itemType,
+                                                            std::vector<RPGStatType>* predefined);
+  static std::shared_ptr<CustomAccessory> GenerateRing(CustomRarity rarity);
+  static std::shared_ptr<CustomAccessory> GenerateAmulet(CustomRarity rarity);
+  // PHYSICAL below 1, else one of the five elements.
+  static AttackDamageType GenerateElementalDamageType(std::int32_t elementalBonus);
+  static std::shared_ptr<CustomItem> GenerateKey(CustomItemType itemType);
+  static std::shared_ptr<CustomItem> GenerateQuestItem(CustomItemType itemType);
+  static std::shared_ptr<CustomMoney> GenerateMoney(CustomItemType itemType, std::int32_t count);
+  // A tenth up or down half the time, the hero's gold find, then up to a multiple of 10 above 100.
+  static std::int32_t GenerateMoneyCount(std::int32_t moneyDropBase);
+  static std::shared_ptr<CustomItem> GenerateDisenchantScroll();
+  static std::shared_ptr<CustomItem> GenerateAnkhOfResurrection();
+  std::shared_ptr<CustomWeapon> GenerateBasicSword() const { return GenerateSword(CustomRarity::BASIC); }
+  std::shared_ptr<CustomWeapon> GenerateBasicMace() const { return GenerateMace(CustomRarity::BASIC); }
+  std::shared_ptr<CustomWeapon> GenerateBasicAxe() const { return GenerateAxe(CustomRarity::BASIC); }
+  std::shared_ptr<CustomWeapon> GenerateBasicTwoHandedHammer() const { return GenerateTwoHandedHammer(CustomRarity::BASIC); }
+  std::shared_ptr<CustomShield> GenerateBasicShield() const { return GenerateShield(CustomRarity::BASIC); }
+  std::shared_ptr<CustomShield> GenerateBasicBook() const { return GenerateBook(CustomRarity::BASIC); }
+  std::shared_ptr<CustomWeapon> GenerateBasicBow() const { return GenerateBow(CustomRarity::BASIC); }
+  std::shared_ptr<CustomWeapon> GenerateBasicWand() const { return GenerateWand(CustomRarity::BASIC); }
   // A BASIC pair of the armour type.
   std::shared_ptr<CustomEquipment> GenerateBasicBoots(CustomArmorType armorType) const;
   std::shared_ptr<CustomEquipment> GenerateBasicGloves(CustomArmorType armorType) const;
