@@ -1,12 +1,16 @@
 #pragma once
-// A bag item: extra item slots for the inventory. Only its slot count is here so far; it joins
-// the item class tree with the items themselves.
+// A bag: extra item slots for the inventory. The hero's built-in bag is the default bag.
+#include <cstdint>
+
+#include "items/CustomEquipment.h"
+
 namespace game {
 
-class CustomBag {
+class CustomBag : public CustomEquipment {
  public:
-  virtual ~CustomBag() = default;
+  CustomBag() { itemType = CustomItemType::BAG; slotType = CustomSlotType::BAG; }
   int slotCount = 0;
+  bool defaultBag = false;
 };
 
 }  // namespace game

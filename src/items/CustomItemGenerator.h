@@ -11,6 +11,8 @@
 #include "items/ItemBonuses.h"
 #include "types/AttackDamageType.h"
 #include "types/CustomArmorType.h"
+#include "types/CustomEnchantRestriction.h"
+#include "types/CustomItemEffect.h"
 #include "types/CustomItemType.h"
 #include "types/CustomRarity.h"
 #include "types/CustomSlotType.h"
@@ -19,6 +21,7 @@ namespace game {
 
 class CustomAccessory;
 class CustomArmor;
+class CustomEnchantScroll;
 class CustomEquipment;
 class CustomItem;
 class CustomMoney;
@@ -212,6 +215,29 @@ class CustomItemGenerator : public engine::Component {
                                                 CustomArmorType armorType);
   static std::int32_t GenerateRequiredIntelligence(CustomRarity rarity, CustomSlotType slotType,
                                                    CustomItemType itemType, CustomArmorType armorType);
+
+  // ---- Enchant scrolls and restrictions ----
+  // One bonus (the last predefined stat, else a random one) or, with an item effect and no
+  // predefined list, no bonus at all.
+  static std::shared_ptr<CustomEnchantScroll> GenerateEnchantScroll(CustomRarity rarity,
+                                                                    std::vector<RPGStatType>* predefined = nullptr,
+                                                                    CustomItemEffect itemEffect = CustomItemEffect::NONE);
+  static std::shared_ptr<CustomEnchantScroll> GenerateEnchantScroll(CustomRarity rarity, CustomItemEffect itemEffect) {
+    return GenerateEnchantScroll(rarity, nullptr, itemEffect);
+  }
+  std::shared_ptr<CustomEnchantScroll> GenerateRandomScroll(bool, CustomRarity rarity) const {
+    return GenerateEnchantScroll(rarity);
+  }
+  // A UNIQUE scroll with one of the effects the hero may still receive, picked uniformly.
+  static std::shared_ptr<CustomEnchantScroll> GenerateRandomUniqueScroll(
+      const std::vector<CustomItemEffect>& availableEffects);
+  // One UNIQUE scroll per effect, in value order.
+  static std::vector<std::shared_ptr<CustomEnchantScroll>> GenerateAllRandomUniqueScrolls();
+  static std::vector<CustomEnchantRestriction> GetEnchantRestrictions(RPGStatType rpgStatType);
+  static std::vector<CustomEnchantRestriction> GetEnchantRestrictions(CustomItemEffect itemEffect);
+  // The first restriction the item matches gives true; none or no item gives false.
+  static bool IsAllowedInRestrictions(const CustomEquipment* equipment,
+                                      const std::vector<CustomEnchantRestriction>* enchantRestrictions);
 
   // ---- Prices ----
   static constexpr float ITEM_PRICE_UNIQUE_SCROLL = 100000.0f;
