@@ -4,9 +4,19 @@
 #include "foundation/CustomUtils.h"
 #include "foundation/EnumUtils.h"
 #include "foundation/TomeLocalization.h"
+#include "items/ItemIconModel.h"
 #include "stats/StatMath.h"
 
 namespace game {
+
+void CustomItem::setItemIconModel(const ItemIconModel* itemIconModel) {
+  if (!itemIconModel) return;
+  iconIndex = itemIconModel->iconIndex;
+  icon = itemIconModel->icon;
+  modelIndex = itemIconModel->modelIndex;
+  nameKey = itemIconModel->TranslationKey();
+  descriptionKey = itemIconModel->DescriptionKey();
+}
 
 std::string CustomItem::ItemName() const { return TomeLocalization::GetTranslationText(nameKey); }
 

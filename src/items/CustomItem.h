@@ -11,6 +11,8 @@
 
 namespace game {
 
+class ItemIconModel;
+
 class CustomItem {
  public:
   // Inventory position of an item that is not placed.
@@ -21,9 +23,14 @@ class CustomItem {
       : itemType(type), price(itemPrice), inventorySlot(slot) {}
   virtual ~CustomItem() = default;
 
+  // Takes the look's icon index, icon, model index and resolved keys; nothing without a look.
+  void setItemIconModel(const ItemIconModel* itemIconModel);
+
   CustomItemType itemType = CustomItemType::NONE;
   // Which look of its type the item has.
   std::int32_t iconIndex = 0;
+  // Name of the look's icon asset.
+  std::string icon;
   // Buy price in gold and the base of the sell price; for money, the amount.
   std::int32_t price = 0;
   std::string nameKey;

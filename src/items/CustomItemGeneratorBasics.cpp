@@ -5,6 +5,7 @@
 #include "foundation/Probability.h"
 #include "items/CustomItemGenerator.h"
 #include "items/EquipmentKinds.h"
+#include "items/ItemManager.h"
 #include "session/GameData.h"
 #include "stats/CharacterStats.h"
 #include "stats/RPGConst.h"
@@ -60,6 +61,23 @@ constexpr RarityTier kRandomTiers[] = {
 };
 
 constexpr int kRoundingStep = 10;
+
+// Gives a new item a random look of its rarity; without an item manager the item keeps none.
+template <class Item>
+std::shared_ptr<Item> WithRandomLook(std::shared_ptr<Item> item, CustomArmorType armorType, CustomRarity rarity) {
+  if (ItemManager::IsInstanceSet())
+    item->setItemIconModel(ItemManager::Instance().GetRandomIconModel(item->itemType, armorType, rarity).get());
+  return item;
+}
+
+// Gives a new item the look of its type with a known index.
+template <class Item>
+std::shared_ptr<Item> WithLook(std::shared_ptr<Item> item) {
+  if (ItemManager::IsInstanceSet())
+    item->setItemIconModel(
+        ItemManager::Instance().GetIconModel(item->itemType, CustomArmorType::NONE, CustomRarity::COMMON, 0).get());
+  return item;
+}
 
 }  // namespace
 
@@ -242,10 +260,11 @@ std::shared_ptr<CustomWeapon> CustomItemGenerator::GenerateMeleeWeapon(CustomRar
   const float minScaled = modifier * static_cast<float>(minBaseDamage);
   const float maxScaled = modifier * static_cast<float>(maxBaseDamage);
   const std::int32_t price = GetItemPrice(rarity, CustomSlotType::MAIN_WEAPON, CustomArmorType::NONE, twoHanded);
-  return std::make_shared<CustomWeapon>(twoHanded, TruncToInt(hands * minScaled), TruncToInt(hands * maxScaled),
-                                        attackSpeed, damageType, itemType, CustomSlotType::MAIN_WEAPON,
-                                        CustomArmorType::NONE, rarity, bonuses, price, CustomItem::SLOT_NOT_ASSIGNED,
-                                        absorb);
+  return WithRandomLook(
+      std::make_shared<CustomWeapon>(twoHanded, TruncToInt(hands * minScaled), TruncToInt(hands * maxScaled),
+                                     attackSpeed, damageType, itemType, CustomSlotType::MAIN_WEAPON,
+                                     CustomArmorType::NONE, rarity, bonuses, price, CustomItem::SLOT_NOT_ASSIGNED, absorb),
+      CustomArmorType::NONE, rarity);
 }
 
 std::shared_ptr<CustomWeapon> CustomItemGenerator::GenerateRangedWeapon(CustomRarity rarity, CustomItemType itemType,
@@ -258,10 +277,12 @@ std::shared_ptr<CustomWeapon> CustomItemGenerator::GenerateRangedWeapon(CustomRa
   const float modifier = GetRarityModifier(rarity);
   const AttackDamageType damageType = GenerateElementalDamageType(bonuses.Get(RPGStatType::ElementalDamage));
   const std::int32_t price = GetItemPrice(rarity, CustomSlotType::RANGED_WEAPON, CustomArmorType::NONE, twoHanded);
-  return std::make_shared<CustomWeapon>(twoHanded, TruncToInt(modifier * static_cast<float>(minBaseDamage)),
-                                        TruncToInt(modifier * static_cast<float>(maxBaseDamage)), attackSpeed,
-                                        damageType, itemType, CustomSlotType::RANGED_WEAPON, CustomArmorType::NONE,
-                                        rarity, bonuses, price, CustomItem::SLOT_NOT_ASSIGNED, 0);
+  return WithRandomLook(
+      std::make_shared<CustomWeapon>(twoHanded, TruncToInt(modifier * static_cast<float>(minBaseDamage)),
+                                     TruncToInt(modifier * static_cast<float>(maxBaseDamage)), attackSpeed, damageType,
+                                     itemType, CustomSlotType::RANGED_WEAPON, CustomArmorType::NONE, rarity, bonuses,
+                                     price, CustomItem::SLOT_NOT_ASSIGNED, 0),
+      CustomArmorType::NONE, rarity);
 }
 
 AttackDamageType CustomItemGenerator::GenerateElementalDamageType(std::int32_t elementalBonus) {
@@ -279,7 +300,9 @@ std::shared_ptr<CustomArmor> CustomItemGenerator::GenerateArmor(CustomRarity rar
   const std::int32_t armor = GetArmorRating(rarity, slotType, armorType);
   ItemBonuses bonuses = GenerateBonuses(rarity, slotType, itemType, armorType, false, predefined, forbidden);
   const std::int32_t price = GetItemPrice(rarity, slotType, armorType);
-  return std::make_shared<CustomArmor>(armor, itemType, slotType, armorType, rarity, std::move(bonuses), price);
+  return WithRandomLook(
+      std::make_shared<CustomArmor>(armor, itemType, slotType, armorType, rarity, std::move(bonuses), price),
+      armorType, rarity);
 }
 
 std::shared_ptr<CustomArmor> CustomItemGenerator::GenerateHelmet(CustomRarity r, CustomArmorType a,
@@ -317,8 +340,9 @@ std::shared_ptr<CustomShield> CustomItemGenerator::GenerateOffhand(CustomRarity 
   const std::int32_t absorbBonus = rarity == CustomRarity::BASIC ? 0 : bonuses.Get(RPGStatType::Absorb);
   const std::int32_t absorb = GetAbsorbAmount(rarity) + absorbBonus;
   const std::int32_t price = GetItemPrice(rarity, CustomSlotType::OFFHAND, armorType) + absorbBonus;
-  return std::make_shared<CustomShield>(absorb, armor, itemType, CustomSlotType::OFFHAND, armorType, rarity,
-                                        std::move(bonuses), price);
+  return WithRandomLook(std::make_shared<CustomShield>(absorb, armor, itemType, CustomSlotType::OFFHAND, armorType,
+                                                      rarity, std::move(bonuses), price),
+                        armorType, rarity);
 }
 
 std::shared_ptr<CustomShield> CustomItemGenerator::GenerateShield(CustomRarity r, std::vector<RPGStatType>* p,
@@ -335,8 +359,9 @@ std::shared_ptr<CustomAccessory> CustomItemGenerator::GenerateAccessory(CustomRa
                                                                         std::vector<RPGStatType>* predefined) {
   ItemBonuses bonuses = GenerateBonuses(rarity, slotType, itemType, CustomArmorType::NONE, false, predefined, nullptr);
   const std::int32_t price = GetItemPrice(rarity, slotType, CustomArmorType::NONE);
-  return std::make_shared<CustomAccessory>(itemType, slotType, CustomArmorType::NONE, rarity, std::move(bonuses),
-                                           price);
+  return WithRandomLook(
+      std::make_shared<CustomAccessory>(itemType, slotType, CustomArmorType::NONE, rarity, std::move(bonuses), price),
+      CustomArmorType::NONE, rarity);
 }
 
 std::shared_ptr<CustomAccessory> CustomItemGenerator::GenerateRing(CustomRarity rarity) {
@@ -347,13 +372,15 @@ std::shared_ptr<CustomAccessory> CustomItemGenerator::GenerateAmulet(CustomRarit
 }
 
 std::shared_ptr<CustomItem> CustomItemGenerator::GenerateKey(CustomItemType itemType) {
-  return std::make_shared<CustomItem>(itemType, 0);
+  auto key = std::make_shared<CustomItem>(itemType, 0);
+  if (ItemManager::IsInstanceSet()) key->setItemIconModel(ItemManager::Instance().GetKeyIconModel(itemType).get());
+  return key;
 }
 std::shared_ptr<CustomItem> CustomItemGenerator::GenerateQuestItem(CustomItemType itemType) {
-  return std::make_shared<CustomQuestItem>(itemType, 0);
+  return WithLook(std::make_shared<CustomQuestItem>(itemType, 0));
 }
 std::shared_ptr<CustomMoney> CustomItemGenerator::GenerateMoney(CustomItemType itemType, std::int32_t count) {
-  return std::make_shared<CustomMoney>(itemType, count);
+  return WithLook(std::make_shared<CustomMoney>(itemType, count));
 }
 
 std::int32_t CustomItemGenerator::GenerateMoneyCount(std::int32_t moneyDropBase) {
@@ -369,10 +396,11 @@ std::int32_t CustomItemGenerator::GenerateMoneyCount(std::int32_t moneyDropBase)
 }
 
 std::shared_ptr<CustomItem> CustomItemGenerator::GenerateDisenchantScroll() {
-  return std::make_shared<CustomDisenchantScroll>(RPGConst::GEM_COST_DISENCHANT_SCROLL);
+  return WithRandomLook(std::make_shared<CustomDisenchantScroll>(RPGConst::GEM_COST_DISENCHANT_SCROLL),
+                        CustomArmorType::NONE, CustomRarity::COMMON);
 }
 std::shared_ptr<CustomItem> CustomItemGenerator::GenerateAnkhOfResurrection() {
-  return std::make_shared<CustomAnkhOfResurrection>(RPGConst::GEM_COST_ANKH_OF_RESURRECTION);
+  return WithLook(std::make_shared<CustomAnkhOfResurrection>(RPGConst::GEM_COST_ANKH_OF_RESURRECTION));
 }
 
 std::shared_ptr<CustomEquipment> CustomItemGenerator::GenerateBasicBoots(CustomArmorType armorType) const {

@@ -5,6 +5,7 @@
 #include "items/CustomBag.h"
 #include "items/CustomItemGenerator.h"
 #include "items/EquipmentKinds.h"
+#include "items/ItemManager.h"
 
 namespace game {
 
@@ -105,6 +106,10 @@ std::shared_ptr<CustomEnchantScroll> CustomItemGenerator::GenerateEnchantScroll(
                                                                                 std::vector<RPGStatType>* predefined,
                                                                                 CustomItemEffect itemEffect) {
   auto scroll = std::make_shared<CustomEnchantScroll>();
+  // The look is drawn before the bonus.
+  if (ItemManager::IsInstanceSet())
+    scroll->setItemIconModel(
+        ItemManager::Instance().GetRandomIconModel(CustomItemType::ENCHANT_SCROLL, CustomArmorType::NONE, rarity).get());
   if (predefined || itemEffect == Effect::NONE)
     scroll->bonuses = GenerateBonuses(rarity, CustomSlotType::NONE, CustomItemType::ENCHANT_SCROLL,
                                       CustomArmorType::NONE, false, predefined, nullptr);
