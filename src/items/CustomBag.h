@@ -9,6 +9,11 @@ namespace game {
 class CustomBag : public CustomEquipment {
  public:
   CustomBag() { itemType = CustomItemType::BAG; slotType = CustomSlotType::BAG; }
+  CustomBag(CustomRarity itemRarity, std::optional<ItemBonuses> itemBonuses, std::int32_t itemPrice, int slots,
+            std::int32_t slotIndex = SLOT_NOT_ASSIGNED)
+      : CustomEquipment(CustomItemType::BAG, CustomSlotType::BAG, CustomArmorType::NONE, itemRarity,
+                        std::move(itemBonuses), itemPrice, slotIndex),
+        slotCount(slots) {}
   int slotCount = 0;
   bool defaultBag = false;
 };

@@ -24,7 +24,9 @@ class CustomArmor;
 class CustomEnchantScroll;
 class CustomEquipment;
 class CustomItem;
+class CustomBag;
 class CustomMoney;
+class CustomPotion;
 class CustomShield;
 class CustomWeapon;
 
@@ -50,8 +52,7 @@ class CustomItemGenerator : public engine::Component {
   static std::shared_ptr<CustomEquipment> GenerateRandomWeaponOrShield(bool characterSpecificEquipOnly,
                                                                        CustomRarity rarity);
   static std::shared_ptr<CustomArmor> GenerateRandomArmor(bool characterSpecificEquipOnly, CustomRarity rarity);
-  // A ring or an amulet; none for a hero of no known class and, until potions join the
-  // item tree, for the potion roll.
+  // A ring, a potion or an amulet; none for a hero of no known class.
   static std::shared_ptr<CustomEquipment> GenerateRandomAccessoryOrPotion(bool characterSpecificEquipOnly,
                                                                           CustomRarity rarity);
   static CustomArmorType GetRandomArmorType(bool characterSpecificEquip);
@@ -108,6 +109,20 @@ class CustomItemGenerator : public engine::Component {
                                                             std::vector<RPGStatType>* predefined);
   static std::shared_ptr<CustomAccessory> GenerateRing(CustomRarity rarity);
   static std::shared_ptr<CustomAccessory> GenerateAmulet(CustomRarity rarity);
+  // Heals at once, or half the time over 3 or 5 seconds for a tenth or a fifth more.
+  static std::shared_ptr<CustomPotion> GeneratePotion(CustomRarity rarity, std::vector<RPGStatType>* predefined = nullptr);
+  // 3 or 5 seconds.
+  static std::int32_t GenerateHealDuration();
+  // Always a five-second heal over time.
+  static std::shared_ptr<CustomPotion> GenerateBasicPotion();
+  static std::shared_ptr<CustomBag> GenerateBag(CustomRarity rarity) { return GenerateBag(rarity, GetBagSlotCount(rarity)); }
+  static std::shared_ptr<CustomBag> GenerateBag(CustomRarity rarity, std::int32_t slotCount) {
+    return GenerateBag(rarity, nullptr, slotCount, false);
+  }
+  static std::shared_ptr<CustomBag> GenerateBag(CustomRarity rarity, std::vector<RPGStatType>* predefined,
+                                                std::int32_t slotCount, bool defaultBag);
+  // The hero's built-in 20-slot bag.
+  static std::shared_ptr<CustomBag> GenerateDefaultInventoryBag();
   // PHYSICAL below 1, else one of the five elements.
   static AttackDamageType GenerateElementalDamageType(std::int32_t elementalBonus);
   static std::shared_ptr<CustomItem> GenerateKey(CustomItemType itemType);

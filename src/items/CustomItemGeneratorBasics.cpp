@@ -4,6 +4,8 @@
 #include "foundation/CustomUtils.h"
 #include "foundation/Probability.h"
 #include "items/CustomItemGenerator.h"
+#include "items/CustomBag.h"
+#include "items/CustomPotion.h"
 #include "items/EquipmentKinds.h"
 #include "items/ItemManager.h"
 #include "session/GameData.h"
@@ -181,7 +183,7 @@ std::shared_ptr<CustomEquipment> CustomItemGenerator::GenerateRandomAccessoryOrP
   if (!IsKnownClass()) return nullptr;
   switch (Probability::RandomFromRange(1, 3)) {
     case 1: return GenerateRing(rarity);
-    case 2: return nullptr;
+    case 2: return GeneratePotion(rarity);
     default: return GenerateAmulet(rarity);
   }
 }
@@ -369,6 +371,55 @@ std::shared_ptr<CustomAccessory> CustomItemGenerator::GenerateRing(CustomRarity 
 }
 std::shared_ptr<CustomAccessory> CustomItemGenerator::GenerateAmulet(CustomRarity rarity) {
   return GenerateAccessory(rarity, CustomSlotType::AMULET, CustomItemType::AMULET, nullptr);
+}
+
+std::shared_ptr<CustomPotion> CustomItemGenerator::GeneratePotion(CustomRarity rarity,
+                                                                 std::vector<RPGStatType>* predefined) {
+  ItemBonuses bonuses = GenerateBonuses(rarity, CustomSlotType::POTION, CustomItemType::POTION, CustomArmorType::NONE,
+                                        false, predefined, nullptr);
+  ItemIconModelPtr look;
+  if (ItemManager::IsInstanceSet())
+    look = ItemManager::Instance().GetRandomIconModel(CustomItemType::POTION, CustomArmorType::NONE, rarity);
+  std::int32_t heal = GenerateHealAmount(rarity);
+  const bool overTime = Probability::RollFifty();
+  std::int32_t duration = 0;
+  if (overTime) {
+    duration = GenerateHealDuration();
+    heal = static_cast<std::int32_t>(static_cast<double>(heal) * (duration == 5 ? 1.2 : 1.1));
+  }
+  const std::int32_t price = GetItemPrice(rarity, CustomSlotType::POTION, CustomArmorType::NONE);
+  auto potion = std::make_shared<CustomPotion>(heal, overTime, duration, rarity, std::move(bonuses), price);
+  potion->setItemIconModel(look.get());
+  return potion;
+}
+
+std::int32_t CustomItemGenerator::GenerateHealDuration() { return Probability::RollFifty() ? 3 : 5; }
+
+std::shared_ptr<CustomPotion> CustomItemGenerator::GenerateBasicPotion() {
+  auto potion = GeneratePotion(CustomRarity::BASIC);
+  potion->healOverTime = true;
+  potion->duration = 5;
+  return potion;
+}
+
+std::shared_ptr<CustomBag> CustomItemGenerator::GenerateBag(CustomRarity rarity, std::vector<RPGStatType>* predefined,
+                                                            std::int32_t slotCount, bool defaultBag) {
+  ItemBonuses bonuses =
+      GenerateBonuses(rarity, CustomSlotType::BAG, CustomItemType::BAG, CustomArmorType::NONE, false, predefined, nullptr);
+  auto bag = std::make_shared<CustomBag>(rarity, std::move(bonuses), GetBagPricePerRarity(rarity), slotCount);
+  bag->defaultBag = defaultBag;
+  if (ItemManager::IsInstanceSet()) {
+    const ItemManager& manager = ItemManager::Instance();
+    bag->setItemIconModel(defaultBag && manager.inventoryBag
+                              ? manager.inventoryBag.get()
+                              : manager.GetRandomIconModel(CustomItemType::BAG, CustomArmorType::NONE, rarity).get());
+  }
+  return bag;
+}
+
+std::shared_ptr<CustomBag> CustomItemGenerator::GenerateDefaultInventoryBag() {
+  constexpr std::int32_t kBuiltInBagSlots = 20;
+  return GenerateBag(CustomRarity::COMMON, nullptr, kBuiltInBagSlots, true);
 }
 
 std::shared_ptr<CustomItem> CustomItemGenerator::GenerateKey(CustomItemType itemType) {

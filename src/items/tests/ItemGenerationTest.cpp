@@ -6,6 +6,8 @@
 
 #include "foundation/Probability.h"
 #include "items/CustomItemGenerator.h"
+#include "items/CustomBag.h"
+#include "items/CustomPotion.h"
 #include "items/EquipmentKinds.h"
 #include "session/GameData.h"
 #include "stats/tests/StatTestScene.h"
@@ -147,6 +149,31 @@ TEST(ItemGeneration, ClassSpecificDrops) {
   EXPECT_EQ(Gen::GenerateRandomWeaponOrShield(false, R::RARE), nullptr);
   EXPECT_EQ(Gen::GenerateRandomAccessoryOrPotion(false, R::RARE), nullptr);
   EXPECT_NE(Gen::GenerateRandomArmor(false, R::RARE), nullptr);
+}
+
+TEST(ItemGeneration, PotionsAndBags) {
+  std::set<std::pair<int, int>> rare, basic;
+  for (int seed = 1; seed <= kSeeds; ++seed) {
+    Probability::rnd().SetSeed(seed);
+    const auto potion = Gen::GeneratePotion(R::RARE);
+    rare.insert({potion->healAmount, potion->duration});
+    EXPECT_EQ(potion->healOverTime, potion->duration != 0);
+    const auto starter = Gen::GenerateBasicPotion();
+    EXPECT_TRUE(starter->healOverTime);
+    basic.insert({starter->healAmount, starter->duration});
+  }
+  EXPECT_EQ(rare, (std::set<std::pair<int, int>>{{100, 0}, {120, 5}, {110, 3}}));
+  EXPECT_EQ(basic, (std::set<std::pair<int, int>>{{50, 5}, {55, 5}, {60, 5}}));
+
+  const auto bag = Gen::GenerateDefaultInventoryBag();
+  EXPECT_EQ(bag->rarity, R::COMMON);
+  EXPECT_EQ(bag->slotCount, 20);
+  EXPECT_TRUE(bag->defaultBag);
+  for (const auto& [stat, value] : *bag->bonuses) EXPECT_EQ(value, 0) << ToString(stat);
+  const auto epicBag = Gen::GenerateBag(R::EPIC);
+  EXPECT_EQ(epicBag->slotCount, 13);
+  EXPECT_EQ(epicBag->price, 50625);
+  EXPECT_FALSE(epicBag->defaultBag);
 }
 
 int Positive(const ItemBonuses& table) {

@@ -336,3 +336,40 @@ TEST(ArmorValues, ArmourAndAbsorbModifiers) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// The item fixtures the save-string checks build: the values their constructors derive.
+TEST(ItemFixtures, SaveStringFixturesBuildTheirValues) {
+  using S = RPGStatType;
+  ItemBonuses weaponTable;
+  for (const auto& [stat, value] : std::initializer_list<std::pair<S, int>>{
+           {S::Strength, 7}, {S::Dexterity, 5}, {S::Vitality, 4}, {S::Intelligence, 2}, {S::CriticalChance, 3},
+           {S::Energy, 2}, {S::Dodge, 1}, {S::Lifesteal, 6}, {S::ElementalDamage, 3}, {S::MinDamage, 4},
+           {S::MaxDamage, 9}, {S::Absorb, 12}, {S::MagicResistance, 5}, {S::MagicFind, 11}, {S::GoldFind, 12345}})
+    weaponTable.Set(stat, value);
+  const CustomWeapon axe(true, 37, 73, 116, AttackDamageType::FIRE, CustomItemType::TWO_HANDED_AXE,
+                         CustomSlotType::MAIN_WEAPON, CustomArmorType::NONE, CustomRarity::RARE, weaponTable, 654321, 7,
+                         185);
+  EXPECT_EQ(axe.bonusMinDamage, 7);
+  EXPECT_EQ(axe.bonusMaxDamage, 12);
+  EXPECT_EQ(axe.lifesteal, 6);
+  EXPECT_EQ(axe.TotalAbsorb(), 197);
+  EXPECT_EQ(axe.goldFindBonus, 12345);
+  EXPECT_EQ(axe.inventorySlot, 7);
+  EXPECT_EQ(axe.requiredStrength, 20);
+  EXPECT_EQ(WeaponSpeedUtils::GetWeaponSpeed(axe.AttackSpeed()), CustomWeaponSpeed::FAST);
+  // Its name follows gold find, its largest bonus outside the attributes.
+  EXPECT_EQ(axe.SuffixStat(), S::GoldFind);
+
+  ItemBonuses bagTable;
+  bagTable.Set(S::MagicFind, 1);
+  bagTable.Set(S::GoldFind, 99);
+  const CustomAccessory bagLike(CustomItemType::BAG, CustomSlotType::BAG, CustomArmorType::NONE, CustomRarity::UNCOMMON,
+                                bagTable, 123456, 4);
+  EXPECT_EQ(bagLike.SuffixStat(), S::GoldFind);
+}
+
+}  // namespace
+}  // namespace game
