@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "engine/core/Log.h"
 #include "foundation/Probability.h"
 #include "items/CustomItemGenerator.h"
 #include "items/CustomBag.h"
@@ -227,6 +228,22 @@ TEST(ItemBonusTables, HeavyDivineFiveArmourNeedsTheRelaxedMode) {
   EXPECT_EQ(table.Get(S::Armor), 80);
   const int vitalityPicks = table.Get(S::Vitality) / 6, resistancePicks = table.Get(S::MagicResistance) / 5;
   EXPECT_EQ(vitalityPicks + resistancePicks, 6);
+}
+
+TEST(ItemBonusTables, OnlyNonStackableStatsEndTheLoopWithTheTwoReports) {
+  engine::LogCapture log;
+  Probability::rnd().SetSeed(2);
+  // A light RARE helmet may otherwise take Vitality, Energy and MagicResistance as well.
+  const std::vector<S> forbidden = {S::Vitality, S::Energy, S::MagicResistance};
+  const ItemBonuses table =
+      Gen::GenerateBonuses(R::RARE, CustomSlotType::HELMET, Type::HELMET, Weight::LIGHT, false, nullptr, &forbidden);
+  EXPECT_EQ(Positive(table), 1);
+  EXPECT_EQ(log.Texts(engine::LogLevel::Warning),
+            std::vector<std::string>{"Workaround for loop DETECTED in CustomItemGenerator.GenerateBonuses for itemType: "
+                                     "HELMET Allow higher stacking = true"});
+  EXPECT_EQ(log.Texts(engine::LogLevel::Error),
+            std::vector<std::string>{
+                "Infinite loop DETECTED in CustomItemGenerator.GenerateBonuses for itemType: HELMET end."});
 }
 
 TEST(ItemBonusTables, PredefinedBonusesComeFirstAndAreUsedUp) {
