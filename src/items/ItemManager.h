@@ -1,8 +1,14 @@
 #pragma once
-// The level's item services. So far the links to the item and loot generators.
+// The level's item services: the item and loot generators, the drop and item-slot colours and the
+// looks of every item type.
+#include <array>
+
+#include "engine/core/Math.h"
 #include "foundation/Singleton.h"
 #include "items/CustomItemGenerator.h"
 #include "items/CustomLootTypeGenerator.h"
+#include "items/ItemIconModel.h"
+#include "types/CustomItemType.h"
 
 namespace game {
 
@@ -10,6 +16,41 @@ class ItemManager : public Singleton<ItemManager> {
  public:
   engine::Ref<CustomItemGenerator> generator;
   engine::Ref<CustomLootTypeGenerator> lootGenerator;
+
+  engine::Color basicDropColor, commonDropColor = engine::Color::white(), uncommonDropColor, rareDropColor,
+      outstandingDropColor, exceptionalDropColor, masterDropColor, eliteDropColor, epicDropColor, legendaryDropColor,
+      heroicDropColor, divineDropColor, divine2DropColor, divine3DropColor, divine4DropColor, divine5DropColor,
+      uniqueDropColor;
+  engine::Color usableColor, unusableColor, questItemColor;
+
+  IconModelCollection swordCollection, axeCollection, maceCollection, twoHandedSwordCollection,
+      twoHandedHammerCollection, twoHandedAxeCollection, bowCollection, staffCollection, shieldCollection,
+      bookCollection, amuletCollection, ringCollection, potionCollection, bagCollection, enchantScrollCollection;
+  ArmorCollection helmetCollection, shouldersCollection, armorCollection, glovesCollection, beltCollection,
+      bootsCollection;
+  ItemIconModelPtr inventoryBag, disenchantScroll, chroniclePage, dwarvenChronicle, powerCrystal, boneSkull, orbEmpty,
+      orbLivingFlame, necroScroll, dragonHeart, moltenCore, stoneShard, cyclopsEye, cyclopsEyeCapsule, templeMap,
+      cupOfBlood, hornOfMinotaur, bloodTalisman, coins, gem, ankhOfResurrection, elixirOfDexterity, elixirOfStrength,
+      elixirOfIntelligence, elixirOfVitality;
+  // Exit, gold, silver and bronze key.
+  std::array<ItemIconModelPtr, 4> keyCollection;
+
+  // Builds the rarity pools of every collection.
+  void InitializeSingleton() override;
+  // The look with a known icon index (a loaded item); none for a type without looks.
+  ItemIconModelPtr GetIconModel(CustomItemType itemType, CustomArmorType armorType, CustomRarity rarity,
+                                std::int32_t iconIndex) const;
+  // A random look for a new item; none for a type without looks.
+  ItemIconModelPtr GetRandomIconModel(CustomItemType itemType, CustomArmorType armorType, CustomRarity rarity) const;
+  // The look of a key, and of the two quest objects that open locked places like keys.
+  ItemIconModelPtr GetKeyIconModel(CustomItemType keyType) const;
+  // The common colour for a rarity outside the table.
+  engine::Color GetRarityColor(CustomRarity rarity) const;
+
+ private:
+  const IconModelCollection* Collection(CustomItemType itemType) const;
+  const ArmorCollection* Armor(CustomItemType itemType) const;
+  ItemIconModelPtr SingleLook(CustomItemType itemType) const;
 };
 
 }  // namespace game

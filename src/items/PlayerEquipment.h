@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "items/CustomEquipment.h"
+#include "items/EquipmentKinds.h"
 
 namespace game {
 

@@ -2,6 +2,7 @@
 // What an item is. Written into item save strings as its number, so the numbers never change;
 // 18 to 29 have no member and 13 is NONE, not 0.
 #include <cstdint>
+#include <string>
 
 namespace game {
 
@@ -57,5 +58,8 @@ enum class CustomItemType : std::int32_t {
   ELIXIR_OF_INTELLIGENCE = 60,
   ELIXIR_OF_VITALITY = 61,
 };
+
+// The member name; an undefined value prints as its number.
+std::string ToString(CustomItemType type);
 
 }  // namespace game
