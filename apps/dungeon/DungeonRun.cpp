@@ -31,6 +31,9 @@ void OnQuitSignal(int signal) { quitSignal = signal; }
 
 // Frames until start-up settles before a visit begins regardless.
 constexpr int kStartupFrameLimit = 600;
+// A visit is not an exit under the platform's clock: it may wait for its saves to reach the disk,
+// which takes longer than the exit's drain budget while the device is busy syncing.
+constexpr int kVisitSaveWaitMs = 30000;
 
 // Steps frames: back to back with a fixed delta on the manual clock under --headless, else paced
 // to the target frame rate on the real clock with the measured delta.
@@ -112,7 +115,7 @@ struct Run {
       failure = "the floor was not left within " + std::to_string(visit.frames) + " frames";
     }
     // A visit that ended early may still have saved; its outcome is told all the same.
-    const std::optional<std::string> saveProblem = game::LastSaveProblem(game::SaveIoWorker::kExitDrainTimeoutMs);
+    const std::optional<std::string> saveProblem = game::LastSaveProblem(kVisitSaveWaitMs);
     if (failure.empty() && !saveProblem) {
       io.out << "dungeon: the floor visit ended on " << visit.nextScene << " after " << visit.frames
              << " frames; the character is saved\n";

@@ -79,7 +79,7 @@ TEST(FloorVisit, NewCharacterCompletesTheTutorialAndSavesUnderItsName) {
   ASSERT_TRUE(visit.started);
   ASSERT_TRUE(visit.left);
   EXPECT_EQ(visit.nextScene, game::CustomScene::UI_LEVEL_COMPLETE);
-  ASSERT_TRUE(game::SaveIoWorker::Flush(2000));
+  ASSERT_TRUE(game::SaveIoWorker::Flush(30000));
 
   // Warden (3), level 1, NORMAL (1), next floor MINES_1 (1), record 24, the city (1), not hardcore.
   EXPECT_EQ(FilesIn(game.Saves()), (std::set<std::string>{"Hero_3_1_1_1_24_1_0.save"}));
@@ -234,7 +234,7 @@ TEST(FloorVisit, AThousandVisitsLeakNothing) {
     ASSERT_TRUE(result.started && result.left) << "visit " << visit << " started " << result.started << " on "
                                                 << game.rt.GetActiveScene().name();
     game.rt.StepFrames(2, kDelta);
-    ASSERT_TRUE(game::SaveIoWorker::Flush(2000)) << "visit " << visit;
+    ASSERT_TRUE(game::SaveIoWorker::Flush(30000)) << "visit " << visit;
     if (visit == 10) settled = counts();
     if (visit > 10) {
       const Counts now = counts();

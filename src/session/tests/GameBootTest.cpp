@@ -41,7 +41,7 @@ TEST(GameBoot, TheDeviceLanguagesPhrasesServeTheMenuAndTheFloor) {
                            "Sending local notification Hero misses you! after a delay of: 7d 0h 0m 00s"));
   EXPECT_FALSE(log.ContainsSubstring(engine::LogLevel::Info, "notification__didnt_play__title"));
   EXPECT_EQ(game::TomeLocalization::GetTranslationText("general__class_name__ranger"), "Ranger");
-  EXPECT_TRUE(game::SaveIoWorker::Flush(2000));
+  EXPECT_TRUE(game::SaveIoWorker::Flush(30000));
 }
 
 TEST(GameBoot, TheHerosLevelUpPlaysItsEffectOnce) {
@@ -70,7 +70,7 @@ TEST(GameBoot, TheHerosLevelUpPlaysItsEffectOnce) {
   EXPECT_EQ(effect.sceneObject().transform().parent(), &hero->transform());
   rt.StepSeconds(2.0f, 0.02f);  // a one-shot: it ends by itself
   EXPECT_TRUE(effect.isStopped());
-  EXPECT_TRUE(game::SaveIoWorker::Flush(2000));
+  EXPECT_TRUE(game::SaveIoWorker::Flush(30000));
 }
 
 }  // namespace

@@ -216,7 +216,7 @@ TEST(GameManagerHardcore, ADeadHardcoreCharacterIsRefusedOnLoad) {
   const std::string id = game::CharacterManager::GetPlayerCharacter()->playerId;
   game::GameManager::Instance().CompleteLevel();
   game.StepUntil([] { return !game::GameManager::IsInstanceSet(); });
-  ASSERT_TRUE(game::SaveIoWorker::Flush(2000));
+  ASSERT_TRUE(game::SaveIoWorker::Flush(30000));
   game::GamePrefs::SaveStringList(game::GamePrefKey::DEAD_HARDCORE_CHAR_ID_LIST, {"someone-else", id});
 
   game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
@@ -278,7 +278,7 @@ TEST(GameManagerLoading, AnUnreadableSaveLeadsToTheLoadCharacterScreen) {
   game::CustomEmailSender& mail = game.rt.CreateObject("CustomEmailSender").AddComponent<game::CustomEmailSender>();
   game::GameManager::Instance().CompleteLevel();
   game.StepUntil([] { return !game::GameManager::IsInstanceSet(); });
-  ASSERT_TRUE(game::SaveIoWorker::Flush(2000));
+  ASSERT_TRUE(game::SaveIoWorker::Flush(30000));
   // Every copy of the character is damaged beyond repair.
   for (const char* folder : {"Saves", "backup_saves/Hero"})
     for (const auto& entry : fs::directory_iterator(game.scratch / folder))

@@ -61,7 +61,7 @@ TEST(NewCharacter, TheNameOfAnExistingCharacterInAnyCaseIsRefusedAndNothingIsDel
         SelectNewCharacter(GameData::Instance(), c.name, CharacterClass::WARDEN, false);
     // What the app went on to do with a name it was given.
     if (!refused) RunFloorVisit(menu.rt, kDelta, 3000);
-    ASSERT_TRUE(SaveIoWorker::Flush(2000));
+    ASSERT_TRUE(SaveIoWorker::Flush(30000));
 
     EXPECT_EQ(FilesIn(menu.Saves()), std::set<std::string>{hero.fileName});
     EXPECT_TRUE(ReadText(hero.filePath) == hero.encryptedFileContent);

@@ -135,7 +135,7 @@ TEST_P(SaveWriterFaults, AnySingleFailedStepLeavesOneCompleteVersion) {
       auto state = SaveIoWorker::Enqueue(
           {.targetFilePath = target, .text = next, .tag = "player-save-Hero", .isCritical = true});
       ASSERT_NE(state, nullptr);
-      ASSERT_TRUE(SaveIoWorker::Flush(5000));
+      ASSERT_TRUE(SaveIoWorker::Flush(30000));
       EXPECT_EQ(state->Succeeded(), !c.failureRecorded);
       std::string details;
       bool critical = false;

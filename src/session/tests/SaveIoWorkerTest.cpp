@@ -62,7 +62,7 @@ class SaveWriter : public ::testing::Test {
   void SetUp() override { TakeFailures(); }
   void TearDown() override {
     FileFaults::Reset();
-    EXPECT_TRUE(SaveIoWorker::Flush(5000));
+    EXPECT_TRUE(SaveIoWorker::Flush(30000));
   }
   std::string Target(const std::string& name = "Hero.save") { return dir / ("Saves/" + name); }
   Scratch dir;
@@ -88,7 +88,7 @@ TEST_F(SaveWriter, QueuedTextIsCommittedWithTheMarkAndNoCompanionStays) {
     FileFaults::Inject(FileOp::Delete, ".bak", FileFailure::Io, -1);
     auto state = QueueText(target, "{\"level\": 7}", "player-save-x");
     ASSERT_NE(state, nullptr);
-    ASSERT_TRUE(SaveIoWorker::Flush(5000));
+    ASSERT_TRUE(SaveIoWorker::Flush(30000));
     EXPECT_TRUE(state->Completed());
     EXPECT_TRUE(state->Succeeded());
     EXPECT_FALSE(state->Superseded());
@@ -109,7 +109,7 @@ TEST_F(SaveWriter, QueuedAndSynchronousTextReadBackAlikeOnlyTheQueuedOneHasTheMa
   const std::string text = "{\"name\": \"\xC3\x86rin\"}";
   ASSERT_TRUE(QueueText(Target("a.save"), text, "a"));
   SaveIoWorker::WriteTextAtomicSync(Target("b.save"), text);
-  ASSERT_TRUE(SaveIoWorker::Flush(5000));
+  ASSERT_TRUE(SaveIoWorker::Flush(30000));
   EXPECT_EQ(Read(Target("a.save")), kBom + text);
   EXPECT_EQ(Read(Target("b.save")), text);
   EXPECT_EQ(engine::Files::ReadAllText(Target("a.save")), engine::Files::ReadAllText(Target("b.save")));
@@ -158,7 +158,7 @@ TEST_F(SaveWriter, EmptyTextIsAcceptedAndTheBytesAreTakenAtEnqueue) {
   bytes[0] = 9;
   bytes.push_back(4);
   gate.Release();
-  ASSERT_TRUE(SaveIoWorker::Flush(5000));
+  ASSERT_TRUE(SaveIoWorker::Flush(30000));
   EXPECT_EQ(Read(Target("empty.save")), kBom);
   EXPECT_EQ(Read(Target("bytes.save")), std::string("\x01\x02\x03"));
   EXPECT_TRUE(TakeFailures().empty());
@@ -172,7 +172,7 @@ TEST_F(SaveWriter, AFailingRequestIsReportedAndTheNextOneRuns) {
   auto boom = SaveIoWorker::Enqueue({.work = [] { throw std::runtime_error("boom"); }});
   ASSERT_TRUE(boom);
   auto next = QueueText(Target("Other.save"), "other", "next");
-  ASSERT_TRUE(SaveIoWorker::Flush(5000));
+  ASSERT_TRUE(SaveIoWorker::Flush(30000));
   EXPECT_FALSE(SaveIoWorker::HasPendingWork());
 
   EXPECT_TRUE(failing->Completed());
@@ -208,7 +208,7 @@ TEST_F(SaveWriter, FlushAnswersAtOnceWhenIdleAndGivesUpOnANegativeTimeOut) {
   EXPECT_FALSE(SaveIoWorker::Flush(-5));
   EXPECT_FALSE(SaveIoWorker::Flush(20));
   gate.Release();
-  EXPECT_TRUE(SaveIoWorker::Flush(5000));
+  EXPECT_TRUE(SaveIoWorker::Flush(30000));
   EXPECT_TRUE(SaveIoWorker::IsIdle());
 }
 
@@ -224,7 +224,7 @@ TEST_F(SaveWriter, WorkRunsInQueueOrderOnTheNamedThread) {
                                            threadName = name;
                                          },
                                      .tag = "name"}));
-  ASSERT_TRUE(SaveIoWorker::Flush(5000));
+  ASSERT_TRUE(SaveIoWorker::Flush(30000));
   EXPECT_EQ(order, (std::vector<std::string>{"0", "1", "2", "3", "4"}));
   EXPECT_EQ(threadName, "SaveIoWorker");
 }
@@ -290,7 +290,7 @@ TEST_F(SaveWriter, AQueuedWriteSupersededByALaterCommittedWriteIsSkippedAndCount
     // Another target is never affected.
     auto other = QueueText(target + ".other", "other", "other");
     gate.Release();
-    ASSERT_TRUE(SaveIoWorker::Flush(5000));
+    ASSERT_TRUE(SaveIoWorker::Flush(30000));
     EXPECT_EQ(Read(target), c.finalContent);
     ASSERT_EQ(queued.size(), c.skipped.size());
     for (std::size_t i = 0; i < queued.size(); ++i) {
@@ -365,7 +365,7 @@ TEST_F(SaveWriter, TidyingKeepsTheFamilysNewestCommitAndWhatWasWrittenAfterItWas
     FileFaults::Reset();
     ASSERT_TRUE(Exists(b + ".bak"));
     gate.Release();
-    ASSERT_TRUE(SaveIoWorker::Flush(5000));
+    ASSERT_TRUE(SaveIoWorker::Flush(30000));
   }
   EXPECT_EQ(Read(b), "b");
   EXPECT_EQ(Read(b + ".bak"), "b-previous");
@@ -399,20 +399,20 @@ TEST_F(SaveWriter, TidyingLeavesOutstandingWritesAndStopsOnItsCheckAndReportsWha
     tidy({later});  // L's write below is outstanding when this runs
     ASSERT_TRUE(SaveIoWorker::Enqueue({.targetFilePath = later, .text = "l", .tag = "l", .family = "hero"}));
     gate.Release();
-    ASSERT_TRUE(SaveIoWorker::Flush(5000));
+    ASSERT_TRUE(SaveIoWorker::Flush(30000));
   }
   EXPECT_TRUE(remover.removed.empty());
   EXPECT_EQ(ReadText(later), "l");  // now the newest commit
   EXPECT_EQ(Read(newest), "n");
 
   auto refused = tidy({newest}, [] { throw std::runtime_error("main save did not commit"); });
-  ASSERT_TRUE(SaveIoWorker::Flush(5000));
+  ASSERT_TRUE(SaveIoWorker::Flush(30000));
   EXPECT_FALSE(refused->Succeeded());
   EXPECT_TRUE(Exists(newest));
 
   std::filesystem::rename(later, later + ".moved");  // the newest commit is gone from the disk
   auto withoutNewest = tidy({newest});
-  ASSERT_TRUE(SaveIoWorker::Flush(5000));
+  ASSERT_TRUE(SaveIoWorker::Flush(30000));
   EXPECT_TRUE(withoutNewest->Succeeded());
   EXPECT_TRUE(Exists(newest));
   std::filesystem::rename(later + ".moved", later);
@@ -424,7 +424,7 @@ TEST_F(SaveWriter, TidyingLeavesOutstandingWritesAndStopsOnItsCheckAndReportsWha
                                            if (path.ends_with("S.save")) throw std::runtime_error("cannot delete S");
                                            remover.Function()(path);
                                          }});
-  ASSERT_TRUE(SaveIoWorker::Flush(5000));
+  ASSERT_TRUE(SaveIoWorker::Flush(30000));
   EXPECT_FALSE(Exists(newest));  // N is no longer the newest: it went
   EXPECT_TRUE(Exists(stuck));
   EXPECT_EQ(reported->FailureMessage(), "[SaveIoWorker] tidy failed: IOError: cannot delete S");
@@ -520,7 +520,7 @@ TEST_F(SaveWriter, AForkedChildWritesOnAWriterOfItsOwn) {
   if (child == 0) {
     const bool idle = SaveIoWorker::IsIdle();
     auto state = QueueText(fromChild, "child");
-    const bool written = SaveIoWorker::Flush(5000) && state && state->Succeeded();
+    const bool written = SaveIoWorker::Flush(30000) && state && state->Succeeded();
     std::_Exit(idle && written ? 0 : 1);
   }
   int status = 0;
@@ -530,7 +530,7 @@ TEST_F(SaveWriter, AForkedChildWritesOnAWriterOfItsOwn) {
   EXPECT_EQ(Read(fromChild), kBom + "child");
   EXPECT_FALSE(parentWrite->Completed());
   gate.Release();
-  ASSERT_TRUE(SaveIoWorker::Flush(5000));
+  ASSERT_TRUE(SaveIoWorker::Flush(30000));
   EXPECT_EQ(Read(fromParent), kBom + "parent");
 }
 

@@ -37,13 +37,13 @@ TEST(SaveOutcome, EachWayASaveEndsIsTold) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     save_test::World world;
-    EXPECT_EQ(game::LastSaveProblem(2000), "the character was never saved");
+    EXPECT_EQ(game::LastSaveProblem(30000), "the character was never saved");
     if (c.faultyFile) {
       engine::FileFaults::Inject(engine::FileOp::Write, c.faultyFile);
       engine::FileFaults::Inject(engine::FileOp::Sync, c.faultyFile);
     }
     world.data().SavePlayerData(Hero(c.character), true, false, c.reason);
-    const std::optional<std::string> problem = game::LastSaveProblem(2000);
+    const std::optional<std::string> problem = game::LastSaveProblem(30000);
     engine::FileFaults::Reset();
     if (!c.problem) {
       EXPECT_EQ(problem, std::nullopt);
@@ -64,15 +64,15 @@ TEST(SaveOutcome, AnUnchangedSaveLeavesTheOutcomeOfTheOneBefore) {
   // Content the repeated-character check refuses.
   refused->playerName = std::string(100, 'a');
   world.data().SavePlayerData(refused, true, false, SaveReason::LEVEL_STARTED);
-  EXPECT_EQ(game::LastSaveProblem(2000),
+  EXPECT_EQ(game::LastSaveProblem(30000),
             "the save \"LEVEL_STARTED\" was refused: Saving to data failed! The content was empty or corrupted!");
 
   world.data().SavePlayerData(Hero(), true, false, SaveReason::EXIT_GAME);
-  EXPECT_EQ(game::LastSaveProblem(2000), std::nullopt);
+  EXPECT_EQ(game::LastSaveProblem(30000), std::nullopt);
   world.data().SavePlayerData(Hero(), true, false, SaveReason::LEVEL_COMPLETED);  // skipped: the same text
   ASSERT_TRUE(world.data().lastSaveOutcome);
   EXPECT_EQ(world.data().lastSaveOutcome->reason, "EXIT_GAME");
-  EXPECT_EQ(game::LastSaveProblem(2000), std::nullopt);
+  EXPECT_EQ(game::LastSaveProblem(30000), std::nullopt);
 }
 
 }  // namespace

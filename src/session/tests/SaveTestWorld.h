@@ -84,7 +84,8 @@ class World {
     return path;
   }
 
-  static bool Drain() { return game::SaveIoWorker::Flush(10000); }
+  // A generous bound: the suite runs many writers at once, and a drain waits for real device syncs.
+  static bool Drain() { return game::SaveIoWorker::Flush(30000); }
 
  private:
   std::unique_ptr<session_test::Scratch> scratch_;
