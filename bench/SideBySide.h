@@ -42,18 +42,21 @@ class SideBySide {
   }
 
   // The whole benchmark loop for work that needs nothing between rounds.
+  // `items`: how many items one round handles; the counters are then per item.
   template <class ProjectWork, class RawWork>
   static void Compare(benchmark::State& state, ProjectWork&& project, RawWork&& raw, const std::string& unit,
-                      double ratioGoal) {
+                      double ratioGoal, int items = 1) {
     SideBySide sides;
     for (auto _ : state) sides.Round(state, project, raw);
-    sides.Report(state, unit, ratioGoal);
+    sides.Report(state, unit, ratioGoal, items);
   }
 
-  // Counters in the given unit ("us" or "ms"): project, raw, ratio, and the goal for the ratio.
-  void Report(benchmark::State& state, const std::string& unit, double ratioGoal) const {
-    const double scale = unit == "ms" ? 1e3 : 1e6;
+  // Counters in the given unit ("ns", "us" or "ms"), per item: project, raw, ratio, and the goal
+  // for the ratio.
+  void Report(benchmark::State& state, const std::string& unit, double ratioGoal, int items = 1) const {
+    const double scale = (unit == "ms" ? 1e3 : unit == "ns" ? 1e9 : 1e6) / items;
     const double project = Median(project_), raw = Median(raw_);
+    if (items > 1) state.SetItemsProcessed(state.iterations() * items);
     state.counters["project_" + unit] = project * scale;
     state.counters["raw_" + unit] = raw * scale;
     state.counters["ratio"] = raw > 0 ? project / raw : 0;

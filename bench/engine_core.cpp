@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "SideBySide.h"
 #include "engine/Engine.h"
 #include "foundation/Singleton.h"
 #include "platform/scheduler/Scheduler.h"
@@ -118,37 +119,11 @@ struct BareRoutines {
 
 // ---- Side by side ----------------------------------------------------------------------------
 
-double Median(std::vector<double>& samples) {
-  if (samples.empty()) return 0.0;
-  auto mid = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
-  std::nth_element(samples.begin(), mid, samples.end());
-  return *mid;
-}
-
-// Times `project` and `raw` in alternating rounds. The benchmark's own time is the project's
-// (manual time); the counters hold the medians per item and their ratio.
+// The engine's work beside its raw baseline in alternating rounds; the benchmark's own time is
+// the engine's, and the counters hold the medians per item, their ratio and its goal.
 template <class Project, class Raw>
-void SideBySide(benchmark::State& state, int items, Project&& project, Raw&& raw) {
-  using Clock = std::chrono::steady_clock;
-  std::vector<double> projectNs, rawNs;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    project();
-    auto t1 = Clock::now();
-    raw();
-    auto t2 = Clock::now();
-    double p = std::chrono::duration<double, std::nano>(t1 - t0).count();
-    double r = std::chrono::duration<double, std::nano>(t2 - t1).count();
-    projectNs.push_back(p);
-    rawNs.push_back(r);
-    state.SetIterationTime(p * 1e-9);
-  }
-  const double p = Median(projectNs) / items;
-  const double r = Median(rawNs) / items;
-  state.counters["project_ns"] = p;
-  state.counters["raw_ns"] = r;
-  state.counters["ratio"] = r > 0.0 ? p / r : 0.0;
-  state.SetItemsProcessed(state.iterations() * items);
+void SideBySide(benchmark::State& state, int items, double ratioGoal, Project&& project, Raw&& raw) {
+  bench::SideBySide::Compare(state, project, raw, "ns", ratioGoal, items);
 }
 
 // ---- Benchmarks ------------------------------------------------------------------------------
@@ -171,7 +146,7 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
   rt.Step(kDelta);  // Start runs once
   std::vector<std::unique_ptr<RawBehaviour>> raw;
   for (int i = 0; i < n; ++i) raw.push_back(std::make_unique<RawTicker>());
-  SideBySide(state, n, [&] { rt.Step(kDelta); }, [&] { RawUpdateLoop(raw); });
+  SideBySide(state, n, 3.0, [&] { rt.Step(kDelta); }, [&] { RawUpdateLoop(raw); });
   if (tickers.front()->updates != tickers.back()->updates || tickers.back()->updates < 2)
     state.SkipWithError("components were not updated");
 }
@@ -187,7 +162,7 @@ void ResumeSideBySide(benchmark::State& state, engine::Runtime& rt, Start&& star
   rt.Step(kDelta);
   int bareResumes = 0;
   BareRoutines bare(n, bareResumes);
-  SideBySide(state, n, [&] { rt.Step(kDelta); }, [&] { BareResumeAll(bare.handles); });
+  SideBySide(state, n, 2.5, [&] { rt.Step(kDelta); }, [&] { BareResumeAll(bare.handles); });
   if (resumes < n || resumes != bareResumes + n) state.SkipWithError("routines were not resumed");
 }
 

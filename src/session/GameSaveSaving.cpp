@@ -336,7 +336,6 @@ void GameSave::DeleteOlderSavesDirectly(const std::vector<std::string>& olderSav
     auto* file = dynamic_cast<const engine::FileError*>(e);
     if (!kind) kind = file ? file->kind() : engine::FileFailure::Io;
   };
-  auto note = [&](const std::string& line, const std::exception& e) { problem(line, &e); };
   std::vector<std::string> folders;  // of the deleted files, each synced once afterwards
   for (const std::string& path : olderSavesToDelete) {
     if (path.empty()) continue;
@@ -366,14 +365,14 @@ void GameSave::DeleteOlderSavesDirectly(const std::vector<std::string>& olderSav
       const std::string folder = engine::Paths::GetDirectoryName(path);
       if (deleted && std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
     } catch (const std::exception& e) {
-      note("Could not delete older save: " + path, e);
+      problem("Could not delete older save: " + path, &e);
     }
   }
   for (const std::string& folder : folders) {
     try {
       engine::Directories::Sync(folder);
     } catch (const std::exception& e) {
-      note("Could not make the deletion of older saves durable in: " + folder, e);
+      problem("Could not make the deletion of older saves durable in: " + folder, &e);
     }
   }
   if (!problems.empty()) throw engine::FileError(kind.value_or(engine::FileFailure::Io), problems);
