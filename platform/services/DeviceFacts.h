@@ -12,6 +12,11 @@ namespace platform {
 enum class DeviceType { Unknown = 0, Handheld = 1, Console = 2, Desktop = 3 };
 enum class CursorLockMode { None = 0, Locked = 1, Confined = 2 };
 
+struct SafeAreaRect {
+  float x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const SafeAreaRect&) const = default;
+};
+
 class IDeviceFacts {
  public:
   virtual ~IDeviceFacts() = default;
@@ -24,6 +29,8 @@ class IDeviceFacts {
   virtual float ScreenDpi() const = 0;
   virtual int NativeWidth() const = 0;
   virtual int NativeHeight() const = 0;
+  // The part of the screen free of notches and rounded corners, in pixels from the lower left.
+  virtual SafeAreaRect SafeArea() const = 0;
 
   virtual bool CursorVisible() const = 0;
   virtual void SetCursorVisible(bool visible) = 0;
@@ -40,6 +47,10 @@ class DeviceFactsStandIn : public IDeviceFacts {
   float ScreenDpi() const override { return dpi; }
   int NativeWidth() const override { return nativeWidth; }
   int NativeHeight() const override { return nativeHeight; }
+  // The whole screen unless a test sets one.
+  SafeAreaRect SafeArea() const override {
+    return safeArea ? *safeArea : SafeAreaRect{0, 0, static_cast<float>(nativeWidth), static_cast<float>(nativeHeight)};
+  }
 
   bool CursorVisible() const override { return cursorVisible; }
   void SetCursorVisible(bool visible) override {
@@ -60,6 +71,7 @@ class DeviceFactsStandIn : public IDeviceFacts {
   float dpi = 400.0f;
   int nativeWidth = 1080;
   int nativeHeight = 2400;
+  std::optional<SafeAreaRect> safeArea;
   bool cursorVisible = true;
   CursorLockMode cursorLock = CursorLockMode::None;
 

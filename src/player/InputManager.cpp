@@ -12,6 +12,8 @@
 #include "player/PlayerControls.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "ui/framework/ControlSchemeRuntime.h"
+#include "ui/framework/ControlSettingsService.h"
+#include "ui/framework/SettingPosition.h"
 
 namespace game {
 
@@ -251,14 +253,99 @@ void InputManager::WireScheme(ControlScheme scheme) {
 // ---- Button layouts ----
 
 void InputManager::ApplyButtonLayouts(ControlScheme scheme) {
+  for (auto& [id, record] : buttonLayoutVisibility)
+    if (record.hidden && record.group) record.SetHidden(false);
+
+  const ControlSettingsService& settings = ControlSettingsService::Instance();
+  const std::optional<std::vector<SettingPosition>> saved = settings.GetCustomPositions(scheme);
+  std::map<std::string, const SettingPosition*> byId;
+  if (saved)
+    for (const SettingPosition& p : *saved) byId[p.id] = &p;  // a later duplicate wins
+  const ControlSchemeButtonLayout::SavedLookup lookup = [&byId](const std::string& id) -> const SettingPosition* {
+    const auto found = byId.find(id);
+    return found == byId.end() ? nullptr : found->second;
+  };
+
+  if (!buttonLayouts.empty()) {
+    const CatalogScheme* entry = layoutCatalog ? layoutCatalog->FindScheme(scheme) : nullptr;
+    ControlSchemeButtonLayout::Layouts layouts;
+    for (const auto& layout : buttonLayouts) layouts.push_back(layout.Get());
+    const ControlSchemeButtonLayout::HideCallback hide = [this](engine::ui::RectTransform* control, bool hidden) {
+      SetButtonLayoutHidden(control, hidden);
+    };
+    for (ControlSchemeButtonLayout* layout : layouts)
+      if (layout) layout->Apply(scheme, layouts, hide, lookup, entry);
+    ControlSchemeButtonLayout::ArrangeTouchOrder(scheme, layouts);
+  }
+  ApplySwipeSide(ControlSchemeButtonLayout::SwipesOnTheLeft(scheme, lookup(ControlSchemeButtonLayout::MovementId)));
+
   const platform::IDeviceFacts& facts = platform::DeviceFacts::Get();
   ++buttonLayoutApplications;
   buttonLayoutUsesPC = CustomPlatformUtils::IsPCVersion();
   buttonLayoutScheme = scheme;
+  buttonLayoutRevision = settings.LayoutRevision();
   buttonLayoutScreenWidth = facts.NativeWidth();
   buttonLayoutScreenHeight = facts.NativeHeight();
-  buttonLayoutSafeArea = {0, 0, static_cast<float>(facts.NativeWidth()), static_cast<float>(facts.NativeHeight())};
+  const platform::SafeAreaRect safe = facts.SafeArea();
+  buttonLayoutSafeArea = {safe.x, safe.y, safe.width, safe.height};
   hasAppliedButtonLayout = true;
+}
+
+void InputManager::ApplySwipeSide(bool mirrored) {
+  const auto rectOf = [](const engine::Ref<JoystickBase>& joystick) -> engine::ui::RectTransform* {
+    return joystick ? joystick->GetComponent<engine::ui::RectTransform>() : nullptr;
+  };
+  PlaceSwipeRect(rectOf(strafingRightTurningJoystick), mirrored, false);
+  PlaceSwipeRect(rectOf(turningRightStrafingJoystick), mirrored, false);
+  PlaceSwipeRect(swipeHintHolder.Get(), mirrored, true);
+}
+
+void InputManager::PlaceSwipeRect(engine::ui::RectTransform* target, bool mirrored, bool flip) {
+  if (!target) return;
+  const int id = target->GetInstanceID();
+  auto authored = authoredSwipePositions.find(id);
+  if (authored == authoredSwipePositions.end())
+    authored = authoredSwipePositions.emplace(id, target->anchoredPosition()).first;
+  // The area is the rectangle's parent's parent.
+  engine::Transform* parent = target->transform().parent();
+  engine::Transform* grand = parent ? parent->parent() : nullptr;
+  auto* area = grand ? grand->sceneObject().GetComponent<engine::ui::RectTransform>() : nullptr;
+  if (!area) {
+    target->SetAnchoredPosition(authored->second);
+    return;
+  }
+  ControlSchemeButtonLayout::PlaceMirrored(*target, authored->second, mirrored, flip, *area);
+}
+
+void InputManager::SetButtonLayoutHidden(engine::ui::RectTransform* control, bool hidden) {
+  if (!control) return;
+  const int id = control->GetInstanceID();
+  auto record = buttonLayoutVisibility.find(id);
+  if (record == buttonLayoutVisibility.end() || !record->second.group) {
+    if (!hidden) return;
+    auto* group = control->GetComponent<engine::ui::CanvasGroup>();
+    if (!group) group = &control->sceneObject().AddComponent<engine::ui::CanvasGroup>();
+    record = buttonLayoutVisibility.insert_or_assign(id, ButtonLayoutVisibility{group}).first;
+  }
+  record->second.SetHidden(hidden);
+}
+
+void InputManager::ButtonLayoutVisibility::SetHidden(bool value) {
+  engine::ui::CanvasGroup* g = group.Get();
+  if (!g || value == hidden) return;
+  if (value) {
+    alpha = g->alpha;
+    interactable = g->interactable;
+    blocksRaycasts = g->blocksRaycasts;
+    g->alpha = 0.0f;
+    g->interactable = false;
+    g->blocksRaycasts = false;
+  } else {
+    g->alpha = alpha;
+    g->interactable = interactable;
+    g->blocksRaycasts = blocksRaycasts;
+  }
+  hidden = value;
 }
 
 void InputManager::RefreshButtonLayout() {
@@ -267,8 +354,10 @@ void InputManager::RefreshButtonLayout() {
 
 bool InputManager::LayoutOutdated() const {
   const platform::IDeviceFacts& facts = platform::DeviceFacts::Get();
-  const engine::Rect safeArea{0, 0, static_cast<float>(facts.NativeWidth()), static_cast<float>(facts.NativeHeight())};
+  const platform::SafeAreaRect safe = facts.SafeArea();
+  const engine::Rect safeArea{safe.x, safe.y, safe.width, safe.height};
   return buttonLayoutUsesPC != CustomPlatformUtils::IsPCVersion() || buttonLayoutScheme != controls->controlScheme ||
+         buttonLayoutRevision != ControlSettingsService::Instance().LayoutRevision() ||
          buttonLayoutScreenWidth != facts.NativeWidth() || buttonLayoutScreenHeight != facts.NativeHeight() ||
          !(buttonLayoutSafeArea == safeArea);
 }

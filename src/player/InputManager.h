@@ -4,11 +4,17 @@
 // re-lays the buttons when the screen or the layout changes, switches the input map sets
 // (menu, combat, text entry) and answers the menus' submit and cancel queries.
 #include <cstdint>
+#include <map>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/Singleton.h"
 #include "types/ControlScheme.h"
+#include "ui/framework/ControlLayoutCatalog.h"
+#include "ui/framework/ControlSchemeButtonLayout.h"
 
 namespace platform {
 class InputPlayer;
@@ -43,6 +49,24 @@ class InputManager : public Singleton<InputManager> {
   bool hasSavedRotateCameraZoneState = false;
   bool rotateCameraZoneStateBeforeSchemeEight = false;
 
+  // A control the layout hid, with what hiding overwrote.
+  struct ButtonLayoutVisibility {
+    engine::Ref<engine::ui::CanvasGroup> group;
+    bool hidden = false;
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    void SetHidden(bool value);
+  };
+
+  // The layout groups of every scheme, the catalogue and the swipe hint.
+  std::vector<engine::Ref<ControlSchemeButtonLayout>> buttonLayouts;
+  const ControlLayoutCatalog* layoutCatalog = nullptr;
+  engine::Ref<engine::ui::RectTransform> swipeHintHolder;
+  // Where each swipe area was authored, recorded on its first placement.
+  std::map<int, engine::Vec2> authoredSwipePositions;
+  std::map<int, ButtonLayoutVisibility> buttonLayoutVisibility;
+
   // The last applied layout; a change of any of these re-lays the buttons after the frame.
   bool hasAppliedButtonLayout = false;
   bool buttonLayoutUsesPC = false;
@@ -60,6 +84,10 @@ class InputManager : public Singleton<InputManager> {
   bool TryReloadSimplifiedControls(bool init);
   void ApplyButtonLayouts(ControlScheme scheme);
   void RefreshButtonLayout();
+  // The swipe-turn areas and the hint go to the left when the movement controls went right.
+  void ApplySwipeSide(bool mirrored);
+  void PlaceSwipeRect(engine::ui::RectTransform* target, bool mirrored, bool flip);
+  void SetButtonLayoutHidden(engine::ui::RectTransform* control, bool hidden);
 
   // Now, or 0.1 s later when delayed; nothing when the set is already the last one set.
   static void EnableUIControllerMap(bool delayed);

@@ -15,6 +15,8 @@ class JoystickBase : public engine::Component {
   // The stick vector, -1 to 1 per axis.
   float Horizontal = 0.0f;
   float Vertical = 0.0f;
+  // The size factor the player chose for this control in the layout editor.
+  float userScale = 1.0f;
 
   // The disable step: the stick lets go and every direction reads released.
   virtual void ReleaseJoystick() {

@@ -108,7 +108,7 @@ TEST(CountryDetection, SmallHelpers) {
 TEST(BuildVariant, HandheldPcDesktopAndCursor) {
   World w;
   auto& facts = platform::DeviceFacts::StandIn();
-  facts.deviceName = "Valve SteamDeck OLED";
+  facts.deviceName = "Handheld SteamDeck OLED";
   w.Data().pcTest = true;
   EXPECT_TRUE(CustomPlatformUtils::IsSteamDeck());
   EXPECT_FALSE(CustomPlatformUtils::IsPCVersion());

@@ -9,6 +9,7 @@
 #include "player/tests/InputTestWorld.h"
 #include "session/GamePrefs.h"
 #include "types/GamePrefKey.h"
+#include "ui/framework/ControlSettingsService.h"
 
 namespace {
 
@@ -100,6 +101,80 @@ TEST_F(InputManagerTest, ButtonsAreRelaidOnceAfterTheScreenTurns) {
   std::swap(facts.nativeWidth, facts.nativeHeight);
   Frame(3);
   EXPECT_EQ(manager->buttonLayoutApplications, applied + 1);
+}
+
+TEST_F(InputManagerTest, AStoredLayoutRelaysTheButtonsAfterTheFrame) {
+  Apply(ControlScheme::BUTTONS_STRAFING_BOTTOM);
+  const int applied = manager->buttonLayoutApplications;
+  game::ControlSettingsService::Instance().CommitLayout(ControlScheme::BUTTONS_STRAFING_BOTTOM,
+                                                        {{"MovementPosition", 0, 10, 10}});
+  Frame(2);
+  EXPECT_EQ(manager->buttonLayoutApplications, applied + 1);
+  platform::DeviceFacts::StandIn().safeArea = platform::SafeAreaRect{0, 80, 1080, 2300};
+  Frame(2);
+  EXPECT_EQ(manager->buttonLayoutApplications, applied + 2);
+}
+
+// A scheme-3 HUD: the movement pad's marker in the left group, the swipe turn area two levels
+// below the HUD area, the swipe hint beside it.
+TEST_F(InputManagerTest, HiddenControlsFadeOutAndSwipeAreasFollowTheMovedPad) {
+  using engine::ui::RectTransform;
+  auto rect = [this](const std::string& name, RectTransform* parent) {
+    auto& o = rt.CreateObject(name);
+    if (parent) o.transform().SetParent(&parent->transform(), false);
+    return o.GetComponent<RectTransform>() ? o.GetComponent<RectTransform>() : &o.AddComponent<RectTransform>();
+  };
+  RectTransform* canvas = rect("Canvas", nullptr);
+  canvas->SetSize({1000, 600});
+  RectTransform* container = rect("Container", canvas);
+  auto group = [&](const char* name, float x) {
+    RectTransform* r = rect(name, container);
+    r->anchorMin = r->anchorMax = {x, 0};
+    auto& layout = r->sceneObject().AddComponent<game::ControlSchemeButtonLayout>();
+    layout.controlScheme = ControlScheme::BUTTONS_STRAFING_TOP;
+    manager->buttonLayouts.push_back(&layout);
+    return &layout;
+  };
+  game::ControlSchemeButtonLayout* left = group("Left", 0);
+  group("Right", 1);
+  RectTransform* marker = rect("MovementPosition", left->GetComponent<RectTransform>());
+  RectTransform* pad = rect("MovementPad", container);
+  left->positions.push_back({marker, {pad}, {}, {}, {}});
+
+  RectTransform* holder = rect("SwipeHolder", container);
+  RectTransform* swipe = rect("SwipeTurn", holder);
+  manager->strafingRightTurningJoystick->transform().SetParent(&swipe->transform(), false);
+  RectTransform* swipeRect = &manager->strafingRightTurningJoystick->sceneObject().AddComponent<RectTransform>();
+  swipeRect->SetAnchoredPosition({300, 0});
+  RectTransform* hint = rect("SwipeHint", holder);
+  hint->SetAnchoredPosition({0, 0});
+  manager->swipeHintHolder = hint;
+
+  Apply(ControlScheme::BUTTONS_STRAFING_TOP);
+  EXPECT_FLOAT_EQ(swipeRect->anchoredPosition().x, 300);
+  EXPECT_FALSE(pad->GetComponent<engine::ui::CanvasGroup>());  // never hidden, no group added
+
+  // The player moves the pad to the right side: the swipe area goes to the left, the hint flips.
+  game::ControlSettingsService::Instance().CommitLayout(ControlScheme::BUTTONS_STRAFING_TOP,
+                                                        {{"MovementPosition", 1, 100, 100}});
+  Frame(2);
+  EXPECT_FLOAT_EQ(swipeRect->anchoredPosition().x, -300);
+  EXPECT_LT(hint->transform().localScale().x, 0.0f);
+
+  // A marker switched off hides the pad through a canvas group, and showing restores its values.
+  marker->sceneObject().SetActive(false);
+  manager->RefreshButtonLayout();
+  auto* fade = pad->GetComponent<engine::ui::CanvasGroup>();
+  ASSERT_TRUE(fade);
+  EXPECT_FLOAT_EQ(fade->alpha, 0.0f);
+  EXPECT_FALSE(fade->interactable);
+  EXPECT_FALSE(fade->blocksRaycasts);
+  marker->sceneObject().SetActive(true);
+  manager->RefreshButtonLayout();
+  EXPECT_FLOAT_EQ(fade->alpha, 1.0f);
+  EXPECT_TRUE(fade->interactable);
+  EXPECT_TRUE(fade->blocksRaycasts);
+  EXPECT_FLOAT_EQ(swipeRect->anchoredPosition().x, -300);  // placed from where it was authored
 }
 
 TEST_F(InputManagerTest, MapSetsSwitchCategoriesOnceAndDelayedSwitchesYield) {
