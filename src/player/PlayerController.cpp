@@ -10,6 +10,8 @@
 #include "platform/input/InputMapping.h"
 #include "player/JoystickBase.h"
 #include "session/GameData.h"
+#include "ui/screens/GuiManager.h"
+#include "world/TipManager.h"
 
 namespace game {
 
@@ -77,9 +79,30 @@ void PlayerController::TriggerMinimapRefresh() {
   if (!OnTeleportDone.Empty()) OnTeleportDone.Raise(this);
 }
 
+void PlayerController::ShowTutorialSarcophagusTip() {
+  TipManager::Tip* tip =
+      TipManager::IsInstanceSet() ? TipManager::Instance().GetTip(TipId::TUTORIAL__OPEN_SARCOPHAGUS) : nullptr;
+  if (!tip) return;
+  if (tip->completed) {
+    if (GuiManager::IsInstanceSet()) GuiManager::Instance().ChangeStateTouchIcon(TouchIconId::INVENTORY, true);
+  } else {
+    tip->ShowTip();
+  }
+}
+
+void PlayerController::CancelAllTargetTouches() {
+  if (PlayerControls* c = controls.Get()) c->schemeEightTouchAttackActive = false;
+}
+
+void PlayerController::OnDisable() {
+  if (controls) CancelAllTargetTouches();
+}
+
 void PlayerController::DropTouches() {
   PlayerControls* c = controls.Get();
-  if (!c || !c->IsSchemeEight()) return;
+  if (!c) return;
+  CancelAllTargetTouches();
+  if (!c->IsSchemeEight()) return;
   c->interactQueued = false;
   c->SetInteractUIButtonPressed(false);
 }

@@ -81,10 +81,16 @@ class PlayerController : public CustomController {
   }
   // The hero arrived by teleport or blink.
   virtual void TriggerMinimapRefresh();
+  // The tutorial sarcophagus: its tip, or the inventory hint once the tip is done.
+  void ShowTutorialSarcophagusTip();
+  // Drops the tap-and-hold targeting touches. So far that ends a touch attack; the touch records
+  // join with the scheme-eight targeting.
+  void CancelAllTargetTouches();
 
  protected:
   void OnApplicationFocus(bool focused) override;
   void OnApplicationPause(bool paused) override;
+  void OnDisable() override;
 
  private:
   void Forward(void (PlayerControls::*set)(bool), bool pressed) {

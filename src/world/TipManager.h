@@ -1,16 +1,15 @@
 #pragma once
-// The tutorial tips. So far the list of tips with their done flags, which the tutorial skip marks;
-// the tip model, its triggers and events join it with the level objects.
+// The tutorial tips. So far the list of tips with their shown and done flags, which the tutorial
+// skip and the hero read and mark; the tip model, its triggers and events join it with the level
+// objects.
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "foundation/Singleton.h"
+#include "types/TipId.h"
 
 namespace game {
-
-// Tip ids (stored per tip in saves). So far only the one the tutorial skip leaves open.
-enum class TipId : std::int32_t { CITY__ELIXIRS_FOR_SALE = 17 };
 
 class TipManager : public Singleton<TipManager> {
  public:
@@ -19,8 +18,18 @@ class TipManager : public Singleton<TipManager> {
     TipId id = TipId::CITY__ELIXIRS_FOR_SALE;
     bool shown = false;
     bool completed = false;
+    // So far showing and completing only mark the tip; its panel and analytics join with the tips.
+    void ShowTip() { shown = true; }
+    void CompleteTip() { completed = true; }
   };
   std::vector<Tip> tips;
+
+  // The tip with that id, or none.
+  Tip* GetTip(TipId id) {
+    for (Tip& tip : tips)
+      if (tip.id == id) return &tip;
+    return nullptr;
+  }
 };
 
 }  // namespace game

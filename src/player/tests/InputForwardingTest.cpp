@@ -1,11 +1,14 @@
 // The hero controller's side of input: on-screen buttons forwarded to the wrapper, its events,
-// the joystick reset of full-screen menus, the mouse-binding test and scheme-eight focus loss.
+// the joystick reset of full-screen menus, the mouse-binding test, focus loss, pause and disabling
+// dropping the targeting touches, and the tutorial sarcophagus tip.
 #include <gtest/gtest.h>
 
 #include "foundation/CustomPlatformUtils.h"
 #include "player/JoystickBase.h"
 #include "player/tests/InputTestWorld.h"
 #include "session/GameData.h"
+#include "ui/screens/GuiManager.h"
+#include "world/TipManager.h"
 
 namespace {
 
@@ -107,6 +110,35 @@ TEST_F(ForwardingTest, SchemeEightFocusLossDropsAQueuedInteraction) {
     EXPECT_FALSE(controls->IsInteractUIButtonPressed());
     focusLoss ? rt.SendFocus(true) : rt.SendPause(false);
   }
+}
+
+TEST_F(ForwardingTest, FocusLossPauseAndDisablingEndATouchAttackInEveryScheme) {
+  for (int step = 0; step < 3; ++step) {
+    controls->controlScheme = ControlScheme::BUTTONS_STRAFING_TOP;
+    controls->schemeEightTouchAttackActive = true;
+    if (step == 0) rt.SendFocus(false);
+    if (step == 1) rt.SendPause(true);
+    if (step == 2) controller->SetEnabled(false);
+    EXPECT_FALSE(controls->schemeEightTouchAttackActive) << step;
+    if (step == 0) rt.SendFocus(true);
+    if (step == 1) rt.SendPause(false);
+  }
+  controls->schemeEightTouchAttackActive = true;
+  rt.SendFocus(true);  // gaining focus leaves it alone
+  EXPECT_TRUE(controls->schemeEightTouchAttackActive);
+}
+
+TEST_F(ForwardingTest, SarcophagusTipShowsUntilDoneThenLightsTheInventoryHint) {
+  controller->ShowTutorialSarcophagusTip();  // no tips in the scene: nothing happens
+  auto& tips = rt.CreateObject("Tips").AddComponent<game::TipManager>();
+  auto& gui = rt.CreateObject("Gui").AddComponent<game::GuiManager>();
+  tips.tips.push_back({nullptr, game::TipId::TUTORIAL__OPEN_SARCOPHAGUS});
+  controller->ShowTutorialSarcophagusTip();
+  EXPECT_TRUE(tips.tips[0].shown);
+  EXPECT_TRUE(gui.litTouchIcons.empty());
+  tips.tips[0].CompleteTip();
+  controller->ShowTutorialSarcophagusTip();
+  EXPECT_EQ(gui.litTouchIcons.count(game::TouchIconId::INVENTORY), 1u);
 }
 
 }  // namespace

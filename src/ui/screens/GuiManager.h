@@ -1,9 +1,11 @@
 #pragma once
-// The owner of the in-game interface. So far: its message panel.
+// The owner of the in-game interface. So far: its message panel and the touch hint icons.
+#include <set>
 #include <string>
 
 #include "foundation/Singleton.h"
 #include "foundation/TomeLocalization.h"
+#include "types/TouchIconId.h"
 #include "ui/screens/InfoPanelScript.h"
 #include "ui/screens/UISwitchMenu.h"
 
@@ -18,6 +20,13 @@ class GuiManager : public Singleton<GuiManager> {
   engine::Ref<engine::SceneObject> exitFloorDialogAfterAdWatch;
   engine::Ref<engine::SceneObject> touchIconSwipe;
   int cursorClickFormCount = 0;  // how often the pointer took its click form
+
+  // The pulsing hint icons that are lit.
+  std::set<TouchIconId> litTouchIcons;
+  void ChangeStateTouchIcon(TouchIconId id, bool enable) {
+    if (enable) litTouchIcons.insert(id);
+    else litTouchIcons.erase(id);
+  }
 
   // The pointer takes its click form (only desktop builds draw one).
   void SwitchCursorToClick() { ++cursorClickFormCount; }

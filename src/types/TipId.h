@@ -1,0 +1,29 @@
+#pragma once
+// Tutorial and city tips, stored per tip in saves by value.
+#include <cstdint>
+
+namespace game {
+
+enum class TipId : std::int32_t {
+  NONE = -1,
+  TUTORIAL__OPEN_SARCOPHAGUS = 0,
+  TUTORIAL__EQUIP_WEAPON = 1,
+  TUTORIAL__DESTROY_WEB = 2,
+  TUTORIAL__USE_POTION = 3,
+  TUTORIAL__EQUIP_SHIELD = 4,
+  TUTORIAL__USE_SHIELD = 5,
+  TUTORIAL__USE_LEVER = 6,
+  TUTORIAL__OPEN_CHARACTER_SHEET = 7,
+  TUTORIAL__OPEN_LOOT = 8,
+  TUTORIAL__EQUIP_WEAPON_AND_POTION = 9,
+  TUTORIAL__EQUIP_POTION = 10,
+  TUTORIAL__LEARN_SHIELD = 11,
+  TUTORIAL__LEARN_RUNNING = 12,
+  CITY__TAKE_QUEST = 13,
+  CITY__VISIT_SHOPS = 14,
+  TUTORIAL__LEARN_POWER_SHOT = 15,
+  TUTORIAL__EQUIP_BOOK = 16,
+  CITY__ELIXIRS_FOR_SALE = 17,
+};
+
+}  // namespace game
