@@ -381,6 +381,34 @@ TEST_F(SkillTree, TextsFallBackToTheirKeys) {
   EXPECT_EQ(retaliation.PrerequisiteNameText(), "");
 }
 
+TEST_F(SkillTree, TextsUseTheRanksOwnLineWhenItHasOne) {
+  auto& object = scene.rt.CreateObject("Localization");
+  object.SetActive(false);
+  auto& phrases = object.AddComponent<TomeLocalization>();
+  phrases.DefaultLanguage = "English";
+  phrases.SaveLanguage = false;
+  object.SetActive(true);
+  phrases.AddTranslation("English", "skill__charge__name").Text = "Charge";
+  phrases.AddTranslation("English", "skill__charge__desc").Text = "Charges for {0}%";
+  phrases.AddTranslation("English", "skill__charge__rank").Text = "{0}% damage, {1}s cooldown";
+  phrases.AddTranslation("English", "skill__charge__rank_7").Text = "Mastered: {0}%";
+  TomeLocalization::UpdateTranslations();
+
+  auto& charge = Place<ChargeSkill>(1, 1, Skill::WARDEN__CHARGE, 2, 7);
+  charge.nameTranslationKey = "skill__charge__name";
+  charge.descriptionTranslationKey = "skill__charge__desc";
+  charge.rankTranslationKey = "skill__charge__rank";
+  CustomSkill& follower = Place(1, 2, Skill::WARDEN__ASSAULT);
+  follower.requiredPrerequisiteSkill = Skill::WARDEN__CHARGE;
+  EXPECT_EQ(charge.NameText(), "Charge");
+  EXPECT_EQ(charge.DescriptionText(), "Charges for 175%");
+  EXPECT_EQ(charge.RankText(4), "200% damage, 12s cooldown");
+  EXPECT_EQ(charge.RankText(7), "Mastered: 250%");
+  EXPECT_EQ(follower.PrerequisiteNameText(), "Charge");
+  follower.requiredPrerequisiteSkill = Skill::WARDEN__BERSERK;  // not in the tree
+  EXPECT_EQ(follower.PrerequisiteNameText(), "");
+}
+
 // ---- Skills acting on the hero ----
 
 TEST_F(SkillTree, FrostArmorKeepsExactlyOneArmourBonus) {
