@@ -1,5 +1,6 @@
 #pragma once
-// The Ranger's skill tree and the Ranger skills whose values other subsystems read so far.
+// The Ranger's skill tree and its sixteen skills: per-rank balance tables, text arguments and the
+// rank-dependent values each skill copies into itself.
 #include <cstdint>
 
 #include "combat/PlayerSkills.h"
@@ -7,19 +8,236 @@
 
 namespace game {
 
+class LightningArrowSkill : public CustomSkill {
+ public:
+  std::int32_t DamagePercentage() const { return DamagePercentage(rank); }
+  static std::int32_t DamagePercentage(std::int32_t r) { return RankValue(kDamage, r); }
+  // Percent of the attack dealt by each further strike of the lightning.
+  float NextHitDamagePercentage() const { return NextHitDamagePercentage(rank); }
+  static float NextHitDamagePercentage(std::int32_t r) { return RankValue(kNextHit, r); }
+
+  TextArgs GetSkillDescriptionArgumentValues() override { return {NextHitDamagePercentage()}; }
+  TextArgs GetSkillRankArgumentValues(std::int32_t r) override {
+    return {DamagePercentage(r), NextHitDamagePercentage(r)};
+  }
+
+ private:
+  static constexpr std::int32_t kDamage[] = {140, 140, 160, 180, 180, 180, 200, 250};
+  static constexpr float kNextHit[] = {50.0f, 50.0f, 50.0f, 50.0f, 75.0f, 100.0f, 100.0f, 100.0f};
+};
+
+class PoisonedWeaponsSkill : public CustomSkill {
+ public:
+  std::int32_t ApplyPercentChance() const { return ApplyPercentChance(rank); }
+  static std::int32_t ApplyPercentChance(std::int32_t r) { return RankValue(kChance, r); }
+  std::int32_t DamagePercentage() const { return DamagePercentage(rank); }
+  static std::int32_t DamagePercentage(std::int32_t r) { return RankValue(kDamage, r); }
+  // Share of the Ranger's ranged damage the poison deals in total.
+  float DamageModifier() const { return RankValue(kModifier, rank); }
+
+  TextArgs GetSkillDescriptionArgumentValues() override { return {ApplyPercentChance(), DamagePercentage(), duration}; }
+  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {ApplyPercentChance(r), DamagePercentage(r)}; }
+
+ private:
+  static constexpr std::int32_t kChance[] = {5, 5, 10, 15, 15, 15};
+  static constexpr std::int32_t kDamage[] = {150, 150, 150, 150, 175, 200};
+  static constexpr float kModifier[] = {1.5f, 1.5f, 1.5f, 1.5f, 1.75f, 2.0f};
+};
+
+class ExplosiveShotSkill : public CustomSkill {
+ public:
+  std::int32_t DamagePercentage() const { return DamagePercentage(rank); }
+  static std::int32_t DamagePercentage(std::int32_t r) { return RankValue(kDamage, r); }
+  std::int32_t EnergyCost() const { return EnergyCost(rank); }
+  static std::int32_t EnergyCost(std::int32_t r) { return RankValue(kEnergyCost, r); }
+  // Targets the explosion sets burning: none, the first one hit (1) or every one (more than 1).
+  std::int32_t DotTargets() const { return RankValue(kDotTargets, rank - 2); }
+
+  TextArgs GetSkillDescriptionArgumentValues() override { return {DamagePercentage(), duration}; }
+  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {EnergyCost(r), DamagePercentage(r)}; }
+  void SkillUpdated() override { energyRequired = EnergyCost(); }
+
+ private:
+  static constexpr std::int32_t kDamage[] = {200, 200, 200, 200, 200, 200, 250, 300};
+  static constexpr std::int32_t kEnergyCost[] = {50, 50, 50, 50, 45, 40, 40, 40};
+  static constexpr std::int32_t kDotTargets[] = {1, 10, 10, 10, 10, 10};  // from rank 2
+};
+
+class RapidFireSkill : public CustomSkill {
+ public:
+  using CustomSkill::Cooldown;
+  std::int32_t DamagePercentage() const { return DamagePercentage(rank); }
+  static std::int32_t DamagePercentage(std::int32_t r) { return RankValue(kDamage, r); }
+  std::int32_t CooldownCurrentRank() const { return Cooldown(rank); }
+  static std::int32_t Cooldown(std::int32_t r) { return RankValue(kCooldown, r); }
+
+  TextArgs GetSkillDescriptionArgumentValues() override { return {DamagePercentage()}; }
+  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {DamagePercentage(r), Cooldown(r)}; }
+  void SkillUpdated() override { cooldown = static_cast<float>(CooldownCurrentRank()); }
+
+ private:
+  static constexpr std::int32_t kDamage[] = {140, 140, 160, 180, 180, 180, 200, 225};
+  static constexpr std::int32_t kCooldown[] = {9, 9, 9, 9, 8, 7, 7, 7};
+};
+
+class SharpWeaponsSkill : public CustomSkill {
+ public:
+  static constexpr std::int32_t ApplyPercentChance = 10;
+
+  std::int32_t DamagePercentage() const { return DamagePercentage(rank); }
+  static std::int32_t DamagePercentage(std::int32_t r) { return RankValue(kDamage, r); }
+  // Share of the Ranger's melee damage the bleeding deals in total.
+  float DamageModifier() const { return RankValue(kModifier, rank); }
+
+  TextArgs GetSkillDescriptionArgumentValues() override { return {ApplyPercentChance, DamagePercentage(), duration}; }
+  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {DamagePercentage(r)}; }
+
+ private:
+  static constexpr std::int32_t kDamage[] = {125, 125, 150, 175, 200, 225};
+  static constexpr float kModifier[] = {1.25f, 1.25f, 1.5f, 1.75f, 2.0f, 2.25f};
+};
+
+class FreezingShotSkill : public CustomSkill {
+ public:
+  using CustomSkill::Cooldown;
+  static constexpr float Duration = 3.0f;
+
+  std::int32_t DamagePercentage() const { return DamagePercentage(rank); }
+  static std::int32_t DamagePercentage(std::int32_t r) { return RankValue(kDamage, r); }
+  std::int32_t CooldownCurrentRank() const { return Cooldown(rank); }
+  static std::int32_t Cooldown(std::int32_t r) { return RankValue(kCooldown, r); }
+
+  TextArgs GetSkillDescriptionArgumentValues() override { return {DamagePercentage(), Duration}; }
+  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {DamagePercentage(r), Cooldown(r)}; }
+  void SkillUpdated() override { cooldown = static_cast<float>(CooldownCurrentRank()); }
+
+ private:
+  static constexpr std::int32_t kDamage[] = {125, 125, 150, 175, 175, 175, 200, 225};
+  static constexpr std::int32_t kCooldown[] = {18, 18, 18, 18, 16, 14, 14, 14};
+};
+
+class BearTrapSkill : public CustomSkill {
+ public:
+  using CustomSkill::Cooldown;
+  std::int32_t DamagePercent() const { return DamagePercent(rank); }
+  static std::int32_t DamagePercent(std::int32_t r) { return RankValue(kDamage, r); }
+  std::int32_t CooldownCurrentRank() const { return Cooldown(rank); }
+  static std::int32_t Cooldown(std::int32_t r) { return RankValue(kCooldown, r); }
+
+  TextArgs GetSkillDescriptionArgumentValues() override { return {DamagePercent(), duration}; }
+  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {DamagePercent(r), Cooldown(r)}; }
+  void SkillUpdated() override { cooldown = static_cast<float>(CooldownCurrentRank()); }
+
+ private:
+  static constexpr std::int32_t kDamage[] = {275, 275, 300, 325, 325, 325, 350, 375};
+  static constexpr std::int32_t kCooldown[] = {15, 15, 15, 15, 13, 11, 11, 11};
+};
+
 class EasyPreySkill : public CustomSkill {
  public:
   // Critical chance bonus against rooted targets.
-  std::int32_t PercentChance() const { return RankValue(kChance, rank); }
+  std::int32_t PercentChance() const { return PercentChance(rank); }
+  static std::int32_t PercentChance(std::int32_t r) { return RankValue(kChance, r); }
+
+  TextArgs GetSkillDescriptionArgumentValues() override { return {PercentChance()}; }
+  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {PercentChance(r)}; }
 
  private:
   static constexpr std::int32_t kChance[] = {10, 10, 15, 20, 25, 30};
 };
 
+class ThrowNetSkill : public CustomSkill {
+ public:
+  using CustomSkill::Cooldown;
+  // Seconds the net roots its target.
+  float Duration() const { return Duration(rank); }
+  static float Duration(std::int32_t r) { return RankValue(kDuration, r); }
+  std::int32_t CooldownCurrentRank() const { return Cooldown(rank); }
+  static std::int32_t Cooldown(std::int32_t r) { return RankValue(kCooldown, r); }
+  std::int32_t NoEnergyCostPercentage() const { return NoEnergyCostPercentage(rank); }
+  static std::int32_t NoEnergyCostPercentage(std::int32_t r) { return RankValue(kNoEnergyCost, r); }
+
+  TextArgs GetSkillDescriptionArgumentValues() override { return {Duration(), NoEnergyCostPercentage()}; }
+  TextArgs GetSkillRankArgumentValues(std::int32_t r) override {
+    return {Duration(r), Cooldown(r), NoEnergyCostPercentage(r)};
+  }
+  void SkillUpdated() override {
+    cooldown = static_cast<float>(CooldownCurrentRank());
+    duration = Duration();
+  }
+
+ private:
+  static constexpr float kDuration[] = {3.0f, 3.0f, 4.0f, 4.0f, 4.0f, 4.0f, 4.0f, 4.0f};
+  static constexpr std::int32_t kCooldown[] = {18, 18, 18, 16, 14, 12, 12, 12};
+  static constexpr std::int32_t kNoEnergyCost[] = {20, 20, 20, 20, 20, 20, 35, 50};
+};
+
+class SummonWolfSkill : public SummonedMinionSkill {
+ protected:
+  std::int32_t HeroDamage(bool maximum) override;
+};
+
+class CombatRecoverySkill : public CustomSkill {
+ public:
+  // The divisor of the hero's full health by rank: 90 at rank 1 and outside, 80 to 50 at 2 to 5.
+  float HitPointRegenerationValue() const { return HitPointRegenerationValue(rank); }
+  static float HitPointRegenerationValue(std::int32_t r) { return RankValue(kDivisor, r - 2, 90.0f); }
+  // Hit points per regeneration step: the hero's full health over the rank's divisor, for
+  // ranks 1 to 5; 0 otherwise.
+  std::int32_t HitPointRegeneration(std::int32_t r);
+  std::int32_t HitPointRegeneration() { return HitPointRegeneration(this->rank); }
+
+  TextArgs GetSkillDescriptionArgumentValues() override { return {HitPointRegenerationValue()}; }
+  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {HitPointRegenerationValue(r)}; }
+
+ private:
+  static constexpr float kDivisor[] = {80.0f, 70.0f, 60.0f, 50.0f};  // from rank 2
+};
+
+class WerewolfTransformationSkill : public CustomSkill {
+ public:
+  static constexpr float MaxHpBonusPercentage = 50.0f;
+  static constexpr float MaxHpBonusModifier = 0.5f;
+
+  // Seconds the transformation lasts.
+  float Duration() const { return Duration(rank); }
+  static float Duration(std::int32_t r) { return RankValue(kDuration, r); }
+  // Added to the damage percentage of every werewolf hit.
+  std::int32_t DamageBonus() const { return DamageBonus(rank); }
+  static std::int32_t DamageBonus(std::int32_t r) { return RankValue(kDamageBonus, r); }
+
+  TextArgs GetSkillDescriptionArgumentValues() override { return {Duration(), DamageBonus(), MaxHpBonusPercentage}; }
+  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {DamageBonus(r), Duration(r)}; }
+  void SkillUpdated() override { duration = Duration(); }
+
+ private:
+  static constexpr float kDuration[] = {8.0f, 8.0f, 8.0f, 8.0f, 10.0f, 12.0f, 12.0f, 12.0f};
+  static constexpr std::int32_t kDamageBonus[] = {10, 10, 15, 20, 20, 20, 25, 30};
+};
+
+class PierceSkill : public CustomSkill {
+ public:
+  static constexpr std::int32_t NextHitDamagePercentage = 80;
+  static constexpr float NextHitDamageModifier = 0.8f;
+
+  std::int32_t ApplyPercentage() const { return ApplyPercentage(rank); }
+  static std::int32_t ApplyPercentage(std::int32_t r) { return RankValue(kApply, r); }
+
+  TextArgs GetSkillDescriptionArgumentValues() override { return {ApplyPercentage(), NextHitDamagePercentage}; }
+  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {ApplyPercentage(r)}; }
+
+ private:
+  static constexpr std::int32_t kApply[] = {15, 15, 20, 25, 30, 35};
+};
+
 class AdrenalineRushSkill : public CustomSkill {
  public:
   // Percent of a critical power attack's energy regained.
-  std::int32_t EnergyRegainedPercentage() const { return RankValue(kPercentage, rank); }
+  std::int32_t EnergyRegainedPercentage() const { return EnergyRegainedPercentage(rank); }
+  static std::int32_t EnergyRegainedPercentage(std::int32_t r) { return RankValue(kPercentage, r); }
+
+  TextArgs GetSkillDescriptionArgumentValues() override { return {EnergyRegainedPercentage()}; }
+  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {EnergyRegainedPercentage(r)}; }
 
  private:
   static constexpr std::int32_t kPercentage[] = {20, 20, 25, 30, 35, 40};
@@ -27,34 +245,71 @@ class AdrenalineRushSkill : public CustomSkill {
 
 class SpikyFurSkill : public ReturnedDamageSkill {
  public:
-  std::int32_t DamagePercentage() const { return RankValue(kPercentage, rank); }
+  std::int32_t DamagePercentage() const { return DamagePercentage(rank); }
+  static std::int32_t DamagePercentage(std::int32_t r) { return RankValue(kPercentage, r); }
   // Fraction of the incoming amount returned to the attacker.
   float DamageModifier() const { return RankValue(kModifier, rank); }
+
+  TextArgs GetSkillDescriptionArgumentValues() override { return {DamagePercentage()}; }
+  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {DamagePercentage(r)}; }
 
  private:
   static constexpr std::int32_t kPercentage[] = {15, 15, 20, 25, 30, 35};
   static constexpr float kModifier[] = {0.15f, 0.15f, 0.2f, 0.25f, 0.3f, 0.35f};
 };
 
-class CombatRecoverySkill : public CustomSkill {
+class PreyOnWeakSkill : public CustomSkill {
  public:
-  // The divisor of the hero's full health by rank: 90 at rank 1 and outside, 80 to 50 at 2 to 5.
-  static float HitPointRegenerationValue(std::int32_t rank);
-  // Hit points per regeneration step: the hero's full health over the rank's divisor, for
-  // ranks 1 to 5; 0 otherwise.
-  std::int32_t HitPointRegeneration(std::int32_t rank);
-  std::int32_t HitPointRegeneration() { return HitPointRegeneration(this->rank); }
+  // Bonus per damage-over-time effect on the target, counting at most three.
+  std::int32_t BonusDamagePercentage() const { return BonusDamagePercentage(rank); }
+  static std::int32_t BonusDamagePercentage(std::int32_t r) { return RankValue(kPercentage, r); }
+  float BonusDamageModifier() const { return RankValue(kModifier, rank); }
+
+  TextArgs GetSkillDescriptionArgumentValues() override { return {BonusDamagePercentage()}; }
+  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {BonusDamagePercentage(r)}; }
+
+ private:
+  static constexpr std::int32_t kPercentage[] = {5, 5, 10, 15, 20, 25};
+  static constexpr float kModifier[] = {0.05f, 0.05f, 0.1f, 0.15f, 0.2f, 0.25f};
 };
 
 class RangerSkills : public PlayerSkills {
  public:
+  class LightningArrowSkill* LightningArrowSkill() const {
+    return GetSkillAs<class LightningArrowSkill>(Skill::RANGER__LIGHTNING_ARROW);
+  }
+  class PoisonedWeaponsSkill* PoisonedWeaponsSkill() const {
+    return GetSkillAs<class PoisonedWeaponsSkill>(Skill::RANGER__POISON_WEAPONS);
+  }
+  class ExplosiveShotSkill* ExplosiveShotSkill() const {
+    return GetSkillAs<class ExplosiveShotSkill>(Skill::RANGER__EXPLOSIVE_SHOT);
+  }
+  class RapidFireSkill* RapidFireSkill() const { return GetSkillAs<class RapidFireSkill>(Skill::RANGER__RAPID_FIRE); }
+  class SharpWeaponsSkill* SharpWeaponsSkill() const {
+    return GetSkillAs<class SharpWeaponsSkill>(Skill::RANGER__SHARP_WEAPONS);
+  }
+  class FreezingShotSkill* FreezingShotSkill() const {
+    return GetSkillAs<class FreezingShotSkill>(Skill::RANGER__FREEZING_SHOT);
+  }
+  class BearTrapSkill* BearTrapSkill() const { return GetSkillAs<class BearTrapSkill>(Skill::RANGER__BEAR_TRAP); }
   class EasyPreySkill* EasyPreySkill() const { return GetSkillAs<class EasyPreySkill>(Skill::RANGER__EASY_PREY); }
+  class ThrowNetSkill* ThrowNetSkill() const { return GetSkillAs<class ThrowNetSkill>(Skill::RANGER__THROW_NET); }
+  class SummonWolfSkill* SummonWolfSkill() const {
+    return GetSkillAs<class SummonWolfSkill>(Skill::RANGER__SUMMON_WOLF);
+  }
+  class CombatRecoverySkill* CombatRecoverySkill() const {
+    return GetSkillAs<class CombatRecoverySkill>(Skill::RANGER__COMBAT_RECOVERY);
+  }
+  class WerewolfTransformationSkill* WerewolfTransformationSkill() const {
+    return GetSkillAs<class WerewolfTransformationSkill>(Skill::RANGER__WEREWOLF_TRANSFORMATION);
+  }
+  class PierceSkill* PierceSkill() const { return GetSkillAs<class PierceSkill>(Skill::RANGER__PIERCE); }
   class AdrenalineRushSkill* AdrenalineRushSkill() const {
     return GetSkillAs<class AdrenalineRushSkill>(Skill::RANGER__ADRENALINE_RUSH);
   }
   class SpikyFurSkill* SpikyFurSkill() const { return GetSkillAs<class SpikyFurSkill>(Skill::RANGER__SPIKY_FUR); }
-  class CombatRecoverySkill* CombatRecoverySkill() const {
-    return GetSkillAs<class CombatRecoverySkill>(Skill::RANGER__COMBAT_RECOVERY);
+  class PreyOnWeakSkill* PreyOnWeakSkill() const {
+    return GetSkillAs<class PreyOnWeakSkill>(Skill::RANGER__PREY_ON_WEAK);
   }
 };
 

@@ -15,7 +15,7 @@ void WardenCharacter::AdjustHitDealt(Hit& hit) {
   const OverpowerSkill* overpower = Skills() ? Skills()->OverpowerSkill() : nullptr;
   if (!overpower || !overpower->IsLearned()) return;
   const float fraction = ClampedRatio(hit.health.StatCurrentValue(), hit.health.StatValue());
-  if (fraction <= static_cast<float>(overpower->HitPointPercentage()) / 100.0f)
+  if (fraction <= static_cast<float>(overpower->HitPointPercentage) / 100.0f)
     hit.dmg = TruncToInt(overpower->DamageModifier() * static_cast<float>(hit.dmg));
 }
 
