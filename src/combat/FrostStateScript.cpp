@@ -50,8 +50,8 @@ engine::Routine FrostStateScript::FreezeRoutine(float duration) {
       co_return;
     }
     if (!c->frozen || elapsed >= duration) break;
-    co_await platform::Scheduler::WaitForOneFrame();
     elapsed += engine::Time::deltaTime();
+    co_await platform::Scheduler::WaitForOneFrame();
   }
 
   // A held action ends with the freeze; the model goes back to idle.

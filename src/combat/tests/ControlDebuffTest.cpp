@@ -136,9 +136,9 @@ TEST_F(ControlDebuffTest, AFreezeEndsOnTimeAndASecondOneDoesNotExtendIt) {
     scene.Frames(1);
     if (!enemy->frozen) endedAt = engine::Time::time() - start;
   }
-  // The frozen state counts game time from the first freeze only.
-  EXPECT_GE(endedAt, 2.0f);
-  EXPECT_LE(endedAt, 2.0f + 2 * EffectScene::kFrame);
+  // The frozen state counts game time from the first freeze only, frame by frame.
+  EXPECT_GE(endedAt, 2.0f - EffectScene::kFrame);
+  EXPECT_LE(endedAt, 2.0f + EffectScene::kFrame);
   EXPECT_EQ(enemy->model->animator->speed, 1.0f);
   EXPECT_EQ(enemy->model->tint, (engine::Color{1.0f, 1.0f, 1.0f, 1.0f}));
   // The second icon still counts its own duration.
