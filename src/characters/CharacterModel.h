@@ -1,8 +1,11 @@
 #pragma once
-// The character's model: animation, sounds, colours and weapons. So far only what the stats ask.
+// The character's model: animation, sounds, colours and weapons. So far what the stats and the
+// effects ask.
 #include <string>
+#include <vector>
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Math.h"
 #include "engine/core/Component.h"
 
 namespace game {
@@ -11,6 +14,10 @@ class CharacterModel : public engine::Component {
  public:
   engine::Ref<engine::Animator> animator;
   std::string A__KICK = "Kick";
+  // The wound trigger; a model without one cannot be stunned.
+  std::string A_WOUND = "Wound";
+  // The material tint while frozen.
+  engine::Color frozenColor{0.5f, 0.8f, 1.0f, 1.0f};
   engine::AnimatorControllerPtr kickCheckedController;
   bool kickParameterPresent = false;
 
@@ -30,6 +37,32 @@ class CharacterModel : public engine::Component {
     }
     return kickParameterPresent;
   }
+
+  // Resets the animator's triggers and fires the named one.
+  void AnimationTrigger(const std::string& trigger) {
+    firedTriggers_.push_back(trigger);
+    if (engine::Animator* a = animator.Get()) {
+      if (a->runtimeAnimatorController())
+        for (const auto& p : a->runtimeAnimatorController()->parameters())
+          if (p.type == engine::AnimatorControllerParameterType::Trigger) a->ResetTrigger(p.name);
+      a->SetTrigger(trigger);
+    }
+  }
+  // Tints every material with the frozen colour.
+  void ChangeColorFrozen() { tint = frozenColor; }
+  // Back to white.
+  void ResetColor() { tint = engine::Color{1.0f, 1.0f, 1.0f, 1.0f}; }
+  virtual void StopAttackSound() { ++attackSoundStops_; }
+  virtual void SpawnCorpseRemains() {}
+
+  engine::Color tint{1.0f, 1.0f, 1.0f, 1.0f};
+  // Visible for testing: the triggers fired, oldest first, and the attack-sound stops.
+  const std::vector<std::string>& firedTriggers() const { return firedTriggers_; }
+  int attackSoundStops() const { return attackSoundStops_; }
+
+ private:
+  std::vector<std::string> firedTriggers_;
+  int attackSoundStops_ = 0;
 };
 
 // The hero's model, dressed after the equipped items or by outfit tier.

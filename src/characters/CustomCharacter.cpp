@@ -4,7 +4,9 @@
 
 #include "combat/AttackUtils.h"
 #include "combat/CustomAttack.h"
+#include "characters/CharacterModel.h"
 #include "combat/CustomEffect.h"
+#include "combat/FrostStateScript.h"
 #include "engine/core/Log.h"
 #include "stats/CharacterStats.h"
 #include "stats/Hit.h"
@@ -92,14 +94,76 @@ void CustomCharacter::Stun(float duration, bool visible, bool interrupt) {
   OnStateChange.Raise(this);
 }
 
-void CustomCharacter::Lifesteal(std::int32_t lifestealAmount) { Heal(lifestealAmount); }
+namespace {
+void HealWhole(CustomCharacter& character, std::int32_t amount) {
+  CharacterStats* collection = character.Stats();
+  if (Health* health = collection ? collection->HealthStat() : nullptr) health->Heal(&character, amount);
+}
+}  // namespace
 
-void CustomCharacter::Heal(std::int32_t amount) {
-  CharacterStats* collection = Stats();
-  if (Health* health = collection ? collection->HealthStat() : nullptr) health->Heal(this, amount);
+void CustomCharacter::Lifesteal(std::int32_t lifestealAmount) { HealWhole(*this, lifestealAmount); }
+
+void CustomCharacter::Heal(float amount) { HealWhole(*this, TruncToInt(amount)); }
+
+void CustomCharacter::Freeze(float duration) {
+  if (FrostStateScript* frost = frostScript.Get()) frost->Freeze(duration);
 }
 
-void CustomCharacter::Freeze(float /*duration*/) { frozen = true; }
+void CustomCharacter::SetConfused(bool state) {
+  confused = state;
+  OnStateChange.Raise(this);
+}
+
+void CustomCharacter::SetIdle(bool value) {
+  idle = value;
+  if (!value) return;
+  attackStarted = false;
+  rangedAttackStarted = false;
+  SetBlockStarted(false);
+  SetBlocking(false);
+  RefreshAnimatorSpeed();
+}
+
+void CustomCharacter::SetBlockStarted(bool value) {
+  if (blockStarted == value) return;
+  blockStarted = value;
+  OnBlockStateChange.Raise(this);
+}
+
+void CustomCharacter::SetBlocking(bool value) {
+  if (blocking == value) return;
+  blocking = value;
+  OnBlockStateChange.Raise(this);
+}
+
+void CustomCharacter::AcquireAnimatorPause() {
+  ++animatorPauseCount_;
+  RefreshAnimatorSpeed();
+}
+
+void CustomCharacter::ReleaseAnimatorPause() {
+  if (animatorPauseCount_ > 0) --animatorPauseCount_;
+  RefreshAnimatorSpeed();
+}
+
+void CustomCharacter::RefreshAnimatorSpeed() {
+  CharacterModel* m = model.Get();
+  engine::Animator* animator = m ? m->animator.Get() : nullptr;
+  if (!animator) return;
+  if (deathStarted) animator->speed = 1.0f;
+  else if (frozen || animatorPauseCount_ > 0) animator->speed = 0.0f;
+  else animator->speed = baseAnimatorSpeed;
+}
+
+void CustomCharacter::StopAttackSound() {
+  if (CharacterModel* m = model.Get()) m->StopAttackSound();
+}
+
+void CustomCharacter::SpawnCorpseRemains() {
+  if (corpseRemainsSpawned_) return;
+  corpseRemainsSpawned_ = true;
+  if (CharacterModel* m = model.Get()) m->SpawnCorpseRemains();
+}
 
 bool CustomCharacter::IsPhysicalHit(AttackType attackType, AttackDamageType damageType) {
   if (damageType != AttackDamageType::PHYSICAL) return false;

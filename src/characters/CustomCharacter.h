@@ -27,6 +27,7 @@ class CharacterStats;
 class CustomAttack;
 class CustomController;
 class CustomEffect;
+class FrostStateScript;
 class Health;
 struct Hit;
 
@@ -68,6 +69,13 @@ class CustomCharacter : public engine::Component {
   bool confused = false;
   bool blockStarted = false;
   bool blocking = false;
+  // A hit may interrupt the character's action; a stun with interrupt clears it.
+  bool interruptable = true;
+  bool interrupted = false;
+  // The frost-state visual; a character without one cannot be frozen.
+  engine::Ref<FrostStateScript> frostScript;
+  // Animator speed when nothing freezes or pauses it.
+  float baseAnimatorSpeed = 1.0f;
   bool transformed = false;
   // Compass facing on the grid.
   Orientation orientation = Orientation::NORTH;
@@ -106,6 +114,50 @@ class CustomCharacter : public engine::Component {
   bool HasBuff() const {
     return GetBuff<T>() != nullptr;
   }
+  // An effect of type T (or derived from it) other than `excluded` is listed.
+  template <class T>
+  bool HasOtherSameEffect(const CustomEffect* excluded) const {
+    for (const auto& e : effects) {
+      const std::conditional_t<true, CustomEffect, T>* effect = e.get();
+      if (effect && effect != excluded && dynamic_cast<const T*>(effect)) return true;
+    }
+    return false;
+  }
+  // A listed effect of type T (or derived from it) has the damage type.
+  template <class T>
+  bool HasDamageTypeEffect(AttackDamageType type) const {
+    for (const auto& e : effects) {
+      const std::conditional_t<true, CustomEffect, T>* effect = e.get();
+      if (const T* typed = dynamic_cast<const T*>(effect); typed && typed->damageType == type) return true;
+    }
+    return false;
+  }
+
+  // ---- State flags ----
+  // Sets `confused` and announces the change.
+  void SetConfused(bool state);
+  // true: back to idle (attack, ranged attack and block flags cleared, animator speed refreshed);
+  // false: only leaves idle.
+  virtual void SetIdle(bool value);
+  void SetBlockStarted(bool value);
+  void SetBlocking(bool value);
+  // Raised when blockStarted or blocking changes.
+  engine::Event<CustomCharacter*> OnBlockStateChange;
+  // While any pause is held the character's animation stands still.
+  void AcquireAnimatorPause();
+  // Never below zero.
+  void ReleaseAnimatorPause();
+  std::int32_t animatorPauseCount() const { return animatorPauseCount_; }
+  // 1 while dying, 0 while frozen, paused by a held pause or the game, else the base speed.
+  void RefreshAnimatorSpeed();
+  // Stops the sound of the attack in use.
+  void StopAttackSound();
+  // The character shall shatter when it dies.
+  void MarkFrostDeathPending() { frostDeathPending = true; }
+  bool frostDeathPending = false;
+  // Once per character: the corpse-remains object at it.
+  void SpawnCorpseRemains();
+  bool corpseRemainsSpawned() const { return corpseRemainsSpawned_; }
 
   // ---- Damage entry and reactions ----
   // The damage entry with the attack's flags: adds the percentage bonus, decides from the attack
@@ -120,8 +172,13 @@ class CustomCharacter : public engine::Component {
   void Stun(float duration, bool visible, bool interrupt);
   // Heals exactly the given amount through the health vital.
   void Lifesteal(std::int32_t lifestealAmount);
-  void Heal(std::int32_t amount);
+  // Heals the whole-number part of the amount through the health vital.
+  void Heal(float amount);
+  // Forwards to the frost-state visual; nothing without one.
   virtual void Freeze(float duration);
+  // As the target of a damage-over-time effect: the factor on its total and duration (the
+  // Warden's Stone Skin shortens them); 1 by default.
+  virtual float DamageOverTimeDurationModifier() const { return 1.0f; }
   virtual bool IsMainWeaponTwoHanded() const { return false; }
 
   static bool IsPhysicalHit(AttackType attackType, AttackDamageType damageType);
@@ -172,6 +229,8 @@ class CustomCharacter : public engine::Component {
 
  private:
   std::vector<ShownHitEffect> shownHitEffects_;
+  std::int32_t animatorPauseCount_ = 0;
+  bool corpseRemainsSpawned_ = false;
 };
 
 }  // namespace game

@@ -11,9 +11,14 @@
 namespace game {
 
 class CustomAttack;
+class CustomCharacter;
 
 class CustomController : public engine::Component {
  public:
+  engine::Ref<CustomCharacter> character;
+  // Body colliders: the scheme-eight capsule when it is used, else the box.
+  engine::Ref<engine::Collider> schemeEightCapsuleCollider;
+  engine::Ref<engine::Collider> boxCollider;
   std::shared_ptr<CustomAttack> basicAttack;
   std::shared_ptr<CustomAttack> basicRangedAttack;
   // Trigger colliders in front of, behind and beside the character, each with a collision memory.
@@ -22,6 +27,8 @@ class CustomController : public engine::Component {
   engine::Ref<engine::Collider> leftCollider;
   engine::Ref<engine::Collider> rightCollider;
 
+  // The enabled body collider (the scheme-eight capsule before the box), or none.
+  engine::Collider* GetActiveCharacterCollider() const;
   // Plays the named sound at the character.
   virtual void Play(const std::string& soundName);
   // Sounds asked for, oldest first (visible for testing).

@@ -1,19 +1,21 @@
 #include "enemies/EnemyAIController.h"
 
+#include "characters/CustomCharacter.h"
+
 namespace game {
 
-EnemyAIController::RuntimeState& EnemyAIController::State() {
+EnemyAIController::RuntimeState& EnemyAIController::Shared() {
   return engine::Runtime::Current().Service<RuntimeState>();
 }
 
 bool EnemyAIController::IsSchemeEightSceneUnloading(engine::Scene scene) {
-  return State().unloadingScenes.contains(scene.handle());
+  return Shared().unloadingScenes.contains(scene.handle());
 }
 
 void EnemyAIController::PrepareSchemeEightSceneUnload(engine::Scene scene) {
   if (!scene.IsValid()) return;
   engine::Runtime& rt = engine::Runtime::Current();
-  RuntimeState& s = State();
+  RuntimeState& s = Shared();
   if (s.unloadingScenes.empty()) {
     if (s.subscription != 0) rt.sceneUnloaded.Remove(s.subscription);
     s.subscription = rt.sceneUnloaded.Add(&EnemyAIController::OnSchemeEightSceneUnloaded);
@@ -22,7 +24,7 @@ void EnemyAIController::PrepareSchemeEightSceneUnload(engine::Scene scene) {
 }
 
 void EnemyAIController::OnSchemeEightSceneUnloaded(engine::Scene scene) {
-  RuntimeState& s = State();
+  RuntimeState& s = Shared();
   s.unloadingScenes.erase(scene.handle());
   if (s.unloadingScenes.empty()) {
     engine::Runtime::Current().sceneUnloaded.Remove(s.subscription);
@@ -70,6 +72,19 @@ void EnemyAIController::ReserveSchemeEightCell(const Cell& cell, ICellOccupied* 
 void EnemyAIController::ReleaseSchemeEightCell(const Cell& cell) {
   if (auto* r = engine::Runtime::HasCurrent() ? engine::Runtime::Current().FindService<SchemeEightStepReservations>() : nullptr)
     r->cells.erase(SchemeEightStepReservations::Key(cell));
+}
+
+}  // namespace game
+
+namespace game {
+
+void EnemyAIController::EndConfusion() {
+  CustomCharacter* self = character.Get();
+  CustomCharacter* target = targetCharacter.Get();
+  if (self && target && target->friendly == self->friendly && !target->confused && !self->confused)
+    targetCharacter = nullptr;
+  path.clear();
+  currentState = State::PATROLLING;
 }
 
 }  // namespace game

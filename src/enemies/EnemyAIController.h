@@ -1,11 +1,14 @@
 #pragma once
-// The enemies' decision logic. So far only the notice the scene loader gives before it unloads a
-// scene: scheme-eight pursuit state bound to that scene is released once the engine reports the
-// scene unloaded. The state machine joins it with the enemies.
+// The enemies' decision logic. So far the notice the scene loader gives before it unloads a
+// scene (scheme-eight pursuit state bound to that scene is released once the engine reports the
+// scene unloaded), the target, path and state the effects touch, and the end of a confusion.
+// The state machine joins it with the enemies.
 #include <cstdint>
+#include <list>
 #include <set>
 #include <unordered_map>
 
+#include "characters/CustomController.h"
 #include "dungeon/Cell.h"
 #include "engine/Engine.h"
 
@@ -28,8 +31,20 @@ struct SchemeEightStepReservations {
   static const SchemeEightStepReservations* Find();
 };
 
-class EnemyAIController {
+class EnemyAIController : public CustomController {
  public:
+  enum class State : std::int32_t { STANDING = 0, PATROLLING = 1, ATTACKING = 2, SEARCHING = 3, RETURNING = 4 };
+
+  State currentState = State::STANDING;
+  // The character it fights, or none.
+  engine::Ref<CustomCharacter> targetCharacter;
+  // The planned path of cells.
+  std::list<CellPtr> path;
+
+  // A target of the enemy's own side is dropped when neither is confused any more; the path is
+  // cleared and the enemy patrols again.
+  void EndConfusion();
+
   // Remembers a valid scene's handle; subscribes to the runtime's unload notice once.
   static void PrepareSchemeEightSceneUnload(engine::Scene scene);
   static bool IsSchemeEightSceneUnloading(engine::Scene scene);
@@ -49,7 +64,7 @@ class EnemyAIController {
     std::set<int> unloadingScenes;
     engine::EventToken subscription = 0;
   };
-  static RuntimeState& State();
+  static RuntimeState& Shared();
 };
 
 }  // namespace game

@@ -1,5 +1,5 @@
 #pragma once
-// The named camera-shake presets. So far the big-hit preset; the shakes of the current runtime
+// The named camera-shake presets. So far the big-hit and big-explosion presets; the shakes of the current runtime
 // are kept in order for the camera-shake package to play.
 #include <vector>
 
@@ -18,6 +18,8 @@ class CustomCameraShaker {
 
   // Magnitude 2, roughness 10, no fade-in, a fade-out of 1.
   static void BigHit() { ShakeOnce(2.0f, 10.0f, 0.0f, 1.0f); }
+  // Magnitude 4, roughness 14, no fade-in, a fade-out of 1.
+  static void BigExplosion() { ShakeOnce(4.0f, 14.0f, 0.0f, 1.0f); }
   static void ShakeOnce(float magnitude, float roughness, float fadeInTime, float fadeOutTime);
   // The shakes started in the current runtime, oldest first.
   static const std::vector<CameraShake>& Shakes();

@@ -12,6 +12,7 @@
 
 #include "characters/CharacterManager.h"
 #include "characters/CharacterModel.h"
+#include "combat/FrostStateScript.h"
 #include "combat/MageCharacter.h"
 #include "combat/RangerCharacter.h"
 #include "combat/WardenCharacter.h"
@@ -117,13 +118,21 @@ class StatScene {
   }
 
   // An enemy built from its settings before it wakes, as a placed template would be.
-  EnemyCharacter& AddEnemy(const std::string& name, int health,
-                           const std::function<void(EnemyCharacter&, EnemyStats&)>& settings = {}) {
+  template <class Enemy = EnemyCharacter, class Controller = CustomController>
+  Enemy& AddEnemy(const std::string& name, int health,
+                  const std::function<void(EnemyCharacter&, EnemyStats&)>& settings = {}) {
     engine::SceneObject& object = rt.CreateObject(name);
     object.SetActive(false);
-    EnemyCharacter& enemy = object.AddComponent<EnemyCharacter>();
+    Enemy& enemy = object.AddComponent<Enemy>();
     enemy.name = name;
-    enemy.controller = &object.AddComponent<CustomController>();
+    Controller& controller = object.AddComponent<Controller>();
+    controller.character = &enemy;
+    enemy.controller = &controller;
+    // A model with a wound trigger and a frost visual, so stuns and freezes take hold.
+    enemy.model = &object.AddComponent<CharacterModel>();
+    engine::SceneObject& frost = rt.CreateObject(name + " frost");
+    frost.transform().SetParent(&object.transform());
+    enemy.frostScript = &frost.AddComponent<FrostStateScript>();
     EnemyStats& stats = object.AddComponent<EnemyStats>();
     stats.health = health;
     stats.magicResistance = 25;

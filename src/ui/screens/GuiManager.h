@@ -1,8 +1,10 @@
 #pragma once
-// The owner of the in-game interface. So far: its message panel and the touch hint icons.
+// The owner of the in-game interface. So far: its message panel, the status icons and the touch
+// hint icons.
 #include <set>
 #include <string>
 
+#include "engine/render/Texture.h"
 #include "foundation/Singleton.h"
 #include "foundation/TomeLocalization.h"
 #include "types/TouchIconId.h"
@@ -20,6 +22,19 @@ class GuiManager : public Singleton<GuiManager> {
   engine::Ref<engine::SceneObject> exitFloorDialogAfterAdWatch;
   engine::Ref<engine::SceneObject> touchIconSwipe;
   int cursorClickFormCount = 0;  // how often the pointer took its click form
+  // Status icons of the buffs and debuffs, and the web shown around a rooted hero.
+  engine::SpritePtr armorBuff;
+  engine::SpritePtr attackSpeedBuff;
+  engine::SpritePtr criticalChanceBuff;
+  engine::SpritePtr damageBuff;
+  engine::SpritePtr energyBuff;
+  engine::SpritePtr energyRegenerationBuff;
+  engine::SpritePtr healthBuff;
+  engine::SpritePtr frozenDebuff;
+  engine::SpritePtr rootDebuff;
+  engine::SpritePtr stunDebuff;
+  engine::SpritePtr confusionDebuff;
+  engine::Ref<engine::SceneObject> rootWebEffectPrefab;
 
   // The pulsing hint icons that are lit.
   std::set<TouchIconId> litTouchIcons;
