@@ -2,6 +2,8 @@
 // The level's item services: the item and loot generators, the drop and item-slot colours and the
 // looks of every item type.
 #include <array>
+#include <memory>
+#include <string>
 
 #include "engine/core/Math.h"
 #include "foundation/Singleton.h"
@@ -34,6 +36,10 @@ class ItemManager : public Singleton<ItemManager> {
       elixirOfIntelligence, elixirOfVitality;
   // Exit, gold, silver and bronze key.
   std::array<ItemIconModelPtr, 4> keyCollection;
+
+  // Rebuilds an item from its save string by the type in its first two digits; none for an empty
+  // text, and none with an error log for one that cannot be read.
+  static std::shared_ptr<CustomItem> CreateItemFromSeed(const std::string& seed);
 
   // Builds the rarity pools of every collection.
   void InitializeSingleton() override;

@@ -7,7 +7,7 @@
 #include "items/CustomItemGenerator.h"
 #include "items/EquipmentKinds.h"
 #include "session/GameData.h"
-#include "stats/tests/StatTestScene.h"
+#include "items/tests/ItemSeedScene.h"
 
 namespace game {
 namespace {
@@ -19,11 +19,7 @@ using Type = CustomItemType;
 using Slot = CustomSlotType;
 using Weight = CustomArmorType;
 
-ItemBonuses Table(std::initializer_list<std::pair<S, int>> values) {
-  ItemBonuses table;
-  for (const auto& [stat, value] : values) table.Set(stat, value);
-  return table;
-}
+using test::Table;
 
 std::shared_ptr<CustomAccessory> Ring(Type type, Slot slot, std::initializer_list<std::pair<S, int>> values) {
   return std::make_shared<CustomAccessory>(type, slot, Weight::NONE, R::RARE, Table(values), 100);
