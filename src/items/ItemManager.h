@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
 #include "foundation/Singleton.h"
 #include "items/CustomItemGenerator.h"
 #include "items/CustomLootTypeGenerator.h"
@@ -18,6 +19,11 @@ class ItemManager : public Singleton<ItemManager> {
  public:
   engine::Ref<CustomItemGenerator> generator;
   engine::Ref<CustomLootTypeGenerator> lootGenerator;
+  // Templates: the pickup carrying an enemy's or a container's items, the gold pickup, and the
+  // remains placed under a dead character.
+  engine::Ref<engine::SceneObject> lootDrop, moneyDrop, corpseRemains;
+  // Element effects attached to a worn weapon's model by its damage type.
+  engine::Ref<engine::SceneObject> fireEffect, lightningEffect, waterEffect, arcaneEffect, poisonEffect;
 
   engine::Color basicDropColor, commonDropColor = engine::Color::white(), uncommonDropColor, rareDropColor,
       outstandingDropColor, exceptionalDropColor, masterDropColor, eliteDropColor, epicDropColor, legendaryDropColor,

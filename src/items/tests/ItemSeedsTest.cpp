@@ -155,15 +155,17 @@ void ExpectRoundTrip(const std::shared_ptr<CustomItem>& source, const std::strin
   const std::string seed = source->GetSeed();
   const std::shared_ptr<CustomItem> back = ItemManager::CreateItemFromSeed(seed);
   ASSERT_TRUE(back) << label << ": " << seed;
-  EXPECT_EQ(typeid(*back), typeid(*source)) << label;
+  const CustomItem& original = *source;
+  const CustomItem& rebuilt = *back;
+  EXPECT_EQ(typeid(rebuilt), typeid(original)) << label;
   EXPECT_EQ(back->GetSeed(), seed) << label;
   if (const auto* equipment = dynamic_cast<const CustomEquipment*>(source.get())) {
     // Requirements are never read, always recomputed: a rebuilt item demands the same.
-    const auto& rebuilt = dynamic_cast<const CustomEquipment&>(*back);
-    EXPECT_EQ(rebuilt.requiredStrength, equipment->requiredStrength) << label;
-    EXPECT_EQ(rebuilt.requiredDexterity, equipment->requiredDexterity) << label;
-    EXPECT_EQ(rebuilt.requiredIntelligence, equipment->requiredIntelligence) << label;
-    EXPECT_EQ(rebuilt.IsEnchanted(), equipment->IsEnchanted()) << label;
+    const auto& piece = dynamic_cast<const CustomEquipment&>(rebuilt);
+    EXPECT_EQ(piece.requiredStrength, equipment->requiredStrength) << label;
+    EXPECT_EQ(piece.requiredDexterity, equipment->requiredDexterity) << label;
+    EXPECT_EQ(piece.requiredIntelligence, equipment->requiredIntelligence) << label;
+    EXPECT_EQ(piece.IsEnchanted(), equipment->IsEnchanted()) << label;
   }
 }
 

@@ -89,7 +89,9 @@ TEST_F(ItemTexts, RequirementLinesAndWhetherTheHeroMayWear) {
     EXPECT_EQ(candidate->RequiredStrengthToString(), row.line) << row.required;
     EXPECT_TRUE(candidate->CanUse());
     const std::string text = candidate->Description();
-    if (!row.line.empty()) EXPECT_EQ(text.substr(text.size() - row.line.size()), row.line);
+    if (!row.line.empty()) {
+      EXPECT_EQ(text.substr(text.size() - row.line.size()), row.line);
+    }
   }
   candidate->requiredStrength = 40;
   EXPECT_EQ(candidate->RequiredStrengthToString(), Text::NormalRed("item__buff__requires_strength_current\n"));
