@@ -23,7 +23,8 @@ namespace game {
 class CustomEquipment;
 class PlayerCharacter;
 
-class CustomEnchantScroll : public CustomItem {
+// Held by a shared pointer: enchanting records the scroll object itself on the item.
+class CustomEnchantScroll : public CustomItem, public std::enable_shared_from_this<CustomEnchantScroll> {
  public:
   CustomEnchantScroll() : CustomItem(CustomItemType::ENCHANT_SCROLL, 0) {}
   // The item effect is set afterwards; NONE for a bonus scroll.
@@ -43,6 +44,13 @@ class CustomEnchantScroll : public CustomItem {
   RPGStatType GetHighestBonusStatType() const;
   // The suffix the scroll gives an item of the type: its effect's, else its largest bonus's.
   std::string GetAppliedSuffix(CustomItemType targetItemType) const;
+
+  // Takes the item's old scroll off, adds this scroll's bonuses to the item's bonus fields and
+  // modifiers, and records this scroll as the item's enchantment. The caller takes worn items'
+  // modifiers off the hero before and puts them back after.
+  void EnchantItem(CustomEquipment& equipment);
+  // Subtracts the bonuses of the item's current scroll from fields still above 0; keeps the scroll.
+  static void RemoveOriginalBonuses(CustomEquipment& equipment);
 };
 
 // The comparison part of a value line: green "+d" for a gain, grey "+0", red "d" for a loss.
