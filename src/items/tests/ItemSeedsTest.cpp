@@ -11,6 +11,7 @@
 #include "items/CustomPotion.h"
 #include "items/EquipmentKinds.h"
 #include "items/tests/ItemSeedScene.h"
+#include "selfchecks/GameDataTest.h"
 
 namespace game {
 namespace {
@@ -18,76 +19,17 @@ namespace {
 using R = CustomRarity;
 using S = RPGStatType;
 using Type = CustomItemType;
-using Slot = CustomSlotType;
 using Weight = CustomArmorType;
 
 using test::Table;
 
-// The look the saved-item fixtures carry: index 0, both keys given.
-template <class Item>
-std::shared_ptr<Item> WithKeys(std::shared_ptr<Item> item, const std::string& name, const std::string& description) {
-  ItemIconModel look;
-  look.translationKey = look.defaultTranslationKey = name;
-  look.descriptionKey = look.defaultDescriptionKey = description;
-  item->setItemIconModel(&look);
-  return item;
-}
-
-// ---- The fixed items of the saved-item regression cases ----
-
-std::shared_ptr<CustomItem> FixtureWeapon() {
-  const ItemBonuses bonuses = Table({{S::Strength, 7}, {S::Dexterity, 5}, {S::Vitality, 4}, {S::Intelligence, 2},
-                                     {S::CriticalChance, 3}, {S::Energy, 2}, {S::Dodge, 1}, {S::Lifesteal, 6},
-                                     {S::ElementalDamage, 3}, {S::MinDamage, 4}, {S::MaxDamage, 9}, {S::Absorb, 12},
-                                     {S::MagicResistance, 5}, {S::MagicFind, 11}, {S::GoldFind, 12345}});
-  return WithKeys(std::make_shared<CustomWeapon>(true, 37, 73, 116, AttackDamageType::FIRE, Type::TWO_HANDED_AXE,
-                                                 Slot::MAIN_WEAPON, Weight::NONE, R::RARE, bonuses, 654321, 7, 185),
-                  "item__seed_test__weapon_name", "item__seed_test__weapon_desc");
-}
-
-std::shared_ptr<CustomItem> FixtureArmor() {
-  const ItemBonuses bonuses = Table({{S::Strength, 3}, {S::Dexterity, 2}, {S::Vitality, 5}, {S::Intelligence, 1},
-                                     {S::CriticalChance, 2}, {S::Energy, 4}, {S::Dodge, 1}, {S::Armor, 17},
-                                     {S::MagicResistance, 3}, {S::MagicFind, 6}, {S::GoldFind, 2222}});
-  return WithKeys(std::make_shared<CustomArmor>(84, Type::ARMOR, Slot::ARMOR, Weight::HEAVY, R::UNCOMMON, bonuses,
-                                                345678, 9),
-                  "item__seed_test__armor_name", "item__seed_test__armor_desc");
-}
-
-std::shared_ptr<CustomItem> FixtureShield() {
-  const ItemBonuses bonuses = Table({{S::Strength, 4}, {S::Dexterity, 1}, {S::Vitality, 6}, {S::Intelligence, 2},
-                                     {S::CriticalChance, 1}, {S::Energy, 3}, {S::Dodge, 2}, {S::Armor, 14},
-                                     {S::Absorb, 23}, {S::MagicResistance, 4}, {S::MagicFind, 8}, {S::GoldFind, 3333}});
-  return WithKeys(std::make_shared<CustomShield>(240, 96, Type::SHIELD, Slot::OFFHAND, Weight::HEAVY, R::RARE, bonuses,
-                                                 456789, 5),
-                  "item__seed_test__shield_name", "item__seed_test__shield_desc");
-}
-
-std::shared_ptr<CustomItem> FixtureRing() {
-  const ItemBonuses bonuses = Table({{S::Strength, 2}, {S::Dexterity, 3}, {S::Vitality, 2}, {S::Intelligence, 4},
-                                     {S::CriticalChance, 5}, {S::Energy, 2}, {S::Dodge, 1}, {S::MagicResistance, 6},
-                                     {S::MagicFind, 9}, {S::GoldFind, 4444}});
-  return WithKeys(std::make_shared<CustomAccessory>(Type::RING, Slot::RING, Weight::NONE, R::UNCOMMON, bonuses, 567890,
-                                                    12),
-                  "item__seed_test__ring_name", "item__seed_test__ring_desc");
-}
-
-std::shared_ptr<CustomItem> FixturePotion() {
-  const ItemBonuses bonuses = Table({{S::Strength, 1}, {S::Dexterity, 2}, {S::Vitality, 3}, {S::Intelligence, 1},
-                                     {S::CriticalChance, 1}, {S::Energy, 4}, {S::Dodge, 1}, {S::MagicResistance, 2},
-                                     {S::MagicFind, 5}, {S::GoldFind, 5555}});
-  return WithKeys(std::make_shared<CustomPotion>(480, true, 5, Type::POTION, Slot::POTION, Weight::NONE, R::RARE,
-                                                 bonuses, 678901, 11),
-                  "item__seed_test__potion_name", "item__seed_test__potion_desc");
-}
-
-std::shared_ptr<CustomItem> FixtureBag() {
-  const ItemBonuses bonuses = Table({{S::Strength, 2}, {S::Dexterity, 2}, {S::Vitality, 2}, {S::Intelligence, 2},
-                                     {S::CriticalChance, 1}, {S::Energy, 1}, {S::Dodge, 1}, {S::MagicResistance, 3},
-                                     {S::MagicFind, 7}, {S::GoldFind, 6666}});
-  return WithKeys(std::make_shared<CustomBag>(Type::BAG, Slot::BAG, Weight::NONE, R::UNCOMMON, bonuses, 789012, 3, 42),
-                  "item__seed_test__bag_name", "item__seed_test__bag_desc");
-}
+// The fixed items of the saved-item regression checks.
+const auto FixtureWeapon = GameDataTest::CreateSeedTestCustomWeapon;
+const auto FixtureArmor = GameDataTest::CreateSeedTestCustomArmor;
+const auto FixtureShield = GameDataTest::CreateSeedTestCustomShield;
+const auto FixtureRing = GameDataTest::CreateSeedTestCustomAccessory;
+const auto FixturePotion = GameDataTest::CreateSeedTestCustomPotion;
+const auto FixtureBag = GameDataTest::CreateSeedTestCustomBag;
 
 // Zero-padded, the way every field is written.
 std::string F(long long value, int width) {
