@@ -349,11 +349,9 @@ std::int32_t CustomEquipment::SellPrice() const {
 
 std::shared_ptr<CustomEnchantScroll> CustomEquipment::Disenchant() {
   if (!enchantItem) return nullptr;
-  // The scroll's bonuses leave the fields again; the bonus table never held them.
-  for (const BonusField& bonus : kBonusFields) {
-    this->*bonus.field -= enchantItem->bonuses.Get(bonus.stat);
-    if (const StatModifierPtr& modifier = this->*bonus.modifier) modifier->SetValue(static_cast<float>(this->*bonus.field));
-  }
+  // The scroll's bonuses leave the fields again (armour, absorb and damage included); the bonus
+  // table never held them.
+  CustomEnchantScroll::RemoveOriginalBonuses(*this);
   return std::exchange(enchantItem, nullptr);
 }
 

@@ -69,6 +69,13 @@ TEST(Enchanting, OnlyTheKindsThatCarryAValueTakeIt) {
   EXPECT_EQ(sword->maxDamageModifier->Value(), maxDamage);
   EXPECT_EQ(sword->absorbBonus, 0);
   EXPECT_TRUE(sword->IsEnchanted());
+
+  // Taking the scroll off gives back every value it added, armour and absorb included.
+  ASSERT_EQ(shield->Disenchant(), scroll);
+  EXPECT_EQ(shield->absorbBonus, 0);
+  EXPECT_EQ(shield->armorBonus, 0);
+  EXPECT_EQ(shield->magicFindBonus, 0);
+  EXPECT_FALSE(shield->IsEnchanted());
 }
 
 }  // namespace

@@ -223,8 +223,8 @@ TEST_F(SpecialItems, BagsAreNamedBySizeAndByTheirScrollWhenEnchanted) {
   auto scroll = std::make_shared<CustomEnchantScroll>(test::Table({{S::MagicFind, 5}}), R::RARE, Type::ENCHANT_SCROLL, 1234);
   EXPECT_EQ(scroll->GetHighestBonusStatType(), S::MagicFind);
   EXPECT_EQ(scroll->GetAppliedSuffix(Type::BAG), magicFind);
-  bag->AssignEnchantScroll(scroll);
-  bag->magicFindBonus += 5;
+  scroll->EnchantItem(*bag);
+  EXPECT_EQ(bag->magicFindBonus, 6);
   EXPECT_EQ(bag->ItemName(), Text::NormalBlue("Large bag" + magicFind));
 
   const auto back = CustomBag::CreateBagFromSeed(bag->GetSeed());
