@@ -8,6 +8,7 @@
 #include "foundation/EnumUtils.h"
 #include "foundation/TomeLocalization.h"
 #include "items/CustomItemGenerator.h"
+#include "items/EquipmentKinds.h"
 #include "items/PlayerEquipment.h"
 #include "stats/PlayerStats.h"
 #include "stats/StatMath.h"
@@ -348,12 +349,79 @@ std::int32_t CustomEquipment::SellPrice() const {
 
 std::shared_ptr<CustomEnchantScroll> CustomEquipment::Disenchant() {
   if (!enchantItem) return nullptr;
-  // The scroll's bonuses leave the fields again; the bonus table never held them.
-  for (const BonusField& bonus : kBonusFields) {
-    this->*bonus.field -= enchantItem->bonuses.Get(bonus.stat);
-    if (const StatModifierPtr& modifier = this->*bonus.modifier) modifier->SetValue(static_cast<float>(this->*bonus.field));
-  }
+  // The scroll's bonuses leave the fields again (armour, absorb and damage included); the bonus
+  // table never held them.
+  CustomEnchantScroll::RemoveOriginalBonuses(*this);
   return std::exchange(enchantItem, nullptr);
+}
+
+// ---- Enchanting -------------------------------------------------------------------------------
+
+namespace {
+
+void AddEnchantBonus(std::int32_t& field, StatModifierPtr& modifier, std::int32_t bonus) {
+  if (bonus <= 0) return;
+  if (field < 1 || !modifier) {
+    field = field < 1 ? bonus : field + bonus;
+    modifier = std::make_shared<RPGStatModBaseAdd>(static_cast<float>(field));
+    return;
+  }
+  field += bonus;
+  modifier->SetValue(static_cast<float>(field));
+}
+
+// Only fields still above 0 give the bonus back.
+void RemoveEnchantBonus(std::int32_t& field, const StatModifierPtr& modifier, std::int32_t bonus) {
+  if (bonus <= 0 || field <= 0) return;
+  field -= bonus;
+  if (modifier) modifier->SetValue(static_cast<float>(field));
+}
+
+// The kind-specific bonus fields a scroll reaches: maximum damage and absorb of weapons, armour
+// of armour pieces and shields, absorb of shields.
+template <class Step>
+void ForKindBonuses(CustomEquipment& equipment, const ItemBonuses& scroll, Step step) {
+  if (auto* shield = dynamic_cast<CustomShield*>(&equipment))
+    step(shield->absorbBonus, shield->absorbBonusModifier, scroll.Get(RPGStatType::Absorb));
+  if (auto* weapon = dynamic_cast<CustomWeapon*>(&equipment))
+    step(weapon->absorbBonus, weapon->absorbBonusModifier, scroll.Get(RPGStatType::Absorb));
+  if (auto* armour = dynamic_cast<CustomArmor*>(&equipment))
+    step(armour->armorBonus, armour->armorBonusModifier, scroll.Get(RPGStatType::Armor));
+}
+
+}  // namespace
+
+void CustomEnchantScroll::RemoveOriginalBonuses(CustomEquipment& equipment) {
+  const std::shared_ptr<CustomEnchantScroll> old = equipment.enchantItem;
+  if (!old) return;
+  for (const BonusField& bonus : kBonusFields)
+    RemoveEnchantBonus(equipment.*bonus.field, equipment.*bonus.modifier, old->bonuses.Get(bonus.stat));
+  if (auto* weapon = dynamic_cast<CustomWeapon*>(&equipment)) {
+    const std::int32_t maxDamage = old->bonuses.Get(RPGStatType::MaxDamage);
+    if (maxDamage > 0 && weapon->bonusMaxDamage > 0) {
+      weapon->bonusMaxDamage -= maxDamage;
+      if (weapon->maxDamageModifier)
+        weapon->maxDamageModifier->SetValue(weapon->maxDamageModifier->Value() - static_cast<float>(maxDamage));
+    }
+  }
+  ForKindBonuses(equipment, old->bonuses, RemoveEnchantBonus);
+}
+
+void CustomEnchantScroll::EnchantItem(CustomEquipment& equipment) {
+  RemoveOriginalBonuses(equipment);
+  for (const BonusField& bonus : kBonusFields)
+    AddEnchantBonus(equipment.*bonus.field, equipment.*bonus.modifier, bonuses.Get(bonus.stat));
+  if (auto* weapon = dynamic_cast<CustomWeapon*>(&equipment)) {
+    const std::int32_t maxDamage = bonuses.Get(RPGStatType::MaxDamage);
+    if (maxDamage > 0) {
+      weapon->bonusMaxDamage += maxDamage;
+      if (weapon->maxDamageModifier)
+        weapon->maxDamageModifier->SetValue(weapon->maxDamageModifier->Value() + static_cast<float>(maxDamage));
+    }
+  }
+  ForKindBonuses(equipment, bonuses, AddEnchantBonus);
+  // The effect is not copied: it acts through the recorded scroll.
+  equipment.enchantItem = shared_from_this();
 }
 
 }  // namespace game

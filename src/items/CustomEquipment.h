@@ -23,13 +23,34 @@ namespace game {
 class CustomEquipment;
 class PlayerCharacter;
 
-class CustomEnchantScroll : public CustomItem {
+// Held by a shared pointer: enchanting records the scroll object itself on the item.
+class CustomEnchantScroll : public CustomItem, public std::enable_shared_from_this<CustomEnchantScroll> {
  public:
   CustomEnchantScroll() : CustomItem(CustomItemType::ENCHANT_SCROLL, 0) {}
+  // The item effect is set afterwards; NONE for a bonus scroll.
+  CustomEnchantScroll(ItemBonuses scrollBonuses, CustomRarity scrollRarity, CustomItemType type,
+                      std::int32_t itemPrice, std::int32_t slot = SLOT_NOT_ASSIGNED)
+      : CustomItem(type, itemPrice, slot), rarity(scrollRarity), bonuses(std::move(scrollBonuses)) {}
   CustomRarity rarity = CustomRarity::COMMON;
   ItemBonuses bonuses;
   CustomItemEffect itemEffect = CustomItemEffect::NONE;
   CustomRarity GetRarity() const override { return rarity; }
+  // The scroll's own text; also nested, after a length, in the equipment it enchants.
+  std::string GetSeed() const override;
+  static std::shared_ptr<CustomEnchantScroll> CreateEnchantScrollFromSeed(const std::string& seed);
+
+  std::int32_t GetBonusByStatType(RPGStatType statType) const { return bonuses.Get(statType); }
+  // The greatest bonus above 0, ties to the earlier stat in table order; None without one.
+  RPGStatType GetHighestBonusStatType() const;
+  // The suffix the scroll gives an item of the type: its effect's, else its largest bonus's.
+  std::string GetAppliedSuffix(CustomItemType targetItemType) const;
+
+  // Takes the item's old scroll off, adds this scroll's bonuses to the item's bonus fields and
+  // modifiers, and records this scroll as the item's enchantment. The caller takes worn items'
+  // modifiers off the hero before and puts them back after.
+  void EnchantItem(CustomEquipment& equipment);
+  // Subtracts the bonuses of the item's current scroll from fields still above 0; keeps the scroll.
+  static void RemoveOriginalBonuses(CustomEquipment& equipment);
 };
 
 // The comparison part of a value line: green "+d" for a gain, grey "+0", red "d" for a loss.
@@ -76,6 +97,10 @@ class CustomEquipment : public CustomItem {
 
   CustomRarity GetRarity() const override { return rarity; }
   bool IsEnchanted() const override { return enchantItem != nullptr; }
+  // Amulets and rings; the other kinds write their own values between the shared fields.
+  std::string GetSeed() const override;
+  // Reads the amulet and ring layout into a plain piece; the dispatcher never uses it.
+  static std::shared_ptr<CustomEquipment> CreateEquipmentFromSeed(const std::string& seed);
   bool HasItemEffect(CustomItemEffect effect) const { return enchantItem && enchantItem->itemEffect == effect; }
   bool HasItemWithItemEffectEquipped(CustomItemEffect effect) const { return HasItemEffect(effect); }
 

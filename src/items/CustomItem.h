@@ -2,16 +2,21 @@
 // Base of all items, and the items with no values of their own: money and gems, quest items and
 // the special items priced in gems. Items are plain objects owned by whatever list or slot holds
 // them.
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
+#include "types/CharacterClass.h"
 #include "types/CustomItemType.h"
 #include "types/CustomRarity.h"
+#include "types/RPGStatType.h"
 
 namespace game {
 
 class ItemIconModel;
+class PlayerCharacter;
 
 class CustomItem {
  public:
@@ -41,6 +46,10 @@ class CustomItem {
   std::int32_t modelIndex = 0;
 
   virtual CustomRarity GetRarity() const { return CustomRarity::COMMON; }
+  // Equal save strings apart from the icon index: the same item in another look.
+  virtual bool CompareStatsTo(const CustomItem* item) const;
+  // The save string: head, position and prices.
+  virtual std::string GetSeed() const;
   // The phrase of the name key.
   virtual std::string ItemName() const;
   virtual bool CanUse() const { return true; }
@@ -61,6 +70,10 @@ class CustomItem {
   // The rarity name in the rarity's colour at normal size; uncoloured outside the colour table.
   static std::string GetRarityValueTranslation(CustomRarity rarity);
   static std::string PercentageString(std::int32_t value, bool percentageSign);
+
+  // The plain reader: keys, types without a class of their own, and the base of the ankh and
+  // the elixirs. None (with an error log) without a look for the type.
+  static std::shared_ptr<CustomItem> CreateItemFromSeed(const std::string& seed);
 };
 
 // Gold and gems: the price field holds the amount.
@@ -73,6 +86,8 @@ class CustomMoney : public CustomItem {
   std::string ItemName() const override;
   std::int32_t SellPrice() const override { return price; }
   bool IsSellable() const override { return false; }
+  // Made even without a look; its keys then stay empty.
+  static std::shared_ptr<CustomMoney> CreateMoneyFromSeed(const std::string& seed);
 };
 
 class CustomQuestItem : public CustomItem {
@@ -82,21 +97,26 @@ class CustomQuestItem : public CustomItem {
       : CustomItem(type, itemPrice, slot) {}
   bool IsSellable() const override { return false; }
   bool IsQuestItem() const override { return true; }
+  // Made even without a look; its keys then stay empty.
+  static std::shared_ptr<CustomQuestItem> CreateQuestItemFromSeed(const std::string& seed);
 };
 
 // The special items carry their own rarity, always UNIQUE.
 class CustomDisenchantScroll : public CustomItem {
  public:
-  explicit CustomDisenchantScroll(std::int32_t itemPrice = 0) : CustomItem(CustomItemType::DISENCHANT_SCROLL, itemPrice) {}
+  explicit CustomDisenchantScroll(std::int32_t itemPrice = 0, std::int32_t slot = SLOT_NOT_ASSIGNED)
+      : CustomItem(CustomItemType::DISENCHANT_SCROLL, itemPrice, slot) {}
   CustomRarity rarity = CustomRarity::UNIQUE;
   CustomRarity GetRarity() const override { return rarity; }
   std::int32_t SellPrice() const override { return 0; }
+  static std::shared_ptr<CustomDisenchantScroll> CreateDisenchantScrollFromSeed(const std::string& seed);
 };
 
 class CustomAnkhOfResurrection : public CustomItem {
  public:
-  explicit CustomAnkhOfResurrection(std::int32_t itemPrice = 0)
-      : CustomItem(CustomItemType::ANKH_OF_RESURRECTION, itemPrice) {}
+  // Consumed instead of ending a hardcore hero; shops offer one only while the hero holds none.
+  explicit CustomAnkhOfResurrection(std::int32_t itemPrice = 0, std::int32_t slot = SLOT_NOT_ASSIGNED)
+      : CustomItem(CustomItemType::ANKH_OF_RESURRECTION, itemPrice, slot) {}
   CustomRarity rarity = CustomRarity::UNIQUE;
   CustomRarity GetRarity() const override { return rarity; }
   bool CanUse() const override { return false; }
@@ -104,19 +124,54 @@ class CustomAnkhOfResurrection : public CustomItem {
   bool IsSellable() const override { return false; }
 };
 
+// Raises one attribute of the hero for good; its name and text follow the stat.
 class CustomPermanentStatElixir : public CustomItem {
  public:
   static constexpr const char* NAME_KEY = "item__elixir__name";
   static constexpr const char* DESCRIPTION_KEY = "item__elixir__description";
+  // Shop offers from hero level 90 cost this much gold.
+  static constexpr std::int32_t SHOP_OFFER_PRICE = 5000000;
+
+  // Takes the elixir's own look (CreateIconModel) when the item manager has one.
   explicit CustomPermanentStatElixir(CustomItemType elixirType = CustomItemType::ELIXIR_OF_STRENGTH,
-                                     std::int32_t itemPrice = 0)
-      : CustomItem(elixirType, itemPrice) {}
+                                     std::int32_t itemPrice = 0, std::int32_t slot = SLOT_NOT_ASSIGNED);
+
+  // A copy of the manager's UNIQUE look of the type with index 0 and the elixir keys; none
+  // without a look.
+  static std::shared_ptr<ItemIconModel> CreateIconModel(CustomItemType itemType);
+  static bool IsElixirType(CustomItemType itemType);
+  // Ranger dexterity, Mage intelligence, Warden strength; NONE for any other class.
+  static CustomItemType GetFavoredElixirType(CharacterClass characterClass);
+  // Strength, dexterity, vitality, intelligence.
+  static const std::array<CustomItemType, 4>& AllElixirTypes();
+  static std::shared_ptr<CustomPermanentStatElixir> CreateShopOffer(CustomItemType itemType);
+  // What the hero receives for a bought offer: the same elixir at price 0.
+  std::shared_ptr<CustomPermanentStatElixir> CreateBoughtCopy() const;
+  // The plain reader's item as an elixir; none for a type outside 58 to 61.
+  static std::shared_ptr<CustomPermanentStatElixir> CreateFromSeed(const std::string& seed);
+
+  // None for a type that is not an elixir.
+  RPGStatType StatType() const;
+  // The translated stat; an unknown type reads as intelligence.
+  std::string StatName() const;
+  // Raises the hero's permanent bonus of the stat by one; false without a hero or stats.
+  bool Use(PlayerCharacter* target) const;
+
   CustomRarity GetRarity() const override { return CustomRarity::UNIQUE; }
+  std::string ItemName() const override;
+  std::string Description() const override;
+  std::string ItemEffects() const override;
   std::int32_t SellPrice() const override { return 0; }
   bool IsSellable() const override { return false; }
 };
 
-// Steps on the rarity ladder.
+// A save string that cannot be read: a field outside the text or not a number.
+class ItemSeedFormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Steps on the rarity ladder and the field helpers of the save strings.
 struct CustomItemUtils {
   // One step down for COMMON..DIVINE_5, COMMON staying COMMON; anything else unchanged.
   static CustomRarity GetLesserRarity(CustomRarity rarity);
@@ -124,6 +179,27 @@ struct CustomItemUtils {
   static CustomRarity GetHigherRarity(CustomRarity rarity);
   // The rich-text colour of a rarity without "#"; empty outside the table.
   static std::string GetRarityColorCode(CustomRarity rarity);
+
+  // ---- Save-string fields ----
+  // The number zero-padded to the width of the pattern ("00" gives "07").
+  static std::string EnumToIntString(std::int64_t value, const std::string& format);
+  static std::string BoolToIntString(bool value) { return value ? "1" : "0"; }
+  // Characters start (included) to end (excluded); raises ItemSeedFormatError outside the text.
+  static std::string JavaSubString(const std::string& s, std::int32_t start, std::int32_t end);
+  // The substring as a whole number, leniently (blanks, signs, separators); raises
+  // ItemSeedFormatError when it is outside the text or no number.
+  static std::int32_t NumberParseFromJavaSubString(const std::string& s, std::int32_t start, std::int32_t end);
+  // The same, but a failure logs a warning naming the value and gives the default.
+  static std::int32_t TryNumberParseFromJavaSubString(const std::string& s, std::int32_t start, std::int32_t end,
+                                                      const std::string& valueName);
+  static std::int32_t TryNumberParseFromJavaSubString(const std::string& s, std::int32_t start, std::int32_t end,
+                                                      std::int32_t defaultValue, const std::string& valueName);
+  // The number there is not 0.
+  static bool BooleanParseFromJavaSubString(const std::string& s, std::int32_t start, std::int32_t end);
+  static bool TryBooleanParseFromJavaSubString(const std::string& s, std::int32_t start, std::int32_t end,
+                                               const std::string& valueName);
+  static bool TryBooleanParseFromJavaSubString(const std::string& s, std::int32_t start, std::int32_t end,
+                                               bool defaultValue, const std::string& valueName);
 };
 
 }  // namespace game

@@ -63,6 +63,8 @@ class CustomWeapon : public CustomEquipment {
   // Mean damage times speed, one decimal with halves to even.
   double DamagePerSecond() const;
 
+  std::string GetSeed() const override;
+  static std::shared_ptr<CustomWeapon> CreateWeaponFromSeed(const std::string& seed);
   bool CanUse() const override;
   std::string GetSuffix() const override;
   std::int32_t GetBonusByStatType(RPGStatType statType) const override;
@@ -92,6 +94,8 @@ class CustomArmor : public CustomEquipment {
   StatModifierPtr armorModifier, armorBonusModifier;
 
   std::int32_t TotalArmor() const { return armor + armorBonus; }
+  std::string GetSeed() const override;
+  static std::shared_ptr<CustomArmor> CreateArmorFromSeed(const std::string& seed);
   std::int32_t GetBonusByStatType(RPGStatType statType) const override;
   virtual std::string ArmorToString() const;
 
@@ -111,6 +115,8 @@ class CustomShield : public CustomArmor {
   StatModifierPtr absorbModifier, absorbBonusModifier;
 
   std::int32_t TotalAbsorb() const { return absorbAmount + absorbBonus; }
+  std::string GetSeed() const override;
+  static std::shared_ptr<CustomShield> CreateShieldFromSeed(const std::string& seed);
   bool CanUse() const override;
   std::int32_t GetBonusByStatType(RPGStatType statType) const override;
   virtual std::string AbsorbAmountToString() const;
@@ -122,6 +128,7 @@ class CustomShield : public CustomArmor {
 class CustomAccessory : public CustomEquipment {
  public:
   using CustomEquipment::CustomEquipment;
+  static std::shared_ptr<CustomAccessory> CreateAccessoryFromSeed(const std::string& seed);
 };
 
 }  // namespace game

@@ -2,8 +2,11 @@
 // The level's item services: the item and loot generators, the drop and item-slot colours and the
 // looks of every item type.
 #include <array>
+#include <memory>
+#include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
 #include "foundation/Singleton.h"
 #include "items/CustomItemGenerator.h"
 #include "items/CustomLootTypeGenerator.h"
@@ -16,6 +19,11 @@ class ItemManager : public Singleton<ItemManager> {
  public:
   engine::Ref<CustomItemGenerator> generator;
   engine::Ref<CustomLootTypeGenerator> lootGenerator;
+  // Templates: the pickup carrying an enemy's or a container's items, the gold pickup, and the
+  // remains placed under a dead character.
+  engine::Ref<engine::SceneObject> lootDrop, moneyDrop, corpseRemains;
+  // Element effects attached to a worn weapon's model by its damage type.
+  engine::Ref<engine::SceneObject> fireEffect, lightningEffect, waterEffect, arcaneEffect, poisonEffect;
 
   engine::Color basicDropColor, commonDropColor = engine::Color::white(), uncommonDropColor, rareDropColor,
       outstandingDropColor, exceptionalDropColor, masterDropColor, eliteDropColor, epicDropColor, legendaryDropColor,
@@ -34,6 +42,10 @@ class ItemManager : public Singleton<ItemManager> {
       elixirOfIntelligence, elixirOfVitality;
   // Exit, gold, silver and bronze key.
   std::array<ItemIconModelPtr, 4> keyCollection;
+
+  // Rebuilds an item from its save string by the type in its first two digits; none for an empty
+  // text, and none with an error log for one that cannot be read.
+  static std::shared_ptr<CustomItem> CreateItemFromSeed(const std::string& seed);
 
   // Builds the rarity pools of every collection.
   void InitializeSingleton() override;

@@ -7,7 +7,7 @@
 #include "items/CustomItemGenerator.h"
 #include "items/EquipmentKinds.h"
 #include "session/GameData.h"
-#include "stats/tests/StatTestScene.h"
+#include "items/tests/ItemSeedScene.h"
 
 namespace game {
 namespace {
@@ -19,11 +19,7 @@ using Type = CustomItemType;
 using Slot = CustomSlotType;
 using Weight = CustomArmorType;
 
-ItemBonuses Table(std::initializer_list<std::pair<S, int>> values) {
-  ItemBonuses table;
-  for (const auto& [stat, value] : values) table.Set(stat, value);
-  return table;
-}
+using test::Table;
 
 std::shared_ptr<CustomAccessory> Ring(Type type, Slot slot, std::initializer_list<std::pair<S, int>> values) {
   return std::make_shared<CustomAccessory>(type, slot, Weight::NONE, R::RARE, Table(values), 100);
@@ -93,7 +89,9 @@ TEST_F(ItemTexts, RequirementLinesAndWhetherTheHeroMayWear) {
     EXPECT_EQ(candidate->RequiredStrengthToString(), row.line) << row.required;
     EXPECT_TRUE(candidate->CanUse());
     const std::string text = candidate->Description();
-    if (!row.line.empty()) EXPECT_EQ(text.substr(text.size() - row.line.size()), row.line);
+    if (!row.line.empty()) {
+      EXPECT_EQ(text.substr(text.size() - row.line.size()), row.line);
+    }
   }
   candidate->requiredStrength = 40;
   EXPECT_EQ(candidate->RequiredStrengthToString(), Text::NormalRed("item__buff__requires_strength_current\n"));
