@@ -476,6 +476,55 @@ TEST_P(AStarReference, SameResultsAndExpansionOrderAsThePlainSearch) {
   }
 }
 
+// The grid's search object outlives changes of the grid's shape (a rebuilt or resized grid) and
+// searches off-grid cells (stray copies) without reading outside its buffers.
+TEST(AStarReferenceReuse, GridShapeChangesAndCellsOffTheGrid) {
+  engine::Runtime rt;
+  auto& grid = rt.CreateObject("grid").AddComponent<DataModel>();
+  AsciiGrid::Blocker blocker;
+  const std::string wide = "##########\n#S.......#\n#.######.#\n#.......G#\n##########\n";
+  const std::string narrow = "#####\n#S..#\n#.#.#\n#.#.#\n#.#.#\n#..G#\n#####\n";
+  AsciiGrid::Load(grid, wide, &blocker);
+  CardinalSearch& search = *grid.search;
+  PlainSearch plain(grid);
+  for (const std::string& picture : {narrow, wide, narrow}) {
+    // Rebuilt in place: the search object stays, the stride changes.
+    std::vector<std::string> lines;
+    std::istringstream in(picture);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    grid.ResizeGrid(static_cast<int>(lines.size()), static_cast<int>(lines[0].size()));
+    Cell *start = nullptr, *goal = nullptr;
+    for (int x = 0; x < static_cast<int>(lines.size()); ++x)
+      for (int y = 0; y < static_cast<int>(lines[0].size()); ++y) {
+        const char c = lines[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+        Cell& cell = grid.PutCell(x, y, c != '#');
+        if (c == 'S') start = &cell;
+        if (c == 'G') goal = &cell;
+      }
+    // The longer search first: a short one after it leaves some of its buckets behind.
+    for (int limit : {50, 3}) {
+      const Path fast = search.FindPath(start, goal, true, limit);
+      EXPECT_EQ(Describe(fast), Describe(plain.FindPath(start, goal, true, limit, false, nullptr, nullptr))) << picture;
+      EXPECT_EQ(search.SearchedNodesCount(), plain.searched) << picture;
+      EXPECT_EQ(fast.empty(), limit == 3) << picture;
+    }
+  }
+  // A copy of a cell with indices beyond the grid finds nothing and changes nothing.
+  Cell stray = *grid.CellAt(1, 1);
+  for (auto [x, y] : {std::pair{-1, 1}, std::pair{1, -1}, std::pair{100, 1}, std::pair{1, 100}}) {
+    stray.dataX = x;
+    stray.dataY = y;
+    EXPECT_TRUE(search.FindPath(&stray, grid.CellAt(5, 3), true, 50).empty());
+    EXPECT_TRUE(search.FindClosestReachablePath(&stray, {}, 50, nullptr, nullptr).empty());
+    Cell* selected = nullptr;
+    EXPECT_TRUE(search.FindBestReachablePath(&stray, 50, nullptr, nullptr, nullptr, selected, nullptr).empty());
+    EXPECT_EQ(selected, &stray);
+    EXPECT_TRUE(search.FindPathOrPathToSpawn(&stray, grid.CellAt(5, 3), false, 50).empty());
+    // As a goal it is never reached.
+    EXPECT_TRUE(search.FindPath(grid.CellAt(1, 1), &stray, false, 50).empty());
+  }
+}
+
 std::string QueryName(const testing::TestParamInfo<int>& info) {
   static constexpr const char* kNames[] = {"FindPath", "FindClosestReachablePath", "FindBestReachablePath",
                                            "FindPathOrPathToSpawn"};
