@@ -202,17 +202,14 @@ void CardinalSearch::CheckNeighbourAllSides(int node) {
   Cell* const straight[4] = {north.At(y), south.At(y), here.At(y - 1), here.At(y + 1)};
   const int slots[4] = {slot - rowStride, slot + rowStride, slot - 1, slot + 1};
   constexpr std::uint8_t bits[4] = {kNorthBit, kSouthBit, kWestBit, kEastBit};
-  int open[4];  // the neighbour's open node, -1 for none, kClosed when closed
-  for (int i = 0; i < 4; ++i) open[i] = straight[i] ? OpenNodeAt(slots[i]) : -1;
-  result.northExists = open[0] == kClosed;
-  result.southExists = open[1] == kClosed;
-  result.westExists = open[2] == kClosed;
-  result.eastExists = open[3] == kClosed;
+  bool* const closedFlags[4] = {&result.northExists, &result.southExists, &result.westExists, &result.eastExists};
   const std::uint8_t links = cell->schemeEightConnections;
   const int stepG = current.costFromStart + (Diagonal ? STRAIGHT_COST : 1);
+  // Closing happens only when a node is taken, so each neighbour's state can be read as it comes.
   for (int i = 0; i < 4; ++i) {
     Cell* next = straight[i];
-    const int existing = open[i];
+    const int existing = next ? OpenNodeAt(slots[i]) : -1;  // -1 none, kClosed when closed
+    *closedFlags[i] = existing == kClosed;
     if (!next || existing == kClosed) continue;
     // A known node this step does not improve is passed over whatever the rules before that
     // test say, unless one of them would ask the caller.
