@@ -224,23 +224,37 @@ void CardinalSearch::CheckNeighbourAllSides(int node) {
     Offer(node, next, slots[i], existing, stepG);
   }
   if constexpr (Diagonal) {
-    CheckDiagonal(node, kNorthWestBit, north.At(y - 1), slots[0] - 1, straight[0], straight[2]);
-    CheckDiagonal(node, kNorthEastBit, north.At(y + 1), slots[0] + 1, straight[0], straight[3]);
-    CheckDiagonal(node, kSouthWestBit, south.At(y - 1), slots[1] - 1, straight[1], straight[2]);
-    CheckDiagonal(node, kSouthEastBit, south.At(y + 1), slots[1] + 1, straight[1], straight[3]);
+    // Each straight neighbour is a side of two diagonals: its open test is made once, when first
+    // needed.
+    SideTests sides{straight, {-1, -1, -1, -1}};
+    CheckDiagonal(node, kNorthWestBit, north.At(y - 1), slots[0] - 1, sides, 0, 2);
+    CheckDiagonal(node, kNorthEastBit, north.At(y + 1), slots[0] + 1, sides, 0, 3);
+    CheckDiagonal(node, kSouthWestBit, south.At(y - 1), slots[1] - 1, sides, 1, 2);
+    CheckDiagonal(node, kSouthEastBit, south.At(y + 1), slots[1] + 1, sides, 1, 3);
   }
 }
 
-void CardinalSearch::CheckDiagonal(int node, std::uint8_t bit, Cell* diagonal, int slot, const Cell* sideA,
-                                   const Cell* sideB) {
+void CardinalSearch::CheckDiagonal(int node, std::uint8_t bit, Cell* diagonal, int slot, SideTests& sides, int a,
+                                   int b) {
   const Cell* current = nodes[static_cast<std::size_t>(node)].dataField;
-  if (!(current->schemeEightConnections & bit)) return;
-  if (!IsOpenDiagonalCell(diagonal)) return;
+  if (!(current->schemeEightConnections & bit) || !diagonal) return;
   const int existing = OpenNodeAt(slot);
   if (existing == kClosed) return;
-  const bool openA = IsOpenDiagonalCell(sideA), openB = IsOpenDiagonalCell(sideB);
-  if (!(openA && openB) && !CanPassOccupiedDiagonalSide(current, diagonal, sideA, openA, sideB, openB)) return;
-  Offer(node, diagonal, slot, existing, nodes[static_cast<std::size_t>(node)].costFromStart + DIAGONAL_COST);
+  const int g = nodes[static_cast<std::size_t>(node)].costFromStart + DIAGONAL_COST;
+  // As for straight steps: a known node this step does not improve is passed over at once
+  // unless a rule before that test would ask the caller.
+  if (existing >= 0 && !options.canPassOccupiedSide && g >= nodes[static_cast<std::size_t>(existing)].costFromStart)
+    return;
+  if (!IsOpenDiagonalCell(diagonal)) return;
+  auto open = [&](int i) {
+    if (sides.open[i] < 0) sides.open[i] = IsOpenDiagonalCell(sides.cells[i]) ? 1 : 0;
+    return sides.open[i] == 1;
+  };
+  const bool openA = open(a), openB = open(b);
+  if (!(openA && openB) &&
+      !CanPassOccupiedDiagonalSide(current, diagonal, sides.cells[a], openA, sides.cells[b], openB))
+    return;
+  Offer(node, diagonal, slot, existing, g);
 }
 
 void CardinalSearch::Expand(int node) {

@@ -153,7 +153,12 @@ class CardinalSearch {
                                    const Cell* sideB, bool openB) const;
   template <bool Diagonal>
   void CheckNeighbourAllSides(int node);
-  void CheckDiagonal(int node, std::uint8_t bit, Cell* diagonal, int slot, const Cell* sideA, const Cell* sideB);
+  // The straight neighbours as sides of the diagonal steps, with their open tests once made.
+  struct SideTests {
+    Cell* const* cells;
+    signed char open[4];  // -1 not yet tested
+  };
+  void CheckDiagonal(int node, std::uint8_t bit, Cell* diagonal, int slot, SideTests& sides, int a, int b);
   // The open node of a slot; -1 for none, kClosed when closed.
   int OpenNodeAt(int slot) const;
   void Offer(int node, Cell* neighbour, int slot, int existing, int g);
