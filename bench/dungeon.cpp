@@ -1,9 +1,8 @@
-// Path search on four maps with their time goals, beside a plain breadth-first flood of the same
-// map as the raw baseline; and a 30-step layout generated and turned into a grid.
+// Path search on four maps with their time goals, side by side with a plain breadth-first flood of
+// the same map as the raw baseline; and a 30-step layout generated and turned into a grid.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <new>
@@ -14,6 +13,7 @@
 #include "dungeon/AsciiGrid.h"
 #include "dungeon/DataModel.h"
 #include "dungeon/DungeonGenerator.h"
+#include "SideBySide.h"
 #include "engine/Engine.h"
 #include "engine/physics/Physics.h"
 #include "foundation/Probability.h"
@@ -33,8 +33,6 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 std::string ReadMap(const std::string& name) {
   std::ifstream in(std::string(DUNGEON_BENCH_DATA) + "/dungeon/" + name);
@@ -87,14 +85,10 @@ struct Flood {
   }
 };
 
-template <class F>
-double NanosecondsPerCall(F&& f, int calls) {
-  const auto begin = Clock::now();
-  for (int i = 0; i < calls; ++i) f();
-  return std::chrono::duration<double, std::nano>(Clock::now() - begin).count() / calls;
-}
+constexpr int kSearchesPerRound = 8;
 
-// A* from S to G with occupancy tested, free to expand every cell of the map.
+// A* from S to G with occupancy tested, free to expand every cell of the map, timed in rounds
+// alternating with the flood of the same map (the ratio is A* over the flood).
 void AStar(benchmark::State& state, const char* mapName, double goalMicroseconds, bool expectPath) {
   engine::Log::SetConsoleEcho(false);
   const std::string map = ReadMap(mapName);
@@ -108,31 +102,36 @@ void AStar(benchmark::State& state, const char* mapName, double goalMicroseconds
   // The first search sizes the buffers; none after it allocates.
   const std::size_t length = grid.FindPath(start, goal, true, limit).size();
   if ((length > 0) != expectPath) state.SkipWithError("unexpected search result");
-  const long long before = g_allocations.load();
-  long long searches = 0;
-  const auto begin = Clock::now();
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(grid.FindPath(start, goal, true, limit).data());
-    ++searches;
-  }
-  const double ns = std::chrono::duration<double, std::nano>(Clock::now() - begin).count() / static_cast<double>(searches);
-  const long long allocations = g_allocations.load() - before;
   Flood flood(map);
-  const double floodNs = NanosecondsPerCall([&] { benchmark::DoNotOptimize(flood.Run()); }, 20000);
+  long long searches = 0, allocations = 0;
+  bench::SideBySide sides;
+  for (auto _ : state) {
+    sides.Round(
+        state,
+        [&] {
+          const long long before = g_allocations.load(std::memory_order_relaxed);
+          for (int i = 0; i < kSearchesPerRound; ++i) benchmark::DoNotOptimize(grid.FindPath(start, goal, true, limit).data());
+          allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        },
+        [&] {
+          for (int i = 0; i < kSearchesPerRound; ++i) benchmark::DoNotOptimize(flood.Run());
+        });
+    searches += kSearchesPerRound;
+  }
+  sides.Report(state, "us", 0, kSearchesPerRound);
+  state.counters.erase("goal_ratio");
+  const double us = state.counters["project_us"];
   state.counters["path_length"] = static_cast<double>(length);
   state.counters["nodes"] = grid.search->SearchedNodesCount();
   state.counters["allocs_per_search"] = static_cast<double>(allocations) / static_cast<double>(searches);
-  state.counters["us_per_search"] = ns / 1000.0;
   state.counters["goal_us"] = goalMicroseconds;
-  state.counters["vs_goal"] = ns / 1000.0 / goalMicroseconds;  // below 1 meets the goal
-  state.counters["flood_us"] = floodNs / 1000.0;
-  state.counters["vs_flood"] = ns / floodNs;
+  state.counters["vs_goal"] = us / goalMicroseconds;  // below 1 meets the goal
 }
 
-BENCHMARK_CAPTURE(AStar, maze_15x15_one_route, "maze_15x15.txt", 1.5, true);
-BENCHMARK_CAPTURE(AStar, sealed_15x15_no_route, "sealed_15x15.txt", 15.0, false);
-BENCHMARK_CAPTURE(AStar, sealed_30x30_no_route, "sealed_30x30.txt", 40.0, false);
-BENCHMARK_CAPTURE(AStar, open_30x30_two_gaps, "open_30x30_two_gaps.txt", 10.0, true);
+BENCHMARK_CAPTURE(AStar, maze_15x15_one_route, "maze_15x15.txt", 1.5, true)->UseManualTime();
+BENCHMARK_CAPTURE(AStar, sealed_15x15_no_route, "sealed_15x15.txt", 15.0, false)->UseManualTime();
+BENCHMARK_CAPTURE(AStar, sealed_30x30_no_route, "sealed_30x30.txt", 40.0, false)->UseManualTime();
+BENCHMARK_CAPTURE(AStar, open_30x30_two_gaps, "open_30x30_two_gaps.txt", 10.0, true)->UseManualTime();
 
 // A tile of a layout is 24 by 24 world units (12 by 12 cells); layout rows run along world x.
 constexpr float kTileSize = 24.0f;

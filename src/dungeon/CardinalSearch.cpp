@@ -11,20 +11,9 @@ namespace game {
 
 namespace {
 
-struct Offset {
-  Orientation orientation;
-  int dx, dy;
-};
-// Straight neighbours in expansion order.
-constexpr Offset kStraight[] = {
-    {Orientation::NORTH, -1, 0}, {Orientation::SOUTH, 1, 0}, {Orientation::WEST, 0, -1}, {Orientation::EAST, 0, 1}};
-
-Orientation DirectionBetween(const Cell* from, const Cell* to) {
-  const int dx = to->dataX - from->dataX, dy = to->dataY - from->dataY;
-  if (dx < 0) return dy < 0 ? Orientation::NORTHWEST : dy > 0 ? Orientation::NORTHEAST : Orientation::NORTH;
-  if (dx > 0) return dy < 0 ? Orientation::SOUTHWEST : dy > 0 ? Orientation::SOUTHEAST : Orientation::SOUTH;
-  return dy < 0 ? Orientation::WEST : dy > 0 ? Orientation::EAST : Orientation::CENTER;
-}
+// Link bits run clockwise from north: N 1, NE 2, E 4, SE 8, S 16, SW 32, W 64, NW 128.
+constexpr std::uint8_t kNorthBit = 1, kNorthEastBit = 2, kEastBit = 4, kSouthEastBit = 8, kSouthBit = 16,
+                       kSouthWestBit = 32, kWestBit = 64, kNorthWestBit = 128;
 
 constexpr float kTie = 0.0001f;
 
@@ -42,188 +31,239 @@ bool Beats(float value, int g, float best, int bestG) {
 // a + b below c without overflow.
 bool SumBelow(int a, int b, int c) { return static_cast<std::int64_t>(a) + b < c; }
 
+template <class P>
+const P* IfSet(const P& predicate) {
+  return predicate ? &predicate : nullptr;
+}
+
 }  // namespace
 
-void CardinalSearch::Reset(Cell* end, const Options& searchOptions) {
+bool CardinalSearch::Reset(const Cell* start, Cell* end, const Options& searchOptions) {
   const int columns = static_cast<int>(model->data.size());
   int stride = 0;
   for (const auto& column : model->data) stride = std::max(stride, static_cast<int>(column.size()));
   const std::size_t slots = static_cast<std::size_t>(columns) * static_cast<std::size_t>(stride);
-  if (stride != rowStride || closedStamp.size() < slots) {
-    rowStride = stride;
-    closedStamp.assign(slots, 0);
-    openStamp.assign(slots, 0);
-    openNodeIndex.assign(slots, -1);
-    stamp = 0;
+  if (stride != rowStride || slotStates.size() < slots) {
+    // Fresh slots carry stamp 0, which no search uses; the stamp itself runs on, so bucket
+    // stamps of earlier searches cannot match again.
+    slotStates.assign(slots, SlotState{});
     nodes.reserve(slots + 1);
     path.reserve(slots + 1);
   }
+  rowStride = stride;
+  columnCount = columns;
   if (++stamp == 0) {  // wrapped: old stamps could match again
-    std::fill(closedStamp.begin(), closedStamp.end(), 0);
-    std::fill(openStamp.begin(), openStamp.end(), 0);
+    std::fill(slotStates.begin(), slotStates.end(), SlotState{});
+    std::fill(buckets.begin(), buckets.end(), Bucket{});
     stamp = 1;
   }
   nodes.clear();
-  for (int key : usedBuckets) {
-    buckets[static_cast<std::size_t>(key)].nodes.clear();
-    buckets[static_cast<std::size_t>(key)].head = 0;
-  }
-  usedBuckets.clear();
+  reparented.clear();
   lowestKey = std::numeric_limits<int>::max();
+  highestKey = -1;
   path.clear();
   result.Clear();
   searchedNodesCount = 0;
   endCell = end;
+  endX = end ? end->dataX : 0;
+  endY = end ? end->dataY : 0;
+  endSlot = end && InGrid(end) ? SlotOf(end) : -1;
   options = searchOptions;
-  const SchemeEightStepReservations* reservations = SchemeEightStepReservations::Find();
-  reservationsPresent = reservations && !reservations->cells.empty();
+  const SchemeEightStepReservations* held = SchemeEightStepReservations::Find();
+  reservations = held && !held->cells.empty() ? held : nullptr;
+  // A cell off the grid (a stray copy) has no slot and no neighbours to search.
+  return start && InGrid(start);
 }
 
-int CardinalSearch::StepCost(const Cell* from, const Cell* to) const {
-  if (!options.diagonal) return 1;
-  return from->dataX == to->dataX || from->dataY == to->dataY ? STRAIGHT_COST : DIAGONAL_COST;
+// The steps below run per node or per neighbour; forced inline they cost no calls, which saves
+// about a tenth of a node's time over the compiler's own choice (more in the eight-way search).
+[[gnu::always_inline]] inline CardinalSearch::Column CardinalSearch::ColumnAt(int x) const {
+  if (static_cast<unsigned>(x) >= static_cast<unsigned>(columnCount)) return {};
+  const auto& column = model->data[static_cast<std::size_t>(x)];
+  return {column.data(), static_cast<int>(column.size())};
 }
 
-int CardinalSearch::Estimate(const Cell* cell) const {
+[[gnu::always_inline]] inline int CardinalSearch::Estimate(int x, int y) const {
   if (!endCell) return 0;
-  const int dx = std::abs(cell->dataX - endCell->dataX), dy = std::abs(cell->dataY - endCell->dataY);
+  const int dx = std::abs(x - endX), dy = std::abs(y - endY);
   if (!options.diagonal) return dx + dy + (dx != 0 && dy != 0 ? OFF_AXIS_PENALTY : 0);
   const int low = std::min(dx, dy), high = std::max(dx, dy);
   return DIAGONAL_COST * low + STRAIGHT_COST * (high - low);
 }
 
-int CardinalSearch::AddNode(Cell* cell, int parent) {
+[[gnu::always_inline]] inline int CardinalSearch::AddNode(Cell* cell, int slot, int parent, int g) {
   const int index = static_cast<int>(nodes.size());
-  const int flat = Flat(cell);
-  nodes.push_back(Node{-1, cell, 0, 0, flat});
-  SetParent(index, parent);
-  const auto slot = static_cast<std::size_t>(flat);
-  openStamp[slot] = stamp;
-  openNodeIndex[slot] = index;
-  PushOpen(index);
+  Node& n = nodes.emplace_back();
+  n.parent = parent;
+  n.dataField = cell;
+  n.costFromStart = g;
+  n.costToEnd = Estimate(cell->dataX, cell->dataY);
+  n.slot = slot;
+  slotStates[static_cast<std::size_t>(slot)] = SlotState{stamp, index};
+  FileNew(index);
   return index;
 }
 
-void CardinalSearch::PushOpen(int node) {
-  const int key = std::max(0, OrderKey(nodes[static_cast<std::size_t>(node)]));
-  if (static_cast<std::size_t>(key) >= buckets.size()) buckets.resize(static_cast<std::size_t>(key) + 1);
-  Bucket& bucket = buckets[static_cast<std::size_t>(key)];
-  if (bucket.nodes.empty()) usedBuckets.push_back(key);
-  // New nodes carry the highest number so far; only a re-parented one is filed in between.
-  if (bucket.nodes.empty() || bucket.nodes.back() < node)
-    bucket.nodes.push_back(node);
-  else
-    bucket.nodes.insert(std::lower_bound(bucket.nodes.begin() + static_cast<std::ptrdiff_t>(bucket.head), bucket.nodes.end(), node), node);
-  lowestKey = std::min(lowestKey, key);
-}
-
-bool CardinalSearch::IsOpen(int node) const {
-  const auto slot = static_cast<std::size_t>(nodes[static_cast<std::size_t>(node)].slot);
-  return openStamp[slot] == stamp && openNodeIndex[slot] == node;
-}
-
-void CardinalSearch::SetParent(int node, int parent) {
+[[gnu::always_inline]] inline void CardinalSearch::FileNew(int node) {
   Node& n = nodes[static_cast<std::size_t>(node)];
-  n.parent = parent;
-  n.costFromStart = parent < 0 ? 0 : nodes[static_cast<std::size_t>(parent)].costFromStart +
-                                         StepCost(nodes[static_cast<std::size_t>(parent)].dataField, n.dataField);
-  n.costToEnd = Estimate(n.dataField);
+  const int key = n.GetF();
+  if (static_cast<std::size_t>(key) >= buckets.size()) buckets.resize(static_cast<std::size_t>(key) * 2 + 64);
+  Bucket& bucket = buckets[static_cast<std::size_t>(key)];
+  n.next = -1;
+  // A new node carries the highest number so far, so it goes last.
+  if (bucket.stamp != stamp || bucket.head < 0)
+    bucket = Bucket{stamp, node, node};
+  else
+    bucket.tail = nodes[static_cast<std::size_t>(bucket.tail)].next = node;
+  lowestKey = std::min(lowestKey, key);
+  highestKey = std::max(highestKey, key);
 }
 
-int CardinalSearch::PeekLowest() {
-  for (; lowestKey < static_cast<int>(buckets.size()); ++lowestKey) {
+void CardinalSearch::FileReparented(int node) {
+  reparented.push_back(HeapEntry(nodes[static_cast<std::size_t>(node)].GetF(), node));
+  std::push_heap(reparented.begin(), reparented.end(), std::greater<>());
+}
+
+[[gnu::always_inline]] inline int CardinalSearch::PeekLowest() {
+  // An entry is current while its node is open under the same F (F only falls on re-parenting).
+  auto current = [&](int node, int key) { return IsOpen(node) && nodes[static_cast<std::size_t>(node)].GetF() == key; };
+  int fromBuckets = -1;
+  for (; lowestKey <= highestKey; ++lowestKey) {
     Bucket& bucket = buckets[static_cast<std::size_t>(lowestKey)];
-    while (bucket.head < bucket.nodes.size()) {
-      const int node = bucket.nodes[bucket.head];
-      // Skip entries of closed nodes and of nodes since filed under a lower key.
-      if (IsOpen(node) && std::max(0, OrderKey(nodes[static_cast<std::size_t>(node)])) == lowestKey) return node;
-      ++bucket.head;
+    if (bucket.stamp != stamp) continue;
+    while (bucket.head >= 0 && !current(bucket.head, lowestKey))
+      bucket.head = nodes[static_cast<std::size_t>(bucket.head)].next;
+    if (bucket.head >= 0) {
+      fromBuckets = bucket.head;
+      break;
     }
   }
-  return -1;
+  while (!reparented.empty() && !current(static_cast<int>(reparented.front() & 0xFFFFFFFFu),
+                                         static_cast<int>(reparented.front() >> 32))) {
+    std::pop_heap(reparented.begin(), reparented.end(), std::greater<>());
+    reparented.pop_back();
+  }
+  lowestFromHeap = !reparented.empty() && (fromBuckets < 0 || reparented.front() < HeapEntry(lowestKey, fromBuckets));
+  return lowestFromHeap ? static_cast<int>(reparented.front() & 0xFFFFFFFFu) : fromBuckets;
 }
 
-void CardinalSearch::Close(int node) {
-  ++buckets[static_cast<std::size_t>(lowestKey)].head;  // `node` is the one PeekLowest gave
-  const auto slot = static_cast<std::size_t>(nodes[static_cast<std::size_t>(node)].slot);
-  openStamp[slot] = 0;
-  closedStamp[slot] = stamp;
+[[gnu::always_inline]] inline void CardinalSearch::Close(int node) {  // `node` is the one PeekLowest gave
+  if (lowestFromHeap) {
+    std::pop_heap(reparented.begin(), reparented.end(), std::greater<>());
+    reparented.pop_back();
+  } else {
+    Bucket& bucket = buckets[static_cast<std::size_t>(lowestKey)];
+    bucket.head = nodes[static_cast<std::size_t>(bucket.head)].next;
+  }
+  slotStates[static_cast<std::size_t>(nodes[static_cast<std::size_t>(node)].slot)].node = kClosed;
 }
 
-int CardinalSearch::OpenNodeOf(const Cell* c) const {
-  const auto slot = static_cast<std::size_t>(Flat(c));
-  return openStamp[slot] == stamp ? openNodeIndex[slot] : -1;
+[[gnu::always_inline]] inline bool CardinalSearch::Occupied(const Cell* c) const {
+  return (reservations && reservations->Holds(c, nullptr, true)) || c->IsOccupantBlocking();
 }
 
-bool CardinalSearch::Occupied(const Cell* c) const {
-  return (reservationsPresent && EnemyAIController::IsSchemeEightCellReserved(c)) || c->IsOccupantBlocking();
-}
-
-bool CardinalSearch::IsOpenDiagonalCell(const Cell* cell) const {
+[[gnu::always_inline]] inline bool CardinalSearch::IsOpenDiagonalCell(const Cell* cell) const {
   return cell && cell->walkable && !cell->blocked && !(options.testOccupied && Occupied(cell));
 }
 
 bool CardinalSearch::CanPassOccupiedDiagonalSide(const Cell* from, const Cell* diagonal, const Cell* sideA, bool openA,
                                                  const Cell* sideB, bool openB) const {
-  if (!options.canPassOccupiedSide || !*options.canPassOccupiedSide || !options.testOccupied || openA == openB) return false;
+  if (!options.canPassOccupiedSide || !options.testOccupied || openA == openB) return false;
   // Both sides are floor; the closed one is closed only by its occupant.
   auto floor = [](const Cell* c) { return c && c->walkable && !c->blocked; };
   if (!floor(sideA) || !floor(sideB)) return false;
   return (*options.canPassOccupiedSide)(from, diagonal, openA ? sideB : sideA);
 }
 
-void CardinalSearch::Offer(int node, Cell* neighbour, int g) {
-  const int existing = OpenNodeOf(neighbour);
+[[gnu::always_inline]] inline int CardinalSearch::OpenNodeAt(int slot) const {
+  const SlotState& state = slotStates[static_cast<std::size_t>(slot)];
+  return state.stamp == stamp ? state.node : -1;  // kClosed is below 0 too
+}
+
+[[gnu::always_inline]] inline void CardinalSearch::Offer(int node, Cell* neighbour, int slot, int existing, int g) {
   if (existing >= 0 && g >= nodes[static_cast<std::size_t>(existing)].costFromStart) return;
-  if (options.canTraverse && *options.canTraverse &&
-      !(*options.canTraverse)(nodes[static_cast<std::size_t>(node)].dataField, neighbour))
+  if (options.canTraverse && !(*options.canTraverse)(nodes[static_cast<std::size_t>(node)].dataField, neighbour)) return;
+  if (existing < 0) {
+    AddNode(neighbour, slot, node, g);
     return;
-  if (existing >= 0) {
-    SetParent(existing, node);
-    PushOpen(existing);
-  } else {
-    AddNode(neighbour, node);
   }
+  // Re-parented: a lower G under the same H, so a lower F.
+  Node& n = nodes[static_cast<std::size_t>(existing)];
+  n.parent = node;
+  n.costFromStart = g;
+  FileReparented(existing);
 }
 
-void CardinalSearch::CheckNeighbourSide(int node, Cell* neighbour) {
-  if (!neighbour || !neighbour->walkable || neighbour->blocked) return;
-  const Cell* current = nodes[static_cast<std::size_t>(node)].dataField;
-  if (options.diagonal && !current->HasSchemeEightConnection(DirectionBetween(current, neighbour))) return;
-  // The goal may always be entered, occupied or not (an enemy's target stands on it).
-  if (!IsEnd(neighbour) && options.testOccupied && Occupied(neighbour) &&
-      !(options.canEnterOccupied && *options.canEnterOccupied && (*options.canEnterOccupied)(neighbour)))
-    return;
-  Offer(node, neighbour, nodes[static_cast<std::size_t>(node)].costFromStart + StepCost(current, neighbour));
-}
-
-void CardinalSearch::CheckDiagonal(int node, Orientation direction, Orientation sideA, Orientation sideB) {
-  const Cell* current = nodes[static_cast<std::size_t>(node)].dataField;
-  if (!current->HasSchemeEightConnection(direction)) return;
-  Cell* diagonal = model->GetNeighbourCell(current, direction);
-  if (!IsOpenDiagonalCell(diagonal) || IsClosed(diagonal)) return;
-  const Cell* a = model->GetNeighbourCell(current, sideA);
-  const Cell* b = model->GetNeighbourCell(current, sideB);
-  const bool openA = IsOpenDiagonalCell(a), openB = IsOpenDiagonalCell(b);
-  if (!(openA && openB) && !CanPassOccupiedDiagonalSide(current, diagonal, a, openA, b, openB)) return;
-  Offer(node, diagonal, nodes[static_cast<std::size_t>(node)].costFromStart + DIAGONAL_COST);
-}
-
-void CardinalSearch::CheckNeighbourAllSides(int node) {
-  const Cell* current = nodes[static_cast<std::size_t>(node)].dataField;
-  Cell* straight[4];
-  bool* closedFlags[4] = {&result.northExists, &result.southExists, &result.westExists, &result.eastExists};
+template <bool Diagonal>
+[[gnu::always_inline]] inline void CardinalSearch::CheckNeighbourAllSides(int node) {
+  const Node& current = nodes[static_cast<std::size_t>(node)];
+  const Cell* cell = current.dataField;
+  const int x = cell->dataX, y = cell->dataY, slot = current.slot;
+  const Column north = ColumnAt(x - 1), here = ColumnAt(x), south = ColumnAt(x + 1);
+  // NORTH, SOUTH, WEST, EAST: the order the straight steps are tried in.
+  Cell* const straight[4] = {north.At(y), south.At(y), here.At(y - 1), here.At(y + 1)};
+  const int slots[4] = {slot - rowStride, slot + rowStride, slot - 1, slot + 1};
+  constexpr std::uint8_t bits[4] = {kNorthBit, kSouthBit, kWestBit, kEastBit};
+  bool* const closedFlags[4] = {&result.northExists, &result.southExists, &result.westExists, &result.eastExists};
+  const std::uint8_t links = cell->schemeEightConnections;
+  const int stepG = current.costFromStart + (Diagonal ? STRAIGHT_COST : 1);
+  // Closing happens only when a node is taken, so each neighbour's state can be read as it comes.
   for (int i = 0; i < 4; ++i) {
-    straight[i] = model->CellAt(current->dataX + kStraight[i].dx, current->dataY + kStraight[i].dy);
-    *closedFlags[i] = straight[i] && IsClosed(straight[i]);
+    Cell* next = straight[i];
+    const int existing = next ? OpenNodeAt(slots[i]) : -1;  // -1 none, kClosed when closed
+    *closedFlags[i] = existing == kClosed;
+    if (!next || existing == kClosed) continue;
+    // A known node this step does not improve is passed over whatever the rules before that
+    // test say, unless one of them would ask the caller.
+    if (existing >= 0 && !options.canEnterOccupied && stepG >= nodes[static_cast<std::size_t>(existing)].costFromStart)
+      continue;
+    if (!next->walkable || next->blocked) continue;
+    if (Diagonal && !(links & bits[i])) continue;
+    // The goal may always be entered, occupied or not (an enemy's target stands on it).
+    if (options.testOccupied && slots[i] != endSlot && Occupied(next) &&
+        !(options.canEnterOccupied && (*options.canEnterOccupied)(next)))
+      continue;
+    Offer(node, next, slots[i], existing, stepG);
   }
-  for (int i = 0; i < 4; ++i)
-    if (!*closedFlags[i]) CheckNeighbourSide(node, straight[i]);
-  if (!options.diagonal) return;
-  CheckDiagonal(node, Orientation::NORTHWEST, Orientation::NORTH, Orientation::WEST);
-  CheckDiagonal(node, Orientation::NORTHEAST, Orientation::NORTH, Orientation::EAST);
-  CheckDiagonal(node, Orientation::SOUTHWEST, Orientation::SOUTH, Orientation::WEST);
-  CheckDiagonal(node, Orientation::SOUTHEAST, Orientation::SOUTH, Orientation::EAST);
+  if constexpr (Diagonal) {
+    // Each straight neighbour is a side of two diagonals: its open test is made once, when first
+    // needed.
+    SideTests sides{straight, {-1, -1, -1, -1}};
+    CheckDiagonal(node, kNorthWestBit, north.At(y - 1), slots[0] - 1, sides, 0, 2);
+    CheckDiagonal(node, kNorthEastBit, north.At(y + 1), slots[0] + 1, sides, 0, 3);
+    CheckDiagonal(node, kSouthWestBit, south.At(y - 1), slots[1] - 1, sides, 1, 2);
+    CheckDiagonal(node, kSouthEastBit, south.At(y + 1), slots[1] + 1, sides, 1, 3);
+  }
+}
+
+void CardinalSearch::CheckDiagonal(int node, std::uint8_t bit, Cell* diagonal, int slot, SideTests& sides, int a,
+                                   int b) {
+  const Cell* current = nodes[static_cast<std::size_t>(node)].dataField;
+  if (!(current->schemeEightConnections & bit) || !diagonal) return;
+  const int existing = OpenNodeAt(slot);
+  if (existing == kClosed) return;
+  const int g = nodes[static_cast<std::size_t>(node)].costFromStart + DIAGONAL_COST;
+  // As for straight steps: a known node this step does not improve is passed over at once
+  // unless a rule before that test would ask the caller.
+  if (existing >= 0 && !options.canPassOccupiedSide && g >= nodes[static_cast<std::size_t>(existing)].costFromStart)
+    return;
+  if (!IsOpenDiagonalCell(diagonal)) return;
+  auto open = [&](int i) {
+    if (sides.open[i] < 0) sides.open[i] = IsOpenDiagonalCell(sides.cells[i]) ? 1 : 0;
+    return sides.open[i] == 1;
+  };
+  const bool openA = open(a), openB = open(b);
+  if (!(openA && openB) &&
+      !CanPassOccupiedDiagonalSide(current, diagonal, sides.cells[a], openA, sides.cells[b], openB))
+    return;
+  Offer(node, diagonal, slot, existing, g);
+}
+
+[[gnu::always_inline]] inline void CardinalSearch::Expand(int node) {
+  if (options.diagonal)
+    CheckNeighbourAllSides<true>(node);
+  else
+    CheckNeighbourAllSides<false>(node);
 }
 
 void CardinalSearch::BuildPath(int node, bool includeStart) {
@@ -238,18 +278,19 @@ void CardinalSearch::BuildPath(int node, bool includeStart) {
 const CardinalSearch::Path& CardinalSearch::FindPath(Cell* startCell, Cell* end, bool testOccupied, int searchLimit,
                                                      bool allowDiagonalMovement, const TraversePredicate& canTraverse,
                                                      const CellPredicate& canEnterOccupied) {
-  Reset(end, Options{allowDiagonalMovement, false, testOccupied, &canTraverse, &canEnterOccupied, nullptr});
-  if (!startCell) return path;
-  AddNode(startCell, -1);
+  if (!Reset(startCell, end,
+             Options{allowDiagonalMovement, testOccupied, IfSet(canTraverse), IfSet(canEnterOccupied), nullptr}))
+    return path;
+  AddStart(startCell);
   while (true) {
     const int node = PeekLowest();
     if (node < 0) return path;
     Close(node);
-    if (IsEnd(nodes[static_cast<std::size_t>(node)].dataField)) {
+    if (nodes[static_cast<std::size_t>(node)].slot == endSlot) {
       BuildPath(node, false);
       return path;
     }
-    CheckNeighbourAllSides(node);
+    Expand(node);
     if (++searchedNodesCount >= searchLimit) {
       path.clear();
       return path;
@@ -260,9 +301,8 @@ const CardinalSearch::Path& CardinalSearch::FindPath(Cell* startCell, Cell* end,
 const CardinalSearch::Path& CardinalSearch::FindClosestReachablePath(Cell* startCell, engine::Vec3 targetPosition,
                                                                      int searchLimit, const TraversePredicate& canTraverse,
                                                                      const CellPredicate& canEnterOccupied) {
-  Reset(nullptr, Options{true, false, true, &canTraverse, &canEnterOccupied, nullptr});
-  if (!startCell) return path;
-  int best = AddNode(startCell, -1);
+  if (!Reset(startCell, nullptr, Options{true, true, IfSet(canTraverse), IfSet(canEnterOccupied), nullptr})) return path;
+  int best = AddStart(startCell);
   float bestDistance = GroundDistanceSquared(startCell, targetPosition);
   auto consider = [&](int node) {
     const Node& n = nodes[static_cast<std::size_t>(node)];
@@ -277,7 +317,7 @@ const CardinalSearch::Path& CardinalSearch::FindClosestReachablePath(Cell* start
     if (node < 0) break;
     consider(node);
     Close(node);
-    CheckNeighbourAllSides(node);
+    Expand(node);
     ++searchedNodesCount;
   }
   ConsiderOpen(consider);
@@ -294,11 +334,13 @@ const CardinalSearch::Path& CardinalSearch::FindBestReachablePath(Cell* startCel
                                                                   Cell*& selectedCell, bool& usedSecondary,
                                                                   bool testOccupied, const CellPredicate& canEnterOccupied,
                                                                   const SidePredicate& canPassOccupiedSide) {
-  Reset(nullptr, Options{true, true, testOccupied, &canTraverse, &canEnterOccupied, &canPassOccupiedSide});
+  const bool searchable = Reset(startCell, nullptr,
+                                Options{true, testOccupied, IfSet(canTraverse), IfSet(canEnterOccupied),
+                                        IfSet(canPassOccupiedSide)});
   selectedCell = startCell;
   usedSecondary = false;
-  if (!startCell) return path;
-  const int start = AddNode(startCell, -1);
+  if (!searchable) return path;
+  const int start = AddStart(startCell);
   int preferred = -1, secondary = -1, fallback = start;
   float fallbackBest = fallbackScore ? fallbackScore(startCell) : 0.0f;
   auto g = [&](int node) { return nodes[static_cast<std::size_t>(node)].costFromStart; };
@@ -324,7 +366,7 @@ const CardinalSearch::Path& CardinalSearch::FindBestReachablePath(Cell* startCel
     if (preferred < 0 && secondary >= 0 && SumBelow(g(secondary), preferredExtraCostLimit, g(node))) break;
     Close(node);
     consider(node);
-    CheckNeighbourAllSides(node);
+    Expand(node);
     ++searchedNodesCount;
   }
   ConsiderOpen(consider);
@@ -355,11 +397,8 @@ const CardinalSearch::Path& CardinalSearch::FindBestReachablePath(Cell* startCel
 
 const CardinalSearch::Path& CardinalSearch::FindPathOrPathToSpawn(Cell* startCell, Cell* end, bool testOccupied,
                                                                   int searchLimit) {
-  static const TraversePredicate noTraverse;
-  static const CellPredicate noEnter;
-  Reset(end, Options{false, false, testOccupied, &noTraverse, &noEnter, nullptr});
-  if (!startCell) return path;
-  AddNode(startCell, -1);
+  if (!Reset(startCell, end, Options{false, testOccupied, nullptr, nullptr, nullptr})) return path;
+  AddStart(startCell);
   while (true) {
     const int node = PeekLowest();
     if (node < 0) return path;
@@ -369,12 +408,12 @@ const CardinalSearch::Path& CardinalSearch::FindPathOrPathToSpawn(Cell* startCel
       return path;
     }
     Close(node);
-    if (IsEnd(cell)) {
+    if (nodes[static_cast<std::size_t>(node)].slot == endSlot) {
       // Only the very cell object asked for counts as reached; a copy with its indices does not.
       if (cell == end) BuildPath(node, true);
       return path;
     }
-    CheckNeighbourAllSides(node);
+    Expand(node);
     if (++searchedNodesCount >= searchLimit) {
       path.clear();
       return path;

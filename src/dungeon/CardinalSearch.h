@@ -5,6 +5,7 @@
 // allocates nothing. The returned path is the search's own and is valid until the next search.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 namespace game {
 
 class DataModel;
+struct SchemeEightStepReservations;
 
 class CardinalSearch {
  public:
@@ -37,6 +39,7 @@ class CardinalSearch {
     int costFromStart = 0;  // G
     int costToEnd = 0;      // H
     int slot = 0;           // the cell's place in the per-slot arrays
+    int next = -1;  // the next node filed in the same open-list bucket
     int GetF() const { return costFromStart + costToEnd; }
     int GetG() const { return costFromStart; }
   };
@@ -85,70 +88,100 @@ class CardinalSearch {
  private:
   struct Options {
     bool diagonal = false;
-    bool orderByG = false;
     bool testOccupied = false;
-    const TraversePredicate* canTraverse = nullptr;
+    const TraversePredicate* canTraverse = nullptr;  // null when none or empty
     const CellPredicate* canEnterOccupied = nullptr;
     const SidePredicate* canPassOccupiedSide = nullptr;
   };
+  // What a grid slot holds in the search stamped on it; any other stamp means untouched.
+  static constexpr int kClosed = -2;
+  struct SlotState {
+    std::uint32_t stamp = 0;
+    int node = -1;  // the open node of the slot, or kClosed
+  };
+  // The open list in two parts that together take nodes by (F, node number); nodes are numbered
+  // in the order they were added, so this is exactly the node a scan of the open list in
+  // insertion order would take (the first of the lowest F; H is 0 in the floods, so F is G).
+  // New nodes go into buckets by F, each a queue in ascending node number. A re-parented node
+  // (a lower F, an older number) goes into a small heap instead; its bucket entry is skipped when
+  // it comes up, as is a heap entry left behind by a later re-parenting.
+  struct Bucket {
+    std::uint32_t stamp = 0;
+    int head = -1, tail = -1;
+  };
+  static std::uint64_t HeapEntry(int key, int node) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key)) << 32) | static_cast<std::uint32_t>(node);
+  }
+  // One column of the grid as the search reads it; none off the grid.
+  struct Column {
+    const std::unique_ptr<Cell>* cells = nullptr;
+    int size = 0;
+    Cell* At(int y) const {
+      return static_cast<unsigned>(y) < static_cast<unsigned>(size) ? cells[static_cast<std::size_t>(y)].get() : nullptr;
+    }
+  };
 
-  void Reset(Cell* end, const Options& options);
-  int Flat(const Cell* c) const { return c->dataX * rowStride + c->dataY; }
-  int AddNode(Cell* cell, int parent);
-  void SetParent(int node, int parent);
-  int StepCost(const Cell* from, const Cell* to) const;
-  int Estimate(const Cell* cell) const;
-  // The open node to take next (lowest F, or lowest G in the flood that orders by cost, the
-  // earliest added first on a tie); -1 when none is open. Close takes that node.
+  // Clears the search state; false when `start` lies off the grid (no path).
+  bool Reset(const Cell* start, Cell* end, const Options& options);
+  Column ColumnAt(int x) const;
+  int SlotOf(const Cell* c) const { return c->dataX * rowStride + c->dataY; }
+  bool InGrid(const Cell* c) const {
+    return static_cast<unsigned>(c->dataX) < static_cast<unsigned>(columnCount) &&
+           static_cast<unsigned>(c->dataY) < static_cast<unsigned>(rowStride);
+  }
+  bool IsOpen(int node) const {
+    const SlotState& s = slotStates[static_cast<std::size_t>(nodes[static_cast<std::size_t>(node)].slot)];
+    return s.stamp == stamp && s.node == node;
+  }
+  int Estimate(int x, int y) const;
+  int AddNode(Cell* cell, int slot, int parent, int g);
+  int AddStart(Cell* start) { return AddNode(start, SlotOf(start), -1, 0); }
+  void FileNew(int node);
+  void FileReparented(int node);
+  // The open node to take next (lowest key, the earliest added on a tie); -1 when none is open.
   int PeekLowest();
   void Close(int node);
-  bool IsOpen(int node) const;
   // Calls `consider` for every node still open, in the order they were added.
   template <class F>
   void ConsiderOpen(F&& consider) const {
     for (int n = 0; n < static_cast<int>(nodes.size()); ++n)
       if (IsOpen(n)) consider(n);
   }
-  int OrderKey(const Node& n) const { return options.orderByG ? n.costFromStart : n.GetF(); }
-  void PushOpen(int node);
-  bool IsClosed(const Cell* c) const { return closedStamp[static_cast<std::size_t>(Flat(c))] == stamp; }
-  int OpenNodeOf(const Cell* c) const;
   bool Occupied(const Cell* c) const;
   bool IsOpenDiagonalCell(const Cell* cell) const;
   bool CanPassOccupiedDiagonalSide(const Cell* from, const Cell* diagonal, const Cell* sideA, bool openA,
                                    const Cell* sideB, bool openB) const;
+  template <bool Diagonal>
   void CheckNeighbourAllSides(int node);
-  void CheckNeighbourSide(int node, Cell* neighbour);
-  void CheckDiagonal(int node, Orientation direction, Orientation sideA, Orientation sideB);
-  void Offer(int node, Cell* neighbour, int g);
+  // The straight neighbours as sides of the diagonal steps, with their open tests once made.
+  struct SideTests {
+    Cell* const* cells;
+    signed char open[4];  // -1 not yet tested
+  };
+  void CheckDiagonal(int node, std::uint8_t bit, Cell* diagonal, int slot, SideTests& sides, int a, int b);
+  // The open node of a slot; -1 for none, kClosed when closed.
+  int OpenNodeAt(int slot) const;
+  void Offer(int node, Cell* neighbour, int slot, int existing, int g);
+  void Expand(int node);
   // The chain from `node` back to the start into `path`, with or without the start.
   void BuildPath(int node, bool includeStart);
-  bool IsEnd(const Cell* c) const { return endCell && c->dataX == endCell->dataX && c->dataY == endCell->dataY; }
 
   DataModel* model;
   Cell* endCell = nullptr;
-  // The open list as buckets of nodes by order key. Nodes are numbered in the order they were
-  // added, so taking the lowest number of the lowest key is exactly what a scan in insertion order
-  // would take. A re-parented node is filed again under its lower key and its old entry skipped
-  // when it comes up. Keys are small whole numbers, so this costs no search of a list.
-  struct Bucket {
-    std::vector<int> nodes;  // ascending node numbers
-    std::size_t head = 0;
-  };
-  std::vector<Bucket> buckets;
-  std::vector<int> usedBuckets;  // to empty them at the next search
-  int lowestKey = 0;
+  int endX = 0, endY = 0;
+  int endSlot = -1;  // -1 without an end cell or for one off the grid
   std::vector<Node> nodes;  // pool in insertion order, cleared per search
-  // Per slot: the search stamp that closed it, and the open node with its stamp.
-  std::vector<std::uint32_t> closedStamp;
-  std::vector<std::uint32_t> openStamp;
-  std::vector<int> openNodeIndex;
+  std::vector<SlotState> slotStates;
+  std::vector<Bucket> buckets;  // by F, grown to the largest F seen
+  int lowestKey = 0, highestKey = -1;
+  std::vector<std::uint64_t> reparented;  // min-heap of HeapEntry(F, node)
+  bool lowestFromHeap = false;  // where PeekLowest found the node it gave
   std::uint32_t stamp = 0;
-  int rowStride = 0;
+  int rowStride = 0, columnCount = 0;
   Path path;
   CheckNeighbourResult result;
   Options options;
-  bool reservationsPresent = false;
+  const SchemeEightStepReservations* reservations = nullptr;  // none, or some held when the search began
   int searchedNodesCount = 0;
 };
 
