@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "types/CharacterClass.h"
 #include "types/CustomItemType.h"
 #include "types/CustomRarity.h"
 
@@ -41,6 +43,9 @@ class CustomItem {
   std::int32_t modelIndex = 0;
 
   virtual CustomRarity GetRarity() const { return CustomRarity::COMMON; }
+  // The same item but for its look's icon index: what an item's save string holds besides the
+  // icon index is equal. False with no other item. The shop generator finds repeated offers by it.
+  virtual bool CompareStatsTo(const CustomItem* item) const;
   // The phrase of the name key.
   virtual std::string ItemName() const;
   virtual bool CanUse() const { return true; }
@@ -111,6 +116,11 @@ class CustomPermanentStatElixir : public CustomItem {
   explicit CustomPermanentStatElixir(CustomItemType elixirType = CustomItemType::ELIXIR_OF_STRENGTH,
                                      std::int32_t itemPrice = 0)
       : CustomItem(elixirType, itemPrice) {}
+  // The four elixir types: strength, dexterity, vitality, intelligence.
+  static const std::vector<CustomItemType>& AllElixirTypes();
+  // A new elixir for a drop, the class's own stat twice as likely as each other one; price 0,
+  // not placed, with the elixir look.
+  static std::shared_ptr<CustomPermanentStatElixir> CreateRandom(CharacterClass playerClass);
   CustomRarity GetRarity() const override { return CustomRarity::UNIQUE; }
   std::int32_t SellPrice() const override { return 0; }
   bool IsSellable() const override { return false; }
