@@ -95,6 +95,14 @@ void PlayUniqueDropSound() {
   if (AudioManager::IsInstanceSet()) AudioManager::Instance().Play("UNIQUE_ITEM_DROPPED");
 }
 
+// A free inventory slot when there is one, else the loot list.
+void StoreInBagsOrLoot(PlayerEquipment& equipment, const std::shared_ptr<CustomItem>& item) {
+  if (equipment.HasEmptyInventorySlot())
+    equipment.AddItemToInventory(item);
+  else
+    equipment.AddLoot(item);
+}
+
 void Append(ItemList& items, std::shared_ptr<CustomItem> item) {
   if (item) items.push_back(std::move(item));
 }
@@ -418,12 +426,12 @@ bool CustomLootTypeGenerator::DropItems(CustomLootType lootType, const ItemList*
       continue;
     }
     if (auto wearable = std::dynamic_pointer_cast<CustomEquipment>(item); wearable && wearable->CanUse()) {
-      equipment->UnequipItem(wearable->slotType);
+      // Two kit pieces may share a slot (a Warden's axe and mace): the one taken off is kept.
+      if (std::shared_ptr<CustomEquipment> replaced = equipment->UnequipItem(wearable->slotType))
+        StoreInBagsOrLoot(*equipment, replaced);
       equipment->EquipItem(wearable);
-    } else if (equipment->HasEmptyInventorySlot()) {
-      equipment->AddItemToInventory(item);
     } else {
-      equipment->AddLoot(item);
+      StoreInBagsOrLoot(*equipment, item);
     }
   }
   return handed;

@@ -348,6 +348,23 @@ TEST_F(LootDrops, DropsGoToTheFrontOfTheLootListWithTheirLogLines) {
   EXPECT_EQ(scene.Gear().loot.size(), 3u);
 }
 
+TEST(LootTestKit, AWardensAxeTakenOffForTheMaceIsKept) {
+  test::LootScene<WardenCharacter> scene;
+  const Loot::ItemList kit = scene.loot.GenerateItems(nullptr, L::TEST_EQUIP);
+  ASSERT_TRUE(Loot::DropItems(L::TEST_EQUIP, &kit));
+  ASSERT_NE(scene.Gear().EquippedItem(Slot::MAIN_WEAPON), nullptr);
+  EXPECT_EQ(scene.Gear().EquippedItem(Slot::MAIN_WEAPON)->itemType, T::MACE);
+  // Every kit item is worn, carried or in the loot list: none is lost.
+  for (const auto& item : kit) {
+    const auto& wearable = dynamic_cast<const CustomEquipment&>(*item);
+    const auto& gear = scene.Gear();
+    const bool kept = gear.EquippedItem(wearable.slotType) == &wearable ||
+                      std::find(gear.inventory.begin(), gear.inventory.end(), item) != gear.inventory.end() ||
+                      std::find(gear.loot.begin(), gear.loot.end(), item) != gear.loot.end();
+    EXPECT_TRUE(kept) << ToString(item->itemType);
+  }
+}
+
 TEST_F(LootDrops, TheTestKitReplacesTheWornItemsOfTheClass) {
   scene.SetLevel(30);  // static ELITE, kit at MASTER
   auto old = CustomItemGenerator::GenerateHelmet(R::COMMON, CustomArmorType::MEDIUM);

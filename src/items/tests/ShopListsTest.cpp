@@ -234,7 +234,10 @@ TEST(ShopLists, SameOfferRules) {
   lookalike->iconIndex = 3;
   lookalike->icon = "other";
   EXPECT_TRUE(Gen::HaveSameShopStats(sword.get(), lookalike.get()));
-  EXPECT_TRUE(sword->CompareStatsTo(lookalike.get()));
+  EXPECT_TRUE(sword->CompareStatsTo(lookalike.get()));  // only the icon index differs
+  lookalike->nameKey = "item__other_sword";
+  EXPECT_TRUE(Gen::HaveSameShopStats(sword.get(), lookalike.get()));  // another look is the same offer
+  EXPECT_FALSE(sword->CompareStatsTo(lookalike.get()));                // but another item
   EXPECT_FALSE(sword->CompareStatsTo(nullptr));
   lookalike->maxDamage = 21;
   EXPECT_FALSE(Gen::HaveSameShopStats(sword.get(), lookalike.get()));

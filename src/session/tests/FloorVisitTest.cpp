@@ -208,7 +208,8 @@ TEST(FloorVisit, TheGrantWaitsForTheEndOfAPauseAtMost600Frames) {
   game.rt.StepFrames(599, kDelta);
   EXPECT_EQ(hero->equipment->money, 999);  // still waiting
   game.rt.StepFrames(2, kDelta);
-  EXPECT_EQ(hero->equipment->money, game::RPGConst::TUTORIAL_URN_MONEY + game::RPGConst::START_BONUS_MONEY);
+  // The fourth tutorial loot's 150 gold comes with its scroll.
+  EXPECT_EQ(hero->equipment->money, 150 + game::RPGConst::TUTORIAL_URN_MONEY + game::RPGConst::START_BONUS_MONEY);
   EXPECT_TRUE(game::GameManager::IsGamePaused());
 }
 
