@@ -3,6 +3,7 @@
 // a bought reload replaces with its log line, the order and the scroll category's extras.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -271,6 +272,46 @@ TEST(ShopLists, SameOfferRules) {
   EXPECT_FALSE(Gen::HaveSameShopStats(scroll.get(), effectScroll.get()));
   EXPECT_TRUE(Gen::HaveSameShopStats(Gen::GenerateDisenchantScroll().get(), Gen::GenerateDisenchantScroll().get()));
   EXPECT_FALSE(Gen::HaveSameShopStats(Gen::GenerateDisenchantScroll().get(), nullptr));
+}
+
+TEST(ShopQueries, TheRarityFiveItemsShareRaisesTheShop) {
+  test::LootScene<RangerCharacter> scene;
+  PlayerEquipment& gear = scene.Gear();
+  EXPECT_EQ(gear.GetMaxRarityToShowInShop(), R::BASIC);
+  // Four worn, looted or carried EPIC pieces are not enough; scrolls and elixirs never count.
+  gear.EquipItem(Gen::GenerateRing(R::EPIC));
+  gear.AddLoot(Gen::GenerateAmulet(R::EPIC));
+  gear.inventory.push_back(Gen::GenerateRing(R::EPIC));
+  gear.inventory.push_back(Gen::GenerateRing(R::EPIC));
+  for (int n = 0; n < 5; ++n) {
+    gear.inventory.push_back(Gen::GenerateEnchantScroll(R::DIVINE));
+    gear.inventory.push_back(CustomPermanentStatElixir::CreateRandom(CharacterClass::RANGER));
+  }
+  EXPECT_EQ(gear.GetMaxRarityToShowInShop(), R::BASIC);
+  gear.AddLoot(Gen::GenerateRing(R::EPIC));
+  EXPECT_EQ(gear.GetMaxRarityToShowInShop(), R::EPIC);
+  for (int n = 0; n < 5; ++n) gear.inventory.push_back(Gen::GenerateRing(R::RARE));
+  EXPECT_EQ(gear.GetMaxRarityToShowInShop(), R::EPIC);  // the highest shared rarity wins
+}
+
+TEST(ShopQueries, UniqueScrollEffectsLeaveOutTheClassesAndWhatIsCarried) {
+  using E = CustomItemEffect;
+  test::LootScene<MageCharacter> scene;
+  PlayerEquipment& gear = scene.Gear();
+  std::vector<E> effects = gear.GetAvailableItemEffects();
+  EXPECT_EQ(effects.size(), 13u);  // 16 less the Mage's melee power attack, absorb attack and attack speed
+  for (E forbidden : {E::NONE, E::POWER_ATTACK_MELEE, E::POWER_ATTACK_ABSORB, E::IMPROVED_ATTACK_SPEED})
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), forbidden), 0);
+  gear.inventory.push_back(Gen::GenerateEnchantScroll(R::UNIQUE, E::CHEAT_DEATH));
+  gear.EquipItem(test::StatScene::EnchantedWith(E::SKILL_DAMAGE, CustomSlotType::AMULET));
+  effects = gear.GetAvailableItemEffects();
+  EXPECT_EQ(effects.size(), 11u);
+  EXPECT_EQ(std::count(effects.begin(), effects.end(), E::CHEAT_DEATH), 0);
+  EXPECT_EQ(std::count(effects.begin(), effects.end(), E::SKILL_DAMAGE), 0);
+  EXPECT_TRUE(std::is_sorted(effects.begin(), effects.end()));
+  // With every effect taken, the class's whole list comes back.
+  for (int value = 1; value <= 16; ++value) gear.loot.push_back(Gen::GenerateEnchantScroll(R::UNIQUE, static_cast<E>(value)));
+  EXPECT_EQ(gear.GetAvailableItemEffects().size(), 13u);
 }
 
 }  // namespace
