@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "types/CharacterType.h"
+#include "types/CustomItemType.h"
 #include "types/AttackDamageType.h"
 #include "types/AttackResult.h"
 #include "types/AttackType.h"
@@ -42,6 +43,8 @@ class CustomCharacter : public engine::Component {
   // Raised on the attacker by the target's health vital after it resolved this character's hit.
   engine::Event<Health*, const AttackPerformedEventArgs&> OnAttackPerformed;
   CharacterType characterType = CharacterType::NORMAL;
+  // The key this character drops on death; NONE for none.
+  CustomItemType dropKeyType = CustomItemType::NONE;
   bool friendly = false;
   bool spawned = false;
   engine::Ref<CharacterStats> stats;

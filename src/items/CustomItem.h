@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "types/CharacterClass.h"
 #include "types/CustomItemType.h"
@@ -46,7 +47,8 @@ class CustomItem {
   std::int32_t modelIndex = 0;
 
   virtual CustomRarity GetRarity() const { return CustomRarity::COMMON; }
-  // Equal save strings apart from the icon index: the same item in another look.
+  // Equal save strings apart from the icon index: the same item in another look. False with no
+  // other item. The shop generator finds repeated offers by it.
   virtual bool CompareStatsTo(const CustomItem* item) const;
   // The save string: head, position and prices.
   virtual std::string GetSeed() const;
@@ -145,6 +147,9 @@ class CustomPermanentStatElixir : public CustomItem {
   // Strength, dexterity, vitality, intelligence.
   static const std::array<CustomItemType, 4>& AllElixirTypes();
   static std::shared_ptr<CustomPermanentStatElixir> CreateShopOffer(CustomItemType itemType);
+  // A new elixir for a drop, the class's own stat twice as likely as each other one; price 0,
+  // not placed, with the elixir look.
+  static std::shared_ptr<CustomPermanentStatElixir> CreateRandom(CharacterClass playerClass);
   // What the hero receives for a bought offer: the same elixir at price 0.
   std::shared_ptr<CustomPermanentStatElixir> CreateBoughtCopy() const;
   // The plain reader's item as an elixir; none for a type outside 58 to 61.

@@ -15,6 +15,7 @@
 #include "types/CustomItemEffect.h"
 #include "types/CustomItemType.h"
 #include "types/CustomRarity.h"
+#include "types/CustomSellingItemType.h"
 #include "types/CustomSlotType.h"
 
 namespace game {
@@ -29,6 +30,7 @@ class CustomMoney;
 class CustomPotion;
 class CustomShield;
 class CustomWeapon;
+class PlayerCharacter;
 
 class CustomItemGenerator : public engine::Component {
  public:
@@ -267,6 +269,27 @@ class CustomItemGenerator : public engine::Component {
                                    bool isTwoHanded = false);
   static std::int32_t GetBagPricePerRarity(CustomRarity rarity);
   static std::int32_t GetEnchantScrollPricePerRarity(CustomRarity rarity);
+
+  // ---- Shop lists ----
+  // A new list of the category for a hero of the level: the offers by position and rarity,
+  // repeats made again, a bought reload (special offer) re-rolled against the hero's current
+  // list, sorted by rarity, kind and price; `player` may be none.
+  std::vector<std::shared_ptr<CustomItem>> GenerateNewShopItems(CustomSellingItemType itemType, bool specialOffer,
+                                                                int currentPlayerLevel, PlayerCharacter* player) const;
+  std::vector<std::shared_ptr<CustomItem>> GenerateNewShopItems(CustomSellingItemType itemType, bool specialOffer,
+                                                                int currentPlayerLevel) const {
+    return GenerateNewShopItems(itemType, specialOffer, currentPlayerLevel, nullptr);
+  }
+  // The offer of position i (from 1); none for a category outside the four.
+  std::shared_ptr<CustomItem> GenerateShopItem(CustomSellingItemType itemType, bool specialOffer, CustomRarity rarity,
+                                               int i) const;
+  // Two offers a buyer would take for the same: class, type, rarity and the values shown, not
+  // the look.
+  static bool HaveSameShopStats(const CustomItem* first, const CustomItem* second);
+  // Passes one list may take; past them the list stays shorter.
+  static constexpr int SHOP_GENERATION_PASSES = 20;
+  // Offers made at one position to find one that differs from the replaced list.
+  static constexpr int SHOP_REROLL_CHECKS = 100;
 };
 
 }  // namespace game

@@ -8,6 +8,8 @@
 
 #include "engine/core/Component.h"
 #include "items/EquipmentKinds.h"
+#include "types/CustomItemEffect.h"
+#include "types/CustomSellingItemType.h"
 
 namespace game {
 
@@ -44,8 +46,34 @@ class PlayerEquipment : public engine::Component {
   void AddLoot(const std::shared_ptr<CustomItem>& item);
   void GenerateNewShopItems(bool specialOffer);
 
+  // ---- Queries of the loot tables and the shop generator; the shops on the hero grow them ----
+  // The four shop lists, by category.
+  std::vector<std::shared_ptr<CustomItem>> shopWeaponsOrShields, shopArmor, shopAccessoryOrPotions, scrollsOrOther;
+  // The live list of the category; for NONE and any other value a fresh empty list, so changes
+  // to it are lost.
+  std::vector<std::shared_ptr<CustomItem>>& GetShopItems(CustomSellingItemType itemSellingType);
+  // An item of the type lies in the inventory or the loot list.
+  bool HasItemType(CustomItemType requiredItemType) const;
+  // As HasItemType, or any item is worn in the slot.
+  bool HasItemTypeOrEquipped(CustomItemType requiredItemType, CustomSlotType equippedSlotType) const;
+  // An item in the inventory, the loot list or a worn slot is enchanted.
+  bool HasEnchantedItem() const;
+  // The inventory holds fewer items than its bag has slots.
+  bool HasEmptyInventorySlot() const;
+  // Takes off every worn item and sells it.
+  void ClearEquipment();
+  // The highest rarity other than UNIQUE that at least 5 worn, looted or carried items share
+  // (enchant scrolls not counted); BASIC when none does.
+  CustomRarity GetMaxRarityToShowInShop() const;
+  // The item effects a new unique scroll may carry: those of the hero's class that no carried
+  // scroll or enchanted item has yet; all of the class when every one is taken.
+  std::vector<CustomItemEffect> GetAvailableItemEffects() const;
+  // Slots of the built-in inventory bag.
+  static constexpr std::size_t INVENTORY_BAG_SLOTS = 20;
+
  private:
   std::map<CustomSlotType, std::shared_ptr<CustomEquipment>> equipped_;
+  std::vector<std::shared_ptr<CustomItem>> noShopItems_;
 };
 
 }  // namespace game

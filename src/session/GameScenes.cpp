@@ -130,6 +130,7 @@ void BuildGameMain() {
   ItemManager& items = AddLevelManager<ItemManager>("ItemManager");
   items.generator = engine::Ref<CustomItemGenerator>(&items.sceneObject().AddComponent<CustomItemGenerator>());
   items.lootGenerator = engine::Ref<CustomLootTypeGenerator>(&items.sceneObject().AddComponent<CustomLootTypeGenerator>());
+  items.lootGenerator->itemGenerator = items.generator;
   GuiManager& gui = AddLevelManager<GuiManager>("GuiManager");
   gui.infoPanel = engine::Ref<InfoPanelScript>(&gui.sceneObject().AddComponent<InfoPanelScript>());
 

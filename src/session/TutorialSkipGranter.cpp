@@ -60,9 +60,7 @@ void TutorialSkipGranter::Grant(PlayerCharacter& player) {
   }
   if (const CustomLootTypeGenerator* loot = items ? items->lootGenerator.Get() : nullptr) {
     for (CustomLootType kind : kTutorialLoot) {
-      std::optional<std::vector<std::shared_ptr<CustomItem>>> granted = loot->GenerateItems(nullptr, kind);
-      if (!granted) continue;
-      for (const auto& item : *granted) GiveItem(equipment, item);
+      for (const auto& item : loot->GenerateItems(nullptr, kind)) GiveItem(equipment, item);
     }
   }
 

@@ -2,6 +2,7 @@
 // Rarity of an item. The ordered ladder is BASIC to DIVINE_5; UNIQUE and NONE stand outside it.
 // Stored in item save strings as the number.
 #include <cstdint>
+#include <string>
 
 namespace game {
 
@@ -25,5 +26,8 @@ enum class CustomRarity : std::int32_t {
   UNIQUE = 80,
   NONE = 99,
 };
+
+// The member name ("RARE"); an undefined value prints as its number.
+std::string ToString(CustomRarity rarity);
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 // Shop categories an item is listed under.
 #include <cstdint>
+#include <string>
 
 namespace game {
 
@@ -11,5 +12,8 @@ enum class CustomSellingItemType : std::int32_t {
   NONE = 3,
   SCROLLS_OTHER = 4,
 };
+
+// The member name; an undefined value prints as its number.
+std::string ToString(CustomSellingItemType type);
 
 }  // namespace game

@@ -16,4 +16,12 @@ std::int32_t QuestManager::GetNumberOfQuestsFinishByInteractionAtFloor(DungeonFl
   return count;
 }
 
+bool QuestManager::HasOpenQuestWithItemRequired(CustomItemType item) const {
+  for (const Quest& quest : quests) {
+    if (quest.state != QuestState::STARTED && quest.state != QuestState::FINISHED) continue;
+    if (quest.giveOnStartItem == item || quest.requiresItem == item) return true;
+  }
+  return false;
+}
+
 }  // namespace game

@@ -155,31 +155,29 @@ TEST(FloorVisit, TheTutorialSkipIsGrantedOnce) {
 
   game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
   game.StepUntil([] { return game::ItemManager::IsInstanceSet(); });
-  // The tutorial floor's loot: 25 gold, a ring (worn), a quest item (to the inventory).
-  game::ItemManager::Instance().lootGenerator->lootTable = {
-      {game::CustomLootType::TUTORIAL_LOOT_01,
-       {+[] { return std::make_shared<game::CustomItem>(game::CustomItemType::MONEY, 25); }}},
-      {game::CustomLootType::TUTORIAL_LOOT_03,
-       {+[]() -> std::shared_ptr<game::CustomItem> {
-          auto ring = std::make_shared<game::CustomEquipment>();
-          ring->itemType = game::CustomItemType::RING;
-          ring->slotType = game::CustomSlotType::RING;
-          return ring;
-        },
-        +[] { return std::make_shared<game::CustomItem>(game::CustomItemType::QUEST_BONE_SKULL, 0); }}},
-  };
   game.StepUntil(BootedGame::Playing);
   game.rt.StepFrames(3, kDelta);
 
   game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter();
   ASSERT_NE(hero, nullptr);
   game::PlayerEquipment& gear = *hero->equipment;
-  EXPECT_EQ(gear.money, 25 + game::RPGConst::TUTORIAL_URN_MONEY + game::RPGConst::START_BONUS_MONEY);
+  // The four tutorial loots of a Ranger who owns nothing: potion and sword, shield, bow, then a
+  // scroll, 150 gold and a chest piece; what can be worn is worn, the scroll waits in the bag.
+  EXPECT_EQ(gear.money, 150 + game::RPGConst::TUTORIAL_URN_MONEY + game::RPGConst::START_BONUS_MONEY);
   ASSERT_NE(gear.EquippedItem(game::CustomSlotType::BOOTS), nullptr);
   EXPECT_EQ(gear.EquippedItem(game::CustomSlotType::BOOTS)->armorType, game::CustomArmorType::MEDIUM);  // Ranger
   EXPECT_NE(gear.EquippedItem(game::CustomSlotType::GLOVES), nullptr);
-  EXPECT_NE(gear.EquippedItem(game::CustomSlotType::RING), nullptr);
-  EXPECT_EQ(gear.inventory.size(), 1u);
+  for (const auto& [slot, type] : {std::pair{game::CustomSlotType::POTION, game::CustomItemType::POTION},
+                                   std::pair{game::CustomSlotType::MAIN_WEAPON, game::CustomItemType::SWORD},
+                                   std::pair{game::CustomSlotType::OFFHAND, game::CustomItemType::SHIELD},
+                                   std::pair{game::CustomSlotType::RANGED_WEAPON, game::CustomItemType::BOW},
+                                   std::pair{game::CustomSlotType::ARMOR, game::CustomItemType::ARMOR}}) {
+    ASSERT_NE(gear.EquippedItem(slot), nullptr) << game::ToString(type);
+    EXPECT_EQ(gear.EquippedItem(slot)->itemType, type);
+  }
+  EXPECT_EQ(gear.EquippedItem(game::CustomSlotType::ARMOR)->rarity, game::CustomRarity::UNCOMMON);
+  ASSERT_EQ(gear.inventory.size(), 1u);
+  EXPECT_EQ(gear.inventory[0]->itemType, game::CustomItemType::ENCHANT_SCROLL);
   EXPECT_EQ(hero->charLevelsFinished, 1);
   EXPECT_EQ(hero->Stats()->CurrentLevel(), 2);
   EXPECT_FALSE(data.skipTutorialPending);
@@ -210,7 +208,8 @@ TEST(FloorVisit, TheGrantWaitsForTheEndOfAPauseAtMost600Frames) {
   game.rt.StepFrames(599, kDelta);
   EXPECT_EQ(hero->equipment->money, 999);  // still waiting
   game.rt.StepFrames(2, kDelta);
-  EXPECT_EQ(hero->equipment->money, game::RPGConst::TUTORIAL_URN_MONEY + game::RPGConst::START_BONUS_MONEY);
+  // The fourth tutorial loot's 150 gold comes with its scroll.
+  EXPECT_EQ(hero->equipment->money, 150 + game::RPGConst::TUTORIAL_URN_MONEY + game::RPGConst::START_BONUS_MONEY);
   EXPECT_TRUE(game::GameManager::IsGamePaused());
 }
 
