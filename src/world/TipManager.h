@@ -1,6 +1,7 @@
 #pragma once
-// The tutorial tips. So far the list of tips with their done flags, which the tutorial skip marks;
-// the tip model, its triggers and events join it with the level objects.
+// The tutorial tips. So far the list of tips with their done flags, which the tutorial skip marks,
+// and the equipment-change trigger point; the tip model, its triggers and events join it with the
+// level objects.
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,10 @@ class TipManager : public Singleton<TipManager> {
     bool completed = false;
   };
   std::vector<Tip> tips;
+  int equipChangedTriggerCount = 0;  // visible for testing
+
+  // Fires the tip triggers bound to equipment changes; so far only counted.
+  void TriggerEquipChangedTriggers() { ++equipChangedTriggerCount; }
 };
 
 }  // namespace game

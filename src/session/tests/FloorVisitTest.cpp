@@ -179,7 +179,7 @@ TEST(FloorVisit, TheTutorialSkipIsGrantedOnce) {
   EXPECT_EQ(gear.EquippedItem(game::CustomSlotType::BOOTS)->armorType, game::CustomArmorType::MEDIUM);  // Ranger
   EXPECT_NE(gear.EquippedItem(game::CustomSlotType::GLOVES), nullptr);
   EXPECT_NE(gear.EquippedItem(game::CustomSlotType::RING), nullptr);
-  EXPECT_EQ(gear.inventory.size(), 1u);
+  EXPECT_EQ(gear.inventoryItems.size(), 1u);
   EXPECT_EQ(hero->charLevelsFinished, 1);
   EXPECT_EQ(hero->Stats()->CurrentLevel(), 2);
   EXPECT_FALSE(data.skipTutorialPending);
