@@ -22,14 +22,6 @@ namespace {
 
 using namespace test::items;
 
-// How many modifiers every stat of the hero holds.
-std::map<RPGStatType, std::size_t> ModifierCounts(CharacterStats& stats) {
-  std::map<RPGStatType, std::size_t> counts;
-  for (RPGStatType type : kAllRPGStatTypes)
-    if (auto* stat = stats.GetStat<RPGStatModifiable>(type)) counts[type] = stat->ModifierCount();
-  return counts;
-}
-
 class EquipmentSlots : public ::testing::Test {
  protected:
   test::StatScene scene;

@@ -2,12 +2,14 @@
 // Items for the equipment tests: made from bonus tables like generated items, with every
 // requirement cleared so a test sets only the ones it is about.
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <utility>
 
 #include "items/CustomBag.h"
 #include "items/EquipmentKinds.h"
 #include "items/PlayerEquipment.h"
+#include "stats/CharacterStats.h"
 
 namespace game::test::items {
 
@@ -56,6 +58,14 @@ inline std::shared_ptr<CustomWeapon> Weapon(CustomSlotType slot, bool twoHanded,
 
 inline std::shared_ptr<CustomBag> Bag(int slots, Bonuses values) {
   return NoRequirements(std::make_shared<CustomBag>(CustomRarity::RARE, Table(values), 90, slots));
+}
+
+// How many modifiers every stat of the hero holds.
+inline std::map<RPGStatType, std::size_t> ModifierCounts(CharacterStats& stats) {
+  std::map<RPGStatType, std::size_t> counts;
+  for (RPGStatType type : kAllRPGStatTypes)
+    if (auto* stat = stats.GetStat<RPGStatModifiable>(type)) counts[type] = stat->ModifierCount();
+  return counts;
 }
 
 // Every slot of the built-in bag holds a placed item.
