@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/MeshEffect.h"
+#include "dungeon/LevelManager.h"
 #include "items/CustomItemGenerator.h"
 #include "items/ItemManager.h"
 #include "items/PlayerEquipment.h"
@@ -386,6 +387,52 @@ TEST_F(EquipmentSlots, AnElementalWeaponWearsItsEffectOnTheModel) {
   // A plain weapon wears no effect.
   gear.EquipItem(Weapon(CustomSlotType::RANGED_WEAPON, false, 4, 8, 0, {}));
   EXPECT_EQ(effectOn(bowModel), nullptr);
+}
+
+TEST(EquipmentSlotCases, ANewHerosFirstLevelDressesItAndOpensTheShops) {
+  struct Row {
+    const char* name;
+    DungeonFloor floor;
+    bool repeated;
+    bool dressed;
+  };
+  const Row rows[] = {
+      {"tutorial floor of a new hero", DungeonFloor::TUTORIAL, false, true},
+      {"tutorial floor played again", DungeonFloor::TUTORIAL, true, false},
+      {"a later floor", DungeonFloor::MINES_1, false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    test::StatScene local;
+    GameData& data = local.rt.CreateObject("GameData").AddComponent<GameData>();
+    data.loadCharacterClass = CharacterClass::RANGER;
+    data.levelRepeated = row.repeated;
+    LevelManager& levels = local.rt.CreateObject("LevelManager").AddComponent<LevelManager>();
+    levels.currentLocation = CustomLocation::DUNGEON;
+    levels.currentFloor = row.floor;
+    levels.difficultySettings = {DifficultySetting{}};
+    engine::SceneObject& itemObject = local.rt.CreateObject("ItemManager");
+    ItemManager& items = itemObject.AddComponent<ItemManager>();
+    items.generator = &itemObject.AddComponent<CustomItemGenerator>();
+    WardenCharacter& h = local.AddHero<WardenCharacter>();
+    PlayerEquipment& g = *h.equipment;
+    g.money = 70;
+    local.rt.StepFrames(2, 0.02f);
+
+    ASSERT_NE(g.inventoryBag, nullptr);
+    EXPECT_EQ(g.inventoryBag->slotCount, 20);
+    EXPECT_EQ(g.player.Get(), &h);
+    EXPECT_EQ(g.boots != nullptr, row.dressed);
+    EXPECT_EQ(g.gloves != nullptr, row.dressed);
+    if (row.dressed) {
+      EXPECT_EQ(g.boots->armorType, CustomArmorType::MEDIUM);
+      EXPECT_EQ(g.boots->rarity, CustomRarity::BASIC);
+    }
+    EXPECT_EQ(g.money, row.dressed ? 0 : 70);
+    EXPECT_EQ(h.Model()->reloadCount(), row.dressed ? 1 : 0);
+    // The empty shop lists are filled on every start; the first level fills them first.
+    EXPECT_EQ(g.shopGenerationCount, row.dressed ? 2 : 1);
+  }
 }
 
 }  // namespace
