@@ -150,15 +150,14 @@ CustomEquipment* PlayerEquipment::EquippedItem(CustomSlotType slotType) const {
 
 std::vector<PlayerEquipment::EquipmentPtr> PlayerEquipment::WornItems() const {
   std::vector<EquipmentPtr> worn;
-  for (const EquipmentPtr* slot : {&rangedWeapon, &helmet, &amulet, &mainWeapon, &armor, &offHand, &gloves, &boots,
-                                   &belt, &ring, &potion, &shoulders})
-    if (*slot) worn.push_back(*slot);
+  for (auto slot : kWornSlotOrder)
+    if (this->*slot) worn.push_back(this->*slot);
   return worn;
 }
 
 bool PlayerEquipment::IsWornAnywhere(const CustomEquipment* item) const {
-  for (const EquipmentPtr& worn : WornItems())
-    if (worn.get() == item) return true;
+  for (auto slot : kWornSlotOrder)
+    if ((this->*slot).get() == item) return true;
   return false;
 }
 

@@ -217,4 +217,10 @@ class PlayerEquipment : public engine::Component {
   std::array<std::int32_t, BAG_POSITIONS> _freeSlotCache{};
 };
 
+// The worn slots in the order searches walk them; combat asks per hit, so no list is built.
+inline constexpr std::array<PlayerEquipment::EquipmentPtr PlayerEquipment::*, 12> kWornSlotOrder = {
+    &PlayerEquipment::rangedWeapon, &PlayerEquipment::helmet,  &PlayerEquipment::amulet, &PlayerEquipment::mainWeapon,
+    &PlayerEquipment::armor,        &PlayerEquipment::offHand, &PlayerEquipment::gloves, &PlayerEquipment::boots,
+    &PlayerEquipment::belt,         &PlayerEquipment::ring,    &PlayerEquipment::potion, &PlayerEquipment::shoulders};
+
 }  // namespace game

@@ -153,8 +153,8 @@ bool AnyOwned(const PlayerEquipment& gear, Visit visit) {
     if (item && visit(*item)) return true;
   for (const auto& item : gear.lootedItems)
     if (item && visit(*item)) return true;
-  for (const auto& item : gear.WornItems())
-    if (visit(*item)) return true;
+  for (auto slot : kWornSlotOrder)
+    if (const CustomEquipment* item = (gear.*slot).get(); item && visit(*item)) return true;
   for (const CustomBag* bag : {gear.bag1.get(), gear.bag2.get(), gear.bag3.get()})
     if (bag && visit(*bag)) return true;
   return false;
@@ -175,8 +175,9 @@ bool PlayerEquipment::HasEnchantedItemWithItemEffect(CustomItemEffect itemEffect
 }
 
 CustomEquipment* PlayerEquipment::GetEnchantedItemWithItemEffectEquipped(CustomItemEffect itemEffect) const {
-  for (const EquipmentPtr& item : WornItems())
-    if (item->HasItemWithItemEffectEquipped(itemEffect)) return item.get();
+  for (auto slot : kWornSlotOrder)
+    if (CustomEquipment* item = (this->*slot).get(); item && item->HasItemWithItemEffectEquipped(itemEffect))
+      return item;
   for (CustomBag* bag : {bag1.get(), bag2.get(), bag3.get()})
     if (bag && bag->HasItemWithItemEffectEquipped(itemEffect)) return bag;
   return nullptr;
