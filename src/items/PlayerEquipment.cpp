@@ -409,24 +409,25 @@ void PlayerEquipment::ClearEquipment() {
 // ---- Modifiers ----
 
 void PlayerEquipment::AddCommonModifiers(const CustomEquipment* item) {
-  CharacterStats* stats = HeroStats();
-  if (!item || !stats) return;
-  for (const CommonModifier& row : kCommonModifiers) Apply(row.stat(*stats), item->*row.modifier, true);
+  for (const CommonModifier& row : kCommonModifiers) Common(row.modifier, item, true);
 }
 
 void PlayerEquipment::RemoveCommonModifiers(const CustomEquipment* item) {
+  for (const CommonModifier& row : kCommonModifiers) Common(row.modifier, item, false);
+}
+
+void PlayerEquipment::Common(StatModifierPtr CustomEquipment::*modifier, const CustomEquipment* item, bool add) {
   CharacterStats* stats = HeroStats();
   if (!item || !stats) return;
-  for (const CommonModifier& row : kCommonModifiers) {
-    Apply(row.stat(*stats), item->*row.modifier, false);
-    if (row.modifier != &CustomEquipment::energyModifier) continue;
-    // Energy above the lowered maximum drops to it; otherwise the bar is told to redraw.
-    if (Energy* energy = stats->EnergyStat()) {
-      if (energy->CurrentEnergy() > energy->MaxEnergy())
-        energy->SetStatCurrentValue(energy->MaxEnergy());
-      else
-        energy->TriggerCurrentValueChange();
-    }
+  for (const CommonModifier& row : kCommonModifiers)
+    if (row.modifier == modifier) Apply(row.stat(*stats), item->*modifier, add);
+  if (add || modifier != &CustomEquipment::energyModifier) return;
+  // Energy above the lowered maximum drops to it; otherwise the bar is told to redraw.
+  if (Energy* energy = stats->EnergyStat()) {
+    if (energy->CurrentEnergy() > energy->MaxEnergy())
+      energy->SetStatCurrentValue(energy->MaxEnergy());
+    else
+      energy->TriggerCurrentValueChange();
   }
 }
 

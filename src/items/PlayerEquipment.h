@@ -107,8 +107,41 @@ class PlayerEquipment : public engine::Component {
   void ClearEquipment();
 
   // ---- Modifiers ----
+  // The ten common modifiers in the order strength, dexterity, vitality, intelligence, critical
+  // chance, magic resistance, dodge, energy, gold find, magic find.
   void AddCommonModifiers(const CustomEquipment* item);
   void RemoveCommonModifiers(const CustomEquipment* item);
+  void AddStrengthModifier(const CustomEquipment* item) { Common(&CustomEquipment::strengthModifier, item, true); }
+  void RemoveStrengthModifier(const CustomEquipment* item) { Common(&CustomEquipment::strengthModifier, item, false); }
+  void AddDexterityModifier(const CustomEquipment* item) { Common(&CustomEquipment::dexterityModifier, item, true); }
+  void RemoveDexterityModifier(const CustomEquipment* item) { Common(&CustomEquipment::dexterityModifier, item, false); }
+  void AddVitalityModifier(const CustomEquipment* item) { Common(&CustomEquipment::vitalityModifier, item, true); }
+  void RemoveVitalityModifier(const CustomEquipment* item) { Common(&CustomEquipment::vitalityModifier, item, false); }
+  void AddIntelligenceModifier(const CustomEquipment* item) { Common(&CustomEquipment::intelligenceModifier, item, true); }
+  void RemoveIntelligenceModifier(const CustomEquipment* item) {
+    Common(&CustomEquipment::intelligenceModifier, item, false);
+  }
+  void AddCriticalChanceModifier(const CustomEquipment* item) {
+    Common(&CustomEquipment::criticalChanceModifier, item, true);
+  }
+  void RemoveCriticalChanceModifier(const CustomEquipment* item) {
+    Common(&CustomEquipment::criticalChanceModifier, item, false);
+  }
+  void AddMagicResistanceModifier(const CustomEquipment* item) {
+    Common(&CustomEquipment::magicResistanceModifier, item, true);
+  }
+  void RemoveMagicResistanceModifier(const CustomEquipment* item) {
+    Common(&CustomEquipment::magicResistanceModifier, item, false);
+  }
+  void AddDodgeModifier(const CustomEquipment* item) { Common(&CustomEquipment::dodgeModifier, item, true); }
+  void RemoveDodgeModifier(const CustomEquipment* item) { Common(&CustomEquipment::dodgeModifier, item, false); }
+  void AddEnergyModifier(const CustomEquipment* item) { Common(&CustomEquipment::energyModifier, item, true); }
+  // Energy above the lowered maximum drops to it.
+  void RemoveEnergyModifier(const CustomEquipment* item) { Common(&CustomEquipment::energyModifier, item, false); }
+  void AddGoldFindModifier(const CustomEquipment* item) { Common(&CustomEquipment::goldFindModifier, item, true); }
+  void RemoveGoldFindModifier(const CustomEquipment* item) { Common(&CustomEquipment::goldFindModifier, item, false); }
+  void AddMagicFindModifier(const CustomEquipment* item) { Common(&CustomEquipment::magicFindModifier, item, true); }
+  void RemoveMagicFindModifier(const CustomEquipment* item) { Common(&CustomEquipment::magicFindModifier, item, false); }
   void AddArmorModifier(const CustomArmor* item);
   void RemoveArmorModifier(const CustomArmor* item);
   void AddAbsorbModifier(const CustomShield* item);
@@ -211,6 +244,8 @@ class PlayerEquipment : public engine::Component {
   // The reverse; the slot is then empty.
   void TakeOff(CustomSlotType slotType);
   bool IsWornAnywhere(const CustomEquipment* item) const;
+  // One common modifier of the item onto or off its stat.
+  void Common(StatModifierPtr CustomEquipment::*modifier, const CustomEquipment* item, bool add);
   void StartFirstLevel();
 
   bool _freeSlotCacheDirty = true;

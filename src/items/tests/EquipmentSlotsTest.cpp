@@ -111,6 +111,45 @@ TEST_F(EquipmentSlots, EquipAndTakeOffAddAndRemoveExactlyTheSlotsModifiers) {
   EXPECT_EQ(stats.StrengthStat()->Value(), strength);
 }
 
+TEST_F(EquipmentSlots, EachSingleModifierOperationMovesOnlyItsOwnStat) {
+  using Op = void (PlayerEquipment::*)(const CustomEquipment*);
+  struct Row {
+    RPGStatType stat;
+    Op add, remove;
+  };
+  const Row rows[] = {
+      {RPGStatType::Strength, &PlayerEquipment::AddStrengthModifier, &PlayerEquipment::RemoveStrengthModifier},
+      {RPGStatType::Dexterity, &PlayerEquipment::AddDexterityModifier, &PlayerEquipment::RemoveDexterityModifier},
+      {RPGStatType::Vitality, &PlayerEquipment::AddVitalityModifier, &PlayerEquipment::RemoveVitalityModifier},
+      {RPGStatType::Intelligence, &PlayerEquipment::AddIntelligenceModifier,
+       &PlayerEquipment::RemoveIntelligenceModifier},
+      {RPGStatType::CriticalChance, &PlayerEquipment::AddCriticalChanceModifier,
+       &PlayerEquipment::RemoveCriticalChanceModifier},
+      {RPGStatType::MagicResistance, &PlayerEquipment::AddMagicResistanceModifier,
+       &PlayerEquipment::RemoveMagicResistanceModifier},
+      {RPGStatType::Dodge, &PlayerEquipment::AddDodgeModifier, &PlayerEquipment::RemoveDodgeModifier},
+      {RPGStatType::Energy, &PlayerEquipment::AddEnergyModifier, &PlayerEquipment::RemoveEnergyModifier},
+      {RPGStatType::GoldFind, &PlayerEquipment::AddGoldFindModifier, &PlayerEquipment::RemoveGoldFindModifier},
+      {RPGStatType::MagicFind, &PlayerEquipment::AddMagicFindModifier, &PlayerEquipment::RemoveMagicFindModifier},
+  };
+  const auto amulet = Accessory(CustomItemType::AMULET, CustomSlotType::AMULET,
+                                {{RPGStatType::Strength, 1}, {RPGStatType::Dexterity, 2}, {RPGStatType::Vitality, 3},
+                                 {RPGStatType::Intelligence, 4}, {RPGStatType::CriticalChance, 5},
+                                 {RPGStatType::MagicResistance, 6}, {RPGStatType::Dodge, 7}, {RPGStatType::Energy, 8},
+                                 {RPGStatType::GoldFind, 9}, {RPGStatType::MagicFind, 10}});
+  const auto before = ModifierCounts(stats);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(static_cast<int>(row.stat));
+    (gear.*row.add)(amulet.get());
+    auto grown = before;
+    ++grown[row.stat];
+    EXPECT_EQ(ModifierCounts(stats), grown);
+    EXPECT_EQ(Stat(row.stat).StatModifierValue(), amulet->GetBonusByStatType(row.stat));
+    (gear.*row.remove)(amulet.get());
+    EXPECT_EQ(ModifierCounts(stats), before);
+  }
+}
+
 TEST_F(EquipmentSlots, EquippingTheSameItemTwiceChangesNothing) {
   const auto ring = Accessory(CustomItemType::RING, CustomSlotType::RING, {{RPGStatType::Strength, 5}});
   gear.EquipItem(ring);
