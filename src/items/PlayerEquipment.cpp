@@ -437,7 +437,9 @@ void PlayerEquipment::AddAbsorbModifier(const CustomShield* item) { AbsorbModifi
 void PlayerEquipment::RemoveAbsorbModifier(const CustomShield* item) { AbsorbModifiers(HeroStats(), item, false); }
 void PlayerEquipment::AddAbsorbModifier(const CustomWeapon* item) { AbsorbModifiers(HeroStats(), item, true); }
 void PlayerEquipment::RemoveAbsorbModifier(const CustomWeapon* item) { AbsorbModifiers(HeroStats(), item, false); }
-void PlayerEquipment::AddMeleeDamageModifier(const CustomWeapon* item) { MeleeDamageModifiers(HeroStats(), item, true); }
+void PlayerEquipment::AddMeleeDamageModifier(const CustomWeapon* item) {
+  MeleeDamageModifiers(HeroStats(), item, true);
+}
 void PlayerEquipment::RemoveMeleeDamageModifier(const CustomWeapon* item) {
   MeleeDamageModifiers(HeroStats(), item, false);
 }
@@ -505,7 +507,8 @@ void PlayerEquipment::Start() {
 }
 
 void PlayerEquipment::StartFirstLevel() {
-  const CustomItemGenerator* generator = ItemManager::IsInstanceSet() ? ItemManager::Instance().generator.Get() : nullptr;
+  const CustomItemGenerator* generator =
+      ItemManager::IsInstanceSet() ? ItemManager::Instance().generator.Get() : nullptr;
   if (generator) {
     const CustomArmorType armorType = CustomItemGenerator::GetArmorTypeBasedOnClass();
     if (!boots) EquipItem(generator->GenerateBasicBoots(armorType));

@@ -114,10 +114,14 @@ class PlayerEquipment : public engine::Component {
   void AddStrengthModifier(const CustomEquipment* item) { Common(&CustomEquipment::strengthModifier, item, true); }
   void RemoveStrengthModifier(const CustomEquipment* item) { Common(&CustomEquipment::strengthModifier, item, false); }
   void AddDexterityModifier(const CustomEquipment* item) { Common(&CustomEquipment::dexterityModifier, item, true); }
-  void RemoveDexterityModifier(const CustomEquipment* item) { Common(&CustomEquipment::dexterityModifier, item, false); }
+  void RemoveDexterityModifier(const CustomEquipment* item) {
+    Common(&CustomEquipment::dexterityModifier, item, false);
+  }
   void AddVitalityModifier(const CustomEquipment* item) { Common(&CustomEquipment::vitalityModifier, item, true); }
   void RemoveVitalityModifier(const CustomEquipment* item) { Common(&CustomEquipment::vitalityModifier, item, false); }
-  void AddIntelligenceModifier(const CustomEquipment* item) { Common(&CustomEquipment::intelligenceModifier, item, true); }
+  void AddIntelligenceModifier(const CustomEquipment* item) {
+    Common(&CustomEquipment::intelligenceModifier, item, true);
+  }
   void RemoveIntelligenceModifier(const CustomEquipment* item) {
     Common(&CustomEquipment::intelligenceModifier, item, false);
   }
@@ -141,7 +145,9 @@ class PlayerEquipment : public engine::Component {
   void AddGoldFindModifier(const CustomEquipment* item) { Common(&CustomEquipment::goldFindModifier, item, true); }
   void RemoveGoldFindModifier(const CustomEquipment* item) { Common(&CustomEquipment::goldFindModifier, item, false); }
   void AddMagicFindModifier(const CustomEquipment* item) { Common(&CustomEquipment::magicFindModifier, item, true); }
-  void RemoveMagicFindModifier(const CustomEquipment* item) { Common(&CustomEquipment::magicFindModifier, item, false); }
+  void RemoveMagicFindModifier(const CustomEquipment* item) {
+    Common(&CustomEquipment::magicFindModifier, item, false);
+  }
   void AddArmorModifier(const CustomArmor* item);
   void RemoveArmorModifier(const CustomArmor* item);
   void AddAbsorbModifier(const CustomShield* item);

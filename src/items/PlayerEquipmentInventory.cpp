@@ -168,7 +168,8 @@ bool PlayerEquipment::HasEnchantedItem() const {
 
 bool PlayerEquipment::HasEnchantedItemWithItemEffect(CustomItemEffect itemEffect) const {
   return AnyOwned(*this, [itemEffect](const CustomItem& item) {
-    if (const auto* equipment = dynamic_cast<const CustomEquipment*>(&item)) return equipment->HasItemEffect(itemEffect);
+    if (const auto* equipment = dynamic_cast<const CustomEquipment*>(&item))
+      return equipment->HasItemEffect(itemEffect);
     const auto* scroll = dynamic_cast<const CustomEnchantScroll*>(&item);
     return scroll && scroll->itemEffect == itemEffect;
   });

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/MeshEffect.h"
 #include "dungeon/LevelManager.h"
+#include "engine/render/MeshEffect.h"
 #include "items/CustomItemGenerator.h"
 #include "items/ItemManager.h"
 #include "items/PlayerEquipment.h"
@@ -22,6 +22,12 @@ namespace game {
 namespace {
 
 using namespace test::items;
+
+// A modifier operation as a plain function, for tables.
+template <void (PlayerEquipment::*Operation)(const CustomEquipment*)>
+void Operate(PlayerEquipment& gear, const CustomEquipment* item) {
+  (gear.*Operation)(item);
+}
 
 class EquipmentSlots : public ::testing::Test {
  protected:
@@ -49,36 +55,49 @@ TEST_F(EquipmentSlots, EquipAndTakeOffAddAndRemoveExactlyTheSlotsModifiers) {
     // Every modifier the slot puts on, with the stat it joins.
     std::vector<std::pair<RPGStatType, RPGStatModifierPtr>> expected;
   };
-  const auto ring = Accessory(CustomItemType::RING, CustomSlotType::RING, {{RPGStatType::Strength, 5}, {RPGStatType::Dodge, 3}});
+  const auto ring =
+      Accessory(CustomItemType::RING, CustomSlotType::RING, {{RPGStatType::Strength, 5}, {RPGStatType::Dodge, 3}});
   const auto helmet = ArmorPiece(CustomSlotType::HELMET, 10, {{RPGStatType::Armor, 2}, {RPGStatType::Vitality, 4}});
   const auto shield = Shield(7, 5, {{RPGStatType::Absorb, 2}, {RPGStatType::Energy, 6}});
   const auto twoHanded = Weapon(CustomSlotType::MAIN_WEAPON, true, 10, 20, 6, {{RPGStatType::Intelligence, 1}});
   const auto oneHanded = Weapon(CustomSlotType::MAIN_WEAPON, false, 8, 12, 6, {{RPGStatType::MagicFind, 4}});
   const auto bow = Weapon(CustomSlotType::RANGED_WEAPON, false, 4, 8, 6, {{RPGStatType::GoldFind, 9}});
   const Row rows[] = {
-      {"ring", ring, CustomSlotType::RING,
+      {"ring",
+       ring,
+       CustomSlotType::RING,
        {{RPGStatType::Strength, ring->strengthModifier}, {RPGStatType::Dodge, ring->dodgeModifier}}},
-      {"helmet", helmet, CustomSlotType::HELMET,
+      {"helmet",
+       helmet,
+       CustomSlotType::HELMET,
        {{RPGStatType::Armor, helmet->armorModifier},
         {RPGStatType::Armor, helmet->armorBonusModifier},
         {RPGStatType::Vitality, helmet->vitalityModifier}}},
-      {"shield", shield, CustomSlotType::OFFHAND,
+      {"shield",
+       shield,
+       CustomSlotType::OFFHAND,
        {{RPGStatType::Armor, shield->armorModifier},
         {RPGStatType::Absorb, shield->absorbModifier},
         {RPGStatType::Absorb, shield->absorbBonusModifier},
         {RPGStatType::Energy, shield->energyModifier}}},
-      {"two-handed sword lends its absorb", twoHanded, CustomSlotType::MAIN_WEAPON,
+      {"two-handed sword lends its absorb",
+       twoHanded,
+       CustomSlotType::MAIN_WEAPON,
        {{RPGStatType::MinMeleeDamage, twoHanded->minDamageModifier},
         {RPGStatType::MaxMeleeDamage, twoHanded->maxDamageModifier},
         {RPGStatType::AttackSpeed, twoHanded->attackSpeedModifier},
         {RPGStatType::Intelligence, twoHanded->intelligenceModifier},
         {RPGStatType::Absorb, twoHanded->absorbModifier}}},
-      {"one-handed sword keeps its absorb", oneHanded, CustomSlotType::MAIN_WEAPON,
+      {"one-handed sword keeps its absorb",
+       oneHanded,
+       CustomSlotType::MAIN_WEAPON,
        {{RPGStatType::MinMeleeDamage, oneHanded->minDamageModifier},
         {RPGStatType::MaxMeleeDamage, oneHanded->maxDamageModifier},
         {RPGStatType::AttackSpeed, oneHanded->attackSpeedModifier},
         {RPGStatType::MagicFind, oneHanded->magicFindModifier}}},
-      {"bow", bow, CustomSlotType::RANGED_WEAPON,
+      {"bow",
+       bow,
+       CustomSlotType::RANGED_WEAPON,
        {{RPGStatType::MinRangedDamage, bow->minDamageModifier},
         {RPGStatType::MaxRangedDamage, bow->maxDamageModifier},
         {RPGStatType::GoldFind, bow->goldFindModifier}}},
@@ -112,40 +131,52 @@ TEST_F(EquipmentSlots, EquipAndTakeOffAddAndRemoveExactlyTheSlotsModifiers) {
 }
 
 TEST_F(EquipmentSlots, EachSingleModifierOperationMovesOnlyItsOwnStat) {
-  using Op = void (PlayerEquipment::*)(const CustomEquipment*);
+  using Op = void (*)(PlayerEquipment&, const CustomEquipment*);
   struct Row {
     RPGStatType stat;
     Op add, remove;
   };
   const Row rows[] = {
-      {RPGStatType::Strength, &PlayerEquipment::AddStrengthModifier, &PlayerEquipment::RemoveStrengthModifier},
-      {RPGStatType::Dexterity, &PlayerEquipment::AddDexterityModifier, &PlayerEquipment::RemoveDexterityModifier},
-      {RPGStatType::Vitality, &PlayerEquipment::AddVitalityModifier, &PlayerEquipment::RemoveVitalityModifier},
-      {RPGStatType::Intelligence, &PlayerEquipment::AddIntelligenceModifier,
-       &PlayerEquipment::RemoveIntelligenceModifier},
-      {RPGStatType::CriticalChance, &PlayerEquipment::AddCriticalChanceModifier,
-       &PlayerEquipment::RemoveCriticalChanceModifier},
-      {RPGStatType::MagicResistance, &PlayerEquipment::AddMagicResistanceModifier,
-       &PlayerEquipment::RemoveMagicResistanceModifier},
-      {RPGStatType::Dodge, &PlayerEquipment::AddDodgeModifier, &PlayerEquipment::RemoveDodgeModifier},
-      {RPGStatType::Energy, &PlayerEquipment::AddEnergyModifier, &PlayerEquipment::RemoveEnergyModifier},
-      {RPGStatType::GoldFind, &PlayerEquipment::AddGoldFindModifier, &PlayerEquipment::RemoveGoldFindModifier},
-      {RPGStatType::MagicFind, &PlayerEquipment::AddMagicFindModifier, &PlayerEquipment::RemoveMagicFindModifier},
+      {RPGStatType::Strength, Operate<&PlayerEquipment::AddStrengthModifier>,
+       Operate<&PlayerEquipment::RemoveStrengthModifier>},
+      {RPGStatType::Dexterity, Operate<&PlayerEquipment::AddDexterityModifier>,
+       Operate<&PlayerEquipment::RemoveDexterityModifier>},
+      {RPGStatType::Vitality, Operate<&PlayerEquipment::AddVitalityModifier>,
+       Operate<&PlayerEquipment::RemoveVitalityModifier>},
+      {RPGStatType::Intelligence, Operate<&PlayerEquipment::AddIntelligenceModifier>,
+       Operate<&PlayerEquipment::RemoveIntelligenceModifier>},
+      {RPGStatType::CriticalChance, Operate<&PlayerEquipment::AddCriticalChanceModifier>,
+       Operate<&PlayerEquipment::RemoveCriticalChanceModifier>},
+      {RPGStatType::MagicResistance, Operate<&PlayerEquipment::AddMagicResistanceModifier>,
+       Operate<&PlayerEquipment::RemoveMagicResistanceModifier>},
+      {RPGStatType::Dodge, Operate<&PlayerEquipment::AddDodgeModifier>, Operate<&PlayerEquipment::RemoveDodgeModifier>},
+      {RPGStatType::Energy, Operate<&PlayerEquipment::AddEnergyModifier>,
+       Operate<&PlayerEquipment::RemoveEnergyModifier>},
+      {RPGStatType::GoldFind, Operate<&PlayerEquipment::AddGoldFindModifier>,
+       Operate<&PlayerEquipment::RemoveGoldFindModifier>},
+      {RPGStatType::MagicFind, Operate<&PlayerEquipment::AddMagicFindModifier>,
+       Operate<&PlayerEquipment::RemoveMagicFindModifier>},
   };
   const auto amulet = Accessory(CustomItemType::AMULET, CustomSlotType::AMULET,
-                                {{RPGStatType::Strength, 1}, {RPGStatType::Dexterity, 2}, {RPGStatType::Vitality, 3},
-                                 {RPGStatType::Intelligence, 4}, {RPGStatType::CriticalChance, 5},
-                                 {RPGStatType::MagicResistance, 6}, {RPGStatType::Dodge, 7}, {RPGStatType::Energy, 8},
-                                 {RPGStatType::GoldFind, 9}, {RPGStatType::MagicFind, 10}});
+                                {{RPGStatType::Strength, 1},
+                                 {RPGStatType::Dexterity, 2},
+                                 {RPGStatType::Vitality, 3},
+                                 {RPGStatType::Intelligence, 4},
+                                 {RPGStatType::CriticalChance, 5},
+                                 {RPGStatType::MagicResistance, 6},
+                                 {RPGStatType::Dodge, 7},
+                                 {RPGStatType::Energy, 8},
+                                 {RPGStatType::GoldFind, 9},
+                                 {RPGStatType::MagicFind, 10}});
   const auto before = ModifierCounts(stats);
   for (const Row& row : rows) {
     SCOPED_TRACE(static_cast<int>(row.stat));
-    (gear.*row.add)(amulet.get());
+    row.add(gear, amulet.get());
     auto grown = before;
     ++grown[row.stat];
     EXPECT_EQ(ModifierCounts(stats), grown);
     EXPECT_EQ(Stat(row.stat).StatModifierValue(), amulet->GetBonusByStatType(row.stat));
-    (gear.*row.remove)(amulet.get());
+    row.remove(gear, amulet.get());
     EXPECT_EQ(ModifierCounts(stats), before);
   }
 }
@@ -191,7 +222,8 @@ TEST(EquipmentSlotCases, AnItemInTheWayIsTakenOffAndCarriedOn) {
     const auto next = Accessory(CustomItemType::RING, CustomSlotType::RING, {{RPGStatType::Strength, 2}});
     g.EquipItem(worn);
     std::vector<std::pair<CustomEquipment*, bool>> seen;
-    g.OnEquipChange.Add([&](PlayerEquipment*, const EquipChangeEventArgs& a) { seen.emplace_back(a.Item.get(), a.WasEquipped); });
+    g.OnEquipChange.Add(
+        [&](PlayerEquipment*, const EquipChangeEventArgs& a) { seen.emplace_back(a.Item.get(), a.WasEquipped); });
     const std::int32_t strength = h.Stats()->StrengthStat()->Value();
 
     g.EquipItem(next);
@@ -201,7 +233,8 @@ TEST(EquipmentSlotCases, AnItemInTheWayIsTakenOffAndCarriedOn) {
     EXPECT_EQ(worn->assignedSlotType, CustomSlotType::NONE);
     const std::vector<std::pair<CustomEquipment*, bool>> order = {{worn.get(), false}, {next.get(), true}};
     EXPECT_EQ(seen, order);
-    const bool inInventory = std::find(g.inventoryItems.begin(), g.inventoryItems.end(), worn) != g.inventoryItems.end();
+    const bool inInventory =
+        std::find(g.inventoryItems.begin(), g.inventoryItems.end(), worn) != g.inventoryItems.end();
     const bool inLoot = std::find(g.lootedItems.begin(), g.lootedItems.end(), worn) != g.lootedItems.end();
     EXPECT_EQ(inInventory, !bagsFull);
     EXPECT_EQ(inLoot, bagsFull);
@@ -352,7 +385,8 @@ TEST(EquipmentSlotCases, UnusableItemsCascadeToTheBagsOrTheLoot) {
     EXPECT_EQ(g.EquippedItem(CustomSlotType::RING), nullptr);
     EXPECT_EQ(g.EquippedItem(CustomSlotType::HELMET), nullptr);
     EXPECT_EQ(g.EquippedItem(CustomSlotType::BOOTS), boots.get());
-    const std::vector<std::shared_ptr<CustomItem>> removed = {std::shared_ptr<CustomItem>(ring), std::shared_ptr<CustomItem>(helmet)};  // in removal order
+    const std::vector<std::shared_ptr<CustomItem>> removed = {std::shared_ptr<CustomItem>(ring),
+                                                              std::shared_ptr<CustomItem>(helmet)};  // in removal order
     if (bagsFull) {
       const std::vector<std::shared_ptr<CustomItem>> loot(g.lootedItems.begin(), g.lootedItems.end());
       EXPECT_EQ(loot, (std::vector<std::shared_ptr<CustomItem>>{removed[1], removed[0]}));  // newest first

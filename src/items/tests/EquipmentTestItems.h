@@ -28,17 +28,17 @@ std::shared_ptr<Item> NoRequirements(std::shared_ptr<Item> item) {
 }
 
 inline std::shared_ptr<CustomAccessory> Accessory(CustomItemType type, CustomSlotType slot, Bonuses values) {
-  return NoRequirements(std::make_shared<CustomAccessory>(type, slot, CustomArmorType::NONE, CustomRarity::RARE,
-                                                          Table(values), 100));
+  return NoRequirements(
+      std::make_shared<CustomAccessory>(type, slot, CustomArmorType::NONE, CustomRarity::RARE, Table(values), 100));
 }
 
 inline std::shared_ptr<CustomArmor> ArmorPiece(CustomSlotType slot, int armor, Bonuses values) {
-  const CustomItemType type = slot == CustomSlotType::HELMET ? CustomItemType::HELMET
-                              : slot == CustomSlotType::BOOTS ? CustomItemType::BOOTS
+  const CustomItemType type = slot == CustomSlotType::HELMET   ? CustomItemType::HELMET
+                              : slot == CustomSlotType::BOOTS  ? CustomItemType::BOOTS
                               : slot == CustomSlotType::GLOVES ? CustomItemType::GLOVES
                                                                : CustomItemType::ARMOR;
-  return NoRequirements(std::make_shared<CustomArmor>(armor, type, slot, CustomArmorType::HEAVY, CustomRarity::RARE,
-                                                      Table(values), 120));
+  return NoRequirements(
+      std::make_shared<CustomArmor>(armor, type, slot, CustomArmorType::HEAVY, CustomRarity::RARE, Table(values), 120));
 }
 
 inline std::shared_ptr<CustomShield> Shield(int absorb, int armor, Bonuses values) {
@@ -49,8 +49,8 @@ inline std::shared_ptr<CustomShield> Shield(int absorb, int armor, Bonuses value
 inline std::shared_ptr<CustomWeapon> Weapon(CustomSlotType slot, bool twoHanded, int minDamage, int maxDamage,
                                             int absorb, Bonuses values) {
   const CustomItemType type = slot == CustomSlotType::RANGED_WEAPON ? CustomItemType::BOW
-                              : twoHanded                          ? CustomItemType::TWO_HANDED_SWORD
-                                                                   : CustomItemType::SWORD;
+                              : twoHanded                           ? CustomItemType::TWO_HANDED_SWORD
+                                                                    : CustomItemType::SWORD;
   return NoRequirements(std::make_shared<CustomWeapon>(twoHanded, minDamage, maxDamage, 110, AttackDamageType::PHYSICAL,
                                                        type, slot, CustomArmorType::NONE, CustomRarity::RARE,
                                                        Table(values), 200, CustomItem::SLOT_NOT_ASSIGNED, absorb));

@@ -128,7 +128,8 @@ TEST_F(Inventory, PuttingAnItemAtAShownPosition) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(gear.AddItemToInventory(row.item, row.slotId, &window), row.result);
-    const bool listed = std::find(gear.inventoryItems.begin(), gear.inventoryItems.end(), row.item) != gear.inventoryItems.end();
+    const bool listed =
+        std::find(gear.inventoryItems.begin(), gear.inventoryItems.end(), row.item) != gear.inventoryItems.end();
     EXPECT_EQ(listed && row.item, row.listed);
     if (row.listed) EXPECT_EQ(row.item->inventorySlot, row.position);
   }
@@ -231,14 +232,30 @@ class RandomMoves {
 
   void Step() {
     switch (Pick(8)) {
-      case 0: SwapFromInventory(); break;
-      case 1: EquipDirectly(); break;
-      case 2: TakeOff(); break;
-      case 3: PutOnBag(); break;
-      case 4: TakeOffBag(); break;
-      case 5: PlaceInABag(); break;
-      case 6: FromTheLoot(); break;
-      default: ChangeStrengthAndRecheck(); break;
+      case 0:
+        SwapFromInventory();
+        break;
+      case 1:
+        EquipDirectly();
+        break;
+      case 2:
+        TakeOff();
+        break;
+      case 3:
+        PutOnBag();
+        break;
+      case 4:
+        TakeOffBag();
+        break;
+      case 5:
+        PlaceInABag();
+        break;
+      case 6:
+        FromTheLoot();
+        break;
+      default:
+        ChangeStrengthAndRecheck();
+        break;
     }
   }
 
@@ -335,7 +352,7 @@ TEST_F(Inventory, NoSequenceOfMovesLosesAnItemOrLeavesItsModifiers) {
       std::shared_ptr<CustomEquipment> item =
           slot == CustomSlotType::HELMET || slot == CustomSlotType::BOOTS || slot == CustomSlotType::GLOVES
               ? std::shared_ptr<CustomEquipment>(ArmorPiece(slot, 3 + copy, {{RPGStatType::Vitality, 1 + copy}}))
-              : Accessory(slot == CustomSlotType::RING ? CustomItemType::RING
+              : Accessory(slot == CustomSlotType::RING     ? CustomItemType::RING
                           : slot == CustomSlotType::AMULET ? CustomItemType::AMULET
                                                            : CustomItemType::POTION,
                           slot, {{RPGStatType::Strength, 2 + copy}, {RPGStatType::Energy, copy}});
@@ -356,7 +373,8 @@ TEST_F(Inventory, NoSequenceOfMovesLosesAnItemOrLeavesItsModifiers) {
     moves.Step();
     const auto places = Places(gear);
     ASSERT_EQ(places.size(), owned.size()) << "step " << step;
-    for (const ItemPtr& item : owned) ASSERT_EQ(places.count(item.get()) ? places.at(item.get()) : 0, 1) << "step " << step;
+    for (const ItemPtr& item : owned)
+      ASSERT_EQ(places.count(item.get()) ? places.at(item.get()) : 0, 1) << "step " << step;
     for (std::int32_t free : gear.GetFreeSlotCountsCached()) ASSERT_GE(free, 0);
     // A placed item sits in a worn bag, where the window shows it.
     for (const ItemPtr& item : gear.inventoryItems) {
