@@ -1,14 +1,19 @@
 #pragma once
 // The character's model: animation, sounds, colours and weapons. So far what the stats and the
-// effects ask.
+// effects ask, and the weapon objects the worn weapons show on.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Math.h"
 #include "engine/core/Component.h"
+#include "types/AttackDamageType.h"
+#include "types/CustomItemType.h"
 
 namespace game {
+
+class CustomWeapon;
 
 class CharacterModel : public engine::Component {
  public:
@@ -20,6 +25,18 @@ class CharacterModel : public engine::Component {
   engine::Color frozenColor{0.5f, 0.8f, 1.0f, 1.0f};
   engine::AnimatorControllerPtr kickCheckedController;
   bool kickParameterPresent = false;
+  // Weapon objects of the model; each may be missing.
+  engine::Ref<engine::SceneObject> meleeWeapon, rangedWeapon, rangedWeaponOnBack, rangedProjectile;
+  // The melee weapon object shown for each melee weapon kind.
+  std::vector<std::pair<CustomItemType, engine::Ref<engine::SceneObject>>> meleeWeaponModels;
+  bool hasWeaponTrail = false;
+  AttackDamageType weaponTrailDamageType = AttackDamageType::PHYSICAL;
+
+  // Hides every melee weapon object and makes the one of the kind the melee weapon, shown when
+  // the previous one was; another kind leaves no melee weapon.
+  virtual void SetMainWeapon(CustomItemType itemType);
+  // The trail follows the weapon's element; nothing without a trail.
+  void SetWeaponTrailColor(const CustomWeapon* weapon);
 
   // The animator is initialised and its controller has a trigger named A__KICK; the scan is
   // repeated only when the controller changed.

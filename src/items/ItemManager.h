@@ -1,6 +1,6 @@
 #pragma once
-// The level's item services: the item and loot generators, the drop and item-slot colours and the
-// looks of every item type.
+// The level's item services: the item and loot generators, the drop and item-slot colours, the
+// looks of every item type and the element effects of worn weapons.
 #include <array>
 #include <memory>
 #include <string>
@@ -40,6 +40,8 @@ class ItemManager : public Singleton<ItemManager> {
       orbLivingFlame, necroScroll, dragonHeart, moltenCore, stoneShard, cyclopsEye, cyclopsEyeCapsule, templeMap,
       cupOfBlood, hornOfMinotaur, bloodTalisman, coins, gem, ankhOfResurrection, elixirOfDexterity, elixirOfStrength,
       elixirOfIntelligence, elixirOfVitality;
+  // Element effects wrapped around a worn weapon's model, by damage type.
+  engine::Ref<engine::SceneObject> fireEffect, lightningEffect, waterEffect, arcaneEffect, poisonEffect;
   // Exit, gold, silver and bronze key.
   std::array<ItemIconModelPtr, 4> keyCollection;
 

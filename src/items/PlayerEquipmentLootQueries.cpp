@@ -11,19 +11,9 @@ namespace game {
 
 namespace {
 
-using Slot = CustomSlotType;
-
-// The order in which worn items are sold when the whole equipment is replaced.
-constexpr std::array kClearOrder = {Slot::RANGED_WEAPON, Slot::HELMET, Slot::MAIN_WEAPON, Slot::ARMOR,
-                                    Slot::OFFHAND,       Slot::GLOVES, Slot::BOOTS,       Slot::BELT,
-                                    Slot::SHOULDERS,     Slot::RING,   Slot::POTION,      Slot::AMULET};
-
-bool HasType(const std::vector<std::shared_ptr<CustomItem>>& items, CustomItemType type) {
+template <class Items>
+bool HasType(const Items& items, CustomItemType type) {
   return std::any_of(items.begin(), items.end(), [&](const auto& item) { return item && item->itemType == type; });
-}
-
-bool AnyEnchanted(const std::vector<std::shared_ptr<CustomItem>>& items) {
-  return std::any_of(items.begin(), items.end(), [](const auto& item) { return item && item->IsEnchanted(); });
 }
 
 }  // namespace
@@ -41,23 +31,7 @@ std::vector<std::shared_ptr<CustomItem>>& PlayerEquipment::GetShopItems(CustomSe
 }
 
 bool PlayerEquipment::HasItemType(CustomItemType requiredItemType) const {
-  return HasType(inventory, requiredItemType) || HasType(loot, requiredItemType);
-}
-
-bool PlayerEquipment::HasItemTypeOrEquipped(CustomItemType requiredItemType, CustomSlotType equippedSlotType) const {
-  return HasItemType(requiredItemType) || EquippedItem(equippedSlotType) != nullptr;
-}
-
-bool PlayerEquipment::HasEnchantedItem() const {
-  if (AnyEnchanted(inventory) || AnyEnchanted(loot)) return true;
-  return std::any_of(equipped_.begin(), equipped_.end(), [](const auto& worn) { return worn.second->IsEnchanted(); });
-}
-
-bool PlayerEquipment::HasEmptyInventorySlot() const { return inventory.size() < INVENTORY_BAG_SLOTS; }
-
-void PlayerEquipment::ClearEquipment() {
-  for (Slot slot : kClearOrder)
-    if (std::shared_ptr<CustomEquipment> item = UnequipItem(slot)) ReceiveMoney(item->SellPrice());
+  return HasType(inventoryItems, requiredItemType) || HasType(lootedItems, requiredItemType);
 }
 
 CustomRarity PlayerEquipment::GetMaxRarityToShowInShop() const {
@@ -65,9 +39,9 @@ CustomRarity PlayerEquipment::GetMaxRarityToShowInShop() const {
   const auto count = [&](const CustomItem* item) {
     if (item && !dynamic_cast<const CustomEnchantScroll*>(item)) ++counts[item->GetRarity()];
   };
-  for (const auto& [slot, item] : equipped_) count(item.get());
-  for (const auto& item : loot) count(item.get());
-  for (const auto& item : inventory) count(item.get());
+  for (const auto& item : WornItems()) count(item.get());
+  for (const auto& item : lootedItems) count(item.get());
+  for (const auto& item : inventoryItems) count(item.get());
   CustomRarity best = CustomRarity::BASIC;
   for (const auto& [rarity, n] : counts) {
     const auto value = static_cast<std::int32_t>(rarity);
@@ -101,9 +75,9 @@ std::vector<CustomItemEffect> PlayerEquipment::GetAvailableItemEffects() const {
     else if (const auto* scroll = dynamic_cast<const CustomEnchantScroll*>(item); scroll && scroll->itemEffect != E::NONE)
       taken.push_back(scroll->itemEffect);
   };
-  for (const auto& item : inventory) visit(item.get());
-  for (const auto& item : loot) visit(item.get());
-  for (const auto& [slot, item] : equipped_) visit(item.get());
+  for (const auto& item : inventoryItems) visit(item.get());
+  for (const auto& item : lootedItems) visit(item.get());
+  for (const auto& item : WornItems()) visit(item.get());
   std::vector<E> available = byClass;
   std::erase_if(available, [&](E e) { return std::find(taken.begin(), taken.end(), e) != taken.end(); });
   return available.empty() ? byClass : available;

@@ -1,7 +1,7 @@
 #pragma once
 // The tutorial tips. So far the list of tips with their shown and done flags, which the tutorial
-// skip and the hero read and mark; the tip model, its triggers and events join it with the level
-// objects.
+// skip and the hero read and mark, and the equipment-change trigger point; the tip model, its
+// triggers and events join it with the level objects.
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +23,7 @@ class TipManager : public Singleton<TipManager> {
     void CompleteTip() { completed = true; }
   };
   std::vector<Tip> tips;
+  int equipChangedTriggerCount = 0;  // visible for testing
 
   // The tip with that id, or none.
   Tip* GetTip(TipId id) {
@@ -30,6 +31,8 @@ class TipManager : public Singleton<TipManager> {
       if (tip.id == id) return &tip;
     return nullptr;
   }
+  // Fires the tip triggers bound to equipment changes; so far only counted.
+  void TriggerEquipChangedTriggers() { ++equipChangedTriggerCount; }
 };
 
 }  // namespace game

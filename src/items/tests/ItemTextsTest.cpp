@@ -73,7 +73,9 @@ TEST_F(ItemTexts, RequirementLinesAndWhetherTheHeroMayWear) {
   auto candidate = std::make_shared<CustomArmor>(12, Type::HELMET, Slot::HELMET, Weight::HEAVY, R::RARE, ItemBonuses{}, 100);
   candidate->requiredStrength = 30;
   EXPECT_TRUE(candidate->CanUse());
+  SetStrength(27);
   hero.equipment->EquipItem(helmet);  // five of the 32 come from the worn helmet
+  ASSERT_EQ(hero.Stats()->StrengthStat()->Value(), 32);
   EXPECT_FALSE(candidate->CanUse());
   const std::string description = candidate->Description();
   EXPECT_EQ(description.rfind(Text::NormalRed("item__buff__requires_strength_current_with_bonus\n"), 0), 0u)

@@ -335,8 +335,8 @@ TEST_F(LootDrops, DropsGoToTheFrontOfTheLootListWithTheirLogLines) {
   const Loot::ItemList prepared{ring, nullptr, key};
   EXPECT_TRUE(Loot::DropItems(L::COMMON_CHEST_LOOT, &prepared));
   ASSERT_EQ(scene.Gear().loot.size(), 2u);
-  EXPECT_EQ(scene.Gear().loot[0], key);
-  EXPECT_EQ(scene.Gear().loot[1], ring);
+  EXPECT_EQ(*std::next(scene.Gear().lootedItems.begin(), 0), key);
+  EXPECT_EQ(*std::next(scene.Gear().lootedItems.begin(), 1), ring);
   EXPECT_TRUE(scene.log.Contains(engine::LogLevel::Info, "Item dropped RARE item: " + ring->ItemName()));
   EXPECT_TRUE(scene.log.Contains(engine::LogLevel::Info, "Item dropped COMMON item: " + key->ItemName()));
   EXPECT_FALSE(Loot::DropItems(L::COMMON_CHEST_LOOT, nullptr));
@@ -359,7 +359,7 @@ TEST(LootTestKit, AWardensAxeTakenOffForTheMaceIsKept) {
     const auto& wearable = dynamic_cast<const CustomEquipment&>(*item);
     const auto& gear = scene.Gear();
     const bool kept = gear.EquippedItem(wearable.slotType) == &wearable ||
-                      std::find(gear.inventory.begin(), gear.inventory.end(), item) != gear.inventory.end() ||
+                      std::find(gear.inventoryItems.begin(), gear.inventoryItems.end(), item) != gear.inventoryItems.end() ||
                       std::find(gear.loot.begin(), gear.loot.end(), item) != gear.loot.end();
     EXPECT_TRUE(kept) << ToString(item->itemType);
   }
@@ -386,7 +386,7 @@ TEST_F(LootDrops, TheTestKitReplacesTheWornItemsOfTheClass) {
   for (const auto& item : kit) {
     const auto& wearable = dynamic_cast<const CustomEquipment&>(*item);
     const bool worn = scene.Gear().EquippedItem(wearable.slotType) == &wearable;
-    const bool carried = std::find(scene.Gear().inventory.begin(), scene.Gear().inventory.end(), item) != scene.Gear().inventory.end();
+    const bool carried = std::find(scene.Gear().inventoryItems.begin(), scene.Gear().inventoryItems.end(), item) != scene.Gear().inventoryItems.end();
     EXPECT_NE(worn, carried) << ToString(item->itemType);
     EXPECT_EQ(worn, item->CanUse()) << ToString(item->itemType);
   }

@@ -165,7 +165,7 @@ TEST(ShopLists, TheFirstTwoArmourOffersCarryTheClassWeight) {
 TEST(ShopLists, BestItemsRaiseTheTiersFromLevelSixteen) {
   ShopScene<RangerCharacter> scene;
   // Five worn and carried items two steps above the static rarity of level 30 (ELITE).
-  for (int n = 0; n < 5; ++n) scene.Gear().inventory.push_back(Gen::GenerateRing(R::LEGENDARY));
+  for (int n = 0; n < 5; ++n) scene.Gear().inventoryItems.push_back(Gen::GenerateRing(R::LEGENDARY));
   const auto fixedTiers = [&](int level) {
     Seed(3);
     List list = scene.Generate(C::ARMOR_ITEM, true, level);  // positions 1 to 9 are fixed tiers
@@ -175,8 +175,8 @@ TEST(ShopLists, BestItemsRaiseTheTiersFromLevelSixteen) {
   EXPECT_EQ(raised.at(R::LEGENDARY), 3);  // higher moves from EPIC to LEGENDARY
   EXPECT_GE(raised.at(R::EPIC), 3);       // base EPIC
   EXPECT_EQ(raised.count(R::DIVINE), 0u);
-  scene.Gear().inventory.clear();
-  for (int n = 0; n < 5; ++n) scene.Gear().inventory.push_back(Gen::GenerateRing(R::MASTER));
+  scene.Gear().inventoryItems.clear();
+  for (int n = 0; n < 5; ++n) scene.Gear().inventoryItems.push_back(Gen::GenerateRing(R::MASTER));
   // At 15 (static OUTSTANDING) the same lead gives no shift: higher stays EXCEPTIONAL.
   const std::map<R, int> unshifted = fixedTiers(15);
   EXPECT_EQ(unshifted.at(R::EXCEPTIONAL), 3);
@@ -281,16 +281,16 @@ TEST(ShopQueries, TheRarityFiveItemsShareRaisesTheShop) {
   // Four worn, looted or carried EPIC pieces are not enough; scrolls and elixirs never count.
   gear.EquipItem(Gen::GenerateRing(R::EPIC));
   gear.AddLoot(Gen::GenerateAmulet(R::EPIC));
-  gear.inventory.push_back(Gen::GenerateRing(R::EPIC));
-  gear.inventory.push_back(Gen::GenerateRing(R::EPIC));
+  gear.inventoryItems.push_back(Gen::GenerateRing(R::EPIC));
+  gear.inventoryItems.push_back(Gen::GenerateRing(R::EPIC));
   for (int n = 0; n < 5; ++n) {
-    gear.inventory.push_back(Gen::GenerateEnchantScroll(R::DIVINE));
-    gear.inventory.push_back(CustomPermanentStatElixir::CreateRandom(CharacterClass::RANGER));
+    gear.inventoryItems.push_back(Gen::GenerateEnchantScroll(R::DIVINE));
+    gear.inventoryItems.push_back(CustomPermanentStatElixir::CreateRandom(CharacterClass::RANGER));
   }
   EXPECT_EQ(gear.GetMaxRarityToShowInShop(), R::BASIC);
   gear.AddLoot(Gen::GenerateRing(R::EPIC));
   EXPECT_EQ(gear.GetMaxRarityToShowInShop(), R::EPIC);
-  for (int n = 0; n < 5; ++n) gear.inventory.push_back(Gen::GenerateRing(R::RARE));
+  for (int n = 0; n < 5; ++n) gear.inventoryItems.push_back(Gen::GenerateRing(R::RARE));
   EXPECT_EQ(gear.GetMaxRarityToShowInShop(), R::EPIC);  // the highest shared rarity wins
 }
 
@@ -302,7 +302,7 @@ TEST(ShopQueries, UniqueScrollEffectsLeaveOutTheClassesAndWhatIsCarried) {
   EXPECT_EQ(effects.size(), 13u);  // 16 less the Mage's melee power attack, absorb attack and attack speed
   for (E forbidden : {E::NONE, E::POWER_ATTACK_MELEE, E::POWER_ATTACK_ABSORB, E::IMPROVED_ATTACK_SPEED})
     EXPECT_EQ(std::count(effects.begin(), effects.end(), forbidden), 0);
-  gear.inventory.push_back(Gen::GenerateEnchantScroll(R::UNIQUE, E::CHEAT_DEATH));
+  gear.inventoryItems.push_back(Gen::GenerateEnchantScroll(R::UNIQUE, E::CHEAT_DEATH));
   gear.EquipItem(test::StatScene::EnchantedWith(E::SKILL_DAMAGE, CustomSlotType::AMULET));
   effects = gear.GetAvailableItemEffects();
   EXPECT_EQ(effects.size(), 11u);

@@ -176,8 +176,8 @@ TEST(FloorVisit, TheTutorialSkipIsGrantedOnce) {
     EXPECT_EQ(gear.EquippedItem(slot)->itemType, type);
   }
   EXPECT_EQ(gear.EquippedItem(game::CustomSlotType::ARMOR)->rarity, game::CustomRarity::UNCOMMON);
-  ASSERT_EQ(gear.inventory.size(), 1u);
-  EXPECT_EQ(gear.inventory[0]->itemType, game::CustomItemType::ENCHANT_SCROLL);
+  ASSERT_EQ(gear.inventoryItems.size(), 1u);
+  EXPECT_EQ(gear.inventoryItems[0]->itemType, game::CustomItemType::ENCHANT_SCROLL);
   EXPECT_EQ(hero->charLevelsFinished, 1);
   EXPECT_EQ(hero->Stats()->CurrentLevel(), 2);
   EXPECT_FALSE(data.skipTutorialPending);

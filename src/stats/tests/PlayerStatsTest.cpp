@@ -179,7 +179,7 @@ TEST(PlayerStats, ResetTakesOffItemsTheHeroCanNoLongerWear) {
   hero.equipment->EquipItem(axe);
   EXPECT_TRUE(s.ResetStats());
   EXPECT_EQ(hero.equipment->GetMainWeapon(), nullptr);
-  ASSERT_EQ(hero.equipment->inventory.size(), 1u);
+  ASSERT_EQ(hero.equipment->inventoryItems.size(), 1u);
 }
 
 TEST(PlayerStats, PermanentElixirs) {
