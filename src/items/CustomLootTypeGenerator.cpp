@@ -425,7 +425,9 @@ bool CustomLootTypeGenerator::DropItems(CustomLootType lootType, const ItemList*
       engine::Log::Info("Item dropped " + ToString(item->GetRarity()) + " item: " + item->ItemName());
       continue;
     }
-    if (auto wearable = std::dynamic_pointer_cast<CustomEquipment>(item); wearable && wearable->CanUse()) {
+    // A bag has no worn slot of its own: it waits in the inventory for a bag position.
+    if (auto wearable = std::dynamic_pointer_cast<CustomEquipment>(item);
+        wearable && wearable->CanUse() && !std::dynamic_pointer_cast<CustomBag>(item)) {
       // Two kit pieces may share a slot (a Warden's axe and mace): the one taken off is kept.
       if (std::shared_ptr<CustomEquipment> replaced = equipment->UnequipItem(wearable->slotType))
         StoreInBagsOrLoot(*equipment, replaced);

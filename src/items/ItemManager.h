@@ -40,8 +40,6 @@ class ItemManager : public Singleton<ItemManager> {
       orbLivingFlame, necroScroll, dragonHeart, moltenCore, stoneShard, cyclopsEye, cyclopsEyeCapsule, templeMap,
       cupOfBlood, hornOfMinotaur, bloodTalisman, coins, gem, ankhOfResurrection, elixirOfDexterity, elixirOfStrength,
       elixirOfIntelligence, elixirOfVitality;
-  // Element effects wrapped around a worn weapon's model, by damage type.
-  engine::Ref<engine::SceneObject> fireEffect, lightningEffect, waterEffect, arcaneEffect, poisonEffect;
   // Exit, gold, silver and bronze key.
   std::array<ItemIconModelPtr, 4> keyCollection;
 

@@ -334,7 +334,7 @@ TEST_F(LootDrops, DropsGoToTheFrontOfTheLootListWithTheirLogLines) {
   auto key = Loot::GenerateKey(T::KEY_GOLD);
   const Loot::ItemList prepared{ring, nullptr, key};
   EXPECT_TRUE(Loot::DropItems(L::COMMON_CHEST_LOOT, &prepared));
-  ASSERT_EQ(scene.Gear().loot.size(), 2u);
+  ASSERT_EQ(scene.Gear().lootedItems.size(), 2u);
   EXPECT_EQ(*std::next(scene.Gear().lootedItems.begin(), 0), key);
   EXPECT_EQ(*std::next(scene.Gear().lootedItems.begin(), 1), ring);
   EXPECT_TRUE(scene.log.Contains(engine::LogLevel::Info, "Item dropped RARE item: " + ring->ItemName()));
@@ -343,9 +343,9 @@ TEST_F(LootDrops, DropsGoToTheFrontOfTheLootListWithTheirLogLines) {
   const Loot::ItemList empty;
   EXPECT_FALSE(Loot::DropItems(L::COMMON_CHEST_LOOT, &empty));
   Loot::DropKey(T::KEY_EXIT);
-  EXPECT_EQ(scene.Gear().loot.front()->itemType, T::KEY_EXIT);
+  EXPECT_EQ(scene.Gear().lootedItems.front()->itemType, T::KEY_EXIT);
   EXPECT_TRUE(scene.log.ContainsSubstring(engine::LogLevel::Info, "Received item: "));
-  EXPECT_EQ(scene.Gear().loot.size(), 3u);
+  EXPECT_EQ(scene.Gear().lootedItems.size(), 3u);
 }
 
 TEST(LootTestKit, AWardensAxeTakenOffForTheMaceIsKept) {
@@ -360,7 +360,7 @@ TEST(LootTestKit, AWardensAxeTakenOffForTheMaceIsKept) {
     const auto& gear = scene.Gear();
     const bool kept = gear.EquippedItem(wearable.slotType) == &wearable ||
                       std::find(gear.inventoryItems.begin(), gear.inventoryItems.end(), item) != gear.inventoryItems.end() ||
-                      std::find(gear.loot.begin(), gear.loot.end(), item) != gear.loot.end();
+                      std::find(gear.lootedItems.begin(), gear.lootedItems.end(), item) != gear.lootedItems.end();
     EXPECT_TRUE(kept) << ToString(item->itemType);
   }
 }
@@ -382,15 +382,15 @@ TEST_F(LootDrops, TheTestKitReplacesTheWornItemsOfTheClass) {
   ASSERT_TRUE(Loot::DropItems(L::TEST_EQUIP, &kit));
   EXPECT_EQ(scene.Gear().money, before + old->SellPrice());  // the old helmet was sold
   EXPECT_NE(scene.Gear().EquippedItem(Slot::HELMET), old.get());
-  // What the hero can use is worn; the rest waits in the inventory.
+  // What the hero can use is worn (but the bag, which has no slot); the rest waits in the inventory.
   for (const auto& item : kit) {
     const auto& wearable = dynamic_cast<const CustomEquipment&>(*item);
     const bool worn = scene.Gear().EquippedItem(wearable.slotType) == &wearable;
     const bool carried = std::find(scene.Gear().inventoryItems.begin(), scene.Gear().inventoryItems.end(), item) != scene.Gear().inventoryItems.end();
     EXPECT_NE(worn, carried) << ToString(item->itemType);
-    EXPECT_EQ(worn, item->CanUse()) << ToString(item->itemType);
+    EXPECT_EQ(worn, item->CanUse() && item->itemType != T::BAG) << ToString(item->itemType);
   }
-  EXPECT_TRUE(scene.Gear().loot.empty());
+  EXPECT_TRUE(scene.Gear().lootedItems.empty());
 }
 
 }  // namespace

@@ -310,7 +310,7 @@ TEST(ShopQueries, UniqueScrollEffectsLeaveOutTheClassesAndWhatIsCarried) {
   EXPECT_EQ(std::count(effects.begin(), effects.end(), E::SKILL_DAMAGE), 0);
   EXPECT_TRUE(std::is_sorted(effects.begin(), effects.end()));
   // With every effect taken, the class's whole list comes back.
-  for (int value = 1; value <= 16; ++value) gear.loot.push_back(Gen::GenerateEnchantScroll(R::UNIQUE, static_cast<E>(value)));
+  for (int value = 1; value <= 16; ++value) gear.lootedItems.push_back(Gen::GenerateEnchantScroll(R::UNIQUE, static_cast<E>(value)));
   EXPECT_EQ(gear.GetAvailableItemEffects().size(), 13u);
 }
 
