@@ -14,6 +14,10 @@ class CustomAttack;
 
 class CustomController : public engine::Component {
  public:
+  // Enemy controllers: without canPatrol the enemy stays on its spot, without canAggro it never
+  // turns hostile on its own (spawners set these).
+  bool canPatrol = true;
+  bool canAggro = true;
   std::shared_ptr<CustomAttack> basicAttack;
   std::shared_ptr<CustomAttack> basicRangedAttack;
   // Trigger colliders in front of, behind and beside the character, each with a collision memory.

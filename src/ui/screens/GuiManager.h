@@ -17,6 +17,8 @@ class GuiManager : public Singleton<GuiManager> {
   engine::Ref<UISwitchMenu> characterTabs;     // the character-sheet tab bar
   engine::Ref<engine::SceneObject> exitFloorDialogAfterAdWatch;
   engine::Ref<engine::SceneObject> touchIconSwipe;
+  // The HUD's marker that the floor may be finished now (an image on it is tinted).
+  engine::Ref<engine::SceneObject> importantForFinishFloor;
   int cursorClickFormCount = 0;  // how often the pointer took its click form
 
   // The pointer takes its click form (only desktop builds draw one).
