@@ -36,6 +36,9 @@ std::string BenchAssets() {
     for (const char* name : {"themes.txt", "tiles.txt"})
       fs::copy_file(game::LevelContent::DefaultFolder() + "/" + name, root / "dungeon" / name,
                     fs::copy_options::overwrite_existing);
+    fs::create_directories(root / "settings");
+    fs::copy_file(game::LevelContent::DefaultFolder() + "/../settings/build.settings", root / "settings/build.settings",
+                  fs::copy_options::overwrite_existing);
     std::ofstream levels(root / "dungeon/levels.txt", std::ios::trunc);
     for (int steps : {5, 15, 30})
       levels << "level BENCH_" << steps << "\n  floor 3\n  theme Stone\n  tiles keep\n  size " << steps

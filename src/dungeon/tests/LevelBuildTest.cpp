@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <regex>
 
 #include "characters/CharacterManager.h"
@@ -19,6 +20,9 @@
 #include "dungeon/LevelScene.h"
 #include "dungeon/Spawners.h"
 #include "dungeon/TileInfo.h"
+#include "enemies/EnemyCharacter.h"
+#include "foundation/Probability.h"
+#include "world/LevelInteractables.h"
 #include "engine/Engine.h"
 #include "engine/services/Random.h"
 #include "engine/services/tests/ScratchFolder.h"
@@ -286,6 +290,55 @@ TEST(LevelStartup, ASupersededActivationCancelsAndReleasesTheTicket) {
   EXPECT_EQ(creator->startupSceneActivationVersion, -1);
   EXPECT_FALSE(game::StartupWorkCoordinator::HasPending(game::DungeonCreator::STARTUP_TICKET_NAME));
   EXPECT_FALSE(game::GameManager::Instance().levelLoaded);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelBuilderLocks, AtMostTwoChestsAreLockedEachWithItsOwnKeyHeldByAnEarlierEnemy) {
+  int mostLocks = 0;
+  for (int seed = 1; seed <= 20; ++seed) {
+    engine::Runtime rt;
+    game::Probability::rnd().SetSeed(seed);
+    auto& levels = rt.CreateObject("LevelManager").AddComponent<game::LevelManager>();
+    auto& characters = rt.CreateObject("CharacterManager").AddComponent<game::CharacterManager>();
+    auto& level = rt.CreateObject("level").AddComponent<game::CustomDungeonLevel>();
+    levels.dungeonLevel = &level;
+    std::vector<game::ChestInteractable*> chests;
+    for (int tile : {2, 3, 4}) {
+      auto& chest = rt.CreateObject("chest").AddComponent<game::ChestInteractable>();
+      chest.tileNumber = tile;
+      level.AddInteractableCell(game::Cell(tile, 0, 0, 0, 0, true), &chest);
+      chests.push_back(&chest);
+    }
+    for (int tile : {1, 1, 2, 5}) {
+      auto& enemy = rt.CreateObject("enemy").AddComponent<game::EnemyCharacter>();
+      enemy.spawnTileNumber = tile;
+    }
+    ASSERT_EQ(characters.enemyCharacters.size(), 4u);
+    auto& creator = rt.CreateObject("builder").AddComponent<game::DungeonCreator>();
+    creator.SetupLockedDoorsAndKeys();
+    std::set<game::CustomItemType> keys;
+    int locks = 0;
+    for (const game::ChestInteractable* chest : chests)
+      if (chest->locked) {
+        ++locks;
+        keys.insert(chest->requiredKeyType);
+      }
+    EXPECT_LE(locks, 2) << seed;
+    EXPECT_EQ(keys.size(), static_cast<std::size_t>(locks)) << seed;
+    std::set<game::CustomItemType> carried;
+    for (const auto& ref : characters.enemyCharacters) {
+      const game::EnemyCharacter* enemy = ref.Get();
+      if (enemy->dropKeyType == game::CustomItemType::NONE) continue;
+      carried.insert(enemy->dropKeyType);
+      EXPECT_LE(enemy->spawnTileNumber, 4) << seed;  // never the enemy of tile 5
+    }
+    EXPECT_EQ(carried, keys) << seed;
+    mostLocks = std::max(mostLocks, locks);
+  }
+  EXPECT_EQ(mostLocks, 2);
 }
 
 }  // namespace
