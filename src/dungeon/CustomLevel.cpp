@@ -44,7 +44,8 @@ void CustomLevel::OnCreateLevel() {
 void CustomLevel::AddInteractableCell(const Cell& cell, CustomInteractable* interactable) {
   auto* component = dynamic_cast<engine::Component*>(interactable);
   if (!component) return;
-  interactables_.try_emplace({cell.dataX, cell.dataY}, component);
+  if (interactables_.try_emplace({cell.dataX, cell.dataY}, component).second)
+    interactableOrder_.push_back({cell.dataX, cell.dataY});
 }
 
 void CustomLevel::AddDestructableCell(const Cell& cell, engine::Component* destructable) {
@@ -85,8 +86,8 @@ CustomDestructable* CustomLevel::GetDestructableCell(engine::Vec3 position) cons
 
 std::vector<CustomInteractable*> CustomLevel::Interactables() const {
   std::vector<CustomInteractable*> out;
-  for (const auto& [key, ref] : interactables_)
-    if (auto* i = dynamic_cast<CustomInteractable*>(ref.Get())) out.push_back(i);
+  for (const Key& key : interactableOrder_)
+    if (auto* i = dynamic_cast<CustomInteractable*>(interactables_.at(key).Get())) out.push_back(i);
   return out;
 }
 

@@ -64,7 +64,7 @@ class CustomLevel : public engine::Component {
   // By world position; an error naming the position when no cell lies there.
   CustomInteractable* GetInteractableCell(engine::Vec3 position) const;
   CustomDestructable* GetDestructableCell(engine::Vec3 position) const;
-  // The registered interactables in cell order (the still living ones).
+  // The registered interactables in registration order (the still living ones).
   std::vector<CustomInteractable*> Interactables() const;
 
   void OpenExitInteractables();
@@ -80,6 +80,7 @@ class CustomLevel : public engine::Component {
  private:
   using Key = std::pair<int, int>;
   std::map<Key, engine::Ref<engine::Component>> interactables_;
+  std::vector<Key> interactableOrder_;  // registration order, which the lock pass follows
   std::map<Key, engine::Ref<engine::Component>> destructables_;
 };
 

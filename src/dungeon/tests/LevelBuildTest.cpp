@@ -88,6 +88,7 @@ TEST(LevelBuilder, AStoredSeedBuildsItsLayoutWithGridShrineAndBounds) {
                 "\n  shrine on\n  breakables barrel crate urn\n");
   engine::Runtime rt(On(assets));
   engine::Random::InitState(11);
+  auto& levels = rt.CreateObject("LevelManager").AddComponent<game::LevelManager>();
   engine::LogCapture log;
   game::DungeonCreator& creator = LoadLevel(rt, "FIXED");
   EXPECT_EQ(creator.generatedSeed, kSeed);
@@ -119,6 +120,11 @@ TEST(LevelBuilder, AStoredSeedBuildsItsLayoutWithGridShrineAndBounds) {
   EXPECT_EQ(shrines, 1);
   EXPECT_TRUE(creator.tileFactory->started);
   EXPECT_TRUE(creator.tileFactory->disableTileEnabled);
+  // The stairs and the exit tile's chest registered their cells with the level.
+  std::vector<std::string> registered;
+  for (game::CustomInteractable* i : levels.dungeonLevel->Interactables())
+    registered.push_back(dynamic_cast<engine::Component*>(i)->sceneObject().GetName().substr(0, 6));
+  EXPECT_EQ(registered, (std::vector<std::string>{"Stairs", "Stairs", "Chest_"}));
 }
 
 TEST(LevelBuilder, OneSeedAlwaysBuildsTheSameLevel) {
