@@ -2,6 +2,9 @@
 // difficulty's damage scaling and the minimap re-parenting.
 #include "dungeon/LevelManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "dungeon/DungeonCreator.h"
 #include "dungeon/DungeonTileFactory.h"
 #include "online/services/RemoteConfigManager.h"
@@ -62,7 +65,10 @@ std::int32_t LevelManager::GetDifficultyScaledDamage(std::int32_t damage) {
   if (RemoteConfigManager::IsInstanceSet())
     modifier = RemoteConfigManager::Instance().GetDifficultyDamageModifier(ToString(setting->name), modifier);
   const double scaled = static_cast<double>(modifier) * static_cast<double>(damage);
-  return static_cast<std::int32_t>(scaled);
+  // A remote modifier can be anything: beyond the range of a whole number the damage is capped
+  // there, and a modifier that is not a number leaves the damage unscaled.
+  if (std::isnan(scaled)) return damage;
+  return static_cast<std::int32_t>(std::clamp(scaled, -2147483648.0, 2147483647.0));
 }
 
 }  // namespace game

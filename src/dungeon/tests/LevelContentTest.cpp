@@ -188,6 +188,10 @@ TEST(LevelManagerLookups, ActsDamageScalingAndTheTestFloor) {
   remote.initialized = true;
   remote.remoteValues["DIFFICULTY_NORMAL_DAMAGE"] = "2.5";
   EXPECT_EQ(game::LevelManager::GetDifficultyScaledDamage(10), 25);
+  remote.remoteValues["DIFFICULTY_NORMAL_DAMAGE"] = "NaN";
+  EXPECT_EQ(game::LevelManager::GetDifficultyScaledDamage(10), 10);
+  remote.remoteValues["DIFFICULTY_NORMAL_DAMAGE"] = "1e30";
+  EXPECT_EQ(game::LevelManager::GetDifficultyScaledDamage(10), 2147483647);
   // No setting for the difficulty: logged, and the damage unscaled rather than a crash.
   manager.currentDifficulty = game::Difficulty::HARD;
   engine::LogCapture log;
