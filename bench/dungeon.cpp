@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BareFloor.h"
 #include "dungeon/AsciiGrid.h"
 #include "dungeon/DataModel.h"
 #include "dungeon/DungeonGenerator.h"
@@ -148,18 +149,7 @@ void GenerateLayoutAndGrid(benchmark::State& state) {
     game::Probability::rnd().SetSeed(++seed);
     game::DungeonGenerator generator;
     const game::GeneratedLevel level = generator.Generate(30);
-    const int dungeon = engine::LayerMask::NameToLayer("Dungeon");
-    for (const game::CustomTile& tile : level.GetTiles()) {
-      if (tile.IsEmpty()) continue;
-      const engine::Vec3 centre{(static_cast<float>(tile.row) + 0.5f) * kTileSize, -0.5f,
-                                (static_cast<float>(tile.column) + 0.5f) * kTileSize};
-      auto& floor = rt.CreateObject("floor");
-      floor.SetLayer(dungeon);
-      floor.transform().SetPosition(centre);
-      floor.AddComponent<engine::BoxCollider>(engine::Vec3{kTileSize, 1.0f, kTileSize});
-      if (tile.tileType == game::TileType::ENTRY)
-        rt.CreateObject("start").AddComponent<game::Teleporter>().transform().SetPosition({centre.x + 1, 0, centre.z + 1});
-    }
+    bench::PlaceBareFloor(rt, level, kTileSize);
     auto& grid = rt.CreateObject("grid").AddComponent<game::DataModel>();
     grid.MapStartPosition = {0, 0};
     grid.MapEndPosition = {static_cast<float>(level.GetRows()) * kTileSize, static_cast<float>(level.GetColumns()) * kTileSize};

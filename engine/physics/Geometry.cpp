@@ -644,7 +644,102 @@ bool Penetration(const Shape& s, const Shape& t, D3& direction, double& depth) {
   return true;
 }
 
+namespace {
+
+double Component(D3 v, int k);
+
+// A box whose axes each lie along a world axis (turned by quarter turns, within rounding), with
+// its half extents along the world axes.
+bool AlignedHalf(const Shape& s, D3& half) {
+  constexpr double kRound = 1e-6;  // a quarter turn in single precision
+  if (s.kind != CoreKind::Box || s.radius != 0) return false;
+  double h[3] = {0, 0, 0};
+  for (int i = 0; i < 3; ++i) {
+    int along = -1;
+    for (int j = 0; j < 3; ++j) {
+      const double c = std::abs(Component(s.axis[i], j));
+      if (std::abs(c - 1) <= kRound) {
+        if (along >= 0) return false;
+        along = j;
+      } else if (c > kRound) {
+        return false;
+      }
+    }
+    if (along < 0) return false;
+    h[along] += Component(s.half, i);
+  }
+  half = {h[0], h[1], h[2]};
+  return half.x > 0 && half.y > 0 && half.z > 0;
+}
+
+double Component(D3 v, int k) { return k == 0 ? v.x : k == 1 ? v.y : v.z; }
+
+// Two boxes along the world axes, the motion along a world axis, clearly apart along it and clearly
+// overlapping across it: the entry is the gap along the axis, through the face against the motion.
+// Every closer case (touching, grazing, edges, a gap at the distance limit) is left to the
+// general sweep: false then, and `decided` unset.
+bool SweepAlignedBoxes(const Shape& s, D3 d, double maxDistance, const Shape& t, SweepHit& hit, bool& decided) {
+  constexpr double kClear = 1e-3;
+  decided = false;
+  D3 sh, th;
+  if (!AlignedHalf(s, sh) || !AlignedHalf(t, th)) return false;
+  int k = -1;
+  for (int i = 0; i < 3; ++i)
+    if (Component(d, i) != 0) {
+      if (k >= 0) return false;
+      k = i;
+    }
+  if (k < 0 || std::abs(Component(d, k)) != 1) return false;
+  const double sign = Component(d, k);
+  for (int i = 0; i < 3; ++i) {
+    if (i == k) continue;
+    const double lo = std::max(Component(s.a, i) - Component(sh, i), Component(t.a, i) - Component(th, i));
+    const double hi = std::min(Component(s.a, i) + Component(sh, i), Component(t.a, i) + Component(th, i));
+    if (hi - lo <= kClear) {
+      // Apart across the motion by more than the tolerances: never met.
+      if (hi - lo < -kClear) decided = true;
+      return false;
+    }
+  }
+  const double sFront = Component(s.a, k) + sign * Component(sh, k);
+  const double tFace = Component(t.a, k) - sign * Component(th, k);
+  const double gap = (tFace - sFront) * sign;
+  if (gap <= kClear || std::abs(gap - maxDistance) <= kClear) return false;
+  decided = true;
+  if (gap > maxDistance) return false;
+  D3 normal;
+  (k == 0 ? normal.x : k == 1 ? normal.y : normal.z) = -sign;
+  // The contact point is the middle of the corners that touch; without one (crossed faces) the
+  // general sweep decides.
+  const Shape moved = Moved(s, d * gap);
+  D3 sum;
+  int n = 0;
+  for (int i = 0; i < 8; ++i) {
+    const D3 v = moved.BoxCorner(i), w = t.BoxCorner(i);
+    if (Len(ClosestOnBox(t, v) - v) <= 1e-6) sum += v, ++n;
+    if (Len(ClosestOnBox(moved, w) - w) <= 1e-6) sum += w, ++n;
+  }
+  if (n == 0) {
+    decided = false;
+    return false;
+  }
+  hit.distance = gap;
+  hit.normal = normal;
+  hit.point = sum / n;
+  hit.startedInside = false;
+  return true;
+}
+
+}  // namespace
+
 bool Sweep(const Shape& s, D3 d, double maxDistance, const Shape& t, SweepHit& hit) {
+  bool decided = false;
+  const bool quick = SweepAlignedBoxes(s, d, maxDistance < 0 ? 0 : maxDistance, t, hit, decided);
+  if (decided) return quick;
+  return SweepExact(s, d, maxDistance, t, hit);
+}
+
+bool SweepExact(const Shape& s, D3 d, double maxDistance, const Shape& t, SweepHit& hit) {
   if (maxDistance < 0) maxDistance = 0;
   if (Gap(s, t) < -kTouchTolerance) {
     hit = {};

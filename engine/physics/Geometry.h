@@ -106,6 +106,10 @@ struct SweepHit {
 // penetrates t reports startedInside; a start that only touches t is a hit at distance 0 when
 // the motion goes into t. A motion that slides along a surface or grazes it never hits.
 bool Sweep(const Shape& s, D3 d, double maxDistance, const Shape& t, SweepHit& hit);
+// The same through the general convex sweep alone. Sweep takes a shortcut for boxes along the
+// world axes (within the rounding of a single-precision quarter turn) moving along one, which
+// gives the same answer up to that rounding (visible for testing).
+bool SweepExact(const Shape& s, D3 d, double maxDistance, const Shape& t, SweepHit& hit);
 
 // Ray against a shape. A ray that starts inside does not hit it.
 bool RayCast(D3 origin, D3 d, double maxDistance, const Shape& t, SweepHit& hit);

@@ -6,7 +6,8 @@ Renderer::Renderer(const Renderer& other)
     : Component(other),
       sharedMaterials(other.sharedMaterials),
       receiveShadows(other.receiveShadows),
-      shadowCastingMode(other.shadowCastingMode) {}
+      shadowCastingMode(other.shadowCastingMode),
+      bounds(other.bounds) {}
 
 void Renderer::SetSharedMaterial(MaterialPtr m) {
   if (sharedMaterials.empty())

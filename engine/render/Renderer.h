@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -17,6 +18,8 @@ class Renderer : public Component {
   std::vector<MaterialPtr> sharedMaterials;
   bool receiveShadows = true;
   ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
+  // The world box the renderer would draw in; set by whoever builds its geometry.
+  Bounds bounds{};
 
   MaterialPtr sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials.front(); }
   void SetSharedMaterial(MaterialPtr m);

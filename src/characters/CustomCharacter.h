@@ -88,6 +88,12 @@ class CustomCharacter : public engine::Component {
 
   // The grid cell the character stands on, or none.
   virtual CellPtr GetCellPosition() { return lastCellPosition; }
+  // Takes the grid's cell at the character's position as its spawn cell and the given tile as
+  // its spawn tile; the character counts as spawned afterwards (also without a cell, which is
+  // logged).
+  void SetSpawnPosition(std::int32_t tileNumber);
+  // The same with the number of the tile under the character (-1 for none).
+  void SetSpawnPosition();
 
   bool IsInCombat() const { return inCombat; }
   // Entering refreshes the combat time even when already in combat; a change is announced.

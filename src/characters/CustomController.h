@@ -19,6 +19,10 @@ class CustomController : public engine::Component {
   // Body colliders: the scheme-eight capsule when it is used, else the box.
   engine::Ref<engine::Collider> schemeEightCapsuleCollider;
   engine::Ref<engine::Collider> boxCollider;
+  // Enemy controllers: without canPatrol the enemy stays on its spot, without canAggro it never
+  // turns hostile on its own (spawners set these).
+  bool canPatrol = true;
+  bool canAggro = true;
   std::shared_ptr<CustomAttack> basicAttack;
   std::shared_ptr<CustomAttack> basicRangedAttack;
   // Trigger colliders in front of, behind and beside the character, each with a collision memory.

@@ -24,6 +24,8 @@ class PlayerCharacter : public CustomCharacter {
   engine::Ref<PlayerSkills> skills;
   // The enemy or object the hero aims at now, or none.
   engine::Ref<engine::Component> targetCharacter;
+  // Any part of the game asks the tile factory for a new distant-tile refresh by setting this.
+  bool tileRefreshRequired = false;
   engine::Ref<AudioManager> audioManager;
   std::int64_t charLevelsFinished = 0;
   std::int64_t charPlaythroughsFinished = 0;

@@ -1,32 +1,108 @@
 #pragma once
-// The level component of a location (set in the level scene). So far: the phrase key of its name
-// and the ids of its music tracks, matched against the names of the audio service's music list.
+// The level definition of a scene: where it is, its name and music, its theme, sky and fog, and
+// at run time the registries of the interactables and destructibles standing on grid cells.
+// CustomDungeonLevel builds its floor from tiles (generated or from a stored layout seed);
+// CustomPremadeLevel instances one ready-made template.
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "dungeon/Cell.h"
+#include "dungeon/DungeonTheme.h"
 #include "engine/Engine.h"
+#include "engine/render/Material.h"
+#include "foundation/RandomNonRepeatingList.h"
+#include "types/CustomLocation.h"
 
 namespace game {
 
 class CustomDestructable;
+class CustomInteractable;
+class CustomTrigger;
+class DungeonTileFactory;
 
 class CustomLevel : public engine::Component {
  public:
+  static constexpr int TILE_CELL_COUNT_CITY = 9;
+  static constexpr int TILE_CELL_COUNT_DUNGEON_OUTSIDE = 15;
+  static constexpr int TILE_CELL_COUNT_DUNGEON_INSIDE = 9;
+  static constexpr float OPEN_EXIT_DELAY_SECONDS = 1.0f;
+  static constexpr const char* PLAYER_LIGHT_LAYER = "Player Light";
+
+  CustomLocation location = CustomLocation::DUNGEON;
   std::string nameKey;
+  std::vector<engine::Ref<CustomTrigger>> startLevelTriggers;
   std::string musicId;
   std::string combatMusicId;
+  std::shared_ptr<DungeonTheme> theme;
+  engine::MaterialPtr skybox;
+  std::vector<engine::MaterialPtr> skyboxList;
+  RandomNonRepeatingList<engine::MaterialPtr> skyboxesRandomList;
+  bool fogEnabled = false;
+  engine::Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
+  engine::Ref<engine::SceneObject> realtimeSun;  // template
+  engine::Ref<engine::SceneObject> playerSunInstance;
+  bool initialized = false;
 
-  // The level's cell-to-destructible table (filled as destructibles take their cells).
+  void Init();
+  int GetTileCellCount() const;
+  bool IsOutsideLevel() const { return !skyboxList.empty(); }
+  void OnCreateLevel();
+
+  // The first registration of a cell stays.
+  void AddInteractableCell(const Cell& cell, CustomInteractable* interactable);
+  void AddDestructableCell(const Cell& cell, engine::Component* destructable);
+  // Registers or replaces (the destructibles' own move between cells).
   void SetDestructableCell(const Cell& cell, engine::Component* destructable) {
     destructables_[{cell.dataX, cell.dataY}] = destructable;
   }
-  // The destructible registered on the cell, or none.
+  CustomInteractable* GetInteractableCell(const Cell* cell) const;
   CustomDestructable* GetDestructableCell(const Cell* cell) const;
+  // By world position; an error naming the position when no cell lies there.
+  CustomInteractable* GetInteractableCell(engine::Vec3 position) const;
+  CustomDestructable* GetDestructableCell(engine::Vec3 position) const;
+  // The registered interactables in registration order (the still living ones).
+  std::vector<CustomInteractable*> Interactables() const;
+
+  void OpenExitInteractables();
+  void OpenExitDoors();
+  bool CanShowImportantForFinishFloorButton() const;
+  void ShowImportantForFinishFloorIfReady(bool neutral);
+  engine::SceneObject* GetRealtimeSunInstance();
+  engine::MaterialPtr GetSkybox();
+
+ protected:
+  void Awake() override { Init(); }
 
  private:
-  std::map<std::pair<int, int>, engine::Ref<engine::Component>> destructables_;
+  using Key = std::pair<int, int>;
+  std::map<Key, engine::Ref<engine::Component>> interactables_;
+  std::vector<Key> interactableOrder_;  // registration order, which the lock pass follows
+  std::map<Key, engine::Ref<engine::Component>> destructables_;
+};
+
+class CustomDungeonLevel : public CustomLevel {
+ public:
+  std::int32_t dungeonLevel = 0;
+  engine::Ref<DungeonTileFactory> tileFactory;
+  bool randomDungeon = true;
+  std::int32_t randomDungeonSize = -1;
+  std::string dungeonSeed;
+  std::vector<engine::Ref<engine::SceneObject>> normalEnemies;
+  std::vector<engine::Ref<engine::SceneObject>> strongEnemies;
+  engine::Ref<engine::SceneObject> elite;
+  engine::Ref<CustomLevel> bossLevel;
+  engine::Ref<engine::SceneObject> shrine, barrel, crate, urn;
+};
+
+class CustomPremadeLevel : public CustomLevel {
+ public:
+  engine::Ref<engine::SceneObject> levelTemplate;
+  engine::Ref<engine::SceneObject> boss;
+  std::vector<engine::Ref<engine::SceneObject>> normalEnemies;
 };
 
 }  // namespace game

@@ -25,6 +25,7 @@ namespace game {
 class CustomCharacter;
 class MinimapObjectScript;
 class MinimapSpawner;
+class SwitchThemeForTileScript;
 class TileInfo;
 
 class DataModel : public Singleton<DataModel> {
@@ -86,6 +87,20 @@ class DataModel : public Singleton<DataModel> {
                                 float distance, int mask);
   static bool IsMutableSchemeEightObstacle(const engine::Collider* collider);
   void ReserveMinimapCellOwnership(const std::vector<TileInfo*>& tiles);
+  // The grid columns c0..c1 and rows r0..r1 a tile's corners enclose (ceil of the start, floor
+  // of the end, clamped to the grid); false for no tile or no grid. It may be empty.
+  bool GetTileCellRect(const TileInfo* tile, int& c0, int& c1, int& r0, int& r1) const;
+  // One batch of the tile's cell markers from `cursor` (row by row over the tile's rectangle);
+  // answers the new cursor. `complete` once every position was visited.
+  int SpawnMinimapBasedOnModelBatch(SwitchThemeForTileScript* script, engine::Transform* minimapParent,
+                                    const TileInfo* tileInfo, int cursor, int maxCellVisits, int maxMarkers,
+                                    int& markersSpawned, float maxSeconds, bool& complete);
+  void SpawnMinimapBasedOnModel(SwitchThemeForTileScript* script, engine::Transform* minimapParent,
+                                const TileInfo* tileInfo);
+
+  // The debug view of the grid; headless there is nothing to draw, so with DrawDataModelInEditor
+  // on it logs the cell count it would show.
+  void DisplayDataModel() const;
 
   // ---- Queries ----
   bool HasSchemeEightConnections() const { return hasSchemeEightConnections; }

@@ -284,18 +284,23 @@ void DataModel::BuildSchemeEightConnections() {
     }
 }
 
-void DataModel::ReserveMinimapCellOwnership(const std::vector<TileInfo*>& tiles) {
-  if (tiles.empty() || data.empty() || rows <= 0 || columns <= 0) return;
+bool DataModel::GetTileCellRect(const TileInfo* tile, int& c0, int& c1, int& r0, int& r1) const {
+  if (!engine::IsAlive(tile) || data.empty() || rows <= 0 || columns <= 0) return false;
   const float h = moveByHalfCell ? 1.0f : 0.0f;
   const float ox = static_cast<float>(Trunc(MapStartPosition.x)) + h;
   const float oz = static_cast<float>(Trunc(MapStartPosition.y)) + h;
   const int lastColumn = static_cast<int>(data.size()) - 1, lastRow = rows - 1;
+  c0 = std::max(0, static_cast<int>(std::ceil((tile->startPosition.x - ox) / 2.0f)));
+  c1 = std::min(lastColumn, static_cast<int>(std::floor((tile->endPosition.x - ox) / 2.0f)));
+  r0 = std::max(0, static_cast<int>(std::ceil((tile->startPosition.z - oz) / 2.0f)));
+  r1 = std::min(lastRow, static_cast<int>(std::floor((tile->endPosition.z - oz) / 2.0f)));
+  return true;
+}
+
+void DataModel::ReserveMinimapCellOwnership(const std::vector<TileInfo*>& tiles) {
   for (const TileInfo* tile : tiles) {
-    if (!engine::IsAlive(tile)) continue;
-    const int c0 = std::max(0, static_cast<int>(std::ceil((tile->startPosition.x - ox) / 2.0f)));
-    const int c1 = std::min(lastColumn, static_cast<int>(std::floor((tile->endPosition.x - ox) / 2.0f)));
-    const int r0 = std::max(0, static_cast<int>(std::ceil((tile->startPosition.z - oz) / 2.0f)));
-    const int r1 = std::min(lastRow, static_cast<int>(std::floor((tile->endPosition.z - oz) / 2.0f)));
+    int c0, c1, r0, r1;
+    if (!GetTileCellRect(tile, c0, c1, r0, r1)) continue;
     for (int row = r0; row <= r1; ++row)
       for (int column = c0; column <= c1; ++column) {
         Cell* cell = CellAt(column, row);

@@ -1,11 +1,39 @@
 #include "dungeon/DungeonCreator.h"
 
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "characters/CharacterManager.h"
+#include "characters/PlayerCharacter.h"
+#include "dungeon/CustomLevel.h"
+#include "dungeon/DataModel.h"
+#include "dungeon/DungeonGenerator.h"
+#include "dungeon/DungeonStartupDiagnostics.h"
+#include "dungeon/DungeonTheme.h"
+#include "dungeon/DungeonTileFactory.h"
+#include "dungeon/GeneratorUtils.h"
 #include "dungeon/LevelManager.h"
+#include "dungeon/Spawners.h"
+#include "dungeon/TileInfo.h"
+#include "enemies/EnemyCharacter.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
 #include "foundation/CustomUtils.h"
+#include "foundation/Probability.h"
+#include "foundation/RandomNonRepeatingList.h"
+#include "foundation/VectorUtils.h"
 #include "platform/scheduler/Scheduler.h"
-#include "types/CustomScene.h"
 #include "session/CustomSceneManager.h"
+#include "session/GameData.h"
 #include "session/GameManager.h"
+#include "stats/RPGEnemyStatCalculator.h"
+#include "types/CustomScene.h"
+#include "world/CustomInteractable.h"
+#include "world/LevelInteractables.h"
+#include "world/MinimapSpawner.h"
 
 namespace game {
 
@@ -18,19 +46,270 @@ bool IsLoaded(const std::string& name) {
   return scene.IsValid() && scene.isLoaded();
 }
 
+MinimapSpawner* Spawner() { return LevelManager::GetMinimapSpawner(); }
+
+template <class T>
+std::vector<T*> Below(const engine::Component* root) {
+  return root ? root->GetComponentsInChildren<T>(true) : std::vector<T*>{};
+}
+
+// The breakable templates of a level in pool order: barrel, urn, crate.
+std::vector<const engine::SceneObject*> BreakablePool(const CustomDungeonLevel& level) {
+  std::vector<const engine::SceneObject*> pool;
+  for (const auto* ref : {&level.barrel, &level.urn, &level.crate})
+    if (const engine::SceneObject* t = ref->Get()) pool.push_back(t);
+  return pool;
+}
+
 }  // namespace
 
+// ---- Creation ----
+
+bool DungeonCreator::IsStartupPreparationPending(engine::Scene scene) {
+  if (!LevelManager::IsInstanceSet()) return false;
+  const DungeonCreator* creator = LevelManager::Instance().dungeonCreator.Get();
+  return creator && creator->startupPreparationPending && creator->sceneObject().scene() == scene;
+}
+
 void DungeonCreator::Awake() {
+  DungeonStartupDiagnostics::Begin();
   startupAwakeRealtime = RealNow();
-  if (LevelManager::IsInstanceSet() || engine::Runtime::Current().FindFirst<LevelManager>())
-    LevelManager::Instance().Reload();
+  LevelManager* manager = nullptr;
+  if (LevelManager::IsInstanceSet() || engine::Runtime::Current().FindFirst<LevelManager>()) manager = &LevelManager::Instance();
+  if (manager) {
+    manager->dungeonCreator = this;
+    manager->Reload();
+  }
+  if (CustomDungeonLevel* level = currentDungeonLevel.Get()) {
+    if (manager) manager->dungeonLevel = level;
+    CreateDungeonLevel(*level);
+  } else if (CustomPremadeLevel* premade = currentPremadeLevel.Get()) {
+    if (manager) manager->dungeonLevel = premade;
+    CreatePremadeLevel(*premade);
+  } else {
+    engine::Log::Error("current level not found");
+  }
+  DungeonStartupDiagnostics::MarkPhase("tileCreation");
+  DungeonStartupDiagnostics::Log("DungeonCreator1");
+  if (!dataModel && DataModel::IsInstanceSet()) dataModel = &DataModel::Instance();
+  if (DataModel* grid = dataModel.Get()) grid->CreateDataModel();
+  DungeonStartupDiagnostics::MarkPhase("dataModel");
+  DungeonStartupDiagnostics::Log("DungeonCreator2");
+  if (DungeonTileFactory* factory = tileFactory.Get()) {
+    if (DataModel* grid = dataModel.Get()) grid->ReserveMinimapCellOwnership(factory->createdTiles);
+    factory->InitializeFactory();
+  }
+  DungeonStartupDiagnostics::MarkPhase("minimapOwnershipAndFactory");
+  DungeonStartupDiagnostics::Log("DungeonCreator3");
   startupSceneActivationVersion =
       CustomSceneManager::IsInstanceSet()
           ? CustomSceneManager::Instance().CaptureSelectedSceneActivationVersion(sceneObject().scene().name())
           : -1;
   startupPreparationPending = startupSceneActivationVersion >= 0;
-  if (startupPreparationPending) startupWorkTicket = StartupWorkCoordinator::RegisterSceneStartupTask(STARTUP_TICKET_NAME);
+  if (startupPreparationPending) {
+    startupWorkTicket = StartupWorkCoordinator::RegisterSceneStartupTask(STARTUP_TICKET_NAME);
+    PauseMinimapStartupWork(true);
+  }
 }
+
+void DungeonCreator::CreateDungeonLevel(CustomDungeonLevel& level) {
+  const int cellCount = level.GetTileCellCount();
+  const float tileSize = static_cast<float>(cellCount * CELL_SIZE);
+  if (level.tileFactory) tileFactory = level.tileFactory;
+  DungeonGenerator generator;
+  GeneratedLevel layout;
+  if (!level.randomDungeon) {
+    layout = generator.GenerateFromSeedOrSteps(level.dungeonSeed, defaultDungeonSize);
+  } else {
+    int size = level.randomDungeonSize;
+    if (GameData::IsInstanceSet() && GameData::Instance().overrideDungeonSize >= 1) size = GameData::Instance().overrideDungeonSize;
+    if (size < -1) {
+      // The generator cannot walk fewer than 2 steps: such a size stands for the default.
+      engine::Log::Warning("Level size " + std::to_string(size) + " is not a step count; the default size is used");
+      size = -1;
+    }
+    int steps = defaultDungeonSize;
+    if (size != -1) {
+      steps = size <= 2 ? 2 : size;
+      const bool normal = GameData::IsInstanceSet() && GameData::Instance().loadDifficulty == Difficulty::NORMAL;
+      if (level.dungeonLevel == 1 && normal) steps = 5;
+    }
+    layout = generator.Generate(steps);
+  }
+  generatedSeed = layout.GetSeed().value_or(std::string());
+  engine::Log::Info("Level layout seed: " + generatedSeed);
+
+  // Tiles really connected to the exit.
+  std::set<std::pair<int, int>> exitAdjacent;
+  for (const CustomTile& tile : layout.GetTiles()) {
+    if (tile.tileType != TileType::EXIT) continue;
+    for (CustomDirection d : GeneratorUtils::GetDirections(tile.entranceType)) {
+      const CustomTile* next = layout.GetAdjacentTile(&tile, d);
+      if (next && !next->IsEmpty() && GeneratorUtils::Contains(next->entranceType, GeneratorUtils::GetOpposite(d)))
+        exitAdjacent.insert({next->row, next->column});
+    }
+  }
+
+  std::vector<ShrineSpawner*> allShrines, earlierShrines, exitAdjacentShrines;
+  std::vector<AbstractBreakableSpawner*> breakables;
+  const bool hasBreakables = level.barrel || level.crate || level.urn;
+  bool anyTile = false;
+  float minX = 0, minZ = 0, maxX = 0, maxZ = 0;
+  engine::Transform* parent = dungeonParent ? &dungeonParent->transform() : nullptr;
+  DungeonTileFactory* factory = tileFactory.Get();
+  for (int r = 0; r < layout.GetRows(); ++r)
+    for (int c = 0; c < layout.GetColumns(); ++c) {
+      const CustomTile* tile = layout.GetTile(r, c);
+      if (!tile || tile->IsEmpty()) continue;
+      const engine::Vec3 position{static_cast<float>(r) * tileSize, 0.0f, static_cast<float>(c) * tileSize};
+      engine::SceneObject* object = factory ? factory->CreateTile(level, layout, *tile, position, parent) : nullptr;
+      if (object && level.shrine) {
+        const bool adjacent = exitAdjacent.contains({r, c});
+        for (ShrineSpawner* s : object->GetComponentsInChildren<ShrineSpawner>(true)) {
+          allShrines.push_back(s);
+          if (tile->tileType != TileType::EXIT) (adjacent ? exitAdjacentShrines : earlierShrines).push_back(s);
+        }
+      }
+      if (object && hasBreakables)
+        for (AbstractBreakableSpawner* s : object->GetComponentsInChildren<AbstractBreakableSpawner>(true))
+          breakables.push_back(s);
+      if (!anyTile) {
+        minX = maxX = position.x;
+        minZ = maxZ = position.z;
+        anyTile = true;
+      }
+      minX = std::min(minX, position.x), maxX = std::max(maxX, position.x);
+      minZ = std::min(minZ, position.z), maxZ = std::max(maxZ, position.z);
+    }
+  if (!dataModel && DataModel::IsInstanceSet()) dataModel = &DataModel::Instance();
+  if (DataModel* grid = dataModel.Get()) {
+    grid->MapStartPosition = anyTile ? engine::Vec2{minX + 1, minZ + 1} : engine::Vec2{};
+    grid->MapEndPosition = anyTile ? engine::Vec2{maxX + tileSize - 1, maxZ + tileSize - 1} : engine::Vec2{};
+    grid->moveByHalfCell = true;
+  }
+  if (factory) factory->disableTileEnabled = !(GameData::IsInstanceSet() && GameData::Instance().disableDistantTilesOptimization);
+  SpawnRandomShrineOrBreakable(allShrines, earlierShrines, exitAdjacentShrines, level);
+  SpawnBreakableProps(breakables, level);
+  level.OnCreateLevel();
+}
+
+void DungeonCreator::CreatePremadeLevel(CustomPremadeLevel& premadeLevel) {
+  engine::SceneObject* original = premadeLevel.levelTemplate.Get();
+  if (!original) {
+    engine::Log::Error("Premade level " + premadeLevel.sceneObject().GetName() + " has no level template");
+    premadeLevel.OnCreateLevel();
+    return;
+  }
+  engine::SceneObject& instance =
+      DungeonTileFactory::InstantiateTile(*original, dungeonParent ? &dungeonParent->transform() : nullptr);
+  instance.SetName(original->GetName());
+  instance.transform().SetLocalPosition({});
+  instance.transform().SetLocalRotation(engine::Quat::identity());
+  engine::Log::Info("Premade level: " + original->GetName());
+  engine::Transform* start = CustomUtils::FindTransform(&instance.transform(), "PathfindingStart");
+  engine::Transform* end = CustomUtils::FindTransform(&instance.transform(), "PathfindingEnd");
+  const engine::Vec3 s = start ? VectorUtils::Round(start->position()) : engine::Vec3{};
+  const engine::Vec3 e = end ? VectorUtils::Round(end->position()) : engine::Vec3{};
+  TileInfo* info = instance.GetComponent<TileInfo>();
+  if (!info) info = &instance.AddComponent<TileInfo>();
+  info->tileNumber = 0;
+  info->tileType = TileType::EXIT;
+  info->SetEntranceType(EntranceType::N, true);
+  info->startPosition = s;
+  info->endPosition = e;
+  info->centerPosition = VectorUtils::Round(engine::Vec3{(e.x - s.x) * 0.5f, 0.0f, (e.z - s.z) * 0.5f});
+  std::vector<CustomInteractable*> interactables;
+  for (engine::Component* c : instance.GetComponentsInChildren<engine::Component>(false))
+    if (auto* i = dynamic_cast<CustomInteractable*>(c)) interactables.push_back(i);
+  info->SetInteractables(std::move(interactables));
+  if (DungeonTileFactory* factory = tileFactory.Get()) {
+    factory->createdTiles.push_back(info);
+    factory->disableTileEnabled = false;
+  }
+  if (!dataModel && DataModel::IsInstanceSet()) dataModel = &DataModel::Instance();
+  if (DataModel* grid = dataModel.Get()) {
+    grid->MapStartPosition = VectorUtils::Round(engine::Vec2{s.x, s.z});
+    grid->MapEndPosition = VectorUtils::Round(engine::Vec2{e.x, e.z});
+    grid->moveByHalfCell = false;
+  }
+  if (!(GameData::IsInstanceSet() && GameData::Instance().disableSpawnEnemies))
+    instance.AddComponent<RoomEnemyGenerator>().tile = CustomTile(0, 0, EntranceType::X, TileType::EMPTY, -1);
+  premadeLevel.OnCreateLevel();
+}
+
+void DungeonCreator::SpawnRandomShrineOrBreakable(const std::vector<ShrineSpawner*>& all,
+                                                  const std::vector<ShrineSpawner*>& earlier,
+                                                  const std::vector<ShrineSpawner*>& exitAdjacent,
+                                                  const CustomDungeonLevel& level) {
+  if (all.empty()) return;
+  const std::vector<ShrineSpawner*>& candidates = earlier.empty() ? exitAdjacent : earlier;
+  ShrineSpawner* shrineSpot = nullptr;
+  if (!candidates.empty()) {
+    shrineSpot = candidates[static_cast<std::size_t>(Probability::RandomFromRange(0, static_cast<int>(candidates.size()) - 1))];
+    if (level.shrine) shrineSpot->SpawnObject(level.shrine.Get());
+  }
+  const std::vector<const engine::SceneObject*> pool = BreakablePool(level);
+  if (pool.empty()) return;
+  for (ShrineSpawner* s : all)
+    if (s != shrineSpot) s->SpawnObject(Probability::GetRandomItem(pool));
+}
+
+void DungeonCreator::SpawnBreakableProps(const std::vector<AbstractBreakableSpawner*>& spawners,
+                                         const CustomDungeonLevel& level) {
+  if (spawners.empty()) return;
+  const std::vector<const engine::SceneObject*> pool = BreakablePool(level);
+  for (AbstractBreakableSpawner* s : spawners) {
+    if (!Probability::Roll(BREAKABLE_SPAWN_CHANCE)) continue;
+    const engine::SceneObject* pick = nullptr;
+    if (dynamic_cast<BreakableCrateSpawner*>(s)) pick = level.crate.Get();
+    else if (dynamic_cast<BreakableBarellSpawner*>(s)) pick = level.barrel.Get();
+    else if (dynamic_cast<BreakableUrnSpawner*>(s)) pick = level.urn.Get();
+    else if (dynamic_cast<BreakableRandomSpawner*>(s) && !pool.empty()) pick = Probability::GetRandomItem(pool);
+    if (pick) s->SpawnObject(pick);
+  }
+}
+
+void DungeonCreator::SetupLockedDoorsAndKeys() {
+  if (!LevelManager::IsInstanceSet()) return;
+  auto* level = dynamic_cast<CustomDungeonLevel*>(LevelManager::Instance().dungeonLevel.Get());
+  if (!level || !level->randomDungeon) return;
+  RandomNonRepeatingList<CustomItemType> keys(
+      std::vector<CustomItemType>{CustomItemType::KEY_SILVER, CustomItemType::KEY_BRONZE, CustomItemType::KEY_GOLD});
+  std::vector<EnemyCharacter*> enemies;
+  if (CharacterManager::IsInstanceSet())
+    for (const auto& e : CharacterManager::Instance().enemyCharacters) enemies.push_back(e.Get());
+  int locks = 0;
+  for (CustomInteractable* interactable : level->Interactables()) {
+    if (locks >= MAX_LOCKS_PER_LEVEL) break;
+    auto* chest = dynamic_cast<ChestInteractable*>(interactable);
+    if (!chest || !chest->manualInteractionAllowed || !Probability::Roll(LOCK_CHANCE)) continue;
+    const CustomItemType key = keys.RandomItem();
+    if (!SpawnChestKeyToEnemy(chest->tileNumber, enemies, key)) continue;
+    chest->locked = true;
+    chest->requiredKeyType = key;
+    ++locks;
+  }
+}
+
+bool DungeonCreator::SpawnChestKeyToEnemy(int chestTileNumber, const std::vector<EnemyCharacter*>& enemies,
+                                          CustomItemType keyType) {
+  if (enemies.empty()) return false;
+  std::vector<int> indices;
+  for (int i = 0; i < static_cast<int>(enemies.size()); ++i) indices.push_back(i);
+  RandomNonRepeatingList<int> order(indices);
+  for (std::size_t tries = 0; tries < enemies.size(); ++tries) {
+    EnemyCharacter* enemy = enemies[static_cast<std::size_t>(order.RandomItem())];
+    if (!engine::IsAlive(enemy) || enemy->dropKeyType != CustomItemType::NONE) continue;
+    if (enemy->spawnTileNumber == -1 || enemy->spawnTileNumber > chestTileNumber) continue;
+    enemy->dropKeyType = keyType;
+    engine::Log::Info("Key " + ToString(keyType) + " for the chest on tile " + std::to_string(chestTileNumber) +
+                      " goes to an enemy of tile " + std::to_string(enemy->spawnTileNumber));
+    return true;
+  }
+  return false;
+}
+
+// ---- Start-up ----
 
 void DungeonCreator::Start() {
   watchdogDeadline = RealNow() + WATCHDOG_SECONDS;
@@ -38,7 +317,20 @@ void DungeonCreator::Start() {
   platform::Scheduler::RunBound(StartupWatchdog(), sceneObject());
 }
 
-void DungeonCreator::OnDestroy() { CompleteTicket(); }
+void DungeonCreator::OnDestroy() {
+  PauseMinimapStartupWork(false);
+  SetBackgroundMarkers(false);
+  CompleteTicket();
+  DungeonStartupDiagnostics::Flush();
+}
+
+void DungeonCreator::PauseMinimapStartupWork(bool paused) {
+  if (MinimapSpawner* spawner = Spawner()) spawner->SetStartupWorkPaused(paused);
+}
+
+void DungeonCreator::SetBackgroundMarkers(bool active) {
+  if (MinimapSpawner* spawner = Spawner()) spawner->SetBackgroundStartupMarkersActive(active);
+}
 
 bool DungeonCreator::IsSelectedSceneActivation() const {
   return CustomSceneManager::IsInstanceSet() &&
@@ -52,7 +344,10 @@ void DungeonCreator::CaptureActivation() {
   if (version < 0) return;
   startupSceneActivationVersion = version;
   startupPreparationPending = true;
-  if (!startupWorkTicket) startupWorkTicket = StartupWorkCoordinator::RegisterSceneStartupTask(STARTUP_TICKET_NAME);
+  if (!startupWorkTicket) {
+    startupWorkTicket = StartupWorkCoordinator::RegisterSceneStartupTask(STARTUP_TICKET_NAME);
+    PauseMinimapStartupWork(true);
+  }
 }
 
 void DungeonCreator::CompleteTicket() {
@@ -78,15 +373,209 @@ void DungeonCreator::BeginGameplayWhenReady() {
   }
 }
 
+std::vector<TileInfo*> DungeonCreator::BuildStartupTileOrder() const {
+  std::vector<TileInfo*> order;
+  const DungeonTileFactory* factory = tileFactory.Get();
+  if (!factory || factory->createdTiles.empty()) return order;
+  std::map<int, TileInfo*> byNumber;
+  for (TileInfo* tile : factory->createdTiles)
+    if (engine::IsAlive(tile)) byNumber.try_emplace(tile->tileNumber, tile);
+  TileInfo* start = nullptr;
+  if (CharacterManager::IsInstanceSet())
+    if (PlayerCharacter* hero = CharacterManager::GetPlayerCharacter())
+      if (TileInfo* under = LevelManager::GetTileByPos(hero->transform().position()); under && byNumber.contains(under->tileNumber))
+        start = under;
+  if (!start)
+    for (TileInfo* tile : factory->createdTiles)
+      if (engine::IsAlive(tile)) {
+        start = tile;
+        break;
+      }
+  if (!start) return order;
+  std::set<int> seen{start->tileNumber};
+  std::set<const TileInfo*> placed;
+  std::deque<TileInfo*> queue{start};
+  while (!queue.empty()) {
+    TileInfo* tile = queue.front();
+    queue.pop_front();
+    order.push_back(tile);
+    placed.insert(tile);
+    std::vector<int> neighbours = tile->neighbourTiles;
+    std::sort(neighbours.begin(), neighbours.end());
+    for (int number : neighbours) {
+      if (!seen.insert(number).second) continue;
+      if (auto it = byNumber.find(number); it != byNumber.end()) queue.push_back(it->second);
+    }
+  }
+  std::vector<TileInfo*> rest;
+  for (TileInfo* tile : factory->createdTiles)
+    if (engine::IsAlive(tile) && !placed.contains(tile)) rest.push_back(tile);
+  std::stable_sort(rest.begin(), rest.end(), [](const TileInfo* a, const TileInfo* b) { return a->tileNumber < b->tileNumber; });
+  order.insert(order.end(), rest.begin(), rest.end());
+  return order;
+}
+
+int DungeonCreator::GetStartupPriorityTileNumber() const {
+  if (!CharacterManager::IsInstanceSet()) return -1;
+  PlayerCharacter* hero = CharacterManager::GetPlayerCharacter();
+  const TileInfo* tile = hero ? LevelManager::GetTileByPos(hero->transform().position()) : nullptr;
+  return tile ? tile->tileNumber : -1;
+}
+
+bool DungeonCreator::SliceOver() const { return RealNow() - startupFrameStart >= STARTUP_SLICE_SECONDS; }
+
+void DungeonCreator::StepGenerator(RoomEnemyGenerator& generator) {
+  const double begin = RealNow();
+  generator.PrepareNextStartupSpawn();
+  DungeonStartupDiagnostics::AddPhase("enemies", RealNow() - begin);
+}
+
+void DungeonCreator::PrepareChest(ChestInteractable& chest) {
+  const double begin = RealNow();
+  chest.PrepareStartupLoot();
+  DungeonStartupDiagnostics::AddPhase("chests", RealNow() - begin);
+}
+
+bool DungeonCreator::ThemeBatch(SwitchThemeForTileScript& script, int entries, float seconds) {
+  const double begin = RealNow();
+  const bool done = script.ProcessThemeStartupBatch(entries, seconds);
+  DungeonStartupDiagnostics::AddPhase("theme", RealNow() - begin);
+  return done;
+}
+
+bool DungeonCreator::MinimapBatch(SwitchThemeForTileScript& script, int visits, int markers, float seconds,
+                                  const char* phase) {
+  const double begin = RealNow();
+  const bool done = script.ProcessMinimapStartupBatch(visits, markers, seconds);
+  DungeonStartupDiagnostics::AddPhase(phase, RealNow() - begin);
+  return done;
+}
+
+void DungeonCreator::GatherLeftovers(std::vector<RoomEnemyGenerator*>& generators,
+                                     std::vector<ChestInteractable*>& chests) const {
+  for (engine::SceneObject* root : sceneObject().scene().GetRootObjects()) {
+    for (RoomEnemyGenerator* g : root->GetComponentsInChildren<RoomEnemyGenerator>(false))
+      if (!g->complete) generators.push_back(g);
+    for (ChestInteractable* c : root->GetComponentsInChildren<ChestInteractable>(false)) chests.push_back(c);
+  }
+}
+
+std::function<bool()> DungeonCreator::GeneratorUnit(RoomEnemyGenerator* g) {
+  return [this, ref = engine::Ref<RoomEnemyGenerator>(g)] {
+    RoomEnemyGenerator* generator = ref.Get();
+    if (!generator || generator->complete) return true;
+    StepGenerator(*generator);
+    return generator->complete;
+  };
+}
+
+std::function<bool()> DungeonCreator::ChestUnit(ChestInteractable* c) {
+  return [this, ref = engine::Ref<ChestInteractable>(c)] {
+    if (ChestInteractable* chest = ref.Get()) PrepareChest(*chest);
+    return true;
+  };
+}
+
 engine::Routine DungeonCreator::PrepareStartupWorkAndBeginGameplay() {
   co_await engine::NextFrame{};
   if (!IsSelectedSceneActivation()) {
     CancelStartupPreparation();
     co_return;
   }
-  // The floor's spawns, chests, themes and markers are prepared here in 28 ms slices once the
-  // level builder places them.
+  startupFrameStart = RealNow();
+  const std::vector<TileInfo*> order = BuildStartupTileOrder();
+  // Each unit answers true when it is finished; a unfinished unit runs again (in the next slice
+  // when this one is used up).
+  std::deque<std::function<bool()>> units;
+  for (std::size_t t = 0; t < order.size(); ++t) {
+    engine::Ref<TileInfo> tile = order[t];
+    for (RoomEnemyGenerator* g : Below<RoomEnemyGenerator>(tile.Get()))
+      units.emplace_back(GeneratorUnit(g));
+    for (ChestInteractable* c : Below<ChestInteractable>(tile.Get()))
+      units.emplace_back(ChestUnit(c));
+    if (SwitchThemeForTileScript* script = tile ? tile->GetComponent<SwitchThemeForTileScript>() : nullptr) {
+      engine::Ref<SwitchThemeForTileScript> ref = script;
+      units.emplace_back([this, ref] {
+        SwitchThemeForTileScript* s = ref.Get();
+        if (!s) return true;
+        s->InitializeForDungeonStartup();
+        return ThemeBatch(*s, THEME_BATCH_ENTRIES, SwitchThemeForTileScript::NO_TIME_LIMIT);
+      });
+      if (t == 0)
+        units.emplace_back([this, ref] {
+          SwitchThemeForTileScript* s = ref.Get();
+          return !s || MinimapBatch(*s, NEAR_MINIMAP_BATCH_VISITS, NEAR_MINIMAP_BATCH_MARKERS,
+                                    SwitchThemeForTileScript::NO_TIME_LIMIT, "nearMinimap");
+        });
+    }
+  }
+  units.emplace_back([this, &units] {
+    std::vector<RoomEnemyGenerator*> generators;
+    std::vector<ChestInteractable*> chests;
+    GatherLeftovers(generators, chests);
+    for (RoomEnemyGenerator* g : generators)
+      units.emplace_back(GeneratorUnit(g));
+    for (ChestInteractable* c : chests)
+      units.emplace_back(ChestUnit(c));
+    return true;
+  });
+  for (std::size_t i = 0; i < units.size();) {
+    if (units[i]()) ++i;
+    if (!SliceOver()) continue;
+    co_await engine::NextFrame{};
+    startupFrameStart = RealNow();
+    if (!IsSelectedSceneActivation()) {
+      CancelStartupPreparation();
+      co_return;
+    }
+  }
+  if (!IsSelectedSceneActivation()) {
+    CancelStartupPreparation();
+    co_return;
+  }
   BeginGameplayAfterStartupPreparation();
+  if (order.size() > 1)
+    StartRoutine(ContinueMinimapStartupMarkers(order, 1));
+  else
+    CompleteTicket();
+}
+
+engine::Routine DungeonCreator::ContinueMinimapStartupMarkers(std::vector<TileInfo*> order, int startIndex) {
+  std::set<int> finished;
+  for (int i = 0; i < startIndex && i < static_cast<int>(order.size()); ++i)
+    if (engine::IsAlive(order[static_cast<std::size_t>(i)])) finished.insert(order[static_cast<std::size_t>(i)]->tileNumber);
+  std::size_t next = static_cast<std::size_t>(startIndex);
+  int heroTile = GetStartupPriorityTileNumber();
+  while (finished.size() < order.size() && IsSelectedSceneActivation()) {
+    if (const int now = GetStartupPriorityTileNumber(); now != heroTile) {
+      order = BuildStartupTileOrder();
+      next = 0;
+      heroTile = now;
+    }
+    TileInfo* tile = nullptr;
+    while (next < order.size() && !tile) {
+      TileInfo* candidate = order[next++];
+      if (engine::IsAlive(candidate) && !finished.contains(candidate->tileNumber)) tile = candidate;
+    }
+    if (!tile) break;
+    const int number = tile->tileNumber;
+    engine::Ref<SwitchThemeForTileScript> script = tile->GetComponent<SwitchThemeForTileScript>();
+    bool stopped = false;
+    while (SwitchThemeForTileScript* s = script.Get()) {
+      const bool done = MinimapBatch(*s, BACKGROUND_MINIMAP_BATCH_VISITS, BACKGROUND_MINIMAP_BATCH_MARKERS,
+                                     BACKGROUND_MINIMAP_BATCH_SECONDS, "backgroundMinimap");
+      co_await engine::NextFrame{};
+      if (!IsSelectedSceneActivation()) {
+        stopped = true;
+        break;
+      }
+      if (done) break;
+    }
+    if (stopped) break;
+    finished.insert(number);
+  }
+  SetBackgroundMarkers(false);
+  DungeonStartupDiagnostics::LogPhaseSummary("background");
   CompleteTicket();
 }
 
@@ -95,22 +584,80 @@ void DungeonCreator::CancelStartupPreparation() {
   startupPreparationStarted = false;
   startupSceneActivationVersion = -1;
   watchdogDeadline = RealNow() + WATCHDOG_SECONDS;
+  PauseMinimapStartupWork(false);
+  SetBackgroundMarkers(false);
   CompleteTicket();
 }
 
 void DungeonCreator::BeginGameplayAfterStartupPreparation() {
   gameplayStarted = true;
   startupPreparationPending = false;
+  for (RoomEnemyGenerator* g : engine::Runtime::Current().FindAll<RoomEnemyGenerator>(true))
+    if (g->sceneObject().scene() == sceneObject().scene() && g->IsStartupDeferred())
+      while (!g->complete) g->PrepareNextStartupSpawn();
+  for (ChestInteractable* c : engine::Runtime::Current().FindAll<ChestInteractable>(true))
+    if (c->sceneObject().scene() == sceneObject().scene() && c->IsStartupDeferred()) c->PrepareStartupLoot();
   CustomUtils::LogImportantProgramPhase("Dungeon startup preparation finished in " +
                                         engine::ToString(RealNow() - startupAwakeRealtime) + " s");
-  GameManager::Instance().StartGame();
+  if (DataModel* grid = dataModel.Get()) grid->DisplayDataModel();
+  DungeonStartupDiagnostics::Flush();
+  if (MinimapSpawner* spawner = Spawner()) {
+    spawner->SetBackgroundStartupMarkersActive(true);
+    spawner->SetStartupWorkPaused(false);
+  }
+  if (DungeonTileFactory* factory = tileFactory.Get()) factory->RequestTileRefreshAfterStartupPreparation();
+  if (GameManager::IsInstanceSet()) GameManager::Instance().StartGame();
+  CustomLevel* level = LevelManager::IsInstanceSet() ? LevelManager::Instance().dungeonLevel.Get() : nullptr;
+  if (level)
+    if (engine::MaterialPtr sky = level->GetSkybox()) {
+      engine::RenderSettings::Current().skybox = sky;
+      engine::SceneObject* cameraObject = engine::Runtime::Current().FindWithTag("MainCamera");
+      engine::Camera* camera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
+      if (camera) camera->clearFlags = engine::CameraClearFlags::Skybox;
+      level->GetRealtimeSunInstance();
+      if (camera) camera->farClipPlane *= 2.0f;
+    }
   GameManager::UnpauseGame();
-  Invoke("LateStart", 1.0f, [this] { LateStart(); });
+  Invoke("LateStart", LATE_START_DELAY_SECONDS, [this] { LateStart(); });
 }
 
 void DungeonCreator::LateStart() {
-  // Locked doors and keys, the floor's enemy money and experience join here with the level's
-  // objects and enemies.
+  SetupLockedDoorsAndKeys();
+  if (!LevelManager::IsInstanceSet() || !CharacterManager::IsInstanceSet()) return;
+  const LevelManager& levels = LevelManager::Instance();
+  CharacterManager& characters = CharacterManager::Instance();
+  if (RPGEnemyStatCalculator* calculator = characters.statCalculator.Get())
+    calculator->CalculateCommonEnemyTotalMoneyForWholeFloorIncludingBossRoom(levels.currentDifficulty, levels.currentLocation,
+                                                                             levels.currentFloor);
+  const std::int32_t heroLevel = CharacterManager::GetPlayerCharacterLevel();
+  for (const auto& ref : characters.enemyCharacters)
+    if (EnemyCharacter* enemy = ref.Get())
+      RPGEnemyStatCalculator::SetSingleEnemyExperience(enemy, levels.currentDifficulty, levels.currentFloor, heroLevel);
+}
+
+void DungeonCreator::PrepareEverythingAtOnce() {
+  const std::vector<TileInfo*> order = BuildStartupTileOrder();
+  for (TileInfo* tile : order) {
+    for (RoomEnemyGenerator* g : Below<RoomEnemyGenerator>(tile))
+      while (!g->complete) StepGenerator(*g);
+    for (ChestInteractable* c : Below<ChestInteractable>(tile)) PrepareChest(*c);
+  }
+  std::vector<RoomEnemyGenerator*> generators;
+  std::vector<ChestInteractable*> chests;
+  GatherLeftovers(generators, chests);
+  for (RoomEnemyGenerator* g : generators)
+    while (!g->complete) StepGenerator(*g);
+  for (ChestInteractable* c : chests) PrepareChest(*c);
+  constexpr int kAll = std::numeric_limits<int>::max();
+  for (TileInfo* tile : order) {
+    SwitchThemeForTileScript* script = engine::IsAlive(tile) ? tile->GetComponent<SwitchThemeForTileScript>() : nullptr;
+    if (!script) continue;
+    script->InitializeForDungeonStartup();
+    while (!ThemeBatch(*script, kAll, SwitchThemeForTileScript::NO_TIME_LIMIT)) {
+    }
+    while (!MinimapBatch(*script, kAll, kAll, SwitchThemeForTileScript::NO_TIME_LIMIT, "nearMinimap")) {
+    }
+  }
 }
 
 engine::Routine DungeonCreator::StartupWatchdog() {
@@ -119,7 +666,7 @@ engine::Routine DungeonCreator::StartupWatchdog() {
                      CustomSceneManager::IsInstanceSet() && IsLoaded(CustomScene::GAME_MAIN) &&
                      IsLoaded(sceneObject().scene().name()) &&
                      CustomSceneManager::Instance().IsLatestSelectedSceneLoadSettled() &&
-                     LevelManager::IsInstanceSet();
+                     LevelManager::IsInstanceSet() && LevelManager::Instance().dungeonCreator == this;
     if (due) {
       startupPreparationPending = false;
       startupPreparationStarted = true;
@@ -127,7 +674,9 @@ engine::Routine DungeonCreator::StartupWatchdog() {
           "Dungeon startup watchdog: gameplay did not start within 5 s, starting it with synchronous preparation. "
           "Scene: " +
           sceneObject().scene().name());
+      PrepareEverythingAtOnce();
       BeginGameplayAfterStartupPreparation();
+      SetBackgroundMarkers(false);
       CompleteTicket();
       co_return;
     }

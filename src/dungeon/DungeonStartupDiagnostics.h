@@ -1,8 +1,11 @@
 #pragma once
-// The level start-up's diagnostic log. So far every line and message goes straight to the engine
-// log; the buffered collection and the phase timing of the sliced start-up join it with the
-// level start-up.
+// The level start-up's timing record and buffered log. While a collection runs (from the level
+// builder's creation to its flush) start-up lines gather in one buffer and phases sum their
+// seconds; a flush writes the "[StartupTiming startup]" summary and the buffer as one entry. The
+// record belongs to the runtime, so a new runtime starts without one.
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace game {
 
@@ -10,6 +13,26 @@ class DungeonStartupDiagnostics {
  public:
   DungeonStartupDiagnostics() = delete;
 
+  // Per-runtime state (visible for testing).
+  struct Record {
+    std::string buffer;
+    bool collecting = false;
+    bool startupCollectionStarted = false;
+    std::vector<std::pair<std::string, double>> phaseSeconds;  // insertion order
+    double lastPhaseMark = 0.0;
+  };
+  static Record& State();
+
+  static void Begin();
+  // Adds the real time since the last mark to the phase.
+  static void MarkPhase(const std::string& key);
+  static void AddPhase(const std::string& key, double seconds);
+  // One line "[StartupTiming label] key=Nms ..."; nothing without phases. Clears the phases.
+  static void LogPhaseSummary(const std::string& label);
+  static void Flush();
+  static bool IsCollecting();
+
+  // Buffered while collecting, logged at once before the first collection, dropped after it.
   static void Log(const std::string& message);
   // A text the caller appends one message to and hands back to EndMessage.
   static std::string BeginMessage();

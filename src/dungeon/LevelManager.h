@@ -1,7 +1,7 @@
 #pragma once
-// The level manager: where the hero is (location, floor, difficulty) and the act bounds of the
-// floors. Only the act bounds and the act test are here so far; the level's state and its
-// completion join them with the dungeon levels.
+// The level manager: where the hero is in the game's progression (location, floor, act and
+// difficulty), the per-difficulty settings, the definition of the loaded level and the level
+// builder that built it, through which tiles are looked up by position and number.
 #include <vector>
 
 #include "dungeon/CustomLevel.h"
@@ -12,7 +12,10 @@
 
 namespace game {
 
+class DungeonCreator;
 class MinimapSpawner;
+class TileInfo;
+struct DungeonTheme;
 
 // Per-difficulty factors of enemy health, damage and magic resistance.
 struct DifficultySetting {
@@ -35,6 +38,36 @@ class LevelManager : public Singleton<LevelManager> {
   // The scene's minimap spawner; none in a scene without a minimap.
   engine::Ref<MinimapSpawner> minimapSpawner;
   static MinimapSpawner* GetMinimapSpawner() { return IsInstanceSet() ? Instance().minimapSpawner.Get() : nullptr; }
+  // The builder of the loaded level (it registers itself).
+  engine::Ref<DungeonCreator> dungeonCreator;
+  bool showFinishFloorButton = false;
+  bool importantForFinishFloorShown = false;
+
+  CustomLevel* GetCurrentLevel() const { return dungeonLevel.Get(); }
+  // The loaded level's theme; none without a level or theme.
+  const DungeonTheme* GetCurrentTheme() const;
+  // The placed tile containing the position / carrying the number; none without a builder or
+  // tile factory.
+  static TileInfo* GetTileByPos(engine::Vec3 position);
+  static TileInfo* GetTileByNumber(int tileNumber);
+  // Moves a tile's premade minimap objects under the minimap root.
+  void ReparentMinimapObjects(engine::Transform* parentTransform);
+
+  static bool IsBossLevel() { return IsInstanceSet() && Instance().currentLocation == CustomLocation::DUNGEON_BOSS; }
+  static bool IsDungeonFloor(DungeonFloor floor) { return IsInstanceSet() && Instance().currentFloor == floor; }
+  static bool IsStartLevelFirstTime();
+  bool IsMatchingFilter(CustomLocation location, Difficulty difficulty, DungeonFloor floor) const {
+    return currentLocation == location && currentDifficulty == difficulty && currentFloor == floor;
+  }
+  static constexpr int GetActNumber(DungeonFloor floor) {
+    return static_cast<int>(floor) <= static_cast<int>(ACT_1_LAST_FLOOR) || floor == DungeonFloor::TEST_FLOOR ? 1 : 2;
+  }
+  static constexpr bool IsAct1(DungeonFloor floor) { return GetActNumber(floor) == 1; }
+  // The damage scaled by the current difficulty (the remote setting, defaulting to the
+  // difficulty's own modifier), truncated toward zero. Without a setting for the current
+  // difficulty an error is logged and the damage comes back unscaled.
+  static std::int32_t GetDifficultyScaledDamage(std::int32_t damage);
+  static std::int32_t GetDifficultyScaledAmount(std::int32_t amount) { return amount; }
 
   static constexpr DungeonFloor ACT_1_FIRST_FLOOR = DungeonFloor::MINES_1;
   static constexpr DungeonFloor ACT_1_LAST_FLOOR = DungeonFloor::MOLTEN_CORE_3;
@@ -43,9 +76,7 @@ class LevelManager : public Singleton<LevelManager> {
   static constexpr DungeonFloor ALL_ACTS_LAST_FLOOR = DungeonFloor::TEMPLE_3;
 
   // The floor lies beyond the last floor of act 1 and is not the test floor.
-  static constexpr bool IsAct2(DungeonFloor floor) {
-    return static_cast<int>(floor) > static_cast<int>(ACT_1_LAST_FLOOR) && floor != DungeonFloor::TEST_FLOOR;
-  }
+  static constexpr bool IsAct2(DungeonFloor floor) { return GetActNumber(floor) == 2; }
   static constexpr bool IsLastFloorForAct(DungeonFloor floor) {
     return floor == ACT_1_LAST_FLOOR || floor == ACT_2_LAST_FLOOR;
   }
@@ -75,6 +106,11 @@ class LevelManager : public Singleton<LevelManager> {
   // ad decision join it with the level completion).
   static bool FinishLevel(bool skipCity);
   bool levelFinished = false;
+
+ protected:
+  void InitializeSingleton() override;
+
+ public:
 
   // The hero is in the city hub.
   static bool InCity() { return IsInstanceSet() && Instance().currentLocation == CustomLocation::CITY; }

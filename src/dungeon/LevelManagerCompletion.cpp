@@ -36,10 +36,12 @@ void CountFinishedLevel(PlayerCharacter* hero, GameData& data) {
 
 void LevelManager::Reload() {
   levelFinished = false;
+  showFinishFloorButton = false;
+  importantForFinishFloorShown = false;
   if (!GameData::IsInstanceSet()) return;
   const GameData& data = GameData::Instance();
   currentLocation = data.loadLocation;
-  currentFloor = data.loadFloorNumber;
+  currentFloor = data.useTestLevel ? DungeonFloor::TEST_FLOOR : data.loadFloorNumber;
   if (static_cast<int>(data.loadDifficulty) != 0) currentDifficulty = data.loadDifficulty;
 }
 

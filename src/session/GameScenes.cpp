@@ -13,6 +13,7 @@
 #include "dungeon/CustomLevel.h"
 #include "dungeon/DungeonCreator.h"
 #include "dungeon/LevelManager.h"
+#include "dungeon/LevelScene.h"
 #include "engine/Engine.h"
 #include "engine/render/ParticleSystem.h"
 #include "foundation/EnumUtils.h"
@@ -146,13 +147,8 @@ void BuildGameMain() {
   }
 }
 
-// A level scene: its level definition and the level builder.
-void BuildLevel(const std::string& name) {
-  engine::SceneObject& root = engine::Runtime::Current().CreateObject(name);
-  CustomLevel& level = root.AddComponent<CustomLevel>();
-  level.nameKey = "level__" + engine::Text::ToLowerInvariant(name) + "__name";
-  root.AddComponent<DungeonCreator>();
-}
+// A level scene: its level definition and the level builder, from the level content.
+void BuildLevel(const std::string& name) { BuildLevelScene(name); }
 
 void Register(const std::string& name, std::function<void()> builder) {
   if (!engine::SceneRegistry::Has(name)) engine::SceneRegistry::Register(name, std::move(builder));

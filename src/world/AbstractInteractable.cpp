@@ -1,6 +1,8 @@
 #include "world/AbstractInteractable.h"
 
+#include "dungeon/CustomLevel.h"
 #include "dungeon/DataModel.h"
+#include "dungeon/LevelManager.h"
 
 namespace game {
 
@@ -11,6 +13,9 @@ void AbstractInteractable::Init() {
   if (!cell) return;
   cell->cellType = cellType;
   grid.SetCellOccupied(cell, this);
+  // The level definition finds the object by its cell (exit doors, chests to lock).
+  if (LevelManager::IsInstanceSet())
+    if (CustomLevel* level = LevelManager::Instance().dungeonLevel.Get()) level->AddInteractableCell(*cell, this);
 }
 
 engine::Vec3 AbstractInteractable::GetCheckPathPosition() {

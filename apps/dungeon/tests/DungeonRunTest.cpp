@@ -98,6 +98,22 @@ TEST_F(DungeonRun, AHeadlessVisitRunsOnTheGameClockAndSaves) {
   EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info, "PHASE: Shut-down after "));
 }
 
+TEST_F(DungeonRun, TheVisitBuildsItsFloorThroughTheLevelBuilderAndASeedRepeatsIt) {
+  std::vector<std::string> layouts;
+  for (const char* name : {"Hero", "Heroine"}) {
+    log.Clear();
+    ASSERT_EQ(Run(Visit(name)), kExitOk) << err.str();
+    std::string layout;
+    for (const std::string& line : log.Texts(engine::LogLevel::Info))
+      if (line.rfind("Level layout seed: ", 0) == 0) layout = line;
+    EXPECT_FALSE(layout.empty());
+    layouts.push_back(layout);
+    EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info, "[StartupTiming startup] tileCreation="));
+    EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info, "PHASE: Dungeon startup preparation finished in "));
+  }
+  EXPECT_EQ(layouts[0], layouts[1]);
+}
+
 TEST_F(DungeonRun, FramesBoundTheVisit) {
   Options o = Visit("Hero");
   o.frames = 30;

@@ -51,6 +51,21 @@ class RemoteConfigManager : public Singleton<RemoteConfigManager> {
   bool GetBoosterEnabled() { return GetBool("BOOSTER_ENABLED", CustomConstants::DEFAULT_BOOSTER_ENABLED); }
   bool GetInterstitialForced() { return GetBool("INTERSTITIAL_FORCED", RPGConst::DEFAULT_INTERSTITIAL_FORCED); }
 
+  // A number of the service's values ("DIFFICULTY_HARD_DAMAGE" and the like), read directly; the
+  // default until the service is initialised or when the value is missing or not a number.
+  float GetFloat(const std::string& key, float defaultValue) {
+    if (!initialized) return defaultValue;
+    auto it = remoteValues.find(key);
+    float value = defaultValue;
+    if (it != remoteValues.end() && !engine::TryParseFloat(it->second, value, engine::NumberStyles::Float,
+                                                           engine::Culture::Invariant()))
+      value = defaultValue;
+    return value;
+  }
+  float GetDifficultyDamageModifier(const std::string& difficultyName, float defaultValue) {
+    return GetFloat("DIFFICULTY_" + difficultyName + "_DAMAGE", defaultValue);
+  }
+
   // A whole number of the service's application settings, read directly (no preference entry).
   std::int64_t GetAppSettingLong(const std::string& key, std::int64_t defaultValue) {
     if (!initialized) return defaultValue;

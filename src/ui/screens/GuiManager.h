@@ -21,6 +21,8 @@ class GuiManager : public Singleton<GuiManager> {
   engine::Ref<UISwitchMenu> characterTabs;     // the character-sheet tab bar
   engine::Ref<engine::SceneObject> exitFloorDialogAfterAdWatch;
   engine::Ref<engine::SceneObject> touchIconSwipe;
+  // The HUD's marker that the floor may be finished now (an image on it is tinted).
+  engine::Ref<engine::SceneObject> importantForFinishFloor;
   int cursorClickFormCount = 0;  // how often the pointer took its click form
   // Status icons of the buffs and debuffs, and the web shown around a rooted hero.
   engine::SpritePtr armorBuff;

@@ -1,0 +1,100 @@
+// A whole floor built by the level builder from the game's content (layout, tiles through the
+// tile factory, shrines and containers, the grid, the enemy spawns of every tile) for 5, 15 and
+// 30 steps, beside the raw baseline of the same run: the same layout with one bare floor box per
+// tile and the grid built over it. The start-up's deliberate waits (its slices) are not part of
+// it: no scene manager selects the level, so every tile prepares itself in the first frame.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "bench/BareFloor.h"
+#include "bench/SideBySide.h"
+#include "dungeon/DataModel.h"
+#include "dungeon/DungeonCreator.h"
+#include "dungeon/DungeonGenerator.h"
+#include "dungeon/LevelContent.h"
+#include "dungeon/LevelScene.h"
+#include "engine/Engine.h"
+#include "engine/physics/Physics.h"
+#include "engine/services/Random.h"
+#include "foundation/Probability.h"
+#include "world/AbstractInteractable.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kTileSize = 36.0f;  // 9 cells of 4 world units
+
+// The game's themes and tiles with one generated level per step count.
+std::string BenchAssets() {
+  static const std::string folder = [] {
+    const fs::path root = fs::temp_directory_path() / "dungeon-bench-level";
+    fs::create_directories(root / "dungeon");
+    for (const char* name : {"themes.txt", "tiles.txt"})
+      fs::copy_file(game::LevelContent::DefaultFolder() + "/" + name, root / "dungeon" / name,
+                    fs::copy_options::overwrite_existing);
+    fs::create_directories(root / "settings");
+    fs::copy_file(game::LevelContent::DefaultFolder() + "/../settings/build.settings", root / "settings/build.settings",
+                  fs::copy_options::overwrite_existing);
+    std::ofstream levels(root / "dungeon/levels.txt", std::ios::trunc);
+    for (int steps : {5, 15, 30})
+      levels << "level BENCH_" << steps << "\n  floor 3\n  theme Stone\n  tiles keep\n  size " << steps
+             << "\n  normal 0 1\n  strong 5\n  elite 5\n  shrine on\n  breakables barrel crate urn\n\n";
+    return root.string();
+  }();
+  return folder;
+}
+
+// The raw baseline's work inside a fresh runtime.
+void Raw(engine::Runtime& rt, int steps) {
+  game::DungeonGenerator generator;
+  const game::GeneratedLevel level = generator.Generate(steps);
+  bench::PlaceBareFloor(rt, level, kTileSize);
+  auto& grid = rt.CreateObject("grid").AddComponent<game::DataModel>();
+  grid.MapStartPosition = {1, 1};
+  grid.MapEndPosition = {static_cast<float>(level.GetRows()) * kTileSize - 1,
+                         static_cast<float>(level.GetColumns()) * kTileSize - 1};
+  grid.CreateDataModel();
+}
+
+// Runtimes are made and ended outside the timed work, and the content is read before it (a game
+// run reads it once, not per floor).
+void BuildFloor(benchmark::State& state) {
+  engine::Log::SetConsoleEcho(false);
+  engine::Log::SetEnabled(false);
+  const int steps = static_cast<int>(state.range(0));
+  const std::string scene = "BENCH_" + std::to_string(steps);
+  if (!engine::SceneRegistry::Has(scene)) engine::SceneRegistry::Register(scene, [scene] { game::BuildLevelScene(scene); });
+  bench::SideBySide sides;
+  int seed = 0;
+  for (auto _ : state) {
+    ++seed;
+    double seconds = 0;
+    {
+      engine::RuntimeOptions options;
+      options.dataPath = BenchAssets();
+      engine::Runtime rt(std::move(options));
+      game::Probability::rnd().SetSeed(seed);
+      game::LevelContent::ForRuntime();
+      seconds = sides.Project([&] {
+        rt.LoadScene(scene);
+        rt.Step(0.02f);  // builds the scene; its tiles start and spawn their enemies
+      });
+    }
+    {
+      engine::Runtime rt;
+      game::Probability::rnd().SetSeed(seed);
+      sides.Raw([&] { Raw(rt, steps); });
+    }
+    state.SetIterationTime(seconds);
+  }
+  engine::Log::SetEnabled(true);
+  sides.Report(state, "ms", 0.0);
+  if (steps == 15) state.counters["goal_ms"] = 5.0;
+}
+BENCHMARK(BuildFloor)->Arg(5)->Arg(15)->Arg(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

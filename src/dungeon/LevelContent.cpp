@@ -1,0 +1,431 @@
+#include "dungeon/LevelContent.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "dungeon/GeneratedLevel.h"
+#include "dungeon/GeneratorUtils.h"
+#include "dungeon/PlayerSpawner.h"
+#include "dungeon/Spawners.h"
+#include "dungeon/TileInfo.h"
+#include "enemies/EnemyCharacter.h"
+#include "engine/physics/Colliders.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/render/Renderer.h"
+#include "engine/services/NumberFormat.h"
+#include "world/LevelInteractables.h"
+
+namespace game {
+
+namespace {
+
+// One text file read line by line; every error names the file and the line.
+class Reader {
+ public:
+  explicit Reader(std::string path) : path_(std::move(path)), in_(path_) {
+    if (!in_) throw LevelContentError(path_ + ": cannot be read");
+  }
+  // The next line that is not blank or a comment, split into words; false at the end.
+  bool Next(std::vector<std::string>& words) {
+    std::string raw;
+    while (std::getline(in_, raw)) {
+      ++line_;
+      if (line_ == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0) raw.erase(0, 3);
+      if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+      last_ = raw;
+      words.clear();
+      std::istringstream split(raw);
+      for (std::string w; split >> w;) {
+        if (w[0] == '#' && words.empty()) break;
+        words.push_back(w);
+      }
+      if (!words.empty()) return true;
+    }
+    return false;
+  }
+  // The next raw line (template rows keep their characters); false at the end.
+  bool NextRaw(std::string& out) {
+    if (!std::getline(in_, out)) return false;
+    ++line_;
+    if (!out.empty() && out.back() == '\r') out.pop_back();
+    const auto start = out.find_first_not_of(" \t");
+    out = start == std::string::npos ? std::string() : out.substr(start);
+    return true;
+  }
+  [[noreturn]] void Fail(const std::string& message) const {
+    throw LevelContentError(path_ + ":" + std::to_string(line_) + ": " + message);
+  }
+  int Int(const std::string& word) const {
+    std::int32_t value = 0;
+    if (!engine::TryParseInt32(word, value, engine::NumberStyles::AllowLeadingSign, engine::Culture::Invariant()))
+      Fail("\"" + word + "\" is not a whole number");
+    return value;
+  }
+  float Float(const std::string& word) const {
+    float value = 0;
+    if (!engine::TryParseFloat(word, value, engine::NumberStyles::Float, engine::Culture::Invariant()))
+      Fail("\"" + word + "\" is not a number");
+    return value;
+  }
+  bool Switch(const std::string& word) const {
+    if (word == "on") return true;
+    if (word == "off") return false;
+    Fail("\"" + word + "\" is neither on nor off");
+  }
+  void Count(const std::vector<std::string>& words, std::size_t least, std::size_t most = 0) const {
+    if (words.size() < least || (most && words.size() > most))
+      Fail("\"" + words[0] + "\" takes " + (most == least ? std::to_string(least - 1) : "at least " + std::to_string(least - 1)) +
+           " value(s)");
+  }
+  const std::string& path() const { return path_; }
+  int line() const { return line_; }
+
+ private:
+  std::string path_;
+  std::ifstream in_;
+  int line_ = 0;
+  std::string last_;
+};
+
+EntranceType EntranceByName(const Reader& r, const std::string& name) {
+  for (EntranceType e : GeneratorUtils::GetEntranceTypeValues())
+    if (name == GeneratorUtils::Name(e)) return e;
+  r.Fail("unknown entrance type \"" + name + "\"");
+}
+
+CustomLocation LocationByName(const Reader& r, const std::string& name) {
+  for (CustomLocation l : {CustomLocation::CITY, CustomLocation::DUNGEON, CustomLocation::DUNGEON_BOSS})
+    if (name == ToString(l)) return l;
+  r.Fail("unknown location \"" + name + "\"");
+}
+
+constexpr const char* kSets[] = {"entry", "exit", "side", "corner", "corridor", "crossroad", "premade"};
+constexpr const char kBlocks[] = "#.eEspbcurh<>";
+
+struct ContentHolder {
+  std::unique_ptr<LevelContent> content;
+};
+
+engine::MaterialPtr MaterialNamed(const std::string& name) { return engine::Material::Create(name); }
+
+}  // namespace
+
+std::string LevelContent::DefaultFolder() {
+  std::string base = engine::Runtime::HasCurrent() ? engine::Runtime::Current().dataPath() : std::string();
+#ifdef DUNGEON_DEFAULT_ASSETS
+  if (base.empty()) base = DUNGEON_DEFAULT_ASSETS;
+#endif
+  return base + "/" + FOLDER;
+}
+
+LevelContent& LevelContent::ForRuntime() {
+  ContentHolder& holder = engine::Runtime::Current().Service<ContentHolder>();
+  if (!holder.content) holder.content = Load(DefaultFolder());
+  return *holder.content;
+}
+
+std::unique_ptr<LevelContent> LevelContent::Load(const std::string& folder) {
+  auto content = std::make_unique<LevelContent>();
+  content->ReadThemes(folder + "/themes.txt");
+  content->ReadTiles(folder + "/tiles.txt");
+  content->ReadLevels(folder + "/levels.txt");
+  content->Check();
+  for (TileSet& set : content->tileSets_)
+    for (auto& tile : set.tiles) tile->object = &BuildTemplateObject(*tile, set.name);
+  return content;
+}
+
+void LevelContent::ReadThemes(const std::string& path) {
+  Reader r(path);
+  std::vector<std::string> w;
+  std::shared_ptr<DungeonTheme> theme;
+  while (r.Next(w)) {
+    if (w[0] == "theme") {
+      r.Count(w, 2, 2);
+      if (themes_.contains(w[1])) r.Fail("theme \"" + w[1] + "\" is defined twice");
+      theme = std::make_shared<DungeonTheme>();
+      theme->name = w[1];
+      themes_[w[1]] = theme;
+      continue;
+    }
+    if (!theme) r.Fail("\"" + w[0] + "\" before the first theme");
+    r.Count(w, 2, 2);
+    if (w[0] == "wall") theme->wall = MaterialNamed(w[1]);
+    else if (w[0] == "floor") theme->floor = MaterialNamed(w[1]);
+    else if (w[0] == "roof") theme->roof = MaterialNamed(w[1]);
+    else if (w[0] == "switch") theme->switchTheme = r.Switch(w[1]);
+    else r.Fail("unknown theme key \"" + w[0] + "\"");
+  }
+}
+
+void LevelContent::ReadTiles(const std::string& path) {
+  Reader r(path);
+  std::vector<std::string> w;
+  std::set<std::string> names;
+  while (r.Next(w)) {
+    if (w[0] == "tileset") {
+      r.Count(w, 2, 2);
+      if (FindTileSet(w[1])) r.Fail("tile set \"" + w[1] + "\" is defined twice");
+      tileSets_.push_back({w[1], {}});
+      continue;
+    }
+    if (w[0] != "tile") r.Fail("expected \"tileset\" or \"tile\", found \"" + w[0] + "\"");
+    if (tileSets_.empty()) r.Fail("tile before the first tile set");
+    r.Count(w, 4, 4);
+    auto tile = std::make_shared<TileTemplate>();
+    tile->name = w[1];
+    tile->set = w[2];
+    if (!names.insert(tile->name).second) r.Fail("tile \"" + tile->name + "\" is defined twice");
+    if (std::find(std::begin(kSets), std::end(kSets), tile->set) == std::end(kSets)) r.Fail("unknown tile set kind \"" + tile->set + "\"");
+    tile->shape = EntranceByName(r, w[3]);
+    std::string row;
+    while (true) {
+      if (!r.NextRaw(row)) r.Fail("tile \"" + tile->name + "\" has no \"end\"");
+      if (row == "end") break;
+      if (row.find_first_not_of(kBlocks) != std::string::npos)
+        r.Fail("unknown block character in \"" + row + "\" (allowed: " + kBlocks + ")");
+      if (!tile->rows.empty() && row.size() != tile->rows.front().size()) r.Fail("rows of tile \"" + tile->name + "\" differ in length");
+      tile->rows.push_back(row);
+    }
+    if (tile->rows.empty() || tile->rows.size() != tile->rows.front().size())
+      r.Fail("tile \"" + tile->name + "\" is not square");
+    tileSets_.back().tiles.push_back(tile);
+  }
+}
+
+void LevelContent::ReadLevels(const std::string& path) {
+  Reader r(path);
+  std::vector<std::string> w;
+  LevelDefinition* level = nullptr;
+  while (r.Next(w)) {
+    if (w[0] == "level" || w[0] == "premade") {
+      r.Count(w, 2, 2);
+      if (FindLevel(w[1])) r.Fail("level \"" + w[1] + "\" is defined twice");
+      levels_.push_back({});
+      level = &levels_.back();
+      level->scene = w[1];
+      level->premade = w[0] == "premade";
+      level->file = r.path();
+      level->line = r.line();
+      continue;
+    }
+    if (!level) r.Fail("\"" + w[0] + "\" before the first level");
+    const std::string& key = w[0];
+    if (key == "location") r.Count(w, 2, 2), level->location = LocationByName(r, w[1]);
+    else if (key == "floor") r.Count(w, 2, 2), level->floor = r.Int(w[1]);
+    else if (key == "name") r.Count(w, 2, 2), level->nameKey = w[1];
+    else if (key == "theme") r.Count(w, 2, 2), level->theme = w[1];
+    else if (key == "tiles") r.Count(w, 2, 2), level->tileSet = w[1];
+    else if (key == "size") r.Count(w, 2, 2), level->size = r.Int(w[1]);
+    else if (key == "seed") {
+      r.Count(w, 2, 2);
+      std::string error;
+      if (!GeneratedLevel::FromSeed(w[1], error)) r.Fail("layout seed refused: " + error);
+      level->seed = w[1];
+    } else if (key == "template") r.Count(w, 2, 2), level->levelTemplate = w[1];
+    else if (key == "normal" || key == "strong") {
+      r.Count(w, 2);
+      for (std::size_t i = 1; i < w.size(); ++i) (key == "normal" ? level->normal : level->strong).push_back(r.Int(w[i]));
+    } else if (key == "elite") r.Count(w, 2, 2), level->elite = r.Int(w[1]);
+    else if (key == "boss") r.Count(w, 2, 2), level->boss = r.Int(w[1]);
+    else if (key == "shrine") r.Count(w, 2, 2), level->shrine = r.Switch(w[1]);
+    else if (key == "breakables") {
+      r.Count(w, 2);
+      for (std::size_t i = 1; i < w.size(); ++i) {
+        if (w[i] != "barrel" && w[i] != "crate" && w[i] != "urn") r.Fail("unknown breakable \"" + w[i] + "\"");
+        level->breakables.push_back(w[i]);
+      }
+    } else if (key == "music") {
+      r.Count(w, 2, 3);
+      level->musicId = w[1];
+      if (w.size() > 2) level->combatMusicId = w[2];
+    } else if (key == "fog") {
+      r.Count(w, 5, 5);
+      level->fog = true;
+      level->fogColor = {r.Float(w[1]), r.Float(w[2]), r.Float(w[3]), r.Float(w[4])};
+    } else if (key == "sky") {
+      r.Count(w, 2);
+      level->skies.assign(w.begin() + 1, w.end());
+    } else {
+      r.Fail("unknown level key \"" + key + "\"");
+    }
+  }
+}
+
+void LevelContent::Check() const {
+  for (const LevelDefinition& level : levels_) {
+    const std::string where = level.file + ":" + std::to_string(level.line) + ": level \"" + level.scene + "\"";
+    if (!level.theme.empty() && !FindTheme(level.theme)) throw LevelContentError(where + ": unknown theme \"" + level.theme + "\"");
+    if (level.premade) {
+      const TileTemplate* t = FindTemplate(level.levelTemplate);
+      if (!t || t->set != "premade") throw LevelContentError(where + ": needs a premade template");
+      continue;
+    }
+    const TileSet* set = FindTileSet(level.tileSet);
+    if (!set) throw LevelContentError(where + ": unknown tile set \"" + level.tileSet + "\"");
+    if (level.size && level.seed) throw LevelContentError(where + ": has both a size and a seed");
+    const std::size_t cells = level.location == CustomLocation::CITY ? 9 : level.skies.empty() ? 9 : 15;
+    for (const char* kind : {"entry", "exit", "side", "corner", "corridor", "crossroad"}) {
+      bool found = false;
+      for (const auto& tile : set->tiles) {
+        if (tile->set != kind) continue;
+        found = true;
+        if (tile->rows.size() != cells)
+          throw LevelContentError(where + ": tile \"" + tile->name + "\" is not " + std::to_string(cells) + " blocks wide");
+      }
+      if (!found) throw LevelContentError(where + ": tile set \"" + set->name + "\" has no " + kind + " tile");
+    }
+  }
+}
+
+const LevelDefinition* LevelContent::FindLevel(const std::string& scene) const {
+  for (const LevelDefinition& level : levels_)
+    if (level.scene == scene) return &level;
+  return nullptr;
+}
+
+const TileSet* LevelContent::FindTileSet(const std::string& name) const {
+  for (const TileSet& set : tileSets_)
+    if (set.name == name) return &set;
+  return nullptr;
+}
+
+const TileTemplate* LevelContent::FindTemplate(const std::string& name) const {
+  for (const TileSet& set : tileSets_)
+    for (const auto& tile : set.tiles)
+      if (tile->name == name) return tile.get();
+  return nullptr;
+}
+
+std::shared_ptr<DungeonTheme> LevelContent::FindTheme(const std::string& name) const {
+  auto it = themes_.find(name);
+  return it == themes_.end() ? nullptr : it->second;
+}
+
+const engine::SceneObject* LevelContent::EnemyTemplate(int id) {
+  engine::Ref<engine::SceneObject>& ref = enemies_[id];
+  if (!ref) {
+    engine::SceneObject& object = engine::Runtime::Current().CreateAsset("Enemy_" + std::to_string(id));
+    auto& enemy = object.AddComponent<EnemyCharacter>();
+    enemy.id = static_cast<EnemyId>(id);
+    enemy.name = object.GetName();
+    ref = &object;
+  }
+  return ref.Get();
+}
+
+const engine::SceneObject* LevelContent::PropTemplate(const std::string& kind) {
+  engine::Ref<engine::SceneObject>& ref = props_[kind];
+  if (!ref) {
+    engine::SceneObject& object = engine::Runtime::Current().CreateAsset(kind);
+    object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed(kind));
+    ref = &object;
+  }
+  return ref.Get();
+}
+
+namespace {
+
+engine::SceneObject& Child(engine::SceneObject& parent, const std::string& name, engine::Vec3 local = {}) {
+  engine::SceneObject& child = engine::Runtime::Current().CreateAsset(name);
+  child.transform().SetParent(&parent.transform(), false);
+  child.transform().SetLocalPosition(local);
+  return child;
+}
+
+// A block run along a template row: its box collider and renderer.
+void Box(engine::SceneObject& group, const std::string& name, engine::Vec3 centre, engine::Vec3 size,
+         const engine::MaterialPtr& material, const char* tag) {
+  engine::SceneObject& box = Child(group, name, centre);
+  box.SetLayer(engine::LayerMask::NameToLayer("Dungeon"));
+  box.SetTag(tag);
+  box.AddComponent<engine::BoxCollider>(size);
+  auto& renderer = box.AddComponent<engine::MeshRenderer>();
+  renderer.SetSharedMaterial(material);
+  renderer.bounds = engine::Bounds(centre, size);
+}
+
+}  // namespace
+
+engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile, const std::string& materialPrefix) {
+  const int n = static_cast<int>(tile.rows.size());
+  const float edge = static_cast<float>(n * BLOCK_SIZE), half = edge / 2.0f, b = static_cast<float>(BLOCK_SIZE);
+  engine::SceneObject& root = engine::Runtime::Current().CreateAsset("Template_" + tile.name);
+  auto& info = root.AddComponent<TileInfo>();
+  info.entranceType = tile.shape;
+  root.AddComponent<SwitchThemeForTileScript>();
+  engine::SceneObject& pivot = Child(root, "Pivot", {half, 0.0f, half});
+  info.pivot = &pivot;
+  engine::SceneObject& floor = Child(pivot, "Floor");
+  engine::SceneObject& walls = Child(pivot, "Walls");
+  Child(pivot, "Pillars");
+  engine::SceneObject& roof = Child(pivot, "Roof");
+  Child(pivot, "Props");
+  engine::SceneObject& spawners = Child(pivot, "Spawners");
+  info.activationChunkGroups = {&floor, &walls, &roof};
+  const engine::MaterialPtr floorMaterial = MaterialNamed(materialPrefix + "_floor");
+  const engine::MaterialPtr wallMaterial = MaterialNamed(materialPrefix + "_wall");
+  Child(roof, "Roof").AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed(materialPrefix + "_roof"));
+  // Block (i, j): text row i runs along x (north first), column j along z (west first).
+  auto centre = [&](int i, float j) { return engine::Vec3{(static_cast<float>(i) + 0.5f) * b - half, 0.0f, (j + 0.5f) * b - half}; };
+  for (int i = 0; i < n; ++i) {
+    const std::string& row = tile.rows[static_cast<std::size_t>(i)];
+    for (int j = 0; j < n;) {
+      const bool wall = row[static_cast<std::size_t>(j)] == '#';
+      int k = j;
+      while (k < n && (row[static_cast<std::size_t>(k)] == '#') == wall) ++k;
+      const float length = static_cast<float>(k - j) * b;
+      engine::Vec3 c = centre(i, static_cast<float>(j + k - 1) / 2.0f);
+      const std::string name = std::string(wall ? "Wall_" : "Floor_") + std::to_string(i) + "_" + std::to_string(j);
+      if (wall) {
+        // A little inside the block, so that the grid cells on a block's edge belong to the floor.
+        c.y = 1.5f;
+        Box(walls, name, c, {b - 0.4f, 3.0f, length - 0.4f}, wallMaterial, "Wall");
+      } else {
+        c.y = -0.5f;
+        Box(floor, name, c, {b, 1.0f, length}, floorMaterial, "Untagged");
+      }
+      j = k;
+    }
+    for (int j = 0; j < n; ++j) {
+      const engine::Vec3 at = centre(i, static_cast<float>(j));
+      const std::string suffix = "_" + std::to_string(i) + "_" + std::to_string(j);
+      switch (row[static_cast<std::size_t>(j)]) {
+        case 'e': Child(spawners, "EnemySpawner" + suffix, at).AddComponent<EnemySpawner>(); break;
+        case 'E': Child(spawners, "BossSpawner" + suffix, at).AddComponent<EnemySpawner>().boss = true; break;
+        case 's': Child(spawners, "ShrineSpawner" + suffix, at).AddComponent<ShrineSpawner>(); break;
+        case 'b': Child(spawners, "BarrelSpawner" + suffix, at).AddComponent<BreakableBarellSpawner>(); break;
+        case 'c': Child(spawners, "CrateSpawner" + suffix, at).AddComponent<BreakableCrateSpawner>(); break;
+        case 'u': Child(spawners, "UrnSpawner" + suffix, at).AddComponent<BreakableUrnSpawner>(); break;
+        case 'r': Child(spawners, "BreakableSpawner" + suffix, at).AddComponent<BreakableRandomSpawner>(); break;
+        case 'p': Child(spawners, "PlayerSpawner" + suffix, at).AddComponent<PlayerSpawner>(); break;
+        case 'h': Child(pivot, "Chest" + suffix, at).AddComponent<ChestInteractable>(); break;
+        case '<': Child(floor, "StairsUp" + suffix, at).AddComponent<EntryDoorInteractable>(); break;
+        case '>': Child(floor, "StairsDown" + suffix, at).AddComponent<ExitDoorInteractable>(); break;
+        default: break;
+      }
+    }
+  }
+  // The open sides of the shape as it is drawn.
+  const std::pair<CustomDirection, engine::Vec3> sides[] = {{CustomDirection::N, {-half, 0, 0}},
+                                                            {CustomDirection::S, {half, 0, 0}},
+                                                            {CustomDirection::W, {0, 0, -half}},
+                                                            {CustomDirection::E, {0, 0, half}}};
+  for (const auto& [side, at] : sides) {
+    engine::SceneObject& entrance = Child(pivot, std::string("Entrance_") + GeneratorUtils::Name(GeneratorUtils::GetEntranceType(side)), at);
+    auto& marker = entrance.AddComponent<TileEntrance>();
+    entrance.SetActive(GeneratorUtils::Contains(tile.shape, side));
+    (side == CustomDirection::N   ? info.northEntrance
+     : side == CustomDirection::S ? info.southEntrance
+     : side == CustomDirection::W ? info.westEntrance
+                                  : info.eastEntrance) = &marker;
+  }
+  if (tile.set == "premade") {
+    Child(root, "PathfindingStart", {1.0f, 0.0f, 1.0f});
+    Child(root, "PathfindingEnd", {edge - 1.0f, 0.0f, edge - 1.0f});
+  }
+  return root;
+}
+
+}  // namespace game

@@ -1,0 +1,98 @@
+#pragma once
+// The level content the editor would hold, read from text files under the assets' "dungeon"
+// folder (their format is written in its README.md): themes, tile templates grouped in tile sets,
+// and the level definition of every level scene. Templates become runtime assets (objects outside
+// every scene that are only instantiated). Loaded once per runtime; a missing or malformed file
+// raises LevelContentError naming the file and the line.
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "dungeon/DungeonTheme.h"
+#include "engine/Engine.h"
+#include "types/CustomLocation.h"
+#include "types/EntranceType.h"
+
+namespace game {
+
+class LevelContentError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct TileTemplate {
+  std::string name;
+  std::string set;  // entry, exit, side, corner, corridor, crossroad or premade
+  EntranceType shape = EntranceType::X;
+  std::vector<std::string> rows;  // one character per block of 4 by 4 world units
+  engine::Ref<engine::SceneObject> object;
+};
+
+struct TileSet {
+  std::string name;
+  std::vector<std::shared_ptr<TileTemplate>> tiles;
+};
+
+struct LevelDefinition {
+  std::string scene;
+  bool premade = false;
+  std::string file;
+  int line = 0;
+  CustomLocation location = CustomLocation::DUNGEON;
+  int floor = 0;
+  std::string nameKey;
+  std::string theme;
+  std::string tileSet;
+  std::optional<int> size;     // generated: the step count (-1 the builder's default)
+  std::optional<std::string> seed;  // or a stored layout seed
+  std::string levelTemplate;   // premade: a tile of the set "premade"
+  std::vector<int> normal, strong;
+  std::optional<int> elite, boss;
+  bool shrine = false;
+  std::vector<std::string> breakables;  // barrel, crate, urn
+  std::string musicId, combatMusicId;
+  bool fog = false;
+  engine::Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
+  std::vector<std::string> skies;
+};
+
+class LevelContent {
+ public:
+  static constexpr int BLOCK_SIZE = 4;  // world units per template character
+  static constexpr const char* FOLDER = "dungeon";
+
+  // Reads the three files of a content folder and builds the templates in the current runtime.
+  static std::unique_ptr<LevelContent> Load(const std::string& folder);
+  // The current runtime's content from its assets (loaded on first use).
+  static LevelContent& ForRuntime();
+  static std::string DefaultFolder();
+
+  const LevelDefinition* FindLevel(const std::string& scene) const;
+  const TileSet* FindTileSet(const std::string& name) const;
+  const TileTemplate* FindTemplate(const std::string& name) const;
+  std::shared_ptr<DungeonTheme> FindTheme(const std::string& name) const;
+  const std::vector<LevelDefinition>& Levels() const { return levels_; }
+  // Enemy templates by id, the shrine and container templates.
+  const engine::SceneObject* EnemyTemplate(int id);
+  const engine::SceneObject* PropTemplate(const std::string& kind);
+
+  // Turns a template's characters into a tile object (visible for testing).
+  static engine::SceneObject& BuildTemplateObject(const TileTemplate& tile, const std::string& materialPrefix);
+
+ private:
+  void ReadThemes(const std::string& path);
+  void ReadTiles(const std::string& path);
+  void ReadLevels(const std::string& path);
+  void Check() const;
+
+  std::map<std::string, std::shared_ptr<DungeonTheme>> themes_;
+  std::vector<TileSet> tileSets_;
+  std::vector<LevelDefinition> levels_;
+  std::map<int, engine::Ref<engine::SceneObject>> enemies_;
+  std::map<std::string, engine::Ref<engine::SceneObject>> props_;
+};
+
+}  // namespace game

@@ -1,0 +1,100 @@
+#include "dungeon/LevelScene.h"
+
+#include "dungeon/CustomLevel.h"
+#include "dungeon/DataModel.h"
+#include "dungeon/DungeonCreator.h"
+#include "dungeon/DungeonTileFactory.h"
+#include "dungeon/LevelContent.h"
+#include "engine/Engine.h"
+#include "engine/services/Text.h"
+
+namespace game {
+
+namespace {
+
+void FillCommon(CustomLevel& level, const LevelDefinition& def, const LevelContent& content, const std::string& scene) {
+  level.location = def.location;
+  level.nameKey = def.nameKey.empty() ? "level__" + engine::Text::ToLowerInvariant(scene) + "__name" : def.nameKey;
+  level.musicId = def.musicId;
+  level.combatMusicId = def.combatMusicId;
+  level.theme = def.theme.empty() ? nullptr : content.FindTheme(def.theme);
+  level.fogEnabled = def.fog;
+  level.fogColor = def.fogColor;
+  for (const std::string& sky : def.skies) level.skyboxList.push_back(engine::Material::Create(sky));
+}
+
+std::vector<engine::Ref<engine::SceneObject>> Enemies(LevelContent& content, const std::vector<int>& ids) {
+  std::vector<engine::Ref<engine::SceneObject>> out;
+  for (int id : ids) out.emplace_back(const_cast<engine::SceneObject*>(content.EnemyTemplate(id)));
+  return out;
+}
+
+engine::Ref<engine::SceneObject> Prop(LevelContent& content, const std::string& kind) {
+  return const_cast<engine::SceneObject*>(content.PropTemplate(kind));
+}
+
+}  // namespace
+
+void BuildLevelScene(const std::string& sceneName) {
+  engine::Runtime& rt = engine::Runtime::Current();
+  // The builder's helpers come first, so that they are set up before the builder runs.
+  engine::SceneObject& gridObject = rt.CreateObject("DataModel");
+  DataModel& grid = gridObject.AddComponent<DataModel>();
+  grid.DisallowedTags = {"Wall"};
+  engine::SceneObject& dungeon = rt.CreateObject("Dungeon");
+  engine::SceneObject& factoryObject = rt.CreateObject("TileFactory");
+  DungeonTileFactory& factory = factoryObject.AddComponent<DungeonTileFactory>();
+  engine::SceneObject& root = rt.CreateObject(sceneName);
+
+  LevelContent* content = nullptr;
+  const LevelDefinition* def = nullptr;
+  try {
+    content = &LevelContent::ForRuntime();
+    def = content->FindLevel(sceneName);
+    if (!def) engine::Log::Error("No level definition for the scene " + sceneName + " in " + LevelContent::DefaultFolder() + "/levels.txt");
+  } catch (const LevelContentError& e) {
+    engine::Log::Error(std::string("Level content: ") + e.what());
+  }
+  CustomDungeonLevel* dungeonLevel = nullptr;
+  CustomPremadeLevel* premadeLevel = nullptr;
+  if (def && def->premade) {
+    premadeLevel = &root.AddComponent<CustomPremadeLevel>();
+    FillCommon(*premadeLevel, *def, *content, sceneName);
+    if (const TileTemplate* t = content->FindTemplate(def->levelTemplate)) premadeLevel->levelTemplate = t->object;
+    if (def->boss) premadeLevel->boss = const_cast<engine::SceneObject*>(content->EnemyTemplate(*def->boss));
+    premadeLevel->normalEnemies = Enemies(*content, def->normal);
+  } else if (def) {
+    dungeonLevel = &root.AddComponent<CustomDungeonLevel>();
+    FillCommon(*dungeonLevel, *def, *content, sceneName);
+    dungeonLevel->dungeonLevel = def->floor;
+    dungeonLevel->randomDungeon = !def->seed.has_value();
+    dungeonLevel->randomDungeonSize = def->size.value_or(-1);
+    dungeonLevel->dungeonSeed = def->seed.value_or(std::string());
+    dungeonLevel->normalEnemies = Enemies(*content, def->normal);
+    dungeonLevel->strongEnemies = Enemies(*content, def->strong);
+    if (def->elite) dungeonLevel->elite = const_cast<engine::SceneObject*>(content->EnemyTemplate(*def->elite));
+    if (def->shrine) dungeonLevel->shrine = Prop(*content, "Shrine");
+    for (const std::string& kind : def->breakables)
+      (kind == "barrel" ? dungeonLevel->barrel : kind == "crate" ? dungeonLevel->crate : dungeonLevel->urn) = Prop(*content, kind);
+    if (const TileSet* set = content->FindTileSet(def->tileSet))
+      for (const auto& tile : set->tiles) {
+        DungeonTileFactory::Templates* into = tile->set == "entry"     ? &factory.tile_entry
+                                              : tile->set == "exit"    ? &factory.tile_exit
+                                              : tile->set == "side"    ? &factory.tile_side
+                                              : tile->set == "corner"  ? &factory.tile_corner
+                                              : tile->set == "corridor" ? &factory.tile_corridor
+                                              : tile->set == "crossroad" ? &factory.tile_crossroad
+                                                                         : nullptr;
+        if (into) into->push_back(tile->object);
+      }
+    dungeonLevel->tileFactory = &factory;
+  }
+  DungeonCreator& creator = root.AddComponent<DungeonCreator>();
+  creator.dungeonParent = &dungeon;
+  creator.tileFactory = &factory;
+  creator.dataModel = &grid;
+  creator.currentDungeonLevel = dungeonLevel;
+  creator.currentPremadeLevel = premadeLevel;
+}
+
+}  // namespace game

@@ -1,0 +1,350 @@
+// The level builder on level scenes built from content (a fixed layout seed, a step count, a
+// premade template), and the time-sliced start-up through the game's own flow on the injected
+// clock.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <regex>
+
+#include "characters/CharacterManager.h"
+#include "characters/PlayerCharacter.h"
+#include "dungeon/CustomLevel.h"
+#include "dungeon/DataModel.h"
+#include "dungeon/DungeonCreator.h"
+#include "dungeon/DungeonTileFactory.h"
+#include "dungeon/LevelContent.h"
+#include "dungeon/LevelManager.h"
+#include "dungeon/LevelScene.h"
+#include "dungeon/Spawners.h"
+#include "dungeon/TileInfo.h"
+#include "enemies/EnemyCharacter.h"
+#include "foundation/Probability.h"
+#include "world/LevelInteractables.h"
+#include "engine/Engine.h"
+#include "engine/services/Random.h"
+#include "engine/services/tests/ScratchFolder.h"
+#include "session/CustomSceneManager.h"
+#include "session/GameBoot.h"
+#include "session/GameData.h"
+#include "session/GameManager.h"
+#include "session/GamePrefs.h"
+#include "types/GamePrefKey.h"
+#include "session/HeadlessSession.h"
+#include "session/SaveIoWorker.h"
+#include "session/StartupWorkCoordinator.h"
+#include "types/CustomScene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Vec3;
+
+constexpr const char* kSeed = "3;1;0000000202001;0010000901002;0020000103003";
+
+// An assets folder with the game's themes and tiles and these level definitions.
+class Assets {
+ public:
+  explicit Assets(const std::string& levels) {
+    fs::create_directories(folder / "dungeon");
+    for (const char* name : {"themes.txt", "tiles.txt"})
+      fs::copy_file(game::LevelContent::DefaultFolder() + "/" + name, folder / (std::string("dungeon/") + name));
+    // The build's settings live beside the content.
+    fs::create_directories(folder / "settings");
+    fs::copy_file(game::LevelContent::DefaultFolder() + "/../settings/build.settings", folder / "settings/build.settings");
+    std::ofstream(folder / "dungeon/levels.txt") << levels;
+  }
+  std::string path() const { return folder.path(); }
+
+ private:
+  engine::testing::ScratchFolder folder;
+};
+
+engine::RuntimeOptions On(const Assets& assets) {
+  engine::RuntimeOptions o;
+  o.dataPath = assets.path();
+  return o;
+}
+
+// Loads a level scene of the given name from the content (no game flow: nothing starts play).
+game::DungeonCreator& LoadLevel(engine::Runtime& rt, const std::string& scene) {
+  if (!engine::SceneRegistry::Has(scene)) engine::SceneRegistry::Register(scene, [scene] { game::BuildLevelScene(scene); });
+  rt.LoadScene(scene);
+  rt.Step(0.02f);
+  return *rt.FindFirst<game::DungeonCreator>();
+}
+
+std::map<std::string, Vec3> PlacedTiles(const game::DungeonCreator& creator) {
+  std::map<std::string, Vec3> tiles;
+  for (const game::TileInfo* tile : creator.tileFactory->createdTiles)
+    tiles[tile->sceneObject().GetName()] = tile->transform().position();
+  return tiles;
+}
+
+TEST(LevelBuilder, AStoredSeedBuildsItsLayoutWithGridShrineAndBounds) {
+  Assets assets("level FIXED\n  tiles keep\n  theme Stone\n  seed " + std::string(kSeed) +
+                "\n  shrine on\n  breakables barrel crate urn\n");
+  engine::Runtime rt(On(assets));
+  engine::Random::InitState(11);
+  auto& levels = rt.CreateObject("LevelManager").AddComponent<game::LevelManager>();
+  engine::LogCapture log;
+  game::DungeonCreator& creator = LoadLevel(rt, "FIXED");
+  EXPECT_EQ(creator.generatedSeed, kSeed);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, std::string("Level layout seed: ") + kSeed));
+  EXPECT_EQ(PlacedTiles(creator), (std::map<std::string, Vec3>{{"Tile_0001_ENTRY_S", {0, 0, 0}},
+                                                               {"Tile_0002_TILE_NS", {36, 0, 0}},
+                                                               {"Tile_0003_EXIT_N", {72, 0, 0}}}));
+  const game::DataModel& grid = *creator.dataModel;
+  EXPECT_EQ(grid.MapStartPosition, (engine::Vec2{1, 1}));
+  EXPECT_EQ(grid.MapEndPosition, (engine::Vec2{107, 35}));
+  EXPECT_TRUE(grid.moveByHalfCell);
+  // The corridor's middle row is open floor from the entry to the exit.
+  for (float x : {14.0f, 36.0f, 54.0f, 72.0f, 86.0f}) {
+    const game::Cell* cell = grid.GetCellAtPosition({x, 0, 18});
+    ASSERT_TRUE(cell) << x;
+    EXPECT_TRUE(cell->walkable) << x;
+  }
+  const game::Cell* wall = grid.GetCellAtPosition({54, 0, 2});
+  EXPECT_TRUE(!wall || !wall->walkable);
+  // The only shrine spot off the exit lies on the exit's neighbour: the shrine goes there.
+  int shrines = 0;
+  for (engine::SceneObject* o : rt.FindAllWithTag("Untagged"))
+    if (o->GetName() == "Shrine") {
+      ++shrines;
+      const game::TileInfo* on = creator.tileFactory->GetTileInfoByPos(o->transform().position());
+      ASSERT_TRUE(on);
+      EXPECT_EQ(on->tileNumber, 2);
+    }
+  EXPECT_EQ(shrines, 1);
+  EXPECT_TRUE(creator.tileFactory->started);
+  EXPECT_TRUE(creator.tileFactory->disableTileEnabled);
+  // The stairs and the exit tile's chest registered their cells with the level.
+  std::vector<std::string> registered;
+  for (game::CustomInteractable* i : levels.dungeonLevel->Interactables())
+    registered.push_back(dynamic_cast<engine::Component*>(i)->sceneObject().GetName().substr(0, 6));
+  EXPECT_EQ(registered, (std::vector<std::string>{"Stairs", "Stairs", "Chest_"}));
+}
+
+TEST(LevelBuilder, OneSeedAlwaysBuildsTheSameLevel) {
+  Assets assets("level RANDOM\n  tiles keep\n  size 12\n");
+  std::vector<std::string> seeds;
+  std::vector<std::map<std::string, Vec3>> tiles;
+  for (int run = 0; run < 2; ++run) {
+    engine::Runtime rt(On(assets));
+    engine::Random::InitState(7);
+    game::DungeonCreator& creator = LoadLevel(rt, "RANDOM");
+    seeds.push_back(creator.generatedSeed);
+    tiles.push_back(PlacedTiles(creator));
+  }
+  EXPECT_EQ(seeds[0], seeds[1]);
+  EXPECT_EQ(tiles[0], tiles[1]);
+  EXPECT_GE(tiles[0].size(), 12u);
+}
+
+TEST(LevelBuilder, TheStepCountFollowsSizeFloorAndDifficulty) {
+  struct Case {
+    int size;
+    int floor;
+    game::Difficulty difficulty;
+    int overrideSize;
+    int steps;
+  };
+  const Case cases[] = {{0, 3, game::Difficulty::NORMAL, 0, 2},  {1, 3, game::Difficulty::NORMAL, 0, 2},
+                        {3, 3, game::Difficulty::NORMAL, 0, 3},  {-1, 1, game::Difficulty::NORMAL, 0, 6},
+                        {4, 1, game::Difficulty::NORMAL, 0, 5},  {4, 1, game::Difficulty::HARD, 0, 4},
+                        {3, 3, game::Difficulty::NORMAL, 4, 4},  {-7, 3, game::Difficulty::NORMAL, 0, 6}};
+  for (const Case& c : cases) {
+    Assets assets("level SIZED\n  tiles keep\n  floor " + std::to_string(c.floor) + "\n  size " + std::to_string(c.size) + "\n");
+    engine::Runtime rt(On(assets));
+    auto& data = rt.CreateObject("GameData").AddComponent<game::GameData>();
+    data.loadDifficulty = c.difficulty;
+    data.overrideDungeonSize = c.overrideSize;
+    game::DungeonCreator& creator = LoadLevel(rt, "SIZED");
+    int exitNumber = -1;
+    for (const game::TileInfo* tile : creator.tileFactory->createdTiles)
+      if (tile->tileType == game::TileType::EXIT) exitNumber = tile->tileNumber;
+    EXPECT_EQ(exitNumber, c.steps) << "size " << c.size << " floor " << c.floor;
+  }
+}
+
+TEST(LevelBuilder, APremadeLevelIsOneExitTileWithoutDistantSwitching) {
+  Assets assets("premade ROOM\n  location DUNGEON_BOSS\n  template boss_room\n  boss 12\n  normal 0\n");
+  engine::Runtime rt(On(assets));
+  engine::LogCapture log;
+  game::DungeonCreator& creator = LoadLevel(rt, "ROOM");
+  ASSERT_EQ(creator.tileFactory->createdTiles.size(), 1u);
+  const game::TileInfo& tile = *creator.tileFactory->createdTiles[0];
+  EXPECT_EQ(tile.tileNumber, 0);
+  EXPECT_EQ(tile.tileType, game::TileType::EXIT);
+  EXPECT_EQ(tile.startPosition, (Vec3{1, 0, 1}));
+  EXPECT_EQ(tile.endPosition, (Vec3{35, 0, 35}));
+  EXPECT_FALSE(creator.dataModel->moveByHalfCell);
+  EXPECT_FALSE(creator.tileFactory->disableTileEnabled);
+  EXPECT_EQ(creator.generatedSeed, "");
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Premade level: Template_boss_room"));
+  ASSERT_TRUE(tile.GetComponent<game::RoomEnemyGenerator>());
+}
+
+TEST(LevelBuilder, AMissingDefinitionIsAnErrorAndAnEmptyLevel) {
+  Assets assets("level OTHER\n  tiles keep\n");
+  engine::Runtime rt(On(assets));
+  engine::LogCapture log;
+  game::DungeonCreator& creator = LoadLevel(rt, "NOT_DEFINED");
+  EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Error, "No level definition for the scene NOT_DEFINED in "));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "current level not found"));
+  EXPECT_TRUE(creator.tileFactory->createdTiles.empty());
+}
+
+// ---- The start-up through the game's flow ----
+
+// Spends real time on the injected clock when a copy of its object comes into being, and notes
+// the frame: an enemy whose spawn takes 12 ms.
+class CostlySpawn : public engine::Component {
+ public:
+  std::vector<int>* frames = nullptr;
+
+ protected:
+  void Awake() override {
+    engine::Runtime::Current().AdvanceRealTime(0.012);
+    if (frames) frames->push_back(engine::Runtime::Current().frameCount());
+  }
+};
+
+struct GameFlow {
+  engine::testing::ScratchFolder scratch;
+  engine::Runtime rt{Options(scratch.path())};
+  engine::LogCapture log;
+  std::vector<int> spawnFrames;
+
+  static engine::RuntimeOptions Options(const std::string& path) {
+    engine::RuntimeOptions o;
+    o.persistentDataPath = path;
+    return o;
+  }
+  GameFlow() {
+    // Play keeps the log only with debug logging on.
+    game::GamePrefs::SaveBool(game::GamePrefKey::DEBUG_LOGGING, true);
+    game::BootGame(rt);
+    rt.StepFrames(3, 0.02f);
+    game::GameData& data = game::GameData::Instance();
+    EXPECT_EQ(game::SelectNewCharacter(data, "Hero", game::CharacterClass::WARDEN, false), std::nullopt);
+    data.overrideDungeonSize = 8;
+    for (int id : {0, 1, 5})
+      const_cast<engine::SceneObject*>(game::LevelContent::ForRuntime().EnemyTemplate(id))
+          ->AddComponent<CostlySpawn>()
+          .frames = &spawnFrames;
+    game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
+  }
+  ~GameFlow() { game::SaveIoWorker::Flush(30000); }
+  game::DungeonCreator* Creator() const { return rt.FindFirst<game::DungeonCreator>(); }
+  void StepUntil(const std::function<bool()>& done, int maxFrames = 600) {
+    for (int i = 0; i < maxFrames && !done(); ++i) rt.Step(0.02f);
+  }
+};
+
+TEST(LevelStartup, PreparesInSlicesFromTheHerosTileAndCompletesItsTicket) {
+  GameFlow game;
+  game.StepUntil([&] { return game.Creator() && game.Creator()->startupPreparationStarted; });
+  game::DungeonCreator* creator = game.Creator();
+  ASSERT_TRUE(creator);
+  EXPECT_TRUE(game::StartupWorkCoordinator::HasPending(game::DungeonCreator::STARTUP_TICKET_NAME));
+  game.StepUntil([&] { return creator->gameplayStarted; });
+  ASSERT_TRUE(creator->gameplayStarted);
+  // 28 ms slices of 12 ms spawns: three spawns a frame, the third overrunning the slice.
+  std::map<int, int> perFrame;
+  for (int frame : game.spawnFrames) ++perFrame[frame];
+  ASSERT_GE(game.spawnFrames.size(), 6u);
+  EXPECT_GE(perFrame.size(), 2u);
+  for (const auto& [frame, count] : perFrame) EXPECT_LE(count, 3) << "frame " << frame;
+  EXPECT_EQ(perFrame.begin()->second, 3);
+  // The tiles were themed breadth first from the hero's tile.
+  const std::vector<game::TileInfo*> order = creator->BuildStartupTileOrder();
+  ASSERT_FALSE(order.empty());
+  const game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter();
+  EXPECT_EQ(game::LevelManager::GetTileByPos(hero->transform().position()), order.front());
+  std::vector<int> expected, themed;
+  for (const game::TileInfo* tile : order) expected.push_back(tile->tileNumber);
+  const std::regex line("START tileNUmber: (\\d+)");
+  for (const engine::LogEntry& entry : game.log.Entries())
+    for (std::sregex_iterator it(entry.text.begin(), entry.text.end(), line), end; it != end; ++it)
+      themed.push_back(std::stoi((*it)[1]));
+  EXPECT_EQ(themed, expected);
+  EXPECT_TRUE(game.log.ContainsSubstring(engine::LogLevel::Info, "[StartupTiming startup] tileCreation="));
+  EXPECT_TRUE(game.log.ContainsSubstring(engine::LogLevel::Info, " enemies="));
+  EXPECT_TRUE(game::GameManager::Instance().levelLoaded);
+  // The other tiles' markers follow in the background; then the ticket is done.
+  const int begun = game.rt.frameCount();
+  game.StepUntil([&] { return game.log.ContainsSubstring(engine::LogLevel::Info, "[StartupTiming background]"); });
+  EXPECT_TRUE(game.log.ContainsSubstring(engine::LogLevel::Info, "[StartupTiming background] backgroundMinimap="));
+  EXPECT_GE(game.rt.frameCount() - begun, static_cast<int>(order.size()) - 1);  // a batch a frame
+  EXPECT_FALSE(game::StartupWorkCoordinator::HasPending(game::DungeonCreator::STARTUP_TICKET_NAME));
+}
+
+TEST(LevelStartup, ASupersededActivationCancelsAndReleasesTheTicket) {
+  GameFlow game;
+  game.StepUntil([&] { return game.Creator() && game.Creator()->startupPreparationStarted && !game.spawnFrames.empty(); });
+  game::DungeonCreator* creator = game.Creator();
+  ASSERT_TRUE(creator);
+  ASSERT_FALSE(creator->gameplayStarted);
+  game::CustomSceneManager::Instance().InvalidateSelectedGameSceneLoad();
+  game.rt.StepFrames(3, 0.02f);
+  EXPECT_FALSE(creator->gameplayStarted);
+  EXPECT_FALSE(creator->startupPreparationStarted);
+  EXPECT_FALSE(creator->startupPreparationPending);
+  EXPECT_EQ(creator->startupSceneActivationVersion, -1);
+  EXPECT_FALSE(game::StartupWorkCoordinator::HasPending(game::DungeonCreator::STARTUP_TICKET_NAME));
+  EXPECT_FALSE(game::GameManager::Instance().levelLoaded);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelBuilderLocks, AtMostTwoChestsAreLockedEachWithItsOwnKeyHeldByAnEarlierEnemy) {
+  int mostLocks = 0;
+  for (int seed = 1; seed <= 20; ++seed) {
+    engine::Runtime rt;
+    game::Probability::rnd().SetSeed(seed);
+    auto& levels = rt.CreateObject("LevelManager").AddComponent<game::LevelManager>();
+    auto& characters = rt.CreateObject("CharacterManager").AddComponent<game::CharacterManager>();
+    auto& level = rt.CreateObject("level").AddComponent<game::CustomDungeonLevel>();
+    levels.dungeonLevel = &level;
+    std::vector<game::ChestInteractable*> chests;
+    for (int tile : {2, 3, 4}) {
+      auto& chest = rt.CreateObject("chest").AddComponent<game::ChestInteractable>();
+      chest.tileNumber = tile;
+      level.AddInteractableCell(game::Cell(tile, 0, 0, 0, 0, true), &chest);
+      chests.push_back(&chest);
+    }
+    for (int tile : {1, 1, 2, 5}) {
+      auto& enemy = rt.CreateObject("enemy").AddComponent<game::EnemyCharacter>();
+      enemy.spawnTileNumber = tile;
+    }
+    ASSERT_EQ(characters.enemyCharacters.size(), 4u);
+    auto& creator = rt.CreateObject("builder").AddComponent<game::DungeonCreator>();
+    creator.SetupLockedDoorsAndKeys();
+    std::set<game::CustomItemType> keys;
+    int locks = 0;
+    for (const game::ChestInteractable* chest : chests)
+      if (chest->locked) {
+        ++locks;
+        keys.insert(chest->requiredKeyType);
+      }
+    EXPECT_LE(locks, 2) << seed;
+    EXPECT_EQ(keys.size(), static_cast<std::size_t>(locks)) << seed;
+    std::set<game::CustomItemType> carried;
+    for (const auto& ref : characters.enemyCharacters) {
+      const game::EnemyCharacter* enemy = ref.Get();
+      if (enemy->dropKeyType == game::CustomItemType::NONE) continue;
+      carried.insert(enemy->dropKeyType);
+      EXPECT_LE(enemy->spawnTileNumber, 4) << seed;  // never the enemy of tile 5
+    }
+    EXPECT_EQ(carried, keys) << seed;
+    mostLocks = std::max(mostLocks, locks);
+  }
+  EXPECT_EQ(mostLocks, 2);
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// The level content files, the level definitions' rules and the level manager's look-ups.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "dungeon/CustomLevel.h"
+#include "dungeon/LevelContent.h"
+#include "dungeon/LevelManager.h"
+#include "engine/Engine.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/services/tests/ScratchFolder.h"
+#include "engine/ui/Image.h"
+#include "online/services/RemoteConfigManager.h"
+#include "session/GameData.h"
+#include "session/GameScenes.h"
+#include "ui/screens/GuiManager.h"
+#include "world/LevelInteractables.h"
+
+namespace {
+
+using game::LevelContent;
+
+TEST(LevelContentFiles, TheGameContentDefinesEveryLevelScene) {
+  engine::Runtime rt;
+  std::unique_ptr<LevelContent> content = LevelContent::Load(LevelContent::DefaultFolder());
+  for (const std::string& scene : game::LevelSceneNames()) EXPECT_TRUE(content->FindLevel(scene)) << scene;
+  const game::TileSet* keep = content->FindTileSet("keep");
+  ASSERT_TRUE(keep);
+  std::set<std::string> kinds;
+  for (const auto& tile : keep->tiles) kinds.insert(tile->set);
+  EXPECT_EQ(kinds, (std::set<std::string>{"entry", "exit", "side", "corner", "corridor", "crossroad", "premade"}));
+  ASSERT_TRUE(content->FindTheme("Stone"));
+  EXPECT_EQ(content->FindTheme("Stone")->wall->name(), "stone_wall");
+  EXPECT_FALSE(content->FindTheme("Temple")->switchTheme);
+}
+
+// A content folder with the game's files, one of them replaced.
+class BrokenContent : public testing::TestWithParam<std::tuple<const char*, const char*, const char*>> {};
+
+TEST_P(BrokenContent, NamesTheFileAndTheLine) {
+  const auto& [file, text, expected] = GetParam();
+  engine::Runtime rt;
+  engine::testing::ScratchFolder folder;
+  for (const char* name : {"themes.txt", "tiles.txt", "levels.txt"})
+    std::filesystem::copy_file(LevelContent::DefaultFolder() + "/" + name, folder / name);
+  if (*text) {
+    std::ofstream(folder / file, std::ios::trunc) << text;
+  } else {
+    std::filesystem::remove(folder / file);
+  }
+  try {
+    LevelContent::Load(folder.path());
+    FAIL() << "accepted";
+  } catch (const game::LevelContentError& e) {
+    EXPECT_NE(std::string(e.what()).find(folder / file + expected), std::string::npos) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenContent,
+    testing::Values(std::make_tuple("themes.txt", "", ": cannot be read"),
+                    std::make_tuple("themes.txt", "theme A\r\n  wal x\r\n", ":2: unknown theme key \"wal\""),
+                    std::make_tuple("themes.txt", "\xEF\xBB\xBFwall x", ":1: \"wall\" before the first theme"),
+                    std::make_tuple("tiles.txt", "tileset a\ntile t side N\n#.#\n#?#\n###\nend\n", ":4: unknown block character"),
+                    std::make_tuple("tiles.txt", "tileset a\ntile t side N\n#.#\n#.#\n", ":4: tile \"t\" has no \"end\""),
+                    std::make_tuple("tiles.txt", "tileset a\ntile t side Q\n", ":2: unknown entrance type \"Q\""),
+                    std::make_tuple("tiles.txt", "tileset a\ntile t side N\n#.#\n#.#\nend", ":5: tile \"t\" is not square"),
+                    std::make_tuple("levels.txt", "level A\n  sise 4\n", ":2: unknown level key \"sise\""),
+                    std::make_tuple("levels.txt", "level A\n  size four\n", ":2: \"four\" is not a whole number"),
+                    std::make_tuple("levels.txt", "level A\n  seed 2;2;12\n", ":2: layout seed refused"),
+                    std::make_tuple("levels.txt", "level A\n  tiles keep\n  theme Nope\n", ":1: level \"A\": unknown theme"),
+                    std::make_tuple("levels.txt", "level A\n  tiles none\n", ":1: level \"A\": unknown tile set")));
+
+TEST(LevelDefinition, TileCellCountFollowsLocationAndSky) {
+  engine::Runtime rt;
+  struct Case {
+    game::CustomLocation location;
+    bool sky;
+    int cells;
+  };
+  for (const Case& c : {Case{game::CustomLocation::CITY, true, 9}, Case{game::CustomLocation::DUNGEON, true, 15},
+                        Case{game::CustomLocation::DUNGEON, false, 9}, Case{game::CustomLocation::DUNGEON_BOSS, true, 15}}) {
+    auto& level = rt.CreateObject("level").AddComponent<game::CustomDungeonLevel>();
+    level.location = c.location;
+    if (c.sky) level.skyboxList = {engine::Material::Create("sky")};
+    EXPECT_EQ(level.GetTileCellCount(), c.cells);
+  }
+}
+
+struct LevelWithManager {
+  engine::Runtime rt;
+  game::LevelManager& manager = rt.CreateObject("LevelManager").AddComponent<game::LevelManager>();
+  game::GuiManager& gui = rt.CreateObject("GuiManager").AddComponent<game::GuiManager>();
+  game::CustomDungeonLevel& level = rt.CreateObject("level").AddComponent<game::CustomDungeonLevel>();
+  engine::SceneObject& marker = rt.CreateObject("marker");
+  engine::ui::Image& image = marker.AddComponent<engine::ui::Image>();
+  LevelWithManager() {
+    marker.SetActive(false);
+    gui.importantForFinishFloor = &marker;
+    manager.dungeonLevel = &level;
+  }
+  template <class T>
+  T& Interactable(int x) {
+    T& i = rt.CreateObject("i").AddComponent<T>();
+    game::Cell cell(x, 0, 0, 0, 0, true);
+    level.AddInteractableCell(cell, &i);
+    return i;
+  }
+};
+
+TEST(LevelDefinition, TheFinishMarkerWaitsForEveryChestAndShowsOnce) {
+  LevelWithManager s;
+  auto& door = s.Interactable<game::ExitDoorInteractable>(0);
+  auto& chest = s.Interactable<game::ChestInteractable>(1);
+  s.level.OpenExitInteractables();
+  s.rt.StepSeconds(0.9f, 0.1f);
+  EXPECT_FALSE(door.activated);  // a second of game time later
+  s.rt.StepSeconds(0.3f, 0.1f);
+  EXPECT_TRUE(door.activated);
+  EXPECT_TRUE(s.manager.showFinishFloorButton);
+  EXPECT_FALSE(s.marker.activeSelf());  // the chest is still closed
+  chest.activated = true;
+  s.level.ShowImportantForFinishFloorIfReady(false);
+  EXPECT_TRUE(s.marker.activeSelf());
+  EXPECT_EQ(s.image.color, (engine::Color{1, 1, 1, 1}));
+  s.image.color = {0.5f, 0.5f, 0.5f, 1};
+  s.level.OpenExitDoors();
+  EXPECT_EQ(s.image.color, (engine::Color{0.5f, 0.5f, 0.5f, 1}));  // shown once
+}
+
+TEST(LevelDefinition, TheFirstRegistrationOfACellStays) {
+  LevelWithManager s;
+  auto& first = s.Interactable<game::ChestInteractable>(3);
+  s.Interactable<game::ExitDoorInteractable>(3);
+  game::Cell cell(3, 0, 0, 0, 0, true);
+  EXPECT_EQ(s.level.GetInteractableCell(&cell), &first);
+  engine::LogCapture log;
+  EXPECT_EQ(s.level.GetInteractableCell(engine::Vec3{5, 0, 5}), nullptr);
+  EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Error, "Interactable cell not found! "));
+}
+
+TEST(LevelDefinition, TheSunIsCopiedTwiceOnceForTheHeroAndOnceForTheRest) {
+  engine::Runtime rt;
+  auto& level = rt.CreateObject("level").AddComponent<game::CustomDungeonLevel>();
+  engine::SceneObject& sun = rt.CreateAsset("Sun");
+  sun.AddComponent<engine::Light>().cullingMask = 0xFFF;
+  level.realtimeSun = &sun;
+  engine::SceneObject* hero = level.GetRealtimeSunInstance();
+  ASSERT_TRUE(hero);
+  EXPECT_EQ(level.GetRealtimeSunInstance(), hero);
+  const int playerLight = 1 << engine::LayerMask::NameToLayer("Player Light");
+  EXPECT_EQ(hero->GetName(), "RealtimeSunPlayerLight");
+  EXPECT_EQ(hero->GetComponent<engine::Light>()->cullingMask, playerLight);
+  engine::SceneObject* enemy = rt.FindByName("RealtimeSunEnemyLight");
+  ASSERT_TRUE(enemy);
+  EXPECT_EQ(enemy->GetComponent<engine::Light>()->cullingMask, 0xFFF & ~playerLight);
+  EXPECT_EQ(rt.FindAll<engine::Light>().size(), 2u);
+}
+
+TEST(LevelDefinition, OneSkyIsAlwaysTakenAndFogFollowsTheSwitch) {
+  engine::Runtime rt;
+  auto& data = rt.CreateObject("GameData").AddComponent<game::GameData>();
+  data.disableFog = true;
+  auto& level = rt.CreateObject("level").AddComponent<game::CustomPremadeLevel>();
+  const engine::MaterialPtr sky = engine::Material::Create("sky");
+  level.skyboxList = {sky};
+  level.fogEnabled = true;
+  level.initialized = false;
+  EXPECT_EQ(level.GetSkybox(), sky);
+  EXPECT_FALSE(engine::RenderSettings::Current().fog);
+}
+
+TEST(LevelManagerLookups, ActsDamageScalingAndTheTestFloor) {
+  engine::Runtime rt;
+  for (const auto& [floor, act] : {std::pair{game::DungeonFloor::MOLTEN_CORE_3, 1}, {game::DungeonFloor::ROCKY_HILLS_1, 2},
+                                   {game::DungeonFloor::TEST_FLOOR, 1}, {game::DungeonFloor::TUTORIAL, 1},
+                                   {game::DungeonFloor::TEMPLE_3, 2}})
+    EXPECT_EQ(game::LevelManager::GetActNumber(floor), act) << static_cast<int>(floor);
+  auto& data = rt.CreateObject("GameData").AddComponent<game::GameData>();
+  auto& manager = rt.CreateObject("LevelManager").AddComponent<game::LevelManager>();
+  manager.difficultySettings = {{game::Difficulty::NORMAL, 1, 1.55f, 1}};
+  manager.currentDifficulty = game::Difficulty::NORMAL;
+  EXPECT_EQ(game::LevelManager::GetDifficultyScaledDamage(10), 15);
+  auto& remote = rt.CreateObject("RemoteConfigManager").AddComponent<game::RemoteConfigManager>();
+  remote.initialized = true;
+  remote.remoteValues["DIFFICULTY_NORMAL_DAMAGE"] = "2.5";
+  EXPECT_EQ(game::LevelManager::GetDifficultyScaledDamage(10), 25);
+  remote.remoteValues["DIFFICULTY_NORMAL_DAMAGE"] = "NaN";
+  EXPECT_EQ(game::LevelManager::GetDifficultyScaledDamage(10), 10);
+  remote.remoteValues["DIFFICULTY_NORMAL_DAMAGE"] = "1e30";
+  EXPECT_EQ(game::LevelManager::GetDifficultyScaledDamage(10), 2147483647);
+  // No setting for the difficulty: logged, and the damage unscaled rather than a crash.
+  manager.currentDifficulty = game::Difficulty::HARD;
+  engine::LogCapture log;
+  EXPECT_EQ(game::LevelManager::GetDifficultyScaledDamage(10), 10);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+  data.useTestLevel = true;
+  data.loadFloorNumber = game::DungeonFloor::CAVES_2;
+  manager.showFinishFloorButton = true;
+  manager.Reload();
+  EXPECT_EQ(manager.currentFloor, game::DungeonFloor::TEST_FLOOR);
+  EXPECT_FALSE(manager.showFinishFloorButton);
+  EXPECT_EQ(game::LevelManager::GetTileByPos({}), nullptr);  // no builder
+}
+
+}  // namespace
