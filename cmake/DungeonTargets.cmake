@@ -26,11 +26,15 @@ function(dungeon_link name)
 endfunction()
 
 # Test data folders are found through DUNGEON_TEST_DATA (the tests/data folder of the area).
-# LIB names the library under test when it is not the one called `name` (the game's folders).
+# LIB names the library under test when it is not the one called `name` (the game's folders);
+# TIMEOUT (seconds, default 120) bounds each test of the program.
 function(dungeon_tests name dir)
-  cmake_parse_arguments(ARG "" "LIB" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LIB;TIMEOUT" "DEPS" ${ARGN})
   if(NOT ARG_LIB)
     set(ARG_LIB ${name})
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
   endif()
   if(NOT DUNGEON_BUILD_TESTS)
     return()
@@ -44,7 +48,7 @@ function(dungeon_tests name dir)
   target_compile_definitions(${name}_tests PRIVATE DUNGEON_TEST_DATA="${dir}/tests/data"
                                                    DUNGEON_ASSETS="${DUNGEON_ROOT}/assets")
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 120)
+                       PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # libFuzzer targets (clang, the "fuzz" preset): one program fuzz_<name> per .cpp in `dir`, linked
