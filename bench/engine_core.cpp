@@ -6,6 +6,7 @@
 // and the counters give the median of each per item and their ratio (read the ratio: the times
 // move with the machine's load, the ratio much less).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -139,13 +140,16 @@ BENCHMARK(BM_EmptyFrame);
 // One frame with N active objects, each with one component that updates every frame, against a
 // plain virtual-call loop over N heap objects.
 void BM_FrameWithUpdatingComponents(benchmark::State& state) {
-  engine::Runtime rt;
   const auto n = static_cast<int>(state.range(0));
+  // The baseline's objects first, on a tidied heap: one after another in memory, as a fresh
+  // program would have them, whatever earlier runs left behind.
+  malloc_trim(0);
+  std::vector<std::unique_ptr<RawBehaviour>> raw;
+  for (int i = 0; i < n; ++i) raw.push_back(std::make_unique<RawTicker>());
+  engine::Runtime rt;
   std::vector<Ticker*> tickers;
   for (int i = 0; i < n; ++i) tickers.push_back(&rt.CreateObject("Ticker").AddComponent<Ticker>());
   rt.Step(kDelta);  // Start runs once
-  std::vector<std::unique_ptr<RawBehaviour>> raw;
-  for (int i = 0; i < n; ++i) raw.push_back(std::make_unique<RawTicker>());
   SideBySide(state, n, 3.0, [&] { rt.Step(kDelta); }, [&] { RawUpdateLoop(raw); });
   if (tickers.front()->updates != tickers.back()->updates || tickers.back()->updates < 2)
     state.SkipWithError("components were not updated");
@@ -154,14 +158,16 @@ BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(kItems)->UseManualTime();
 
 // One frame that resumes N routines, each waiting a frame in a loop, against a bare resume of N
 // coroutine handles. `start(resumes)` starts one routine that counts its resumptions.
+// The bare frames are made first, on a tidied heap (as for the plain loop above).
 template <class Start>
 void ResumeSideBySide(benchmark::State& state, engine::Runtime& rt, Start&& start) {
   const auto n = static_cast<int>(state.range(0));
+  malloc_trim(0);
+  int bareResumes = 0;
+  BareRoutines bare(n, bareResumes);
   int resumes = 0;
   for (int i = 0; i < n; ++i) start(resumes);
   rt.Step(kDelta);
-  int bareResumes = 0;
-  BareRoutines bare(n, bareResumes);
   SideBySide(state, n, 2.5, [&] { rt.Step(kDelta); }, [&] { BareResumeAll(bare.handles); });
   if (resumes < n || resumes != bareResumes + n) state.SkipWithError("routines were not resumed");
 }

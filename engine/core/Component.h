@@ -10,10 +10,12 @@
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/GroupedStorage.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -28,6 +30,19 @@ class Component : public Object {
   Component() = default;
   Component(const Component& other);
   ~Component() override;
+
+  // Components are stored together (GroupedStorage.h), so a frame pass over them reads memory
+  // close together; over-aligned types and placement keep the usual forms.
+  static void* operator new(std::size_t size) { return detail::GroupedStorage::Components().Allocate(size); }
+  static void operator delete(void* memory, std::size_t size) noexcept {
+    detail::GroupedStorage::Components().Release(memory, size);
+  }
+  static void* operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
+  static void operator delete(void* memory, std::size_t, std::align_val_t alignment) noexcept {
+    ::operator delete(memory, alignment);
+  }
+  static void* operator new(std::size_t, void* place) noexcept { return place; }
+  static void operator delete(void*, void*) noexcept {}
 
   SceneObject& sceneObject() const { return *object_; }
   Transform& transform() const;

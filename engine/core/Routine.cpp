@@ -122,7 +122,7 @@ RoutineRunner::~RoutineRunner() {
 }
 
 inline void RoutineRunner::Entry::Open() {
-  slow = Has(kBound) || kind != WaitKind::NextTick;
+  lane = Has(kBound) || kind != WaitKind::NextTick ? kTested : segment;
   gate = Has(kBound) ? kAnyFrame : earliestFrame;
 }
 
@@ -173,33 +173,36 @@ bool RoutineRunner::WaitOver(const Entry& e) const {
   return true;
 }
 
-// Inlined into the tick, which resumes most routines. `frame` is the current frame.
+// Inlined into the tick, which resumes most routines. `frame` is the current frame. After the
+// routine ran, the thread's current routine is left as it is on the commonest end (the tick sets
+// it back before anything else can read it); any other end sets it back to `outer` here.
 template <bool kInTick>
 [[gnu::always_inline]] inline void RoutineRunner::Resume(std::size_t index, RoutineState* outer, int frame) {
   Entry* e = &routines_[index];
-  RoutineState* state = e->state.get();
   if (!kInTick) ReleaseWaitTest(*e);  // the tick does it on its slow path, the only one with a test
-  const auto h = std::coroutine_handle<Routine::promise_type>::from_address(e->handle.address());
-  detail::Wait& wait = h.promise().wait;
-  wait.bits = 0;
+  auto h = std::coroutine_handle<Routine::promise_type>::from_address(e->handle.address());
+  h.promise().wait.bits = 0;
   e->gate = Entry::kClosed;  // running
-  detail::CurrentRoutine() = state;
+  detail::CurrentRoutine() = h.promise().state;
   const unsigned purges = purges_;
   h.resume();
-  detail::CurrentRoutine() = outer;
+  if (!kInTick) detail::CurrentRoutine() = outer;
   // The routine may have started others (the list grew and moved) or, outside a tick, stopped
   // some and had the list purged (it shifted): find its place again.
-  if (!kInTick && purges != purges_) index = IndexOf(*state);
+  if (!kInTick && purges != purges_) index = IndexOf(*h.promise().state);
   e = &routines_[index];
-  const std::uint32_t bits = wait.bits;
-  if ((bits & detail::Wait::kDescribed) && !h.done() && !e->Has(Entry::kStopRequested)) [[likely]] {
-    e->kind = static_cast<WaitKind>(bits & 0xffu);
-    e->deadline = wait.deadline;
-    // Frames do not advance during a resumption: this one is the frame the wait began in.
-    e->earliestFrame = (bits & detail::Wait::kNewFrame) ? frame + 1 : Entry::kAnyFrame;
-    e->Open();
+  h = std::coroutine_handle<Routine::promise_type>::from_address(e->handle.address());
+  // The commonest end by far: a frame wait, in a routine with no binding to test and no stop
+  // asked for. Only the frame it may go on in changes.
+  if (h.promise().wait.bits == detail::Wait::kFrameWait && !e->Has(Entry::kStopRequested | Entry::kBound))
+      [[likely]] {
+    e->kind = WaitKind::NextTick;
+    e->lane = e->segment;
+    e->earliestFrame = frame + 1;
+    e->gate = frame + 1;
   } else {
-    AfterResume(*state, *e, wait);
+    detail::CurrentRoutine() = outer;
+    AfterResume(*e->state, *e, h.promise().wait, frame);
   }
 }
 
@@ -210,8 +213,16 @@ void RoutineRunner::ReleaseWaitTest(Entry& e) {
   if (e.kind >= WaitKind::Until) e.state->predicate = nullptr;
 }
 
-void RoutineRunner::AfterResume(RoutineState& state, Entry& e, const detail::Wait& wait) {
-  if (state.handle.done()) {
+void RoutineRunner::AfterResume(RoutineState& state, Entry& e, const detail::Wait& wait, int frame) {
+  const std::uint32_t bits = wait.bits;
+  // A described wait means a suspended routine (a finished one clears it).
+  if ((bits & detail::Wait::kDescribed) && !e.Has(Entry::kStopRequested)) {
+    e.kind = static_cast<WaitKind>(bits & 0xffu);
+    e.deadline = wait.deadline;
+    // Frames do not advance during a resumption: this one is the frame the wait began in.
+    e.earliestFrame = (bits & detail::Wait::kNewFrame) ? frame + 1 : Entry::kAnyFrame;
+    e.Open();
+  } else if (state.handle.done()) {
     Finish(state, e);
   } else if (e.Has(Entry::kStopRequested)) {
     state.done = true;
@@ -262,17 +273,27 @@ void RoutineRunner::ContinueAfterAwaited(RoutineState& state) {
 
 void RoutineRunner::Tick(int segment) {
   ++tickDepth_;
-  const std::size_t n = routines_.size();
-  const int frame = *frame_;
   // Between resumptions the thread's current routine is what it was before the tick.
   RoutineState* const outer = detail::CurrentRoutine();
+  if (segment < 0) TickEntries<true>(segment, outer);
+  else TickEntries<false>(segment, outer);
+  detail::CurrentRoutine() = outer;
+  --tickDepth_;
+  if (tickDepth_ == 0) Purge();
+}
+
+template <bool kAllSegments>
+void RoutineRunner::TickEntries(int segment, RoutineState* outer) {
+  const std::size_t n = routines_.size();
+  const int frame = *frame_;
   for (std::size_t i = 0; i < n; ++i) {
     // Tests may start routines and so move the list: `e` is read before any of them runs.
     // Nothing leaves the list before the purge after the tick, so `i` stays this routine's place.
     const Entry& e = routines_[i];
     if (frame < e.gate) continue;  // running, done, or its new frame has not come
-    if (segment >= 0 && e.segment != segment) continue;
-    if (e.slow) [[unlikely]] {
+    if (kAllSegments ? e.tested() : e.lane != segment) [[unlikely]] {
+      if (!kAllSegments && e.segment != segment) continue;
+      detail::CurrentRoutine() = outer;  // the tests below run outside any routine
       if (e.Has(Entry::kBound) && !e.state->bindingAlive()) {
         auto keep = routines_[i].state;  // stopping may start routines and grow the list
         StopState(keep);
@@ -285,8 +306,6 @@ void RoutineRunner::Tick(int segment) {
     }
     Resume<true>(i, outer, frame);
   }
-  --tickDepth_;
-  if (tickDepth_ == 0) Purge();
 }
 
 void RoutineRunner::StopState(const std::shared_ptr<RoutineState>& s) {

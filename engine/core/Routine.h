@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GroupedStorage.h"
+
 namespace engine {
 
 class RoutineRunner;
@@ -42,6 +44,8 @@ struct Wait {
   // reads it right after the awaiter wrote it, and a read that spans several small writes stalls.
   static constexpr std::uint32_t kNewFrame = 1u << 8;
   static constexpr std::uint32_t kDescribed = 1u << 16;
+  // The commonest wait whole: the next tick, in a new frame.
+  static constexpr std::uint32_t kFrameWait = static_cast<std::uint32_t>(WaitKind::NextTick) | kNewFrame | kDescribed;
   std::uint32_t bits = 0;
   double deadline = 0.0;
 
@@ -104,15 +108,28 @@ class RoutineHandle {
 class Routine {
  public:
   struct promise_type {
-    std::shared_ptr<detail::RoutineState> state = std::make_shared<detail::RoutineState>();
+    // Owned by the Routine, then by the runner, both of which outlive the frame: a frame that
+    // held its own reference would release it on every path out of the body.
+    detail::RoutineState* state = nullptr;
     // Where an awaiter describes its wait: in the frame, which the resumption has at hand.
     detail::Wait wait;
     Routine get_return_object() {
-      state->handle = std::coroutine_handle<promise_type>::from_promise(*this);
-      return Routine(state);
+      auto made = std::make_shared<detail::RoutineState>();
+      made->handle = std::coroutine_handle<promise_type>::from_promise(*this);
+      state = made.get();
+      return Routine(std::move(made));
+    }
+    // Frames are stored together (GroupedStorage.h): a tick walks them in start order.
+    static void* operator new(std::size_t size) { return detail::GroupedStorage::RoutineFrames().Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      detail::GroupedStorage::RoutineFrames().Release(frame, size);
     }
     std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    // A finished routine waits for nothing: a described wait always means a suspended routine.
+    std::suspend_always final_suspend() noexcept {
+      wait.bits = 0;
+      return {};
+    }
     void return_void() noexcept {}
     void unhandled_exception() noexcept {
       state->error = std::current_exception();
@@ -153,7 +170,7 @@ struct WaitBase {
 // into its own frame; any other coroutine goes through the routine being resumed, if any.
 struct NextFrame : WaitBase {
   void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-    h.promise().wait.Describe(detail::WaitKind::NextTick, true, 0.0);
+    h.promise().wait.bits = detail::Wait::kFrameWait;  // a next-tick wait has no deadline to keep
   }
   void await_suspend(std::coroutine_handle<>) const { Suspend(detail::WaitKind::NextTick, true); }
 };
@@ -257,8 +274,11 @@ class RoutineRunner {
     // it is done, else its earliest frame, or kAnyFrame when the full test below must run first
     // (a binding to test before the frame, per the engine's order).
     int gate;
+    // The segment, while the routine needs no test but its frame; kTested while it is bound or
+    // waits for something else, so one comparison tells the tick's common case.
+    int lane;
+    static constexpr int kTested = std::numeric_limits<int>::min();
     int segment;
-    bool slow;  // bound, or a wait other than the next tick
     std::uint8_t flags;
     detail::WaitKind kind;
     // First frame in which the current wait may end: the one after it began, if it needs a new
@@ -271,7 +291,8 @@ class RoutineRunner {
 
     bool Has(std::uint8_t flag) const { return (flags & flag) != 0; }
     bool running() const { return gate == kClosed && !Has(kDone); }
-    void Open();  // gate and slow from the wait and the flags, once the routine is not running
+    bool tested() const { return lane == kTested; }
+    void Open();  // gate and lane from the wait and the flags, once the routine is not running
   };
 
   std::size_t IndexOf(const detail::RoutineState& state) const;
@@ -281,7 +302,10 @@ class RoutineRunner {
   template <bool kInTick>
   void Resume(std::size_t index, detail::RoutineState* outer, int frame);
   void Resume(std::size_t index);
-  void AfterResume(detail::RoutineState& state, Entry& entry, const detail::Wait& wait);
+  template <bool kAllSegments>
+  void TickEntries(int segment, detail::RoutineState* outer);
+  // Every end of a resumption but the commonest; `frame` is the one the routine ran in.
+  void AfterResume(detail::RoutineState& state, Entry& entry, const detail::Wait& wait, int frame);
   static void ReleaseWaitTest(Entry& entry);
   void Finish(detail::RoutineState& state, Entry& entry);
   void StopState(const std::shared_ptr<detail::RoutineState>& state);

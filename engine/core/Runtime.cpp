@@ -191,15 +191,15 @@ void Runtime::Step(float unscaledDelta) {
   RunPhase(FramePhase::Physics);
 
   RunStarts();
-  RunFramePass(Component::kUpdate, [](Component& c) { c.Update(); });
+  RunFramePass(Component::kUpdate);
 
   routines_.Tick();
   RunDelayedCalls();
   RunPhase(FramePhase::SchedulerUpdate);
 
-  RunFramePass(Component::kLateUpdate, [](Component& c) { c.LateUpdate(); });
+  RunFramePass(Component::kLateUpdate);
   RunPhase(FramePhase::AfterLateUpdate);
-  RunFramePass(Component::kOnGui, [](Component& c) { c.OnGui(); });
+  RunFramePass(Component::kOnGui);
 
   ProcessDeferredDestroys();
   ProcessSceneOps();
@@ -261,13 +261,34 @@ void Runtime::RunStarts() {
 // change made by an earlier one (disabled, enabled again, destroyed) holds for the rest of the
 // pass. Slots added meanwhile belong to components that have not started, so the pass stops at
 // the slots it began with; the list may grow (and move) under it, never shrink.
-template <class Call>
-void Runtime::RunFramePass(Component::FrameCallback kind, Call call) {
+void Runtime::RunFramePass(Component::FrameCallback kind) {
   std::vector<FrameSlot>& slots = framePasses_[kind].slots;
   const std::size_t n = slots.size();
-  for (std::size_t i = 0; i < n; ++i)
-    if (Component* c = slots[i].ready) call(*c);
+  for (std::size_t i = 0; i < n; ++i) {
+    const FrameSlot& slot = slots[i];
+    if (Component* c = slot.ready) slot.call(c);
+  }
 }
+
+// The override of one frame callback that a pass calls for `c`. GCC resolves a bound member
+// pointer to the final overrider's address once (its documented extension); elsewhere a plain
+// virtual call stands in.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+Runtime::FrameCall Runtime::FrameCallOf(Component& c, int kind) {
+  static constexpr void (Component::*kMembers[Component::kFrameCallbackCount])() = {
+      &Component::Update, &Component::LateUpdate, &Component::OnGui};
+  return (FrameCall)(c.*kMembers[kind]);
+}
+#pragma GCC diagnostic pop
+#else
+Runtime::FrameCall Runtime::FrameCallOf(Component&, int kind) {
+  static constexpr FrameCall kVirtual[Component::kFrameCallbackCount] = {
+      [](Component* c) { c->Update(); }, [](Component* c) { c->LateUpdate(); }, [](Component* c) { c->OnGui(); }};
+  return kVirtual[kind];
+}
+#endif
 
 void Runtime::RegisterBehaviour(Component& c) {
   c.behaviourIndex_ = static_cast<int>(behaviours_.size());
@@ -276,7 +297,7 @@ void Runtime::RegisterBehaviour(Component& c) {
     if (!(c.frameCallbacks_ & (1u << k))) continue;
     auto& slots = framePasses_[k].slots;
     c.frameSlot_[k] = static_cast<int>(slots.size());
-    slots.push_back({nullptr, &c});
+    slots.push_back({nullptr, FrameCallOf(c, k), &c});
   }
   RefreshFrameSlots(c);
 }
@@ -297,7 +318,7 @@ void Runtime::UnregisterBehaviour(Component& c) {
   c.behaviourIndex_ = -1;
   for (int k = 0; k < Component::kFrameCallbackCount; ++k) {
     if (c.frameSlot_[k] < 0) continue;
-    framePasses_[k].slots[static_cast<std::size_t>(c.frameSlot_[k])] = {nullptr, nullptr};
+    framePasses_[k].slots[static_cast<std::size_t>(c.frameSlot_[k])] = {nullptr, nullptr, nullptr};
     ++framePasses_[k].dropped;
     c.frameSlot_[k] = -1;
   }

@@ -235,6 +235,7 @@ class Runtime {
   detail::SceneData* SceneDataOf(int handle) const;
 
  private:
+  using FrameCall = void (*)(Component*);
   struct PhaseHook {
     int id;
     FramePhase phase;
@@ -285,12 +286,12 @@ class Runtime {
   void ProcessDeferredDestroys();
   void RunPhase(FramePhase phase);
   void RunStarts();
-  template <class Call>
-  void RunFramePass(Component::FrameCallback kind, Call call);
+  void RunFramePass(Component::FrameCallback kind);
   void RunDelayedCalls();
   void RegisterBehaviour(Component& component);
   void UnregisterBehaviour(Component& component);
   void RefreshFrameSlots(Component& component);
+  static FrameCall FrameCallOf(Component& component, int kind);
   void CompactBehaviours();
   void SendToComponents(const std::function<void(Component&)>& send);
 
@@ -328,8 +329,11 @@ class Runtime {
   // order. `ready` is the component while it has started and is enabled on an active object, else
   // null, so a pass reads the slots alone; `owner` turns null when the component is destroyed, and
   // such slots are dropped once they make up a good part of the list.
+  // `call` is the component's own override, looked up once when the slot is made, so a pass does
+  // not load each component's virtual table before calling it.
   struct FrameSlot {
     Component* ready;
+    FrameCall call;
     Component* owner;
   };
   struct FramePass {

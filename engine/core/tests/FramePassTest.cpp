@@ -47,6 +47,37 @@ class DerivedFromUpdateOnly : public UpdateOnly {
   using UpdateOnly::UpdateOnly;
 };
 
+// The override a pass calls is looked up once per component: it must be the final one, also
+// when the component's base sits after another base in the object, or when an override builds
+// on the one it replaces.
+struct OtherBase {
+  virtual ~OtherBase() = default;
+  virtual void Unrelated() {}
+  std::string padding = "other base first";
+};
+
+class SecondBase : public OtherBase, public engine::Component {
+ public:
+  explicit SecondBase(std::string label) : label(std::move(label)) {}
+  std::string label;
+
+ protected:
+  void Update() override { Note(label + ":Update"); }
+  void OnGui() override { Note(label + ":OnGui"); }
+};
+
+class Layered : public UpdateOnly {
+ public:
+  using UpdateOnly::UpdateOnly;
+
+ protected:
+  void Update() override {
+    UpdateOnly::Update();
+    Note(label + ":Update again");
+  }
+  void LateUpdate() override { Note(label + ":LateUpdate"); }
+};
+
 // Overrides nothing per frame, but reports its start.
 class Quiet : public engine::Component {
  protected:
@@ -198,6 +229,21 @@ TEST_F(FramePasses, EachPassCallsTheComponentsWhoseTypeOverridesItInCreationOrde
   expected.insert(expected.end(), frame.begin(), frame.end());
   expected.insert(expected.end(), frame.begin(), frame.end());
   EXPECT_EQ(Take(), expected);
+}
+
+TEST_F(FramePasses, EachComponentGetsItsTypesFinalOverrideWhateverItsBaseLayout) {
+  Runtime rt;
+  auto& o = rt.CreateObject("O");
+  o.AddComponent<SecondBase>("second");
+  o.AddComponent<Layered>("layered");
+  o.AddComponent<UpdateOnly>("plain");
+  auto& tpl = rt.CreateAsset("Tpl");
+  tpl.AddComponent<SecondBase>("copy");
+  rt.Instantiate(tpl);
+  Take();
+  rt.Step(0.02f);
+  EXPECT_EQ(Take(), (Lines{"second:Update", "layered:Update", "layered:Update again", "plain:Update", "copy:Update",
+                           "layered:LateUpdate", "second:OnGui", "copy:OnGui"}));
 }
 
 TEST_F(FramePasses, OrderHoldsThroughDestructionsAndToggles) {

@@ -325,6 +325,41 @@ TEST_F(Routines, RoutinesWhoseWaitsEndInTheSameTickGoOnInTheOrderTheyStarted) {
                            "game@4", "gate@4", "real@4"}));
 }
 
+// What the thread's current routine is, as seen from inside a routine, from a wait's test and
+// from the frame's later callbacks.
+std::string CurrentSeenAs(const RoutineHandle& self) {
+  const auto* current = engine::detail::CurrentRoutine();
+  return !current ? "none" : current == self.State().get() ? "self" : "other";
+}
+
+Routine NotesWhoIsCurrent(std::string name, const RoutineHandle* self) {
+  for (int i = 0; i < 2; ++i) {
+    co_await NextFrame{};
+    Note(name + " sees " + CurrentSeenAs(*self));
+  }
+}
+
+TEST_F(Routines, OnlyTheRoutineBeingResumedCountsAsCurrent) {
+  Runtime rt;
+  auto& host = rt.CreateObject("Host").AddComponent<Probe>("host", false);
+  RoutineHandle a, b, waiter;
+  a = host.StartRoutine(NotesWhoIsCurrent("a", &a));
+  b = host.StartRoutine(NotesWhoIsCurrent("b", &b));
+  // After plain frame waits, the next routine's wait test runs outside every routine.
+  auto test = [&waiter] {
+    Note("test sees " + CurrentSeenAs(waiter));
+    return true;
+  };
+  waiter = host.StartRoutine(After(engine::WaitUntil(test)));
+  host.on["LateUpdate"] = [&b](Probe&) { Note("late update sees " + CurrentSeenAs(b)); };
+  Take();
+  rt.StepFrames(2, 0.02f);
+  EXPECT_EQ(Take(), (Lines{"host:Start", "a sees self", "b sees self", "test sees none", "resumed@1",
+                           "late update sees none",
+                           "a sees self", "b sees self", "late update sees none"}));
+  EXPECT_EQ(engine::detail::CurrentRoutine(), nullptr);
+}
+
 Routine StopsAnotherAtOnce(RoutineHandle* other) {
   Note("stopper:begin");
   Runtime::Current().routines().Stop(*other);  // outside a tick: the list is purged at once
