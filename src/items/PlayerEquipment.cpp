@@ -504,9 +504,12 @@ void PlayerEquipment::Awake() {
 }
 
 void PlayerEquipment::Start() {
-  // A new hero's first level dresses it and opens the shops; other levels run the shops' daily
-  // check, which the shops bring.
-  if (LevelManager::IsStartLevel() && GameData::IsInstanceSet() && !GameData::IsLevelRepeated()) StartFirstLevel();
+  // A new hero's first level dresses it and opens the shops; other levels change the shops once
+  // a day.
+  if (LevelManager::IsStartLevel() && GameData::IsInstanceSet() && !GameData::IsLevelRepeated())
+    StartFirstLevel();
+  else if (IsShopDayOver())
+    GenerateNewShopItems(false);
   if (shopWeaponsOrShields.empty() && shopArmor.empty() && shopAccessoryOrPotions.empty() && scrollsOrOther.empty())
     GenerateNewShopItems(false);
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -280,7 +281,31 @@ class PlayerEquipment : public engine::Component {
   // enchant scroll (none when an argument is missing or the item had none).
   std::shared_ptr<CustomEnchantScroll> Disenchant(const EquipmentPtr& equipment,
                                                   const std::shared_ptr<CustomDisenchantScroll>& disenchantScroll);
+  // Stamps the day and regenerates the four lists.
   void GenerateNewShopItems(bool specialOffer);
+  void GenerateNewShopWeaponsOrShields(bool specialOffer) {
+    GenerateNewShopCategory(CustomSellingItemType::WEAPON_OR_SHIELD_ITEM, specialOffer);
+  }
+  void GenerateNewShopArmor(bool specialOffer) { GenerateNewShopCategory(CustomSellingItemType::ARMOR_ITEM, specialOffer); }
+  void GenerateNewShopAccessoryOrPotions(bool specialOffer) {
+    GenerateNewShopCategory(CustomSellingItemType::ACCESSORY_OR_POTION_ITEM, specialOffer);
+  }
+  void GenerateNewShopScrollsOrOther(bool specialOffer) {
+    GenerateNewShopCategory(CustomSellingItemType::SCROLLS_OTHER, specialOffer);
+  }
+  // One list from the generator for the hero's level; a bought reload (special offer) differs
+  // from the list it replaces. Nothing without a generator.
+  void GenerateNewShopCategory(CustomSellingItemType category, bool specialOffer);
+  // No stamp yet, or more than one day since the stamp.
+  static bool IsShopDayOver();
+  std::vector<std::string> GetShopItemSeeds(CustomSellingItemType sellingItemType);
+  // What a shop tab shows: the list, with at most one ankh (none while the hero owns one) and,
+  // from level 90, the four elixir offers, each first when affordable and no reload was paid.
+  std::vector<ItemPtr> GetShopDisplayItems(CustomSellingItemType type, bool showGemPrice);
+  static bool ShouldOfferElixirs(int level, CustomSellingItemType type, bool showGemPrice);
+  bool CanAffordElixir(CustomSellingItemType type) const;
+  bool ShouldShowPremiumOfferFirst(bool canAfford) const { return canAfford && reloadShopItemCount == 0; }
+  static bool HasEnoughGems(std::int64_t gems);
 
   // ---- Queries of the loot tables and the shop generator ----
   // The live list of the category; for NONE and any other value a fresh empty list, so changes
@@ -334,6 +359,11 @@ class PlayerEquipment : public engine::Component {
   bool _freeSlotCacheDirty = true;
   std::array<std::int32_t, BAG_POSITIONS> _freeSlotCache{};
 };
+
+// The shop categories in the order they are regenerated.
+inline constexpr std::array<CustomSellingItemType, 4> kShopCategories = {
+    CustomSellingItemType::WEAPON_OR_SHIELD_ITEM, CustomSellingItemType::ARMOR_ITEM,
+    CustomSellingItemType::ACCESSORY_OR_POTION_ITEM, CustomSellingItemType::SCROLLS_OTHER};
 
 // The worn slots in the order searches walk them; combat asks per hit, so no list is built.
 inline constexpr std::array<PlayerEquipment::EquipmentPtr PlayerEquipment::*, 12> kWornSlotOrder = {

@@ -5,7 +5,13 @@
 #include "foundation/AudioManager.h"
 #include "foundation/EnumUtils.h"
 #include "items/PlayerEquipment.h"
+#include "engine/services/DateTime.h"
+#include "items/CustomItemGenerator.h"
+#include "items/ItemManager.h"
 #include "online/monetization/InAppPurchaseManager.h"
+#include "session/GamePrefs.h"
+#include "stats/PlayerStats.h"
+#include "types/GamePrefKey.h"
 #include "ui/screens/GuiManager.h"
 
 namespace game {
@@ -158,6 +164,84 @@ std::shared_ptr<CustomEnchantScroll> PlayerEquipment::Disenchant(const Equipment
   return scroll;
 }
 
-void PlayerEquipment::GenerateNewShopItems(bool /*specialOffer*/) { ++shopGenerationCount; }
+// ---- Shop lists ----
+
+void PlayerEquipment::GenerateNewShopItems(bool specialOffer) {
+  ++shopGenerationCount;
+  // Today's local midnight: the shops change at the first level start after the next one.
+  GamePrefs::SaveLong(GamePrefKey::LAST_GENERATE_NEW_ITEMS_TIME,
+                      engine::DateTime::Today().ToUniversalTime().Ticks());
+  for (CustomSellingItemType category : kShopCategories) GenerateNewShopCategory(category, specialOffer);
+  MarkSave();
+}
+
+void PlayerEquipment::GenerateNewShopCategory(CustomSellingItemType category, bool specialOffer) {
+  const CustomItemGenerator* generator =
+      ItemManager::IsInstanceSet() ? ItemManager::Instance().generator.Get() : nullptr;
+  if (!generator || &GetShopItems(category) == &noShopItems_) return;
+  PlayerCharacter* hero = Hero();
+  const int level = hero && hero->Stats() ? hero->Stats()->CurrentLevel() : 1;
+  GetShopItems(category) = generator->GenerateNewShopItems(category, specialOffer, level, hero);
+  MarkSave();
+}
+
+bool PlayerEquipment::IsShopDayOver() {
+  const std::int64_t stamp = GamePrefs::LoadLong(GamePrefKey::LAST_GENERATE_NEW_ITEMS_TIME, -1);
+  // Exactly one day is not enough.
+  return stamp == -1 || engine::DateTime::UtcNow().Ticks() - stamp > engine::TimeSpan::TicksPerDay;
+}
+
+std::vector<std::string> PlayerEquipment::GetShopItemSeeds(CustomSellingItemType sellingItemType) {
+  std::vector<std::string> seeds;
+  for (const ItemPtr& item : GetShopItems(sellingItemType))
+    if (item) seeds.push_back(item->GetSeed());
+  return seeds;
+}
+
+bool PlayerEquipment::ShouldOfferElixirs(int level, CustomSellingItemType type, bool showGemPrice) {
+  return level >= 90 && ((type == CustomSellingItemType::ACCESSORY_OR_POTION_ITEM && !showGemPrice) ||
+                         (type == CustomSellingItemType::SCROLLS_OTHER && showGemPrice));
+}
+
+bool PlayerEquipment::HasEnoughGems(std::int64_t gems) {
+  return InAppPurchaseManager::IsInstanceSet() && InAppPurchaseManager::GetCurrentGemCount() >= gems;
+}
+
+bool PlayerEquipment::CanAffordElixir(CustomSellingItemType type) const {
+  if (type == CustomSellingItemType::SCROLLS_OTHER) return HasEnoughGems(1000);
+  if (type == CustomSellingItemType::ACCESSORY_OR_POTION_ITEM) return money > 4999999;
+  return false;
+}
+
+std::vector<PlayerEquipment::ItemPtr> PlayerEquipment::GetShopDisplayItems(CustomSellingItemType type,
+                                                                           bool showGemPrice) {
+  const std::vector<ItemPtr>& items = GetShopItems(type);
+  PlayerCharacter* hero = Hero();
+  const int level = hero && hero->Stats() ? hero->Stats()->CurrentLevel() : 1;
+  const bool elixirs = ShouldOfferElixirs(level, type, showGemPrice);
+  const auto isAnkh = [](const ItemPtr& item) { return dynamic_cast<const CustomAnkhOfResurrection*>(item.get()); };
+  if (!elixirs && std::none_of(items.begin(), items.end(), isAnkh)) return items;
+  std::vector<ItemPtr> ankhs, others;
+  for (const ItemPtr& item : items) (isAnkh(item) ? ankhs : others).push_back(item);
+  ItemPtr ankh = ankhs.empty() || HasItemType(CustomItemType::ANKH_OF_RESURRECTION) ? nullptr : ankhs.front();
+  std::vector<ItemPtr> offers;
+  if (elixirs)
+    for (CustomItemType elixir : CustomPermanentStatElixir::AllElixirTypes())
+      offers.push_back(CustomPermanentStatElixir::CreateShopOffer(elixir));
+  const bool ankhFirst = ShouldShowPremiumOfferFirst(HasEnoughGems(2000));
+  const bool offersFirst = !offers.empty() && ShouldShowPremiumOfferFirst(CanAffordElixir(type));
+  std::vector<ItemPtr> shown;
+  if (ankh && ankhFirst) shown.push_back(ankh);
+  const auto append = [&](const std::vector<ItemPtr>& part) { shown.insert(shown.end(), part.begin(), part.end()); };
+  if (offersFirst) {
+    append(offers);
+    append(others);
+  } else {
+    append(others);
+    append(offers);
+  }
+  if (ankh && !ankhFirst) shown.push_back(ankh);
+  return shown;
+}
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dungeon/LevelManager.h"
+#include "engine/services/DateTime.h"
 #include "items/CustomItemGenerator.h"
 #include "items/tests/EquipmentTestItems.h"
 #include "items/tests/LootTestScene.h"
@@ -308,6 +309,55 @@ TEST_F(LootAndShop, EnchantingACarriedItemTouchesNoStat) {
   EXPECT_EQ(stats.StrengthStat()->Value(), strength);
   gear.EquipItem(ring);
   EXPECT_EQ(stats.StrengthStat()->Value(), strength + 5);
+}
+
+TEST_F(LootAndShop, TheShopsChangeOnceADay) {
+  const std::int64_t now = engine::DateTime::UtcNow().Ticks();
+  EXPECT_TRUE(PlayerEquipment::IsShopDayOver());  // never stamped
+  GamePrefs::SaveLong(GamePrefKey::LAST_GENERATE_NEW_ITEMS_TIME, now - engine::TimeSpan::TicksPerDay);
+  EXPECT_FALSE(PlayerEquipment::IsShopDayOver());
+  GamePrefs::SaveLong(GamePrefKey::LAST_GENERATE_NEW_ITEMS_TIME, now - engine::TimeSpan::TicksPerDay - 1);
+  EXPECT_TRUE(PlayerEquipment::IsShopDayOver());
+
+  gear.GenerateNewShopItems(false);
+  EXPECT_FALSE(PlayerEquipment::IsShopDayOver());
+  for (CustomSellingItemType category : kShopCategories) {
+    EXPECT_FALSE(gear.GetShopItems(category).empty());
+    EXPECT_EQ(gear.GetShopItemSeeds(category).size(), gear.GetShopItems(category).size());
+  }
+}
+
+TEST_F(LootAndShop, AShopTabShowsOneAnkhAndTheElixirOffersFirstOrLast) {
+  using C = CustomSellingItemType;
+  const Item scroll = Gen::GenerateEnchantScroll(CustomRarity::RARE);
+  const Item ankh1 = Gen::GenerateAnkhOfResurrection(), ankh2 = Gen::GenerateAnkhOfResurrection();
+  gear.scrollsOrOther = {ankh1, scroll, ankh2};
+  InAppPurchaseManager::Instance().SetCurrentGemCount(2000);
+  EXPECT_EQ(gear.GetShopDisplayItems(C::SCROLLS_OTHER, false), (std::vector<Item>{ankh1, scroll}));
+  gear.reloadShopItemCount = 1;
+  EXPECT_EQ(gear.GetShopDisplayItems(C::SCROLLS_OTHER, false), (std::vector<Item>{scroll, ankh1}));
+  gear.AddLoot(Gen::GenerateAnkhOfResurrection());
+  EXPECT_EQ(gear.GetShopDisplayItems(C::SCROLLS_OTHER, false), std::vector<Item>{scroll});
+
+  const Item amulet = Accessory(T::AMULET, CustomSlotType::AMULET, {});
+  gear.shopAccessoryOrPotions = {amulet};
+  gear.reloadShopItemCount = 0;
+  gear.money = 5000000;
+  scene.SetLevel(89);
+  EXPECT_EQ(gear.GetShopDisplayItems(C::ACCESSORY_OR_POTION_ITEM, false), std::vector<Item>{amulet});
+  scene.SetLevel(90);
+  const auto types = [](const std::vector<Item>& items) {
+    std::vector<T> result;
+    for (const Item& item : items) result.push_back(item->itemType);
+    return result;
+  };
+  EXPECT_EQ(types(gear.GetShopDisplayItems(C::ACCESSORY_OR_POTION_ITEM, false)),
+            (std::vector<T>{T::ELIXIR_OF_STRENGTH, T::ELIXIR_OF_DEXTERITY, T::ELIXIR_OF_VITALITY, T::ELIXIR_OF_INTELLIGENCE,
+                            T::AMULET}));
+  gear.money = 4999999;
+  EXPECT_EQ(types(gear.GetShopDisplayItems(C::ACCESSORY_OR_POTION_ITEM, false)).front(), T::AMULET);
+  EXPECT_EQ(gear.GetShopDisplayItems(C::ACCESSORY_OR_POTION_ITEM, true), std::vector<Item>{amulet});
+  EXPECT_EQ(gear.shopAccessoryOrPotions, std::vector<Item>{amulet});
 }
 
 }  // namespace
