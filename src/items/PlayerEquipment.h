@@ -319,6 +319,9 @@ class PlayerEquipment : public engine::Component {
   // The item effects a new unique scroll may carry: those of the hero's class that no carried
   // scroll or enchanted item has yet; all of the class when every one is taken.
   std::vector<CustomItemEffect> GetAvailableItemEffects() const;
+  // The effects the hero has already, on carried, looted or worn items and scrolls; an effect
+  // bags may carry only once three worn bags carry it.
+  std::vector<CustomItemEffect> GetForbiddenItemEffects() const;
 
  protected:
   void Awake() override;

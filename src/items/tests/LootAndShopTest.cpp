@@ -360,5 +360,38 @@ TEST_F(LootAndShop, AShopTabShowsOneAnkhAndTheElixirOffersFirstOrLast) {
   EXPECT_EQ(gear.shopAccessoryOrPotions, std::vector<Item>{amulet});
 }
 
+// A bag enchanted with the effect, worn in the position.
+std::shared_ptr<CustomBag> DoubleMoneyBag() {
+  auto bag = Bag(4, {});
+  auto scroll = Gen::GenerateEnchantScroll(CustomRarity::UNIQUE, CustomItemEffect::DOUBLE_MONEY_CHANCE);
+  scroll->EnchantItem(*bag);
+  return bag;
+}
+
+TEST_F(LootAndShop, ThreeWornBagsUseUpTheDoubleMoneyEffect) {
+  using E = CustomItemEffect;
+  const auto has = [](const std::vector<E>& effects, E e) {
+    return std::find(effects.begin(), effects.end(), e) != effects.end();
+  };
+  EXPECT_FALSE(gear.TestDoubleMoneyChance());  // no bag, no roll
+  gear.EquipBag(DoubleMoneyBag(), 1);
+  gear.EquipBag(DoubleMoneyBag(), 2);
+  EXPECT_FALSE(has(gear.GetForbiddenItemEffects(), E::DOUBLE_MONEY_CHANCE));
+  EXPECT_TRUE(has(gear.GetAvailableItemEffects(), E::DOUBLE_MONEY_CHANCE));
+  // Two worn bags roll 50 percent.
+  int doubled = 0;
+  test::SeedAll(7);
+  for (int i = 0; i < 1000; ++i) doubled += gear.TestDoubleMoneyChance();
+  EXPECT_NEAR(doubled, 500, 60);
+  // An enchanted bag carried in the bags counts like any other item.
+  const auto carried = DoubleMoneyBag();
+  gear.AddItemToInventory(carried);
+  EXPECT_TRUE(has(gear.GetForbiddenItemEffects(), E::DOUBLE_MONEY_CHANCE));
+  gear.RemoveItemFromInventory(carried);
+  gear.EquipBag(DoubleMoneyBag(), 3);
+  EXPECT_TRUE(has(gear.GetForbiddenItemEffects(), E::DOUBLE_MONEY_CHANCE));
+  EXPECT_FALSE(has(gear.GetAvailableItemEffects(), E::DOUBLE_MONEY_CHANCE));
+}
+
 }  // namespace
 }  // namespace game
