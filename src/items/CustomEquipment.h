@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "items/CustomItem.h"
+#include "types/CustomEnchantRestriction.h"
 #include "items/ItemBonuses.h"
 #include "stats/RPGStatModifier.h"
 #include "types/AttackDamageType.h"
@@ -44,6 +45,14 @@ class CustomEnchantScroll : public CustomItem, public std::enable_shared_from_th
   RPGStatType GetHighestBonusStatType() const;
   // The suffix the scroll gives an item of the type: its effect's, else its largest bonus's.
   std::string GetAppliedSuffix(CustomItemType targetItemType) const;
+  std::string GetSuffix() const { return GetAppliedSuffix(itemType); }
+  // The kinds of equipment the scroll fits: its effect's, else those of its first positive
+  // bonus in table order; none for a scroll without either.
+  std::vector<CustomEnchantRestriction> GetEnchantRestrictions() const;
+  bool CanEnchant(const CustomEquipment* targetItem) const;
+  bool HasAnyNonZeroBonusOrEffect() const;
+  // Carries nothing: the record loader drops such scrolls.
+  bool IsZeroScroll() const { return !HasAnyNonZeroBonusOrEffect(); }
 
   // Takes the item's old scroll off, adds this scroll's bonuses to the item's bonus fields and
   // modifiers, and records this scroll as the item's enchantment. The caller takes worn items'

@@ -16,6 +16,8 @@
 
 namespace game {
 
+class CustomEquipment;
+
 class ItemIconModel;
 class PlayerCharacter;
 
@@ -110,7 +112,10 @@ class CustomDisenchantScroll : public CustomItem {
       : CustomItem(CustomItemType::DISENCHANT_SCROLL, itemPrice, slot) {}
   CustomRarity rarity = CustomRarity::UNIQUE;
   CustomRarity GetRarity() const override { return rarity; }
-  std::int32_t SellPrice() const override { return 0; }
+  // A fixed price, whatever the scroll cost.
+  std::int32_t SellPrice() const override;
+  // Only an enchanted item can give its enchantment up.
+  static bool CanDisenchant(const CustomEquipment* targetItem);
   static std::shared_ptr<CustomDisenchantScroll> CreateDisenchantScrollFromSeed(const std::string& seed);
 };
 

@@ -230,24 +230,48 @@ void PlayerEquipment::EquipItem(const EquipmentPtr& item, CustomSlotType slotTyp
   CarryOn(displaced);
 }
 
+void PlayerEquipment::WornItemModifiers(CustomSlotType slotType, const CustomEquipment* item, bool add) {
+  const auto* weapon = dynamic_cast<const CustomWeapon*>(item);
+  CharacterStats* stats = HeroStats();
+  switch (slotType) {
+    case S::RANGED_WEAPON: RangedDamageModifiers(stats, weapon, add); break;
+    case S::MAIN_WEAPON:
+      MeleeDamageModifiers(stats, weapon, add);
+      AttackSpeedModifier(stats, weapon, add);
+      if (weapon && weapon->twoHanded) AbsorbModifiers(stats, weapon, add);
+      break;
+    case S::OFFHAND:
+      ArmorModifiers(stats, dynamic_cast<const CustomArmor*>(item), add);
+      AbsorbModifiers(stats, dynamic_cast<const CustomShield*>(item), add);
+      break;
+    default:
+      if (IsArmorPieceSlot(slotType)) ArmorModifiers(stats, dynamic_cast<const CustomArmor*>(item), add);
+      break;
+  }
+  for (const CommonModifier& row : kCommonModifiers) Common(row.modifier, item, add);
+}
+
+CustomSlotType PlayerEquipment::WornSlotOf(const CustomEquipment* item) const {
+  if (!item) return S::NONE;
+  if (const auto* bag = dynamic_cast<const CustomBag*>(item)) return IsEquipped(bag) ? S::BAG : S::NONE;
+  for (CustomSlotType slot : {item->slotType, item->assignedSlotType})
+    if (EquippedItem(slot) == item) return slot;
+  return S::NONE;
+}
+
 void PlayerEquipment::PutOn(CustomSlotType slotType, const EquipmentPtr& item) {
   auto* weapon = dynamic_cast<CustomWeapon*>(item.get());
   PlayerCharacter* hero = Hero();
   CharacterModel* model = hero ? hero->Model() : nullptr;
   EquipmentPtr& slot = *SlotField(slotType);
+  WornItemModifiers(slotType, item.get(), true);
   switch (slotType) {
     case S::RANGED_WEAPON:
-      AddRangedDamageModifier(weapon);
-      AddCommonModifiers(item.get());
       for (engine::SceneObject* object : RangedWeaponObjects(model)) RemoveMeshEffect(object);
       for (engine::SceneObject* object : RangedWeaponObjects(model)) AddMeshEffect(weapon, object);
       slot = item;
       break;
     case S::MAIN_WEAPON:
-      AddMeleeDamageModifier(weapon);
-      AddAttackSpeedModifier(weapon);
-      AddCommonModifiers(item.get());
-      if (weapon && weapon->twoHanded) AddAbsorbModifier(weapon);
       if (model) RemoveMeshEffect(model->meleeWeapon.Get());
       slot = item;
       if (model) {
@@ -256,9 +280,6 @@ void PlayerEquipment::PutOn(CustomSlotType slotType, const EquipmentPtr& item) {
       }
       break;
     case S::OFFHAND: {
-      AddArmorModifier(dynamic_cast<CustomArmor*>(item.get()));
-      AddAbsorbModifier(dynamic_cast<CustomShield*>(item.get()));
-      AddCommonModifiers(item.get());
       slot = item;
       CharacterStats* stats = HeroStats();
       // A shield taken up between fights is ready at once; in a fight it fills as usual.
@@ -266,8 +287,6 @@ void PlayerEquipment::PutOn(CustomSlotType slotType, const EquipmentPtr& item) {
       break;
     }
     default:
-      if (IsArmorPieceSlot(slotType)) AddArmorModifier(dynamic_cast<CustomArmor*>(item.get()));
-      AddCommonModifiers(item.get());
       slot = item;
       break;
   }
@@ -276,34 +295,20 @@ void PlayerEquipment::PutOn(CustomSlotType slotType, const EquipmentPtr& item) {
 void PlayerEquipment::TakeOff(CustomSlotType slotType) {
   EquipmentPtr& slot = *SlotField(slotType);
   CustomEquipment* item = slot.get();
-  auto* weapon = dynamic_cast<CustomWeapon*>(item);
   PlayerCharacter* hero = Hero();
   CharacterModel* model = hero ? hero->Model() : nullptr;
+  WornItemModifiers(slotType, item, false);
   switch (slotType) {
     case S::RANGED_WEAPON:
-      RemoveRangedDamageModifier(weapon);
-      RemoveCommonModifiers(item);
       for (engine::SceneObject* object : RangedWeaponObjects(model)) RemoveMeshEffect(object);
       slot = nullptr;
       break;
     case S::MAIN_WEAPON:
-      RemoveMeleeDamageModifier(weapon);
-      RemoveAttackSpeedModifier(weapon);
-      RemoveCommonModifiers(item);
-      if (weapon && weapon->twoHanded) RemoveAbsorbModifier(weapon);
       if (model) RemoveMeshEffect(model->meleeWeapon.Get());
       slot = nullptr;
       if (model) model->SetMainWeapon(CustomItemType::NONE);
       break;
-    case S::OFFHAND:
-      RemoveAbsorbModifier(dynamic_cast<CustomShield*>(item));
-      RemoveArmorModifier(dynamic_cast<CustomArmor*>(item));
-      RemoveCommonModifiers(item);
-      slot = nullptr;
-      break;
     default:
-      if (IsArmorPieceSlot(slotType)) RemoveArmorModifier(dynamic_cast<CustomArmor*>(item));
-      RemoveCommonModifiers(item);
       slot = nullptr;
       break;
   }
@@ -499,9 +504,12 @@ void PlayerEquipment::Awake() {
 }
 
 void PlayerEquipment::Start() {
-  // A new hero's first level dresses it and opens the shops; other levels run the shops' daily
-  // check, which the shops bring.
-  if (LevelManager::IsStartLevel() && GameData::IsInstanceSet() && !GameData::IsLevelRepeated()) StartFirstLevel();
+  // A new hero's first level dresses it and opens the shops; other levels change the shops once
+  // a day.
+  if (LevelManager::IsStartLevel() && GameData::IsInstanceSet() && !GameData::IsLevelRepeated())
+    StartFirstLevel();
+  else if (IsShopDayOver())
+    GenerateNewShopItems(false);
   if (shopWeaponsOrShields.empty() && shopArmor.empty() && shopAccessoryOrPotions.empty() && scrollsOrOther.empty())
     GenerateNewShopItems(false);
 }

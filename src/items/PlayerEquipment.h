@@ -8,6 +8,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -20,6 +21,7 @@
 namespace game {
 
 class CharacterStats;
+class LockableInteractable;
 class PlayerCharacter;
 class PlayerEquipment;
 class UIInventoryWindow;
@@ -221,16 +223,89 @@ class PlayerEquipment : public engine::Component {
   // when the filling fails.
   void LoadWithoutEquipEvents(const std::function<void()>& fill);
 
-  // ---- Gold, loot and shops (so far the calls the tutorial grant and the clearing make) ----
-  // Adds gold; a non-zero amount marks the hero as changed.
+  // ---- Gold and the loot list ----
+  // Adds gold, also a negative amount; a non-zero amount is announced. Marks the save.
   void ReceiveMoney(std::int64_t amount);
-  // Keys never outlive a floor: every key item leaves the inventory; marks the hero as changed.
-  void RemoveAllKeys();
-  // Puts the item first in the loot list.
+  // Puts the item first in the loot list, announced with the item.
   void AddLoot(const ItemPtr& item);
-  // The sell price to the gold; the item leaves the loot list and the inventory.
+  // Each item first in turn, so the last of the list ends first; one announcement per item.
+  void AddLoot(const std::vector<ItemPtr>& items);
+  // Into the bags when a slot is free, else into the loot; announced with the item either way,
+  // so quest items that go straight into the bags count too.
+  void LootItemToInventoryOrLoot(const ItemPtr& item);
+  // One loot item into the bags (no capacity check: the loot window asks first), or its gold and
+  // gems into the purse and the wallet.
+  void Take(const ItemPtr& lootedItem);
+  // Every loot item into the bags; gold of 0 or less is dropped.
+  void LootAll();
+  // Banks the gold and gems of the loot list; the other items stay in their order.
+  void TakeGemsAndMoneyFromLoot();
+  // The same when the loot window closes, but quiet when there is nothing to bank.
+  void CollectGemsAndMoneyFromLoot();
+  void RemoveItemFromLoot(const ItemPtr& item, bool notify);
+  // The double-money chance of the enchanted bags 1 to 3, 25 percent each.
+  bool TestDoubleMoneyChance() const;
+  // On success the amount joins the loot as a gold item.
+  bool TestDoubleMoneyChanceAndDropIt(std::int32_t moneyCountToDrop);
+  ItemPtr GetLootItemByType(CustomItemType itemType) const;
+  ItemPtr GetInventoryItemByType(CustomItemType itemType) const;
+  // The loot list first.
+  ItemPtr GetItemByType(CustomItemType itemType) const;
+  // The first of the type leaves the loot list, and the first of the type leaves the bags.
+  void RemoveItemByType(CustomItemType itemType);
+  void RemoveAllQuestItems();
+  // Keys never outlive an act: every key leaves the loot list and the bags.
+  void RemoveAllKeys();
+  // Opens a locked door or chest with the matching key from the bags or the loot, which is used
+  // up; false without a key or when nothing is locked (the key is kept).
+  bool UnlockInteractable(LockableInteractable& interactable);
+
+  // ---- Shops, selling and buy-back ----
+  // Pays the given prices. Refused (false, nothing changed) when the gold or the gems do not
+  // cover them, and for an ankh without a gem price.
+  bool Buy(const ItemPtr& shopItem, CustomSellingItemType itemSellingType, std::int32_t moneyPrice,
+           std::int32_t gemPrice);
+  // The sell price to the gold; the item leaves the loot list and the inventory. The caller
+  // appends it to the buy-back list.
   void Sell(const ItemPtr& item);
+  // Sells the loot list but unique items, quest items and other unsellables; keys go into the
+  // bags, gold and gems are banked, sold items join the buy-back list.
+  void SellAll();
+  // Pays the sell price back and carries the item again; false, nothing changed, when the gold
+  // does not cover it. The item stays in the buy-back list for the caller to remove.
+  bool BuyBack(const ItemPtr& buyBackItem);
+  // The scroll on the item, a worn item's modifiers leaving and rejoining the hero around it so
+  // the stats follow at once; the scroll leaves the bags. True when worn items had to come off.
+  bool Enchant(const EquipmentPtr& equipment, const std::shared_ptr<CustomEnchantScroll>& scroll);
+  // The enchantment off the item into the bags, the disenchant scroll used up; returns that
+  // enchant scroll (none when an argument is missing or the item had none).
+  std::shared_ptr<CustomEnchantScroll> Disenchant(const EquipmentPtr& equipment,
+                                                  const std::shared_ptr<CustomDisenchantScroll>& disenchantScroll);
+  // Stamps the day and regenerates the four lists.
   void GenerateNewShopItems(bool specialOffer);
+  void GenerateNewShopWeaponsOrShields(bool specialOffer) {
+    GenerateNewShopCategory(CustomSellingItemType::WEAPON_OR_SHIELD_ITEM, specialOffer);
+  }
+  void GenerateNewShopArmor(bool specialOffer) { GenerateNewShopCategory(CustomSellingItemType::ARMOR_ITEM, specialOffer); }
+  void GenerateNewShopAccessoryOrPotions(bool specialOffer) {
+    GenerateNewShopCategory(CustomSellingItemType::ACCESSORY_OR_POTION_ITEM, specialOffer);
+  }
+  void GenerateNewShopScrollsOrOther(bool specialOffer) {
+    GenerateNewShopCategory(CustomSellingItemType::SCROLLS_OTHER, specialOffer);
+  }
+  // One list from the generator for the hero's level; a bought reload (special offer) differs
+  // from the list it replaces. Nothing without a generator.
+  void GenerateNewShopCategory(CustomSellingItemType category, bool specialOffer);
+  // No stamp yet, or more than one day since the stamp.
+  static bool IsShopDayOver();
+  std::vector<std::string> GetShopItemSeeds(CustomSellingItemType sellingItemType);
+  // What a shop tab shows: the list, with at most one ankh (none while the hero owns one) and,
+  // from level 90, the four elixir offers, each first when affordable and no reload was paid.
+  std::vector<ItemPtr> GetShopDisplayItems(CustomSellingItemType type, bool showGemPrice);
+  static bool ShouldOfferElixirs(int level, CustomSellingItemType type, bool showGemPrice);
+  bool CanAffordElixir(CustomSellingItemType type) const;
+  bool ShouldShowPremiumOfferFirst(bool canAfford) const { return canAfford && reloadShopItemCount == 0; }
+  static bool HasEnoughGems(std::int64_t gems);
 
   // ---- Queries of the loot tables and the shop generator ----
   // The live list of the category; for NONE and any other value a fresh empty list, so changes
@@ -244,6 +319,9 @@ class PlayerEquipment : public engine::Component {
   // The item effects a new unique scroll may carry: those of the hero's class that no carried
   // scroll or enchanted item has yet; all of the class when every one is taken.
   std::vector<CustomItemEffect> GetAvailableItemEffects() const;
+  // The effects the hero has already, on carried, looted or worn items and scrolls; an effect
+  // bags may carry only once three worn bags carry it.
+  std::vector<CustomItemEffect> GetForbiddenItemEffects() const;
 
  protected:
   void Awake() override;
@@ -260,6 +338,9 @@ class PlayerEquipment : public engine::Component {
   void RaiseEquipChange(const EquipmentPtr& item, bool wasEquipped);
   // An item taken off for good: into the inventory while a slot is free, else into the loot.
   void CarryOn(const ItemPtr& item);
+  // A bought or bought-back item unplaced into the bags, or into the loot with the bags-full
+  // message.
+  void CarryBought(const ItemPtr& item);
   // The slot's modifiers and looks; the slot then holds the item.
   void PutOn(CustomSlotType slotType, const EquipmentPtr& item);
   // The reverse; the slot is then empty.
@@ -268,11 +349,24 @@ class PlayerEquipment : public engine::Component {
   // One common modifier of the item onto or off its stat.
   void Common(StatModifierPtr CustomEquipment::*modifier, const CustomEquipment* item, bool add);
   void StartFirstLevel();
+  // Every modifier family of an item worn in the slot (bags: the common ones) onto or off the hero.
+  void WornItemModifiers(CustomSlotType slotType, const CustomEquipment* item, bool add);
+  // The slot the item is worn in (BAG for bags 1 to 3), or NONE.
+  CustomSlotType WornSlotOf(const CustomEquipment* item) const;
+  // Gold and gems of the loot banked, the rest kept in order; the totals are returned.
+  void SplitOffGoldAndGems(std::int64_t& gold, std::int64_t& gems);
+  // Gems from the loot into the wallet, except on replayed floors.
+  static void CreditGems(std::int64_t gems);
 
   std::vector<ItemPtr> noShopItems_;
   bool _freeSlotCacheDirty = true;
   std::array<std::int32_t, BAG_POSITIONS> _freeSlotCache{};
 };
+
+// The shop categories in the order they are regenerated.
+inline constexpr std::array<CustomSellingItemType, 4> kShopCategories = {
+    CustomSellingItemType::WEAPON_OR_SHIELD_ITEM, CustomSellingItemType::ARMOR_ITEM,
+    CustomSellingItemType::ACCESSORY_OR_POTION_ITEM, CustomSellingItemType::SCROLLS_OTHER};
 
 // The worn slots in the order searches walk them; combat asks per hit, so no list is built.
 inline constexpr std::array<PlayerEquipment::EquipmentPtr PlayerEquipment::*, 12> kWornSlotOrder = {

@@ -5,6 +5,7 @@
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
+#include "items/CustomItemGenerator.h"
 #include "items/PlayerEquipment.h"
 
 namespace game {
@@ -52,6 +53,40 @@ CustomRarity PlayerEquipment::GetMaxRarityToShowInShop() const {
   return best;
 }
 
+std::vector<CustomItemEffect> PlayerEquipment::GetForbiddenItemEffects() const {
+  using E = CustomItemEffect;
+  std::vector<E> forbidden;
+  std::map<E, int> onBags;
+  const auto forbid = [&](E effect) {
+    if (std::find(forbidden.begin(), forbidden.end(), effect) == forbidden.end()) forbidden.push_back(effect);
+  };
+  const auto fitsBags = [](E effect) {
+    const auto restrictions = CustomItemGenerator::GetEnchantRestrictions(effect);
+    return std::find(restrictions.begin(), restrictions.end(), CustomEnchantRestriction::BAG) != restrictions.end();
+  };
+  // Up to three bags may carry one effect; any other item only one.
+  const auto visit = [&](const CustomItem* item, bool bagPlace) {
+    if (const auto* equipment = dynamic_cast<const CustomEquipment*>(item); equipment && equipment->enchantItem) {
+      const E effect = equipment->enchantItem->itemEffect;
+      if (bagPlace)
+        ++onBags[effect];
+      else
+        forbid(effect);
+    } else if (const auto* scroll = dynamic_cast<const CustomEnchantScroll*>(item);
+               scroll && scroll->itemEffect != E::NONE) {
+      forbid(scroll->itemEffect);
+      if (fitsBags(scroll->itemEffect)) ++onBags[scroll->itemEffect];
+    }
+  };
+  for (const auto& item : inventoryItems) visit(item.get(), false);
+  for (const auto& item : lootedItems) visit(item.get(), false);
+  for (const auto& item : WornItems()) visit(item.get(), false);
+  for (const CustomBag* bag : {bag1.get(), bag2.get(), bag3.get()}) visit(bag, true);
+  for (const auto& [effect, count] : onBags)
+    if (count >= 3 && fitsBags(effect)) forbid(effect);
+  return forbidden;
+}
+
 std::vector<CustomItemEffect> PlayerEquipment::GetAvailableItemEffects() const {
   using E = CustomItemEffect;
   std::vector<E> byClass;
@@ -67,17 +102,7 @@ std::vector<CustomItemEffect> PlayerEquipment::GetAvailableItemEffects() const {
     classForbids = {E::POWER_ATTACK_MELEE, E::POWER_ATTACK_ABSORB, E::IMPROVED_ATTACK_SPEED};
   std::erase_if(byClass, [&](E e) { return std::find(classForbids.begin(), classForbids.end(), e) != classForbids.end(); });
 
-  // An effect already carried, on an item or as a scroll, is not offered again.
-  std::vector<E> taken;
-  const auto visit = [&](const CustomItem* item) {
-    if (const auto* equipment = dynamic_cast<const CustomEquipment*>(item); equipment && equipment->enchantItem)
-      taken.push_back(equipment->enchantItem->itemEffect);
-    else if (const auto* scroll = dynamic_cast<const CustomEnchantScroll*>(item); scroll && scroll->itemEffect != E::NONE)
-      taken.push_back(scroll->itemEffect);
-  };
-  for (const auto& item : inventoryItems) visit(item.get());
-  for (const auto& item : lootedItems) visit(item.get());
-  for (const auto& item : WornItems()) visit(item.get());
+  const std::vector<E> taken = GetForbiddenItemEffects();
   std::vector<E> available = byClass;
   std::erase_if(available, [&](E e) { return std::find(taken.begin(), taken.end(), e) != taken.end(); });
   return available.empty() ? byClass : available;

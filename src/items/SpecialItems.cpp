@@ -1,13 +1,17 @@
 // Items with rules of their own: the permanent stat elixirs, the texts of potions and bags, and
 // the suffix an enchant scroll lends the item it enchants.
+#include <algorithm>
+
 #include "characters/PlayerCharacter.h"
 #include "foundation/CustomTextUtils.h"
 #include "foundation/EnumUtils.h"
 #include "foundation/TomeLocalization.h"
 #include "items/CustomBag.h"
+#include "items/CustomItemGenerator.h"
 #include "items/CustomPotion.h"
 #include "items/ItemManager.h"
 #include "stats/PlayerStats.h"
+#include "stats/RPGConst.h"
 
 namespace game {
 
@@ -134,6 +138,30 @@ RPGStatType CustomEnchantScroll::GetHighestBonusStatType() const {
 std::string CustomEnchantScroll::GetAppliedSuffix(CustomItemType targetItemType) const {
   if (itemEffect != CustomItemEffect::NONE) return EnumUtils::GetItemSuffix(itemEffect);
   return EnumUtils::GetItemSuffix(GetHighestBonusStatType(), AttackDamageType::NONE, targetItemType);
+}
+
+std::vector<CustomEnchantRestriction> CustomEnchantScroll::GetEnchantRestrictions() const {
+  if (itemEffect != CustomItemEffect::NONE) return CustomItemGenerator::GetEnchantRestrictions(itemEffect);
+  for (const auto& [stat, value] : bonuses)
+    if (value >= 1) return CustomItemGenerator::GetEnchantRestrictions(stat);
+  return {};
+}
+
+bool CustomEnchantScroll::CanEnchant(const CustomEquipment* targetItem) const {
+  if (!targetItem) return false;
+  const std::vector<CustomEnchantRestriction> restrictions = GetEnchantRestrictions();
+  return CustomItemGenerator::IsAllowedInRestrictions(targetItem, &restrictions);
+}
+
+bool CustomEnchantScroll::HasAnyNonZeroBonusOrEffect() const {
+  if (itemEffect != CustomItemEffect::NONE) return true;
+  return std::any_of(bonuses.begin(), bonuses.end(), [](const auto& entry) { return entry.second >= 1; });
+}
+
+std::int32_t CustomDisenchantScroll::SellPrice() const { return RPGConst::MONEY_SELL_PRICE_DISENCHANT_SCROLL; }
+
+bool CustomDisenchantScroll::CanDisenchant(const CustomEquipment* targetItem) {
+  return targetItem && targetItem->IsEnchanted();
 }
 
 // ---- Bags -------------------------------------------------------------------------------------

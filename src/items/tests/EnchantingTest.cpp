@@ -2,7 +2,9 @@
 // takes the old one's back, and only the kinds that carry a value take it.
 #include <gtest/gtest.h>
 
+#include "items/CustomItemGenerator.h"
 #include "items/EquipmentKinds.h"
+#include "stats/RPGConst.h"
 #include "items/tests/ItemSeedScene.h"
 
 namespace game {
@@ -76,6 +78,31 @@ TEST(Enchanting, OnlyTheKindsThatCarryAValueTakeIt) {
   EXPECT_EQ(shield->armorBonus, 0);
   EXPECT_EQ(shield->magicFindBonus, 0);
   EXPECT_FALSE(shield->IsEnchanted());
+}
+
+TEST(Enchanting, WhatAScrollFitsComesFromItsEffectOrItsFirstBonus) {
+  const auto strengthAndVitality = Scroll({{S::Vitality, 4}, {S::Strength, 4}});
+  EXPECT_EQ(strengthAndVitality->GetEnchantRestrictions(), CustomItemGenerator::GetEnchantRestrictions(S::Strength));
+  EXPECT_EQ(strengthAndVitality->GetHighestBonusStatType(), S::Strength);
+  EXPECT_TRUE(strengthAndVitality->HasAnyNonZeroBonusOrEffect());
+  const auto zero = Scroll({});
+  EXPECT_TRUE(zero->IsZeroScroll());
+  EXPECT_TRUE(zero->GetEnchantRestrictions().empty());
+  EXPECT_EQ(zero->GetSuffix(), "");
+  EXPECT_FALSE(zero->CanEnchant(Ring({}).get()));
+  EXPECT_FALSE(strengthAndVitality->CanEnchant(nullptr));
+  auto effect = Scroll({});
+  effect->itemEffect = CustomItemEffect::DOUBLE_MONEY_CHANCE;
+  EXPECT_FALSE(effect->IsZeroScroll());
+  EXPECT_EQ(effect->GetEnchantRestrictions(),
+            CustomItemGenerator::GetEnchantRestrictions(CustomItemEffect::DOUBLE_MONEY_CHANCE));
+
+  const auto ring = Ring({});
+  EXPECT_FALSE(CustomDisenchantScroll::CanDisenchant(ring.get()));
+  EXPECT_FALSE(CustomDisenchantScroll::CanDisenchant(nullptr));
+  strengthAndVitality->EnchantItem(*ring);
+  EXPECT_TRUE(CustomDisenchantScroll::CanDisenchant(ring.get()));
+  EXPECT_EQ(CustomDisenchantScroll(5000).SellPrice(), RPGConst::MONEY_SELL_PRICE_DISENCHANT_SCROLL);
 }
 
 }  // namespace

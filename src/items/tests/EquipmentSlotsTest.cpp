@@ -503,8 +503,10 @@ TEST(EquipmentSlotCases, ANewHerosFirstLevelDressesItAndOpensTheShops) {
     }
     EXPECT_EQ(g.money, row.dressed ? 0 : 70);
     EXPECT_EQ(h.Model()->reloadCount(), row.dressed ? 1 : 0);
-    // The empty shop lists are filled on every start; the first level fills them first.
-    EXPECT_EQ(g.shopGenerationCount, row.dressed ? 2 : 1);
+    // The first level fills the shops, any other level without a day stamp does; lists that are
+    // filled then are not filled a second time.
+    EXPECT_EQ(g.shopGenerationCount, 1);
+    EXPECT_FALSE(g.shopWeaponsOrShields.empty());
   }
 }
 

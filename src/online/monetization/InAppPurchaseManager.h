@@ -11,6 +11,7 @@
 #include "engine/core/Event.h"
 #include "foundation/Singleton.h"
 #include "types/GemChangedEventArgs.h"
+#include "types/GemPurpose.h"
 #include "types/SaveReason.h"
 #include "session/GamePrefSharedData.h"
 #include "session/GamePrefs.h"
@@ -52,6 +53,11 @@ class InAppPurchaseManager : public Singleton<InAppPurchaseManager> {
   static std::int64_t GetCurrentGemCount();
   // Stores the balance, raises OnGemChange with it and asks for an upload of the shared record.
   void SetCurrentGemCount(std::int64_t gemCount);
+  // A dated ledger entry with the change, the balance moved by it, the event with the signed
+  // change and a save ("GEMS_ADDED", "GEMS_REMOVED"; cloudSaveOnly copies only the shared record).
+  // Gems from play count into their total; removed gems into the total spent.
+  void AddGems(std::int64_t gems, bool cloudSaveOnly, GemPurpose purpose);
+  void RemoveGems(std::int64_t gems, bool cloudSaveOnly, GemPurpose purpose);
   // The sum of the ledger's values.
   std::int64_t GetTotalOperationGemCount();
   // A copy of the ledger, loaded once from the preferences; empty when nothing is stored.
@@ -77,6 +83,7 @@ class InAppPurchaseManager : public Singleton<InAppPurchaseManager> {
  private:
   std::vector<GemOperation> _gemOpsCache;
   void DebugLog(const std::string& text) const;
+  void ChangeGems(std::int64_t change, bool cloudSaveOnly, SaveReason reason);
 };
 
 }  // namespace game

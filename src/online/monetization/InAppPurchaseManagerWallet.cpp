@@ -35,6 +35,26 @@ void InAppPurchaseManager::SetCurrentGemCount(std::int64_t gemCount) {
   SaveGameToCloud(true, SaveReason::GEMS_SET_CURRENT_COUNT);
 }
 
+void InAppPurchaseManager::AddGems(std::int64_t gems, bool cloudSaveOnly, GemPurpose purpose) {
+  ChangeGems(gems, cloudSaveOnly, SaveReason::GEMS_ADDED);
+  if (purpose == GemPurpose::PLAY)
+    GamePrefs::SaveLong(GamePrefKey::TOTAL_GEMS_FROM_PLAY, GamePrefs::LoadLong(GamePrefKey::TOTAL_GEMS_FROM_PLAY, 0) + gems);
+}
+
+void InAppPurchaseManager::RemoveGems(std::int64_t gems, bool cloudSaveOnly, GemPurpose /*purpose*/) {
+  GamePrefs::SaveLong(GamePrefKey::TOTAL_GEMS_SPENT, GamePrefs::LoadLong(GamePrefKey::TOTAL_GEMS_SPENT, 0) + gems);
+  ChangeGems(-gems, cloudSaveOnly, SaveReason::GEMS_REMOVED);
+}
+
+void InAppPurchaseManager::ChangeGems(std::int64_t change, bool cloudSaveOnly, SaveReason reason) {
+  std::vector<GemOperation> operations = GetGemOperations();
+  operations.emplace_back(change);
+  SaveGemOperations(&operations);
+  GamePrefs::SaveLong(GamePrefKey::MONETIZATION_GEMS, GetCurrentGemCount() + change);
+  OnGemChange.Raise(*this, GemChangedEventArgs{change});
+  SaveGameToCloud(cloudSaveOnly, reason);
+}
+
 void InAppPurchaseManager::SaveGameToCloud(bool cloudSaveOnly, SaveReason reason) {
   // In a game the hero's save carries the shared record up with it.
   if (!cloudSaveOnly && GameManager::IsInstanceSet()) {
