@@ -271,6 +271,8 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
 
  protected:
   std::vector<std::shared_ptr<CustomEffect>> effects;
+  // The combat timer: combat ends once no refresh came for more than combatLeaveTime seconds.
+  void Update() override;
 
  private:
   std::vector<ShownHitEffect> shownHitEffects_;
