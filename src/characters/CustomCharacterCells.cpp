@@ -6,6 +6,8 @@
 #include "characters/CustomCharacter.h"
 #include "characters/PlayerCharacter.h"
 #include "dungeon/DataModel.h"
+#include "dungeon/DungeonCreator.h"
+#include "dungeon/DungeonTileFactory.h"
 #include "dungeon/LevelManager.h"
 #include "dungeon/TileInfo.h"
 #include "enemies/EnemyCharacter.h"
@@ -107,6 +109,10 @@ bool CustomCharacter::SetNewPosition(engine::Vec3 targetPosition, engine::Quat t
   Cell* cell = grid ? grid->GetCellAtPosition(targetPosition) : nullptr;
   if (!cell || !cell->walkable || cell->IsOccupiedByAnotherEntity(this) || !isAlive) return false;
   auto* hero = dynamic_cast<PlayerCharacter*>(this);
+  if (hero && LevelManager::IsInstanceSet())
+    if (DungeonCreator* creator = LevelManager::Instance().dungeonCreator.Get())
+      if (DungeonTileFactory* factory = creator->tileFactory.Get(); factory && factory->disableTileEnabled)
+        factory->EnsureTileCollisionReady(LevelManager::GetTileByPos(targetPosition), true);
   lastVectorPosition = VectorUtils::Round(transform().position());
   lastOccupiedCell = GetCellPosition();
   targetCellPosition = cell;
