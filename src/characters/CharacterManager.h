@@ -1,10 +1,16 @@
 #pragma once
-// The per-level registry of the hero and of the friendly and enemy characters. So far: the hero
-// look-up, the enemy list and the enemy stat calculator.
+// The per-level registry of characters: the hero chosen by the loaded class, the friendly,
+// hostile, non-player and dead characters the rest of the game searches, targeting and sight
+// queries over them, the level of each enemy kind, the level's counted kills and the hit colours.
+// The lists are filled by the characters themselves; the registry adds nothing.
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "foundation/Singleton.h"
+#include "dungeon/Cell.h"
 
 namespace game {
 
@@ -12,25 +18,115 @@ class CustomCharacter;
 class EnemyCharacter;
 class PlayerCharacter;
 class RPGEnemyStatCalculator;
+class TileInfo;
+enum class EnemyId : std::int32_t;
+
+// Marks a character object; nothing looks it up.
+class CharacterInfo : public engine::Component {};
 
 class CharacterManager : public Singleton<CharacterManager> {
  public:
-  // Registration order.
-  std::vector<engine::Ref<EnemyCharacter>> enemyCharacters;
+  static constexpr std::int32_t MAX_NUMBER_OF_ENEMIES = 200;
+
+  // Orders corpses seen by a free-moving hero: nearest the screen centre, then nearest, then
+  // the order they were found in.
+  struct CorpseCameraCandidate {
+    CorpseCameraCandidate(EnemyCharacter* corpse, float cameraCenterScore, float distance, std::int32_t order)
+        : corpse(corpse), cameraCenterScore(cameraCenterScore), distance(distance), order(order) {}
+    EnemyCharacter* corpse;
+    float cameraCenterScore;
+    float distance;
+    std::int32_t order;
+  };
+
+  // Chosen by class at initialisation or on first lookup.
+  engine::Ref<engine::SceneObject> player;
+  // The hero and every pet or summoned minion.
   std::vector<engine::Ref<CustomCharacter>> friendlyCharacters;
+  // Every hostile non-player character, in registration order.
+  std::vector<engine::Ref<EnemyCharacter>> enemyCharacters;
+  // Every non-player character created in the level; dead ones stay.
+  std::vector<engine::Ref<CustomCharacter>> allNonPlayerCharacters;
+  // Hostile characters whose death handling has run.
+  std::vector<engine::Ref<CustomCharacter>> corpseCharacters;
   // Set on the scene object; GetEnemyStatCalculator prepares it on first use.
   engine::Ref<RPGEnemyStatCalculator> statCalculator;
+  // The three hero objects present in the level scene; the ones not loaded are destroyed.
+  engine::Ref<engine::SceneObject> ranger;
+  engine::Ref<engine::SceneObject> warden;
+  engine::Ref<engine::SceneObject> mage;
+  engine::Ref<engine::SceneObject> teleportEffect;
+  engine::Color basicHitColor{1, 1, 1, 1};
+  engine::Color frozenColor{0.5f, 0.8f, 1, 1};
+  engine::Color poisonColor{0.4f, 1, 0.4f, 1};
+  engine::Color bleedColor{1, 0.2f, 0.2f, 1};
+  engine::Color fireColor{1, 0.6f, 0.2f, 1};
+  bool enemyPowerLevelReloadRequired = false;
+  // Level of each enemy kind by id; 0 = not fixed yet.
+  std::array<std::int32_t, MAX_NUMBER_OF_ENEMIES> enemyLevels{};
+  std::int32_t levelCountedKills = 0;
 
-  // The hero, or none. The hero's object is remembered on first use.
+  // ---- The hero ----
+  // The hero's object, chosen by the loaded class on first use (WARDEN, RANGER, MAGE; else the
+  // object tagged "Player").
+  static engine::SceneObject* GetPlayerObject();
+  // The hero, or none.
   static PlayerCharacter* GetPlayerCharacter();
-  // The hero's current level.
   static std::int32_t GetPlayerCharacterLevel();
+  void SetPlayer(engine::SceneObject* object) { player = object; }
+
+  // ---- Registration and upkeep ----
+  void RemoveCharacter(const CustomCharacter* character);
+  // Reloads the active scene.
+  void KillPlayer();
+  // Chasing enemies re-plan their path on their next step.
+  void RecalculateAIPathfinding();
+  // Hunting enemies return home; every living enemy leaves combat.
+  void ResetEnemyCombatStates();
+
+  // ---- Queries ----
+  CustomCharacter* GetOpponentCharacter(CustomCharacter* character);
+  static bool CanTargetOpponent(CustomCharacter* character, CustomCharacter* opponent);
+  EnemyCharacter* GetClosestEnemyTargetingPlayer(CustomCharacter* observer);
+  std::vector<EnemyCharacter*> GetVisibleEnemies(CustomCharacter* observer, bool frontOnly);
+  std::vector<CustomCharacter*> GetVisibleFriendlies(CustomCharacter* observer, bool frontOnly);
+  EnemyCharacter* GetClosestVisibleEnemy(CustomCharacter* observer, bool frontOnly,
+                                         const std::vector<CustomCharacter*>* alreadyHitTargets = nullptr);
+  std::vector<EnemyCharacter*> GetVisibleDeadEnemyCorpses(CustomCharacter* observer);
+  static bool IsEligibleDeadEnemyCorpse(const CustomCharacter* observer, const CustomCharacter* corpse);
+  std::vector<EnemyCharacter*> GetVisibleRessurectableEnemyCorpses(CustomCharacter* observer, CustomCharacter* player);
+  // The one shared result list, valid until the next call: the distant-tile refresh asks per tile.
+  std::vector<CustomCharacter*>& GetCharactersOnTile(const TileInfo* tile, bool includePlayer);
+  CustomCharacter* GetCharacterAtPosition(const Cell* cell);
+  EnemyCharacter* GetBoss();
+  // A boss still listed though no longer alive (between its death and its death handling).
+  bool IsBossDefeated();
   // Enemy characters that exist and are neither elite nor boss.
   std::int32_t GetNumberOfCommonEnemies() const;
+  bool HasHostileEnemyTargeting(const CustomCharacter* target,
+                                const std::function<bool(EnemyCharacter*)>& counts = nullptr);
+  bool TryGetPlayerPetFightTarget(const CustomCharacter* player, std::vector<EnemyCharacter*>* output);
+  bool IsPlayerPetFighting(const CustomCharacter* player) { return TryGetPlayerPetFightTarget(player, nullptr); }
+  bool AreEnemiesAttackingOrSearchingForPlayer();
+
+  // ---- Enemy levels, stats and the kill ratio ----
+  std::int32_t GetEnemyLevel(EnemyId id) const;
+  // Fixes the kind's level at the hero's current one the first time it is asked.
+  std::int32_t CalculateEnemyLevel(EnemyId id);
+  void ResetEnemyLevels() { enemyLevels.fill(0); }
+  void ReloadEnemyStats();
+  void ReloadEnemyPowerLevelStats();
   RPGEnemyStatCalculator* GetEnemyStatCalculator();
+  static bool IsCountedForKillRatio(const EnemyCharacter* enemy);
+  void RegisterCountedKill(const EnemyCharacter* enemy);
+  float GetLevelKillRatio() const;
+
+ protected:
+  void InitializeSingleton() override;
 
  private:
-  static inline engine::Ref<PlayerCharacter> s_Player;
+  engine::SceneObject* ChoosePlayerObject();
+  std::vector<CustomCharacter*> charactersOnTile;
 };
 
 }  // namespace game

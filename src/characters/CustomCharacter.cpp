@@ -22,6 +22,10 @@ void CustomCharacter::SetInCombat(bool value) {
   OnCombatStateChange.Raise(this);
 }
 
+void CustomCharacter::Update() {
+  if (inCombat && engine::Time::time() - lastInCombatTime > combatLeaveTime) SetInCombat(false);
+}
+
 CharacterStats* CustomCharacter::Stats() {
   // The editor links the collection; a character built in code finds it on its own object.
   if (!stats) stats = GetComponent<CharacterStats>();

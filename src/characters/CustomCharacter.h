@@ -32,7 +32,7 @@ class FrostStateScript;
 class Health;
 struct Hit;
 
-class CustomCharacter : public engine::Component {
+class CustomCharacter : public engine::Component, public ICellOccupied {
  public:
   engine::Ref<CharacterModel> model;
   engine::Ref<CustomController> controller;
@@ -82,18 +82,54 @@ class CustomCharacter : public engine::Component {
   bool transformed = false;
   // Compass facing on the grid.
   Orientation orientation = Orientation::NORTH;
+  Orientation targetOrientation = Orientation::NORTH;
   CellPtr spawnPosition;
-  // The cell the character stands on, kept by its movement.
+  // The cell the character stands on, cached by GetCellPosition.
   CellPtr lastCellPosition;
+  // The position the cache was filled at.
+  engine::Vec3 lastVectorPosition{};
+  // The cell the character has marked as occupied on the grid.
+  CellPtr lastOccupiedCell;
+  // The cell the character steps to, or stands on.
+  CellPtr targetCellPosition;
+  // Full circle: the character sees behind itself.
+  float viewAngle = 360.0f;
+  float viewDistance = 20.1f;
+  float chargeRaycastDistance = 18.0f;
 
-  // The grid cell the character stands on, or none.
-  virtual CellPtr GetCellPosition() { return lastCellPosition; }
-  // Takes the grid's cell at the character's position as its spawn cell and the given tile as
-  // its spawn tile; the character counts as spawned afterwards (also without a cell, which is
-  // logged).
+  // ---- Cells ----
+  // The grid cell the character stands on, or none. Recomputed only once the character has
+  // moved onto a cell centre; half-way through a step it keeps the cell it left.
+  virtual CellPtr GetCellPosition();
+  CellPtr GetTargetCellPosition() const { return targetCellPosition; }
+  CellPtr GetSpawnCellPosition() const { return spawnPosition; }
+  // The target cell's position, else the current cell's, else the character's own.
+  engine::Vec3 GetTargetOrCurrentCellPosition();
+  // Frees every cell the character holds on the grid and forgets it.
+  void RemoveLastOccupiedCell();
+  // Whether this character holds the cell now.
+  bool IsCellOccupied(const Cell* c) final;
+  // Takes the grid's cell at the character's position as its spawn cell (marked occupied while
+  // alive), the given tile as its spawn tile and its facing from its rotation; the character
+  // counts as spawned afterwards (also without a cell, which is logged).
   void SetSpawnPosition(std::int32_t tileNumber);
   // The same with the number of the tile under the character (-1 for none).
-  void SetSpawnPosition();
+  virtual void SetSpawnPosition();
+  // Places the character on the cell at the position; false, changing nothing, for a missing,
+  // closed or held cell or a dead character.
+  virtual bool SetNewPosition(engine::Vec3 targetPosition, engine::Quat targetRotation);
+
+  // ---- Sight ----
+  bool CanSee(const CustomCharacter* target) { return CanSee(target, false); }
+  // Eye to eye within the view cone (160 degrees with `front`) and the view distance, no wall
+  // between.
+  bool CanSee(const CustomCharacter* target, bool front);
+  // From the point to the target's eye within the view distance, whatever the facing.
+  bool CanSeeWithoutFacing(const CustomCharacter* target, engine::Vec3 sourcePosition);
+  // Only a target straight ahead.
+  virtual bool CanShoot(const CustomCharacter* target) { return CanShootWithinAngle(target, 0.0f); }
+  // Within the angle and range, with neither wall nor character in the line of fire.
+  bool CanShootWithinAngle(const CustomCharacter* target, float maxAngle);
 
   bool IsInCombat() const { return inCombat; }
   // Entering refreshes the combat time even when already in combat; a change is announced.
@@ -235,6 +271,8 @@ class CustomCharacter : public engine::Component {
 
  protected:
   std::vector<std::shared_ptr<CustomEffect>> effects;
+  // The combat timer: combat ends once no refresh came for more than combatLeaveTime seconds.
+  void Update() override;
 
  private:
   std::vector<ShownHitEffect> shownHitEffects_;

@@ -16,6 +16,7 @@ class PlayerController;
 class PlayerEquipment;
 class PlayerModel;
 class PlayerSkills;
+class TileInfo;
 
 class PlayerCharacter : public CustomCharacter {
  public:
@@ -26,6 +27,8 @@ class PlayerCharacter : public CustomCharacter {
   engine::Ref<engine::Component> targetCharacter;
   // Any part of the game asks the tile factory for a new distant-tile refresh by setting this.
   bool tileRefreshRequired = false;
+  // The tile the hero stands on.
+  engine::Ref<TileInfo> currentTile;
   engine::Ref<AudioManager> audioManager;
   std::int64_t charLevelsFinished = 0;
   std::int64_t charPlaythroughsFinished = 0;

@@ -4,6 +4,8 @@
 // tile lookups by position and number. It also keeps the chunk model of each tile that the
 // switching of distant tiles works on.
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -87,6 +89,32 @@ class DungeonTileFactory : public engine::Component {
   int tileRefreshRequests = 0;  // visible for testing
   bool factoryInitialized = false;
 
+  // ---- Chunk switching within a per-frame budget ----
+  static constexpr int TILE_CHUNK_TOGGLES_PER_FRAME = 8;
+  static constexpr double TILE_CHUNK_BUDGET_MS = 1.0;
+  // Milliseconds on a monotonic clock; tests inject their own.
+  std::function<double()> tileChunkClockMs;
+  std::deque<TileChunkState*> pendingTileChunks;
+  // Tiles the hero attacked into, by number, and the game time until which each stays on.
+  std::map<int, float> attackTileDeadlines;
+  // Enemy claims per tile number; only counts of 1 or more are kept.
+  std::map<int, int> enemyTileCounts;
+  // The hero's tile, never switched off.
+  engine::Ref<TileInfo> heroTile;
+
+  void RequestTileChunks(TileChunkState& state, bool active);
+  // At most one switch for the tile; true when it switched something.
+  bool StepTileChunks(TileChunkState& state);
+  // The budgeted pass over the queue: at most 8 switches and 1 ms.
+  void ProcessTileChunks();
+  static void SetChunkDisabled(TileChunkState& state, std::size_t index, bool disabled);
+  static void SetTileChunkActive(engine::SceneObject* target, bool active);
+  // No enabled enemy stands in the tile or walks into it.
+  bool CanRemoveTileCollision(TileChunkState& state);
+  // Switches on at once, outside the budget, the chunks a character needs on the tile.
+  bool EnsureTileCollisionReady(TileInfo* tile, bool restoreAllCollision);
+  void ChangeEnemyTileCount(const TileInfo* tile, int change);
+
   // The per-entrance set of a name such as "tile_corner_NE" (visible for testing).
   const Templates* PerEntranceSet(const std::string& name) const;
 
@@ -100,6 +128,9 @@ class DungeonTileFactory : public engine::Component {
     std::string name;
   };
   Set ChooseSet(const CustomTile& tile);
+  double ChunkWatchMs() const;
+  double tileChunkWatchStart = 0.0;
+  bool IsTileProtected(const TileInfo* tile) const;
   void SplitCombinedSets();
 
   bool initialized = false;

@@ -8,6 +8,11 @@ EnemyAIController::RuntimeState& EnemyAIController::Shared() {
   return engine::Runtime::Current().Service<RuntimeState>();
 }
 
+bool EnemyAIController::IsAttackingOrSearchForPlayer() const {
+  const CustomCharacter* self = character.Get() ? character.Get() : GetComponent<CustomCharacter>();
+  return self && self->isAlive && (currentState == State::ATTACKING || currentState == State::SEARCHING);
+}
+
 bool EnemyAIController::IsSchemeEightSceneUnloading(engine::Scene scene) {
   return Shared().unloadingScenes.contains(scene.handle());
 }

@@ -40,6 +40,13 @@ class EnemyAIController : public CustomController {
   engine::Ref<CustomCharacter> targetCharacter;
   // The planned path of cells.
   std::list<CellPtr> path;
+  // The board changed: the path is planned anew on the enemy's next step.
+  bool recalculatePath = false;
+
+  // Every enemy reaches what it sees; a melee-only pet's path test joins with the pets.
+  virtual bool CanReachOpponent(const CustomCharacter* /*target*/) { return true; }
+  // Alive and attacking or searching.
+  bool IsAttackingOrSearchForPlayer() const;
 
   // A target of the enemy's own side is dropped when neither is confused any more; the path is
   // cleared and the enemy patrols again.

@@ -12,6 +12,7 @@ void EnemyCharacter::Awake() {
     registry.friendlyCharacters.emplace_back(this);
   else
     registry.enemyCharacters.emplace_back(this);
+  registry.allNonPlayerCharacters.emplace_back(this);
 }
 
 EnemyStats* EnemyCharacter::Stats() { return dynamic_cast<EnemyStats*>(CustomCharacter::Stats()); }

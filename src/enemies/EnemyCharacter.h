@@ -16,6 +16,14 @@ class EnemyCharacter : public CustomCharacter {
   // The key dropped on death; NONE: no key.
   CustomItemType dropKeyType = CustomItemType::NONE;
   CustomLootType lootType = CustomLootType::COMMON_ENEMY_LOOT;
+  // The hero that summoned this pet or minion, or none.
+  engine::Ref<CustomCharacter> summonOwner;
+  // Dead, its death handled, raisable and with a raised-character template.
+  bool raisable = false;
+  engine::Ref<engine::SceneObject> raisedCharacterTemplate;
+  bool deathFinished = false;
+
+  bool IsRessurectable() const { return !isAlive && deathFinished && raisable && raisedCharacterTemplate.Get(); }
 
   EnemyStats* Stats() override;
 

@@ -9,6 +9,8 @@
 
 namespace game {
 
+class CharacterManager;
+
 class EnemyCharacter;
 
 class EnemyStats : public CharacterStats {
@@ -40,6 +42,8 @@ class EnemyStats : public CharacterStats {
   float MagicWeaknessDamageIncreaseMultiplier(AttackDamageType damageType) override;
 
   void ConfigureStats() override;
+  // The hero changed the power level during combat: the stats follow it.
+  void OnEnemyPowerLevelChange(CharacterManager* /*sender*/) { ReconfigureStats(); }
 
  private:
   EnemyCharacter* Enemy();

@@ -1,0 +1,67 @@
+// Sight and line of fire between characters.
+#include <algorithm>
+#include <cmath>
+
+#include "characters/CustomCharacter.h"
+#include "engine/physics/Physics.h"
+#include "foundation/CustomUtils.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kEyeHeight = 1.5f;
+// The shot starts one cell ahead and reaches this far.
+constexpr float kShotStartOffset = 2.0f;
+constexpr float kShotRange = 18.1f;
+constexpr float kFrontCone = 160.0f;
+
+engine::Vec3 Eye(const CustomCharacter& c) { return c.transform().position() + engine::Vec3::up() * kEyeHeight; }
+
+float AngleBetween(engine::Vec3 a, engine::Vec3 b) {
+  const double root = std::sqrt(static_cast<double>(a.SqrMagnitude()) * static_cast<double>(b.SqrMagnitude()));
+  if (root < 1e-15) return 0.0f;
+  const double cosine = std::clamp(static_cast<double>(engine::Vec3::Dot(a, b)) / root, -1.0, 1.0);
+  return static_cast<float>(std::acos(cosine) * 180.0 / 3.14159265358979323846);
+}
+
+bool Clear(engine::Vec3 origin, engine::Vec3 direction, float distance, int mask) {
+  return !engine::Physics::Raycast(origin, direction, distance, mask, engine::QueryTriggerInteraction::Ignore);
+}
+
+}  // namespace
+
+bool CustomCharacter::CanSee(const CustomCharacter* target, bool front) {
+  if (!target) return false;
+  const engine::Vec3 eye = Eye(*this);
+  const engine::Vec3 toTarget = Eye(*target) - eye;
+  const engine::Vec3 direction = toTarget.Normalized();
+  const float angle = AngleBetween(direction, transform().forward());
+  const float cone = front ? kFrontCone : viewAngle;
+  const bool inCone = cone == 360.0f || angle < cone / 2.0f;
+  const float distance = toTarget.Magnitude();
+  if (!inCone || distance > viewDistance) return false;
+  // Characters never block sight, only the dungeon does.
+  return Clear(eye, direction, distance, CustomUtils::GetDungeonMask());
+}
+
+bool CustomCharacter::CanSeeWithoutFacing(const CustomCharacter* target, engine::Vec3 sourcePosition) {
+  if (!target) return false;
+  const engine::Vec3 d = Eye(*target) - sourcePosition;
+  const float distance = d.Magnitude();
+  if (distance > viewDistance) return false;
+  return Clear(sourcePosition, d.Normalized(), distance, CustomUtils::GetDungeonMask());
+}
+
+bool CustomCharacter::CanShootWithinAngle(const CustomCharacter* target, float maxAngle) {
+  if (!target) return false;
+  const engine::Vec3 eye = Eye(*this);
+  const engine::Vec3 toTarget = Eye(*target) - eye;
+  const engine::Vec3 direction = toTarget.Normalized();
+  if (AngleBetween(direction, transform().forward()) > maxAngle) return false;
+  const float range = toTarget.Magnitude() - kShotStartOffset;
+  if (range > kShotRange) return false;
+  return Clear(eye, direction, range, CustomUtils::GetDungeonOrCharacterMask());
+}
+
+}  // namespace game

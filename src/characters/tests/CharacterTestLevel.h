@@ -1,0 +1,85 @@
+#pragma once
+// A small level for the character tests: the registry, a grid drawn as text with its walls as
+// boxes on the dungeon layer, a hero and enemies placed on cells and spawned there.
+#include <string>
+
+#include "characters/CharacterManager.h"
+#include "characters/CharacterModel.h"
+#include "characters/PlayerCharacter.h"
+#include "dungeon/AsciiGrid.h"
+#include "dungeon/DataModel.h"
+#include "enemies/EnemyAIController.h"
+#include "enemies/EnemyCharacter.h"
+#include "engine/Engine.h"
+#include "types/Layers.h"
+
+namespace game::test {
+
+class CharacterLevel {
+ public:
+  engine::Runtime rt;
+  CharacterManager* registry = nullptr;
+  DataModel* grid = nullptr;
+  AsciiGrid::Blocker blocker;
+  AsciiGrid::Marks marks;
+
+  // Line i is column x = i (world x = 2i), character j row y = j (world z = 2j).
+  explicit CharacterLevel(const std::string& picture) {
+    registry = &rt.CreateObject("CharacterManager").AddComponent<CharacterManager>();
+    grid = &rt.CreateObject("grid").AddComponent<DataModel>();
+    marks = AsciiGrid::Load(*grid, picture, &blocker);
+    int x = 0, y = 0;
+    for (char c : picture) {
+      if (c == '\n') {
+        ++x, y = 0;
+        continue;
+      }
+      if (c == '#') Wall({2.0f * x, 0.0f, 2.0f * y});
+      ++y;
+    }
+  }
+
+  // A 2 x 4 x 2 wall block centred on the cell.
+  void Wall(engine::Vec3 at) {
+    engine::SceneObject& o = rt.CreateObject("wall");
+    o.SetLayer(engine::LayerMask::NameToLayer(Layers::DUNGEON));
+    o.transform().SetPosition(at);
+    o.AddComponent<engine::BoxCollider>(engine::Vec3{2, 4, 2}, engine::Vec3{0, 2, 0});
+  }
+
+  static engine::Vec3 At(const Cell* cell) { return cell->GetPos(); }
+
+  PlayerCharacter& AddHero(engine::Vec3 at, float yaw = 0.0f) {
+    engine::SceneObject& o = rt.CreateObject("Hero");
+    o.SetTag("Player");
+    o.transform().SetPosition(at);
+    o.transform().SetLocalEulerAngles({0, yaw, 0});
+    auto& hero = o.AddComponent<PlayerCharacter>();
+    hero.name = "Hero";
+    hero.model = &o.AddComponent<CharacterModel>();
+    registry->friendlyCharacters.emplace_back(&hero);
+    hero.SetSpawnPosition(1);
+    return hero;
+  }
+
+  EnemyCharacter& AddEnemy(const std::string& name, engine::Vec3 at, float yaw = 0.0f, bool friendly = false) {
+    engine::SceneObject& o = rt.CreateObject(name);
+    o.SetActive(false);
+    o.transform().SetPosition(at);
+    o.transform().SetLocalEulerAngles({0, yaw, 0});
+    auto& enemy = o.AddComponent<EnemyCharacter>();
+    enemy.name = name;
+    enemy.friendly = friendly;
+    auto& ai = o.AddComponent<EnemyAIController>();
+    ai.character = &enemy;
+    enemy.controller = &ai;
+    enemy.model = &o.AddComponent<CharacterModel>();
+    o.SetActive(true);
+    enemy.SetSpawnPosition(1);
+    return enemy;
+  }
+
+  static EnemyAIController& Ai(EnemyCharacter& enemy) { return *static_cast<EnemyAIController*>(enemy.controller.Get()); }
+};
+
+}  // namespace game::test
