@@ -2,7 +2,10 @@
 
 #include <unordered_map>
 
+#include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
+#include "dungeon/LevelManager.h"
+#include "dungeon/TileInfo.h"
 #include "engine/core/Time.h"
 #include "foundation/CollisionMemoryScript.h"
 #include "foundation/CustomPlatformUtils.h"
@@ -76,6 +79,8 @@ bool PlayerController::IsActionBoundToMouseButton(const platform::InputPlayer* p
 }
 
 void PlayerController::TriggerMinimapRefresh() {
+  if (PlayerCharacter* hero = CharacterManager::GetPlayerCharacter())
+    hero->currentTile = LevelManager::GetTileByPos(transform().position());
   if (!OnTeleportDone.Empty()) OnTeleportDone.Raise(this);
 }
 

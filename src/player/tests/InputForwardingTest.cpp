@@ -3,6 +3,10 @@
 // dropping the targeting touches, and the tutorial sarcophagus tip.
 #include <gtest/gtest.h>
 
+#include "dungeon/DungeonCreator.h"
+#include "dungeon/DungeonTileFactory.h"
+#include "dungeon/LevelManager.h"
+#include "dungeon/TileInfo.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "player/JoystickBase.h"
 #include "player/tests/InputTestWorld.h"
@@ -61,6 +65,28 @@ TEST_F(ForwardingTest, TeleportEventReachesSubscribersUntilTheyLeave) {
   controller->OnTeleportDone.Remove(token);
   controller->TriggerMinimapRefresh();
   EXPECT_EQ(seen, 1);
+}
+
+TEST_F(ForwardingTest, ArrivingByTeleportTellsTheHeroItsTile) {
+  auto& factory = rt.CreateObject("Factory").AddComponent<game::DungeonTileFactory>();
+  auto& creator = rt.CreateObject("Creator").AddComponent<game::DungeonCreator>();
+  creator.tileFactory = &factory;
+  rt.CreateObject("Level").AddComponent<game::LevelManager>().dungeonCreator = &creator;
+  auto tile = [&](float x0, float x1) {
+    auto& t = rt.CreateObject("Tile").AddComponent<game::TileInfo>();
+    t.startPosition = {x0, 0, 0};
+    t.endPosition = {x1, 0, 10};
+    factory.createdTiles.push_back(&t);
+    return &t;
+  };
+  game::TileInfo* west = tile(0, 10);
+  game::TileInfo* east = tile(12, 22);
+  controller->transform().SetPosition({16, 0, 4});
+  controller->TriggerMinimapRefresh();
+  EXPECT_EQ(hero->currentTile.Get(), east);
+  controller->transform().SetPosition({4, 0, 4});
+  controller->TriggerMinimapRefresh();
+  EXPECT_EQ(hero->currentTile.Get(), west);
 }
 
 TEST_F(ForwardingTest, MenuOpeningReleasesTheJoysticks) {
