@@ -19,6 +19,8 @@ int Trunc(float value) { return static_cast<int>(value); }
 // ---- Grid set-up ----
 
 void DataModel::ResizeGrid(int columnCount, int rowCount) {
+  // The position index points into the cells about to go: a new grid starts with an empty one.
+  if (dataPositions) dataPositions->clear();
   data.clear();
   data.resize(static_cast<std::size_t>(std::max(0, columnCount)));
   for (auto& column : data) column.resize(static_cast<std::size_t>(std::max(0, rowCount)));

@@ -43,4 +43,24 @@ TEST(DataModel, NeighbourCellsByCompassDirection) {
   EXPECT_EQ(middle.ToString(), "Cell[1, 1] - pos(3, 0, 3) minimap: null");
 }
 
+// The next floor's grid on the same component: a place only the old grid had finds no cell (the
+// old cells are gone), and the new cells are found where they lie.
+TEST(DataModel, ARebuiltGridForgetsThePlacesOfTheOldCells) {
+  engine::Runtime rt;
+  auto& grid = rt.CreateObject("grid").AddComponent<game::DataModel>();
+  grid.ResizeGrid(3, 3);
+  for (int x = 0; x < 3; ++x)
+    for (int y = 0; y < 3; ++y) grid.PutCell(x, y, true);
+  grid.IndexPositions();
+  const engine::Vec3 corner{grid.data[2][2]->posX, 0, grid.data[2][2]->posZ};
+  ASSERT_NE(grid.GetCellAtPosition(corner), nullptr);
+  grid.ResizeGrid(2, 2);
+  for (int x = 0; x < 2; ++x)
+    for (int y = 0; y < 2; ++y) grid.PutCell(x, y, true);
+  grid.IndexPositions();
+  EXPECT_EQ(grid.GetCellAtPosition(corner), nullptr);
+  const game::Cell* first = grid.data[0][0].get();
+  EXPECT_EQ(grid.GetCellAtPosition({first->posX, 0, first->posZ}), first);
+}
+
 }  // namespace
