@@ -23,17 +23,6 @@ StatModifierPtr ModifierFor(std::int32_t bonus) {
   return bonus >= 1 ? std::make_shared<RPGStatModBaseAdd>(static_cast<float>(bonus)) : nullptr;
 }
 
-bool HasPercentSign(RPGStatType stat) {
-  switch (stat) {
-    case RPGStatType::CriticalChance:
-    case RPGStatType::Dodge:
-    case RPGStatType::MagicResistance:
-    case RPGStatType::MagicFind:
-    case RPGStatType::GoldFind: return true;
-    default: return false;
-  }
-}
-
 std::string Tr(const std::string& key) { return TomeLocalization::GetTranslationText(key); }
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
@@ -107,6 +96,17 @@ const BonusField kBonusFields[] = {
 };
 
 }  // namespace
+
+bool IsPercentStat(RPGStatType statType) {
+  switch (statType) {
+    case RPGStatType::CriticalChance:
+    case RPGStatType::Dodge:
+    case RPGStatType::MagicResistance:
+    case RPGStatType::MagicFind:
+    case RPGStatType::GoldFind: return true;
+    default: return false;
+  }
+}
 
 std::string ItemDifferenceText(std::int32_t difference, bool percentSign) {
   const std::string number = CustomItem::PercentageString(difference, percentSign);
@@ -292,7 +292,7 @@ std::string CustomEquipment::RarityToString(CustomRarity itemRarity) const {
 
 std::string CustomEquipment::StatToString(RPGStatType statType, CustomItemType type) const {
   const std::int32_t own = GetBonusByStatType(statType);
-  const bool percent = HasPercentSign(statType);
+  const bool percent = IsPercentStat(statType);
   const std::string name = EnumUtils::GetStatName(statType, type);
   const std::string value = " +" + PercentageString(own, percent);
   const CustomEquipment* worn = WornCounterpart();

@@ -24,6 +24,12 @@ namespace game {
 class CustomEquipment;
 class PlayerCharacter;
 
+using StatValues = std::vector<std::pair<RPGStatType, std::int32_t>>;
+
+// The stats whose values read as percents: critical chance, dodge, magic resistance, magic and
+// gold find.
+bool IsPercentStat(RPGStatType statType);
+
 // Held by a shared pointer: enchanting records the scroll object itself on the item.
 class CustomEnchantScroll : public CustomItem, public std::enable_shared_from_this<CustomEnchantScroll> {
  public:
@@ -40,12 +46,24 @@ class CustomEnchantScroll : public CustomItem, public std::enable_shared_from_th
   std::string GetSeed() const override;
   static std::shared_ptr<CustomEnchantScroll> CreateEnchantScrollFromSeed(const std::string& seed);
 
-  std::int32_t GetBonusByStatType(RPGStatType statType) const { return bonuses.Get(statType); }
+  // The translated name and the suffix.
+  std::string ItemName() const override;
+  // Rarity, the bonus and effect lines, the kinds it fits and the description phrase.
+  std::string Description() const override;
+  // A line per positive bonus in description order, then the effect text of an effect scroll.
+  std::string ItemEffects() const override;
+  // Appends (stat, bonus) for maximum and minimum damage, absorb, armour, critical chance, magic
+  // resistance, energy, dodge, strength, dexterity, intelligence, vitality, magic and gold find;
+  // lifesteal and elemental damage are never listed.
+  virtual StatValues& DescriptionOrder(StatValues& values) const;
+  virtual std::int32_t GetBonusByStatType(RPGStatType statType) const { return bonuses.Get(statType); }
+  // "<stat> +<bonus>" and a line end, in blue.
+  std::string StatToString(RPGStatType statType, CustomItemType type) const;
   // The greatest bonus above 0, ties to the earlier stat in table order; None without one.
   RPGStatType GetHighestBonusStatType() const;
   // The suffix the scroll gives an item of the type: its effect's, else its largest bonus's.
   std::string GetAppliedSuffix(CustomItemType targetItemType) const;
-  std::string GetSuffix() const { return GetAppliedSuffix(itemType); }
+  virtual std::string GetSuffix() const { return GetAppliedSuffix(itemType); }
   // The kinds of equipment the scroll fits: its effect's, else those of its first positive
   // bonus in table order; none for a scroll without either.
   std::vector<CustomEnchantRestriction> GetEnchantRestrictions() const;
@@ -65,7 +83,6 @@ class CustomEnchantScroll : public CustomItem, public std::enable_shared_from_th
 // The comparison part of a value line: green "+d" for a gain, grey "+0", red "d" for a loss.
 std::string ItemDifferenceText(std::int32_t difference, bool percentSign);
 
-using StatValues = std::vector<std::pair<RPGStatType, std::int32_t>>;
 using StatModifierPtr = std::shared_ptr<RPGStatModBaseAdd>;
 
 class CustomEquipment : public CustomItem {

@@ -122,6 +122,38 @@ std::string CustomPermanentStatElixir::Description() const {
   return RarityToString(GetRarity()) + ItemEffects() + "\n";
 }
 
+// ---- Enchant scroll texts ---------------------------------------------------------------------
+
+std::string CustomEnchantScroll::ItemName() const { return CustomItem::ItemName() + GetSuffix(); }
+
+StatValues& CustomEnchantScroll::DescriptionOrder(StatValues& values) const {
+  using S = RPGStatType;
+  for (S stat : {S::MaxDamage, S::MinDamage, S::Absorb, S::Armor, S::CriticalChance, S::MagicResistance, S::Energy,
+                 S::Dodge, S::Strength, S::Dexterity, S::Intelligence, S::Vitality, S::MagicFind, S::GoldFind})
+    values.emplace_back(stat, GetBonusByStatType(stat));
+  return values;
+}
+
+std::string CustomEnchantScroll::StatToString(RPGStatType statType, CustomItemType type) const {
+  return Text::NormalBlue(EnumUtils::GetStatName(statType, type) + " +" +
+                          PercentageString(GetBonusByStatType(statType), IsPercentStat(statType)) + "\n");
+}
+
+std::string CustomEnchantScroll::ItemEffects() const {
+  StatValues order;
+  std::string text;
+  for (const auto& [stat, value] : DescriptionOrder(order))
+    if (value > 0) text += StatToString(stat, itemType);
+  if (itemEffect != CustomItemEffect::NONE)
+    text += "\n" + Text::NormalGreen(EnumUtils::GetCustomItemEffectDescription(itemEffect)) + "\n";
+  return text;
+}
+
+std::string CustomEnchantScroll::Description() const {
+  return RarityToString(rarity) + ItemEffects() + "\n" +
+         EnumUtils::GetEnchantRestrictionsDescription(GetEnchantRestrictions()) + CustomItem::Description();
+}
+
 // ---- Enchant scroll suffix --------------------------------------------------------------------
 
 RPGStatType CustomEnchantScroll::GetHighestBonusStatType() const {

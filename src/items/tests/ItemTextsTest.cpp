@@ -1,5 +1,5 @@
 // Item texts against the item the hero wears in the same slot: stat lines, requirement lines,
-// damage, lifesteal and absorb lines, and who may wear what.
+// damage, lifesteal and absorb lines, and who may wear what; and the enchant scroll's own texts.
 #include <gtest/gtest.h>
 
 #include "foundation/CustomTextUtils.h"
@@ -164,6 +164,50 @@ TEST_F(ItemTexts, RarityMarkAndEnchantedName) {
   ring->AssignEnchantScroll(scroll);
   EXPECT_EQ(ring->GetSuffix(), EnumUtils::GetItemSuffix(CustomItemEffect::COOLDOWN_REDUCTION));
   EXPECT_EQ(ring->ItemName(), Text::Blue(ring->nameKey + ring->GetSuffix()));
+}
+
+TEST_F(ItemTexts, EnchantScrollListsItsPositiveBonusesInDescriptionOrder) {
+  auto scroll = std::make_shared<CustomEnchantScroll>(
+      Table({{S::Strength, 4}, {S::Armor, 20}, {S::Lifesteal, 3}, {S::Dodge, 2}, {S::MinDamage, 1}}), R::RARE,
+      Type::ENCHANT_SCROLL, 100);
+  scroll->nameKey = "item__scroll";
+  const auto line = [](S stat, const std::string& value) {
+    return Text::NormalBlue(EnumUtils::GetStatName(stat, Type::ENCHANT_SCROLL) + " +" + value + "\n");
+  };
+  // Lifesteal is never listed; dodge reads as a percent.
+  const std::string effects = line(S::MinDamage, "1") + line(S::Armor, "20") + line(S::Dodge, "2%") +
+                              line(S::Strength, "4");
+  EXPECT_EQ(scroll->ItemEffects(), effects);
+  // The kinds it fits follow its first positive bonus in table order (strength), the suffix its
+  // largest (armour).
+  const std::string fits = EnumUtils::GetEnchantRestrictionsDescription(CustomItemGenerator::GetEnchantRestrictions(S::Strength));
+  EXPECT_EQ(scroll->Description(), scroll->RarityToString(R::RARE) + effects + "\n" + fits);
+  scroll->descriptionKey = "item__scroll__text";
+  EXPECT_EQ(scroll->Description(),
+            scroll->RarityToString(R::RARE) + effects + "\n" + fits + Text::NormalWhite("item__scroll__text") + "\n");
+  EXPECT_EQ(scroll->ItemName(), "item__scroll" + scroll->GetSuffix());
+  EXPECT_EQ(scroll->GetSuffix(), EnumUtils::GetItemSuffix(S::Armor, AttackDamageType::NONE, Type::ENCHANT_SCROLL));
+
+  // The order appends to what the list holds.
+  StatValues order{{S::Health, 9}};
+  scroll->DescriptionOrder(order);
+  const std::vector<S> stats = {S::Health,         S::MaxDamage, S::MinDamage, S::Absorb,   S::Armor,
+                                S::CriticalChance, S::MagicResistance, S::Energy, S::Dodge, S::Strength,
+                                S::Dexterity,      S::Intelligence, S::Vitality, S::MagicFind, S::GoldFind};
+  ASSERT_EQ(order.size(), stats.size());
+  for (std::size_t i = 0; i < stats.size(); ++i) EXPECT_EQ(order[i].first, stats[i]) << i;
+}
+
+TEST_F(ItemTexts, EffectScrollShowsOnlyItsEffectAndTheKindsItFits) {
+  auto scroll = CustomItemGenerator::GenerateEnchantScroll(R::UNIQUE, CustomItemEffect::CHEAT_DEATH);
+  const std::string effect =
+      "\n" + Text::NormalGreen(EnumUtils::GetCustomItemEffectDescription(CustomItemEffect::CHEAT_DEATH)) + "\n";
+  EXPECT_EQ(scroll->ItemEffects(), effect);
+  EXPECT_EQ(scroll->Description(),
+            scroll->RarityToString(R::UNIQUE) + effect + "\n" +
+                EnumUtils::GetEnchantRestrictionsDescription({CustomEnchantRestriction::CHEST}) +
+                scroll->CustomItem::Description());
+  EXPECT_EQ(scroll->ItemName(), scroll->CustomItem::ItemName() + EnumUtils::GetItemSuffix(CustomItemEffect::CHEAT_DEATH));
 }
 
 }  // namespace
