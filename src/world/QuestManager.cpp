@@ -1,6 +1,42 @@
 #include "world/QuestManager.h"
 
+#include "dungeon/CustomLevel.h"
+#include "dungeon/LevelManager.h"
+
 namespace game {
+
+namespace {
+
+void RaiseUpdated(Quest& quest) {
+  if (QuestManager::IsInstanceSet()) QuestManager::Instance().OnQuestUpdated.Raise(&quest, QuestEventArgs{&quest});
+}
+
+}  // namespace
+
+bool Quest::IncreaseProgress() {
+  if (!IsStarted() || currentProgress >= endProgress) return false;
+  ++currentProgress;
+  if (currentProgress >= endProgress) return FinishQuest();
+  RaiseUpdated(*this);
+  return true;
+}
+
+bool Quest::FinishQuest() {
+  if (!IsStarted()) return false;
+  state = QuestState::FINISHED;
+  currentProgress = endProgress;
+  if (openExitDoorOnFinish && LevelManager::IsInstanceSet())
+    if (CustomLevel* level = LevelManager::Instance().dungeonLevel.Get()) level->OpenExitInteractables();
+  RaiseUpdated(*this);
+  return true;
+}
+
+QuestManager::Quest* QuestManager::GetQuest(QuestId id) {
+  if (id == QuestId::NONE) return nullptr;
+  for (Quest& quest : quests)
+    if (quest.id == id) return &quest;
+  return nullptr;
+}
 
 std::int32_t QuestManager::GetNumberOfQuestsAtFloor(DungeonFloor floor) const {
   std::int32_t count = 0;

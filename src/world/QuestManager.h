@@ -1,28 +1,56 @@
 #pragma once
-// The quests of the game. So far: the per-floor counts the balance tables ask; the quest model,
-// its states and its events join it with the level objects.
+// The quests of the game. So far: the per-floor counts the balance tables ask, the lookups of the
+// loot, and the one step a looted quest object advances; the scene components, givers, rewards
+// and save strings join it with the level objects.
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Event.h"
+#include "foundation/Singleton.h"
 #include "types/CustomItemType.h"
 #include "types/DungeonFloor.h"
+#include "types/QuestId.h"
 #include "types/QuestState.h"
-#include "foundation/Singleton.h"
 
 namespace game {
 
+struct Quest {
+  DungeonFloor availableAtFloor = DungeonFloor::MINES_2;
+  bool finishByInteraction = false;
+  QuestState state = QuestState::UNAVAILABLE;
+  // The quest object put into the loot when the quest starts, and the one handed in.
+  CustomItemType giveOnStartItem = CustomItemType::NONE;
+  CustomItemType requiresItem = CustomItemType::NONE;
+  QuestId id = QuestId::NONE;
+  // Steps done, 0 to endProgress.
+  std::int32_t currentProgress = 0;
+  std::int32_t endProgress = 1;
+  // Finishing opens the level's exits.
+  bool openExitDoorOnFinish = false;
+
+  bool IsStarted() const { return state == QuestState::STARTED; }
+  bool IsFinished() const { return state == QuestState::FINISHED; }
+  bool IsCompleted() const { return state == QuestState::COMPLETED; }
+  // One step of a started quest, finishing it on the last; false, nothing changed, for a quest
+  // that is not started or already at its end.
+  bool IncreaseProgress();
+  // A started quest becomes finished with full progress; false for any other state.
+  bool FinishQuest();
+};
+
+struct QuestEventArgs {
+  ::game::Quest* Quest = nullptr;
+};
+
 class QuestManager : public Singleton<QuestManager> {
  public:
-  struct Quest {
-    DungeonFloor availableAtFloor = DungeonFloor::MINES_2;
-    bool finishByInteraction = false;
-    QuestState state = QuestState::UNAVAILABLE;
-    // The quest object put into the loot when the quest starts, and the one handed in.
-    CustomItemType giveOnStartItem = CustomItemType::NONE;
-    CustomItemType requiresItem = CustomItemType::NONE;
-  };
+  using Quest = ::game::Quest;
   std::vector<Quest> quests;
+  // Raised on every change of a quest, with the quest as sender.
+  engine::Event<Quest*, const QuestEventArgs&> OnQuestUpdated;
 
+  // The first quest with the id; none for NONE or an id no quest has. Valid until the list changes.
+  Quest* GetQuest(QuestId id);
   std::int32_t GetNumberOfQuestsAtFloor(DungeonFloor floor) const;
   std::int32_t GetNumberOfQuestsFinishByInteractionAtFloor(DungeonFloor floor) const;
   // A started or finished quest gives the item at its start or asks for it.
