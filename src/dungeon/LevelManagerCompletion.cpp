@@ -6,6 +6,7 @@
 #include "dungeon/LevelManager.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/EnumUtils.h"
+#include "items/PlayerEquipment.h"
 #include "online/monetization/MultiAdManager.h"
 #include "session/CustomSceneManager.h"
 #include "session/GameData.h"
@@ -97,6 +98,11 @@ bool LevelManager::FinishLevel(bool skipCity) {
     CustomUtils::LogFormatImportantProgramPhase("End of act reached: {0} - {1} on {2} ", ToString(data.loadLocation),
                                                 ToString(data.loadFloorNumber), ToString(data.loadDifficulty));
     data.lastLevelCompleteFloor = playedFloor;
+    // Keys and quest objects never outlive their act.
+    if (hero && hero->equipment) {
+      hero->equipment->RemoveAllQuestItems();
+      hero->equipment->RemoveAllKeys();
+    }
     CountFinishedLevel(hero, data);
     manager.currentLocation = CustomLocation::CITY;
     manager.lastDungeonLocation = CustomLocation::DUNGEON;
@@ -125,6 +131,11 @@ bool LevelManager::FinishLevel(bool skipCity) {
       GameManager::Instance().SavePlayerToSaveGame(SaveReason::CITY_TO_DUNGEON);
   }
 
+  // A completed level (an act end always is) brings new shop lists and forgets the paid reloads.
+  if (wasLevelComplete && hero && hero->equipment) {
+    hero->equipment->GenerateNewShopItems(false);
+    hero->equipment->reloadShopItemCount = 0;
+  }
   data.levelRepeated = false;
   if (startLocation == CustomLocation::DUNGEON_BOSS) data.isBossDefeated = false;
   data.loadDifficulty = manager.currentDifficulty;

@@ -5,6 +5,7 @@
 #include "foundation/EnumUtils.h"
 #include "foundation/TomeLocalization.h"
 #include "items/ItemIconModel.h"
+#include "stats/RPGConst.h"
 #include "stats/StatMath.h"
 
 namespace game {
@@ -24,6 +25,8 @@ std::string CustomItem::Description() const {
   const std::string text = descriptionKey.empty() ? std::string() : TomeLocalization::GetTranslationText(descriptionKey);
   return text.empty() ? std::string() : CustomTextUtils::NormalWhite(text) + "\n";
 }
+
+std::int32_t CustomItem::GemPrice() const { return RPGConst::GetGemItemPrice(this); }
 
 std::int32_t CustomItem::SellPrice() const { return TruncToInt(static_cast<float>(price) / 10.0f); }
 

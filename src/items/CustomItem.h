@@ -63,6 +63,8 @@ class CustomItem {
   // A tenth of the sell base (the price), in single precision, truncated.
   virtual std::int32_t SellPrice() const;
   std::int32_t BuyPrice() const { return price; }
+  // The price in gems from the balance tables.
+  std::int32_t GemPrice() const;
   virtual bool IsSellable() const { return price > 0; }
   virtual bool IsQuestItem() const { return false; }
   virtual bool IsEnchanted() const { return false; }

@@ -259,8 +259,13 @@ class PlayerEquipment : public engine::Component {
   // Opens a locked door or chest with the matching key from the bags or the loot, which is used
   // up; false without a key or when nothing is locked (the key is kept).
   bool UnlockInteractable(LockableInteractable& interactable);
+  // The component's own subscriber to OnLootedItemsChange while enabled: a quest object reaching
+  // the loot (or the bags) advances its quest, and some open the level's exits.
+  void OnLootedItemsChanged(PlayerEquipment* sender, const ItemDropEventArgs* args);
 
   // ---- Shops, selling and buy-back ----
+  // At the item's gem price, or at its gold price; refused as below.
+  bool Buy(const ItemPtr& shopItem, CustomSellingItemType itemSellingType, bool buyForGems);
   // Pays the given prices. Refused (false, nothing changed) when the gold or the gems do not
   // cover them, and for an ankh without a gem price.
   bool Buy(const ItemPtr& shopItem, CustomSellingItemType itemSellingType, std::int32_t moneyPrice,
@@ -293,6 +298,8 @@ class PlayerEquipment : public engine::Component {
   void GenerateNewShopScrollsOrOther(bool specialOffer) {
     GenerateNewShopCategory(CustomSellingItemType::SCROLLS_OTHER, specialOffer);
   }
+  // The category the shop window shows (a paid or rewarded reload); the day stamp stays.
+  void GenerateSelectedShopItems(bool specialOffer);
   // One list from the generator for the hero's level; a bought reload (special offer) differs
   // from the list it replaces. Nothing without a generator.
   void GenerateNewShopCategory(CustomSellingItemType category, bool specialOffer);
@@ -326,6 +333,8 @@ class PlayerEquipment : public engine::Component {
  protected:
   void Awake() override;
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   EquipmentPtr* SlotField(CustomSlotType slotType);
@@ -359,6 +368,7 @@ class PlayerEquipment : public engine::Component {
   static void CreditGems(std::int64_t gems);
 
   std::vector<ItemPtr> noShopItems_;
+  engine::EventToken lootedItemsToken_ = 0;
   bool _freeSlotCacheDirty = true;
   std::array<std::int32_t, BAG_POSITIONS> _freeSlotCache{};
 };

@@ -42,6 +42,12 @@ void PlayerEquipment::CarryBought(const ItemPtr& item) {
                   InfoPanelScript::InfoPanelMessagePriority::NORMAL, {});
 }
 
+bool PlayerEquipment::Buy(const ItemPtr& shopItem, CustomSellingItemType itemSellingType, bool buyForGems) {
+  if (!shopItem) return false;
+  if (buyForGems) return Buy(shopItem, itemSellingType, 0, shopItem->GemPrice());
+  return Buy(shopItem, itemSellingType, shopItem->price, 0);
+}
+
 bool PlayerEquipment::Buy(const ItemPtr& shopItem, CustomSellingItemType itemSellingType, std::int32_t moneyPrice,
                           std::int32_t gemPrice) {
   if (!shopItem) return false;
@@ -183,6 +189,11 @@ void PlayerEquipment::GenerateNewShopCategory(CustomSellingItemType category, bo
   const int level = hero && hero->Stats() ? hero->Stats()->CurrentLevel() : 1;
   GetShopItems(category) = generator->GenerateNewShopItems(category, specialOffer, level, hero);
   MarkSave();
+}
+
+void PlayerEquipment::GenerateSelectedShopItems(bool specialOffer) {
+  if (!GuiManager::IsInstanceSet()) return;
+  GenerateNewShopCategory(GuiManager::Instance().shopItemTypeToShow, specialOffer);
 }
 
 bool PlayerEquipment::IsShopDayOver() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dungeon/CustomLevel.h"
 #include "dungeon/LevelManager.h"
 #include "engine/services/DateTime.h"
 #include "items/CustomItemGenerator.h"
@@ -13,7 +14,9 @@
 #include "session/GamePrefs.h"
 #include "session/ProgressLedger.h"
 #include "types/GamePrefKey.h"
+#include "ui/screens/GuiManager.h"
 #include "world/LevelInteractables.h"
+#include "world/QuestManager.h"
 
 namespace game {
 namespace {
@@ -247,6 +250,219 @@ TEST_F(LootAndShop, BuyingPaysExactlyAndAShortBuyIsRefusedWithNothingChanged) {
   EXPECT_EQ(Gems(), 0);
   EXPECT_TRUE(Carries(scroll));
   EXPECT_TRUE(gear.scrollsOrOther.empty());
+}
+
+TEST_F(LootAndShop, BuyingForGemsOrGoldPaysTheItemsOwnPrice) {
+  using C = CustomSellingItemType;
+  const Item rare = Gen::GenerateEnchantScroll(CustomRarity::RARE);
+  const Item epic = Gen::GenerateEnchantScroll(CustomRarity::EPIC);
+  const Item disenchant = Gen::GenerateDisenchantScroll();
+  const Item ankh = Gen::GenerateAnkhOfResurrection();
+  const Item amulet = Accessory(T::AMULET, CustomSlotType::AMULET, {});
+  const Item helmet = ArmorPiece(CustomSlotType::HELMET, 10, {});
+  struct Case {
+    const char* name;
+    Item item;
+    C type;
+    bool forGems;
+    std::int64_t gems, gold;  // what the purchase takes
+  } cases[] = {
+      {"a rare scroll for gems", rare, C::SCROLLS_OTHER, true, 30, 0},
+      {"an epic scroll for gems", epic, C::SCROLLS_OTHER, true, 55, 0},
+      {"a disenchant scroll for gems", disenchant, C::SCROLLS_OTHER, true, 50, 0},
+      {"an ankh for gems", ankh, C::SCROLLS_OTHER, true, 2000, 0},
+      {"a rare helmet for gems", helmet, C::ARMOR_ITEM, true, 30, 0},
+      {"an amulet for gold", amulet, C::ACCESSORY_OR_POTION_ITEM, false, 0, amulet->price},
+  };
+  gear.scrollsOrOther = {rare, epic, disenchant, ankh};
+  gear.shopArmor = {helmet};
+  gear.shopAccessoryOrPotions = {amulet};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // One short of the price: refused, nothing changes.
+    InAppPurchaseManager::Instance().SetCurrentGemCount(c.gems - 1 + (c.forGems ? 0 : 5000));
+    gear.money = c.gold - 1 + (c.forGems ? 5000 : 0);
+    const std::int64_t gems = Gems(), money = gear.money;
+    if (c.gems + c.gold > 0) {
+      EXPECT_FALSE(gear.Buy(c.item, c.type, c.forGems));
+      EXPECT_EQ(Gems(), gems);
+      EXPECT_EQ(gear.money, money);
+      EXPECT_FALSE(Carries(c.item));
+    }
+    // Exactly the price: bought, taken from its shop list.
+    InAppPurchaseManager::Instance().SetCurrentGemCount(gems + 1);
+    gear.money = money + 1;
+    EXPECT_TRUE(gear.Buy(c.item, c.type, c.forGems));
+    EXPECT_EQ(Gems(), gems + 1 - c.gems);
+    EXPECT_EQ(gear.money, money + 1 - c.gold);
+    EXPECT_TRUE(Carries(c.item));
+    const auto& list = gear.GetShopItems(c.type);
+    EXPECT_EQ(std::find(list.begin(), list.end(), c.item), list.end());
+  }
+  // An ankh offered for gold is refused whatever the purse holds.
+  const Item gold = Gen::GenerateAnkhOfResurrection();
+  gear.money = 1000000;
+  EXPECT_FALSE(gear.Buy(gold, C::SCROLLS_OTHER, false));
+  EXPECT_FALSE(Carries(gold));
+  EXPECT_FALSE(gear.Buy(Item{}, C::SCROLLS_OTHER, true));
+}
+
+TEST_F(LootAndShop, AReloadRegeneratesOnlyTheCategoryTheShopShows) {
+  gear.GenerateNewShopItems(false);
+  const std::int64_t stamp = 12345;
+  GamePrefs::SaveLong(GamePrefKey::LAST_GENERATE_NEW_ITEMS_TIME, stamp);
+  std::vector<std::vector<Item>> before;
+  for (CustomSellingItemType category : kShopCategories) before.push_back(gear.GetShopItems(category));
+  const auto unchangedBut = [&](int changed) {
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(i);
+      const std::vector<Item>& now = gear.GetShopItems(kShopCategories[i]);
+      if (i == changed) {
+        EXPECT_NE(now, before[i]);
+        EXPECT_FALSE(now.empty());
+      } else {
+        EXPECT_EQ(now, before[i]);
+      }
+    }
+  };
+  gear.GenerateSelectedShopItems(true);  // no interface: nothing is shown
+  unchangedBut(-1);
+  GuiManager& gui = scene.stats.rt.CreateObject("GuiManager").AddComponent<GuiManager>();
+  gear.GenerateSelectedShopItems(true);  // no shop open
+  unchangedBut(-1);
+  gui.shopItemTypeToShow = CustomSellingItemType::ARMOR_ITEM;
+  gear.GenerateSelectedShopItems(true);
+  unchangedBut(1);
+  // A bought reload of eleven offers, not the daily eight.
+  EXPECT_EQ(gear.shopArmor.size(), 11u);
+  EXPECT_EQ(GamePrefs::LoadLong(GamePrefKey::LAST_GENERATE_NEW_ITEMS_TIME, -1), stamp);
+}
+
+TEST_F(LootAndShop, FinishingALevelRenewsTheShopsAndAnActEndTakesKeysAndQuestObjects) {
+  LevelManager& levels = scene.stats.rt.CreateObject("LevelManager").AddComponent<LevelManager>();
+  const auto carryKeyAndSkull = [&] {
+    gear.AddLoot(Gen::GenerateKey(T::KEY_BRONZE));
+    gear.AddItemToInventory(Gen::GenerateQuestItem(T::QUEST_BONE_SKULL));
+  };
+  const auto finish = [&](CustomLocation location, DungeonFloor floor) {
+    levels.currentLocation = location;
+    levels.currentFloor = floor;
+    gear.reloadShopItemCount = 2;
+    for (CustomSellingItemType category : kShopCategories) gear.GetShopItems(category).clear();
+    LevelManager::FinishLevel(false);
+  };
+  const auto shopsRenewed = [&] {
+    bool renewed = gear.reloadShopItemCount == 0;
+    for (CustomSellingItemType category : kShopCategories) renewed = renewed && !gear.GetShopItems(category).empty();
+    return renewed;
+  };
+  carryKeyAndSkull();
+  // Leaving the city completes nothing.
+  finish(CustomLocation::CITY, DungeonFloor::MINES_2);
+  EXPECT_FALSE(shopsRenewed());
+  EXPECT_EQ(gear.reloadShopItemCount, 2);
+  // A dungeon floor does; the key and the skull stay within the act.
+  finish(CustomLocation::DUNGEON, DungeonFloor::MINES_2);
+  EXPECT_TRUE(shopsRenewed());
+  EXPECT_TRUE(gear.HasItemType(T::KEY_BRONZE));
+  EXPECT_TRUE(gear.HasItemType(T::QUEST_BONE_SKULL));
+  // The boss room that ends the act.
+  finish(CustomLocation::DUNGEON_BOSS, DungeonFloor::MOLTEN_CORE_3);
+  EXPECT_TRUE(shopsRenewed());
+  EXPECT_FALSE(gear.HasItemType(T::KEY_BRONZE));
+  EXPECT_FALSE(gear.HasItemType(T::QUEST_BONE_SKULL));
+}
+
+// Quests waiting for their objects, and a level whose exits the objects may open.
+class QuestObjects : public LootAndShop {
+ protected:
+  QuestManager& quests = scene.stats.rt.CreateObject("QuestManager").AddComponent<QuestManager>();
+  LevelManager& levels = scene.stats.rt.CreateObject("LevelManager").AddComponent<LevelManager>();
+  CustomDungeonLevel& level = scene.stats.rt.CreateObject("level").AddComponent<CustomDungeonLevel>();
+  std::vector<Quest*> updates;
+
+  QuestObjects() {
+    levels.dungeonLevel = &level;
+    quests.OnQuestUpdated.Add([this](Quest* quest, const QuestEventArgs& args) {
+      EXPECT_EQ(quest, args.Quest);
+      updates.push_back(quest);
+    });
+  }
+  Quest& AddQuest(QuestId id, QuestState state, int endProgress) {
+    Quest quest;
+    quest.id = id;
+    quest.state = state;
+    quest.endProgress = endProgress;
+    quests.quests.push_back(quest);
+    return quests.quests.back();
+  }
+  // The exits open a second of game time after they were told to.
+  bool ExitsOpened() {
+    levels.showFinishFloorButton = false;
+    scene.stats.rt.StepSeconds(1.2f, 0.1f);
+    return levels.showFinishFloorButton;
+  }
+};
+
+TEST_F(QuestObjects, EachLootedObjectIsOneStepOfItsQuest) {
+  quests.quests.reserve(4);
+  Quest& skulls = AddQuest(QuestId::QUEST_12_ACT4_FINDING_WEAKNESS, QuestState::STARTED, 2);
+  Quest& crystal = AddQuest(QuestId::QUEST_09_ACT3_CRYSTAL_CAVE, QuestState::AVAILABLE, 1);
+  gear.AddLoot(Gen::GenerateQuestItem(T::QUEST_BONE_SKULL));
+  EXPECT_EQ(skulls.currentProgress, 1);
+  EXPECT_TRUE(skulls.IsStarted());
+  // Straight into the bags counts too.
+  gear.LootItemToInventoryOrLoot(Gen::GenerateQuestItem(T::QUEST_BONE_SKULL));
+  EXPECT_EQ(skulls.currentProgress, 2);
+  EXPECT_TRUE(skulls.IsFinished());
+  EXPECT_EQ(updates, (std::vector<Quest*>{&skulls, &skulls}));
+  // A finished quest takes no further step, a quest not taken yet none at all.
+  gear.AddLoot(Gen::GenerateQuestItem(T::QUEST_BONE_SKULL));
+  gear.AddLoot(Gen::GenerateQuestItem(T::QUEST_POWER_CRYSTAL));
+  EXPECT_EQ(skulls.currentProgress, 2);
+  EXPECT_EQ(crystal.currentProgress, 0);
+  EXPECT_EQ(updates.size(), 2u);
+  // Taking an object from the loot, or looting something else, is no step.
+  crystal.state = QuestState::STARTED;
+  gear.Take(gear.GetLootItemByType(T::QUEST_POWER_CRYSTAL));
+  gear.AddLoot(Gen::GenerateMoney(T::MONEY, 5));
+  EXPECT_EQ(crystal.currentProgress, 0);
+  EXPECT_FALSE(ExitsOpened());
+
+  // Without its component enabled the equipment does not listen.
+  gear.SetEnabled(false);
+  gear.AddLoot(Gen::GenerateQuestItem(T::QUEST_POWER_CRYSTAL));
+  EXPECT_EQ(crystal.currentProgress, 0);
+  gear.SetEnabled(true);
+  gear.AddLoot(Gen::GenerateQuestItem(T::QUEST_POWER_CRYSTAL));
+  EXPECT_TRUE(crystal.IsFinished());
+}
+
+TEST_F(QuestObjects, SomeObjectsOpenTheExitsTheChronicleOnlyOnceTheBossIsDown) {
+  const struct {
+    T item;
+    bool opens;
+  } objects[] = {
+      {T::QUEST_CHRONICLE_PAGE, false}, {T::QUEST_NECRO_SCROLL, false}, {T::QUEST_ORB_EMPTY, false},
+      {T::QUEST_CYCLOPS_EYE, true},     {T::QUEST_TEMPLE_MAP, true},    {T::QUEST_CUP_OF_BLOOD, true},
+      {T::QUEST_HORN_OF_MINOTAUR, true}, {T::QUEST_DWARVEN_CHRONICLE, true},  // no boss on the level
+  };
+  for (const auto& object : objects) {
+    SCOPED_TRACE(ToString(object.item));
+    gear.AddLoot(Gen::GenerateQuestItem(object.item));
+    EXPECT_EQ(ExitsOpened(), object.opens);
+  }
+  // Without a quest of its own the object opens the exits all the same; with one it also steps.
+  Quest& chronicle = AddQuest(QuestId::QUEST_07_ACT2_DWARVEN_CHRONICLE, QuestState::STARTED, 1);
+  EnemyCharacter& boss = scene.stats.AddEnemy("boss", 100, [](EnemyCharacter& enemy, EnemyStats&) {
+    enemy.characterType = CharacterType::BOSS;
+  });
+  gear.AddLoot(Gen::GenerateQuestItem(T::QUEST_DWARVEN_CHRONICLE));
+  EXPECT_TRUE(chronicle.IsFinished());
+  EXPECT_FALSE(ExitsOpened());
+  boss.isAlive = false;
+  gear.AddLoot(Gen::GenerateQuestItem(T::QUEST_DWARVEN_CHRONICLE));
+  EXPECT_TRUE(ExitsOpened());
 }
 
 std::shared_ptr<CustomEnchantScroll> Scroll(Bonuses values) {

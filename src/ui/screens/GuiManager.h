@@ -1,12 +1,13 @@
 #pragma once
-// The owner of the in-game interface. So far: its message panel, the status icons and the touch
-// hint icons.
+// The owner of the in-game interface. So far: its message panel, the status icons, the touch
+// hint icons and the shop the shop tab shows.
 #include <set>
 #include <string>
 
 #include "engine/render/Texture.h"
 #include "foundation/Singleton.h"
 #include "foundation/TomeLocalization.h"
+#include "types/CustomSellingItemType.h"
 #include "types/TouchIconId.h"
 #include "ui/screens/InfoPanelScript.h"
 #include "ui/screens/UISwitchMenu.h"
@@ -23,6 +24,10 @@ class GuiManager : public Singleton<GuiManager> {
   engine::Ref<engine::SceneObject> touchIconSwipe;
   // The HUD's marker that the floor may be finished now (an image on it is tinted).
   engine::Ref<engine::SceneObject> importantForFinishFloor;
+  // The shop the shop tab lists (NONE while no shop is open) and whether it shows gem prices;
+  // a shopkeeper sets both before it opens the tab.
+  CustomSellingItemType shopItemTypeToShow = CustomSellingItemType::NONE;
+  bool showGemPrice = false;
   int cursorClickFormCount = 0;  // how often the pointer took its click form
   // Status icons of the buffs and debuffs, and the web shown around a rooted hero.
   engine::SpritePtr armorBuff;
