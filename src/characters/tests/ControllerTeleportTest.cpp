@@ -230,6 +230,33 @@ TEST_F(Teleports, RefusedStartsTellTheCallbackFalse) {
   EXPECT_EQ(none.calls, 0);
 }
 
+TEST_F(Teleports, TheHeroLeavesCombatOnlyAfterASuccessfulTeleportThatAsksForIt) {
+  PlayerCharacter& hero = Hero(Pos(1, 1));
+  hero.SetInCombat(true);
+  hero.resetCombatAfterTeleport = true;
+  Ctl(hero).Teleport(Pos(0, 3), Quat::identity(), "");  // a wall: fails
+  EXPECT_TRUE(hero.inCombat);
+  EXPECT_FALSE(hero.resetCombatAfterTeleport);
+  hero.resetCombatAfterTeleport = true;
+  Ctl(hero).Teleport(Pos(4, 4), Quat::identity(), "");
+  EXPECT_FALSE(hero.inCombat);
+  EXPECT_FALSE(hero.resetCombatAfterTeleport);
+}
+
+TEST_F(Teleports, TheLadderTransitionLocksStepsAndTurns) {
+  PlayerCharacter& hero = Hero(Pos(2, 2));
+  auto& pc = *hero.Controller();
+  pc.ladderTeleportTransitionActive = true;
+  EXPECT_FALSE(pc.CanMoveForward());
+  EXPECT_FALSE(pc.MoveBackward());
+  EXPECT_FALSE(pc.StrafeLeft());
+  EXPECT_FALSE(pc.TurnRight());
+  EXPECT_FALSE(hero.movementStarted);
+  pc.ladderTeleportTransitionActive = false;
+  EXPECT_TRUE(pc.CanMoveForward());
+  EXPECT_TRUE(pc.TurnRight());
+}
+
 TEST_F(Teleports, AnInterruptedStepStopsOnTheOriginOrElseOnTheTarget) {
   PlayerCharacter& hero = Hero(Pos(2, 2));
   CustomController& ctl = Ctl(hero);
