@@ -21,4 +21,33 @@ void CharacterModel::SetWeaponTrailColor(const CustomWeapon* weapon) {
   weaponTrailDamageType = weapon->damageType;
 }
 
+void CharacterModel::ResetTriggersBeforeStart() {
+  engine::Animator* a = animator.Get();
+  if (!a || !a->runtimeAnimatorController()) return;
+  for (const auto& p : a->runtimeAnimatorController()->parameters())
+    if (p.type == engine::AnimatorControllerParameterType::Trigger) a->ResetTrigger(p.name);
+}
+
+void CharacterModel::AnimationStart(const std::string& animationName) {
+  ResetTriggersBeforeStart();
+  animationRecord_.push_back("Start " + animationName);
+  if (engine::Animator* a = animator.Get()) a->SetBool(animationName, true);
+}
+
+void CharacterModel::AnimationStart(const std::string& logAnimationName, int animationNameHash) {
+  ResetTriggersBeforeStart();
+  animationRecord_.push_back("Start " + logAnimationName);
+  if (engine::Animator* a = animator.Get()) a->SetBool(animationNameHash, true);
+}
+
+void CharacterModel::AnimationEnd(const std::string& animationName) {
+  animationRecord_.push_back("End " + animationName);
+  if (engine::Animator* a = animator.Get()) a->SetBool(animationName, false);
+}
+
+void CharacterModel::AnimationEnd(const std::string& logAnimationName, int animationNameHash) {
+  animationRecord_.push_back("End " + logAnimationName);
+  if (engine::Animator* a = animator.Get()) a->SetBool(animationNameHash, false);
+}
+
 }  // namespace game

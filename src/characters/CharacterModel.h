@@ -80,6 +80,24 @@ class CharacterModel : public engine::Component {
  private:
   std::vector<std::string> firedTriggers_;
   int attackSoundStops_ = 0;
+
+ public:
+  // ---- Step animations: bool parameters the controller starts and ends ----
+  int A__WALK_FORWARD = engine::Animator::StringToHash("WalkForward");
+  std::string A__WALK_BACKWARD = "WalkBackward";
+  std::string A__STRAFE_LEFT = "StrafeLeft";
+  std::string A__STRAFE_RIGHT = "StrafeRight";
+  void AnimationStart(const std::string& animationName);
+  // By name hash; the name serves only the record.
+  void AnimationStart(const std::string& logAnimationName, int animationNameHash);
+  void AnimationEnd(const std::string& animationName);
+  void AnimationEnd(const std::string& logAnimationName, int animationNameHash);
+  // Visible for testing: "Start <name>" and "End <name>", oldest first.
+  const std::vector<std::string>& animationRecord() const { return animationRecord_; }
+
+ private:
+  void ResetTriggersBeforeStart();
+  std::vector<std::string> animationRecord_;
 };
 
 // The hero's model, dressed after the equipped items or by outfit tier.

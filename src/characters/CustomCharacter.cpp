@@ -4,9 +4,11 @@
 
 #include "combat/AttackUtils.h"
 #include "combat/CustomAttack.h"
+#include "characters/CharacterManager.h"
 #include "characters/CharacterModel.h"
 #include "combat/CustomEffect.h"
 #include "combat/FrostStateScript.h"
+#include "enemies/EnemyCharacter.h"
 #include "engine/core/Log.h"
 #include "stats/CharacterStats.h"
 #include "stats/Hit.h"
@@ -174,6 +176,24 @@ bool CustomCharacter::IsPhysicalHit(AttackType attackType, AttackDamageType dama
   return attackType == AttackType::MELEE_ATTACK || attackType == AttackType::MELEE_ATTACK_SPECIAL ||
          attackType == AttackType::MELEE_ATTACK_SPECIAL_BLOCK_BREAK ||
          attackType == AttackType::MELEE_ATTACK_PENETRATION || attackType == AttackType::RANGED_PROJECTILE;
+}
+
+void CustomCharacter::Kill() {
+  if (CharacterManager::IsInstanceSet()) {
+    CharacterManager& registry = CharacterManager::Instance();
+    if (friendly) {
+      std::erase_if(registry.friendlyCharacters, [this](const auto& r) { return static_cast<const CustomCharacter*>(r.Get()) == this; });
+    } else {
+      std::erase_if(registry.enemyCharacters, [this](const auto& r) { return static_cast<const CustomCharacter*>(r.Get()) == this; });
+    }
+  }
+  if (CharacterStats* collection = Stats())
+    if (Health* health = collection->HealthStat()) health->SetStatCurrentValue(0);
+  isAlive = false;
+  deathStarted = true;
+  RefreshAnimatorSpeed();
+  OnStateChange.Raise(this);
+  RemoveLastOccupiedCell();
 }
 
 }  // namespace game

@@ -278,6 +278,28 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
   std::vector<ShownHitEffect> shownHitEffects_;
   std::int32_t animatorPauseCount_ = 0;
   bool corpseRemainsSpawned_ = false;
+
+ public:
+  // ---- Movement state the controller's steps, turns and teleports read and write ----
+  // The character must go idle before it may step.
+  bool idleNeeded = false;
+  bool movingForward = false;
+  // A teleport was asked for and has not begun; it blocks steps and turns.
+  bool teleportRequested = false;
+  bool teleportInProgress = false;
+  bool chargeRequested = false;
+  // The hero leaves combat after its next successful teleport.
+  bool resetCombatAfterTeleport = false;
+  // The cell in front of the character, and the one in front once the running step or turn ends.
+  CellPtr facingCell;
+  CellPtr nextFacingCell;
+  void SetFacingObjects();
+  // When a step or turn starts.
+  void SetNextFacingObjects();
+  void ClearNextFacingInteractable() { nextFacingCell = nullptr; }
+  // The silent death: out of the registry's lists, health 0, dead and dying at once, cells freed;
+  // no reward, loot or corpse.
+  virtual void Kill();
 };
 
 }  // namespace game

@@ -127,4 +127,17 @@ bool CustomCharacter::SetNewPosition(engine::Vec3 targetPosition, engine::Quat t
   return true;
 }
 
+void CustomCharacter::SetFacingObjects() {
+  DataModel* grid = Grid();
+  facingCell = grid ? grid->GetNeighbourCell(lastCellPosition, orientation) : nullptr;
+  if (idle && !movementStarted && !turning) ClearNextFacingInteractable();
+}
+
+void CustomCharacter::SetNextFacingObjects() {
+  DataModel* grid = Grid();
+  const bool leaves = targetCellPosition && !targetCellPosition->IsSameCell(lastCellPosition);
+  if (leaves || targetOrientation != orientation) facingCell = nullptr;
+  nextFacingCell = grid ? grid->GetNeighbourCell(targetCellPosition, targetOrientation) : nullptr;
+}
+
 }  // namespace game

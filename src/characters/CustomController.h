@@ -1,21 +1,51 @@
 #pragma once
-// Base controller of grid steps, turns, charges, teleports and attack hits. So far it holds the
-// plain attack definitions and plays the character's sounds.
+// Base controller of one character on the cell grid: the step tests, one-cell steps forward,
+// backward and sideways, quarter turns, the hero's alignment onto the grid, interruptible steps
+// and teleports, the turn easing curves and the character's sounds. The hero's and the enemies'
+// controllers derive from it. Steps, turns and teleports run as scheduler routines bound to the
+// controller's scene object; the controller keeps no queue of its own.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "dungeon/Cell.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 #include "engine/physics/Colliders.h"
+#include "types/TweenEasing.h"
+
+namespace engine {
+class Animator;
+class Transform;
+}  // namespace engine
 
 namespace game {
 
+class AudioManager;
 class CustomAttack;
 class CustomCharacter;
 
 class CustomController : public engine::Component {
  public:
+  // The name under which the walk-forward animation is started and ended.
+  static constexpr const char* WALK_FORWARD_LOGGING_NAME = "WalkForward";
+  static constexpr const char* TURN_LEFT_LOGGING_NAME = "TurnLeft";
+  static constexpr const char* TURN_RIGHT_LOGGING_NAME = "TurnRight";
+  // A step may use at most this much frame time, so a hitch does not make a character jump.
+  static constexpr float MAX_STEP_FRAME_TIME = 1.0f / 30.0f;
+  // Hero alignment: how far off an aligned point still counts as on it, and how far a hero may be
+  // pulled back onto its last cell.
+  static constexpr float GRID_ALIGNMENT_TOLERANCE = 0.05f;
+  static constexpr float GRID_ALIGNMENT_MAX_PULL = 1.1f;
+
+  // At the end of a forward step that is not repeated: true ends the walk animation, false puts
+  // the character to idle instead.
+  bool turnOffWalkAtEnd = true;
   engine::Ref<CustomCharacter> character;
+  engine::Ref<CustomCharacter> lastAttackHitTarget;
+  engine::Ref<AudioManager> audioManager;
   // Body colliders: the scheme-eight capsule when it is used, else the box.
   engine::Ref<engine::Collider> schemeEightCapsuleCollider;
   engine::Ref<engine::Collider> boxCollider;
@@ -30,15 +60,125 @@ class CustomController : public engine::Component {
   engine::Ref<engine::Collider> backwardCollider;
   engine::Ref<engine::Collider> leftCollider;
   engine::Ref<engine::Collider> rightCollider;
+  float attackSpeed = 1.0f;
+  // One step in world units (one cell) and steps per second; a step lasts 1 / speed seconds.
+  float movementDistance = 2.0f;
+  float forwardMovementSpeed = 2.0f;
+  float backwardMovementSpeed = 2.0f;
+  float strafeSpeed = 2.0f;
+  bool interruptibleMovementActive = false;
+  // The turn step and the yaw grid in degrees; turns per second.
+  float rotationDegree = 90.0f;
+  float rotationSpeed = 5.0f;
+  bool useTurnEasing = false;
+  TweenEasing turnEasing = TweenEasing::InOutQuint;
+  engine::Ref<engine::Animator> animator;
+  // Set each frame by the hero's controller while an attack or skill press is queued.
+  bool anyAttackOrSkillQueued = false;
+  std::int32_t weaponColliderHitCount = 0;
 
   // The enabled body collider (the scheme-eight capsule before the box), or none.
   engine::Collider* GetActiveCharacterCollider() const;
+
+  // ---- Step tests and starts (true: started; a refusal changes nothing) ----
+  virtual bool CanMoveForward();
+  virtual bool CanMoveBackward();
+  virtual bool CanStrafeLeft();
+  virtual bool CanStrafeRight();
+  virtual bool MoveForward();
+  virtual bool MoveBackward();
+  virtual bool StrafeLeft();
+  virtual bool StrafeRight();
+  virtual bool TurnLeft();
+  virtual bool TurnRight();
+  // A finished step chains another only where a subclass says so.
+  virtual bool RepeatMoveForward() { return false; }
+  virtual bool RepeatMoveBackward() { return false; }
+  virtual bool RepeatStrafeLeft() { return false; }
+  virtual bool RepeatStrafeRight() { return false; }
+  virtual void EndTurnLeft() {}
+  virtual void EndTurnRight() {}
+  virtual void EndAttack() {}
+
+  // ---- Step and turn routines (made, not started) ----
+  engine::Routine WalkForwardCourutine(float distance, float duration);
+  engine::Routine WalkBackwardCourutine(float distance, float duration);
+  engine::Routine StrafeLeftCourutine(float distance, float duration);
+  engine::Routine StrafeRightCourutine(float distance, float duration);
+  // A positive angle turns right (clockwise seen from above), a negative one left.
+  engine::Routine TurnCourutine(float angle, float duration);
+
+  // Puts an idle hero of a grid scheme exactly onto a cell before it steps; false when it cannot
+  // be aligned and must not step. Every other character passes.
+  bool EnsureLegacyPlayerGridAlignment();
+  // The curve's value at t (clamped to 0..1); curves not tabled are linear.
+  static float Ease(TweenEasing easing, float t);
+
+  // ---- Interruptible steps ----
+  // "InterruptibleMovement_" and the component's instance id: exactly this controller's steps.
+  std::string InterruptibleMovementRoutineTag() const;
+  engine::RoutineHandle StartInterruptibleMovement(engine::Routine routine);
+  void CompleteInterruptibleMovement() { interruptibleMovementActive = false; }
+  // The cell an interrupted step may stop in: the origin when free, else the step's target.
+  bool TryGetMovementInterruptionCell(CellPtr& cell);
+  bool IsAvailableMovementInterruptionCell(const Cell* cell) const;
+  // Stops the running interruptible step on a free cell; false when there is none.
+  virtual bool InterruptMovementForTeleport();
+
+  // ---- Teleports (true: started; a refused start tells the callback false) ----
+  using TeleportCallback = std::function<void(bool arrived)>;
+  void Teleport(engine::Transform* targetDestination, const std::string& soundName);
+  virtual bool Teleport(engine::Transform* targetDestination, const std::string& soundName,
+                        const TeleportCallback& onComplete);
+  void Teleport(engine::Vec3 targetPosition, engine::Quat targetRotation, const std::string& soundName);
+  virtual bool Teleport(engine::Vec3 targetPosition, engine::Quat targetRotation, const std::string& soundName,
+                        const TeleportCallback& onComplete);
+  // Run just before a teleport starts.
+  virtual void OnPreTeleportReset() {}
+  virtual bool IsPlayerTeleportTransitionLocked() const { return false; }
+  virtual void TriggerMinimapRefresh() {}
+  engine::Routine TeleportRoutine(engine::Vec3 targetPosition, engine::Quat targetRotation, std::string soundName,
+                                  TeleportCallback onComplete);
+  void FinishTeleport(bool succeeded, const TeleportCallback& onComplete);
+  bool CanSafelyRelocateTeleportOccupant(CustomCharacter* occupant);
+  // Alive and neither moving, turning, teleporting, attacking nor about to charge.
+  static bool IsStationaryTeleportFallbackEnemy(const CustomCharacter* occupant);
+
+  // ---- Blocks, sounds and animation-event hooks ----
+  virtual void BlockStarted();
+  virtual void BlockEnded();
   // Plays the named sound at the character.
   virtual void Play(const std::string& soundName);
+  virtual void PlayFootstepRun(const std::string& soundName);
+  virtual void PlayFootstepWalk(const std::string& soundName);
+  void StartInterruptable() {}
+  void EndInterruptable() {}
   // Sounds asked for, oldest first (visible for testing).
   const std::vector<std::string>& playedSounds() const { return playedSounds_; }
 
+ protected:
+  void Awake() override;
+  void Start() override;
+
  private:
+  enum class StepKind { Backward, StrafeLeft, StrafeRight };
+  // The backward and sideways steps share one routine.
+  engine::Routine SideStepCourutine(StepKind kind, float distance, float duration);
+  bool CanStep(engine::Collider* zone, bool forward, int turn);
+  // The common refusals of a step start.
+  bool MayStartStep();
+  bool StartStep(engine::Routine (CustomController::*make)(float, float), float speed, bool leaveIdle);
+  bool StartTurn(float angle);
+  bool IsHeroController() const;
+  // The hero's steps and turns take a third of the time while the fast-run switch is on.
+  float StepDuration(float duration) const;
+  void SnapYaw(float step);
+  void RequestHeroTileRefresh() const;
+  void RecalculateEnemyPaths() const;
+  // The destination is taken for this character before anything happens to an occupant.
+  bool ReserveTeleportDestination(Cell* destination);
+  void ReleaseTeleportReservation(Cell* destination);
+
   std::vector<std::string> playedSounds_;
 };
 

@@ -310,6 +310,13 @@ int CustomUtils::RoundToInt(float value) {
 
 bool CustomUtils::IsOdd(int value) { return value % 2 == 1; }
 
+float CustomUtils::ClosestDivisibleByTwo(float value) {
+  const float rounded = Round(value);
+  if (std::fmod(rounded, 2.0f) == 0.0f) return rounded;
+  const float lower = rounded - 1.0f, upper = rounded + 1.0f;
+  return value - lower < upper - value ? lower : upper;
+}
+
 bool CustomUtils::IsEven(int value) { return (value & 1) == 0; }
 
 // ---- Per-runtime state ----

@@ -110,6 +110,8 @@ class CustomUtils {
   static float Round(float value, int digits);
   // Conversion truncates toward zero; values beyond the int range saturate, NaN gives 0.
   static int RoundToInt(float value);
+  // The value rounded; an odd result becomes the nearer even neighbour (the upper one on a tie).
+  static float ClosestDivisibleByTwo(float value);
   static bool IsOdd(int value);  // false for negative odd numbers (their remainder is -1)
   static bool IsEven(int value);
 

@@ -80,7 +80,10 @@ class PlayerController : public CustomController {
     return IsActionBoundToMouseButton(player, actionName, 0);
   }
   // The hero arrived by teleport or blink.
-  virtual void TriggerMinimapRefresh();
+  void TriggerMinimapRefresh() override;
+  // Set while the ladder's teleport transition runs: no step or turn may start meanwhile.
+  bool ladderTeleportTransitionActive = false;
+  bool IsPlayerTeleportTransitionLocked() const override { return ladderTeleportTransitionActive; }
   // The tutorial sarcophagus: its tip, or the inventory hint once the tip is done.
   void ShowTutorialSarcophagusTip();
   // Drops the tap-and-hold targeting touches. So far that ends a touch attack; the touch records

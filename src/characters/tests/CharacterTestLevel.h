@@ -62,6 +62,8 @@ class CharacterLevel {
     return hero;
   }
 
+  // The controller is an enemy controller unless a test brings its own.
+  template <class Controller = EnemyAIController>
   EnemyCharacter& AddEnemy(const std::string& name, engine::Vec3 at, float yaw = 0.0f, bool friendly = false) {
     engine::SceneObject& o = rt.CreateObject(name);
     o.SetActive(false);
@@ -70,7 +72,7 @@ class CharacterLevel {
     auto& enemy = o.AddComponent<EnemyCharacter>();
     enemy.name = name;
     enemy.friendly = friendly;
-    auto& ai = o.AddComponent<EnemyAIController>();
+    auto& ai = o.AddComponent<Controller>();
     ai.character = &enemy;
     enemy.controller = &ai;
     enemy.model = &o.AddComponent<CharacterModel>();
