@@ -8,7 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "foundation/CustomPlatformUtils.h"
-#include "player/JoystickBase.h"
+#include "player/Joystick.h"
 #include "ui/framework/ControlLayoutCatalog.h"
 #include "ui/framework/SettingPosition.h"
 
@@ -145,7 +145,7 @@ void ControlSchemeButtonLayout::Apply(ControlScheme scheme, const Layouts& layou
       if (!control) continue;
       const Vec3 authored = AuthoredScaleOf(*control);
       control->transform().SetLocalScale({authored.x * scale, authored.y * scale, authored.z});
-      for (JoystickBase* joystick : control->GetComponentsInChildren<JoystickBase>(true)) joystick->userScale = scale;
+      for (Joystick* joystick : control->GetComponentsInChildren<Joystick>(true)) joystick->userScale = scale;
     }
     SetLook(entry, UsesClassicLook(scheme, saved != nullptr));
     SetDefaultOnlyTouchAreas(entry, saved == nullptr);

@@ -8,7 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/RectTransform.h"
-#include "player/JoystickBase.h"
+#include "player/Joystick.h"
 #include "session/GameData.h"
 #include "ui/framework/ControlLayoutCatalog.h"
 #include "ui/framework/ControlSchemeButtonLayout.h"
@@ -125,7 +125,7 @@ class LayoutHud : public ::testing::Test {
   engine::Runtime rt;
   RectTransform *canvas, *container, *marker, *control, *touchArea;
   ControlSchemeButtonLayout *left, *right;
-  game::JoystickBase* joystick;
+  game::Joystick* joystick;
   ControlSchemeButtonLayout::Layouts layouts;
   std::vector<std::pair<RectTransform*, bool>> hiddenCalls;
 };
