@@ -18,6 +18,7 @@
 #include "player/SchemeEightButtonSwipe.h"
 #include "schemeeight/RotatePlayerCameraScript.h"
 #include "player/tests/InputTestWorld.h"
+#include "session/GameData.h"
 
 namespace {
 
@@ -229,6 +230,46 @@ TEST_F(TouchStick, OpeningAMenuReleasesAHeldStick) {
   EXPECT_FALSE(stick->verticalTopPressed);
   EXPECT_EQ(stick->input, Vec2{});
   EXPECT_FALSE(stick->isBeingUsed());
+}
+
+class GamepadTurnStick : public ::testing::Test, public InputWorld {};
+
+TEST_F(GamepadTurnStick, SwipesOnlyWhileTheGamepadIsInUse) {
+  InputWorld& world = *this;
+  const int turn = input.DefineAction("Turn Horizontal", platform::InputActionType::Axis);
+  input.GetPlayer(0)->AddMap({turn, platform::ControllerType::Joystick, -1, 2, platform::ControllerElementType::Axis});
+  platform::Controller& pad = input.ConnectJoystick("Pad");
+  auto& o = world.rt.CreateObject("TurnStick");
+  o.SetActive(false);
+  auto& stick = o.AddComponent<game::TurnRealJoystick>();
+  stick.player = world.hero;
+  o.SetActive(true);
+  const auto turnsIn = [&](int frames) {
+    int turns = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+      world.Frame();
+      if (stick.WasSwipeLeftPerformed()) {
+        stick.ClearSwipePerformed(true);
+        ++turns;
+        world.controller->OnTurnLeftStarted.Raise(world.controller);
+      }
+    }
+    return turns;
+  };
+  pad.SetAxis(2, -0.9f);
+  game::GameData::State().lastActiveControllerType = platform::ControllerType::Keyboard;
+  EXPECT_EQ(turnsIn(8), 0);
+  game::GameData::State().lastActiveControllerType = platform::ControllerType::Joystick;
+  // Held: a turn at once; 0.8 s (25.6 frames of 1/32 s) after the turn began the push is a new
+  // swipe, in the 27th frame.
+  EXPECT_EQ(turnsIn(1), 1);
+  EXPECT_EQ(turnsIn(26), 0);
+  EXPECT_EQ(turnsIn(1), 1);
+  EXPECT_TRUE(stick.IsSwipeLeftHoldInProgress());
+  pad.SetAxis(2, 0.0f);
+  world.Frame();
+  EXPECT_FALSE(stick.isPressed);
+  EXPECT_EQ(turnsIn(40), 0);
 }
 
 // A forward button whose press handler the scene binds to the controller.
