@@ -7,7 +7,7 @@
 #include "platform/input/InputMapping.h"
 #include "platform/input/KeyCode.h"
 #include "platform/services/DeviceFacts.h"
-#include "player/JoystickBase.h"
+#include "player/Joystick.h"
 #include "player/PlayerController.h"
 #include "player/PlayerControls.h"
 #include "selfchecks/AutoTestVirtualActions.h"
@@ -75,8 +75,8 @@ bool ActionEdge(const platform::InputPlayer* input, const char* action, bool dow
   return input && (down ? input->GetButtonDown(action) : input->GetButtonUp(action));
 }
 
-void SetActive(const engine::Ref<JoystickBase>& joystick, bool active) {
-  if (JoystickBase* j = joystick.Get()) j->sceneObject().SetActive(active);
+void SetActive(const engine::Ref<Joystick>& joystick, bool active) {
+  if (Joystick* j = joystick.Get()) j->sceneObject().SetActive(active);
 }
 
 }  // namespace
@@ -292,7 +292,7 @@ void InputManager::ApplyButtonLayouts(ControlScheme scheme) {
 }
 
 void InputManager::ApplySwipeSide(bool mirrored) {
-  const auto rectOf = [](const engine::Ref<JoystickBase>& joystick) -> engine::ui::RectTransform* {
+  const auto rectOf = [](const engine::Ref<Joystick>& joystick) -> engine::ui::RectTransform* {
     return joystick ? joystick->GetComponent<engine::ui::RectTransform>() : nullptr;
   };
   PlaceSwipeRect(rectOf(strafingRightTurningJoystick), mirrored, false);

@@ -22,7 +22,7 @@ class InputPlayer;
 
 namespace game {
 
-class JoystickBase;
+class Joystick;
 class PlayerControls;
 
 class InputManager : public Singleton<InputManager> {
@@ -35,11 +35,11 @@ class InputManager : public Singleton<InputManager> {
 
   engine::Ref<PlayerControls> controls;
   // The scheme's main joystick, handed to the wrapper.
-  engine::Ref<JoystickBase> joystick;
-  engine::Ref<JoystickBase> turningJoystick, turningRightStrafingJoystick, strafingJoystick,
+  engine::Ref<Joystick> joystick;
+  engine::Ref<Joystick> turningJoystick, turningRightStrafingJoystick, strafingJoystick,
       strafingRightTurningJoystick, strafingLeftJoystickFree, turningRightJoystickFree, movementLeftJoystickFree,
       turningCameraRightJoystickFree;
-  engine::Ref<JoystickBase> turnRealJoystick, moveRealJoystick;
+  engine::Ref<Joystick> turnRealJoystick, moveRealJoystick;
   // The HUD control set of each scheme.
   engine::Ref<engine::SceneObject> splitButtonAdvancedControls, advancedControls, reversedAdvancedControls,
       simplifiedControls, splitJoystickAdvancedControls, simplifiedJoystickControls,

@@ -11,9 +11,10 @@
 #include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomUtils.h"
 #include "platform/input/InputMapping.h"
-#include "player/JoystickBase.h"
+#include "player/Joystick.h"
 #include "session/GameData.h"
 #include "ui/screens/GuiManager.h"
+#include "world/AbstractInteractable.h"
 #include "world/TipManager.h"
 
 namespace game {
@@ -34,6 +35,14 @@ bool PlayerController::EnemyCharacterInMeleeRange() const {
   return memory && memory->HasCollisionWithEnemyCharactersOnly();
 }
 
+CellType PlayerController::GetInteractionCellType(const AbstractInteractable* target) const {
+  return target ? target->cellType : CellType::NORMAL;
+}
+
+bool PlayerController::CanOfferInteraction(AbstractInteractable* target) const {
+  return target && target->IsInteractable();
+}
+
 // ---- Input forwarding, events, focus and pause ----
 
 namespace {
@@ -44,8 +53,8 @@ struct MouseBindingIds {
   std::unordered_map<std::string, int> ids;
 };
 
-void Release(const engine::Ref<JoystickBase>& joystick) {
-  if (JoystickBase* j = joystick.Get()) j->ReleaseJoystick();
+void Release(const engine::Ref<Joystick>& joystick) {
+  if (Joystick* j = joystick.Get()) j->ReleaseJoystick();
 }
 
 }  // namespace
@@ -100,6 +109,25 @@ void PlayerController::CancelAllTargetTouches() {
 }
 
 void PlayerController::OnDisable() {
+  // A disabled hero keeps no scheme-eight facing, steering or interaction for its next enable.
+  EndSchemeEightLightningArrowBurst(schemeEightLightningArrowOwner.Get());
+  schemeEightMotion = {};
+  whirlwindInteractionQueued = false;
+  ladderTeleportTransitionActive = false;
+  EndSchemeEightActionFacing();
+  EndSchemeEightDirectMeleeSkillFacing();
+  ClearSchemeEightMeleeFacing();
+  EndSchemeEightShockwaveFacing();
+  ClearSchemeEightSteering();
+  ClearSchemeEightLightningHandsFacing();
+  schemeEightAttackWasActive = false;
+  schemeEightPostAttackWalkUntil = 0.0f;
+  schemeEightMovementBlockingInteraction = nullptr;
+  schemeEightCombatLadderSpent = false;
+  schemeEightCombatLadderVisit = nullptr;
+  schemeEightCombatLadderAllowed = false;
+  schemeEightInteractionStartFrame = -1;
+  SetSchemeEightInteractionHighlightTarget(nullptr);
   if (controls) CancelAllTargetTouches();
 }
 

@@ -2,15 +2,20 @@
 // The hero's controller. So far: the energy of the power attack in progress and the perfect-block
 // window that hit resolution asks about.
 #include <cstdint>
+#include <string>
 
 #include "characters/CustomController.h"
 #include "player/PlayerControls.h"
+#include "types/CellType.h"
 
 namespace platform {
 class InputPlayer;
 }
 
 namespace game {
+
+class AbstractInteractable;
+class LadderInteractable;
 
 class PlayerController : public CustomController {
  public:
@@ -89,6 +94,77 @@ class PlayerController : public CustomController {
   // Drops the tap-and-hold targeting touches. So far that ends a touch attack; the touch records
   // join with the scheme-eight targeting.
   void CancelAllTargetTouches();
+
+  // ---- What the HUD's action buttons read ----
+  // A ranged attack is available to the hero now.
+  bool hasRangedAttack = false;
+  // What the hero faces: the interactable the frame offers and the destructible in front.
+  engine::Ref<AbstractInteractable> facingInteractable;
+  engine::Ref<engine::Component> facingDestructible;
+  AbstractInteractable* GetInteractionTarget() const { return facingInteractable.Get(); }
+  CellType GetInteractionCellType(const AbstractInteractable* target) const;
+  bool CanOfferInteraction(AbstractInteractable* target) const;
+
+  // ---- Scheme-eight state (only the scheme-eight services set it; inert under other schemes) ----
+  // So far the state that the disable step and the HUD clear; the services that fill it come with
+  // scheme eight.
+  bool whirlwindInteractionQueued = false;
+  engine::Vec3 schemeEightMotion{};
+  // Facing modes.
+  bool schemeEightActionFacing = false;
+  engine::Vec3 schemeEightActionFacingDirection{};
+  bool schemeEightDirectMeleeSkillFacing = false;
+  std::string schemeEightDirectMeleeSkillAnimationName;
+  bool schemeEightBasicMeleeFacing = false;
+  bool schemeEightMeleeFallbackCaptured = false;
+  engine::Vec3 schemeEightMeleeFallbackDirection{};
+  bool schemeEightShockwaveFacing = false;
+  engine::Ref<engine::Component> schemeEightShockwaveFacingTarget;
+  engine::Ref<engine::Component> schemeEightShockwaveFacingAction;
+  // Block and lightning-hands steering.
+  engine::Ref<engine::Component> schemeEightBlockProjectileTarget;
+  bool schemeEightBlockSteeringActive = false;
+  bool schemeEightBlockCameraSteeringActive = false;
+  float schemeEightBlockNextTargetScan = 0.0f;
+  engine::Ref<engine::Component> schemeEightBlockFacingTarget;
+  engine::Vec3 schemeEightBlockFallbackDirection{};
+  bool schemeEightLightningHandsFacing = false;
+  engine::Ref<engine::Component> schemeEightLightningHandsAction;
+  bool schemeEightLightningHandsCameraSteeringActive = false;
+  float schemeEightLightningHandsNextTargetScan = 0.0f;
+  engine::Ref<engine::Component> schemeEightLightningHandsFacingTarget;
+  engine::Ref<engine::Component> schemeEightLightningHandsReachTarget;
+  engine::Vec3 schemeEightLightningHandsFallbackDirection{};
+  // Lightning-arrow burst.
+  engine::Ref<engine::Component> schemeEightLightningArrowOwner;
+  engine::Vec3 schemeEightLightningArrowDirection{};
+  bool schemeEightLightningArrowLocksFacing = false;
+  bool schemeEightLightningArrowSuppressesAutoTurn = false;
+  // Interaction.
+  engine::Ref<engine::Component> schemeEightInteractionHighlightTarget;
+  engine::Ref<AbstractInteractable> schemeEightMovementBlockingInteraction;
+  int schemeEightInteractionStartFrame = -1;
+  engine::Ref<LadderInteractable> schemeEightCombatLadderVisit;
+  bool schemeEightCombatLadderAllowed = false;
+  bool schemeEightCombatLadderSpent = false;
+  // Movement after a ranged attack.
+  bool schemeEightAttackWasActive = false;
+  float schemeEightPostAttackWalkUntil = 0.0f;
+
+  void EndSchemeEightActionFacing();
+  void EndSchemeEightDirectMeleeSkillFacing();
+  void ClearSchemeEightMeleeFacing();
+  void EndSchemeEightShockwaveFacing();
+  void ClearSchemeEightSteering();
+  void ClearSchemeEightLightningHandsFacing();
+  // Ends the burst of `owner` when it is the one that holds the facing.
+  void EndSchemeEightLightningArrowBurst(engine::Component* owner);
+  // `centimetres` on the glass in pixels, from the screen's density (2 % of the screen height per
+  // 0.3 cm when the density is unusable); 0 with the tap slop switched off.
+  static float SchemeEightTapSlopPixels(float centimetres);
+  void SetSchemeEightInteractionHighlightTarget(engine::Component* target) {
+    schemeEightInteractionHighlightTarget = target;
+  }
 
  protected:
   void OnApplicationFocus(bool focused) override;

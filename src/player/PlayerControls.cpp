@@ -12,7 +12,7 @@
 #include "foundation/CustomPlatformUtils.h"
 #include "items/PlayerEquipment.h"
 #include "platform/input/InputMapping.h"
-#include "player/JoystickBase.h"
+#include "player/Joystick.h"
 #include "player/PlayerController.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "session/GameData.h"
@@ -65,7 +65,7 @@ bool ReachedZero(float v) {
 
 bool Shown(const engine::Ref<engine::SceneObject>& o) { return o && o->activeSelf(); }
 bool ActiveInHierarchy(const engine::Ref<engine::SceneObject>& o) { return o && o->activeInHierarchy(); }
-bool Usable(const engine::Ref<JoystickBase>& j) { return j && j->isActiveAndEnabled(); }
+bool Usable(const engine::Ref<Joystick>& j) { return j && j->isActiveAndEnabled(); }
 
 bool IsGamepadLastActive() { return GameData::State().lastActiveControllerType == ControllerType::Joystick; }
 
@@ -146,16 +146,16 @@ struct PlayerControls::Move {
   bool& down;
   bool& pressed;
   const char* action;
-  bool JoystickBase::*stickPressed;
-  bool JoystickBase::*stickPressedDown;
+  bool Joystick::*stickPressed;
+  bool Joystick::*stickPressedDown;
 };
 
 PlayerControls::Move PlayerControls::MoveOf(int n) {
   switch (n) {
-    case 0: return {moveForwardUIButtonPressed, moveForwardUIButtonPressDownPerformed, moveForwardUIButtonPressDownAlreadyConsumed, moveForwardPressRemember, moveForwardLastTimePressed, lastForwardMovementDirectionPressTime, moveForwardActionDown, moveForwardActionPressed, ACTION_MOVE_FORWARD, &JoystickBase::verticalTopPressed, &JoystickBase::verticalTopPressedDown};
-    case 1: return {moveBackwardUIButtonPressed, moveBackwardUIButtonPressDownPerformed, moveBackwardUIButtonPressDownAlreadyConsumed, moveBackwardPressRemember, moveBackwardLastTimePressed, lastBackwardMovementDirectionPressTime, moveBackwardActionDown, moveBackwardActionPressed, ACTION_MOVE_BACKWARD, &JoystickBase::verticalBottomPressed, &JoystickBase::verticalBottomPressedDown};
-    case 2: return {strafeLeftUIButtonPressed, strafeLeftUIButtonPressDownPerformed, strafeLeftUIButtonPressDownAlreadyConsumed, strafeLeftPressRemember, strafeLeftLastTimePressed, lastStrafeLeftMovementDirectionPressTime, strafeLeftActionDown, strafeLeftActionPressed, ACTION_STRAFE_LEFT, &JoystickBase::horizontalLeftPressed, &JoystickBase::horizontalLeftPressedDown};
-    default: return {strafeRightUIButtonPressed, strafeRightUIButtonPressDownPerformed, strafeRightUIButtonPressDownAlreadyConsumed, strafeRightPressRemember, strafeRightLastTimePressed, lastStrafeRightMovementDirectionPressTime, strafeRightActionDown, strafeRightActionPressed, ACTION_STRAFE_RIGHT, &JoystickBase::horizontalRightPressed, &JoystickBase::horizontalRightPressedDown};
+    case 0: return {moveForwardUIButtonPressed, moveForwardUIButtonPressDownPerformed, moveForwardUIButtonPressDownAlreadyConsumed, moveForwardPressRemember, moveForwardLastTimePressed, lastForwardMovementDirectionPressTime, moveForwardActionDown, moveForwardActionPressed, ACTION_MOVE_FORWARD, &Joystick::verticalTopPressed, &Joystick::verticalTopPressedDown};
+    case 1: return {moveBackwardUIButtonPressed, moveBackwardUIButtonPressDownPerformed, moveBackwardUIButtonPressDownAlreadyConsumed, moveBackwardPressRemember, moveBackwardLastTimePressed, lastBackwardMovementDirectionPressTime, moveBackwardActionDown, moveBackwardActionPressed, ACTION_MOVE_BACKWARD, &Joystick::verticalBottomPressed, &Joystick::verticalBottomPressedDown};
+    case 2: return {strafeLeftUIButtonPressed, strafeLeftUIButtonPressDownPerformed, strafeLeftUIButtonPressDownAlreadyConsumed, strafeLeftPressRemember, strafeLeftLastTimePressed, lastStrafeLeftMovementDirectionPressTime, strafeLeftActionDown, strafeLeftActionPressed, ACTION_STRAFE_LEFT, &Joystick::horizontalLeftPressed, &Joystick::horizontalLeftPressedDown};
+    default: return {strafeRightUIButtonPressed, strafeRightUIButtonPressDownPerformed, strafeRightUIButtonPressDownAlreadyConsumed, strafeRightPressRemember, strafeRightLastTimePressed, lastStrafeRightMovementDirectionPressTime, strafeRightActionDown, strafeRightActionPressed, ACTION_STRAFE_RIGHT, &Joystick::horizontalRightPressed, &Joystick::horizontalRightPressedDown};
   }
 }
 
@@ -325,7 +325,7 @@ bool PlayerControls::CanPerformMove(int n) {
   }
   if (!m.pressed) {
     const int s = static_cast<int>(controlScheme);
-    JoystickBase* source = nullptr;
+    Joystick* source = nullptr;
     if (n <= 1) {
       if (s == 5 || s == 6) source = joystick.Get();
     } else if (s == 4 || s == 6) {
@@ -338,7 +338,7 @@ bool PlayerControls::CanPerformMove(int n) {
       m.pressed = source->*m.stickPressed;
     }
     if (!m.pressed)
-      if (JoystickBase* stick = moveRealJoystick.Get()) {
+      if (Joystick* stick = moveRealJoystick.Get()) {
         m.down = stick->*m.stickPressedDown;
         m.pressed = stick->*m.stickPressed;
       }
@@ -361,7 +361,7 @@ bool PlayerControls::CanPerformTurn(bool right) {
     ClearTurnQueued();
     return false;
   }
-  auto swipe = [right](JoystickBase* j) {
+  auto swipe = [right](Joystick* j) {
     auto* s = dynamic_cast<SwipeTurnJoystick*>(j);
     if (!s || !(right ? s->WasSwipeRightPerformed() : s->WasSwipeLeftPerformed())) return false;
     s->ClearSwipePerformed(true);
@@ -797,7 +797,7 @@ Orientation PlayerControls::GetStrafeRightOrientation(Orientation facing) {
 
 engine::Vec2 PlayerControls::GetFreeMovementAxes() const {
   if (!ControlSchemeInputResolver::IsFreeMovementScheme(controlScheme) || !initialized) return {};
-  const engine::Vec2 stick = Usable(joystick) ? engine::Vec2{joystick->Horizontal, joystick->Vertical} : engine::Vec2{};
+  const engine::Vec2 stick = Usable(joystick) ? joystick->Direction() : engine::Vec2{};
   return ControlSchemeInputResolver::ResolveFreeMovementAxes(
       controlScheme, stick, GetKey(ACTION_MOVE_FORWARD), GetKey(ACTION_MOVE_BACKWARD), GetKey(ACTION_STRAFE_LEFT),
       GetKey(ACTION_STRAFE_RIGHT), {GetAxis(ACTION_MOVE_HORIZONTAL), GetAxis(ACTION_MOVE_VERTICAL)});

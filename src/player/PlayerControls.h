@@ -24,7 +24,7 @@ class InputPlayer;
 
 namespace game {
 
-class JoystickBase;
+class Joystick;
 class PlayerCharacter;
 class UIButtonAction;
 
@@ -85,7 +85,7 @@ class PlayerControls : public engine::Component {
   engine::Ref<PlayerCharacter> player;
   ControlScheme controlScheme = ControlScheme::BUTTONS_STRAFING_BOTTOM;
   platform::InputPlayer* input = nullptr;  // player 0 of the input-mapping package, once ready
-  engine::Ref<JoystickBase> joystick, turnZoneJoystick, strafeZoneJoystick, turnRealJoystick, moveRealJoystick;
+  engine::Ref<Joystick> joystick, turnZoneJoystick, strafeZoneJoystick, turnRealJoystick, moveRealJoystick;
   engine::Ref<engine::SceneObject> meleeButton, rangedButton, defendButton;
   engine::Ref<UIButtonAction> slot1Button, slot2Button, slot3Button, slot4Button, slot5Button, healingButton;
 

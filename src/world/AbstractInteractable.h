@@ -16,6 +16,7 @@ class AbstractInteractable : public engine::Component, public CustomInteractable
   CellType cellType = CellType::NORMAL;
   int tileNumber = -1;
   bool manualInteractionAllowed = true;
+  bool interactionInProgress = false;
   // Where the hero stands to use the object; none: the object's own position.
   engine::Ref<engine::Transform> interactionPoint;
   Cell* cell = nullptr;  // the grid's cell under the object, after Init

@@ -12,6 +12,8 @@ class LockableInteractable : public AbstractInteractable {
  public:
   bool locked = false;
   CustomItemType requiredKeyType = CustomItemType::NONE;
+  // The hero carries an item of the required key type.
+  bool HasKey() const;
 };
 
 class ExitDoorInteractable : public DoorInteractable {
@@ -31,6 +33,7 @@ class ChestInteractable : public LockableInteractable {
  public:
   ChestInteractable() { cellType = CellType::CHEST; }
   bool activated = false;  // opened
+  bool lootDropped = false;
   bool startupDeferred = false;
   bool lootPrepared = false;
   int lootRolls = 0;  // visible for testing: how often loot was prepared

@@ -10,6 +10,7 @@
 
 #include "characters/CharacterManager.h"
 #include "characters/CharacterModel.h"
+#include "characters/tests/CharacterBodies.h"
 #include "characters/PlayerCharacter.h"
 #include "combat/CustomSkill.h"
 #include "combat/PlayerSkills.h"
@@ -35,23 +36,7 @@ using game::CustomUtils;
 
 int Layer(const char* name) { return engine::LayerMask::NameToLayer(name); }
 
-// The body of a character: a hit box child and a model child.
-template <class T>
-T& MakeCharacter(engine::Runtime& rt, const std::string& name, Vec3 at, bool friendly) {
-  auto& o = rt.CreateObject(name);
-  o.transform().SetPosition(at);
-  auto& c = o.AddComponent<T>();
-  c.name = name;
-  c.friendly = friendly;
-  auto& body = rt.CreateObject(name + " body");
-  body.transform().SetParent(&o.transform(), false);
-  body.SetLayer(Layer("Hitbox"));
-  body.AddComponent<engine::CapsuleCollider>(0.4f, 2.0f);
-  auto& model = rt.CreateObject(name + " model");
-  model.transform().SetParent(&o.transform(), false);
-  c.model = &model.AddComponent<game::CharacterModel>();
-  return c;
-}
+using chartest::MakeCharacter;
 
 class Zone : public ::testing::Test {
  protected:

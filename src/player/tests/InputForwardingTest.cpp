@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "dungeon/DungeonCreator.h"
+#include "engine/ui/CanvasGroup.h"
 #include "dungeon/DungeonTileFactory.h"
 #include "dungeon/LevelManager.h"
 #include "dungeon/TileInfo.h"
 #include "foundation/CustomPlatformUtils.h"
-#include "player/JoystickBase.h"
+#include "player/Joystick.h"
 #include "player/tests/InputTestWorld.h"
 #include "session/GameData.h"
 #include "ui/screens/GuiManager.h"
@@ -152,6 +153,72 @@ TEST_F(ForwardingTest, FocusLossPauseAndDisablingEndATouchAttackInEveryScheme) {
   controls->schemeEightTouchAttackActive = true;
   rt.SendFocus(true);  // gaining focus leaves it alone
   EXPECT_TRUE(controls->schemeEightTouchAttackActive);
+}
+
+TEST_F(ForwardingTest, DisablingUnderSchemeEightForgetsEveryFacingSteeringAndInteraction) {
+  controls->controlScheme = ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE;
+  auto& marker = rt.CreateObject("Target").AddComponent<engine::ui::CanvasGroup>();
+  PlayerController& c = *controller;
+  c.schemeEightMotion = {1, 0, 0};
+  c.whirlwindInteractionQueued = c.ladderTeleportTransitionActive = true;
+  c.schemeEightActionFacing = true;
+  c.schemeEightActionFacingDirection = {0, 0, 1};
+  c.schemeEightDirectMeleeSkillFacing = true;
+  c.schemeEightDirectMeleeSkillAnimationName = "Bash";
+  c.schemeEightBasicMeleeFacing = c.schemeEightMeleeFallbackCaptured = true;
+  c.schemeEightMeleeFallbackDirection = {1, 0, 0};
+  c.schemeEightShockwaveFacing = true;
+  c.schemeEightShockwaveFacingTarget = &marker;
+  c.schemeEightBlockSteeringActive = c.schemeEightBlockCameraSteeringActive = true;
+  c.schemeEightBlockFacingTarget = &marker;
+  c.schemeEightBlockNextTargetScan = 3.0f;
+  c.schemeEightLightningHandsFacing = c.schemeEightLightningHandsCameraSteeringActive = true;
+  c.schemeEightLightningHandsReachTarget = &marker;
+  c.schemeEightLightningArrowOwner = &marker;
+  c.schemeEightLightningArrowLocksFacing = true;
+  c.schemeEightInteractionHighlightTarget = &marker;
+  c.schemeEightInteractionStartFrame = 12;
+  c.schemeEightCombatLadderAllowed = c.schemeEightCombatLadderSpent = true;
+  c.schemeEightAttackWasActive = true;
+  c.schemeEightPostAttackWalkUntil = 5.0f;
+
+  c.SetEnabled(false);
+  EXPECT_EQ(c.schemeEightMotion, engine::Vec3{});
+  EXPECT_FALSE(c.whirlwindInteractionQueued || c.ladderTeleportTransitionActive);
+  EXPECT_FALSE(c.schemeEightActionFacing || c.schemeEightDirectMeleeSkillFacing || c.schemeEightBasicMeleeFacing ||
+               c.schemeEightMeleeFallbackCaptured || c.schemeEightShockwaveFacing);
+  EXPECT_TRUE(c.schemeEightDirectMeleeSkillAnimationName.empty());
+  EXPECT_EQ(c.schemeEightMeleeFallbackDirection, engine::Vec3{});
+  EXPECT_FALSE(c.schemeEightShockwaveFacingTarget || c.schemeEightBlockFacingTarget ||
+               c.schemeEightLightningHandsReachTarget || c.schemeEightLightningArrowOwner ||
+               c.schemeEightInteractionHighlightTarget);
+  EXPECT_FALSE(c.schemeEightBlockSteeringActive || c.schemeEightBlockCameraSteeringActive ||
+               c.schemeEightLightningHandsFacing || c.schemeEightLightningHandsCameraSteeringActive ||
+               c.schemeEightLightningArrowLocksFacing);
+  EXPECT_EQ(c.schemeEightBlockNextTargetScan, 0.0f);
+  EXPECT_EQ(c.schemeEightInteractionStartFrame, -1);
+  EXPECT_FALSE(c.schemeEightCombatLadderAllowed || c.schemeEightCombatLadderSpent || c.schemeEightAttackWasActive);
+  EXPECT_EQ(c.schemeEightPostAttackWalkUntil, 0.0f);
+}
+
+TEST_F(ForwardingTest, EndingDirectMeleeFacingKeepsTheFallbackWhileBasicMeleeFacingHoldsIt) {
+  for (const bool basic : {false, true}) {
+    controller->schemeEightDirectMeleeSkillFacing = true;
+    controller->schemeEightBasicMeleeFacing = basic;
+    controller->schemeEightMeleeFallbackCaptured = true;
+    controller->EndSchemeEightDirectMeleeSkillFacing();
+    EXPECT_FALSE(controller->schemeEightDirectMeleeSkillFacing) << basic;
+    EXPECT_EQ(controller->schemeEightMeleeFallbackCaptured, basic) << basic;
+  }
+  // Another burst's end leaves the burst that holds the facing alone.
+  auto& owner = rt.CreateObject("Bow").AddComponent<engine::ui::CanvasGroup>();
+  auto& other = rt.CreateObject("OtherBow").AddComponent<engine::ui::CanvasGroup>();
+  controller->schemeEightLightningArrowOwner = &owner;
+  controller->schemeEightLightningArrowLocksFacing = true;
+  controller->EndSchemeEightLightningArrowBurst(&other);
+  EXPECT_TRUE(controller->schemeEightLightningArrowLocksFacing);
+  controller->EndSchemeEightLightningArrowBurst(&owner);
+  EXPECT_FALSE(controller->schemeEightLightningArrowLocksFacing);
 }
 
 TEST_F(ForwardingTest, SarcophagusTipShowsUntilDoneThenLightsTheInventoryHint) {

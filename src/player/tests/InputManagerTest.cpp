@@ -5,7 +5,7 @@
 #include "characters/CharacterManager.h"
 #include "platform/services/DeviceFacts.h"
 #include "player/InputManager.h"
-#include "player/JoystickBase.h"
+#include "player/Joystick.h"
 #include "player/tests/InputTestWorld.h"
 #include "session/GamePrefs.h"
 #include "types/GamePrefKey.h"
@@ -15,7 +15,7 @@ namespace {
 
 using game::ControlScheme;
 using game::InputManager;
-using game::JoystickBase;
+using game::Joystick;
 using inputtest::InputWorld;
 using platform::KeyCode;
 
@@ -42,7 +42,7 @@ class InputManagerTest : public ::testing::Test, public InputWorld {
     game::GamePrefs::SaveInt(game::GamePrefKey::CONTROL_SCHEME, static_cast<int>(scheme));
     ASSERT_TRUE(manager->TryReloadSimplifiedControls(init));
   }
-  static bool Shown(const engine::Ref<JoystickBase>& j) { return j->sceneObject().activeSelf(); }
+  static bool Shown(const engine::Ref<Joystick>& j) { return j->sceneObject().activeSelf(); }
   InputManager* manager = nullptr;
 };
 

@@ -5,7 +5,7 @@
 
 #include "dungeon/LevelManager.h"
 #include "selfchecks/AutoTestVirtualActions.h"
-#include "player/JoystickBase.h"
+#include "player/Joystick.h"
 #include "player/tests/InputTestWorld.h"
 #include "types/CustomLocation.h"
 

@@ -8,8 +8,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "foundation/CustomPlatformUtils.h"
-#include "player/JoystickBase.h"
+#include "player/Joystick.h"
+#include "platform/services/DeviceFacts.h"
 #include "ui/framework/ControlLayoutCatalog.h"
+#include "ui/framework/ControlSafeArea.h"
 #include "ui/framework/SettingPosition.h"
 
 namespace game {
@@ -145,13 +147,13 @@ void ControlSchemeButtonLayout::Apply(ControlScheme scheme, const Layouts& layou
       if (!control) continue;
       const Vec3 authored = AuthoredScaleOf(*control);
       control->transform().SetLocalScale({authored.x * scale, authored.y * scale, authored.z});
-      for (JoystickBase* joystick : control->GetComponentsInChildren<JoystickBase>(true)) joystick->userScale = scale;
+      for (Joystick* joystick : control->GetComponentsInChildren<Joystick>(true)) joystick->userScale = scale;
     }
     SetLook(entry, UsesClassicLook(scheme, saved != nullptr));
     SetDefaultOnlyTouchAreas(entry, saved == nullptr);
     if (!saved) {
       PlaceAtMarker(*marker, entry);
-    } else if (!PlaceAtSaved(scheme, layouts, *saved, entry, scale)) {
+    } else if (!PlaceAtSaved(scheme, layouts, *saved, entry, item, scale)) {
       SetLook(entry, UsesClassicLook(scheme, false));
       SetDefaultOnlyTouchAreas(entry, true);
       PlaceAtMarker(*marker, entry);
@@ -172,8 +174,38 @@ void ControlSchemeButtonLayout::PlaceAtMarker(RectTransform& marker, const Butto
   }
 }
 
+float ControlSchemeButtonLayout::ClampShift(float min, float max, float areaMin, float areaMax) {
+  if (max - min >= areaMax - areaMin || min < areaMin) return areaMin - min;
+  if (max > areaMax) return areaMax - max;
+  return 0.0f;
+}
+
+void ControlSchemeButtonLayout::ClampToUsableArea(RectTransform& control, RectTransform& canvasRect,
+                                                  const CatalogItem* item, float scale) {
+  const platform::IDeviceFacts& facts = platform::DeviceFacts::Get();
+  const platform::SafeAreaRect safe = facts.SafeArea();
+  const Vec2 canvasCentre = CanvasPoint(canvasRect);
+  const Vec2 canvasSize = canvasRect.size();
+  const engine::Rect canvas{canvasCentre.x - canvasSize.x / 2.0f, canvasCentre.y - canvasSize.y / 2.0f, canvasSize.x,
+                            canvasSize.y};
+  const engine::Rect usable =
+      ControlSafeArea::Usable(canvas, {static_cast<float>(facts.NativeWidth()), static_cast<float>(facts.NativeHeight())},
+                              {safe.x, safe.y, safe.width, safe.height});
+  Vec2 centre = CanvasPoint(control), size;
+  if (item) {
+    centre = centre + item->clampBox.center * scale;
+    size = item->clampBox.size * scale;
+  } else {
+    const Vec3 s = control.transform().localScale();
+    size = {control.size().x * std::fabs(s.x), control.size().y * std::fabs(s.y)};
+  }
+  const Vec2 shift{ClampShift(centre.x - size.x / 2.0f, centre.x + size.x / 2.0f, usable.x, usable.x + usable.width),
+                   ClampShift(centre.y - size.y / 2.0f, centre.y + size.y / 2.0f, usable.y, usable.y + usable.height)};
+  if (shift.x != 0.0f || shift.y != 0.0f) control.SetAnchoredPosition(control.anchoredPosition() + shift);
+}
+
 bool ControlSchemeButtonLayout::PlaceAtSaved(ControlScheme scheme, const Layouts& layouts, const SettingPosition& saved,
-                                             const ButtonPosition& entry, float scale) {
+                                             const ButtonPosition& entry, const CatalogItem* item, float scale) {
   RectTransform* alignment = FindSideAlignment(scheme, layouts, saved.side);
   RectTransform* container = alignment ? ParentRect(*alignment) : nullptr;
   if (!container) return false;
@@ -188,6 +220,7 @@ bool ControlSchemeButtonLayout::PlaceAtSaved(ControlScheme scheme, const Layouts
     if (!control) continue;
     Reparent(*control, *container, *alignment);
     SetCanvasPoint(*control, target);
+    ClampToUsableArea(*control, *canvas, item, scale);
     const Vec2 shift = entry.customizedShift;
     if (SchemeUsesShift(scheme) && shift.x * shift.x + shift.y * shift.y >= 1e-10f)
       control->SetAnchoredPosition(control->anchoredPosition() + shift * scale);

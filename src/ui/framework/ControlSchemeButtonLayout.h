@@ -68,13 +68,21 @@ class ControlSchemeButtonLayout : public engine::Component {
   // The scale the control had when the layout first scaled it (kept for the run).
   static engine::Vec3 AuthoredScaleOf(engine::ui::RectTransform& control);
 
+  // Moves a placed control into the part of the canvas that the screen's safe area covers: its
+  // catalogue clamp box, or without an item its own rectangle.
+  static void ClampToUsableArea(engine::ui::RectTransform& control, engine::ui::RectTransform& canvasRect,
+                                const CatalogItem* item, float scale);
+  // The shift that brings [min, max] into [areaMin, areaMax]; a span at least as long as the area
+  // is aligned to its lower end.
+  static float ClampShift(float min, float max, float areaMin, float areaMax);
+
   static engine::Vec2 CanvasPoint(const engine::ui::RectTransform& rect);
   static void SetCanvasPoint(engine::ui::RectTransform& rect, engine::Vec2 point);
 
  private:
   void PlaceAtMarker(engine::ui::RectTransform& marker, const ButtonPosition& entry);
   bool PlaceAtSaved(ControlScheme scheme, const Layouts& layouts, const SettingPosition& saved,
-                    const ButtonPosition& entry, float scale);
+                    const ButtonPosition& entry, const CatalogItem* item, float scale);
   static void SetLook(const ButtonPosition& entry, bool classic);
   static void SetDefaultOnlyTouchAreas(const ButtonPosition& entry, bool active);
 };

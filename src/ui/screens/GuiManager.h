@@ -50,6 +50,10 @@ class GuiManager : public Singleton<GuiManager> {
     else litTouchIcons.erase(id);
   }
 
+  // The movement tutorial's joystick was touched on the start level.
+  bool movementTutorialUsed = false;
+  void TutorialMovementUsed() { movementTutorialUsed = true; }
+
   // The pointer takes its click form (only desktop builds draw one).
   void SwitchCursorToClick() { ++cursorClickFormCount; }
 

@@ -8,9 +8,11 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/RectTransform.h"
-#include "player/JoystickBase.h"
+#include "platform/services/DeviceFacts.h"
+#include "player/Joystick.h"
 #include "session/GameData.h"
 #include "ui/framework/ControlLayoutCatalog.h"
+#include "ui/framework/ControlSafeArea.h"
 #include "ui/framework/ControlSchemeButtonLayout.h"
 #include "ui/framework/ControlSettingsService.h"
 #include "ui/framework/SettingPosition.h"
@@ -125,7 +127,7 @@ class LayoutHud : public ::testing::Test {
   engine::Runtime rt;
   RectTransform *canvas, *container, *marker, *control, *touchArea;
   ControlSchemeButtonLayout *left, *right;
-  game::JoystickBase* joystick;
+  game::Joystick* joystick;
   ControlSchemeButtonLayout::Layouts layouts;
   std::vector<std::pair<RectTransform*, bool>> hiddenCalls;
 };
@@ -143,7 +145,9 @@ TEST_F(LayoutHud, WithoutAStoredPlaceTheControlSitsOnItsMarkerInTheClassicLook) 
 
 TEST_F(LayoutHud, AStoredPlaceCountsFromItsEdgeWithItsSizeAndTheNewLook) {
   const SettingPosition saved("MovementPosition", 1, 100, 50, 1.5f);
-  Apply(&saved);
+  // The part that must stay on screen is small, so the place stays as stored.
+  const CatalogScheme catalog{3, {{"MovementPosition", 0.5f, 1.5f, {{0, 0}, {20, 20}}}}};
+  Apply(&saved, &catalog);
   EXPECT_FLOAT_EQ(At().x, 500 - 100);  // 100 units left of the right edge
   EXPECT_FLOAT_EQ(At().y, -300 + 50);  // 50 above the bottom
   EXPECT_FLOAT_EQ(control->anchorMin.x, 1.0f);  // taken into the right group's anchors
@@ -152,7 +156,7 @@ TEST_F(LayoutHud, AStoredPlaceCountsFromItsEdgeWithItsSizeAndTheNewLook) {
   EXPECT_FLOAT_EQ(control->transform().localScale().x, 3.0f);
   EXPECT_FLOAT_EQ(joystick->userScale, 1.5f);
   // Applying again does not compound the scale; in scheme 7 the new look holds either way.
-  Apply(&saved);
+  Apply(&saved, &catalog);
   EXPECT_FLOAT_EQ(control->transform().localScale().x, 3.0f);
   left->controlScheme = ControlScheme::JOYSTICK_STRAFING_LEFT_FREE;
   Apply(nullptr, nullptr, ControlScheme::JOYSTICK_STRAFING_LEFT_FREE);
@@ -167,6 +171,70 @@ TEST_F(LayoutHud, CatalogueLimitsTheSizeAndShiftFollowsIt) {
   Apply(&saved, &catalog);
   EXPECT_FLOAT_EQ(control->transform().localScale().x, 3.0f);
   EXPECT_FLOAT_EQ(At().x, -500 + 100 + 15);  // the shift scaled with the control
+}
+
+TEST(ControlSafeArea, UsablePartOfTheCanvas) {
+  const engine::Rect canvas{-500, -300, 1000, 600};
+  struct Case {
+    const char* name;
+    Vec2 screen;
+    engine::Rect safe, usable;
+  } cases[] = {
+      {"whole screen", {2000, 1200}, {0, 0, 2000, 1200}, canvas},
+      {"left notch", {2000, 1200}, {100, 0, 1900, 1200}, {-450, -300, 950, 600}},
+      {"both sides and the bottom", {2000, 1200}, {100, 60, 1800, 1140}, {-450, -270, 900, 570}},
+      {"reported beyond the screen", {2000, 1200}, {-20, -20, 2040, 1240}, canvas},
+      {"no screen size", {0, 0}, {100, 0, 1900, 1200}, canvas},
+      {"nothing left across", {2000, 1200}, {100, 0, 0, 1200}, canvas},
+      {"nothing left upwards", {2000, 1200}, {100, 0, 1900, 0}, canvas},
+  };
+  for (const Case& c : cases) {
+    const engine::Rect u = game::ControlSafeArea::Usable(canvas, c.screen, c.safe);
+    EXPECT_FLOAT_EQ(u.x, c.usable.x) << c.name;
+    EXPECT_FLOAT_EQ(u.y, c.usable.y) << c.name;
+    EXPECT_FLOAT_EQ(u.width, c.usable.width) << c.name;
+    EXPECT_FLOAT_EQ(u.height, c.usable.height) << c.name;
+  }
+  EXPECT_FALSE(game::ControlSafeArea::IsFinite(std::nanf("")));
+  EXPECT_FALSE(game::ControlSafeArea::IsFinite(std::numeric_limits<float>::infinity()));
+}
+
+TEST(ControlSchemeButtonLayoutRules, ClampShiftIntoTheArea) {
+  struct Case {
+    float min, max, shift;
+  } cases[] = {{10, 20, 0}, {-5, 5, 5}, {95, 105, -5}, {-50, 150, 50}, {20, 120, -20}, {0, 100, 0}};
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(ControlSchemeButtonLayout::ClampShift(c.min, c.max, 0, 100), c.shift) << c.min << ".." << c.max;
+}
+
+TEST_F(LayoutHud, AStoredPlaceUnderTheNotchIsMovedIntoTheSafeArea) {
+  // A landscape phone whose left 5 % and lower 5 % are cut off: the usable canvas starts at
+  // x = -450 and y = -270.
+  auto& facts = platform::DeviceFacts::StandIn();
+  facts.nativeWidth = 2000;
+  facts.nativeHeight = 1200;
+  facts.safeArea = platform::SafeAreaRect{100, 60, 1900, 1140};
+  const CatalogScheme catalog{3, {{"MovementPosition", 0.5f, 1.5f, {{10, 0}, {40, 20}}}}};
+  const SettingPosition saved("MovementPosition", 0, 10, 10, 1.5f);
+  Apply(&saved, &catalog);
+  // The clamp box (60 x 30 at scale 1.5, its centre 15 right of the control) ends on the edges.
+  EXPECT_FLOAT_EQ(At().x, -450 + 30 - 15);
+  EXPECT_FLOAT_EQ(At().y, -270 + 15);
+  // A clamp box larger than the usable area lies on its left and bottom edges.
+  const CatalogScheme huge{3, {{"MovementPosition", 0.5f, 1.5f, {{0, 0}, {1000, 600}}}}};
+  const SettingPosition right("MovementPosition", 1, 10, 500, 1.0f);
+  Apply(&right, &huge);
+  EXPECT_FLOAT_EQ(At().x, -450 + 500);
+  EXPECT_FLOAT_EQ(At().y, -270 + 300);
+  // Without a catalogue item the control's own scaled rectangle is kept inside (120 x 80 in the
+  // new look 150 x 150, scale 2).
+  Apply(&right);
+  EXPECT_FLOAT_EQ(At().x, 500 - 150);
+  EXPECT_FLOAT_EQ(At().y, 300 - 150);
+  // The layout at its marker is not moved.
+  facts.safeArea = platform::SafeAreaRect{500, 0, 1500, 1200};
+  Apply(nullptr);
+  EXPECT_FLOAT_EQ(At().x, -300);
 }
 
 TEST_F(LayoutHud, AnInactiveMarkerHidesItsControlsAtSizeOne) {

@@ -1,0 +1,43 @@
+#pragma once
+// The root of a UI tree. Canvas units times `scaleFactor` are screen pixels; the root
+// rectangle's lower-left corner is the screen's pixel (0, 0). A canvas that renders through a
+// camera names it in `worldCamera`. Headless: plain state.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace engine::ui {
+
+enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+
+class RectTransform;
+
+class Canvas : public Component {
+ public:
+  float scaleFactor = 1.0f;
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  Ref<Camera> worldCamera;
+
+  // The outermost canvas above (or on) `component`'s object.
+  Canvas* rootCanvas();
+};
+
+// Conversions between screen pixels and the canvas space of a rectangle (the sum of anchored
+// positions up its chain of rectangles, the root's centre at the origin).
+struct RectTransformUtility {
+  static Vec2 CanvasPoint(const RectTransform& rect);
+  // The rectangle's corners in canvas space.
+  static Rect CanvasRect(const RectTransform& rect);
+  static Vec2 ScreenPointOf(const RectTransform& rect, Vec2 canvasPoint);
+  static Vec2 CanvasPointOfScreen(const RectTransform& rect, Vec2 screenPoint);
+  static bool RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screenPoint, const Camera* cam = nullptr);
+  // The screen point in `rect`'s local space (its centre at the origin); false without a canvas.
+  static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screenPoint, const Camera* cam,
+                                                 Vec2& local);
+  static float ScaleFactorOf(const RectTransform& rect);
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,123 @@
+#include "engine/ui/EventSystem.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+
+namespace {
+
+template <class Handler, class F>
+void Send(SceneObject* target, F&& call) {
+  if (!target || !target->IsAlive()) return;
+  for (Handler* h : target->GetComponents<Handler>()) {
+    auto* c = dynamic_cast<Component*>(h);
+    if (c && !c->isActiveAndEnabled()) continue;
+    call(h);
+  }
+}
+
+bool HasHandler(const SceneObject& o) {
+  for (const auto& c : o.components()) {
+    Component* p = c.get();
+    if (!p->IsAlive() || !p->isActiveAndEnabled()) continue;
+    if (dynamic_cast<IPointerDownHandler*>(p) || dynamic_cast<IPointerUpHandler*>(p) ||
+        dynamic_cast<IDragHandler*>(p) || dynamic_cast<IPointerEnterHandler*>(p) ||
+        dynamic_cast<IPointerExitHandler*>(p) || dynamic_cast<IPointerMoveHandler*>(p) ||
+        dynamic_cast<IPointerClickHandler*>(p))
+      return true;
+  }
+  return false;
+}
+
+bool BlockedByGroup(const SceneObject& o) {
+  for (const SceneObject* s = &o; s; s = s->parentObject())
+    if (auto* g = s->GetComponent<CanvasGroup>())
+      if (!g->blocksRaycasts) return true;
+  return false;
+}
+
+}  // namespace
+
+PointerInput& PointerInput::Current() { return Runtime::Current().Service<PointerInput>(); }
+
+SceneObject* PointerInput::Raycast(Vec2 position) const {
+  SceneObject* top = nullptr;
+  // Depth first: later objects are drawn above earlier ones and win.
+  for (RectTransform* rect : Runtime::Current().FindAll<RectTransform>(false)) {
+    SceneObject& o = rect->sceneObject();
+    if (!HasHandler(o) || BlockedByGroup(o)) continue;
+    if (!RectTransformUtility::RectangleContainsScreenPoint(*rect, position)) continue;
+    bool valid = true;
+    for (ICanvasRaycastFilter* f : o.GetComponents<ICanvasRaycastFilter>())
+      if (!f->IsRaycastLocationValid(position, nullptr)) valid = false;
+    if (valid) top = &o;
+  }
+  return top;
+}
+
+void PointerInput::UpdateHover(Pointer& p) {
+  SceneObject* now = Raycast(p.data.position);
+  SceneObject* before = p.hovered.Get();
+  if (now == before) return;
+  Send<IPointerExitHandler>(before, [&](auto* h) { h->OnPointerExit(&p.data); });
+  p.hovered = now;
+  Send<IPointerEnterHandler>(now, [&](auto* h) { h->OnPointerEnter(&p.data); });
+}
+
+void PointerInput::Down(int pointerId, Vec2 position, PointerButton button) {
+  Pointer& p = pressed_[pointerId];
+  p.data = PointerEventData{};
+  p.data.pointerId = pointerId;
+  p.data.button = button;
+  p.data.position = p.data.pressPosition = position;
+  p.hovered = hovering_[pointerId].hovered;
+  hovering_.erase(pointerId);
+  UpdateHover(p);
+  SceneObject* target = p.hovered.Get();
+  p.data.pointerPress = target;
+  p.data.pointerDrag = target;
+  Send<IPointerDownHandler>(target, [&](auto* h) { h->OnPointerDown(&p.data); });
+}
+
+void PointerInput::Move(int pointerId, Vec2 position) {
+  auto it = pressed_.find(pointerId);
+  Pointer& p = it != pressed_.end() ? it->second : hovering_[pointerId];
+  if (it == pressed_.end()) p.data.pointerId = pointerId;
+  p.data.delta = position - p.data.position;
+  p.data.position = position;
+  UpdateHover(p);
+  Send<IPointerMoveHandler>(p.hovered.Get(), [&](auto* h) { h->OnPointerMove(&p.data); });
+  if (it == pressed_.end()) return;
+  // The object pressed keeps its move events while the pointer is held, also off its rectangle.
+  if (p.data.pointerPress.Get() != p.hovered.Get())
+    Send<IPointerMoveHandler>(p.data.pointerPress.Get(), [&](auto* h) { h->OnPointerMove(&p.data); });
+  p.data.dragging = true;
+  Send<IDragHandler>(p.data.pointerDrag.Get(), [&](auto* h) { h->OnDrag(&p.data); });
+}
+
+void PointerInput::Up(int pointerId, Vec2 position) {
+  auto it = pressed_.find(pointerId);
+  if (it == pressed_.end()) return;
+  // Handlers may keep the event's address until the release is delivered.
+  Pointer& p = it->second;
+  p.data.delta = position - p.data.position;
+  p.data.position = position;
+  SceneObject* press = p.data.pointerPress.Get();
+  Send<IPointerUpHandler>(press, [&](auto* h) { h->OnPointerUp(&p.data); });
+  if (press && p.data.eligibleForClick && Raycast(position) == press)
+    Send<IPointerClickHandler>(press, [&](auto* h) { h->OnPointerClick(&p.data); });
+  if (p.data.dragging) Send<IEndDragHandler>(p.data.pointerDrag.Get(), [&](auto* h) { h->OnEndDrag(&p.data); });
+  // A lifted finger leaves whatever it was over.
+  if (pointerId >= 0) {
+    Send<IPointerExitHandler>(p.hovered.Get(), [&](auto* h) { h->OnPointerExit(&p.data); });
+  } else {
+    hovering_[pointerId] = p;
+  }
+  pressed_.erase(pointerId);
+}
+
+}  // namespace engine::ui

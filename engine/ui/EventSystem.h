@@ -1,0 +1,137 @@
+#pragma once
+// Pointer events on UI rectangles. A pointer (a finger or the mouse) pressed on the topmost
+// rectangle that accepts it (active, not behind a canvas group that blocks no raycasts, passing
+// any raycast filter) sends that object down, drag, up and click; moving over rectangles sends
+// enter, exit and move. `PointerInput` is the headless driver tests and the input stand-in use.
+#include <climits>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class Camera;
+class Runtime;
+}
+
+namespace engine::ui {
+
+enum class PointerButton { Left = 0, Right = 1, Middle = 2 };
+
+// One pointer's event: its id (touches count from 0, the mouse is -1), where it is and where it
+// was pressed, and whether lifting it still clicks.
+struct PointerEventData {
+  int pointerId = -1;
+  PointerButton button = PointerButton::Left;
+  Vec2 position{};
+  Vec2 pressPosition{};
+  Vec2 delta{};
+  Camera* pressEventCamera = nullptr;
+  bool eligibleForClick = true;
+  bool dragging = false;
+  // The object that receives the drag; a handler may hand the drag to another object.
+  Ref<SceneObject> pointerDrag;
+  Ref<SceneObject> pointerPress;
+};
+
+struct IPointerDownHandler {
+  virtual ~IPointerDownHandler() = default;
+  virtual void OnPointerDown(PointerEventData* event) = 0;
+};
+struct IPointerUpHandler {
+  virtual ~IPointerUpHandler() = default;
+  virtual void OnPointerUp(PointerEventData* event) = 0;
+};
+struct IDragHandler {
+  virtual ~IDragHandler() = default;
+  virtual void OnDrag(PointerEventData* event) = 0;
+};
+struct IEndDragHandler {
+  virtual ~IEndDragHandler() = default;
+  virtual void OnEndDrag(PointerEventData* event) = 0;
+};
+struct IPointerEnterHandler {
+  virtual ~IPointerEnterHandler() = default;
+  virtual void OnPointerEnter(PointerEventData* event) = 0;
+};
+struct IPointerExitHandler {
+  virtual ~IPointerExitHandler() = default;
+  virtual void OnPointerExit(PointerEventData* event) = 0;
+};
+struct IPointerMoveHandler {
+  virtual ~IPointerMoveHandler() = default;
+  virtual void OnPointerMove(PointerEventData* event) = 0;
+};
+struct IPointerClickHandler {
+  virtual ~IPointerClickHandler() = default;
+  virtual void OnPointerClick(PointerEventData* event) = 0;
+};
+// Lets a rectangle refuse points inside it (a touch area smaller than its rectangle).
+struct ICanvasRaycastFilter {
+  virtual ~ICanvasRaycastFilter() = default;
+  virtual bool IsRaycastLocationValid(Vec2 screenPoint, const Camera* cam) = 0;
+};
+
+enum class EventTriggerType { PointerEnter = 0, PointerExit = 1, PointerDown = 2, PointerUp = 3, PointerClick = 4, Drag = 5 };
+
+// Handlers bound in the scene per event kind; each entry calls its callbacks with the event.
+class EventTrigger : public Component,
+                     public IPointerDownHandler,
+                     public IPointerUpHandler,
+                     public IPointerEnterHandler,
+                     public IPointerExitHandler,
+                     public IPointerClickHandler,
+                     public IDragHandler {
+ public:
+  struct Entry {
+    EventTriggerType eventID = EventTriggerType::PointerClick;
+    std::vector<std::function<void(PointerEventData*)>> callback;
+    void Invoke(PointerEventData* event) const {
+      for (const auto& f : callback)
+        if (f) f(event);
+    }
+  };
+  std::vector<Entry> triggers;
+
+  void OnPointerDown(PointerEventData* e) override { Run(EventTriggerType::PointerDown, e); }
+  void OnPointerUp(PointerEventData* e) override { Run(EventTriggerType::PointerUp, e); }
+  void OnPointerEnter(PointerEventData* e) override { Run(EventTriggerType::PointerEnter, e); }
+  void OnPointerExit(PointerEventData* e) override { Run(EventTriggerType::PointerExit, e); }
+  void OnPointerClick(PointerEventData* e) override { Run(EventTriggerType::PointerClick, e); }
+  void OnDrag(PointerEventData* e) override { Run(EventTriggerType::Drag, e); }
+
+ private:
+  void Run(EventTriggerType type, PointerEventData* e) const {
+    for (const Entry& entry : triggers)
+      if (entry.eventID == type) entry.Invoke(e);
+  }
+};
+
+// The headless pointer driver of one runtime.
+class PointerInput {
+ public:
+  explicit PointerInput(Runtime&) {}
+  static PointerInput& Current();
+
+  // Screen pixels from the lower left.
+  void Down(int pointerId, Vec2 position, PointerButton button = PointerButton::Left);
+  void Move(int pointerId, Vec2 position);
+  void Up(int pointerId, Vec2 position);
+  // The topmost accepting rectangle's object under the point, or none.
+  SceneObject* Raycast(Vec2 position) const;
+  // Pointers currently pressed.
+  bool IsPressed(int pointerId) const { return pressed_.count(pointerId) != 0; }
+
+ private:
+  struct Pointer {
+    PointerEventData data;
+    Ref<SceneObject> hovered;
+  };
+  void UpdateHover(Pointer& p);
+  std::map<int, Pointer> pressed_;
+  std::map<int, Pointer> hovering_;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,72 @@
+// The scheme-eight facing modes of the hero controller: each clear forgets one mode entirely.
+#include "player/PlayerController.h"
+
+#include <cmath>
+
+#include "platform/services/DeviceFacts.h"
+#include "types/CustomConstants.h"
+#include "world/AbstractInteractable.h"
+
+namespace game {
+
+float PlayerController::SchemeEightTapSlopPixels(float centimetres) {
+  if (!CustomConstants::SCHEME_EIGHT_TAP_SLOP) return 0.0f;
+  const platform::IDeviceFacts& facts = platform::DeviceFacts::Get();
+  const float dpi = facts.ScreenDpi();
+  if (!std::isfinite(dpi) || dpi < 100.0f || dpi > 1000.0f)
+    return static_cast<float>(facts.NativeHeight()) * 0.02f * centimetres / 0.3f;
+  return dpi / 2.54f * centimetres;
+}
+
+void PlayerController::EndSchemeEightActionFacing() {
+  schemeEightActionFacing = false;
+  schemeEightActionFacingDirection = {};
+}
+
+void PlayerController::EndSchemeEightDirectMeleeSkillFacing() {
+  schemeEightDirectMeleeSkillFacing = false;
+  schemeEightDirectMeleeSkillAnimationName.clear();
+  // Basic melee facing may still need the captured fallback.
+  if (!schemeEightBasicMeleeFacing) ClearSchemeEightMeleeFacing();
+}
+
+void PlayerController::ClearSchemeEightMeleeFacing() {
+  schemeEightBasicMeleeFacing = false;
+  schemeEightMeleeFallbackCaptured = false;
+  schemeEightMeleeFallbackDirection = {};
+}
+
+void PlayerController::EndSchemeEightShockwaveFacing() {
+  schemeEightShockwaveFacing = false;
+  schemeEightShockwaveFacingTarget = nullptr;
+  schemeEightShockwaveFacingAction = nullptr;
+}
+
+void PlayerController::ClearSchemeEightSteering() {
+  schemeEightBlockProjectileTarget = nullptr;
+  schemeEightBlockSteeringActive = false;
+  schemeEightBlockCameraSteeringActive = false;
+  schemeEightBlockFacingTarget = nullptr;
+  schemeEightBlockNextTargetScan = 0.0f;
+  schemeEightBlockFallbackDirection = {};
+}
+
+void PlayerController::ClearSchemeEightLightningHandsFacing() {
+  schemeEightLightningHandsAction = nullptr;
+  schemeEightLightningHandsFacing = false;
+  schemeEightLightningHandsCameraSteeringActive = false;
+  schemeEightLightningHandsFacingTarget = nullptr;
+  schemeEightLightningHandsReachTarget = nullptr;
+  schemeEightLightningHandsNextTargetScan = 0.0f;
+  schemeEightLightningHandsFallbackDirection = {};
+}
+
+void PlayerController::EndSchemeEightLightningArrowBurst(engine::Component* owner) {
+  if (!owner || schemeEightLightningArrowOwner.Get() != owner) return;
+  schemeEightLightningArrowOwner = nullptr;
+  schemeEightLightningArrowDirection = {};
+  schemeEightLightningArrowLocksFacing = false;
+  schemeEightLightningArrowSuppressesAutoTurn = false;
+}
+
+}  // namespace game
