@@ -409,6 +409,9 @@ class CustomUtils {
   };
   // The current runtime's; raises std::logic_error while none is current.
   static RuntimeState& State();
+
+  // The nearest even whole number; a value half-way between two goes to the upper one.
+  static float ClosestDivisibleByTwo(float value);
 };
 
 }  // namespace game
