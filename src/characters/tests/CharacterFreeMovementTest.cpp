@@ -7,6 +7,7 @@
 #include "characters/tests/CharacterTestLevel.h"
 #include "dungeon/CustomLevel.h"
 #include "dungeon/LevelManager.h"
+#include "foundation/CollisionMemoryScript.h"
 #include "foundation/CustomUtils.h"
 #include "world/AbstractInteractable.h"
 #include "world/CustomDestructable.h"
@@ -280,6 +281,40 @@ TEST_F(Charge, TheHeroChargesAtACrateUpToItsCell) {
   crate.intact = true;
   level.rt.DestroyImmediate(&hero.sceneObject());
   EXPECT_FALSE(Enemy("enemy", {8, 0, 2}).CanCharge());
+}
+
+TEST_F(Charge, MeleeReachIsTheLivingTargetInTheForwardZone) {
+  EnemyCharacter& fighter = Enemy("fighter", {6, 0, 2}, true);
+  // The forward zone covers the facing cell.
+  engine::SceneObject& ahead = level.rt.CreateObject("Forward");
+  ahead.transform().SetParent(&fighter.transform(), false);
+  ahead.transform().SetLocalPosition({0, 1, 2});
+  auto& zone = ahead.AddComponent<engine::BoxCollider>(Vec3{1.6f, 1.6f, 1.6f});
+  zone.SetIsTrigger(true);
+  ahead.AddComponent<CollisionMemoryScript>();
+  fighter.controller->forwardCollider = &zone;
+
+  EnemyCharacter& foe = Enemy("foe", {6, 0, 4});
+  EnemyCharacter& far = Enemy("far", {6, 0, 8});
+  level.rt.StepFrames(1, 0.02f);
+  EXPECT_TRUE(fighter.InMeleeRange(&foe));
+  EXPECT_FALSE(fighter.InMeleeRange(&far));
+  EXPECT_FALSE(fighter.InMeleeRange(nullptr));
+  EXPECT_FALSE(fighter.IsFacingDestructible());
+  foe.isAlive = false;
+  EXPECT_FALSE(fighter.InMeleeRange(&foe));
+
+  // A crate in the zone is faced while it can still be destroyed.
+  level.rt.DestroyImmediate(&foe.sceneObject());
+  engine::SceneObject& box = level.rt.CreateObject("crate");
+  box.SetLayer(engine::LayerMask::NameToLayer(Layers::HITBOX));
+  box.transform().SetPosition({6, 0, 4});
+  box.AddComponent<engine::BoxCollider>(Vec3{1.6f, 1.6f, 1.6f}, Vec3{0, 0.8f, 0});
+  Crate& crate = box.AddComponent<Crate>();
+  level.rt.StepFrames(1, 0.02f);
+  EXPECT_TRUE(fighter.IsFacingDestructible());
+  crate.intact = false;
+  EXPECT_FALSE(fighter.IsFacingDestructible());
 }
 
 TEST_F(Charge, ThePathNeedsAFreeFirstCellAndWalkableCellsToTheTarget) {
