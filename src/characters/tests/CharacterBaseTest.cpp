@@ -9,6 +9,7 @@
 #include "combat/CustomAttack.h"
 #include "combat/CustomAttackTrigger.h"
 #include "combat/CustomEffect.h"
+#include "foundation/AudioManager.h"
 #include "platform/scheduler/Scheduler.h"
 
 namespace game::test {
@@ -228,6 +229,13 @@ TEST_F(CharacterBase, TheDamageEntryAnnouncesTheAttackOnLivingCharactersOnly) {
   enemy.isAlive = false;
   EXPECT_EQ(hit(), AttackResult::NONE);
   EXPECT_EQ(attacked, 1);
+}
+
+TEST_F(CharacterBase, TheSoundServiceIsFoundWhenTheCharacterStarts) {
+  AudioManager& audio = level.rt.CreateObject("AudioManager").AddComponent<AudioManager>();
+  EXPECT_EQ(enemy.audioManager.Get(), nullptr);
+  level.rt.StepFrames(1, kFrame);
+  EXPECT_EQ(enemy.audioManager.Get(), &audio);
 }
 
 TEST_F(CharacterBase, SpawnAfterDelayTakesTheCellAfterOneSecondUnlessSpawnedMeanwhile) {
