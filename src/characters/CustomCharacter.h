@@ -48,7 +48,6 @@ class InteractableRef {
   InteractableRef(CustomInteractable* interactable);
   CustomInteractable* Get() const { return object_.Get() ? interactable_ : nullptr; }
   explicit operator bool() const { return Get() != nullptr; }
-  bool operator==(const CustomInteractable* other) const { return Get() == other; }
 
  private:
   engine::Ref<engine::Component> object_;
