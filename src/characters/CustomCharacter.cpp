@@ -9,13 +9,27 @@
 #include "combat/CustomEffect.h"
 #include "combat/FrostStateScript.h"
 #include "enemies/EnemyCharacter.h"
+#include "characters/CustomController.h"
+#include "characters/PlayerCharacter.h"
+#include "combat/CustomAttackTrigger.h"
 #include "engine/core/Log.h"
+#include "foundation/AudioManager.h"
+#include "foundation/CustomUtils.h"
+#include "platform/scheduler/Scheduler.h"
+#include "world/CustomInteractable.h"
 #include "stats/CharacterStats.h"
 #include "stats/Hit.h"
 #include "stats/RPGConst.h"
 #include "stats/StatMath.h"
 
 namespace game {
+
+InteractableRef::InteractableRef(CustomInteractable* interactable)
+    : object_(dynamic_cast<engine::Component*>(interactable)), interactable_(interactable) {}
+
+void CustomCharacter::Start() {
+  if (AudioManager::IsInstanceSet()) audioManager = &AudioManager::Instance();
+}
 
 void CustomCharacter::SetInCombat(bool value) {
   if (value) lastInCombatTime = engine::Time::time();
@@ -46,6 +60,37 @@ void CustomCharacter::RemoveEffect(const CustomEffect* effect) {
   OnStateChange.Raise(this);
 }
 
+bool CustomCharacter::RemoveNegativeOverTimeEffects() {
+  // Collected first: each removal takes its effect off the live list.
+  std::vector<std::shared_ptr<CustomEffect>> negative;
+  for (const auto& e : effects) {
+    const CustomEffect* effect = e.get();
+    if (dynamic_cast<const DamageOverTimeEffect*>(effect) || dynamic_cast<const StunDurationDebuff*>(effect) ||
+        dynamic_cast<const RootDurationDebuff*>(effect) || dynamic_cast<const ConfusionDurationDebuff*>(effect))
+      negative.push_back(e);
+  }
+  for (const auto& effect : negative) effect->Remove();
+  return !negative.empty();
+}
+
+void CustomCharacter::OnAttackHit(AttackType /*attackType*/, AttackResult result, CustomCharacter* targetCharacter,
+                                  const CustomAttack* attack) {
+  if (!attack) return;
+  CustomUtils::ExecuteTrigger(&attack->attackTriggers, this, targetCharacter, attack, result);
+}
+
+engine::Routine CustomCharacter::SpawnAfterDelay() {
+  co_await platform::Scheduler::WaitForSeconds(1.0f);
+  if (!spawned) SetSpawnPosition();
+}
+
+engine::Routine CustomCharacter::turnOffAI() {
+  co_await platform::Scheduler::WaitForSeconds(5.0f);
+  if (CustomController* c = controller.Get()) c->SetEnabled(false);
+}
+
+void CustomCharacter::StartTurnOffAI() { platform::Scheduler::RunBound(turnOffAI(), sceneObject()); }
+
 AttackResult CustomCharacter::ReceiveDamage(CustomCharacter* attacker, float amount, std::int32_t damagePercentageBonus,
                                             bool canCrit, std::int32_t critBonus, AttackType attackType,
                                             AttackDamageType damageType, const CustomAttack* attack,
@@ -59,6 +104,7 @@ AttackResult CustomCharacter::ReceiveDamage(CustomCharacter* attacker, float amo
                         attackType == AttackType::MELEE_ATTACK || attackType == AttackType::MELEE_ATTACK_SPECIAL;
   const bool isRanged = AttackUtils::IsRanged(attackType) || attackType == AttackType::DAMAGE_OVER_TIME;
   if (!isAlive) return AttackResult::NONE;
+  OnAttacked.Raise(this);
   CharacterStats* collection = Stats();
   if (!collection) {
     engine::Log::Error("Stats are null for character: " + name);
@@ -69,7 +115,7 @@ AttackResult CustomCharacter::ReceiveDamage(CustomCharacter* attacker, float amo
     engine::Log::Error("Health are null for character: " + name);
     return AttackResult::NONE;
   }
-  return health->ReceiveDamage({.sourceCharacter = attacker,
+  const AttackResult result = health->ReceiveDamage({.sourceCharacter = attacker,
                                 .targetCharacter = this,
                                 .amount = whole,
                                 .canCrit = canCrit,
@@ -80,6 +126,8 @@ AttackResult CustomCharacter::ReceiveDamage(CustomCharacter* attacker, float amo
                                 .damageType = damageType,
                                 .attackType = attackType,
                                 .attack = attack});
+  if (attacker && AttackUtils::HitContact(result)) attacker->OnAttackHit(attackType, result, this, attack);
+  return result;
 }
 
 float CustomCharacter::RetaliationDamage(const Hit& hit) { return static_cast<float>(hit.amount); }
@@ -120,26 +168,45 @@ void CustomCharacter::SetConfused(bool state) {
   OnStateChange.Raise(this);
 }
 
-void CustomCharacter::SetIdle(bool value) {
-  idle = value;
-  if (!value) return;
+void CustomCharacter::SetIdle() {
+  if (!isAlive) return;
+  idle = true;
+  lastSetIdleTimeInMs = engine::Time::time();
+  baseAnimatorSpeed = 1.0f;
+  RefreshAnimatorSpeed();
+  // A step that ends in idle breaks the hero's melee combo.
+  if (movementStarted)
+    if (auto* hero = dynamic_cast<PlayerCharacter*>(this)) hero->ClearComboPoints();
   attackStarted = false;
   rangedAttackStarted = false;
-  SetBlockStarted(false);
-  SetBlocking(false);
-  RefreshAnimatorSpeed();
+  blockStarted = false;
+  blocking = false;
+  interruptable = true;
+  interrupted = false;
+}
+
+void CustomCharacter::SetIdle(bool value) {
+  if (value) {
+    SetIdle();
+    return;
+  }
+  idle = false;
+  lastSetIdleTimeInMs = -1.0f;
 }
 
 void CustomCharacter::SetBlockStarted(bool value) {
-  if (blockStarted == value) return;
   blockStarted = value;
   OnBlockStateChange.Raise(this);
 }
 
 void CustomCharacter::SetBlocking(bool value) {
-  if (blocking == value) return;
   blocking = value;
   OnBlockStateChange.Raise(this);
+}
+
+void CustomCharacter::SetBaseAnimatorSpeed(float speed) {
+  baseAnimatorSpeed = speed;
+  RefreshAnimatorSpeed();
 }
 
 void CustomCharacter::AcquireAnimatorPause() {

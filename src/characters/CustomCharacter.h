@@ -1,7 +1,8 @@
 #pragma once
 // Base of every character of a level: the hero, enemies, pets and other non-player characters.
 // It ties the character's model, controller and stats together and holds the state flags the
-// rest of the game reads. So far it carries what hit resolution and the stats need.
+// rest of the game reads: flags and their setters, the active effects, the animator speed with
+// its pauses, cells and facing on the grid, and the sight, shooting and charge tests.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "types/CharacterType.h"
+#include "types/CellType.h"
+#include "types/Skill.h"
 #include "types/CustomItemType.h"
 #include "types/AttackDamageType.h"
 #include "types/AttackResult.h"
@@ -23,33 +26,70 @@
 namespace game {
 
 class AttackPerformedEventArgs;
+class AudioManager;
 class CharacterModel;
 class CharacterStats;
 class CustomAttack;
 class CustomController;
 class CustomEffect;
+class CustomInteractable;
+class CustomTrigger;
 class FrostStateScript;
 class Health;
+class TileInfo;
 struct Hit;
+
+// An interactable of the level (a component that is also a CustomInteractable), held weakly: it
+// reads as none once its object is gone.
+class InteractableRef {
+ public:
+  InteractableRef() = default;
+  InteractableRef(std::nullptr_t) {}
+  InteractableRef(CustomInteractable* interactable);
+  CustomInteractable* Get() const { return object_.Get() ? interactable_ : nullptr; }
+  explicit operator bool() const { return Get() != nullptr; }
+
+ private:
+  engine::Ref<engine::Component> object_;
+  CustomInteractable* interactable_ = nullptr;
+};
 
 class CustomCharacter : public engine::Component, public ICellOccupied {
  public:
   engine::Ref<CharacterModel> model;
   engine::Ref<CustomController> controller;
+  // Opponents in combat; nothing of the characters fills it yet.
+  std::vector<engine::Ref<CustomCharacter>> enemiesInCombat;
   // Raised when a state flag or the effect list changes.
   engine::Event<CustomCharacter*> OnStateChange;
   // Raised when inCombat changes.
   engine::Event<CustomCharacter*> OnCombatStateChange;
   // Raised on the attacker by the target's health vital after it resolved this character's hit.
   engine::Event<Health*, const AttackPerformedEventArgs&> OnAttackPerformed;
+  // Raised at the start of every damage entry on a living character.
+  engine::Event<CustomCharacter*> OnAttacked;
+  // Found when the component starts.
+  engine::Ref<AudioManager> audioManager;
   CharacterType characterType = CharacterType::NORMAL;
   // The key this character drops on death; NONE for none.
   CustomItemType dropKeyType = CustomItemType::NONE;
   bool friendly = false;
   bool spawned = false;
   engine::Ref<CharacterStats> stats;
+  // Executed when the character dies.
+  std::vector<engine::Ref<CustomTrigger>> deathTriggers;
   std::int32_t spawnTileNumber = -1;
+  // Requests the controller picks up: a return to idle, a charge, a teleport.
+  bool idleNeeded = false;
+  bool chargeRequested = false;
+  bool teleportRequested = false;
+  // Hero: once the running teleport ends, the enemies' combat states are reset and the hero
+  // leaves combat.
+  bool resetCombatAfterTeleport = false;
+  bool teleportInProgress = false;
+  engine::Ref<engine::Transform> teleportDestination;
   bool deathStarted = false;
+  bool deathFinished = false;
   // The attack the character is performing or performed last.
   std::shared_ptr<CustomAttack> usedAttack;
   std::string name;
@@ -72,14 +112,16 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
   bool confused = false;
   bool blockStarted = false;
   bool blocking = false;
-  // A hit may interrupt the character's action; a stun with interrupt clears it.
-  bool interruptable = true;
+  // A hit may interrupt the character's action: not before the first return to idle; a stun
+  // with interrupt clears it.
+  bool interruptable = false;
   bool interrupted = false;
+  // Game time in seconds (the name is historic) of the last return to idle; -1 while not idle.
+  float lastSetIdleTimeInMs = -1.0f;
   // The frost-state visual; a character without one cannot be frozen.
   engine::Ref<FrostStateScript> frostScript;
-  // Animator speed when nothing freezes or pauses it.
-  float baseAnimatorSpeed = 1.0f;
   bool transformed = false;
+  Skill lastUsedSkill = Skill::NONE;
   // Compass facing on the grid.
   Orientation orientation = Orientation::NORTH;
   Orientation targetOrientation = Orientation::NORTH;
@@ -92,10 +134,18 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
   CellPtr lastOccupiedCell;
   // The cell the character steps to, or stands on.
   CellPtr targetCellPosition;
+  // The neighbour cell faced now, and the one faced once the running step or turn ends, with the
+  // interactables on them.
+  CellPtr facingCell;
+  CellPtr nextFacingCell;
+  InteractableRef facingInteractable;
+  InteractableRef nextFacingInteractable;
   // Full circle: the character sees behind itself.
   float viewAngle = 360.0f;
   float viewDistance = 20.1f;
-  float chargeRaycastDistance = 18.0f;
+  std::int32_t chargeRaycastDistance = 18;
+  // Origin of the last charge ray.
+  engine::Vec3 raycastVector{};
 
   // ---- Cells ----
   // The grid cell the character stands on, or none. Recomputed only once the character has
@@ -118,6 +168,41 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
   // Places the character on the cell at the position; false, changing nothing, for a missing,
   // closed or held cell or a dead character.
   virtual bool SetNewPosition(engine::Vec3 targetPosition, engine::Quat targetRotation);
+  // Hook for the tile the character spawned on; the base keeps nothing.
+  virtual void SetCurrentTile(TileInfo* /*tileInfo*/) {}
+
+  // ---- Free movement (the hero under control scheme 8) ----
+  // x and z moved to the closest even number (a tie goes to the larger), y kept.
+  static engine::Vec3 GetFreeMovementCellLookupPosition(engine::Vec3 worldPosition);
+  // The walkable, open cell among the nine around the lookup point whose centre lies closest to
+  // the position; a probe off the grid is repeated at the previous cell's height, so stairs and
+  // ramps keep the hero on its floor. Without one: the previous cell while it stays usable.
+  CellPtr GetClosestWalkableFreeMovementCell(engine::Vec3 worldPosition, engine::Vec3 lookupPosition,
+                                             CellPtr previousCell);
+  // A free-moving hero holds no cell; its current cell is only its target cell for the AI.
+  void UpdateFreeMovementCellOccupancy(CellPtr currentCell);
+
+  // ---- Facing ----
+  // The neighbour of the current cell in the facing direction and its interactable; an idle
+  // character that neither steps nor turns forgets what it was about to face.
+  void SetFacingObjects();
+  // When a step or turn starts: what will be faced once it ends. Leaving the cell or turning
+  // forgets the interactable faced now.
+  void SetNextFacingObjects();
+  void ClearFacingInteractable() { facingInteractable = nullptr; }
+  void ClearNextFacingInteractable() {
+    nextFacingInteractable = nullptr;
+    nextFacingCell = nullptr;
+  }
+  // Faces the neighbour of the current cell in the orientation; its interactable or none.
+  CustomInteractable* GetFacingInteractable(Orientation facing);
+  CellType GetFacingCellType() const { return facingCell ? facingCell->cellType : CellType::NORMAL; }
+  bool IsFacingCellInteractable() const;
+  // The interactable faced now, else a different one about to be faced, keeps the character
+  // from attacking.
+  bool IsFacingCellInteractablePreventAttack() const;
+  // A destructible lies in the controller's forward hit zone.
+  bool IsFacingDestructible() const;
 
   // ---- Sight ----
   bool CanSee(const CustomCharacter* target) { return CanSee(target, false); }
@@ -130,6 +215,15 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
   virtual bool CanShoot(const CustomCharacter* target) { return CanShootWithinAngle(target, 0.0f); }
   // Within the angle and range, with neither wall nor character in the line of fire.
   bool CanShootWithinAngle(const CustomCharacter* target, float maxAngle);
+  // The target is alive and the one character in the controller's forward hit zone.
+  bool InMeleeRange(const CustomCharacter* target) const;
+  // A charge forward along the grid would reach an opponent (past the facing cell, with free cells
+  // up to it) or, for the hero, a destructible; a wall or an ally first ends it.
+  bool CanCharge();
+  // The cells ahead are walkable, the first one free, up to a cell the target holds or stands on.
+  bool ChargePathExists(const CustomCharacter* target);
+  // The cells ahead are walkable up to an occupied one.
+  bool ChargePathExistsToNextOccupiedCell();
 
   bool IsInCombat() const { return inCombat; }
   // Entering refreshes the combat time even when already in combat; a change is announced.
@@ -140,6 +234,33 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
 
   // The statistics, configured first if they were not yet.
   virtual CharacterStats* Stats();
+
+  // ---- Class hooks of attacks, the minimap, distant-tile switching and weapons ----
+  // Percent points a combo adds to damage and to the critical chance; none by default.
+  virtual std::int32_t ComboPercentageDamageBonus() { return 0; }
+  virtual std::int32_t ComboCriticalChanceBonus() { return 0; }
+  // This character's attack touched the target: the attack's triggers run, with this character
+  // as source; nothing without an attack.
+  virtual void OnAttackHit(AttackType attackType, AttackResult result, CustomCharacter* targetCharacter,
+                           const CustomAttack* attack);
+  virtual bool ShowOnMinimap() { return inCombat; }
+  virtual void DropLootOnDeath() {}
+  // How distant-tile switching turns the character on and off; the base does nothing and allows
+  // it.
+  virtual void EnableCharacter() {}
+  virtual bool CanBeDisabled() { return true; }
+  virtual void DisableCharacter() {}
+  virtual bool ShouldReflectSpell() { return false; }
+  virtual AttackDamageType GetMainWeaponDamageType() const { return AttackDamageType::PHYSICAL; }
+  virtual AttackDamageType GetRangedWeaponDamageType() const { return AttackDamageType::PHYSICAL; }
+
+  // ---- Routines for the scheduler ----
+  // After 1 s, takes the spawn cell unless the character spawned meanwhile.
+  engine::Routine SpawnAfterDelay();
+  // After 5 s, switches the controller off, which ends all its per-frame work.
+  engine::Routine turnOffAI();
+  // Runs turnOffAI bound to the character's object, so destroying it cancels the wait.
+  void StartTurnOffAI();
 
   // ---- Effects (duplicates allowed; an effect adds and removes itself) ----
   virtual void AddEffect(const std::shared_ptr<CustomEffect>& effect);
@@ -160,13 +281,19 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
     return GetBuff<T>() != nullptr;
   }
   // An effect of type T (or derived from it) other than `excluded` is listed.
+  // Effects of type T (or derived from it) listed other than `excluded`; all of them without one.
   template <class T>
-  bool HasOtherSameEffect(const CustomEffect* excluded) const {
+  std::int32_t GetOtherSameEffectCount(const CustomEffect* excluded = nullptr) const {
+    std::int32_t count = 0;
     for (const auto& e : effects) {
       const std::conditional_t<true, CustomEffect, T>* effect = e.get();
-      if (effect && effect != excluded && dynamic_cast<const T*>(effect)) return true;
+      if (effect && effect != excluded && dynamic_cast<const T*>(effect)) ++count;
     }
-    return false;
+    return count;
+  }
+  template <class T>
+  bool HasOtherSameEffect(const CustomEffect* excluded) const {
+    return GetOtherSameEffectCount<T>(excluded) > 0;
   }
   // A listed effect of type T (or derived from it) has the damage type.
   template <class T>
@@ -177,17 +304,30 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
     }
     return false;
   }
+  // Every damage-over-time, stun, root and confusion effect removes itself (the healing potion
+  // cures them); whether any was found.
+  bool RemoveNegativeOverTimeEffects();
 
   // ---- State flags ----
   // Sets `confused` and announces the change.
   void SetConfused(bool state);
-  // true: back to idle (attack, ranged attack and block flags cleared, animator speed refreshed);
-  // false: only leaves idle.
+  bool IsIdle() const { return idle; }
+  // Back to idle, unless dead: the idle time is stamped, the animator runs at normal speed again,
+  // the attack and block flags are cleared (without block events) and the next action may be
+  // interrupted. A hero that was stepping loses its combo points.
+  virtual void SetIdle();
+  // true: SetIdle(); false: leaves idle, with no idle time.
   virtual void SetIdle(bool value);
+  // Store the flag and announce it, also when it did not change.
   void SetBlockStarted(bool value);
   void SetBlocking(bool value);
-  // Raised when blockStarted or blocking changes.
+  bool IsBlockStarted() const { return blockStarted; }
+  bool IsBlocking() const { return blocking; }
+  // Raised by the two block setters.
   engine::Event<CustomCharacter*> OnBlockStateChange;
+  // The animator speed while nothing holds it (the hero's attack speed during an attack).
+  void SetBaseAnimatorSpeed(float speed);
+  float BaseAnimatorSpeed() const { return baseAnimatorSpeed; }
   // While any pause is held the character's animation stands still.
   void AcquireAnimatorPause();
   // Never below zero.
@@ -271,32 +411,20 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
 
  protected:
   std::vector<std::shared_ptr<CustomEffect>> effects;
+  // Finds the sound service.
+  void Start() override;
   // The combat timer: combat ends once no refresh came for more than combatLeaveTime seconds.
   void Update() override;
 
  private:
+  float baseAnimatorSpeed = 1.0f;
   std::vector<ShownHitEffect> shownHitEffects_;
   std::int32_t animatorPauseCount_ = 0;
   bool corpseRemainsSpawned_ = false;
 
  public:
-  // ---- Movement state the controller's steps, turns and teleports read and write ----
-  // The character must go idle before it may step.
-  bool idleNeeded = false;
+  // ---- Movement state the controller's steps read and write ----
   bool movingForward = false;
-  // A teleport was asked for and has not begun; it blocks steps and turns.
-  bool teleportRequested = false;
-  bool teleportInProgress = false;
-  bool chargeRequested = false;
-  // The hero leaves combat after its next successful teleport.
-  bool resetCombatAfterTeleport = false;
-  // The cell in front of the character, and the one in front once the running step or turn ends.
-  CellPtr facingCell;
-  CellPtr nextFacingCell;
-  void SetFacingObjects();
-  // When a step or turn starts.
-  void SetNextFacingObjects();
-  void ClearNextFacingInteractable() { nextFacingCell = nullptr; }
   // The silent death: out of the registry's lists, health 0, dead and dying at once, cells freed;
   // no reward, loot or corpse.
   virtual void Kill();

@@ -1,4 +1,5 @@
 // The character's cell on the grid: its cache, spawn cell, placement and occupancy.
+#include <algorithm>
 #include <cmath>
 
 #include "characters/CharacterManager.h"
@@ -9,10 +10,17 @@
 #include "dungeon/DungeonCreator.h"
 #include "dungeon/DungeonTileFactory.h"
 #include "dungeon/LevelManager.h"
+#include "dungeon/CustomLevel.h"
 #include "dungeon/TileInfo.h"
+#include "enemies/EnemyAIController.h"
 #include "enemies/EnemyCharacter.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/VectorUtils.h"
+#include "player/ControlSchemeInputResolver.h"
+#include "player/PlayerController.h"
+#include "player/PlayerControls.h"
+#include "world/CustomInteractable.h"
+#include "world/LevelInteractables.h"
 
 namespace game {
 
@@ -34,20 +42,100 @@ bool IsFreeMovingHero(const CustomCharacter* c) {
   return hero && CustomUtils::IsFreeMovement(hero);
 }
 
+// Scheme 7 strafes freely but keeps the grid rules, looked up at the nearest cell centre.
+bool IsFreeStrafingHero(const PlayerCharacter* hero) {
+  const PlayerController* controller = hero ? hero->Controller() : nullptr;
+  const PlayerControls* controls = controller ? controller->controls.Get() : nullptr;
+  return controls && ControlSchemeInputResolver::IsFreeMovementScheme(controls->controlScheme) &&
+         !CustomUtils::IsFreeMovement(hero);
+}
+
+// Heights closer than the float precision of the larger one count as the same floor.
+bool SameHeight(float a, float b) {
+  return std::fabs(a - b) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 8.0f * 1.17549435e-38f);
+}
+
+// The hero walks through an exit door it reaches; under free movement only through an opened,
+// unlocked exit.
+void UseExitDoorUnder(const Cell* cell, bool freeMoving) {
+  if (!cell || cell->cellType != CellType::EXIT_DOOR || !LevelManager::IsInstanceSet()) return;
+  const CustomLevel* level = LevelManager::Instance().dungeonLevel.Get();
+  CustomInteractable* door = level ? level->GetInteractableCell(cell) : nullptr;
+  if (!door || !door->IsInteractable()) return;
+  if (freeMoving) {
+    const auto* exit = dynamic_cast<const ExitDoorInteractable*>(door);
+    if (!exit || !exit->IsActivated() || exit->locked) return;
+  }
+  door->Interact();
+}
+
 }  // namespace
+
+engine::Vec3 CustomCharacter::GetFreeMovementCellLookupPosition(engine::Vec3 worldPosition) {
+  return {CustomUtils::ClosestDivisibleByTwo(worldPosition.x), worldPosition.y,
+          CustomUtils::ClosestDivisibleByTwo(worldPosition.z)};
+}
 
 CellPtr CustomCharacter::GetCellPosition() {
   DataModel* grid = Grid();
   const engine::Vec3 position = transform().position();
-  if (lastCellPosition) {
-    // Between two cell centres (mid-step) the cell left behind stays the answer.
-    if (!grid || SamePosition(position, lastVectorPosition) || IsOdd(position.x) || IsOdd(position.z))
+  auto* hero = dynamic_cast<PlayerCharacter*>(this);
+  const bool freeMoving = hero && CustomUtils::IsFreeMovement(hero);
+  if (freeMoving) {
+    const engine::Vec3 lookup = GetFreeMovementCellLookupPosition(position);
+    if (!grid) return lastCellPosition;
+    if (lastCellPosition && SamePosition(lookup, lastVectorPosition) && lastCellPosition->walkable)
       return lastCellPosition;
+    lastVectorPosition = lookup;
+    lastCellPosition = GetClosestWalkableFreeMovementCell(position, lookup, lastCellPosition);
+    UpdateFreeMovementCellOccupancy(lastCellPosition);
+  } else {
+    // Between two cell centres (mid-step) the cell left behind stays the answer.
+    if (lastCellPosition &&
+        (!grid || SamePosition(position, lastVectorPosition) || IsOdd(position.x) || IsOdd(position.z)))
+      return lastCellPosition;
+    if (!grid) return lastCellPosition;
+    lastVectorPosition = IsFreeStrafingHero(hero) ? GetFreeMovementCellLookupPosition(position) : position;
+    lastCellPosition = grid->GetCellAtPosition(lastVectorPosition, lastCellPosition);
   }
-  if (!grid) return lastCellPosition;
-  lastVectorPosition = position;
-  lastCellPosition = grid->GetCellAtPosition(position, lastCellPosition);
+  if (hero) {
+    SetFacingObjects();
+    UseExitDoorUnder(lastCellPosition, freeMoving);
+  }
   return lastCellPosition;
+}
+
+CellPtr CustomCharacter::GetClosestWalkableFreeMovementCell(engine::Vec3 worldPosition, engine::Vec3 lookupPosition,
+                                                            CellPtr previousCell) {
+  DataModel* grid = Grid();
+  if (!grid) return previousCell;
+  const bool otherFloor = previousCell && !SameHeight(previousCell->GetPos().y, lookupPosition.y);
+  Cell* best = nullptr;
+  float bestDistance = 0.0f;
+  for (int dx = -1; dx <= 1; ++dx) {
+    for (int dz = -1; dz <= 1; ++dz) {
+      engine::Vec3 probe = lookupPosition + engine::Vec3{2.0f * dx, 0.0f, 2.0f * dz};
+      Cell* candidate = grid->GetCellAtPosition(probe, previousCell);
+      if ((!candidate || !candidate->walkable) && otherFloor) {
+        probe.y = previousCell->GetPos().y;
+        candidate = grid->GetCellAtPosition(probe, previousCell);
+      }
+      if (!candidate || !candidate->walkable || candidate->blocked) continue;
+      const float distance = (candidate->GetPos() - worldPosition).SqrMagnitude();
+      if (!best || distance < bestDistance) best = candidate, bestDistance = distance;
+    }
+  }
+  if (best) return best;
+  return previousCell && previousCell->walkable && !previousCell->blocked ? previousCell : nullptr;
+}
+
+void CustomCharacter::UpdateFreeMovementCellOccupancy(CellPtr currentCell) {
+  DataModel* grid = Grid();
+  if (!grid || !isAlive) return;
+  for (CellPtr held : {lastOccupiedCell, targetCellPosition, currentCell})
+    if (held) grid->RemoveOccupiedCell(held, this);
+  lastOccupiedCell = nullptr;
+  targetCellPosition = currentCell;
 }
 
 engine::Vec3 CustomCharacter::GetTargetOrCurrentCellPosition() {
@@ -66,6 +154,10 @@ void CustomCharacter::RemoveLastOccupiedCell() {
 }
 
 bool CustomCharacter::IsCellOccupied(const Cell* c) {
+  // The cell an enemy has reserved for its free-movement step is its own.
+  if (c && dynamic_cast<const EnemyCharacter*>(this) && dynamic_cast<const EnemyAIController*>(controller.Get()) &&
+      EnemyAIController::IsSchemeEightCellReserved(c) && !EnemyAIController::IsSchemeEightCellReservedByAnother(c, this))
+    return true;
   if (IsFreeMovingHero(this)) return false;
   if (!engine::IsAlive(this) || !sceneObject().activeInHierarchy() || deathStarted) return false;
   if (const CharacterModel* m = model.Get(); m && !m->sceneObject().activeInHierarchy())
@@ -97,10 +189,12 @@ void CustomCharacter::SetSpawnPosition(std::int32_t tileNumber) {
                     : VectorUtils::getOrientation(yaw);
   targetOrientation = orientation;
   spawned = true;
+  if (dynamic_cast<PlayerCharacter*>(this)) SetFacingObjects();
 }
 
 void CustomCharacter::SetSpawnPosition() {
-  const TileInfo* tile = LevelManager::GetTileByPos(transform().position());
+  TileInfo* tile = LevelManager::GetTileByPos(transform().position());
+  if (tile) SetCurrentTile(tile);
   SetSpawnPosition(tile ? tile->tileNumber : -1);
 }
 
@@ -123,21 +217,11 @@ bool CustomCharacter::SetNewPosition(engine::Vec3 targetPosition, engine::Quat t
   lastVectorPosition = VectorUtils::Round(targetPosition);
   grid->SetCellOccupied(cell, this);
   orientation = targetOrientation = VectorUtils::getOrientation(Yaw(transform()));
-  if (hero) hero->tileRefreshRequired = true;
+  if (hero) {
+    SetFacingObjects();
+    hero->tileRefreshRequired = true;
+  }
   return true;
-}
-
-void CustomCharacter::SetFacingObjects() {
-  DataModel* grid = Grid();
-  facingCell = grid ? grid->GetNeighbourCell(lastCellPosition, orientation) : nullptr;
-  if (idle && !movementStarted && !turning) ClearNextFacingInteractable();
-}
-
-void CustomCharacter::SetNextFacingObjects() {
-  DataModel* grid = Grid();
-  const bool leaves = targetCellPosition && !targetCellPosition->IsSameCell(lastCellPosition);
-  if (leaves || targetOrientation != orientation) facingCell = nullptr;
-  nextFacingCell = grid ? grid->GetNeighbourCell(targetCellPosition, targetOrientation) : nullptr;
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "characters/PlayerCharacter.h"
 
 #include "characters/CharacterModel.h"
+#include "dungeon/TileInfo.h"
 #include "foundation/CustomUtils.h"
 #include "items/PlayerEquipment.h"
 #include "player/PlayerController.h"
@@ -26,6 +27,23 @@ std::int32_t PlayerCharacter::GetAveragePowerLevelIndexForLevel() const {
   }
   const auto last = static_cast<std::int32_t>(RPGConst::POWER_LEVEL_LEADERBOARD_POINTS_BONUS.size()) - 1;
   return index < 0 ? 0 : index > last ? last : index;
+}
+
+AttackDamageType PlayerCharacter::GetMainWeaponDamageType() const {
+  const PlayerEquipment* gear = equipment.Get();
+  return gear ? gear->GetMainWeaponDamageType() : AttackDamageType::PHYSICAL;
+}
+
+AttackDamageType PlayerCharacter::GetRangedWeaponDamageType() const {
+  const PlayerEquipment* gear = equipment.Get();
+  return gear ? gear->GetRangedWeaponDamageType() : AttackDamageType::PHYSICAL;
+}
+
+void PlayerCharacter::SetCurrentTile(TileInfo* tileInfo) { currentTile = tileInfo; }
+
+void PlayerCharacter::ClearComboPoints() {
+  comboPoints = 0;
+  OnMeleeComboPointChange.Raise(this);
 }
 
 bool PlayerCharacter::IsMainWeaponTwoHanded() const {

@@ -11,7 +11,6 @@
 
 namespace game {
 
-class AudioManager;
 class PlayerController;
 class PlayerEquipment;
 class PlayerModel;
@@ -29,7 +28,10 @@ class PlayerCharacter : public CustomCharacter {
   bool tileRefreshRequired = false;
   // The tile the hero stands on.
   engine::Ref<TileInfo> currentTile;
-  engine::Ref<AudioManager> audioManager;
+  // Melee combo points, 0 to 2.
+  std::int32_t comboPoints = 0;
+  // Raised whenever comboPoints is set.
+  engine::Event<PlayerCharacter*> OnMeleeComboPointChange;
   std::int64_t charLevelsFinished = 0;
   std::int64_t charPlaythroughsFinished = 0;
   std::string playerId;
@@ -56,6 +58,13 @@ class PlayerCharacter : public CustomCharacter {
   void SetSaveRequiredPlayerModifier() { saveRequiredPlayerModified = true; }
   void SetSaveRequiredPlayerModifier(bool saveRequired) { saveRequiredPlayerModified = saveRequired; }
   bool IsMainWeaponTwoHanded() const override;
+  // The worn weapons' elements; physical without equipment.
+  AttackDamageType GetMainWeaponDamageType() const override;
+  AttackDamageType GetRangedWeaponDamageType() const override;
+  // Records the tile the hero stands on.
+  void SetCurrentTile(TileInfo* tileInfo) override;
+  // Back to zero, announced.
+  virtual void ClearComboPoints();
   // Ranged damage grows with Intelligence instead of Dexterity (the Mage's wand).
   virtual bool RangedDamageFollowsIntelligence() const { return false; }
   // Removes every active effect, iterating over a copy of the list.

@@ -19,6 +19,7 @@ void PlayerCharacter::RemoveAllEffects() {
 }
 
 void PlayerCharacter::Start() {
+  CustomCharacter::Start();
   // A hero outside a floor visit (no game data: a test scene) only joins its registry.
   const bool visit = GameData::IsInstanceSet() || engine::Runtime::Current().FindFirst<GameData>();
   if (visit) {

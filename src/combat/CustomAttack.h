@@ -3,13 +3,17 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/core/Object.h"
 #include "types/AttackDamageType.h"
 #include "types/AttackType.h"
 #include "types/HitEffectType.h"
 #include "types/Skill.h"
 
 namespace game {
+
+class CustomAttackTrigger;
 
 class CustomAttack {
  public:
@@ -32,6 +36,8 @@ class CustomAttack {
 
   // A member-wise copy.
   std::shared_ptr<CustomAttack> Clone() const { return std::make_shared<CustomAttack>(*this); }
+  // Run by the attacker after the attack touched its target.
+  std::vector<engine::Ref<CustomAttackTrigger>> attackTriggers;
 };
 
 }  // namespace game

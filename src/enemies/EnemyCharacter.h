@@ -13,15 +13,12 @@ class EnemyCharacter : public CustomCharacter {
   EnemyId id = EnemyId::GOBLIN_GREEN;
   // Switched-off enemies do not count in hit-zone queries.
   bool characterEnabled = true;
-  // The key dropped on death; NONE: no key.
-  CustomItemType dropKeyType = CustomItemType::NONE;
   CustomLootType lootType = CustomLootType::COMMON_ENEMY_LOOT;
   // The hero that summoned this pet or minion, or none.
   engine::Ref<CustomCharacter> summonOwner;
   // Dead, its death handled, raisable and with a raised-character template.
   bool raisable = false;
   engine::Ref<engine::SceneObject> raisedCharacterTemplate;
-  bool deathFinished = false;
 
   bool IsRessurectable() const { return !isAlive && deathFinished && raisable && raisedCharacterTemplate.Get(); }
 

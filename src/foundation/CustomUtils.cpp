@@ -298,6 +298,12 @@ float CustomUtils::Round(float value) {
   return engine::Mathf::RoundHalfEven(value);
 }
 
+float CustomUtils::ClosestDivisibleByTwo(float value) {
+  const float r = Round(value);
+  if (std::fmod(r, 2.0f) == 0.0f) return r;
+  return std::fabs(r - 1.0f - value) < std::fabs(r + 1.0f - value) ? r - 1.0f : r + 1.0f;
+}
+
 float CustomUtils::Round(float value, int digits) {
   const float factor = static_cast<float>(std::pow(10.0, digits));
   return engine::Mathf::RoundHalfEven(value * factor) / factor;
@@ -309,13 +315,6 @@ int CustomUtils::RoundToInt(float value) {
 }
 
 bool CustomUtils::IsOdd(int value) { return value % 2 == 1; }
-
-float CustomUtils::ClosestDivisibleByTwo(float value) {
-  const float rounded = Round(value);
-  if (std::fmod(rounded, 2.0f) == 0.0f) return rounded;
-  const float lower = rounded - 1.0f, upper = rounded + 1.0f;
-  return value - lower < upper - value ? lower : upper;
-}
 
 bool CustomUtils::IsEven(int value) { return (value & 1) == 0; }
 

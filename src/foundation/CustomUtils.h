@@ -411,6 +411,7 @@ class CustomUtils {
   };
   // The current runtime's; raises std::logic_error while none is current.
   static RuntimeState& State();
+
 };
 
 }  // namespace game

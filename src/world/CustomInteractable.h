@@ -10,6 +10,10 @@ class CustomInteractable {
   virtual bool IsInteractable() = 0;
   // The number of the tile the object stands on.
   virtual void SetTileNumber(int) {}
+  // Uses the object; nothing by default.
+  virtual void Interact() {}
+  // Standing in front of it keeps the hero from attacking.
+  virtual bool ShouldPreventAttack() { return false; }
 };
 
 }  // namespace game

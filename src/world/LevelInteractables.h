@@ -21,6 +21,8 @@ class ExitDoorInteractable : public DoorInteractable {
   ExitDoorInteractable() { cellType = CellType::EXIT_DOOR; }
   bool activated = false;  // marked to open
   void Activate() { activated = true; }
+  bool IsActivated() const { return activated; }
+  bool locked = false;
 };
 
 // The floor's entry stairs: where the hero comes in; a start point of the reachability flood.

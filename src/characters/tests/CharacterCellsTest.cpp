@@ -9,20 +9,7 @@ namespace {
 
 using engine::Vec3;
 
-// Column x runs down (world x = 2x), row y across (world z = 2y). A wall stands at cell (2, 3).
-constexpr const char* kHall =
-    "##############\n"
-    "#............#\n"
-    "#..#.........#\n"
-    "#............#\n"
-    "#............#\n"
-    "##############\n";
-
-class CharacterCells : public testing::Test {
- protected:
-  CharacterLevel level{kHall};
-  Cell* CellAt(Vec3 p) { return level.grid->GetCellAtPosition(p); }
-};
+class CharacterCells : public HallTest {};
 
 TEST_F(CharacterCells, SpawnTakesTheCellItsOccupancyAndTheFacingOfTheRotation) {
   struct Case {

@@ -1,7 +1,10 @@
 #pragma once
 // A small level for the character tests: the registry, a grid drawn as text with its walls as
 // boxes on the dungeon layer, a hero and enemies placed on cells and spawned there.
+#include <optional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "characters/CharacterManager.h"
 #include "characters/CharacterModel.h"
@@ -11,9 +14,22 @@
 #include "enemies/EnemyAIController.h"
 #include "enemies/EnemyCharacter.h"
 #include "engine/Engine.h"
+#include "player/PlayerController.h"
+#include "player/PlayerControls.h"
+#include "types/ControlScheme.h"
 #include "types/Layers.h"
 
 namespace game::test {
+
+// A hall of 4 x 12 floor cells inside walls. Column x runs down (world x = 2x), row y across
+// (world z = 2y); a wall stands at cell (2, 3).
+inline constexpr const char* kHall =
+    "##############\n"
+    "#............#\n"
+    "#..#.........#\n"
+    "#............#\n"
+    "#............#\n"
+    "##############\n";
 
 class CharacterLevel {
  public:
@@ -49,7 +65,8 @@ class CharacterLevel {
 
   static engine::Vec3 At(const Cell* cell) { return cell->GetPos(); }
 
-  PlayerCharacter& AddHero(engine::Vec3 at, float yaw = 0.0f) {
+  // With a control scheme the hero gets its controller and input wrapper before it spawns.
+  PlayerCharacter& AddHero(engine::Vec3 at, float yaw = 0.0f, std::optional<ControlScheme> scheme = std::nullopt) {
     engine::SceneObject& o = rt.CreateObject("Hero");
     o.SetTag("Player");
     o.transform().SetPosition(at);
@@ -57,6 +74,12 @@ class CharacterLevel {
     auto& hero = o.AddComponent<PlayerCharacter>();
     hero.name = "Hero";
     hero.model = &o.AddComponent<CharacterModel>();
+    if (scheme) {
+      auto& controller = o.AddComponent<PlayerController>();
+      controller.controls = &o.AddComponent<PlayerControls>();
+      controller.controls->controlScheme = *scheme;
+      hero.controller = &controller;
+    }
     registry->friendlyCharacters.emplace_back(&hero);
     hero.SetSpawnPosition(1);
     return hero;
@@ -82,6 +105,13 @@ class CharacterLevel {
   }
 
   static EnemyAIController& Ai(EnemyCharacter& enemy) { return *static_cast<EnemyAIController*>(enemy.controller.Get()); }
+};
+
+// Tests on the hall.
+class HallTest : public testing::Test {
+ protected:
+  CharacterLevel level{kHall};
+  Cell* CellAt(engine::Vec3 p) { return level.grid->GetCellAtPosition(p); }
 };
 
 }  // namespace game::test
