@@ -19,6 +19,8 @@
 #include "dungeon/Cell.h"
 #include "engine/Engine.h"
 #include "types/Orientation.h"
+#include "types/Skill.h"
+#include "characters/CustomStateMachine.h"
 
 namespace game {
 
@@ -96,6 +98,18 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
   float viewAngle = 360.0f;
   float viewDistance = 20.1f;
   float chargeRaycastDistance = 18.0f;
+  // The animator state the character is in, followed through the state behaviours.
+  std::unique_ptr<CustomStateMachine> state = std::make_unique<CustomStateMachine>(this);
+  CustomStateBehavior* previousState = nullptr;
+  bool idleNeeded = false;
+  // A teleport was asked for but has not begun; it blocks steps and turns.
+  bool teleportRequested = false;
+  bool teleportInProgress = false;
+  // The hero leaves combat after a successful teleport.
+  bool resetCombatAfterTeleport = false;
+  bool chargeRequested = false;
+  // The skill of the attack chosen last.
+  Skill lastUsedSkill = Skill::HEALING_POTION_INSTANT;
 
   // ---- Cells ----
   // The grid cell the character stands on, or none. Recomputed only once the character has
@@ -225,6 +239,7 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
   // Warden's Stone Skin shortens them); 1 by default.
   virtual float DamageOverTimeDurationModifier() const { return 1.0f; }
   virtual bool IsMainWeaponTwoHanded() const { return false; }
+  virtual AttackDamageType GetMainWeaponDamageType() const { return AttackDamageType::PHYSICAL; }
 
   static bool IsPhysicalHit(AttackType attackType, AttackDamageType damageType);
 

@@ -33,4 +33,9 @@ bool PlayerCharacter::IsMainWeaponTwoHanded() const {
   return gear && gear->IsMainWeaponTwoHanded();
 }
 
+AttackDamageType PlayerCharacter::GetMainWeaponDamageType() const {
+  const PlayerEquipment* gear = equipment.Get();
+  return gear ? gear->GetMainWeaponDamageType() : AttackDamageType::PHYSICAL;
+}
+
 }  // namespace game

@@ -56,6 +56,8 @@ class PlayerCharacter : public CustomCharacter {
   void SetSaveRequiredPlayerModifier() { saveRequiredPlayerModified = true; }
   void SetSaveRequiredPlayerModifier(bool saveRequired) { saveRequiredPlayerModified = saveRequired; }
   bool IsMainWeaponTwoHanded() const override;
+  // The worn main weapon's damage type, PHYSICAL without one.
+  AttackDamageType GetMainWeaponDamageType() const override;
   // Ranged damage grows with Intelligence instead of Dexterity (the Mage's wand).
   virtual bool RangedDamageFollowsIntelligence() const { return false; }
   // Removes every active effect, iterating over a copy of the list.

@@ -4,12 +4,15 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Object.h"
 #include "types/AttackDamageType.h"
 #include "types/AttackType.h"
 #include "types/HitEffectType.h"
 #include "types/Skill.h"
 
 namespace game {
+
+class PooledAudioSource;
 
 class CustomAttack {
  public:
@@ -27,6 +30,8 @@ class CustomAttack {
   AttackDamageType attackDamageType = AttackDamageType::PHYSICAL;
   HitEffectType hitType = HitEffectType::RED;
   std::string soundAtStart;
+  // The pooled source that plays soundAtStart, kept on the definition (not on its copies' use).
+  engine::Ref<PooledAudioSource> pooledAudioSource;
   std::int32_t nextAttackDamageBonusPercentage = 0;
   std::int32_t defensiveStanceDamageBonusReservationId = 0;
 
