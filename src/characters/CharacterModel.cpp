@@ -7,6 +7,7 @@
 #include "characters/PlayerCharacter.h"
 #include "characters/PlayerIdleDiagnosticHistory.h"
 #include "combat/CustomAttack.h"
+#include "combat/WardenCharacter.h"
 #include "engine/Engine.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -114,8 +115,7 @@ void CharacterModel::Start() {
     fireColor = registry.fireColor;
   }
   renderers.clear();
-  for (engine::Renderer* r : sceneObject().GetComponentsInChildren<engine::Renderer>())
-    if (!dynamic_cast<engine::TrailRenderer*>(r)) renderers.emplace_back(r);
+  for (engine::Renderer* r : sceneObject().GetComponentsInChildren<engine::Renderer>()) renderers.emplace_back(r);
   ResetColor();
 }
 
@@ -390,8 +390,18 @@ void CharacterModel::HideWeapons() {
 
 // ---- Weapon trail --------------------------------------------------------------------------------------
 
+namespace {
+
+bool WardenUsingUnarmedSkill(const CustomCharacter* c) {
+  const auto* warden = dynamic_cast<const WardenCharacter*>(c);
+  return warden && warden->IsUsingUnarmedSkill();
+}
+
+}  // namespace
+
 void CharacterModel::WeaponTrailStart() {
-  if (engine::TrailRenderer* trail = weaponTrail.Get()) trail->emitting = true;
+  engine::TrailRenderer* trail = weaponTrail.Get();
+  if (trail && !WardenUsingUnarmedSkill(character.Get())) trail->emitting = true;
 }
 
 void CharacterModel::WeaponTrailEnd() {
@@ -406,8 +416,9 @@ void CharacterModel::SetWeaponTrailColor(const CustomWeapon* weapon) {
 // ---- Sounds, particles and shakes ----------------------------------------------------------------------
 
 void CharacterModel::Play(const std::string& soundName) {
-  if (soundName.empty() || !AudioManager::IsInstanceSet()) return;
   CustomCharacter* c = character.Get();
+  if (soundName == "WEAPON_SWING" && WardenUsingUnarmedSkill(c)) return;
+  if (soundName.empty() || !AudioManager::IsInstanceSet()) return;
   AudioManager::Instance().Play(soundName, c ? &c->transform() : &transform());
 }
 
@@ -443,5 +454,32 @@ void CharacterModel::FootstepLargeShake() {
 }
 
 void CharacterModel::DeathShake() { CustomCameraShaker::DeathLarge(); }
+
+// ---- Weapon holds ----------------------------------------------------------------------------------------
+
+void IKWeaponHold::OnEnable() {
+  if (IKWeaponAnimator* body = ikWeaponAnimator.Get()) body->weaponHold = this;
+}
+
+void IKWeaponHold::OnDisable() {
+  if (IKWeaponAnimator* body = ikWeaponAnimator.Get()) body->weaponHold = nullptr;
+}
+
+void IKWeaponAnimator::Awake() {
+  if (!animator) animator = GetComponent<engine::Animator>();
+}
+
+void IKWeaponAnimator::OnAnimatorIK(int /*layerIndex*/) {
+  IKWeaponHold* hold = weaponHold.Get();
+  engine::Animator* a = animator.Get();
+  if (!hold || !a) return;
+  auto pin = [&](bool enabled, engine::Transform* grip, engine::AvatarIKGoal goal) {
+    if (!enabled || !grip) return;
+    a->SetIKPositionWeight(goal, hold->holdWeight);
+    a->SetIKPosition(goal, grip->position());
+  };
+  pin(hold->leftHoldEnabled, hold->leftHandHold.Get(), engine::AvatarIKGoal::LeftHand);
+  pin(hold->rightHoldEnabled, hold->rightHandHold.Get(), engine::AvatarIKGoal::RightHand);
+}
 
 }  // namespace game

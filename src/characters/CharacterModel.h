@@ -249,4 +249,33 @@ class CharacterSound : public engine::Component {
   engine::Ref<engine::Component> audioSource;
 };
 
+class IKWeaponAnimator;
+
+// On a held weapon: the grip points the hands are pinned to.
+class IKWeaponHold : public engine::Component {
+ public:
+  bool leftHoldEnabled = true;
+  bool rightHoldEnabled = true;
+  float holdWeight = 1.0f;
+  engine::Ref<engine::Transform> leftHandHold, rightHandHold;
+  engine::Ref<IKWeaponAnimator> ikWeaponAnimator;
+
+ protected:
+  // The enabled hold is the one the body's hands follow.
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+// On the animated body: pins the hands to the enabled weapon hold in the animator's IK pass.
+class IKWeaponAnimator : public engine::Component, public engine::AnimatorIKReceiver {
+ public:
+  engine::Ref<IKWeaponHold> weaponHold;
+  engine::Ref<engine::Animator> animator;
+  // Positions only; rotations are left to the animation.
+  void OnAnimatorIK(int layerIndex) override;
+
+ protected:
+  void Awake() override;
+};
+
 }  // namespace game

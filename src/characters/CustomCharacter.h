@@ -99,7 +99,7 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
   float viewDistance = 20.1f;
   float chargeRaycastDistance = 18.0f;
   // The animator state the character is in, followed through the state behaviours.
-  std::unique_ptr<CustomStateMachine> state = std::make_unique<CustomStateMachine>(this);
+  CustomStateMachinePtr state{this};
   CustomStateBehavior* previousState = nullptr;
   bool idleNeeded = false;
   // A teleport was asked for but has not begun; it blocks steps and turns.

@@ -46,6 +46,7 @@ void CustomStateBehavior::OnStateEnter(engine::Animator& animator, const engine:
   if (!character) character = animator.GetComponentInParent<CustomCharacter>(true);
   CustomCharacter* c = character.Get();
   if (!c || !c->state) return;
+  c->state->character = c;
   c->state->AnimationStateEntered(this);
   if (PlayerCharacter* hero = Hero(); hero && PlayerIdleDiagnosticHistory::IsEnabled()) {
     char time[32];

@@ -3,6 +3,7 @@
 // controller and report entries to the character's state machine, which tells the previous
 // state it was left and the new one it was entered. The subclasses make the character idle
 // when an action animation ends, start and end blocking and switch the weapon trail.
+#include <memory>
 #include <string>
 
 #include "engine/animation/AnimatorController.h"
@@ -105,6 +106,25 @@ class CustomStateMachine {
   // The current state's name, empty without one.
   std::string Name() const { return currentState ? currentState->animationStateName : std::string(); }
   bool IsIdleState() const { return Name() == CustomStateBehavior::IDLE_STATE; }
+};
+
+// The character's own state machine. Characters are copied when a template is instantiated: the
+// copy gets a fresh machine, which learns its owner when its first state is entered.
+class CustomStateMachinePtr {
+ public:
+  explicit CustomStateMachinePtr(CustomCharacter* owner) : machine_(std::make_unique<CustomStateMachine>(owner)) {}
+  CustomStateMachinePtr(const CustomStateMachinePtr&) : machine_(std::make_unique<CustomStateMachine>(nullptr)) {}
+  CustomStateMachinePtr& operator=(const CustomStateMachinePtr&) {
+    machine_ = std::make_unique<CustomStateMachine>(nullptr);
+    return *this;
+  }
+  CustomStateMachine* operator->() const { return machine_.get(); }
+  CustomStateMachine& operator*() const { return *machine_; }
+  CustomStateMachine* get() const { return machine_.get(); }
+  explicit operator bool() const { return machine_ != nullptr; }
+
+ private:
+  std::unique_ptr<CustomStateMachine> machine_;
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "characters/CustomStateMachine.h"
 #include "characters/PlayerIdleDiagnosticHistory.h"
 #include "characters/tests/CharacterTestLevel.h"
+#include "combat/WardenCharacter.h"
 #include "combat/CustomAttack.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -129,6 +130,23 @@ TEST_F(CharacterModelTest, TheAnimatorReportsStatesAndAnAttackEndsInIdle) {
   EXPECT_EQ(StateOf(enemy), "Idle");
   EXPECT_TRUE(enemy.idle);
   EXPECT_FALSE(enemy.attackStarted);
+}
+
+TEST_F(CharacterModelTest, ACopiedCharacterFollowsItsOwnStates) {
+  EnemyCharacter& original = level.AddEnemy("orc", {2, 0, 4});
+  Animate(level, original, CharacterAnimations::ENEMY);
+  Frames(1);
+  engine::SceneObject& copyObject = level.rt.Instantiate(original.sceneObject());
+  auto* copy = copyObject.GetComponent<EnemyCharacter>();
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->state.get(), original.state.get());
+  engine::Animator* copyAnimator = copyObject.GetComponentInChildren<engine::Animator>();
+  ASSERT_NE(copyAnimator, nullptr);
+  Frames(1);
+  EXPECT_EQ(copy->state->character, copy);
+  EXPECT_EQ(copy->state->Name(), "Idle");
+  EXPECT_NE(copy->state->currentState, original.state->currentState);
+  EXPECT_EQ(original.state->character, &original);
 }
 
 TEST_F(CharacterModelTest, BlockIntoBlockBreakKeepsBlockingUntilTheBreakEnds) {
@@ -469,6 +487,50 @@ TEST_F(CharacterModelTest, WeaponsShowAndHideByArrangement) {
   EXPECT_FALSE(model.axe->activeSelf());  // shown only when the previous one was
 }
 
+TEST_F(CharacterModelTest, AWardenFightingUnarmedLeavesNoTrail) {
+  engine::SceneObject& o = level.rt.CreateObject("Warden");
+  auto& warden = o.AddComponent<WardenCharacter>();
+  warden.name = "Warden";
+  CharacterModel& model = Animate(level, warden, CharacterAnimations::HERO_ONE_HANDED);
+  engine::TrailRenderer& trail = level.rt.CreateObject("fist").AddComponent<engine::TrailRenderer>();
+  trail.emitting = false;
+  model.weaponTrail = &trail;
+  warden.usedAttack = std::make_shared<CustomAttack>();
+  warden.usedAttack->skill = Skill::WARDEN__WHIRLWIND;
+  model.WeaponTrailStart();
+  EXPECT_FALSE(trail.emitting);
+  warden.usedAttack->skill = Skill::BASIC_ATTACK;
+  model.WeaponTrailStart();
+  EXPECT_TRUE(trail.emitting);
+}
+
+TEST_F(CharacterModelTest, TheHandsFollowTheEnabledWeaponHold) {
+  EnemyCharacter& enemy = level.AddEnemy("orc", {2, 0, 4});
+  CharacterModel& model = Animate(level, enemy, CharacterAnimations::ENEMY);
+  auto& body = model.sceneObject().AddComponent<IKWeaponAnimator>();
+  engine::SceneObject& weapon = level.rt.CreateObject("spear");
+  weapon.SetActive(false);
+  weapon.transform().SetPosition({5, 1, 5});
+  auto& hold = weapon.AddComponent<IKWeaponHold>();
+  engine::SceneObject& left = level.rt.CreateObject("left grip");
+  left.transform().SetParent(&weapon.transform(), false);
+  left.transform().SetLocalPosition({0, 0, 0.5f});
+  hold.leftHandHold = &left.transform();
+  hold.rightHoldEnabled = false;
+  hold.rightHandHold = &weapon.transform();
+  hold.holdWeight = 0.75f;
+  hold.ikWeaponAnimator = &body;
+  weapon.SetActive(true);
+  EXPECT_EQ(body.weaponHold.Get(), &hold);
+  Frames(1);
+  engine::Animator& a = *model.animator;
+  EXPECT_EQ(a.GetIKPosition(engine::AvatarIKGoal::LeftHand), (engine::Vec3{5, 1, 5.5f}));
+  EXPECT_FLOAT_EQ(a.GetIKPositionWeight(engine::AvatarIKGoal::LeftHand), 0.75f);
+  EXPECT_FLOAT_EQ(a.GetIKPositionWeight(engine::AvatarIKGoal::RightHand), 0.0f);  // its hold is off
+  weapon.SetActive(false);
+  EXPECT_EQ(body.weaponHold.Get(), nullptr);
+}
+
 // ---- Saved parameters ---------------------------------------------------------------------------------
 
 TEST_F(CharacterModelTest, SavedParametersCrossAControllerSwapAndAMissingOneIsLogged) {
@@ -510,6 +572,76 @@ TEST_F(CharacterModelTest, TheHeroSetsCarryTheSameValueParameters) {
   for (const char* name : {CharacterAnimations::HERO_ONE_HANDED, CharacterAnimations::HERO_TWO_HANDED})
     for (const char* state : {"Idle", "Block", "BlockBreak"})
       EXPECT_NE(content.controller(name)->layer(0).FindState(state), nullptr) << name << " " << state;
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// Free-movement samples: the hero held still while the stick is pushed.
+class MovementStall : public testing::Test {
+ protected:
+  CharacterLevel level{kRoom};
+  engine::LogCapture log;
+  PlayerCharacter* hero = nullptr;
+  static constexpr float kStep = 0.05f;
+
+  void SetUp() override {
+    hero = &level.AddHero({2, 0, 2});
+    PlayerIdleDiagnosticHistory::SetEnabled(true);
+  }
+  // One frame; the hero moves by `dz` along z and the stick reads `axes`.
+  void Frame(engine::Vec2 axes, float dz = 0.0f) {
+    level.rt.Step(kStep);
+    hero->transform().SetPosition(hero->transform().position() + engine::Vec3{0, 0, dz});
+    PlayerIdleDiagnosticHistory::SampleFreeMovement(hero, axes, "gate-open", nullptr, nullptr);
+  }
+  std::vector<std::string> Lines(engine::LogLevel level, const char* start) const {
+    std::vector<std::string> out;
+    for (const auto& t : log.Texts(level))
+      if (t.rfind(start, 0) == 0) out.push_back(t);
+    return out;
+  }
+  int Warnings() const {
+    return static_cast<int>(Lines(engine::LogLevel::Warning, "Scheme 8 held-input movement stall").size());
+  }
+  std::vector<std::string> Ends() const { return Lines(engine::LogLevel::Info, "Scheme 8 movement stall ended"); }
+};
+
+TEST_F(MovementStall, AShortStallLogsNothingALongOneWarnsOnceAndItsEndIsLogged) {
+  for (int i = 0; i < 10; ++i) Frame({0, 1}, 0.2f);  // walking at 4 units/s
+  for (int i = 0; i < 5; ++i) Frame({0, 1});         // still for 0.2 s after the first still frame
+  Frame({0, 0});
+  EXPECT_EQ(Warnings(), 0);
+  EXPECT_TRUE(Ends().empty());
+
+  for (int i = 0; i < 5; ++i) Frame({0, 1}, 0.2f);
+  for (int i = 0; i < 20; ++i) Frame({0, 0.11f});  // pushed just past the threshold, going nowhere
+  ASSERT_EQ(Warnings(), 1);
+  const std::string warning = log.Texts(engine::LogLevel::Warning).back();
+  EXPECT_NE(warning.find("not moving for >=0.30s at t="), std::string::npos);
+  EXPECT_NE(warning.find("gate=gate-open blocker=none owner=False idle=True"), std::string::npos);
+  Frame({0, 0});
+  const std::vector<std::string> ends = Ends();
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0].rfind("Scheme 8 movement stall ended after 1.00s (input released). States during the stall:", 0),
+            0u)
+      << ends[0];
+  EXPECT_EQ(Warnings(), 1);
+}
+
+TEST_F(MovementStall, TheThresholdItselfAndTheFirstSampleNeverStall) {
+  for (int i = 0; i < 20; ++i) Frame({0.1f, 0});  // exactly at the threshold
+  EXPECT_EQ(Warnings(), 0);
+  PlayerIdleDiagnosticHistory::SetEnabled(false);
+  PlayerIdleDiagnosticHistory::SetEnabled(true);  // cleared: the next sample has no speed
+  Frame({0, 1});
+  for (int i = 0; i < 5; ++i) Frame({0, 1});
+  EXPECT_EQ(Warnings(), 0);
+  for (int i = 0; i < 5; ++i) Frame({0, 1});
+  EXPECT_EQ(Warnings(), 1);
 }
 
 }  // namespace
