@@ -539,6 +539,20 @@ void Animator::Update(float deltaTime) {
     }
     if (!StillBound(gen)) return;
   }
+  RunIKPass();
+}
+
+void Animator::RunIKPass() {
+  std::vector<Ref<Component>> receivers;
+  for (auto& c : sceneObject().components())
+    if (c->IsAlive() && c->enabled() && dynamic_cast<AnimatorIKReceiver*>(c.get())) receivers.emplace_back(c.get());
+  if (receivers.empty()) return;
+  const unsigned gen = generation_;
+  for (int li = 0; li < layerCount(); ++li)
+    for (auto& r : receivers) {
+      if (!IsAlive() || !StillBound(gen)) return;
+      if (Component* c = r.Get()) dynamic_cast<AnimatorIKReceiver*>(c)->OnAnimatorIK(li);
+    }
 }
 
 // ---- System -------------------------------------------------------------------------------------

@@ -27,6 +27,7 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -61,6 +62,16 @@ class AnimationEventReceiver {
   virtual ~AnimationEventReceiver() = default;
   virtual bool OnAnimationEvent(const AnimationEvent& animationEvent) = 0;
 };
+
+// Components on the animator's object that place limbs by inverse kinematics implement this; it is
+// called once per layer after each update, when the goals of that frame are set.
+class AnimatorIKReceiver {
+ public:
+  virtual ~AnimatorIKReceiver() = default;
+  virtual void OnAnimatorIK(int layerIndex) = 0;
+};
+
+enum class AvatarIKGoal { LeftFoot = 0, RightFoot = 1, LeftHand = 2, RightHand = 3 };
 
 // Handlers by event name, for components that take several events.
 class AnimationEventTable {
@@ -148,6 +159,12 @@ class Animator : public Component {
   // Switches to a state at once; layer -1: the first layer that has it. False when there is none.
   bool Play(const std::string& stateName, int layerIndex = -1, float normalizedTime = 0.0f);
 
+  // ---- Inverse kinematics (headless: the goals are state that tests read) ----
+  void SetIKPosition(AvatarIKGoal goal, Vec3 position) { ik_[static_cast<int>(goal)].position = position; }
+  Vec3 GetIKPosition(AvatarIKGoal goal) const { return ik_[static_cast<int>(goal)].position; }
+  void SetIKPositionWeight(AvatarIKGoal goal, float weight) { ik_[static_cast<int>(goal)].weight = weight; }
+  float GetIKPositionWeight(AvatarIKGoal goal) const { return ik_[static_cast<int>(goal)].weight; }
+
   // Advances by `deltaTime` seconds (before speed), as the frame does.
   void Update(float deltaTime);
 
@@ -224,6 +241,13 @@ class Animator : public Component {
   bool StillBound(unsigned generation) const;
   void BeginTransition(int layerIndex, int destination, float duration);
   bool EndTransition(int layerIndex);
+
+  struct IKGoal {
+    Vec3 position{};
+    float weight = 0.0f;
+  };
+  IKGoal ik_[4];
+  void RunIKPass();
 
   AnimatorControllerPtr controller_;
   bool initialized_ = false;

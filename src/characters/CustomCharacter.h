@@ -22,6 +22,8 @@
 #include "dungeon/Cell.h"
 #include "engine/Engine.h"
 #include "types/Orientation.h"
+#include "types/Skill.h"
+#include "characters/CustomStateMachine.h"
 
 namespace game {
 
@@ -146,6 +148,9 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
   std::int32_t chargeRaycastDistance = 18;
   // Origin of the last charge ray.
   engine::Vec3 raycastVector{};
+  // The animator state the character is in, followed through the state behaviours.
+  CustomStateMachinePtr state{this};
+  CustomStateBehavior* previousState = nullptr;
 
   // ---- Cells ----
   // The grid cell the character stands on, or none. Recomputed only once the character has

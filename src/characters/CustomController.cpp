@@ -58,12 +58,7 @@ void CustomController::Awake() {
 void CustomController::Start() {
   if (!animator) animator = GetComponent<engine::Animator>();
   if (!character) character = GetComponentInParent<CustomCharacter>();
-}
-
-engine::Collider* CustomController::GetActiveCharacterCollider() const {
-  for (engine::Collider* c : {schemeEightCapsuleCollider.Get(), boxCollider.Get()})
-    if (c && c->enabled() && c->sceneObject().activeInHierarchy()) return c;
-  return nullptr;
+  EnsureSchemeEightCharacterCollider();
 }
 
 bool CustomController::IsHeroController() const { return dynamic_cast<const PlayerController*>(this) != nullptr; }
@@ -439,21 +434,7 @@ float CustomController::Ease(TweenEasing easing, float t) {
   return curve(offset % 3, 2 + offset / 3);
 }
 
-// ---- Blocks and sounds ----
-
-void CustomController::BlockStarted() {
-  if (CustomCharacter* c = character.Get()) {
-    if (CharacterModel* m = c->model.Get(); m && m->meleeWeapon) m->meleeWeapon->SetActive(true);
-    c->SetBlockStarted(true);
-  }
-}
-
-void CustomController::BlockEnded() {
-  if (CustomCharacter* c = character.Get()) {
-    c->SetBlockStarted(false);
-    c->SetBlocking(false);
-  }
-}
+// ---- Sounds ----
 
 void CustomController::Play(const std::string& soundName) {
   playedSounds_.push_back(soundName);
@@ -466,6 +447,20 @@ void CustomController::PlayFootstepRun(const std::string& soundName) {
 
 void CustomController::PlayFootstepWalk(const std::string& soundName) {
   if (!soundName.empty()) Play(soundName);
+}
+
+void CustomController::BlockStarted() {
+  CustomCharacter* c = character.Get();
+  if (!c) return;
+  if (CharacterModel* model = c->model.Get()) model->ShowMainWeapon();
+  c->SetBlockStarted(true);
+}
+
+void CustomController::BlockEnded() {
+  CustomCharacter* c = character.Get();
+  if (!c) return;
+  c->SetBlockStarted(false);
+  c->SetBlocking(false);
 }
 
 }  // namespace game

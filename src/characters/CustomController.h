@@ -1,7 +1,8 @@
 #pragma once
 // Base controller of one character on the cell grid: the step tests, one-cell steps forward,
 // backward and sideways, quarter turns, the hero's alignment onto the grid, interruptible steps
-// and teleports, the turn easing curves and the character's sounds. The hero's and the enemies'
+// and teleports, the turn easing curves, the character's sounds and its two body shapes (the box
+// on the grid and the upright capsule of free movement made from it). The hero's and the enemies'
 // controllers derive from it. Steps, turns and teleports run as scheduler routines bound to the
 // controller's scene object; the controller keeps no queue of its own.
 #include <functional>
@@ -46,15 +47,19 @@ class CustomController : public engine::Component {
   engine::Ref<CustomCharacter> character;
   engine::Ref<CustomCharacter> lastAttackHitTarget;
   engine::Ref<AudioManager> audioManager;
-  // Body colliders: the scheme-eight capsule when it is used, else the box.
-  engine::Ref<engine::Collider> schemeEightCapsuleCollider;
-  engine::Ref<engine::Collider> boxCollider;
+  // The grid body, expected to be a box; and the free-movement capsule, made from it on demand.
+  engine::Ref<engine::Collider> characterCollider;
+  engine::Ref<engine::CapsuleCollider> schemeEightCharacterCollider;
+  // Whether the box was enabled when the capsule was set up; only then is it enabled again.
+  bool originalCharacterColliderEnabled = false;
+  bool schemeEightCharacterColliderInitialized = false;
   // Enemy controllers: without canPatrol the enemy stays on its spot, without canAggro it never
   // turns hostile on its own (spawners set these).
   bool canPatrol = true;
   bool canAggro = true;
   std::shared_ptr<CustomAttack> basicAttack;
   std::shared_ptr<CustomAttack> basicRangedAttack;
+  std::vector<std::shared_ptr<CustomAttack>> specialAttacks;
   // Trigger colliders in front of, behind and beside the character, each with a collision memory.
   engine::Ref<engine::Collider> forwardCollider;
   engine::Ref<engine::Collider> backwardCollider;
@@ -77,8 +82,41 @@ class CustomController : public engine::Component {
   bool anyAttackOrSkillQueued = false;
   std::int32_t weaponColliderHitCount = 0;
 
-  // The enabled body collider (the scheme-eight capsule before the box), or none.
+  // Plays the named sound at the character.
+  virtual void Play(const std::string& soundName);
+  // Shows the main weapon and marks the block as started.
+  virtual void BlockStarted();
+  // Clears the block flags.
+  virtual void BlockEnded();
+
+  // ---- Body shapes ----
+  // Sets the capsule up once; without a body collider it tries again on the next call.
+  void EnsureSchemeEightCharacterCollider();
+  engine::CapsuleCollider* GetSchemeEightCharacterCollider();
+  // The enabled capsule, else the enabled box, else none.
   engine::Collider* GetActiveCharacterCollider() const;
+  engine::BoxCollider* GetCharacterBoxCollider() const;
+  bool IsUsingSchemeEightCharacterCollider() const;
+  // False when the requested shape would overlap another living body or the dungeon (nothing
+  // changes then: the caller tries again later). A dead character loses both shapes.
+  bool TrySetSchemeEightCharacterColliderMode(bool useCapsule);
+  void SetSchemeEightCharacterColliderMode(bool useCapsule) { TrySetSchemeEightCharacterColliderMode(useCapsule); }
+  void DisableCharacterColliders();
+  // The candidate, enabled at its present pose, would overlap nothing that blocks it.
+  bool IsCharacterColliderPoseClear(engine::Collider* candidate);
+  // Whether the candidate overlaps either body shape of the other character.
+  bool CharacterBodyShapesOverlap(engine::Collider* candidate, CustomController* otherController);
+  virtual float GetSchemeEightCapsuleRadius(const engine::BoxCollider& boxCollider) const;
+
+  // World-space bounds of a box or capsule from its transform and its own shape (the same
+  // whether it is enabled or not); any other collider's engine bounds.
+  static engine::Bounds GetColliderWorldBounds(const engine::Collider& collider);
+  static bool IsColliderTransitionCandidate(const engine::Collider* candidate, const engine::Collider* obstacle);
+  static bool OverlapsCharacterShape(const engine::Collider* candidate, const engine::Collider* other);
+  // Overlap by more than a hair on every axis: touching bodies do not block.
+  static bool BoundsOverlap(const engine::Bounds& first, const engine::Bounds& second);
+  static bool CharacterHasActiveBody(const CustomCharacter* other);
+  static void ExcludeDebrisLayerFromCollider(engine::Collider* collider);
 
   // ---- Step tests and starts (true: started; a refusal changes nothing) ----
   virtual bool CanMoveForward();
@@ -144,11 +182,7 @@ class CustomController : public engine::Component {
   // Alive and neither moving, turning, teleporting, attacking nor about to charge.
   static bool IsStationaryTeleportFallbackEnemy(const CustomCharacter* occupant);
 
-  // ---- Blocks, sounds and animation-event hooks ----
-  virtual void BlockStarted();
-  virtual void BlockEnded();
-  // Plays the named sound at the character.
-  virtual void Play(const std::string& soundName);
+  // ---- Sounds and animation-event hooks ----
   virtual void PlayFootstepRun(const std::string& soundName);
   virtual void PlayFootstepWalk(const std::string& soundName);
   void StartInterruptable() {}

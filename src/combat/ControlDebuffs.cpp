@@ -51,12 +51,12 @@ void StunDurationDebuff::OnAdd() {
   CustomCharacter* character = targetCharacter.Get();
   if (!Living(character)) return;
   CharacterModel* model = character->model.Get();
-  if (!model || model->A_WOUND.empty()) return;
+  if (!model || model->A__WOUND.empty()) return;
   engine::Log::Info("Start of stun.");
   if (interrupt) {
     character->interruptable = false;
     character->StopAttackSound();
-    model->AnimationTrigger(model->A_WOUND);
+    model->AnimationTrigger(model->A__WOUND);
     character->SetIdle(false);
     character->interrupted = true;
   } else {

@@ -14,6 +14,7 @@
 namespace game {
 
 class CustomAttackTrigger;
+class PooledAudioSource;
 
 class CustomAttack {
  public:
@@ -31,6 +32,8 @@ class CustomAttack {
   AttackDamageType attackDamageType = AttackDamageType::PHYSICAL;
   HitEffectType hitType = HitEffectType::RED;
   std::string soundAtStart;
+  // The pooled source that plays soundAtStart, kept on the definition (not on its copies' use).
+  engine::Ref<PooledAudioSource> pooledAudioSource;
   std::int32_t nextAttackDamageBonusPercentage = 0;
   std::int32_t defensiveStanceDamageBonusReservationId = 0;
 

@@ -1,6 +1,8 @@
 #include "combat/WardenCharacter.h"
 
+#include "combat/CustomAttack.h"
 #include "combat/CustomEffect.h"
+#include "items/PlayerEquipment.h"
 #include "enemies/EnemyCharacter.h"
 #include "stats/Hit.h"
 #include "stats/RPGConst.h"
@@ -8,6 +10,19 @@
 #include "types/CustomConstants.h"
 
 namespace game {
+
+bool WardenCharacter::IsUsingUnarmedSkill() const {
+  if (!usedAttack || !CustomConstants::WARDEN_UNARMED_MELEE_SKILLS) return false;
+  const PlayerEquipment* gear = equipment.Get();
+  if (gear && gear->mainWeapon) return false;
+  switch (usedAttack->skill) {
+    case Skill::WARDEN__WHIRLWIND:
+    case Skill::WARDEN__SHOCKWAVE:
+    case Skill::WARDEN__CRUSHING_BLOW:
+    case Skill::WARDEN__ASSAULT: return true;
+    default: return false;
+  }
+}
 
 // Overpower: a basic power attack hits a weakened target harder.
 void WardenCharacter::AdjustHitDealt(Hit& hit) {

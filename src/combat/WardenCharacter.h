@@ -13,6 +13,8 @@ class WardenCharacter : public PlayerCharacter {
   WardenCharacter() { characterClass = CharacterClass::WARDEN; }
 
   WardenSkills* Skills() const { return dynamic_cast<WardenSkills*>(skills.Get()); }
+  // The attack in use is one of the skills the Warden may use without a weapon, and none is worn.
+  bool IsUsingUnarmedSkill() const;
 
   // The skills' part in hit resolution and the vitals (CustomCharacter's class hooks).
   void AdjustHitDealt(Hit& hit) override;

@@ -96,3 +96,16 @@ TEST(ParticleSystem, PlaysUntilStoppedOrUntilANonLoopingSystemHasRunOut) {
   EXPECT_FALSE(ps.isPlaying());
   EXPECT_TRUE(sparks.isPlaying());  // looping by default
 }
+
+TEST(TrailRendererStandIn, EmittingColourAndClearAreStateThatTestsRead) {
+  engine::Runtime rt;
+  auto& trail = rt.CreateObject("sword").AddComponent<engine::TrailRenderer>();
+  EXPECT_TRUE(trail.emitting);
+  EXPECT_EQ(trail.color, engine::Color::white());
+  trail.emitting = false;
+  trail.color = {1.0f, 0.2f, 0.0f, 1.0f};
+  trail.Clear();
+  EXPECT_FALSE(trail.emitting);
+  EXPECT_EQ(trail.color, (engine::Color{1.0f, 0.2f, 0.0f, 1.0f}));
+  EXPECT_EQ(trail.clearCount(), 1);
+}

@@ -84,7 +84,7 @@ TEST_F(ControlDebuffTest, AStunEitherInterruptsOrPausesTheAnimation) {
 }
 
 TEST_F(ControlDebuffTest, AStunNeedsAWoundTriggerAndALivingCharacter) {
-  enemy->model->A_WOUND.clear();
+  enemy->model->A__WOUND.clear();
   auto listedOnly = scene.Apply<StunDurationDebuff>(enemy, 1.0f);
   EXPECT_TRUE(EffectScene::Lists(*enemy, listedOnly.get()));
   EXPECT_FALSE(enemy->stunned);
@@ -189,7 +189,7 @@ TEST_F(ControlDebuffTest, AFrozenCharacterThatDiesShattersOnce) {
   frost.frostExplosionTemplate = &explosionTemplate;
   frost.frostShardsTemplate = &shardsTemplate;
   auto& box = enemy->sceneObject().AddComponent<engine::BoxCollider>();
-  ai->boxCollider = &box;
+  ai->characterCollider = &box;
   const std::size_t shakes = CustomCameraShaker::Shakes().size();
   scene.Apply<FreezeDurationDebuff>(enemy, 3.0f);
   ASSERT_NE(frost.frostShardsObject.Get(), nullptr);

@@ -9,6 +9,7 @@
 
 #include "dungeon/LevelManager.h"
 #include "engine/render/MeshEffect.h"
+#include "engine/render/TrailRenderer.h"
 #include "items/CustomItemGenerator.h"
 #include "items/ItemManager.h"
 #include "items/PlayerEquipment.h"
@@ -422,8 +423,8 @@ TEST_F(EquipmentSlots, AnElementalWeaponWearsItsEffectOnTheModel) {
   items.fireEffect = &fire;
   CharacterModel& model = *hero.Model();
   engine::SceneObject& swordModel = scene.rt.CreateObject("SwordModel");
-  model.meleeWeaponModels = {{CustomItemType::SWORD, &swordModel}};
-  model.hasWeaponTrail = true;
+  model.sword = &swordModel;
+  model.weaponTrail = &swordModel.AddComponent<engine::TrailRenderer>();
   engine::SceneObject& bowModel = scene.rt.CreateObject("Bow");
   engine::SceneObject& bowOnBack = scene.rt.CreateObject("BowOnBack");
   engine::SceneObject& arrow = scene.rt.CreateObject("Arrow");

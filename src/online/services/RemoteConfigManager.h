@@ -42,6 +42,10 @@ class RemoteConfigManager : public Singleton<RemoteConfigManager> {
   bool GetSaveToCloudOnExitEnabled() {
     return GetBool("SAVE_TO_CLOUD_ON_EXIT", CustomConstants::DEFAULT_SAVE_TO_CLOUD_ON_EXIT);
   }
+  // Repairs of detected inconsistencies are logged as errors rather than information lines.
+  bool GetLogBugFindingAsError() {
+    return GetBool("SETTINGS__LOG_BUG_FINDING_AS_ERROR", CustomConstants::DEFAULT_LOG_BUG_FINDING_AS_ERROR);
+  }
   bool GetWebTwitterEnabled() { return GetBool("WEB_TWITTER_ENABLED", CustomConstants::DEFAULT_WEB_TWITTER_ENABLED); }
   bool GetWebYoutubeEnabled() { return GetBool("WEB_YOUTUBE_ENABLED", CustomConstants::DEFAULT_WEB_YOUTUBE_ENABLED); }
   bool GetWebFacebookEnabled() { return GetBool("WEB_FACEBOOK_ENABLED", CustomConstants::DEFAULT_WEB_FACEBOOK_ENABLED); }
