@@ -131,6 +131,10 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
   // Within the angle and range, with neither wall nor character in the line of fire.
   bool CanShootWithinAngle(const CustomCharacter* target, float maxAngle);
 
+  // Distant-tile switching turns characters on and off through these; the base does nothing.
+  virtual void EnableCharacter() {}
+  virtual void DisableCharacter() {}
+
   bool IsInCombat() const { return inCombat; }
   // Entering refreshes the combat time even when already in combat; a change is announced.
   virtual void SetInCombat(bool inCombat);

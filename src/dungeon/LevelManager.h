@@ -13,6 +13,7 @@
 namespace game {
 
 class DungeonCreator;
+class DungeonTileFactory;
 class MinimapSpawner;
 class TileInfo;
 struct DungeonTheme;
@@ -48,6 +49,8 @@ class LevelManager : public Singleton<LevelManager> {
   const DungeonTheme* GetCurrentTheme() const;
   // The placed tile containing the position / carrying the number; none without a builder or
   // tile factory.
+  // The level builder's tile factory, or none.
+  static DungeonTileFactory* GetTileFactory();
   static TileInfo* GetTileByPos(engine::Vec3 position);
   static TileInfo* GetTileByNumber(int tileNumber);
   // Moves a tile's premade minimap objects under the minimap root.
