@@ -14,12 +14,6 @@
 
 namespace game {
 
-namespace {
-
-bool IsOn(const engine::SceneObject* o) { return o && o->activeSelf(); }
-
-}  // namespace
-
 PlayerCharacter* DungeonTileFactory::FindPlayer() {
   if (!player && CharacterManager::IsInstanceSet()) player = CharacterManager::GetPlayerCharacter();
   return player.Get();

@@ -47,10 +47,10 @@ class LevelManager : public Singleton<LevelManager> {
   CustomLevel* GetCurrentLevel() const { return dungeonLevel.Get(); }
   // The loaded level's theme; none without a level or theme.
   const DungeonTheme* GetCurrentTheme() const;
-  // The placed tile containing the position / carrying the number; none without a builder or
-  // tile factory.
   // The level builder's tile factory, or none.
   static DungeonTileFactory* GetTileFactory();
+  // The placed tile containing the position / carrying the number; none without a builder or
+  // tile factory.
   static TileInfo* GetTileByPos(engine::Vec3 position);
   static TileInfo* GetTileByNumber(int tileNumber);
   // Moves a tile's premade minimap objects under the minimap root.
