@@ -83,15 +83,15 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
   // Compass facing on the grid.
   Orientation orientation = Orientation::NORTH;
   Orientation targetOrientation = Orientation::NORTH;
-  CellPtr spawnPosition;
+  CellPtr spawnPosition = nullptr;
   // The cell the character stands on, cached by GetCellPosition.
-  CellPtr lastCellPosition;
+  CellPtr lastCellPosition = nullptr;
   // The position the cache was filled at.
   engine::Vec3 lastVectorPosition{};
   // The cell the character has marked as occupied on the grid.
-  CellPtr lastOccupiedCell;
+  CellPtr lastOccupiedCell = nullptr;
   // The cell the character steps to, or stands on.
-  CellPtr targetCellPosition;
+  CellPtr targetCellPosition = nullptr;
   // Full circle: the character sees behind itself.
   float viewAngle = 360.0f;
   float viewDistance = 20.1f;

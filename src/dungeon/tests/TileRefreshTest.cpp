@@ -50,6 +50,9 @@ class TileRefresh : public testing::Test {
 TEST_F(TileRefresh, AtStartOnlyTheHerosTileStaysAndItsCharactersAreSwitchedWithTheTiles) {
   Villager& home = AddVillager(1);
   Villager& away = AddVillager(3);
+  // A hero that never spawned has no cells, so the sight test reads no target cell.
+  ASSERT_EQ(level.hero->GetTargetCellPosition(), nullptr);
+  ASSERT_EQ(level.hero->GetSpawnCellPosition(), nullptr);
   Start();
   EXPECT_EQ(Shown(), "#...");
   EXPECT_FALSE(factory.tileRefreshInProgress);
