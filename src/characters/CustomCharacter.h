@@ -127,15 +127,15 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
   // Compass facing on the grid.
   Orientation orientation = Orientation::NORTH;
   Orientation targetOrientation = Orientation::NORTH;
-  CellPtr spawnPosition;
+  CellPtr spawnPosition = nullptr;
   // The cell the character stands on, cached by GetCellPosition.
-  CellPtr lastCellPosition;
+  CellPtr lastCellPosition = nullptr;
   // The position the cache was filled at.
   engine::Vec3 lastVectorPosition{};
   // The cell the character has marked as occupied on the grid.
-  CellPtr lastOccupiedCell;
+  CellPtr lastOccupiedCell = nullptr;
   // The cell the character steps to, or stands on.
-  CellPtr targetCellPosition;
+  CellPtr targetCellPosition = nullptr;
   // The neighbour cell faced now, and the one faced once the running step or turn ends, with the
   // interactables on them.
   CellPtr facingCell;

@@ -244,10 +244,16 @@ TileInfo* DungeonTileFactory::GetTileInfoByNumber(int tileNumber) const {
 void DungeonTileFactory::InitializeFactory() {
   if (batchTileActivation && disableTileEnabled)
     for (TileInfo* tile : createdTiles) GetTileChunkState(tile);
-  if (CharacterManager::IsInstanceSet())
-    if (PlayerCharacter* hero = CharacterManager::GetPlayerCharacter()) hero->tileRefreshRequired = true;
+  if (PlayerCharacter* hero = FindPlayer()) hero->tileRefreshRequired = true;
+  if (!pendingEnemyActivationQueue.empty())
+    pendingEnemyActivationStartFrame = std::max(pendingEnemyActivationStartFrame, engine::Time::frameCount() + 1);
   factoryInitialized = true;
+  if (!IsSchemeEightCameraCullingEnabled()) StartTileRefresh();
   started = true;
+}
+
+void DungeonTileFactory::RequestTileRefreshAfterStartupPreparation() {
+  if (PlayerCharacter* hero = FindPlayer()) hero->tileRefreshRequired = true;
 }
 
 TileChunkState* DungeonTileFactory::GetTileChunkState(TileInfo* tile) {
@@ -296,6 +302,7 @@ TileChunkState* DungeonTileFactory::GetTileChunkState(TileInfo* tile) {
   state->cursor = static_cast<int>(state->chunks.size()) - 1;
   TileChunkState* made = state.get();
   tileChunkStates.emplace(tile, std::move(state));
+  tileChunkStateOrder.push_back(made);
   return made;
 }
 
@@ -308,6 +315,8 @@ bool DungeonTileFactory::IsStructuralTileChunk(const engine::Transform* chunk) {
 }
 
 void DungeonTileFactory::OnDestroy() {
+  pendingTileChunks.clear();
+  tileChunkStateOrder.clear();
   tileChunkStates.clear();
   invalidTileChunkConfigurations.clear();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The level scene's tile factory: turns layout tiles into placed tile objects from the template
 // set that fits each tile's type and entrance type, records them (`createdTiles`) and answers the
-// tile lookups by position and number. It also keeps the chunk model of each tile that the
-// switching of distant tiles works on.
+// tile lookups by position and number. It also switches distant tiles and their characters off
+// and on: chunk by chunk within a per-frame budget, from a refresh that decides which tiles the
+// hero can see, while the hero's tile, enemy claims and attacked tiles stay on.
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -15,11 +17,15 @@
 #include "dungeon/CustomTile.h"
 #include "engine/Engine.h"
 #include "foundation/RandomNonRepeatingList.h"
+#include "types/Orientation.h"
 
 namespace game {
 
+class CustomCharacter;
 class CustomLevel;
+class EnemyCharacter;
 class GeneratedLevel;
+class PlayerCharacter;
 class TileInfo;
 
 // A decoration turned at random when it starts; the only script besides the theme switches that
@@ -83,24 +89,37 @@ class DungeonTileFactory : public engine::Component {
   TileChunkState* GetTileChunkState(TileInfo* tile);
   static bool IsStructuralTileChunk(const engine::Transform* chunk);
   bool HasBatchedTiles() const { return batchTileActivation && !tileChunkStates.empty(); }
-  // Asks for a refresh of the distant tiles once the level start-up is done (counted until the
-  // switching of distant tiles joins the factory).
-  void RequestTileRefreshAfterStartupPreparation() { ++tileRefreshRequests; }
-  int tileRefreshRequests = 0;  // visible for testing
+  // Asks for a refresh of the distant tiles once the level start-up is done.
+  void RequestTileRefreshAfterStartupPreparation();
   bool factoryInitialized = false;
 
   // ---- Chunk switching within a per-frame budget ----
   static constexpr int TILE_CHUNK_TOGGLES_PER_FRAME = 8;
   static constexpr double TILE_CHUNK_BUDGET_MS = 1.0;
+  // How long a tile the hero attacked into stays on, in seconds of game time.
+  static constexpr float ATTACK_TILE_PROTECTION_SECONDS = 2.0f;
   // Milliseconds on a monotonic clock; tests inject their own.
   std::function<double()> tileChunkClockMs;
   std::deque<TileChunkState*> pendingTileChunks;
+  // The hero, looked up through the character registry whenever it is missing.
+  engine::Ref<PlayerCharacter> player;
   // Tiles the hero attacked into, by number, and the game time until which each stays on.
   std::map<int, float> attackTileDeadlines;
+  std::vector<int> expiredAttackTiles;  // scratch
+  // Per enemy: the tile it stands on and the tile it moves into (either may be none).
+  std::map<const EnemyCharacter*, std::array<engine::Ref<TileInfo>, 2>> enemyTileOwners;
   // Enemy claims per tile number; only counts of 1 or more are kept.
   std::map<int, int> enemyTileCounts;
-  // The hero's tile, never switched off.
+  // A tile that is never switched off besides the hero's current one (visible for testing).
   engine::Ref<TileInfo> heroTile;
+  // Enemies waiting to be switched on, one per frame; the set keeps each queued once.
+  struct QueuedEnemy {
+    engine::Ref<EnemyCharacter> enemy;
+    const EnemyCharacter* key = nullptr;
+  };
+  std::deque<QueuedEnemy> pendingEnemyActivationQueue;
+  std::set<const EnemyCharacter*> pendingEnemyActivations;
+  int pendingEnemyActivationStartFrame = -1;
 
   void RequestTileChunks(TileChunkState& state, bool active);
   // At most one switch for the tile; true when it switched something.
@@ -113,13 +132,86 @@ class DungeonTileFactory : public engine::Component {
   bool CanRemoveTileCollision(TileChunkState& state);
   // Switches on at once, outside the budget, the chunks a character needs on the tile.
   bool EnsureTileCollisionReady(TileInfo* tile, bool restoreAllCollision);
+  // Enemies ask before switching themselves off.
+  bool CanDisableEnemyOnTile(TileInfo* tile);
+  bool CanUseBatchedTileCollision(TileInfo* tile);
+  bool CanUseBatchedTileForGridMovement(TileInfo* tile);
+  bool IsPlayerNearTileEntrance(const TileInfo* currentTile, const TileInfo* tile);
+  bool IsNeighbourKeptVisibleByEntrance(const TileInfo* currentTile, const TileInfo* tile) const;
+
+  // ---- Tiles kept on ----
+  void SetEnemyProtectedTiles(const EnemyCharacter* enemy, TileInfo* occupied, TileInfo* next);
   void ChangeEnemyTileCount(const TileInfo* tile, int change);
+  struct AttackTiles {
+    TileInfo* origin = nullptr;
+    std::uint32_t mask = 0;  // bit i: neighbour i of the origin is visible
+  };
+  // The hero's attacks capture the visible neighbours and protect them at once.
+  AttackTiles CaptureAttackTiles();
+  void ProtectAttackTiles(const AttackTiles& tiles);
+  void ExpireAttackTiles();
+
+  // ---- Enemies switched on one per frame ----
+  bool ShouldQueueEnemyActivations() const { return factoryInitialized && disableTileEnabled; }
+  void QueueEnemyActivation(EnemyCharacter* enemy);
+  void ProcessPendingEnemyActivations();
+
+  // ---- Refresh of distant tiles and characters ----
+  // What one refresh keeps for its own run. Each refresh walks its own order list; a refresh
+  // whose generation is no longer the newest stops at its next step, so a refresh started
+  // beside a stalled one never shares its iteration.
+  struct TileRefresh {
+    std::uint64_t generation = 0;
+    bool begun = false;
+    bool schemeEightCulling = false;
+    engine::Ref<TileInfo> currentTile;
+    std::vector<engine::Ref<TileInfo>> order;
+    std::size_t next = 0;
+    bool cameraYawRead = false;
+    float cameraYaw = 0.0f;
+  };
+  enum class TileRefreshStep { Wait, Done };
+  static constexpr int TILE_REFRESH_STALL_FRAMES = 5;
+  // Switched-off enemies this close to the hero wake up on the hero's tile and its neighbours.
+  static constexpr float WAKE_ENEMY_DISTANCE = 31.0f;
+  // How much farther than `disableDistanceFromEntrance` the tile behind an entrance is prepared.
+  static constexpr float PREPARE_NEIGHBOUR_EXTRA_DISTANCE = 8.0f;
+
+  engine::Ref<TileInfo> lastVisitedTile;
+  std::vector<int> enableTiles;
+  std::set<int> classicVisibleTiles;
+  bool lastTileRefreshUsedSchemeEightCamera = false;
+  bool tileRefreshInProgress = false;
+  bool tileRefreshRerunRequested = false;
+  int tileRefreshProgressFrame = -100;
+  std::uint64_t tileRefreshGeneration = 0;  // of the newest refresh
+
+  // Starts the refresh routine bound to the factory's object; its first step runs at once.
+  void StartTileRefresh();
+  engine::Routine RefreshDistantTilesAndCharactersRoutine();
+  // Marks a new refresh in progress, the newest generation.
+  TileRefresh BeginTileRefresh();
+  // One step of the refresh: up to the next tile that asks for a frame's wait, or the end.
+  TileRefreshStep RefreshDistantTilesAndCharactersInner(TileRefresh& refresh);
+  // The end of a refresh: clears the in-progress flag and starts a requested rerun, for the
+  // newest refresh only.
+  void FinishTileRefresh(const TileRefresh& refresh);
+  bool IsTileRefreshPending();
+  bool HasSchemeEightCameraCullingChanged() const { return lastTileRefreshUsedSchemeEightCamera; }
+  bool ShouldPrepareNeighbour(const TileInfo* currentTile, const TileInfo* tile);
+  static std::vector<Orientation> CalculateOrientationsByCameraRotation(float degree);
+  // The camera culling of control scheme 8 is not part of the game yet: never in force.
+  bool IsSchemeEightCameraCullingEnabled() const { return false; }
 
   // The per-entrance set of a name such as "tile_corner_NE" (visible for testing).
   const Templates* PerEntranceSet(const std::string& name) const;
 
  protected:
   void Awake() override { Init(); }
+  // Early in the frame: attack deadlines, tiles made ready for characters, a new refresh.
+  void Update() override;
+  // Late in the frame: queued chunk switching and one queued enemy.
+  void LateUpdate() override;
   void OnDestroy() override;
 
  private:
@@ -131,12 +223,24 @@ class DungeonTileFactory : public engine::Component {
   double ChunkWatchMs() const;
   double tileChunkWatchStart = 0.0;
   bool IsTileProtected(const TileInfo* tile) const;
+  PlayerCharacter* FindPlayer();
+  void RequestRefresh();
+  bool IsNeighbour(const TileInfo* currentTile, const TileInfo* tile) const;
+  // The hero stands within the distance, on both x and z, of the entrance of `currentTile`
+  // facing its neighbour `tile`.
+  bool IsPlayerWithinEntrance(const TileInfo* currentTile, const TileInfo* tile, float distance);
+  bool PassesGridSightTest(TileRefresh& refresh, const TileInfo* tile);
+  TileRefreshStep RefreshTile(TileRefresh& refresh, TileInfo& tile);
+  void WakeNearbyEnemies(const TileInfo& tile);
+  bool MakeBatchedTilesWhole();
+  std::vector<CustomCharacter*> tileCharacters;  // scratch of the refresh
   void SplitCombinedSets();
 
   bool initialized = false;
   std::map<std::string, Templates> perEntrance_;
   std::map<std::string, Bag> bags_;
   std::map<const TileInfo*, std::unique_ptr<TileChunkState>> tileChunkStates;
+  std::vector<TileChunkState*> tileChunkStateOrder;  // in the order the states were made
   std::set<const TileInfo*> invalidTileChunkConfigurations;
 };
 

@@ -1,20 +1,27 @@
-// Switching tile chunks on and off from a queue of requests within a per-frame budget, and the
-// rules that keep a tile on while a character needs it.
+// Switching tile chunks on and off from a queue of requests within a per-frame budget, the rules
+// that keep a tile on while a character needs it, the enemies switched on one per frame, and the
+// factory's early and late frame work.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "dungeon/DungeonTileFactory.h"
 #include "dungeon/TileInfo.h"
 #include "enemies/EnemyCharacter.h"
+#include "foundation/VectorUtils.h"
 
 namespace game {
 
-namespace {
+PlayerCharacter* DungeonTileFactory::FindPlayer() {
+  if (!player && CharacterManager::IsInstanceSet()) player = CharacterManager::GetPlayerCharacter();
+  return player.Get();
+}
 
-bool IsOn(const engine::SceneObject* o) { return o && o->activeSelf(); }
-
-}  // namespace
+void DungeonTileFactory::RequestRefresh() {
+  if (PlayerCharacter* hero = FindPlayer()) hero->tileRefreshRequired = true;
+}
 
 double DungeonTileFactory::ChunkWatchMs() const {
   if (tileChunkClockMs) return tileChunkClockMs() - tileChunkWatchStart;
@@ -50,8 +57,7 @@ void DungeonTileFactory::RequestTileChunks(TileChunkState& state, bool active) {
 
 bool DungeonTileFactory::IsTileProtected(const TileInfo* tile) const {
   if (tile == heroTile.Get()) return true;
-  if (const PlayerCharacter* hero = CharacterManager::GetPlayerCharacter(); hero && hero->currentTile.Get() == tile)
-    return true;
+  if (const PlayerCharacter* hero = player.Get(); hero && hero->currentTile.Get() == tile) return true;
   return enemyTileCounts.count(tile->tileNumber) > 0 || attackTileDeadlines.count(tile->tileNumber) > 0;
 }
 
@@ -84,6 +90,7 @@ bool DungeonTileFactory::StepTileChunks(TileChunkState& state) {
     return false;
   }
   engine::SceneObject& tileObject = tile->sceneObject();
+  if (!state.requestedActive) FindPlayer();
   if (state.requestedActive && !tileObject.activeSelf()) {
     SetTileChunkActive(&tileObject, true);
     return true;
@@ -130,8 +137,26 @@ bool DungeonTileFactory::StepTileChunks(TileChunkState& state) {
   }
 }
 
+bool DungeonTileFactory::MakeBatchedTilesWhole() {
+  if (batchTileActivation || tileChunkStates.empty()) return false;
+  for (TileChunkState* state : tileChunkStateOrder) {
+    TileInfo* tile = state->tile.Get();
+    if (!tile) continue;
+    if (tile->sceneObject().activeSelf() && (!state->requestedActive || state->needsCharacterActivation))
+      SetTileChunkActive(&tile->sceneObject(), false);
+    for (std::size_t i = 0; i < state->chunks.size(); ++i)
+      if (state->disabled[i]) SetTileChunkActive(state->chunks[i].Get(), true);
+  }
+  pendingTileChunks.clear();
+  tileChunkStateOrder.clear();
+  tileChunkStates.clear();
+  invalidTileChunkConfigurations.clear();
+  RequestRefresh();
+  return true;
+}
+
 void DungeonTileFactory::ProcessTileChunks() {
-  if (pendingTileChunks.empty()) return;
+  if (MakeBatchedTilesWhole() || pendingTileChunks.empty()) return;
   tileChunkWatchStart = 0.0;
   tileChunkWatchStart = ChunkWatchMs();
   int switches = 0;
@@ -183,6 +208,164 @@ bool DungeonTileFactory::EnsureTileCollisionReady(TileInfo* tile, bool restoreAl
   }
   if (state->disabledChunkCount == 0) state->pending = false;
   return tileObject.activeInHierarchy() && counter() == 0;
+}
+
+bool DungeonTileFactory::CanDisableEnemyOnTile(TileInfo* tile) {
+  if (!tile) return false;
+  if (!tile->sceneObject().activeSelf()) return true;
+  const TileChunkState* state = batchTileActivation ? GetTileChunkState(tile) : nullptr;
+  return state && !state->requestedActive;
+}
+
+bool DungeonTileFactory::CanUseBatchedTileCollision(TileInfo* tile) {
+  const TileChunkState* state = tile && batchTileActivation ? GetTileChunkState(tile) : nullptr;
+  if (!state) return true;
+  return state->requestedActive && state->disabledCollisionCount == 0 && tile->sceneObject().activeInHierarchy();
+}
+
+bool DungeonTileFactory::CanUseBatchedTileForGridMovement(TileInfo* tile) {
+  const TileChunkState* state = tile && batchTileActivation ? GetTileChunkState(tile) : nullptr;
+  if (!state) return true;
+  return state->requestedActive && state->disabledEssentialCount == 0 && tile->sceneObject().activeInHierarchy();
+}
+
+bool DungeonTileFactory::IsNeighbour(const TileInfo* currentTile, const TileInfo* tile) const {
+  if (!currentTile || !tile) return false;
+  const auto& n = currentTile->neighbourTiles;
+  return std::find(n.begin(), n.end(), tile->tileNumber) != n.end();
+}
+
+bool DungeonTileFactory::IsPlayerWithinEntrance(const TileInfo* currentTile, const TileInfo* tile, float distance) {
+  const PlayerCharacter* hero = FindPlayer();
+  if (!hero || !IsNeighbour(currentTile, tile)) return false;
+  const Orientation d = VectorUtils::GetTileDirection(currentTile, tile);
+  const engine::Vec3 at = hero->transform().position();
+  return std::fabs(at.x - VectorUtils::GetEntrancePositionX(currentTile, d)) <= distance &&
+         std::fabs(at.z - VectorUtils::GetEntrancePositionZ(currentTile, d)) <= distance;
+}
+
+bool DungeonTileFactory::IsPlayerNearTileEntrance(const TileInfo* currentTile, const TileInfo* tile) {
+  return IsPlayerWithinEntrance(currentTile, tile, disableDistanceFromEntrance);
+}
+
+bool DungeonTileFactory::IsNeighbourKeptVisibleByEntrance(const TileInfo* currentTile, const TileInfo* tile) const {
+  if (!IsNeighbour(currentTile, tile)) return false;
+  const TileEntrance* entrance = currentTile->GetEntrance(VectorUtils::GetTileDirection(currentTile, tile));
+  return entrance && entrance->ignoreCameraDegreeOptimization;
+}
+
+void DungeonTileFactory::SetEnemyProtectedTiles(const EnemyCharacter* enemy, TileInfo* occupied, TileInfo* next) {
+  if (!enemy) return;
+  if (next == occupied) next = nullptr;
+  auto it = enemyTileOwners.find(enemy);
+  if (it == enemyTileOwners.end()) {
+    if (!occupied && !next) return;
+    it = enemyTileOwners.emplace(enemy, std::array<engine::Ref<TileInfo>, 2>{}).first;
+  } else if (it->second[0].Get() == occupied && it->second[1].Get() == next) {
+    return;
+  }
+  auto& claimed = it->second;
+  ChangeEnemyTileCount(claimed[0].Get(), -1);
+  ChangeEnemyTileCount(claimed[1].Get(), -1);
+  claimed = {engine::Ref<TileInfo>(occupied), engine::Ref<TileInfo>(next)};
+  ChangeEnemyTileCount(occupied, 1);
+  ChangeEnemyTileCount(next, 1);
+  if (!occupied && !next) enemyTileOwners.erase(it);
+  RequestRefresh();
+}
+
+DungeonTileFactory::AttackTiles DungeonTileFactory::CaptureAttackTiles() {
+  const PlayerCharacter* hero = FindPlayer();
+  TileInfo* origin = hero ? hero->currentTile.Get() : nullptr;
+  if (!disableTileEnabled || !origin) return {};
+  // Under the grid schemes the visible set is the last refresh's.
+  const std::set<int>& visible = classicVisibleTiles;
+  AttackTiles captured{origin, 0};
+  const std::size_t count = std::min<std::size_t>(origin->neighbourTiles.size(), 32);
+  for (std::size_t i = 0; i < count; ++i) {
+    const int number = origin->neighbourTiles[i];
+    if (!visible.contains(number)) continue;
+    const TileInfo* tile = GetTileInfoByNumber(number);
+    if (tile && tile->sceneObject().activeInHierarchy()) captured.mask |= 1u << i;
+  }
+  return captured;
+}
+
+void DungeonTileFactory::ProtectAttackTiles(const AttackTiles& tiles) {
+  if (!tiles.origin) return;
+  const std::size_t count = std::min<std::size_t>(tiles.origin->neighbourTiles.size(), 32);
+  const float until = engine::Time::time() + ATTACK_TILE_PROTECTION_SECONDS;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!(tiles.mask & (1u << i))) continue;
+    const int number = tiles.origin->neighbourTiles[i];
+    if (HasBatchedTiles() && !attackTileDeadlines.contains(number)) RequestRefresh();
+    attackTileDeadlines[number] = until;
+  }
+}
+
+void DungeonTileFactory::ExpireAttackTiles() {
+  if (attackTileDeadlines.empty()) return;
+  const float now = engine::Time::time();
+  expiredAttackTiles.clear();
+  for (const auto& [number, deadline] : attackTileDeadlines)
+    if (deadline <= now) expiredAttackTiles.push_back(number);
+  for (int number : expiredAttackTiles) attackTileDeadlines.erase(number);
+  if (!expiredAttackTiles.empty()) RequestRefresh();
+}
+
+void DungeonTileFactory::QueueEnemyActivation(EnemyCharacter* enemy) {
+  if (!enemy || pendingEnemyActivations.contains(enemy)) return;
+  pendingEnemyActivations.insert(enemy);
+  pendingEnemyActivationQueue.push_back({engine::Ref<EnemyCharacter>(enemy), enemy});
+  if (pendingEnemyActivations.size() == 1) pendingEnemyActivationStartFrame = engine::Time::frameCount() + 1;
+}
+
+void DungeonTileFactory::ProcessPendingEnemyActivations() {
+  if (pendingEnemyActivationStartFrame == -1 || engine::Time::frameCount() < pendingEnemyActivationStartFrame) return;
+  for (std::size_t i = 0, n = pendingEnemyActivationQueue.size(); i < n; ++i) {
+    const QueuedEnemy entry = pendingEnemyActivationQueue.front();
+    pendingEnemyActivationQueue.pop_front();
+    EnemyCharacter* enemy = entry.enemy.Get();
+    if (!enemy) {
+      pendingEnemyActivations.erase(entry.key);
+      continue;
+    }
+    if (enemy->IsQueuedActivationWaitingForTileReadiness(*this)) {
+      pendingEnemyActivationQueue.push_back(entry);
+      continue;
+    }
+    pendingEnemyActivations.erase(entry.key);
+    if (enemy->TryApplyQueuedActivation()) break;
+  }
+  if (pendingEnemyActivationQueue.empty()) pendingEnemyActivationStartFrame = -1;
+}
+
+void DungeonTileFactory::Update() {
+  PlayerCharacter* hero = FindPlayer();
+  ExpireAttackTiles();
+  if (!started) return;
+  if (TileInfo* heroTileNow = hero ? hero->currentTile.Get() : nullptr; disableTileEnabled && heroTileNow) {
+    EnsureTileCollisionReady(heroTileNow, true);
+    // By index: a readiness request may reach code that makes new states.
+    for (std::size_t i = 0; i < tileChunkStateOrder.size(); ++i) {
+      TileChunkState* state = tileChunkStateOrder[i];
+      TileInfo* tile = state->tile.Get();
+      if (!tile || tile == heroTileNow || (state->requestedActive && state->disabledEssentialCount == 0)) continue;
+      const bool attacked = attackTileDeadlines.contains(tile->tileNumber);
+      const bool near = IsPlayerNearTileEntrance(heroTileNow, tile);
+      if (!attacked && !near && !enemyTileCounts.contains(tile->tileNumber)) continue;
+      EnsureTileCollisionReady(tile, attacked || near);
+      hero->tileRefreshRequired = true;
+    }
+  }
+  if (!hero || !IsSchemeEightCameraCullingEnabled()) StartTileRefresh();
+}
+
+void DungeonTileFactory::LateUpdate() {
+  if (!started) return;
+  PlayerCharacter* hero = FindPlayer();
+  ProcessTileChunks();
+  if (hero && !tileRefreshInProgress && !IsTileRefreshPending()) ProcessPendingEnemyActivations();
 }
 
 void DungeonTileFactory::ChangeEnemyTileCount(const TileInfo* tile, int change) {

@@ -13,15 +13,11 @@
 
 namespace game {
 
-namespace {
-
-DungeonTileFactory* Factory() {
-  if (!LevelManager::IsInstanceSet()) return nullptr;
-  DungeonCreator* creator = LevelManager::Instance().dungeonCreator.Get();
+DungeonTileFactory* LevelManager::GetTileFactory() {
+  if (!IsInstanceSet()) return nullptr;
+  DungeonCreator* creator = Instance().dungeonCreator.Get();
   return creator ? creator->tileFactory.Get() : nullptr;
 }
-
-}  // namespace
 
 void LevelManager::InitializeSingleton() {
   if (engine::Runtime::HasCurrent()) minimapSpawner = engine::Runtime::Current().FindFirst<MinimapSpawner>();
@@ -34,12 +30,12 @@ const DungeonTheme* LevelManager::GetCurrentTheme() const {
 }
 
 TileInfo* LevelManager::GetTileByPos(engine::Vec3 position) {
-  DungeonTileFactory* factory = Factory();
+  DungeonTileFactory* factory = GetTileFactory();
   return factory ? factory->GetTileInfoByPos(position) : nullptr;
 }
 
 TileInfo* LevelManager::GetTileByNumber(int tileNumber) {
-  DungeonTileFactory* factory = Factory();
+  DungeonTileFactory* factory = GetTileFactory();
   return factory ? factory->GetTileInfoByNumber(tileNumber) : nullptr;
 }
 

@@ -13,6 +13,7 @@
 namespace game {
 
 class DungeonCreator;
+class DungeonTileFactory;
 class MinimapSpawner;
 class TileInfo;
 struct DungeonTheme;
@@ -46,6 +47,8 @@ class LevelManager : public Singleton<LevelManager> {
   CustomLevel* GetCurrentLevel() const { return dungeonLevel.Get(); }
   // The loaded level's theme; none without a level or theme.
   const DungeonTheme* GetCurrentTheme() const;
+  // The level builder's tile factory, or none.
+  static DungeonTileFactory* GetTileFactory();
   // The placed tile containing the position / carrying the number; none without a builder or
   // tile factory.
   static TileInfo* GetTileByPos(engine::Vec3 position);

@@ -1,9 +1,13 @@
 #include "enemies/EnemyCharacter.h"
 
 #include "characters/CharacterManager.h"
+#include "dungeon/DungeonTileFactory.h"
+#include "dungeon/LevelManager.h"
+#include "enemies/EnemyAIController.h"
 #include "enemies/EnemyStats.h"
 
 namespace game {
+
 
 void EnemyCharacter::Awake() {
   if (!CharacterManager::IsInstanceSet()) return;
@@ -16,5 +20,50 @@ void EnemyCharacter::Awake() {
 }
 
 EnemyStats* EnemyCharacter::Stats() { return dynamic_cast<EnemyStats*>(CustomCharacter::Stats()); }
+
+void EnemyCharacter::ApplyEnable() {
+  for (engine::Transform* child : transform().children()) child->sceneObject().SetActive(true);
+  characterEnabled = true;
+  GetCellPosition();
+}
+
+void EnemyCharacter::EnableCharacter() {
+  enableRequested = true;
+  if (characterEnabled) return;
+  if (DungeonTileFactory* factory = LevelManager::GetTileFactory(); factory && factory->ShouldQueueEnemyActivations()) {
+    factory->QueueEnemyActivation(this);
+    return;
+  }
+  ApplyEnable();
+}
+
+void EnemyCharacter::DisableCharacter() {
+  enableRequested = false;
+  if (!characterEnabled) return;
+  for (engine::Transform* child : transform().children()) child->sceneObject().SetActive(false);
+  characterEnabled = false;
+}
+
+bool EnemyCharacter::IsQueuedActivationWaitingForTileReadiness(DungeonTileFactory& factory) {
+  if (!enableRequested || !sceneObject().activeInHierarchy() || !factory.HasBatchedTiles()) return false;
+  return !factory.CanUseBatchedTileForGridMovement(factory.GetTileInfoByPos(transform().position()));
+}
+
+bool EnemyCharacter::TryApplyQueuedActivation() {
+  if (!enableRequested || !sceneObject().activeInHierarchy() || (characterEnabled && isAlive)) return false;
+  ApplyEnable();
+  return true;
+}
+
+bool EnemyCharacter::ShouldProtectTile() const {
+  if (friendly) return false;
+  if (!isAlive || deathStarted) return !deathFinished;
+  if (inCombat) return true;
+  const auto* ai = dynamic_cast<const EnemyAIController*>(controller.Get());
+  if (!ai) return false;
+  using State = EnemyAIController::State;
+  return ai->currentState == State::ATTACKING || ai->currentState == State::SEARCHING ||
+         ai->currentState == State::RETURNING;
+}
 
 }  // namespace game

@@ -8,6 +8,8 @@
 
 namespace game {
 
+class DungeonTileFactory;
+
 class EnemyCharacter : public CustomCharacter {
  public:
   EnemyId id = EnemyId::GOBLIN_GREEN;
@@ -24,8 +26,26 @@ class EnemyCharacter : public CustomCharacter {
 
   EnemyStats* Stats() override;
 
+  // ---- Switched on and off with distant tiles ----
+  // The enemy still wants to be on (the last request was to switch it on).
+  bool enableRequested = true;
+  // Queues itself with the tile factory while it asks for that, else switches on at once.
+  void EnableCharacter() override;
+  void DisableCharacter() override;
+  // Still wants to be on, is active, and its tile cannot carry grid movement yet.
+  bool IsQueuedActivationWaitingForTileReadiness(DungeonTileFactory& factory);
+  // Switches a queued enemy on when it still wants to be and is not on already.
+  bool TryApplyQueuedActivation();
+  bool NeedsDisableRequest() const { return enableRequested || characterEnabled; }
+  // Fighting, searching, returning, or dying until its death visual has finished.
+  bool ShouldProtectTile() const;
+
  protected:
   void Awake() override;
+
+ private:
+  // Child objects on, counts as on, the cached cell refreshed.
+  void ApplyEnable();
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "world/MinimapSpawner.h"
 
+#include "world/MinimapObjectScript.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -46,6 +48,17 @@ void MinimapSpawner::SetBackgroundStartupMarkersActive(bool active) {
 
 void MinimapSpawner::NotifyTileMinimapStartupComplete(int /*tileNumber*/) {
   // The hero's tile and its neighbours are not tracked here yet: every ready tile refreshes.
+  ++visibilityRefreshes;
+}
+
+void MinimapSpawner::Add(int tileNumber, MinimapObjectScript* marker) {
+  if (marker) tileMarkers_[tileNumber].emplace_back(marker);
+}
+
+void MinimapSpawner::EnableScripts(int tileNumber, bool enable) {
+  if (auto it = tileMarkers_.find(tileNumber); it != tileMarkers_.end())
+    for (const auto& marker : it->second)
+      if (MinimapObjectScript* m = marker.Get()) m->SetEnabled(enable);
   ++visibilityRefreshes;
 }
 

@@ -2,10 +2,15 @@
 // The level's minimap spawner: the marker templates, the entry and exit markers, and the
 // start-up work budget of 1 ms per frame that minimap and tile-theme start-up batches share.
 // Visibility refreshes are counted (the minimap view that reads them joins it with the minimap).
+#include <map>
+#include <vector>
+
 #include "dungeon/Cell.h"
 #include "engine/Engine.h"
 
 namespace game {
+
+class MinimapObjectScript;
 
 class MinimapSpawner : public engine::Component {
  public:
@@ -42,6 +47,10 @@ class MinimapSpawner : public engine::Component {
   void SetStartupWorkPaused(bool paused);
   void SetBackgroundStartupMarkersActive(bool active);
   void NotifyTileMinimapStartupComplete(int tileNumber);
+  // Registers a marker under its tile.
+  void Add(int tileNumber, MinimapObjectScript* marker);
+  // Switches the markers of a tile on or off with the tile; asks for a visibility refresh.
+  void EnableScripts(int tileNumber, bool enable);
   bool IsExitPosition(engine::Vec3 position) const;
   bool IsPersistentEntryPosition(engine::Vec3 position) const;
   bool IsPersistentEntrySourcePosition(engine::Vec3 position) const;
@@ -50,6 +59,7 @@ class MinimapSpawner : public engine::Component {
 
  private:
   void StartFrameBudget();
+  std::map<int, std::vector<engine::Ref<MinimapObjectScript>>> tileMarkers_;
   int budgetFrame_ = -1;
   double budgetUsed_ = 0.0;
 };

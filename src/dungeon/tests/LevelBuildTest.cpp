@@ -3,6 +3,7 @@
 // clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -280,6 +281,35 @@ TEST(LevelStartup, PreparesInSlicesFromTheHerosTileAndCompletesItsTicket) {
   EXPECT_TRUE(game.log.ContainsSubstring(engine::LogLevel::Info, "[StartupTiming background] backgroundMinimap="));
   EXPECT_GE(game.rt.frameCount() - begun, static_cast<int>(order.size()) - 1);  // a batch a frame
   EXPECT_FALSE(game::StartupWorkCoordinator::HasPending(game::DungeonCreator::STARTUP_TICKET_NAME));
+}
+
+TEST(LevelStartup, OncePlayBeginsTilesAwayFromTheHerosAreHiddenAndTheirEnemiesSwitchedOff) {
+  GameFlow game;
+  game.StepUntil([&] { return game.Creator() && game.Creator()->gameplayStarted; });
+  game::DungeonCreator* creator = game.Creator();
+  ASSERT_TRUE(creator && creator->gameplayStarted);
+  game::DungeonTileFactory& factory = *creator->tileFactory;
+  ASSERT_TRUE(factory.disableTileEnabled);
+  // The hero learns its tile as its own tile tracking would.
+  game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter();
+  hero->currentTile = game::LevelManager::GetTileByPos(hero->transform().position());
+  hero->tileRefreshRequired = true;
+  game.rt.StepFrames(60, 0.02f);
+  const game::TileInfo* heroTile = hero->currentTile.Get();
+  ASSERT_TRUE(heroTile);
+  EXPECT_TRUE(heroTile->sceneObject().activeInHierarchy());
+  EXPECT_EQ(factory.lastVisitedTile.Get(), heroTile);
+  int hidden = 0;
+  for (game::TileInfo* tile : factory.createdTiles) {
+    const auto& near = heroTile->neighbourTiles;
+    if (tile == heroTile || std::find(near.begin(), near.end(), tile->tileNumber) != near.end()) continue;
+    const game::TileChunkState* state = factory.GetTileChunkState(tile);
+    EXPECT_TRUE(!tile->sceneObject().activeSelf() || (state && !state->requestedActive)) << tile->tileNumber;
+    ++hidden;
+    for (game::CustomCharacter* c : game::CharacterManager::Instance().GetCharactersOnTile(tile, false))
+      if (const auto* enemy = dynamic_cast<const game::EnemyCharacter*>(c)) EXPECT_FALSE(enemy->characterEnabled);
+  }
+  EXPECT_GT(hidden, 0);
 }
 
 TEST(LevelStartup, ASupersededActivationCancelsAndReleasesTheTicket) {
