@@ -168,7 +168,7 @@ class CardinalSearch {
     signed char open[4];  // -1 not yet tested
   };
   void CheckDiagonal(int node, std::uint8_t bit, Cell* diagonal, int slot, SideTests& sides, int a, int b);
-  // The open node of a slot; -1 for none, kClosed when closed.
+  // The open node of a slot; -1 for none, kClosed when closed, kWall for a wall seen.
   int OpenNodeAt(int slot) const;
   // Remembers for this search that the slot's cell is unwalkable or blocked.
   void MarkWall(int slot);
