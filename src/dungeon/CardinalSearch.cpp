@@ -47,17 +47,24 @@ bool CardinalSearch::Reset(const Cell* start, Cell* end, const Options& searchOp
     // Fresh slots carry stamp 0, which no search uses; the stamp itself runs on, so bucket
     // stamps of earlier searches cannot match again.
     slotStates.assign(slots, SlotState{});
-    nodes.reserve(slots + 1);
     path.reserve(slots + 1);
   }
+  // Every node holds its own slot, so the pool never needs more than one node per slot.
+  if (nodes.size() < slots + 1) nodes.resize(slots + 1);
   rowStride = stride;
   columnCount = columns;
+  columnTable.resize(static_cast<std::size_t>(columns) + 2);
+  columnTable.front() = columnTable.back() = Column{};
+  for (int x = 0; x < columns; ++x) {
+    const auto& column = model->data[static_cast<std::size_t>(x)];
+    columnTable[static_cast<std::size_t>(x) + 1] = Column{column.data(), static_cast<int>(column.size())};
+  }
   if (++stamp == 0) {  // wrapped: old stamps could match again
     std::fill(slotStates.begin(), slotStates.end(), SlotState{});
     std::fill(buckets.begin(), buckets.end(), Bucket{});
     stamp = 1;
   }
-  nodes.clear();
+  nodeCount = 0;
   reparented.clear();
   lowestKey = std::numeric_limits<int>::max();
   highestKey = -1;
@@ -77,12 +84,6 @@ bool CardinalSearch::Reset(const Cell* start, Cell* end, const Options& searchOp
 
 // The steps below run per node or per neighbour; forced inline they cost no calls, which saves
 // about a tenth of a node's time over the compiler's own choice (more in the eight-way search).
-[[gnu::always_inline]] inline CardinalSearch::Column CardinalSearch::ColumnAt(int x) const {
-  if (static_cast<unsigned>(x) >= static_cast<unsigned>(columnCount)) return {};
-  const auto& column = model->data[static_cast<std::size_t>(x)];
-  return {column.data(), static_cast<int>(column.size())};
-}
-
 [[gnu::always_inline]] inline int CardinalSearch::Estimate(int x, int y) const {
   if (!endCell) return 0;
   const int dx = std::abs(x - endX), dy = std::abs(y - endY);
@@ -92,14 +93,16 @@ bool CardinalSearch::Reset(const Cell* start, Cell* end, const Options& searchOp
 }
 
 [[gnu::always_inline]] inline int CardinalSearch::AddNode(Cell* cell, int slot, int parent, int g) {
-  const int index = static_cast<int>(nodes.size());
-  Node& n = nodes.emplace_back();
+  const int index = nodeCount++;
+  Node& n = nodes[static_cast<std::size_t>(index)];
   n.parent = parent;
   n.dataField = cell;
   n.costFromStart = g;
-  n.costToEnd = Estimate(cell->dataX, cell->dataY);
+  n.x = cell->dataX;
+  n.y = cell->dataY;
+  n.costToEnd = Estimate(n.x, n.y);
   n.slot = slot;
-  slotStates[static_cast<std::size_t>(slot)] = SlotState{stamp, index};
+  slotStates[static_cast<std::size_t>(slot)] = SlotState{stamp, index, g};
   FileNew(index);
   return index;
 }
@@ -155,7 +158,9 @@ void CardinalSearch::FileReparented(int node) {
     Bucket& bucket = buckets[static_cast<std::size_t>(lowestKey)];
     bucket.head = nodes[static_cast<std::size_t>(bucket.head)].next;
   }
-  slotStates[static_cast<std::size_t>(nodes[static_cast<std::size_t>(node)].slot)].node = kClosed;
+  SlotState& state = slotStates[static_cast<std::size_t>(nodes[static_cast<std::size_t>(node)].slot)];
+  state.node = kClosed;
+  state.g = kPassed;
 }
 
 [[gnu::always_inline]] inline bool CardinalSearch::Occupied(const Cell* c) const {
@@ -180,6 +185,12 @@ bool CardinalSearch::CanPassOccupiedDiagonalSide(const Cell* from, const Cell* d
   return state.stamp == stamp ? state.node : -1;  // kClosed is below 0 too
 }
 
+[[gnu::always_inline]] inline void CardinalSearch::MarkWall(int slot) {
+  // Only a slot no node holds: a node's cell passed this test when it was added (the start's
+  // is closed before any neighbour is tried).
+  slotStates[static_cast<std::size_t>(slot)] = SlotState{stamp, kWall, kPassed};
+}
+
 [[gnu::always_inline]] inline void CardinalSearch::Offer(int node, Cell* neighbour, int slot, int existing, int g) {
   if (existing >= 0 && g >= nodes[static_cast<std::size_t>(existing)].costFromStart) return;
   if (options.canTraverse && !(*options.canTraverse)(nodes[static_cast<std::size_t>(node)].dataField, neighbour)) return;
@@ -191,6 +202,7 @@ bool CardinalSearch::CanPassOccupiedDiagonalSide(const Cell* from, const Cell* d
   Node& n = nodes[static_cast<std::size_t>(existing)];
   n.parent = node;
   n.costFromStart = g;
+  slotStates[static_cast<std::size_t>(slot)].g = g;
   FileReparented(existing);
 }
 
@@ -198,26 +210,34 @@ template <bool Diagonal>
 [[gnu::always_inline]] inline void CardinalSearch::CheckNeighbourAllSides(int node) {
   const Node& current = nodes[static_cast<std::size_t>(node)];
   const Cell* cell = current.dataField;
-  const int x = cell->dataX, y = cell->dataY, slot = current.slot;
+  const int x = current.x, y = current.y, slot = current.slot;
   const Column north = ColumnAt(x - 1), here = ColumnAt(x), south = ColumnAt(x + 1);
   // NORTH, SOUTH, WEST, EAST: the order the straight steps are tried in.
   Cell* const straight[4] = {north.At(y), south.At(y), here.At(y - 1), here.At(y + 1)};
   const int slots[4] = {slot - rowStride, slot + rowStride, slot - 1, slot + 1};
   constexpr std::uint8_t bits[4] = {kNorthBit, kSouthBit, kWestBit, kEastBit};
   bool* const closedFlags[4] = {&result.northExists, &result.southExists, &result.westExists, &result.eastExists};
-  const std::uint8_t links = cell->schemeEightConnections;
+  const std::uint8_t links = Diagonal ? cell->schemeEightConnections : 0;
   const int stepG = current.costFromStart + (Diagonal ? STRAIGHT_COST : 1);
   // Closing happens only when a node is taken, so each neighbour's state can be read as it comes.
   for (int i = 0; i < 4; ++i) {
     Cell* next = straight[i];
-    const int existing = next ? OpenNodeAt(slots[i]) : -1;  // -1 none, kClosed when closed
-    *closedFlags[i] = existing == kClosed;
-    if (!next || existing == kClosed) continue;
-    // A known node this step does not improve is passed over whatever the rules before that
-    // test say, unless one of them would ask the caller.
-    if (existing >= 0 && !options.canEnterOccupied && stepG >= nodes[static_cast<std::size_t>(existing)].costFromStart)
+    if (!next) {
+      *closedFlags[i] = false;
       continue;
-    if (!next->walkable || next->blocked) continue;
+    }
+    const SlotState& state = slotStates[static_cast<std::size_t>(slots[i])];
+    const bool known = state.stamp == stamp;
+    const int existing = known ? state.node : -1;  // -1 none, kClosed, kWall or the open node
+    *closedFlags[i] = existing == kClosed;
+    // Closed slots and walls are passed over, and so is a known node this step does not improve,
+    // whatever the rules before that test say, unless one of them would ask the caller.
+    const int bar = !known || (existing >= 0 && options.canEnterOccupied) ? std::numeric_limits<int>::max() : state.g;
+    if (stepG >= bar) continue;
+    if (!next->walkable || next->blocked) {
+      MarkWall(slots[i]);
+      continue;
+    }
     if (Diagonal && !(links & bits[i])) continue;
     // The goal may always be entered, occupied or not (an enemy's target stands on it).
     if (options.testOccupied && slots[i] != endSlot && Occupied(next) &&
@@ -241,13 +261,17 @@ void CardinalSearch::CheckDiagonal(int node, std::uint8_t bit, Cell* diagonal, i
   const Cell* current = nodes[static_cast<std::size_t>(node)].dataField;
   if (!(current->schemeEightConnections & bit) || !diagonal) return;
   const int existing = OpenNodeAt(slot);
-  if (existing == kClosed) return;
+  if (existing < -1) return;  // closed, or a wall already seen
   const int g = nodes[static_cast<std::size_t>(node)].costFromStart + DIAGONAL_COST;
   // As for straight steps: a known node this step does not improve is passed over at once
   // unless a rule before that test would ask the caller.
   if (existing >= 0 && !options.canPassOccupiedSide && g >= nodes[static_cast<std::size_t>(existing)].costFromStart)
     return;
-  if (!IsOpenDiagonalCell(diagonal)) return;
+  if (!diagonal->walkable || diagonal->blocked) {
+    MarkWall(slot);
+    return;
+  }
+  if (options.testOccupied && Occupied(diagonal)) return;
   auto open = [&](int i) {
     if (sides.open[i] < 0) sides.open[i] = IsOpenDiagonalCell(sides.cells[i]) ? 1 : 0;
     return sides.open[i] == 1;

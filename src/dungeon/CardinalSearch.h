@@ -5,6 +5,7 @@
 // allocates nothing. The returned path is the search's own and is valid until the next search.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@ class CardinalSearch {
     int costToEnd = 0;      // H
     int slot = 0;           // the cell's place in the per-slot arrays
     int next = -1;  // the next node filed in the same open-list bucket
+    int x = 0, y = 0;  // the cell's indices, kept here so expanding reads no cell
     int GetF() const { return costFromStart + costToEnd; }
     int GetG() const { return costFromStart; }
   };
@@ -94,11 +96,17 @@ class CardinalSearch {
     const SidePredicate* canPassOccupiedSide = nullptr;
   };
   // What a grid slot holds in the search stamped on it; any other stamp means untouched.
+  // kWall marks a cell found unwalkable or blocked, which no step of this search can enter.
   static constexpr int kClosed = -2;
+  static constexpr int kWall = -3;
   struct SlotState {
     std::uint32_t stamp = 0;
-    int node = -1;  // the open node of the slot, or kClosed
+    int node = -1;  // the open node of the slot, kClosed or kWall
+    // The open node's G; kPassed for a closed slot or a wall, which no step improves, so one
+    // test passes over every neighbour a step cannot improve.
+    int g = 0;
   };
+  static constexpr int kPassed = std::numeric_limits<int>::min();
   // The open list in two parts that together take nodes by (F, node number); nodes are numbered
   // in the order they were added, so this is exactly the node a scan of the open list in
   // insertion order would take (the first of the lowest F; H is 0 in the floods, so F is G).
@@ -123,7 +131,8 @@ class CardinalSearch {
 
   // Clears the search state; false when `start` lies off the grid (no path).
   bool Reset(const Cell* start, Cell* end, const Options& options);
-  Column ColumnAt(int x) const;
+  // Columns -1 to columnCount (the two outside ones empty).
+  const Column& ColumnAt(int x) const { return columnTable[static_cast<std::size_t>(x + 1)]; }
   int SlotOf(const Cell* c) const { return c->dataX * rowStride + c->dataY; }
   bool InGrid(const Cell* c) const {
     return static_cast<unsigned>(c->dataX) < static_cast<unsigned>(columnCount) &&
@@ -144,7 +153,7 @@ class CardinalSearch {
   // Calls `consider` for every node still open, in the order they were added.
   template <class F>
   void ConsiderOpen(F&& consider) const {
-    for (int n = 0; n < static_cast<int>(nodes.size()); ++n)
+    for (int n = 0; n < nodeCount; ++n)
       if (IsOpen(n)) consider(n);
   }
   bool Occupied(const Cell* c) const;
@@ -159,8 +168,10 @@ class CardinalSearch {
     signed char open[4];  // -1 not yet tested
   };
   void CheckDiagonal(int node, std::uint8_t bit, Cell* diagonal, int slot, SideTests& sides, int a, int b);
-  // The open node of a slot; -1 for none, kClosed when closed.
+  // The open node of a slot; -1 for none, kClosed when closed, kWall for a wall seen.
   int OpenNodeAt(int slot) const;
+  // Remembers for this search that the slot's cell is unwalkable or blocked.
+  void MarkWall(int slot);
   void Offer(int node, Cell* neighbour, int slot, int existing, int g);
   void Expand(int node);
   // The chain from `node` back to the start into `path`, with or without the start.
@@ -170,7 +181,9 @@ class CardinalSearch {
   Cell* endCell = nullptr;
   int endX = 0, endY = 0;
   int endSlot = -1;  // -1 without an end cell or for one off the grid
-  std::vector<Node> nodes;  // pool in insertion order, cleared per search
+  std::vector<Node> nodes;  // pool in insertion order, one node at most per slot
+  int nodeCount = 0;        // nodes of this search
+  std::vector<Column> columnTable;  // this search's view of the grid's columns
   std::vector<SlotState> slotStates;
   std::vector<Bucket> buckets;  // by F, grown to the largest F seen
   int lowestKey = 0, highestKey = -1;

@@ -36,11 +36,6 @@ void Cell::SetSchemeEightConnection(Orientation direction, bool connected) {
   schemeEightConnections = connected ? schemeEightConnections | bit : schemeEightConnections & ~bit;
 }
 
-ICellOccupied* Cell::GetOccupiedEntity() const {
-  if (occupantIsObject && !occupantLife) return nullptr;
-  return occupiedEntity;
-}
-
 void Cell::SetCellOccupied(ICellOccupied* entity) {
   occupiedEntity = entity;
   auto* object = dynamic_cast<engine::Object*>(entity);

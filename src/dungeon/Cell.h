@@ -39,6 +39,14 @@ class Cell {
   int dataY = 0;  // row, along world z
   CellType cellType = CellType::NORMAL;
   engine::Vec3 position{};  // world centre, each coordinate rounded to a whole number
+
+ private:
+  // The occupant fields sit beside the flags path search reads of every cell it tries, so one
+  // cache line usually holds all of them.
+  ICellOccupied* occupiedEntity = nullptr;
+  bool occupantIsObject = false;  // then `occupantLife` tells whether it still exists
+
+ public:
   // Closed to steps and path search whatever `walkable` says; the grid never sets it.
   bool blocked = false;
   bool walkable = false;
@@ -93,14 +101,13 @@ class Cell {
   bool IsOccupiedByAnotherEntity(const ICellOccupied* occupiedEntity) const;
   void SetCellOccupied(ICellOccupied* entity);
   // The registered occupant; none once an occupant that is a scene component was destroyed.
-  ICellOccupied* GetOccupiedEntity() const;
+  // Inline: path search asks this of every cell it tries.
+  ICellOccupied* GetOccupiedEntity() const { return occupantIsObject && !occupantLife ? nullptr : occupiedEntity; }
 
   std::string ToString() const;
 
  private:
-  ICellOccupied* occupiedEntity = nullptr;
   engine::Ref<engine::Object> occupantLife;  // set when the occupant is an engine object
-  bool occupantIsObject = false;
 };
 
 // A non-owning pointer to a grid's own cell.

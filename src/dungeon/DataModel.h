@@ -98,9 +98,15 @@ class DataModel : public Singleton<DataModel> {
   void SpawnMinimapBasedOnModel(SwitchThemeForTileScript* script, engine::Transform* minimapParent,
                                 const TileInfo* tileInfo);
 
-  // The debug view of the grid; headless there is nothing to draw, so with DrawDataModelInEditor
-  // on it logs the cell count it would show.
+  // ---- Debug view (only with the debug switches on) ----
+  // With DrawDataModelInEditor on, one flat box per cell at (posX, 0.1, posZ), actualTileSize
+  // wide: red (and twice as high) for walls, green for reachable floor, blue for reachable floor
+  // that blocks visibility, magenta for floor without a path. Also logs how many it placed.
   void DisplayDataModel() const;
+  // A flat marker box of the debug view at (x, 0.1, z), actualTileSize wide and 0.1 high.
+  engine::SceneObject& CreateTestCube(float x, float z, engine::Color color) const;
+  // The build's cast marker: yellow, at height 0.01, `size` wide and 0.1 high.
+  static engine::SceneObject& CreateYellowCube(float x, float z, float size);
 
   // ---- Queries ----
   bool HasSchemeEightConnections() const { return hasSchemeEightConnections; }

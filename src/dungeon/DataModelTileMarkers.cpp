@@ -43,14 +43,6 @@ int DataModel::SpawnMinimapBasedOnModelBatch(SwitchThemeForTileScript* script, e
   return cursor;
 }
 
-void DataModel::DisplayDataModel() const {
-  if (!DrawDataModelInEditor) return;
-  int cells = 0;
-  for (const auto& column : data)
-    for (const auto& cell : column) cells += cell != nullptr;
-  engine::Log::Info("Grid debug view: " + std::to_string(cells) + " cells");
-}
-
 void DataModel::SpawnMinimapBasedOnModel(SwitchThemeForTileScript* script, engine::Transform* minimapParent,
                                          const TileInfo* tileInfo) {
   int cursor = 0, spawned = 0;

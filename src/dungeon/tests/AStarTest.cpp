@@ -166,4 +166,27 @@ TEST(AStar, SharedPathStartEqualsGoalAndNoSearchObject) {
   EXPECT_EQ(grid.FindPath(s, &copy, false, 50).back(), b);  // FindPath goes by indices
 }
 
+// A wall a search passed over is remembered for that search only: opened (a door) or closed
+// again between two searches, the next search sees the cell as it is now, straight and diagonal.
+TEST(AStar, WallsSeenByOneSearchAreReadAgainByTheNext) {
+  engine::Runtime rt;
+  auto& grid = rt.CreateObject("grid").AddComponent<DataModel>();
+  AsciiGrid::Blocker blocker;
+  const AsciiGrid::Marks marks = AsciiGrid::Load(grid, "#######\n#S.d..#\n#####G#\n#######\n", &blocker);
+  AsciiGrid::LinkOpenNeighbours(grid);
+  Cell* s = marks.First('S');
+  Cell* g = marks.First('G');
+  Cell* door = marks.First('d');
+  for (bool diagonal : {false, true}) {
+    door->walkable = false;
+    EXPECT_TRUE(grid.FindPath(s, g, false, 50, diagonal).empty()) << diagonal;
+    grid.SetCellWalkable(door);
+    AsciiGrid::LinkOpenNeighbours(grid);
+    EXPECT_EQ(grid.FindPath(s, g, false, 50, diagonal).size(), 5u) << diagonal;
+    door->blocked = true;
+    EXPECT_TRUE(grid.FindPath(s, g, false, 50, diagonal).empty()) << diagonal;
+    door->blocked = false;
+  }
+}
+
 }  // namespace

@@ -1,8 +1,12 @@
 // Steps between grid cells, with the grid's edges and gaps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "dungeon/DataModel.h"
 #include "engine/Engine.h"
+#include "engine/physics/Physics.h"
 
 namespace {
 
@@ -61,6 +65,59 @@ TEST(DataModel, ARebuiltGridForgetsThePlacesOfTheOldCells) {
   EXPECT_EQ(grid.GetCellAtPosition(corner), nullptr);
   const game::Cell* first = grid.data[0][0].get();
   EXPECT_EQ(grid.GetCellAtPosition({first->posX, 0, first->posZ}), first);
+}
+
+// The debug view: one flat box per cell, coloured by what the cell is, and none while its switch
+// is off; the cast marker is a thin yellow box. No box has a collider, so none changes the grid.
+TEST(DataModel, DebugViewBoxesPerCell) {
+  engine::Runtime rt;
+  auto& grid = rt.CreateObject("grid").AddComponent<game::DataModel>();
+  grid.ResizeGrid(2, 3);
+  game::Cell& wall = grid.PutCell(0, 0, false);
+  game::Cell& floor = grid.PutCell(0, 1, true);
+  game::Cell& door = grid.PutCell(0, 2, true);
+  game::Cell& stray = grid.PutCell(1, 0, true);  // floor no start point reaches
+  floor.hasPathToSpawn = door.hasPathToSpawn = true;
+  door.blockVisibility = true;
+  wall.hasPathToSpawn = true;  // a wall is red whatever the flood said
+  // (1, 1) and (1, 2) stay empty: no box.
+  auto boxes = [&] {
+    std::vector<engine::SceneObject*> found;
+    for (engine::MeshRenderer* r : rt.FindAll<engine::MeshRenderer>()) found.push_back(&r->sceneObject());
+    return found;
+  };
+  grid.DisplayDataModel();
+  EXPECT_TRUE(boxes().empty());
+
+  grid.DrawDataModelInEditor = true;
+  grid.actualTileSize = 1.0f;
+  engine::LogCapture log;
+  grid.DisplayDataModel();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Grid debug view: 4 cells"));
+  struct Expected {
+    const game::Cell* cell;
+    engine::Color color;
+    float height;
+  } expected[] = {{&wall, engine::Color::red(), 0.2f},
+                  {&floor, engine::Color::green(), 0.1f},
+                  {&door, engine::Color::blue(), 0.1f},
+                  {&stray, engine::Color{1, 0, 1, 1}, 0.1f}};
+  const std::vector<engine::SceneObject*> made = boxes();
+  ASSERT_EQ(made.size(), 4u);
+  for (const Expected& e : expected) {
+    const engine::Vec3 at{static_cast<float>(e.cell->posX), 0.1f, static_cast<float>(e.cell->posZ)};
+    auto box = std::find_if(made.begin(), made.end(), [&](engine::SceneObject* o) { return o->transform().position() == at; });
+    ASSERT_NE(box, made.end()) << e.cell->ToString();
+    EXPECT_EQ((*box)->GetComponent<engine::MeshRenderer>()->material()->color(), e.color) << e.cell->ToString();
+    EXPECT_EQ((*box)->transform().localScale(), (engine::Vec3{1.0f, e.height, 1.0f})) << e.cell->ToString();
+    EXPECT_EQ((*box)->GetComponent<engine::Collider>(), nullptr);
+  }
+
+  engine::SceneObject& marker = game::DataModel::CreateYellowCube(5, 7, 0.1f);
+  EXPECT_EQ(marker.transform().position(), (engine::Vec3{5, 0.01f, 7}));
+  EXPECT_EQ(marker.transform().localScale(), (engine::Vec3{0.1f, 0.1f, 0.1f}));
+  EXPECT_EQ(marker.GetComponent<engine::MeshRenderer>()->material()->color(), (engine::Color{1, 0.921568632f, 0.0156862754f, 1}));
+  EXPECT_EQ(marker.GetComponent<engine::Collider>(), nullptr);
 }
 
 }  // namespace
