@@ -650,7 +650,12 @@ double Component(D3 v, int k);
 
 // A box whose axes each lie along a world axis (turned by quarter turns, within rounding), with
 // its half extents along the world axes.
-bool AlignedHalf(const Shape& s, D3& half) {
+// `toWorld[i]` is where the box's own axis i points: the world axis it lies along, with the sign.
+struct AxisMap {
+  int along[3];
+  double sign[3];
+};
+bool AlignedHalf(const Shape& s, D3& half, AxisMap& toWorld) {
   constexpr double kRound = 1e-6;  // a quarter turn in single precision
   if (s.kind != CoreKind::Box || s.radius != 0) return false;
   double h[3] = {0, 0, 0};
@@ -667,9 +672,21 @@ bool AlignedHalf(const Shape& s, D3& half) {
     }
     if (along < 0) return false;
     h[along] += Component(s.half, i);
+    toWorld.along[i] = along;
+    toWorld.sign[i] = Component(s.axis[i], along) < 0 ? -1.0 : 1.0;
   }
   half = {h[0], h[1], h[2]};
   return half.x > 0 && half.y > 0 && half.z > 0;
+}
+
+// Corner i of such a box as if its axes lay exactly along the world's (BoxCorner's numbering).
+D3 AlignedCorner(const Shape& s, const AxisMap& toWorld, int i) {
+  double c[3] = {s.a.x, s.a.y, s.a.z};
+  for (int j = 0; j < 3; ++j) {
+    const double l = (i & (1 << j)) ? Component(s.half, j) : -Component(s.half, j);
+    c[toWorld.along[j]] += toWorld.sign[j] * l;
+  }
+  return {c[0], c[1], c[2]};
 }
 
 double Component(D3 v, int k) { return k == 0 ? v.x : k == 1 ? v.y : v.z; }
@@ -682,7 +699,8 @@ bool SweepAlignedBoxes(const Shape& s, D3 d, double maxDistance, const Shape& t,
   constexpr double kClear = 1e-3;
   decided = false;
   D3 sh, th;
-  if (!AlignedHalf(s, sh) || !AlignedHalf(t, th)) return false;
+  AxisMap sMap, tMap;
+  if (!AlignedHalf(s, sh, sMap) || !AlignedHalf(t, th, tMap)) return false;
   int k = -1;
   for (int i = 0; i < 3; ++i)
     if (Component(d, i) != 0) {
@@ -712,12 +730,26 @@ bool SweepAlignedBoxes(const Shape& s, D3 d, double maxDistance, const Shape& t,
   // The contact point is the middle of the corners that touch; without one (crossed faces) the
   // general sweep decides.
   const Shape moved = Moved(s, d * gap);
+  // A corner clearly outside the other box's world-axis extent (by more than the turned axes'
+  // rounding can move corners and faces, tested on the corner as if unturned) is not tested
+  // further: most corners of a hit are.
+  auto size = [](D3 v) { return std::abs(v.x) + std::abs(v.y) + std::abs(v.z); };
+  const double slack = 1e-4 + 1e-5 * (size(sh) + size(th) + size(moved.a) + size(t.a));
+  auto nearBox = [slack](D3 p, D3 centre, D3 half) {
+    return std::abs(p.x - centre.x) <= half.x + slack && std::abs(p.y - centre.y) <= half.y + slack &&
+           std::abs(p.z - centre.z) <= half.z + slack;
+  };
   D3 sum;
   int n = 0;
   for (int i = 0; i < 8; ++i) {
-    const D3 v = moved.BoxCorner(i), w = t.BoxCorner(i);
-    if (Len(ClosestOnBox(t, v) - v) <= 1e-6) sum += v, ++n;
-    if (Len(ClosestOnBox(moved, w) - w) <= 1e-6) sum += w, ++n;
+    if (nearBox(AlignedCorner(moved, sMap, i), t.a, th)) {
+      const D3 v = moved.BoxCorner(i);
+      if (Len(ClosestOnBox(t, v) - v) <= 1e-6) sum += v, ++n;
+    }
+    if (nearBox(AlignedCorner(t, tMap, i), moved.a, sh)) {
+      const D3 w = t.BoxCorner(i);
+      if (Len(ClosestOnBox(moved, w) - w) <= 1e-6) sum += w, ++n;
+    }
   }
   if (n == 0) {
     decided = false;
