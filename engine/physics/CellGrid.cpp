@@ -14,8 +14,11 @@ constexpr double kFarthestCell = 1e9;
 }  // namespace
 
 bool CellGrid::RangeOf(const Aabb& box, Range& out) {
-  const double x0 = std::floor(box.lo.x / kCellSize), x1 = std::floor(box.hi.x / kCellSize);
-  const double z0 = std::floor(box.lo.z / kCellSize), z1 = std::floor(box.hi.z / kCellSize);
+  // Cells are centred on the corners of the block raster: a block grown by a margin then lies
+  // in 2 by 2 cells, not 3 by 3, and a cast over the middle of a block in one.
+  constexpr double kShift = kCellSize / 2;
+  const double x0 = std::floor((box.lo.x + kShift) / kCellSize), x1 = std::floor((box.hi.x + kShift) / kCellSize);
+  const double z0 = std::floor((box.lo.z + kShift) / kCellSize), z1 = std::floor((box.hi.z + kShift) / kCellSize);
   for (double v : {x0, x1, z0, z1})
     if (!(std::abs(v) <= kFarthestCell)) return false;  // also NaN
   if (x1 < x0 || z1 < z0) return false;

@@ -679,14 +679,33 @@ bool AlignedHalf(const Shape& s, D3& half, AxisMap& toWorld) {
   return half.x > 0 && half.y > 0 && half.z > 0;
 }
 
-// Corner i of such a box as if its axes lay exactly along the world's (BoxCorner's numbering).
-D3 AlignedCorner(const Shape& s, const AxisMap& toWorld, int i) {
-  double c[3] = {s.a.x, s.a.y, s.a.z};
+// Len(v) <= limit, with the root taken only where the squares cannot tell (a corner inside the
+// other box is off by exactly zero).
+bool Within(D3 v, double limit) {
+  const double l2 = Len2(v), limit2 = limit * limit;
+  if (l2 <= 0.5 * limit2) return true;
+  if (l2 > 2 * limit2) return false;
+  return Len(v) <= limit;
+}
+
+// The corners of such a box (a bit each, in BoxCorner's numbering) that lie, as if its axes lay
+// exactly along the world's, within `slack` of the world-axis box at `centre` with `half`.
+unsigned CornersNear(const Shape& s, const AxisMap& toWorld, D3 centre, D3 half, double slack) {
+  // Each own axis moves exactly one world coordinate: a corner is near when each of its three
+  // coordinates is.
+  bool near[3][2];
   for (int j = 0; j < 3; ++j) {
-    const double l = (i & (1 << j)) ? Component(s.half, j) : -Component(s.half, j);
-    c[toWorld.along[j]] += toWorld.sign[j] * l;
+    const int m = toWorld.along[j];
+    for (int high = 0; high < 2; ++high) {
+      const double l = high ? Component(s.half, j) : -Component(s.half, j);
+      const double p = Component(s.a, m) + toWorld.sign[j] * l;
+      near[j][high] = std::abs(p - Component(centre, m)) <= Component(half, m) + slack;
+    }
   }
-  return {c[0], c[1], c[2]};
+  unsigned corners = 0;
+  for (int i = 0; i < 8; ++i)
+    if (near[0][i & 1] && near[1][(i >> 1) & 1] && near[2][(i >> 2) & 1]) corners |= 1u << i;
+  return corners;
 }
 
 double Component(D3 v, int k) { return k == 0 ? v.x : k == 1 ? v.y : v.z; }
@@ -735,20 +754,17 @@ bool SweepAlignedBoxes(const Shape& s, D3 d, double maxDistance, const Shape& t,
   // further: most corners of a hit are.
   auto size = [](D3 v) { return std::abs(v.x) + std::abs(v.y) + std::abs(v.z); };
   const double slack = 1e-4 + 1e-5 * (size(sh) + size(th) + size(moved.a) + size(t.a));
-  auto nearBox = [slack](D3 p, D3 centre, D3 half) {
-    return std::abs(p.x - centre.x) <= half.x + slack && std::abs(p.y - centre.y) <= half.y + slack &&
-           std::abs(p.z - centre.z) <= half.z + slack;
-  };
+  const unsigned sNear = CornersNear(moved, sMap, t.a, th, slack), tNear = CornersNear(t, tMap, moved.a, sh, slack);
   D3 sum;
   int n = 0;
   for (int i = 0; i < 8; ++i) {
-    if (nearBox(AlignedCorner(moved, sMap, i), t.a, th)) {
+    if (sNear & (1u << i)) {
       const D3 v = moved.BoxCorner(i);
-      if (Len(ClosestOnBox(t, v) - v) <= 1e-6) sum += v, ++n;
+      if (Within(ClosestOnBox(t, v) - v, 1e-6)) sum += v, ++n;
     }
-    if (nearBox(AlignedCorner(t, tMap, i), moved.a, sh)) {
+    if (tNear & (1u << i)) {
       const D3 w = t.BoxCorner(i);
-      if (Len(ClosestOnBox(moved, w) - w) <= 1e-6) sum += w, ++n;
+      if (Within(ClosestOnBox(moved, w) - w, 1e-6)) sum += w, ++n;
     }
   }
   if (n == 0) {

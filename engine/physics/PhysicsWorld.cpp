@@ -261,7 +261,7 @@ bool PhysicsWorld::SweepFirst(const geom::Shape& shape, geom::D3 direction, doub
   geom::Aabb box = shape.Bounds();
   int bestSlot = -1;
   geom::SweepHit best;
-  SweepCandidates(box.Center(), box.Half(), direction, maxDistance, [&](int slot, double& maxT) {
+  auto visit = [&](int slot, double& maxT) {
     const Entry& e = entries_[slot];
     geom::SweepHit h;
     if (!Accepts(e, mask, hitTriggers) || !geom::Sweep(shape, direction, maxDistance, e.shape, h)) return;
@@ -272,7 +272,10 @@ bool PhysicsWorld::SweepFirst(const geom::Shape& shape, geom::D3 direction, doub
     bestSlot = slot;
     best = h;
     maxT = std::min(maxT, h.distance);
-  });
+  };
+  // The tree stops at the nearest hit found so far; the cells would visit all of theirs.
+  if (broadPhase == BroadPhase::Off) SweepCandidates(box.Center(), box.Half(), direction, maxDistance, visit);
+  else tree_.RayQuery(box.Center(), direction, maxDistance, box.Half(), visit);
   if (bestSlot < 0) return false;
   out = {entries_[bestSlot].collider, best};
   return true;
