@@ -20,6 +20,10 @@ struct Level {
   float side = 0;  // metres along x and z
   std::mt19937 gen{99};
 
+  // The second argument of a benchmark, when it has one, picks the broad phase: 0 cells, 1 tree.
+  explicit Level(const benchmark::State& state) : Level(static_cast<int>(state.range(0))) {
+    if (state.range(1) == 1) Physics::World().broadPhase = engine::PhysicsWorld::BroadPhase::Tree;
+  }
   explicit Level(int colliders) {
     int tiles = colliders / 2;
     int n = static_cast<int>(std::sqrt(static_cast<double>(tiles)));
@@ -62,7 +66,7 @@ struct Probes {
 };
 
 void BM_Raycast(benchmark::State& state) {
-  Level level(static_cast<int>(state.range(0)));
+  Level level(state);
   Probes p(level);
   std::size_t i = 0;
   engine::RaycastHit hit;
@@ -74,7 +78,7 @@ void BM_Raycast(benchmark::State& state) {
 }
 
 void BM_SphereCast(benchmark::State& state) {
-  Level level(static_cast<int>(state.range(0)));
+  Level level(state);
   Probes p(level);
   std::size_t i = 0;
   engine::RaycastHit hit;
@@ -86,7 +90,7 @@ void BM_SphereCast(benchmark::State& state) {
 }
 
 void BM_CapsuleOverlap(benchmark::State& state) {
-  Level level(static_cast<int>(state.range(0)));
+  Level level(state);
   Probes probes(level);
   std::vector<engine::Collider*> buffer(64);
   std::size_t i = 0;
@@ -99,8 +103,25 @@ void BM_CapsuleOverlap(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 
-BENCHMARK(BM_Raycast)->Arg(500)->Arg(5000);
-BENCHMARK(BM_SphereCast)->Arg(500)->Arg(5000);
-BENCHMARK(BM_CapsuleOverlap)->Arg(500)->Arg(5000);
+// The level grid's cast: a 1 m box straight down from 30 m onto the level, at every slot of the
+// 2 m raster in turn (the slot's hits copied into a caller's buffer).
+void BM_GridSlotBoxCast(benchmark::State& state) {
+  Level level(state);
+  std::vector<engine::RaycastHit> buffer(16);
+  const int slots = static_cast<int>(level.side / 2);
+  int i = 0;
+  for (auto _ : state) {
+    const Vec3 from{static_cast<float>(i % slots) * 2 + 1, 30, static_cast<float>(i / slots % slots) * 2 + 1};
+    benchmark::DoNotOptimize(Physics::BoxCastNonAlloc(from, {0.5f, 0.5f, 0.5f}, Vec3::down(), buffer,
+                                                      engine::Quat::identity(), 30.1f));
+    ++i;
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
+BENCHMARK(BM_Raycast)->Args({500, 0})->Args({500, 1})->Args({5000, 0})->Args({5000, 1});
+BENCHMARK(BM_SphereCast)->Args({500, 0})->Args({500, 1})->Args({5000, 0})->Args({5000, 1});
+BENCHMARK(BM_CapsuleOverlap)->Args({500, 0})->Args({500, 1})->Args({5000, 0})->Args({5000, 1});
+BENCHMARK(BM_GridSlotBoxCast)->Args({500, 0})->Args({500, 1})->Args({5000, 0})->Args({5000, 1});
 
 }  // namespace

@@ -28,6 +28,24 @@ class AabbTree {
     Walk([&](const Aabb& b) { return b.Overlaps(box); }, [&](int user) { visit(user); });
   }
 
+  // The segment o + t * d (0 <= t <= maxT, inv the reciprocal of d) touches b grown by `grow`.
+  static bool SegmentTouches(const Aabb& b, D3 grow, D3 o, D3 d, D3 inv, double maxT) {
+    double t0 = 0, t1 = maxT;
+    for (int k = 0; k < 3; ++k) {
+      double lo = b.lo[k] - grow[k], hi = b.hi[k] + grow[k];
+      if (d[k] == 0) {
+        if (o[k] < lo || o[k] > hi) return false;
+        continue;
+      }
+      double a = (lo - o[k]) * inv[k], c = (hi - o[k]) * inv[k];
+      if (a > c) std::swap(a, c);
+      if (a > t0) t0 = a;
+      if (c < t1) t1 = c;
+      if (t0 > t1) return false;
+    }
+    return true;
+  }
+
   // Visits the stored boxes, grown by `grow`, that the segment origin + t * d (0 <= t <= maxT)
   // touches. visit(user, maxT) may shorten maxT to prune the rest (first-hit queries).
   template <class F>
@@ -47,23 +65,6 @@ class AabbTree {
     int user = -1;
     bool IsLeaf() const { return left < 0; }
   };
-
-  static bool SegmentTouches(const Aabb& b, D3 grow, D3 o, D3 d, D3 inv, double maxT) {
-    double t0 = 0, t1 = maxT;
-    for (int k = 0; k < 3; ++k) {
-      double lo = b.lo[k] - grow[k], hi = b.hi[k] + grow[k];
-      if (d[k] == 0) {
-        if (o[k] < lo || o[k] > hi) return false;
-        continue;
-      }
-      double a = (lo - o[k]) * inv[k], c = (hi - o[k]) * inv[k];
-      if (a > c) std::swap(a, c);
-      if (a > t0) t0 = a;
-      if (c < t1) t1 = c;
-      if (t0 > t1) return false;
-    }
-    return true;
-  }
 
   // Depth-first over the nodes whose boxes pass `enter`, leaves to `leaf`.
   template <class Enter, class Leaf>

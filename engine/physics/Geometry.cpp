@@ -650,7 +650,12 @@ double Component(D3 v, int k);
 
 // A box whose axes each lie along a world axis (turned by quarter turns, within rounding), with
 // its half extents along the world axes.
-bool AlignedHalf(const Shape& s, D3& half) {
+// `toWorld[i]` is where the box's own axis i points: the world axis it lies along, with the sign.
+struct AxisMap {
+  int along[3];
+  double sign[3];
+};
+bool AlignedHalf(const Shape& s, D3& half, AxisMap& toWorld) {
   constexpr double kRound = 1e-6;  // a quarter turn in single precision
   if (s.kind != CoreKind::Box || s.radius != 0) return false;
   double h[3] = {0, 0, 0};
@@ -667,9 +672,40 @@ bool AlignedHalf(const Shape& s, D3& half) {
     }
     if (along < 0) return false;
     h[along] += Component(s.half, i);
+    toWorld.along[i] = along;
+    toWorld.sign[i] = Component(s.axis[i], along) < 0 ? -1.0 : 1.0;
   }
   half = {h[0], h[1], h[2]};
   return half.x > 0 && half.y > 0 && half.z > 0;
+}
+
+// Len(v) <= limit, with the root taken only where the squares cannot tell (a corner inside the
+// other box is off by exactly zero).
+bool Within(D3 v, double limit) {
+  const double l2 = Len2(v), limit2 = limit * limit;
+  if (l2 <= 0.5 * limit2) return true;
+  if (l2 > 2 * limit2) return false;
+  return Len(v) <= limit;
+}
+
+// The corners of such a box (a bit each, in BoxCorner's numbering) that lie, as if its axes lay
+// exactly along the world's, within `slack` of the world-axis box at `centre` with `half`.
+unsigned CornersNear(const Shape& s, const AxisMap& toWorld, D3 centre, D3 half, double slack) {
+  // Each own axis moves exactly one world coordinate: a corner is near when each of its three
+  // coordinates is.
+  bool near[3][2];
+  for (int j = 0; j < 3; ++j) {
+    const int m = toWorld.along[j];
+    for (int high = 0; high < 2; ++high) {
+      const double l = high ? Component(s.half, j) : -Component(s.half, j);
+      const double p = Component(s.a, m) + toWorld.sign[j] * l;
+      near[j][high] = std::abs(p - Component(centre, m)) <= Component(half, m) + slack;
+    }
+  }
+  unsigned corners = 0;
+  for (int i = 0; i < 8; ++i)
+    if (near[0][i & 1] && near[1][(i >> 1) & 1] && near[2][(i >> 2) & 1]) corners |= 1u << i;
+  return corners;
 }
 
 double Component(D3 v, int k) { return k == 0 ? v.x : k == 1 ? v.y : v.z; }
@@ -682,7 +718,8 @@ bool SweepAlignedBoxes(const Shape& s, D3 d, double maxDistance, const Shape& t,
   constexpr double kClear = 1e-3;
   decided = false;
   D3 sh, th;
-  if (!AlignedHalf(s, sh) || !AlignedHalf(t, th)) return false;
+  AxisMap sMap, tMap;
+  if (!AlignedHalf(s, sh, sMap) || !AlignedHalf(t, th, tMap)) return false;
   int k = -1;
   for (int i = 0; i < 3; ++i)
     if (Component(d, i) != 0) {
@@ -712,12 +749,23 @@ bool SweepAlignedBoxes(const Shape& s, D3 d, double maxDistance, const Shape& t,
   // The contact point is the middle of the corners that touch; without one (crossed faces) the
   // general sweep decides.
   const Shape moved = Moved(s, d * gap);
+  // A corner clearly outside the other box's world-axis extent (by more than the turned axes'
+  // rounding can move corners and faces, tested on the corner as if unturned) is not tested
+  // further: most corners of a hit are.
+  auto size = [](D3 v) { return std::abs(v.x) + std::abs(v.y) + std::abs(v.z); };
+  const double slack = 1e-4 + 1e-5 * (size(sh) + size(th) + size(moved.a) + size(t.a));
+  const unsigned sNear = CornersNear(moved, sMap, t.a, th, slack), tNear = CornersNear(t, tMap, moved.a, sh, slack);
   D3 sum;
   int n = 0;
   for (int i = 0; i < 8; ++i) {
-    const D3 v = moved.BoxCorner(i), w = t.BoxCorner(i);
-    if (Len(ClosestOnBox(t, v) - v) <= 1e-6) sum += v, ++n;
-    if (Len(ClosestOnBox(moved, w) - w) <= 1e-6) sum += w, ++n;
+    if (sNear & (1u << i)) {
+      const D3 v = moved.BoxCorner(i);
+      if (Within(ClosestOnBox(t, v) - v, 1e-6)) sum += v, ++n;
+    }
+    if (tNear & (1u << i)) {
+      const D3 w = t.BoxCorner(i);
+      if (Within(ClosestOnBox(moved, w) - w, 1e-6)) sum += w, ++n;
+    }
   }
   if (n == 0) {
     decided = false;

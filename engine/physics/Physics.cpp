@@ -13,11 +13,12 @@ namespace {
 using geom::D3;
 using geom::Shape;
 
-bool HitTriggers(QueryTriggerInteraction q) {
+bool HitTriggers(const PhysicsWorld& world, QueryTriggerInteraction q) {
   if (q == QueryTriggerInteraction::Ignore) return false;
   if (q == QueryTriggerInteraction::Collide) return true;
-  return Physics::World().queriesHitTriggers;
+  return world.queriesHitTriggers;
 }
+bool HitTriggers(QueryTriggerInteraction q) { return HitTriggers(Physics::World(), q); }
 
 // Unit direction and usable distance; false for a zero direction.
 bool Prepare(Vec3 direction, float maxDistance, D3& d, double& dist) {
@@ -43,22 +44,41 @@ RaycastHit ToHit(const PhysicsWorld::SweepResult& r, D3 direction) {
   return h;
 }
 
-std::vector<RaycastHit> All(const Shape& s, Vec3 direction, float maxDistance, int mask, QueryTriggerInteraction q,
-                            bool ray) {
-  std::vector<RaycastHit> out;
+// Every hit of the cast, in the world's order, handed to sink(hit); returns how many.
+template <class Sink>
+int Each(const Shape& s, Vec3 direction, float maxDistance, int mask, QueryTriggerInteraction q, bool ray,
+         Sink&& sink) {
   D3 d;
   double dist;
-  if (!Prepare(direction, maxDistance, d, dist)) return out;
-  std::vector<PhysicsWorld::SweepResult> found;
-  Physics::World().SweepAll(s, d, dist, mask, HitTriggers(q), found);
-  out.reserve(found.size());
+  if (!Prepare(direction, maxDistance, d, dist)) return 0;
+  PhysicsWorld& world = Physics::World();
+  std::vector<PhysicsWorld::SweepResult>& found = world.QueryScratch();
+  world.SweepAll(s, d, dist, mask, HitTriggers(world, q), found);
+  int n = 0;
   for (auto& r : found) {
     if (ray && r.hit.startedInside) continue;  // a ray from inside does not see that collider
     RaycastHit h = ToHit(r, d);
     if (ray) h.point = (s.a + d * r.hit.distance).ToVec3();
-    out.push_back(h);
+    sink(n++, std::move(h));
   }
+  return n;
+}
+
+std::vector<RaycastHit> All(const Shape& s, Vec3 direction, float maxDistance, int mask, QueryTriggerInteraction q,
+                            bool ray) {
+  std::vector<RaycastHit> out;
+  Each(s, direction, maxDistance, mask, q, ray, [&](int, RaycastHit&& h) { out.push_back(std::move(h)); });
   return out;
+}
+
+// The hits that fit into results, without a list of its own.
+int Into(std::vector<RaycastHit>& results, const Shape& s, Vec3 direction, float maxDistance, int mask,
+         QueryTriggerInteraction q, bool ray) {
+  const int room = static_cast<int>(results.size());
+  const int all = Each(s, direction, maxDistance, mask, q, ray, [&](int i, RaycastHit&& h) {
+    if (i < room) results[static_cast<std::size_t>(i)] = std::move(h);
+  });
+  return std::min(all, room);
 }
 
 bool First(const Shape& s, Vec3 direction, float maxDistance, int mask, QueryTriggerInteraction q, RaycastHit& hit,
@@ -66,8 +86,9 @@ bool First(const Shape& s, Vec3 direction, float maxDistance, int mask, QueryTri
   D3 d;
   double dist;
   if (!Prepare(direction, maxDistance, d, dist)) return false;
+  PhysicsWorld& world = Physics::World();
   PhysicsWorld::SweepResult r;
-  if (!Physics::World().SweepFirst(s, d, dist, mask, HitTriggers(q), r)) return false;
+  if (!world.SweepFirst(s, d, dist, mask, HitTriggers(world, q), r)) return false;
   hit = ToHit(r, d);
   if (ray) hit.point = (s.a + d * r.hit.distance).ToVec3();
   return true;
@@ -96,8 +117,12 @@ Shape CapsuleShape(Vec3 p0, Vec3 p1, float r) {
   return Shape::Capsule(D3(p0), D3(p1), std::fabs(static_cast<double>(r)));
 }
 Shape BoxShape(Vec3 c, Vec3 half, Quat q) {
-  D3 axes[3] = {geom::Unit(D3(q * Vec3::right())), geom::Unit(D3(q * Vec3::up())),
-                geom::Unit(D3(q * Vec3::forward()))};
+  // Unturned (the usual cast) the turned axes are exactly the world's; the turn is skipped.
+  const bool unturned = q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1 && !std::signbit(q.x) && !std::signbit(q.y) &&
+                        !std::signbit(q.z);
+  D3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  if (!unturned)
+    for (D3& axis : axes) axis = geom::Unit(D3(q * axis.ToVec3()));
   return Shape::Box(D3(c), axes, {std::fabs(static_cast<double>(half.x)), std::fabs(static_cast<double>(half.y)),
                                   std::fabs(static_cast<double>(half.z))});
 }
@@ -159,7 +184,7 @@ std::vector<RaycastHit> Physics::RaycastAllSorted(Vec3 origin, Vec3 direction, f
 
 int Physics::RaycastNonAlloc(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& results, float maxDistance,
                              int layerMask, QTI q) {
-  return Fill(RaycastAll(origin, direction, maxDistance, layerMask, q), results);
+  return Into(results, RayShape(origin), direction, maxDistance, layerMask, q, true);
 }
 
 int Physics::RaycastNonAllocSorted(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& results,
@@ -193,7 +218,7 @@ std::vector<RaycastHit> Physics::SphereCastAll(Vec3 origin, float radius, Vec3 d
 
 int Physics::SphereCastNonAlloc(Vec3 origin, float radius, Vec3 direction, std::vector<RaycastHit>& results,
                                 float maxDistance, int layerMask, QTI q) {
-  return Fill(SphereCastAll(origin, radius, direction, maxDistance, layerMask, q), results);
+  return Into(results, SphereShape(origin, radius), direction, maxDistance, layerMask, q, false);
 }
 
 bool Physics::BoxCast(Vec3 center, Vec3 halfExtents, Vec3 direction, RaycastHit& hit, Quat orientation,
@@ -208,7 +233,7 @@ std::vector<RaycastHit> Physics::BoxCastAll(Vec3 center, Vec3 halfExtents, Vec3 
 
 int Physics::BoxCastNonAlloc(Vec3 center, Vec3 halfExtents, Vec3 direction, std::vector<RaycastHit>& results,
                              Quat orientation, float maxDistance, int layerMask, QTI q) {
-  return Fill(BoxCastAll(center, halfExtents, direction, orientation, maxDistance, layerMask, q), results);
+  return Into(results, BoxShape(center, halfExtents, orientation), direction, maxDistance, layerMask, q, false);
 }
 
 bool Physics::CapsuleCast(Vec3 point1, Vec3 point2, float radius, Vec3 direction, RaycastHit& hit,
@@ -223,7 +248,7 @@ std::vector<RaycastHit> Physics::CapsuleCastAll(Vec3 point1, Vec3 point2, float 
 
 int Physics::CapsuleCastNonAlloc(Vec3 point1, Vec3 point2, float radius, Vec3 direction,
                                  std::vector<RaycastHit>& results, float maxDistance, int layerMask, QTI q) {
-  return Fill(CapsuleCastAll(point1, point2, radius, direction, maxDistance, layerMask, q), results);
+  return Into(results, CapsuleShape(point1, point2, radius), direction, maxDistance, layerMask, q, false);
 }
 
 // ---- Overlaps ----

@@ -54,6 +54,7 @@ void PhysicsWorld::Unregister(Collider& c) {
   int slot = c.slot_.index;
   if (slot < 0 || slot >= static_cast<int>(entries_.size()) || entries_[slot].collider != &c) return;
   if (entries_[slot].proxy >= 0) tree_.Remove(entries_[slot].proxy);
+  cells_.Remove(slot);
   entries_[slot] = {};
   freeSlots_.push_back(slot);
   c.slot_.index = -1;
@@ -91,9 +92,13 @@ void PhysicsWorld::Refresh(int slot) {
     geom::Aabb box = e.shape.Bounds();
     if (e.proxy < 0) e.proxy = tree_.Insert(box, slot);
     else tree_.Update(e.proxy, box);
+    const geom::D3 m{geom::AabbTree::kMargin, geom::AabbTree::kMargin, geom::AabbTree::kMargin};
+    e.bounds = {box.lo - m, box.hi + m};
+    cells_.Set(slot, e.bounds);
   } else if (e.proxy >= 0) {
     tree_.Remove(e.proxy);
     e.proxy = -1;
+    cells_.Remove(slot);
   }
 }
 
@@ -167,11 +172,53 @@ bool PhysicsWorld::Accepts(const Entry& e, int mask, bool hitTriggers) const {
   return hitTriggers || !e.collider->isTrigger();
 }
 
+template <class F>
+void PhysicsWorld::SweepCandidates(geom::D3 centre, geom::D3 half, geom::D3 d, double maxT, F&& visit) {
+  if (broadPhase == BroadPhase::Off) {
+    for (int slot = 0; slot < static_cast<int>(entries_.size()); ++slot)
+      if (entries_[slot].hasShape) visit(slot, maxT);
+    return;
+  }
+  if (broadPhase == BroadPhase::Cells) {
+    // The box swept from its start to maxT (an axis without motion keeps its extent even
+    // when maxT is infinite).
+    geom::Aabb swept{centre - half, centre + half};
+    auto reach = [maxT](double& lo, double& hi, double dk) {
+      if (dk < 0) lo += dk * maxT;
+      if (dk > 0) hi += dk * maxT;
+    };
+    reach(swept.lo.x, swept.hi.x, d.x);
+    reach(swept.lo.y, swept.hi.y, d.y);
+    reach(swept.lo.z, swept.hi.z, d.z);
+    const geom::D3 inv{1.0 / d.x, 1.0 / d.y, 1.0 / d.z};
+    // The tree's own test on its stored boxes, here on the collider's box grown by the same margin.
+    if (cells_.Query(swept, kMaxQueryCells, [&](int slot) {
+          if (geom::AabbTree::SegmentTouches(entries_[slot].bounds, half, centre, d, inv, maxT)) visit(slot, maxT);
+        }))
+      return;
+  }
+  tree_.RayQuery(centre, d, maxT, half, visit);
+}
+
+template <class F>
+void PhysicsWorld::OverlapCandidates(const geom::Aabb& box, F&& visit) {
+  if (broadPhase == BroadPhase::Off) {
+    for (int slot = 0; slot < static_cast<int>(entries_.size()); ++slot)
+      if (entries_[slot].hasShape) visit(slot);
+    return;
+  }
+  if (broadPhase == BroadPhase::Cells && cells_.Query(box, kMaxQueryCells, [&](int slot) {
+        if (entries_[slot].bounds.Overlaps(box)) visit(slot);
+      }))
+    return;
+  tree_.Query(box, visit);
+}
+
 void PhysicsWorld::Overlap(const geom::Shape& shape, int mask, bool hitTriggers, std::vector<Collider*>& out) {
   SyncTransforms();
   out.clear();
   scratch_.clear();
-  tree_.Query(shape.Bounds(), [&](int slot) {
+  OverlapCandidates(shape.Bounds(), [&](int slot) {
     const Entry& e = entries_[slot];
     if (Accepts(e, mask, hitTriggers) && geom::Overlaps(shape, e.shape)) scratch_.push_back(slot);
   });
@@ -182,7 +229,7 @@ void PhysicsWorld::Overlap(const geom::Shape& shape, int mask, bool hitTriggers,
 bool PhysicsWorld::AnyOverlap(const geom::Shape& shape, int mask, bool hitTriggers) {
   SyncTransforms();
   bool found = false;
-  tree_.Query(shape.Bounds(), [&](int slot) {
+  OverlapCandidates(shape.Bounds(), [&](int slot) {
     if (found) return;
     const Entry& e = entries_[slot];
     if (Accepts(e, mask, hitTriggers) && geom::Overlaps(shape, e.shape)) found = true;
@@ -195,8 +242,9 @@ void PhysicsWorld::SweepAll(const geom::Shape& shape, geom::D3 direction, double
   SyncTransforms();
   out.clear();
   geom::Aabb box = shape.Bounds();
-  std::vector<std::pair<int, geom::SweepHit>> found;
-  tree_.RayQuery(box.Center(), direction, maxDistance, box.Half(), [&](int slot, double&) {
+  auto& found = sweepScratch_;
+  found.clear();
+  SweepCandidates(box.Center(), box.Half(), direction, maxDistance, [&](int slot, double&) {
     const Entry& e = entries_[slot];
     geom::SweepHit h;
     if (Accepts(e, mask, hitTriggers) && geom::Sweep(shape, direction, maxDistance, e.shape, h))
@@ -213,7 +261,7 @@ bool PhysicsWorld::SweepFirst(const geom::Shape& shape, geom::D3 direction, doub
   geom::Aabb box = shape.Bounds();
   int bestSlot = -1;
   geom::SweepHit best;
-  tree_.RayQuery(box.Center(), direction, maxDistance, box.Half(), [&](int slot, double& maxT) {
+  auto visit = [&](int slot, double& maxT) {
     const Entry& e = entries_[slot];
     geom::SweepHit h;
     if (!Accepts(e, mask, hitTriggers) || !geom::Sweep(shape, direction, maxDistance, e.shape, h)) return;
@@ -224,7 +272,10 @@ bool PhysicsWorld::SweepFirst(const geom::Shape& shape, geom::D3 direction, doub
     bestSlot = slot;
     best = h;
     maxT = std::min(maxT, h.distance);
-  });
+  };
+  // The tree stops at the nearest hit found so far; the cells would visit all of theirs.
+  if (broadPhase == BroadPhase::Off) SweepCandidates(box.Center(), box.Half(), direction, maxDistance, visit);
+  else tree_.RayQuery(box.Center(), direction, maxDistance, box.Half(), visit);
   if (bestSlot < 0) return false;
   out = {entries_[bestSlot].collider, best};
   return true;

@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/physics/AabbTree.h"
+#include "engine/physics/CellGrid.h"
 #include "engine/physics/Geometry.h"
 
 namespace engine {
@@ -35,6 +36,13 @@ class PhysicsWorld {
   int maxStepsPerFrame = 8;
   // Raised before each fixed step with the step time (bodies move after it).
   Event<float> fixedStep;
+  // Which colliders a query tests exactly. Every mode gives the same answers; only the cost
+  // differs. Cells: small queries look in the ground-plane cells they cover, larger ones walk
+  // the tree. Tree: every query walks the tree. Off: every query tests every collider.
+  enum class BroadPhase { Cells, Tree, Off };
+  BroadPhase broadPhase = BroadPhase::Cells;
+  // Queries covering more cells than this walk the tree instead.
+  static constexpr int kMaxQueryCells = 32;
 
   // ---- Contacts filtering ----
   void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
@@ -61,6 +69,10 @@ class PhysicsWorld {
   bool SweepFirst(const geom::Shape& shape, geom::D3 direction, double maxDistance, int mask, bool hitTriggers,
                   SweepResult& out);
 
+  // A list the static query functions reuse, so that queries into a caller's buffer allocate
+  // nothing once it has grown (queries do not nest).
+  std::vector<SweepResult>& QueryScratch() { return queryScratch_; }
+
   int ColliderCount() const { return static_cast<int>(entries_.size()) - static_cast<int>(freeSlots_.size()); }
   int BroadPhaseHeight() const { return tree_.Height(); }
 
@@ -86,6 +98,7 @@ class PhysicsWorld {
     bool dirty = false;
     int id = 0;  // instance id: creation order
     geom::Shape shape;
+    geom::Aabb bounds;  // the shape's, grown by the tree's margin
   };
   struct Contact {
     int idA, idB;  // idA < idB
@@ -93,6 +106,13 @@ class PhysicsWorld {
   };
 
   void Refresh(int slot);
+  // Calls visit(slot, maxT) for every collider whose box the segment centre + t * d
+  // (0 <= t <= maxT) grown by `half` may touch; visit may shorten maxT (first-hit queries).
+  template <class F>
+  void SweepCandidates(geom::D3 centre, geom::D3 half, geom::D3 d, double maxT, F&& visit);
+  // Calls visit(slot) for every collider whose box may overlap `box`.
+  template <class F>
+  void OverlapCandidates(const geom::Aabb& box, F&& visit);
   bool Accepts(const Entry& e, int mask, bool hitTriggers) const;
   void Step(float dt);
   void Deliver(int kind, const Contact& c);
@@ -104,12 +124,15 @@ class PhysicsWorld {
   std::vector<int> freeSlots_;
   std::vector<int> dirtySlots_;
   geom::AabbTree tree_;
+  geom::CellGrid cells_;
   std::uint32_t layerMatrix_[32];
   std::set<std::pair<int, int>> ignoredPairs_;
   std::vector<Ref<Rigidbody>> bodies_;
   std::vector<Contact> contacts_;  // sorted by (idA, idB)
   double accumulator_ = 0;
   std::vector<int> scratch_;
+  std::vector<std::pair<int, geom::SweepHit>> sweepScratch_;
+  std::vector<SweepResult> queryScratch_;
   bool inContacts_ = false;
 };
 

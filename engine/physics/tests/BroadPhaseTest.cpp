@@ -1,8 +1,10 @@
 // The broad phase must never change an answer: every query over a few hundred random colliders
-// equals a brute-force pass over all of them, also after colliders move, grow, switch off and die.
+// equals a brute-force pass over all of them, also after colliders move, grow, switch off and die;
+// and every broad phase mode gives the same hits, in the same order, to the last bit.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -110,6 +112,108 @@ TEST(BroadPhase, AnswersEqualBruteForceThroughMovesAndRemovals) {
   // The tree stays shallow for what it holds (balanced by rotations).
   int n = Physics::World().ColliderCount();
   EXPECT_LT(Physics::World().BroadPhaseHeight(), 4 * static_cast<int>(std::log2(n) + 1));
+}
+
+// Everything a query reports, to the bit, as text.
+std::string Describe(const std::vector<engine::RaycastHit>& hits) {
+  std::string s;
+  for (const auto& h : hits) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%s %a %a,%a,%a %a,%a,%a\n", physics_test::NameOf(h).c_str(), h.distance,
+                  h.point.x, h.point.y, h.point.z, h.normal.x, h.normal.y, h.normal.z);
+    s += line;
+  }
+  return s;
+}
+
+// A block level: floor and wall blocks of 4 units on a raster (some turned by quarter turns),
+// props of every shape among them, a few long beams and a roof too wide for any cell list.
+void BuildBlocks(World& w) {
+  for (int x = -6; x < 6; ++x)
+    for (int z = -6; z < 6; ++z) {
+      const Vec3 at{x * 4.0f + 2, -0.5f, z * 4.0f + 2};
+      const Quat turn = Quat::Euler(0, 90.0f * static_cast<float>((x + z) & 3), 0);
+      w.objects.push_back(&physics_test::Box(w.rt, "f" + std::to_string(x) + "_" + std::to_string(z), at, {4, 1, 4}, turn)
+                               .sceneObject());
+      if ((x * 7 + z * 3) % 5 == 0)
+        w.objects.push_back(
+            &physics_test::Box(w.rt, "w" + std::to_string(x) + "_" + std::to_string(z), at + Vec3{0, 2.5f, 0}, {4, 4, 4}, turn)
+                 .sceneObject());
+    }
+  w.Populate(45);
+  for (int i = 0; i < 4; ++i)
+    w.objects.push_back(&physics_test::Box(w.rt, "beam" + std::to_string(i), {0, 3.0f + i, w.U(-30, 30)}, {80, 0.5f, 1})
+                             .sceneObject());
+  w.objects.push_back(&physics_test::Box(w.rt, "roof", {0, 12, 0}, {2000, 1, 2000}).sceneObject());
+}
+
+// One round of queries under every mode: casts straight down from above on the half-block
+// raster (as the level grid casts), random box, sphere and capsule casts, rays and overlaps.
+int CompareModes(World& w, int round) {
+  int answered = 0;
+  using Mode = engine::PhysicsWorld::BroadPhase;
+  auto& world = Physics::World();
+  auto each = [&](auto&& query) {
+    std::string answers[3];
+    const Mode modes[3] = {Mode::Cells, Mode::Tree, Mode::Off};
+    for (int m = 0; m < 3; ++m) {
+      world.broadPhase = modes[m];
+      answers[m] = query();
+    }
+    if (!answers[2].empty() && answers[2] != "none" && answers[2] != "0\n") ++answered;
+    world.broadPhase = Mode::Cells;
+    EXPECT_EQ(answers[0], answers[2]) << "cells against every collider, round " << round;
+    EXPECT_EQ(answers[1], answers[2]) << "tree against every collider, round " << round;
+  };
+  std::vector<engine::RaycastHit> buffer(4);
+  for (float x = -25; x < 25; x += 2)
+    for (float z = -25; z < 25; z += 6) {
+      const Vec3 from{x, 30, z};
+      each([&] { return Describe(Physics::BoxCastAll(from, {0.5f, 0.5f, 0.5f}, Vec3::down(), Quat::identity(), 30.1f)); });
+      each([&] {
+        const int n = Physics::BoxCastNonAlloc(from, {0.0625f, 0.0625f, 0.0625f}, Vec3::down(), buffer, Quat::identity(), 30.1f);
+        return std::to_string(n) + "\n" + Describe({buffer.begin(), buffer.begin() + n});
+      });
+    }
+  for (int q = 0; q < 60; ++q) {
+    const Vec3 c = w.P(24), d = w.Dir();
+    const float r = w.U(0.1f, 3), len = q % 5 == 0 ? engine::Mathf::Infinity : w.U(0.5f, 40);
+    const Quat turn = Quat::Euler(0, q % 2 ? 90.0f * static_cast<float>(q % 4) : w.U(0, 360), 0);
+    each([&] { return Describe(Physics::BoxCastAll(c, {r, r / 2, r}, d, turn, len)); });
+    each([&] { return Describe(Physics::BoxCastAll(c, {r, r, r}, q % 3 ? Vec3::down() : Vec3::right(), Quat::identity(), len)); });
+    each([&] { return Describe(Physics::SphereCastAll(c, r, d, len)); });
+    each([&] { return Describe(Physics::CapsuleCastAll(c, c + Vec3{0, 1.5f, 0}, r / 2, d, len)); });
+    each([&] { return Describe(Physics::RaycastAll(c, d, len)); });
+    each([&] {
+      engine::RaycastHit h;
+      return Physics::SphereCast(c, r, d, h, len) ? Describe({h}) : std::string("none");
+    });
+    each([&] {
+      std::vector<engine::RaycastHit> hits;
+      for (Collider* col : Physics::OverlapBox(c, {r, r, r}, turn)) hits.push_back({{}, {}, 0, col});
+      return Describe(hits) + (Physics::CheckSphere(c, r) ? "any" : "none");
+    });
+  }
+  return answered;
+}
+
+TEST(BroadPhase, EveryModeGivesTheSameHitsInTheSameOrder) {
+  World w;
+  BuildBlocks(w);
+  // Most queries find something.
+  EXPECT_GT(CompareModes(w, 0), 400);
+  // Move, turn, resize, switch off and destroy some; the cells follow.
+  for (std::size_t i = 0; i < w.objects.size(); i += 9) w.objects[i]->transform().SetPosition(w.P(40));
+  for (std::size_t i = 4; i < w.objects.size(); i += 17) w.objects[i]->transform().SetRotation(Quat::Euler(0, w.U(0, 360), 0));
+  for (std::size_t i = 1; i < w.objects.size(); i += 7)
+    if (auto* b = w.objects[i]->GetComponent<engine::BoxCollider>()) b->SetSize({w.U(0.5f, 9), w.U(0.5f, 3), w.U(0.5f, 9)});
+  for (std::size_t i = 2; i < w.objects.size(); i += 11) w.objects[i]->SetActive(false);
+  for (std::size_t i = 5; i < w.objects.size(); i += 13) w.rt.DestroyImmediate(w.objects[i]);
+  CompareModes(w, 1);
+  // Switched back on where they now stand.
+  for (std::size_t i = 2; i < w.objects.size(); i += 11)
+    if (i % 13 != 5) w.objects[i]->SetActive(true);
+  CompareModes(w, 2);
 }
 
 }  // namespace

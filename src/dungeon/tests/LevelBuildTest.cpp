@@ -25,6 +25,7 @@
 #include "foundation/Probability.h"
 #include "world/LevelInteractables.h"
 #include "engine/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/services/Random.h"
 #include "engine/services/tests/ScratchFolder.h"
 #include "session/CustomSceneManager.h"
@@ -142,6 +143,53 @@ TEST(LevelBuilder, OneSeedAlwaysBuildsTheSameLevel) {
   EXPECT_EQ(seeds[0], seeds[1]);
   EXPECT_EQ(tiles[0], tiles[1]);
   EXPECT_GE(tiles[0].size(), 12u);
+}
+
+// The grid's map of one floor, cell by cell, as text.
+std::string GridPicture(const game::DataModel& grid) {
+  std::string picture = std::to_string(grid.columns) + "x" + std::to_string(grid.rows) + "\n";
+  for (int row = 0; row < grid.rows; ++row) {
+    for (int column = 0; column < grid.columns; ++column) {
+      const game::Cell* cell = grid.CellAt(column, row);
+      if (!cell) {
+        picture += "  ";
+        continue;
+      }
+      picture += cell->walkable ? (cell->hasPathToSpawn ? 'o' : 'x') : '#';
+      picture += static_cast<char>('A' + static_cast<int>(cell->cellType));
+      const Vec3 p = cell->position;
+      if (p.x != static_cast<float>(cell->posX) || p.z != static_cast<float>(cell->posZ) || cell->tileNumber < -1)
+        picture += "!";
+    }
+    picture += "\n";
+  }
+  return picture;
+}
+
+TEST(LevelBuilder, TheGridIsTheSameCellByCellWithEveryBroadPhase) {
+  using Mode = engine::PhysicsWorld::BroadPhase;
+  Assets assets("level WIDE\n  tiles keep\n  theme Stone\n  size 8\n  shrine on\n  breakables barrel crate urn\n");
+  std::vector<std::string> pictures;
+  std::vector<std::vector<int>> owners;
+  for (Mode mode : {Mode::Cells, Mode::Tree, Mode::Off}) {
+    engine::Runtime rt(On(assets));
+    engine::Random::InitState(5);
+    game::Probability::rnd().SetSeed(5);
+    rt.Service<engine::PhysicsWorld>().broadPhase = mode;
+    game::DungeonCreator& creator = LoadLevel(rt, "WIDE");
+    const game::DataModel& grid = *creator.dataModel;
+    pictures.push_back(GridPicture(grid));
+    std::vector<int> owner;
+    for (int column = 0; column < grid.columns; ++column)
+      for (int row = 0; row < grid.rows; ++row)
+        if (const game::Cell* cell = grid.CellAt(column, row)) owner.push_back(cell->tileNumber);
+    owners.push_back(owner);
+  }
+  EXPECT_GT(std::count(pictures[2].begin(), pictures[2].end(), 'o'), 500);
+  EXPECT_EQ(pictures[0], pictures[2]) << "cells against every collider";
+  EXPECT_EQ(pictures[1], pictures[2]) << "tree against every collider";
+  EXPECT_EQ(owners[0], owners[2]);
+  EXPECT_EQ(owners[1], owners[2]);
 }
 
 TEST(LevelBuilder, TheStepCountFollowsSizeFloorAndDifficulty) {
