@@ -1,10 +1,14 @@
 #pragma once
-// The stats of every enemy and pet: derived when the component is created, plus the experience
-// and gold the level hands the enemy. So far the stats are made from the base numbers below;
-// their derivation from the model hero, the difficulty and the power level joins later.
+// The stats of every enemy and pet: health from the hero hits it takes to die and damage from the
+// hits it needs to kill the hero, both at the hero's level when the kind is first met on the
+// level, then scaled by difficulty and the chosen power level; plus the experience and gold the
+// level hands the enemy. Without an enemy stat calculator (a scene that has none) the base numbers
+// below stand as they are set.
 #include <cstdint>
 
 #include "types/AttackDamageType.h"
+#include "types/Difficulty.h"
+#include "types/EnemyId.h"
 #include "stats/CharacterStats.h"
 
 namespace game {
@@ -42,8 +46,18 @@ class EnemyStats : public CharacterStats {
   float MagicWeaknessDamageIncreaseMultiplier(AttackDamageType damageType) override;
 
   void ConfigureStats() override;
-  // The hero changed the power level during combat: the stats follow it.
-  void OnEnemyPowerLevelChange(CharacterManager* /*sender*/) { ReconfigureStats(); }
+  // The health stat from health, the difficulty's health factor and the power level; heals to
+  // full. Nothing for a missing or dead enemy.
+  void ReloadHealth();
+  // The power level changed: the health follows it. A summoned creature keeps the health its
+  // summon gave it.
+  void OnEnemyPowerLevelChange(CharacterManager* sender);
+
+  // The remote hits for the five bosses ("BOSS_n_" + what, the difficulty's form first); the
+  // fallback for every other enemy and when the keys are absent.
+  static float RemoteBossHits(EnemyId id, const char* what, Difficulty difficulty, float fallback);
+  // The remote per-difficulty factor ("HEALTH" or "RESIST"); the fallback outside the difficulties.
+  static float RemoteDifficultyFactor(const char* what, Difficulty difficulty, float fallback);
 
  private:
   EnemyCharacter* Enemy();
