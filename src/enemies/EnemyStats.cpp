@@ -8,6 +8,11 @@
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
+#include "combat/MageCharacter.h"
+#include "combat/MageSkills.h"
+#include "combat/RangerCharacter.h"
+#include "combat/RangerSkills.h"
+#include "stats/PlayerStats.h"
 #include "dungeon/LevelManager.h"
 #include "online/services/RemoteConfigManager.h"
 #include "session/GameData.h"
@@ -131,6 +136,62 @@ void EnemyStats::OnEnemyPowerLevelChange(CharacterManager* /*sender*/) {
   const EnemyCharacter* character = Enemy();
   if (character && character->summonOwner.Get()) return;
   ReloadHealth();
+}
+
+void SummonedCreatureStats::ConfigureStats() {
+  Enemy();
+  PlayerCharacter* hero = CharacterManager::IsInstanceSet() ? CharacterManager::GetPlayerCharacter() : nullptr;
+  dropForbidden = true;
+  experience = 0;
+  Health* healthStat = CreateOrGetStat<Health>(RPGStatType::Health);
+  CreateOrGetStat<Absorb>(RPGStatType::Absorb);
+  Damage* minMelee = CreateOrGetStat<Damage>(RPGStatType::MinMeleeDamage);
+  Damage* maxMelee = CreateOrGetStat<Damage>(RPGStatType::MaxMeleeDamage);
+  Damage* minRanged = CreateOrGetStat<Damage>(RPGStatType::MinRangedDamage);
+  Damage* maxRanged = CreateOrGetStat<Damage>(RPGStatType::MaxRangedDamage);
+  if (SummonedMinionSkill* skill = hero ? SummonSkillOf(*hero) : nullptr) {
+    healthStat->SetStatBaseValue(skill->HitPointsValue());
+    healthStat->SetCurrentValueToMax();
+    const std::int32_t min = skill->MinDamage(), max = skill->MaxDamage();
+    engine::Log::Info(std::string(SummonLogPrefix()) + std::to_string(healthStat->StatBaseValue()) + " damage: " +
+                      std::to_string(min) + "-" + std::to_string(max));
+    minMelee->SetRealBaseValue(min);
+    minRanged->SetRealBaseValue(min);
+    maxMelee->SetRealBaseValue(max);
+    maxRanged->SetRealBaseValue(max);
+  } else {
+    const DifficultySetting* setting = LevelManager::GetCurrentDifficulty();
+    healthStat->SetStatBaseValue(
+        TruncProduct((setting ? setting->healthModifier : 1.0f) * static_cast<float>(health)));
+    healthStat->SetCurrentValueToMax();
+    const auto spread = [](std::int32_t value) { return TruncToInt(static_cast<float>(value) * RANGE); };
+    minMelee->SetRealBaseValue(LevelManager::GetDifficultyScaledDamage(meleeDamage - spread(meleeDamage)));
+    maxMelee->SetRealBaseValue(LevelManager::GetDifficultyScaledDamage(meleeDamage + spread(meleeDamage)));
+    minRanged->SetRealBaseValue(LevelManager::GetDifficultyScaledDamage(rangedDamage - spread(rangedDamage)));
+    maxRanged->SetRealBaseValue(LevelManager::GetDifficultyScaledDamage(rangedDamage + spread(rangedDamage)));
+  }
+  CharacterStats* heroStats = hero ? hero->Stats() : nullptr;
+  if (!heroStats) engine::Log::Error("A summoned creature was configured without the hero: its defences are its own");
+  const auto heroValue = [heroStats](auto* (CharacterStats::*stat)()) {
+    auto* found = heroStats ? (heroStats->*stat)() : nullptr;
+    return found ? found->StatValue() : 0;
+  };
+  CreateOrGetStat<Armor>(RPGStatType::Armor)->SetRealBaseValue(heroValue(&CharacterStats::ArmorStat));
+  CreateOrGetStat<CriticalChance>(RPGStatType::CriticalChance)
+      ->SetRealBaseValue(std::max(criticalChance, heroValue(&CharacterStats::CriticalChanceStat) * 2 / 3));
+  CreateOrGetStat<class MagicResistance>(RPGStatType::MagicResistance)
+      ->SetRealBaseValue(heroValue(&CharacterStats::MagicResistanceStat));
+  CreateOrGetStat<Dodge>(RPGStatType::Dodge)->SetRealBaseValue(std::max(dodge, heroValue(&CharacterStats::DodgeStat)));
+}
+
+SummonedMinionSkill* ElementalStats::SummonSkillOf(PlayerCharacter& hero) const {
+  auto* skills = dynamic_cast<MageSkills*>(hero.skills.Get());
+  return dynamic_cast<MageCharacter*>(&hero) && skills ? skills->SummonElementalSkill() : nullptr;
+}
+
+SummonedMinionSkill* WolfStats::SummonSkillOf(PlayerCharacter& hero) const {
+  auto* skills = dynamic_cast<RangerSkills*>(hero.skills.Get());
+  return dynamic_cast<RangerCharacter*>(&hero) && skills ? skills->SummonWolfSkill() : nullptr;
 }
 
 float EnemyStats::MagicResistanceDamageReductionMultiplier(AttackDamageType damageType) {

@@ -14,6 +14,8 @@
 namespace game {
 
 class CharacterManager;
+class PlayerCharacter;
+class SummonedMinionSkill;
 
 class EnemyCharacter;
 
@@ -59,9 +61,42 @@ class EnemyStats : public CharacterStats {
   // The remote per-difficulty factor ("HEALTH" or "RESIST"); the fallback outside the difficulties.
   static float RemoteDifficultyFactor(const char* what, Difficulty difficulty, float fallback);
 
- private:
+ protected:
   EnemyCharacter* Enemy();
+
+ private:
   engine::Ref<EnemyCharacter> enemy;
+};
+
+// A creature the hero summons. Summoned by its own class's skill it takes the skill's health and
+// damage; otherwise the settings below with the difficulty's scaling. Either way it copies the
+// hero's armour and magic resistance and takes the better of its own and the hero's dodge and
+// critical chance (two thirds of the hero's). It drops nothing and gives no experience.
+class SummonedCreatureStats : public EnemyStats {
+ public:
+  std::int32_t meleeDamage = 10;
+  std::int32_t rangedDamage = 10;
+  std::int32_t criticalChance = 10;
+  std::int32_t dodge = 25;
+
+  void ConfigureStats() override;
+
+ protected:
+  // The summoning skill when the hero is of the creature's class; none otherwise.
+  virtual SummonedMinionSkill* SummonSkillOf(PlayerCharacter& hero) const = 0;
+  virtual const char* SummonLogPrefix() const = 0;
+};
+
+class ElementalStats : public SummonedCreatureStats {
+ protected:
+  SummonedMinionSkill* SummonSkillOf(PlayerCharacter& hero) const override;
+  const char* SummonLogPrefix() const override { return "Mage's elemental: "; }
+};
+
+class WolfStats : public SummonedCreatureStats {
+ protected:
+  SummonedMinionSkill* SummonSkillOf(PlayerCharacter& hero) const override;
+  const char* SummonLogPrefix() const override { return "Rangers wolf: "; }
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dungeon/LevelManager.h"
+#include "combat/MageSkills.h"
 #include "enemies/EnemyStats.h"
 #include "online/services/RemoteConfigManager.h"
 #include "stats/RPGConst.h"
@@ -150,6 +151,57 @@ TEST_F(EnemyStatsScene, APowerLevelChangeHealsEnemiesAndLeavesSummonsAlone) {
   hero.enemyPowerLevelIndex = 4;
   orc.Stats()->OnEnemyPowerLevelChange(scene.manager);
   EXPECT_EQ(MaxHealth(*orc.Stats()), 110);
+}
+
+// A creature the hero summons, placed as its summon places it.
+template <class Stats>
+Stats& Summon(test::StatScene& scene, PlayerCharacter& hero) {
+  engine::SceneObject& object = scene.rt.CreateObject("Summon");
+  object.SetActive(false);
+  EnemyCharacter& creature = object.AddComponent<EnemyCharacter>();
+  creature.friendly = true;
+  creature.summonOwner = engine::Ref<CustomCharacter>(&hero);
+  CustomController& controller = object.AddComponent<CustomController>();
+  controller.character = &creature;
+  creature.controller = &controller;
+  creature.model = &object.AddComponent<CharacterModel>();
+  Stats& stats = object.AddComponent<Stats>();
+  stats.health = 80;
+  stats.experience = 50;
+  object.SetActive(true);
+  return stats;
+}
+
+TEST_F(EnemyStatsScene, ASummonOfAnotherClassUsesItsSettingsAndTheHerosDefences) {
+  levels.difficultySettings[0].healthModifier = 1.5f;
+  hero.Stats()->ArmorStat()->SetRealBaseValue(40);
+  hero.Stats()->DodgeStat()->SetRealBaseValue(10);
+  WolfStats& wolf = Summon<WolfStats>(scene, hero);  // the hero is a Warden
+  EXPECT_EQ(MaxHealth(wolf), 120);
+  EXPECT_EQ(wolf.MinMeleeDamageStat()->StatValue(), 8);
+  EXPECT_EQ(wolf.MaxRangedDamageStat()->StatValue(), 12);
+  EXPECT_EQ(wolf.ArmorStat()->StatValue(), hero.Stats()->ArmorStat()->StatValue());
+  EXPECT_EQ(wolf.MagicResistanceStat()->StatValue(), hero.Stats()->MagicResistanceStat()->StatValue());
+  EXPECT_EQ(wolf.DodgeStat()->StatValue(), std::max(25, hero.Stats()->DodgeStat()->StatValue()));
+  EXPECT_TRUE(wolf.dropForbidden);
+  EXPECT_EQ(wolf.experience, 0);
+}
+
+TEST(SummonedCreatureStats, ASummonOfItsOwnClassTakesTheSkillsHealthAndDamage) {
+  test::StatScene scene;
+  LevelManager& levels = scene.rt.CreateObject("LevelManager").AddComponent<LevelManager>();
+  levels.difficultySettings = {DifficultySetting{Difficulty::NORMAL, 3.0f, 3.0f, 1.0f}};
+  MageCharacter& mage = scene.AddHero<MageCharacter>();
+  auto& skill = scene.AddSkill<SummonElementalSkill>(mage, Skill::MAGE__SUMMON_ELEMENTAL, 3);
+  engine::LogCapture log;
+  ElementalStats& elemental = Summon<ElementalStats>(scene, mage);
+  // No difficulty scaling: the skill's own numbers.
+  EXPECT_EQ(elemental.HealthStat()->StatBaseValue(), skill.HitPointsValue());
+  EXPECT_EQ(elemental.MinMeleeDamageStat()->StatValue(), skill.MinDamage());
+  EXPECT_EQ(elemental.MaxRangedDamageStat()->StatValue(), skill.MaxDamage());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info,
+                           "Mage's elemental: " + std::to_string(skill.HitPointsValue()) + " damage: " +
+                               std::to_string(skill.MinDamage()) + "-" + std::to_string(skill.MaxDamage())));
 }
 
 }  // namespace
