@@ -15,6 +15,7 @@
 #include "platform/services/NetworkReachability.h"
 #include "records/IPlayerData.h"
 #include "session/CustomSceneManager.h"
+#include "session/GameManager.h"
 #include "session/GamePrefs.h"
 #include "session/GameScenes.h"
 #include "session/ProgressLedger.h"
@@ -340,6 +341,27 @@ TEST_F(LevelCompletion, ACompletedLevelPaysTheDialogMoney) {
   LevelManager::FinishLevel(false);
   EXPECT_GT(hero.equipment->money, money);
   EXPECT_TRUE(Logged("Add complete level money: " + std::to_string(hero.equipment->money - money)));
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(LevelCompletion, AnUnfinishedLevelSavesTheHeroBeforeLeaving) {
+  rt.CreateObject("GameManager").AddComponent<GameManager>();
+  for (const auto& [location, floor] : {std::pair{L::CITY, F::HALLS_1}, std::pair{L::DUNGEON, F::MINES_2}}) {
+    SCOPED_TRACE(ToString(location));
+    scene.log.Clear();
+    Place(location, floor);
+    LevelManager::FinishLevel(false);
+    EXPECT_TRUE(Logged("Saving player data started : CITY_TO_DUNGEON"));
+  }
+  scene.log.Clear();
+  Place(L::DUNGEON, F::HALLS_1);
+  LevelManager::FinishLevel(false);
+  EXPECT_FALSE(Logged("Saving player data started"));
 }
 
 }  // namespace
