@@ -2,6 +2,7 @@
 // The level manager: where the hero is in the game's progression (location, floor, act and
 // difficulty), the per-difficulty settings, the definition of the loaded level and the level
 // builder that built it, through which tiles are looked up by position and number.
+#include <cstdint>
 #include <vector>
 
 #include "dungeon/CustomLevel.h"
@@ -14,6 +15,8 @@ namespace game {
 
 class DungeonCreator;
 class DungeonTileFactory;
+class GameData;
+class IPlayerData;
 class MinimapSpawner;
 class TileInfo;
 struct DungeonTheme;
@@ -104,14 +107,33 @@ class LevelManager : public Singleton<LevelManager> {
   bool IsLevelComplete() const;
   static void SetCityDestination();
   static const DifficultySetting* GetNextDifficulty();
-  // Completes the current level: counters, the advance of location, floor or difficulty and the
-  // next load fields. True when an interstitial ad may follow (never so far: the rewards and the
-  // ad decision join it with the level completion).
+  // Completes the current level once: gems and bonus score, counters, quests at an act end, the
+  // advance of location, floor or difficulty, the stored hero and the next load fields. True when
+  // an interstitial ad may follow. With skipCity a destination in the city becomes the dungeon.
   static bool FinishLevel(bool skipCity);
+  // The reward of a level the paid-progress ledger already holds: the floor's gems (less by the
+  // kill ratio in a dungeon) and the floor's bonus score, whatever kind of level it was.
+  static void GrantReplayCompletionReward(CustomLocation startLocation);
+  // The tutorial pays its full gems once per local day.
+  static bool CanAwardFullTutorialGemRewardToday();
+  static void SaveTutorialFullGemRewardReceivedToday();
+  // Forced interstitials on, past the first floor they may show on, enough floors since the last
+  // one, and one allowed and loaded.
+  static bool CanShowInterstitialAdIfAllowedTo(DungeonFloor originalFloor);
+  static constexpr std::int64_t TUTORIAL_BONUS_SCORE = 5;
+  static constexpr std::int64_t LEVEL_BONUS_SCORE = 10;
+  static constexpr std::int64_t ACT_END_BONUS_SCORE = 50;
+  // On a harder difficulty the review prompt waits for this many floors since launch.
+  static constexpr std::int32_t MIN_SESSION_FLOORS_FOR_REVIEW = 3;
   bool levelFinished = false;
 
  protected:
   void InitializeSingleton() override;
+
+ private:
+  static void FinishActQuest(DungeonFloor playedFloor);
+  static void StartNextDifficulty(LevelManager& manager, IPlayerData* record);
+  static void PayFullLevelReward(CustomLocation startLocation, DungeonFloor playedFloor, GameData& data);
 
  public:
 

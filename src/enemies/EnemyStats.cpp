@@ -2,7 +2,22 @@
 
 #include <string>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "characters/CharacterManager.h"
+#include "characters/PlayerCharacter.h"
+#include "combat/MageCharacter.h"
+#include "combat/MageSkills.h"
+#include "combat/RangerCharacter.h"
+#include "combat/RangerSkills.h"
+#include "stats/PlayerStats.h"
 #include "dungeon/LevelManager.h"
+#include "online/services/RemoteConfigManager.h"
+#include "session/GameData.h"
+#include "stats/RPGConst.h"
+#include "stats/RPGEnemyStatCalculator.h"
 #include "enemies/EnemyCharacter.h"
 #include "engine/core/Log.h"
 #include "stats/StatMath.h"
@@ -24,7 +39,47 @@ std::string DamageTypeName(AttackDamageType type) {
   }
   return std::to_string(static_cast<std::int32_t>(type));
 }
+
+std::optional<int> BossNumber(EnemyId id) {
+  switch (id) {
+    case EnemyId::CAVE_TROLL: return 1;
+    case EnemyId::HOBGOBLIN_RED: return 2;
+    case EnemyId::SPIDER_BOSS: return 3;
+    case EnemyId::NECROMANCER: return 4;
+    case EnemyId::DRAGON_RED: return 5;
+    default: return std::nullopt;
+  }
+}
+
+RemoteConfigManager* Remote() { return RemoteConfigManager::IsInstanceSet() ? &RemoteConfigManager::Instance() : nullptr; }
+
+// Single precision product truncated; an infinite or undefined one becomes the lowest whole number.
+std::int32_t TruncProduct(float value) {
+  if (!std::isfinite(value) || value <= -2147483648.0f || value >= 2147483648.0f)
+    return std::isfinite(value) && value > 0 ? 2147483647 : -2147483647 - 1;
+  return static_cast<std::int32_t>(value);
+}
 }  // namespace
+
+float EnemyStats::RemoteBossHits(EnemyId id, const char* what, Difficulty difficulty, float fallback) {
+  const std::optional<int> boss = BossNumber(id);
+  RemoteConfigManager* remote = Remote();
+  if (!boss || !remote) return fallback;
+  const std::string key = "BOSS_" + std::to_string(*boss) + "_" + what;
+  const std::string difficultyKey = key + "_" + game::ToString(difficulty);
+  return remote->GetFloat(remote->remoteValues.contains(difficultyKey) ? difficultyKey : key, fallback);
+}
+
+float EnemyStats::RemoteDifficultyFactor(const char* what, Difficulty difficulty, float fallback) {
+  const auto value = static_cast<std::int32_t>(difficulty);
+  RemoteConfigManager* remote = Remote();
+  if (!remote || value < 1 || value > 15) return fallback;
+  const std::string key = value <= static_cast<std::int32_t>(Difficulty::HELL)
+                              ? "DIFFICULTY_" + game::ToString(difficulty) + "_" + what
+                              : "DIFFICULTY_HELL_" + std::string(what) + "_" +
+                                    std::to_string(value - static_cast<std::int32_t>(Difficulty::HELL) + 1);
+  return remote->GetFloat(key, fallback);
+}
 
 EnemyCharacter* EnemyStats::Enemy() {
   if (!enemy) enemy = GetComponent<EnemyCharacter>();
@@ -32,15 +87,28 @@ EnemyCharacter* EnemyStats::Enemy() {
 }
 
 void EnemyStats::ConfigureStats() {
-  Enemy();
-  Health* healthStat = CreateOrGetStat<Health>(RPGStatType::Health);
-  healthStat->SetStatBaseValue(health);
-  healthStat->SetCurrentValueToMax();
+  EnemyCharacter* character = Enemy();
+  CharacterManager* characters = CharacterManager::IsInstanceSet() ? &CharacterManager::Instance() : nullptr;
+  if (RPGEnemyStatCalculator* calculator = characters ? characters->GetEnemyStatCalculator() : nullptr;
+      calculator && character) {
+    const Difficulty difficulty = GameData::IsInstanceSet() ? GameData::Instance().loadDifficulty : Difficulty::NORMAL;
+    const std::int32_t level = characters->CalculateEnemyLevel(character->id);
+    const float h = RemoteBossHits(character->id, "HITS_TO_BE_KILLED", difficulty, hitsToBeKilled);
+    const float k = RemoteBossHits(character->id, "HITS_TO_KILL_PLAYER", difficulty, hitsToKillPlayer);
+    health = calculator->CalculateHealth(level, h);
+    damage = calculator->CalculateDamage(level, k);
+  }
+  CreateOrGetStat<Health>(RPGStatType::Health);
+  ReloadHealth();
   CreateOrGetStat<Absorb>(RPGStatType::Absorb);
   CreateOrGetStat<Armor>(RPGStatType::Armor)->SetRealBaseValue(armor * 10);
   const std::int32_t spread = TruncToInt(static_cast<float>(damage) * RANGE);
-  const std::int32_t low = damage - spread;
-  const std::int32_t high = limitDamageRange ? damage : damage + spread;
+  // Outside a level (no level manager) there is no difficulty to scale by.
+  const auto scaled = [](std::int32_t value) {
+    return LevelManager::IsInstanceSet() ? LevelManager::GetDifficultyScaledDamage(value) : value;
+  };
+  const std::int32_t low = scaled(damage - spread);
+  const std::int32_t high = scaled(limitDamageRange ? damage : damage + spread);
   CreateOrGetStat<Damage>(RPGStatType::MinMeleeDamage)->SetRealBaseValue(low);
   CreateOrGetStat<Damage>(RPGStatType::MaxMeleeDamage)->SetRealBaseValue(high);
   CreateOrGetStat<Damage>(RPGStatType::MinRangedDamage)->SetRealBaseValue(low);
@@ -48,6 +116,82 @@ void EnemyStats::ConfigureStats() {
   CreateOrGetStat<CriticalChance>(RPGStatType::CriticalChance)->SetRealBaseValue(0);
   CreateOrGetStat<Dodge>(RPGStatType::Dodge)->SetRealBaseValue(0);
   CreateOrGetStat<class MagicResistance>(RPGStatType::MagicResistance)->SetRealBaseValue(magicResistance);
+}
+
+void EnemyStats::ReloadHealth() {
+  const EnemyCharacter* character = Enemy();
+  if (!character || !character->isAlive) return;
+  const DifficultySetting* setting = LevelManager::GetCurrentDifficulty();
+  const Difficulty difficulty = LevelManager::IsInstanceSet() ? LevelManager::Instance().currentDifficulty : Difficulty::NORMAL;
+  const float f = RemoteDifficultyFactor("HEALTH", difficulty, setting ? setting->healthModifier : 1.0f);
+  const PlayerCharacter* hero = CharacterManager::IsInstanceSet() ? CharacterManager::GetPlayerCharacter() : nullptr;
+  const std::int32_t b =
+      RPGConst::GetPowerLevelEnemyHealthBonusPercentage(hero ? hero->enemyPowerLevelIndex : RPGConst::POWER_LEVEL_DEFAULT_INDEX);
+  Health* healthStat = CreateOrGetStat<Health>(RPGStatType::Health);
+  healthStat->SetStatBaseValue(TruncProduct((f * 100.0f + static_cast<float>(b)) * 0.01f * static_cast<float>(health)));
+  healthStat->SetCurrentValueToMax();
+}
+
+void EnemyStats::OnEnemyPowerLevelChange(CharacterManager* /*sender*/) {
+  const EnemyCharacter* character = Enemy();
+  if (character && character->summonOwner.Get()) return;
+  ReloadHealth();
+}
+
+void SummonedCreatureStats::ConfigureStats() {
+  Enemy();
+  PlayerCharacter* hero = CharacterManager::IsInstanceSet() ? CharacterManager::GetPlayerCharacter() : nullptr;
+  dropForbidden = true;
+  experience = 0;
+  Health* healthStat = CreateOrGetStat<Health>(RPGStatType::Health);
+  CreateOrGetStat<Absorb>(RPGStatType::Absorb);
+  Damage* minMelee = CreateOrGetStat<Damage>(RPGStatType::MinMeleeDamage);
+  Damage* maxMelee = CreateOrGetStat<Damage>(RPGStatType::MaxMeleeDamage);
+  Damage* minRanged = CreateOrGetStat<Damage>(RPGStatType::MinRangedDamage);
+  Damage* maxRanged = CreateOrGetStat<Damage>(RPGStatType::MaxRangedDamage);
+  if (SummonedMinionSkill* skill = hero ? SummonSkillOf(*hero) : nullptr) {
+    healthStat->SetStatBaseValue(skill->HitPointsValue());
+    healthStat->SetCurrentValueToMax();
+    const std::int32_t min = skill->MinDamage(), max = skill->MaxDamage();
+    engine::Log::Info(std::string(SummonLogPrefix()) + std::to_string(healthStat->StatBaseValue()) + " damage: " +
+                      std::to_string(min) + "-" + std::to_string(max));
+    minMelee->SetRealBaseValue(min);
+    minRanged->SetRealBaseValue(min);
+    maxMelee->SetRealBaseValue(max);
+    maxRanged->SetRealBaseValue(max);
+  } else {
+    const DifficultySetting* setting = LevelManager::GetCurrentDifficulty();
+    healthStat->SetStatBaseValue(
+        TruncProduct((setting ? setting->healthModifier : 1.0f) * static_cast<float>(health)));
+    healthStat->SetCurrentValueToMax();
+    const auto spread = [](std::int32_t value) { return TruncToInt(static_cast<float>(value) * RANGE); };
+    minMelee->SetRealBaseValue(LevelManager::GetDifficultyScaledDamage(meleeDamage - spread(meleeDamage)));
+    maxMelee->SetRealBaseValue(LevelManager::GetDifficultyScaledDamage(meleeDamage + spread(meleeDamage)));
+    minRanged->SetRealBaseValue(LevelManager::GetDifficultyScaledDamage(rangedDamage - spread(rangedDamage)));
+    maxRanged->SetRealBaseValue(LevelManager::GetDifficultyScaledDamage(rangedDamage + spread(rangedDamage)));
+  }
+  CharacterStats* heroStats = hero ? hero->Stats() : nullptr;
+  if (!heroStats) engine::Log::Error("A summoned creature was configured without the hero: its defences are its own");
+  const auto heroValue = [heroStats](auto* (CharacterStats::*stat)()) {
+    auto* found = heroStats ? (heroStats->*stat)() : nullptr;
+    return found ? found->StatValue() : 0;
+  };
+  CreateOrGetStat<Armor>(RPGStatType::Armor)->SetRealBaseValue(heroValue(&CharacterStats::ArmorStat));
+  CreateOrGetStat<CriticalChance>(RPGStatType::CriticalChance)
+      ->SetRealBaseValue(std::max(criticalChance, heroValue(&CharacterStats::CriticalChanceStat) * 2 / 3));
+  CreateOrGetStat<class MagicResistance>(RPGStatType::MagicResistance)
+      ->SetRealBaseValue(heroValue(&CharacterStats::MagicResistanceStat));
+  CreateOrGetStat<Dodge>(RPGStatType::Dodge)->SetRealBaseValue(std::max(dodge, heroValue(&CharacterStats::DodgeStat)));
+}
+
+SummonedMinionSkill* ElementalStats::SummonSkillOf(PlayerCharacter& hero) const {
+  auto* skills = dynamic_cast<MageSkills*>(hero.skills.Get());
+  return dynamic_cast<MageCharacter*>(&hero) && skills ? skills->SummonElementalSkill() : nullptr;
+}
+
+SummonedMinionSkill* WolfStats::SummonSkillOf(PlayerCharacter& hero) const {
+  auto* skills = dynamic_cast<RangerSkills*>(hero.skills.Get());
+  return dynamic_cast<RangerCharacter*>(&hero) && skills ? skills->SummonWolfSkill() : nullptr;
 }
 
 float EnemyStats::MagicResistanceDamageReductionMultiplier(AttackDamageType damageType) {
@@ -59,10 +203,14 @@ float EnemyStats::MagicResistanceDamageReductionMultiplier(AttackDamageType dama
                                                 magicResistantAgainst == damageType;
   if (!resisted) return 1.0f;
   const DifficultySetting* setting = LevelManager::GetCurrentDifficulty();
-  const float r = setting ? setting->magicRessistModifier : 1.0f;
+  const Difficulty difficulty = LevelManager::IsInstanceSet() ? LevelManager::Instance().currentDifficulty : Difficulty::NORMAL;
+  const float r = RemoteDifficultyFactor("RESIST", difficulty, setting ? setting->magicRessistModifier : 1.0f);
   class MagicResistance* resistance = MagicResistanceStat();
   const auto value = static_cast<float>(resistance ? resistance->Value() : 0);
-  const float result = 1.0f - r * value / 100.0f;
+  // A remote factor can push the reduction past the whole hit (or below none): a resisted hit
+  // neither heals nor grows.
+  float result = 1.0f - r * value / 100.0f;
+  result = std::isnan(result) ? 1.0f : std::clamp(result, 0.0f, 1.0f);
   engine::Log::Info("Damage type " + DamageTypeName(damageType) + " resisted, multiplier: " + std::to_string(result));
   return result;
 }

@@ -31,6 +31,31 @@ bool Quest::FinishQuest() {
   return true;
 }
 
+bool Quest::CompleteQuest() {
+  if (!IsFinished()) return false;
+  state = QuestState::COMPLETED;
+  RaiseUpdated(*this);
+  return true;
+}
+
+QuestManager::Quest* QuestManager::GetActiveQuest() {
+  if (Quest* remembered = GetQuest(activeQuestId); remembered && remembered->IsStarted()) return remembered;
+  for (Quest& quest : quests)
+    if (quest.IsStarted()) return &quest;
+  for (Quest& quest : quests)
+    if (quest.IsFinished()) return &quest;
+  return nullptr;
+}
+
+void QuestManager::ResetQuests() {
+  for (Quest& quest : quests) {
+    quest.state = QuestState::UNAVAILABLE;
+    quest.currentProgress = 0;
+    quest.itemIdSelected = QuestItemId::NONE;
+  }
+  activeQuestId = QuestId::NONE;
+}
+
 QuestManager::Quest* QuestManager::GetQuest(QuestId id) {
   if (id == QuestId::NONE) return nullptr;
   for (Quest& quest : quests)

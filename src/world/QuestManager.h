@@ -10,6 +10,7 @@
 #include "types/CustomItemType.h"
 #include "types/DungeonFloor.h"
 #include "types/QuestId.h"
+#include "types/QuestItemId.h"
 #include "types/QuestState.h"
 
 namespace game {
@@ -27,6 +28,8 @@ struct Quest {
   std::int32_t endProgress = 1;
   // Finishing opens the level's exits.
   bool openExitDoorOnFinish = false;
+  // The reward the player chose; QuestItemId::ALL pays every reward.
+  QuestItemId itemIdSelected = QuestItemId::NONE;
 
   bool IsStarted() const { return state == QuestState::STARTED; }
   bool IsFinished() const { return state == QuestState::FINISHED; }
@@ -36,6 +39,9 @@ struct Quest {
   bool IncreaseProgress();
   // A started quest becomes finished with full progress; false for any other state.
   bool FinishQuest();
+  // A finished quest becomes completed; false for any other state. Paying the selected reward,
+  // money and experience joins it with the quest rewards.
+  bool CompleteQuest();
 };
 
 struct QuestEventArgs {
@@ -51,6 +57,13 @@ class QuestManager : public Singleton<QuestManager> {
 
   // The first quest with the id; none for NONE or an id no quest has. Valid until the list changes.
   Quest* GetQuest(QuestId id);
+  // The remembered quest when it is started, else the first started quest, else the first
+  // finished one; none otherwise. Valid until the list changes.
+  Quest* GetActiveQuest();
+  // Every quest back to unavailable with no progress and no chosen reward (a new difficulty).
+  void ResetQuests();
+  // The quest the player follows; none until one is chosen.
+  QuestId activeQuestId = QuestId::NONE;
   std::int32_t GetNumberOfQuestsAtFloor(DungeonFloor floor) const;
   std::int32_t GetNumberOfQuestsFinishByInteractionAtFloor(DungeonFloor floor) const;
   // A started or finished quest gives the item at its start or asks for it.

@@ -11,6 +11,7 @@
 #include "engine/core/Event.h"
 #include "foundation/Singleton.h"
 #include "types/GemChangedEventArgs.h"
+#include "types/GamePrefKey.h"
 #include "types/GemPurpose.h"
 #include "types/SaveReason.h"
 #include "session/GamePrefSharedData.h"
@@ -40,6 +41,14 @@ class InAppPurchaseManager : public Singleton<InAppPurchaseManager> {
       return owned;
     }
     return GamePrefs::HasKey(cacheKey) && GamePrefs::LoadBool(cacheKey, false);
+  }
+
+  // Any purchase counted in the buy totals, or the starter pack bought.
+  static bool BoughtAnything() {
+    for (const char* key : {GamePrefKey::TOTAL_CONSUMABLE_BUYS, GamePrefKey::TOTAL_LONG_TERM_CONSUMABLE_BUYS,
+                            GamePrefKey::TOTAL_PERMANENT_BUYS, GamePrefKey::TOTAL_LOW_PACKAGE_BUYS})
+      if (GamePrefs::LoadInt(key, 0) > 0) return true;
+    return GamePrefs::LoadBool(GamePrefKey::STARTER_PACK_BOUGHT, false);
   }
 
   // ---- Gem wallet: the balance (MONETIZATION_GEMS) and the dated ledger behind it ----

@@ -1,6 +1,6 @@
 #pragma once
-// The ads facade over the two ad networks. So far only the floor's ad memory is here; showing
-// ads, routing and consent join it with the ad networks.
+// The ads facade over the two ad networks. So far the floor's ad memory and the interstitial
+// flags are here; showing ads, routing and consent join it with the ad networks.
 #include <string>
 #include <vector>
 
@@ -10,8 +10,21 @@ namespace game {
 
 class MultiAdManager : public Singleton<MultiAdManager> {
  public:
-  // Any ad was shown during the last finished floor.
+  // Any ad, a rewarded ad, was shown during the last finished floor.
   bool seenAnyAdLastFloor = false;
+  bool seenRewardedLastFloor = false;
+
+  // ---- Stand-in of the interstitial policy and provider, set by tests ----
+  bool seenAnyAd = false;
+  bool interstitialRequestAllowed = false;
+  bool interstitialLoaded = false;
+  // Every SetIntestitialAdLoaidingAllowed call, in order.
+  std::vector<bool> interstitialLoadingAllowedCalls;
+
+  bool SeenAnyAd() const { return seenAnyAd; }
+  bool IsInterstitialAdRequestAllowed() const { return interstitialRequestAllowed; }
+  bool IsLoadedInterstitialAd() const { return interstitialLoaded; }
+  void SetIntestitialAdLoaidingAllowed(bool allow) { interstitialLoadingAllowedCalls.push_back(allow); }
 
   // ---- Stand-in of the two networks: an ad shown stays in progress until the test ends it ----
   bool adShowInProgress = false;

@@ -8,6 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/DateTime.h"
+#include "types/CustomLocation.h"
+#include "types/Difficulty.h"
+#include "types/DungeonFloor.h"
 
 namespace game {
 
@@ -47,6 +50,10 @@ class CustomAnalyticsSender {
   static void SendTutorialBegin() { Send("tutorial_begin"); }
   static void SendTutorialComplete() { Send("tutorial_complete"); }
   static void SendTutorialSkipped() { Send("tutorial_skipped"); }
+  // After a boss room that ends an act: the hero's statistics at that boss and difficulty.
+  static void SendCharacterStatsAfterBossFloor(DungeonFloor floor, CustomLocation location, Difficulty difficulty);
+  // Once per installation, after the first boss room.
+  static void SendFirstBossIfDue(DungeonFloor floor, CustomLocation location);
 
  private:
   static void Send(const std::string& event) {

@@ -55,6 +55,24 @@ class RemoteConfigManager : public Singleton<RemoteConfigManager> {
   bool GetBoosterEnabled() { return GetBool("BOOSTER_ENABLED", CustomConstants::DEFAULT_BOOSTER_ENABLED); }
   bool GetInterstitialForced() { return GetBool("INTERSTITIAL_FORCED", RPGConst::DEFAULT_INTERSTITIAL_FORCED); }
 
+  // A whole number of the service's values; the default until the service is initialised or when
+  // the value is missing or not a number.
+  std::int32_t GetInt(const std::string& key, std::int32_t defaultValue) {
+    const std::int64_t value = GetAppSettingLong(key, defaultValue);
+    return value < INT32_MIN || value > INT32_MAX ? defaultValue : static_cast<std::int32_t>(value);
+  }
+  std::int32_t GetInterstitialForcedMinimumFloorToShowFirst() {
+    return GetInt("INTERSTITIAL_FORCED_MIN_FLOOR_TO_SHOW_FIRST", RPGConst::DEFAULT_INTERSTITIAL_FORCED_MIN_FLOOR_TO_SHOW_FIRST);
+  }
+  std::int32_t GetInterstitialMinFinishedFloorsBetweenAds() {
+    return GetInt(GetInterstitialForced() ? "INTERSTITIAL_FORCED_MIN_FINISHED_FLOORS_BETWEEN_ADS"
+                                          : "INTERSTITIAL_MIN_FINISHED_FLOORS_BETWEEN_ADS",
+                  RPGConst::DEFAULT_INTERSTITIAL_MIN_FINISHED_FLOORS_BETWEEN_ADS);
+  }
+  std::int32_t GetReviewDialogLevel() {
+    return GetInt("SETTINGS__REVIEW_DIALOG_LEVEL", RPGConst::DEFAULT_REVIEW_DIALOG_LEVEL);
+  }
+
   // A number of the service's values ("DIFFICULTY_HARD_DAMAGE" and the like), read directly; the
   // default until the service is initialised or when the value is missing or not a number.
   float GetFloat(const std::string& key, float defaultValue) {
