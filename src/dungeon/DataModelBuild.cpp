@@ -113,7 +113,7 @@ void DataModel::ScanSlot(int column, int row, int mask) {
     createMapCastBuffer.resize(createMapCastBuffer.size() * 2);
   }
   if (hits == 0) return;
-  if (DrawMapInEditor) engine::Log::Info("map cast marker at " + engine::ToString(centre));
+  if (DrawMapInEditor) CreateYellowCube(centre.x, centre.z, 0.1f);
   auto& slot = data[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
   float accepted = -std::numeric_limits<float>::infinity();
   for (int i = 0; i < hits; ++i) {
