@@ -14,9 +14,13 @@ class SharedRandomGenerator {
       hooked_ = true;
       engine::Runtime::AddEndHook([this] { seeded_ = false; });
     }
-    if (!seeded_) {
+    // A seed taken outside any runtime belongs to no runtime: the first runtime that uses the
+    // generator seeds it afresh, so its draws do not depend on what ran before it.
+    const bool inRuntime = engine::Runtime::HasCurrent();
+    if (!seeded_ || (seededOutsideRuntime_ && inRuntime)) {
       generator_.SetSeed(engine::Random::NextSeed());
       seeded_ = true;
+      seededOutsideRuntime_ = !inRuntime;
     }
     return generator_;
   }
@@ -25,6 +29,7 @@ class SharedRandomGenerator {
   engine::RandomGenerator generator_{0};
   bool hooked_ = false;
   bool seeded_ = false;
+  bool seededOutsideRuntime_ = false;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Runtime.h"
 #include "engine/services/Random.h"
 #include "types/Orientation.h"
 #include "foundation/Probability.h"
@@ -147,6 +148,20 @@ TEST(Probability, RandomItemsOrTheDefaultForNothing) {
     ASSERT_EQ(Probability::GetRandomItem(facings), facings[t.twin.Next(0, 2)]);
   }
   t.ExpectInStep();
+}
+
+// A runtime's draws must not depend on whether the shared generator was used, and seeded, outside
+// any runtime before it: a runtime then starts as it would in a fresh process.
+TEST(Probability, UseOutsideARuntimeDoesNotShiftTheNextRuntimesDraws) {
+  std::vector<float> firstDraws;
+  for (int round = 0; round < 2; ++round) {
+    if (round == 1) Probability::rnd().SetSeed(3);
+    engine::Runtime rt;
+    engine::Random::InitState(5);
+    Probability::rnd().SetSeed(5);
+    firstDraws.push_back(engine::Random::value());
+  }
+  EXPECT_EQ(firstDraws[0], firstDraws[1]);
 }
 
 }  // namespace
