@@ -394,18 +394,9 @@ void CharacterModel::HideWeapons() {
 
 // ---- Weapon trail --------------------------------------------------------------------------------------
 
-namespace {
-
-bool WardenUsingUnarmedSkill(const CustomCharacter* c) {
-  const auto* warden = dynamic_cast<const WardenCharacter*>(c);
-  return warden && warden->IsUsingUnarmedSkill();
-}
-
-}  // namespace
-
 void CharacterModel::WeaponTrailStart() {
   engine::TrailRenderer* trail = weaponTrail.Get();
-  if (trail && !WardenUsingUnarmedSkill(character.Get())) trail->emitting = true;
+  if (trail && !WardenCharacter::IsUnarmedSkillInUse(character.Get())) trail->emitting = true;
 }
 
 void CharacterModel::WeaponTrailEnd() {
@@ -421,7 +412,7 @@ void CharacterModel::SetWeaponTrailColor(const CustomWeapon* weapon) {
 
 void CharacterModel::Play(const std::string& soundName) {
   CustomCharacter* c = character.Get();
-  if (soundName == "WEAPON_SWING" && WardenUsingUnarmedSkill(c)) return;
+  if (WardenCharacter::SilencesSound(c, soundName)) return;
   if (soundName.empty() || !AudioManager::IsInstanceSet()) return;
   AudioManager::Instance().Play(soundName, c ? &c->transform() : &transform());
 }

@@ -11,6 +11,7 @@
 #include "enemies/EnemyCharacter.h"
 #include "characters/CustomController.h"
 #include "characters/PlayerCharacter.h"
+#include "characters/PlayerIdleDiagnosticHistory.h"
 #include "combat/CustomAttackTrigger.h"
 #include "engine/core/Log.h"
 #include "foundation/AudioManager.h"
@@ -168,8 +169,18 @@ void CustomCharacter::SetConfused(bool state) {
   OnStateChange.Raise(this);
 }
 
+namespace {
+
+// The hero's idle changes feed the idle diagnostics the watchdog prints when it repairs.
+void RecordHeroIdleRequest(CustomCharacter* character, const char* eventName) {
+  if (auto* hero = dynamic_cast<PlayerCharacter*>(character)) PlayerIdleDiagnosticHistory::Record(hero, eventName);
+}
+
+}  // namespace
+
 void CustomCharacter::SetIdle() {
   if (!isAlive) return;
+  if (!idle) RecordHeroIdleRequest(this, "SetIdle(true) requested");
   idle = true;
   lastSetIdleTimeInMs = engine::Time::time();
   baseAnimatorSpeed = 1.0f;
@@ -190,6 +201,7 @@ void CustomCharacter::SetIdle(bool value) {
     SetIdle();
     return;
   }
+  if (idle) RecordHeroIdleRequest(this, "SetIdle(false) requested");
   idle = false;
   lastSetIdleTimeInMs = -1.0f;
 }

@@ -7,6 +7,7 @@
 #include "characters/CharacterModel.h"
 #include "characters/CustomCharacter.h"
 #include "characters/PlayerCharacter.h"
+#include "combat/WardenCharacter.h"
 #include "dungeon/DataModel.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -412,31 +413,17 @@ bool CustomController::EnsureLegacyPlayerGridAlignment() {
 // ---- Easing ----
 
 float CustomController::Ease(TweenEasing easing, float t) {
-  t = std::clamp(t, 0.0f, 1.0f);
-  const float u = 1.0f - t;
-  const float s = 2.0f - 2.0f * t;
-  auto power = [](float v, int n) {
-    float r = 1.0f;
-    for (int i = 0; i < n; ++i) r *= v;
-    return r;
-  };
-  // In, out and in-out forms of the polynomial curves of degree n.
-  auto curve = [&](int form, int n) {
-    switch (form) {
-      case 0: return power(t, n);
-      case 1: return 1.0f - power(u, n);
-      default: return t < 0.5f ? power(2.0f, n - 1) * power(t, n) : 1.0f - 0.5f * power(s, n);
-    }
-  };
+  // Turns know only the polynomial curves; every other curve turns linearly.
   const int value = static_cast<int>(easing);
-  if (value < static_cast<int>(TweenEasing::InQuad) || value > static_cast<int>(TweenEasing::InOutQuint)) return t;
-  const int offset = value - static_cast<int>(TweenEasing::InQuad);
-  return curve(offset % 3, 2 + offset / 3);
+  if (value < static_cast<int>(TweenEasing::InQuad) || value > static_cast<int>(TweenEasing::InOutQuint))
+    return std::clamp(t, 0.0f, 1.0f);
+  return engine::Ease(easing, t);
 }
 
 // ---- Sounds ----
 
 void CustomController::Play(const std::string& soundName) {
+  if (WardenCharacter::SilencesSound(character.Get(), soundName)) return;
   playedSounds_.push_back(soundName);
   if (AudioManager::IsInstanceSet()) AudioManager::Instance().Play(soundName, &transform());
 }

@@ -5,6 +5,7 @@
 #include "characters/CharacterModel.h"
 #include "characters/CustomCharacter.h"
 #include "characters/CustomController.h"
+#include "characters/CustomStateMachine.h"
 #include "characters/PlayerCharacter.h"
 #include "dungeon/DataModel.h"
 #include "enemies/EnemyAIController.h"
@@ -14,6 +15,7 @@
 #include "items/CustomLootTypeGenerator.h"
 #include "platform/scheduler/Scheduler.h"
 #include "player/PlayerController.h"
+#include "ui/screens/GuiManager.h"
 
 namespace game {
 
@@ -173,7 +175,10 @@ engine::Routine CustomController::TeleportRoutine(engine::Vec3 targetPosition, e
   CustomCharacter* c = character.Get();
   DataModel* grid = Grid();
   const engine::Vec3 destination = VectorUtils::Round(targetPosition);
-  if (IsHeroController()) engine::Log::Info("START TELEPORT TO : " + engine::ToString(destination));
+  if (IsHeroController()) {
+    engine::Log::Info("START TELEPORT TO : " + engine::ToString(destination));
+    if (GuiManager::IsInstanceSet()) GuiManager::Instance().HideMessage();
+  }
   Cell* cell = grid ? grid->GetCellAtPosition(destination) : nullptr;
   if (!c || !cell || !cell->walkable || !c->isAlive) {
     engine::Log::Info("Target cell is not walkable");
@@ -276,6 +281,8 @@ void CustomController::FinishTeleport(bool succeeded, const TeleportCallback& on
     c->movementStarted = false;
     c->teleportInProgress = false;
     if (!succeeded && IsHeroController()) c->resetCombatAfterTeleport = false;
+    // The animation a teleport cut short must not keep the character from idling later.
+    if (c->state && c->state->currentState) c->state->currentState->skipIdleSetOnExit = false;
     if (c->isAlive) c->SetIdle(true);
   }
   if (onComplete) onComplete(succeeded);

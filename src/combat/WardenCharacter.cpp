@@ -1,5 +1,6 @@
 #include "combat/WardenCharacter.h"
 
+#include "characters/CharacterModel.h"
 #include "combat/CustomAttack.h"
 #include "combat/CustomEffect.h"
 #include "items/PlayerEquipment.h"
@@ -10,6 +11,15 @@
 #include "types/CustomConstants.h"
 
 namespace game {
+
+bool WardenCharacter::IsUnarmedSkillInUse(const CustomCharacter* character) {
+  const auto* warden = dynamic_cast<const WardenCharacter*>(character);
+  return warden && warden->IsUsingUnarmedSkill();
+}
+
+bool WardenCharacter::SilencesSound(const CustomCharacter* character, const std::string& soundName) {
+  return soundName == CharacterSound::SOUND__WEAPON_SWING && IsUnarmedSkillInUse(character);
+}
 
 bool WardenCharacter::IsUsingUnarmedSkill() const {
   if (!usedAttack || !CustomConstants::WARDEN_UNARMED_MELEE_SKILLS) return false;

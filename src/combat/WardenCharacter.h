@@ -2,6 +2,7 @@
 // The Warden's hero character: its class, its typed skill tree and its skills' part in hit
 // resolution (overpower, blood lust, retaliation).
 #include <cstdint>
+#include <string>
 
 #include "characters/PlayerCharacter.h"
 #include "combat/WardenSkills.h"
@@ -15,6 +16,10 @@ class WardenCharacter : public PlayerCharacter {
   WardenSkills* Skills() const { return dynamic_cast<WardenSkills*>(skills.Get()); }
   // The attack in use is one of the skills the Warden may use without a weapon, and none is worn.
   bool IsUsingUnarmedSkill() const;
+  // The character is a Warden using an unarmed skill.
+  static bool IsUnarmedSkillInUse(const CustomCharacter* character);
+  // An unarmed skill swings no weapon, so it makes no weapon swing sound.
+  static bool SilencesSound(const CustomCharacter* character, const std::string& soundName);
 
   // The skills' part in hit resolution and the vitals (CustomCharacter's class hooks).
   void AdjustHitDealt(Hit& hit) override;

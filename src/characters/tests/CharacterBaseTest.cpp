@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "characters/PlayerIdleDiagnosticHistory.h"
 #include "characters/tests/CharacterTestLevel.h"
 #include "combat/CustomAttack.h"
 #include "combat/CustomAttackTrigger.h"
@@ -86,6 +87,41 @@ TEST_F(CharacterBase, AHeroThatWasSteppingLosesItsComboWhenItReturnsToIdle) {
   hero.SetIdle();
   EXPECT_EQ(hero.comboPoints, 0);
   EXPECT_EQ(announced, 1);
+}
+
+// Only the hero's real idle changes go into its idle diagnostics, stamped with their frame.
+TEST_F(CharacterBase, TheHerosIdleChangesAreRecordedOnceEach) {
+  PlayerCharacter& hero = level.AddHero({4, 0, 4});
+  PlayerIdleDiagnosticHistory::SetEnabled(true);
+  Seconds(0.5f);
+  hero.SetIdle(false);
+  hero.SetIdle(false);  // no change, no entry
+  enemy.SetIdle(false);
+  enemy.SetIdle();
+  EXPECT_EQ(PlayerIdleDiagnosticHistory::EntryCount(), 1);
+  Seconds(0.5f);
+  hero.SetIdle(true);
+  hero.SetIdle();  // already idle
+  EXPECT_EQ(PlayerIdleDiagnosticHistory::EntryCount(), 2);
+  hero.SetIdle(false);
+  hero.isAlive = false;
+  hero.SetIdle();  // a dead hero does not return to idle
+  EXPECT_EQ(PlayerIdleDiagnosticHistory::EntryCount(), 3);
+
+  const std::string report = PlayerIdleDiagnosticHistory::GetWatchdogReport(&hero);
+  const std::size_t leave = report.find("t=0.500 frame=2 event=SetIdle(false) requested | idle=True,");
+  const std::size_t back = report.find("t=1.000 frame=4 event=SetIdle(true) requested | idle=False,");
+  const std::size_t again = report.find("t=1.000 frame=4 event=SetIdle(false) requested | idle=True,");
+  ASSERT_NE(leave, std::string::npos) << report;
+  ASSERT_NE(back, std::string::npos) << report;
+  ASSERT_NE(again, std::string::npos) << report;
+  EXPECT_LT(leave, back);
+  EXPECT_LT(back, again);
+
+  PlayerIdleDiagnosticHistory::SetEnabled(false);
+  hero.isAlive = true;
+  hero.SetIdle();
+  EXPECT_EQ(PlayerIdleDiagnosticHistory::EntryCount(), 0);
 }
 
 TEST_F(CharacterBase, BlockSettersAnnounceEveryCall) {

@@ -3,9 +3,13 @@
 // mid-step, the hero's alignment onto the grid and the easing curves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "characters/tests/CharacterTestLevel.h"
+#include "combat/CustomAttack.h"
+#include "combat/WardenCharacter.h"
 #include "player/PlayerController.h"
 #include "session/GameData.h"
 
@@ -377,6 +381,61 @@ TEST_F(ControllerSteps, HeroIsAlignedOntoTheGridBeforeAStep) {
   hero.sceneObject().GetComponent<PlayerController>()->controls->controlScheme = ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE;
   EXPECT_TRUE(ctl.EnsureLegacyPlayerGridAlignment());
   EXPECT_EQ(hero.transform().position(), Vec3(5.5f, 0, 8));
+}
+
+// Eased and linear turns side by side: the polynomial curves shape the turn, any other curve
+// leaves it linear.
+TEST_F(ControllerSteps, TurnEasingShapesOnlyThePolynomialCurves) {
+  EnemyCharacter& linear = AddSpied("linear", Pos(1, 1));
+  EnemyCharacter& quad = AddSpied("quad", Pos(1, 3));
+  EnemyCharacter& bounce = AddSpied("bounce", Pos(1, 5));
+  Ctl(quad).useTurnEasing = Ctl(bounce).useTurnEasing = true;
+  Ctl(quad).turnEasing = TweenEasing::InQuad;
+  Ctl(bounce).turnEasing = TweenEasing::OutBounce;
+  for (EnemyCharacter* e : {&linear, &quad, &bounce}) ASSERT_TRUE(Ctl(*e).TurnRight());
+  level.rt.StepFrames(2, kDt);
+  const float t = linear.transform().eulerAngles().y / 90.0f;
+  ASSERT_GT(t, 0.1f);
+  ASSERT_LT(t, 0.9f);
+  EXPECT_NEAR(quad.transform().eulerAngles().y, 90.0f * t * t, 1e-3f);
+  EXPECT_NEAR(bounce.transform().eulerAngles().y, 90.0f * t, 1e-3f);
+  for (EnemyCharacter* e : {&linear, &quad, &bounce}) {
+    FramesUntilStill(*e);
+    EXPECT_EQ(e->orientation, Orientation::SOUTH);
+  }
+}
+
+// The turn curves are the shared tween curves; the rest of the table is linear for turns.
+TEST(ControllerEase, TurnsShareThePolynomialTweenCurves) {
+  for (int value = 0; value <= 32; ++value) {
+    const auto easing = static_cast<TweenEasing>(value);
+    SCOPED_TRACE(value);
+    for (float t : {-0.2f, 0.0f, 0.3f, 0.5f, 0.8f, 1.0f, 1.4f}) {
+      const float linear = std::clamp(t, 0.0f, 1.0f);
+      const bool polynomial = value >= 2 && value <= 13;
+      EXPECT_EQ(CustomController::Ease(easing, t), polynomial ? engine::Ease(easing, t) : linear);
+    }
+  }
+}
+
+// A Warden's unarmed skill swings no weapon, so the controller plays no swing for it.
+TEST_F(ControllerSteps, AWardenFightingUnarmedMakesNoSwingSound) {
+  engine::SceneObject& o = level.rt.CreateObject("Warden");
+  o.transform().SetPosition(Pos(2, 2));
+  auto& warden = o.AddComponent<WardenCharacter>();
+  warden.name = "Warden";
+  auto& ctl = o.AddComponent<CustomController>();
+  ctl.character = &warden;
+  warden.controller = &ctl;
+  level.rt.Step(kDt);
+  warden.usedAttack = std::make_shared<CustomAttack>();
+  warden.usedAttack->skill = Skill::WARDEN__WHIRLWIND;
+  ctl.Play("WEAPON_SWING");
+  ctl.Play("ATTACK_VOICE");
+  level.rt.Step(kDt);
+  warden.usedAttack->skill = Skill::BASIC_ATTACK;
+  ctl.Play("WEAPON_SWING");
+  EXPECT_EQ(ctl.playedSounds(), (std::vector<std::string>{"ATTACK_VOICE", "WEAPON_SWING"}));
 }
 
 TEST(ControllerEase, CurvesAtKnownPoints) {

@@ -4,10 +4,12 @@
 
 #include <optional>
 
+#include "characters/CustomStateMachine.h"
 #include "characters/tests/CharacterTestLevel.h"
 #include "items/PlayerEquipment.h"
 #include "platform/scheduler/Scheduler.h"
 #include "player/PlayerController.h"
+#include "ui/screens/GuiManager.h"
 
 namespace game::test {
 namespace {
@@ -241,6 +243,53 @@ TEST_F(Teleports, TheHeroLeavesCombatOnlyAfterASuccessfulTeleportThatAsksForIt) 
   Ctl(hero).Teleport(Pos(4, 4), Quat::identity(), "");
   EXPECT_FALSE(hero.inCombat);
   EXPECT_FALSE(hero.resetCombatAfterTeleport);
+}
+
+// A wound marks the running animation so its end does not set idle; the teleport that cut it
+// short clears the mark, or the character's next action would never end in idle.
+TEST_F(Teleports, EndingATeleportClearsTheSkipOfTheCurrentAnimation) {
+  PlayerCharacter& hero = Hero(Pos(1, 1));
+  CustomStateIdleOnExitBehavior wounded, next;
+  wounded.character = next.character = &hero;
+  for (Vec3 target : {Pos(0, 3), Pos(4, 4)}) {  // a wall, then a free cell
+    SCOPED_TRACE(engine::ToString(target));
+    hero.state->AnimationStateEntered(&wounded);
+    wounded.skipIdleSetOnExit = true;
+    Outcome out;
+    ASSERT_TRUE(Ctl(hero).Teleport(target, Quat::identity(), "", out.Callback()));
+    level->rt.Step(kDt);
+    ASSERT_TRUE(out.arrived.has_value());
+    EXPECT_FALSE(wounded.skipIdleSetOnExit);
+    hero.SetIdle(false);
+    hero.state->AnimationStateEntered(&next);  // the action animation ends
+    EXPECT_TRUE(hero.idle);
+  }
+}
+
+TEST_F(Teleports, TheHerosTeleportHidesTheHudMessage) {
+  auto& gui = level->rt.CreateObject("GuiManager").AddComponent<GuiManager>();
+  auto& panel = gui.sceneObject().AddComponent<InfoPanelScript>();
+  gui.infoPanel = &panel;
+  auto show = [&] {
+    panel.ShowMessage("Keep going", InfoPanelScript::InfoPanelMessageDuration::LONG,
+                      InfoPanelScript::InfoPanelMessagePriority::NORMAL, false);
+  };
+  show();
+  EnemyCharacter& enemy = level->AddEnemy("runner", Pos(4, 1));
+  level->rt.Step(kDt);
+  Ctl(enemy).Teleport(Pos(4, 4), Quat::identity(), "");
+  level->rt.Step(kDt);
+  ASSERT_EQ(enemy.transform().position(), Pos(4, 4));
+  EXPECT_EQ(panel.messages().size(), 1u);  // an enemy's teleport leaves the HUD alone
+
+  PlayerCharacter& hero = Hero(Pos(1, 1));
+  Ctl(hero).Teleport(Pos(0, 3), Quat::identity(), "");  // hidden even when it fails
+  EXPECT_TRUE(panel.messages().empty());
+  show();
+  Ctl(hero).Teleport(Pos(2, 5), Quat::identity(), "");
+  level->rt.Step(kDt);
+  EXPECT_TRUE(panel.messages().empty());
+  EXPECT_EQ(hero.transform().position(), Pos(2, 5));
 }
 
 TEST_F(Teleports, TheLadderTransitionLocksStepsAndTurns) {

@@ -4,9 +4,11 @@ namespace game {
 
 void InfoPanelScript::ShowMessage(const std::string& text, InfoPanelMessageDuration duration,
                                   InfoPanelMessagePriority priority, bool hidePrevious) {
-  if (hidePrevious) messages_.clear();
+  if (hidePrevious) HideText();
   messages_.push_back({text, duration, priority});
 }
+
+void InfoPanelScript::HideText() { messages_.clear(); }
 
 void GuiManager::ShowAndHideLastMessage(const std::string& textKey, InfoPanelScript::InfoPanelMessageDuration duration,
                                         InfoPanelScript::InfoPanelMessagePriority priority, const TextArgs& arguments) {
@@ -18,6 +20,10 @@ void GuiManager::ShowMessage(const std::string& textKey, InfoPanelScript::InfoPa
                              InfoPanelScript::InfoPanelMessagePriority priority, const TextArgs& arguments) {
   if (InfoPanelScript* panel = infoPanel.Get())
     panel->ShowMessage(TomeLocalization::GetTranslationText(textKey, arguments), duration, priority, false);
+}
+
+void GuiManager::HideMessage() {
+  if (InfoPanelScript* panel = infoPanel.Get()) panel->HideText();
 }
 
 }  // namespace game

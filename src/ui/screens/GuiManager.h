@@ -63,6 +63,8 @@ class GuiManager : public Singleton<GuiManager> {
                               InfoPanelScript::InfoPanelMessagePriority priority, const TextArgs& arguments);
   void ShowMessage(const std::string& textKey, InfoPanelScript::InfoPanelMessageDuration duration,
                    InfoPanelScript::InfoPanelMessagePriority priority, const TextArgs& arguments);
+  // Hides and clears the message panel; nothing without one.
+  void HideMessage();
 };
 
 }  // namespace game

@@ -30,6 +30,8 @@ class InfoPanelScript : public engine::Component {
 
   void ShowMessage(const std::string& text, InfoPanelMessageDuration duration, InfoPanelMessagePriority priority,
                    bool hidePrevious);
+  // Hides the shown message and forgets the waiting ones.
+  void HideText();
   const std::vector<Message>& messages() const { return messages_; }
 
  private:
