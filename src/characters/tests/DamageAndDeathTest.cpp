@@ -232,3 +232,21 @@ TEST(Death, AFriendlyPetIsNeitherCountedNorACorpse) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST(Healing, LifestealOfAFractionHealsAtLeastOnePoint) {
+  Fight f;
+  Health& health = *f.enemy->Stats()->HealthStat();
+  health.SetStatCurrentValue(500);
+  f.enemy->Lifesteal(1.0f, 50.0f);
+  EXPECT_EQ(f.Health(f.enemy), 501);
+  f.enemy->Lifesteal(10.0f, 50.0f);
+  EXPECT_EQ(f.Health(f.enemy), 506);
+  f.enemy->HealPercent(10.0f);
+  EXPECT_EQ(f.Health(f.enemy), 606);
+}
+
+}  // namespace
+}  // namespace game::test
