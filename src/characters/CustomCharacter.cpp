@@ -92,53 +92,9 @@ engine::Routine CustomCharacter::turnOffAI() {
 
 void CustomCharacter::StartTurnOffAI() { platform::Scheduler::RunBound(turnOffAI(), sceneObject()); }
 
-AttackResult CustomCharacter::ReceiveDamage(CustomCharacter* attacker, float amount, std::int32_t damagePercentageBonus,
-                                            bool canCrit, std::int32_t critBonus, AttackType attackType,
-                                            AttackDamageType damageType, const CustomAttack* attack,
-                                            HitEffectType /*hitEffectType*/) {
-  if (static_cast<std::int32_t>(attackType) > 7) return AttackResult::NONE;
-  amount = amount + static_cast<float>(damagePercentageBonus) / 100.0f * amount;
-  const std::int32_t whole = TruncToInt(amount);
-  // Which hits may be dodged or blocked and which count as ranged, by attack type.
-  const bool canAvoid = attackType == AttackType::RANGED_PROJECTILE || attackType == AttackType::MELEE_ATTACK;
-  const bool canBlock = attackType == AttackType::RANGED_SPELL || attackType == AttackType::RANGED_PROJECTILE ||
-                        attackType == AttackType::MELEE_ATTACK || attackType == AttackType::MELEE_ATTACK_SPECIAL;
-  const bool isRanged = AttackUtils::IsRanged(attackType) || attackType == AttackType::DAMAGE_OVER_TIME;
-  if (!isAlive) return AttackResult::NONE;
-  OnAttacked.Raise(this);
-  CharacterStats* collection = Stats();
-  if (!collection) {
-    engine::Log::Error("Stats are null for character: " + name);
-    return AttackResult::NONE;
-  }
-  Health* health = collection->HealthStat();
-  if (!health) {
-    engine::Log::Error("Health are null for character: " + name);
-    return AttackResult::NONE;
-  }
-  const AttackResult result = health->ReceiveDamage({.sourceCharacter = attacker,
-                                .targetCharacter = this,
-                                .amount = whole,
-                                .canCrit = canCrit,
-                                .critBonus = critBonus,
-                                .canAvoid = canAvoid,
-                                .canBlock = canBlock,
-                                .isRanged = isRanged,
-                                .damageType = damageType,
-                                .attackType = attackType,
-                                .attack = attack});
-  if (attacker && AttackUtils::HitContact(result)) attacker->OnAttackHit(attackType, result, this, attack);
-  return result;
-}
-
 float CustomCharacter::RetaliationDamage(const Hit& hit) { return static_cast<float>(hit.amount); }
 
 std::int32_t CustomCharacter::HealthPerLevel() const { return RPGConst::WARDEN_HEALTH_PER_LEVEL; }
-
-void CustomCharacter::ShowHitEffect(CustomCharacter* attacker, HitEffectType hitEffectType) {
-  if (!attacker) return;
-  shownHitEffects_.push_back({attacker, hitEffectType});
-}
 
 void CustomCharacter::Stun(float duration, bool visible, bool interrupt) {
   if (!isAlive || deathStarted) return;
@@ -148,17 +104,6 @@ void CustomCharacter::Stun(float duration, bool visible, bool interrupt) {
   debuff->ApplyEffect();
   OnStateChange.Raise(this);
 }
-
-namespace {
-void HealWhole(CustomCharacter& character, std::int32_t amount) {
-  CharacterStats* collection = character.Stats();
-  if (Health* health = collection ? collection->HealthStat() : nullptr) health->Heal(&character, amount);
-}
-}  // namespace
-
-void CustomCharacter::Lifesteal(std::int32_t lifestealAmount) { HealWhole(*this, lifestealAmount); }
-
-void CustomCharacter::Heal(float amount) { HealWhole(*this, TruncToInt(amount)); }
 
 void CustomCharacter::Freeze(float duration) {
   if (FrostStateScript* frost = frostScript.Get()) frost->Freeze(duration);
@@ -255,24 +200,6 @@ bool CustomCharacter::IsPhysicalHit(AttackType attackType, AttackDamageType dama
   return attackType == AttackType::MELEE_ATTACK || attackType == AttackType::MELEE_ATTACK_SPECIAL ||
          attackType == AttackType::MELEE_ATTACK_SPECIAL_BLOCK_BREAK ||
          attackType == AttackType::MELEE_ATTACK_PENETRATION || attackType == AttackType::RANGED_PROJECTILE;
-}
-
-void CustomCharacter::Kill() {
-  if (CharacterManager::IsInstanceSet()) {
-    CharacterManager& registry = CharacterManager::Instance();
-    if (friendly) {
-      std::erase_if(registry.friendlyCharacters, [this](const auto& r) { return static_cast<const CustomCharacter*>(r.Get()) == this; });
-    } else {
-      std::erase_if(registry.enemyCharacters, [this](const auto& r) { return static_cast<const CustomCharacter*>(r.Get()) == this; });
-    }
-  }
-  if (CharacterStats* collection = Stats())
-    if (Health* health = collection->HealthStat()) health->SetStatCurrentValue(0);
-  isAlive = false;
-  deathStarted = true;
-  RefreshAnimatorSpeed();
-  OnStateChange.Raise(this);
-  RemoveLastOccupiedCell();
 }
 
 }  // namespace game

@@ -357,7 +357,43 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
                                      bool canCrit, std::int32_t critBonus, AttackType attackType,
                                      AttackDamageType damageType, const CustomAttack* attack,
                                      HitEffectType hitEffectType);
+  // The attacker's running attack on its rolled melee (or ranged) damage; without a running
+  // attack the hit is refused with a logged error.
+  AttackResult ReceiveDamage(CustomCharacter* attacker, std::int32_t damagePercentageBonus, std::int32_t critBonus,
+                             bool isRanged, HitEffectType hitEffectType);
+  // The given attack on the attacker's rolled damage, ranged for the ranged attack types.
+  AttackResult ReceiveDamage(CustomCharacter* attacker, const CustomAttack* usedAttack,
+                             std::int32_t damagePercentageBonus, std::int32_t critBonus, HitEffectType hitEffectType);
+  // The given attack with a computed amount.
+  AttackResult ReceiveDamage(CustomCharacter* attacker, const CustomAttack* usedAttack, float amount,
+                             std::int32_t damagePercentageBonus, std::int32_t critBonus, HitEffectType hitEffectType);
+  // Traps, fire and explosions: never critical, never dodged or blocked; with scaleDamage a share
+  // of the hero's maximum health instead of the amount.
+  AttackResult ReceiveTrapDamage(engine::Transform* trapTransform, float amount, AttackType attackType,
+                                 AttackDamageType damageType, HitEffectType hitEffectType, bool scaleDamage);
+  // A bleeding trap hit of the share of the hero's maximum health.
+  AttackResult ReceiveTrapDamage(engine::Transform* trapTransform, HitEffectType hitEffectType,
+                                 float damageScaleFactor);
+  // A trap projectile: blockable and ranged.
+  AttackResult ReceiveRangedTrapDamage(engine::Transform* projectileTransform, bool useDamageAmount,
+                                       std::int32_t amount, float damageMaxHealthPercentage, AttackType attackType,
+                                       AttackDamageType damageType, HitEffectType hitEffectType);
+  // The hit effect of an attack (its own type, or the element's on a plain melee swing).
+  void ShowHitEffect(engine::Transform* attackerTransform, CustomCharacter* attacker, const CustomAttack* attack,
+                     HitEffectType hitEffectType, AttackDamageType damageType);
   virtual void ShowHitEffect(CustomCharacter* attacker, HitEffectType hitEffectType);
+  // Wounds a character that is not the hero when the hit may interrupt it.
+  void CheckInterrupt(AttackType attackType, CustomCharacter* attacker, const CustomAttack* attackersAttack);
+  // Interrupts the action with the wound animation; whether it did.
+  virtual bool Wound(const CustomAttack* attackersAttack);
+  // Marks the character dead, opens the exit after an elite or boss, and runs the death handling
+  // once the current hit is done.
+  virtual void Death(const std::string& attackerName);
+  // The death handling: animation, kill counters, experience, loot, corpse list, colliders off.
+  virtual void DoOnDeath();
+  // After an elite or boss: the level's exits open unless a started quest keeps them shut.
+  void OpenExitDoorsIfDead();
+  void PlayElementalHitSound(AttackDamageType damageType);
   // Ignored for a dead character; otherwise a stun debuff for the duration.
   void Stun(float duration, bool visible, bool interrupt);
   // Heals exactly the given amount through the health vital.
@@ -372,6 +408,14 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
   virtual bool IsMainWeaponTwoHanded() const { return false; }
 
   static bool IsPhysicalHit(AttackType attackType, AttackDamageType damageType);
+  static bool IsElementalMeleeHit(AttackType attackType, AttackDamageType damageType);
+  static bool IsElementalRangedProjectileHit(AttackType attackType, AttackDamageType damageType);
+  static bool IsElementalDamageOverTimeHit(AttackType attackType, AttackDamageType damageType);
+  void Heal(std::int32_t amount);
+  // Heals the percentage of the maximum health.
+  void HealPercent(float amount);
+  // Heals the percentage of the damage, at least 1.
+  void Lifesteal(float percentHeal, float damageAmount);
 
   // ---- Class hooks ----
   // Where a hero class's skills take part in hit resolution (Health::ReceiveDamage) and in the
@@ -412,9 +456,16 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
     engine::Ref<CustomCharacter> attacker;
     HitEffectType type;
   };
+  // The trap-damage amount after the early-floor relief and the power-level bonus for the hero.
+  std::int32_t TrapAmountForThisCharacter(std::int32_t amount);
   const std::vector<ShownHitEffect>& shownHitEffects() const { return shownHitEffects_; }
 
  protected:
+  // The entry proper: the combo finisher, the health vital's resolution and the reaction to it.
+  AttackResult ReceiveDamage(engine::Transform* attackerTransform, CustomCharacter* attacker, std::int32_t amount,
+                             bool canCrit, std::int32_t critBonus, bool canAvoid, bool canBlock, bool isRanged,
+                             AttackType attackType, AttackDamageType damageType, const CustomAttack* attack,
+                             HitEffectType hitEffectType);
   std::vector<std::shared_ptr<CustomEffect>> effects;
   // Finds the sound service.
   void Start() override;

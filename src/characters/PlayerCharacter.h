@@ -32,6 +32,9 @@ class PlayerCharacter : public CustomCharacter {
   std::int32_t comboPoints = 0;
   // Raised whenever comboPoints is set.
   engine::Event<PlayerCharacter*> OnMeleeComboPointChange;
+  // Enemies and bosses the hero has killed.
+  std::int64_t charKills = 0;
+  std::int64_t charBossKills = 0;
   std::int64_t charLevelsFinished = 0;
   std::int64_t charPlaythroughsFinished = 0;
   std::string playerId;
