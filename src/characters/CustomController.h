@@ -27,6 +27,7 @@ namespace game {
 class AudioManager;
 class CustomAttack;
 class CustomCharacter;
+class CustomAction;
 
 class CustomController : public engine::Component {
  public:
@@ -134,6 +135,7 @@ class CustomController : public engine::Component {
   virtual bool RepeatMoveBackward() { return false; }
   virtual bool RepeatStrafeLeft() { return false; }
   virtual bool RepeatStrafeRight() { return false; }
+  virtual bool RepeatAction(CustomAction* /*action*/) { return false; }
   virtual void EndTurnLeft() {}
   virtual void EndTurnRight() {}
   virtual void EndAttack() {}
