@@ -2,6 +2,7 @@
 // The hero's character. So far: its identity, the chosen enemy power level with the kills counted
 // on the level, the links to its equipment, skills and stats, and the save mark.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ class PlayerCharacter : public CustomCharacter {
   // The cheat-death item effect may still save the hero once in the current fight.
   bool cheatDeathAllowed = true;
   engine::Ref<engine::SceneObject> cameraBack;  // the rear camera, shown when play starts
+  // The folder emptied at quit; unset means the game's own temporary folder.
+  std::optional<std::string> temporaryFolderPath;
 
   PlayerCharacter();
 
@@ -79,6 +82,11 @@ class PlayerCharacter : public CustomCharacter {
   void Start() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
+  // Empties `path` (deleted with its contents, made again) when it exists and is the dedicated
+  // temporary folder directly under the persistent data folder, itself no link and holding none
+  // of the save, backup or recovery folders. Anything else is refused with an error log and
+  // nothing is deleted. Never raises: a failing clear is logged and the quit goes on.
+  static void ClearTemporaryFolder(const std::string& path);
 };
 
 }  // namespace game

@@ -1,13 +1,22 @@
 // The hero's part in a floor visit: taking the selected character when it starts, and the saves
 // when the application is paused or quits.
+#include <exception>
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "combat/CustomEffect.h"
+#include "engine/core/Log.h"
+#include "engine/services/Files.h"
 #include "engine/services/Guid.h"
 #include "online/monetization/MultiAdManager.h"
 #include "session/ApplicationManager.h"
 #include "session/GameData.h"
 #include "session/GameManager.h"
+#include "session/GameSave.h"
+#include "types/CustomConstants.h"
 #include "ui/screens/GuiManager.h"
 
 namespace game {
@@ -49,9 +58,55 @@ void PlayerCharacter::OnApplicationPause(bool paused) {
 }
 
 void PlayerCharacter::OnApplicationQuit() {
-  if (!saveRequiredPlayerModified || ApplicationManager::State().isExitCloudSaveAlreadyDone) return;
-  if (GameManager::IsInstanceSet())
+  if (saveRequiredPlayerModified && !ApplicationManager::State().isExitCloudSaveAlreadyDone &&
+      GameManager::IsInstanceSet())
     GameManager::Instance().SavePlayerToSaveGame(false, false, SaveReason::ON_APPLICATION_QUIT);
+  ClearTemporaryFolder(temporaryFolderPath ? *temporaryFolderPath : CustomConstants::TEMPORARY_FOLDER_PATH.str());
+}
+
+namespace {
+
+// Why `path` must not be emptied, or none when it is the game's own temporary folder. The path
+// comes from configuration, so a wrong one must never take saves or anything else with it.
+std::optional<std::string> TemporaryFolderProblem(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status own = fs::symlink_status(path, ec);
+  if (fs::is_symlink(own)) return "it is a link";
+  if (!fs::is_directory(own)) return "it is not a folder";
+  const fs::path resolved = fs::canonical(path, ec);
+  if (ec) return "it cannot be resolved";
+  const fs::path dataFolder = fs::canonical(engine::Paths::PersistentDataPath(), ec);
+  if (ec) return "the data folder cannot be resolved";
+  if (resolved != dataFolder / std::string(CustomConstants::TEMPORARY_FOLDER_PATH.folderName()))
+    return "it is not the temporary folder of the data folder";
+  for (const PersistentFolder* kept : {&CustomConstants::SAVE_FOLDER_PATH, &CustomConstants::BACKUP_FOLDER_PATH,
+                                       &CustomConstants::SHARED_DATA_RECOVERY_FOLDER_PATH})
+    if (GameSave::IsInsideFolder(kept->str(), resolved.string()))
+      return "it holds the folder " + std::string(kept->folderName());
+  return std::nullopt;
+}
+
+}  // namespace
+
+void PlayerCharacter::ClearTemporaryFolder(const std::string& path) {
+  try {
+    if (path.empty()) {
+      engine::Log::Error("Refused to clear temporary path: the path is empty");
+      return;
+    }
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return;  // nothing to clear
+    if (const std::optional<std::string> problem = TemporaryFolderProblem(path)) {
+      engine::Log::Error("Refused to clear temporary path " + path + ": " + *problem);
+      return;
+    }
+    engine::Log::Info("Clearing temporary path");
+    engine::Directories::Delete(path);
+    engine::Directories::Create(path);
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("Exception during clear of temporary path: ") + e.what());
+  }
 }
 
 }  // namespace game
