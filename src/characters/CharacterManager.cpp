@@ -287,7 +287,7 @@ std::vector<EnemyCharacter*> CharacterManager::GetVisibleRessurectableEnemyCorps
                                                                                    CustomCharacter* player) {
   std::vector<EnemyCharacter*> result;
   if (corpseCharacters.empty() || !Exists(observer)) return result;
-  DataModel* grid = DataModel::IsInstanceSet() ? &DataModel::Instance() : nullptr;
+  DataModel* grid = DataModel::InstanceIfSet();
   for (const auto& ref : corpseCharacters) {
     auto* corpse = dynamic_cast<EnemyCharacter*>(ref.Get());
     if (!corpse || corpse->isAlive || !corpse->IsRessurectable() || !corpse->characterEnabled || corpse == observer ||

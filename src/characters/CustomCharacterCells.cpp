@@ -26,8 +26,6 @@ namespace game {
 
 namespace {
 
-DataModel* Grid() { return DataModel::IsInstanceSet() ? &DataModel::Instance() : nullptr; }
-
 bool SamePosition(engine::Vec3 a, engine::Vec3 b) { return (a - b).SqrMagnitude() < 1e-10f; }
 
 bool IsOdd(float value) { return static_cast<std::int64_t>(CustomUtils::Round(value)) % 2 != 0; }
@@ -77,7 +75,7 @@ engine::Vec3 CustomCharacter::GetFreeMovementCellLookupPosition(engine::Vec3 wor
 }
 
 CellPtr CustomCharacter::GetCellPosition() {
-  DataModel* grid = Grid();
+  DataModel* grid = DataModel::InstanceIfSet();
   const engine::Vec3 position = transform().position();
   auto* hero = dynamic_cast<PlayerCharacter*>(this);
   const bool freeMoving = hero && CustomUtils::IsFreeMovement(hero);
@@ -107,7 +105,7 @@ CellPtr CustomCharacter::GetCellPosition() {
 
 CellPtr CustomCharacter::GetClosestWalkableFreeMovementCell(engine::Vec3 worldPosition, engine::Vec3 lookupPosition,
                                                             CellPtr previousCell) {
-  DataModel* grid = Grid();
+  DataModel* grid = DataModel::InstanceIfSet();
   if (!grid) return previousCell;
   const bool otherFloor = previousCell && !SameHeight(previousCell->GetPos().y, lookupPosition.y);
   Cell* best = nullptr;
@@ -130,7 +128,7 @@ CellPtr CustomCharacter::GetClosestWalkableFreeMovementCell(engine::Vec3 worldPo
 }
 
 void CustomCharacter::UpdateFreeMovementCellOccupancy(CellPtr currentCell) {
-  DataModel* grid = Grid();
+  DataModel* grid = DataModel::InstanceIfSet();
   if (!grid || !isAlive) return;
   for (CellPtr held : {lastOccupiedCell, targetCellPosition, currentCell})
     if (held) grid->RemoveOccupiedCell(held, this);
@@ -145,7 +143,7 @@ engine::Vec3 CustomCharacter::GetTargetOrCurrentCellPosition() {
 }
 
 void CustomCharacter::RemoveLastOccupiedCell() {
-  DataModel* grid = Grid();
+  DataModel* grid = DataModel::InstanceIfSet();
   for (CellPtr* held : {&lastOccupiedCell, &targetCellPosition, &lastCellPosition}) {
     if (!*held) continue;
     if (grid) grid->RemoveOccupiedCell(*held, this);
@@ -171,7 +169,7 @@ bool CustomCharacter::IsCellOccupied(const Cell* c) {
 void CustomCharacter::SetSpawnPosition(std::int32_t tileNumber) {
   const engine::Vec3 rounded = VectorUtils::Round(transform().position());
   lastVectorPosition = rounded;
-  DataModel* grid = Grid();
+  DataModel* grid = DataModel::InstanceIfSet();
   Cell* cell = grid ? grid->GetCellAtPosition(transform().position()) : nullptr;
   if (!cell)
     engine::Log::Error("Character: " + name + " - spawn cell set: null  tileNumber: " + std::to_string(tileNumber) +
@@ -199,7 +197,7 @@ void CustomCharacter::SetSpawnPosition() {
 }
 
 bool CustomCharacter::SetNewPosition(engine::Vec3 targetPosition, engine::Quat targetRotation) {
-  DataModel* grid = Grid();
+  DataModel* grid = DataModel::InstanceIfSet();
   Cell* cell = grid ? grid->GetCellAtPosition(targetPosition) : nullptr;
   if (!cell || !cell->walkable || cell->IsOccupiedByAnotherEntity(this) || !isAlive) return false;
   auto* hero = dynamic_cast<PlayerCharacter*>(this);

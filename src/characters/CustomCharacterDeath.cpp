@@ -116,12 +116,12 @@ void CustomCharacter::DoOnDeath() {
       }
       if (!friendly) {
         ++hero->charKills;
-        CharacterManager* registry = CharacterManager::IsInstanceSet() ? &CharacterManager::Instance() : nullptr;
+        CharacterManager* registry = CharacterManager::InstanceIfSet();
         if (registry) registry->RegisterCountedKill(enemy);
         GamePrefs::IncrementLong(GamePrefKey::TOTAL_KILLS);
         if (registry && !registry->AreEnemiesAttackingOrSearchingForPlayer()) hero->SetInCombat(false);
       }
-      GameData* data = GameData::IsInstanceSet() ? &GameData::Instance() : nullptr;
+      GameData* data = GameData::InstanceIfSet();
       const bool bossAlreadyPaid = boss && data && data->isBossDefeated;
       if (hero->isAlive && !bossAlreadyPaid) {
         PlayerStats* heroStats = hero->Stats();

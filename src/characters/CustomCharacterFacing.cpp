@@ -15,10 +15,8 @@ namespace game {
 
 namespace {
 
-DataModel* Grid() { return DataModel::IsInstanceSet() ? &DataModel::Instance() : nullptr; }
-
 Cell* Neighbour(const Cell* cell, Orientation facing) {
-  DataModel* grid = Grid();
+  DataModel* grid = DataModel::InstanceIfSet();
   return grid && cell ? grid->GetNeighbourCell(cell, facing) : nullptr;
 }
 
@@ -108,7 +106,7 @@ bool CustomCharacter::ChargePathExists(const CustomCharacter* target) {
   if (!cell || !cell->walkable) return false;
   const bool ownStepTarget = movementStarted && cell->IsSameCell(targetCellPosition);
   if (cell->IsOccupied() && !ownStepTarget) return false;
-  CharacterManager* registry = CharacterManager::IsInstanceSet() ? &CharacterManager::Instance() : nullptr;
+  CharacterManager* registry = CharacterManager::InstanceIfSet();
   for (cell = Neighbour(cell, orientation); cell && cell->walkable; cell = Neighbour(cell, orientation)) {
     if (!cell->IsOccupied()) continue;
     return cell->IsSameCell(target->targetCellPosition) || (registry && registry->GetCharacterAtPosition(cell));

@@ -23,15 +23,13 @@ namespace game {
 
 namespace {
 
-DataModel* Grid() { return DataModel::IsInstanceSet() ? &DataModel::Instance() : nullptr; }
-
 float Yaw(const engine::Transform& t) {
   float yaw = std::fmod(t.eulerAngles().y, 360.0f);
   return yaw < 0 ? yaw + 360.0f : yaw;
 }
 
 void RemoveOccupied(CellPtr cell, const CustomCharacter* c) {
-  if (DataModel* grid = Grid(); grid && cell) grid->RemoveOccupiedCell(cell, c);
+  if (DataModel* grid = DataModel::InstanceIfSet(); grid && cell) grid->RemoveOccupiedCell(cell, c);
 }
 
 // The origin of a step is freed as soon as the step moves, and only once: from then on the step
@@ -87,7 +85,7 @@ void CustomController::RecalculateEnemyPaths() const {
 
 bool CustomController::CanStep(engine::Collider* zone, bool forward, int turn) {
   CustomCharacter* c = character.Get();
-  DataModel* grid = Grid();
+  DataModel* grid = DataModel::InstanceIfSet();
   if (!c || !grid) return false;
   if (IsPlayerTeleportTransitionLocked() || c->teleportRequested || !EnsureLegacyPlayerGridAlignment()) return false;
   if (forward && !grid->GetForwardCell(c)) return false;
@@ -148,7 +146,7 @@ bool CustomController::TurnRight() { return StartTurn(rotationDegree); }
 engine::Routine CustomController::WalkForwardCourutine(float distance, float duration) {
   duration = StepDuration(duration);
   CustomCharacter* c = character.Get();
-  DataModel* grid = Grid();
+  DataModel* grid = DataModel::InstanceIfSet();
   if (!c || !grid) co_return;
   if (!CanMoveForward()) {
     c->movementStarted = false;
@@ -239,7 +237,7 @@ engine::Routine CustomController::StrafeRightCourutine(float distance, float dur
 engine::Routine CustomController::SideStepCourutine(StepKind kind, float distance, float duration) {
   duration = StepDuration(duration);
   CustomCharacter* c = character.Get();
-  DataModel* grid = Grid();
+  DataModel* grid = DataModel::InstanceIfSet();
   if (!c || !grid) co_return;
   const bool backward = kind == StepKind::Backward;
   const bool allowed = backward ? CanMoveBackward() : kind == StepKind::StrafeLeft ? CanStrafeLeft() : CanStrafeRight();
@@ -375,7 +373,7 @@ engine::Routine CustomController::TurnCourutine(float angle, float duration) {
 bool CustomController::EnsureLegacyPlayerGridAlignment() {
   auto* hero = dynamic_cast<PlayerCharacter*>(character.Get());
   auto* pc = dynamic_cast<PlayerController*>(this);
-  DataModel* grid = Grid();
+  DataModel* grid = DataModel::InstanceIfSet();
   if (!hero || !pc || !pc->controls) return true;
   const auto scheme = static_cast<int>(pc->controls->controlScheme);
   if (scheme < 1 || scheme > 6) return true;

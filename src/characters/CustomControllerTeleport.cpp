@@ -21,8 +21,6 @@ namespace game {
 
 namespace {
 
-DataModel* Grid() { return DataModel::IsInstanceSet() ? &DataModel::Instance() : nullptr; }
-
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n\f\v") == std::string::npos; }
 
 // The key a character carries, NONE for none (an enemy keeps its own).
@@ -46,7 +44,7 @@ engine::RoutineHandle CustomController::StartInterruptibleMovement(engine::Routi
 }
 
 bool CustomController::IsAvailableMovementInterruptionCell(const Cell* cell) const {
-  DataModel* grid = Grid();
+  DataModel* grid = DataModel::InstanceIfSet();
   if (!grid || !cell || !cell->walkable || cell->blocked) return false;
   if (grid->GetCellAtPosition(cell->GetPos()) != cell) return false;
   return !cell->IsOccupiedByAnotherEntity(character.Get());
@@ -55,7 +53,7 @@ bool CustomController::IsAvailableMovementInterruptionCell(const Cell* cell) con
 bool CustomController::TryGetMovementInterruptionCell(CellPtr& cell) {
   cell = nullptr;
   CustomCharacter* c = character.Get();
-  if (!interruptibleMovementActive || !c || !Grid()) return false;
+  if (!interruptibleMovementActive || !c || !DataModel::InstanceIfSet()) return false;
   if (!c->movementStarted || c->turning || c->teleportInProgress || c->chargeRequested || c->attackStarted ||
       c->rangedAttackStarted || !c->isAlive)
     return false;
@@ -69,7 +67,7 @@ bool CustomController::InterruptMovementForTeleport() {
   CellPtr cell = nullptr;
   if (!TryGetMovementInterruptionCell(cell)) return false;
   CustomCharacter* c = character.Get();
-  DataModel* grid = Grid();
+  DataModel* grid = DataModel::InstanceIfSet();
   if (!grid->TrySetCellOccupied(cell, c)) return false;
   platform::Scheduler::KillTag(InterruptibleMovementRoutineTag());
   interruptibleMovementActive = false;
@@ -116,7 +114,7 @@ void CustomController::Teleport(engine::Vec3 targetPosition, engine::Quat target
 bool CustomController::Teleport(engine::Vec3 targetPosition, engine::Quat targetRotation, const std::string& soundName,
                                 const TeleportCallback& onComplete) {
   CustomCharacter* c = character.Get();
-  if (!c || !c->isAlive || c->teleportInProgress || c->movementStarted || c->turning || !Grid()) {
+  if (!c || !c->isAlive || c->teleportInProgress || c->movementStarted || c->turning || !DataModel::InstanceIfSet()) {
     if (onComplete) onComplete(false);
     return false;
   }
@@ -153,13 +151,13 @@ bool CustomController::ReserveTeleportDestination(Cell* destination) {
   // A slot still held by a stationary occupant stays its own until it is killed on arrival.
   ICellOccupied* holder = destination->GetOccupiedEntity();
   if (holder && holder != c && holder->IsCellOccupied(destination)) return true;
-  return Grid()->TrySetCellOccupied(destination, c);
+  return DataModel::InstanceIfSet()->TrySetCellOccupied(destination, c);
 }
 
 void CustomController::ReleaseTeleportReservation(Cell* destination) {
   CustomCharacter* c = character.Get();
   if (!c || !destination || destination->IsSameCell(c->lastOccupiedCell)) return;
-  if (DataModel* grid = Grid()) grid->RemoveOccupiedCell(destination, c);
+  if (DataModel* grid = DataModel::InstanceIfSet()) grid->RemoveOccupiedCell(destination, c);
   if (destination->IsSameCell(c->targetCellPosition)) c->targetCellPosition = c->lastOccupiedCell;
 }
 
@@ -173,7 +171,7 @@ void CustomController::ReleaseTeleportReservation(Cell* destination) {
 engine::Routine CustomController::TeleportRoutine(engine::Vec3 targetPosition, engine::Quat targetRotation,
                                                   std::string soundName, TeleportCallback onComplete) {
   CustomCharacter* c = character.Get();
-  DataModel* grid = Grid();
+  DataModel* grid = DataModel::InstanceIfSet();
   const engine::Vec3 destination = VectorUtils::Round(targetPosition);
   if (IsHeroController()) {
     engine::Log::Info("START TELEPORT TO : " + engine::ToString(destination));

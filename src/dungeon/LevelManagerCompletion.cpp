@@ -35,7 +35,7 @@ namespace {
 
 bool HasBossRoomScene(DungeonFloor floor) {
   if (!EnumUtils::HasBossLevel(floor) || !CustomSceneManager::IsInstanceSet()) return false;
-  const GameData* data = GameData::IsInstanceSet() ? &GameData::Instance() : nullptr;
+  const GameData* data = GameData::InstanceIfSet();
   return CustomSceneManager::Instance()
       .GetScene(CustomLocation::DUNGEON_BOSS, floor, data && data->useTestLevel, data && data->testLevelOutside)
       .has_value();
@@ -48,8 +48,8 @@ void CountFinishedLevel(PlayerCharacter* hero, GameData& data) {
   ++data.finishedFloorsThisSession;
 }
 
-RemoteConfigManager* Remote() { return RemoteConfigManager::IsInstanceSet() ? &RemoteConfigManager::Instance() : nullptr; }
-MultiAdManager* Ads() { return MultiAdManager::IsInstanceSet() ? &MultiAdManager::Instance() : nullptr; }
+RemoteConfigManager* Remote() { return RemoteConfigManager::InstanceIfSet(); }
+MultiAdManager* Ads() { return MultiAdManager::InstanceIfSet(); }
 
 bool InterstitialForced() {
   RemoteConfigManager* remote = Remote();
@@ -68,7 +68,7 @@ void PayGems(std::int32_t gems) {
 
 // A floor left with enemies standing pays less: full gems from the kill ratio the constant names.
 std::int32_t ApplyKillRatioGemRule(std::int32_t fullGems, bool logRule) {
-  const CharacterManager* characters = CharacterManager::IsInstanceSet() ? &CharacterManager::Instance() : nullptr;
+  const CharacterManager* characters = CharacterManager::InstanceIfSet();
   const float ratio = characters ? characters->GetLevelKillRatio() : 1.0f;
   const float factor = std::clamp(ratio / CustomConstants::KILL_RATIO_FOR_FULL_GEMS, 0.0f, 1.0f);
   const std::int32_t gems = CustomUtils::RoundToInt(factor * static_cast<float>(fullGems));
@@ -433,7 +433,7 @@ void LevelManager::SaveTutorialFullGemRewardReceivedToday() {
 
 bool LevelManager::CanShowInterstitialAdIfAllowedTo(DungeonFloor originalFloor) {
   if (!InterstitialForced()) return false;
-  GameData* data = GameData::IsInstanceSet() ? &GameData::Instance() : nullptr;
+  GameData* data = GameData::InstanceIfSet();
   RemoteConfigManager* remote = Remote();
   const std::int32_t firstFloor = remote ? remote->GetInterstitialForcedMinimumFloorToShowFirst()
                                          : RPGConst::DEFAULT_INTERSTITIAL_FORCED_MIN_FLOOR_TO_SHOW_FIRST;

@@ -51,7 +51,7 @@ std::optional<int> BossNumber(EnemyId id) {
   }
 }
 
-RemoteConfigManager* Remote() { return RemoteConfigManager::IsInstanceSet() ? &RemoteConfigManager::Instance() : nullptr; }
+RemoteConfigManager* Remote() { return RemoteConfigManager::InstanceIfSet(); }
 
 // Single precision product truncated; an infinite or undefined one becomes the lowest whole number.
 std::int32_t TruncProduct(float value) {
@@ -88,7 +88,7 @@ EnemyCharacter* EnemyStats::Enemy() {
 
 void EnemyStats::ConfigureStats() {
   EnemyCharacter* character = Enemy();
-  CharacterManager* characters = CharacterManager::IsInstanceSet() ? &CharacterManager::Instance() : nullptr;
+  CharacterManager* characters = CharacterManager::InstanceIfSet();
   if (RPGEnemyStatCalculator* calculator = characters ? characters->GetEnemyStatCalculator() : nullptr;
       calculator && character) {
     const Difficulty difficulty = GameData::IsInstanceSet() ? GameData::Instance().loadDifficulty : Difficulty::NORMAL;

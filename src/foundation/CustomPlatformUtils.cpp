@@ -26,7 +26,7 @@ bool ContainsIgnoreCase(const std::optional<std::string>& text, std::string_view
   return text && engine::Text::Contains(*text, part, engine::StringComparison::OrdinalIgnoreCase);
 }
 
-GameData* RegisteredGameData() { return GameData::IsInstanceSet() ? &GameData::Instance() : nullptr; }
+GameData* RegisteredGameData() { return GameData::InstanceIfSet(); }
 
 // Country detection lines go to the engine log only while it is switched on.
 void CountryLog(const std::string& message) {

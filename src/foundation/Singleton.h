@@ -31,6 +31,8 @@ class Singleton : public engine::Component {
 
   // Never searches, never raises.
   static bool IsInstanceSet() { return s_Instance.Get() != nullptr; }
+  // The registered instance or none; never searches, never raises.
+  static T* InstanceIfSet() { return s_Instance.Get(); }
 
  protected:
   virtual void InitializeSingleton() {}

@@ -372,7 +372,7 @@ void GridJoystick::OnPointerUp(PointerEventData* event) {
 }
 
 bool GridJoystick::IsRaycastLocationValid(Vec2 screenPoint, const engine::Camera*) {
-  InputManager* manager = InputManager::IsInstanceSet() ? &InputManager::Instance() : nullptr;
+  InputManager* manager = InputManager::InstanceIfSet();
   if (!manager || manager->movementLeftJoystickFree.Get() != this || !CustomConstants::SCHEME_EIGHT_MOVE_JOYSTICK_TOUCH_LIMIT)
     return true;
   const engine::ui::Canvas* root = rootCanvas.Get();

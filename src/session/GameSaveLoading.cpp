@@ -16,7 +16,7 @@ namespace game {
 
 namespace {
 
-GameData* RegisteredGameData() { return GameData::IsInstanceSet() ? &GameData::Instance() : nullptr; }
+GameData* RegisteredGameData() { return GameData::InstanceIfSet(); }
 
 void RememberFailedContent(const std::string& text) {
   if (GameData* data = RegisteredGameData()) {

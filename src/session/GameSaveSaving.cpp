@@ -72,7 +72,7 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, SaveReason reason) 
     return false;
   };
   bool localCommitConfirmed = false;
-  GameData* gameData = GameData::IsInstanceSet() ? &GameData::Instance() : nullptr;
+  GameData* gameData = GameData::InstanceIfSet();
   try {
     const bool hadPreviousIoFailure = TryConsumeSaveIoFailures("Save IO prior failure: ");
     if (hadPreviousIoFailure) SetPendingFlush(true);
@@ -147,7 +147,7 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, SaveReason reason) 
     }
 
     if (saveToCloud && !SuppressesCloudUpload(reason)) {
-      CloudSaveManager* cloud = CloudSaveManager::IsInstanceSet() ? &CloudSaveManager::Instance() : nullptr;
+      CloudSaveManager* cloud = CloudSaveManager::InstanceIfSet();
       if (localCommitConfirmed) {
         // The owed flag is the cloud layer's to clear, once an upload has really succeeded.
         if (cloud) {
