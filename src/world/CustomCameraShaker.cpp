@@ -1,6 +1,7 @@
 #include "world/CustomCameraShaker.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
 
 namespace game {
 
@@ -9,11 +10,31 @@ struct ShakeLog {
   explicit ShakeLog(engine::Runtime&) {}
   std::vector<CameraShake> shakes;
 };
+
+// Records the shake; true when a main camera is there to play it.
+bool Record(const CameraShake& shake) {
+  if (!engine::Runtime::HasCurrent()) return false;
+  engine::Runtime::Current().Service<ShakeLog>().shakes.push_back(shake);
+  return engine::Camera::main() != nullptr;
+}
 }  // namespace
 
 void CustomCameraShaker::ShakeOnce(float magnitude, float roughness, float fadeInTime, float fadeOutTime) {
-  if (!engine::Runtime::HasCurrent()) return;
-  engine::Runtime::Current().Service<ShakeLog>().shakes.push_back({magnitude, roughness, fadeInTime, fadeOutTime});
+  if (Record({magnitude, roughness, fadeInTime, fadeOutTime}))
+    platform::CameraShaker::ShakeOnce(magnitude, roughness, fadeInTime, fadeOutTime);
+}
+
+platform::ShakeHandle CustomCameraShaker::StartShake(float magnitude, float roughness, float fadeInTime) {
+  if (!Record({magnitude, roughness, fadeInTime, 0.0f, true})) return {};
+  return platform::CameraShaker::StartShake(magnitude, roughness, fadeInTime);
+}
+
+void CustomCameraShaker::StartFadeOut(platform::ShakeHandle handle, float fadeOutTime) {
+  if (handle && engine::Runtime::HasCurrent()) platform::CameraShaker::StartFadeOut(handle, fadeOutTime);
+}
+
+void CustomCameraShaker::Stop(platform::ShakeHandle handle) {
+  if (handle && engine::Runtime::HasCurrent()) platform::CameraShaker::Stop(handle);
 }
 
 const std::vector<CameraShake>& CustomCameraShaker::Shakes() {

@@ -1,7 +1,10 @@
 #pragma once
-// The named camera-shake presets. So far the big-hit and big-explosion presets; the shakes of the current runtime
-// are kept in order for the camera-shake package to play.
+// The named camera-shake presets and the game's way into the camera-shake package. Every shake
+// started in the current runtime is recorded in order; it plays on the main camera when one
+// exists, and is only recorded without one.
 #include <vector>
+
+#include "platform/camerashake/CameraShaker.h"
 
 namespace game {
 
@@ -9,7 +12,8 @@ struct CameraShake {
   float magnitude;
   float roughness;
   float fadeInTime;
-  float fadeOutTime;
+  float fadeOutTime;  // 0 for a sustained shake: its fade-out comes later
+  bool sustained = false;
 };
 
 class CustomCameraShaker {
@@ -27,6 +31,10 @@ class CustomCameraShaker {
   // Magnitude 0.5, roughness 7, no fade-in, a fade-out of 1.
   static void FootstepLarge() { ShakeOnce(0.5f, 7.0f, 0.0f, 1.0f); }
   static void ShakeOnce(float magnitude, float roughness, float fadeInTime, float fadeOutTime);
+  // Fades in and holds until faded out or stopped; an empty handle when no camera plays it.
+  static platform::ShakeHandle StartShake(float magnitude, float roughness, float fadeInTime);
+  static void StartFadeOut(platform::ShakeHandle handle, float fadeOutTime);
+  static void Stop(platform::ShakeHandle handle);
   // The shakes started in the current runtime, oldest first.
   static const std::vector<CameraShake>& Shakes();
 };
