@@ -164,7 +164,9 @@ TEST_F(CameraShakerTest, FadesRiseInTheFadeInAndFallInTheFadeOut) {
         EXPECT_GE(now, last) << "frame " << frames;
       } else if (state == ShakeState::FadingOut || state == ShakeState::Ended) {
         fadingOut = true;
-        if (lastState == ShakeState::FadingOut) EXPECT_LE(now, last) << "frame " << frames;
+        if (lastState == ShakeState::FadingOut) {
+          EXPECT_LE(now, last) << "frame " << frames;
+        }
       } else {
         EXPECT_EQ(now, 3.0f);
       }
