@@ -25,7 +25,7 @@ TweenHandle TweenRunner::Float(FloatTween tween) {
   tween.duration = std::max(tween.duration, 0.0f);
   tween.delay = std::max(tween.delay, 0.0f);
   entry->id = runner.nextId_++;
-  entry->spec = std::move(tween);
+  entry->settings = std::move(tween);
   // Time of the frame it starts in has already passed (or passes before it existed).
   entry->startFrame = runner.runtime_.frameCount();
   runner.tweens_.push_back(std::move(entry));
@@ -75,19 +75,19 @@ void TweenRunner::Tick() {
       continue;
     }
     if (e.startFrame == frame) continue;
-    e.elapsed += e.spec.unscaledTime ? runtime_.unscaledDeltaTime() : runtime_.deltaTime();
-    const double active = e.elapsed - e.spec.delay;
+    e.elapsed += e.settings.unscaledTime ? runtime_.unscaledDeltaTime() : runtime_.deltaTime();
+    const double active = e.elapsed - e.settings.delay;
     if (active < -kTimeTolerance) continue;
-    const bool last = active >= e.spec.duration - kTimeTolerance;
-    float value = e.spec.to;  // exactly, whatever the curve gives at 1
+    const bool last = active >= e.settings.duration - kTimeTolerance;
+    float value = e.settings.to;  // exactly, whatever the curve gives at 1
     if (!last) {
-      const float t = static_cast<float>(std::max(active, 0.0) / e.spec.duration);
-      value = e.spec.from + (e.spec.to - e.spec.from) * engine::Ease(e.spec.easing, t);
+      const float t = static_cast<float>(std::max(active, 0.0) / e.settings.duration);
+      value = e.settings.from + (e.settings.to - e.settings.from) * engine::Ease(e.settings.easing, t);
     }
-    if (e.spec.onUpdate) e.spec.onUpdate(value);
+    if (e.settings.onUpdate) e.settings.onUpdate(value);
     if (!last || !e.Alive()) continue;  // a cancel or the owner's end inside the update: no completion
     e.done = true;
-    if (e.spec.onComplete) e.spec.onComplete();
+    if (e.settings.onComplete) e.settings.onComplete();
   }
   std::erase_if(tweens_, [](const auto& e) { return !e->Alive(); });
 }

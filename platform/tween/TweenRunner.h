@@ -71,7 +71,7 @@ class TweenRunner {
  private:
   struct Entry {
     std::uint64_t id;
-    FloatTween spec;
+    FloatTween settings;
     engine::Ref<const engine::Object> owner;
     bool owned = false;
     int startFrame = 0;
