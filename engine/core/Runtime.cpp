@@ -278,14 +278,15 @@ void Runtime::RunFramePass(Component::FrameCallback kind) {
 #pragma GCC diagnostic ignored "-Wpmf-conversions"
 Runtime::FrameCall Runtime::FrameCallOf(Component& c, int kind) {
   static constexpr void (Component::*kMembers[Component::kFrameCallbackCount])() = {
-      &Component::Update, &Component::LateUpdate, &Component::OnGui};
+      &Component::Update, &Component::LateUpdate, &Component::OnGui, &Component::FixedUpdate};
   return (FrameCall)(c.*kMembers[kind]);
 }
 #pragma GCC diagnostic pop
 #else
 Runtime::FrameCall Runtime::FrameCallOf(Component&, int kind) {
   static constexpr FrameCall kVirtual[Component::kFrameCallbackCount] = {
-      [](Component* c) { c->Update(); }, [](Component* c) { c->LateUpdate(); }, [](Component* c) { c->OnGui(); }};
+      [](Component* c) { c->Update(); }, [](Component* c) { c->LateUpdate(); }, [](Component* c) { c->OnGui(); },
+      [](Component* c) { c->FixedUpdate(); }};
   return kVirtual[kind];
 }
 #endif
@@ -982,6 +983,16 @@ std::vector<Ref<Transform>> Runtime::TakeChangedTransforms() {
   for (auto& t : out)
     if (Transform* live = t.Raw()) live->changeMark_.listed = false;
   return out;
+}
+
+void Runtime::SendCollisionEnter(Component& target, const Collision& collision) {
+  if (target.IsAlive() && target.enableCalled_) target.OnCollisionEnter(collision);
+}
+void Runtime::SendCollisionExit(Component& target, const Collision& collision) {
+  if (target.IsAlive() && target.enableCalled_) target.OnCollisionExit(collision);
+}
+void Runtime::SendCollisionStay(Component& target, const Collision& collision) {
+  if (target.IsAlive() && target.enableCalled_) target.OnCollisionStay(collision);
 }
 
 void Runtime::SendTriggerEnter(Component& target, Component& other) {

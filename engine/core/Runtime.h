@@ -4,7 +4,8 @@
 //
 // One frame (Step):
 //   1. frame counter and clocks advance; main-thread continuations run; FramePhase::Physics hooks
-//      (trigger contacts)
+//      (the physics world's fixed steps, each running the FixedUpdate pass first, then trigger
+//      contacts)
 //   2. Start of every enabled component that has not started, then Update of every enabled
 //      component on an active object, in creation order
 //   3. engine-runner routines and delayed calls; FramePhase::SchedulerUpdate hooks
@@ -190,7 +191,12 @@ class Runtime {
   void CancelDelayedCalls(const Component& owner, const std::string* name);
   bool HasDelayedCall(const Component& owner, const std::string& name) const;
 
-  // ---- Engine dispatch for packages (trigger contacts) ----
+  // ---- Engine dispatch for packages (fixed steps, trigger and collision contacts) ----
+  // The FixedUpdate pass of one fixed step; the physics world runs it at the start of each step.
+  void RunFixedUpdate() { RunFramePass(Component::kFixedUpdate); }
+  static void SendCollisionEnter(Component& target, const Collision& collision);
+  static void SendCollisionExit(Component& target, const Collision& collision);
+  static void SendCollisionStay(Component& target, const Collision& collision);
   static void SendTriggerEnter(Component& target, Component& other);
   static void SendTriggerExit(Component& target, Component& other);
   static void SendTriggerStay(Component& target, Component& other);

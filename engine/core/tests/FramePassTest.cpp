@@ -281,6 +281,37 @@ TEST_F(FramePasses, OrderHoldsThroughDestructionsAndToggles) {
   EXPECT_EQ(rt.LiveComponentCount(), live);
 }
 
+class FixedOnly : public engine::Component {
+ public:
+  explicit FixedOnly(std::string label) : label(std::move(label)) {}
+  std::string label;
+
+ protected:
+  void FixedUpdate() override { Note(label + ":FixedUpdate"); }
+};
+
+// The fixed-step pass (run by the physics world once per fixed step) has the same rules: only
+// types that override it, started and enabled, in creation order; no frame pass calls it.
+TEST_F(FramePasses, TheFixedStepPassCallsOnlyStartedOverridersInCreationOrder) {
+  Runtime rt;
+  auto& o = rt.CreateObject("O");
+  auto& f1 = o.AddComponent<FixedOnly>("f1");
+  o.AddComponent<UpdateOnly>("u");
+  rt.CreateObject("P").AddComponent<FixedOnly>("f2");
+  auto& tpl = rt.CreateAsset("Tpl");
+  tpl.AddComponent<FixedOnly>("copy");
+  rt.Instantiate(tpl);
+  rt.RunFixedUpdate();
+  EXPECT_EQ(Take(), Lines{});  // none has started
+  rt.Step(0.02f);
+  EXPECT_EQ(Take(), (Lines{"u:Update"}));
+  rt.RunFixedUpdate();
+  EXPECT_EQ(Take(), (Lines{"f1:FixedUpdate", "f2:FixedUpdate", "copy:FixedUpdate"}));
+  f1.SetEnabled(false);
+  rt.RunFixedUpdate();
+  EXPECT_EQ(Take(), (Lines{"f2:FixedUpdate", "copy:FixedUpdate"}));
+}
+
 TEST_F(FramePasses, SceneSwitchKeepsOnlyThePersistentComponentsInThePasses) {
   SceneRegistry::Register("One", [] {
     SceneObject::Create("Kept").AddComponent<UpdateOnly>("kept");
