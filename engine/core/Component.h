@@ -5,8 +5,9 @@
 //   Start      once, before the first Update (and before the first FixedUpdate)
 //   per frame: the physics phase (each fixed step due: FixedUpdate, the world's fixedStep event,
 //              then bodies move and collision contacts are delivered; after the steps, trigger
-//              contacts), Update, routines and delayed calls, scheduler segment, LateUpdate,
-//              OnGui, then deferred destruction and scene switches
+//              contacts; without a physics world, FixedUpdate for each step due), Update,
+//              routines and delayed calls, scheduler segment, LateUpdate, OnGui, then deferred
+//              destruction and scene switches
 //   OnDisable  on deactivation, disabling, or before destruction when enabled
 //   OnDestroy  only for components whose Awake ran
 #include <concepts>

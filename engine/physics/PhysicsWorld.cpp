@@ -72,11 +72,13 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime) {
   for (auto& row : layerMatrix_) row = 0xffffffffu;
   hookId_ = runtime_.AddPhaseHook(FramePhase::Physics, [this] { OnPhysicsPhase(); });
   runtime_.TrackTransformChanges(true);
+  runtime_.ClaimFixedSteps(true);
 }
 
 PhysicsWorld::~PhysicsWorld() {
   runtime_.RemovePhaseHook(hookId_);
   runtime_.TrackTransformChanges(false);
+  runtime_.ClaimFixedSteps(false);
   for (auto& e : entries_)
     if (e.collider) e.collider->slot_.index = -1;
 }
@@ -335,17 +337,8 @@ bool PhysicsWorld::SweepFirst(const geom::Shape& shape, geom::D3 direction, doub
 // ---- Frame ----
 
 void PhysicsWorld::OnPhysicsPhase() {
-  float dt = runtime_.fixedDeltaTime();
-  if (dt > 0.0f) {
-    accumulator_ += runtime_.deltaTime();
-    int steps = 0;
-    while (accumulator_ + 1e-9 >= dt && steps < maxStepsPerFrame) {
-      Step(dt);
-      accumulator_ -= dt;
-      ++steps;
-    }
-    if (steps == maxStepsPerFrame && accumulator_ > dt) accumulator_ = 0;
-  }
+  const float dt = runtime_.fixedDeltaTime();
+  for (int n = Runtime::TakeFixedSteps(accumulator_, dt, runtime_.deltaTime(), maxStepsPerFrame); n > 0; --n) Step(dt);
   UpdateContacts();
 }
 

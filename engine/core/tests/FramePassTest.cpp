@@ -290,8 +290,8 @@ class FixedOnly : public engine::Component {
   void FixedUpdate() override { Note(label + ":FixedUpdate"); }
 };
 
-// The fixed-step pass (run by the physics world once per fixed step) has the same rules: only
-// types that override it, started and enabled, in creation order; no frame pass calls it.
+// The fixed-step pass (run by the physics world in each fixed step, or by the runtime without one)
+// has the same rules: only types that override it, started and enabled, in creation order.
 TEST_F(FramePasses, TheFixedStepPassCallsOnlyStartedOverridersInCreationOrder) {
   Runtime rt;
   auto& o = rt.CreateObject("O");
@@ -310,6 +310,15 @@ TEST_F(FramePasses, TheFixedStepPassCallsOnlyStartedOverridersInCreationOrder) {
   f1.SetEnabled(false);
   rt.RunFixedUpdate();
   EXPECT_EQ(Take(), (Lines{"f2:FixedUpdate", "copy:FixedUpdate"}));
+  // Without a physics world the runtime runs the pass itself, once per fixed step due.
+  rt.Step(0.05f);
+  EXPECT_EQ(Take(), (Lines{"f2:FixedUpdate", "copy:FixedUpdate", "f2:FixedUpdate", "copy:FixedUpdate", "u:Update"}));
+  rt.Step(0.005f);
+  EXPECT_EQ(Take(), (Lines{"u:Update"}));
+  rt.Step(1.0f);  // a long frame runs at most eight steps and drops the rest
+  EXPECT_EQ(Take().size(), 17u);
+  rt.Step(0.02f);
+  EXPECT_EQ(Take().size(), 3u);
 }
 
 TEST_F(FramePasses, SceneSwitchKeepsOnlyThePersistentComponentsInThePasses) {
