@@ -127,6 +127,31 @@ TEST(Collisions, AFallingBodyLandsAndRestsWithEnterThenStay) {
   EXPECT_GT(d.y(), 0.7f);
 }
 
+// Far from the origin single-precision positions round by more than the sweeps' touch tolerance:
+// the body still lands, rests and stays in contact.
+TEST(Collisions, ABodyRestsOnAFloorFarFromTheOrigin) {
+  for (Vec3 at : {Vec3{300, 0, -200}, Vec3{-1500, 40, 2500}}) {
+    SCOPED_TRACE(at.x);
+    g_journal.clear();
+    engine::Runtime rt;
+    Box(rt, "floor", at + Vec3{0, -0.5f, 0}, {20, 1, 20});
+    for (auto* body : {static_cast<engine::Collider*>(&Sphere(rt, "ball", at + Vec3{-3, 3, 0}, 0.5f)),
+                       static_cast<engine::Collider*>(&Box(rt, "crate", at + Vec3{3, 2, 0}, {1, 1, 1}))}) {
+      body->sceneObject().AddComponent<Rigidbody>();
+      body->sceneObject().AddComponent<Listener>();
+    }
+    rt.StepFrames(60, kStep);
+    Take();
+    for (int i = 0; i < 50; ++i) {
+      rt.Step(kStep);
+      EXPECT_EQ(Take(), (Lines{"ball stay floor", "crate stay floor"})) << "frame " << i;
+    }
+    EXPECT_NEAR(rt.FindByName("ball")->transform().position().y, at.y + 0.5f, 1e-3f);
+    EXPECT_NEAR(rt.FindByName("crate")->transform().position().y, at.y + 0.5f, 1e-3f);
+    EXPECT_NEAR(rt.FindByName("ball")->GetComponent<Rigidbody>()->velocity().y, 0.0f, 1e-3f);
+  }
+}
+
 TEST(Collisions, ABodyThatLeavesTheFloorGetsExitAndLandsAgainWithEnter) {
   Drop d(0.5f);  // resting from the start
   d.rt.StepFrames(3, kStep);
