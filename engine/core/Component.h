@@ -2,9 +2,12 @@
 // Components live on scene objects and receive the engine's callbacks. The order is fixed:
 //   Awake      when the component comes into existence on an active object (or on first activation)
 //   OnEnable   right after Awake, and on every re-enable
-//   Start      once, before the first Update
-//   per frame: trigger contacts, Update, routines and delayed calls, scheduler segment,
-//              LateUpdate, OnGui, then deferred destruction and scene switches
+//   Start      once, before the first Update (and before the first FixedUpdate)
+//   per frame: the physics phase (each fixed step due: FixedUpdate, the world's fixedStep event,
+//              then bodies move and collision contacts are delivered; after the steps, trigger
+//              contacts; without a physics world, FixedUpdate for each step due), Update,
+//              routines and delayed calls, scheduler segment, LateUpdate, OnGui, then deferred
+//              destruction and scene switches
 //   OnDisable  on deactivation, disabling, or before destruction when enabled
 //   OnDestroy  only for components whose Awake ran
 #include <concepts>
@@ -24,6 +27,7 @@ namespace engine {
 class SceneObject;
 class Transform;
 class Runtime;
+class Collision;
 
 class Component : public Object {
  public:
@@ -79,14 +83,16 @@ class Component : public Object {
 
   using Cloner = std::unique_ptr<Component> (*)(const Component&);
 
-  // The per-frame callbacks; each frame pass visits only the components whose type overrides it.
-  enum FrameCallback : int { kUpdate = 0, kLateUpdate = 1, kOnGui = 2, kFrameCallbackCount = 3 };
+  // The per-frame callbacks (FixedUpdate: per fixed step); each pass visits only the components
+  // whose type overrides it.
+  enum FrameCallback : int { kUpdate = 0, kLateUpdate = 1, kOnGui = 2, kFixedUpdate = 3, kFrameCallbackCount = 4 };
 
  protected:
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
   virtual void Update() {}
+  virtual void FixedUpdate() {}
   virtual void LateUpdate() {}
   virtual void OnGui() {}
   virtual void OnDisable() {}
@@ -98,6 +104,11 @@ class Component : public Object {
   virtual void OnTriggerEnter(Component& /*other*/) {}
   virtual void OnTriggerExit(Component& /*other*/) {}
   virtual void OnTriggerStay(Component& /*other*/) {}
+  // Collision contacts of solid colliders (engine/physics/Collision.h): the other collider, its
+  // body, the contact points and the relative velocity.
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnCollisionStay(const Collision& /*collision*/) {}
+  virtual void OnCollisionExit(const Collision& /*collision*/) {}
 
  private:
   friend class Runtime;
@@ -113,6 +124,8 @@ class Component : public Object {
     if (!requires { requires std::same_as<decltype(&T::LateUpdate), void (Component::*)()>; })
       bits |= 1u << kLateUpdate;
     if (!requires { requires std::same_as<decltype(&T::OnGui), void (Component::*)()>; }) bits |= 1u << kOnGui;
+    if (!requires { requires std::same_as<decltype(&T::FixedUpdate), void (Component::*)()>; })
+      bits |= 1u << kFixedUpdate;
     return bits;
   }
 
@@ -120,7 +133,7 @@ class Component : public Object {
   SceneObject* object_ = nullptr;
   Cloner cloner_ = nullptr;
   unsigned frameCallbacks_ = (1u << kFrameCallbackCount) - 1;  // set from the type when added
-  int frameSlot_[kFrameCallbackCount] = {-1, -1, -1};         // slot in each frame pass, or -1
+  int frameSlot_[kFrameCallbackCount] = {-1, -1, -1, -1};     // slot in each frame pass, or -1
   bool enabled_ = true;
   bool awoken_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet

@@ -19,6 +19,9 @@ namespace {
 
 Runtime* g_current = nullptr;
 
+// Fixed steps per frame at most when the runtime runs them itself (as the physics world's default).
+constexpr int kMaxFixedSteps = 8;
+
 // One folder per process, so test processes running side by side never share stored data, while
 // runtimes made one after another in a process (a restart) see what the earlier one wrote.
 std::string DefaultPersistentDataPath() {
@@ -189,6 +192,9 @@ void Runtime::Step(float unscaledDelta) {
 
   MainThread::RunPending();
   RunPhase(FramePhase::Physics);
+  if (!fixedStepsClaimed_ && !framePasses_[Component::kFixedUpdate].slots.empty())
+    for (int n = TakeFixedSteps(fixedAccumulator_, fixedDeltaTime_, deltaTime_, kMaxFixedSteps); n > 0; --n)
+      RunFixedUpdate();
 
   RunStarts();
   RunFramePass(Component::kUpdate);
@@ -209,6 +215,18 @@ void Runtime::Step(float unscaledDelta) {
   componentGraveyard_.clear();
   CompactBehaviours();
   inFrame_ = false;
+}
+
+int Runtime::TakeFixedSteps(double& accumulator, float step, float delta, int maxSteps) {
+  if (step <= 0.0f) return 0;
+  accumulator += delta;
+  int steps = 0;
+  while (accumulator + 1e-9 >= step && steps < maxSteps) {
+    accumulator -= step;
+    ++steps;
+  }
+  if (steps == maxSteps && accumulator > step) accumulator = 0;
+  return steps;
 }
 
 void Runtime::StepFrames(int frames, float unscaledDelta) {
@@ -278,14 +296,15 @@ void Runtime::RunFramePass(Component::FrameCallback kind) {
 #pragma GCC diagnostic ignored "-Wpmf-conversions"
 Runtime::FrameCall Runtime::FrameCallOf(Component& c, int kind) {
   static constexpr void (Component::*kMembers[Component::kFrameCallbackCount])() = {
-      &Component::Update, &Component::LateUpdate, &Component::OnGui};
+      &Component::Update, &Component::LateUpdate, &Component::OnGui, &Component::FixedUpdate};
   return (FrameCall)(c.*kMembers[kind]);
 }
 #pragma GCC diagnostic pop
 #else
 Runtime::FrameCall Runtime::FrameCallOf(Component&, int kind) {
   static constexpr FrameCall kVirtual[Component::kFrameCallbackCount] = {
-      [](Component* c) { c->Update(); }, [](Component* c) { c->LateUpdate(); }, [](Component* c) { c->OnGui(); }};
+      [](Component* c) { c->Update(); }, [](Component* c) { c->LateUpdate(); }, [](Component* c) { c->OnGui(); },
+      [](Component* c) { c->FixedUpdate(); }};
   return kVirtual[kind];
 }
 #endif
@@ -982,6 +1001,16 @@ std::vector<Ref<Transform>> Runtime::TakeChangedTransforms() {
   for (auto& t : out)
     if (Transform* live = t.Raw()) live->changeMark_.listed = false;
   return out;
+}
+
+void Runtime::SendCollisionEnter(Component& target, const Collision& collision) {
+  if (target.IsAlive() && target.enableCalled_) target.OnCollisionEnter(collision);
+}
+void Runtime::SendCollisionExit(Component& target, const Collision& collision) {
+  if (target.IsAlive() && target.enableCalled_) target.OnCollisionExit(collision);
+}
+void Runtime::SendCollisionStay(Component& target, const Collision& collision) {
+  if (target.IsAlive() && target.enableCalled_) target.OnCollisionStay(collision);
 }
 
 void Runtime::SendTriggerEnter(Component& target, Component& other) {

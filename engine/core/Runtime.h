@@ -4,7 +4,8 @@
 //
 // One frame (Step):
 //   1. frame counter and clocks advance; main-thread continuations run; FramePhase::Physics hooks
-//      (trigger contacts)
+//      (the physics world's fixed steps, each running the FixedUpdate pass first, then trigger
+//      contacts; without a physics world, the FixedUpdate pass of each fixed step due)
 //   2. Start of every enabled component that has not started, then Update of every enabled
 //      component on an active object, in creation order
 //   3. engine-runner routines and delayed calls; FramePhase::SchedulerUpdate hooks
@@ -190,7 +191,18 @@ class Runtime {
   void CancelDelayedCalls(const Component& owner, const std::string* name);
   bool HasDelayedCall(const Component& owner, const std::string& name) const;
 
-  // ---- Engine dispatch for packages (trigger contacts) ----
+  // ---- Engine dispatch for packages (fixed steps, trigger and collision contacts) ----
+  // The FixedUpdate pass of one fixed step; the physics world runs it at the start of each step.
+  void RunFixedUpdate() { RunFramePass(Component::kFixedUpdate); }
+  // A package that runs the fixed steps (the physics world) claims them while it exists; without
+  // one the runtime runs the FixedUpdate pass itself at the fixed rate, after the physics phase.
+  void ClaimFixedSteps(bool claimed) { fixedStepsClaimed_ = claimed; }
+  // The fixed steps of `step` seconds that a frame of `delta` makes due, at most `maxSteps`; the
+  // accumulator keeps the rest, which is dropped when a long frame reaches the limit.
+  static int TakeFixedSteps(double& accumulator, float step, float delta, int maxSteps);
+  static void SendCollisionEnter(Component& target, const Collision& collision);
+  static void SendCollisionExit(Component& target, const Collision& collision);
+  static void SendCollisionStay(Component& target, const Collision& collision);
   static void SendTriggerEnter(Component& target, Component& other);
   static void SendTriggerExit(Component& target, Component& other);
   static void SendTriggerStay(Component& target, Component& other);
@@ -352,6 +364,8 @@ class Runtime {
   std::vector<DelayedCall> delayedCalls_;
   RoutineRunner routines_;
   bool trackTransformChanges_ = false;
+  bool fixedStepsClaimed_ = false;
+  double fixedAccumulator_ = 0;  // only while no package claims the fixed steps
   std::vector<Ref<Transform>> changedTransforms_;
   std::map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<std::shared_ptr<void>> serviceOrder_;

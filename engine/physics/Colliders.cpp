@@ -36,7 +36,8 @@ Collider::Collider(const Collider& other)
     : Component(other),
       isTrigger_(other.isTrigger_),
       excludeLayers_(other.excludeLayers_),
-      includeLayers_(other.includeLayers_) {}
+      includeLayers_(other.includeLayers_),
+      material_(other.material_) {}
 
 Collider::~Collider() {
   if (IsRegistered())

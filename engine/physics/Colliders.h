@@ -2,9 +2,12 @@
 // Collider components. A collider takes part in queries and trigger contacts while it is enabled
 // on an active object in a scene; its shape follows its object's transform (position, rotation
 // and the absolute values of the lossy scale) and its own centre and size values.
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Geometry.h"
+#include "engine/physics/PhysicMaterial.h"
 
 namespace engine {
 
@@ -25,6 +28,9 @@ class Collider : public Component {
   void SetExcludeLayers(int mask) { excludeLayers_ = mask; }
   int includeLayers() const { return includeLayers_; }
   void SetIncludeLayers(int mask) { includeLayers_ = mask; }
+  // The surface of a solid collider in collisions (shared; none: its body's, else the default).
+  const std::shared_ptr<PhysicMaterial>& sharedMaterial() const { return material_; }
+  void SetSharedMaterial(std::shared_ptr<PhysicMaterial> material) { material_ = std::move(material); }
 
   // World box around the shape; an empty box at the origin while the collider takes no part.
   Bounds bounds() const;
@@ -63,6 +69,7 @@ class Collider : public Component {
   bool isTrigger_ = false;
   int excludeLayers_ = 0;
   int includeLayers_ = 0;
+  std::shared_ptr<PhysicMaterial> material_;
   Slot slot_;
 };
 

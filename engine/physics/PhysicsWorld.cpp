@@ -6,6 +6,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Colliders.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -15,17 +17,68 @@ std::uint32_t Bit(int layer) { return layer >= 0 && layer < 32 ? (1u << layer) :
 
 enum DeliveryKind { kExit = 0, kEnter = 1, kStay = 2 };
 
+// Contacts a body meets in one step at most (the rest of its motion is dropped).
+constexpr int kMaxContactsPerStep = 4;
+// A pair touching in the last step stays in contact while their gap is within this.
+constexpr double kRestingGap = 1e-3;
+
+const PhysicMaterial* MaterialOf(const Collider& c) {
+  if (c.sharedMaterial()) return c.sharedMaterial().get();
+  Rigidbody* body = c.attachedRigidbody();
+  return body ? body->sharedMaterial().get() : nullptr;
+}
+
+Vec3 VelocityOf(const Collider& c) {
+  Rigidbody* body = c.attachedRigidbody();
+  return body ? body->velocity() : Vec3{};
+}
+
+// Contact lists (trigger pairs, collision touches) are kept sorted by their pair of collider ids.
+template <class C>
+bool PairLess(const C& x, const C& y) {
+  return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB;
+}
+
+// Sorts the pairs found; of a pair found more than once the first stays.
+template <class C>
+void SortPairs(std::vector<C>& pairs) {
+  std::stable_sort(pairs.begin(), pairs.end(), PairLess<C>);
+  pairs.erase(std::unique(pairs.begin(), pairs.end(),
+                          [](const C& x, const C& y) { return x.idA == y.idA && x.idB == y.idB; }),
+              pairs.end());
+}
+
+// The pairs that ended (in `old`), began and went on (in `now`), both sorted.
+template <class C>
+void DiffPairs(const std::vector<C>& old, const std::vector<C>& now, std::vector<const C*>& exits,
+               std::vector<const C*>& enters, std::vector<const C*>& stays) {
+  std::size_t i = 0, j = 0;
+  while (i < old.size() || j < now.size()) {
+    if (j == now.size() || (i < old.size() && PairLess(old[i], now[j]))) {
+      exits.push_back(&old[i++]);
+    } else if (i == old.size() || PairLess(now[j], old[i])) {
+      enters.push_back(&now[j++]);
+    } else {
+      stays.push_back(&now[j]);
+      ++i;
+      ++j;
+    }
+  }
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime) {
   for (auto& row : layerMatrix_) row = 0xffffffffu;
   hookId_ = runtime_.AddPhaseHook(FramePhase::Physics, [this] { OnPhysicsPhase(); });
   runtime_.TrackTransformChanges(true);
+  runtime_.ClaimFixedSteps(true);
 }
 
 PhysicsWorld::~PhysicsWorld() {
   runtime_.RemovePhaseHook(hookId_);
   runtime_.TrackTransformChanges(false);
+  runtime_.ClaimFixedSteps(false);
   for (auto& e : entries_)
     if (e.collider) e.collider->slot_.index = -1;
 }
@@ -284,26 +337,144 @@ bool PhysicsWorld::SweepFirst(const geom::Shape& shape, geom::D3 direction, doub
 // ---- Frame ----
 
 void PhysicsWorld::OnPhysicsPhase() {
-  float dt = runtime_.fixedDeltaTime();
-  if (dt > 0.0f) {
-    accumulator_ += runtime_.deltaTime();
-    int steps = 0;
-    while (accumulator_ + 1e-9 >= dt && steps < maxStepsPerFrame) {
-      Step(dt);
-      accumulator_ -= dt;
-      ++steps;
-    }
-    if (steps == maxStepsPerFrame && accumulator_ > dt) accumulator_ = 0;
-  }
+  const float dt = runtime_.fixedDeltaTime();
+  for (int n = Runtime::TakeFixedSteps(accumulator_, dt, runtime_.deltaTime(), maxStepsPerFrame); n > 0; --n) Step(dt);
   UpdateContacts();
 }
 
 void PhysicsWorld::Step(float dt) {
+  runtime_.RunFixedUpdate();
   fixedStep.Raise(dt);
+  stepTouches_.clear();
   std::vector<Ref<Rigidbody>> bodies = bodies_;
-  for (auto& r : bodies)
-    if (Rigidbody* b = r.Get(); b && b->isActiveAndEnabled()) b->Integrate(dt, gravity);
+  std::vector<Collider*> own;
+  for (auto& r : bodies) {
+    Rigidbody* b = r.Get();
+    if (!b || !b->isActiveAndEnabled()) continue;
+    own.clear();
+    if (!b->isKinematic() && b->detectCollisions())
+      for (Collider* c : b->GetComponentsInChildren<Collider>())
+        if (c->IsRegistered() && !c->isTrigger() && c->attachedRigidbody() == b) own.push_back(c);
+    if (own.empty()) {
+      b->Integrate(dt, gravity);
+      continue;
+    }
+    const bool moves = b->IntegrateVelocity(dt, gravity);
+    if (moves) b->IntegrateRotation(dt);
+    MoveBody(*b, moves ? dt : 0.0f, own);
+  }
   std::erase_if(bodies_, [](const Ref<Rigidbody>& r) { return r == nullptr; });
+  DeliverCollisions();
+}
+
+void PhysicsWorld::MoveBody(Rigidbody& body, float dt, const std::vector<Collider*>& own) {
+  Transform& t = body.transform();
+  geom::Shape shape, other;
+  // At a contact the velocity's part into the surface goes; a fast enough approach bounces.
+  auto respond = [&](Vec3 normal, const Collider& self, const Collider& with) {
+    Vec3 v = body.velocity();
+    float into = Vec3::Dot(v, normal);
+    if (into >= 0) return;
+    float e = -into >= bounceThreshold ? PhysicMaterial::CombinedBounciness(MaterialOf(self), MaterialOf(with)) : 0;
+    body.SetVelocity(v - normal * ((1.0f + e) * into));
+  };
+
+  // Out of the solid colliders it starts inside (one moved or turned into it, or it was placed there).
+  for (Collider* c : own) {
+    if (!c->WorldShape(shape)) continue;
+    Overlap(shape, -1, false, overlapScratch_);
+    for (Collider* o : overlapScratch_) {
+      geom::D3 out;
+      double depth = 0;
+      if (!CanContact(*c, *o) || !o->WorldShape(other) || !geom::Penetration(shape, other, out, depth) ||
+          depth <= geom::kTouchTolerance)
+        continue;
+      t.SetPosition(t.position() + (out * depth).ToVec3());
+      c->WorldShape(shape);
+      const Vec3 normal = out.ToVec3();
+      AddTouch(*c, *o, geom::ClosestPoint(other, shape.Center()).ToVec3(), normal);
+      respond(normal, *c, *o);
+    }
+  }
+
+  // Along the motion to the first contact, then on with the rest of the step.
+  float left = dt;
+  for (int n = 0; n < kMaxContactsPerStep && left > 0; ++n) {
+    const Vec3 motion = body.velocity() * left;
+    const double distance = geom::Len(geom::D3(motion));
+    if (distance < 1e-9) break;
+    const geom::D3 direction = geom::D3(motion) / distance;
+    Collider* self = nullptr;
+    Collider* hit = nullptr;
+    geom::SweepHit first;
+    for (Collider* c : own) {
+      if (!c->WorldShape(shape)) continue;
+      SweepAll(shape, direction, distance, -1, false, moveScratch_);
+      for (const SweepResult& r : moveScratch_) {
+        if (r.hit.startedInside || !CanContact(*c, *r.collider)) continue;
+        if (self && r.hit.distance >= first.distance) continue;
+        self = c;
+        hit = r.collider;
+        first = r.hit;
+      }
+    }
+    if (!self) {
+      t.SetPosition(t.position() + motion);
+      break;
+    }
+    t.SetPosition(t.position() + (direction * first.distance).ToVec3());
+    const Vec3 normal = first.normal.ToVec3();
+    AddTouch(*self, *hit, first.point.ToVec3(), normal);
+    respond(normal, *self, *hit);
+    left *= static_cast<float>(1.0 - first.distance / distance);
+  }
+
+  // Pairs that touched in the last step and still touch stay in contact (a body at rest).
+  for (const Touch& last : touches_) {
+    Collider* a = last.a.Get();
+    Collider* b = last.b.Get();
+    if (!a || !b || !a->IsRegistered() || !b->IsRegistered()) continue;
+    const bool mineA = std::find(own.begin(), own.end(), a) != own.end();
+    if (!mineA && std::find(own.begin(), own.end(), b) == own.end()) continue;
+    Collider& self = mineA ? *a : *b;
+    Collider& with = mineA ? *b : *a;
+    const bool found = std::any_of(stepTouches_.begin(), stepTouches_.end(),
+                                   [&](const Touch& x) { return x.idA == last.idA && x.idB == last.idB; });
+    if (found || !CanContact(self, with) || !self.WorldShape(shape) || !with.WorldShape(other) ||
+        geom::Gap(shape, other) > kRestingGap)
+      continue;
+    AddTouch(self, with, geom::ClosestPoint(other, shape.Center()).ToVec3(), mineA ? last.normal : -last.normal);
+  }
+}
+
+void PhysicsWorld::AddTouch(Collider& self, Collider& other, Vec3 point, Vec3 normal) {
+  const bool selfFirst = self.GetInstanceID() < other.GetInstanceID();
+  Collider& a = selfFirst ? self : other;
+  Collider& b = selfFirst ? other : self;
+  Touch t;
+  t.idA = a.GetInstanceID();
+  t.idB = b.GetInstanceID();
+  t.a = Ref<Collider>(&a);
+  t.b = Ref<Collider>(&b);
+  t.point = point;
+  t.normal = selfFirst ? normal : -normal;
+  t.velocityA = VelocityOf(a);
+  t.velocityB = VelocityOf(b);
+  stepTouches_.push_back(std::move(t));
+}
+
+void PhysicsWorld::DeliverCollisions() {
+  std::vector<Touch> now;
+  now.swap(stepTouches_);
+  SortPairs(now);  // a pair whose bodies both met the other keeps the first meeting
+  std::vector<Touch> old;
+  old.swap(touches_);
+  touches_ = now;
+  std::vector<const Touch*> exits, enters, stays;
+  DiffPairs(old, now, exits, enters, stays);
+  for (auto* t : exits) DeliverCollision(kExit, *t);
+  for (auto* t : enters) DeliverCollision(kEnter, *t);
+  for (auto* t : stays) DeliverCollision(kStay, *t);
 }
 
 void PhysicsWorld::UpdateContacts() {
@@ -325,25 +496,9 @@ void PhysicsWorld::UpdateContacts() {
       now.push_back({key.first, key.second, Ref<Collider>(a), Ref<Collider>(b)});
     });
   }
-  auto less = [](const Contact& x, const Contact& y) { return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB; };
-  std::sort(now.begin(), now.end(), less);
-  now.erase(std::unique(now.begin(), now.end(),
-                        [](const Contact& x, const Contact& y) { return x.idA == y.idA && x.idB == y.idB; }),
-            now.end());
-
+  SortPairs(now);
   std::vector<const Contact*> exits, enters, stays;
-  std::size_t i = 0, j = 0;
-  while (i < contacts_.size() || j < now.size()) {
-    if (j == now.size() || (i < contacts_.size() && less(contacts_[i], now[j]))) {
-      exits.push_back(&contacts_[i++]);
-    } else if (i == contacts_.size() || less(now[j], contacts_[i])) {
-      enters.push_back(&now[j++]);
-    } else {
-      stays.push_back(&now[j]);
-      ++i;
-      ++j;
-    }
-  }
+  DiffPairs(contacts_, now, exits, enters, stays);
   // Keep the old pairs alive while their exits are delivered.
   std::vector<Contact> old;
   old.swap(contacts_);
@@ -355,27 +510,57 @@ void PhysicsWorld::UpdateContacts() {
   inContacts_ = false;
 }
 
-void PhysicsWorld::Deliver(int kind, const Contact& c) {
+template <class F>
+void PhysicsWorld::SendToObject(const Ref<Collider>& self, const Ref<Collider>& other, bool alsoBody, F&& send) {
   // A pair whose collider was destroyed or switched off in between reports nothing.
+  auto live = [&] { return self.Get() && self->IsRegistered() && other.Get() && other->IsRegistered(); };
+  if (!live()) return;
+  std::vector<Ref<Component>> targets;
+  for (auto& comp : self->sceneObject().components()) targets.emplace_back(comp.get());
+  Rigidbody* body = alsoBody ? self->attachedRigidbody() : nullptr;
+  if (body && &body->sceneObject() != &self->sceneObject())
+    for (auto& comp : body->sceneObject().components()) targets.emplace_back(comp.get());
+  for (auto& t : targets) {
+    if (!live()) return;
+    if (Component* target = t.Get()) send(*target);
+  }
+}
+
+void PhysicsWorld::Deliver(int kind, const Contact& c) {
   auto live = [](const Ref<Collider>& r) { return r.Get() && r->IsRegistered(); };
   if (!live(c.a) || !live(c.b)) return;
   const Ref<Collider>& first = c.a->isTrigger() || !c.b->isTrigger() ? c.a : c.b;
   const Ref<Collider>& second = &first == &c.a ? c.b : c.a;
   auto sendTo = [&](const Ref<Collider>& self, const Ref<Collider>& other) {
-    if (!live(self) || !live(other)) return;
-    std::vector<Ref<Component>> targets;
-    for (auto& comp : self->sceneObject().components()) targets.emplace_back(comp.get());
-    for (auto& t : targets) {
-      if (!live(self) || !live(other)) return;
-      Component* target = t.Get();
-      if (!target) continue;
-      if (kind == kEnter) Runtime::SendTriggerEnter(*target, *other.Get());
-      else if (kind == kExit) Runtime::SendTriggerExit(*target, *other.Get());
-      else Runtime::SendTriggerStay(*target, *other.Get());
-    }
+    SendToObject(self, other, false, [&](Component& target) {
+      if (kind == kEnter) Runtime::SendTriggerEnter(target, *other.Get());
+      else if (kind == kExit) Runtime::SendTriggerExit(target, *other.Get());
+      else Runtime::SendTriggerStay(target, *other.Get());
+    });
   };
   sendTo(first, second);
   sendTo(second, first);
+}
+
+// Each side sees the pair from its own object: the other collider and body, the normal towards
+// itself and the other's velocity relative to its own. The body's object hears of the contacts
+// of its colliders on child objects as well.
+void PhysicsWorld::DeliverCollision(int kind, const Touch& t) {
+  auto sendTo = [&](const Ref<Collider>& self, const Ref<Collider>& other, bool sideA) {
+    SendToObject(self, other, true, [&](Component& target) {
+      Collision collision;
+      collision.collider = other.Get();
+      collision.rigidbody = other->attachedRigidbody();
+      collision.relativeVelocity = sideA ? t.velocityB - t.velocityA : t.velocityA - t.velocityB;
+      if (kind != kExit)
+        collision.contacts.push_back({t.point, sideA ? t.normal : -t.normal, 0.0f, self.Get(), other.Get()});
+      if (kind == kEnter) Runtime::SendCollisionEnter(target, collision);
+      else if (kind == kExit) Runtime::SendCollisionExit(target, collision);
+      else Runtime::SendCollisionStay(target, collision);
+    });
+  };
+  sendTo(t.a, t.b, true);
+  sendTo(t.b, t.a, false);
 }
 
 }  // namespace engine

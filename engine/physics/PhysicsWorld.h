@@ -1,7 +1,14 @@
 #pragma once
 // The physics world of one runtime (`rt.Service<PhysicsWorld>()`): the registered colliders and
 // bodies, the broad phase, the layer collision matrix, ignored collider pairs, the fixed-step
-// integration of bodies and the trigger contacts delivered in the frame's physics phase.
+// integration of bodies with their collisions against solid colliders, and the trigger contacts
+// delivered in the frame's physics phase.
+//
+// One fixed step: the FixedUpdate pass, the fixedStep event, then each body in turn (in the order
+// they were enabled) takes its forces and gravity and moves; a body that collides is swept along
+// its motion (so a fast one does not pass through a thin wall), stops or bounces at the first
+// contact and goes on with what is left of the step, up to a few contacts. Then the step's
+// collision contacts are delivered: exits, enters, stays, each pair by its colliders' creation.
 #include <cstdint>
 #include <map>
 #include <set>
@@ -34,8 +41,11 @@ class PhysicsWorld {
   bool queriesHitTriggers = true;
   // Fixed steps run per frame at most (the rest of a long frame is dropped).
   int maxStepsPerFrame = 8;
-  // Raised before each fixed step with the step time (bodies move after it).
+  // Raised in each fixed step after the FixedUpdate pass, with the step time (bodies move after it).
   Event<float> fixedStep;
+  // Slower approaches than this (metres per second along the normal) stop instead of bouncing,
+  // so a bouncy body comes to rest.
+  float bounceThreshold = 2.0f;
   // Which colliders a query tests exactly. Every mode gives the same answers; only the cost
   // differs. Cells: small queries look in the ground-plane cells they cover, larger ones walk
   // the tree. Tree: every query walks the tree. Off: every query tests every collider.
@@ -77,7 +87,8 @@ class PhysicsWorld {
   int BroadPhaseHeight() const { return tree_.Height(); }
 
   // ---- Frame ----
-  // The frame's physics phase: fixed steps, then trigger contacts.
+  // The frame's physics phase: fixed steps (each with its collision contacts), then trigger
+  // contacts.
   void OnPhysicsPhase();
   // Trigger contacts now (also run by the physics phase).
   void UpdateContacts();
@@ -104,6 +115,11 @@ class PhysicsWorld {
     int idA, idB;  // idA < idB
     Ref<Collider> a, b;
   };
+  // A collision contact of one fixed step: where a and b touch, the normal out of b towards a,
+  // and the velocities of their bodies as they met.
+  struct Touch : Contact {
+    Vec3 point, normal, velocityA, velocityB;
+  };
 
   void Refresh(int slot);
   // Calls visit(slot, maxT) for every collider whose box the segment centre + t * d
@@ -115,7 +131,16 @@ class PhysicsWorld {
   void OverlapCandidates(const geom::Aabb& box, F&& visit);
   bool Accepts(const Entry& e, int mask, bool hitTriggers) const;
   void Step(float dt);
+  // One body's move of a step with its contacts (a body with solid colliders that collides).
+  void MoveBody(Rigidbody& body, float dt, const std::vector<Collider*>& own);
+  void AddTouch(Collider& self, Collider& other, Vec3 point, Vec3 normal);
+  void DeliverCollisions();
   void Deliver(int kind, const Contact& c);
+  void DeliverCollision(int kind, const Touch& t);
+  // send(target) for each component on self's object, and on its body's when that is another
+  // object, while both colliders stay registered.
+  template <class F>
+  void SendToObject(const Ref<Collider>& self, const Ref<Collider>& other, bool alsoBody, F&& send);
   static std::pair<int, int> Key(int a, int b) { return a < b ? std::make_pair(a, b) : std::make_pair(b, a); }
 
   Runtime& runtime_;
@@ -134,6 +159,10 @@ class PhysicsWorld {
   std::vector<std::pair<int, geom::SweepHit>> sweepScratch_;
   std::vector<SweepResult> queryScratch_;
   bool inContacts_ = false;
+  std::vector<Touch> touches_;      // the last step's collision contacts, sorted by (idA, idB)
+  std::vector<Touch> stepTouches_;  // found in the step under way
+  std::vector<SweepResult> moveScratch_;
+  std::vector<Collider*> overlapScratch_;
 };
 
 }  // namespace engine

@@ -42,18 +42,28 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
 }
 
 void Rigidbody::Integrate(float dt, Vec3 gravity) {
+  if (!IntegrateVelocity(dt, gravity)) return;
+  Transform& t = transform();
+  t.SetPosition(t.position() + velocity_ * dt);
+  IntegrateRotation(dt);
+}
+
+bool Rigidbody::IntegrateVelocity(float dt, Vec3 gravity) {
   if (isKinematic_ || sleeping_) {
     accumulatedForce_ = {};
-    return;
+    return false;
   }
   if (useGravity_) velocity_ += gravity * dt;
   velocity_ += accumulatedForce_ / mass_ * dt;
   accumulatedForce_ = {};
   velocity_ = velocity_ * (1.0f / (1.0f + drag_ * dt));
-  Transform& t = transform();
-  t.SetPosition(t.position() + velocity_ * dt);
+  return true;
+}
+
+void Rigidbody::IntegrateRotation(float dt) {
   angularVelocity_ = angularVelocity_ * (1.0f / (1.0f + angularDrag_ * dt));
   float w = angularVelocity_.Magnitude();
+  Transform& t = transform();
   if (w > 0.0f) t.SetRotation(Quat::AngleAxis(w * dt, angularVelocity_ / w) * t.rotation());
 }
 

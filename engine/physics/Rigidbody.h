@@ -1,9 +1,15 @@
 #pragma once
 // A rigid body: mass, gravity, drag, velocities and forces, integrated in fixed steps by the
-// physics world. The stand-in moves bodies but resolves no collisions between solid colliders;
-// a kinematic body is moved only by its transform.
+// physics world. A body that is not kinematic and has solid colliders is swept along each step's
+// motion against the solid colliders it may touch: at a contact it stops at the surface (the
+// velocity's part into it removed) or bounces, and both objects get collision callbacks. No
+// impulse passes between bodies (the other body keeps its velocity), and there is no friction.
+// A kinematic body is moved only by its transform and is never pushed.
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/PhysicMaterial.h"
 
 namespace engine {
 
@@ -56,9 +62,16 @@ class Rigidbody : public Component {
     angularVelocity_ = {};
   }
   bool IsSleeping() const { return sleeping_; }
+  // The surface of its colliders that have none of their own.
+  const std::shared_ptr<PhysicMaterial>& sharedMaterial() const { return material_; }
+  void SetSharedMaterial(std::shared_ptr<PhysicMaterial> material) { material_ = std::move(material); }
 
-  // One fixed step of the world (public for the world; not for game code).
+  // One fixed step of the world without collisions (public for the world; not for game code).
   void Integrate(float dt, Vec3 gravity);
+  // The parts of a step: forces, gravity and drag into the velocities (false, and nothing
+  // changed but the forces cleared, for a kinematic or sleeping body), then the turn.
+  bool IntegrateVelocity(float dt, Vec3 gravity);
+  void IntegrateRotation(float dt);
 
  protected:
   void OnEnable() override;
@@ -78,6 +91,7 @@ class Rigidbody : public Component {
   Vec3 velocity_{};
   Vec3 angularVelocity_{};
   Vec3 accumulatedForce_{};
+  std::shared_ptr<PhysicMaterial> material_;
 };
 
 }  // namespace engine

@@ -10,4 +10,5 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TimedDeactivation.h"
 #include "engine/render/TrailRenderer.h"

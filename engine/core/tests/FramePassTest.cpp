@@ -281,6 +281,46 @@ TEST_F(FramePasses, OrderHoldsThroughDestructionsAndToggles) {
   EXPECT_EQ(rt.LiveComponentCount(), live);
 }
 
+class FixedOnly : public engine::Component {
+ public:
+  explicit FixedOnly(std::string label) : label(std::move(label)) {}
+  std::string label;
+
+ protected:
+  void FixedUpdate() override { Note(label + ":FixedUpdate"); }
+};
+
+// The fixed-step pass (run by the physics world in each fixed step, or by the runtime without one)
+// has the same rules: only types that override it, started and enabled, in creation order.
+TEST_F(FramePasses, TheFixedStepPassCallsOnlyStartedOverridersInCreationOrder) {
+  Runtime rt;
+  auto& o = rt.CreateObject("O");
+  auto& f1 = o.AddComponent<FixedOnly>("f1");
+  o.AddComponent<UpdateOnly>("u");
+  rt.CreateObject("P").AddComponent<FixedOnly>("f2");
+  auto& tpl = rt.CreateAsset("Tpl");
+  tpl.AddComponent<FixedOnly>("copy");
+  rt.Instantiate(tpl);
+  rt.RunFixedUpdate();
+  EXPECT_EQ(Take(), Lines{});  // none has started
+  rt.Step(0.02f);
+  EXPECT_EQ(Take(), (Lines{"u:Update"}));
+  rt.RunFixedUpdate();
+  EXPECT_EQ(Take(), (Lines{"f1:FixedUpdate", "f2:FixedUpdate", "copy:FixedUpdate"}));
+  f1.SetEnabled(false);
+  rt.RunFixedUpdate();
+  EXPECT_EQ(Take(), (Lines{"f2:FixedUpdate", "copy:FixedUpdate"}));
+  // Without a physics world the runtime runs the pass itself, once per fixed step due.
+  rt.Step(0.05f);
+  EXPECT_EQ(Take(), (Lines{"f2:FixedUpdate", "copy:FixedUpdate", "f2:FixedUpdate", "copy:FixedUpdate", "u:Update"}));
+  rt.Step(0.005f);
+  EXPECT_EQ(Take(), (Lines{"u:Update"}));
+  rt.Step(1.0f);  // a long frame runs at most eight steps and drops the rest
+  EXPECT_EQ(Take().size(), 17u);
+  rt.Step(0.02f);
+  EXPECT_EQ(Take().size(), 3u);
+}
+
 TEST_F(FramePasses, SceneSwitchKeepsOnlyThePersistentComponentsInThePasses) {
   SceneRegistry::Register("One", [] {
     SceneObject::Create("Kept").AddComponent<UpdateOnly>("kept");
