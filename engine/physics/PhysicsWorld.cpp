@@ -47,7 +47,9 @@ void PhysicsWorld::Register(Collider& c) {
   e.collider = &c;
   e.id = c.GetInstanceID();
   c.slot_.index = slot;
-  Refresh(slot);
+  // Placed in the broad phase by the next query: a tile is moved right after its colliders
+  // register, and each would otherwise be inserted twice.
+  MarkDirty(c);
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -89,6 +91,7 @@ void PhysicsWorld::Refresh(int slot) {
   e.dirty = false;
   e.hasShape = e.collider->WorldShape(e.shape);
   if (e.hasShape) {
+    e.axisBox = geom::AxisBoxOf(e.shape);
     geom::Aabb box = e.shape.Bounds();
     if (e.proxy < 0) e.proxy = tree_.Insert(box, slot);
     else tree_.Update(e.proxy, box);
@@ -244,10 +247,11 @@ void PhysicsWorld::SweepAll(const geom::Shape& shape, geom::D3 direction, double
   geom::Aabb box = shape.Bounds();
   auto& found = sweepScratch_;
   found.clear();
+  const geom::AxisBox axisBox = geom::AxisBoxOf(shape);
   SweepCandidates(box.Center(), box.Half(), direction, maxDistance, [&](int slot, double&) {
     const Entry& e = entries_[slot];
     geom::SweepHit h;
-    if (Accepts(e, mask, hitTriggers) && geom::Sweep(shape, direction, maxDistance, e.shape, h))
+    if (Accepts(e, mask, hitTriggers) && geom::Sweep(shape, axisBox, direction, maxDistance, e.shape, e.axisBox, h))
       found.emplace_back(slot, h);
   });
   std::sort(found.begin(), found.end(),
@@ -261,10 +265,12 @@ bool PhysicsWorld::SweepFirst(const geom::Shape& shape, geom::D3 direction, doub
   geom::Aabb box = shape.Bounds();
   int bestSlot = -1;
   geom::SweepHit best;
+  const geom::AxisBox axisBox = geom::AxisBoxOf(shape);
   auto visit = [&](int slot, double& maxT) {
     const Entry& e = entries_[slot];
     geom::SweepHit h;
-    if (!Accepts(e, mask, hitTriggers) || !geom::Sweep(shape, direction, maxDistance, e.shape, h)) return;
+    if (!Accepts(e, mask, hitTriggers) || !geom::Sweep(shape, axisBox, direction, maxDistance, e.shape, e.axisBox, h))
+      return;
     if (h.startedInside) return;
     bool better = bestSlot < 0 || h.distance < best.distance ||
                   (h.distance == best.distance && e.id < entries_[bestSlot].id);

@@ -98,6 +98,7 @@ class PhysicsWorld {
     bool dirty = false;
     int id = 0;  // instance id: creation order
     geom::Shape shape;
+    geom::AxisBox axisBox;  // the shape's, for the sweep's shortcut
     geom::Aabb bounds;  // the shape's, grown by the tree's margin
   };
   struct Contact {
