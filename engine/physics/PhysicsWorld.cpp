@@ -86,15 +86,16 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
   std::erase_if(bodies_, [&b](const Ref<Rigidbody>& r) { return r.Raw() == &b || r == nullptr; });
 }
 
-void PhysicsWorld::Refresh(int slot) {
+void PhysicsWorld::Refresh(int slot, std::vector<std::pair<geom::Aabb, int>>* newLeaves) {
   Entry& e = entries_[slot];
   e.dirty = false;
   e.hasShape = e.collider->WorldShape(e.shape);
   if (e.hasShape) {
     e.axisBox = geom::AxisBoxOf(e.shape);
     geom::Aabb box = e.shape.Bounds();
-    if (e.proxy < 0) e.proxy = tree_.Insert(box, slot);
-    else tree_.Update(e.proxy, box);
+    if (e.proxy >= 0) tree_.Update(e.proxy, box);
+    else if (newLeaves) newLeaves->emplace_back(box, slot);
+    else e.proxy = tree_.Insert(box, slot);
     const geom::D3 m{geom::AabbTree::kMargin, geom::AabbTree::kMargin, geom::AabbTree::kMargin};
     e.bounds = {box.lo - m, box.hi + m};
     cells_.Set(slot, e.bounds);
@@ -117,9 +118,16 @@ void PhysicsWorld::SyncTransforms() {
       return true;
     });
   }
+  // A level's first query finds every collider new: the tree is then built over them at once.
+  const bool together = tree_.Count() == 0 && dirtySlots_.size() > 1;
+  newLeaves_.clear();
   for (int slot : dirtySlots_)
-    if (entries_[slot].collider && entries_[slot].dirty) Refresh(slot);
+    if (entries_[slot].collider && entries_[slot].dirty) Refresh(slot, together ? &newLeaves_ : nullptr);
   dirtySlots_.clear();
+  if (newLeaves_.empty()) return;
+  const std::vector<int> proxies = tree_.InsertMany(newLeaves_);
+  for (std::size_t i = 0; i < proxies.size(); ++i) entries_[newLeaves_[i].second].proxy = proxies[i];
+  newLeaves_.clear();
 }
 
 // ---- Contact filters ----

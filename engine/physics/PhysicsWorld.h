@@ -106,7 +106,9 @@ class PhysicsWorld {
     Ref<Collider> a, b;
   };
 
-  void Refresh(int slot);
+  // Recomputes the slot's shape and broad phase boxes; a collider new to the tree is left to
+  // the caller through `newLeaves` when given (inserted together).
+  void Refresh(int slot, std::vector<std::pair<geom::Aabb, int>>* newLeaves = nullptr);
   // Calls visit(slot, maxT) for every collider whose box the segment centre + t * d
   // (0 <= t <= maxT) grown by `half` may touch; visit may shorten maxT (first-hit queries).
   template <class F>
@@ -134,6 +136,7 @@ class PhysicsWorld {
   std::vector<int> scratch_;
   std::vector<std::pair<int, geom::SweepHit>> sweepScratch_;
   std::vector<SweepResult> queryScratch_;
+  std::vector<std::pair<geom::Aabb, int>> newLeaves_;
   bool inContacts_ = false;
 };
 
