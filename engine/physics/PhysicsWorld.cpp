@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -108,9 +109,20 @@ void PhysicsWorld::Refresh(int slot, std::vector<std::pair<geom::Aabb, int>>* ne
 
 void PhysicsWorld::SyncTransforms() {
   auto changed = runtime_.TakeChangedTransforms();
+  // A transform below another listed one is covered by that one's walk (a copied tile lists
+  // every transform of its tree).
+  if (!changedScratch_.empty()) changedScratch_.clear();  // (clearing costs its bucket count)
+  if (changed.size() > 1)
+    for (auto& ref : changed)
+      if (Transform* t = ref.Get()) changedScratch_.insert(t);
+  auto covered = [this](const Transform* t) {
+    for (const Transform* p = t->parent(); p; p = p->parent())
+      if (changedScratch_.contains(p)) return true;
+    return false;
+  };
   for (auto& ref : changed) {
     Transform* t = ref.Get();
-    if (!t) continue;
+    if (!t || (!changedScratch_.empty() && covered(t))) continue;
     // Children move with their parent: every collider below a moved transform is refreshed.
     t->sceneObject().Walk(false, [this](const SceneObject& o) {
       for (auto& comp : o.components())

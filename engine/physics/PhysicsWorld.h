@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace engine {
 class Runtime;
 class Collider;
 class Rigidbody;
+class Transform;
 
 class PhysicsWorld {
  public:
@@ -137,6 +139,7 @@ class PhysicsWorld {
   std::vector<std::pair<int, geom::SweepHit>> sweepScratch_;
   std::vector<SweepResult> queryScratch_;
   std::vector<std::pair<geom::Aabb, int>> newLeaves_;
+  std::unordered_set<const Transform*> changedScratch_;
   bool inContacts_ = false;
 };
 

@@ -212,8 +212,10 @@ void DataModel::RemoveIsolatedCells() {
     for (const auto& cell : column) cellCount += cell ? 1 : 0;
   dataPositions->reserve(cellCount);
   std::vector<std::pair<int, int>> removed;
-  for (int row = 0; row < rows; ++row)
-    for (int column = 0; column < static_cast<int>(data.size()); ++column) {
+  // Column by column, as the cells are stored. The order is free: only cells off every path are
+  // changed here, and the neighbour test reads only cells on one.
+  for (int column = 0; column < static_cast<int>(data.size()); ++column)
+    for (int row = 0; row < rows; ++row) {
       Cell* cell = CellAt(column, row);
       if (!cell) continue;
       if (cell->hasPathToSpawn) {
