@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -98,6 +99,11 @@ Runtime::Runtime(RuntimeOptions options)
   assets_->name = "(assets)";
 }
 
+std::size_t Runtime::NextServiceSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
+
 Runtime::~Runtime() {
   playing_ = false;
   // Everything is destroyed with its callbacks, as when the application closes.
@@ -112,6 +118,7 @@ Runtime::~Runtime() {
   routines_.StopAll();
   delayedCalls_.clear();
   services_.clear();
+  serviceSlots_.clear();
   while (!serviceOrder_.empty()) serviceOrder_.pop_back();  // newest first
   graveyard_.clear();
   componentGraveyard_.clear();

@@ -219,6 +219,9 @@ class Runtime {
   // runtime, after its objects. State that must not outlive a runtime lives here. Main thread.
   template <class T>
   T& Service() {
+    // Every physics query looks up its world: a slot by type number, not a search by type name.
+    const std::size_t slot = ServiceSlot<T>();
+    if (slot < serviceSlots_.size() && serviceSlots_[slot]) return *static_cast<T*>(serviceSlots_[slot]);
     auto key = std::type_index(typeid(T));
     auto it = services_.find(key);
     if (it != services_.end()) return *static_cast<T*>(it->second.get());
@@ -227,12 +230,14 @@ class Runtime {
     else made = std::make_shared<T>();
     services_.emplace(key, made);
     serviceOrder_.push_back(made);
+    if (slot >= serviceSlots_.size()) serviceSlots_.resize(slot + 1, nullptr);
+    serviceSlots_[slot] = made.get();
     return *made;
   }
   template <class T>
   T* FindService() const {
-    auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    const std::size_t slot = ServiceSlot<T>();
+    return slot < serviceSlots_.size() ? static_cast<T*>(serviceSlots_[slot]) : nullptr;
   }
 
   // ---- Bookkeeping (leak checks in tests) ----
@@ -369,6 +374,14 @@ class Runtime {
   std::vector<Ref<Transform>> changedTransforms_;
   std::map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<std::shared_ptr<void>> serviceOrder_;
+  std::vector<void*> serviceSlots_;  // by ServiceSlot<T>(), the same services as services_
+  // A number per service type for the program's life (a type's identity, no runtime's state).
+  static std::size_t NextServiceSlot();
+  template <class T>
+  static std::size_t ServiceSlot() {
+    static const std::size_t slot = NextServiceSlot();
+    return slot;
+  }
 
   friend class SceneObject;
   friend class Component;

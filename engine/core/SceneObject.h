@@ -66,10 +66,15 @@ class SceneObject final : public Object {
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
+    EachComponentOf<T>([&](T* t) { out.push_back(t); });
+    return out;
+  }
+  // Calls visit(t) for each live component of type T, in order.
+  template <class T, class F>
+  void EachComponentOf(F&& visit) const {
     for (auto& c : components_)
       if (c->IsAlive())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    return out;
+        if (auto* t = dynamic_cast<T*>(c.get())) visit(t);
   }
   // Nearest in this object or its parents (only active objects unless includeInactive).
   template <class T>
@@ -93,8 +98,9 @@ class SceneObject final : public Object {
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
+    // Without a list per object.
     Walk(includeInactive, [&](const SceneObject& o) {
-      for (auto* t : o.GetComponents<T>()) out.push_back(t);
+      o.EachComponentOf<T>([&](T* t) { out.push_back(t); });
       return true;
     });
     return out;

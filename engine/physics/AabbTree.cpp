@@ -33,6 +33,56 @@ int AabbTree::Insert(const Aabb& tight, int user) {
   return leaf;
 }
 
+std::vector<int> AabbTree::InsertMany(const std::vector<std::pair<Aabb, int>>& items) {
+  std::vector<int> proxies;
+  proxies.reserve(items.size());
+  if (root_ >= 0 || items.size() < 2) {
+    for (const auto& [tight, user] : items) proxies.push_back(Insert(tight, user));
+    return proxies;
+  }
+  const D3 m{kMargin, kMargin, kMargin};
+  for (const auto& [tight, user] : items) {
+    const int leaf = Allocate();
+    nodes_[leaf].box = {tight.lo - m, tight.hi + m};
+    nodes_[leaf].user = user;
+    nodes_[leaf].height = 0;
+    proxies.push_back(leaf);
+  }
+  std::vector<int> leaves = proxies;
+  root_ = BuildSubtree(leaves, 0, leaves.size());
+  nodes_[root_].parent = -1;
+  count_ += static_cast<int>(items.size());
+  return proxies;
+}
+
+int AabbTree::BuildSubtree(std::vector<int>& leaves, std::size_t begin, std::size_t end) {
+  if (end - begin == 1) return leaves[begin];
+  D3 lo = nodes_[leaves[begin]].box.Center(), hi = lo;
+  for (std::size_t i = begin + 1; i < end; ++i) {
+    const D3 c = nodes_[leaves[i]].box.Center();
+    lo = MinD(lo, c);
+    hi = MaxD(hi, c);
+  }
+  const D3 spread = hi - lo;
+  const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : spread.y >= spread.z ? 1 : 2;
+  const std::size_t mid = begin + (end - begin) / 2;
+  std::nth_element(leaves.begin() + static_cast<std::ptrdiff_t>(begin), leaves.begin() + static_cast<std::ptrdiff_t>(mid),
+                   leaves.begin() + static_cast<std::ptrdiff_t>(end), [this, axis](int a, int b) {
+                     return nodes_[a].box.Center()[axis] < nodes_[b].box.Center()[axis];
+                   });
+  const int left = BuildSubtree(leaves, begin, mid);
+  const int right = BuildSubtree(leaves, mid, end);
+  const int parent = Allocate();
+  Node& n = nodes_[parent];
+  n.left = left;
+  n.right = right;
+  n.box = nodes_[left].box.Union(nodes_[right].box);
+  n.height = 1 + std::max(nodes_[left].height, nodes_[right].height);
+  nodes_[left].parent = parent;
+  nodes_[right].parent = parent;
+  return parent;
+}
+
 void AabbTree::Remove(int proxy) {
   RemoveLeaf(proxy);
   Free(proxy);

@@ -3,6 +3,7 @@
 // on insertion. A query visits only the subtrees whose boxes it touches, so its cost follows
 // what is near it rather than the number of colliders in the level.
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/Geometry.h"
@@ -15,6 +16,10 @@ class AabbTree {
   static constexpr double kMargin = 0.1;
 
   int Insert(const Aabb& tight, int user);
+  // Inserts every (tight box, user) at once and returns their proxies in the same order. Into an
+  // empty tree (a level's colliders at its first query) the boxes are split at their median
+  // along the widest spread of centres, far cheaper than one insertion each.
+  std::vector<int> InsertMany(const std::vector<std::pair<Aabb, int>>& items);
   void Remove(int proxy);
   // Refits after a move; cheap while the tight box stays inside the stored one.
   void Update(int proxy, const Aabb& tight);
@@ -87,6 +92,8 @@ class AabbTree {
 
   int Allocate();
   void Free(int i);
+  // A subtree over leaves[begin, end) (reordered); returns its root.
+  int BuildSubtree(std::vector<int>& leaves, std::size_t begin, std::size_t end);
   void InsertLeaf(int leaf);
   void RemoveLeaf(int leaf);
   int Balance(int a);

@@ -650,11 +650,6 @@ double Component(D3 v, int k);
 
 // A box whose axes each lie along a world axis (turned by quarter turns, within rounding), with
 // its half extents along the world axes.
-// `toWorld[i]` is where the box's own axis i points: the world axis it lies along, with the sign.
-struct AxisMap {
-  int along[3];
-  double sign[3];
-};
 bool AlignedHalf(const Shape& s, D3& half, AxisMap& toWorld) {
   constexpr double kRound = 1e-6;  // a quarter turn in single precision
   if (s.kind != CoreKind::Box || s.radius != 0) return false;
@@ -714,12 +709,14 @@ double Component(D3 v, int k) { return k == 0 ? v.x : k == 1 ? v.y : v.z; }
 // overlapping across it: the entry is the gap along the axis, through the face against the motion.
 // Every closer case (touching, grazing, edges, a gap at the distance limit) is left to the
 // general sweep: false then, and `decided` unset.
-bool SweepAlignedBoxes(const Shape& s, D3 d, double maxDistance, const Shape& t, SweepHit& hit, bool& decided) {
+bool SweepAlignedBoxes(const Shape& s, const AxisBox& sBox, D3 d, double maxDistance, const Shape& t,
+                       const AxisBox& tBox, SweepHit& hit, bool& decided) {
   constexpr double kClear = 1e-3;
   decided = false;
-  D3 sh, th;
-  AxisMap sMap, tMap;
-  if (!AlignedHalf(s, sh, sMap) || !AlignedHalf(t, th, tMap)) return false;
+  if (!sBox.aligned || !tBox.aligned) return false;
+  const D3 sh = sBox.half, th = tBox.half;
+  const AxisMap& sMap = sBox.toWorld;
+  const AxisMap& tMap = tBox.toWorld;
   int k = -1;
   for (int i = 0; i < 3; ++i)
     if (Component(d, i) != 0) {
@@ -780,9 +777,28 @@ bool SweepAlignedBoxes(const Shape& s, D3 d, double maxDistance, const Shape& t,
 
 }  // namespace
 
+AxisBox AxisBoxOf(const Shape& s) {
+  AxisBox box;
+  // An unturned box (every cast of the level grid) has exactly the world's axes: no search.
+  const D3* a = s.axis;
+  if (s.kind == CoreKind::Box && s.radius == 0 && a[0].x == 1 && a[0].y == 0 && a[0].z == 0 && a[1].x == 0 &&
+      a[1].y == 1 && a[1].z == 0 && a[2].x == 0 && a[2].y == 0 && a[2].z == 1) {
+    box.half = s.half;
+    box.aligned = s.half.x > 0 && s.half.y > 0 && s.half.z > 0;
+    return box;
+  }
+  box.aligned = AlignedHalf(s, box.half, box.toWorld);
+  return box;
+}
+
 bool Sweep(const Shape& s, D3 d, double maxDistance, const Shape& t, SweepHit& hit) {
+  return Sweep(s, AxisBoxOf(s), d, maxDistance, t, AxisBoxOf(t), hit);
+}
+
+bool Sweep(const Shape& s, const AxisBox& sBox, D3 d, double maxDistance, const Shape& t, const AxisBox& tBox,
+           SweepHit& hit) {
   bool decided = false;
-  const bool quick = SweepAlignedBoxes(s, d, maxDistance < 0 ? 0 : maxDistance, t, hit, decided);
+  const bool quick = SweepAlignedBoxes(s, sBox, d, maxDistance < 0 ? 0 : maxDistance, t, tBox, hit, decided);
   if (decided) return quick;
   return SweepExact(s, d, maxDistance, t, hit);
 }

@@ -106,6 +106,22 @@ struct SweepHit {
 // penetrates t reports startedInside; a start that only touches t is a hit at distance 0 when
 // the motion goes into t. A motion that slides along a surface or grazes it never hits.
 bool Sweep(const Shape& s, D3 d, double maxDistance, const Shape& t, SweepHit& hit);
+// Whether a shape is a box whose axes each lie along a world axis (within the rounding of a
+// single-precision quarter turn), with its half extents along the world axes and, for each own
+// axis, the world axis it lies along and the sign. A query works it out once per shape.
+struct AxisMap {
+  int along[3] = {0, 1, 2};
+  double sign[3] = {1, 1, 1};
+};
+struct AxisBox {
+  bool aligned = false;
+  D3 half;
+  AxisMap toWorld;
+};
+AxisBox AxisBoxOf(const Shape& s);
+// Sweep with both shapes' AxisBoxOf already known.
+bool Sweep(const Shape& s, const AxisBox& sBox, D3 d, double maxDistance, const Shape& t, const AxisBox& tBox,
+           SweepHit& hit);
 // The same through the general convex sweep alone. Sweep takes a shortcut for boxes along the
 // world axes (within the rounding of a single-precision quarter turn) moving along one, which
 // gives the same answer up to that rounding (visible for testing).

@@ -22,7 +22,9 @@ bool HitTriggers(QueryTriggerInteraction q) { return HitTriggers(Physics::World(
 
 // Unit direction and usable distance; false for a zero direction.
 bool Prepare(Vec3 direction, float maxDistance, D3& d, double& dist) {
-  d = geom::Unit(D3(direction));
+  d = D3(direction);
+  // A direction of exactly unit length (straight down, say) is its own unit: no root, no division.
+  if (geom::Len2(d) != 1) d = geom::Unit(d);
   if (geom::Len2(d) == 0 || std::isnan(maxDistance)) return false;
   dist = maxDistance < 0 ? 0.0 : static_cast<double>(maxDistance);
   return true;

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -100,7 +101,9 @@ void PhysicsWorld::Register(Collider& c) {
   e.collider = &c;
   e.id = c.GetInstanceID();
   c.slot_.index = slot;
-  Refresh(slot);
+  // Placed in the broad phase by the next query: a tile is moved right after its colliders
+  // register, and each would otherwise be inserted twice.
+  MarkDirty(c);
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -137,14 +140,16 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
   std::erase_if(bodies_, [&b](const Ref<Rigidbody>& r) { return r.Raw() == &b || r == nullptr; });
 }
 
-void PhysicsWorld::Refresh(int slot) {
+void PhysicsWorld::Refresh(int slot, std::vector<std::pair<geom::Aabb, int>>* newLeaves) {
   Entry& e = entries_[slot];
   e.dirty = false;
   e.hasShape = e.collider->WorldShape(e.shape);
   if (e.hasShape) {
+    e.axisBox = geom::AxisBoxOf(e.shape);
     geom::Aabb box = e.shape.Bounds();
-    if (e.proxy < 0) e.proxy = tree_.Insert(box, slot);
-    else tree_.Update(e.proxy, box);
+    if (e.proxy >= 0) tree_.Update(e.proxy, box);
+    else if (newLeaves) newLeaves->emplace_back(box, slot);
+    else e.proxy = tree_.Insert(box, slot);
     const geom::D3 m{geom::AabbTree::kMargin, geom::AabbTree::kMargin, geom::AabbTree::kMargin};
     e.bounds = {box.lo - m, box.hi + m};
     cells_.Set(slot, e.bounds);
@@ -157,9 +162,20 @@ void PhysicsWorld::Refresh(int slot) {
 
 void PhysicsWorld::SyncTransforms() {
   auto changed = runtime_.TakeChangedTransforms();
+  // A transform below another listed one is covered by that one's walk (a copied tile lists
+  // every transform of its tree).
+  if (!changedScratch_.empty()) changedScratch_.clear();  // (clearing costs its bucket count)
+  if (changed.size() > 1)
+    for (auto& ref : changed)
+      if (Transform* t = ref.Get()) changedScratch_.insert(t);
+  auto covered = [this](const Transform* t) {
+    for (const Transform* p = t->parent(); p; p = p->parent())
+      if (changedScratch_.contains(p)) return true;
+    return false;
+  };
   for (auto& ref : changed) {
     Transform* t = ref.Get();
-    if (!t) continue;
+    if (!t || (!changedScratch_.empty() && covered(t))) continue;
     // Children move with their parent: every collider below a moved transform is refreshed.
     t->sceneObject().Walk(false, [this](const SceneObject& o) {
       for (auto& comp : o.components())
@@ -167,9 +183,16 @@ void PhysicsWorld::SyncTransforms() {
       return true;
     });
   }
+  // A level's first query finds every collider new: the tree is then built over them at once.
+  const bool together = tree_.Count() == 0 && dirtySlots_.size() > 1;
+  newLeaves_.clear();
   for (int slot : dirtySlots_)
-    if (entries_[slot].collider && entries_[slot].dirty) Refresh(slot);
+    if (entries_[slot].collider && entries_[slot].dirty) Refresh(slot, together ? &newLeaves_ : nullptr);
   dirtySlots_.clear();
+  if (newLeaves_.empty()) return;
+  const std::vector<int> proxies = tree_.InsertMany(newLeaves_);
+  for (std::size_t i = 0; i < proxies.size(); ++i) entries_[newLeaves_[i].second].proxy = proxies[i];
+  newLeaves_.clear();
 }
 
 // ---- Contact filters ----
@@ -297,10 +320,11 @@ void PhysicsWorld::SweepAll(const geom::Shape& shape, geom::D3 direction, double
   geom::Aabb box = shape.Bounds();
   auto& found = sweepScratch_;
   found.clear();
+  const geom::AxisBox axisBox = geom::AxisBoxOf(shape);
   SweepCandidates(box.Center(), box.Half(), direction, maxDistance, [&](int slot, double&) {
     const Entry& e = entries_[slot];
     geom::SweepHit h;
-    if (Accepts(e, mask, hitTriggers) && geom::Sweep(shape, direction, maxDistance, e.shape, h))
+    if (Accepts(e, mask, hitTriggers) && geom::Sweep(shape, axisBox, direction, maxDistance, e.shape, e.axisBox, h))
       found.emplace_back(slot, h);
   });
   std::sort(found.begin(), found.end(),
@@ -314,10 +338,12 @@ bool PhysicsWorld::SweepFirst(const geom::Shape& shape, geom::D3 direction, doub
   geom::Aabb box = shape.Bounds();
   int bestSlot = -1;
   geom::SweepHit best;
+  const geom::AxisBox axisBox = geom::AxisBoxOf(shape);
   auto visit = [&](int slot, double& maxT) {
     const Entry& e = entries_[slot];
     geom::SweepHit h;
-    if (!Accepts(e, mask, hitTriggers) || !geom::Sweep(shape, direction, maxDistance, e.shape, h)) return;
+    if (!Accepts(e, mask, hitTriggers) || !geom::Sweep(shape, axisBox, direction, maxDistance, e.shape, e.axisBox, h))
+      return;
     if (h.startedInside) return;
     bool better = bestSlot < 0 || h.distance < best.distance ||
                   (h.distance == best.distance && e.id < entries_[bestSlot].id);

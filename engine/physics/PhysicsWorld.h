@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,7 @@ namespace engine {
 class Runtime;
 class Collider;
 class Rigidbody;
+class Transform;
 
 class PhysicsWorld {
  public:
@@ -109,6 +111,7 @@ class PhysicsWorld {
     bool dirty = false;
     int id = 0;  // instance id: creation order
     geom::Shape shape;
+    geom::AxisBox axisBox;  // the shape's, for the sweep's shortcut
     geom::Aabb bounds;  // the shape's, grown by the tree's margin
   };
   struct Contact {
@@ -121,7 +124,9 @@ class PhysicsWorld {
     Vec3 point, normal, velocityA, velocityB;
   };
 
-  void Refresh(int slot);
+  // Recomputes the slot's shape and broad phase boxes; a collider new to the tree is left to
+  // the caller through `newLeaves` when given (inserted together).
+  void Refresh(int slot, std::vector<std::pair<geom::Aabb, int>>* newLeaves = nullptr);
   // Calls visit(slot, maxT) for every collider whose box the segment centre + t * d
   // (0 <= t <= maxT) grown by `half` may touch; visit may shorten maxT (first-hit queries).
   template <class F>
@@ -158,6 +163,8 @@ class PhysicsWorld {
   std::vector<int> scratch_;
   std::vector<std::pair<int, geom::SweepHit>> sweepScratch_;
   std::vector<SweepResult> queryScratch_;
+  std::vector<std::pair<geom::Aabb, int>> newLeaves_;
+  std::unordered_set<const Transform*> changedScratch_;
   bool inContacts_ = false;
   std::vector<Touch> touches_;      // the last step's collision contacts, sorted by (idA, idB)
   std::vector<Touch> stepTouches_;  // found in the step under way

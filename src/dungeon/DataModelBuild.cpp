@@ -143,15 +143,22 @@ void DataModel::PassLevelObjects(std::vector<Cell*>& floodQueue) {
   teleportLinkCells.clear();
   if (!engine::Runtime::HasCurrent()) return;
   const std::vector<engine::Component*> found = engine::Runtime::Current().FindAll<engine::Component>(true);
+  // What the doors' pass below needs, noted on this pass (each type test once per component).
+  std::vector<ActivatorInteractable*> levers;
+  std::vector<TrapStepTrigger*> steps;
   for (engine::Component* component : found) {
+    if (auto* step = dynamic_cast<TrapStepTrigger*>(component)) steps.push_back(step);
     auto* initable = dynamic_cast<Initable*>(component);
     if (!initable) continue;
+    // A lever is an interactable, hence initable.
+    if (auto* lever = dynamic_cast<ActivatorInteractable*>(component)) levers.push_back(lever);
     initable->Init();
     engine::Transform* destination = nullptr;
-    const bool isLink = dynamic_cast<LadderInteractable*>(component) || dynamic_cast<Teleporter*>(component);
-    if (auto* ladder = dynamic_cast<LadderInteractable*>(component)) destination = ladder->destinationTransform.Get();
-    if (auto* teleporter = dynamic_cast<Teleporter*>(component)) destination = teleporter->destinationTransform.Get();
-    if (isLink) {
+    auto* ladder = dynamic_cast<LadderInteractable*>(component);
+    auto* teleporter = dynamic_cast<Teleporter*>(component);
+    if (ladder) destination = ladder->destinationTransform.Get();
+    if (teleporter) destination = teleporter->destinationTransform.Get();
+    if (ladder || teleporter) {
       if (Cell* linkCell = GetMinimapLinkCell(&component->transform())) teleportLinkCells.insert(TeleportLinkKey(*linkCell));
       if (destination) {
         minimapTeleportSources.emplace_back(&component->transform());
@@ -169,14 +176,11 @@ void DataModel::PassLevelObjects(std::vector<Cell*>& floodQueue) {
     }
   }
   // Doors that a lever or a floor trigger opens are not opened by the hero.
-  for (engine::Component* component : found) {
-    if (auto* lever = dynamic_cast<ActivatorInteractable*>(component)) {
-      if (auto* door = dynamic_cast<DoorInteractable*>(lever->linkedInteractable.Get())) door->externallyOperated = true;
-    } else if (auto* step = dynamic_cast<TrapStepTrigger*>(component)) {
-      if (engine::SceneObject* target = step->trigger.Get())
-        if (auto* door = target->GetComponent<DoorInteractable>()) door->externallyOperated = true;
-    }
-  }
+  for (ActivatorInteractable* lever : levers)
+    if (auto* door = dynamic_cast<DoorInteractable*>(lever->linkedInteractable.Get())) door->externallyOperated = true;
+  for (TrapStepTrigger* step : steps)
+    if (engine::SceneObject* target = step->trigger.Get())
+      if (auto* door = target->GetComponent<DoorInteractable>()) door->externallyOperated = true;
 }
 
 void DataModel::FloodFromStartPoints(std::vector<Cell*>& queue) {
@@ -202,9 +206,16 @@ bool DataModel::HasWalkableNeighborWithPath(int column, int row) const {
 
 void DataModel::RemoveIsolatedCells() {
   if (!dataPositions) dataPositions = std::make_unique<std::unordered_map<PositionKey, Cell*, PositionHash>>();
+  // Room for every cell at once: the map is only searched, never walked, so its order is free.
+  std::size_t cellCount = dataPositions->size();
+  for (const auto& column : data)
+    for (const auto& cell : column) cellCount += cell ? 1 : 0;
+  dataPositions->reserve(cellCount);
   std::vector<std::pair<int, int>> removed;
-  for (int row = 0; row < rows; ++row)
-    for (int column = 0; column < static_cast<int>(data.size()); ++column) {
+  // Column by column, as the cells are stored. The order is free: only cells off every path are
+  // changed here, and the neighbour test reads only cells on one.
+  for (int column = 0; column < static_cast<int>(data.size()); ++column)
+    for (int row = 0; row < rows; ++row) {
       Cell* cell = CellAt(column, row);
       if (!cell) continue;
       if (cell->hasPathToSpawn) {

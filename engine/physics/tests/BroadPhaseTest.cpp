@@ -126,6 +126,24 @@ std::string Describe(const std::vector<engine::RaycastHit>& hits) {
   return s;
 }
 
+// Colliders that register before the first query are placed in the tree together; those that
+// come later, one by one; a world emptied and filled again is placed together again.
+TEST(BroadPhase, CollidersPlacedTogetherOrOneByOneAnswerAlike) {
+  World w;
+  w.Populate(500);
+  CompareAll(w, 100);
+  const int height = Physics::World().BroadPhaseHeight();
+  EXPECT_LE(height, static_cast<int>(std::ceil(std::log2(Physics::World().ColliderCount()))) + 1);
+  w.Populate(120);
+  CompareAll(w, 100);
+  for (engine::SceneObject* o : w.objects) w.rt.DestroyImmediate(o);
+  w.objects.clear();
+  CompareAll(w, 20);
+  EXPECT_EQ(Physics::World().BroadPhaseHeight(), 0);
+  w.Populate(300);
+  CompareAll(w, 100);
+}
+
 // A block level: floor and wall blocks of 4 units on a raster (some turned by quarter turns),
 // props of every shape among them, a few long beams and a roof too wide for any cell list.
 void BuildBlocks(World& w) {
