@@ -293,8 +293,10 @@ int CustomUtils::ToNearestMultiple(int value, int step, ROUNDING rounding) {
       ToNearestMultiple(static_cast<float>(value), static_cast<float>(step), rounding));
 }
 
+// A whole number is returned as it is; `trunc` tells that as `fmod(value, 1) == 0` does, at a
+// fraction of its cost (the grid rounds every new cell's coordinates).
 float CustomUtils::Round(float value) {
-  if (std::fmod(value, 1.0f) == 0.0f) return value;
+  if (value == std::trunc(value)) return value;
   return engine::Mathf::RoundHalfEven(value);
 }
 
@@ -310,7 +312,7 @@ float CustomUtils::Round(float value, int digits) {
 }
 
 int CustomUtils::RoundToInt(float value) {
-  if (std::fmod(value, 1.0f) == 0.0f) return engine::Mathf::TruncToInt(value);
+  if (value == std::trunc(value)) return engine::Mathf::TruncToInt(value);
   return engine::Mathf::TruncToInt(engine::Mathf::RoundHalfEven(value));
 }
 
