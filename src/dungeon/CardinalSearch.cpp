@@ -43,14 +43,14 @@ bool CardinalSearch::Reset(const Cell* start, Cell* end, const Options& searchOp
   int stride = 0;
   for (const auto& column : model->data) stride = std::max(stride, static_cast<int>(column.size()));
   const std::size_t slots = static_cast<std::size_t>(columns) * static_cast<std::size_t>(stride);
-  if (stride != rowStride || slotStates.size() < slots) {
-    // Fresh slots carry stamp 0, which no search uses; the stamp itself runs on, so bucket
+  if (stride != rowStride || records.size() < slots) {
+    // Fresh records carry tag 0, below every search's base; the stamp itself runs on, so bucket
     // stamps of earlier searches cannot match again.
-    slotStates.assign(slots, SlotState{});
+    records.assign(slots, SlotRecord{});
     path.reserve(slots + 1);
   }
-  // Every node holds its own slot, so the pool never needs more than one node per slot.
-  if (nodes.size() < slots + 1) nodes.resize(slots + 1);
+  // Every node holds its own slot, so there are never more nodes than slots.
+  if (added.size() < slots + 1) added.resize(slots + 1);
   rowStride = stride;
   columnCount = columns;
   columnTable.resize(static_cast<std::size_t>(columns) + 2);
@@ -59,11 +59,15 @@ bool CardinalSearch::Reset(const Cell* start, Cell* end, const Options& searchOp
     const auto& column = model->data[static_cast<std::size_t>(x)];
     columnTable[static_cast<std::size_t>(x) + 1] = Column{column.data(), static_cast<int>(column.size())};
   }
-  if (++stamp == 0) {  // wrapped: old stamps could match again
-    std::fill(slotStates.begin(), slotStates.end(), SlotState{});
+  if (++stamp > kStampLimit) {  // the tags would wrap: old ones could match again
+    std::fill(records.begin(), records.end(), SlotRecord{});
     std::fill(buckets.begin(), buckets.end(), Bucket{});
     stamp = 1;
   }
+  baseTag = stamp << 2;
+  openTag = baseTag | kOpen;
+  closedTag = baseTag | kClosed;
+  wallTag = baseTag | kWall;
   nodeCount = 0;
   reparented.clear();
   lowestKey = std::numeric_limits<int>::max();
@@ -93,74 +97,73 @@ bool CardinalSearch::Reset(const Cell* start, Cell* end, const Options& searchOp
 }
 
 [[gnu::always_inline]] inline int CardinalSearch::AddNode(Cell* cell, int slot, int parent, int g) {
-  const int index = nodeCount++;
-  Node& n = nodes[static_cast<std::size_t>(index)];
-  n.parent = parent;
-  n.dataField = cell;
-  n.costFromStart = g;
-  n.x = cell->dataX;
-  n.y = cell->dataY;
-  n.costToEnd = Estimate(n.x, n.y);
-  n.slot = slot;
-  slotStates[static_cast<std::size_t>(slot)] = SlotState{stamp, index, g};
-  FileNew(index);
-  return index;
+  const int order = nodeCount++;
+  added[static_cast<std::size_t>(order)] = Added{cell, slot};
+  const int x = cell->dataX, y = cell->dataY;
+  const int f = g + Estimate(x, y);
+  Record(slot) = SlotRecord{openTag, g, g, f, parent, -1, order, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+  FileNew(slot, f);
+  return slot;
 }
 
-[[gnu::always_inline]] inline void CardinalSearch::FileNew(int node) {
-  Node& n = nodes[static_cast<std::size_t>(node)];
-  const int key = n.GetF();
+[[gnu::always_inline]] inline void CardinalSearch::FileNew(int slot, int key) {
   if (static_cast<std::size_t>(key) >= buckets.size()) buckets.resize(static_cast<std::size_t>(key) * 2 + 64);
   Bucket& bucket = buckets[static_cast<std::size_t>(key)];
-  n.next = -1;
   // A new node carries the highest number so far, so it goes last.
   if (bucket.stamp != stamp || bucket.head < 0)
-    bucket = Bucket{stamp, node, node};
+    bucket = Bucket{stamp, slot, slot};
   else
-    bucket.tail = nodes[static_cast<std::size_t>(bucket.tail)].next = node;
+    bucket.tail = Record(bucket.tail).next = slot;
   lowestKey = std::min(lowestKey, key);
   highestKey = std::max(highestKey, key);
 }
 
-void CardinalSearch::FileReparented(int node) {
-  reparented.push_back(HeapEntry(nodes[static_cast<std::size_t>(node)].GetF(), node));
+void CardinalSearch::FileReparented(int slot) {
+  const SlotRecord& r = Record(slot);
+  reparented.push_back(HeapEntry(r.f, r.order));
   std::push_heap(reparented.begin(), reparented.end(), std::greater<>());
 }
 
 [[gnu::always_inline]] inline int CardinalSearch::PeekLowest() {
-  // An entry is current while its node is open under the same F (F only falls on re-parenting).
-  auto current = [&](int node, int key) { return IsOpen(node) && nodes[static_cast<std::size_t>(node)].GetF() == key; };
+  // An entry is current while its slot is open under the same F (F only falls on re-parenting).
+  auto current = [&](int slot, int key) {
+    const SlotRecord& r = Record(slot);
+    return r.tag == openTag && r.f == key;
+  };
   int fromBuckets = -1;
   for (; lowestKey <= highestKey; ++lowestKey) {
     Bucket& bucket = buckets[static_cast<std::size_t>(lowestKey)];
     if (bucket.stamp != stamp) continue;
-    while (bucket.head >= 0 && !current(bucket.head, lowestKey))
-      bucket.head = nodes[static_cast<std::size_t>(bucket.head)].next;
+    while (bucket.head >= 0 && !current(bucket.head, lowestKey)) bucket.head = Record(bucket.head).next;
     if (bucket.head >= 0) {
       fromBuckets = bucket.head;
       break;
     }
   }
-  while (!reparented.empty() && !current(static_cast<int>(reparented.front() & 0xFFFFFFFFu),
-                                         static_cast<int>(reparented.front() >> 32))) {
+  if (reparented.empty()) {  // the common case: nothing was re-parented
+    lowestFromHeap = false;
+    return fromBuckets;
+  }
+  auto heapSlot = [&] { return added[static_cast<std::size_t>(reparented.front() & 0xFFFFFFFFu)].slot; };
+  while (!reparented.empty() && !current(heapSlot(), static_cast<int>(reparented.front() >> 32))) {
     std::pop_heap(reparented.begin(), reparented.end(), std::greater<>());
     reparented.pop_back();
   }
-  lowestFromHeap = !reparented.empty() && (fromBuckets < 0 || reparented.front() < HeapEntry(lowestKey, fromBuckets));
-  return lowestFromHeap ? static_cast<int>(reparented.front() & 0xFFFFFFFFu) : fromBuckets;
+  lowestFromHeap = !reparented.empty() &&
+                   (fromBuckets < 0 || reparented.front() < HeapEntry(lowestKey, Record(fromBuckets).order));
+  return lowestFromHeap ? heapSlot() : fromBuckets;
 }
 
-[[gnu::always_inline]] inline void CardinalSearch::Close(int node) {  // `node` is the one PeekLowest gave
+[[gnu::always_inline]] inline void CardinalSearch::Close(int slot) {  // `slot` is the one PeekLowest gave
+  SlotRecord& r = Record(slot);
   if (lowestFromHeap) {
     std::pop_heap(reparented.begin(), reparented.end(), std::greater<>());
     reparented.pop_back();
   } else {
-    Bucket& bucket = buckets[static_cast<std::size_t>(lowestKey)];
-    bucket.head = nodes[static_cast<std::size_t>(bucket.head)].next;
+    buckets[static_cast<std::size_t>(lowestKey)].head = r.next;
   }
-  SlotState& state = slotStates[static_cast<std::size_t>(nodes[static_cast<std::size_t>(node)].slot)];
-  state.node = kClosed;
-  state.g = kPassed;
+  r.tag = closedTag;
+  r.bar = kPassed;
 }
 
 [[gnu::always_inline]] inline bool CardinalSearch::Occupied(const Cell* c) const {
@@ -180,45 +183,41 @@ bool CardinalSearch::CanPassOccupiedDiagonalSide(const Cell* from, const Cell* d
   return (*options.canPassOccupiedSide)(from, diagonal, openA ? sideB : sideA);
 }
 
-[[gnu::always_inline]] inline int CardinalSearch::OpenNodeAt(int slot) const {
-  const SlotState& state = slotStates[static_cast<std::size_t>(slot)];
-  return state.stamp == stamp ? state.node : -1;  // kClosed is below 0 too
-}
-
 [[gnu::always_inline]] inline void CardinalSearch::MarkWall(int slot) {
   // Only a slot no node holds: a node's cell passed this test when it was added (the start's
   // is closed before any neighbour is tried).
-  slotStates[static_cast<std::size_t>(slot)] = SlotState{stamp, kWall, kPassed};
+  SlotRecord& r = Record(slot);
+  r.tag = wallTag;
+  r.bar = kPassed;
 }
 
-[[gnu::always_inline]] inline void CardinalSearch::Offer(int node, Cell* neighbour, int slot, int existing, int g) {
-  if (existing >= 0 && g >= nodes[static_cast<std::size_t>(existing)].costFromStart) return;
-  if (options.canTraverse && !(*options.canTraverse)(nodes[static_cast<std::size_t>(node)].dataField, neighbour)) return;
-  if (existing < 0) {
+[[gnu::always_inline]] inline void CardinalSearch::Offer(int node, Cell* neighbour, int slot, bool open, int g) {
+  SlotRecord& r = Record(slot);
+  if (open && g >= r.g) return;
+  if (options.canTraverse && !(*options.canTraverse)(CellOf(node), neighbour)) return;
+  if (!open) {
     AddNode(neighbour, slot, node, g);
     return;
   }
   // Re-parented: a lower G under the same H, so a lower F.
-  Node& n = nodes[static_cast<std::size_t>(existing)];
-  n.parent = node;
-  n.costFromStart = g;
-  slotStates[static_cast<std::size_t>(slot)].g = g;
-  FileReparented(existing);
+  r.f -= r.g - g;
+  r.parent = node;
+  r.g = r.bar = g;
+  FileReparented(slot);
 }
 
 template <bool Diagonal>
-[[gnu::always_inline]] inline void CardinalSearch::CheckNeighbourAllSides(int node) {
-  const Node& current = nodes[static_cast<std::size_t>(node)];
-  const Cell* cell = current.dataField;
-  const int x = current.x, y = current.y, slot = current.slot;
+[[gnu::always_inline]] inline void CardinalSearch::CheckNeighbourAllSides(int slot) {
+  const SlotRecord& current = Record(slot);
+  const int x = current.x, y = current.y;
   const Column north = ColumnAt(x - 1), here = ColumnAt(x), south = ColumnAt(x + 1);
   // NORTH, SOUTH, WEST, EAST: the order the straight steps are tried in.
   Cell* const straight[4] = {north.At(y), south.At(y), here.At(y - 1), here.At(y + 1)};
   const int slots[4] = {slot - rowStride, slot + rowStride, slot - 1, slot + 1};
   constexpr std::uint8_t bits[4] = {kNorthBit, kSouthBit, kWestBit, kEastBit};
   bool* const closedFlags[4] = {&result.northExists, &result.southExists, &result.westExists, &result.eastExists};
-  const std::uint8_t links = Diagonal ? cell->schemeEightConnections : 0;
-  const int stepG = current.costFromStart + (Diagonal ? STRAIGHT_COST : 1);
+  const std::uint8_t links = Diagonal ? CellOf(slot)->schemeEightConnections : 0;
+  const int stepG = current.g + (Diagonal ? STRAIGHT_COST : 1);
   // Closing happens only when a node is taken, so each neighbour's state can be read as it comes.
   for (int i = 0; i < 4; ++i) {
     Cell* next = straight[i];
@@ -226,13 +225,13 @@ template <bool Diagonal>
       *closedFlags[i] = false;
       continue;
     }
-    const SlotState& state = slotStates[static_cast<std::size_t>(slots[i])];
-    const bool known = state.stamp == stamp;
-    const int existing = known ? state.node : -1;  // -1 none, kClosed, kWall or the open node
-    *closedFlags[i] = existing == kClosed;
+    const SlotRecord& state = Record(slots[i]);
+    const bool known = state.tag >= baseTag;  // open, closed or a wall
+    const bool open = state.tag == openTag;
+    *closedFlags[i] = state.tag == closedTag;
     // Closed slots and walls are passed over, and so is a known node this step does not improve,
     // whatever the rules before that test say, unless one of them would ask the caller.
-    const int bar = !known || (existing >= 0 && options.canEnterOccupied) ? std::numeric_limits<int>::max() : state.g;
+    const int bar = !known || (open && options.canEnterOccupied) ? std::numeric_limits<int>::max() : state.bar;
     if (stepG >= bar) continue;
     if (!next->walkable || next->blocked) {
       MarkWall(slots[i]);
@@ -243,58 +242,58 @@ template <bool Diagonal>
     if (options.testOccupied && slots[i] != endSlot && Occupied(next) &&
         !(options.canEnterOccupied && (*options.canEnterOccupied)(next)))
       continue;
-    Offer(node, next, slots[i], existing, stepG);
+    Offer(slot, next, slots[i], open, stepG);
   }
   if constexpr (Diagonal) {
     // Each straight neighbour is a side of two diagonals: its open test is made once, when first
     // needed.
     SideTests sides{straight, {-1, -1, -1, -1}};
-    CheckDiagonal(node, kNorthWestBit, north.At(y - 1), slots[0] - 1, sides, 0, 2);
-    CheckDiagonal(node, kNorthEastBit, north.At(y + 1), slots[0] + 1, sides, 0, 3);
-    CheckDiagonal(node, kSouthWestBit, south.At(y - 1), slots[1] - 1, sides, 1, 2);
-    CheckDiagonal(node, kSouthEastBit, south.At(y + 1), slots[1] + 1, sides, 1, 3);
+    CheckDiagonal(slot, kNorthWestBit, north.At(y - 1), slots[0] - 1, sides, 0, 2);
+    CheckDiagonal(slot, kNorthEastBit, north.At(y + 1), slots[0] + 1, sides, 0, 3);
+    CheckDiagonal(slot, kSouthWestBit, south.At(y - 1), slots[1] - 1, sides, 1, 2);
+    CheckDiagonal(slot, kSouthEastBit, south.At(y + 1), slots[1] + 1, sides, 1, 3);
   }
 }
 
 void CardinalSearch::CheckDiagonal(int node, std::uint8_t bit, Cell* diagonal, int slot, SideTests& sides, int a,
                                    int b) {
-  const Cell* current = nodes[static_cast<std::size_t>(node)].dataField;
+  const Cell* current = CellOf(node);
   if (!(current->schemeEightConnections & bit) || !diagonal) return;
-  const int existing = OpenNodeAt(slot);
-  if (existing < -1) return;  // closed, or a wall already seen
-  const int g = nodes[static_cast<std::size_t>(node)].costFromStart + DIAGONAL_COST;
+  const SlotRecord& state = Record(slot);
+  const bool open = state.tag == openTag;
+  if (state.tag >= baseTag && !open) return;  // closed, or a wall already seen
+  const int g = Record(node).g + DIAGONAL_COST;
   // As for straight steps: a known node this step does not improve is passed over at once
   // unless a rule before that test would ask the caller.
-  if (existing >= 0 && !options.canPassOccupiedSide && g >= nodes[static_cast<std::size_t>(existing)].costFromStart)
-    return;
+  if (open && !options.canPassOccupiedSide && g >= state.g) return;
   if (!diagonal->walkable || diagonal->blocked) {
     MarkWall(slot);
     return;
   }
   if (options.testOccupied && Occupied(diagonal)) return;
-  auto open = [&](int i) {
+  auto isOpen = [&](int i) {
     if (sides.open[i] < 0) sides.open[i] = IsOpenDiagonalCell(sides.cells[i]) ? 1 : 0;
     return sides.open[i] == 1;
   };
-  const bool openA = open(a), openB = open(b);
+  const bool openA = isOpen(a), openB = isOpen(b);
   if (!(openA && openB) &&
       !CanPassOccupiedDiagonalSide(current, diagonal, sides.cells[a], openA, sides.cells[b], openB))
     return;
-  Offer(node, diagonal, slot, existing, g);
+  Offer(node, diagonal, slot, open, g);
 }
 
-[[gnu::always_inline]] inline void CardinalSearch::Expand(int node) {
+[[gnu::always_inline]] inline void CardinalSearch::Expand(int slot) {
   if (options.diagonal)
-    CheckNeighbourAllSides<true>(node);
+    CheckNeighbourAllSides<true>(slot);
   else
-    CheckNeighbourAllSides<false>(node);
+    CheckNeighbourAllSides<false>(slot);
 }
 
 void CardinalSearch::BuildPath(int node, bool includeStart) {
   path.clear();
-  for (int n = node; n >= 0; n = nodes[static_cast<std::size_t>(n)].parent) {
-    if (!includeStart && nodes[static_cast<std::size_t>(n)].parent < 0) break;
-    path.push_back(nodes[static_cast<std::size_t>(n)].dataField);
+  for (int n = node; n >= 0; n = Record(n).parent) {
+    if (!includeStart && Record(n).parent < 0) break;
+    path.push_back(CellOf(n));
   }
   std::reverse(path.begin(), path.end());
 }
@@ -310,7 +309,7 @@ const CardinalSearch::Path& CardinalSearch::FindPath(Cell* startCell, Cell* end,
     const int node = PeekLowest();
     if (node < 0) return path;
     Close(node);
-    if (nodes[static_cast<std::size_t>(node)].slot == endSlot) {
+    if (node == endSlot) {
       BuildPath(node, false);
       return path;
     }
@@ -329,9 +328,8 @@ const CardinalSearch::Path& CardinalSearch::FindClosestReachablePath(Cell* start
   int best = AddStart(startCell);
   float bestDistance = GroundDistanceSquared(startCell, targetPosition);
   auto consider = [&](int node) {
-    const Node& n = nodes[static_cast<std::size_t>(node)];
-    const float distance = GroundDistanceSquared(n.dataField, targetPosition);
-    if (Beats(distance, n.costFromStart, bestDistance, nodes[static_cast<std::size_t>(best)].costFromStart)) {
+    const float distance = GroundDistanceSquared(CellOf(node), targetPosition);
+    if (Beats(distance, G(node), bestDistance, G(best))) {
       best = node;
       bestDistance = distance;
     }
@@ -367,9 +365,9 @@ const CardinalSearch::Path& CardinalSearch::FindBestReachablePath(Cell* startCel
   const int start = AddStart(startCell);
   int preferred = -1, secondary = -1, fallback = start;
   float fallbackBest = fallbackScore ? fallbackScore(startCell) : 0.0f;
-  auto g = [&](int node) { return nodes[static_cast<std::size_t>(node)].costFromStart; };
+  auto g = [&](int node) { return G(node); };
   auto consider = [&](int node) {
-    const Cell* cell = nodes[static_cast<std::size_t>(node)].dataField;
+    const Cell* cell = CellOf(node);
     if (isPreferred && isPreferred(cell)) {
       if (preferred < 0 || g(node) < g(preferred)) preferred = node;
     } else if (isSecondary && isSecondary(cell)) {
@@ -403,7 +401,7 @@ const CardinalSearch::Path& CardinalSearch::FindBestReachablePath(Cell* startCel
     chosen = secondary;
   }
   usedSecondary = chosen == secondary && secondary >= 0;
-  selectedCell = nodes[static_cast<std::size_t>(chosen)].dataField;
+  selectedCell = CellOf(chosen);
   BuildPath(chosen, false);
   return path;
 }
@@ -426,13 +424,13 @@ const CardinalSearch::Path& CardinalSearch::FindPathOrPathToSpawn(Cell* startCel
   while (true) {
     const int node = PeekLowest();
     if (node < 0) return path;
-    Cell* cell = nodes[static_cast<std::size_t>(node)].dataField;
+    Cell* cell = CellOf(node);
     if (cell->hasPathToSpawn) {
       BuildPath(node, true);
       return path;
     }
     Close(node);
-    if (nodes[static_cast<std::size_t>(node)].slot == endSlot) {
+    if (node == endSlot) {
       // Only the very cell object asked for counts as reached; a copy with its indices does not.
       if (cell == end) BuildPath(node, true);
       return path;
@@ -446,7 +444,8 @@ const CardinalSearch::Path& CardinalSearch::FindPathOrPathToSpawn(Cell* startCel
 }
 
 std::string CardinalSearch::ToString(const Node& node) const {
-  const std::string parent = node.parent >= 0 ? nodes[static_cast<std::size_t>(node.parent)].dataField->ToString() : "null";
+  const std::string parent =
+      node.parent >= 0 ? added[static_cast<std::size_t>(node.parent)].cell->ToString() : "null";
   return "n(" + node.dataField->ToString() + " G=" + std::to_string(node.costFromStart) + " ,H= " +
          std::to_string(node.costToEnd) + "F=" + std::to_string(node.GetF()) + ") parent - " + parent;
 }

@@ -34,14 +34,12 @@ class CardinalSearch {
   using SidePredicate = std::function<bool(const Cell* from, const Cell* destination, const Cell* blockedSide)>;
   using ScoreFunction = std::function<float(const Cell* cell)>;
 
+  // A node as ToString shows it.
   struct Node {
-    int parent = -1;  // index in the node pool, -1 for the start
+    int parent = -1;  // the parent's number in the order nodes were added, -1 for the start
     Cell* dataField = nullptr;
     int costFromStart = 0;  // G
     int costToEnd = 0;      // H
-    int slot = 0;           // the cell's place in the per-slot arrays
-    int next = -1;  // the next node filed in the same open-list bucket
-    int x = 0, y = 0;  // the cell's indices, kept here so expanding reads no cell
     int GetF() const { return costFromStart + costToEnd; }
     int GetG() const { return costFromStart; }
   };
@@ -95,30 +93,43 @@ class CardinalSearch {
     const CellPredicate* canEnterOccupied = nullptr;
     const SidePredicate* canPassOccupiedSide = nullptr;
   };
-  // What a grid slot holds in the search stamped on it; any other stamp means untouched.
-  // kWall marks a cell found unwalkable or blocked, which no step of this search can enter.
-  static constexpr int kClosed = -2;
-  static constexpr int kWall = -3;
-  struct SlotState {
-    std::uint32_t stamp = 0;
-    int node = -1;  // the open node of the slot, kClosed or kWall
+  // Everything the search keeps of one grid slot, in one record so a neighbour's state, its node
+  // data and its open-list link sit on one cache line; a node is known by its slot.
+  // `tag` is the search's stamp times four plus the slot's kind in it; a tag below the search's
+  // base (stamp times four) means untouched. A wall is a cell found unwalkable or blocked, which
+  // no step of this search can enter.
+  static constexpr std::uint32_t kOpen = 1, kClosed = 2, kWall = 3;
+  static constexpr std::uint32_t kStampLimit = std::numeric_limits<std::uint32_t>::max() >> 2;
+  struct alignas(32) SlotRecord {
+    std::uint32_t tag = 0;
     // The open node's G; kPassed for a closed slot or a wall, which no step improves, so one
     // test passes over every neighbour a step cannot improve.
-    int g = 0;
+    int bar = 0;
+    int g = 0, f = 0;
+    int parent = -1;  // slot, -1 for the start
+    int next = -1;    // the next slot filed in the same open-list bucket
+    int order = 0;    // the node's number in the order nodes were added
+    std::int16_t x = 0, y = 0;  // the cell's indices (grids stay far below 32768 a side), so expanding reads no cell
   };
+  static_assert(sizeof(SlotRecord) == 32);
   static constexpr int kPassed = std::numeric_limits<int>::min();
-  // The open list in two parts that together take nodes by (F, node number); nodes are numbered
-  // in the order they were added, so this is exactly the node a scan of the open list in
-  // insertion order would take (the first of the lowest F; H is 0 in the floods, so F is G).
-  // New nodes go into buckets by F, each a queue in ascending node number. A re-parented node
-  // (a lower F, an older number) goes into a small heap instead; its bucket entry is skipped when
-  // it comes up, as is a heap entry left behind by a later re-parenting.
+  // A node in the order nodes were added.
+  struct Added {
+    Cell* cell = nullptr;  // the start as given, else the grid's own cell
+    int slot = 0;
+  };
+  // The open list in two parts that together take nodes by (F, insertion number), which is
+  // exactly the node a scan of the open list in insertion order would take (the first of the
+  // lowest F; H is 0 in the floods, so F is G). New nodes go into buckets by F, each a queue in
+  // insertion order. A re-parented node (a lower F, an older number) goes into a small heap
+  // instead; its bucket entry is skipped when it comes up, as is a heap entry left behind by a
+  // later re-parenting (an entry is current while its slot is open under the entry's F).
   struct Bucket {
     std::uint32_t stamp = 0;
-    int head = -1, tail = -1;
+    int head = -1, tail = -1;  // slots
   };
-  static std::uint64_t HeapEntry(int key, int node) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key)) << 32) | static_cast<std::uint32_t>(node);
+  static std::uint64_t HeapEntry(int key, int order) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key)) << 32) | static_cast<std::uint32_t>(order);
   }
   // One column of the grid as the search reads it; none off the grid.
   struct Column {
@@ -138,42 +149,43 @@ class CardinalSearch {
     return static_cast<unsigned>(c->dataX) < static_cast<unsigned>(columnCount) &&
            static_cast<unsigned>(c->dataY) < static_cast<unsigned>(rowStride);
   }
-  bool IsOpen(int node) const {
-    const SlotState& s = slotStates[static_cast<std::size_t>(nodes[static_cast<std::size_t>(node)].slot)];
-    return s.stamp == stamp && s.node == node;
-  }
+  SlotRecord& Record(int slot) { return records[static_cast<std::size_t>(slot)]; }
+  const SlotRecord& Record(int slot) const { return records[static_cast<std::size_t>(slot)]; }
+  bool IsOpen(int slot) const { return Record(slot).tag == openTag; }
+  int G(int slot) const { return Record(slot).g; }
+  Cell* CellOf(int slot) const { return added[static_cast<std::size_t>(Record(slot).order)].cell; }
   int Estimate(int x, int y) const;
   int AddNode(Cell* cell, int slot, int parent, int g);
   int AddStart(Cell* start) { return AddNode(start, SlotOf(start), -1, 0); }
-  void FileNew(int node);
-  void FileReparented(int node);
+  void FileNew(int slot, int key);
+  void FileReparented(int slot);
   // The open node to take next (lowest key, the earliest added on a tie); -1 when none is open.
   int PeekLowest();
-  void Close(int node);
+  void Close(int slot);
   // Calls `consider` for every node still open, in the order they were added.
   template <class F>
   void ConsiderOpen(F&& consider) const {
-    for (int n = 0; n < nodeCount; ++n)
-      if (IsOpen(n)) consider(n);
+    for (int n = 0; n < nodeCount; ++n) {
+      const int slot = added[static_cast<std::size_t>(n)].slot;
+      if (IsOpen(slot)) consider(slot);
+    }
   }
   bool Occupied(const Cell* c) const;
   bool IsOpenDiagonalCell(const Cell* cell) const;
   bool CanPassOccupiedDiagonalSide(const Cell* from, const Cell* diagonal, const Cell* sideA, bool openA,
                                    const Cell* sideB, bool openB) const;
   template <bool Diagonal>
-  void CheckNeighbourAllSides(int node);
+  void CheckNeighbourAllSides(int slot);
   // The straight neighbours as sides of the diagonal steps, with their open tests once made.
   struct SideTests {
     Cell* const* cells;
     signed char open[4];  // -1 not yet tested
   };
   void CheckDiagonal(int node, std::uint8_t bit, Cell* diagonal, int slot, SideTests& sides, int a, int b);
-  // The open node of a slot; -1 for none, kClosed when closed, kWall for a wall seen.
-  int OpenNodeAt(int slot) const;
   // Remembers for this search that the slot's cell is unwalkable or blocked.
   void MarkWall(int slot);
-  void Offer(int node, Cell* neighbour, int slot, int existing, int g);
-  void Expand(int node);
+  void Offer(int node, Cell* neighbour, int slot, bool open, int g);  // `open`: the slot holds an open node
+  void Expand(int slot);
   // The chain from `node` back to the start into `path`, with or without the start.
   void BuildPath(int node, bool includeStart);
 
@@ -181,15 +193,16 @@ class CardinalSearch {
   Cell* endCell = nullptr;
   int endX = 0, endY = 0;
   int endSlot = -1;  // -1 without an end cell or for one off the grid
-  std::vector<Node> nodes;  // pool in insertion order, one node at most per slot
-  int nodeCount = 0;        // nodes of this search
+  std::vector<SlotRecord> records;  // by slot
+  std::vector<Added> added;         // nodes of this search in insertion order, one at most per slot
+  int nodeCount = 0;                // nodes of this search
   std::vector<Column> columnTable;  // this search's view of the grid's columns
-  std::vector<SlotState> slotStates;
-  std::vector<Bucket> buckets;  // by F, grown to the largest F seen
+  std::vector<Bucket> buckets;      // by F, grown to the largest F seen
   int lowestKey = 0, highestKey = -1;
-  std::vector<std::uint64_t> reparented;  // min-heap of HeapEntry(F, node)
+  std::vector<std::uint64_t> reparented;  // min-heap of HeapEntry(F, insertion number)
   bool lowestFromHeap = false;  // where PeekLowest found the node it gave
   std::uint32_t stamp = 0;
+  std::uint32_t baseTag = 0, openTag = 0, closedTag = 0, wallTag = 0;  // this search's tags
   int rowStride = 0, columnCount = 0;
   Path path;
   CheckNeighbourResult result;
