@@ -38,7 +38,7 @@ const P* IfSet(const P& predicate) {
 
 }  // namespace
 
-bool CardinalSearch::Reset(const Cell* start, Cell* end, const Options& searchOptions) {
+CardinalSearch::Frontier CardinalSearch::Reset(Cell* end, const Options& searchOptions) {
   const int columns = static_cast<int>(model->data.size());
   int stride = 0;
   for (const auto& column : model->data) stride = std::max(stride, static_cast<int>(column.size()));
@@ -64,105 +64,120 @@ bool CardinalSearch::Reset(const Cell* start, Cell* end, const Options& searchOp
     std::fill(buckets.begin(), buckets.end(), Bucket{});
     stamp = 1;
   }
-  baseTag = stamp << 2;
-  openTag = baseTag | kOpen;
-  closedTag = baseTag | kClosed;
-  wallTag = baseTag | kWall;
-  nodeCount = 0;
+  Frontier s;
+  s.records = records.data();
+  s.added = added.data();
+  s.buckets = buckets.data();
+  s.bucketCount = static_cast<int>(buckets.size());
+  s.columns = columnTable.data() + 1;
+  s.stamp = stamp;
+  s.baseTag = stamp << 2;
+  s.openTag = s.baseTag | kOpen;
+  s.closedTag = s.baseTag | kClosed;
+  s.wallTag = s.baseTag | kWall;
+  s.rowStride = stride;
+  s.lowestKey = std::numeric_limits<int>::max();
+  s.hasEnd = end != nullptr;
+  s.endX = end ? end->dataX : 0;
+  s.endY = end ? end->dataY : 0;
+  s.endSlot = end && InGrid(end) ? SlotOf(end) : -1;
+  s.diagonal = searchOptions.diagonal;
   reparented.clear();
-  lowestKey = std::numeric_limits<int>::max();
-  highestKey = -1;
   path.clear();
   result.Clear();
   searchedNodesCount = 0;
-  endCell = end;
-  endX = end ? end->dataX : 0;
-  endY = end ? end->dataY : 0;
-  endSlot = end && InGrid(end) ? SlotOf(end) : -1;
   options = searchOptions;
   const SchemeEightStepReservations* held = SchemeEightStepReservations::Find();
   reservations = held && !held->cells.empty() ? held : nullptr;
-  // A cell off the grid (a stray copy) has no slot and no neighbours to search.
-  return start && InGrid(start);
+  plain = !reservations && !options.canTraverse && !options.canEnterOccupied && !options.canPassOccupiedSide;
+  return s;
 }
 
 // The steps below run per node or per neighbour; forced inline they cost no calls, which saves
 // about a tenth of a node's time over the compiler's own choice (more in the eight-way search).
-[[gnu::always_inline]] inline int CardinalSearch::Estimate(int x, int y) const {
-  if (!endCell) return 0;
-  const int dx = std::abs(x - endX), dy = std::abs(y - endY);
-  if (!options.diagonal) return dx + dy + (dx != 0 && dy != 0 ? OFF_AXIS_PENALTY : 0);
+[[gnu::always_inline]] inline int CardinalSearch::Estimate(const Frontier& s, int x, int y) {
+  if (!s.hasEnd) return 0;
+  const int dx = std::abs(x - s.endX), dy = std::abs(y - s.endY);
+  if (!s.diagonal) return dx + dy + (dx != 0 && dy != 0 ? OFF_AXIS_PENALTY : 0);
   const int low = std::min(dx, dy), high = std::max(dx, dy);
   return DIAGONAL_COST * low + STRAIGHT_COST * (high - low);
 }
 
-[[gnu::always_inline]] inline int CardinalSearch::AddNode(Cell* cell, int slot, int parent, int g) {
-  const int order = nodeCount++;
-  added[static_cast<std::size_t>(order)] = Added{cell, slot};
-  const int x = cell->dataX, y = cell->dataY;
-  const int f = g + Estimate(x, y);
-  Record(slot) = SlotRecord{openTag, g, g, f, parent, -1, order, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
-  FileNew(slot, f);
+[[gnu::always_inline]] inline int CardinalSearch::AddNode(Frontier& s, Cell* cell, int slot, int parent, int g, int x,
+                                                          int y) {
+  const int order = s.nodeCount++;
+  s.added[order] = Added{cell, slot};
+  const int f = g + Estimate(s, x, y);
+  s.records[slot] =
+      SlotRecord{s.openTag, g, g, f, parent, -1, order, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+  FileNew(s, slot, f);
   return slot;
 }
 
-[[gnu::always_inline]] inline void CardinalSearch::FileNew(int slot, int key) {
-  if (static_cast<std::size_t>(key) >= buckets.size()) buckets.resize(static_cast<std::size_t>(key) * 2 + 64);
-  Bucket& bucket = buckets[static_cast<std::size_t>(key)];
-  // A new node carries the highest number so far, so it goes last.
-  if (bucket.stamp != stamp || bucket.head < 0)
-    bucket = Bucket{stamp, slot, slot};
-  else
-    bucket.tail = Record(bucket.tail).next = slot;
-  lowestKey = std::min(lowestKey, key);
-  highestKey = std::max(highestKey, key);
+CardinalSearch::BucketSpan CardinalSearch::GrowBuckets(int key) {
+  buckets.resize(static_cast<std::size_t>(key) * 2 + 64);
+  return {buckets.data(), static_cast<int>(buckets.size())};
 }
 
-void CardinalSearch::FileReparented(int slot) {
-  const SlotRecord& r = Record(slot);
-  reparented.push_back(HeapEntry(r.f, r.order));
+[[gnu::always_inline]] inline void CardinalSearch::FileNew(Frontier& s, int slot, int key) {
+  if (key >= s.bucketCount) {
+    const BucketSpan grown = GrowBuckets(key);
+    s.buckets = grown.data;
+    s.bucketCount = grown.count;
+  }
+  Bucket& bucket = s.buckets[key];
+  // A new node carries the highest number so far, so it goes last.
+  if (bucket.stamp != s.stamp || bucket.head < 0)
+    bucket = Bucket{s.stamp, slot, slot};
+  else
+    bucket.tail = s.records[bucket.tail].next = slot;
+  s.lowestKey = std::min(s.lowestKey, key);
+  s.highestKey = std::max(s.highestKey, key);
+}
+
+void CardinalSearch::FileReparented(int key, int order) {
+  reparented.push_back(HeapEntry(key, order));
   std::push_heap(reparented.begin(), reparented.end(), std::greater<>());
 }
 
-[[gnu::always_inline]] inline int CardinalSearch::PeekLowest() {
+[[gnu::always_inline]] inline int CardinalSearch::PeekLowest(Frontier& s) {
   // An entry is current while its slot is open under the same F (F only falls on re-parenting).
   auto current = [&](int slot, int key) {
-    const SlotRecord& r = Record(slot);
-    return r.tag == openTag && r.f == key;
+    const SlotRecord& r = s.records[slot];
+    return r.tag == s.openTag && r.f == key;
   };
   int fromBuckets = -1;
-  for (; lowestKey <= highestKey; ++lowestKey) {
-    Bucket& bucket = buckets[static_cast<std::size_t>(lowestKey)];
-    if (bucket.stamp != stamp) continue;
-    while (bucket.head >= 0 && !current(bucket.head, lowestKey)) bucket.head = Record(bucket.head).next;
+  for (; s.lowestKey <= s.highestKey; ++s.lowestKey) {
+    Bucket& bucket = s.buckets[s.lowestKey];
+    if (bucket.stamp != s.stamp) continue;
+    while (bucket.head >= 0 && !current(bucket.head, s.lowestKey)) bucket.head = s.records[bucket.head].next;
     if (bucket.head >= 0) {
       fromBuckets = bucket.head;
       break;
     }
   }
   if (reparented.empty()) {  // the common case: nothing was re-parented
-    lowestFromHeap = false;
+    s.lowestFromHeap = false;
     return fromBuckets;
   }
-  auto heapSlot = [&] { return added[static_cast<std::size_t>(reparented.front() & 0xFFFFFFFFu)].slot; };
+  auto heapSlot = [&] { return s.added[reparented.front() & 0xFFFFFFFFu].slot; };
   while (!reparented.empty() && !current(heapSlot(), static_cast<int>(reparented.front() >> 32))) {
     std::pop_heap(reparented.begin(), reparented.end(), std::greater<>());
     reparented.pop_back();
   }
-  lowestFromHeap = !reparented.empty() &&
-                   (fromBuckets < 0 || reparented.front() < HeapEntry(lowestKey, Record(fromBuckets).order));
-  return lowestFromHeap ? heapSlot() : fromBuckets;
+  s.lowestFromHeap = !reparented.empty() && (fromBuckets < 0 || reparented.front() < HeapEntry(s.lowestKey, s.records[fromBuckets].order));
+  return s.lowestFromHeap ? heapSlot() : fromBuckets;
 }
 
-[[gnu::always_inline]] inline void CardinalSearch::Close(int slot) {  // `slot` is the one PeekLowest gave
-  SlotRecord& r = Record(slot);
-  if (lowestFromHeap) {
+[[gnu::always_inline]] inline void CardinalSearch::Close(Frontier& s, int slot) {  // `slot` is the one PeekLowest gave
+  SlotRecord& r = s.records[slot];
+  if (s.lowestFromHeap) {
     std::pop_heap(reparented.begin(), reparented.end(), std::greater<>());
     reparented.pop_back();
   } else {
-    buckets[static_cast<std::size_t>(lowestKey)].head = r.next;
+    s.buckets[s.lowestKey].head = r.next;
   }
-  r.tag = closedTag;
+  r.tag = s.closedTag;
   r.bar = kPassed;
 }
 
@@ -183,40 +198,42 @@ bool CardinalSearch::CanPassOccupiedDiagonalSide(const Cell* from, const Cell* d
   return (*options.canPassOccupiedSide)(from, diagonal, openA ? sideB : sideA);
 }
 
-[[gnu::always_inline]] inline void CardinalSearch::MarkWall(int slot) {
+[[gnu::always_inline]] inline void CardinalSearch::MarkWall(Frontier& s, int slot) {
   // Only a slot no node holds: a node's cell passed this test when it was added (the start's
   // is closed before any neighbour is tried).
-  SlotRecord& r = Record(slot);
-  r.tag = wallTag;
+  SlotRecord& r = s.records[slot];
+  r.tag = s.wallTag;
   r.bar = kPassed;
 }
 
-[[gnu::always_inline]] inline void CardinalSearch::Offer(int node, Cell* neighbour, int slot, bool open, int g) {
-  SlotRecord& r = Record(slot);
+[[gnu::always_inline]] inline void CardinalSearch::Offer(Frontier& s, int node, Cell* neighbour, int slot, bool open,
+                                                         int g, int x, int y) {
+  SlotRecord& r = s.records[slot];
   if (open && g >= r.g) return;
-  if (options.canTraverse && !(*options.canTraverse)(CellOf(node), neighbour)) return;
+  if (options.canTraverse && !(*options.canTraverse)(CellOf(s, node), neighbour)) return;
   if (!open) {
-    AddNode(neighbour, slot, node, g);
+    AddNode(s, neighbour, slot, node, g, x, y);
     return;
   }
   // Re-parented: a lower G under the same H, so a lower F.
   r.f -= r.g - g;
   r.parent = node;
   r.g = r.bar = g;
-  FileReparented(slot);
+  FileReparented(r.f, r.order);
 }
 
 template <bool Diagonal>
-[[gnu::always_inline]] inline void CardinalSearch::CheckNeighbourAllSides(int slot) {
-  const SlotRecord& current = Record(slot);
+[[gnu::always_inline]] inline void CardinalSearch::CheckNeighbourAllSides(Frontier& s, int slot) {
+  const SlotRecord& current = s.records[slot];
   const int x = current.x, y = current.y;
-  const Column north = ColumnAt(x - 1), here = ColumnAt(x), south = ColumnAt(x + 1);
+  const Column north = s.columns[x - 1], here = s.columns[x], south = s.columns[x + 1];
   // NORTH, SOUTH, WEST, EAST: the order the straight steps are tried in.
   Cell* const straight[4] = {north.At(y), south.At(y), here.At(y - 1), here.At(y + 1)};
-  const int slots[4] = {slot - rowStride, slot + rowStride, slot - 1, slot + 1};
+  const int slots[4] = {slot - s.rowStride, slot + s.rowStride, slot - 1, slot + 1};
   constexpr std::uint8_t bits[4] = {kNorthBit, kSouthBit, kWestBit, kEastBit};
+  constexpr int dx[4] = {-1, 1, 0, 0}, dy[4] = {0, 0, -1, 1};
   bool* const closedFlags[4] = {&result.northExists, &result.southExists, &result.westExists, &result.eastExists};
-  const std::uint8_t links = Diagonal ? CellOf(slot)->schemeEightConnections : 0;
+  const std::uint8_t links = Diagonal ? CellOf(s, slot)->schemeEightConnections : 0;
   const int stepG = current.g + (Diagonal ? STRAIGHT_COST : 1);
   // Closing happens only when a node is taken, so each neighbour's state can be read as it comes.
   for (int i = 0; i < 4; ++i) {
@@ -225,49 +242,97 @@ template <bool Diagonal>
       *closedFlags[i] = false;
       continue;
     }
-    const SlotRecord& state = Record(slots[i]);
-    const bool known = state.tag >= baseTag;  // open, closed or a wall
-    const bool open = state.tag == openTag;
-    *closedFlags[i] = state.tag == closedTag;
+    const SlotRecord& state = s.records[slots[i]];
+    const bool known = state.tag >= s.baseTag;  // open, closed or a wall
+    const bool open = state.tag == s.openTag;
+    *closedFlags[i] = state.tag == s.closedTag;
     // Closed slots and walls are passed over, and so is a known node this step does not improve,
     // whatever the rules before that test say, unless one of them would ask the caller.
     const int bar = !known || (open && options.canEnterOccupied) ? std::numeric_limits<int>::max() : state.bar;
     if (stepG >= bar) continue;
     if (!next->walkable || next->blocked) {
-      MarkWall(slots[i]);
+      MarkWall(s, slots[i]);
       continue;
     }
     if (Diagonal && !(links & bits[i])) continue;
     // The goal may always be entered, occupied or not (an enemy's target stands on it).
-    if (options.testOccupied && slots[i] != endSlot && Occupied(next) &&
+    if (options.testOccupied && slots[i] != s.endSlot && Occupied(next) &&
         !(options.canEnterOccupied && (*options.canEnterOccupied)(next)))
       continue;
-    Offer(slot, next, slots[i], open, stepG);
+    Offer(s, slot, next, slots[i], open, stepG, x + dx[i], y + dy[i]);
   }
   if constexpr (Diagonal) {
     // Each straight neighbour is a side of two diagonals: its open test is made once, when first
     // needed.
     SideTests sides{straight, {-1, -1, -1, -1}};
-    CheckDiagonal(slot, kNorthWestBit, north.At(y - 1), slots[0] - 1, sides, 0, 2);
-    CheckDiagonal(slot, kNorthEastBit, north.At(y + 1), slots[0] + 1, sides, 0, 3);
-    CheckDiagonal(slot, kSouthWestBit, south.At(y - 1), slots[1] - 1, sides, 1, 2);
-    CheckDiagonal(slot, kSouthEastBit, south.At(y + 1), slots[1] + 1, sides, 1, 3);
+    CheckDiagonal(s, slot, kNorthWestBit, north.At(y - 1), slots[0] - 1, sides, 0, 2);
+    CheckDiagonal(s, slot, kNorthEastBit, north.At(y + 1), slots[0] + 1, sides, 0, 3);
+    CheckDiagonal(s, slot, kSouthWestBit, south.At(y - 1), slots[1] - 1, sides, 1, 2);
+    CheckDiagonal(s, slot, kSouthEastBit, south.At(y + 1), slots[1] + 1, sides, 1, 3);
   }
 }
 
-void CardinalSearch::CheckDiagonal(int node, std::uint8_t bit, Cell* diagonal, int slot, SideTests& sides, int a,
-                                   int b) {
-  const Cell* current = CellOf(node);
+template <bool TestOccupied>
+[[gnu::always_inline]] inline bool CardinalSearch::StepPlain(Frontier& s, int node, int g, const Column& column,
+                                                             int nextSlot, int x, int y) {
+  if (static_cast<unsigned>(y) >= static_cast<unsigned>(column.size)) return false;  // off the grid
+  SlotRecord& r = s.records[nextSlot];
+  const std::uint32_t tag = r.tag;
+  if (tag >= s.baseTag) {
+    // Closed slots and walls bar every step; an open node only one that lowers its G. (A slot
+    // without a cell is never known, so the cell is read only when the step goes on.)
+    if (g >= r.bar) return tag == s.closedTag;
+    Cell* next = column.cells[y].get();
+    if (TestOccupied && nextSlot != s.endSlot && next->IsOccupantBlocking()) return false;
+    // Re-parented: a lower G under the same H, so a lower F.
+    r.f -= r.g - g;
+    r.parent = node;
+    r.g = r.bar = g;
+    FileReparented(r.f, r.order);
+    return false;
+  }
+  Cell* next = column.cells[y].get();
+  if (!next) return false;
+  if (!next->walkable || next->blocked) {
+    MarkWall(s, nextSlot);
+    return false;
+  }
+  // The goal may always be entered, occupied or not (an enemy's target stands on it).
+  if (TestOccupied && nextSlot != s.endSlot && next->IsOccupantBlocking()) return false;
+  AddNode(s, next, nextSlot, node, g, x, y);
+  return false;
+}
+
+template <bool TestOccupied>
+[[gnu::always_inline]] inline void CardinalSearch::CheckStraightNeighboursPlain(Frontier& s, int slot) {
+  const SlotRecord& current = s.records[slot];
+  const int x = current.x, y = current.y, g = current.g + 1;
+  const Column& here = s.columns[x];
+  // NORTH, SOUTH, WEST, EAST, as CheckNeighbourAllSides tries them.
+  const bool north = StepPlain<TestOccupied>(s, slot, g, s.columns[x - 1], slot - s.rowStride, x - 1, y);
+  const bool south = StepPlain<TestOccupied>(s, slot, g, s.columns[x + 1], slot + s.rowStride, x + 1, y);
+  const bool west = StepPlain<TestOccupied>(s, slot, g, here, slot - 1, x, y - 1);
+  const bool east = StepPlain<TestOccupied>(s, slot, g, here, slot + 1, x, y + 1);
+  result.northExists = north;
+  result.southExists = south;
+  result.westExists = west;
+  result.eastExists = east;
+}
+
+[[gnu::always_inline]] inline void CardinalSearch::CheckDiagonal(Frontier& s, int node, std::uint8_t bit,
+                                                                 Cell* diagonal, int slot, SideTests& sides, int a,
+                                                                 int b) {
+  const Cell* current = CellOf(s, node);
   if (!(current->schemeEightConnections & bit) || !diagonal) return;
-  const SlotRecord& state = Record(slot);
-  const bool open = state.tag == openTag;
-  if (state.tag >= baseTag && !open) return;  // closed, or a wall already seen
-  const int g = Record(node).g + DIAGONAL_COST;
+  const SlotRecord& state = s.records[slot];
+  const bool open = state.tag == s.openTag;
+  if (state.tag >= s.baseTag && !open) return;  // closed, or a wall already seen
+  const int g = s.records[node].g + DIAGONAL_COST;
   // As for straight steps: a known node this step does not improve is passed over at once
   // unless a rule before that test would ask the caller.
   if (open && !options.canPassOccupiedSide && g >= state.g) return;
   if (!diagonal->walkable || diagonal->blocked) {
-    MarkWall(slot);
+    MarkWall(s, slot);
     return;
   }
   if (options.testOccupied && Occupied(diagonal)) return;
@@ -279,14 +344,18 @@ void CardinalSearch::CheckDiagonal(int node, std::uint8_t bit, Cell* diagonal, i
   if (!(openA && openB) &&
       !CanPassOccupiedDiagonalSide(current, diagonal, sides.cells[a], openA, sides.cells[b], openB))
     return;
-  Offer(node, diagonal, slot, open, g);
+  Offer(s, node, diagonal, slot, open, g, diagonal->dataX, diagonal->dataY);
 }
 
-[[gnu::always_inline]] inline void CardinalSearch::Expand(int slot) {
-  if (options.diagonal)
-    CheckNeighbourAllSides<true>(slot);
+[[gnu::always_inline]] inline void CardinalSearch::Expand(Frontier& s, int slot) {
+  if (s.diagonal)
+    CheckNeighbourAllSides<true>(s, slot);
+  else if (!plain)
+    CheckNeighbourAllSides<false>(s, slot);
+  else if (options.testOccupied)
+    CheckStraightNeighboursPlain<true>(s, slot);
   else
-    CheckNeighbourAllSides<false>(slot);
+    CheckStraightNeighboursPlain<false>(s, slot);
 }
 
 void CardinalSearch::BuildPath(int node, bool includeStart) {
@@ -301,48 +370,60 @@ void CardinalSearch::BuildPath(int node, bool includeStart) {
 const CardinalSearch::Path& CardinalSearch::FindPath(Cell* startCell, Cell* end, bool testOccupied, int searchLimit,
                                                      bool allowDiagonalMovement, const TraversePredicate& canTraverse,
                                                      const CellPredicate& canEnterOccupied) {
-  if (!Reset(startCell, end,
-             Options{allowDiagonalMovement, testOccupied, IfSet(canTraverse), IfSet(canEnterOccupied), nullptr}))
-    return path;
-  AddStart(startCell);
-  while (true) {
-    const int node = PeekLowest();
-    if (node < 0) return path;
-    Close(node);
-    if (node == endSlot) {
-      BuildPath(node, false);
-      return path;
+  Frontier s =
+      Reset(end, Options{allowDiagonalMovement, testOccupied, IfSet(canTraverse), IfSet(canEnterOccupied), nullptr});
+  if (!Searchable(startCell)) return path;
+  AddStart(s, startCell);
+  // The reached end's slot, or -1. One loop per kind of step, so the plain steps are chosen once.
+  auto run = [&](auto expand) {
+    while (true) {
+      const int node = PeekLowest(s);
+      if (node < 0) return -1;
+      Close(s, node);
+      if (node == s.endSlot) return node;
+      expand(node);
+      if (++s.searched >= searchLimit) return -1;
     }
-    Expand(node);
-    if (++searchedNodesCount >= searchLimit) {
-      path.clear();
-      return path;
-    }
-  }
+  };
+  int reached;
+  if (!plain || s.diagonal)
+    reached = run([&](int node) { Expand(s, node); });
+  else if (options.testOccupied)
+    reached = run([&](int node) { CheckStraightNeighboursPlain<true>(s, node); });
+  else
+    reached = run([&](int node) { CheckStraightNeighboursPlain<false>(s, node); });
+  Finish(s);
+  if (reached >= 0)
+    BuildPath(reached, false);
+  else
+    path.clear();
+  return path;
 }
 
 const CardinalSearch::Path& CardinalSearch::FindClosestReachablePath(Cell* startCell, engine::Vec3 targetPosition,
                                                                      int searchLimit, const TraversePredicate& canTraverse,
                                                                      const CellPredicate& canEnterOccupied) {
-  if (!Reset(startCell, nullptr, Options{true, true, IfSet(canTraverse), IfSet(canEnterOccupied), nullptr})) return path;
-  int best = AddStart(startCell);
+  Frontier s = Reset(nullptr, Options{true, true, IfSet(canTraverse), IfSet(canEnterOccupied), nullptr});
+  if (!Searchable(startCell)) return path;
+  int best = AddStart(s, startCell);
   float bestDistance = GroundDistanceSquared(startCell, targetPosition);
   auto consider = [&](int node) {
-    const float distance = GroundDistanceSquared(CellOf(node), targetPosition);
-    if (Beats(distance, G(node), bestDistance, G(best))) {
+    const float distance = GroundDistanceSquared(CellOf(s, node), targetPosition);
+    if (Beats(distance, s.records[node].g, bestDistance, s.records[best].g)) {
       best = node;
       bestDistance = distance;
     }
   };
-  while (searchedNodesCount < searchLimit) {
-    const int node = PeekLowest();
+  while (s.searched < searchLimit) {
+    const int node = PeekLowest(s);
     if (node < 0) break;
     consider(node);
-    Close(node);
-    Expand(node);
-    ++searchedNodesCount;
+    Close(s, node);
+    Expand(s, node);
+    ++s.searched;
   }
-  ConsiderOpen(consider);
+  ConsiderOpen(s, consider);
+  Finish(s);
   BuildPath(best, false);
   return path;
 }
@@ -356,18 +437,18 @@ const CardinalSearch::Path& CardinalSearch::FindBestReachablePath(Cell* startCel
                                                                   Cell*& selectedCell, bool& usedSecondary,
                                                                   bool testOccupied, const CellPredicate& canEnterOccupied,
                                                                   const SidePredicate& canPassOccupiedSide) {
-  const bool searchable = Reset(startCell, nullptr,
-                                Options{true, testOccupied, IfSet(canTraverse), IfSet(canEnterOccupied),
-                                        IfSet(canPassOccupiedSide)});
+  Frontier s = Reset(nullptr, Options{true, testOccupied, IfSet(canTraverse), IfSet(canEnterOccupied),
+                                      IfSet(canPassOccupiedSide)});
+  const bool searchable = Searchable(startCell);
   selectedCell = startCell;
   usedSecondary = false;
   if (!searchable) return path;
-  const int start = AddStart(startCell);
+  const int start = AddStart(s, startCell);
   int preferred = -1, secondary = -1, fallback = start;
   float fallbackBest = fallbackScore ? fallbackScore(startCell) : 0.0f;
-  auto g = [&](int node) { return G(node); };
+  auto g = [&](int node) { return s.records[node].g; };
   auto consider = [&](int node) {
-    const Cell* cell = CellOf(node);
+    const Cell* cell = CellOf(s, node);
     if (isPreferred && isPreferred(cell)) {
       if (preferred < 0 || g(node) < g(preferred)) preferred = node;
     } else if (isSecondary && isSecondary(cell)) {
@@ -380,18 +461,19 @@ const CardinalSearch::Path& CardinalSearch::FindBestReachablePath(Cell* startCel
       }
     }
   };
-  while (searchedNodesCount < searchLimit) {
-    const int node = PeekLowest();
+  while (s.searched < searchLimit) {
+    const int node = PeekLowest(s);
     if (node < 0) break;
     // Nothing cheaper can follow a known preferred cell, nor a secondary one past its margin.
     if (preferred >= 0 && g(preferred) < g(node)) break;
     if (preferred < 0 && secondary >= 0 && SumBelow(g(secondary), preferredExtraCostLimit, g(node))) break;
-    Close(node);
+    Close(s, node);
     consider(node);
-    Expand(node);
-    ++searchedNodesCount;
+    Expand(s, node);
+    ++s.searched;
   }
-  ConsiderOpen(consider);
+  ConsiderOpen(s, consider);
+  Finish(s);
   int chosen = fallback;
   if (preferred >= 0 && secondary >= 0) {
     chosen = SumBelow(g(secondary), preferredExtraCostLimit, g(preferred)) ? secondary : preferred;
@@ -419,28 +501,34 @@ const CardinalSearch::Path& CardinalSearch::FindBestReachablePath(Cell* startCel
 
 const CardinalSearch::Path& CardinalSearch::FindPathOrPathToSpawn(Cell* startCell, Cell* end, bool testOccupied,
                                                                   int searchLimit) {
-  if (!Reset(startCell, end, Options{false, testOccupied, nullptr, nullptr, nullptr})) return path;
-  AddStart(startCell);
+  Frontier s = Reset(end, Options{false, testOccupied, nullptr, nullptr, nullptr});
+  if (!Searchable(startCell)) return path;
+  AddStart(s, startCell);
   while (true) {
-    const int node = PeekLowest();
-    if (node < 0) return path;
-    Cell* cell = CellOf(node);
+    const int node = PeekLowest(s);
+    if (node < 0) break;
+    Cell* cell = CellOf(s, node);
     if (cell->hasPathToSpawn) {
+      Finish(s);
       BuildPath(node, true);
       return path;
     }
-    Close(node);
-    if (node == endSlot) {
+    Close(s, node);
+    if (node == s.endSlot) {
+      Finish(s);
       // Only the very cell object asked for counts as reached; a copy with its indices does not.
       if (cell == end) BuildPath(node, true);
       return path;
     }
-    Expand(node);
-    if (++searchedNodesCount >= searchLimit) {
+    Expand(s, node);
+    if (++s.searched >= searchLimit) {
+      Finish(s);
       path.clear();
       return path;
     }
   }
+  Finish(s);
+  return path;
 }
 
 std::string CardinalSearch::ToString(const Node& node) const {

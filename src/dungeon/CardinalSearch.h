@@ -124,7 +124,7 @@ class CardinalSearch {
   // insertion order. A re-parented node (a lower F, an older number) goes into a small heap
   // instead; its bucket entry is skipped when it comes up, as is a heap entry left behind by a
   // later re-parenting (an entry is current while its slot is open under the entry's F).
-  struct Bucket {
+  struct alignas(16) Bucket {  // 16 bytes: a bucket's place is a shift
     std::uint32_t stamp = 0;
     int head = -1, tail = -1;  // slots
   };
@@ -140,34 +140,63 @@ class CardinalSearch {
     }
   };
 
-  // Clears the search state; false when `start` lies off the grid (no path).
-  bool Reset(const Cell* start, Cell* end, const Options& options);
-  // Columns -1 to columnCount (the two outside ones empty).
-  const Column& ColumnAt(int x) const { return columnTable[static_cast<std::size_t>(x + 1)]; }
+  // What one search changes or reads at every node, held in a local of the search function for
+  // the search's length: the compiler then keeps it in registers, where as members of this object
+  // every store into a record could have changed it for all the compiler knows. `Finish` hands
+  // back what outlives the search (the node count that SearchedNodesCount reports).
+  struct Frontier {
+    SlotRecord* records = nullptr;  // by slot
+    Added* added = nullptr;         // by insertion number
+    Bucket* buckets = nullptr;      // by F
+    int bucketCount = 0;
+    const Column* columns = nullptr;  // column x at columns[x]; -1 and the column count are empty
+    std::uint32_t stamp = 0, baseTag = 0, openTag = 0, closedTag = 0, wallTag = 0;
+    int rowStride = 0;
+    bool hasEnd = false;
+    int endX = 0, endY = 0;
+    int endSlot = -1;  // -1 without an end cell or for one off the grid
+    bool diagonal = false;
+    int nodeCount = 0;
+    int lowestKey = 0, highestKey = -1;
+    bool lowestFromHeap = false;  // where PeekLowest found the node it gave
+    int searched = 0;             // nodes expanded
+  };
+
+  // Clears the search state and gives the new search's frontier (returned, not filled in, so
+  // that no pointer to the search's local copy ever leaves it).
+  Frontier Reset(Cell* end, const Options& options);
+  // A cell off the grid (a stray copy) has no slot and no neighbours to search.
+  bool Searchable(const Cell* start) const { return start && InGrid(start); }
+  void Finish(const Frontier& s) { searchedNodesCount = s.searched; }
   int SlotOf(const Cell* c) const { return c->dataX * rowStride + c->dataY; }
   bool InGrid(const Cell* c) const {
     return static_cast<unsigned>(c->dataX) < static_cast<unsigned>(columnCount) &&
            static_cast<unsigned>(c->dataY) < static_cast<unsigned>(rowStride);
   }
-  SlotRecord& Record(int slot) { return records[static_cast<std::size_t>(slot)]; }
   const SlotRecord& Record(int slot) const { return records[static_cast<std::size_t>(slot)]; }
-  bool IsOpen(int slot) const { return Record(slot).tag == openTag; }
   int G(int slot) const { return Record(slot).g; }
   Cell* CellOf(int slot) const { return added[static_cast<std::size_t>(Record(slot).order)].cell; }
-  int Estimate(int x, int y) const;
-  int AddNode(Cell* cell, int slot, int parent, int g);
-  int AddStart(Cell* start) { return AddNode(start, SlotOf(start), -1, 0); }
-  void FileNew(int slot, int key);
-  void FileReparented(int slot);
+  static Cell* CellOf(const Frontier& s, int slot) { return s.added[s.records[slot].order].cell; }
+  static int Estimate(const Frontier& s, int x, int y);
+  int AddNode(Frontier& s, Cell* cell, int slot, int parent, int g, int x, int y);
+  int AddStart(Frontier& s, Cell* start) { return AddNode(s, start, SlotOf(start), -1, 0, start->dataX, start->dataY); }
+  void FileNew(Frontier& s, int slot, int key);
+  // Makes room for bucket `key`; the buckets' new place and count.
+  struct BucketSpan {
+    Bucket* data;
+    int count;
+  };
+  BucketSpan GrowBuckets(int key);
+  void FileReparented(int key, int order);
   // The open node to take next (lowest key, the earliest added on a tie); -1 when none is open.
-  int PeekLowest();
-  void Close(int slot);
+  int PeekLowest(Frontier& s);
+  void Close(Frontier& s, int slot);
   // Calls `consider` for every node still open, in the order they were added.
   template <class F>
-  void ConsiderOpen(F&& consider) const {
-    for (int n = 0; n < nodeCount; ++n) {
-      const int slot = added[static_cast<std::size_t>(n)].slot;
-      if (IsOpen(slot)) consider(slot);
+  static void ConsiderOpen(const Frontier& s, F&& consider) {
+    for (int n = 0; n < s.nodeCount; ++n) {
+      const int slot = s.added[n].slot;
+      if (s.records[slot].tag == s.openTag) consider(slot);
     }
   }
   bool Occupied(const Cell* c) const;
@@ -175,38 +204,41 @@ class CardinalSearch {
   bool CanPassOccupiedDiagonalSide(const Cell* from, const Cell* diagonal, const Cell* sideA, bool openA,
                                    const Cell* sideB, bool openB) const;
   template <bool Diagonal>
-  void CheckNeighbourAllSides(int slot);
+  void CheckNeighbourAllSides(Frontier& s, int slot);
+  // The straight steps when no caller predicate and no step reservation can refuse one, the
+  // common search; the same decisions as CheckNeighbourAllSides in fewer steps.
+  template <bool TestOccupied>
+  void CheckStraightNeighboursPlain(Frontier& s, int slot);
+  // One such step into `column` at row y (slot `nextSlot`, column index x) costing `g`; true
+  // when that neighbour is closed.
+  template <bool TestOccupied>
+  bool StepPlain(Frontier& s, int node, int g, const Column& column, int nextSlot, int x, int y);
   // The straight neighbours as sides of the diagonal steps, with their open tests once made.
   struct SideTests {
     Cell* const* cells;
     signed char open[4];  // -1 not yet tested
   };
-  void CheckDiagonal(int node, std::uint8_t bit, Cell* diagonal, int slot, SideTests& sides, int a, int b);
+  void CheckDiagonal(Frontier& s, int node, std::uint8_t bit, Cell* diagonal, int slot, SideTests& sides, int a, int b);
   // Remembers for this search that the slot's cell is unwalkable or blocked.
-  void MarkWall(int slot);
-  void Offer(int node, Cell* neighbour, int slot, bool open, int g);  // `open`: the slot holds an open node
-  void Expand(int slot);
+  static void MarkWall(Frontier& s, int slot);
+  // `open`: the slot holds an open node; x and y are the neighbour's indices.
+  void Offer(Frontier& s, int node, Cell* neighbour, int slot, bool open, int g, int x, int y);
+  void Expand(Frontier& s, int slot);
   // The chain from `node` back to the start into `path`, with or without the start.
   void BuildPath(int node, bool includeStart);
 
   DataModel* model;
-  Cell* endCell = nullptr;
-  int endX = 0, endY = 0;
-  int endSlot = -1;  // -1 without an end cell or for one off the grid
   std::vector<SlotRecord> records;  // by slot
-  std::vector<Added> added;         // nodes of this search in insertion order, one at most per slot
-  int nodeCount = 0;                // nodes of this search
-  std::vector<Column> columnTable;  // this search's view of the grid's columns
+  std::vector<Added> added;         // nodes of the last search in insertion order, one at most per slot
+  std::vector<Column> columnTable;  // the last search's view of the grid's columns, from column -1
   std::vector<Bucket> buckets;      // by F, grown to the largest F seen
-  int lowestKey = 0, highestKey = -1;
   std::vector<std::uint64_t> reparented;  // min-heap of HeapEntry(F, insertion number)
-  bool lowestFromHeap = false;  // where PeekLowest found the node it gave
   std::uint32_t stamp = 0;
-  std::uint32_t baseTag = 0, openTag = 0, closedTag = 0, wallTag = 0;  // this search's tags
   int rowStride = 0, columnCount = 0;
   Path path;
   CheckNeighbourResult result;
   Options options;
+  bool plain = false;  // no caller predicate and no step reservation held
   const SchemeEightStepReservations* reservations = nullptr;  // none, or some held when the search began
   int searchedNodesCount = 0;
 };
