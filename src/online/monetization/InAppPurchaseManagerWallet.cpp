@@ -156,8 +156,18 @@ std::vector<GemOperation> InAppPurchaseManager::MergeGemOperationLists(const std
   bool otherCompacted = false;
   const std::vector<GemOperation> other = HistorizeGemOperations(&*list2, otherCompacted);
   for (const GemOperation& operation : other) {
+    // An entry left as it was by the compaction may hold a date that cannot be read; like the
+    // compaction, the merge leaves it out.
+    engine::DateTime date;
+    try {
+      date = operation.GetDateUTC();
+    } catch (const std::exception& e) {
+      engine::Log::Error("MergeGemOperationLists: entry left out, its date cannot be read: " + operation.dateUTCKey +
+                         " e: " + e.what());
+      continue;
+    }
     GemOperation* existing = FindByKey(base, operation.dateUTCKey);
-    if (operation.GetDateUTC() <= limit) {
+    if (date <= limit) {
       // Old entries are day or month buckets on both sides: the larger bucket wins.
       if (!existing) {
         base.push_back(operation);

@@ -100,6 +100,10 @@ TEST_F(GemLedger, MergesTwoLedgers) {
       {"a smaller bucket never lowers", std::vector<GemOperation>{Dated("01_09_2025_00_00_00", 90)},
        std::vector<GemOperation>{Dated("12_09_2025_00_00_00", 30)}, true, false, {Dated("01_09_2025_00_00_00", 90)},
        true},
+      // A cloud copy's entry without a readable date (nothing compacted keeps it) is left out.
+      {"an entry of the second without a readable date", std::vector<GemOperation>{recentA},
+       std::vector<GemOperation>{Dated("", 7), recentC, Dated("32_13_2025_00_00_00", 9)}, true, false,
+       {recentA, recentC}, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
