@@ -1,0 +1,47 @@
+// The level content is three text files under the data folder (themes, tiles, levels), which a
+// player or a modder may edit: the reader must take any text and either refuse it with an error
+// naming file and line, or give content whose templates are built. The input holds the three
+// files one after the other, split at the byte 0x01.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "dungeon/LevelContent.h"
+#include "engine/Engine.h"
+#include "engine/services/Files.h"
+
+namespace {
+
+// The content folder inside the process's temporary data folder (removed when the run ends).
+std::string folder;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  engine::Log::SetEnabled(false);
+  const engine::Runtime rt;
+  folder = engine::Paths::Combine(rt.persistentDataPath(), "dungeon");
+  engine::Directories::Create(folder);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  std::size_t start = 0;
+  for (const char* name : {"themes.txt", "tiles.txt", "levels.txt"}) {
+    std::size_t end = input.find('\x01', start);
+    if (end == std::string::npos) end = input.size();
+    start = std::min(start, input.size());
+    engine::Files::WriteAllText(folder + "/" + name, input.substr(start, end - start));
+    start = end + 1;
+  }
+  // The templates are assets of the runtime: a fresh one per input keeps them from piling up.
+  engine::Runtime rt;
+  try {
+    (void)game::LevelContent::Load(folder);
+  } catch (const game::LevelContentError& e) {
+    if (std::string(e.what()).rfind(folder + "/", 0) != 0) std::abort();  // errors name the file
+  }
+  return 0;
+}
