@@ -65,9 +65,10 @@ void InAppPurchaseManager::SaveGameToCloud(bool cloudSaveOnly, SaveReason reason
 }
 
 std::int64_t InAppPurchaseManager::GetTotalOperationGemCount() {
-  std::int64_t total = 0;
-  for (const GemOperation& operation : GetGemOperations()) total += operation.value;
-  return total;
+  // Wraps around like the stored counters, instead of overflowing on an edited ledger.
+  std::uint64_t total = 0;
+  for (const GemOperation& operation : GetGemOperations()) total += static_cast<std::uint64_t>(operation.value);
+  return static_cast<std::int64_t>(total);
 }
 
 std::vector<GemOperation> InAppPurchaseManager::GetGemOperations() {
