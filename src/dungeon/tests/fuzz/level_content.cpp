@@ -2,12 +2,12 @@
 // player or a modder may edit: the reader must take any text and either refuse it with an error
 // naming file and line, or give content whose templates are built. The input holds the three
 // files one after the other, split at the byte 0x01.
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "dungeon/LevelContent.h"
+#include "dungeon/tests/fuzz/ContentFiles.h"
 #include "engine/Engine.h"
 #include "engine/services/Files.h"
 
@@ -28,14 +28,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
-  std::size_t start = 0;
-  for (const char* name : {"themes.txt", "tiles.txt", "levels.txt"}) {
-    std::size_t end = input.find('\x01', start);
-    if (end == std::string::npos) end = input.size();
-    start = std::min(start, input.size());
-    engine::Files::WriteAllText(folder + "/" + name, input.substr(start, end - start));
-    start = end + 1;
-  }
+  content_fuzz::WriteContentFiles(input, folder);
   // The templates are assets of the runtime: a fresh one per input keeps them from piling up.
   engine::Runtime rt;
   try {
