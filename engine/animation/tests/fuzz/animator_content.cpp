@@ -8,7 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/animation/Animation.h"
-#include "engine/core/tests/FuzzRuntime.h"
+#include "engine/services/tests/FuzzSupport.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/tests/FuzzRuntime.h"
+#include "engine/services/tests/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz_support::Runtime();

@@ -10,7 +10,7 @@
 #include "dungeon/LevelScene.h"
 #include "dungeon/tests/fuzz/ContentFiles.h"
 #include "engine/Engine.h"
-#include "engine/services/Files.h"
+#include "engine/services/tests/FuzzSupport.h"
 #include "foundation/Probability.h"
 
 namespace {
@@ -21,10 +21,7 @@ std::string dataFolder;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  engine::Log::SetEnabled(false);
-  const engine::Runtime rt;
-  dataFolder = engine::Paths::Combine(rt.persistentDataPath(), "data");
-  engine::Directories::Create(dataFolder);
+  dataFolder = fuzz_support::ScratchFolder("data");
   std::filesystem::copy(game::LevelContent::DefaultFolder() + "/..", dataFolder, std::filesystem::copy_options::recursive);
   engine::SceneRegistry::Register("FUZZ", [] { game::BuildLevelScene("FUZZ"); });
   return 0;

@@ -9,7 +9,7 @@
 #include "dungeon/LevelContent.h"
 #include "dungeon/tests/fuzz/ContentFiles.h"
 #include "engine/Engine.h"
-#include "engine/services/Files.h"
+#include "engine/services/tests/FuzzSupport.h"
 
 namespace {
 
@@ -19,10 +19,7 @@ std::string folder;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  engine::Log::SetEnabled(false);
-  const engine::Runtime rt;
-  folder = engine::Paths::Combine(rt.persistentDataPath(), "dungeon");
-  engine::Directories::Create(folder);
+  folder = fuzz_support::ScratchFolder("dungeon");
   return 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/services/Files.h"
+#include "engine/services/tests/FuzzSupport.h"
 #include "foundation/BuildSettings.h"
 #include "session/EncryptionUtils.h"
 
@@ -19,10 +20,7 @@ std::string file;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  engine::Log::SetEnabled(false);
-  const engine::Runtime rt;
-  engine::Directories::Create(rt.persistentDataPath());
-  file = engine::Paths::Combine(rt.persistentDataPath(), "build.settings");
+  file = engine::Paths::Combine(fuzz_support::ScratchFolder("settings"), "build.settings");
   return 0;
 }
 
