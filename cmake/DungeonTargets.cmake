@@ -52,13 +52,17 @@ function(dungeon_tests name dir)
 endfunction()
 
 # libFuzzer targets (clang, the "fuzz" preset): one program fuzz_<name> per .cpp in `dir`, linked
-# to the game, in <build>/fuzz/ where `./dev fuzz` runs them.
+# to the game (or to LIB, for the engine's own readers), in <build>/fuzz/ where `./dev fuzz` runs them.
 function(dungeon_fuzz_targets dir)
+  cmake_parse_arguments(ARG "" "LIB" "" ${ARGN})
+  if(NOT ARG_LIB)
+    set(ARG_LIB game)
+  endif()
   file(GLOB fuzz_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   foreach(src ${fuzz_sources})
     get_filename_component(name ${src} NAME_WE)
     add_executable(fuzz_${name} ${src})
-    target_link_libraries(fuzz_${name} PRIVATE game)
+    target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIB})
     target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)

@@ -65,9 +65,10 @@ void InAppPurchaseManager::SaveGameToCloud(bool cloudSaveOnly, SaveReason reason
 }
 
 std::int64_t InAppPurchaseManager::GetTotalOperationGemCount() {
-  std::int64_t total = 0;
-  for (const GemOperation& operation : GetGemOperations()) total += operation.value;
-  return total;
+  // Wraps around like the stored counters, instead of overflowing on an edited ledger.
+  std::uint64_t total = 0;
+  for (const GemOperation& operation : GetGemOperations()) total += static_cast<std::uint64_t>(operation.value);
+  return static_cast<std::int64_t>(total);
 }
 
 std::vector<GemOperation> InAppPurchaseManager::GetGemOperations() {
@@ -156,8 +157,18 @@ std::vector<GemOperation> InAppPurchaseManager::MergeGemOperationLists(const std
   bool otherCompacted = false;
   const std::vector<GemOperation> other = HistorizeGemOperations(&*list2, otherCompacted);
   for (const GemOperation& operation : other) {
+    // An entry left as it was by the compaction may hold a date that cannot be read; like the
+    // compaction, the merge leaves it out.
+    engine::DateTime date;
+    try {
+      date = operation.GetDateUTC();
+    } catch (const std::exception& e) {
+      engine::Log::Error("MergeGemOperationLists: entry left out, its date cannot be read: " + operation.dateUTCKey +
+                         " e: " + e.what());
+      continue;
+    }
     GemOperation* existing = FindByKey(base, operation.dateUTCKey);
-    if (operation.GetDateUTC() <= limit) {
+    if (date <= limit) {
       // Old entries are day or month buckets on both sides: the larger bucket wins.
       if (!existing) {
         base.push_back(operation);

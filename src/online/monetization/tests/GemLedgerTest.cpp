@@ -2,6 +2,9 @@
 // of two ledgers that keeps the larger old bucket and unites recent entries by their time stamp.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/Engine.h"
 #include "online/cloud/CloudSaveManager.h"
 #include "online/monetization/InAppPurchaseManager.h"
@@ -100,6 +103,10 @@ TEST_F(GemLedger, MergesTwoLedgers) {
       {"a smaller bucket never lowers", std::vector<GemOperation>{Dated("01_09_2025_00_00_00", 90)},
        std::vector<GemOperation>{Dated("12_09_2025_00_00_00", 30)}, true, false, {Dated("01_09_2025_00_00_00", 90)},
        true},
+      // A cloud copy's entry without a readable date (nothing compacted keeps it) is left out.
+      {"an entry of the second without a readable date", std::vector<GemOperation>{recentA},
+       std::vector<GemOperation>{Dated("", 7), recentC, Dated("32_13_2025_00_00_00", 9)}, true, false,
+       {recentA, recentC}, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -127,6 +134,16 @@ TEST_F(GemLedger, TheBalanceFollowsTheLedgerWhenSet) {
   const std::vector<GemOperation> none;
   wallet->SaveGemOperations(&none);  // an empty ledger is never written
   EXPECT_EQ(Stored(), ledger);
+}
+
+// An edited ledger in the preferences can hold values whose sum does not fit: it wraps around like
+// the stored counters instead of overflowing.
+TEST_F(GemLedger, TheSumOfAnEditedLedgerWrapsAround) {
+  GamePrefs::SaveString(GamePrefKey::MONETIZATION_GEM_OPERATIONS,
+                        R"({"gemOperations":[{"dateUTCKey":"18_12_2025_10_30_00","value":5},)"
+                        R"({"dateUTCKey":"02_01_2025_03_04_05","value":9223372036854775807}]})");
+  EXPECT_EQ(wallet->GetGemOperations().size(), 2u);
+  EXPECT_EQ(wallet->GetTotalOperationGemCount(), std::numeric_limits<std::int64_t>::min() + 4);
 }
 
 }  // namespace
