@@ -138,8 +138,8 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
   CellPtr targetCellPosition = nullptr;
   // The neighbour cell faced now, and the one faced once the running step or turn ends, with the
   // interactables on them.
-  CellPtr facingCell;
-  CellPtr nextFacingCell;
+  CellPtr facingCell = nullptr;
+  CellPtr nextFacingCell = nullptr;
   InteractableRef facingInteractable;
   InteractableRef nextFacingInteractable;
   // Full circle: the character sees behind itself.

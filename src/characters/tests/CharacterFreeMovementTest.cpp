@@ -3,6 +3,7 @@
 // door the hero walks into, the facing cell and its interactable, reserved step cells, and the
 // charge test against walls, allies and crates.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include "characters/tests/CharacterTestLevel.h"
 #include "dungeon/CustomLevel.h"
@@ -158,6 +159,18 @@ class Lever : public AbstractInteractable {
   bool IsInteractable() override { return open; }
   bool ShouldPreventAttack() override { return preventsAttack; }
 };
+
+TEST_F(FreeMovement, ACharacterThatHasFacedNothingYetFacesNoCell) {
+  // Fresh heap memory is filled with a pattern while the character is made, so a facing cell
+  // left to whatever the allocation held shows instead of passing as a lucky zero.
+  mallopt(M_PERTURB, 0xa5);
+  engine::SceneObject& o = level.rt.CreateObject("Hero");
+  auto& hero = o.AddComponent<PlayerCharacter>();
+  mallopt(M_PERTURB, 0);
+  ASSERT_EQ(hero.facingCell, nullptr);
+  EXPECT_EQ(hero.nextFacingCell, nullptr);
+  EXPECT_EQ(hero.GetFacingCellType(), CellType::NORMAL);
+}
 
 TEST_F(FreeMovement, TheFacingCellCarriesItsInteractableUntilAStepOrTurnLeavesIt) {
   auto& manager = level.rt.CreateObject("LevelManager").AddComponent<LevelManager>();
