@@ -10,6 +10,7 @@
 #include "engine/services/PreferenceStore.h"
 #include "engine/services/Utf.h"
 #include "foundation/CustomTextUtils.h"
+#include "foundation/WrappingSum.h"
 #include "foundation/CustomUtils.h"
 #include "session/EncryptionUtils.h"
 #include "types/GamePrefKey.h"
@@ -351,16 +352,13 @@ void GamePrefs::DeleteKey(const std::string& key) {
 }
 
 std::int32_t GamePrefs::IncrementIntBy(const std::string& key, std::int32_t increment, std::int32_t defaultValue) {
-  // Wraps around like the stored counters always have, instead of overflowing.
-  auto value = static_cast<std::int32_t>(static_cast<std::uint32_t>(LoadInt(key, defaultValue)) +
-                                         static_cast<std::uint32_t>(increment));
+  const std::int32_t value = WrappingSum(LoadInt(key, defaultValue), increment);
   SaveInt(key, value);
   return value;
 }
 
 std::int64_t GamePrefs::IncrementLongBy(const std::string& key, std::int64_t increment, std::int64_t defaultValue) {
-  auto value = static_cast<std::int64_t>(static_cast<std::uint64_t>(LoadLong(key, defaultValue)) +
-                                         static_cast<std::uint64_t>(increment));
+  const std::int64_t value = WrappingSum(LoadLong(key, defaultValue), increment);
   SaveLong(key, value);
   return value;
 }

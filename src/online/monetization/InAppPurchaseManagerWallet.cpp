@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/DateTime.h"
+#include "foundation/WrappingSum.h"
 #include "online/cloud/CloudSaveManager.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "session/GameManager.h"
@@ -37,12 +38,11 @@ void InAppPurchaseManager::SetCurrentGemCount(std::int64_t gemCount) {
 
 void InAppPurchaseManager::AddGems(std::int64_t gems, bool cloudSaveOnly, GemPurpose purpose) {
   ChangeGems(gems, cloudSaveOnly, SaveReason::GEMS_ADDED);
-  if (purpose == GemPurpose::PLAY)
-    GamePrefs::SaveLong(GamePrefKey::TOTAL_GEMS_FROM_PLAY, GamePrefs::LoadLong(GamePrefKey::TOTAL_GEMS_FROM_PLAY, 0) + gems);
+  if (purpose == GemPurpose::PLAY) GamePrefs::IncrementLongBy(GamePrefKey::TOTAL_GEMS_FROM_PLAY, gems, 0);
 }
 
 void InAppPurchaseManager::RemoveGems(std::int64_t gems, bool cloudSaveOnly, GemPurpose /*purpose*/) {
-  GamePrefs::SaveLong(GamePrefKey::TOTAL_GEMS_SPENT, GamePrefs::LoadLong(GamePrefKey::TOTAL_GEMS_SPENT, 0) + gems);
+  GamePrefs::IncrementLongBy(GamePrefKey::TOTAL_GEMS_SPENT, gems, 0);
   ChangeGems(-gems, cloudSaveOnly, SaveReason::GEMS_REMOVED);
 }
 
@@ -50,7 +50,7 @@ void InAppPurchaseManager::ChangeGems(std::int64_t change, bool cloudSaveOnly, S
   std::vector<GemOperation> operations = GetGemOperations();
   operations.emplace_back(change);
   SaveGemOperations(&operations);
-  GamePrefs::SaveLong(GamePrefKey::MONETIZATION_GEMS, GetCurrentGemCount() + change);
+  GamePrefs::IncrementLongBy(GamePrefKey::MONETIZATION_GEMS, change, 0);
   OnGemChange.Raise(*this, GemChangedEventArgs{change});
   SaveGameToCloud(cloudSaveOnly, reason);
 }
@@ -66,9 +66,9 @@ void InAppPurchaseManager::SaveGameToCloud(bool cloudSaveOnly, SaveReason reason
 
 std::int64_t InAppPurchaseManager::GetTotalOperationGemCount() {
   // Wraps around like the stored counters, instead of overflowing on an edited ledger.
-  std::uint64_t total = 0;
-  for (const GemOperation& operation : GetGemOperations()) total += static_cast<std::uint64_t>(operation.value);
-  return static_cast<std::int64_t>(total);
+  std::int64_t total = 0;
+  for (const GemOperation& operation : GetGemOperations()) total = WrappingSum(total, operation.value);
+  return total;
 }
 
 std::vector<GemOperation> InAppPurchaseManager::GetGemOperations() {
@@ -123,7 +123,7 @@ std::vector<GemOperation> InAppPurchaseManager::HistorizeGemOperations(const std
     }
     const GemOperation bucketOperation(*bucket, operation.value);
     if (GemOperation* existing = FindByKey(result, bucketOperation.dateUTCKey)) {
-      existing->value += operation.value;
+      existing->value = WrappingSum(existing->value, operation.value);
     } else {
       result.push_back(bucketOperation);
     }

@@ -146,6 +146,27 @@ TEST_F(GemLedger, TheSumOfAnEditedLedgerWrapsAround) {
   EXPECT_EQ(wallet->GetTotalOperationGemCount(), std::numeric_limits<std::int64_t>::min() + 4);
 }
 
+// Edited values at the edge of the range wrap around in the compaction's buckets, the balance and
+// the totals too.
+TEST_F(GemLedger, BucketsBalanceAndTotalsOfEditedValuesWrapAround) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  const std::vector<GemOperation> ledger{Dated("03_10_2025_12_00_00", kMax), Dated("28_10_2025_01_00_00", 5)};
+  bool compacted = false;
+  EXPECT_EQ(wallet->HistorizeGemOperations(&ledger, compacted),
+            (std::vector<GemOperation>{Dated("01_10_2025_00_00_00", kMin + 4)}));
+
+  for (const std::string& key :
+       {GamePrefKey::MONETIZATION_GEMS, GamePrefKey::TOTAL_GEMS_FROM_PLAY, GamePrefKey::TOTAL_GEMS_SPENT})
+    GamePrefs::SaveLong(key, kMax);
+  wallet->AddGems(5, true, GemPurpose::PLAY);
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), kMin + 4);
+  EXPECT_EQ(GamePrefs::LoadLong(GamePrefKey::TOTAL_GEMS_FROM_PLAY, 0), kMin + 4);
+  wallet->RemoveGems(5, true, GemPurpose::PLAY);
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), kMax);
+  EXPECT_EQ(GamePrefs::LoadLong(GamePrefKey::TOTAL_GEMS_SPENT, 0), kMin + 4);
+}
+
 }  // namespace
 }  // namespace game
 
