@@ -37,11 +37,21 @@ const std::string kBom = "\xEF\xBB\xBF";
 // Holds the worker on a work item until released, so requests queued meanwhile wait behind it.
 class Gate {
  public:
-  void HoldWorker() { ASSERT_TRUE(SaveIoWorker::Enqueue({.work = [this] { open_.Wait(); }, .tag = "gate"})); }
+  void HoldWorker() {
+    ASSERT_TRUE(SaveIoWorker::Enqueue({.work =
+                                           [this] {
+                                             held_.Set();
+                                             open_.Wait();
+                                           },
+                                       .tag = "gate"}));
+  }
+  // True once the worker is parked on the gate, holding nothing but its place in the queue.
+  bool WaitUntilHeld() { return held_.Wait(30000); }
   void Release() { open_.Set(); }
   ~Gate() { open_.Set(); }
 
  private:
+  engine::ManualResetEvent held_;
   engine::ManualResetEvent open_;
 };
 
@@ -515,6 +525,10 @@ TEST_F(SaveWriter, AForkedChildWritesOnAWriterOfItsOwn) {
   Gate gate;
   gate.HoldWorker();
   auto parentWrite = QueueText(fromParent, "parent");
+  // Fork only once the worker is parked: a thread caught starting up or allocating leaves the
+  // allocator's lock held in the child, where nothing ever releases it (the sanitizer's allocator
+  // takes no lock around a fork, as the C library's does).
+  ASSERT_TRUE(gate.WaitUntilHeld());
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
