@@ -9,10 +9,6 @@
 #include "combat/AttackUtils.h"
 #include "combat/CustomAttack.h"
 #include "combat/CustomEffect.h"
-#include "combat/MageCharacter.h"
-#include "combat/RangerCharacter.h"
-#include "combat/RangerSkills.h"
-#include "combat/WardenCharacter.h"
 #include "dungeon/LevelManager.h"
 #include "engine/core/Log.h"
 #include "foundation/Probability.h"
@@ -105,14 +101,8 @@ AttackResult CustomCharacter::ReceiveDamage(CustomCharacter* attacker, float amo
   engine::Transform* attackerTransform = attacker ? &attacker->transform() : nullptr;
   std::int32_t preparedBonus = 0;
   if (attacker) {
-    if (dynamic_cast<WardenCharacter*>(attacker) && attack && attack->attackType != AttackType::DAMAGE_OVER_TIME)
-      preparedBonus = attack->nextAttackDamageBonusPercentage;
-    const std::int32_t dots = std::min(GetOtherSameEffectCount<DamageOverTimeEffect>(), 3);
-    if (auto* ranger = dynamic_cast<RangerCharacter*>(attacker); ranger && dots >= 1) {
-      RangerSkills* skills = ranger->Skills();
-      if (class PreyOnWeakSkill* prey = skills ? skills->PreyOnWeakSkill() : nullptr; prey && prey->IsLearned())
-        damagePercentageBonus += dots * prey->BonusDamagePercentage();
-    }
+    preparedBonus = attacker->PreparedDamageBonus(attack);
+    damagePercentageBonus += attacker->DamageBonusAgainst(*this);
   }
   const auto typeValue = static_cast<std::int32_t>(attackType);
   if (typeValue < 0 || typeValue > 7) return AttackResult::NONE;
@@ -175,7 +165,6 @@ AttackResult CustomCharacter::ReceiveDamage(engine::Transform* attackerTransform
     if (elemental) PlayElementalHitSound(damageType);
   };
   const bool twoHandedVersusRanged = IsMainWeaponTwoHanded() && AttackUtils::IsRanged(attackType);
-  const bool mage = dynamic_cast<MageCharacter*>(this) != nullptr;
   switch (result) {
     case AttackResult::HIT:
       flash();
@@ -199,7 +188,7 @@ AttackResult CustomCharacter::ReceiveDamage(engine::Transform* attackerTransform
     case AttackResult::BLOCKED:
       CustomCameraShaker::MediumHit();
       if (m) {
-        if (mage) m->PlayNoPosition("ENERGY_SHIELD_HIT");
+        if (const char* guard = GuardSound(false)) m->PlayNoPosition(guard);
         else if (!twoHandedVersusRanged) m->PlayNoPosition("BLOCK");
       }
       break;
@@ -208,7 +197,7 @@ AttackResult CustomCharacter::ReceiveDamage(engine::Transform* attackerTransform
       flash();
       CustomCameraShaker::MediumHit();
       if (m) {
-        if (mage) m->PlayNoPosition("ENERGY_SHIELD_BREAK");
+        if (const char* guard = GuardSound(true)) m->PlayNoPosition(guard);
         else if (!twoHandedVersusRanged) m->PlayNoPosition("BLOCK");
         else if (physical) m->PlayNoPosition(m->S__WEAPON_HIT);
         m->PlayNoPosition(m->S__CHARACTER_WOUND);
