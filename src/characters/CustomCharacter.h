@@ -39,6 +39,7 @@ class CustomTrigger;
 class FrostStateScript;
 class Health;
 class TileInfo;
+struct DamageRequest;
 struct Hit;
 
 // An interactable of the level (a component that is also a CustomInteractable), held weakly: it
@@ -473,9 +474,9 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
 
  protected:
   // The entry proper: the combo finisher, the health vital's resolution and the reaction to it.
-  AttackResult ReceiveDamage(engine::Transform* attackerTransform, CustomCharacter* attacker, std::int32_t amount,
-                             bool canCrit, std::int32_t critBonus, bool canAvoid, bool canBlock, bool isRanged,
-                             AttackType attackType, AttackDamageType damageType, const CustomAttack* attack,
+  // The request is the one the health vital takes (its target is this character); the hit effect
+  // is only shown.
+  AttackResult ReceiveDamage(engine::Transform* attackerTransform, const DamageRequest& request,
                              HitEffectType hitEffectType);
   std::vector<std::shared_ptr<CustomEffect>> effects;
   // Finds the sound service.
