@@ -56,15 +56,7 @@ class Floor {
     grid = &rt.CreateObject("grid").AddComponent<DataModel>();
     const std::string picture = Hall();
     AsciiGrid::Load(*grid, picture, &blocker);
-    int x = 0, y = 0;
-    for (char c : picture) {
-      if (c == '\n') {
-        ++x, y = 0;
-        continue;
-      }
-      if (c == '#') Wall({2.0f * x, 0.0f, 2.0f * y});
-      ++y;
-    }
+    for (engine::Vec3 at : AsciiGrid::WallCentres(picture)) Wall(at);
     engine::SceneObject& h = rt.CreateObject("Hero");
     h.SetTag("Player");
     h.transform().SetPosition(grid->CellAt(15, 15)->GetPos());

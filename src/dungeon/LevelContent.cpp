@@ -48,13 +48,7 @@ engine::MaterialPtr MaterialNamed(const std::string& name) { return engine::Mate
 
 }  // namespace
 
-std::string LevelContent::DefaultFolder() {
-  std::string base = engine::Runtime::HasCurrent() ? engine::Runtime::Current().dataPath() : std::string();
-#ifdef DUNGEON_DEFAULT_ASSETS
-  if (base.empty()) base = DUNGEON_DEFAULT_ASSETS;
-#endif
-  return base + "/" + FOLDER;
-}
+std::string LevelContent::DefaultFolder() { return AssetsFolder() + "/" + FOLDER; }
 
 LevelContent& LevelContent::ForRuntime() {
   ContentHolder& holder = engine::Runtime::Current().Service<ContentHolder>();

@@ -178,13 +178,7 @@ std::unique_ptr<EnemyContent> EnemyContent::Load(const std::string& folder, cons
   return content;
 }
 
-std::string EnemyContent::DefaultFolder() {
-  std::string base = engine::Runtime::HasCurrent() ? engine::Runtime::Current().dataPath() : std::string();
-#ifdef DUNGEON_DEFAULT_ASSETS
-  if (base.empty()) base = DUNGEON_DEFAULT_ASSETS;
-#endif
-  return base + "/" + FOLDER;
-}
+std::string EnemyContent::DefaultFolder() { return AssetsFolder() + "/" + FOLDER; }
 
 EnemyContent& EnemyContent::ForRuntime() {
   Holder& holder = engine::Runtime::Current().Service<Holder>();

@@ -13,6 +13,9 @@
 
 namespace game {
 
+// The folder of the game's data: the runtime's data path, else the build's own assets.
+std::string AssetsFolder();
+
 template <class Error>
 class ContentReader {
  public:
