@@ -131,9 +131,10 @@ struct Run {
 
 }  // namespace
 
-const char* const kRequiredAssets[6] = {"settings/build.settings", "localization/English.txt",
+const char* const kRequiredAssets[7] = {"settings/build.settings", "localization/English.txt",
                                         "dungeon/themes.txt",      "dungeon/tiles.txt",
-                                        "dungeon/levels.txt",      "animation/characters.txt"};
+                                        "dungeon/levels.txt",      "animation/characters.txt",
+                                        "enemies/enemies.txt"};
 
 std::optional<std::string> AssetsProblem(const std::string& assetsDir) {
   std::error_code ec;

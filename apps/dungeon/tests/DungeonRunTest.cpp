@@ -168,7 +168,7 @@ TEST_F(DungeonRun, AMissingOrIncompleteAssetsFolderIsNamedWithWhatItLacks) {
       {scratch / "a-file", "dungeon: the assets folder " + scratch / "a-file" + " is not a folder\n"},
       {scratch / "partial", "dungeon: the assets folder " + scratch / "partial" +
                                 " is incomplete: it lacks localization/English.txt, dungeon/themes.txt, "
-                                "dungeon/levels.txt, animation/characters.txt\n"},
+                                "dungeon/levels.txt, animation/characters.txt, enemies/enemies.txt\n"},
   };
   for (const Case& c : cases) {
     err.str("");
