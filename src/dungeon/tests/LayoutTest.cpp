@@ -12,6 +12,7 @@
 #include "dungeon/GeneratedLevel.h"
 #include "dungeon/GeneratorUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "foundation/Probability.h"
 
 namespace {
