@@ -52,20 +52,7 @@ void CustomProjectile::StepFlight() {
   engine::Transform& t = transform();
   const engine::Vec3 previous = t.position();
   const float dt = engine::Time::deltaTime();
-  if (rangeFalloff.active && projectileSpeed > 0.0f) {
-    engine::Vec3 velocity = forwardVector * projectileSpeed * fallSpeedScale + engine::Vec3::up() * fallVerticalSpeed;
-    const engine::Vec3 before = velocity;
-    if (rangeFalloff.Step(previous, velocity, dt, 0.0f)) homing.Clear();
-    if (rangeFalloff.started) {
-      fallVerticalSpeed = velocity.y;
-      fallSpeedScale = Horizontal(velocity).Magnitude() / projectileSpeed;
-      if (before.SqrMagnitude() > 0.0f && velocity.SqrMagnitude() > 0.0f)
-        t.SetRotation(FromToRotation(before, velocity) * t.rotation());
-    }
-    t.SetPosition(previous + velocity * dt);
-  } else {
-    t.SetPosition(previous + forwardVector * projectileSpeed * dt);
-  }
+  MoveStraight(t, dt);
   CheckThinWallHit(previous);
   if (!triggerEnabled) return;
   if (!destroyCalled) {
@@ -90,30 +77,8 @@ bool CustomProjectile::IsHomingTargetValid(engine::Transform* target) {
 
 // ---- Configuration ----
 
-void CustomProjectile::ConfigureHomingTarget(engine::Transform* target, float reliableRange,
-                                             float maxTurnRateDegreesPerSecond,
-                                             ProjectileAimPointProvider aimPointProvider) {
-  homing.Configure(target, reliableRange, maxTurnRateDegreesPerSecond, std::move(aimPointProvider));
-}
-
-void CustomProjectile::ConfigureRangeFalloff(engine::Vec3 launchPoint, float groundY, float reliableRange) {
-  rangeFalloff.Configure(launchPoint, groundY, reliableRange, 1.0f);
-  fallVerticalSpeed = 0.0f;
-  fallSpeedScale = 1.0f;
-}
-
-void CustomProjectile::ClearRangeFalloff() {
-  rangeFalloff.Clear();
-  fallVerticalSpeed = 0.0f;
-  fallSpeedScale = 1.0f;
-}
-
 void CustomProjectile::SetLaunchDirection(engine::Vec3 direction) {
-  const engine::Vec3 flat = Horizontal(direction);
-  if (flat.SqrMagnitude() == 0.0f) return;
-  forwardVector = NormalizedOrZero(flat);
-  forwardVectorSet = true;
-  transform().SetRotation(engine::Quat::LookRotation(forwardVector, engine::Vec3::up()));
+  SetFlatLaunch(transform(), direction);
 }
 
 engine::Vec3 CustomProjectile::GetTravelDirection() const {
@@ -225,13 +190,6 @@ void CustomProjectile::EndFallWithoutContact() {
   triggerEnabled = false;
   DoEffectOnHit(nullptr);
   ResolveDefensiveStanceBonus();
-}
-
-void CustomProjectile::ResolveDefensiveStanceBonus() {
-  // The reservation is resolved once per flight; settling it on the Warden belongs to the
-  // Warden's defensive stance.
-  if (defensiveStanceBonusResolved || !attack || attack->defensiveStanceDamageBonusReservationId == 0) return;
-  defensiveStanceBonusResolved = true;
 }
 
 // ---- End ----

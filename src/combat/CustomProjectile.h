@@ -21,28 +21,16 @@ namespace game {
 class CustomCharacter;
 class CustomDestructable;
 
-class CustomProjectile : public engine::Component {
+class CustomProjectile : public engine::Component, public ProjectileStraightFlight {
  public:
   // The exact contact of the hit being handled, set only while a sweep contact is dispatched.
   std::optional<engine::Vec3> alertContactPoint;
   engine::Ref<CustomCharacter> sourceCharacter;
-  float projectileSpeed = 20.0f;
   float expireTimeAfterCollision = 0.0f;
-  std::shared_ptr<CustomAttack> attack;
   // Fixed damage of a trap's projectile.
   std::int32_t damage = 0;
-  engine::Vec3 forwardVector{};
-  bool forwardVectorSet = false;
   bool triggerEnabled = true;
   bool destroyCalled = false;
-  bool defensiveStanceBonusResolved = false;
-  ProjectileHomingState homing;
-  ProjectileRangeFalloff rangeFalloff;
-  // Added during the fall: vertical speed (up positive) and the factor on the horizontal speed.
-  float fallVerticalSpeed = 0.0f;
-  float fallSpeedScale = 1.0f;
-  // A launch or sweep contact is being applied: level geometry may end the flight.
-  bool wallHitAllowed = false;
   bool thinFlightTraceReady = false;
   std::unordered_set<const engine::Collider*> thinFlightContacts;
   std::unordered_set<const CustomDestructable*> thinFlightDestructibles;
@@ -59,10 +47,6 @@ class CustomProjectile : public engine::Component {
   virtual void DestroyProjectile();
 
   // ---- What the creating action calls ----
-  void ConfigureHomingTarget(engine::Transform* target, float reliableRange, float maxTurnRateDegreesPerSecond,
-                             ProjectileAimPointProvider aimPointProvider);
-  void ConfigureRangeFalloff(engine::Vec3 launchPoint, float groundY, float reliableRange);
-  void ClearRangeFalloff();
   void SetLaunchDirection(engine::Vec3 direction);
   engine::Vec3 GetTravelDirection() const;
   // A contact found at launch: level geometry may end the flight even under thin-wall flight.
@@ -93,7 +77,6 @@ class CustomProjectile : public engine::Component {
   bool ResolveThinFlightCallback();
   bool BoxWallHitIgnored() const;
   void EndFallWithoutContact();
-  void ResolveDefensiveStanceBonus();
   // Impact alert for a collider touched by this projectile.
   void AlertColliderImpact(engine::Collider* collider, CustomCharacter* directTarget);
   // The collider goes at once, the object after expireTimeAfterCollision.

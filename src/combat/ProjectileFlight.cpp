@@ -189,4 +189,34 @@ bool ProjectileRangeFalloff::TryStartFall(float horizontalSpeed, float heightAbo
   return true;
 }
 
+// ---- Straight flight ----
+
+void MoveStraightFlight(engine::Transform& t, engine::Vec3 forward, float speed, ProjectileRangeFalloff& falloff,
+                        ProjectileHomingState& homing, float& fallVerticalSpeed, float& fallSpeedScale, float dt) {
+  const engine::Vec3 previous = t.position();
+  if (!falloff.active || speed <= 0.0f) {
+    t.SetPosition(previous + forward * speed * dt);
+    return;
+  }
+  engine::Vec3 velocity = forward * speed * fallSpeedScale + engine::Vec3::up() * fallVerticalSpeed;
+  const engine::Vec3 before = velocity;
+  if (falloff.Step(previous, velocity, dt, 0.0f)) homing.Clear();
+  if (falloff.started) {
+    fallVerticalSpeed = velocity.y;
+    fallSpeedScale = Horizontal(velocity).Magnitude() / speed;
+    if (before.SqrMagnitude() > 0.0f && velocity.SqrMagnitude() > 0.0f)
+      t.SetRotation(FromToRotation(before, velocity) * t.rotation());
+  }
+  t.SetPosition(previous + velocity * dt);
+}
+
+bool SetFlatLaunchDirection(engine::Transform& t, engine::Vec3 direction, engine::Vec3& forward, bool& forwardSet) {
+  const engine::Vec3 flat = Horizontal(direction);
+  if (flat.SqrMagnitude() == 0.0f) return false;
+  forward = NormalizedOrZero(flat);
+  forwardSet = true;
+  t.SetRotation(engine::Quat::LookRotation(forward, engine::Vec3::up()));
+  return true;
+}
+
 }  // namespace game

@@ -2,7 +2,10 @@
 // The flight records every projectile family shares: homing onto a target and the drop out of
 // the air past a reliable range. Both belong to one projectile and are reused for its whole life.
 #include <functional>
+#include <memory>
+#include <utility>
 
+#include "combat/CustomAttack.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -78,6 +81,66 @@ class ProjectileRangeFalloff {
   static bool TryStartFall(float horizontalSpeed, float heightAboveGround, float verticalSpeed, float fallDistance,
                            float endSpeedRatio, float& fallTime, float& downAcceleration,
                            float& horizontalDeceleration, float gravityScale);
+};
+
+// One frame of a straight flight at `speed` along `forward`: with an armed falloff the fall
+// brakes and lowers it (kept in the two fall fields, the homing ends when the fall begins) and
+// the object turns with its velocity.
+void MoveStraightFlight(engine::Transform& transform, engine::Vec3 forward, float speed,
+                        ProjectileRangeFalloff& falloff, ProjectileHomingState& homing, float& fallVerticalSpeed,
+                        float& fallSpeedScale, float deltaTime);
+// A re-aimed launch keeps only the horizontal part; false (nothing set) when there is none.
+bool SetFlatLaunchDirection(engine::Transform& transform, engine::Vec3 direction, engine::Vec3& forward,
+                            bool& forwardSet);
+
+// What every straight-flying projectile family keeps of its flight and configures alike.
+class ProjectileStraightFlight {
+ public:
+  float projectileSpeed = 20.0f;
+  // Travel direction (unit length when set).
+  engine::Vec3 forwardVector{};
+  bool forwardVectorSet = false;
+  ProjectileHomingState homing;
+  ProjectileRangeFalloff rangeFalloff;
+  // Added during the fall: vertical speed (up positive) and the factor on the horizontal speed.
+  float fallVerticalSpeed = 0.0f;
+  float fallSpeedScale = 1.0f;
+  // A launch or sweep contact is being applied: level geometry may end the flight.
+  bool wallHitAllowed = false;
+  // The attack record (a copy made by the creating action).
+  std::shared_ptr<CustomAttack> attack;
+  bool defensiveStanceBonusResolved = false;
+
+  void ConfigureHomingTarget(engine::Transform* target, float reliableRange, float maxTurnRateDegreesPerSecond,
+                             ProjectileAimPointProvider aimPointProvider) {
+    homing.Configure(target, reliableRange, maxTurnRateDegreesPerSecond, std::move(aimPointProvider));
+  }
+  void ConfigureRangeFalloff(engine::Vec3 launchPoint, float groundY, float reliableRange) {
+    rangeFalloff.Configure(launchPoint, groundY, reliableRange, 1.0f);
+    fallVerticalSpeed = 0.0f;
+    fallSpeedScale = 1.0f;
+  }
+  void ClearRangeFalloff() {
+    rangeFalloff.Clear();
+    fallVerticalSpeed = 0.0f;
+    fallSpeedScale = 1.0f;
+  }
+
+ protected:
+  ~ProjectileStraightFlight() = default;
+  // At most once per flight; settling the reserved bonus on the Warden belongs to the Warden's
+  // defensive stance.
+  void ResolveDefensiveStanceBonus() {
+    if (defensiveStanceBonusResolved || !attack || attack->defensiveStanceDamageBonusReservationId == 0) return;
+    defensiveStanceBonusResolved = true;
+  }
+  void MoveStraight(engine::Transform& transform, float deltaTime) {
+    MoveStraightFlight(transform, forwardVector, projectileSpeed, rangeFalloff, homing, fallVerticalSpeed,
+                       fallSpeedScale, deltaTime);
+  }
+  void SetFlatLaunch(engine::Transform& transform, engine::Vec3 direction) {
+    SetFlatLaunchDirection(transform, direction, forwardVector, forwardVectorSet);
+  }
 };
 
 // Direction helpers of the flights: the zero vector for lengths up to 0.00001.

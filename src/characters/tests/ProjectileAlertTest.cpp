@@ -28,8 +28,8 @@ class AlertLevel : public CharacterLevel {
 TEST(ProjectileAlert, ImpactWakesTheNearestReachableSleeperOnTheNextFrame) {
   AlertLevel level(kHall);
   level.hero = &level.AddHero(AlertLevel::Cell(4, 11));
-  EnemyCharacter& near = level.AddEnemy("Near", AlertLevel::Cell(1, 4));
-  EnemyCharacter& far = level.AddEnemy("Far", AlertLevel::Cell(1, 7));
+  EnemyCharacter& near = level.AddEnemy<IdleEnemyAI>("Near", AlertLevel::Cell(1, 4));
+  EnemyCharacter& far = level.AddEnemy<IdleEnemyAI>("Far", AlertLevel::Cell(1, 7));
   level.Frames(1);
   level.Impact(AlertLevel::Cell(1, 2));
   EXPECT_EQ(level.registry->PendingProjectileAlerts().size(), 1u);
@@ -67,7 +67,7 @@ TEST(ProjectileAlert, WallsAndStepsLimitWhoHears) {
   for (const Case& c : cases) {
     AlertLevel level(c.picture);
     level.hero = &level.AddHero(AlertLevel::Cell(3, 12));
-    EnemyCharacter& enemy = level.AddEnemy("Goblin", AlertLevel::Cell(3, 2));
+    EnemyCharacter& enemy = level.AddEnemy<IdleEnemyAI>("Goblin", AlertLevel::Cell(3, 2));
     level.Frames(1);
     level.Impact(AlertLevel::Cell(1, 2));
     level.Frames(10);
@@ -85,7 +85,7 @@ TEST(ProjectileAlert, TheRadiusCountsOnTheGroundPlane) {
     level.hero = &level.AddHero(AlertLevel::Cell(4, 11));
     // The impact high on a wall; only the ground plane counts.
     const engine::Vec3 impact = AlertLevel::Cell(1, 1) + engine::Vec3{0, 3, 0};
-    EnemyCharacter& enemy = level.AddEnemy("Goblin", AlertLevel::Cell(1, 1) + engine::Vec3{0, 0, c.dz});
+    EnemyCharacter& enemy = level.AddEnemy<IdleEnemyAI>("Goblin", AlertLevel::Cell(1, 1) + engine::Vec3{0, 0, c.dz});
     level.Frames(1);
     level.Impact(impact);
     level.Frames(10);
@@ -96,8 +96,8 @@ TEST(ProjectileAlert, TheRadiusCountsOnTheGroundPlane) {
 TEST(ProjectileAlert, AnEnemyAlreadyUpNearerAnswersInsteadOfASleeper) {
   AlertLevel level(kHall);
   level.hero = &level.AddHero(AlertLevel::Cell(4, 11));
-  EnemyCharacter& fighting = level.AddEnemy("Fighting", AlertLevel::Cell(1, 4));
-  EnemyCharacter& sleeper = level.AddEnemy("Sleeper", AlertLevel::Cell(1, 5));
+  EnemyCharacter& fighting = level.AddEnemy<IdleEnemyAI>("Fighting", AlertLevel::Cell(1, 4));
+  EnemyCharacter& sleeper = level.AddEnemy<IdleEnemyAI>("Sleeper", AlertLevel::Cell(1, 5));
   level.Frames(1);
   fighting.SetInCombat(true);
   level.Impact(AlertLevel::Cell(1, 2));
@@ -108,9 +108,9 @@ TEST(ProjectileAlert, AnEnemyAlreadyUpNearerAnswersInsteadOfASleeper) {
 TEST(ProjectileAlert, DirectHitWakesItsTargetAndAFrameLaterTheNearestOther) {
   AlertLevel level(kHall);
   level.hero = &level.AddHero(AlertLevel::Cell(4, 11));
-  EnemyCharacter& hit = level.AddEnemy("Hit", AlertLevel::Cell(1, 8));
-  EnemyCharacter& other = level.AddEnemy("Other", AlertLevel::Cell(1, 5));
-  EnemyCharacter& third = level.AddEnemy("Third", AlertLevel::Cell(1, 3));
+  EnemyCharacter& hit = level.AddEnemy<IdleEnemyAI>("Hit", AlertLevel::Cell(1, 8));
+  EnemyCharacter& other = level.AddEnemy<IdleEnemyAI>("Other", AlertLevel::Cell(1, 5));
+  EnemyCharacter& third = level.AddEnemy<IdleEnemyAI>("Third", AlertLevel::Cell(1, 3));
   level.Frames(1);
   level.Impact(AlertLevel::Cell(1, 8), &hit);
   for (int i = 0; i < 5 && !Awake(hit); ++i) level.Frames(1);
@@ -129,9 +129,9 @@ TEST(ProjectileAlert, SearchIsSpreadOverFramesByItsBudget) {
   picture += "################################\n";
   AlertLevel level(picture);
   level.hero = &level.AddHero(AlertLevel::Cell(3, 30));
-  EnemyCharacter& near = level.AddEnemy("Near", AlertLevel::Cell(1, 3));
+  EnemyCharacter& near = level.AddEnemy<IdleEnemyAI>("Near", AlertLevel::Cell(1, 3));
   for (int i = 0; i < 30; ++i)
-    level.AddEnemy("Far" + std::to_string(i), AlertLevel::Cell(1 + i % 3, 14 + i / 3));
+    level.AddEnemy<IdleEnemyAI>("Far" + std::to_string(i), AlertLevel::Cell(1 + i % 3, 14 + i / 3));
   level.Frames(1);
   level.Impact(AlertLevel::Cell(1, 1));
   level.Frames(1);
@@ -143,7 +143,7 @@ TEST(ProjectileAlert, SearchIsSpreadOverFramesByItsBudget) {
 TEST(ProjectileAlert, QueueKeepsTheNewest32AndIgnoresOtherSources) {
   AlertLevel level(kHall);
   level.hero = &level.AddHero(AlertLevel::Cell(4, 11));
-  EnemyCharacter& enemy = level.AddEnemy("Goblin", AlertLevel::Cell(1, 4));
+  EnemyCharacter& enemy = level.AddEnemy<IdleEnemyAI>("Goblin", AlertLevel::Cell(1, 4));
   level.Frames(1);
   for (int i = 0; i < 33; ++i) level.Impact({static_cast<float>(i), 0, 0});
   const auto& pending = level.registry->PendingProjectileAlerts();
@@ -165,7 +165,7 @@ TEST(ProjectileAlert, NearMissWakesAnIdleEnemyWithAClearLine) {
   for (const Case& c : cases) {
     AlertLevel level(kHall);
     level.hero = &level.AddHero(AlertLevel::Cell(4, 11));
-    EnemyCharacter& enemy = level.AddEnemy("Goblin", AlertLevel::Cell(3, 7));
+    EnemyCharacter& enemy = level.AddEnemy<IdleEnemyAI>("Goblin", AlertLevel::Cell(3, 7));
     if (c.wall) level.Wall({4.6f, 0, 14});
     level.Frames(1);
     CharacterManager::AlertProjectileNearMiss(level.hero, {3.1f, 1, 0}, {3.1f, 1, 22});

@@ -71,7 +71,7 @@ class ProjectileLevel : public CharacterLevel {
     o.transform().SetLocalEulerAngles({0, yaw, 0});
     auto& enemy = o.AddComponent<Enemy>();
     enemy.name = name;
-    auto& ai = o.AddComponent<EnemyAIController>();
+    auto& ai = o.AddComponent<IdleEnemyAI>();
     ai.character = &enemy;
     enemy.controller = &ai;
     enemy.model = &o.AddComponent<CharacterModel>();
