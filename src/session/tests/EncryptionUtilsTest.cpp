@@ -348,6 +348,23 @@ TEST_F(CipherSettings, TheMessageSaysWhereTheValueCameFrom) {
                "found) or in the environment variable DUNGEON_SAVE_CIPHER_KEY");
 }
 
+// An empty override in the environment (DUNGEON_SAVE_CIPHER_KEY=) is no override: the build's own
+// value stays, so no save is ever enciphered with an empty key; a blank one is refused by name.
+TEST_F(CipherSettings, AnEmptyEnvironmentOverrideLeavesTheBuildsValue) {
+  const std::string stored = EncryptionUtils().EncryptToString("{\"gold\": 5}");
+  for (const char* setting : {"DUNGEON_SAVE_CIPHER_KEY", "DUNGEON_SAVE_CIPHER_VECTOR", "DUNGEON_PREF_SHIFT"}) {
+    SCOPED_TRACE(setting);
+    setenv(setting, "", 1);
+    EXPECT_NO_THROW(EncryptionUtils::CheckSettings());
+    EXPECT_EQ(EncryptionUtils().EncryptToString("{\"gold\": 5}"), stored);
+    EXPECT_EQ(BuildSettings::SourceOf("save_cipher_key"), BuildSettings::FilePath());
+    setenv(setting, " ", 1);
+    const std::string message = Refusal().what();
+    EXPECT_NE(message.find(std::string("the environment variable ") + setting), std::string::npos) << message;
+    unsetenv(setting);
+  }
+}
+
 TEST_F(CipherSettings, TheBuildsOwnSettingsAreAccepted) {
   EXPECT_NO_THROW(EncryptionUtils::CheckSettings());
   EXPECT_TRUE(BuildSettings::FileFound());
