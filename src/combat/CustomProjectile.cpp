@@ -12,13 +12,6 @@ namespace {
 // Impact alerts say the projectile came from this far behind the point it touched.
 constexpr float kIncomingOriginBack = 2.0f;
 
-// Restores a flag and clears the contact point also when the handling throws.
-struct ContactScope {
-  bool& flag;
-  bool saved;
-  ContactScope(bool& f, bool value) : flag(f), saved(f) { flag = value; }
-  ~ContactScope() { flag = saved; }
-};
 }  // namespace
 
 // ---- Lifecycle ----
@@ -88,7 +81,7 @@ engine::Vec3 CustomProjectile::GetTravelDirection() const {
 }
 
 void CustomProjectile::ApplyInitialContact(engine::Collider* collider) {
-  ContactScope scope(wallHitAllowed, true);
+  ProjectileFlagScope scope(wallHitAllowed, true);
   OnTriggerContact(collider);
 }
 

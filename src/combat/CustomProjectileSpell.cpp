@@ -32,12 +32,6 @@ constexpr float kReflectSpeedFactor = 1.5f;
 constexpr float kExplosionPoll = 0.5f;
 constexpr float kDelayPoll = 0.1f;
 
-struct FlagScope {
-  bool& flag;
-  bool saved;
-  FlagScope(bool& f, bool value) : flag(f), saved(f) { flag = value; }
-  ~FlagScope() { flag = saved; }
-};
 
 void PlayCasterSound(CustomCharacter* caster, const std::string& sound) {
   if (sound.empty() || !caster) return;
@@ -101,7 +95,7 @@ void CustomProjectileSpell::SetLaunchDirection(engine::Vec3 direction) {
 }
 
 void CustomProjectileSpell::ApplyInitialContact(engine::Collider* collider) {
-  FlagScope scope(wallHitAllowed, true);
+  ProjectileFlagScope scope(wallHitAllowed, true);
   OnTriggerContact(collider);
 }
 

@@ -143,6 +143,17 @@ class ProjectileStraightFlight {
   }
 };
 
+// Sets a flag for the handling of a contact and restores it afterwards, also when the handling
+// throws.
+struct ProjectileFlagScope {
+  bool& flag;
+  bool saved;
+  ProjectileFlagScope(bool& f, bool value) : flag(f), saved(f) { flag = value; }
+  ~ProjectileFlagScope() { flag = saved; }
+  ProjectileFlagScope(const ProjectileFlagScope&) = delete;
+  ProjectileFlagScope& operator=(const ProjectileFlagScope&) = delete;
+};
+
 // Direction helpers of the flights: the zero vector for lengths up to 0.00001.
 engine::Vec3 NormalizedOrZero(engine::Vec3 v);
 engine::Vec3 Horizontal(engine::Vec3 v);

@@ -88,7 +88,7 @@ class ProjectileLevel : public CharacterLevel {
     return o.AddComponent<TestCrate>();
   }
 
-  // A projectile of the kind at `at` flying along yaw, with a 0.4 m trigger volume.
+  // A projectile or spell of the kind at `at` flying along yaw, with a 0.4 m trigger volume.
   template <class Kind>
   Kind& Launch(CustomCharacter* shooter, engine::Vec3 at, float yaw, std::int32_t damagePercentage = 100) {
     engine::SceneObject& o = rt.CreateObject("projectile");
@@ -102,7 +102,7 @@ class ProjectileLevel : public CharacterLevel {
     attack->damagePercentage = damagePercentage;
     attack->attackType = AttackType::RANGED_PROJECTILE;
     p.attack = attack;
-    p.expireTimeAfterCollision = 0.0f;
+    if constexpr (requires { p.expireTimeAfterCollision; }) p.expireTimeAfterCollision = 0.0f;
     CustomUtils::IgnoreFriendlyCollisions(&o, shooter);
     return p;
   }
