@@ -136,15 +136,8 @@ bool AbstractInteractable::ShouldPreventAttack() {
 }
 
 bool AbstractInteractable::OnAnimationEvent(const engine::AnimationEvent& animationEvent) {
-  if (animationEvent.functionName == "ActivationFinished") {
-    ActivationFinished();
-    return true;
-  }
-  if (animationEvent.functionName == "DeactivationFinished") {
-    DeactivationFinished();
-    return true;
-  }
-  return false;
+  return DispatchFinishEvent(
+      animationEvent, [this] { ActivationFinished(); }, [this] { DeactivationFinished(); });
 }
 
 // ---- LockableInteractable ----

@@ -172,6 +172,8 @@ class DoorInteractable : public LockableInteractable {
   // that must not block the opening.
   void DisableOpenedDoorColliders();
   void PrepareSwingAwayFromPlayer();
+  // The closed door opens for the hero, unlocked with the key when it is locked and he has it.
+  void OpenForTheHero();
 
  private:
   void CacheWingClosedPoses();
@@ -224,6 +226,21 @@ class Teleporter : public engine::Component, public Initable {
   bool CheckPathOnDataModelCreation() override { return true; }
   engine::Vec3 GetCheckPathPosition() override { return transform().position(); }
 };
+
+// The two clip events a level object's animation ends its changes with: calls the matching
+// handler; false for any other event.
+template <class Activated, class Deactivated>
+bool DispatchFinishEvent(const engine::AnimationEvent& e, Activated&& activated, Deactivated&& deactivated) {
+  if (e.functionName == "ActivationFinished") {
+    activated();
+    return true;
+  }
+  if (e.functionName == "DeactivationFinished") {
+    deactivated();
+    return true;
+  }
+  return false;
+}
 
 // The unit direction from `from` to `to` and the distance; a zero direction when they are closer
 // than 0.00001.

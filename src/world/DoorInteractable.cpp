@@ -159,6 +159,11 @@ void DoorInteractable::Interact() {
     manualInteractionAllowed = false;
     return;
   }
+  OpenForTheHero();
+  manualInteractionAllowed = false;
+}
+
+void DoorInteractable::OpenForTheHero() {
   if (locked && HasKey()) {
     if (LevelManager::IsStartLevel() && GuiManager::IsInstanceSet()) GuiManager::Instance().TutorialDoorUsed();
     PlayerCharacter* hero = Player();
@@ -168,7 +173,6 @@ void DoorInteractable::Interact() {
   PlayAtTransform(openSound);
   SetAnimatorTrigger("Activate");
   interactionInProgress = true;
-  manualInteractionAllowed = false;
 }
 
 void DoorInteractable::Activate() {

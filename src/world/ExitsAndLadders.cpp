@@ -3,7 +3,6 @@
 #include "dungeon/DataModel.h"
 #include "dungeon/LevelManager.h"
 #include "dungeon/TileInfo.h"
-#include "items/PlayerEquipment.h"
 #include "player/PlayerController.h"
 #include "session/GameManager.h"
 #include "session/ScreenFade.h"
@@ -78,15 +77,7 @@ void ExitDoorInteractable::Interact() {
   if (TryShowLockedFeedback(manualInteractionAllowed)) return;
   if (!activated && locked && !HasKey()) return;
   if (!activated) {
-    if (locked) {
-      if (LevelManager::IsStartLevel() && GuiManager::IsInstanceSet()) GuiManager::Instance().TutorialDoorUsed();
-      PlayerCharacter* hero = Player();
-      if (PlayerEquipment* equipment = hero ? hero->equipment.Get() : nullptr) equipment->UnlockInteractable(*this);
-    }
-    DisableOpenedDoorColliders();
-    PlayAtTransform(openSound);
-    SetAnimatorTrigger("Activate");
-    interactionInProgress = true;
+    OpenForTheHero();  // the hero has the key when it is locked
     return;
   }
   if (locked) return;

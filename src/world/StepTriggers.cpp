@@ -61,15 +61,8 @@ void TrapStepTrigger::ActivationFinished() {
 }
 
 bool TrapStepTrigger::OnAnimationEvent(const engine::AnimationEvent& animationEvent) {
-  if (animationEvent.functionName == "ActivationFinished") {
-    ActivationFinished();
-    return true;
-  }
-  if (animationEvent.functionName == "DeactivationFinished") {
-    DeactivationFinished();
-    return true;
-  }
-  return false;
+  return DispatchFinishEvent(
+      animationEvent, [this] { ActivationFinished(); }, [this] { DeactivationFinished(); });
 }
 
 // ---- Damage volume ----
