@@ -31,6 +31,12 @@ inline constexpr const char* kHall =
     "#............#\n"
     "##############\n";
 
+// An enemy controller whose decisions do not run, so that a test alone changes its state.
+class IdleEnemyAI : public EnemyAIController {
+ protected:
+  void LateUpdate() override {}
+};
+
 class CharacterLevel {
  public:
   engine::Runtime rt;

@@ -1,0 +1,152 @@
+// Arrows flown by the physics, frame by frame.
+#include <gtest/gtest.h>
+
+#include "combat/ArrowProjectile.h"
+#include "combat/RangerCharacter.h"
+#include "combat/RangerSkills.h"
+#include "combat/tests/ProjectileTestLevel.h"
+#include "types/CustomConstants.h"
+
+namespace game::test {
+namespace {
+
+// Wins every pierce roll.
+class PiercingArrow : public ArrowProjectile {
+ public:
+  bool RollPierce(std::int32_t) override { return true; }
+};
+
+class ArrowTest : public testing::Test {
+ protected:
+  ProjectileLevel level;
+
+  // An arrow as the bow shoots it: a body with gravity, a solid shaft and a trigger at the tip.
+  template <class Kind = ArrowProjectile>
+  Kind& Shoot(CustomCharacter* shooter, engine::Vec3 at, engine::Vec3 velocity) {
+    engine::SceneObject& o = level.rt.CreateObject("arrow");
+    o.transform().SetPosition(at);
+    o.transform().SetRotation(engine::Quat::LookRotation(velocity.Normalized()));
+    o.AddComponent<engine::BoxCollider>(engine::Vec3{0.1f, 0.1f, 0.8f});
+    auto& tip = o.AddComponent<engine::BoxCollider>(engine::Vec3{0.2f, 0.2f, 0.2f}, engine::Vec3{0, 0, 0.4f});
+    tip.SetIsTrigger(true);
+    auto& body = o.AddComponent<engine::Rigidbody>();
+    body.SetVelocity(velocity);
+    auto& arrow = o.AddComponent<Kind>();
+    arrow.sourceCharacter = shooter;
+    auto attack = std::make_shared<CustomAttack>();
+    attack->attackType = AttackType::RANGED_PROJECTILE;
+    arrow.attack = attack;
+    arrow.SetLaunchOrigin(at);
+    arrow.InitializeThinWallFlight(&body);
+    CustomUtils::IgnoreFriendlyCollisions(&o, shooter);
+    return arrow;
+  }
+
+  // A target with the spot arrows stick in.
+  TargetEnemy& Target(engine::Vec3 at) {
+    TargetEnemy& enemy = level.AddTarget("Goblin", at);
+    engine::SceneObject& spot = level.rt.CreateObject("spot");
+    spot.SetTag("ArrowHitspot");
+    spot.transform().SetParent(&enemy.transform(), false);
+    return enemy;
+  }
+
+  // Frames until the predicate holds; the number of frames run.
+  template <class Pred>
+  int FramesUntil(Pred pred, int limit = 600) {
+    int n = 0;
+    while (!pred() && n < limit) {
+      level.Frames(1);
+      ++n;
+    }
+    return n;
+  }
+};
+
+TEST_F(ArrowTest, PointBlankHitStaysInItsLivingTargetForAMoment) {
+  PlayerCharacter& hero = level.AddHero({6, 0, 2}, 0.0f, ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
+  TargetEnemy& enemy = Target({6, 0, 6});
+  auto& arrow = Shoot(&hero, {6, 1, 4}, {0, 0, 30});
+  engine::Ref<engine::SceneObject> object = &arrow.sceneObject();
+  FramesUntil([&] { return !enemy.received.empty(); }, 60);
+  ASSERT_EQ(enemy.received.size(), 1u);
+  ASSERT_NE(object.Get(), nullptr);
+  EXPECT_EQ(object->transform().parent()->sceneObject().tag(), "ArrowHitspot");
+  const int kept = FramesUntil([&] { return object.Get() == nullptr; });
+  const float seconds = kept * kProjectileFrame;
+  EXPECT_GE(seconds, CustomConstants::SCHEME_EIGHT_POINT_BLANK_ARROW_SECONDS - kProjectileFrame);
+  EXPECT_LE(seconds, CustomConstants::SCHEME_EIGHT_POINT_BLANK_ARROW_SECONDS + 2 * kProjectileFrame);
+}
+
+TEST_F(ArrowTest, FarHitOnALivingTargetLeavesNoArrow) {
+  PlayerCharacter& hero = level.AddHero({6, 0, 2}, 0.0f, ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
+  TargetEnemy& enemy = Target({6, 0, 14});
+  auto& arrow = Shoot(&hero, {6, 1, 4}, {0, 2, 30});
+  engine::Ref<engine::SceneObject> object = &arrow.sceneObject();
+  FramesUntil([&] { return !enemy.received.empty(); }, 60);
+  ASSERT_EQ(enemy.received.size(), 1u);
+  level.Frames(2);
+  EXPECT_EQ(object.Get(), nullptr);
+}
+
+TEST_F(ArrowTest, WallHitTumblesAndIsGoneAfterItsTime) {
+  PlayerCharacter& hero = level.AddHero({6, 0, 2});
+  auto& arrow = Shoot(&hero, {6, 1.5f, 24}, {0, 0, 30});
+  engine::Ref<engine::SceneObject> object = &arrow.sceneObject();
+  engine::Ref<ArrowProjectile> component = &arrow;
+  engine::Ref<engine::Rigidbody> body = object->GetComponent<engine::Rigidbody>();
+  FramesUntil([&] { return component.Get() == nullptr; }, 60);
+  ASSERT_EQ(component.Get(), nullptr);
+  ASSERT_NE(body.Get(), nullptr);
+  EXPECT_TRUE(body->useGravity());
+  EXPECT_LT(object->transform().position().z, 29.0f);
+  const int kept = FramesUntil([&] { return object.Get() == nullptr; });
+  EXPECT_NEAR(kept * kProjectileFrame, ArrowProjectile::TUMBLE_SECONDS, 2 * kProjectileFrame);
+}
+
+TEST_F(ArrowTest, ArrowDamagesACrateAndEndsThere) {
+  PlayerCharacter& hero = level.AddHero({6, 0, 2});
+  TestCrate& crate = level.AddCrate({6, 0, 10});
+  TargetEnemy& enemy = Target({6, 0, 16});
+  auto& arrow = Shoot(&hero, {6, 0.6f, 4}, {0, 0, 30});
+  engine::Ref<engine::SceneObject> object = &arrow.sceneObject();
+  level.Frames(60);
+  EXPECT_EQ(crate.hits, 1);
+  EXPECT_TRUE(enemy.received.empty());
+  EXPECT_EQ(object.Get(), nullptr);
+}
+
+TEST_F(ArrowTest, PiercingArrowHitsTheNextEnemyWeakerAndPiercesOnlyOnce) {
+  engine::SceneObject& o = level.rt.CreateObject("Ranger");
+  o.SetTag("Player");
+  o.transform().SetPosition({6, 0, 2});
+  auto& ranger = o.AddComponent<RangerCharacter>();
+  ranger.name = "Ranger";
+  ranger.model = &o.AddComponent<CharacterModel>();
+  auto& skills = o.AddComponent<RangerSkills>();
+  ranger.skills = &skills;
+  auto& pierce = o.AddComponent<PierceSkill>();
+  pierce.id = Skill::RANGER__PIERCE;
+  pierce.rank = 1;
+  pierce.unlocked = true;
+  skills.skills.emplace_back(&pierce);
+  level.registry->friendlyCharacters.emplace_back(&ranger);
+  ranger.SetSpawnPosition(1);
+
+  TargetEnemy& first = Target({6, 0, 8});
+  TargetEnemy& second = Target({6, 0, 12});
+  TargetEnemy& third = Target({6, 0, 16});
+  auto& arrow = Shoot<PiercingArrow>(&ranger, {6, 1, 4}, {0, 3, 30});
+  engine::Ref<engine::SceneObject> object = &arrow.sceneObject();
+  level.Frames(60);
+  ASSERT_EQ(first.received.size(), 1u);
+  ASSERT_EQ(second.received.size(), 1u);
+  EXPECT_EQ(first.received[0].bonus, 0);
+  // (0 + 100) x 80 / 100 - 100.
+  EXPECT_EQ(second.received[0].bonus, -20);
+  EXPECT_TRUE(third.received.empty());
+  EXPECT_EQ(object.Get(), nullptr);
+}
+
+}  // namespace
+}  // namespace game::test
