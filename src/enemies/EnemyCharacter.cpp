@@ -1,78 +1,267 @@
 #include "enemies/EnemyCharacter.h"
 
+#include <cmath>
+
 #include "characters/CharacterManager.h"
 #include "characters/CharacterModel.h"
-#include "stats/CharacterStats.h"
+#include "combat/CustomAttack.h"
+#include "dungeon/DataModel.h"
 #include "dungeon/DungeonTileFactory.h"
 #include "dungeon/LevelManager.h"
+#include "dungeon/TileInfo.h"
 #include "enemies/EnemyAIController.h"
 #include "enemies/EnemyStats.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "foundation/AudioManager.h"
+#include "foundation/CustomUtils.h"
+#include "session/GameManager.h"
+#include "stats/CharacterStats.h"
 
 namespace game {
-
 
 void EnemyCharacter::Awake() {
   // A template copy finds its parts on its own object.
   if (!controller) controller = GetComponent<CustomController>();
   if (!model) model = GetComponentInChildren<CharacterModel>();
   if (!stats) stats = GetComponent<CharacterStats>();
+  if (CharacterManager::IsInstanceSet()) {
+    CharacterManager& registry = CharacterManager::Instance();
+    if (friendly)
+      registry.friendlyCharacters.emplace_back(this);
+    else
+      registry.enemyCharacters.emplace_back(this);
+    registry.allNonPlayerCharacters.emplace_back(this);
+  }
+  // Enemies can be interrupted by hits from the start.
   interruptable = true;
-  if (!CharacterManager::IsInstanceSet()) return;
-  CharacterManager& registry = CharacterManager::Instance();
-  if (friendly)
-    registry.friendlyCharacters.emplace_back(this);
-  else
-    registry.enemyCharacters.emplace_back(this);
-  registry.allNonPlayerCharacters.emplace_back(this);
 }
 
 EnemyStats* EnemyCharacter::Stats() { return dynamic_cast<EnemyStats*>(CustomCharacter::Stats()); }
 
-void EnemyCharacter::ApplyEnable() {
-  for (engine::Transform* child : transform().children()) child->sceneObject().SetActive(true);
-  characterEnabled = true;
-  GetCellPosition();
-}
+EnemyAIController* EnemyCharacter::Controller() const { return dynamic_cast<EnemyAIController*>(controller.Get()); }
 
-void EnemyCharacter::EnableCharacter() {
-  enableRequested = true;
-  if (characterEnabled) return;
-  if (DungeonTileFactory* factory = LevelManager::GetTileFactory(); factory && factory->ShouldQueueEnemyActivations()) {
-    factory->QueueEnemyActivation(this);
-    return;
+DungeonTileFactory* EnemyCharacter::GetDungeonTileFactory() { return LevelManager::GetTileFactory(); }
+
+void EnemyCharacter::Update() {
+  if (GameManager::IsGamePaused()) return;
+  CustomCharacter::Update();
+  UpdateDeathVisual();
+  if (movementStarted) {
+    protectedStepMoving = true;
+  } else if (!protectedStepMoving && (engine::Time::frameCount() - protectedStepRequestFrame < 2 || !Controller() ||
+                                      Controller()->getPathFirst())) {
+    // The step being prepared keeps its tile.
+  } else {
+    protectedStepMoving = false;
+    protectedNextTile = nullptr;
   }
-  ApplyEnable();
+  UpdateProtectedTiles();
 }
 
-void EnemyCharacter::DisableCharacter() {
-  enableRequested = false;
-  if (!characterEnabled) return;
-  for (engine::Transform* child : transform().children()) child->sceneObject().SetActive(false);
-  characterEnabled = false;
+void EnemyCharacter::OnDisable() { ReportProtectedTiles(nullptr, nullptr); }
+
+void EnemyCharacter::OnDestroy() { ReportProtectedTiles(nullptr, nullptr); }
+
+void EnemyCharacter::ReportProtectedTiles(TileInfo* occupied, TileInfo* next) {
+  protectedOccupiedTile = occupied;
+  protectedNextTile = next;
+  if (DungeonTileFactory* factory = GetDungeonTileFactory()) factory->SetEnemyProtectedTiles(this, occupied, next);
 }
 
-bool EnemyCharacter::IsQueuedActivationWaitingForTileReadiness(DungeonTileFactory& factory) {
-  if (!enableRequested || !sceneObject().activeInHierarchy() || !factory.HasBatchedTiles()) return false;
-  return !factory.CanUseBatchedTileForGridMovement(factory.GetTileInfoByPos(transform().position()));
-}
-
-bool EnemyCharacter::TryApplyQueuedActivation() {
-  if (!enableRequested || !sceneObject().activeInHierarchy() || (characterEnabled && isAlive)) return false;
-  ApplyEnable();
-  return true;
-}
+// ---- Protected tiles ----
 
 bool EnemyCharacter::ShouldProtectTile() const {
   if (friendly) return false;
-  if (!isAlive || deathStarted) return !deathFinished;
+  if (!isAlive || deathStarted) return !deathVisualComplete;
   if (inCombat) return true;
-  const auto* ai = dynamic_cast<const EnemyAIController*>(controller.Get());
+  const EnemyAIController* ai = Controller();
   if (!ai) return false;
   using State = EnemyAIController::State;
   return ai->currentState == State::ATTACKING || ai->currentState == State::SEARCHING ||
          ai->currentState == State::RETURNING;
 }
 
-bool EnemyCharacter::PrepareProtectedStep(Cell* /*destination*/) { return true; }
+void EnemyCharacter::UpdateProtectedTiles() {
+  DungeonTileFactory* factory = GetDungeonTileFactory();
+  if (!factory) return;
+  if (ShouldProtectTile()) {
+    const engine::Vec3 at = transform().position();
+    if (TileInfo* occupied = protectedOccupiedTile.Get(); !occupied || !occupied->IsPositionInTile(at))
+      protectedOccupiedTile = factory->GetTileInfoByPos(at);
+    if (!isAlive || deathStarted) protectedNextTile = nullptr;
+  } else {
+    protectedOccupiedTile = nullptr;
+    protectedNextTile = nullptr;
+  }
+  factory->SetEnemyProtectedTiles(this, protectedOccupiedTile.Get(), protectedNextTile.Get());
+}
+
+bool EnemyCharacter::PrepareProtectedStep(Cell* destination) {
+  DungeonTileFactory* factory = GetDungeonTileFactory();
+  if (!isAlive || !factory || !destination || !factory->disableTileEnabled) return true;
+  if (!ShouldProtectTile()) return CanUseBatchedTileForGridMovement(destination->GetPos());
+  protectedNextTile = factory->GetTileInfoByPos(destination->GetPos());
+  protectedStepRequestFrame = engine::Time::frameCount();
+  UpdateProtectedTiles();
+  TileInfo* occupied = protectedOccupiedTile.Get();
+  if (!factory->CanUseBatchedTileCollision(occupied) && !factory->EnsureTileCollisionReady(occupied, true)) return false;
+  TileInfo* next = protectedNextTile.Get();
+  return !next || factory->EnsureTileCollisionReady(next, true);
+}
+
+bool EnemyCharacter::CanUseBatchedTileForGridMovement(engine::Vec3 position) const {
+  DungeonTileFactory* factory = GetDungeonTileFactory();
+  if (!factory || !factory->HasBatchedTiles()) return true;
+  return factory->CanUseBatchedTileForGridMovement(factory->GetTileInfoByPos(position));
+}
+
+void EnemyCharacter::UpdateDeathVisual() {
+  const float now = engine::Time::time();
+  if (isAlive && !deathStarted) {
+    deathVisualComplete = false;
+    deathAnimationLastProgress = -1.0f;
+    deathAnimationProgressTime = now;
+    return;
+  }
+  if (!deathStarted) {
+    deathAnimationProgressTime = now;
+    return;
+  }
+  if (deathVisualComplete) return;
+  CharacterModel* m = model.Get();
+  engine::Animator* animator = m ? m->animator.Get() : nullptr;
+  if (!m || !m->sceneObject().activeInHierarchy() || !animator || !animator->isActiveAndEnabled()) {
+    deathVisualComplete = true;
+    return;
+  }
+  const engine::AnimatorStateInfo current = animator->GetCurrentAnimatorStateInfo(0);
+  if (!m->lastDeathTrigger.empty() && current.IsName(m->lastDeathTrigger)) {
+    if (current.normalizedTime > deathAnimationLastProgress) {
+      deathAnimationLastProgress = current.normalizedTime;
+      deathAnimationProgressTime = now;
+    }
+    if (current.normalizedTime >= 1.0f && !animator->IsInTransition(0)) deathVisualComplete = true;
+  }
+  if (now - deathAnimationProgressTime >= DEATH_VISUAL_TIMEOUT_SECONDS) deathVisualComplete = true;
+}
+
+// ---- Switched on and off with distant tiles ----
+
+void EnemyCharacter::EnableCharacter() {
+  if (!requestedCharacterEnabled) {
+    requestedCharacterEnabled = true;
+    ++characterStateRequestVersion;
+  }
+  disableRequested = false;
+  if (characterEnabled) return;
+  if (DungeonTileFactory* factory = GetDungeonTileFactory(); factory && factory->ShouldQueueEnemyActivations()) {
+    factory->QueueEnemyActivation(this);
+    return;
+  }
+  ApplyEnable(characterStateRequestVersion);
+}
+
+bool EnemyCharacter::IsQueuedActivationWaitingForTileReadiness(DungeonTileFactory& factory) {
+  if (!requestedCharacterEnabled || !sceneObject().activeInHierarchy() || !factory.HasBatchedTiles()) return false;
+  return !factory.CanUseBatchedTileForGridMovement(factory.GetTileInfoByPos(transform().position()));
+}
+
+bool EnemyCharacter::TryApplyQueuedActivation() {
+  if (!requestedCharacterEnabled || !sceneObject().activeInHierarchy() || (characterEnabled && isAlive)) return false;
+  ApplyEnable(characterStateRequestVersion);
+  return true;
+}
+
+void EnemyCharacter::ApplyEnable(std::int32_t requestVersion) {
+  if (!IsCurrentEnableRequest(requestVersion)) return;
+  for (engine::Transform* child : transform().children()) child->sceneObject().SetActive(true);
+  // A corpse whose death animation has ended stays without its model.
+  if (!isAlive && deathVisualComplete)
+    if (CharacterModel* m = model.Get(); m && &m->sceneObject() != &sceneObject()) CustomUtils::Deactivate(&m->sceneObject());
+  characterEnabled = true;
+  if (!isAlive) return;
+  // A lost idle state is repaired: not stepping, not idle, and still on its last cell.
+  const engine::Vec3 at = transform().position();
+  cacheVectorPosition = {static_cast<float>(CustomUtils::RoundToInt(at.x)), static_cast<float>(CustomUtils::RoundToInt(at.y)),
+                         static_cast<float>(CustomUtils::RoundToInt(at.z))};
+  DataModel* grid = DataModel::InstanceIfSet();
+  Cell* cell = grid ? grid->GetCellAtPosition(cacheVectorPosition) : nullptr;
+  if (cell && !movementStarted && !idle && lastCellPosition == cell) {
+    engine::Log::Warning("FIXED IDLE STATE FOR character: " + name);
+    SetIdle();
+  }
+  GetCellPosition();
+}
+
+// The distant-tile refresh switches a tile's characters off just before the tile itself, and its
+// keeping rules rely on that at once: the children go off now.
+void EnemyCharacter::DisableCharacter() {
+  if (requestedCharacterEnabled) {
+    requestedCharacterEnabled = false;
+    ++characterStateRequestVersion;
+  }
+  disableRequested = false;
+  if (!characterEnabled) return;
+  for (engine::Transform* child : transform().children()) child->sceneObject().SetActive(false);
+  characterEnabled = false;
+}
+
+bool EnemyCharacter::CanBeDisabled() {
+  if (ShouldProtectTile()) return false;
+  if (isAlive) {
+    using State = EnemyAIController::State;
+    const EnemyAIController* ai = Controller();
+    if (ai && ai->currentState != State::STANDING && ai->currentState != State::PATROLLING) return false;
+    if (inCombat || movementStarted || !idle) return false;
+  } else if (!deathFinished) {
+    return false;
+  }
+  TileInfo* tile = LevelManager::GetTileByPos(transform().position());
+  if (!tile) return false;
+  if (DungeonTileFactory* factory = GetDungeonTileFactory()) return factory->CanDisableEnemyOnTile(tile);
+  return !tile->sceneObject().activeSelf();
+}
+
+// ---- Class hooks ----
+
+bool EnemyCharacter::ShowOnMinimap() {
+  const EnemyAIController* ai = Controller();
+  return inCombat && !(ai && ai->currentState == EnemyAIController::State::RETURNING);
+}
+
+void EnemyCharacter::SetInCombat(bool value) {
+  const bool entering = value && !inCombat;
+  CustomCharacter::SetInCombat(value);
+  if (entering && isAlive && IsBossEnemy() && AudioManager::IsInstanceSet()) AudioManager::Instance().PlayCombatMusic();
+}
+
+void EnemyCharacter::SetIdle() {
+  // A dead character does not return to idle and keeps its flags.
+  if (!isAlive) return;
+  EnemyAIController* ai = Controller();
+  if (ai) ai->facingLocked = false;
+  if (attackStarted) {
+    if (ai) ai->lastAttackTime = engine::Time::time();
+    attackStarted = false;
+  }
+  if (rangedAttackStarted) {
+    if (ai) ai->lastAttackTime = engine::Time::time();
+    rangedAttackStarted = false;
+  }
+  if (CharacterModel* m = model.Get()) m->ResetTriggers(true, false);
+  CustomCharacter::SetIdle();
+}
+
+AttackDamageType EnemyCharacter::GetMainWeaponDamageType() const {
+  const CustomController* c = controller.Get();
+  return c && c->basicAttack ? c->basicAttack->attackDamageType : AttackDamageType::PHYSICAL;
+}
+
+AttackDamageType EnemyCharacter::GetRangedWeaponDamageType() const {
+  const CustomController* c = controller.Get();
+  return c && c->basicRangedAttack ? c->basicRangedAttack->attackDamageType : AttackDamageType::PHYSICAL;
+}
 
 }  // namespace game

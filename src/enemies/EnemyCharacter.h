@@ -1,5 +1,11 @@
 #pragma once
-// The character of every monster and pet. So far: its kind, its switch and its typed stats.
+// The character of every monster, of what monsters raise or release and of what the hero
+// summons: its kind, its loot source, its summoner, its typed stats and controller, and three
+// pieces of bookkeeping of non-player characters: the switching of distant tiles as a versioned
+// wish applied over frames, the tiles it must keep switched on while it fights or dies, and the
+// end of its death animation.
+#include <cstdint>
+
 #include "characters/CustomCharacter.h"
 #include "types/CustomItemType.h"
 #include "types/CustomLootType.h"
@@ -9,47 +15,97 @@
 namespace game {
 
 class DungeonTileFactory;
+class EnemyAIController;
+class TileInfo;
 
 class EnemyCharacter : public CustomCharacter {
  public:
+  // A dying enemy whose death animation makes no progress for this long counts as finished.
+  static constexpr float DEATH_VISUAL_TIMEOUT_SECONDS = 5.0f;
+
   EnemyId id = EnemyId::GOBLIN_GREEN;
-  // Switched-off enemies do not count in hit-zone queries.
-  bool characterEnabled = true;
   CustomLootType lootType = CustomLootType::COMMON_ENEMY_LOOT;
+  // Its corpse may be raised, replaced by the template.
+  bool ressurectable = false;
+  engine::Ref<engine::SceneObject> resurrectedCharacterTemplate;
   // The hero that summoned this pet or minion, or none.
   engine::Ref<CustomCharacter> summonOwner;
-  // Dead, its death handled, raisable and with a raised-character template.
-  bool raisable = false;
-  engine::Ref<engine::SceneObject> raisedCharacterTemplate;
 
-  bool IsRessurectable() const { return !isAlive && deathFinished && raisable && raisedCharacterTemplate.Get(); }
+  // ---- Switched on and off with distant tiles: the latest wish, its version, what was applied ----
+  bool requestedCharacterEnabled = true;
+  std::int32_t characterStateRequestVersion = 0;
+  // Switched-off enemies do not count in hit-zone queries.
+  bool characterEnabled = true;
+  // A disable is pending (the switch-off applies at once, so none stays pending).
+  bool disableRequested = false;
 
+  // ---- Tiles kept switched on ----
+  engine::Ref<TileInfo> protectedOccupiedTile;
+  engine::Ref<TileInfo> protectedNextTile;
+  bool protectedStepMoving = false;
+  std::int32_t protectedStepRequestFrame = -1;
+
+  // ---- The end of the death animation ----
+  bool deathVisualComplete = false;
+  float deathAnimationProgressTime = 0.0f;
+  float deathAnimationLastProgress = -1.0f;
+  // The position taken to whole units, for the idle repair of an enable.
+  engine::Vec3 cacheVectorPosition{};
+
+  bool IsRessurectable() const {
+    return !isAlive && deathFinished && ressurectable && resurrectedCharacterTemplate.Get();
+  }
   EnemyStats* Stats() override;
+  EnemyAIController* Controller() const;
+  // The level builder's tile factory, none outside levels.
+  static DungeonTileFactory* GetDungeonTileFactory();
 
-  // ---- Switched on and off with distant tiles ----
-  // The enemy still wants to be on (the last request was to switch it on).
-  bool enableRequested = true;
+  // Fighting, searching, returning, or dying until its death visual has finished.
+  bool ShouldProtectTile() const;
+  // Asked by the AI before each grid step; false means the step must not start yet.
+  bool PrepareProtectedStep(Cell* destination);
+  // Whether the tile at the position can be walked on now.
+  bool CanUseBatchedTileForGridMovement(engine::Vec3 position) const;
+  void UpdateProtectedTiles();
+  void UpdateDeathVisual();
+
   // Queues itself with the tile factory while it asks for that, else switches on at once.
   void EnableCharacter() override;
   void DisableCharacter() override;
+  // Whether the enemy may be switched off now: not while its tiles are protected; alive only when
+  // standing or patrolling, out of combat, not stepping and idle; dead once its death finished;
+  // and the tile under it switched off (or its chunks no longer wanted).
+  bool CanBeDisabled() override;
+  // A disable request would change something.
+  bool NeedsDisableRequest() const { return requestedCharacterEnabled || characterEnabled; }
+  bool IsCurrentEnableRequest(std::int32_t requestVersion) const {
+    return requestVersion == characterStateRequestVersion && requestedCharacterEnabled;
+  }
   // Still wants to be on, is active, and its tile cannot carry grid movement yet.
   bool IsQueuedActivationWaitingForTileReadiness(DungeonTileFactory& factory);
-  // Switches a queued enemy on when it still wants to be and is not on already.
+  // Applies a queued activation that is still wanted and not applied yet; whether it did.
   bool TryApplyQueuedActivation();
-  bool NeedsDisableRequest() const { return enableRequested || characterEnabled; }
-  // Fighting, searching, returning, or dying until its death visual has finished.
-  bool ShouldProtectTile() const;
-  // A disable is pending.
-  bool disableRequested = false;
-  // Asked by the AI before each grid step; false means the step must not start yet.
-  bool PrepareProtectedStep(Cell* destination);
+  // Child objects on, counts as on; a corpse whose death visual ended keeps its model off.
+  void ApplyEnable(std::int32_t requestVersion);
+
+  // On the minimap while in combat, unless on its way home.
+  bool ShowOnMinimap() override;
+  // A living boss entering combat starts the combat music.
+  void SetInCombat(bool inCombat) override;
+  // Ends the attack bookkeeping (the AI's last attack time) and returns to idle.
+  void SetIdle() override;
+  using CustomCharacter::SetIdle;
+  AttackDamageType GetMainWeaponDamageType() const override;
+  AttackDamageType GetRangedWeaponDamageType() const override;
 
  protected:
   void Awake() override;
+  void Update() override;
+  void OnDisable() override;
+  void OnDestroy() override;
 
  private:
-  // Child objects on, counts as on, the cached cell refreshed.
-  void ApplyEnable();
+  void ReportProtectedTiles(TileInfo* occupied, TileInfo* next);
 };
 
 }  // namespace game

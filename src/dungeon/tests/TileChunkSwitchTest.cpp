@@ -129,7 +129,7 @@ class TileKeeping : public testing::Test {
   }
   // What a switched-off enemy does when asked on while the factory queues activations.
   void AskOn(EnemyCharacter& e) {
-    e.enableRequested = true;
+    e.requestedCharacterEnabled = true;
     factory.QueueEnemyActivation(&e);
   }
   // Entrances of a tile that keep the tiles behind them shown whatever the camera does.

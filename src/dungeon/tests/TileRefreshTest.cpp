@@ -3,6 +3,9 @@
 // overlap.
 #include <gtest/gtest.h>
 
+#include "characters/CharacterAnimations.h"
+#include "characters/CharacterModel.h"
+#include "engine/animation/Animator.h"
 #include "dungeon/tests/TileRowLevel.h"
 
 namespace game::test {
@@ -163,6 +166,12 @@ TEST(TileRefreshRow, TheCameraYawAndTheHerosFacingShowTheNeighbour) {
 
 TEST_F(TileRefresh, FightingEnemiesEnemyClaimsAndAttackedTilesKeepTheirTilesShown) {
   EnemyCharacter& enemy = level.AddEnemy("enemy", TileRow::Centre(4), 4);
+  // A model with a running animator, so that a death holds its tile until its visual has ended.
+  engine::SceneObject& body = level.rt.CreateObject("enemy model");
+  body.transform().SetParent(&enemy.transform(), false);
+  auto& model = body.AddComponent<CharacterModel>();
+  model.animator = &body.AddComponent<engine::Animator>(CharacterAnimations::ForRuntime().controller(CharacterAnimations::ENEMY));
+  enemy.model = &model;
   using State = EnemyAIController::State;
   struct Case {
     const char* name;
@@ -172,7 +181,7 @@ TEST_F(TileRefresh, FightingEnemiesEnemyClaimsAndAttackedTilesKeepTheirTilesShow
       {"in combat", [&] { enemy.inCombat = true; }, [&] { enemy.inCombat = false; }},
       {"searching", [&] { TileRow::Ai(enemy).currentState = State::SEARCHING; },
        [&] { TileRow::Ai(enemy).currentState = State::STANDING; }},
-      {"dying", [&] { enemy.deathStarted = true; }, [&] { enemy.deathFinished = true; }},
+      {"dying", [&] { enemy.deathStarted = true; }, [&] { enemy.deathVisualComplete = true; }},
       {"claimed", [&] { factory.SetEnemyProtectedTiles(&enemy, &level.Tile(4), nullptr); },
        [&] { factory.SetEnemyProtectedTiles(&enemy, nullptr, nullptr); }},
       {"attacked", [&] { factory.attackTileDeadlines[4] = engine::Time::time() + 2.0f; },
