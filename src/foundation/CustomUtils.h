@@ -394,6 +394,8 @@ class CustomUtils {
   // Under free movement, with both alive and the aggressor hostile, may make the aggressor the
   // hero's current target; no effect under the grid schemes.
   static void TrySelectSchemeEightAggroTarget(PlayerCharacter* player, CustomCharacter* aggressor);
+  // Forgets the free-movement bow target of the hero.
+  static void ClearCameraCenteredBowTarget(PlayerCharacter* hero);
 
   // ---- What the helpers remember, per runtime ----
   // Lives with the runtime, so a new runtime starts as a new process would.
