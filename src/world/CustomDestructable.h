@@ -17,9 +17,8 @@ class CustomDestructable {
   // True while it can still be destroyed.
   virtual bool IsDestructable() const = 0;
   virtual bool IsDestroyed() const { return false; }
-  // A blow from the attacker (none for traps) with the effect it shows.
-  virtual void Damage(engine::Transform* /*attackerTransform*/, CustomCharacter* /*attacker*/,
-                      HitEffectType /*hitEffectType*/) {}
+  // A hit from the source's transform (a projectile, a weapon) by the attacker, or none.
+  virtual void Damage(engine::Transform* /*source*/, CustomCharacter* /*attacker*/, HitEffectType /*hitEffectType*/) {}
 };
 
 }  // namespace game
