@@ -164,9 +164,7 @@ class EnemyAIController : public CustomController {
   void setDefaultState(State state);
   State getDefaultState() const { return defaultState; }
   // Alive and attacking or searching, whoever the target is.
-  virtual bool IsAttackingOrSearchForPlayer() const;  // The hero moves freely (control scheme 8): the enemy fights it, and pets their enemies, by the
-  // free-movement melee rules.
-  bool UsesSchemeEightCombat() const;
+  virtual bool IsAttackingOrSearchForPlayer() const;
   // Free-movement facing held while an attack starts, and the corner permission of the enemy
   // melee geometry; both come with the scheme-eight enemy steering, none is held or given yet.
   void LockSchemeEightFacing() {}
