@@ -162,6 +162,10 @@ class PlayerController : public CustomController {
   // `centimetres` on the glass in pixels, from the screen's density (2 % of the screen height per
   // 0.3 cm when the density is unusable); 0 with the tap slop switched off.
   static float SchemeEightTapSlopPixels(float centimetres);
+  // Free-movement targeting's memory of the hero's hits and of fallen enemies; it comes with
+  // scheme eight's targeting, until then both keep nothing.
+  void RecordSchemeEightPlayerHit(CustomCharacter* /*enemy*/) {}
+  void OnSchemeEightEnemyDefeated() {}
   void SetSchemeEightInteractionHighlightTarget(engine::Component* target) {
     schemeEightInteractionHighlightTarget = target;
   }

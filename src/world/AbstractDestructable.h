@@ -15,6 +15,15 @@ class AbstractDestructable : public engine::Component, public CustomDestructable
 
   // Marked destructible and not yet destroyed.
   bool IsDestructable() const override { return destructable && !destroyed; }
+  bool IsDestroyed() const override { return destroyed; }
+  // The blows taken and the effect of the last one; breaking comes with the destructibles.
+  void Damage(engine::Transform* /*attackerTransform*/, CustomCharacter* /*attacker*/,
+              HitEffectType hitEffectType) override {
+    ++blowsTaken;
+    lastBlowEffect = hitEffectType;
+  }
+  int blowsTaken = 0;
+  HitEffectType lastBlowEffect = HitEffectType::NONE;
 };
 
 // A breakable container (barrel, pot).

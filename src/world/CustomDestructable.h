@@ -1,7 +1,6 @@
 #pragma once
 // What can be destroyed by a hit (containers, webs). An interface: destructible components
 // implement it beside engine::Component, so look-ups find them with GetComponent.
-
 #include "types/HitEffectType.h"
 
 namespace engine {
@@ -17,6 +16,7 @@ class CustomDestructable {
   virtual ~CustomDestructable() = default;
   // True while it can still be destroyed.
   virtual bool IsDestructable() const = 0;
+  virtual bool IsDestroyed() const { return false; }
   // A hit from the source's transform (a projectile, a weapon) by the attacker, or none.
   virtual void Damage(engine::Transform* /*source*/, CustomCharacter* /*attacker*/, HitEffectType /*hitEffectType*/) {}
 };

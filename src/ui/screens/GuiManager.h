@@ -1,12 +1,16 @@
 #pragma once
 // The owner of the in-game interface. So far: its message panel, the status icons, the touch
 // hint icons and the shop the shop tab shows.
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/render/Texture.h"
 #include "foundation/Singleton.h"
+#include "foundation/RandomNonRepeatingList.h"
 #include "foundation/TomeLocalization.h"
+#include "types/HitEffectType.h"
 #include "types/CustomSellingItemType.h"
 #include "types/TouchIconId.h"
 #include "ui/screens/InfoPanelScript.h"
@@ -65,6 +69,15 @@ class GuiManager : public Singleton<GuiManager> {
                    InfoPanelScript::InfoPanelMessagePriority priority, const TextArgs& arguments);
   // Hides and clears the message panel; nothing without one.
   void HideMessage();
+  // The phrase key in the panel of important messages; every key shown is kept, oldest first.
+  void ShowImportantMessage(const std::string& key, InfoPanelScript::InfoPanelMessageDuration duration,
+                            InfoPanelScript::InfoPanelMessagePriority priority);
+  std::vector<std::string> importantMessageKeys;
+
+  // The hit-effect objects of each kind (editor data); GetHitEffect hands them out without
+  // repeating one until all of its kind were used. None for NONE or a kind without objects.
+  std::map<HitEffectType, RandomNonRepeatingList<engine::Ref<engine::SceneObject>>> hitEffects;
+  engine::SceneObject* GetHitEffect(HitEffectType hitEffectType);
 };
 
 }  // namespace game
