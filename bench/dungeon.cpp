@@ -25,13 +25,16 @@
 namespace {
 std::atomic<long long> g_allocations{0};
 }
-void* operator new(std::size_t size) {
+// Neither side is inlined into the callers: the compiler would then see a free() of what operator
+// new gave, or a malloc() result reach operator delete, and warn of a mismatch, though both sides
+// are this program's malloc and free.
+[[gnu::noinline]] void* operator new(std::size_t size) {
   ++g_allocations;
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -14,7 +14,12 @@ namespace {
 
 struct LogState {
   std::recursive_mutex mutex;  // a listener may log again
-  std::vector<std::pair<int, Log::Listener>> listeners;
+  struct Entry {
+    int id;
+    const void* runtime;  // current when added, none between runtimes
+    Log::Listener listener;
+  };
+  std::vector<Entry> listeners;
   int nextId = 1;
   std::atomic<bool> enabled{true};
   std::atomic<bool> echo{false};
@@ -74,7 +79,7 @@ void Log::Write(LogLevel level, const std::string& text, const Object* context) 
   std::lock_guard lock(s.mutex);
   if (s.echo) std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());
   auto snapshot = s.listeners;
-  for (auto& [id, listener] : snapshot) listener(entry);
+  for (auto& l : snapshot) l.listener(entry);
 }
 
 void Log::SetEnabled(bool enabled) { State().enabled = enabled; }
@@ -85,15 +90,33 @@ int Log::AddListener(Listener listener) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   int id = s.nextId++;
-  s.listeners.emplace_back(id, std::move(listener));
+  const void* runtime = Runtime::HasCurrent() ? &Runtime::Current() : nullptr;
+  s.listeners.push_back({id, runtime, std::move(listener)});
   return id;
 }
 
 void Log::RemoveListener(int id) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  std::erase_if(s.listeners, [id](const auto& p) { return p.first == id; });
+  std::erase_if(s.listeners, [id](const LogState::Entry& l) { return l.id == id; });
 }
+
+namespace detail {
+
+// A listener added while a runtime is current belongs to it: the runtime's end removes it, and
+// puts the console echo back as it was when the runtime began, so nothing one runtime hooked
+// into the log hears the next one. A listener added between runtimes (a test's capture that
+// spans a restart) stays until its owner removes it.
+void RemoveLogListenersOf(const void* runtime) {
+  if (!runtime) return;
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  std::erase_if(s.listeners, [runtime](const LogState::Entry& l) { return l.runtime == runtime; });
+}
+
+bool LogConsoleEcho() { return State().echo; }
+
+}  // namespace detail
 
 LogCapture::LogCapture() {
   id_ = Log::AddListener([this](const LogEntry& e) { entries_.push_back(e); });

@@ -1,6 +1,10 @@
 #pragma once
 // The engine log: debug, information, warning and error entries, listeners, a global switch, a
 // level below which entries are dropped, and a capture sink for tests.
+//
+// A listener added while a runtime is current belongs to that runtime: it is removed when the
+// runtime ends, with the console echo put back as it was when the runtime began. A listener
+// added between runtimes (a test's capture that spans a restart) stays until it is removed.
 #include <functional>
 #include <optional>
 #include <string>

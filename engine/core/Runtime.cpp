@@ -16,9 +16,17 @@
 #include "engine/core/TypeName.h"
 
 namespace engine {
+namespace detail {
+// The log's side of a runtime's end (engine/core/Log.cpp).
+void RemoveLogListenersOf(const void* runtime);
+bool LogConsoleEcho();
+}  // namespace detail
+
 namespace {
 
 Runtime* g_current = nullptr;
+// The log's console echo when the current runtime began (one runtime is current at a time).
+bool g_logEchoAtStart = false;
 
 // Fixed steps per frame at most when the runtime runs them itself (as the physics world's default).
 constexpr int kMaxFixedSteps = 8;
@@ -85,6 +93,7 @@ Runtime::Runtime(RuntimeOptions options)
   if (g_current) throw std::logic_error("an engine runtime is already current");
   g_current = this;
   logEnabledAtStart_ = Log::IsEnabled();
+  g_logEchoAtStart = detail::LogConsoleEcho();
   MainThread::MarkCurrentAsMain();  // else the first thread to post would count as the main one
   realStart_ = clock_->RealSeconds();
   if (persistentDataPath_.empty())
@@ -128,6 +137,7 @@ Runtime::~Runtime() {
   MainThread::Discard();
   // The game switches the log by a preference; the next runtime starts with the switch as it was.
   Log::SetEnabled(logEnabledAtStart_);
+  Log::SetConsoleEcho(g_logEchoAtStart);
   g_current = nullptr;
   std::vector<std::function<void()>> resets;
   {
@@ -135,6 +145,8 @@ Runtime::~Runtime() {
     resets = TheEndHooks().hooks;
   }
   for (auto& reset : resets) reset();
+  // Last, so that the end hooks' own entries still reach the runtime's listeners.
+  detail::RemoveLogListenersOf(this);
 }
 
 Runtime& Runtime::Current() {

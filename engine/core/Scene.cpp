@@ -1,13 +1,41 @@
 #include "engine/core/Scene.h"
 
+#include <optional>
+
 #include "engine/core/Runtime.h"
 
 namespace engine {
 namespace {
-std::map<std::string, SceneRegistry::Builder>& Builders() {
-  static std::map<std::string, SceneRegistry::Builder> builders;
-  return builders;
+// Builders registered between runtimes are the process's (the game's code registers its scenes
+// at start). One registered while a runtime is current is that runtime's: its end undoes the
+// registration, putting back the builder the name had before, if any.
+struct Registry {
+  std::map<std::string, SceneRegistry::Builder> builders;
+  struct Undo {
+    std::string name;
+    std::optional<SceneRegistry::Builder> previous;
+  };
+  std::vector<Undo> undoAtRuntimeEnd;
+};
+
+Registry& TheRegistry() {
+  static Registry registry;
+  static const bool undoWithRuntime = [] {
+    Runtime::AddEndHook([] {
+      auto& undo = registry.undoAtRuntimeEnd;
+      for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
+        if (it->previous) registry.builders[it->name] = std::move(*it->previous);
+        else registry.builders.erase(it->name);
+      }
+      undo.clear();
+    });
+    return true;
+  }();
+  (void)undoWithRuntime;
+  return registry;
 }
+
+std::map<std::string, SceneRegistry::Builder>& Builders() { return TheRegistry().builders; }
 detail::SceneData* Data(int handle) {
   return Runtime::HasCurrent() ? Runtime::Current().SceneDataOf(handle) : nullptr;
 }
@@ -38,7 +66,15 @@ std::vector<SceneObject*> Scene::GetRootObjects() const {
   return out;
 }
 
-void SceneRegistry::Register(const std::string& name, Builder builder) { Builders()[name] = std::move(builder); }
+void SceneRegistry::Register(const std::string& name, Builder builder) {
+  Registry& registry = TheRegistry();
+  if (Runtime::HasCurrent()) {
+    auto it = registry.builders.find(name);
+    registry.undoAtRuntimeEnd.push_back(
+        {name, it == registry.builders.end() ? std::nullopt : std::optional<Builder>(it->second)});
+  }
+  registry.builders[name] = std::move(builder);
+}
 bool SceneRegistry::Has(const std::string& name) { return Builders().count(name) > 0; }
 const SceneRegistry::Builder* SceneRegistry::Find(const std::string& name) {
   auto it = Builders().find(name);
@@ -49,6 +85,9 @@ std::vector<std::string> SceneRegistry::Names() {
   for (auto& [n, b] : Builders()) out.push_back(n);
   return out;
 }
-void SceneRegistry::Clear() { Builders().clear(); }
+void SceneRegistry::Clear() {
+  TheRegistry().builders.clear();
+  TheRegistry().undoAtRuntimeEnd.clear();
+}
 
 }  // namespace engine

@@ -59,7 +59,9 @@ class AsyncOperation {
 };
 
 // Builders create a scene's objects (they run while the scene is being built, so callbacks
-// wait until every object of the scene exists).
+// wait until every object of the scene exists). Builders registered between runtimes are the
+// process's; a builder registered while a runtime is current is that runtime's, and its end puts
+// back what the name had before.
 class SceneRegistry {
  public:
   using Builder = std::function<void()>;

@@ -1,5 +1,7 @@
 #include "engine/physics/LayerMask.h"
 
+#include "engine/core/Runtime.h"
+
 #include <array>
 
 namespace engine {
@@ -26,6 +28,12 @@ std::array<std::string, LayerMask::kLayerCount> DefaultNames() {
 
 std::array<std::string, LayerMask::kLayerCount>& Names() {
   static std::array<std::string, LayerMask::kLayerCount> names = DefaultNames();
+  // Names a runtime (or its test) set are the project's settings for that run only.
+  static const bool resetWithRuntime = [] {
+    Runtime::AddEndHook([] { names = DefaultNames(); });
+    return true;
+  }();
+  (void)resetWithRuntime;
   return names;
 }
 

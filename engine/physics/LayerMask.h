@@ -22,7 +22,8 @@ struct LayerMask {
   static int GetMask(std::initializer_list<std::string> names);
   static int GetMask(const std::vector<std::string>& names);
 
-  // The project's layer table (this game's settings) and changes to it, for tools and tests.
+  // The project's layer table (this game's settings) and changes to it, for tools and tests. A
+  // change lasts until the runtime ends (then the table is the project's again).
   static void SetLayerName(int layer, const std::string& name);
   static void ResetLayerNames();
 };

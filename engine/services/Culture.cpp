@@ -1,5 +1,7 @@
 #include "engine/services/Culture.h"
 
+#include "engine/core/Runtime.h"
+
 #include <atomic>
 #include <deque>
 #include <mutex>
@@ -105,13 +107,24 @@ const Culture& DefaultCulture() {
   return culture;
 }
 
+// The device settings a runtime (or its test) changed go back to the defaults when it ends.
+void ResetWithRuntime() {
+  static const bool registered = [] {
+    Runtime::AddEndHook([] { Culture::ResetDeviceSettings(); });
+    return true;
+  }();
+  (void)registered;
+}
+
 std::atomic<const Culture*>& CurrentSlot() {
   static std::atomic<const Culture*> slot{&DefaultCulture()};
+  ResetWithRuntime();
   return slot;
 }
 
 std::atomic<const Culture*>& CurrentUISlot() {
   static std::atomic<const Culture*> slot{&DefaultCulture()};
+  ResetWithRuntime();
   return slot;
 }
 
@@ -122,6 +135,7 @@ struct SystemLanguageSlot {
 
 SystemLanguageSlot& LanguageSlot() {
   static SystemLanguageSlot slot;
+  ResetWithRuntime();
   return slot;
 }
 

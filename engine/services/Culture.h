@@ -5,8 +5,8 @@
 // The invariant culture is fixed and used for every text that is stored or compared (save
 // names, date stamps, canonical keys). The current culture (default "en-US") is what default
 // number texts use; the UI culture and the device language name are only reported. All three
-// are process-wide device settings: tests set them and call ResetDeviceSettings() when needed
-// (each test runs in its own process, so they start at the defaults).
+// are process-wide device settings, put back to the defaults when a runtime ends, so each
+// runtime starts with the device as a fresh process finds it.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,7 +67,7 @@ class Culture {
   static std::string SystemLanguage();
   static void SetSystemLanguage(std::string name);
 
-  // Back to en-US, en-US and "English".
+  // Back to en-US, en-US and "English" (what the end of a runtime does).
   static void ResetDeviceSettings();
 
  private:

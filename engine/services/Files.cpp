@@ -108,6 +108,12 @@ struct FaultRegistry {
 
 FaultRegistry& Registry() {
   static FaultRegistry registry;
+  // Rules and counts are for the runtime (or the test) that set them: forgotten when it ends.
+  static const bool resetWithRuntime = [] {
+    Runtime::AddEndHook([] { FileFaults::Reset(); });
+    return true;
+  }();
+  (void)resetWithRuntime;
   return registry;
 }
 

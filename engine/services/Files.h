@@ -70,7 +70,8 @@ enum class FileOp {
 // same and its path text is contained in (or, with exactPath, equal to) any path the operation
 // touches. Each match uses one of the rule's `count` failures (negative: fails forever) after
 // first letting `skip` matches pass. An operation that answers a question (Exists) answers false
-// instead of raising. Thread-safe: the background save writer runs on its own thread.
+// instead of raising. Thread-safe: the background save writer runs on its own thread. Rules and
+// counts are forgotten when a runtime ends (rules added between runtimes hold for the next one).
 struct FileFault {
   FileOp op = FileOp::Write;
   std::string path;

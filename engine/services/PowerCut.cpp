@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/Runtime.h"
 #include "engine/services/Files.h"
 
 namespace engine {
@@ -45,10 +46,21 @@ struct Image {
   int steps = 0;
   int cutAt = PowerCut::kNever;
   std::vector<std::string> log;
+  bool endsWithRuntime = false;  // begun while a runtime was current
 };
+
+void Reset(Image& image);
 
 Image& TheImage() {
   static Image image;
+  static const bool resetWithRuntime = [] {
+    Runtime::AddEndHook([] {
+      std::lock_guard lock(image.mutex);
+      if (image.endsWithRuntime) Reset(image);
+    });
+    return true;
+  }();
+  (void)resetWithRuntime;
   return image;
 }
 
@@ -198,6 +210,7 @@ void Reset(Image& image) {
   image.steps = 0;
   image.cutAt = PowerCut::kNever;
   image.log.clear();
+  image.endsWithRuntime = false;
 }
 
 // ---- Putting the durable image back ------------------------------------------------------
@@ -251,6 +264,7 @@ void PowerCut::Begin(const std::string& root, int cutAtStep) {
   image.root = Normalized(root);
   image.rootId = TakeAsDurable(image, image.root);
   image.cutAt = cutAtStep;
+  image.endsWithRuntime = Runtime::HasCurrent();
   image.active = true;
 }
 

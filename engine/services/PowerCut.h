@@ -19,7 +19,9 @@
 // syncs are not sent to the device (runs of hundreds of cuts stay fast).
 //
 // Test hook: one mode per process, thread-safe (the background save writer runs beside the
-// test). Every test that begins the mode ends it.
+// test). A mode begun while a runtime is current ends with that runtime. One begun between
+// runtimes is the machine's across a restart: the runtimes made meanwhile all run on it, and it
+// lasts until the image is restored or the mode is ended.
 #include <string>
 #include <utility>
 #include <vector>

@@ -7,7 +7,6 @@
 #include "characters/PlayerCharacter.h"
 #include "characters/PlayerIdleDiagnosticHistory.h"
 #include "combat/CustomAttack.h"
-#include "combat/WardenCharacter.h"
 #include "engine/Engine.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -397,7 +396,8 @@ void CharacterModel::HideWeapons() {
 
 void CharacterModel::WeaponTrailStart() {
   engine::TrailRenderer* trail = weaponTrail.Get();
-  if (trail && !WardenCharacter::IsUnarmedSkillInUse(character.Get())) trail->emitting = true;
+  const CustomCharacter* c = character.Get();
+  if (trail && !(c && c->SwingsNoWeapon())) trail->emitting = true;
 }
 
 void CharacterModel::WeaponTrailEnd() {
@@ -413,7 +413,7 @@ void CharacterModel::SetWeaponTrailColor(const CustomWeapon* weapon) {
 
 void CharacterModel::Play(const std::string& soundName) {
   CustomCharacter* c = character.Get();
-  if (WardenCharacter::SilencesSound(c, soundName)) return;
+  if (c && c->SwingsNoWeapon() && soundName == CharacterSound::SOUND__WEAPON_SWING) return;
   if (soundName.empty() || !AudioManager::IsInstanceSet()) return;
   AudioManager::Instance().Play(soundName, c ? &c->transform() : &transform());
 }

@@ -39,6 +39,7 @@ class CustomTrigger;
 class FrostStateScript;
 class Health;
 class TileInfo;
+struct DamageRequest;
 struct Hit;
 
 // An interactable of the level (a component that is also a CustomInteractable), held weakly: it
@@ -256,6 +257,8 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
   virtual bool CanBeDisabled() { return true; }
   virtual void DisableCharacter() {}
   virtual bool ShouldReflectSpell() { return false; }
+  // The attack in use swings no weapon (no weapon trail, no swing sound); the Warden's unarmed skills.
+  virtual bool SwingsNoWeapon() const { return false; }
   virtual AttackDamageType GetMainWeaponDamageType() const { return AttackDamageType::PHYSICAL; }
   virtual AttackDamageType GetRangedWeaponDamageType() const { return AttackDamageType::PHYSICAL; }
 
@@ -432,6 +435,15 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
   // Where a hero class's skills take part in hit resolution (Health::ReceiveDamage) and in the
   // health vital, at fixed points of its phases, so that neither needs to know the classes. The
   // defaults add nothing.
+  // As the attacker, before the hit reaches the target's vital: percent points added to the
+  // damage bonus for the target's state (the Ranger's prey on the weak).
+  virtual std::int32_t DamageBonusAgainst(const CustomCharacter& /*target*/) { return 0; }
+  // As the attacker: percent points the attack was prepared with, applied after the damage bonus
+  // (the Warden's next-attack bonus).
+  virtual std::int32_t PreparedDamageBonus(const CustomAttack* /*attack*/) { return 0; }
+  // As the target: the sound of a block (broken or not) when the class guards by other means than
+  // a shield or weapon (the Mage's energy shield); none for the plain block sounds.
+  virtual const char* GuardSound(bool /*broken*/) const { return nullptr; }
   // As the attacker: added to a weakness or resistance multiplier that differs from 1.
   virtual float ElementalBonusOfHitDealt(Hit& /*hit*/) { return 0.0f; }
   // As the attacker, once the target's defences have had their say.
@@ -479,9 +491,9 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
 
  protected:
   // The entry proper: the combo finisher, the health vital's resolution and the reaction to it.
-  AttackResult ReceiveDamage(engine::Transform* attackerTransform, CustomCharacter* attacker, std::int32_t amount,
-                             bool canCrit, std::int32_t critBonus, bool canAvoid, bool canBlock, bool isRanged,
-                             AttackType attackType, AttackDamageType damageType, const CustomAttack* attack,
+  // The request is the one the health vital takes (its target is this character); the hit effect
+  // is only shown.
+  AttackResult ReceiveDamage(engine::Transform* attackerTransform, const DamageRequest& request,
                              HitEffectType hitEffectType);
   std::vector<std::shared_ptr<CustomEffect>> effects;
   // Finds the sound service.

@@ -9,10 +9,6 @@
 #include "combat/AttackUtils.h"
 #include "combat/CustomAttack.h"
 #include "combat/CustomEffect.h"
-#include "combat/MageCharacter.h"
-#include "combat/RangerCharacter.h"
-#include "combat/RangerSkills.h"
-#include "combat/WardenCharacter.h"
 #include "dungeon/LevelManager.h"
 #include "engine/core/Log.h"
 #include "foundation/Probability.h"
@@ -105,32 +101,40 @@ AttackResult CustomCharacter::ReceiveDamage(CustomCharacter* attacker, float amo
   engine::Transform* attackerTransform = attacker ? &attacker->transform() : nullptr;
   std::int32_t preparedBonus = 0;
   if (attacker) {
-    if (dynamic_cast<WardenCharacter*>(attacker) && attack && attack->attackType != AttackType::DAMAGE_OVER_TIME)
-      preparedBonus = attack->nextAttackDamageBonusPercentage;
-    const std::int32_t dots = std::min(GetOtherSameEffectCount<DamageOverTimeEffect>(), 3);
-    if (auto* ranger = dynamic_cast<RangerCharacter*>(attacker); ranger && dots >= 1) {
-      RangerSkills* skills = ranger->Skills();
-      if (class PreyOnWeakSkill* prey = skills ? skills->PreyOnWeakSkill() : nullptr; prey && prey->IsLearned())
-        damagePercentageBonus += dots * prey->BonusDamagePercentage();
-    }
+    preparedBonus = attacker->PreparedDamageBonus(attack);
+    damagePercentageBonus += attacker->DamageBonusAgainst(*this);
   }
   const auto typeValue = static_cast<std::int32_t>(attackType);
   if (typeValue < 0 || typeValue > 7) return AttackResult::NONE;
   amount = amount + static_cast<float>(damagePercentageBonus) / 100.0f * amount;
   amount = amount + static_cast<float>(preparedBonus) / 100.0f * amount;
   const AttackTypeFlags flags = kAttackTypeFlags[typeValue];
-  return ReceiveDamage(attackerTransform, attacker, TruncToInt(amount), canCrit, critBonus, flags.canAvoid,
-                       flags.canBlock, flags.isRanged, attackType, damageType, attack, hitEffectType);
+  return ReceiveDamage(attackerTransform,
+                       {.sourceCharacter = attacker,
+                        .amount = TruncToInt(amount),
+                        .canCrit = canCrit,
+                        .critBonus = critBonus,
+                        .canAvoid = flags.canAvoid,
+                        .canBlock = flags.canBlock,
+                        .isRanged = flags.isRanged,
+                        .damageType = damageType,
+                        .attackType = attackType,
+                        .attack = attack},
+                       hitEffectType);
 }
 
-AttackResult CustomCharacter::ReceiveDamage(engine::Transform* attackerTransform, CustomCharacter* attacker,
-                                            std::int32_t amount, bool canCrit, std::int32_t critBonus, bool canAvoid,
-                                            bool canBlock, bool isRanged, AttackType attackType,
-                                            AttackDamageType damageType, const CustomAttack* attack,
+AttackResult CustomCharacter::ReceiveDamage(engine::Transform* attackerTransform, const DamageRequest& incoming,
                                             HitEffectType hitEffectType) {
   if (!isAlive) return AttackResult::NONE;
+  DamageRequest request = incoming;
+  request.targetCharacter = this;
+  CustomCharacter* const attacker = request.sourceCharacter;
+  const CustomAttack* const attack = request.attack;
+  const AttackType attackType = request.attackType;
+  const AttackDamageType damageType = request.damageType;
+  std::int32_t& amount = request.amount;
   // The hero's basic melee swing on exactly two combo points finishes the combo.
-  if (attack && attacker && !isRanged)
+  if (attack && attacker && !request.isRanged)
     if (auto* hero = dynamic_cast<PlayerCharacter*>(attacker); hero && hero->comboPoints == 2) {
       const CustomController* heroController = hero->controller.Get();
       const CustomAttack* basic = heroController ? heroController->basicAttack.get() : nullptr;
@@ -148,17 +152,7 @@ AttackResult CustomCharacter::ReceiveDamage(engine::Transform* attackerTransform
     engine::Log::Error("Health are null for character: " + name);
     return AttackResult::NONE;
   }
-  const AttackResult result = health->ReceiveDamage(attackerTransform, {.sourceCharacter = attacker,
-                                                                        .targetCharacter = this,
-                                                                        .amount = amount,
-                                                                        .canCrit = canCrit,
-                                                                        .critBonus = critBonus,
-                                                                        .canAvoid = canAvoid,
-                                                                        .canBlock = canBlock,
-                                                                        .isRanged = isRanged,
-                                                                        .damageType = damageType,
-                                                                        .attackType = attackType,
-                                                                        .attack = attack});
+  const AttackResult result = health->ReceiveDamage(attackerTransform, request);
   if (attacker && AttackUtils::HitContact(result)) attacker->OnAttackHit(attackType, result, this, attack);
 
   CharacterModel* m = model.Get();
@@ -175,7 +169,6 @@ AttackResult CustomCharacter::ReceiveDamage(engine::Transform* attackerTransform
     if (elemental) PlayElementalHitSound(damageType);
   };
   const bool twoHandedVersusRanged = IsMainWeaponTwoHanded() && AttackUtils::IsRanged(attackType);
-  const bool mage = dynamic_cast<MageCharacter*>(this) != nullptr;
   switch (result) {
     case AttackResult::HIT:
       flash();
@@ -199,7 +192,7 @@ AttackResult CustomCharacter::ReceiveDamage(engine::Transform* attackerTransform
     case AttackResult::BLOCKED:
       CustomCameraShaker::MediumHit();
       if (m) {
-        if (mage) m->PlayNoPosition("ENERGY_SHIELD_HIT");
+        if (const char* guard = GuardSound(false)) m->PlayNoPosition(guard);
         else if (!twoHandedVersusRanged) m->PlayNoPosition("BLOCK");
       }
       break;
@@ -208,7 +201,7 @@ AttackResult CustomCharacter::ReceiveDamage(engine::Transform* attackerTransform
       flash();
       CustomCameraShaker::MediumHit();
       if (m) {
-        if (mage) m->PlayNoPosition("ENERGY_SHIELD_BREAK");
+        if (const char* guard = GuardSound(true)) m->PlayNoPosition(guard);
         else if (!twoHandedVersusRanged) m->PlayNoPosition("BLOCK");
         else if (physical) m->PlayNoPosition(m->S__WEAPON_HIT);
         m->PlayNoPosition(m->S__CHARACTER_WOUND);
@@ -259,8 +252,9 @@ AttackResult CustomCharacter::ReceiveTrapDamage(engine::Transform* trapTransform
   if (scaleDamage)
     whole = TruncToInt(static_cast<float>(HeroMaxHealth()) * (damageType == AttackDamageType::PHYSICAL ? 0.45f : 0.2f));
   whole = TrapAmountForThisCharacter(whole);
-  return ShakeOnHeroContact(*this, ReceiveDamage(trapTransform, nullptr, whole, false, 0, false, false, false,
-                                                 attackType, damageType, nullptr, hitEffectType));
+  return ShakeOnHeroContact(
+      *this, ReceiveDamage(trapTransform, {.amount = whole, .damageType = damageType, .attackType = attackType},
+                           hitEffectType));
 }
 
 AttackResult CustomCharacter::ReceiveTrapDamage(engine::Transform* trapTransform, HitEffectType hitEffectType,
@@ -278,8 +272,13 @@ AttackResult CustomCharacter::ReceiveRangedTrapDamage(engine::Transform* project
   std::int32_t whole = useDamageAmount ? LevelManager::GetDifficultyScaledAmount(amount)
                                        : TruncToInt(static_cast<float>(HeroMaxHealth()) * damageMaxHealthPercentage);
   whole = TrapAmountForThisCharacter(whole);
-  return ShakeOnHeroContact(*this, ReceiveDamage(projectileTransform, nullptr, whole, false, 0, false, true, true,
-                                                 attackType, damageType, nullptr, hitEffectType));
+  return ShakeOnHeroContact(*this, ReceiveDamage(projectileTransform,
+                                                 {.amount = whole,
+                                                  .canBlock = true,
+                                                  .isRanged = true,
+                                                  .damageType = damageType,
+                                                  .attackType = attackType},
+                                                 hitEffectType));
 }
 
 void CustomCharacter::PlayElementalHitSound(AttackDamageType damageType) {

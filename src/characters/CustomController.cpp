@@ -7,7 +7,6 @@
 #include "characters/CharacterModel.h"
 #include "characters/CustomCharacter.h"
 #include "characters/PlayerCharacter.h"
-#include "combat/WardenCharacter.h"
 #include "dungeon/DataModel.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -421,7 +420,8 @@ float CustomController::Ease(TweenEasing easing, float t) {
 // ---- Sounds ----
 
 void CustomController::Play(const std::string& soundName) {
-  if (WardenCharacter::SilencesSound(character.Get(), soundName)) return;
+  const CustomCharacter* c = character.Get();
+  if (c && c->SwingsNoWeapon() && soundName == CharacterSound::SOUND__WEAPON_SWING) return;
   playedSounds_.push_back(soundName);
   if (AudioManager::IsInstanceSet()) AudioManager::Instance().Play(soundName, &transform());
 }

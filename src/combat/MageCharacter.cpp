@@ -13,32 +13,26 @@
 
 namespace game {
 
-namespace {
-
-// The skills are looked up once and kept on the struck health vital.
-ElementalMasterySkill* MasteryOf(const MageCharacter& mage, Health& health) {
-  if (!health.elementalMasterSkill && mage.Skills())
-    health.elementalMasterSkill = mage.Skills()->ElementalMasterySkill();
-  return health.elementalMasterSkill.Get();
+ElementalMasterySkill* MageCharacter::Mastery() {
+  if (!elementalMastery_ && Skills()) elementalMastery_ = Skills()->ElementalMasterySkill();
+  return elementalMastery_.Get();
 }
 
-FasterRefreshSkill* RefreshOf(const MageCharacter& mage, Health& health) {
-  if (!health.fasterRefreshSkill && mage.Skills()) health.fasterRefreshSkill = mage.Skills()->FasterRefreshSkill();
-  return health.fasterRefreshSkill.Get();
+FasterRefreshSkill* MageCharacter::Refresh() {
+  if (!fasterRefresh_ && Skills()) fasterRefresh_ = Skills()->FasterRefreshSkill();
+  return fasterRefresh_.Get();
 }
 
-}  // namespace
-
-float MageCharacter::ElementalBonusOfHitDealt(Hit& hit) {
-  const ElementalMasterySkill* mastery = MasteryOf(*this, hit.health);
+float MageCharacter::ElementalBonusOfHitDealt(Hit& /*hit*/) {
+  const ElementalMasterySkill* mastery = Mastery();
   return mastery && mastery->IsLearned() ? mastery->BonusDamageModifier() : 0.0f;
 }
 
 // Faster refresh: the Mage skill behind a critical hit cools down sooner.
-void MageCharacter::OnCriticalHitDealt(Hit& hit) {
+void MageCharacter::OnCriticalHitDealt(Hit& /*hit*/) {
   const CustomAttack* used = usedAttack.get();
   if (!used || !EnumUtils::IsMageSkill(used->skill)) return;
-  const FasterRefreshSkill* refresh = RefreshOf(*this, hit.health);
+  const FasterRefreshSkill* refresh = Refresh();
   if (refresh && refresh->IsLearned() && Skills())
     if (CustomSkill* skill = Skills()->GetSkill(used->skill))
       skill->LowerCooldownByPercent(static_cast<float>(refresh->LowerCooldownPercentage()));

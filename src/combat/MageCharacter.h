@@ -22,6 +22,14 @@ class MageCharacter : public PlayerCharacter {
   void OnHitTaken(Hit& hit) override;
   std::int32_t HealthPerLevel() const override;
   bool RangedDamageFollowsIntelligence() const override { return true; }
+  const char* GuardSound(bool broken) const override { return broken ? "ENERGY_SHIELD_BREAK" : "ENERGY_SHIELD_HIT"; }
+
+ private:
+  // Looked up once, on the first hit that needs them.
+  ElementalMasterySkill* Mastery();
+  FasterRefreshSkill* Refresh();
+  engine::Ref<ElementalMasterySkill> elementalMastery_;
+  engine::Ref<FasterRefreshSkill> fasterRefresh_;
 };
 
 }  // namespace game

@@ -1,7 +1,9 @@
 #include "combat/RangerCharacter.h"
 
+#include <algorithm>
 #include <string>
 
+#include "combat/CustomEffect.h"
 #include "enemies/EnemyCharacter.h"
 #include "engine/core/Log.h"
 #include "stats/Hit.h"
@@ -10,6 +12,15 @@
 #include "types/CustomConstants.h"
 
 namespace game {
+
+// Prey on the weak: each damage over time on the target (three at most) adds to the damage.
+std::int32_t RangerCharacter::DamageBonusAgainst(const CustomCharacter& target) {
+  const std::int32_t dots = std::min(target.GetOtherSameEffectCount<DamageOverTimeEffect>(), 3);
+  if (dots < 1) return 0;
+  RangerSkills* skills = Skills();
+  const class PreyOnWeakSkill* prey = skills ? skills->PreyOnWeakSkill() : nullptr;
+  return prey && prey->IsLearned() ? dots * prey->BonusDamagePercentage() : 0;
+}
 
 // Easy prey: a rooted target is easier to hit critically.
 std::int32_t RangerCharacter::CriticalChanceBonusOfHitDealt(const Hit& hit) {

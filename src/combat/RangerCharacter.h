@@ -22,6 +22,7 @@ class RangerCharacter : public PlayerCharacter {
   void OnWolfHitTaken(Hit& hit) override;
   std::int32_t HealthPerLevel() const override;
   std::optional<std::int32_t> CombatHealthRegeneration() override;
+  std::int32_t DamageBonusAgainst(const CustomCharacter& target) override;
 };
 
 }  // namespace game

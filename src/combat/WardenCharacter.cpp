@@ -12,13 +12,9 @@
 
 namespace game {
 
-bool WardenCharacter::IsUnarmedSkillInUse(const CustomCharacter* character) {
-  const auto* warden = dynamic_cast<const WardenCharacter*>(character);
-  return warden && warden->IsUsingUnarmedSkill();
-}
-
-bool WardenCharacter::SilencesSound(const CustomCharacter* character, const std::string& soundName) {
-  return soundName == CharacterSound::SOUND__WEAPON_SWING && IsUnarmedSkillInUse(character);
+// Overpower and its kin prepare the next attack: its bonus counts for every hit but a damage over time.
+std::int32_t WardenCharacter::PreparedDamageBonus(const CustomAttack* attack) {
+  return attack && attack->attackType != AttackType::DAMAGE_OVER_TIME ? attack->nextAttackDamageBonusPercentage : 0;
 }
 
 bool WardenCharacter::IsUsingUnarmedSkill() const {

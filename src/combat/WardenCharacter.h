@@ -19,10 +19,6 @@ class WardenCharacter : public PlayerCharacter {
   void PrepareDefensiveStanceAttack(const std::shared_ptr<CustomAttack>& /*attack*/, bool /*ranged*/) {}
   // The attack in use is one of the skills the Warden may use without a weapon, and none is worn.
   bool IsUsingUnarmedSkill() const;
-  // The character is a Warden using an unarmed skill.
-  static bool IsUnarmedSkillInUse(const CustomCharacter* character);
-  // An unarmed skill swings no weapon, so it makes no weapon swing sound.
-  static bool SilencesSound(const CustomCharacter* character, const std::string& soundName);
 
   // The skills' part in hit resolution and the vitals (CustomCharacter's class hooks).
   void AdjustHitDealt(Hit& hit) override;
@@ -30,6 +26,8 @@ class WardenCharacter : public PlayerCharacter {
   void CapHitTaken(Hit& hit) override;
   float RetaliationDamage(const Hit& hit) override;
   std::int32_t HealthPerLevel() const override;
+  bool SwingsNoWeapon() const override { return IsUsingUnarmedSkill(); }
+  std::int32_t PreparedDamageBonus(const CustomAttack* attack) override;
 };
 
 }  // namespace game

@@ -22,8 +22,6 @@ namespace game {
 
 class CustomAttack;
 class CustomCharacter;
-class ElementalMasterySkill;
-class FasterRefreshSkill;
 class PlayerCharacter;
 
 // One incoming hit, written with designated initialisers at the call site:
@@ -60,9 +58,6 @@ class Health : public RPGVital {
   engine::Event<Health*, const HealingReceivedEventArgs*> OnHealingReceived;
   // Flat hit points added by every regeneration step; saved with the hero.
   std::int32_t healthRegeneration = 1;
-  // The Mage's skills, kept by its hit hooks once looked up.
-  engine::Ref<ElementalMasterySkill> elementalMasterSkill;
-  engine::Ref<FasterRefreshSkill> fasterRefreshSkill;
   engine::Ref<PlayerCharacter> player;
 
   std::int32_t MaxHealth() const { return LimitValue(StatValue()); }

@@ -80,7 +80,8 @@ class Marker : public Probe {
   explicit Marker(std::string label = "marker", bool frames = false) : Probe(std::move(label), frames) {}
 };
 
-// Fresh process-wide registries for every test.
+// The tests register their scenes and start-up hooks between runtimes, as the game's code does
+// at start: fresh ones for every test.
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -78,6 +78,36 @@ TEST_F(RuntimeEnd, TheLogSwitchIsPutBackWhenTheRuntimeEnds) {
   Log::SetEnabled(true);
 }
 
+// What a runtime hooked into the log or registered as scenes is gone with it; what was hooked in
+// or registered between runtimes stays until its owner removes it.
+TEST_F(RuntimeEnd, ItsLogListenersAndSceneBuildersEndWithIt) {
+  int outside = 0, inside = 0;
+  std::vector<std::string> built;
+  const int before = Log::AddListener([&](const engine::LogEntry&) { ++outside; });
+  engine::SceneRegistry::Register("Menu", [&] { built.push_back("the process's menu"); });
+  for (int run = 0; run < 2; ++run) {
+    Runtime rt;
+    EXPECT_TRUE(engine::SceneRegistry::Has("Menu"));
+    EXPECT_FALSE(engine::SceneRegistry::Has("Level"));
+    engine::SceneRegistry::Register("Level", [] {});
+    engine::SceneRegistry::Register("Menu", [&] { built.push_back("the runtime's menu"); });
+    (*engine::SceneRegistry::Find("Menu"))();
+    Log::AddListener([&](const engine::LogEntry&) { ++inside; });
+    Log::Info("heard by both");
+  }
+  EXPECT_FALSE(engine::SceneRegistry::Has("Level"));
+  (*engine::SceneRegistry::Find("Menu"))();
+  EXPECT_EQ(built, (Lines{"the runtime's menu", "the runtime's menu", "the process's menu"}));
+  EXPECT_EQ(outside, 2);
+  EXPECT_EQ(inside, 2);
+  Log::Info("heard by the outside one only");
+  EXPECT_EQ(outside, 3);
+  EXPECT_EQ(inside, 2);
+  Log::RemoveListener(before);
+  Log::Info("heard by none");
+  EXPECT_EQ(outside, 3);
+}
+
 TEST_F(RuntimeEnd, StartupHooksAreFoundByName) {
   EXPECT_FALSE(Runtime::HasStartupHook("probe"));
   Runtime::AddStartupHook(engine::StartupStage::Earliest, "probe", [] {});

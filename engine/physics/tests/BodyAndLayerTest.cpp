@@ -72,9 +72,11 @@ TEST(LayerMask, NamesNumbersAndMasks) {
   EXPECT_EQ(LayerMask::NameToLayer(""), -1);
   EXPECT_EQ(LayerMask::LayerToName(40), "");
   EXPECT_EQ(LayerMask::GetMask({"Hitbox", "Dungeon", "No Such Layer"}), (1 << hitbox) | (1 << dungeon));
-  LayerMask::SetLayerName(31, "Extra");
-  EXPECT_EQ(LayerMask::GetMask({"Extra"}), static_cast<int>(1u << 31));
-  LayerMask::ResetLayerNames();
+  {
+    engine::Runtime rt;  // the names it sets end with it
+    LayerMask::SetLayerName(31, "Extra");
+    EXPECT_EQ(LayerMask::GetMask({"Extra"}), static_cast<int>(1u << 31));
+  }
   EXPECT_EQ(LayerMask::NameToLayer("Extra"), -1);
 }
 

@@ -280,6 +280,7 @@ TEST(Files, ReplaceFailuresLeaveTheTargetAndTellTheirKind) {
 // Each step that renames or creates an entry makes it durable with a sync of its folder; when
 // that sync fails the step fails with the sync's kind, though the entry itself has changed.
 TEST(FolderSync, AFailedFolderSyncFailsTheStepWithItsKind) {
+  Runtime rt;  // the rules end with it
   struct Case {
     const char* step;
     std::function<void(const std::string& folder)> run;
@@ -309,7 +310,6 @@ TEST(FolderSync, AFailedFolderSyncFailsTheStepWithItsKind) {
       EXPECT_EQ(FileFaults::TriggeredCount(FileOp::SyncDirectory), 1);
     }
   }
-  FileFaults::Reset();
 }
 
 // A folder the sync cannot even open (here: no descriptor left) is a failure too, not a skip.
@@ -344,11 +344,8 @@ TEST(FolderSync, AFolderThatCannotBeOpenedForItsSyncFailsTheRename) {
 // A folder exists after a power cut only once its parent was synced after the folder was made.
 class FolderCreation : public ::testing::Test {
  protected:
-  void TearDown() override {
-    PowerCut::End();
-    FileFaults::Reset();
-  }
   ScratchFolder dir;
+  Runtime rt;  // the mode and the rules end with it
 };
 
 TEST_F(FolderCreation, EveryFolderMadeOnThePathIsSyncedIntoItsParent) {
@@ -409,6 +406,7 @@ void AtomicSave(const std::string& target, const std::string& content) {
 }
 
 TEST(FileFaults, EveryStepOfAnAtomicWriteKeepsACompleteTarget) {
+  Runtime rt;  // the rules end with it
   struct Case {
     FileOp op;
     FileFailure kind;
@@ -439,10 +437,10 @@ TEST(FileFaults, EveryStepOfAnAtomicWriteKeepsACompleteTarget) {
     EXPECT_EQ(Read(target), newContent);
     EXPECT_EQ(Read(target + ".bak"), oldContent);
   }
-  FileFaults::Reset();
 }
 
 TEST(FileFaults, WriteAtomicKeepsTheOldFileOnEveryFailure) {
+  Runtime rt;  // the rules end with it
   for (FileOp op : {FileOp::WriteAtomic, FileOp::Open, FileOp::Write, FileOp::Sync, FileOp::Close, FileOp::Rename}) {
     SCOPED_TRACE(static_cast<int>(op));
     ScratchFolder dir;
@@ -454,7 +452,6 @@ TEST(FileFaults, WriteAtomicKeepsTheOldFileOnEveryFailure) {
     EXPECT_EQ(Files::ReadAllBytes(path), std::vector<std::uint8_t>(300, 1));
     EXPECT_EQ(Directories::GetFiles(dir.path()), std::vector<std::string>{path});
   }
-  FileFaults::Reset();
 }
 
 TEST(FileFaults, RulesMatchByPathCountAndSkip) {

@@ -11,6 +11,7 @@
 
 #include "FailureKind.h"
 #include "ScratchFolder.h"
+#include "engine/core/Runtime.h"
 #include "engine/services/Files.h"
 #include "engine/services/PowerCut.h"
 
@@ -42,11 +43,8 @@ FileFailure FailureOf(const std::function<void()>& action) { return testing::Fai
 
 class PowerCutTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    PowerCut::End();
-    FileFaults::Reset();
-  }
   ScratchFolder dir;
+  Runtime rt;  // the mode and the rules end with it
 };
 
 TEST_F(PowerCutTest, TheImageKeepsSyncedDataInSyncedFoldersOnly) {

@@ -185,7 +185,6 @@ TEST(PreferenceStore, AFailedSaveKeepsThePreviousFile) {
     FileFaults::Inject(FileOp::Rename, "prefs.dat", FileFailure::Io);
     LogCapture log;
     EXPECT_FALSE(Prefs::Save());
-    FileFaults::Reset();  // the fault registry is the process's: no rule or count stays for later tests
     EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "Could not save the preference store"));
     EXPECT_EQ(Prefs::SaveCount(), 1);
   }

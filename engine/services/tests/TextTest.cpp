@@ -1,5 +1,7 @@
 #include "engine/services/Text.h"
 
+#include "engine/core/Runtime.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -190,12 +192,14 @@ TEST(CompositeFormat, MalformedTextsAndMissingArgumentsRaise) {
 
 TEST(CompositeFormat, VariadicFormUsesTheCurrentCulture) {
   EXPECT_EQ(engine::Format("{0}/{1}", 1.5f, std::string("x")), "1.5/x");
-  Culture::SetCurrent(German());
-  EXPECT_EQ(engine::Format("{0}", 1.5f), "1,5");
-  EXPECT_EQ(engine::Format(Culture::Invariant(), "{0}", 1.5f), "1.5");
-  EXPECT_EQ(engine::ToString(1234.5, "N1"), "1.234,5");
-  EXPECT_EQ(engine::ToStringInvariant(1234.5, "N1"), "1,234.5");
-  Culture::ResetDeviceSettings();
+  {
+    engine::Runtime rt;  // the culture it sets ends with it
+    Culture::SetCurrent(German());
+    EXPECT_EQ(engine::Format("{0}", 1.5f), "1,5");
+    EXPECT_EQ(engine::Format(Culture::Invariant(), "{0}", 1.5f), "1.5");
+    EXPECT_EQ(engine::ToString(1234.5, "N1"), "1.234,5");
+    EXPECT_EQ(engine::ToStringInvariant(1234.5, "N1"), "1,234.5");
+  }
   EXPECT_EQ(engine::Format("{0}", 1.5f), "1.5");
 
   struct Point {
@@ -205,7 +209,7 @@ TEST(CompositeFormat, VariadicFormUsesTheCurrentCulture) {
   EXPECT_EQ(engine::Format("at {0}", Point{2, -3}), "at (2, -3)");
 }
 
-TEST(Culture, DeviceDefaultsCanBeChangedAndReset) {
+TEST(Culture, DeviceDefaultsCanBeChangedAndEndWithTheRuntime) {
   EXPECT_EQ(Culture::Current().Name(), "en-US");
   EXPECT_EQ(Culture::CurrentUI().Name(), "en-US");
   EXPECT_EQ(Culture::SystemLanguage(), "English");
@@ -213,14 +217,16 @@ TEST(Culture, DeviceDefaultsCanBeChangedAndReset) {
   EXPECT_EQ(Culture::Invariant().Name(), "");
 
   const Culture& before = Culture::Current();
-  Culture::SetCurrent(Culture::Get("fr-FR"));
-  Culture::SetCurrentUI(German());
-  Culture::SetSystemLanguage("German");
-  EXPECT_EQ(Culture::Current().Name(), "fr-FR");
-  EXPECT_EQ(before.Name(), "en-US");  // earlier references stay valid and unchanged
-  EXPECT_EQ(Culture::CurrentUI().Name(), "de-DE");
-  EXPECT_EQ(Culture::SystemLanguage(), "German");
-  Culture::ResetDeviceSettings();
+  {
+    engine::Runtime rt;
+    Culture::SetCurrent(Culture::Get("fr-FR"));
+    Culture::SetCurrentUI(German());
+    Culture::SetSystemLanguage("German");
+    EXPECT_EQ(Culture::Current().Name(), "fr-FR");
+    EXPECT_EQ(before.Name(), "en-US");  // earlier references stay valid and unchanged
+    EXPECT_EQ(Culture::CurrentUI().Name(), "de-DE");
+    EXPECT_EQ(Culture::SystemLanguage(), "German");
+  }
   EXPECT_EQ(Culture::Current().Name(), "en-US");
   EXPECT_EQ(Culture::SystemLanguage(), "English");
 

@@ -55,7 +55,8 @@ TEST_F(BodyColliders, TheCapsuleIsMadeFromTheBoxOnce) {
   int n = 0;
   for (const Case& c : {Case{{1.0f, 1.8f, 0.6f}, 0.5f, 1.8f}, Case{{2.0f, 1.5f, 2.0f}, 1.0f, 2.0f}}) {
     SCOPED_TRACE(n);
-    EnemyCharacter& e = Enemy("e" + std::to_string(n), {2, 0, 2.0f + 4 * n++}, c.size);
+    const int i = n++;
+    EnemyCharacter& e = Enemy("e" + std::to_string(i), {2, 0, 2.0f + 4 * i}, c.size);
     CustomController& controller = *e.controller;
     engine::CapsuleCollider* capsule = controller.GetSchemeEightCharacterCollider();
     ASSERT_NE(capsule, nullptr);

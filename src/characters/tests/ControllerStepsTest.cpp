@@ -130,7 +130,9 @@ TEST_F(ControllerSteps, AStepNeedsFifteenFramesAtTheFrameTimeCap) {
   while (enemy.movementStarted && frames < 100) {
     level.rt.Step(0.25f);  // a hitch: only 1/30 s of each frame counts
     ++frames;
-    if (enemy.movementStarted) EXPECT_LT(enemy.transform().position().z, 6.0f);
+    if (enemy.movementStarted) {
+      EXPECT_LT(enemy.transform().position().z, 6.0f);
+    }
   }
   EXPECT_GE(frames, 15);
   EXPECT_LE(frames, 16);

@@ -56,7 +56,7 @@ TEST(DataModel, ARebuiltGridForgetsThePlacesOfTheOldCells) {
   for (int x = 0; x < 3; ++x)
     for (int y = 0; y < 3; ++y) grid.PutCell(x, y, true);
   grid.IndexPositions();
-  const engine::Vec3 corner{grid.data[2][2]->posX, 0, grid.data[2][2]->posZ};
+  const engine::Vec3 corner{grid.data[2][2]->GetPosX(), 0, grid.data[2][2]->GetPosZ()};
   ASSERT_NE(grid.GetCellAtPosition(corner), nullptr);
   grid.ResizeGrid(2, 2);
   for (int x = 0; x < 2; ++x)
@@ -64,7 +64,7 @@ TEST(DataModel, ARebuiltGridForgetsThePlacesOfTheOldCells) {
   grid.IndexPositions();
   EXPECT_EQ(grid.GetCellAtPosition(corner), nullptr);
   const game::Cell* first = grid.data[0][0].get();
-  EXPECT_EQ(grid.GetCellAtPosition({first->posX, 0, first->posZ}), first);
+  EXPECT_EQ(grid.GetCellAtPosition({first->GetPosX(), 0, first->GetPosZ()}), first);
 }
 
 // The debug view: one flat box per cell, coloured by what the cell is, and none while its switch

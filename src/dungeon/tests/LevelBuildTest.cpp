@@ -356,7 +356,9 @@ TEST(LevelStartup, OncePlayBeginsTilesAwayFromTheHerosAreHiddenAndTheirEnemiesSw
     EXPECT_TRUE(!tile->sceneObject().activeSelf() || (state && !state->requestedActive)) << tile->tileNumber;
     ++hidden;
     for (game::CustomCharacter* c : game::CharacterManager::Instance().GetCharactersOnTile(tile, false))
-      if (const auto* enemy = dynamic_cast<const game::EnemyCharacter*>(c)) EXPECT_FALSE(enemy->characterEnabled);
+      if (const auto* enemy = dynamic_cast<const game::EnemyCharacter*>(c)) {
+        EXPECT_FALSE(enemy->characterEnabled);
+      }
   }
   EXPECT_GT(hidden, 0);
 }

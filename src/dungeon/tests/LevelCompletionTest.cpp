@@ -305,8 +305,12 @@ TEST_F(LevelCompletion, InterstitialDecisionTable) {
     scene.log.Clear();
     Place(L::DUNGEON, c.floor);
     EXPECT_EQ(LevelManager::FinishLevel(false), c.expected);
-    if (c.line) EXPECT_TRUE(Logged(c.line)) << c.line;
-    if (c.expected) EXPECT_EQ(data.finishedFloorsBetweenInterstitialAds, 0);
+    if (c.line) {
+      EXPECT_TRUE(Logged(c.line)) << c.line;
+    }
+    if (c.expected) {
+      EXPECT_EQ(data.finishedFloorsBetweenInterstitialAds, 0);
+    }
     // The rewarded ad belongs to the floor just finished.
     EXPECT_FALSE(ads.seenRewardedLastFloor);
   }

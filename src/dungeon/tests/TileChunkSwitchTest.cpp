@@ -53,7 +53,9 @@ TEST_F(TileChunkSwitch, TwentyChunksAndTheTileTakeThreeFramesNonEssentialFirst) 
   factory->ProcessTileChunks();
   EXPECT_EQ(ChunksOff(), 8);
   for (std::size_t i = 0; i < state->chunks.size(); ++i)
-    if (!state->chunks[i]->activeSelf()) EXPECT_FALSE(state->essential[i]) << i;
+    if (!state->chunks[i]->activeSelf()) {
+      EXPECT_FALSE(state->essential[i]) << i;
+    }
   factory->ProcessTileChunks();
   EXPECT_EQ(ChunksOff(), 16);
   EXPECT_TRUE(tile->sceneObject().activeSelf());

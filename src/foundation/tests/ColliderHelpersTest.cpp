@@ -38,7 +38,6 @@ engine::BoxCollider& BoxOn(engine::Runtime& rt, const std::string& name, const c
 
 class Helpers : public ::testing::Test {
  protected:
-  void TearDown() override { LayerMask::ResetLayerNames(); }
   game::ScopedConstantOverride<bool> cachedMasks{game::CustomConstants::SCHEME_EIGHT_CACHED_LAYER_MASKS, true};
   engine::Runtime rt;
 };

@@ -70,7 +70,6 @@ TEST(PercentText, SignOrderFollowsTheLanguage) {
   EXPECT_EQ(CustomUtils::PercentageString(12.5f, " %"), "12,5 %");
   game::TomeLocalization::CurrentLanguage("Turkish");
   EXPECT_EQ(CustomUtils::PercentageString(15, "%"), "%15");
-  engine::Culture::ResetDeviceSettings();
 }
 
 TEST(Notifications, TitlesWithAnUnderscoreAreTranslatedAndTheDelayIsLogged) {

@@ -145,7 +145,6 @@ TEST(PhraseLookup, TheFirstEnabledComponentChoosesStoredThenDetectedThenDefaultL
     }
     object.SetActive(true);
     EXPECT_EQ(TomeLocalization::CurrentLanguage(), c.expected);
-    engine::Culture::ResetDeviceSettings();
   }
 }
 

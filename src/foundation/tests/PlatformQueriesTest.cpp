@@ -69,7 +69,6 @@ TEST(CountryDetection, SourcesInOrderWithTheLogLine) {
       EXPECT_TRUE(log.Contains(engine::LogLevel::Info, c.logLine));
     }
     EXPECT_EQ(log.Count(engine::LogLevel::Info), 1);
-    engine::Culture::ResetDeviceSettings();
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/core/Runtime.h"
 #include "engine/services/Culture.h"
 #include "foundation/CustomTextUtils.h"
 
@@ -25,9 +26,11 @@ TEST(RichText, TagsWrapNonBlankTextsOnly) {
 }
 
 TEST(RichText, ValuesUseTheCurrentCulture) {
-  engine::Culture::SetCurrent(engine::Culture::Get("de-DE"));
-  EXPECT_EQ(CustomTextUtils::White(1.5f), "<color=#8E8E8EFF>1,5</color>");
-  engine::Culture::ResetDeviceSettings();
+  {
+    engine::Runtime rt;  // the culture it sets ends with it
+    engine::Culture::SetCurrent(engine::Culture::Get("de-DE"));
+    EXPECT_EQ(CustomTextUtils::White(1.5f), "<color=#8E8E8EFF>1,5</color>");
+  }
   EXPECT_EQ(CustomTextUtils::White(1.5f), "<color=#8E8E8EFF>1.5</color>");
 }
 

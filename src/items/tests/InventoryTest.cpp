@@ -131,7 +131,9 @@ TEST_F(Inventory, PuttingAnItemAtAShownPosition) {
     const bool listed =
         std::find(gear.inventoryItems.begin(), gear.inventoryItems.end(), row.item) != gear.inventoryItems.end();
     EXPECT_EQ(listed && row.item, row.listed);
-    if (row.listed) EXPECT_EQ(row.item->inventorySlot, row.position);
+    if (row.listed) {
+      EXPECT_EQ(row.item->inventorySlot, row.position);
+    }
   }
   EXPECT_EQ(gear.GetEmptyInventorySlotCount(), 18);
 }
@@ -389,7 +391,9 @@ TEST_F(Inventory, NoSequenceOfMovesLosesAnItemOrLeavesItsModifiers) {
   gear.MarkInventoryDirty();
   for (const auto& item : gear.WornItems()) ASSERT_NE(gear.UnequipItem(item->assignedSlotType, item), nullptr);
   for (int position = 1; position <= 3; ++position)
-    if (gear.BagAt(position)) ASSERT_NE(gear.UnequipBag(position), nullptr);
+    if (gear.BagAt(position)) {
+      ASSERT_NE(gear.UnequipBag(position), nullptr);
+    }
   EXPECT_EQ(ModifierCounts(stats), bare);
 }
 

@@ -216,7 +216,9 @@ TEST(ItemBonusTables, StackingRulesHold) {
     int sum = 0;
     for (const auto& [stat, value] : amulet) {
       sum += value;
-      if (value > 0) EXPECT_EQ(value, 15) << ToString(stat);
+      if (value > 0) {
+        EXPECT_EQ(value, 15) << ToString(stat);
+      }
     }
     EXPECT_EQ(sum, 8 * 7 + 4);
   }

@@ -29,14 +29,9 @@ struct ActivationProbe : engine::Component {
   }
 };
 
-// The stand-in scenes below carry game scene names: they must not stay registered for the tests
-// after this one (the game registers its own builders only where a name is free).
-struct ForgetScenes {
-  ~ForgetScenes() { engine::SceneRegistry::Clear(); }
-};
-
+// The stand-in scenes below carry game scene names; they are gone with the runtime, so the game's
+// own builders take the names again in the tests after this one.
 struct SceneWorld {
-  ForgetScenes forgetScenes;
   engine::Runtime rt;
   engine::LogCapture log;
   CustomSceneManager* manager = nullptr;
@@ -160,7 +155,6 @@ TEST(CustomSceneManager, LoadsWaitWhileTheApplicationIsInTheBackground) {
 }
 
 TEST(CustomSceneManager, WithoutTheBaseSceneTheRequestIsInvalidated) {
-  ForgetScenes forgetScenes;
   engine::Runtime rt;
   engine::SceneRegistry::Register("LEVEL_A", [] {});
   CustomSceneManager& manager = rt.CreateObject("m").AddComponent<CustomSceneManager>();

@@ -34,7 +34,7 @@ TEST(GameBoot, TheDeviceLanguagesPhrasesServeTheMenuAndTheFloor) {
   EXPECT_EQ(game::TomeLocalization::GetTranslationText("general__class_name__ranger"), "Ranger");
 
   // The floor's notifications go out in words; the tables outlive the menu scene.
-  game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::RANGER, false);
+  ASSERT_EQ(game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::RANGER, false), std::nullopt);
   const game::FloorVisitResult visit = game::RunFloorVisit(rt, 0.02f, 3000);
   ASSERT_TRUE(visit.started);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info,
@@ -51,7 +51,7 @@ TEST(GameBoot, TheHerosLevelUpPlaysItsEffectOnce) {
   engine::Runtime rt(std::move(options));
   game::BootGame(rt);
   rt.StepFrames(3, 0.02f);
-  game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::MAGE, false);
+  ASSERT_EQ(game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::MAGE, false), std::nullopt);
   game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
   for (int i = 0; i < 2000 && !(game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded); ++i)
     rt.Step(0.02f);

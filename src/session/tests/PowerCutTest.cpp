@@ -30,12 +30,11 @@ using engine::PowerCut;
 using session_test::Exists;
 using session_test::Scratch;
 
+// The mode is begun between runtimes (a restart runs on the same machine), so it is the test's
+// to end; the faults end with the runtime they were set for.
 class PowerCutSave : public ::testing::Test {
  protected:
-  void TearDown() override {
-    PowerCut::End();
-    engine::FileFaults::Reset();
-  }
+  void TearDown() override { PowerCut::End(); }
 };
 
 // ---- Clean-ups ----
@@ -91,8 +90,9 @@ TEST_F(PowerCutSave, TheDeletionsOfACleanUpAreMadeDurableByOneFolderSync) {
 
     for (const std::string& name : c.deleted) EXPECT_FALSE(Exists(folder + "/" + name)) << name << " came back";
     for (const std::string& name : c.placed)
-      if (std::find(c.deleted.begin(), c.deleted.end(), name) == c.deleted.end())
+      if (std::find(c.deleted.begin(), c.deleted.end(), name) == c.deleted.end()) {
         EXPECT_TRUE(Exists(folder + "/" + name)) << name;
+      }
 
     // The last deletion of each file, then one sync of the folder, none between the deletions.
     std::size_t first = log.size(), last = 0;
@@ -261,7 +261,6 @@ SavedRun SaveThenCut(const std::string& root, const Install& install, int cutAt,
   }
   save_test::World::Drain();
   MainWriteFailed("");  // what failed after the cut is not for the next test
-  engine::FileFaults::Reset();
   run.steps = PowerCut::StepLog();
   PowerCut::RestoreDurableImage();
   return run;

@@ -107,8 +107,7 @@ const FaultCase kFaultCases[] = {
 
 class SaveWriterFaults : public ::testing::TestWithParam<bool> {
  protected:
-  void TearDown() override { FileFaults::Reset(); }
-  engine::Runtime rt;  // the queued path writes on the runtime's writer
+  engine::Runtime rt;  // the queued path writes on the runtime's writer; the faults end with it
 };
 
 // Every fault case, through the queued path (failure recorded for the next save) and the

@@ -267,11 +267,13 @@ TEST(StartupRepair, TheSaveOrderNoteRemovesOnlyFilesItKnowsToBeOlder) {
     engine::LogCapture log;
     save_test::World world(dir.path());
     EXPECT_EQ(session_test::FilesIn(saves), c.left);
-    if (c.left.size() > 1 && c.note)
+    if (c.left.size() > 1 && c.note) {
       EXPECT_TRUE(log.ContainsSubstring(LogLevel::Warning, "the loading rule chooses among them"));
-    if (c.left.size() == 1)
+    }
+    if (c.left.size() == 1) {
       EXPECT_TRUE(log.Contains(LogLevel::Info, "Start-up repair finished an interrupted save: kept " + newName +
                                                    ", removed " + oldName));
+    }
   }
 }
 

@@ -155,7 +155,6 @@ TEST_F(StartupWork, ReadinessComesTheFrameAfterTheSealAndTheLastChange) {
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);
     Runtime::ClearStartupHooks();
-    SceneRegistry::Clear();
     Runtime rt;
     auto& script = Boot(rt);
     if (tc.script) tc.script(script);

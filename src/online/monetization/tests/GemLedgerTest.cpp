@@ -156,7 +156,7 @@ TEST_F(GemLedger, BucketsBalanceAndTotalsOfEditedValuesWrapAround) {
   EXPECT_EQ(wallet->HistorizeGemOperations(&ledger, compacted),
             (std::vector<GemOperation>{Dated("01_10_2025_00_00_00", kMin + 4)}));
 
-  for (const std::string& key :
+  for (const std::string key :
        {GamePrefKey::MONETIZATION_GEMS, GamePrefKey::TOTAL_GEMS_FROM_PLAY, GamePrefKey::TOTAL_GEMS_SPENT})
     GamePrefs::SaveLong(key, kMax);
   wallet->AddGems(5, true, GemPurpose::PLAY);

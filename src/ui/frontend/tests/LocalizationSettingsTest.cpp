@@ -32,7 +32,6 @@ struct World {
   explicit World(const std::string& deviceLanguage = "English") {
     engine::Culture::SetSystemLanguage(deviceLanguage);
   }
-  ~World() { engine::Culture::ResetDeviceSettings(); }
 };
 
 TEST(LocalizationSettings, TheDeviceLanguagesTableIsLoadedAtStart) {
