@@ -41,6 +41,17 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
   }
 }
 
+void Rigidbody::AddExplosionForce(float explosionForce, Vec3 explosionPosition, float explosionRadius,
+                                  float upwardsModifier, ForceMode mode) {
+  const Vec3 at = position();
+  const float distance = (at - explosionPosition).Magnitude();
+  if (explosionRadius > 0.0f && distance > explosionRadius) return;
+  const float strength = explosionRadius > 0.0f ? explosionForce * (1.0f - distance / explosionRadius) : explosionForce;
+  Vec3 away = at - (explosionPosition - Vec3{0.0f, upwardsModifier, 0.0f});
+  away = away.SqrMagnitude() > 1e-12f ? away.Normalized() : Vec3::up();
+  AddForce(away * strength, mode);
+}
+
 void Rigidbody::Integrate(float dt, Vec3 gravity) {
   if (!IntegrateVelocity(dt, gravity)) return;
   Transform& t = transform();

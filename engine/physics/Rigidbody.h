@@ -53,6 +53,13 @@ class Rigidbody : public Component {
   void MoveRotation(Quat q);
 
   void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
+  // A blast of `explosionForce` at `explosionPosition`: pushes the body away from it (straight up
+  // when the body sits on it), full strength at the centre and falling off linearly to nothing at
+  // `explosionRadius` (a radius of 0 or less: full strength at any distance); `upwardsModifier`
+  // lowers the blast's centre by that much for the direction, lifting the body. Nothing beyond
+  // the radius.
+  void AddExplosionForce(float explosionForce, Vec3 explosionPosition, float explosionRadius,
+                         float upwardsModifier = 0.0f, ForceMode mode = ForceMode::Force);
   // Force added with Force or Acceleration since the last step (cleared by each step).
   Vec3 GetAccumulatedForce() const { return accumulatedForce_; }
   void WakeUp() { sleeping_ = false; }

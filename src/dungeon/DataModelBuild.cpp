@@ -17,6 +17,7 @@
 #include "world/AbstractDestructable.h"
 #include "world/AbstractInteractable.h"
 #include "world/MinimapSpawner.h"
+#include "world/StepTriggers.h"
 
 namespace game {
 

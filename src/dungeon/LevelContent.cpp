@@ -342,7 +342,7 @@ engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile,
         case 'r': Child(spawners, "BreakableSpawner" + suffix, at).AddComponent<BreakableRandomSpawner>(); break;
         case 'p': Child(spawners, "PlayerSpawner" + suffix, at).AddComponent<PlayerSpawner>(); break;
         case 'h': Child(pivot, "Chest" + suffix, at).AddComponent<ChestInteractable>(); break;
-        case '<': Child(floor, "StairsUp" + suffix, at).AddComponent<EntryDoorInteractable>(); break;
+        case '<': Child(floor, "StairsUp" + suffix, at).AddComponent<EntryInteractable>(); break;
         case '>': Child(floor, "StairsDown" + suffix, at).AddComponent<ExitDoorInteractable>(); break;
         default: break;
       }

@@ -265,7 +265,7 @@ const CardinalSearch::CellPredicate& EnemyAIController::DoorPass() {
 
 bool EnemyAIController::IsEnemyPassableDoorCell(const Cell* cell) {
   auto* door = cell ? dynamic_cast<DoorInteractable*>(cell->GetOccupiedEntity()) : nullptr;
-  return door && (door->CanBeOpenedByEnemy() || (door->interactionInProgress && !door->open));
+  return door && (door->CanBeOpenedByEnemy() || (door->interactionInProgress && !door->activated));
 }
 
 bool EnemyAIController::TryHandleDoorInPath(CellPtr next, Orientation direction) {
@@ -275,7 +275,7 @@ bool EnemyAIController::TryHandleDoorInPath(CellPtr next, Orientation direction)
     return false;
   }
   // A door already opening for someone is waited for, not asked again.
-  const bool mayAsk = !(door->interactionInProgress && !door->open);
+  const bool mayAsk = !(door->interactionInProgress && !door->activated);
   if (mayAsk && !door->CanBeOpenedByEnemy()) {
     doorWaitCell = nullptr;
     return false;

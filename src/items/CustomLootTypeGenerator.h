@@ -20,6 +20,9 @@ class PlayerCharacter;
 
 class CustomLootTypeGenerator : public engine::Component {
  public:
+  // Percent chances that a broken container drops a gem, on phones and elsewhere.
+  static constexpr int DROP_CHANCE_GEM_CONTAINER_MOBILE = 3;
+  static constexpr int DROP_CHANCE_GEM_CONTAINER_NON_MOBILE = 6;
   using ItemList = std::vector<std::shared_ptr<CustomItem>>;
 
   // The item generator; a scene setting.

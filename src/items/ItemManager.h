@@ -19,9 +19,9 @@ class ItemManager : public Singleton<ItemManager> {
  public:
   engine::Ref<CustomItemGenerator> generator;
   engine::Ref<CustomLootTypeGenerator> lootGenerator;
-  // Templates: the pickup carrying an enemy's or a container's items, the gold pickup, and the
-  // remains placed under a dead character.
-  engine::Ref<engine::SceneObject> lootDrop, moneyDrop, corpseRemains;
+  // Templates: the pickup carrying an enemy's or a container's items, the gold pickup, the gem a
+  // container drops, and the remains placed under a dead character.
+  engine::Ref<engine::SceneObject> lootDrop, moneyDrop, gemDrop, corpseRemains;
   // Element effects attached to a worn weapon's model by its damage type.
   engine::Ref<engine::SceneObject> fireEffect, lightningEffect, waterEffect, arcaneEffect, poisonEffect;
 

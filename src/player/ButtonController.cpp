@@ -324,7 +324,7 @@ bool ButtonController::ShowOpenDoorButton(CellType cellType, bool anotherButtonS
 }
 
 bool ButtonController::ShowBackToCityButton(CellType cellType, bool anotherButtonShown) {
-  const bool show = cellType == CellType::ENTRY_DOOR && TargetAs<EntryDoorInteractable>(*this, anotherButtonShown);
+  const bool show = cellType == CellType::ENTRY_DOOR && TargetAs<EntryInteractable>(*this, anotherButtonShown);
   return SetShown(backToCityButton, show);
 }
 

@@ -36,7 +36,7 @@ bool PlayerController::EnemyCharacterInMeleeRange() const {
 }
 
 CellType PlayerController::GetInteractionCellType(const AbstractInteractable* target) const {
-  return target ? target->cellType : CellType::NORMAL;
+  return target ? target->newCellType : CellType::NORMAL;
 }
 
 bool PlayerController::CanOfferInteraction(AbstractInteractable* target) const {

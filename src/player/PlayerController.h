@@ -89,6 +89,13 @@ class PlayerController : public CustomController {
   // Set while the ladder's teleport transition runs: no step or turn may start meanwhile.
   bool ladderTeleportTransitionActive = false;
   bool IsPlayerTeleportTransitionLocked() const override { return ladderTeleportTransitionActive; }
+  // Refused while a transition runs, without a living hero, or while it steps, turns, teleports
+  // (asked or running), attacks, shoots, is asked to charge or blocks.
+  bool BeginLadderTeleportTransition();
+  void EndLadderTeleportTransition() { ladderTeleportTransitionActive = false; }
+  // The ladder told the hero it cannot be used in a fight: under scheme 8 the combat visit of the
+  // ladder is spent.
+  void OnSchemeEightCombatLadderMessageShown();
   // The tutorial sarcophagus: its tip, or the inventory hint once the tip is done.
   void ShowTutorialSarcophagusTip();
   // Drops the tap-and-hold targeting touches. So far that ends a touch attack; the touch records

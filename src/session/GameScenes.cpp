@@ -19,6 +19,7 @@
 #include "foundation/EnumUtils.h"
 #include "items/ItemManager.h"
 #include "items/PlayerEquipment.h"
+#include "online/monetization/InAppPurchaseManager.h"
 #include "online/services/CustomEmailSender.h"
 #include "platform/services/NetworkReachability.h"
 #include "player/InputManager.h"
@@ -117,6 +118,12 @@ void BuildMenu() {
 void BuildGameMain() {
   engine::Runtime& rt = engine::Runtime::Current();
   AddManagerOnce<GameData>("GameData");
+  // The store's wallet: loot rolls ask it whether a booster runs. No store answers in this build,
+  // so it knows from the start that none does.
+  if (InAppPurchaseManager* purchases = AddManagerOnce<InAppPurchaseManager>("InAppPurchaseManager")) {
+    purchases->boosterRefreshCacheRequired = false;
+    purchases->boosterActiveCached = false;
+  }
   AddSceneManager();
   AddLevelManager<GameManager>("GameManager");
   LevelManager& levels = AddLevelManager<LevelManager>("LevelManager");

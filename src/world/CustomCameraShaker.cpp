@@ -1,7 +1,9 @@
 #include "world/CustomCameraShaker.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "platform/scheduler/Scheduler.h"
 
 namespace game {
 
@@ -35,6 +37,30 @@ void CustomCameraShaker::StartFadeOut(platform::ShakeHandle handle, float fadeOu
 
 void CustomCameraShaker::Stop(platform::ShakeHandle handle) {
   if (handle && engine::Runtime::HasCurrent()) platform::CameraShaker::Stop(handle);
+}
+
+namespace {
+
+constexpr float kEarthquakeFadeOutSeconds = 1.0f;
+
+engine::Routine MediumEarthquakeRoutine(float initDelay, float duration) {
+  if (initDelay > 0.0f) co_await platform::Scheduler::WaitForSeconds(initDelay);
+  const platform::ShakeHandle shake = CustomCameraShaker::StartMediumEarthquake();
+  if (!shake) co_return;
+  // Game time: a paused game holds the countdown.
+  float remaining = duration;
+  for (;;) {
+    co_await platform::Scheduler::WaitForOneFrame();
+    if (remaining <= 0.0f) break;
+    remaining -= engine::Time::deltaTime();
+  }
+  CustomCameraShaker::StartFadeOut(shake, kEarthquakeFadeOutSeconds);
+}
+
+}  // namespace
+
+void CustomCameraShaker::DoMediumEarthquakeForDuration(float initDelay, float duration) {
+  platform::Scheduler::Run(MediumEarthquakeRoutine(initDelay, duration));
 }
 
 const std::vector<CameraShake>& CustomCameraShaker::Shakes() {

@@ -24,15 +24,29 @@ class CustomCameraShaker {
   static void BigHit() { ShakeOnce(2.0f, 10.0f, 0.0f, 1.0f); }
   // Magnitude 0.75, roughness 7, no fade-in, a fade-out of 0.25.
   static void MediumHit() { ShakeOnce(0.75f, 7.0f, 0.0f, 0.25f); }
-  static void TinyHit() { ShakeOnce(0.5f, 7.0f, 0.0f, 0.25f); }
-  static void MediumExplosion() { ShakeOnce(2.0f, 14.0f, 0.0f, 1.0f); }
-  static void BigStomp() { ShakeOnce(2.5f, 14.0f, 0.0f, 1.0f); }
   // Magnitude 4, roughness 14, no fade-in, a fade-out of 1.
   static void BigExplosion() { ShakeOnce(4.0f, 14.0f, 0.0f, 1.0f); }
+  // Magnitude 2.5, roughness 14, no fade-in, a fade-out of 1.
+  static void BigStomp() { ShakeOnce(2.5f, 14.0f, 0.0f, 1.0f); }
+  // Magnitude 2, roughness 14, no fade-in, a fade-out of 1.
+  static void MediumExplosion() { ShakeOnce(2.0f, 14.0f, 0.0f, 1.0f); }
+  // Magnitude 0.5, roughness 7, no fade-in, a fade-out of 0.25.
+  static void TinyHit() { ShakeOnce(0.5f, 7.0f, 0.0f, 0.25f); }
+  // Magnitude 0.5, roughness 7, no fade-in, a fade-out of 0.25.
+  static void WeaponHit() { ShakeOnce(0.5f, 7.0f, 0.0f, 0.25f); }
   // Magnitude 1, roughness 7, no fade-in, a fade-out of 1.
   static void DeathLarge() { ShakeOnce(1.0f, 7.0f, 0.0f, 1.0f); }
   // Magnitude 0.5, roughness 7, no fade-in, a fade-out of 1.
   static void FootstepLarge() { ShakeOnce(0.5f, 7.0f, 0.0f, 1.0f); }
+
+  // The sustained earthquake of breath attacks: magnitude 1, roughness 7, a fade-in of 0.5; the
+  // caller holds the handle until StopShake.
+  static platform::ShakeHandle StartMediumEarthquake() { return StartShake(1.0f, 7.0f, 0.5f); }
+  // Fades the shake out over 0.1 s; an empty handle is ignored.
+  static void StopShake(platform::ShakeHandle shakeInstance) { StartFadeOut(shakeInstance, 0.1f); }
+  // After `initDelay` seconds the earthquake for `duration` seconds of game time, then a fade-out
+  // of 1 s; runs on the scheduler, tied to no object.
+  static void DoMediumEarthquakeForDuration(float initDelay, float duration);
   static void ShakeOnce(float magnitude, float roughness, float fadeInTime, float fadeOutTime);
   // Fades in and holds until faded out or stopped; an empty handle when no camera plays it.
   static platform::ShakeHandle StartShake(float magnitude, float roughness, float fadeInTime);

@@ -4,8 +4,9 @@
 #include "types/HitEffectType.h"
 
 namespace engine {
+class SceneObject;
 class Transform;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -14,11 +15,13 @@ class CustomCharacter;
 class CustomDestructable {
  public:
   virtual ~CustomDestructable() = default;
+  // One hit breaks it; the amount of damage plays no part.
+  virtual void Damage(engine::Transform* /*attackerTransform*/, CustomCharacter* /*attacker*/,
+                      HitEffectType /*hitEffectType*/) {}
+  virtual bool IsDestroyed() const { return false; }
   // True while it can still be destroyed.
   virtual bool IsDestructable() const = 0;
-  virtual bool IsDestroyed() const { return false; }
-  // A hit from the source's transform (a projectile, a weapon) by the attacker, or none.
-  virtual void Damage(engine::Transform* /*source*/, CustomCharacter* /*attacker*/, HitEffectType /*hitEffectType*/) {}
+  virtual engine::SceneObject* GetSceneObject() { return nullptr; }
 };
 
 }  // namespace game

@@ -35,6 +35,11 @@ class MinimapObjectScript : public engine::Component {
   void SetBoundaryVisible();
   // The marker's cell was seen.
   void Reveal();
+  // A linked marker hides while its door is closed; a secret door's marker shows as wall until
+  // the door opens.
+  void SetHidden(bool value) { hidden = value; }
+  void SwitchToWall() { isWall = true; }
+  void SwitchToFloor() { isWall = false; }
 };
 
 }  // namespace game

@@ -31,6 +31,10 @@ struct Quest {
   // The reward the player chose; QuestItemId::ALL pays every reward.
   QuestItemId itemIdSelected = QuestItemId::NONE;
 
+  // Shows what the quest asks for now in the message panel; so far only counted.
+  int currentInfoShownCount = 0;
+  void ShowCurrentQuestInfo() { ++currentInfoShownCount; }
+
   bool IsStarted() const { return state == QuestState::STARTED; }
   bool IsFinished() const { return state == QuestState::FINISHED; }
   bool IsCompleted() const { return state == QuestState::COMPLETED; }

@@ -61,6 +61,27 @@ TEST(Rigidbody, ForcesKinematicAndSwitches) {
   EXPECT_EQ(o.transform().position(), before);
 }
 
+TEST(Rigidbody, ExplosionPushesAwayAndFallsOffToTheRadius) {
+  engine::Runtime rt;
+  struct Case {
+    Vec3 at;
+    float radius, upwards;
+    Vec3 velocity;  // after an impulse of 10 from the origin on a body of mass 2
+  };
+  for (const Case& c : {Case{{3, 0, 0}, 6, 0, {2.5f, 0, 0}},    // half way: half strength
+                        Case{{0, 0, -1}, 0, 0, {0, 0, -5}},     // no radius: full strength anywhere
+                        Case{{7, 0, 0}, 6, 0, {0, 0, 0}},       // beyond the radius
+                        Case{{0, 0, 0}, 6, 0, {0, 5, 0}},       // on the centre: straight up
+                        Case{{0, 0, 0}, 6, 1, {0, 5, 0}}}) {    // a lowered centre lifts
+    auto& o = rt.CreateObject("shard");
+    o.transform().SetPosition(c.at);
+    auto& body = o.AddComponent<Rigidbody>();
+    body.SetMass(2);
+    body.AddExplosionForce(10, {0, 0, 0}, c.radius, c.upwards, ForceMode::Impulse);
+    EXPECT_NEAR((body.velocity() - c.velocity).Magnitude(), 0.0f, 1e-5f) << c.at.x << " " << c.at.z;
+  }
+}
+
 TEST(LayerMask, NamesNumbersAndMasks) {
   EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
   int hitbox = LayerMask::NameToLayer("Hitbox");

@@ -111,15 +111,22 @@ struct LevelWithManager {
   }
 };
 
+// An exit that notes the level's requests to open it.
+class AskedExit : public game::ExitDoorInteractable {
+ public:
+  int asked = 0;
+  void Activate() override { ++asked; }
+};
+
 TEST(LevelDefinition, TheFinishMarkerWaitsForEveryChestAndShowsOnce) {
   LevelWithManager s;
-  auto& door = s.Interactable<game::ExitDoorInteractable>(0);
+  auto& door = s.Interactable<AskedExit>(0);
   auto& chest = s.Interactable<game::ChestInteractable>(1);
   s.level.OpenExitInteractables();
   s.rt.StepSeconds(0.9f, 0.1f);
-  EXPECT_FALSE(door.activated);  // a second of game time later
+  EXPECT_EQ(door.asked, 0);  // a second of game time later
   s.rt.StepSeconds(0.3f, 0.1f);
-  EXPECT_TRUE(door.activated);
+  EXPECT_EQ(door.asked, 1);
   EXPECT_TRUE(s.manager.showFinishFloorButton);
   EXPECT_FALSE(s.marker.activeSelf());  // the chest is still closed
   chest.activated = true;

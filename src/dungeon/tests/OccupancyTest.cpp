@@ -82,7 +82,7 @@ TEST_F(Occupancy, DoorsHoldTheirCellWhileClosed) {
   grid->SetCellOccupied(b, &door);
   Walker w;
   EXPECT_FALSE(grid->TrySetCellOccupied(b, &w));
-  door.open = true;
+  door.activated = true;
   EXPECT_TRUE(grid->TrySetCellOccupied(b, &w));
   EXPECT_EQ(b->GetOccupiedEntity(), &w);
   // A destroyed occupant reads as none.

@@ -54,10 +54,16 @@ class EnemyLevel : public CharacterLevel {
     return hero.SetNewPosition(Pos(cell), hero.transform().rotation());
   }
 
-  // A closed door on the cell, registered as its occupant.
+  // A closed door on the cell, registered as its occupant. Its animation opens on "Activate" and
+  // holds there: the tests end the opening themselves (ActivationFinished).
   DoorInteractable& Door(const Cell* cell) {
     engine::SceneObject& o = rt.CreateObject("door");
     o.transform().SetPosition(Pos(cell));
+    auto swing = engine::AnimatorController::Create("Door");
+    swing->AddTrigger("Activate");
+    swing->AddState("Closed").AddTransition("Opening").OnTrigger("Activate");
+    swing->AddState("Opening");
+    o.AddComponent<engine::Animator>(swing);
     auto& door = o.AddComponent<DoorInteractable>();
     door.Init();
     return door;

@@ -12,6 +12,7 @@
 #include "foundation/TomeLocalization.h"
 #include "types/HitEffectType.h"
 #include "types/CustomSellingItemType.h"
+#include "types/HitEffectType.h"
 #include "types/TouchIconId.h"
 #include "ui/screens/InfoPanelScript.h"
 #include "ui/screens/UISwitchMenu.h"
@@ -57,6 +58,15 @@ class GuiManager : public Singleton<GuiManager> {
   // The movement tutorial's joystick was touched on the start level.
   bool movementTutorialUsed = false;
   void TutorialMovementUsed() { movementTutorialUsed = true; }
+  // The templates of the hit effects shown where a hit lands, by kind.
+  std::map<HitEffectType, engine::Ref<engine::SceneObject>> hitEffects;
+  engine::SceneObject* GetHitEffect(HitEffectType type) const {
+    auto it = hitEffects.find(type);
+    return it == hitEffects.end() ? nullptr : it->second.Get();
+  }
+  // The tutorial's locked door was opened with its key.
+  bool doorTutorialUsed = false;
+  void TutorialDoorUsed() { doorTutorialUsed = true; }
 
   // The pointer takes its click form (only desktop builds draw one).
   void SwitchCursorToClick() { ++cursorClickFormCount; }

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "characters/PlayerCharacter.h"
+#include "enemies/EnemyCharacter.h"
 #include "engine/Engine.h"
+#include "engine/physics/Colliders.h"
+#include "engine/physics/Rigidbody.h"
 #include "platform/scheduler/Scheduler.h"
 #include "world/CustomTrigger.h"
 
@@ -74,6 +77,94 @@ TEST_F(Triggers, PauseAndCombatGatesHoldTheAction) {
   rt.SetTimeScale(1);
   rt.StepFrames(51, 0.02f);  // the gate is looked at again within a second
   EXPECT_EQ(g_acted.size(), 1u);
+}
+
+TEST_F(Triggers, APauseDuringTheDelayHoldsTheActionUntilTheGameRanTheRest) {
+  auto& gated = Make("gated");
+  gated.delayBeforeTrigger = 3.0f;
+  gated.waitForGameNotPaused = true;
+  gated.Trigger();
+  rt.StepFrames(50, 0.02f);  // 1 s of the delay
+  rt.SetTimeScale(0);
+  rt.StepFrames(500, 0.02f);  // 10 s paused: the delay stands still
+  EXPECT_TRUE(g_acted.empty());
+  rt.SetTimeScale(1);
+  rt.StepFrames(99, 0.02f);  // 1.98 s: the remaining 2 s not yet served
+  EXPECT_TRUE(g_acted.empty());
+  rt.StepFrames(2, 0.02f);
+  EXPECT_EQ(g_acted.size(), 1u);
+}
+
+TEST_F(Triggers, AChainStopsAtTheFirstActionThatFails) {
+  auto& a = Make("A");
+  auto& b = Make("B");
+  auto& c = Make("C");
+  a.nextTrigger = &b;
+  b.nextTrigger = &c;
+  b.succeeds = false;
+  a.Trigger();
+  rt.StepFrames(5, 0.02f);
+  ASSERT_EQ(g_acted.size(), 2u);
+  EXPECT_EQ(g_acted[0].substr(0, 2), "A@");
+  EXPECT_EQ(g_acted[1].substr(0, 2), "B@");
+}
+
+TEST_F(Triggers, ALoopingChainGoesOnOneStepPerFrameAndSaysSoOnce) {
+  engine::LogCapture log;
+  // Kinds that act at once and plain ones without delay both act inside the call that fires them.
+  for (bool atOnce : {true, false}) {
+    SCOPED_TRACE(atOnce);
+    g_acted.clear();
+    log.Clear();
+    auto& a = Make("A");
+    auto& b = Make("B");
+    a.completeTrigger = b.completeTrigger = atOnce;
+    a.nextTrigger = &b;
+    b.nextTrigger = &a;
+    a.Trigger();  // returns: the loop does not recurse
+    ASSERT_EQ(g_acted.size(), 2u);
+    EXPECT_EQ(g_acted[0], "A@" + std::to_string(engine::Time::frameCount()));
+    EXPECT_EQ(g_acted[1], "B@" + std::to_string(engine::Time::frameCount()));
+    rt.StepFrames(3, 0.02f);
+    EXPECT_EQ(g_acted.size(), 8u);  // A B once in each later frame
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Warning, "loops from B back to A"));
+    rt.DestroyImmediate(&a.sceneObject());
+    rt.DestroyImmediate(&b.sceneObject());
+    rt.StepFrames(2, 0.02f);
+    EXPECT_EQ(g_acted.size(), 8u);
+  }
+}
+
+TEST_F(Triggers, StepTriggersFireForTheHeroOfTheirClassOnly) {
+  engine::SceneObject& plate = rt.CreateObject("plate");
+  plate.AddComponent<engine::BoxCollider>(engine::Vec3{2, 2, 2}).SetIsTrigger(true);
+  auto& step = plate.AddComponent<Action>();
+  step.stepTrigger = true;
+  step.classSpecificOnly = game::CharacterClass::MAGE;
+  struct Case {
+    bool hero;
+    game::CharacterClass cls;
+    std::size_t acts;
+  };
+  for (const Case& c : {Case{true, game::CharacterClass::RANGER, 0}, Case{false, game::CharacterClass::MAGE, 0},
+                        Case{true, game::CharacterClass::MAGE, 1}}) {
+    g_acted.clear();
+    engine::SceneObject& body = rt.CreateObject("body");
+    body.transform().SetPosition({5, 0, 0});
+    body.AddComponent<engine::BoxCollider>(engine::Vec3{1, 1, 1});
+    body.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
+    if (c.hero) {
+      body.AddComponent<game::PlayerCharacter>().characterClass = c.cls;
+    } else {
+      body.AddComponent<game::EnemyCharacter>();
+    }
+    rt.StepFrames(2, 0.02f);
+    body.transform().SetPosition({0, 0, 0});
+    rt.StepFrames(3, 0.02f);
+    EXPECT_EQ(g_acted.size(), c.acts) << c.hero << static_cast<int>(c.cls);
+    rt.DestroyImmediate(&body);
+  }
 }
 
 TEST_F(Triggers, DestroyingTheTriggerCancelsAPendingAction) {

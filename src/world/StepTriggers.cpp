@@ -1,0 +1,211 @@
+#include "world/StepTriggers.h"
+
+#include "characters/CharacterManager.h"
+#include "characters/CustomCharacter.h"
+#include "characters/PlayerCharacter.h"
+#include "foundation/AudioManager.h"
+#include "foundation/CustomUtils.h"
+#include "items/CustomItem.h"
+#include "items/PlayerEquipment.h"
+#include "platform/scheduler/Scheduler.h"
+#include "player/PlayerController.h"
+#include "player/PlayerControls.h"
+#include "session/GameManager.h"
+#include "ui/framework/ControlSchemeRuntime.h"
+#include "world/AbstractInteractable.h"
+#include "world/CustomTrigger.h"
+#include "world/RarityGlow.h"
+#include "world/TipManager.h"
+
+namespace game {
+namespace {
+
+const CustomCharacter* CharacterOf(const engine::Component& other) {
+  const auto* collider = dynamic_cast<const engine::Collider*>(&other);
+  return collider ? CustomUtils::GetCharacter(collider) : nullptr;
+}
+
+// The living character whose hit box the collider is; none for other layers.
+CustomCharacter* TouchingTarget(const engine::Component& other) {
+  const auto* collider = dynamic_cast<const engine::Collider*>(&other);
+  CustomCharacter* target = collider ? CustomUtils::GetTargetHitCharacter(nullptr, collider) : nullptr;
+  return target && target->isAlive ? target : nullptr;
+}
+
+}  // namespace
+
+// ---- Pressure plate ----
+
+void TrapStepTrigger::Start() {
+  if (engine::SceneObject* target = trigger.Get())
+    if (auto* door = target->GetComponent<DoorInteractable>()) door->externallyOperated = true;
+}
+
+void TrapStepTrigger::OnTriggerEnter(engine::Component& other) {
+  if ((triggered && !canRepeat) || !CharacterOf(other) || !trigger) return;
+  if (engine::Animator* a = animator.Get()) {
+    a->SetTrigger("Activate");
+    triggered = true;
+  }
+  if (!activationSound.empty() && AudioManager::IsInstanceSet())
+    AudioManager::Instance().Play(activationSound, &transform());
+}
+
+void TrapStepTrigger::ActivationFinished() {
+  engine::SceneObject* target = trigger.Get();
+  if (!target) return;
+  if (auto* triggerable = target->GetComponent<IStepTriggerable>())
+    triggerable->Activate();
+  else if (auto* interactable = target->GetComponent<CustomInteractable>())
+    interactable->Activate();
+}
+
+bool TrapStepTrigger::OnAnimationEvent(const engine::AnimationEvent& animationEvent) {
+  return DispatchFinishEvent(
+      animationEvent, [this] { ActivationFinished(); }, [this] { DeactivationFinished(); });
+}
+
+// ---- Damage volume ----
+
+bool DamageTrigger::IsDoingDamageTo(const CustomCharacter* target) const { return doDamage_.count(target) > 0; }
+
+void DamageTrigger::OnCollisionEnter(const engine::Collision& collision) {
+  if (collision.collider) Enter(*collision.collider);
+}
+
+void DamageTrigger::OnCollisionExit(const engine::Collision& collision) {
+  if (collision.collider) Leave(*collision.collider);
+}
+
+void DamageTrigger::TrapHit(CustomCharacter& target) {
+  target.ReceiveTrapDamage(&transform(), HitEffectType::RED, damageScaleFactor);
+}
+
+void DamageTrigger::Enter(engine::Component& other) {
+  CustomCharacter* target = TouchingTarget(other);
+  if (!target || (ignoreBoss && target->IsBossEnemy())) return;
+  if (!repeatDamage) {
+    if (canDoDamage) TrapHit(*target);
+    return;
+  }
+  doDamage_.insert(target);
+  // One routine per target: a target that comes back while its routine still waits keeps it.
+  if (repeating_.insert(target).second) StartRoutine(RepeatDamage(target));
+}
+
+void DamageTrigger::Leave(engine::Component& other) {
+  if (other.sceneObject().GetName() != CHARACTER_COLLIDER_NAME) return;
+  // Only the one leaving stops being hurt; the others inside go on.
+  doDamage_.erase(CharacterOf(other));
+}
+
+engine::Routine DamageTrigger::RepeatDamage(engine::Ref<CustomCharacter> target) {
+  const CustomCharacter* key = target.Get();
+  while (doDamage_.count(key) && target) {
+    if (!canDoDamage) {
+      co_await platform::Scheduler::WaitForSeconds(DAMAGE_SWITCHED_OFF_RECHECK_SECONDS);
+      continue;
+    }
+    TrapHit(*target);
+    co_await platform::Scheduler::WaitForSeconds(repeatTimeInSec);
+  }
+  repeating_.erase(key);
+  doDamage_.erase(key);
+}
+
+// ---- Loot bag ----
+
+void LootDropTrigger::Awake() {
+  if (!pickupTrigger) pickupTrigger = GetComponent<engine::BoxCollider>();
+  if (const engine::BoxCollider* box = pickupTrigger.Get()) originalPickupSize = box->size();
+  ApplyPickupSize();
+}
+
+void LootDropTrigger::ApplyPickupSize() {
+  engine::BoxCollider* box = pickupTrigger.Get();
+  if (!box) return;
+  const bool expand = ControlSchemeRuntime::GetActive() == ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE;
+  if (sizeApplied_ && expand == expandedPickupTrigger) return;
+  sizeApplied_ = true;
+  expandedPickupTrigger = expand;
+  const engine::Vec3 size = originalPickupSize;
+  box->SetSize(expand ? engine::Vec3{size.x * 2.0f, size.y, size.z * 2.0f} : size);
+}
+
+void LootDropTrigger::Start() {
+  if (engine::Animator* a = animator.Get()) a->SetTrigger("Activate");
+  const RarityGlows glows{&commonEffect,      &uncommonEffect, &rareEffect,   &outstandingEffect,
+                          &exceptionalEffect, &masterEffect,   &eliteEffect,  &epicEffect,
+                          &legendaryEffect,   &heroicEffect,   &divineEffect, &uniqueEffect};
+  engine::SceneObject* glow =
+      !rarityEffects || lootItems.empty() ? commonEffect.Get() : GlowForRarity(BestRarity(lootItems), glows, false);
+  if (glow) glow->SetActive(true);
+}
+
+void LootDropTrigger::PlayDropSound() {
+  if (!dropSound.empty() && AudioManager::IsInstanceSet()) AudioManager::Instance().Play(dropSound);
+}
+
+void LootDropTrigger::PlayFlyUpSound() {
+  if (!flyUpSound.empty() && AudioManager::IsInstanceSet()) AudioManager::Instance().Play(flyUpSound);
+}
+
+void LootDropTrigger::OnTriggerEnter(engine::Component& other) {
+  if (TipManager::IsInstanceSet())
+    if (TipManager::Tip* tip = TipManager::Instance().GetTip(TipId::TUTORIAL__OPEN_LOOT); tip && !tip->completed)
+      tip->ShowTip();
+  if (dynamic_cast<PlayerCharacter*>(TouchingTarget(other))) PickUp();
+}
+
+void LootDropTrigger::PickUp() {
+  if (lootCollected) return;
+  lootCollected = true;
+  if (!lootSound.empty() && AudioManager::IsInstanceSet()) AudioManager::Instance().Play(lootSound);
+  PlayerCharacter* hero = CharacterManager::GetPlayerCharacter();
+  if (PlayerEquipment* equipment = hero ? hero->equipment.Get() : nullptr) {
+    if (!lootItems.empty()) equipment->AddLoot(lootItems);
+    if (money > 0) equipment->ReceiveMoney(money);
+  }
+  CustomUtils::DestroyAndNullObject(&sceneObject(), DESTROY_AFTER_PICKUP_SECONDS);
+}
+
+// ---- Music, swipe hint and trigger activator ----
+
+void MusicStepTriggerable::Activate() {
+  if (AudioManager::IsInstanceSet()) AudioManager::Instance().PlayCombatMusic();
+}
+
+void ShowSwipeAnimationTriggerable::Activate() {
+  if (activated) return;
+  activated = true;
+  const PlayerCharacter* hero = CharacterManager::GetPlayerCharacter();
+  const PlayerController* controller = hero ? hero->Controller() : nullptr;
+  const PlayerControls* controls = controller ? controller->controls.Get() : nullptr;
+  if (!controls) return;
+  bool show = false;
+  switch (controls->controlScheme) {
+    case ControlScheme::BUTTONS_STRAFING_LEFT:
+    case ControlScheme::JOYSTICK_STRAFING_LEFT:
+    case ControlScheme::JOYSTICK_STRAFING_LEFT_FREE:
+    case ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE:
+      show = turning;
+      break;
+    case ControlScheme::BUTTONS_STRAFING_RIGHT:
+    case ControlScheme::JOYSTICK_STRAFING_RIGHT:
+      show = strafing;
+      break;
+    default:
+      break;
+  }
+  if (show && GameManager::IsInstanceSet()) GameManager::Instance().ShowSwipeAnimation(0.0f);
+}
+
+void StepCustomTriggerActivator::OnTriggerEnter(engine::Component& other) {
+  if (!dynamic_cast<PlayerCharacter*>(TouchingTarget(other))) return;
+  CustomTrigger* fired = trigger.Get();
+  if (!fired) return;
+  fired->Trigger();
+  if (destroyAfterTrigger) engine::Runtime::Current().Destroy(&sceneObject());
+}
+
+}  // namespace game

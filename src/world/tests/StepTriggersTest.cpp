@@ -1,0 +1,115 @@
+// Volumes that react to characters: damage volumes with their repeat hits and pressure plates.
+#include <gtest/gtest.h>
+
+#include "combat/WardenCharacter.h"
+#include "items/tests/LootTestScene.h"
+#include "types/Layers.h"
+#include "world/AbstractInteractable.h"
+#include "world/StepTriggers.h"
+#include "world/tests/WorldTestLevel.h"
+
+namespace {
+
+using engine::Vec3;
+
+constexpr float kDelta = 0.02f;
+
+class DamageVolumes : public testing::Test {
+ protected:
+  engine::Runtime& rt() { return scene.stats.rt; }
+  // The character's hit box, the collider whose leaving ends its repeat hits.
+  static void HitBox(engine::Runtime& rt, game::CustomCharacter& character) {
+    engine::SceneObject& box = rt.CreateObject(game::DamageTrigger::CHARACTER_COLLIDER_NAME);
+    box.SetLayer(engine::LayerMask::NameToLayer(game::Layers::HITBOX));
+    box.transform().SetParent(&character.transform());
+    box.transform().SetLocalPosition({0, 0, 0});
+    box.AddComponent<engine::BoxCollider>(Vec3{0.8f, 2, 0.8f});
+  }
+  game::DamageTrigger& Volume() {
+    engine::SceneObject& o = rt().CreateObject("spikes");
+    o.AddComponent<engine::BoxCollider>(Vec3{2, 2, 2}).SetIsTrigger(true);
+    auto& volume = o.AddComponent<game::DamageTrigger>();
+    volume.repeatDamage = true;
+    volume.damageScaleFactor = 0.05f;
+    return volume;
+  }
+  game::test::LootScene<game::WardenCharacter> scene;
+};
+
+TEST_F(DamageVolumes, TheOneWhoStaysIsStillHurtWhenTheOtherLeaves) {
+  game::WardenCharacter& hero = scene.hero;
+  hero.transform().SetPosition({0, 0, 10});
+  game::EnemyCharacter& goblin = scene.stats.AddEnemy("goblin", 100000);
+  goblin.transform().SetPosition({0, 0, -10});
+  HitBox(rt(), hero);
+  HitBox(rt(), goblin);
+  game::DamageTrigger& volume = Volume();
+  rt().StepFrames(2, kDelta);
+  const int heroFull = hero.Stats()->CurrentHealth(), goblinFull = goblin.Stats()->CurrentHealth();
+  hero.transform().SetPosition({0.3f, 0, 0});
+  goblin.transform().SetPosition({-0.3f, 0, 0});
+  rt().StepFrames(2, kDelta);
+  const int heroHit = hero.Stats()->CurrentHealth(), goblinHit = goblin.Stats()->CurrentHealth();
+  EXPECT_LT(heroHit, heroFull);
+  EXPECT_LT(goblinHit, goblinFull);
+  EXPECT_TRUE(volume.IsDoingDamageTo(&hero));
+
+  goblin.transform().SetPosition({0, 0, -10});  // leaves
+  rt().StepFrames(10, kDelta);
+  EXPECT_FALSE(volume.IsDoingDamageTo(&goblin));
+  EXPECT_TRUE(volume.IsDoingDamageTo(&hero));
+  // Coming back while its last routine still waits starts no second one.
+  goblin.transform().SetPosition({-0.3f, 0, 0});
+  rt().StepFrames(5, kDelta);
+  EXPECT_EQ(goblin.Stats()->CurrentHealth(), goblinHit);
+  rt().StepFrames(40, kDelta);  // a second after the first hits
+  const int heroSecond = hero.Stats()->CurrentHealth();
+  EXPECT_LT(heroSecond, heroHit);
+  const int perHit = goblinFull - goblinHit;
+  EXPECT_EQ(goblin.Stats()->CurrentHealth(), goblinHit - perHit);  // one hit, not two
+  rt().StepFrames(50, kDelta);
+  EXPECT_LT(hero.Stats()->CurrentHealth(), heroSecond);
+}
+
+// A pressure plate fires its object when its press has played out.
+class Counting : public engine::Component, public game::IStepTriggerable {
+ public:
+  int activations = 0;
+  void Activate() override { ++activations; }
+  void Activate(game::CustomCharacter*) override { ++activations; }
+};
+
+TEST(PressurePlates, AnyCharacterPressesThePlateAndItsObjectFiresAtTheEndOfThePress) {
+  game::test::WorldLevel level;
+  engine::SceneObject& trap = level.rt.CreateObject("trap");
+  auto& counting = trap.AddComponent<Counting>();
+  auto controller = engine::AnimatorController::Create("Plate");
+  controller->AddTrigger("Activate");
+  auto press = engine::AnimationClip::Create("Press", 0.2f);
+  press->AddEvent(0.2f, "ActivationFinished");
+  auto rise = engine::AnimationClip::Create("Rise", 0.2f);
+  rise->AddEvent(0.2f, "DeactivationFinished");
+  controller->AddState("Up").AddTransition("Press").OnTrigger("Activate");
+  controller->AddState("Press", press).AddTransition("Rise").ExitTime(1.0f);
+  controller->AddState("Rise", rise).AddTransition("Up").ExitTime(1.0f);
+  engine::SceneObject& o = level.rt.CreateObject("plate");
+  o.transform().SetPosition({4, 0, 8});
+  o.AddComponent<engine::BoxCollider>(Vec3{2, 1, 2}).SetIsTrigger(true);
+  auto& plate = o.AddComponent<game::TrapStepTrigger>();
+  plate.animator = &o.AddComponent<engine::Animator>(controller);
+  plate.trigger = &trap;
+  plate.canRepeat = true;
+  game::EnemyCharacter& goblin = level.AddEnemy("goblin", {4, 0, 2});
+  goblin.sceneObject().AddComponent<engine::BoxCollider>(Vec3{1, 2, 1});
+  level.rt.StepFrames(2, kDelta);
+  goblin.transform().SetPosition({4, 0, 8});
+  level.rt.StepFrames(5, kDelta);
+  EXPECT_TRUE(plate.triggered);
+  EXPECT_EQ(counting.activations, 0);
+  level.rt.StepFrames(10, kDelta);
+  EXPECT_EQ(counting.activations, 1);
+  level.rt.StepFrames(15, kDelta);
+  EXPECT_FALSE(plate.triggered);  // risen: ready again
+}
+
+}  // namespace
