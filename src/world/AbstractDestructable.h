@@ -44,17 +44,6 @@ class AbstractDestructable : public engine::Component, public CustomDestructable
   bool IsDestroyed() const override { return destroyed; }
   // Marked destructible and not yet destroyed.
   bool IsDestructable() const override { return destructable && !destroyed; }
-<<<<<<< HEAD
-  bool IsDestroyed() const override { return destroyed; }
-  // The blows taken and the effect of the last one; breaking comes with the destructibles.
-  void Damage(engine::Transform* /*attackerTransform*/, CustomCharacter* /*attacker*/,
-              HitEffectType hitEffectType) override {
-    ++blowsTaken;
-    lastBlowEffect = hitEffectType;
-  }
-  int blowsTaken = 0;
-  HitEffectType lastBlowEffect = HitEffectType::NONE;
-=======
   engine::SceneObject* GetSceneObject() override { return &sceneObject(); }
   // Once: occupies and registers its cell (the cell type stays).
   virtual void Init();
@@ -75,7 +64,6 @@ class AbstractDestructable : public engine::Component, public CustomDestructable
 
  private:
   engine::Ref<PlayerCharacter> player_;
->>>>>>> main
 };
 
 // A breakable container (barrel, pot, urn).

@@ -148,8 +148,7 @@ TEST(MeleeHit, AFriendInTheZoneIsSparedAndTheBarrelInFrontTakesTheBlow) {
   const int before = m.Health(pet);
   EXPECT_EQ(m.hero->controller->AttackHit(), AttackResult::NONE);
   EXPECT_EQ(m.Health(pet), before);
-  EXPECT_EQ(container.blowsTaken, 1);
-  EXPECT_EQ(container.lastBlowEffect, HitEffectType::SLASH);
+  EXPECT_TRUE(container.IsDestroyed());
 }
 
 TEST(MeleeHit, AnAttackStartsOnlyFromIdleAndPlaysANormalAttackWithoutSpecials) {

@@ -12,7 +12,6 @@
 #include "foundation/TomeLocalization.h"
 #include "types/HitEffectType.h"
 #include "types/CustomSellingItemType.h"
-#include "types/HitEffectType.h"
 #include "types/TouchIconId.h"
 #include "ui/screens/InfoPanelScript.h"
 #include "ui/screens/UISwitchMenu.h"
@@ -58,12 +57,6 @@ class GuiManager : public Singleton<GuiManager> {
   // The movement tutorial's joystick was touched on the start level.
   bool movementTutorialUsed = false;
   void TutorialMovementUsed() { movementTutorialUsed = true; }
-  // The templates of the hit effects shown where a hit lands, by kind.
-  std::map<HitEffectType, engine::Ref<engine::SceneObject>> hitEffects;
-  engine::SceneObject* GetHitEffect(HitEffectType type) const {
-    auto it = hitEffects.find(type);
-    return it == hitEffects.end() ? nullptr : it->second.Get();
-  }
   // The tutorial's locked door was opened with its key.
   bool doorTutorialUsed = false;
   void TutorialDoorUsed() { doorTutorialUsed = true; }
