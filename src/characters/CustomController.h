@@ -15,6 +15,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 #include "engine/physics/Colliders.h"
+#include "types/AttackResult.h"
 #include "types/TweenEasing.h"
 
 namespace engine {
@@ -139,6 +140,14 @@ class CustomController : public engine::Component {
   virtual void EndTurnLeft() {}
   virtual void EndTurnRight() {}
   virtual void EndAttack() {}
+
+  // ---- Attacks ----
+  // The hit moment of the running attack: the hostile character in the forward hit zone takes
+  // it, else a destructible there; NONE when nothing was hit.
+  virtual AttackResult AttackHit() { return AttackHitBonusPercent(0); }
+  AttackResult AttackHitBonusPercent(std::int32_t damagePercentageBonus);
+  // An idle character starts a shot of its basic ranged attack; false without one.
+  virtual bool RangedAttack();
 
   // ---- Step and turn routines (made, not started) ----
   engine::Routine WalkForwardCourutine(float distance, float duration);

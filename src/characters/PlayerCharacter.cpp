@@ -41,6 +41,11 @@ AttackDamageType PlayerCharacter::GetRangedWeaponDamageType() const {
 
 void PlayerCharacter::SetCurrentTile(TileInfo* tileInfo) { currentTile = tileInfo; }
 
+void PlayerCharacter::AddComboPoint() {
+  comboPoints = comboPoints < 2 ? comboPoints + 1 : 2;
+  OnMeleeComboPointChange.Raise(this);
+}
+
 void PlayerCharacter::ClearComboPoints() {
   comboPoints = 0;
   OnMeleeComboPointChange.Raise(this);

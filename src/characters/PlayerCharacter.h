@@ -71,6 +71,8 @@ class PlayerCharacter : public CustomCharacter {
   void SetCurrentTile(TileInfo* tileInfo) override;
   // Back to zero, announced.
   virtual void ClearComboPoints();
+  // One more, at most 2, announced.
+  void AddComboPoint();
   // Ranged damage grows with Intelligence instead of Dexterity (the Mage's wand).
   virtual bool RangedDamageFollowsIntelligence() const { return false; }
   // Removes every active effect, iterating over a copy of the list.

@@ -4,6 +4,7 @@
 #include "combat/AttackUtils.h"
 #include "combat/CustomAttack.h"
 #include "foundation/Probability.h"
+#include "platform/scheduler/Scheduler.h"
 
 namespace game {
 
@@ -17,7 +18,20 @@ void CustomAttackTrigger::Init(CustomCharacter* source, CustomCharacter* target,
 
 void CustomAttackTrigger::Trigger() {
   if (executeOnlyOnHit && !AttackUtils::Hit(result)) return;
-  CustomTrigger::Trigger();
+  // A run that waits out a delay acts on its own hit, not on a later one that reused the trigger.
+  struct Run {
+    engine::Ref<CustomCharacter> source, target;
+    std::shared_ptr<const CustomAttack> attack;
+    AttackResult result;
+  };
+  Run run{sourceCharacter, targetCharacter, attack, result};
+  platform::Scheduler::RunBound(TriggerRoutine([this, run] {
+                                  sourceCharacter = run.source;
+                                  targetCharacter = run.target;
+                                  attack = run.attack;
+                                  result = run.result;
+                                }),
+                                sceneObject());
 }
 
 bool CustomAttackTrigger::TriggerAction() {

@@ -22,6 +22,8 @@ class CustomCameraShaker {
 
   // Magnitude 2, roughness 10, no fade-in, a fade-out of 1.
   static void BigHit() { ShakeOnce(2.0f, 10.0f, 0.0f, 1.0f); }
+  // A weapon's blow landing: magnitude 0.75, roughness 7, no fade-in, a fade-out of 0.25.
+  static void WeaponHit() { ShakeOnce(0.75f, 7.0f, 0.0f, 0.25f); }
   // Magnitude 0.75, roughness 7, no fade-in, a fade-out of 0.25.
   static void MediumHit() { ShakeOnce(0.75f, 7.0f, 0.0f, 0.25f); }
   // Magnitude 4, roughness 14, no fade-in, a fade-out of 1.

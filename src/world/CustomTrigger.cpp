@@ -24,8 +24,9 @@ void CustomTrigger::ActAndChain() {
     if (CustomTrigger* next = nextTrigger.Get()) next->Trigger();
 }
 
-engine::Routine CustomTrigger::TriggerRoutine() {
+engine::Routine CustomTrigger::TriggerRoutine(std::function<void()> beforeAction) {
   if (completeTrigger) {
+    if (beforeAction) beforeAction();
     ActAndChain();
     co_return;
   }
@@ -37,6 +38,7 @@ engine::Routine CustomTrigger::TriggerRoutine() {
       continue;
     }
     if (delayServed) {
+      if (beforeAction) beforeAction();
       ActAndChain();
       co_return;
     }

@@ -2,6 +2,8 @@
 // Base of every scripted trigger of the levels: fired by another component (or by the hero
 // stepping in), it may wait out a delay, a pause or a fight, performs its kind's action and then
 // fires the next trigger of its chain.
+#include <functional>
+
 #include "engine/Engine.h"
 
 namespace game {
@@ -20,8 +22,12 @@ class CustomTrigger : public engine::Component {
   // The kind's action; true when it acted, which lets the chain go on.
   virtual bool TriggerAction() = 0;
 
+ protected:
+  // The trigger routine; `beforeAction` runs just before the action (a kind that keeps per-run
+  // values puts them back there).
+  engine::Routine TriggerRoutine(std::function<void()> beforeAction = {});
+
  private:
-  engine::Routine TriggerRoutine();
   void ActAndChain();
 };
 

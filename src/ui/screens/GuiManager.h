@@ -14,6 +14,8 @@
 
 namespace game {
 
+class ButtonController;
+
 class GuiManager : public Singleton<GuiManager> {
  public:
   engine::Ref<InfoPanelScript> infoPanel;
@@ -50,12 +52,25 @@ class GuiManager : public Singleton<GuiManager> {
     else litTouchIcons.erase(id);
   }
 
+  // The HUD's attack and interaction buttons.
+  engine::Ref<ButtonController> buttonController;
+
   // The movement tutorial's joystick was touched on the start level.
   bool movementTutorialUsed = false;
+  // The movement hint is shown on the start level and not yet dismissed.
+  bool movementTutorialHintShown = false;
+  bool TutorialMovementHintPending() const { return movementTutorialHintShown && !movementTutorialUsed; }
   void TutorialMovementUsed() { movementTutorialUsed = true; }
+  // The first attack was used on the start level.
+  bool attackTutorialUsed = false;
+  void TutorialAttackUsed() { attackTutorialUsed = true; }
 
-  // The pointer takes its click form (only desktop builds draw one).
+  // The pointer takes its click, attack, defend or interact form (only desktop builds draw one).
   void SwitchCursorToClick() { ++cursorClickFormCount; }
+  void SwitchCursorToAttack() { ++cursorAttackFormCount; }
+  void SwitchCursorToDefend() { ++cursorDefendFormCount; }
+  void SwitchCursorToInteract() { ++cursorInteractFormCount; }
+  int cursorAttackFormCount = 0, cursorDefendFormCount = 0, cursorInteractFormCount = 0;
 
   // The localized message of the phrase key, formatted, in the message panel; the previous
   // message is hidden first.
