@@ -111,7 +111,7 @@ void BM_DigitTextDecrypt200KBVsRawEvp(benchmark::State& state) {
     return state.SkipWithError("the two sides do not decipher the same text");
   bench::SideBySide::Compare(
       state, [&] { benchmark::DoNotOptimize(Cipher().DecryptString(digits)); },
-      [&] { benchmark::DoNotOptimize(raw.Decrypt(enciphered.data(), enciphered.size())); }, "us", 3.0);
+      [&] { benchmark::DoNotOptimize(raw.Decrypt(enciphered.data(), enciphered.size())); }, "us", 2.0);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSaveBytes));
 }
 BENCHMARK(BM_DigitTextDecrypt200KBVsRawEvp)->Unit(benchmark::kMicrosecond)->UseManualTime();

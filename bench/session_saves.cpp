@@ -13,6 +13,7 @@
 #include "SideBySide.h"
 #include "engine/Engine.h"
 #include "engine/services/Files.h"
+#include "foundation/CustomUtils.h"
 #include "types/CustomConstants.h"
 #include "records/PlayerData_24.h"
 #include "session/GameData.h"
@@ -137,7 +138,8 @@ void RawAtomicWrite(const std::string& target, std::string_view prefix, const st
 
 // A changed level-99 hero saved on the queued path with its backup (the record already serialised
 // and enciphered), from the call to both files committed, against the same two files written by
-// bare POSIX calls; and the main thread's share: the time SaveFile itself takes.
+// bare POSIX calls; and the main thread's share: the time SaveFile itself takes, and with the
+// GameSave constructor before it (serialise and encipher).
 void BM_QueuedSaveWithBackupVsRawPosix(benchmark::State& state) {
   SaveWorld& world = World();
   world.ClearFolders();
@@ -147,10 +149,12 @@ void BM_QueuedSaveWithBackupVsRawPosix(benchmark::State& state) {
   std::filesystem::create_directories(rawBackups);
   auto hero = FullHero("Hero");
   bench::SideBySide sides;
-  std::vector<double> mainThread;
+  std::vector<double> mainThread, withConstructor;
   for (auto _ : state) {
     ++hero->money;  // a changed record each time
+    const auto made = std::chrono::steady_clock::now();
     game::GameSave save(hero);
+    const double constructor = std::chrono::duration<double>(std::chrono::steady_clock::now() - made).count();
     bool saved = false;
     sides.Round(
         state,
@@ -158,6 +162,7 @@ void BM_QueuedSaveWithBackupVsRawPosix(benchmark::State& state) {
           const auto start = std::chrono::steady_clock::now();
           saved = save.SaveFile(false, true, game::SaveReason::LEVEL_COMPLETED);
           mainThread.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+          withConstructor.push_back(constructor + mainThread.back());
           saved = game::SaveIoWorker::Flush(10000) && saved && save.mainSaveRequestState &&
                   save.mainSaveRequestState->Succeeded();
         },
@@ -169,9 +174,22 @@ void BM_QueuedSaveWithBackupVsRawPosix(benchmark::State& state) {
   }
   sides.Report(state, "ms", 1.3);
   state.counters["main_thread_ms"] = bench::SideBySide::Median(mainThread) * 1e3;
-  state.counters["goal_main_thread_ms"] = 0.25;
+  state.counters["goal_main_thread_ms"] = 0.1;
+  state.counters["with_constructor_ms"] = bench::SideBySide::Median(withConstructor) * 1e3;
+  state.counters["goal_with_constructor_ms"] = 0.2;
 }
 BENCHMARK(BM_QueuedSaveWithBackupVsRawPosix)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The content check that SaveFile runs on both texts of a level-99 save (22 kB JSON, 67 kB stored).
+void BM_ByteContentCheckOfAFullSave(benchmark::State& state) {
+  World();
+  game::GameSave save(FullHero("Hero"));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(game::CustomUtils::IsByteContentCorrupted(save.jsonContent));
+    benchmark::DoNotOptimize(game::CustomUtils::IsByteContentCorrupted(save.encryptedFileContent));
+  }
+}
+BENCHMARK(BM_ByteContentCheckOfAFullSave)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadFullHeroRecord(benchmark::State& state) {
   SaveWorld& world = World();

@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace engine {
@@ -113,6 +114,39 @@ std::string Aes256Cbc::DecryptText(const std::uint8_t* data, std::size_t size) c
 
 std::size_t Aes256Cbc::DecryptInPlace(std::uint8_t* data, std::size_t size) const {
   return DecryptInto(key_.data(), iv_.data(), data, size, data);
+}
+
+std::size_t Aes256Cbc::DecryptParts(std::size_t size, std::uint8_t* plain, const PartFill& fill,
+                                    const std::function<void(std::size_t)>& deciphered) const {
+  if (size == 0 || size % kBlockSize != 0)
+    throw CryptoError(CryptoFailure::BadLength,
+                      "Enciphered data must be a non-empty multiple of 16 bytes, got " + std::to_string(size));
+  ChunkSize(size);
+  CipherContext c;
+  if (!c.ctx || EVP_DecryptInit_ex(c.ctx, EVP_aes_256_cbc(), nullptr, key_.data(), iv_.data()) != 1)
+    Internal("Cipher set-up failed");
+  alignas(64) std::uint8_t part[kPartSize];
+  std::size_t written = 0;
+  try {
+    for (std::size_t offset = 0; offset < size; offset += kPartSize) {
+      const std::size_t length = std::min(kPartSize, size - offset);
+      fill(part, offset, length);
+      int out = 0;
+      if (EVP_DecryptUpdate(c.ctx, plain + written, &out, part, static_cast<int>(length)) != 1)
+        Internal("Decryption failed");
+      written += static_cast<std::size_t>(out);
+      deciphered(written);
+    }
+    int final = 0;
+    if (EVP_DecryptFinal_ex(c.ctx, plain + written, &final) != 1) {
+      ERR_clear_error();
+      throw CryptoError(CryptoFailure::BadPadding, "Padding is invalid and cannot be removed");
+    }
+    return written + static_cast<std::size_t>(final);
+  } catch (...) {
+    OPENSSL_cleanse(plain, written);
+    throw;
+  }
 }
 
 std::array<std::uint8_t, 32> Sha256::Digest(const void* data, std::size_t size) {

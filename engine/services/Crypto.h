@@ -5,6 +5,7 @@
 // enciphered bytes of the wrong length from bytes that fail the padding check.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -55,6 +56,16 @@ class Aes256Cbc {
   // Decrypt over the enciphered bytes themselves; returns the plain length (the plain bytes come
   // first; what follows them is not part of the result). Same failures as Decrypt.
   std::size_t DecryptInPlace(std::uint8_t* data, std::size_t size) const;
+  // Decrypt of `size` enciphered bytes that the caller makes a part at a time, each just before it
+  // is deciphered, so that a long input passes through the cache once: `fill(part, offset, length)`
+  // writes the enciphered bytes [offset, offset + length) to `part`, the plain bytes go to `plain`
+  // (room for `size`), and `deciphered(n)` says after each part that the first n of them are final
+  // (the last block waits for its padding). Returns the plain length. Same failures as Decrypt,
+  // and what `fill` raises; after a failure the plain bytes written are wiped.
+  using PartFill = std::function<void(std::uint8_t* part, std::size_t offset, std::size_t length)>;
+  std::size_t DecryptParts(std::size_t size, std::uint8_t* plain, const PartFill& fill,
+                           const std::function<void(std::size_t)>& deciphered) const;
+  static constexpr std::size_t kPartSize = 64 * 1024;  // a part and its plain bytes stay in the first-level cache
 
  private:
   std::array<std::uint8_t, kKeySize> key_{};

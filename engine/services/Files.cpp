@@ -625,6 +625,12 @@ void Files::Rename(const std::string& source, const std::string& target) {
   if (DirectoryOf(source) != DirectoryOf(target)) SyncDirectory(DirectoryOf(source));
 }
 
+void Files::RenameUnsynced(const std::string& source, const std::string& target) {
+  FileFaults::Check(FileOp::Rename, source, target);
+  power_cut::Step("rename", source, target);
+  if (RenameOver(source, target) != 0) Fail(errno, "Could not rename to", target);
+}
+
 void Files::Delete(const std::string& path) {
   FileFaults::Check(FileOp::Delete, path);
   power_cut::Step("unlink", path);

@@ -162,6 +162,9 @@ struct Files {
   // rename(2): moves a file over any existing target in one step; the folders are synced after it,
   // and a failed folder sync fails the rename as for Move.
   static void Rename(const std::string& source, const std::string& target);
+  // rename(2) without the folder sync: the new name survives a killed process, not a power cut.
+  // For small notes whose loss only costs a shortcut.
+  static void RenameUnsynced(const std::string& source, const std::string& target);
   // Deleting a file that does not exist is no failure. The folder is not synced (see
   // Directories::Sync): a power cut may bring the file back until it is.
   static void Delete(const std::string& path);

@@ -144,7 +144,7 @@ void CharacterManager::ResetEnemyCombatStates() {
         ai && (ai->currentState == EnemyAIController::State::ATTACKING ||
                ai->currentState == EnemyAIController::State::SEARCHING)) {
       ai->targetCharacter.Reset();
-      ai->currentState = EnemyAIController::State::RETURNING;
+      ai->setCurrentState(EnemyAIController::State::RETURNING);
     }
   }
   for (const auto& ref : enemyCharacters)

@@ -8,11 +8,6 @@ EnemyAIController::RuntimeState& EnemyAIController::Shared() {
   return engine::Runtime::Current().Service<RuntimeState>();
 }
 
-bool EnemyAIController::IsAttackingOrSearchForPlayer() const {
-  const CustomCharacter* self = character.Get() ? character.Get() : GetComponent<CustomCharacter>();
-  return self && self->isAlive && (currentState == State::ATTACKING || currentState == State::SEARCHING);
-}
-
 bool EnemyAIController::IsSchemeEightSceneUnloading(engine::Scene scene) {
   return Shared().unloadingScenes.contains(scene.handle());
 }
@@ -81,15 +76,3 @@ void EnemyAIController::ReleaseSchemeEightCell(const Cell& cell) {
 
 }  // namespace game
 
-namespace game {
-
-void EnemyAIController::EndConfusion() {
-  CustomCharacter* self = character.Get();
-  CustomCharacter* target = targetCharacter.Get();
-  if (self && target && target->friendly == self->friendly && !target->confused && !self->confused)
-    targetCharacter = nullptr;
-  path.clear();
-  currentState = State::PATROLLING;
-}
-
-}  // namespace game

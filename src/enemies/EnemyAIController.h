@@ -1,18 +1,31 @@
 #pragma once
-// The enemies' decision logic. So far the notice the scene loader gives before it unloads a
-// scene (scheme-eight pursuit state bound to that scene is released once the engine reports the
-// scene unloaded), the target, path and state the effects touch, and the end of a confusion.
-// The state machine joins it with the enemies.
+// The decision logic of every monster and pet on the level's cell grid: a state machine of five
+// states run once per frame after all per-frame updates. Target choice, aggro and provocation
+// (EnemyAITargets.cpp), pursuit along searched paths with doors (EnemyAIPursuit.cpp), the melee
+// approach and approach queues (EnemyAIApproach.cpp), patrol and confusion (EnemyAIPatrol.cpp).
+// The free-movement branches of control scheme 8 are named at their hooks and stay inert here;
+// the shared step reservations of that scheme already live below.
 #include <cstdint>
 #include <list>
 #include <set>
 #include <unordered_map>
 
 #include "characters/CustomController.h"
+#include "dungeon/CardinalSearch.h"
 #include "dungeon/Cell.h"
 #include "engine/Engine.h"
+#include "types/AttackResult.h"
+#include "types/Orientation.h"
 
 namespace game {
+
+class CharacterStats;
+class CustomCharacter;
+class DataModel;
+class EnemyCharacter;
+class Health;
+class PlayerCharacter;
+struct DamageReceivedEventArgs;
 
 // The cells enemies have reserved for a free-movement step (control scheme 8), keyed by the
 // cell's indices, per runtime.
@@ -34,37 +47,245 @@ struct SchemeEightStepReservations {
 class EnemyAIController : public CustomController {
  public:
   enum class State : std::int32_t { STANDING = 0, PATROLLING = 1, ATTACKING = 2, SEARCHING = 3, RETURNING = 4 };
+  enum class SchemeEightActionHoldKind : std::int32_t { None = 0, Cast = 1, Ranged = 2 };
+  using Route = std::list<CellPtr>;
 
-  State currentState = State::STANDING;
-  // The character it fights, or none.
+  // Chance of going on ahead on patrol when a side is open too.
+  static constexpr int FORWARD_CHANCE_PERCENT = 70;
+  // A route of this many cells or more counts as a detour.
+  static constexpr int MAX_DETOUR_DISTANCE = 20;
+  // Out of combat, enemies farther than this from the hero take no decisions.
+  static constexpr float STOP_AI_DISTANCE = 57.0f;
+  static constexpr float OPPONENT_ROUTE_CACHE_SECONDS = 0.5f;
+  // A pet taunt lapses when the pet is farther than this (5 cells).
+  static constexpr float PET_TAUNT_MAX_DISTANCE = 10.0f;
+  static constexpr int FIRST_AGGRO_CHANCE = 35;
+  // Searches of ChooseState and the detour fallback: at most one of each kind per this time.
+  static constexpr float SEARCH_RATE_LIMIT_SECONDS = 1.0f;
+  // A forced re-search only happens while the target is this close.
+  static constexpr float RECALCULATE_PATH_DISTANCE = 19.0f;
+  // The longest route to a corner cell accepted while detours are checked.
+  static constexpr int MAX_CORNER_ROUTE = 39;
+  static constexpr float APPROACH_QUEUE_SECONDS = 0.5f;
+
+  // ---- Settings of the enemy template ----
+  bool canBlock = false;
+  bool canCharge = false;
+  bool canOpenDoors = false;
+  bool onlyRanged = false;
+  bool hasRangedAttack = false;
+  bool rangedPreffered = false;
+  bool rangedSometimes = false;
+  // Its landed melee hits shake the camera hard.
+  bool bigEnemy = false;
+  bool forbidSpecialAttackBeforeDeath = false;
+  float schemeEightTurnDegreesPerSecond = 360.0f;
+  float specialAttackRefreshTime = 5.0f;
+  // After the end of its last attack or shot it starts no new action for this long.
+  float attackDelay = 0.4f;
+
+  // ---- Run-time state of the grid logic ----
+  State currentState = State::PATROLLING;
+  // The character it fights or pursues, or none.
   engine::Ref<CustomCharacter> targetCharacter;
-  // The planned path of cells.
-  std::list<CellPtr> path;
-  // The board changed: the path is planned anew on the enemy's next step.
+  // The cell it heads for to reach its target (the target's cell or an approach cell).
+  CellPtr lastTargetPosition = nullptr;
+  // The remaining route; the first entry is the next cell to enter, never the cell it stands on.
+  Route path;
+  // The cell of the current patrol or confusion walk.
+  CellPtr destination = nullptr;
+  bool aggroPlayed = false;
+  // Hits taken (damage-over-time ticks excepted) since its last step forward or the end of its
+  // last block.
+  std::int32_t hitReceivedCount = 0;
+  engine::Ref<PlayerCharacter> player;
+  // The hero whose projectile alerted it; kept while it attacks or searches.
+  engine::Ref<PlayerCharacter> projectileAlertPlayer;
+  float lastNonBlockingSearchTime = 0.0f;
+  float lastBlockingSearchTime = 0.0f;
+  // Reachability answers of a melee pet, dropped as a whole at expiry.
+  std::unordered_map<const CustomCharacter*, bool> opponentRouteCache;
+  float opponentRouteCacheExpiry = 0.0f;
+  // The last decision started no step or turn, or it is stunned or rooted and not walking.
+  bool lastTimeWaiting = false;
+  // The board changed: a new route to the target at the next pursuit step.
   bool recalculatePath = false;
+  bool facingLocked = false;
+  engine::Ref<CustomCharacter> provokedBy;
+  float provokedUntil = 0.0f;
+  float nextProvokedRepathTime = 0.0f;
+  bool provokedApproach = false;
+  CellPtr approachQueueTargetCell = nullptr;
+  float approachQueueUntil = 0.0f;
+  CellPtr legacyMeleeApproachTargetCell = nullptr;
+  engine::Ref<CustomCharacter> legacyMeleeApproachTarget;
+  engine::Ref<CustomCharacter> petTauntBy;
+  float petTauntUntil = 0.0f;
+  // Door handling: it may open doors (hurt by the hero or a pet), the door it waits at and since
+  // when, and until when it leaves doors alone after giving one up.
+  bool doorOpeningProvoked = false;
+  CellPtr doorWaitCell = nullptr;
+  float doorWaitStart = 0.0f;
+  float doorRetryTime = 0.0f;
+  CardinalSearch::CellPredicate enemyDoorPass;
+  // When its last attack or shot ended.
+  float lastAttackTime = 0.0f;
+  // Seconds of special-attack cooldown left; counts down while at least 0.
+  float lastUsedTime = 0.0f;
+  // The ranged keeper's retreat.
+  bool retreatActive = false;
+  engine::Ref<CustomCharacter> retreatTarget;
+  float nextRetreatAllowedTime = 0.0f;
+  bool attackedSinceRetreat = true;
+  CellPtr retreatLastPlayerCell = nullptr;
+  float playerApproachedTime = -100.0f;
+  float lastRetreatStartTime = -100.0f;
+  float rangedHoldStartTime = -1.0f;
+  // Free movement (control scheme 8): the hold of an action and the pending snap to the grid.
+  SchemeEightActionHoldKind actionHoldKind = SchemeEightActionHoldKind::None;
+  engine::Ref<CustomCharacter> actionHoldTarget;
+  bool schemeEightAlignmentPending = false;
+  bool schemeEightWalkAnimationHandoffPending = false;
+  // The free-movement step test of a provoker approach; bound with the free-movement steps.
+  CardinalSearch::TraversePredicate schemeEightTraversalCheck;
 
-  // Every enemy reaches what it sees; a melee-only pet's path test joins with the pets.
-  virtual bool CanReachOpponent(const CustomCharacter* /*target*/) { return true; }
-  // Alive and attacking or searching.
-  bool IsAttackingOrSearchForPlayer() const;
+  EnemyAIController();
 
+  // ---- The decision ----
+  // The gated decision of one frame.
+  void UpdateAI();
+  // Chooses the state and runs its action; true only when a step or a turn was started.
+  bool Decide();
+  void ChooseState();
+  // Sets the state and announces it on the character.
+  void setCurrentState(State state);
+  State getState() const { return currentState; }
+  // Sets both the default and the current state, silently.
+  void setDefaultState(State state);
+  State getDefaultState() const { return defaultState; }
+  // Alive and attacking or searching, whoever the target is.
+  virtual bool IsAttackingOrSearchForPlayer() const;
+  EnemyCharacter* Character() const;
+  CellPtr getPathFirst() const { return path.empty() ? nullptr : path.front(); }
+  // Keeps a pet's owner in combat while the pet fights or is fought.
+  void RefreshSummonOwnerCombat();
+  int PatrolDistance() const { return patrolDistance; }
+  bool IsAggressive() const { return aggressive; }
+  void SetAggressive(bool value) { aggressive = value; }
+
+  // ---- Steps, turns and attacks ----
+  bool MoveForward() override;
+  bool TurnLeft() override;
+  bool TurnRight() override;
+  bool CanDoSpecialAttack();
+  void SpecialAttack();
+  // What the monster does when it is in combat and idle: true when it acted or must wait.
+  virtual bool AttackAction();
+  virtual void Aggro();
+
+  // ---- Targets, aggro and provocation ----
+  void OnDamageReceived(Health* sender, const DamageReceivedEventArgs& args);
+  void Provoke(CustomCharacter* attacker);
+  bool IsProvokedBy(const CustomCharacter* other) const;
+  void TauntByPet(EnemyCharacter* pet);
+  bool IsPetTauntActive();
+  void AggroPetMeleeTarget();
+  void AlertProjectileImpact(PlayerCharacter* hero, const std::vector<engine::Ref<CustomCharacter>>& friendlies);
+  bool SetInitialTarget(CustomCharacter* newTarget);
+  static void MarkTargetInCombat(CustomCharacter* target, EnemyCharacter* enemy);
+  void ClearTargetedAlliesWhenNotConfused();
+  // Neither side friendly to the other, or one of the two confused.
+  static bool MayFight(const CustomCharacter* self, const CustomCharacter* other);
+  bool IsPet() const;
+
+  // ---- Pursuit, paths and doors ----
+  void AttackCharacter(CustomCharacter* enemyCharacter, bool checkDetourDistance);
+  void FindPath(CellPtr targetCell, bool blocking, bool checkBlockingTime);
+  void FindPath(CellPtr targetCell, bool blocking, bool checkBlockingTime, int searchLimit);
+  bool FollowPath();
+  bool CanOpenDoorsNow() const;
+  // The door predicate of blocking searches, or none (an empty predicate) while it may not open doors.
+  const CardinalSearch::CellPredicate& DoorPass();
+  static bool IsEnemyPassableDoorCell(const Cell* cell);
+  bool TryHandleDoorInPath(CellPtr next, Orientation direction);
+  virtual bool CanReachOpponent(const CustomCharacter* target);
+  static bool CanPassSolidObstacles(const Cell* from, const Cell* to);
+
+  // ---- Melee approach, provoker approach and approach queues ----
+  bool IsDetourQueueCandidate() const;
+  bool IsFollowingLegacyMeleeApproach(const Cell* targetCell) const;
+  bool TryFindLegacyMeleeApproach(CellPtr& bestDestination, Route& bestPath);
+  bool TryQueueInsteadOfClassicDetour(CellPtr targetCell);
+  void EnterClassicApproachQueue(CellPtr targetCell);
+  bool TryApproachProvoker();
+  static Route TruncateBeforeOccupied(const DataModel& model, const Cell* origin, const Route& route,
+                                      const std::function<bool(const Cell*)>& occupied, CellPtr& blockedCell);
+  static Route TruncateBeforeOccupied(const DataModel& model, const Cell* origin, const Route& route,
+                                      const std::function<bool(const Cell*)>& occupied);
+  bool IsHeldByAnotherMonster(const Cell* cell, const Cell* targetCell) const;
+  bool PathEndsWithPosition(const Cell* targetPosition) const;
+  bool IsDiagonalSideFree(const Cell* cell) const;
+
+  // ---- Patrol and confusion ----
+  bool Patrol();
+  bool Confusion();
   // A target of the enemy's own side is dropped when neither is confused any more; the path is
   // cleared and the enemy patrols again.
   void EndConfusion();
+  bool CanPatrolForward();
+  bool CanPatrolLeft();
+  bool CanPatrolRight();
+  bool CanPatrolBack();
+  void SetDestinationForward();
+  void SetDestinationLeft();
+  void SetDestinationRight();
+  void SetDestinationBack();
 
+  // ---- Free movement (control scheme 8): hooks, inert until those branches are built ----
+  bool IsSchemeEightActive() const { return false; }
   // Remembers a valid scene's handle; subscribes to the runtime's unload notice once.
   static void PrepareSchemeEightSceneUnload(engine::Scene scene);
   static bool IsSchemeEightSceneUnloading(engine::Scene scene);
-
-  // ---- Free-movement step reservations (the cell an enemy steps into) ----
+  // Free-movement step reservations (the cell an enemy steps into).
   static bool IsSchemeEightCellReserved(const Cell* cell);
   // Held by a reserving character that no longer exists or is not `entity`.
   static bool IsSchemeEightCellReservedByAnother(const Cell* cell, const ICellOccupied* entity);
   static void ReserveSchemeEightCell(const Cell& cell, ICellOccupied* character);
   static void ReleaseSchemeEightCell(const Cell& cell);
 
+ protected:
+  void Start() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void LateUpdate() override;
+
  private:
   static void OnSchemeEightSceneUnloaded(engine::Scene scene);
+
+  // The state choice's helpers: a path of the blocking kind, with the non-blocking one as
+  // fallback for a missing or long route (both rate-limited); going home; being home.
+  void FindRateLimitedPathWithFallback(CellPtr targetCell);
+  void GoHome();
+  void Home();
+  void RaiseStateChange();
+  PlayerCharacter* Player();
+  // Enters combat, marks the target, takes ATTACKING.
+  void Engage(CustomCharacter* target);
+  bool IsFirstAggro(CustomCharacter* target);
+  void EndWalkAnimation();
+  // The patrol's next cell: the destination, appended to the path.
+  void AppendDestination(CellPtr cell);
+  bool IsWalkAnimationOn() const;
+  // The base melee attack (a random attack trigger; a special one on a 30 percent roll).
+  bool StartMeleeAttack(bool allowSpecialAttack);
+  CellPtr OwnCell() const;
+  static float Now();
+
+  int patrolDistance = 4;
+  bool aggressive = true;
+  State defaultState = State::PATROLLING;
+  engine::EventToken damageSubscription = 0;
+  engine::Ref<CharacterStats> subscribedStats;
 
   // Scene handles and the subscription belong to one runtime.
   struct RuntimeState {

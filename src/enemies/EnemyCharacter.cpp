@@ -66,4 +66,6 @@ bool EnemyCharacter::ShouldProtectTile() const {
          ai->currentState == State::RETURNING;
 }
 
+bool EnemyCharacter::PrepareProtectedStep(Cell* /*destination*/) { return true; }
+
 }  // namespace game

@@ -39,6 +39,10 @@ class EnemyCharacter : public CustomCharacter {
   bool NeedsDisableRequest() const { return enableRequested || characterEnabled; }
   // Fighting, searching, returning, or dying until its death visual has finished.
   bool ShouldProtectTile() const;
+  // A disable is pending.
+  bool disableRequested = false;
+  // Asked by the AI before each grid step; false means the step must not start yet.
+  bool PrepareProtectedStep(Cell* destination);
 
  protected:
   void Awake() override;

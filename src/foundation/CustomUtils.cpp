@@ -8,6 +8,10 @@
 #include <cstring>
 #include <exception>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/services/Base64.h"
 #include "engine/services/Files.h"
 #include "engine/services/Utf.h"
@@ -56,7 +60,7 @@ void DestroyLater(engine::Object* object, float delay) {
 bool IsAsciiWhiteSpace(char32_t c) { return c == U' ' || (c >= U'\t' && c <= U'\r'); }
 
 // Whether the text holds a run of `limit` equal UTF-16 units that are not white space, found
-// without building the UTF-16 form: ASCII goes eight bytes at a time, other code points are
+// without building the UTF-16 form: ASCII goes sixteen or eight bytes at a time, other code points are
 // decoded one by one (an ill-formed subpart as U+FFFD, one above U+FFFF as its two surrogates).
 bool HasLongRepeat(std::string_view text, int limit) {
   constexpr std::uint64_t kTopBits = 0x8080808080808080ull;
@@ -72,25 +76,45 @@ bool HasLongRepeat(std::string_view text, int limit) {
     previous = u;
     return true;
   };
+  // A block of ASCII bytes: the leading bytes that repeat the previous unit extend its run (all
+  // of them when nothing changes: `unchanged`); a run begun inside the block ends in it or runs
+  // on from its last byte as `1 + repeatsOfLast`, and a block never reaches the limit on its own.
+  auto asciiBlock = [&](int repeatsOfPrevious, int repeatsOfLast, bool unchanged, char32_t last) {
+    const int extended = run + repeatsOfPrevious;
+    if (extended >= limit && repeatsOfPrevious > 0 && !IsAsciiWhiteSpace(previous)) return false;
+    run = IsAsciiWhiteSpace(last) ? 1 : unchanged ? extended : 1 + repeatsOfLast;
+    previous = last;
+    return true;
+  };
   // Eight ASCII bytes, the first in the low byte of `word`.
   auto asciiWord = [&](std::uint64_t word) {
     // 0x80 stands for a previous unit that is not ASCII: it equals no ASCII byte.
     const std::uint64_t previousByte = previous < 0x80 ? previous : 0x80;
     // Byte i of `changes` is zero exactly when byte i equals the unit before it.
     const std::uint64_t changes = word ^ ((word << 8) | previousByte);
-    // The leading bytes that repeat the previous unit extend its run (all eight when nothing
-    // changes); a run begun inside the word ends in it or runs on from its last byte, and eight
-    // bytes never reach the limit on their own.
-    const int repeatsOfPrevious = std::countr_zero(changes) / 8;
-    const int repeatsOfLast = std::countl_zero(changes) / 8;
-    const int extended = run + repeatsOfPrevious;
-    if (extended >= limit && repeatsOfPrevious > 0 && !IsAsciiWhiteSpace(previous)) return false;
-    const auto last = static_cast<char32_t>(word >> 56);
-    run = IsAsciiWhiteSpace(last) ? 1 : changes == 0 ? extended : 1 + repeatsOfLast;
-    previous = last;
-    return true;
+    return asciiBlock(std::countr_zero(changes) / 8, std::countl_zero(changes) / 8, changes == 0,
+                      static_cast<char32_t>(word >> 56));
   };
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   for (std::size_t pos = 0; pos < text.size();) {
+#if defined(__SSE2__)
+    // Sixteen ASCII bytes a step. The byte before them is the previous unit when that is ASCII,
+    // and otherwise a byte above ASCII, which equals none of them.
+    if (limit > 16 && pos >= 1 && pos + 16 <= text.size()) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+      if (_mm_movemask_epi8(block) == 0) {
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos - 1));
+        // Bit i is set where byte i differs from the one before it; bit 16 stops the counts.
+        const auto changes =
+            static_cast<std::uint32_t>(~_mm_movemask_epi8(_mm_cmpeq_epi8(block, before)) & 0xFFFF) | 0x10000u;
+        if (!asciiBlock(std::countr_zero(changes), std::countl_zero(static_cast<std::uint16_t>(changes)),
+                        changes == 0x10000u, bytes[pos + 15]))
+          return true;
+        pos += 16;
+        continue;
+      }
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
       std::uint64_t word = 0;
       if (pos + 8 <= text.size() && (std::memcpy(&word, text.data() + pos, 8), (word & kTopBits) == 0)) {

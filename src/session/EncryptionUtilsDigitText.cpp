@@ -2,6 +2,7 @@
 // kilobytes and are converted on every save and load, so both directions work on 32 bytes at a
 // time where the processor can (AVX2, chosen at run time), and a block at a time elsewhere and for
 // the ends. The block path is the reference: both give the same text and the same errors.
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -144,42 +145,43 @@ __attribute__((target("avx2"))) std::size_t FormatAvx2(const std::uint8_t* in, s
   return i;
 }
 
-// The values of the eight blocks at p, one per 32-bit lane (reads 32 characters: eight past the
-// blocks). `largestDigit` keeps the largest character minus '0' of all those read (a non-digit
-// wraps above 9).
+// The values of the eight blocks at p, one per 32-bit lane. Reads 32 characters from p - 4 on,
+// four before and four past the blocks, so that each 128-bit lane begins with whole blocks and no
+// shuffle needs to cross lanes: blocks 0-3 are characters 4..15 of the low lane, blocks 4-7
+// characters 0..11 of the high one. `largestDigit` keeps the largest character minus '0' of all
+// those read (a non-digit wraps above 9).
 __attribute__((target("avx2"))) inline __m256i EightBlocks(const unsigned char* p, __m256i& largestDigit) {
-  const __m256i spread = _mm256_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128,  //
+  const __m256i spread = _mm256_setr_epi8(4, 5, 6, -128, 7, 8, 9, -128, 10, 11, 12, -128, 13, 14, 15, -128,  //
                                           0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
   const __m256i weights = _mm256_setr_epi8(100, 10, 1, 0, 100, 10, 1, 0, 100, 10, 1, 0, 100, 10, 1, 0,  //
                                            100, 10, 1, 0, 100, 10, 1, 0, 100, 10, 1, 0, 100, 10, 1, 0);
-  // Characters 0..15 in the low lane and 12..27 in the high one: four whole blocks each.
-  const __m256i chars = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
-                                                    _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6));
+  const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p - 4));
   const __m256i d = _mm256_sub_epi8(chars, _mm256_set1_epi8('0'));
   largestDigit = _mm256_max_epu8(largestDigit, d);
   return _mm256_madd_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(d, spread), weights), _mm256_set1_epi16(1));
 }
 
-// Parses whole groups of 32 blocks while eight characters remain past the group; returns how many
-// blocks it parsed, or `count` + 1 when one of them is malformed.
-__attribute__((target("avx2"))) std::size_t ParseAvx2(const unsigned char* in, std::size_t count, std::uint8_t* out) {
-  const __m256i byteMax = _mm256_set1_epi16(255);
+// Parses whole groups of 32 blocks while the four characters past a group may be read (`readable`
+// from `in` on; the four before `in` must be readable too); returns how many blocks it parsed, or
+// `count` + 1 when one of them is malformed.
+__attribute__((target("avx2"))) std::size_t ParseAvx2(const unsigned char* in, std::size_t count, std::size_t readable,
+                                                      std::uint8_t* out) {
   // The packs interleave the lanes: dwords 0..7 then hold blocks 0-3, 8-11, 16-19, 24-27, 4-7, ...
   const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-  __m256i largestDigit = _mm256_setzero_si256(), tooLarge = _mm256_setzero_si256();
+  __m256i largestDigit = _mm256_setzero_si256(), largestValue = _mm256_setzero_si256();
   std::size_t i = 0;
-  for (; (i + 32) * 3 + 8 <= count * 3; i += 32) {
+  for (; i + 32 <= count && (i + 32) * 3 + 4 <= readable; i += 32) {
     const unsigned char* p = in + i * 3;
     const __m256i first = _mm256_packs_epi32(EightBlocks(p, largestDigit), EightBlocks(p + 24, largestDigit));
     const __m256i second = _mm256_packs_epi32(EightBlocks(p + 48, largestDigit), EightBlocks(p + 72, largestDigit));
-    tooLarge = _mm256_or_si256(
-        tooLarge, _mm256_or_si256(_mm256_cmpgt_epi16(first, byteMax), _mm256_cmpgt_epi16(second, byteMax)));
+    largestValue = _mm256_max_epu16(largestValue, _mm256_max_epu16(first, second));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
                         _mm256_permutevar8x32_epi32(_mm256_packus_epi16(first, second), order));
   }
   const __m256i nine = _mm256_set1_epi8(9);
   const bool allDigits = _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(largestDigit, nine), nine)) == -1;
-  if (!allDigits || _mm256_movemask_epi8(tooLarge) != 0) return count + 1;
+  const __m256i byteMax = _mm256_set1_epi16(255);
+  if (!allDigits || _mm256_movemask_epi8(_mm256_cmpgt_epi16(largestValue, byteMax)) != 0) return count + 1;
   return i;
 }
 
@@ -199,15 +201,30 @@ std::string EncryptionUtils::ByteArrToStringOld(const Bytes& byteArr) {
 
 namespace {
 
+// Bytes [first, first + count) of a digit text whose length has been checked, into `out`.
+void ParseDigitRange(std::string_view text, std::size_t first, std::size_t count, std::uint8_t* out) {
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data()) + first * kDigitsPerByte;
+  std::size_t done = 0;
+  bool wellFormed = true;
+#ifdef DIGIT_TEXT_AVX2
+  if (HasAvx2()) {
+    // The vector loads read four characters before their blocks: two blocks first at the start.
+    if (first == 0) wellFormed = ParseBlocks(in, done = std::min<std::size_t>(count, 2), out);
+    const std::size_t rest = count - done;
+    const std::size_t parsed =
+        ParseAvx2(in + done * kDigitsPerByte, rest, text.size() - (first + done) * kDigitsPerByte, out + done);
+    if (parsed > rest)
+      wellFormed = false;
+    else
+      done += parsed;
+  }
+#endif
+  if (!wellFormed || !ParseBlocks(in + done * kDigitsPerByte, count - done, out + done)) ThrowFirstBlockError(text);
+}
+
 // The bytes of a digit text whose length has been checked, into `out` (room for length / 3).
 void ParseDigitText(std::string_view text, std::uint8_t* out) {
-  const std::size_t count = text.size() / kDigitsPerByte;
-  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
-  std::size_t done = 0;
-#ifdef DIGIT_TEXT_AVX2
-  if (HasAvx2()) done = ParseAvx2(in, count, out);
-#endif
-  if (done > count || !ParseBlocks(in + done * kDigitsPerByte, count - done, out + done)) ThrowFirstBlockError(text);
+  ParseDigitRange(text, 0, text.size() / kDigitsPerByte, out);
 }
 
 void CheckDigitTextLength(std::string_view text) {
@@ -226,14 +243,41 @@ std::optional<Bytes> EncryptionUtils::StrToByteArrayOld(std::optional<std::strin
 }
 
 std::string EncryptionUtils::DecryptString(const std::string& encryptedString) const {
-  // DecryptOld of StrToByteArrayOld in one buffer: the digits are parsed into the text, which is
-  // then deciphered where it stands and checked as UTF-8 in place.
+  // DecryptOld of StrToByteArrayOld in one pass: each part of the digits is parsed just before it
+  // is deciphered, and its plain bytes are checked as UTF-8 just after, while both are in the
+  // cache. The errors are those of the separate steps in their order: a malformed digit text
+  // before a length the cipher refuses (that case takes the separate steps).
   CheckDigitTextLength(encryptedString);
-  std::string text(encryptedString.size() / kDigitsPerByte, '\0');
+  const std::size_t count = encryptedString.size() / kDigitsPerByte;
+  std::string text(count, '\0');
   auto* bytes = reinterpret_cast<std::uint8_t*>(text.data());
-  ParseDigitText(encryptedString, bytes);
-  text.resize(cipher_->DecryptInPlace(bytes, text.size()));
-  engine::MakeValidUtf8(text);
+  if (count % engine::Aes256Cbc::kBlockSize != 0) {
+    ParseDigitText(encryptedString, bytes);
+    text.resize(cipher_->DecryptInPlace(bytes, text.size()));
+    engine::MakeValidUtf8(text);
+    return text;
+  }
+  // The plain bytes before `checked` are valid UTF-8; a sequence cut by the end of a part is
+  // checked again with the next. `invalid`: the text holds an ill-formed sequence.
+  std::size_t checked = 0;
+  bool invalid = false;
+  auto check = [&](std::size_t end) {
+    if (invalid || end <= checked) return;
+    const std::size_t valid =
+        checked + engine::ValidUtf8PrefixLength(std::string_view(text).substr(checked, end - checked));
+    invalid = end - valid >= 4;  // more than a cut sequence is left
+    checked = valid;
+  };
+  const std::size_t length = cipher_->DecryptParts(
+      count, bytes,
+      [&](std::uint8_t* part, std::size_t offset, std::size_t size) {
+        ParseDigitRange(encryptedString, offset, size, part);
+      },
+      check);
+  text.resize(length);
+  checked = std::min(checked, length);
+  if (!invalid) check(length);
+  if (invalid || checked != length) engine::MakeValidUtf8(text);
   return text;
 }
 

@@ -15,6 +15,7 @@
 #include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 #include "session/GameSave.h"
+#include "session/SaveOrderNote.h"
 #include "session/SharedData_1.h"
 
 namespace game {
@@ -60,6 +61,9 @@ void GameData::CleanupStaleSaveFiles() {
   RecoverRollbackFiles(saveFolder);
   CleanupStaleTmpFiles(saveFolder);
   CleanupSettledBakFiles(saveFolder);
+  // Then what a save interrupted between its commit and its clean-up left: one primary per
+  // character, and no more backups than a save keeps.
+  SaveOrderNote::FinishInterruptedSaves(saveFolder);
   try {
     const std::string backupFolder = CustomConstants::BACKUP_FOLDER_PATH;
     if (engine::Directories::Exists(backupFolder)) {
@@ -67,6 +71,7 @@ void GameData::CleanupStaleSaveFiles() {
         RecoverRollbackFiles(characterFolder);
         CleanupStaleTmpFiles(characterFolder);
         CleanupSettledBakFiles(characterFolder);
+        GameSave::CleanupOldBackups(characterFolder);
       }
     }
   } catch (const std::exception& e) {

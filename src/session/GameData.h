@@ -189,7 +189,9 @@ class GameData : public Singleton<GameData> {
 
   // ---- Start-up repair and application state ----
   // Each step touches only the store's own names (GameSave::IsCompanionName) and nothing in a
-  // folder reached through a link that leaves the data folder.
+  // folder reached through a link that leaves the data folder. After the companions, it finishes
+  // a save that was stopped between its commit and its clean-up: the older primaries its save
+  // order note accounts for go (SaveOrderNote), and each backup folder is trimmed to its limit.
   static void CleanupStaleSaveFiles();
   static void RecoverRollbackFiles(const std::string& directoryPath);
   static void CleanupStaleTmpFiles(const std::string& directoryPath);

@@ -16,6 +16,7 @@
 #include "session/EncryptionUtils.h"
 #include "session/GameData.h"
 #include "session/GamePrefs.h"
+#include "session/SaveOrderNote.h"
 #include "records/PlayerData_24.h"
 
 namespace game {
@@ -301,7 +302,8 @@ std::optional<std::string> GameSave::BackupSaveName(std::string_view name) {
 }
 
 bool GameSave::IsStoreTargetName(std::string_view name) {
-  return IsSaveFileName(name) || BackupSaveName(name) || name == CustomConstants::SHARED_DATA_RECOVERY_FILE_NAME;
+  return IsSaveFileName(name) || BackupSaveName(name) || name == CustomConstants::SHARED_DATA_RECOVERY_FILE_NAME ||
+         SaveOrderNote::IsNoteName(name);
 }
 
 bool GameSave::IsCompanionName(std::string_view name) {

@@ -147,7 +147,8 @@ class GameSave {
   // The save file name inside a backup name (save file name + "__" + seconds); none when the
   // name is no backup name.
   static std::optional<std::string> BackupSaveName(std::string_view fileName);
-  // A save, a backup or the shared-record recovery file: the targets the writer writes here.
+  // A save, a backup, the shared-record recovery file or a save order note: the targets written
+  // here.
   static bool IsStoreTargetName(std::string_view fileName);
   // A target's companion: a store target name + one of kCompanionSuffixes.
   static bool IsCompanionName(std::string_view fileName);

@@ -16,6 +16,7 @@
 #include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 #include "session/GameSave.h"
+#include "session/SaveOrderNote.h"
 
 namespace game {
 
@@ -110,15 +111,19 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, SaveReason reason) 
 
     if (RequiresSyncLocalSave(reason)) {
       SetPendingFlush(true);
+      // Before the write: a kill after its commit under a new name leaves proof of the newest.
+      SaveOrderNote::NoteNow(filenameData.characterName, fileName, encryptedFileContent);
       SaveIoWorker::WriteTextAtomicSync(filePath, encryptedFileContent, PrimarySaveFamily(filenameData.characterName));
       localCommitConfirmed = true;
       syncCommitConfirmed = true;
       SetPendingFlush(false);
+      SaveOrderNote::Settle(filenameData.characterName);
       WriteBackupSync(true);  // always on this path: the application may be stopped any moment now
       engine::Log::Info(std::string("Game saved! localCommitConfirmed: ") + "True" +
                         " (sync lifecycle path, reason: " + saveReason + ")");
     } else {
       SetPendingFlush(true);
+      SaveOrderNote::QueueNote(filenameData.characterName, fileName, encryptedFileContent);
       mainSaveRequestState = SaveIoWorker::Enqueue({.targetFilePath = filePath,
                                                     .text = encryptedFileContent,
                                                     .tag = "player-save-" + fileNameWithoutSuffix,
@@ -127,6 +132,7 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, SaveReason reason) 
       if (!mainSaveRequestState) {
         return refuse("Saving to data failed! Could not enqueue local save write.");
       }
+      SaveOrderNote::Settle(filenameData.characterName);
       if (saveToBackup) QueueBackup(true);  // the stored text passed its check above
       const std::int32_t timeoutMs = GetLifecycleFlushTimeoutMs(reason);
       if (timeoutMs > 0) {
@@ -307,6 +313,7 @@ void GameSave::ScheduleDeleteOlderSavesAfterCommit(const std::vector<std::string
                                 .staleCandidates = files,
                                 .removeStale = removeStale}))
       engine::Log::Warning("Could not enqueue post-sync-commit old-save cleanup for: " + name);
+    SaveOrderNote::Settle(filenameData.characterName);
     return;
   }
   const SaveIoWorker::RequestState state = mainSaveRequestState;
@@ -316,6 +323,7 @@ void GameSave::ScheduleDeleteOlderSavesAfterCommit(const std::vector<std::string
                               .staleCandidates = files,
                               .removeStale = removeStale}))
     engine::Log::Warning("Could not enqueue post-commit old-save cleanup for: " + name);
+  SaveOrderNote::Settle(filenameData.characterName);
 }
 
 void GameSave::RequireCommittedMainSave(const SaveIoWorker::RequestState& requestState) {

@@ -566,13 +566,10 @@ void SaveIoWorker::CommitAtomicWithVerification(const std::string& tempFilePath,
   // A failed check leaves the companion: it holds the previous content for the load recovery.
   VerifyFileWritten(targetFilePath);
   if (companion.empty()) return;
+  // Tidying after a durable commit, best effort, and not synced: a companion that a power cut
+  // brings back is older than the target, only read when the target is unusable, and removed by
+  // the start-up repair once the target loads. A device sync here would cost a third of the write.
   SafeDelete(companion);
-  // Tidying after a durable commit, best effort like the deletion: a companion that a power cut
-  // brings back is older than the target and only read when the target is unusable.
-  try {
-    engine::Directories::Sync(engine::Paths::GetDirectoryName(companion));
-  } catch (const FileError&) {
-  }
 }
 
 std::string SaveIoWorker::ReplaceWithRollbackFallbackKeepArtifact(const std::string& tempFilePath,

@@ -29,4 +29,22 @@ engine::Vec3 AbstractInteractable::GetCheckPathPosition() {
   return at + away.Normalized() * 2.0f;
 }
 
+bool DoorInteractable::OpenByEnemy(const engine::Component* opener) {
+  if (!opener || !CanBeOpenedByEnemy()) return false;
+  interactionInProgress = true;
+  moving = true;
+  manualInteractionAllowed = false;
+  return true;
+}
+
+void DoorInteractable::ActivationFinished() {
+  interactionInProgress = false;
+  moving = false;
+  open = true;
+  if (!cell || !DataModel::IsInstanceSet()) return;
+  DataModel& grid = DataModel::Instance();
+  grid.RemoveOccupiedCell(cell, this);
+  grid.SetCellBlockVisibility(cell, false);
+}
+
 }  // namespace game

@@ -39,6 +39,15 @@ class DoorInteractable : public AbstractInteractable {
   bool moving = false;
   bool IsCellOccupied(const Cell*) override { return !open || moving; }
   bool CheckPathOnDataModelCreation() override { return true; }
+  // Monsters open only plain doors: initialised, closed, idle, usable by hand and not operated
+  // from afar.
+  bool CanBeOpenedByEnemy() const {
+    return cell && !open && !interactionInProgress && manualInteractionAllowed && !externallyOperated;
+  }
+  // Starts the opening for the monster; false when it may not open the door.
+  bool OpenByEnemy(const engine::Component* opener);
+  // The end of the opening: the door stands open and frees its cell.
+  void ActivationFinished();
 };
 
 // A ladder to another part of the level.

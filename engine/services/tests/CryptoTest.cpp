@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <set>
 
@@ -36,6 +37,21 @@ const Bytes kCipher = FromHex(
     "f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d"
     "39f23369a9d9bacfa530e26304231461b2eb05e2c39be9fcda6c19078c6a9d1b");
 
+// DecryptParts with every part copied from `data`; `ends` records what each part made final.
+std::size_t DecryptByParts(const Aes256Cbc& aes, const Bytes& data, Bytes& plain,
+                           std::vector<std::size_t>* ends = nullptr) {
+  plain.assign(data.size(), 0);
+  return aes.DecryptParts(
+      data.size(), plain.data(),
+      [&](std::uint8_t* part, std::size_t offset, std::size_t length) {
+        std::copy(data.begin() + static_cast<std::ptrdiff_t>(offset),
+                  data.begin() + static_cast<std::ptrdiff_t>(offset + length), part);
+      },
+      [&](std::size_t end) {
+        if (ends) ends->push_back(end);
+      });
+}
+
 TEST(Aes256Cbc, MatchesTheKnownAnswerVector) {
   Aes256Cbc aes(kKey, kIv);
   Bytes enciphered = aes.Encrypt(kPlain);
@@ -58,6 +74,20 @@ TEST(Aes256Cbc, PaddingGrowsToTheNextWholeBlock) {
     Bytes inPlace = enciphered;
     inPlace.resize(aes.DecryptInPlace(inPlace.data(), inPlace.size()));
     EXPECT_EQ(inPlace, plain) << n;
+  }
+  // By parts: the same plain bytes, each part's known as soon as it is deciphered.
+  constexpr std::size_t part = Aes256Cbc::kPartSize;
+  for (std::size_t n :
+       {std::size_t{0}, std::size_t{15}, part - 17, part - 16, part - 1, part, part + 16, 3 * part + 5}) {
+    Bytes plain(n);
+    for (std::size_t i = 0; i < n; ++i) plain[i] = static_cast<std::uint8_t>(i * 7);
+    Bytes byParts;
+    std::vector<std::size_t> ends;
+    byParts.resize(DecryptByParts(aes, aes.Encrypt(plain), byParts, &ends));
+    EXPECT_EQ(byParts, plain) << n;
+    const std::size_t size = 16 * (n / 16 + 1);
+    ASSERT_EQ(ends.size(), (size + part - 1) / part) << n;
+    for (std::size_t k = 0; k < ends.size(); ++k) EXPECT_EQ(ends[k], std::min(size, (k + 1) * part) - 16) << n;
   }
   EXPECT_EQ(aes.Encrypt(std::string_view("same")), aes.Encrypt(std::string_view("same")));  // fixed key and vector
 }
@@ -84,7 +114,16 @@ TEST(Aes256Cbc, DecryptFailuresTellLengthFromPadding) {
     EXPECT_EQ(FailureOf([&] { aes.DecryptText(c.data.data(), c.data.size()); }), c.kind) << c.name;
     Bytes inPlace = c.data;
     EXPECT_EQ(FailureOf([&] { aes.DecryptInPlace(inPlace.data(), inPlace.size()); }), c.kind) << c.name;
+    Bytes byParts;
+    EXPECT_EQ(FailureOf([&] { DecryptByParts(aes, c.data, byParts); }), c.kind) << c.name;
+    EXPECT_EQ(byParts, Bytes(c.data.size(), 0)) << c.name << ": the plain bytes are wiped";
   }
+  // Over several parts, a bad padding wipes every plain byte made before it was found.
+  Bytes longTampered = aes.Encrypt(Bytes(3 * Aes256Cbc::kPartSize, 0x5A));
+  longTampered.back() ^= 0x01;
+  Bytes byParts;
+  EXPECT_EQ(FailureOf([&] { DecryptByParts(aes, longTampered, byParts); }), CryptoFailure::BadPadding);
+  EXPECT_EQ(byParts, Bytes(longTampered.size(), 0));
   EXPECT_EQ(FailureOf([&] { Aes256Cbc(otherKey, kIv).Decrypt(good); }), CryptoFailure::BadPadding);
   EXPECT_EQ(FailureOf([&] { Aes256Cbc(Bytes(16, 0), kIv); }), CryptoFailure::BadKey);
   EXPECT_EQ(FailureOf([&] { Aes256Cbc(kKey, Bytes(8, 0)); }), CryptoFailure::BadKey);

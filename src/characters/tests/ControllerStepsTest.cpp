@@ -199,6 +199,9 @@ TEST_F(ControllerSteps, HeroTurnsDoNotCallTheTurnEndsAndFastRunShortensOnlyTheHe
   PlayerCharacter& hero = AddHeroWithController(Pos(2, 4));
   hero.sceneObject().GetComponent<PlayerController>()->controls->controlScheme = ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE;
   EnemyCharacter& enemy = level.AddEnemy("enemy", Pos(4, 2));
+  // It stands: its own decisions would walk it on after the step.
+  CharacterLevel::Ai(enemy).SetAggressive(false);
+  CharacterLevel::Ai(enemy).setDefaultState(EnemyAIController::State::STANDING);
   level.rt.CreateObject("GameData").AddComponent<GameData>().fastRun = true;
   ASSERT_TRUE(Ctl(hero).MoveBackward());
   ASSERT_TRUE(Ctl(enemy).MoveBackward());

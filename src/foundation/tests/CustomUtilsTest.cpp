@@ -155,7 +155,7 @@ TEST(CustomUtils, TextContentTest) {
 }
 
 TEST(CustomUtils, TextContentTestAtEveryWordEdge) {
-  // Runs of 99 and 100 equal units starting at every offset of two 8-byte words, after ASCII,
+  // Runs of 99 and 100 equal units starting at every offset of two 16-byte blocks, after ASCII,
   // after a multi-byte character, and broken or continued in every way the scan must follow.
   const std::string e = "\xC3\xA9", fffd = "\xEF\xBF\xBD";
   const struct Run {
@@ -166,7 +166,7 @@ TEST(CustomUtils, TextContentTestAtEveryWordEdge) {
   const std::string leads[] = {"", "{", "ab", e, "a" + e, "\xF0\x9F\x98\x80", "\xFF", "x"};
   for (const Run& r : runs) {
     for (const std::string& lead : leads) {
-      for (std::size_t offset = 0; offset <= 17; ++offset) {
+      for (std::size_t offset = 0; offset <= 33; ++offset) {
         for (int count : {98, 99, 100, 101}) {
           for (const std::string& tail : {std::string(), std::string("y"), std::string(9, 'z'), e}) {
             std::string text = std::string(offset, 'q') + lead + Repeat(r.unit, count) + tail;

@@ -150,6 +150,38 @@ TEST(EncryptionUtils, DecipheredTextIsMadeValidUtf8LikeGetString) {
   }
 }
 
+// Long texts are deciphered a part at a time, each part's plain bytes checked as UTF-8 as they
+// come: a character cut by the end of a part, or an ill-formed one there, reads as in one piece.
+TEST(EncryptionUtils, LongTextsDecipherAlikeAcrossTheirParts) {
+  EncryptionUtils cipher = MakeCipher();
+  constexpr std::size_t part = engine::Aes256Cbc::kPartSize;
+  constexpr std::size_t firstPlain = part - 16;  // the plain bytes known after the first part
+  const std::string pieces[] = {"\xE2\x82\xAC", "\xF0\x9F\xAA\x93", "\xE2\x82x", "\xFF", "\xC0\xAF", "\xED\xA0\x80"};
+  for (std::size_t length : {part - 17, part - 16, part, part + 1, 2 * part + 5, 3 * part - 1}) {
+    for (std::size_t at : {firstPlain - 3, firstPlain - 2, firstPlain - 1, firstPlain, part - 1, part, part + 1}) {
+      for (const std::string& piece : pieces) {
+        if (at + piece.size() > length) continue;
+        std::string plain(length, 'a');
+        plain.replace(at, piece.size(), piece);
+        EXPECT_EQ(cipher.DecryptString(cipher.EncryptToString(plain)), engine::SanitizeUtf8(plain))
+            << length << " bytes, piece at " << at;
+      }
+    }
+  }
+  // A malformed block in a later part: the first one's error, as the separate parse gives it.
+  std::string digits = cipher.EncryptToString(std::string(3 * part, 'q'));
+  digits.replace((2 * part + 7) * 3, 3, "x00");
+  EXPECT_THROW(cipher.DecryptString(digits), DigitTextError);
+  EXPECT_EQ(DigitError(digits), kNotDigit);
+  digits.replace((part + 3) * 3, 3, "256");
+  try {
+    cipher.DecryptString(digits);
+    ADD_FAILURE() << "deciphered";
+  } catch (const DigitTextError& e) {
+    EXPECT_EQ(std::string(e.what()), kAbove255);
+  }
+}
+
 TEST(EncryptionUtils, DigitTextErrorsComeBeforeCipherErrors) {
   EncryptionUtils cipher = MakeCipher();
   const std::string good = cipher.EncryptToString(std::string(100, 'p'));  // 112 bytes
@@ -314,6 +346,23 @@ TEST_F(CipherSettings, TheMessageSaysWhereTheValueCameFrom) {
   EXPECT_STREQ(missing.what(),
                "build setting \"save_cipher_key\" is missing: set it in /nonexistent/settings/build.settings (not "
                "found) or in the environment variable DUNGEON_SAVE_CIPHER_KEY");
+}
+
+// An empty override in the environment (DUNGEON_SAVE_CIPHER_KEY=) is no override: the build's own
+// value stays, so no save is ever enciphered with an empty key; a blank one is refused by name.
+TEST_F(CipherSettings, AnEmptyEnvironmentOverrideLeavesTheBuildsValue) {
+  const std::string stored = EncryptionUtils().EncryptToString("{\"gold\": 5}");
+  for (const char* setting : {"DUNGEON_SAVE_CIPHER_KEY", "DUNGEON_SAVE_CIPHER_VECTOR", "DUNGEON_PREF_SHIFT"}) {
+    SCOPED_TRACE(setting);
+    setenv(setting, "", 1);
+    EXPECT_NO_THROW(EncryptionUtils::CheckSettings());
+    EXPECT_EQ(EncryptionUtils().EncryptToString("{\"gold\": 5}"), stored);
+    EXPECT_EQ(BuildSettings::SourceOf("save_cipher_key"), BuildSettings::FilePath());
+    setenv(setting, " ", 1);
+    const std::string message = Refusal().what();
+    EXPECT_NE(message.find(std::string("the environment variable ") + setting), std::string::npos) << message;
+    unsetenv(setting);
+  }
 }
 
 TEST_F(CipherSettings, TheBuildsOwnSettingsAreAccepted) {

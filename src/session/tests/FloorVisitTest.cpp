@@ -11,6 +11,7 @@
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "engine/Engine.h"
+#include "engine/services/PowerCut.h"
 #include "items/CustomEquipment.h"
 #include "items/ItemManager.h"
 #include "items/PlayerEquipment.h"
@@ -213,10 +214,18 @@ TEST(FloorVisit, TheGrantWaitsForTheEndOfAPauseAtMost600Frames) {
   EXPECT_TRUE(game::GameManager::IsGamePaused());
 }
 
-// A thousand floor visits in one process leave no objects, routines or file handles behind, and
-// on disk exactly the character's one save and its newest backups.
-TEST(FloorVisit, AThousandVisitsLeakNothing) {
+// Floor visits in one process leave no objects, routines or file handles behind, and on disk
+// exactly the character's one save and its newest backups. What one visit leaks shows from the
+// eleventh on, so a hundred prove that in the default run; the thousand (a long test, run by
+// `./dev test --long` and in CI) also catch what leaks only now and then. The power-cut mode,
+// never cut, keeps the syncs off the device: the device's sync times would otherwise make most
+// of the run's time, and what is durable is not what these visits check.
+void VisitsLeakNothing(int visits) {
   BootedGame game;
+  engine::PowerCut::Begin(game.scratch.path());
+  struct EndPowerCut {
+    ~EndPowerCut() { engine::PowerCut::End(); }
+  } endPowerCut;
   ASSERT_EQ(game::SelectNewCharacter(game::GameData::Instance(), "Marathon", game::CharacterClass::WARDEN, false),
             std::nullopt);
   struct Counts {
@@ -228,7 +237,7 @@ TEST(FloorVisit, AThousandVisitsLeakNothing) {
                   OpenFileDescriptors()};
   };
   Counts settled{};
-  for (int visit = 1; visit <= 1000; ++visit) {
+  for (int visit = 1; visit <= visits; ++visit) {
     const game::FloorVisitResult result = game::RunFloorVisit(game.rt, kDelta, 3000);
     ASSERT_TRUE(result.started && result.left) << "visit " << visit << " started " << result.started << " on "
                                                 << game.rt.GetActiveScene().name();
@@ -249,5 +258,11 @@ TEST(FloorVisit, AThousandVisitsLeakNothing) {
   EXPECT_EQ(backups.size(), 3u);
   for (const std::string& name : backups) EXPECT_TRUE(name.starts_with("Marathon_")) << name;
 }
+
+TEST(FloorVisit, AHundredVisitsLeakNothing) { VisitsLeakNothing(100); }
+
+// The long test: outside the default run (gtest's disabled prefix, and the "long" label of the
+// CTest entry that runs it).
+TEST(FloorVisit, DISABLED_AThousandVisitsLeakNothing) { VisitsLeakNothing(1000); }
 
 }  // namespace

@@ -77,11 +77,6 @@ TEST_F(PowerCutSave, TheDeletionsOfACleanUpAreMadeDurableByOneFolderSync) {
          engine::Runtime runtime(save_test::OptionsFor(root));  // the repair works inside the data folder only
          GameData::CleanupStaleTmpFiles(root + "/Saves");
        }},
-      {"the companion after a commit",
-       "Saves",
-       {kHeroSave},
-       {kHeroSave + ".bak"},
-       [](const std::string& root) { SaveIoWorker::WriteTextAtomicSync(root + "/Saves/" + kHeroSave, "next save"); }},
   };
   for (const CleanUp& c : cleanUps) {
     SCOPED_TRACE(c.name);
@@ -114,6 +109,35 @@ TEST_F(PowerCutSave, TheDeletionsOfACleanUpAreMadeDurableByOneFolderSync) {
               0);
     EXPECT_EQ(std::count(log.begin() + static_cast<std::ptrdiff_t>(last), log.end(), sync), 1);
   }
+}
+
+// The companion a commit leaves is removed without a sync of its folder (a device sync would cost
+// a third of the write): after a cut it may come back beside the committed save, and the start-up
+// repair removes it once that save loads.
+TEST_F(PowerCutSave, ACompanionThatACutBringsBackIsRemovedAtStartUp) {
+  Scratch dir;
+  std::string target;
+  {
+    save_test::World world(dir.path());
+    target = world.PlaceSave(save_test::Hero("Hero", 12, 100));
+  }
+  PowerCut::Begin(dir.path());
+  {
+    save_test::World world(dir.path());
+    SaveIoWorker::WriteTextAtomicSync(target, save_test::World::StoredText(save_test::Hero("Hero", 12, 200)));
+    EXPECT_FALSE(Exists(target + ".bak"));
+    const std::vector<std::string> log = PowerCut::StepLog();
+    const auto removal = std::find(log.rbegin(), log.rend(), "unlink Saves/" + kHeroSave + ".bak");
+    ASSERT_NE(removal, log.rend());
+    EXPECT_EQ(std::find(log.rbegin(), removal, "fsync-folder Saves"), removal) << "the removal was synced";
+  }
+  PowerCut::RestoreDurableImage();
+  ASSERT_TRUE(Exists(target + ".bak")) << "the cut brought nothing back: the case shows nothing";
+  save_test::World restarted(dir.path());  // GameData's start-up repair
+  EXPECT_FALSE(Exists(target + ".bak"));
+  std::shared_ptr<IPlayerData> record = restarted.data().LoadPlayerData("Hero", false);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->GetMoney(), 200);
 }
 
 // The older saves are gone, but not durably: the clean-up reports that with the sync's kind.

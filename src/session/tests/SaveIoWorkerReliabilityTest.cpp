@@ -187,10 +187,12 @@ INSTANTIATE_TEST_SUITE_P(Paths, SaveWriterFaults, ::testing::Values(true, false)
 // ---- Killed writers ----
 
 // A save text that shows whether it is whole: its sequence decides its length and its letters.
+// Read unenciphered it is a record the start-up repair can load (no run of equal characters).
 std::string SaveText(std::uint64_t seq) {
   std::size_t length = 1000 + static_cast<std::size_t>(seq * 7919 % 60000);
-  return "{\n    \"seq\": " + std::to_string(seq) + ",\n    \"payload\": \"" +
-         std::string(length, static_cast<char>('a' + seq % 26)) + "\"\n}";
+  std::string payload(length, ' ');
+  for (std::size_t k = 0; k < length; ++k) payload[k] = static_cast<char>('a' + (seq + k) % 26);
+  return "{\n    \"seq\": " + std::to_string(seq) + ",\n    \"payload\": \"" + payload + "\"\n}";
 }
 
 // The sequence of a whole save text; -1 for anything else.
@@ -252,6 +254,7 @@ TEST(SaveWriterCrash, WritersKilledInsideAWriteAlwaysLeaveAWholeSaveAfterTheRepa
   int stoppedInsideAWrite = 0;
   int companionsLeft = 0;  // a ".tmp", ".bak" or ".rollback" was there for the repair
   int restored = 0;
+  int rollbacksKept = 0;
   for (int i = 0; i < kKills; ++i) {
     const bool fallback = i % 3 == 2;
     const std::vector<FileOp> steps = StopSteps(fallback);
@@ -278,13 +281,24 @@ TEST(SaveWriterCrash, WritersKilledInsideAWriteAlwaysLeaveAWholeSaveAfterTheRepa
       }
     engine::LogCapture log;
     {
-      // The repair works inside the data folder of a running game only.
+      // The game starts again: its start-up repair, which reads the texts unenciphered here.
       engine::Runtime runtime(save_test::OptionsFor(dir.path()));
-      game::GameData::RecoverRollbackFiles(folder);
-      game::GameData::CleanupStaleTmpFiles(folder);
+      engine::SceneObject& holder = runtime.CreateObject("GameData");
+      holder.SetActive(false);
+      holder.AddComponent<game::GameData>().loadSaveAsUnencrypted = true;
+      holder.SetActive(true);
     }
     if (log.ContainsSubstring(engine::LogLevel::Info, "Recovered save from rollback: ")) ++restored;
-    EXPECT_FALSE(Exists(target + ".tmp"));
+    // Nothing else is left beside the save, but a ".rollback" beside a save that is in place: the
+    // repair keeps that one for the load recovery, and the next write of the save removes it.
+    for (const std::string& name : session_test::FilesIn(folder)) {
+      if (folder + "/" + name == target) continue;
+      if (folder + "/" + name == target + ".rollback") {
+        ++rollbacksKept;
+        continue;
+      }
+      ADD_FAILURE() << "stray file after the repair: " << name;
+    }
     auto text = ReadText(target);
     ASSERT_TRUE(text) << "no save after the repair";
     long long seq = WholeSaveSeq(*text);
@@ -295,6 +309,7 @@ TEST(SaveWriterCrash, WritersKilledInsideAWriteAlwaysLeaveAWholeSaveAfterTheRepa
   EXPECT_EQ(stoppedInsideAWrite, kKills);
   RecordProperty("companions_left", companionsLeft);
   RecordProperty("restored_from_rollback", restored);
+  RecordProperty("rollbacks_kept_beside_the_save", rollbacksKept);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <map>
 
 #include "types/GamePrefKey.h"
+#include "engine/services/Crypto.h"
 #include "session/GamePrefs.h"
+#include "session/SaveOrderNote.h"
 #include "session/tests/SaveTestWorld.h"
 
 namespace game {
@@ -209,9 +211,76 @@ TEST(StartupRepair, RecordingModesMakeTheHeroImmortal) {
   EXPECT_TRUE(GameData::Instance().immortal);
 }
 
+// The save order note decides only what it can account for: every primary of the character is
+// the newest listed write that holds its text, or older than that by the note.
+TEST(StartupRepair, TheSaveOrderNoteRemovesOnlyFilesItKnowsToBeOlder) {
+  session_test::Scratch dir;
+  std::string oldText, newText, otherText;
+  {
+    save_test::World setup(dir.path());
+    oldText = save_test::World::StoredText(Hero("Hero", 12, 100));
+    newText = save_test::World::StoredText(Hero("Hero", 13, 200));
+    otherText = save_test::World::StoredText(Hero("Hero", 13, 300));
+  }
+  const std::string saves = dir / "Saves";
+  const std::string oldName = kHeroFile;
+  const std::string newName = "Hero_2_13_1_5_24_2_0.save";
+  const std::string foreignName = "hero_2_14_1_5_24_2_0.save";
+  auto write = [](const std::string& text, const std::string& name) {
+    return SaveOrderNote::Contents::Write{engine::Sha256::Hex(text), name};
+  };
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> files;  // save file name -> text
+    std::optional<SaveOrderNote::Contents> note;  // none: a note cut short
+    std::set<std::string> left;
+  };
+  const Case cases[] = {
+      {"the new file committed, the old one was there before",
+       {{oldName, oldText}, {newName, newText}},
+       SaveOrderNote::Contents{{write(newText, newName)}, {oldName}},
+       {newName}},
+      {"the old file holds an earlier noted write",
+       {{oldName, oldText}, {newName, newText}},
+       SaveOrderNote::Contents{{write(newText, newName), write(oldText, oldName)}, {}},
+       {newName}},
+      {"the newest noted write never reached its file",
+       {{oldName, oldText}, {newName, newText}},
+       SaveOrderNote::Contents{{write(otherText, oldName), write(newText, newName)}, {oldName}},
+       {newName}},
+      {"a file the note does not know",
+       {{oldName, oldText}, {newName, newText}, {foreignName, otherText}},
+       SaveOrderNote::Contents{{write(newText, newName)}, {oldName}},
+       {oldName, newName, foreignName}},
+      {"no noted write holds its text",
+       {{oldName, oldText}, {newName, otherText}},
+       SaveOrderNote::Contents{{write(newText, newName)}, {oldName}},
+       {oldName, newName}},
+      {"a note cut short", {{oldName, oldText}, {newName, newText}}, std::nullopt, {oldName, newName}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(saves);
+    for (const auto& [name, text] : c.files) session_test::Write(saves + "/" + name, text);
+    const std::string note = c.note ? SaveOrderNote::Format(*c.note) : "dungeon save order 1\nwrite 12";
+    session_test::Write(saves + "/hero" + std::string(SaveOrderNote::kSuffix), note);
+    engine::LogCapture log;
+    save_test::World world(dir.path());
+    EXPECT_EQ(session_test::FilesIn(saves), c.left);
+    if (c.left.size() > 1 && c.note)
+      EXPECT_TRUE(log.ContainsSubstring(LogLevel::Warning, "the loading rule chooses among them"));
+    if (c.left.size() == 1)
+      EXPECT_TRUE(log.Contains(LogLevel::Info, "Start-up repair finished an interrupted save: kept " + newName +
+                                                   ", removed " + oldName));
+  }
+}
+
 // ---- A save stopped at every step of the protocol ----
 
-enum class Kind { SameFileQueued, SameFileSync, SameFileFallback, LevelUpQueued };
+enum class Kind { SameFileQueued, SameFileSync, SameFileFallback, LevelUpQueued, LevelUpSync, ToTheCityQueued };
+
+// A save under a new name: committed first, the older file and the surplus backup removed after.
+bool Renames(Kind kind) { return kind == Kind::LevelUpQueued || kind == Kind::LevelUpSync || kind == Kind::ToTheCityQueued; }
 
 struct Scenario {
   const char* name;
@@ -223,6 +292,9 @@ const Scenario kScenarios[] = {
     {"same file, synchronous", Kind::SameFileSync},
     {"same file, rename fallback", Kind::SameFileFallback},
     {"level up, queued", Kind::LevelUpQueued},
+    {"level up, synchronous", Kind::LevelUpSync},
+    // The new name sorts before the old one: equal write times must not bring the old one back.
+    {"to the city, queued", Kind::ToTheCityQueued},
 };
 
 // Every operation that changes what is on disk, and the verification read.
@@ -233,7 +305,10 @@ const engine::FileOp kSteps[] = {engine::FileOp::CreateDirectory, engine::FileOp
 
 std::shared_ptr<PlayerData_24> OldHero() { return Hero("Hero", 12, 100); }
 std::shared_ptr<PlayerData_24> NewHero(Kind kind) {
-  return kind == Kind::LevelUpQueued ? Hero("Hero", 13, 200) : Hero("Hero", 12, 200);
+  if (kind == Kind::LevelUpQueued || kind == Kind::LevelUpSync) return Hero("Hero", 13, 200);
+  auto hero = Hero("Hero", 12, 200);
+  if (kind == Kind::ToTheCityQueued) hero->location = CustomLocation::CITY;
+  return hero;
 }
 
 // Runs in a child: start the game, save the new record and drain the writer. Ends with
@@ -244,7 +319,8 @@ std::shared_ptr<PlayerData_24> NewHero(Kind kind) {
     if (kind == Kind::SameFileFallback)
       engine::FileFaults::Inject(engine::FileOp::Replace, "Saves/", engine::FileFailure::NotSupported, -1);
     engine::FileFaults::Add(stop);
-    const SaveReason reason = kind == Kind::SameFileSync ? SaveReason::EXIT_GAME : SaveReason::LEVEL_COMPLETED;
+    const bool sync = kind == Kind::SameFileSync || kind == Kind::LevelUpSync;
+    const SaveReason reason = sync ? SaveReason::EXIT_GAME : SaveReason::LEVEL_COMPLETED;
     world.data().SavePlayerData(NewHero(kind), true, true, reason);
     save_test::World::Drain();
   }
@@ -274,6 +350,19 @@ int RunChild(const std::function<void()>& body) {
 
 int Code(const std::shared_ptr<PlayerData_24>& record) { return record->currentLevel * 10 + record->money / 100; }
 
+// The backups the character already has: as many as a save keeps, so that the next one trims.
+void PlaceFullBackupFolder(const std::string& backups, const std::string& text) {
+  for (int i = 1; i <= CustomConstants::BACKUP_FILE_COUNT_PER_CHARACTER; ++i)
+    session_test::Write(backups + "/" + kHeroFile + "__176605000" + std::to_string(i), text);
+}
+
+// Every primary the same write time: the start-up repair may not lean on the times.
+void EqualWriteTimes(const std::vector<std::string>& paths) {
+  const auto when = std::filesystem::file_time_type::clock::now();
+  for (const std::string& path : paths)
+    if (Exists(path)) std::filesystem::last_write_time(path, when);
+}
+
 TEST(StoppedSave, EveryStepOfTheProtocolLeavesTheNewestCompleteSaveToFind) {
   session_test::Scratch dir;
   const std::string saves = dir / "Saves";
@@ -287,21 +376,28 @@ TEST(StoppedSave, EveryStepOfTheProtocolLeavesTheNewestCompleteSaveToFind) {
     for (const Scenario& scenario : kScenarios)
       newTexts[scenario.kind] = save_test::World::StoredText(NewHero(scenario.kind));
   }
+  const std::string backups = dir / "backup_saves/Hero";
   int stops = 0;
   for (const Scenario& scenario : kScenarios) {
     const std::string& newText = newTexts[scenario.kind];
-    const std::string newPath = saves + "/" + GameSave::CreateFileName(*NewHero(scenario.kind));
+    const std::string newName = GameSave::CreateFileName(*NewHero(scenario.kind));
+    const std::string newPath = saves + "/" + newName;
+    // A save under a new name is cut in its backup and its clean-up too.
+    std::vector<std::string> folders{"Saves/"};
+    if (Renames(scenario.kind)) folders.push_back("backup_saves/");
+    for (const std::string& folder : folders)
     for (engine::FileOp step : kSteps) {
       for (int skip = 0;; ++skip) {
-        SCOPED_TRACE(std::string(scenario.name) + ", step " + std::to_string(static_cast<int>(step)) + ", skip " +
-                     std::to_string(skip));
+        SCOPED_TRACE(std::string(scenario.name) + ", " + folder + ", step " + std::to_string(static_cast<int>(step)) +
+                     ", skip " + std::to_string(skip));
         std::filesystem::remove_all(saves);
         std::filesystem::remove_all(dir / "backup_saves");
         session_test::Write(oldPath, oldText);
+        PlaceFullBackupFolder(backups, oldText);
 
         engine::FileFault stop;
         stop.op = step;
-        stop.path = "Saves/";
+        stop.path = folder;
         stop.skip = skip;
         stop.stopProcess = true;
         const int saved = RunChild([&] { SaveAndStop(dir.path(), scenario.kind, stop); });
@@ -314,8 +410,17 @@ TEST(StoppedSave, EveryStepOfTheProtocolLeavesTheNewestCompleteSaveToFind) {
         if (!newInPlace) {
           ASSERT_TRUE(ReadText(oldPath) == oldText || ReadText(oldPath + ".rollback") == oldText);
         }
+        EqualWriteTimes({oldPath, newPath});
         const int found = RunChild([&] { RestartAndLoad(dir.path()); });
         EXPECT_EQ(found, expected);
+        if (Renames(scenario.kind)) {
+          // What the cut save left undone is finished: one primary, no more backups than a save
+          // keeps, nothing else.
+          EXPECT_EQ(session_test::FilesIn(saves), (std::set<std::string>{newInPlace ? newName : kHeroFile}));
+          const std::set<std::string> kept = session_test::FilesIn(backups);
+          EXPECT_LE(kept.size(), static_cast<std::size_t>(CustomConstants::BACKUP_FILE_COUNT_PER_CHARACTER));
+          for (const std::string& name : kept) EXPECT_TRUE(GameSave::BackupSaveName(name)) << name;
+        }
         if (saved == 0) {
           EXPECT_EQ(found, Code(NewHero(scenario.kind)));  // not stopped: the save went through
           break;
