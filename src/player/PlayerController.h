@@ -370,6 +370,7 @@ class PlayerController : public CustomController {
 
  private:
   bool WasSlotSkillLastPressed(int n) const;
+  bool StartQueuedTurn(bool right);
   bool UseSlotSkill(int n);
   // The frame's two branches; the requests of the frame are read before either runs.
   struct FrameRequests;

@@ -218,31 +218,23 @@ bool PlayerController::RepeatStrafeRight() {
 
 // ---- Turns ----
 
-bool PlayerController::TurnLeft() {
-  CustomCharacter* c = character.Get();
-  PlayerControls* ctl = controls.Get();
-  if (ladderTeleportTransitionActive || !c || !ctl || c->teleportRequested || !ctl->IsTurnLeftQueued() ||
-      c->movementStarted)
-    return false;
-  ctl->RemoveFirstTurnLeftQueued();
-  c->movementStarted = true;
-  c->turning = true;
-  if (!OnTurnLeftStarted.Empty()) OnTurnLeftStarted.Raise(this);
-  platform::Scheduler::RunBound(TurnCourutine(-rotationDegree, 1.0f / rotationSpeed), sceneObject());
-  return true;
-}
+bool PlayerController::TurnLeft() { return StartQueuedTurn(false); }
+bool PlayerController::TurnRight() { return StartQueuedTurn(true); }
 
-bool PlayerController::TurnRight() {
+bool PlayerController::StartQueuedTurn(bool right) {
   CustomCharacter* c = character.Get();
   PlayerControls* ctl = controls.Get();
-  if (ladderTeleportTransitionActive || !c || !ctl || c->teleportRequested || !ctl->IsTurnRightQueued() ||
-      c->movementStarted)
+  if (ladderTeleportTransitionActive || !c || !ctl || c->teleportRequested || c->movementStarted ||
+      !(right ? ctl->IsTurnRightQueued() : ctl->IsTurnLeftQueued()))
     return false;
-  ctl->RemoveFirstTurnRightQueued();
+  if (right) ctl->RemoveFirstTurnRightQueued();
+  else ctl->RemoveFirstTurnLeftQueued();
   c->movementStarted = true;
   c->turning = true;
-  if (!OnTurnRightStarted.Empty()) OnTurnRightStarted.Raise(this);
-  platform::Scheduler::RunBound(TurnCourutine(rotationDegree, 1.0f / rotationSpeed), sceneObject());
+  engine::Event<PlayerController*>& started = right ? OnTurnRightStarted : OnTurnLeftStarted;
+  if (!started.Empty()) started.Raise(this);
+  platform::Scheduler::RunBound(TurnCourutine(right ? rotationDegree : -rotationDegree, 1.0f / rotationSpeed),
+                                sceneObject());
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render/Texture.h"
 #include "foundation/Singleton.h"
 #include "foundation/TomeLocalization.h"
+#include "types/AttackDamageType.h"
 #include "types/CustomSellingItemType.h"
 #include "types/TouchIconId.h"
 #include "ui/screens/InfoPanelScript.h"
@@ -44,6 +45,21 @@ class GuiManager : public Singleton<GuiManager> {
   engine::SpritePtr stunDebuff;
   engine::SpritePtr confusionDebuff;
   engine::Ref<engine::SceneObject> rootWebEffectPrefab;
+  // Damage icons of the elements; the physical one stands for every other type.
+  engine::SpritePtr physicalDamage, bleedingDamage, fireDamage, lightningDamage, waterDamage, arcaneDamage,
+      healDamage, poisonDamage;
+  engine::SpritePtr GetIcon(AttackDamageType type) const {
+    switch (type) {
+      case AttackDamageType::BLEED: return bleedingDamage;
+      case AttackDamageType::FIRE: return fireDamage;
+      case AttackDamageType::LIGHTNING: return lightningDamage;
+      case AttackDamageType::WATER: return waterDamage;
+      case AttackDamageType::ARCANE: return arcaneDamage;
+      case AttackDamageType::HEAL: return healDamage;
+      case AttackDamageType::POISON: return poisonDamage;
+      default: return physicalDamage;
+    }
+  }
 
   // The pulsing hint icons that are lit.
   std::set<TouchIconId> litTouchIcons;
