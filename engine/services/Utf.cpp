@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 namespace engine {
 
@@ -67,8 +70,140 @@ std::size_t AsciiPrefixLength(std::string_view text) {
   return i;
 }
 
+namespace {
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define UTF_AVX2 1
+
+bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
+
+// Classes of two-byte patterns, one bit each; a byte pair is ill-formed where the classes of the
+// first byte's high and low half and of the second byte's high half share a bit.
+constexpr std::uint8_t kTooShort = 1 << 0;      // a lead, then a lead or ASCII
+constexpr std::uint8_t kTooLong = 1 << 1;       // ASCII, then a continuation
+constexpr std::uint8_t kOverlong3 = 1 << 2;     // E0, then 80..9F
+constexpr std::uint8_t kTooLarge = 1 << 3;      // F4, then 90..BF; F5..FF, then 80..BF
+constexpr std::uint8_t kSurrogate = 1 << 4;     // ED, then A0..BF
+constexpr std::uint8_t kOverlong2 = 1 << 5;     // C0 or C1, then a continuation
+constexpr std::uint8_t kTooLarge1000 = 1 << 6;  // F5..FF, then 80..8F
+constexpr std::uint8_t kOverlong4 = 1 << 6;     // F0, then 80..8F
+constexpr std::uint8_t kTwoConts = 1 << 7;      // a continuation, then one: right only as a third or fourth byte
+constexpr std::uint8_t kCarry = kTooShort | kTooLong | kTwoConts;
+
+__attribute__((target("avx2"))) inline __m256i Table(const std::uint8_t (&t)[16]) {
+  return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t)));
+}
+
+// The bytes of `input` moved up by N, the last N bytes of `previous` coming in below.
+template <int N>
+__attribute__((target("avx2"))) inline __m256i Before(__m256i input, __m256i previous) {
+  return _mm256_alignr_epi8(input, _mm256_permute2x128_si256(previous, input, 0x21), 16 - N);
+}
+
+// The bytes before the first 32-byte block in which the check finds an ill-formed sequence, or
+// an ASCII block after a cut one: a multiple of 32, the size rounded down to 32 when every whole
+// block passes. The bytes after that and the sequence that ends the last block passed are the
+// caller's to check.
+__attribute__((target("avx2"))) std::size_t FirstFlaggedBlock(const unsigned char* p, std::size_t size) {
+  static constexpr std::uint8_t kFirstHigh[16] = {kTooLong,
+                                                  kTooLong,
+                                                  kTooLong,
+                                                  kTooLong,
+                                                  kTooLong,
+                                                  kTooLong,
+                                                  kTooLong,
+                                                  kTooLong,  // ASCII
+                                                  kTwoConts,
+                                                  kTwoConts,
+                                                  kTwoConts,
+                                                  kTwoConts,                                            // continuations
+                                                  kTooShort | kOverlong2,                               // C0..CF
+                                                  kTooShort,                                            // D0..DF
+                                                  kTooShort | kOverlong3 | kSurrogate,                  // E0..EF
+                                                  kTooShort | kTooLarge | kTooLarge1000 | kOverlong4};  // F0..FF
+  static constexpr std::uint8_t kFirstLow[16] = {kCarry | kOverlong3 | kOverlong2 | kOverlong4,         // _0
+                                                 kCarry | kOverlong2,                                   // _1
+                                                 kCarry,
+                                                 kCarry,                              // _2, _3
+                                                 kCarry | kTooLarge,                  // _4
+                                                 kCarry | kTooLarge | kTooLarge1000,  // _5
+                                                 kCarry | kTooLarge | kTooLarge1000,
+                                                 kCarry | kTooLarge | kTooLarge1000,
+                                                 kCarry | kTooLarge | kTooLarge1000,
+                                                 kCarry | kTooLarge | kTooLarge1000,
+                                                 kCarry | kTooLarge | kTooLarge1000,
+                                                 kCarry | kTooLarge | kTooLarge1000,
+                                                 kCarry | kTooLarge | kTooLarge1000,
+                                                 kCarry | kTooLarge | kTooLarge1000 | kSurrogate,  // _D
+                                                 kCarry | kTooLarge | kTooLarge1000,
+                                                 kCarry | kTooLarge | kTooLarge1000};
+  static constexpr std::uint8_t kSecondHigh[16] = {
+      kTooShort,
+      kTooShort,
+      kTooShort,
+      kTooShort,
+      kTooShort,
+      kTooShort,
+      kTooShort,
+      kTooShort,                                                                    // ASCII
+      kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge1000 | kOverlong4,  // 80..8F
+      kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge,                   // 90..9F
+      kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge,                   // A0..AF
+      kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge,                   // B0..BF
+      kTooShort,
+      kTooShort,
+      kTooShort,
+      kTooShort};  // leads
+  const __m256i firstHigh = Table(kFirstHigh), firstLow = Table(kFirstLow), secondHigh = Table(kSecondHigh);
+  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  // Where a block's last bytes start a sequence that must go on: above 0xEF, 0xDF, 0xBF from the end.
+  const __m256i lastLeads = _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  //
+                                             -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                             static_cast<char>(0xEF), static_cast<char>(0xDF), static_cast<char>(0xBF));
+  __m256i previous = _mm256_setzero_si256(), previousCut = _mm256_setzero_si256();
+  std::size_t i = 0;
+  for (; i + 32 <= size; i += 32) {
+    const __m256i input = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    __m256i error;
+    if (_mm256_movemask_epi8(input) == 0) {
+      error = previousCut;  // ASCII after a sequence that had to go on
+    } else {
+      const __m256i prev1 = Before<1>(input, previous);
+      const __m256i special = _mm256_and_si256(
+          _mm256_and_si256(_mm256_shuffle_epi8(firstHigh, _mm256_and_si256(_mm256_srli_epi16(prev1, 4), nibble)),
+                           _mm256_shuffle_epi8(firstLow, _mm256_and_si256(prev1, nibble))),
+          _mm256_shuffle_epi8(secondHigh, _mm256_and_si256(_mm256_srli_epi16(input, 4), nibble)));
+      // A continuation after a continuation is right where it is the third or fourth byte.
+      const __m256i third = _mm256_subs_epu8(Before<2>(input, previous), _mm256_set1_epi8(0xE0 - 0x80));
+      const __m256i fourth = _mm256_subs_epu8(Before<3>(input, previous), _mm256_set1_epi8(0xF0 - 0x80));
+      const __m256i must23 =
+          _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(static_cast<char>(0x80)));
+      error = _mm256_xor_si256(must23, special);
+      previousCut = _mm256_subs_epu8(input, lastLeads);
+    }
+    if (!_mm256_testz_si256(error, error)) return i;
+    previous = input;
+  }
+  return i;
+}
+
+#endif
+
+}  // namespace
+
 std::size_t ValidUtf8PrefixLength(std::string_view text) {
-  for (std::size_t pos = 0;;) {
+  std::size_t start = 0;
+#ifdef UTF_AVX2
+  if (text.size() >= 64 && HasAvx2()) {
+    // The whole blocks before the first flagged one are valid up to their last sequence, which
+    // may be cut or run on past them: the walk below goes on from the start of that sequence.
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    start = FirstFlaggedBlock(p, text.size());
+    if (start > 0) --start;
+    while (start > 0 && (p[start] & 0xC0) == 0x80) --start;
+  }
+#endif
+  for (std::size_t pos = start;;) {
     pos += AsciiPrefixLength(text.substr(pos));
     if (pos == text.size()) return pos;
     std::size_t next = pos;

@@ -5,6 +5,7 @@
 
 #include "characters/CustomStateMachine.h"
 #include "engine/Engine.h"
+#include "foundation/ContentReader.h"
 
 namespace game {
 namespace {
@@ -42,13 +43,7 @@ const engine::StateBehaviourTypes& CharacterAnimations::BehaviourTypes() {
   return types;
 }
 
-std::string CharacterAnimations::DefaultPath() {
-  std::string base = engine::Runtime::HasCurrent() ? engine::Runtime::Current().dataPath() : std::string();
-#ifdef DUNGEON_DEFAULT_ASSETS
-  if (base.empty()) base = DUNGEON_DEFAULT_ASSETS;
-#endif
-  return base + "/" + FILE_NAME;
-}
+std::string CharacterAnimations::DefaultPath() { return AssetsFolder() + "/" + FILE_NAME; }
 
 const engine::AnimatorContent& CharacterAnimations::ForRuntime() {
   Holder& holder = engine::Runtime::Current().Service<Holder>();

@@ -5,16 +5,24 @@
 // The lists are filled by the characters themselves; the registry adds nothing.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "foundation/Singleton.h"
 #include "dungeon/Cell.h"
 
+namespace engine {
+class Collider;
+}
+
 namespace game {
 
 class CustomCharacter;
+class EnemyAIController;
 class EnemyCharacter;
 class PlayerCharacter;
 class RPGEnemyStatCalculator;
@@ -121,12 +129,103 @@ class CharacterManager : public Singleton<CharacterManager> {
   void RegisterCountedKill(const EnemyCharacter* enemy);
   float GetLevelKillRatio() const;
 
+  // ---- Projectile-impact alerts ----
+  // A hero projectile's impact wakes the nearest sleeping enemy that can walk to it within a few
+  // cell steps, and one that flies close past an idle enemy wakes it at once. Impacts are queued
+  // and served over later frames by a search of bounded work per frame.
+  static constexpr std::int32_t ProjectileAlertSteps = 10;
+  static constexpr std::int32_t ProjectileAlertGridWidth = 21;
+  static constexpr std::int32_t ProjectileAlertGridSize = 441;
+  static constexpr std::int32_t ProjectileAlertCenterIndex = 220;
+  static constexpr std::int32_t ProjectileAlertCellLimit = 221;
+  static constexpr std::int32_t MaxPendingProjectileAlerts = 32;
+  static constexpr float MaxProjectileAlertWait = 1.0f;
+  static constexpr float ProjectileAlertRadius = 10.0f;
+  static constexpr float NearMissRadius = 3.0f;
+  static constexpr std::int32_t ProjectileAlertBudget = 24;
+
+  struct ProjectileAlert {
+    engine::Ref<PlayerCharacter> player;
+    engine::Ref<CustomCharacter> directTarget;
+    std::optional<engine::Vec3> directTargetPosition;
+    engine::Vec3 impact{};
+    engine::Vec3 incomingOrigin{};
+    std::int32_t frame = 0;
+    std::int32_t remaining = 0;
+    float queuedAt = 0.0f;
+    // The grid's cells at queue time: a rebuilt grid makes the alert stale.
+    const std::vector<std::vector<std::unique_ptr<Cell>>>* map = nullptr;
+  };
+  enum class ProjectileAlertPhase : std::int32_t { Idle = 0, CollectCandidates = 1, Search = 2, Alert = 3 };
+
+  static void AlertProjectileImpact(CustomCharacter* source, engine::Vec3 position, CustomCharacter* directTarget,
+                                    std::optional<engine::Vec3> incomingOrigin);
+  static void AlertProjectileColliderImpact(CustomCharacter* source, const engine::Collider* collider,
+                                            engine::Vec3 position, CustomCharacter* directTarget,
+                                            std::optional<engine::Vec3> contactPoint,
+                                            std::optional<engine::Vec3> incomingOrigin);
+  static void AlertProjectileNearMiss(CustomCharacter* source, engine::Vec3 from, engine::Vec3 to);
+  // Writes the segment's point nearest the enemy; whether the enemy is within the radius of it
+  // on the ground plane.
+  static bool IsProjectileNearMiss(engine::Vec3& closest, engine::Vec3 enemyPosition, engine::Vec3 from,
+                                   engine::Vec3 to, float radius);
+  static std::int32_t PickClosestAlertCandidate(const std::vector<std::int32_t>& depths,
+                                                const std::vector<float>& distances);
+  static bool ProjectileAlertCellOpen(const Cell* cell);
+
+  // Visible for testing.
+  const std::deque<ProjectileAlert>& PendingProjectileAlerts() const { return projectileAlerts; }
+  ProjectileAlertPhase CurrentProjectileAlertPhase() const { return projectileAlertPhase; }
+
  protected:
   void InitializeSingleton() override;
+  // Serves the queued impact alerts.
+  void Update() override;
 
  private:
   engine::SceneObject* ChoosePlayerObject();
   std::vector<CustomCharacter*> charactersOnTile;
+
+  // ---- Alert state; every buffer is sized once and reused ----
+  std::deque<ProjectileAlert> projectileAlerts;
+  std::vector<engine::Ref<EnemyCharacter>> projectileAlertCandidates;
+  std::array<const Cell*, ProjectileAlertCellLimit> projectileAlertCells{};
+  std::array<std::uint8_t, ProjectileAlertCellLimit> projectileAlertDepth{};
+  std::array<std::uint8_t, ProjectileAlertGridSize> projectileAlertCellDepth{};
+  std::vector<std::int32_t> projectileAlertPickDepths;
+  std::vector<float> projectileAlertPickDistances;
+  std::array<bool, ProjectileAlertGridSize> projectileAlertVisited{};
+  std::array<bool, ProjectileAlertGridSize> projectileAlertGoals{};
+  std::array<std::int16_t, ProjectileAlertGridSize> projectileAlertParents{};
+  std::optional<ProjectileAlert> activeProjectileAlert;
+  const Cell* projectileAlertOrigin = nullptr;
+  std::int32_t projectileAlertHead = 0;
+  std::int32_t projectileAlertTail = 0;
+  std::int32_t projectileAlertEnemyIndex = 0;
+  std::int32_t projectileAlertGoalsLeft = 0;
+  ProjectileAlertPhase projectileAlertPhase = ProjectileAlertPhase::Idle;
+  bool projectileAlertUseWallLinks = false;
+  std::vector<engine::Ref<EnemyCharacter>> nearMissCandidates;
+  std::int32_t nearMissCandidatesFrame = -1;
+
+  void QueueProjectileAlert(PlayerCharacter* player, engine::Vec3 position, CustomCharacter* directTarget,
+                            std::optional<engine::Vec3> incomingOrigin);
+  void StepProjectileAlerts();
+  bool IsProjectileAlertCurrent() const;
+  void FinishProjectileAlert();
+  EnemyAIController* GetProjectileAlertController(EnemyCharacter* enemy) const;
+  bool IsProjectileAlertAwake(EnemyCharacter* enemy) const;
+  bool StartProjectileAlertSearch();
+  std::int32_t GetProjectileAlertIndex(const Cell* cell) const;
+  void AddProjectileAlertGoal(std::int32_t index);
+  void AddProjectileAlertNeighbour(const Cell* from, std::int32_t dx, std::int32_t dy, std::int32_t depth);
+  bool ProjectileAlertRouteStillOpen(std::int32_t index) const;
+  const Cell* FindProjectileAlertOrigin(const ProjectileAlert& alert) const;
+  const Cell* GetProjectileAlertCellAt(engine::Vec3 point) const;
+  const Cell* GetProjectileAlertCell(std::int32_t x, std::int32_t y) const;
+  void CheckProjectileNearMiss(PlayerCharacter* player, engine::Vec3 from, engine::Vec3 to);
+  // One unit of the Alert phase; false when the frame's work ends here.
+  bool ProjectileAlertPickStep(std::int32_t& budget);
 };
 
 }  // namespace game

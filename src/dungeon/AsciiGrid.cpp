@@ -83,4 +83,18 @@ std::string AsciiGrid::Draw(const std::string& picture, const std::vector<Cell*>
   return text;
 }
 
+std::vector<engine::Vec3> AsciiGrid::WallCentres(const std::string& picture) {
+  std::vector<engine::Vec3> centres;
+  int x = 0, y = 0;
+  for (char c : picture) {
+    if (c == '\n') {
+      ++x, y = 0;
+      continue;
+    }
+    if (c == '#') centres.push_back({DataModel::CellSize * x, 0.0f, DataModel::CellSize * y});
+    ++y;
+  }
+  return centres;
+}
+
 }  // namespace game

@@ -41,6 +41,8 @@ class AsciiGrid {
   // floor (a body fits past the corner).
   static void LinkOpenNeighbours(DataModel& grid);
   static std::string Draw(const std::string& picture, const std::vector<Cell*>& path);
+  // The world centres of the picture's '#' cells, where a level puts its wall blocks.
+  static std::vector<engine::Vec3> WallCentres(const std::string& picture);
 };
 
 }  // namespace game

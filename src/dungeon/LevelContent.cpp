@@ -9,7 +9,10 @@
 #include "dungeon/PlayerSpawner.h"
 #include "dungeon/Spawners.h"
 #include "dungeon/TileInfo.h"
+#include "foundation/ContentReader.h"
 #include "enemies/EnemyCharacter.h"
+#include "enemies/EnemyContent.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Renderer.h"
@@ -20,73 +23,7 @@ namespace game {
 
 namespace {
 
-// One text file read line by line; every error names the file and the line.
-class Reader {
- public:
-  explicit Reader(std::string path) : path_(std::move(path)), in_(path_) {
-    if (!in_) throw LevelContentError(path_ + ": cannot be read");
-  }
-  // The next line that is not blank or a comment, split into words; false at the end.
-  bool Next(std::vector<std::string>& words) {
-    std::string raw;
-    while (std::getline(in_, raw)) {
-      ++line_;
-      if (line_ == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0) raw.erase(0, 3);
-      if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-      last_ = raw;
-      words.clear();
-      std::istringstream split(raw);
-      for (std::string w; split >> w;) {
-        if (w[0] == '#' && words.empty()) break;
-        words.push_back(w);
-      }
-      if (!words.empty()) return true;
-    }
-    return false;
-  }
-  // The next raw line (template rows keep their characters); false at the end.
-  bool NextRaw(std::string& out) {
-    if (!std::getline(in_, out)) return false;
-    ++line_;
-    if (!out.empty() && out.back() == '\r') out.pop_back();
-    const auto start = out.find_first_not_of(" \t");
-    out = start == std::string::npos ? std::string() : out.substr(start);
-    return true;
-  }
-  [[noreturn]] void Fail(const std::string& message) const {
-    throw LevelContentError(path_ + ":" + std::to_string(line_) + ": " + message);
-  }
-  int Int(const std::string& word) const {
-    std::int32_t value = 0;
-    if (!engine::TryParseInt32(word, value, engine::NumberStyles::AllowLeadingSign, engine::Culture::Invariant()))
-      Fail("\"" + word + "\" is not a whole number");
-    return value;
-  }
-  float Float(const std::string& word) const {
-    float value = 0;
-    if (!engine::TryParseFloat(word, value, engine::NumberStyles::Float, engine::Culture::Invariant()))
-      Fail("\"" + word + "\" is not a number");
-    return value;
-  }
-  bool Switch(const std::string& word) const {
-    if (word == "on") return true;
-    if (word == "off") return false;
-    Fail("\"" + word + "\" is neither on nor off");
-  }
-  void Count(const std::vector<std::string>& words, std::size_t least, std::size_t most = 0) const {
-    if (words.size() < least || (most && words.size() > most))
-      Fail("\"" + words[0] + "\" takes " + (most == least ? std::to_string(least - 1) : "at least " + std::to_string(least - 1)) +
-           " value(s)");
-  }
-  const std::string& path() const { return path_; }
-  int line() const { return line_; }
-
- private:
-  std::string path_;
-  std::ifstream in_;
-  int line_ = 0;
-  std::string last_;
-};
+using Reader = ContentReader<LevelContentError>;
 
 EntranceType EntranceByName(const Reader& r, const std::string& name) {
   for (EntranceType e : GeneratorUtils::GetEntranceTypeValues())
@@ -111,13 +48,7 @@ engine::MaterialPtr MaterialNamed(const std::string& name) { return engine::Mate
 
 }  // namespace
 
-std::string LevelContent::DefaultFolder() {
-  std::string base = engine::Runtime::HasCurrent() ? engine::Runtime::Current().dataPath() : std::string();
-#ifdef DUNGEON_DEFAULT_ASSETS
-  if (base.empty()) base = DUNGEON_DEFAULT_ASSETS;
-#endif
-  return base + "/" + FOLDER;
-}
+std::string LevelContent::DefaultFolder() { return AssetsFolder() + "/" + FOLDER; }
 
 LevelContent& LevelContent::ForRuntime() {
   ContentHolder& holder = engine::Runtime::Current().Service<ContentHolder>();
@@ -305,6 +236,16 @@ std::shared_ptr<DungeonTheme> LevelContent::FindTheme(const std::string& name) c
 
 const engine::SceneObject* LevelContent::EnemyTemplate(int id) {
   engine::Ref<engine::SceneObject>& ref = enemies_[id];
+  if (!ref) {
+    // The enemy content's template of the kind; a kind it lacks (or broken content, logged)
+    // spawns a bare enemy.
+    try {
+      if (id >= 0 && id <= static_cast<int>(EnemyId::MINOTAUR_ELITE))
+        ref = const_cast<engine::SceneObject*>(EnemyContent::ForRuntime().Template(static_cast<EnemyId>(id)));
+    } catch (const std::runtime_error& error) {  // the enemy or the animator content
+      engine::Log::Error(error.what());
+    }
+  }
   if (!ref) {
     engine::SceneObject& object = engine::Runtime::Current().CreateAsset("Enemy_" + std::to_string(id));
     auto& enemy = object.AddComponent<EnemyCharacter>();

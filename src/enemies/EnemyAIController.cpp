@@ -1,6 +1,7 @@
 #include "enemies/EnemyAIController.h"
 
 #include "characters/CustomCharacter.h"
+#include "foundation/CustomUtils.h"
 
 namespace game {
 
@@ -72,6 +73,11 @@ void EnemyAIController::ReserveSchemeEightCell(const Cell& cell, ICellOccupied* 
 void EnemyAIController::ReleaseSchemeEightCell(const Cell& cell) {
   if (auto* r = engine::Runtime::HasCurrent() ? engine::Runtime::Current().FindService<SchemeEightStepReservations>() : nullptr)
     r->cells.erase(SchemeEightStepReservations::Key(cell));
+}
+
+bool EnemyAIController::UsesSchemeEightCombat() const {
+  const CustomCharacter* self = character.Get();
+  return self && !self->friendly && CustomUtils::IsSchemeEightControlSchemeActive();
 }
 
 }  // namespace game

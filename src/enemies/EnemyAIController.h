@@ -191,6 +191,8 @@ class EnemyAIController : public CustomController {
   bool IsPetTauntActive();
   void AggroPetMeleeTarget();
   void AlertProjectileImpact(PlayerCharacter* hero, const std::vector<engine::Ref<CustomCharacter>>& friendlies);
+  // The hero plays the free-movement scheme and this enemy is hostile.
+  bool UsesSchemeEightCombat() const;
   bool SetInitialTarget(CustomCharacter* newTarget);
   static void MarkTargetInCombat(CustomCharacter* target, EnemyCharacter* enemy);
   void ClearTargetedAlliesWhenNotConfused();

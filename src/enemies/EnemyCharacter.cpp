@@ -1,6 +1,8 @@
 #include "enemies/EnemyCharacter.h"
 
 #include "characters/CharacterManager.h"
+#include "characters/CharacterModel.h"
+#include "stats/CharacterStats.h"
 #include "dungeon/DungeonTileFactory.h"
 #include "dungeon/LevelManager.h"
 #include "enemies/EnemyAIController.h"
@@ -10,6 +12,11 @@ namespace game {
 
 
 void EnemyCharacter::Awake() {
+  // A template copy finds its parts on its own object.
+  if (!controller) controller = GetComponent<CustomController>();
+  if (!model) model = GetComponentInChildren<CharacterModel>();
+  if (!stats) stats = GetComponent<CharacterStats>();
+  interruptable = true;
   if (!CharacterManager::IsInstanceSet()) return;
   CharacterManager& registry = CharacterManager::Instance();
   if (friendly)

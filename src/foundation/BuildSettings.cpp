@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "foundation/ContentReader.h"
 
 namespace game {
 namespace {
@@ -62,14 +63,7 @@ void Load() {
 
 }  // namespace
 
-std::string BuildSettings::DefaultFilePath() {
-  std::string base;
-  if (engine::Runtime::HasCurrent()) base = engine::Runtime::Current().dataPath();
-#ifdef DUNGEON_DEFAULT_ASSETS
-  if (base.empty()) base = DUNGEON_DEFAULT_ASSETS;
-#endif
-  return base + "/settings/build.settings";
-}
+std::string BuildSettings::DefaultFilePath() { return AssetsFolder() + "/settings/build.settings"; }
 
 std::string BuildSettings::FilePath() {
   const State& s = S();

@@ -2,6 +2,7 @@
 // Static helpers every subsystem calls. One class whose members are grouped by topic; each group
 // keeps its definitions in its own source file (CustomUtils.cpp for the general helpers).
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <list>
 #include <optional>
@@ -394,6 +395,30 @@ class CustomUtils {
   // Under free movement, with both alive and the aggressor hostile, may make the aggressor the
   // hero's current target; no effect under the grid schemes.
   static void TrySelectSchemeEightAggroTarget(PlayerCharacter* player, CustomCharacter* aggressor);
+
+  // ---- Projectile hits ----
+  // The living character other than the source owning a hit-box collider; none when source and
+  // character are both friendly (hero and pets), so enemy and trap projectiles hit anyone else.
+  static CustomCharacter* GetHostileTargetCharacter(const CustomCharacter* source, const engine::Collider* collider);
+  // The collider belongs to a destructible.
+  static bool HitDestructable(const engine::Collider* collider);
+  // The collider is level geometry.
+  static bool HitEnvironment(const engine::Collider* collider);
+  // Thin-wall flight: a free-moving hero's projectiles find walls, characters and destructibles
+  // by sweeping each frame's path instead of through their trigger volumes.
+  static bool UsesSchemeEightThinProjectileWalls(const CustomCharacter* shooter);
+  struct SchemeEightProjectileContact {
+    engine::Collider* collider = nullptr;
+    engine::Vec3 position{};  // where the projectile stands when it touches
+    engine::Vec3 point{};     // the touching point
+  };
+  // The nearest accepted contact of the world boxes of the projectile's trigger volumes swept
+  // from `from` to `to`: level geometry, characters' hit boxes and destructibles,
+  // never the projectile itself or its shooter.
+  static bool TryGetSchemeEightProjectileContact(engine::SceneObject& projectile, const CustomCharacter* shooter,
+                                                 engine::Vec3 from, engine::Vec3 to,
+                                                 const std::function<bool(const engine::Collider*)>& accept,
+                                                 SchemeEightProjectileContact& contact);
 
   // ---- What the helpers remember, per runtime ----
   // Lives with the runtime, so a new runtime starts as a new process would.

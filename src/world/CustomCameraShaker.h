@@ -26,6 +26,9 @@ class CustomCameraShaker {
   static void WeaponHit() { ShakeOnce(0.75f, 7.0f, 0.0f, 0.25f); }
   // Magnitude 0.75, roughness 7, no fade-in, a fade-out of 0.25.
   static void MediumHit() { ShakeOnce(0.75f, 7.0f, 0.0f, 0.25f); }
+  static void TinyHit() { ShakeOnce(0.5f, 7.0f, 0.0f, 0.25f); }
+  static void MediumExplosion() { ShakeOnce(2.0f, 14.0f, 0.0f, 1.0f); }
+  static void BigStomp() { ShakeOnce(2.5f, 14.0f, 0.0f, 1.0f); }
   // Magnitude 4, roughness 14, no fade-in, a fade-out of 1.
   static void BigExplosion() { ShakeOnce(4.0f, 14.0f, 0.0f, 1.0f); }
   // Magnitude 1, roughness 7, no fade-in, a fade-out of 1.

@@ -103,6 +103,39 @@ TEST(Utf, FastPathsMatchDecodingOneByOneOnMixedTexts) {
   }
 }
 
+// The check of whole 32-byte blocks against the decoder: every pair of bytes, and the three- and
+// four-byte sequences of every lead with every second byte and the edge values of the later ones,
+// among valid multi-byte characters, across a block edge and at the end of the text.
+TEST(Utf, ValidPrefixMatchesDecodingOneByOneForEveryByteSequence) {
+  const unsigned char edges[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC2, 0xE0, 0xF0, 0xFF};
+  std::vector<std::string> sequences;
+  for (int a = 0x80; a < 0x100; ++a)
+    for (int b = 0; b < 0x100; ++b) sequences.push_back({static_cast<char>(a), static_cast<char>(b)});
+  for (int lead = 0xE0; lead <= 0xF4; ++lead)
+    for (int second = 0x80; second < 0xC0; ++second)
+      for (unsigned char third : edges) {
+        sequences.push_back({static_cast<char>(lead), static_cast<char>(second), static_cast<char>(third)});
+        if (lead >= 0xF0)
+          for (unsigned char fourth : edges)
+            sequences.push_back({static_cast<char>(lead), static_cast<char>(second), static_cast<char>(third),
+                                 static_cast<char>(fourth)});
+      }
+  const std::string before = "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80" + std::string(21, 'a');  // 30 bytes
+  const std::string after = std::string(3, 'b') + "\xE2\x82\xAC" + std::string(60, 'c');
+  for (const std::string& sequence : sequences) {
+    for (std::size_t shift : {0u, 1u, 2u, 3u}) {
+      const std::string text = before.substr(shift) + sequence;
+      for (const std::string& whole : {text, text + after, after + text}) {
+        const std::size_t expected = DecodeOneByOne(whole).validPrefix;
+        if (engine::ValidUtf8PrefixLength(whole) != expected) {
+          ADD_FAILURE() << testing::PrintToString(whole) << " expected " << expected;
+          return;
+        }
+      }
+    }
+  }
+}
+
 TEST(Utf, Utf8ToUtf16ReplacesEachIllFormedSubpart) {
   const struct {
     const char* name;

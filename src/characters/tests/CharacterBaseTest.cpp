@@ -42,7 +42,9 @@ class CharacterBase : public testing::Test {
 
 TEST_F(CharacterBase, ReturnToIdleStampsTheTimeAndClearsTheActionWithoutBlockEvents) {
   engine::Animator& animator = Animate(enemy);
-  EXPECT_FALSE(enemy.interruptable);  // not before the first return to idle
+  // An enemy may be interrupted from its creation; others not before their first return to idle.
+  EXPECT_TRUE(enemy.interruptable);
+  enemy.interruptable = false;
   EXPECT_EQ(enemy.lastSetIdleTimeInMs, -1.0f);
   int blockEvents = 0;
   enemy.OnBlockStateChange.Add([&](CustomCharacter*) { ++blockEvents; });

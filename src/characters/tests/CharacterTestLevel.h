@@ -31,6 +31,12 @@ inline constexpr const char* kHall =
     "#............#\n"
     "##############\n";
 
+// An enemy controller whose decisions do not run, so that a test alone changes its state.
+class IdleEnemyAI : public EnemyAIController {
+ protected:
+  void LateUpdate() override {}
+};
+
 class CharacterLevel {
  public:
   engine::Runtime rt;
@@ -44,15 +50,7 @@ class CharacterLevel {
     registry = &rt.CreateObject("CharacterManager").AddComponent<CharacterManager>();
     grid = &rt.CreateObject("grid").AddComponent<DataModel>();
     marks = AsciiGrid::Load(*grid, picture, &blocker);
-    int x = 0, y = 0;
-    for (char c : picture) {
-      if (c == '\n') {
-        ++x, y = 0;
-        continue;
-      }
-      if (c == '#') Wall({2.0f * x, 0.0f, 2.0f * y});
-      ++y;
-    }
+    for (engine::Vec3 at : AsciiGrid::WallCentres(picture)) Wall(at);
   }
 
   // A 2 x 4 x 2 wall block centred on the cell.

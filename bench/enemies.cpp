@@ -1,0 +1,128 @@
+// One frame of a floor with 40 enemies deciding and moving on the grid around a hero, beside the
+// same frame with the enemies' controllers switched off (the characters, their routines and the
+// rest of the frame stay) in the same run. The hero walks a square of cells, so the pursuers
+// keep routing; the rest patrol. Goal: the frame's game logic within 0.3 ms.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "SideBySide.h"
+#include "characters/CharacterManager.h"
+#include "characters/CharacterModel.h"
+#include "characters/PlayerCharacter.h"
+#include "dungeon/AsciiGrid.h"
+#include "dungeon/DataModel.h"
+#include "enemies/EnemyAIController.h"
+#include "enemies/EnemyCharacter.h"
+#include "engine/Engine.h"
+#include "foundation/Probability.h"
+#include "types/Layers.h"
+
+namespace {
+
+using namespace game;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kEnemies = 40;
+
+// A hall of 30 by 30 cells with pillars every sixth cell, so routes bend and sight is cut.
+std::string Hall() {
+  std::string picture;
+  for (int x = 0; x < 32; ++x) {
+    for (int y = 0; y < 32; ++y) {
+      const bool edge = x == 0 || y == 0 || x == 31 || y == 31;
+      const bool pillar = x % 6 == 3 && y % 6 == 3;
+      picture += edge || pillar ? '#' : '.';
+    }
+    picture += '\n';
+  }
+  return picture;
+}
+
+class Floor {
+ public:
+  engine::Runtime rt;
+  DataModel* grid = nullptr;
+  AsciiGrid::Blocker blocker;
+  PlayerCharacter* hero = nullptr;
+  std::vector<EnemyAIController*> controllers;
+  std::vector<Cell*> heroRound;
+  int frame = 0;
+
+  Floor() {
+    Probability::rnd().SetSeed(11);
+    rt.CreateObject("CharacterManager").AddComponent<CharacterManager>();
+    grid = &rt.CreateObject("grid").AddComponent<DataModel>();
+    const std::string picture = Hall();
+    AsciiGrid::Load(*grid, picture, &blocker);
+    for (engine::Vec3 at : AsciiGrid::WallCentres(picture)) Wall(at);
+    engine::SceneObject& h = rt.CreateObject("Hero");
+    h.SetTag("Player");
+    h.transform().SetPosition(grid->CellAt(15, 15)->GetPos());
+    hero = &h.AddComponent<PlayerCharacter>();
+    hero->model = &h.AddComponent<CharacterModel>();
+    CharacterManager::Instance().friendlyCharacters.emplace_back(hero);
+    hero->SetSpawnPosition(1);
+    for (int i = 0; i < 4; ++i) heroRound.push_back(grid->CellAt(i < 2 ? 14 : 16, i == 0 || i == 3 ? 14 : 16));
+    // Enemies on a ring of free cells around the hero.
+    int placed = 0;
+    for (int cx = 1; cx < 31 && placed < kEnemies; cx += 3)
+      for (int cy = 2; cy < 31 && placed < kEnemies; cy += 4) {
+        Cell* cell = grid->CellAt(cx, cy);
+        if (!cell || !cell->walkable || cell->GetOccupiedEntity()) continue;
+        engine::SceneObject& o = rt.CreateObject("enemy" + std::to_string(placed));
+        o.SetActive(false);
+        o.transform().SetPosition(cell->GetPos());
+        o.transform().SetLocalEulerAngles({0.0f, 90.0f * static_cast<float>(placed % 4), 0.0f});
+        auto& enemy = o.AddComponent<EnemyCharacter>();
+        auto& ai = o.AddComponent<EnemyAIController>();
+        ai.character = &enemy;
+        enemy.controller = &ai;
+        enemy.model = &o.AddComponent<CharacterModel>();
+        o.SetActive(true);
+        enemy.SetSpawnPosition(1);
+        controllers.push_back(&ai);
+        ++placed;
+      }
+    for (int i = 0; i < 120; ++i) Step(true);  // into the chase
+  }
+
+  void Wall(engine::Vec3 at) {
+    engine::SceneObject& o = rt.CreateObject("wall");
+    o.SetLayer(engine::LayerMask::NameToLayer(Layers::DUNGEON));
+    o.transform().SetPosition(at);
+    o.AddComponent<engine::BoxCollider>(engine::Vec3{2, 4, 2}, engine::Vec3{0, 2, 0});
+  }
+
+  // One frame; every half second the hero moves on by a cell of its square.
+  void Step(bool enemiesOn) {
+    for (EnemyAIController* ai : controllers)
+      if (ai->enabled() != enemiesOn) ai->SetEnabled(enemiesOn);
+    if (++frame % 30 == 0) {
+      Cell* next = heroRound[static_cast<std::size_t>(frame / 30) % heroRound.size()];
+      hero->SetNewPosition(next->GetPos(), hero->transform().rotation());
+    }
+    rt.Step(kFrame);
+  }
+
+  int Fighting() const {
+    int n = 0;
+    for (const EnemyAIController* ai : controllers)
+      n += ai->currentState == EnemyAIController::State::ATTACKING || ai->currentState == EnemyAIController::State::SEARCHING;
+    return n;
+  }
+};
+
+void BM_FloorFrameWith40Enemies(benchmark::State& state) {
+  Floor floor;
+  bench::SideBySide sides;
+  for (auto _ : state) sides.Round(state, [&] { floor.Step(true); }, [&] { floor.Step(false); });
+  sides.Report(state, "ms", 0.0);
+  state.counters.erase("goal_ratio");  // the goal is the frame time, not a ratio
+  state.counters["goal_ms"] = 0.3;
+  state.counters["fighting"] = floor.Fighting();
+}
+BENCHMARK(BM_FloorFrameWith40Enemies)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+}  // namespace

@@ -1,0 +1,477 @@
+#include "combat/ArrowProjectile.h"
+
+#include <cmath>
+
+#include "characters/CharacterManager.h"
+#include "characters/CustomCharacter.h"
+#include "characters/CustomController.h"
+#include "characters/PlayerCharacter.h"
+#include "combat/AttackUtils.h"
+#include "combat/RangerCharacter.h"
+#include "combat/RangerSkills.h"
+#include "engine/Engine.h"
+#include "foundation/AudioManager.h"
+#include "foundation/CustomUtils.h"
+#include "foundation/Probability.h"
+#include "types/CustomConstants.h"
+#include "world/CustomDestructable.h"
+
+namespace game {
+
+namespace {
+constexpr float kIncomingOriginBack = 2.0f;
+constexpr float kMinimumWallProbeRadius = 0.08f;
+// The component goes just after the hit, so nothing of this arrow runs again.
+constexpr float kComponentLinger = 0.001f;
+
+
+// Uniform in [lo, hi] from the shared generator, so a seed replays the tumble and the stick.
+float Uniform(float lo, float hi) { return lo + (hi - lo) * Probability::rnd().NextFloatInclusive(); }
+float RandomSign() { return Probability::rnd().NextFloatInclusive() < 0.5f ? -1.0f : 1.0f; }
+}  // namespace
+
+// ---- Lifecycle ----
+
+void ArrowProjectile::FindComponents() {
+  if (!arrowCollider.Get()) arrowCollider = GetComponent<engine::BoxCollider>();
+  if (!rigidbodyScript.Get()) rigidbodyScript = GetComponent<engine::Rigidbody>();
+}
+
+void ArrowProjectile::Start() {
+  FindComponents();
+  Update();
+}
+
+void ArrowProjectile::OnEnable() {
+  rangeFalloff.Clear();
+  ResetProjectileRuntimeState();
+}
+
+void ArrowProjectile::OnDisable() {
+  ReleaseThinWallPairs();
+  thinFlightInitialized = false;
+}
+
+void ArrowProjectile::ResetProjectileRuntimeState() {
+  FindComponents();
+  piercedCharacter = nullptr;
+  ReleaseThinWallPairs();
+  thinFlightInitialized = false;
+  thinFlightFinished = checkingThinFlight = thinContactDispatch = false;
+  thinHitColliders.clear();
+  thinHitCharacters.clear();
+  thinHitDestructibles.clear();
+  nearMissStarted = false;
+  rangeFalloff.Clear();
+  levelFlight = false;
+  defensiveStanceBonusResolved = false;
+  numberOfEnemiesHit = 0;
+  lastHitCharacter = nullptr;
+  pointBlankOrigin.reset();
+  applyingInitialContact = false;
+  Update();
+}
+
+void ArrowProjectile::Update() {
+  if (engine::Rigidbody* body = rigidbodyScript.Get()) {
+    lastPosition = transform().position();
+    lastVelocity = body->velocity();
+    lastAngularVelocity = body->angularVelocity();
+  }
+}
+
+engine::Vec3 ArrowProjectile::GetLaunchPoint() const {
+  for (engine::Collider* c : sceneObject().GetComponents<engine::Collider>())
+    if (c->isTrigger() && c->IsRegistered()) return c->bounds().center;
+  return transform().position();
+}
+
+// ---- The physics step ----
+
+engine::Vec3 ArrowProjectile::PredictedVelocity(float dt) const {
+  const engine::Rigidbody* body = rigidbodyScript.Get();
+  if (!body) return {};
+  engine::Vec3 v = body->velocity() + body->GetAccumulatedForce() * (dt / body->mass());
+  if (body->useGravity()) v += engine::Physics::gravity() * dt;
+  return v;
+}
+
+void ArrowProjectile::FixedUpdate() {
+  const float dt = engine::Time::fixedDeltaTime();
+  CustomCharacter* shooter = sourceCharacter.Get();
+  const engine::Vec3 position = transform().position();
+  if (!thinFlightFinished && dynamic_cast<PlayerCharacter*>(shooter)) {
+    if (nearMissStarted && (position - nearMissPrevious).SqrMagnitude() > 0.00001f * 0.00001f)
+      CharacterManager::AlertProjectileNearMiss(shooter, nearMissPrevious, position);
+    nearMissPrevious = position;
+    nearMissStarted = true;
+  } else {
+    nearMissStarted = false;
+  }
+  CheckThinFlight();
+  StepRangeFalloff(dt);
+  EndLevelFlight(dt);
+  IgnoreUpcomingThinWalls();
+}
+
+void ArrowProjectile::StepRangeFalloff(float dt) {
+  engine::Rigidbody* body = rigidbodyScript.Get();
+  if (!rangeFalloff.active || !body || body->isKinematic() || thinFlightFinished) return;
+  engine::Vec3 v = body->velocity();
+  const float builtIn = body->useGravity() || levelFlight ? engine::Physics::gravity().Magnitude() : 0.0f;
+  rangeFalloff.Step(transform().position(), v, dt, builtIn);
+  if (levelFlight && rangeFalloff.started) {
+    body->SetUseGravity(true);
+    levelFlight = false;
+  }
+  if (rangeFalloff.started) {
+    const engine::Vec3 old = body->velocity();
+    body->SetVelocity(v);
+    if (old.SqrMagnitude() > 0.0f && v.SqrMagnitude() > 0.0f)
+      transform().SetRotation(FromToRotation(old, v) * transform().rotation());
+  }
+  if (rangeFalloff.Expired()) {
+    const engine::Vec3 position = transform().position();
+    CharacterManager::AlertProjectileImpact(sourceCharacter.Get(), position, nullptr,
+                                            position - NormalizedOrZero(Horizontal(v)) * kIncomingOriginBack);
+    OnEnvironmentHit(nullptr);
+  }
+}
+
+void ArrowProjectile::EndLevelFlight(float dt) {
+  engine::Rigidbody* body = rigidbodyScript.Get();
+  if (!levelFlight || !body || body->isKinematic()) return;
+  const bool keep = !thinFlightFinished && rangeFalloff.active && PredictedVelocity(dt).Magnitude() >= LEVEL_FLIGHT_MIN_SPEED;
+  if (keep) return;
+  body->SetUseGravity(true);
+  levelFlight = false;
+}
+
+// ---- Thin-wall flight ----
+
+bool ArrowProjectile::UsesThinWalls() const {
+  return CustomUtils::UsesSchemeEightThinProjectileWalls(sourceCharacter.Get());
+}
+
+void ArrowProjectile::InitializeThinWallFlight(engine::Rigidbody* body) {
+  rigidbodyScript = body;
+  if (thinFlightFinished || !UsesThinWalls()) return;
+  thinFlightColliders.clear();
+  for (engine::Collider* c : sceneObject().GetComponentsInChildren<engine::Collider>()) thinFlightColliders.emplace_back(c);
+  thinPreviousPosition = transform().position();
+  thinPreviousRotation = transform().rotation();
+  thinFlightInitialized = true;
+  IgnoreUpcomingThinWalls();
+}
+
+bool ArrowProjectile::AcceptThinFlightContact(const engine::Collider* collider) const {
+  if (thinHitColliders.count(collider)) return false;
+  if (const CustomCharacter* c = CustomUtils::GetHostileTargetCharacter(sourceCharacter.Get(), collider))
+    if (c == lastHitCharacter.Get() || thinHitCharacters.count(c)) return false;
+  const CustomDestructable* d = CustomUtils::GetDestructable(collider);
+  return !(d && thinHitDestructibles.count(d));
+}
+
+void ArrowProjectile::CheckThinFlight() {
+  if (!thinFlightInitialized || thinFlightFinished || checkingThinFlight) return;
+  ProjectileFlagScope checking(checkingThinFlight, true);
+  const engine::Vec3 current = transform().position();
+  engine::Rigidbody* body = rigidbodyScript.Get();
+  const engine::Vec3 v = body ? body->velocity() : engine::Vec3{};
+  const engine::Vec3 w = body ? body->angularVelocity() : engine::Vec3{};
+  bool touched = false;
+  const auto accept = [this](const engine::Collider* c) { return AcceptThinFlightContact(c); };
+  while (!thinFlightFinished) {
+    CustomUtils::SchemeEightProjectileContact contact;
+    if (!CustomUtils::TryGetSchemeEightProjectileContact(sceneObject(), sourceCharacter.Get(), thinPreviousPosition,
+                                                         current, accept, contact)) {
+      if (!thinFlightFinished) {
+        transform().SetPosition(current);
+        if (touched && body) {
+          // It passed through something: it keeps its flight.
+          body->SetVelocity(v);
+          body->SetAngularVelocity(w);
+        }
+      }
+      break;
+    }
+    thinHitColliders.insert(contact.collider);
+    transform().SetPosition(contact.position);
+    {
+      ProjectileFlagScope dispatch(thinContactDispatch, true);
+      alertContactPoint = contact.point;
+      try {
+        OnArrowHit(contact.collider, true);
+      } catch (...) {
+        alertContactPoint.reset();
+        throw;
+      }
+      alertContactPoint.reset();
+    }
+    if (CustomCharacter* c = CustomUtils::GetHostileTargetCharacter(sourceCharacter.Get(), contact.collider))
+      thinHitCharacters.insert(c);
+    if (const CustomDestructable* d = CustomUtils::GetDestructable(contact.collider)) thinHitDestructibles.insert(d);
+    touched = true;
+  }
+  thinPreviousPosition = current;
+  thinPreviousRotation = transform().rotation();
+}
+
+void ArrowProjectile::IgnoreUpcomingThinWalls() {
+  engine::Rigidbody* body = rigidbodyScript.Get();
+  if (!thinFlightInitialized || thinFlightFinished || !body) return;
+  const engine::Vec3 position = transform().position();
+  float radius = kMinimumWallProbeRadius;
+  for (const auto& ref : thinFlightColliders)
+    if (engine::Collider* c = ref.Get(); c && c->IsRegistered()) {
+      const engine::Bounds b = c->bounds();
+      radius = std::max(radius, (b.center - position).Magnitude() + b.extents.Magnitude());
+    }
+  const float dt = engine::Time::fixedDeltaTime();
+  const engine::Vec3 ahead = position + PredictedVelocity(dt) * dt;
+  const CustomCharacter* shooter = sourceCharacter.Get();
+  for (engine::Collider* wall : engine::Physics::OverlapCapsule(position, ahead, radius, CustomUtils::GetDungeonMask(),
+                                                                engine::QueryTriggerInteraction::Ignore)) {
+    if (CustomUtils::GetDestructable(wall) || (shooter && CustomUtils::GetCharacter(wall) == shooter)) continue;
+    if (!ignoredThinWalls.insert(wall).second) continue;
+    for (const auto& ref : thinFlightColliders) {
+      engine::Collider* own = ref.Get();
+      if (!own || !own->IsRegistered() || engine::Physics::GetIgnoreCollision(*own, *wall)) continue;
+      ignoredThinWallPairs.emplace_back(own, wall);
+      engine::Physics::IgnoreCollision(*own, *wall, true);
+    }
+  }
+}
+
+void ArrowProjectile::ReleaseThinWallPairs() {
+  for (auto& [own, wall] : ignoredThinWallPairs)
+    if (own.Get() && wall.Get()) engine::Physics::IgnoreCollision(*own, *wall, false);
+  ignoredThinWallPairs.clear();
+  ignoredThinWalls.clear();
+}
+
+// ---- Hits ----
+
+void ArrowProjectile::OnTriggerEnter(engine::Component& other) {
+  if (auto* collider = dynamic_cast<engine::Collider*>(&other)) OnArrowHit(collider, true);
+}
+
+void ArrowProjectile::OnCollisionEnter(const engine::Collision& collision) {
+  if (dynamic_cast<PlayerCharacter*>(sourceCharacter.Get()) && collision.contactCount() > 0)
+    alertContactPoint = collision.GetContact(0).point;
+  else
+    alertContactPoint.reset();
+  try {
+    OnArrowHit(collision.collider, false);
+  } catch (...) {
+    alertContactPoint.reset();
+    throw;
+  }
+  alertContactPoint.reset();
+}
+
+void ArrowProjectile::ApplyInitialContact(engine::Collider* collider) {
+  {
+    ProjectileFlagScope applying(applyingInitialContact, true);
+    OnArrowHit(collider, true);
+  }
+  thinHitColliders.insert(collider);
+  if (CustomCharacter* c = CustomUtils::GetHostileTargetCharacter(sourceCharacter.Get(), collider))
+    thinHitCharacters.insert(c);
+  if (const CustomDestructable* d = CustomUtils::GetDestructable(collider)) thinHitDestructibles.insert(d);
+}
+
+void ArrowProjectile::Alert(engine::Collider* collider, CustomCharacter* directTarget) {
+  const engine::Vec3 position = transform().position();
+  const engine::Vec3 from = alertContactPoint.value_or(position) - NormalizedOrZero(lastVelocity) * kIncomingOriginBack;
+  CharacterManager::AlertProjectileColliderImpact(sourceCharacter.Get(), collider, position, directTarget,
+                                                  alertContactPoint, from);
+}
+
+void ArrowProjectile::OnArrowHit(engine::Collider* other, bool canHitCharacter) {
+  if (thinFlightInitialized && !thinContactDispatch) {
+    // Under thin-wall flight every hit comes from the sweep.
+    CheckThinFlight();
+    return;
+  }
+  if (thinFlightFinished || !other) return;
+  CustomCharacter* shooter = sourceCharacter.Get();
+  CustomCharacter* target = CustomUtils::GetHostileTargetCharacter(shooter, other);
+  if (!target || target == shooter) {
+    if (CustomUtils::HitDestructable(other)) {
+      Alert(other, nullptr);
+      OnDestructableHit(other);
+    } else if (CustomUtils::HitEnvironment(other)) {
+      Alert(other, nullptr);
+      OnEnvironmentHit(other);
+    }
+    return;
+  }
+  if (target == lastHitCharacter.Get() || !canHitCharacter) return;
+  Alert(other, target);
+  engine::Collider* box = dynamic_cast<engine::BoxCollider*>(other) ? other : nullptr;
+  if (!box && target->controller.Get()) box = target->controller->GetCharacterBoxCollider();
+  OnCharacterHit(target, box, attack.get());
+}
+
+PierceSkill* ArrowProjectile::LearnedPierce() const {
+  auto* ranger = dynamic_cast<RangerCharacter*>(sourceCharacter.Get());
+  RangerSkills* skills = ranger ? ranger->Skills() : nullptr;
+  class PierceSkill* pierce = skills ? skills->PierceSkill() : nullptr;
+  return pierce && pierce->IsLearned() ? pierce : nullptr;
+}
+
+bool ArrowProjectile::RollPierce(std::int32_t percentage) { return Probability::Roll(percentage); }
+
+void ArrowProjectile::PlayPowerHitSound(CustomCharacter* player) {
+  if (!player) return;
+  if (AudioManager* audio = AudioManager::InstanceIfSet()) audio->Play("BOW_HIT_POWER", &player->transform());
+}
+
+bool ArrowProjectile::OnCharacterHit(CustomCharacter* target, engine::Collider* collider, CustomAttack* usedAttack) {
+  CustomCharacter* shooter = sourceCharacter.Get();
+  if (!shooter || !engine::IsAlive(target) || !target->isAlive) return false;
+  const HitEffectType hitEffectType = usedAttack ? usedAttack->hitType : HitEffectType::RED;
+  PierceSkill* pierce = LearnedPierce();
+  if (numberOfEnemiesHit > 0 && pierce)
+    damageBonus = static_cast<std::int32_t>((static_cast<float>(damageBonus) + 100.0f) *
+                                                static_cast<float>(PierceSkill::NextHitDamagePercentage) / 100.0f -
+                                            100.0f);
+  const AttackResult result = target->ReceiveDamage(shooter, usedAttack, damageBonus, 0, hitEffectType);
+  ResolveDefensiveStanceBonus();
+  if (!AttackUtils::HitContact(result)) {
+    DestroyProjectile();
+    return false;
+  }
+  lastHitCharacter = target;
+  ++numberOfEnemiesHit;
+  if (result != AttackResult::BLOCKED && numberOfEnemiesHit == 1 && pierce && RollPierce(pierce->ApplyPercentage())) {
+    // It flies on from where it was at the start of the frame.
+    piercedCharacter = target;
+    transform().SetPosition(lastPosition);
+    if (engine::Rigidbody* body = rigidbodyScript.Get()) {
+      body->SetVelocity(lastVelocity);
+      body->SetAngularVelocity(lastAngularVelocity);
+    }
+    if (engine::Collider* own = arrowCollider.Get(); own && target->controller.Get())
+      if (engine::Collider* body = target->controller->GetActiveCharacterCollider())
+        engine::Physics::IgnoreCollision(*own, *body, true);
+    PlayPowerHitSound(shooter);
+    return true;
+  }
+  if (damageBonus > 0 || (usedAttack && usedAttack->skill == Skill::RANGER__RAPID_FIRE)) PlayPowerHitSound(shooter);
+  thinFlightFinished = true;
+  if (target->attackStarted || target->rangedAttackStarted || target->isAlive) {
+    if (!IsPointBlankVisibleHit()) {
+      DestroyProjectile();
+      return true;
+    }
+    // Close to the bow the arrow stays visible in its living target for a moment.
+    StripFlight();
+    StickArrow(&sceneObject(), collider, target);
+    CustomUtils::DestroyAndNullObject(&sceneObject(), CustomConstants::SCHEME_EIGHT_POINT_BLANK_ARROW_SECONDS);
+  } else {
+    // It stays in the corpse for good.
+    StripFlight();
+    StickArrow(&sceneObject(), collider, target);
+  }
+  CustomUtils::DestroyAndNullObject(this, kComponentLinger);
+  return true;
+}
+
+bool ArrowProjectile::IsPointBlankVisibleHit() const {
+  if (!CustomConstants::SCHEME_EIGHT_POINT_BLANK_ARROW_VISIBLE) return false;
+  const auto* hero = dynamic_cast<const PlayerCharacter*>(sourceCharacter.Get());
+  if (!hero || !CustomUtils::IsFreeMovement(hero)) return false;
+  if (applyingInitialContact) return true;
+  return pointBlankOrigin && HorizontalDistance(transform().position(), *pointBlankOrigin) <=
+                                 CustomConstants::SCHEME_EIGHT_POINT_BLANK_ARROW_METRES;
+}
+
+void ArrowProjectile::StripFlight() {
+  engine::Runtime& rt = engine::Runtime::Current();
+  if (engine::Rigidbody* body = rigidbodyScript.Get()) rt.Destroy(body);
+  if (engine::BoxCollider* box = arrowCollider.Get()) {
+    box->SetEnabled(false);
+    rt.Destroy(box);
+  }
+  if (engine::SceneObject* t = trail.Get()) rt.Destroy(t);
+}
+
+void ArrowProjectile::StickArrow(engine::SceneObject* arrowObject, engine::Collider* collider, CustomCharacter* target) {
+  engine::Transform* spot = collider && arrowObject && target
+                                ? CustomUtils::FindTransformByTag(&target->transform().root(), "ArrowHitspot")
+                                : nullptr;
+  if (!spot) {
+    DestroyProjectile();
+    return;
+  }
+  engine::Runtime& rt = engine::Runtime::Current();
+  arrowObject->transform().SetParent(spot, true);
+  if (auto* body = arrowObject->GetComponent<engine::Rigidbody>()) rt.Destroy(body);
+  for (engine::Collider* c : arrowObject->GetComponentsInChildren<engine::Collider>(true)) {
+    c->SetEnabled(false);
+    rt.Destroy(c);
+  }
+  engine::Transform& t = arrowObject->transform();
+  t.SetPosition(collider->bounds().center);
+  t.SetRotation(t.rotation() * engine::Quat::AngleAxis(RandomSign() * Uniform(0.0f, 2.5f), engine::Vec3::right()));
+  t.SetRotation(t.rotation() * engine::Quat::AngleAxis(RandomSign() * Uniform(0.0f, 5.0f), engine::Vec3::up()));
+  t.SetPosition(t.position() + t.TransformDirection({0.85f, Uniform(0.0f, 0.2f) - 0.5f, 0.1f}));
+}
+
+void ArrowProjectile::OnDestructableHit(engine::Collider* collider) {
+  CustomDestructable* d = CustomUtils::GetDestructable(collider);
+  if (!d) return;
+  CustomCharacter* shooter = sourceCharacter.Get();
+  d->Damage(&transform(), shooter, HitEffectType::YELLOW);
+  ResolveDefensiveStanceBonus();
+  if (attack) attack->nextAttackDamageBonusPercentage = 0;
+  const std::int32_t before = numberOfEnemiesHit++;
+  PierceSkill* pierce = LearnedPierce();
+  if (before == 0 && pierce && Probability::Roll(pierce->ApplyPercentage())) {
+    transform().SetPosition(lastPosition);
+    if (engine::Rigidbody* body = rigidbodyScript.Get()) {
+      body->SetVelocity(lastVelocity);
+      body->SetAngularVelocity(lastAngularVelocity);
+    }
+    if (engine::Collider* own = arrowCollider.Get(); own && collider) engine::Physics::IgnoreCollision(*own, *collider, true);
+    return;
+  }
+  DestroyProjectile();
+}
+
+void ArrowProjectile::OnEnvironmentHit(engine::Collider* /*collider*/) {
+  thinFlightFinished = true;
+  ResolveDefensiveStanceBonus();
+  engine::Rigidbody* body = rigidbodyScript.Get();
+  if (body) {
+    body->SetUseGravity(true);
+    levelFlight = false;
+    body->SetVelocity({});
+    body->SetAngularVelocity({});
+  }
+  if (engine::SceneObject* t = trail.Get()) engine::Runtime::Current().Destroy(t);
+  if (engine::BoxCollider* box = arrowCollider.Get(); box && !box->enabled()) box->SetEnabled(true);
+  if (body) {
+    // It bounces off and tumbles to the floor.
+    const float sx = RandomSign(), sz = RandomSign();
+    body->AddForce({sx * Uniform(30, 125), -Uniform(30, 125), sz * Uniform(30, 125)});
+    body->SetAngularVelocity({sx * Uniform(30, 125), -Uniform(30, 125), sz * Uniform(30, 125)});
+  }
+  CustomUtils::DestroyAndNullObject(&sceneObject(), TUMBLE_SECONDS);
+  CustomUtils::DestroyAndNullObject(this, kComponentLinger);
+}
+
+void ArrowProjectile::ResolveDefensiveStanceBonus() {
+  if (defensiveStanceBonusResolved || !attack || attack->defensiveStanceDamageBonusReservationId == 0) return;
+  defensiveStanceBonusResolved = true;
+}
+
+void ArrowProjectile::DestroyProjectile() {
+  thinFlightFinished = true;
+  ResolveDefensiveStanceBonus();
+  CustomUtils::DestroyAndNullObject(&sceneObject(), kComponentLinger);
+}
+
+}  // namespace game

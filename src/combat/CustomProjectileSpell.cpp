@@ -1,0 +1,344 @@
+#include "combat/CustomProjectileSpell.h"
+
+#include <cmath>
+
+#include "characters/CharacterManager.h"
+#include "characters/CharacterModel.h"
+#include "characters/CustomCharacter.h"
+#include "characters/CustomController.h"
+#include "combat/AttackUtils.h"
+#include "combat/MageCharacter.h"
+#include "combat/MageSkills.h"
+#include "combat/WardenCharacter.h"
+#include "combat/WardenSkills.h"
+#include "dungeon/DataModel.h"
+#include "enemies/EnemyCharacter.h"
+#include "engine/Engine.h"
+#include "engine/render/ParticleSystem.h"
+#include "foundation/AudioManager.h"
+#include "foundation/CustomUtils.h"
+#include "stats/CharacterStats.h"
+#include "types/Orientation.h"
+#include "world/CustomCameraShaker.h"
+#include "world/CustomDestructable.h"
+#include "world/FireballBurningGround.h"
+
+namespace game {
+
+namespace {
+constexpr float kIncomingOriginBack = 2.0f;
+constexpr float kReflectSpeedFactor = 1.5f;
+// How often the destruction looks at the explosion and at the delay.
+constexpr float kExplosionPoll = 0.5f;
+constexpr float kDelayPoll = 0.1f;
+
+
+void PlayCasterSound(CustomCharacter* caster, const std::string& sound) {
+  if (sound.empty() || !caster) return;
+  if (CustomController* controller = caster->controller.Get()) controller->Play(sound);
+}
+}  // namespace
+
+// ---- Lifecycle ----
+
+void CustomProjectileSpell::OnEnable() {
+  thinFlightTraceReady = false;
+  wallHitAllowed = false;
+  destroyCalled = false;
+  defensiveStanceBonusResolved = false;
+  forwardVectorSet = false;
+  reflected = false;
+  homing.Clear();
+  ClearRangeFalloff();
+}
+
+void CustomProjectileSpell::Init() {
+  PlayCasterSound(sourceCharacter.Get(), spellParticleSound);
+  if (engine::ParticleSystem* p = spellParticle.Get()) p->Play();
+  triggerEnabled = true;
+}
+
+void CustomProjectileSpell::Update() {
+  if (!triggerEnabled) return;
+  CustomCharacter* caster = sourceCharacter.Get();
+  if (!forwardVectorSet && caster) {
+    forwardVector = caster->transform().forward();
+    forwardVectorSet = true;
+  }
+  engine::Transform& t = transform();
+  const float dt = engine::Time::deltaTime();
+  forwardVector = homing.UpdateDirection(caster, triggerEnabled, IsHomingTargetValid(homing.Target()), forwardVector,
+                                         t.position(), dt);
+  if (!triggerEnabled) return;
+  if (!caster) {
+    // A spell whose caster is gone would hang in the air as an invisible mine: it goes.
+    DestroyProjectile();
+    return;
+  }
+  const engine::Vec3 previous = t.position();
+  MoveStraight(t, dt);
+  CheckThinWallHit(previous);
+  if (!triggerEnabled) return;
+  if (!destroyCalled) {
+    CharacterManager::AlertProjectileNearMiss(sourceCharacter.Get(), previous, t.position());
+    if (!triggerEnabled) return;
+  }
+  if (destroyCalled) return;
+  if (rangeFalloff.started && rangeFalloff.elapsed > rangeFalloff.fallTime + ProjectileRangeFalloff::ExpireGrace)
+    EndFallWithoutContact();
+}
+
+// ---- Configuration ----
+
+void CustomProjectileSpell::SetLaunchDirection(engine::Vec3 direction) {
+  SetFlatLaunch(transform(), direction);
+}
+
+void CustomProjectileSpell::ApplyInitialContact(engine::Collider* collider) {
+  ProjectileFlagScope scope(wallHitAllowed, true);
+  OnTriggerContact(collider);
+}
+
+bool CustomProjectileSpell::IsHomingTargetValid(engine::Transform* target) {
+  if (target != homingTargetLookupTransform.Get() || (target && !homingTargetLookupEnemy.Get())) {
+    homingTargetLookupTransform = target;
+    homingTargetLookupEnemy = target ? target->GetComponent<EnemyCharacter>() : nullptr;
+  }
+  const EnemyCharacter* enemy = homingTargetLookupEnemy.Get();
+  return engine::IsAlive(target) && target->sceneObject().activeInHierarchy() && enemy &&
+         enemy->isActiveAndEnabled() && !enemy->friendly && enemy->isAlive && enemy->characterEnabled;
+}
+
+// ---- Thin-wall flight ----
+
+bool CustomProjectileSpell::UsesThinWalls() const {
+  return CustomUtils::UsesSchemeEightThinProjectileWalls(sourceCharacter.Get());
+}
+
+bool CustomProjectileSpell::BoxWallHitIgnored() const { return !wallHitAllowed && UsesThinWalls(); }
+
+void CustomProjectileSpell::CheckThinWallHit(engine::Vec3 previous) {
+  if (!triggerEnabled || destroyCalled || !UsesThinWalls()) return;
+  thinFlightTraceReady = true;
+  // One contact a frame at most: every contact ends the spell or reflects it.
+  CustomUtils::SchemeEightProjectileContact contact;
+  if (!CustomUtils::TryGetSchemeEightProjectileContact(sceneObject(), sourceCharacter.Get(), previous,
+                                                       transform().position(), nullptr, contact))
+    return;
+  transform().SetPosition(contact.position);
+  alertContactPoint = contact.point;
+  try {
+    ApplyInitialContact(contact.collider);
+  } catch (...) {
+    alertContactPoint.reset();
+    throw;
+  }
+  alertContactPoint.reset();
+}
+
+// ---- Hits ----
+
+void CustomProjectileSpell::OnTriggerEnter(engine::Component& other) {
+  if (auto* collider = dynamic_cast<engine::Collider*>(&other)) OnTriggerContact(collider);
+}
+
+void CustomProjectileSpell::OnTriggerContact(engine::Collider* collider) {
+  if (!wallHitAllowed && UsesThinWalls()) {
+    CheckThinWallHit(transform().position());
+    return;
+  }
+  if (!triggerEnabled) return;
+  CustomCharacter* caster = sourceCharacter.Get();
+  CustomCharacter* target = CustomUtils::GetHostileTargetCharacter(caster, collider);
+  const bool destructible = CustomUtils::HitDestructable(collider);
+  const bool wall = CustomUtils::HitEnvironment(collider) && !BoxWallHitIgnored();
+  if (target || destructible || wall) {
+    const engine::Vec3 position = transform().position();
+    const engine::Vec3 from =
+        alertContactPoint.value_or(position) - NormalizedOrZero(forwardVector) * kIncomingOriginBack;
+    CharacterManager::AlertProjectileColliderImpact(caster, collider, position, target, alertContactPoint, from);
+  }
+  if (target && target != caster && target->ShouldReflectSpell()) {
+    ResolveDefensiveStanceBonus();
+    if (attack) attack->nextAttackDamageBonusPercentage = 0;
+    target->ShowHitEffect(&transform(), nullptr, nullptr, HitEffectType::BLUE, AttackDamageType::PHYSICAL);
+    sourceCharacter = target;
+    projectileSpeed *= kReflectSpeedFactor;
+    homing.Clear();
+    ClearRangeFalloff();
+    wallHitAllowed = false;
+    reflected = true;
+    // The next step takes the reflector's facing.
+    forwardVectorSet = false;
+  } else if (target && target != caster) {
+    triggerEnabled = false;
+    if (caster) caster->SetInCombat(true);
+    target->SetInCombat(true);
+    Explosion();
+    DoEffectOnHit(target, nullptr);
+    ResolveDefensiveStanceBonus();
+  } else if (destructible) {
+    // Unlike the base projectile a spell stops at the first destructible.
+    triggerEnabled = false;
+    Explosion();
+    OnDestructableHit(collider);
+    ResolveDefensiveStanceBonus();
+    DestroyProjectile();
+  } else if (wall) {
+    triggerEnabled = false;
+    Explosion();
+    DoEffectOnHit(nullptr, nullptr);
+    ResolveDefensiveStanceBonus();
+    DestroyProjectile();
+  }
+}
+
+void CustomProjectileSpell::OnDestructableHit(engine::Collider* collider) {
+  CustomDestructable* d = CustomUtils::GetDestructable(collider);
+  if (d) d->Damage(&transform(), sourceCharacter.Get(), HitEffectType::YELLOW);
+  DoEffectOnHit(nullptr, d);
+}
+
+void CustomProjectileSpell::EndFallWithoutContact() {
+  const engine::Vec3 position = transform().position();
+  CharacterManager::AlertProjectileImpact(sourceCharacter.Get(), position, nullptr,
+                                          position - NormalizedOrZero(forwardVector) * kIncomingOriginBack);
+  triggerEnabled = false;
+  Explosion();
+  DoEffectOnHit(nullptr, nullptr);
+  ResolveDefensiveStanceBonus();
+  DestroyProjectile();
+}
+
+void CustomProjectileSpell::Explosion() {
+  CustomCharacter* caster = sourceCharacter.Get();
+  if (caster && !explosionSound.empty()) PlayCasterSound(caster, explosionSound);
+  if (engine::ParticleSystem* travel = spellParticle.Get()) {
+    travel->Stop();
+    travel->sceneObject().SetActive(false);
+  }
+  if (engine::ParticleSystem* blast = explosion.Get()) {
+    engine::Log::Info("PLAY EXPLOSION");
+    blast->Stop();
+    blast->Clear();
+    blast->Play();
+  }
+}
+
+// ---- End ----
+
+void CustomProjectileSpell::DestroyProjectile() {
+  if (destroyCalled) return;
+  destroyCalled = true;
+  triggerEnabled = false;
+  homing.Clear();
+  ClearRangeFalloff();
+  ResolveDefensiveStanceBonus();
+  if (sceneObject().activeInHierarchy()) StartRoutine(DestroyObject());
+  else engine::Runtime::Current().Destroy(&sceneObject());
+}
+
+engine::Routine CustomProjectileSpell::DestroyObject() {
+  const float start = engine::Time::unscaledTime();
+  if (auto* own = GetComponent<engine::Collider>()) {
+    own->SetEnabled(false);
+    engine::Runtime::Current().Destroy(own);
+  }
+  engine::Log::Info("DESTROY PROJECTILE: " + sceneObject().GetName());
+  while (explosion.Get() && explosion->isPlaying()) co_await engine::WaitForSeconds(kExplosionPoll);
+  while (destroyDelay > 0.0f && engine::Time::unscaledTime() - start < destroyDelay)
+    co_await engine::WaitForSeconds(kDelayPoll);
+  engine::Log::Info("DESTROY: " + sceneObject().GetName());
+  engine::Runtime::Current().Destroy(&sceneObject());
+}
+
+// ---- Fireballs ----
+
+void FireballProjectileSpell::DoEffectOnHit(CustomCharacter* target, CustomDestructable* /*destructable*/) {
+  engine::Log::Info("Fireball effect");
+  CustomCharacter* caster = sourceCharacter.Get();
+  if (target && attack && caster) {
+    if (reflected) {
+      // The first caster is hurt with its own damage, plus the reflecting Warden's bonus.
+      CharacterStats* stats = target->stats.Get();
+      const bool ranged = AttackUtils::IsRanged(attack->attackType);
+      const float base = stats ? static_cast<float>(ranged ? stats->RangedDamage() : stats->MeleeDamage()) : 0.0f;
+      std::int32_t bonus = 0;
+      if (auto* warden = dynamic_cast<WardenCharacter*>(caster))
+        if (WardenSkills* skills = warden->Skills(); skills && skills->ShieldReflectSkill())
+          bonus = skills->ShieldReflectSkill()->BonusDamagePercentage();
+      target->ReceiveDamage(caster, static_cast<float>(attack->damagePercentage) / 100.0f * base, bonus, true, 0,
+                            attack->attackType, attack->attackDamageType, attack.get(), attack->hitType);
+    } else {
+      target->ReceiveDamage(caster, attack.get(), caster->ComboPercentageDamageBonus(),
+                            caster->ComboCriticalChanceBonus(), HitEffectType::RED);
+    }
+  }
+  CustomCameraShaker::MediumExplosion();
+  DestroyProjectile();
+}
+
+void FireballMageProjectileSpell::DoEffectOnHit(CustomCharacter* target, CustomDestructable* destructable) {
+  CustomCharacter* caster = sourceCharacter.Get();
+  auto* mage = dynamic_cast<MageCharacter*>(caster);
+  MageSkills* skills = mage ? mage->Skills() : nullptr;
+  engine::SceneObject* ground = fireGround.Get();
+  if (ground && !ground->activeInHierarchy()) {
+    FireballBurningGround* aoe = aoeScript.Get();
+    if (aoe) {
+      aoe->sourceCharacter = caster;
+      aoe->canCrit = skills && skills->ElementalMasterySkill() && skills->ElementalMasterySkill()->unlocked &&
+                     skills->ElementalMasterySkill()->rank > 0;
+    }
+    engine::Vec3 point = fireGroundPosition;
+    const DataModel* grid = DataModel::InstanceIfSet();
+    if (target) {
+      Cell* cell = target->GetCellPosition();
+      const Cell* moving = target->GetTargetCellPosition();
+      const Cell* casterCell = caster ? caster->GetCellPosition() : nullptr;
+      if (moving && cell && casterCell &&
+          OrientationMethods::IsCharacterTowards(target->orientation, DataModel::GetCellDirection(cell, casterCell)))
+        cell = const_cast<Cell*>(moving);
+      if (cell) {
+        point.x = cell->GetPosX();
+        point.z = cell->GetPosZ();
+      }
+    } else if (auto* component = dynamic_cast<engine::Component*>(destructable)) {
+      point.x = component->transform().position().x;
+      point.z = component->transform().position().z;
+    } else {
+      // The last 2-unit cell before the impact on the caster's side.
+      const engine::Vec3 at = transform().position();
+      auto towardsCaster = [](float value, float direction) {
+        const auto rounding = direction > 0.0f   ? CustomUtils::ROUNDING::DOWN
+                              : direction < 0.0f ? CustomUtils::ROUNDING::UP
+                                                 : CustomUtils::ROUNDING::CLOSEST;
+        return CustomUtils::ToNearestMultiple(value, 2.0f, rounding);
+      };
+      point.x = towardsCaster(at.x, forwardVector.x);
+      point.z = towardsCaster(at.z, forwardVector.z);
+    }
+    fireGroundPosition = point;
+    ground->transform().SetPosition(point);
+    const Cell* cell = grid ? grid->GetCellAtPosition(point) : nullptr;
+    if (cell && cell->walkable) {
+      ground->SetActive(true);
+      if (aoe) {
+        const float p = mage ? static_cast<float>(FireballSkill::DamagePercentageWithAoe) : 100.0f;
+        CharacterStats* stats = caster ? caster->stats.Get() : nullptr;
+        aoe->damage = static_cast<std::int32_t>(p / 100.0f * (stats ? static_cast<float>(stats->RangedDamage()) : 0.0f));
+        aoe->dotChance = FireballSkill::DotChance;
+      }
+    }
+  }
+  engine::Log::Info("Fireball effect");
+  if (target && attack && caster) {
+    if (skills && skills->FireballSkill()) attack->damagePercentage = skills->FireballSkill()->DamagePercentage();
+    target->ReceiveDamage(caster, attack.get(), caster->ComboPercentageDamageBonus(),
+                          caster->ComboCriticalChanceBonus(), attack->hitType);
+  }
+  CustomCameraShaker::MediumExplosion();
+  DestroyProjectile();
+}
+
+}  // namespace game

@@ -1,0 +1,111 @@
+// Arrows flown by the physics, frame by frame.
+#include <gtest/gtest.h>
+
+#include "combat/ArrowProjectile.h"
+#include "combat/tests/ProjectileTestLevel.h"
+#include "types/CustomConstants.h"
+
+namespace game::test {
+namespace {
+
+class ArrowTest : public testing::Test {
+ protected:
+  ProjectileLevel level;
+
+  // An arrow as the bow shoots it: a body with gravity, a solid shaft and a trigger at the tip.
+  ArrowProjectile& Shoot(CustomCharacter* shooter, engine::Vec3 at, engine::Vec3 velocity) {
+    engine::SceneObject& o = level.rt.CreateObject("arrow");
+    o.transform().SetPosition(at);
+    o.transform().SetRotation(engine::Quat::LookRotation(velocity.Normalized()));
+    o.AddComponent<engine::BoxCollider>(engine::Vec3{0.1f, 0.1f, 0.8f});
+    auto& tip = o.AddComponent<engine::BoxCollider>(engine::Vec3{0.2f, 0.2f, 0.2f}, engine::Vec3{0, 0, 0.4f});
+    tip.SetIsTrigger(true);
+    auto& body = o.AddComponent<engine::Rigidbody>();
+    body.SetVelocity(velocity);
+    auto& arrow = o.AddComponent<ArrowProjectile>();
+    arrow.sourceCharacter = shooter;
+    auto attack = std::make_shared<CustomAttack>();
+    attack->attackType = AttackType::RANGED_PROJECTILE;
+    arrow.attack = attack;
+    arrow.SetLaunchOrigin(at);
+    arrow.InitializeThinWallFlight(&body);
+    CustomUtils::IgnoreFriendlyCollisions(&o, shooter);
+    return arrow;
+  }
+
+  // A target with the spot arrows stick in.
+  TargetEnemy& Target(engine::Vec3 at) {
+    TargetEnemy& enemy = level.AddTarget("Goblin", at);
+    engine::SceneObject& spot = level.rt.CreateObject("spot");
+    spot.SetTag("ArrowHitspot");
+    spot.transform().SetParent(&enemy.transform(), false);
+    return enemy;
+  }
+
+  // Frames until the predicate holds; the number of frames run.
+  template <class Pred>
+  int FramesUntil(Pred pred, int limit = 600) {
+    int n = 0;
+    while (!pred() && n < limit) {
+      level.Frames(1);
+      ++n;
+    }
+    return n;
+  }
+};
+
+TEST_F(ArrowTest, PointBlankHitStaysInItsLivingTargetForAMoment) {
+  PlayerCharacter& hero = level.AddHero({6, 0, 2}, 0.0f, ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
+  TargetEnemy& enemy = Target({6, 0, 6});
+  auto& arrow = Shoot(&hero, {6, 1, 4}, {0, 0, 30});
+  engine::Ref<engine::SceneObject> object = &arrow.sceneObject();
+  FramesUntil([&] { return !enemy.received.empty(); }, 60);
+  ASSERT_EQ(enemy.received.size(), 1u);
+  ASSERT_NE(object.Get(), nullptr);
+  EXPECT_EQ(object->transform().parent()->sceneObject().tag(), "ArrowHitspot");
+  const int kept = FramesUntil([&] { return object.Get() == nullptr; });
+  const float seconds = kept * kProjectileFrame;
+  EXPECT_GE(seconds, CustomConstants::SCHEME_EIGHT_POINT_BLANK_ARROW_SECONDS - kProjectileFrame);
+  EXPECT_LE(seconds, CustomConstants::SCHEME_EIGHT_POINT_BLANK_ARROW_SECONDS + 2 * kProjectileFrame);
+}
+
+TEST_F(ArrowTest, FarHitOnALivingTargetLeavesNoArrow) {
+  PlayerCharacter& hero = level.AddHero({6, 0, 2}, 0.0f, ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
+  TargetEnemy& enemy = Target({6, 0, 14});
+  auto& arrow = Shoot(&hero, {6, 1, 4}, {0, 2, 30});
+  engine::Ref<engine::SceneObject> object = &arrow.sceneObject();
+  FramesUntil([&] { return !enemy.received.empty(); }, 60);
+  ASSERT_EQ(enemy.received.size(), 1u);
+  level.Frames(2);
+  EXPECT_EQ(object.Get(), nullptr);
+}
+
+TEST_F(ArrowTest, WallHitTumblesAndIsGoneAfterItsTime) {
+  PlayerCharacter& hero = level.AddHero({6, 0, 2});
+  auto& arrow = Shoot(&hero, {6, 1.5f, 24}, {0, 0, 30});
+  engine::Ref<engine::SceneObject> object = &arrow.sceneObject();
+  engine::Ref<ArrowProjectile> component = &arrow;
+  engine::Ref<engine::Rigidbody> body = object->GetComponent<engine::Rigidbody>();
+  FramesUntil([&] { return component.Get() == nullptr; }, 60);
+  ASSERT_EQ(component.Get(), nullptr);
+  ASSERT_NE(body.Get(), nullptr);
+  EXPECT_TRUE(body->useGravity());
+  EXPECT_LT(object->transform().position().z, 29.0f);
+  const int kept = FramesUntil([&] { return object.Get() == nullptr; });
+  EXPECT_NEAR(kept * kProjectileFrame, ArrowProjectile::TUMBLE_SECONDS, 2 * kProjectileFrame);
+}
+
+TEST_F(ArrowTest, ArrowDamagesACrateAndEndsThere) {
+  PlayerCharacter& hero = level.AddHero({6, 0, 2});
+  TestCrate& crate = level.AddCrate({6, 0, 10});
+  TargetEnemy& enemy = Target({6, 0, 16});
+  auto& arrow = Shoot(&hero, {6, 0.6f, 4}, {0, 0, 30});
+  engine::Ref<engine::SceneObject> object = &arrow.sceneObject();
+  level.Frames(60);
+  EXPECT_EQ(crate.hits, 1);
+  EXPECT_TRUE(enemy.received.empty());
+  EXPECT_EQ(object.Get(), nullptr);
+}
+
+}  // namespace
+}  // namespace game::test

@@ -1,0 +1,206 @@
+#include "enemies/EnemyContent.h"
+
+#include <filesystem>
+#include <functional>
+
+#include "characters/CharacterAnimations.h"
+#include "characters/CharacterModel.h"
+#include "enemies/EnemyAIController.h"
+#include "enemies/EnemyCharacter.h"
+#include "enemies/EnemyStats.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorContent.h"
+#include "foundation/ContentReader.h"
+#include "types/AttackDamageType.h"
+#include "types/CustomLootType.h"
+
+namespace game {
+
+namespace {
+
+using Reader = ContentReader<EnemyContentError>;
+
+// What a setting line writes into a template.
+struct Parts {
+  EnemyCharacter& character;
+  EnemyAIController& ai;
+  EnemyStats& stats;
+  CharacterModel& model;
+};
+using Setter = std::function<void(const Reader&, const std::string&, Parts&)>;
+
+Setter Switch(bool CustomController::*field) {
+  return [field](const Reader& r, const std::string& v, Parts& p) { p.ai.*field = r.Switch(v); };
+}
+Setter Switch(bool EnemyAIController::*field) {
+  return [field](const Reader& r, const std::string& v, Parts& p) { p.ai.*field = r.Switch(v); };
+}
+Setter Number(float EnemyAIController::*field) {
+  return [field](const Reader& r, const std::string& v, Parts& p) { p.ai.*field = r.Float(v); };
+}
+Setter Number(float CustomController::*field) {
+  return [field](const Reader& r, const std::string& v, Parts& p) { p.ai.*field = r.Float(v); };
+}
+Setter Number(float CustomCharacter::*field) {
+  return [field](const Reader& r, const std::string& v, Parts& p) { p.character.*field = r.Float(v); };
+}
+Setter StatNumber(float EnemyStats::*field) {
+  return [field](const Reader& r, const std::string& v, Parts& p) { p.stats.*field = r.Float(v); };
+}
+Setter StatWhole(std::int32_t EnemyStats::*field) {
+  return [field](const Reader& r, const std::string& v, Parts& p) { p.stats.*field = r.Int(v); };
+}
+Setter StatSwitch(bool EnemyStats::*field) {
+  return [field](const Reader& r, const std::string& v, Parts& p) { p.stats.*field = r.Switch(v); };
+}
+Setter ModelWhole(int CharacterModel::*field) {
+  return [field](const Reader& r, const std::string& v, Parts& p) { p.model.*field = r.Int(v); };
+}
+
+AttackDamageType DamageTypeByName(const Reader& r, const std::string& name) {
+  static const std::pair<const char*, AttackDamageType> kTypes[] = {
+      {"NONE", AttackDamageType::NONE},       {"PHYSICAL", AttackDamageType::PHYSICAL},
+      {"BLEED", AttackDamageType::BLEED},     {"FIRE", AttackDamageType::FIRE},
+      {"LIGHTNING", AttackDamageType::LIGHTNING}, {"WATER", AttackDamageType::WATER},
+      {"ARCANE", AttackDamageType::ARCANE},   {"HEAL", AttackDamageType::HEAL},
+      {"POISON", AttackDamageType::POISON}};
+  for (const auto& [n, t] : kTypes)
+    if (name == n) return t;
+  r.Fail("unknown damage type \"" + name + "\"");
+}
+
+Setter StatDamageType(AttackDamageType EnemyStats::*field) {
+  return [field](const Reader& r, const std::string& v, Parts& p) { p.stats.*field = DamageTypeByName(r, v); };
+}
+
+// The settings by their names in the file, which are the fields' own.
+const std::map<std::string, Setter>& Settings() {
+  static const std::map<std::string, Setter> kSettings = {
+      {"canAggro", Switch(&CustomController::canAggro)},
+      {"canPatrol", Switch(&CustomController::canPatrol)},
+      {"canBlock", Switch(&EnemyAIController::canBlock)},
+      {"canCharge", Switch(&EnemyAIController::canCharge)},
+      {"canOpenDoors", Switch(&EnemyAIController::canOpenDoors)},
+      {"onlyRanged", Switch(&EnemyAIController::onlyRanged)},
+      {"hasRangedAttack", Switch(&EnemyAIController::hasRangedAttack)},
+      {"rangedPreffered", Switch(&EnemyAIController::rangedPreffered)},
+      {"rangedSometimes", Switch(&EnemyAIController::rangedSometimes)},
+      {"bigEnemy", Switch(&EnemyAIController::bigEnemy)},
+      {"forbidSpecialAttackBeforeDeath", Switch(&EnemyAIController::forbidSpecialAttackBeforeDeath)},
+      {"specialAttackRefreshTime", Number(&EnemyAIController::specialAttackRefreshTime)},
+      {"attackDelay", Number(&EnemyAIController::attackDelay)},
+      {"schemeEightTurnDegreesPerSecond", Number(&EnemyAIController::schemeEightTurnDegreesPerSecond)},
+      {"forwardMovementSpeed", Number(&CustomController::forwardMovementSpeed)},
+      {"rotationSpeed", Number(&CustomController::rotationSpeed)},
+      {"viewAngle", Number(&CustomCharacter::viewAngle)},
+      {"viewDistance", Number(&CustomCharacter::viewDistance)},
+      {"lootType",
+       [](const Reader& r, const std::string& v, Parts& p) { p.character.lootType = static_cast<CustomLootType>(r.Int(v)); }},
+      {"hitsToBeKilled", StatNumber(&EnemyStats::hitsToBeKilled)},
+      {"hitsToKillPlayer", StatNumber(&EnemyStats::hitsToKillPlayer)},
+      {"armor", StatWhole(&EnemyStats::armor)},
+      {"magicResistance", StatWhole(&EnemyStats::magicResistance)},
+      {"magicWeakness", StatWhole(&EnemyStats::magicWeakness)},
+      {"magicWeaknessAgainst", StatDamageType(&EnemyStats::magicWeaknessAgainst)},
+      {"magicResistantAgainst", StatDamageType(&EnemyStats::magicResistantAgainst)},
+      {"dropForbidden", StatSwitch(&EnemyStats::dropForbidden)},
+      {"limitDamageRange", StatSwitch(&EnemyStats::limitDamageRange)},
+      {"randomAttackCount", ModelWhole(&CharacterModel::randomAttackCount)},
+      {"randomAggroCount", ModelWhole(&CharacterModel::randomAggroCount)},
+  };
+  return kSettings;
+}
+
+CharacterType TypeByName(const Reader& r, const std::string& name) {
+  if (name == "normal") return CharacterType::NORMAL;
+  if (name == "elite") return CharacterType::ELITE;
+  if (name == "boss") return CharacterType::BOSS;
+  r.Fail("unknown rank \"" + name + "\" (normal, elite or boss)");
+}
+
+struct Holder {
+  std::unique_ptr<EnemyContent> content;
+};
+
+}  // namespace
+
+std::unique_ptr<EnemyContent> EnemyContent::Load(const std::string& folder, const engine::AnimatorContent& animations) {
+  auto content = std::make_unique<EnemyContent>();
+  Reader r(folder + "/" + FILE_NAME);
+  std::vector<std::string> words;
+  std::unique_ptr<Parts> parts;
+  while (r.Next(words)) {
+    if (words[0] == "enemy") {
+      r.Count(words, 4, 4);
+      const int id = r.Int(words[2]);
+      if (id < 0 || id > static_cast<int>(EnemyId::MINOTAUR_ELITE)) r.Fail("unknown enemy id " + words[2]);
+      if (content->Find(words[1])) r.Fail("enemy \"" + words[1] + "\" is defined twice");
+      if (content->byId_.contains(static_cast<EnemyId>(id))) r.Fail("enemy id " + words[2] + " is defined twice");
+      EnemyDefinition def;
+      def.name = words[1];
+      def.id = static_cast<EnemyId>(id);
+      def.type = TypeByName(r, words[3]);
+      def.line = r.line();
+      engine::SceneObject& object = engine::Runtime::Current().CreateAsset(def.name);
+      auto& character = object.AddComponent<EnemyCharacter>();
+      character.id = def.id;
+      character.characterType = def.type;
+      character.name = def.name;
+      auto& stats = object.AddComponent<EnemyStats>();
+      auto& ai = object.AddComponent<EnemyAIController>();
+      auto& model = object.AddComponent<CharacterModel>();
+      // The parts find each other on the copy's own object (a copy keeps references into the
+      // template), so none is linked here.
+      def.object = &object;
+      content->byId_[def.id] = content->definitions_.size();
+      content->definitions_.push_back(def);
+      parts = std::make_unique<Parts>(Parts{character, ai, stats, model});
+      continue;
+    }
+    if (!parts) r.Fail("\"" + words[0] + "\" before the first enemy");
+    EnemyDefinition& def = content->definitions_.back();
+    if (words[0] == "model") {
+      r.Count(words, 2, 2);
+      engine::AnimatorControllerPtr controller = animations.controller(words[1]);
+      if (!controller) r.Fail("unknown animator controller \"" + words[1] + "\"");
+      def.controller = words[1];
+      def.object->AddComponent<engine::Animator>(controller);
+      continue;
+    }
+    auto setting = Settings().find(words[0]);
+    if (setting == Settings().end()) r.Fail("unknown enemy setting \"" + words[0] + "\"");
+    r.Count(words, 2, 2);
+    setting->second(r, words[1], *parts);
+  }
+  for (const EnemyDefinition& def : content->definitions_)
+    if (def.controller.empty())
+      throw EnemyContentError(r.path() + ":" + std::to_string(def.line) + ": enemy \"" + def.name + "\" has no model");
+  return content;
+}
+
+std::string EnemyContent::DefaultFolder() { return AssetsFolder() + "/" + FOLDER; }
+
+EnemyContent& EnemyContent::ForRuntime() {
+  Holder& holder = engine::Runtime::Current().Service<Holder>();
+  if (!holder.content) {
+    // A data folder without enemy templates spawns bare enemies.
+    const std::string folder = DefaultFolder();
+    holder.content = std::filesystem::exists(folder + "/" + FILE_NAME)
+                         ? Load(folder, CharacterAnimations::ForRuntime())
+                         : std::make_unique<EnemyContent>();
+  }
+  return *holder.content;
+}
+
+const engine::SceneObject* EnemyContent::Template(EnemyId id) const {
+  auto it = byId_.find(id);
+  return it == byId_.end() ? nullptr : definitions_[it->second].object.Get();
+}
+
+const EnemyDefinition* EnemyContent::Find(const std::string& name) const {
+  for (const EnemyDefinition& def : definitions_)
+    if (def.name == name) return &def;
+  return nullptr;
+}
+
+}  // namespace game

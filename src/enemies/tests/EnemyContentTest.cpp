@@ -1,0 +1,118 @@
+// The enemy templates of the content: the game's kinds with their controllers and settings, a
+// spawned copy that decides on its own, the level content handing them out, and broken files.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <tuple>
+
+#include "characters/CharacterAnimations.h"
+#include "characters/CharacterModel.h"
+#include "dungeon/LevelContent.h"
+#include "enemies/EnemyAIController.h"
+#include "enemies/EnemyCharacter.h"
+#include "enemies/EnemyContent.h"
+#include "enemies/EnemyStats.h"
+#include "engine/animation/Animator.h"
+#include "engine/Engine.h"
+#include "engine/services/tests/ScratchFolder.h"
+
+namespace game::test {
+namespace {
+
+TEST(EnemyContentFiles, TheGameHasANormalAnEliteAndABossKind) {
+  engine::Runtime rt;
+  EnemyContent& content = EnemyContent::ForRuntime();
+  struct Case {
+    const char* name;
+    EnemyId id;
+    CharacterType type;
+    const char* controller;
+  };
+  for (Case c : {Case{"GoblinGreen", EnemyId::GOBLIN_GREEN, CharacterType::NORMAL, CharacterAnimations::ENEMY},
+                 Case{"OrcElite", EnemyId::ORC_ELITE, CharacterType::ELITE, "EnemyElite"},
+                 Case{"CaveTroll", EnemyId::CAVE_TROLL, CharacterType::BOSS, "EnemyBoss"}}) {
+    SCOPED_TRACE(c.name);
+    const EnemyDefinition* def = content.Find(c.name);
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(def->id, c.id);
+    EXPECT_EQ(def->type, c.type);
+    EXPECT_EQ(def->controller, c.controller);
+    const engine::SceneObject* object = content.Template(c.id);
+    ASSERT_EQ(object, def->object.Get());
+    const auto* enemy = object->GetComponent<EnemyCharacter>();
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_EQ(enemy->characterType, c.type);
+    const auto* animator = object->GetComponent<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->runtimeAnimatorController(), CharacterAnimations::ForRuntime().controller(c.controller));
+  }
+  const auto* troll = content.Template(EnemyId::CAVE_TROLL);
+  const auto* ai = troll->GetComponent<EnemyAIController>();
+  const auto* stats = troll->GetComponent<EnemyStats>();
+  EXPECT_TRUE(ai->canAggro);
+  EXPECT_TRUE(ai->bigEnemy);
+  EXPECT_TRUE(ai->forbidSpecialAttackBeforeDeath);
+  EXPECT_FLOAT_EQ(ai->specialAttackRefreshTime, 8.0f);
+  EXPECT_FLOAT_EQ(ai->forwardMovementSpeed, 1.5f);
+  EXPECT_FLOAT_EQ(stats->hitsToBeKilled, 20.0f);
+  EXPECT_EQ(stats->armor, 5);
+  EXPECT_EQ(stats->magicWeaknessAgainst, AttackDamageType::FIRE);
+  EXPECT_EQ(troll->GetComponent<EnemyCharacter>()->lootType, CustomLootType::BOSS_ENEMY_LOOT);
+  EXPECT_EQ(troll->GetComponent<CharacterModel>()->randomAggroCount, 1);
+  // A kind without a template.
+  EXPECT_EQ(content.Template(EnemyId::MIMIC), nullptr);
+}
+
+TEST(EnemyContentFiles, TheLevelContentSpawnsTheTemplatesAndACopyIsWholeOnItsOwnObject) {
+  engine::Runtime rt;
+  const engine::SceneObject* original = LevelContent::ForRuntime().EnemyTemplate(static_cast<int>(EnemyId::ORC_ELITE));
+  ASSERT_EQ(original, EnemyContent::ForRuntime().Template(EnemyId::ORC_ELITE));
+  engine::SceneObject& copy = rt.Instantiate(*original);
+  auto* enemy = copy.GetComponent<EnemyCharacter>();
+  auto* ai = copy.GetComponent<EnemyAIController>();
+  ASSERT_NE(enemy, nullptr);
+  ASSERT_NE(ai, nullptr);
+  EXPECT_EQ(enemy->controller.Get(), ai);
+  EXPECT_EQ(enemy->model.Get(), copy.GetComponent<CharacterModel>());
+  EXPECT_EQ(enemy->id, EnemyId::ORC_ELITE);
+  EXPECT_TRUE(ai->canBlock);
+  EXPECT_TRUE(enemy->interruptable);
+  EXPECT_EQ(ai->currentState, EnemyAIController::State::PATROLLING);
+  // A kind the content lacks still spawns, bare.
+  const engine::SceneObject* bare = LevelContent::ForRuntime().EnemyTemplate(static_cast<int>(EnemyId::MIMIC));
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(bare->GetComponent<EnemyAIController>(), nullptr);
+}
+
+class BrokenEnemyContent : public testing::TestWithParam<std::tuple<const char*, const char*>> {};
+
+TEST_P(BrokenEnemyContent, NamesTheFileAndTheLine) {
+  const auto& [text, expected] = GetParam();
+  engine::Runtime rt;
+  engine::testing::ScratchFolder folder;
+  std::ofstream(folder / EnemyContent::FILE_NAME, std::ios::trunc) << text;
+  try {
+    EnemyContent::Load(folder.path(), CharacterAnimations::ForRuntime());
+    FAIL() << "accepted";
+  } catch (const EnemyContentError& e) {
+    EXPECT_NE(std::string(e.what()).find(folder / EnemyContent::FILE_NAME + expected), std::string::npos) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenEnemyContent,
+    testing::Values(
+        std::make_tuple("enemy A 0 normal\n  model Enemy\n  canFly on\n", ":3: unknown enemy setting \"canFly\""),
+        std::make_tuple("enemy A 0 normal\n  model Nothing\n", ":2: unknown animator controller \"Nothing\""),
+        std::make_tuple("enemy A 0 hero\n", ":1: unknown rank \"hero\""),
+        std::make_tuple("enemy A 86 normal\n", ":1: unknown enemy id 86"),
+        std::make_tuple("enemy A 0 normal\n  model Enemy\nenemy B 0 boss\n", ":3: enemy id 0 is defined twice"),
+        std::make_tuple("# a comment\n\r\n  canBlock on\n", ":3: \"canBlock\" before the first enemy"),
+        std::make_tuple("enemy A 0 normal\n  model Enemy\n  canBlock maybe\n", ":3: \"maybe\" is neither on nor off"),
+        std::make_tuple("enemy A 0 normal\n  model Enemy\n  armor 2.5\n", ":3: \"2.5\" is not a whole number"),
+        std::make_tuple("enemy A 0 normal\n  model Enemy\n  magicWeaknessAgainst COLD\n",
+                        ":3: unknown damage type \"COLD\""),
+        std::make_tuple("\xEF\xBB\xBF" "enemy A 0 normal\r\n  canBlock on\r\n", ":1: enemy \"A\" has no model")));
+
+}  // namespace
+}  // namespace game::test
