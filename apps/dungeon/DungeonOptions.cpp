@@ -52,7 +52,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
     const bool takesValue = option == "--frames" || option == "--data-dir" || option == "--assets" ||
-                            option == "--seed" || option == "--new-character" || option == "--class";
+                            option == "--seed" || option == "--new-character" || option == "--class" ||
+                            option == "--log-level";
     if (option == "--headless") {
       o.headless = true;
       continue;
@@ -78,6 +79,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
     } else if (option == "--data-dir" || option == "--assets") {
       if (value.empty()) return refuse(given + ": the folder must not be empty");
       (option == "--data-dir" ? o.dataDir : o.assetsDir) = value;
+    } else if (option == "--log-level") {
+      const std::optional<engine::LogLevel> level = engine::Log::ParseLevel(value);
+      if (!level) return refuse(given + ": the log level is debug, info, warning or error");
+      o.logLevel = *level;
     } else if (option == "--new-character") {
       // A blank name is no name: saves would carry none.
       if (engine::Text::IsNullOrWhiteSpace(std::string_view(value)))
@@ -95,20 +100,28 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
     return refuse("--class " + Quoted(*className) + " needs --new-character NAME");
   if (!o.newCharacterName.empty() && !className)
     return refuse("--new-character " + Quoted(o.newCharacterName) + " needs --class ranger, mage or warden");
+  // Back to back frames with nothing to stop them would keep a core busy for ever.
+  if (o.headless && !o.frames && o.newCharacterName.empty())
+    return refuse("--headless needs an end: --frames N, or a floor visit (--new-character NAME --class CLASS)");
   return parsed;
 }
 
 std::string UsageText(const std::string& defaultDataDir) {
   std::ostringstream out;
   out << "usage: dungeon [--frames N] [--headless] [--data-dir DIR] [--assets DIR] [--seed N]\n"
-         "               [--new-character NAME --class CLASS]\n"
+         "               [--log-level LEVEL] [--new-character NAME --class CLASS]\n"
          "  --frames N      stop after N frames (0 to 2147483647)\n"
-         "  --headless      run frames back to back on the game's own clock, as fast as they go\n"
-         "  --data-dir DIR  the persistent data folder (default: "
+         "  --headless      run frames back to back on the game's own clock, as fast as they go; needs\n"
+         "                  --frames N or a floor visit to end it\n"
+         "  --data-dir DIR  the persistent data folder: saves, backups, preferences (default: "
       << defaultDataDir
-      << ")\n"
-         "  --assets DIR    the game's data (phrase tables, settings; default: the build's assets)\n"
+      << ";\n"
+         "                  delete it to start over)\n"
+         "  --assets DIR    the game's data (phrase tables, level content, settings; default: the build's\n"
+         "                  assets)\n"
          "  --seed N        seed of the game's random source, 0 to 4294967295 (default: drawn, and logged)\n"
+         "  --log-level L   debug, info (default), warning or error; debug adds the level start-up's\n"
+         "                  diagnostics (layout printouts, the builder's steps)\n"
          "  --new-character NAME --class CLASS\n"
          "                  create the character (CLASS: ranger, mage or warden), play its first floor\n"
          "                  through to its completion and save, then quit (exit status 1 when the visit\n"

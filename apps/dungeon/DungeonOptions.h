@@ -6,19 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "types/CharacterClass.h"
 
 namespace dungeon_app {
 
 struct Options {
   std::optional<int> frames;  // stop after this many frames; none: until quit
-  bool headless = false;      // frames back to back on the game's own clock
+  bool headless = false;      // frames back to back on the game's own clock (needs an end)
   std::string dataDir;
   std::string assetsDir;
   std::optional<std::uint32_t> seed;  // none: drawn at start
   // A floor visit of a new character instead of the menu; empty: none.
   std::string newCharacterName;
   game::CharacterClass newCharacterClass = game::CharacterClass::NONE;
+  // Entries below it are not written; debug adds the level start-up's diagnostics.
+  engine::LogLevel logLevel = engine::LogLevel::Info;
   bool help = false;
 };
 

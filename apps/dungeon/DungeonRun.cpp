@@ -131,7 +131,29 @@ struct Run {
 
 }  // namespace
 
+const char* const kRequiredAssets[7] = {"settings/build.settings", "localization/English.txt",
+                                        "dungeon/themes.txt",      "dungeon/tiles.txt",
+                                        "dungeon/levels.txt",      "animation/characters.txt",
+                                        "enemies/enemies.txt"};
+
+std::optional<std::string> AssetsProblem(const std::string& assetsDir) {
+  std::error_code ec;
+  if (!std::filesystem::exists(assetsDir, ec)) return "the assets folder " + assetsDir + " does not exist";
+  if (!std::filesystem::is_directory(assetsDir, ec)) return "the assets folder " + assetsDir + " is not a folder";
+  std::string missing;
+  for (const char* file : kRequiredAssets)
+    if (!std::filesystem::is_regular_file(std::filesystem::path(assetsDir) / file, ec))
+      missing += (missing.empty() ? "" : ", ") + std::string(file);
+  if (missing.empty()) return std::nullopt;
+  return "the assets folder " + assetsDir + " is incomplete: it lacks " + missing;
+}
+
 int RunGame(const Options& options, const RunIo& io) {
+  // The game's data first: without it every later message would be about a consequence.
+  if (const std::optional<std::string> problem = AssetsProblem(options.assetsDir)) {
+    io.err << "dungeon: " << *problem << "\n";
+    return kExitFailure;
+  }
   engine::RuntimeOptions ro;
   if (options.headless) {
     // The game's own clock, started at the wall-clock time so that dates and backup names are real.
@@ -142,6 +164,7 @@ int RunGame(const Options& options, const RunIo& io) {
   ro.persistentDataPath = options.dataDir;
   ro.dataPath = options.assetsDir;
   engine::Runtime runtime(std::move(ro));
+  engine::Log::SetLevel(options.logLevel);  // ends with the runtime
 
   // Every save and preference needs the cipher settings: check them before anything is written.
   game::BuildSettings::UseFile(game::BuildSettings::DefaultFilePath());

@@ -5,6 +5,8 @@
 // writer drained, the shut-down line). The exit status tells the caller how it went.
 #include <functional>
 #include <iosfwd>
+#include <optional>
+#include <string>
 
 #include "apps/dungeon/DungeonOptions.h"
 
@@ -25,6 +27,12 @@ struct RunIo {
 };
 
 int RunGame(const Options& options, const RunIo& io);
+
+// The files of the assets folder the game cannot start without, relative to it.
+extern const char* const kRequiredAssets[7];
+// Why the folder cannot serve as the game's assets (missing, not a folder, or the files it
+// lacks), naming the folder; none when it can.
+std::optional<std::string> AssetsProblem(const std::string& assetsDir);
 
 // SIGINT and SIGTERM set the flag QuitSignalled reads; a second signal takes the default action
 // (the process ends at once).

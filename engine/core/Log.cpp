@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 namespace {
@@ -17,6 +18,7 @@ struct LogState {
   int nextId = 1;
   std::atomic<bool> enabled{true};
   std::atomic<bool> echo{false};
+  std::atomic<int> minimum{static_cast<int>(LogLevel::Info)};
 };
 
 LogState& State() {
@@ -24,8 +26,16 @@ LogState& State() {
   return state;
 }
 
-const char* LevelName(LogLevel level) {
+// Held by the runtime whose level was set: its end puts the default back.
+struct LevelSetting {
+  ~LevelSetting() { State().minimum = static_cast<int>(LogLevel::Info); }
+};
+
+}  // namespace
+
+const char* Log::LevelName(LogLevel level) {
   switch (level) {
+    case LogLevel::Debug: return "debug";
     case LogLevel::Info: return "info";
     case LogLevel::Warning: return "warning";
     case LogLevel::Error: return "error";
@@ -33,7 +43,25 @@ const char* LevelName(LogLevel level) {
   return "?";
 }
 
-}  // namespace
+std::optional<LogLevel> Log::ParseLevel(std::string_view name) {
+  for (LogLevel level : {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error})
+    if (name == LevelName(level)) return level;
+  return std::nullopt;
+}
+
+void Log::SetLevel(LogLevel minimum) {
+  Runtime::Current().Service<LevelSetting>();
+  State().minimum = static_cast<int>(minimum);
+}
+
+LogLevel Log::Level() { return static_cast<LogLevel>(State().minimum.load()); }
+
+bool Log::IsWritten(LogLevel level) {
+  const LogState& s = State();
+  return s.enabled && static_cast<int>(level) >= s.minimum;
+}
+
+void Log::Debug(const std::string& text, const Object* context) { Write(LogLevel::Debug, text, context); }
 
 void Log::Info(const std::string& text, const Object* context) { Write(LogLevel::Info, text, context); }
 void Log::Warning(const std::string& text, const Object* context) { Write(LogLevel::Warning, text, context); }
@@ -41,7 +69,7 @@ void Log::Error(const std::string& text, const Object* context) { Write(LogLevel
 
 void Log::Write(LogLevel level, const std::string& text, const Object* context) {
   LogState& s = State();
-  if (!s.enabled) return;
+  if (!s.enabled || static_cast<int>(level) < s.minimum) return;
   LogEntry entry{level, text, context ? context->GetInstanceID() : 0};
   std::lock_guard lock(s.mutex);
   if (s.echo) std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());

@@ -1,15 +1,18 @@
 #pragma once
-// The engine log: information, warning and error entries, listeners, a global switch,
-// and a capture sink for tests.
+// The engine log: debug, information, warning and error entries, listeners, a global switch, a
+// level below which entries are dropped, and a capture sink for tests.
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
 
 class Object;
 
-enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
+// Debug: diagnostics for developers (layout printouts, start-up buffers), dropped by default.
+enum class LogLevel { Debug = -1, Info = 0, Warning = 1, Error = 2 };
 
 struct LogEntry {
   LogLevel level;
@@ -21,6 +24,7 @@ class Log {
  public:
   using Listener = std::function<void(const LogEntry&)>;
 
+  static void Debug(const std::string& text, const Object* context = nullptr);
   static void Info(const std::string& text, const Object* context = nullptr);
   static void Warning(const std::string& text, const Object* context = nullptr);
   static void Error(const std::string& text, const Object* context = nullptr);
@@ -29,6 +33,15 @@ class Log {
   // When disabled, nothing reaches listeners or the console (listeners still registered).
   static void SetEnabled(bool enabled);
   static bool IsEnabled();
+
+  // Entries below `minimum` are dropped (Info by default: no debug entries). The setting belongs
+  // to the current runtime and ends with it; without a runtime it cannot be changed.
+  static void SetLevel(LogLevel minimum);
+  static LogLevel Level();
+  static bool IsWritten(LogLevel level);
+  // "debug", "info", "warning" or "error"; none for any other text.
+  static std::optional<LogLevel> ParseLevel(std::string_view name);
+  static const char* LevelName(LogLevel level);
 
   // Console echo (stderr) is on by default in the app and off in tests (a capture turns it off).
   static void SetConsoleEcho(bool echo);

@@ -60,7 +60,7 @@ void DungeonStartupDiagnostics::Flush() {
   LogPhaseSummary("startup");
   Record& r = State();
   if (!r.buffer.empty()) {
-    engine::Log::Info(r.buffer);
+    engine::Log::Debug(r.buffer);
     r.buffer.clear();
   }
   r.collecting = false;
@@ -70,7 +70,7 @@ bool DungeonStartupDiagnostics::IsCollecting() { return engine::Runtime::HasCurr
 
 void DungeonStartupDiagnostics::Log(const std::string& message) {
   if (!engine::Runtime::HasCurrent()) {
-    engine::Log::Info(message);
+    engine::Log::Debug(message);
     return;
   }
   Record& r = State();
@@ -78,7 +78,7 @@ void DungeonStartupDiagnostics::Log(const std::string& message) {
     r.buffer += message;
     r.buffer += '\n';
   } else if (!r.startupCollectionStarted) {
-    engine::Log::Info(message);
+    engine::Log::Debug(message);
   }
 }
 
@@ -94,7 +94,7 @@ void DungeonStartupDiagnostics::EndMessage(const std::string& message) {
     r.buffer += message;
     r.buffer += '\n';
   } else {
-    engine::Log::Info(message);
+    engine::Log::Debug(message);
   }
 }
 

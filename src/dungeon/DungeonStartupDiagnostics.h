@@ -2,7 +2,9 @@
 // The level start-up's timing record and buffered log. While a collection runs (from the level
 // builder's creation to its flush) start-up lines gather in one buffer and phases sum their
 // seconds; a flush writes the "[StartupTiming startup]" summary and the buffer as one entry. The
-// record belongs to the runtime, so a new runtime starts without one.
+// summary is an information line; the lines (layout printouts, the builder's steps, the grid's
+// extent) are diagnostics, written at the debug level (dungeon --log-level debug). The record
+// belongs to the runtime, so a new runtime starts without one.
 #include <string>
 #include <utility>
 #include <vector>

@@ -28,7 +28,8 @@ TEST(DungeonOptions, AcceptsEveryOptionAndKeepsTheDefaultFolders) {
   EXPECT_EQ(none.options.assetsDir, "/default/assets");
 
   const ParsedOptions all = Parse({"--frames", "0", "--headless", "--seed", "4294967295", "--data-dir", "/d",
-                                   "--assets", "/a", "--new-character", "Hero", "--class", "mAgE"});
+                                   "--assets", "/a", "--new-character", "Hero", "--class", "mAgE", "--log-level",
+                                   "debug"});
   ASSERT_TRUE(all.Accepted()) << all.error;
   EXPECT_EQ(all.options.frames, 0);
   EXPECT_TRUE(all.options.headless);
@@ -37,6 +38,12 @@ TEST(DungeonOptions, AcceptsEveryOptionAndKeepsTheDefaultFolders) {
   EXPECT_EQ(all.options.assetsDir, "/a");
   EXPECT_EQ(all.options.newCharacterName, "Hero");
   EXPECT_EQ(all.options.newCharacterClass, game::CharacterClass::MAGE);
+  EXPECT_EQ(all.options.logLevel, engine::LogLevel::Debug);
+  EXPECT_EQ(none.options.logLevel, engine::LogLevel::Info);
+  EXPECT_EQ(Parse({"--log-level", "error"}).options.logLevel, engine::LogLevel::Error);
+  // A headless run needs an end: a frame count or a floor visit.
+  EXPECT_TRUE(Parse({"--headless", "--frames", "10"}).Accepted());
+  EXPECT_TRUE(Parse({"--headless", "--new-character", "Hero", "--class", "ranger"}).Accepted());
 
   EXPECT_EQ(Parse({"--frames", "2147483647"}).options.frames, 2147483647);
   EXPECT_EQ(Parse({"--seed", "007"}).options.seed, 7u);
@@ -70,6 +77,10 @@ TEST(DungeonOptions, RefusalsNameTheOptionAndTheValue) {
       {{"--assets", ""}, {"--assets", "\"\""}},
       {{"--frame", "5"}, {"\"--frame\""}},
       {{"--seed"}, {"--seed", "needs a value"}},
+      {{"--log-level", "verbose"}, {"--log-level", "\"verbose\"", "debug, info, warning or error"}},
+      {{"--log-level", "INFO"}, {"--log-level", "\"INFO\""}},
+      {{"--headless"}, {"--headless", "--frames N", "--new-character"}},
+      {{"--seed", "3", "--headless", "--log-level", "debug"}, {"--headless needs an end"}},
   };
   for (const Case& c : cases) {
     std::string shown;

@@ -149,15 +149,62 @@ TEST_F(DungeonRun, BadCipherSettingsEndTheRunBeforeAnythingIsWritten) {
     EXPECT_EQ(err.str().find(c.value), std::string::npos) << err.str();
     EXPECT_FALSE(fs::exists(scratch / "data")) << c.setting;
   }
-  // An assets folder without a settings file names the first setting it misses.
-  err.str("");
-  game::BuildSettings::Reset();
-  Options bare = Headless();
-  bare.assetsDir = scratch / "assets";
-  EXPECT_EQ(Run(bare), kExitFailure);
-  EXPECT_NE(err.str().find("\"save_cipher_key\" is missing"), std::string::npos) << err.str();
-  EXPECT_NE(err.str().find(scratch / "assets/settings/build.settings"), std::string::npos) << err.str();
-  EXPECT_FALSE(fs::exists(scratch / "data"));
+}
+
+// The assets folder is checked before anything else: a missing or incomplete one is named with
+// what it lacks (not with the first setting that the missing settings file would have held).
+TEST_F(DungeonRun, AMissingOrIncompleteAssetsFolderIsNamedWithWhatItLacks) {
+  fs::create_directories(scratch / "partial/settings");
+  fs::copy_file(std::string(DUNGEON_ASSETS) + "/settings/build.settings", scratch / "partial/settings/build.settings");
+  fs::create_directories(scratch / "partial/dungeon");
+  fs::copy_file(std::string(DUNGEON_ASSETS) + "/dungeon/tiles.txt", scratch / "partial/dungeon/tiles.txt");
+  std::ofstream(scratch / "a-file") << "not a folder";
+  struct Case {
+    std::string folder;
+    std::string message;
+  };
+  const Case cases[] = {
+      {scratch / "absent", "dungeon: the assets folder " + scratch / "absent" + " does not exist\n"},
+      {scratch / "a-file", "dungeon: the assets folder " + scratch / "a-file" + " is not a folder\n"},
+      {scratch / "partial", "dungeon: the assets folder " + scratch / "partial" +
+                                " is incomplete: it lacks localization/English.txt, dungeon/themes.txt, "
+                                "dungeon/levels.txt, animation/characters.txt, enemies/enemies.txt\n"},
+  };
+  for (const Case& c : cases) {
+    err.str("");
+    Options o = Headless();
+    o.assetsDir = c.folder;
+    EXPECT_EQ(Run(o), kExitFailure) << c.folder;
+    EXPECT_EQ(err.str(), c.message);
+    EXPECT_FALSE(fs::exists(scratch / "data")) << c.folder;
+  }
+  EXPECT_EQ(AssetsProblem(DUNGEON_ASSETS), std::nullopt);
+}
+
+// The level start-up's diagnostics (layout printouts, the builder's steps, the grid's extent) are
+// written at the debug level only; the game's own lines stay at the information level.
+TEST_F(DungeonRun, TheLevelStartUpDiagnosticsAreWrittenAtTheDebugLevelOnly) {
+  for (engine::LogLevel level : {engine::LogLevel::Info, engine::LogLevel::Debug}) {
+    SCOPED_TRACE(engine::Log::LevelName(level));
+    scratch.Clear();
+    log.Clear();
+    Options o = Visit("Hero");
+    o.logLevel = level;
+    ASSERT_EQ(Run(o), kExitOk) << err.str();
+    const bool debug = level == engine::LogLevel::Debug;
+    EXPECT_EQ(log.ContainsSubstring(engine::LogLevel::Debug, "\nDungeonCreator1\n"), debug);
+    EXPECT_EQ(log.ContainsSubstring(engine::LogLevel::Debug, "\nWIDTH: "), debug);
+    EXPECT_EQ(log.ContainsSubstring(engine::LogLevel::Debug, "finished seed: "), debug);
+    for (const engine::LogEntry& entry : log.Entries())
+      if (entry.level != engine::LogLevel::Debug) {
+        EXPECT_EQ(entry.text.find("DungeonCreator1"), std::string::npos) << entry.text;
+        EXPECT_EQ(entry.text.find("WIDTH: "), std::string::npos) << entry.text;
+        EXPECT_EQ(entry.text.find(" r[0]: "), std::string::npos) << entry.text;
+      }
+    EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info, "[StartupTiming startup] tileCreation="));
+    EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info, "Level layout seed: "));
+    EXPECT_EQ(engine::Log::Level(), engine::LogLevel::Info);  // the setting ended with the run
+  }
 }
 
 TEST_F(DungeonRun, AQuitRequestEndsTheMenuWithItsShutDownLine) {

@@ -35,7 +35,19 @@ expect 2 '--frames ""' -- --frames ''
 expect 1 '"pref_shift"' DUNGEON_PREF_SHIFT=abc --
 expect 1 '"save_cipher_key"' DUNGEON_SAVE_CIPHER_KEY=abcd --
 expect 1 '"save_cipher_vector"' DUNGEON_SAVE_CIPHER_VECTOR=zz158a2ddd04578e7dea4e17dfc26af3 --
-expect 1 '"save_cipher_key" is missing' -- --assets "$scratch/no-assets"
+expect 1 "the assets folder $scratch/no-assets does not exist" -- --assets "$scratch/no-assets"
+mkdir -p "$scratch/partial/settings"
+expect 1 "the assets folder $scratch/partial is incomplete: it lacks settings/build.settings" -- --assets "$scratch/partial"
+expect 2 '--log-level "loud"' -- --log-level loud
+
+# A headless run with nothing to end it is refused before anything is made.
+"$game" --headless --data-dir "$scratch/data" >"$scratch/out" 2>"$scratch/err"
+result=$?
+if [ "$result" != 2 ] || ! grep -qF -- '--headless needs an end' "$scratch/err" || [ -e "$scratch/data" ]; then
+  echo "FAILED [--headless]: status $result (wanted 2)"
+  cat "$scratch/err"
+  failed=1
+fi
 
 rm -rf "$scratch"
 exit $failed

@@ -119,6 +119,31 @@ TEST_F(Logging, ListenersCanBeRemovedAndBreadcrumbsKeepTheLastEntries) {
   EXPECT_EQ(crumbs.Crumbs(), (Lines{"b", "direct"}));
 }
 
+// The level drops entries below it; it belongs to the runtime that set it and ends with it.
+TEST_F(Logging, TheLevelDropsLowerEntriesUntilItsRuntimeEnds) {
+  LogCapture log;
+  engine::Log::Debug("dropped by default");
+  {
+    Runtime rt;
+    engine::Log::SetLevel(LogLevel::Debug);
+    engine::Log::Debug("kept");
+    engine::Log::SetLevel(LogLevel::Warning);
+    EXPECT_FALSE(engine::Log::IsWritten(LogLevel::Info));
+    engine::Log::Info("dropped");
+    engine::Log::Warning("warned");
+  }
+  EXPECT_EQ(engine::Log::Level(), LogLevel::Info);
+  engine::Log::Debug("dropped after the runtime");
+  engine::Log::Info("after");
+  EXPECT_EQ(log.Texts(LogLevel::Debug), (Lines{"kept"}));
+  EXPECT_EQ(log.Texts(LogLevel::Info), (Lines{"after"}));
+  EXPECT_EQ(log.Texts(LogLevel::Warning), (Lines{"warned"}));
+  for (LogLevel level : {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error})
+    EXPECT_EQ(engine::Log::ParseLevel(engine::Log::LevelName(level)), level);
+  EXPECT_FALSE(engine::Log::ParseLevel("Debug"));
+  EXPECT_FALSE(engine::Log::ParseLevel(""));
+}
+
 class Threads : public EngineTest {};
 
 TEST_F(Threads, PostedWorkRunsOnTheMainThreadAtTheStartOfTheNextFrame) {

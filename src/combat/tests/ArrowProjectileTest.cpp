@@ -2,18 +2,27 @@
 #include <gtest/gtest.h>
 
 #include "combat/ArrowProjectile.h"
+#include "combat/RangerCharacter.h"
+#include "combat/RangerSkills.h"
 #include "combat/tests/ProjectileTestLevel.h"
 #include "types/CustomConstants.h"
 
 namespace game::test {
 namespace {
 
+// Wins every pierce roll.
+class PiercingArrow : public ArrowProjectile {
+ public:
+  bool RollPierce(std::int32_t) override { return true; }
+};
+
 class ArrowTest : public testing::Test {
  protected:
   ProjectileLevel level;
 
   // An arrow as the bow shoots it: a body with gravity, a solid shaft and a trigger at the tip.
-  ArrowProjectile& Shoot(CustomCharacter* shooter, engine::Vec3 at, engine::Vec3 velocity) {
+  template <class Kind = ArrowProjectile>
+  Kind& Shoot(CustomCharacter* shooter, engine::Vec3 at, engine::Vec3 velocity) {
     engine::SceneObject& o = level.rt.CreateObject("arrow");
     o.transform().SetPosition(at);
     o.transform().SetRotation(engine::Quat::LookRotation(velocity.Normalized()));
@@ -22,7 +31,7 @@ class ArrowTest : public testing::Test {
     tip.SetIsTrigger(true);
     auto& body = o.AddComponent<engine::Rigidbody>();
     body.SetVelocity(velocity);
-    auto& arrow = o.AddComponent<ArrowProjectile>();
+    auto& arrow = o.AddComponent<Kind>();
     arrow.sourceCharacter = shooter;
     auto attack = std::make_shared<CustomAttack>();
     attack->attackType = AttackType::RANGED_PROJECTILE;
@@ -104,6 +113,38 @@ TEST_F(ArrowTest, ArrowDamagesACrateAndEndsThere) {
   level.Frames(60);
   EXPECT_EQ(crate.hits, 1);
   EXPECT_TRUE(enemy.received.empty());
+  EXPECT_EQ(object.Get(), nullptr);
+}
+
+TEST_F(ArrowTest, PiercingArrowHitsTheNextEnemyWeakerAndPiercesOnlyOnce) {
+  engine::SceneObject& o = level.rt.CreateObject("Ranger");
+  o.SetTag("Player");
+  o.transform().SetPosition({6, 0, 2});
+  auto& ranger = o.AddComponent<RangerCharacter>();
+  ranger.name = "Ranger";
+  ranger.model = &o.AddComponent<CharacterModel>();
+  auto& skills = o.AddComponent<RangerSkills>();
+  ranger.skills = &skills;
+  auto& pierce = o.AddComponent<PierceSkill>();
+  pierce.id = Skill::RANGER__PIERCE;
+  pierce.rank = 1;
+  pierce.unlocked = true;
+  skills.skills.emplace_back(&pierce);
+  level.registry->friendlyCharacters.emplace_back(&ranger);
+  ranger.SetSpawnPosition(1);
+
+  TargetEnemy& first = Target({6, 0, 8});
+  TargetEnemy& second = Target({6, 0, 12});
+  TargetEnemy& third = Target({6, 0, 16});
+  auto& arrow = Shoot<PiercingArrow>(&ranger, {6, 1, 4}, {0, 3, 30});
+  engine::Ref<engine::SceneObject> object = &arrow.sceneObject();
+  level.Frames(60);
+  ASSERT_EQ(first.received.size(), 1u);
+  ASSERT_EQ(second.received.size(), 1u);
+  EXPECT_EQ(first.received[0].bonus, 0);
+  // (0 + 100) x 80 / 100 - 100.
+  EXPECT_EQ(second.received[0].bonus, -20);
+  EXPECT_TRUE(third.received.empty());
   EXPECT_EQ(object.Get(), nullptr);
 }
 

@@ -246,6 +246,29 @@ TEST_F(ProjectileTest, TrapSpearHitsAnyCharacterAndMayBeBlocked) {
   EXPECT_FALSE(thrown.IsBlockableTrapProjectile());
 }
 
+TEST_F(ProjectileTest, ThinWallFlightHitsACrateAndAnEnemyOnOneFramesPath) {
+  PlayerCharacter& hero = level.AddHero({6, 0, 2}, 0.0f, ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
+  ASSERT_TRUE(CustomUtils::UsesSchemeEightThinProjectileWalls(&hero));
+  TestCrate& crate = level.AddCrate({6, 0, 8});
+  TargetEnemy& enemy = level.AddTarget("Goblin", {6, 0, 12});
+  auto& hammer = level.Launch<HammerProjectile>(&hero, {6, 1, 4}, 0.0f);
+  // Twelve units in one frame: from in front of the crate to past the enemy.
+  hammer.projectileSpeed = 12.0f / kProjectileFrame;
+  level.Frames(1);
+  EXPECT_EQ(crate.hits, 1);
+  ASSERT_EQ(enemy.received.size(), 1u);
+  EXPECT_TRUE(hammer.destroyCalled);
+}
+
+TEST_F(ProjectileTest, ThinWallFlightStopsAtAWallItsFramePathCrosses) {
+  PlayerCharacter& hero = level.AddHero({6, 0, 2}, 0.0f, ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
+  auto& plain = level.Launch<HammerProjectile>(&hero, {6, 1, 26}, 0.0f);
+  plain.projectileSpeed = 8.0f / kProjectileFrame;  // through the end wall in one frame
+  level.Frames(1);
+  EXPECT_TRUE(plain.destroyCalled);
+  EXPECT_LT(plain.transform().position().z, 29.0f);
+}
+
 // ---- The rock ----
 
 class RockTest : public ProjectileTest {};

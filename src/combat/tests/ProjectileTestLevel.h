@@ -55,12 +55,14 @@ class ProjectileLevel : public CharacterLevel {
       "#..............#\n"
       "################\n";
 
-  // A 1 x 2 x 1 hit box on the character layer.
+  // A 1 x 2 x 1 hit box on the character layer: a trigger, so bodies fly into it.
   static engine::Collider& AddHitbox(CustomCharacter& character) {
     engine::SceneObject& box = engine::Runtime::Current().CreateObject(character.name + " hitbox");
     box.SetLayer(engine::LayerMask::NameToLayer(Layers::HITBOX));
     box.transform().SetParent(&character.transform(), false);
-    return box.AddComponent<engine::BoxCollider>(engine::Vec3{1, 2, 1}, engine::Vec3{0, 1, 0});
+    auto& collider = box.AddComponent<engine::BoxCollider>(engine::Vec3{1, 2, 1}, engine::Vec3{0, 1, 0});
+    collider.SetIsTrigger(true);
+    return collider;
   }
 
   template <class Enemy = TargetEnemy>

@@ -113,6 +113,29 @@ TEST_F(SpellTest, BlockingReflectorSendsTheSpellBackFasterAtItsCaster) {
   EXPECT_LT(spell.forwardVector.z, -0.99f);
 }
 
+TEST_F(SpellTest, SpellHomesOnlyOntoLivingHostileEnemies) {
+  struct Case {
+    const char* name;
+    bool friendly;
+    bool alive;
+    bool homes;
+  };
+  const Case cases[] = {{"hostile", false, true, true}, {"pet", true, true, false}, {"dead", false, false, false}};
+  PlayerCharacter& hero = level.AddHero({-40, 0, 0});
+  for (const Case& c : cases) {
+    TargetEnemy& enemy = level.AddTarget(c.name, {-34, 0, 8}, 0.0f, false);
+    enemy.friendly = c.friendly;
+    enemy.isAlive = c.alive;
+    auto& spell = Cast(&hero, {-40, 1, 0}, 0.0f);
+    spell.projectileSpeed = 1.0f;
+    spell.ConfigureHomingTarget(&enemy.transform(), 16.0f, 60.0f, nullptr);
+    level.Frames(3);
+    EXPECT_EQ(spell.homing.Target() != nullptr, c.homes) << c.name;
+    EXPECT_EQ(spell.forwardVector.x > 0.0f, c.homes) << c.name;
+    spell.DestroyProjectile();
+  }
+}
+
 TEST(MageFireball, AtAWallBurnsTheLastCellBeforeIt) {
   struct Case {
     const char* name;

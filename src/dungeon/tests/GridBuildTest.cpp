@@ -56,11 +56,12 @@ TEST_F(GridBuild, CastsFloodsAndTrimsTheGrid) {
   StartPointAt({1, 0, 1});
   DataModel& grid = Grid();
   engine::LogCapture log;
+  engine::Log::SetLevel(engine::LogLevel::Debug);  // the extent lines are diagnostics
   grid.CreateDataModel();
   EXPECT_EQ(grid.columns, 10);
   EXPECT_EQ(grid.rows, 15);
   for (const char* line : {"startX: 0 endX: 20", "startZ: 0 endZ: 30", "WIDTH: 10", "HEIGHT: 15"})
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, line)) << line;
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Debug, line)) << line;
   ASSERT_TRUE(grid.CellAt(0, 0));
   EXPECT_EQ(grid.CellAt(0, 0)->position, (Vec3{1, 0, 1}));
   // The picture of the result: '.' reachable floor, '#' wall cell, ' ' no cell.

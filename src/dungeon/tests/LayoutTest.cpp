@@ -12,6 +12,7 @@
 #include "dungeon/GeneratedLevel.h"
 #include "dungeon/GeneratorUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "foundation/Probability.h"
 
 namespace {
@@ -212,6 +213,8 @@ TEST(Layout, StepCountsOutsideTheWalksReach) {
 
 TEST(LayoutSeed, WritesAndReadsTheDocumentedForm) {
   engine::LogCapture log;
+  engine::Runtime rt;
+  engine::Log::SetLevel(engine::LogLevel::Debug);  // the printouts are diagnostics
   // A 3 x 3 walk whose entry lies north of its exit crops to 2 x 1.
   GeneratedLevel level(3, 3);
   level.PlaceTile(CustomTile(1, 1, EntranceType::S, TileType::ENTRY, 2));
@@ -223,8 +226,8 @@ TEST(LayoutSeed, WritesAndReadsTheDocumentedForm) {
   const std::optional<GeneratedLevel> back = generator.Generate(seed);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->GetSeed(), seed);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "\nfinished seed: " + seed));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Info,
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Debug, "\nfinished seed: " + seed));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Debug,
                            "\n       c[0] \n r[0]: 0001\n r[1]: 0002\n"));
 
   // No tiles: the counts only; an EXIT without entrances counts as empty.

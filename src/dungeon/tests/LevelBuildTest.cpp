@@ -295,6 +295,7 @@ struct GameFlow {
 
 TEST(LevelStartup, PreparesInSlicesFromTheHerosTileAndCompletesItsTicket) {
   GameFlow game;
+  engine::Log::SetLevel(engine::LogLevel::Debug);  // the theme scripts' lines are diagnostics
   game.StepUntil([&] { return game.Creator() && game.Creator()->startupPreparationStarted; });
   game::DungeonCreator* creator = game.Creator();
   ASSERT_TRUE(creator);
