@@ -197,6 +197,7 @@ class CustomController : public engine::Component {
   virtual void EndTurnRight() {}
   virtual void EndAttack() {}
 
+
   // ---- Step and turn routines (made, not started) ----
   engine::Routine WalkForwardCourutine(float distance, float duration);
   engine::Routine WalkBackwardCourutine(float distance, float duration);

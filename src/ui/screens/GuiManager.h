@@ -11,12 +11,15 @@
 #include "foundation/RandomNonRepeatingList.h"
 #include "foundation/TomeLocalization.h"
 #include "types/HitEffectType.h"
+#include "types/AttackDamageType.h"
 #include "types/CustomSellingItemType.h"
 #include "types/TouchIconId.h"
 #include "ui/screens/InfoPanelScript.h"
 #include "ui/screens/UISwitchMenu.h"
 
 namespace game {
+
+class ButtonController;
 
 class GuiManager : public Singleton<GuiManager> {
  public:
@@ -46,6 +49,21 @@ class GuiManager : public Singleton<GuiManager> {
   engine::SpritePtr stunDebuff;
   engine::SpritePtr confusionDebuff;
   engine::Ref<engine::SceneObject> rootWebEffectPrefab;
+  // Damage icons of the elements; the physical one stands for every other type.
+  engine::SpritePtr physicalDamage, bleedingDamage, fireDamage, lightningDamage, waterDamage, arcaneDamage,
+      healDamage, poisonDamage;
+  engine::SpritePtr GetIcon(AttackDamageType type) const {
+    switch (type) {
+      case AttackDamageType::BLEED: return bleedingDamage;
+      case AttackDamageType::FIRE: return fireDamage;
+      case AttackDamageType::LIGHTNING: return lightningDamage;
+      case AttackDamageType::WATER: return waterDamage;
+      case AttackDamageType::ARCANE: return arcaneDamage;
+      case AttackDamageType::HEAL: return healDamage;
+      case AttackDamageType::POISON: return poisonDamage;
+      default: return physicalDamage;
+    }
+  }
 
   // The pulsing hint icons that are lit.
   std::set<TouchIconId> litTouchIcons;
@@ -54,15 +72,28 @@ class GuiManager : public Singleton<GuiManager> {
     else litTouchIcons.erase(id);
   }
 
+  // The HUD's attack and interaction buttons.
+  engine::Ref<ButtonController> buttonController;
+
   // The movement tutorial's joystick was touched on the start level.
   bool movementTutorialUsed = false;
+  // The movement hint is shown on the start level and not yet dismissed.
+  bool movementTutorialHintShown = false;
+  bool TutorialMovementHintPending() const { return movementTutorialHintShown && !movementTutorialUsed; }
   void TutorialMovementUsed() { movementTutorialUsed = true; }
   // The tutorial's locked door was opened with its key.
   bool doorTutorialUsed = false;
   void TutorialDoorUsed() { doorTutorialUsed = true; }
+  // The first attack was used on the start level.
+  bool attackTutorialUsed = false;
+  void TutorialAttackUsed() { attackTutorialUsed = true; }
 
-  // The pointer takes its click form (only desktop builds draw one).
+  // The pointer takes its click, attack, defend or interact form (only desktop builds draw one).
   void SwitchCursorToClick() { ++cursorClickFormCount; }
+  void SwitchCursorToAttack() { ++cursorAttackFormCount; }
+  void SwitchCursorToDefend() { ++cursorDefendFormCount; }
+  void SwitchCursorToInteract() { ++cursorInteractFormCount; }
+  int cursorAttackFormCount = 0, cursorDefendFormCount = 0, cursorInteractFormCount = 0;
 
   // The localized message of the phrase key, formatted, in the message panel; the previous
   // message is hidden first.
