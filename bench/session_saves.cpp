@@ -1,9 +1,9 @@
 // Save store timings: writing a full level-99 hero record through the atomic writer, loading it
 // back, and finding the newest save and backup among 50 characters.
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <stdlib.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,11 +14,11 @@
 #include "engine/Engine.h"
 #include "engine/services/Files.h"
 #include "foundation/CustomUtils.h"
-#include "types/CustomConstants.h"
 #include "records/PlayerData_24.h"
 #include "session/GameData.h"
 #include "session/GameSave.h"
 #include "session/SaveIoWorker.h"
+#include "types/CustomConstants.h"
 
 namespace {
 
@@ -136,6 +136,12 @@ void RawAtomicWrite(const std::string& target, std::string_view prefix, const st
   ::close(dir);
 }
 
+double ThreadCpuSeconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // A changed level-99 hero saved on the queued path with its backup (the record already serialised
 // and enciphered), from the call to both files committed, against the same two files written by
 // bare POSIX calls; and the main thread's share: the time SaveFile itself takes, and with the
@@ -149,20 +155,27 @@ void BM_QueuedSaveWithBackupVsRawPosix(benchmark::State& state) {
   std::filesystem::create_directories(rawBackups);
   auto hero = FullHero("Hero");
   bench::SideBySide sides;
-  std::vector<double> mainThread, withConstructor;
+  // Wall time, and the main thread's own processor time (without the time it waits while the
+  // writer or another process has the core).
+  std::vector<double> mainThread, withConstructor, mainThreadCpu, withConstructorCpu;
   for (auto _ : state) {
     ++hero->money;  // a changed record each time
     const auto made = std::chrono::steady_clock::now();
+    const double madeCpu = ThreadCpuSeconds();
     game::GameSave save(hero);
     const double constructor = std::chrono::duration<double>(std::chrono::steady_clock::now() - made).count();
+    const double constructorCpu = ThreadCpuSeconds() - madeCpu;
     bool saved = false;
     sides.Round(
         state,
         [&] {
           const auto start = std::chrono::steady_clock::now();
+          const double startCpu = ThreadCpuSeconds();
           saved = save.SaveFile(false, true, game::SaveReason::LEVEL_COMPLETED);
+          mainThreadCpu.push_back(ThreadCpuSeconds() - startCpu);
           mainThread.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
           withConstructor.push_back(constructor + mainThread.back());
+          withConstructorCpu.push_back(constructorCpu + mainThreadCpu.back());
           saved = game::SaveIoWorker::Flush(10000) && saved && save.mainSaveRequestState &&
                   save.mainSaveRequestState->Succeeded();
         },
@@ -176,6 +189,8 @@ void BM_QueuedSaveWithBackupVsRawPosix(benchmark::State& state) {
   state.counters["main_thread_ms"] = bench::SideBySide::Median(mainThread) * 1e3;
   state.counters["goal_main_thread_ms"] = 0.1;
   state.counters["with_constructor_ms"] = bench::SideBySide::Median(withConstructor) * 1e3;
+  state.counters["main_thread_cpu_ms"] = bench::SideBySide::Median(mainThreadCpu) * 1e3;
+  state.counters["with_constructor_cpu_ms"] = bench::SideBySide::Median(withConstructorCpu) * 1e3;
   state.counters["goal_with_constructor_ms"] = 0.2;
 }
 BENCHMARK(BM_QueuedSaveWithBackupVsRawPosix)->Unit(benchmark::kMillisecond)->UseManualTime();

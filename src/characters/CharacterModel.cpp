@@ -321,6 +321,7 @@ void CharacterModel::ResetColor() {
 }
 
 void CharacterModel::ShowColorHitSwitch(AttackDamageType damageType) {
+  ++colorHitSwitches_;
   if (dynamic_cast<PlayerCharacter*>(character.Get())) return;
   if (damageType == AttackDamageType::FIRE || damageType == AttackDamageType::BLEED ||
       damageType == AttackDamageType::POISON)

@@ -199,6 +199,8 @@ class CharacterModel : public engine::Component, public engine::AnimationEventRe
   // Visible for testing: the triggers fired, oldest first, and the attack-sound stops.
   const std::vector<std::string>& firedTriggers() const { return firedTriggers_; }
   int attackSoundStops() const { return attackSoundStops_; }
+  // Hit colour flashes asked for, the hero's (which show nothing) included.
+  int colorHitSwitches() const { return colorHitSwitches_; }
 
  protected:
   void Awake() override;
@@ -217,6 +219,7 @@ class CharacterModel : public engine::Component, public engine::AnimationEventRe
   engine::AnimationEventTable events_;
   std::vector<std::string> firedTriggers_;
   int attackSoundStops_ = 0;
+  int colorHitSwitches_ = 0;
 
  public:
   // Visible for testing: "Start <name>" and "End <name>" of the bool animations, oldest first.

@@ -382,9 +382,20 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
                                        std::int32_t amount, float damageMaxHealthPercentage, AttackType attackType,
                                        AttackDamageType damageType, HitEffectType hitEffectType);
   // The hit effect of an attack (its own type, or the element's on a plain melee swing).
-  void ShowHitEffect(engine::Transform* attackerTransform, CustomCharacter* attacker, const CustomAttack* attack,
-                     HitEffectType hitEffectType, AttackDamageType damageType);
+  virtual void ShowHitEffect(engine::Transform* attackerTransform, CustomCharacter* attacker,
+                             const CustomAttack* attack, HitEffectType hitEffectType, AttackDamageType damageType);
+  // From the attacker's place; nothing without an attacker.
   virtual void ShowHitEffect(CustomCharacter* attacker, HitEffectType hitEffectType);
+  // From a trap's or projectile's place.
+  virtual void ShowHitEffect(engine::Transform* attackerTransform, HitEffectType hitEffectType);
+  // The effect object the interface hands out for the kind, placed below.
+  virtual void ShowHitEffect(engine::Transform* attackerTransform, CustomCharacter* attacker,
+                             HitEffectType hitEffectType);
+  // A copy of the effect where a ray from the attacker meets this character's body, a little
+  // toward the viewer, carried by the hero when it is the hero's; nothing without an effect
+  // object, an attacker transform or a ray hit.
+  virtual void ShowHitEffect(engine::Transform* attackerTransform, CustomCharacter* attacker,
+                             engine::SceneObject* hitEffect, HitEffectType hitEffectType);
   // Wounds a character that is not the hero when the hit may interrupt it.
   void CheckInterrupt(AttackType attackType, CustomCharacter* attacker, const CustomAttack* attackersAttack);
   // Interrupts the action with the wound animation; whether it did.
@@ -471,6 +482,12 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
   // The trap-damage amount after the early-floor relief and the power-level bonus for the hero.
   std::int32_t TrapAmountForThisCharacter(std::int32_t amount);
   const std::vector<ShownHitEffect>& shownHitEffects() const { return shownHitEffects_; }
+  // The effect copies placed on this character, oldest first (visible for testing).
+  const std::vector<engine::Ref<engine::SceneObject>>& placedHitEffects() const { return placedHitEffects_; }
+  // Scratch of the hit-effect placement: the ray's direction and the spot found.
+  engine::Vec3 direction{};
+  engine::Vec3 hitSpot{};
+  float raycastDistance = 50.0f;
 
  protected:
   // The entry proper: the combo finisher, the health vital's resolution and the reaction to it.
@@ -487,6 +504,7 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
  private:
   float baseAnimatorSpeed = 1.0f;
   std::vector<ShownHitEffect> shownHitEffects_;
+  std::vector<engine::Ref<engine::SceneObject>> placedHitEffects_;
   std::int32_t animatorPauseCount_ = 0;
   bool corpseRemainsSpawned_ = false;
 

@@ -281,31 +281,6 @@ AttackResult CustomCharacter::ReceiveRangedTrapDamage(engine::Transform* project
                                                  hitEffectType));
 }
 
-void CustomCharacter::ShowHitEffect(engine::Transform* attackerTransform, CustomCharacter* attacker,
-                                    const CustomAttack* attack, HitEffectType hitEffectType,
-                                    AttackDamageType damageType) {
-  if (attack) {
-    hitEffectType = attack->hitType;
-    if (!transformed && attack->attackType == AttackType::MELEE_ATTACK) {
-      switch (damageType) {
-        case AttackDamageType::FIRE: hitEffectType = HitEffectType::RED; break;
-        case AttackDamageType::LIGHTNING:
-        case AttackDamageType::ARCANE: hitEffectType = HitEffectType::WHITE; break;
-        case AttackDamageType::WATER: hitEffectType = HitEffectType::BLUE; break;
-        case AttackDamageType::POISON: hitEffectType = HitEffectType::GREEN; break;
-        default: break;
-      }
-    }
-  }
-  if (!attackerTransform || hitEffectType == HitEffectType::NONE) return;
-  shownHitEffects_.push_back({attacker, hitEffectType});
-}
-
-void CustomCharacter::ShowHitEffect(CustomCharacter* attacker, HitEffectType hitEffectType) {
-  if (!attacker) return;
-  shownHitEffects_.push_back({attacker, hitEffectType});
-}
-
 void CustomCharacter::PlayElementalHitSound(AttackDamageType damageType) {
   CharacterModel* m = model.Get();
   if (!m) return;

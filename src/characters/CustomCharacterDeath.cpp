@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "foundation/CustomUtils.h"
 #include "platform/services/MobileServices.h"
+#include "player/PlayerController.h"
 #include "session/GameData.h"
 #include "session/GamePrefs.h"
 #include "stats/CharacterStats.h"
@@ -118,6 +119,7 @@ void CustomCharacter::DoOnDeath() {
         ++hero->charKills;
         CharacterManager* registry = CharacterManager::InstanceIfSet();
         if (registry) registry->RegisterCountedKill(enemy);
+        if (PlayerController* heroController = hero->Controller()) heroController->OnSchemeEightEnemyDefeated();
         GamePrefs::IncrementLong(GamePrefKey::TOTAL_KILLS);
         if (registry && !registry->AreEnemiesAttackingOrSearchingForPlayer()) hero->SetInCombat(false);
       }

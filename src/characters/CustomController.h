@@ -15,6 +15,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 #include "engine/physics/Colliders.h"
+#include "types/AttackDamageType.h"
+#include "types/AttackResult.h"
+#include "types/HitEffectType.h"
 #include "types/TweenEasing.h"
 
 namespace engine {
@@ -28,6 +31,7 @@ class AudioManager;
 class CustomAttack;
 class CustomCharacter;
 class CustomAction;
+class EnemyAIController;
 
 class CustomController : public engine::Component {
  public:
@@ -63,6 +67,8 @@ class CustomController : public engine::Component {
   std::vector<std::shared_ptr<CustomAttack>> specialAttacks;
   // Trigger colliders in front of, behind and beside the character, each with a collision memory.
   engine::Ref<engine::Collider> forwardCollider;
+  // The hit zone that follows the weapon in the swing.
+  engine::Ref<engine::Collider> weaponCollider;
   engine::Ref<engine::Collider> backwardCollider;
   engine::Ref<engine::Collider> leftCollider;
   engine::Ref<engine::Collider> rightCollider;
@@ -85,6 +91,57 @@ class CustomController : public engine::Component {
 
   // Plays the named sound at the character.
   virtual void Play(const std::string& soundName);
+
+  // ---- Attacks and their hits (the attack animations call the hit handlers by name) ----
+  static constexpr float FRAME_FREEZE_DURATION = 0.025f;
+  bool Attack() { return Attack(true); }
+  // Refused (false) while a teleport is locked or requested, when not idle, moving or without a
+  // model. Otherwise a cry now and then, the main weapon shown, and a random attack animation, or
+  // with about a third of the chance a special attack.
+  virtual bool Attack(bool allowSpecialAttack);
+  virtual bool CanDoSpecialAttack() { return true; }
+  virtual void SpecialAttack();
+  virtual AttackResult AttackHit() { return AttackHitBonusPercent(0); }
+  virtual AttackResult AttackHitPhysical() {
+    return AttackHitWithDamageType(AttackDamageType::PHYSICAL, HitEffectType::RED);
+  }
+  virtual AttackResult AttackHitPoison() { return AttackHitWithDamageType(AttackDamageType::POISON, HitEffectType::GREEN); }
+  virtual AttackResult AttackHitBonusPercent(std::int32_t bonusDamagePercent) {
+    return AttackHitCalculation(forwardCollider.Get(), bonusDamagePercent);
+  }
+  virtual AttackResult AttackHitWeaponCollider() { return AttackHitWeaponColliderBonusPercent(0); }
+  // Lands at most once per attack: nothing once a hit through any zone made contact.
+  virtual AttackResult AttackHitWeaponColliderBonusPercent(std::int32_t bonusDamagePercent);
+  // Refused while not idle; otherwise a copy of the basic ranged attack with the ranged weapon's
+  // element becomes the used attack and its animation starts.
+  virtual bool RangedAttack();
+  // The hit with the running attack's element and effect replaced for the call only.
+  AttackResult AttackHitWithDamageType(AttackDamageType damageType, HitEffectType hitType);
+  void ResetWeaponColliderHitCount() { weaponColliderHitCount = 0; }
+  // Whom the blow reaches (the zone's character on the grid, the chosen target under free
+  // movement) through the damage entry; a destructible in front takes the blow otherwise.
+  AttackResult AttackHitCalculation(engine::Collider* collider, std::int32_t bonusDamagePercent);
+  // The hero under control scheme 8, or an enemy fighting it that way.
+  bool UsesFreeMovementCombat() const;
+  bool IsWithinCurrentMeleeReach(CustomCharacter* target);
+  bool IsEnemySchemeEightBasicMeleeAttack(EnemyAIController* enemyController);
+  bool IsSchemeEightPlayerBasicMeleeAllowance(CustomCharacter* target);
+  bool IsEnemySchemeEightAdjacentSpecialAttack(EnemyAIController* enemyController);
+  bool IsSchemeEightEnemyAdjacentHit(CustomCharacter* target);
+  CustomCharacter* GetSchemeEightMeleeTarget(engine::Collider* attackCollider);
+  void DamageIfDestructable();
+  bool DamageIfDestructable(engine::Collider* hitzoneCollider, HitEffectType hitEffect);
+  CustomCharacter* ResolvePlayerMeleeHitTarget(engine::Collider* collider);
+  bool TryHitSchemeEightTargetDestructible();
+  // Stops this animator (and the target's) for a moment of game time.
+  void FrameFreeze() { FrameFreeze(FRAME_FREEZE_DURATION); }
+  void FrameFreeze(float duration);
+  void FrameFreeze(CustomCharacter* sourceCharacter, CustomCharacter* targetCharacter);
+  engine::Routine FrameFreezeRoutine(CustomCharacter* sourceCharacter, CustomCharacter* targetCharacter) {
+    return FrameFreezeRoutine(sourceCharacter, targetCharacter, FRAME_FREEZE_DURATION);
+  }
+  engine::Routine FrameFreezeRoutine(CustomCharacter* sourceCharacter, CustomCharacter* targetCharacter,
+                                     float duration);
   // Shows the main weapon and marks the block as started.
   virtual void BlockStarted();
   // Clears the block flags.
@@ -139,6 +196,7 @@ class CustomController : public engine::Component {
   virtual void EndTurnLeft() {}
   virtual void EndTurnRight() {}
   virtual void EndAttack() {}
+
 
   // ---- Step and turn routines (made, not started) ----
   engine::Routine WalkForwardCourutine(float distance, float duration);

@@ -1,14 +1,47 @@
 #include "characters/PlayerCharacter.h"
 
+#include <algorithm>
+
+#include "characters/CharacterManager.h"
 #include "characters/CharacterModel.h"
+#include "combat/AttackUtils.h"
+#include "combat/CustomAttack.h"
+#include "dungeon/LevelManager.h"
 #include "dungeon/TileInfo.h"
+#include "enemies/EnemyCharacter.h"
+#include "engine/core/Log.h"
+#include "foundation/AudioManager.h"
 #include "foundation/CustomUtils.h"
+#include "foundation/EnumUtils.h"
+#include "foundation/Probability.h"
 #include "items/PlayerEquipment.h"
+#include "online/services/CustomAnalyticsSender.h"
 #include "player/PlayerController.h"
+#include "session/GameManager.h"
+#include "session/GamePrefs.h"
 #include "stats/PlayerStats.h"
 #include "stats/RPGConst.h"
+#include "types/CustomItemEffect.h"
+#include "types/GamePrefKey.h"
+#include "ui/screens/DeathGreyOutScript.h"
+#include "ui/screens/GuiManager.h"
 
 namespace game {
+
+namespace {
+
+// The two flags outlive scene loads but not the runtime.
+struct AnkhState {
+  bool ankhUsedThisDeath = false;
+  bool showAnkhMessage = false;
+};
+
+AnkhState& Ankh() { return engine::Runtime::Current().Service<AnkhState>(); }
+
+}  // namespace
+
+bool& PlayerCharacter::AnkhUsedThisDeath() { return Ankh().ankhUsedThisDeath; }
+bool& PlayerCharacter::ShowAnkhMessage() { return Ankh().showAnkhMessage; }
 
 PlayerCharacter::PlayerCharacter() : enemyPowerLevelIndex(RPGConst::POWER_LEVEL_DEFAULT_INDEX) { friendly = true; }
 
@@ -44,6 +77,97 @@ void PlayerCharacter::SetCurrentTile(TileInfo* tileInfo) { currentTile = tileInf
 void PlayerCharacter::ClearComboPoints() {
   comboPoints = 0;
   OnMeleeComboPointChange.Raise(this);
+}
+
+void PlayerCharacter::AddComboPoint() {
+  comboPoints = comboPoints >= 2 ? 0 : comboPoints + 1;
+  OnMeleeComboPointChange.Raise(this);
+}
+
+bool PlayerCharacter::IsHardcoreCharacterAndDead() const {
+  if (!hardcore || playerId.empty()) return false;
+  const std::vector<std::string> dead = GamePrefs::LoadStringList(GamePrefKey::DEAD_HARDCORE_CHAR_ID_LIST);
+  return std::find(dead.begin(), dead.end(), playerId) != dead.end();
+}
+
+void PlayerCharacter::SetIdle() {
+  // The controller's turn skips belong to the hero controller's turn handling; it has none yet.
+  CustomCharacter::SetIdle();
+}
+
+void PlayerCharacter::OnDamageReceived(Health* /*sender*/, const DamageReceivedEventArgs& /*args*/) {
+  CustomUtils::ExecuteTrigger(&damageReceivedTriggers);
+}
+
+void PlayerCharacter::CombatStateChange(CustomCharacter* /*sender*/) {
+  if (inCombat) return;
+  ClearComboPoints();
+  CharacterManager* registry = CharacterManager::InstanceIfSet();
+  if (registry && registry->IsBossDefeated())
+    if (AudioManager* audio = AudioManager::InstanceIfSet()) audio->StopCombatMusic();
+  cheatDeathAllowed = true;
+  if (registry) registry->ReloadEnemyPowerLevelStats();
+}
+
+void PlayerCharacter::OnAttackHit(AttackType attackType, AttackResult result, CustomCharacter* targetCharacter,
+                                  const CustomAttack* attack) {
+  CustomCharacter::OnAttackHit(attackType, result, targetCharacter, attack);
+  auto* enemy = dynamic_cast<EnemyCharacter*>(targetCharacter);
+  if (attackType != AttackType::DAMAGE_OVER_TIME && enemy && !enemy->friendly && CustomUtils::IsFreeMovement(this))
+    if (PlayerController* c = Controller()) c->RecordSchemeEightPlayerHit(enemy);
+
+  // Worn items with the stun effect may stun on the hero's basic attacks.
+  const PlayerEquipment* gear = equipment.Get();
+  if (!AttackUtils::Hit(result) || !gear || !gear->HasEnchantedItemWithItemEffectEquipped(CustomItemEffect::STUN_CHANCE))
+    return;
+  if (!targetCharacter || !targetCharacter->isAlive || !attack) return;
+  const CustomController* c = controller.Get();
+  const bool basic = c && ((c->basicAttack && c->basicAttack->name == attack->name) ||
+                           (c->basicRangedAttack && c->basicRangedAttack->name == attack->name));
+  if (!basic) return;
+  if (Probability::Roll(EnumUtils::GetCustomItemEffectValue(CustomItemEffect::STUN_CHANCE, 0)))
+    targetCharacter->Stun(static_cast<float>(EnumUtils::GetCustomItemEffectValue(CustomItemEffect::STUN_CHANCE, 1)),
+                          true, true);
+}
+
+void PlayerCharacter::Death(const std::string& attackerName) {
+  CustomAnalyticsSender::SendLevelFailOnDeath(this, attackerName);
+  ++charDeaths;
+  GamePrefs::IncrementInt(GamePrefKey::TOTAL_DEATHS);
+  if (DeathGreyOutScript* greyOut = deathGreyOutScript.Get()) greyOut->StartGreyOut();
+  if (GuiManager* gui = GuiManager::InstanceIfSet()) gui->SwitchCursorToClick();
+  CustomCharacter::Death(attackerName);
+  saveRequiredPlayerModified = true;
+  if (!hardcore) return;
+  PlayerEquipment* gear = equipment.Get();
+  if (!gear || !gear->HasItemType(CustomItemType::ANKH_OF_RESURRECTION)) {
+    if (GameManager* manager = GameManager::InstanceIfSet())
+      manager->HardcoreCharDied(playerId.empty() ? std::nullopt : std::optional<std::string>(playerId), name);
+    return;
+  }
+  // One ankh saves the hardcore hero once: the inventory's first, else the loot list's.
+  if (PlayerEquipment::ItemPtr ankh = gear->GetInventoryItemByType(CustomItemType::ANKH_OF_RESURRECTION))
+    gear->RemoveItemFromInventory(ankh);
+  else if (PlayerEquipment::ItemPtr looted = gear->GetLootItemByType(CustomItemType::ANKH_OF_RESURRECTION))
+    gear->RemoveItemFromLoot(looted, true);
+  AnkhUsedThisDeath() = true;
+  ShowAnkhMessage() = true;
+  GamePrefs::SaveString(GamePrefKey::ANKH_RESURRECTION_PENDING_MESSAGE_PLAYER_ID, playerId);
+  saveRequiredPlayerModified = true;
+}
+
+void PlayerCharacter::Update() {
+  CustomCharacter::Update();
+  TrackCurrentTile();
+}
+
+void PlayerCharacter::TrackCurrentTile() {
+  if (GameManager::IsGamePaused() || !isAlive) return;
+  const GameManager* manager = GameManager::InstanceIfSet();
+  if (!manager || !manager->levelLoaded) return;
+  const engine::Vec3 position = transform().position();
+  const TileInfo* tile = currentTile.Get();
+  if (!tile || !tile->IsPositionInTile(position)) currentTile = LevelManager::GetTileByPos(position);
 }
 
 bool PlayerCharacter::IsMainWeaponTwoHanded() const {

@@ -1,6 +1,8 @@
 #pragma once
-// The hero's character. So far: its identity, the chosen enemy power level with the kills counted
-// on the level, the links to its equipment, skills and stats, and the save mark.
+// The hero's character: its identity taken from the play state when it starts, the tile it stands
+// in, melee combo points, per-character statistics, the chosen enemy power level with the kills
+// counted on the level, item effects on its hits, the end of combat, the saves when the
+// application pauses, resumes or quits, and its own death with the hardcore end and the ankh.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +14,8 @@
 
 namespace game {
 
+class DeathGreyOutScript;
+struct DamageReceivedEventArgs;
 class PlayerController;
 class PlayerEquipment;
 class PlayerModel;
@@ -20,6 +24,12 @@ class TileInfo;
 
 class PlayerCharacter : public CustomCharacter {
  public:
+  // Set when an ankh was used up by the latest death: the death screen restarts the level instead
+  // of ending the hardcore character, and clears it. Lives with the runtime, across scene loads.
+  static bool& AnkhUsedThisDeath();
+  // Set with it: the next hero start shows the ankh notice and clears it.
+  static bool& ShowAnkhMessage();
+
   CharacterClass characterClass = CharacterClass::NONE;
   engine::Ref<PlayerEquipment> equipment;
   engine::Ref<PlayerSkills> skills;
@@ -33,11 +43,32 @@ class PlayerCharacter : public CustomCharacter {
   std::int32_t comboPoints = 0;
   // Raised whenever comboPoints is set.
   engine::Event<PlayerCharacter*> OnMeleeComboPointChange;
+  // Raised by the Ranger's transformation.
+  engine::Event<PlayerCharacter*> OnPlayerTransformationStart;
+  engine::Event<PlayerCharacter*> OnPlayerTransformationEnd;
+  // Found among the hero's children when it is created.
+  engine::Ref<DeathGreyOutScript> deathGreyOutScript;
+  // Read and written by the minimap.
+  bool minimapRefreshRequired = false;
+  // Run on every damage the hero receives.
+  std::vector<engine::Ref<CustomTrigger>> damageReceivedTriggers;
   // Enemies and bosses the hero has killed.
   std::int64_t charKills = 0;
   std::int64_t charBossKills = 0;
   std::int64_t charLevelsFinished = 0;
   std::int64_t charPlaythroughsFinished = 0;
+  std::int64_t charTimePlayedInSeconds = 0;
+  std::int32_t charDeaths = 0;
+  // Monetization statistics of this character, kept by the store and ads code and saved with it.
+  std::int64_t charGemsFromAds = 0;
+  std::int64_t charGemsFromNoAds = 0;
+  std::int64_t charGemsFromDaily = 0;
+  std::int64_t charGemsBought = 0;
+  std::int64_t charGemsSpent = 0;
+  std::int64_t charWatchAds = 0;
+  std::int64_t charConsumableBuys = 0;
+  std::int64_t charLongTermConsumableBuys = 0;
+  std::int64_t charPermanentBuys = 0;
   std::string playerId;
   bool hardcore = false;
   bool saveRequiredPlayerModified = false;
@@ -58,6 +89,23 @@ class PlayerCharacter : public CustomCharacter {
   PlayerModel* Model() const;
 
   bool IsCharacterClass(CharacterClass cls) const { return characterClass == cls; }
+  // 0 -> 1 -> 2 -> 0, announced; a melee hit of the hero adds one.
+  void AddComboPoint();
+  // A hardcore hero whose id is in the list of dead hardcore characters.
+  bool IsHardcoreCharacterAndDead() const;
+  // The played time, refreshed first.
+  std::int64_t GetCharPlayedTimeInSeconds();
+  void SetCharPlayedTimeInSeconds(std::int64_t seconds) { charTimePlayedInSeconds = seconds; }
+  // Adds the whole real seconds since the last refresh (kept in a preference) to the played time.
+  void RefreshCharPlayedTime();
+  // Developer aid: the test equipment, then the flag of the play state cleared.
+  void EquipOnStart();
+  // Notices shown a few seconds after the start (scheduler routines).
+  engine::Routine ShowAnkhResurrectionMessage();
+  engine::Routine ShowStaleSaveMessage();
+  // The resume after an interrupted save write: a recovery save of the live hero, its failures
+  // logged; the pending marker itself belongs to the save store.
+  void HandlePendingSaveIoFlushOnResume();
   // The average power-level index of this level's kills (the chosen index without kills),
   // rounded and kept inside the power-level tables.
   std::int32_t GetAveragePowerLevelIndexForLevel() const;
@@ -71,15 +119,34 @@ class PlayerCharacter : public CustomCharacter {
   void SetCurrentTile(TileInfo* tileInfo) override;
   // Back to zero, announced.
   virtual void ClearComboPoints();
+  // Runs damageReceivedTriggers.
+  virtual void OnDamageReceived(Health* sender, const DamageReceivedEventArgs& args);
+  // Leaving combat: combo points cleared, the combat music stopped after the boss, the cheat-death
+  // effect allowed again and the enemies' power-level statistics reloaded.
+  virtual void CombatStateChange(CustomCharacter* sender);
+  // The attack's triggers, the free-movement hit record and the stun chance of worn items.
+  void OnAttackHit(AttackType attackType, AttackResult result, CustomCharacter* targetCharacter,
+                   const CustomAttack* attack) override;
+  // Analytics, counters, the death screen, the base death, then the hardcore end or the ankh.
+  void Death(const std::string& attackerName) override;
+  // Clears the turn skips of the controller first.
+  void SetIdle() override;
+  using CustomCharacter::SetIdle;
   // Ranged damage grows with Intelligence instead of Dexterity (the Mage's wand).
   virtual bool RangedDamageFollowsIntelligence() const { return false; }
   // Removes every active effect, iterating over a copy of the list.
   void RemoveAllEffects();
 
  protected:
-  // Takes name, hardcore flag and id from the game data, joins the friendly characters and lets
-  // the game manager load the save and request the level scene.
+  // Hides the rear camera, shows the loading camera and makes the screen black at once.
+  void Awake() override;
+  // Takes name, hardcore flag and id from the game data, joins the friendly characters, lets the
+  // game manager load the save and request the level scene, subscribes its reactions and shows
+  // pending notices and a pending starter pack.
   void Start() override;
+  // The base step, then the tile the hero stands in.
+  void Update() override;
+  void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
   // Empties `path` (deleted with its contents, made again) when it exists and is the dedicated
@@ -87,6 +154,13 @@ class PlayerCharacter : public CustomCharacter {
   // of the save, backup or recovery folders. Anything else is refused with an error log and
   // nothing is deleted. Never raises: a failing clear is logged and the quit goes on.
   static void ClearTemporaryFolder(const std::string& path);
+
+ private:
+  void TrackCurrentTile();
+  void DeliverPendingStarterPack();
+  engine::EventToken damageReceivedToken_ = 0;
+  // The statistics whose health vital the hero listens to.
+  engine::Ref<CharacterStats> subscribedStats_;
 };
 
 }  // namespace game

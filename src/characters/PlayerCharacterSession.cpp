@@ -1,17 +1,35 @@
-// The hero's part in a floor visit: taking the selected character when it starts, and the saves
-// when the application is paused or quits.
+// The hero's part in a floor visit: taking the selected character when it starts, its notices and
+// a pending starter pack, the played time, and the saves when the application pauses, resumes or
+// quits.
+#include <algorithm>
+#include <cctype>
 #include <exception>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
 
 #include "characters/CharacterManager.h"
+#include "characters/CharacterModel.h"
 #include "characters/PlayerCharacter.h"
 #include "combat/CustomEffect.h"
 #include "engine/core/Log.h"
 #include "engine/services/Files.h"
 #include "engine/services/Guid.h"
+#include "dungeon/LevelManager.h"
+#include "foundation/CustomUtils.h"
+#include "items/PlayerEquipment.h"
+#include "online/monetization/InAppPurchaseManager.h"
 #include "online/monetization/MultiAdManager.h"
+#include "online/services/CustomAnalyticsSender.h"
+#include "platform/scheduler/Scheduler.h"
+#include "records/IPlayerData.h"
+#include "session/GamePrefs.h"
+#include "session/SaveIoWorker.h"
+#include "session/ScreenFade.h"
+#include "stats/CharacterStats.h"
+#include "stats/Health.h"
+#include "types/GamePrefKey.h"
+#include "ui/screens/DeathGreyOutScript.h"
 #include "session/ApplicationManager.h"
 #include "session/GameData.h"
 #include "session/GameManager.h"
@@ -27,40 +45,192 @@ void PlayerCharacter::RemoveAllEffects() {
     if (effect) effect->Remove();
 }
 
+namespace {
+
+template <class T>
+T* FindManager() {
+  if (T* found = T::InstanceIfSet()) return found;
+  return engine::Runtime::Current().FindFirst<T>() ? &T::Instance() : nullptr;
+}
+
+bool IsBlank(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+std::int64_t WholeSecondsSinceStart() {
+  return static_cast<std::int64_t>(engine::Runtime::Current().realtimeSinceStartup());
+}
+
+}  // namespace
+
+void PlayerCharacter::Awake() {
+  deathGreyOutScript = GetComponentInChildren<DeathGreyOutScript>(true);
+  if (engine::SceneObject* rear = cameraBack.Get()) rear->SetActive(false);
+  // Inside the gameplay scene the screen stays black until the level is shown.
+  if (GameManager* manager = FindManager<GameManager>()) {
+    CustomUtils::Activate(manager->loadingCamera.Get());
+    ScreenFade::ChangeColor(engine::Color{0.0f, 0.0f, 0.0f, 1.0f}, false);
+  }
+  CustomCharacter::Awake();
+}
+
 void PlayerCharacter::Start() {
   CustomCharacter::Start();
   // A hero outside a floor visit (no game data: a test scene) only joins its registry.
-  const bool visit = GameData::IsInstanceSet() || engine::Runtime::Current().FindFirst<GameData>();
-  if (visit) {
-    GameData& data = GameData::Instance();
-    name = data.loadedCharacterName;
-    hardcore = data.loadHardcore;
-    playerId = data.loadPlayerId.value_or(engine::Guid::NewText());
+  GameData* data = FindManager<GameData>();
+  if (data) {
+    name = data->loadedCharacterName;
+    hardcore = data->loadHardcore;
+    if (data->loadEnemyPowerLevelIndex != -1) {
+      enemyPowerLevelIndex = data->loadEnemyPowerLevelIndex;
+      data->loadEnemyPowerLevelIndex = -1;
+    }
+    if (IsBlank(playerId)) {
+      const std::string loaded = data->loadPlayerId.value_or(std::string());
+      playerId = IsBlank(loaded) ? engine::Guid::NewText() : loaded;
+    }
   }
-  if (CharacterManager::IsInstanceSet() || engine::Runtime::Current().FindFirst<CharacterManager>())
-    CharacterManager::Instance().friendlyCharacters.emplace_back(this);
-  if (visit && (GameManager::IsInstanceSet() || engine::Runtime::Current().FindFirst<GameManager>()))
-    GameManager::Instance().CheckPlayerState();
-  if (GameData::IsInstanceSet() && GameData::Instance().staleSaveNoticePending) {
-    GameData::Instance().staleSaveNoticePending = false;
-    if (GuiManager::IsInstanceSet())
-      GuiManager::Instance().ShowMessage("main__info_panel__stale_save", InfoPanelScript::InfoPanelMessageDuration::LONG,
-                                         InfoPanelScript::InfoPanelMessagePriority::HIGH, {});
+  if (CharacterManager* registry = FindManager<CharacterManager>()) registry->friendlyCharacters.emplace_back(this);
+  if (GameManager* manager = data ? FindManager<GameManager>() : nullptr) manager->CheckPlayerState();
+  if (CharacterModel* m = model.Get()) m->ReloadModel();
+
+  OnCombatStateChange.Add([this](CustomCharacter* sender) { CombatStateChange(sender); }, this);
+  if (CharacterStats* collection = Stats())
+    if (Health* health = collection->HealthStat()) {
+      subscribedStats_ = collection;
+      damageReceivedToken_ = health->OnDamageReceived.Add(
+          [this](Health* sender, const DamageReceivedEventArgs& args) { OnDamageReceived(sender, args); });
+    }
+
+  const std::string pendingAnkhId = GamePrefs::LoadString(GamePrefKey::ANKH_RESURRECTION_PENDING_MESSAGE_PLAYER_ID, "");
+  if (ShowAnkhMessage() || (!playerId.empty() && playerId == pendingAnkhId)) {
+    ShowAnkhMessage() = false;
+    GamePrefs::SaveString(GamePrefKey::ANKH_RESURRECTION_PENDING_MESSAGE_PLAYER_ID, "");
+    platform::Scheduler::RunBound(ShowAnkhResurrectionMessage(), sceneObject());
   }
+  if (data && data->staleSaveNoticePending) {
+    data->staleSaveNoticePending = false;
+    platform::Scheduler::RunBound(ShowStaleSaveMessage(), sceneObject());
+  }
+  if (data && data->cheatEquipOnStart) Invoke("EquipOnStart", 0.1f, [this] { EquipOnStart(); });
+  DeliverPendingStarterPack();
+  if (LevelManager* levels = LevelManager::InstanceIfSet()) levels->levelFinished = false;
+}
+
+void PlayerCharacter::DeliverPendingStarterPack() {
+  if (!GamePrefs::LoadBool(GamePrefKey::STARTER_PACK_GIVE_REWARDS_LATER, false)) return;
+  const std::string pendingId = GamePrefs::LoadString(GamePrefKey::STARTER_PACK_PENDING_PLAYER_ID, "");
+  const std::string pendingName = GamePrefs::LoadString(GamePrefKey::STARTER_PACK_PENDING_CHARACTER_NAME, "");
+  bool mine;
+  if (!IsBlank(pendingId)) mine = !IsBlank(playerId) && playerId == pendingId;
+  else if (IsBlank(pendingName)) mine = true;
+  else mine = !IsBlank(name) && name == pendingName;
+  if (!mine) return;
+  if (InAppPurchaseManager* store = FindManager<InAppPurchaseManager>()) store->GiveStarterPackRewards(this);
+}
+
+void PlayerCharacter::EquipOnStart() {
+  // The developer test button of the hero controller comes with it; the test equipment is here.
+  if (PlayerEquipment* gear = equipment.Get()) gear->EquipTestEquip();
+  if (GameData* data = GameData::InstanceIfSet()) data->cheatEquipOnStart = false;
+}
+
+engine::Routine PlayerCharacter::ShowAnkhResurrectionMessage() {
+  co_await platform::Scheduler::WaitForSeconds(3.0f);
+  if (GuiManager* gui = GuiManager::InstanceIfSet())
+    gui->ShowImportantMessage("item__ankh_resurrection_used", InfoPanelScript::InfoPanelMessageDuration::LONG,
+                              InfoPanelScript::InfoPanelMessagePriority::HIGH);
+}
+
+engine::Routine PlayerCharacter::ShowStaleSaveMessage() {
+  co_await platform::Scheduler::WaitForSeconds(4.0f);
+  if (GuiManager* gui = GuiManager::InstanceIfSet())
+    gui->ShowImportantMessage("stale_save_replay_rewards", InfoPanelScript::InfoPanelMessageDuration::LONG,
+                              InfoPanelScript::InfoPanelMessagePriority::HIGH);
+}
+
+void PlayerCharacter::OnDestroy() {
+  CustomUtils::ClearCameraCenteredBowTarget(this);
+  if (CharacterStats* collection = subscribedStats_.Get())
+    if (Health* health = collection->HealthStat()) health->OnDamageReceived.Remove(damageReceivedToken_);
+  OnCombatStateChange.RemoveOwner(this);
+  CustomCharacter::OnDestroy();
+}
+
+void PlayerCharacter::RefreshCharPlayedTime() {
+  const std::int64_t now = WholeSecondsSinceStart();
+  const std::int64_t last = GamePrefs::LoadLong(GamePrefKey::CHAR_TIME_PLAYED_IN_SECONDS_LAST_SAVED_TIME, 0);
+  charTimePlayedInSeconds += now - last;
+  engine::Log::Info("RefreshCharPlayedTime: " + std::to_string(charTimePlayedInSeconds) + "s CHANGE: +" +
+                    std::to_string(now - last) + "s");
+  GamePrefs::SaveLong(GamePrefKey::CHAR_TIME_PLAYED_IN_SECONDS_LAST_SAVED_TIME, now);
+}
+
+std::int64_t PlayerCharacter::GetCharPlayedTimeInSeconds() {
+  RefreshCharPlayedTime();
+  return charTimePlayedInSeconds;
 }
 
 void PlayerCharacter::OnApplicationPause(bool paused) {
-  if (!paused || !saveRequiredPlayerModified || ApplicationManager::State().isExitCloudSaveAlreadyDone) return;
-  if (hardcore && !isAlive) return;
-  if (MultiAdManager::IsInstanceSet() && MultiAdManager::Instance().IsShowAdInProgress()) return;
-  if (GameManager::IsInstanceSet())
-    GameManager::Instance().SavePlayerToSaveGame(false, true, SaveReason::ON_APPLICATION_PAUSED);
+  engine::Log::Info(std::string("Application pause: ") + (paused ? "True" : "False"));
+  if (!paused) {
+    // Time spent paused does not count as played.
+    const std::int64_t now = WholeSecondsSinceStart();
+    GamePrefs::SaveLong(GamePrefKey::CHAR_TIME_PLAYED_IN_SECONDS_LAST_SAVED_TIME, now);
+    GamePrefs::SaveLong(GamePrefKey::TOTAL_TIME_PLAYED_IN_SECONDS_SAVED_TIME, now);
+    HandlePendingSaveIoFlushOnResume();
+  }
+  if (MultiAdManager* ads = MultiAdManager::InstanceIfSet(); ads && ads->IsShowAdInProgress()) return;
+  if (!paused || IsHardcoreCharacterAndDead() || ApplicationManager::State().isExitCloudSaveAlreadyDone) return;
+  if (!saveRequiredPlayerModified) {
+    engine::Log::Info("Application pause - saving skipped");
+    return;
+  }
+  engine::Log::Info("Application pause - saving game");
+  if (GameManager* manager = GameManager::InstanceIfSet())
+    manager->SavePlayerToSaveGame(false, true, SaveReason::ON_APPLICATION_PAUSED);
+  saveRequiredPlayerModified = false;
+}
+
+void PlayerCharacter::HandlePendingSaveIoFlushOnResume() {
+  if (!GamePrefs::LoadBool(GamePrefKey::SAVE_IO_PENDING_FLUSH, false)) return;
+  engine::Log::Info("Pending save IO flush marker found on resume. Triggering local recovery save.");
+  constexpr const char* kNotAttempted = "Resume recovery save was not attempted. Keeping pending save IO marker set.";
+  try {
+    GameData* data = GameData::InstanceIfSet();
+    std::shared_ptr<IPlayerData> record = data ? data->GetCurrentPlayerDataShared() : nullptr;
+    if (!record) {
+      engine::Log::Warning(kNotAttempted);
+      return;
+    }
+    record->SavePlayerToData();
+    data->SavePlayerData(record, false, false, SaveReason::RESUME_PENDING_SAVE_IO_FLUSH);
+    SaveIoWorker::Flush(500);
+    std::string message;
+    bool critical = false;
+    while (SaveIoWorker::TryConsumeFailure(message, critical)) {
+      if (critical) engine::Log::Error("Resume recovery save IO failure: " + message);
+      else engine::Log::Warning("Resume recovery save IO failure (best-effort): " + message);
+    }
+  } catch (const std::exception& e) {
+    engine::Log::Warning(std::string("Failed to trigger resume recovery save: ") + e.what());
+    engine::Log::Warning(kNotAttempted);
+  }
 }
 
 void PlayerCharacter::OnApplicationQuit() {
-  if (saveRequiredPlayerModified && !ApplicationManager::State().isExitCloudSaveAlreadyDone &&
-      GameManager::IsInstanceSet())
-    GameManager::Instance().SavePlayerToSaveGame(false, false, SaveReason::ON_APPLICATION_QUIT);
+  engine::Log::Info("Application quit - PlayerCharacter");
+  CustomAnalyticsSender::SendGameOver();
+  if (!IsHardcoreCharacterAndDead()) {
+    if (saveRequiredPlayerModified && !ApplicationManager::State().isExitCloudSaveAlreadyDone) {
+      engine::Log::Info("Application quit - saving game");
+      if (GameManager* manager = GameManager::InstanceIfSet())
+        manager->SavePlayerToSaveGame(false, false, SaveReason::ON_APPLICATION_QUIT);
+      saveRequiredPlayerModified = false;
+    } else {
+      engine::Log::Info("Application quit - saving skipped");
+    }
+  }
   ClearTemporaryFolder(temporaryFolderPath ? *temporaryFolderPath : CustomConstants::TEMPORARY_FOLDER_PATH.str());
 }
 

@@ -37,8 +37,12 @@ class CustomAttack {
   std::int32_t nextAttackDamageBonusPercentage = 0;
   std::int32_t defensiveStanceDamageBonusReservationId = 0;
 
-  // A member-wise copy.
+  // A member-wise copy: it shares the audio source and the trigger list with this record.
   std::shared_ptr<CustomAttack> Clone() const { return std::make_shared<CustomAttack>(*this); }
+  // Only the three ranged types count here (a damage-over-time tick does not).
+  bool IsRanged() const;
+  // Stops the start sound on its channel when the channel still plays it.
+  void StopSound();
   // Run by the attacker after the attack touched its target.
   std::vector<engine::Ref<CustomAttackTrigger>> attackTriggers;
 };

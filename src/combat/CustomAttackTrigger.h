@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "types/AttackDamageType.h"
 #include "types/AttackResult.h"
 #include "world/CustomTrigger.h"
 
@@ -32,6 +33,23 @@ class CustomAttackTrigger : public CustomTrigger {
   bool TriggerAction() override;
   // The kind's effect; true when it took place.
   virtual bool DoEffect() = 0;
+};
+
+// Puts a damage-over-time effect of the element on the target: a share of the source's melee
+// damage (ranged damage for a ranged attack) spread over the duration.
+class DamageOverTimeAttackTrigger : public CustomAttackTrigger {
+ public:
+  float dmgModifier = 1.0f;
+  float dmgDuration = 5.0f;
+  AttackDamageType dmgType = AttackDamageType::PHYSICAL;
+  bool DoEffect() override;
+};
+
+// Heals the source by a percentage of its maximum health; nothing for a missing or dead source.
+class HealSelfAttackTrigger : public CustomAttackTrigger {
+ public:
+  float healPercent = 2.0f;
+  bool DoEffect() override;
 };
 
 }  // namespace game

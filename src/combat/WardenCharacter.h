@@ -14,6 +14,9 @@ class WardenCharacter : public PlayerCharacter {
   WardenCharacter() { characterClass = CharacterClass::WARDEN; }
 
   WardenSkills* Skills() const { return dynamic_cast<WardenSkills*>(skills.Get()); }
+  // The defensive stance's bonus on an attack about to be used; the stance skill brings it, until
+  // then the attack stays as it is.
+  void PrepareDefensiveStanceAttack(const std::shared_ptr<CustomAttack>& /*attack*/, bool /*ranged*/) {}
   // The attack in use is one of the skills the Warden may use without a weapon, and none is worn.
   bool IsUsingUnarmedSkill() const;
 

@@ -165,6 +165,10 @@ class EnemyAIController : public CustomController {
   State getDefaultState() const { return defaultState; }
   // Alive and attacking or searching, whoever the target is.
   virtual bool IsAttackingOrSearchForPlayer() const;
+  // Free-movement facing held while an attack starts, and the corner permission of the enemy
+  // melee geometry; both come with the scheme-eight enemy steering, none is held or given yet.
+  void LockSchemeEightFacing() {}
+  bool IsSchemeEightCornerAttackAllowed(const CustomCharacter* /*target*/) const { return false; }
   EnemyCharacter* Character() const;
   CellPtr getPathFirst() const { return path.empty() ? nullptr : path.front(); }
   // Keeps a pet's owner in combat while the pet fights or is fought.

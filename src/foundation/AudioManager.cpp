@@ -65,6 +65,7 @@ bool AudioManager::LevelIsBeingPrepared() const {
 float AudioManager::SoundLevel() const { return VolumeSlider::GetBaseSoundVolume(mixer); }
 
 PooledAudioSource* AudioManager::Play(const std::string& name, bool doNotStartIfPlaying) {
+  if (!engine::Text::IsNullOrWhiteSpace(name)) requestedSounds_.push_back(name);
   if (engine::Text::IsNullOrWhiteSpace(name) || LevelIsBeingPrepared() || !audioSourcePool) return nullptr;
   if (doNotStartIfPlaying && audioSourcePool->IsPlayingSound(name)) return nullptr;
   PooledAudioSource* copy = audioSourcePool->GetPooledAudioSource(name);
@@ -80,6 +81,7 @@ PooledAudioSource* AudioManager::PlayCursorSound(const std::string& name, bool d
 }
 
 PooledAudioSource* AudioManager::Play(const std::string& name, engine::Transform* target) {
+  if (!engine::Text::IsNullOrWhiteSpace(name)) requestedSounds_.push_back(name);
   if (engine::Text::IsNullOrWhiteSpace(name) || LevelIsBeingPrepared() || !audioSourcePool) return nullptr;
   if (!player) player = CharacterManager::GetPlayerCharacter();
   // Without a hero there is no distance to judge the sound by: it is not played.

@@ -58,6 +58,8 @@ class AudioManager : public Singleton<AudioManager> {
   // ---- Sounds ----
   PooledAudioSource* Play(const std::string& name) { return Play(name, false); }
   PooledAudioSource* Play(const std::string& name, bool doNotStartIfPlaying);
+  // Every sound asked for by name, played or not, oldest first (visible for testing).
+  const std::vector<std::string>& requestedSounds() const { return requestedSounds_; }
   // None on phones.
   PooledAudioSource* PlayCursorSound(const std::string& name, bool doNotStartIfPlaying);
   // At the target's current position (the sound does not follow it).
@@ -87,6 +89,7 @@ class AudioManager : public Singleton<AudioManager> {
   void OnApplicationFocus(bool focused) override;
 
  private:
+  std::vector<std::string> requestedSounds_;
   // The clip, volume and loop flag of a track on a channel (only the clip cleared for none).
   static void AssignTrack(engine::AudioSource* channel, const MusicPtr& track);
   // The start rules shared by both music channels.

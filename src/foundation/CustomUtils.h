@@ -22,6 +22,7 @@
 namespace game {
 
 class AbstractDestructable;
+class Cell;
 class CollisionMemoryScript;
 class ContainerDestructable;
 class CustomAttack;
@@ -29,6 +30,7 @@ class CustomAttackTrigger;
 class CustomCharacter;
 class CustomDestructable;
 class CustomTrigger;
+class DataModel;
 class PlayerCharacter;
 
 class CustomUtils {
@@ -395,6 +397,50 @@ class CustomUtils {
   // Under free movement, with both alive and the aggressor hostile, may make the aggressor the
   // hero's current target; no effect under the grid schemes.
   static void TrySelectSchemeEightAggroTarget(PlayerCharacter* player, CustomCharacter* aggressor);
+  // Forgets the free-movement bow target of the hero.
+  static void ClearCameraCenteredBowTarget(PlayerCharacter* hero);
+
+  // ---- Melee reach (the reach from the attacker's forward hit zone, the distance to the nearest
+  // point of the target's body) ----
+  // Both exist, the target lives, and they are not both friendly.
+  static bool IsCharacterAttackable(const CustomCharacter* source, const CustomCharacter* target);
+  // A character's active body collider; else the target's own collider or its first child's.
+  static engine::Collider* GetSchemeEightMeleeBody(const engine::Component* target);
+  // Within the reach less the margin, each within the other's reach, and a clear lane.
+  static bool IsWithinBasicMeleeReach(const CustomCharacter* attacker, const engine::Component* target, float margin);
+  // The attacker's own reach only, with the sight line that destructibles allow (melee attacks
+  // other than the basic one, and destructibles).
+  static bool IsWithinSchemeEightMeleeReach(const CustomCharacter* attacker, const engine::Component* target,
+                                            float margin);
+  // Free movement only: a character by basic or reciprocal enemy reach, anything else by reach.
+  static bool IsSchemeEightMeleeTargetInRange(const PlayerCharacter* hero, const engine::Component* target);
+  // An enemy fighting the free-moving hero whose own basic melee reaches the hero.
+  static bool IsWithinSchemeEightReciprocalEnemyMeleeReach(const PlayerCharacter* hero, const CustomCharacter* target);
+  // The hero's summoned pet against a hostile enemy, while pets use the enemy melee rules.
+  static bool IsSchemeEightPetMeleePair(const CustomCharacter* attacker, const CustomCharacter* target);
+  // An enemy's basic melee on the hero (or a pet's on an enemy) from a pose: by reach, or from a
+  // neighbouring cell within about 3.16 m, but not across a blocked diagonal corner unless
+  // allowed.
+  static bool IsWithinSchemeEightEnemyBasicMeleeGeometryAtPose(const CustomCharacter* attacker,
+                                                               const CustomCharacter* target, engine::Vec3 position,
+                                                               engine::Quat rotation, std::optional<bool> allowCorner);
+  static bool IsWithinSchemeEightEnemyBasicMeleeReachAtPose(const CustomCharacter* attacker,
+                                                            const CustomCharacter* target, engine::Vec3 position,
+                                                            engine::Quat rotation, std::optional<bool> allowCorner);
+  static bool IsWithinSchemeEightEnemyBasicMeleeReach(const CustomCharacter* attacker, const CustomCharacter* target);
+  static bool AreSchemeEightCellsDiagonal(const Cell* from, const Cell* to);
+  // Diagonal neighbours whose two flank cells are not both walkable and unblocked.
+  static bool IsSchemeEightCornerBlockedDiagonal(const DataModel* grid, const Cell* from, const Cell* to);
+  static bool IsSchemeEightCornerBlockedDiagonal(const Cell* sideA, const Cell* sideB);
+  // No living character other than the two (pets aside for the hero) in the lane at chest height.
+  static bool HasBasicMeleeLineOfSight(const CustomCharacter* attacker, const engine::Component* target,
+                                       engine::Vec3 position);
+  // Neither level geometry nor an intact destructible between; a destructible may also be seen
+  // through its nearest point.
+  static bool HasSchemeEightMeleeLineOfSight(engine::Vec3 position, const engine::Component* target);
+  // The two colliders, at their poses, overlap by more than touching.
+  static bool SchemeEightAttackVolumesOverlap(const engine::Collider* attackCollider,
+                                              const engine::Collider* targetCollider);
 
   // ---- Projectile hits ----
   // The living character other than the source owning a hit-box collider; none when source and

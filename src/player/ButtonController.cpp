@@ -81,6 +81,22 @@ void ButtonController::DefenseUIButtonDown() {
 void ButtonController::DefenseUIButtonUp() {
   if (PlayerControls* c = ControlsOf(controller); c && locationEnabled) c->SetDefenseUIButtonPressed(false);
 }
+bool ButtonController::InteractInternal(AbstractInteractable* target) {
+  CustomInteractable* used = target;
+  if (!used) {
+    PlayerCharacter* hero = player ? player.Get() : CharacterManager::GetPlayerCharacter();
+    if (hero) used = hero->facingInteractable.Get();
+  }
+  if (!used || !used->IsInteractable()) return false;
+  // The press is spent on this use; a queued one would use the object again next frame.
+  if (PlayerControls* c = ControlsOf(controller)) {
+    c->interactQueued = false;
+    c->SetInteractUIButtonPressed(false);
+  }
+  used->Interact();
+  return true;
+}
+
 void ButtonController::InteractUIButtonDown(engine::ui::PointerEventData* event) {
   if (PlayerControls* c = ControlsOf(controller); c && LeftOrTouch(event)) c->SetInteractUIButtonPressed(true);
 }

@@ -50,6 +50,9 @@ class ButtonController : public engine::Component {
   void RangedAttackUIButtonUp();
   void DefenseUIButtonDown();
   void DefenseUIButtonUp();
+  // Uses the target, or without one the interactable the hero faces on the grid; false when
+  // there is nothing usable.
+  bool InteractInternal(AbstractInteractable* target);
   void InteractUIButtonDown(engine::ui::PointerEventData* event);
   void InteractUIButtonUp(engine::ui::PointerEventData* event);
   void EmptyHandAttackUIButtonDown(engine::ui::PointerEventData* event);

@@ -1,12 +1,21 @@
 #pragma once
-// The hero's controller. So far: the energy of the power attack in progress and the perfect-block
-// window that hit resolution asks about.
+// The hero's controller: each frame it reads every request of the input wrapper once, lets held
+// attacks and blocks end when their input is gone, filters the grid moves against turns and
+// corridor openings and runs at most one action, first success wins: skills 1 to 5, then the
+// attack, ranged attack or defence pressed last, then the four grid moves, then attack, ranged
+// attack and defence. Its grid steps, turns and teleport, its attacks, defence, skill slots and
+// kick, and the forwarding of on-screen buttons live here too; scheme eight's upkeep is reached
+// through its names and does nothing under the grid schemes.
 #include <cstdint>
 #include <string>
 
 #include "characters/CustomController.h"
+#include "platform/camerashake/CameraShaker.h"
+#include "platform/tween/TweenRunner.h"
 #include "player/PlayerControls.h"
+#include "types/AttackResult.h"
 #include "types/CellType.h"
+#include "types/TweenEasing.h"
 
 namespace platform {
 class InputPlayer;
@@ -15,18 +24,70 @@ class InputPlayer;
 namespace game {
 
 class AbstractInteractable;
+class ButtonController;
+class ContainerDestructable;
+class CustomDestructable;
+class GuiManager;
 class LadderInteractable;
+class PlayerCharacter;
 
 class PlayerController : public CustomController {
  public:
+  // The velocity of the last free-movement step, with the time and frame it was taken.
+  struct SchemeEightMotionSnapshot {
+    engine::Vec3 Velocity{};
+    float SampleTime = 0.0f;
+    int Frame = 0;
+    static SchemeEightMotionSnapshot Take(engine::Vec3 velocity);
+    bool operator==(const SchemeEightMotionSnapshot&) const = default;
+  };
+
+  // ---- General state ----
+  engine::Ref<PlayerCharacter> player;
+  engine::Ref<PlayerControls> controls;
+  // Player 0 of the input-mapping package (mouse queries); fetched by the frame while missing.
+  platform::InputPlayer* input = nullptr;
+  bool attackAffectedByAttackSpeed = true;
+  bool tutorialFloor = false;
+  engine::Ref<ButtonController> buttonController;
+  engine::Ref<GuiManager> guiManager;
+  bool inputManagerConfigurationApplied = false;
+  // A turn held back while the hero walks on to a side opening; the walk clears it there.
+  bool skipTurningLeft = false;
+  bool skipTurningRight = false;
+  // Seconds since the last forward walk ended.
+  float lastForwardEndTapTimer = 0.0f;
+  bool whirlwindGridStepInProgress = false;
+  // Why free movement did or did not run last (idle diagnostics).
+  std::string movementDiagnosticGate = "pending";
+  engine::Ref<engine::Collider> movementDiagnosticBlocker;
+  engine::Ref<engine::CapsuleCollider> movementDiagnosticBody;
+  bool bowCharged = false;
+  // The container chosen for a kick, from the attack start to its hit.
+  engine::Ref<ContainerDestructable> kickTarget;
   // Energy put into the power attack in progress: 0 for a plain attack, at most
   // Energy::POWER_ATTACK_ENERGY_LIMIT.
   std::int32_t energyUsed = 0;
+  // The attack input was released since the last attack; the current press charged a power attack.
+  bool holdCancelled = false;
+  bool powerAttackPerformed = false;
+  // The camera shake of a power hold.
+  float magnitude = 0.3f;
+  float roughness = 10.0f;
+  float fadeInTime = 0.0f;
+  bool freeMovementAnimationActive = false;
+  bool freeMovementOwnsNonIdleState = false;
   // Set when the player raises the block by hand; cleared when a block breaks.
-  bool perfectBlockManualTouch = false;
+  bool perfectBlockManualTouch = true;
   // Game time in seconds at which the block started; 9999 means no block.
   float perfectBlockTime = 9999.0f;
-  engine::Ref<PlayerControls> controls;
+  // Held forward runs: 2 units in 0.4 s.
+  float forwardRunSpeed = 2.5f;
+  // The animator blend "movementPercent" of walking and running, and its current value.
+  float forwardWalkPercent = 0.5f;
+  float forwardRunPercent = 0.8f;
+  float velocity = 0.0f;
+  TweenEasing Easing = TweenEasing::InOutQuint;
   // Set while a whirlwind runs: it owns the attack and defence state, which then do not age.
   bool whirlwindOwnsActionState = false;
   bool WhirlwindOwnsActionState() const { return whirlwindOwnsActionState; }
@@ -36,6 +97,91 @@ class PlayerController : public CustomController {
   // Under scheme 8 the free-movement reach test; otherwise whether the melee-range trigger's
   // collision memory holds a character hostile to the hero (false without collider or memory).
   bool EnemyCharacterInMeleeRange() const;
+  // Under scheme 8 the free-movement reach test; otherwise a hostile character or destructible in
+  // the melee-range trigger.
+  bool EnemyInMeleeRange() const;
+
+  // ---- Which press came last (0 is never; equal times count as last for both) ----
+  bool WasMeleeAttackLastPressed() const;
+  bool WasRangedAttackLastPressed() const;
+  bool WasDefenseLastPressed() const;
+  bool WasSlot1SkillLastPressed() const { return WasSlotSkillLastPressed(1); }
+  bool WasSlot2SkillLastPressed() const { return WasSlotSkillLastPressed(2); }
+  bool WasSlot3SkillLastPressed() const { return WasSlotSkillLastPressed(3); }
+  bool WasSlot4SkillLastPressed() const { return WasSlotSkillLastPressed(4); }
+  bool WasSlot5SkillLastPressed() const { return WasSlotSkillLastPressed(5); }
+  bool WasMoveForwardLastPressed() const;
+  bool WasMoveBackwardLastPressed() const;
+  bool WasStrafeLeftLastPressed() const;
+  bool WasStrafeRightLastPressed() const;
+  bool WasTurnLeftLastPressed() const;
+  bool WasTurnRightLastPressed() const;
+
+  // ---- Grid steps, turns and teleport ----
+  bool MoveForward() override;
+  // One forward step of `distance` in `duration` seconds with the animator blend tweened to
+  // `movementPercent`; held forward chains running steps without an idle frame between them.
+  engine::Routine WalkForwardCourutine(float distance, float movementPercent, float duration);
+  // The base steps; a started one forgets that move's press memory.
+  bool MoveBackward() override;
+  bool StrafeLeft() override;
+  bool StrafeRight() override;
+  // A quarter turn taken from the head of the turn queue.
+  bool TurnLeft() override;
+  bool TurnRight() override;
+  bool RepeatMoveForward() override;
+  bool RepeatMoveBackward() override;
+  bool RepeatStrafeLeft() override;
+  bool RepeatStrafeRight() override;
+  using CustomController::Teleport;
+  // The base teleport; under scheme 8 the camera rig then looks the way the destination faces.
+  bool Teleport(engine::Transform* targetDestination, const std::string& soundName,
+                const TeleportCallback& onComplete) override;
+  void SpawnTeleportEffect();
+  // Before a teleport: forgets scheme-eight aims and facings, every attack, skill, defence and
+  // interaction press, and ends a block.
+  void OnPreTeleportReset() override;
+  bool InterruptMovementForTeleport() override;
+  // Animation events: the run plays from a blend of 0.7 up, the walk up to 0.7.
+  void PlayFootstepRun(const std::string& soundName) override;
+  void PlayFootstepWalk(const std::string& soundName) override;
+  // The animator blend "movementPercent", tweened on unscaled time; a new start replaces it.
+  void StartTween(float targetFloat, float duration);
+  void SetVelocity(float amount);
+  void OnTweenFinished() {}
+  // The charge of the chain; the grid charge and its routines come with the charge skill.
+  virtual bool ChargeForward(bool turnOffChargeAnimationAtTheEnd);
+
+  // ---- Attacks, defence, skill slots and kick ----
+  // Starts the queued basic melee attack, or a kick in front of a kickable container.
+  virtual bool Attack();
+  // The power-attack hold: drains energy into energyUsed while the fresh press is held.
+  engine::Routine HoldingAttack();
+  // The hit moment of the basic attack or the kick.
+  AttackResult AttackHit() override;
+  void KickHit();
+  bool IsKickTargetInRange(CustomDestructable* target);
+  bool IsKickInProgress() const;
+  // Starts the queued ranged attack.
+  bool RangedAttack() override;
+  bool Defend();
+  void EndAttack() override;
+  void EndRangedAttack();
+  void EndDefend();
+  bool UseSlot1Skill() { return UseSlotSkill(1); }
+  bool UseSlot2Skill() { return UseSlotSkill(2); }
+  bool UseSlot3Skill() { return UseSlotSkill(3); }
+  bool UseSlot4Skill() { return UseSlotSkill(4); }
+  bool UseSlot5Skill() { return UseSlotSkill(5); }
+  // The healing slot: no queue.
+  bool UseSlot6Skill();
+  // The shared attack/interact button: melee, ranged or kick at what is in reach.
+  bool AttackOnMeleeIfEnemyOrDestructible();
+  void CaptureSchemeEightMeleeFallback(engine::Vec3 movementDirection);
+  void BowCharged() { bowCharged = true; }
+  void ClearBowCharged() { bowCharged = false; }
+  // The Warden's controller bashes with its shield.
+  virtual void ShieldBash() {}
 
   // A hand-raised block began less than 0.3 s (and more than 0) ago.
   bool IsInPerfectBlockTimeFrame() const;
@@ -116,7 +262,7 @@ class PlayerController : public CustomController {
   // So far the state that the disable step and the HUD clear; the services that fill it come with
   // scheme eight.
   bool whirlwindInteractionQueued = false;
-  engine::Vec3 schemeEightMotion{};
+  SchemeEightMotionSnapshot schemeEightMotion{};
   // Facing modes.
   bool schemeEightActionFacing = false;
   engine::Vec3 schemeEightActionFacingDirection{};
@@ -169,16 +315,83 @@ class PlayerController : public CustomController {
   // `centimetres` on the glass in pixels, from the screen's density (2 % of the screen height per
   // 0.3 cm when the density is unusable); 0 with the tap slop switched off.
   static float SchemeEightTapSlopPixels(float centimetres);
+  // Free-movement targeting's memory of the hero's hits and of fallen enemies; it comes with
+  // scheme eight's targeting, until then both keep nothing.
+  void RecordSchemeEightPlayerHit(CustomCharacter* /*enemy*/) {}
+  void OnSchemeEightEnemyDefeated() {}
   void SetSchemeEightInteractionHighlightTarget(engine::Component* target) {
     schemeEightInteractionHighlightTarget = target;
   }
 
+  // ---- Scheme-eight services the frame and the actions call (inert under the grid schemes) ----
+  void UpdateSchemeEightMeleeFacingLifecycle() {}
+  void UpdateSchemeEightHeldActionFacingLifecycle() {}
+  void UpdateSchemeEightPostAttackWalkLimit();
+  void UpdateSchemeEightCharacterColliderModes();
+  void RefreshSchemeEightCameraFacingInteractable(bool force);
+  void UpdateSchemeEightCombatLadderVisit() {}
+  bool IsPointerOverUI() const { return false; }
+  void HandleSchemeEightPointerClick(bool /*pointerOverUI*/) {}
+  int schemeEightMouseHandledFrame = -1;
+  void UpdateTargetTouches() {}
+  bool TryGetSchemeEightHeldMovementDirection(engine::Vec3& direction) const;
+  engine::Vec3 GetSchemeEightHeldMovementDirection() const;
+  void UpdateSchemeEightTargetFacing() {}
+  void UpdateFreeMovementOrientation();
+  void PrepareFreeMovementStateForAction(bool /*actionRequested*/) {}
+  bool HealingRequiresFreeMovementStop(bool /*healing*/) const { return false; }
+  bool DeferWhirlwindInteractionIfNeeded() { return false; }
+  bool IsSchemeEightMeleeTargetSelectionFrozen() const { return false; }
+  bool IsSchemeEightInteractionMovementBlocked() const { return false; }
+  bool IsSchemeEightWhirlwindGlide() const { return false; }
+  bool IsGridWhirlwindStepAllowed() const { return false; }
+  bool WhirlwindGridStepActive() const { return whirlwindGridStepInProgress; }
+  bool TryStartWhirlwindGridStep(bool forward, bool backward, bool strafeLeft, bool strafeRight);
+  void StopFreeMovementAnimationIfActionOwnsPlayer(bool actionDone);
+  // Free movement under schemes 7 and 8; it comes with the free-movement scheme.
+  virtual bool ApplyFreeMovement() { return false; }
+  void OnSchemeEightAttackStarted(bool isSkill, engine::Component* skillFacingTarget, bool hasSkillFacingTarget);
+  void BeginSchemeEightBlockFacing() {}
+  bool TryFaceIncomingTrapProjectile() { return false; }
+  void BeginSchemeEightOffensiveSkillFacing();
+  void BeginSchemeEightDirectMeleeSkillFacing(Skill skill);
+  void BeginSchemeEightRangedActionFacing();
+  engine::Vec3 GetSchemeEightMeleeCameraDirection() const;
+  engine::Component* GetValidSchemeEightMeleeFacingTarget() const { return nullptr; }
+  bool TryGetSchemeEightRememberedAim(engine::Vec3& /*direction*/) const { return false; }
+  void ResetSchemeEightStopTracking() {}
+  float SchemeEightTargetTouchDuration() const { return 0.0f; }
+  bool schemeEightChargePrepared = false;
+  bool schemeEightChargeActive = false;
+  float schemeEightFoughtEnemyPathTime = -100.0f;
+  engine::Ref<engine::Component> schemeEightFarAimTarget;
+
+  // Visible for testing: the chain link that ran last frame (0 for none) and the cursor shape.
+  int lastChainLink = 0;
+  enum class CursorForm { Click, Attack, Defend, Interact };
+  CursorForm cursorForm = CursorForm::Click;
+
  protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
   void OnApplicationFocus(bool focused) override;
   void OnApplicationPause(bool paused) override;
   void OnDisable() override;
 
  private:
+  bool WasSlotSkillLastPressed(int n) const;
+  bool StartQueuedTurn(bool right);
+  bool UseSlotSkill(int n);
+  // The frame's two branches; the requests of the frame are read before either runs.
+  struct FrameRequests;
+  void PausedFrame(const FrameRequests& r);
+  void UnpausedFrame(FrameRequests& r);
+  bool RunActionChain(FrameRequests& r);
+  void UpdateCursor(const FrameRequests& r, bool actionDone);
+  void FilterGridMoves(FrameRequests& r);
+  platform::TweenHandle blendTween_;
+  platform::ShakeHandle holdShake_;
   void Forward(void (PlayerControls::*set)(bool), bool pressed) {
     if (PlayerControls* c = controls.Get()) (c->*set)(pressed);
   }

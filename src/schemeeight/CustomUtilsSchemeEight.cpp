@@ -7,4 +7,7 @@ namespace game {
 // only ones so far, a hit leaves the hero's target as it is.
 void CustomUtils::TrySelectSchemeEightAggroTarget(PlayerCharacter* /*player*/, CustomCharacter* /*aggressor*/) {}
 
+// The camera-centred bow target comes with the free-movement aim; there is none to forget yet.
+void CustomUtils::ClearCameraCenteredBowTarget(PlayerCharacter* /*hero*/) {}
+
 }  // namespace game

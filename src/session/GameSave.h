@@ -179,7 +179,8 @@ class GameSave {
   bool SetPathsInSaveFolder(const std::string& name);
   // SaveToBackup and SaveToBackupSync; `contentChecked` when SaveFile has just checked this very
   // stored text, so the check is not run twice.
-  void QueueBackup(bool contentChecked);
+  // `stored`: the stored text already shared with the save's own write (else copied here).
+  void QueueBackup(bool contentChecked, std::shared_ptr<const std::string> stored = nullptr);
   void WriteBackupSync(bool contentChecked);
   std::optional<std::string> BackupFolder() const;
 };

@@ -124,8 +124,10 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, SaveReason reason) 
     } else {
       SetPendingFlush(true);
       SaveOrderNote::QueueNote(filenameData.characterName, fileName, encryptedFileContent);
+      // One copy of the stored text serves the save and its backup.
+      const auto stored = std::make_shared<const std::string>(encryptedFileContent);
       mainSaveRequestState = SaveIoWorker::Enqueue({.targetFilePath = filePath,
-                                                    .text = encryptedFileContent,
+                                                    .sharedText = stored,
                                                     .tag = "player-save-" + fileNameWithoutSuffix,
                                                     .isCritical = true,
                                                     .family = PrimarySaveFamily(filenameData.characterName)});
@@ -133,7 +135,7 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, SaveReason reason) 
         return refuse("Saving to data failed! Could not enqueue local save write.");
       }
       SaveOrderNote::Settle(filenameData.characterName);
-      if (saveToBackup) QueueBackup(true);  // the stored text passed its check above
+      if (saveToBackup) QueueBackup(true, stored);  // the stored text passed its check above
       const std::int32_t timeoutMs = GetLifecycleFlushTimeoutMs(reason);
       if (timeoutMs > 0) {
         SaveIoWorker::Flush(timeoutMs);
@@ -184,7 +186,7 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, SaveReason reason) 
 
 void GameSave::SaveToBackup() { QueueBackup(false); }
 
-void GameSave::QueueBackup(bool contentChecked) {
+void GameSave::QueueBackup(bool contentChecked, std::shared_ptr<const std::string> stored) {
   try {
     if (!contentChecked && CustomUtils::IsByteContentCorrupted(encryptedFileContent)) {
       engine::Log::Warning("Corrupted file content, not saving to backup.");
@@ -196,7 +198,8 @@ void GameSave::QueueBackup(bool contentChecked) {
     const std::string path = engine::Paths::Combine(*folder, fileName + "__" + seconds);
     const std::string tag = "player-backup-" + fileNameWithoutSuffix + "-" + seconds;
     engine::Log::Info("Queueing backup file write: " + path);
-    if (SaveIoWorker::Enqueue({.targetFilePath = path, .text = encryptedFileContent, .tag = tag})) {
+    if (!stored) stored = std::make_shared<const std::string>(encryptedFileContent);
+    if (SaveIoWorker::Enqueue({.targetFilePath = path, .sharedText = std::move(stored), .tag = tag})) {
       const std::string backupDir = *folder;
       if (!SaveIoWorker::Enqueue({.work = [backupDir] { CleanupOldBackups(backupDir); }, .tag = tag + "-cleanup"}))
         engine::Log::Warning("Failed to enqueue backup cleanup for: " + backupDir);

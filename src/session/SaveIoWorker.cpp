@@ -402,7 +402,7 @@ void WriterCore::Run() {
 
 // The refusal message of a request, or none when it can be queued.
 std::optional<std::string> Refusal(const SaveIoWorker::Request& r) {
-  const bool isWrite = !r.targetFilePath.empty() || r.text || r.bytes;
+  const bool isWrite = !r.targetFilePath.empty() || r.text || r.bytes || r.sharedText;
   if (!isWrite) {
     if (!r.work && !r.removeStale) return "[SaveIoWorker] enqueue work failed: work callback is null";
     if (r.removeStale && r.family.empty()) return "[SaveIoWorker] enqueue work failed: stale files need a family";
@@ -411,12 +411,15 @@ std::optional<std::string> Refusal(const SaveIoWorker::Request& r) {
   const char* kind = r.bytes ? "bytes" : "text";
   if (r.targetFilePath.empty())
     return std::string("[SaveIoWorker] enqueue ") + kind + " failed: target path is null/empty";
-  if (r.text && r.bytes)
+  if (static_cast<int>(r.text.has_value()) + static_cast<int>(r.bytes.has_value()) +
+          static_cast<int>(r.sharedText != nullptr) >
+      1)
     return "[SaveIoWorker] enqueue failed: a write takes text or bytes, not both, for " + r.targetFilePath;
   if (r.work || r.removeStale) return "[SaveIoWorker] enqueue failed: a write takes no work, for " + r.targetFilePath;
   if (r.bytes && r.bytes->empty())
     return "[SaveIoWorker] enqueue bytes failed: content is null/empty for " + r.targetFilePath;
-  if (!r.text && !r.bytes) return "[SaveIoWorker] enqueue text failed: content is null for " + r.targetFilePath;
+  if (!r.text && !r.bytes && !r.sharedText)
+    return "[SaveIoWorker] enqueue text failed: content is null for " + r.targetFilePath;
   return std::nullopt;
 }
 
@@ -472,8 +475,10 @@ SaveIoWorker::RequestState SaveIoWorker::Enqueue(Request request) {
     std::string_view prefix;
     const void* data = nullptr;
     std::size_t size = 0;
-    if (request.text) {
-      auto text = std::make_shared<const std::string>(std::move(*request.text));
+    if (request.text || request.sharedText) {
+      std::shared_ptr<const std::string> text = request.sharedText
+                                                    ? std::move(request.sharedText)
+                                                    : std::make_shared<const std::string>(std::move(*request.text));
       data = text->data();
       size = text->size();
       prefix = kByteOrderMark;

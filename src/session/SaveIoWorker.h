@@ -88,6 +88,9 @@ class SaveIoWorker {
     std::string targetFilePath{};
     std::optional<std::string> text{};
     std::optional<std::vector<std::uint8_t>> bytes{};
+    // Text that several requests write (a save and its backup), held by them without a copy; it
+    // counts as the request's text and must not change.
+    std::shared_ptr<const std::string> sharedText{};
     // Work on the writer thread (without a target); for a tidying request, a check that runs
     // first: when it raises, nothing is removed.
     std::function<void()> work{};

@@ -68,8 +68,9 @@ void CustomTrigger::ActAndChain() {
   Acting().stack.pop_back();
 }
 
-engine::Routine CustomTrigger::TriggerRoutine() {
+engine::Routine CustomTrigger::TriggerRoutine(std::function<void()> beforeAction) {
   if (completeTrigger) {
+    if (beforeAction) beforeAction();
     ActAndChain();
     co_return;
   }
@@ -81,6 +82,7 @@ engine::Routine CustomTrigger::TriggerRoutine() {
       continue;
     }
     if (delayServed) {
+      if (beforeAction) beforeAction();
       ActAndChain();
       co_return;
     }

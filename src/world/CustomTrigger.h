@@ -6,6 +6,8 @@
 // Chains are plain references and may loop. Triggers that act at once run their successor inside
 // the same call, so a loop would recurse without end: a successor already acting further up the
 // same call is started on the next frame instead, and the loop is logged once per trigger.
+#include <functional>
+
 #include "engine/Engine.h"
 #include "types/CharacterClass.h"
 
@@ -37,9 +39,11 @@ class CustomTrigger : public engine::Component {
   // The creation hook: kinds that act at once set `completeTrigger` here.
   void Awake() override {}
   void OnTriggerEnter(engine::Component& other) override;
+  // The trigger routine; `beforeAction` runs just before the action (a kind that keeps per-run
+  // values puts them back there).
+  engine::Routine TriggerRoutine(std::function<void()> beforeAction = {});
 
  private:
-  engine::Routine TriggerRoutine();
   engine::Routine NextFrameTrigger();
   void ActAndChain();
 };

@@ -303,6 +303,8 @@ TEST_F(Teleports, TheLadderTransitionLocksStepsAndTurns) {
   EXPECT_FALSE(hero.movementStarted);
   pc.ladderTeleportTransitionActive = false;
   EXPECT_TRUE(pc.CanMoveForward());
+  pc.controls = &hero.sceneObject().AddComponent<PlayerControls>();
+  pc.controls->AddNewTurnRightQueued();  // the hero turns from its turn queue
   EXPECT_TRUE(pc.TurnRight());
 }
 

@@ -1,6 +1,8 @@
 // Attack triggers: the hit rule, the chance, the cooldown and when the cooldown starts.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "combat/CustomAttack.h"
 #include "combat/CustomAttackTrigger.h"
 #include "engine/Engine.h"
@@ -12,8 +14,10 @@ class Effect : public game::CustomAttackTrigger {
  public:
   int effects = 0;
   bool works = true;
+  std::vector<int> seen;  // the damage percentage of the attack each run acted on
   bool DoEffect() override {
     ++effects;
+    if (attack) seen.push_back(attack->damagePercentage);
     return works;
   }
 };
@@ -60,6 +64,26 @@ TEST(AttackTrigger, HitsOnlyChanceAndCooldown) {
   t.Init(nullptr, nullptr, &attack, game::AttackResult::PARRIED);
   t.Trigger();
   EXPECT_EQ(t.effects, 1);
+}
+
+TEST(AttackTrigger, EachDelayedRunActsOnItsOwnHit) {
+  engine::Runtime rt;
+  platform::Scheduler::Get();
+  auto& t = rt.CreateObject("burn").AddComponent<Effect>();
+  t.delayBeforeTrigger = 0.5f;
+  game::CustomAttack first, second;
+  first.damagePercentage = 100;
+  second.damagePercentage = 250;
+  rt.StepSeconds(1, 0.02f);
+  t.Init(nullptr, nullptr, &first, game::AttackResult::HIT);
+  t.Trigger();
+  rt.StepSeconds(0.2f, 0.02f);
+  t.Init(nullptr, nullptr, &second, game::AttackResult::CRITICAL_HIT);
+  t.Trigger();
+  first.damagePercentage = 1;  // a change after the hit does not reach its run
+  rt.StepSeconds(1, 0.02f);
+  EXPECT_EQ(t.seen, (std::vector<int>{100, 250}));
+  EXPECT_EQ(t.result, game::AttackResult::CRITICAL_HIT);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -508,7 +510,11 @@ TEST_F(AudioWorld, RecoveryWaitsForTheForegroundAndKeepsTheCapture) {
   EXPECT_FALSE(log.Contains(LogLevel::Info, "AUDIO LIFECYCLE RECOVERY: started"));
   EXPECT_TRUE(audio->lifecycleAudioStateCaptured);
   EXPECT_FALSE(audio->lifecycleAudioRecoveryRoutine.IsRunning());
-  EXPECT_EQ(log.Count(LogLevel::Info), 1);  // the second loss captured nothing new
+  // The second loss captured nothing new (the hero's own pause lines aside).
+  const std::vector<std::string> lines = log.Texts(LogLevel::Info);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.starts_with("AUDIO LIFECYCLE"); }),
+            1);
 
   rt.SendFocus(true);
   rt.StepFrames(3, 0.125f);

@@ -19,8 +19,16 @@
 
 namespace game {
 
+class PlayerCharacter;
+
 class InAppPurchaseManager : public Singleton<InAppPurchaseManager> {
  public:
+  // One AddGems call as the wallet received it (visible for testing).
+  struct GemAdd {
+    std::int64_t gems = 0;
+    bool cloudSaveOnly = false;
+    GemPurpose purpose = GemPurpose::PLAY;
+  };
   // The ad booster's answer, cached until something that decides it changes: purchase, ad,
   // booster-dialog and scene code set the request, CustomUtils::IsBoosterActive fills the answer.
   bool boosterRefreshCacheRequired = true;
@@ -66,6 +74,12 @@ class InAppPurchaseManager : public Singleton<InAppPurchaseManager> {
   // change and a save ("GEMS_ADDED", "GEMS_REMOVED"; cloudSaveOnly copies only the shared record).
   // Gems from play count into their total; removed gems into the total spent.
   void AddGems(std::int64_t gems, bool cloudSaveOnly, GemPurpose purpose);
+  const std::vector<GemAdd>& gemAdds() const { return gemAdds_; }
+  // The starter pack's reward for the hero: recorded (its gold, scroll and gems come with the
+  // store client) and the three pending entries cleared. Without a hero it waits for one.
+  void GiveStarterPackRewards(PlayerCharacter* hero);
+  // Heroes given the starter pack's reward, by name (visible for testing).
+  const std::vector<std::string>& starterPackRewardsGiven() const { return starterPackRewardsGiven_; }
   void RemoveGems(std::int64_t gems, bool cloudSaveOnly, GemPurpose purpose);
   // The sum of the ledger's values.
   std::int64_t GetTotalOperationGemCount();
@@ -91,6 +105,8 @@ class InAppPurchaseManager : public Singleton<InAppPurchaseManager> {
 
  private:
   std::vector<GemOperation> _gemOpsCache;
+  std::vector<GemAdd> gemAdds_;
+  std::vector<std::string> starterPackRewardsGiven_;
   void DebugLog(const std::string& text) const;
   void ChangeGems(std::int64_t change, bool cloudSaveOnly, SaveReason reason);
 };

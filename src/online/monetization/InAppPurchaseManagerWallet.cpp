@@ -6,7 +6,9 @@
 #include "engine/services/DateTime.h"
 #include "foundation/WrappingSum.h"
 #include "online/cloud/CloudSaveManager.h"
+#include "characters/PlayerCharacter.h"
 #include "online/monetization/InAppPurchaseManager.h"
+#include "ui/screens/GuiManager.h"
 #include "session/GameManager.h"
 #include "types/GamePrefKey.h"
 
@@ -37,6 +39,7 @@ void InAppPurchaseManager::SetCurrentGemCount(std::int64_t gemCount) {
 }
 
 void InAppPurchaseManager::AddGems(std::int64_t gems, bool cloudSaveOnly, GemPurpose purpose) {
+  gemAdds_.push_back({gems, cloudSaveOnly, purpose});
   ChangeGems(gems, cloudSaveOnly, SaveReason::GEMS_ADDED);
   if (purpose == GemPurpose::PLAY) GamePrefs::IncrementLongBy(GamePrefKey::TOTAL_GEMS_FROM_PLAY, gems, 0);
 }
@@ -184,6 +187,22 @@ std::vector<GemOperation> InAppPurchaseManager::MergeGemOperationLists(const std
   }
   if (saveAlways || (saveToPrefs && changed)) SaveGemOperations(&base);
   return base;
+}
+
+void InAppPurchaseManager::GiveStarterPackRewards(PlayerCharacter* hero) {
+  if (!hero) {
+    GamePrefs::SaveBool(GamePrefKey::STARTER_PACK_GIVE_REWARDS_LATER, true);
+    return;
+  }
+  const bool pending = GamePrefs::LoadBool(GamePrefKey::STARTER_PACK_GIVE_REWARDS_LATER, false);
+  starterPackRewardsGiven_.push_back(hero->name);
+  if (pending)
+    if (GuiManager* gui = GuiManager::InstanceIfSet())
+      gui->ShowImportantMessage("inapp__product11__success", InfoPanelScript::InfoPanelMessageDuration::LONG,
+                                InfoPanelScript::InfoPanelMessagePriority::HIGH);
+  GamePrefs::DeleteKey(GamePrefKey::STARTER_PACK_GIVE_REWARDS_LATER);
+  GamePrefs::DeleteKey(GamePrefKey::STARTER_PACK_PENDING_PLAYER_ID);
+  GamePrefs::DeleteKey(GamePrefKey::STARTER_PACK_PENDING_CHARACTER_NAME);
 }
 
 }  // namespace game

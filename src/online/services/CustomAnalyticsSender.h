@@ -54,6 +54,12 @@ class CustomAnalyticsSender {
   static void SendCharacterStatsAfterBossFloor(DungeonFloor floor, CustomLocation location, Difficulty difficulty);
   // Once per installation, after the first boss room.
   static void SendFirstBossIfDue(DungeonFloor floor, CustomLocation location);
+  // The hero fell on a level, with the name of what killed it.
+  static void SendLevelFailOnDeath(const PlayerCharacter* /*player*/, const std::string& attackerName) {
+    Send("level_fail:" + attackerName);
+  }
+  // The application quits.
+  static void SendGameOver() { Send("game_over"); }
 
  private:
   static void Send(const std::string& event) {

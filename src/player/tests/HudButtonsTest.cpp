@@ -19,6 +19,7 @@
 #include "player/ButtonController.h"
 #include "player/PlayerController.h"
 #include "player/PlayerControls.h"
+#include "player/tests/InputTestWorld.h"
 #include "world/LevelInteractables.h"
 
 namespace {
@@ -42,7 +43,7 @@ class HudButtons : public ::testing::Test {
     rt.CreateObject("registry").AddComponent<game::CharacterManager>();
     hero = &MakeCharacter<game::WardenCharacter>(rt, "Hero", {0, 0, 0}, true);
     hero->sceneObject().SetTag("Player");
-    controller = &hero->sceneObject().AddComponent<game::PlayerController>();
+    controller = &hero->sceneObject().AddComponent<inputtest::WrapperOnlyController>();
     controls = &hero->sceneObject().AddComponent<game::PlayerControls>();
     controller->controls = controls;
     hero->controller = controller;

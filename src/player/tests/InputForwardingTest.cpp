@@ -159,7 +159,7 @@ TEST_F(ForwardingTest, DisablingUnderSchemeEightForgetsEveryFacingSteeringAndInt
   controls->controlScheme = ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE;
   auto& marker = rt.CreateObject("Target").AddComponent<engine::ui::CanvasGroup>();
   PlayerController& c = *controller;
-  c.schemeEightMotion = {1, 0, 0};
+  c.schemeEightMotion = game::PlayerController::SchemeEightMotionSnapshot{{1, 0, 0}, 0.0f, 0};
   c.whirlwindInteractionQueued = c.ladderTeleportTransitionActive = true;
   c.schemeEightActionFacing = true;
   c.schemeEightActionFacingDirection = {0, 0, 1};
@@ -183,7 +183,7 @@ TEST_F(ForwardingTest, DisablingUnderSchemeEightForgetsEveryFacingSteeringAndInt
   c.schemeEightPostAttackWalkUntil = 5.0f;
 
   c.SetEnabled(false);
-  EXPECT_EQ(c.schemeEightMotion, engine::Vec3{});
+  EXPECT_EQ(c.schemeEightMotion.Velocity, engine::Vec3{});
   EXPECT_FALSE(c.whirlwindInteractionQueued || c.ladderTeleportTransitionActive);
   EXPECT_FALSE(c.schemeEightActionFacing || c.schemeEightDirectMeleeSkillFacing || c.schemeEightBasicMeleeFacing ||
                c.schemeEightMeleeFallbackCaptured || c.schemeEightShockwaveFacing);

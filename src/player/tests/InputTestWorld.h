@@ -37,6 +37,13 @@ inline constexpr Binding kKeys[] = {
     {"UICancel", KeyCode::Escape},
 };
 
+// The hero's controller without its frame: the wrapper's gates and fields stay as the test
+// leaves them (the frame asks every gate once a frame and would consume the presses).
+class WrapperOnlyController : public game::PlayerController {
+ protected:
+  void Update() override {}
+};
+
 class InputWorld {
  public:
   InputWorld() : input(platform::InputSystem::Get()) {
@@ -50,7 +57,7 @@ class InputWorld {
 
     engine::SceneObject& heroObject = rt.CreateObject("Hero");
     hero = &heroObject.AddComponent<game::PlayerCharacter>();
-    controller = &heroObject.AddComponent<game::PlayerController>();
+    controller = &heroObject.AddComponent<WrapperOnlyController>();
     controls = &heroObject.AddComponent<game::PlayerControls>();
     hero->controller = controller;
     controller->controls = controls;

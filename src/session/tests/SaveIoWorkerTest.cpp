@@ -142,6 +142,10 @@ TEST_F(SaveWriter, RefusedRequestsRecordTheirFailureAndQueueNothing) {
        "[SaveIoWorker] enqueue bytes failed: content is null/empty for " + path},
       {{.targetFilePath = path, .text = "x", .bytes = someBytes, .isCritical = true},
        "[SaveIoWorker] enqueue failed: a write takes text or bytes, not both, for " + path},
+      {{.targetFilePath = path, .text = "x", .sharedText = std::make_shared<const std::string>("y")},
+       "[SaveIoWorker] enqueue failed: a write takes text or bytes, not both, for " + path},
+      {{.targetFilePath = path, .bytes = someBytes, .sharedText = std::make_shared<const std::string>("y")},
+       "[SaveIoWorker] enqueue failed: a write takes text or bytes, not both, for " + path},
       {{.targetFilePath = path, .text = "x", .work = work},
        "[SaveIoWorker] enqueue failed: a write takes no work, for " + path},
       {{.tag = "t", .isCritical = true}, "[SaveIoWorker] enqueue work failed: work callback is null"},
@@ -157,6 +161,18 @@ TEST_F(SaveWriter, RefusedRequestsRecordTheirFailureAndQueueNothing) {
     EXPECT_EQ(failures[0].isCritical, c.request.isCritical);
   }
   EXPECT_FALSE(Exists(path));
+}
+
+// A save and its backup write one shared text, each after the byte-order mark.
+TEST_F(SaveWriter, ASharedTextIsWrittenByEachOfItsRequests) {
+  const auto text = std::make_shared<const std::string>("stored text");
+  ASSERT_TRUE(SaveIoWorker::Enqueue({.targetFilePath = Target("a.save"), .sharedText = text, .tag = "a"}));
+  ASSERT_TRUE(SaveIoWorker::Enqueue({.targetFilePath = Target("b.save"), .sharedText = text, .tag = "b"}));
+  ASSERT_TRUE(SaveIoWorker::Flush(30000));
+  EXPECT_EQ(Read(Target("a.save")), kBom + std::string("stored text"));
+  EXPECT_EQ(Read(Target("b.save")), kBom + std::string("stored text"));
+  EXPECT_EQ(text.use_count(), 1);  // the requests let go of it
+  EXPECT_TRUE(TakeFailures().empty());
 }
 
 TEST_F(SaveWriter, EmptyTextIsAcceptedAndTheBytesAreTakenAtEnqueue) {

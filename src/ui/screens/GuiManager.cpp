@@ -26,4 +26,18 @@ void GuiManager::HideMessage() {
   if (InfoPanelScript* panel = infoPanel.Get()) panel->HideText();
 }
 
+void GuiManager::ShowImportantMessage(const std::string& key, InfoPanelScript::InfoPanelMessageDuration duration,
+                                      InfoPanelScript::InfoPanelMessagePriority priority) {
+  importantMessageKeys.push_back(key);
+  if (InfoPanelScript* panel = infoPanel.Get())
+    panel->ShowMessage(TomeLocalization::GetTranslationText(key, {}), duration, priority, false);
+}
+
+engine::SceneObject* GuiManager::GetHitEffect(HitEffectType hitEffectType) {
+  if (hitEffectType == HitEffectType::NONE) return nullptr;
+  auto it = hitEffects.find(hitEffectType);
+  if (it == hitEffects.end() || it->second.empty()) return nullptr;
+  return it->second.RandomItem().Get();
+}
+
 }  // namespace game

@@ -4,17 +4,22 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/render/Texture.h"
 #include "foundation/Singleton.h"
+#include "foundation/RandomNonRepeatingList.h"
 #include "foundation/TomeLocalization.h"
-#include "types/CustomSellingItemType.h"
 #include "types/HitEffectType.h"
+#include "types/AttackDamageType.h"
+#include "types/CustomSellingItemType.h"
 #include "types/TouchIconId.h"
 #include "ui/screens/InfoPanelScript.h"
 #include "ui/screens/UISwitchMenu.h"
 
 namespace game {
+
+class ButtonController;
 
 class GuiManager : public Singleton<GuiManager> {
  public:
@@ -44,6 +49,21 @@ class GuiManager : public Singleton<GuiManager> {
   engine::SpritePtr stunDebuff;
   engine::SpritePtr confusionDebuff;
   engine::Ref<engine::SceneObject> rootWebEffectPrefab;
+  // Damage icons of the elements; the physical one stands for every other type.
+  engine::SpritePtr physicalDamage, bleedingDamage, fireDamage, lightningDamage, waterDamage, arcaneDamage,
+      healDamage, poisonDamage;
+  engine::SpritePtr GetIcon(AttackDamageType type) const {
+    switch (type) {
+      case AttackDamageType::BLEED: return bleedingDamage;
+      case AttackDamageType::FIRE: return fireDamage;
+      case AttackDamageType::LIGHTNING: return lightningDamage;
+      case AttackDamageType::WATER: return waterDamage;
+      case AttackDamageType::ARCANE: return arcaneDamage;
+      case AttackDamageType::HEAL: return healDamage;
+      case AttackDamageType::POISON: return poisonDamage;
+      default: return physicalDamage;
+    }
+  }
 
   // The pulsing hint icons that are lit.
   std::set<TouchIconId> litTouchIcons;
@@ -52,21 +72,28 @@ class GuiManager : public Singleton<GuiManager> {
     else litTouchIcons.erase(id);
   }
 
+  // The HUD's attack and interaction buttons.
+  engine::Ref<ButtonController> buttonController;
+
   // The movement tutorial's joystick was touched on the start level.
   bool movementTutorialUsed = false;
+  // The movement hint is shown on the start level and not yet dismissed.
+  bool movementTutorialHintShown = false;
+  bool TutorialMovementHintPending() const { return movementTutorialHintShown && !movementTutorialUsed; }
   void TutorialMovementUsed() { movementTutorialUsed = true; }
-  // The templates of the hit effects shown where a hit lands, by kind.
-  std::map<HitEffectType, engine::Ref<engine::SceneObject>> hitEffects;
-  engine::SceneObject* GetHitEffect(HitEffectType type) const {
-    auto it = hitEffects.find(type);
-    return it == hitEffects.end() ? nullptr : it->second.Get();
-  }
   // The tutorial's locked door was opened with its key.
   bool doorTutorialUsed = false;
   void TutorialDoorUsed() { doorTutorialUsed = true; }
+  // The first attack was used on the start level.
+  bool attackTutorialUsed = false;
+  void TutorialAttackUsed() { attackTutorialUsed = true; }
 
-  // The pointer takes its click form (only desktop builds draw one).
+  // The pointer takes its click, attack, defend or interact form (only desktop builds draw one).
   void SwitchCursorToClick() { ++cursorClickFormCount; }
+  void SwitchCursorToAttack() { ++cursorAttackFormCount; }
+  void SwitchCursorToDefend() { ++cursorDefendFormCount; }
+  void SwitchCursorToInteract() { ++cursorInteractFormCount; }
+  int cursorAttackFormCount = 0, cursorDefendFormCount = 0, cursorInteractFormCount = 0;
 
   // The localized message of the phrase key, formatted, in the message panel; the previous
   // message is hidden first.
@@ -76,6 +103,15 @@ class GuiManager : public Singleton<GuiManager> {
                    InfoPanelScript::InfoPanelMessagePriority priority, const TextArgs& arguments);
   // Hides and clears the message panel; nothing without one.
   void HideMessage();
+  // The phrase key in the panel of important messages; every key shown is kept, oldest first.
+  void ShowImportantMessage(const std::string& key, InfoPanelScript::InfoPanelMessageDuration duration,
+                            InfoPanelScript::InfoPanelMessagePriority priority);
+  std::vector<std::string> importantMessageKeys;
+
+  // The hit-effect objects of each kind (editor data); GetHitEffect hands them out without
+  // repeating one until all of its kind were used. None for NONE or a kind without objects.
+  std::map<HitEffectType, RandomNonRepeatingList<engine::Ref<engine::SceneObject>>> hitEffects;
+  engine::SceneObject* GetHitEffect(HitEffectType hitEffectType);
 };
 
 }  // namespace game

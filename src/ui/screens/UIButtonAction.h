@@ -30,6 +30,10 @@ class UIButtonAction : public engine::Component {
   bool CanPerformSoon() const { return CanQueuePress(); }
   // The idle rule holds for the skill.
   bool CanPeformIfIdle() const;
+  // A press starts the button's skill when it may run now: learned, not reloading, the button
+  // shown and interactable, the skill possible and, for a skill that needs it, the hero idle. A
+  // started skill goes on cooldown. True when it tried; false when it may not run.
+  bool Perform();
 };
 
 }  // namespace game

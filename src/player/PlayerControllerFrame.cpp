@@ -1,0 +1,562 @@
+// The hero controller's frame: creation, first enable, the per-frame step with its paused and
+// unpaused branches, the was-pressed-last family and the first-success action chain.
+#include "player/PlayerController.h"
+
+#include <cmath>
+
+#include "characters/PlayerCharacter.h"
+#include "characters/PlayerIdleDiagnosticHistory.h"
+#include "dungeon/DataModel.h"
+#include "dungeon/LevelManager.h"
+#include "engine/core/Time.h"
+#include "foundation/CustomPlatformUtils.h"
+#include "foundation/CustomUtils.h"
+#include "platform/input/InputMapping.h"
+#include "player/ButtonController.h"
+#include "player/ControlSchemeInputResolver.h"
+#include "player/InputManager.h"
+#include "player/Joystick.h"
+#include "session/GameData.h"
+#include "session/GameManager.h"
+#include "ui/framework/UINavigationManager.h"
+#include "ui/screens/GuiManager.h"
+#include "world/AbstractInteractable.h"
+
+namespace game {
+
+// Every request of the frame, each gate asked once.
+struct PlayerController::FrameRequests {
+  bool interact = false;
+  AbstractInteractable* target = nullptr;
+  bool uiCancelHeld = false, uiSubmitHeld = false;
+  bool forward = false, backward = false, strafeLeft = false, strafeRight = false;
+  // The move requests as the gates answered them, before the filters.
+  bool forwardRead = false, backwardRead = false, strafeLeftRead = false, strafeRightRead = false;
+  bool attack = false, ranged = false, defend = false;
+  bool slot[6] = {};  // slots 1 to 5
+  bool healing = false, turnLeft = false, turnRight = false;
+  bool meleeLast = false, rangedLast = false, defenseLast = false;
+  bool actionRequested = false;
+  bool pointerOverUI = false, pointerBlocked = false;
+  bool inCityNow = false;
+  ControlScheme scheme = ControlScheme::BUTTONS_STRAFING_BOTTOM;
+  bool interactionDone = false, interactionBlocksAttack = false;
+  bool attackAllowed = true;
+  bool combatRequested = false, turnRequested = false;
+  bool AnySkill() const { return slot[1] || slot[2] || slot[3] || slot[4] || slot[5]; }
+};
+
+namespace {
+
+bool IsSchemeEight(ControlScheme s) { return s == ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE; }
+
+bool Usable(const engine::Ref<Joystick>& j) { return j && j->isActiveAndEnabled(); }
+
+bool GamepadLastActive() {
+  return GameData::State().lastActiveControllerType == platform::ControllerType::Joystick;
+}
+
+}  // namespace
+
+PlayerController::SchemeEightMotionSnapshot PlayerController::SchemeEightMotionSnapshot::Take(engine::Vec3 v) {
+  return {v, engine::Time::time(), engine::Time::frameCount()};
+}
+
+// ---- Was pressed last ----
+
+namespace {
+
+float TimeOf(const PlayerControls& c, int which) {
+  switch (which) {
+    case 0: return c.attackLastTimePressed;
+    case 1: return c.rangedAttackLastTimePressed;
+    case 2: return c.defenseLastTimePressed;
+    case 3: return c.slot1SkillLastTimePressed;
+    case 4: return c.slot2SkillLastTimePressed;
+    case 5: return c.slot3SkillLastTimePressed;
+    case 6: return c.slot4SkillLastTimePressed;
+    case 7: return c.slot5SkillLastTimePressed;
+    case 8: return c.healingLastTimePressed;
+    case 9: return c.moveForwardLastTimePressed;
+    case 10: return c.moveBackwardLastTimePressed;
+    case 11: return c.strafeLeftLastTimePressed;
+    case 12: return c.strafeRightLastTimePressed;
+    case 13: return c.turnLeftLastTimePressed;
+    default: return c.turnRightLastTimePressed;
+  }
+}
+
+constexpr int kTimeCount = 15;
+
+// `own` (an index of TimeOf) is set and at least as late as every time but itself and `skip`.
+bool LastOf(const PlayerControls* c, int own, int skip = -1) {
+  if (!c) return false;
+  const float t = TimeOf(*c, own);
+  if (t == 0.0f) return false;
+  for (int i = 0; i < kTimeCount; ++i)
+    if (i != own && i != skip && TimeOf(*c, i) > t) return false;
+  return true;
+}
+
+}  // namespace
+
+bool PlayerController::WasMeleeAttackLastPressed() const { return LastOf(controls.Get(), 0, 1); }
+bool PlayerController::WasRangedAttackLastPressed() const { return LastOf(controls.Get(), 1, 0); }
+bool PlayerController::WasDefenseLastPressed() const { return LastOf(controls.Get(), 2); }
+bool PlayerController::WasSlotSkillLastPressed(int n) const { return LastOf(controls.Get(), 2 + n); }
+bool PlayerController::WasMoveForwardLastPressed() const { return LastOf(controls.Get(), 9); }
+bool PlayerController::WasMoveBackwardLastPressed() const { return LastOf(controls.Get(), 10); }
+bool PlayerController::WasStrafeLeftLastPressed() const { return LastOf(controls.Get(), 11); }
+bool PlayerController::WasStrafeRightLastPressed() const { return LastOf(controls.Get(), 12); }
+bool PlayerController::WasTurnLeftLastPressed() const { return LastOf(controls.Get(), 13, 14); }
+bool PlayerController::WasTurnRightLastPressed() const { return LastOf(controls.Get(), 14, 13); }
+
+// ---- Creation and first enable ----
+
+void PlayerController::Awake() {
+  CustomController::Awake();
+  platform::TweenRunner::Get();
+  if (InputManager::IsInstanceSet()) {
+    InputManager& manager = InputManager::Instance();
+    if (!controls) controls = manager.controls;
+    if (PlayerControls* c = controls.Get()) {
+      c->joystick = manager.joystick;
+      c->turnZoneJoystick = manager.strafingRightTurningJoystick;
+      c->strafeZoneJoystick = manager.turningRightStrafingJoystick;
+    }
+  }
+}
+
+void PlayerController::Start() {
+  CustomController::Start();
+  player = dynamic_cast<PlayerCharacter*>(character.Get());
+  tutorialFloor = LevelManager::IsStartLevel();
+  if (GuiManager::IsInstanceSet()) {
+    guiManager = &GuiManager::Instance();
+    buttonController = guiManager->buttonController;
+  }
+  if (InputManager::IsInstanceSet()) InputManager::Instance().ReloadSimplifiedControls(true);
+  platform::InputSystem* system = platform::InputSystem::Find();
+  input = system && system->isReady() ? system->GetPlayer(0) : nullptr;
+  if (!CustomPlatformUtils::IsMobile()) rotationSpeed = 6.0f;
+}
+
+// ---- The per-frame step ----
+
+void PlayerController::Update() {
+  schemeEightMotion = {};
+  lastChainLink = 0;
+  PlayerControls* c = controls.Get();
+  PlayerCharacter* hero = player.Get();
+  const bool diagnostics = PlayerIdleDiagnosticHistory::IsEnabled();
+  if (diagnostics && hero && c && c->IsSchemeEight()) {
+    platform::InputSystem* system = platform::InputSystem::Find();
+    const bool ready = system && system->isReady();
+    engine::Vec2 axes{};
+    if (ready) axes = c->GetFreeMovementAxes();
+    else if (Usable(c->joystick)) axes = {c->joystick->Horizontal(), c->joystick->Vertical()};
+    PlayerIdleDiagnosticHistory::SampleFreeMovement(hero, axes, movementDiagnosticGate, movementDiagnosticBlocker.Get(),
+                                                    movementDiagnosticBody.Get());
+    movementDiagnosticGate = ready ? "movement not evaluated" : "input not ready";
+    movementDiagnosticBlocker = nullptr;
+    movementDiagnosticBody = nullptr;
+    if (ladderTeleportTransitionActive) movementDiagnosticGate = "ladder transition";
+  }
+  if (ladderTeleportTransitionActive) return;
+
+  UpdateSchemeEightMeleeFacingLifecycle();
+  UpdateSchemeEightHeldActionFacingLifecycle();
+  CustomCharacter* ch = character.Get();
+  if (ch && !ch->isAlive && (schemeEightChargePrepared || schemeEightChargeActive)) {
+    schemeEightChargePrepared = false;
+    schemeEightChargeActive = false;
+  }
+  UpdateSchemeEightPostAttackWalkLimit();
+  UpdateSchemeEightCharacterColliderModes();
+  if (!c || !c->IsSchemeEight() || !hero || !hero->isAlive) {
+    schemeEightMovementBlockingInteraction = nullptr;
+    schemeEightInteractionStartFrame = -1;
+    SetSchemeEightInteractionHighlightTarget(nullptr);
+  } else if (engine::Component* highlight = schemeEightInteractionHighlightTarget.Get();
+             highlight && !highlight->isActiveAndEnabled()) {
+    SetSchemeEightInteractionHighlightTarget(nullptr);
+  }
+
+  // Input readiness.
+  platform::InputSystem* system = platform::InputSystem::Find();
+  if (!c || !c->EnsureInputInitialized() || !system || !system->isReady()) {
+    if (diagnostics) movementDiagnosticGate = "input not ready";
+    if (c) CancelAllTargetTouches();
+    return;
+  }
+  if (!input) input = system->GetPlayer(0);
+  if (!input) return;
+  RefreshSchemeEightCameraFacingInteractable(false);
+  UpdateSchemeEightCombatLadderVisit();
+  if (!inputManagerConfigurationApplied && InputManager::IsInstanceSet())
+    inputManagerConfigurationApplied = InputManager::Instance().TryReloadSimplifiedControls(false);
+
+  FrameRequests r;
+  r.pointerOverUI = CustomPlatformUtils::IsPCVersion() && CustomPlatformUtils::IsCursorVisible() && IsPointerOverUI();
+  HandleSchemeEightPointerClick(r.pointerOverUI);
+  const bool mouseHandled = schemeEightMouseHandledFrame == engine::Time::frameCount();
+  r.pointerBlocked = r.pointerOverUI || mouseHandled;
+  UpdateTargetTouches();
+  r.inCityNow = LevelManager::InCity();
+  r.scheme = c->controlScheme;
+  const bool s8 = IsSchemeEight(r.scheme);
+
+  // Interaction request.
+  if (!c->interactQueued) whirlwindInteractionQueued = false;
+  r.interact = c->CanPerformInteract() || (whirlwindInteractionQueued && c->interactQueued &&
+                                          !WhirlwindOwnsActionState() && !GameManager::IsGamePaused());
+  if (s8 && r.interact) {
+    if (c->interactQueued && DeferWhirlwindInteractionIfNeeded()) {
+      r.interact = false;
+    } else {
+      r.target = GetInteractionTarget();
+      if (!r.target || (!c->interactQueued && static_cast<engine::Component*>(r.target) != schemeEightInteractionHighlightTarget.Get())) {
+        c->interactQueued = false;
+        c->SetInteractUIButtonPressed(false);
+        r.interact = false;
+      }
+    }
+  }
+  r.uiCancelHeld = c->GetKey(PlayerControls::ACTION_UI_CANCEL);
+  r.uiSubmitHeld = c->GetKey(PlayerControls::ACTION_UI_SUBMIT);
+
+  for (const engine::Ref<Joystick>* j : {&c->joystick, &c->turnZoneJoystick, &c->strafeZoneJoystick})
+    if (Usable(*j)) (*j)->DetectPressedStates();
+  if (GamepadLastActive())
+    for (const engine::Ref<Joystick>* j : {&c->turnRealJoystick, &c->moveRealJoystick})
+      if (*j) (*j)->DetectPressedStates();
+
+  r.forward = r.forwardRead = c->CanPerformMoveForward();
+  r.backward = r.backwardRead = c->CanPerformMoveBackward();
+  r.strafeLeft = r.strafeLeftRead = c->CanPerformStrafeLeft();
+  r.strafeRight = r.strafeRightRead = c->CanPerformStrafeRight();
+  if (tutorialFloor && GuiManager::IsInstanceSet() && GuiManager::Instance().TutorialMovementHintPending() &&
+      (r.forward || r.backward || r.strafeLeft || r.strafeRight ||
+       (s8 && c->GetFreeMovementAxes().Magnitude() > 0.0f)))
+    GuiManager::Instance().TutorialMovementUsed();
+
+  r.attack = c->CanPerformAttack(r.pointerBlocked);
+  r.ranged = c->CanPerformRangedAttack(r.pointerBlocked);
+  r.defend = c->CanPerformDefend(r.pointerBlocked);
+  r.slot[1] = c->CanPerformSlot1Skill();
+  r.slot[2] = c->CanPerformSlot2Skill();
+  r.slot[3] = c->CanPerformSlot3Skill();
+  r.slot[4] = c->CanPerformSlot4Skill();
+  r.slot[5] = c->CanPerformSlot5Skill();
+  r.healing = c->CanPerformHealing();
+  r.turnLeft = c->CanPerformTurnLeft();
+  r.turnRight = c->CanPerformTurnRight();
+  r.meleeLast = WasMeleeAttackLastPressed();
+  r.rangedLast = WasRangedAttackLastPressed();
+  r.defenseLast = WasDefenseLastPressed();
+
+  auto requested = [&](bool interaction) {
+    return r.attack || r.ranged || r.defend || r.AnySkill() || interaction || c->interactQueued ||
+           HealingRequiresFreeMovementStop(r.healing) || c->AnyAttackSkillQueued() || (ch && ch->teleportRequested) ||
+           (ch && ch->chargeRequested);
+  };
+  r.actionRequested = requested(r.interact);
+
+  if (diagnostics) {
+    if (GameManager::IsGamePaused()) movementDiagnosticGate = "paused";
+    else if (r.actionRequested) movementDiagnosticGate = "action requested";
+    else if (ch && (ch->blockStarted || ch->blocking)) movementDiagnosticGate = "blocking";
+    else if (ch && ch->idleNeeded) movementDiagnosticGate = "idle required";
+    else if (ch && (ch->rooted || ch->stunned || ch->frozen)) movementDiagnosticGate = "crowd control";
+    else if (ch && !ch->idle && !freeMovementOwnsNonIdleState)
+      movementDiagnosticGate = "non-idle without movement ownership";
+  }
+
+  if (GameManager::IsGamePaused()) PausedFrame(r);
+  else UnpausedFrame(r);
+}
+
+void PlayerController::PausedFrame(const FrameRequests& r) {
+  whirlwindInteractionQueued = false;
+  controls->ClearAllPressedButtons();
+  if (r.turnLeft) EndTurnLeft();
+  if (r.turnRight) EndTurnRight();
+  if (r.attack) EndAttack();
+  if (r.ranged) EndRangedAttack();
+  if (r.slot[1]) Slot1SkillAttackUIButtonUp();
+  if (r.slot[2]) Slot2SkillUIButtonUp();
+  if (r.slot[3]) Slot3SkillAttackUIButtonUp();
+  if (r.slot[4]) Slot4SkillAttackUIButtonUp();
+  if (r.slot[5]) Slot5SkillAttackUIButtonUp();
+  if (r.defend) EndDefend();
+  if (CustomCharacter* ch = character.Get(); ch && ch->inCombat) ch->SetInCombat(true);
+  StopFreeMovementAnimationIfActionOwnsPlayer(false);
+}
+
+void PlayerController::UnpausedFrame(FrameRequests& r) {
+  PlayerControls* c = controls.Get();
+  PlayerCharacter* hero = player.Get();
+  CustomCharacter* ch = character.Get();
+  const bool s8 = IsSchemeEight(r.scheme);
+
+  // Scheme eight: the held direction, the target preview and the facing.
+  engine::Vec3 direction{};
+  const bool held = TryGetSchemeEightHeldMovementDirection(direction);
+  (void)held;
+  if (s8 && hero && ch) {
+    UpdateSchemeEightTargetFacing();
+    UpdateFreeMovementOrientation();
+  }
+  PrepareFreeMovementStateForAction(r.actionRequested);
+  lastForwardEndTapTimer += engine::Time::deltaTime();
+
+  bool actionDone = false;
+  if (!ch || !ch->spawned || !ch->isAlive || ch->stunned || ch->frozen) {
+    UpdateCursor(r, actionDone);
+    return;
+  }
+
+  // Interaction.
+  if (r.interact) {
+    if (ch->teleportInProgress || ch->teleportRequested) {
+      r.interactionDone = false;
+      r.interactionBlocksAttack = true;
+    } else if (ButtonController* buttons = buttonController.Get(); buttons && buttons->InteractInternal(r.target)) {
+      c->attackPressDisableUntilNoAttack = true;
+      c->ClearAttackQueued();
+      if (c->attackUIButtonPressed) c->SetAttackUIButtonPressed(false);
+      if (c->rangedAttackUIButtonPressed) c->SetRangedAttackUIButtonPressed(false);
+      if (ladderTeleportTransitionActive) return;
+      r.interactionDone = true;
+      r.interactionBlocksAttack = true;
+    } else {
+      r.interactionDone = false;
+      r.interactionBlocksAttack = !s8;
+    }
+  }
+
+  // An attack press in front of an interactable that prevents attacks acts on the interactable.
+  r.attackAllowed = s8 || !hero || !hero->IsFacingCellInteractablePreventAttack();
+  if (!r.attackAllowed) {
+    bool skillHeld = false;
+    if (UINavigationManager::IsMenuNavigationPossible())
+      for (const char* action : {PlayerControls::ACTION_USE_SKILL_1, PlayerControls::ACTION_USE_SKILL_2,
+                                 PlayerControls::ACTION_USE_SKILL_3, PlayerControls::ACTION_USE_SKILL_4,
+                                 PlayerControls::ACTION_USE_SKILL_5})
+        skillHeld = skillHeld || c->GetKey(action);
+    if (r.attack || r.ranged || skillHeld) c->interactQueued = true;
+  }
+  if (!ch->movementStarted && ch->idle && r.attackAllowed && !whirlwindInteractionQueued) c->interactQueued = false;
+  if (!s8 && !r.interactionBlocksAttack && c->interactQueued && !ch->teleportInProgress && !ch->teleportRequested)
+    r.interactionBlocksAttack = true;
+  anyAttackOrSkillQueued = c->AnyAttackSkillQueued();
+
+  // The latch after an interaction opens once the attack input is let go.
+  const bool preventCursor = UINavigationManager::IsInstanceSet() && UINavigationManager::Instance().preventCursorVisible;
+  if (input && !r.interactionBlocksAttack && !r.attack && !c->interactQueued && !r.ranged && !anyAttackOrSkillQueued &&
+      !r.uiCancelHeld && !r.uiSubmitHeld && c->attackPressDisableUntilNoAttack &&
+      !c->GetKey(PlayerControls::ACTION_ATTACK_INTERACT) && !preventCursor)
+    c->attackPressDisableUntilNoAttack = false;
+
+  // Attack suppression.
+  if (!r.attackAllowed || r.inCityNow || r.interactionBlocksAttack || c->attackPressDisableUntilNoAttack) {
+    c->attackActionPressed = false;
+    c->rangedAttackActionPressed = false;
+    if (r.attackAllowed || c->attackPressDisableUntilNoAttack) {
+      c->defenseActionPressed = false;
+      c->healingPressRemember = c->healingLastTimePressed = 0.0f;
+      c->defensePressRemember = c->defenseLastTimePressed = 0.0f;
+      r.defend = r.healing = false;
+    }
+    if (r.attackAllowed || UINavigationManager::IsMenuNavigationPossible()) {
+      c->ClearAttackQueued();
+      for (int n = 1; n <= 5; ++n) r.slot[n] = false;
+      anyAttackOrSkillQueued = false;
+    } else if (!c->AnySkillQueued()) {
+      c->ClearAttackQueued();
+      anyAttackOrSkillQueued = false;
+    }
+    r.attack = r.ranged = false;
+  }
+  r.actionRequested = r.attack || r.ranged || r.defend || r.AnySkill() || r.interactionBlocksAttack ||
+                      c->interactQueued || HealingRequiresFreeMovementStop(r.healing) || c->AnyAttackSkillQueued() ||
+                      ch->teleportRequested || ch->chargeRequested;
+  PrepareFreeMovementStateForAction(r.actionRequested);
+
+  // Held attacks and blocks end when their input is gone.
+  if (ch->attackStarted && (r.AnySkill() || !r.attack || (r.attack && r.defend && WasDefenseLastPressed())) &&
+      !(r.attack && r.meleeLast) && !c->attackActionPressed) {
+    EndAttack();
+    c->attackActionPressed = false;
+    r.attack = false;
+  }
+  if (ch->rangedAttackStarted && (r.AnySkill() || !r.ranged || (r.defend && r.defenseLast)) &&
+      !(r.ranged && r.rangedLast) && !c->rangedAttackActionPressed) {
+    EndRangedAttack();
+    c->rangedAttackActionPressed = false;
+    r.ranged = false;
+  }
+  if ((ch->blockStarted || ch->blocking) &&
+      (r.AnySkill() || !r.defend || (r.attack && r.meleeLast) || (r.ranged && r.rangedLast)) &&
+      !(r.defend && r.defenseLast)) {
+    EndDefend();
+    r.defend = false;
+    c->defenseActionPressed = false;
+  }
+
+  r.combatRequested = r.attack || r.ranged || r.defend;
+  anyAttackOrSkillQueued = r.combatRequested || r.AnySkill();
+  if (skipTurningLeft) r.turnLeft = false;
+  if (skipTurningRight) r.turnRight = false;
+  r.turnRequested = r.turnLeft || r.turnRight;
+  FilterGridMoves(r);
+
+  // Teleport.
+  if (ch->teleportRequested && !ch->idleNeeded && ch->idle) {
+    if (ch->movementStarted || ch->turning) return;
+    if (engine::Transform* destination = ch->teleportDestination.Get()) {
+      Teleport(destination, "TELEPORT_WARP", [this](bool arrived) {
+        if (arrived) SpawnTeleportEffect();
+      });
+    } else {
+      ch->teleportRequested = false;
+      ch->resetCombatAfterTeleport = false;
+    }
+    StopFreeMovementAnimationIfActionOwnsPlayer(true);
+    return;
+  }
+
+  if (r.healing) UseSlot6Skill();
+  if (r.turnLeft && r.turnRight) {
+    if (c->turnRightLastTimePressed > c->turnLeftLastTimePressed) TurnRight();
+    else TurnLeft();
+  } else if (r.turnLeft) {
+    TurnLeft();
+  } else if (r.turnRight) {
+    TurnRight();
+  }
+
+  actionDone = RunActionChain(r) || r.interactionDone;
+  if (!r.actionRequested && !actionDone && ControlSchemeInputResolver::IsFreeMovementScheme(r.scheme) &&
+      (ch->idle || freeMovementOwnsNonIdleState || IsSchemeEightWhirlwindGlide()))
+    actionDone = ApplyFreeMovement();
+  if (!actionDone && IsGridWhirlwindStepAllowed() && !ch->movementStarted && !ch->turning && !r.turnRequested &&
+      !c->IsAnyTurnQueued() && !r.combatRequested && !anyAttackOrSkillQueued && !c->AnyAttackSkillQueued() &&
+      !r.interactionBlocksAttack && !c->interactQueued)
+    actionDone = TryStartWhirlwindGridStep(r.forwardRead, r.backwardRead, r.strafeLeftRead, r.strafeRightRead);
+  UpdateCursor(r, actionDone);
+}
+
+void PlayerController::FilterGridMoves(FrameRequests& r) {
+  PlayerControls* c = controls.Get();
+  CustomCharacter* ch = character.Get();
+  DataModel* grid = DataModel::InstanceIfSet();
+  if (r.forward) {
+    const bool canForward = CanMoveForward();
+    bool openLeftAhead = false, openRightAhead = false;
+    const Orientation facing = ch->orientation;
+    CellPtr here = ch->GetCellPosition();
+    if (r.turnRequested && grid && here) {
+      if (Cell* ahead = grid->GetNeighbourCell(here, facing)) {
+        openLeftAhead = r.turnLeft && grid->CanMoveWithoutOccupyChecks(ahead, OrientationMethods::GetPrevious(facing));
+        if (!openLeftAhead && r.turnRight)
+          openRightAhead = grid->CanMoveWithoutOccupyChecks(ahead, OrientationMethods::GetNext(facing));
+      }
+    }
+    auto openHere = [&](Orientation side) { return grid && here && grid->CanMoveWithoutOccupyChecks(here, side); };
+    if (UINavigationManager::IsMenuNavigationPossible()) {
+      // A gamepad's forward stands as it is.
+    } else {
+      if (r.turnLeft && canForward && openLeftAhead && !r.inCityNow && !openHere(OrientationMethods::GetPrevious(facing))) {
+        skipTurningLeft = true;
+        r.forward = true;
+        r.turnLeft = false;
+      } else if (r.turnRight && canForward && openRightAhead && !r.inCityNow &&
+                 !openHere(OrientationMethods::GetNext(facing))) {
+        skipTurningRight = true;
+        r.forward = true;
+        r.turnRight = false;
+      } else if (r.turnRequested || r.interactionDone || ch->chargeRequested || anyAttackOrSkillQueued) {
+        r.forward = false;
+      } else if (WasMoveForwardLastPressed()) {
+        r.forward = canForward;
+      } else {
+        r.forward = !r.backward && !r.strafeLeft && !r.strafeRight && canForward;
+      }
+      c->moveForwardActionPressed = r.forward;
+    }
+  }
+  const bool turns = r.turnLeft || r.turnRight;
+  auto blocked = [&](bool lastPressed, bool competing) {
+    return turns || r.interactionDone || ch->chargeRequested || anyAttackOrSkillQueued || (!lastPressed && competing);
+  };
+  if (r.backward) {
+    r.backward = !blocked(WasMoveBackwardLastPressed(), r.forward || r.strafeLeft || r.strafeRight) && CanMoveBackward();
+    c->moveBackwardActionPressed = r.backward;
+  }
+  if (r.strafeLeft) {
+    r.strafeLeft = !blocked(WasStrafeLeftLastPressed(), r.forward || r.backward || r.strafeRight) && CanStrafeLeft();
+    c->strafeLeftActionPressed = r.strafeLeft;
+  }
+  if (r.strafeRight) {
+    r.strafeRight = !blocked(WasStrafeRightLastPressed(), r.forward || r.backward || r.strafeLeft) && CanStrafeRight();
+    c->strafeRightActionPressed = r.strafeRight;
+  }
+}
+
+bool PlayerController::RunActionChain(FrameRequests& r) {
+  CustomCharacter* ch = character.Get();
+  if (ch->idleNeeded || !(ch->idle || r.AnySkill())) return false;
+  if (ch->idle && ch->chargeRequested) return ChargeForward(turnOffWalkAtEnd);
+  if (r.interactionDone) return false;
+  int link = 0;
+  auto run = [&](bool request, auto&& op) {
+    ++link;
+    if (!request || lastChainLink != 0) return;
+    if (op()) lastChainLink = link;
+  };
+  run(r.slot[1], [&] { return UseSlot1Skill(); });
+  run(r.slot[2], [&] { return UseSlot2Skill(); });
+  run(r.slot[3], [&] { return UseSlot3Skill(); });
+  run(r.slot[4], [&] { return UseSlot4Skill(); });
+  run(r.slot[5], [&] { return UseSlot5Skill(); });
+  if (lastChainLink != 0) return true;
+  if (!ch->idle) return false;
+  run(r.attack && r.meleeLast, [&] { return Attack(); });
+  run(r.ranged && r.rangedLast, [&] { return RangedAttack(); });
+  run(r.defend && r.defenseLast, [&] { return Defend(); });
+  run(r.forward, [&] { return MoveForward(); });
+  run(r.backward, [&] { return MoveBackward(); });
+  run(r.strafeLeft, [&] { return StrafeLeft(); });
+  run(r.strafeRight, [&] { return StrafeRight(); });
+  run(r.attack, [&] { return Attack(); });
+  run(r.ranged, [&] { return RangedAttack(); });
+  run(r.defend, [&] { return Defend(); });
+  return lastChainLink != 0;
+}
+
+void PlayerController::UpdateCursor(const FrameRequests& r, bool actionDone) {
+  StopFreeMovementAnimationIfActionOwnsPlayer(actionDone);
+  if (!guiManager && GuiManager::IsInstanceSet()) guiManager = &GuiManager::Instance();
+  GuiManager* gui = guiManager.Get();
+  const CustomCharacter* ch = character.Get();
+  const bool alive = ch && ch->isAlive;
+  const bool completing = GameManager::IsInstanceSet() && GameManager::Instance().completeLevelCalled;
+  CursorForm form = CursorForm::Click;
+  if (!r.inCityNow && !GameManager::IsGamePaused()) {
+    if (ch && !ch->transformed && alive && controls->IsMouseDefensePressed(r.pointerBlocked)) form = CursorForm::Defend;
+    else if (!r.pointerBlocked && GameManager::IsInstanceSet() && !completing && alive &&
+             controls->IsMouseAttackBoundToLeftMouse(false))
+      form = CursorForm::Attack;
+  }
+  cursorForm = form;
+  if (!gui) return;
+  switch (form) {
+    case CursorForm::Defend: gui->SwitchCursorToDefend(); break;
+    case CursorForm::Attack: gui->SwitchCursorToAttack(); break;
+    case CursorForm::Interact: gui->SwitchCursorToInteract(); break;
+    case CursorForm::Click: gui->SwitchCursorToClick(); break;
+  }
+}
+
+}  // namespace game
