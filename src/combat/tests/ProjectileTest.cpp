@@ -236,10 +236,11 @@ TEST_F(ProjectileTest, SecondDestroyDoesNothingAndFriendsNeverHitEachOther) {
 TEST_F(ProjectileTest, TrapSpearHitsAnyCharacterAndMayBeBlocked) {
   TargetEnemy& enemy = level.AddTarget("Goblin", {6, 0, 10});
   auto& spear = level.Launch<SpearProjectile>(nullptr, {6, 1, 3}, 0.0f);
+  const engine::Ref<SpearProjectile> spearRef = &spear;
   EXPECT_TRUE(spear.IsBlockableTrapProjectile());
   level.Frames(30);
   EXPECT_EQ(enemy.received.size(), 0u);  // trap damage goes through the trap entry
-  EXPECT_TRUE(spear.destroyCalled);
+  EXPECT_TRUE(Ended(spearRef));
 
   TargetEnemy& thrower = level.AddTarget("Thrower", {10, 0, 2});
   auto& thrown = level.Launch<SpearProjectile>(&thrower, {10, 1, 3}, 0.0f);
@@ -252,21 +253,28 @@ TEST_F(ProjectileTest, ThinWallFlightHitsACrateAndAnEnemyOnOneFramesPath) {
   TestCrate& crate = level.AddCrate({6, 0, 8});
   TargetEnemy& enemy = level.AddTarget("Goblin", {6, 0, 12});
   auto& hammer = level.Launch<HammerProjectile>(&hero, {6, 1, 4}, 0.0f);
+  const engine::Ref<HammerProjectile> hammerRef = &hammer;
   // Twelve units in one frame: from in front of the crate to past the enemy.
   hammer.projectileSpeed = 12.0f / kProjectileFrame;
   level.Frames(1);
   EXPECT_EQ(crate.hits, 1);
   ASSERT_EQ(enemy.received.size(), 1u);
-  EXPECT_TRUE(hammer.destroyCalled);
+  EXPECT_TRUE(Ended(hammerRef));
 }
 
 TEST_F(ProjectileTest, ThinWallFlightStopsAtAWallItsFramePathCrosses) {
   PlayerCharacter& hero = level.AddHero({6, 0, 2}, 0.0f, ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
+  // Behind the end wall, on the frame's path: only a hammer that flew through the wall hits it.
+  TargetEnemy& beyond = level.AddTarget("Beyond", {6, 0, 32});
   auto& plain = level.Launch<HammerProjectile>(&hero, {6, 1, 26}, 0.0f);
+  const engine::Ref<HammerProjectile> plainRef = &plain;
   plain.projectileSpeed = 8.0f / kProjectileFrame;  // through the end wall in one frame
   level.Frames(1);
-  EXPECT_TRUE(plain.destroyCalled);
-  EXPECT_LT(plain.transform().position().z, 29.0f);
+  EXPECT_TRUE(Ended(plainRef));
+  if (plainRef) {
+    EXPECT_LT(plainRef->transform().position().z, 29.0f);
+  }
+  EXPECT_TRUE(beyond.received.empty());
 }
 
 // ---- The rock ----
@@ -301,19 +309,22 @@ TEST_F(RockTest, SchemeEightRockComesDownOnItsTargetsBodyCentre) {
   ProjectileLevel::Ai(thrower).targetCharacter = &target;
   const engine::Vec3 start{6, 2.5f, 5};
   auto& rock = level.Launch<RockProjectile>(&thrower, start, 0.0f);
+  const engine::Ref<RockProjectile> rockRef = &rock;
   ASSERT_TRUE(ProjectileLevel::Ai(thrower).UsesSchemeEightCombat());
 
   // Where the arc comes down through the target's body centre, 1.1 above its feet.
   float crossing = -100.0f;
   engine::Vec3 last = start;
-  for (int i = 0; i < 300 && crossing == -100.0f && !rock.destroyCalled; ++i) {
+  for (int i = 0; i < 300 && crossing == -100.0f && !Ended(rockRef); ++i) {
     level.Frames(1);
-    const engine::Vec3 now = rock.transform().position();
+    if (!rockRef) break;
+    const engine::Vec3 now = rockRef->transform().position();
     if (last.y >= 1.1f && now.y < 1.1f) crossing = last.z + (now.z - last.z) * (last.y - 1.1f) / (last.y - now.y);
     last = now;
   }
   // Thrown flat, it comes down there within one frame's flight of the target's centre.
-  EXPECT_FLOAT_EQ(rock.initialVelocity.y, 0.0f);
+  ASSERT_TRUE(rockRef) << "the rock ended before it came down";
+  EXPECT_FLOAT_EQ(rockRef->initialVelocity.y, 0.0f);
   EXPECT_NEAR(crossing, 16.0f, 0.25f);
 }
 
@@ -322,11 +333,11 @@ TEST_F(RockTest, RockHitCountsTheAttacksPercentageOnce) {
   TargetEnemy& thrower = level.AddTarget("Thrower", {6, 0, 4});
   TargetEnemy& target = level.AddTarget("Target", {6, 0, 16});
   ProjectileLevel::Ai(thrower).targetCharacter = &target;
-  auto& rock = level.Launch<RockProjectile>(&thrower, {6, 2.5f, 5}, 0.0f, 150);
+  const engine::Ref<RockProjectile> rock = &level.Launch<RockProjectile>(&thrower, {6, 2.5f, 5}, 0.0f, 150);
   level.Frames(120);
   ASSERT_EQ(target.received.size(), 1u);
   EXPECT_EQ(target.received[0].bonus, 0);
-  EXPECT_TRUE(rock.destroyCalled);
+  EXPECT_TRUE(Ended(rock));
 }
 
 TEST_F(RockTest, LaunchSpeedBounds) {

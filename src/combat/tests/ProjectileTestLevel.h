@@ -112,4 +112,11 @@ class ProjectileLevel : public CharacterLevel {
   void Frames(int n) { rt.StepFrames(n, kProjectileFrame); }
 };
 
+// The projectile has ended: its DestroyProjectile ran, or the engine has already freed its object
+// (read through a reference taken while it flew, never through the freed projectile).
+template <class Kind>
+bool Ended(const engine::Ref<Kind>& projectile) {
+  return !projectile || projectile->destroyCalled;
+}
+
 }  // namespace game::test

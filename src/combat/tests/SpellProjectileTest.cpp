@@ -67,11 +67,11 @@ TEST_F(SpellTest, SpellStopsAtTheFirstDestructible) {
   PlayerCharacter& hero = level.AddHero({6, 0, 2});
   TestCrate& crate = level.AddCrate({6, 0, 8});
   TargetEnemy& enemy = level.AddTarget("Goblin", {6, 0, 12});
-  auto& spell = Cast(&hero, {6, 1, 3}, 0.0f);
+  const engine::Ref<CustomProjectileSpell> spell = &Cast(&hero, {6, 1, 3}, 0.0f);
   level.Frames(60);
   EXPECT_EQ(crate.hits, 1);
   EXPECT_TRUE(enemy.received.empty());
-  EXPECT_TRUE(spell.destroyCalled);
+  EXPECT_TRUE(Ended(spell));
 }
 
 TEST_F(SpellTest, SpellOfAVanishedCasterIsDestroyed) {
@@ -108,9 +108,9 @@ TEST_F(SpellTest, BlockingReflectorSendsTheSpellBackFasterAtItsCaster) {
   EXPECT_EQ(spell.sourceCharacter.Get(), &reflector);
   EXPECT_FLOAT_EQ(spell.projectileSpeed, 30.0f);
   EXPECT_TRUE(reflector.received.empty());
+  EXPECT_LT(spell.forwardVector.z, -0.99f);
   level.Frames(40);
   ASSERT_EQ(caster.received.size(), 1u);
-  EXPECT_LT(spell.forwardVector.z, -0.99f);
 }
 
 TEST_F(SpellTest, SpellHomesOnlyOntoLivingHostileEnemies) {
@@ -150,6 +150,7 @@ TEST(MageFireball, AtAWallBurnsTheLastCellBeforeIt) {
     PlayerCharacter& hero = hall.AddHero({6, 0, 2});
     if (c.start.x < 0) hall.Wall({-40, 0, 30});
     auto& spell = hall.Launch<FireballMageProjectileSpell>(&hero, c.start, 0.0f);
+    const engine::Ref<FireballMageProjectileSpell> spellRef = &spell;
     engine::SceneObject& ground = hall.rt.CreateObject("burning ground");
     auto& aoe = ground.AddComponent<FireballBurningGround>();
     ground.SetActive(false);
@@ -157,7 +158,7 @@ TEST(MageFireball, AtAWallBurnsTheLastCellBeforeIt) {
     spell.aoeScript = &aoe;
     spell.Init();
     hall.Frames(60);
-    EXPECT_TRUE(spell.destroyCalled) << c.name;
+    EXPECT_TRUE(Ended(spellRef)) << c.name;
     EXPECT_EQ(ground.activeSelf(), c.burns) << c.name;
     if (c.burns) {
       EXPECT_FLOAT_EQ(ground.transform().position().z, c.groundZ) << c.name;

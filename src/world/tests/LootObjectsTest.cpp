@@ -200,8 +200,9 @@ TEST_F(LootObjects, ALootBagIsPickedUpOnceAndItsBoxDoublesUnderSchemeEight) {
   EXPECT_EQ(scene.Gear().money, gold + 40);
   EXPECT_TRUE(scene.Gear().HasItemType(CustomItemType::KEY_SILVER));
   EXPECT_EQ(scene.Gear().lootedItems.size(), 1u);
+  const engine::Ref<game::LootDropTrigger> lootRef = &loot;
   rt().StepFrames(10, kDelta);
-  EXPECT_FALSE(engine::IsAlive(&loot));
+  EXPECT_FALSE(lootRef);
 }
 
 }  // namespace
