@@ -17,18 +17,12 @@ constexpr float kIncomingOriginBack = 2.0f;
 // ---- Lifecycle ----
 
 void CustomProjectile::ResetFlight() {
+  ResetStraightFlight();
   thinFlightTraceReady = false;
-  wallHitAllowed = false;
-  forwardVectorSet = false;
   triggerEnabled = true;
   destroyCalled = false;
-  defensiveStanceBonusResolved = false;
   thinFlightContacts.clear();
   thinFlightDestructibles.clear();
-  homing.Clear();
-  rangeFalloff.Clear();
-  fallVerticalSpeed = 0.0f;
-  fallSpeedScale = 1.0f;
 }
 
 void CustomProjectile::OnEnable() { ResetFlight(); }

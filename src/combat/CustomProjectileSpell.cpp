@@ -42,14 +42,10 @@ void PlayCasterSound(CustomCharacter* caster, const std::string& sound) {
 // ---- Lifecycle ----
 
 void CustomProjectileSpell::OnEnable() {
+  ResetStraightFlight();
   thinFlightTraceReady = false;
-  wallHitAllowed = false;
   destroyCalled = false;
-  defensiveStanceBonusResolved = false;
-  forwardVectorSet = false;
   reflected = false;
-  homing.Clear();
-  ClearRangeFalloff();
 }
 
 void CustomProjectileSpell::Init() {

@@ -128,6 +128,14 @@ class ProjectileStraightFlight {
 
  protected:
   ~ProjectileStraightFlight() = default;
+  // A fresh flight: no direction yet, no homing, no fall, no wall contact, the bonus unsettled.
+  void ResetStraightFlight() {
+    forwardVectorSet = false;
+    wallHitAllowed = false;
+    defensiveStanceBonusResolved = false;
+    homing.Clear();
+    ClearRangeFalloff();
+  }
   // At most once per flight; settling the reserved bonus on the Warden belongs to the Warden's
   // defensive stance.
   void ResolveDefensiveStanceBonus() {
