@@ -211,8 +211,9 @@ class CharacterModel : public engine::Component, public engine::AnimationEventRe
   // Records the call in the hero diagnostics; `wasOn` is the bool before the call.
   void RecordDiagnostic(const char* operation, const std::string& name, bool wasOn, bool always) const;
   void FireTrigger(const std::string& name, int hash);
-  // Prepares the used attack of a melee animation from `source`; false when there is none.
-  bool PrepareUsedAttack(const std::shared_ptr<CustomAttack>& source, bool setDamageType);
+  // Prepares the used attack of a melee animation from `source`, for a Warden with its defensive
+  // stance unless `defensiveStance` is false (the kick); false when there is no source.
+  bool PrepareUsedAttack(const std::shared_ptr<CustomAttack>& source, bool setDamageType, bool defensiveStance = true);
   engine::Routine ChangeColorOnHit(engine::Color c);
   static void SetShown(engine::SceneObject* object, bool shown);
 

@@ -35,8 +35,9 @@ class PlayerCharacter : public CustomCharacter {
   engine::Ref<PlayerSkills> skills;
   // The enemy or object the hero aims at now, or none.
   engine::Ref<engine::Component> targetCharacter;
-  // Any part of the game asks the tile factory for a new distant-tile refresh by setting this.
-  bool tileRefreshRequired = false;
+  // Any part of the game asks the tile factory for a new distant-tile refresh by setting this; a
+  // new hero asks for the first pass.
+  bool tileRefreshRequired = true;
   // The tile the hero stands on.
   engine::Ref<TileInfo> currentTile;
   // Melee combo points, 0 to 2.
