@@ -205,6 +205,8 @@ class CharacterModel : public engine::Component, public engine::AnimationEventRe
  protected:
   void Awake() override;
   void Start() override;
+  // Shows or hides an object that exists; an object already in that state is left alone.
+  static void SetShown(engine::SceneObject* object, bool shown);
 
  private:
   void FillVariantBags();
@@ -215,7 +217,6 @@ class CharacterModel : public engine::Component, public engine::AnimationEventRe
   // stance unless `defensiveStance` is false (the kick); false when there is no source.
   bool PrepareUsedAttack(const std::shared_ptr<CustomAttack>& source, bool setDamageType, bool defensiveStance = true);
   engine::Routine ChangeColorOnHit(engine::Color c);
-  static void SetShown(engine::SceneObject* object, bool shown);
 
   engine::AnimationEventTable events_;
   std::vector<std::string> firedTriggers_;
@@ -228,17 +229,6 @@ class CharacterModel : public engine::Component, public engine::AnimationEventRe
 
  private:
   std::vector<std::string> animationRecord_;
-};
-
-// The hero's model, dressed after the equipped items or by outfit tier.
-class PlayerModel : public CharacterModel {
- public:
-  bool showEquipment = false;
-  void ReloadModel() override { ++reloadCount_; }
-  int reloadCount() const { return reloadCount_; }  // visible for testing
-
- private:
-  int reloadCount_ = 0;
 };
 
 // The catalogue of standard character sound names; nothing reads it.

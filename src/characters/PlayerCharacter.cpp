@@ -4,6 +4,7 @@
 
 #include "characters/CharacterManager.h"
 #include "characters/CharacterModel.h"
+#include "characters/PlayerModel.h"
 #include "combat/AttackUtils.h"
 #include "combat/CustomAttack.h"
 #include "dungeon/LevelManager.h"
