@@ -16,6 +16,7 @@ namespace game {
 
 class DeathGreyOutScript;
 struct DamageReceivedEventArgs;
+struct ItemDropEventArgs;
 class PlayerController;
 class PlayerEquipment;
 class PlayerModel;
@@ -47,6 +48,8 @@ class PlayerCharacter : public CustomCharacter {
   // Raised by the Ranger's transformation.
   engine::Event<PlayerCharacter*> OnPlayerTransformationStart;
   engine::Event<PlayerCharacter*> OnPlayerTransformationEnd;
+  // Declared for the item drops of the hero; nothing raises it.
+  engine::Event<PlayerCharacter*, const ItemDropEventArgs&> OnItemDrop;
   // Found among the hero's children when it is created.
   engine::Ref<DeathGreyOutScript> deathGreyOutScript;
   // Read and written by the minimap.
