@@ -33,19 +33,6 @@ constexpr float kLongCooldownSeconds = 5.0f;
 // The eye of the line test above a cell and above the hero.
 constexpr float kEyeHeight = 1.5f;
 
-// The charge's bool animation, where the model has one.
-void SetChargeAnimation(CustomCharacter& c, bool on) {
-  CharacterModel* model = c.model.Get();
-  const engine::Animator* animator = model ? model->animator.Get() : nullptr;
-  if (!animator || !animator->runtimeAnimatorController() ||
-      !animator->HasParameter(model->A__CHARGE, engine::AnimatorControllerParameterType::Bool))
-    return;
-  if (on)
-    model->AnimationStart(model->A__CHARGE);
-  else
-    model->AnimationEnd(model->A__CHARGE);
-}
-
 float HorizontalAngleTo(const CustomCharacter& self, const CustomCharacter& target) {
   engine::Vec3 forward = self.transform().forward();
   engine::Vec3 to = target.transform().position() - self.transform().position();
@@ -103,7 +90,8 @@ bool EnemyAIController::TryCharge() {
   EnemyChargeAction* charge = chargeAction.Get();
   if (!c || !canCharge || !charge || !charge->CanUse()) return false;
   charge->StartAction();
-  return c->chargeRequested || chargeInProgress;
+  // A charge without a start animation is already running.
+  return c->chargeRequested || c->movementStarted;
 }
 
 void EnemyAIController::CompleteSchemeEightAttackAction(bool acted, bool charged, bool blocked) {
@@ -446,51 +434,6 @@ void EnemyAIController::EndRangedRetreat(bool clearPath) {
   if (!clearPath) return;
   path.clear();
   lastTargetPosition = nullptr;
-}
-
-// ---- The grid charge ----
-
-bool EnemyAIController::ChargeForward(bool turnOffChargeAnimationAtTheEnd) {
-  CustomCharacter* c = character.Get();
-  if (!c) return false;
-  c->chargeRequested = false;
-  if (!c->isAlive || c->movementStarted || !CanMoveForward()) {
-    CancelCharge();
-    return false;
-  }
-  chargeInProgress = true;
-  chargeTurnsOffAnimation = turnOffChargeAnimationAtTheEnd;
-  SetChargeAnimation(*c, true);
-  c->SetIdle(false);
-  c->movementStarted = true;
-  StartInterruptibleMovement(WalkForwardCourutine(movementDistance, 1.0f / (forwardMovementSpeed * CHARGE_SPEED_FACTOR)));
-  return true;
-}
-
-bool EnemyAIController::RepeatMoveForward() {
-  if (!chargeInProgress) return false;
-  CustomCharacter* c = character.Get();
-  if (c && c->isAlive && !c->stunned && !c->frozen && CanMoveForward()) return true;
-  // The way ahead ends the rush.
-  chargeInProgress = false;
-  if (c && chargeTurnsOffAnimation) SetChargeAnimation(*c, false);
-  if (CharacterManager::IsInstanceSet()) CharacterManager::Instance().RecalculateAIPathfinding();
-  return false;
-}
-
-void EnemyAIController::CancelCharge() {
-  CustomCharacter* c = character.Get();
-  chargeInProgress = false;
-  if (!c) return;
-  c->chargeRequested = false;
-  if (CharacterModel* model = c->model.Get()) {
-    engine::Animator* animator = model->animator.Get();
-    if (animator && EnemyAbilityBase::HasAnimationTrigger(c, model->A__CHARGE_START))
-      animator->ResetTrigger(model->A__CHARGE_START);
-    if (EnemyAbilityBase::HasAnimationTrigger(c, model->A__CHARGE_CANCEL)) model->AnimationTrigger(model->A__CHARGE_CANCEL);
-  }
-  // A charge that never ran must not leave the monster busy.
-  if (!c->movementStarted) c->SetIdle();
 }
 
 }  // namespace game

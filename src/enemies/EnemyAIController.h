@@ -149,11 +149,6 @@ class EnemyAIController : public CustomController {
   std::vector<engine::Ref<EnemyShootSpellAction>> spellActions;
   std::vector<engine::Ref<EnemyCastSpellAction>> castActions;
   engine::Ref<EnemyChargeAction> chargeAction;
-  // A grid charge runs: its steps chain without a return to idle.
-  bool chargeInProgress = false;
-  bool chargeTurnsOffAnimation = true;
-  // A charge steps this many times faster than a walk.
-  static constexpr float CHARGE_SPEED_FACTOR = 3.0f;
   // Free movement (control scheme 8): the hold of an action and the pending snap to the grid.
   SchemeEightActionHoldKind actionHoldKind = SchemeEightActionHoldKind::None;
   engine::Ref<CustomCharacter> actionHoldTarget;
@@ -236,10 +231,6 @@ class EnemyAIController : public CustomController {
   static bool IsWithinCells(const Cell* a, const Cell* b, int cells);
   static bool IsPetNear(const Cell* cell, int cells);
   bool IsShotOnlyCoolingDown();
-  // The grid charge: forward steps, chained without a return to idle, while the way is free.
-  bool ChargeForward(bool turnOffChargeAnimationAtTheEnd);
-  void CancelCharge();
-  bool RepeatMoveForward() override;
 
   // ---- Targets, aggro and provocation ----
   void OnDamageReceived(Health* sender, const DamageReceivedEventArgs& args);

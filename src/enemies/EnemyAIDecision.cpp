@@ -103,7 +103,6 @@ void EnemyAIController::OnDisable() {
   approachQueueTargetCell = nullptr;
   retreatActive = false;
   retreatTarget = nullptr;
-  chargeInProgress = false;
   CustomController::OnDisable();
 }
 

@@ -203,6 +203,13 @@ void EnemyChargeAction::StartAction() {
   CompleteLookups();
   EnemyCharacter* caster = Caster();
   if (!caster || !IsPlayerBeyondMinimumDistance()) return;
+  // Under free movement the run must be committed to its target first; the commitment comes
+  // with the free-movement charge steps, so such a charge is refused here.
+  if (EnemyAIController* ai = caster->Controller(); ai && ai->IsFreeMovementEnemyCharge()) {
+    caster->chargeRequested = false;
+    caster->attackStarted = false;
+    return;
+  }
   caster->chargeRequested = true;
   CharacterModel* model = caster->model.Get();
   engine::Animator* animator = model ? model->animator.Get() : nullptr;

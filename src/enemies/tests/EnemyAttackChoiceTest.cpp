@@ -259,14 +259,12 @@ TEST(EnemyAttackChoice, AStartedChargeRushesUpToTheHero) {
                                          [&](engine::SceneObject& o, EnemyCharacter&) {
                                            charge = &AbilityLevel::AddAction<EnemyChargeAction>(o, "Charge");
                                          });
-  EnemyAIController& ai = CharacterLevel::Ai(monster);
   charge->StartAction();
-  EXPECT_TRUE(ai.chargeInProgress);
+  EXPECT_TRUE(monster.movementStarted);
   EXPECT_FALSE(monster.chargeRequested);
   EXPECT_FLOAT_EQ(charge->lastUsedTime, 5.0f);
   ASSERT_TRUE(level.RunUntil([&] { return monster.idle && !monster.movementStarted; }, 5.0f));
   EXPECT_EQ(monster.GetCellPosition(), level.At(3, 10));
-  EXPECT_FALSE(ai.chargeInProgress);
   EXPECT_FALSE(charge->CanUse());  // refreshing, and the hero is next to it
 }
 
