@@ -344,6 +344,12 @@ class PlayerController : public CustomController {
   void EndSchemeEightDirectMeleeSkillFacing();
   void ClearSchemeEightMeleeFacing();
   void EndSchemeEightShockwaveFacing();
+  // Skill facings under free movement; outside it they change nothing.
+  void BeginSchemeEightShockwaveFacing(engine::Component* action, engine::Collider* zone1, engine::Collider* zone2,
+                                       engine::Collider* zone3);
+  void BeginSchemeEightLightningHandsFacing(engine::Component* action);
+  // Only the facing the same action began.
+  void EndSchemeEightLightningHandsFacing(engine::Component* action);
   void ClearSchemeEightSteering();
   void ClearSchemeEightLightningHandsFacing();
   // Ends the burst of `owner` when it is the one that holds the facing.
