@@ -41,8 +41,10 @@ void EnemyCharacter::DropLootOnDeath() {
 }
 
 void EnemyCharacter::DropItemsGemAndGold(EnemyStats& enemyStats) {
-  ItemManager* items = ItemManager::IsInstanceSet() ? &ItemManager::Instance() : nullptr;
-  const CustomLootTypeGenerator* tables = items ? items->lootGenerator.Get() : nullptr;
+  // Without the item services there are no tables and no bags: nothing to drop.
+  if (!ItemManager::IsInstanceSet()) return;
+  ItemManager* items = &ItemManager::Instance();
+  const CustomLootTypeGenerator* tables = items->lootGenerator.Get();
   ItemList loot = tables ? tables->GenerateItems(this, lootType) : ItemList{};
 
   PlayerCharacter* hero = CharacterManager::GetPlayerCharacter();
@@ -68,7 +70,7 @@ void EnemyCharacter::DropItemsGemAndGold(EnemyStats& enemyStats) {
   auto doubled = [equipment] { return equipment && equipment->TestDoubleMoneyChance(); };
   const engine::Vec3 at = transform().position();
   if (loot.empty() && enemyStats.money > 0) {
-    if (LootDropTrigger* bag = PlaceBag(items ? items->moneyDrop.Get() : nullptr, at)) {
+    if (LootDropTrigger* bag = PlaceBag(items->moneyDrop.Get(), at)) {
       bag->lootSourceCharacter = this;
       bag->money = doubled() ? amount * 2 : amount;
     }
@@ -85,7 +87,7 @@ void EnemyCharacter::DropItemsGemAndGold(EnemyStats& enemyStats) {
     }
   }
   if (loot.empty()) return;
-  if (LootDropTrigger* bag = PlaceBag(items ? items->lootDrop.Get() : nullptr, at)) {
+  if (LootDropTrigger* bag = PlaceBag(items->lootDrop.Get(), at)) {
     bag->lootItems = loot;
     bag->lootSourceCharacter = this;
   }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "combat/CustomAttack.h"
@@ -28,19 +29,20 @@ class AbilityLevel : public EnemyLevel {
   // The free-movement links let the retreat's eight-way search pass.
   explicit AbilityLevel(const std::string& picture) : EnemyLevel(picture) { grid->BuildSchemeEightConnections(); }
 
-  // A monster whose animator has the named triggers (each from Idle to a state of its name);
-  // `setup` adds components before it starts. With `idleAi` its decisions do not run.
-  EnemyCharacter& Caster(const std::string& name, const Cell* cell, float yaw, const std::vector<std::string>& triggers,
-                         const std::function<void(engine::SceneObject&, EnemyCharacter&)>& setup = {},
-                         bool idleAi = true, int health = 100) {
+  // A monster whose animator has the named triggers (each from any state to a state of its
+  // name); `setup` adds components before it starts. With the default controller its decisions
+  // do not run.
+  template <class Controller = IdleEnemyAI, class Character = EnemyCharacter>
+  Character& Caster(const std::string& name, const Cell* cell, float yaw, const std::vector<std::string>& triggers,
+                    const std::type_identity_t<std::function<void(engine::SceneObject&, Character&)>>& setup = {},
+                    int health = 100) {
     engine::SceneObject& o = rt.CreateObject(name);
     o.SetActive(false);
     o.transform().SetPosition(Pos(cell));
     o.transform().SetLocalEulerAngles({0, yaw, 0});
-    auto& enemy = o.AddComponent<EnemyCharacter>();
+    auto& enemy = o.AddComponent<Character>();
     enemy.name = name;
-    EnemyAIController& ai = idleAi ? static_cast<EnemyAIController&>(o.AddComponent<IdleEnemyAI>())
-                                   : o.AddComponent<EnemyAIController>();
+    auto& ai = o.AddComponent<Controller>();
     ai.character = &enemy;
     enemy.controller = &ai;
     auto controller = engine::AnimatorController::Create(name + "Animator");
