@@ -47,6 +47,7 @@ struct ContentHolder {
 
 struct InteractableAnimationsHolder {
   std::optional<engine::AnimatorContent> content;
+  bool failureLogged = false;
 };
 
 engine::MaterialPtr MaterialNamed(const std::string& name) { return engine::Material::Create(name); }
@@ -311,7 +312,15 @@ void Box(engine::SceneObject& group, const std::string& name, engine::Vec3 centr
 template <class T>
 void Interactable(engine::SceneObject& parent, const std::string& name, engine::Vec3 at) {
   engine::SceneObject& object = Child(parent, name, at);
-  object.AddComponent<engine::Animator>(LevelContent::InteractableController());
+  // Without its animation the object is placed all the same (as an enemy kind the content lacks
+  // spawns bare): it cannot open, and the reason is logged once.
+  try {
+    object.AddComponent<engine::Animator>(LevelContent::InteractableController());
+  } catch (const LevelContentError& e) {
+    bool& logged = engine::Runtime::Current().Service<InteractableAnimationsHolder>().failureLogged;
+    if (!logged) engine::Log::Error(std::string("Level content: ") + e.what());
+    logged = true;
+  }
   object.AddComponent<T>();
 }
 
