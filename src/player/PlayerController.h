@@ -169,6 +169,8 @@ class PlayerController : public CustomController {
                                            bool actionRequested) {
     return !movementStarted && !turning && !turnRequested && !actionRequested;
   }
+  // The first destructible that can still break among the bodies around a cell.
+  static CustomDestructable* GetDestructableAtCell(const Cell* cell);
   // One cell step while spinning; the facing stays.
   engine::Routine WhirlwindGridStepCoroutine(Cell* targetCell, float duration);
   static constexpr float SchemeEightChargeHalfAngle = 25.0f;
@@ -344,6 +346,12 @@ class PlayerController : public CustomController {
   void EndSchemeEightDirectMeleeSkillFacing();
   void ClearSchemeEightMeleeFacing();
   void EndSchemeEightShockwaveFacing();
+  // Skill facings under free movement; outside it they change nothing.
+  void BeginSchemeEightShockwaveFacing(engine::Component* action, engine::Collider* zone1, engine::Collider* zone2,
+                                       engine::Collider* zone3);
+  void BeginSchemeEightLightningHandsFacing(engine::Component* action);
+  // Only the facing the same action began.
+  void EndSchemeEightLightningHandsFacing(engine::Component* action);
   void ClearSchemeEightSteering();
   void ClearSchemeEightLightningHandsFacing();
   // Ends the burst of `owner` when it is the one that holds the facing.
