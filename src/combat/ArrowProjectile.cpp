@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "characters/CharacterManager.h"
+#include "characters/CharacterModel.h"
 #include "characters/CustomCharacter.h"
 #include "characters/CustomController.h"
 #include "characters/PlayerCharacter.h"
@@ -14,6 +15,7 @@
 #include "foundation/CustomUtils.h"
 #include "foundation/Probability.h"
 #include "types/CustomConstants.h"
+#include "world/CustomCameraShaker.h"
 #include "world/CustomDestructable.h"
 
 namespace game {
@@ -199,14 +201,8 @@ void ArrowProjectile::CheckThinFlight() {
     transform().SetPosition(contact.position);
     {
       ProjectileFlagScope dispatch(thinContactDispatch, true);
-      alertContactPoint = contact.point;
-      try {
-        OnArrowHit(contact.collider, true);
-      } catch (...) {
-        alertContactPoint.reset();
-        throw;
-      }
-      alertContactPoint.reset();
+      ContactPointScope point(alertContactPoint, contact.point);
+      OnArrowHit(contact.collider, true);
     }
     if (CustomCharacter* c = CustomUtils::GetHostileTargetCharacter(sourceCharacter.Get(), contact.collider))
       thinHitCharacters.insert(c);
@@ -257,17 +253,11 @@ void ArrowProjectile::OnTriggerEnter(engine::Component& other) {
 }
 
 void ArrowProjectile::OnCollisionEnter(const engine::Collision& collision) {
+  std::optional<engine::Vec3> at;
   if (dynamic_cast<PlayerCharacter*>(sourceCharacter.Get()) && collision.contactCount() > 0)
-    alertContactPoint = collision.GetContact(0).point;
-  else
-    alertContactPoint.reset();
-  try {
-    OnArrowHit(collision.collider, false);
-  } catch (...) {
-    alertContactPoint.reset();
-    throw;
-  }
-  alertContactPoint.reset();
+    at = collision.GetContact(0).point;
+  ContactPointScope point(alertContactPoint, at);
+  OnArrowHit(collision.collider, false);
 }
 
 void ArrowProjectile::ApplyInitialContact(engine::Collider* collider) {
@@ -309,9 +299,22 @@ void ArrowProjectile::OnArrowHit(engine::Collider* other, bool canHitCharacter) 
   }
   if (target == lastHitCharacter.Get() || !canHitCharacter) return;
   Alert(other, target);
-  engine::Collider* box = dynamic_cast<engine::BoxCollider*>(other) ? other : nullptr;
-  if (!box && target->controller.Get()) box = target->controller->GetCharacterBoxCollider();
-  OnCharacterHit(target, box, attack.get());
+  OnCharacterHit(target, GetCharacterHitCollider(target, other), attack.get());
+}
+
+engine::Collider* ArrowProjectile::GetCharacterHitCollider(CustomCharacter* target, engine::Collider* collider) {
+  if (dynamic_cast<engine::BoxCollider*>(collider)) return collider;
+  CustomController* controller = target ? target->controller.Get() : nullptr;
+  return controller ? controller->GetCharacterBoxCollider() : nullptr;
+}
+
+void ArrowProjectile::PlayArrowHitEffects(const char* hitSound) {
+  if (engine::SceneObject* effect = arrowHitEffectTemplate.Get())
+    engine::Runtime::Current().Instantiate(*effect, transform().position(), engine::Quat::identity());
+  if (!hitSound) return;
+  CustomCameraShaker::MediumExplosion();
+  CustomCharacter* shooter = sourceCharacter.Get();
+  if (CharacterModel* model = shooter ? shooter->model.Get() : nullptr) model->Play(hitSound);
 }
 
 PierceSkill* ArrowProjectile::LearnedPierce() const {

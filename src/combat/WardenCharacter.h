@@ -17,6 +17,8 @@ class WardenCharacter : public PlayerCharacter {
   // The defensive stance's bonus on an attack about to be used; the stance skill brings it, until
   // then the attack stays as it is.
   void PrepareDefensiveStanceAttack(const std::shared_ptr<CustomAttack>& /*attack*/, bool /*ranged*/) {}
+  // Settles the stance bonus reserved on an attack whose projectile never left or has hit.
+  void ResolveDefensiveStanceAttack(const std::shared_ptr<CustomAttack>& /*attack*/) {}
   // The attack in use is one of the skills the Warden may use without a weapon, and none is worn.
   bool IsUsingUnarmedSkill() const;
 
