@@ -37,21 +37,6 @@ const LightningArrowSkill* LightningSkillOf(CustomCharacter* hero) {
   return skills ? skills->LightningArrowSkill() : nullptr;
 }
 
-// Neither level geometry nor an intact destructible between the two points (the target's own
-// colliders aside).
-bool ClearLine(engine::Vec3 from, engine::Vec3 to, const engine::Transform* target) {
-  const engine::Vec3 d = to - from;
-  const float length = d.Magnitude();
-  if (length <= 0.00001f) return true;
-  for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(from, d / length, length,
-                                                                    CustomUtils::GetDungeonMask(),
-                                                                    engine::QueryTriggerInteraction::Ignore)) {
-    if (target && hit.collider && hit.collider->transform().IsChildOf(*target)) continue;
-    return false;
-  }
-  return true;
-}
-
 engine::Vec3 AimPointOf(CustomCharacter* target) {
   if (CustomController* controller = target->controller.Get())
     if (engine::Collider* body = controller->GetActiveCharacterCollider()) return body->bounds().center;
@@ -234,7 +219,7 @@ engine::Routine ShootBowAction::LightningPulseRoutine(engine::Ref<LightningArrow
           CustomCharacter* target = CustomUtils::GetHostileTargetCharacter(hero, c);
           if (!target || wasHit(target)) continue;
           const engine::Vec3 aim = AimPointOf(target);
-          if (engine::Vec3::Dot(aim - origin, direction) >= 0.0f && ClearLine(origin, aim, &target->transform()))
+          if (engine::Vec3::Dot(aim - origin, direction) >= 0.0f && CustomUtils::HasSchemeEightCombatLineOfSight(origin, aim, &target->transform()))
             characterHit(target, origin);
         }
       CustomUtils::ReturnColliders(std::move(overlaps));

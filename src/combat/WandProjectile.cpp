@@ -256,8 +256,10 @@ bool WandProjectile::BounceRollWon() {
     if (auto* mage = dynamic_cast<MageCharacter*>(sourceCharacter.Get()); mage && mage->Skills())
       bounceSkill = mage->Skills()->BounceSkill();
   BounceSkill* skill = bounceSkill.Get();
-  return skill && skill->unlocked && skill->rank >= 1 && Probability::Roll(skill->ApplyPercentage());
+  return skill && skill->unlocked && skill->rank >= 1 && RollBounce(skill->ApplyPercentage());
 }
+
+bool WandProjectile::RollBounce(std::int32_t percentage) { return Probability::Roll(percentage); }
 
 // The neighbours of the target's cell in the order the bounce tries them. Free movement's footprint
 // search comes with scheme eight's targeting; until then the cells serve under every scheme.

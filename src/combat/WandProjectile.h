@@ -60,6 +60,7 @@ class WandProjectile : public engine::Component {
   bool UsesThinWalls() const;
   void DestroyProjectile();
 
+  virtual bool RollBounce(std::int32_t percentage);
   virtual void PlayWandHitEffects(const char* hitSound, CustomCharacter* targetCharacter,
                                   engine::Vec3 hitPositionIfNotCharacter);
   virtual bool OnCharacterHit(CustomCharacter* targetCharacter, engine::Collider* collider, CustomAttack* usedAttack);

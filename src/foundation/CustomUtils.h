@@ -446,6 +446,10 @@ class CustomUtils {
   // The living character other than the source owning a hit-box collider; none when source and
   // character are both friendly (hero and pets), so enemy and trap projectiles hit anyone else.
   static CustomCharacter* GetHostileTargetCharacter(const CustomCharacter* source, const engine::Collider* collider);
+  // No level collider and no intact destructible on the line between the two points (the
+  // target's own colliders aside).
+  static bool HasSchemeEightCombatLineOfSight(engine::Vec3 source, engine::Vec3 destination,
+                                              const engine::Transform* target);
   // The collider belongs to a destructible.
   static bool HitDestructable(const engine::Collider* collider);
   // The collider is level geometry.

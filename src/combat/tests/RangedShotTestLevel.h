@@ -17,7 +17,7 @@
 namespace game::test {
 
 // Records the attack's percentage and the bonus of each hit; every hit lands.
-class RecordingEnemy : public EnemyCharacter {
+class ShotTarget : public EnemyCharacter {
  public:
   struct Received {
     std::int32_t percentage;
@@ -118,13 +118,20 @@ class RangedShotLevel : public ProjectileLevel {
     return kind;
   }
 
-  template <class Enemy = RecordingEnemy>
+  template <class Enemy = ShotTarget>
   Enemy& Target(const std::string& name, engine::Vec3 at) {
     Enemy& enemy = AddTarget<Enemy>(name, at);
     engine::SceneObject& spot = rt.CreateObject("spot");
     spot.SetTag("ArrowHitspot");
     spot.transform().SetParent(&enemy.transform(), false);
     return enemy;
+  }
+
+  // A container on the level-geometry layers, as the level's containers stand.
+  TestCrate& LevelCrate(engine::Vec3 at) {
+    TestCrate& crate = AddCrate(at);
+    crate.sceneObject().SetLayer(engine::LayerMask::NameToLayer(Layers::DUNGEON));
+    return crate;
   }
 
   template <class Pred>

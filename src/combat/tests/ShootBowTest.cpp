@@ -49,7 +49,7 @@ class BowTest : public testing::Test {
 };
 
 TEST_F(BowTest, AFullPowerShotSpendsTheLimitAndLeavesWithItsBonus) {
-  RecordingEnemy& enemy = level.Target("Goblin", {6, 0, 12});
+  ShotTarget& enemy = level.Target("Goblin", {6, 0, 12});
   Draw();
   EXPECT_TRUE(bow.basicArrow->activeSelf());
   EXPECT_TRUE(level.controller->bowCharged);
@@ -70,7 +70,7 @@ TEST_F(BowTest, AFullPowerShotSpendsTheLimitAndLeavesWithItsBonus) {
 }
 
 TEST_F(BowTest, AReleaseBeforeTheDrawTimeDrainsNothingAndGetsNoBonus) {
-  RecordingEnemy& enemy = level.Target("Goblin", {6, 0, 12});
+  ShotTarget& enemy = level.Target("Goblin", {6, 0, 12});
   Draw();
   level.Frames(10);
   level.Hold(false);
@@ -98,8 +98,8 @@ TEST_F(BowTest, OnePressChargesOnePowerShot) {
 
 TEST_F(BowTest, ThePierceRollsSecondEnemyTakesTheReducedPowerBonus) {
   level.Learn<PierceSkill>(Skill::RANGER__PIERCE, 1);
-  RecordingEnemy& first = level.Target("First", {6, 0, 8});
-  RecordingEnemy& second = level.Target("Second", {6, 0, 14});
+  ShotTarget& first = level.Target("First", {6, 0, 8});
+  ShotTarget& second = level.Target("Second", {6, 0, 14});
   Draw<PiercingArrow>();
   level.Frames(90);
   BowShootIfCharged();
@@ -123,7 +123,7 @@ TEST_F(BowTest, SkillShotsTakeTheirArrowBonusAndElement) {
     SCOPED_TRACE(static_cast<int>(c.skill));
     bow.basicArrow = &level.InHand<ArrowProjectile>("arrow").sceneObject();
     bow.frostArrow = &level.InHand<ArrowProjectile>("frost").sceneObject();
-    RecordingEnemy& enemy = level.Target("Goblin", {6, 0, 12});
+    ShotTarget& enemy = level.Target("Goblin", {6, 0, 12});
     level.UseAttack(c.skill);
     bow.StartShootArrow();
     BowShootIfCharged();
@@ -137,7 +137,7 @@ TEST_F(BowTest, SkillShotsTakeTheirArrowBonusAndElement) {
 
 TEST_F(BowTest, ADrawWithoutACurrentAttackShootsNothing) {
   bow.basicArrow = &level.InHand<ArrowProjectile>("arrow").sceneObject();
-  RecordingEnemy& enemy = level.Target("Goblin", {6, 0, 12});
+  ShotTarget& enemy = level.Target("Goblin", {6, 0, 12});
   level.UseAttack(Skill::BASIC_ATTACK);
   bow.StartShootArrow();
   bow.ShootArrow();
