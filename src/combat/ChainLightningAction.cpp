@@ -75,9 +75,7 @@ engine::Vec3 ChainLightningAction::GetInitialRayDirection(engine::Vec3 origin) c
   engine::Vec3 aim;
   if (auto* enemy = dynamic_cast<EnemyCharacter*>(target)) {
     if (!enemy->isAlive || enemy->friendly || !enemy->characterEnabled ||
-        !CustomUtils::HasSchemeEightCombatLineOfSight(hero->transform().position() + engine::Vec3{0, 1.5f, 0},
-                                                      enemy->transform().position() + engine::Vec3{0, 1.5f, 0},
-                                                      &enemy->transform()))
+        !CustomUtils::CanSeeEnemy(hero, enemy, kTargetRange))
       return forward;
     aim = AimPoint(*enemy, 1.5f);
   } else if (auto* destructible = dynamic_cast<AbstractDestructable*>(target)) {

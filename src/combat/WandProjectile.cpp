@@ -1,6 +1,7 @@
 #include "combat/WandProjectile.h"
 
 #include <array>
+#include <unordered_set>
 
 #include "characters/CharacterManager.h"
 #include "characters/CharacterModel.h"
@@ -17,6 +18,7 @@
 #include "foundation/AudioManager.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/Probability.h"
+#include "types/Layers.h"
 #include "world/AbstractDestructable.h"
 #include "world/CustomCameraShaker.h"
 
@@ -261,10 +263,13 @@ bool WandProjectile::BounceRollWon() {
 
 bool WandProjectile::RollBounce(std::int32_t percentage) { return Probability::Roll(percentage); }
 
-// The neighbours of the target's cell in the order the bounce tries them. Free movement's footprint
-// search comes with scheme eight's targeting; until then the cells serve under every scheme.
+// The neighbours of the target in the order the bounce tries them: under free movement the
+// footprints around its body, else the cells around its cell.
 bool WandProjectile::BounceSecondaryHit(CustomCharacter* originTarget) {
-  if (!originTarget || !BounceRollWon() || !DataModel::IsInstanceSet()) return false;
+  if (!originTarget || !BounceRollWon()) return false;
+  auto* hero = dynamic_cast<PlayerCharacter*>(sourceCharacter.Get());
+  if (hero && CustomUtils::IsFreeMovement(hero)) return BounceAroundFootprints(originTarget);
+  if (!DataModel::IsInstanceSet()) return false;
   DataModel& grid = DataModel::Instance();
   Cell* origin = originTarget->GetCellPosition();
   if (!origin) return false;
@@ -273,6 +278,40 @@ bool WandProjectile::BounceSecondaryHit(CustomCharacter* originTarget) {
     if (DamageEnemyIfAtCell(cell, originTarget) || DamageDestructableIfAtCell(cell)) return true;
   }
   return false;
+}
+
+bool WandProjectile::BounceAroundFootprints(CustomCharacter* originTarget) {
+  CustomCharacter* shooter = sourceCharacter.Get();
+  const engine::Transform& t = originTarget->transform();
+  const engine::Quat rotation = t.rotation();
+  const engine::Vec3 f = engine::Vec3::forward(), b = -f, r = engine::Vec3::right(), l = -r;
+  const std::array<engine::Vec3, 8> offsets = {f, b, r, l, b + l, b + r, f + l, f + r};
+  std::unordered_set<const CustomDestructable*> seen;
+  CustomUtils::ColliderBuffer found = CustomUtils::RentColliders();
+  bool struck = false;
+  for (const engine::Vec3& offset : offsets) {
+    const engine::Vec3 centre = t.position() + rotation * (offset * 2.0f);
+    auto* enemy = dynamic_cast<EnemyCharacter*>(
+        CustomUtils::GetSchemeEightCharacterInFootprint(shooter, centre, rotation, {1, 1}, originTarget));
+    if (enemy && BounceHit(enemy)) {
+      struck = true;
+      break;
+    }
+    const int n = CustomUtils::OverlapBoxBuffered(centre + engine::Vec3{0, 1.5f, 0}, {1, 1.5f, 1}, rotation,
+                                                  engine::LayerMask::GetMask({Layers::HITBOX}), found,
+                                                  engine::QueryTriggerInteraction::UseGlobal);
+    for (int i = 0; i < n && !struck; ++i) {
+      CustomDestructable* d = CustomUtils::GetDestructable(found[i]);
+      if (!d || !seen.insert(d).second || !BounceableDestructible(d)) continue;
+      CharacterManager::AlertProjectileColliderImpact(shooter, found[i], centre, nullptr, std::nullopt,
+                                                      originTarget->transform().position());
+      d->Damage(&transform(), shooter, HitEffectType::YELLOW);
+      struck = true;
+    }
+    if (struck) break;
+  }
+  CustomUtils::ReturnColliders(std::move(found));
+  return struck;
 }
 
 void WandProjectile::BounceSecondaryHitFromDestructable(engine::Collider* originCollider) {

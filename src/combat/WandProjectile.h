@@ -87,6 +87,7 @@ class WandProjectile : public engine::Component {
   void CheckThinWallHit();
   // The bounce skill is learned and its roll won.
   bool BounceRollWon();
+  bool BounceAroundFootprints(CustomCharacter* originTarget);
   engine::SceneObject* HitEffectFor(AttackDamageType type) const;
 };
 

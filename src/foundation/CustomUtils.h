@@ -450,6 +450,14 @@ class CustomUtils {
   // target's own colliders aside).
   static bool HasSchemeEightCombatLineOfSight(engine::Vec3 source, engine::Vec3 destination,
                                               const engine::Transform* target);
+  // Free movement only, for a living source with an active body: the nearest living character
+  // attackable by the source, other than the source and `excluded`, whose active body collider
+  // lies in the box at the centre (horizontal half extents, the source's body height).
+  static CustomCharacter* GetSchemeEightCharacterInFootprint(const CustomCharacter* source, engine::Vec3 center,
+                                                             engine::Quat rotation, engine::Vec2 halfExtents,
+                                                             const CustomCharacter* excluded);
+  // Line of sight from 1.5 above the hero to the enemy within the range.
+  static bool CanSeeEnemy(const PlayerCharacter* player, const CustomCharacter* enemy, float range);
   // The collider belongs to a destructible.
   static bool HitDestructable(const engine::Collider* collider);
   // The collider is level geometry.

@@ -2,7 +2,7 @@
 // character's facing, its shooter and attack, and the hook each base calls.
 #include <gtest/gtest.h>
 
-#include "combat/ShootProjectileActions.h"
+#include "combat/CustomShootProjectileActions.h"
 #include "combat/tests/ProjectileTestLevel.h"
 
 namespace game::test {

@@ -1,8 +1,8 @@
 #pragma once
-// The three action bases that launch a projectile at an animation event: a plain action whose
-// projectile keeps the attack of its template (throwing a net or shurikens), and two attack
-// actions whose projectile or spell carries a copy of the skill's attack. The projectile leaves
-// the spawn point along the character's facing.
+// The three action bases that launch a projectile from a spawn point along the character's
+// facing: CustomShootProjectileAction (the projectile keeps its template's attack),
+// CustomShootProjectileTriggerAction (it carries a copy of the action's attack) and
+// CustomShootProjectileSpellTriggerAction (the same for spell projectiles, which also initialise).
 #include "combat/CustomAction.h"
 
 namespace engine {
@@ -20,8 +20,8 @@ class CustomShootProjectileAction : public CustomAction {
   engine::Ref<engine::SceneObject> projectileTemplate;
   engine::Ref<engine::Transform> spawnTransform;
 
-  // The base start, then the hero's free-movement facing for a ranged action; the subclasses fire
-  // their own throw animation.
+  // Energy and triggers (no animator trigger: the subclasses fire their own throw), then the
+  // hero's ranged facing.
   bool StartAction() override;
   void ShootProjectile() override;
   virtual void AfterCreateProjectile(CustomProjectile* projectileObject) = 0;
@@ -49,5 +49,10 @@ class CustomShootProjectileSpellTriggerAction : public TriggerAttackAction {
   bool ResolveDefensiveStanceBonusOnProjectileImpact() const override { return true; }
   virtual void AfterCreateProjectile(CustomProjectileSpell* projectileObject) = 0;
 };
+
+// A copy of the template at the spawn point, with no parent, facing along the character's
+// forward direction; none without a template, a spawn point or a character.
+engine::SceneObject* CreateActionProjectileObject(engine::SceneObject* projectileTemplate,
+                                                  engine::Transform* spawnTransform, CustomCharacter* character);
 
 }  // namespace game
