@@ -10,6 +10,7 @@
 #include "combat/AttackUtils.h"
 #include "combat/RangerCharacter.h"
 #include "combat/RangerSkills.h"
+#include "combat/WardenCharacter.h"
 #include "engine/Engine.h"
 #include "foundation/AudioManager.h"
 #include "foundation/CustomUtils.h"
@@ -469,6 +470,8 @@ void ArrowProjectile::OnEnvironmentHit(engine::Collider* /*collider*/) {
 void ArrowProjectile::ResolveDefensiveStanceBonus() {
   if (defensiveStanceBonusResolved || !attack || attack->defensiveStanceDamageBonusReservationId == 0) return;
   defensiveStanceBonusResolved = true;
+  if (auto* warden = dynamic_cast<WardenCharacter*>(sourceCharacter.Get()))
+    warden->ResolveDefensiveStanceAttack(attack.get());
 }
 
 void ArrowProjectile::DestroyProjectile() {

@@ -32,7 +32,7 @@ Kind* LaunchCopy(engine::SceneObject* projectileTemplate, engine::Transform* spa
 
 // No projectile could carry the stance bonus reserved at the start: it is settled now.
 void ReleaseReservedStanceBonus(CustomCharacter* character, const std::shared_ptr<CustomAttack>& attack) {
-  if (auto* warden = dynamic_cast<WardenCharacter*>(character)) warden->ResolveDefensiveStanceAttack(attack);
+  if (auto* warden = dynamic_cast<WardenCharacter*>(character)) warden->ResolveDefensiveStanceAttack(attack.get());
 }
 
 }  // namespace
