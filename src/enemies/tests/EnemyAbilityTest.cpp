@@ -8,13 +8,7 @@
 namespace game::test {
 namespace {
 
-constexpr const char* kRoom =
-    "##########\n"
-    "#........#\n"
-    "#........#\n"
-    "#........#\n"
-    "#........#\n"
-    "##########\n";
+constexpr const char* kRoom = kAbilityRoom;
 
 engine::AnimationEvent Event(const std::string& name, const std::string& argument = {}) {
   engine::AnimationEvent e;

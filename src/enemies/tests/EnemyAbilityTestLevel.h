@@ -16,6 +16,15 @@
 
 namespace game::test {
 
+// A small room for casters and their targets.
+inline constexpr const char* kAbilityRoom =
+    "##########\n"
+    "#........#\n"
+    "#........#\n"
+    "#........#\n"
+    "#........#\n"
+    "##########\n";
+
 // An attack whose animation trigger is its name.
 inline std::shared_ptr<CustomAttack> NamedAttack(const std::string& name) {
   auto attack = std::make_shared<CustomAttack>();

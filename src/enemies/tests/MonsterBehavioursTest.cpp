@@ -15,12 +15,7 @@
 namespace game::test {
 namespace {
 
-constexpr const char* kRoom =
-    "##########\n"
-    "#........#\n"
-    "#........#\n"
-    "#........#\n"
-    "##########\n";
+constexpr const char* kRoom = kAbilityRoom;
 
 class DragonBreath : public testing::Test {
  protected:
