@@ -412,6 +412,8 @@ class CustomUtils {
   // other than the basic one, and destructibles).
   static bool IsWithinSchemeEightMeleeReach(const CustomCharacter* attacker, const engine::Component* target,
                                             float margin);
+  // Whom a spinning hero reaches: the free-movement melee reach.
+  static bool IsWithinSchemeEightWhirlwindReach(const CustomCharacter* attacker, const CustomCharacter* target);
   // Free movement only: a character by basic or reciprocal enemy reach, anything else by reach.
   static bool IsSchemeEightMeleeTargetInRange(const PlayerCharacter* hero, const engine::Component* target);
   // An enemy fighting the free-moving hero whose own basic melee reaches the hero.
