@@ -263,8 +263,11 @@ class DataModel : public Singleton<DataModel> {
 
  private:
   void ResetMinimapModel();
-  void ScanSlot(int column, int row, int mask);
+  // One slot's cell from the casts down onto it (through `casts` when given).
+  void ScanSlot(int column, int row, int mask, engine::BoxColumnCasts* casts);
   void PassLevelObjects(std::vector<Cell*>& floodQueue);
+  // The build's cell at a position: GetCellAtPositionForInitable without its scan.
+  Cell* BuiltCellAt(engine::Vec3 position) const;
   void FloodFromStartPoints(std::vector<Cell*>& queue);
   Cell* MainPathEntryCell() const;
   Cell* GridCellAt(int index) const { return CellAt(index / rows, index % rows); }
