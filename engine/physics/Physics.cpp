@@ -30,24 +30,46 @@ bool Prepare(Vec3 direction, float maxDistance, D3& d, double& dist) {
   return true;
 }
 
-RaycastHit ToHit(const PhysicsWorld::SweepResult& r, D3 direction) {
-  RaycastHit h;
-  h.collider = r.collider;
+// Writes the hit into `h`. A slot that already refers to the collider keeps its reference (a
+// buffer cast again over the same colliders, as the level grid's casts are, takes no new one).
+void FillHit(RaycastHit& h, const PhysicsWorld::SweepResult& r, D3 direction) {
+  if (h.collider.Raw() != r.collider || !h.collider) h.collider = r.collider;
   if (r.hit.startedInside) {
     // Penetrated at the start: distance 0, the normal against the sweep, no point.
     h.distance = 0;
     h.normal = (-direction).ToVec3();
     h.point = {};
-    return h;
+    return;
   }
   h.distance = static_cast<float>(r.hit.distance);
   h.normal = r.hit.normal.ToVec3();
   h.point = r.hit.point.ToVec3();
+}
+
+RaycastHit ToHit(const PhysicsWorld::SweepResult& r, D3 direction) {
+  RaycastHit h;
+  FillHit(h, r, direction);
   return h;
 }
 
-// Every hit of the cast, in the world's order, handed to sink(hit); returns how many. `sweep`
-// fills the list of hits: SweepAll by default.
+// Every hit of the cast, in the world's order, handed to sink(n, hit) to be written into a hit
+// with FillAt; returns how many. `sweep` fills the list of hits (SweepAll, or the column casts).
+struct SweptHit {
+  const PhysicsWorld::SweepResult& result;
+  D3 direction;
+  const Shape& shape;
+  bool ray;
+  void FillAt(RaycastHit& h) const {
+    FillHit(h, result, direction);
+    if (ray) h.point = (shape.a + direction * result.hit.distance).ToVec3();
+  }
+  RaycastHit Hit() const {
+    RaycastHit h;
+    FillAt(h);
+    return h;
+  }
+};
+
 template <class Sink, class SweepWork>
 int EachOf(const Shape& s, Vec3 direction, float maxDistance, QueryTriggerInteraction q, bool ray, Sink&& sink,
            SweepWork&& sweep) {
@@ -60,9 +82,7 @@ int EachOf(const Shape& s, Vec3 direction, float maxDistance, QueryTriggerIntera
   int n = 0;
   for (auto& r : found) {
     if (ray && r.hit.startedInside) continue;  // a ray from inside does not see that collider
-    RaycastHit h = ToHit(r, d);
-    if (ray) h.point = (s.a + d * r.hit.distance).ToVec3();
-    sink(n++, std::move(h));
+    sink(n++, SweptHit{r, d, s, ray});
   }
   return n;
 }
@@ -79,7 +99,7 @@ int Each(const Shape& s, Vec3 direction, float maxDistance, int mask, QueryTrigg
 std::vector<RaycastHit> All(const Shape& s, Vec3 direction, float maxDistance, int mask, QueryTriggerInteraction q,
                             bool ray) {
   std::vector<RaycastHit> out;
-  Each(s, direction, maxDistance, mask, q, ray, [&](int, RaycastHit&& h) { out.push_back(std::move(h)); });
+  Each(s, direction, maxDistance, mask, q, ray, [&](int, const SweptHit& h) { out.push_back(h.Hit()); });
   return out;
 }
 
@@ -90,8 +110,8 @@ int IntoOf(std::vector<RaycastHit>& results, const Shape& s, Vec3 direction, flo
   const int room = static_cast<int>(results.size());
   const int all = EachOf(
       s, direction, maxDistance, q, ray,
-      [&](int i, RaycastHit&& h) {
-        if (i < room) results[static_cast<std::size_t>(i)] = std::move(h);
+      [&](int i, const SweptHit& h) {
+        if (i < room) h.FillAt(results[static_cast<std::size_t>(i)]);
       },
       sweep);
   return std::min(all, room);

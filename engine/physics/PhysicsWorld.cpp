@@ -349,7 +349,7 @@ void PhysicsWorld::PrepareColumnSweeps(ColumnSweeps& sweeps, double loX, double 
   sweeps.countZ = cell > 0 && hiZ > loZ ? static_cast<int>(std::ceil((hiZ - loZ) / cell)) : 0;
   const std::size_t cells = static_cast<std::size_t>(sweeps.countX) * static_cast<std::size_t>(sweeps.countZ);
   sweeps.offsets.assign(cells + 1, 0);
-  sweeps.slots.clear();
+  sweeps.candidates.clear();
   sweeps.revision = revision_;
   if (cells == 0) return;
   // The height the box sweeps through; a collider outside it is never met.
@@ -384,11 +384,14 @@ void PhysicsWorld::PrepareColumnSweeps(ColumnSweeps& sweeps, double loX, double 
     for (int x = s.x0; x <= s.x1; ++x)
       for (int z = s.z0; z <= s.z1; ++z) ++sweeps.offsets[index(x, z) + 1];
   for (std::size_t i = 1; i <= cells; ++i) sweeps.offsets[i] += sweeps.offsets[i - 1];
-  sweeps.slots.resize(static_cast<std::size_t>(sweeps.offsets[cells]));
+  sweeps.candidates.resize(static_cast<std::size_t>(sweeps.offsets[cells]));
   std::vector<int> fill(sweeps.offsets.begin(), sweeps.offsets.end() - 1);
-  for (const Span& s : spans)
+  for (const Span& s : spans) {
+    const geom::Aabb& b = entries_[s.slot].bounds;
+    const ColumnSweeps::Candidate candidate{b.lo.x, b.hi.x, b.lo.z, b.hi.z, s.slot};
     for (int x = s.x0; x <= s.x1; ++x)
-      for (int z = s.z0; z <= s.z1; ++z) sweeps.slots[static_cast<std::size_t>(fill[index(x, z)]++)] = s.slot;
+      for (int z = s.z0; z <= s.z1; ++z) sweeps.candidates[static_cast<std::size_t>(fill[index(x, z)]++)] = candidate;
+  }
 }
 
 void PhysicsWorld::ColumnSweep(const ColumnSweeps& sweeps, const geom::Shape& shape, const geom::AxisBox& axisBox,
@@ -412,14 +415,15 @@ void PhysicsWorld::ColumnSweep(const ColumnSweeps& sweeps, const geom::Shape& sh
   const std::size_t cell = static_cast<std::size_t>(cx) * static_cast<std::size_t>(sweeps.countZ) + static_cast<std::size_t>(cz);
   const double hx = shape.half.x, hz = shape.half.z;
   for (int i = sweeps.offsets[cell], end = sweeps.offsets[cell + 1]; i < end; ++i) {
-    const int slot = sweeps.slots[static_cast<std::size_t>(i)];
-    const Entry& e = entries_[slot];
+    const ColumnSweeps::Candidate& c = sweeps.candidates[static_cast<std::size_t>(i)];
     // The box's own footprint against the collider's bounds, as the broad phase would test it.
-    if (e.bounds.lo.x > x + hx || e.bounds.hi.x < x - hx || e.bounds.lo.z > z + hz || e.bounds.hi.z < z - hz) continue;
-    geom::SweepHit h;
-    if (Accepts(e, mask, hitTriggers) &&
-        geom::Sweep(shape, axisBox, direction, sweeps.maxDistance, e.shape, e.axisBox, h))
-      out.push_back({e.collider, h});
+    if (c.loX > x + hx || c.hiX < x - hx || c.loZ > z + hz || c.hiZ < z - hz) continue;
+    const Entry& e = entries_[c.slot];
+    if (!Accepts(e, mask, hitTriggers)) continue;
+    // The hit is written in its place in the list (no copies of it), and taken off on a miss.
+    SweepResult& result = out.emplace_back();
+    result.collider = e.collider;
+    if (!geom::Sweep(shape, axisBox, direction, sweeps.maxDistance, e.shape, e.axisBox, result.hit)) out.pop_back();
   }
 }
 

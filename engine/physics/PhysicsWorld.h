@@ -93,8 +93,13 @@ class PhysicsWorld {
     double maxDistance = 0;
     double loX = 0, loZ = 0, cell = 1;
     int countX = 0, countZ = 0;
-    std::vector<int> offsets;  // per cell (x-major), its run in `slots`; one more at the end
-    std::vector<int> slots;
+    // A listed collider with its bounds across the sweep, so the list is read without its entry.
+    struct Candidate {
+      double loX, hiX, loZ, hiZ;
+      int slot;
+    };
+    std::vector<int> offsets;  // per cell (x-major), its run in `candidates`; one more at the end
+    std::vector<Candidate> candidates;
     std::uint64_t revision = 0;
   };
   void PrepareColumnSweeps(ColumnSweeps& sweeps, double loX, double loZ, double hiX, double hiZ, double cell,

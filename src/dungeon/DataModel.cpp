@@ -61,6 +61,7 @@ Cell* DataModel::FindFirstCellOfType(CellType cellType) const {
 }
 
 Cell* DataModel::GetCellAtPositionForInitable(engine::Vec3 position) const {
+  if (cellsAtSlotCentres) return BuiltCellAt(position);
   const int x = CustomUtils::RoundToInt(position.x), y = CustomUtils::RoundToInt(position.y),
             z = CustomUtils::RoundToInt(position.z);
   for (int row = 0; row < rows; ++row)

@@ -266,8 +266,10 @@ class DataModel : public Singleton<DataModel> {
   // One slot's cell from the casts down onto it (through `casts` when given).
   void ScanSlot(int column, int row, int mask, engine::BoxColumnCasts* casts);
   void PassLevelObjects(std::vector<Cell*>& floodQueue);
-  // The build's cell at a position: GetCellAtPositionForInitable without its scan.
+  // The build's cell at a position: GetCellAtPositionForInitable without its scan, while
+  // `cellsAtSlotCentres` holds.
   Cell* BuiltCellAt(engine::Vec3 position) const;
+  bool cellsAtSlotCentres = false;
   void FloodFromStartPoints(std::vector<Cell*>& queue);
   Cell* MainPathEntryCell() const;
   Cell* GridCellAt(int index) const { return CellAt(index / rows, index % rows); }

@@ -107,7 +107,16 @@ void DataModel::CreateMap() {
   for (int column = 0; column < columns; ++column)
     for (int row = 0; row < rows; ++row) ScanSlot(column, row, mask, casts ? &*casts : nullptr);
   std::vector<Cell*> floodQueue;
-  PassLevelObjects(floodQueue);
+  // The level objects' set-up looks up cells by position while every cell still sits at its
+  // slot's centre.
+  cellsAtSlotCentres = true;
+  try {
+    PassLevelObjects(floodQueue);
+  } catch (...) {
+    cellsAtSlotCentres = false;
+    throw;
+  }
+  cellsAtSlotCentres = false;
   FloodFromStartPoints(floodQueue);
   RemoveIsolatedCells();
 }
@@ -185,7 +194,7 @@ void DataModel::PassLevelObjects(std::vector<Cell*>& floodQueue) {
     if (initable->CheckPathOnDataModelCreation()) {
       engine::Vec3 at = initable->GetCheckPathPosition();
       at = {CustomUtils::Round(at.x), 0.0f, CustomUtils::Round(at.z)};
-      if (Cell* start = BuiltCellAt(at)) {
+      if (Cell* start = Instance().GetCellAtPositionForInitable(at)) {
         start->hasPathToSpawn = true;
         floodQueue.push_back(start);
       }
@@ -200,7 +209,6 @@ void DataModel::PassLevelObjects(std::vector<Cell*>& floodQueue) {
 }
 
 Cell* DataModel::BuiltCellAt(engine::Vec3 position) const {
-  if (&Instance() != this) return Instance().GetCellAtPositionForInitable(position);
   // Every cell of the build sits at its own slot's centre, so the slot follows from the position
   // (the scan of GetCellAtPositionForInitable finds the same cell).
   const int x = CustomUtils::RoundToInt(position.x), y = CustomUtils::RoundToInt(position.y),
