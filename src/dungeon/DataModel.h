@@ -183,6 +183,9 @@ class DataModel : public Singleton<DataModel> {
                                                        const CardinalSearch::TraversePredicate& canTraverse,
                                                        const CardinalSearch::CellPredicate& canEnterOccupied);
   // A copy of the search's path.
+  CardinalSearch::Path FindBestReachablePath(const CardinalSearch::BestReachableRequest& request,
+                                             CardinalSearch::BestReachableChoice& choice);
+  // The same with each part of the request as a parameter.
   CardinalSearch::Path FindBestReachablePath(Cell* startCell, int searchLimit, const CardinalSearch::CellPredicate& isPreferred,
                                              const CardinalSearch::CellPredicate& isSecondary, int preferredExtraCostLimit,
                                              const CardinalSearch::ScoreFunction& fallbackScore,
