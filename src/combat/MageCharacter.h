@@ -2,17 +2,39 @@
 // The Mage's hero character: its class, its typed skill tree and its skills' part in hit
 // resolution (elemental mastery, faster refresh, energy boost, frost armour, a guard on every side).
 #include <cstdint>
+#include <memory>
 
 #include "characters/PlayerCharacter.h"
 #include "combat/MageSkills.h"
 
 namespace game {
 
+class CharacterModel;
+class CriticalChanceBuff;
+class Energy;
+class Health;
+class PlayerController;
+
 class MageCharacter : public PlayerCharacter {
  public:
   MageCharacter() { characterClass = CharacterClass::MAGE; }
 
+  engine::Ref<CharacterModel> humanModel;
+  engine::Ref<PlayerController> humanController;
+  // Filled when the Mage starts.
+  Health* healthStat = nullptr;
+  Energy* energyStat = nullptr;
+  engine::Ref<SecondWindSkill> secondWindSkill;
+  std::shared_ptr<CriticalChanceBuff> secondWindBuff;
+
   MageSkills* Skills() const { return dynamic_cast<MageSkills*>(skills.Get()); }
+  void Init();
+  // Second wind: at 40 percent health or less, once per combat.
+  void OnDamageReceived(Health* sender, const DamageReceivedEventArgs& args) override;
+  // Leaving combat lets second wind fire again.
+  void CombatStateChange(CustomCharacter* sender) override;
+  // The energy shield goes down first.
+  void Death(const std::string& attackerName) override;
 
   // The skills' part in hit resolution and the vitals (CustomCharacter's class hooks).
   float ElementalBonusOfHitDealt(Hit& hit) override;
@@ -23,6 +45,9 @@ class MageCharacter : public PlayerCharacter {
   std::int32_t HealthPerLevel() const override;
   bool RangedDamageFollowsIntelligence() const override { return true; }
   const char* GuardSound(bool broken) const override { return broken ? "ENERGY_SHIELD_BREAK" : "ENERGY_SHIELD_HIT"; }
+
+ protected:
+  void Start() override;
 
  private:
   // Looked up once, on the first hit that needs them.

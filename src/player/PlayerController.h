@@ -169,6 +169,8 @@ class PlayerController : public CustomController {
                                            bool actionRequested) {
     return !movementStarted && !turning && !turnRequested && !actionRequested;
   }
+  // The first destructible that can still break among the bodies around a cell.
+  static CustomDestructable* GetDestructableAtCell(const Cell* cell);
   // One cell step while spinning; the facing stays.
   engine::Routine WhirlwindGridStepCoroutine(Cell* targetCell, float duration);
   static constexpr float SchemeEightChargeHalfAngle = 25.0f;
@@ -348,6 +350,11 @@ class PlayerController : public CustomController {
   void BeginSchemeEightShockwaveFacing(engine::Component* action, engine::Collider* zone1, engine::Collider* zone2,
                                        engine::Collider* zone3);
   void BeginSchemeEightLightningHandsFacing(engine::Component* action);
+  // Holds the hero's facing along the direction while an action lasts.
+  void BeginSchemeEightActionFacing(engine::Vec3 direction);
+  // Aim and permission of a free-movement charge.
+  bool TryPrepareSchemeEightCharge();
+  bool CanStartSchemeEightCharge();
   // Only the facing the same action began.
   void EndSchemeEightLightningHandsFacing(engine::Component* action);
   void ClearSchemeEightSteering();

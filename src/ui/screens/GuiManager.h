@@ -87,6 +87,8 @@ class GuiManager : public Singleton<GuiManager> {
   // The first attack was used on the start level.
   bool attackTutorialUsed = false;
   void TutorialAttackUsed() { attackTutorialUsed = true; }
+  bool potionTutorialUsed = false;
+  void TutorialPotionUsed() { potionTutorialUsed = true; }
 
   // The pointer takes its click, attack, defend or interact form (only desktop builds draw one).
   void SwitchCursorToClick() { ++cursorClickFormCount; }
