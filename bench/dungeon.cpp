@@ -1,13 +1,17 @@
-// Path search on four maps with their time goals, side by side with a plain breadth-first flood of
-// the same map as the raw baseline; and a 30-step layout generated and turned into a grid.
+// Path search on four maps, straight and eight-way, side by side with a plain textbook A* of the
+// same map and move rule as the raw baseline; and a 30-step layout generated and turned into a grid.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <new>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/BareFloor.h"
@@ -46,67 +50,118 @@ std::string ReadMap(const std::string& name) {
   return text.str();
 }
 
-// The raw baseline: a breadth-first flood over a wall mask from S until G, with its buffers made
-// once.
-struct Flood {
-  int width = 0, height = 0, start = 0, goal = 0;
-  std::vector<char> open;
-  std::vector<int> queue, seen;
-  int stamp = 0;
-  explicit Flood(const std::string& map) {
-    std::istringstream in(map);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    height = static_cast<int>(lines.size());
-    width = static_cast<int>(lines[0].size());
-    for (int x = 0; x < height; ++x)
-      for (int y = 0; y < width; ++y) {
-        const char c = lines[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-        open.push_back(c != '#');
-        if (c == 'S') start = x * width + y;
-        if (c == 'G') goal = x * width + y;
-      }
-    queue.resize(open.size());
-    seen.assign(open.size(), 0);
+// The raw baseline: a plain textbook A* over flat arrays of the same grid (the cells a step may
+// enter, and in the eight-way mode each cell's free-movement links), with a binary heap of
+// (F, slot), lazy deletion of stale entries, the Manhattan estimate for straight steps of cost 1
+// and the octile one for straight and diagonal steps of 10 and 14, and the path built back from
+// the goal. The move rule is the game's: a straight step in the eight-way mode and every diagonal
+// follow a link, and a diagonal needs both side cells open. Its buffers are made once.
+struct TextbookAStar {
+  int columns = 0, rows = 0, start = 0, goal = 0;
+  bool diagonal = false;
+  std::vector<unsigned char> open;  // walkable, not blocked, not held by an occupant
+  std::vector<std::uint8_t> links;
+  std::vector<int> g, parent, path;
+  std::vector<std::uint32_t> seen, closed;
+  std::vector<std::pair<int, int>> heap;
+  std::uint32_t stamp = 0;
+
+  TextbookAStar(const game::DataModel& grid, const game::Cell* from, const game::Cell* to, bool eightWay)
+      : columns(static_cast<int>(grid.data.size())), rows(grid.rows), diagonal(eightWay) {
+    const std::size_t slots = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+    open.assign(slots, 0);
+    links.assign(slots, 0);
+    for (int x = 0; x < columns; ++x)
+      for (int y = 0; y < rows; ++y)
+        if (const game::Cell* c = grid.CellAt(x, y)) {
+          open[Slot(x, y)] = c->walkable && !c->blocked && !c->IsOccupantBlocking();
+          links[Slot(x, y)] = c->schemeEightConnections;
+        }
+    start = Slot(from->dataX, from->dataY);
+    goal = Slot(to->dataX, to->dataY);
+    open[static_cast<std::size_t>(goal)] = 1;  // the goal may always be entered
+    g.assign(slots, 0);
+    parent.assign(slots, -1);
+    seen.assign(slots, 0);
+    closed.assign(slots, 0);
+    heap.reserve(slots * 8);
+    path.reserve(slots);
   }
-  bool Run() {
+  std::size_t Slot(int x, int y) const { return static_cast<std::size_t>(x) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(y); }
+  int Estimate(int slot) const {
+    const int dx = std::abs(slot / rows - goal / rows), dy = std::abs(slot % rows - goal % rows);
+    if (!diagonal) return dx + dy;
+    return 14 * std::min(dx, dy) + 10 * (std::max(dx, dy) - std::min(dx, dy));
+  }
+  bool Open(int x, int y) const { return x >= 0 && x < columns && y >= 0 && y < rows && open[Slot(x, y)]; }
+  // The path's length (the start not counted), 0 when the goal cannot be reached.
+  std::size_t Run() {
     ++stamp;
-    int head = 0, tail = 0;
-    queue[tail++] = start;
-    seen[static_cast<std::size_t>(start)] = stamp;
-    const int steps[] = {-width, width, -1, 1};
-    while (head < tail) {
-      const int c = queue[static_cast<std::size_t>(head++)];
-      if (c == goal) return true;
-      for (int s : steps) {
-        const int n = c + s;
-        if (!open[static_cast<std::size_t>(n)] || seen[static_cast<std::size_t>(n)] == stamp) continue;
-        seen[static_cast<std::size_t>(n)] = stamp;
-        queue[static_cast<std::size_t>(tail++)] = n;
+    heap.clear();
+    path.clear();
+    auto push = [&](int slot, int cost, int from) {
+      const std::size_t s = static_cast<std::size_t>(slot);
+      if (seen[s] == stamp && cost >= g[s]) return;
+      seen[s] = stamp;
+      g[s] = cost;
+      parent[s] = from;
+      heap.emplace_back(cost + Estimate(slot), slot);
+      std::push_heap(heap.begin(), heap.end(), std::greater<>());
+    };
+    push(start, 0, -1);
+    // N, NE, E, SE, S, SW, W, NW: the link bits 1, 2, 4, ... 128.
+    constexpr int dx[8] = {-1, -1, 0, 1, 1, 1, 0, -1}, dy[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+    while (!heap.empty()) {
+      std::pop_heap(heap.begin(), heap.end(), std::greater<>());
+      const int slot = heap.back().second;
+      heap.pop_back();
+      const std::size_t s = static_cast<std::size_t>(slot);
+      if (closed[s] == stamp) continue;  // a stale entry
+      closed[s] = stamp;
+      if (slot == goal) {
+        for (int n = slot; n != start; n = parent[static_cast<std::size_t>(n)]) path.push_back(n);
+        std::reverse(path.begin(), path.end());
+        return path.size();
+      }
+      const int x = slot / rows, y = slot % rows;
+      for (int i = 0; i < 8; ++i) {
+        const bool straight = i % 2 == 0;
+        if (!diagonal && !straight) continue;
+        if (diagonal && !(links[s] & (1u << i))) continue;
+        const int nx = x + dx[i], ny = y + dy[i];
+        if (!Open(nx, ny)) continue;
+        if (!straight && (!Open(x + dx[i], y) || !Open(x, y + dy[i]))) continue;
+        const int n = static_cast<int>(Slot(nx, ny));
+        if (closed[static_cast<std::size_t>(n)] == stamp) continue;
+        push(n, g[s] + (diagonal ? (straight ? 10 : 14) : 1), slot);
       }
     }
-    return false;
+    return 0;
   }
 };
 
 constexpr int kSearchesPerRound = 8;
 
-// A* from S to G with occupancy tested, free to expand every cell of the map, timed in rounds
-// alternating with the flood of the same map (the ratio is A* over the flood).
-void AStar(benchmark::State& state, const char* mapName, double goalMicroseconds, bool expectPath) {
+// A* from S to G with occupancy tested, free to expand every cell of the map, straight or eight-way
+// (the free-movement links of every floor cell made first), timed in rounds alternating with the
+// textbook A* of the same map and mode. `speedup` is the textbook's time over the game's.
+void AStar(benchmark::State& state, const char* mapName, bool eightWay, bool expectPath) {
   engine::Log::SetConsoleEcho(false);
   const std::string map = ReadMap(mapName);
   engine::Runtime rt;
   auto& grid = rt.CreateObject("grid").AddComponent<game::DataModel>();
   game::AsciiGrid::Blocker blocker;
   const game::AsciiGrid::Marks marks = game::AsciiGrid::Load(grid, map, &blocker);
+  if (eightWay) game::AsciiGrid::LinkOpenNeighbours(grid);
   game::Cell* start = marks.First('S');
   game::Cell* goal = marks.First('G');
   const int limit = grid.rows * grid.columns;
   // The first search sizes the buffers; none after it allocates.
-  const std::size_t length = grid.FindPath(start, goal, true, limit).size();
+  const std::size_t length = grid.FindPath(start, goal, true, limit, eightWay).size();
   if ((length > 0) != expectPath) state.SkipWithError("unexpected search result");
-  Flood flood(map);
+  TextbookAStar textbook(grid, start, goal, eightWay);
+  const std::size_t textbookLength = textbook.Run();
+  if ((textbookLength > 0) != expectPath) state.SkipWithError("unexpected textbook result");
   long long searches = 0, allocations = 0;
   bench::SideBySide sides;
   for (auto _ : state) {
@@ -114,28 +169,33 @@ void AStar(benchmark::State& state, const char* mapName, double goalMicroseconds
         state,
         [&] {
           const long long before = g_allocations.load(std::memory_order_relaxed);
-          for (int i = 0; i < kSearchesPerRound; ++i) benchmark::DoNotOptimize(grid.FindPath(start, goal, true, limit).data());
+          for (int i = 0; i < kSearchesPerRound; ++i)
+            benchmark::DoNotOptimize(grid.FindPath(start, goal, true, limit, eightWay).data());
           allocations += g_allocations.load(std::memory_order_relaxed) - before;
         },
         [&] {
-          for (int i = 0; i < kSearchesPerRound; ++i) benchmark::DoNotOptimize(flood.Run());
+          for (int i = 0; i < kSearchesPerRound; ++i) benchmark::DoNotOptimize(textbook.Run());
         });
     searches += kSearchesPerRound;
   }
   sides.Report(state, "us", 0, kSearchesPerRound);
   state.counters.erase("goal_ratio");
-  const double us = state.counters["project_us"];
+  const double ratio = state.counters["ratio"];
+  state.counters["speedup"] = ratio > 0 ? 1.0 / ratio : 0;  // goal: 1.5 or more
   state.counters["path_length"] = static_cast<double>(length);
+  state.counters["textbook_path_length"] = static_cast<double>(textbookLength);
   state.counters["nodes"] = grid.search->SearchedNodesCount();
   state.counters["allocs_per_search"] = static_cast<double>(allocations) / static_cast<double>(searches);
-  state.counters["goal_us"] = goalMicroseconds;
-  state.counters["vs_goal"] = us / goalMicroseconds;  // below 1 meets the goal
 }
 
-BENCHMARK_CAPTURE(AStar, maze_15x15_one_route, "maze_15x15.txt", 1.5, true)->UseManualTime();
-BENCHMARK_CAPTURE(AStar, sealed_15x15_no_route, "sealed_15x15.txt", 15.0, false)->UseManualTime();
-BENCHMARK_CAPTURE(AStar, sealed_30x30_no_route, "sealed_30x30.txt", 40.0, false)->UseManualTime();
-BENCHMARK_CAPTURE(AStar, open_30x30_two_gaps, "open_30x30_two_gaps.txt", 10.0, true)->UseManualTime();
+BENCHMARK_CAPTURE(AStar, maze_15x15_one_route, "maze_15x15.txt", false, true)->UseManualTime();
+BENCHMARK_CAPTURE(AStar, open_30x30_two_gaps, "open_30x30_two_gaps.txt", false, true)->UseManualTime();
+BENCHMARK_CAPTURE(AStar, sealed_15x15_no_route, "sealed_15x15.txt", false, false)->UseManualTime();
+BENCHMARK_CAPTURE(AStar, sealed_30x30_no_route, "sealed_30x30.txt", false, false)->UseManualTime();
+BENCHMARK_CAPTURE(AStar, maze_15x15_one_route_eight_way, "maze_15x15.txt", true, true)->UseManualTime();
+BENCHMARK_CAPTURE(AStar, open_30x30_two_gaps_eight_way, "open_30x30_two_gaps.txt", true, true)->UseManualTime();
+BENCHMARK_CAPTURE(AStar, sealed_15x15_no_route_eight_way, "sealed_15x15.txt", true, false)->UseManualTime();
+BENCHMARK_CAPTURE(AStar, sealed_30x30_no_route_eight_way, "sealed_30x30.txt", true, false)->UseManualTime();
 
 // A tile of a layout is 24 by 24 world units (12 by 12 cells); layout rows run along world x.
 constexpr float kTileSize = 24.0f;

@@ -93,7 +93,7 @@ void BuildFloor(benchmark::State& state) {
   }
   engine::Log::SetEnabled(true);
   sides.Report(state, "ms", 0.0);
-  if (steps == 15) state.counters["goal_ms"] = 5.0;
+  if (steps == 15) state.counters["goal_ms"] = 3.0;
 }
 BENCHMARK(BuildFloor)->Arg(5)->Arg(15)->Arg(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 

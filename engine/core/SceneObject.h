@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -60,7 +61,7 @@ class SceneObject final : public Object {
   T* GetComponent() const {
     for (auto& c : components_)
       if (c->IsAlive())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -74,7 +75,7 @@ class SceneObject final : public Object {
   void EachComponentOf(F&& visit) const {
     for (auto& c : components_)
       if (c->IsAlive())
-        if (auto* t = dynamic_cast<T*>(c.get())) visit(t);
+        if (auto* t = ComponentCast<T>(c.get())) visit(t);
   }
   // Nearest in this object or its parents (only active objects unless includeInactive).
   template <class T>

@@ -24,13 +24,14 @@ D3 ClosestOnSegment(D3 a, D3 b, D3 p) {
   return a + ab * t;
 }
 
-D3 ToLocal(const Shape& box, D3 p) {
+// The helpers of the box tests are inlined where used: the level grid's casts run them per slot.
+[[gnu::always_inline]] inline D3 ToLocal(const Shape& box, D3 p) {
   D3 d = p - box.a;
   return {Dot(d, box.axis[0]), Dot(d, box.axis[1]), Dot(d, box.axis[2])};
 }
-D3 FromLocal(const Shape& box, D3 l) { return box.a + box.axis[0] * l.x + box.axis[1] * l.y + box.axis[2] * l.z; }
+[[gnu::always_inline]] inline D3 FromLocal(const Shape& box, D3 l) { return box.a + box.axis[0] * l.x + box.axis[1] * l.y + box.axis[2] * l.z; }
 
-D3 ClosestOnBox(const Shape& box, D3 p) {
+[[gnu::always_inline]] inline D3 ClosestOnBox(const Shape& box, D3 p) {
   D3 l = ToLocal(box, p);
   D3 c{std::clamp(l.x, -box.half.x, box.half.x), std::clamp(l.y, -box.half.y, box.half.y),
        std::clamp(l.z, -box.half.z, box.half.z)};
@@ -676,7 +677,7 @@ bool AlignedHalf(const Shape& s, D3& half, AxisMap& toWorld) {
 
 // Len(v) <= limit, with the root taken only where the squares cannot tell (a corner inside the
 // other box is off by exactly zero).
-bool Within(D3 v, double limit) {
+[[gnu::always_inline]] inline bool Within(D3 v, double limit) {
   const double l2 = Len2(v), limit2 = limit * limit;
   if (l2 <= 0.5 * limit2) return true;
   if (l2 > 2 * limit2) return false;
@@ -685,7 +686,7 @@ bool Within(D3 v, double limit) {
 
 // The corners of such a box (a bit each, in BoxCorner's numbering) that lie, as if its axes lay
 // exactly along the world's, within `slack` of the world-axis box at `centre` with `half`.
-unsigned CornersNear(const Shape& s, const AxisMap& toWorld, D3 centre, D3 half, double slack) {
+[[gnu::always_inline]] inline unsigned CornersNear(const Shape& s, const AxisMap& toWorld, D3 centre, D3 half, double slack) {
   // Each own axis moves exactly one world coordinate: a corner is near when each of its three
   // coordinates is.
   bool near[3][2];

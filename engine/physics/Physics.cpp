@@ -30,57 +30,99 @@ bool Prepare(Vec3 direction, float maxDistance, D3& d, double& dist) {
   return true;
 }
 
-RaycastHit ToHit(const PhysicsWorld::SweepResult& r, D3 direction) {
-  RaycastHit h;
-  h.collider = r.collider;
+// Writes the hit into `h`. A slot that already refers to the collider keeps its reference (a
+// buffer cast again over the same colliders, as the level grid's casts are, takes no new one).
+void FillHit(RaycastHit& h, const PhysicsWorld::SweepResult& r, D3 direction) {
+  if (h.collider.Raw() != r.collider || !h.collider) h.collider = r.collider;
   if (r.hit.startedInside) {
     // Penetrated at the start: distance 0, the normal against the sweep, no point.
     h.distance = 0;
     h.normal = (-direction).ToVec3();
     h.point = {};
-    return h;
+    return;
   }
   h.distance = static_cast<float>(r.hit.distance);
   h.normal = r.hit.normal.ToVec3();
   h.point = r.hit.point.ToVec3();
+}
+
+RaycastHit ToHit(const PhysicsWorld::SweepResult& r, D3 direction) {
+  RaycastHit h;
+  FillHit(h, r, direction);
   return h;
 }
 
-// Every hit of the cast, in the world's order, handed to sink(hit); returns how many.
-template <class Sink>
-int Each(const Shape& s, Vec3 direction, float maxDistance, int mask, QueryTriggerInteraction q, bool ray,
-         Sink&& sink) {
+// Every hit of the cast, in the world's order, handed to sink(n, hit) to be written into a hit
+// with FillAt; returns how many. `sweep` fills the list of hits (SweepAll, or the column casts).
+struct SweptHit {
+  const PhysicsWorld::SweepResult& result;
+  D3 direction;
+  const Shape& shape;
+  bool ray;
+  void FillAt(RaycastHit& h) const {
+    FillHit(h, result, direction);
+    if (ray) h.point = (shape.a + direction * result.hit.distance).ToVec3();
+  }
+  RaycastHit Hit() const {
+    RaycastHit h;
+    FillAt(h);
+    return h;
+  }
+};
+
+template <class Sink, class SweepWork>
+int EachOf(const Shape& s, Vec3 direction, float maxDistance, QueryTriggerInteraction q, bool ray, Sink&& sink,
+           SweepWork&& sweep) {
   D3 d;
   double dist;
   if (!Prepare(direction, maxDistance, d, dist)) return 0;
   PhysicsWorld& world = Physics::World();
   std::vector<PhysicsWorld::SweepResult>& found = world.QueryScratch();
-  world.SweepAll(s, d, dist, mask, HitTriggers(world, q), found);
+  sweep(world, d, dist, HitTriggers(world, q), found);
   int n = 0;
   for (auto& r : found) {
     if (ray && r.hit.startedInside) continue;  // a ray from inside does not see that collider
-    RaycastHit h = ToHit(r, d);
-    if (ray) h.point = (s.a + d * r.hit.distance).ToVec3();
-    sink(n++, std::move(h));
+    sink(n++, SweptHit{r, d, s, ray});
   }
   return n;
+}
+
+template <class Sink>
+int Each(const Shape& s, Vec3 direction, float maxDistance, int mask, QueryTriggerInteraction q, bool ray,
+         Sink&& sink) {
+  return EachOf(s, direction, maxDistance, q, ray, sink,
+                [&](PhysicsWorld& world, D3 d, double dist, bool triggers, std::vector<PhysicsWorld::SweepResult>& found) {
+                  world.SweepAll(s, d, dist, mask, triggers, found);
+                });
 }
 
 std::vector<RaycastHit> All(const Shape& s, Vec3 direction, float maxDistance, int mask, QueryTriggerInteraction q,
                             bool ray) {
   std::vector<RaycastHit> out;
-  Each(s, direction, maxDistance, mask, q, ray, [&](int, RaycastHit&& h) { out.push_back(std::move(h)); });
+  Each(s, direction, maxDistance, mask, q, ray, [&](int, const SweptHit& h) { out.push_back(h.Hit()); });
   return out;
 }
 
 // The hits that fit into results, without a list of its own.
+template <class SweepWork>
+int IntoOf(std::vector<RaycastHit>& results, const Shape& s, Vec3 direction, float maxDistance,
+           QueryTriggerInteraction q, bool ray, SweepWork&& sweep) {
+  const int room = static_cast<int>(results.size());
+  const int all = EachOf(
+      s, direction, maxDistance, q, ray,
+      [&](int i, const SweptHit& h) {
+        if (i < room) h.FillAt(results[static_cast<std::size_t>(i)]);
+      },
+      sweep);
+  return std::min(all, room);
+}
+
 int Into(std::vector<RaycastHit>& results, const Shape& s, Vec3 direction, float maxDistance, int mask,
          QueryTriggerInteraction q, bool ray) {
-  const int room = static_cast<int>(results.size());
-  const int all = Each(s, direction, maxDistance, mask, q, ray, [&](int i, RaycastHit&& h) {
-    if (i < room) results[static_cast<std::size_t>(i)] = std::move(h);
-  });
-  return std::min(all, room);
+  return IntoOf(results, s, direction, maxDistance, q, ray,
+                [&](PhysicsWorld& world, D3 d, double dist, bool triggers, std::vector<PhysicsWorld::SweepResult>& found) {
+                  world.SweepAll(s, d, dist, mask, triggers, found);
+                });
 }
 
 bool First(const Shape& s, Vec3 direction, float maxDistance, int mask, QueryTriggerInteraction q, RaycastHit& hit,
@@ -236,6 +278,27 @@ std::vector<RaycastHit> Physics::BoxCastAll(Vec3 center, Vec3 halfExtents, Vec3 
 int Physics::BoxCastNonAlloc(Vec3 center, Vec3 halfExtents, Vec3 direction, std::vector<RaycastHit>& results,
                              Quat orientation, float maxDistance, int layerMask, QTI q) {
   return Into(results, BoxShape(center, halfExtents, orientation), direction, maxDistance, layerMask, q, false);
+}
+
+BoxColumnCasts::BoxColumnCasts(Vec2 lo, Vec2 hi, float cellSize, float y, Vec3 halfExtents, Vec3 direction,
+                               float maxDistance, int layerMask, QTI q)
+    : half_(halfExtents), direction_(direction), y_(y), maxDistance_(maxDistance), mask_(layerMask), q_(q) {
+  D3 d;
+  double dist;
+  if (!Prepare(direction, maxDistance, d, dist)) return;
+  // The box as BoxShape makes it: its half extents are the absolute values.
+  box_ = BoxShape({lo.x, y, lo.y}, halfExtents, Quat::identity());
+  axisBox_ = geom::AxisBoxOf(box_);
+  Physics::World().PrepareColumnSweeps(sweeps_, lo.x, lo.y, hi.x, hi.y, cellSize, box_.half, box_.a.y, d.y, dist);
+}
+
+int BoxColumnCasts::Cast(float x, float z, std::vector<RaycastHit>& results) {
+  // BoxShape's box at (x, y, z): only the centre depends on the point.
+  box_.a = box_.b = D3(Vec3{x, y_, z});
+  return IntoOf(results, box_, direction_, maxDistance_, q_, false,
+                [&](PhysicsWorld& world, D3 d, double, bool triggers, std::vector<PhysicsWorld::SweepResult>& found) {
+                  world.ColumnSweep(sweeps_, box_, axisBox_, d, mask_, triggers, found);
+                });
 }
 
 bool Physics::CapsuleCast(Vec3 point1, Vec3 point2, float radius, Vec3 direction, RaycastHit& hit,

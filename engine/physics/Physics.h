@@ -139,4 +139,29 @@ class Physics {
   static bool GetIgnoreLayerCollision(int layer1, int layer2);
 };
 
+// Many casts of one unturned box straight down or up from points of a horizontal area (the level
+// grid's casts): the colliders near each cell of the area are listed once, when it is made.
+// Each cast answers what Physics::BoxCastNonAlloc answers, the same hits in the same order, also
+// after colliders change (it then casts as that does).
+class BoxColumnCasts {
+ public:
+  using QTI = QueryTriggerInteraction;
+  // Casts of a box of `halfExtents` whose centre starts at height `y`, from points with x in
+  // lo.x..hi.x and z in lo.y..hi.y (listed per square of `cellSize`), along `direction` (up or
+  // down) over `maxDistance`.
+  BoxColumnCasts(Vec2 lo, Vec2 hi, float cellSize, float y, Vec3 halfExtents, Vec3 direction, float maxDistance,
+                 int layerMask = Physics::AllLayers, QTI q = QTI::UseGlobal);
+  // Physics::BoxCastNonAlloc from (x, y, z) with the settings above.
+  int Cast(float x, float z, std::vector<RaycastHit>& results);
+
+ private:
+  PhysicsWorld::ColumnSweeps sweeps_;
+  geom::Shape box_;  // the box as a single cast makes it, moved to each point
+  geom::AxisBox axisBox_;
+  Vec3 half_, direction_;
+  float y_, maxDistance_;
+  int mask_;
+  QTI q_;
+};
+
 }  // namespace engine

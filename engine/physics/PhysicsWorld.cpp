@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "engine/core/Runtime.h"
@@ -111,6 +112,7 @@ void PhysicsWorld::Unregister(Collider& c) {
   if (slot < 0 || slot >= static_cast<int>(entries_.size()) || entries_[slot].collider != &c) return;
   if (entries_[slot].proxy >= 0) tree_.Remove(entries_[slot].proxy);
   cells_.Remove(slot);
+  ++revision_;
   entries_[slot] = {};
   freeSlots_.push_back(slot);
   c.slot_.index = -1;
@@ -143,6 +145,7 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
 void PhysicsWorld::Refresh(int slot, std::vector<std::pair<geom::Aabb, int>>* newLeaves) {
   Entry& e = entries_[slot];
   e.dirty = false;
+  ++revision_;
   e.hasShape = e.collider->WorldShape(e.shape);
   if (e.hasShape) {
     e.axisBox = geom::AxisBoxOf(e.shape);
@@ -330,6 +333,98 @@ void PhysicsWorld::SweepAll(const geom::Shape& shape, geom::D3 direction, double
   std::sort(found.begin(), found.end(),
             [this](const auto& a, const auto& b) { return entries_[a.first].id < entries_[b.first].id; });
   for (auto& [slot, h] : found) out.push_back({entries_[slot].collider, h});
+}
+
+void PhysicsWorld::PrepareColumnSweeps(ColumnSweeps& sweeps, double loX, double loZ, double hiX, double hiZ,
+                                       double cell, geom::D3 half, double startY, double dirY, double maxDistance) {
+  SyncTransforms();
+  sweeps.half = half;
+  sweeps.startY = startY;
+  sweeps.dirY = dirY < 0 ? -1.0 : 1.0;
+  sweeps.maxDistance = maxDistance;
+  sweeps.loX = loX;
+  sweeps.loZ = loZ;
+  sweeps.cell = cell;
+  sweeps.countX = cell > 0 && hiX > loX ? static_cast<int>(std::ceil((hiX - loX) / cell)) : 0;
+  sweeps.countZ = cell > 0 && hiZ > loZ ? static_cast<int>(std::ceil((hiZ - loZ) / cell)) : 0;
+  const std::size_t cells = static_cast<std::size_t>(sweeps.countX) * static_cast<std::size_t>(sweeps.countZ);
+  sweeps.offsets.assign(cells + 1, 0);
+  sweeps.candidates.clear();
+  sweeps.revision = revision_;
+  if (cells == 0) return;
+  // The height the box sweeps through; a collider outside it is never met.
+  const double y0 = startY + std::min(0.0, sweeps.dirY * maxDistance) - half.y;
+  const double y1 = startY + std::max(0.0, sweeps.dirY * maxDistance) + half.y;
+  // Every box with a shape, in creation order, with the cells it may be met from: its bounds
+  // grown by the box (and a little more, so that a point on a cell's edge finds it too).
+  const double grow = 1e-3;
+  struct Span {
+    int slot, x0, x1, z0, z1;
+  };
+  std::vector<Span> spans;
+  for (int slot = 0; slot < static_cast<int>(entries_.size()); ++slot) {
+    const Entry& e = entries_[slot];
+    if (!e.collider || !e.hasShape || e.bounds.hi.y < y0 || e.bounds.lo.y > y1) continue;
+    auto range = [&](double lo, double hi, double origin, int count, int& first, int& last) {
+      first = static_cast<int>(std::floor((lo - origin) / cell));
+      last = static_cast<int>(std::floor((hi - origin) / cell));
+      first = std::max(first, 0);
+      last = std::min(last, count - 1);
+      return first <= last;
+    };
+    Span span{slot, 0, 0, 0, 0};
+    if (!range(e.bounds.lo.x - half.x - grow, e.bounds.hi.x + half.x + grow, loX, sweeps.countX, span.x0, span.x1) ||
+        !range(e.bounds.lo.z - half.z - grow, e.bounds.hi.z + half.z + grow, loZ, sweeps.countZ, span.z0, span.z1))
+      continue;
+    spans.push_back(span);
+  }
+  std::sort(spans.begin(), spans.end(), [this](const Span& a, const Span& b) { return entries_[a.slot].id < entries_[b.slot].id; });
+  auto index = [&](int x, int z) { return static_cast<std::size_t>(x) * static_cast<std::size_t>(sweeps.countZ) + static_cast<std::size_t>(z); };
+  for (const Span& s : spans)
+    for (int x = s.x0; x <= s.x1; ++x)
+      for (int z = s.z0; z <= s.z1; ++z) ++sweeps.offsets[index(x, z) + 1];
+  for (std::size_t i = 1; i <= cells; ++i) sweeps.offsets[i] += sweeps.offsets[i - 1];
+  sweeps.candidates.resize(static_cast<std::size_t>(sweeps.offsets[cells]));
+  std::vector<int> fill(sweeps.offsets.begin(), sweeps.offsets.end() - 1);
+  for (const Span& s : spans) {
+    const geom::Aabb& b = entries_[s.slot].bounds;
+    const ColumnSweeps::Candidate candidate{b.lo.x, b.hi.x, b.lo.z, b.hi.z, s.slot};
+    for (int x = s.x0; x <= s.x1; ++x)
+      for (int z = s.z0; z <= s.z1; ++z) sweeps.candidates[static_cast<std::size_t>(fill[index(x, z)]++)] = candidate;
+  }
+}
+
+void PhysicsWorld::ColumnSweep(const ColumnSweeps& sweeps, const geom::Shape& shape, const geom::AxisBox& axisBox,
+                               geom::D3 direction, int mask, bool hitTriggers, std::vector<SweepResult>& out) {
+  SyncTransforms();
+  const double x = shape.a.x, z = shape.a.z;
+  const int cx = static_cast<int>(std::floor((x - sweeps.loX) / sweeps.cell));
+  const int cz = static_cast<int>(std::floor((z - sweeps.loZ) / sweeps.cell));
+  // Only the prepared sweep itself, in a world as it was prepared, from a point inside the area.
+  const bool prepared = sweeps.revision == revision_ && direction.x == 0 && direction.z == 0 &&
+                        direction.y == sweeps.dirY && shape.kind == geom::CoreKind::Box && shape.a.y == sweeps.startY &&
+                        axisBox.aligned && shape.half.x == sweeps.half.x && shape.half.y == sweeps.half.y &&
+                        shape.half.z == sweeps.half.z && cx >= 0 && cx < sweeps.countX && cz >= 0 &&
+                        cz < sweeps.countZ && std::abs(x - (sweeps.loX + (cx + 0.5) * sweeps.cell)) <= sweeps.cell &&
+                        std::abs(z - (sweeps.loZ + (cz + 0.5) * sweeps.cell)) <= sweeps.cell;
+  if (!prepared) {
+    SweepAll(shape, direction, sweeps.maxDistance, mask, hitTriggers, out);
+    return;
+  }
+  out.clear();
+  const std::size_t cell = static_cast<std::size_t>(cx) * static_cast<std::size_t>(sweeps.countZ) + static_cast<std::size_t>(cz);
+  const double hx = shape.half.x, hz = shape.half.z;
+  for (int i = sweeps.offsets[cell], end = sweeps.offsets[cell + 1]; i < end; ++i) {
+    const ColumnSweeps::Candidate& c = sweeps.candidates[static_cast<std::size_t>(i)];
+    // The box's own footprint against the collider's bounds, as the broad phase would test it.
+    if (c.loX > x + hx || c.hiX < x - hx || c.loZ > z + hz || c.hiZ < z - hz) continue;
+    const Entry& e = entries_[c.slot];
+    if (!Accepts(e, mask, hitTriggers)) continue;
+    // The hit is written in its place in the list (no copies of it), and taken off on a miss.
+    SweepResult& result = out.emplace_back();
+    result.collider = e.collider;
+    if (!geom::Sweep(shape, axisBox, direction, sweeps.maxDistance, e.shape, e.axisBox, result.hit)) out.pop_back();
+  }
 }
 
 bool PhysicsWorld::SweepFirst(const geom::Shape& shape, geom::D3 direction, double maxDistance, int mask,

@@ -81,6 +81,35 @@ class PhysicsWorld {
   bool SweepFirst(const geom::Shape& shape, geom::D3 direction, double maxDistance, int mask, bool hitTriggers,
                   SweepResult& out);
 
+  // Sweeps of one unturned box straight up or down from many points of a horizontal area (the
+  // level grid's casts): the colliders such a sweep may meet are listed once per square cell of
+  // the area, so each sweep only runs the exact test on its cell's list. Each answers what
+  // SweepAll answers, in the same order; after any collider change (or for a point outside the
+  // area) a sweep goes through SweepAll itself.
+  struct ColumnSweeps {
+    geom::D3 half;         // the box's half extents
+    double startY = 0;     // the height of its centre at the start
+    double dirY = -1;      // -1 down, 1 up
+    double maxDistance = 0;
+    double loX = 0, loZ = 0, cell = 1;
+    int countX = 0, countZ = 0;
+    // A listed collider with its bounds across the sweep, so the list is read without its entry.
+    struct Candidate {
+      double loX, hiX, loZ, hiZ;
+      int slot;
+    };
+    std::vector<int> offsets;  // per cell (x-major), its run in `candidates`; one more at the end
+    std::vector<Candidate> candidates;
+    std::uint64_t revision = 0;
+  };
+  void PrepareColumnSweeps(ColumnSweeps& sweeps, double loX, double loZ, double hiX, double hiZ, double cell,
+                           geom::D3 half, double startY, double dirY, double maxDistance);
+  // SweepAll of `shape` (the prepared box with its centre at x, startY, z) along `direction`.
+  void ColumnSweep(const ColumnSweeps& sweeps, const geom::Shape& shape, const geom::AxisBox& axisBox,
+                   geom::D3 direction, int mask, bool hitTriggers, std::vector<SweepResult>& out);
+  // Changes whenever a collider's shape is placed, changed or removed.
+  std::uint64_t Revision() const { return revision_; }
+
   // A list the static query functions reuse, so that queries into a caller's buffer allocate
   // nothing once it has grown (queries do not nest).
   std::vector<SweepResult>& QueryScratch() { return queryScratch_; }
@@ -151,6 +180,7 @@ class PhysicsWorld {
   Runtime& runtime_;
   int hookId_ = 0;
   std::vector<Entry> entries_;
+  std::uint64_t revision_ = 1;
   std::vector<int> freeSlots_;
   std::vector<int> dirtySlots_;
   geom::AabbTree tree_;

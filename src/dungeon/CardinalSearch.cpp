@@ -35,6 +35,11 @@ template <class P>
 const P* IfSet(const P& predicate) {
   return predicate ? &predicate : nullptr;
 }
+// A request's predicate: none when it points at none or at an empty one.
+template <class P>
+const P* IfSet(const P* predicate) {
+  return predicate && *predicate ? predicate : nullptr;
+}
 
 }  // namespace
 
@@ -428,40 +433,38 @@ const CardinalSearch::Path& CardinalSearch::FindClosestReachablePath(Cell* start
   return path;
 }
 
-const CardinalSearch::Path& CardinalSearch::FindBestReachablePath(Cell* startCell, int searchLimit,
-                                                                  const CellPredicate& isPreferred,
-                                                                  const CellPredicate& isSecondary,
-                                                                  int preferredExtraCostLimit,
-                                                                  const ScoreFunction& fallbackScore,
-                                                                  const TraversePredicate& canTraverse,
-                                                                  Cell*& selectedCell, bool& usedSecondary,
-                                                                  bool testOccupied, const CellPredicate& canEnterOccupied,
-                                                                  const SidePredicate& canPassOccupiedSide) {
-  Frontier s = Reset(nullptr, Options{true, testOccupied, IfSet(canTraverse), IfSet(canEnterOccupied),
-                                      IfSet(canPassOccupiedSide)});
+const CardinalSearch::Path& CardinalSearch::FindBestReachablePath(const BestReachableRequest& request,
+                                                                  BestReachableChoice& choice) {
+  Frontier s = Reset(nullptr, Options{true, request.testOccupied, IfSet(request.canTraverse),
+                                      IfSet(request.canEnterOccupied), IfSet(request.canPassOccupiedSide)});
+  Cell* const startCell = request.startCell;
+  const CellPredicate* isPreferred = IfSet(request.isPreferred);
+  const CellPredicate* isSecondary = IfSet(request.isSecondary);
+  const ScoreFunction* fallbackScore = IfSet(request.fallbackScore);
+  const int preferredExtraCostLimit = request.preferredExtraCostLimit;
   const bool searchable = Searchable(startCell);
-  selectedCell = startCell;
-  usedSecondary = false;
+  choice.selectedCell = startCell;
+  choice.usedSecondary = false;
   if (!searchable) return path;
   const int start = AddStart(s, startCell);
   int preferred = -1, secondary = -1, fallback = start;
-  float fallbackBest = fallbackScore ? fallbackScore(startCell) : 0.0f;
+  float fallbackBest = fallbackScore ? (*fallbackScore)(startCell) : 0.0f;
   auto g = [&](int node) { return s.records[node].g; };
   auto consider = [&](int node) {
     const Cell* cell = CellOf(s, node);
-    if (isPreferred && isPreferred(cell)) {
+    if (isPreferred && (*isPreferred)(cell)) {
       if (preferred < 0 || g(node) < g(preferred)) preferred = node;
-    } else if (isSecondary && isSecondary(cell)) {
+    } else if (isSecondary && (*isSecondary)(cell)) {
       if (secondary < 0 || g(node) < g(secondary)) secondary = node;
     } else if (preferred < 0 && secondary < 0 && fallbackScore) {
-      const float score = fallbackScore(cell);
+      const float score = (*fallbackScore)(cell);
       if (Beats(score, g(node), fallbackBest, g(fallback))) {
         fallback = node;
         fallbackBest = score;
       }
     }
   };
-  while (s.searched < searchLimit) {
+  while (s.searched < request.searchLimit) {
     const int node = PeekLowest(s);
     if (node < 0) break;
     // Nothing cheaper can follow a known preferred cell, nor a secondary one past its margin.
@@ -482,10 +485,34 @@ const CardinalSearch::Path& CardinalSearch::FindBestReachablePath(Cell* startCel
   } else if (secondary >= 0) {
     chosen = secondary;
   }
-  usedSecondary = chosen == secondary && secondary >= 0;
-  selectedCell = CellOf(chosen);
+  choice.usedSecondary = chosen == secondary && secondary >= 0;
+  choice.selectedCell = CellOf(chosen);
   BuildPath(chosen, false);
   return path;
+}
+
+CardinalSearch::BestReachableRequest CardinalSearch::MakeBestReachableRequest(
+    Cell* startCell, int searchLimit, const CellPredicate& isPreferred, const CellPredicate& isSecondary,
+    int preferredExtraCostLimit, const ScoreFunction& fallbackScore, const TraversePredicate& canTraverse,
+    bool testOccupied, const CellPredicate& canEnterOccupied, const SidePredicate& canPassOccupiedSide) {
+  return BestReachableRequest{startCell,       searchLimit,          &isPreferred,         &isSecondary,
+                              preferredExtraCostLimit, &fallbackScore, &canTraverse, testOccupied,
+                              &canEnterOccupied, &canPassOccupiedSide};
+}
+
+const CardinalSearch::Path& CardinalSearch::FindBestReachablePath(
+    Cell* startCell, int searchLimit, const CellPredicate& isPreferred, const CellPredicate& isSecondary,
+    int preferredExtraCostLimit, const ScoreFunction& fallbackScore, const TraversePredicate& canTraverse,
+    Cell*& selectedCell, bool& usedSecondary, bool testOccupied, const CellPredicate& canEnterOccupied,
+    const SidePredicate& canPassOccupiedSide) {
+  BestReachableChoice choice;
+  const Path& found = FindBestReachablePath(
+      MakeBestReachableRequest(startCell, searchLimit, isPreferred, isSecondary, preferredExtraCostLimit, fallbackScore,
+                               canTraverse, testOccupied, canEnterOccupied, canPassOccupiedSide),
+      choice);
+  selectedCell = choice.selectedCell;
+  usedSecondary = choice.usedSecondary;
+  return found;
 }
 
 const CardinalSearch::Path& CardinalSearch::FindBestReachablePath(Cell* startCell, int searchLimit,
@@ -494,9 +521,17 @@ const CardinalSearch::Path& CardinalSearch::FindBestReachablePath(Cell* startCel
                                                                   const TraversePredicate& canTraverse,
                                                                   Cell*& selectedCell,
                                                                   const CellPredicate& canEnterOccupied) {
-  bool usedSecondary = false;
-  return FindBestReachablePath(startCell, searchLimit, isPreferred, nullptr, std::numeric_limits<int>::max(),
-                               fallbackScore, canTraverse, selectedCell, usedSecondary, true, canEnterOccupied, nullptr);
+  BestReachableRequest request;
+  request.startCell = startCell;
+  request.searchLimit = searchLimit;
+  request.isPreferred = &isPreferred;
+  request.fallbackScore = &fallbackScore;
+  request.canTraverse = &canTraverse;
+  request.canEnterOccupied = &canEnterOccupied;
+  BestReachableChoice choice;
+  const Path& found = FindBestReachablePath(request, choice);
+  selectedCell = choice.selectedCell;
+  return found;
 }
 
 const CardinalSearch::Path& CardinalSearch::FindPathOrPathToSpawn(Cell* startCell, Cell* end, bool testOccupied,

@@ -67,8 +67,31 @@ class CardinalSearch {
   // The path to the reached cell nearest the point in the ground plane (the cheaper on a tie).
   const Path& FindClosestReachablePath(Cell* startCell, engine::Vec3 targetPosition, int searchLimit,
                                        const TraversePredicate& canTraverse, const CellPredicate& canEnterOccupied);
+  // What FindBestReachablePath looks for and how it may step; a predicate or score left empty is
+  // none. The predicates are the caller's and are read during the call only.
+  struct BestReachableRequest {
+    Cell* startCell = nullptr;
+    int searchLimit = NODE_SEARCH_LIMIT;
+    const CellPredicate* isPreferred = nullptr;
+    const CellPredicate* isSecondary = nullptr;
+    // A secondary cell wins over a preferred one when it is cheaper by more than this.
+    int preferredExtraCostLimit = std::numeric_limits<int>::max();
+    const ScoreFunction* fallbackScore = nullptr;  // the higher-ranked (lower) score wins
+    const TraversePredicate* canTraverse = nullptr;
+    bool testOccupied = true;
+    const CellPredicate* canEnterOccupied = nullptr;
+    const SidePredicate* canPassOccupiedSide = nullptr;
+  };
+  // The cell the path leads to (the start when nothing better was found) and whether it was a
+  // secondary one.
+  struct BestReachableChoice {
+    Cell* selectedCell = nullptr;
+    bool usedSecondary = false;
+  };
   // The path to the cheapest preferred cell, a secondary cell that is cheaper by more than the
   // extra-cost limit, or else the best-scored reached cell.
+  const Path& FindBestReachablePath(const BestReachableRequest& request, BestReachableChoice& choice);
+  // The same with each part of the request as a parameter.
   const Path& FindBestReachablePath(Cell* startCell, int searchLimit, const CellPredicate& isPreferred,
                                     const CellPredicate& isSecondary, int preferredExtraCostLimit,
                                     const ScoreFunction& fallbackScore, const TraversePredicate& canTraverse,
@@ -77,6 +100,13 @@ class CardinalSearch {
   const Path& FindBestReachablePath(Cell* startCell, int searchLimit, const CellPredicate& isPreferred,
                                     const ScoreFunction& fallbackScore, const TraversePredicate& canTraverse,
                                     Cell*& selectedCell, const CellPredicate& canEnterOccupied);
+  // The request of the parameter forms (a predicate or score that is empty counts as none).
+  static BestReachableRequest MakeBestReachableRequest(Cell* startCell, int searchLimit, const CellPredicate& isPreferred,
+                                                       const CellPredicate& isSecondary, int preferredExtraCostLimit,
+                                                       const ScoreFunction& fallbackScore,
+                                                       const TraversePredicate& canTraverse, bool testOccupied,
+                                                       const CellPredicate& canEnterOccupied,
+                                                       const SidePredicate& canPassOccupiedSide);
   // Stops at the end cell or at the first cell reachable from the level's start points; the start
   // is in the path.
   const Path& FindPathOrPathToSpawn(Cell* startCell, Cell* endCell, bool testOccupied, int searchLimit);

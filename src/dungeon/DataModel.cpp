@@ -61,6 +61,7 @@ Cell* DataModel::FindFirstCellOfType(CellType cellType) const {
 }
 
 Cell* DataModel::GetCellAtPositionForInitable(engine::Vec3 position) const {
+  if (cellsAtSlotCentres) return BuiltCellAt(position);
   const int x = CustomUtils::RoundToInt(position.x), y = CustomUtils::RoundToInt(position.y),
             z = CustomUtils::RoundToInt(position.z);
   for (int row = 0; row < rows; ++row)
@@ -370,20 +371,30 @@ const CardinalSearch::Path& DataModel::FindClosestReachablePath(Cell* startCell,
   return search->FindClosestReachablePath(startCell, targetPosition, searchLimit, canTraverse, canEnterOccupied);
 }
 
+CardinalSearch::Path DataModel::FindBestReachablePath(const CardinalSearch::BestReachableRequest& request,
+                                                      CardinalSearch::BestReachableChoice& choice) {
+  if (!search) {
+    choice = {request.startCell, false};
+    return {};
+  }
+  return search->FindBestReachablePath(request, choice);
+}
+
 CardinalSearch::Path DataModel::FindBestReachablePath(
     Cell* startCell, int searchLimit, const CardinalSearch::CellPredicate& isPreferred,
     const CardinalSearch::CellPredicate& isSecondary, int preferredExtraCostLimit,
     const CardinalSearch::ScoreFunction& fallbackScore, const CardinalSearch::TraversePredicate& canTraverse,
     Cell*& selectedCell, bool& usedSecondary, bool testOccupied, const CardinalSearch::CellPredicate& canEnterOccupied,
     const CardinalSearch::SidePredicate& canPassOccupiedSide) {
-  if (!search) {
-    selectedCell = startCell;
-    usedSecondary = false;
-    return {};
-  }
-  return search->FindBestReachablePath(startCell, searchLimit, isPreferred, isSecondary, preferredExtraCostLimit,
-                                       fallbackScore, canTraverse, selectedCell, usedSecondary, testOccupied,
-                                       canEnterOccupied, canPassOccupiedSide);
+  CardinalSearch::BestReachableChoice choice;
+  CardinalSearch::Path found = FindBestReachablePath(
+      CardinalSearch::MakeBestReachableRequest(startCell, searchLimit, isPreferred, isSecondary, preferredExtraCostLimit,
+                                               fallbackScore, canTraverse, testOccupied, canEnterOccupied,
+                                               canPassOccupiedSide),
+      choice);
+  selectedCell = choice.selectedCell;
+  usedSecondary = choice.usedSecondary;
+  return found;
 }
 
 CardinalSearch::Path DataModel::FindBestReachablePath(Cell* startCell, int searchLimit,

@@ -183,6 +183,9 @@ class DataModel : public Singleton<DataModel> {
                                                        const CardinalSearch::TraversePredicate& canTraverse,
                                                        const CardinalSearch::CellPredicate& canEnterOccupied);
   // A copy of the search's path.
+  CardinalSearch::Path FindBestReachablePath(const CardinalSearch::BestReachableRequest& request,
+                                             CardinalSearch::BestReachableChoice& choice);
+  // The same with each part of the request as a parameter.
   CardinalSearch::Path FindBestReachablePath(Cell* startCell, int searchLimit, const CardinalSearch::CellPredicate& isPreferred,
                                              const CardinalSearch::CellPredicate& isSecondary, int preferredExtraCostLimit,
                                              const CardinalSearch::ScoreFunction& fallbackScore,
@@ -263,8 +266,13 @@ class DataModel : public Singleton<DataModel> {
 
  private:
   void ResetMinimapModel();
-  void ScanSlot(int column, int row, int mask);
+  // One slot's cell from the casts down onto it (through `casts` when given).
+  void ScanSlot(int column, int row, int mask, engine::BoxColumnCasts* casts);
   void PassLevelObjects(std::vector<Cell*>& floodQueue);
+  // The build's cell at a position: GetCellAtPositionForInitable without its scan, while
+  // `cellsAtSlotCentres` holds.
+  Cell* BuiltCellAt(engine::Vec3 position) const;
+  bool cellsAtSlotCentres = false;
   void FloodFromStartPoints(std::vector<Cell*>& queue);
   Cell* MainPathEntryCell() const;
   Cell* GridCellAt(int index) const { return CellAt(index / rows, index % rows); }

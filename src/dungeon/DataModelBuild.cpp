@@ -3,6 +3,7 @@
 // scheme 8, the measurement of the free-movement links.
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "dungeon/DataModel.h"
@@ -91,22 +92,45 @@ void DataModel::CreateMap() {
   DungeonStartupDiagnostics::Log("WIDTH: " + std::to_string(columns));
   DungeonStartupDiagnostics::Log("HEIGHT: " + std::to_string(rows));
   const int mask = CustomUtils::GetDungeonMask();
+  // The colliders under each slot are listed once for all of the grid's casts. The debug view's
+  // markers change the world as they are placed: it casts one by one.
+  std::optional<engine::BoxColumnCasts> casts;
+  if (!DrawMapInEditor && columns > 0 && rows > 0) {
+    const engine::Vec3 first = SlotCentre(0, 0);
+    const float half = actualTileSize / 2.0f;
+    casts.emplace(engine::Vec2{first.x - CellSize / 2, first.z - CellSize / 2},
+                  engine::Vec2{first.x + CellSize * static_cast<float>(columns) - CellSize / 2,
+                               first.z + CellSize * static_cast<float>(rows) - CellSize / 2},
+                  CellSize, HighestPoint, engine::Vec3{half, half, half}, engine::Vec3::down(),
+                  std::abs(HighestPoint) + std::abs(LowestPoint), mask);
+  }
   for (int column = 0; column < columns; ++column)
-    for (int row = 0; row < rows; ++row) ScanSlot(column, row, mask);
+    for (int row = 0; row < rows; ++row) ScanSlot(column, row, mask, casts ? &*casts : nullptr);
   std::vector<Cell*> floodQueue;
-  PassLevelObjects(floodQueue);
+  // The level objects' set-up looks up cells by position while every cell still sits at its
+  // slot's centre.
+  cellsAtSlotCentres = true;
+  try {
+    PassLevelObjects(floodQueue);
+  } catch (...) {
+    cellsAtSlotCentres = false;
+    throw;
+  }
+  cellsAtSlotCentres = false;
   FloodFromStartPoints(floodQueue);
   RemoveIsolatedCells();
 }
 
-void DataModel::ScanSlot(int column, int row, int mask) {
+void DataModel::ScanSlot(int column, int row, int mask, engine::BoxColumnCasts* casts) {
   const engine::Vec3 centre = SlotCentre(column, row);
   const float half = actualTileSize / 2.0f;
   const float distance = std::abs(HighestPoint) + std::abs(LowestPoint);
   int hits = 0;
   while (true) {
-    hits = engine::Physics::BoxCastNonAlloc({centre.x, HighestPoint, centre.z}, {half, half, half}, engine::Vec3::down(),
-                                            createMapCastBuffer, engine::Quat::identity(), distance, mask);
+    hits = casts ? casts->Cast(centre.x, centre.z, createMapCastBuffer)
+                 : engine::Physics::BoxCastNonAlloc({centre.x, HighestPoint, centre.z}, {half, half, half},
+                                                    engine::Vec3::down(), createMapCastBuffer, engine::Quat::identity(),
+                                                    distance, mask);
     if (hits < static_cast<int>(createMapCastBuffer.size())) break;
     // A full buffer may have dropped hits: grow it and cast again.
     if (createMapCastBuffer.size() > static_cast<std::size_t>(MAX_CAST_HITS) / 2)
@@ -148,15 +172,15 @@ void DataModel::PassLevelObjects(std::vector<Cell*>& floodQueue) {
   std::vector<ActivatorInteractable*> levers;
   std::vector<TrapStepTrigger*> steps;
   for (engine::Component* component : found) {
-    if (auto* step = dynamic_cast<TrapStepTrigger*>(component)) steps.push_back(step);
-    auto* initable = dynamic_cast<Initable*>(component);
+    if (auto* step = engine::ComponentCast<TrapStepTrigger>(component)) steps.push_back(step);
+    auto* initable = engine::ComponentCast<Initable>(component);
     if (!initable) continue;
     // A lever is an interactable, hence initable.
-    if (auto* lever = dynamic_cast<ActivatorInteractable*>(component)) levers.push_back(lever);
+    if (auto* lever = engine::ComponentCast<ActivatorInteractable>(component)) levers.push_back(lever);
     initable->Init();
     engine::Transform* destination = nullptr;
-    auto* ladder = dynamic_cast<LadderInteractable*>(component);
-    auto* teleporter = dynamic_cast<Teleporter*>(component);
+    auto* ladder = engine::ComponentCast<LadderInteractable>(component);
+    auto* teleporter = engine::ComponentCast<Teleporter>(component);
     if (ladder) destination = ladder->destinationTransform.Get();
     if (teleporter) destination = teleporter->destinationTransform.Get();
     if (ladder || teleporter) {
@@ -182,6 +206,18 @@ void DataModel::PassLevelObjects(std::vector<Cell*>& floodQueue) {
   for (TrapStepTrigger* step : steps)
     if (engine::SceneObject* target = step->trigger.Get())
       if (auto* door = target->GetComponent<DoorInteractable>()) door->externallyOperated = true;
+}
+
+Cell* DataModel::BuiltCellAt(engine::Vec3 position) const {
+  // Every cell of the build sits at its own slot's centre, so the slot follows from the position
+  // (the scan of GetCellAtPositionForInitable finds the same cell).
+  const int x = CustomUtils::RoundToInt(position.x), y = CustomUtils::RoundToInt(position.y),
+            z = CustomUtils::RoundToInt(position.z);
+  const int h = moveByHalfCell ? 1 : 0;
+  const int dx = x - Trunc(MapStartPosition.x) - h, dz = z - Trunc(MapStartPosition.y) - h;
+  if (dx < 0 || dz < 0 || dx % 2 != 0 || dz % 2 != 0) return nullptr;
+  Cell* cell = CellAt(dx / 2, dz / 2);
+  return cell && cell->IsSameCellPosition(x, y, z) ? cell : nullptr;
 }
 
 void DataModel::FloodFromStartPoints(std::vector<Cell*>& queue) {

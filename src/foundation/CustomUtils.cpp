@@ -62,7 +62,33 @@ bool IsAsciiWhiteSpace(char32_t c) { return c == U' ' || (c >= U'\t' && c <= U'\
 // Whether the text holds a run of `limit` equal UTF-16 units that are not white space, found
 // without building the UTF-16 form: ASCII goes sixteen or eight bytes at a time, other code points are
 // decoded one by one (an ill-formed subpart as U+FFFD, one above U+FFFF as its two surrogates).
+// A text of ASCII bytes in which no 32-byte block (at multiples of 32 from its start) holds one
+// byte other than white space 32 times has no run of 63 or more equal units that counts: every
+// stretch of 63 bytes covers such a block. The common save text passes this in a few
+// instructions per block.
+bool AsciiWithoutLongRun(std::string_view text) {
+#if defined(__SSE2__)
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t blocks = text.size() / 32 * 32;
+  for (std::size_t pos = 0; pos < blocks; pos += 32) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos + 16));
+    const __m128i first = _mm_set1_epi8(static_cast<char>(bytes[pos]));
+    const __m128i same = _mm_and_si128(_mm_cmpeq_epi8(low, first), _mm_cmpeq_epi8(high, first));
+    if (_mm_movemask_epi8(_mm_or_si128(low, high)) != 0) return false;
+    if (_mm_movemask_epi8(same) == 0xFFFF && !IsAsciiWhiteSpace(bytes[pos])) return false;
+  }
+  for (std::size_t pos = blocks; pos < text.size(); ++pos)
+    if (bytes[pos] >= 0x80) return false;
+  return true;
+#else
+  (void)text;
+  return false;
+#endif
+}
+
 bool HasLongRepeat(std::string_view text, int limit) {
+  if (limit >= 63 && AsciiWithoutLongRun(text)) return false;
   constexpr std::uint64_t kTopBits = 0x8080808080808080ull;
   char32_t previous = 0xFFFFFFFF;  // no unit yet: equals none
   int run = 1;

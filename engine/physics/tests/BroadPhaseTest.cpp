@@ -234,4 +234,42 @@ TEST(BroadPhase, EveryModeGivesTheSameHitsInTheSameOrder) {
   CompareModes(w, 2);
 }
 
+// The grid's batched casts answer as the single casts do, to the last bit and in the same order:
+// from points inside the prepared area, on its cells' edges and outside it, with a buffer too
+// small for some answers, and after colliders moved, turned and died.
+TEST(BroadPhase, ColumnCastsAnswerAsSingleCasts) {
+  World w;
+  BuildBlocks(w);
+  struct Setting {
+    Vec3 half, direction;
+    float y, distance;
+  };
+  const Setting settings[] = {{{0.0625f, 0.0625f, 0.0625f}, Vec3::down(), 30, 30.1f},
+                              {{0.5f, 0.25f, 0.5f}, Vec3::down(), 8, 20},
+                              {{0.25f, 0.25f, 0.25f}, Vec3::up(), -3, 12}};
+  std::vector<engine::RaycastHit> single(4), batched(4);
+  auto compare = [&](engine::BoxColumnCasts& casts, const Setting& s, int round) {
+    int answered = 0;
+    for (float x = -27; x <= 27; x += 0.5f)
+      for (float z = -27; z <= 27; z += 1.5f) {
+        const int n = Physics::BoxCastNonAlloc({x, s.y, z}, s.half, s.direction, single, Quat::identity(), s.distance);
+        const int m = casts.Cast(x, z, batched);
+        answered += n > 0 ? 1 : 0;
+        EXPECT_EQ(std::to_string(m) + "\n" + Describe({batched.begin(), batched.begin() + m}),
+                  std::to_string(n) + "\n" + Describe({single.begin(), single.begin() + n}))
+            << "at " << x << ", " << z << " round " << round;
+      }
+    return answered;
+  };
+  for (const Setting& s : settings) {
+    engine::BoxColumnCasts casts({-25, -25}, {25, 25}, 2, s.y, s.half, s.direction, s.distance);
+    EXPECT_GT(compare(casts, s, 0), 1000);
+  }
+  engine::BoxColumnCasts casts({-25, -25}, {25, 25}, 2, 30, settings[0].half, Vec3::down(), 30.1f);
+  for (std::size_t i = 0; i < w.objects.size(); i += 9) w.objects[i]->transform().SetPosition(w.P(20));
+  for (std::size_t i = 4; i < w.objects.size(); i += 17) w.objects[i]->transform().SetRotation(Quat::Euler(0, 90, 0));
+  for (std::size_t i = 5; i < w.objects.size(); i += 13) w.rt.DestroyImmediate(w.objects[i]);
+  compare(casts, settings[0], 1);
+}
+
 }  // namespace
