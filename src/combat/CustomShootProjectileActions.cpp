@@ -30,9 +30,9 @@ Kind* LaunchCopy(engine::SceneObject* projectileTemplate, engine::Transform* spa
   return projectile;
 }
 
-// No projectile could carry the stance bonus reserved at the start: it is settled now.
-void ReleaseReservedStanceBonus(CustomCharacter* character, const std::shared_ptr<CustomAttack>& attack) {
-  if (auto* warden = dynamic_cast<WardenCharacter*>(character)) warden->ResolveDefensiveStanceAttack(attack.get());
+// Without a projectile to carry it, the Warden's stance bonus reserved at the start goes back.
+void ReleaseReservedStanceBonus(CustomCharacter* character, CustomAttack* attack) {
+  if (auto* warden = dynamic_cast<WardenCharacter*>(character)) warden->ResolveDefensiveStanceAttack(attack);
 }
 
 }  // namespace
@@ -66,14 +66,20 @@ void CustomShootProjectileAction::OnDisable() {
 
 void CustomShootProjectileTriggerAction::ShootProjectile() {
   auto* projectile = LaunchCopy<CustomProjectile>(projectileTemplate.Get(), spawnTransform.Get(), character.Get());
-  if (!projectile) return ReleaseReservedStanceBonus(character.Get(), attack);
+  if (!projectile) {
+    ReleaseReservedStanceBonus(character.Get(), attack.get());
+    return;
+  }
   projectile->attack = attack ? attack->Clone() : nullptr;
   AfterCreateProjectile(projectile);
 }
 
 void CustomShootProjectileSpellTriggerAction::ShootProjectile() {
   auto* spell = LaunchCopy<CustomProjectileSpell>(projectileTemplate.Get(), spawnTransform.Get(), character.Get());
-  if (!spell) return ReleaseReservedStanceBonus(character.Get(), attack);
+  if (!spell) {
+    ReleaseReservedStanceBonus(character.Get(), attack.get());
+    return;
+  }
   spell->attack = attack ? attack->Clone() : nullptr;
   spell->Init();
   AfterCreateProjectile(spell);

@@ -68,7 +68,7 @@ bool PlantTrapAction::ActionPossible() {
 }
 
 bool PlantTrapAction::StartAction() {
-  if (schemeEightPlacementPending) return false;
+  if (schemeEightPlacementPending || !CanPayEnergy()) return false;
   PlayerCharacter* hero = player.Get();
   schemeEightCast = CustomUtils::IsFreeMovement(hero);
   if (schemeEightCast) {
@@ -88,7 +88,6 @@ bool PlantTrapAction::StartAction() {
   if ((schemeEightCast || schemeEightPlacementPending) && owner) SubscribeToOwner();
   if (auto* ranger = dynamic_cast<RangerCharacter*>(owner); ranger && attack)
     if (auto* trapSkill = dynamic_cast<BearTrapSkill*>(skill.Get())) attack->damagePercentage = trapSkill->DamagePercent();
-  if (!CanPayEnergy()) return false;
   CustomAction::UseEnergy();
   if (owner) {
     owner->usedAttack = attack;

@@ -6,11 +6,13 @@
 #include "characters/CharacterModel.h"
 #include "characters/CustomController.h"
 #include "characters/PlayerCharacter.h"
+#include "combat/ClassBuffs.h"
 #include "combat/CustomAttack.h"
 #include "combat/CustomEffect.h"
 #include "combat/MageCharacter.h"
 #include "combat/SummonMinionAction.h"
 #include "combat/WardenCharacter.h"
+#include "combat/WardenController.h"
 #include "foundation/CustomUtils.h"
 #include "items/CustomPotion.h"
 #include "items/PlayerEquipment.h"
@@ -101,7 +103,9 @@ bool WhirlwindAction::StartAction() {
   StopEnergyRegeneration(c);
   const float duration = skill ? skill->duration : 0.0f;
   std::make_shared<ArmorDurationBuff>(c, WhirlwindSkill::ArmorBonusPercentage, duration)->ApplyEffect();
-  return TriggerAttackAction::StartAction();
+  if (!TriggerAttackAction::StartAction()) return false;
+  if (auto* warden = dynamic_cast<WardenController*>(c->controller.Get())) warden->ResetSchemeEightWhirlwindHits();
+  return true;
 }
 
 // ---- Plain actions ----
@@ -165,6 +169,8 @@ bool WerewolfTransformationAction::ShowIcon() {
 
 bool WerewolfTransformationAction::StartAction() {
   if (!CustomAction::StartAction()) return false;
+  if (CustomSkill* s = skill.Get(); s && s->duration > 0.0f)
+    std::make_shared<WerewolfTransformBuff>(nullptr, character.Get(), s->duration, smoke.Get())->ApplyEffect();
   return true;
 }
 

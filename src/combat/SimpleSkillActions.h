@@ -10,7 +10,6 @@
 
 namespace engine {
 class Collider;
-class ParticleSystem;
 class SceneObject;
 class Transform;
 }  // namespace engine
@@ -136,7 +135,8 @@ class ShieldBashAction : public CustomAction {
 class WerewolfTransformationAction : public CustomAction {
  public:
   float percentageCapEnable = 0.3f;
-  engine::Ref<engine::ParticleSystem> smoke;
+  // The transformation's smoke effect.
+  engine::Ref<engine::SceneObject> smoke;
 
   // Only from idle, standing still, with no attack or block under way.
   bool ActionPossible() override;

@@ -12,6 +12,7 @@
 #include "combat/RangerCharacter.h"
 #include "combat/SimpleSkillActions.h"
 #include "combat/ThrownProjectiles.h"
+#include "combat/WardenCharacter.h"
 #include "engine/Engine.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/Probability.h"
@@ -105,6 +106,8 @@ void ThrowHammerAction::AfterCreateProjectile(CustomProjectile* projectile) {
 void ThrowHammerAction::EndShootAction() {
   CustomCharacter* c = character.Get();
   if (!c) return;
+  if (auto* warden = dynamic_cast<WardenCharacter*>(c); warden && !projectileCreated)
+    warden->ResolveDefensiveStanceAttack(attack.get());
   ShowMainWeapon(c);
   c->attackStarted = false;
   c->rangedAttackStarted = false;
