@@ -370,6 +370,11 @@ class PlayerController : public CustomController {
   void BeginSchemeEightShockwaveFacing(engine::Component* action, engine::Collider* zone1, engine::Collider* zone2,
                                        engine::Collider* zone3);
   void BeginSchemeEightLightningHandsFacing(engine::Component* action);
+  // Holds the hero's facing along the direction while an action lasts.
+  void BeginSchemeEightActionFacing(engine::Vec3 direction);
+  // Aim and permission of a free-movement charge.
+  bool TryPrepareSchemeEightCharge();
+  bool CanStartSchemeEightCharge();
   // Only the facing the same action began.
   void EndSchemeEightLightningHandsFacing(engine::Component* action);
   void ClearSchemeEightSteering();
@@ -455,6 +460,8 @@ class PlayerController : public CustomController {
   bool RunActionChain(FrameRequests& r);
   void UpdateCursor(const FrameRequests& r, bool actionDone);
   void FilterGridMoves(FrameRequests& r);
+  // The character sheet's keys: the first that went down this frame opens its tab.
+  void HandleHotKeys();
   platform::TweenHandle blendTween_;
   platform::ShakeHandle holdShake_;
   void Forward(void (PlayerControls::*set)(bool), bool pressed) {
