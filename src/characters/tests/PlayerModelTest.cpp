@@ -1,7 +1,7 @@
 // The hero's model on a hero with equipment: outfits by tier and level, the body dressed from the
 // worn items, the weapon arrangements of melee, bow and wand in the city and on a floor, the
-// animator set of a two-handed weapon, when an equipment change must wait for an idle hero, and
-// the hero-only sun dimmed behind a "SunBlock" wall.
+// animator set of a two-handed weapon, when an equipment change must wait for an idle hero, the
+// Warden's stance on its blows, and the hero-only sun dimmed behind a "SunBlock" wall.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +11,8 @@
 #include "characters/CharacterAnimations.h"
 #include "characters/CharacterManager.h"
 #include "characters/PlayerModel.h"
+#include "combat/ClassBuffs.h"
+#include "combat/CustomAttack.h"
 #include "combat/MageCharacter.h"
 #include "combat/RangerCharacter.h"
 #include "combat/WardenCharacter.h"
@@ -22,6 +24,7 @@
 #include "engine/render/Light.h"
 #include "items/EquipmentKinds.h"
 #include "items/PlayerEquipment.h"
+#include "player/PlayerController.h"
 #include "stats/PlayerLevel.h"
 #include "stats/PlayerStats.h"
 
@@ -321,6 +324,42 @@ TEST(PlayerModelIdle, WhetherAnEquipmentChangeWaitsForAnIdleHero) {
     w.hero->blockStarted = c.state == Hero::Blocking;
     EXPECT_EQ(w.model->RequiresIdleToEquip(c.item.get()), c.equip);
     EXPECT_EQ(w.model->RequiresIdleToUnequip(c.item.get()), c.unequip);
+  }
+}
+
+// ---- Melee blows of a Warden ----
+
+TEST(PlayerModelAttacks, AWardensBlowsTakeTheDefensiveStanceAndTheKickLeavesIt) {
+  ModelWorld<WardenCharacter> w;
+  auto& controller = w.hero->sceneObject().AddComponent<PlayerController>();
+  controller.character = w.hero;
+  w.hero->controller = &controller;
+  controller.basicAttack = std::make_shared<CustomAttack>();
+  controller.basicAttack->skill = Skill::BASIC_ATTACK;
+  w.model->randomAttackComboFinishCount = 1;
+  w.hero->defensiveStanceDamageBuff = std::make_shared<DefensiveStanceDamageBuff>(w.hero);
+  DefensiveStanceDamageBuff& stance = *w.hero->defensiveStanceDamageBuff;
+  struct Case {
+    const char* name;
+    void (CharacterModel::*start)();
+    std::int32_t stacks;
+    std::int32_t bonus, stacksLeft;
+  };
+  const Case cases[] = {
+      {"the basic blow", &CharacterModel::Animation_ATTACK_RANDOM, 2, 20, 0},
+      {"the combo finisher", &CharacterModel::Animation_ATTACK_COMBO_FINISH_RANDOM, 1, 10, 0},
+      {"the kick", &CharacterModel::Animation_KICK, 2, 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stance.applied = true;  // the stance is up again (an emptied one takes itself off)
+    stance.stackCount = c.stacks;
+    (w.model->*c.start)();
+    ASSERT_NE(w.hero->usedAttack, nullptr);
+    EXPECT_NE(w.hero->usedAttack, controller.basicAttack);  // a copy
+    EXPECT_EQ(w.hero->usedAttack->nextAttackDamageBonusPercentage, c.bonus);
+    EXPECT_EQ(stance.stackCount, c.stacksLeft);
+    EXPECT_EQ(controller.basicAttack->nextAttackDamageBonusPercentage, 0);
   }
 }
 
