@@ -30,9 +30,9 @@ Kind* LaunchCopy(engine::SceneObject* projectileTemplate, engine::Transform* spa
   return projectile;
 }
 
-// Without a projectile to carry it, the Warden's stance bonus reserved at the start goes back.
-void ReleaseReservedStanceBonus(CustomCharacter* character, CustomAttack* attack) {
-  if (auto* warden = dynamic_cast<WardenCharacter*>(character)) warden->ResolveDefensiveStanceAttack(attack);
+// No projectile could carry the stance bonus reserved at the start: it is settled now.
+void ReleaseReservedStanceBonus(CustomCharacter* character, const std::shared_ptr<CustomAttack>& attack) {
+  if (auto* warden = dynamic_cast<WardenCharacter*>(character)) warden->ResolveDefensiveStanceAttack(attack.get());
 }
 
 }  // namespace
@@ -66,20 +66,14 @@ void CustomShootProjectileAction::OnDisable() {
 
 void CustomShootProjectileTriggerAction::ShootProjectile() {
   auto* projectile = LaunchCopy<CustomProjectile>(projectileTemplate.Get(), spawnTransform.Get(), character.Get());
-  if (!projectile) {
-    ReleaseReservedStanceBonus(character.Get(), attack.get());
-    return;
-  }
+  if (!projectile) return ReleaseReservedStanceBonus(character.Get(), attack);
   projectile->attack = attack ? attack->Clone() : nullptr;
   AfterCreateProjectile(projectile);
 }
 
 void CustomShootProjectileSpellTriggerAction::ShootProjectile() {
   auto* spell = LaunchCopy<CustomProjectileSpell>(projectileTemplate.Get(), spawnTransform.Get(), character.Get());
-  if (!spell) {
-    ReleaseReservedStanceBonus(character.Get(), attack.get());
-    return;
-  }
+  if (!spell) return ReleaseReservedStanceBonus(character.Get(), attack);
   spell->attack = attack ? attack->Clone() : nullptr;
   spell->Init();
   AfterCreateProjectile(spell);
