@@ -1,5 +1,7 @@
 #include "combat/WardenController.h"
 
+#include <cmath>
+
 #include "characters/CharacterManager.h"
 #include "characters/CustomCharacter.h"
 #include "combat/AttackUtils.h"
@@ -37,6 +39,19 @@ bool MayDamageInHitzone(CustomDestructable* d, bool explosionAllowed) {
 void PrepareAtCell(CustomDestructable* d, bool explosionAllowed) {
   auto* container = dynamic_cast<ContainerDestructable*>(d);
   if (!explosionAllowed && container && container->explosionChancePercentage <= 99) container->canExplode = false;
+}
+
+// Directions in the hero's frame (x right, z forward); a cell is 2 units.
+constexpr engine::Vec3 kFront{0, 0, 1}, kFrontLeft{-1, 0, 1}, kFrontRight{1, 0, 1}, kBackLeft{-1, 0, -1},
+    kBackRight{1, 0, -1}, kBack{0, 0, -1}, kLeft{-1, 0, 0}, kRight{1, 0, 0};
+// The cosine of 23 degrees: each sector is 46 degrees wide, one more than the 45 between centres.
+constexpr float kSectorCosine = 0.92050487f;
+
+engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0.0f, v.z}; }
+
+bool BodyUsable(const CustomController* controller) {
+  const engine::Collider* body = controller ? controller->GetActiveCharacterCollider() : nullptr;
+  return body && body->enabled() && body->sceneObject().activeInHierarchy();
 }
 
 }  // namespace
@@ -81,7 +96,15 @@ AttackResult WardenController::CleaveSecondaryHit() {
   CustomCharacter* right = nullptr;
   Cell* forwardLeft = nullptr;
   Cell* forwardRight = nullptr;
-  if (applies) {
+  const bool free = FreeMovement();
+  if (applies && free) {
+    left = GetSchemeEightWhirlwindTarget(kFrontLeft, excluded);
+    right = GetSchemeEightWhirlwindTarget(kFrontRight, excluded);
+    if (!left) left = CustomUtils::GetCharacterInHitzone(leftCollider.Get());
+    if (!right) right = CustomUtils::GetCharacterInHitzone(rightCollider.Get());
+    if (left == excluded) left = nullptr;
+    if (right == excluded || right == left) right = nullptr;
+  } else if (applies) {
     CharacterManager* registry = CharacterManager::IsInstanceSet() ? &CharacterManager::Instance() : nullptr;
     forwardLeft = grid && w ? grid->GetForwardLeftCell(w) : nullptr;
     forwardRight = grid && w ? grid->GetForwardRightCell(w) : nullptr;
@@ -95,6 +118,15 @@ AttackResult WardenController::CleaveSecondaryHit() {
   if (left && right) return CleaveHit(Probability::RollFifty() ? left : right);
   if (left || right) return CleaveHit(left ? left : right);
   // No cleave target: a destructible at the side takes the blow, without explosions.
+  if (free) {
+    std::unordered_set<const CustomDestructable*> hit;
+    if (applies && (DamageSchemeEightDestructableFootprint(kFrontLeft, false, &hit) ||
+                    DamageSchemeEightDestructableFootprint(kFrontRight, false, &hit)))
+      return AttackResult::NONE;
+    if (!DamageSchemeEightDestructableInHitzone(leftCollider.Get(), false, hit))
+      DamageSchemeEightDestructableInHitzone(rightCollider.Get(), false, hit);
+    return AttackResult::NONE;
+  }
   if (applies && (DamageDestructableAtCell(forwardLeft, false) || DamageDestructableAtCell(forwardRight, false)))
     return AttackResult::NONE;
   if (!DamageDestructableInHitzone(leftCollider.Get(), false)) DamageDestructableInHitzone(rightCollider.Get(), false);
@@ -159,11 +191,11 @@ AttackResult WardenController::GridCellSector(Cell* cell) {
   return AttackResult::NONE;
 }
 
-// The free-movement sectors look around the hero by geometry, which comes with scheme eight's
-// whirlwind reach; under the grid schemes each sector has its zone or diagonal cell.
+// Under free movement each sector looks around the hero by geometry; under the grid schemes each
+// has its hit zone or diagonal cell.
 AttackResult WardenController::WhirlwindHitFront() {
   ResetSchemeEightWhirlwindHits();
-  if (FreeMovement()) return AttackResult::NONE;
+  if (FreeMovement()) return WhirlwindSchemeEightSectorHit(kFront, forwardCollider.Get(), false, true);
   return GridZoneSector(forwardCollider.Get(), true);
 }
 
@@ -175,26 +207,26 @@ Cell* Diagonal(Cell* (DataModel::*cell)(CustomCharacter*) const, CustomCharacter
 }  // namespace
 
 AttackResult WardenController::WhirlwindHitFrontLeft() {
-  return FreeMovement() ? AttackResult::NONE : GridCellSector(Diagonal(&DataModel::GetForwardLeftCell, character.Get()));
+  return FreeMovement() ? WhirlwindSchemeEightSectorHit(kFrontLeft, leftCollider.Get(), true, false) : GridCellSector(Diagonal(&DataModel::GetForwardLeftCell, character.Get()));
 }
 AttackResult WardenController::WhirlwindHitFrontRight() {
-  return FreeMovement() ? AttackResult::NONE : GridCellSector(Diagonal(&DataModel::GetForwardRightCell, character.Get()));
+  return FreeMovement() ? WhirlwindSchemeEightSectorHit(kFrontRight, rightCollider.Get(), true, false) : GridCellSector(Diagonal(&DataModel::GetForwardRightCell, character.Get()));
 }
 AttackResult WardenController::WhirlwindHitBackLeft() {
-  return FreeMovement() ? AttackResult::NONE : GridCellSector(Diagonal(&DataModel::GetBackwardLeftCell, character.Get()));
+  return FreeMovement() ? WhirlwindSchemeEightSectorHit(kBackLeft, leftCollider.Get(), true, false) : GridCellSector(Diagonal(&DataModel::GetBackwardLeftCell, character.Get()));
 }
 AttackResult WardenController::WhirlwindHitBackRight() {
-  return FreeMovement() ? AttackResult::NONE
+  return FreeMovement() ? WhirlwindSchemeEightSectorHit(kBackRight, rightCollider.Get(), true, false)
                         : GridCellSector(Diagonal(&DataModel::GetBackwardRightCell, character.Get()));
 }
 AttackResult WardenController::WhirlwindHitBack() {
-  return FreeMovement() ? AttackResult::NONE : GridZoneSector(backwardCollider.Get(), false);
+  return FreeMovement() ? WhirlwindSchemeEightSectorHit(kBack, backwardCollider.Get(), false, false) : GridZoneSector(backwardCollider.Get(), false);
 }
 AttackResult WardenController::WhirlwindHitLeft() {
-  return FreeMovement() ? AttackResult::NONE : GridZoneSector(leftCollider.Get(), false);
+  return FreeMovement() ? WhirlwindSchemeEightSectorHit(kLeft, leftCollider.Get(), false, false) : GridZoneSector(leftCollider.Get(), false);
 }
 AttackResult WardenController::WhirlwindHitRight() {
-  return FreeMovement() ? AttackResult::NONE : GridZoneSector(rightCollider.Get(), false);
+  return FreeMovement() ? WhirlwindSchemeEightSectorHit(kRight, rightCollider.Get(), false, false) : GridZoneSector(rightCollider.Get(), false);
 }
 
 void WardenController::WhirlwindSound() {
@@ -203,12 +235,75 @@ void WardenController::WhirlwindSound() {
   Play("WEAPON_SWING");
 }
 
+AttackResult WardenController::WhirlwindSchemeEightSectorHit(engine::Vec3 localDirection,
+                                                            engine::Collider* fallbackCollider, bool diagonalFallback,
+                                                            bool explosionAllowed) {
+  CustomCharacter* c = character.Get();
+  auto spinning = [c] {
+    return c && c->isAlive && c->usedAttack && c->usedAttack->skill == Skill::WARDEN__WHIRLWIND;
+  };
+  if (!spinning() || !BodyUsable(this)) return AttackResult::NONE;
+  engine::Vec3 sector = Flat(localDirection);
+  const float length = sector.Magnitude();
+  sector = length > 1e-5f ? sector * (1.0f / length) : engine::Vec3{};
+  schemeEightWhirlwindCandidates.clear();
+  if (CharacterManager::IsInstanceSet()) {
+    for (const auto& ref : CharacterManager::Instance().enemyCharacters) {
+      EnemyCharacter* enemy = ref.Get();
+      if (!enemy || !enemy->isAlive || !enemy->sceneObject().activeInHierarchy() || !enemy->characterEnabled ||
+          !CustomUtils::IsCharacterAttackable(c, enemy) || !BodyUsable(enemy->controller.Get()))
+        continue;
+      engine::Vec3 local = Flat(transform().InverseTransformDirection(Flat(enemy->transform().position() -
+                                                                           transform().position())));
+      const float squared = engine::Vec3::Dot(local, local);
+      if (squared > 1e-4f && engine::Vec3::Dot(local * (1.0f / std::sqrt(squared)), sector) < kSectorCosine) continue;
+      if (!CustomUtils::IsWithinSchemeEightWhirlwindReach(c, enemy)) continue;
+      schemeEightWhirlwindCandidates.push_back(enemy);
+    }
+  }
+  AttackResult result = AttackResult::NONE;
+  const bool anyCandidate = !schemeEightWhirlwindCandidates.empty();
+  for (CustomCharacter* candidate : schemeEightWhirlwindCandidates) {
+    if (!spinning()) break;
+    if (!engine::IsAlive(candidate) || !candidate->sceneObject().activeInHierarchy() ||
+        !CustomUtils::IsCharacterAttackable(c, candidate) || !BodyUsable(candidate->controller.Get()))
+      continue;
+    const AttackResult r = WhirlwindHit(candidate);
+    if (result == AttackResult::NONE) result = r;
+  }
+  if (!anyCandidate) {
+    if (diagonalFallback) DamageSchemeEightDestructableFootprint(localDirection, explosionAllowed, &schemeEightWhirlwindDestructibles);
+    else DamageWhirlwindDestructableInHitzone(fallbackCollider, explosionAllowed);
+  }
+  return result;
+}
+
+CustomCharacter* WardenController::GetSchemeEightWhirlwindTarget(engine::Vec3 localOffset,
+                                                                 const CustomCharacter* excluded) {
+  if (!FreeMovement()) return nullptr;
+  const engine::Vec3 centre = transform().position() + transform().rotation() * (localOffset * 2.0f);
+  return CustomUtils::GetSchemeEightCharacterInFootprint(character.Get(), centre, transform().rotation(), {1.0f, 1.0f},
+                                                         excluded);
+}
+
 // ---- Direct blows ----
 
 CustomCharacter* WardenController::GetSchemeEightDirectMeleeTarget(engine::Collider* attackCollider) {
-  // Free movement chooses the hero's target by geometry; it comes with scheme eight's melee
-  // facing. Both read the character in the attack's zone until then.
-  return CustomUtils::GetCharacterInHitzone(attackCollider);
+  if (!FreeMovement()) return CustomUtils::GetCharacterInHitzone(attackCollider);
+  const auto* hero = dynamic_cast<const PlayerCharacter*>(character.Get());
+  auto* chosen = hero ? dynamic_cast<CustomCharacter*>(hero->targetCharacter.Get()) : nullptr;
+  if (chosen && IsSchemeEightDirectMeleeTargetEligible(chosen)) {
+    const engine::Vec3 offset = Flat(chosen->transform().position() - transform().position());
+    if (engine::Vec3::Dot(offset, offset) <= 1e-4f ||
+        engine::Vec3::Angle(offset, Flat(transform().forward())) <= 5.0f ||
+        CustomUtils::SchemeEightAttackVolumesOverlap(attackCollider, CustomUtils::GetSchemeEightMeleeBody(chosen)))
+      return chosen;
+  }
+  CustomCharacter* inZone = CustomUtils::GetCharacterInHitzone(attackCollider);
+  if (inZone && IsSchemeEightDirectMeleeTargetEligible(inZone) &&
+      CustomUtils::SchemeEightAttackVolumesOverlap(attackCollider, CustomUtils::GetSchemeEightMeleeBody(inZone)))
+    return inZone;
+  return nullptr;
 }
 
 AttackResult WardenController::DirectBlow(bool crushing) {
@@ -294,6 +389,35 @@ bool WardenController::DamageSchemeEightWhirlwindDestructableInHitzone(engine::C
     return false;
   schemeEightWhirlwindDestructibles.insert(d);
   DamageDestructable(d);
+  return true;
+}
+
+bool WardenController::DamageSchemeEightDestructableInHitzone(engine::Collider* col, bool explosionAllowed,
+                                                              std::unordered_set<const CustomDestructable*>& alreadyHit) {
+  CustomDestructable* d = col ? CustomUtils::GetDestructableInHitzone(col) : nullptr;
+  if (!d || !d->IsDestructable() || !alreadyHit.insert(d).second || !MayDamageInHitzone(d, explosionAllowed))
+    return false;
+  DamageDestructable(d);
+  return true;
+}
+
+bool WardenController::DamageSchemeEightDestructableFootprint(engine::Vec3 localOffset, bool explosionAllowed,
+                                                              std::unordered_set<const CustomDestructable*>* alreadyHit) {
+  const engine::Quat rotation = transform().rotation();
+  const engine::Vec3 centre = transform().position() + rotation * (localOffset * 2.0f) + engine::Vec3{0.0f, 0.8f, 0.0f};
+  CustomUtils::ColliderBuffer buffer = CustomUtils::RentColliders();
+  const int count = CustomUtils::OverlapBoxBuffered(centre, {1.0f, 0.8f, 1.0f}, rotation, CustomUtils::GetCharacterMask(),
+                                                    buffer, engine::QueryTriggerInteraction::UseGlobal);
+  CustomDestructable* found = nullptr;
+  for (int i = 0; i < count && !found; ++i) {
+    CustomDestructable* d = CustomUtils::GetDestructable(buffer[i]);
+    if (d && d->IsDestructable() && (!alreadyHit || !alreadyHit->contains(d))) found = d;
+  }
+  CustomUtils::ReturnColliders(std::move(buffer));
+  if (!found) return false;
+  if (alreadyHit) alreadyHit->insert(found);
+  PrepareAtCell(found, explosionAllowed);
+  DamageDestructable(found);
   return true;
 }
 

@@ -56,6 +56,16 @@ class WardenController : public PlayerController {
   bool DamageDestructableInHitzone(engine::Collider* col, bool explosionAllowed);
   bool DamageWhirlwindDestructableInHitzone(engine::Collider* col, bool explosionAllowed);
   bool DamageSchemeEightWhirlwindDestructableInHitzone(engine::Collider* col, bool explosionAllowed);
+  bool DamageSchemeEightDestructableInHitzone(engine::Collider* col, bool explosionAllowed,
+                                              std::unordered_set<const CustomDestructable*>& alreadyHit);
+  bool DamageSchemeEightDestructableFootprint(engine::Vec3 localOffset, bool explosionAllowed,
+                                              std::unordered_set<const CustomDestructable*>* alreadyHit);
+  // One whirlwind sector under free movement: the enemies within 23 degrees of its direction and
+  // in whirlwind reach, else a destructible there.
+  AttackResult WhirlwindSchemeEightSectorHit(engine::Vec3 localDirection, engine::Collider* fallbackCollider,
+                                             bool diagonalFallback, bool explosionAllowed);
+  // The character in the footprint of the cell at the local offset (cells of 2 units).
+  CustomCharacter* GetSchemeEightWhirlwindTarget(engine::Vec3 localOffset, const CustomCharacter* excluded);
 
  protected:
   void Start() override;

@@ -412,6 +412,8 @@ class CustomUtils {
   // other than the basic one, and destructibles).
   static bool IsWithinSchemeEightMeleeReach(const CustomCharacter* attacker, const engine::Component* target,
                                             float margin);
+  // Whom a spinning hero reaches: the free-movement melee reach.
+  static bool IsWithinSchemeEightWhirlwindReach(const CustomCharacter* attacker, const CustomCharacter* target);
   // Free movement only: a character by basic or reciprocal enemy reach, anything else by reach.
   static bool IsSchemeEightMeleeTargetInRange(const PlayerCharacter* hero, const engine::Component* target);
   // An enemy fighting the free-moving hero whose own basic melee reaches the hero.
@@ -446,6 +448,10 @@ class CustomUtils {
   // The living character other than the source owning a hit-box collider; none when source and
   // character are both friendly (hero and pets), so enemy and trap projectiles hit anyone else.
   static CustomCharacter* GetHostileTargetCharacter(const CustomCharacter* source, const engine::Collider* collider);
+  // No level collider and no intact destructible on the line between the two points (the
+  // target's own colliders aside).
+  static bool HasSchemeEightCombatLineOfSight(engine::Vec3 source, engine::Vec3 destination,
+                                              const engine::Transform* target);
   // Free movement only, for a living source with an active body: the nearest living character
   // attackable by the source, other than the source and `excluded`, whose active body collider
   // lies in the box at the centre (horizontal half extents, the source's body height).

@@ -17,6 +17,10 @@
 #include "types/CellType.h"
 #include "types/TweenEasing.h"
 
+namespace engine {
+struct RaycastHit;
+}
+
 namespace platform {
 class InputPlayer;
 }
@@ -161,6 +165,22 @@ class PlayerController : public CustomController {
   virtual engine::Routine ChargeForwardCoroutine(engine::Vec3 toPosition, bool turnOffChargeAnimationAtTheEnd);
   // Ends a prepared or running scheme-eight charge.
   void ClearSchemeEightCharge(bool restoreIdle);
+  // The dash along the prepared direction, tested against the movement capsule, then the impact.
+  engine::Routine SchemeEightChargeCoroutine();
+  // The dash's capsule tests.
+  engine::CapsuleCollider* GetSchemeEightMovementCollider();
+  bool IsSchemeEightChargePositionClear(engine::CapsuleCollider* capsule);
+  bool TryGetSchemeEightChargeRingOverlap(engine::CapsuleCollider* capsule, engine::Vec3 direction,
+                                          engine::Collider*& collider);
+  // The nearest level or character body (not the hero's own) a capsule cast along the movement meets.
+  bool TryGetSchemeEightMovementCollision(engine::Vec3 movement, engine::CapsuleCollider* movementCollider,
+                                          int layerMask, engine::RaycastHit& closestHit, engine::Vec3 offset);
+  bool TryGetSchemeEightEnemySpacingCollision(engine::CapsuleCollider* capsule, engine::Vec3 movement, float& distance,
+                                              engine::Collider*& collider);
+  bool TryGetSchemeEightChargeHazard(engine::CapsuleCollider* capsule, engine::Vec3 movement, float& hazardDistance);
+  engine::Vec3 ClipSchemeEightMovementToDungeon(engine::Vec3 movement);
+  // A target the free-movement direct melee skills may strike: alive, attackable and in reach.
+  bool IsSchemeEightDirectMeleeTargetEligible(const CustomCharacter* target) const;
   // Grid whirlwind movement: on, and a grid scheme is active.
   bool UsesGridWhirlwindMovement() const;
   // Alive, spinning in a whirlwind and held back by nothing else.
@@ -440,6 +460,8 @@ class PlayerController : public CustomController {
   bool RunActionChain(FrameRequests& r);
   void UpdateCursor(const FrameRequests& r, bool actionDone);
   void FilterGridMoves(FrameRequests& r);
+  // The character sheet's keys: the first that went down this frame opens its tab.
+  void HandleHotKeys();
   platform::TweenHandle blendTween_;
   platform::ShakeHandle holdShake_;
   void Forward(void (PlayerControls::*set)(bool), bool pressed) {

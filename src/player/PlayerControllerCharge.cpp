@@ -11,6 +11,7 @@
 #include "combat/WardenSkills.h"
 #include "dungeon/DataModel.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/VectorUtils.h"
 #include "platform/scheduler/Scheduler.h"
@@ -65,10 +66,20 @@ CustomDestructable* PlayerController::GetDestructableAtCell(const Cell* cell) {
 
 bool PlayerController::ChargeForward(bool turnOffChargeAnimationAtTheEnd) {
   if (!schemeEightChargePrepared) return CustomController::ChargeForward(turnOffChargeAnimationAtTheEnd);
-  // The scheme-eight dash is prepared by the free-movement aim; until it is driven here, a
-  // prepared charge ends as if it met nothing.
-  ClearSchemeEightCharge(true);
-  return false;
+  CustomCharacter* c = character.Get();
+  if (!c || schemeEightChargeActive || c->movementStarted) return false;
+  if (!c->isAlive || c->rooted || c->stunned || c->frozen) {
+    CancelCharge();
+    return false;
+  }
+  schemeEightChargePrepared = false;
+  schemeEightChargeActive = true;
+  c->SetIdle(false);
+  c->movementStarted = true;
+  c->movingForward = true;
+  if (PlayerControls* ctl = controls.Get()) ctl->ClearAttackQueued();
+  schemeEightChargeRoutine = platform::Scheduler::RunBound(SchemeEightChargeCoroutine(), sceneObject());
+  return true;
 }
 
 void PlayerController::CancelCharge() {
@@ -194,6 +205,145 @@ void PlayerController::ClearSchemeEightCharge(bool restoreIdle) {
   schemeEightAttackWasActive = false;
   if (restoreIdle && c->isAlive && !c->frozen && !c->stunned && !c->teleportRequested && !c->teleportInProgress)
     c->SetIdle();
+}
+
+// ---- Scheme-eight dash ----
+
+namespace {
+
+// Ends a dash however its routine ends: put back where the capsule was last clear, then cleared.
+class DashFinish {
+ public:
+  explicit DashFinish(PlayerController* controller) : controller_(controller) {}
+  DashFinish(const DashFinish&) = delete;
+  DashFinish& operator=(const DashFinish&) = delete;
+  ~DashFinish() {
+    PlayerController* c = controller_.Get();
+    if (!c) return;
+    CustomCharacter* hero = c->character.Get();
+    engine::CapsuleCollider* capsule = hero ? c->GetSchemeEightMovementCollider() : nullptr;
+    if (CustomConstants::SCHEME_EIGHT_CHARGE_SAFE_DASH && hero && capsule) {
+      engine::Physics::SyncTransforms();
+      if (!c->IsSchemeEightChargePositionClear(capsule)) {
+        c->transform().SetPosition(c->schemeEightChargeSafePosition);
+        hero->GetCellPosition();
+      }
+    }
+    c->ClearSchemeEightCharge(true);
+  }
+
+ private:
+  engine::Ref<PlayerController> controller_;
+};
+
+bool DashGoesOn(const CustomCharacter* c) { return c && c->isAlive && !c->rooted && !c->interrupted; }
+
+}  // namespace
+
+engine::Routine PlayerController::SchemeEightChargeCoroutine() {
+  engine::Ref<CustomCharacter> self = character;
+  CustomCharacter* c = self.Get();
+  if (!c) co_return;
+  DashFinish finish(this);
+  Play("CHARGE");
+  c->ClearNextFacingInteractable();
+  CharacterModel* model = c->model.Get();
+  if (model) model->AnimationStart(model->A__CHARGE);
+  const bool stopsAtSpacing = CustomConstants::SCHEME_EIGHT_CHARGE_STOPS_AT_ENEMY_SPACING;
+  float remaining = stopsAtSpacing && schemeEightChargeTarget ? schemeEightChargeStopDistance : schemeEightChargeDistance;
+  const float speed = remaining / ChargeDuration(remaining);
+  const float fixedY = transform().position().y;
+  engine::Collider* impact = nullptr;
+  const bool safeDash = CustomConstants::SCHEME_EIGHT_CHARGE_SAFE_DASH;
+  engine::CapsuleCollider* dashCapsule = GetSchemeEightMovementCollider();
+  schemeEightChargeSafePosition = transform().position();
+  const engine::Vec3 direction = schemeEightChargeDirection;
+
+  while (self && remaining > 0.02f && DashGoesOn(c)) {
+    if (GameManager::IsGamePaused() || c->frozen || c->stunned) {
+      co_await engine::NextFrame{};
+      continue;
+    }
+    engine::Physics::SyncTransforms();
+    if (safeDash && dashCapsule) {
+      if (!IsSchemeEightChargePositionClear(dashCapsule)) {
+        transform().SetPosition(schemeEightChargeSafePosition);
+        c->GetCellPosition();
+        break;
+      }
+      schemeEightChargeSafePosition = transform().position();
+    }
+    float step = std::min(remaining, speed * std::min(engine::Time::deltaTime(), MAX_STEP_FRAME_TIME));
+    bool blocked = false;
+    engine::Collider* ring = nullptr;
+    if (stopsAtSpacing && dashCapsule && TryGetSchemeEightChargeRingOverlap(dashCapsule, direction, ring)) {
+      impact = ring;
+      movementDiagnosticBlocker = ring;
+      movementDiagnosticGate = "charge ring overlap";
+      break;
+    }
+    engine::RaycastHit hit;
+    if (TryGetSchemeEightMovementCollision(direction * step, dashCapsule, CustomUtils::GetDungeonOrCharacterMask(), hit,
+                                           {})) {
+      impact = hit.collider.Get();
+      step = std::min(step, std::max(hit.distance - 0.02f, 0.0f));
+      blocked = true;
+    }
+    float distance = 0.0f;
+    engine::Collider* spacing = nullptr;
+    if (stopsAtSpacing && dashCapsule && step > 0.0f &&
+        TryGetSchemeEightEnemySpacingCollision(dashCapsule, direction * step, distance, spacing) &&
+        distance < step + 0.02f) {
+      impact = spacing;
+      blocked = true;
+      step = std::max(distance - 0.02f, 0.0f);
+    }
+    if (safeDash && dashCapsule && TryGetSchemeEightChargeHazard(dashCapsule, direction * step, distance) &&
+        distance < step + 0.02f) {
+      impact = nullptr;
+      blocked = true;
+      step = std::max(distance - 0.02f, 0.0f);
+    }
+    const engine::Vec3 wanted = direction * step;
+    const engine::Vec3 move = ClipSchemeEightMovementToDungeon(wanted);
+    const engine::Vec3 at = transform().position();
+    transform().SetPosition({at.x + move.x, fixedY, at.z + move.z});
+    remaining -= move.Magnitude();
+    c->GetCellPosition();
+    if (move.Magnitude() + 1e-5f < wanted.Magnitude() || blocked) break;
+    co_await engine::NextFrame{};
+  }
+  if (!self || !DashGoesOn(c)) co_return;
+
+  auto* hero = dynamic_cast<PlayerCharacter*>(c);
+  CustomCharacter* target = schemeEightChargeTarget.Get();
+  if (!impact && stopsAtSpacing && target && target->isAlive && !target->deathStarted &&
+      CustomUtils::IsWithinBasicMeleeReach(c, target, 0.0f))
+    if (CustomController* tc = target->controller.Get()) impact = tc->GetActiveCharacterCollider();
+  engine::Component* destructible = schemeEightChargeDestructible.Get();
+  if (!impact && destructible && CustomUtils::IsSchemeEightMeleeTargetInRange(hero, destructible)) {
+    impact = schemeEightChargeDestructibleBodyOwner.Get() == destructible && schemeEightChargeDestructibleBody
+                 ? schemeEightChargeDestructibleBody.Get()
+                 : CustomUtils::GetSchemeEightMeleeBody(destructible);
+  }
+  CustomCharacter* struck = impact ? impact->GetComponentInParent<CustomCharacter>(true) : nullptr;
+  CustomDestructable* broken = impact && !struck ? CustomUtils::GetDestructable(impact) : nullptr;
+  if (struck && struck != c && struck->isAlive && !struck->deathStarted && struck->friendly != c->friendly) {
+    if (c->usedAttack) {
+      std::shared_ptr<CustomAttack> attack = c->usedAttack->Clone();
+      attack->interrupts = true;
+      struck->ReceiveDamage(c, attack.get(), c->ComboPercentageDamageBonus(), c->ComboCriticalChanceBonus(),
+                            attack->hitType);
+    }
+    struck->ShowHitEffect(c, HitEffectType::WHITE);
+    CustomCameraShaker::BigExplosion();
+  } else if (broken && broken->IsDestructable() && !broken->IsDestroyed()) {
+    broken->Damage(&transform(), c, HitEffectType::WHITE);
+    CustomCameraShaker::BigExplosion();
+  } else if (schemeEightChargeHadTarget) {
+    if (auto* warden = dynamic_cast<WardenCharacter*>(c); warden && warden->Skills())
+      if (ChargeSkill* charge = warden->Skills()->ChargeSkill()) charge->CancelCast();
+  }
 }
 
 // ---- Whirlwind ----
