@@ -20,6 +20,7 @@
 namespace game {
 
 class ButtonController;
+class CustomWeapon;
 
 class GuiManager : public Singleton<GuiManager> {
  public:
@@ -64,6 +65,9 @@ class GuiManager : public Singleton<GuiManager> {
       default: return physicalDamage;
     }
   }
+
+  // The trail of a weapon by its element: the item manager's colour, white for the others.
+  static engine::Color GetTrailColor(const CustomWeapon* weapon);
 
   // The pulsing hint icons that are lit.
   std::set<TouchIconId> litTouchIcons;
