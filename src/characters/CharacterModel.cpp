@@ -72,21 +72,47 @@ void CharacterModel::AnimatorSavedParameters::Apply(engine::Animator& animator) 
 
 // ---- Life ----------------------------------------------------------------------------------------
 
+// The animation-event entry points by name. The table calls the model that receives the event,
+// so a copy of a template model answers for itself. The hit moments of attack clips go to the
+// character's controller, whose hit handlers resolve the blow.
+namespace {
+
+using ModelEvent = void (*)(CharacterModel&, const engine::AnimationEvent&);
+const std::map<std::string, ModelEvent>& ModelEvents() {
+  static const std::map<std::string, ModelEvent> kEvents{
+      {"Play", [](CharacterModel& m, const engine::AnimationEvent& e) { m.Play(e.stringParameter); }},
+      {"PlayNoPosition", [](CharacterModel& m, const engine::AnimationEvent& e) { m.PlayNoPosition(e.stringParameter); }},
+      {"PlayInterruptibleNoPosition",
+       [](CharacterModel& m, const engine::AnimationEvent& e) { m.PlayInterruptibleNoPosition(e.stringParameter); }},
+      {"StopInterruptibleSound", [](CharacterModel& m, const engine::AnimationEvent&) { m.StopInterruptibleSound(); }},
+      {"PlayParticle", [](CharacterModel& m, const engine::AnimationEvent& e) { m.PlayParticle(e.intParameter); }},
+      {"FootstepLargeShake", [](CharacterModel& m, const engine::AnimationEvent&) { m.FootstepLargeShake(); }},
+      {"DeathShake", [](CharacterModel& m, const engine::AnimationEvent&) { m.DeathShake(); }},
+      {"ShowProjectile", [](CharacterModel& m, const engine::AnimationEvent&) { m.ShowProjectile(); }},
+      {"HideProjectile", [](CharacterModel& m, const engine::AnimationEvent&) { m.HideProjectile(); }},
+      {"ShowColorBasicHit", [](CharacterModel& m, const engine::AnimationEvent&) { m.ShowColorBasicHit(); }},
+      {"ShowColorPoison", [](CharacterModel& m, const engine::AnimationEvent&) { m.ShowColorPoison(); }},
+      {"ShowColorBleed", [](CharacterModel& m, const engine::AnimationEvent&) { m.ShowColorBleed(); }},
+      {"ShowColorFire", [](CharacterModel& m, const engine::AnimationEvent&) { m.ShowColorFire(); }},
+      {"AttackHit", [](CharacterModel& m, const engine::AnimationEvent&) {
+         if (CustomController* c = m.Controller()) c->AttackHit();
+       }},
+      {"AttackHitPhysical", [](CharacterModel& m, const engine::AnimationEvent&) {
+         if (CustomController* c = m.Controller()) c->AttackHitPhysical();
+       }},
+      {"AttackHitPoison", [](CharacterModel& m, const engine::AnimationEvent&) {
+         if (CustomController* c = m.Controller()) c->AttackHitPoison();
+       }},
+      {"AttackHitWeaponCollider", [](CharacterModel& m, const engine::AnimationEvent&) {
+         if (CustomController* c = m.Controller()) c->AttackHitWeaponCollider();
+       }},
+  };
+  return kEvents;
+}
+
+}  // namespace
+
 CharacterModel::CharacterModel() : A__WALK_FORWARD(engine::Animator::StringToHash(WALK_FORWARD_NAME)) {
-  events_.Register("Play", [this](const engine::AnimationEvent& e) { Play(e.stringParameter); });
-  events_.Register("PlayNoPosition", [this](const engine::AnimationEvent& e) { PlayNoPosition(e.stringParameter); });
-  events_.Register("PlayInterruptibleNoPosition",
-                   [this](const engine::AnimationEvent& e) { PlayInterruptibleNoPosition(e.stringParameter); });
-  events_.Register("StopInterruptibleSound", [this](const engine::AnimationEvent&) { StopInterruptibleSound(); });
-  events_.Register("PlayParticle", [this](const engine::AnimationEvent& e) { PlayParticle(e.intParameter); });
-  events_.Register("FootstepLargeShake", [this](const engine::AnimationEvent&) { FootstepLargeShake(); });
-  events_.Register("DeathShake", [this](const engine::AnimationEvent&) { DeathShake(); });
-  events_.Register("ShowProjectile", [this](const engine::AnimationEvent&) { ShowProjectile(); });
-  events_.Register("HideProjectile", [this](const engine::AnimationEvent&) { HideProjectile(); });
-  events_.Register("ShowColorBasicHit", [this](const engine::AnimationEvent&) { ShowColorBasicHit(); });
-  events_.Register("ShowColorPoison", [this](const engine::AnimationEvent&) { ShowColorPoison(); });
-  events_.Register("ShowColorBleed", [this](const engine::AnimationEvent&) { ShowColorBleed(); });
-  events_.Register("ShowColorFire", [this](const engine::AnimationEvent&) { ShowColorFire(); });
   FillVariantBags();
 }
 
@@ -120,7 +146,15 @@ void CharacterModel::Start() {
 }
 
 bool CharacterModel::OnAnimationEvent(const engine::AnimationEvent& animationEvent) {
-  return events_.Dispatch(animationEvent);
+  auto it = ModelEvents().find(animationEvent.functionName);
+  if (it == ModelEvents().end()) return false;
+  it->second(*this, animationEvent);
+  return true;
+}
+
+CustomController* CharacterModel::Controller() const {
+  CustomCharacter* c = character.Get();
+  return c ? c->controller.Get() : nullptr;
 }
 
 // ---- Animator control ----------------------------------------------------------------------------

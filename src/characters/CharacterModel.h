@@ -26,6 +26,7 @@ namespace game {
 class AudioManager;
 class CustomAttack;
 class CustomCharacter;
+class CustomController;
 class CustomWeapon;
 class PooledAudioSource;
 
@@ -195,6 +196,8 @@ class CharacterModel : public engine::Component, public engine::AnimationEventRe
 
   // Clip events call the entry points above by name.
   bool OnAnimationEvent(const engine::AnimationEvent& animationEvent) override;
+  // The controller of the model's character, none without one.
+  CustomController* Controller() const;
 
   // Visible for testing: the triggers fired, oldest first, and the attack-sound stops.
   const std::vector<std::string>& firedTriggers() const { return firedTriggers_; }
@@ -218,7 +221,6 @@ class CharacterModel : public engine::Component, public engine::AnimationEventRe
   bool PrepareUsedAttack(const std::shared_ptr<CustomAttack>& source, bool setDamageType, bool defensiveStance = true);
   engine::Routine ChangeColorOnHit(engine::Color c);
 
-  engine::AnimationEventTable events_;
   std::vector<std::string> firedTriggers_;
   int attackSoundStops_ = 0;
   int colorHitSwitches_ = 0;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "characters/CharacterBodyParts.h"
 #include "characters/CharacterManager.h"
 #include "characters/CharacterModel.h"
 #include "combat/CustomAttack.h"
@@ -26,6 +27,7 @@ void EnemyCharacter::Awake() {
   if (!controller) controller = GetComponent<CustomController>();
   if (!model) model = GetComponentInChildren<CharacterModel>();
   if (!stats) stats = GetComponent<CharacterStats>();
+  if (CustomController* c = controller.Get()) CharacterBodyParts::Link(*c);
   if (CharacterManager::IsInstanceSet()) {
     CharacterManager& registry = CharacterManager::Instance();
     if (friendly)

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "characters/CharacterAnimations.h"
+#include "characters/CharacterBodyParts.h"
 #include "characters/CharacterModel.h"
 #include "enemies/EnemyAIController.h"
 #include "enemies/EnemyCharacter.h"
@@ -149,6 +150,8 @@ std::unique_ptr<EnemyContent> EnemyContent::Load(const std::string& folder, cons
       auto& stats = object.AddComponent<EnemyStats>();
       auto& ai = object.AddComponent<EnemyAIController>();
       auto& model = object.AddComponent<CharacterModel>();
+      CharacterBodyParts::Add(object);
+      ai.basicAttack = CharacterBodyParts::MeleeBasicAttack();
       // The parts find each other on the copy's own object (a copy keeps references into the
       // template), so none is linked here.
       def.object = &object;

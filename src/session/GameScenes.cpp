@@ -20,6 +20,7 @@
 #include "foundation/EnumUtils.h"
 #include "items/ItemManager.h"
 #include "characters/CharacterAnimations.h"
+#include "characters/CharacterBodyParts.h"
 #include "items/PlayerEquipment.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "online/services/CustomEmailSender.h"
@@ -96,6 +97,9 @@ PlayerCharacter& AddHero(engine::SceneObject& object) {
   hero.Controller()->controls = engine::Ref<PlayerControls>(&object.AddComponent<PlayerControls>());
   hero.equipment = engine::Ref<PlayerEquipment>(&object.AddComponent<PlayerEquipment>());
   hero.skills = engine::Ref<PlayerSkills>(&object.AddComponent<Skills>());
+  CharacterBodyParts::Add(object);
+  CharacterBodyParts::Link(*hero.Controller());
+  hero.Controller()->basicAttack = CharacterBodyParts::MeleeBasicAttack();
   // The model's animation ends every step, attack and skill: without it the hero stays busy.
   try {
     object.AddComponent<engine::Animator>(

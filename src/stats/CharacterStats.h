@@ -17,6 +17,11 @@ namespace game {
 
 class CharacterStats : public RPGStatCollection {
  public:
+  CharacterStats() = default;
+  // A copy looks its own stats up again.
+  CharacterStats(const CharacterStats& other) : RPGStatCollection(other) {}
+  CharacterStats& operator=(const CharacterStats&) = delete;
+
   // ---- Cached accessors: looked up on first use; a missing stat is looked up again next time ----
   Health* HealthStat() { return Cached(healthStat, RPGStatType::Health); }
   Absorb* AbsorbStat() { return Cached(absorbStat, RPGStatType::Absorb); }

@@ -19,8 +19,9 @@ class RPGStatCollection : public engine::Component {
   using StatEntry = std::pair<RPGStatType, std::unique_ptr<RPGStat>>;
 
   RPGStatCollection() = default;
-  // The stats belong to this collection alone; templates are not copied with their stats.
-  RPGStatCollection(const RPGStatCollection&) = delete;
+  // The stats belong to this collection alone: a copy of a template takes the template's
+  // settings (those of the derived classes) and configures stats of its own.
+  RPGStatCollection(const RPGStatCollection& other) : engine::Component(other) {}
   RPGStatCollection& operator=(const RPGStatCollection&) = delete;
 
   // True: the stats are made when the component is created; false: before its first frame.

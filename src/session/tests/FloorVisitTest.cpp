@@ -11,7 +11,12 @@
 #include "characters/CharacterManager.h"
 #include "characters/CharacterModel.h"
 #include "characters/PlayerCharacter.h"
+#include "characters/CustomController.h"
 #include "dungeon/CustomLevel.h"
+#include "dungeon/DataModel.h"
+#include "enemies/EnemyCharacter.h"
+#include "stats/CharacterStats.h"
+#include "stats/Health.h"
 #include "dungeon/LevelManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/Engine.h"
@@ -21,6 +26,8 @@
 #include "items/PlayerEquipment.h"
 #include "online/services/CustomAnalyticsSender.h"
 #include "platform/scheduler/Scheduler.h"
+#include "player/PlayerController.h"
+#include "player/PlayerControls.h"
 #include "types/CustomScene.h"
 #include "session/CustomSceneManager.h"
 #include "session/TutorialSkipGranter.h"
@@ -73,6 +80,13 @@ struct BootedGame {
     for (int i = 0; i < maxFrames && !done(); ++i) rt.Step(kDelta);
   }
   static bool Playing() { return game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded; }
+  // A new character of the class on its first floor: its hero, none when that failed.
+  game::PlayerCharacter* NewHeroOnTheFloor(game::CharacterClass cls) {
+    if (game::SelectNewCharacter(game::GameData::Instance(), "Hero", cls, false)) return nullptr;
+    game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
+    StepUntil(Playing);
+    return Playing() ? game::CharacterManager::GetPlayerCharacter() : nullptr;
+  }
 };
 
 TEST(FloorVisit, NewCharacterCompletesTheTutorialAndSavesUnderItsName) {
@@ -125,12 +139,7 @@ TEST(FloorVisit, TheGameplaySceneBeginsPausedAndItsFadeRunsOnRealTime) {
 // and skills), and the chests and stairs carry theirs, which plays their opening.
 TEST(FloorVisit, TheHeroAndTheFloorsObjectsCarryTheirAnimation) {
   BootedGame game;
-  ASSERT_EQ(game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::RANGER, false),
-            std::nullopt);
-  game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
-  game.StepUntil(BootedGame::Playing);
-  ASSERT_TRUE(BootedGame::Playing());
-  game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter();
+  game::PlayerCharacter* hero = game.NewHeroOnTheFloor(game::CharacterClass::RANGER);
   ASSERT_TRUE(hero);
   const auto* animator = hero->GetComponent<engine::Animator>();
   ASSERT_TRUE(animator);
@@ -147,6 +156,52 @@ TEST(FloorVisit, TheHeroAndTheFloorsObjectsCarryTheirAnimation) {
   }
   ASSERT_TRUE(exit);
   EXPECT_FALSE(exit->activated);
+}
+
+// A fight on the built floor: a spawned enemy keeps its stats (a copy of its template), the
+// hero's swing lands on it at the clip's hit moment, and the enemy, facing the hero, hits back.
+TEST(FloorVisit, HeroAndASpawnedEnemyLandTheirBlowsOnEachOther) {
+  BootedGame game;
+  game::PlayerCharacter* hero = game.NewHeroOnTheFloor(game::CharacterClass::WARDEN);
+  ASSERT_TRUE(hero && hero->controller);
+  EXPECT_FALSE(game.log.Contains(engine::LogLevel::Error, "cannot be copied"));
+  engine::Ref<game::EnemyCharacter> enemy;
+  for (const auto& e : game::CharacterManager::Instance().enemyCharacters)
+    if (e && e->characterType == game::CharacterType::NORMAL) enemy = e.Get();
+  ASSERT_TRUE(enemy);
+  ASSERT_TRUE(enemy->Stats() && enemy->Stats()->HealthStat()) << "the copy lost its stats";
+  ASSERT_TRUE(enemy->controller && enemy->controller->forwardCollider && enemy->controller->characterCollider);
+
+  // The enemy stops patrolling; the hero turns to a free neighbouring cell and the enemy is put
+  // onto it, facing the hero.
+  enemy->controller->canPatrol = false;
+  game.StepUntil([&] { return enemy->idle && !enemy->movementStarted; }, 200);
+  game::DataModel& grid = game::DataModel::Instance();
+  const engine::Vec3 at = hero->transform().position();
+  float facing = 0.0f;
+  game::Cell* front = nullptr;
+  for (float yaw = 0.0f; yaw < 360.0f && !front; yaw += 90.0f) {
+    ASSERT_TRUE(hero->SetNewPosition(at, engine::Quat::Euler(0.0f, yaw, 0.0f)));
+    game.rt.Step(kDelta);
+    game::Cell* cell = grid.GetForwardCell(hero);
+    if (cell && grid.CanMove(hero, hero->GetCellPosition(), hero->orientation)) {
+      front = cell;
+      facing = yaw;
+    }
+  }
+  ASSERT_TRUE(front);
+  ASSERT_TRUE(enemy->SetNewPosition(front->GetPos(), engine::Quat::Euler(0.0f, facing + 180.0f, 0.0f)));
+  game.rt.StepFrames(3, kDelta);
+
+  const int enemyHealth = enemy->Stats()->CurrentHealth();
+  const int heroHealth = hero->Stats()->CurrentHealth();
+  // The attack press, as the input queues it; the controller swings once the hero is idle.
+  ASSERT_TRUE(hero->Controller()->controls->AddNewAttackToQueued(game::InputEntryType::MELEE_ATTACK));
+  game.StepUntil([&] { return !enemy || enemy->Stats()->CurrentHealth() < enemyHealth; }, 100);
+  ASSERT_TRUE(enemy);
+  EXPECT_LT(enemy->Stats()->CurrentHealth(), enemyHealth) << "the hero's blow did not land";
+  game.StepUntil([&] { return hero->Stats()->CurrentHealth() < heroHealth; }, 500);
+  EXPECT_LT(hero->Stats()->CurrentHealth(), heroHealth) << "the enemy's blow did not land";
 }
 
 TEST(FloorVisit, PauseAndUnpauseSetTheTimeScaleAndTheInputMaps) {
