@@ -468,27 +468,34 @@ void PhysicsWorld::Step(float dt) {
   fixedStep.Raise(dt);
   stepTouches_.clear();
   std::vector<Ref<Rigidbody>> bodies = bodies_;
-  std::vector<Collider*> own;
+  std::vector<Collider*> own, sensors;
   for (auto& r : bodies) {
     Rigidbody* b = r.Get();
     if (!b || !b->isActiveAndEnabled()) continue;
     own.clear();
+    sensors.clear();
+    const bool continuous = b->collisionDetectionMode() != CollisionDetectionMode::Discrete;
     if (!b->isKinematic() && b->detectCollisions())
       for (Collider* c : b->GetComponentsInChildren<Collider>())
-        if (c->IsRegistered() && !c->isTrigger() && c->attachedRigidbody() == b) own.push_back(c);
+        if (c->IsRegistered() && c->attachedRigidbody() == b) {
+          if (!c->isTrigger()) own.push_back(c);
+          else if (continuous) sensors.push_back(c);
+        }
     if (own.empty()) {
       b->Integrate(dt, gravity);
       continue;
     }
+    if (continuous) sensors.insert(sensors.begin(), own.begin(), own.end());
     const bool moves = b->IntegrateVelocity(dt, gravity);
     if (moves) b->IntegrateRotation(dt);
-    MoveBody(*b, moves ? dt : 0.0f, own);
+    MoveBody(*b, moves ? dt : 0.0f, own, sensors);
   }
   std::erase_if(bodies_, [](const Ref<Rigidbody>& r) { return r == nullptr; });
   DeliverCollisions();
 }
 
-void PhysicsWorld::MoveBody(Rigidbody& body, float dt, const std::vector<Collider*>& own) {
+void PhysicsWorld::MoveBody(Rigidbody& body, float dt, const std::vector<Collider*>& own,
+                            const std::vector<Collider*>& sensors) {
   Transform& t = body.transform();
   geom::Shape shape, other;
   // At a contact the velocity's part into the surface goes; a fast enough approach bounces.
@@ -539,6 +546,7 @@ void PhysicsWorld::MoveBody(Rigidbody& body, float dt, const std::vector<Collide
         first = r.hit;
       }
     }
+    if (!sensors.empty()) AddCrossings(sensors, direction, self ? first.distance : distance);
     if (!self) {
       t.SetPosition(t.position() + motion);
       break;
@@ -566,6 +574,29 @@ void PhysicsWorld::MoveBody(Rigidbody& body, float dt, const std::vector<Collide
       continue;
     AddTouch(self, with, geom::ClosestPoint(other, shape.Center()).ToVec3(), mineA ? last.normal : -last.normal);
   }
+}
+
+void PhysicsWorld::AddCrossings(const std::vector<Collider*>& colliders, geom::D3 direction, double distance) {
+  geom::Shape shape;
+  auto& met = crossingScratch_;
+  met.clear();
+  for (Collider* c : colliders) {
+    if (!c->WorldShape(shape)) continue;
+    SweepAll(shape, direction, distance, -1, true, moveScratch_);
+    for (const SweepResult& r : moveScratch_) {
+      Collider* o = r.collider;
+      if (r.hit.distance > distance || (!c->isTrigger() && !o->isTrigger()) || !CanContact(*c, *o)) continue;
+      const bool selfFirst = c->GetInstanceID() < o->GetInstanceID();
+      Collider* a = selfFirst ? c : o;
+      Collider* b = selfFirst ? o : c;
+      met.push_back({r.hit.distance, {a->GetInstanceID(), b->GetInstanceID(), Ref<Collider>(a), Ref<Collider>(b)}});
+    }
+  }
+  std::stable_sort(met.begin(), met.end(), [](const auto& x, const auto& y) {
+    return x.first != y.first ? x.first < y.first : PairLess(x.second, y.second);
+  });
+  for (auto& m : met) crossings_.push_back(std::move(m.second));
+  met.clear();
 }
 
 void PhysicsWorld::AddTouch(Collider& self, Collider& other, Vec3 point, Vec3 normal) {
@@ -620,12 +651,30 @@ void PhysicsWorld::UpdateContacts() {
   SortPairs(now);
   std::vector<const Contact*> exits, enters, stays;
   DiffPairs(contacts_, now, exits, enters, stays);
+  // Pairs swept through in between, in contact neither before nor now: an enter and an exit
+  // each, in the order they were met (a pair met twice counts once).
+  std::vector<Contact> crossed;
+  crossed.swap(crossings_);
+  auto known = [](const std::vector<Contact>& pairs, const Contact& c) {
+    return std::binary_search(pairs.begin(), pairs.end(), c, PairLess<Contact>);
+  };
+  std::vector<const Contact*> passed;
+  for (const Contact& c : crossed) {
+    if (known(contacts_, c) || known(now, c)) continue;
+    if (std::none_of(passed.begin(), passed.end(),
+                     [&](const Contact* p) { return p->idA == c.idA && p->idB == c.idB; }))
+      passed.push_back(&c);
+  }
   // Keep the old pairs alive while their exits are delivered.
   std::vector<Contact> old;
   old.swap(contacts_);
   contacts_ = now;
   inContacts_ = true;
   for (auto* c : exits) Deliver(kExit, *c);
+  for (auto* c : passed) {
+    Deliver(kEnter, *c);
+    Deliver(kExit, *c);
+  }
   for (auto* c : enters) Deliver(kEnter, *c);
   for (auto* c : stays) Deliver(kStay, *c);
   inContacts_ = false;

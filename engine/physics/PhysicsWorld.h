@@ -9,6 +9,8 @@
 // its motion (so a fast one does not pass through a thin wall), stops or bounces at the first
 // contact and goes on with what is left of the step, up to a few contacts. Then the step's
 // collision contacts are delivered: exits, enters, stays, each pair by its colliders' creation.
+// A continuous body's colliders are also swept against triggers along the same motion: a trigger
+// it passes right through between two contact updates still reports its enter and exit.
 #include <cstdint>
 #include <map>
 #include <set>
@@ -166,7 +168,9 @@ class PhysicsWorld {
   bool Accepts(const Entry& e, int mask, bool hitTriggers) const;
   void Step(float dt);
   // One body's move of a step with its contacts (a body with solid colliders that collides).
-  void MoveBody(Rigidbody& body, float dt, const std::vector<Collider*>& own);
+  void MoveBody(Rigidbody& body, float dt, const std::vector<Collider*>& own, const std::vector<Collider*>& sensors);
+  // The trigger pairs the colliders meet sweeping `distance` along `direction`, nearest first.
+  void AddCrossings(const std::vector<Collider*>& colliders, geom::D3 direction, double distance);
   void AddTouch(Collider& self, Collider& other, Vec3 point, Vec3 normal);
   void DeliverCollisions();
   void Deliver(int kind, const Contact& c);
@@ -189,6 +193,9 @@ class PhysicsWorld {
   std::set<std::pair<int, int>> ignoredPairs_;
   std::vector<Ref<Rigidbody>> bodies_;
   std::vector<Contact> contacts_;  // sorted by (idA, idB)
+  // Trigger pairs swept through since the last contact update, in the order they were met.
+  std::vector<Contact> crossings_;
+  std::vector<std::pair<double, Contact>> crossingScratch_;
   double accumulator_ = 0;
   std::vector<int> scratch_;
   std::vector<std::pair<int, geom::SweepHit>> sweepScratch_;

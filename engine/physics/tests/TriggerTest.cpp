@@ -178,4 +178,104 @@ TEST(Triggers, TwoTriggersMakeOnePairAndSolidsAloneMakeNone) {
   EXPECT_EQ(Take(), (V{"a stay b", "b stay a", "a update", "b update"}));
 }
 
+
+// A projectile's body: continuous, no gravity, a small solid ball, flying along +x.
+engine::Rigidbody& Shot(engine::Runtime& rt, float x, float speed,
+                        engine::CollisionDetectionMode mode = engine::CollisionDetectionMode::ContinuousDynamic) {
+  auto& ball = Sphere(rt, "shot", {x, 0, 0}, 0.1f);
+  ball.sceneObject().AddComponent<Listener>();
+  auto& body = ball.sceneObject().AddComponent<engine::Rigidbody>();
+  body.SetUseGravity(false);
+  body.SetCollisionDetectionMode(mode);
+  body.SetVelocity({speed, 0, 0});
+  return body;
+}
+
+engine::BoxCollider& HitBox(engine::Runtime& rt, const std::string& name, float x) {
+  auto& box = Box(rt, name, {x, 0, 0}, {1, 1, 1});
+  box.SetIsTrigger(true);
+  box.sceneObject().AddComponent<Listener>();
+  return box;
+}
+
+TEST(SweptTriggers, AFastBodyPassingAHitBoxInOneStepGetsEnterAndExit) {
+  using V = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    bool triggerTip;  // the shot also carries a trigger tip on a child object
+  } cases[] = {{"solid ball through a trigger box", false}, {"trigger tip through a trigger box", true}};
+  for (const auto& c : cases) {
+    g_journal.clear();
+    engine::Runtime rt;
+    HitBox(rt, "box", 0);
+    engine::Rigidbody& body = Shot(rt, -1.5f, 134);  // 2.68 m in a step of 0.02 s: from -1.5 to 1.18
+    if (c.triggerTip) {
+      auto& tip = rt.CreateObject("tip");
+      tip.transform().SetParent(&body.transform(), false);
+      tip.transform().SetLocalPosition({0.3f, 0, 0});
+      tip.AddComponent<engine::SphereCollider>(0.05f).SetIsTrigger(true);
+    }
+    rt.Step(0.02f);
+    V got = Take();
+    std::erase(got, "box update");
+    std::erase(got, "shot update");
+    V want = {"box enter shot", "shot enter box", "box exit shot", "shot exit box"};
+    if (c.triggerTip) {  // a collider of its own, ahead of the ball: it meets the box first
+      want = {"box enter tip", "box exit tip", "box enter shot", "shot enter box", "box exit shot", "shot exit box"};
+    }
+    EXPECT_EQ(got, want) << c.what;
+    EXPECT_NEAR(body.position().x, 1.18f, 1e-4f) << c.what;
+    rt.Step(0.02f);
+    got = Take();
+    EXPECT_EQ(got, (V{"box update", "shot update"})) << c.what;
+  }
+}
+
+TEST(SweptTriggers, BoxesAlongThePathReportInTheOrderOfTheFlight) {
+  using V = std::vector<std::string>;
+  g_journal.clear();
+  engine::Runtime rt;
+  HitBox(rt, "far", 2);  // created first: the lower id
+  HitBox(rt, "near", 0);
+  HitBox(rt, "last", 4.3f);
+  Shot(rt, -1.5f, 134);
+  rt.Step(0.04f);  // two steps: to 3.86, inside the last box
+  EXPECT_EQ(Take(), (V{"near enter shot", "shot enter near", "near exit shot", "shot exit near", "far enter shot",
+                       "shot enter far", "far exit shot", "shot exit far", "last enter shot", "shot enter last",
+                       "far update", "near update", "last update", "shot update"}));
+}
+
+TEST(SweptTriggers, SlowAndDiscreteBodiesKeepTheFrameEndContacts) {
+  using V = std::vector<std::string>;
+  g_journal.clear();
+  {
+    engine::Runtime rt;
+    HitBox(rt, "box", 0);
+    Shot(rt, -0.85f, 5);  // 0.1 m a step; touching the box from -0.6 to 0.6
+    auto frame = [&] {
+      rt.Step(0.02f);
+      V got = Take();
+      std::erase(got, "box update");
+      std::erase(got, "shot update");
+      std::erase(got, "box stay shot");
+      std::erase(got, "shot stay box");
+      return got;
+    };
+    EXPECT_EQ(frame(), V{});
+    EXPECT_EQ(frame(), V{});
+    EXPECT_EQ(frame(), (V{"box enter shot", "shot enter box"}));  // at -0.55
+    for (int i = 0; i < 11; ++i) {
+      EXPECT_EQ(frame(), V{}) << i;
+    }
+    EXPECT_EQ(frame(), (V{"box exit shot", "shot exit box"}));  // at 0.65
+  }
+  {
+    engine::Runtime rt;
+    HitBox(rt, "box", 0);
+    Shot(rt, -1.5f, 134, engine::CollisionDetectionMode::Discrete);
+    rt.Step(0.02f);
+    EXPECT_EQ(Take(), (V{"box update", "shot update"}));  // a discrete body only sees where it ends
+  }
+}
+
 }  // namespace

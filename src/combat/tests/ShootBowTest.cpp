@@ -8,7 +8,6 @@
 #include "combat/RangerSkills.h"
 #include "combat/ShootBowAction.h"
 #include "combat/tests/RangedShotTestLevel.h"
-#include "types/ScopedConstantOverride.h"
 #include "world/ProtectCameraFromWallClip.h"
 
 namespace game::test {
@@ -21,9 +20,6 @@ class PiercingArrow : public ArrowProjectile {
 
 class BowTest : public testing::Test {
  protected:
-  // The physics stand-in finds trigger contacts at the end of each step: 30 m/s keeps an arrow
-  // from passing a 1 m hit box between two steps.
-  ScopedConstantOverride<int> speed{ShootBowAction::ARROW_SPEED, 1500};
   RangedShotLevel<RangerCharacter> level;
   ShootBowAction& bow = level.model->sceneObject().AddComponent<ShootBowAction>();
 

@@ -7,7 +7,6 @@
 #include "combat/ShootWandAction.h"
 #include "combat/WandProjectile.h"
 #include "combat/tests/RangedShotTestLevel.h"
-#include "types/ScopedConstantOverride.h"
 
 namespace game::test {
 namespace {
@@ -18,7 +17,6 @@ class WandTest : public testing::Test {
   ShootWandAction& wand = level.model->sceneObject().AddComponent<ShootWandAction>();
 
   void SetUp() override {
-    wand.PROJECTILE_SPEED = 1500;
     level.Frames(1);
   }
   WandProjectile& Bolt() {
