@@ -75,4 +75,9 @@ std::optional<std::int32_t> RangerCharacter::CombatHealthRegeneration() {
   return recovery->HitPointRegeneration();
 }
 
+PierceSkill* RangerCharacter::LearnedPierceSkill() const {
+  class PierceSkill* pierce = Skills() ? Skills()->PierceSkill() : nullptr;
+  return pierce && pierce->IsLearned() ? pierce : nullptr;
+}
+
 }  // namespace game

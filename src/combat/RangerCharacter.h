@@ -23,6 +23,7 @@ class RangerCharacter : public PlayerCharacter {
   std::int32_t HealthPerLevel() const override;
   std::optional<std::int32_t> CombatHealthRegeneration() override;
   std::int32_t DamageBonusAgainst(const CustomCharacter& target) override;
+  class PierceSkill* LearnedPierceSkill() const override;
 };
 
 }  // namespace game

@@ -118,6 +118,8 @@ class PlayerController : public CustomController {
   bool WasTurnRightLastPressed() const;
 
   // ---- Grid steps, turns and teleport ----
+  PlayerController* AsHeroController() override { return this; }
+  const PlayerController* AsHeroController() const override { return this; }
   bool MoveForward() override;
   // One forward step of `distance` in `duration` seconds with the animator blend tweened to
   // `movementPercent`; held forward chains running steps without an idle frame between them.
