@@ -18,6 +18,7 @@
 #include "types/AttackDamageType.h"
 #include "types/AttackResult.h"
 #include "types/HitEffectType.h"
+#include "types/Orientation.h"
 #include "types/TweenEasing.h"
 
 namespace engine {
@@ -250,6 +251,43 @@ class CustomController : public engine::Component {
   bool CanSafelyRelocateTeleportOccupant(CustomCharacter* occupant);
   // Alive and neither moving, turning, teleporting, attacking nor about to charge.
   static bool IsStationaryTeleportFallbackEnemy(const CustomCharacter* occupant);
+
+  // ---- Charges: a fast straight run across several cells, ending with a blow in front ----
+  // The cells of the planned run in travel order (the grid plan ends with the last free cell).
+  std::vector<CellPtr> chargePath;
+  // The free-movement enemy charge's plan, committed before the run starts.
+  CellPtr schemeEightEnemyChargeDestination = nullptr;
+  engine::Ref<CustomCharacter> schemeEightEnemyChargeTarget;
+  bool schemeEightEnemyChargeCommitted = false;
+  Orientation schemeEightEnemyChargeDirection = Orientation::NORTH;
+  // Plans and starts a charge; refused while a step runs or when there is no cell ahead.
+  virtual bool ChargeForward(bool turnOffChargeAnimationAtTheEnd);
+  // Drops a requested or planned charge; a character other than the hero goes back to idle.
+  virtual void CancelCharge();
+  // The run toward `to`, cell by cell; the hero's controller runs its own.
+  virtual engine::Routine ChargeForwardRoutine(engine::Vec3 to, bool turnOffChargeAnimationAtTheEnd);
+  // A run of at most 16 units lasts 0.2 s, a longer one 1/3 s.
+  static float ChargeDuration(float distance);
+  // The end cell of the run, or none when a wall comes before anybody to hit.
+  CellPtr CalculateChargePath();
+  void ClearSchemeEightEnemyChargePlan();
+  void ClearStaleSchemeEightEnemyCharge();
+  // An enemy fighting a freely moving hero the free-movement way.
+  bool IsFreeMovementEnemyCharge() const;
+  // Within nine cells (18 units) of the hero while the range switch is on; always otherwise.
+  bool IsSchemeEightEnemyChargeTargetInRange(const CustomCharacter* target) const;
+  bool IsCommittedSchemeEightEnemyChargeTargetInRange() const {
+    return IsSchemeEightEnemyChargeTargetInRange(schemeEightEnemyChargeTarget.Get());
+  }
+  bool CanPlanSchemeEightEnemyCharge(const CustomCharacter* target) const;
+  // The target stands on one of the three cells ahead of `origin` in `direction`.
+  bool IsSchemeEightChargeTargetInForwardCells(const Cell* origin, Orientation direction,
+                                               const CustomCharacter* target) const;
+  // The target lies ahead of the charge and within its lane.
+  bool IsSchemeEightChargeTargetAheadOfTravel(engine::Vec3 enemyPosition, Orientation chargeDirection,
+                                              const CustomCharacter* target) const;
+  // Half the width of a body collider measured along a direction.
+  static float GetHalfWidthAlong(const engine::Collider* body, engine::Vec3 direction);
 
   // ---- Sounds and animation-event hooks ----
   virtual void PlayFootstepRun(const std::string& soundName);

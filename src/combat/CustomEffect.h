@@ -58,6 +58,8 @@ class CustomEffect : public std::enable_shared_from_this<CustomEffect> {
   // A remaining time as the status bars show it: to the nearest multiple of `step` (halves to
   // even), empty once below 0.
   static std::string RemainingTimeText(float remaining, float step);
+
+ public:
   // The status icon the interface holds in `field`; none without an interface.
   static engine::SpritePtr InterfaceIcon(engine::SpritePtr GuiManager::*field);
 };

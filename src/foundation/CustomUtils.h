@@ -446,6 +446,14 @@ class CustomUtils {
   // The living character other than the source owning a hit-box collider; none when source and
   // character are both friendly (hero and pets), so enemy and trap projectiles hit anyone else.
   static CustomCharacter* GetHostileTargetCharacter(const CustomCharacter* source, const engine::Collider* collider);
+  // Free movement only, for a living source with an active body: the nearest living character
+  // attackable by the source, other than the source and `excluded`, whose active body collider
+  // lies in the box at the centre (horizontal half extents, the source's body height).
+  static CustomCharacter* GetSchemeEightCharacterInFootprint(const CustomCharacter* source, engine::Vec3 center,
+                                                             engine::Quat rotation, engine::Vec2 halfExtents,
+                                                             const CustomCharacter* excluded);
+  // Line of sight from 1.5 above the hero to the enemy within the range.
+  static bool CanSeeEnemy(const PlayerCharacter* player, const CustomCharacter* enemy, float range);
   // The collider belongs to a destructible.
   static bool HitDestructable(const engine::Collider* collider);
   // The collider is level geometry.

@@ -88,9 +88,8 @@ class PlayerController : public CustomController {
   float forwardRunPercent = 0.8f;
   float velocity = 0.0f;
   TweenEasing Easing = TweenEasing::InOutQuint;
-  // Set while a whirlwind runs: it owns the attack and defence state, which then do not age.
-  bool whirlwindOwnsActionState = false;
-  bool WhirlwindOwnsActionState() const { return whirlwindOwnsActionState; }
+  // While a whirlwind runs it owns the attack and defence state, which then do not age.
+  bool WhirlwindOwnsActionState() const;
   // The melee-range trigger used outside scheme 8.
   engine::Ref<engine::Collider> meleeButtonRangeCollider;
 
@@ -151,8 +150,45 @@ class PlayerController : public CustomController {
   void StartTween(float targetFloat, float duration);
   void SetVelocity(float amount);
   void OnTweenFinished() {}
-  // The charge of the chain; the grid charge and its routines come with the charge skill.
-  virtual bool ChargeForward(bool turnOffChargeAnimationAtTheEnd);
+  // ---- Charge and whirlwind ----
+  // With a prepared scheme-eight charge the dash; otherwise the base grid charge.
+  bool ChargeForward(bool turnOffChargeAnimationAtTheEnd) override;
+  // Also ends a prepared or running scheme-eight charge.
+  void CancelCharge() override;
+  engine::Routine ChargeForwardRoutine(engine::Vec3 to, bool turnOffChargeAnimationAtTheEnd) override {
+    return ChargeForwardCoroutine(to, turnOffChargeAnimationAtTheEnd);
+  }
+  // The grid charge: a glide to the cell, then a blow on the cell ahead; a Warden's charge that
+  // meets nothing gives its energy and cooldown back.
+  virtual engine::Routine ChargeForwardCoroutine(engine::Vec3 toPosition, bool turnOffChargeAnimationAtTheEnd);
+  // Ends a prepared or running scheme-eight charge.
+  void ClearSchemeEightCharge(bool restoreIdle);
+  // Grid whirlwind movement: on, and a grid scheme is active.
+  bool UsesGridWhirlwindMovement() const;
+  // Alive, spinning in a whirlwind and held back by nothing else.
+  static bool CanMoveDuringWhirlwind(const CustomCharacter* c);
+  static bool ShouldStartWhirlwindGridStep(bool movementStarted, bool turning, bool turnRequested,
+                                           bool actionRequested) {
+    return !movementStarted && !turning && !turnRequested && !actionRequested;
+  }
+  // One cell step while spinning; the facing stays.
+  engine::Routine WhirlwindGridStepCoroutine(Cell* targetCell, float duration);
+  static constexpr float SchemeEightChargeHalfAngle = 25.0f;
+  static constexpr float SchemeEightChargeWindUpAwarenessSeconds = 1.0f;
+  static constexpr float SchemeEightChargeMeleeCheckRange = 8.0f;
+  static constexpr float SchemeEightChargeFootSweepHeight = 0.15f;
+  engine::Vec3 schemeEightChargeDirection{};
+  float schemeEightChargeDistance = 0.0f;
+  float schemeEightChargeStopDistance = 0.0f;
+  engine::Ref<CustomCharacter> schemeEightChargeTarget;
+  engine::Ref<engine::Component> schemeEightChargeAimedDestructible;
+  engine::Ref<engine::Component> schemeEightChargeDestructible;
+  engine::Ref<engine::Component> schemeEightChargeDestructibleBodyOwner;
+  engine::Ref<engine::Collider> schemeEightChargeDestructibleBody;
+  float schemeEightChargePreparedTime = 0.0f;
+  engine::Vec3 schemeEightChargeSafePosition{};
+  engine::RoutineHandle schemeEightChargeRoutine;
+  bool schemeEightChargeHadTarget = false;
 
   // ---- Attacks, defence, skill slots and kick ----
   // Starts the queued basic melee attack, or a kick in front of a kickable container.
@@ -310,6 +346,12 @@ class PlayerController : public CustomController {
   void EndSchemeEightDirectMeleeSkillFacing();
   void ClearSchemeEightMeleeFacing();
   void EndSchemeEightShockwaveFacing();
+  // Skill facings under free movement; outside it they change nothing.
+  void BeginSchemeEightShockwaveFacing(engine::Component* action, engine::Collider* zone1, engine::Collider* zone2,
+                                       engine::Collider* zone3);
+  void BeginSchemeEightLightningHandsFacing(engine::Component* action);
+  // Only the facing the same action began.
+  void EndSchemeEightLightningHandsFacing(engine::Component* action);
   void ClearSchemeEightSteering();
   void ClearSchemeEightLightningHandsFacing();
   // Ends the burst of `owner` when it is the one that holds the facing.
@@ -342,11 +384,12 @@ class PlayerController : public CustomController {
   void UpdateFreeMovementOrientation();
   void PrepareFreeMovementStateForAction(bool /*actionRequested*/) {}
   bool HealingRequiresFreeMovementStop(bool /*healing*/) const { return false; }
-  bool DeferWhirlwindInteractionIfNeeded() { return false; }
+  // An interaction pressed while whirlwind owns the hero waits until it ends.
+  bool DeferWhirlwindInteractionIfNeeded();
   bool IsSchemeEightMeleeTargetSelectionFrozen() const { return false; }
   bool IsSchemeEightInteractionMovementBlocked() const { return false; }
-  bool IsSchemeEightWhirlwindGlide() const { return false; }
-  bool IsGridWhirlwindStepAllowed() const { return false; }
+  bool IsSchemeEightWhirlwindGlide() const;
+  bool IsGridWhirlwindStepAllowed() const;
   bool WhirlwindGridStepActive() const { return whirlwindGridStepInProgress; }
   bool TryStartWhirlwindGridStep(bool forward, bool backward, bool strafeLeft, bool strafeRight);
   void StopFreeMovementAnimationIfActionOwnsPlayer(bool actionDone);

@@ -326,6 +326,4 @@ void PlayerController::SetVelocity(float amount) {
   if (model && model->animator) model->animator->SetFloat("movementPercent", amount);
 }
 
-bool PlayerController::ChargeForward(bool /*turnOffChargeAnimationAtTheEnd*/) { return false; }
-
 }  // namespace game

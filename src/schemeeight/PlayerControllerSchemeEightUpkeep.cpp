@@ -34,8 +34,6 @@ engine::Vec3 PlayerController::GetSchemeEightHeldMovementDirection() const { ret
 
 void PlayerController::UpdateFreeMovementOrientation() {}
 
-bool PlayerController::TryStartWhirlwindGridStep(bool, bool, bool, bool) { return false; }
-
 void PlayerController::StopFreeMovementAnimationIfActionOwnsPlayer(bool /*actionDone*/) {
   if (!SchemeEight(*this)) freeMovementAnimationActive = false;
 }
