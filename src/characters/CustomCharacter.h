@@ -33,6 +33,7 @@ class CharacterModel;
 class CharacterStats;
 class CustomAttack;
 class CustomController;
+class CustomSkill;
 class CustomEffect;
 class CustomInteractable;
 class CustomTrigger;
@@ -298,6 +299,10 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
   virtual std::optional<std::int32_t> FireballDamagePercentage() { return std::nullopt; }
   // The learned skill that lets this character's arrows pierce, or none.
   virtual PierceSkill* LearnedPierceSkill() const { return nullptr; }
+  // How many targets of this character's explosive shot start to burn; none by default.
+  virtual std::int32_t ExplosiveShotDotTargets() const { return 0; }
+  // The attack of this character's grasp of thorns, cast through the given skill.
+  virtual void PrepareGraspOfThornsAttack(CustomAttack& /*attack*/, CustomSkill* /*skill*/) {}
 
   // ---- Routines for the scheduler ----
   // After 1 s, takes the spawn cell unless the character spawned meanwhile.

@@ -77,4 +77,11 @@ std::optional<std::int32_t> MageCharacter::FireballDamagePercentage() {
   return tree->FireballSkill()->DamagePercentage();
 }
 
+void MageCharacter::PrepareGraspOfThornsAttack(CustomAttack& attack, CustomSkill* skill) {
+  if (auto* grasp = dynamic_cast<class GraspOfThornsSkill*>(skill)) attack.damagePercentage = grasp->DamagePercentage();
+  MageSkills* tree = Skills();
+  const CustomSkill* mastery = tree ? tree->ElementalMasterySkill() : nullptr;
+  attack.canCrit = mastery && mastery->IsLearned();
+}
+
 }  // namespace game

@@ -29,6 +29,8 @@ class MageCharacter : public PlayerCharacter {
   bool FireballGroundCanCrit() override;
   float FireballGroundDamagePercentage() override { return static_cast<float>(FireballSkill::DamagePercentageWithAoe); }
   std::optional<std::int32_t> FireballDamagePercentage() override;
+  // The grasp takes the skill's damage, and crits once elemental mastery is learned.
+  void PrepareGraspOfThornsAttack(CustomAttack& attack, CustomSkill* skill) override;
 
  private:
   // Looked up once, on the first hit that needs them.

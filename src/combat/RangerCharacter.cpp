@@ -80,4 +80,9 @@ PierceSkill* RangerCharacter::LearnedPierceSkill() const {
   return pierce && pierce->IsLearned() ? pierce : nullptr;
 }
 
+std::int32_t RangerCharacter::ExplosiveShotDotTargets() const {
+  const ExplosiveShotSkill* shot = Skills() ? Skills()->ExplosiveShotSkill() : nullptr;
+  return shot ? shot->DotTargets() : 0;
+}
+
 }  // namespace game
