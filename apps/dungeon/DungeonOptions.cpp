@@ -53,9 +53,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
     const std::string& option = args[i];
     const bool takesValue = option == "--frames" || option == "--data-dir" || option == "--assets" ||
                             option == "--seed" || option == "--new-character" || option == "--class" ||
-                            option == "--log-level";
-    if (option == "--headless") {
-      o.headless = true;
+                            option == "--log-level" || option == "--test-hero-health";
+    if (option == "--headless" || option == "--autoplay" || option == "--hardcore") {
+      (option == "--headless" ? o.headless : option == "--autoplay" ? o.autoplay : o.hardcore) = true;
       continue;
     }
     if (option == "--help" || option == "-h") {
@@ -71,6 +71,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
       if (!n) return refuse(given + ": a number of frames is a whole number from 0 to " +
                             std::to_string(std::numeric_limits<int>::max()));
       o.frames = static_cast<int>(*n);
+    } else if (option == "--test-hero-health") {
+      const auto n = WholeNumber(value, static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()));
+      if (!n || *n == 0) return refuse(given + ": the hero's health is a whole number from 1 to " +
+                                       std::to_string(std::numeric_limits<std::int32_t>::max()));
+      o.testHeroHealth = static_cast<std::int32_t>(*n);
     } else if (option == "--seed") {
       const auto n = WholeNumber(value, std::numeric_limits<std::uint32_t>::max());
       if (!n) return refuse(given + ": a seed is a whole number from 0 to " +
@@ -100,6 +105,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
     return refuse("--class " + Quoted(*className) + " needs --new-character NAME");
   if (!o.newCharacterName.empty() && !className)
     return refuse("--new-character " + Quoted(o.newCharacterName) + " needs --class ranger, mage or warden");
+  if ((o.autoplay || o.hardcore) && o.newCharacterName.empty())
+    return refuse(std::string(o.autoplay ? "--autoplay" : "--hardcore") + " needs --new-character NAME --class CLASS");
+  if (o.testHeroHealth && !o.autoplay) return refuse("--test-hero-health needs --autoplay");
   // Back to back frames with nothing to stop them would keep a core busy for ever.
   if (o.headless && !o.frames && o.newCharacterName.empty())
     return refuse("--headless needs an end: --frames N, or a floor visit (--new-character NAME --class CLASS)");
@@ -109,7 +117,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
 std::string UsageText(const std::string& defaultDataDir) {
   std::ostringstream out;
   out << "usage: dungeon [--frames N] [--headless] [--data-dir DIR] [--assets DIR] [--seed N]\n"
-         "               [--log-level LEVEL] [--new-character NAME --class CLASS]\n"
+         "               [--log-level LEVEL] [--new-character NAME --class CLASS [--hardcore]\n"
+         "               [--autoplay [--test-hero-health N]]]\n"
          "  --frames N      stop after N frames (0 to 2147483647)\n"
          "  --headless      run frames back to back on the game's own clock, as fast as they go; needs\n"
          "                  --frames N or a floor visit to end it\n"
@@ -126,6 +135,12 @@ std::string UsageText(const std::string& defaultDataDir) {
          "                  create the character (CLASS: ranger, mage or warden), play its first floor\n"
          "                  through to its completion and save, then quit (exit status 1 when the visit\n"
          "                  does not complete or its save is refused or fails)\n"
+         "  --hardcore      the new character is a hardcore one (its death ends it)\n"
+         "  --autoplay      play the floor through the game's input, as a player would: walk to the\n"
+         "                  enemies, fight, loot, leave by the exit; prints one summary line; exit status 0\n"
+         "                  when the floor is completed or the hero dies, 1 at the frame cap or an error\n"
+         "  --test-hero-health N\n"
+         "                  test setting of --autoplay: the hero's health is held at most at N\n"
          "The log goes to standard error. SIGINT (Ctrl-C) and SIGTERM quit: saves are written first.\n";
   return out.str();
 }

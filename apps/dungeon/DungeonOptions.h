@@ -20,6 +20,11 @@ struct Options {
   // A floor visit of a new character instead of the menu; empty: none.
   std::string newCharacterName;
   game::CharacterClass newCharacterClass = game::CharacterClass::NONE;
+  bool hardcore = false;  // the new character is a hardcore one
+  // The new character's floor is played through the virtual input source instead of completed.
+  bool autoplay = false;
+  // Test setting of an autoplay run: the hero's health is held at most at this value.
+  std::optional<std::int32_t> testHeroHealth;
   // Entries below it are not written; debug adds the level start-up's diagnostics.
   engine::LogLevel logLevel = engine::LogLevel::Info;
   bool help = false;

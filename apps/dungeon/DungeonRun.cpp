@@ -15,6 +15,7 @@
 #include "engine/services/Random.h"
 #include "foundation/BuildSettings.h"
 #include "foundation/CustomUtils.h"
+#include "selfchecks/AutoPlay.h"
 #include "session/EncryptionUtils.h"
 #include "session/GameBoot.h"
 #include "session/GameData.h"
@@ -64,6 +65,7 @@ struct Run {
   const Options& options;
   const RunIo& io;
   engine::Runtime& runtime;
+  std::uint32_t seed = 0;
   FrameDriver driver{runtime, options.headless};
   bool interrupted = false;
 
@@ -94,16 +96,43 @@ struct Run {
     return kExitOk;
   }
 
-  int Visit() {
+  // Start-up settled, then the new character selected; false (the reason told) when it is refused.
+  bool SelectCharacter() {
     for (int i = 0; i < kStartupFrameLimit && MayStep() && !game::StartupWorkCoordinator::IsReady(); ++i)
       driver.Step();
     // A refused name leaves the old selection in place: playing on would save over another character.
     if (const auto refused = game::SelectNewCharacter(game::GameData::Instance(), options.newCharacterName,
-                                                      options.newCharacterClass, false)) {
+                                                      options.newCharacterClass, options.hardcore)) {
       io.err << "dungeon: " << *refused << "\n";
-      return kExitFailure;
+      return false;
     }
-    const int maxFrames = options.frames ? *options.frames - runtime.frameCount() : kVisitFrameLimit;
+    return true;
+  }
+
+  int VisitFrames(int limit) const { return options.frames ? *options.frames - runtime.frameCount() : limit; }
+
+  // The floor played through the virtual input source; its summary line either way.
+  int Autoplay() {
+    if (!SelectCharacter()) return kExitFailure;
+    game::AutoPlaySettings settings;
+    settings.heroHealthCap = options.testHeroHealth;
+    const game::AutoPlayResult played =
+        game::RunAutoPlay(runtime, [this] { driver.Step(); }, VisitFrames(kAutoplayFrameLimit), [this] { return !MayStep(); }, settings);
+    io.out << game::AutoPlaySummary(seed, played) << "\n" << std::flush;
+    const bool ended =
+        played.outcome == game::AutoPlayOutcome::Completed || played.outcome == game::AutoPlayOutcome::Died;
+    const std::optional<std::string> saveProblem = game::LastSaveProblem(kVisitSaveWaitMs);
+    if (ended && !saveProblem) return kExitOk;
+    io.err << "dungeon: the autoplay did not end the floor";
+    if (!ended) io.err << ": " << game::ToString(played.outcome) << " after " << played.frames << " frames";
+    if (saveProblem) io.err << (ended ? ": " : "; ") << *saveProblem;
+    io.err << "\n";
+    return kExitFailure;
+  }
+
+  int Visit() {
+    if (!SelectCharacter()) return kExitFailure;
+    const int maxFrames = VisitFrames(kVisitFrameLimit);
     const game::FloorVisitResult visit =
         game::RunFloorVisit(runtime, [this] { driver.Step(); }, maxFrames, [this] { return !MayStep(); });
     std::string failure;
@@ -131,10 +160,10 @@ struct Run {
 
 }  // namespace
 
-const char* const kRequiredAssets[7] = {"settings/build.settings", "localization/English.txt",
-                                        "dungeon/themes.txt",      "dungeon/tiles.txt",
-                                        "dungeon/levels.txt",      "animation/characters.txt",
-                                        "enemies/enemies.txt"};
+const char* const kRequiredAssets[8] = {"settings/build.settings",  "localization/English.txt",
+                                        "dungeon/themes.txt",       "dungeon/tiles.txt",
+                                        "dungeon/levels.txt",       "animation/characters.txt",
+                                        "animation/interactables.txt", "enemies/enemies.txt"};
 
 std::optional<std::string> AssetsProblem(const std::string& assetsDir) {
   std::error_code ec;
@@ -188,8 +217,8 @@ int RunGame(const Options& options, const RunIo& io) {
   engine::Log::Info("Start-up: random seed " + std::to_string(seed));
   game::BootGame(runtime);
 
-  Run run{options, io, runtime};
-  int code = options.newCharacterName.empty() ? run.Menu() : run.Visit();
+  Run run{options, io, runtime, seed};
+  int code = options.newCharacterName.empty() ? run.Menu() : options.autoplay ? run.Autoplay() : run.Visit();
 
   runtime.SendQuit();  // the quit saves
   if (!game::SaveIoWorker::Shutdown(game::SaveIoWorker::kExitDrainTimeoutMs)) {

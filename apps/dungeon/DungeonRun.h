@@ -18,6 +18,9 @@ constexpr int kExitUsage = 2;    // options refused
 
 // Frames a visit may take when --frames does not bound it: two minutes of play.
 constexpr int kVisitFrameLimit = 60 * 120;
+// Frames an autoplay run may take when --frames does not bound it: ten minutes of play at the
+// headless frame rate.
+constexpr int kAutoplayFrameLimit = 144 * 600;
 
 struct RunIo {
   std::ostream& out;  // results
@@ -29,7 +32,7 @@ struct RunIo {
 int RunGame(const Options& options, const RunIo& io);
 
 // The files of the assets folder the game cannot start without, relative to it.
-extern const char* const kRequiredAssets[7];
+extern const char* const kRequiredAssets[8];
 // Why the folder cannot serve as the game's assets (missing, not a folder, or the files it
 // lacks), naming the folder; none when it can.
 std::optional<std::string> AssetsProblem(const std::string& assetsDir);

@@ -9,9 +9,56 @@
 #include "foundation/EnumUtils.h"
 #include "foundation/Probability.h"
 #include "stats/Hit.h"
+#include "stats/CharacterStats.h"
+#include "stats/Energy.h"
+#include "stats/Health.h"
 #include "stats/RPGConst.h"
+#include "combat/ClassControllers.h"
+#include "foundation/AudioManager.h"
 
 namespace game {
+
+void MageCharacter::Start() {
+  PlayerCharacter::Start();
+  Init();
+}
+
+void MageCharacter::Init() {
+  CharacterStats* s = Stats();
+  if (!healthStat && s) healthStat = s->HealthStat();
+  if (!secondWindSkill && Skills()) secondWindSkill = Skills()->SecondWindSkill();
+  if (!energyStat && s) energyStat = s->EnergyStat();
+}
+
+void MageCharacter::OnDamageReceived(Health* sender, const DamageReceivedEventArgs& args) {
+  PlayerCharacter::OnDamageReceived(sender, args);
+  Init();
+  SecondWindSkill* skill = secondWindSkill.Get();
+  Health* health = healthStat;
+  if (!isAlive || deathStarted || !skill || !skill->IsLearned() || !skill->canTrigger || !health ||
+      health->CurrentHealthPercent() > SecondWindSkill::HealthLimit)
+    return;
+  skill->canTrigger = false;
+  if (AudioManager* audio = audioManager.Get()) audio->Play("SECOND_WIND");
+  if (Energy* energy = energyStat) energy->RegainEnergy(skill->EnergyGain());
+  if (secondWindBuff) secondWindBuff->Remove();
+  secondWindBuff = std::make_shared<CriticalChanceBuff>(
+      skill->icon.empty() ? nullptr : std::make_shared<engine::Sprite>(skill->icon, nullptr, engine::Rect{}), this,
+      skill->CriticalChanceBonus(), skill->duration);
+  secondWindBuff->ApplyEffect();
+}
+
+void MageCharacter::CombatStateChange(CustomCharacter* sender) {
+  PlayerCharacter::CombatStateChange(sender);
+  Init();
+  if (!inCombat)
+    if (SecondWindSkill* skill = secondWindSkill.Get()) skill->canTrigger = true;
+}
+
+void MageCharacter::Death(const std::string& attackerName) {
+  if (auto* mage = dynamic_cast<MageController*>(controller.Get())) mage->DeactivateEnergyShield();
+  PlayerCharacter::Death(attackerName);
+}
 
 ElementalMasterySkill* MageCharacter::Mastery() {
   if (!elementalMastery_ && Skills()) elementalMastery_ = Skills()->ElementalMasterySkill();

@@ -2,6 +2,7 @@
 // The Mage's hero character: its class, its typed skill tree and its skills' part in hit
 // resolution (elemental mastery, faster refresh, energy boost, frost armour, a guard on every side).
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "characters/PlayerCharacter.h"
@@ -9,11 +10,32 @@
 
 namespace game {
 
+class CharacterModel;
+class CriticalChanceBuff;
+class Energy;
+class Health;
+class PlayerController;
+
 class MageCharacter : public PlayerCharacter {
  public:
   MageCharacter() { characterClass = CharacterClass::MAGE; }
 
+  engine::Ref<CharacterModel> humanModel;
+  engine::Ref<PlayerController> humanController;
+  // Filled when the Mage starts.
+  Health* healthStat = nullptr;
+  Energy* energyStat = nullptr;
+  engine::Ref<SecondWindSkill> secondWindSkill;
+  std::shared_ptr<CriticalChanceBuff> secondWindBuff;
+
   MageSkills* Skills() const { return dynamic_cast<MageSkills*>(skills.Get()); }
+  void Init();
+  // Second wind: at 40 percent health or less, once per combat.
+  void OnDamageReceived(Health* sender, const DamageReceivedEventArgs& args) override;
+  // Leaving combat lets second wind fire again.
+  void CombatStateChange(CustomCharacter* sender) override;
+  // The energy shield goes down first.
+  void Death(const std::string& attackerName) override;
 
   // The skills' part in hit resolution and the vitals (CustomCharacter's class hooks).
   float ElementalBonusOfHitDealt(Hit& hit) override;
@@ -31,6 +53,9 @@ class MageCharacter : public PlayerCharacter {
   std::optional<std::int32_t> FireballDamagePercentage() override;
   // The grasp takes the skill's damage, and crits once elemental mastery is learned.
   void PrepareGraspOfThornsAttack(CustomAttack& attack, CustomSkill* skill) override;
+
+ protected:
+  void Start() override;
 
  private:
   // Looked up once, on the first hit that needs them.

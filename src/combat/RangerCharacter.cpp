@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "combat/AttackUtils.h"
+#include "combat/CustomAttack.h"
 #include "combat/CustomEffect.h"
+#include "foundation/Probability.h"
+#include "stats/CharacterStats.h"
+#include "ui/screens/GuiManager.h"
 #include "enemies/EnemyCharacter.h"
 #include "engine/core/Log.h"
 #include "stats/Hit.h"
@@ -12,6 +17,47 @@
 #include "types/CustomConstants.h"
 
 namespace game {
+
+namespace {
+
+engine::SpritePtr DamageIcon(engine::SpritePtr GuiManager::*field) {
+  return GuiManager::IsInstanceSet() ? GuiManager::Instance().*field : nullptr;
+}
+
+}  // namespace
+
+void RangerCharacter::OnAttackHit(AttackType attackType, AttackResult result, CustomCharacter* target,
+                                  const CustomAttack* attack) {
+  PlayerCharacter::OnAttackHit(attackType, result, target, attack);
+  if (!AttackUtils::Hit(result) || !engine::IsAlive(target) || !target->isAlive || !attack ||
+      attackType == AttackType::DAMAGE_OVER_TIME || !Skills() || !Stats())
+    return;
+  if (attack->IsRanged()) {
+    const class PoisonedWeaponsSkill* poison =
+        Skills()->IsSkillUnlocked(Skill::RANGER__POISON_WEAPONS) ? Skills()->PoisonedWeaponsSkill() : nullptr;
+    if (!poison) return;
+    const std::int32_t chance = poison->ApplyPercentChance();
+    if (!Probability::Roll(chance)) return;
+    const auto total = TruncToInt(static_cast<float>(Stats()->RangedDamage()) *
+                                  static_cast<float>(poison->DamagePercentage()) / 100.0f);
+    engine::Log::Info("Poisoned arrows applied with chance " + std::to_string(chance));
+    std::make_shared<DamageOverTimeEffect>(DamageIcon(&GuiManager::poisonDamage), this, target,
+                                           static_cast<float>(total), 0, 0, poison->duration, false,
+                                           AttackDamageType::POISON, false)
+        ->ApplyEffect();
+    return;
+  }
+  const class SharpWeaponsSkill* sharp =
+      Skills()->IsSkillUnlocked(Skill::RANGER__SHARP_WEAPONS) ? Skills()->SharpWeaponsSkill() : nullptr;
+  if (!sharp || !Probability::Roll(SharpWeaponsSkill::ApplyPercentChance)) return;
+  const auto total = TruncToInt(static_cast<float>(Stats()->MeleeDamage()) *
+                                static_cast<float>(sharp->DamagePercentage()) / 100.0f);
+  engine::Log::Info("Sharp weapons applied with damage percentage " + std::to_string(sharp->DamagePercentage()));
+  std::make_shared<DamageOverTimeEffect>(DamageIcon(&GuiManager::bleedingDamage), this, target,
+                                         static_cast<float>(total), 0, 0, sharp->duration, false,
+                                         AttackDamageType::BLEED, false)
+      ->ApplyEffect();
+}
 
 // Prey on the weak: each damage over time on the target (three at most) adds to the damage.
 std::int32_t RangerCharacter::DamageBonusAgainst(const CustomCharacter& target) {

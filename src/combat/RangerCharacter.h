@@ -9,11 +9,23 @@
 
 namespace game {
 
+class CharacterModel;
+class PlayerController;
+
 class RangerCharacter : public PlayerCharacter {
  public:
   RangerCharacter() { characterClass = CharacterClass::RANGER; }
 
+  // The human and the werewolf form's models and controllers, swapped by the werewolf buff.
+  engine::Ref<CharacterModel> humanModel;
+  engine::Ref<PlayerController> humanController;
+  engine::Ref<CharacterModel> werewolfModel;
+  engine::Ref<PlayerController> werewolfController;
+
   RangerSkills* Skills() const { return dynamic_cast<RangerSkills*>(skills.Get()); }
+  // The attack's triggers, then the weapon procs: poisoned arrows, bleeding blades.
+  void OnAttackHit(AttackType attackType, AttackResult result, CustomCharacter* targetCharacter,
+                   const CustomAttack* attack) override;
 
   // The skills' part in hit resolution and the vitals (CustomCharacter's class hooks).
   std::int32_t CriticalChanceBonusOfHitDealt(const Hit& hit) override;

@@ -1,6 +1,13 @@
 #include "combat/WardenCharacter.h"
 
 #include "characters/CharacterModel.h"
+#include "combat/ClassBuffs.h"
+#include "player/PlayerController.h"
+#include "foundation/Probability.h"
+#include "stats/CharacterStats.h"
+#include "stats/Energy.h"
+#include "stats/Health.h"
+#include "stats/StatEventArgs.h"
 #include "combat/CustomAttack.h"
 #include "combat/CustomEffect.h"
 #include "items/PlayerEquipment.h"
@@ -17,11 +24,78 @@ std::int32_t WardenCharacter::PreparedDamageBonus(const CustomAttack* attack) {
   return attack && attack->attackType != AttackType::DAMAGE_OVER_TIME ? attack->nextAttackDamageBonusPercentage : 0;
 }
 
-bool WardenCharacter::IsUsingUnarmedSkill() const {
-  if (!usedAttack || !CustomConstants::WARDEN_UNARMED_MELEE_SKILLS) return false;
+void WardenCharacter::Start() {
+  PlayerCharacter::Start();
+  WardenSkills* tree = Skills();
+  berserkBuff = std::make_shared<BerserkBuff>(this, tree ? tree->BerserkSkill() : nullptr);
+  defensiveStanceDamageBuff = std::make_shared<DefensiveStanceDamageBuff>(this);
+  CharacterStats* s = Stats();
+  if (Health* health = s ? s->HealthStat() : nullptr) {
+    subscribedStats_ = s;
+    currentValueToken_ = health->SubscribeCurrentValueChange([this] { OnHealthChange(); });
+    valueToken_ = health->SubscribeValueChange([this] { OnHealthChange(); });
+    avoidToken_ = health->OnAvoidDamage.Add(
+        [this](Health* sender, const AvoidDamageEventArgs& args) { OnAvoidDamage(sender, args); });
+  }
+  RefreshBerserk();
+}
+
+void WardenCharacter::OnDestroy() {
+  CharacterStats* s = subscribedStats_.Get();
+  if (Health* health = s ? s->HealthStat() : nullptr) {
+    health->UnsubscribeCurrentValueChange(currentValueToken_);
+    health->UnsubscribeValueChange(valueToken_);
+    health->OnAvoidDamage.Remove(avoidToken_);
+  }
+  PlayerCharacter::OnDestroy();
+}
+
+void WardenCharacter::RefreshBerserk() {
+  if (!berserkBuff) return;
+  const BerserkSkill* skill = Skills() ? Skills()->BerserkSkill() : nullptr;
+  CharacterStats* s = Stats();
+  std::int32_t bonus = 0;
+  if (skill && skill->IsLearned() && isAlive && s) bonus = skill->CriticalChanceAtHealth(s->CurrentHealth(), s->MaxHealth());
+  berserkBuff->SetBonus(bonus);
+}
+
+void WardenCharacter::OnAvoidDamage(Health* /*sender*/, const AvoidDamageEventArgs& args) {
+  if (args.AvoidType != AvoidType::Block || !Skills() || !Skills()->IsSkillUnlocked(Skill::WARDEN__DEFENSIVE_STANCE))
+    return;
+  const DefensiveStanceSkill* stance = Skills()->DefensiveStanceSkill();
+  if (!stance) return;
+  if (Probability::Roll(stance->EnergyRegainChance()) && defensiveStanceDamageBuff) defensiveStanceDamageBuff->AddStack();
+  CharacterStats* s = Stats();
+  if (s && !s->IsAtFullEnergy())
+    if (Energy* energy = s->EnergyStat()) energy->RegainEnergy(stance->EnergyRegained());
+}
+
+void WardenCharacter::PrepareDefensiveStanceAttack(const std::shared_ptr<CustomAttack>& attack,
+                                                   bool resolveOnProjectileImpact) {
+  if (!attack) return;
+  attack->nextAttackDamageBonusPercentage = 0;
+  attack->defensiveStanceDamageBonusReservationId = 0;
+  if (attack->attackType == AttackType::DAMAGE_OVER_TIME) return;
+  if (defensiveStanceDamageBuff) defensiveStanceDamageBuff->PrepareAttack(attack.get(), resolveOnProjectileImpact);
+}
+
+void WardenCharacter::ResolveDefensiveStanceAttack(CustomAttack* attack) {
+  if (defensiveStanceDamageBuff) defensiveStanceDamageBuff->ResolveAttack(attack);
+}
+
+bool WardenCharacter::ShouldReflectSpell() {
+  const auto* hero = CustomController::HeroControllerOf(controller.Get());
+  return blocking && hero && hero->IsInPerfectBlockTimeFrame() && Skills() &&
+         Skills()->GetSkillRank(Skill::WARDEN__SHIELD_REFLECT) > 0;
+}
+
+bool WardenCharacter::IsUsingUnarmedSkill() const { return usedAttack && CanUseUnarmedSkill(usedAttack->skill); }
+
+bool WardenCharacter::CanUseUnarmedSkill(Skill skill) const {
+  if (!CustomConstants::WARDEN_UNARMED_MELEE_SKILLS) return false;
   const PlayerEquipment* gear = equipment.Get();
   if (gear && gear->mainWeapon) return false;
-  switch (usedAttack->skill) {
+  switch (skill) {
     case Skill::WARDEN__WHIRLWIND:
     case Skill::WARDEN__SHOCKWAVE:
     case Skill::WARDEN__CRUSHING_BLOW:

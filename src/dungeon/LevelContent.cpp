@@ -12,6 +12,7 @@
 #include "foundation/ContentReader.h"
 #include "enemies/EnemyCharacter.h"
 #include "enemies/EnemyContent.h"
+#include "engine/animation/AnimatorContent.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/LayerMask.h"
@@ -44,6 +45,11 @@ struct ContentHolder {
   std::unique_ptr<LevelContent> content;
 };
 
+struct InteractableAnimationsHolder {
+  std::optional<engine::AnimatorContent> content;
+  bool failureLogged = false;
+};
+
 engine::MaterialPtr MaterialNamed(const std::string& name) { return engine::Material::Create(name); }
 
 }  // namespace
@@ -54,6 +60,21 @@ LevelContent& LevelContent::ForRuntime() {
   ContentHolder& holder = engine::Runtime::Current().Service<ContentHolder>();
   if (!holder.content) holder.content = Load(DefaultFolder());
   return *holder.content;
+}
+
+engine::AnimatorControllerPtr LevelContent::InteractableController() {
+  InteractableAnimationsHolder& holder = engine::Runtime::Current().Service<InteractableAnimationsHolder>();
+  const std::string path = AssetsFolder() + "/" + INTERACTABLE_ANIMATIONS;
+  if (!holder.content) {
+    try {
+      holder.content = engine::AnimatorContent::Load(path, {});
+    } catch (const engine::AnimatorContentError& e) {
+      throw LevelContentError(e.what());
+    }
+  }
+  engine::AnimatorControllerPtr controller = holder.content->controller(INTERACTABLE_CONTROLLER);
+  if (!controller) throw LevelContentError(path + ": no controller \"" + INTERACTABLE_CONTROLLER + "\"");
+  return controller;
 }
 
 std::unique_ptr<LevelContent> LevelContent::Load(const std::string& folder) {
@@ -287,6 +308,22 @@ void Box(engine::SceneObject& group, const std::string& name, engine::Vec3 centr
   renderer.bounds = engine::Bounds(centre, size);
 }
 
+// A level object the hero uses: its animator plays the opening and closing it waits for.
+template <class T>
+void Interactable(engine::SceneObject& parent, const std::string& name, engine::Vec3 at) {
+  engine::SceneObject& object = Child(parent, name, at);
+  // Without its animation the object is placed all the same (as an enemy kind the content lacks
+  // spawns bare): it cannot open, and the reason is logged once.
+  try {
+    object.AddComponent<engine::Animator>(LevelContent::InteractableController());
+  } catch (const LevelContentError& e) {
+    bool& logged = engine::Runtime::Current().Service<InteractableAnimationsHolder>().failureLogged;
+    if (!logged) engine::Log::Error(std::string("Level content: ") + e.what());
+    logged = true;
+  }
+  object.AddComponent<T>();
+}
+
 }  // namespace
 
 engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile, const std::string& materialPrefix) {
@@ -341,9 +378,9 @@ engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile,
         case 'u': Child(spawners, "UrnSpawner" + suffix, at).AddComponent<BreakableUrnSpawner>(); break;
         case 'r': Child(spawners, "BreakableSpawner" + suffix, at).AddComponent<BreakableRandomSpawner>(); break;
         case 'p': Child(spawners, "PlayerSpawner" + suffix, at).AddComponent<PlayerSpawner>(); break;
-        case 'h': Child(pivot, "Chest" + suffix, at).AddComponent<ChestInteractable>(); break;
-        case '<': Child(floor, "StairsUp" + suffix, at).AddComponent<EntryInteractable>(); break;
-        case '>': Child(floor, "StairsDown" + suffix, at).AddComponent<ExitDoorInteractable>(); break;
+        case 'h': Interactable<ChestInteractable>(pivot, "Chest" + suffix, at); break;
+        case '<': Interactable<EntryInteractable>(floor, "StairsUp" + suffix, at); break;
+        case '>': Interactable<ExitDoorInteractable>(floor, "StairsDown" + suffix, at); break;
         default: break;
       }
     }

@@ -13,6 +13,7 @@
 
 #include "dungeon/DungeonTheme.h"
 #include "engine/Engine.h"
+#include "engine/animation/AnimatorController.h"
 #include "types/CustomLocation.h"
 #include "types/EntranceType.h"
 
@@ -69,6 +70,11 @@ class LevelContent {
   // The current runtime's content from its assets (loaded on first use).
   static LevelContent& ForRuntime();
   static std::string DefaultFolder();
+  // The animator controller of the chests and stairs the templates place, from the current
+  // runtime's assets (read on first use); a missing or broken file raises LevelContentError.
+  static constexpr const char* INTERACTABLE_ANIMATIONS = "animation/interactables.txt";
+  static constexpr const char* INTERACTABLE_CONTROLLER = "Interactable";
+  static engine::AnimatorControllerPtr InteractableController();
 
   const LevelDefinition* FindLevel(const std::string& scene) const;
   const TileSet* FindTileSet(const std::string& name) const;

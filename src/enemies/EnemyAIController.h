@@ -13,6 +13,7 @@
 #include "characters/CustomController.h"
 #include "dungeon/CardinalSearch.h"
 #include "dungeon/Cell.h"
+#include "enemies/EnemyAbilityComponents.h"
 #include "engine/Engine.h"
 #include "types/AttackResult.h"
 #include "types/Orientation.h"
@@ -141,6 +142,13 @@ class EnemyAIController : public CustomController {
   float playerApproachedTime = -100.0f;
   float lastRetreatStartTime = -100.0f;
   float rangedHoldStartTime = -1.0f;
+  // Under free movement a refused shot is asked again only from this time on.
+  float actionNextRangedProbeTime = 0.0f;
+  // The ability components found on the monster when it starts, in component order.
+  std::vector<engine::Ref<EnemyShootProjectileAction>> projectileActions;
+  std::vector<engine::Ref<EnemyShootSpellAction>> spellActions;
+  std::vector<engine::Ref<EnemyCastSpellAction>> castActions;
+  engine::Ref<EnemyChargeAction> chargeAction;
   // Free movement (control scheme 8): the hold of an action and the pending snap to the grid.
   SchemeEightActionHoldKind actionHoldKind = SchemeEightActionHoldKind::None;
   engine::Ref<CustomCharacter> actionHoldTarget;
@@ -188,6 +196,43 @@ class EnemyAIController : public CustomController {
   // What the monster does when it is in combat and idle: true when it acted or must wait.
   virtual bool AttackAction();
   virtual void Aggro();
+
+  // ---- Attack choice, blocking, casts, shots and the ranged keeper's retreat ----
+  // A block under the Part's rules: hits taken, a roll, in front of the target.
+  bool ShouldBlock();
+  bool Block();
+  // The block animation ended: the hit count starts again.
+  void BlockEnded() override;
+  using CustomController::RangedAttack;
+  virtual bool RangedAttack(CustomCharacter* target);
+  virtual bool CastSpell(bool inMeleeRange, bool longerCooldownOnly);
+  // The end of every choice of the attack decision: after an action other than a block the
+  // monster counts as having attacked since its last retreat; unless it charged, the attack is
+  // marked started and the walk ends. The free-movement effects join with that scheme.
+  void CompleteSchemeEightAttackAction(bool acted, bool charged, bool blocked = false);
+  // Collects the ability components of the monster's object and children, in component order.
+  void CollectAbilityComponents();
+  bool IsRangedKeeper() const;
+  void UpdateRangedPlayerApproach();
+  bool TryStartRangedRetreat();
+  bool ContinueRangedRetreat();
+  void EndRangedRetreat(bool clearPath);
+  struct RetreatFilters {
+    CardinalSearch::CellPredicate preferred;
+    CardinalSearch::CellPredicate secondary;
+    CardinalSearch::ScoreFunction score;
+    CardinalSearch::TraversePredicate traverse;
+  };
+  // The cell predicates of the retreat search around the hero's cell and view.
+  static RetreatFilters BuildRangedRetreatFilters(const Cell* origin, const Cell* playerCell, engine::Vec3 view,
+                                                  bool schemeEight, CardinalSearch::CellPredicate isFree,
+                                                  CardinalSearch::CellPredicate hasLine,
+                                                  CardinalSearch::TraversePredicate extraTraverse,
+                                                  const DataModel* grid);
+  static int RangedCellDistance(const Cell* from, const Cell* to, bool schemeEight);
+  static bool IsWithinCells(const Cell* a, const Cell* b, int cells);
+  static bool IsPetNear(const Cell* cell, int cells);
+  bool IsShotOnlyCoolingDown();
 
   // ---- Targets, aggro and provocation ----
   void OnDamageReceived(Health* sender, const DamageReceivedEventArgs& args);
@@ -286,6 +331,11 @@ class EnemyAIController : public CustomController {
   bool IsWalkAnimationOn() const;
   // The base melee attack (a random attack trigger; a special one on a 30 percent roll).
   bool StartMeleeAttack(bool allowSpecialAttack);
+  // The attack choice of Decide's ATTACKING state: the retreat first, then AttackAction.
+  bool DecideAttacking();
+  bool IsTargetInMelee(CustomCharacter* target);
+  bool TryCharge();
+  CellPtr HeroLookupCell(PlayerCharacter* hero) const;
   CellPtr OwnCell() const;
   static float Now();
 

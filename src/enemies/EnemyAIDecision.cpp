@@ -89,6 +89,7 @@ void EnemyAIController::Start() {
     }
   }
   if (IsPet()) patrolDistance *= 8;
+  CollectAbilityComponents();
 }
 
 void EnemyAIController::OnDisable() {
@@ -201,13 +202,7 @@ bool EnemyAIController::Decide() {
       currentState = State::STANDING;
       return false;
     case State::ATTACKING:
-      if (!c->idle) return false;
-      if (AttackAction()) {
-        rangedHoldStartTime = -1.0f;
-        path.clear();
-        return false;
-      }
-      return FollowPath();
+      return DecideAttacking();
     case State::SEARCHING:
       return FollowPath();
     case State::RETURNING:
@@ -385,20 +380,6 @@ bool EnemyAIController::StartMeleeAttack(bool allowSpecialAttack) {
   else
     model->Animation_ATTACK_RANDOM();
   return true;
-}
-
-bool EnemyAIController::AttackAction() {
-  CustomCharacter* c = character.Get();
-  CustomCharacter* target = targetCharacter.Get();
-  if (!c) return false;
-  if (Now() - lastAttackTime < attackDelay) return true;
-  if (!onlyRanged && target && target->isAlive && c->InMeleeRange(target) && StartMeleeAttack(true)) {
-    AggroPetMeleeTarget();
-    attackedSinceRetreat = true;
-    EndWalkAnimation();
-    return true;
-  }
-  return false;
 }
 
 }  // namespace game

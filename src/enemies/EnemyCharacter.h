@@ -99,6 +99,9 @@ class EnemyCharacter : public CustomCharacter {
   using CustomCharacter::SetIdle;
   AttackDamageType GetMainWeaponDamageType() const override;
   AttackDamageType GetRangedWeaponDamageType() const override;
+  // Items of its loot tables, a gem by chance and its gold, left in a bag; a boss also ends the
+  // combat music. Called once by the death sequence.
+  void DropLootOnDeath() override;
 
  protected:
   void Awake() override;
@@ -108,6 +111,7 @@ class EnemyCharacter : public CustomCharacter {
 
  private:
   void ReportProtectedTiles(TileInfo* occupied, TileInfo* next);
+  void DropItemsGemAndGold(EnemyStats& enemyStats);
 };
 
 }  // namespace game

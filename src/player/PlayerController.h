@@ -171,6 +171,8 @@ class PlayerController : public CustomController {
                                            bool actionRequested) {
     return !movementStarted && !turning && !turnRequested && !actionRequested;
   }
+  // The first destructible that can still break among the bodies around a cell.
+  static CustomDestructable* GetDestructableAtCell(const Cell* cell);
   // One cell step while spinning; the facing stays.
   engine::Routine WhirlwindGridStepCoroutine(Cell* targetCell, float duration);
   static constexpr float SchemeEightChargeHalfAngle = 25.0f;

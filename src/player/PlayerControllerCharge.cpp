@@ -43,8 +43,11 @@ bool SpinsInWhirlwind(const CustomCharacter* c) {
   return c && c->attackStarted && c->usedAttack && c->usedAttack->skill == Skill::WARDEN__WHIRLWIND;
 }
 
-// The first destructible that can still break among the bodies around the cell.
-CustomDestructable* DestructibleAtCell(const Cell* cell) {
+}  // namespace
+
+// ---- Charge ----
+
+CustomDestructable* PlayerController::GetDestructableAtCell(const Cell* cell) {
   if (!cell) return nullptr;
   CustomUtils::ColliderBuffer buffer = CustomUtils::RentColliders();
   const int count = CustomUtils::OverlapSphereBuffered(cell->GetPos(), kDestructibleProbeRadius,
@@ -59,9 +62,6 @@ CustomDestructable* DestructibleAtCell(const Cell* cell) {
   return found;
 }
 
-}  // namespace
-
-// ---- Charge ----
 
 bool PlayerController::ChargeForward(bool turnOffChargeAnimationAtTheEnd) {
   if (!schemeEightChargePrepared) return CustomController::ChargeForward(turnOffChargeAnimationAtTheEnd);
@@ -149,7 +149,7 @@ engine::Routine PlayerController::ChargeForwardCoroutine(engine::Vec3 toPosition
       struck->ShowHitEffect(c, HitEffectType::WHITE);
       attack->interrupts = false;
     }
-  } else if (CustomDestructable* destructible = DestructibleAtCell(ahead)) {
+  } else if (CustomDestructable* destructible = GetDestructableAtCell(ahead)) {
     hit = true;
     destructible->Damage(&transform(), c, HitEffectType::WHITE);
     CustomCameraShaker::BigExplosion();

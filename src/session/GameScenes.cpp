@@ -18,6 +18,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "foundation/EnumUtils.h"
 #include "items/ItemManager.h"
+#include "characters/CharacterAnimations.h"
 #include "items/PlayerEquipment.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "online/services/CustomEmailSender.h"
@@ -94,6 +95,13 @@ PlayerCharacter& AddHero(engine::SceneObject& object) {
   hero.Controller()->controls = engine::Ref<PlayerControls>(&object.AddComponent<PlayerControls>());
   hero.equipment = engine::Ref<PlayerEquipment>(&object.AddComponent<PlayerEquipment>());
   hero.skills = engine::Ref<PlayerSkills>(&object.AddComponent<Skills>());
+  // The model's animation ends every step, attack and skill: without it the hero stays busy.
+  try {
+    object.AddComponent<engine::Animator>(
+        CharacterAnimations::ForRuntime().controller(CharacterAnimations::HERO_ONE_HANDED));
+  } catch (const engine::AnimatorContentError& e) {
+    engine::Log::Error(e.what());
+  }
   hero.model = engine::Ref<CharacterModel>(&object.AddComponent<PlayerModel>());
   PlayerStats& stats = object.AddComponent<PlayerStats>();
   hero.stats = engine::Ref<CharacterStats>(&stats);

@@ -45,6 +45,14 @@ TEST(DungeonOptions, AcceptsEveryOptionAndKeepsTheDefaultFolders) {
   EXPECT_TRUE(Parse({"--headless", "--frames", "10"}).Accepted());
   EXPECT_TRUE(Parse({"--headless", "--new-character", "Hero", "--class", "ranger"}).Accepted());
 
+  const ParsedOptions autoplay = Parse({"--headless", "--new-character", "Hero", "--class", "warden", "--hardcore",
+                                        "--autoplay", "--test-hero-health", "1"});
+  ASSERT_TRUE(autoplay.Accepted()) << autoplay.error;
+  EXPECT_TRUE(autoplay.options.autoplay);
+  EXPECT_TRUE(autoplay.options.hardcore);
+  EXPECT_EQ(autoplay.options.testHeroHealth, 1);
+  EXPECT_FALSE(all.options.autoplay || all.options.hardcore || all.options.testHeroHealth);
+
   EXPECT_EQ(Parse({"--frames", "2147483647"}).options.frames, 2147483647);
   EXPECT_EQ(Parse({"--seed", "007"}).options.seed, 7u);
   EXPECT_TRUE(Parse({"--help"}).options.help);
@@ -81,6 +89,13 @@ TEST(DungeonOptions, RefusalsNameTheOptionAndTheValue) {
       {{"--log-level", "INFO"}, {"--log-level", "\"INFO\""}},
       {{"--headless"}, {"--headless", "--frames N", "--new-character"}},
       {{"--seed", "3", "--headless", "--log-level", "debug"}, {"--headless needs an end"}},
+      {{"--autoplay"}, {"--autoplay", "--new-character"}},
+      {{"--hardcore"}, {"--hardcore", "--new-character"}},
+      {{"--new-character", "Hero", "--class", "mage", "--test-hero-health", "5"}, {"--test-hero-health", "--autoplay"}},
+      {{"--new-character", "Hero", "--class", "mage", "--autoplay", "--test-hero-health", "0"},
+       {"--test-hero-health", "\"0\"", "from 1"}},
+      {{"--new-character", "Hero", "--class", "mage", "--autoplay", "--test-hero-health", "2147483648"},
+       {"--test-hero-health", "\"2147483648\""}},
   };
   for (const Case& c : cases) {
     std::string shown;

@@ -3,6 +3,7 @@
 // and a quit asked for by a signal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/services/tests/ScratchFolder.h"
 #include "foundation/BuildSettings.h"
+#include "session/EncryptionUtils.h"
 #include "session/GameData.h"
+#include "session/GameSave.h"
 #include "session/GameManager.h"
 #include "session/SaveIoWorker.h"
 
@@ -168,7 +171,8 @@ TEST_F(DungeonRun, AMissingOrIncompleteAssetsFolderIsNamedWithWhatItLacks) {
       {scratch / "a-file", "dungeon: the assets folder " + scratch / "a-file" + " is not a folder\n"},
       {scratch / "partial", "dungeon: the assets folder " + scratch / "partial" +
                                 " is incomplete: it lacks localization/English.txt, dungeon/themes.txt, "
-                                "dungeon/levels.txt, animation/characters.txt, enemies/enemies.txt\n"},
+                                "dungeon/levels.txt, animation/characters.txt, animation/interactables.txt, "
+                                "enemies/enemies.txt\n"},
   };
   for (const Case& c : cases) {
     err.str("");
@@ -230,6 +234,102 @@ TEST_F(DungeonRun, AQuitRequestDuringTheVisitDrainsItsSavesAndFails) {
   EXPECT_TRUE(game::SaveIoWorker::IsIdle());
   EXPECT_FALSE(FilesIn(scratch / "data/Saves").empty());
   EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info, "PHASE: Shut-down after "));
+}
+
+// ---- Autoplay: the floor played through the virtual input source ----
+
+// Every file under the folder, relative to it, in name order.
+std::vector<std::string> FilesUnder(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  if (fs::is_directory(folder, ec))
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+      if (!entry.is_directory()) names.push_back(fs::relative(entry.path(), folder).string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class Autoplay : public DungeonRun {
+ protected:
+  Options Play(game::CharacterClass cls, std::uint32_t seed) const {
+    Options o = Visit("Hero");
+    o.newCharacterClass = cls;
+    o.seed = seed;
+    o.autoplay = true;
+    return o;
+  }
+  // The summary line of one run in a fresh data folder, with its exit status.
+  std::pair<int, std::string> Summary(const Options& o) {
+    scratch.Clear();
+    out.str("");
+    err.str("");
+    const int code = Run(o);
+    return {code, out.str()};
+  }
+};
+
+TEST_F(Autoplay, ASeedGivesOneRunAndItsSummaryLine) {
+  Options o = Play(game::CharacterClass::WARDEN, 7);
+  o.frames = 3000;
+  const auto first = Summary(o);
+  const auto second = Summary(o);
+  EXPECT_EQ(first, second);
+  const std::string& line = first.second;
+  EXPECT_EQ(line.rfind("autoplay: seed 7, layout ", 0), 0u) << line;
+  EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+  for (const char* part : {" frames, ", " cells walked, ", " kills, ", " damage dealt, ", " damage taken, ",
+                           " items picked up: "})
+    EXPECT_NE(line.find(part), std::string::npos) << line << " lacks " << part;
+  // The hero walked: the driver's presses reached the hero controller.
+  EXPECT_EQ(line.find(" 0 cells walked"), std::string::npos) << line;
+  EXPECT_TRUE(onManualClock);
+}
+
+TEST_F(Autoplay, AFrameCapEndsTheRunWithFailure) {
+  Options o = Play(game::CharacterClass::RANGER, 3);
+  o.frames = 200;
+  const auto [code, line] = Summary(o);
+  EXPECT_EQ(code, kExitFailure);
+  EXPECT_NE(line.find(": frame cap\n"), std::string::npos) << line;
+  EXPECT_NE(err.str().find("the autoplay did not end the floor: frame cap after "), std::string::npos) << err.str();
+}
+
+// What a run leaves in the data folder: the preferences, the character's save and its backups under
+// the game's names, enciphered, and each one deciphers to the character's record.
+TEST_F(Autoplay, TheDataFolderHoldsOnlyTheGamesEncipheredFiles) {
+  Options o = Play(game::CharacterClass::MAGE, 11);
+  o.frames = 1500;
+  Summary(o);
+  const std::vector<std::string> files = FilesUnder(scratch / "data");
+  ASSERT_FALSE(files.empty());
+  game::BuildSettings::UseFile(game::BuildSettings::DefaultFilePath());
+  const game::EncryptionUtils cipher;
+  int saves = 0;
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    const fs::path path(file);
+    const std::string name = path.filename().string();
+    if (file == "prefs.dat") continue;
+    const std::string folder = path.parent_path().string();
+    if (folder == "Saves") {
+      EXPECT_TRUE(game::GameSave::IsSaveFileName(name));
+      EXPECT_EQ(game::GameSave::GetCharacterName(name), "Hero");
+    } else if (folder == "backup_saves/Hero") {
+      EXPECT_TRUE(game::GameSave::BackupSaveName(name));
+    } else {
+      ADD_FAILURE() << "not a file the game writes";
+      continue;
+    }
+    ++saves;
+    std::ifstream in(scratch / ("data/" + file), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // a backup may start with the UTF-8 mark
+    EXPECT_EQ(text.find("Hero"), std::string::npos) << "stored in the clear";
+    const std::string record = cipher.DecryptString(text);
+    EXPECT_EQ(record.front(), '{');
+    EXPECT_NE(record.find("\"Hero\""), std::string::npos);
+  }
+  EXPECT_GE(saves, 2);
 }
 
 TEST(QuitSignals, SigintAndSigtermAreCaught) {

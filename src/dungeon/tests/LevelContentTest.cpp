@@ -214,3 +214,35 @@ TEST(LevelManagerLookups, ActsDamageScalingAndTheTestFloor) {
 }
 
 }  // namespace
+
+// The chests and stairs the templates place carry the level objects' animation, and it plays an
+// opening and a closing through to the clip events the objects wait for.
+TEST(LevelContentFiles, ChestsAndStairsOpenAndCloseThroughTheirAnimation) {
+  engine::Runtime rt;
+  std::unique_ptr<LevelContent> content = LevelContent::Load(LevelContent::DefaultFolder());
+  int placed = 0;
+  for (const auto& tile : content->FindTileSet("keep")->tiles)
+    for (auto* interactable : tile->object->GetComponentsInChildren<game::AbstractInteractable>(true)) {
+      ++placed;
+      const auto* animator = interactable->GetComponent<engine::Animator>();
+      ASSERT_TRUE(animator) << tile->name << " " << interactable->sceneObject().GetName();
+      EXPECT_EQ(animator->runtimeAnimatorController()->name(), LevelContent::INTERACTABLE_CONTROLLER);
+    }
+  EXPECT_GT(placed, 2);
+
+  engine::SceneObject& o = rt.CreateObject("Stash");
+  auto& animator = o.AddComponent<engine::Animator>(LevelContent::InteractableController());
+  auto& stash = o.AddComponent<game::StashInteractable>();
+  stash.animator = &animator;
+  stash.canDeactivate = true;
+  rt.Step(1.0f / 60.0f);
+  stash.Activate();
+  EXPECT_TRUE(stash.interactionInProgress);
+  for (int i = 0; i < 60; ++i) rt.Step(1.0f / 60.0f);
+  EXPECT_TRUE(stash.activated);
+  EXPECT_FALSE(stash.interactionInProgress);
+  stash.Deactivate();
+  for (int i = 0; i < 60; ++i) rt.Step(1.0f / 60.0f);
+  EXPECT_FALSE(stash.activated);
+  EXPECT_FALSE(stash.interactionInProgress);
+}

@@ -1,0 +1,94 @@
+// The autoplay frame loop on a seeded floor: the game booted headless on its own clock, a new
+// Warden on the first floor, and the autoplay driver playing it frame by frame for a fixed number
+// of frames. Each frame's game cost is the runtime's step alone (every game component, routine,
+// physics and animation of the frame); the driver's own decisions before the frame are left out.
+// Reported: the mean and the 99th percentile of the frame cost (goal: at most 0.3 ms and 1 ms),
+// and the frames per second of the whole headless loop, driver included.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/services/Random.h"
+#include "foundation/BuildSettings.h"
+#include "selfchecks/AutoPlay.h"
+#include "session/GameBoot.h"
+#include "session/GameData.h"
+#include "session/HeadlessSession.h"
+#include "session/SaveIoWorker.h"
+#include "session/StartupWorkCoordinator.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kFrames = 6000;
+constexpr float kStep = 1.0f / 144.0f;
+
+// One data folder for the process: the game keeps the save folder it resolved first.
+const fs::path& DataFolder() {
+  static const fs::path folder = fs::temp_directory_path() / ("bench-autoplay-" + std::to_string(::getpid()));
+  return folder;
+}
+
+void BM_AutoplayFloorFrame(benchmark::State& state) {
+  std::vector<double> costs;
+  double wallSeconds = 0.0;
+  int frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(DataFolder());
+    fs::create_directories(DataFolder());
+    engine::RuntimeOptions options;
+    options.clock = std::make_unique<engine::ManualClock>(engine::SystemClock().UtcNowTicks());
+    options.persistentDataPath = DataFolder().string();
+    options.dataPath = DUNGEON_BENCH_ASSETS;
+    engine::Runtime runtime(std::move(options));
+    engine::Log::SetLevel(engine::LogLevel::Error);
+    game::BuildSettings::UseFile(game::BuildSettings::DefaultFilePath());
+    engine::Random::InitState(7);
+    game::BootGame(runtime);
+    for (int i = 0; i < 600 && !game::StartupWorkCoordinator::IsReady(); ++i) runtime.Step(kStep);
+    if (game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, false)) {
+      state.SkipWithError("the character was refused");
+      return;
+    }
+    state.ResumeTiming();
+    const Clock::time_point start = Clock::now();
+    const game::AutoPlayResult result = game::RunAutoPlay(
+        runtime,
+        [&] {
+          const Clock::time_point before = Clock::now();
+          runtime.Step(kStep);
+          costs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+        },
+        kFrames, {}, {});
+    wallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    frames += result.frames;
+    state.PauseTiming();
+    runtime.SendQuit();
+    game::SaveIoWorker::Shutdown(game::SaveIoWorker::kExitDrainTimeoutMs);
+    state.ResumeTiming();
+  }
+  fs::remove_all(DataFolder());
+  if (costs.empty()) return;
+  std::vector<double> sorted = costs;
+  std::sort(sorted.begin(), sorted.end());
+  double sum = 0.0;
+  for (double c : costs) sum += c;
+  state.counters["frame_mean_ms"] = sum / static_cast<double>(costs.size());
+  state.counters["frame_p99_ms"] = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+  state.counters["frame_max_ms"] = sorted.back();
+  state.counters["loop_fps"] = wallSeconds > 0.0 ? frames / wallSeconds : 0.0;
+}
+
+BENCHMARK(BM_AutoplayFloorFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,313 @@
+#include "combat/WardenController.h"
+
+#include "characters/CharacterManager.h"
+#include "characters/CustomCharacter.h"
+#include "combat/AttackUtils.h"
+#include "combat/CustomAttack.h"
+#include "combat/CustomEffect.h"
+#include "combat/PlayerSkills.h"
+#include "combat/WardenCharacter.h"
+#include "combat/WardenSkills.h"
+#include "dungeon/DataModel.h"
+#include "enemies/EnemyAIController.h"
+#include "enemies/EnemyCharacter.h"
+#include "engine/core/Log.h"
+#include "foundation/AudioManager.h"
+#include "foundation/CustomUtils.h"
+#include "foundation/Probability.h"
+#include "items/PlayerEquipment.h"
+#include "world/CustomCameraShaker.h"
+#include "world/CustomDestructable.h"
+#include "world/AbstractDestructable.h"
+
+namespace game {
+
+namespace {
+
+// Explosions not allowed: a sure explosive is left alone, any other container cannot explode.
+bool MayDamageInHitzone(CustomDestructable* d, bool explosionAllowed) {
+  auto* container = dynamic_cast<ContainerDestructable*>(d);
+  if (explosionAllowed || !container) return true;
+  if (container->explosionChancePercentage >= 100) return false;
+  container->canExplode = false;
+  return true;
+}
+
+// At a cell a sure explosive stays sure; others cannot explode.
+void PrepareAtCell(CustomDestructable* d, bool explosionAllowed) {
+  auto* container = dynamic_cast<ContainerDestructable*>(d);
+  if (!explosionAllowed && container && container->explosionChancePercentage <= 99) container->canExplode = false;
+}
+
+}  // namespace
+
+void WardenController::Start() {
+  PlayerController::Start();
+  warden = dynamic_cast<WardenCharacter*>(character.Get());
+}
+
+bool WardenController::FreeMovement() const {
+  return CustomUtils::IsFreeMovement(CustomCharacter::HeroOf(character.Get()));
+}
+
+void WardenController::DamageDestructable(CustomDestructable* destructible) {
+  destructible->Damage(&transform(), character.Get(), HitEffectType::YELLOW);
+}
+
+// ---- Basic hit and cleave ----
+
+AttackResult WardenController::AttackHit() {
+  const bool free = FreeMovement();
+  cleavePrimaryTarget = free ? nullptr : CustomUtils::GetCharacterInHitzone(forwardCollider.Get());
+  const AttackResult result = PlayerController::AttackHit();
+  if (free) cleavePrimaryTarget = lastAttackHitTarget.Get();
+  const CustomCharacter* c = character.Get();
+  const bool basic = c && c->usedAttack && c->usedAttack->skill == Skill::BASIC_ATTACK;
+  if ((AttackUtils::HitContact(result) && basic) || energyUsed >= 1) CleaveSecondaryHit();
+  return result;
+}
+
+AttackResult WardenController::CleaveSecondaryHit() {
+  CustomCharacter* excluded = cleavePrimaryTarget.Get();
+  cleavePrimaryTarget = nullptr;
+  WardenCharacter* w = warden.Get();
+  WardenSkills* tree = w ? w->Skills() : nullptr;
+  if (!cleaveSkill && tree) cleaveSkill = tree->CleaveSkill();
+  CleaveSkill* skill = cleaveSkill.Get();
+  const bool applies = skill && tree->IsSkillUnlocked(Skill::WARDEN__CLEAVE) && skill->rank >= 1 &&
+                       Probability::Roll(skill->ApplyPercentage());
+  DataModel* grid = DataModel::InstanceIfSet();
+  CustomCharacter* left = nullptr;
+  CustomCharacter* right = nullptr;
+  Cell* forwardLeft = nullptr;
+  Cell* forwardRight = nullptr;
+  if (applies) {
+    CharacterManager* registry = CharacterManager::IsInstanceSet() ? &CharacterManager::Instance() : nullptr;
+    forwardLeft = grid && w ? grid->GetForwardLeftCell(w) : nullptr;
+    forwardRight = grid && w ? grid->GetForwardRightCell(w) : nullptr;
+    if (registry && forwardLeft) left = registry->GetCharacterAtPosition(forwardLeft);
+    if (registry && forwardRight) right = registry->GetCharacterAtPosition(forwardRight);
+    if (!left) left = CustomUtils::GetCharacterInHitzone(leftCollider.Get());
+    if (!right) right = CustomUtils::GetCharacterInHitzone(rightCollider.Get());
+    if (left == excluded) left = nullptr;
+    if (right == excluded || right == left) right = nullptr;
+  }
+  if (left && right) return CleaveHit(Probability::RollFifty() ? left : right);
+  if (left || right) return CleaveHit(left ? left : right);
+  // No cleave target: a destructible at the side takes the blow, without explosions.
+  if (applies && (DamageDestructableAtCell(forwardLeft, false) || DamageDestructableAtCell(forwardRight, false)))
+    return AttackResult::NONE;
+  if (!DamageDestructableInHitzone(leftCollider.Get(), false)) DamageDestructableInHitzone(rightCollider.Get(), false);
+  return AttackResult::NONE;
+}
+
+AttackResult WardenController::CleaveHit(CustomCharacter* target) {
+  CustomCharacter* c = character.Get();
+  if (!c || !c->isAlive || !CustomUtils::IsCharacterAttackable(c, target) || !c->usedAttack) return AttackResult::NONE;
+  CustomAttack& attack = *c->usedAttack;
+  attack.damagePercentage = CleaveSkill::DamagePercentage;
+  attack.attackDamageType = c->GetMainWeaponDamageType();
+  engine::Log::Info("Cleave");
+  const AttackResult result =
+      target->ReceiveDamage(c, &attack, AttackUtils::CalculatePowerAttackBonusPercentage(energyUsed), 0, attack.hitType);
+  if (AttackUtils::HitContact(result)) CustomCameraShaker::WeaponHit();
+  return result;
+}
+
+// ---- Whirlwind ----
+
+AttackResult WardenController::WhirlwindHit(CustomCharacter* target) {
+  CustomCharacter* c = character.Get();
+  if (!c || !c->isAlive) return AttackResult::NONE;
+  if (!CustomUtils::IsCharacterAttackable(c, target)) {
+    DamageIfDestructable();
+    return AttackResult::NONE;
+  }
+  if ((FreeMovement() || UsesGridWhirlwindMovement()) && !schemeEightWhirlwindHits.insert(target).second)
+    return AttackResult::NONE;
+  if (!c->usedAttack) return AttackResult::NONE;
+  CustomAttack& attack = *c->usedAttack;
+  const WardenSkills* tree = warden ? warden->Skills() : nullptr;
+  const WhirlwindSkill* skill = tree ? tree->WhirlwindSkill() : nullptr;
+  attack.damagePercentage = skill ? skill->DamagePercentage() : WhirlwindSkill::DamagePercentage(0);
+  attack.attackDamageType = c->GetMainWeaponDamageType();
+  const AttackResult result =
+      target->ReceiveDamage(c, &attack, c->ComboPercentageDamageBonus(), c->ComboCriticalChanceBonus(), attack.hitType);
+  if (AttackUtils::HitContact(result)) CustomCameraShaker::WeaponHit();
+  return result;
+}
+
+void WardenController::ResetSchemeEightWhirlwindHits() {
+  if (!FreeMovement() && !UsesGridWhirlwindMovement()) return;
+  schemeEightWhirlwindHits.clear();
+  schemeEightWhirlwindDestructibles.clear();
+}
+
+AttackResult WardenController::GridZoneSector(engine::Collider* zone, bool explosionAllowed) {
+  CustomCharacter* target = CustomUtils::GetCharacterInHitzone(zone);
+  if (CustomUtils::IsCharacterAttackable(character.Get(), target)) return WhirlwindHit(target);
+  DamageWhirlwindDestructableInHitzone(zone, explosionAllowed);
+  return AttackResult::NONE;
+}
+
+AttackResult WardenController::GridCellSector(Cell* cell) {
+  if (!cell) return AttackResult::NONE;
+  CustomCharacter* target =
+      CharacterManager::IsInstanceSet() ? CharacterManager::Instance().GetCharacterAtPosition(cell) : nullptr;
+  if (CustomUtils::IsCharacterAttackable(character.Get(), target)) return WhirlwindHit(target);
+  DamageDestructableAtCell(cell, false);
+  return AttackResult::NONE;
+}
+
+// The free-movement sectors look around the hero by geometry, which comes with scheme eight's
+// whirlwind reach; under the grid schemes each sector has its zone or diagonal cell.
+AttackResult WardenController::WhirlwindHitFront() {
+  ResetSchemeEightWhirlwindHits();
+  if (FreeMovement()) return AttackResult::NONE;
+  return GridZoneSector(forwardCollider.Get(), true);
+}
+
+namespace {
+Cell* Diagonal(Cell* (DataModel::*cell)(CustomCharacter*) const, CustomCharacter* c) {
+  DataModel* grid = DataModel::InstanceIfSet();
+  return grid && c ? (grid->*cell)(c) : nullptr;
+}
+}  // namespace
+
+AttackResult WardenController::WhirlwindHitFrontLeft() {
+  return FreeMovement() ? AttackResult::NONE : GridCellSector(Diagonal(&DataModel::GetForwardLeftCell, character.Get()));
+}
+AttackResult WardenController::WhirlwindHitFrontRight() {
+  return FreeMovement() ? AttackResult::NONE : GridCellSector(Diagonal(&DataModel::GetForwardRightCell, character.Get()));
+}
+AttackResult WardenController::WhirlwindHitBackLeft() {
+  return FreeMovement() ? AttackResult::NONE : GridCellSector(Diagonal(&DataModel::GetBackwardLeftCell, character.Get()));
+}
+AttackResult WardenController::WhirlwindHitBackRight() {
+  return FreeMovement() ? AttackResult::NONE
+                        : GridCellSector(Diagonal(&DataModel::GetBackwardRightCell, character.Get()));
+}
+AttackResult WardenController::WhirlwindHitBack() {
+  return FreeMovement() ? AttackResult::NONE : GridZoneSector(backwardCollider.Get(), false);
+}
+AttackResult WardenController::WhirlwindHitLeft() {
+  return FreeMovement() ? AttackResult::NONE : GridZoneSector(leftCollider.Get(), false);
+}
+AttackResult WardenController::WhirlwindHitRight() {
+  return FreeMovement() ? AttackResult::NONE : GridZoneSector(rightCollider.Get(), false);
+}
+
+void WardenController::WhirlwindSound() {
+  const WardenCharacter* w = warden.Get();
+  if (w && w->usedAttack && w->CanUseUnarmedSkill(w->usedAttack->skill)) return;
+  Play("WEAPON_SWING");
+}
+
+// ---- Direct blows ----
+
+CustomCharacter* WardenController::GetSchemeEightDirectMeleeTarget(engine::Collider* attackCollider) {
+  // Free movement chooses the hero's target by geometry; it comes with scheme eight's melee
+  // facing. Both read the character in the attack's zone until then.
+  return CustomUtils::GetCharacterInHitzone(attackCollider);
+}
+
+AttackResult WardenController::DirectBlow(bool crushing) {
+  CustomCharacter* c = character.Get();
+  if (!c || !c->isAlive) return AttackResult::NONE;
+  CustomCharacter* target = GetSchemeEightDirectMeleeTarget(forwardCollider.Get());
+  if (!CustomUtils::IsCharacterAttackable(c, target)) {
+    DamageIfDestructable();
+    return AttackResult::NONE;
+  }
+  if (!c->usedAttack) return AttackResult::NONE;
+  CustomAttack& attack = *c->usedAttack;
+  const WardenSkills* tree = warden ? warden->Skills() : nullptr;
+  std::int32_t bonus = 0;
+  if (crushing) {
+    attack.damagePercentage = CrushingBlowSkill::DamagePercentage;
+    const CrushingBlowSkill* skill = tree ? tree->CrushingBlowSkill() : nullptr;
+    if (target->blocking || target->stunned)
+      bonus = skill ? skill->BonusDamagePercentage() : CrushingBlowSkill::BonusDamagePercentage(0);
+    if (target->blocking)
+      if (CustomController* tc = target->controller.Get()) tc->BlockEnded();
+  } else {
+    const AssaultSkill* skill = tree ? tree->AssaultSkill() : nullptr;
+    attack.damagePercentage = skill ? skill->DamagePercentage() : AssaultSkill::DamagePercentage(0);
+    bonus = c->ComboPercentageDamageBonus();
+  }
+  attack.attackDamageType = c->GetMainWeaponDamageType();
+  const AttackResult result = target->ReceiveDamage(c, &attack, bonus, c->ComboCriticalChanceBonus(), attack.hitType);
+  if (!AttackUtils::HitContact(result)) return result;
+  // An enemy considers blocking only after more than two counted hits.
+  if (auto* ai = CustomController::EnemyAIOf(target->controller.Get()); ai && CustomCharacter::EnemyOf(target))
+    ai->hitReceivedCount = -2;
+  CustomCameraShaker::BigHit();
+  if (crushing) target->Wound(&attack);
+  return result;
+}
+
+AttackResult WardenController::CrushingBlowHit() { return DirectBlow(true); }
+AttackResult WardenController::AssaultHit() { return DirectBlow(false); }
+
+void WardenController::ShieldBash() {
+  CustomCharacter* c = character.Get();
+  if (!c || !c->isAlive) return;
+  CustomCharacter* target = GetSchemeEightDirectMeleeTarget(forwardCollider.Get());
+  const WardenSkills* tree = warden ? warden->Skills() : nullptr;
+  ShieldBashSkill* skill = tree ? tree->ShieldBashSkill() : nullptr;
+  if (CustomUtils::IsCharacterAttackable(c, target)) {
+    Play("SHIELD_BASH");
+    target->ShowHitEffect(c, HitEffectType::WHITE);
+    std::make_shared<StunDurationDebuff>(target, skill ? skill->Duration() : ShieldBashSkill::Duration(0))
+        ->ApplyEffect();
+    CustomCameraShaker::BigHit();
+    return;
+  }
+  DamageIfDestructable();
+  if (skill && skill->reloadingInProgress) skill->CancelCast();
+}
+
+void WardenController::ShockwaveEffect() {
+  if (auto* hero = CustomCharacter::HeroOf(character.Get()); hero && hero->skills)
+    hero->skills->UseSkillShootProjectile(Skill::WARDEN__SHOCKWAVE);
+}
+
+void WardenController::CastRetaliationBuff() {
+  WardenCharacter* w = warden.Get();
+  const WardenSkills* tree = w ? w->Skills() : nullptr;
+  std::make_shared<RetaliationDurationBuff>(w, tree ? tree->RetaliationSkill() : nullptr)->ApplyEffect();
+}
+
+// ---- Destructibles ----
+
+bool WardenController::DamageDestructableInHitzone(engine::Collider* col, bool explosionAllowed) {
+  CustomDestructable* d = col ? CustomUtils::GetDestructableInHitzone(col) : nullptr;
+  if (!d || !d->IsDestructable() || !MayDamageInHitzone(d, explosionAllowed)) return false;
+  DamageDestructable(d);
+  return true;
+}
+
+bool WardenController::DamageSchemeEightWhirlwindDestructableInHitzone(engine::Collider* col, bool explosionAllowed) {
+  CustomDestructable* d = col ? CustomUtils::GetDestructableInHitzone(col) : nullptr;
+  if (!d || !d->IsDestructable() || schemeEightWhirlwindDestructibles.contains(d) ||
+      !MayDamageInHitzone(d, explosionAllowed))
+    return false;
+  schemeEightWhirlwindDestructibles.insert(d);
+  DamageDestructable(d);
+  return true;
+}
+
+bool WardenController::DamageWhirlwindDestructableInHitzone(engine::Collider* col, bool explosionAllowed) {
+  return FreeMovement() ? DamageSchemeEightWhirlwindDestructableInHitzone(col, explosionAllowed)
+                        : DamageDestructableInHitzone(col, explosionAllowed);
+}
+
+bool WardenController::DamageDestructableAtCell(const Cell* cell, bool explosionAllowed) {
+  CustomDestructable* found = GetDestructableAtCell(cell);
+  if (!found) return false;
+  PrepareAtCell(found, explosionAllowed);
+  DamageDestructable(found);
+  return true;
+}
+
+}  // namespace game

@@ -1,0 +1,150 @@
+// The per-monster components the animations call: the cyclops' and the necromancer's beams, the
+// hobgoblin's and the manticora's effects and the ent's rock.
+#include "enemies/MonsterBehaviours.h"
+#include "engine/render/BeamEffect.h"
+#include "engine/render/ParticleSystem.h"
+#include "foundation/CustomUtils.h"
+#include "world/CustomCameraShaker.h"
+
+namespace game {
+
+// ---- Beams ----
+
+void BeamCasterScript::OnEnable() {
+  if (EnemyCharacter* c = character.Get()) {
+    c->OnStateChange.Add([this](CustomCharacter*) { OnCharacterStateChange(); }, this);
+    subscribed_ = c;
+  }
+}
+
+void BeamCasterScript::OnDisable() {
+  if (EnemyCharacter* c = subscribed_.Get()) c->OnStateChange.RemoveOwner(this);
+  subscribed_ = nullptr;
+}
+
+void BeamCasterScript::OnCharacterStateChange() {
+  const EnemyCharacter* c = character.Get();
+  if (c && c->isAlive && !c->stunned && !c->frozen && !c->interrupted) return;
+  if (engine::BeamEffect* beam = Beam()) beam->DeactivateAll();
+}
+
+void BeamCasterScript::ActivateOnCharacter() {
+  if (engine::BeamEffect* beam = Beam()) beam->ActivateOnCharacter();
+}
+void BeamCasterScript::ActivateOnCharacter2() {
+  if (engine::BeamEffect* beam = Beam()) beam->ActivateOnCharacter2();
+}
+void BeamCasterScript::ActivateBeam() {
+  if (engine::BeamEffect* beam = Beam()) beam->ActivateBeam();
+}
+void BeamCasterScript::RaycastBeam() {
+  if (engine::BeamEffect* beam = Beam()) beam->Raycast();
+}
+
+void CyclopsScript::ShowWeaponParticles() {
+  CustomUtils::Activate(weaponParticle1.Get());
+  CustomUtils::Activate(weaponParticle2.Get());
+}
+
+void CyclopsScript::HideWeapoParticles() {
+  CustomUtils::Deactivate(weaponParticle1.Get());
+  CustomUtils::Deactivate(weaponParticle2.Get());
+}
+
+void CyclopsScript::ShakeGround() { CustomCameraShaker::BigStomp(); }
+
+bool CyclopsScript::OnAnimationEvent(const engine::AnimationEvent& e) {
+  return CallNamedEvent(*this, e.functionName,
+                        {{"ShowWeaponParticles", &CyclopsScript::ShowWeaponParticles},
+                         {"HideWeapoParticles", &CyclopsScript::HideWeapoParticles},
+                         {"ActivateRedLaserOnCharacter", &CyclopsScript::ActivateRedLaserOnCharacter},
+                         {"ActivateRedLaserOnCharacter2", &CyclopsScript::ActivateRedLaserOnCharacter2},
+                         {"ActivateRedLaserSpell", &CyclopsScript::ActivateRedLaserSpell},
+                         {"RaycastRedLaserSpell", &CyclopsScript::RaycastRedLaserSpell},
+                         {"ShakeGround", &CyclopsScript::ShakeGround}});
+}
+
+bool NecromancerSkills::OnAnimationEvent(const engine::AnimationEvent& e) {
+  return CallNamedEvent(*this, e.functionName,
+                        {{"ActivateLifeLeachOnCharacter", &NecromancerSkills::ActivateLifeLeachOnCharacter},
+                         {"ActivateLifeLeachOnCharacter2", &NecromancerSkills::ActivateLifeLeachOnCharacter2},
+                         {"ActivateLifeLeachSpell", &NecromancerSkills::ActivateLifeLeachSpell},
+                         {"RaycastLifeLeachSpell", &NecromancerSkills::RaycastLifeLeachSpell}});
+}
+
+// ---- Effects tied to animation states ----
+
+bool IsAnimatorInAnyState(const engine::Animator* animator, std::initializer_list<const char*> states) {
+  // The state being entered while a transition runs, else the current one.
+  const engine::AnimatorStateInfo info =
+      animator->IsInTransition(0) ? animator->GetNextAnimatorStateInfo(0) : animator->GetCurrentAnimatorStateInfo(0);
+  for (const char* state : states)
+    if (info.IsName(state)) return true;
+  return false;
+}
+
+void HobgoblinScript::Awake() {
+  if (!animator) animator = GetComponent<engine::Animator>();
+}
+
+void HobgoblinScript::LateUpdate() {
+  engine::SceneObject* weapon = weaponParticle.Get();
+  const engine::Animator* a = animator.Get();
+  if (weapon && weapon->activeSelf() && a && !IsAnimatorInAnyState(a, {"Attack2"})) weapon->SetActive(false);
+}
+
+void HobgoblinScript::ShowHealParticle() { CustomUtils::Activate(healParticle.Get()); }
+void HobgoblinScript::HideHealParticle() { CustomUtils::Deactivate(healParticle.Get()); }
+void HobgoblinScript::ShowWeaponParticle() { CustomUtils::Activate(weaponParticle.Get()); }
+void HobgoblinScript::HideWeapoParticle() { CustomUtils::Deactivate(weaponParticle.Get()); }
+void HobgoblinScript::ShakeGround() { CustomCameraShaker::BigStomp(); }
+
+bool HobgoblinScript::OnAnimationEvent(const engine::AnimationEvent& e) {
+  return CallNamedEvent(*this, e.functionName,
+                        {{"ShowHealParticle", &HobgoblinScript::ShowHealParticle},
+                         {"HideHealParticle", &HobgoblinScript::HideHealParticle},
+                         {"ShowWeaponParticle", &HobgoblinScript::ShowWeaponParticle},
+                         {"HideWeapoParticle", &HobgoblinScript::HideWeapoParticle},
+                         {"ShakeGround", &HobgoblinScript::ShakeGround}});
+}
+
+void ManticoraScript::Awake() {
+  if (!animator) animator = GetComponent<engine::Animator>();
+}
+
+void ManticoraScript::LateUpdate() {
+  engine::SceneObject* tail = tailParticle.Get();
+  const engine::Animator* a = animator.Get();
+  if (tail && tail->activeSelf() && a && !IsAnimatorInAnyState(a, {"SpecialAttack1Start", "SpecialAttack1End"}))
+    tail->SetActive(false);
+}
+
+void ManticoraScript::ShowTailParticle() {
+  CancelInvoke("HideTailParticle");
+  engine::SceneObject* tail = tailParticle.Get();
+  if (!tail) return;
+  tail->SetActive(true);
+  auto* particles = tail->GetComponent<engine::ParticleSystem>();
+  if (!particles) return;
+  particles->Stop(true);
+  particles->Clear(true);
+  particles->Play(true);
+  Invoke("HideTailParticle", particles->main.duration, [this] { HideTailParticle(); });
+}
+
+void ManticoraScript::HideTailParticle() { CustomUtils::Deactivate(tailParticle.Get()); }
+void ManticoraScript::ShakeGround() { CustomCameraShaker::BigStomp(); }
+
+bool ManticoraScript::OnAnimationEvent(const engine::AnimationEvent& e) {
+  return CallNamedEvent(*this, e.functionName,
+                        {{"ShowTailParticle", &ManticoraScript::ShowTailParticle},
+                         {"HideTailParticle", &ManticoraScript::HideTailParticle},
+                         {"ShakeGround", &ManticoraScript::ShakeGround}});
+}
+
+// ---- Ent ----
+
+void EntScript::ShowThrowingRock() { CustomUtils::Activate(throwingRockInHands.Get()); }
+void EntScript::HideThrowingRock() { CustomUtils::Deactivate(throwingRockInHands.Get()); }
+
+}  // namespace game

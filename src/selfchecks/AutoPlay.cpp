@@ -1,0 +1,343 @@
+#include "selfchecks/AutoPlay.h"
+
+#include <limits>
+#include <vector>
+
+#include "characters/CharacterManager.h"
+#include "characters/PlayerCharacter.h"
+#include "combat/CustomSkill.h"
+#include "dungeon/CustomLevel.h"
+#include "dungeon/DataModel.h"
+#include "dungeon/DungeonCreator.h"
+#include "dungeon/LevelManager.h"
+#include "enemies/EnemyCharacter.h"
+#include "engine/Engine.h"
+#include "items/PlayerEquipment.h"
+#include "player/PlayerControls.h"
+#include "player/PlayerController.h"
+#include "ui/screens/UIButtonAction.h"
+#include "selfchecks/AutoTestVirtualActions.h"
+#include "session/CustomSceneManager.h"
+#include "session/GameManager.h"
+#include "stats/CharacterStats.h"
+#include "types/CustomScene.h"
+#include "world/LevelInteractables.h"
+#include "world/StepTriggers.h"
+
+namespace game {
+
+namespace {
+
+// The whole grid of a floor fits in one search.
+constexpr int kSearchLimit = 4096;
+// Frames to leave the game after a press before deciding again: the press is taken in the frame
+// after it and the action it starts shows in the hero's state by then.
+constexpr int kFramesAfterPress = 2;
+
+// The grid's own cell under a character.
+const Cell* CellOf(const CustomCharacter& character) {
+  return character.lastOccupiedCell ? character.lastOccupiedCell : character.lastCellPosition;
+}
+
+bool Fighting(const EnemyCharacter& enemy) {
+  return enemy.isAlive && !enemy.deathStarted && enemy.spawned && !enemy.friendly &&
+         enemy.sceneObject().activeInHierarchy() && CellOf(enemy);
+}
+
+std::vector<const EnemyCharacter*> LivingEnemies() {
+  std::vector<const EnemyCharacter*> enemies;
+  if (!CharacterManager::IsInstanceSet()) return enemies;
+  for (const auto& ref : CharacterManager::Instance().enemyCharacters)
+    if (const EnemyCharacter* enemy = ref.Get(); enemy && Fighting(*enemy)) enemies.push_back(enemy);
+  return enemies;
+}
+
+// The cell next to `cell` (no diagonal) in one of the four directions, or none.
+bool NextTo(const Cell* a, const Cell* b) {
+  const int dx = a->dataX - b->dataX, dy = a->dataY - b->dataY;
+  return (dx == 0 && (dy == 1 || dy == -1)) || (dy == 0 && (dx == 1 || dx == -1));
+}
+
+// What the hero goes for, in the order it goes for them.
+enum class Goal { None, Enemy, Bag, Chest, Exit };
+
+struct Plan {
+  Goal goal = Goal::None;
+  const Cell* face = nullptr;  // the cell to face from the reached cell (enemy, chest)
+  CardinalSearch::Path path;   // from the first step to the reached cell
+  bool reached = false;        // the hero stands where it acts
+};
+
+// The shortest walk in straight steps from the hero's cell to one of the goals: onto it, or (when
+// `beside`) up to the cell next to it, facing it. Ties go to the goal listed first.
+bool Search(Cell* start, const std::vector<const Cell*>& goals, bool beside, Plan& plan) {
+  DataModel* grid = DataModel::InstanceIfSet();
+  if (!grid || !start) return false;
+  bool found = false;
+  for (const Cell* goal : goals) {
+    if (beside && NextTo(start, goal)) {
+      plan.path.clear();
+      plan.face = goal;
+      plan.reached = true;
+      return true;
+    }
+    if (Cell::Same(start, goal)) continue;
+    // The goal itself may be entered by the search even while it is occupied.
+    const CardinalSearch::Path& path = grid->FindPath(start, const_cast<Cell*>(goal), true, kSearchLimit);
+    if (path.empty() || (found && path.size() >= plan.path.size() + (beside ? 1 : 0))) continue;
+    found = true;
+    plan.path.assign(path.begin(), path.end() - (beside ? 1 : 0));
+    plan.face = beside ? goal : nullptr;
+    plan.reached = plan.path.empty();
+  }
+  return found;
+}
+
+}  // namespace
+
+// The events the tally listens to; each handler holds the tally, so it may outlive the driver.
+struct AutoPlayDriver::Watched {
+  std::vector<engine::Ref<EnemyCharacter>> enemies;
+};
+
+AutoPlayDriver::AutoPlayDriver() : tally_(std::make_shared<AutoPlayTally>()), watched_(std::make_unique<Watched>()) {}
+
+AutoPlayDriver::~AutoPlayDriver() = default;
+
+void AutoPlayDriver::Begin() {
+  AutoTestVirtualActions::Enable();
+  held_.clear();
+  wait_ = 0;
+}
+
+void AutoPlayDriver::End() {
+  if (!held_.empty()) AutoTestVirtualActions::SetButton(held_, false);
+  held_.clear();
+  AutoTestVirtualActions::Disable();
+}
+
+void AutoPlayDriver::Tap(const std::string& action) {
+  AutoTestVirtualActions::SetButton(action, true);
+  held_ = action;
+  lastAction_ = action;
+  wait_ = kFramesAfterPress;
+}
+
+void AutoPlayDriver::Watch(PlayerCharacter& hero) {
+  std::shared_ptr<AutoPlayTally> tally = tally_;
+  if (watchedHero_ != &hero) {
+    watchedHero_ = &hero;
+    if (CharacterStats* stats = hero.stats.Get())
+      if (Health* health = stats->HealthStat())
+        health->OnDamageReceived.Add(
+            [tally](Health*, const DamageReceivedEventArgs& e) { tally->damageTaken += e.DamageReceived; });
+    if (PlayerEquipment* equipment = hero.equipment.Get())
+      equipment->OnLootedItemsChange.Add([tally](PlayerEquipment*, const ItemDropEventArgs* e) {
+        if (e && e->Item) ++tally->itemsPickedUp;
+      });
+  }
+  if (!CharacterManager::IsInstanceSet()) return;
+  auto& watched = watched_->enemies;
+  std::erase_if(watched, [](const engine::Ref<EnemyCharacter>& e) { return !e.Get(); });
+  for (const auto& ref : CharacterManager::Instance().enemyCharacters) {
+    EnemyCharacter* enemy = ref.Get();
+    if (!enemy || !enemy->isAlive) continue;
+    bool known = false;
+    for (const auto& w : watched) known = known || w.Get() == enemy;
+    if (known) continue;
+    watched.push_back(enemy);
+    CharacterStats* stats = enemy->stats.Get();
+    Health* health = stats ? stats->HealthStat() : nullptr;
+    if (!health) continue;
+    const CustomCharacter* heroCharacter = &hero;
+    health->OnDamageReceived.Add([tally, heroCharacter](Health*, const DamageReceivedEventArgs& e) {
+      if (e.Attacker.Get() != heroCharacter) return;
+      tally->damageDealt += e.DamageReceived;
+      if (!e.IsAlive) ++tally->kills;
+    });
+  }
+}
+
+void AutoPlayDriver::Tick() {
+  if (!held_.empty()) {
+    AutoTestVirtualActions::SetButton(held_, false);
+    held_.clear();
+  }
+  PlayerCharacter* hero = CharacterManager::GetPlayerCharacter();
+  if (!hero) return;
+  Watch(*hero);
+  if (heroHealthCap)
+    if (CharacterStats* stats = hero->stats.Get())
+      if (Health* health = stats->HealthStat(); health && health->StatCurrentValue() > *heroHealthCap)
+        health->SetStatCurrentValue(*heroHealthCap);
+  if (const Cell* here = CellOf(*hero); here && (here->dataX != lastCellX_ || here->dataY != lastCellY_)) {
+    if (lastCellX_ >= 0) ++tally_->cellsWalked;
+    lastCellX_ = here->dataX;
+    lastCellY_ = here->dataY;
+  }
+  if (wait_ > 0) {
+    --wait_;
+    return;
+  }
+  if (!hero->isAlive || !hero->spawned || GameManager::IsGamePaused()) return;
+  if (hero->movementStarted || hero->turning || !hero->idle || hero->attackStarted || hero->rangedAttackStarted ||
+      hero->teleportInProgress || hero->teleportRequested)
+    return;
+  Decide(*hero);
+}
+
+bool AutoPlayDriver::Decide(PlayerCharacter& hero) {
+  Cell* here = const_cast<Cell*>(CellOf(hero));
+  if (!here) return false;
+  Plan plan;
+  std::vector<const Cell*> goals;
+  // The nearest enemy, by the walk to a cell beside it.
+  for (const EnemyCharacter* enemy : LivingEnemies()) goals.push_back(CellOf(*enemy));
+  if (Search(here, goals, true, plan)) plan.goal = Goal::Enemy;
+  // Loot bags on the floor are walked over.
+  DataModel* grid = DataModel::InstanceIfSet();
+  if (plan.goal == Goal::None && grid && engine::Runtime::HasCurrent()) {
+    goals.clear();
+    for (const LootDropTrigger* bag : engine::Runtime::Current().FindAll<LootDropTrigger>(false))
+      if (const Cell* c = bag->lootCollected ? nullptr : grid->GetCellAtPosition(bag->transform().position()))
+        goals.push_back(c);
+    if (Search(here, goals, false, plan)) plan.goal = Goal::Bag;
+  }
+  // Closed chests the hero may open, then the open exit.
+  const CustomLevel* level = LevelManager::IsInstanceSet() ? LevelManager::Instance().dungeonLevel.Get() : nullptr;
+  if (plan.goal == Goal::None && level) {
+    goals.clear();
+    for (CustomInteractable* i : level->Interactables())
+      if (auto* chest = dynamic_cast<ChestInteractable*>(i);
+          chest && chest->cell && !chest->activated && !chest->lootDropped && !chest->interactionInProgress &&
+          (!chest->locked || chest->HasKey()))
+        goals.push_back(chest->cell);
+    if (Search(here, goals, true, plan)) plan.goal = Goal::Chest;
+  }
+  if (plan.goal == Goal::None && level) {
+    goals.clear();
+    for (CustomInteractable* i : level->Interactables())
+      if (auto* exit = dynamic_cast<ExitDoorInteractable*>(i);
+          exit && exit->cell && exit->activated && !exit->locked && !exit->interactionInProgress)
+        goals.push_back(exit->cell);
+    if (Search(here, goals, false, plan)) plan.goal = Goal::Exit;
+  }
+  if (plan.goal == Goal::None) return false;
+  if (!plan.reached) return StepTowards(hero, plan.path.front());
+  if (Face(hero, plan.face)) return true;
+  if (plan.goal == Goal::Enemy && UseReadySkill(hero)) return true;
+  Tap(PlayerControls::ACTION_ATTACK_INTERACT);
+  return true;
+}
+
+bool AutoPlayDriver::StepTowards(PlayerCharacter& hero, const Cell* next) {
+  // Forward steps are the quick ones: the hero turns the way it goes first.
+  if (Face(hero, next)) return true;
+  Tap(PlayerControls::ACTION_MOVE_FORWARD);
+  return true;
+}
+
+bool AutoPlayDriver::Face(PlayerCharacter& hero, const Cell* target) {
+  if (!target) return false;
+  const Orientation way = DataModel::GetCellDirection(CellOf(hero), target);
+  if (way == hero.orientation || way == Orientation::CENTER) return false;
+  Tap(way == OrientationMethods::GetPrevious(hero.orientation) ? PlayerControls::ACTION_TURN_LEFT
+                                                               : PlayerControls::ACTION_TURN_RIGHT);
+  return true;
+}
+
+bool AutoPlayDriver::UseReadySkill(PlayerCharacter& hero) {
+  PlayerController* controller = hero.Controller();
+  PlayerControls* controls = controller ? controller->controls.Get() : nullptr;
+  if (!controls) return false;
+  const engine::Ref<UIButtonAction>* buttons[] = {&controls->slot1Button, &controls->slot2Button,
+                                                  &controls->slot3Button, &controls->slot4Button,
+                                                  &controls->slot5Button};
+  const char* actions[] = {PlayerControls::ACTION_USE_SKILL_1, PlayerControls::ACTION_USE_SKILL_2,
+                           PlayerControls::ACTION_USE_SKILL_3, PlayerControls::ACTION_USE_SKILL_4,
+                           PlayerControls::ACTION_USE_SKILL_5};
+  // Round the slots, so that every ready skill gets its turn.
+  for (int k = 0; k < 5; ++k) {
+    const int n = (nextSkill_ - 1 + k) % 5 + 1;
+    const UIButtonAction* button = buttons[n - 1]->Get();
+    CustomSkill* skill = button ? button->skill.Get() : nullptr;
+    if (!button || !button->IsWaitingForReadiness() || !button->CanPeformIfIdle() || !skill ||
+        !skill->HasEnoughEnergyToUse() || !skill->SkillPossible())
+      continue;
+    nextSkill_ = n % 5 + 1;
+    Tap(actions[n - 1]);
+    return true;
+  }
+  return false;
+}
+
+const char* ToString(AutoPlayOutcome outcome) {
+  switch (outcome) {
+    case AutoPlayOutcome::Completed: return "completed";
+    case AutoPlayOutcome::Died: return "died";
+    case AutoPlayOutcome::FrameCap: return "frame cap";
+    case AutoPlayOutcome::NotStarted: return "not started";
+    case AutoPlayOutcome::Interrupted: return "interrupted";
+  }
+  return "unknown";
+}
+
+AutoPlayResult RunAutoPlay(engine::Runtime& runtime, const std::function<void()>& step, int maxFrames,
+                           const std::function<bool()>& stop, const AutoPlaySettings& settings) {
+  (void)runtime;
+  AutoPlayResult result;
+  AutoPlayDriver driver;
+  driver.heroHealthCap = settings.heroHealthCap;
+  CustomSceneManager::LoadScene(CustomScene::GAME_MAIN);
+  bool interrupted = false;
+  auto more = [&] {
+    if (result.frames >= maxFrames) return false;
+    if (stop && stop()) interrupted = true;
+    return !interrupted;
+  };
+  auto frame = [&] {
+    step();
+    ++result.frames;
+  };
+  auto loaded = [] { return GameManager::IsInstanceSet() && GameManager::Instance().levelLoaded; };
+  while (more() && !loaded()) frame();
+  if (!loaded()) {
+    result.outcome = interrupted ? AutoPlayOutcome::Interrupted : AutoPlayOutcome::NotStarted;
+    return result;
+  }
+  if (LevelManager::IsInstanceSet())
+    if (const DungeonCreator* creator = LevelManager::Instance().dungeonCreator.Get())
+      result.layoutSeed = creator->generatedSeed;
+  driver.Begin();
+  result.outcome = AutoPlayOutcome::FrameCap;
+  while (more()) {
+    if (!GameManager::IsInstanceSet()) {
+      result.outcome = AutoPlayOutcome::Completed;
+      break;
+    }
+    const PlayerCharacter* hero = CharacterManager::GetPlayerCharacter();
+    if (hero && !hero->isAlive) {
+      result.outcome = AutoPlayOutcome::Died;
+      break;
+    }
+    driver.Tick();
+    frame();
+  }
+  driver.End();
+  if (interrupted) result.outcome = AutoPlayOutcome::Interrupted;
+  // The death's own work (its saves, a hardcore hero's removal) plays out before the run ends.
+  if (result.outcome == AutoPlayOutcome::Died)
+    for (int i = 0; i < settings.framesAfterDeath && !(stop && stop()); ++i) frame();
+  result.tally = driver.tally();
+  return result;
+}
+
+std::string AutoPlaySummary(std::uint32_t seed, const AutoPlayResult& r) {
+  return "autoplay: seed " + std::to_string(seed) + ", layout " + (r.layoutSeed.empty() ? "-" : r.layoutSeed) + ", " +
+         std::to_string(r.frames) + " frames, " + std::to_string(r.tally.cellsWalked) + " cells walked, " +
+         std::to_string(r.tally.kills) + " kills, " + std::to_string(r.tally.damageDealt) + " damage dealt, " +
+         std::to_string(r.tally.damageTaken) + " damage taken, " + std::to_string(r.tally.itemsPickedUp) +
+         " items picked up: " + ToString(r.outcome);
+}
+
+}  // namespace game

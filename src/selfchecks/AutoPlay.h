@@ -1,0 +1,99 @@
+#pragma once
+// Automated play of one floor through the virtual input source: the driver reads what the hero
+// could see (its cell and facing, the enemies, loot bags, chests and the exit) and presses only
+// the named actions a player could press, one tap at a time, under the grid control scheme. It
+// walks the grid's path search towards the nearest enemy, faces it, attacks and uses the skills
+// that are ready, picks up loot and opens chests, and walks onto the exit once it is open.
+//
+// Everything it decides follows from the game's state, so one seed gives one run.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+class Runtime;
+}
+
+namespace game {
+
+class Cell;
+class PlayerCharacter;
+
+// What a run did, counted from the game's own events.
+struct AutoPlayTally {
+  int cellsWalked = 0;
+  int kills = 0;
+  std::int64_t damageDealt = 0;
+  std::int64_t damageTaken = 0;
+  int itemsPickedUp = 0;
+};
+
+class AutoPlayDriver {
+ public:
+  // Test setting: the hero's health is held at most at this value (a weakened hero).
+  std::optional<std::int32_t> heroHealthCap;
+
+  AutoPlayDriver();
+  ~AutoPlayDriver();
+  AutoPlayDriver(const AutoPlayDriver&) = delete;
+  AutoPlayDriver& operator=(const AutoPlayDriver&) = delete;
+
+  // The virtual source on, nothing held.
+  void Begin();
+  // Before each frame: lets go of the last tap, counts, and presses what the hero does next.
+  void Tick();
+  // Lets go of everything and turns the virtual source off.
+  void End();
+
+  const AutoPlayTally& tally() const { return *tally_; }
+  // The action pressed last ("" for none), for tests.
+  const std::string& lastAction() const { return lastAction_; }
+
+ private:
+  void Watch(PlayerCharacter& hero);
+  void Tap(const std::string& action);
+  bool Decide(PlayerCharacter& hero);
+  bool StepTowards(PlayerCharacter& hero, const Cell* next);
+  bool Face(PlayerCharacter& hero, const Cell* target);
+  bool UseReadySkill(PlayerCharacter& hero);
+
+  std::shared_ptr<AutoPlayTally> tally_;
+  std::string held_;
+  std::string lastAction_;
+  int wait_ = 0;
+  int lastCellX_ = -1, lastCellY_ = -1;
+  int nextSkill_ = 1;
+  const void* watchedHero_ = nullptr;
+  struct Watched;
+  std::unique_ptr<Watched> watched_;
+};
+
+enum class AutoPlayOutcome { Completed, Died, FrameCap, NotStarted, Interrupted };
+const char* ToString(AutoPlayOutcome outcome);
+
+struct AutoPlayResult {
+  AutoPlayOutcome outcome = AutoPlayOutcome::NotStarted;
+  int frames = 0;  // frames of the floor, from the load of "GAME_MAIN" to the end
+  std::string layoutSeed;
+  AutoPlayTally tally;
+};
+
+struct AutoPlaySettings {
+  std::optional<std::int32_t> heroHealthCap;
+  // Frames stepped after the hero's death, for the death's own saves and scene changes.
+  int framesAfterDeath = 180;
+};
+
+// Loads "GAME_MAIN" with the selected character, steps until play starts, then plays with the
+// driver until the floor is completed (the next scene is reached), the hero dies, `maxFrames`
+// frames have passed or `stop` answers true (asked before each frame).
+AutoPlayResult RunAutoPlay(engine::Runtime& runtime, const std::function<void()>& step, int maxFrames,
+                           const std::function<bool()>& stop, const AutoPlaySettings& settings);
+
+// "autoplay: seed S, layout L, F frames, C cells walked, K kills, D damage dealt, T damage taken,
+// I items picked up: OUTCOME"
+std::string AutoPlaySummary(std::uint32_t seed, const AutoPlayResult& result);
+
+}  // namespace game
