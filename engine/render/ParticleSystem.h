@@ -3,6 +3,7 @@
 // non-looping system ends by itself once its duration and the lifetime of its last particles
 // have passed in game time.
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ class ParticleSystem : public Component {
     bool loop = true;
     float startLifetime = 5.0f;
     bool playOnAwake = true;
+    Color startColor = Color::white();
   };
   MainModule main;
 

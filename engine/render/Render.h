@@ -12,3 +12,4 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TimedDeactivation.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/render/EffectColor.h"

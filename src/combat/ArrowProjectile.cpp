@@ -3,16 +3,19 @@
 #include <cmath>
 
 #include "characters/CharacterManager.h"
+#include "characters/CharacterModel.h"
 #include "characters/CustomCharacter.h"
 #include "characters/CustomController.h"
 #include "characters/PlayerCharacter.h"
 #include "combat/AttackUtils.h"
 #include "combat/RangerSkills.h"
+#include "combat/WardenCharacter.h"
 #include "engine/Engine.h"
 #include "foundation/AudioManager.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/Probability.h"
 #include "types/CustomConstants.h"
+#include "world/CustomCameraShaker.h"
 #include "world/CustomDestructable.h"
 
 namespace game {
@@ -198,14 +201,8 @@ void ArrowProjectile::CheckThinFlight() {
     transform().SetPosition(contact.position);
     {
       ProjectileFlagScope dispatch(thinContactDispatch, true);
-      alertContactPoint = contact.point;
-      try {
-        OnArrowHit(contact.collider, true);
-      } catch (...) {
-        alertContactPoint.reset();
-        throw;
-      }
-      alertContactPoint.reset();
+      ContactPointScope point(alertContactPoint, contact.point);
+      OnArrowHit(contact.collider, true);
     }
     if (CustomCharacter* c = CustomUtils::GetHostileTargetCharacter(sourceCharacter.Get(), contact.collider))
       thinHitCharacters.insert(c);
@@ -256,17 +253,11 @@ void ArrowProjectile::OnTriggerEnter(engine::Component& other) {
 }
 
 void ArrowProjectile::OnCollisionEnter(const engine::Collision& collision) {
+  std::optional<engine::Vec3> at;
   if (CustomCharacter::HeroOf(sourceCharacter.Get()) && collision.contactCount() > 0)
-    alertContactPoint = collision.GetContact(0).point;
-  else
-    alertContactPoint.reset();
-  try {
-    OnArrowHit(collision.collider, false);
-  } catch (...) {
-    alertContactPoint.reset();
-    throw;
-  }
-  alertContactPoint.reset();
+    at = collision.GetContact(0).point;
+  ContactPointScope point(alertContactPoint, at);
+  OnArrowHit(collision.collider, false);
 }
 
 void ArrowProjectile::ApplyInitialContact(engine::Collider* collider) {
@@ -308,9 +299,22 @@ void ArrowProjectile::OnArrowHit(engine::Collider* other, bool canHitCharacter) 
   }
   if (target == lastHitCharacter.Get() || !canHitCharacter) return;
   Alert(other, target);
-  engine::Collider* box = dynamic_cast<engine::BoxCollider*>(other) ? other : nullptr;
-  if (!box && target->controller.Get()) box = target->controller->GetCharacterBoxCollider();
-  OnCharacterHit(target, box, attack.get());
+  OnCharacterHit(target, GetCharacterHitCollider(target, other), attack.get());
+}
+
+engine::Collider* ArrowProjectile::GetCharacterHitCollider(CustomCharacter* target, engine::Collider* collider) {
+  if (dynamic_cast<engine::BoxCollider*>(collider)) return collider;
+  CustomController* controller = target ? target->controller.Get() : nullptr;
+  return controller ? controller->GetCharacterBoxCollider() : nullptr;
+}
+
+void ArrowProjectile::PlayArrowHitEffects(const char* hitSound) {
+  if (engine::SceneObject* effect = arrowHitEffectTemplate.Get())
+    engine::Runtime::Current().Instantiate(*effect, transform().position(), engine::Quat::identity());
+  if (!hitSound) return;
+  CustomCameraShaker::MediumExplosion();
+  CustomCharacter* shooter = sourceCharacter.Get();
+  if (CharacterModel* model = shooter ? shooter->model.Get() : nullptr) model->Play(hitSound);
 }
 
 PierceSkill* ArrowProjectile::LearnedPierce() const {
@@ -463,6 +467,8 @@ void ArrowProjectile::OnEnvironmentHit(engine::Collider* /*collider*/) {
 void ArrowProjectile::ResolveDefensiveStanceBonus() {
   if (defensiveStanceBonusResolved || !attack || attack->defensiveStanceDamageBonusReservationId == 0) return;
   defensiveStanceBonusResolved = true;
+  if (auto* warden = dynamic_cast<WardenCharacter*>(sourceCharacter.Get()))
+    warden->ResolveDefensiveStanceAttack(attack.get());
 }
 
 void ArrowProjectile::DestroyProjectile() {

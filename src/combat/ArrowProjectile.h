@@ -82,6 +82,8 @@ class ArrowProjectile : public engine::Component {
   bool IsFlightFinished() const { return thinFlightFinished; }
 
   virtual bool RollPierce(std::int32_t percentage);
+  // A copy of the hit effect at the arrow; with a sound, a shake and the sound at the shooter.
+  virtual void PlayArrowHitEffects(const char* hitSound);
   virtual void PlayPowerHitSound(CustomCharacter* player);
   virtual bool OnCharacterHit(CustomCharacter* targetCharacter, engine::Collider* collider, CustomAttack* usedAttack);
   virtual void OnEnvironmentHit(engine::Collider* collider);
@@ -113,6 +115,8 @@ class ArrowProjectile : public engine::Component {
   PierceSkill* LearnedPierce() const;
   bool UsesThinWalls() const;
   void FindComponents();
+  // The collider when it is a box, else the target's body box, else none.
+  static engine::Collider* GetCharacterHitCollider(CustomCharacter* target, engine::Collider* collider);
   engine::Vec3 PredictedVelocity(float dt) const;
 };
 

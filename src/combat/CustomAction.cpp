@@ -46,12 +46,16 @@ bool CustomAction::CanPayEnergy() const {
   return !energy || energy->HasEnoughEnergy(s->energyRequired);
 }
 
-bool CustomAction::StartAction() {
-  if (!CanPayEnergy()) return false;
+void CustomAction::UseEnergy() {
   CustomSkill* s = skill.Get();
   if (s && s->energyRequired >= 1)
     if (Energy* energy = CustomCharacter::HeroOf(character.Get()) ? HeroEnergy(character.Get()) : nullptr)
       energy->UseEnergy(s->energyRequired);
+}
+
+bool CustomAction::StartAction() {
+  if (!CanPayEnergy()) return false;
+  UseEnergy();
   CustomUtils::ExecuteTrigger(&actionPerformedTriggers);
   return true;
 }

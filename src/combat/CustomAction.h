@@ -49,6 +49,8 @@ class CustomAction : public engine::Component {
   void Awake() override;
   // The hero pays a cost of at least 1; everyone else pays nothing.
   bool CanPayEnergy() const;
+  // Takes the skill's cost from the hero's energy when there is enough.
+  void UseEnergy();
 };
 
 class TriggerAction : public CustomAction {

@@ -3,6 +3,7 @@
 #include "characters/PlayerCharacter.h"
 #include "combat/CustomProjectile.h"
 #include "combat/CustomProjectileSpell.h"
+#include "combat/WardenCharacter.h"
 #include "engine/Engine.h"
 #include "foundation/CustomUtils.h"
 #include "player/PlayerController.h"
@@ -27,6 +28,11 @@ Kind* LaunchCopy(engine::SceneObject* projectileTemplate, engine::Transform* spa
   projectile->sourceCharacter = character;
   CustomUtils::IgnoreFriendlyCollisions(object, character);
   return projectile;
+}
+
+// No projectile could carry the stance bonus reserved at the start: it is settled now.
+void ReleaseReservedStanceBonus(CustomCharacter* character, const std::shared_ptr<CustomAttack>& attack) {
+  if (auto* warden = dynamic_cast<WardenCharacter*>(character)) warden->ResolveDefensiveStanceAttack(attack.get());
 }
 
 }  // namespace
@@ -60,14 +66,14 @@ void CustomShootProjectileAction::OnDisable() {
 
 void CustomShootProjectileTriggerAction::ShootProjectile() {
   auto* projectile = LaunchCopy<CustomProjectile>(projectileTemplate.Get(), spawnTransform.Get(), character.Get());
-  if (!projectile) return;
+  if (!projectile) return ReleaseReservedStanceBonus(character.Get(), attack);
   projectile->attack = attack ? attack->Clone() : nullptr;
   AfterCreateProjectile(projectile);
 }
 
 void CustomShootProjectileSpellTriggerAction::ShootProjectile() {
   auto* spell = LaunchCopy<CustomProjectileSpell>(projectileTemplate.Get(), spawnTransform.Get(), character.Get());
-  if (!spell) return;
+  if (!spell) return ReleaseReservedStanceBonus(character.Get(), attack);
   spell->attack = attack ? attack->Clone() : nullptr;
   spell->Init();
   AfterCreateProjectile(spell);

@@ -3,6 +3,7 @@
 // the air past a reliable range. Both belong to one projectile and are reused for its whole life.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "combat/CustomAttack.h"
@@ -160,6 +161,16 @@ struct ProjectileFlagScope {
   ~ProjectileFlagScope() { flag = saved; }
   ProjectileFlagScope(const ProjectileFlagScope&) = delete;
   ProjectileFlagScope& operator=(const ProjectileFlagScope&) = delete;
+};
+
+// Holds the exact contact point for the handling of a sweep or collision contact and forgets it
+// afterwards, also when the handling throws.
+struct ContactPointScope {
+  std::optional<engine::Vec3>& point;
+  ContactPointScope(std::optional<engine::Vec3>& p, std::optional<engine::Vec3> value) : point(p) { point = value; }
+  ~ContactPointScope() { point.reset(); }
+  ContactPointScope(const ContactPointScope&) = delete;
+  ContactPointScope& operator=(const ContactPointScope&) = delete;
 };
 
 // Direction helpers of the flights: the zero vector for lengths up to 0.00001.

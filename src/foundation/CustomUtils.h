@@ -446,6 +446,10 @@ class CustomUtils {
   // The living character other than the source owning a hit-box collider; none when source and
   // character are both friendly (hero and pets), so enemy and trap projectiles hit anyone else.
   static CustomCharacter* GetHostileTargetCharacter(const CustomCharacter* source, const engine::Collider* collider);
+  // No level collider and no intact destructible on the line between the two points (the
+  // target's own colliders aside).
+  static bool HasSchemeEightCombatLineOfSight(engine::Vec3 source, engine::Vec3 destination,
+                                              const engine::Transform* target);
   // Free movement only, for a living source with an active body: the nearest living character
   // attackable by the source, other than the source and `excluded`, whose active body collider
   // lies in the box at the centre (horizontal half extents, the source's body height).

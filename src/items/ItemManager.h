@@ -24,6 +24,10 @@ class ItemManager : public Singleton<ItemManager> {
   engine::Ref<engine::SceneObject> lootDrop, moneyDrop, gemDrop, corpseRemains;
   // Element effects attached to a worn weapon's model by its damage type.
   engine::Ref<engine::SceneObject> fireEffect, lightningEffect, waterEffect, arcaneEffect, poisonEffect;
+  // Colours of the weapon trails of those elements.
+  engine::Color fireTrailColor = engine::Color::white(), lightningTrailColor = engine::Color::white(),
+                waterTrailColor = engine::Color::white(), arcaneTrailColor = engine::Color::white(),
+                poisonTrailColor = engine::Color::white();
 
   engine::Color basicDropColor, commonDropColor = engine::Color::white(), uncommonDropColor, rareDropColor,
       outstandingDropColor, exceptionalDropColor, masterDropColor, eliteDropColor, epicDropColor, legendaryDropColor,

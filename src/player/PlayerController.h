@@ -372,6 +372,11 @@ class PlayerController : public CustomController {
   void BeginSchemeEightShockwaveFacing(engine::Component* action, engine::Collider* zone1, engine::Collider* zone2,
                                        engine::Collider* zone3);
   void BeginSchemeEightLightningHandsFacing(engine::Component* action);
+  // Holds the hero's facing along the direction while an action lasts.
+  void BeginSchemeEightActionFacing(engine::Vec3 direction);
+  // Aim and permission of a free-movement charge.
+  bool TryPrepareSchemeEightCharge();
+  bool CanStartSchemeEightCharge();
   // Only the facing the same action began.
   void EndSchemeEightLightningHandsFacing(engine::Component* action);
   void ClearSchemeEightSteering();

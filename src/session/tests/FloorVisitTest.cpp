@@ -9,7 +9,11 @@
 #include <string>
 
 #include "characters/CharacterManager.h"
+#include "characters/CharacterModel.h"
 #include "characters/PlayerCharacter.h"
+#include "dungeon/CustomLevel.h"
+#include "dungeon/LevelManager.h"
+#include "engine/animation/Animator.h"
 #include "engine/Engine.h"
 #include "engine/services/PowerCut.h"
 #include "items/CustomEquipment.h"
@@ -21,6 +25,7 @@
 #include "session/CustomSceneManager.h"
 #include "session/TutorialSkipGranter.h"
 #include "types/CustomLootType.h"
+#include "world/LevelInteractables.h"
 #include "session/GameBoot.h"
 #include "session/GameData.h"
 #include "session/GameManager.h"
@@ -114,6 +119,34 @@ TEST(FloorVisit, TheGameplaySceneBeginsPausedAndItsFadeRunsOnRealTime) {
   game.rt.StepSeconds(3.1f, kDelta);
   EXPECT_EQ(game::ScreenFade::CurrentAlpha(), 0.0f);
   EXPECT_EQ(engine::Time::time(), gameTime);  // play stood still meanwhile
+}
+
+// On the built floor the hero carries its model's animation (whose state exits end its attacks
+// and skills), and the chests and stairs carry theirs, which plays their opening.
+TEST(FloorVisit, TheHeroAndTheFloorsObjectsCarryTheirAnimation) {
+  BootedGame game;
+  ASSERT_EQ(game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::RANGER, false),
+            std::nullopt);
+  game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
+  game.StepUntil(BootedGame::Playing);
+  ASSERT_TRUE(BootedGame::Playing());
+  game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter();
+  ASSERT_TRUE(hero);
+  const auto* animator = hero->GetComponent<engine::Animator>();
+  ASSERT_TRUE(animator);
+  EXPECT_EQ(animator->runtimeAnimatorController()->name(), "HeroOneHanded");
+  ASSERT_TRUE(hero->model);
+  EXPECT_EQ(hero->model->animator.Get(), animator);
+
+  const game::CustomLevel* level = game::LevelManager::Instance().dungeonLevel.Get();
+  ASSERT_TRUE(level);
+  game::ExitDoorInteractable* exit = nullptr;
+  for (game::CustomInteractable* i : level->Interactables()) {
+    EXPECT_TRUE(dynamic_cast<game::AbstractInteractable*>(i)->animator) << dynamic_cast<engine::Component*>(i)->sceneObject().GetName();
+    if (auto* e = dynamic_cast<game::ExitDoorInteractable*>(i)) exit = e;
+  }
+  ASSERT_TRUE(exit);
+  EXPECT_FALSE(exit->activated);
 }
 
 TEST(FloorVisit, PauseAndUnpauseSetTheTimeScaleAndTheInputMaps) {

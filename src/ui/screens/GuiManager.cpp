@@ -1,5 +1,8 @@
 #include "ui/screens/GuiManager.h"
 
+#include "items/EquipmentKinds.h"
+#include "items/ItemManager.h"
+
 namespace game {
 
 void InfoPanelScript::ShowMessage(const std::string& text, InfoPanelMessageDuration duration,
@@ -38,6 +41,19 @@ engine::SceneObject* GuiManager::GetHitEffect(HitEffectType hitEffectType) {
   auto it = hitEffects.find(hitEffectType);
   if (it == hitEffects.end() || it->second.empty()) return nullptr;
   return it->second.RandomItem().Get();
+}
+
+engine::Color GuiManager::GetTrailColor(const CustomWeapon* weapon) {
+  const ItemManager* items = ItemManager::InstanceIfSet();
+  if (!weapon || !items) return engine::Color::white();
+  switch (weapon->damageType) {
+    case AttackDamageType::FIRE: return items->fireTrailColor;
+    case AttackDamageType::LIGHTNING: return items->lightningTrailColor;
+    case AttackDamageType::WATER: return items->waterTrailColor;
+    case AttackDamageType::ARCANE: return items->arcaneTrailColor;
+    case AttackDamageType::POISON: return items->poisonTrailColor;
+    default: return engine::Color::white();
+  }
 }
 
 }  // namespace game

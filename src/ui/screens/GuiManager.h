@@ -20,6 +20,7 @@
 namespace game {
 
 class ButtonController;
+class CustomWeapon;
 
 class GuiManager : public Singleton<GuiManager> {
  public:
@@ -65,6 +66,9 @@ class GuiManager : public Singleton<GuiManager> {
     }
   }
 
+  // The trail of a weapon by its element: the item manager's colour, white for the others.
+  static engine::Color GetTrailColor(const CustomWeapon* weapon);
+
   // The pulsing hint icons that are lit.
   std::set<TouchIconId> litTouchIcons;
   void ChangeStateTouchIcon(TouchIconId id, bool enable) {
@@ -87,6 +91,8 @@ class GuiManager : public Singleton<GuiManager> {
   // The first attack was used on the start level.
   bool attackTutorialUsed = false;
   void TutorialAttackUsed() { attackTutorialUsed = true; }
+  bool potionTutorialUsed = false;
+  void TutorialPotionUsed() { potionTutorialUsed = true; }
 
   // The pointer takes its click, attack, defend or interact form (only desktop builds draw one).
   void SwitchCursorToClick() { ++cursorClickFormCount; }

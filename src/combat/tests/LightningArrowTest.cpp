@@ -1,0 +1,87 @@
+// The lightning arrow's five pulses along the beam, fired from the bow under a grid scheme.
+#include <gtest/gtest.h>
+
+#include "combat/RangerCharacter.h"
+#include "combat/RangerSkills.h"
+#include "combat/ShootBowAction.h"
+#include "combat/tests/RangedShotTestLevel.h"
+
+namespace game::test {
+namespace {
+
+// The hall with a wall block at world (6, 10).
+constexpr const char* kWalledHall =
+    "################\n"
+    "#..............#\n"
+    "#..............#\n"
+    "#....#.........#\n"
+    "#..............#\n"
+    "#..............#\n"
+    "#..............#\n"
+    "################\n";
+
+class LightningArrowTest : public testing::Test {
+ protected:
+  explicit LightningArrowTest(const char* picture = ProjectileLevel::kOpenHall) : level(picture) {}
+
+  RangedShotLevel<RangerCharacter> level;
+  ShootBowAction& bow = level.model->sceneObject().AddComponent<ShootBowAction>();
+  LightningArrowSkill& skill = level.Learn<LightningArrowSkill>(Skill::RANGER__LIGHTNING_ARROW, 1);
+  engine::SceneObject* beam = nullptr;
+
+  void SetUp() override {
+    LightningArrowProjectile& arrow = level.InHand<LightningArrowProjectile>("lightning arrow");
+    beam = &level.rt.CreateObject("beam");
+    beam->transform().SetParent(&arrow.transform(), false);
+    beam->SetActive(false);
+    arrow.lightingEffect = beam;
+    bow.lightningArrow = &arrow.sceneObject();
+  }
+  void Release() {
+    level.UseAttack(Skill::RANGER__LIGHTNING_ARROW);
+    bow.StartShootArrow();
+    bow.ShootArrow();
+  }
+};
+
+TEST_F(LightningArrowTest, TheFirstTargetTakesTheFullShareAndTheNextOnesTheFalloff) {
+  ShotTarget& nearer = level.Target("Nearer", {6, 0, 8});
+  ShotTarget& farther = level.Target("Farther", {6, 0, 12});
+  ShotTarget& late = level.Target("Late", {10, 0, 16});
+  Release();
+  EXPECT_EQ(bow.lightningBurst, nullptr);
+  EXPECT_TRUE(beam->activeSelf());
+  EXPECT_FALSE(bow.lightningArrow->activeSelf());
+  ASSERT_EQ(nearer.received.size(), 1u);
+  ASSERT_EQ(farther.received.size(), 1u);
+  EXPECT_EQ(nearer.received[0].percentage, skill.DamagePercentage());
+  // 50 % of the first hit's 140 %.
+  EXPECT_EQ(farther.received[0].percentage, 70);
+  EXPECT_EQ(nearer.received[0].damageType, AttackDamageType::LIGHTNING);
+  // Steps into the beam after the second pulse.
+  level.Frames(8);
+  EXPECT_TRUE(late.received.empty());
+  late.transform().SetPosition({6, 0, 16});
+  level.Frames(30);
+  EXPECT_EQ(nearer.received.size(), 1u);
+  EXPECT_EQ(farther.received.size(), 1u);
+  ASSERT_EQ(late.received.size(), 1u);
+  EXPECT_EQ(late.received[0].percentage, 70);
+}
+
+class WalledLightningArrowTest : public LightningArrowTest {
+ protected:
+  WalledLightningArrowTest() : LightningArrowTest(kWalledHall) {}
+};
+
+TEST_F(WalledLightningArrowTest, AWallStopsTheBeamForEveryPulse) {
+  ShotTarget& nearer = level.Target("Nearer", {6, 0, 8});
+  ShotTarget& behind = level.Target("Behind", {6, 0, 14});
+  Release();
+  level.Frames(40);
+  EXPECT_EQ(nearer.received.size(), 1u);
+  EXPECT_TRUE(behind.received.empty());
+}
+
+}  // namespace
+}  // namespace game::test

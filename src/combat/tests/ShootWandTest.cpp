@@ -1,0 +1,180 @@
+// The wand from the draw to the put-down and the bolt it shoots.
+#include <gtest/gtest.h>
+
+#include "combat/AttackUtils.h"
+#include "combat/MageCharacter.h"
+#include "combat/MageSkills.h"
+#include "combat/ShootWandAction.h"
+#include "combat/WandProjectile.h"
+#include "combat/tests/RangedShotTestLevel.h"
+#include "types/ScopedConstantOverride.h"
+
+namespace game::test {
+namespace {
+
+class WandTest : public testing::Test {
+ protected:
+  RangedShotLevel<MageCharacter> level;
+  ShootWandAction& wand = level.model->sceneObject().AddComponent<ShootWandAction>();
+
+  void SetUp() override {
+    wand.PROJECTILE_SPEED = 1500;
+    level.Frames(1);
+  }
+  WandProjectile& Bolt() {
+    WandProjectile& bolt = level.InHand<WandProjectile>("bolt");
+    wand.basicArrow = &bolt.sceneObject();
+    return bolt;
+  }
+  // The Mage's controller: the release needs a complete draw.
+  void WandShootIfCharged() {
+    if (!level.controller->bowCharged) return;
+    wand.ShootWandProjectile();
+    level.controller->ClearBowCharged();
+  }
+};
+
+TEST_F(WandTest, TheDrawSetsTheDrawnMarkSoTheReleaseShoots) {
+  Bolt();
+  ShotTarget& enemy = level.Target("Goblin", {6, 0, 12});
+  level.UseAttack(Skill::BASIC_ATTACK);
+  wand.StartShootWand();
+  EXPECT_TRUE(level.controller->bowCharged);
+  WandShootIfCharged();
+  level.FramesUntil([&] { return !enemy.received.empty(); }, 60);
+  ASSERT_EQ(enemy.received.size(), 1u);
+  EXPECT_EQ(enemy.received[0].bonus, 0);
+  wand.EndPutWandDown();
+  EXPECT_FALSE(level.hero->rangedAttackStarted);
+}
+
+TEST_F(WandTest, APowerShotDrainsInTheWandsStepsAndShootsItsBonus) {
+  level.SetEnergy(200);
+  Bolt();
+  ShotTarget& enemy = level.Target("Goblin", {6, 0, 12});
+  level.UseAttack(Skill::BASIC_ATTACK);
+  level.Hold(true);
+  wand.StartShootWand();
+  level.Frames(60);
+  level.Hold(false);
+  const int used = level.controller->energyUsed;
+  EXPECT_GT(used, 0);
+  EXPECT_LE(used, 150);
+  // Each step takes 10 while 150 or more are left, then 5 + (current - 30) / 120 x 5.
+  EXPECT_EQ(level.HeroEnergy().CurrentEnergy(), 200 - used);
+  WandShootIfCharged();
+  level.FramesUntil([&] { return !enemy.received.empty(); }, 60);
+  ASSERT_EQ(enemy.received.size(), 1u);
+  EXPECT_EQ(enemy.received[0].bonus, AttackUtils::CalculatePowerAttackBonusPercentage(used));
+}
+
+TEST_F(WandTest, TheModelShiftsToTheDrawnOffsetFromWhereverItStands) {
+  level.model->transform().SetLocalPosition({0.1f, 0, 0});
+  level.UseAttack(Skill::BASIC_ATTACK);
+  wand.StartShootWand();
+  level.Frames(30);
+  EXPECT_FLOAT_EQ(level.model->transform().localPosition().x, -0.25f);
+  wand.StartPutWandDown();
+  level.Frames(30);
+  EXPECT_FLOAT_EQ(level.model->transform().localPosition().x, 0.0f);
+}
+
+TEST_F(WandTest, ABoltIsScaledFliesLevelAndEndsAtAWall) {
+  WandProjectile& inHand = Bolt();
+  inHand.transform().SetLocalScale({1, 1, 1});
+  level.UseAttack(Skill::BASIC_ATTACK);
+  wand.StartShootWand();
+  engine::SceneObject* copy =
+      wand.ShootWandProjectile(wand.basicArrow.Get(), 0, AttackDamageType::FIRE, std::nullopt);
+  ASSERT_NE(copy, nullptr);
+  engine::Ref<engine::SceneObject> bolt = copy;
+  EXPECT_EQ(copy->transform().localScale(), (engine::Vec3{1, 2, 2}));
+  EXPECT_FALSE(copy->GetComponent<engine::Rigidbody>()->useGravity());
+  EXPECT_EQ(copy->GetComponent<WandProjectile>()->attack->attackDamageType, AttackDamageType::FIRE);
+  EXPECT_FALSE(wand.basicArrow->activeSelf());
+  level.FramesUntil([&] { return !bolt; }, 120);
+  EXPECT_FALSE(bolt);
+}
+
+// ---- The bolt itself ----
+
+// Wins every bounce roll.
+class BouncingBolt : public WandProjectile {
+ public:
+  bool RollBounce(std::int32_t) override { return true; }
+};
+
+class BoltTest : public testing::Test {
+ protected:
+  RangedShotLevel<MageCharacter> level;
+
+  WandProjectile& Fly(engine::Vec3 at, engine::Vec3 velocity, AttackDamageType type) {
+    engine::SceneObject& o = level.rt.CreateObject("bolt");
+    o.transform().SetPosition(at);
+    auto& volume = o.AddComponent<engine::BoxCollider>(engine::Vec3{0.3f, 0.3f, 0.3f});
+    volume.SetIsTrigger(true);
+    auto& body = o.AddComponent<engine::Rigidbody>();
+    body.SetUseGravity(false);
+    body.SetVelocity(velocity);
+    auto& bolt = o.AddComponent<BouncingBolt>();
+    bolt.sourceCharacter = level.hero;
+    bolt.attack = std::make_shared<CustomAttack>();
+    bolt.attack->attackType = AttackType::RANGED_PROJECTILE;
+    bolt.attack->attackDamageType = type;
+    bolt.PrepareInitialImpact(&body);
+    CustomUtils::IgnoreFriendlyCollisions(&o, level.hero);
+    return bolt;
+  }
+  BounceSkill& bounce = level.Learn<BounceSkill>(Skill::MAGE__BOUNCE, 5);
+
+};
+
+TEST_F(BoltTest, ABleedingBoltShowsNothingButStillDamages) {
+  engine::SceneObject& effect = level.rt.CreateAsset("physical hit");
+  WandProjectile& bolt = Fly({6, 1, 4}, {0, 0, 30}, AttackDamageType::BLEED);
+  bolt.hitPhysicalEffect = &effect;
+  ShotTarget& enemy = level.Target("Goblin", {6, 0, 10});
+  level.Frames(30);
+  ASSERT_EQ(enemy.received.size(), 1u);
+  EXPECT_EQ(level.rt.FindByName("physical hit"), nullptr);
+}
+
+TEST_F(BoltTest, TheBounceStrikesTheFirstNeighbourInItsOrderWithTheSkillsPercentage) {
+  // The struck enemy faces east: its forward cell is east, its back-left one north-west.
+  ShotTarget& struck = level.Target("Struck", {6, 0, 10});
+  ShotTarget& backLeft = level.Target("BackLeft", {4, 0, 8});
+  ShotTarget& right = level.Target("Right", {8, 0, 10});
+  Fly({6, 1, 4}, {0, 0, 30}, AttackDamageType::FIRE);
+  level.Frames(30);
+  ASSERT_EQ(struck.received.size(), 1u);
+  EXPECT_TRUE(backLeft.received.empty());
+  ASSERT_EQ(right.received.size(), 1u);
+  EXPECT_EQ(right.received[0].percentage, BounceSkill::DamagePercentage);
+  EXPECT_EQ(right.received[0].type, AttackType::RANGED_SPELL_PENETRATION);
+  EXPECT_EQ(right.received[0].damageType, AttackDamageType::PHYSICAL);
+}
+
+TEST_F(BoltTest, TheBounceNeverPicksACertainExplosionAndDefusesTheContainerItHits) {
+  ShotTarget& struck = level.Target("Struck", {6, 0, 10});
+  TestCrate& sure = level.LevelCrate({6, 0, 12});
+  sure.explosionChancePercentage = 100;
+  TestCrate& maybe = level.LevelCrate({6, 0, 8});
+  Fly({4, 1, 10}, {30, 0, 0}, AttackDamageType::FIRE);
+  level.Frames(30);
+  ASSERT_EQ(struck.received.size(), 1u);
+  EXPECT_EQ(sure.hits, 0);
+  EXPECT_EQ(maybe.hits, 1);
+  EXPECT_FALSE(maybe.canExplode);
+}
+
+TEST_F(BoltTest, ASolidCollisionNeverHitsACharacter) {
+  ShotTarget& enemy = level.Target("Goblin", {6, 0, 10});
+  engine::Collider* body = enemy.controller->GetActiveCharacterCollider();
+  WandProjectile& bolt = Fly({6, 1, 4}, {0, 0, 30}, AttackDamageType::FIRE);
+  if (body) bolt.OnProjectileHit(body, false);
+  EXPECT_TRUE(enemy.received.empty());
+  EXPECT_FALSE(bolt.flightFinished);
+}
+
+}  // namespace
+}  // namespace game::test
