@@ -5,6 +5,7 @@
 
 #include "characters/CharacterManager.h"
 #include "characters/CharacterModel.h"
+#include "characters/PlayerModel.h"
 #include "combat/WardenCharacter.h"
 #include "engine/Engine.h"
 #include "enemies/EnemyCharacter.h"

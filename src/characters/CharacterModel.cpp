@@ -7,6 +7,7 @@
 #include "characters/PlayerCharacter.h"
 #include "characters/PlayerIdleDiagnosticHistory.h"
 #include "combat/CustomAttack.h"
+#include "combat/WardenCharacter.h"
 #include "engine/Engine.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -235,11 +236,15 @@ bool CharacterModel::HasKickAnimation() {
 
 // ---- Variants --------------------------------------------------------------------------------------
 
-bool CharacterModel::PrepareUsedAttack(const std::shared_ptr<CustomAttack>& source, bool setDamageType) {
+bool CharacterModel::PrepareUsedAttack(const std::shared_ptr<CustomAttack>& source, bool setDamageType,
+                                       bool defensiveStance) {
   CustomCharacter* c = character.Get();
   if (!c || !source) return false;
   c->usedAttack = source->Clone();
   if (setDamageType) c->usedAttack->attackDamageType = c->GetMainWeaponDamageType();
+  // A blow consumes the Warden's stance bonus when it starts; nothing waits for an impact.
+  if (auto* warden = dynamic_cast<WardenCharacter*>(c); warden && defensiveStance)
+    warden->PrepareDefensiveStanceAttack(c->usedAttack, false);
   c->lastUsedSkill = c->usedAttack->skill;
   return true;
 }
@@ -262,7 +267,7 @@ void CharacterModel::Animation_ATTACK_RANDOM() {
 void CharacterModel::Animation_KICK() {
   CustomCharacter* c = character.Get();
   CustomController* controller = c ? c->controller.Get() : nullptr;
-  if (controller && PrepareUsedAttack(controller->basicAttack, true)) kickAttack = c->usedAttack;
+  if (controller && PrepareUsedAttack(controller->basicAttack, true, false)) kickAttack = c->usedAttack;
   AnimationTrigger(A__KICK);
 }
 

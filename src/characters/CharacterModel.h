@@ -205,16 +205,18 @@ class CharacterModel : public engine::Component, public engine::AnimationEventRe
  protected:
   void Awake() override;
   void Start() override;
+  // Shows or hides an object that exists; an object already in that state is left alone.
+  static void SetShown(engine::SceneObject* object, bool shown);
 
  private:
   void FillVariantBags();
   // Records the call in the hero diagnostics; `wasOn` is the bool before the call.
   void RecordDiagnostic(const char* operation, const std::string& name, bool wasOn, bool always) const;
   void FireTrigger(const std::string& name, int hash);
-  // Prepares the used attack of a melee animation from `source`; false when there is none.
-  bool PrepareUsedAttack(const std::shared_ptr<CustomAttack>& source, bool setDamageType);
+  // Prepares the used attack of a melee animation from `source`, for a Warden with its defensive
+  // stance unless `defensiveStance` is false (the kick); false when there is no source.
+  bool PrepareUsedAttack(const std::shared_ptr<CustomAttack>& source, bool setDamageType, bool defensiveStance = true);
   engine::Routine ChangeColorOnHit(engine::Color c);
-  static void SetShown(engine::SceneObject* object, bool shown);
 
   engine::AnimationEventTable events_;
   std::vector<std::string> firedTriggers_;
@@ -227,17 +229,6 @@ class CharacterModel : public engine::Component, public engine::AnimationEventRe
 
  private:
   std::vector<std::string> animationRecord_;
-};
-
-// The hero's model, dressed after the equipped items or by outfit tier.
-class PlayerModel : public CharacterModel {
- public:
-  bool showEquipment = false;
-  void ReloadModel() override { ++reloadCount_; }
-  int reloadCount() const { return reloadCount_; }  // visible for testing
-
- private:
-  int reloadCount_ = 0;
 };
 
 // The catalogue of standard character sound names; nothing reads it.

@@ -4,6 +4,7 @@
 
 #include "characters/CharacterManager.h"
 #include "characters/CharacterModel.h"
+#include "characters/PlayerModel.h"
 #include "combat/AttackUtils.h"
 #include "combat/CustomAttack.h"
 #include "dungeon/LevelManager.h"
@@ -113,7 +114,11 @@ bool PlayerCharacter::IsHardcoreCharacterAndDead() const {
 }
 
 void PlayerCharacter::SetIdle() {
-  // The controller's turn skips belong to the hero controller's turn handling; it has none yet.
+  // A turn held back for a side opening does not outlive the step that carried it.
+  if (PlayerController* pc = Controller()) {
+    pc->skipTurningLeft = false;
+    pc->skipTurningRight = false;
+  }
   CustomCharacter::SetIdle();
 }
 

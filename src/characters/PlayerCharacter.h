@@ -16,6 +16,7 @@ namespace game {
 
 class DeathGreyOutScript;
 struct DamageReceivedEventArgs;
+struct ItemDropEventArgs;
 class PlayerController;
 class PlayerEquipment;
 class PlayerModel;
@@ -35,8 +36,9 @@ class PlayerCharacter : public CustomCharacter {
   engine::Ref<PlayerSkills> skills;
   // The enemy or object the hero aims at now, or none.
   engine::Ref<engine::Component> targetCharacter;
-  // Any part of the game asks the tile factory for a new distant-tile refresh by setting this.
-  bool tileRefreshRequired = false;
+  // Any part of the game asks the tile factory for a new distant-tile refresh by setting this; a
+  // new hero asks for the first pass.
+  bool tileRefreshRequired = true;
   // The tile the hero stands on.
   engine::Ref<TileInfo> currentTile;
   // Melee combo points, 0 to 2.
@@ -46,6 +48,8 @@ class PlayerCharacter : public CustomCharacter {
   // Raised by the Ranger's transformation.
   engine::Event<PlayerCharacter*> OnPlayerTransformationStart;
   engine::Event<PlayerCharacter*> OnPlayerTransformationEnd;
+  // Declared for the item drops of the hero; nothing raises it.
+  engine::Event<PlayerCharacter*, const ItemDropEventArgs&> OnItemDrop;
   // Found among the hero's children when it is created.
   engine::Ref<DeathGreyOutScript> deathGreyOutScript;
   // Read and written by the minimap.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "characters/CharacterModel.h"
+#include "characters/PlayerModel.h"
 #include "engine/render/Texture.h"
 #include "player/PlayerController.h"
 

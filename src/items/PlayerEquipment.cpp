@@ -6,6 +6,7 @@
 
 #include "characters/CharacterManager.h"
 #include "characters/CharacterModel.h"
+#include "characters/PlayerModel.h"
 #include "characters/PlayerCharacter.h"
 #include "dungeon/LevelManager.h"
 #include "engine/core/Application.h"

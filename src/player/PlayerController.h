@@ -468,6 +468,8 @@ class PlayerController : public CustomController {
   bool RunActionChain(FrameRequests& r);
   void UpdateCursor(const FrameRequests& r, bool actionDone);
   void FilterGridMoves(FrameRequests& r);
+  // The character sheet's keys: the first that went down this frame opens its tab.
+  void HandleHotKeys();
   platform::TweenHandle blendTween_;
   platform::ShakeHandle holdShake_;
   void Forward(void (PlayerControls::*set)(bool), bool pressed) {

@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomUtils.h"
+#include "items/PlayerEquipment.h"
 #include "platform/input/InputMapping.h"
 #include "player/ButtonController.h"
 #include "player/ControlSchemeInputResolver.h"
@@ -315,6 +316,7 @@ void PlayerController::UnpausedFrame(FrameRequests& r) {
     UpdateCursor(r, actionDone);
     return;
   }
+  HandleHotKeys();
 
   // Interaction.
   if (r.interact) {
@@ -445,6 +447,29 @@ void PlayerController::UnpausedFrame(FrameRequests& r) {
       !r.interactionBlocksAttack && !c->interactQueued)
     actionDone = TryStartWhirlwindGridStep(r.forwardRead, r.backwardRead, r.strafeLeftRead, r.strafeRightRead);
   UpdateCursor(r, actionDone);
+}
+
+void PlayerController::HandleHotKeys() {
+  const PlayerControls* c = controls.Get();
+  GuiManager* gui = guiManager ? guiManager.Get() : (GuiManager::IsInstanceSet() ? &GuiManager::Instance() : nullptr);
+  UISwitchMenu* tabs = gui ? gui->characterTabs.Get() : nullptr;
+  if (!c || !tabs) return;
+  if (c->GetKeyDown(PlayerControls::ACTION_OPEN_MAP)) {
+    tabs->ShowMapTab();
+  } else if (c->GetKeyDown(PlayerControls::ACTION_OPEN_INVENTORY)) {
+    if (UILootIconScript* icon = tabs->lootIconScript.Get()) icon->InventoryButtonClicked();
+  } else if (c->GetKeyDown(PlayerControls::ACTION_OPEN_CHARACTER_SHEET)) {
+    const PlayerCharacter* hero = player.Get();
+    const bool looted = hero && hero->equipment && !hero->equipment->lootedItems.empty();
+    if (GameData::State().lastActiveControllerType == platform::ControllerType::Keyboard && looted)
+      tabs->ShowLootTab();
+    else
+      tabs->ShowSkillOrCharacterTab();
+  } else if (c->GetKeyDown(PlayerControls::ACTION_QUEST_JOURNAL)) {
+    tabs->ShowQuestTab();
+  } else if (c->GetKeyDown(PlayerControls::ACTION_OPEN_MENU)) {
+    tabs->ShowIngameMenu();
+  }
 }
 
 void PlayerController::FilterGridMoves(FrameRequests& r) {

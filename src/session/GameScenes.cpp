@@ -4,6 +4,7 @@
 
 #include "characters/CharacterManager.h"
 #include "characters/CharacterModel.h"
+#include "characters/PlayerModel.h"
 #include "combat/MageCharacter.h"
 #include "combat/MageSkills.h"
 #include "combat/RangerCharacter.h"

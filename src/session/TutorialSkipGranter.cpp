@@ -2,6 +2,7 @@
 
 #include "characters/CharacterManager.h"
 #include "characters/CharacterModel.h"
+#include "characters/PlayerModel.h"
 #include "characters/PlayerCharacter.h"
 #include "dungeon/LevelManager.h"
 #include "items/CustomEquipment.h"

@@ -4,6 +4,7 @@
 
 #include "characters/CharacterManager.h"
 #include "characters/CharacterModel.h"
+#include "characters/PlayerModel.h"
 #include "characters/PlayerCharacter.h"
 #include "engine/core/Log.h"
 #include "foundation/AudioManager.h"

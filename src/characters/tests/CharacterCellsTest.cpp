@@ -73,6 +73,7 @@ TEST_F(CharacterCells, PlacementRefusesAHeldOrClosedCellAndMovesTheClaim) {
   PlayerCharacter& hero = level.AddHero({2, 0, 2});
   level.AddEnemy("enemy", {6, 0, 6});
   const Vec3 start{2, 0, 2};
+  hero.tileRefreshRequired = false;  // a new hero asks for a first pass; a refused move asks nothing
   EXPECT_FALSE(hero.SetNewPosition({6, 0, 6}, engine::Quat::identity()));
   EXPECT_FALSE(hero.SetNewPosition({4, 0, 6}, engine::Quat::identity()));  // the wall
   EXPECT_EQ(hero.transform().position(), start);

@@ -1,12 +1,14 @@
 // Melee blows through the base controller: who the forward hit zone reaches under the grid
 // schemes, the weapon zone landing once per attack, the element a hit handler puts on the attack
 // for its call, the destructible in front taking the blow nobody else took, and the reach
-// geometry of free movement: at the reach and past it, and the enemy's diagonal corner rule.
+// geometry of free movement: at the reach and past it, the enemy's diagonal corner rule and the
+// hero's reach back at an enemy whose own blow reaches it.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "characters/tests/CharacterTestLevel.h"
 #include "combat/CustomAttack.h"
 #include "dungeon/AsciiGrid.h"
 #include "dungeon/DataModel.h"
@@ -65,9 +67,10 @@ struct Melee {
     return box;
   }
   // The enemy's zone reaches `reach` ahead of it, as the hero's does by default.
+  template <class Controller = CustomController>
   EnemyCharacter& Enemy(const std::string& name, Vec3 at, float yaw = 180.0f, bool friendly = false,
                         float reach = 2.0f) {
-    EnemyCharacter& e = scene.AddEnemy(name, 1000, [&](EnemyCharacter& enemy, EnemyStats&) {
+    EnemyCharacter& e = scene.AddEnemy<EnemyCharacter, Controller>(name, 1000, [&](EnemyCharacter& enemy, EnemyStats&) {
       enemy.transform().SetPosition(at);
       enemy.transform().SetEulerAngles({0.0f, yaw, 0.0f});
       enemy.friendly = friendly;
@@ -240,6 +243,40 @@ TEST(MeleeReach, AnEnemyOnADiagonalNeighbourReachesTheHeroUnlessTheCornerIsBlock
   EXPECT_FALSE(CustomUtils::IsWithinSchemeEightEnemyBasicMeleeReach(&far, m.hero));
   // The hero's own zone falls short of the diagonal neighbour.
   EXPECT_FALSE(CustomUtils::IsWithinBasicMeleeReach(m.hero, &open, 0.0f));
+}
+
+// The hero's basic blow under free movement also lands on an enemy whose own basic blow would
+// reach the hero: on a diagonal neighbour, unless the corner between them is walled.
+TEST(MeleeReach, TheHeroReachesADiagonalEnemyWhoseOwnBlowWouldReachItBack) {
+  Melee m;
+  DataModel& grid = m.scene.rt.CreateObject("grid").AddComponent<DataModel>();
+  AsciiGrid::Load(grid, kRoom, nullptr);
+  auto& controls = m.hero->sceneObject().AddComponent<PlayerControls>();
+  controls.controlScheme = ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE;
+  m.hero->Controller()->controls = &controls;
+  m.scene.manager->SetPlayer(&m.hero->sceneObject());
+  m.hero->transform().SetPosition({6, 0, 6});  // cell (3, 3)
+  EnemyCharacter& open = m.Enemy<IdleEnemyAI>("Open", {4, 0, 8}, 135.0f, false, 0.6f);     // cell (2, 4)
+  EnemyCharacter& corner = m.Enemy<IdleEnemyAI>("Corner", {8, 0, 8}, 225.0f, false, 0.6f);  // flank (4, 3) walled
+  EnemyCharacter& far = m.Enemy<IdleEnemyAI>("Far", {2, 0, 10}, 135.0f, false, 0.6f);       // two cells away
+  EnemyCharacter& plain = m.Enemy("Plain", {4, 0, 4}, 45.0f, false, 0.6f);  // no enemy decision logic
+  m.Settle();
+  EXPECT_TRUE(CustomUtils::IsWithinSchemeEightReciprocalEnemyMeleeReach(m.hero, &open));
+  EXPECT_FALSE(CustomUtils::IsWithinSchemeEightReciprocalEnemyMeleeReach(m.hero, &corner));
+  EXPECT_FALSE(CustomUtils::IsWithinSchemeEightReciprocalEnemyMeleeReach(m.hero, &far));
+  EXPECT_FALSE(CustomUtils::IsWithinSchemeEightReciprocalEnemyMeleeReach(m.hero, &plain));
+  // Straight ahead of the hero its plain basic blow is allowed on that enemy; turned away it is not.
+  m.hero->usedAttack->attackType = AttackType::MELEE_ATTACK;
+  m.hero->transform().SetEulerAngles({0.0f, -45.0f, 0.0f});  // toward (2, 4): -x, +z
+  EXPECT_TRUE(m.hero->controller->IsSchemeEightPlayerBasicMeleeAllowance(&open));
+  m.hero->transform().SetEulerAngles({0.0f, 45.0f, 0.0f});
+  EXPECT_FALSE(m.hero->controller->IsSchemeEightPlayerBasicMeleeAllowance(&open));
+  // A pet of the hero, or a grid scheme, never reaches back.
+  open.friendly = true;
+  EXPECT_FALSE(CustomUtils::IsWithinSchemeEightReciprocalEnemyMeleeReach(m.hero, &open));
+  open.friendly = false;
+  controls.controlScheme = ControlScheme::BUTTONS_STRAFING_BOTTOM;
+  EXPECT_FALSE(CustomUtils::IsWithinSchemeEightReciprocalEnemyMeleeReach(m.hero, &open));
 }
 
 }  // namespace

@@ -102,6 +102,9 @@ TEST_F(LevelCompletion, ScenarioTable) {
     D nextDifficulty;
     int levelsFinished;
     std::vector<std::string> lines;
+    // The ledger of paid floors before the row; a purchase made and an interstitial ready.
+    const char* ledger = nullptr;
+    bool bought = false;
   };
   const Case cases[] = {
       {"leaving the city", L::CITY, F::MINES_2, D::NORMAL, false, 0, 0, 0, 0, L::DUNGEON, F::MINES_2, D::NORMAL, 0,
@@ -130,6 +133,16 @@ TEST_F(LevelCompletion, ScenarioTable) {
        D::HELL_2, 1, {"Difficulty: HELL_2"}},
       {"the last act on NORMAL", L::DUNGEON_BOSS, F::TEMPLE_3, D::NORMAL, false, 0, 0, 20, 100, L::CITY, F::MINES_1,
        D::HARD, 1, {"Unlock achievement: HARD"}},
+      // The next two rows run in this order on the same day.
+      {"the tutorial, first time today", L::DUNGEON, F::TUTORIAL, D::NORMAL, false, 0, 0, 5, 5, L::CITY, F::MINES_1,
+       D::NORMAL, 1, {"Show Interstitial not called due to: Current level is a tutorial"}},
+      {"the tutorial again the same day", L::DUNGEON, F::TUTORIAL, D::NORMAL, false, 0, 0, 3, 5, L::CITY, F::MINES_1,
+       D::NORMAL, 1, {"Tutorial full gem reward already consumed today. Applying repeat tutorial reward."}},
+      {"a boss room already paid", L::DUNGEON_BOSS, F::MINES_2, D::NORMAL, false, 0, 0, 5, 10, L::CITY, F::HALLS_1,
+       D::NORMAL, 1, {"Replay completion (already paid): floor=MINES_2 position=2 next unpaid=15"}, "hero-1|15"},
+      {"a floor after a purchase, an interstitial ready", L::DUNGEON, F::HALLS_1, D::NORMAL, false, 0, 0, 5, 10,
+       L::CITY, F::HALLS_2, D::NORMAL, 1, {"Show Interstitial not called due to: User has made a purchase"}, nullptr,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,7 +153,13 @@ TEST_F(LevelCompletion, ScenarioTable) {
     hero.charLevelsFinished = 0;
     hero.charPlaythroughsFinished = 0;
     GamePrefs::DeleteKey(GamePrefKey::CHARACTER_PROGRESS_LEDGER);
+    if (c.ledger) GamePrefs::SaveStringList(GamePrefKey::CHARACTER_PROGRESS_LEDGER, {c.ledger});
     ProgressLedger::InvalidateCache();
+    GamePrefs::SaveInt(GamePrefKey::TOTAL_CONSUMABLE_BUYS, c.bought ? 1 : 0);
+    if (c.bought) {
+      scene.purchases.storeInitialized = true;
+      AdReady();
+    }
     record->saves = 0;
     scene.log.Clear();
     const std::int64_t gems = Gems(), score = Score();
@@ -158,9 +177,12 @@ TEST_F(LevelCompletion, ScenarioTable) {
     // The live hero reaches the record at every level end.
     EXPECT_GE(record->saves, 1);
     for (const std::string& line : c.lines) EXPECT_TRUE(Logged(line)) << line;
-    // No ad was ever loaded: none may follow.
+    // No ad was ever loaded, or a purchase was made: none may follow.
     EXPECT_TRUE(Logged("InterstitialDecision: showInterstitialAd=False") ||
                 Logged("Show Interstitial not called due to no ad loaded ever"));
+    if (c.ledger) {
+      EXPECT_EQ(ProgressLedger::GetNextUnpaid(std::string("hero-1")), 15);  // a replay never raises it
+    }
   }
 }
 

@@ -503,8 +503,8 @@ TEST(EquipmentSlotCases, ANewHerosFirstLevelDressesItAndOpensTheShops) {
       EXPECT_EQ(g.boots->rarity, CustomRarity::BASIC);
     }
     EXPECT_EQ(g.money, row.dressed ? 0 : 70);
-    // The hero's start reloads its model once; dressing it reloads it again.
-    EXPECT_EQ(h.Model()->reloadCount(), row.dressed ? 2 : 1);
+    // The model reloads when it is enabled and at the hero's start; dressing reloads it again.
+    EXPECT_EQ(h.Model()->reloadCount(), row.dressed ? 3 : 2);
     // The first level fills the shops, any other level without a day stamp does; lists that are
     // filled then are not filled a second time.
     EXPECT_EQ(g.shopGenerationCount, 1);

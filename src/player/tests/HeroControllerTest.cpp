@@ -1,11 +1,13 @@
 // The hero controller's frame on a corridor, driven by scripted keys through the input package:
 // held forward, the chain's order between skills and attacks, a turn at a side opening, an
-// attack press in front of an interactable that prevents attacks, a pause, and a skill whose
-// energy cannot be paid.
+// attack press in front of an interactable that prevents attacks, a pause, a skill whose energy
+// cannot be paid, the power hold, the kick, the block, the teleport's camera and the hot keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -17,9 +19,21 @@
 #include "characters/PlayerCharacter.h"
 #include "combat/CustomAction.h"
 #include "combat/CustomSkill.h"
+#include "combat/AttackUtils.h"
+#include "combat/CustomAttack.h"
 #include "dungeon/AsciiGrid.h"
+#include "dungeon/CustomLevel.h"
 #include "dungeon/DataModel.h"
+#include "dungeon/LevelManager.h"
 #include "engine/Engine.h"
+#include "engine/animation/Animator.h"
+#include "engine/physics/Colliders.h"
+#include "items/CustomItem.h"
+#include "items/PlayerEquipment.h"
+#include "session/GameData.h"
+#include "ui/screens/GuiManager.h"
+#include "ui/screens/UISwitchMenu.h"
+#include "world/AbstractDestructable.h"
 #include "platform/input/InputMapping.h"
 #include "platform/input/KeyCode.h"
 #include "player/ButtonController.h"
@@ -130,6 +144,7 @@ class HeroWorld {
     }
     controls->slot1Button = slots[1];
     controls->slot2Button = slots[2];
+    controls->defendButton = &rt.CreateObject("DefendButton");
     Frame(2);  // past frame 0, whose press times would read as "never"
   }
 
@@ -207,6 +222,17 @@ TEST(HeroFrame, ForwardAndTurnAtASideOpeningStepFirstAndTurnThere) {
   EXPECT_EQ(w.HeroCell(), w.At(2, 4));
   EXPECT_EQ(w.hero->orientation, Orientation::NORTH);
   EXPECT_FALSE(w.controller->skipTurningLeft);
+  EXPECT_TRUE(w.hero->idle);
+}
+
+TEST(HeroFrame, AHeroBecomingIdleForgetsATurnHeldBack) {
+  HeroWorld w("corridor.txt");
+  w.controller->skipTurningLeft = w.controller->skipTurningRight = true;
+  w.hero->SetIdle(false);
+  EXPECT_TRUE(w.controller->skipTurningLeft);
+  w.hero->SetIdle();
+  EXPECT_FALSE(w.controller->skipTurningLeft);
+  EXPECT_FALSE(w.controller->skipTurningRight);
   EXPECT_TRUE(w.hero->idle);
 }
 
@@ -316,6 +342,266 @@ TEST(HeroFrame, ASkillWhoseEnergyCannotBePaidStartsNothing) {
   EXPECT_EQ(w.HeroEnergy().CurrentEnergy(), 5);
   EXPECT_EQ(w.hero->usedAttack, w.actions[2]->attack);
   EXPECT_EQ(w.hero->lastUsedSkill, Skill::WARDEN__ASSAULT);
+}
+
+// ---- Power hold, kick and block ----
+
+TEST(HeroCombat, AHeldFreshPressDrainsTenEnergyEveryStepAfterThreeTenthsOfASecond) {
+  HeroWorld w("corridor.txt");
+  Energy& energy = w.HeroEnergy();
+  ASSERT_EQ(energy.MaxEnergy(), 100);
+  energy.SetStatCurrentValue(100);
+  w.Key(KeyCode::Space, true);
+  w.Frame();
+  ASSERT_TRUE(w.hero->attackStarted);
+  ASSERT_EQ(w.model->animationRecord().back(), "Start MeleeHold");
+  // Nothing drains before 0.3 s: 9 frames of 1/32 s are 0.28 s.
+  w.Frame(9);
+  EXPECT_EQ(energy.CurrentEnergy(), 100);
+  EXPECT_FALSE(w.controller->powerAttackPerformed);
+  int frames = 0;
+  while (energy.CurrentEnergy() == 100 && frames < 5) {
+    w.Frame();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 1);
+  EXPECT_TRUE(w.controller->powerAttackPerformed);
+  EXPECT_FALSE(energy.regenerationEnabled);
+  const auto& sounds = w.controller->playedSounds();
+  EXPECT_NE(std::find(sounds.begin(), sounds.end(), "MELEE_DRAW_POWER"), sounds.end());
+  // One step of a tenth of the maximum per 0.03 s wait (one frame each).
+  EXPECT_EQ(energy.CurrentEnergy(), 90);
+  w.Frame(3);
+  EXPECT_EQ(energy.CurrentEnergy(), 60);
+  EXPECT_EQ(w.controller->energyUsed, 40);
+  // Let go: the hold ends at once and keeps what it drained.
+  w.Key(KeyCode::Space, false);
+  w.Frame(3);
+  EXPECT_TRUE(w.controller->holdCancelled);
+  EXPECT_EQ(w.model->animationRecord().back(), "End MeleeHold");
+  EXPECT_EQ(energy.CurrentEnergy(), 60);
+  EXPECT_EQ(w.controller->energyUsed, 40);
+  EXPECT_EQ(AttackUtils::CalculatePowerAttackBonusPercentage(w.controller->energyUsed), 80);
+}
+
+TEST(HeroCombat, AFullHoldStopsWhenTheEnergyIsGone) {
+  HeroWorld w("corridor.txt");
+  Energy& energy = w.HeroEnergy();
+  energy.SetStatCurrentValue(35);
+  w.Key(KeyCode::Space, true);
+  w.Frame(30);
+  // 10, 10, 10, then the last 5 in one go.
+  EXPECT_EQ(energy.CurrentEnergy(), 0);
+  EXPECT_EQ(w.controller->energyUsed, 35);
+  // Below 40 energy the draw makes no sound.
+  const auto& sounds = w.controller->playedSounds();
+  EXPECT_EQ(std::find(sounds.begin(), sounds.end(), "MELEE_DRAW_POWER"), sounds.end());
+  EXPECT_EQ(w.model->animationRecord().back(), "End MeleeHold");
+}
+
+TEST(HeroCombat, AnAttackWithoutAFreshPressHoldsNothing) {
+  HeroWorld w("corridor.txt");
+  w.HeroEnergy().SetStatCurrentValue(100);
+  w.Key(KeyCode::Space, true);
+  w.Frame(20);
+  ASSERT_TRUE(w.controller->powerAttackPerformed);
+  // The attack ends while the key is still held: the held key queues the next attack, which may
+  // not charge again on the same press.
+  w.hero->attackStarted = false;
+  w.hero->SetIdle(true);
+  const std::int32_t left = w.HeroEnergy().CurrentEnergy();
+  w.Frame(20);
+  EXPECT_TRUE(w.hero->attackStarted);
+  EXPECT_EQ(w.controller->energyUsed, 0);
+  EXPECT_EQ(w.HeroEnergy().CurrentEnergy(), left);
+}
+
+TEST(HeroCombat, AnAttackFacingAContainerKicksItAndTheHitBreaksIt) {
+  HeroWorld w("corridor.txt");
+  LevelManager& levels = w.rt.CreateObject("LevelManager").AddComponent<LevelManager>();
+  levels.currentLocation = CustomLocation::DUNGEON;
+  CustomLevel& level = w.rt.CreateObject("Level").AddComponent<CustomLevel>();
+  levels.dungeonLevel = &level;
+  auto kick = engine::AnimatorController::Create("hero");
+  kick->AddTrigger("Kick");
+  w.model->animator = &w.model->sceneObject().AddComponent<engine::Animator>(kick);
+  engine::SceneObject& forward = w.rt.CreateObject("Forward");
+  forward.transform().SetParent(&w.hero->transform(), false);
+  forward.transform().SetLocalPosition({0, 0, 1});
+  auto& zone = forward.AddComponent<engine::BoxCollider>(engine::Vec3{1, 1, 1});
+  zone.SetIsTrigger(true);
+  w.controller->forwardCollider = &zone;
+  ContainerDestructable& barrel = w.rt.CreateObject("Barrel").AddComponent<ContainerDestructable>();
+  barrel.canDropItems = barrel.canDropMoney = barrel.canDropGems = barrel.canSpawnEnemy = barrel.canExplode = false;
+  barrel.cell = w.At(2, 2);
+  level.SetDestructableCell(*barrel.cell, &barrel);
+  engine::Ref<ContainerDestructable> alive(&barrel);
+  w.controller->basicAttack = std::make_shared<CustomAttack>();
+  w.controller->basicAttack->skill = Skill::BASIC_ATTACK;
+  w.Frame();
+  w.HeroEnergy().SetStatCurrentValue(100);
+
+  w.Key(KeyCode::Space, true);
+  w.Frame();
+  ASSERT_TRUE(w.hero->attackStarted);
+  EXPECT_EQ(w.model->firedTriggers().back(), "Kick");
+  EXPECT_EQ(w.controller->kickTarget.Get(), &barrel);
+  EXPECT_TRUE(w.controller->IsKickInProgress());
+  // A kick never charges a power attack.
+  w.Frame(20);
+  EXPECT_FALSE(w.controller->powerAttackPerformed);
+  EXPECT_EQ(w.HeroEnergy().CurrentEnergy(), 100);
+  for (const std::string& step : w.model->animationRecord()) EXPECT_NE(step, "Start MeleeHold");
+
+  EXPECT_EQ(w.controller->AttackHit(), AttackResult::NONE);
+  EXPECT_EQ(w.controller->kickTarget.Get(), nullptr);
+  ASSERT_TRUE(alive);
+  EXPECT_TRUE(barrel.IsDestroyed());
+  // A second hit finds nothing left to kick.
+  EXPECT_EQ(w.controller->AttackHit(), AttackResult::NONE);
+}
+
+TEST(HeroCombat, TheBlockKeyRaisesTheBlockAndLettingGoEndsIt) {
+  HeroWorld w("corridor.txt");
+  w.Key(KeyCode::LeftAlt, true);
+  w.Frame();
+  EXPECT_TRUE(w.hero->blockStarted);
+  EXPECT_FALSE(w.hero->idle);
+  EXPECT_EQ(w.model->animationRecord().back(), "Start Block");
+  EXPECT_EQ(w.controls->defensePressRemember, 0.0f);
+  EXPECT_LT(w.controller->perfectBlockTime, 9999.0f);
+  // Held: the block stays up and no second block starts.
+  w.Frame(5);
+  EXPECT_TRUE(w.hero->blockStarted);
+  EXPECT_FALSE(w.controller->Defend());
+  w.Key(KeyCode::LeftAlt, false);
+  w.Frame(2);
+  EXPECT_FALSE(w.hero->blockStarted);
+  EXPECT_FALSE(w.hero->blocking);
+  EXPECT_TRUE(w.hero->idle);
+  EXPECT_EQ(w.model->animationRecord().back(), "End Block");
+  EXPECT_EQ(w.controller->perfectBlockTime, 9999.0f);
+  EXPECT_TRUE(w.controller->perfectBlockManualTouch);
+}
+
+TEST(HeroCombat, NoBlockInTheCity) {
+  HeroWorld w("corridor.txt");
+  w.rt.CreateObject("LevelManager").AddComponent<LevelManager>().currentLocation = CustomLocation::CITY;
+  EXPECT_FALSE(w.controller->Defend());
+  EXPECT_FALSE(w.hero->blockStarted);
+  EXPECT_TRUE(w.hero->idle);
+}
+
+// ---- Teleport ----
+
+TEST(HeroTeleport, UnderSchemeEightTheCameraRigTurnsToTheDestinationsFacing) {
+  struct Case {
+    const char* name;
+    ControlScheme scheme;
+    float rigYaw, destinationYaw, expectedRigYaw;
+  };
+  const Case cases[] = {
+      {"scheme eight, rig north, destination east", ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE, -90.0f, 0.0f, 0.0f},
+      {"scheme eight, rig east, destination south", ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE, 0.0f, 90.0f, 90.0f},
+      {"a grid scheme leaves the camera", ControlScheme::BUTTONS_STRAFING_BOTTOM, -90.0f, 0.0f, -90.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeroWorld w("corridor.txt");
+    w.controls->controlScheme = c.scheme;
+    engine::SceneObject& rig = w.rt.CreateObject("CameraBack");
+    rig.transform().SetRotation(engine::Quat::Euler({0, c.rigYaw, 0}));
+    w.hero->cameraBack = &rig;
+    engine::SceneObject& destination = w.rt.CreateObject("Destination");
+    destination.transform().SetPosition(w.At(2, 6)->GetPos());
+    destination.transform().SetRotation(engine::Quat::Euler({0, c.destinationYaw, 0}));
+    std::optional<bool> arrived;
+    ASSERT_TRUE(w.controller->Teleport(&destination.transform(), "TELEPORT_WARP", [&](bool ok) { arrived = ok; }));
+    w.Frame(3);
+    ASSERT_EQ(arrived, true);
+    EXPECT_EQ(w.HeroCell(), w.At(2, 6));
+    const engine::Vec3 look = rig.transform().forward();
+    const engine::Vec3 expected = engine::Quat::Euler({0, c.expectedRigYaw, 0}) * engine::Vec3{0, 0, 1};
+    EXPECT_NEAR(look.x, expected.x, 1e-4f);
+    EXPECT_NEAR(look.z, expected.z, 1e-4f);
+  }
+}
+
+TEST(HeroTeleport, ARefusedTeleportReportsFailureAndLeavesTheCamera) {
+  HeroWorld w("corridor.txt");
+  w.controls->controlScheme = ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE;
+  engine::SceneObject& rig = w.rt.CreateObject("CameraBack");
+  w.hero->cameraBack = &rig;
+  engine::SceneObject& destination = w.rt.CreateObject("Destination");
+  destination.transform().SetPosition(w.At(2, 6)->GetPos());
+  destination.transform().SetRotation(engine::Quat::Euler({0, 90, 0}));
+  w.hero->movementStarted = true;  // stepping
+  std::optional<bool> arrived;
+  EXPECT_FALSE(w.controller->Teleport(&destination.transform(), "TELEPORT_WARP", [&](bool ok) { arrived = ok; }));
+  EXPECT_EQ(arrived, false);
+  EXPECT_EQ(rig.transform().rotation(), engine::Quat::identity());
+  EXPECT_FALSE(w.controller->Teleport(nullptr, "TELEPORT_WARP", {}));
+}
+
+// ---- Hot keys ----
+
+TEST(HeroFrame, TheFirstHotKeyThatWentDownOpensItsTab) {
+  HeroWorld w("corridor.txt");
+  platform::InputPlayer& p = *w.input.GetPlayer(0);
+  const std::pair<const char*, KeyCode> keys[] = {{"Open Map", KeyCode::Tab},
+                                                 {"Open Inventory", KeyCode::Alpha3},
+                                                 {"Open Character Sheet", KeyCode::Alpha4},
+                                                 {"Quest Journal", KeyCode::Backspace},
+                                                 {"Open Menu", KeyCode::UpArrow}};
+  for (const auto& [action, key] : keys)
+    p.AddMap({w.input.DefineAction(action), platform::ControllerType::Keyboard, -1, KeyId(key)});
+  GuiManager& gui = w.rt.CreateObject("GuiManager").AddComponent<GuiManager>();
+  UISwitchMenu& tabs = w.rt.CreateObject("Tabs").AddComponent<UISwitchMenu>();
+  UILootIconScript& icon = w.rt.CreateObject("LootIcon").AddComponent<UILootIconScript>();
+  tabs.lootIconScript = &icon;
+  gui.characterTabs = &tabs;
+  w.controller->guiManager = &gui;
+  auto press = [&](KeyCode key) {
+    w.Key(key, true);
+    w.Frame();
+    w.Key(key, false);
+    w.Frame(2);  // held or released, nothing more opens
+  };
+  press(KeyCode::Tab);
+  EXPECT_EQ(tabs.mapTabShownCount, 1);
+  press(KeyCode::Alpha3);
+  EXPECT_EQ(icon.inventoryClicks, 1);
+  press(KeyCode::Backspace);
+  EXPECT_EQ(tabs.questTabShownCount, 1);
+  press(KeyCode::UpArrow);
+  EXPECT_EQ(tabs.ingameMenuShownCount, 1);
+  // The character sheet: the loot tab for a keyboard player with looted items, else skills or
+  // character.
+  PlayerEquipment& gear = w.hero->sceneObject().AddComponent<PlayerEquipment>();
+  w.hero->equipment = &gear;
+  GameData::State().lastActiveControllerType = platform::ControllerType::Keyboard;
+  press(KeyCode::Alpha4);
+  EXPECT_EQ(tabs.skillOrCharacterTabShownCount, 1);
+  gear.lootedItems.push_back(std::make_shared<CustomItem>());
+  GameData::State().lastActiveControllerType = platform::ControllerType::Joystick;
+  press(KeyCode::Alpha4);
+  EXPECT_EQ(tabs.skillOrCharacterTabShownCount, 2);
+  GameData::State().lastActiveControllerType = platform::ControllerType::Keyboard;
+  press(KeyCode::Alpha4);
+  EXPECT_EQ(tabs.lootTabShownCount, 1);
+  // Two keys in one frame: only the first of the order opens.
+  w.Key(KeyCode::Tab, true);
+  w.Key(KeyCode::UpArrow, true);
+  w.Frame();
+  EXPECT_EQ(tabs.mapTabShownCount, 2);
+  EXPECT_EQ(tabs.ingameMenuShownCount, 1);
+  // A stunned hero opens nothing.
+  w.Key(KeyCode::Tab, false);
+  w.Key(KeyCode::UpArrow, false);
+  w.Frame();
+  w.hero->stunned = true;
+  press(KeyCode::Tab);
+  EXPECT_EQ(tabs.mapTabShownCount, 2);
 }
 
 }  // namespace

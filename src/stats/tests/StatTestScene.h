@@ -12,6 +12,7 @@
 
 #include "characters/CharacterManager.h"
 #include "characters/CharacterModel.h"
+#include "characters/PlayerModel.h"
 #include "combat/FrostStateScript.h"
 #include "combat/MageCharacter.h"
 #include "combat/RangerCharacter.h"

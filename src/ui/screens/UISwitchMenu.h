@@ -1,8 +1,9 @@
 #pragma once
 // The character sheet's tab bar. So far only the refreshes of its watch-ad-for-gems highlight
-// and of the loot tab and the dialogs the level objects open, counted; the tabs join it with the
-// character screen.
+// and of the loot tab, the dialogs the level objects open and the tabs the hero's hot keys open,
+// counted; the tabs join it with the character screen.
 #include "engine/core/Component.h"
+#include "ui/screens/UILootIconScript.h"
 
 namespace game {
 
@@ -19,6 +20,14 @@ class UISwitchMenu : public engine::Component {
   void ShowLootTab() { ++lootTabShownCount; }
   void ShowBackToCityDialog() { ++backToCityDialogCount; }
   void ShowEntryCityDialog() { ++entryCityDialogCount; }
+  // The openers of the hero's hot keys; so far only counted.
+  int mapTabShownCount = 0, skillOrCharacterTabShownCount = 0, questTabShownCount = 0, ingameMenuShownCount = 0;
+  void ShowMapTab() { ++mapTabShownCount; }
+  void ShowSkillOrCharacterTab() { ++skillOrCharacterTabShownCount; }
+  void ShowQuestTab() { ++questTabShownCount; }
+  void ShowIngameMenu() { ++ingameMenuShownCount; }
+  // The HUD loot icon; the inventory key goes through it.
+  engine::Ref<UILootIconScript> lootIconScript;
 };
 
 }  // namespace game
