@@ -28,7 +28,7 @@ bool IsAttackable(const CustomCharacter* source, const CustomCharacter* target) 
 }
 
 EnemyAIController* AiOf(const CustomCharacter* character) {
-  return character ? dynamic_cast<EnemyAIController*>(character->controller.Get()) : nullptr;
+  return character ? CustomController::EnemyAIOf(character->controller.Get()) : nullptr;
 }
 
 CharacterManager* FindRegistry() {
@@ -127,7 +127,7 @@ void CharacterManager::KillPlayer() {
 
 void CharacterManager::RecalculateAIPathfinding() {
   auto flag = [](CustomCharacter* character) {
-    auto* enemy = dynamic_cast<EnemyCharacter*>(character);
+    auto* enemy = CustomCharacter::EnemyOf(character);
     if (!Exists(enemy) || !enemy->isAlive || enemy->deathStarted || !enemy->characterEnabled) return;
     if (EnemyAIController* ai = AiOf(enemy); ai && ai->currentState == EnemyAIController::State::ATTACKING)
       ai->recalculatePath = true;
@@ -241,7 +241,7 @@ EnemyCharacter* CharacterManager::GetClosestVisibleEnemy(CustomCharacter* observ
 }
 
 bool CharacterManager::IsEligibleDeadEnemyCorpse(const CustomCharacter* observer, const CustomCharacter* corpse) {
-  const auto* enemy = dynamic_cast<const EnemyCharacter*>(corpse);
+  const auto* enemy = CustomCharacter::EnemyOf(corpse);
   return Exists(observer) && Exists(enemy) && !enemy->isAlive && enemy->characterEnabled && enemy != observer &&
          !enemy->friendly;
 }
@@ -249,7 +249,7 @@ bool CharacterManager::IsEligibleDeadEnemyCorpse(const CustomCharacter* observer
 std::vector<EnemyCharacter*> CharacterManager::GetVisibleDeadEnemyCorpses(CustomCharacter* observer) {
   std::vector<EnemyCharacter*> result;
   if (!Exists(observer)) return result;
-  auto* hero = dynamic_cast<PlayerCharacter*>(observer);
+  auto* hero = CustomCharacter::HeroOf(observer);
   if (hero && CustomUtils::IsFreeMovement(hero)) {
     engine::Camera* camera = nullptr;
     if (engine::SceneObject* back = hero->cameraBack.Get()) camera = back->GetComponentInChildren<engine::Camera>();
@@ -258,7 +258,7 @@ std::vector<EnemyCharacter*> CharacterManager::GetVisibleDeadEnemyCorpses(Custom
     const engine::Vec3 cameraPosition = camera->transform().position();
     std::vector<CorpseCameraCandidate> candidates;
     for (const auto& ref : corpseCharacters) {
-      auto* corpse = dynamic_cast<EnemyCharacter*>(ref.Get());
+      auto* corpse = CustomCharacter::EnemyOf(ref.Get());
       if (!corpse || !IsEligibleDeadEnemyCorpse(observer, corpse) ||
           !observer->CanSeeWithoutFacing(corpse, cameraPosition))
         continue;
@@ -277,7 +277,7 @@ std::vector<EnemyCharacter*> CharacterManager::GetVisibleDeadEnemyCorpses(Custom
     return result;
   }
   for (const auto& ref : corpseCharacters) {
-    auto* corpse = dynamic_cast<EnemyCharacter*>(ref.Get());
+    auto* corpse = CustomCharacter::EnemyOf(ref.Get());
     if (corpse && IsEligibleDeadEnemyCorpse(observer, corpse) && observer->CanSee(corpse)) result.push_back(corpse);
   }
   return result;
@@ -289,7 +289,7 @@ std::vector<EnemyCharacter*> CharacterManager::GetVisibleRessurectableEnemyCorps
   if (corpseCharacters.empty() || !Exists(observer)) return result;
   DataModel* grid = DataModel::InstanceIfSet();
   for (const auto& ref : corpseCharacters) {
-    auto* corpse = dynamic_cast<EnemyCharacter*>(ref.Get());
+    auto* corpse = CustomCharacter::EnemyOf(ref.Get());
     if (!corpse || corpse->isAlive || !corpse->IsRessurectable() || !corpse->characterEnabled || corpse == observer ||
         corpse->friendly || !observer->CanSee(corpse))
       continue;
@@ -364,11 +364,11 @@ bool CharacterManager::TryGetPlayerPetFightTarget(const CustomCharacter* player,
   if (!Exists(player)) return false;
   bool found = false;
   for (std::size_t i = 0; i < friendlyCharacters.size(); ++i) {
-    auto* pet = dynamic_cast<EnemyCharacter*>(friendlyCharacters[i].Get());
+    auto* pet = CustomCharacter::EnemyOf(friendlyCharacters[i].Get());
     if (!pet || !pet->isAlive || !pet->friendly || pet->summonOwner.Get() != player) continue;
     EnemyAIController* ai = AiOf(pet);
     if (!ai || ai->currentState != EnemyAIController::State::ATTACKING) continue;
-    auto* target = dynamic_cast<EnemyCharacter*>(ai->targetCharacter.Get());
+    auto* target = CustomCharacter::EnemyOf(ai->targetCharacter.Get());
     if (!target || !target->isAlive || target->deathStarted || target->friendly) continue;
     if (!output) return true;
     if (std::find(output->begin(), output->end(), target) == output->end()) output->push_back(target);
@@ -421,7 +421,7 @@ void CharacterManager::ReloadEnemyStats() {
 void CharacterManager::ReloadEnemyPowerLevelStats() {
   if (!enemyPowerLevelReloadRequired) return;
   auto reload = [this](CustomCharacter* character) {
-    auto* enemy = dynamic_cast<EnemyCharacter*>(character);
+    auto* enemy = CustomCharacter::EnemyOf(character);
     if (!enemy || !enemy->isAlive) return;
     if (EnemyStats* stats = dynamic_cast<EnemyStats*>(enemy->stats.Get())) stats->OnEnemyPowerLevelChange(this);
   };

@@ -29,7 +29,7 @@ float HorizontalSqr(engine::Vec3 a, engine::Vec3 b) {
 }
 
 EnemyAIController* AiOf(const CustomCharacter* character) {
-  return character ? dynamic_cast<EnemyAIController*>(character->controller.Get()) : nullptr;
+  return character ? CustomController::EnemyAIOf(character->controller.Get()) : nullptr;
 }
 
 CharacterManager* Registry() {
@@ -61,7 +61,7 @@ bool IsAsleep(const EnemyAIController* ai) {
 void CharacterManager::AlertProjectileImpact(CustomCharacter* source, engine::Vec3 position,
                                              CustomCharacter* directTarget,
                                              std::optional<engine::Vec3> incomingOrigin) {
-  auto* hero = dynamic_cast<PlayerCharacter*>(source);
+  auto* hero = CustomCharacter::HeroOf(source);
   if (!engine::IsAlive(hero) || !hero->isAlive) return;
   CharacterManager* registry = Registry();
   if (!registry) return;
@@ -75,7 +75,7 @@ void CharacterManager::QueueProjectileAlert(PlayerCharacter* hero, engine::Vec3 
   if (!grid || grid->data.empty()) return;
   if (directTarget) {
     // Only a hostile enemy hit counts as a direct target; a hit on anyone else alerts nobody.
-    auto* enemy = dynamic_cast<EnemyCharacter*>(directTarget);
+    auto* enemy = CustomCharacter::EnemyOf(directTarget);
     if (!enemy || enemy->friendly) return;
   }
   while (static_cast<std::int32_t>(projectileAlerts.size()) >= MaxPendingProjectileAlerts) projectileAlerts.pop_front();
@@ -96,7 +96,7 @@ void CharacterManager::AlertProjectileColliderImpact(CustomCharacter* source, co
                                                      engine::Vec3 position, CustomCharacter* directTarget,
                                                      std::optional<engine::Vec3> contactPoint,
                                                      std::optional<engine::Vec3> incomingOrigin) {
-  auto* hero = dynamic_cast<PlayerCharacter*>(source);
+  auto* hero = CustomCharacter::HeroOf(source);
   if (!engine::IsAlive(hero) || !engine::IsAlive(collider)) return;
   engine::Vec3 impact;
   if (contactPoint) {
@@ -112,7 +112,7 @@ void CharacterManager::AlertProjectileColliderImpact(CustomCharacter* source, co
 }
 
 void CharacterManager::AlertProjectileNearMiss(CustomCharacter* source, engine::Vec3 from, engine::Vec3 to) {
-  auto* hero = dynamic_cast<PlayerCharacter*>(source);
+  auto* hero = CustomCharacter::HeroOf(source);
   if (!engine::IsAlive(hero) || !hero->isAlive || GameManager::IsGamePaused()) return;
   if (CharacterManager* registry = Registry()) registry->CheckProjectileNearMiss(hero, from, to);
 }

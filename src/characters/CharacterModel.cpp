@@ -160,7 +160,7 @@ CustomController* CharacterModel::Controller() const {
 // ---- Animator control ----------------------------------------------------------------------------
 
 void CharacterModel::RecordDiagnostic(const char* operation, const std::string& name, bool wasOn, bool always) const {
-  auto* hero = dynamic_cast<PlayerCharacter*>(character.Get());
+  auto* hero = CustomCharacter::HeroOf(character.Get());
   if (!hero || !PlayerIdleDiagnosticHistory::IsEnabled()) return;
   const bool starting = std::string(operation) == "AnimationStart";
   if (always || (starting ? !wasOn : wasOn)) PlayerIdleDiagnosticHistory::Record(hero, std::string(operation) + " " + name);
@@ -241,7 +241,7 @@ void CharacterModel::ResetTriggers(bool triggerNotEmpty, bool resetAll) {
   numbered(A__ATTACK, randomAttackCount);
   CustomCharacter* c = character.Get();
   CustomController* controller = c ? c->controller.Get() : nullptr;
-  if (c && !dynamic_cast<PlayerCharacter*>(c)) {
+  if (c && !CustomCharacter::HeroOf(c)) {
     if (controller)
       for (const auto& attack : controller->specialAttacks)
         if (attack && !Blank(attack->animationTrigger)) a->ResetTrigger(attack->animationTrigger);
@@ -288,7 +288,7 @@ void CharacterModel::Animation_ATTACK_RANDOM() {
   CustomController* controller = c ? c->controller.Get() : nullptr;
   if (controller) PrepareUsedAttack(controller->basicAttack, true);
   RandomNonRepeatingList<int>* bag = &basicAttackIndex;
-  if (auto* hero = dynamic_cast<PlayerCharacter*>(c); hero && hero->equipment) {
+  if (auto* hero = CustomCharacter::HeroOf(c); hero && hero->equipment) {
     const PlayerEquipment& gear = *hero->equipment;
     if (gear.IsMainWeaponTwoHanded()) bag = &basicAttack2hIndex;
     else if (gear.GetMainWeaponType() == CustomItemType::AXE || gear.GetMainWeaponType() == CustomItemType::MACE)
@@ -310,7 +310,7 @@ void CharacterModel::Animation_SPECIAL_ATTACK__RANDOM() {
   CustomController* controller = c ? c->controller.Get() : nullptr;
   if (!controller || controller->specialAttacks.empty()) return;
   const std::shared_ptr<CustomAttack> picked = Probability::GetRandomItem(controller->specialAttacks);
-  if (!PrepareUsedAttack(picked, dynamic_cast<PlayerCharacter*>(c) != nullptr)) return;
+  if (!PrepareUsedAttack(picked, CustomCharacter::HeroOf(c) != nullptr)) return;
   if (!Blank(picked->soundAtStart) && AudioManager::IsInstanceSet())
     picked->pooledAudioSource = AudioManager::Instance().Play(picked->soundAtStart, false);
   AnimationTrigger(picked->animationTrigger);
@@ -361,7 +361,7 @@ void CharacterModel::ResetColor() {
 
 void CharacterModel::ShowColorHitSwitch(AttackDamageType damageType) {
   ++colorHitSwitches_;
-  if (dynamic_cast<PlayerCharacter*>(character.Get())) return;
+  if (CustomCharacter::HeroOf(character.Get())) return;
   if (damageType == AttackDamageType::FIRE || damageType == AttackDamageType::BLEED ||
       damageType == AttackDamageType::POISON)
     return;

@@ -118,7 +118,7 @@ namespace {
 
 // The hero's idle changes feed the idle diagnostics the watchdog prints when it repairs.
 void RecordHeroIdleRequest(CustomCharacter* character, const char* eventName) {
-  if (auto* hero = dynamic_cast<PlayerCharacter*>(character)) PlayerIdleDiagnosticHistory::Record(hero, eventName);
+  if (auto* hero = CustomCharacter::HeroOf(character)) PlayerIdleDiagnosticHistory::Record(hero, eventName);
 }
 
 }  // namespace
@@ -127,12 +127,11 @@ void CustomCharacter::SetIdle() {
   if (!isAlive) return;
   if (!idle) RecordHeroIdleRequest(this, "SetIdle(true) requested");
   idle = true;
-  lastSetIdleTimeInMs = engine::Time::time();
+  lastSetIdleTime = engine::Time::time();
   baseAnimatorSpeed = 1.0f;
   RefreshAnimatorSpeed();
   // A step that ends in idle breaks the hero's melee combo.
-  if (movementStarted)
-    if (auto* hero = dynamic_cast<PlayerCharacter*>(this)) hero->ClearComboPoints();
+  if (movementStarted) OnStepEndedInIdle();
   attackStarted = false;
   rangedAttackStarted = false;
   blockStarted = false;
@@ -148,7 +147,7 @@ void CustomCharacter::SetIdle(bool value) {
   }
   if (idle) RecordHeroIdleRequest(this, "SetIdle(false) requested");
   idle = false;
-  lastSetIdleTimeInMs = -1.0f;
+  lastSetIdleTime = -1.0f;
 }
 
 void CustomCharacter::SetBlockStarted(bool value) {

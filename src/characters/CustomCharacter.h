@@ -33,11 +33,15 @@ class CharacterModel;
 class CharacterStats;
 class CustomAttack;
 class CustomController;
+class CustomSkill;
 class CustomEffect;
 class CustomInteractable;
 class CustomTrigger;
+class EnemyCharacter;
 class FrostStateScript;
 class Health;
+class PierceSkill;
+class PlayerCharacter;
 class TileInfo;
 struct DamageRequest;
 struct Hit;
@@ -119,8 +123,8 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
   // with interrupt clears it.
   bool interruptable = false;
   bool interrupted = false;
-  // Game time in seconds (the name is historic) of the last return to idle; -1 while not idle.
-  float lastSetIdleTimeInMs = -1.0f;
+  // Game time in seconds of the last return to idle; -1 while not idle.
+  float lastSetIdleTime = -1.0f;
   // The frost-state visual; a character without one cannot be frozen.
   engine::Ref<FrostStateScript> frostScript;
   bool transformed = false;
@@ -238,6 +242,21 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
   bool IsEliteEnemy() const { return characterType == CharacterType::ELITE; }
   bool IsBossEnemy() const { return characterType == CharacterType::BOSS; }
 
+  // ---- Sides ----
+  // The hero's character and an enemy answer for themselves, so shared code asks instead of
+  // testing for a subclass; every other character (pets, non-player characters) is neither.
+  virtual PlayerCharacter* AsHero() { return nullptr; }
+  virtual const PlayerCharacter* AsHero() const { return nullptr; }
+  virtual EnemyCharacter* AsEnemy() { return nullptr; }
+  virtual const EnemyCharacter* AsEnemy() const { return nullptr; }
+  bool IsHero() const { return AsHero() != nullptr; }
+  bool IsEnemy() const { return AsEnemy() != nullptr; }
+  // The same asked of a character that may be none.
+  static PlayerCharacter* HeroOf(CustomCharacter* c) { return c ? c->AsHero() : nullptr; }
+  static const PlayerCharacter* HeroOf(const CustomCharacter* c) { return c ? c->AsHero() : nullptr; }
+  static EnemyCharacter* EnemyOf(CustomCharacter* c) { return c ? c->AsEnemy() : nullptr; }
+  static const EnemyCharacter* EnemyOf(const CustomCharacter* c) { return c ? c->AsEnemy() : nullptr; }
+
   // The statistics, configured first if they were not yet.
   virtual CharacterStats* Stats();
 
@@ -257,10 +276,33 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
   virtual bool CanBeDisabled() { return true; }
   virtual void DisableCharacter() {}
   virtual bool ShouldReflectSpell() { return false; }
+  // A step of this character ended in idle; the hero's melee combo breaks.
+  virtual void OnStepEndedInIdle() {}
+  // The damage of this character's melee hit with the given attack; the hero's combo finisher adds to it.
+  virtual std::int32_t MeleeHitAmount(const CustomAttack& /*attack*/, std::int32_t amount) { return amount; }
   // The attack in use swings no weapon (no weapon trail, no swing sound); the Warden's unarmed skills.
   virtual bool SwingsNoWeapon() const { return false; }
   virtual AttackDamageType GetMainWeaponDamageType() const { return AttackDamageType::PHYSICAL; }
   virtual AttackDamageType GetRangedWeaponDamageType() const { return AttackDamageType::PHYSICAL; }
+  // The attack just picked for a ranged attack, before it is used; unchanged by default.
+  virtual void PrepareRangedAttack(const std::shared_ptr<CustomAttack>& /*attack*/) {}
+
+  // ---- Class hooks of this character's projectiles and spells; none by default ----
+  // A thrown hammer's hit: the skill's bonus in percent, and whether the hit interrupts.
+  virtual void PrepareThrownHammerHit(CustomAttack& /*attack*/, std::int32_t& /*bonusPercentage*/) {}
+  // The bonus in percent a spell reflected by this character adds to its caster's own damage.
+  virtual std::int32_t ReflectedSpellBonusPercentage() { return 0; }
+  // This character's fireball: whether its burning ground may hit critically, the ground's share of
+  // the ranged damage in percent, and the damage percentage of its direct hit when a skill sets one.
+  virtual bool FireballGroundCanCrit() { return false; }
+  virtual float FireballGroundDamagePercentage() { return 100.0f; }
+  virtual std::optional<std::int32_t> FireballDamagePercentage() { return std::nullopt; }
+  // The learned skill that lets this character's arrows pierce, or none.
+  virtual PierceSkill* LearnedPierceSkill() const { return nullptr; }
+  // How many targets of this character's explosive shot start to burn; none by default.
+  virtual std::int32_t ExplosiveShotDotTargets() const { return 0; }
+  // The attack of this character's grasp of thorns, cast through the given skill.
+  virtual void PrepareGraspOfThornsAttack(CustomAttack& /*attack*/, CustomSkill* /*skill*/) {}
 
   // ---- Routines for the scheduler ----
   // After 1 s, takes the spawn cell unless the character spawned meanwhile.
@@ -480,7 +522,8 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
     HitEffectType type;
   };
   // The trap-damage amount after the early-floor relief and the power-level bonus for the hero.
-  std::int32_t TrapAmountForThisCharacter(std::int32_t amount);
+  // A trap's damage as this character takes it; the hero's is eased and follows the power level.
+  virtual std::int32_t TrapAmountForThisCharacter(std::int32_t amount) { return amount; }
   const std::vector<ShownHitEffect>& shownHitEffects() const { return shownHitEffects_; }
   // The effect copies placed on this character, oldest first (visible for testing).
   const std::vector<engine::Ref<engine::SceneObject>>& placedHitEffects() const { return placedHitEffects_; }

@@ -36,7 +36,7 @@ float Yaw(const engine::Transform& t) {
 }
 
 bool IsFreeMovingHero(const CustomCharacter* c) {
-  const auto* hero = dynamic_cast<const PlayerCharacter*>(c);
+  const auto* hero = CustomCharacter::HeroOf(c);
   return hero && CustomUtils::IsFreeMovement(hero);
 }
 
@@ -77,7 +77,7 @@ engine::Vec3 CustomCharacter::GetFreeMovementCellLookupPosition(engine::Vec3 wor
 CellPtr CustomCharacter::GetCellPosition() {
   DataModel* grid = DataModel::InstanceIfSet();
   const engine::Vec3 position = transform().position();
-  auto* hero = dynamic_cast<PlayerCharacter*>(this);
+  auto* hero = AsHero();
   const bool freeMoving = hero && CustomUtils::IsFreeMovement(hero);
   if (freeMoving) {
     const engine::Vec3 lookup = GetFreeMovementCellLookupPosition(position);
@@ -153,7 +153,7 @@ void CustomCharacter::RemoveLastOccupiedCell() {
 
 bool CustomCharacter::IsCellOccupied(const Cell* c) {
   // The cell an enemy has reserved for its free-movement step is its own.
-  if (c && dynamic_cast<const EnemyCharacter*>(this) && dynamic_cast<const EnemyAIController*>(controller.Get()) &&
+  if (c && AsEnemy() && CustomController::EnemyAIOf(controller.Get()) &&
       EnemyAIController::IsSchemeEightCellReserved(c) && !EnemyAIController::IsSchemeEightCellReservedByAnother(c, this))
     return true;
   if (IsFreeMovingHero(this)) return false;
@@ -162,7 +162,7 @@ bool CustomCharacter::IsCellOccupied(const Cell* c) {
     return false;
   if (!c || !isAlive) return false;
   if (!c->IsSameCell(lastCellPosition) && !c->IsSameCell(targetCellPosition)) return false;
-  if (const auto* enemy = dynamic_cast<const EnemyCharacter*>(this)) return enemy->characterEnabled;
+  if (const auto* enemy = AsEnemy()) return enemy->characterEnabled;
   return true;
 }
 
@@ -182,12 +182,12 @@ void CustomCharacter::SetSpawnPosition(std::int32_t tileNumber) {
   lastOccupiedCell = cell;
   // An enemy facing a free-moving hero keeps the nearest of eight headings.
   const float yaw = Yaw(transform());
-  orientation = dynamic_cast<EnemyCharacter*>(this) && IsFreeMovingHero(CharacterManager::GetPlayerCharacter())
+  orientation = AsEnemy() && IsFreeMovingHero(CharacterManager::GetPlayerCharacter())
                     ? OrientationMethods::GetOrientationByRotationDegree(yaw)
                     : VectorUtils::getOrientation(yaw);
   targetOrientation = orientation;
   spawned = true;
-  if (dynamic_cast<PlayerCharacter*>(this)) SetFacingObjects();
+  if (AsHero()) SetFacingObjects();
 }
 
 void CustomCharacter::SetSpawnPosition() {
@@ -200,7 +200,7 @@ bool CustomCharacter::SetNewPosition(engine::Vec3 targetPosition, engine::Quat t
   DataModel* grid = DataModel::InstanceIfSet();
   Cell* cell = grid ? grid->GetCellAtPosition(targetPosition) : nullptr;
   if (!cell || !cell->walkable || cell->IsOccupiedByAnotherEntity(this) || !isAlive) return false;
-  auto* hero = dynamic_cast<PlayerCharacter*>(this);
+  auto* hero = AsHero();
   if (hero && LevelManager::IsInstanceSet())
     if (DungeonCreator* creator = LevelManager::Instance().dungeonCreator.Get())
       if (DungeonTileFactory* factory = creator->tileFactory.Get(); factory && factory->disableTileEnabled)

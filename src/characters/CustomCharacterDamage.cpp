@@ -133,14 +133,7 @@ AttackResult CustomCharacter::ReceiveDamage(engine::Transform* attackerTransform
   const AttackType attackType = request.attackType;
   const AttackDamageType damageType = request.damageType;
   std::int32_t& amount = request.amount;
-  // The hero's basic melee swing on exactly two combo points finishes the combo.
-  if (attack && attacker && !request.isRanged)
-    if (auto* hero = dynamic_cast<PlayerCharacter*>(attacker); hero && hero->comboPoints == 2) {
-      const CustomController* heroController = hero->controller.Get();
-      const CustomAttack* basic = heroController ? heroController->basicAttack.get() : nullptr;
-      if (basic && basic->name == attack->name)
-        amount = TruncToInt(static_cast<float>(amount) + static_cast<float>(amount) * 0.3f);
-    }
+  if (attack && attacker && !request.isRanged) amount = attacker->MeleeHitAmount(*attack, amount);
   OnAttacked.Raise(this);
   CharacterStats* collection = Stats();
   if (!collection) {
@@ -223,23 +216,9 @@ AttackResult CustomCharacter::ReceiveDamage(engine::Transform* attackerTransform
   return result;
 }
 
-std::int32_t CustomCharacter::TrapAmountForThisCharacter(std::int32_t amount) {
-  auto* hero = dynamic_cast<PlayerCharacter*>(this);
-  if (!hero) return amount;
-  if (GameData::IsInstanceSet()) {
-    const GameData& data = GameData::Instance();
-    if (static_cast<std::int32_t>(data.loadFloorNumber) <= 2 && data.loadDifficulty == Difficulty::NORMAL)
-      amount = TruncToInt(static_cast<float>(amount) * 0.5f);
-  }
-  if (hero->enemyPowerLevelIndex < RPGConst::POWER_LEVEL_DEFAULT_INDEX)
-    amount += TruncToInt(static_cast<float>(RPGConst::GetPowerLevelEnemyDamageBonusPercentage(hero->enemyPowerLevelIndex)) *
-                         0.01f * static_cast<float>(amount));
-  return amount;
-}
-
 namespace {
 AttackResult ShakeOnHeroContact(CustomCharacter& character, AttackResult result) {
-  if (AttackUtils::HitContact(result) && dynamic_cast<PlayerCharacter*>(&character)) CustomCameraShaker::BigHit();
+  if (AttackUtils::HitContact(result) && character.AsHero()) CustomCameraShaker::BigHit();
   return result;
 }
 }  // namespace
@@ -308,7 +287,7 @@ bool CustomCharacter::IsElementalDamageOverTimeHit(AttackType attackType, Attack
 
 void CustomCharacter::CheckInterrupt(AttackType attackType, CustomCharacter* attacker,
                                      const CustomAttack* attackersAttack) {
-  if (dynamic_cast<PlayerCharacter*>(this)) return;
+  if (AsHero()) return;
   if (!interruptable || (movementStarted && !idle)) return;
   if (!isAlive || deathStarted || frozen || stunned) return;
   if (attackType == AttackType::DAMAGE_OVER_TIME) return;
@@ -317,7 +296,7 @@ void CustomCharacter::CheckInterrupt(AttackType attackType, CustomCharacter* att
     return;
   }
   if (IsBossEnemy()) return;
-  auto* hero = dynamic_cast<PlayerCharacter*>(attacker);
+  auto* hero = CustomCharacter::HeroOf(attacker);
   const PlayerController* heroController = hero ? hero->Controller() : nullptr;
   if (!heroController || heroController->energyUsed < 26) return;
   Wound(attackersAttack);

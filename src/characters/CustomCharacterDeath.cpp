@@ -70,7 +70,7 @@ void UnlistLiving(CustomCharacter& character) {
   if (!CharacterManager::IsInstanceSet()) return;
   CharacterManager& registry = CharacterManager::Instance();
   if (character.friendly) Unlist(registry.friendlyCharacters, &character);
-  else if (dynamic_cast<EnemyCharacter*>(&character)) Unlist(registry.enemyCharacters, &character);
+  else if (character.AsEnemy()) Unlist(registry.enemyCharacters, &character);
 }
 
 }  // namespace
@@ -103,10 +103,10 @@ void CustomCharacter::DoOnDeath() {
   SetInCombat(false);
   CustomUtils::ExecuteTrigger(&deathTriggers);
 
-  auto* self = dynamic_cast<PlayerCharacter*>(this);
+  auto* self = AsHero();
   if (!self) {
     PlayerCharacter* hero = CharacterManager::GetPlayerCharacter();
-    if (auto* enemy = dynamic_cast<EnemyCharacter*>(this); enemy && hero) {
+    if (auto* enemy = AsEnemy(); enemy && hero) {
       const bool boss = IsBossEnemy();
       if (boss) {
         ++hero->charBossKills;
@@ -142,7 +142,7 @@ void CustomCharacter::DoOnDeath() {
     if (friendly) {
       Unlist(registry.friendlyCharacters, this);
     } else {
-      if (dynamic_cast<EnemyCharacter*>(this)) Unlist(registry.enemyCharacters, this);
+      if (AsEnemy()) Unlist(registry.enemyCharacters, this);
       registry.corpseCharacters.emplace_back(this);
     }
   }

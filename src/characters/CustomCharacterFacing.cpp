@@ -78,7 +78,7 @@ bool CustomCharacter::CanCharge() {
       CustomUtils::RaycastSorted(raycastVector, transform().forward(), static_cast<float>(chargeRaycastDistance),
                                  CustomUtils::GetDungeonOrCharacterMask(), hits, engine::QueryTriggerInteraction::Ignore);
   bool answer = false;
-  const bool hero = dynamic_cast<const PlayerCharacter*>(this) != nullptr;
+  const bool hero = IsHero();
   for (int i = 0; i < count; ++i) {
     const engine::Collider* collider = hits[static_cast<std::size_t>(i)].collider.Get();
     if (CustomUtils::IsColliderWithDungeon(collider)) break;

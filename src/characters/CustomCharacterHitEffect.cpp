@@ -84,11 +84,11 @@ void CustomCharacter::ShowHitEffect(engine::Transform* attackerTransform, Custom
     CustomUtils::ReturnRaycastHits(std::move(hits));
     return;
   }
-  const bool attackerIsHero = dynamic_cast<PlayerCharacter*>(attacker) != nullptr;
+  const bool attackerIsHero = CustomCharacter::HeroOf(attacker) != nullptr;
   hitSpot = engine::Vec3{bodyHit->point.x, attackerIsHero ? h + kHeroSpotLift : h, bodyHit->point.z};
   CustomUtils::ReturnRaycastHits(std::move(hits));
 
-  auto* hero = dynamic_cast<PlayerCharacter*>(this);
+  auto* hero = AsHero();
   engine::Transform* parent = nullptr;
   if (!hero) {
     hitSpot = hitSpot - attackerTransform->forward() * kSpotOffset;

@@ -59,7 +59,7 @@ void CustomController::Start() {
   EnsureSchemeEightCharacterCollider();
 }
 
-bool CustomController::IsHeroController() const { return dynamic_cast<const PlayerController*>(this) != nullptr; }
+bool CustomController::IsHeroController() const { return AsHeroController() != nullptr; }
 
 float CustomController::StepDuration(float duration) const {
   const bool fastRun = IsHeroController() && GameData::IsInstanceSet() && GameData::Instance().fastRun;
@@ -73,7 +73,7 @@ void CustomController::SnapYaw(float step) {
 }
 
 void CustomController::RequestHeroTileRefresh() const {
-  if (auto* hero = dynamic_cast<PlayerCharacter*>(character.Get())) hero->tileRefreshRequired = true;
+  if (auto* hero = CustomCharacter::HeroOf(character.Get())) hero->tileRefreshRequired = true;
 }
 
 void CustomController::RecalculateEnemyPaths() const {
@@ -157,8 +157,8 @@ engine::Routine CustomController::WalkForwardCourutine(float distance, float dur
     if (model) model->AnimationEnd(WALK_FORWARD_LOGGING_NAME, model->A__WALK_FORWARD);
   };
   c->SetIdle(false);
-  auto* hero = dynamic_cast<PlayerCharacter*>(c);
-  if (auto* pc = dynamic_cast<PlayerController*>(this); pc && pc->controls) pc->controls->ClearAttackQueued();
+  auto* hero = CustomCharacter::HeroOf(c);
+  if (auto* pc = AsHeroController(); pc && pc->controls) pc->controls->ClearAttackQueued();
   c->movementStarted = true;
   c->movingForward = true;
   if (model) model->AnimationStart(WALK_FORWARD_LOGGING_NAME, model->A__WALK_FORWARD);
@@ -252,8 +252,8 @@ engine::Routine CustomController::SideStepCourutine(StepKind kind, float distanc
                                 : kind == StepKind::StrafeLeft ? model->A__STRAFE_LEFT
                                                                : model->A__STRAFE_RIGHT;
   c->SetIdle(false);
-  auto* hero = dynamic_cast<PlayerCharacter*>(c);
-  if (auto* pc = dynamic_cast<PlayerController*>(this); pc && pc->controls) pc->controls->ClearAttackQueued();
+  auto* hero = CustomCharacter::HeroOf(c);
+  if (auto* pc = AsHeroController(); pc && pc->controls) pc->controls->ClearAttackQueued();
   c->movementStarted = true;
   if (model) model->AnimationStart(animation);
 
@@ -323,7 +323,7 @@ engine::Routine CustomController::TurnCourutine(float angle, float duration) {
   duration = StepDuration(duration);
   CustomCharacter* c = character.Get();
   if (!c) co_return;
-  auto* hero = dynamic_cast<PlayerCharacter*>(c);
+  auto* hero = CustomCharacter::HeroOf(c);
   c->movementStarted = true;
   c->turning = true;
   c->targetOrientation =
@@ -370,8 +370,8 @@ engine::Routine CustomController::TurnCourutine(float angle, float duration) {
 // ---- Hero alignment ----
 
 bool CustomController::EnsureLegacyPlayerGridAlignment() {
-  auto* hero = dynamic_cast<PlayerCharacter*>(character.Get());
-  auto* pc = dynamic_cast<PlayerController*>(this);
+  auto* hero = CustomCharacter::HeroOf(character.Get());
+  auto* pc = AsHeroController();
   DataModel* grid = DataModel::InstanceIfSet();
   if (!hero || !pc || !pc->controls) return true;
   const auto scheme = static_cast<int>(pc->controls->controlScheme);

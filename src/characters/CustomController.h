@@ -33,9 +33,18 @@ class CustomAttack;
 class CustomCharacter;
 class CustomAction;
 class EnemyAIController;
+class PlayerController;
 
 class CustomController : public engine::Component {
  public:
+  // The hero's and an enemy's controller answer for themselves, so shared code asks instead of
+  // testing for a subclass.
+  virtual PlayerController* AsHeroController() { return nullptr; }
+  virtual const PlayerController* AsHeroController() const { return nullptr; }
+  virtual EnemyAIController* AsEnemyAI() { return nullptr; }
+  virtual const EnemyAIController* AsEnemyAI() const { return nullptr; }
+  static PlayerController* HeroControllerOf(CustomController* c) { return c ? c->AsHeroController() : nullptr; }
+  static EnemyAIController* EnemyAIOf(CustomController* c) { return c ? c->AsEnemyAI() : nullptr; }
   // The name under which the walk-forward animation is started and ended.
   static constexpr const char* WALK_FORWARD_LOGGING_NAME = "WalkForward";
   static constexpr const char* TURN_LEFT_LOGGING_NAME = "TurnLeft";

@@ -11,7 +11,6 @@
 #include "characters/PlayerCharacter.h"
 #include "combat/AttackUtils.h"
 #include "combat/CustomAttack.h"
-#include "combat/WardenCharacter.h"
 #include "enemies/EnemyAIController.h"
 #include "enemies/EnemyCharacter.h"
 #include "engine/animation/Animator.h"
@@ -62,7 +61,7 @@ bool CustomController::Attack(bool allowSpecialAttack) {
   if (!c || IsPlayerTeleportTransitionLocked() || c->teleportRequested || !c->idle || c->movementStarted) return false;
   CharacterModel* m = c->model.Get();
   if (!m) return false;
-  if (auto* enemyController = dynamic_cast<EnemyAIController*>(this)) enemyController->LockSchemeEightFacing();
+  if (auto* enemyController = AsEnemyAI()) enemyController->LockSchemeEightFacing();
   if (!m->S__CHARACTER_ATTACK_CRY.empty() && Probability::Roll(kAttackRollPercent)) Play(m->S__CHARACTER_ATTACK_CRY);
   m->ShowMainWeapon();
   c->SetIdle(false);
@@ -115,7 +114,7 @@ bool CustomController::RangedAttack() {
     c->usedAttack = basicRangedAttack ? basicRangedAttack->Clone() : nullptr;
     if (CustomAttack* attack = c->usedAttack.get()) {
       attack->attackDamageType = c->GetRangedWeaponDamageType();
-      if (auto* warden = dynamic_cast<WardenCharacter*>(c)) warden->PrepareDefensiveStanceAttack(c->usedAttack, true);
+      c->PrepareRangedAttack(c->usedAttack);
       c->lastUsedSkill = attack->skill;
     }
     c->rangedAttackStarted = true;
@@ -126,11 +125,11 @@ bool CustomController::RangedAttack() {
 
 bool CustomController::UsesFreeMovementCombat() const {
   const CustomCharacter* c = character.Get();
-  if (const auto* hero = dynamic_cast<const PlayerCharacter*>(c)) {
+  if (const auto* hero = CustomCharacter::HeroOf(c)) {
     const PlayerController* pc = hero->Controller();
     return pc && pc->controls && pc->controls->IsSchemeEight();
   }
-  const auto* enemyController = dynamic_cast<const EnemyAIController*>(this);
+  const auto* enemyController = AsEnemyAI();
   return enemyController && enemyController->UsesSchemeEightCombat();
 }
 
@@ -138,8 +137,8 @@ AttackResult CustomController::AttackHitCalculation(engine::Collider* collider, 
   lastAttackHitTarget = nullptr;
   CustomCharacter* attacker = character.Get();
   if (!attacker || !attacker->isAlive) return AttackResult::NONE;
-  auto* hero = dynamic_cast<PlayerCharacter*>(attacker);
-  auto* enemyController = dynamic_cast<EnemyAIController*>(this);
+  auto* hero = CustomCharacter::HeroOf(attacker);
+  auto* enemyController = AsEnemyAI();
   const bool freeMovement = UsesFreeMovementCombat();
 
   CustomCharacter* target = nullptr;
@@ -185,7 +184,7 @@ bool CustomController::IsWithinCurrentMeleeReach(CustomCharacter* target) {
 
 bool CustomController::IsEnemySchemeEightBasicMeleeAttack(EnemyAIController* enemyController) {
   if (!enemyController || !enemyController->UsesSchemeEightCombat()) return false;
-  auto* enemy = dynamic_cast<EnemyCharacter*>(character.Get());
+  auto* enemy = CustomCharacter::EnemyOf(character.Get());
   if (!enemy) return false;
   if (enemy->friendly && !CustomUtils::IsSchemeEightPetMeleePair(enemy, enemyController->targetCharacter.Get()))
     return false;
@@ -195,7 +194,7 @@ bool CustomController::IsEnemySchemeEightBasicMeleeAttack(EnemyAIController* ene
 bool CustomController::IsEnemySchemeEightAdjacentSpecialAttack(EnemyAIController* enemyController) {
   if (!CustomConstants::SCHEME_EIGHT_ENEMY_ADJACENT_SPECIALS) return false;
   if (!enemyController || !enemyController->UsesSchemeEightCombat()) return false;
-  auto* enemy = dynamic_cast<EnemyCharacter*>(character.Get());
+  auto* enemy = CustomCharacter::EnemyOf(character.Get());
   if (!enemy) return false;
   if (enemy->friendly && !CustomUtils::IsSchemeEightPetMeleePair(enemy, enemyController->targetCharacter.Get()))
     return false;
@@ -212,7 +211,7 @@ bool CustomController::IsSchemeEightEnemyAdjacentHit(CustomCharacter* target) {
 }
 
 bool CustomController::IsSchemeEightPlayerBasicMeleeAllowance(CustomCharacter* target) {
-  auto* hero = dynamic_cast<PlayerCharacter*>(character.Get());
+  auto* hero = CustomCharacter::HeroOf(character.Get());
   if (!hero || !target || !IsBasicMelee(hero->usedAttack.get())) return false;
   return CustomUtils::IsWithinSchemeEightReciprocalEnemyMeleeReach(hero, target) &&
          IsStraightAhead(hero->transform(), target->transform());
@@ -220,9 +219,9 @@ bool CustomController::IsSchemeEightPlayerBasicMeleeAllowance(CustomCharacter* t
 
 CustomCharacter* CustomController::GetSchemeEightMeleeTarget(engine::Collider* attackCollider) {
   CustomCharacter* attacker = character.Get();
-  auto* enemyController = dynamic_cast<EnemyAIController*>(this);
+  auto* enemyController = AsEnemyAI();
   CustomCharacter* candidate = nullptr;
-  if (auto* hero = dynamic_cast<PlayerCharacter*>(attacker))
+  if (auto* hero = CustomCharacter::HeroOf(attacker))
     candidate = dynamic_cast<CustomCharacter*>(hero->targetCharacter.Get());
   else if (enemyController && enemyController->UsesSchemeEightCombat())
     candidate = enemyController->targetCharacter.Get();
@@ -250,7 +249,7 @@ bool CustomController::DamageIfDestructable(engine::Collider* hitzoneCollider, H
 }
 
 CustomCharacter* CustomController::ResolvePlayerMeleeHitTarget(engine::Collider* collider) {
-  auto* hero = dynamic_cast<PlayerCharacter*>(character.Get());
+  auto* hero = CustomCharacter::HeroOf(character.Get());
   if (!hero || !UsesFreeMovementCombat()) return CustomUtils::GetCharacterInHitzone(collider);
   CustomCharacter* target = GetSchemeEightMeleeTarget(collider);
   if (!target) target = CustomUtils::GetCharacterInHitzone(collider);
@@ -263,7 +262,7 @@ CustomCharacter* CustomController::ResolvePlayerMeleeHitTarget(engine::Collider*
 }
 
 bool CustomController::TryHitSchemeEightTargetDestructible() {
-  auto* hero = dynamic_cast<PlayerCharacter*>(character.Get());
+  auto* hero = CustomCharacter::HeroOf(character.Get());
   if (!hero || !UsesFreeMovementCombat()) return false;
   engine::Component* targeted = hero->targetCharacter.Get();
   auto* destructable = dynamic_cast<CustomDestructable*>(targeted);

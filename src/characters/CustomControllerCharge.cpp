@@ -59,7 +59,7 @@ float CustomController::ChargeDuration(float distance) {
 }
 
 bool CustomController::IsFreeMovementEnemyCharge() const {
-  const auto* enemy = dynamic_cast<const EnemyAIController*>(this);
+  const auto* enemy = AsEnemyAI();
   const CustomCharacter* c = character.Get();
   return enemy && c && enemy->UsesSchemeEightCombat() && !c->friendly &&
          CustomUtils::IsFreeMovement(CharacterManager::GetPlayerCharacter());
@@ -114,9 +114,9 @@ void CustomController::CancelCharge() {
   CustomCharacter* c = character.Get();
   if (!c) return;
   c->chargeRequested = false;
-  if (auto* enemy = dynamic_cast<EnemyAIController*>(this); enemy && enemy->UsesSchemeEightCombat())
+  if (auto* enemy = AsEnemyAI(); enemy && enemy->UsesSchemeEightCombat())
     ClearSchemeEightEnemyChargePlan();
-  if (dynamic_cast<PlayerCharacter*>(c)) return;
+  if (CustomCharacter::HeroOf(c)) return;
   ResetChargeTriggers(c);
   CharacterModel* model = c->model.Get();
   if (model && !model->A__CHARGE_START.empty()) model->ResetTriggers(model->A__CHARGE_START, false);
@@ -236,7 +236,7 @@ engine::Routine CustomController::ChargeForwardRoutine(engine::Vec3 to, bool tur
   engine::Vec3 startPoint = transform().position();
   const float runDuration = ChargeDuration((to - startPoint).Magnitude());
   c->SetIdle(false);
-  if (auto* hero = dynamic_cast<PlayerController*>(this); hero && hero->controls) hero->controls->ClearAttackQueued();
+  if (auto* hero = AsHeroController(); hero && hero->controls) hero->controls->ClearAttackQueued();
   c->interruptable = false;
   c->movementStarted = true;
   c->movingForward = true;
@@ -337,7 +337,7 @@ engine::Routine CustomController::ChargeForwardRoutine(engine::Vec3 to, bool tur
   if (!rootInterrupted && struck && struck->isAlive && !struck->deathStarted && struck != c && c->usedAttack) {
     engine::Log::Info("Charge in interrupt");
     hitCharacter = true;
-    const bool hero = dynamic_cast<PlayerCharacter*>(struck) != nullptr;
+    const bool hero = CustomCharacter::HeroOf(struck) != nullptr;
     if (!hero) c->usedAttack->interrupts = true;
     struck->ReceiveDamage(c, c->usedAttack.get(), c->ComboPercentageDamageBonus(), c->ComboCriticalChanceBonus(),
                           c->usedAttack->hitType);
@@ -353,7 +353,7 @@ engine::Routine CustomController::ChargeForwardRoutine(engine::Vec3 to, bool tur
     }
   }
   engine::Log::Info("Charge before ai controller");
-  if (auto* enemy = dynamic_cast<EnemyAIController*>(this)) enemy->path.clear();
+  if (auto* enemy = AsEnemyAI()) enemy->path.clear();
   c->movementStarted = false;
   c->movingForward = false;
 

@@ -35,7 +35,7 @@ struct ColliderTransitionHits {
 engine::Vec3 Abs(engine::Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
 bool IsSchemeEightBoxOnlyEnemy(const CustomCharacter* character) {
-  const auto* enemy = dynamic_cast<const EnemyCharacter*>(character);
+  const auto* enemy = CustomCharacter::EnemyOf(character);
   if (!enemy) return false;
   if (enemy->id == EnemyId::DRAGON_RED || enemy->id == EnemyId::MANTICORA_BOSS) return true;
   CustomController* controller = enemy->controller.Get();
@@ -132,7 +132,7 @@ bool CustomController::IsCharacterColliderPoseClear(engine::Collider* candidate)
   engine::Physics::SyncTransforms();
   const engine::Bounds b = GetColliderWorldBounds(*candidate);
   const bool dungeonBlind =
-      CustomConstants::SCHEME_EIGHT_ENEMY_STEP_IGNORES_DUNGEON && dynamic_cast<EnemyCharacter*>(character.Get());
+      CustomConstants::SCHEME_EIGHT_ENEMY_STEP_IGNORES_DUNGEON && CustomCharacter::EnemyOf(character.Get());
   const int mask = dungeonBlind ? CustomUtils::GetCharacterMask() : CustomUtils::GetDungeonOrCharacterMask();
 
   std::vector<engine::Collider*>& hits = engine::Runtime::Current().Service<ColliderTransitionHits>().hits;

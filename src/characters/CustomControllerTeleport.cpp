@@ -25,7 +25,7 @@ bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n\f
 
 // The key a character carries, NONE for none (an enemy keeps its own).
 CustomItemType CarriedKey(const CustomCharacter* c) {
-  if (const auto* enemy = dynamic_cast<const EnemyCharacter*>(c)) return enemy->dropKeyType;
+  if (const auto* enemy = CustomCharacter::EnemyOf(c)) return enemy->dropKeyType;
   return c ? c->dropKeyType : CustomItemType::NONE;
 }
 
@@ -87,7 +87,7 @@ bool CustomController::InterruptMovementForTeleport() {
   c->movingForward = false;
   c->SetIdle(true);
   c->movementStarted = false;
-  if (auto* hero = dynamic_cast<PlayerCharacter*>(c)) {
+  if (auto* hero = CustomCharacter::HeroOf(c)) {
     hero->tileRefreshRequired = true;
     hero->SetFacingObjects();
   }
@@ -205,8 +205,8 @@ engine::Routine CustomController::TeleportRoutine(engine::Vec3 targetPosition, e
         FinishTeleport(false, onComplete);
         co_return;
       }
-      if (auto* ai = dynamic_cast<EnemyAIController*>(occupant->controller.Get())) ai->path.clear();
-    } else if (stationary && IsStationaryTeleportFallbackEnemy(occupant) && dynamic_cast<EnemyCharacter*>(occupant)) {
+      if (auto* ai = CustomController::EnemyAIOf(occupant->controller.Get())) ai->path.clear();
+    } else if (stationary && IsStationaryTeleportFallbackEnemy(occupant) && CustomCharacter::EnemyOf(occupant)) {
       doomed = occupant;
     } else {
       FinishTeleport(false, onComplete);

@@ -39,7 +39,7 @@ CustomStateBehavior::~CustomStateBehavior() {
   if (c->state && c->state->currentState == this) c->state->currentState = nullptr;
 }
 
-PlayerCharacter* CustomStateBehavior::Hero() const { return dynamic_cast<PlayerCharacter*>(character.Get()); }
+PlayerCharacter* CustomStateBehavior::Hero() const { return CustomCharacter::HeroOf(character.Get()); }
 
 void CustomStateBehavior::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo,
                                        int layerIndex) {

@@ -18,10 +18,12 @@
 #include "items/PlayerEquipment.h"
 #include "online/services/CustomAnalyticsSender.h"
 #include "player/PlayerController.h"
+#include "session/GameData.h"
 #include "session/GameManager.h"
 #include "session/GamePrefs.h"
 #include "stats/PlayerStats.h"
 #include "stats/RPGConst.h"
+#include "stats/StatMath.h"
 #include "types/CustomItemEffect.h"
 #include "types/GamePrefKey.h"
 #include "ui/screens/DeathGreyOutScript.h"
@@ -78,6 +80,26 @@ void PlayerCharacter::SetCurrentTile(TileInfo* tileInfo) { currentTile = tileInf
 void PlayerCharacter::ClearComboPoints() {
   comboPoints = 0;
   OnMeleeComboPointChange.Raise(this);
+}
+
+std::int32_t PlayerCharacter::MeleeHitAmount(const CustomAttack& attack, std::int32_t amount) {
+  if (comboPoints != 2) return amount;
+  const CustomController* heroController = controller.Get();
+  const CustomAttack* basic = heroController ? heroController->basicAttack.get() : nullptr;
+  if (!basic || basic->name != attack.name) return amount;
+  return TruncToInt(static_cast<float>(amount) + static_cast<float>(amount) * 0.3f);
+}
+
+std::int32_t PlayerCharacter::TrapAmountForThisCharacter(std::int32_t amount) {
+  if (GameData::IsInstanceSet()) {
+    const GameData& data = GameData::Instance();
+    if (static_cast<std::int32_t>(data.loadFloorNumber) <= 2 && data.loadDifficulty == Difficulty::NORMAL)
+      amount = TruncToInt(static_cast<float>(amount) * 0.5f);
+  }
+  if (enemyPowerLevelIndex < RPGConst::POWER_LEVEL_DEFAULT_INDEX)
+    amount += TruncToInt(static_cast<float>(RPGConst::GetPowerLevelEnemyDamageBonusPercentage(enemyPowerLevelIndex)) *
+                         0.01f * static_cast<float>(amount));
+  return amount;
 }
 
 void PlayerCharacter::AddComboPoint() {

@@ -89,6 +89,8 @@ class PlayerCharacter : public CustomCharacter {
   PlayerCharacter();
 
   PlayerStats* Stats() override;
+  PlayerCharacter* AsHero() override { return this; }
+  const PlayerCharacter* AsHero() const override { return this; }
   PlayerController* Controller() const;
   PlayerModel* Model() const;
 
@@ -123,6 +125,11 @@ class PlayerCharacter : public CustomCharacter {
   void SetCurrentTile(TileInfo* tileInfo) override;
   // Back to zero, announced.
   virtual void ClearComboPoints();
+  void OnStepEndedInIdle() override { ClearComboPoints(); }
+  // The basic melee swing on exactly two combo points finishes the combo with 30 percent more.
+  std::int32_t MeleeHitAmount(const CustomAttack& attack, std::int32_t amount) override;
+  // Trap damage is halved on the first two normal floors and grows below the default power level.
+  std::int32_t TrapAmountForThisCharacter(std::int32_t amount) override;
   // Runs damageReceivedTriggers.
   virtual void OnDamageReceived(Health* sender, const DamageReceivedEventArgs& args);
   // Leaving combat: combo points cleared, the combat music stopped after the boss, the cheat-death

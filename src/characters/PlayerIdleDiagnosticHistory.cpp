@@ -70,7 +70,7 @@ const char* SchemeName(ControlScheme scheme) {
 }
 
 PlayerControls* Controls(PlayerCharacter* player) {
-  auto* pc = dynamic_cast<PlayerController*>(player->controller.Get());
+  auto* pc = CustomController::HeroControllerOf(player->controller.Get());
   return pc ? pc->controls.Get() : nullptr;
 }
 

@@ -8,7 +8,7 @@
 #include "characters/PlayerCharacter.h"
 #include "combat/CustomAttack.h"
 #include "combat/CustomEffect.h"
-#include "combat/MageCharacter.h"
+#include "combat/MageSkills.h"
 #include "combat/WardenSkills.h"
 #include "dungeon/DataModel.h"
 #include "engine/Engine.h"
@@ -49,8 +49,8 @@ void PlayAtCharacter(CustomCharacter* character, const std::string& name) {
 // ---- Grasp of Thorns ----
 
 void GraspOfThornsEffect::DoEffectOnHit(CustomCharacter* target) {
-  const bool hero = dynamic_cast<PlayerCharacter*>(target) != nullptr;
-  if (!target || target->rooted || !target->isAlive || (!dynamic_cast<EnemyCharacter*>(target) && !hero) ||
+  const bool hero = CustomCharacter::HeroOf(target) != nullptr;
+  if (!target || target->rooted || !target->isAlive || (!CustomCharacter::EnemyOf(target) && !hero) ||
       (hero && target->blocking) || !attack) {
     CustomUtils::DestroyAndNullObject(&sceneObject());
     return;
@@ -107,19 +107,14 @@ GraspOfThornsEffect* GraspOfThornsAction::CreateGraspOfThornsEffect(CustomCharac
   if (!effect) return nullptr;
   effect->sourceCharacter = character.Get();
   effect->attack = attack ? attack->Clone() : std::make_shared<CustomAttack>();
-  if (auto* mage = dynamic_cast<MageCharacter*>(character.Get())) {
-    if (auto* grasp = dynamic_cast<GraspOfThornsSkill*>(skill.Get())) effect->attack->damagePercentage = grasp->DamagePercentage();
-    MageSkills* tree = mage->Skills();
-    const CustomSkill* mastery = tree ? tree->ElementalMasterySkill() : nullptr;
-    effect->attack->canCrit = mastery && mastery->IsLearned();
-  }
+  if (CustomCharacter* caster = character.Get()) caster->PrepareGraspOfThornsAttack(*effect->attack, skill.Get());
   effect->DoEffectOnHit(enemy);
   return effect;
 }
 
 CustomCharacter* GraspOfThornsAction::GetTargetAttackableCharacter() {
   CustomCharacter* caster = character.Get();
-  if (auto* hero = dynamic_cast<PlayerCharacter*>(caster); hero && CustomUtils::IsFreeMovement(hero))
+  if (auto* hero = CustomCharacter::HeroOf(caster); hero && CustomUtils::IsFreeMovement(hero))
     return GetSchemeEightCameraTarget(hero);
   CustomCharacter* found = nullptr;
   if (engine::Transform* spawn = spawnTransform.Get()) {
@@ -147,7 +142,7 @@ CustomCharacter* GraspOfThornsAction::GetSchemeEightCameraTarget(PlayerCharacter
   if (!player) return nullptr;
   if (PlayerController* controller = player->Controller())
     if (PlayerControls* controls = controller->controls.Get()) controls->HasExplicitSchemeEightTarget();
-  auto* enemy = dynamic_cast<EnemyCharacter*>(player->targetCharacter.Get());
+  auto* enemy = CustomCharacter::EnemyOf(dynamic_cast<CustomCharacter*>(player->targetCharacter.Get()));
   if (!enemy || !enemy->isAlive || enemy->friendly) return nullptr;
   const engine::Vec3 offset = enemy->transform().position() - player->transform().position();
   if (offset.Magnitude() > SchemeEightTargetRange) return nullptr;
@@ -197,7 +192,7 @@ void ShieldExplosionAction::ShootProjectile() {
       static_cast<float>(TruncToInt(shield->RemovedAbsorbPercentModifier() * percentage)) / 100.0f *
           static_cast<float>(Roll(caster, true)) +
       ShieldExplosionSkill::DamageBonusPercentageModifier * removed;
-  auto* hero = dynamic_cast<PlayerCharacter*>(caster);
+  auto* hero = CustomCharacter::HeroOf(caster);
   if (hero && CustomUtils::IsFreeMovement(hero)) {
     const engine::Transform& t = hero->transform();
     const engine::Vec3 f = t.forward() * 2.0f;
@@ -207,7 +202,7 @@ void ShieldExplosionAction::ShootProjectile() {
     for (const engine::Vec3& offset : offsets) {
       CustomCharacter* target = CustomUtils::GetSchemeEightCharacterInFootprint(
           hero, t.position() + offset, t.rotation(), engine::Vec2{1.0f, 1.0f}, nullptr);
-      if (!dynamic_cast<EnemyCharacter*>(target) || std::find(hit.begin(), hit.end(), target) != hit.end()) continue;
+      if (!CustomCharacter::EnemyOf(target) || std::find(hit.begin(), hit.end(), target) != hit.end()) continue;
       hit.push_back(target);
       DamageHit(target, amount);
     }
@@ -223,7 +218,7 @@ void ShieldExplosionAction::ShootProjectile() {
 
 void ShieldExplosionAction::DamageEnemyIfAtCell(Cell* cell, float amount) {
   if (!cell || !CharacterManager::IsInstanceSet()) return;
-  if (auto* enemy = dynamic_cast<EnemyCharacter*>(CharacterManager::Instance().GetCharacterAtPosition(cell)))
+  if (auto* enemy = CustomCharacter::EnemyOf(CharacterManager::Instance().GetCharacterAtPosition(cell)))
     DamageHit(enemy, amount);
 }
 
@@ -239,7 +234,7 @@ AttackResult ShieldExplosionAction::DamageHit(CustomCharacter* target, float amo
 
 bool ShockwaveAction::StartAction() {
   if (!TriggerAttackAction::StartAction()) return false;
-  if (auto* hero = dynamic_cast<PlayerCharacter*>(character.Get()))
+  if (auto* hero = CustomCharacter::HeroOf(character.Get()))
     if (PlayerController* controller = hero->Controller())
       controller->BeginSchemeEightShockwaveFacing(this, forwardCollider1.Get(), forwardCollider2.Get(),
                                                   forwardCollider3.Get());

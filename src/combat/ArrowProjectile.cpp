@@ -8,7 +8,6 @@
 #include "characters/CustomController.h"
 #include "characters/PlayerCharacter.h"
 #include "combat/AttackUtils.h"
-#include "combat/RangerCharacter.h"
 #include "combat/RangerSkills.h"
 #include "combat/WardenCharacter.h"
 #include "engine/Engine.h"
@@ -103,7 +102,7 @@ void ArrowProjectile::FixedUpdate() {
   const float dt = engine::Time::fixedDeltaTime();
   CustomCharacter* shooter = sourceCharacter.Get();
   const engine::Vec3 position = transform().position();
-  if (!thinFlightFinished && dynamic_cast<PlayerCharacter*>(shooter)) {
+  if (!thinFlightFinished && CustomCharacter::HeroOf(shooter)) {
     if (nearMissStarted && (position - nearMissPrevious).SqrMagnitude() > 0.00001f * 0.00001f)
       CharacterManager::AlertProjectileNearMiss(shooter, nearMissPrevious, position);
     nearMissPrevious = position;
@@ -255,7 +254,7 @@ void ArrowProjectile::OnTriggerEnter(engine::Component& other) {
 
 void ArrowProjectile::OnCollisionEnter(const engine::Collision& collision) {
   std::optional<engine::Vec3> at;
-  if (dynamic_cast<PlayerCharacter*>(sourceCharacter.Get()) && collision.contactCount() > 0)
+  if (CustomCharacter::HeroOf(sourceCharacter.Get()) && collision.contactCount() > 0)
     at = collision.GetContact(0).point;
   ContactPointScope point(alertContactPoint, at);
   OnArrowHit(collision.collider, false);
@@ -319,10 +318,8 @@ void ArrowProjectile::PlayArrowHitEffects(const char* hitSound) {
 }
 
 PierceSkill* ArrowProjectile::LearnedPierce() const {
-  auto* ranger = dynamic_cast<RangerCharacter*>(sourceCharacter.Get());
-  RangerSkills* skills = ranger ? ranger->Skills() : nullptr;
-  class PierceSkill* pierce = skills ? skills->PierceSkill() : nullptr;
-  return pierce && pierce->IsLearned() ? pierce : nullptr;
+  const CustomCharacter* shooter = sourceCharacter.Get();
+  return shooter ? shooter->LearnedPierceSkill() : nullptr;
 }
 
 bool ArrowProjectile::RollPierce(std::int32_t percentage) { return Probability::Roll(percentage); }
@@ -385,7 +382,7 @@ bool ArrowProjectile::OnCharacterHit(CustomCharacter* target, engine::Collider* 
 
 bool ArrowProjectile::IsPointBlankVisibleHit() const {
   if (!CustomConstants::SCHEME_EIGHT_POINT_BLANK_ARROW_VISIBLE) return false;
-  const auto* hero = dynamic_cast<const PlayerCharacter*>(sourceCharacter.Get());
+  const auto* hero = CustomCharacter::HeroOf(sourceCharacter.Get());
   if (!hero || !CustomUtils::IsFreeMovement(hero)) return false;
   if (applyingInitialContact) return true;
   return pointBlankOrigin && HorizontalDistance(transform().position(), *pointBlankOrigin) <=

@@ -69,7 +69,7 @@ void MageController::StopShieldLoop() {
 }
 
 void MageController::ShootSkill(Skill skill) {
-  const auto* hero = dynamic_cast<const PlayerCharacter*>(character.Get());
+  const auto* hero = CustomCharacter::HeroOf(character.Get());
   const PlayerSkills* tree = hero ? hero->skills.Get() : nullptr;
   CustomSkill* s = tree ? tree->GetSkill(skill) : nullptr;
   if (CustomAction* action = s ? s->action.Get() : nullptr) action->ShootProjectile();
@@ -80,7 +80,7 @@ void MageController::ShootSkill(Skill skill) {
 namespace {
 
 void UseSkillShootProjectile(CustomCharacter* c, Skill skill) {
-  auto* hero = dynamic_cast<PlayerCharacter*>(c);
+  auto* hero = CustomCharacter::HeroOf(c);
   if (PlayerSkills* tree = hero ? hero->skills.Get() : nullptr) tree->UseSkillShootProjectile(skill);
 }
 

@@ -31,7 +31,7 @@ void RootDurationDebuff::OnAdd() {
   if (!Living(character)) return;
   engine::Log::Info("Start of root.");
   character->rooted = true;
-  if (dynamic_cast<PlayerCharacter*>(character) && CustomConstants::ROOT_WEB_VISUAL_ENABLED &&
+  if (CustomCharacter::HeroOf(character) && CustomConstants::ROOT_WEB_VISUAL_ENABLED &&
       GuiManager::IsInstanceSet())
     if (engine::SceneObject* web = GuiManager::Instance().rootWebEffectPrefab.Get())
       RootedWebVisual::Attach(character, web);
@@ -83,7 +83,7 @@ void ConfusionDurationDebuff::OnAdd() {
   if (!character) return;
   engine::Log::Info("Start of confusion.");
   character->SetConfused(true);
-  if (auto* ai = dynamic_cast<EnemyAIController*>(character->controller.Get())) ai->targetCharacter = nullptr;
+  if (auto* ai = CustomController::EnemyAIOf(character->controller.Get())) ai->targetCharacter = nullptr;
 }
 
 void ConfusionDurationDebuff::OnRemove() {
@@ -92,7 +92,7 @@ void ConfusionDurationDebuff::OnRemove() {
   engine::Log::Info("End of confusion.");
   character->SetConfused(false);
   // Confusion is meant for enemies; any other controller has no confusion to end.
-  if (auto* ai = dynamic_cast<EnemyAIController*>(character->controller.Get())) ai->EndConfusion();
+  if (auto* ai = CustomController::EnemyAIOf(character->controller.Get())) ai->EndConfusion();
 }
 
 }  // namespace game

@@ -21,7 +21,7 @@ bool IsBlank(const std::string& text) {
 }
 
 Energy* HeroEnergy(CustomCharacter* character) {
-  auto* hero = dynamic_cast<PlayerCharacter*>(character);
+  auto* hero = CustomCharacter::HeroOf(character);
   CharacterStats* stats = hero ? hero->Stats() : nullptr;
   return stats ? stats->EnergyStat() : nullptr;
 }
@@ -41,7 +41,7 @@ bool CustomAction::ShowIcon() { return character && character->isAlive && !chara
 
 bool CustomAction::CanPayEnergy() const {
   const CustomSkill* s = skill.Get();
-  if (!s || s->energyRequired < 1 || !dynamic_cast<PlayerCharacter*>(character.Get())) return true;
+  if (!s || s->energyRequired < 1 || !CustomCharacter::HeroOf(character.Get())) return true;
   const Energy* energy = HeroEnergy(character.Get());
   return !energy || energy->HasEnoughEnergy(s->energyRequired);
 }
@@ -49,7 +49,7 @@ bool CustomAction::CanPayEnergy() const {
 void CustomAction::UseEnergy() {
   CustomSkill* s = skill.Get();
   if (s && s->energyRequired >= 1)
-    if (Energy* energy = dynamic_cast<PlayerCharacter*>(character.Get()) ? HeroEnergy(character.Get()) : nullptr)
+    if (Energy* energy = CustomCharacter::HeroOf(character.Get()) ? HeroEnergy(character.Get()) : nullptr)
       energy->UseEnergy(s->energyRequired);
 }
 
@@ -97,7 +97,7 @@ bool TriggerAttackAction::StartAction() {
     if (hideAllWeapons) model->HideWeapons();
   }
   TriggerAction::StartAction();
-  auto* hero = dynamic_cast<PlayerCharacter*>(c);
+  auto* hero = CustomCharacter::HeroOf(c);
   if (PlayerController* controller = hero ? hero->Controller() : nullptr; controller && AutoRotateSchemeEightTowardTarget()) {
     const Skill id = attack ? attack->skill : Skill::NONE;
     if (id == Skill::WARDEN__ASSAULT || id == Skill::WARDEN__CRUSHING_BLOW)

@@ -102,7 +102,7 @@ DamageOverTimeEffect::DamageOverTimeEffect(engine::SpritePtr i, CustomCharacter*
 
 void DamageOverTimeEffect::ApplyEffect() {
   CustomCharacter* target = targetCharacter.Get();
-  if (auto* hero = dynamic_cast<PlayerCharacter*>(target)) {
+  if (auto* hero = CustomCharacter::HeroOf(target)) {
     PlayerEquipment* equipment = hero->equipment.Get();
     if (equipment && equipment->HasEnchantedItemWithItemEffectEquipped(CustomItemEffect::DOT_CHANCE_DECREASE) &&
         Probability::Roll(EnumUtils::GetCustomItemEffectValue(CustomItemEffect::DOT_CHANCE_DECREASE, 0)))

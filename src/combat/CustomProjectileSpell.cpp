@@ -7,10 +7,7 @@
 #include "characters/CustomCharacter.h"
 #include "characters/CustomController.h"
 #include "combat/AttackUtils.h"
-#include "combat/MageCharacter.h"
 #include "combat/MageSkills.h"
-#include "combat/WardenCharacter.h"
-#include "combat/WardenSkills.h"
 #include "dungeon/DataModel.h"
 #include "enemies/EnemyCharacter.h"
 #include "engine/Engine.h"
@@ -259,10 +256,7 @@ void FireballProjectileSpell::DoEffectOnHit(CustomCharacter* target, CustomDestr
       CharacterStats* stats = target->stats.Get();
       const bool ranged = AttackUtils::IsRanged(attack->attackType);
       const float base = stats ? static_cast<float>(ranged ? stats->RangedDamage() : stats->MeleeDamage()) : 0.0f;
-      std::int32_t bonus = 0;
-      if (auto* warden = dynamic_cast<WardenCharacter*>(caster))
-        if (WardenSkills* skills = warden->Skills(); skills && skills->ShieldReflectSkill())
-          bonus = skills->ShieldReflectSkill()->BonusDamagePercentage();
+      const std::int32_t bonus = caster->ReflectedSpellBonusPercentage();
       target->ReceiveDamage(caster, static_cast<float>(attack->damagePercentage) / 100.0f * base, bonus, true, 0,
                             attack->attackType, attack->attackDamageType, attack.get(), attack->hitType);
     } else {
@@ -276,15 +270,12 @@ void FireballProjectileSpell::DoEffectOnHit(CustomCharacter* target, CustomDestr
 
 void FireballMageProjectileSpell::DoEffectOnHit(CustomCharacter* target, CustomDestructable* destructable) {
   CustomCharacter* caster = sourceCharacter.Get();
-  auto* mage = dynamic_cast<MageCharacter*>(caster);
-  MageSkills* skills = mage ? mage->Skills() : nullptr;
   engine::SceneObject* ground = fireGround.Get();
   if (ground && !ground->activeInHierarchy()) {
     FireballBurningGround* aoe = aoeScript.Get();
     if (aoe) {
       aoe->sourceCharacter = caster;
-      aoe->canCrit = skills && skills->ElementalMasterySkill() && skills->ElementalMasterySkill()->unlocked &&
-                     skills->ElementalMasterySkill()->rank > 0;
+      aoe->canCrit = caster && caster->FireballGroundCanCrit();
     }
     engine::Vec3 point = fireGroundPosition;
     const DataModel* grid = DataModel::InstanceIfSet();
@@ -320,7 +311,7 @@ void FireballMageProjectileSpell::DoEffectOnHit(CustomCharacter* target, CustomD
     if (cell && cell->walkable) {
       ground->SetActive(true);
       if (aoe) {
-        const float p = mage ? static_cast<float>(FireballSkill::DamagePercentageWithAoe) : 100.0f;
+        const float p = caster ? caster->FireballGroundDamagePercentage() : 100.0f;
         CharacterStats* stats = caster ? caster->stats.Get() : nullptr;
         aoe->damage = static_cast<std::int32_t>(p / 100.0f * (stats ? static_cast<float>(stats->RangedDamage()) : 0.0f));
         aoe->dotChance = FireballSkill::DotChance;
@@ -329,7 +320,7 @@ void FireballMageProjectileSpell::DoEffectOnHit(CustomCharacter* target, CustomD
   }
   engine::Log::Info("Fireball effect");
   if (target && attack && caster) {
-    if (skills && skills->FireballSkill()) attack->damagePercentage = skills->FireballSkill()->DamagePercentage();
+    if (const auto percentage = caster->FireballDamagePercentage()) attack->damagePercentage = *percentage;
     target->ReceiveDamage(caster, attack.get(), caster->ComboPercentageDamageBonus(),
                           caster->ComboCriticalChanceBonus(), attack->hitType);
   }

@@ -13,7 +13,7 @@ namespace game {
 namespace {
 
 PlayerController* HeroController(CustomCharacter* character) {
-  auto* hero = dynamic_cast<PlayerCharacter*>(character);
+  auto* hero = CustomCharacter::HeroOf(character);
   return hero ? hero->Controller() : nullptr;
 }
 

@@ -5,7 +5,6 @@
 #include "combat/AttackUtils.h"
 #include "combat/CustomAttack.h"
 #include "combat/CustomEffect.h"
-#include "combat/RangerCharacter.h"
 #include "dungeon/LevelManager.h"
 #include "foundation/CustomUtils.h"
 #include "stats/CharacterStats.h"
@@ -73,7 +72,7 @@ void ExplosionTrigger::OnTriggerContact(engine::Collider* collider) {
   if (!enabled()) return;
   CustomCharacter* source = sourceCharacter.Get();
   CustomCharacter* target = CustomUtils::GetTargetCharacter(source, collider);
-  if (dynamic_cast<PlayerCharacter*>(target)) {
+  if (CustomCharacter::HeroOf(target)) {
     ExplosionClock& clock = Clock();
     const float now = engine::Time::time();
     if (now - clock.lastPlayerExplosionDamageTime < playerExplosionDamageCooldown) return;
@@ -94,10 +93,7 @@ void ExplosionTrigger::OnTriggerContact(engine::Collider* collider) {
 }
 
 void ExplosionTrigger::MaybeBurn(CustomCharacter* source, CustomCharacter* target) {
-  auto* ranger = dynamic_cast<RangerCharacter*>(source);
-  RangerSkills* skills = ranger ? ranger->Skills() : nullptr;
-  const ExplosiveShotSkill* shot = skills ? skills->ExplosiveShotSkill() : nullptr;
-  const std::int32_t dotTargets = shot ? shot->DotTargets() : 0;
+  const std::int32_t dotTargets = source ? source->ExplosiveShotDotTargets() : 0;
   if (dotTargets <= 0) return;
   if (dotTargets == 1) {
     if (!firstHit) return;

@@ -112,4 +112,23 @@ void MageCharacter::OnHitTaken(Hit& hit) {
 
 std::int32_t MageCharacter::HealthPerLevel() const { return RPGConst::MAGE_HEALTH_PER_LEVEL; }
 
+bool MageCharacter::FireballGroundCanCrit() {
+  MageSkills* tree = Skills();
+  const ElementalMasterySkill* mastery = tree ? tree->ElementalMasterySkill() : nullptr;
+  return mastery && mastery->unlocked && mastery->rank > 0;
+}
+
+std::optional<std::int32_t> MageCharacter::FireballDamagePercentage() {
+  MageSkills* tree = Skills();
+  if (!tree || !tree->FireballSkill()) return std::nullopt;
+  return tree->FireballSkill()->DamagePercentage();
+}
+
+void MageCharacter::PrepareGraspOfThornsAttack(CustomAttack& attack, CustomSkill* skill) {
+  if (auto* grasp = dynamic_cast<class GraspOfThornsSkill*>(skill)) attack.damagePercentage = grasp->DamagePercentage();
+  MageSkills* tree = Skills();
+  const CustomSkill* mastery = tree ? tree->ElementalMasterySkill() : nullptr;
+  attack.canCrit = mastery && mastery->IsLearned();
+}
+
 }  // namespace game

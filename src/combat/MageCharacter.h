@@ -3,6 +3,7 @@
 // resolution (elemental mastery, faster refresh, energy boost, frost armour, a guard on every side).
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "characters/PlayerCharacter.h"
 #include "combat/MageSkills.h"
@@ -45,6 +46,13 @@ class MageCharacter : public PlayerCharacter {
   std::int32_t HealthPerLevel() const override;
   bool RangedDamageFollowsIntelligence() const override { return true; }
   const char* GuardSound(bool broken) const override { return broken ? "ENERGY_SHIELD_BREAK" : "ENERGY_SHIELD_HIT"; }
+  // The fireball's burning ground crits once elemental mastery is learned, and deals the skill's
+  // share of the ranged damage; the learned fireball sets the direct hit's percentage.
+  bool FireballGroundCanCrit() override;
+  float FireballGroundDamagePercentage() override { return static_cast<float>(FireballSkill::DamagePercentageWithAoe); }
+  std::optional<std::int32_t> FireballDamagePercentage() override;
+  // The grasp takes the skill's damage, and crits once elemental mastery is learned.
+  void PrepareGraspOfThornsAttack(CustomAttack& attack, CustomSkill* skill) override;
 
  protected:
   void Start() override;

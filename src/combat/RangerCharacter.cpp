@@ -121,4 +121,14 @@ std::optional<std::int32_t> RangerCharacter::CombatHealthRegeneration() {
   return recovery->HitPointRegeneration();
 }
 
+PierceSkill* RangerCharacter::LearnedPierceSkill() const {
+  class PierceSkill* pierce = Skills() ? Skills()->PierceSkill() : nullptr;
+  return pierce && pierce->IsLearned() ? pierce : nullptr;
+}
+
+std::int32_t RangerCharacter::ExplosiveShotDotTargets() const {
+  const ExplosiveShotSkill* shot = Skills() ? Skills()->ExplosiveShotSkill() : nullptr;
+  return shot ? shot->DotTargets() : 0;
+}
+
 }  // namespace game

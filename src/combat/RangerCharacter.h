@@ -35,6 +35,8 @@ class RangerCharacter : public PlayerCharacter {
   std::int32_t HealthPerLevel() const override;
   std::optional<std::int32_t> CombatHealthRegeneration() override;
   std::int32_t DamageBonusAgainst(const CustomCharacter& target) override;
+  class PierceSkill* LearnedPierceSkill() const override;
+  std::int32_t ExplosiveShotDotTargets() const override;
 };
 
 }  // namespace game

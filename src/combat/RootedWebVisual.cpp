@@ -16,7 +16,7 @@ constexpr float kFadeOutSeconds = 0.3f;
 }  // namespace
 
 RootedWebVisual* RootedWebVisual::Attach(CustomCharacter* c, engine::SceneObject* webTemplate) {
-  if (!c || !webTemplate || !dynamic_cast<PlayerCharacter*>(c) || !c->isAlive ||
+  if (!c || !webTemplate || !CustomCharacter::HeroOf(c) || !c->isAlive ||
       !CustomConstants::ROOT_WEB_VISUAL_ENABLED)
     return nullptr;
   if (auto* existing = c->GetComponentInChildren<RootedWebVisual>(true)) return existing;

@@ -9,8 +9,6 @@
 #include "characters/PlayerCharacter.h"
 #include "combat/AttackUtils.h"
 #include "combat/CustomEffect.h"
-#include "combat/WardenCharacter.h"
-#include "combat/WardenSkills.h"
 #include "enemies/EnemyAIController.h"
 #include "enemies/EnemyCharacter.h"
 #include "engine/Engine.h"
@@ -72,11 +70,7 @@ void HammerProjectile::DoEffectOnHit(CustomCharacter* targetCharacter) {
   CustomCharacter* shooter = sourceCharacter.Get();
   if (targetCharacter && attack) {
     std::int32_t bonus = 0;
-    if (auto* warden = dynamic_cast<WardenCharacter*>(shooter)) {
-      if (WardenSkills* skills = warden->Skills(); skills && skills->HammerThrowSkill())
-        bonus = skills->HammerThrowSkill()->DamagePercentage() - 100;
-      attack->interrupts = true;
-    }
+    if (shooter) shooter->PrepareThrownHammerHit(*attack, bonus);
     const float amount = static_cast<float>(attack->damagePercentage) / 100.0f * MeleeDamageOf(shooter);
     const AttackResult result = targetCharacter->ReceiveDamage(
         shooter, amount, bonus, attack->canCrit, shooter ? shooter->ComboCriticalChanceBonus() : 0, attack->attackType,
@@ -149,8 +143,8 @@ void NetProjectile::DoEffectOnHit(CustomCharacter* target) {
     DestroyProjectile();
     return;
   }
-  const bool catches = dynamic_cast<EnemyCharacter*>(target) ||
-                       (dynamic_cast<PlayerCharacter*>(target) && !target->IsBlocking());
+  const bool catches = CustomCharacter::EnemyOf(target) ||
+                       (CustomCharacter::HeroOf(target) && !target->IsBlocking());
   if (!catches) {
     DestroyProjectile();
     return;
@@ -188,7 +182,7 @@ void RockProjectile::Start() {
   playTime = repeatTime;
   CustomCharacter* shooter = sourceCharacter.Get();
   PlayerCharacter* hero = CharacterManager::GetPlayerCharacter();
-  auto* ai = shooter ? dynamic_cast<EnemyAIController*>(shooter->controller.Get()) : nullptr;
+  auto* ai = shooter ? CustomController::EnemyAIOf(shooter->controller.Get()) : nullptr;
   bool aimed = false;
   if (ai && ai->UsesSchemeEightCombat()) {
     CustomCharacter* target = ai->targetCharacter.Get() ? ai->targetCharacter.Get() : hero;
@@ -290,7 +284,7 @@ void ShurikenProjectile::DoEffectOnHit(CustomCharacter* targetCharacter) {
   if (targetCharacter && attack && shooter) {
     const AttackResult result = targetCharacter->ReceiveDamage(shooter, attack.get(), shooter->ComboPercentageDamageBonus(),
                                                                shooter->ComboCriticalChanceBonus(), attack->hitType);
-    if (AttackUtils::HitContact(result) && dynamic_cast<PlayerCharacter*>(targetCharacter)) CustomCameraShaker::TinyHit();
+    if (AttackUtils::HitContact(result) && CustomCharacter::HeroOf(targetCharacter)) CustomCameraShaker::TinyHit();
   }
   DestroyProjectile();
 }

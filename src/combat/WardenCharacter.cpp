@@ -84,7 +84,7 @@ void WardenCharacter::ResolveDefensiveStanceAttack(CustomAttack* attack) {
 }
 
 bool WardenCharacter::ShouldReflectSpell() {
-  const auto* hero = dynamic_cast<const PlayerController*>(controller.Get());
+  const auto* hero = CustomController::HeroControllerOf(controller.Get());
   return blocking && hero && hero->IsInPerfectBlockTimeFrame() && Skills() &&
          Skills()->GetSkillRank(Skill::WARDEN__SHIELD_REFLECT) > 0;
 }
@@ -144,5 +144,17 @@ float WardenCharacter::RetaliationDamage(const Hit& hit) {
 }
 
 std::int32_t WardenCharacter::HealthPerLevel() const { return RPGConst::WARDEN_HEALTH_PER_LEVEL; }
+
+// A thrown hammer interrupts, and the hammer throw skill adds its damage above 100 percent.
+void WardenCharacter::PrepareThrownHammerHit(CustomAttack& attack, std::int32_t& bonusPercentage) {
+  if (WardenSkills* tree = Skills(); tree && tree->HammerThrowSkill())
+    bonusPercentage = tree->HammerThrowSkill()->DamagePercentage() - 100;
+  attack.interrupts = true;
+}
+
+std::int32_t WardenCharacter::ReflectedSpellBonusPercentage() {
+  WardenSkills* tree = Skills();
+  return tree && tree->ShieldReflectSkill() ? tree->ShieldReflectSkill()->BonusDamagePercentage() : 0;
+}
 
 }  // namespace game

@@ -57,6 +57,9 @@ class WardenCharacter : public PlayerCharacter {
   std::int32_t HealthPerLevel() const override;
   bool SwingsNoWeapon() const override { return IsUsingUnarmedSkill(); }
   std::int32_t PreparedDamageBonus(const CustomAttack* attack) override;
+  void PrepareRangedAttack(const std::shared_ptr<CustomAttack>& attack) override { PrepareDefensiveStanceAttack(attack, true); }
+  void PrepareThrownHammerHit(CustomAttack& attack, std::int32_t& bonusPercentage) override;
+  std::int32_t ReflectedSpellBonusPercentage() override;
 
  protected:
   void Start() override;

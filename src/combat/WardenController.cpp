@@ -62,7 +62,7 @@ void WardenController::Start() {
 }
 
 bool WardenController::FreeMovement() const {
-  return CustomUtils::IsFreeMovement(dynamic_cast<const PlayerCharacter*>(character.Get()));
+  return CustomUtils::IsFreeMovement(CustomCharacter::HeroOf(character.Get()));
 }
 
 void WardenController::DamageDestructable(CustomDestructable* destructible) {
@@ -334,7 +334,7 @@ AttackResult WardenController::DirectBlow(bool crushing) {
   const AttackResult result = target->ReceiveDamage(c, &attack, bonus, c->ComboCriticalChanceBonus(), attack.hitType);
   if (!AttackUtils::HitContact(result)) return result;
   // An enemy considers blocking only after more than two counted hits.
-  if (auto* ai = dynamic_cast<EnemyAIController*>(target->controller.Get()); ai && dynamic_cast<EnemyCharacter*>(target))
+  if (auto* ai = CustomController::EnemyAIOf(target->controller.Get()); ai && CustomCharacter::EnemyOf(target))
     ai->hitReceivedCount = -2;
   CustomCameraShaker::BigHit();
   if (crushing) target->Wound(&attack);
@@ -363,7 +363,7 @@ void WardenController::ShieldBash() {
 }
 
 void WardenController::ShockwaveEffect() {
-  if (auto* hero = dynamic_cast<PlayerCharacter*>(character.Get()); hero && hero->skills)
+  if (auto* hero = CustomCharacter::HeroOf(character.Get()); hero && hero->skills)
     hero->skills->UseSkillShootProjectile(Skill::WARDEN__SHOCKWAVE);
 }
 

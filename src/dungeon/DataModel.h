@@ -5,6 +5,7 @@
 // path). Main thread only.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -90,11 +91,25 @@ class DataModel : public Singleton<DataModel> {
   // The grid columns c0..c1 and rows r0..r1 a tile's corners enclose (ceil of the start, floor
   // of the end, clamped to the grid); false for no tile or no grid. It may be empty.
   bool GetTileCellRect(const TileInfo* tile, int& c0, int& c1, int& r0, int& r1) const;
-  // One batch of the tile's cell markers from `cursor` (row by row over the tile's rectangle);
-  // answers the new cursor. `complete` once every position was visited.
-  int SpawnMinimapBasedOnModelBatch(SwitchThemeForTileScript* script, engine::Transform* minimapParent,
-                                    const TileInfo* tileInfo, int cursor, int maxCellVisits, int maxMarkers,
-                                    int& markersSpawned, float maxSeconds, bool& complete);
+  // One batch of the tile's cell markers from the request's cursor (row by row over the tile's
+  // rectangle), within its limits of cells visited, markers made and real seconds spent.
+  struct MinimapMarkerBatch {
+    SwitchThemeForTileScript* script = nullptr;
+    engine::Transform* minimapParent = nullptr;
+    const TileInfo* tileInfo = nullptr;
+    int cursor = 0;
+    int maxCellVisits = std::numeric_limits<int>::max();
+    int maxMarkers = std::numeric_limits<int>::max();
+    float maxSeconds = std::numeric_limits<float>::max();
+  };
+  // The cursor to go on from, the markers this batch made, and `complete` once every position was
+  // visited (also for no script or no tile, with cursor 0).
+  struct MinimapMarkerBatchResult {
+    int cursor = 0;
+    int markersSpawned = 0;
+    bool complete = true;
+  };
+  MinimapMarkerBatchResult SpawnMinimapBasedOnModelBatch(const MinimapMarkerBatch& batch);
   void SpawnMinimapBasedOnModel(SwitchThemeForTileScript* script, engine::Transform* minimapParent,
                                 const TileInfo* tileInfo);
 

@@ -9,28 +9,31 @@
 
 namespace game {
 
-int DataModel::SpawnMinimapBasedOnModelBatch(SwitchThemeForTileScript* script, engine::Transform* minimapParent,
-                                             const TileInfo* tileInfo, int cursor, int maxCellVisits, int maxMarkers,
-                                             int& markersSpawned, float maxSeconds, bool& complete) {
-  markersSpawned = 0;
-  complete = true;
+DataModel::MinimapMarkerBatchResult DataModel::SpawnMinimapBasedOnModelBatch(const MinimapMarkerBatch& batch) {
+  MinimapMarkerBatchResult result;
+  SwitchThemeForTileScript* script = batch.script;
+  const TileInfo* tileInfo = batch.tileInfo;
   int c0, c1, r0, r1;
-  if (!script || !GetTileCellRect(tileInfo, c0, c1, r0, r1)) return 0;
-  if (c1 < c0 || r1 < r0) return 0;
+  if (!script || !GetTileCellRect(tileInfo, c0, c1, r0, r1)) return result;
+  if (c1 < c0 || r1 < r0) return result;
+  int cursor = batch.cursor;
+  int& markersSpawned = result.markersSpawned;
+  bool& complete = result.complete;
   const int width = c1 - c0 + 1;
   const int total = width * (r1 - r0 + 1);
   engine::Runtime& rt = engine::Runtime::Current();
   const double begin = rt.realtimeSinceStartup();
   complete = cursor >= total;
-  if (maxCellVisits < 1 || complete) return cursor;
+  result.cursor = cursor;
+  if (batch.maxCellVisits < 1 || complete) return result;
   int visits = 0;
-  while (cursor < total && visits < maxCellVisits) {
-    if (markersSpawned >= maxMarkers || rt.realtimeSinceStartup() - begin >= maxSeconds) break;
+  while (cursor < total && visits < batch.maxCellVisits) {
+    if (markersSpawned >= batch.maxMarkers || rt.realtimeSinceStartup() - begin >= batch.maxSeconds) break;
     Cell* cell = CellAt(c0 + cursor % width, r0 + cursor / width);
     ++cursor;
     ++visits;
     if (!cell || cell->minimapObject || cell->tileNumber != tileInfo->tileNumber) continue;
-    engine::SceneObject* marker = script->SpawnMinimapBasedOnCell(cell, minimapParent);
+    engine::SceneObject* marker = script->SpawnMinimapBasedOnCell(cell, batch.minimapParent);
     if (!marker) continue;
     ++markersSpawned;
     if (auto* object = marker->GetComponent<MinimapObjectScript>()) {
@@ -40,19 +43,17 @@ int DataModel::SpawnMinimapBasedOnModelBatch(SwitchThemeForTileScript* script, e
     }
   }
   complete = cursor >= total;
-  return cursor;
+  result.cursor = cursor;
+  return result;
 }
 
 void DataModel::SpawnMinimapBasedOnModel(SwitchThemeForTileScript* script, engine::Transform* minimapParent,
                                          const TileInfo* tileInfo) {
-  int cursor = 0, spawned = 0;
-  bool complete = false;
-  while (!complete) {
-    const int next = SpawnMinimapBasedOnModelBatch(script, minimapParent, tileInfo, cursor, std::numeric_limits<int>::max(),
-                                                   std::numeric_limits<int>::max(), spawned,
-                                                   std::numeric_limits<float>::max(), complete);
-    if (next == cursor) break;
-    cursor = next;
+  MinimapMarkerBatch batch{.script = script, .minimapParent = minimapParent, .tileInfo = tileInfo};
+  for (;;) {
+    const MinimapMarkerBatchResult done = SpawnMinimapBasedOnModelBatch(batch);
+    if (done.complete || done.cursor == batch.cursor) break;
+    batch.cursor = done.cursor;
   }
 }
 

@@ -191,11 +191,17 @@ bool SwitchThemeForTileScript::ProcessMinimapStartupBatch(int maxCellVisits, int
   if (minimapSourceIndex >= groups) {
     bool cellsDone = true;
     if (DataModel::IsInstanceSet()) {
-      int spawned = 0;
       const float left = std::max(0.0f, allowed == NO_TIME_LIMIT ? allowed : allowed - static_cast<float>(RealNow() - begin));
-      minimapCellCursor = DataModel::Instance().SpawnMinimapBasedOnModelBatch(
-          this, minimapParent.Get(), tileInfo.Get(), minimapCellCursor, std::max(1, maxCellVisits - visits),
-          std::max(0, maxMarkers - markers), spawned, left, cellsDone);
+      const DataModel::MinimapMarkerBatchResult done = DataModel::Instance().SpawnMinimapBasedOnModelBatch(
+          {.script = this,
+           .minimapParent = minimapParent.Get(),
+           .tileInfo = tileInfo.Get(),
+           .cursor = minimapCellCursor,
+           .maxCellVisits = std::max(1, maxCellVisits - visits),
+           .maxMarkers = std::max(0, maxMarkers - markers),
+           .maxSeconds = left});
+      minimapCellCursor = done.cursor;
+      cellsDone = done.complete;
     }
     if (cellsDone) {
       minimapComplete = true;

@@ -186,6 +186,8 @@ class EnemyAIController : public CustomController {
   void SetAggressive(bool value) { aggressive = value; }
 
   // ---- Steps, turns and attacks ----
+  EnemyAIController* AsEnemyAI() override { return this; }
+  const EnemyAIController* AsEnemyAI() const override { return this; }
   bool MoveForward() override;
   bool TurnLeft() override;
   bool TurnRight() override;

@@ -56,6 +56,8 @@ class EnemyCharacter : public CustomCharacter {
     return !isAlive && deathFinished && ressurectable && resurrectedCharacterTemplate.Get();
   }
   EnemyStats* Stats() override;
+  EnemyCharacter* AsEnemy() override { return this; }
+  const EnemyCharacter* AsEnemy() const override { return this; }
   EnemyAIController* Controller() const;
   // The level builder's tile factory, none outside levels.
   static DungeonTileFactory* GetDungeonTileFactory();

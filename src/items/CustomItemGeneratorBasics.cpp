@@ -263,9 +263,17 @@ std::shared_ptr<CustomWeapon> CustomItemGenerator::GenerateMeleeWeapon(CustomRar
   const float maxScaled = modifier * static_cast<float>(maxBaseDamage);
   const std::int32_t price = GetItemPrice(rarity, CustomSlotType::MAIN_WEAPON, CustomArmorType::NONE, twoHanded);
   return WithRandomLook(
-      std::make_shared<CustomWeapon>(twoHanded, TruncToInt(hands * minScaled), TruncToInt(hands * maxScaled),
-                                     attackSpeed, damageType, itemType, CustomSlotType::MAIN_WEAPON,
-                                     CustomArmorType::NONE, rarity, bonuses, price, CustomItem::SLOT_NOT_ASSIGNED, absorb),
+      std::make_shared<CustomWeapon>(WeaponRecipe{.type = itemType,
+                                                  .slot = CustomSlotType::MAIN_WEAPON,
+                                                  .rarity = rarity,
+                                                  .bonuses = bonuses,
+                                                  .price = price,
+                                                  .twoHanded = twoHanded,
+                                                  .minDamage = TruncToInt(hands * minScaled),
+                                                  .maxDamage = TruncToInt(hands * maxScaled),
+                                                  .attackSpeed = attackSpeed,
+                                                  .damageType = damageType,
+                                                  .absorb = absorb}),
       CustomArmorType::NONE, rarity);
 }
 
@@ -280,10 +288,16 @@ std::shared_ptr<CustomWeapon> CustomItemGenerator::GenerateRangedWeapon(CustomRa
   const AttackDamageType damageType = GenerateElementalDamageType(bonuses.Get(RPGStatType::ElementalDamage));
   const std::int32_t price = GetItemPrice(rarity, CustomSlotType::RANGED_WEAPON, CustomArmorType::NONE, twoHanded);
   return WithRandomLook(
-      std::make_shared<CustomWeapon>(twoHanded, TruncToInt(modifier * static_cast<float>(minBaseDamage)),
-                                     TruncToInt(modifier * static_cast<float>(maxBaseDamage)), attackSpeed, damageType,
-                                     itemType, CustomSlotType::RANGED_WEAPON, CustomArmorType::NONE, rarity, bonuses,
-                                     price, CustomItem::SLOT_NOT_ASSIGNED, 0),
+      std::make_shared<CustomWeapon>(WeaponRecipe{.type = itemType,
+                                                  .slot = CustomSlotType::RANGED_WEAPON,
+                                                  .rarity = rarity,
+                                                  .bonuses = bonuses,
+                                                  .price = price,
+                                                  .twoHanded = twoHanded,
+                                                  .minDamage = TruncToInt(modifier * static_cast<float>(minBaseDamage)),
+                                                  .maxDamage = TruncToInt(modifier * static_cast<float>(maxBaseDamage)),
+                                                  .attackSpeed = attackSpeed,
+                                                  .damageType = damageType}),
       CustomArmorType::NONE, rarity);
 }
 

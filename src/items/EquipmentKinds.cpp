@@ -50,21 +50,20 @@ CustomWeaponSpeed WeaponSpeedUtils::GetWeaponSpeed(std::int32_t attackSpeed) {
 
 // ---- Weapons ----------------------------------------------------------------------------------
 
-CustomWeapon::CustomWeapon(bool isTwoHanded, std::int32_t minDamageValue, std::int32_t maxDamageValue,
-                           std::int32_t speed, AttackDamageType type, CustomItemType itemKind, CustomSlotType slot,
-                           CustomArmorType armor, CustomRarity itemRarity, const ItemBonuses& itemBonuses,
-                           std::int32_t itemPrice, std::int32_t slotIndex, std::int32_t absorb)
-    : CustomEquipment(itemKind, slot, armor, itemRarity, itemBonuses, itemPrice, slotIndex) {
-  twoHanded = isTwoHanded;
-  minDamage = minDamageValue;
-  maxDamage = maxDamageValue;
-  attackSpeed = speed;
+CustomWeapon::CustomWeapon(const WeaponRecipe& recipe)
+    : CustomEquipment(recipe.type, recipe.slot, recipe.armor, recipe.rarity, recipe.bonuses, recipe.price,
+                      recipe.slotIndex) {
+  const ItemBonuses& itemBonuses = recipe.bonuses;
+  twoHanded = recipe.twoHanded;
+  minDamage = recipe.minDamage;
+  maxDamage = recipe.maxDamage;
+  attackSpeed = recipe.attackSpeed;
   lifesteal = itemBonuses.Get(RPGStatType::Lifesteal);
-  damageType = type;
+  damageType = recipe.damageType;
   // Elemental damage widens both ends of the range.
   bonusMinDamage = itemBonuses.Get(RPGStatType::MinDamage) + itemBonuses.Get(RPGStatType::ElementalDamage);
   bonusMaxDamage = itemBonuses.Get(RPGStatType::MaxDamage) + itemBonuses.Get(RPGStatType::ElementalDamage);
-  absorbAmount = absorb;
+  absorbAmount = recipe.absorb;
   absorbBonus = itemBonuses.Get(RPGStatType::Absorb);
   absorbBonusModifier = AddModifierIfPositive(absorbBonus);
   absorbModifier = AddModifier(absorbAmount);

@@ -30,13 +30,29 @@ struct WeaponSpeedUtils {
   static CustomWeaponSpeed GetWeaponSpeed(std::int32_t attackSpeed);
 };
 
+// What a weapon is made of: the equipment's part (kind, slot, armour weight, rarity, bonus table,
+// price, bag slot) and the weapon's own values.
+struct WeaponRecipe {
+  CustomItemType type = CustomItemType::NONE;
+  CustomSlotType slot = CustomSlotType::MAIN_WEAPON;
+  CustomArmorType armor = CustomArmorType::NONE;
+  CustomRarity rarity = CustomRarity::NONE;
+  ItemBonuses bonuses{};
+  std::int32_t price = 0;
+  std::int32_t slotIndex = CustomItem::SLOT_NOT_ASSIGNED;
+  bool twoHanded = false;
+  std::int32_t minDamage = 0;
+  std::int32_t maxDamage = 0;
+  // Percent of normal.
+  std::int32_t attackSpeed = 100;
+  AttackDamageType damageType = AttackDamageType::PHYSICAL;
+  std::int32_t absorb = 0;
+};
+
 class CustomWeapon : public CustomEquipment {
  public:
   CustomWeapon() = default;
-  CustomWeapon(bool isTwoHanded, std::int32_t minDamageValue, std::int32_t maxDamageValue, std::int32_t speed,
-               AttackDamageType type, CustomItemType itemKind, CustomSlotType slot, CustomArmorType armor,
-               CustomRarity itemRarity, const ItemBonuses& itemBonuses, std::int32_t itemPrice,
-               std::int32_t slotIndex = SLOT_NOT_ASSIGNED, std::int32_t absorb = 0);
+  explicit CustomWeapon(const WeaponRecipe& recipe);
 
   std::int32_t minDamage = 0;
   std::int32_t maxDamage = 0;

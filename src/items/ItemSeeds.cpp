@@ -417,9 +417,19 @@ std::string CustomWeapon::GetSeed() const {
 
 std::shared_ptr<CustomWeapon> CustomWeapon::CreateWeaponFromSeed(const std::string& seed) {
   return ReadEquipmentItem<CustomWeapon>(Kind::Weapon, seed, "Error loading weapon from seed:", [](const EquipmentSeed& e) {
-    return std::make_shared<CustomWeapon>(e.twoHanded, e.minDamage, e.maxDamage, e.attackSpeed, e.damageType,
-                                          e.head.itemType, e.slotType, CustomArmorType::NONE, e.rarity, e.bonuses,
-                                          e.price, e.position, e.absorbAmount);
+    return std::make_shared<CustomWeapon>(WeaponRecipe{.type = e.head.itemType,
+                                                       .slot = e.slotType,
+                                                       .armor = CustomArmorType::NONE,
+                                                       .rarity = e.rarity,
+                                                       .bonuses = e.bonuses,
+                                                       .price = e.price,
+                                                       .slotIndex = e.position,
+                                                       .twoHanded = e.twoHanded,
+                                                       .minDamage = e.minDamage,
+                                                       .maxDamage = e.maxDamage,
+                                                       .attackSpeed = e.attackSpeed,
+                                                       .damageType = e.damageType,
+                                                       .absorb = e.absorbAmount});
   });
 }
 

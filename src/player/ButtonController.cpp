@@ -5,7 +5,10 @@
 #include "dungeon/LevelManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomUtils.h"
 #include "world/CustomDestructable.h"
@@ -13,8 +16,18 @@
 #include "player/PlayerController.h"
 #include "player/PlayerControls.h"
 #include "session/GameData.h"
+#include "ui/screens/UIButtonAction.h"
 #include "world/AbstractInteractable.h"
 #include "world/LevelInteractables.h"
+#include "world/NpcAndShrineInteractables.h"
+#include "world/QuestManager.h"
+#ifdef DUNGEON_DEVELOPER_BUILD
+#include "combat/PlayerSkills.h"
+#include "foundation/EnumUtils.h"
+#include "online/monetization/InAppPurchaseManager.h"
+#include "stats/PlayerStats.h"
+#include "ui/screens/GuiManager.h"
+#endif
 
 namespace game {
 
@@ -55,6 +68,15 @@ void ButtonController::Start() {
       SetInteractable(*button, false);
     locationEnabled = false;
   }
+#ifdef DUNGEON_DEVELOPER_BUILD
+  if (GameData::IsInstanceSet()) {
+    const GameData& data = GameData::Instance();
+    cheatLocation = data.loadLocation;
+    cheatFloorNumber = data.loadFloorNumber;
+    cheatDifficulty = data.loadDifficulty;
+    ShowCheatLabels();
+  }
+#endif
 }
 
 // ---- Handlers ----
@@ -81,20 +103,87 @@ void ButtonController::DefenseUIButtonDown() {
 void ButtonController::DefenseUIButtonUp() {
   if (PlayerControls* c = ControlsOf(controller); c && locationEnabled) c->SetDefenseUIButtonPressed(false);
 }
-bool ButtonController::InteractInternal(AbstractInteractable* target) {
-  CustomInteractable* used = target;
-  if (!used) {
-    PlayerCharacter* hero = player ? player.Get() : CharacterManager::GetPlayerCharacter();
-    if (hero) used = hero->facingInteractable.Get();
+bool ButtonController::InteractInternal(CustomInteractable* expectedTarget) {
+  PlayerController* c = controller.Get();
+  PlayerControls* controls = ControlsOf(controller);
+  if (c && (c->ladderTeleportTransitionActive || c->DeferWhirlwindInteractionIfNeeded())) return false;
+  if (c) c->RefreshSchemeEightCameraFacingInteractable(true);
+  CustomInteractable* target = GetInteractionTargetForButtons();
+  const bool usable = target && (!expectedTarget || target == expectedTarget) &&
+                      (!c || c->PrepareSchemeEightInteraction(target)) && target->IsInteractable();
+  if (!usable) return RefuseInteraction(target);
+
+  // A quest giver's dialog opens now; its button would otherwise stay for a frame.
+  if (dynamic_cast<QuestNPCInteractable*>(target)) SetShown(talkButton, false);
+  if (c) c->FaceCharacterTowardsInteractable(target);
+  target->Interact();
+  if (controls) {
+    // The press was spent on the object: nothing of it may attack or use the object again.
+    controls->attackPressDisableUntilNoAttack = true;
+    controls->interactQueued = false;
+    controls->ClearAttackQueued();
+    controls->SetAttackUIButtonPressed(false);
+    controls->SetRangedAttackUIButtonPressed(false);
+    controls->ClearAttackButtonDownPerformed(true);
+    controls->ClearRangedAttackUIButtonDownPerformed(true);
+    controls->SetInteractUIButtonPressed(false);
   }
-  if (!used || !used->IsInteractable()) return false;
-  // The press is spent on this use; a queued one would use the object again next frame.
-  if (PlayerControls* c = ControlsOf(controller)) {
-    c->interactQueued = false;
-    c->SetInteractUIButtonPressed(false);
-  }
-  used->Interact();
   return true;
+}
+
+bool ButtonController::RefuseInteraction(const CustomInteractable* target) {
+  PlayerController* c = controller.Get();
+  PlayerControls* controls = ControlsOf(controller);
+  auto dropPress = [controls] {
+    if (!controls) return;
+    controls->interactQueued = false;
+    controls->SetInteractUIButtonPressed(false);
+  };
+  const bool heldSinceLastUse = controls && controls->attackPressDisableUntilNoAttack &&
+                                controls->GetKey(PlayerControls::ACTION_ATTACK_INTERACT);
+  if ((controls && controls->IsSchemeEight()) || heldSinceLastUse) {
+    dropPress();
+    return false;
+  }
+  // The hero is turning to an object that takes the press: it waits for that object.
+  PlayerCharacter* hero = player.Get();
+  CustomInteractable* next = hero ? hero->nextFacingInteractable.Get() : nullptr;
+  if (next && next != target && next->ShouldPreventAttack()) {
+    if (controls) controls->interactQueued = true;
+    return false;
+  }
+  dropPress();
+  return c && c->AttackOnMeleeIfEnemyOrDestructible();
+}
+
+void ButtonController::Interact() {
+  PlayerController* c = controller.Get();
+  PlayerControls* controls = ControlsOf(controller);
+  if (!controls || !controls->IsSchemeEight()) {
+    InteractInternal(nullptr);
+    return;
+  }
+  if (auto* target = c ? dynamic_cast<CustomInteractable*>(c->schemeEightInteractionHighlightTarget.Get()) : nullptr)
+    InteractInternal(target);
+}
+
+CustomInteractable* ButtonController::ActivationTarget() {
+  PlayerController* c = controller.Get();
+  CustomInteractable* target = GetInteractionTargetForButtons();
+  if (!target || (c && !c->PrepareSchemeEightInteraction(target)) || !target->IsInteractable()) return nullptr;
+  if (c) c->FaceCharacterTowardsInteractable(target);
+  return target;
+}
+
+void ButtonController::InteractActivate() {
+  engine::Log::Info("InteractActivate");
+  if (const PlayerController* c = controller.Get(); c && c->ladderTeleportTransitionActive) return;
+  if (CustomInteractable* target = ActivationTarget()) target->Activate();
+}
+
+void ButtonController::InteractDeactivate() {
+  engine::Log::Info("InteractDeactivate");
+  if (CustomInteractable* target = ActivationTarget()) target->Deactivate();
 }
 
 void ButtonController::InteractUIButtonDown(engine::ui::PointerEventData* event) {
@@ -133,17 +222,25 @@ GAME_ARROW(ArrowStrafeRight, SetStrafeRightUIButtonDown, SetStrafeRightUIButtonU
 
 // ---- Queries ----
 
-AbstractInteractable* ButtonController::GetInteractionTargetForButtons() const {
+CustomInteractable* ButtonController::GetInteractionTargetForButtons() const {
   const PlayerController* c = controller.Get();
-  return c ? c->GetInteractionTarget() : nullptr;
+  if (const PlayerControls* controls = ControlsOf(controller); c && controls && controls->IsSchemeEight())
+    return c->GetInteractionTarget();
+  const PlayerCharacter* hero = player.Get();
+  return hero ? hero->facingInteractable.Get() : nullptr;
 }
 
 CellType ButtonController::GetInteractionCellTypeForButtons() const {
-  const PlayerController* c = controller.Get();
-  return c ? c->GetInteractionCellType(GetInteractionTargetForButtons()) : CellType::NORMAL;
+  if (const PlayerController* c = controller.Get())
+    return c->GetInteractionCellType(dynamic_cast<const AbstractInteractable*>(GetInteractionTargetForButtons()));
+  const PlayerCharacter* hero = player.Get();
+  return hero ? hero->GetFacingCellType() : CellType::NORMAL;
 }
 
 bool ButtonController::CanShowInteractionButtons() const {
+  const PlayerController* c = controller.Get();
+  if (const PlayerControls* controls = ControlsOf(controller); c && controls && controls->IsSchemeEight())
+    return c->CanShowSchemeEightInteractionPrompt();
   const PlayerCharacter* hero = player.Get();
   return hero && !hero->movementStarted;
 }
@@ -157,8 +254,8 @@ bool ButtonController::IsInteractionAvailableForButtons(AbstractInteractable* ta
 void ButtonController::SetSchemeEightInteractionHighlight(bool promptShown) {
   PlayerController* c = controller.Get();
   if (!c) return;
-  AbstractInteractable* target = promptShown ? GetInteractionTargetForButtons() : nullptr;
-  c->SetSchemeEightInteractionHighlightTarget(target);
+  CustomInteractable* target = promptShown ? GetInteractionTargetForButtons() : nullptr;
+  c->SetSchemeEightInteractionHighlightTarget(dynamic_cast<engine::Component*>(target));
 }
 
 // ---- Attack area ----
@@ -261,6 +358,7 @@ void ButtonController::Update() {
     ShowRangedIcon(false);
   }
   ShowEmptyHandIcon();
+  ExchangeIconsByEquip();
   ShowInteractionButtonsAndFrames(s8, meleeRange, facingDestructible);
 }
 
@@ -297,6 +395,60 @@ void ButtonController::ShowInteractionButtonsAndFrames(bool schemeEight, bool me
   SetSchemeEightInteractionHighlight(shown);
 }
 
+// ---- Icons of the equipped items ----
+
+namespace {
+
+// The sprite of an item's icon asset; the icon's name is the sprite's, so an image already
+// showing the icon is left alone.
+bool ShowsIcon(const engine::ui::Image* image, const std::string& icon) {
+  return image->sprite && image->sprite->GetName() == icon;
+}
+
+void SetIcon(const engine::Ref<engine::ui::Image>& image, const std::string& icon) {
+  engine::ui::Image* target = image.Get();
+  if (!target || icon.empty() || ShowsIcon(target, icon)) return;
+  target->sprite = engine::Sprite::Create(icon, nullptr, {});
+}
+
+void SetSprite(const engine::Ref<engine::ui::Image>& image, const engine::SpritePtr& sprite) {
+  if (engine::ui::Image* target = image.Get(); target && sprite && target->sprite != sprite) target->sprite = sprite;
+}
+
+}  // namespace
+
+void ButtonController::ExchangeIconsByEquip() {
+  const PlayerCharacter* hero = player.Get();
+  const PlayerEquipment* equipment = EquipmentOf(hero);
+  if (!equipment) return;
+  if (const auto& potion = equipment->potion) {
+    const engine::ui::Image* shown = potionButtonImage.Get();
+    if (!shown || !ShowsIcon(shown, potion->icon)) {
+      SetIcon(potionButtonImage, potion->icon);
+      if (UIButtonAction* healing = healingActionButton.Get()) {
+        SetIcon(healing->skillImage, potion->icon);
+        SetIcon(healing->skillImageGrayScale, potion->icon);
+      }
+    }
+  }
+  // A two-handed weapon parries in the shield's place, so it takes the shield's button.
+  std::string shieldIcon = equipment->offHand ? equipment->offHand->icon : std::string();
+  if (equipment->mainWeapon && equipment->IsMainWeaponTwoHanded()) shieldIcon = equipment->mainWeapon->icon;
+  for (const auto* image : {&shieldButtonImage, &shieldButtonImageGrayScale, &shieldAbsorbButtonImageIcon,
+                            &shieldAbsorbButtonImageMask})
+    SetIcon(*image, shieldIcon);
+  if (engine::ui::Image* shield = shieldButtonImage.Get()) {
+    const bool outsideCity = !LevelManager::InCity();
+    if (shield->enabled() != outsideCity) shield->SetEnabled(outsideCity);
+  }
+  if (kickAvailable && kickIcon) {
+    SetSprite(meleeButtonImage, kickIcon);
+  } else if (equipment->mainWeapon) {
+    SetIcon(meleeButtonImage, equipment->mainWeapon->icon);
+  }
+  if (equipment->rangedWeapon) SetIcon(rangedButtonImage, equipment->rangedWeapon->icon);
+}
+
 // ---- Interaction button rules ----
 
 namespace {
@@ -309,33 +461,106 @@ T* TargetAs(const ButtonController& b, bool anotherButtonShown) {
 
 }  // namespace
 
-// The shop keepers, quest givers, stash, city entrance, blood portal, shrines and quest objects
-// join with their level objects; until then their buttons stay hidden.
-bool ButtonController::ShowShopButton(CellType, bool) { return SetShown(shopButton, false); }
-bool ButtonController::ShowShopGemButton(CellType, bool) { return SetShown(shopGemButton, false); }
-bool ButtonController::ShowTalkButton(CellType, bool) { return SetShown(talkButton, false); }
-bool ButtonController::ShowBloodPortalButton(CellType, bool) { return SetShown(bloodPortalButton, false); }
-bool ButtonController::ShowFireOrbButton(CellType, bool) { return SetShown(fireOrbButton, false); }
-bool ButtonController::ShowShrineBuffButton(CellType, bool) { return SetShown(shrineBuffButton, false); }
-bool ButtonController::ShowDwarvenChronicleButton(CellType, bool) { return SetShown(dwarvenChronicleButton, false); }
-bool ButtonController::ShowCupOfBloodAltarButton(CellType, bool) { return SetShown(cupOfBloodButton, false); }
+// The shop button for every shop but the gem shop, which sells scrolls and other goods.
+bool ButtonController::ShowShopButton(CellType cellType, bool anotherButtonShown) {
+  bool show = false;
+  if (cellType == CellType::NPC)
+    if (auto* shop = TargetAs<ShopNPCInteractable>(*this, anotherButtonShown))
+      show = IsInteractionAvailableForButtons(shop) && shop->shopType != CustomSellingItemType::SCROLLS_OTHER;
+  return SetShown(shopButton, show);
+}
 
+bool ButtonController::ShowShopGemButton(CellType cellType, bool anotherButtonShown) {
+  bool show = false;
+  if (cellType == CellType::NPC)
+    if (auto* shop = TargetAs<ShopNPCInteractable>(*this, anotherButtonShown))
+      show = IsInteractionAvailableForButtons(shop) && shop->shopType == CustomSellingItemType::SCROLLS_OTHER;
+  return SetShown(shopGemButton, show);
+}
+
+bool ButtonController::ShowTalkButton(CellType cellType, bool anotherButtonShown) {
+  bool show = false;
+  if (cellType == CellType::NPC)
+    if (auto* giver = TargetAs<QuestNPCInteractable>(*this, anotherButtonShown))
+      show = IsInteractionAvailableForButtons(giver) && giver->CanTalk();
+  return SetShown(talkButton, show);
+}
+
+bool ButtonController::ShowBloodPortalButton(CellType cellType, bool anotherButtonShown) {
+  bool show = false;
+  if (cellType == CellType::BLOOD_PORTAL)
+    if (auto* portal = TargetAs<BloodPortalInteractable>(*this, anotherButtonShown))
+      show = IsInteractionAvailableForButtons(portal) && portal->manualInteractionAllowed;
+  return SetShown(bloodPortalButton, show);
+}
+
+bool ButtonController::ShowShrineBuffButton(CellType cellType, bool anotherButtonShown) {
+  bool show = false;
+  if (cellType == CellType::SHRINE_BUFF)
+    if (auto* shrine = TargetAs<ShrineInteractable>(*this, anotherButtonShown))
+      show = IsInteractionAvailableForButtons(shrine);
+  return SetShown(shrineBuffButton, show);
+}
+
+namespace {
+
+bool QuestStarted(QuestId id) {
+  QuestManager* quests = QuestManager::InstanceIfSet();
+  const Quest* quest = quests ? quests->GetQuest(id) : nullptr;
+  return quest && quest->IsStarted();
+}
+
+// A quest object is offered, with no availability test, while its quest is started.
+template <class T>
+bool QuestObjectShown(const ButtonController& b, CellType cellType, CellType expected, bool anotherButtonShown,
+                      QuestId quest) {
+  return cellType == expected && TargetAs<T>(b, anotherButtonShown) && QuestStarted(quest);
+}
+
+}  // namespace
+
+bool ButtonController::ShowFireOrbButton(CellType cellType, bool anotherButtonShown) {
+  return SetShown(fireOrbButton, QuestObjectShown<FireShrineInteractable>(*this, cellType, CellType::FIRE_SHRINE,
+                                                                          anotherButtonShown,
+                                                                          QuestId::QUEST_13_ACT4_LIVING_FLAME));
+}
+
+bool ButtonController::ShowDwarvenChronicleButton(CellType cellType, bool anotherButtonShown) {
+  return SetShown(dwarvenChronicleButton,
+                  QuestObjectShown<DwarvenChronicleInteractable>(*this, cellType, CellType::DWARVEN_CHRONICLE_BOOKSTAND,
+                                                                 anotherButtonShown,
+                                                                 QuestId::QUEST_07_ACT2_DWARVEN_CHRONICLE));
+}
+
+bool ButtonController::ShowCupOfBloodAltarButton(CellType cellType, bool anotherButtonShown) {
+  return SetShown(cupOfBloodButton, QuestObjectShown<CupOfBloodAltarInteractable>(
+                                        *this, cellType, CellType::CUP_OF_BLOOD_ALTAR, anotherButtonShown,
+                                        QuestId::QUEST_25_ACT7_TEMPLE_EXPLORATION));
+}
+
+// The stash and a chest that may be opened now share the open-chest button.
 bool ButtonController::ShowOpenChestButton(CellType cellType, bool anotherButtonShown) {
   bool show = false;
-  if (cellType == CellType::CHEST)
+  if (cellType == CellType::STASH) {
+    if (auto* stash = TargetAs<StashInteractable>(*this, anotherButtonShown))
+      show = IsInteractionAvailableForButtons(stash);
+  } else if (cellType == CellType::CHEST) {
     if (auto* chest = TargetAs<ChestInteractable>(*this, anotherButtonShown))
       show = IsInteractionAvailableForButtons(chest) && chest->manualInteractionAllowed && !chest->lootDropped &&
              (chest->activated || !chest->locked);
+  }
   return SetShown(openChestButton, show);
 }
 
+// The city's way into the dungeon and a door that may be opened now share the open-door button.
 bool ButtonController::ShowOpenDoorButton(CellType cellType, bool anotherButtonShown) {
   bool show = false;
-  if (cellType == CellType::DOOR)
-    if (auto* door = TargetAs<DoorInteractable>(*this, anotherButtonShown)) {
-      const auto* lockable = dynamic_cast<LockableInteractable*>(static_cast<AbstractInteractable*>(door));
-      show = IsInteractionAvailableForButtons(door) && door->manualInteractionAllowed && !(lockable && lockable->locked);
-    }
+  if (cellType == CellType::ENTRY_CITY_DOOR) {
+    show = TargetAs<CityEntryInteractable>(*this, anotherButtonShown) != nullptr;
+  } else if (cellType == CellType::DOOR) {
+    if (auto* door = TargetAs<DoorInteractable>(*this, anotherButtonShown))
+      show = IsInteractionAvailableForButtons(door) && door->manualInteractionAllowed && (door->activated || !door->locked);
+  }
   return SetShown(openDoorButton, show);
 }
 
@@ -397,9 +622,82 @@ bool ButtonController::ShowLadderButton(CellType cellType, bool anotherButtonSho
 }
 
 #ifdef DUNGEON_DEVELOPER_BUILD
+namespace {
+
+template <class E>
+E Step(E value, E last, E first) {
+  return value == last ? first : static_cast<E>(static_cast<std::int32_t>(value) + 1);
+}
+
+PlayerStats* LivingHeroStats(const engine::Ref<PlayerCharacter>& player) {
+  PlayerCharacter* hero = player ? player.Get() : CharacterManager::GetPlayerCharacter();
+  return hero && hero->isAlive ? hero->Stats() : nullptr;
+}
+
+void SetLabel(const engine::Ref<engine::ui::Text>& label, const std::string& text) {
+  if (engine::ui::Text* t = label.Get()) t->text = text;
+}
+
+}  // namespace
+
+void ButtonController::ShowCheatLabels() {
+  SetLabel(cheatLocationLabel, ToString(cheatLocation));
+  SetLabel(cheatFloorLabel, ToString(cheatFloorNumber));
+  SetLabel(cheatDifficultyLabel, ToString(cheatDifficulty));
+}
+
 void ButtonController::TestIncreaseHp() { GameData::Instance().immortal = !GameData::Instance().immortal; }
 void ButtonController::TestFastRun() { GameData::Instance().fastRun = !GameData::Instance().fastRun; }
 void ButtonController::TestInstaKill() { GameData::Instance().instaKill = !GameData::Instance().instaKill; }
+
+void ButtonController::TestExperience() {
+  if (PlayerStats* stats = LivingHeroStats(player)) stats->LevelUp();
+}
+
+void ButtonController::TestExperience2() {
+  if (PlayerStats* stats = LivingHeroStats(player))
+    for (int i = 0; i < 10; ++i) stats->LevelUp();
+}
+
+void ButtonController::TestClearGems() {
+  if (InAppPurchaseManager* purchases = InAppPurchaseManager::InstanceIfSet())
+    purchases->RemoveGems(InAppPurchaseManager::GetCurrentGemCount(), false, GemPurpose::NONE);
+}
+
+void ButtonController::CheatDistributeRemainingSkillPoints() {
+  PlayerCharacter* hero = player ? player.Get() : CharacterManager::GetPlayerCharacter();
+  if (PlayerSkills* skills = hero ? hero->skills.Get() : nullptr) skills->CheatAssignToAllSkills();
+}
+
+void ButtonController::TestNextDifficulty() {
+  GameData& data = GameData::Instance();
+  data.loadDifficulty = EnumUtils::GetNextDifficulty(data.loadDifficulty);
+  if (LevelManager* level = LevelManager::InstanceIfSet()) level->currentDifficulty = data.loadDifficulty;
+  if (CharacterManager* characters = CharacterManager::InstanceIfSet()) characters->ReloadEnemyStats();
+  if (GuiManager* gui = GuiManager::InstanceIfSet())
+    gui->ShowAndHideLastMessage("general__difficulty__message", InfoPanelScript::InfoPanelMessageDuration::NORMAL,
+                                InfoPanelScript::InfoPanelMessagePriority::LOW,
+                                {EnumUtils::GetDifficulty(data.loadDifficulty)});
+}
+
+void ButtonController::TestSetNextLevelNumber() {
+  cheatFloorNumber = Step(cheatFloorNumber, DungeonFloor::TEMPLE_3, DungeonFloor::TUTORIAL);
+  ShowCheatLabels();
+}
+
+void ButtonController::TestSetNextLocation() {
+  switch (cheatLocation) {
+    case CustomLocation::DUNGEON: cheatLocation = CustomLocation::DUNGEON_BOSS; break;
+    case CustomLocation::DUNGEON_BOSS: cheatLocation = CustomLocation::CITY; break;
+    default: cheatLocation = CustomLocation::DUNGEON; break;
+  }
+  ShowCheatLabels();
+}
+
+void ButtonController::TestSetNextDifficulty() {
+  cheatDifficulty = Step(cheatDifficulty, Difficulty::HELL_10, Difficulty::NORMAL);
+  ShowCheatLabels();
+}
 #endif
 
 }  // namespace game

@@ -7,20 +7,32 @@
 //
 // The developer test actions exist only in a developer build (DUNGEON_DEVELOPER_BUILD): a release
 // build has no way, from its UI or from saved data, to grant money, immortality or levels.
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/EventSystem.h"
 #include "types/CellType.h"
+#include "types/CustomLocation.h"
+#include "types/Difficulty.h"
+#include "types/DungeonFloor.h"
+
+namespace engine {
+class Sprite;
+}
 
 namespace engine::ui {
 class Image;
+class Text;
 }
 
 namespace game {
 
 class AbstractInteractable;
+class CustomInteractable;
 class PlayerCharacter;
 class PlayerController;
+class UIButtonAction;
 
 class ButtonController : public engine::Component {
  public:
@@ -28,6 +40,13 @@ class ButtonController : public engine::Component {
   engine::Ref<engine::SceneObject> meleeButton, rangedButton, emptyHandButton, defenseButton, parryBackground,
       healingButton;
   bool kickAvailable = false;
+  // The images that show the equipped items' icons; the kick's own icon replaces the weapon's
+  // while a kick is possible.
+  engine::Ref<engine::ui::Image> meleeButtonImage, rangedButtonImage;
+  std::shared_ptr<engine::Sprite> kickIcon;
+  engine::Ref<engine::ui::Image> shieldButtonImage, shieldButtonImageGrayScale, shieldAbsorbButtonImageIcon,
+      shieldAbsorbButtonImageMask, potionButtonImage;
+  engine::Ref<UIButtonAction> healingActionButton;
   // ---- Interaction buttons and their frames ----
   engine::Ref<engine::SceneObject> shopButton, shopGemButton, talkButton, openChestButton, openDoorButton,
       backToCityButton, bloodPortalButton, unlockButton, lockedButton, switchLeverButton, ladderButton, fireOrbButton,
@@ -50,9 +69,15 @@ class ButtonController : public engine::Component {
   void RangedAttackUIButtonUp();
   void DefenseUIButtonDown();
   void DefenseUIButtonUp();
-  // Uses the target, or without one the interactable the hero faces on the grid; false when
-  // there is nothing usable.
-  bool InteractInternal(AbstractInteractable* target);
+  // Uses the object the hero may interact with now, when it is `expectedTarget` (any, without
+  // one): the hero faces it, it is used and every attack and interact press is spent. Without a
+  // usable object the press waits for an object the hero is turning to, or becomes a melee attack
+  // at what is in reach (grid schemes), or is dropped (scheme eight).
+  bool InteractInternal(CustomInteractable* expectedTarget);
+  // Scheme eight: the highlighted object only; the grid schemes: the faced one.
+  void Interact();
+  void InteractActivate();
+  void InteractDeactivate();
   void InteractUIButtonDown(engine::ui::PointerEventData* event);
   void InteractUIButtonUp(engine::ui::PointerEventData* event);
   void EmptyHandAttackUIButtonDown(engine::ui::PointerEventData* event);
@@ -75,7 +100,8 @@ class ButtonController : public engine::Component {
   void SurvivalButton() {}
 
   // ---- What the selection asks ----
-  AbstractInteractable* GetInteractionTargetForButtons() const;
+  // Scheme eight: the controller's offered object; the grid schemes: whatever the hero faces.
+  CustomInteractable* GetInteractionTargetForButtons() const;
   CellType GetInteractionCellTypeForButtons() const;
   bool CanShowInteractionButtons() const;
   bool IsInteractionAvailableForButtons(AbstractInteractable* target) const;
@@ -106,14 +132,32 @@ class ButtonController : public engine::Component {
   void ShowMeleeIcon(bool show);
   void CheckDefenseButton();
   void CheckHealingButton();
+  // Each image is set only when it differs from the equipped item's icon.
+  void ExchangeIconsByEquip();
 
 #ifdef DUNGEON_DEVELOPER_BUILD
   // ---- Developer test actions (developer builds only) ----
+  engine::Ref<engine::ui::Text> cheatLocationLabel, cheatFloorLabel, cheatDifficultyLabel;
+  CustomLocation cheatLocation = CustomLocation::NONE;
+  DungeonFloor cheatFloorNumber = DungeonFloor::NONE;
+  Difficulty cheatDifficulty = Difficulty::NORMAL;
   void TestSave() {}
   void TestCycleAgeTier() {}
   void TestIncreaseHp();
   void TestFastRun();
   void TestInstaKill();
+  // One level up; ten levels up (a living hero only).
+  void TestExperience();
+  void TestExperience2();
+  void TestClearGems();
+  void CheatDistributeRemainingSkillPoints();
+  // The load and current difficulty one higher, the enemies' stats reloaded, its name shown.
+  void TestNextDifficulty();
+  // Cycle the floor (back to the tutorial after the last), the location (dungeon, boss room,
+  // city) and the difficulty (back to normal after the last) a developer load would use.
+  void TestSetNextLevelNumber();
+  void TestSetNextLocation();
+  void TestSetNextDifficulty();
 #endif
 
  protected:
@@ -122,6 +166,12 @@ class ButtonController : public engine::Component {
   void OnDisable() override { SetSchemeEightInteractionHighlight(false); }
 
  private:
+  bool RefuseInteraction(const CustomInteractable* target);
+  // The faced object, prepared and turned to, when it may be activated or deactivated now.
+  CustomInteractable* ActivationTarget();
+#ifdef DUNGEON_DEVELOPER_BUILD
+  void ShowCheatLabels();
+#endif
   // The lock rule shared by the unlock and locked buttons: the lockable target, or none.
   class LockableInteractable* LockedTarget(CellType cellType, bool anotherButtonShown) const;
   bool ShowEmptyHandIcon();

@@ -340,9 +340,10 @@ void GridJoystick::Update() {
 }
 
 void GridJoystick::OnPointerDown(PointerEventData* event) {
-  if (GameManager::IsGamePaused() || !event || !IsLeftOrTouch(*event)) return;
   PlayerController* controller = GetPlayerController();
   PlayerControls* controls = controller ? controller->controls.Get() : nullptr;
+  if (controller) controller->BeginTargetTouch(event, controls && controls->turnZoneJoystick.Get() == this);
+  if (GameManager::IsGamePaused() || !event || !IsLeftOrTouch(*event)) return;
   if (controls && controls->joystick.Get() == this && LevelManager::IsStartLevel() && GuiManager::IsInstanceSet())
     GuiManager::Instance().TutorialMovementUsed();
   isPressed = true;
@@ -359,11 +360,13 @@ void GridJoystick::OnPointerDown(PointerEventData* event) {
 }
 
 void GridJoystick::OnDrag(PointerEventData* event) {
+  if (PlayerController* controller = GetPlayerController()) controller->MoveTargetTouch(event);
   if (event) lastPointerPosition = event->position;
   Joystick::OnDrag(event);
 }
 
 void GridJoystick::OnPointerUp(PointerEventData* event) {
+  if (PlayerController* controller = GetPlayerController()) controller->EndTargetTouch(event);
   if (GameManager::IsGamePaused() || (event && !IsLeftOrTouch(*event))) return;
   isPressed = false;
   remainingSwipeAgainEnableTime = 0.0f;

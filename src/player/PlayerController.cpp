@@ -105,6 +105,7 @@ void PlayerController::ShowTutorialSarcophagusTip() {
 }
 
 void PlayerController::CancelAllTargetTouches() {
+  schemeEightTargetTouches.clear();
   if (PlayerControls* c = controls.Get()) c->schemeEightTouchAttackActive = false;
 }
 

@@ -8,6 +8,7 @@
 // through its names and does nothing under the grid schemes.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "characters/CustomController.h"
 #include "platform/camerashake/CameraShaker.h"
@@ -21,6 +22,10 @@ namespace engine {
 struct RaycastHit;
 }
 
+namespace engine::ui {
+struct PointerEventData;
+}
+
 namespace platform {
 class InputPlayer;
 }
@@ -31,6 +36,7 @@ class AbstractInteractable;
 class ButtonController;
 class ContainerDestructable;
 class CustomDestructable;
+class CustomInteractable;
 class GuiManager;
 class LadderInteractable;
 class PlayerCharacter;
@@ -121,6 +127,8 @@ class PlayerController : public CustomController {
   bool WasTurnRightLastPressed() const;
 
   // ---- Grid steps, turns and teleport ----
+  PlayerController* AsHeroController() override { return this; }
+  const PlayerController* AsHeroController() const override { return this; }
   bool MoveForward() override;
   // One forward step of `distance` in `duration` seconds with the animator blend tweened to
   // `movementPercent`; held forward chains running steps without an idle frame between them.
@@ -305,14 +313,28 @@ class PlayerController : public CustomController {
   // Drops the tap-and-hold targeting touches. So far that ends a touch attack; the touch records
   // join with the scheme-eight targeting.
   void CancelAllTargetTouches();
+  // Scheme eight's tap-and-hold targeting is fed by the on-screen joysticks' press, drag and
+  // release; under the grid schemes a touch is not recorded. A touch is known by its pointer.
+  struct SchemeEightTargetTouch {
+    int pointerId = 0;
+    bool fromTurnZone = false;
+    engine::Vec2 pressPosition{};
+    engine::Vec2 position{};
+  };
+  std::vector<SchemeEightTargetTouch> schemeEightTargetTouches;
+  void BeginTargetTouch(engine::ui::PointerEventData* event, bool fromTurnZone);
+  void MoveTargetTouch(engine::ui::PointerEventData* event);
+  void EndTargetTouch(engine::ui::PointerEventData* event);
+  void CancelTargetTouch(int pointerId);
 
   // ---- What the HUD's action buttons read ----
   // A ranged attack is available to the hero now.
   bool hasRangedAttack = false;
-  // What the hero faces: the interactable the frame offers and the destructible in front.
-  engine::Ref<AbstractInteractable> facingInteractable;
+  // The destructible in front of the hero.
   engine::Ref<engine::Component> facingDestructible;
-  AbstractInteractable* GetInteractionTarget() const { return facingInteractable.Get(); }
+  // The interactable the interact button uses: the one the hero faces; under scheme eight only
+  // while it may be offered, is active and its interaction point lies within reach.
+  AbstractInteractable* GetInteractionTarget() const;
   CellType GetInteractionCellType(const AbstractInteractable* target) const;
   bool CanOfferInteraction(AbstractInteractable* target) const;
 
@@ -398,6 +420,12 @@ class PlayerController : public CustomController {
   void UpdateSchemeEightPostAttackWalkLimit();
   void UpdateSchemeEightCharacterColliderModes();
   void RefreshSchemeEightCameraFacingInteractable(bool force);
+  // Scheme eight's interaction: whether a prompt may show now, whether the target may be used now
+  // (the free-moving hero may first have to stop), and the hero turned to the target. Under the
+  // grid schemes the prompt and the use are never refused and the hero already faces the target.
+  bool CanShowSchemeEightInteractionPrompt() const;
+  bool PrepareSchemeEightInteraction(CustomInteractable* target);
+  void FaceCharacterTowardsInteractable(CustomInteractable* target);
   void UpdateSchemeEightCombatLadderVisit() {}
   bool IsPointerOverUI() const { return false; }
   void HandleSchemeEightPointerClick(bool /*pointerOverUI*/) {}

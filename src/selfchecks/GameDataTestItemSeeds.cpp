@@ -84,9 +84,18 @@ std::shared_ptr<CustomItem> GameDataTest::CreateSeedTestCustomWeapon() {
                                        {S::CriticalChance, 3}, {S::Energy, 2}, {S::Dodge, 1}, {S::Lifesteal, 6},
                                        {S::ElementalDamage, 3}, {S::MinDamage, 4}, {S::MaxDamage, 9}, {S::Absorb, 12},
                                        {S::MagicResistance, 5}, {S::MagicFind, 11}, {S::GoldFind, 12345}});
-  return WithLook(std::make_shared<CustomWeapon>(true, 37, 73, 116, AttackDamageType::FIRE,
-                                                 CustomItemType::TWO_HANDED_AXE, CustomSlotType::MAIN_WEAPON,
-                                                 CustomArmorType::NONE, CustomRarity::RARE, bonuses, 654321, 7, 185),
+  return WithLook(std::make_shared<CustomWeapon>(WeaponRecipe{.type = CustomItemType::TWO_HANDED_AXE,
+                                                              .slot = CustomSlotType::MAIN_WEAPON,
+                                                              .rarity = CustomRarity::RARE,
+                                                              .bonuses = bonuses,
+                                                              .price = 654321,
+                                                              .slotIndex = 7,
+                                                              .twoHanded = true,
+                                                              .minDamage = 37,
+                                                              .maxDamage = 73,
+                                                              .attackSpeed = 116,
+                                                              .damageType = AttackDamageType::FIRE,
+                                                              .absorb = 185}),
                   "item__seed_test__weapon_name", "item__seed_test__weapon_desc");
 }
 

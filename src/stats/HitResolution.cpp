@@ -423,10 +423,10 @@ AttackResult Health::ReceiveDamage(engine::Transform* sourceTransform, const Dam
   hit.sourcePresent = engine::IsAlive(sourceCharacter);
   hit.targetPresent = engine::IsAlive(targetCharacter);
   if (hit.targetPresent && !targetCharacter->isAlive) return AttackResult::NONE;
-  hit.sourceHero = dynamic_cast<PlayerCharacter*>(sourceCharacter);
-  hit.targetHero = dynamic_cast<PlayerCharacter*>(targetCharacter);
-  hit.sourceEnemy = dynamic_cast<EnemyCharacter*>(sourceCharacter);
-  hit.targetEnemy = dynamic_cast<EnemyCharacter*>(targetCharacter);
+  hit.sourceHero = CustomCharacter::HeroOf(sourceCharacter);
+  hit.targetHero = CustomCharacter::HeroOf(targetCharacter);
+  hit.sourceEnemy = CustomCharacter::EnemyOf(sourceCharacter);
+  hit.targetEnemy = CustomCharacter::EnemyOf(targetCharacter);
 
   Prepare(hit);
   bool damaging = true;

@@ -45,7 +45,7 @@ TEST_F(CharacterBase, ReturnToIdleStampsTheTimeAndClearsTheActionWithoutBlockEve
   // An enemy may be interrupted from its creation; others not before their first return to idle.
   EXPECT_TRUE(enemy.interruptable);
   enemy.interruptable = false;
-  EXPECT_EQ(enemy.lastSetIdleTimeInMs, -1.0f);
+  EXPECT_EQ(enemy.lastSetIdleTime, -1.0f);
   int blockEvents = 0;
   enemy.OnBlockStateChange.Add([&](CustomCharacter*) { ++blockEvents; });
   Seconds(2.5f);
@@ -56,7 +56,7 @@ TEST_F(CharacterBase, ReturnToIdleStampsTheTimeAndClearsTheActionWithoutBlockEve
 
   enemy.SetIdle();
   EXPECT_TRUE(enemy.IsIdle());
-  EXPECT_FLOAT_EQ(enemy.lastSetIdleTimeInMs, 2.5f);
+  EXPECT_FLOAT_EQ(enemy.lastSetIdleTime, 2.5f);
   EXPECT_EQ(enemy.BaseAnimatorSpeed(), 1.0f);
   EXPECT_EQ(animator.speed, 1.0f);
   EXPECT_FALSE(enemy.attackStarted || enemy.rangedAttackStarted || enemy.blockStarted || enemy.blocking);
@@ -66,7 +66,7 @@ TEST_F(CharacterBase, ReturnToIdleStampsTheTimeAndClearsTheActionWithoutBlockEve
 
   enemy.SetIdle(false);  // leaving idle forgets the time
   EXPECT_FALSE(enemy.idle);
-  EXPECT_EQ(enemy.lastSetIdleTimeInMs, -1.0f);
+  EXPECT_EQ(enemy.lastSetIdleTime, -1.0f);
 
   // A dead character keeps every flag.
   enemy.attackStarted = true;
@@ -74,7 +74,7 @@ TEST_F(CharacterBase, ReturnToIdleStampsTheTimeAndClearsTheActionWithoutBlockEve
   enemy.SetIdle(true);
   EXPECT_FALSE(enemy.idle);
   EXPECT_TRUE(enemy.attackStarted);
-  EXPECT_EQ(enemy.lastSetIdleTimeInMs, -1.0f);
+  EXPECT_EQ(enemy.lastSetIdleTime, -1.0f);
 }
 
 TEST_F(CharacterBase, AHeroThatWasSteppingLosesItsComboWhenItReturnsToIdle) {

@@ -59,8 +59,8 @@ TEST(Enchanting, OnlyTheKindsThatCarryAValueTakeIt) {
   Scroll({{S::Absorb, 7}, {S::Armor, 11}})->EnchantItem(*ring);
   EXPECT_EQ(ring->GetBonusByStatType(S::Absorb), 0);
   EXPECT_EQ(ring->GetBonusByStatType(S::Armor), 0);
-  auto sword = std::make_shared<CustomWeapon>(false, 10, 20, 100, AttackDamageType::PHYSICAL, CustomItemType::SWORD,
-                                              CustomSlotType::MAIN_WEAPON, CustomArmorType::NONE, R::RARE, Table({}), 100);
+  auto sword = std::make_shared<CustomWeapon>(WeaponRecipe{
+      .type = CustomItemType::SWORD, .rarity = R::RARE, .bonuses = Table({}), .price = 100, .minDamage = 10, .maxDamage = 20});
   const float maxDamage = sword->maxDamageModifier->Value();
   scroll->EnchantItem(*sword);
   EXPECT_EQ(sword->bonusMaxDamage, 4);

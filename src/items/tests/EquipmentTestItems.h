@@ -51,9 +51,16 @@ inline std::shared_ptr<CustomWeapon> Weapon(CustomSlotType slot, bool twoHanded,
   const CustomItemType type = slot == CustomSlotType::RANGED_WEAPON ? CustomItemType::BOW
                               : twoHanded                           ? CustomItemType::TWO_HANDED_SWORD
                                                                     : CustomItemType::SWORD;
-  return NoRequirements(std::make_shared<CustomWeapon>(twoHanded, minDamage, maxDamage, 110, AttackDamageType::PHYSICAL,
-                                                       type, slot, CustomArmorType::NONE, CustomRarity::RARE,
-                                                       Table(values), 200, CustomItem::SLOT_NOT_ASSIGNED, absorb));
+  return NoRequirements(std::make_shared<CustomWeapon>(WeaponRecipe{.type = type,
+                                                                    .slot = slot,
+                                                                    .rarity = CustomRarity::RARE,
+                                                                    .bonuses = Table(values),
+                                                                    .price = 200,
+                                                                    .twoHanded = twoHanded,
+                                                                    .minDamage = minDamage,
+                                                                    .maxDamage = maxDamage,
+                                                                    .attackSpeed = 110,
+                                                                    .absorb = absorb}));
 }
 
 inline std::shared_ptr<CustomBag> Bag(int slots, Bonuses values) {

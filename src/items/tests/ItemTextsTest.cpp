@@ -26,8 +26,14 @@ std::shared_ptr<CustomAccessory> Ring(Type type, Slot slot, std::initializer_lis
 }
 
 std::shared_ptr<CustomWeapon> Sword(int minDamage, int maxDamage, const ItemBonuses& table = {}) {
-  return std::make_shared<CustomWeapon>(false, minDamage, maxDamage, 100, AttackDamageType::PHYSICAL, Type::SWORD,
-                                        Slot::MAIN_WEAPON, Weight::NONE, R::RARE, table, 100);
+  return std::make_shared<CustomWeapon>(WeaponRecipe{.type = Type::SWORD,
+                                                     .slot = Slot::MAIN_WEAPON,
+                                                     .armor = Weight::NONE,
+                                                     .rarity = R::RARE,
+                                                     .bonuses = table,
+                                                     .price = 100,
+                                                     .minDamage = minDamage,
+                                                     .maxDamage = maxDamage});
 }
 
 class ItemTexts : public ::testing::Test {

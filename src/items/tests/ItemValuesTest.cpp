@@ -254,8 +254,16 @@ TEST(WeaponValues, SpeedClasses) {
 
 CustomWeapon Weapon(int minDamage, int maxDamage, int speed, const ItemBonuses& table = {},
                     Type type = Type::SWORD, bool twoHanded = false) {
-  return CustomWeapon(twoHanded, minDamage, maxDamage, speed, AttackDamageType::PHYSICAL, type, Slot::MAIN_WEAPON,
-                      Weight::NONE, R::RARE, table, 100);
+  return CustomWeapon(WeaponRecipe{.type = type,
+                                   .slot = Slot::MAIN_WEAPON,
+                                   .armor = Weight::NONE,
+                                   .rarity = R::RARE,
+                                   .bonuses = table,
+                                   .price = 100,
+                                   .twoHanded = twoHanded,
+                                   .minDamage = minDamage,
+                                   .maxDamage = maxDamage,
+                                   .attackSpeed = speed});
 }
 
 TEST(WeaponValues, ModifiersFromTheTable) {
@@ -349,9 +357,10 @@ TEST(ItemFixtures, SaveStringFixturesBuildTheirValues) {
            {S::Energy, 2}, {S::Dodge, 1}, {S::Lifesteal, 6}, {S::ElementalDamage, 3}, {S::MinDamage, 4},
            {S::MaxDamage, 9}, {S::Absorb, 12}, {S::MagicResistance, 5}, {S::MagicFind, 11}, {S::GoldFind, 12345}})
     weaponTable.Set(stat, value);
-  const CustomWeapon axe(true, 37, 73, 116, AttackDamageType::FIRE, CustomItemType::TWO_HANDED_AXE,
-                         CustomSlotType::MAIN_WEAPON, CustomArmorType::NONE, CustomRarity::RARE, weaponTable, 654321, 7,
-                         185);
+  const CustomWeapon axe(WeaponRecipe{.type = CustomItemType::TWO_HANDED_AXE, .slot = CustomSlotType::MAIN_WEAPON,
+                                      .rarity = CustomRarity::RARE, .bonuses = weaponTable, .price = 654321,
+                                      .slotIndex = 7, .twoHanded = true, .minDamage = 37, .maxDamage = 73,
+                                      .attackSpeed = 116, .damageType = AttackDamageType::FIRE, .absorb = 185});
   EXPECT_EQ(axe.bonusMinDamage, 7);
   EXPECT_EQ(axe.bonusMaxDamage, 12);
   EXPECT_EQ(axe.lifesteal, 6);

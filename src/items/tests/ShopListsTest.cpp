@@ -229,8 +229,8 @@ TEST(ShopLists, ARepeatedOfferIsMadeAgainUntilThePassesRunOut) {
 }
 
 TEST(ShopLists, SameOfferRules) {
-  auto sword = std::make_shared<CustomWeapon>(false, 10, 20, 110, AttackDamageType::PHYSICAL, T::SWORD,
-                                              CustomSlotType::MAIN_WEAPON, CustomArmorType::NONE, R::RARE, ItemBonuses{}, 500);
+  auto sword = std::make_shared<CustomWeapon>(
+      WeaponRecipe{.type = T::SWORD, .rarity = R::RARE, .price = 500, .minDamage = 10, .maxDamage = 20, .attackSpeed = 110});
   auto lookalike = std::make_shared<CustomWeapon>(*sword);
   lookalike->iconIndex = 3;
   lookalike->icon = "other";

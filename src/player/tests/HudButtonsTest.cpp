@@ -3,7 +3,10 @@
 // build carries none of the developer test actions.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 #include "characters/CharacterManager.h"
 #include "characters/tests/CharacterBodies.h"
@@ -20,7 +23,10 @@
 #include "player/PlayerController.h"
 #include "player/PlayerControls.h"
 #include "player/tests/InputTestWorld.h"
+#include "items/CustomPotion.h"
 #include "world/LevelInteractables.h"
+#include "world/NpcAndShrineInteractables.h"
+#include "world/QuestManager.h"
 
 namespace {
 
@@ -61,7 +67,10 @@ class HudButtons : public ::testing::Test {
     for (auto* slot : {&buttons->meleeButton, &buttons->rangedButton, &buttons->emptyHandButton,
                        &buttons->openChestButton, &buttons->openDoorButton, &buttons->unlockButton,
                        &buttons->lockedButton, &buttons->ladderButton, &buttons->switchLeverButton,
-                       &buttons->backToCityButton, &buttons->interactionBox, &buttons->interactionBoxHorizontal})
+                       &buttons->backToCityButton, &buttons->interactionBox, &buttons->interactionBoxHorizontal,
+                       &buttons->shopButton, &buttons->shopGemButton, &buttons->talkButton, &buttons->bloodPortalButton,
+                       &buttons->fireOrbButton, &buttons->shrineBuffButton, &buttons->dwarvenChronicleButton,
+                       &buttons->cupOfBloodButton})
       *slot = &rt.CreateObject("Button");
     auto& lockedImage = rt.CreateObject("LockedImage");
     buttons->lockedButtonImage = &lockedImage.AddComponent<engine::ui::Image>();
@@ -87,10 +96,33 @@ class HudButtons : public ::testing::Test {
     if (Shown(buttons->emptyHandButton)) s += 'E';
     return s.empty() ? "-" : s;
   }
+  // The interaction buttons shown, by name; - for none.
+  std::string InteractionButtons() const {
+    static const std::pair<const char*, engine::Ref<engine::SceneObject> ButtonController::*> kButtons[] = {
+        {"shop", &ButtonController::shopButton},
+        {"gem shop", &ButtonController::shopGemButton},
+        {"talk", &ButtonController::talkButton},
+        {"open chest", &ButtonController::openChestButton},
+        {"open door", &ButtonController::openDoorButton},
+        {"back to city", &ButtonController::backToCityButton},
+        {"blood portal", &ButtonController::bloodPortalButton},
+        {"unlock", &ButtonController::unlockButton},
+        {"locked", &ButtonController::lockedButton},
+        {"lever", &ButtonController::switchLeverButton},
+        {"ladder", &ButtonController::ladderButton},
+        {"fire orb", &ButtonController::fireOrbButton},
+        {"shrine", &ButtonController::shrineBuffButton},
+        {"chronicle", &ButtonController::dwarvenChronicleButton},
+        {"altar", &ButtonController::cupOfBloodButton}};
+    std::string s;
+    for (const auto& [name, button] : kButtons)
+      if (Shown(buttons->*button)) s += (s.empty() ? "" : ", ") + std::string(name);
+    return s.empty() ? "-" : s;
+  }
   game::EnemyCharacter& EnemyAt(Vec3 at) { return MakeCharacter<game::EnemyCharacter>(rt, "Goblin", at, false); }
   game::ChestInteractable& Chest() {
     auto& chest = rt.CreateObject("Chest").AddComponent<game::ChestInteractable>();
-    controller->facingInteractable = &chest;
+    hero->facingInteractable = &chest;
     return chest;
   }
 
@@ -195,7 +227,7 @@ TEST_F(HudButtons, AChestShowsItsButtonUntilItsLootHasDropped) {
 
 TEST_F(HudButtons, AtMostOneInteractionButtonAndNoneWhileTheHeroMoves) {
   auto& ladder = rt.CreateObject("Ladder").AddComponent<game::LadderInteractable>();
-  controller->facingInteractable = &ladder;
+  hero->facingInteractable = &ladder;
   Frame();
   EXPECT_TRUE(Shown(buttons->ladderButton));
   EXPECT_EQ(controller->schemeEightInteractionHighlightTarget.Get(), &ladder);
@@ -205,7 +237,7 @@ TEST_F(HudButtons, AtMostOneInteractionButtonAndNoneWhileTheHeroMoves) {
   EXPECT_FALSE(controller->schemeEightInteractionHighlightTarget);
   hero->movementStarted = false;
   auto& lever = rt.CreateObject("Lever").AddComponent<game::ActivatorInteractable>();
-  controller->facingInteractable = &lever;
+  hero->facingInteractable = &lever;
   Frame();
   EXPECT_FALSE(Shown(buttons->ladderButton));
   EXPECT_TRUE(Shown(buttons->switchLeverButton));
@@ -233,6 +265,267 @@ TEST_F(HudButtons, HandlersForwardPressesAndTheCityTurnsAttackIntoInteract) {
   buttons->DefenseUIButtonDown();
   EXPECT_FALSE(controls->defenseUIButtonPressed);
 }
+
+// Every interaction button against the object the hero faces: the one button its rule offers,
+// and none when the rule's further condition fails.
+TEST_F(HudButtons, EachInteractionButtonForTheObjectItsRuleNames) {
+  using game::AbstractInteractable;
+  using QS = game::QuestState;
+  using Q = game::QuestId;
+  using Sell = game::CustomSellingItemType;
+  auto& quests = rt.CreateObject("Quests").AddComponent<game::QuestManager>();
+  auto quest = [&quests](Q id, QS state, bool byTalking = false) {
+    game::Quest q;
+    q.id = id;
+    q.state = state;
+    q.finishByInteraction = byTalking;
+    quests.quests.assign(1, q);
+  };
+  auto shop = [this](Sell type) -> AbstractInteractable& {
+    auto& keeper = rt.CreateObject("Shop").AddComponent<game::ShopNPCInteractable>();
+    keeper.shopType = type;
+    return keeper;
+  };
+  auto giver = [this, &quest](QS state, bool byTalking) -> AbstractInteractable& {
+    quest(Q::QUEST_01_ACT1_FIRST_VISIT, state, byTalking);
+    auto& npc = rt.CreateObject("Giver").AddComponent<game::QuestNPCInteractable>();
+    npc.questId = Q::QUEST_01_ACT1_FIRST_VISIT;
+    return npc;
+  };
+  auto make = [this]<class T>(std::type_identity<T>) -> AbstractInteractable& {
+    return rt.CreateObject("Object").AddComponent<T>();
+  };
+  auto questObject = [&]<class T>(std::type_identity<T> kind, Q id, QS state) -> AbstractInteractable& {
+    quest(id, state);
+    return make(kind);
+  };
+  auto door = [&](bool locked) -> AbstractInteractable& {
+    auto& d = rt.CreateObject("Door").AddComponent<game::DoorInteractable>();
+    d.locked = locked;
+    return d;
+  };
+  struct Case {
+    const char* name;
+    std::function<AbstractInteractable&()> object;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"weapon shop", [&]() -> AbstractInteractable& { return shop(Sell::WEAPON_OR_SHIELD_ITEM); }, "shop"},
+      {"gem shop", [&]() -> AbstractInteractable& { return shop(Sell::SCROLLS_OTHER); }, "gem shop"},
+      {"giver with a quest on offer", [&]() -> AbstractInteractable& { return giver(QS::AVAILABLE, false); },
+       "talk"},
+      {"giver of a quest to hand in", [&]() -> AbstractInteractable& { return giver(QS::FINISHED, false); },
+       "talk"},
+      {"giver of a quest finished by talking", [&]() -> AbstractInteractable& { return giver(QS::STARTED, true); },
+       "talk"},
+      {"giver of a started quest", [&]() -> AbstractInteractable& { return giver(QS::STARTED, false); }, "-"},
+      {"stash", [&]() -> AbstractInteractable& { return make(std::type_identity<game::StashInteractable>{}); },
+       "open chest"},
+      {"city entrance", [&]() -> AbstractInteractable& { return make(std::type_identity<game::CityEntryInteractable>{}); },
+       "open door"},
+      {"closed door", [&]() -> AbstractInteractable& { return door(false); }, "open door"},
+      {"locked door, no key", [&]() -> AbstractInteractable& { return door(true); }, "locked"},
+      {"way back to the city", [&]() -> AbstractInteractable& { return make(std::type_identity<game::EntryInteractable>{}); },
+       "back to city"},
+      {"blood portal", [&]() -> AbstractInteractable& { return make(std::type_identity<game::BloodPortalInteractable>{}); },
+       "blood portal"},
+      {"shrine", [&]() -> AbstractInteractable& { return make(std::type_identity<game::ShrineInteractable>{}); },
+       "shrine"},
+      {"fire shrine, its quest started",
+       [&]() -> AbstractInteractable& {
+         return questObject(std::type_identity<game::FireShrineInteractable>{}, Q::QUEST_13_ACT4_LIVING_FLAME, QS::STARTED);
+       },
+       "fire orb"},
+      {"fire shrine, its quest finished",
+       [&]() -> AbstractInteractable& {
+         return questObject(std::type_identity<game::FireShrineInteractable>{}, Q::QUEST_13_ACT4_LIVING_FLAME, QS::FINISHED);
+       },
+       "-"},
+      {"chronicle, its quest started",
+       [&]() -> AbstractInteractable& {
+         return questObject(std::type_identity<game::DwarvenChronicleInteractable>{}, Q::QUEST_07_ACT2_DWARVEN_CHRONICLE,
+                            QS::STARTED);
+       },
+       "chronicle"},
+      {"altar, its quest started",
+       [&]() -> AbstractInteractable& {
+         return questObject(std::type_identity<game::CupOfBloodAltarInteractable>{}, Q::QUEST_25_ACT7_TEMPLE_EXPLORATION,
+                            QS::STARTED);
+       },
+       "altar"},
+      {"altar, another quest started",
+       [&]() -> AbstractInteractable& {
+         return questObject(std::type_identity<game::CupOfBloodAltarInteractable>{}, Q::QUEST_13_ACT4_LIVING_FLAME,
+                            QS::STARTED);
+       },
+       "-"},
+  };
+  for (const Case& c : cases) {
+    AbstractInteractable& object = c.object();
+    hero->facingInteractable = &object;
+    Frame();
+    EXPECT_EQ(InteractionButtons(), c.expected) << c.name;
+    object.sceneObject().SetActive(false);
+  }
+}
+
+// An object that counts the uses the HUD makes of it.
+class CountingStash : public game::StashInteractable {
+ public:
+  int interacts = 0, activates = 0, deactivates = 0;
+  void Interact() override { ++interacts; }
+  void Activate() override { ++activates; }
+  void Deactivate() override { ++deactivates; }
+};
+
+TEST_F(HudButtons, AnInteractionUsesTheFacedObjectAndSpendsEveryPress) {
+  auto& stash = rt.CreateObject("Stash").AddComponent<CountingStash>();
+  hero->facingInteractable = &stash;
+  controls->SetAttackUIButtonPressed(true);
+  controls->SetInteractUIButtonPressed(true);
+  controls->AddNewAttackToQueued(game::InputEntryType::MELEE_ATTACK);
+  EXPECT_TRUE(buttons->InteractInternal(nullptr));
+  EXPECT_EQ(stash.interacts, 1);
+  EXPECT_TRUE(controls->attackPressDisableUntilNoAttack);
+  EXPECT_FALSE(controls->attackUIButtonPressed);
+  EXPECT_FALSE(controls->IsInteractUIButtonPressed());
+  EXPECT_FALSE(controls->AnyAttackSkillQueued());
+
+  // Another object than the one asked for, an object in use, a ladder transition: no use.
+  auto& other = rt.CreateObject("Other").AddComponent<CountingStash>();
+  EXPECT_FALSE(buttons->InteractInternal(&other));
+  stash.interactionInProgress = true;
+  EXPECT_FALSE(buttons->InteractInternal(nullptr));
+  stash.interactionInProgress = false;
+  controller->ladderTeleportTransitionActive = true;
+  EXPECT_FALSE(buttons->InteractInternal(nullptr));
+  buttons->InteractActivate();
+  EXPECT_EQ(stash.activates, 0);
+  controller->ladderTeleportTransitionActive = false;
+  EXPECT_EQ(stash.interacts, 1);
+
+  buttons->InteractActivate();
+  buttons->InteractDeactivate();
+  EXPECT_EQ(stash.activates, 1);
+  EXPECT_EQ(stash.deactivates, 1);
+  buttons->Interact();  // grid schemes: the faced object
+  EXPECT_EQ(stash.interacts, 2);
+}
+
+TEST_F(HudButtons, AnInteractionWithNothingToUseDropsThePressOrWaitsForTheObjectTheHeroTurnsTo) {
+  controls->SetInteractUIButtonPressed(true);
+  controls->interactQueued = true;
+  EXPECT_FALSE(buttons->InteractInternal(nullptr));  // nothing in reach to attack either
+  EXPECT_FALSE(controls->interactQueued);
+  EXPECT_FALSE(controls->IsInteractUIButtonPressed());
+
+  auto& next = rt.CreateObject("Next").AddComponent<CountingStash>();
+  hero->nextFacingInteractable = &next;
+  controls->SetInteractUIButtonPressed(true);
+  EXPECT_FALSE(buttons->InteractInternal(nullptr));
+  EXPECT_TRUE(controls->interactQueued);  // the press waits for the object ahead
+  EXPECT_EQ(next.interacts, 0);
+
+  // Scheme eight never queues: the press is dropped.
+  controls->controlScheme = game::ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE;
+  EXPECT_FALSE(buttons->InteractInternal(nullptr));
+  EXPECT_FALSE(controls->interactQueued);
+  EXPECT_FALSE(controls->IsInteractUIButtonPressed());
+}
+
+TEST_F(HudButtons, SchemeEightInteractsOnlyWithTheHighlightedObject) {
+  controls->controlScheme = game::ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE;
+  auto& stash = rt.CreateObject("Stash").AddComponent<CountingStash>();
+  hero->facingInteractable = &stash;
+  buttons->Interact();
+  EXPECT_EQ(stash.interacts, 0);  // no highlight yet
+  controller->SetSchemeEightInteractionHighlightTarget(&stash);
+  buttons->Interact();
+  EXPECT_EQ(stash.interacts, 1);
+}
+
+TEST_F(HudButtons, TheButtonIconsFollowTheEquippedItems) {
+  auto image = [this](const char* name) { return &rt.CreateObject(name).AddComponent<engine::ui::Image>(); };
+  buttons->meleeButtonImage = image("Melee");
+  buttons->rangedButtonImage = image("Ranged");
+  buttons->shieldButtonImage = image("Shield");
+  buttons->shieldButtonImageGrayScale = image("ShieldGrey");
+  buttons->potionButtonImage = image("Potion");
+  sword->icon = "sword_icon";
+  bow->icon = "bow_icon";
+  auto shield = std::make_shared<game::CustomArmor>();
+  shield->icon = "shield_icon";
+  equipment->offHand = shield;
+  auto potion = std::make_shared<game::CustomPotion>();
+  potion->icon = "potion_icon";
+  equipment->potion = potion;
+  Frame();
+  auto icon = [](const engine::Ref<engine::ui::Image>& i) { return i->sprite ? i->sprite->GetName() : std::string("-"); };
+  EXPECT_EQ(icon(buttons->meleeButtonImage), "sword_icon");
+  EXPECT_EQ(icon(buttons->rangedButtonImage), "bow_icon");
+  EXPECT_EQ(icon(buttons->shieldButtonImage), "shield_icon");
+  EXPECT_EQ(icon(buttons->shieldButtonImageGrayScale), "shield_icon");
+  EXPECT_EQ(icon(buttons->potionButtonImage), "potion_icon");
+  EXPECT_TRUE(buttons->shieldButtonImage->enabled());
+
+  // An unchanged item keeps its sprite; a two-handed weapon takes the shield's button.
+  const engine::SpritePtr kept = buttons->meleeButtonImage->sprite;
+  sword->twoHanded = true;
+  Frame();
+  EXPECT_EQ(buttons->meleeButtonImage->sprite, kept);
+  EXPECT_EQ(icon(buttons->shieldButtonImage), "sword_icon");
+}
+
+TEST(HeroTargetTouches, OnlySchemeEightKeepsTheJoysticksTouches) {
+  engine::Runtime rt;
+  auto& heroObject = rt.CreateObject("Hero");
+  auto& controller = heroObject.AddComponent<inputtest::WrapperOnlyController>();
+  auto& controls = heroObject.AddComponent<game::PlayerControls>();
+  controller.controls = &controls;
+  engine::ui::PointerEventData touch;
+  touch.pointerId = 3;
+  touch.position = {100, 200};
+  controller.BeginTargetTouch(&touch, false);
+  EXPECT_TRUE(controller.schemeEightTargetTouches.empty());
+
+  controls.controlScheme = game::ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE;
+  controller.BeginTargetTouch(&touch, true);
+  touch.position = {140, 200};
+  controller.MoveTargetTouch(&touch);
+  ASSERT_EQ(controller.schemeEightTargetTouches.size(), 1u);
+  EXPECT_TRUE(controller.schemeEightTargetTouches[0].fromTurnZone);
+  EXPECT_EQ(controller.schemeEightTargetTouches[0].pressPosition, (engine::Vec2{100, 200}));
+  EXPECT_EQ(controller.schemeEightTargetTouches[0].position, (engine::Vec2{140, 200}));
+  engine::ui::PointerEventData other;
+  other.pointerId = 4;
+  controller.BeginTargetTouch(&other, false);
+  controller.EndTargetTouch(&touch);
+  ASSERT_EQ(controller.schemeEightTargetTouches.size(), 1u);
+  EXPECT_EQ(controller.schemeEightTargetTouches[0].pointerId, 4);
+  controller.CancelAllTargetTouches();
+  EXPECT_TRUE(controller.schemeEightTargetTouches.empty());
+}
+
+#ifdef DUNGEON_DEVELOPER_BUILD
+TEST_F(HudButtons, TheDeveloperTestLoadCyclesFloorLocationAndDifficulty) {
+  using game::CustomLocation;
+  buttons->cheatFloorNumber = game::DungeonFloor::TEMPLE_2;
+  buttons->TestSetNextLevelNumber();
+  EXPECT_EQ(buttons->cheatFloorNumber, game::DungeonFloor::TEMPLE_3);
+  buttons->TestSetNextLevelNumber();
+  EXPECT_EQ(buttons->cheatFloorNumber, game::DungeonFloor::TUTORIAL);
+  buttons->cheatLocation = CustomLocation::DUNGEON;
+  std::string seen;
+  for (int i = 0; i < 3; ++i) {
+    buttons->TestSetNextLocation();
+    seen += game::ToString(buttons->cheatLocation) + " ";
+  }
+  EXPECT_EQ(seen, "DUNGEON_BOSS CITY DUNGEON ");
+  buttons->cheatDifficulty = game::Difficulty::HELL_10;
+  buttons->TestSetNextDifficulty();
+  EXPECT_EQ(buttons->cheatDifficulty, game::Difficulty::NORMAL);
+}
+#endif
 
 // The developer test actions are absent from a release build; nothing there can call them.
 template <class T>

@@ -6,6 +6,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 
+namespace engine::ui {
+class Image;
+}
+
 namespace game {
 
 class UIButtonAction : public engine::Component {
@@ -19,6 +23,8 @@ class UIButtonAction : public engine::Component {
   bool interactable = true;
   // The skill needs an idle hero.
   bool idleRequired = false;
+  // The skill's icon, and its grey copy shown while the button cannot be used.
+  engine::Ref<engine::ui::Image> skillImage, skillImageGrayScale;
 
   bool HasSkill() const { return skill.Get() != nullptr; }
   // A press may wait in the attack queue: a learned skill in a slot.
