@@ -22,10 +22,21 @@
 #include "world/NpcAndShrineInteractables.h"
 #include "world/QuestManager.h"
 #ifdef DUNGEON_DEVELOPER_BUILD
+#include <algorithm>
+#include <limits>
+
 #include "combat/PlayerSkills.h"
 #include "foundation/EnumUtils.h"
+#include "items/CustomItem.h"
+#include "items/CustomItemGenerator.h"
+#include "items/CustomLootTypeGenerator.h"
 #include "online/monetization/InAppPurchaseManager.h"
+#include "records/IPlayerData.h"
+#include "session/GameManager.h"
+#include "stats/PlayerLevel.h"
 #include "stats/PlayerStats.h"
+#include "stats/RPGConst.h"
+#include "stats/RPGEnemyStatCalculator.h"
 #include "ui/screens/GuiManager.h"
 #endif
 
@@ -697,6 +708,145 @@ void ButtonController::TestSetNextLocation() {
 void ButtonController::TestSetNextDifficulty() {
   cheatDifficulty = Step(cheatDifficulty, Difficulty::HELL_10, Difficulty::NORMAL);
   ShowCheatLabels();
+}
+
+namespace {
+
+PlayerCharacter* HeroOf(const engine::Ref<PlayerCharacter>& player) {
+  return player ? player.Get() : CharacterManager::GetPlayerCharacter();
+}
+
+// The experience the hero has collected over all its levels.
+std::int64_t CollectedExperience(const PlayerLevel& level) {
+  std::int64_t total = level.ExpCurrent();
+  for (std::int32_t l = 1; l < level.Level(); ++l) total += PlayerLevel::GetExpRequiredForNextLevel(l);
+  return total;
+}
+
+// The attributes a class spends its points on, most wanted first.
+std::vector<RPGStatType> ClassAttributes(CharacterClass cls) {
+  using S = RPGStatType;
+  switch (cls) {
+    case CharacterClass::WARDEN: return {S::Strength, S::Dexterity, S::Vitality};
+    case CharacterClass::RANGER: return {S::Dexterity, S::Strength, S::Vitality};
+    case CharacterClass::MAGE: return {S::Intelligence, S::Vitality, S::Strength, S::Dexterity};
+    default: return {};
+  }
+}
+
+// Points per attribute and round: one more every ten levels.
+constexpr std::int32_t kStatPortionLevels = 10;
+
+}  // namespace
+
+void ButtonController::CheatDistributeRemainingStatPoints() {
+  PlayerCharacter* hero = HeroOf(player);
+  PlayerStats* stats = hero ? hero->Stats() : nullptr;
+  if (!stats) return;
+  const std::vector<RPGStatType> order = ClassAttributes(hero->characterClass);
+  if (order.empty()) return;
+  const std::int32_t portion = 1 + stats->CurrentLevel() / kStatPortionLevels;
+  while (stats->pointsToSpent > 0)
+    for (RPGStatType attribute : order)
+      for (std::int32_t i = 0; i < portion && stats->pointsToSpent > 0; ++i) {
+        const std::int32_t before = stats->pointsToSpent;
+        stats->AddStatPoint(attribute);
+        if (stats->pointsToSpent == before) return;  // the class lacks the attribute
+      }
+}
+
+void ButtonController::IncreaseExpToNextFloor() {
+  if (LevelManager::InCity() || !LevelManager::IsInstanceSet()) return;
+  PlayerCharacter* hero = HeroOf(player);
+  PlayerStats* stats = hero ? hero->Stats() : nullptr;
+  if (!stats) return;
+  const LevelManager& levels = LevelManager::Instance();
+  const DungeonFloor floor = levels.currentFloor;
+  const IPlayerData* record = GameData::IsInstanceSet() ? GameData::Instance().GetCurrentPlayerData() : nullptr;
+  std::int32_t experience =
+      RPGEnemyStatCalculator::CalculateTotalExperienceForFloor(levels.currentDifficulty, floor, stats->CurrentLevel());
+  std::int32_t money = 2 * RPGConst::GetStaticMoneyCount(record);
+  if (floor != DungeonFloor::TUTORIAL && EnumUtils::HasBossLevel(floor)) {
+    // The floor's share: the boss room holds less of it than the floor before it.
+    const float share = LevelManager::IsBossLevel() ? 0.4f : 0.6f;
+    experience = CustomUtils::ToNearestMultiple(static_cast<int>(static_cast<float>(experience) * share), 10,
+                                                CustomUtils::ROUNDING::UP);
+    money = static_cast<std::int32_t>(static_cast<float>(money) * share);
+  }
+  stats->IncreaseExperience(experience, false);
+  if (PlayerEquipment* equipment = hero->equipment.Get()) equipment->ReceiveMoney(money);
+}
+
+void ButtonController::TestLoad() {
+  IncreaseExpToNextFloor();
+  if (GameManager::IsInstanceSet()) GameManager::Instance().CompleteLevel();
+}
+
+void ButtonController::TestDropItem() {
+  PlayerCharacter* hero = HeroOf(player);
+  PlayerEquipment* equipment = hero ? hero->equipment.Get() : nullptr;
+  if (!equipment) return;
+  // Gold stays within the int range the records store.
+  constexpr std::int64_t kMoney = 5000000;
+  const std::int64_t room = std::max<std::int64_t>(0, std::numeric_limits<std::int32_t>::max() - equipment->money);
+  equipment->ReceiveMoney(std::min(kMoney, room));
+  constexpr CustomRarity kUncommon = CustomRarity::UNCOMMON;
+  equipment->AddLoot(CustomItemGenerator::GenerateTwoHandedSword(kUncommon));
+  equipment->AddLoot(CustomItemGenerator::GenerateTwoHandedAxe(kUncommon));
+  equipment->AddLoot(CustomItemGenerator::GenerateTwoHandedHammer(kUncommon));
+  equipment->AddLoot(CustomItemGenerator::GenerateRandomUniqueScroll(equipment->GetAvailableItemEffects()));
+  for (CustomItemType elixir : CustomPermanentStatElixir::AllElixirTypes())
+    equipment->AddLoot(std::make_shared<CustomPermanentStatElixir>(elixir));
+}
+
+namespace {
+
+void SaveRecord() {
+  if (IPlayerData* record = GameData::IsInstanceSet() ? GameData::Instance().GetCurrentPlayerData() : nullptr)
+    record->SavePlayerToData();
+}
+
+}  // namespace
+
+void ButtonController::TestEquip() {
+  CheatDistributeRemainingStatPoints();
+  CheatDistributeRemainingSkillPoints();
+  CustomLootTypeGenerator::DropItems(CustomLootType::TEST_EQUIP);
+  SaveRecord();
+}
+
+void ButtonController::TestFull(bool cheat) {
+  if (cheat && GameData::IsInstanceSet()) GameData::Instance().cheatsEnabled = true;
+  PlayerCharacter* hero = HeroOf(player);
+  PlayerStats* stats = hero ? hero->Stats() : nullptr;
+  if (stats && stats->level && LevelManager::IsInstanceSet()) {
+    const LevelManager& levels = LevelManager::Instance();
+    const std::int64_t total = RPGEnemyStatCalculator::CalculateTotalExperienceForDifficulty(
+        levels.currentDifficulty, levels.currentFloor, stats->CurrentLevel());
+    const std::int64_t missing = total - CollectedExperience(*stats->level);
+    if (missing > 0)
+      stats->IncreaseExperience(static_cast<std::int32_t>(std::min<std::int64_t>(missing, std::numeric_limits<std::int32_t>::max())), false);
+  }
+  TestEquip();
+  if (CharacterManager* characters = CharacterManager::InstanceIfSet()) characters->ReloadEnemyStats();
+}
+
+void ButtonController::TestImmortalFull() {
+  GameData& data = GameData::Instance();
+  data.immortal = !data.immortal;
+  data.instaKill = !data.instaKill;
+  TestFull(true);
+}
+
+void ButtonController::TestLoadNextDungeon() {
+  GameData& data = GameData::Instance();
+  data.keepCheatGuiAfterLoad = true;
+  if (!GameManager::IsInstanceSet()) return;
+  GameManager::Instance().CompleteLevel();
+  // The completion chose the floor after this one; the scene it loads after its fade is the chosen one.
+  data.loadLocation = cheatLocation;
+  data.loadFloorNumber = cheatFloorNumber;
+  data.loadDifficulty = cheatDifficulty;
 }
 #endif
 

@@ -151,6 +151,28 @@ class ButtonController : public engine::Component {
   void TestExperience2();
   void TestClearGems();
   void CheatDistributeRemainingSkillPoints();
+  // The free stat points on the class's attributes, round by round in the class's order, each
+  // round's portion growing with the level.
+  void CheatDistributeRemainingStatPoints();
+  // Outside the city: the floor's experience and twice its static gold (less on a floor with a
+  // boss room, the tutorial excepted).
+  void IncreaseExpToNextFloor();
+  // IncreaseExpToNextFloor, then the level completed.
+  void TestLoad();
+  // Gold up to the int range, three uncommon two-handed weapons, a unique scroll and the four
+  // elixirs into the loot list.
+  void TestDropItem();
+  // Points spent, the class's test kit worn, the record saved.
+  void TestEquip();
+  // Experience up to the total of the current difficulty and floor, points spent, the test kit
+  // worn, the record saved and the enemies' stats reloaded; `cheat` also turns the cheat mode on.
+  void TestFull(bool cheat);
+  void TestStandardFull() { TestFull(false); }
+  // Immortality and insta-kill toggled, then TestFull.
+  void TestImmortalFull();
+  // The test panel kept across the load, then the chosen location, floor and difficulty loaded
+  // through level completion.
+  void TestLoadNextDungeon();
   // The load and current difficulty one higher, the enemies' stats reloaded, its name shown.
   void TestNextDifficulty();
   // Cycle the floor (back to the tutorial after the last), the location (dungeon, boss room,

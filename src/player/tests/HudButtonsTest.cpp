@@ -24,6 +24,20 @@
 #include "player/PlayerControls.h"
 #include "player/tests/InputTestWorld.h"
 #include "items/CustomPotion.h"
+#ifdef DUNGEON_DEVELOPER_BUILD
+#include <limits>
+
+#include "dungeon/LevelManager.h"
+#include "foundation/EnumUtils.h"
+#include "items/CustomItem.h"
+#include "items/CustomItemGenerator.h"
+#include "items/CustomLootTypeGenerator.h"
+#include "items/ItemManager.h"
+#include "session/GameData.h"
+#include "stats/PlayerLevel.h"
+#include "stats/PlayerStats.h"
+#include "stats/RPGEnemyStatCalculator.h"
+#endif
 #include "world/LevelInteractables.h"
 #include "world/NpcAndShrineInteractables.h"
 #include "world/QuestManager.h"
@@ -525,6 +539,141 @@ TEST_F(HudButtons, TheDeveloperTestLoadCyclesFloorLocationAndDifficulty) {
   buttons->TestSetNextDifficulty();
   EXPECT_EQ(buttons->cheatDifficulty, game::Difficulty::NORMAL);
 }
+
+// The warden of the HUD fixture with its stats, on a floor of the dungeon.
+class DeveloperTestPanel : public HudButtons {
+ protected:
+  void SetUp() override {
+    HudButtons::SetUp();
+    stats = &hero->sceneObject().AddComponent<game::PlayerStats>();
+    hero->characterClass = game::CharacterClass::WARDEN;
+    levels = &rt.CreateObject("LevelManager").AddComponent<game::LevelManager>();
+    levels->currentLocation = game::CustomLocation::DUNGEON;
+    levels->currentFloor = game::DungeonFloor::TUTORIAL;
+    ASSERT_EQ(hero->Stats(), stats);
+    auto& data = rt.CreateObject("GameData").AddComponent<game::GameData>();
+    data.loadCharacterClass = game::CharacterClass::WARDEN;
+    auto& items = rt.CreateObject("ItemManager").AddComponent<game::ItemManager>();
+    auto& generator = items.sceneObject().AddComponent<game::CustomItemGenerator>();
+    auto& loot = items.sceneObject().AddComponent<game::CustomLootTypeGenerator>();
+    items.generator = &generator;
+    items.lootGenerator = &loot;
+  }
+  std::int32_t Base(game::RPGStatType type) { return stats->GetStat<game::RPGAttribute>(type)->StatBaseValue(); }
+  game::PlayerStats* stats = nullptr;
+  game::LevelManager* levels = nullptr;
+};
+
+TEST_F(DeveloperTestPanel, FreeStatPointsGoToTheClassAttributesInItsOrder) {
+  using game::CharacterClass;
+  using S = game::RPGStatType;
+  struct Case {
+    CharacterClass cls;
+    int level, points;
+    int strength, dexterity, vitality, intelligence;
+  };
+  // One point per attribute and round below level 10, two from level 10.
+  const Case cases[] = {{CharacterClass::WARDEN, 1, 7, 3, 2, 2, 0},
+                        {CharacterClass::RANGER, 1, 4, 1, 2, 1, 0},
+                        {CharacterClass::MAGE, 1, 7, 2, 1, 2, 2},
+                        {CharacterClass::WARDEN, 10, 7, 3, 2, 2, 0},
+                        {CharacterClass::WARDEN, 10, 5, 2, 2, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("class " + std::to_string(static_cast<int>(c.cls)) + " level " + std::to_string(c.level));
+    hero->characterClass = c.cls;
+    stats->level->SetLevelValue(c.level);
+    const int before[] = {Base(S::Strength), Base(S::Dexterity), Base(S::Vitality), Base(S::Intelligence)};
+    stats->pointsToSpent = c.points;
+    buttons->CheatDistributeRemainingStatPoints();
+    EXPECT_EQ(stats->pointsToSpent, 0);
+    EXPECT_EQ(Base(S::Strength) - before[0], c.strength);
+    EXPECT_EQ(Base(S::Dexterity) - before[1], c.dexterity);
+    EXPECT_EQ(Base(S::Vitality) - before[2], c.vitality);
+    EXPECT_EQ(Base(S::Intelligence) - before[3], c.intelligence);
+  }
+}
+
+TEST_F(DeveloperTestPanel, TheDropTestGivesGoldWithinTheIntRangeAndItsItems) {
+  equipment->money = 100;
+  buttons->TestDropItem();
+  EXPECT_EQ(equipment->money, 5000100);
+  std::string loot;
+  for (const auto& item : equipment->lootedItems)
+    loot += std::to_string(static_cast<int>(item->itemType)) + ":" + game::ToString(item->GetRarity()) + " ";
+  EXPECT_EQ(equipment->lootedItems.size(), 8u) << loot;
+  int twoHanded = 0, elixirs = 0, uniqueScrolls = 0;
+  for (const auto& item : equipment->lootedItems) {
+    const auto type = item->itemType;
+    if (type == game::CustomItemType::TWO_HANDED_SWORD || type == game::CustomItemType::TWO_HANDED_AXE ||
+        type == game::CustomItemType::TWO_HANDED_HAMMER) {
+      ++twoHanded;
+      EXPECT_EQ(item->GetRarity(), game::CustomRarity::UNCOMMON);
+    }
+    elixirs += game::CustomPermanentStatElixir::IsElixirType(type) ? 1 : 0;
+    uniqueScrolls += type == game::CustomItemType::ENCHANT_SCROLL && item->GetRarity() == game::CustomRarity::UNIQUE;
+  }
+  EXPECT_EQ(twoHanded, 3) << loot;
+  EXPECT_EQ(elixirs, 4) << loot;
+  EXPECT_EQ(uniqueScrolls, 1) << loot;
+  // Near the top of the range only the room below it is added.
+  equipment->money = std::numeric_limits<std::int32_t>::max() - 10;
+  buttons->TestDropItem();
+  EXPECT_EQ(equipment->money, std::numeric_limits<std::int32_t>::max());
+  buttons->TestDropItem();
+  EXPECT_EQ(equipment->money, std::numeric_limits<std::int32_t>::max());
+}
+
+TEST_F(DeveloperTestPanel, TheFloorsExperienceIsLessOnAFloorWithABossRoomAndNoneInTheCity) {
+  using game::DungeonFloor;
+  const auto experienceOf = [&] {
+    return game::RPGEnemyStatCalculator::CalculateTotalExperienceForFloor(levels->currentDifficulty, levels->currentFloor,
+                                                                         stats->CurrentLevel());
+  };
+  const auto collected = [&] {
+    std::int64_t total = stats->level->ExpCurrent();
+    for (int l = 1; l < stats->level->Level(); ++l) total += game::PlayerLevel::GetExpRequiredForNextLevel(l);
+    return total;
+  };
+  // The tutorial pays its whole experience.
+  std::int64_t expected = experienceOf();
+  ASSERT_GT(expected, 0);
+  buttons->IncreaseExpToNextFloor();
+  EXPECT_EQ(collected(), expected);
+  // A floor with a boss room pays 0.6 of it before the room, rounded up to tens, and 0.4 inside.
+  DungeonFloor bossFloor = DungeonFloor::NONE;
+  for (int f = 1; f <= 14 && bossFloor == DungeonFloor::NONE; ++f)
+    if (game::EnumUtils::HasBossLevel(static_cast<DungeonFloor>(f))) bossFloor = static_cast<DungeonFloor>(f);
+  ASSERT_NE(bossFloor, DungeonFloor::NONE);
+  levels->currentFloor = bossFloor;
+  for (const auto& [location, share] : {std::pair{game::CustomLocation::DUNGEON, 0.6f},
+                                        std::pair{game::CustomLocation::DUNGEON_BOSS, 0.4f}}) {
+    levels->currentLocation = location;
+    const std::int64_t before = collected();
+    const int full = experienceOf();
+    buttons->IncreaseExpToNextFloor();
+    const std::int64_t gained = collected() - before;
+    EXPECT_EQ(gained % 10, 0) << gained;
+    EXPECT_GE(gained, static_cast<std::int64_t>(static_cast<float>(full) * share));
+    EXPECT_LT(gained, static_cast<std::int64_t>(static_cast<float>(full) * share) + 10);
+  }
+  levels->currentLocation = game::CustomLocation::CITY;
+  const std::int64_t inCity = collected();
+  const std::int64_t money = equipment->money;
+  buttons->IncreaseExpToNextFloor();
+  EXPECT_EQ(collected(), inCity);
+  EXPECT_EQ(equipment->money, money);
+}
+
+TEST_F(DeveloperTestPanel, TheEquipTestSpendsThePointsAndDressesTheHeroInTheTestKit) {
+  stats->pointsToSpent = 6;
+  equipment->mainWeapon = nullptr;
+  equipment->rangedWeapon = nullptr;
+  buttons->TestEquip();
+  EXPECT_EQ(stats->pointsToSpent, 0);
+  ASSERT_NE(equipment->mainWeapon, nullptr);
+  EXPECT_NE(equipment->offHand, nullptr);
+  EXPECT_NE(equipment->helmet, nullptr);
+}
 #endif
 
 // The developer test actions are absent from a release build; nothing there can call them.
@@ -533,7 +682,11 @@ constexpr bool HasDeveloperActions = requires(T& b) {
   b.TestIncreaseHp();
 } || requires(T& b) { b.TestFastRun(); } || requires(T& b) { b.TestInstaKill(); } || requires(T& b) {
   b.TestSave();
-} || requires(T& b) { b.TestCycleAgeTier(); };
+} || requires(T& b) { b.TestCycleAgeTier(); } || requires(T& b) { b.TestLoad(); } ||
+    requires(T& b) { b.IncreaseExpToNextFloor(); } || requires(T& b) { b.TestDropItem(); } ||
+    requires(T& b) { b.TestEquip(); } || requires(T& b) { b.CheatDistributeRemainingStatPoints(); } ||
+    requires(T& b) { b.TestFull(true); } || requires(T& b) { b.TestStandardFull(); } ||
+    requires(T& b) { b.TestImmortalFull(); } || requires(T& b) { b.TestLoadNextDungeon(); };
 
 TEST(HudDeveloperActions, OnlyADeveloperBuildHasThem) {
 #ifdef DUNGEON_DEVELOPER_BUILD
