@@ -16,6 +16,26 @@ PlayerCharacter* Hero() {
   return CharacterManager::GetPlayerCharacter();
 }
 
+// The character's counters, the same fields on the record and the hero, in the record's order;
+// the played time is refreshed on its own before it is saved.
+template <class Record, class Character, class Copy>
+void EachCounter(Record& record, Character& hero, Copy copy) {
+  copy(record.charKills, hero.charKills);
+  copy(record.charBossKills, hero.charBossKills);
+  copy(record.charLevelsFinished, hero.charLevelsFinished);
+  copy(record.charPlaythroughsFinished, hero.charPlaythroughsFinished);
+  copy(record.charDeaths, hero.charDeaths);
+  copy(record.charGemsFromAds, hero.charGemsFromAds);
+  copy(record.charGemsFromNoAds, hero.charGemsFromNoAds);
+  copy(record.charGemsFromDaily, hero.charGemsFromDaily);
+  copy(record.charGemsBought, hero.charGemsBought);
+  copy(record.charGemsSpent, hero.charGemsSpent);
+  copy(record.charWatchAds, hero.charWatchAds);
+  copy(record.charConsumableBuys, hero.charConsumableBuys);
+  copy(record.charLongTermConsumableBuys, hero.charLongTermConsumableBuys);
+  copy(record.charPermanentBuys, hero.charPermanentBuys);
+}
+
 }  // namespace
 
 void PlayerData_24::LoadPlayerFromData() {
@@ -27,8 +47,8 @@ void PlayerData_24::LoadPlayerFromData() {
   hero->hardcore = hardcore;
   if (playerId) hero->playerId = *playerId;
   hero->enemyPowerLevelIndex = enemyPowerLevelIndex;
-  hero->charLevelsFinished = charLevelsFinished;
-  hero->charPlaythroughsFinished = charPlaythroughsFinished;
+  EachCounter(*this, *hero, [](const auto& stored, auto& live) { live = stored; });
+  hero->charTimePlayedInSeconds = charTimePlayedInSeconds;
   if (PlayerEquipment* equipment = hero->equipment.Get()) {
     equipment->money = money;
     equipment->reloadShopItemCount = reloadShopItemCount;
@@ -59,8 +79,8 @@ void PlayerData_24::SavePlayerToData() {
   hardcore = hero->hardcore;
   playerId = hero->playerId;
   enemyPowerLevelIndex = hero->enemyPowerLevelIndex;
-  charLevelsFinished = hero->charLevelsFinished;
-  charPlaythroughsFinished = hero->charPlaythroughsFinished;
+  EachCounter(*this, *hero, [](auto& stored, const auto& live) { stored = live; });
+  charTimePlayedInSeconds = hero->GetCharPlayedTimeInSeconds();
   if (const PlayerEquipment* equipment = hero->equipment.Get()) {
     money = static_cast<std::int32_t>(equipment->money);
     reloadShopItemCount = equipment->reloadShopItemCount;

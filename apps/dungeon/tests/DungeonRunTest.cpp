@@ -3,6 +3,8 @@
 // and a quit asked for by a signal.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
@@ -18,6 +20,8 @@
 #include "foundation/BuildSettings.h"
 #include "session/EncryptionUtils.h"
 #include "session/GameData.h"
+#include "types/GamePrefKey.h"
+#include "session/GamePrefs.h"
 #include "session/GameSave.h"
 #include "session/GameManager.h"
 #include "session/SaveIoWorker.h"
@@ -330,6 +334,49 @@ TEST_F(Autoplay, TheDataFolderHoldsOnlyTheGamesEncipheredFiles) {
     EXPECT_NE(record.find("\"Hero\""), std::string::npos);
   }
   EXPECT_GE(saves, 2);
+}
+
+// A hero held at 1 health dies on its floor; what its death leaves follows the death rules. A
+// hero keeps its save, which counts the death; a hardcore hero's save is renamed out of the
+// game's saves and its id joins the dead list, so that it cannot be loaded again.
+TEST_F(Autoplay, AWeakenedHeroDiesAndItsSavesFollowTheDeathRules) {
+  for (const bool hardcore : {false, true}) {
+    SCOPED_TRACE(hardcore ? "hardcore" : "not hardcore");
+    Options o = Play(game::CharacterClass::WARDEN, 5);
+    o.hardcore = hardcore;
+    o.testHeroHealth = 1;
+    o.frames = 4000;
+    const auto [code, line] = Summary(o);
+    EXPECT_EQ(code, kExitOk) << err.str();
+    EXPECT_NE(line.find(": died\n"), std::string::npos) << line;
+
+    game::BuildSettings::UseFile(game::BuildSettings::DefaultFilePath());
+    const game::EncryptionUtils cipher;
+    std::vector<std::string> saves, deleted;
+    for (const std::string& name : FilesIn(scratch / "data/Saves"))
+      (name.ends_with(".deleted") ? deleted : saves).push_back(name);
+    ASSERT_EQ(saves.size() + deleted.size(), 1u) << "one file of the character";
+    const std::string file = hardcore ? (deleted.empty() ? "" : deleted[0]) : (saves.empty() ? "" : saves[0]);
+    ASSERT_FALSE(file.empty()) << (hardcore ? "the save is not renamed" : "the save is gone");
+    EXPECT_EQ(game::GameSave::GetCharacterName(file), "Hero");
+    std::ifstream in(scratch / ("data/Saves/" + file), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // the renamed save may start with the UTF-8 mark
+    const auto record = nlohmann::json::parse(cipher.DecryptString(text));
+    EXPECT_EQ(record.at("hardcore"), hardcore);
+    const std::string id = record.at("playerId");
+    ASSERT_FALSE(id.empty());
+    if (!hardcore) {
+      EXPECT_EQ(record.at("charDeaths"), 1);
+    }
+
+    // The preferences of the data folder, read as the game's next start would.
+    engine::RuntimeOptions ro;
+    ro.persistentDataPath = scratch / "data";
+    engine::Runtime next(std::move(ro));
+    const std::vector<std::string> dead = game::GamePrefs::LoadStringList(game::GamePrefKey::DEAD_HARDCORE_CHAR_ID_LIST);
+    EXPECT_EQ(std::count(dead.begin(), dead.end(), id), hardcore ? 1 : 0);
+  }
 }
 
 TEST(QuitSignals, SigintAndSigtermAreCaught) {
