@@ -25,7 +25,9 @@
 #include "online/monetization/InAppPurchaseManager.h"
 #include "online/services/CustomEmailSender.h"
 #include "platform/services/NetworkReachability.h"
+#include "player/ButtonController.h"
 #include "player/InputManager.h"
+#include "player/PlayerControls.h"
 #include "player/PlayerController.h"
 #include "session/ApplicationManager.h"
 #include "types/CustomScene.h"
@@ -114,6 +116,54 @@ PlayerCharacter& AddHero(engine::SceneObject& object) {
   return hero;
 }
 
+// The HUD's action-button area: every button the button controller shows and hides, as objects of
+// the HUD, and the hero's wrapper reading the attack buttons it shows. Without them a hero who wears
+// a weapon could not attack and nothing faced could be used.
+void AddActionButtons(PlayerCharacter& hero, GuiManager& gui) {
+  engine::Runtime& rt = engine::Runtime::Current();
+  engine::SceneObject& hud = rt.CreateObject("HudActionButtons");
+  ButtonController& buttons = hud.AddComponent<ButtonController>();
+  auto button = [&](const char* name) {
+    engine::SceneObject& object = rt.CreateObject(name);
+    object.transform().SetParent(&hud.transform(), false);
+    object.SetActive(false);
+    return engine::Ref<engine::SceneObject>(&object);
+  };
+  buttons.meleeButton = button("MeleeButton");
+  buttons.rangedButton = button("RangedButton");
+  buttons.emptyHandButton = button("EmptyHandButton");
+  buttons.defenseButton = button("DefenseButton");
+  buttons.parryBackground = button("ParryBackground");
+  buttons.healingButton = button("HealingButton");
+  buttons.shopButton = button("ShopButton");
+  buttons.shopGemButton = button("ShopGemButton");
+  buttons.talkButton = button("TalkButton");
+  buttons.openChestButton = button("OpenChestButton");
+  buttons.openDoorButton = button("OpenDoorButton");
+  buttons.backToCityButton = button("BackToCityButton");
+  buttons.bloodPortalButton = button("BloodPortalButton");
+  buttons.unlockButton = button("UnlockButton");
+  buttons.lockedButton = button("LockedButton");
+  buttons.switchLeverButton = button("SwitchLeverButton");
+  buttons.ladderButton = button("LadderButton");
+  buttons.fireOrbButton = button("FireOrbButton");
+  buttons.shrineBuffButton = button("ShrineBuffButton");
+  buttons.dwarvenChronicleButton = button("DwarvenChronicleButton");
+  buttons.cupOfBloodButton = button("CupOfBloodButton");
+  buttons.interactionBox = button("InteractionBox");
+  buttons.interactionBoxHorizontal = button("InteractionBoxHorizontal");
+  buttons.player = engine::Ref<PlayerCharacter>(&hero);
+  PlayerController* controller = hero.Controller();
+  buttons.controller = engine::Ref<PlayerController>(controller);
+  // The hero controller takes the HUD's buttons from the interface owner when it starts.
+  gui.buttonController = engine::Ref<ButtonController>(&buttons);
+  if (PlayerControls* controls = controller->controls.Get()) {
+    controls->meleeButton = buttons.meleeButton;
+    controls->rangedButton = buttons.rangedButton;
+    controls->defendButton = buttons.defenseButton;
+  }
+}
+
 void BuildMenu() {
   // First, so that its phrase table is loaded before the other start-ups of the first frame.
   if (!LocalizationSettings::IsInstanceSet()) LocalizationSettings::CreateForPhraseTables(engine::Runtime::Current());
@@ -158,13 +208,10 @@ void BuildGameMain() {
   engine::SceneObject& heroObject = rt.CreateObject("Player");
   heroObject.SetTag("Player");
   const CharacterClass cls = GameData::IsInstanceSet() ? GameData::Instance().loadCharacterClass : CharacterClass::NONE;
-  if (cls == CharacterClass::RANGER) {
-    AddHero<RangerCharacter, RangerSkills>(heroObject);
-  } else if (cls == CharacterClass::MAGE) {
-    AddHero<MageCharacter, MageSkills>(heroObject);
-  } else {
-    AddHero<WardenCharacter, WardenSkills>(heroObject);
-  }
+  PlayerCharacter& hero = cls == CharacterClass::RANGER ? AddHero<RangerCharacter, RangerSkills>(heroObject)
+                          : cls == CharacterClass::MAGE ? AddHero<MageCharacter, MageSkills>(heroObject)
+                                                        : AddHero<WardenCharacter, WardenSkills>(heroObject);
+  AddActionButtons(hero, gui);
 }
 
 // A level scene: its level definition and the level builder, from the level content.

@@ -8,6 +8,13 @@
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "engine/render/ParticleSystem.h"
+#include "items/CustomEquipment.h"
+#include "items/CustomItemGenerator.h"
+#include "items/PlayerEquipment.h"
+#include "player/ButtonController.h"
+#include "player/PlayerController.h"
+#include "player/PlayerControls.h"
+#include "selfchecks/AutoTestVirtualActions.h"
 #include "foundation/TomeLocalization.h"
 #include "session/GameManager.h"
 #include "stats/PlayerStats.h"
@@ -70,6 +77,46 @@ TEST(GameBoot, TheHerosLevelUpPlaysItsEffectOnce) {
   EXPECT_EQ(effect.sceneObject().transform().parent(), &hero->transform());
   rt.StepSeconds(2.0f, 0.02f);  // a one-shot: it ends by itself
   EXPECT_TRUE(effect.isStopped());
+  EXPECT_TRUE(game::SaveIoWorker::Flush(30000));
+}
+
+// The HUD's action buttons come with the hero: wearing a weapon shows the melee button, and the
+// attack key then swings the weapon (without the button the key would do nothing).
+TEST(GameBoot, AHeroWearingAWeaponAttacksThroughTheHudsMeleeButton) {
+  session_test::Scratch scratch;
+  engine::RuntimeOptions options;
+  options.persistentDataPath = scratch.path();
+  engine::Runtime rt(std::move(options));
+  game::BootGame(rt);
+  rt.StepFrames(3, 0.02f);
+  ASSERT_EQ(game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, false), std::nullopt);
+  game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
+  game::PlayerCharacter* hero = nullptr;
+  for (int i = 0; i < 2000 && !(hero && hero->spawned && hero->idle); ++i) {
+    rt.Step(0.02f);
+    if (game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded)
+      hero = game::CharacterManager::GetPlayerCharacter();
+  }
+  ASSERT_NE(hero, nullptr);
+  game::PlayerController* controller = hero->Controller();
+  ASSERT_NE(controller->buttonController, nullptr);
+  game::ButtonController& buttons = *controller->buttonController;
+  EXPECT_EQ(controller->controls->meleeButton.Get(), buttons.meleeButton.Get());
+  rt.Step(0.02f);
+  EXPECT_FALSE(buttons.meleeButton->activeSelf()) << "no weapon: no melee button";
+
+  hero->equipment->EquipItem(game::CustomItemGenerator().GenerateBasicMace());
+  rt.Step(0.02f);
+  EXPECT_TRUE(buttons.meleeButton->activeSelf());
+  game::AutoTestVirtualActions::Enable();
+  game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_ATTACK_INTERACT, true);
+  bool swung = false;
+  for (int i = 0; i < 10 && !swung; ++i) {
+    rt.Step(0.02f);
+    swung = hero->attackStarted;
+  }
+  game::AutoTestVirtualActions::Disable();
+  EXPECT_TRUE(swung);
   EXPECT_TRUE(game::SaveIoWorker::Flush(30000));
 }
 
