@@ -51,15 +51,32 @@ TEST(GameBoot, TheDeviceLanguagesPhrasesServeTheMenuAndTheFloor) {
   EXPECT_TRUE(game::SaveIoWorker::Flush(30000));
 }
 
-TEST(GameBoot, TheHerosLevelUpPlaysItsEffectOnce) {
+// A booted game on a fresh data folder, a new hero of the class selected and the gameplay scene
+// being loaded.
+class NewHeroGame {
+ public:
+  explicit NewHeroGame(game::CharacterClass cls) {
+    game::BootGame(rt);
+    rt.StepFrames(3, 0.02f);
+    selected = game::SelectNewCharacter(game::GameData::Instance(), "Hero", cls, false) == std::nullopt;
+    game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
+  }
   session_test::Scratch scratch;
-  engine::RuntimeOptions options;
-  options.persistentDataPath = scratch.path();
-  engine::Runtime rt(std::move(options));
-  game::BootGame(rt);
-  rt.StepFrames(3, 0.02f);
-  ASSERT_EQ(game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::MAGE, false), std::nullopt);
-  game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
+  engine::Runtime rt{Options(scratch)};
+  bool selected = false;
+
+ private:
+  static engine::RuntimeOptions Options(const session_test::Scratch& s) {
+    engine::RuntimeOptions options;
+    options.persistentDataPath = s.path();
+    return options;
+  }
+};
+
+TEST(GameBoot, TheHerosLevelUpPlaysItsEffectOnce) {
+  NewHeroGame play(game::CharacterClass::MAGE);
+  engine::Runtime& rt = play.rt;
+  ASSERT_TRUE(play.selected);
   for (int i = 0; i < 2000 && !(game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded); ++i)
     rt.Step(0.02f);
   game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter();
@@ -83,14 +100,9 @@ TEST(GameBoot, TheHerosLevelUpPlaysItsEffectOnce) {
 // The HUD's action buttons come with the hero: wearing a weapon shows the melee button, and the
 // attack key then swings the weapon (without the button the key would do nothing).
 TEST(GameBoot, AHeroWearingAWeaponAttacksThroughTheHudsMeleeButton) {
-  session_test::Scratch scratch;
-  engine::RuntimeOptions options;
-  options.persistentDataPath = scratch.path();
-  engine::Runtime rt(std::move(options));
-  game::BootGame(rt);
-  rt.StepFrames(3, 0.02f);
-  ASSERT_EQ(game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, false), std::nullopt);
-  game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
+  NewHeroGame play(game::CharacterClass::WARDEN);
+  engine::Runtime& rt = play.rt;
+  ASSERT_TRUE(play.selected);
   game::PlayerCharacter* hero = nullptr;
   for (int i = 0; i < 2000 && !(hero && hero->spawned && hero->idle); ++i) {
     rt.Step(0.02f);
