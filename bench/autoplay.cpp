@@ -1,6 +1,6 @@
 // The autoplay frame loop on a seeded floor: the game booted headless on its own clock, a new
-// Warden on the first floor, and the autoplay driver playing it frame by frame for a fixed number
-// of frames. Each frame's game cost is the runtime's step alone (every game component, routine,
+// Warden on the first floor, and the autoplay driver playing it frame by frame to its end (seed 1:
+// the floor fought through and left by its exit, or the frame cap). Each frame's game cost is the runtime's step alone (every game component, routine,
 // physics and animation of the frame); the driver's own decisions before the frame are left out.
 // Reported: the mean and the 99th percentile of the frame cost (goal: at most 0.3 ms and 1 ms),
 // and the frames per second of the whole headless loop, driver included.
@@ -29,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kFrames = 6000;
+constexpr int kFrames = 8000;
 constexpr float kStep = 1.0f / 144.0f;
 
 // One data folder for the process: the game keeps the save folder it resolved first.
@@ -37,6 +37,9 @@ const fs::path& DataFolder() {
   static const fs::path folder = fs::temp_directory_path() / ("bench-autoplay-" + std::to_string(::getpid()));
   return folder;
 }
+
+// The first seed on which an unarmed Warden completes the tutorial floor.
+constexpr int kSeed = 1;
 
 void BM_AutoplayFloorFrame(benchmark::State& state) {
   std::vector<double> costs;
@@ -53,7 +56,7 @@ void BM_AutoplayFloorFrame(benchmark::State& state) {
     engine::Runtime runtime(std::move(options));
     engine::Log::SetLevel(engine::LogLevel::Error);
     game::BuildSettings::UseFile(game::BuildSettings::DefaultFilePath());
-    engine::Random::InitState(7);
+    engine::Random::InitState(kSeed);
     game::BootGame(runtime);
     for (int i = 0; i < 600 && !game::StartupWorkCoordinator::IsReady(); ++i) runtime.Step(kStep);
     if (game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, false)) {

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Plays the first floor of a new character with the built game's autoplay, twice for each seed,
 # each run in a fresh data folder, and checks that a seed gives one run: the same summary line and
-# the same exit status. A run must print its summary line and walk the hero.
+# the same exit status. A run must print its summary line and walk the hero; the seeds listed in
+# AUTOPLAY_MUST_COMPLETE (spaces between) must end with the floor completed.
 # usage: autoplay_repeat.sh GAME SCRATCH CLASS FRAMES SEED...
 game=$1
 scratch=$2
@@ -30,6 +31,9 @@ for seed in "$@"; do
     failed=1
   elif echo "$line" | grep -q ' 0 cells walked'; then
     echo "FAILED [$class seed $seed]: the hero did not walk: $line"
+    failed=1
+  elif echo " $AUTOPLAY_MUST_COMPLETE " | grep -q " $seed " && ! echo "$line" | grep -q ': completed$'; then
+    echo "FAILED [$class seed $seed]: the floor was not completed: $line"
     failed=1
   else
     echo "$class seed $seed (status $(cat "$scratch/status-$seed-1")): $line"
