@@ -3,6 +3,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "characters/CharacterManager.h"
+#include "characters/PlayerCharacter.h"
+#include "engine/Engine.h"
 #include "engine/services/Json.h"
 #include "engine/services/JsonDiff.h"
 #include "records/PlayerData_24.h"
@@ -142,6 +145,47 @@ TEST(PlayerDataVersions, OnlyBuiltLayoutsAreRead) {
   EXPECT_NE(PlayerDataVersions::Find(24), nullptr);
   EXPECT_THROW(PlayerDataVersions::Parse(24, "not json"), engine::JsonException);
   EXPECT_THROW(PlayerDataVersions::Parse(24, "[1, 2]"), engine::JsonException);
+}
+
+// The character's counters go into the record when it is saved and come back to the hero when it
+// is loaded: a death, a kill or a purchase outlives the session.
+TEST(PlayerData24, TheCharactersCountersTravelBetweenTheHeroAndTheRecord) {
+  engine::Runtime rt;
+  rt.CreateObject("CharacterManager").AddComponent<CharacterManager>();
+  engine::SceneObject& object = rt.CreateObject("Player");
+  object.SetTag("Player");
+  PlayerCharacter& hero = object.AddComponent<PlayerCharacter>();
+  hero.charKills = 12;
+  hero.charBossKills = 2;
+  hero.charDeaths = 3;
+  hero.charGemsFromAds = 5;
+  hero.charGemsBought = 40;
+  hero.charGemsSpent = 25;
+  hero.charWatchAds = 7;
+  hero.charPermanentBuys = 1;
+  hero.charTimePlayedInSeconds = 100;
+  PlayerData_24 record;
+  record.SavePlayerToData();
+  EXPECT_EQ(record.charKills, 12);
+  EXPECT_EQ(record.charBossKills, 2);
+  EXPECT_EQ(record.charDeaths, 3);
+  EXPECT_EQ(record.charGemsFromAds, 5);
+  EXPECT_EQ(record.charGemsBought, 40);
+  EXPECT_EQ(record.charGemsSpent, 25);
+  EXPECT_EQ(record.charWatchAds, 7);
+  EXPECT_EQ(record.charPermanentBuys, 1);
+  EXPECT_GE(record.charTimePlayedInSeconds, 100);
+
+  // A fresh session's hero before its record is loaded.
+  hero.charKills = hero.charBossKills = hero.charGemsFromAds = hero.charGemsBought = hero.charGemsSpent = 0;
+  hero.charWatchAds = hero.charPermanentBuys = hero.charTimePlayedInSeconds = 0;
+  hero.charDeaths = 0;
+  record.LoadPlayerFromData();
+  EXPECT_EQ(hero.charKills, 12);
+  EXPECT_EQ(hero.charDeaths, 3);
+  EXPECT_EQ(hero.charGemsSpent, 25);
+  EXPECT_EQ(hero.charPermanentBuys, 1);
+  EXPECT_EQ(hero.charTimePlayedInSeconds, record.charTimePlayedInSeconds);
 }
 
 }  // namespace
