@@ -674,6 +674,26 @@ TEST_F(DeveloperTestPanel, TheEquipTestSpendsThePointsAndDressesTheHeroInTheTest
   EXPECT_NE(equipment->offHand, nullptr);
   EXPECT_NE(equipment->helmet, nullptr);
 }
+
+TEST_F(DeveloperTestPanel, TheFullTestHeroHasTheExperienceOfEveryFloorBeforeThisOne) {
+  levels->currentFloor = game::DungeonFloor::HALLS_1;
+  const std::int64_t total = game::RPGEnemyStatCalculator::CalculateTotalExperienceForDifficulty(
+      game::Difficulty::NORMAL, levels->currentFloor, stats->CurrentLevel());
+  ASSERT_GT(total, 0);
+  buttons->TestStandardFull();
+  std::int64_t collected = stats->level->ExpCurrent();
+  for (int l = 1; l < stats->level->Level(); ++l) collected += game::PlayerLevel::GetExpRequiredForNextLevel(l);
+  EXPECT_GE(collected, total);
+  EXPECT_GT(stats->CurrentLevel(), 1);
+  EXPECT_EQ(stats->pointsToSpent, 0);
+  EXPECT_NE(equipment->helmet, nullptr);
+  EXPECT_FALSE(game::GameData::Instance().cheatsEnabled);
+  // The immortal form toggles both switches and turns the cheat mode on.
+  buttons->TestImmortalFull();
+  EXPECT_TRUE(game::GameData::Instance().immortal);
+  EXPECT_TRUE(game::GameData::Instance().instaKill);
+  EXPECT_TRUE(game::GameData::Instance().cheatsEnabled);
+}
 #endif
 
 // The developer test actions are absent from a release build; nothing there can call them.
