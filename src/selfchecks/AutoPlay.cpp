@@ -194,6 +194,21 @@ bool AutoPlayDriver::Decide(PlayerCharacter& hero) {
   // The nearest enemy, by the walk to a cell beside it.
   for (const EnemyCharacter* enemy : LivingEnemies()) goals.push_back(CellOf(*enemy));
   if (Search(here, goals, true, plan)) plan.goal = Goal::Enemy;
+  // Closed chests the hero may open come first (the first one holds the weapon), unless an enemy
+  // stands beside the hero already.
+  const CustomLevel* level = LevelManager::IsInstanceSet() ? LevelManager::Instance().dungeonLevel.Get() : nullptr;
+  if (level && !(plan.goal == Goal::Enemy && plan.reached)) {
+    goals.clear();
+    for (CustomInteractable* i : level->Interactables())
+      if (auto* chest = dynamic_cast<ChestInteractable*>(i);
+          chest && chest->cell && !chest->activated && !chest->lootDropped && !chest->interactionInProgress &&
+          (!chest->locked || chest->HasKey()))
+        goals.push_back(chest->cell);
+    if (Plan chestPlan; Search(here, goals, true, chestPlan)) {
+      plan = std::move(chestPlan);
+      plan.goal = Goal::Chest;
+    }
+  }
   // Loot bags on the floor are walked over.
   DataModel* grid = DataModel::InstanceIfSet();
   if (plan.goal == Goal::None && grid && engine::Runtime::HasCurrent()) {
@@ -203,17 +218,7 @@ bool AutoPlayDriver::Decide(PlayerCharacter& hero) {
         goals.push_back(c);
     if (Search(here, goals, false, plan)) plan.goal = Goal::Bag;
   }
-  // Closed chests the hero may open, then the open exit.
-  const CustomLevel* level = LevelManager::IsInstanceSet() ? LevelManager::Instance().dungeonLevel.Get() : nullptr;
-  if (plan.goal == Goal::None && level) {
-    goals.clear();
-    for (CustomInteractable* i : level->Interactables())
-      if (auto* chest = dynamic_cast<ChestInteractable*>(i);
-          chest && chest->cell && !chest->activated && !chest->lootDropped && !chest->interactionInProgress &&
-          (!chest->locked || chest->HasKey()))
-        goals.push_back(chest->cell);
-    if (Search(here, goals, true, plan)) plan.goal = Goal::Chest;
-  }
+  // Then the open exit.
   if (plan.goal == Goal::None && level) {
     goals.clear();
     for (CustomInteractable* i : level->Interactables())

@@ -2,8 +2,9 @@
 // Automated play of one floor through the virtual input source: the driver reads what the hero
 // could see (its cell and facing, the enemies, loot bags, chests and the exit) and presses only
 // the named actions a player could press, one tap at a time, under the grid control scheme. It
-// walks the grid's path search towards the nearest enemy, faces it, attacks and uses the skills
-// that are ready, picks up loot and opens chests, and walks onto the exit once it is open.
+// opens the chests it can reach first (unless an enemy stands beside the hero), walks the grid's
+// path search towards the nearest enemy, faces it, attacks and uses the skills that are ready,
+// picks up loot, and walks onto the exit once it is open.
 //
 // Everything it decides follows from the game's state, so one seed gives one run.
 #include <cstdint>
