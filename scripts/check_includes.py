@@ -120,15 +120,20 @@ def check(root):
     return problems
 
 
-def main(argv):
+def run(check_tree, name, argv):
+    """Runs a check over ROOT (argv[1], else the folder above this script); 1 on any problem."""
     root = argv[1] if len(argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    problems = check(root)
+    problems = check_tree(root)
     for p in problems:
         print(p)
     if problems:
-        print(f'include check: {len(problems)} problem(s)', file=sys.stderr)
+        print(f'{name}: {len(problems)} problem(s)', file=sys.stderr)
         return 1
     return 0
+
+
+def main(argv):
+    return run(check, 'include check', argv)
 
 
 if __name__ == '__main__':

@@ -15,21 +15,24 @@ def write(root, rel, text=''):
         f.write(text)
 
 
+def make_tree(base, files):
+    """A fresh folder holding the base files, with `files` added or replacing them."""
+    root = tempfile.mkdtemp()
+    for rel, text in {**base, **files}.items():
+        write(root, rel, text)
+    return root
+
+
 class IncludeCheck(unittest.TestCase):
     def tree(self, files):
-        root = tempfile.mkdtemp()
-        base = {
+        return make_tree({
             'engine/core/Object.h': '#pragma once\n',
             'platform/scheduler/Scheduler.h': '#include "engine/core/Object.h"\n',
             'src/types/Kind.h': '#include "engine/core/Object.h"\n',
             'src/foundation/Singleton.h': '#include "types/Kind.h"\n',
             'src/stats/Health.h': '#include "foundation/Singleton.h"\n',
             'src/ui/framework/Menu.h': '#include "stats/Health.h"\n',
-        }
-        base.update(files)
-        for rel, text in base.items():
-            write(root, rel, text)
-        return root
+        }, files)
 
     def test_a_layered_tree_passes(self):
         self.assertEqual(check_includes.check(self.tree({})), [])

@@ -423,7 +423,7 @@ void CharacterManager::ReloadEnemyPowerLevelStats() {
   auto reload = [this](CustomCharacter* character) {
     auto* enemy = CustomCharacter::EnemyOf(character);
     if (!enemy || !enemy->isAlive) return;
-    if (EnemyStats* stats = dynamic_cast<EnemyStats*>(enemy->stats.Get())) stats->OnEnemyPowerLevelChange(this);
+    if (CharacterStats* stats = enemy->stats.Get()) stats->OnEnemyPowerLevelChange(this);
   };
   for (const auto& ref : friendlyCharacters) reload(ref.Get());
   for (const auto& ref : enemyCharacters) reload(ref.Get());

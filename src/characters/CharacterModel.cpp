@@ -7,7 +7,6 @@
 #include "characters/PlayerCharacter.h"
 #include "characters/PlayerIdleDiagnosticHistory.h"
 #include "combat/CustomAttack.h"
-#include "combat/WardenCharacter.h"
 #include "engine/Engine.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -277,8 +276,7 @@ bool CharacterModel::PrepareUsedAttack(const std::shared_ptr<CustomAttack>& sour
   c->usedAttack = source->Clone();
   if (setDamageType) c->usedAttack->attackDamageType = c->GetMainWeaponDamageType();
   // A blow consumes the Warden's stance bonus when it starts; nothing waits for an impact.
-  if (auto* warden = dynamic_cast<WardenCharacter*>(c); warden && defensiveStance)
-    warden->PrepareDefensiveStanceAttack(c->usedAttack, false);
+  if (defensiveStance) c->PrepareMeleeAttack(c->usedAttack);
   c->lastUsedSkill = c->usedAttack->skill;
   return true;
 }

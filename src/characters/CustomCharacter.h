@@ -256,6 +256,9 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
   static const PlayerCharacter* HeroOf(const CustomCharacter* c) { return c ? c->AsHero() : nullptr; }
   static EnemyCharacter* EnemyOf(CustomCharacter* c) { return c ? c->AsEnemy() : nullptr; }
   static const EnemyCharacter* EnemyOf(const CustomCharacter* c) { return c ? c->AsEnemy() : nullptr; }
+  // The same asked of any component (a target, an occupant), which may be no character at all.
+  static PlayerCharacter* HeroOf(engine::Component* c) { return HeroOf(dynamic_cast<CustomCharacter*>(c)); }
+  static EnemyCharacter* EnemyOf(engine::Component* c) { return EnemyOf(dynamic_cast<CustomCharacter*>(c)); }
 
   // The statistics, configured first if they were not yet.
   virtual CharacterStats* Stats();
@@ -286,6 +289,14 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
   virtual AttackDamageType GetRangedWeaponDamageType() const { return AttackDamageType::PHYSICAL; }
   // The attack just picked for a ranged attack, before it is used; unchanged by default.
   virtual void PrepareRangedAttack(const std::shared_ptr<CustomAttack>& /*attack*/) {}
+  // The same for a melee blow as it starts (not for the kick); unchanged by default.
+  virtual void PrepareMeleeAttack(const std::shared_ptr<CustomAttack>& /*attack*/) {}
+  // A bonus reserved on a prepared attack is settled: the projectile met nothing or was never made.
+  virtual void ResolvePreparedAttack(CustomAttack* /*attack*/) {}
+  // The attack of a class skill's action takes the skill's own damage percentage; none by default.
+  virtual void PrepareSkillAttack(CustomAttack& /*attack*/, CustomSkill* /*skill*/) {}
+  // With the ranged weapon out, the off-hand item stays shown (the Mage's book or shield).
+  virtual bool KeepsOffHandWithRangedWeapon() const { return false; }
 
   // ---- Class hooks of this character's projectiles and spells; none by default ----
   // A thrown hammer's hit: the skill's bonus in percent, and whether the hit interrupts.

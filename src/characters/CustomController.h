@@ -111,6 +111,8 @@ class CustomController : public engine::Component {
   virtual bool Attack(bool allowSpecialAttack);
   virtual bool CanDoSpecialAttack() { return true; }
   virtual void SpecialAttack();
+  // A whirlwind of this character's has just started; the Warden's controller clears its hit sets.
+  virtual void OnWhirlwindStarted() {}
   virtual AttackResult AttackHit() { return AttackHitBonusPercent(0); }
   virtual AttackResult AttackHitPhysical() {
     return AttackHitWithDamageType(AttackDamageType::PHYSICAL, HitEffectType::RED);

@@ -139,7 +139,7 @@ void PlayerCharacter::CombatStateChange(CustomCharacter* /*sender*/) {
 void PlayerCharacter::OnAttackHit(AttackType attackType, AttackResult result, CustomCharacter* targetCharacter,
                                   const CustomAttack* attack) {
   CustomCharacter::OnAttackHit(attackType, result, targetCharacter, attack);
-  auto* enemy = dynamic_cast<EnemyCharacter*>(targetCharacter);
+  auto* enemy = EnemyOf(targetCharacter);
   if (attackType != AttackType::DAMAGE_OVER_TIME && enemy && !enemy->friendly && CustomUtils::IsFreeMovement(this))
     if (PlayerController* c = Controller()) c->RecordSchemeEightPlayerHit(enemy);
 

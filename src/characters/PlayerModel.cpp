@@ -1,7 +1,6 @@
 #include "characters/PlayerModel.h"
 
 #include "characters/PlayerCharacter.h"
-#include "combat/MageCharacter.h"
 #include "dungeon/CustomLevel.h"
 #include "dungeon/LevelManager.h"
 #include "engine/physics/LayerMask.h"
@@ -34,7 +33,7 @@ bool Worn(const PlayerEquipment* gear, PlayerEquipment::EquipmentPtr PlayerEquip
 
 }  // namespace
 
-PlayerCharacter* PlayerModel::Hero() const { return dynamic_cast<PlayerCharacter*>(character.Get()); }
+PlayerCharacter* PlayerModel::Hero() const { return CustomCharacter::HeroOf(character.Get()); }
 
 void PlayerModel::TakeEquipmentFromHero() {
   if (const PlayerCharacter* hero = Hero()) equipment = hero->equipment;
@@ -172,7 +171,8 @@ void PlayerModel::ShowRangedWeapon() {
   const PlayerEquipment* gear = equipment.Get();
   const bool ranged = Worn(gear, &PlayerEquipment::rangedWeapon);
   // A mage keeps its book or shield beside the wand; a ranger's bow needs both hands.
-  const bool mage = dynamic_cast<const MageCharacter*>(character.Get()) != nullptr;
+  const CustomCharacter* owner = character.Get();
+  const bool mage = owner && owner->KeepsOffHandWithRangedWeapon();
   SetShown(meleeWeapon.Get(), false);
   SetShown(shield.Get(), mage && Worn(gear, &PlayerEquipment::offHand));
   SetShown(rangedWeapon.Get(), ranged);

@@ -142,7 +142,7 @@ CustomCharacter* GraspOfThornsAction::GetSchemeEightCameraTarget(PlayerCharacter
   if (!player) return nullptr;
   if (PlayerController* controller = player->Controller())
     if (PlayerControls* controls = controller->controls.Get()) controls->HasExplicitSchemeEightTarget();
-  auto* enemy = CustomCharacter::EnemyOf(dynamic_cast<CustomCharacter*>(player->targetCharacter.Get()));
+  auto* enemy = CustomCharacter::EnemyOf(player->targetCharacter.Get());
   if (!enemy || !enemy->isAlive || enemy->friendly) return nullptr;
   const engine::Vec3 offset = enemy->transform().position() - player->transform().position();
   if (offset.Magnitude() > SchemeEightTargetRange) return nullptr;

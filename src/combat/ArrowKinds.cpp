@@ -27,11 +27,6 @@ constexpr float kStuckArrowSeconds = 5.0f;
 constexpr float kExplosionSeconds = 1.0f;
 constexpr float kSecondArrowPush = 125.0f;
 
-RangerSkills* RangerTree(CustomCharacter* shooter) {
-  auto* ranger = dynamic_cast<RangerCharacter*>(shooter);
-  return ranger ? ranger->Skills() : nullptr;
-}
-
 float UniformPush(float lo, float hi) { return lo + (hi - lo) * Probability::rnd().NextFloatInclusive(); }
 
 void DestroyIfPresent(engine::Object* object) {
@@ -111,8 +106,8 @@ bool ConfusionArrowProjectile::OnCharacterHit(CustomCharacter* target, engine::C
   CustomCharacter* shooter = sourceCharacter.Get();
   if (shooter && engine::IsAlive(target)) {
     std::shared_ptr<CustomAttack> copy = used ? used->Clone() : std::make_shared<CustomAttack>();
-    if (RangerSkills* skills = RangerTree(shooter))
-      if (const RapidFireSkill* rapid = skills->RapidFireSkill()) copy->damagePercentage = rapid->DamagePercentage();
+    if (const auto* rapid = PlayerSkills::HeroSkillAs<RapidFireSkill>(shooter, Skill::RANGER__RAPID_FIRE))
+      copy->damagePercentage = rapid->DamagePercentage();
     const AttackResult result = target->ReceiveDamage(shooter, copy.get(), shooter->ComboPercentageDamageBonus(),
                                                       shooter->ComboCriticalChanceBonus(), copy->hitType);
     if (AttackUtils::HitContact(result) && target->isAlive) {
@@ -143,8 +138,8 @@ void FireArrowProjectile::FireArrowExplosion(CustomCharacter* target) {
       trigger->sourceCharacter = shooter;
       if (attack && attack->skill == Skill::RANGER__EXPLOSIVE_SHOT) attack->interrupts = true;
       std::shared_ptr<CustomAttack> copy = attack ? attack->Clone() : std::make_shared<CustomAttack>();
-      if (RangerSkills* skills = RangerTree(shooter))
-        if (const ExplosiveShotSkill* shot = skills->ExplosiveShotSkill()) copy->damagePercentage = shot->DamagePercentage();
+      if (const auto* shot = PlayerSkills::HeroSkillAs<ExplosiveShotSkill>(shooter, Skill::RANGER__EXPLOSIVE_SHOT))
+        copy->damagePercentage = shot->DamagePercentage();
       trigger->attack = copy;
       trigger->firstHitCharacter = target;
     }
@@ -182,8 +177,7 @@ bool FrostArrowProjectile::OnCharacterHit(CustomCharacter* target, engine::Colli
   CustomCharacter* shooter = sourceCharacter.Get();
   if (shooter && engine::IsAlive(target)) {
     float duration = 0.0f;
-    if (RangerSkills* skills = RangerTree(shooter))
-      if (const FreezingShotSkill* freeze = skills->FreezingShotSkill()) {
+    if (const auto* freeze = PlayerSkills::HeroSkillAs<FreezingShotSkill>(shooter, Skill::RANGER__FREEZING_SHOT)) {
         duration = FreezingShotSkill::Duration;
         if (used) used->damagePercentage = freeze->DamagePercentage();
       }
@@ -224,13 +218,13 @@ void LightningArrowProjectile::OnEnable() {
 }
 
 bool LightningArrowProjectile::ShouldAlertTarget(CustomCharacter* target) {
-  auto* enemy = dynamic_cast<EnemyCharacter*>(target);
-  if (!doDamage || !dynamic_cast<PlayerCharacter*>(sourceCharacter.Get()) || !enemy || enemy->friendly) return false;
+  auto* enemy = CustomCharacter::EnemyOf(target);
+  if (!doDamage || !CustomCharacter::HeroOf(sourceCharacter.Get()) || !enemy || enemy->friendly) return false;
   return alertedTargets.insert(target).second;
 }
 
 void LightningArrowProjectile::AlertBlocker(engine::Collider* blocker) {
-  if (!doDamage || !dynamic_cast<PlayerCharacter*>(sourceCharacter.Get()) || !alertedBlockers.insert(blocker).second)
+  if (!doDamage || !CustomCharacter::HeroOf(sourceCharacter.Get()) || !alertedBlockers.insert(blocker).second)
     return;
   std::optional<engine::Vec3> from;
   const engine::Vec3 position = transform().position();

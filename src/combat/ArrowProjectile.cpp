@@ -467,8 +467,7 @@ void ArrowProjectile::OnEnvironmentHit(engine::Collider* /*collider*/) {
 void ArrowProjectile::ResolveDefensiveStanceBonus() {
   if (defensiveStanceBonusResolved || !attack || attack->defensiveStanceDamageBonusReservationId == 0) return;
   defensiveStanceBonusResolved = true;
-  if (auto* warden = dynamic_cast<WardenCharacter*>(sourceCharacter.Get()))
-    warden->ResolveDefensiveStanceAttack(attack.get());
+  if (CustomCharacter* source = sourceCharacter.Get()) source->ResolvePreparedAttack(attack.get());
 }
 
 void ArrowProjectile::DestroyProjectile() {

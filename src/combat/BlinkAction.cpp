@@ -26,7 +26,7 @@ bool Candidate(const Cell* cell) { return cell && cell->walkable && !cell->IsOcc
 }  // namespace
 
 PlayerControls* BlinkAction::HeroControls() const {
-  auto* hero = dynamic_cast<PlayerCharacter*>(character.Get());
+  auto* hero = CustomCharacter::HeroOf(character.Get());
   PlayerController* controller = hero ? hero->Controller() : nullptr;
   return controller ? controller->controls.Get() : nullptr;
 }
@@ -171,7 +171,7 @@ bool BlinkAction::PerformBlink(bool /*freeMovementBlink*/, bool /*faceBlinkDirec
     if (RootDurationDebuff* root = c->GetBuff<RootDurationDebuff>()) root->Remove();
   if (auto* blink = dynamic_cast<BlinkSkill*>(skill.Get());
       blink && blink->IsLearned() && Probability::RollPercent(blink->NoEnergyCostPercentage()))
-    if (auto* hero = dynamic_cast<PlayerCharacter*>(c))
+    if (auto* hero = CustomCharacter::HeroOf(c))
       if (Energy* energy = hero->Stats() ? hero->Stats()->EnergyStat() : nullptr) energy->RegainEnergy(blink->energyRequired);
   return true;
 }

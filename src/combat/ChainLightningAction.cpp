@@ -31,8 +31,7 @@ constexpr float kIncomingBack = 2.0f;
 constexpr float kStandingOnContainer = 0.01f;
 
 const ChainLightningSkill* ChainSkillOf(CustomCharacter* caster) {
-  auto* mage = dynamic_cast<MageCharacter*>(caster);
-  return mage && mage->Skills() ? mage->Skills()->ChainLightningSkill() : nullptr;
+  return PlayerSkills::HeroSkillAs<ChainLightningSkill>(caster, Skill::MAGE__CHAIN_LIGHTNING);
 }
 
 engine::Vec3 AimPoint(CustomCharacter& target, float fallbackHeight) {
@@ -59,7 +58,7 @@ engine::Transform& ChainLightningAction::BodyPoint(CustomCharacter& enemy) {
 }
 
 float ChainLightningAction::FirstStrikeReach() const {
-  const auto* hero = dynamic_cast<const PlayerCharacter*>(character.Get());
+  const auto* hero = CustomCharacter::HeroOf(character.Get());
   return CustomConstants::SCHEME_EIGHT_SHOT_RANGE_FALLOFF && hero && CustomUtils::IsFreeMovement(hero)
              ? kFreeMovementReach
              : RaycastDistance;
@@ -67,13 +66,13 @@ float ChainLightningAction::FirstStrikeReach() const {
 
 engine::Vec3 ChainLightningAction::GetInitialRayDirection(engine::Vec3 origin) const {
   const engine::Vec3 forward = spawnTransform ? spawnTransform->forward() : engine::Vec3::forward();
-  auto* hero = dynamic_cast<PlayerCharacter*>(character.Get());
+  auto* hero = CustomCharacter::HeroOf(character.Get());
   if (!hero || !CustomUtils::IsFreeMovement(hero)) return forward;
   engine::Component* target = hero->targetCharacter.Get();
   if (!target || engine::Vec3::Distance(hero->transform().position(), target->transform().position()) > kTargetRange)
     return forward;
   engine::Vec3 aim;
-  if (auto* enemy = dynamic_cast<EnemyCharacter*>(target)) {
+  if (auto* enemy = CustomCharacter::EnemyOf(target)) {
     if (!enemy->isAlive || enemy->friendly || !enemy->characterEnabled ||
         !CustomUtils::CanSeeEnemy(hero, enemy, kTargetRange))
       return forward;
@@ -163,7 +162,7 @@ bool ChainLightningAction::TryFindNextChainTarget(engine::Vec3 fromPos, EnemyCha
 engine::Routine ChainLightningAction::StrikeRoutine() {
   if (!spawnTransform) co_return;
   CustomCharacter* caster = character.Get();
-  auto* hero = dynamic_cast<PlayerCharacter*>(caster);
+  auto* hero = CustomCharacter::HeroOf(caster);
   const bool schemeEight = hero && CustomUtils::IsFreeMovement(hero);
   const float firstStrikeReach = FirstStrikeReach();
   const engine::Vec3 spawnAt = spawnTransform->position();
@@ -197,7 +196,7 @@ engine::Routine ChainLightningAction::StrikeRoutine() {
     ++enemyHitCount;
   };
   const auto isHittableEnemy = [&](const engine::Collider* c) -> EnemyCharacter* {
-    auto* enemy = dynamic_cast<EnemyCharacter*>(CustomUtils::GetTargetCharacter(caster, c));
+    auto* enemy = CustomCharacter::EnemyOf(CustomUtils::GetTargetCharacter(caster, c));
     if (!enemy || !enemy->isAlive || enemy->friendly) return nullptr;
     const bool struck = std::any_of(alreadyHitCharacters.begin(), alreadyHitCharacters.end(),
                                     [enemy](const auto& r) { return r.Get() == enemy; });

@@ -32,7 +32,7 @@ Kind* LaunchCopy(engine::SceneObject* projectileTemplate, engine::Transform* spa
 
 // Without a projectile to carry it, the Warden's stance bonus reserved at the start goes back.
 void ReleaseReservedStanceBonus(CustomCharacter* character, CustomAttack* attack) {
-  if (auto* warden = dynamic_cast<WardenCharacter*>(character)) warden->ResolveDefensiveStanceAttack(attack);
+  if (character) character->ResolvePreparedAttack(attack);
 }
 
 }  // namespace

@@ -44,8 +44,6 @@ engine::Vec3 FlatUnit(engine::Vec3 v) {
   return f.SqrMagnitude() > 0.0f ? f.Normalized() : engine::Vec3{};
 }
 
-PlayerCharacter* AsHero(CustomCharacter* c) { return dynamic_cast<PlayerCharacter*>(c); }
-
 CustomCharacter* CharacterAt(const Cell* cell) {
   return cell && CharacterManager::IsInstanceSet() ? CharacterManager::Instance().GetCharacterAtPosition(cell) : nullptr;
 }
@@ -54,7 +52,7 @@ CustomCharacter* CharacterAt(const Cell* cell) {
 bool LetsLightningPass(const Cell* cell) {
   if (!cell || !cell->walkable) return false;
   if (!cell->IsOccupied()) return true;
-  auto* enemy = dynamic_cast<EnemyCharacter*>(CharacterAt(cell));
+  auto* enemy = CustomCharacter::EnemyOf(CharacterAt(cell));
   return enemy && enemy->friendly;
 }
 
@@ -66,7 +64,7 @@ bool LightningHandsAction::StartAction() {
   if (!TriggerAttackAction::StartAction()) return false;
   CustomCharacter* owner = character.Get();
   schemeEightActionActive = true;
-  if (CharacterStats* stats = AsHero(owner) ? owner->Stats() : nullptr)
+  if (CharacterStats* stats = CustomCharacter::HeroOf(owner) ? owner->Stats() : nullptr)
     if (Energy* energy = stats->EnergyStat()) energy->regenerationEnabled = false;
   CharacterModel* model = owner ? owner->model.Get() : nullptr;
   if (model) model->HideWeapons();
@@ -76,7 +74,7 @@ bool LightningHandsAction::StartAction() {
   if (auto* hands = dynamic_cast<LightningHandsSkill*>(skill.Get()); hands && attack)
     attack->damagePercentage = hands->DamagePercentage();
   if (model && !IsBlank(animationLoopBool)) model->AnimationStart(animationLoopBool);
-  if (PlayerCharacter* hero = AsHero(owner))
+  if (PlayerCharacter* hero = CustomCharacter::HeroOf(owner))
     if (PlayerController* controller = hero->Controller()) controller->BeginSchemeEightLightningHandsFacing(this);
   return true;
 }
@@ -102,7 +100,7 @@ void LightningHandsAction::ShootProjectile() {
 void LightningHandsAction::StopTrigger() {
   damagingEnabled = schemeEightActionActive = sideAoeEnabled = false;
   CustomCharacter* owner = character.Get();
-  if (PlayerCharacter* hero = AsHero(owner))
+  if (PlayerCharacter* hero = CustomCharacter::HeroOf(owner))
     if (PlayerController* controller = hero->Controller()) controller->EndSchemeEightLightningHandsFacing(this);
   SetEffectsActive(false, false);
   if (CharacterModel* model = owner ? owner->model.Get() : nullptr; model && !IsBlank(animationLoopBool))
@@ -111,12 +109,12 @@ void LightningHandsAction::StopTrigger() {
 
 void LightningHandsAction::OnDisable() {
   schemeEightActionActive = false;
-  if (PlayerCharacter* hero = AsHero(character.Get()))
+  if (PlayerCharacter* hero = CustomCharacter::HeroOf(character.Get()))
     if (PlayerController* controller = hero->Controller()) controller->EndSchemeEightLightningHandsFacing(this);
 }
 
 bool LightningHandsAction::AutoRotateSchemeEightTowardTarget() const {
-  return !CustomUtils::IsFreeMovement(AsHero(character.Get()));
+  return !CustomUtils::IsFreeMovement(CustomCharacter::HeroOf(character.Get()));
 }
 
 bool LightningHandsAction::IsSchemeEightFacingActive() const {
@@ -169,7 +167,7 @@ engine::Routine LightningHandsAction::DamageLoop() {
     const float now = engine::Time::time();
     if (lastHitTime != -1.0f && now - lastHitTime < damagePeriod) continue;
     if (!character) co_return;
-    if (CustomUtils::IsFreeMovement(AsHero(character.Get()))) SchemeEightTick();
+    if (CustomUtils::IsFreeMovement(CustomCharacter::HeroOf(character.Get()))) SchemeEightTick();
     else GridTick();
   }
 }
@@ -307,12 +305,12 @@ bool LightningHandsAction::IsSchemeEightFootprintTarget(engine::Component* reque
 
 bool LightningHandsAction::IsSchemeEightFacingTargetReachable(engine::Component* target) {
   CustomCharacter* owner = character.Get();
-  PlayerCharacter* hero = AsHero(owner);
+  PlayerCharacter* hero = CustomCharacter::HeroOf(owner);
   if (!CustomUtils::IsFreeMovement(hero) || !engine::IsAlive(target) || !target->sceneObject().activeInHierarchy() ||
       !DataModel::IsInstanceSet())
     return false;
   const engine::Vec3 at = hero->transform().position();
-  if (auto* enemy = dynamic_cast<EnemyCharacter*>(target)) {
+  if (auto* enemy = CustomCharacter::EnemyOf(target)) {
     const CustomController* controller = enemy->controller.Get();
     const engine::Collider* body = controller ? controller->GetActiveCharacterCollider() : nullptr;
     if (!body) return false;
@@ -346,12 +344,12 @@ bool LightningHandsAction::IsSchemeEightFacingTargetReachable(engine::Component*
 
 CustomCharacter* LightningHandsAction::GetSchemeEightReachableTarget(engine::Vec3 desiredDirection,
                                                                      engine::Component* currentTarget) {
-  PlayerCharacter* hero = AsHero(character.Get());
+  PlayerCharacter* hero = CustomCharacter::HeroOf(character.Get());
   if (!CustomUtils::IsFreeMovement(hero) || !hero->isAlive || desiredDirection.SqrMagnitude() <= 0.0f ||
       !CharacterManager::IsInstanceSet())
     return nullptr;
   const engine::Vec3 d = FlatUnit(desiredDirection);
-  auto* current = dynamic_cast<EnemyCharacter*>(currentTarget);
+  auto* current = CustomCharacter::EnemyOf(currentTarget);
   float currentAngle = std::numeric_limits<float>::max();
   EnemyCharacter* best = nullptr;
   float bestAngle = 0.0f, bestDistance = 0.0f;

@@ -131,4 +131,9 @@ void MageCharacter::PrepareGraspOfThornsAttack(CustomAttack& attack, CustomSkill
   attack.canCrit = mastery && mastery->IsLearned();
 }
 
+void MageCharacter::PrepareSkillAttack(CustomAttack& attack, CustomSkill* skill) {
+  if (auto* explosion = dynamic_cast<class CorpseExplosionSkill*>(skill))
+    attack.damagePercentage = explosion->DamagePercentage();
+}
+
 }  // namespace game

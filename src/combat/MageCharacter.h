@@ -42,6 +42,9 @@ class MageCharacter : public PlayerCharacter {
   void OnCriticalHitDealt(Hit& hit) override;
   void RewardHitDealt(Hit& hit) override;
   bool BlocksFromEverySide() const override { return true; }
+  bool KeepsOffHandWithRangedWeapon() const override { return true; }
+  // The corpse explosion hits with its skill's percentage.
+  void PrepareSkillAttack(CustomAttack& attack, CustomSkill* skill) override;
   void OnHitTaken(Hit& hit) override;
   std::int32_t HealthPerLevel() const override;
   bool RangedDamageFollowsIntelligence() const override { return true; }

@@ -55,7 +55,7 @@ bool PlantTrapAction::CanPlantTrap() const {
   if (!hero || !hero->facingCell || !hero->facingCell->walkable || hero->movementStarted) return false;
   if (!hero->facingCell->IsOccupied()) return true;
   return CharacterManager::IsInstanceSet() &&
-         dynamic_cast<EnemyCharacter*>(CharacterManager::Instance().GetCharacterAtPosition(hero->facingCell)) != nullptr;
+         CustomCharacter::EnemyOf(CharacterManager::Instance().GetCharacterAtPosition(hero->facingCell)) != nullptr;
 }
 
 bool PlantTrapAction::ActionPossible() {
@@ -86,8 +86,7 @@ bool PlantTrapAction::StartAction() {
   }
   CustomCharacter* owner = character.Get();
   if ((schemeEightCast || schemeEightPlacementPending) && owner) SubscribeToOwner();
-  if (auto* ranger = dynamic_cast<RangerCharacter*>(owner); ranger && attack)
-    if (auto* trapSkill = dynamic_cast<BearTrapSkill*>(skill.Get())) attack->damagePercentage = trapSkill->DamagePercent();
+  if (owner && attack) owner->PrepareSkillAttack(*attack, skill.Get());
   CustomAction::UseEnergy();
   if (owner) {
     owner->usedAttack = attack;

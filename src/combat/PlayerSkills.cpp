@@ -71,6 +71,12 @@ void PlayerSkills::SkillsUpdated(PlayerSkills* /*sender*/) {
     if (skill) skill->SkillUpdated();
 }
 
+CustomSkill* PlayerSkills::HeroSkill(const CustomCharacter* character, Skill skill) {
+  const PlayerCharacter* hero = CustomCharacter::HeroOf(character);
+  const PlayerSkills* tree = hero ? hero->skills.Get() : nullptr;
+  return tree ? tree->GetSkill(skill) : nullptr;
+}
+
 CustomSkill* PlayerSkills::GetSkill(Skill skill) const {
   if (skill == Skill::HEALING_POTION_INSTANT) return skill5.Get();
   for (const auto& s : skills)

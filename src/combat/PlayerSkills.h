@@ -10,6 +10,7 @@
 
 namespace game {
 
+class CustomCharacter;
 class PlayerCharacter;
 class PlayerLevel;
 class PlayerStats;
@@ -52,6 +53,13 @@ class PlayerSkills : public engine::Component {
 
   // The skill object for a skill id (the potion for HEALING_POTION_INSTANT), or none.
   CustomSkill* GetSkill(Skill skill) const;
+  // The skill of this id in the hero's own tree, as its kind; none for a character that is no
+  // hero or whose class has no such skill.
+  static CustomSkill* HeroSkill(const CustomCharacter* character, Skill skill);
+  template <class T>
+  static T* HeroSkillAs(const CustomCharacter* character, Skill skill) {
+    return dynamic_cast<T*>(HeroSkill(character, skill));
+  }
   // The rank of an unlocked skill, else 0.
   std::int32_t GetSkillRank(Skill skill) const;
   // The potion for slot 6, else the first block skill placed in the slot, or none.

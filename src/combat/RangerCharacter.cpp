@@ -131,4 +131,8 @@ std::int32_t RangerCharacter::ExplosiveShotDotTargets() const {
   return shot ? shot->DotTargets() : 0;
 }
 
+void RangerCharacter::PrepareSkillAttack(CustomAttack& attack, CustomSkill* skill) {
+  if (auto* trap = dynamic_cast<class BearTrapSkill*>(skill)) attack.damagePercentage = trap->DamagePercent();
+}
+
 }  // namespace game

@@ -37,6 +37,8 @@ class RangerCharacter : public PlayerCharacter {
   std::int32_t DamageBonusAgainst(const CustomCharacter& target) override;
   class PierceSkill* LearnedPierceSkill() const override;
   std::int32_t ExplosiveShotDotTargets() const override;
+  // The bear trap hits with its skill's percentage.
+  void PrepareSkillAttack(CustomAttack& attack, CustomSkill* skill) override;
 };
 
 }  // namespace game

@@ -82,7 +82,7 @@ void ShootBowAction::HideInHand(engine::SceneObject* object) const {
 
 void ShootBowAction::ResolveUnlaunchedStanceBonus() {
   if (projectileLaunched) return;
-  if (auto* warden = dynamic_cast<WardenCharacter*>(player.Get())) warden->ResolveDefensiveStanceAttack(attack.get());
+  if (PlayerCharacter* hero = player.Get()) hero->ResolvePreparedAttack(attack.get());
 }
 
 void ShootBowAction::EndShootArrow() {

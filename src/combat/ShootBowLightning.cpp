@@ -32,9 +32,7 @@ constexpr float kIncomingBack = 2.0f;
 constexpr float kFreeMovementReachBeyondReliable = 14.0f;
 
 const LightningArrowSkill* LightningSkillOf(CustomCharacter* hero) {
-  auto* ranger = dynamic_cast<RangerCharacter*>(hero);
-  RangerSkills* skills = ranger ? ranger->Skills() : nullptr;
-  return skills ? skills->LightningArrowSkill() : nullptr;
+  return PlayerSkills::HeroSkillAs<LightningArrowSkill>(hero, Skill::RANGER__LIGHTNING_ARROW);
 }
 
 engine::Vec3 AimPointOf(CustomCharacter* target) {
@@ -161,8 +159,7 @@ engine::Routine ShootBowAction::LightningPulseRoutine(engine::Ref<LightningArrow
     hit.emplace_back(target);
     if (nextHit) return;
     nextHit = true;
-    if (dynamic_cast<RangerCharacter*>(player.Get()))
-      burst->attack->damagePercentage = static_cast<std::int32_t>(nextHitDamagePercentage);
+    if (skill) burst->attack->damagePercentage = static_cast<std::int32_t>(nextHitDamagePercentage);
   };
   const bool managed = burst->lockLine || burst->suppressAutoTurn;
   for (int i = 0; i < kPulses && !burst->blockedAtSpawn; ++i) {

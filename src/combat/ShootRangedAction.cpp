@@ -327,9 +327,7 @@ void ShootRangedAction::Release() {
         LaunchCopy(frostArrow.Get(), 0, AttackDamageType::WATER, untargetedAim);
         break;
       case Skill::RANGER__RAPID_FIRE: {
-        auto* ranger = dynamic_cast<RangerCharacter*>(hero);
-        RangerSkills* skills = ranger ? ranger->Skills() : nullptr;
-        const RapidFireSkill* rapid = skills ? skills->RapidFireSkill() : nullptr;
+        const auto* rapid = PlayerSkills::HeroSkillAs<RapidFireSkill>(hero, Skill::RANGER__RAPID_FIRE);
         LaunchCopy(basicArrow.Get(), rapid ? rapid->DamagePercentage() - 100 : 0, weaponType, untargetedAim);
         break;
       }

@@ -97,8 +97,7 @@ void ShootWandAction::ShootLightningArrow(engine::SceneObject* arrowInHand, Atta
     projectile->sourceCharacter = hero;
     projectile->attack = attack ? attack->Clone() : std::make_shared<CustomAttack>();
     projectile->attack->attackDamageType = attackDamageType;
-    auto* ranger = dynamic_cast<RangerCharacter*>(hero);
-    if (const LightningArrowSkill* skill = ranger && ranger->Skills() ? ranger->Skills()->LightningArrowSkill() : nullptr)
+    if (const auto* skill = PlayerSkills::HeroSkillAs<LightningArrowSkill>(hero, Skill::RANGER__LIGHTNING_ARROW))
       projectile->attack->damagePercentage = skill->DamagePercentage();
     projectile->Init();
     if (engine::SceneObject* effect = projectile->lightingEffect.Get()) {
@@ -143,9 +142,8 @@ engine::Routine ShootWandAction::LightningPulseRoutine(engine::Ref<LightningArro
       LightningArrowProjectile* p = projectile.Get();
       p->OnCharacterHit(target, hits[k].point, p->attack.get());
       hit.emplace_back(target);
-      auto* ranger = dynamic_cast<RangerCharacter*>(hero);
-      if (firstHit && ranger && ranger->Skills() && p->attack)
-        if (const LightningArrowSkill* skill = ranger->Skills()->LightningArrowSkill())
+      if (firstHit && p->attack)
+        if (const auto* skill = PlayerSkills::HeroSkillAs<LightningArrowSkill>(hero, Skill::RANGER__LIGHTNING_ARROW))
           p->attack->damagePercentage = static_cast<std::int32_t>(
               static_cast<float>(p->attack->damagePercentage) * static_cast<float>(skill->DamagePercentage()) / 100.0f);
       firstHit = false;

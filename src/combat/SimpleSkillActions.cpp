@@ -12,7 +12,6 @@
 #include "combat/MageCharacter.h"
 #include "combat/SummonMinionAction.h"
 #include "combat/WardenCharacter.h"
-#include "combat/WardenController.h"
 #include "foundation/CustomUtils.h"
 #include "items/CustomPotion.h"
 #include "items/PlayerEquipment.h"
@@ -26,16 +25,14 @@ namespace game {
 
 namespace {
 
-PlayerCharacter* AsHero(CustomCharacter* c) { return dynamic_cast<PlayerCharacter*>(c); }
-
 PlayerController* HeroController(CustomCharacter* c) {
-  PlayerCharacter* hero = AsHero(c);
+  PlayerCharacter* hero = CustomCharacter::HeroOf(c);
   return hero ? hero->Controller() : nullptr;
 }
 
 // Held off until the attack's animation state hands it back.
 void StopEnergyRegeneration(CustomCharacter* c) {
-  CharacterStats* stats = AsHero(c) ? c->Stats() : nullptr;
+  CharacterStats* stats = CustomCharacter::HeroOf(c) ? c->Stats() : nullptr;
   if (Energy* energy = stats ? stats->EnergyStat() : nullptr) energy->regenerationEnabled = false;
 }
 
@@ -58,7 +55,7 @@ bool AssaultAction::StartAction() {
 bool ChargeAction::ActionPossible() {
   CustomCharacter* c = character.Get();
   if (!CustomAction::ActionPossible()) return false;
-  if (PlayerCharacter* hero = AsHero(c); hero && CustomUtils::IsFreeMovement(hero)) {
+  if (PlayerCharacter* hero = CustomCharacter::HeroOf(c); hero && CustomUtils::IsFreeMovement(hero)) {
     PlayerController* controller = hero->Controller();
     return controller && controller->CanStartSchemeEightCharge();
   }
@@ -68,12 +65,11 @@ bool ChargeAction::ActionPossible() {
 bool ChargeAction::StartAction() {
   CustomCharacter* c = character.Get();
   if (!c) return false;
-  if (PlayerCharacter* hero = AsHero(c); hero && CustomUtils::IsFreeMovement(hero)) {
+  if (PlayerCharacter* hero = CustomCharacter::HeroOf(c); hero && CustomUtils::IsFreeMovement(hero)) {
     PlayerController* controller = hero->Controller();
     if (!controller || !controller->TryPrepareSchemeEightCharge()) return false;
   }
-  if (dynamic_cast<WardenCharacter*>(c))
-    if (auto* charge = SkillAs<ChargeSkill>(skill); charge && attack) attack->damagePercentage = charge->DamagePercentage();
+  if (attack) c->PrepareSkillAttack(*attack, skill.Get());
   if (!TriggerAttackAction::StartAction()) return false;
   c->chargeRequested = true;
   return true;
@@ -84,16 +80,12 @@ bool CorpseExplosionAction::ActionPossible() {
   if (!CustomAction::ActionPossible()) return false;
   if (CharacterManager::IsInstanceSet() && !CharacterManager::Instance().GetVisibleDeadEnemyCorpses(c).empty())
     return true;
-  auto* mage = dynamic_cast<MageCharacter*>(c);
-  MageSkills* tree = mage ? mage->Skills() : nullptr;
-  const CustomSkill* sacrifice = tree ? tree->SacrificeSkill() : nullptr;
+  const CustomSkill* sacrifice = PlayerSkills::HeroSkill(c, Skill::MAGE__SACRIFICE);
   return sacrifice && sacrifice->IsLearned() && c->HasBuff<SummonMinionBuff>();
 }
 
 bool CorpseExplosionAction::StartAction() {
-  if (dynamic_cast<MageCharacter*>(character.Get()))
-    if (auto* explosion = SkillAs<CorpseExplosionSkill>(skill); explosion && attack)
-      attack->damagePercentage = explosion->DamagePercentage();
+  if (CustomCharacter* c = character.Get(); c && attack) c->PrepareSkillAttack(*attack, skill.Get());
   return TriggerAttackAction::StartAction();
 }
 
@@ -104,7 +96,7 @@ bool WhirlwindAction::StartAction() {
   const float duration = skill ? skill->duration : 0.0f;
   std::make_shared<ArmorDurationBuff>(c, WhirlwindSkill::ArmorBonusPercentage, duration)->ApplyEffect();
   if (!TriggerAttackAction::StartAction()) return false;
-  if (auto* warden = dynamic_cast<WardenController*>(c->controller.Get())) warden->ResetSchemeEightWhirlwindHits();
+  if (CustomController* controller = c->controller.Get()) controller->OnWhirlwindStarted();
   return true;
 }
 
@@ -112,7 +104,7 @@ bool WhirlwindAction::StartAction() {
 
 bool HealingPotionAction::ShowIcon() {
   if (!CustomAction::ShowIcon()) return false;
-  PlayerCharacter* hero = AsHero(character.Get());
+  PlayerCharacter* hero = CustomCharacter::HeroOf(character.Get());
   PlayerEquipment* equipment = hero ? hero->equipment.Get() : nullptr;
   return equipment && equipment->potion;
 }
@@ -122,7 +114,7 @@ bool HealingPotionAction::StartAction() {
   if (TipManager::IsInstanceSet())
     if (TipManager::Tip* tip = TipManager::Instance().GetTip(TipId::TUTORIAL__USE_POTION)) tip->CompleteTip();
   if (GuiManager::IsInstanceSet()) GuiManager::Instance().TutorialPotionUsed();
-  PlayerCharacter* hero = AsHero(character.Get());
+  PlayerCharacter* hero = CustomCharacter::HeroOf(character.Get());
   PlayerEquipment* equipment = hero ? hero->equipment.Get() : nullptr;
   auto potion = equipment ? std::dynamic_pointer_cast<CustomPotion>(equipment->potion) : nullptr;
   if (!potion) return true;
@@ -148,7 +140,7 @@ bool ShieldBashAction::StartAction() {
   if (!c) return true;
   if (CustomController* controller = c->controller.Get(); controller && !startSound.empty()) controller->Play(startSound);
   if (CharacterModel* model = c->model.Get()) model->AnimationTrigger(animationTrigger);
-  if (PlayerController* controller = HeroController(c); controller && CustomUtils::IsFreeMovement(AsHero(c)))
+  if (PlayerController* controller = HeroController(c); controller && CustomUtils::IsFreeMovement(CustomCharacter::HeroOf(c)))
     controller->BeginSchemeEightDirectMeleeSkillFacing(Skill::WARDEN__SHIELD_BASH);
   return true;
 }

@@ -185,17 +185,18 @@ void SpellBeamRaycast::UpdateRaycast() {
 
 void SpellBeamRaycast::ApplyHit(CustomCharacter* target) {
   CustomCharacter* caster = sourceCharacter.Get();
-  auto* warden = dynamic_cast<WardenCharacter*>(target);
+  // Only a hero reflects a beam (the Warden blocking with shield reflect learned).
+  PlayerCharacter* warden = CustomCharacter::HeroOf(target);
   if (warden && (attack->name == "Death Ray" || attack->name == "Laser Eye") && warden->ShouldReflectSpell()) {
     CharacterStats* stats = caster->Stats();
     float amount = static_cast<float>(attack->damagePercentage) / 100.0f *
                    static_cast<float>(stats ? stats->RangedDamage() : 0);
     engine::Log::Info("REFLECT DAMAGE: " + std::to_string(amount));
     caster->ShowHitEffect(&warden->transform(), attack->hitType);
-    const ShieldReflectSkill* reflect = warden->Skills() ? warden->Skills()->ShieldReflectSkill() : nullptr;
-    const std::int32_t bonus = reflect ? reflect->BonusDamagePercentage() : 0;
+    const auto* reflect = PlayerSkills::HeroSkillAs<ShieldReflectSkill>(warden, Skill::WARDEN__SHIELD_REFLECT);
+    const std::int32_t bonus = warden->ReflectedSpellBonusPercentage();
     attack->interrupts = true;
-    if (dynamic_cast<EnemyCharacter*>(caster)) {
+    if (CustomCharacter::EnemyOf(caster)) {
       const std::int32_t r = RPGConst::GetPowerLevelReflectDamageReduction(warden->enemyPowerLevelIndex);
       const auto reduced = static_cast<std::int32_t>(amount * static_cast<float>(r) * 0.01f);
       const auto kept = static_cast<std::int32_t>(amount - static_cast<float>(reduced));
@@ -207,7 +208,7 @@ void SpellBeamRaycast::ApplyHit(CustomCharacter* target) {
   }
   const AttackResult result = target->ReceiveDamage(caster, attack.get(), caster->ComboPercentageDamageBonus(),
                                                     caster->ComboCriticalChanceBonus(), attack->hitType);
-  if (AttackUtils::HitContact(result) && dynamic_cast<PlayerCharacter*>(target)) CustomCameraShaker::BigHit();
+  if (AttackUtils::HitContact(result) && CustomCharacter::HeroOf(target)) CustomCameraShaker::BigHit();
 }
 
 }  // namespace game

@@ -40,10 +40,10 @@ bool SummonMinionAction::CanSpawnMinion() {
   rotation = 0.0f;
   CustomCharacter* owner = character.Get();
   if (!owner || owner->movementStarted || !CanFinishAction()) return false;
-  if (auto* hero = dynamic_cast<PlayerCharacter*>(owner); hero && CustomUtils::IsFreeMovement(hero))
+  if (auto* hero = CustomCharacter::HeroOf(owner); hero && CustomUtils::IsFreeMovement(hero))
     return CanSpawnMinionRelativeToSchemeEightCamera();
-  if (auto* enemy = dynamic_cast<EnemyCharacter*>(owner))
-    if (auto* ai = dynamic_cast<EnemyAIController*>(enemy->controller.Get()); ai && ai->UsesSchemeEightCombat())
+  if (auto* enemy = CustomCharacter::EnemyOf(owner))
+    if (auto* ai = CustomController::EnemyAIOf(enemy->controller.Get()); ai && ai->UsesSchemeEightCombat())
       return CanSpawnMinionForSchemeEightEnemy();
   return CanSpawnMinionOnGrid();
 }
@@ -87,9 +87,9 @@ bool SummonMinionAction::CanSpawnMinionOnGrid() {
 
 bool SummonMinionAction::UsesSchemeEightPlacement() const {
   CustomCharacter* owner = character.Get();
-  if (auto* hero = dynamic_cast<PlayerCharacter*>(owner)) return CustomUtils::IsFreeMovement(hero);
-  auto* enemy = dynamic_cast<EnemyCharacter*>(owner);
-  auto* ai = enemy ? dynamic_cast<EnemyAIController*>(enemy->controller.Get()) : nullptr;
+  if (auto* hero = CustomCharacter::HeroOf(owner)) return CustomUtils::IsFreeMovement(hero);
+  auto* enemy = CustomCharacter::EnemyOf(owner);
+  auto* ai = enemy ? CustomController::EnemyAIOf(enemy->controller.Get()) : nullptr;
   return ai && ai->UsesSchemeEightCombat();
 }
 
@@ -104,7 +104,7 @@ engine::Quat SummonMinionAction::GetSchemeEightSpawnRotation(engine::Vec3 positi
   const engine::Quat grid =
       engine::Quat::AngleAxis(rotation, engine::Vec3::up()) * (owner ? owner->transform().rotation() : engine::Quat{});
   engine::Vec3 direction{};
-  if (auto* hero = dynamic_cast<PlayerCharacter*>(owner)) {
+  if (auto* hero = CustomCharacter::HeroOf(owner)) {
     if (!CustomUtils::IsFreeMovement(hero)) return grid;
     EnemyCharacter* focus = schemeEightFocusEnemy.Get();
     if (focus && focus->isAlive) direction = Horizontal(focus->transform().position() - position);
@@ -157,7 +157,7 @@ bool SummonMinionAction::SpawnMinion() {
   const engine::Vec3 at = cell->GetPos();
   object.transform().SetPosition(at);
   object.transform().SetRotation(schemeEight ? GetSchemeEightSpawnRotation(at) : owner->transform().rotation());
-  auto* enemy = dynamic_cast<EnemyCharacter*>(creature);
+  auto* enemy = CustomCharacter::EnemyOf(creature);
   if (enemy)
     if (EnemyStats* stats = enemy->Stats()) {
       stats->dropForbidden = true;
@@ -165,7 +165,7 @@ bool SummonMinionAction::SpawnMinion() {
     }
   if (rotation != 0.0f)
     object.transform().SetRotation(engine::Quat::AngleAxis(rotation, engine::Vec3::up()) * object.transform().rotation());
-  auto* hero = dynamic_cast<PlayerCharacter*>(owner);
+  auto* hero = CustomCharacter::HeroOf(owner);
   if (enemy) enemy->summonOwner = hero ? owner : nullptr;
   CustomCharacter* firstTarget = nullptr;
   if (schemeEight && enemy) {
@@ -180,7 +180,7 @@ bool SummonMinionAction::SpawnMinion() {
   if (enemy) {
     if (!schemeEight && CharacterManager::IsInstanceSet())
       firstTarget = CharacterManager::Instance().GetClosestEnemyTargetingPlayer(creature);
-    if (auto* ai = dynamic_cast<EnemyAIController*>(enemy->controller.Get()); ai && firstTarget)
+    if (auto* ai = CustomController::EnemyAIOf(enemy->controller.Get()); ai && firstTarget)
       ai->SetInitialTarget(firstTarget);
   }
   engine::SceneObject* smoke = smokeTemplate ? &engine::Instantiate(*smokeTemplate, &object.transform()) : nullptr;

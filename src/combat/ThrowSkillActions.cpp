@@ -28,7 +28,7 @@ namespace game {
 namespace {
 
 PlayerCharacter* FreeMovingHero(CustomCharacter* c) {
-  auto* hero = dynamic_cast<PlayerCharacter*>(c);
+  PlayerCharacter* hero = CustomCharacter::HeroOf(c);
   return hero && CustomUtils::IsFreeMovement(hero) ? hero : nullptr;
 }
 
@@ -106,8 +106,7 @@ void ThrowHammerAction::AfterCreateProjectile(CustomProjectile* projectile) {
 void ThrowHammerAction::EndShootAction() {
   CustomCharacter* c = character.Get();
   if (!c) return;
-  if (auto* warden = dynamic_cast<WardenCharacter*>(c); warden && !projectileCreated)
-    warden->ResolveDefensiveStanceAttack(attack.get());
+  if (!projectileCreated) c->ResolvePreparedAttack(attack.get());
   ShowMainWeapon(c);
   c->attackStarted = false;
   c->rangedAttackStarted = false;
@@ -157,9 +156,7 @@ void ThrowNetAction::ShootProjectile() {
 
 void ThrowNetAction::AfterCreateProjectile(CustomProjectile* projectile) {
   if (auto* net = dynamic_cast<NetProjectile*>(projectile)) {
-    auto* ranger = dynamic_cast<RangerCharacter*>(character.Get());
-    RangerSkills* tree = ranger ? ranger->Skills() : nullptr;
-    const ThrowNetSkill* netSkill = tree ? tree->ThrowNetSkill() : nullptr;
+    const auto* netSkill = PlayerSkills::HeroSkillAs<ThrowNetSkill>(character.Get(), Skill::RANGER__THROW_NET);
     if (netSkill) {
       net->rootDuration = netSkill->Duration();
       engine::Log::Info("Root: " + engine::ToString(net->rootDuration));

@@ -115,7 +115,7 @@ void WandProjectile::FixedUpdate() {
   CustomCharacter* shooter = sourceCharacter.Get();
   engine::Rigidbody* body = rigidbodyScript.Get();
   const engine::Vec3 position = transform().position();
-  if (!flightFinished && body && dynamic_cast<PlayerCharacter*>(shooter))
+  if (!flightFinished && body && CustomCharacter::HeroOf(shooter))
     CharacterManager::AlertProjectileNearMiss(shooter, lastPosition, position);
   CheckThinWallHit();
   if (rangeFalloff.active && !flightFinished && (body = rigidbodyScript.Get())) {
@@ -153,7 +153,7 @@ void WandProjectile::OnTriggerEnter(engine::Component& other) {
 
 void WandProjectile::OnCollisionEnter(const engine::Collision& collision) {
   std::optional<engine::Vec3> at;
-  if (dynamic_cast<PlayerCharacter*>(sourceCharacter.Get()) && collision.contactCount() > 0)
+  if (CustomCharacter::HeroOf(sourceCharacter.Get()) && collision.contactCount() > 0)
     at = collision.GetContact(0).point;
   ContactPointScope point(alertContactPoint, at);
   OnProjectileHit(collision.collider, false);
@@ -255,8 +255,7 @@ void WandProjectile::PlayWandHitEffects(const char* hitSound, CustomCharacter* t
 
 bool WandProjectile::BounceRollWon() {
   if (!bounceSkill)
-    if (auto* mage = dynamic_cast<MageCharacter*>(sourceCharacter.Get()); mage && mage->Skills())
-      bounceSkill = mage->Skills()->BounceSkill();
+    bounceSkill = PlayerSkills::HeroSkillAs<BounceSkill>(sourceCharacter.Get(), Skill::MAGE__BOUNCE);
   BounceSkill* skill = bounceSkill.Get();
   return skill && skill->unlocked && skill->rank >= 1 && RollBounce(skill->ApplyPercentage());
 }
@@ -267,7 +266,7 @@ bool WandProjectile::RollBounce(std::int32_t percentage) { return Probability::R
 // footprints around its body, else the cells around its cell.
 bool WandProjectile::BounceSecondaryHit(CustomCharacter* originTarget) {
   if (!originTarget || !BounceRollWon()) return false;
-  auto* hero = dynamic_cast<PlayerCharacter*>(sourceCharacter.Get());
+  auto* hero = CustomCharacter::HeroOf(sourceCharacter.Get());
   if (hero && CustomUtils::IsFreeMovement(hero)) return BounceAroundFootprints(originTarget);
   if (!DataModel::IsInstanceSet()) return false;
   DataModel& grid = DataModel::Instance();
@@ -291,7 +290,7 @@ bool WandProjectile::BounceAroundFootprints(CustomCharacter* originTarget) {
   bool struck = false;
   for (const engine::Vec3& offset : offsets) {
     const engine::Vec3 centre = t.position() + rotation * (offset * 2.0f);
-    auto* enemy = dynamic_cast<EnemyCharacter*>(
+    auto* enemy = CustomCharacter::EnemyOf(
         CustomUtils::GetSchemeEightCharacterInFootprint(shooter, centre, rotation, {1, 1}, originTarget));
     if (enemy && BounceHit(enemy)) {
       struck = true;
@@ -351,7 +350,7 @@ bool WandProjectile::BounceHit(CustomCharacter* target) {
 
 bool WandProjectile::DamageEnemyIfAtCell(Cell* cell, CustomCharacter* excluded) {
   if (!cell || !CharacterManager::IsInstanceSet()) return false;
-  auto* enemy = dynamic_cast<EnemyCharacter*>(CharacterManager::Instance().GetCharacterAtPosition(cell));
+  auto* enemy = CustomCharacter::EnemyOf(CharacterManager::Instance().GetCharacterAtPosition(cell));
   return enemy && enemy != excluded && BounceHit(enemy);
 }
 

@@ -157,4 +157,8 @@ std::int32_t WardenCharacter::ReflectedSpellBonusPercentage() {
   return tree && tree->ShieldReflectSkill() ? tree->ShieldReflectSkill()->BonusDamagePercentage() : 0;
 }
 
+void WardenCharacter::PrepareSkillAttack(CustomAttack& attack, CustomSkill* skill) {
+  if (auto* charge = dynamic_cast<class ChargeSkill*>(skill)) attack.damagePercentage = charge->DamagePercentage();
+}
+
 }  // namespace game

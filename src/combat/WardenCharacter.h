@@ -58,6 +58,10 @@ class WardenCharacter : public PlayerCharacter {
   bool SwingsNoWeapon() const override { return IsUsingUnarmedSkill(); }
   std::int32_t PreparedDamageBonus(const CustomAttack* attack) override;
   void PrepareRangedAttack(const std::shared_ptr<CustomAttack>& attack) override { PrepareDefensiveStanceAttack(attack, true); }
+  void PrepareMeleeAttack(const std::shared_ptr<CustomAttack>& attack) override { PrepareDefensiveStanceAttack(attack, false); }
+  void ResolvePreparedAttack(CustomAttack* attack) override { ResolveDefensiveStanceAttack(attack); }
+  // The charge hits with the charge skill's percentage.
+  void PrepareSkillAttack(CustomAttack& attack, CustomSkill* skill) override;
   void PrepareThrownHammerHit(CustomAttack& attack, std::int32_t& bonusPercentage) override;
   std::int32_t ReflectedSpellBonusPercentage() override;
 

@@ -290,7 +290,7 @@ CustomCharacter* WardenController::GetSchemeEightWhirlwindTarget(engine::Vec3 lo
 
 CustomCharacter* WardenController::GetSchemeEightDirectMeleeTarget(engine::Collider* attackCollider) {
   if (!FreeMovement()) return CustomUtils::GetCharacterInHitzone(attackCollider);
-  const auto* hero = dynamic_cast<const PlayerCharacter*>(character.Get());
+  const auto* hero = CustomCharacter::HeroOf(character.Get());
   auto* chosen = hero ? dynamic_cast<CustomCharacter*>(hero->targetCharacter.Get()) : nullptr;
   if (chosen && IsSchemeEightDirectMeleeTargetEligible(chosen)) {
     const engine::Vec3 offset = Flat(chosen->transform().position() - transform().position());

@@ -48,6 +48,7 @@ class WardenController : public PlayerController {
   AttackResult WhirlwindHit(CustomCharacter* target);
   // Empties both whirlwind sets (the skill's start and the front sector call it).
   void ResetSchemeEightWhirlwindHits();
+  void OnWhirlwindStarted() override { ResetSchemeEightWhirlwindHits(); }
   CustomCharacter* GetSchemeEightDirectMeleeTarget(engine::Collider* attackCollider);
   AttackResult CleaveSecondaryHit();
   AttackResult CleaveHit(CustomCharacter* target);

@@ -53,7 +53,7 @@ class EnemyStats : public CharacterStats {
   void ReloadHealth();
   // The power level changed: the health follows it. A summoned creature keeps the health its
   // summon gave it.
-  void OnEnemyPowerLevelChange(CharacterManager* sender);
+  void OnEnemyPowerLevelChange(CharacterManager* sender) override;
 
   // The remote hits for the five bosses ("BOSS_n_" + what, the difficulty's form first); the
   // fallback for every other enemy and when the keys are absent.

@@ -15,6 +15,8 @@
 
 namespace game {
 
+class CharacterManager;
+
 class CharacterStats : public RPGStatCollection {
  public:
   CharacterStats() = default;
@@ -66,6 +68,8 @@ class CharacterStats : public RPGStatCollection {
   // 1 for NONE, PHYSICAL and BLEED; 1 - resistance / 100 for every other type.
   virtual float MagicResistanceDamageReductionMultiplier(AttackDamageType damageType);
   virtual float MagicWeaknessDamageIncreaseMultiplier(AttackDamageType damageType);
+  // The chosen enemy power level changed; only an enemy's statistics follow it.
+  virtual void OnEnemyPowerLevelChange(CharacterManager* /*sender*/) {}
   float TestCritChanceModifier(std::int32_t bonusCriticalChance);
   bool TestDodge();
   // "Stats:\n", then a tab-indented line per existing stat in ascending kind order.

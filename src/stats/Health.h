@@ -46,10 +46,6 @@ struct DamageRequest {
 
 class Health : public RPGVital {
  public:
-  // Hooks of the built-in self-checks; they take no part in play.
-  static constexpr float AutoTestEnemyDamageScale = 0.5f;
-  static bool AutoTestNoPlayerSideDodge(const CustomCharacter* /*target*/) { return false; }
-
   Health();
 
   engine::Event<Health*, const DamageReceivedEventArgs&> OnDamageReceived;

@@ -1,0 +1,107 @@
+// The outside services on their own: the analytics sender's events and last action, the remote
+// configuration's typed reads over delivered values, and the bug report mail stand-in.
+#include <gtest/gtest.h>
+
+#include "dungeon/LevelManager.h"
+#include "engine/Engine.h"
+#include "engine/services/tests/ScratchFolder.h"
+#include "online/services/CustomAnalyticsSender.h"
+#include "online/services/CustomEmailSender.h"
+#include "online/services/RemoteConfigManager.h"
+#include "session/GamePrefs.h"
+#include "types/GamePrefKey.h"
+
+namespace {
+
+using game::CustomAnalyticsSender;
+using game::CustomLocation;
+using game::DungeonFloor;
+using game::GamePrefs;
+using game::RemoteConfigManager;
+
+engine::RuntimeOptions InFolder(const std::string& path) {
+  engine::RuntimeOptions options;
+  options.persistentDataPath = path;
+  return options;
+}
+
+// A runtime over a fresh persistent folder, so no stored preference of another test shows.
+struct Scene {
+  engine::testing::ScratchFolder scratch;
+  engine::Runtime rt{InFolder(scratch.path())};
+};
+
+TEST(Analytics, EventsAreKeptWithTheirRuntimeAndTheLastOneIsTheLastAction) {
+  {
+    Scene scene;
+    scene.rt.Step(0.5f);
+    CustomAnalyticsSender::SendLevelStart();
+    CustomAnalyticsSender::SendLevelFailOnDeath(nullptr, "Goblin");
+    CustomAnalyticsSender::RecordAction("quit_button");  // an action, not an event
+    const CustomAnalyticsSender::RuntimeState& s = CustomAnalyticsSender::State();
+    EXPECT_EQ(s.sentEvents, (std::vector<std::string>{"level_start", "level_fail:Goblin"}));
+    EXPECT_EQ(s.lastAction, "quit_button");
+    EXPECT_DOUBLE_EQ(s.lastActionRealtime, scene.rt.realtimeSinceStartup());
+  }
+  // Without a runtime nothing is recorded, and a new runtime starts empty.
+  CustomAnalyticsSender::SendGameOver();
+  Scene next;
+  EXPECT_TRUE(CustomAnalyticsSender::State().sentEvents.empty());
+  EXPECT_EQ(CustomAnalyticsSender::State().lastAction, "");
+}
+
+TEST(Analytics, BossEventsOnlyAfterABossRoomTheFirstBossOncePerInstallation) {
+  Scene scene;
+  const DungeonFloor actEnd = game::LevelManager::ACT_1_LAST_FLOOR;
+  CustomAnalyticsSender::SendCharacterStatsAfterBossFloor(actEnd, CustomLocation::DUNGEON, game::Difficulty::NORMAL);
+  CustomAnalyticsSender::SendCharacterStatsAfterBossFloor(DungeonFloor::MINES_1, CustomLocation::DUNGEON_BOSS,
+                                                          game::Difficulty::NORMAL);
+  CustomAnalyticsSender::SendFirstBossIfDue(actEnd, CustomLocation::DUNGEON);
+  EXPECT_TRUE(CustomAnalyticsSender::State().sentEvents.empty());
+
+  CustomAnalyticsSender::SendCharacterStatsAfterBossFloor(actEnd, CustomLocation::DUNGEON_BOSS, game::Difficulty::HARD);
+  CustomAnalyticsSender::SendFirstBossIfDue(actEnd, CustomLocation::DUNGEON_BOSS);
+  CustomAnalyticsSender::SendFirstBossIfDue(actEnd, CustomLocation::DUNGEON_BOSS);
+  EXPECT_EQ(CustomAnalyticsSender::State().sentEvents,
+            (std::vector<std::string>{"character_stats_after_boss:" + game::ToString(actEnd) + ":HARD",
+                                      "first_boss:" + game::ToString(actEnd)}));
+  EXPECT_TRUE(GamePrefs::LoadBool(game::GamePrefKey::ANALYTICS_FIRST_BOSS_DONE, false));
+}
+
+TEST(RemoteConfig, BeforeTheServiceThePreferenceOrTheDefaultAfterItTheDeliveredValue) {
+  Scene scene;
+  auto& config = scene.rt.CreateObject("RemoteConfig").AddComponent<RemoteConfigManager>();
+  config.remoteValues = {{"BOOSTER_ENABLED", "false"}, {"COUNT", "12"}, {"BIG", "4294967296"},
+                         {"BROKEN", "twelve"},         {"DIFFICULTY_HARD_DAMAGE", "1.5"}};
+  GamePrefs::SaveBool("WEB_STEAM_ENABLED", true);
+  EXPECT_TRUE(config.GetBool("BOOSTER_ENABLED", true));  // not yet initialised: the default
+  EXPECT_TRUE(config.GetBool("WEB_STEAM_ENABLED", false));  // ... or the stored entry
+  EXPECT_EQ(config.GetInt("COUNT", 3), 3);
+  EXPECT_FLOAT_EQ(config.GetDifficultyDamageModifier("HARD", 1.0f), 1.0f);
+
+  config.initialized = true;
+  EXPECT_FALSE(config.GetBool("BOOSTER_ENABLED", true));
+  EXPECT_FALSE(GamePrefs::LoadBool("BOOSTER_ENABLED", true));  // stored where no entry was
+  EXPECT_EQ(config.GetInt("COUNT", 3), 12);
+  EXPECT_EQ(config.GetInt("BIG", 3), 3);  // outside 32 bits
+  EXPECT_EQ(config.GetAppSettingLong("BIG", 3), 4294967296LL);
+  EXPECT_EQ(config.GetInt("BROKEN", 3), 3);
+  EXPECT_EQ(config.GetInt("MISSING", 3), 3);
+  EXPECT_FLOAT_EQ(config.GetDifficultyDamageModifier("HARD", 1.0f), 1.5f);
+  EXPECT_FLOAT_EQ(config.GetFloat("BROKEN", 2.0f), 2.0f);
+}
+
+TEST(BugReportMail, TheReportReachesTheSenderRegisteredWhenTheRoutineRuns) {
+  Scene scene;
+  engine::Routine routine = game::CustomEmailSender::SendBugReportCoroutine(false, "It froze", true, "a@b.c", false);
+  auto& sender = scene.rt.CreateObject("Mail").AddComponent<game::CustomEmailSender>();
+  sender.StartRoutine(std::move(routine));
+  EXPECT_TRUE(sender.sentReports.empty());  // it waits a frame
+  scene.rt.Step(0.02f);
+  ASSERT_EQ(sender.sentReports.size(), 1u);
+  EXPECT_EQ(sender.sentReports[0].feedbackText, "It froze");
+  EXPECT_TRUE(sender.sentReports[0].sendGameSaves);
+  EXPECT_EQ(sender.sentReports[0].contactEmail, std::optional<std::string>("a@b.c"));
+}
+
+}  // namespace
