@@ -171,12 +171,12 @@ TEST(CyclopsLaser, TheRayEventStrikesTheWardenUnlessHisPerfectBlockReflectsIt) {
     warden.blocking = true;
     level.controller->perfectBlockManualTouch = true;
     level.controller->perfectBlockTime = engine::Time::time() - c.blockedAgo;
+    EXPECT_EQ(warden.ShouldReflectSpell(), c.reflected);
     engine::AnimationEvent ray;
     ray.functionName = "RaycastRedLaserSpell";
     ASSERT_TRUE(script.OnAnimationEvent(ray));
     EXPECT_EQ(effect.raycasts(), 1);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "RAYCAST HIT CHARACTER Hero"));
-    EXPECT_EQ(log.Contains(engine::LogLevel::Info, "REFLECT DAMAGE"), c.reflected);
     EXPECT_EQ(cyclops.received.size(), c.reflected ? 1u : 0u);
   }
 }
