@@ -17,6 +17,7 @@
 #include "combat/ShootWandAction.h"
 #include "combat/SimpleSkillActions.h"
 #include "combat/SummonMinionAction.h"
+#include "combat/tests/HeroClip.h"
 #include "combat/tests/RangedShotTestLevel.h"
 #include "combat/tests/SkillActionTestLevel.h"
 #include "player/PlayerControls.h"
@@ -30,20 +31,6 @@ std::shared_ptr<CustomAttack> BasicRanged() {
   attack->skill = Skill::BASIC_ATTACK;
   attack->attackType = AttackType::RANGED_PROJECTILE;
   return attack;
-}
-
-// An animator on the hero's own object (as the game's hero carries it) whose one clip, played on
-// the trigger, raises the named events at the given moments.
-engine::Animator& ClipOnHero(engine::SceneObject& hero, const std::string& trigger,
-                             const std::vector<std::pair<float, std::string>>& events, float length = 1.0f) {
-  auto clip = engine::AnimationClip::Create(trigger, length);
-  for (const auto& [time, name] : events) clip->AddEvent(time, name);
-  auto controller = engine::AnimatorController::Create(trigger + "Animator");
-  controller->AddTrigger(trigger);
-  controller->AddState("Idle");
-  controller->AddState(trigger, clip).AddTransition("Idle").ExitTime(1.0f);
-  controller->layer(0).AddAnyStateTransition(trigger).OnTrigger(trigger);
-  return hero.AddComponent<engine::Animator>(controller);
 }
 
 TEST(ClassControllers, AMageRangedAttackStartsItsWandYetReportsFalseARangerOneReportsItsStart) {
