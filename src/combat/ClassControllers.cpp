@@ -4,13 +4,17 @@
 
 #include "characters/PlayerCharacter.h"
 #include "combat/AttackUtils.h"
+#include "combat/ClassControllerEvents.h"
 #include "combat/CustomAction.h"
 #include "combat/CustomAttack.h"
 #include "combat/CustomSkill.h"
 #include "combat/MageCharacter.h"
+#include "combat/MageSkills.h"
 #include "combat/PlayerSkills.h"
 #include "combat/RangerCharacter.h"
 #include "combat/RangerSkills.h"
+#include "combat/ShootBowAction.h"
+#include "combat/ShootWandAction.h"
 #include "engine/core/Log.h"
 #include "foundation/AudioManager.h"
 #include "foundation/AudioSourcePool.h"
@@ -36,11 +40,56 @@ engine::Routine AfterDelay(float seconds, engine::Ref<MageController> controller
 void MageController::Start() {
   PlayerController::Start();
   mage = dynamic_cast<MageCharacter*>(character.Get());
+  // Where the model is a child object, the animation's receivers (the wand too) sit on it.
+  wandScript = GetComponentInChildren<ShootWandAction>(true);
+}
+
+bool MageController::RangedAttack() {
+  ShootWandAction* wand = wandScript.Get();
+  if (wand && !wand->CanShoot()) return false;
+  CustomCharacter* c = character.Get();
+  if (CharacterModel* model = c ? c->model.Get() : nullptr) model->ShowRangedWeapon();
+  if (PlayerController::RangedAttack() && (wand = wandScript.Get())) {
+    wand->BeginAutoTargetRotation();
+    wand->StartShootWand();
+  }
+  return false;
+}
+
+void MageController::WandShootIfCharged() {
+  if (!bowCharged) return;
+  if (ShootWandAction* wand = wandScript.Get()) wand->ShootWandProjectile();
+  bowCharged = false;
+}
+
+void MageController::PutWandDown() {
+  if (ShootWandAction* wand = wandScript.Get()) wand->StartPutWandDown();
+}
+
+void MageController::CastCorpseExplosion() {
+  MageCharacter* m = mage.Get();
+  const MageSkills* tree = m ? m->Skills() : nullptr;
+  if (CorpseExplosionSkill* skill = tree ? tree->CorpseExplosionSkill() : nullptr) skill->Cast();
+}
+
+bool MageController::OnAnimationEvent(const engine::AnimationEvent& animationEvent) {
+  static const ClassControllerEvents<MageController> kEvents{
+      {"WandShootIfCharged", [](MageController& m) { m.WandShootIfCharged(); }},
+      {"PutWandDown", [](MageController& m) { m.PutWandDown(); }},
+      {"CastCorpseExplosion", [](MageController& m) { m.CastCorpseExplosion(); }},
+      {"CastFrostNova", [](MageController& m) { m.CastFrostNova(); }},
+      {"CastFireball", [](MageController& m) { m.CastFireball(); }},
+      {"ShootLightningHands", [](MageController& m) { m.ShootLightningHands(); }},
+      {"CastChainLightning", [](MageController& m) { m.CastChainLightning(); }},
+      {"CastGraspOfThorns", [](MageController& m) { m.CastGraspOfThorns(); }},
+  };
+  return DispatchClassControllerEvent(kEvents, *this, animationEvent);
 }
 
 void MageController::BlockStarted() {
   engine::Log::Info("Block started");
   if (CustomCharacter* c = character.Get()) c->SetBlockStarted(true);
+  SetDelayedBlocking(true);
   platform::Scheduler::RunBound(AfterDelay(ENERGY_SHIELD_DELAY, this), sceneObject());
 }
 
@@ -85,6 +134,40 @@ void UseSkillShootProjectile(CustomCharacter* c, Skill skill) {
 }
 
 }  // namespace
+
+void RangerController::Start() {
+  PlayerController::Start();
+  bowScript = GetComponentInChildren<ShootBowAction>(true);
+}
+
+bool RangerController::RangedAttack() {
+  if (const ShootBowAction* bow = bowScript.Get(); bow && !bow->CanShoot()) return false;
+  CustomCharacter* c = character.Get();
+  if (CharacterModel* model = c ? c->model.Get() : nullptr) model->ShowRangedWeapon();
+  if (!PlayerController::RangedAttack()) return false;
+  if (ShootBowAction* bow = bowScript.Get()) bow->BeginAutoTargetRotation();
+  return true;
+}
+
+void RangerController::BowShootIfCharged() {
+  if (!bowCharged) return;
+  if (ShootBowAction* bow = bowScript.Get()) bow->ShootArrow();
+  bowCharged = false;
+}
+
+void RangerController::PutBowDown() {
+  if (ShootBowAction* bow = bowScript.Get()) bow->StartPutBowDown();
+}
+
+bool RangerController::OnAnimationEvent(const engine::AnimationEvent& animationEvent) {
+  static const ClassControllerEvents<RangerController> kEvents{
+      {"BowShootIfCharged", [](RangerController& r) { r.BowShootIfCharged(); }},
+      {"PutBowDown", [](RangerController& r) { r.PutBowDown(); }},
+      {"ShootNet", [](RangerController& r) { r.ShootNet(); }},
+      {"PlantTrap", [](RangerController& r) { r.PlantTrap(); }},
+  };
+  return DispatchClassControllerEvent(kEvents, *this, animationEvent);
+}
 
 void RangerController::ShootNet() { UseSkillShootProjectile(character.Get(), Skill::RANGER__THROW_NET); }
 void RangerController::PlantTrap() { UseSkillShootProjectile(character.Get(), Skill::RANGER__BEAR_TRAP); }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "characters/CharacterModel.h"
+#include "engine/animation/Animator.h"
 #include "characters/PlayerModel.h"
 #include "engine/render/Texture.h"
 #include "player/PlayerController.h"
@@ -14,15 +15,21 @@ namespace game {
 class MageCharacter;
 class PooledAudioSource;
 class RangerCharacter;
+class ShootBowAction;
+class ShootWandAction;
 
-class MageController : public PlayerController {
+class MageController : public PlayerController, public engine::AnimationEventReceiver {
  public:
   // The shield shows this long after a block starts, if the Mage still blocks.
   static constexpr float ENERGY_SHIELD_DELAY = 0.15f;
   engine::Ref<MageCharacter> mage;
   engine::Ref<engine::SceneObject> energyShield;
   engine::Ref<PooledAudioSource> energyShieldAudioSource;
+  // The wand on the controller's own object, found when the controller starts.
+  engine::Ref<ShootWandAction> wandScript;
 
+  // Shows the wand and starts its shot; always false, so the frame's later actions still run.
+  bool RangedAttack() override;
   // Unlike the base block it keeps the weapon hidden; the shield follows a moment later.
   void BlockStarted() override;
   void BlockEnded() override;
@@ -30,11 +37,15 @@ class MageController : public PlayerController {
   void DeactivateEnergyShield();
 
   // Animation events.
+  void WandShootIfCharged();
+  void PutWandDown();
+  void CastCorpseExplosion();
   void CastFrostNova() { ShootSkill(Skill::MAGE__FROST_NOVA); }
   void CastFireball() { ShootSkill(Skill::MAGE__FIREBALL); }
   void ShootLightningHands() { ShootSkill(Skill::MAGE__LIGHTNING_HANDS); }
   void CastChainLightning() { ShootSkill(Skill::MAGE__CHAIN_LIGHTNING); }
   void CastGraspOfThorns() { ShootSkill(Skill::MAGE__GRASP_OF_THORNS); }
+  bool OnAnimationEvent(const engine::AnimationEvent& animationEvent) override;
 
  protected:
   void Start() override;
@@ -44,14 +55,25 @@ class MageController : public PlayerController {
   void StopShieldLoop();
 };
 
-class RangerController : public PlayerController {
+class RangerController : public PlayerController, public engine::AnimationEventReceiver {
  public:
+  // The bow on the controller's own object, found when the controller starts.
+  engine::Ref<ShootBowAction> bowScript;
   // The HUD's ranged power bar listens; nothing here raises it.
   engine::Event<RangerController*> OnRangedPowerChange;
 
+  // Shows the bow and draws; true when the draw began.
+  bool RangedAttack() override;
+
   // Animation events.
+  void BowShootIfCharged();
+  void PutBowDown();
   void ShootNet();
   void PlantTrap();
+  bool OnAnimationEvent(const engine::AnimationEvent& animationEvent) override;
+
+ protected:
+  void Start() override;
 };
 
 class WerewolfController : public PlayerController {

@@ -2,6 +2,7 @@
 // The Mage's skill tree and its sixteen skills: per-rank balance tables, text arguments and the
 // rank-dependent values each skill copies into itself.
 #include <cstdint>
+#include <memory>
 
 #include "combat/PlayerSkills.h"
 #include "engine/core/SceneObject.h"
@@ -9,6 +10,9 @@
 #include "types/SkillRankTable.h"
 
 namespace game {
+
+class CustomAttack;
+class CustomCharacter;
 
 class BlinkSkill : public CustomSkill {
  public:
@@ -46,7 +50,16 @@ class CorpseExplosionSkill : public CustomSkill {
   TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {DamagePercentage(r), Cooldown(r)}; }
   void SkillUpdated() override { cooldown = static_cast<float>(CooldownCurrentRank()); }
 
+  // The explosion at the Mage's animation event: every visible corpse, else the sacrificed
+  // minion, else the cast is refunded.
+  void Cast();
+  void CorpseExplosionHit(CustomCharacter* corpse);
+  void CorpseExplosionHitMinion(engine::SceneObject* minion);
+  // One Sacrifice heal per explosion; the flag has no effect.
+  void HealPlayer(const class SacrificeSkill* sacrifice, bool summonedMinion);
+
  private:
+  std::shared_ptr<CustomAttack> ActionAttack() const;
   static constexpr std::int32_t kDamage[] = {300, 300, 350, 400, 400, 400, 425, 450};
   static constexpr std::int32_t kCooldown[] = {12, 12, 12, 12, 10, 8, 8, 8};
 };

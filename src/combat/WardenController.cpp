@@ -5,9 +5,11 @@
 #include "characters/CharacterManager.h"
 #include "characters/CustomCharacter.h"
 #include "combat/AttackUtils.h"
+#include "combat/ClassControllerEvents.h"
 #include "combat/CustomAttack.h"
 #include "combat/CustomEffect.h"
 #include "combat/PlayerSkills.h"
+#include "combat/SimpleSkillActions.h"
 #include "combat/WardenCharacter.h"
 #include "combat/WardenSkills.h"
 #include "dungeon/DataModel.h"
@@ -59,6 +61,40 @@ bool BodyUsable(const CustomController* controller) {
 void WardenController::Start() {
   PlayerController::Start();
   warden = dynamic_cast<WardenCharacter*>(character.Get());
+  const auto* hero = CustomCharacter::HeroOf(character.Get());
+  const PlayerSkills* tree = hero ? hero->skills.Get() : nullptr;
+  const CustomSkill* hammer = tree ? tree->GetSkill(Skill::WARDEN__HAMMER_THROW) : nullptr;
+  throwHammerAction = hammer ? dynamic_cast<ThrowHammerAction*>(hammer->action.Get()) : nullptr;
+}
+
+void WardenController::StartThrowHammer() {
+  if (ThrowHammerAction* action = throwHammerAction.Get()) action->ShootProjectile();
+}
+
+void WardenController::EndThrowHammer() {
+  if (ThrowHammerAction* action = throwHammerAction.Get()) action->EndShootAction();
+}
+
+bool WardenController::OnAnimationEvent(const engine::AnimationEvent& animationEvent) {
+  static const ClassControllerEvents<WardenController> kEvents{
+      {"WhirlwindHitFront", [](WardenController& w) { w.WhirlwindHitFront(); }},
+      {"WhirlwindHitFrontLeft", [](WardenController& w) { w.WhirlwindHitFrontLeft(); }},
+      {"WhirlwindHitFrontRight", [](WardenController& w) { w.WhirlwindHitFrontRight(); }},
+      {"WhirlwindHitBackLeft", [](WardenController& w) { w.WhirlwindHitBackLeft(); }},
+      {"WhirlwindHitBackRight", [](WardenController& w) { w.WhirlwindHitBackRight(); }},
+      {"WhirlwindHitBack", [](WardenController& w) { w.WhirlwindHitBack(); }},
+      {"WhirlwindHitLeft", [](WardenController& w) { w.WhirlwindHitLeft(); }},
+      {"WhirlwindHitRight", [](WardenController& w) { w.WhirlwindHitRight(); }},
+      {"WhirlwindSound", [](WardenController& w) { w.WhirlwindSound(); }},
+      {"CrushingBlowHit", [](WardenController& w) { w.CrushingBlowHit(); }},
+      {"AssaultHit", [](WardenController& w) { w.AssaultHit(); }},
+      {"ShieldBash", [](WardenController& w) { w.ShieldBash(); }},
+      {"StartThrowHammer", [](WardenController& w) { w.StartThrowHammer(); }},
+      {"EndThrowHammer", [](WardenController& w) { w.EndThrowHammer(); }},
+      {"ShockwaveEffect", [](WardenController& w) { w.ShockwaveEffect(); }},
+      {"CastRetaliationBuff", [](WardenController& w) { w.CastRetaliationBuff(); }},
+  };
+  return DispatchClassControllerEvent(kEvents, *this, animationEvent);
 }
 
 bool WardenController::FreeMovement() const {

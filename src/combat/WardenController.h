@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/animation/Animator.h"
 #include "player/PlayerController.h"
 #include "types/AttackResult.h"
 
@@ -14,11 +15,14 @@ namespace game {
 class CleaveSkill;
 class ContainerDestructable;
 class CustomDestructable;
+class ThrowHammerAction;
 class WardenCharacter;
 
-class WardenController : public PlayerController {
+class WardenController : public PlayerController, public engine::AnimationEventReceiver {
  public:
   engine::Ref<WardenCharacter> warden;
+  // The hammer-throw skill's action, found when the controller starts.
+  engine::Ref<ThrowHammerAction> throwHammerAction;
   // Characters and destructibles already hit in the current whirlwind.
   std::unordered_set<const CustomCharacter*> schemeEightWhirlwindHits;
   std::unordered_set<const CustomDestructable*> schemeEightWhirlwindDestructibles;
@@ -41,6 +45,8 @@ class WardenController : public PlayerController {
   AttackResult CrushingBlowHit();
   AttackResult AssaultHit();
   void ShieldBash() override;
+  void StartThrowHammer();
+  void EndThrowHammer();
   void ShockwaveEffect();
   void CastRetaliationBuff();
 
@@ -52,6 +58,8 @@ class WardenController : public PlayerController {
   CustomCharacter* GetSchemeEightDirectMeleeTarget(engine::Collider* attackCollider);
   AttackResult CleaveSecondaryHit();
   AttackResult CleaveHit(CustomCharacter* target);
+  // The handlers above by name (the basic blow comes through the model's own hit event).
+  bool OnAnimationEvent(const engine::AnimationEvent& animationEvent) override;
   // The destructible operations: true when they damaged one.
   bool DamageDestructableAtCell(const Cell* cell, bool explosionAllowed);
   bool DamageDestructableInHitzone(engine::Collider* col, bool explosionAllowed);

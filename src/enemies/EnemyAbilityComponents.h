@@ -107,6 +107,9 @@ class EnemyShockwaveAction : public EnemyShootProjectileAction {
   int armedZones = 0;
   bool finalZoneArmed = false;
 
+  // The zone volumes' names on the caster's object; a template copy links its own by them.
+  static std::string ZoneName(int zone) { return "ShockwaveZone" + std::to_string(zone); }
+
   bool CanUse() override { return false; }
   void ShootShockwave() { ShootProjectileWithName(className); }
   void ShootProjectileWithName(const std::string& name) override;

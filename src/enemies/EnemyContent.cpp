@@ -6,11 +6,15 @@
 #include "characters/CharacterAnimations.h"
 #include "characters/CharacterBodyParts.h"
 #include "characters/CharacterModel.h"
+#include "combat/CustomAttack.h"
 #include "enemies/EnemyAIController.h"
+#include "enemies/EnemyAbilityComponents.h"
 #include "enemies/EnemyCharacter.h"
 #include "enemies/EnemyStats.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorContent.h"
+#include "engine/physics/Colliders.h"
+#include "foundation/CollisionMemoryScript.h"
 #include "foundation/ContentReader.h"
 #include "types/AttackDamageType.h"
 #include "types/CustomLootType.h"
@@ -112,6 +116,126 @@ const std::map<std::string, Setter>& Settings() {
   return kSettings;
 }
 
+// ---- Abilities ----
+
+// A zone of the shockwave: a trigger one cell wide with its collision memory, `cells` cells ahead
+// (cells lie 2 apart), named so that each template copy links its own.
+void AddShockwaveZone(engine::SceneObject& enemy, EnemyShockwaveAction& wave, int zone) {
+  engine::SceneObject& o = engine::Runtime::Current().CreateObject(EnemyShockwaveAction::ZoneName(zone));
+  o.transform().SetParent(&enemy.transform(), false);
+  o.transform().SetLocalPosition({0.0f, 1.0f, 2.0f * static_cast<float>(zone)});
+  auto& box = o.AddComponent<engine::BoxCollider>(engine::Vec3{1.8f, 2.0f, 1.8f});
+  box.SetIsTrigger(true);
+  o.AddComponent<CollisionMemoryScript>();
+  (zone == 1 ? wave.forwardCollider1 : zone == 2 ? wave.forwardCollider2 : wave.forwardCollider3) = &box;
+}
+
+EnemyAbilityBase& AddAbility(const Reader& r, const std::string& kind, engine::SceneObject& o) {
+  if (kind == "shoot") return o.AddComponent<EnemyShootProjectileAction>();
+  if (kind == "shockwave") {
+    auto& wave = o.AddComponent<EnemyShockwaveAction>();
+    for (int zone = 1; zone <= 3; ++zone) AddShockwaveZone(o, wave, zone);
+    return wave;
+  }
+  if (kind == "spell") return o.AddComponent<EnemyShootSpellAction>();
+  if (kind == "nova") return o.AddComponent<EnemyShootSpellNovaAction>();
+  if (kind == "cast") return o.AddComponent<EnemyCastSpellAction>();
+  if (kind == "heal") return o.AddComponent<EnemyHealSpellAction>();
+  if (kind == "resurrect") return o.AddComponent<ResurrectMinionAction>();
+  if (kind == "charge") return o.AddComponent<EnemyChargeAction>();
+  r.Fail("unknown ability \"" + kind + "\" (shoot, shockwave, spell, nova, cast, heal, resurrect or charge)");
+}
+
+template <class E>
+E EnumByName(const Reader& r, const std::string& what, const std::string& name,
+             std::initializer_list<std::pair<const char*, E>> values) {
+  for (const auto& [n, v] : values)
+    if (name == n) return v;
+  r.Fail("unknown " + what + " \"" + name + "\"");
+}
+
+// The launch speed of the kinds that launch something.
+float* ProjectileSpeedOf(EnemyAbilityBase& a) {
+  if (auto* p = dynamic_cast<EnemyShootProjectileAction*>(&a)) return &p->projectileSpeed;
+  if (auto* p = dynamic_cast<EnemyShootSpellAction*>(&a)) return &p->projectileSpeed;
+  if (auto* p = dynamic_cast<EnemyCastSpellAction*>(&a)) return &p->projectileSpeed;
+  return nullptr;
+}
+
+template <class T>
+T& Require(const Reader& r, EnemyAbilityBase& a, const std::string& setting) {
+  auto* typed = dynamic_cast<T*>(&a);
+  if (!typed) r.Fail("ability setting \"" + setting + "\" does not fit this ability");
+  return *typed;
+}
+
+using AbilitySetter = void (*)(const Reader&, const std::string& setting, const std::string& value, EnemyAbilityBase&);
+
+// The settings of an ability block by their names in the file.
+const std::map<std::string, AbilitySetter>& AbilitySettings() {
+  static const std::map<std::string, AbilitySetter> kSettings = {
+      {"name", [](const Reader&, const std::string&, const std::string& v, EnemyAbilityBase& a) { a.attack->name = v; }},
+      {"trigger",
+       [](const Reader&, const std::string&, const std::string& v, EnemyAbilityBase& a) { a.attack->animationTrigger = v; }},
+      {"damage",
+       [](const Reader& r, const std::string&, const std::string& v, EnemyAbilityBase& a) { a.attack->damagePercentage = r.Int(v); }},
+      {"damageType",
+       [](const Reader& r, const std::string&, const std::string& v, EnemyAbilityBase& a) {
+         a.attack->attackDamageType = DamageTypeByName(r, v);
+       }},
+      {"attackType",
+       [](const Reader& r, const std::string&, const std::string& v, EnemyAbilityBase& a) {
+         a.attack->attackType = EnumByName<AttackType>(
+             r, "attack type", v,
+             {{"RANGED_SPELL", AttackType::RANGED_SPELL},
+              {"RANGED_SPELL_PENETRATION", AttackType::RANGED_SPELL_PENETRATION},
+              {"RANGED_PROJECTILE", AttackType::RANGED_PROJECTILE},
+              {"MELEE_ATTACK", AttackType::MELEE_ATTACK},
+              {"MELEE_ATTACK_SPECIAL", AttackType::MELEE_ATTACK_SPECIAL},
+              {"MELEE_ATTACK_PENETRATION", AttackType::MELEE_ATTACK_PENETRATION},
+              {"MELEE_ATTACK_SPECIAL_BLOCK_BREAK", AttackType::MELEE_ATTACK_SPECIAL_BLOCK_BREAK}});
+       }},
+      {"hitEffect",
+       [](const Reader& r, const std::string&, const std::string& v, EnemyAbilityBase& a) {
+         a.attack->hitType = EnumByName<HitEffectType>(
+             r, "hit effect", v,
+             {{"NONE", HitEffectType::NONE}, {"SLASH", HitEffectType::SLASH}, {"BLUE", HitEffectType::BLUE},
+              {"RED", HitEffectType::RED}, {"GREEN", HitEffectType::GREEN}, {"WHITE", HitEffectType::WHITE},
+              {"YELLOW", HitEffectType::YELLOW}, {"SCRATCH", HitEffectType::SCRATCH}});
+       }},
+      {"canCrit", [](const Reader& r, const std::string&, const std::string& v, EnemyAbilityBase& a) { a.attack->canCrit = r.Switch(v); }},
+      {"interrupts",
+       [](const Reader& r, const std::string&, const std::string& v, EnemyAbilityBase& a) { a.attack->interrupts = r.Switch(v); }},
+      {"sound", [](const Reader&, const std::string&, const std::string& v, EnemyAbilityBase& a) { a.attack->soundAtStart = v; }},
+      {"refresh",
+       [](const Reader& r, const std::string&, const std::string& v, EnemyAbilityBase& a) { a.minimumRefreshTime = r.Float(v); }},
+      {"className", [](const Reader&, const std::string&, const std::string& v, EnemyAbilityBase& a) { a.className = v; }},
+      {"speed",
+       [](const Reader& r, const std::string& s, const std::string& v, EnemyAbilityBase& a) {
+         float* speed = ProjectileSpeedOf(a);
+         if (!speed) r.Fail("ability setting \"" + s + "\" does not fit this ability");
+         *speed = r.Float(v);
+       }},
+      {"distant",
+       [](const Reader& r, const std::string& s, const std::string& v, EnemyAbilityBase& a) {
+         Require<EnemyCastSpellAction>(r, a, s).usableInDistantRange = r.Switch(v);
+       }},
+      {"melee",
+       [](const Reader& r, const std::string& s, const std::string& v, EnemyAbilityBase& a) {
+         Require<EnemyCastSpellAction>(r, a, s).usableInMeleeRange = r.Switch(v);
+       }},
+      {"healBelow",
+       [](const Reader& r, const std::string& s, const std::string& v, EnemyAbilityBase& a) {
+         Require<EnemyHealSpellAction>(r, a, s).maxHealthPercentForActivation = r.Float(v);
+       }},
+      {"spawnSound",
+       [](const Reader& r, const std::string& s, const std::string& v, EnemyAbilityBase& a) {
+         Require<ResurrectMinionAction>(r, a, s).spawnSound = v;
+       }},
+  };
+  return kSettings;
+}
+
 CharacterType TypeByName(const Reader& r, const std::string& name) {
   if (name == "normal") return CharacterType::NORMAL;
   if (name == "elite") return CharacterType::ELITE;
@@ -130,7 +254,23 @@ std::unique_ptr<EnemyContent> EnemyContent::Load(const std::string& folder, cons
   Reader r(folder + "/" + FILE_NAME);
   std::vector<std::string> words;
   std::unique_ptr<Parts> parts;
+  EnemyAbilityBase* ability = nullptr;  // the open ability block
+  int abilityLine = 0;
   while (r.Next(words)) {
+    if (ability) {
+      if (words[0] == "enemy" || words[0] == "ability")
+        r.Fail("the ability of line " + std::to_string(abilityLine) + " has no \"end\"");
+      if (words[0] == "end") {
+        r.Count(words, 1, 1);
+        ability = nullptr;
+        continue;
+      }
+      auto setting = AbilitySettings().find(words[0]);
+      if (setting == AbilitySettings().end()) r.Fail("unknown ability setting \"" + words[0] + "\"");
+      r.Count(words, 2, 2);
+      setting->second(r, words[0], words[1], *ability);
+      continue;
+    }
     if (words[0] == "enemy") {
       r.Count(words, 4, 4);
       const int id = r.Int(words[2]);
@@ -170,11 +310,26 @@ std::unique_ptr<EnemyContent> EnemyContent::Load(const std::string& folder, cons
       def.object->AddComponent<engine::Animator>(controller);
       continue;
     }
+    if (words[0] == "ability") {
+      r.Count(words, 2, 2);
+      ability = &AddAbility(r, words[1], *def.object);
+      abilityLine = r.line();
+      // The attack's name and animation trigger are the kind's own until set.
+      ability->attack = std::make_shared<CustomAttack>();
+      ability->attack->name = words[1];
+      ability->attack->animationTrigger = words[1];
+      ability->attack->attackType = words[1] == "shoot"                              ? AttackType::RANGED_PROJECTILE
+                                    : words[1] == "charge" || words[1] == "shockwave" ? AttackType::MELEE_ATTACK_SPECIAL
+                                                                                      : AttackType::RANGED_SPELL;
+      continue;
+    }
     auto setting = Settings().find(words[0]);
     if (setting == Settings().end()) r.Fail("unknown enemy setting \"" + words[0] + "\"");
     r.Count(words, 2, 2);
     setting->second(r, words[1], *parts);
   }
+  if (ability)
+    throw EnemyContentError(r.path() + ":" + std::to_string(abilityLine) + ": ability without \"end\"");
   for (const EnemyDefinition& def : content->definitions_)
     if (def.controller.empty())
       throw EnemyContentError(r.path() + ":" + std::to_string(def.line) + ": enemy \"" + def.name + "\" has no model");

@@ -186,7 +186,15 @@ void EnemyShootProjectileAction::EndShootAction() {
 
 // ---- Shockwave ----
 
-void EnemyShockwaveAction::Start() { className = "EnemyShockwaveAction"; }
+void EnemyShockwaveAction::Start() {
+  className = "EnemyShockwaveAction";
+  // A copy of a template still points at the template's zones: take the named ones of its own.
+  engine::Ref<engine::Collider>* zones[] = {&forwardCollider1, &forwardCollider2, &forwardCollider3};
+  for (int zone = 1; zone <= 3; ++zone)
+    for (engine::Transform* child : transform().children())
+      if (child->sceneObject().GetName() == ZoneName(zone))
+        if (auto* collider = child->sceneObject().GetComponent<engine::Collider>()) *zones[zone - 1] = collider;
+}
 
 bool EnemyShockwaveAction::HandleAnimationEvent(const std::string& functionName, const std::string& argument) {
   if (functionName == "ShootShockwave") {

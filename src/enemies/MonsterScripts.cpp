@@ -1,6 +1,7 @@
 // The per-monster components the animations call: the cyclops' and the necromancer's beams, the
 // hobgoblin's and the manticora's effects and the ent's rock.
 #include "enemies/MonsterBehaviours.h"
+#include "combat/SpellRaycasts.h"
 #include "engine/render/BeamEffect.h"
 #include "engine/render/ParticleSystem.h"
 #include "foundation/CustomUtils.h"
@@ -38,7 +39,19 @@ void BeamCasterScript::ActivateBeam() {
   if (engine::BeamEffect* beam = Beam()) beam->ActivateBeam();
 }
 void BeamCasterScript::RaycastBeam() {
-  if (engine::BeamEffect* beam = Beam()) beam->Raycast();
+  engine::BeamEffect* beam = Beam();
+  if (!beam) return;
+  const bool handled = static_cast<bool>(beam->onRaycast);
+  beam->Raycast();
+  if (handled) return;
+  // The beam's ray part: every hostile character on the line is struck, and a Warden in his
+  // perfect-block window sends a death ray or laser back at the caster.
+  if (auto* ray = beam->GetComponentInChildren<SpellBeamRaycast>(true)) {
+    if (!ray->sourceCharacter) ray->sourceCharacter = character.Get();
+    // The attack the caster started is the beam's.
+    if (const EnemyCharacter* c = character.Get(); c && c->usedAttack) ray->attack = c->usedAttack;
+    ray->UpdateRaycast();
+  }
 }
 
 void CyclopsScript::ShowWeaponParticles() {

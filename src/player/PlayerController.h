@@ -231,6 +231,11 @@ class PlayerController : public CustomController {
   // Starts the queued ranged attack.
   bool RangedAttack() override;
   bool Defend();
+  // The block animation began: the weapon shows and, while defend is still held, the shield is up.
+  void BlockStarted() override;
+  void SetDelayedBlocking(bool blocking);
+  // Ends the block and its scheme-eight steering.
+  void BlockEnded() override;
   void EndAttack() override;
   void EndRangedAttack();
   void EndDefend();

@@ -240,6 +240,32 @@ bool PlayerController::Defend() {
   return true;
 }
 
+void PlayerController::BlockStarted() {
+  CustomCharacter* c = character.Get();
+  if (!c) return;
+  if (CharacterModel* model = c->model.Get()) model->ShowMainWeapon();
+  c->SetBlockStarted(true);
+  SetDelayedBlocking(true);
+}
+
+void PlayerController::SetDelayedBlocking(bool blocking) {
+  CustomCharacter* c = character.Get();
+  const PlayerControls* ctl = controls.Get();
+  // A press let go before the block animation began raises no shield.
+  if (!CustomCharacter::HeroOf(c) || !ctl || !ctl->defenseActionPressed || !c->blockStarted) return;
+  if (tutorialFloor && TipManager::IsInstanceSet())
+    for (TipId id : {TipId::TUTORIAL__USE_SHIELD, TipId::TUTORIAL__LEARN_SHIELD})
+      if (TipManager::Tip* tip = TipManager::Instance().GetTip(id); tip && tip->shown && !tip->completed)
+        tip->CompleteTip();
+  c->SetBlocking(blocking);
+  perfectBlockTime = engine::Time::time();
+}
+
+void PlayerController::BlockEnded() {
+  ClearSchemeEightSteering();
+  CustomController::BlockEnded();
+}
+
 void PlayerController::EndDefend() {
   perfectBlockManualTouch = true;
   CustomCharacter* c = character.Get();

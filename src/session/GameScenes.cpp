@@ -5,11 +5,13 @@
 #include "characters/CharacterManager.h"
 #include "characters/CharacterModel.h"
 #include "characters/PlayerModel.h"
+#include "combat/ClassControllers.h"
 #include "combat/MageCharacter.h"
 #include "combat/MageSkills.h"
 #include "combat/RangerCharacter.h"
 #include "combat/RangerSkills.h"
 #include "combat/WardenCharacter.h"
+#include "combat/WardenController.h"
 #include "combat/WardenSkills.h"
 #include "dungeon/CustomLevel.h"
 #include "dungeon/DungeonCreator.h"
@@ -92,10 +94,11 @@ engine::ParticleSystem& AddLevelUpEffect(engine::SceneObject& hero) {
   return effect;
 }
 
-template <class Hero, class Skills>
+template <class Hero, class Skills, class Controller>
 PlayerCharacter& AddHero(engine::SceneObject& object) {
   Hero& hero = object.AddComponent<Hero>();
-  hero.controller = engine::Ref<CustomController>(&object.AddComponent<PlayerController>());
+  // The class's controller: its block, its ranged weapon and the handlers its clips call.
+  hero.controller = engine::Ref<CustomController>(&object.AddComponent<Controller>());
   hero.Controller()->controls = engine::Ref<PlayerControls>(&object.AddComponent<PlayerControls>());
   hero.equipment = engine::Ref<PlayerEquipment>(&object.AddComponent<PlayerEquipment>());
   hero.skills = engine::Ref<PlayerSkills>(&object.AddComponent<Skills>());
@@ -208,9 +211,9 @@ void BuildGameMain() {
   engine::SceneObject& heroObject = rt.CreateObject("Player");
   heroObject.SetTag("Player");
   const CharacterClass cls = GameData::IsInstanceSet() ? GameData::Instance().loadCharacterClass : CharacterClass::NONE;
-  PlayerCharacter& hero = cls == CharacterClass::RANGER ? AddHero<RangerCharacter, RangerSkills>(heroObject)
-                          : cls == CharacterClass::MAGE ? AddHero<MageCharacter, MageSkills>(heroObject)
-                                                        : AddHero<WardenCharacter, WardenSkills>(heroObject);
+  PlayerCharacter& hero = cls == CharacterClass::RANGER ? AddHero<RangerCharacter, RangerSkills, RangerController>(heroObject)
+                          : cls == CharacterClass::MAGE ? AddHero<MageCharacter, MageSkills, MageController>(heroObject)
+                                                        : AddHero<WardenCharacter, WardenSkills, WardenController>(heroObject);
   AddActionButtons(hero, gui);
 }
 

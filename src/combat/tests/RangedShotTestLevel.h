@@ -34,11 +34,11 @@ class ShotTarget : public EnemyCharacter {
   }
 };
 
-template <class Hero>
+template <class Hero, class Controller = PlayerController>
 class RangedShotLevel : public ProjectileLevel {
  public:
   Hero* hero = nullptr;
-  PlayerController* controller = nullptr;
+  Controller* controller = nullptr;
   PlayerControls* controls = nullptr;
   CharacterModel* model = nullptr;
   engine::SceneObject* hand = nullptr;
@@ -59,7 +59,7 @@ class RangedShotLevel : public ProjectileLevel {
     controls = &o.AddComponent<PlayerControls>();
     controls->controlScheme = ControlScheme::BUTTONS_STRAFING_BOTTOM;
     controls->player = hero;
-    controller = &o.AddComponent<PlayerController>();
+    controller = &o.AddComponent<Controller>();
     controller->controls = controls;
     controller->character = hero;
     hero->controller = controller;

@@ -23,7 +23,7 @@ class SkillActionLevel : public ProjectileLevel {
  public:
   explicit SkillActionLevel(const std::string& picture = kOpenHall) : ProjectileLevel(picture) {}
 
-  template <class Hero>
+  template <class Hero, class Controller = PlayerController>
   Hero& AddClassHero(engine::Vec3 at, float yaw = 0.0f) {
     engine::SceneObject& o = rt.CreateObject("Hero");
     o.SetTag("Player");
@@ -31,7 +31,7 @@ class SkillActionLevel : public ProjectileLevel {
     o.transform().SetLocalEulerAngles({0, yaw, 0});
     Hero& hero = o.AddComponent<Hero>();
     hero.name = "Hero";
-    auto& controller = o.AddComponent<PlayerController>();
+    auto& controller = o.AddComponent<Controller>();
     controller.controls = &o.AddComponent<PlayerControls>();
     controller.controls->controlScheme = ControlScheme::BUTTONS_STRAFING_LEFT;
     hero.controller = &controller;

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "combat/SpellRaycasts.h"
+#include "combat/WardenCharacter.h"
+#include "combat/WardenSkills.h"
 #include "combat/tests/RangedShotTestLevel.h"
+#include "enemies/MonsterBehaviours.h"
+#include "engine/render/BeamEffect.h"
 #include "engine/render/Render.h"
 
 namespace game::test {
@@ -128,6 +132,53 @@ TEST_F(BeamTest, ADelayedBeamRunsItsFirstRayLater) {
   EXPECT_TRUE(target.received.empty());
   level.Frames(20);
   EXPECT_EQ(target.received.size(), 1u);
+}
+
+// The cyclops' laser as its clip fires it: the ray event runs the beam's ray part, which strikes
+// the Warden down the hall, unless he raised his shield less than 0.3 s ago and knows Shield
+// Reflect: then the laser goes back into the cyclops.
+TEST(CyclopsLaser, TheRayEventStrikesTheWardenUnlessHisPerfectBlockReflectsIt) {
+  struct Case {
+    const char* name;
+    float blockedAgo;
+    bool reflected;
+  };
+  for (const Case c : {Case{"in the perfect-block window", 0.1f, true}, Case{"after it", 0.5f, false}}) {
+    SCOPED_TRACE(c.name);
+    RangedShotLevel<WardenCharacter> level;
+    engine::LogCapture log;
+    WardenCharacter& warden = *level.hero;
+    ProjectileLevel::AddHitbox(warden);
+    level.Learn<ShieldReflectSkill>(Skill::WARDEN__SHIELD_REFLECT, 1);
+    // The cyclops stands down the hall, facing the Warden; its laser leaves at eye height.
+    ShotTarget& cyclops = level.AddTarget<ShotTarget>("Cyclops", {6, 0, 16}, 180.0f);
+    cyclops.sceneObject().SetActive(false);
+    engine::SceneObject& laser = level.rt.CreateObject("laser");
+    laser.transform().SetParent(&cyclops.transform(), false);
+    laser.transform().SetLocalPosition({0, 1, 0.8f});
+    auto& effect = laser.AddComponent<engine::BeamEffect>();
+    laser.AddComponent<SpellBeamRaycast>();
+    auto& script = cyclops.sceneObject().AddComponent<CyclopsScript>();
+    script.character = &cyclops;
+    script.redLaserSpell = &effect;
+    cyclops.sceneObject().SetActive(true);
+    auto attack = std::make_shared<CustomAttack>();
+    attack->name = "Laser Eye";
+    attack->damagePercentage = 120;
+    cyclops.usedAttack = attack;
+    level.Frames(2);
+
+    warden.blocking = true;
+    level.controller->perfectBlockManualTouch = true;
+    level.controller->perfectBlockTime = engine::Time::time() - c.blockedAgo;
+    EXPECT_EQ(warden.ShouldReflectSpell(), c.reflected);
+    engine::AnimationEvent ray;
+    ray.functionName = "RaycastRedLaserSpell";
+    ASSERT_TRUE(script.OnAnimationEvent(ray));
+    EXPECT_EQ(effect.raycasts(), 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "RAYCAST HIT CHARACTER Hero"));
+    EXPECT_EQ(cyclops.received.size(), c.reflected ? 1u : 0u);
+  }
 }
 
 }  // namespace

@@ -8,9 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "combat/ThrownProjectiles.h"
+#include "combat/SimpleSkillActions.h"
 #include "combat/WardenController.h"
 #include "combat/WardenSkills.h"
 #include "combat/tests/ClassTestLevel.h"
+#include "combat/tests/HeroClip.h"
 #include "combat/tests/HitZones.h"
 #include "stats/Energy.h"
 #include "types/CustomConstants.h"
@@ -89,6 +92,52 @@ TEST_F(WardenHandlers, AWhirlwindHitsEachEnemyAroundTheWardenOncePerTurn) {
   // The next turn starts with the front sector.
   AllSectors();
   for (const auto& [name, enemy] : enemies) EXPECT_EQ(enemy->received.size(), 2u) << name;
+}
+
+// The handlers as the Warden's clips call them by name.
+TEST_F(WardenHandlers, TheWhirlwindClipsSectorEventsStrikeAroundHim) {
+  HitRecordingEnemy& front = Enemy("front", At(2, 3));
+  HitRecordingEnemy& back = Enemy("back", At(2, 1));
+  engine::Animator& animator =
+      test::ClipOnHero(warden.sceneObject(), "Whirl", {{0.1f, "WhirlwindHitFront"}, {0.3f, "WhirlwindHitBack"}});
+  level.Frames(2);
+  level.AddSkill<WhirlwindSkill>(warden, Skill::WARDEN__WHIRLWIND, 2);
+  UseSkill(Skill::WARDEN__WHIRLWIND);
+  animator.SetTrigger("Whirl");
+  level.Frames(10);
+  EXPECT_EQ(front.received.size(), 1u);
+  EXPECT_TRUE(back.received.empty()) << "its moment has not come";
+  level.Frames(20);
+  EXPECT_EQ(back.received.size(), 1u);
+}
+
+TEST(WardenHammer, TheThrowClipLaunchesTheHammerOfTheSkillAndItsEndFreesTheWarden) {
+  ClassLevel level{kRoom};
+  WardenCharacter& warden = level.AddClassHero<WardenCharacter, WardenController>(At(2, 1));
+  auto& controller = ClassLevel::ControllerOf<WardenController>(warden);
+  auto& skill = level.AddSkill<CustomSkill>(warden, Skill::WARDEN__HAMMER_THROW, 1);
+  auto& action = warden.sceneObject().AddComponent<ThrowHammerAction>();
+  skill.action = &action;
+  action.Init(&skill, &warden);
+  engine::SceneObject& hammer = level.rt.CreateAsset("hammer");
+  hammer.AddComponent<HammerProjectile>();
+  action.projectileTemplate = &hammer;
+  action.spawnTransform = &warden.transform();
+  engine::Animator& animator =
+      test::ClipOnHero(warden.sceneObject(), "Throw", {{0.2f, "StartThrowHammer"}, {0.5f, "EndThrowHammer"}});
+  level.Frames(2);
+  ASSERT_EQ(controller.throwHammerAction.Get(), &action) << "found through the skill when the controller starts";
+  warden.attackStarted = true;
+  animator.SetTrigger("Throw");
+  level.Frames(20);
+  EXPECT_TRUE(action.projectileCreated);
+  std::vector<CustomProjectile*> thrown;
+  for (CustomProjectile* p : level.rt.FindAll<CustomProjectile>())
+    if (p->sourceCharacter.Get() == &warden) thrown.push_back(p);
+  EXPECT_EQ(thrown.size(), 1u);
+  EXPECT_TRUE(warden.attackStarted);
+  level.Frames(20);
+  EXPECT_FALSE(warden.attackStarted);
 }
 
 TEST_F(WardenHandlers, WithoutGridWhirlwindMovementEachSectorHitsWhatStandsInIt) {

@@ -112,7 +112,21 @@ INSTANTIATE_TEST_SUITE_P(
         std::make_tuple("enemy A 0 normal\n  model Enemy\n  armor 2.5\n", ":3: \"2.5\" is not a whole number"),
         std::make_tuple("enemy A 0 normal\n  model Enemy\n  magicWeaknessAgainst COLD\n",
                         ":3: unknown damage type \"COLD\""),
-        std::make_tuple("\xEF\xBB\xBF" "enemy A 0 normal\r\n  canBlock on\r\n", ":1: enemy \"A\" has no model")));
+        std::make_tuple("\xEF\xBB\xBF" "enemy A 0 normal\r\n  canBlock on\r\n", ":1: enemy \"A\" has no model"),
+        // Ability blocks.
+        std::make_tuple("enemy A 0 normal\n  model Enemy\n  ability fly\n", ":3: unknown ability \"fly\""),
+        std::make_tuple("enemy A 0 normal\n  model Enemy\n  ability charge\n    healBelow 0.5\n  end\n",
+                        ":4: ability setting \"healBelow\" does not fit this ability"),
+        std::make_tuple("enemy A 0 normal\n  model Enemy\n  ability charge\n    speed 3\n  end\n",
+                        ":4: ability setting \"speed\" does not fit this ability"),
+        std::make_tuple("enemy A 0 normal\n  model Enemy\n  ability cast\n    canBlock on\n  end\n",
+                        ":4: unknown ability setting \"canBlock\""),
+        std::make_tuple("enemy A 0 normal\n  model Enemy\n  ability cast\n    damage lots\n  end\n",
+                        ":4: \"lots\" is not a whole number"),
+        std::make_tuple("enemy A 0 normal\n  model Enemy\n  ability cast\nenemy B 1 normal\n  model Enemy\n",
+                        ":4: the ability of line 3 has no \"end\""),
+        std::make_tuple("enemy A 0 normal\n  model Enemy\n  ability cast\n", ":3: ability without \"end\""),
+        std::make_tuple("enemy A 0 normal\n  model Enemy\n  end\n", ":3: unknown enemy setting \"end\"")));
 
 }  // namespace
 }  // namespace game::test

@@ -12,6 +12,7 @@
 #include "characters/CharacterModel.h"
 #include "characters/PlayerCharacter.h"
 #include "characters/CustomController.h"
+#include "combat/ClassControllers.h"
 #include "dungeon/CustomLevel.h"
 #include "dungeon/DataModel.h"
 #include "enemies/EnemyCharacter.h"
@@ -146,6 +147,9 @@ TEST(FloorVisit, TheHeroAndTheFloorsObjectsCarryTheirAnimation) {
   EXPECT_EQ(animator->runtimeAnimatorController()->name(), "HeroOneHanded");
   ASSERT_TRUE(hero->model);
   EXPECT_EQ(hero->model->animator.Get(), animator);
+  // The class's own controller takes the clips' class events.
+  ASSERT_NE(hero->GetComponent<game::RangerController>(), nullptr);
+  EXPECT_EQ(hero->controller.Get(), hero->GetComponent<game::RangerController>());
 
   const game::CustomLevel* level = game::LevelManager::Instance().dungeonLevel.Get();
   ASSERT_TRUE(level);
