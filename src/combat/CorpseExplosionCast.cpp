@@ -76,8 +76,7 @@ void CorpseExplosionSkill::Cast() {
   if (CharacterManager::IsInstanceSet())
     for (EnemyCharacter* corpse : CharacterManager::Instance().GetVisibleDeadEnemyCorpses(mage))
       corpses.emplace_back(corpse);
-  const auto* tree = dynamic_cast<const MageSkills*>(mage->skills.Get());
-  const SacrificeSkill* sacrifice = tree ? tree->SacrificeSkill() : nullptr;
+  const SacrificeSkill* sacrifice = PlayerSkills::HeroSkillAs<SacrificeSkill>(mage, Skill::MAGE__SACRIFICE);
   bool exploded = false;
   for (const engine::Ref<EnemyCharacter>& corpse : corpses) {
     EnemyCharacter* c = corpse.Get();
