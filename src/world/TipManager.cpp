@@ -14,6 +14,7 @@
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/InfoPanelScript.h"
 #include "world/CustomTrigger.h"
+#include "world/QuestManager.h"
 
 namespace game {
 
@@ -154,7 +155,7 @@ void TipManager::ShowTwoLineMessage(const std::string& firstLineKey, const std::
 }
 
 std::string TipManager::CreateTwoLineMessage(const std::string& firstLine, const std::string& secondLine) {
-  return "<color=#E4C246FF><size=28>" + firstLine + "</size></color>\n<color=#DADADAFF>" + secondLine + "</color>";
+  return QuestManager::CreateTwoLineMessage(firstLine, secondLine);
 }
 
 void TipManager::ShowMessage(const std::string& textKey, InfoPanelMessageDuration duration,

@@ -1,8 +1,13 @@
 // Tutorial tips, the quest and tip triggers, and the trap that burns: played through scenes.
 #include <gtest/gtest.h>
 
+#include "combat/CustomEffect.h"
 #include "combat/WardenCharacter.h"
+#include "dungeon/AsciiGrid.h"
+#include "dungeon/DataModel.h"
 #include "dungeon/LevelManager.h"
+#include "session/CustomSceneManager.h"
+#include "session/GameManager.h"
 #include "engine/physics/Colliders.h"
 #include "items/tests/LootTestScene.h"
 #include "stats/PlayerStats.h"
@@ -143,6 +148,105 @@ TEST_F(Tips, QuestTriggersAdvanceTheirQuestOneStepAndChangeStateKeepsTheChain) {
   rt().StepFrames(3, kDelta);
   EXPECT_EQ(quests.quests[0].currentProgress, 2);
   EXPECT_TRUE(quests.quests[0].IsStarted());
+}
+
+TEST_F(Tips, TheElixirTipWaitsForLevelNinetyAndTwoSecondsInTheCity) {
+  TipManager::Tip elixir;
+  elixir.id = TipId::CITY__ELIXIRS_FOR_SALE;
+  tips.tips.push_back(elixir);
+  levels.currentLocation = CustomLocation::CITY;
+  rt().CreateObject("CustomSceneManager").AddComponent<CustomSceneManager>();
+  GameManager& game = rt().CreateObject("GameManager").AddComponent<GameManager>();
+  game.UnpauseGame();
+  rt().StepFrames(1, kDelta);  // the tips subscribe to the game start
+  scene.SetLevel(89);
+  game.OnGameStarted.Raise(game);
+  rt().StepFrames(150, kDelta);
+  EXPECT_FALSE(tips.tips[3].shown);
+  scene.SetLevel(90);
+  game.OnGameStarted.Raise(game);
+  rt().StepFrames(85, kDelta);  // 1.87 s of game time (play runs 10 percent fast)
+  EXPECT_FALSE(tips.tips[3].shown);  // not before 2 s
+  rt().StepFrames(10, kDelta);
+  EXPECT_TRUE(tips.tips[3].shown);
+  EXPECT_TRUE(tips.tips[3].completed);  // shown once, then done at once
+}
+
+// ---- Traps ----
+
+// Something standing in a cell.
+struct Standing : ICellOccupied {
+  bool IsCellOccupied(const Cell*) override { return true; }
+};
+
+
+class Traps : public Tips {
+ protected:
+  Traps() {
+    grid = &rt().CreateObject("grid").AddComponent<DataModel>();
+    AsciiGrid::Load(*grid, "#####\n#...#\n#...#\n#####\n", &blocker);
+  }
+  float Health() { return scene.hero.Stats()->HealthStat()->StatCurrentValue(); }
+  DataModel* grid = nullptr;
+  AsciiGrid::Blocker blocker;
+};
+
+TEST_F(Traps, AStepTrapBitesAfterItsDelayAndRootsItsVictim) {
+  levels.currentFloor = DungeonFloor::MINES_2;
+  auto& trap = rt().CreateObject("bear trap").AddComponent<ActivateTrap>();
+  const float before = Health();
+  trap.Activate(&scene.hero);
+  rt().StepFrames(20, kDelta);  // 0.4 s: not yet
+  EXPECT_FLOAT_EQ(Health(), before);
+  EXPECT_TRUE(scene.hero.rooted);
+  rt().StepFrames(10, kDelta);
+  EXPECT_LT(Health(), before);
+}
+
+TEST_F(Traps, ARepeatingTrapBlocksItsCellOnlyWhenNobodyStandsThere) {
+  Cell* cell = grid->GetCellAtPosition({2, 0, 2});
+  auto& trap = rt().CreateObject("blades").AddComponent<ActivateTrapRepeat>();
+  trap.transform().SetPosition({2, 0, 2});
+  trap.blockMovementWhenFullyActivated = true;
+  rt().StepFrames(1, kDelta);
+  ASSERT_EQ(trap.cellPosition, cell);
+  trap.Activated();
+  EXPECT_TRUE(trap.cellOccupiedByMe);
+  EXPECT_TRUE(DataModel::IsCellOccupied(cell));
+  trap.Deactivated();
+  EXPECT_FALSE(DataModel::IsCellOccupied(cell));
+  Standing someone;
+  grid->SetCellOccupied(cell, &someone);
+  trap.Activated();
+  EXPECT_FALSE(trap.cellOccupiedByMe);
+  trap.Deactivated();
+  EXPECT_EQ(cell->GetOccupiedEntity(), &someone);
+  grid->SetCellOccupied(cell, nullptr);
+}
+
+class OpenGround : public FireballBurningGround {
+ public:
+  using FireballBurningGround::OnTriggerStay;
+};
+
+TEST_F(Traps, BurningGroundNeverReignitesABurningVictim) {
+  levels.currentFloor = DungeonFloor::MINES_2;
+  engine::SceneObject& body = rt().CreateObject("HeroBody");
+  body.transform().SetParent(&scene.hero.transform());
+  body.SetLayer(engine::LayerMask::NameToLayer(Layers::HITBOX));
+  auto& heroCollider = body.AddComponent<engine::BoxCollider>(engine::Vec3{1, 2, 1});
+  engine::SceneObject& groundObject = rt().CreateObject("Ground");
+  auto& ground = groundObject.AddComponent<OpenGround>();
+  ground.fireCollider = &groundObject.AddComponent<engine::BoxCollider>(engine::Vec3{2, 2, 2});
+  ground.dotChance = 100;
+  ground.sourceCharacter = &scene.hero;
+  ground.OnTriggerStay(heroCollider);
+  ASSERT_TRUE(scene.hero.HasDamageTypeEffect<DamageOverTimeEffect>(AttackDamageType::FIRE));
+  const std::size_t effects = scene.hero.Effects().size();
+  ground.canDamage = true;
+  ground.OnTriggerStay(heroCollider);
+  EXPECT_EQ(scene.hero.Effects().size(), effects);
+  EXPECT_FALSE(ground.canDamage);  // the touch still used the tick
 }
 
 // ---- Fire ----
