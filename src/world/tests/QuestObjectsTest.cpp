@@ -2,7 +2,12 @@
 // and the boss-room trap, played frame by frame on the test hall.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "combat/ThrownProjectiles.h"
 #include "engine/physics/Colliders.h"
+#include "items/PlayerEquipment.h"
+#include "items/CustomItemGenerator.h"
 #include "session/GameManager.h"
 #include "ui/screens/GuiManager.h"
 #include "world/LevelInteractables.h"
@@ -226,6 +231,85 @@ TEST_F(QuestObjects, ThePortalWithoutTheDragonHeartOnlySaysSo) {
   ASSERT_FALSE(gui.infoPanel->messages().empty());
   EXPECT_FALSE(portal.interactionInProgress);
   EXPECT_FALSE(portal.activated);
+}
+
+TEST_F(QuestObjects, QuestObjectsShowOnlyWhileTheirQuestRunsAndHandOverTheirItemOnce) {
+  PlayerCharacter& hero = level.AddHero({2, 0, 2});
+  auto& gear = hero.sceneObject().AddComponent<PlayerEquipment>();
+  hero.equipment = &gear;
+  auto& gui = level.rt.CreateObject("GuiManager").AddComponent<GuiManager>();
+  auto& tabs = level.rt.CreateObject("Tabs").AddComponent<UISwitchMenu>();
+  gui.characterTabs = &tabs;
+  auto& quests = level.rt.CreateObject("QuestManager").AddComponent<QuestManager>();
+  Quest chronicle;
+  chronicle.id = QuestId::QUEST_07_ACT2_DWARVEN_CHRONICLE;
+  chronicle.state = QuestState::AVAILABLE;
+  Quest temple;
+  temple.id = QuestId::QUEST_25_ACT7_TEMPLE_EXPLORATION;
+  temple.state = QuestState::STARTED;
+  temple.endProgress = 2;
+  quests.quests = {chronicle, temple};
+  engine::SceneObject& book = level.rt.CreateObject("book");
+  engine::SceneObject& cup = level.rt.CreateObject("cup");
+  auto& stand = level.Place<DwarvenChronicleInteractable>("stand", {2, 0, 6}, false);
+  stand.dwarvenChronicle = &book;
+  auto& altar = level.Place<CupOfBloodAltarInteractable>("altar", {4, 0, 6}, false);
+  altar.cupOfBlood = &cup;
+  Frames(1);
+  EXPECT_FALSE(book.activeSelf());  // its quest is not started
+  EXPECT_TRUE(cup.activeSelf());
+
+  altar.Interact();
+  altar.Interact();
+  EXPECT_TRUE(altar.activated);
+  EXPECT_FALSE(cup.activeSelf());
+  EXPECT_EQ(std::count_if(gear.lootedItems.begin(), gear.lootedItems.end(),
+                          [](const auto& item) { return item->itemType == CustomItemType::QUEST_CUP_OF_BLOOD; }),
+            1);
+  EXPECT_EQ(quests.quests[1].currentProgress, 1);  // the loot list advanced the quest
+  EXPECT_EQ(tabs.lootTabShownCount, 1);
+}
+
+TEST_F(QuestObjects, TheFireShrineTurnsTheEmptyOrbIntoTheLivingFlame) {
+  PlayerCharacter& hero = level.AddHero({2, 0, 2});
+  auto& gear = hero.sceneObject().AddComponent<PlayerEquipment>();
+  hero.equipment = &gear;
+  auto& shrine = level.Place<FireShrineInteractable>("fire shrine", {2, 0, 6}, false);
+  Frames(1);
+  shrine.Interact();  // no orb: nothing
+  EXPECT_FALSE(shrine.interactionInProgress);
+  gear.AddLoot(CustomItemGenerator::GenerateQuestItem(CustomItemType::QUEST_ORB_EMPTY));
+  shrine.Interact();
+  EXPECT_TRUE(shrine.interactionInProgress);
+  Frames(static_cast<int>(4.0f / kDelta) + 5);
+  EXPECT_TRUE(shrine.activated);
+  EXPECT_FALSE(gear.HasItemType(CustomItemType::QUEST_ORB_EMPTY));
+  EXPECT_TRUE(gear.HasItemType(CustomItemType::QUEST_ORB_LIVING_FLAME));
+}
+
+TEST_F(QuestObjects, TheProjectileTrapArmsItsShotAlongItsFacing) {
+  engine::SceneObject& shot = level.rt.CreateAsset("spear");
+  shot.AddComponent<SpearProjectile>();
+  engine::SceneObject& resting = level.rt.CreateObject("resting spear");
+  auto& restingSpear = resting.AddComponent<SpearProjectile>();
+  engine::SceneObject& spawn = level.rt.CreateObject("spawn");
+  spawn.transform().SetPosition({2, 1, 2});
+  auto& trap = level.rt.CreateObject("spear trap").AddComponent<ShootProjectileTrapTriggerable>();
+  trap.projectileTemplate = &shot;
+  trap.visibleProjectile = &resting;
+  trap.spawnTransform = &spawn.transform();
+  Frames(1);
+  EXPECT_FALSE(restingSpear.triggerEnabled);
+  trap.Activate();
+  EXPECT_FALSE(resting.activeSelf());
+  SpearProjectile* fired = nullptr;
+  for (SpearProjectile* spear : level.rt.FindAll<SpearProjectile>())
+    if (spear != &restingSpear) fired = spear;
+  ASSERT_NE(fired, nullptr);
+  EXPECT_TRUE(fired->triggerEnabled);
+  EXPECT_EQ(fired->damage, 50);
+  EXPECT_FLOAT_EQ(fired->projectileSpeed, 25.0f);
+  EXPECT_EQ(fired->sourceCharacter.Get(), nullptr);
 }
 
 // ---- Boss-room trap ----
