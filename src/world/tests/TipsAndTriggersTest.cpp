@@ -172,6 +172,24 @@ TEST_F(Tips, TheElixirTipWaitsForLevelNinetyAndTwoSecondsInTheCity) {
   EXPECT_TRUE(tips.tips[3].completed);  // shown once, then done at once
 }
 
+TEST_F(Tips, ReachingLevelTwoOnTheStartLevelShowsTheCharacterSheetTipOnceOutOfCombat) {
+  for (int i = 3; i <= 7; ++i) {
+    TipManager::Tip tip;
+    tip.id = static_cast<TipId>(i);
+    tips.tips.push_back(tip);
+  }
+  TipManager::Tip& sheet = tips.tips[7];
+  ASSERT_EQ(sheet.id, TipId::TUTORIAL__OPEN_CHARACTER_SHEET);
+  rt().StepFrames(1, kDelta);  // the tips subscribe to the hero's level-ups
+  scene.hero.inCombat = true;
+  scene.hero.Stats()->LevelUp();
+  rt().StepFrames(60, kDelta);
+  EXPECT_FALSE(sheet.shown);  // waits for the fight to end
+  scene.hero.inCombat = false;
+  rt().StepFrames(30, kDelta);
+  EXPECT_TRUE(sheet.shown);
+}
+
 // ---- Traps ----
 
 // Something standing in a cell.
