@@ -12,6 +12,7 @@
 #include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomUtils.h"
 #include "world/CustomDestructable.h"
+#include "items/CustomItemGenerator.h"
 #include "items/PlayerEquipment.h"
 #include "player/PlayerController.h"
 #include "player/PlayerControls.h"
@@ -703,6 +704,17 @@ void ButtonController::TestSetNextLocation() {
     default: cheatLocation = CustomLocation::DUNGEON; break;
   }
   ShowCheatLabels();
+}
+
+void ButtonController::TestQuest() {
+  QuestManager* quests = QuestManager::InstanceIfSet();
+  Quest* quest = quests ? quests->GetActiveQuest() : nullptr;
+  if (!quest) return;
+  PlayerCharacter* hero = player ? player.Get() : CharacterManager::GetPlayerCharacter();
+  if (PlayerEquipment* equipment = hero ? hero->equipment.Get() : nullptr;
+      equipment && quest->requiresItem != CustomItemType::NONE && !equipment->HasItemType(quest->requiresItem))
+    equipment->AddLoot(CustomItemGenerator::GenerateQuestItem(quest->requiresItem));
+  quest->IncreaseProgress();
 }
 
 void ButtonController::TestSetNextDifficulty() {

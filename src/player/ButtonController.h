@@ -180,6 +180,8 @@ class ButtonController : public engine::Component {
   void TestSetNextLevelNumber();
   void TestSetNextLocation();
   void TestSetNextDifficulty();
+  // The active quest: its required item into the loot list when the hero lacks it, then one step.
+  void TestQuest();
 #endif
 
  protected:

@@ -6,6 +6,8 @@
 #include "records/PlayerData_24.h"
 #include "session/GameData.h"
 #include "stats/PlayerStats.h"
+#include "world/QuestManager.h"
+#include "world/TipManager.h"
 
 namespace game {
 
@@ -40,6 +42,11 @@ void EachCounter(Record& record, Character& hero, Copy copy) {
 
 void PlayerData_24::LoadPlayerFromData() {
   if (LevelManager::IsInstanceSet()) LevelManager::Instance().lastDungeonLocation = lastDungeonLocation;
+  // The active quest id first, then the tips, then the quests.
+  QuestManager* quests = QuestManager::InstanceIfSet();
+  if (quests) quests->SetActiveQuest(static_cast<QuestId>(activeQuestId));
+  if (TipManager* tips = TipManager::InstanceIfSet(); tips && tipCompletedSeeds) tips->LoadDataFromSeeds(*tipCompletedSeeds);
+  if (quests) quests->LoadDataFromSeeds(questSeeds.value_or(std::vector<std::string>{}), questRewardItemSeeds.value_or(std::vector<Text>{}));
   PlayerCharacter* hero = Hero();
   if (!hero) return;
   if (playerName) hero->name = *playerName;
@@ -72,6 +79,15 @@ void PlayerData_24::SavePlayerToData() {
     lastDungeonLocation = levels.lastDungeonLocation;
   }
   if (static_cast<int>(difficulty) == 0) difficulty = Difficulty::NORMAL;
+  if (QuestManager* quests = QuestManager::InstanceIfSet()) {
+    activeQuestId = static_cast<std::int32_t>(quests->activeQuestId);
+    questSeeds = quests->GetQuestSeeds();
+    // Re-evaluates the quest states; rolled reward items keep their stats through the old list.
+    questRewardItemSeeds = quests->GetQuestRewardItemSeeds(questRewardItemSeeds.value_or(std::vector<Text>{}));
+    hasAvailableQuests = quests->HasAvailableQuests();
+    hasFinishedQuests = quests->HasFinishedQuests();
+  }
+  if (TipManager* tips = TipManager::InstanceIfSet()) tipCompletedSeeds = tips->GetDataSeeds();
   PlayerCharacter* hero = Hero();
   if (!hero) return;
   playerName = hero->name;

@@ -40,6 +40,7 @@
 #include "ui/framework/UINavigationManager.h"
 #include "ui/frontend/LocalizationSettings.h"
 #include "ui/screens/GuiManager.h"
+#include "world/QuestContent.h"
 #include "world/QuestManager.h"
 #include "world/TipManager.h"
 
@@ -198,8 +199,9 @@ void BuildGameMain() {
   levels.Reload();
   AddLevelManager<CharacterManager>("CharacterManager");
   AddLevelManager<InputManager>("InputManager");
-  AddLevelManager<QuestManager>("QuestManager");
-  AddLevelManager<TipManager>("TipManager");
+  QuestManager& quests = AddLevelManager<QuestManager>("QuestManager");
+  TipManager& tips = AddLevelManager<TipManager>("TipManager");
+  QuestContent::Fill(&quests, &tips);
   AddLevelManager<UINavigationManager>("UINavigationManager");
   ItemManager& items = AddLevelManager<ItemManager>("ItemManager");
   items.generator = engine::Ref<CustomItemGenerator>(&items.sceneObject().AddComponent<CustomItemGenerator>());
@@ -207,6 +209,8 @@ void BuildGameMain() {
   items.lootGenerator->itemGenerator = items.generator;
   GuiManager& gui = AddLevelManager<GuiManager>("GuiManager");
   gui.infoPanel = engine::Ref<InfoPanelScript>(&gui.sceneObject().AddComponent<InfoPanelScript>());
+  quests.questPanel = gui.infoPanel;
+  tips.infoPanel = gui.infoPanel;
 
   engine::SceneObject& heroObject = rt.CreateObject("Player");
   heroObject.SetTag("Player");

@@ -34,7 +34,7 @@ void TutorialSkipGranter::MarkTipsDone() {
   if (!tips) return;
   for (TipManager::Tip& tip : tips->tips) {
     // The city's elixir tip stays open: it can still appear.
-    if (!tip.behaviour || tip.id == TipId::CITY__ELIXIRS_FOR_SALE) continue;
+    if (tip.id == TipId::CITY__ELIXIRS_FOR_SALE) continue;
     tip.shown = true;
     tip.completed = true;
   }

@@ -211,20 +211,44 @@ class LadderInteractable : public AbstractInteractable {
   int fadeGeneration_ = 0;  // a fade's callbacks count only while it is the ladder's latest
 };
 
-// A lever and the interactable it operates.
+// A lever and the interactable it operates (usually a door), in step with its own animation:
+// pulling it unlocks the linked object and opens it, pulling it back closes it, and the lever
+// counts as switched only once the linked object has finished moving.
 class ActivatorInteractable : public AbstractInteractable {
  public:
+  static constexpr float LINK_POLL_SECONDS = 0.1f;
+
   ActivatorInteractable() { newCellType = CellType::LEVER; }
   engine::Ref<AbstractInteractable> linkedInteractable;
+
+  void Init() override;
+  void Interact() override;
+  // The lever's own animation ended; the linked object follows before the lever counts as switched.
+  void ActivationFinished() override;
+  void DeactivationFinished() override;
+  // Holds its own cell, and the linked door's doorway while that door closes.
+  bool IsCellOccupied(const Cell*) override { return true; }
+
+ private:
+  engine::Routine SwitchLinked(bool on);
 };
 
-// Carries a teleport to another spot; a start point of the flood at its own position.
+// A volume that sends the hero (never enemies or pets) to a fixed spot of the same level; a start
+// point of the reachability flood and, with a destination, a teleport link on the minimap.
 class Teleporter : public engine::Component, public Initable {
  public:
   engine::Ref<engine::Transform> destinationTransform;  // none: no link
-  void Init() override {}
+  engine::Vec3 destinationPosition{};
+  bool initialized = false;
+
+  void Init() override;
   bool CheckPathOnDataModelCreation() override { return true; }
   engine::Vec3 GetCheckPathPosition() override { return transform().position(); }
+
+ protected:
+  void Start() override { Init(); }
+  // Each physics step for each collider inside the volume.
+  void OnTriggerStay(engine::Component& other) override;
 };
 
 // The two clip events a level object's animation ends its changes with: calls the matching

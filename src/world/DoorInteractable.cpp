@@ -137,7 +137,12 @@ void DoorInteractable::DeactivationFinished() {
 
 bool DoorInteractable::CanDeactivate() {
   if (!canDeactivate) return false;
-  return !cell || !cell->IsOccupiedByAnotherEntity(this);
+  if (!cell) return true;
+  // The lever closing this door holds the doorway itself while the door swings shut; counting
+  // it as a blocker would keep the door, and so the lever, waiting for good.
+  const auto* lever = dynamic_cast<const ActivatorInteractable*>(cell->GetOccupiedEntity());
+  if (lever && lever->linkedInteractable.Get() == this) return !cell->IsOccupiedByAnotherEntity(nullptr);
+  return !cell->IsOccupiedByAnotherEntity(this);
 }
 
 void DoorInteractable::Interact() {

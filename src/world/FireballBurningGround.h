@@ -1,20 +1,24 @@
 #pragma once
-// The burning ground a Mage's fireball leaves on the cell of its impact. So far what the fireball
-// gives it: its caster, whether its hits may be critical, their damage and the burn chance.
+// The burning ground of the fire family, also left by a Mage's fireball on the cell of its
+// impact: a touch sets the victim on fire (a burn over time from the caster) with `dotChance`,
+// otherwise hurts at once as the fire trap does; a victim already burning takes nothing, and
+// pets are never touched.
 #include <cstdint>
 
-#include "engine/Engine.h"
+#include "world/Traps.h"
 
 namespace game {
 
 class CustomCharacter;
 
-class FireballBurningGround : public engine::Component {
+class FireballBurningGround : public FireTrapRepeat {
  public:
-  engine::Ref<CustomCharacter> sourceCharacter;
+  engine::Ref<CustomCharacter> sourceCharacter;  // the caster when a fireball left the ground
   bool canCrit = false;
-  std::int32_t damage = 0;
-  std::int32_t dotChance = 0;
+  std::int32_t dotChance = 25;  // percent
+
+ protected:
+  void Burn(CustomCharacter& victim) override;
 };
 
 }  // namespace game

@@ -194,6 +194,7 @@ TEST_F(LevelCompletion, TheLastActStartsTheNextDifficulty) {
   quests.quests[0].currentProgress = 1;
   std::vector<QuestState> changes;
   quests.OnQuestUpdated.Add([&](Quest* quest, const QuestEventArgs&) { changes.push_back(quest->state); });
+  quests.OnQuestCompleted.Add([&](Quest* quest, const QuestEventArgs&) { changes.push_back(quest->state); });
   scene.stats.manager->enemyLevels.fill(7);
   Place(L::DUNGEON_BOSS, F::TEMPLE_3, D::HELL);
   LevelManager::FinishLevel(false);

@@ -50,6 +50,10 @@ class CustomAnalyticsSender {
   static void SendTutorialBegin() { Send("tutorial_begin"); }
   static void SendTutorialComplete() { Send("tutorial_complete"); }
   static void SendTutorialSkipped() { Send("tutorial_skipped"); }
+  // A tutorial tip was shown or done; `step` is the tip's name in lower case.
+  static void SendTutorialStep(const std::string& step, bool done) {
+    Send("tutorial_step:" + step + (done ? ":done" : ":shown"));
+  }
   // After a boss room that ends an act: the hero's statistics at that boss and difficulty.
   static void SendCharacterStatsAfterBossFloor(DungeonFloor floor, CustomLocation location, Difficulty difficulty);
   // Once per installation, after the first boss room.

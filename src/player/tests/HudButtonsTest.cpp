@@ -3,6 +3,8 @@
 // build carries none of the developer test actions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -693,6 +695,24 @@ TEST_F(DeveloperTestPanel, TheFullTestHeroHasTheExperienceOfEveryFloorBeforeThis
   EXPECT_TRUE(game::GameData::Instance().immortal);
   EXPECT_TRUE(game::GameData::Instance().instaKill);
   EXPECT_TRUE(game::GameData::Instance().cheatsEnabled);
+
+TEST_F(HudButtons, TheDeveloperQuestActionSuppliesTheRequiredItemAndAdvancesTheActiveQuest) {
+  auto& quests = rt.CreateObject("Quests").AddComponent<game::QuestManager>();
+  game::Quest quest;
+  quest.id = game::QuestId::QUEST_09_ACT3_CRYSTAL_CAVE;
+  quest.state = game::QuestState::STARTED;
+  quest.endProgress = 3;
+  quest.requiresItem = game::CustomItemType::QUEST_POWER_CRYSTAL;
+  quests.quests.push_back(quest);
+  buttons->TestQuest();
+  EXPECT_TRUE(equipment->HasItemType(game::CustomItemType::QUEST_POWER_CRYSTAL));
+  // The looted crystal is a step of its own; the action adds one more.
+  const int progress = quests.quests[0].currentProgress;
+  EXPECT_GE(progress, 1);
+  const std::size_t loot = equipment->lootedItems.size();
+  buttons->TestQuest();  // the hero holds the crystal now: no second one
+  EXPECT_EQ(equipment->lootedItems.size(), loot);
+  EXPECT_EQ(quests.quests[0].currentProgress, std::min(progress + 1, 3));
 }
 #endif
 

@@ -225,7 +225,13 @@ TEST_F(ForwardingTest, SarcophagusTipShowsUntilDoneThenLightsTheInventoryHint) {
   controller->ShowTutorialSarcophagusTip();  // no tips in the scene: nothing happens
   auto& tips = rt.CreateObject("Tips").AddComponent<game::TipManager>();
   auto& gui = rt.CreateObject("Gui").AddComponent<game::GuiManager>();
-  tips.tips.push_back({nullptr, game::TipId::TUTORIAL__OPEN_SARCOPHAGUS});
+  auto& levels = rt.CreateObject("LevelManager").AddComponent<game::LevelManager>();
+  levels.currentLocation = game::CustomLocation::DUNGEON;
+  levels.currentFloor = game::DungeonFloor::TUTORIAL;  // tips show only here and in the city
+  levels.difficultySettings.push_back({game::Difficulty::NORMAL, 1.0f, 1.0f, 1.0f});
+  game::TipManager::Tip tip;
+  tip.id = game::TipId::TUTORIAL__OPEN_SARCOPHAGUS;
+  tips.tips.push_back(tip);
   controller->ShowTutorialSarcophagusTip();
   EXPECT_TRUE(tips.tips[0].shown);
   EXPECT_TRUE(gui.litTouchIcons.empty());

@@ -2,6 +2,7 @@
 
 #include "items/EquipmentKinds.h"
 #include "items/ItemManager.h"
+#include "session/GameManager.h"
 
 namespace game {
 
@@ -13,6 +14,12 @@ void InfoPanelScript::ShowMessage(const std::string& text, InfoPanelMessageDurat
 
 void InfoPanelScript::HideText() { messages_.clear(); }
 
+// The stand-in shows the newest message.
+bool InfoPanelScript::IsDisplayingMessage(const std::string& text) const {
+  if (messages_.empty()) return false;
+  return text.empty() || messages_.back().text.find(text) != std::string::npos;
+}
+
 void GuiManager::ShowAndHideLastMessage(const std::string& textKey, InfoPanelScript::InfoPanelMessageDuration duration,
                                         InfoPanelScript::InfoPanelMessagePriority priority, const TextArgs& arguments) {
   if (InfoPanelScript* panel = infoPanel.Get())
@@ -23,6 +30,13 @@ void GuiManager::ShowMessage(const std::string& textKey, InfoPanelScript::InfoPa
                              InfoPanelScript::InfoPanelMessagePriority priority, const TextArgs& arguments) {
   if (InfoPanelScript* panel = infoPanel.Get())
     panel->ShowMessage(TomeLocalization::GetTranslationText(textKey, arguments), duration, priority, false);
+}
+
+void GuiManager::ShowQuestWindow(QuestId questId, QuestNPC npc) {
+  questWindowQuestId = questId;
+  questWindowNpc = npc;
+  ++questWindowShownCount;
+  GameManager::PauseGame();
 }
 
 void GuiManager::HideMessage() {

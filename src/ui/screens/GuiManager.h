@@ -11,6 +11,8 @@
 #include "foundation/RandomNonRepeatingList.h"
 #include "foundation/TomeLocalization.h"
 #include "types/HitEffectType.h"
+#include "types/QuestId.h"
+#include "types/QuestNPC.h"
 #include "types/AttackDamageType.h"
 #include "types/CustomSellingItemType.h"
 #include "types/TouchIconId.h"
@@ -75,6 +77,13 @@ class GuiManager : public Singleton<GuiManager> {
     if (enable) litTouchIcons.insert(id);
     else litTouchIcons.erase(id);
   }
+
+  // The quest window for a quest a character offers (it hides the HUD and pauses the game); so
+  // far the last request is kept and the game paused.
+  QuestId questWindowQuestId = QuestId::NONE;
+  QuestNPC questWindowNpc = QuestNPC::NONE;
+  int questWindowShownCount = 0;
+  void ShowQuestWindow(QuestId questId, QuestNPC npc);
 
   // The HUD's attack and interaction buttons.
   engine::Ref<ButtonController> buttonController;

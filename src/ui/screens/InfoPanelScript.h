@@ -6,21 +6,14 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "types/InfoPanelMessage.h"
 
 namespace game {
 
 class InfoPanelScript : public engine::Component {
  public:
-  enum class InfoPanelMessageDuration : std::int32_t {
-    SHORT = 0,
-    NORMAL = 1,
-    LONG = 2,
-    VERY_LONG = 3,
-    ULTRA_LONG = 4,
-    DYNAMIC = 5,
-    INDEFINITE = 6
-  };
-  enum class InfoPanelMessagePriority : std::int32_t { HIGH = 0, NORMAL = 1, LOW = 2 };
+  using InfoPanelMessageDuration = ::game::InfoPanelMessageDuration;
+  using InfoPanelMessagePriority = ::game::InfoPanelMessagePriority;
 
   struct Message {
     std::string text;
@@ -32,6 +25,8 @@ class InfoPanelScript : public engine::Component {
                    bool hidePrevious);
   // Hides the shown message and forgets the waiting ones.
   void HideText();
+  // A message is shown and (no text given, or the shown text contains the text).
+  bool IsDisplayingMessage(const std::string& text = {}) const;
   const std::vector<Message>& messages() const { return messages_; }
 
  private:

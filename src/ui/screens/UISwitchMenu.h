@@ -16,8 +16,9 @@ class UISwitchMenu : public engine::Component {
   void RefreshLootTab() { ++lootTabRefreshCount; }
   // The character sheet on the loot tab (which pauses the game), the back-to-city dialog of a
   // floor's entry and the city's entry dialog; so far only counted.
-  int lootTabShownCount = 0, backToCityDialogCount = 0, entryCityDialogCount = 0;
+  int lootTabShownCount = 0, backToCityDialogCount = 0, entryCityDialogCount = 0, shopTabShownCount = 0;
   void ShowLootTab() { ++lootTabShownCount; }
+  void ShowShopTab() { ++shopTabShownCount; }
   void ShowBackToCityDialog() { ++backToCityDialogCount; }
   void ShowEntryCityDialog() { ++entryCityDialogCount; }
   // The openers of the hero's hot keys; so far only counted.

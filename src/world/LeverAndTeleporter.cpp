@@ -1,0 +1,85 @@
+// The lever that operates a linked interactable, and the teleporter volume.
+#include "characters/CharacterManager.h"
+#include "characters/PlayerCharacter.h"
+#include "dungeon/DataModel.h"
+#include "foundation/CustomUtils.h"
+#include "platform/scheduler/Scheduler.h"
+#include "player/PlayerController.h"
+#include "world/AbstractInteractable.h"
+
+namespace game {
+
+// ---- Lever ----
+
+void ActivatorInteractable::Init() {
+  AbstractInteractable::Init();
+  if (auto* door = dynamic_cast<DoorInteractable*>(linkedInteractable.Get())) door->externallyOperated = true;
+}
+
+void ActivatorInteractable::Interact() {
+  if (!IsInteractable() || !animator) return;
+  engine::Log::Info("Interact");
+  if (activated) {
+    if (!CanDeactivate()) return;
+    // Before anything moves, the lever takes the open doorway so nobody walks in while the door
+    // closes; the door takes its cell back once it has closed.
+    if (auto* door = dynamic_cast<DoorInteractable*>(linkedInteractable.Get()); door && door->cell)
+      if (DataModel* grid = DataModel::InstanceIfSet(); grid && !door->cell->IsOccupied())
+        grid->SetCellOccupied(door->cell, this);
+    PlayAtTransform(closeSound);
+    FireTriggers(deactivationStartedTriggers);
+    SetAnimatorTrigger("Deactivate");
+  } else {
+    PlayAtTransform(openSound);
+    FireTriggers(activationStartedTriggers);
+    SetAnimatorTrigger("Activate");
+  }
+  interactionInProgress = true;
+}
+
+void ActivatorInteractable::ActivationFinished() {
+  // Without a linked object the lever never counts as switched.
+  if (!linkedInteractable) return;
+  platform::Scheduler::RunBound(SwitchLinked(true), sceneObject());
+}
+
+void ActivatorInteractable::DeactivationFinished() {
+  if (!linkedInteractable) return;
+  platform::Scheduler::RunBound(SwitchLinked(false), sceneObject());
+}
+
+engine::Routine ActivatorInteractable::SwitchLinked(bool on) {
+  const engine::Ref<AbstractInteractable> linked = linkedInteractable;
+  if (auto* lockable = dynamic_cast<LockableInteractable*>(linked.Get())) lockable->locked = false;
+  // A moving door, or an open one that may not close now, is waited for.
+  if (auto* door = dynamic_cast<DoorInteractable*>(linked.Get()))
+    while (linked && !door->IsInteractable()) co_await platform::Scheduler::WaitForSeconds(LINK_POLL_SECONDS);
+  if (!linked) co_return;
+  on ? linked->Activate() : linked->Deactivate();
+  while (linked && linked->interactionInProgress) co_await platform::Scheduler::WaitForSeconds(LINK_POLL_SECONDS);
+  on ? AbstractInteractable::ActivationFinished() : AbstractInteractable::DeactivationFinished();
+}
+
+// ---- Teleporter ----
+
+void Teleporter::Init() {
+  if (initialized) return;
+  if (const engine::Transform* destination = destinationTransform.Get()) destinationPosition = destination->position();
+  initialized = true;
+}
+
+void Teleporter::OnTriggerStay(engine::Component& other) {
+  const auto* collider = dynamic_cast<const engine::Collider*>(&other);
+  auto* hero = dynamic_cast<PlayerCharacter*>(collider ? CustomUtils::GetCharacter(collider) : nullptr);
+  if (!hero) return;
+  const PlayerController* controller = hero->Controller();
+  if (hero->teleportRequested || hero->teleportInProgress ||
+      (controller && controller->ladderTeleportTransitionActive))
+    return;
+  if (!destinationTransform) return;
+  hero->teleportDestination = destinationTransform;
+  hero->teleportRequested = true;
+  hero->resetCombatAfterTeleport = true;
+}
+
+}  // namespace game
