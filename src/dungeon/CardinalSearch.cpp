@@ -390,14 +390,14 @@ template <bool TestOccupied>
   const int sideSlots[4] = {slot - stride, slot + stride, slot - 1, slot + 1};
   const int sideRows[4] = {y, y, y - 1, y + 1};
   signed char sideOpen[4] = {-1, -1, -1, -1};
-  auto side = [&](int i) [[gnu::always_inline]] {
+  auto side = [&](int i) __attribute__((always_inline)) {
     if (sideOpen[i] < 0) sideOpen[i] = SideOpenPlain<TestOccupied>(s, *sideColumns[i], sideSlots[i], sideRows[i]) ? 1 : 0;
     return sideOpen[i] == 1;
   };
   const int diagonalG = g + DIAGONAL_COST;
   // The same tests as CheckDiagonal's, in its order.
   auto diagonal = [&](std::uint8_t bit, const Column& column, int diagonalSlot, int dy, int a,
-                      int b) [[gnu::always_inline]] {
+                      int b) __attribute__((always_inline)) {
     if (!(links & bit)) return;
     const int row = y + dy;
     if (static_cast<unsigned>(row) >= static_cast<unsigned>(column.size)) return;  // off the grid
