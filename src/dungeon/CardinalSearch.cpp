@@ -287,8 +287,28 @@ template <bool Diagonal>
 template <bool TestOccupied>
 [[gnu::always_inline]] inline bool CardinalSearch::StepPlain(Frontier& s, int node, int g, const Column& column,
                                                              int nextSlot, int x, int y) {
-  // A straight search follows no links: every side counts as linked.
-  return StepEightPlain<TestOccupied>(s, node, g, true, column, nextSlot, x, y);
+  if (static_cast<unsigned>(y) >= static_cast<unsigned>(column.size)) return false;  // off the grid
+  SlotRecord& r = s.records[nextSlot];
+  const std::uint32_t tag = r.tag;
+  if (tag >= s.baseTag) {
+    // Closed slots and walls bar every step; an open node only one that lowers its G. (A slot
+    // without a cell is never known, so the cell is read only when the step goes on.)
+    if (g >= r.bar) return tag == s.closedTag;
+    Cell* next = column.cells[y].get();
+    if (TestOccupied && nextSlot != s.endSlot && next->IsOccupantBlocking()) return false;
+    FileReparented(Reparent(r, node, g), r.order);
+    return false;
+  }
+  Cell* next = column.cells[y].get();
+  if (!next) return false;
+  if (!next->walkable || next->blocked) {
+    MarkWall(s, nextSlot);
+    return false;
+  }
+  // The goal may always be entered, occupied or not (an enemy's target stands on it).
+  if (TestOccupied && nextSlot != s.endSlot && next->IsOccupantBlocking()) return false;
+  AddNode(s, next, nextSlot, node, g, x, y);
+  return false;
 }
 
 template <bool TestOccupied>
@@ -477,11 +497,12 @@ template <bool TestOccupied>
 }
 
 void CardinalSearch::BuildPath(int node, bool includeStart) {
-  // The chain's length first, then its cells from the end back: no reversal, no growth checks.
-  std::size_t length = 0;
-  for (int n = node; n >= 0 && (includeStart || Record(n).parent >= 0); n = Record(n).parent) ++length;
-  path.resize(length);
-  for (int n = node; length > 0; n = Record(n).parent) path[--length] = CellOf(n);
+  path.clear();
+  for (int n = node; n >= 0; n = Record(n).parent) {
+    if (!includeStart && Record(n).parent < 0) break;
+    path.push_back(CellOf(n));
+  }
+  std::reverse(path.begin(), path.end());
 }
 
 const CardinalSearch::Path& CardinalSearch::FindPath(Cell* startCell, Cell* end, bool testOccupied, int searchLimit,
