@@ -24,6 +24,14 @@ struct CipherContext {
   throw CryptoError(CryptoFailure::Internal, std::string(what) + ": " + text);
 }
 
+// The cipher fetched from the provider once: EVP_aes_256_cbc() makes every set-up fetch it again
+// (a locked name look-up), which showed as a large share of enciphering a save. The handle is
+// immutable and shared by every thread.
+const EVP_CIPHER* Cipher() {
+  static EVP_CIPHER* const fetched = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
+  return fetched ? fetched : EVP_aes_256_cbc();
+}
+
 int ChunkSize(std::size_t size) {
   if (size > static_cast<std::size_t>(std::numeric_limits<int>::max() - 32))
     throw CryptoError(CryptoFailure::Internal, "Input too large for one cipher call");
@@ -58,7 +66,7 @@ Bytes Aes256Cbc::Encrypt(std::string_view plain) const {
 
 Bytes Aes256Cbc::Encrypt(const std::uint8_t* data, std::size_t size) const {
   CipherContext c;
-  if (!c.ctx || EVP_EncryptInit_ex(c.ctx, EVP_aes_256_cbc(), nullptr, key_.data(), iv_.data()) != 1)
+  if (!c.ctx || EVP_EncryptInit_ex(c.ctx, Cipher(), nullptr, key_.data(), iv_.data()) != 1)
     Internal("Cipher set-up failed");
   Bytes out(size + kBlockSize);
   int written = 0, final = 0;
@@ -78,7 +86,7 @@ std::size_t DecryptInto(const std::uint8_t* key, const std::uint8_t* iv, const s
     throw CryptoError(CryptoFailure::BadLength,
                       "Enciphered data must be a non-empty multiple of 16 bytes, got " + std::to_string(size));
   CipherContext c;
-  if (!c.ctx || EVP_DecryptInit_ex(c.ctx, EVP_aes_256_cbc(), nullptr, key, iv) != 1) Internal("Cipher set-up failed");
+  if (!c.ctx || EVP_DecryptInit_ex(c.ctx, Cipher(), nullptr, key, iv) != 1) Internal("Cipher set-up failed");
   int written = 0, final = 0;
   if (EVP_DecryptUpdate(c.ctx, plain, &written, data, ChunkSize(size)) != 1) Internal("Decryption failed");
   if (EVP_DecryptFinal_ex(c.ctx, plain + written, &final) != 1) {
@@ -123,7 +131,7 @@ std::size_t Aes256Cbc::DecryptParts(std::size_t size, std::uint8_t* plain, const
                       "Enciphered data must be a non-empty multiple of 16 bytes, got " + std::to_string(size));
   ChunkSize(size);
   CipherContext c;
-  if (!c.ctx || EVP_DecryptInit_ex(c.ctx, EVP_aes_256_cbc(), nullptr, key_.data(), iv_.data()) != 1)
+  if (!c.ctx || EVP_DecryptInit_ex(c.ctx, Cipher(), nullptr, key_.data(), iv_.data()) != 1)
     Internal("Cipher set-up failed");
   alignas(64) std::uint8_t part[kPartSize];
   std::size_t written = 0;

@@ -31,6 +31,15 @@ bool Beats(float value, int g, float best, int bestG) {
 // a + b below c without overflow.
 bool SumBelow(int a, int b, int c) { return static_cast<std::int64_t>(a) + b < c; }
 
+// Re-parents an open node a step improves: a lower G under the same H, so a lower F; its new F.
+template <class Record>
+[[gnu::always_inline]] inline int Reparent(Record& r, int parent, int g) {
+  r.f -= r.g - g;
+  r.parent = parent;
+  r.g = r.bar = g;
+  return r.f;
+}
+
 template <class P>
 const P* IfSet(const P& predicate) {
   return predicate ? &predicate : nullptr;
@@ -45,8 +54,16 @@ const P* IfSet(const P* predicate) {
 
 CardinalSearch::Frontier CardinalSearch::Reset(Cell* end, const Options& searchOptions) {
   const int columns = static_cast<int>(model->data.size());
+  // The columns' view and the longest column in one pass.
+  columnTable.resize(static_cast<std::size_t>(columns) + 2);
+  columnTable.front() = columnTable.back() = Column{};
   int stride = 0;
-  for (const auto& column : model->data) stride = std::max(stride, static_cast<int>(column.size()));
+  for (int x = 0; x < columns; ++x) {
+    const auto& column = model->data[static_cast<std::size_t>(x)];
+    const int size = static_cast<int>(column.size());
+    columnTable[static_cast<std::size_t>(x) + 1] = Column{column.data(), size};
+    stride = std::max(stride, size);
+  }
   const std::size_t slots = static_cast<std::size_t>(columns) * static_cast<std::size_t>(stride);
   if (stride != rowStride || records.size() < slots) {
     // Fresh records carry tag 0, below every search's base; the stamp itself runs on, so bucket
@@ -58,12 +75,6 @@ CardinalSearch::Frontier CardinalSearch::Reset(Cell* end, const Options& searchO
   if (added.size() < slots + 1) added.resize(slots + 1);
   rowStride = stride;
   columnCount = columns;
-  columnTable.resize(static_cast<std::size_t>(columns) + 2);
-  columnTable.front() = columnTable.back() = Column{};
-  for (int x = 0; x < columns; ++x) {
-    const auto& column = model->data[static_cast<std::size_t>(x)];
-    columnTable[static_cast<std::size_t>(x) + 1] = Column{column.data(), static_cast<int>(column.size())};
-  }
   if (++stamp > kStampLimit) {  // the tags would wrap: old ones could match again
     std::fill(records.begin(), records.end(), SlotRecord{});
     std::fill(buckets.begin(), buckets.end(), Bucket{});
@@ -220,11 +231,7 @@ bool CardinalSearch::CanPassOccupiedDiagonalSide(const Cell* from, const Cell* d
     AddNode(s, neighbour, slot, node, g, x, y);
     return;
   }
-  // Re-parented: a lower G under the same H, so a lower F.
-  r.f -= r.g - g;
-  r.parent = node;
-  r.g = r.bar = g;
-  FileReparented(r.f, r.order);
+  FileReparented(Reparent(r, node, g), r.order);
 }
 
 template <bool Diagonal>
@@ -289,11 +296,7 @@ template <bool TestOccupied>
     if (g >= r.bar) return tag == s.closedTag;
     Cell* next = column.cells[y].get();
     if (TestOccupied && nextSlot != s.endSlot && next->IsOccupantBlocking()) return false;
-    // Re-parented: a lower G under the same H, so a lower F.
-    r.f -= r.g - g;
-    r.parent = node;
-    r.g = r.bar = g;
-    FileReparented(r.f, r.order);
+    FileReparented(Reparent(r, node, g), r.order);
     return false;
   }
   Cell* next = column.cells[y].get();
@@ -322,6 +325,132 @@ template <bool TestOccupied>
   result.southExists = south;
   result.westExists = west;
   result.eastExists = east;
+}
+
+template <bool TestOccupied>
+[[gnu::always_inline]] inline bool CardinalSearch::StepEightPlain(Frontier& s, int node, int g, bool linked,
+                                                                  const Column& column, int nextSlot, int x, int y) {
+  if (static_cast<unsigned>(y) >= static_cast<unsigned>(column.size)) return false;  // off the grid
+  SlotRecord& r = s.records[nextSlot];
+  const std::uint32_t tag = r.tag;
+  if (tag >= s.baseTag) {
+    // Closed slots and walls bar every step; an open node only one that lowers its G. (A slot
+    // without a cell is never known, so the cell is read only when the step goes on.)
+    if (g >= r.bar) return tag == s.closedTag;
+    // An open node this step improves. Its cell passed the floor and occupancy tests when it was
+    // added (the goal needs no occupancy test), so only the link is left to test.
+    if (!linked) return false;
+    FileReparented(Reparent(r, node, g), r.order);
+    return false;
+  }
+  Cell* next = column.cells[y].get();
+  if (!next) return false;
+  if (!next->walkable || next->blocked) {
+    MarkWall(s, nextSlot);
+    return false;
+  }
+  if (!linked) return false;
+  // The goal may always be entered, occupied or not; another occupied cell no step enters.
+  if (TestOccupied && nextSlot != s.endSlot && next->IsOccupantBlocking()) {
+    MarkWall(s, nextSlot);
+    return false;
+  }
+  AddNode(s, next, nextSlot, node, g, x, y);
+  return false;
+}
+
+template <bool TestOccupied>
+[[gnu::always_inline]] inline bool CardinalSearch::SideOpenPlain(Frontier& s, const Column& column, int slot, int y) {
+  if (static_cast<unsigned>(y) >= static_cast<unsigned>(column.size)) return false;  // off the grid
+  const std::uint32_t tag = s.records[slot].tag;
+  const bool known = tag >= s.baseTag;
+  if (known) {
+    if (tag == s.wallTag) return false;
+    // A node's cell passed the floor and occupancy tests when it was added; the start and the
+    // goal skipped them.
+    if (slot != s.startSlot && slot != s.endSlot) return true;
+  }
+  const Cell* cell = column.cells[y].get();
+  if (!cell) return false;
+  if (!cell->walkable || cell->blocked) {
+    if (!known) MarkWall(s, slot);
+    return false;
+  }
+  if (TestOccupied && cell->IsOccupantBlocking()) {
+    if (!known && slot != s.endSlot) MarkWall(s, slot);
+    return false;
+  }
+  return true;
+}
+
+template <bool TestOccupied>
+[[gnu::always_inline]] inline void CardinalSearch::CheckEightWayPlain(Frontier& s, int slot) {
+  const SlotRecord& current = s.records[slot];
+  const int x = current.x, y = current.y, g = current.g;
+  const std::uint8_t links = CellOf(s, slot)->schemeEightConnections;
+  const Column& north = s.columns[x - 1];
+  const Column& here = s.columns[x];
+  const Column& south = s.columns[x + 1];
+  const int stride = s.rowStride;
+  // NORTH, SOUTH, WEST, EAST, as CheckNeighbourAllSides tries them.
+  const int straightG = g + STRAIGHT_COST;
+  const bool northClosed =
+      StepEightPlain<TestOccupied>(s, slot, straightG, links & kNorthBit, north, slot - stride, x - 1, y);
+  const bool southClosed =
+      StepEightPlain<TestOccupied>(s, slot, straightG, links & kSouthBit, south, slot + stride, x + 1, y);
+  const bool westClosed = StepEightPlain<TestOccupied>(s, slot, straightG, links & kWestBit, here, slot - 1, x, y - 1);
+  const bool eastClosed = StepEightPlain<TestOccupied>(s, slot, straightG, links & kEastBit, here, slot + 1, x, y + 1);
+  result.northExists = northClosed;
+  result.southExists = southClosed;
+  result.westExists = westClosed;
+  result.eastExists = eastClosed;
+  if (!(links & (kNorthWestBit | kNorthEastBit | kSouthWestBit | kSouthEastBit))) return;
+  // The straight neighbours as sides: NORTH, SOUTH, WEST, EAST, each tested once when first needed.
+  const Column* const sideColumns[4] = {&north, &south, &here, &here};
+  const int sideSlots[4] = {slot - stride, slot + stride, slot - 1, slot + 1};
+  const int sideRows[4] = {y, y, y - 1, y + 1};
+  signed char sideOpen[4] = {-1, -1, -1, -1};
+  auto side = [&](int i) __attribute__((always_inline)) {
+    if (sideOpen[i] < 0) sideOpen[i] = SideOpenPlain<TestOccupied>(s, *sideColumns[i], sideSlots[i], sideRows[i]) ? 1 : 0;
+    return sideOpen[i] == 1;
+  };
+  const int diagonalG = g + DIAGONAL_COST;
+  // The same tests as CheckDiagonal's, in its order.
+  auto diagonal = [&](std::uint8_t bit, const Column& column, int diagonalSlot, int dy, int a,
+                      int b) __attribute__((always_inline)) {
+    if (!(links & bit)) return;
+    const int row = y + dy;
+    if (static_cast<unsigned>(row) >= static_cast<unsigned>(column.size)) return;  // off the grid
+    SlotRecord& r = s.records[diagonalSlot];
+    Cell* cell = column.cells[row].get();
+    if (r.tag >= s.baseTag) {
+      // Closed slots and walls bar every step, an open node one that does not improve it.
+      if (diagonalG >= r.bar) return;
+      // An open node's cell is floor and was tested for an occupant, unless it is the goal.
+      if (TestOccupied && diagonalSlot == s.endSlot && cell->IsOccupantBlocking()) return;
+      const bool openA = side(a), openB = side(b);
+      if (!(openA && openB)) return;
+      FileReparented(Reparent(r, slot, diagonalG), r.order);
+      return;
+    }
+    if (!cell) return;
+    if (!cell->walkable || cell->blocked) {
+      MarkWall(s, diagonalSlot);
+      return;
+    }
+    if (TestOccupied && cell->IsOccupantBlocking()) {
+      // Occupied: no step enters it (the goal only by a straight one).
+      if (diagonalSlot != s.endSlot) MarkWall(s, diagonalSlot);
+      return;
+    }
+    const bool openA = side(a), openB = side(b);
+    if (!(openA && openB)) return;
+    AddNode(s, cell, diagonalSlot, slot, diagonalG, cell->dataX, cell->dataY);
+  };
+  diagonal(kNorthWestBit, north, slot - stride - 1, -1, 0, 2);
+  diagonal(kNorthEastBit, north, slot - stride + 1, 1, 0, 3);
+  diagonal(kSouthWestBit, south, slot + stride - 1, -1, 1, 2);
+  diagonal(kSouthEastBit, south, slot + stride + 1, 1, 1, 3);
 }
 
 [[gnu::always_inline]] inline void CardinalSearch::CheckDiagonal(Frontier& s, int node, std::uint8_t bit,
@@ -353,8 +482,12 @@ template <bool TestOccupied>
 }
 
 [[gnu::always_inline]] inline void CardinalSearch::Expand(Frontier& s, int slot) {
-  if (s.diagonal)
+  if (s.diagonal && !plain)
     CheckNeighbourAllSides<true>(s, slot);
+  else if (s.diagonal && options.testOccupied)
+    CheckEightWayPlain<true>(s, slot);
+  else if (s.diagonal)
+    CheckEightWayPlain<false>(s, slot);
   else if (!plain)
     CheckNeighbourAllSides<false>(s, slot);
   else if (options.testOccupied)
@@ -391,8 +524,12 @@ const CardinalSearch::Path& CardinalSearch::FindPath(Cell* startCell, Cell* end,
     }
   };
   int reached;
-  if (!plain || s.diagonal)
+  if (!plain)
     reached = run([&](int node) { Expand(s, node); });
+  else if (s.diagonal && options.testOccupied)
+    reached = run([&](int node) { CheckEightWayPlain<true>(s, node); });
+  else if (s.diagonal)
+    reached = run([&](int node) { CheckEightWayPlain<false>(s, node); });
   else if (options.testOccupied)
     reached = run([&](int node) { CheckStraightNeighboursPlain<true>(s, node); });
   else

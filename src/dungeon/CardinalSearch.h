@@ -185,6 +185,7 @@ class CardinalSearch {
     bool hasEnd = false;
     int endX = 0, endY = 0;
     int endSlot = -1;  // -1 without an end cell or for one off the grid
+    int startSlot = -1;
     bool diagonal = false;
     int nodeCount = 0;
     int lowestKey = 0, highestKey = -1;
@@ -209,7 +210,10 @@ class CardinalSearch {
   static Cell* CellOf(const Frontier& s, int slot) { return s.added[s.records[slot].order].cell; }
   static int Estimate(const Frontier& s, int x, int y);
   int AddNode(Frontier& s, Cell* cell, int slot, int parent, int g, int x, int y);
-  int AddStart(Frontier& s, Cell* start) { return AddNode(s, start, SlotOf(start), -1, 0, start->dataX, start->dataY); }
+  int AddStart(Frontier& s, Cell* start) {
+    s.startSlot = SlotOf(start);
+    return AddNode(s, start, s.startSlot, -1, 0, start->dataX, start->dataY);
+  }
   void FileNew(Frontier& s, int slot, int key);
   // Makes room for bucket `key`; the buckets' new place and count.
   struct BucketSpan {
@@ -243,6 +247,19 @@ class CardinalSearch {
   // when that neighbour is closed.
   template <bool TestOccupied>
   bool StepPlain(Frontier& s, int node, int g, const Column& column, int nextSlot, int x, int y);
+  // The eight-way steps when no caller predicate and no step reservation can refuse one; the same
+  // decisions as CheckNeighbourAllSides<true>. A cell no step can enter (an occupied one other
+  // than the goal) is remembered as a wall, and a side cell's open test is read from its slot's
+  // state where the search already knows it.
+  template <bool TestOccupied>
+  void CheckEightWayPlain(Frontier& s, int slot);
+  // One straight step of it into `column` at row y costing `g`, `linked` when the node's link to
+  // that side is set; true when that neighbour is closed.
+  template <bool TestOccupied>
+  bool StepEightPlain(Frontier& s, int node, int g, bool linked, const Column& column, int nextSlot, int x, int y);
+  // Whether the slot's cell (none off the grid) is open as a side of a diagonal step.
+  template <bool TestOccupied>
+  bool SideOpenPlain(Frontier& s, const Column& column, int slot, int y);
   // The straight neighbours as sides of the diagonal steps, with their open tests once made.
   struct SideTests {
     Cell* const* cells;

@@ -123,9 +123,9 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, SaveReason reason) 
                         " (sync lifecycle path, reason: " + saveReason + ")");
     } else {
       SetPendingFlush(true);
-      SaveOrderNote::QueueNote(filenameData.characterName, fileName, encryptedFileContent);
-      // One copy of the stored text serves the save and its backup.
+      // One copy of the stored text serves the note's digest, the save and its backup.
       const auto stored = std::make_shared<const std::string>(encryptedFileContent);
+      SaveOrderNote::QueueNote(filenameData.characterName, fileName, stored);
       mainSaveRequestState = SaveIoWorker::Enqueue({.targetFilePath = filePath,
                                                     .sharedText = stored,
                                                     .tag = "player-save-" + fileNameWithoutSuffix,

@@ -116,13 +116,14 @@ struct Issued {
   std::uint64_t sequence = 0;
 };
 
-std::optional<Issued> Issue(std::string_view characterName, const std::string& fileName, const std::string& storedText) {
+std::optional<Issued> Issue(std::string_view characterName, const std::string& fileName,
+                            std::shared_ptr<const std::string> storedText) {
   const std::optional<std::string> path = SaveOrderNote::PathFor(characterName);
   if (!path) return std::nullopt;
   Issued issued{CurrentBook(), *path, 0};
   std::lock_guard lock(issued.book->sync);
   FamilyNote& note = issued.book->families[*path];
-  note.writes.push_front({fileName, std::make_shared<const std::string>(storedText), {}});
+  note.writes.push_front({fileName, std::move(storedText), {}});
   if (note.writes.size() > SaveOrderNote::kKeptWrites) note.writes.pop_back();
   issued.sequence = ++note.issued;
   return issued;
@@ -143,7 +144,7 @@ std::optional<std::string> SaveOrderNote::PathFor(std::string_view characterName
 
 bool SaveOrderNote::NoteNow(std::string_view characterName, const std::string& fileName,
                             const std::string& storedText) {
-  const std::optional<Issued> issued = Issue(characterName, fileName, storedText);
+  const std::optional<Issued> issued = Issue(characterName, fileName, std::make_shared<const std::string>(storedText));
   if (!issued) return false;
   try {
     WriteNote(*issued->book, issued->path, issued->sequence);
@@ -155,8 +156,8 @@ bool SaveOrderNote::NoteNow(std::string_view characterName, const std::string& f
 }
 
 bool SaveOrderNote::QueueNote(std::string_view characterName, const std::string& fileName,
-                              const std::string& storedText) {
-  const std::optional<Issued> issued = Issue(characterName, fileName, storedText);
+                              std::shared_ptr<const std::string> storedText) {
+  const std::optional<Issued> issued = Issue(characterName, fileName, std::move(storedText));
   if (!issued) return false;
   return SaveIoWorker::Enqueue({.work = [book = issued->book, path = issued->path,
                                          sequence = issued->sequence] { WriteNote(*book, path, sequence); },

@@ -52,8 +52,10 @@ class SaveOrderNote {
   // that the repair never trusts a note that misses a write.
   static bool NoteNow(std::string_view characterName, const std::string& fileName, const std::string& storedText);
   // The same, the note written by the save writer ahead of the queued primary write: the digest
-  // is taken there, off the main thread. False when the note request could not be queued.
-  static bool QueueNote(std::string_view characterName, const std::string& fileName, const std::string& storedText);
+  // is taken there, off the main thread, from the text the save's own request shares. False when
+  // the note request could not be queued.
+  static bool QueueNote(std::string_view characterName, const std::string& fileName,
+                        std::shared_ptr<const std::string> storedText);
 
   // After a primary write and after a save's clean-up: removes the note once no write of the
   // character is outstanding, no later one was issued and at most one primary is left.

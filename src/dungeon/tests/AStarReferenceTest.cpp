@@ -346,6 +346,14 @@ struct Calls {
   }
 };
 
+std::vector<Cell*> CellsOf(DataModel& grid) {
+  std::vector<Cell*> cells;
+  for (auto& column : grid.data)
+    for (auto& cell : column)
+      if (cell) cells.push_back(cell.get());
+  return cells;
+}
+
 std::string Describe(const Path& path) {
   std::string text;
   for (const Cell* c : path) text += "(" + std::to_string(c->dataX) + "," + std::to_string(c->dataY) + ")";
@@ -365,10 +373,7 @@ TEST_P(AStarReference, SameResultsAndExpansionOrderAsThePlainSearch) {
     const int height = std::uniform_int_distribution<int>(2, 14)(rng);
     const std::string picture = RandomPicture(rng, width, height);
     AsciiGrid::Load(grid, picture, &blocker);
-    std::vector<Cell*> cells;
-    for (auto& column : grid.data)
-      for (auto& cell : column)
-        if (cell) cells.push_back(cell.get());
+    const std::vector<Cell*> cells = CellsOf(grid);
     if (cells.empty()) continue;
     auto any = [&] { return cells[std::uniform_int_distribution<std::size_t>(0, cells.size() - 1)(rng)]; };
     const int links = std::uniform_int_distribution<int>(0, 2)(rng);
@@ -472,6 +477,55 @@ TEST_P(AStarReference, SameResultsAndExpansionOrderAsThePlainSearch) {
                 (std::vector<bool>{plain.result.northExists, plain.result.southExists, plain.result.westExists,
                                    plain.result.eastExists}))
           << where;
+    }
+  }
+}
+
+// The eight-way search without caller predicates or step reservations takes its own step loop,
+// which remembers occupied cells as walls and reads side cells from the search's state: on grids
+// thick with occupants (the goal and the start among them) it must still match the plain search.
+TEST(AStarReferenceEightWay, WithoutPredicatesSameResultsAsThePlainSearch) {
+  std::mt19937 rng(4099);
+  for (int round = 0; round < 1500; ++round) {
+    engine::Runtime rt;
+    auto& grid = rt.CreateObject("grid").AddComponent<DataModel>();
+    AsciiGrid::Blocker blocker;
+    const int width = std::uniform_int_distribution<int>(2, 16)(rng);
+    const int height = std::uniform_int_distribution<int>(2, 16)(rng);
+    const std::string picture = RandomPicture(rng, width, height);
+    AsciiGrid::Load(grid, picture, &blocker);
+    const std::vector<Cell*> cells = CellsOf(grid);
+    if (cells.empty()) continue;
+    auto any = [&] { return cells[std::uniform_int_distribution<std::size_t>(0, cells.size() - 1)(rng)]; };
+    if (rng() % 2 == 0)
+      AsciiGrid::LinkOpenNeighbours(grid);
+    else
+      for (Cell* c : cells) c->schemeEightConnections = static_cast<std::uint8_t>(rng() | rng());
+    Cell* start = any();
+    Cell* goal = any();
+    const int limits[] = {1, 5, 40, 1000};
+    const int limit = limits[rng() % 4];
+    const bool occupied = rng() % 4 != 0;
+    const engine::Vec3 target = any()->position;
+    PlainSearch plain(grid);
+    CardinalSearch& fast = *grid.search;
+    const std::string where = "round " + std::to_string(round) + " limit " + std::to_string(limit) + " occupied " +
+                              std::to_string(occupied) + " from " + start->ToString() + " to " + goal->ToString() +
+                              "\n" + picture;
+    for (int repeat = 0; repeat < 2; ++repeat) {
+      const Path fastPath = fast.FindPath(start, goal, occupied, limit, true, nullptr, nullptr);
+      ASSERT_EQ(Describe(fastPath), Describe(plain.FindPath(start, goal, occupied, limit, true, nullptr, nullptr)))
+          << where;
+      ASSERT_EQ(fast.SearchedNodesCount(), plain.searched) << where;
+      const CardinalSearch::CheckNeighbourResult& r = fast.Result();
+      ASSERT_EQ((std::vector<bool>{r.northExists, r.southExists, r.westExists, r.eastExists}),
+                (std::vector<bool>{plain.result.northExists, plain.result.southExists, plain.result.westExists,
+                                   plain.result.eastExists}))
+          << where;
+      const Path closest = fast.FindClosestReachablePath(start, target, limit, nullptr, nullptr);
+      ASSERT_EQ(Describe(closest), Describe(plain.FindClosestReachablePath(start, target, limit, nullptr, nullptr)))
+          << where;
+      ASSERT_EQ(fast.SearchedNodesCount(), plain.searched) << where;
     }
   }
 }
