@@ -218,12 +218,13 @@ bool AutoPlayDriver::Decide(PlayerCharacter& hero) {
         goals.push_back(c);
     if (Search(here, goals, false, plan)) plan.goal = Goal::Bag;
   }
-  // Then the open exit.
+  // Then the open exit. A player learns that it opens from the level's message, while its door
+  // may still be shut on a tile switched off far from the hero: it swings open once the hero nears.
   if (plan.goal == Goal::None && level) {
     goals.clear();
     for (CustomInteractable* i : level->Interactables())
       if (auto* exit = dynamic_cast<ExitDoorInteractable*>(i);
-          exit && exit->cell && exit->activated && !exit->locked && !exit->interactionInProgress)
+          exit && exit->cell && (exit->activated || exit->shouldOpen) && !exit->locked && !exit->interactionInProgress)
         goals.push_back(exit->cell);
     if (Search(here, goals, false, plan)) plan.goal = Goal::Exit;
   }
