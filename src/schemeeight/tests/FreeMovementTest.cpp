@@ -181,7 +181,7 @@ TEST_F(Capsule, AFullOverlapBufferGrowsToHoldEveryBody) {
     engine::SceneObject& o = level.rt.CreateObject("post");
     o.SetLayer(engine::LayerMask::NameToLayer(Layers::DUNGEON));
     const float a = static_cast<float>(i) * 9.0f * engine::Mathf::Deg2Rad;
-    o.transform().SetPosition(At(6.0f + 0.55f * std::sin(a), 8.0f + 0.55f * std::cos(a)));
+    o.transform().SetPosition(At(6.0f + 0.5f * std::sin(a), 8.0f + 0.5f * std::cos(a)));
     o.AddComponent<engine::BoxCollider>(Vec3{0.1f, 2, 0.1f}, Vec3{0, 1, 0});
   }
   engine::Physics::SyncTransforms();
@@ -207,49 +207,76 @@ TEST_F(Capsule, WaterPushesTheHeroBackOutOnlyWhileTheStickPushesIn) {
 }
 
 TEST_F(Capsule, MovesNeverLeaveTheExistingCells) {
-  // The cells end at x = 11 (line 6 is wall).
+  // The grid's cells (wall cells too) end at x = 13.
   Place(At(10, 8));
-  const Vec3 r = controller->ClipSchemeEightMovementToDungeon({3, 0, 0.5f});
-  EXPECT_NEAR(10.0f + r.x, 11.0f - 0.001f, 1e-3f);
+  const Vec3 r = controller->ClipSchemeEightMovementToDungeon({4, 0, 0.5f});
+  EXPECT_NEAR(10.0f + r.x, 13.0f - 0.001f, 1e-3f);
+  EXPECT_NEAR(r.z, 0.5f * r.x / 4.0f, 1e-4f);
   Place(At(40, 8));
   EXPECT_EQ(controller->ClipSchemeEightMovementToDungeon({1, 0, 0}), Vec3{});
 }
 
-// A pillar's corner in the hero's way, off its centre: the assist nudges the hero sideways, at
-// most 1.5 radii in all, and is spent until the direction changes.
-TEST_F(Capsule, ACornerNudgeIsAtMostOneAndAHalfRadiiAndThenSpent) {
+// A pillar's face in the hero's way, its corner 0.1 m left of the hero's centre: the move stops
+// head-on and the assist nudges the hero sideways, never faster than half a grid walk and at most
+// 1.5 radii in all, until the ordinary slide round the corner takes over.
+TEST_F(Capsule, ACornerNudgeIsAtMostOneAndAHalfRadiiUntilTheSlideTakesOver) {
   engine::SceneObject& pillar = level.rt.CreateObject("pillar");
   pillar.SetLayer(engine::LayerMask::NameToLayer(Layers::DUNGEON));
   pillar.transform().SetPosition(At(5.2f, 10.0f));
   pillar.AddComponent<engine::BoxCollider>(Vec3{1.2f, 2, 1}, Vec3{0, 1, 0});
-  Place(At(6, 8.98f));  // the pillar's face at z = 9.5, its corner at x = 5.8
+  Place(At(5.7f, 8.98f));  // the pillar's face at z = 9.5, its corner at x = 5.8
   const int mask = CustomUtils::GetDungeonOrCharacterMask();
   const Vec3 requested{0, 0, 0.08f};
+  Vec3 resolved;
   auto assist = [&](Vec3& assisted) {
     engine::Physics::SyncTransforms();
     bool blocked = false;
-    const Vec3 resolved = controller->ResolveSchemeEightMovementWithSpacingFallback(requested, capsule, mask, blocked);
+    resolved = controller->ResolveSchemeEightMovementWithSpacingFallback(requested, capsule, mask, blocked);
     return controller->TryGetSchemeEightCornerAssistMovement(requested, resolved, capsule, mask, blocked, assisted);
   };
   float sideways = 0.0f;
   int nudges = 0;
   Vec3 assisted;
+  // Frames are not stepped: the frame's own free movement (no stick) would drop the assist.
   for (int frame = 0; frame < 60; ++frame) {
-    level.Frames(1);
     if (!assist(assisted)) break;
     ++nudges;
-    EXPECT_LE(assisted.Magnitude(), 2.0f * ClassLevel::kFrame + 1e-5f);  // half a grid walk at most
+    EXPECT_LE(assisted.Magnitude(), 2.0f * ClassLevel::kFrame + 1e-5f);
     EXPECT_GT(assisted.x, 0.0f);  // no stick: the first side tried is the move's right
     sideways += assisted.x;
     Place(hero->transform().position() + assisted);
   }
   EXPECT_GT(nudges, 0);
-  EXPECT_GE(sideways, 0.3f);  // past the corner
   EXPECT_LE(sideways, 1.5f * 0.5f + 1e-4f);
-  EXPECT_TRUE(controller->schemeEightState().schemeEightCornerAssistSpent);
-  // Back at the corner with the same direction: spent.
-  Place(At(6, 8.98f));
-  EXPECT_FALSE(assist(assisted));
+  EXPECT_GT(Vec3::Dot(resolved, {0, 0, 1}), 0.1f * 0.08f);  // the slide makes progress now
+}
+
+TEST_F(Capsule, ASpentAssistStartsAgainOnlyAfterTheDirectionTurns) {
+  // Pushing straight into the flat east wall: no offset up to 1.5 radii frees the way.
+  Place(At(6, 14.48f));
+  const int mask = CustomUtils::GetDungeonOrCharacterMask();
+  Vec3 assisted;
+  EXPECT_FALSE(controller->TryGetSchemeEightCornerAssistMovement({0, 0, 0.08f}, {}, capsule, mask, true, assisted));
+  // A pillar corner as above, with the assist marked spent for this direction.
+  engine::SceneObject& pillar = level.rt.CreateObject("pillar");
+  pillar.SetLayer(engine::LayerMask::NameToLayer(Layers::DUNGEON));
+  pillar.transform().SetPosition(At(5.2f, 10.0f));
+  pillar.AddComponent<engine::BoxCollider>(Vec3{1.2f, 2, 1}, Vec3{0, 1, 0});
+  Place(At(5.7f, 8.98f));
+  SchemeEightState& s = controller->schemeEightState();
+  s.schemeEightCornerAssistSpent = true;
+  s.schemeEightCornerAssistBody = capsule;
+  s.schemeEightCornerAssistDirection = {0, 0, 1};
+  EXPECT_FALSE(controller->TryGetSchemeEightCornerAssistMovement({0, 0, 0.08f}, {}, capsule, mask, true, assisted));
+  EXPECT_TRUE(s.schemeEightCornerAssistSpent);
+  // 10 degrees off: still spent. 20 degrees off: a new assist may start.
+  const float r10 = 10.0f * engine::Mathf::Deg2Rad, r20 = -20.0f * engine::Mathf::Deg2Rad;
+  EXPECT_FALSE(controller->TryGetSchemeEightCornerAssistMovement(Vec3{std::sin(r10), 0, std::cos(r10)} * 0.08f, {},
+                                                                 capsule, mask, true, assisted));
+  EXPECT_TRUE(s.schemeEightCornerAssistSpent);
+  controller->TryGetSchemeEightCornerAssistMovement(Vec3{std::sin(r20), 0, std::cos(r20)} * 0.08f, {}, capsule, mask,
+                                                    true, assisted);
+  EXPECT_FALSE(s.schemeEightCornerAssistSpent);
 }
 
 // ---- Scripted stick through the virtual input source ----
@@ -278,7 +305,8 @@ class Corridor : public Capsule {
     AutoTestVirtualActions::SetAxis("Move Vertical", y);
     for (int i = 0; i < frames; ++i) {
       level.Frames(1);
-      ASSERT_NE(level.grid->GetCellAtPosition(hero->transform().position()), nullptr) << i;
+      // Standing in an existing cell: a small step from there is not clipped to nothing.
+      ASSERT_NE(level.grid->ClipMovementToExistingCells(hero->transform().position(), {0, 0, 1e-3f}), Vec3{}) << i;
     }
   }
 };
@@ -309,6 +337,8 @@ TEST_F(Corridor, RunningFromStandstillTakesSevenTenthsOfASecond) {
   level.Frames(41);  // 42 frames = 0.7 s
   EXPECT_NEAR(controller->schemeEightState().schemeEightCurrentMoveSpeed, 5.0f, 1e-4f);
 }
+
+
 
 }  // namespace
 }  // namespace game

@@ -61,6 +61,9 @@ TEST_F(Gates, AMotionSnapshotReadsWholeInItsFrameAndTheNextAndZeroAfterTwo) {
     int framesLater;
     bool whole;
   };
+  // The hero stays out of free movement's hands (not idle, not walking), so only the frame count
+  // ages the snapshot.
+  hero.idle = false;
   for (Case c : {Case{0, true}, Case{1, true}, Case{2, false}, Case{5, false}}) {
     controller.schemeEightMotion = PlayerController::SchemeEightMotionSnapshot::Take({3, 0, 4});
     level.Frames(c.framesLater);
@@ -218,6 +221,7 @@ TEST_F(Gates, BoxOnlyEnemiesNeverGetACapsule) {
   goblin.isAlive = false;
   EXPECT_FALSE(PlayerController::ShouldUseSchemeEightEnemyCapsule(&goblin));
 }
+
 
 }  // namespace
 }  // namespace game
