@@ -435,7 +435,9 @@ class PlayerController : public CustomController {
   bool IsPointerOverUI() const { return false; }
   void HandleSchemeEightPointerClick(bool /*pointerOverUI*/) {}
   int schemeEightMouseHandledFrame = -1;
-  void UpdateTargetTouches() {}
+  // The scheme-eight touch and camera upkeep of the frame: touches are dropped while paused, under
+  // another scheme, without focus or a living hero; otherwise the camera turns by mouse and stick.
+  void UpdateTargetTouches();
   bool TryGetSchemeEightHeldMovementDirection(engine::Vec3& direction) const;
   engine::Vec3 GetSchemeEightHeldMovementDirection() const;
   void UpdateSchemeEightTargetFacing() {}

@@ -12,6 +12,9 @@
 #include "foundation/CustomUtils.h"
 #include "player/Joystick.h"
 #include "schemeeight/SchemeEightState.h"
+#include "selfchecks/AutoTestVirtualActions.h"
+#include "session/GameManager.h"
+#include "engine/core/Application.h"
 #include "engine/ui/EventSystem.h"
 #include "player/PlayerController.h"
 #include "world/AbstractInteractable.h"
@@ -156,6 +159,20 @@ void PlayerController::UpdateSchemeEightCameraRotation() {
   if (std::fabs(turn) <= 0.1f) return;
   // The camera sensitivity setting comes with the camera settings window; until then it is 1.
   turnRig(turn * 240.0f * engine::Time::deltaTime());
+}
+
+// The quick, stop, combat-entry and tap turns and the held-touch promotion join here with the
+// quick-turn driver and tap targeting.
+void PlayerController::UpdateTargetTouches() {
+  PlayerControls* c = controls.Get();
+  if (!c) return;
+  const CustomCharacter* hero = character.Get();
+  const bool focused = engine::Application::isFocused() || AutoTestVirtualActions::IsEnabled();
+  if (GameManager::IsGamePaused() || !c->IsSchemeEight() || !focused || !hero || !hero->isAlive) {
+    CancelAllTargetTouches();
+    return;
+  }
+  UpdateSchemeEightCameraRotation();
 }
 
 // ---- Interaction and touch targeting ----
