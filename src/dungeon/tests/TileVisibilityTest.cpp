@@ -109,6 +109,25 @@ TEST_F(SchemeEightTiles, ACellWhoseSamplesAllHitSeesNothingForGoodAndSamplingSpr
   EXPECT_EQ(record.progress[0][0], 0);
 }
 
+TEST_F(SchemeEightTiles, TilesBehindDoorwaysTheCameraFacesAreShownAndTheOthersHidden) {
+  // The hero on tile 1's west side, too far from the east doorway for tile 2 to be prepared.
+  AddCamera(0.0f, {12, 2.7f, 0.0f});  // behind the hero, looking east through that doorway
+  row.PutHero(1, {12, 0, 2});
+  row.factory->InitializeFactory();
+  row.Frames(20);
+  EXPECT_EQ(row.factory->schemeEightVisibleTiles, (std::set<int>{1, 2}));
+  EXPECT_TRUE(row.WantedOn(1));
+  EXPECT_TRUE(row.WantedOn(2));
+  EXPECT_FALSE(row.WantedOn(3));
+  EXPECT_FALSE(row.WantedOn(4));
+  // Turned west: the doorway lies behind the camera and tile 2 is hidden.
+  camera->transform().SetRotation(engine::Quat::Euler(0, 180, 0));
+  row.Frames(20);
+  EXPECT_EQ(row.factory->schemeEightVisibleTiles, (std::set<int>{1}));
+  EXPECT_FALSE(row.WantedOn(2));
+  EXPECT_TRUE(row.On(1));
+}
+
 // ---- Skyline proxies ----
 
 engine::SceneObject& Child(engine::Runtime& rt, engine::Transform& parent, const std::string& name) {
