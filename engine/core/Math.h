@@ -188,6 +188,11 @@ struct Color {
   }
 };
 
+struct Vec4 {
+  float x = 0, y = 0, z = 0, w = 0;
+  bool operator==(const Vec4&) const = default;
+};
+
 struct Rect {
   float x = 0, y = 0, width = 0, height = 0;
   bool Contains(Vec2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }

@@ -25,3 +25,49 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
 }
 
 }  // namespace engine
+
+#include "engine/render/Display.h"
+#include "engine/render/RenderTexture.h"
+
+namespace engine {
+
+void Camera::Render(RenderTexture* source) {
+  if (!isActiveAndEnabled()) return;
+  ++renderedFrames;
+  std::vector<ICameraRenderCallbacks*> callbacks;
+  std::vector<IImageEffect*> effects;
+  for (Component* c : sceneObject().GetComponents<Component>()) {
+    if (!c->enabled()) continue;
+    if (auto* cb = dynamic_cast<ICameraRenderCallbacks*>(c)) callbacks.push_back(cb);
+    if (auto* fx = dynamic_cast<IImageEffect*>(c)) effects.push_back(fx);
+  }
+  for (ICameraRenderCallbacks* cb : callbacks) cb->OnPreRender();
+  RenderTexturePtr own;
+  if (!source && !effects.empty()) {
+    const int w = targetTexture ? targetTexture->width : Screen::Current().width;
+    const int h = targetTexture ? targetTexture->height : Screen::Current().height;
+    own = RenderTexture::GetTemporary(w, h);
+    source = own.get();
+  }
+  RenderTexture* image = source;
+  std::vector<RenderTexturePtr> between;
+  for (std::size_t i = 0; i < effects.size(); ++i) {
+    RenderTexture* out = targetTexture.get();
+    if (i + 1 < effects.size()) {
+      between.push_back(RenderTexture::GetTemporary(source ? source->width : 1, source ? source->height : 1));
+      out = between.back().get();
+    }
+    effects[i]->OnRenderImage(image, out);
+    image = out;
+  }
+  for (auto& t : between) RenderTexture::ReleaseTemporary(t);
+  if (own) RenderTexture::ReleaseTemporary(own);
+  for (ICameraRenderCallbacks* cb : callbacks) cb->OnPostRender();
+}
+
+void Camera::RenderAll() {
+  if (!Runtime::HasCurrent()) return;
+  for (Camera* camera : Runtime::Current().FindAll<Camera>(false)) camera->Render();
+}
+
+}  // namespace engine

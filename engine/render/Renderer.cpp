@@ -7,7 +7,14 @@ Renderer::Renderer(const Renderer& other)
       sharedMaterials(other.sharedMaterials),
       receiveShadows(other.receiveShadows),
       shadowCastingMode(other.shadowCastingMode),
-      bounds(other.bounds) {}
+      bounds(other.bounds),
+      lightmapIndex(other.lightmapIndex),
+      lightmapScaleOffset(other.lightmapScaleOffset),
+      lightProbeUsage(other.lightProbeUsage),
+      reflectionProbeUsage(other.reflectionProbeUsage),
+      renderingLayerMask(other.renderingLayerMask),
+      hasPropertyBlock_(other.hasPropertyBlock_),
+      propertyBlock_(other.propertyBlock_) {}
 
 void Renderer::SetSharedMaterial(MaterialPtr m) {
   if (sharedMaterials.empty())

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
+#include "engine/render/MaterialPropertyBlock.h"
 
 namespace engine {
 
@@ -30,12 +31,37 @@ class Renderer : public Component {
     sharedMaterials = std::move(ms);
     ownCopies_ = true;
   }
+  // The per-renderer overrides: a copy of the block is kept; none (or an empty block) removes them.
+  void SetPropertyBlock(const MaterialPropertyBlock* block) {
+    hasPropertyBlock_ = block && !block->isEmpty();
+    propertyBlock_ = hasPropertyBlock_ ? *block : MaterialPropertyBlock{};
+  }
+  bool HasPropertyBlock() const { return hasPropertyBlock_; }
+  void GetPropertyBlock(MaterialPropertyBlock& block) const { block = propertyBlock_; }
+  // The colour the renderer draws material slot `index` with: the override where the material
+  // declares the property, else the material's own; black without such a material.
+  Color GetDrawnColor(std::size_t index, const std::string& property) const {
+    if (index >= sharedMaterials.size() || !sharedMaterials[index]) return Color::black();
+    const Material& m = *sharedMaterials[index];
+    if (hasPropertyBlock_ && m.HasProperty(property) && propertyBlock_.HasColor(property))
+      return propertyBlock_.GetColor(property);
+    return m.GetColor(property);
+  }
+  // Lightmap and probe settings a copy of the renderer carries over (nothing is lit).
+  int lightmapIndex = -1;
+  Vec4 lightmapScaleOffset{1, 1, 0, 0};
+  int lightProbeUsage = 1;
+  int reflectionProbeUsage = 1;
+  unsigned renderingLayerMask = 1;
+
   // A copied renderer shares the assets again.
   Renderer() = default;
   Renderer(const Renderer& other);
 
  private:
   bool ownCopies_ = false;
+  bool hasPropertyBlock_ = false;
+  MaterialPropertyBlock propertyBlock_;
 };
 
 class MeshRenderer : public Renderer {};

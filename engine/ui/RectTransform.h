@@ -5,6 +5,7 @@
 // the offsets are its insets (the upper-right ones negative inwards). Headless: plain state.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Transform.h"
 
 namespace engine::ui {
 
@@ -28,6 +29,18 @@ class RectTransform : public Component {
     const Vec2 centre = anchoredPosition();
     offsetMin = centre - s * 0.5f;
     offsetMax = centre + s * 0.5f;
+  }
+  // The corners in world space, bottom-left, top-left, top-right, bottom-right: the object's
+  // position is the centre and the size is scaled by the object's world scale (no rotation).
+  void GetWorldCorners(Vec3 corners[4]) const {
+    const Vec3 c = transform().position();
+    const Vec3 scale = transform().lossyScale();
+    const Vec2 s = size();
+    const float hw = s.x * scale.x * 0.5f, hh = s.y * scale.y * 0.5f;
+    corners[0] = {c.x - hw, c.y - hh, c.z};
+    corners[1] = {c.x - hw, c.y + hh, c.z};
+    corners[2] = {c.x + hw, c.y + hh, c.z};
+    corners[3] = {c.x + hw, c.y - hh, c.z};
   }
 };
 

@@ -26,6 +26,7 @@ enum class KeyCode {
   DownArrow = 274,
   RightArrow = 275,
   LeftArrow = 276,
+  LeftShift = 304,
   LeftAlt = 308,
 };
 

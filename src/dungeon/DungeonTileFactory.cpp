@@ -247,6 +247,7 @@ void DungeonTileFactory::InitializeFactory() {
   if (PlayerCharacter* hero = FindPlayer()) hero->tileRefreshRequired = true;
   if (!pendingEnemyActivationQueue.empty())
     pendingEnemyActivationStartFrame = std::max(pendingEnemyActivationStartFrame, engine::Time::frameCount() + 1);
+  BuildSkylineProxies();
   factoryInitialized = true;
   if (!IsSchemeEightCameraCullingEnabled()) StartTileRefresh();
   started = true;
@@ -315,6 +316,14 @@ bool DungeonTileFactory::IsStructuralTileChunk(const engine::Transform* chunk) {
 }
 
 void DungeonTileFactory::OnDestroy() {
+  if (engine::SceneObject* container = skylineContainer.Get()) engine::Runtime::Current().Destroy(container);
+  skylineContainer = nullptr;
+  skylineRecords.clear();
+  skylineRing.clear();
+  skylineRingTile = nullptr;
+  schemeEightVisibility.clear();
+  schemeEightVisibleTiles.clear();
+  schemeEightNextVisibleTiles.clear();
   pendingTileChunks.clear();
   tileChunkStateOrder.clear();
   tileChunkStates.clear();

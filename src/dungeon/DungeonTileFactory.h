@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "dungeon/CustomTile.h"
+#include "dungeon/TileSkylineProxies.h"
 #include "engine/Engine.h"
+#include "engine/render/Camera.h"
 #include "foundation/RandomNonRepeatingList.h"
 #include "types/Orientation.h"
 
@@ -200,8 +202,78 @@ class DungeonTileFactory : public engine::Component {
   bool HasSchemeEightCameraCullingChanged() const { return lastTileRefreshUsedSchemeEightCamera; }
   bool ShouldPrepareNeighbour(const TileInfo* currentTile, const TileInfo* tile);
   static std::vector<Orientation> CalculateOrientationsByCameraRotation(float degree);
-  // The camera culling of control scheme 8 is not part of the game yet: never in force.
-  bool IsSchemeEightCameraCullingEnabled() const { return false; }
+  // ---- Scheme-eight tile visibility ----
+  static constexpr float SCHEME_EIGHT_CAMERA_SIDE_ON_DEGREES = 100.0f;
+  static constexpr float SCHEME_EIGHT_CAMERA_SIDE_OFF_DEGREES = 130.0f;
+  static constexpr float SCHEME_EIGHT_VIS_CELL_SIZE = 4.0f;
+  static constexpr double SCHEME_EIGHT_VIS_BUDGET_MS = 0.5;
+  static constexpr int SCHEME_EIGHT_VIS_RAYS_PER_FRAME = 64;
+  static constexpr float SCHEME_EIGHT_VIS_CAMERA_BACK = 2.2f;
+  static constexpr float SCHEME_EIGHT_VIS_CAMERA_HEIGHT = 2.7f;
+  static constexpr float SCHEME_EIGHT_VIS_CAMERA_REACH = 2.5f;
+  static constexpr int SCHEME_EIGHT_VIS_DOORWAY_HALF_SAMPLES = 3;
+  static constexpr int SCHEME_EIGHT_VIS_SAMPLES = 42;
+  static constexpr std::array<float, 3> SchemeEightVisCameraYawOffsets{0.0f, 35.0f, -35.0f};
+  static constexpr std::array<float, 2> SchemeEightVisTargetHeights{1.5f, 3.5f};
+  // Sampling per tile: per neighbour and 4-unit cell, the result (0 undecided, 1 seen, 2 not
+  // seen) and the next sample to cast.
+  struct SchemeEightTileVisibility {
+    int cellsX = 1, cellsZ = 1;
+    std::vector<int> neighbours;
+    std::vector<std::vector<std::uint8_t>> results;
+    std::vector<std::vector<std::uint8_t>> progress;
+  };
+  std::set<int> schemeEightVisibleTiles;
+  std::set<int> schemeEightNextVisibleTiles;
+  bool schemeEightVisibilityInitialized = false;
+  bool schemeEightVisibilityPoseCached = false;
+  int schemeEightVisibilityRevision = 0;
+  int schemeEightCachedVisibilityRevision = -1;
+  engine::Ref<TileInfo> schemeEightCachedTile;
+  engine::Ref<engine::Camera> schemeEightCachedCamera;
+  engine::Vec3 schemeEightCachedPlayerPosition{}, schemeEightCachedCameraPosition{};
+  engine::Quat schemeEightCachedCameraRotation = engine::Quat::identity();
+  bool schemeEightVisibilityHasPendingChecks = false;
+  std::map<int, SchemeEightTileVisibility> schemeEightVisibility;
+  double schemeEightVisibilityWatchStart = 0.0;
+  int schemeEightVisibilityRayCount = 0;
+  std::vector<int> schemeEightReachableCells;
+  int schemeEightReachableTile = -1, schemeEightReachableCellX = -1, schemeEightReachableCellZ = -1,
+      schemeEightReachableFrame = -1;
+  engine::Vec3 schemeEightReachablePosition{};
+
+  // The hero's controls use control scheme 8.
+  bool IsSchemeEightCameraCullingEnabled() const;
+  engine::Camera* GetSchemeEightCamera() const;
+  void UpdateSchemeEightVisibleTiles();
+  void CommitSchemeEightVisibleTilesIfChanged();
+  bool HasSchemeEightVisibilityChanged() const;
+  void CacheSchemeEightVisibilityPose(TileInfo* currentTile, engine::Camera* camera, int revisionAtStart);
+  void InvalidateIncompleteSchemeEightVisibility(const TileInfo* changedTile);
+  bool IsSchemeEightDoorwayOnCameraSide(const TileInfo* currentTile, const TileInfo* tile, const engine::Camera* camera);
+  bool IsNeighbourSeenFromPlayerCell(TileInfo* currentTile, const TileInfo* tile, bool& unresolved);
+  SchemeEightTileVisibility& GetOrCreateSchemeEightVisibility(const TileInfo* tile);
+  void RebuildSchemeEightReachableCells(const TileInfo* currentTile, const SchemeEightTileVisibility& record, int cellX,
+                                        int cellZ);
+  std::uint8_t GetSchemeEightVisibility(const TileInfo* tile, const TileInfo* neighbour,
+                                        SchemeEightTileVisibility& record, int neighbourIndex, int cell);
+  bool HasIncompleteEssentialTileGeometry();
+  // Milliseconds of sampling this frame; tests inject their own clock through `tileChunkClockMs`.
+  double SchemeEightWatchMs() const;
+  // The visible set the attack capture and the refresh read: the scheme-eight one under culling.
+  const std::set<int>& CurrentVisibleTiles() const {
+    return IsSchemeEightCameraCullingEnabled() ? schemeEightVisibleTiles : classicVisibleTiles;
+  }
+
+  // ---- Skyline proxies ----
+  std::vector<TileSkylineProxies::TileRecord> skylineRecords;
+  std::vector<TileSkylineProxies::TileRecord*> skylineRing;
+  engine::Ref<TileInfo> skylineRingTile;
+  engine::Ref<engine::SceneObject> skylineContainer;
+  static bool IsSkylineAllowed();
+  void BuildSkylineProxies();
+  void UpdateSkylineProxies();
+  static void HideSkylineRecord(TileSkylineProxies::TileRecord& record);
 
   // The per-entrance set of a name such as "tile_corner_NE" (visible for testing).
   const Templates* PerEntranceSet(const std::string& name) const;

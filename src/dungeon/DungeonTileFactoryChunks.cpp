@@ -93,6 +93,7 @@ bool DungeonTileFactory::StepTileChunks(TileChunkState& state) {
   if (!state.requestedActive) FindPlayer();
   if (state.requestedActive && !tileObject.activeSelf()) {
     SetTileChunkActive(&tileObject, true);
+    InvalidateIncompleteSchemeEightVisibility(tile);
     return true;
   }
   if (!state.requestedActive && IsTileProtected(tile)) return false;
@@ -109,6 +110,7 @@ bool DungeonTileFactory::StepTileChunks(TileChunkState& state) {
       }
       if (!CanRemoveTileCollision(state)) return false;
       SetTileChunkActive(&tileObject, false);
+      InvalidateIncompleteSchemeEightVisibility(tile);
       return true;
     }
     if (ChunkWatchMs() >= TILE_CHUNK_BUDGET_MS) return false;
@@ -127,11 +129,13 @@ bool DungeonTileFactory::StepTileChunks(TileChunkState& state) {
       SetChunkDisabled(state, index, false);
       if (!chunk->activeSelf()) {
         SetTileChunkActive(chunk, true);
+        if (state.collision[index]) InvalidateIncompleteSchemeEightVisibility(tile);
         return true;
       }
     } else if (!state.disabled[index] && chunk->activeSelf()) {
       SetChunkDisabled(state, index, true);
       SetTileChunkActive(chunk, false);
+      if (state.collision[index]) InvalidateIncompleteSchemeEightVisibility(tile);
       return true;
     }
   }
@@ -151,6 +155,7 @@ bool DungeonTileFactory::MakeBatchedTilesWhole() {
   tileChunkStateOrder.clear();
   tileChunkStates.clear();
   invalidTileChunkConfigurations.clear();
+  InvalidateIncompleteSchemeEightVisibility(nullptr);
   RequestRefresh();
   return true;
 }
@@ -200,11 +205,17 @@ bool DungeonTileFactory::EnsureTileCollisionReady(TileInfo* tile, bool restoreAl
     if (PlayerCharacter* hero = CharacterManager::GetPlayerCharacter()) hero->tileRefreshRequired = true;
   }
   if (!state->requestedActive || !state->pending) RequestTileChunks(*state, true);
-  SetTileChunkActive(&tileObject, true);
+  if (!tileObject.activeSelf()) {
+    SetTileChunkActive(&tileObject, true);
+    InvalidateIncompleteSchemeEightVisibility(tile);
+  }
   for (std::size_t i = 0; i < state->chunks.size(); ++i) {
     if (!state->disabled[i] || !(state->essential[i] || (restoreAllCollision && state->collision[i]))) continue;
     SetChunkDisabled(*state, i, false);
-    SetTileChunkActive(state->chunks[i].Get(), true);
+    engine::SceneObject* chunk = state->chunks[i].Get();
+    const bool switched = chunk && !chunk->activeSelf();
+    SetTileChunkActive(chunk, true);
+    if (switched && state->collision[i]) InvalidateIncompleteSchemeEightVisibility(tile);
   }
   if (state->disabledChunkCount == 0) state->pending = false;
   return tileObject.activeInHierarchy() && counter() == 0;
@@ -278,8 +289,7 @@ DungeonTileFactory::AttackTiles DungeonTileFactory::CaptureAttackTiles() {
   const PlayerCharacter* hero = FindPlayer();
   TileInfo* origin = hero ? hero->currentTile.Get() : nullptr;
   if (!disableTileEnabled || !origin) return {};
-  // Under the grid schemes the visible set is the last refresh's.
-  const std::set<int>& visible = classicVisibleTiles;
+  const std::set<int>& visible = CurrentVisibleTiles();
   AttackTiles captured{origin, 0};
   const std::size_t count = std::min<std::size_t>(origin->neighbourTiles.size(), 32);
   for (std::size_t i = 0; i < count; ++i) {
@@ -364,8 +374,16 @@ void DungeonTileFactory::Update() {
 void DungeonTileFactory::LateUpdate() {
   if (!started) return;
   PlayerCharacter* hero = FindPlayer();
+  if (hero && disableTileEnabled && IsSchemeEightCameraCullingEnabled()) {
+    schemeEightVisibilityWatchStart = tileChunkClockMs ? tileChunkClockMs()
+                                                       : engine::Runtime::Current().realtimeSinceStartup() * 1000.0;
+    schemeEightVisibilityRayCount = 0;
+    UpdateSchemeEightVisibleTiles();
+    if (IsTileRefreshPending()) StartTileRefresh();
+  }
   ProcessTileChunks();
   if (hero && !tileRefreshInProgress && !IsTileRefreshPending()) ProcessPendingEnemyActivations();
+  UpdateSkylineProxies();
 }
 
 void DungeonTileFactory::ChangeEnemyTileCount(const TileInfo* tile, int change) {

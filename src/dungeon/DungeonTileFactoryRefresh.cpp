@@ -75,8 +75,10 @@ DungeonTileFactory::TileRefreshStep DungeonTileFactory::RefreshDistantTilesAndCh
     refresh.schemeEightCulling = IsSchemeEightCameraCullingEnabled();
     TileInfo* current = hero->currentTile.Get();
     const TileInfo* last = lastVisitedTile.Get();
-    if (started && !hero->tileRefreshRequired && last && (!current || SameCentre(current, last)) &&
-        !lastTileRefreshUsedSchemeEightCamera)
+    const bool unchangedCulling = refresh.schemeEightCulling
+                                      ? lastTileRefreshUsedSchemeEightCamera && !HasSchemeEightVisibilityChanged()
+                                      : !lastTileRefreshUsedSchemeEightCamera;
+    if (started && !hero->tileRefreshRequired && last && (!current || SameCentre(current, last)) && unchangedCulling)
       return TileRefreshStep::Done;
     if (!disableTileEnabled || !current) return TileRefreshStep::Done;
     lastVisitedTile = current;
@@ -95,7 +97,8 @@ DungeonTileFactory::TileRefreshStep DungeonTileFactory::RefreshDistantTilesAndCh
       const bool off = !tile->sceneObject().activeSelf() ||
                        (state && (!state->requestedActive || state->needsCharacterActivation));
       const bool soon = off && (tile == current || IsNeighbourKeptVisibleByEntrance(current, tile) ||
-                                enemyTileCounts.contains(tile->tileNumber) || (state && IsNeighbour(current, tile)));
+                                enemyTileCounts.contains(tile->tileNumber) || (state && IsNeighbour(current, tile)) ||
+                                (refresh.schemeEightCulling && schemeEightVisibleTiles.contains(tile->tileNumber)));
       if (soon)
         refresh.order.insert(refresh.order.begin() + static_cast<std::ptrdiff_t>(front++), tile);
       else
@@ -124,15 +127,19 @@ DungeonTileFactory::TileRefreshStep DungeonTileFactory::RefreshTile(TileRefresh&
   const bool inEnableTiles = std::find(enableTiles.begin(), enableTiles.end(), number) != enableTiles.end();
 
   const bool heldShown = &tile == current || !tile.disableAllowed || IsNeighbourKeptVisibleByEntrance(current, &tile);
-  bool visible = heldShown || (inEnableTiles && PassesGridSightTest(refresh, &tile));
+  bool visible = heldShown || (refresh.schemeEightCulling ? schemeEightVisibleTiles.contains(number)
+                                                          : inEnableTiles && PassesGridSightTest(refresh, &tile));
   TileChunkState* state = GetTileChunkState(&tile);
   const bool nearEntrance = IsPlayerNearTileEntrance(current, &tile);
   if (state && !visible && nearEntrance) visible = true;
   bool near = &tile == current || nearEntrance;
-  if (visible)
-    classicVisibleTiles.insert(number);
-  else
-    classicVisibleTiles.erase(number);
+  // The grid schemes' set; under culling the scheme-eight set stands for it.
+  if (!refresh.schemeEightCulling) {
+    if (visible)
+      classicVisibleTiles.insert(number);
+    else
+      classicVisibleTiles.erase(number);
+  }
   if (auto it = attackTileDeadlines.find(number); it != attackTileDeadlines.end() && it->second > engine::Time::time())
     visible = near = true;
 
@@ -253,9 +260,8 @@ bool DungeonTileFactory::IsTileRefreshPending() {
   const TileInfo* current = hero ? hero->currentTile.Get() : nullptr;
   const TileInfo* last = lastVisitedTile.Get();
   if (!current || hero->tileRefreshRequired || !last || !SameCentre(current, last)) return true;
-  // Under scheme-eight culling its visible set would be asked here as well.
   if (!IsSchemeEightCameraCullingEnabled()) return HasSchemeEightCameraCullingChanged();
-  return !lastTileRefreshUsedSchemeEightCamera;
+  return !lastTileRefreshUsedSchemeEightCamera || HasSchemeEightVisibilityChanged();
 }
 
 }  // namespace game

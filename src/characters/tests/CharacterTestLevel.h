@@ -46,7 +46,8 @@ class CharacterLevel {
   AsciiGrid::Marks marks;
 
   // Line i is column x = i (world x = 2i), character j row y = j (world z = 2j).
-  explicit CharacterLevel(const std::string& picture) {
+  // Options let a test bring its own clock.
+  explicit CharacterLevel(const std::string& picture, engine::RuntimeOptions options = {}) : rt(std::move(options)) {
     registry = &rt.CreateObject("CharacterManager").AddComponent<CharacterManager>();
     grid = &rt.CreateObject("grid").AddComponent<DataModel>();
     marks = AsciiGrid::Load(*grid, picture, &blocker);

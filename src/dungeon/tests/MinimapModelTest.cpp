@@ -5,6 +5,7 @@
 #include "dungeon/AsciiGrid.h"
 #include "dungeon/DataModel.h"
 #include "engine/Engine.h"
+#include "engine/render/Render.h"
 #include "world/MinimapObjectScript.h"
 
 namespace {
@@ -26,8 +27,13 @@ class MinimapModel : public testing::Test {
     for (auto& column : grid->data)
       for (auto& cell : column)
         if (cell) {
-          auto& marker = rt.CreateObject("marker").AddComponent<game::MinimapObjectScript>();
+          engine::SceneObject& o = rt.CreateObject("marker");
+          auto& marker = o.AddComponent<game::MinimapObjectScript>();
+          auto& renderer = o.AddComponent<engine::MeshRenderer>();
+          renderer.sharedMaterials = {engine::Material::Create("marker")};
+          marker.meshRenderers.emplace_back(&renderer);
           marker.isWall = !cell->walkable;
+          marker.isFloor = cell->walkable;
           marker.BindToCell(cell.get());
           cell->minimapObject = &marker;
         }
@@ -130,8 +136,8 @@ TEST_F(MinimapModel, TheMainPathTakesShortDeadEndsAndLeavesLongerOpenings) {
   grid->AnchorMinimapProgressAt(marks.First('E')->position);
   EXPECT_EQ(grid->minimapMainPathProgress, 8);
   const game::MinimapObjectScript* ahead = grid->CellAt(1, 3)->minimapObject.Get();
-  EXPECT_EQ(ahead->shownHintDistance, 2);
-  EXPECT_TRUE(ahead->shownAhead);
+  EXPECT_EQ(ahead->minimapHintDistance, 2);
+  EXPECT_TRUE(ahead->minimapHintAhead);
   EXPECT_EQ(grid->minimapAheadHints.size(), 2u);  // (1, 2) and (1, 3)
   // Walking on: the progress falls and the hints behind no longer count as ahead.
   for (int y = 2; y <= 5; ++y) grid->MarkMinimapCellRevealed(grid->CellAt(1, y), true);

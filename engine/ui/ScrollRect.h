@@ -1,0 +1,29 @@
+#pragma once
+// A scroll view: a content rectangle dragged inside a viewport, and the normalised position of the
+// scroll (0 to 1 across and up). Headless: plain state; whoever drags sets the position.
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+
+class ScrollRect : public Component {
+ public:
+  Ref<RectTransform> content;
+  bool horizontal = true;
+  bool vertical = true;
+  Vec2 normalizedPosition{0, 0};
+};
+
+// A clickable button: `interactable` switches its input off; a click raises `onClick`.
+class Button : public Component {
+ public:
+  bool interactable = true;
+  Event<> onClick;
+  void Click() {
+    if (interactable && isActiveAndEnabled()) onClick.Raise();
+  }
+};
+
+}  // namespace engine::ui
