@@ -5,6 +5,7 @@
 #include <string>
 
 #include "characters/CharacterModel.h"
+#include "characters/PlayerModel.h"
 #include "characters/CustomController.h"
 #include "characters/PlayerIdleDiagnosticHistory.h"
 #include "combat/ClassControllers.h"
@@ -214,6 +215,8 @@ void WerewolfTransformBuff::OnRemove() {
   ranger->Heal(1.0f);
   ranger->idleNeeded = false;
   ranger->ClearComboPoints();
+  // A weapon put on during the form went to the wolf's model; the human hand takes the worn one.
+  if (PlayerModel* human = ranger->Model()) human->ReloadMainWeapon();
   if (CharacterModel* model = ranger->model.Get()) model->ReloadModel();
   if (!ranger->OnPlayerTransformationEnd.Empty()) ranger->OnPlayerTransformationEnd.Raise(ranger);
   PlayerIdleDiagnosticHistory::Record(ranger, "Werewolf transformation removed");

@@ -66,6 +66,8 @@ class EnemyAbilityBase : public engine::Component, public engine::AnimationEvent
   // Under scheme-eight combat: a collider between the caster and the spawn point is hit at once.
   void ApplySchemeEightFirstContact(engine::SceneObject& launched, const engine::Transform* spawnPoint);
   void HoldCasterFacing() const;
+  // A template copy still points at the template's child: take the child of that name of its own.
+  void LinkOwnPoint(engine::Ref<engine::Transform>& point);
   // The attack's start sound through the caster's audio manager; the playing source is kept.
   void PlayStartSound(CustomCharacter& caster);
   void StartRefresh() { lastUsedTime = minimumRefreshTime; }
@@ -90,6 +92,10 @@ class EnemyShootProjectileAction : public EnemyAbilityBase {
 
  protected:
   const char* DefaultClassName() const override { return "EnemyShootProjectileAction"; }
+  void CompleteLookups() override {
+    EnemyAbilityBase::CompleteLookups();
+    LinkOwnPoint(spawnTransform);
+  }
   void FireShot(const std::string& name) override { ShootProjectileWithName(name); }
   void EndShot() override { EndShootAction(); }
   // The template copy with the projectile's source and attack set; none when nothing launched.
@@ -147,6 +153,10 @@ class EnemyShootSpellAction : public EnemyAbilityBase {
 
  protected:
   const char* DefaultClassName() const override { return "EnemyShootSpellAction"; }
+  void CompleteLookups() override {
+    EnemyAbilityBase::CompleteLookups();
+    LinkOwnPoint(spawnTransform);
+  }
   void FireShot(const std::string& name) override { ShootProjectileWithName(name); }
   void EndShot() override { EndShootAction(); }
   // The checks before a spell event fires: names, caster, the started attack, a template.
@@ -188,6 +198,10 @@ class EnemyCastSpellAction : public EnemyAbilityBase {
  protected:
   void Start() override;
   const char* DefaultClassName() const override { return "EnemyCastSpellAction"; }
+  void CompleteLookups() override {
+    EnemyAbilityBase::CompleteLookups();
+    LinkOwnPoint(spawnTransform);
+  }
   void FireShot(const std::string& name) override { ShootProjectileWithName(name); }
   void EndShot() override { EndShootAction(); }
   // Active, enabled, ready and able to play its animation.

@@ -7,6 +7,8 @@
 #include "characters/CharacterBodyParts.h"
 #include "characters/CharacterModel.h"
 #include "combat/CustomAttack.h"
+#include "combat/CustomProjectileSpell.h"
+#include "combat/ThrownProjectiles.h"
 #include "enemies/EnemyAIController.h"
 #include "enemies/EnemyAbilityComponents.h"
 #include "enemies/EnemyCharacter.h"
@@ -146,6 +148,57 @@ EnemyAbilityBase& AddAbility(const Reader& r, const std::string& kind, engine::S
   r.Fail("unknown ability \"" + kind + "\" (shoot, shockwave, spell, nova, cast, heal, resurrect or charge)");
 }
 
+// What an ability launches: a template asset of the kind with its small trigger volume, and a
+// spawn point at the hand before the enemy's chest. The point is named so that each template
+// copy links its own (the ability looks it up by that name).
+constexpr engine::Vec3 kSpawnPoint{0.0f, 1.2f, 0.9f};
+constexpr float kLaunchedVolume = 0.4f;
+
+engine::SceneObject& LaunchedTemplate(const Reader& r, EnemyAbilityBase& a, const std::string& kind) {
+  engine::SceneObject& o = engine::Runtime::Current().CreateAsset(a.sceneObject().GetName() + "." + kind);
+  auto& volume = o.AddComponent<engine::BoxCollider>(
+      engine::Vec3{kLaunchedVolume, kLaunchedVolume, kLaunchedVolume}, engine::Vec3{});
+  volume.SetIsTrigger(true);
+  const bool shot = dynamic_cast<EnemyShootProjectileAction*>(&a) != nullptr;
+  if (shot && kind == "spear") o.AddComponent<SpearProjectile>();
+  else if (shot && kind == "rock") o.AddComponent<RockProjectile>();
+  else if (!shot && kind == "fireball") o.AddComponent<FireballProjectileSpell>();
+  else r.Fail("unknown projectile \"" + kind + "\" for this ability (shoot: spear or rock; spell, cast: fireball)");
+  return o;
+}
+
+engine::Transform& SpawnPoint(engine::SceneObject& enemy) {
+  int taken = 0;
+  for (engine::Transform* child : enemy.transform().children())
+    if (child->sceneObject().GetName().starts_with("AbilitySpawn")) ++taken;
+  engine::SceneObject& o = engine::Runtime::Current().CreateObject("AbilitySpawn" + std::to_string(taken + 1));
+  o.transform().SetParent(&enemy.transform(), false);
+  o.transform().SetLocalPosition(kSpawnPoint);
+  return o.transform();
+}
+
+void SetLaunched(const Reader& r, const std::string& setting, const std::string& kind, EnemyAbilityBase& a) {
+  auto* shoot = dynamic_cast<EnemyShootProjectileAction*>(&a);
+  auto* spell = dynamic_cast<EnemyShootSpellAction*>(&a);
+  auto* cast = dynamic_cast<EnemyCastSpellAction*>(&a);
+  const bool launches = (shoot && !dynamic_cast<EnemyShockwaveAction*>(&a)) ||
+                        (spell && !dynamic_cast<EnemyShootSpellNovaAction*>(&a)) ||
+                        (cast && !dynamic_cast<EnemyHealSpellAction*>(&a) && !dynamic_cast<ResurrectMinionAction*>(&a));
+  if (!launches) r.Fail("ability setting \"" + setting + "\" does not fit this ability");
+  engine::SceneObject& launched = LaunchedTemplate(r, a, kind);
+  engine::Transform& spawn = SpawnPoint(a.sceneObject());
+  if (shoot) {
+    shoot->projectileTemplate = &launched;
+    shoot->spawnTransform = &spawn;
+  } else if (spell) {
+    spell->spellTemplate = &launched;
+    spell->spawnTransform = &spawn;
+  } else {
+    cast->spellTemplate = &launched;
+    cast->spawnTransform = &spawn;
+  }
+}
+
 template <class E>
 E EnumByName(const Reader& r, const std::string& what, const std::string& name,
              std::initializer_list<std::pair<const char*, E>> values) {
@@ -210,6 +263,7 @@ const std::map<std::string, AbilitySetter>& AbilitySettings() {
       {"refresh",
        [](const Reader& r, const std::string&, const std::string& v, EnemyAbilityBase& a) { a.minimumRefreshTime = r.Float(v); }},
       {"className", [](const Reader&, const std::string&, const std::string& v, EnemyAbilityBase& a) { a.className = v; }},
+      {"projectile", SetLaunched},
       {"speed",
        [](const Reader& r, const std::string& s, const std::string& v, EnemyAbilityBase& a) {
          float* speed = ProjectileSpeedOf(a);

@@ -44,6 +44,14 @@ void EnemyAbilityBase::CompleteLookups() {
   if (className.empty()) className = DefaultClassName();
 }
 
+void EnemyAbilityBase::LinkOwnPoint(engine::Ref<engine::Transform>& point) {
+  const engine::Transform* linked = point.Get();
+  if (!linked) return;
+  for (const engine::Transform* t = linked; t; t = t->parent())
+    if (t == &transform()) return;
+  if (engine::Transform* own = CustomUtils::FindTransform(&transform(), linked->sceneObject().GetName())) point = own;
+}
+
 bool EnemyAbilityBase::OnAnimationEvent(const engine::AnimationEvent& animationEvent) {
   return HandleAnimationEvent(animationEvent.functionName, animationEvent.stringParameter);
 }

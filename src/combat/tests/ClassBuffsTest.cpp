@@ -6,11 +6,14 @@
 #include <limits>
 #include <memory>
 
+#include "characters/PlayerModel.h"
 #include "combat/ClassBuffs.h"
 #include "combat/ClassControllers.h"
 #include "combat/CustomAttack.h"
 #include "combat/WardenSkills.h"
 #include "combat/tests/ClassTestLevel.h"
+#include "items/EquipmentKinds.h"
+#include "items/PlayerEquipment.h"
 #include "stats/CharacterStats.h"
 #include "stats/Energy.h"
 #include "stats/Health.h"
@@ -209,6 +212,42 @@ TEST_F(Werewolf, AHeroThatNeverComesToRestIsForcedIdleByTheWatchdog) {
   level.rt.StepFrames(60 * 20, ClassLevel::kFrame);
   EXPECT_FALSE(ranger.transformed);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Break issue with werewolf being stuck"));
+}
+
+TEST_F(Werewolf, AWeaponPutOnDuringTheFormIsInTheHumanHandWhenItEnds) {
+  SetUpForms();
+  auto* human = static_cast<PlayerModel*>(ranger.humanModel.Get());
+  engine::SceneObject& sword = level.rt.CreateObject("Sword");
+  engine::SceneObject& mace = level.rt.CreateObject("Mace");
+  human->sword = &sword;
+  human->mace = &mace;
+  human->character = &ranger;
+  human->equipment = ranger.equipment;
+  auto weapon = [](CustomItemType type) {
+    auto w = std::make_shared<CustomWeapon>();
+    w->itemType = type;
+    w->slotType = CustomSlotType::MAIN_WEAPON;
+    return w;
+  };
+  ranger.equipment->EquipItem(weapon(CustomItemType::SWORD));
+  human->ShowMainWeapon();
+  level.Frames(1);
+  ASSERT_EQ(human->meleeWeapon.Get(), &sword);
+
+  auto buff = std::make_shared<WerewolfTransformBuff>(nullptr, &ranger, 1.0f, nullptr);
+  buff->ApplyEffect();
+  // The swap while transformed reaches the wolf's model, not the sleeping human one.
+  ranger.equipment->UnequipItem(CustomSlotType::MAIN_WEAPON);
+  ranger.equipment->EquipItem(weapon(CustomItemType::MACE));
+  EXPECT_EQ(human->meleeWeapon.Get(), &sword);
+
+  ranger.SetIdle();
+  level.rt.StepFrames(60 * 2, ClassLevel::kFrame);
+  ASSERT_FALSE(ranger.transformed);
+  EXPECT_EQ(ranger.model.Get(), human);
+  EXPECT_EQ(human->meleeWeapon.Get(), &mace);
+  EXPECT_TRUE(mace.activeSelf());
+  EXPECT_FALSE(sword.activeSelf());
 }
 
 }  // namespace

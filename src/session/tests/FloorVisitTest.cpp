@@ -15,7 +15,11 @@
 #include "combat/ClassControllers.h"
 #include "dungeon/CustomLevel.h"
 #include "dungeon/DataModel.h"
+#include "combat/CustomProjectileSpell.h"
+#include "combat/ThrownProjectiles.h"
+#include "enemies/EnemyAbilityComponents.h"
 #include "enemies/EnemyCharacter.h"
+#include "enemies/EnemyContent.h"
 #include "stats/CharacterStats.h"
 #include "stats/Health.h"
 #include "dungeon/LevelManager.h"
@@ -87,6 +91,21 @@ struct BootedGame {
     game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
     StepUntil(Playing);
     return Playing() ? game::CharacterManager::GetPlayerCharacter() : nullptr;
+  }
+  // Turns the hero to the first neighbouring cell it could step onto: that cell, none when boxed in.
+  game::Cell* TurnToAFreeCell(game::PlayerCharacter& hero, float& facing) {
+    game::DataModel& grid = game::DataModel::Instance();
+    const engine::Vec3 at = hero.transform().position();
+    for (float yaw = 0.0f; yaw < 360.0f; yaw += 90.0f) {
+      if (!hero.SetNewPosition(at, engine::Quat::Euler(0.0f, yaw, 0.0f))) continue;
+      rt.Step(kDelta);
+      game::Cell* cell = grid.GetForwardCell(&hero);
+      if (cell && grid.CanMove(&hero, hero.GetCellPosition(), hero.orientation)) {
+        facing = yaw;
+        return cell;
+      }
+    }
+    return nullptr;
   }
 };
 
@@ -180,19 +199,8 @@ TEST(FloorVisit, HeroAndASpawnedEnemyLandTheirBlowsOnEachOther) {
   // onto it, facing the hero.
   enemy->controller->canPatrol = false;
   game.StepUntil([&] { return enemy->idle && !enemy->movementStarted; }, 200);
-  game::DataModel& grid = game::DataModel::Instance();
-  const engine::Vec3 at = hero->transform().position();
   float facing = 0.0f;
-  game::Cell* front = nullptr;
-  for (float yaw = 0.0f; yaw < 360.0f && !front; yaw += 90.0f) {
-    ASSERT_TRUE(hero->SetNewPosition(at, engine::Quat::Euler(0.0f, yaw, 0.0f)));
-    game.rt.Step(kDelta);
-    game::Cell* cell = grid.GetForwardCell(hero);
-    if (cell && grid.CanMove(hero, hero->GetCellPosition(), hero->orientation)) {
-      front = cell;
-      facing = yaw;
-    }
-  }
+  game::Cell* front = game.TurnToAFreeCell(*hero, facing);
   ASSERT_TRUE(front);
   ASSERT_TRUE(enemy->SetNewPosition(front->GetPos(), engine::Quat::Euler(0.0f, facing + 180.0f, 0.0f)));
   game.rt.StepFrames(3, kDelta);
@@ -206,6 +214,55 @@ TEST(FloorVisit, HeroAndASpawnedEnemyLandTheirBlowsOnEachOther) {
   EXPECT_LT(enemy->Stats()->CurrentHealth(), enemyHealth) << "the hero's blow did not land";
   game.StepUntil([&] { return hero->Stats()->CurrentHealth() < heroHealth; }, 500);
   EXPECT_LT(hero->Stats()->CurrentHealth(), heroHealth) << "the enemy's blow did not land";
+}
+
+// The content's thrower and caster on the built floor: spawned from its template before the hero,
+// its ability plays the throw or the spell, whose clip launches the spear or the fire bolt from the
+// enemy's own hand, and the shot lands on the hero.
+TEST(FloorVisit, AThrowingAndACastingEnemyLaunchTheirShotsAtTheHero) {
+  struct Case {
+    game::EnemyId id;
+    bool spell;
+  };
+  for (const Case c : {Case{game::EnemyId::MUMMY_SPEAR, false}, Case{game::EnemyId::RATKIN_SHAMAN, true}}) {
+    SCOPED_TRACE(static_cast<int>(c.id));
+    BootedGame game;
+    game::PlayerCharacter* hero = game.NewHeroOnTheFloor(game::CharacterClass::WARDEN);
+    ASSERT_TRUE(hero);
+    const engine::SceneObject* original = game::EnemyContent::ForRuntime().Template(c.id);
+    ASSERT_TRUE(original);
+    float facing = 0.0f;
+    game::Cell* front = game.TurnToAFreeCell(*hero, facing);
+    ASSERT_TRUE(front);
+    engine::SceneObject& copy =
+        game.rt.Instantiate(*original, front->GetPos(), engine::Quat::Euler(0.0f, facing + 180.0f, 0.0f));
+    auto* enemy = copy.GetComponent<game::EnemyCharacter>();
+    ASSERT_TRUE(enemy);
+    enemy->SetSpawnPosition(1);
+    game.StepUntil([&] { return enemy->idle && !enemy->movementStarted; }, 200);
+
+    const int heroHealth = hero->Stats()->CurrentHealth();
+    if (c.spell) {
+      auto* cast = copy.GetComponent<game::EnemyShootSpellAction>();
+      ASSERT_TRUE(cast && cast->CanUse() && cast->spawnTransform);
+      // The copy casts from its own hand, not from the template's.
+      EXPECT_EQ(cast->spawnTransform->parent(), &copy.transform());
+      cast->StartAction();
+    } else {
+      auto* shoot = copy.GetComponent<game::EnemyShootProjectileAction>();
+      ASSERT_TRUE(shoot && shoot->CanUse() && shoot->spawnTransform);
+      EXPECT_EQ(shoot->spawnTransform->parent(), &copy.transform());
+      shoot->StartAction();
+    }
+    bool launched = false;
+    game.StepUntil([&] {
+      launched = launched || (c.spell ? !game.rt.FindAll<game::FireballProjectileSpell>().empty()
+                                      : !game.rt.FindAll<game::SpearProjectile>().empty());
+      return hero->Stats()->CurrentHealth() < heroHealth;
+    }, 200);
+    EXPECT_TRUE(launched) << "nothing left the enemy's hand";
+    EXPECT_LT(hero->Stats()->CurrentHealth(), heroHealth) << "the shot did not land";
+  }
 }
 
 TEST(FloorVisit, PauseAndUnpauseSetTheTimeScaleAndTheInputMaps) {
