@@ -36,8 +36,8 @@ OWN_ACCESSORS = {
     'combat/MageCharacter.cpp': {'MageController'},
     'combat/WardenController.cpp': {'WardenCharacter'},
     'combat/ClassControllers.cpp': {'MageCharacter', 'RangerCharacter'},
-    # The werewolf form's buff is the Ranger's own: it swaps the Ranger's two models and controllers.
-    'combat/ClassBuffs.cpp': {'RangerCharacter', 'WerewolfModel'},
+    # The werewolf form's buff lives with the Ranger and reaches his own wolf model.
+    'combat/RangerCharacter.cpp': {'WerewolfModel'},
 }
 
 
