@@ -387,6 +387,26 @@ class CustomUtils {
   // Hits nearest first; a hit moves before another only when strictly nearer.
   static int RaycastSorted(engine::Vec3 origin, engine::Vec3 direction, float distance, int layerMask,
                            RaycastHitBuffer& buffer, engine::QueryTriggerInteraction triggers);
+  // Whether a summoned or resurrected creature's body (the template's) fits at the pose without
+  // touching the hero, a friendly or an enemy body; the ignored character never counts.
+  static bool IsSchemeEightSpawnFootprintClear(const engine::SceneObject* templateRoot, engine::Vec3 position,
+                                               engine::Quat rotation, const CustomCharacter* ignoredCharacter);
+  // The nearest living hostile enemy other than the target on the sight line from the hero to its
+  // target, walls or not (within 40 m).
+  static EnemyCharacter* TryGetSchemeEightBlockingEnemy(const PlayerCharacter* hero, const EnemyCharacter* target);
+  // World rotation of the character's object (kept for callers outside the game's own code).
+  static engine::Quat GetCharacterRotation(const CustomCharacter* character);
+  static void SetCharacterRotation(CustomCharacter* character, engine::Quat rotation);
+  // Scheme eight's unified targeting is in force for the hero.
+  static bool UsesSchemeEightUnifiedTargeting(const PlayerCharacter* hero);
+  // The enemy a homing projectile of the free-moving hero flies at: its current enemy when that
+  // is eligible (always, under unified targeting); none makes the projectile fly straight.
+  static constexpr float SchemeEightReliableHomingRange = 16.0f;
+  static constexpr float SchemeEightProjectileHomingTurnRate = 60.0f;
+  static EnemyCharacter* GetSchemeEightHomingTarget(PlayerCharacter* hero, float reliableRange);
+  // Active, enabled, alive, hostile, within the range and in sight.
+  static bool IsEligibleSchemeEightHomingTarget(const PlayerCharacter* hero, const EnemyCharacter* enemy,
+                                                float reliableRange);
   // The living character other than the source that owns a collider on the character layer.
   static CustomCharacter* GetTargetCharacter(const CustomCharacter* source, const engine::Collider* collider);
 
@@ -409,8 +429,6 @@ class CustomUtils {
   static void TrySelectSchemeEightAggroTarget(PlayerCharacter* player, CustomCharacter* aggressor);
   // Forgets the free-movement bow target of the hero.
   static void ClearCameraCenteredBowTarget(PlayerCharacter* hero);
-  // The switch of unified targeting is on and the hero plays scheme eight.
-  static bool UsesSchemeEightUnifiedTargeting(const PlayerCharacter* hero);
   // The first camera on the hero's camera rig or its active children, else the main camera.
   static engine::Camera* GetCameraCenteredBowTargetCamera(const PlayerCharacter* hero);
   // The centre of the enemy's active body's box, else its position plus 1 up.

@@ -115,6 +115,7 @@ void PlayerController::OnDisable() {
   schemeEightMotion = {};
   whirlwindInteractionQueued = false;
   ladderTeleportTransitionActive = false;
+  ResetSchemeEightStopTracking();
   EndSchemeEightActionFacing();
   EndSchemeEightDirectMeleeSkillFacing();
   ClearSchemeEightMeleeFacing();

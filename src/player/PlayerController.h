@@ -7,6 +7,7 @@
 // kick, and the forwarding of on-screen buttons live here too; scheme eight's upkeep is reached
 // through its names and does nothing under the grid schemes.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,12 @@
 #include "player/PlayerControls.h"
 #include "types/AttackResult.h"
 #include "types/CellType.h"
+#include "types/CustomConstants.h"
+#include "types/Orientation.h"
 #include "types/TweenEasing.h"
 
 namespace engine {
+class Camera;
 struct RaycastHit;
 }
 
@@ -39,7 +43,9 @@ class CustomDestructable;
 class CustomInteractable;
 class GuiManager;
 class LadderInteractable;
+class EnemyCharacter;
 class PlayerCharacter;
+struct SchemeEightState;
 
 class PlayerController : public CustomController {
  public:
@@ -51,6 +57,11 @@ class PlayerController : public CustomController {
     static SchemeEightMotionSnapshot Take(engine::Vec3 velocity);
     bool operator==(const SchemeEightMotionSnapshot&) const = default;
   };
+
+  // The free-movement state of this hero (memories, buffers, corner assist); created with the
+  // controller, never replaced.
+  SchemeEightState& schemeEightState() { return schemeEightState_.Get(); }
+  const SchemeEightState& schemeEightState() const { return schemeEightState_.Get(); }
 
   // ---- General state ----
   engine::Ref<PlayerCharacter> player;
@@ -176,17 +187,9 @@ class PlayerController : public CustomController {
   // The dash along the prepared direction, tested against the movement capsule, then the impact.
   engine::Routine SchemeEightChargeCoroutine();
   // The dash's capsule tests.
-  engine::CapsuleCollider* GetSchemeEightMovementCollider();
   bool IsSchemeEightChargePositionClear(engine::CapsuleCollider* capsule);
-  bool TryGetSchemeEightChargeRingOverlap(engine::CapsuleCollider* capsule, engine::Vec3 direction,
-                                          engine::Collider*& collider);
   // The nearest level or character body (not the hero's own) a capsule cast along the movement meets.
-  bool TryGetSchemeEightMovementCollision(engine::Vec3 movement, engine::CapsuleCollider* movementCollider,
-                                          int layerMask, engine::RaycastHit& closestHit, engine::Vec3 offset);
-  bool TryGetSchemeEightEnemySpacingCollision(engine::CapsuleCollider* capsule, engine::Vec3 movement, float& distance,
-                                              engine::Collider*& collider);
   bool TryGetSchemeEightChargeHazard(engine::CapsuleCollider* capsule, engine::Vec3 movement, float& hazardDistance);
-  engine::Vec3 ClipSchemeEightMovementToDungeon(engine::Vec3 movement);
   // A target the free-movement direct melee skills may strike: alive, attackable and in reach.
   bool IsSchemeEightDirectMeleeTargetEligible(const CustomCharacter* target) const;
   // Grid whirlwind movement: on, and a grid scheme is active.
@@ -352,6 +355,9 @@ class PlayerController : public CustomController {
   bool whirlwindInteractionQueued = false;
   SchemeEightMotionSnapshot schemeEightMotion{};
   // Facing modes.
+  bool schemeEightOffensiveSkillFacing = false;
+  bool IsSchemeEightSkillTargeting = false;
+  bool IsSchemeEightRangedSkillResolving = false;
   bool schemeEightActionFacing = false;
   engine::Vec3 schemeEightActionFacingDirection{};
   bool schemeEightDirectMeleeSkillFacing = false;
@@ -416,15 +422,14 @@ class PlayerController : public CustomController {
   static float SchemeEightTapSlopPixels(float centimetres);
   // Free-movement targeting's memory of the hero's hits and of fallen enemies; it comes with
   // scheme eight's targeting, until then both keep nothing.
-  void RecordSchemeEightPlayerHit(CustomCharacter* /*enemy*/) {}
   void OnSchemeEightEnemyDefeated() {}
   void SetSchemeEightInteractionHighlightTarget(engine::Component* target) {
     schemeEightInteractionHighlightTarget = target;
   }
 
   // ---- Scheme-eight services the frame and the actions call (inert under the grid schemes) ----
-  void UpdateSchemeEightMeleeFacingLifecycle() {}
-  void UpdateSchemeEightHeldActionFacingLifecycle() {}
+  void UpdateSchemeEightMeleeFacingLifecycle();
+  void UpdateSchemeEightHeldActionFacingLifecycle();
   void UpdateSchemeEightPostAttackWalkLimit();
   void UpdateSchemeEightCharacterColliderModes();
   void RefreshSchemeEightCameraFacingInteractable(bool force);
@@ -443,19 +448,18 @@ class PlayerController : public CustomController {
   engine::Vec3 GetSchemeEightHeldMovementDirection() const;
   void UpdateSchemeEightTargetFacing() {}
   void UpdateFreeMovementOrientation();
-  void PrepareFreeMovementStateForAction(bool /*actionRequested*/) {}
-  bool HealingRequiresFreeMovementStop(bool /*healing*/) const { return false; }
+  void PrepareFreeMovementStateForAction(bool actionRequested);
+  bool HealingRequiresFreeMovementStop(bool requested) const;
   // An interaction pressed while whirlwind owns the hero waits until it ends.
   bool DeferWhirlwindInteractionIfNeeded();
-  bool IsSchemeEightMeleeTargetSelectionFrozen() const { return false; }
-  bool IsSchemeEightInteractionMovementBlocked() const { return false; }
+  bool IsSchemeEightMeleeTargetSelectionFrozen() const;
   bool IsSchemeEightWhirlwindGlide() const;
   bool IsGridWhirlwindStepAllowed() const;
   bool WhirlwindGridStepActive() const { return whirlwindGridStepInProgress; }
   bool TryStartWhirlwindGridStep(bool forward, bool backward, bool strafeLeft, bool strafeRight);
   void StopFreeMovementAnimationIfActionOwnsPlayer(bool actionDone);
-  // Free movement under schemes 7 and 8; it comes with the free-movement scheme.
-  virtual bool ApplyFreeMovement() { return false; }
+  // One frame of free movement under schemes 7 and 8; true when the hero moved.
+  virtual bool ApplyFreeMovement();
   void OnSchemeEightAttackStarted(bool isSkill, engine::Component* skillFacingTarget, bool hasSkillFacingTarget);
   void BeginSchemeEightBlockFacing() {}
   bool TryFaceIncomingTrapProjectile() { return false; }
@@ -465,12 +469,185 @@ class PlayerController : public CustomController {
   engine::Vec3 GetSchemeEightMeleeCameraDirection() const;
   engine::Component* GetValidSchemeEightMeleeFacingTarget() const { return nullptr; }
   bool TryGetSchemeEightRememberedAim(engine::Vec3& /*direction*/) const { return false; }
-  void ResetSchemeEightStopTracking() {}
   float SchemeEightTargetTouchDuration() const { return 0.0f; }
   bool schemeEightChargePrepared = false;
   bool schemeEightChargeActive = false;
   float schemeEightFoughtEnemyPathTime = -100.0f;
   engine::Ref<engine::Component> schemeEightFarAimTarget;
+
+  // ---- Scheme-eight controller state: gates and memories (inert outside scheme 8) ----
+  // The controls exist and use control scheme 8.
+  bool IsSchemeEightActive() const;
+  // The last free-movement velocity, whole in the frame it was written and the next, zero after
+  // that or while the hero cannot move by itself (enemies predict the hero's approach from it).
+  SchemeEightMotionSnapshot SchemeEightMotion() const;
+  static bool IsSchemeEightThrownSkill(Skill skill) { return skill == Skill::WARDEN__HAMMER_THROW; }
+  bool IsSchemeEightThrowSkillActive() const;
+  bool IsSchemeEightSkillActive() const;
+  bool IsSchemeEightIgnoringFoughtEnemy() const;
+  // A charge runs or was prepared less than a second ago.
+  bool IsSchemeEightChargeInProgress() const;
+  // Dead, stepping, attacking, shooting, starting a block or teleporting.
+  bool HasFreeMovementExternalActionState() const;
+  bool LadderTeleportTransitionActive() const { return ladderTeleportTransitionActive; }
+  void ResetSchemeEightStopTracking();
+  engine::Component* SchemeEightInteractionHighlightTarget() const { return schemeEightInteractionHighlightTarget.Get(); }
+  // Manual camera turns: every one cancels the automatic turns and, with unified targeting, opens
+  // the camera-aim window unless the stick is held (then it ends the window).
+  void CancelSchemeEightQuickTurn() { CancelSchemeEightQuickTurn(true); }
+  void CancelSchemeEightQuickTurn(bool aims);
+  void CancelSchemeEightStopTurn();
+  void CancelSchemeEightCombatEntryTurn();
+  bool IsSchemeEightMovementHeld() const;
+  void EndSchemeEightCameraAim();
+  // Held movement ends an open window for good.
+  bool IsSchemeEightCameraAimActive();
+  bool IsSchemeEightCameraTurnedByHand() const;
+  void SetSchemeEightCameraZoneHeld(bool held);
+  // Whether an attack keeps its target while the player aims with the camera: with all three
+  // set, only a target in front within 0.15 of the screen centre.
+  static bool ShouldSchemeEightAttackLockWhileAiming(bool flag, bool unified, bool cameraAim, engine::Vec3 viewport);
+  bool TryGetSchemeEightRunDirection(engine::Vec3& direction) const;
+  static float FreeMovementFastRunScale();
+  bool IsSchemeEightLightningArrowActive() const;
+  void BeginSchemeEightLightningArrowBurst(engine::Component* owner, engine::Vec3 direction, bool lockFacing,
+                                           bool suppressAutoTurn);
+  // Enemy memory of target choice.
+  void MarkSchemeEightMarkedClearPath(engine::Component* enemy);
+  bool WasSchemeEightClearPathRecently(const engine::Component* enemy) const;
+  engine::Component* SchemeEightRecentChaser() const;
+  EnemyCharacter* SchemeEightFoughtEnemy() const;
+  void TakeSchemeEightFoughtSlot(EnemyCharacter* enemy, bool ownHit);
+  void RecordSchemeEightPlayerHit(CustomCharacter* enemy);
+  void RecordSchemeEightFoughtAttacker(EnemyCharacter* enemy);
+  void ClearSchemeEightFoughtEnemy();
+  void MarkSchemeEightFoughtEnemyPath();
+  bool WasSchemeEightFoughtEnemyPathRecent() const;
+  engine::Component* SchemeEightFarAimTarget();
+  void SetSchemeEightFarAimTarget(engine::Component* enemy) { schemeEightFarAimTarget = enemy; }
+  void MarkSchemeEightTargetSeen(engine::Component* target);
+  bool IsSchemeEightTargetInHiddenGrace(const engine::Component* target) const;
+  void RecordSchemeEightEnemyAttack(EnemyCharacter* enemy);
+  bool IsSchemeEightRecentAttacker(const EnemyCharacter* enemy) const;
+  static bool IsSchemeEightEnemyLiving(const CustomCharacter* enemy);
+  bool HasSchemeEightMarkedEnemy() const;
+  // An own action of the hero: attack start, skill facing, tap on a target, ground tap.
+  void OnSchemeEightPlayerAction();
+  // Turns the hero toward `rotation` by at most `maxDegreesDelta`, the camera rig staying put.
+  void ApplySchemeEightPlayerRotation(engine::Quat rotation, float maxDegreesDelta);
+  // The camera under the hero's camera rig, looked up at most once per frame.
+  engine::Camera* GetPlayerViewCamera();
+  // An interaction started this frame or one that blocks movement is in progress.
+  bool IsSchemeEightInteractionMovementBlocked();
+  static float SchemeEightTapSlopPixels() { return SchemeEightTapSlopPixels(CustomConstants::SCHEME_EIGHT_TAP_SLOP_CM); }
+  static constexpr float SchemeEightRunDirectionFreshSeconds = 0.15f;
+  engine::Ref<engine::Camera> cachedPlayerViewCamera;
+  int cachedPlayerViewCameraFrame = -1;
+
+  // ---- Movement collision (capsule casts, penetration, the per-frame resolver) ----
+  static constexpr float freeMovementCollisionSkin = 0.02f;
+  static constexpr int schemeEightCollisionSlideIterations = 2;
+  static constexpr float schemeEightWallSlideMaxInwardRatio = 0.9659259915351868f;
+  static constexpr float schemeEightEnemySpacing = 0.2f;
+  static constexpr float schemeEightGapEnemySpacing = 0.15f;
+  static constexpr int schemeEightOverlapRecoveryIterations = 4;
+  static constexpr float schemeEightMaximumRecoveryPerFrame = 0.12f;
+  static constexpr float schemeEightOverlapRecoverySkin = 0.01f;
+  static constexpr float schemeEightMaximumOverlapDepth = 0.25f;
+  static constexpr float schemeEightCornerAssistMaximumRadiusRatio = 1.5f;
+  static constexpr float schemeEightCornerAssistMinimumProgressRatio = 0.1f;
+  static constexpr float schemeEightCornerAssistForwardProbeRadiusRatio = 0.5f;
+  static constexpr float schemeEightCornerAssistDirectionTolerance = 15.0f;
+  static constexpr float SchemeEightRunAccelerationDuration = 0.7f;
+  static constexpr float SchemeEightPostAttackWalkDuration = 1.0f;
+  static constexpr float freeMovementRaycastLength = 0.3f;
+  static constexpr float freeMovementRaycastHeight = 0.35f;
+  static constexpr float freeMovementPlayerWidth = 0.3f;
+  // The hero's movement capsule (cached while it hangs under the hero).
+  engine::CapsuleCollider* GetSchemeEightMovementCollider();
+  // World centre, scaled radius and the distance from the centre to either end sphere's centre.
+  static void GetSchemeEightCapsuleGeometry(const engine::CapsuleCollider& capsule, engine::Vec3& centre, float& radius,
+                                            float& halfSegment);
+  static bool IsSchemeEightCharacterCollider(const engine::Collider* collider);
+  bool IsSchemeEightCollisionCandidate(const engine::CapsuleCollider* capsule, const engine::Collider* other) const;
+  // Whether the capsule moved by `offset` penetrates `other` horizontally; the push-out direction
+  // (flat, unit) and depth.
+  bool TryGetSchemeEightPenetration(const engine::CapsuleCollider* capsule, const engine::Collider* other,
+                                    engine::Vec3 offset, engine::Vec3 fallback, engine::Vec3& direction, float& depth);
+  // Colliders overlapping the capsule moved by `offset`, written to the overlap buffer.
+  int GetSchemeEightOverlaps(const engine::CapsuleCollider* capsule, engine::Vec3 offset, int layerMask);
+  const std::vector<engine::Collider*>& SchemeEightOverlapHits() const;
+  // The nearest hit the move goes into (a character already penetrated counts at distance 0).
+  bool TryGetSchemeEightMovementCollision(engine::Vec3 movement, engine::CapsuleCollider* movementCollider,
+                                          int layerMask, engine::RaycastHit& closestHit, engine::Vec3 offset);
+  engine::Vec3 ResolveSchemeEightMovementCollisions(engine::Vec3 movement, engine::CapsuleCollider* capsule,
+                                                    int layerMask, bool& collided, bool relaxInitialSpacing,
+                                                    bool useGapSpacing);
+  engine::Vec3 ResolveSchemeEightMovementWithSpacingFallback(engine::Vec3 movement, engine::CapsuleCollider* capsule,
+                                                             int layerMask, bool& collided);
+  bool IsSchemeEightHeadingIntoNearWall(engine::Vec3 direction);
+  static Orientation GetClosestFreeMovementOrientation(float rotationDegrees);
+  void StartFreeMovementAnimation(float movementPercent);
+  float GetSchemeEightMouseLookDegrees();
+  bool HasPendingTurnZoneTap() const;
+
+  // ---- Enemy spacing and overlap recovery ----
+  bool IsSchemeEightEnemySpacingCollider(const engine::CapsuleCollider* capsule, const engine::Collider* other) const;
+  static bool TryGetSchemeEightSpacingEscape(engine::Vec3 centre, float halfSegment, const engine::Collider* other,
+                                             engine::Vec3& escape);
+  engine::Vec3 ResolveSchemeEightEnemySpacingOverlaps(engine::Vec3 movement, engine::CapsuleCollider* capsule,
+                                                      engine::Vec3 offset, bool& collided, bool captureInitialOverlaps,
+                                                      bool relaxInitialSpacing, bool useGapSpacing);
+  bool TryGetSchemeEightEnemySpacingCollision(engine::Vec3 movement, engine::CapsuleCollider* capsule,
+                                              engine::Vec3 offset, bool relaxInitialSpacing, bool useGapSpacing,
+                                              engine::RaycastHit& closestHit);
+  bool TryFindSchemeEightEnemyGap(engine::Vec3 movement, engine::CapsuleCollider* capsule);
+  bool IsSchemeEightGapEnemy(const engine::Collider* collider) const;
+  bool IsInitialSchemeEightSpacingOverlap(const engine::Collider* collider) const;
+  void RecoverSchemeEightCharacterOverlaps(engine::Vec2 axes, int layerMask);
+  void RecoverSchemeEightOverlapsDuringAction();
+  bool IsSchemeEightRecoverySafe(engine::CapsuleCollider* capsule, engine::Vec3 correction, int layerMask);
+  bool TryGetSchemeEightOverlapRecovery(engine::CapsuleCollider* capsule, int layerMask, bool allowHazardRecovery,
+                                        engine::Vec3 requestedMovement, engine::Vec3& recovery);
+  static bool IsSchemeEightWaterOrHoleTrigger(const engine::Collider* collider);
+  static bool TryGetSchemeEightHorizontalHazardEscape(const engine::Collider* hazard, engine::Vec3 centre, float radius,
+                                                      engine::Vec3& direction, float& distance);
+  bool TryGetSchemeEightChargeRingOverlap(engine::CapsuleCollider* capsule, engine::Vec3 direction,
+                                          engine::Collider*& enemy);
+  static bool IsSchemeEightBoxOnlyEnemy(const EnemyCharacter* enemy);
+  static bool ShouldUseSchemeEightEnemyCapsule(const EnemyCharacter* enemy);
+
+  // ---- Dungeon clip and corner assist ----
+  // Shortened to stay inside the level's existing cells (unchanged in the city, zero without a grid).
+  engine::Vec3 ClipSchemeEightMovementToDungeon(engine::Vec3 movement);
+  bool IsSchemeEightCornerSegmentSafe(engine::CapsuleCollider* capsule, engine::Vec3 offset, engine::Vec3 movement,
+                                      int layerMask);
+  bool TryGetSchemeEightCornerAssistMovement(engine::Vec3 requested, engine::Vec3 resolved,
+                                             engine::CapsuleCollider* capsule, int layerMask, bool blocked,
+                                             engine::Vec3& assisted);
+
+  // ---- Free movement ownership ----
+  bool OwnsFreeMovementNonIdleState() const { return freeMovementOwnsNonIdleState; }
+  void SetFreeMovementNonIdleOwnership(bool owns, const std::string& reason);
+  void ReleaseFreeMovementNonIdleState();
+  void EndFreeMovementAnimation(bool animationOwnedByWhirlwind);
+  static bool ShouldReleaseFreeMovementIdleForExpiry(ControlScheme controlScheme, bool ownsNonIdleState,
+                                                     const CustomCharacter* character);
+  void ReleaseFreeMovementIdleForExpiryIfSafe();
+  static bool ShouldReleaseFreeMovementForRoot(bool enabled, ControlScheme controlScheme, bool ownsNonIdleState,
+                                               const CustomCharacter* character);
+  void ReleaseFreeMovementForRootIfNeeded();
+  void TurnSchemeEightRootedTowardsStick();
+  std::string DescribeFreeMovementActionRequest(bool interact, bool attack, bool ranged, bool defend, bool healing,
+                                                bool slot1, bool slot2, bool slot3, bool slot4, bool slot5) const;
+  // Direct melee skills under scheme 8 are asked for by their button or a queued attack.
+  bool IsDirectMeleeSkillRequested(const engine::Component* button, Skill skill, bool requested,
+                                   InputEntryType entry) const;
+  // The camera forward free movement is relative to: the rig's forward made flat (the joystick
+  // re-anchoring of touch turns refines it).
+  engine::Vec3 GetSchemeEightMovementForward(engine::Vec3 rigForward, engine::Vec2 axes) const;
+  // Rotates the camera rig by the mouse and the turn stick.
+  void UpdateSchemeEightCameraRotation();
 
   // Visible for testing: the chain link that ran last frame (0 for none) and the cursor shape.
   int lastChainLink = 0;
@@ -486,6 +663,19 @@ class PlayerController : public CustomController {
   void OnDisable() override;
 
  private:
+  // Owns the state; a copied controller starts with fresh state.
+  class StateHolder {
+   public:
+    StateHolder();
+    ~StateHolder();
+    StateHolder(const StateHolder&);
+    StateHolder& operator=(const StateHolder&);
+    SchemeEightState& Get() const { return *state_; }
+
+   private:
+    std::unique_ptr<SchemeEightState> state_;
+  };
+  StateHolder schemeEightState_;
   bool WasSlotSkillLastPressed(int n) const;
   bool StartQueuedTurn(bool right);
   bool UseSlotSkill(int n);

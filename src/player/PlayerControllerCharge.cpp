@@ -290,13 +290,13 @@ engine::Routine PlayerController::SchemeEightChargeCoroutine() {
       blocked = true;
     }
     float distance = 0.0f;
-    engine::Collider* spacing = nullptr;
+    engine::RaycastHit spacing;
     if (stopsAtSpacing && dashCapsule && step > 0.0f &&
-        TryGetSchemeEightEnemySpacingCollision(dashCapsule, direction * step, distance, spacing) &&
-        distance < step + 0.02f) {
-      impact = spacing;
+        TryGetSchemeEightEnemySpacingCollision(direction * step, dashCapsule, {}, false, false, spacing) &&
+        spacing.distance < step + 0.02f) {
+      impact = spacing.collider.Get();
       blocked = true;
-      step = std::max(distance - 0.02f, 0.0f);
+      step = std::max(spacing.distance - 0.02f, 0.0f);
     }
     if (safeDash && dashCapsule && TryGetSchemeEightChargeHazard(dashCapsule, direction * step, distance) &&
         distance < step + 0.02f) {

@@ -145,7 +145,7 @@ void PlayerController::Start() {
 // ---- The per-frame step ----
 
 void PlayerController::Update() {
-  schemeEightMotion = {};
+  // The motion snapshot stays: readers age it by its frame (whole in its frame and the next).
   lastChainLink = 0;
   PlayerControls* c = controls.Get();
   PlayerCharacter* hero = player.Get();
@@ -439,10 +439,12 @@ void PlayerController::UnpausedFrame(FrameRequests& r) {
   }
 
   actionDone = RunActionChain(r) || r.interactionDone;
+  // A free-movement step is no completed action: the walk goes on into the next frame.
+  bool moved = false;
   if (!r.actionRequested && !actionDone && ControlSchemeInputResolver::IsFreeMovementScheme(r.scheme) &&
       (ch->idle || freeMovementOwnsNonIdleState || IsSchemeEightWhirlwindGlide()))
-    actionDone = ApplyFreeMovement();
-  if (!actionDone && IsGridWhirlwindStepAllowed() && !ch->movementStarted && !ch->turning && !r.turnRequested &&
+    moved = ApplyFreeMovement();
+  if (!actionDone && !moved && IsGridWhirlwindStepAllowed() && !ch->movementStarted && !ch->turning && !r.turnRequested &&
       !c->IsAnyTurnQueued() && !r.combatRequested && !anyAttackOrSkillQueued && !c->AnyAttackSkillQueued() &&
       !r.interactionBlocksAttack && !c->interactQueued)
     actionDone = TryStartWhirlwindGridStep(r.forwardRead, r.backwardRead, r.strafeLeftRead, r.strafeRightRead);

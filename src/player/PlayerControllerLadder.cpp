@@ -11,6 +11,7 @@ bool PlayerController::BeginLadderTeleportTransition() {
       hero->attackStarted || hero->rangedAttackStarted || hero->chargeRequested || hero->IsBlockStarted() ||
       hero->IsBlocking())
     return false;
+  ResetSchemeEightStopTracking();
   ladderTeleportTransitionActive = true;
   return true;
 }

@@ -7,6 +7,7 @@
 #include "characters/PlayerCharacter.h"
 #include "combat/CustomAttack.h"
 #include "enemies/EnemyCharacter.h"
+#include "player/PlayerController.h"
 #include "engine/render/Camera.h"
 #include "engine/services/Random.h"
 #include "foundation/CustomUtils.h"
@@ -22,9 +23,10 @@ using namespace schemeeight;
 
 namespace {
 
-// The controller's memory of a target that just went out of sight is kept with its target
-// state; without that memory no hidden target is in its grace.
-bool IsTargetInHiddenGrace(const PlayerCharacter* /*hero*/, const engine::Component* /*target*/) { return false; }
+bool IsTargetInHiddenGrace(const PlayerCharacter* hero, const engine::Component* target) {
+  const PlayerController* controller = hero->Controller();
+  return controller && controller->IsSchemeEightTargetInHiddenGrace(target);
+}
 
 // The offset to the point when it is not against the reference direction (flat), else none.
 std::optional<Vec3> AimAlong(Vec3 from, Vec3 point, Vec3 reference) {

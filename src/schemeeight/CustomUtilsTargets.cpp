@@ -18,10 +18,6 @@ CustomDestructable* CustomUtils::GetDestructable(const engine::Collider* collide
   return engine::IsAlive(collider) ? collider->GetComponent<CustomDestructable>() : nullptr;
 }
 
-bool CustomUtils::UsesSchemeEightUnifiedTargeting(const PlayerCharacter* hero) {
-  return CustomConstants::SCHEME_EIGHT_UNIFIED_TARGETING && IsFreeMovement(hero);
-}
-
 engine::Camera* CustomUtils::GetCameraCenteredBowTargetCamera(const PlayerCharacter* hero) {
   if (engine::IsAlive(hero))
     if (const engine::SceneObject* rig = hero->cameraBack.Get())

@@ -165,7 +165,7 @@ TEST(ProjectileContact, AtEqualDistanceACrateOrAWallBeatsACharacterWhicheverIsFo
       // Without the blocker the goblin is the contact.
       made->SetEnabled(false);
       ASSERT_TRUE(shot.Find({0, 1, 0}, {0, 1, 10}, contact));
-      EXPECT_EQ(contact.collider, goblin.controller->characterCollider.Get());
+      EXPECT_EQ(contact.collider, goblin.controller->GetActiveCharacterCollider());
     }
   }
 }
@@ -178,12 +178,12 @@ TEST(ProjectileContact, PetsArePassedAndTheInitialContactIgnoresAnEnemyBehindThe
   EXPECT_FALSE(shot.Find({0, 1, 0}, {0, 1, 1}, contact, false, true));
   // The same segment in flight meets the sneak at once, by the overlap at the origin.
   ASSERT_TRUE(shot.Find({0, 1, 0}, {0, 1, 1}, contact));
-  EXPECT_EQ(contact.collider, behind.controller->characterCollider.Get());
+  EXPECT_EQ(contact.collider, behind.controller->GetActiveCharacterCollider());
   EXPECT_EQ(contact.distance, 0.0f);
   EXPECT_EQ(contact.position, Vec3(0, 1, 0));
   // A zero-length segment still finds the overlap.
   ASSERT_TRUE(shot.Find({0, 1, 0}, {0, 1, 0}, contact));
-  EXPECT_EQ(contact.collider, behind.controller->characterCollider.Get());
+  EXPECT_EQ(contact.collider, behind.controller->GetActiveCharacterCollider());
   // An enemy in front is met on launch.
   behind.transform().SetPosition({0, 0, 20});
   EnemyCharacter& front = shot.s.Enemy("Front", {0, 0, 0.8f});
@@ -191,7 +191,7 @@ TEST(ProjectileContact, PetsArePassedAndTheInitialContactIgnoresAnEnemyBehindThe
   shot.s.Settle();
   EXPECT_EQ(CustomUtils::FindSchemeEightInitialProjectileContact(shot.s.hero, shot.arrow, {0, 1, 0}, {0, 1, 1},
                                                                  engine::Quat::identity(), impact, false),
-            front.controller->characterCollider.Get());
+            front.controller->GetActiveCharacterCollider());
   EXPECT_EQ(impact, Vec3(0, 1, 0.2f));  // where the head meets its body
 }
 
@@ -203,18 +203,18 @@ TEST(ProjectileContact, WithThinWallsAWallIsFoundByItsThinSweepAndACharacterBehi
   ASSERT_TRUE(shot.Find({0, 1, 0}, {0, 1, 10}, contact, true));
   EXPECT_EQ(contact.collider, &wall);
   EXPECT_NEAR(contact.distance, 4.82f, 1e-5f);  // 4.9 less the 0.08 wall radius
-  // A goblin whose corner the head grazes just behind the end of a wall the thin sweep passes:
-  // the line to the grazed corner crosses the wall, so it is not hit through it.
+  // A goblin whose side the head grazes just behind the end of a wall the thin sweep passes:
+  // the line to the grazed point crosses the wall, so it is not hit through it.
   wall.SetSize({2, 3, 0.1f});
-  wall.transform().SetPosition({-1.09f, 1, 5.15f});
-  EnemyCharacter& corner = shot.s.Enemy("Corner", {-0.595f, 0, 5.8f});
-  ASSERT_FALSE(shot.Find({0, 1, 0}, {0, 1, 5.5f}, contact, true));
+  wall.transform().SetPosition({-1.088f, 1, 5.5f});
+  EnemyCharacter& corner = shot.s.Enemy("Corner", {-0.55f, 0, 5.8f});
+  EXPECT_FALSE(shot.Find({0, 1, 0}, {0, 1, 6}, contact, true));
   // Without thin walls the head meets the wall first.
-  ASSERT_TRUE(shot.Find({0, 1, 0}, {0, 1, 5.5f}, contact, false));
+  ASSERT_TRUE(shot.Find({0, 1, 0}, {0, 1, 6}, contact, false));
   EXPECT_EQ(contact.collider, &wall);
   wall.SetEnabled(false);
-  ASSERT_TRUE(shot.Find({0, 1, 0}, {0, 1, 5.5f}, contact, true));
-  EXPECT_EQ(contact.collider, corner.controller->characterCollider.Get());
+  ASSERT_TRUE(shot.Find({0, 1, 0}, {0, 1, 6}, contact, true));
+  EXPECT_EQ(contact.collider, corner.controller->GetActiveCharacterCollider());
 }
 
 TEST(SurfacePoint, ANonConvexMeshAnswersWithItsBoundsAndOtherShapesExactly) {

@@ -119,17 +119,18 @@ TEST(EnemyAimPoint, LevelFlightKeepsTheLaunchHeightAndGoesUnderAShortEnemysTop) 
     bool clamp;
     bool found;
     float aimY;
+    float width = 1.0f;
   } rows[] = {
       {"tall enemy: level", 2.0f, true, true, 1.4f},
       {"top 0.15 below the launch: 0.15 under the top", 1.25f, true, true, 1.1f},
-      {"too thin to clamp into: the centre", 0.25f, true, true, 0.125f},
+      {"too thin to clamp into: the centre", 0.25f, true, true, 0.125f, 0.2f},
       {"unclamped above the body: none", 1.25f, false, false, 0.0f},
       {"unclamped within the body: level", 2.0f, false, true, 1.4f},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     SightScene s;
-    EnemyCharacter& goblin = s.Enemy("Goblin", {0, 0, 8}, 180.0f, false, 2.0f, row.height);
+    EnemyCharacter& goblin = s.Enemy("Goblin", {0, 0, 8}, 180.0f, false, 2.0f, row.height, row.width);
     s.Settle();
     Vec3 point;
     EXPECT_EQ(CustomUtils::TryGetSchemeEightEnemyAimPoint(&goblin, {0, 1.4f, 0}, point, true, row.clamp), row.found);

@@ -1,7 +1,7 @@
 #pragma once
 // A small free-movement scene for the sight, reach and projectile tests: the hero at the origin
-// facing +z (scheme eight), enemies with 1-wide body boxes on the hit-box layer and forward hit
-// zones of their own, walls on the dungeon layer and crates as destructibles.
+// facing +z (scheme eight), enemies with 1-wide body boxes on the hit-box layer (upright capsules
+// once a frame has run) and forward hit zones of their own, walls on the dungeon layer and crates.
 #include <memory>
 #include <string>
 
@@ -60,14 +60,14 @@ class SightScene {
   // The enemy's zone reaches `reach` ahead of it.
   template <class Controller = CustomController>
   EnemyCharacter& Enemy(const std::string& name, engine::Vec3 at, float yaw = 180.0f, bool friendly = false,
-                        float reach = 2.0f, float height = 2.0f) {
+                        float reach = 2.0f, float height = 2.0f, float width = 1.0f) {
     EnemyCharacter& e =
         scene.AddEnemy<EnemyCharacter, Controller>(name, 1000, [&](EnemyCharacter& enemy, EnemyStats&) {
           enemy.transform().SetPosition(at);
           enemy.transform().SetEulerAngles({0.0f, yaw, 0.0f});
           enemy.friendly = friendly;
         });
-    e.controller->characterCollider = &Body(e, 1.0f, height);
+    e.controller->characterCollider = &Body(e, width, height);
     const float depth = reach >= 1.0f ? 1.0f : 0.1f;
     Zone(*e.controller, reach - depth / 2.0f, depth);
     return e;

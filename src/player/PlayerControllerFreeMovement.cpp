@@ -1,0 +1,460 @@
+// Free movement under schemes 7 and 8: the movement stick moves the hero continuously. Scheme 7
+// walks along the hero's own facing and sideways without turning it; scheme 8 moves relative to
+// the camera, turns the hero toward the move, accelerates from walk to run and resolves its
+// capsule against walls, enemies and the level's edge. While free movement walks it owns the
+// hero's non-idle state; the ownership operations hand the hero back to idle or to an action.
+#include <algorithm>
+#include <cmath>
+
+#include "characters/CharacterModel.h"
+#include "characters/PlayerCharacter.h"
+#include "characters/PlayerIdleDiagnosticHistory.h"
+#include "combat/CustomSkill.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "foundation/CustomUtils.h"
+#include "player/ControlSchemeInputResolver.h"
+#include "player/PlayerController.h"
+#include "schemeeight/SchemeEightState.h"
+#include "session/GameManager.h"
+#include "ui/screens/UIButtonAction.h"
+
+namespace game {
+
+using engine::Vec3;
+
+namespace {
+
+Vec3 FlatUnit(Vec3 v) {
+  v.y = 0.0f;
+  const float l = v.Magnitude();
+  return l <= 0.00001f ? Vec3{} : v / l;
+}
+
+bool CrowdControlled(const CustomCharacter& c) { return c.rooted || c.stunned || c.frozen; }
+
+// The blend of walking (0.5) to running (0.9).
+float RunBlend(float speed, float walk, float run) {
+  const float fraction = run <= walk ? 1.0f : std::clamp((speed - walk) / (run - walk), 0.0f, 1.0f);
+  return 0.5f + 0.4f * fraction;
+}
+
+}  // namespace
+
+bool PlayerController::ApplyFreeMovement() {
+  PlayerControls* c = controls.Get();
+  PlayerCharacter* hero = player.Get();
+  CustomCharacter* ch = character.Get();
+  if (!c || !ControlSchemeInputResolver::IsFreeMovementScheme(c->controlScheme) || !hero || !ch) return false;
+  const ControlScheme scheme = c->controlScheme;
+  const bool s8 = scheme == ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE;
+  const bool diagnostics = PlayerIdleDiagnosticHistory::IsEnabled();
+  auto gate = [&](const char* text) {
+    if (diagnostics) movementDiagnosticGate = text;
+  };
+  gate("movement evaluation");
+  const bool glide = IsSchemeEightWhirlwindGlide();
+  auto end = [&] {
+    EndFreeMovementAnimation(glide);
+    if (!glide) ReleaseFreeMovementNonIdleState();
+    return false;
+  };
+  UpdateSchemeEightPostAttackWalkLimit();
+  if (ch->idleNeeded) {
+    gate("idle required");
+    EndFreeMovementAnimation(false);
+    ReleaseFreeMovementIdleForExpiryIfSafe();
+    return false;
+  }
+  if (!glide && HasFreeMovementExternalActionState()) {
+    gate("external action or blocking");
+    EndFreeMovementAnimation(false);
+    SetFreeMovementNonIdleOwnership(false, "external action started");
+    RecoverSchemeEightOverlapsDuringAction();
+    return false;
+  }
+  if (CrowdControlled(*ch)) {
+    gate("crowd control");
+    EndFreeMovementAnimation(false);
+    ReleaseFreeMovementForRootIfNeeded();
+    TurnSchemeEightRootedTowardsStick();
+    return false;
+  }
+  UpdateFreeMovementOrientation();
+  const engine::Vec2 axes = c->GetFreeMovementAxes();
+  if (IsSchemeEightInteractionMovementBlocked()) {
+    gate("interaction in progress");
+    return end();
+  }
+  SchemeEightState& s = schemeEightState();
+  const int mask = CustomUtils::GetDungeonOrCharacterMask();
+  if (s8) {
+    engine::Physics::SyncTransforms();
+    RecoverSchemeEightCharacterOverlaps(axes, mask);
+  }
+  if (axes.SqrMagnitude() <= 0.0f) {
+    s.schemeEightCornerAssistSpent = false;
+    return end();
+  }
+
+  engine::Transform& body = hero->transform();
+  const Vec3 playerForward = FlatUnit(body.forward());
+  const Vec3 playerRight = FlatUnit(body.right());
+  engine::SceneObject* rig = hero->cameraBack.Get();
+  const Vec3 cameraForward = rig ? GetSchemeEightMovementForward(rig->transform().forward(), axes) : playerForward;
+  const Vec3 direction =
+      ControlSchemeInputResolver::ResolveFreeMovementDirection(scheme, axes, playerForward, cameraForward);
+  if (direction.SqrMagnitude() <= 0.0f) return end();
+  if (const Vec3 flat = FlatUnit(direction); flat.SqrMagnitude() > 0.0f) {
+    s.schemeEightRunDirection = flat;
+    s.schemeEightRunDirectionTime = engine::Time::time();
+  }
+
+  const float dt = engine::Time::deltaTime();
+  const float scale = FreeMovementFastRunScale();
+  const float walk = movementDistance * forwardMovementSpeed * scale;
+  const float run = movementDistance * forwardRunSpeed * scale;
+  Vec3 movement;
+  float percent = 0.0f;
+  if (s8) {
+    const float m = ControlSchemeInputResolver::NormalizeFreeMovementMagnitude(axes.Magnitude());
+    float target = walk + std::clamp(m, 0.0f, 1.0f) * (run - walk);
+    if (engine::Time::time() < schemeEightPostAttackWalkUntil || glide) target = walk;
+    if (target > walk && CustomConstants::SCHEME_EIGHT_NEAR_WALL_WALK) {
+      s.schemeEightNearWallWalkActive = IsSchemeEightHeadingIntoNearWall(direction);
+      if (s.schemeEightNearWallWalkActive) target = walk;
+    } else {
+      s.schemeEightNearWallWalkActive = false;
+    }
+    const float rate = run / std::max(SchemeEightRunAccelerationDuration, dt) * dt;
+    float& speed = s.schemeEightCurrentMoveSpeed;
+    speed = speed < target ? std::min(target, speed + rate) : std::max(target, speed - rate);
+    if (glide) {
+      speed = std::min(speed, walk);
+    } else {
+      ControlSchemeInputResolver::RotateFreeMovementCharacter(&body, rig ? &rig->transform() : nullptr, direction,
+                                                              500.0f * dt, scheme);
+    }
+    UpdateFreeMovementOrientation();
+    movement = direction.Normalized() * (speed * dt);
+    percent = RunBlend(speed, walk, run);
+  } else {
+    const float backward = movementDistance * backwardMovementSpeed * scale;
+    const float strafe = movementDistance * strafeSpeed * scale;
+    Vec3 forwardPart;
+    float runFraction;
+    if (axes.y > 0.0f) {
+      const float speed = walk + std::clamp(axes.y, 0.0f, 1.0f) * (run - walk);
+      forwardPart = playerForward * (dt * axes.y * speed);
+      runFraction = run == walk ? 0.0f : std::clamp((speed - walk) / (run - walk), 0.0f, 1.0f);
+    } else {
+      forwardPart = playerForward * (dt * backward * axes.y);
+      runFraction = std::fabs(axes.y);
+    }
+    movement = forwardPart + playerRight * (dt * strafe * axes.x);
+    percent = std::max(runFraction, std::fabs(axes.x));
+  }
+
+  bool blocked = false;
+  Vec3 hitNormal{};
+  engine::CapsuleCollider* capsule = s8 ? GetSchemeEightMovementCollider() : nullptr;
+  if (s8) {
+    if (diagnostics) movementDiagnosticBody = capsule;
+    engine::Physics::SyncTransforms();
+    Vec3 resolved = ResolveSchemeEightMovementWithSpacingFallback(movement, capsule, mask, blocked);
+    Vec3 assisted;
+    if (TryGetSchemeEightCornerAssistMovement(movement, resolved, capsule, mask, blocked, assisted)) {
+      resolved = assisted;
+      blocked = true;
+    }
+    const bool allowHazard = blocked && resolved.SqrMagnitude() <= 0.0025f * movement.SqrMagnitude();
+    Vec3 recovery;
+    if (TryGetSchemeEightOverlapRecovery(capsule, mask, allowHazard, movement, recovery)) {
+      body.SetPosition(body.position() + ClipSchemeEightMovementToDungeon(recovery));
+      engine::Physics::SyncTransforms();
+      bool again = false;
+      resolved = ResolveSchemeEightMovementWithSpacingFallback(resolved, capsule, mask, again);
+      blocked = blocked || again;
+    }
+    const Vec3 clipped = ClipSchemeEightMovementToDungeon(resolved);
+    if (clipped.SqrMagnitude() < resolved.SqrMagnitude()) {
+      gate("dungeon boundary");
+      blocked = true;
+    }
+    movement = clipped;
+  } else {
+    const Vec3 along = movement.SqrMagnitude() > 0.0f ? movement.Normalized() : Vec3{};
+    const Vec3 origin = body.position() + Vec3{0.0f, freeMovementRaycastHeight, 0.0f};
+    const Vec3 left = -playerRight * freeMovementPlayerWidth;
+    for (const Vec3 from : {origin, origin + left, origin - left}) {
+      engine::RaycastHit hit;
+      if (engine::Physics::Raycast(from, along, hit, freeMovementRaycastLength, mask)) {
+        blocked = true;
+        hitNormal = hit.normal;
+        break;
+      }
+    }
+  }
+
+  if (blocked) {
+    if (movementDiagnosticGate != "dungeon boundary" && movementDiagnosticGate != "enemy spacing" &&
+        movementDiagnosticGate != "physical collision" && movementDiagnosticGate != "enemy spacing fallback" &&
+        movementDiagnosticGate != "enemy spacing gap")
+      gate("collision");
+    if (s8) {
+      const float walkStep = walk * dt;
+      const float length = movement.Magnitude();
+      if (length > walkStep && length > 0.0f) {
+        bool ignored = false;
+        movement = ClipSchemeEightMovementToDungeon(ResolveSchemeEightMovementWithSpacingFallback(
+            movement * (walkStep / length), capsule, mask, ignored));
+      }
+      const float ratio = walkStep == 0.0f ? 0.0f : movement.Magnitude() / walkStep;
+      percent = ratio < 0.2f ? 0.0f : 0.5f * std::clamp((ratio - 0.2f) / 0.8f, 0.0f, 1.0f);
+      s.schemeEightMovementWasBlocked = true;
+      s.schemeEightLastBlockedMoveSpeed = dt == 0.0f ? 0.0f : Vec3{movement.x, 0.0f, movement.z}.Magnitude() / dt;
+    } else {
+      movement = ControlSchemeInputResolver::ProjectFreeMovementAlongCollision(movement, hitNormal);
+      percent = 0.3f;
+    }
+  } else if (s8 && s.schemeEightMovementWasBlocked && dt > 0.0f) {
+    // Back to speed gradually after a blocked frame.
+    float& speed = s.schemeEightCurrentMoveSpeed;
+    speed = std::min(speed, s.schemeEightLastBlockedMoveSpeed + run / std::max(SchemeEightRunAccelerationDuration, dt) * dt);
+    const Vec3 flat{movement.x, 0.0f, movement.z};
+    if (flat.Magnitude() > speed * dt) movement = flat.Normalized() * (speed * dt);
+    percent = RunBlend(speed, walk, run);
+    s.schemeEightMovementWasBlocked = false;
+  }
+
+  if (movement.SqrMagnitude() > 0.0f) {
+    if (!glide) {
+      if (!freeMovementOwnsNonIdleState || ch->idle) {
+        ch->SetIdle(false);
+        SetFreeMovementNonIdleOwnership(true, "free movement started");
+      }
+      StartFreeMovementAnimation(percent);
+    }
+    const Vec3 at = body.position();
+    Vec3 next = at + movement;
+    if (s8) next.y = at.y;
+    body.SetPosition(next);
+    if (s8 && dt > 0.0f) {
+      schemeEightMotion = SchemeEightMotionSnapshot::Take(Vec3{movement.x, 0.0f, movement.z} / dt);
+      if (movement.SqrMagnitude() > 0.0000001f && !glide) s.schemeEightWalkMoved = true;
+    }
+    ch->GetCellPosition();
+    return true;
+  }
+  if (s8) {
+    s.schemeEightCurrentMoveSpeed = 0.0f;
+    s.schemeEightNearWallWalkActive = false;
+  }
+  return end();
+}
+
+bool PlayerController::TryGetSchemeEightHeldMovementDirection(Vec3& direction) const {
+  direction = {};
+  const PlayerControls* c = controls.Get();
+  const PlayerCharacter* hero = player.Get();
+  if (!c || !hero || !CustomUtils::IsFreeMovement(hero)) return false;
+  const engine::Vec2 axes = c->GetFreeMovementAxes();
+  if (axes.SqrMagnitude() <= 0.0f) return false;
+  const engine::SceneObject* rig = hero->cameraBack.Get();
+  Vec3 cameraForward;
+  if (rig) {
+    if (!const_cast<PlayerController*>(this)->GetPlayerViewCamera()) return false;
+    cameraForward = GetSchemeEightMovementForward(rig->transform().forward(), axes);
+  } else {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return false;
+    cameraForward = FlatUnit(camera->transform().forward());
+  }
+  direction = FlatUnit(ControlSchemeInputResolver::ResolveFreeMovementDirection(
+      ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE, axes, hero->transform().forward(), cameraForward));
+  return direction.SqrMagnitude() > 0.0f;
+}
+
+Vec3 PlayerController::GetSchemeEightHeldMovementDirection() const {
+  Vec3 direction;
+  return TryGetSchemeEightHeldMovementDirection(direction) ? direction : Vec3{};
+}
+
+bool PlayerController::HealingRequiresFreeMovementStop(bool requested) const {
+  if (!requested) return false;
+  if (!IsSchemeEightActive()) return true;
+  const PlayerControls* c = controls.Get();
+  const UIButtonAction* button = c ? c->healingButton.Get() : nullptr;
+  const CustomSkill* skill = button ? button->skill.Get() : nullptr;
+  return skill && (skill->idleRequired || !skill->movementPossible) && button->CanPeformIfIdle();
+}
+
+std::string PlayerController::DescribeFreeMovementActionRequest(bool interact, bool attack, bool ranged, bool defend,
+                                                                bool healing, bool slot1, bool slot2, bool slot3,
+                                                                bool slot4, bool slot5) const {
+  const PlayerControls* c = controls.Get();
+  const CustomCharacter* ch = character.Get();
+  std::string text = "action requested:";
+  auto add = [&](bool on, const char* word) {
+    if (on) text += word;
+  };
+  add(interact, " interact");
+  add(c && c->interactQueued, " interactQueued");
+  add(attack, " attack");
+  add(ranged, " ranged");
+  add(defend, " defend");
+  add(slot1, " skill1");
+  add(slot2, " skill2");
+  add(slot3, " skill3");
+  add(slot4, " skill4");
+  add(slot5, " skill5");
+  add(HealingRequiresFreeMovementStop(healing), " healing");
+  add(c && c->AnyAttackSkillQueued(), " attackOrSkillQueued");
+  add(ch && ch->teleportRequested, " teleport");
+  add(ch && ch->chargeRequested, " charge");
+  return text;
+}
+
+// ---- Ownership ----
+
+void PlayerController::PrepareFreeMovementStateForAction(bool actionRequested) {
+  PlayerControls* c = controls.Get();
+  CustomCharacter* ch = character.Get();
+  if (!player || !ch || !freeMovementOwnsNonIdleState) return;
+  if (HasFreeMovementExternalActionState()) {
+    EndFreeMovementAnimation(false);
+    SetFreeMovementNonIdleOwnership(false, "external action started");
+    return;
+  }
+  if (CrowdControlled(*ch) || ch->idleNeeded) {
+    EndFreeMovementAnimation(false);
+    ReleaseFreeMovementForRootIfNeeded();
+    return;
+  }
+  if (c && ControlSchemeInputResolver::IsFreeMovementScheme(c->controlScheme) && !actionRequested &&
+      c->GetFreeMovementAxes().SqrMagnitude() > 0.0f)
+    return;
+  EndFreeMovementAnimation(false);
+  ReleaseFreeMovementNonIdleState();
+}
+
+void PlayerController::StopFreeMovementAnimationIfActionOwnsPlayer(bool actionCompletedThisFrame) {
+  const PlayerControls* c = controls.Get();
+  CustomCharacter* ch = character.Get();
+  const bool freeScheme = c && ControlSchemeInputResolver::IsFreeMovementScheme(c->controlScheme);
+  if (!(freeScheme || freeMovementOwnsNonIdleState) || !freeMovementAnimationActive || !player || !ch) {
+    if (!freeScheme && !freeMovementOwnsNonIdleState) freeMovementAnimationActive = false;
+    return;
+  }
+  if (CrowdControlled(*ch) || ch->idleNeeded) {
+    EndFreeMovementAnimation(false);
+    ReleaseFreeMovementForRootIfNeeded();
+    return;
+  }
+  const bool external = HasFreeMovementExternalActionState();
+  if (!actionCompletedThisFrame && !GameManager::IsGamePaused() && !external) return;
+  EndFreeMovementAnimation(false);
+  if (external) SetFreeMovementNonIdleOwnership(false, "external action owns player");
+  else ReleaseFreeMovementNonIdleState();
+}
+
+void PlayerController::SetFreeMovementNonIdleOwnership(bool owns, const std::string& reason) {
+  if (freeMovementOwnsNonIdleState == owns) return;
+  freeMovementOwnsNonIdleState = owns;
+  PlayerIdleDiagnosticHistory::Record(player.Get(), std::string("Free movement ownership=") +
+                                                        (owns ? "True" : "False") + " reason=" + reason);
+}
+
+void PlayerController::ReleaseFreeMovementNonIdleState() {
+  if (freeMovementOwnsNonIdleState) SetFreeMovementNonIdleOwnership(false, "free movement released");
+  CustomCharacter* ch = character.Get();
+  if (ch && ch->isAlive && !HasFreeMovementExternalActionState() && !CrowdControlled(*ch) && !ch->idleNeeded)
+    ch->SetIdle();
+}
+
+void PlayerController::EndFreeMovementAnimation(bool animationOwnedByWhirlwind) {
+  SchemeEightState& s = schemeEightState();
+  schemeEightMotion = {};
+  s.schemeEightCornerAssistActive = false;
+  s.schemeEightMovementWasBlocked = false;
+  if (IsSchemeEightActive()) {
+    s.schemeEightCurrentMoveSpeed = 0.0f;
+    s.schemeEightNearWallWalkActive = false;
+  }
+  if (animationOwnedByWhirlwind || !freeMovementAnimationActive) return;
+  freeMovementAnimationActive = false;
+  PlayerIdleDiagnosticHistory::Record(player.Get(), "Free movement animation ended");
+  CustomCharacter* ch = character.Get();
+  CharacterModel* model = ch ? ch->model.Get() : nullptr;
+  if (!model) return;
+  model->AnimationEnd(CharacterModel::WALK_FORWARD_NAME, model->A__WALK_FORWARD);
+  if (model->animator) model->animator->SetFloat("movementPercent", 0.0f);
+}
+
+namespace {
+
+// Stepping, turning, attacking, shooting, blocking, teleporting or charging.
+bool Busy(const CustomCharacter& c) {
+  return c.movementStarted || c.turning || c.attackStarted || c.rangedAttackStarted || c.blockStarted ||
+         c.teleportRequested || c.teleportInProgress || c.chargeRequested;
+}
+
+}  // namespace
+
+bool PlayerController::ShouldReleaseFreeMovementIdleForExpiry(ControlScheme controlScheme, bool ownsNonIdleState,
+                                                              const CustomCharacter* c) {
+  return controlScheme == ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE && ownsNonIdleState && c && c->isAlive &&
+         c->idleNeeded && !Busy(*c) && !CrowdControlled(*c);
+}
+
+void PlayerController::ReleaseFreeMovementIdleForExpiryIfSafe() {
+  const PlayerControls* c = controls.Get();
+  CustomCharacter* ch = character.Get();
+  if (!c || IsSchemeEightInteractionMovementBlocked() ||
+      !ShouldReleaseFreeMovementIdleForExpiry(c->controlScheme, freeMovementOwnsNonIdleState, ch))
+    return;
+  SetFreeMovementNonIdleOwnership(false, "werewolf expiry idle request");
+  ch->SetIdle();
+}
+
+bool PlayerController::ShouldReleaseFreeMovementForRoot(bool enabled, ControlScheme controlScheme,
+                                                        bool ownsNonIdleState, const CustomCharacter* c) {
+  return enabled && ControlSchemeInputResolver::IsFreeMovementScheme(controlScheme) && ownsNonIdleState && c &&
+         c->isAlive && !c->deathStarted && c->rooted && !c->stunned && !c->frozen && !c->idleNeeded && !Busy(*c);
+}
+
+void PlayerController::ReleaseFreeMovementForRootIfNeeded() {
+  const PlayerControls* c = controls.Get();
+  CustomCharacter* ch = character.Get();
+  if (!c || !ShouldReleaseFreeMovementForRoot(CustomConstants::FREE_MOVEMENT_ROOT_RELEASES_WALK, c->controlScheme,
+                                              freeMovementOwnsNonIdleState, ch))
+    return;
+  EndFreeMovementAnimation(false);
+  SetFreeMovementNonIdleOwnership(false, "rooted while walking");
+  ch->SetIdle();
+}
+
+void PlayerController::TurnSchemeEightRootedTowardsStick() {
+  const PlayerControls* c = controls.Get();
+  PlayerCharacter* hero = player.Get();
+  CustomCharacter* ch = character.Get();
+  if (!CustomConstants::SCHEME_EIGHT_ROOTED_STICK_TURN || !IsSchemeEightActive() || !hero || !ch || !ch->rooted ||
+      !ch->idle || ch->stunned || ch->frozen || ch->idleNeeded || ch->turning || ch->blockStarted ||
+      ch->teleportRequested || ch->teleportInProgress || ladderTeleportTransitionActive || schemeEightChargePrepared ||
+      schemeEightChargeActive || IsSchemeEightInteractionMovementBlocked())
+    return;
+  const engine::Vec2 axes = c->GetFreeMovementAxes();
+  if (axes.SqrMagnitude() <= 0.0f) return;
+  engine::SceneObject* rig = hero->cameraBack.Get();
+  const Vec3 playerForward = FlatUnit(hero->transform().forward());
+  const Vec3 cameraForward = rig ? GetSchemeEightMovementForward(rig->transform().forward(), axes) : playerForward;
+  const Vec3 direction =
+      ControlSchemeInputResolver::ResolveFreeMovementDirection(c->controlScheme, axes, playerForward, cameraForward);
+  if (direction.SqrMagnitude() <= 0.0f) return;
+  ControlSchemeInputResolver::RotateFreeMovementCharacter(&hero->transform(), rig ? &rig->transform() : nullptr,
+                                                          direction, 500.0f * engine::Time::deltaTime(),
+                                                          c->controlScheme);
+  UpdateFreeMovementOrientation();
+}
+
+}  // namespace game

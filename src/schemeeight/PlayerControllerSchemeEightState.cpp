@@ -1,0 +1,397 @@
+// The hero controller's scheme-eight gates and memories: manual camera use and the camera-aim
+// window, the motion snapshot enemies read, the enemies the hero fights, its own actions and its
+// rotation under the camera rig. Every gate answers false, none or zero when what it needs is
+// missing; nothing here logs.
+#include <algorithm>
+#include <cmath>
+
+#include "characters/PlayerCharacter.h"
+#include "combat/ShootBowAction.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "dungeon/DataModel.h"
+#include "enemies/EnemyCharacter.h"
+#include "world/AbstractInteractable.h"
+#include "player/PlayerController.h"
+#include "schemeeight/SchemeEightState.h"
+#include "session/GameData.h"
+#include "types/CustomConstants.h"
+
+namespace game {
+
+PlayerController::StateHolder::StateHolder() : state_(std::make_unique<SchemeEightState>()) {}
+PlayerController::StateHolder::~StateHolder() = default;
+PlayerController::StateHolder::StateHolder(const StateHolder&) : state_(std::make_unique<SchemeEightState>()) {}
+PlayerController::StateHolder& PlayerController::StateHolder::operator=(const StateHolder&) {
+  state_ = std::make_unique<SchemeEightState>();
+  return *this;
+}
+
+namespace {
+
+float Now() { return engine::Time::time(); }
+
+// Alive, not dying, enabled, hostile and active in the scene.
+bool Counts(const EnemyCharacter* e) {
+  return e && e->isAlive && !e->deathStarted && e->characterEnabled && !e->friendly &&
+         e->sceneObject().activeInHierarchy();
+}
+
+}  // namespace
+
+bool PlayerController::IsSchemeEightActive() const {
+  const PlayerControls* c = controls.Get();
+  return c && c->IsSchemeEight();
+}
+
+// ---- Skill and action flags ----
+
+bool PlayerController::IsSchemeEightThrowSkillActive() const {
+  const CustomCharacter* ch = character.Get();
+  return ch && ch->attackStarted && ch->usedAttack && IsSchemeEightThrownSkill(ch->usedAttack->skill);
+}
+
+bool PlayerController::IsSchemeEightSkillActive() const {
+  if (schemeEightOffensiveSkillFacing || schemeEightDirectMeleeSkillFacing || schemeEightShockwaveFacing ||
+      schemeEightLightningHandsFacing || IsSchemeEightSkillTargeting || IsSchemeEightThrowSkillActive() ||
+      schemeEightChargePrepared || schemeEightChargeActive)
+    return true;
+  const CustomCharacter* ch = character.Get();
+  if (!ch || !(ch->attackStarted || ch->rangedAttackStarted) || !ch->usedAttack) return false;
+  const Skill s = ch->usedAttack->skill;
+  return s != Skill::HEALING_POTION_INSTANT && s != Skill::BASIC_ATTACK;
+}
+
+bool PlayerController::IsSchemeEightIgnoringFoughtEnemy() const {
+  const CustomCharacter* ch = character.Get();
+  return ch && (ch->attackStarted || ch->rangedAttackStarted) && ch->usedAttack &&
+         ch->usedAttack->skill == Skill::MAGE__CORPSE_EXPLOSION;
+}
+
+bool PlayerController::IsSchemeEightChargeInProgress() const {
+  return schemeEightChargeActive ||
+         (schemeEightChargePrepared && Now() - schemeEightChargePreparedTime < SchemeEightChargeWindUpAwarenessSeconds);
+}
+
+bool PlayerController::HasFreeMovementExternalActionState() const {
+  const CustomCharacter* ch = character.Get();
+  return !ch || !ch->isAlive || ch->movementStarted || ch->attackStarted || ch->rangedAttackStarted ||
+         ch->blockStarted || ch->teleportRequested || ch->teleportInProgress;
+}
+
+// ---- Motion snapshot ----
+
+PlayerController::SchemeEightMotionSnapshot PlayerController::SchemeEightMotion() const {
+  const CustomCharacter* ch = character.Get();
+  const bool readable = isActiveAndEnabled() && IsSchemeEightActive() && ch && ch->isAlive && !ch->rooted &&
+                        !ch->stunned && !ch->frozen && !ch->idleNeeded && !ladderTeleportTransitionActive &&
+                        !ch->teleportRequested && !ch->teleportInProgress &&
+                        (IsSchemeEightWhirlwindGlide() || !HasFreeMovementExternalActionState());
+  const int age = engine::Time::frameCount() - schemeEightMotion.Frame;
+  if (!readable || age < 0 || age >= 2) return {};
+  return schemeEightMotion;
+}
+
+// ---- Ladder transition and stop tracking ----
+
+void PlayerController::ResetSchemeEightStopTracking() {
+  SchemeEightState& s = schemeEightState();
+  CancelSchemeEightStopTurn();
+  s.schemeEightPendingNewTargetEnemy = nullptr;
+  s.schemeEightLostEnemy = nullptr;
+  s.schemeEightLastMarkedEnemy = nullptr;
+  s.schemeEightTargetLost = false;
+  s.schemeEightPendingCombatStopTime = -1.0f;
+  CancelSchemeEightCombatEntryTurn();
+  s.schemeEightWalkMoved = false;
+  s.schemeEightPreviousMovementHeld = false;
+  s.schemeEightMoveStartTime = -1.0f;
+}
+
+// ---- Manual camera and camera aim ----
+
+// The automatic turns themselves come with the quick-turn driver; until then cancelling one only
+// forgets what was pending.
+void PlayerController::CancelSchemeEightQuickTurn(bool aims) {
+  SchemeEightState& s = schemeEightState();
+  CancelSchemeEightStopTurn();
+  s.schemeEightPendingNewTargetEnemy = nullptr;
+  s.schemeEightPendingCombatStopTime = -1.0f;
+  CancelSchemeEightCombatEntryTurn();
+  s.schemeEightManualCameraFrame = engine::Time::frameCount();
+  s.schemeEightLastManualCameraTime = Now();
+  if (!aims) return;
+  if (CustomConstants::SCHEME_EIGHT_UNIFIED_TARGETING) {
+    s.schemeEightCameraAimUntil =
+        IsSchemeEightMovementHeld() ? -100.0f : Now() + CustomConstants::SCHEME_EIGHT_TARGET_CAMERA_AIM_SECONDS;
+  } else if (PlayerControls* c = controls.Get()) {
+    c->ClearSchemeEightFocusLock();
+  }
+}
+
+void PlayerController::CancelSchemeEightStopTurn() {
+  SchemeEightState& s = schemeEightState();
+  s.schemeEightPendingStopTime = -1.0f;
+  s.schemeEightStopAfterFinalKill = false;
+  s.schemeEightStopRecenterActive = false;
+}
+
+void PlayerController::CancelSchemeEightCombatEntryTurn() {
+  SchemeEightState& s = schemeEightState();
+  s.schemeEightPendingCombatEntryEnemy = nullptr;
+  s.schemeEightCombatEntryTurnActive = false;
+}
+
+bool PlayerController::IsSchemeEightMovementHeld() const {
+  const PlayerControls* c = controls.Get();
+  if (!c) return false;
+  const engine::Vec2 a = c->GetFreeMovementAxes();
+  return a.x * a.x + a.y * a.y > std::numeric_limits<float>::denorm_min();
+}
+
+void PlayerController::EndSchemeEightCameraAim() { schemeEightState().schemeEightCameraAimUntil = -100.0f; }
+
+bool PlayerController::IsSchemeEightCameraAimActive() {
+  SchemeEightState& s = schemeEightState();
+  if (!CustomConstants::SCHEME_EIGHT_UNIFIED_TARGETING || Now() >= s.schemeEightCameraAimUntil) return false;
+  if (IsSchemeEightMovementHeld()) {
+    s.schemeEightCameraAimUntil = -100.0f;
+    return false;
+  }
+  return true;
+}
+
+bool PlayerController::IsSchemeEightCameraTurnedByHand() const {
+  const SchemeEightState& s = schemeEightState();
+  return s.schemeEightCameraZoneHeld || Now() - s.schemeEightLastManualCameraTime <
+                                            CustomConstants::SCHEME_EIGHT_MANUAL_CAMERA_TURN_ACTIVE_SECONDS;
+}
+
+void PlayerController::SetSchemeEightCameraZoneHeld(bool held) {
+  schemeEightState().schemeEightCameraZoneHeld = held;
+  if (held) CancelSchemeEightStopTurn();
+}
+
+bool PlayerController::ShouldSchemeEightAttackLockWhileAiming(bool flag, bool unified, bool cameraAim,
+                                                              engine::Vec3 viewport) {
+  if (unified && cameraAim && flag) return viewport.z > 0.0f && std::fabs(viewport.x - 0.5f) <= 0.15f;
+  return !(unified && !cameraAim);
+}
+
+// ---- Run direction and speed ----
+
+bool PlayerController::TryGetSchemeEightRunDirection(engine::Vec3& direction) const {
+  const SchemeEightState& s = schemeEightState();
+  direction = s.schemeEightRunDirection;
+  return Now() - s.schemeEightRunDirectionTime < SchemeEightRunDirectionFreshSeconds &&
+         direction.SqrMagnitude() > 0.0f;
+}
+
+float PlayerController::FreeMovementFastRunScale() {
+  return GameData::IsInstanceSet() && GameData::Instance().fastRun ? 3.0f : 1.0f;
+}
+
+// ---- Lightning-arrow burst ----
+
+bool PlayerController::IsSchemeEightLightningArrowActive() const {
+  const auto* bow = dynamic_cast<const ShootBowAction*>(schemeEightLightningArrowOwner.Get());
+  return bow && bow->IsSchemeEightLightningBurstActive();
+}
+
+void PlayerController::BeginSchemeEightLightningArrowBurst(engine::Component* owner, engine::Vec3 direction,
+                                                           bool lockFacing, bool suppressAutoTurn) {
+  schemeEightLightningArrowOwner = owner;
+  direction.y = 0.0f;
+  schemeEightLightningArrowDirection = direction;
+  schemeEightLightningArrowLocksFacing = lockFacing;
+  schemeEightLightningArrowSuppressesAutoTurn = suppressAutoTurn;
+}
+
+// ---- Enemy memory ----
+
+void PlayerController::MarkSchemeEightMarkedClearPath(engine::Component* enemy) {
+  SchemeEightState& s = schemeEightState();
+  s.schemeEightMarkedClearEnemy = enemy;
+  s.schemeEightMarkedClearTime = Now();
+}
+
+bool PlayerController::WasSchemeEightClearPathRecently(const engine::Component* enemy) const {
+  const SchemeEightState& s = schemeEightState();
+  return enemy && s.schemeEightMarkedClearEnemy.Get() == enemy &&
+         Now() - s.schemeEightMarkedClearTime <= CustomConstants::SCHEME_EIGHT_RANGED_KEEP_CHASER_SECONDS;
+}
+
+engine::Component* PlayerController::SchemeEightRecentChaser() const {
+  engine::Component* e = schemeEightState().schemeEightMarkedClearEnemy.Get();
+  return CustomConstants::SCHEME_EIGHT_RANGED_KEEP_CHASER_WITHOUT_PATH && WasSchemeEightClearPathRecently(e) ? e
+                                                                                                              : nullptr;
+}
+
+// A returning enemy would not count either; enemies report returning with the melee target
+// choice, until then none is.
+EnemyCharacter* PlayerController::SchemeEightFoughtEnemy() const {
+  const SchemeEightState& s = schemeEightState();
+  EnemyCharacter* e = s.schemeEightFoughtEnemy.Get();
+  if (!CustomConstants::SCHEME_EIGHT_RANGED_KEEP_FOUGHT_ENEMY || !e) return nullptr;
+  return Now() - s.schemeEightFoughtEnemyTime <= CustomConstants::SCHEME_EIGHT_FOUGHT_ENEMY_SECONDS && Counts(e)
+             ? e
+             : nullptr;
+}
+
+void PlayerController::TakeSchemeEightFoughtSlot(EnemyCharacter* enemy, bool ownHit) {
+  SchemeEightState& s = schemeEightState();
+  if (s.schemeEightFoughtEnemy.Get() != enemy) schemeEightFoughtEnemyPathTime = -100.0f;
+  s.schemeEightFoughtEnemy = enemy;
+  s.schemeEightFoughtEnemyTime = Now();
+  s.schemeEightFoughtByOwnHit = ownHit;
+}
+
+void PlayerController::RecordSchemeEightPlayerHit(CustomCharacter* target) {
+  auto* enemy = dynamic_cast<EnemyCharacter*>(target);
+  if (!enemy || enemy->friendly) return;
+  const EnemyCharacter* fought = schemeEightState().schemeEightFoughtEnemy.Get();
+  if (fought && fought != enemy) {
+    const PlayerCharacter* hero = player.Get();
+    const auto* current = hero ? dynamic_cast<const EnemyCharacter*>(hero->targetCharacter.Get()) : nullptr;
+    if (current && current != enemy && IsSchemeEightEnemyLiving(current)) return;
+  }
+  TakeSchemeEightFoughtSlot(enemy, true);
+}
+
+void PlayerController::RecordSchemeEightFoughtAttacker(EnemyCharacter* enemy) {
+  if (!enemy || enemy->friendly) return;
+  const SchemeEightState& s = schemeEightState();
+  const EnemyCharacter* fought = s.schemeEightFoughtEnemy.Get();
+  if (enemy == fought || !fought || !s.schemeEightFoughtByOwnHit)
+    TakeSchemeEightFoughtSlot(enemy, enemy == fought && s.schemeEightFoughtByOwnHit);
+}
+
+void PlayerController::ClearSchemeEightFoughtEnemy() {
+  SchemeEightState& s = schemeEightState();
+  s.schemeEightFoughtEnemy = nullptr;
+  s.schemeEightFoughtByOwnHit = false;
+  schemeEightFoughtEnemyPathTime = -100.0f;
+}
+
+void PlayerController::MarkSchemeEightFoughtEnemyPath() { schemeEightFoughtEnemyPathTime = Now(); }
+
+bool PlayerController::WasSchemeEightFoughtEnemyPathRecent() const {
+  return Now() - schemeEightFoughtEnemyPathTime <= CustomConstants::SCHEME_EIGHT_FOUGHT_ENEMY_PATH_GRACE_SECONDS;
+}
+
+engine::Component* PlayerController::SchemeEightFarAimTarget() {
+  auto* e = dynamic_cast<EnemyCharacter*>(schemeEightFarAimTarget.Get());
+  if (CustomConstants::SCHEME_EIGHT_CAMERA_AIM_FAR_ENEMY_FOR_RANGED && Counts(e) && IsSchemeEightActive()) return e;
+  schemeEightFarAimTarget = nullptr;
+  return nullptr;
+}
+
+void PlayerController::MarkSchemeEightTargetSeen(engine::Component* target) {
+  SchemeEightState& s = schemeEightState();
+  s.schemeEightTargetLastSeen = target;
+  s.schemeEightTargetLastSeenTime = Now();
+}
+
+bool PlayerController::IsSchemeEightTargetInHiddenGrace(const engine::Component* target) const {
+  const SchemeEightState& s = schemeEightState();
+  return CustomConstants::SCHEME_EIGHT_TARGET_HIDDEN_GRACE_ENABLED && target &&
+         s.schemeEightTargetLastSeen.Get() == target &&
+         Now() - s.schemeEightTargetLastSeenTime <= CustomConstants::SCHEME_EIGHT_TARGET_HIDDEN_GRACE;
+}
+
+void PlayerController::RecordSchemeEightEnemyAttack(EnemyCharacter* enemy) {
+  if (enemy) schemeEightState().schemeEightEnemyLastAttackTime[enemy->GetInstanceID()] = {enemy, Now()};
+  RecordSchemeEightFoughtAttacker(enemy);
+}
+
+bool PlayerController::IsSchemeEightRecentAttacker(const EnemyCharacter* enemy) const {
+  if (!enemy) return false;
+  const auto& times = schemeEightState().schemeEightEnemyLastAttackTime;
+  auto it = times.find(enemy->GetInstanceID());
+  return it != times.end() && it->second.first.Get() == enemy &&
+         Now() - it->second.second <= CustomConstants::SCHEME_EIGHT_TARGET_ATTACKER_MEMORY_SECONDS;
+}
+
+bool PlayerController::IsSchemeEightEnemyLiving(const CustomCharacter* enemy) {
+  return enemy && enemy->isAlive && !enemy->deathStarted;
+}
+
+bool PlayerController::HasSchemeEightMarkedEnemy() const {
+  const PlayerCharacter* hero = player.Get();
+  return hero && IsSchemeEightEnemyLiving(dynamic_cast<const EnemyCharacter*>(hero->targetCharacter.Get()));
+}
+
+// ---- Own actions and hero rotation ----
+
+void PlayerController::OnSchemeEightPlayerAction() {
+  SchemeEightState& s = schemeEightState();
+  s.schemeEightLastActionTime = Now();
+  CancelSchemeEightStopTurn();
+  s.schemeEightPendingCombatStopTime = -1.0f;
+  s.schemeEightRunFollowActive = false;
+}
+
+void PlayerController::ApplySchemeEightPlayerRotation(engine::Quat rotation, float maxDegreesDelta) {
+  PlayerCharacter* hero = player.Get();
+  engine::SceneObject* rig = hero ? hero->cameraBack.Get() : nullptr;
+  if (!hero || !rig) return;
+  const engine::Vec3 rigPosition = rig->transform().position();
+  const engine::Quat rigRotation = rig->transform().rotation();
+  const engine::Quat c = hero->transform().rotation();
+  const float a = std::min(std::fabs(engine::Quat::Dot(c, rotation)), 1.0f);
+  engine::Quat next = c;
+  if (a > 0.999999f) {
+    next = rotation;
+  } else {
+    const float angle = 2.0f * std::acos(a) * engine::Mathf::Rad2Deg;
+    if (angle != 0.0f) next = engine::Quat::Slerp(c, rotation, std::min(1.0f, maxDegreesDelta / angle));
+  }
+  hero->transform().SetRotation(next);
+  rig->transform().SetPositionAndRotation(rigPosition, rigRotation);
+}
+
+void PlayerController::UpdateFreeMovementOrientation() {
+  CustomCharacter* ch = character.Get();
+  if (!ch) return;
+  const bool s8 = IsSchemeEightActive();
+  const float yaw = ch->transform().eulerAngles().y;
+  const Orientation o =
+      s8 ? GetClosestFreeMovementOrientation(yaw) : OrientationMethods::GetOrientationByRotationDegree(yaw);
+  if (o != ch->orientation) {
+    ch->orientation = o;
+    ch->targetOrientation = o;
+  } else {
+    if (!s8 || ch->targetOrientation == o) return;
+    ch->targetOrientation = o;
+  }
+  if (DataModel::IsInstanceSet() && ch->lastCellPosition) ch->SetFacingObjects();
+}
+
+// ---- View camera and interaction lock ----
+
+engine::Camera* PlayerController::GetPlayerViewCamera() {
+  PlayerCharacter* hero = player.Get();
+  engine::SceneObject* rig = hero ? hero->cameraBack.Get() : nullptr;
+  if (!rig) return nullptr;
+  engine::Camera* cached = cachedPlayerViewCamera.Get();
+  if (cachedPlayerViewCameraFrame == engine::Time::frameCount() && cached && cached->isActiveAndEnabled() &&
+      cached->transform().IsChildOf(rig->transform()))
+    return cached;
+  engine::Camera* found = rig->GetComponentInChildren<engine::Camera>(true);
+  cachedPlayerViewCamera = found;
+  cachedPlayerViewCameraFrame = engine::Time::frameCount();
+  return found;
+}
+
+bool PlayerController::IsSchemeEightInteractionMovementBlocked() {
+  if (IsSchemeEightActive()) {
+    if (schemeEightInteractionStartFrame == engine::Time::frameCount()) return true;
+    const AbstractInteractable* blocking = schemeEightMovementBlockingInteraction.Get();
+    if (blocking && blocking->isActiveAndEnabled() && blocking->interactionInProgress) return true;
+  }
+  schemeEightMovementBlockingInteraction = nullptr;
+  schemeEightInteractionStartFrame = -1;
+  return false;
+}
+
+}  // namespace game

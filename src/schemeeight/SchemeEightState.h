@@ -1,0 +1,101 @@
+#pragma once
+// The free-movement state of one hero controller: the memories of manual camera turns and the
+// camera-aim window, movement tracking, the enemies the hero fights, the collision buffers of the
+// movement resolver and the corner assist. The controller owns one (PlayerController::SchemeEight)
+// and nothing here is saved; a new level starts from these initial values. Scratch lists live
+// here rather than in statics so that each runtime starts clean.
+#include <limits>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Physics.h"
+
+namespace game {
+
+class EnemyCharacter;
+
+struct SchemeEightState {
+  // ---- Manual camera use ----
+  float schemeEightLastManualCameraTime = -100.0f;
+  int schemeEightManualCameraFrame = -1;
+  bool schemeEightCameraZoneHeld = false;
+  float schemeEightCameraAimUntil = -100.0f;
+  bool schemeEightQuickTurnStickLatch = false;
+
+  // ---- Movement tracking ----
+  int schemeEightMovementStartFrame = -1;
+  bool schemeEightPreviousMovementHeld = false;
+  float schemeEightMoveStartTime = -1.0f;
+  bool schemeEightWalkMoved = false;
+  engine::Vec3 schemeEightTravelDirection{};
+  engine::Vec3 schemeEightLastTravelPosition{};
+  engine::Vec3 schemeEightRunDirection{};
+  float schemeEightRunDirectionTime = -std::numeric_limits<float>::infinity();
+
+  // ---- Automatic-turn bookkeeping ----
+  float schemeEightPendingStopTime = -1.0f;
+  bool schemeEightStopAfterFinalKill = false;
+  bool schemeEightStopRecenterActive = false;
+  float schemeEightPendingCombatStopTime = -1.0f;
+  engine::Ref<EnemyCharacter> schemeEightPendingCombatEntryEnemy;
+  bool schemeEightCombatEntryTurnActive = false;
+  engine::Ref<EnemyCharacter> schemeEightLastMarkedEnemy;
+  engine::Ref<EnemyCharacter> schemeEightPendingNewTargetEnemy;
+  engine::Ref<EnemyCharacter> schemeEightLostEnemy;
+  bool schemeEightTargetLost = false;
+  bool schemeEightRunFollowActive = false;
+  float schemeEightLastActionTime = -100.0f;
+
+  // ---- Enemy memory read by target choice ----
+  engine::Ref<EnemyCharacter> schemeEightFoughtEnemy;
+  float schemeEightFoughtEnemyTime = -100.0f;
+  bool schemeEightFoughtByOwnHit = false;
+  engine::Ref<engine::Component> schemeEightMarkedClearEnemy;
+  float schemeEightMarkedClearTime = -100.0f;
+  engine::Ref<engine::Component> schemeEightTargetLastSeen;
+  float schemeEightTargetLastSeenTime = -100.0f;
+  // When each enemy last started an attack on the hero, by instance id (a destroyed enemy reads
+  // as none through its reference).
+  std::map<int, std::pair<engine::Ref<EnemyCharacter>, float>> schemeEightEnemyLastAttackTime;
+
+  // ---- Free movement ----
+  float schemeEightCurrentMoveSpeed = 0.0f;
+  bool schemeEightMovementWasBlocked = false;
+  float schemeEightLastBlockedMoveSpeed = 0.0f;
+  bool schemeEightNearWallWalkActive = false;
+  bool schemeEightCharacterColliderModeWasActive = false;
+  bool schemeEightMouseLookWasActive = false;
+  int schemeEightMouseLookFrame = 0;
+
+  // ---- Collision buffers (grow by doubling, never shrink) ----
+  engine::Ref<engine::CapsuleCollider> schemeEightMovementCollider;
+  std::vector<engine::RaycastHit> freeMovementCollisionHits = std::vector<engine::RaycastHit>(16);
+  std::vector<engine::Collider*> schemeEightOverlapHits = std::vector<engine::Collider*>(32);
+  std::vector<engine::Vec3> schemeEightEnemySpacingNormals;
+  std::vector<engine::Collider*> schemeEightInitialSpacingOverlaps;
+  std::vector<engine::Collider*> schemeEightGapQueryHits = std::vector<engine::Collider*>(32);
+  std::vector<engine::Collider*> schemeEightGapOverlapHits = std::vector<engine::Collider*>(16);
+  engine::Ref<engine::Collider> schemeEightGapLeft;
+  engine::Ref<engine::Collider> schemeEightGapRight;
+
+  // ---- Corner assist ----
+  bool schemeEightCornerAssistActive = false;
+  engine::Ref<engine::CapsuleCollider> schemeEightCornerAssistBody;
+  engine::Vec3 schemeEightCornerAssistOrigin{};
+  engine::Vec3 schemeEightCornerAssistDirection{};
+  engine::Vec3 schemeEightCornerAssistSide{};
+  float schemeEightCornerAssistDistance = 0.0f;
+  int schemeEightCornerAssistLastSide = 0;  // +1, -1, or 0 when never used
+  bool schemeEightCornerAssistSpent = false;
+
+  SchemeEightState() {
+    schemeEightEnemySpacingNormals.reserve(16);
+    schemeEightInitialSpacingOverlaps.reserve(16);
+  }
+};
+
+}  // namespace game
