@@ -185,8 +185,8 @@ void ArrowProjectile::CheckThinFlight() {
   const auto accept = [this](const engine::Collider* c) { return AcceptThinFlightContact(c); };
   while (!thinFlightFinished) {
     CustomUtils::SchemeEightProjectileContact contact;
-    if (!CustomUtils::TryGetSchemeEightProjectileContact(sceneObject(), sourceCharacter.Get(), thinPreviousPosition,
-                                                         current, accept, contact)) {
+    if (!CustomUtils::TryGetSchemeEightProjectileContact(sourceCharacter.Get(), &sceneObject(), thinPreviousPosition,
+                                                         current, transform().rotation(), true, contact, accept)) {
       if (!thinFlightFinished) {
         transform().SetPosition(current);
         if (touched && body) {

@@ -99,7 +99,8 @@ void CustomProjectile::CheckThinWallHit(engine::Vec3 previous) {
   const auto accept = [this](const engine::Collider* c) { return AcceptThinFlightContact(c); };
   while (triggerEnabled && !destroyCalled) {
     CustomUtils::SchemeEightProjectileContact contact;
-    if (!CustomUtils::TryGetSchemeEightProjectileContact(sceneObject(), shooter, previous, end, accept, contact)) {
+    if (!CustomUtils::TryGetSchemeEightProjectileContact(shooter, &sceneObject(), previous, end, transform().rotation(),
+                                                         true, contact, accept)) {
       if (triggerEnabled) transform().SetPosition(end);
       return;
     }

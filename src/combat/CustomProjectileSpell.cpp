@@ -115,8 +115,8 @@ void CustomProjectileSpell::CheckThinWallHit(engine::Vec3 previous) {
   thinFlightTraceReady = true;
   // One contact a frame at most: every contact ends the spell or reflects it.
   CustomUtils::SchemeEightProjectileContact contact;
-  if (!CustomUtils::TryGetSchemeEightProjectileContact(sceneObject(), sourceCharacter.Get(), previous,
-                                                       transform().position(), nullptr, contact))
+  if (!CustomUtils::TryGetSchemeEightProjectileContact(sourceCharacter.Get(), &sceneObject(), previous,
+                                                       transform().position(), transform().rotation(), true, contact))
     return;
   transform().SetPosition(contact.position);
   alertContactPoint = contact.point;

@@ -43,8 +43,9 @@ void PrepareSchemeEightShot(Kind& projectile, CustomCharacter* shooter, engine::
     const engine::Vec3 at = hero->transform().position();
     const engine::Vec3 origin{at.x, spawn->position().y, at.z};
     CustomUtils::SchemeEightProjectileContact contact;
-    if (CustomUtils::TryGetSchemeEightProjectileContact(projectile.sceneObject(), hero, origin, spawn->position(),
-                                                        accept, contact)) {
+    if (CustomUtils::TryGetSchemeEightProjectileContact(hero, &projectile.sceneObject(), origin, spawn->position(),
+                                                        projectile.transform().rotation(), true, contact, accept,
+                                                        true)) {
       projectile.transform().SetPosition(contact.position);
       projectile.ApplyInitialContact(contact.collider);
     }

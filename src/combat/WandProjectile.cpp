@@ -135,8 +135,8 @@ void WandProjectile::FixedUpdate() {
 void WandProjectile::CheckThinWallHit() {
   if (flightFinished || checkingThinFlight || !UsesThinWalls()) return;
   CustomUtils::SchemeEightProjectileContact contact;
-  if (!CustomUtils::TryGetSchemeEightProjectileContact(sceneObject(), sourceCharacter.Get(), lastPosition,
-                                                       transform().position(), nullptr, contact))
+  if (!CustomUtils::TryGetSchemeEightProjectileContact(sourceCharacter.Get(), &sceneObject(), lastPosition,
+                                                       transform().position(), transform().rotation(), true, contact))
     return;
   ProjectileFlagScope checking(checkingThinFlight, true);
   transform().SetPosition(contact.position);

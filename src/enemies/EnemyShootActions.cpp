@@ -140,15 +140,17 @@ void EnemyAbilityBase::ApplySchemeEightFirstContact(engine::SceneObject& launche
   EnemyAIController* ai = EnemyControllerOf(caster);
   if (!ai || !ai->UsesSchemeEightCombat() || !spawnPoint) return;
   // From the caster's own axis at the emitter's height: a wall between body and muzzle is hit.
-  const engine::Vec3 spawn = spawnPoint->position();
-  const engine::Vec3 origin{caster->transform().position().x, spawn.y, caster->transform().position().z};
-  CustomUtils::SchemeEightProjectileContact contact;
-  if (!CustomUtils::TryGetSchemeEightProjectileContact(launched, caster, origin, spawn, nullptr, contact)) return;
-  launched.transform().SetPosition(contact.position);
+  const engine::Vec3 origin = CustomUtils::GetSchemeEightEnemyProjectileOrigin(caster, spawnPoint);
+  engine::Vec3 impact;
+  engine::Collider* contact = CustomUtils::FindSchemeEightInitialProjectileContact(
+      caster, &launched, origin, spawnPoint->position(), launched.transform().rotation(), impact, false);
+  if (!contact) return;
+  launched.transform().SetPosition(impact);
+  CustomUtils::IgnoreInitialProjectileContact(&launched, contact);
   if (auto* projectile = launched.GetComponent<CustomProjectile>())
-    projectile->ApplyInitialContact(contact.collider);
+    projectile->ApplyInitialContact(contact);
   else if (auto* spell = launched.GetComponent<CustomProjectileSpell>())
-    spell->ApplyInitialContact(contact.collider);
+    spell->ApplyInitialContact(contact);
 }
 
 // ---- Projectiles ----

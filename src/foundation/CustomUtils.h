@@ -1,10 +1,12 @@
 #pragma once
 // Static helpers every subsystem calls. One class whose members are grouped by topic; each group
 // keeps its definitions in its own source file (CustomUtils.cpp for the general helpers).
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <iterator>
 #include <list>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +21,10 @@
 #include "engine/ui/RectTransform.h"
 #include "platform/services/NetworkReachability.h"
 
+namespace engine {
+class Camera;
+}  // namespace engine
+
 namespace game {
 
 class AbstractDestructable;
@@ -30,9 +36,14 @@ class CustomAttackTrigger;
 class CustomCharacter;
 class CustomDestructable;
 class CustomTrigger;
+class CustomProjectile;
+class CustomProjectileSpell;
 class DataModel;
 class EnemyCharacter;
 class PlayerCharacter;
+
+// A callable that gives an aim point for a launch point, and whether it found one.
+using ProjectileAimPointProvider = std::function<bool(engine::Vec3 from, engine::Vec3& point)>;
 
 class CustomUtils {
  public:
@@ -267,8 +278,6 @@ class CustomUtils {
   static CustomCharacter* GetCharacter(const engine::Collider* collider);
   // The destructible on the collider's own object.
   static CustomDestructable* GetDestructable(const engine::Collider* collider);
-  static CustomDestructable* GetDestructableInHitzone(const engine::Collider* collider);
-  static bool IsKickEnabled(const PlayerCharacter* hero);
   // Free-movement melee reach comes with scheme eight's reach model; until then no enemy and no
   // destructible count as in reach.
   static bool HasSchemeEightMeleeEnemyInRange(const PlayerCharacter* hero);
@@ -420,23 +429,44 @@ class CustomUtils {
   static void TrySelectSchemeEightAggroTarget(PlayerCharacter* player, CustomCharacter* aggressor);
   // Forgets the free-movement bow target of the hero.
   static void ClearCameraCenteredBowTarget(PlayerCharacter* hero);
+  // The first camera on the hero's camera rig or its active children, else the main camera.
+  static engine::Camera* GetCameraCenteredBowTargetCamera(const PlayerCharacter* hero);
+  // The centre of the enemy's active body's box, else its position plus 1 up.
+  static engine::Vec3 GetSchemeEightEnemyCenter(const CustomCharacter* enemy);
 
   // ---- Melee reach (the reach from the attacker's forward hit zone, the distance to the nearest
-  // point of the target's body) ----
+  // point of the target's body); every query answers for the grid schemes as well ----
+  static constexpr float SchemeEightMeleePrecheckMargin = 0.25f;
+  static constexpr float SchemeEightAdjacentMeleeReachSquared = 10.0f;
   // Both exist, the target lives, and they are not both friendly.
   static bool IsCharacterAttackable(const CustomCharacter* source, const CustomCharacter* target);
   // A character's active body collider; else the target's own collider or its first child's.
   static engine::Collider* GetSchemeEightMeleeBody(const engine::Component* target);
+  // Distance from `position` to the target's body and the attacker's hit-zone reach at the pose;
+  // false (distance +infinity, reach 0) when either cannot be measured or the reach is none.
+  static bool TryGetSchemeEightMeleeDistancesAtPose(const CustomCharacter* attacker, const engine::Component* target,
+                                                    engine::Vec3 position, engine::Quat rotation, float& distance,
+                                                    float& reach);
+  static bool TryGetSchemeEightMeleeDistances(const CustomCharacter* attacker, const engine::Component* target,
+                                              engine::Vec3 position, float& distance, float& reach);
+  static bool TryGetSchemeEightMeleeForwardReach(const CustomCharacter* attacker, float& reach);
+  // The attacker's distances with the reach cut to where a character target also reaches back.
+  static bool TryGetReciprocalMeleeDistances(const CustomCharacter* attacker, const engine::Component* target,
+                                             engine::Vec3 position, float& distance, float& reach);
+  static bool TryGetReciprocalMeleeDistancesAtPose(const CustomCharacter* attacker, const engine::Component* target,
+                                                   engine::Vec3 position, engine::Quat rotation, float& distance,
+                                                   float& reach);
   // Within the reach less the margin, each within the other's reach, and a clear lane.
   static bool IsWithinBasicMeleeReach(const CustomCharacter* attacker, const engine::Component* target, float margin);
+  static bool IsWithinBasicMeleeReachAtPose(const CustomCharacter* attacker, const engine::Component* target,
+                                            engine::Vec3 position, engine::Quat rotation);
   // The attacker's own reach only, with the sight line that destructibles allow (melee attacks
   // other than the basic one, and destructibles).
   static bool IsWithinSchemeEightMeleeReach(const CustomCharacter* attacker, const engine::Component* target,
                                             float margin);
-  // Whom a spinning hero reaches: the free-movement melee reach.
-  static bool IsWithinSchemeEightWhirlwindReach(const CustomCharacter* attacker, const CustomCharacter* target);
   // Free movement only: a character by basic or reciprocal enemy reach, anything else by reach.
   static bool IsSchemeEightMeleeTargetInRange(const PlayerCharacter* hero, const engine::Component* target);
+  static bool IsSchemeEightMeleeTargetInRange(const CustomCharacter* hero, const engine::Component* target);
   // An enemy fighting the free-moving hero whose own basic melee reaches the hero.
   static bool IsWithinSchemeEightReciprocalEnemyMeleeReach(const PlayerCharacter* hero, const CustomCharacter* target);
   // The hero's summoned pet against a hostile enemy, while pets use the enemy melee rules.
@@ -461,45 +491,184 @@ class CustomUtils {
   // Neither level geometry nor an intact destructible between; a destructible may also be seen
   // through its nearest point.
   static bool HasSchemeEightMeleeLineOfSight(engine::Vec3 position, const engine::Component* target);
+  // Whom a spinning attacker strikes: bodies at overlapping heights, reciprocal reach (or the
+  // enemy's own reach back), and the melee sight line.
+  static bool IsWithinSchemeEightWhirlwindReach(const CustomCharacter* attacker, const CustomCharacter* target);
+  // A cheap test on boxes that rules out pairs far apart before the costly reach tests.
+  static bool CanSchemeEightMeleePairBeInReach(const PlayerCharacter* hero, const EnemyCharacter* enemy,
+                                               float playerMeleeRange);
+  // Scheme-eight combat for target choice: lingers after the last fight, ends at once when the
+  // last fighters are all dead.
+  static bool IsSchemeEightInCombat(PlayerCharacter* hero);
+
+  // ---- Melee volumes ----
+  // How far ahead of the pose, along its flat facing, the attacker's forward hit zone extends.
+  static bool TryGetSchemeEightMeleeForwardReachAtPose(const CustomCharacter* attacker, engine::Vec3 position,
+                                                       engine::Quat rotation, float& reach);
+  // A capsule standing along world up: its world centre and horizontal radius.
+  static bool TryGetSchemeEightUprightMeleeCapsule(const engine::Collider* collider, engine::Vec3& center,
+                                                   float& radius);
+  // How far from the target's position an attacker may stand and still hit it.
+  static bool TryGetSchemeEightMeleeSearchRadius(const CustomCharacter* attacker, const CustomCharacter* target,
+                                                 float& radius);
+  static engine::Vec3 AbsScale(engine::Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
   // The two colliders, at their poses, overlap by more than touching.
   static bool SchemeEightAttackVolumesOverlap(const engine::Collider* attackCollider,
                                               const engine::Collider* targetCollider);
 
-  // ---- Projectile hits ----
-  // The living character other than the source owning a hit-box collider; none when source and
-  // character are both friendly (hero and pets), so enemy and trap projectiles hit anyone else.
-  static CustomCharacter* GetHostileTargetCharacter(const CustomCharacter* source, const engine::Collider* collider);
-  // No level collider and no intact destructible on the line between the two points (the
-  // target's own colliders aside).
-  static bool HasSchemeEightCombatLineOfSight(engine::Vec3 source, engine::Vec3 destination,
-                                              const engine::Transform* target);
-  // Free movement only, for a living source with an active body: the nearest living character
-  // attackable by the source, other than the source and `excluded`, whose active body collider
-  // lies in the box at the centre (horizontal half extents, the source's body height).
+  // ---- Melee hit zones ----
+  // The first intact destructible touching the hit zone, by the zone's collision memory.
+  static CustomDestructable* GetDestructableInHitzone(const engine::Collider* collider);
+  // Free movement only, for a living source with an active body: the attackable character, other
+  // than the source and `excluded`, whose active body lies in the box at the centre (horizontal
+  // half extents, the source's body height) nearest the centre; ties go to the smaller instance id.
   static CustomCharacter* GetSchemeEightCharacterInFootprint(const CustomCharacter* source, engine::Vec3 center,
                                                              engine::Quat rotation, engine::Vec2 halfExtents,
                                                              const CustomCharacter* excluded);
-  // Line of sight from 1.5 above the hero to the enemy within the range.
-  static bool CanSeeEnemy(const PlayerCharacter* player, const CustomCharacter* enemy, float range);
-  // The collider belongs to a destructible.
-  static bool HitDestructable(const engine::Collider* collider);
-  // The collider is level geometry.
-  static bool HitEnvironment(const engine::Collider* collider);
+  static bool IsCharacterBodyOverlappingAttackCollider(const engine::Collider* attackCollider,
+                                                       const CustomCharacter* target);
+  static bool IsCharacterBodyOverlappingAttackColliderAtPose(const engine::Collider* attackCollider,
+                                                             engine::Vec3 attackPosition, engine::Quat attackRotation,
+                                                             const CustomCharacter* target);
+  // The attacker's hit zone as it would stand with the attacker at the pose.
+  static bool IsCharacterBodyOverlappingAttackColliderAtPose(const CustomCharacter* attacker,
+                                                             engine::Vec3 attackerPosition,
+                                                             engine::Quat attackerRotation,
+                                                             const CustomCharacter* target);
+
+  // ---- Projectile aim ----
+  using ColliderFilter = std::function<bool(const engine::Collider*)>;
   // Thin-wall flight: a free-moving hero's projectiles find walls, characters and destructibles
   // by sweeping each frame's path instead of through their trigger volumes.
   static bool UsesSchemeEightThinProjectileWalls(const CustomCharacter* shooter);
+  // Eye to eye within the range: the combat sight line in free movement, else one ray against
+  // level geometry.
+  static bool CanSeeEnemy(const PlayerCharacter* player, const CustomCharacter* enemy, float range);
+  // No level collider and no intact destructible on the line between the two points (the
+  // target's own colliders aside); characters never block.
+  static bool HasSchemeEightCombatLineOfSight(engine::Vec3 source, engine::Vec3 destination,
+                                              const engine::Transform* target);
+  static engine::Vec3 GetSchemeEightDestructiblePoint(CustomDestructable* destructable);
+  static engine::Vec3 GetSchemeEightLevelDestructiblePoint(CustomDestructable* destructable,
+                                                           const engine::SceneObject* destructableObject,
+                                                           float launchY, engine::Vec3 plainPoint);
+  // A clear aim point on a living hostile enemy: at the launch height (`level`, clamped into the
+  // body with `clampToBody`) or anywhere visible, else to either side of the body.
+  static bool TryGetSchemeEightEnemyAimPoint(const CustomCharacter* target, engine::Vec3 launchPoint,
+                                             engine::Vec3& point, bool level, bool clampToBody);
+  static bool TryGetSchemeEightVisibleAimPoint(const PlayerCharacter* player, engine::Component* target,
+                                               engine::Vec3 launchPoint, engine::Vec3& point, bool level,
+                                               bool clampToBody);
+  static bool TryGetSchemeEightVisibleAimPoint(const PlayerCharacter* player, engine::Vec3 launchPoint,
+                                               engine::Vec3& point);
+  // Toward the hero's current target from the origin, never against the fallback.
+  static engine::Vec3 GetSchemeEightProjectileAimDirection(const PlayerCharacter* player, engine::Vec3 origin,
+                                                           engine::Vec3 fallbackDirection);
+  static engine::Vec3 GetSchemeEightLaunchPointAimDirection(const PlayerCharacter* player, engine::Vec3 launchPoint,
+                                                            engine::Vec3 firingForward, engine::Vec3 centreAim);
+  // A bow or wand shot's direction, with the basic shot's spread beyond the reliable range.
+  static engine::Vec3 GetSchemeEightRangedAttackDirection(const PlayerCharacter* player, const CustomAttack* attack,
+                                                          const engine::Transform* firingTransform,
+                                                          bool longRangeSpreadEnabled, float reliableRange,
+                                                          float maximumSpreadAngle,
+                                                          std::optional<engine::Vec3> projectileOrigin,
+                                                          std::optional<engine::Vec3> launchPoint);
+
+  // ---- Visibility and aim points ----
+  static bool IsKickEnabled(const PlayerCharacter* hero);
+  // Turns the hero's body (not the camera rig) toward the point; true once it faces it.
+  static bool RotateCharacterTowardsPosition(PlayerCharacter* hero, engine::Vec3 position, float maxDegreesDelta);
+  static bool CanSeeEnemyForSchemeEightAutoTurn(const PlayerCharacter* hero, const CustomCharacter* enemy,
+                                                const engine::Camera* camera, float range);
+  static bool IsSchemeEightEnemyCenterVisibleFrom(engine::Vec3 source, const CustomCharacter* enemy);
+  // The centre, the head, then the two sides of the body, the first with a clear aim line; on
+  // failure the point is the centre.
+  static bool TryGetSchemeEightVisibleEnemyPoint(engine::Vec3 source, const CustomCharacter* enemy,
+                                                 engine::Vec3& point, bool thinClearance = false);
+  static bool IsSchemeEightAimPointClear(engine::Vec3 source, engine::Vec3 point, const CustomCharacter* enemy,
+                                         bool thinClearance);
+  static bool FindSchemeEightThinWallHit(engine::Vec3 from, engine::Vec3 to, float radius, engine::RaycastHit& hit);
+  static float ClampSchemeEightLevelHeight(float launchY, engine::Bounds bounds);
+  static ProjectileAimPointProvider CreateSchemeEightAimPointProvider(const PlayerCharacter* hero,
+                                                                      CustomCharacter* target);
+  static void AimSchemeEightProjectileAtVisiblePart(CustomProjectile* projectile, const PlayerCharacter* hero,
+                                                    engine::Component* target);
+  static void AimSchemeEightProjectileAtVisiblePart(CustomProjectileSpell* projectile, const PlayerCharacter* hero,
+                                                    engine::Component* target);
+
+  // ---- Projectile clearance and contact ----
+  // One collider of a projectile, relative to the projectile's root.
+  struct ProjectileClearanceShape {
+    int kind = 0;  // 0 box (also a mesh, by its bounds), 1 sphere, 2 capsule
+    int layer = 0;
+    engine::Vec3 center{};
+    engine::Quat rotation = engine::Quat::identity();
+    engine::Vec3 halfExtents{};
+    float radius = 0.0f;
+    float halfSegment = 0.0f;  // half the capsule's inner segment
+    engine::Vec3 axis{0, 1, 0};
+    bool isTrigger = false;
+  };
+  using ProjectileShapes = std::vector<ProjectileClearanceShape>;
   struct SchemeEightProjectileContact {
     engine::Collider* collider = nullptr;
+    float distance = 0.0f;    // along the swept segment
     engine::Vec3 position{};  // where the projectile stands when it touches
-    engine::Vec3 point{};     // the touching point
+    engine::Vec3 point{};     // the touching point on the collider
   };
-  // The nearest accepted contact of the world boxes of the projectile's trigger volumes swept
-  // from `from` to `to`: level geometry, characters' hit boxes and destructibles,
-  // never the projectile itself or its shooter.
-  static bool TryGetSchemeEightProjectileContact(engine::SceneObject& projectile, const CustomCharacter* shooter,
-                                                 engine::Vec3 from, engine::Vec3 to,
-                                                 const std::function<bool(const engine::Collider*)>& accept,
-                                                 SchemeEightProjectileContact& contact);
+  // What a flying projectile keeps so its shapes are not rebuilt each frame.
+  struct SchemeEightProjectileTrace {
+    explicit SchemeEightProjectileTrace(engine::SceneObject& projectileObject);
+    engine::Ref<engine::SceneObject> projectile;
+    ProjectileShapes shapes;
+    bool isArrow = false;
+  };
+  static ProjectileShapes GetProjectileClearanceShapes(const engine::SceneObject& projectile, bool cache);
+  // The template launched from the origin with the rotation would touch the target before any
+  // wall, crate or other character.
+  static bool HasSchemeEightProjectileClearance(const CustomCharacter* shooter, const CustomCharacter* target,
+                                                const engine::SceneObject* projectileTemplate, engine::Vec3 origin,
+                                                engine::Quat rotation);
+  // The living character other than the source owning a hit-box collider; none when source and
+  // character are both friendly (hero and pets), so enemy and trap projectiles hit anyone else.
+  static CustomCharacter* GetHostileTargetCharacter(const CustomCharacter* source, const engine::Collider* collider);
+  static bool HitDestructable(const engine::Collider* collider);
+  static bool HitEnvironment(const engine::Collider* collider);
+  static engine::Vec3 GetSchemeEightEnemyProjectileOrigin(const CustomCharacter* shooter,
+                                                          const engine::Transform* emitter);
+  static void IgnoreInitialProjectileContact(engine::SceneObject* projectile, const engine::Collider* contact);
+  // What lies between the shooter's axis and the spawn point: hit at once on launch.
+  static engine::Collider* FindSchemeEightInitialProjectileContact(
+      const CustomCharacter* shooter, engine::SceneObject* projectile, engine::Vec3 origin, engine::Vec3 spawnPosition,
+      engine::Quat rotation, engine::Vec3& impactPosition, bool thinWalls,
+      std::optional<engine::Vec3> wallEndpoint = std::nullopt);
+  static engine::Collider* FindSchemeEightInitialProjectileContact(const CustomCharacter* shooter,
+                                                                   engine::SceneObject* projectile,
+                                                                   engine::Vec3 origin, engine::Vec3 spawnPosition,
+                                                                   engine::Quat rotation, bool thinWalls);
+  // The nearest character, destructible or (with thin walls) wall the projectile's shapes meet
+  // from `origin` to `end`; at equal distance a wall or crate beats a character.
+  static bool TryGetSchemeEightProjectileContact(const CustomCharacter* shooter, engine::SceneObject* projectile,
+                                                 engine::Vec3 origin, engine::Vec3 end, engine::Quat rotation,
+                                                 bool thinWalls, SchemeEightProjectileContact& contact,
+                                                 const ColliderFilter& acceptContact = {}, bool initialContact = false,
+                                                 std::optional<engine::Vec3> wallFrom = std::nullopt,
+                                                 std::optional<engine::Vec3> wallTo = std::nullopt,
+                                                 const SchemeEightProjectileTrace* trace = nullptr);
+  static bool TryGetThinWallContactCore(engine::Vec3 from, engine::Vec3 to, float radius,
+                                        SchemeEightProjectileContact& contact, const CustomCharacter* shooter,
+                                        const engine::SceneObject* projectile, const ColliderFilter& outerAccept,
+                                        const ProjectileShapes* shapes, const ColliderFilter& acceptContact);
+  static bool TryGetSchemeEightThinWallContact(engine::Vec3 from, engine::Vec3 to, float radius,
+                                               SchemeEightProjectileContact& contact,
+                                               const ColliderFilter& acceptContact = {});
+  // Level geometry that is no destructible, outside shooter and projectile, that the filters and
+  // (with shapes) some shape's layer accept.
+  static bool AcceptsThinWall(const engine::Collider* collider, const CustomCharacter* shooter,
+                              const engine::SceneObject* projectile, const ColliderFilter& outerAccept,
+                              const ProjectileShapes* shapes, const ColliderFilter& acceptContact);
+  // The collider's point nearest the position (a non-convex mesh: its bounds').
+  static engine::Vec3 SchemeEightProjectileSurfacePoint(const engine::Collider* collider, engine::Vec3 position);
 
   // ---- What the helpers remember, per runtime ----
   // Lives with the runtime, so a new runtime starts as a new process would.
@@ -514,7 +683,16 @@ class CustomUtils {
     std::vector<engine::Collider*> friendlyIgnoreCharacterColliders;
     std::vector<ColliderBuffer> pooledColliders;
     std::vector<RaycastHitBuffer> pooledRaycastHits;
+    // Scheme-eight sight, reach and projectile buffers: grown, never shrunk, used within a call.
     RaycastHitBuffer schemeEightCombatSightHits = RaycastHitBuffer(32);
+    RaycastHitBuffer basicMeleeLaneHits = RaycastHitBuffer(32);
+    ColliderBuffer schemeEightProjectileOverlaps = ColliderBuffer(32);
+    RaycastHitBuffer schemeEightProjectileHits = RaycastHitBuffer(32);
+    ColliderBuffer schemeEightThinOverlaps = ColliderBuffer(16);
+    RaycastHitBuffer schemeEightProjectileSightHits = RaycastHitBuffer(16);
+    // Clearance shapes of projectile templates by instance id; never refreshed.
+    std::map<int, ProjectileShapes> schemeEightProjectileShapes;
+    std::vector<const CustomCharacter*> footprintConsidered;
   };
   // The current runtime's; raises std::logic_error while none is current.
   static RuntimeState& State();

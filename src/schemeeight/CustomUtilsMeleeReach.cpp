@@ -9,140 +9,28 @@
 #include "characters/CustomCharacter.h"
 #include "characters/CustomController.h"
 #include "characters/PlayerCharacter.h"
+#include "player/PlayerController.h"
 #include "dungeon/DataModel.h"
 #include "enemies/EnemyAIController.h"
 #include "enemies/EnemyCharacter.h"
 #include "engine/physics/Physics.h"
 #include "foundation/CustomUtils.h"
+#include "schemeeight/SchemeEightGeometry.h"
+#include "schemeeight/SchemeEightTargetResolver.h"
 #include "types/CustomConstants.h"
 #include "world/CustomDestructable.h"
 
 namespace game {
 
+using engine::Vec3;
+using namespace schemeeight;
+
 namespace {
 
-using engine::Vec3;
-
-// An enemy on a neighbouring cell this near (squared, horizontally) reaches the hero even when
-// its hit zone falls short.
-constexpr float kAdjacentMeleeReachSquared = 10.0f;
 constexpr float kCellHeightTolerance = 0.01f;
 // The lane and the sight lines run at chest height.
 constexpr float kLaneHeight = 1.0f;
-constexpr int kLaneHitLimit = 32;
 constexpr float kNearestPointPull = 0.05f;
-
-float HorizontalDistance(Vec3 a, Vec3 b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z)); }
-
-Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-
-bool IsUsable(const engine::Collider* collider) {
-  return engine::IsAlive(collider) && collider->enabled() && collider->sceneObject().activeInHierarchy();
-}
-
-bool BelongsTo(const engine::Collider* collider, const engine::Component* owner) {
-  if (!collider || !owner) return false;
-  for (const engine::Transform* t = &collider->transform(); t; t = t->parent())
-    if (t == &owner->transform()) return true;
-  return false;
-}
-
-// A capsule standing along world up: its world centre and horizontal radius.
-bool TryGetUprightCapsule(const engine::Collider* collider, Vec3& center, float& radius) {
-  center = {};
-  radius = 0.0f;
-  const auto* capsule = dynamic_cast<const engine::CapsuleCollider*>(collider);
-  if (!capsule || capsule->direction() != 1) return false;
-  if (Vec3::Dot(capsule->transform().up(), Vec3::up()) <= 0.999f) return false;
-  center = capsule->transform().TransformPoint(capsule->center());
-  const Vec3 scale = Abs(capsule->transform().lossyScale());
-  radius = capsule->radius() * std::max(scale.x, scale.z);
-  return true;
-}
-
-// How far ahead of the pose the attacker's forward hit zone extends.
-bool TryGetForwardReachAtPose(const CustomCharacter* attacker, Vec3 position, engine::Quat rotation, float& reach) {
-  reach = 0.0f;
-  const CustomController* controller = attacker ? attacker->controller.Get() : nullptr;
-  const engine::Collider* zone = controller ? controller->forwardCollider.Get() : nullptr;
-  if (!zone) return false;
-  Vec3 forward = rotation * Vec3::forward();
-  forward.y = 0.0f;
-  forward = forward.Magnitude() <= 1e-5f ? Vec3{} : forward.Normalized();
-  const engine::Quat current = attacker->transform().rotation();
-  const engine::Quat relative = rotation * current.Inverse();
-  if (const auto* box = dynamic_cast<const engine::BoxCollider*>(zone)) {
-    const engine::Transform& t = box->transform();
-    const Vec3 offset = relative * (t.TransformPoint(box->center()) - attacker->transform().position());
-    const Vec3 half = Abs(t.lossyScale());
-    const Vec3 size = box->size();
-    reach = size.x * 0.5f * half.x * std::fabs(Vec3::Dot(forward, relative * t.right())) +
-            size.y * 0.5f * half.y * std::fabs(Vec3::Dot(forward, relative * t.up())) +
-            size.z * 0.5f * half.z * std::fabs(Vec3::Dot(forward, relative * t.forward())) + Vec3::Dot(forward, offset);
-  } else {
-    if (engine::Quat::Angle(rotation, current) > 0.01f) return false;
-    const Vec3 far = zone->bounds().center + forward * 1000.0f;
-    reach = Vec3::Dot(forward, zone->ClosestPoint(far) - position);
-  }
-  reach = std::max(0.0f, reach);
-  return reach > 0.0f;
-}
-
-bool TryGetDistancesAtPose(const CustomCharacter* attacker, const engine::Component* target, Vec3 position,
-                           engine::Quat rotation, float& distance, float& reach) {
-  distance = std::numeric_limits<float>::infinity();
-  reach = 0.0f;
-  if (!attacker || !target) return false;
-  const CustomController* controller = attacker->controller.Get();
-  if (!controller || !controller->forwardCollider) return false;
-  engine::Collider* body = CustomUtils::GetSchemeEightMeleeBody(target);
-  if (!IsUsable(body)) return false;
-  if (!TryGetForwardReachAtPose(attacker, position, rotation, reach)) return false;
-  Vec3 center;
-  float radius = 0.0f;
-  if (TryGetUprightCapsule(body, center, radius)) {
-    distance = std::max(0.0f, HorizontalDistance(position, center) - radius);
-  } else {
-    const Vec3 probe{position.x, body->bounds().center.y, position.z};
-    distance = HorizontalDistance(position, body->ClosestPoint(probe));
-  }
-  return reach > 0.0f;
-}
-
-// The attacker from `position` and the target toward the attacker, displaced alike.
-bool TryGetReciprocalDistances(const CustomCharacter* attacker, const engine::Component* target, Vec3 position,
-                               float& distance, float& reach) {
-  if (!TryGetDistancesAtPose(attacker, target, position, attacker->transform().rotation(), distance, reach))
-    return false;
-  const auto* character = dynamic_cast<const CustomCharacter*>(target);
-  if (!character) return true;
-  const Vec3 displaced = character->transform().position() - (position - attacker->transform().position());
-  float targetDistance = 0.0f, targetReach = 0.0f;
-  if (!TryGetDistancesAtPose(character, attacker, displaced, character->transform().rotation(), targetDistance,
-                             targetReach))
-    return false;
-  reach = std::min(reach, distance + targetReach - targetDistance);
-  return reach > 0.0f;
-}
-
-// Level geometry and intact destructibles block; the target's own colliders never do.
-bool HasCombatLineOfSight(Vec3 from, Vec3 to, const engine::Component* target) {
-  const Vec3 lane = to - from;
-  const float length = lane.Magnitude();
-  if (length <= std::numeric_limits<float>::min()) return true;
-  CustomUtils::RaycastHitBuffer hits = CustomUtils::RentRaycastHits();
-  const int count = CustomUtils::RaycastSorted(from, lane / length, length, engine::Physics::AllLayers, hits,
-                                               engine::QueryTriggerInteraction::Ignore);
-  bool clear = true;
-  for (int i = 0; i < count && clear; ++i) {
-    const engine::Collider* collider = hits[static_cast<std::size_t>(i)].collider.Get();
-    if (!collider || BelongsTo(collider, target)) continue;
-    const CustomDestructable* destructable = CustomUtils::GetDestructable(collider);
-    if (CustomUtils::IsColliderWithDungeon(collider) || (destructable && destructable->IsDestructable())) clear = false;
-  }
-  CustomUtils::ReturnRaycastHits(std::move(hits));
-  return clear;
-}
 
 Cell* CellUnder(Vec3 position) {
   const DataModel* grid = DataModel::IsInstanceSet() ? &DataModel::Instance() : nullptr;
@@ -171,32 +59,108 @@ engine::Collider* CustomUtils::GetSchemeEightMeleeBody(const engine::Component* 
   return nullptr;
 }
 
+bool CustomUtils::TryGetSchemeEightMeleeDistancesAtPose(const CustomCharacter* attacker,
+                                                        const engine::Component* target, Vec3 position,
+                                                        engine::Quat rotation, float& distance, float& reach) {
+  distance = std::numeric_limits<float>::infinity();
+  reach = 0.0f;
+  if (!engine::IsAlive(attacker) || !engine::IsAlive(target)) return false;
+  const CustomController* controller = attacker->controller.Get();
+  if (!controller || !controller->forwardCollider) return false;
+  const engine::Collider* body = GetSchemeEightMeleeBody(target);
+  if (!IsUsable(body)) return false;
+  if (!TryGetSchemeEightMeleeForwardReachAtPose(attacker, position, rotation, reach)) return false;
+  // The distance does not depend on the facing; only the reach comes from the hit zone.
+  Vec3 center;
+  float radius = 0.0f;
+  if (TryGetSchemeEightUprightMeleeCapsule(body, center, radius)) {
+    distance = std::max(0.0f, HorizontalDistance(position, center) - radius);
+  } else {
+    const Vec3 probe{position.x, body->bounds().center.y, position.z};
+    distance = HorizontalDistance(position, body->ClosestPoint(probe));
+  }
+  return reach > 0.0f;
+}
+
+bool CustomUtils::TryGetSchemeEightMeleeDistances(const CustomCharacter* attacker, const engine::Component* target,
+                                                  Vec3 position, float& distance, float& reach) {
+  const engine::Quat rotation = engine::IsAlive(attacker) ? attacker->transform().rotation() : engine::Quat::identity();
+  return TryGetSchemeEightMeleeDistancesAtPose(attacker, target, position, rotation, distance, reach);
+}
+
+bool CustomUtils::TryGetSchemeEightMeleeForwardReach(const CustomCharacter* attacker, float& reach) {
+  reach = 0.0f;
+  if (!engine::IsAlive(attacker)) return false;
+  return TryGetSchemeEightMeleeForwardReachAtPose(attacker, attacker->transform().position(),
+                                                  attacker->transform().rotation(), reach);
+}
+
+bool CustomUtils::TryGetReciprocalMeleeDistances(const CustomCharacter* attacker, const engine::Component* target,
+                                                 Vec3 position, float& distance, float& reach) {
+  if (!TryGetSchemeEightMeleeDistances(attacker, target, position, distance, reach)) return false;
+  const auto* character = dynamic_cast<const CustomCharacter*>(target);
+  if (!character) return true;
+  // The target stands displaced as the hypothetical attacker position is.
+  const Vec3 displaced = character->transform().position() - (position - attacker->transform().position());
+  float targetDistance = 0.0f, targetReach = 0.0f;
+  if (!TryGetSchemeEightMeleeDistances(character, attacker, displaced, targetDistance, targetReach)) return false;
+  reach = std::min(reach, distance + targetReach - targetDistance);
+  return reach > 0.0f;
+}
+
+bool CustomUtils::TryGetReciprocalMeleeDistancesAtPose(const CustomCharacter* attacker,
+                                                       const engine::Component* target, Vec3 position,
+                                                       engine::Quat rotation, float& distance, float& reach) {
+  if (!TryGetSchemeEightMeleeDistances(attacker, target, position, distance, reach)) return false;
+  const auto* character = dynamic_cast<const CustomCharacter*>(target);
+  if (!character) return true;
+  // The pair keeps its posed relative geometry: the target is measured toward the real attacker.
+  const Vec3 origin = attacker->transform().position();
+  const engine::Quat delta = rotation * attacker->transform().rotation().Inverse();
+  const Vec3 from = origin + delta.Inverse() * (character->transform().position() - position);
+  float targetDistance = 0.0f, targetReach = 0.0f;
+  if (!TryGetSchemeEightMeleeDistances(character, attacker, from, targetDistance, targetReach)) return false;
+  reach = std::min(reach, distance + targetReach - targetDistance);
+  return reach > 0.0f;
+}
+
 bool CustomUtils::IsWithinBasicMeleeReach(const CustomCharacter* attacker, const engine::Component* target,
                                           float margin) {
-  if (!attacker || !target) return false;
+  if (!engine::IsAlive(attacker) || !engine::IsAlive(target)) return false;
   const Vec3 position = attacker->transform().position();
   float distance = 0.0f, reach = 0.0f;
-  if (!TryGetReciprocalDistances(attacker, target, position, distance, reach)) return false;
+  if (!TryGetReciprocalMeleeDistances(attacker, target, position, distance, reach)) return false;
   return distance <= std::max(0.0f, reach - margin) && HasBasicMeleeLineOfSight(attacker, target, position);
+}
+
+bool CustomUtils::IsWithinBasicMeleeReachAtPose(const CustomCharacter* attacker, const engine::Component* target,
+                                                Vec3 position, engine::Quat rotation) {
+  float distance = 0.0f, reach = 0.0f;
+  return TryGetReciprocalMeleeDistancesAtPose(attacker, target, position, rotation, distance, reach) &&
+         reach >= distance && HasBasicMeleeLineOfSight(attacker, target, position);
 }
 
 bool CustomUtils::IsWithinSchemeEightMeleeReach(const CustomCharacter* attacker, const engine::Component* target,
                                                 float margin) {
-  if (!attacker || !target) return false;
+  if (!engine::IsAlive(attacker) || !engine::IsAlive(target)) return false;
   const Vec3 position = attacker->transform().position();
   float distance = 0.0f, reach = 0.0f;
-  if (!TryGetDistancesAtPose(attacker, target, position, attacker->transform().rotation(), distance, reach))
-    return false;
+  if (!TryGetSchemeEightMeleeDistances(attacker, target, position, distance, reach)) return false;
   return distance <= std::max(0.0f, reach - margin) && HasSchemeEightMeleeLineOfSight(position, target);
 }
 
 bool CustomUtils::IsSchemeEightMeleeTargetInRange(const PlayerCharacter* hero, const engine::Component* target) {
-  if (!IsFreeMovement(hero) || !target) return false;
+  if (!IsFreeMovement(hero) || !engine::IsAlive(target)) return false;
   const CustomController* controller = hero->controller.Get();
   if (!controller || !controller->forwardCollider) return false;
   if (const auto* character = dynamic_cast<const CustomCharacter*>(target))
     return IsWithinBasicMeleeReach(hero, character, 0.0f) || IsWithinSchemeEightReciprocalEnemyMeleeReach(hero, character);
   return IsWithinSchemeEightMeleeReach(hero, target, 0.0f);
+}
+
+bool CustomUtils::IsSchemeEightMeleeTargetInRange(const CustomCharacter* hero, const engine::Component* target) {
+  const auto* player = dynamic_cast<const PlayerCharacter*>(hero);
+  return player && IsSchemeEightMeleeTargetInRange(player, target);
 }
 
 bool CustomUtils::IsWithinSchemeEightReciprocalEnemyMeleeReach(const PlayerCharacter* hero,
@@ -231,13 +195,13 @@ bool CustomUtils::IsWithinSchemeEightEnemyBasicMeleeGeometryAtPose(const CustomC
       !IsUsable(target->controller->GetActiveCharacterCollider()))
     return false;
   float distance = 0.0f, reach = 0.0f;
-  const bool geometric = TryGetDistancesAtPose(attacker, target, position, rotation, distance, reach) && reach >= distance;
+  const bool geometric = TryGetSchemeEightMeleeDistancesAtPose(attacker, target, position, rotation, distance, reach) && reach >= distance;
   if (!DataModel::IsInstanceSet()) return geometric;
   const Cell* from = CellUnder(position);
   const Cell* to = CellUnder(target->transform().position());
   const Vec3 targetPosition = target->transform().position();
   const float dx = position.x - targetPosition.x, dz = position.z - targetPosition.z;
-  if (!geometric && !(AreNeighbourCells(from, to) && dx * dx + dz * dz <= kAdjacentMeleeReachSquared)) return false;
+  if (!geometric && !(AreNeighbourCells(from, to) && dx * dx + dz * dz <= SchemeEightAdjacentMeleeReachSquared)) return false;
   if (CustomConstants::SCHEME_EIGHT_ENEMY_NO_CORNER_DIAGONAL_ATTACK &&
       IsSchemeEightCornerBlockedDiagonal(&DataModel::Instance(), from, to)) {
     if (allowCorner) return *allowCorner;
@@ -285,57 +249,109 @@ bool CustomUtils::IsSchemeEightCornerBlockedDiagonal(const Cell* sideA, const Ce
 
 bool CustomUtils::HasBasicMeleeLineOfSight(const CustomCharacter* attacker, const engine::Component* target,
                                            Vec3 position) {
-  if (!attacker || !HasSchemeEightMeleeLineOfSight(position, target)) return false;
+  if (!engine::IsAlive(attacker) || !HasSchemeEightMeleeLineOfSight(position, target)) return false;
   const Vec3 from = position + Vec3{0.0f, kLaneHeight, 0.0f};
   const Vec3 lane = target->transform().position() + Vec3{0.0f, kLaneHeight, 0.0f} - from;
   const float length = lane.Magnitude();
   if (length < std::numeric_limits<float>::min()) return true;
-  RaycastHitBuffer hits = RentRaycastHits();
-  const int count = RaycastSorted(from, lane / length, length, GetCharacterMask(), hits,
-                                  engine::QueryTriggerInteraction::Ignore);
-  bool clear = count < kLaneHitLimit;
+  // One fixed buffer: a lane crowded enough to fill it counts as blocked.
+  RaycastHitBuffer& hits = State().basicMeleeLaneHits;
+  const int count = engine::Physics::RaycastNonAlloc(from, lane / length, hits, length, GetCharacterMask(),
+                                                     engine::QueryTriggerInteraction::Ignore);
+  if (count >= static_cast<int>(hits.size())) return false;
   const bool heroAttacks = dynamic_cast<const PlayerCharacter*>(attacker) != nullptr;
-  for (int i = 0; i < count && clear; ++i) {
+  for (int i = 0; i < count; ++i) {
     const engine::Collider* collider = hits[static_cast<std::size_t>(i)].collider.Get();
-    if (!collider || BelongsTo(collider, attacker) || BelongsTo(collider, target)) continue;
+    if (!collider || IsInside(collider, &attacker->transform()) || IsInside(collider, &target->transform())) continue;
     const CustomCharacter* other = GetCharacter(collider);
     if (!other || !other->isAlive) continue;
     const auto* otherEnemy = dynamic_cast<const EnemyCharacter*>(other);
     if (heroAttacks && otherEnemy && otherEnemy->friendly) continue;  // the hero's pets stand aside
     if (otherEnemy && !otherEnemy->characterEnabled) continue;
-    clear = false;
+    return false;
   }
-  ReturnRaycastHits(std::move(hits));
-  return clear;
+  return true;
 }
 
 bool CustomUtils::HasSchemeEightMeleeLineOfSight(Vec3 position, const engine::Component* target) {
-  if (!target) return false;
+  if (!engine::IsAlive(target)) return false;
+  const engine::Transform* own = &target->transform();
   const Vec3 from = position + Vec3{0.0f, kLaneHeight, 0.0f};
-  if (HasCombatLineOfSight(from, target->transform().position() + Vec3{0.0f, kLaneHeight, 0.0f}, target)) return true;
+  if (HasSchemeEightCombatLineOfSight(from, own->position() + Vec3{0.0f, kLaneHeight, 0.0f}, own)) return true;
   if (!CustomConstants::SCHEME_EIGHT_DESTRUCTIBLE_REACH_SIGHT_TO_NEAREST_POINT ||
       dynamic_cast<const CustomCharacter*>(target))
     return false;
+  // A crate half hidden behind a corner is seen through its nearest point.
   const engine::Collider* body = GetSchemeEightMeleeBody(target);
   if (!IsUsable(body)) return false;
   const engine::Bounds bounds = body->bounds();
-  const float height = std::clamp(from.y, bounds.center.y - bounds.extents.y, bounds.center.y + bounds.extents.y);
-  Vec3 nearest = body->ClosestPoint({from.x, height, from.z});
+  const float height = std::clamp(from.y, bounds.min().y, bounds.max().y);
+  Vec3 nearest = SchemeEightProjectileSurfacePoint(body, {from.x, height, from.z});
   const Vec3 toCentre = bounds.center - nearest;
   if (toCentre.Magnitude() > kNearestPointPull) nearest = nearest + toCentre.Normalized() * kNearestPointPull;
-  return HasCombatLineOfSight(from, nearest, target) || HasCombatLineOfSight(from, bounds.center, target);
+  return HasSchemeEightCombatLineOfSight(from, nearest, own) || HasSchemeEightCombatLineOfSight(from, bounds.center, own);
 }
 
-bool CustomUtils::SchemeEightAttackVolumesOverlap(const engine::Collider* attackCollider,
-                                                  const engine::Collider* targetCollider) {
-  if (!engine::IsAlive(attackCollider) || !IsUsable(targetCollider)) return false;
-  Vec3 direction;
-  float distance = 0.0f;
-  return engine::Physics::ComputePenetration(*attackCollider, attackCollider->transform().position(),
-                                             attackCollider->transform().rotation(), *targetCollider,
-                                             targetCollider->transform().position(),
-                                             targetCollider->transform().rotation(), direction, distance) &&
-         distance > 0.0f;
+bool CustomUtils::IsWithinSchemeEightWhirlwindReach(const CustomCharacter* attacker, const CustomCharacter* target) {
+  if (!IsCharacterAttackable(attacker, target) || !attacker->controller || !target->controller) return false;
+  const engine::Collider* attackerBody = attacker->controller->GetActiveCharacterCollider();
+  const engine::Collider* targetBody = target->controller->GetActiveCharacterCollider();
+  if (!IsUsable(attackerBody) || !IsUsable(targetBody)) return false;
+  // A body wholly above or below the spinning one is never struck.
+  const engine::Bounds a = attackerBody->bounds(), b = targetBody->bounds();
+  if (a.min().y > b.max().y || b.min().y > a.max().y) return false;
+  const Vec3 position = attacker->transform().position();
+  float distance = 0.0f, reach = 0.0f;
+  bool reaches = TryGetReciprocalMeleeDistances(attacker, target, position, distance, reach) && reach >= distance;
+  if (!reaches) {
+    const auto* enemy = dynamic_cast<const EnemyCharacter*>(target);
+    const auto* ai = enemy ? dynamic_cast<const EnemyAIController*>(enemy->controller.Get()) : nullptr;
+    reaches = ai && ai->UsesSchemeEightCombat() &&
+              IsWithinSchemeEightEnemyBasicMeleeGeometryAtPose(enemy, attacker, enemy->transform().position(),
+                                                               enemy->transform().rotation(), std::nullopt);
+  }
+  return reaches && HasSchemeEightMeleeLineOfSight(position, target);
+}
+
+bool CustomUtils::CanSchemeEightMeleePairBeInReach(const PlayerCharacter* hero, const EnemyCharacter* enemy,
+                                                   float playerMeleeRange) {
+  if (!engine::IsAlive(hero) || !engine::IsAlive(enemy)) return false;
+  const engine::Collider* heroBody = hero->controller ? hero->controller->GetActiveCharacterCollider() : nullptr;
+  const engine::Collider* enemyBody = enemy->controller ? enemy->controller->GetActiveCharacterCollider() : nullptr;
+  if (!engine::IsAlive(heroBody) || !engine::IsAlive(enemyBody)) return true;  // nothing can be ruled out
+  const Vec3 heroAt = hero->transform().position();
+  const Vec3 enemyAt = enemy->transform().position();
+  const engine::Bounds enemyBounds = enemyBody->bounds();
+  if (HorizontalDistance(heroAt, enemyBounds.center) - HorizontalRadius(enemyBounds) <=
+      playerMeleeRange + SchemeEightMeleePrecheckMargin)
+    return true;
+  if (HorizontalDistance(heroAt, enemyAt) <= std::sqrt(SchemeEightAdjacentMeleeReachSquared) + SchemeEightMeleePrecheckMargin)
+    return true;
+  const engine::Collider* zone = enemy->controller->forwardCollider.Get();
+  if (!engine::IsAlive(zone)) return false;
+  const engine::Bounds heroBounds = heroBody->bounds();
+  const engine::Bounds zoneBounds = zone->bounds();
+  return HorizontalDistance(enemyAt, heroBounds.center) - HorizontalRadius(heroBounds) <=
+         HorizontalDistance(enemyAt, zoneBounds.center) + HorizontalRadius(zoneBounds) + SchemeEightMeleePrecheckMargin;
+}
+
+bool CustomUtils::IsSchemeEightInCombat(PlayerCharacter* hero) {
+  if (!CustomConstants::SCHEME_EIGHT_TARGET_COMBAT_IGNORES_DESTRUCTIBLES || !UsesSchemeEightUnifiedTargeting(hero))
+    return false;
+  PlayerController* controller = hero->Controller();
+  if (!controller) return false;
+  const bool fighting = controller->schemeEightIntentInCombat;
+  if (!CustomConstants::SCHEME_EIGHT_TARGET_COMBAT_LINGER) return fighting;
+  if (fighting) controller->schemeEightIntentLastFighters = controller->schemeEightIntentFighters;
+  const auto& last = controller->schemeEightIntentLastFighters;
+  const bool allDead = !fighting && CustomConstants::SCHEME_EIGHT_TARGET_COMBAT_ENDS_WHEN_FIGHTERS_DIE && !last.empty() &&
+                       std::all_of(last.begin(), last.end(), [](const engine::Ref<CustomCharacter>& f) {
+                         const CustomCharacter* c = f.Get();
+                         return !c || !c->isAlive || c->deathStarted;
+                       });
+  return SchemeEightCombatState::IsActive(fighting, allDead, engine::Time::time(),
+                                          controller->schemeEightIntentLastCombatTime,
+                                          CustomConstants::SCHEME_EIGHT_TARGET_COMBAT_LINGER_SECONDS);
 }
 
 }  // namespace game

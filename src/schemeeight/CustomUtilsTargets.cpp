@@ -1,8 +1,9 @@
 // CustomUtils: the collider-to-character and collider-to-destructible helpers that hit zones,
-// hits and triggers share, the kick switch, and the free-movement reach questions.
+// hits and triggers share, the targeting camera and switch, and the enemy centre targets aim at.
 #include "characters/CustomCharacter.h"
 #include "characters/PlayerCharacter.h"
-#include "foundation/CollisionMemoryScript.h"
+#include "characters/CustomController.h"
+#include "engine/render/Camera.h"
 #include "types/CustomConstants.h"
 #include "foundation/CustomUtils.h"
 #include "world/CustomDestructable.h"
@@ -17,13 +18,19 @@ CustomDestructable* CustomUtils::GetDestructable(const engine::Collider* collide
   return engine::IsAlive(collider) ? collider->GetComponent<CustomDestructable>() : nullptr;
 }
 
-CustomDestructable* CustomUtils::GetDestructableInHitzone(const engine::Collider* collider) {
-  CollisionMemoryScript* m = CollisionScript(collider);
-  return m ? m->GetCollisionDestructable() : nullptr;
+engine::Camera* CustomUtils::GetCameraCenteredBowTargetCamera(const PlayerCharacter* hero) {
+  if (engine::IsAlive(hero))
+    if (const engine::SceneObject* rig = hero->cameraBack.Get())
+      if (engine::Camera* camera = rig->GetComponentInChildren<engine::Camera>()) return camera;
+  return engine::Camera::main();
 }
 
-bool CustomUtils::IsKickEnabled(const PlayerCharacter* hero) {
-  return CustomConstants::PLAYER_KICK_BREAKABLE_ENABLED && engine::IsAlive(hero) && !hero->transformed;
+engine::Vec3 CustomUtils::GetSchemeEightEnemyCenter(const CustomCharacter* enemy) {
+  if (!engine::IsAlive(enemy)) return {};
+  const CustomController* controller = enemy->controller.Get();
+  if (const engine::Collider* body = controller ? controller->GetActiveCharacterCollider() : nullptr)
+    return body->bounds().center;
+  return enemy->transform().position() + engine::Vec3{0.0f, 1.0f, 0.0f};
 }
 
 // Free-movement melee reach is the reach model of scheme eight; until it exists no enemy and no

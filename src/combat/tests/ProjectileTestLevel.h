@@ -85,6 +85,7 @@ class ProjectileLevel : public CharacterLevel {
 
   TestCrate& AddCrate(engine::Vec3 at) {
     engine::SceneObject& o = rt.CreateObject("crate");
+    o.SetLayer(engine::LayerMask::NameToLayer(Layers::HITBOX));  // where hits and sweeps find it
     o.transform().SetPosition(at);
     o.AddComponent<engine::BoxCollider>(engine::Vec3{1, 1, 1}, engine::Vec3{0, 0.5f, 0});
     return o.AddComponent<TestCrate>();
