@@ -42,7 +42,10 @@ void PlayAtHero(PlayerCharacter* hero, const char* sound) {
 void ShootRangedAction::Start() {
   if (!player) player = CharacterManager::GetPlayerCharacter();
   PlayerCharacter* hero = player.Get();
-  if (!characterModel && hero && hero->model) characterModel = &hero->model->sceneObject();
+  // The shift aside moves the model's own object: never the hero's, whose model sits on it, or
+  // the hero would leave its cell.
+  if (!characterModel && hero && hero->model && &hero->model->sceneObject() != &hero->sceneObject())
+    characterModel = &hero->model->sceneObject();
   if (engine::SceneObject* camera = thirdPersonCamera.Get()) {
     protectCameraScript = camera->GetComponent<ProtectCameraFromWallClip>();
     if (ProtectCameraFromWallClip* guard = protectCameraScript.Get()) guard->maxZoomDistance = zoomCamera;

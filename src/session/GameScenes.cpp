@@ -1,6 +1,8 @@
 #include "session/GameScenes.h"
 
 #include <functional>
+#include <memory>
+#include <type_traits>
 
 #include "characters/CharacterManager.h"
 #include "characters/CharacterModel.h"
@@ -10,6 +12,10 @@
 #include "combat/MageSkills.h"
 #include "combat/RangerCharacter.h"
 #include "combat/RangerSkills.h"
+#include "combat/ArrowProjectile.h"
+#include "combat/ShootBowAction.h"
+#include "combat/ShootWandAction.h"
+#include "combat/WandProjectile.h"
 #include "combat/WardenCharacter.h"
 #include "combat/WardenController.h"
 #include "combat/WardenSkills.h"
@@ -95,6 +101,37 @@ engine::ParticleSystem& AddLevelUpEffect(engine::SceneObject& hero) {
   return effect;
 }
 
+// The class's ranged weapon: the shot action its clips call, the plain projectile it copies from
+// the hand at the release, and the basic ranged attack the shot carries. The clip set plays the
+// weapon's own draw from `startTrigger`.
+template <class Action, class Projectile>
+void AddRangedWeapon(engine::SceneObject& object, PlayerCharacter& hero, const char* startTrigger) {
+  Action& action = object.template AddComponent<Action>();
+  action.player = engine::Ref<PlayerCharacter>(&hero);
+  engine::SceneObject& inHand = engine::Runtime::Current().CreateObject("ProjectileInHand");
+  inHand.transform().SetParent(&object.transform(), false);
+  inHand.transform().SetLocalPosition({0.0f, 1.0f, 0.6f});
+  // A solid shaft and a trigger tip that finds what it strikes. In the hand both volumes and the
+  // projectile sleep, or the hero's own hit box and the walls beside it would end the shot there;
+  // the release wakes them on the copy.
+  inHand.AddComponent<engine::BoxCollider>(engine::Vec3{0.1f, 0.1f, 0.8f}).SetEnabled(false);
+  auto& tip = inHand.AddComponent<engine::BoxCollider>(engine::Vec3{0.2f, 0.2f, 0.2f}, engine::Vec3{0.0f, 0.0f, 0.4f});
+  tip.SetIsTrigger(true);
+  tip.SetEnabled(false);
+  inHand.template AddComponent<Projectile>().SetEnabled(false);
+  inHand.SetActive(false);
+  action.basicArrow = engine::Ref<engine::SceneObject>(&inHand);
+  PlayerController* controller = hero.Controller();
+  controller->hasRangedAttack = true;
+  auto attack = std::make_shared<CustomAttack>();
+  attack->skill = Skill::BASIC_ATTACK;
+  attack->name = "Basic Ranged Attack";
+  attack->attackType = AttackType::RANGED_PROJECTILE;
+  attack->canCrit = true;
+  controller->basicRangedAttack = attack;
+  if (CharacterModel* model = hero.model.Get()) model->A__RANGED_ATTACK_START = startTrigger;
+}
+
 template <class Hero, class Skills, class Controller>
 PlayerCharacter& AddHero(engine::SceneObject& object) {
   Hero& hero = object.AddComponent<Hero>();
@@ -117,6 +154,10 @@ PlayerCharacter& AddHero(engine::SceneObject& object) {
   PlayerStats& stats = object.AddComponent<PlayerStats>();
   hero.stats = engine::Ref<CharacterStats>(&stats);
   stats.levelUpEffect = &AddLevelUpEffect(object);
+  if constexpr (std::is_same_v<Controller, MageController>)
+    AddRangedWeapon<ShootWandAction, WandProjectile>(object, hero, "WandAttack1");
+  else if constexpr (std::is_same_v<Controller, RangerController>)
+    AddRangedWeapon<ShootBowAction, ArrowProjectile>(object, hero, "RangedAttack1");
   return hero;
 }
 

@@ -27,6 +27,7 @@
 #include "engine/Engine.h"
 #include "engine/services/PowerCut.h"
 #include "items/CustomEquipment.h"
+#include "items/CustomItemGenerator.h"
 #include "items/ItemManager.h"
 #include "items/PlayerEquipment.h"
 #include "online/services/CustomAnalyticsSender.h"
@@ -106,6 +107,25 @@ struct BootedGame {
       }
     }
     return nullptr;
+  }
+  // A spawned normal enemy of the floor, none when it has none.
+  static engine::Ref<game::EnemyCharacter> ANormalEnemy() {
+    engine::Ref<game::EnemyCharacter> enemy;
+    for (const auto& e : game::CharacterManager::Instance().enemyCharacters)
+      if (e && e->characterType == game::CharacterType::NORMAL) enemy = e.Get();
+    return enemy;
+  }
+  // The enemy stops patrolling; the hero turns to a free neighbouring cell and the enemy is put
+  // onto it, facing the hero. False when the hero is boxed in or the enemy cannot stand there.
+  bool PutInFrontOf(game::PlayerCharacter& hero, game::EnemyCharacter& enemy) {
+    enemy.controller->canPatrol = false;
+    StepUntil([&] { return enemy.idle && !enemy.movementStarted; }, 200);
+    float facing = 0.0f;
+    game::Cell* front = TurnToAFreeCell(hero, facing);
+    if (!front || !enemy.SetNewPosition(front->GetPos(), engine::Quat::Euler(0.0f, facing + 180.0f, 0.0f)))
+      return false;
+    rt.StepFrames(3, kDelta);
+    return true;
   }
 };
 
@@ -188,22 +208,11 @@ TEST(FloorVisit, HeroAndASpawnedEnemyLandTheirBlowsOnEachOther) {
   game::PlayerCharacter* hero = game.NewHeroOnTheFloor(game::CharacterClass::WARDEN);
   ASSERT_TRUE(hero && hero->controller);
   EXPECT_FALSE(game.log.Contains(engine::LogLevel::Error, "cannot be copied"));
-  engine::Ref<game::EnemyCharacter> enemy;
-  for (const auto& e : game::CharacterManager::Instance().enemyCharacters)
-    if (e && e->characterType == game::CharacterType::NORMAL) enemy = e.Get();
+  engine::Ref<game::EnemyCharacter> enemy = BootedGame::ANormalEnemy();
   ASSERT_TRUE(enemy);
   ASSERT_TRUE(enemy->Stats() && enemy->Stats()->HealthStat()) << "the copy lost its stats";
   ASSERT_TRUE(enemy->controller && enemy->controller->forwardCollider && enemy->controller->characterCollider);
-
-  // The enemy stops patrolling; the hero turns to a free neighbouring cell and the enemy is put
-  // onto it, facing the hero.
-  enemy->controller->canPatrol = false;
-  game.StepUntil([&] { return enemy->idle && !enemy->movementStarted; }, 200);
-  float facing = 0.0f;
-  game::Cell* front = game.TurnToAFreeCell(*hero, facing);
-  ASSERT_TRUE(front);
-  ASSERT_TRUE(enemy->SetNewPosition(front->GetPos(), engine::Quat::Euler(0.0f, facing + 180.0f, 0.0f)));
-  game.rt.StepFrames(3, kDelta);
+  ASSERT_TRUE(game.PutInFrontOf(*hero, *enemy));
 
   const int enemyHealth = enemy->Stats()->CurrentHealth();
   const int heroHealth = hero->Stats()->CurrentHealth();
@@ -214,6 +223,44 @@ TEST(FloorVisit, HeroAndASpawnedEnemyLandTheirBlowsOnEachOther) {
   EXPECT_LT(enemy->Stats()->CurrentHealth(), enemyHealth) << "the hero's blow did not land";
   game.StepUntil([&] { return hero->Stats()->CurrentHealth() < heroHealth; }, 500);
   EXPECT_LT(hero->Stats()->CurrentHealth(), heroHealth) << "the enemy's blow did not land";
+}
+
+// The hero's ranged weapon on the built floor: a Mage wearing a wand, or a Ranger a bow, starts
+// the shot as the input queues it; the clip draws, releases the bolt or the arrow at its shot
+// moment and puts the weapon down, the shot lands on the enemy in front, and the hero is free again.
+TEST(FloorVisit, AWornWandOrBowShootsTheEnemyInFront) {
+  struct Case {
+    game::CharacterClass cls;
+    bool wand;
+  };
+  for (const Case c : {Case{game::CharacterClass::MAGE, true}, Case{game::CharacterClass::RANGER, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.cls));
+    BootedGame game;
+    game::PlayerCharacter* hero = game.NewHeroOnTheFloor(c.cls);
+    ASSERT_TRUE(hero && hero->controller && hero->equipment);
+    const game::CustomItemGenerator generator;
+    hero->equipment->EquipItem(c.wand ? generator.GenerateBasicWand() : generator.GenerateBasicBow());
+    ASSERT_TRUE(hero->equipment->GetRangedWeapon());
+    engine::Ref<game::EnemyCharacter> enemy = BootedGame::ANormalEnemy();
+    ASSERT_TRUE(enemy && enemy->Stats() && enemy->controller);
+    ASSERT_TRUE(game.PutInFrontOf(*hero, *enemy));
+    game.log.Clear();
+
+    const int enemyHealth = enemy->Stats()->CurrentHealth();
+    ASSERT_TRUE(hero->Controller()->controls->AddNewAttackToQueued(game::InputEntryType::RANGED_ATTACK));
+    hero->Controller()->RangedAttack();  // the Mage's answers false even when it started
+    ASSERT_TRUE(hero->rangedAttackStarted);
+    const engine::Vec3 heroAt = hero->transform().position();
+    game.StepUntil([&] { return !enemy || enemy->Stats()->CurrentHealth() < enemyHealth; }, 100);
+    ASSERT_TRUE(enemy);
+    EXPECT_LT(enemy->Stats()->CurrentHealth(), enemyHealth) << "the shot did not land";
+    game.StepUntil([&] { return !hero->rangedAttackStarted && hero->idle; }, 100);
+    EXPECT_FALSE(hero->rangedAttackStarted) << "the weapon was never put down";
+    EXPECT_TRUE(hero->idle);
+    // The draw shifts the model aside, never the hero off its cell.
+    EXPECT_EQ(hero->transform().position(), heroAt);
+    EXPECT_FALSE(game.log.ContainsSubstring(engine::LogLevel::Error, "reached no receiver"));
+  }
 }
 
 // The content's thrower and caster on the built floor: spawned from its template before the hero,
