@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "enemies/tests/EnemyAbilityTestLevel.h"
 #include "enemies/tests/EnemyTestLevel.h"
 
 namespace game::test {
@@ -36,12 +37,11 @@ TEST(EnemySchemeEight, ClosestEightWayOrientationRoundsHalvesUpAndWraps) {
     float degrees;
     Orientation expected;
   };
-  const Case cases[] = {{0.0f, Orientation::EAST},      {22.4f, Orientation::EAST},
-                        {22.5f, Orientation::SOUTHEAST}, {90.0f, Orientation::SOUTH},
-                        {135.0f, Orientation::SOUTHWEST}, {180.0f, Orientation::WEST},
-                        {225.0f, Orientation::NORTHWEST}, {270.0f, Orientation::NORTH},
-                        {315.0f, Orientation::NORTHEAST}, {337.5f, Orientation::EAST},
-                        {-10.0f, Orientation::EAST},     {720.0f + 90.0f, Orientation::SOUTH}};
+  const Case cases[] = {
+      {0.0f, Orientation::EAST},        {22.4f, Orientation::EAST},       {22.5f, Orientation::SOUTHEAST},
+      {90.0f, Orientation::SOUTH},      {135.0f, Orientation::SOUTHWEST}, {180.0f, Orientation::WEST},
+      {225.0f, Orientation::NORTHWEST}, {270.0f, Orientation::NORTH},     {315.0f, Orientation::NORTHEAST},
+      {337.5f, Orientation::EAST},      {-10.0f, Orientation::EAST},      {720.0f + 90.0f, Orientation::SOUTH}};
   for (const Case& c : cases)
     EXPECT_EQ(EnemyAIController::GetClosestEightWayOrientation(c.degrees), c.expected) << c.degrees;
 }
@@ -95,8 +95,8 @@ TEST(EnemySchemeEight, LeavingSchemeEightSnapsToTheNearestGridDirectionOnceTheSt
 
 TEST(EnemySchemeEight, TurnsTowardTheTargetAtItsRateUnlessTheFacingIsLocked) {
   EnemyLevel level(kCorner);
-  PlayerCharacter& hero = level.AddHero(EnemyLevel::Pos(level.Mark('H')), 0.0f,
-                                        ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
+  PlayerCharacter& hero =
+      level.AddHero(EnemyLevel::Pos(level.Mark('H')), 0.0f, ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
   EnemyCharacter& monster = level.Monster("goblin", level.At(1, 4), 0.0f);
   level.Frame();
   EnemyAIController& ai = CharacterLevel::Ai(monster);
@@ -125,8 +125,8 @@ TEST(EnemySchemeEight, TurnsTowardTheTargetAtItsRateUnlessTheFacingIsLocked) {
 
 TEST(EnemySchemeEight, CornerPermissionHoldsForTheTargetsCellForTwoSeconds) {
   EnemyLevel level(kCorner);
-  PlayerCharacter& hero = level.AddHero(EnemyLevel::Pos(level.At(4, 4)), 0.0f,
-                                        ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
+  PlayerCharacter& hero =
+      level.AddHero(EnemyLevel::Pos(level.At(4, 4)), 0.0f, ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
   EnemyCharacter& monster = level.Monster("goblin", level.At(3, 3));
   level.Frame();
   EnemyAIController& ai = CharacterLevel::Ai(monster);
@@ -159,8 +159,8 @@ TEST(EnemySchemeEight, RouteStepsNeverCutAWallCorner) {
 
 TEST(EnemySchemeEight, RangedRangeAndTheSightLineOfAMonsterWithoutShots) {
   EnemyLevel level(kCorner);
-  PlayerCharacter& hero = level.AddHero(EnemyLevel::Pos(level.At(1, 5)), 0.0f,
-                                        ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
+  PlayerCharacter& hero =
+      level.AddHero(EnemyLevel::Pos(level.At(1, 5)), 0.0f, ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
   EnemyCharacter& monster = level.Monster("goblin", level.At(1, 1));
   level.Frame();
   EnemyAIController& ai = CharacterLevel::Ai(monster);
@@ -178,6 +178,25 @@ TEST(EnemySchemeEight, RangedRangeAndTheSightLineOfAMonsterWithoutShots) {
   monster.transform().SetPosition(EnemyLevel::Pos(level.At(3, 1)));
   hero.transform().SetPosition(EnemyLevel::Pos(level.At(3, 5)));
   EXPECT_FALSE(ai.CanShootSchemeEightAware(&hero));
+}
+
+// A bolt without its own shape looks along chest height: the wall at (3, 3) holds the shot.
+TEST(EnemySchemeEight, ARangedMonsterHoldsFireWithoutAClearLine) {
+  AbilityLevel level(kCorner);
+  PlayerCharacter& hero =
+      level.AddHero(EnemyLevel::Pos(level.At(3, 5)), 0.0f, ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
+  EnemyCharacter& monster = level.Caster(
+      "caster", level.At(3, 1), 0.0f, {"Bolt"},
+      [](engine::SceneObject& o, EnemyCharacter&) { AbilityLevel::AddAction<EnemyShootSpellAction>(o, "Bolt"); });
+  EnemyAIController& ai = CharacterLevel::Ai(monster);
+  ASSERT_EQ(ai.spellActions.size(), 1u);
+  EXPECT_FALSE(ai.TryFindSchemeEightRangedCandidate(&hero, monster.transform().rotation()));
+  EXPECT_FALSE(ai.RangedAttack(&hero));
+  ASSERT_TRUE(EnemyLevel::MoveHero(hero, level.At(1, 5)));
+  monster.transform().SetPosition(EnemyLevel::Pos(level.At(1, 1)));
+  EXPECT_TRUE(ai.TryFindSchemeEightRangedCandidate(&hero, monster.transform().rotation()));
+  EXPECT_TRUE(ai.RangedAttack(&hero));
+  EXPECT_EQ(monster.usedAttack->name, "Bolt");
 }
 
 }  // namespace
