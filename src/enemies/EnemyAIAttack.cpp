@@ -217,18 +217,27 @@ bool EnemyAIController::CastSpell(bool inMeleeRange, bool longerCooldownOnly) {
   return false;
 }
 
-bool EnemyAIController::RangedAttack(CustomCharacter* /*target*/) {
+bool EnemyAIController::RangedAttack(CustomCharacter* target) {
   CustomCharacter* c = character.Get();
   if (!c || !c->idle || c->movementStarted) return false;
+  // Under free movement a shot must also get through to the target from where the monster faces.
+  const bool schemeEight = IsSchemeEightActive();
+  const engine::Quat aim = c->transform().rotation();
+  const auto projectileUsable = [&](EnemyShootProjectileAction* action) {
+    return schemeEight ? IsSchemeEightProjectileActionUsable(action, target, aim) : action && action->CanUse();
+  };
+  const auto spellUsable = [&](EnemyShootSpellAction* action) {
+    return schemeEight ? IsSchemeEightSpellActionUsable(action, target, aim) : action && action->CanUse();
+  };
   // Each usable component replaces the pick with probability 1/k: a uniform pick over all.
   EnemyShootProjectileAction* pickedProjectile = nullptr;
   EnemyShootSpellAction* pickedSpell = nullptr;
   int usable = 0;
   for (const auto& ref : projectileActions)
-    if (EnemyShootProjectileAction* action = ref.Get(); action && action->CanUse())
+    if (EnemyShootProjectileAction* action = ref.Get(); projectileUsable(action))
       if (Probability::RandomFromRange(1, ++usable) == 1) pickedProjectile = action, pickedSpell = nullptr;
   for (const auto& ref : spellActions)
-    if (EnemyShootSpellAction* action = ref.Get(); action && action->CanUse())
+    if (EnemyShootSpellAction* action = ref.Get(); spellUsable(action))
       if (Probability::RandomFromRange(1, ++usable) == 1) pickedSpell = action, pickedProjectile = nullptr;
   if (pickedProjectile) {
     pickedProjectile->StartAction();

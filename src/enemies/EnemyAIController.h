@@ -3,10 +3,11 @@
 // states run once per frame after all per-frame updates. Target choice, aggro and provocation
 // (EnemyAITargets.cpp), pursuit along searched paths with doors (EnemyAIPursuit.cpp), the melee
 // approach and approach queues (EnemyAIApproach.cpp), patrol and confusion (EnemyAIPatrol.cpp).
-// The free-movement branches of control scheme 8 are named at their hooks and stay inert here;
-// the shared step reservations of that scheme already live below.
+// Under control scheme 8 the reach, facing and ranged questions live in EnemyAISchemeEight.cpp;
+// the branches of free-movement steps and pursuit are named at their hooks and stay inert.
 #include <cstdint>
 #include <list>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -154,7 +155,7 @@ class EnemyAIController : public CustomController {
   engine::Ref<CustomCharacter> actionHoldTarget;
   bool schemeEightAlignmentPending = false;
   bool schemeEightWalkAnimationHandoffPending = false;
-  // The free-movement step test of a provoker approach; bound with the free-movement steps.
+  // The free-movement step test of routes under scheme 8.
   CardinalSearch::TraversePredicate schemeEightTraversalCheck;
 
   EnemyAIController();
@@ -173,10 +174,12 @@ class EnemyAIController : public CustomController {
   State getDefaultState() const { return defaultState; }
   // Alive and attacking or searching, whoever the target is.
   virtual bool IsAttackingOrSearchForPlayer() const;
-  // Free-movement facing held while an attack starts, and the corner permission of the enemy
-  // melee geometry; both come with the scheme-eight enemy steering, none is held or given yet.
-  void LockSchemeEightFacing() {}
-  bool IsSchemeEightCornerAttackAllowed(const CustomCharacter* /*target*/) const { return false; }
+  // Free movement: the facing is frozen while an attack, shot or cast plays (only under scheme 8).
+  void LockSchemeEightFacing();
+  void UnlockSchemeEightFacing() { facingLocked = false; }
+  // A hit across a blocked diagonal corner, granted by the melee route for one target and cell.
+  bool IsSchemeEightCornerAttackAllowed(const CustomCharacter* target) const;
+  void SetSchemeEightCornerAttackAllowance(const Cell* targetCell);
   EnemyCharacter* Character() const;
   CellPtr getPathFirst() const { return path.empty() ? nullptr : path.front(); }
   // Keeps a pet's owner in combat while the pet fights or is fought.
@@ -294,8 +297,46 @@ class EnemyAIController : public CustomController {
   void SetDestinationRight();
   void SetDestinationBack();
 
-  // ---- Free movement (control scheme 8): hooks, inert until those branches are built ----
-  bool IsSchemeEightActive() const { return false; }
+  // ---- Free movement (control scheme 8): activity, facing, melee and ranged reach ----
+  // The farthest straight-line distance at which a free-movement shot is considered.
+  static constexpr float SCHEME_EIGHT_RANGED_MAX_DISTANCE = 20.1f;
+  // The hero plays scheme 8 (looked up once per frame) and this monster is hostile or an enabled pet.
+  bool IsSchemeEightActive() const;
+  void EnableSchemeEightMovementForFriendly();
+  void HandleSchemeEightTransition(bool schemeEightActive);
+  // Snaps to the nearest of the four grid directions and searches a new grid route to the target.
+  void RestoreCardinalAlignment();
+  // ⌊deg/45 + 0.5⌋ on the wrapped yaw: 22.5 goes to SOUTHEAST, 337.5 wraps to EAST.
+  static Orientation GetClosestEightWayOrientation(float degrees);
+  // A free-movement route step: straight, or diagonal with both flank cells open (never
+  // through a wall corner).
+  static bool CanTraverseSchemeEightPathStep(const Cell* from, const Cell* to);
+  // The turn toward the target (or its last known place) at the template's rate.
+  void UpdateSchemeEightCombatFacing();
+  engine::Quat GetSchemeEightAimRotation(const CustomCharacter* target) const;
+  bool IsSchemeEightEnemyBasicMeleeRange(const CustomCharacter* target) const;
+  bool IsSchemeEightMeleeRange(const CustomCharacter* target) const;
+  static bool IsSchemeEightMeleeCellInRange(const CustomCharacter* attacker, const CustomCharacter* target,
+                                            engine::Vec3 cellCenter, std::optional<bool> allowCorner);
+  engine::Vec3 GetSchemeEightCellPosition(const Cell* cell) const;
+  bool CanAttackFromCurrentSchemeEightCell() const;
+  bool CanAttackTargetInSchemeEight(const CustomCharacter* target) const;
+  bool IsSchemeEightRangedInRange(const CustomCharacter* target) const;
+  bool HasSchemeEightShotClearance(const engine::SceneObject* projectileTemplate, const engine::Transform* spawn,
+                                   const CustomCharacter* target, engine::Quat aim) const;
+  bool IsSchemeEightProjectileActionUsable(EnemyShootProjectileAction* action, const CustomCharacter* target,
+                                           engine::Quat aim) const;
+  bool IsSchemeEightSpellActionUsable(EnemyShootSpellAction* action, const CustomCharacter* target,
+                                      engine::Quat aim) const;
+  bool TryFindSchemeEightRangedCandidate(const CustomCharacter* target, engine::Quat aim) const;
+  bool HasReadyDistantCast() const;
+  bool CanShootSchemeEightAware(CustomCharacter* target) const;
+  bool wasSchemeEightActive = false;
+  bool schemeEightMovementEnabledForFriendly = false;
+  engine::Ref<CustomCharacter> schemeEightCornerAttackTarget;
+  int schemeEightCornerAttackCellX = 0;
+  int schemeEightCornerAttackCellY = 0;
+  float schemeEightCornerAttackUntil = 0.0f;
   // Remembers a valid scene's handle; subscribes to the runtime's unload notice once.
   static void PrepareSchemeEightSceneUnload(engine::Scene scene);
   static bool IsSchemeEightSceneUnloading(engine::Scene scene);
@@ -349,6 +390,9 @@ class EnemyAIController : public CustomController {
   struct RuntimeState {
     std::set<int> unloadingScenes;
     engine::EventToken subscription = 0;
+    // The hero's control scheme, looked up once per frame for all controllers.
+    int schemeEightPlayerStateFrame = -1;
+    bool schemeEightPlayerStateForFrame = false;
   };
   static RuntimeState& Shared();
 };

@@ -24,6 +24,7 @@ EnemyAIController::EnemyAIController() {
   // Consecutive grid steps run on without a break: the walk animation stays on at the end of a
   // step and UpdateAI ends it once the monster stops.
   turnOffWalkAtEnd = false;
+  schemeEightTraversalCheck = &EnemyAIController::CanTraverseSchemeEightPathStep;
   currentState = defaultState;
 }
 
@@ -120,6 +121,9 @@ void EnemyAIController::LateUpdate() {
     return;
   }
   if (lastUsedTime >= 0.0f) lastUsedTime -= engine::Time::deltaTime();
+  const bool schemeEight = IsSchemeEightActive();
+  HandleSchemeEightTransition(schemeEight);
+  if (schemeEight) UpdateSchemeEightCombatFacing();
   UpdateAI();
   RefreshSummonOwnerCombat();
 }
