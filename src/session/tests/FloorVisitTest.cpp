@@ -108,6 +108,21 @@ struct BootedGame {
     }
     return nullptr;
   }
+  // A copy of the content's enemy kind on the cell before the hero, facing him once it stands
+  // idle: its scene object, none when the kind has no template or the hero is boxed in.
+  engine::SceneObject* SpawnBeforeTheHero(game::PlayerCharacter& hero, game::EnemyId id) {
+    const engine::SceneObject* original = game::EnemyContent::ForRuntime().Template(id);
+    float facing = 0.0f;
+    game::Cell* front = original ? TurnToAFreeCell(hero, facing) : nullptr;
+    if (!front) return nullptr;
+    engine::SceneObject& copy =
+        rt.Instantiate(*original, front->GetPos(), engine::Quat::Euler(0.0f, facing + 180.0f, 0.0f));
+    auto* enemy = copy.GetComponent<game::EnemyCharacter>();
+    if (!enemy) return nullptr;
+    enemy->SetSpawnPosition(1);
+    StepUntil([&] { return enemy->idle && !enemy->movementStarted; }, 200);
+    return &copy;
+  }
 };
 
 TEST(FloorVisit, NewCharacterCompletesTheTutorialAndSavesUnderItsName) {
@@ -230,17 +245,9 @@ TEST(FloorVisit, AThrowingAndACastingEnemyLaunchTheirShotsAtTheHero) {
     BootedGame game;
     game::PlayerCharacter* hero = game.NewHeroOnTheFloor(game::CharacterClass::WARDEN);
     ASSERT_TRUE(hero);
-    const engine::SceneObject* original = game::EnemyContent::ForRuntime().Template(c.id);
-    ASSERT_TRUE(original);
-    float facing = 0.0f;
-    game::Cell* front = game.TurnToAFreeCell(*hero, facing);
-    ASSERT_TRUE(front);
-    engine::SceneObject& copy =
-        game.rt.Instantiate(*original, front->GetPos(), engine::Quat::Euler(0.0f, facing + 180.0f, 0.0f));
-    auto* enemy = copy.GetComponent<game::EnemyCharacter>();
-    ASSERT_TRUE(enemy);
-    enemy->SetSpawnPosition(1);
-    game.StepUntil([&] { return enemy->idle && !enemy->movementStarted; }, 200);
+    engine::SceneObject* spawned = game.SpawnBeforeTheHero(*hero, c.id);
+    ASSERT_TRUE(spawned);
+    engine::SceneObject& copy = *spawned;
 
     const int heroHealth = hero->Stats()->CurrentHealth();
     if (c.spell) {
@@ -272,17 +279,9 @@ TEST(FloorVisit, ANovaCastingEnemyLaunchesItsSpellsAlongItsMarkers) {
   BootedGame game;
   game::PlayerCharacter* hero = game.NewHeroOnTheFloor(game::CharacterClass::WARDEN);
   ASSERT_TRUE(hero);
-  const engine::SceneObject* original = game::EnemyContent::ForRuntime().Template(game::EnemyId::ELEMENTAL);
-  ASSERT_TRUE(original);
-  float facing = 0.0f;
-  game::Cell* front = game.TurnToAFreeCell(*hero, facing);
-  ASSERT_TRUE(front);
-  engine::SceneObject& copy =
-      game.rt.Instantiate(*original, front->GetPos(), engine::Quat::Euler(0.0f, facing + 180.0f, 0.0f));
-  auto* enemy = copy.GetComponent<game::EnemyCharacter>();
-  ASSERT_TRUE(enemy);
-  enemy->SetSpawnPosition(1);
-  game.StepUntil([&] { return enemy->idle && !enemy->movementStarted; }, 200);
+  engine::SceneObject* spawned = game.SpawnBeforeTheHero(*hero, game::EnemyId::ELEMENTAL);
+  ASSERT_TRUE(spawned);
+  engine::SceneObject& copy = *spawned;
 
   auto* nova = copy.GetComponent<game::EnemyShootSpellNovaAction>();
   ASSERT_TRUE(nova && nova->CanUse());
