@@ -177,6 +177,11 @@ class EnemyShootSpellNovaAction : public EnemyShootSpellAction {
 
  protected:
   const char* DefaultClassName() const override { return "EnemyShootSpellNovaAction"; }
+  void CompleteLookups() override {
+    EnemyShootSpellAction::CompleteLookups();
+    // A copy of a template casts along its own markers, not along the template's.
+    for (auto& marker : directionMarkers) LinkOwnPoint(marker);
+  }
 };
 
 class EnemyCastSpellAction : public EnemyAbilityBase {

@@ -16,6 +16,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorContent.h"
 #include "engine/physics/Colliders.h"
+#include "engine/render/ParticleSystem.h"
 #include "foundation/CollisionMemoryScript.h"
 #include "foundation/ContentReader.h"
 #include "types/AttackDamageType.h"
@@ -181,11 +182,16 @@ void SetLaunched(const Reader& r, const std::string& setting, const std::string&
   auto* shoot = dynamic_cast<EnemyShootProjectileAction*>(&a);
   auto* spell = dynamic_cast<EnemyShootSpellAction*>(&a);
   auto* cast = dynamic_cast<EnemyCastSpellAction*>(&a);
-  const bool launches = (shoot && !dynamic_cast<EnemyShockwaveAction*>(&a)) ||
-                        (spell && !dynamic_cast<EnemyShootSpellNovaAction*>(&a)) ||
+  auto* nova = dynamic_cast<EnemyShootSpellNovaAction*>(&a);
+  const bool launches = (shoot && !dynamic_cast<EnemyShockwaveAction*>(&a)) || spell ||
                         (cast && !dynamic_cast<EnemyHealSpellAction*>(&a) && !dynamic_cast<ResurrectMinionAction*>(&a));
   if (!launches) r.Fail("ability setting \"" + setting + "\" does not fit this ability");
   engine::SceneObject& launched = LaunchedTemplate(r, a, kind);
+  if (nova) {
+    // The nova's spells leave from its direction markers, not from the hand.
+    nova->spellTemplate = &launched;
+    return;
+  }
   engine::Transform& spawn = SpawnPoint(a.sceneObject());
   if (shoot) {
     shoot->projectileTemplate = &launched;
@@ -197,6 +203,53 @@ void SetLaunched(const Reader& r, const std::string& setting, const std::string&
     cast->spellTemplate = &launched;
     cast->spawnTransform = &spawn;
   }
+}
+
+template <class T>
+T& Require(const Reader& r, EnemyAbilityBase& a, const std::string& setting) {
+  auto* typed = dynamic_cast<T*>(&a);
+  if (!typed) r.Fail("ability setting \"" + setting + "\" does not fit this ability");
+  return *typed;
+}
+
+// The nova's direction markers: `count` points around the enemy at the height of its hand, the
+// first straight ahead and the others evenly spaced clockwise, each facing outward. They are named
+// so that each template copy links its own.
+constexpr int kMaxNovaDirections = 16;
+
+void SetNovaDirections(const Reader& r, const std::string& setting, const std::string& value, EnemyAbilityBase& a) {
+  auto* nova = dynamic_cast<EnemyShootSpellNovaAction*>(&a);
+  if (!nova) r.Fail("ability setting \"" + setting + "\" does not fit this ability");
+  if (!nova->directionMarkers.empty()) r.Fail("ability setting \"" + setting + "\" is given twice");
+  const int count = r.Int(value);
+  if (count < 1 || count > kMaxNovaDirections)
+    r.Fail("nova directions must be 1 to " + std::to_string(kMaxNovaDirections) + ", not " + value);
+  engine::SceneObject& enemy = a.sceneObject();
+  for (int i = 0; i < count; ++i) {
+    const float yaw = 360.0f * static_cast<float>(i) / static_cast<float>(count);
+    const engine::Quat rotation = engine::Quat::Euler(0.0f, yaw, 0.0f);
+    engine::SceneObject& o = engine::Runtime::Current().CreateObject("NovaDirection" + std::to_string(i + 1));
+    o.transform().SetParent(&enemy.transform(), false);
+    o.transform().SetLocalPosition(engine::Vec3{0.0f, kSpawnPoint.y, 0.0f} + rotation * engine::Vec3{0.0f, 0.0f, kSpawnPoint.z});
+    o.transform().SetLocalRotation(rotation);
+    nova->directionMarkers.emplace_back(&o.transform());
+  }
+}
+
+// The raise's smoke: a short particle cloud where the corpse rises.
+void SetRaiseSmoke(const Reader& r, const std::string& setting, const std::string& value, EnemyAbilityBase& a) {
+  auto& raise = Require<ResurrectMinionAction>(r, a, setting);
+  if (!r.Switch(value)) {
+    raise.smokeTemplate = nullptr;
+    return;
+  }
+  engine::SceneObject& o = engine::Runtime::Current().CreateAsset(a.sceneObject().GetName() + ".smoke");
+  auto& particles = o.AddComponent<engine::ParticleSystem>();
+  particles.main.loop = false;
+  particles.main.duration = ResurrectMinionAction::SMOKE_LIFETIME_SECONDS;
+  particles.main.startLifetime = 1.0f;
+  particles.main.playOnAwake = false;
+  raise.smokeTemplate = &o;
 }
 
 template <class E>
@@ -213,13 +266,6 @@ float* ProjectileSpeedOf(EnemyAbilityBase& a) {
   if (auto* p = dynamic_cast<EnemyShootSpellAction*>(&a)) return &p->projectileSpeed;
   if (auto* p = dynamic_cast<EnemyCastSpellAction*>(&a)) return &p->projectileSpeed;
   return nullptr;
-}
-
-template <class T>
-T& Require(const Reader& r, EnemyAbilityBase& a, const std::string& setting) {
-  auto* typed = dynamic_cast<T*>(&a);
-  if (!typed) r.Fail("ability setting \"" + setting + "\" does not fit this ability");
-  return *typed;
 }
 
 using AbilitySetter = void (*)(const Reader&, const std::string& setting, const std::string& value, EnemyAbilityBase&);
@@ -282,6 +328,8 @@ const std::map<std::string, AbilitySetter>& AbilitySettings() {
        [](const Reader& r, const std::string& s, const std::string& v, EnemyAbilityBase& a) {
          Require<EnemyHealSpellAction>(r, a, s).maxHealthPercentForActivation = r.Float(v);
        }},
+      {"directions", SetNovaDirections},
+      {"smoke", SetRaiseSmoke},
       {"spawnSound",
        [](const Reader& r, const std::string& s, const std::string& v, EnemyAbilityBase& a) {
          Require<ResurrectMinionAction>(r, a, s).spawnSound = v;

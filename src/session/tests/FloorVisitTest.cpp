@@ -25,6 +25,7 @@
 #include "dungeon/LevelManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/Engine.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/services/PowerCut.h"
 #include "items/CustomEquipment.h"
 #include "items/CustomItemGenerator.h"
@@ -126,6 +127,21 @@ struct BootedGame {
       return false;
     rt.StepFrames(3, kDelta);
     return true;
+  }
+  // A copy of the content's enemy kind on the cell before the hero, facing him once it stands
+  // idle: its scene object, none when the kind has no template or the hero is boxed in.
+  engine::SceneObject* SpawnBeforeTheHero(game::PlayerCharacter& hero, game::EnemyId id) {
+    const engine::SceneObject* original = game::EnemyContent::ForRuntime().Template(id);
+    float facing = 0.0f;
+    game::Cell* front = original ? TurnToAFreeCell(hero, facing) : nullptr;
+    if (!front) return nullptr;
+    engine::SceneObject& copy =
+        rt.Instantiate(*original, front->GetPos(), engine::Quat::Euler(0.0f, facing + 180.0f, 0.0f));
+    auto* enemy = copy.GetComponent<game::EnemyCharacter>();
+    if (!enemy) return nullptr;
+    enemy->SetSpawnPosition(1);
+    StepUntil([&] { return enemy->idle && !enemy->movementStarted; }, 200);
+    return &copy;
   }
 };
 
@@ -276,17 +292,9 @@ TEST(FloorVisit, AThrowingAndACastingEnemyLaunchTheirShotsAtTheHero) {
     BootedGame game;
     game::PlayerCharacter* hero = game.NewHeroOnTheFloor(game::CharacterClass::WARDEN);
     ASSERT_TRUE(hero);
-    const engine::SceneObject* original = game::EnemyContent::ForRuntime().Template(c.id);
-    ASSERT_TRUE(original);
-    float facing = 0.0f;
-    game::Cell* front = game.TurnToAFreeCell(*hero, facing);
-    ASSERT_TRUE(front);
-    engine::SceneObject& copy =
-        game.rt.Instantiate(*original, front->GetPos(), engine::Quat::Euler(0.0f, facing + 180.0f, 0.0f));
-    auto* enemy = copy.GetComponent<game::EnemyCharacter>();
-    ASSERT_TRUE(enemy);
-    enemy->SetSpawnPosition(1);
-    game.StepUntil([&] { return enemy->idle && !enemy->movementStarted; }, 200);
+    engine::SceneObject* spawned = game.SpawnBeforeTheHero(*hero, c.id);
+    ASSERT_TRUE(spawned);
+    engine::SceneObject& copy = *spawned;
 
     const int heroHealth = hero->Stats()->CurrentHealth();
     if (c.spell) {
@@ -310,6 +318,90 @@ TEST(FloorVisit, AThrowingAndACastingEnemyLaunchTheirShotsAtTheHero) {
     EXPECT_TRUE(launched) << "nothing left the enemy's hand";
     EXPECT_LT(hero->Stats()->CurrentHealth(), heroHealth) << "the shot did not land";
   }
+}
+
+// The content's nova caster on the built floor: its copy bursts into one fire bolt along each of
+// its own direction markers, and the bolt that leaves towards the hero lands on him.
+TEST(FloorVisit, ANovaCastingEnemyLaunchesItsSpellsAlongItsMarkers) {
+  BootedGame game;
+  game::PlayerCharacter* hero = game.NewHeroOnTheFloor(game::CharacterClass::WARDEN);
+  ASSERT_TRUE(hero);
+  engine::SceneObject* spawned = game.SpawnBeforeTheHero(*hero, game::EnemyId::ELEMENTAL);
+  ASSERT_TRUE(spawned);
+  engine::SceneObject& copy = *spawned;
+
+  auto* nova = copy.GetComponent<game::EnemyShootSpellNovaAction>();
+  ASSERT_TRUE(nova && nova->CanUse());
+  ASSERT_EQ(nova->directionMarkers.size(), 8u);
+  for (const auto& marker : nova->directionMarkers) {
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(marker->parent(), &copy.transform()) << marker->sceneObject().GetName();
+  }
+  // The first marker looks where the enemy looks, at the hero.
+  EXPECT_NEAR(engine::Vec3::Distance(nova->directionMarkers[0]->forward(), copy.transform().forward()), 0.0f, 1e-4f);
+
+  const int heroHealth = hero->Stats()->CurrentHealth();
+  nova->StartAction();
+  std::vector<game::FireballProjectileSpell*> bolts;
+  game.StepUntil([&] {
+    if (bolts.empty()) bolts = game.rt.FindAll<game::FireballProjectileSpell>();
+    return !bolts.empty();
+  }, 200);
+  ASSERT_EQ(bolts.size(), 8u) << "one bolt per marker";
+  for (game::FireballProjectileSpell* bolt : bolts) {
+    bool alongAMarker = false;
+    for (const auto& marker : nova->directionMarkers)
+      alongAMarker = alongAMarker || engine::Vec3::Distance(bolt->forwardVector, marker->forward()) < 1e-4f;
+    EXPECT_TRUE(alongAMarker) << bolt->GetName();
+  }
+  game.StepUntil([&] { return hero->Stats()->CurrentHealth() < heroHealth; }, 200);
+  EXPECT_LT(hero->Stats()->CurrentHealth(), heroHealth) << "the bolt towards the hero did not land";
+}
+
+// The content's necromancer on the built floor: the corpse it raises rises in a cloud of smoke that
+// plays and clears away again.
+TEST(FloorVisit, ANecromancerRaisesACorpseInSmoke) {
+  BootedGame game;
+  game::PlayerCharacter* hero = game.NewHeroOnTheFloor(game::CharacterClass::WARDEN);
+  ASSERT_TRUE(hero);
+  game::EnemyContent& content = game::EnemyContent::ForRuntime();
+  const engine::SceneObject* necromancerTemplate = content.Template(game::EnemyId::NECROMANCER);
+  const engine::SceneObject* goblinTemplate = content.Template(game::EnemyId::GOBLIN_GREEN);
+  ASSERT_TRUE(necromancerTemplate && goblinTemplate);
+  float facing = 0.0f;
+  game::Cell* front = game.TurnToAFreeCell(*hero, facing);
+  ASSERT_TRUE(front);
+
+  engine::SceneObject& fallen = game.rt.Instantiate(*goblinTemplate, front->GetPos(), engine::Quat::identity());
+  auto* corpse = fallen.GetComponent<game::EnemyCharacter>();
+  ASSERT_TRUE(corpse);
+  game.rt.Step(kDelta);
+  corpse->ressurectable = true;
+  corpse->resurrectedCharacterTemplate = const_cast<engine::SceneObject*>(goblinTemplate);
+  corpse->isAlive = false;
+  corpse->deathFinished = true;
+  corpse->RemoveLastOccupiedCell();
+  corpse->lastVectorPosition = front->GetPos();
+
+  engine::SceneObject& caster =
+      game.rt.Instantiate(*necromancerTemplate, hero->transform().position(), engine::Quat::identity());
+  game.rt.Step(kDelta);
+  auto* raise = caster.GetComponent<game::ResurrectMinionAction>();
+  ASSERT_TRUE(raise && raise->smokeTemplate);
+  raise->ressurectableCorpses = {corpse};
+  raise->ResurrectMinion();
+  EXPECT_FALSE(fallen.activeSelf()) << "the corpse did not rise";
+
+  std::vector<engine::ParticleSystem*> clouds;
+  for (engine::ParticleSystem* p : game.rt.FindAll<engine::ParticleSystem>())
+    if (&p->sceneObject() != raise->smokeTemplate.Get() &&
+        engine::Vec3::Distance(p->transform().position(), front->GetPos()) < 0.01f)
+      clouds.push_back(p);
+  ASSERT_EQ(clouds.size(), 1u) << "no smoke where the corpse rose";
+  EXPECT_TRUE(clouds[0]->isPlaying());
+  const engine::Ref<engine::ParticleSystem> cloud = clouds[0];
+  game.rt.StepFrames(static_cast<int>(game::ResurrectMinionAction::SMOKE_LIFETIME_SECONDS / kDelta) + 10, kDelta);
+  EXPECT_FALSE(cloud) << "the smoke stayed";
 }
 
 TEST(FloorVisit, PauseAndUnpauseSetTheTimeScaleAndTheInputMaps) {
