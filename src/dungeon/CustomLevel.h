@@ -16,6 +16,7 @@
 #include "engine/render/Material.h"
 #include "foundation/RandomNonRepeatingList.h"
 #include "types/CustomLocation.h"
+#include "types/CustomLootType.h"
 
 namespace game {
 
@@ -96,6 +97,9 @@ class CustomDungeonLevel : public CustomLevel {
   engine::Ref<engine::SceneObject> elite;
   engine::Ref<CustomLevel> bossLevel;
   engine::Ref<engine::SceneObject> shrine, barrel, crate, urn;
+  // The loots of the level's first chests, counted in tile order from the entry; later chests
+  // keep their own.
+  std::vector<CustomLootType> chestLootTypes;
 };
 
 class CustomPremadeLevel : public CustomLevel {

@@ -152,6 +152,7 @@ void DungeonCreator::CreateDungeonLevel(CustomDungeonLevel& level) {
 
   std::vector<ShrineSpawner*> allShrines, earlierShrines, exitAdjacentShrines;
   std::vector<AbstractBreakableSpawner*> breakables;
+  std::vector<std::pair<int, ChestInteractable*>> chests;  // with the layout order of their tile
   const bool hasBreakables = level.barrel || level.crate || level.urn;
   bool anyTile = false;
   float minX = 0, minZ = 0, maxX = 0, maxZ = 0;
@@ -173,6 +174,9 @@ void DungeonCreator::CreateDungeonLevel(CustomDungeonLevel& level) {
       if (object && hasBreakables)
         for (AbstractBreakableSpawner* s : object->GetComponentsInChildren<AbstractBreakableSpawner>(true))
           breakables.push_back(s);
+      if (object && !level.chestLootTypes.empty())
+        for (ChestInteractable* chest : object->GetComponentsInChildren<ChestInteractable>(true))
+          chests.emplace_back(tile->order, chest);
       if (!anyTile) {
         minX = maxX = position.x;
         minZ = maxZ = position.z;
@@ -188,6 +192,9 @@ void DungeonCreator::CreateDungeonLevel(CustomDungeonLevel& level) {
     grid->moveByHalfCell = true;
   }
   if (factory) factory->disableTileEnabled = !(GameData::IsInstanceSet() && GameData::Instance().disableDistantTilesOptimization);
+  std::stable_sort(chests.begin(), chests.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < chests.size() && i < level.chestLootTypes.size(); ++i)
+    chests[i].second->lootType = level.chestLootTypes[i];
   SpawnRandomShrineOrBreakable(allShrines, earlierShrines, exitAdjacentShrines, level);
   SpawnBreakableProps(breakables, level);
   level.OnCreateLevel();

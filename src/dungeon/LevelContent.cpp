@@ -38,6 +38,16 @@ CustomLocation LocationByName(const Reader& r, const std::string& name) {
   r.Fail("unknown location \"" + name + "\"");
 }
 
+// The loots a chest can hold, by their stored number: the four tutorial loots, common and boss.
+CustomLootType ChestLootByNumber(const Reader& r, const std::string& word) {
+  using L = CustomLootType;
+  const int number = r.Int(word);
+  for (L l : {L::TUTORIAL_LOOT_01, L::TUTORIAL_LOOT_02, L::TUTORIAL_LOOT_03, L::TUTORIAL_LOOT_04, L::COMMON_CHEST_LOOT,
+              L::BOSS_CHEST_LOOT})
+    if (number == static_cast<int>(l)) return l;
+  r.Fail("unknown chest loot \"" + word + "\" (allowed: 10 to 13, 21, 22)");
+}
+
 constexpr const char* kSets[] = {"entry", "exit", "side", "corner", "corridor", "crossroad", "premade"};
 constexpr const char kBlocks[] = "#.eEspbcurh<>";
 
@@ -188,6 +198,9 @@ void LevelContent::ReadLevels(const std::string& path) {
         if (w[i] != "barrel" && w[i] != "crate" && w[i] != "urn") r.Fail("unknown breakable \"" + w[i] + "\"");
         level->breakables.push_back(w[i]);
       }
+    } else if (key == "chests") {
+      r.Count(w, 2);
+      for (std::size_t i = 1; i < w.size(); ++i) level->chests.push_back(ChestLootByNumber(r, w[i]));
     } else if (key == "music") {
       r.Count(w, 2, 3);
       level->musicId = w[1];

@@ -15,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/animation/AnimatorController.h"
 #include "types/CustomLocation.h"
+#include "types/CustomLootType.h"
 #include "types/EntranceType.h"
 
 namespace game {
@@ -54,6 +55,7 @@ struct LevelDefinition {
   std::optional<int> elite, boss;
   bool shrine = false;
   std::vector<std::string> breakables;  // barrel, crate, urn
+  std::vector<CustomLootType> chests;   // the loots of the first chests, in tile order
   std::string musicId, combatMusicId;
   bool fog = false;
   engine::Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};

@@ -76,6 +76,7 @@ void BuildLevelScene(const std::string& sceneName) {
     if (def->shrine) dungeonLevel->shrine = Prop(*content, "Shrine");
     for (const std::string& kind : def->breakables)
       (kind == "barrel" ? dungeonLevel->barrel : kind == "crate" ? dungeonLevel->crate : dungeonLevel->urn) = Prop(*content, kind);
+    dungeonLevel->chestLootTypes = def->chests;
     if (const TileSet* set = content->FindTileSet(def->tileSet))
       for (const auto& tile : set->tiles) {
         DungeonTileFactory::Templates* into = tile->set == "entry"     ? &factory.tile_entry

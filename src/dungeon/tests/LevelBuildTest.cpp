@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <regex>
+#include <utility>
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
@@ -23,6 +24,8 @@
 #include "dungeon/TileInfo.h"
 #include "enemies/EnemyCharacter.h"
 #include "foundation/Probability.h"
+#include "items/CustomItem.h"
+#include "items/PlayerEquipment.h"
 #include "world/LevelInteractables.h"
 #include "engine/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -37,6 +40,9 @@
 #include "session/HeadlessSession.h"
 #include "session/SaveIoWorker.h"
 #include "session/StartupWorkCoordinator.h"
+#include "types/CharacterClass.h"
+#include "types/CustomItemType.h"
+#include "types/CustomLootType.h"
 #include "types/CustomScene.h"
 
 namespace {
@@ -429,3 +435,48 @@ TEST(LevelBuilderLocks, AtMostTwoChestsAreLockedEachWithItsOwnKeyHeldByAnEarlier
 }
 
 }  // namespace
+
+// The tutorial floor's first chest, counted from the entry, holds the first tutorial loot: a
+// potion and the weapon of the new hero's class; every later chest's loot follows in order.
+class TutorialFloor : public testing::TestWithParam<std::pair<game::CharacterClass, game::CustomItemType>> {};
+
+TEST_P(TutorialFloor, TheFirstChestDropsThePotionAndTheClassWeapon) {
+  const auto& [characterClass, weapon] = GetParam();
+  engine::testing::ScratchFolder scratch;
+  engine::RuntimeOptions options;
+  options.persistentDataPath = scratch.path();
+  engine::Runtime rt(std::move(options));
+  game::BootGame(rt);
+  rt.StepFrames(3, 0.02f);
+  game::GameData& data = game::GameData::Instance();
+  ASSERT_EQ(game::SelectNewCharacter(data, "Hero", characterClass, false), std::nullopt);
+  game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
+  auto started = [&] { return rt.FindFirst<game::DungeonCreator>() && rt.FindFirst<game::DungeonCreator>()->gameplayStarted; };
+  for (int i = 0; i < 600 && !started(); ++i) rt.Step(0.02f);
+  ASSERT_TRUE(started());
+  ASSERT_TRUE(game::LevelManager::IsStartLevel());
+  std::vector<game::ChestInteractable*> chests = rt.FindAll<game::ChestInteractable>();
+  ASSERT_FALSE(chests.empty());
+  std::stable_sort(chests.begin(), chests.end(), [](auto* a, auto* b) { return a->tileNumber < b->tileNumber; });
+  const game::CustomLootType tutorial[] = {game::CustomLootType::TUTORIAL_LOOT_01, game::CustomLootType::TUTORIAL_LOOT_02,
+                                           game::CustomLootType::TUTORIAL_LOOT_03, game::CustomLootType::TUTORIAL_LOOT_04};
+  for (std::size_t i = 0; i < chests.size(); ++i)
+    EXPECT_EQ(chests[i]->lootType, i < 4 ? tutorial[i] : game::CustomLootType::COMMON_CHEST_LOOT) << i;
+
+  game::ChestInteractable& first = *chests.front();
+  first.locked = false;  // a lock is the level's other matter
+  game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter();
+  ASSERT_TRUE(hero);
+  first.ActivationFinished();  // what the opening animation reports at its end
+  ASSERT_TRUE(first.lootDropped);
+  std::multiset<game::CustomItemType> looted;
+  for (const auto& item : hero->equipment->lootedItems) looted.insert(item->itemType);
+  EXPECT_EQ(looted, (std::multiset<game::CustomItemType>{game::CustomItemType::POTION, weapon}));
+  game::SaveIoWorker::Flush(30000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, TutorialFloor,
+                         testing::Values(std::make_pair(game::CharacterClass::RANGER, game::CustomItemType::SWORD),
+                                         std::make_pair(game::CharacterClass::MAGE, game::CustomItemType::WAND),
+                                         std::make_pair(game::CharacterClass::WARDEN, game::CustomItemType::MACE)),
+                         [](const auto& info) { return std::string(info.index == 0 ? "Ranger" : info.index == 1 ? "Mage" : "Warden"); });

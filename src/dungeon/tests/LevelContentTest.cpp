@@ -71,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                     std::make_tuple("levels.txt", "level A\n  sise 4\n", ":2: unknown level key \"sise\""),
                     std::make_tuple("levels.txt", "level A\n  size four\n", ":2: \"four\" is not a whole number"),
                     std::make_tuple("levels.txt", "level A\n  seed 2;2;12\n", ":2: layout seed refused"),
+                    std::make_tuple("levels.txt", "level A\n  chests 10 14\n", ":2: unknown chest loot \"14\""),
+                    std::make_tuple("levels.txt", "level A\n  chests\n", ":2:"),
                     std::make_tuple("levels.txt", "level A\n  tiles keep\n  theme Nope\n", ":1: level \"A\": unknown theme"),
                     std::make_tuple("levels.txt", "level A\n  tiles none\n", ":1: level \"A\": unknown tile set")));
 
