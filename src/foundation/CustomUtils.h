@@ -41,6 +41,7 @@ class CustomProjectileSpell;
 class DataModel;
 class EnemyCharacter;
 class PlayerCharacter;
+struct SchemeEightTargetCandidate;
 
 // A callable that gives an aim point for a launch point, and whether it found one.
 using ProjectileAimPointProvider = std::function<bool(engine::Vec3 from, engine::Vec3& point)>;
@@ -433,6 +434,29 @@ class CustomUtils {
   static engine::Camera* GetCameraCenteredBowTargetCamera(const PlayerCharacter* hero);
   // The centre of the enemy's active body's box, else its position plus 1 up.
   static engine::Vec3 GetSchemeEightEnemyCenter(const CustomCharacter* enemy);
+
+  // ---- Target candidates (one per enemy and destructible near the hero, for target choice) ----
+  static constexpr float SchemeEightIntentReachCheckRange = 8.0f;
+  static constexpr float SchemeEightIntentPathHeight = 1.0f;
+  static constexpr float SchemeEightIntentEnemyRange = 40.0f;
+  // Clears and fills the list; also records whether the hero is in combat and who fights it.
+  static void BuildSchemeEightTargetCandidates(PlayerCharacter* hero, std::vector<SchemeEightTargetCandidate>& output);
+  // Viewport position of the point (off screen with offset 1 behind the camera) and the flat
+  // angle in degrees between the aim and the direction from the hero to the point.
+  static void GetSchemeEightTargetAngles(const PlayerCharacter* hero, const engine::Camera* camera,
+                                         engine::Vec3 aimDirection, engine::Vec3 point, bool& onScreen,
+                                         float& screenOffset, float& aimYaw);
+  static bool IsSchemeEightComponentInView(const PlayerCharacter* hero, const engine::Component* target);
+  // Enough of the collider's bounds is on screen; gives the middle of the visible span.
+  static bool IsSchemeEightDestructiblePartlyVisible(const engine::SceneObject* destructableObject,
+                                                     const engine::Camera* camera, float& visibleMiddleX);
+  static float GetSchemeEightEnemyHealthLeft(const CustomCharacter* enemy);
+  static bool HasSchemeEightIntentEnemyPath(engine::Vec3 heroPosition, const CustomCharacter* enemy);
+  // The enemy walks back to its post (it drops out of target choice meanwhile).
+  static bool IsSchemeEightReturningEnemy(const EnemyCharacter* enemy);
+  // The hero can aim at destructibles beyond melee: a charge query, a ranged attack or throw
+  // under way, or a ranged attack at hand.
+  static bool CanTargetSchemeEightDestructibleAtRange(const PlayerCharacter* hero);
 
   // ---- Melee reach (the reach from the attacker's forward hit zone, the distance to the nearest
   // point of the target's body); every query answers for the grid schemes as well ----

@@ -346,14 +346,6 @@ class PlayerController : public CustomController {
   CellType GetInteractionCellType(const AbstractInteractable* target) const;
   bool CanOfferInteraction(AbstractInteractable* target) const;
 
-  // ---- Scheme-eight combat of the intent targeting ----
-  // Set by the target candidate build while an enemy fights the hero or its pet; the last
-  // fighters and the last fight time let combat linger and end when those fighters are dead.
-  bool schemeEightIntentInCombat = false;
-  std::vector<engine::Ref<CustomCharacter>> schemeEightIntentFighters;
-  std::vector<engine::Ref<CustomCharacter>> schemeEightIntentLastFighters;
-  float schemeEightIntentLastCombatTime = -1000.0f;
-
   // ---- Scheme-eight state (only the scheme-eight services set it; inert under other schemes) ----
   // So far the state that the disable step and the HUD clear; the services that fill it come with
   // scheme eight.
@@ -452,6 +444,9 @@ class PlayerController : public CustomController {
   // another scheme, without focus or a living hero; otherwise the camera turns by mouse and stick.
   void UpdateTargetTouches();
   bool TryGetSchemeEightHeldMovementDirection(engine::Vec3& direction) const;
+  // The held movement direction, else the hero's forward, flat and unit; world forward when it
+  // has no horizontal part.
+  engine::Vec3 GetSchemeEightAimDirection() const;
   engine::Vec3 GetSchemeEightHeldMovementDirection() const;
   void UpdateSchemeEightTargetFacing() {}
   void UpdateFreeMovementOrientation();

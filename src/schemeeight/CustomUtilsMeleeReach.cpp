@@ -16,6 +16,7 @@
 #include "engine/physics/Physics.h"
 #include "foundation/CustomUtils.h"
 #include "schemeeight/SchemeEightGeometry.h"
+#include "schemeeight/SchemeEightState.h"
 #include "schemeeight/SchemeEightTargetResolver.h"
 #include "types/CustomConstants.h"
 #include "world/CustomDestructable.h"
@@ -340,17 +341,17 @@ bool CustomUtils::IsSchemeEightInCombat(PlayerCharacter* hero) {
     return false;
   PlayerController* controller = hero->Controller();
   if (!controller) return false;
-  const bool fighting = controller->schemeEightIntentInCombat;
+  const bool fighting = controller->schemeEightState().schemeEightIntentInCombat;
   if (!CustomConstants::SCHEME_EIGHT_TARGET_COMBAT_LINGER) return fighting;
-  if (fighting) controller->schemeEightIntentLastFighters = controller->schemeEightIntentFighters;
-  const auto& last = controller->schemeEightIntentLastFighters;
+  if (fighting) controller->schemeEightState().schemeEightIntentLastFighters = controller->schemeEightState().schemeEightIntentFighters;
+  const auto& last = controller->schemeEightState().schemeEightIntentLastFighters;
   const bool allDead = !fighting && CustomConstants::SCHEME_EIGHT_TARGET_COMBAT_ENDS_WHEN_FIGHTERS_DIE && !last.empty() &&
                        std::all_of(last.begin(), last.end(), [](const engine::Ref<CustomCharacter>& f) {
                          const CustomCharacter* c = f.Get();
                          return !c || !c->isAlive || c->deathStarted;
                        });
   return SchemeEightCombatState::IsActive(fighting, allDead, engine::Time::time(),
-                                          controller->schemeEightIntentLastCombatTime,
+                                          controller->schemeEightState().schemeEightIntentLastCombatTime,
                                           CustomConstants::SCHEME_EIGHT_TARGET_COMBAT_LINGER_SECONDS);
 }
 

@@ -7,18 +7,37 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Physics.h"
 
 namespace game {
 
+class AbstractDestructable;
+class CustomCharacter;
 class EnemyCharacter;
 
 struct SchemeEightState {
+  // ---- Target candidate building ----
+  // Set by the candidate build while an enemy fights the hero or its pet; the last fighters and
+  // the last fight time let combat linger and end when those fighters are dead.
+  bool schemeEightIntentInCombat = false;
+  std::vector<engine::Ref<CustomCharacter>> schemeEightIntentFighters;
+  std::vector<engine::Ref<CustomCharacter>> schemeEightIntentLastFighters;
+  float schemeEightIntentLastCombatTime = -1000.0f;
+  std::vector<engine::Ref<EnemyCharacter>> schemeEightIntentPetTargets;
+  std::unordered_set<const engine::Component*> schemeEightIntentConsidered;
+  std::vector<engine::Collider*> schemeEightIntentColliders = std::vector<engine::Collider*>(128);
+  std::vector<engine::Ref<AbstractDestructable>> schemeEightIntentDestructibles;
+  // Set by the intent update while a build runs for a ranged attack press or for the charge.
+  bool schemeEightIntentAttackPressQuery = false;
+  bool schemeEightChargeDestructibleQuery = false;
+
   // ---- Manual camera use ----
   float schemeEightLastManualCameraTime = -100.0f;
   int schemeEightManualCameraFrame = -1;

@@ -11,6 +11,7 @@
 #include "characters/tests/CharacterTestLevel.h"
 #include "dungeon/AsciiGrid.h"
 #include "dungeon/DataModel.h"
+#include "schemeeight/SchemeEightState.h"
 #include "schemeeight/tests/SightTestScene.h"
 #include "types/CustomConstants.h"
 #include "types/ScopedConstantOverride.h"
@@ -239,26 +240,26 @@ TEST(SchemeEightCombat, CombatLingersThreeSecondsAndEndsAtOnceWhenTheLastFighter
   EnemyCharacter& orc = s.Enemy("Orc", {0, 0, 5});
   EnemyCharacter& rat = s.Enemy("Rat", {2, 0, 5});
   PlayerController& c = *s.hero->Controller();
-  c.schemeEightIntentInCombat = true;
-  c.schemeEightIntentFighters = {&orc, &rat};
+  c.schemeEightState().schemeEightIntentInCombat = true;
+  c.schemeEightState().schemeEightIntentFighters = {&orc, &rat};
   EXPECT_TRUE(CustomUtils::IsSchemeEightInCombat(s.hero));
-  c.schemeEightIntentInCombat = false;
-  c.schemeEightIntentFighters.clear();
+  c.schemeEightState().schemeEightIntentInCombat = false;
+  c.schemeEightState().schemeEightIntentFighters.clear();
   s.rt.StepFrames(145, 0.02f);  // 2.9 s
   EXPECT_TRUE(CustomUtils::IsSchemeEightInCombat(s.hero));
   s.rt.StepFrames(10, 0.02f);  // 3.1 s
   EXPECT_FALSE(CustomUtils::IsSchemeEightInCombat(s.hero));
 
-  c.schemeEightIntentInCombat = true;
-  c.schemeEightIntentFighters = {&orc, &rat};
+  c.schemeEightState().schemeEightIntentInCombat = true;
+  c.schemeEightState().schemeEightIntentFighters = {&orc, &rat};
   EXPECT_TRUE(CustomUtils::IsSchemeEightInCombat(s.hero));
-  c.schemeEightIntentInCombat = false;
+  c.schemeEightState().schemeEightIntentInCombat = false;
   orc.isAlive = false;
   EXPECT_TRUE(CustomUtils::IsSchemeEightInCombat(s.hero));  // the rat still stands
   rat.deathStarted = true;
   EXPECT_FALSE(CustomUtils::IsSchemeEightInCombat(s.hero));  // all dead or dying: at once
   s.UseGridScheme();
-  c.schemeEightIntentInCombat = true;
+  c.schemeEightState().schemeEightIntentInCombat = true;
   EXPECT_FALSE(CustomUtils::IsSchemeEightInCombat(s.hero));
 }
 
