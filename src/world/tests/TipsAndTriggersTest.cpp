@@ -9,6 +9,7 @@
 #include "session/CustomSceneManager.h"
 #include "session/GameManager.h"
 #include "engine/physics/Colliders.h"
+#include "engine/physics/Rigidbody.h"
 #include "items/tests/LootTestScene.h"
 #include "stats/PlayerStats.h"
 #include "types/Layers.h"
@@ -298,6 +299,53 @@ TEST_F(Tips, AScaledFireTrapHurtsOneVictimPerTick) {
   fire.playerDamageDisabled = true;
   fire.OnTriggerStay(heroCollider);
   EXPECT_FLOAT_EQ(before - health->StatCurrentValue(), lost);
+}
+
+
+// The burning trap run frame by frame through the trap-damage entry: a tick the moment the flames
+// catch, then one a second, each a fifth of the hero's maximum health (halved on the first floors at
+// the easiest difficulty) and, being damage over time, never above a seventh of it.
+TEST_F(Tips, AScaledFireTrapTakesItsShareOfTheHerosHealthEverySecond) {
+  struct Case {
+    DungeonFloor floor;
+    Difficulty difficulty;
+    std::int32_t perTick;  // of a maximum health of 100
+  };
+  const Case cases[] = {
+      {DungeonFloor::HALLS_1, Difficulty::NORMAL, 14},     // 20, held to a seventh
+      {DungeonFloor::MINES_2, Difficulty::NORMAL, 10},     // halved
+      {DungeonFloor::MINES_2, Difficulty::NIGHTMARE, 14},  // not halved: held to a seventh
+  };
+  WardenCharacter& hero = scene.hero;
+  engine::SceneObject& body = rt().CreateObject("HeroBody");
+  body.transform().SetParent(&hero.transform());
+  body.SetLayer(engine::LayerMask::NameToLayer(Layers::HITBOX));
+  body.AddComponent<engine::BoxCollider>(engine::Vec3{1, 2, 1});
+  body.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
+  Health* health = hero.Stats()->HealthStat();
+  ASSERT_EQ(hero.Stats()->MaxHealth(), 100);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.floor) * 100 + static_cast<int>(c.difficulty));
+    scene.data.loadFloorNumber = c.floor;
+    scene.data.loadDifficulty = c.difficulty;
+    health->SetStatCurrentValue(health->StatValue());
+    engine::SceneObject& fireObject = rt().CreateObject("Fire");
+    fireObject.transform().SetPosition(hero.transform().position());
+    auto& fire = fireObject.AddComponent<FireTrapRepeat>();
+    auto& flames = fireObject.AddComponent<engine::BoxCollider>(engine::Vec3{2, 2, 2});
+    flames.SetIsTrigger(true);
+    flames.SetEnabled(false);
+    fire.fireCollider = &flames;
+    const float full = health->StatCurrentValue();
+    rt().StepSeconds(FireTrapRepeat::IGNITION_SECONDS - kDelta, kDelta);  // igniting: no harm yet
+    EXPECT_FLOAT_EQ(health->StatCurrentValue(), full);
+    rt().StepSeconds(0.1f, kDelta);  // the flames catch
+    EXPECT_FLOAT_EQ(full - health->StatCurrentValue(), static_cast<float>(c.perTick));
+    rt().StepSeconds(3.0f, kDelta);  // three more seconds in the flames
+    EXPECT_FLOAT_EQ(full - health->StatCurrentValue(), static_cast<float>(4 * c.perTick));
+    engine::Destroy(&fireObject);
+    rt().Step(kDelta);
+  }
 }
 
 }  // namespace
