@@ -29,6 +29,7 @@ void Controller::BeginFrame() {
   previousAxes_ = currentAxes_;
   if (currentAxes_.size() < pendingAxes_.size()) currentAxes_.resize(pendingAxes_.size(), 0.0f);
   for (std::size_t i = 0; i < pendingAxes_.size(); ++i) currentAxes_[i] = pendingAxes_[i];
+  previousPosition_ = currentPosition_;
   currentPosition_ = pendingPosition_;
 }
 

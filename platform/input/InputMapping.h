@@ -46,6 +46,8 @@ class Controller {
   int axisCount() const { return static_cast<int>(currentAxes_.size()); }
   // The mouse pointer in pixels (mouse only).
   engine::Vec2 position() const { return currentPosition_; }
+  // How far the pointer moved since the frame before, in pixels (mouse only).
+  engine::Vec2 screenPositionDelta() const { return currentPosition_ - previousPosition_; }
 
   // Feed: takes effect when the next frame begins.
   void SetButton(int elementId, bool held) { pending_[elementId] = held; }
@@ -68,7 +70,7 @@ class Controller {
   std::string name_;
   std::map<int, bool> pending_, current_, previous_;
   std::vector<float> pendingAxes_, currentAxes_, previousAxes_;
-  engine::Vec2 pendingPosition_{}, currentPosition_{};
+  engine::Vec2 pendingPosition_{}, currentPosition_{}, previousPosition_{};
 };
 
 // One binding of a controller element to an action.

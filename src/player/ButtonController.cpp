@@ -785,6 +785,12 @@ void ButtonController::IncreaseExpToNextFloor() {
                                                 CustomUtils::ROUNDING::UP);
     money = static_cast<std::int32_t>(static_cast<float>(money) * share);
   }
+  // The quests offered on the floor before pay as if they had been handed in there.
+  if (QuestManager* quests = QuestManager::InstanceIfSet(); quests && floor > DungeonFloor::TUTORIAL)
+    for (const Quest* quest : quests->GetQuestsAvailableAtFloor(static_cast<DungeonFloor>(static_cast<int>(floor) - 1))) {
+      experience += quest->CalculateExperienceReward();
+      money += quest->CalculateMoneyReward();
+    }
   stats->IncreaseExperience(experience, false);
   if (PlayerEquipment* equipment = hero->equipment.Get()) equipment->ReceiveMoney(money);
 }

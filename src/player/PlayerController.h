@@ -414,8 +414,9 @@ class PlayerController : public CustomController {
   void ClearSchemeEightLightningHandsFacing();
   // Ends the burst of `owner` when it is the one that holds the facing.
   void EndSchemeEightLightningArrowBurst(engine::Component* owner);
-  // `centimetres` on the glass in pixels, from the screen's density (2 % of the screen height per
-  // 0.3 cm when the density is unusable); 0 with the tap slop switched off.
+  // `centimetres` on the glass in pixels, from the screen's density scaled by rendering width over
+  // the display's native width (2 % of the screen height per 0.3 cm when the density is unusable);
+  // 0 with the tap slop switched off.
   static float SchemeEightTapSlopPixels(float centimetres);
   // Free-movement targeting's memory of the hero's hits and of fallen enemies; it comes with
   // scheme eight's targeting, until then both keep nothing.

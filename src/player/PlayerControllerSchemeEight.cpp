@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "engine/render/Display.h"
+#include "foundation/CustomPlatformUtils.h"
 #include "platform/services/DeviceFacts.h"
 #include "types/CustomConstants.h"
 #include "world/AbstractInteractable.h"
@@ -12,9 +14,13 @@ namespace game {
 float PlayerController::SchemeEightTapSlopPixels(float centimetres) {
   if (!CustomConstants::SCHEME_EIGHT_TAP_SLOP) return 0.0f;
   const platform::IDeviceFacts& facts = platform::DeviceFacts::Get();
-  const float dpi = facts.ScreenDpi();
+  float dpi = facts.ScreenDpi();
   if (!std::isfinite(dpi) || dpi < 100.0f || dpi > 1000.0f)
     return static_cast<float>(facts.NativeHeight()) * 0.02f * centimetres / 0.3f;
+  // The density is the panel's; a game rendering below the native resolution has fewer pixels per inch.
+  const int nativeWidth = engine::Display::Main().systemWidth;
+  if (CustomPlatformUtils::IsMobile() && nativeWidth > 0)
+    dpi *= static_cast<float>(engine::Screen::Current().width) / static_cast<float>(nativeWidth);
   return dpi / 2.54f * centimetres;
 }
 

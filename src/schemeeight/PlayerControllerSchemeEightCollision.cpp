@@ -238,11 +238,15 @@ Vec3 PlayerController::ResolveSchemeEightMovementWithSpacingFallback(Vec3 moveme
   const bool diagnostics = PlayerIdleDiagnosticHistory::IsEnabled();
   Vec3 best = r0;
   bool ignored = false;
-  auto accept = [&](Vec3 candidate, const char* label) {
+  // A fallback move is taken clipped to the dungeon; the label says which of the two limited it.
+  Vec3 candidate;
+  auto accept = [&](Vec3 resolved, const char* label) {
     const std::string gate = movementDiagnosticGate;
     const engine::Ref<engine::Collider> blocker = movementDiagnosticBlocker;
+    candidate = ClipSchemeEightMovementToDungeon(resolved);
     if (Vec3::Dot(candidate, movement) > e + 0.0001f * l && IsSchemeEightRecoverySafe(capsule, candidate, layerMask)) {
-      if (diagnostics) movementDiagnosticGate = label;
+      if (diagnostics)
+        movementDiagnosticGate = candidate.SqrMagnitude() < resolved.SqrMagnitude() ? "dungeon boundary" : label;
       return true;
     }
     if (diagnostics) {
@@ -252,10 +256,9 @@ Vec3 PlayerController::ResolveSchemeEightMovementWithSpacingFallback(Vec3 moveme
     return false;
   };
   if (TryFindSchemeEightEnemyGap(movement, capsule)) {
-    const Vec3 r1 =
-        ClipSchemeEightMovementToDungeon(ResolveSchemeEightMovementCollisions(movement, capsule, layerMask, ignored,
-                                                                              false, true));
-    if (accept(r1, "enemy spacing gap")) {
+    if (accept(ResolveSchemeEightMovementCollisions(movement, capsule, layerMask, ignored, false, true),
+               "enemy spacing gap")) {
+      const Vec3 r1 = candidate;
       collided = true;
       const float progress = Vec3::Dot(r1, movement);
       if (progress >= 0.25f * l) return r1;
@@ -264,12 +267,10 @@ Vec3 PlayerController::ResolveSchemeEightMovementWithSpacingFallback(Vec3 moveme
     }
   }
   if (!s.schemeEightInitialSpacingOverlaps.empty()) {
-    const Vec3 r2 =
-        ClipSchemeEightMovementToDungeon(ResolveSchemeEightMovementCollisions(movement, capsule, layerMask, ignored,
-                                                                              true, false));
-    if (accept(r2, "enemy spacing fallback")) {
+    if (accept(ResolveSchemeEightMovementCollisions(movement, capsule, layerMask, ignored, true, false),
+               "enemy spacing fallback")) {
       collided = true;
-      return r2;
+      return candidate;
     }
   }
   return best;
@@ -335,7 +336,10 @@ float PlayerController::GetSchemeEightMouseLookDegrees() {
   s.schemeEightMouseLookWasActive = active;
   s.schemeEightMouseLookFrame = frame;
   if (first || !active || !input) return 0.0f;
-  float value = input->mouse().GetAxisRaw(0);
+  const auto& mouse = input->mouse();
+  float value = mouse.GetAxisRaw(0);
+  // Some pointers report no axis motion; their movement on the screen stands in.
+  if (value == 0.0f) value = mouse.screenPositionDelta().x;
   if (std::fabs(value) < CustomConstants::SCHEME_EIGHT_MOUSE_LOOK_DEADZONE_PIXELS) return 0.0f;
   value = std::clamp(value, -CustomConstants::SCHEME_EIGHT_MOUSE_LOOK_MAX_PIXELS_PER_FRAME,
                      CustomConstants::SCHEME_EIGHT_MOUSE_LOOK_MAX_PIXELS_PER_FRAME);

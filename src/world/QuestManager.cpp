@@ -70,17 +70,23 @@ void Quest::OnStart() {
 }
 
 void Quest::LateStart() {
-  if (receiveMoney) {
-    const IPlayerData* record = GameData::IsInstanceSet() ? GameData::Instance().GetCurrentPlayerData() : nullptr;
-    const auto base = static_cast<std::int32_t>(static_cast<float>(RPGConst::GetStaticMoneyCount(record)) * 0.8f);
-    moneyReward = base % 10 == 0 ? base : (base / 10 + 1) * 10;
-  }
+  if (receiveMoney) moneyReward = CalculateMoneyReward();
+  experienceReward = CalculateExperienceReward();
+}
+
+std::int32_t Quest::CalculateMoneyReward() const {
+  if (!receiveMoney) return 0;
+  const IPlayerData* record = GameData::IsInstanceSet() ? GameData::Instance().GetCurrentPlayerData() : nullptr;
+  const auto base = static_cast<std::int32_t>(static_cast<float>(RPGConst::GetStaticMoneyCount(record)) * 0.8f);
+  return base % 10 == 0 ? base : (base / 10 + 1) * 10;
+}
+
+std::int32_t Quest::CalculateExperienceReward() const {
   const Difficulty difficulty =
       LevelManager::IsInstanceSet() ? LevelManager::Instance().currentDifficulty : Difficulty::NORMAL;
   PlayerCharacter* hero = CharacterManager::GetPlayerCharacter();
   const std::int32_t level = hero && hero->Stats() ? hero->Stats()->CurrentLevel() : 1;
-  experienceReward =
-      RPGEnemyStatCalculator::CalculateSingleQuestExperience(difficulty, availableAtFloor, level, finishByInteraction);
+  return RPGEnemyStatCalculator::CalculateSingleQuestExperience(difficulty, availableAtFloor, level, finishByInteraction);
 }
 
 void Quest::TakeQuestItemsBack() {

@@ -78,6 +78,9 @@ struct Quest {
   void OnStart();
   // The rewards' amounts for the current hero and floor (run 1 s after the start).
   void LateStart();
+  // What LateStart sets: the gold (0 unless the quest pays gold) and the experience it pays now.
+  std::int32_t CalculateMoneyReward() const;
+  std::int32_t CalculateExperienceReward() const;
 
   // Each transition answers whether it acted.
   bool MakeAvailable();

@@ -38,6 +38,7 @@
 #include "session/GameData.h"
 #include "stats/PlayerLevel.h"
 #include "stats/PlayerStats.h"
+#include "stats/RPGConst.h"
 #include "stats/RPGEnemyStatCalculator.h"
 #endif
 #include "world/LevelInteractables.h"
@@ -666,6 +667,44 @@ TEST_F(DeveloperTestPanel, TheFloorsExperienceIsLessOnAFloorWithABossRoomAndNone
   EXPECT_EQ(equipment->money, money);
 }
 
+TEST_F(DeveloperTestPanel, TheFloorsExperienceAndMoneyAddThePreviousFloorsQuestRewards) {
+  using game::DungeonFloor;
+  DungeonFloor floor = DungeonFloor::NONE;  // a floor without a boss room: its whole share
+  for (int f = 2; f <= 14 && floor == DungeonFloor::NONE; ++f)
+    if (!game::EnumUtils::HasBossLevel(static_cast<DungeonFloor>(f))) floor = static_cast<DungeonFloor>(f);
+  ASSERT_NE(floor, DungeonFloor::NONE);
+  const auto previous = static_cast<DungeonFloor>(static_cast<int>(floor) - 1);
+  levels->currentFloor = floor;
+  auto& quests = rt.CreateObject("QuestManager").AddComponent<game::QuestManager>();
+  const auto quest = [&](game::QuestId id, DungeonFloor at, bool gold, bool byInteraction) {
+    game::Quest q;
+    q.id = id;
+    q.availableAtFloor = at;
+    q.receiveMoney = gold;
+    q.finishByInteraction = byInteraction;
+    quests.quests.push_back(q);
+  };
+  quest(game::QuestId::QUEST_01_ACT1_FIRST_VISIT, previous, true, false);
+  quest(game::QuestId::QUEST_02_ACT1_DIFFERENT_WAY_OUT, previous, false, true);
+  quest(game::QuestId::QUEST_03_ACT1_JUSTIFIED_REVENGE, floor, true, false);  // this floor's: not paid
+  const int level = stats->CurrentLevel();
+  const auto difficulty = levels->currentDifficulty;
+  const std::int32_t staticMoney = game::RPGConst::GetStaticMoneyCount(nullptr);
+  const std::int32_t questMoney = game::CustomUtils::ToNearestMultiple(
+      static_cast<int>(static_cast<float>(staticMoney) * 0.8f), 10, game::CustomUtils::ROUNDING::UP);
+  const std::int64_t experience =
+      game::RPGEnemyStatCalculator::CalculateTotalExperienceForFloor(difficulty, floor, level) +
+      game::RPGEnemyStatCalculator::CalculateSingleQuestExperience(difficulty, previous, level, false) +
+      game::RPGEnemyStatCalculator::CalculateSingleQuestExperience(difficulty, previous, level, true);
+  ASSERT_GT(questMoney, 0);
+  const std::int64_t money = equipment->money;
+  buttons->IncreaseExpToNextFloor();
+  std::int64_t collected = stats->level->ExpCurrent();
+  for (int l = 1; l < stats->level->Level(); ++l) collected += game::PlayerLevel::GetExpRequiredForNextLevel(l);
+  EXPECT_EQ(collected, experience);
+  EXPECT_EQ(equipment->money - money, 2 * staticMoney + questMoney);
+}
+
 TEST_F(DeveloperTestPanel, TheEquipTestSpendsThePointsAndDressesTheHeroInTheTestKit) {
   stats->pointsToSpent = 6;
   equipment->mainWeapon = nullptr;
@@ -695,6 +734,7 @@ TEST_F(DeveloperTestPanel, TheFullTestHeroHasTheExperienceOfEveryFloorBeforeThis
   EXPECT_TRUE(game::GameData::Instance().immortal);
   EXPECT_TRUE(game::GameData::Instance().instaKill);
   EXPECT_TRUE(game::GameData::Instance().cheatsEnabled);
+}
 
 TEST_F(HudButtons, TheDeveloperQuestActionSuppliesTheRequiredItemAndAdvancesTheActiveQuest) {
   auto& quests = rt.CreateObject("Quests").AddComponent<game::QuestManager>();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "characters/CharacterManager.h"
+#include "characters/PlayerIdleDiagnosticHistory.h"
 #include "combat/WardenCharacter.h"
 #include "combat/tests/ClassTestLevel.h"
 #include "combat/tests/HitZones.h"
@@ -204,6 +205,44 @@ TEST_F(Capsule, WaterPushesTheHeroBackOutOnlyWhileTheStickPushesIn) {
   EXPECT_NEAR(recovery.x, 0.0f, 1e-5f);
   EXPECT_FALSE(controller->TryGetSchemeEightOverlapRecovery(capsule, mask, true, {0, 0, -0.1f}, recovery));
   EXPECT_FALSE(controller->TryGetSchemeEightOverlapRecovery(capsule, mask, false, {0, 0, 0.1f}, recovery));
+}
+
+// The hall open to the east: no wall there, only the end of the cells at z = 17.
+constexpr const char* kOpenEast =
+    "#########\n"
+    "#........\n"
+    "#........\n"
+    "#........\n"
+    "#........\n"
+    "#........\n"
+    "#########\n";
+
+class OpenEast : public Capsule {
+ protected:
+  OpenEast() : Capsule(kOpenEast, At(6, 12)) {}
+};
+
+// Squeezing through a gap between two enemies at the hall's open end: the diagnostics name the gap,
+// or the dungeon's boundary when the end of the cells shortened the move through it.
+TEST_F(OpenEast, AGapMoveShortenedByTheCellsEndIsLabelledTheDungeonBoundary) {
+  Enemy("Left", At(6.0f - 1.17f, 16.0f));
+  Enemy("Right", At(6.0f + 1.17f, 16.0f));
+  PlayerIdleDiagnosticHistory::SetEnabled(true);
+  struct Case {
+    float length;
+    float travel;
+    const char* gate;
+  };
+  for (Case c : {Case{0.5f, 0.5f, "enemy spacing gap"}, Case{1.5f, 17.0f - 0.001f - 15.7f, "dungeon boundary"}}) {
+    Place(At(6, 15.7f));
+    controller->movementDiagnosticGate = "pending";
+    bool collided = false;
+    const Vec3 r = Resolve({0, 0, c.length}, &collided);
+    EXPECT_NEAR(r.z, c.travel, 1e-3f) << c.gate;
+    EXPECT_TRUE(collided) << c.gate;
+    EXPECT_EQ(controller->movementDiagnosticGate, c.gate);
+  }
+  PlayerIdleDiagnosticHistory::SetEnabled(false);
 }
 
 TEST_F(Capsule, MovesNeverLeaveTheExistingCells) {

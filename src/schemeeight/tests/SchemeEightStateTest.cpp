@@ -10,7 +10,14 @@
 #include "combat/tests/ClassTestLevel.h"
 #include "combat/tests/HitZones.h"
 #include "engine/core/Time.h"
+#include "engine/render/Display.h"
+#include "dungeon/LevelManager.h"
+#include "platform/input/InputMapping.h"
 #include "platform/services/DeviceFacts.h"
+#include "session/GameData.h"
+#include "session/GameManager.h"
+#include "session/GamePrefs.h"
+#include "types/GamePrefKey.h"
 #include "player/PlayerController.h"
 #include "schemeeight/SchemeEightState.h"
 #include "selfchecks/AutoTestVirtualActions.h"
@@ -142,6 +149,50 @@ TEST_F(Gates, TheTapSlopComesFromTheScreensDensity) {
                  Case{50, 0.6f, 2400 * 0.04f}, Case{1200, 0.3f, 48}, Case{NAN, 0.3f, 48}}) {
     facts.dpi = c.dpi;
     EXPECT_NEAR(PlayerController::SchemeEightTapSlopPixels(c.centimetres), c.pixels, 1e-3f) << c.dpi;
+  }
+  // Rendering below the display's native width scales a usable density down; a display without a
+  // native width, or an unusable density, leaves it be.
+  struct Scaled {
+    float dpi;
+    int renderWidth, nativeWidth;
+    float pixels;  // for 0.3 cm
+  };
+  for (Scaled c : {Scaled{400, 1080, 2160, 200 / 2.54f * 0.3f}, Scaled{400, 1080, 0, 400 / 2.54f * 0.3f},
+                   Scaled{254, 1920, 1920, 30}, Scaled{0, 1080, 2160, 48}}) {
+    facts.dpi = c.dpi;
+    engine::Screen::Current().width = c.renderWidth;
+    engine::Display::Main().systemWidth = c.nativeWidth;
+    EXPECT_NEAR(PlayerController::SchemeEightTapSlopPixels(0.3f), c.pixels, 1e-3f)
+        << c.dpi << " dpi at " << c.renderWidth << " of " << c.nativeWidth;
+  }
+}
+
+// Mouse look on the desktop version: the mouse's raw axis, or the pointer's movement on the screen
+// when the axis reads nothing, clamped per frame and turned into degrees.
+TEST_F(Gates, MouseLookReadsTheRawAxisAndFallsBackToThePointersMovement) {
+  level.rt.CreateObject("GameData").AddComponent<GameData>().pcTest = true;
+  level.rt.CreateObject("LevelManager").AddComponent<LevelManager>().currentLocation = CustomLocation::DUNGEON;
+  level.rt.CreateObject("GameManager").AddComponent<GameManager>().UnpauseGame();
+  GamePrefs::SaveInt(GamePrefKey::CONTROL_SCHEME, static_cast<int>(ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE));
+  platform::InputSystem& system = platform::InputSystem::Get();
+  controller.input = system.GetPlayer(0);
+  platform::Controller& mouse = system.mouse();
+  level.Frames(1);
+  controller.GetSchemeEightMouseLookDegrees();  // the first frame of mouse look turns nothing
+  struct Case {
+    float axis;
+    float pointerMove;
+    float degrees;
+  };
+  const float perPixel = CustomConstants::SCHEME_EIGHT_MOUSE_LOOK_DEGREES_PER_PIXEL;
+  float pointer = 500.0f;
+  for (Case c : {Case{0.5f, 0, 0.5f * perPixel}, Case{0, 20, 20 * perPixel}, Case{0, -30, -30 * perPixel},
+                 Case{0.25f, 20, 0.25f * perPixel}, Case{0, 0, 0}, Case{0, 400, 150 * perPixel}}) {
+    pointer += c.pointerMove;
+    mouse.SetAxis(0, c.axis);
+    mouse.SetPosition({pointer, 300.0f});
+    level.Frames(1);
+    EXPECT_NEAR(controller.GetSchemeEightMouseLookDegrees(), c.degrees, 1e-4f) << c.axis << " " << c.pointerMove;
   }
 }
 

@@ -9,6 +9,9 @@
 #include "session/CustomSceneManager.h"
 #include "session/GameManager.h"
 #include "engine/physics/Colliders.h"
+#include "engine/physics/Rigidbody.h"
+#include "items/PlayerEquipment.h"
+#include "items/tests/EquipmentTestItems.h"
 #include "items/tests/LootTestScene.h"
 #include "stats/PlayerStats.h"
 #include "types/Layers.h"
@@ -298,6 +301,220 @@ TEST_F(Tips, AScaledFireTrapHurtsOneVictimPerTick) {
   fire.playerDamageDisabled = true;
   fire.OnTriggerStay(heroCollider);
   EXPECT_FLOAT_EQ(before - health->StatCurrentValue(), lost);
+}
+
+
+// The burning trap run frame by frame through the trap-damage entry: a tick the moment the flames
+// catch, then one a second, each a fifth of the hero's maximum health (halved on the first floors at
+// the easiest difficulty) and, being damage over time, never above a seventh of it.
+TEST_F(Tips, AScaledFireTrapTakesItsShareOfTheHerosHealthEverySecond) {
+  struct Case {
+    DungeonFloor floor;
+    Difficulty difficulty;
+    std::int32_t perTick;  // of a maximum health of 100
+  };
+  const Case cases[] = {
+      {DungeonFloor::HALLS_1, Difficulty::NORMAL, 14},     // 20, held to a seventh
+      {DungeonFloor::MINES_2, Difficulty::NORMAL, 10},     // halved
+      {DungeonFloor::MINES_2, Difficulty::NIGHTMARE, 14},  // not halved: held to a seventh
+  };
+  WardenCharacter& hero = scene.hero;
+  engine::SceneObject& body = rt().CreateObject("HeroBody");
+  body.transform().SetParent(&hero.transform());
+  body.SetLayer(engine::LayerMask::NameToLayer(Layers::HITBOX));
+  body.AddComponent<engine::BoxCollider>(engine::Vec3{1, 2, 1});
+  body.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
+  Health* health = hero.Stats()->HealthStat();
+  ASSERT_EQ(hero.Stats()->MaxHealth(), 100);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.floor) * 100 + static_cast<int>(c.difficulty));
+    scene.data.loadFloorNumber = c.floor;
+    scene.data.loadDifficulty = c.difficulty;
+    health->SetStatCurrentValue(health->StatValue());
+    engine::SceneObject& fireObject = rt().CreateObject("Fire");
+    fireObject.transform().SetPosition(hero.transform().position());
+    auto& fire = fireObject.AddComponent<FireTrapRepeat>();
+    auto& flames = fireObject.AddComponent<engine::BoxCollider>(engine::Vec3{2, 2, 2});
+    flames.SetIsTrigger(true);
+    flames.SetEnabled(false);
+    fire.fireCollider = &flames;
+    const float full = health->StatCurrentValue();
+    rt().StepSeconds(FireTrapRepeat::IGNITION_SECONDS - kDelta, kDelta);  // igniting: no harm yet
+    EXPECT_FLOAT_EQ(health->StatCurrentValue(), full);
+    rt().StepSeconds(0.1f, kDelta);  // the flames catch
+    EXPECT_FLOAT_EQ(full - health->StatCurrentValue(), static_cast<float>(c.perTick));
+    rt().StepSeconds(3.0f, kDelta);  // three more seconds in the flames
+    EXPECT_FLOAT_EQ(full - health->StatCurrentValue(), static_cast<float>(4 * c.perTick));
+    engine::Destroy(&fireObject);
+    rt().Step(kDelta);
+  }
+}
+
+// ---- Quest and equipped-item triggers ----
+
+TEST_F(Tips, QuestTriggersMoveTheirQuestOnlyFromTheStateTheyExpect) {
+  QuestManager& quests = rt().CreateObject("QuestManager").AddComponent<QuestManager>();
+  Quest quest;
+  quest.id = QuestId::QUEST_01_ACT1_FIRST_VISIT;
+  quest.endProgress = 2;
+  quests.quests.push_back(quest);
+  Quest& q = quests.quests.back();
+  auto& start = rt().CreateObject("Start").AddComponent<StartQuestTrigger>();
+  auto& step = rt().CreateObject("Step").AddComponent<FinishQuestStepTrigger>();
+  auto& finish = rt().CreateObject("Finish").AddComponent<FinishQuestTrigger>();
+  auto& complete = rt().CreateObject("Complete").AddComponent<CompleteQuestTrigger>();
+  auto& unknown = rt().CreateObject("Unknown").AddComponent<StartQuestTrigger>();
+  for (QuestTrigger* trigger : std::initializer_list<QuestTrigger*>{&start, &step, &finish, &complete})
+    trigger->questId = q.id;
+  EXPECT_TRUE(finish.completeTrigger);  // the finishing kinds act once
+  EXPECT_TRUE(complete.completeTrigger);
+  EXPECT_FALSE(start.completeTrigger);
+  struct Row {
+    const char* what;
+    QuestTrigger* trigger;
+    bool acts;
+    QuestState state;
+    std::int32_t progress;
+  };
+  const Row rows[] = {
+      {"a step before the start", &step, false, QuestState::UNAVAILABLE, 0},
+      {"a hand-in before the start", &complete, false, QuestState::UNAVAILABLE, 0},
+      {"a quest the manager lacks", &unknown, false, QuestState::UNAVAILABLE, 0},
+      {"the start of an unavailable quest", &start, false, QuestState::UNAVAILABLE, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    EXPECT_EQ(r.trigger->TriggerAction(), r.acts);
+    EXPECT_EQ(q.state, r.state);
+    EXPECT_EQ(q.currentProgress, r.progress);
+  }
+  unknown.questId = QuestId::NONE;
+  EXPECT_FALSE(unknown.TriggerAction());
+  q.state = QuestState::AVAILABLE;
+  const Row played[] = {
+      {"the start", &start, true, QuestState::STARTED, 0},
+      {"a second start", &start, false, QuestState::STARTED, 0},
+      {"one step", &step, true, QuestState::STARTED, 1},
+      {"the last step finishes", &finish, true, QuestState::FINISHED, 2},
+      {"no step past the end", &step, false, QuestState::FINISHED, 2},
+      {"the hand-in", &complete, true, QuestState::COMPLETED, 2},
+      {"no second hand-in", &complete, false, QuestState::COMPLETED, 2},
+  };
+  for (const Row& r : played) {
+    SCOPED_TRACE(r.what);
+    EXPECT_EQ(r.trigger->TriggerAction(), r.acts);
+    EXPECT_EQ(q.state, r.state);
+    EXPECT_EQ(q.currentProgress, r.progress);
+  }
+}
+
+TEST_F(Tips, EquippedItemTriggersAskWhatTheHeroWears) {
+  QuestManager& quests = rt().CreateObject("QuestManager").AddComponent<QuestManager>();
+  Quest quest;
+  quest.id = QuestId::QUEST_01_ACT1_FIRST_VISIT;
+  quest.endProgress = 1;
+  quests.quests.push_back(quest);
+  Quest& q = quests.quests.back();
+  PlayerEquipment& gear = scene.Gear();
+  const auto ring = items::Accessory(CustomItemType::RING, CustomSlotType::RING, {{RPGStatType::Strength, 1}});
+  const auto helmet = items::ArmorPiece(CustomSlotType::HELMET, 1, {});
+
+  auto& wearQuest = rt().CreateObject("WearRing").AddComponent<EquippedItemCompleteQuestTrigger>();
+  wearQuest.questId = q.id;
+  wearQuest.equippedSlotType = CustomSlotType::RING;
+  auto& wearTip = rt().CreateObject("WearBoth").AddComponent<EquippedItemCompleteTipTrigger>();
+  wearTip.tipId = TipId::TUTORIAL__OPEN_SARCOPHAGUS;
+  wearTip.equippedSlotType = CustomSlotType::RING;
+  wearTip.equippedSlotType2 = CustomSlotType::HELMET;
+  auto& askTip = rt().CreateObject("AskForRing").AddComponent<EquippedItemShowTipTrigger>();
+  askTip.tipId = TipId::TUTORIAL__EQUIP_WEAPON;
+  askTip.prerequisiteShownTipId = TipId::TUTORIAL__DESTROY_WEB;
+  askTip.equippedSlotType = CustomSlotType::RING;
+  EXPECT_TRUE(wearQuest.completeTrigger && wearTip.completeTrigger);
+  EXPECT_FALSE(askTip.completeTrigger);
+
+  TipManager::Tip& both = tips.tips[0];
+  TipManager::Tip& asked = tips.tips[1];
+  TipManager::Tip& prerequisite = tips.tips[2];
+  // Nothing worn: the quest waits for its start, the tip for both slots, the ask for its prerequisite.
+  q.state = QuestState::AVAILABLE;
+  EXPECT_FALSE(wearQuest.TriggerAction());  // not started
+  ASSERT_TRUE(q.StartQuest());
+  EXPECT_FALSE(wearQuest.TriggerAction());  // started, nothing worn
+  EXPECT_EQ(q.currentProgress, 0);
+  EXPECT_FALSE(wearTip.TriggerAction());
+  EXPECT_FALSE(askTip.TriggerAction());
+  EXPECT_FALSE(asked.shown);
+  prerequisite.shown = true;
+  EXPECT_TRUE(askTip.TriggerAction());  // prerequisite shown, ring slot empty: the tip shows
+  EXPECT_TRUE(asked.shown);
+  EXPECT_FALSE(askTip.TriggerAction());  // once
+
+  gear.EquipItem(ring);
+  ASSERT_EQ(gear.EquippedItem(CustomSlotType::RING), ring.get());
+  EXPECT_FALSE(wearTip.TriggerAction());  // the second slot is still empty
+  EXPECT_FALSE(both.completed);
+  EXPECT_TRUE(wearQuest.TriggerAction());
+  EXPECT_EQ(q.state, QuestState::FINISHED);
+  gear.EquipItem(helmet);
+  EXPECT_TRUE(wearTip.TriggerAction());
+  EXPECT_TRUE(both.completed);
+  EXPECT_FALSE(wearTip.TriggerAction());  // a completed tip stays as it is
+
+  // A hero who already wears the ring never gets the tip asking for it.
+  asked.shown = asked.completed = false;
+  EXPECT_FALSE(askTip.TriggerAction());
+  EXPECT_TRUE(asked.shown);
+  EXPECT_FALSE(asked.completed);
+  EXPECT_FALSE(tips.ShowTip(TipId::TUTORIAL__EQUIP_WEAPON));
+}
+
+// The step trigger shows its tip when the hero walks in, never for anyone else, and with its gate
+// only once the prerequisite tip is completed.
+TEST_F(Tips, TheStepShowTipTriggerFiresForTheHeroWalkingIn) {
+  struct Case {
+    const char* what;
+    bool gated;
+    bool prerequisiteCompleted;
+    bool heroWalks;  // otherwise another character does
+    bool shows;
+  };
+  const Case cases[] = {
+      {"the hero, no gate", false, false, true, true},
+      {"another character", false, true, false, false},
+      {"the hero, gate closed", true, false, true, false},
+      {"the hero, gate open", true, true, true, true},
+  };
+  WardenCharacter& hero = scene.hero;
+  engine::SceneObject& heroBody = rt().CreateObject("HeroBody");
+  heroBody.transform().SetParent(&hero.transform());
+  heroBody.AddComponent<engine::BoxCollider>(engine::Vec3{1, 2, 1});
+  heroBody.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
+  engine::SceneObject& stranger = rt().CreateObject("Stranger");
+  stranger.AddComponent<engine::BoxCollider>(engine::Vec3{1, 2, 1});
+  stranger.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
+  const engine::Vec3 away{0, 0, 40};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (TipManager::Tip& tip : tips.tips) tip.shown = tip.completed = false;
+    tips.tips[0].shown = true;  // the prerequisite was shown; the gate also wants it completed
+    tips.tips[0].completed = c.prerequisiteCompleted;
+    hero.transform().SetPosition(away);
+    stranger.transform().SetPosition(away);
+    rt().Step(kDelta);
+    engine::SceneObject& zone = rt().CreateObject("TipZone");
+    auto& trigger = zone.AddComponent<ShowTipStepTrigger>();
+    trigger.tipId = TipId::TUTORIAL__EQUIP_WEAPON;
+    trigger.prerequisiteShownTipId = TipId::TUTORIAL__OPEN_SARCOPHAGUS;
+    trigger.triggerOnlyWhenPrerequisiteFilled = c.gated;
+    zone.AddComponent<engine::BoxCollider>(engine::Vec3{2, 2, 2}).SetIsTrigger(true);
+    rt().Step(kDelta);
+    (c.heroWalks ? hero.transform() : stranger.transform()).SetPosition(engine::Vec3{});
+    rt().StepFrames(3, kDelta);
+    EXPECT_EQ(tips.tips[1].shown, c.shows);
+    engine::Destroy(&zone);
+    rt().Step(kDelta);
+  }
 }
 
 }  // namespace
