@@ -96,6 +96,8 @@ class MinimapSpawning : public testing::Test {
     return m;
   }
   void Frame() { rt().Step(1.0f / 60.0f); }
+  // Shown, or gone: a marker's component removes itself once it is revealed.
+  static bool Revealed(const engine::Ref<MinimapObjectScript>& m) { return !m.Get() || m.Get()->visible; }
   void Box(engine::Vec3 at, engine::Vec3 size) {
     engine::SceneObject& o = rt().CreateObject("post");
     o.SetLayer(engine::LayerMask::NameToLayer(Layers::DUNGEON));
@@ -118,14 +120,17 @@ TEST_F(MinimapSpawning, TheSharedBudgetChargesAtMostOneMillisecondPerFrameAndNeg
 }
 
 TEST_F(MinimapSpawning, MarkersOfTheHerosTileAndItsNeighboursAreRevealedAndAFarTilesNeverAre) {
-  MinimapObjectScript& near = Marker({2, 0, 8}, 1);
-  MinimapObjectScript& beside = Marker({2, 0, 20}, 2);
-  MinimapObjectScript& away = Marker({8, 0, 10}, 3);  // in plain view, but tile 3 is no neighbour of 1
+  // A revealed marker removes its own component, so the markers are held by weak references.
+  engine::Ref<MinimapObjectScript> near(&Marker({2, 0, 8}, 1));
+  engine::Ref<MinimapObjectScript> beside(&Marker({2, 0, 20}, 2));
+  engine::Ref<MinimapObjectScript> away(&Marker({8, 0, 10}, 3));  // in plain view, but tile 3 is no neighbour of 1
   for (int i = 0; i < 4; ++i) Frame();
-  EXPECT_TRUE(near.visible);
-  EXPECT_TRUE(beside.visible);
-  EXPECT_FALSE(away.visible);
+  EXPECT_TRUE(Revealed(near));
+  EXPECT_TRUE(Revealed(beside));
+  EXPECT_FALSE(Revealed(away));
   EXPECT_TRUE(level->grid->GetCellAtPosition({2, 0, 8})->minimapRevealed);
+  EXPECT_TRUE(level->grid->GetCellAtPosition({2, 0, 20})->minimapRevealed);
+  EXPECT_FALSE(level->grid->GetCellAtPosition({8, 0, 10})->minimapRevealed);
   // A revealed marker has lost its component and takes part in no later work.
   EXPECT_EQ(level->grid->GetCellAtPosition({2, 0, 8})->minimapObject.Get(), nullptr);
 }
@@ -134,11 +139,11 @@ TEST_F(MinimapSpawning, AWallBetweenHidesAFloorMarker) {
   // The hero looks from the cell at (4, 0, 2); the wall block stands at (4, 0, 6).
   hero->transform().SetPosition({4, 0, 2});
   hero->targetCellPosition = level->grid->GetCellAtPosition({4, 0, 2});
-  MinimapObjectScript& behind = Marker({4, 0, 10}, 1);
-  MinimapObjectScript& open = Marker({8, 0, 10}, 1);
+  engine::Ref<MinimapObjectScript> behind(&Marker({4, 0, 10}, 1));
+  engine::Ref<MinimapObjectScript> open(&Marker({8, 0, 10}, 1));
   for (int i = 0; i < 3; ++i) Frame();
-  EXPECT_FALSE(behind.visible);
-  EXPECT_TRUE(open.visible);
+  EXPECT_FALSE(Revealed(behind));
+  EXPECT_TRUE(Revealed(open));
 }
 
 TEST_F(MinimapSpawning, ATilePartIsSeenWhenEveryHitOfItsRayLiesWithinReachOfIt) {
