@@ -26,6 +26,8 @@
 #include "foundation/Probability.h"
 #include "items/CustomItem.h"
 #include "items/PlayerEquipment.h"
+#include "player/PlayerControls.h"
+#include "selfchecks/AutoTestVirtualActions.h"
 #include "world/LevelInteractables.h"
 #include "engine/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -437,7 +439,8 @@ TEST(LevelBuilderLocks, AtMostTwoChestsAreLockedEachWithItsOwnKeyHeldByAnEarlier
 }  // namespace
 
 // The tutorial floor's first chest, counted from the entry, holds the first tutorial loot: a
-// potion and the weapon of the new hero's class; every later chest's loot follows in order.
+// potion and the weapon of the new hero's class, given when the hero opens it; every later chest's
+// loot follows in order.
 class TutorialFloor : public testing::TestWithParam<std::pair<game::CharacterClass, game::CustomItemType>> {};
 
 TEST_P(TutorialFloor, TheFirstChestDropsThePotionAndTheClassWeapon) {
@@ -466,9 +469,33 @@ TEST_P(TutorialFloor, TheFirstChestDropsThePotionAndTheClassWeapon) {
   game::ChestInteractable& first = *chests.front();
   first.locked = false;  // a lock is the level's other matter
   game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter();
-  ASSERT_TRUE(hero);
-  first.ActivationFinished();  // what the opening animation reports at its end
-  ASSERT_TRUE(first.lootDropped);
+  ASSERT_TRUE(hero && first.cell);
+  // The player opens it as he does: standing beside it, facing it, pressing the interact action.
+  // Only there is its tile switched on, so that its opening plays to the end and gives the loot.
+  game::DataModel& grid = game::DataModel::Instance();
+  struct Side {
+    engine::Vec3 offset;  // from the chest to the hero's cell
+    float yaw;            // the hero's heading towards the chest
+  };
+  bool facing = false;
+  for (const Side side : {Side{{0, 0, -2}, 0.0f}, Side{{0, 0, 2}, 180.0f}, Side{{-2, 0, 0}, 90.0f}, Side{{2, 0, 0}, 270.0f}}) {
+    const game::Cell* beside = grid.GetCellAtPosition(first.cell->GetPos() + side.offset);
+    if (!beside || !hero->SetNewPosition(beside->GetPos(), engine::Quat::Euler(0.0f, side.yaw, 0.0f))) continue;
+    rt.Step(0.02f);
+    if ((facing = grid.GetForwardCell(hero) == first.cell)) break;
+  }
+  ASSERT_TRUE(facing) << "no free cell beside the chest";
+  rt.StepFrames(10, 0.02f);  // the hero's tile and its neighbours come on
+  ASSERT_TRUE(hero->idle);
+  game::AutoTestVirtualActions::Enable();
+  game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_ATTACK_INTERACT, true);
+  rt.Step(0.02f);
+  game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_ATTACK_INTERACT, false);
+  for (int i = 0; i < 200 && !first.lootDropped; ++i) rt.Step(0.02f);
+  game::AutoTestVirtualActions::Disable();
+  ASSERT_TRUE(first.lootDropped) << "the opening never played to its end";
+  EXPECT_TRUE(first.activated);
+  EXPECT_TRUE(hero->idle);
   std::multiset<game::CustomItemType> looted;
   for (const auto& item : hero->equipment->lootedItems) looted.insert(item->itemType);
   EXPECT_EQ(looted, (std::multiset<game::CustomItemType>{game::CustomItemType::POTION, weapon}));
