@@ -111,6 +111,8 @@ const std::map<std::string, Setter>& Settings() {
       {"magicWeakness", StatWhole(&EnemyStats::magicWeakness)},
       {"magicWeaknessAgainst", StatDamageType(&EnemyStats::magicWeaknessAgainst)},
       {"magicResistantAgainst", StatDamageType(&EnemyStats::magicResistantAgainst)},
+      {"ressurectable",
+       [](const Reader& r, const std::string& v, Parts& p) { p.character.ressurectable = r.Switch(v); }},
       {"dropForbidden", StatSwitch(&EnemyStats::dropForbidden)},
       {"limitDamageRange", StatSwitch(&EnemyStats::limitDamageRange)},
       {"randomAttackCount", ModelWhole(&CharacterModel::randomAttackCount)},
@@ -358,6 +360,13 @@ std::unique_ptr<EnemyContent> EnemyContent::Load(const std::string& folder, cons
   std::unique_ptr<Parts> parts;
   EnemyAbilityBase* ability = nullptr;  // the open ability block
   int abilityLine = 0;
+  // The kinds raised from corpses, by name: any kind of the file, so they are linked at its end.
+  struct RaisedKind {
+    std::size_t definition;
+    std::string name;
+    int line;
+  };
+  std::vector<RaisedKind> raisedKinds;
   while (r.Next(words)) {
     if (ability) {
       if (words[0] == "enemy" || words[0] == "ability")
@@ -412,6 +421,11 @@ std::unique_ptr<EnemyContent> EnemyContent::Load(const std::string& folder, cons
       def.object->AddComponent<engine::Animator>(controller);
       continue;
     }
+    if (words[0] == "resurrectedCharacter") {
+      r.Count(words, 2, 2);
+      raisedKinds.push_back({content->definitions_.size() - 1, words[1], r.line()});
+      continue;
+    }
     if (words[0] == "ability") {
       r.Count(words, 2, 2);
       ability = &AddAbility(r, words[1], *def.object);
@@ -435,6 +449,13 @@ std::unique_ptr<EnemyContent> EnemyContent::Load(const std::string& folder, cons
   for (const EnemyDefinition& def : content->definitions_)
     if (def.controller.empty())
       throw EnemyContentError(r.path() + ":" + std::to_string(def.line) + ": enemy \"" + def.name + "\" has no model");
+  for (const RaisedKind& kind : raisedKinds) {
+    const EnemyDefinition* raised = content->Find(kind.name);
+    if (!raised)
+      throw EnemyContentError(r.path() + ":" + std::to_string(kind.line) + ": unknown enemy \"" + kind.name + "\"");
+    content->definitions_[kind.definition].object->GetComponent<EnemyCharacter>()->resurrectedCharacterTemplate =
+        raised->object.Get();
+  }
   return content;
 }
 

@@ -1,17 +1,22 @@
 // Ability blocks of the enemy templates (broken ones are among the content cases): each kind
 // becomes its component with its settings, and a copy of the cave troll sends its ground wave
-// through the three cells before it, hitting each character once.
+// through the three cells before it, hitting each character once; every ability waits for an event
+// its clip fires.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
 #include "characters/CharacterAnimations.h"
 #include "characters/CharacterBodyParts.h"
+#include "characters/CharacterModel.h"
 #include "combat/CustomAttack.h"
 #include "enemies/EnemyAIController.h"
 #include "enemies/EnemyAbilityComponents.h"
 #include "enemies/EnemyContent.h"
 #include "enemies/tests/EnemyTestLevel.h"
+#include "engine/animation/AnimatorContent.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/services/tests/ScratchFolder.h"
 
 namespace game::test {
@@ -83,6 +88,104 @@ TEST(EnemyContentAbilities, EachBlockBecomesItsComponentWithItsSettings) {
   EXPECT_FLOAT_EQ(charge->minimumRefreshTime, EnemyAbilityBase::DEFAULT_REFRESH_TIME);
   // The enemy's own settings go on after the blocks.
   EXPECT_TRUE(shaman->GetComponent<EnemyAIController>()->canCharge);
+}
+
+// The clip events that follow a trigger: those of the states its transitions lead to, and of the
+// states these run on into by exit time alone.
+std::set<std::string> EventsAfterTrigger(const engine::AnimatorController& controller, const std::string& trigger) {
+  auto fires = [&](const engine::AnimatorStateTransition& t) {
+    for (const engine::AnimatorCondition& c : t.conditions)
+      if (c.mode == engine::AnimatorConditionMode::If && c.parameter == trigger) return true;
+    return false;
+  };
+  std::set<std::string> events;
+  for (const engine::AnimatorControllerLayer& layer : controller.layers()) {
+    std::vector<std::string> open;
+    for (const auto& t : layer.anyStateTransitions)
+      if (fires(t)) open.push_back(t.destination);
+    for (const auto& state : layer.states)
+      for (const auto& t : state.transitions)
+        if (fires(t)) open.push_back(t.destination);
+    std::set<std::string> seen;
+    while (!open.empty()) {
+      const std::string name = open.back();
+      open.pop_back();
+      const engine::AnimatorState* state = layer.FindState(name);
+      if (!state || !seen.insert(name).second) continue;
+      if (state->clip)
+        for (const engine::AnimationEvent& e : state->clip->events()) events.insert(e.functionName);
+      for (const auto& t : state->transitions)
+        if (t.hasExitTime && t.conditions.empty()) open.push_back(t.destination);
+    }
+  }
+  return events;
+}
+
+bool HasTrigger(const engine::AnimatorController& controller, const std::string& name) {
+  for (const auto& p : controller.parameters())
+    if (p.type == engine::AnimatorControllerParameterType::Trigger && p.name == name) return true;
+  return false;
+}
+
+// Every ability of the templates that the decision logic may start waits for an event that the
+// clip of its trigger fires (the shockwave, fired by another attack, for one any clip fires); a
+// kind whose controller lacks its trigger is never started. The number of abilities checked.
+int ExpectAbilitiesHearTheirEvents(const EnemyContent& content) {
+  int checked = 0;
+  for (const EnemyDefinition& def : content.Definitions()) {
+    SCOPED_TRACE(def.name);
+    const engine::AnimatorControllerPtr controller = CharacterAnimations::ForRuntime().controller(def.controller);
+    if (!controller) {
+      ADD_FAILURE() << "no controller " << def.controller;
+      continue;
+    }
+    const engine::SceneObject& enemy = *def.object;
+    for (const auto* wave : enemy.GetComponents<EnemyShockwaveAction>()) {
+      bool fired = false;
+      for (const auto& layer : controller->layers())
+        for (const auto& state : layer.states)
+          for (const auto& e : state.clip ? state.clip->events() : std::vector<engine::AnimationEvent>{})
+            fired = fired || e.functionName == "ShootShockwave";
+      EXPECT_TRUE(fired) << wave->attack->name << ": no clip fires its wave";
+      ++checked;
+    }
+    auto expect = [&](const EnemyAbilityBase& ability, const std::string& trigger, const char* event) {
+      if (!HasTrigger(*controller, trigger)) return;
+      EXPECT_TRUE(EventsAfterTrigger(*controller, trigger).contains(event))
+          << ability.attack->name << ": the clip of " << trigger << " never calls " << event;
+      ++checked;
+    };
+    for (const auto* shot : enemy.GetComponents<EnemyShootProjectileAction>())
+      if (!dynamic_cast<const EnemyShockwaveAction*>(shot)) expect(*shot, shot->attack->animationTrigger, "ShootProjectile");
+    for (const auto* spell : enemy.GetComponents<EnemyShootSpellAction>())
+      expect(*spell, spell->attack->animationTrigger, "ShootProjectile");
+    for (const auto* cast : enemy.GetComponents<EnemyCastSpellAction>()) {
+      if (dynamic_cast<const EnemyHealSpellAction*>(cast)) expect(*cast, cast->attack->animationTrigger, "HealSelf");
+      else if (dynamic_cast<const ResurrectMinionAction*>(cast))
+        expect(*cast, cast->attack->animationTrigger, "ResurrectMinion");
+      else if (cast->spellTemplate) expect(*cast, cast->attack->animationTrigger, "ShootProjectile");
+    }
+    // A model with a charge wind-up lets its clip begin the rush.
+    if (const auto* charge = enemy.GetComponent<EnemyChargeAction>())
+      expect(*charge, enemy.GetComponent<CharacterModel>()->A__CHARGE_START, "StartCharge");
+  }
+  return checked;
+}
+
+TEST(EnemyContentAbilities, EveryAbilityOfTheGameWaitsForAnEventItsClipFires) {
+  engine::Runtime rt;
+  EXPECT_GE(ExpectAbilitiesHearTheirEvents(EnemyContent::ForRuntime()), 5);
+  // The kinds the game's enemies do not carry yet, on the common monsters' controller.
+  engine::testing::ScratchFolder folder;
+  auto content = LoadText(folder,
+                          "enemy Adept 65 normal\n"
+                          "  model Enemy\n"
+                          "  canCharge on\n"
+                          "  ability heal\n    trigger Heal\n  end\n"
+                          "  ability resurrect\n    trigger Raise\n  end\n"
+                          "  ability cast\n    trigger Cast\n    projectile fireball\n  end\n"
+                          "  ability charge\n  end\n");
+  EXPECT_EQ(ExpectAbilitiesHearTheirEvents(*content), 4);
 }
 
 // A character that records the hits it takes; every hit lands.

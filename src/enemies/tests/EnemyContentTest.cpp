@@ -113,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         std::make_tuple("enemy A 0 normal\n  model Enemy\n  magicWeaknessAgainst COLD\n",
                         ":3: unknown damage type \"COLD\""),
         std::make_tuple("\xEF\xBB\xBF" "enemy A 0 normal\r\n  canBlock on\r\n", ":1: enemy \"A\" has no model"),
+        std::make_tuple("enemy A 0 normal\n  model Enemy\n  resurrectedCharacter Skeleton\nenemy B 1 normal\n  model Enemy\n",
+                        ":3: unknown enemy \"Skeleton\""),
         // Ability blocks.
         std::make_tuple("enemy A 0 normal\n  model Enemy\n  ability fly\n", ":3: unknown ability \"fly\""),
         std::make_tuple("enemy A 0 normal\n  model Enemy\n  ability charge\n    healBelow 0.5\n  end\n",
