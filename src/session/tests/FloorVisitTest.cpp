@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -20,6 +21,7 @@
 #include "enemies/EnemyAbilityComponents.h"
 #include "enemies/EnemyCharacter.h"
 #include "enemies/EnemyContent.h"
+#include "enemies/EnemyStats.h"
 #include "stats/CharacterStats.h"
 #include "stats/Health.h"
 #include "dungeon/LevelManager.h"
@@ -358,39 +360,72 @@ TEST(FloorVisit, ANovaCastingEnemyLaunchesItsSpellsAlongItsMarkers) {
   EXPECT_LT(hero->Stats()->CurrentHealth(), heroHealth) << "the bolt towards the hero did not land";
 }
 
-// The content's necromancer on the built floor: the corpse it raises rises in a cloud of smoke that
-// plays and clears away again.
+// The content's necromancer on the built floor: the hero strikes down a goblin before him, and a
+// necromancer that sees both chooses its raise on its own; at the raising moment of its clip the
+// goblin rises again on its cell, worth nothing, in a cloud of smoke that plays and clears away.
 TEST(FloorVisit, ANecromancerRaisesACorpseInSmoke) {
   BootedGame game;
   game::PlayerCharacter* hero = game.NewHeroOnTheFloor(game::CharacterClass::WARDEN);
-  ASSERT_TRUE(hero);
-  game::EnemyContent& content = game::EnemyContent::ForRuntime();
-  const engine::SceneObject* necromancerTemplate = content.Template(game::EnemyId::NECROMANCER);
-  const engine::SceneObject* goblinTemplate = content.Template(game::EnemyId::GOBLIN_GREEN);
-  ASSERT_TRUE(necromancerTemplate && goblinTemplate);
-  float facing = 0.0f;
-  game::Cell* front = game.TurnToAFreeCell(*hero, facing);
+  ASSERT_TRUE(hero && hero->Controller());
+  engine::SceneObject* fallen = game.SpawnBeforeTheHero(*hero, game::EnemyId::GOBLIN_GREEN);
+  ASSERT_TRUE(fallen);
+  const engine::Ref<game::EnemyCharacter> goblin = fallen->GetComponent<game::EnemyCharacter>();
+  ASSERT_TRUE(goblin);
+  EXPECT_FALSE(goblin->IsRessurectable()) << "raisable while alive";
+  goblin->controller->canPatrol = false;
+  game::DataModel& grid = game::DataModel::Instance();
+  game::Cell* front = grid.GetForwardCell(hero);
   ASSERT_TRUE(front);
 
-  engine::SceneObject& fallen = game.rt.Instantiate(*goblinTemplate, front->GetPos(), engine::Quat::identity());
-  auto* corpse = fallen.GetComponent<game::EnemyCharacter>();
-  ASSERT_TRUE(corpse);
-  game.rt.Step(kDelta);
-  corpse->ressurectable = true;
-  corpse->resurrectedCharacterTemplate = const_cast<engine::SceneObject*>(goblinTemplate);
-  corpse->isAlive = false;
-  corpse->deathFinished = true;
-  corpse->RemoveLastOccupiedCell();
-  corpse->lastVectorPosition = front->GetPos();
+  // The hero swings as the input queues his presses until the goblin has fallen.
+  game.StepUntil([&] {
+    if (hero->idle && !hero->attackStarted)
+      hero->Controller()->controls->AddNewAttackToQueued(game::InputEntryType::MELEE_ATTACK);
+    return !goblin->isAlive && goblin->deathFinished;
+  }, 3000);
+  ASSERT_TRUE(goblin->deathFinished) << "the goblin did not fall";
+  ASSERT_TRUE(hero->isAlive);
+  EXPECT_TRUE(goblin->IsRessurectable()) << "the content's goblin leaves no raisable corpse";
+  EXPECT_EQ(grid.GetForwardCell(hero), front);
 
-  engine::SceneObject& caster =
-      game.rt.Instantiate(*necromancerTemplate, hero->transform().position(), engine::Quat::identity());
-  game.rt.Step(kDelta);
+  // The necromancer comes to stand behind the corpse, or beside the hero, facing him.
+  game::Cell* stand = nullptr;
+  for (game::Cell* cell : {grid.GetNeighbourCell(front, hero->orientation), grid.GetLeftCell(hero), grid.GetRightCell(hero)})
+    if (!stand && game::DataModel::IsAvailable(cell)) stand = cell;
+  ASSERT_TRUE(stand) << "no room for the necromancer";
+  const engine::SceneObject* necromancerTemplate = game::EnemyContent::ForRuntime().Template(game::EnemyId::NECROMANCER);
+  ASSERT_TRUE(necromancerTemplate);
+  const engine::Vec3 toHero = hero->transform().position() - stand->GetPos();
+  engine::SceneObject& caster = game.rt.Instantiate(
+      *necromancerTemplate, stand->GetPos(), engine::Quat::Euler(0.0f, std::atan2(toHero.x, toHero.z) * 57.2957795f, 0.0f));
+  auto* necromancer = caster.GetComponent<game::EnemyCharacter>();
   auto* raise = caster.GetComponent<game::ResurrectMinionAction>();
-  ASSERT_TRUE(raise && raise->smokeTemplate);
-  raise->ressurectableCorpses = {corpse};
-  raise->ResurrectMinion();
-  EXPECT_FALSE(fallen.activeSelf()) << "the corpse did not rise";
+  ASSERT_TRUE(necromancer && raise && raise->smokeTemplate);
+  necromancer->SetSpawnPosition(1);
+
+  // Its own decision starts the raise; the clip raises the corpse at its moment, not the start.
+  bool casting = false;
+  game.StepUntil([&] {
+    casting = casting || !necromancer->idle;
+    return !fallen->activeSelf();
+  }, 1000);
+  ASSERT_FALSE(fallen->activeSelf()) << "the corpse did not rise";
+  EXPECT_TRUE(casting);
+  const auto* animator = caster.GetComponent<engine::Animator>();
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Raise")) << "raised outside the raise's clip";
+  EXPECT_FALSE(goblin->ressurectable);
+  EXPECT_GT(raise->lastUsedTime, 0.0f);
+
+  game::EnemyCharacter* raised = nullptr;
+  for (const auto& ref : game::CharacterManager::Instance().enemyCharacters)
+    if (game::EnemyCharacter* e = ref.Get(); e && e != goblin.Get() && e->id == game::EnemyId::GOBLIN_GREEN && e->isAlive)
+      raised = e;
+  ASSERT_TRUE(raised) << "nothing rose in the corpse's place";
+  EXPECT_EQ(raised->transform().position().x, front->GetPos().x);
+  EXPECT_EQ(raised->transform().position().z, front->GetPos().z);
+  ASSERT_TRUE(raised->Stats());
+  EXPECT_TRUE(raised->Stats()->dropForbidden);
+  EXPECT_EQ(raised->Stats()->experience, 0);
 
   std::vector<engine::ParticleSystem*> clouds;
   for (engine::ParticleSystem* p : game.rt.FindAll<engine::ParticleSystem>())
