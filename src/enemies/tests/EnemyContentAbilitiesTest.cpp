@@ -188,6 +188,35 @@ TEST(EnemyContentAbilities, EveryAbilityOfTheGameWaitsForAnEventItsClipFires) {
   EXPECT_EQ(ExpectAbilitiesHearTheirEvents(*content), 4);
 }
 
+// A charger on the common monsters' controller winds up first: the rush begins at its clip's
+// StartCharge moment and runs up to the cell before the hero.
+TEST(EnemyContentAbilities, AChargeBeginsAtTheEndOfItsWindUp) {
+  EnemyLevel level("#########\n"
+                   "#.......#\n"
+                   "#########\n");
+  engine::testing::ScratchFolder folder;
+  auto content = LoadText(folder, "enemy Ogre 0 normal\n  model Enemy\n  canCharge on\n  ability charge\n  end\n");
+  level.Hero(level.At(1, 5), 180.0f);
+  engine::SceneObject& copy =
+      level.rt.Instantiate(*content->Template(EnemyId::GOBLIN_GREEN), CharacterLevel::At(level.At(1, 1)), engine::Quat::Euler(0, 0, 0));
+  copy.GetComponent<EnemyAIController>()->canPatrol = false;  // it waits on its cell
+  auto* ogre = copy.GetComponent<EnemyCharacter>();
+  auto* charge = copy.GetComponent<EnemyChargeAction>();
+  level.Frame();
+  ogre->SetSpawnPosition(1);
+  ASSERT_TRUE(charge->IsPlayerBeyondMinimumDistance());
+  charge->StartAction();
+  EXPECT_TRUE(ogre->chargeRequested);
+  EXPECT_FALSE(ogre->movementStarted) << "rushed before its wind-up";
+  EXPECT_LE(charge->lastUsedTime, 0.0f);
+  const float started = engine::Time::time();
+  ASSERT_TRUE(level.RunUntil([&] { return ogre->movementStarted; }, 1.0f)) << "the wind-up never began the rush";
+  EXPECT_NEAR(engine::Time::time() - started, 0.35f, 2 * kFrame);
+  EXPECT_GT(charge->lastUsedTime, 0.0f) << "the refresh starts with the rush";
+  ASSERT_TRUE(level.RunUntil([&] { return ogre->idle && !ogre->movementStarted; }, 5.0f));
+  EXPECT_EQ(ogre->GetCellPosition(), level.At(1, 4));
+}
+
 // A character that records the hits it takes; every hit lands.
 class WaveTarget : public PlayerCharacter {
  public:
