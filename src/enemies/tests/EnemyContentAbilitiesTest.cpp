@@ -188,6 +188,12 @@ TEST(EnemyContentAbilities, EveryAbilityOfTheGameWaitsForAnEventItsClipFires) {
   EXPECT_EQ(ExpectAbilitiesHearTheirEvents(*content), 4);
 }
 
+constexpr const char* kHall =
+    "#########\n"
+    "#.......#\n"
+    "#.......#\n"
+    "#########\n";
+
 // A charger on the common monsters' controller winds up first: the rush begins at its clip's
 // StartCharge moment and runs up to the cell before the hero.
 TEST(EnemyContentAbilities, AChargeBeginsAtTheEndOfItsWindUp) {
@@ -217,6 +223,33 @@ TEST(EnemyContentAbilities, AChargeBeginsAtTheEndOfItsWindUp) {
   EXPECT_EQ(ogre->GetCellPosition(), level.At(1, 4));
 }
 
+// A healer on the common monsters' controller heals at its clip's HealSelf moment, not when the
+// cast starts, and is idle again once the clip has played.
+TEST(EnemyContentAbilities, AHealLandsAtItsClipsMoment) {
+  EnemyLevel level(kHall);
+  engine::testing::ScratchFolder folder;
+  auto content = LoadText(folder, "enemy Adept 0 normal\n  model Enemy\n  ability heal\n    trigger Heal\n    damage 30\n  end\n");
+  engine::SceneObject& copy =
+      level.rt.Instantiate(*content->Template(EnemyId::GOBLIN_GREEN), CharacterLevel::At(level.At(1, 1)), engine::Quat::Euler(0, 0, 0));
+  copy.GetComponent<EnemyAIController>()->canPatrol = false;  // it waits on its cell
+  auto* adept = copy.GetComponent<EnemyCharacter>();
+  auto* heal = copy.GetComponent<EnemyHealSpellAction>();
+  level.Frame();
+  adept->SetSpawnPosition(1);
+  Health* health = adept->Stats()->HealthStat();
+  ASSERT_TRUE(health);
+  health->SetStatCurrentValue(health->StatValue() / 2);
+  const std::int32_t wounded = adept->Stats()->CurrentHealth();
+  ASSERT_TRUE(heal->CanUse(false));
+  heal->StartAction();
+  const float started = engine::Time::time();
+  level.Run(0.4f);
+  EXPECT_EQ(adept->Stats()->CurrentHealth(), wounded) << "healed before the clip's moment";
+  ASSERT_TRUE(level.RunUntil([&] { return adept->Stats()->CurrentHealth() > wounded; }, 1.0f)) << "never healed";
+  EXPECT_NEAR(engine::Time::time() - started, 0.55f, 2 * kFrame);
+  EXPECT_TRUE(level.RunUntil([&] { return adept->idle && !adept->rangedAttackStarted; }, 1.0f));
+}
+
 // A character that records the hits it takes; every hit lands.
 class WaveTarget : public PlayerCharacter {
  public:
@@ -227,12 +260,6 @@ class WaveTarget : public PlayerCharacter {
     return AttackResult::HIT;
   }
 };
-
-constexpr const char* kHall =
-    "#########\n"
-    "#.......#\n"
-    "#.......#\n"
-    "#########\n";
 
 TEST(EnemyContentAbilities, TheTrollsGroundWaveHitsEachCharacterInItsThreeCellsOnce) {
   EnemyLevel level(kHall);
