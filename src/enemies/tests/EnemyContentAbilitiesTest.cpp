@@ -194,6 +194,17 @@ constexpr const char* kHall =
     "#.......#\n"
     "#########\n";
 
+// A copy of the content's kind 0 on the cell, facing EAST, standing on its cell (no patrol).
+EnemyCharacter& StandingCopy(EnemyLevel& level, const EnemyContent& content, const Cell* cell) {
+  engine::SceneObject& copy =
+      level.rt.Instantiate(*content.Template(EnemyId::GOBLIN_GREEN), CharacterLevel::At(cell), engine::Quat::Euler(0, 0, 0));
+  copy.GetComponent<EnemyAIController>()->canPatrol = false;
+  auto* enemy = copy.GetComponent<EnemyCharacter>();
+  level.Frame();
+  enemy->SetSpawnPosition(1);
+  return *enemy;
+}
+
 // A charger on the common monsters' controller winds up first: the rush begins at its clip's
 // StartCharge moment and runs up to the cell before the hero.
 TEST(EnemyContentAbilities, AChargeBeginsAtTheEndOfItsWindUp) {
@@ -203,13 +214,8 @@ TEST(EnemyContentAbilities, AChargeBeginsAtTheEndOfItsWindUp) {
   engine::testing::ScratchFolder folder;
   auto content = LoadText(folder, "enemy Ogre 0 normal\n  model Enemy\n  canCharge on\n  ability charge\n  end\n");
   level.Hero(level.At(1, 5), 180.0f);
-  engine::SceneObject& copy =
-      level.rt.Instantiate(*content->Template(EnemyId::GOBLIN_GREEN), CharacterLevel::At(level.At(1, 1)), engine::Quat::Euler(0, 0, 0));
-  copy.GetComponent<EnemyAIController>()->canPatrol = false;  // it waits on its cell
-  auto* ogre = copy.GetComponent<EnemyCharacter>();
-  auto* charge = copy.GetComponent<EnemyChargeAction>();
-  level.Frame();
-  ogre->SetSpawnPosition(1);
+  EnemyCharacter* ogre = &StandingCopy(level, *content, level.At(1, 1));
+  auto* charge = ogre->GetComponent<EnemyChargeAction>();
   ASSERT_TRUE(charge->IsPlayerBeyondMinimumDistance());
   charge->StartAction();
   EXPECT_TRUE(ogre->chargeRequested);
@@ -229,13 +235,8 @@ TEST(EnemyContentAbilities, AHealLandsAtItsClipsMoment) {
   EnemyLevel level(kHall);
   engine::testing::ScratchFolder folder;
   auto content = LoadText(folder, "enemy Adept 0 normal\n  model Enemy\n  ability heal\n    trigger Heal\n    damage 30\n  end\n");
-  engine::SceneObject& copy =
-      level.rt.Instantiate(*content->Template(EnemyId::GOBLIN_GREEN), CharacterLevel::At(level.At(1, 1)), engine::Quat::Euler(0, 0, 0));
-  copy.GetComponent<EnemyAIController>()->canPatrol = false;  // it waits on its cell
-  auto* adept = copy.GetComponent<EnemyCharacter>();
-  auto* heal = copy.GetComponent<EnemyHealSpellAction>();
-  level.Frame();
-  adept->SetSpawnPosition(1);
+  EnemyCharacter* adept = &StandingCopy(level, *content, level.At(1, 1));
+  auto* heal = adept->GetComponent<EnemyHealSpellAction>();
   Health* health = adept->Stats()->HealthStat();
   ASSERT_TRUE(health);
   health->SetStatCurrentValue(health->StatValue() / 2);
