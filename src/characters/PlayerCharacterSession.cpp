@@ -36,6 +36,9 @@
 #include "session/GameSave.h"
 #include "types/CustomConstants.h"
 #include "ui/screens/GuiManager.h"
+#ifdef DUNGEON_DEVELOPER_BUILD
+#include "player/ButtonController.h"
+#endif
 
 namespace game {
 
@@ -130,6 +133,11 @@ void PlayerCharacter::DeliverPendingStarterPack() {
 }
 
 void PlayerCharacter::EquipOnStart() {
+#ifdef DUNGEON_DEVELOPER_BUILD
+  // The test panel's full test hero first: its levels, points and kit.
+  if (GuiManager* gui = GuiManager::InstanceIfSet())
+    if (ButtonController* buttons = gui->buttonController.Get()) buttons->TestFull(true);
+#endif
   // The developer test button of the hero controller comes with it; the test equipment is here.
   if (PlayerEquipment* gear = equipment.Get()) gear->EquipTestEquip();
   if (GameData* data = GameData::InstanceIfSet()) data->cheatEquipOnStart = false;

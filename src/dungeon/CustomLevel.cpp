@@ -103,6 +103,14 @@ void CustomLevel::OpenExitDoors() {
     if (auto* door = dynamic_cast<ExitDoorInteractable*>(i)) door->Activate();
 }
 
+std::vector<ExitDoorInteractable*> CustomLevel::OpenedExits() const {
+  std::vector<ExitDoorInteractable*> exits;
+  for (CustomInteractable* i : Interactables())
+    if (auto* exit = dynamic_cast<ExitDoorInteractable*>(i); exit && (exit->activated || exit->shouldOpen))
+      exits.push_back(exit);
+  return exits;
+}
+
 bool CustomLevel::CanShowImportantForFinishFloorButton() const {
   for (CustomInteractable* i : Interactables())
     if (auto* chest = dynamic_cast<ChestInteractable*>(i); chest && !chest->activated) return false;

@@ -24,6 +24,7 @@ class CustomDestructable;
 class CustomInteractable;
 class CustomTrigger;
 class DungeonTileFactory;
+class ExitDoorInteractable;
 
 class CustomLevel : public engine::Component {
  public:
@@ -70,6 +71,8 @@ class CustomLevel : public engine::Component {
 
   void OpenExitInteractables();
   void OpenExitDoors();
+  // The exits that are open or have been asked to open (the opening follows on the next frame).
+  std::vector<ExitDoorInteractable*> OpenedExits() const;
   bool CanShowImportantForFinishFloorButton() const;
   void ShowImportantForFinishFloorIfReady(bool neutral);
   engine::SceneObject* GetRealtimeSunInstance();

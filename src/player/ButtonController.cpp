@@ -2,6 +2,7 @@
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
+#include "combat/ClassControllers.h"
 #include "dungeon/LevelManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
@@ -31,9 +32,11 @@
 #include "items/CustomItem.h"
 #include "items/CustomItemGenerator.h"
 #include "items/CustomLootTypeGenerator.h"
+#include "online/cloud/CloudSaveManager.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "records/IPlayerData.h"
 #include "session/GameManager.h"
+#include "session/SaveIoWorker.h"
 #include "stats/PlayerLevel.h"
 #include "stats/PlayerStats.h"
 #include "stats/RPGConst.h"
@@ -320,6 +323,7 @@ void ButtonController::Update() {
   PlayerCharacter* hero = player ? player.Get() : CharacterManager::GetPlayerCharacter();
   if (hero && !player) player = hero;
   controller = hero ? hero->Controller() : nullptr;
+  if (PlayerController* c = controller.Get()) c->RefreshSchemeEightCameraFacingInteractable(false);
   CheckDefenseButton();
   CheckHealingButton();
 
@@ -453,7 +457,10 @@ void ButtonController::ExchangeIconsByEquip() {
     const bool outsideCity = !LevelManager::InCity();
     if (shield->enabled() != outsideCity) shield->SetEnabled(outsideCity);
   }
-  if (kickAvailable && kickIcon) {
+  const auto* werewolf = hero->transformed ? dynamic_cast<const WerewolfController*>(controller.Get()) : nullptr;
+  if (werewolf) {
+    SetSprite(meleeButtonImage, werewolf->meleeIcon);
+  } else if (kickAvailable && kickIcon) {
     SetSprite(meleeButtonImage, kickIcon);
   } else if (equipment->mainWeapon) {
     SetIcon(meleeButtonImage, equipment->mainWeapon->icon);
@@ -588,8 +595,7 @@ LockableInteractable* ButtonController::LockedTarget(CellType cellType, bool ano
   const bool kindFits = ((cellType == CellType::EXIT_DOOR || cellType == CellType::DOOR) &&
                          dynamic_cast<DoorInteractable*>(static_cast<AbstractInteractable*>(lockable))) ||
                         (cellType == CellType::CHEST && chest && !chest->lootDropped);
-  const bool activated = chest && chest->activated;
-  if (!kindFits || lockable->interactionInProgress || !lockable->manualInteractionAllowed || activated ||
+  if (!kindFits || lockable->interactionInProgress || !lockable->manualInteractionAllowed || lockable->activated ||
       !lockable->locked)
     return nullptr;
   return lockable;
@@ -808,6 +814,7 @@ void ButtonController::TestDropItem() {
   constexpr std::int64_t kMoney = 5000000;
   const std::int64_t room = std::max<std::int64_t>(0, std::numeric_limits<std::int32_t>::max() - equipment->money);
   equipment->ReceiveMoney(std::min(kMoney, room));
+  if (CloudSaveManager* cloud = CloudSaveManager::InstanceIfSet()) cloud->TestSharedDataLocalBackup();
   constexpr CustomRarity kUncommon = CustomRarity::UNCOMMON;
   equipment->AddLoot(CustomItemGenerator::GenerateTwoHandedSword(kUncommon));
   equipment->AddLoot(CustomItemGenerator::GenerateTwoHandedAxe(kUncommon));
@@ -860,11 +867,16 @@ void ButtonController::TestLoadNextDungeon() {
   GameData& data = GameData::Instance();
   data.keepCheatGuiAfterLoad = true;
   if (!GameManager::IsInstanceSet()) return;
-  GameManager::Instance().CompleteLevel();
-  // The completion chose the floor after this one; the scene it loads after its fade is the chosen one.
+  GameManager& game = GameManager::Instance();
+  game.CompleteLevel();
+  // The completion saved the floor after this one, and the next load reads the newest save: the
+  // chosen place is saved over it once that save is on disk, so that it replaces the file.
   data.loadLocation = cheatLocation;
   data.loadFloorNumber = cheatFloorNumber;
   data.loadDifficulty = cheatDifficulty;
+  constexpr int kCompletionSaveWaitMs = 2000;
+  SaveIoWorker::Flush(kCompletionSaveWaitMs);
+  game.SavePlayerToSaveGame(true, true, SaveReason::DIFFERENT_LOCATION_CHOSEN);
 }
 #endif
 

@@ -222,10 +222,8 @@ bool AutoPlayDriver::Decide(PlayerCharacter& hero) {
   // may still be shut on a tile switched off far from the hero: it swings open once the hero nears.
   if (plan.goal == Goal::None && level) {
     goals.clear();
-    for (CustomInteractable* i : level->Interactables())
-      if (auto* exit = dynamic_cast<ExitDoorInteractable*>(i);
-          exit && exit->cell && (exit->activated || exit->shouldOpen) && !exit->locked && !exit->interactionInProgress)
-        goals.push_back(exit->cell);
+    for (const ExitDoorInteractable* exit : level->OpenedExits())
+      if (exit->cell && !exit->locked && !exit->interactionInProgress) goals.push_back(exit->cell);
     if (Search(here, goals, false, plan)) plan.goal = Goal::Exit;
   }
   if (plan.goal == Goal::None) return false;

@@ -78,11 +78,14 @@ void AbstractInteractable::PlayNoPosition(const std::string& soundName) {
   if (!soundName.empty() && AudioManager::IsInstanceSet()) AudioManager::Instance().Play(soundName);
 }
 
-void AbstractInteractable::Interact() {
-  if (!IsInteractable() || !animator) return;
+void AbstractInteractable::Interact() { StartActivationOrDeactivation(); }
+
+bool AbstractInteractable::StartActivationOrDeactivation(const std::function<void()>& beforeDeactivation) {
+  if (!IsInteractable() || !animator) return false;
   engine::Log::Info("Interact");
   if (activated) {
-    if (!CanDeactivate()) return;
+    if (!CanDeactivate()) return false;
+    if (beforeDeactivation) beforeDeactivation();
     PlayAtTransform(closeSound);
     FireTriggers(deactivationStartedTriggers);
     SetAnimatorTrigger("Deactivate");
@@ -92,6 +95,7 @@ void AbstractInteractable::Interact() {
     SetAnimatorTrigger("Activate");
   }
   interactionInProgress = true;
+  return true;
 }
 
 void AbstractInteractable::Activate() {

@@ -9,6 +9,7 @@
 //
 // Every interactable is initialised by the grid build (the level's lock pass needs chests
 // registered before they start); only door-like objects seed the reachability flood.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,6 +94,10 @@ class AbstractInteractable : public engine::Component,
 
  protected:
   void Start() override { Init(); }
+  // A use of an interactable, usable object: it closes when open (only when it may; then
+  // `beforeDeactivation` runs before anything moves), else opens, with its sound, its start
+  // triggers and its animation; false when nothing started.
+  bool StartActivationOrDeactivation(const std::function<void()>& beforeDeactivation = {});
 
  private:
   engine::Ref<PlayerCharacter> player_;

@@ -17,24 +17,13 @@ void ActivatorInteractable::Init() {
 }
 
 void ActivatorInteractable::Interact() {
-  if (!IsInteractable() || !animator) return;
-  engine::Log::Info("Interact");
-  if (activated) {
-    if (!CanDeactivate()) return;
+  StartActivationOrDeactivation([this] {
     // Before anything moves, the lever takes the open doorway so nobody walks in while the door
     // closes; the door takes its cell back once it has closed.
     if (auto* door = dynamic_cast<DoorInteractable*>(linkedInteractable.Get()); door && door->cell)
       if (DataModel* grid = DataModel::InstanceIfSet(); grid && !door->cell->IsOccupied())
         grid->SetCellOccupied(door->cell, this);
-    PlayAtTransform(closeSound);
-    FireTriggers(deactivationStartedTriggers);
-    SetAnimatorTrigger("Deactivate");
-  } else {
-    PlayAtTransform(openSound);
-    FireTriggers(activationStartedTriggers);
-    SetAnimatorTrigger("Activate");
-  }
-  interactionInProgress = true;
+  });
 }
 
 void ActivatorInteractable::ActivationFinished() {

@@ -182,6 +182,22 @@ void ShopNPCInteractable::Interact() {
   if (UISwitchMenu* tabs = gui->characterTabs.Get()) tabs->ShowShopTab();
 }
 
+// ---- One-use objects ----
+
+void OneUseInteractable::InteractOnce() {
+  engine::Log::Info("Interact");
+  if (activated) return;
+  PlayAtTransform(openSound);
+  FireTriggers(activationStartedTriggers);
+  interactionInProgress = true;
+  platform::Scheduler::RunBound(ActivationRoutine(), sceneObject());
+}
+
+engine::Routine OneUseInteractable::ActivationRoutine() {
+  ActivationFinished();
+  co_return;
+}
+
 // ---- Buff shrine ----
 
 void ShrineInteractable::Start() {
@@ -205,17 +221,11 @@ ShrineBuffType ShrineInteractable::GetRandomShrineBuff() const {
 }
 
 void ShrineInteractable::Interact() {
-  if (!IsInteractable()) return;
-  engine::Log::Info("Interact");
-  if (activated) return;
-  PlayAtTransform(openSound);
-  FireTriggers(activationStartedTriggers);
-  interactionInProgress = true;
-  Player();
-  platform::Scheduler::RunBound(ActivationRoutine(), sceneObject());
+  if (IsInteractable()) InteractOnce();
 }
 
 engine::Routine ShrineInteractable::ActivationRoutine() {
+  Player();  // the hero who used the shrine is blessed
   co_await platform::Scheduler::WaitForSeconds(waitBeforeEffect);
   if (PlayerCharacter* hero = Player(); hero && effectTemplate) {
     engine::SceneObject& effect = engine::Instantiate(*effectTemplate.Get(), &hero->transform());
@@ -260,13 +270,7 @@ void FireShrineInteractable::Start() {
 }
 
 void FireShrineInteractable::Interact() {
-  if (!IsInteractable() || !HeroHolds(Player(), CustomItemType::QUEST_ORB_EMPTY)) return;
-  engine::Log::Info("Interact");
-  if (activated) return;
-  PlayAtTransform(openSound);
-  FireTriggers(activationStartedTriggers);
-  interactionInProgress = true;
-  platform::Scheduler::RunBound(ActivationRoutine(), sceneObject());
+  if (IsInteractable() && HeroHolds(Player(), CustomItemType::QUEST_ORB_EMPTY)) InteractOnce();
 }
 
 engine::Routine FireShrineInteractable::ActivationRoutine() {
@@ -301,12 +305,7 @@ void BloodPortalInteractable::Interact() {
                                          TextArgs{TomeLocalization::GetTranslationText("item__type__key_dragon_heart")});
     return;
   }
-  engine::Log::Info("Interact");
-  if (activated) return;
-  PlayAtTransform(openSound);
-  FireTriggers(activationStartedTriggers);
-  interactionInProgress = true;
-  platform::Scheduler::RunBound(ActivationRoutine(), sceneObject());
+  InteractOnce();
 }
 
 engine::Routine BloodPortalInteractable::ActivationRoutine() {
@@ -338,13 +337,7 @@ void QuestItemStandInteractable::Start() {
 }
 
 void QuestItemStandInteractable::Interact() {
-  if (!MayUse() || !IsInteractable()) return;
-  engine::Log::Info("Interact");
-  if (activated) return;
-  PlayAtTransform(openSound);
-  FireTriggers(activationStartedTriggers);
-  interactionInProgress = true;
-  ActivationFinished();
+  if (MayUse() && IsInteractable()) InteractOnce();
 }
 
 void QuestItemStandInteractable::ActivationFinished() {

@@ -70,12 +70,30 @@ class ShopNPCInteractable : public NPCInteractable {
   void Interact() override;
 };
 
-// Blesses the hero for the rest of the level.
-class ShrineInteractable : public AbstractInteractable {
+// A level object used once: the first use starts its activation routine, which waits
+// `waitBeforeEffect`, shows the object's effect, waits `waitAfterEffect` and finishes; every
+// later use is ignored.
+class OneUseInteractable : public AbstractInteractable {
  public:
-  ShrineInteractable() { newCellType = CellType::SHRINE_BUFF; }
-  float waitBeforeEffect = 0.0f;
-  float waitAfterEffect = 1.0f;
+  float waitBeforeEffect = 1.0f;
+  float waitAfterEffect = 3.0f;
+
+ protected:
+  explicit OneUseInteractable(CellType cellType) { newCellType = cellType; }
+  // Logs the use; unless already activated: the open sound, the start triggers, the use in
+  // progress and the activation routine started, bound to the object.
+  void InteractOnce();
+  // Without waits or effects of its own the use finishes at once.
+  virtual engine::Routine ActivationRoutine();
+};
+
+// Blesses the hero for the rest of the level.
+class ShrineInteractable : public OneUseInteractable {
+ public:
+  ShrineInteractable() : OneUseInteractable(CellType::SHRINE_BUFF) {
+    waitBeforeEffect = 0.0f;
+    waitAfterEffect = 1.0f;
+  }
   engine::Ref<engine::SceneObject> effectTemplate;  // the visual placed on the hero
   engine::Ref<engine::SceneObject> buffObject;      // hidden when used
   bool randomBuff = true;
@@ -90,17 +108,13 @@ class ShrineInteractable : public AbstractInteractable {
 
  protected:
   void Start() override;
-
- private:
-  engine::Routine ActivationRoutine();
+  engine::Routine ActivationRoutine() override;
 };
 
 // Turns the empty orb into the orb of living flame.
-class FireShrineInteractable : public AbstractInteractable {
+class FireShrineInteractable : public OneUseInteractable {
  public:
-  FireShrineInteractable() { newCellType = CellType::FIRE_SHRINE; }
-  float waitBeforeEffect = 1.0f;
-  float waitAfterEffect = 3.0f;
+  FireShrineInteractable() : OneUseInteractable(CellType::FIRE_SHRINE) {}
   engine::Ref<engine::SceneObject> explosionTemplate;
   engine::Ref<engine::Transform> explosionSpawnTransform;
   engine::Ref<engine::SceneObject> fireOrbObject;
@@ -110,17 +124,13 @@ class FireShrineInteractable : public AbstractInteractable {
 
  protected:
   void Start() override;
-
- private:
-  engine::Routine ActivationRoutine();
+  engine::Routine ActivationRoutine() override;
 };
 
 // Takes the dragon heart and opens the level's exits.
-class BloodPortalInteractable : public AbstractInteractable {
+class BloodPortalInteractable : public OneUseInteractable {
  public:
-  BloodPortalInteractable() { newCellType = CellType::BLOOD_PORTAL; }
-  float waitBeforeEffect = 1.0f;
-  float waitAfterEffect = 3.0f;
+  BloodPortalInteractable() : OneUseInteractable(CellType::BLOOD_PORTAL) {}
   engine::Ref<engine::SceneObject> explosionTemplate;
   engine::Ref<engine::Transform> explosionSpawnTransform;
   engine::Ref<engine::SceneObject> portalPlane;
@@ -130,25 +140,18 @@ class BloodPortalInteractable : public AbstractInteractable {
 
  protected:
   void Start() override;
-
- private:
-  engine::Routine ActivationRoutine();
+  engine::Routine ActivationRoutine() override;
 };
 
 // A quest object that hands over its quest item at once (its waits are not used).
-class QuestItemStandInteractable : public AbstractInteractable {
+class QuestItemStandInteractable : public OneUseInteractable {
  public:
-  float waitBeforeEffect = 1.0f;
-  float waitAfterEffect = 3.0f;
-
   void Interact() override;
   void ActivationFinished() override;
 
  protected:
   QuestItemStandInteractable(CellType cellType, QuestId quest, CustomItemType item)
-      : quest_(quest), item_(item) {
-    newCellType = cellType;
-  }
+      : OneUseInteractable(cellType), quest_(quest), item_(item) {}
   void Start() override;
   virtual engine::SceneObject* ItemObject() const = 0;
   virtual bool MayUse() const { return true; }

@@ -140,6 +140,21 @@ TEST(LevelDefinition, TheFinishMarkerWaitsForEveryChestAndShowsOnce) {
   EXPECT_EQ(s.image.color, (engine::Color{0.5f, 0.5f, 0.5f, 1}));  // shown once
 }
 
+// The exits counted as opened: open ones and those asked to open, whose door swings on the next
+// frame; a closed exit or another object is none.
+TEST(LevelDefinition, AnExitCountsAsOpenedOnceAskedToOpen) {
+  LevelWithManager s;
+  auto& closed = s.Interactable<game::ExitDoorInteractable>(0);
+  auto& asked = s.Interactable<game::ExitDoorInteractable>(1);
+  auto& open = s.Interactable<game::ExitDoorInteractable>(2);
+  s.Interactable<game::ChestInteractable>(3).activated = true;
+  EXPECT_TRUE(s.level.OpenedExits().empty());
+  asked.Activate();
+  open.activated = true;
+  EXPECT_EQ(s.level.OpenedExits(), (std::vector<game::ExitDoorInteractable*>{&asked, &open}));
+  EXPECT_FALSE(closed.activated);
+}
+
 TEST(LevelDefinition, TheFirstRegistrationOfACellStays) {
   LevelWithManager s;
   auto& first = s.Interactable<game::ChestInteractable>(3);

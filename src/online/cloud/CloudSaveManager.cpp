@@ -4,6 +4,7 @@
 #include "foundation/CustomPlatformUtils.h"
 #include "platform/services/MobileServices.h"
 #include "types/GamePrefKey.h"
+#include "session/GameData.h"
 #include "session/GamePrefs.h"
 
 namespace game {
@@ -65,6 +66,23 @@ void CloudSaveManager::TrackDeferredCloudUpload(const GameSave* save, SaveIoWork
   latestSequence_[save->filenameData.characterName] = sequence;
   deferred_.push_back(
       {save->filenameData.characterName, std::make_shared<GameSave>(*save), std::move(requestState), reason, sequence});
+}
+
+bool CloudSaveManager::SaveSharedDataToLocalBackup(const std::string&, bool) {
+  static_assert(!CustomPlatformUtils::IsIOS(), "the iOS recovery file is not written yet");
+  return false;
+}
+
+bool CloudSaveManager::RestoreSharedDataFromLocalBackup(bool) { return false; }
+
+void CloudSaveManager::TestSharedDataLocalBackup() {
+  const bool logWasEnabled = engine::Log::IsEnabled();
+  engine::Log::SetEnabled(true);
+  // Off iOS the backup takes nothing, so the record is not serialised for it.
+  GameData* data = CustomPlatformUtils::IsIOS() ? GameData::InstanceIfSet() : nullptr;
+  SaveSharedDataToLocalBackup(data ? data->GetCurrentSharedDataJson() : std::string(), true);
+  RestoreSharedDataFromLocalBackup(true);
+  engine::Log::SetEnabled(logWasEnabled);
 }
 
 void CloudSaveManager::Update() {

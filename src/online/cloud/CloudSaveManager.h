@@ -56,6 +56,15 @@ class CloudSaveManager : public Singleton<CloudSaveManager> {
   void TrackDeferredCloudUpload(const GameSave* save, SaveIoWorker::RequestState requestState,
                                 const std::string& reason);
 
+  // ---- The shared record's local backup ----
+  // Only iOS keeps a local copy of the shared record; on every other platform, this build's, the
+  // write and the restore answer false at once and touch no file.
+  bool SaveSharedDataToLocalBackup(const std::string& jsonContent, bool printDebugJson);
+  bool RestoreSharedDataFromLocalBackup(bool printDebugJson);
+  // A developer check: the current shared record written to the backup and restored at once, with
+  // the log switched on meanwhile.
+  void TestSharedDataLocalBackup();
+
   // ---- The service stand-in ----
   // The oldest upload in flight reports its outcome; false when none is in flight.
   bool CompleteUpload(bool succeeded);

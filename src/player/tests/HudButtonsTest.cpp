@@ -12,6 +12,7 @@
 
 #include "characters/CharacterManager.h"
 #include "characters/tests/CharacterBodies.h"
+#include "combat/ClassControllers.h"
 #include "combat/WardenCharacter.h"
 #include "engine/Engine.h"
 #include "engine/physics/Physics.h"
@@ -40,6 +41,18 @@
 #include "stats/PlayerStats.h"
 #include "stats/RPGConst.h"
 #include "stats/RPGEnemyStatCalculator.h"
+#include "online/cloud/CloudSaveManager.h"
+#include "records/IPlayerData.h"
+#include "session/CustomSceneManager.h"
+#include "session/GameBoot.h"
+#include "session/GameManager.h"
+#include "session/GamePrefs.h"
+#include "session/HeadlessSession.h"
+#include "session/SaveIoWorker.h"
+#include "session/tests/SessionScratch.h"
+#include "types/CustomScene.h"
+#include "types/GamePrefKey.h"
+#include "ui/screens/GuiManager.h"
 #endif
 #include "world/LevelInteractables.h"
 #include "world/NpcAndShrineInteractables.h"
@@ -342,6 +355,16 @@ TEST_F(HudButtons, EachInteractionButtonForTheObjectItsRuleNames) {
        "open door"},
       {"closed door", [&]() -> AbstractInteractable& { return door(false); }, "open door"},
       {"locked door, no key", [&]() -> AbstractInteractable& { return door(true); }, "locked"},
+      // An open exit that is still locked cannot be used: neither the unlock nor the lock shows.
+      {"open exit, still locked",
+       [&]() -> AbstractInteractable& {
+         auto& exit = rt.CreateObject("Exit").AddComponent<game::ExitDoorInteractable>();
+         exit.locked = true;
+         exit.activated = true;
+         exit.requiredKeyType = game::CustomItemType::KEY_GOLD;
+         return exit;
+       },
+       "-"},
       {"way back to the city", [&]() -> AbstractInteractable& { return make(std::type_identity<game::EntryInteractable>{}); },
        "back to city"},
       {"blood portal", [&]() -> AbstractInteractable& { return make(std::type_identity<game::BloodPortalInteractable>{}); },
@@ -491,6 +514,21 @@ TEST_F(HudButtons, TheButtonIconsFollowTheEquippedItems) {
   Frame();
   EXPECT_EQ(buttons->meleeButtonImage->sprite, kept);
   EXPECT_EQ(icon(buttons->shieldButtonImage), "sword_icon");
+
+  // The werewolf form fights with its claws: its controller's icon, and the weapon's again after.
+  auto& wolfObject = rt.CreateObject("Werewolf controller");
+  wolfObject.SetActive(false);  // the form's controller, switched in by the transformation
+  auto& wolf = wolfObject.AddComponent<game::WerewolfController>();
+  wolf.controls = controls;
+  wolf.meleeIcon = engine::Sprite::Create("claw_icon", nullptr);
+  hero->controller = &wolf;
+  hero->transformed = true;
+  Frame();
+  EXPECT_EQ(icon(buttons->meleeButtonImage), "claw_icon");
+  hero->controller = controller;
+  hero->transformed = false;
+  Frame();
+  EXPECT_EQ(icon(buttons->meleeButtonImage), "sword_icon");
 }
 
 TEST(HeroTargetTouches, OnlySchemeEightKeepsTheJoysticksTouches) {
@@ -597,6 +635,7 @@ TEST_F(DeveloperTestPanel, FreeStatPointsGoToTheClassAttributesInItsOrder) {
 }
 
 TEST_F(DeveloperTestPanel, TheDropTestGivesGoldWithinTheIntRangeAndItsItems) {
+  rt.CreateObject("CloudSaveManager").AddComponent<game::CloudSaveManager>();  // its backup check runs too
   equipment->money = 100;
   buttons->TestDropItem();
   EXPECT_EQ(equipment->money, 5000100);
@@ -734,6 +773,128 @@ TEST_F(DeveloperTestPanel, TheFullTestHeroHasTheExperienceOfEveryFloorBeforeThis
   EXPECT_TRUE(game::GameData::Instance().immortal);
   EXPECT_TRUE(game::GameData::Instance().instaKill);
   EXPECT_TRUE(game::GameData::Instance().cheatsEnabled);
+}
+
+// A booted game: a new warden playing the tutorial floor (or `startFloor`), with the HUD's
+// buttons of its scene.
+class DeveloperTestPanelInPlay : public ::testing::Test {
+ protected:
+  static constexpr float kDelta = 0.02f;
+  void SetUp() override {
+    game::BootGame(rt);
+    rt.StepFrames(3, kDelta);
+    game::GamePrefs::SaveBool(game::GamePrefKey::DEBUG_LOGGING, true);  // the phases are read from the log
+    ASSERT_EQ(game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, false),
+              std::nullopt);
+    game::GameData::Instance().loadFloorNumber = startFloor;
+    game::GameData::Instance().cheatEquipOnStart = equipOnStart;
+    game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
+    StepUntil([] { return game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded; });
+    ASSERT_TRUE(game::GuiManager::IsInstanceSet());
+    buttons = game::GuiManager::Instance().buttonController.Get();
+    ASSERT_NE(buttons, nullptr);
+    hero = game::CharacterManager::GetPlayerCharacter();
+    ASSERT_NE(hero, nullptr);
+  }
+  void TearDown() override { EXPECT_TRUE(game::SaveIoWorker::Flush(30000)); }
+  void StepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
+    for (int i = 0; i < maxFrames && !done(); ++i) rt.Step(kDelta);
+  }
+  // Leaves the level-complete scene for the gameplay scene, as its dialog does, and waits until
+  // the character is loaded and its level scene requested.
+  void PlayOn() {
+    StepUntil([&] { return rt.GetActiveScene().name() == game::CustomScene::UI_LEVEL_COMPLETE; });
+    ASSERT_EQ(rt.GetActiveScene().name(), game::CustomScene::UI_LEVEL_COMPLETE);
+    ASSERT_TRUE(game::SaveIoWorker::Flush(30000));
+    log.Clear();
+    game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
+    StepUntil([&] { return log.ContainsSubstring(engine::LogLevel::Info, "Loading selected scene asynchronously: "); });
+  }
+  std::int64_t CollectedExperience() const {
+    const game::PlayerLevel& level = *hero->Stats()->level;
+    std::int64_t total = level.ExpCurrent();
+    for (int l = 1; l < level.Level(); ++l) total += game::PlayerLevel::GetExpRequiredForNextLevel(l);
+    return total;
+  }
+  session_test::Scratch scratch;
+  engine::Runtime rt{[this] {
+    engine::RuntimeOptions options;
+    options.persistentDataPath = scratch.path();
+    return options;
+  }()};
+  engine::LogCapture log;
+  game::DungeonFloor startFloor = game::DungeonFloor::TUTORIAL;
+  bool equipOnStart = false;
+  game::ButtonController* buttons = nullptr;
+  game::PlayerCharacter* hero = nullptr;
+};
+
+// The tutorial saves once more on its own after its start; a later floor saves only on the way out.
+class DeveloperTestPanelOnAFloor : public DeveloperTestPanelInPlay {
+ protected:
+  void SetUp() override {
+    startFloor = game::DungeonFloor::MINES_1;
+    DeveloperTestPanelInPlay::SetUp();
+  }
+};
+
+// The developer's equip-on-start makes the full test hero of the panel, then clears its switch.
+class DeveloperTestPanelEquippedOnStart : public DeveloperTestPanelInPlay {
+ protected:
+  void SetUp() override {
+    startFloor = game::DungeonFloor::HALLS_1;
+    equipOnStart = true;
+    DeveloperTestPanelInPlay::SetUp();
+  }
+};
+
+TEST_F(DeveloperTestPanelEquippedOnStart, TheHeroStartsAsThePanelsFullTestHero) {
+  rt.StepSeconds(0.5f, kDelta);
+  const game::GameData& data = game::GameData::Instance();
+  EXPECT_FALSE(data.cheatEquipOnStart);
+  EXPECT_TRUE(data.cheatsEnabled);
+  EXPECT_GT(hero->Stats()->CurrentLevel(), 1);
+  EXPECT_EQ(hero->Stats()->pointsToSpent, 0);
+  EXPECT_NE(hero->equipment->mainWeapon, nullptr);
+}
+
+// The floor's experience is granted before the level is completed, so the completion's save
+// carries it; the scene changes only after the completion.
+TEST_F(DeveloperTestPanelInPlay, TheLoadTestGrantsTheFloorsExperienceThenCompletesTheLevel) {
+  const std::int64_t before = CollectedExperience();
+  const game::LevelManager& levels = game::LevelManager::Instance();
+  const std::int64_t floorExperience = game::RPGEnemyStatCalculator::CalculateTotalExperienceForFloor(
+      levels.currentDifficulty, levels.currentFloor, hero->Stats()->CurrentLevel());
+  ASSERT_GT(floorExperience, 0);
+  buttons->TestLoad();
+  EXPECT_EQ(CollectedExperience() - before, floorExperience);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "PHASE: Level completed: TUTORIAL - DUNGEON on NORMAL"));
+  EXPECT_TRUE(levels.levelFinished);
+  EXPECT_EQ(rt.GetActiveScene().name(), game::CustomScene::GAME_MAIN);
+  const game::IPlayerData* record = game::GameData::Instance().GetCurrentPlayerData();
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->GetFloorLevel(), game::DungeonFloor::MINES_1);
+  PlayOn();
+  EXPECT_EQ(game::GameData::Instance().loadFloorNumber, game::DungeonFloor::MINES_1);
+  EXPECT_FALSE(game::GameData::Instance().keepCheatGuiAfterLoad);
+}
+
+// The floor chosen on the panel is the one the next gameplay scene loads, whatever the completion
+// would have led to; the panel stays for that scene.
+TEST_F(DeveloperTestPanelOnAFloor, TheNextDungeonTestLoadsTheChosenFloorThroughTheCompletion) {
+  buttons->cheatLocation = game::CustomLocation::DUNGEON;
+  buttons->cheatFloorNumber = game::DungeonFloor::HALLS_1;
+  buttons->cheatDifficulty = game::Difficulty::NIGHTMARE;
+  buttons->TestLoadNextDungeon();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "PHASE: Level completed: MINES_1 - DUNGEON on NORMAL"));
+  EXPECT_EQ(rt.GetActiveScene().name(), game::CustomScene::GAME_MAIN);
+  PlayOn();
+  const game::GameData& data = game::GameData::Instance();
+  EXPECT_TRUE(data.keepCheatGuiAfterLoad);
+  EXPECT_EQ(data.loadLocation, game::CustomLocation::DUNGEON);
+  EXPECT_EQ(data.loadFloorNumber, game::DungeonFloor::HALLS_1);
+  EXPECT_EQ(data.loadDifficulty, game::Difficulty::NIGHTMARE);
+  EXPECT_EQ(game::LevelManager::Instance().currentFloor, game::DungeonFloor::HALLS_1);
 }
 
 TEST_F(HudButtons, TheDeveloperQuestActionSuppliesTheRequiredItemAndAdvancesTheActiveQuest) {

@@ -84,6 +84,24 @@ TEST(CloudDeletes, OnlyANamedSaveWhileSignedIn) {
   EXPECT_EQ(cloud.deletedSaves(), std::vector<std::string>{"Hero"});
 }
 
+// Only iOS keeps the shared record's local copy: here the developer round trip writes and restores
+// nothing, and leaves the log switch as it found it.
+TEST(CloudSharedBackup, OffIOSTheDeveloperRoundTripTouchesNoFile) {
+  save_test::World world;
+  CloudSaveManager& cloud = world.AddCloud();
+  EXPECT_FALSE(cloud.SaveSharedDataToLocalBackup("{\"dataVersion\":1}", true));
+  EXPECT_FALSE(cloud.RestoreSharedDataFromLocalBackup(true));
+  const bool logEnabled = engine::Log::IsEnabled();
+  for (const bool enabled : {false, true}) {
+    engine::Log::SetEnabled(enabled);
+    cloud.TestSharedDataLocalBackup();
+    EXPECT_EQ(engine::Log::IsEnabled(), enabled);
+  }
+  engine::Log::SetEnabled(logEnabled);
+  ASSERT_TRUE(save_test::World::Drain());
+  EXPECT_TRUE(session_test::FilesIn(game::CustomConstants::SHARED_DATA_RECOVERY_FOLDER_PATH).empty());
+}
+
 // The level bonus grows with the hero's power level and doubles for a hardcore hero; it is
 // rounded half away from zero and added to the running bonus.
 TEST(LeaderboardBonus, PowerLevelAndHardcoreRaiseTheLevelBonus) {
