@@ -187,8 +187,10 @@ bool EnemyAIController::MoveSchemeEightStep(CellPtr destination, Orientation dir
   if (PredictsSchemeEightPlayerContact(e, r, turnSeconds, -1.0f)) return false;
 
   DataModel* grid = DataModel::InstanceIfSet();
-  if (!TryReserveSchemeEightStep(origin, destination, sideA, sideB, diagonal, acceptedSide) || !grid ||
-      !grid->TrySetCellOccupied(origin, c) || !grid->TrySetCellOccupied(destination, c)) {
+  // A refused reservation claimed nothing; releasing then would drop a step (or charge step)
+  // already held.
+  if (!TryReserveSchemeEightStep(origin, destination, sideA, sideB, diagonal, acceptedSide)) return giveUp();
+  if (!grid || !grid->TrySetCellOccupied(origin, c) || !grid->TrySetCellOccupied(destination, c)) {
     ReleaseSchemeEightReservations();
     return giveUp();
   }
