@@ -183,7 +183,10 @@ void EnemyAIController::UpdateAI() {
     EndWalkAnimation();
   if (c->rooted && IsWalkAnimationOn()) EndWalkAnimation();
   if (schemeEightWalkAnimationHandoffPending) {
-    EndWalkAnimation();
+    // Consecutive free-movement steps walk on without a break.
+    const bool walkingOn = IsSchemeEightActive() && c->isAlive && !c->rooted && !c->stunned && !c->frozen &&
+                           c->movementStarted && c->movingForward;
+    if (!walkingOn) EndWalkAnimation();
     schemeEightWalkAnimationHandoffPending = false;
   }
 }

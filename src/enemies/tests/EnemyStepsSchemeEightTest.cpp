@@ -9,6 +9,7 @@
 #include "enemies/tests/EnemyTestLevel.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "platform/scheduler/Scheduler.h"
 
 namespace game::test {
 namespace {
@@ -71,6 +72,15 @@ class StepLevel : public EnemyLevel {
     if (other.lastCellPosition) grid->RemoveOccupiedCell(other.lastCellPosition, &other);
     other.lastCellPosition = other.targetCellPosition = other.lastOccupiedCell = cell;
     grid->SetCellOccupied(cell, &other);
+  }
+
+  // A goblin on (3, 2) `seconds` into a step EAST.
+  EnemyCharacter& GoblinStepping(float seconds = 0.25f) {
+    EnemyCharacter& e = Stepper("goblin", At(3, 2));
+    Frame();
+    EXPECT_TRUE(Ai(e).MoveSchemeEightStep(At(3, 3), Orientation::EAST));
+    Run(seconds);
+    return e;
   }
 
   bool Finish(EnemyCharacter& e, float limit = 3.0f) {
@@ -255,11 +265,7 @@ TEST(EnemyStepsSchemeEight, AMonsterWhoseOriginIsTakenSettlesOnAFreeCellAndDecid
 
 TEST(EnemyStepsSchemeEight, AMonsterDyingMidStepHoldsNothing) {
   StepLevel level;
-  EnemyCharacter& monster = level.Stepper("goblin", level.At(3, 2));
-  level.Frame();
-  EnemyAIController& ai = CharacterLevel::Ai(monster);
-  ASSERT_TRUE(ai.MoveSchemeEightStep(level.At(3, 3), Orientation::EAST));
-  level.Run(0.25f);
+  EnemyCharacter& monster = level.GoblinStepping();
   monster.isAlive = false;
   level.Frame();
   level.Frame();
@@ -271,10 +277,7 @@ TEST(EnemyStepsSchemeEight, AMonsterDyingMidStepHoldsNothing) {
 
 TEST(EnemyStepsSchemeEight, AFrozenMonsterStandsStillAndResumesItsStep) {
   StepLevel level;
-  EnemyCharacter& monster = level.Stepper("goblin", level.At(3, 2));
-  level.Frame();
-  ASSERT_TRUE(CharacterLevel::Ai(monster).MoveSchemeEightStep(level.At(3, 3), Orientation::EAST));
-  level.Run(0.25f);
+  EnemyCharacter& monster = level.GoblinStepping();
   monster.frozen = true;
   const engine::Vec3 stopped = monster.transform().position();
   level.Run(0.5f);
@@ -288,11 +291,8 @@ TEST(EnemyStepsSchemeEight, AFrozenMonsterStandsStillAndResumesItsStep) {
 
 TEST(EnemyStepsSchemeEight, DisablingDuringAnUnloadReleasesWithoutTouchingTheGrid) {
   StepLevel level;
-  EnemyCharacter& monster = level.Stepper("goblin", level.At(3, 2));
-  level.Frame();
+  EnemyCharacter& monster = level.GoblinStepping(0.125f);
   EnemyAIController& ai = CharacterLevel::Ai(monster);
-  ASSERT_TRUE(ai.MoveSchemeEightStep(level.At(3, 3), Orientation::EAST));
-  level.Run(0.125f);
   EnemyAIController::PrepareSchemeEightSceneUnload(monster.sceneObject().scene());
   EXPECT_TRUE(ai.IsSchemeEightSceneUnloading());
   const engine::Vec3 midway = monster.transform().position();
@@ -305,17 +305,60 @@ TEST(EnemyStepsSchemeEight, DisablingDuringAnUnloadReleasesWithoutTouchingTheGri
 
 TEST(EnemyStepsSchemeEight, DisablingMidStepPutsALivingMonsterBackOnItsOrigin) {
   StepLevel level;
-  EnemyCharacter& monster = level.Stepper("goblin", level.At(3, 2));
-  level.Frame();
+  EnemyCharacter& monster = level.GoblinStepping();
   EnemyAIController& ai = CharacterLevel::Ai(monster);
-  ASSERT_TRUE(ai.MoveSchemeEightStep(level.At(3, 3), Orientation::EAST));
-  level.Run(0.25f);
   ai.SetEnabled(false);
   EXPECT_EQ(ReservedCount(), 0u);
   EXPECT_EQ(monster.transform().position(), EnemyLevel::Pos(level.At(3, 2)));
   EXPECT_EQ(level.At(3, 2)->GetOccupiedEntity(), &monster);
   EXPECT_NE(level.At(3, 3)->GetOccupiedEntity(), &monster);
   EXPECT_FALSE(monster.movementStarted);
+}
+
+TEST(EnemyStepsSchemeEight, ConsecutiveStepsWalkOnWithoutEndingTheWalk) {
+  StepLevel level;
+  EnemyCharacter& monster = level.Deciding("goblin", level.At(3, 4));
+  const CharacterModel& model = *monster.model.Get();
+  int completed = 0;
+  bool wasMoving = false;
+  std::size_t endsWhileWalking = 0;
+  for (int frame = 0; frame < 4 * 32; ++frame) {
+    const std::size_t before = model.animationRecord().size();
+    level.Frame();
+    // A step that completed and a next one begun in the same frame: no "End" in between.
+    if (wasMoving && monster.movementStarted && monster.movingForward)
+      for (std::size_t i = before; i < model.animationRecord().size(); ++i)
+        endsWhileWalking += model.animationRecord()[i] == "End WalkForward";
+    if (wasMoving && CharacterLevel::Ai(monster).schemeEightNextMeleeRepathTime == EnemyLevel::Now()) ++completed;
+    wasMoving = monster.movementStarted;
+  }
+  EXPECT_GE(completed, 2);
+  EXPECT_EQ(endsWhileWalking, 0u);
+}
+
+TEST(EnemyStepsSchemeEight, ASmoothReturnSlidesOnAFifthOfAUnitAtMostAndBacksUpAtThreeQuartersSpeed) {
+  StepLevel level;
+  EnemyCharacter& monster = level.GoblinStepping();
+  EnemyAIController& ai = CharacterLevel::Ai(monster);
+  const float abortedAt = monster.transform().position().z;
+  ai.schemeEightStepStart = monster.transform().position() - engine::Vec3{0, 0, 1.0f};
+  // Drive the return routine alone, as the step does after an anticipated abort at full speed.
+  platform::Scheduler::Kill(ai.schemeEightStepHandle);
+  platform::Scheduler::RunBound(ai.SchemeEightSmoothReturnToOrigin(4.0f, EnemyLevel::Pos(level.At(3, 3))),
+                                monster.sceneObject());
+  float farthest = abortedAt, fastest = 0.0f, last = abortedAt;
+  for (int i = 0; i < 64; ++i) {
+    level.Frame();
+    const float z = monster.transform().position().z;
+    farthest = std::max(farthest, z);
+    if (z < last) fastest = std::max(fastest, (last - z) / kFrame);
+    last = z;
+  }
+  EXPECT_LE(farthest - abortedAt, 0.2f + 1e-4f);
+  EXPECT_GT(farthest, abortedAt);
+  EXPECT_LE(fastest, 3.0f + 1e-3f);
+  EXPECT_FLOAT_EQ(last, ai.schemeEightStepStart.z);
+  ai.ReleaseSchemeEightReservations();
 }
 
 // ---- The hero ----
