@@ -288,6 +288,7 @@ engine::Routine EnemyAIController::SchemeEightSmoothReturnToOrigin(float forward
   }
 
   // Backing up: accelerate, cruise, decelerate onto the origin.
+  if (!self) co_return;
   c->movingForward = false;
   const engine::Vec3 originPosition = schemeEightStepStart;
   const float maxSpeed = walkSpeed * CustomConstants::SCHEME_EIGHT_ENEMY_RETURN_SPEED_RATIO;

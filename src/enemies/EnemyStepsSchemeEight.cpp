@@ -284,6 +284,11 @@ engine::Routine EnemyAIController::SchemeEightDiagonalStep(CellPtr origin, CellP
     co_await engine::NextFrame{};
   }
 
+  if (!self) {
+    // The character is gone: nothing of it is left to move or to put back.
+    ReleaseSchemeEightReservations();
+    co_return;
+  }
   DataModel* grid = DataModel::InstanceIfSet();
   const bool completed = !anticipatedAbort && IsLiving(self) && elapsed >= duration && grid &&
                          grid->TrySetCellOccupied(destination, c);
@@ -315,7 +320,10 @@ engine::Routine EnemyAIController::SchemeEightDiagonalStep(CellPtr origin, CellP
       c->movingForward = false;
       co_await SchemeEightReturnToOrigin();
     }
-    if (!self) co_return;
+    if (!self) {
+      ReleaseSchemeEightReservations();
+      co_return;
+    }
     grid = DataModel::InstanceIfSet();
     if (!c->isAlive) {
       RemoveOccupancy(grid, origin, c);

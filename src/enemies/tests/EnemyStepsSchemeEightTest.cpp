@@ -127,6 +127,44 @@ TEST(EnemyStepsSchemeEight, AStraightStepHoldsTwoCellsUntilItCompletesOnTheDesti
   EXPECT_TRUE(ai.schemeEightWalkAnimationHandoffPending);
 }
 
+TEST(EnemyStepsSchemeEight, TheTurnAtThreeHundredSixtyDegreesASecondComesBeforeAnyMovement) {
+  struct Case {
+    float yaw;
+    float stillFor;  // seconds at the origin after the start
+  };
+  for (Case c : {Case{0.0f, 0.0f}, Case{90.0f, 0.25f}, Case{180.0f, 0.5f}}) {
+    StepLevel level;
+    EnemyCharacter& monster = level.Stepper("goblin", level.At(3, 2), c.yaw);
+    level.Frame();
+    const engine::Vec3 origin = monster.transform().position();
+    ASSERT_TRUE(CharacterLevel::Ai(monster).MoveSchemeEightStep(level.At(3, 3), Orientation::EAST));
+    // The start runs the routine's first pass at once: without a turn the body moves already.
+    if (c.stillFor > 0.0f) {
+      level.Run(c.stillFor - kFrame);
+      EXPECT_EQ(monster.transform().position(), origin) << c.yaw;
+      level.Frame();
+    }
+    level.Frame();
+    EXPECT_GT(monster.transform().position().z, origin.z) << c.yaw;
+    level.Finish(monster);
+  }
+}
+
+TEST(EnemyStepsSchemeEight, AStepIsYieldedOnlyWhenWalkingBackLeadsAwayFromTheHero) {
+  StepLevel level;
+  EnemyCharacter& monster = level.GoblinStepping();
+  EnemyAIController& ai = CharacterLevel::Ai(monster);
+  const engine::Vec3 origin = ai.schemeEightStepStart;
+  const float speed = 4.0f;
+  EXPECT_FALSE(ai.CanYieldSchemeEightStep(origin, speed));  // the hero is not looked up here
+  ai.player = level.hero;
+  level.hero->transform().SetPosition(EnemyLevel::Pos(level.At(3, 5)));  // ahead of the step
+  EXPECT_TRUE(ai.CanYieldSchemeEightStep(origin, speed));
+  level.hero->transform().SetPosition(origin - engine::Vec3{0, 0, 3.0f});  // behind the origin
+  EXPECT_FALSE(ai.CanYieldSchemeEightStep(origin, speed));
+  level.Finish(monster);
+}
+
 TEST(EnemyStepsSchemeEight, ADiagonalStepHoldsItsFlanksExceptOneWithAStandingEnemyItPasses) {
   struct Case {
     bool standingEnemy;
