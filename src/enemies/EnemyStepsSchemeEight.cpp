@@ -32,8 +32,10 @@ SchemeEightStepReservations* Table() {
 
 bool IsLiving(const engine::Ref<CustomCharacter>& self) { return self && self->isAlive; }
 
+// Without a character there is no occupancy of its own to remove (a null entity would clear
+// whoever stands there).
 void RemoveOccupancy(DataModel* grid, CellPtr cell, const CustomCharacter* c) {
-  if (grid && cell) grid->RemoveOccupiedCell(cell, c);
+  if (grid && cell && c) grid->RemoveOccupiedCell(cell, c);
 }
 
 }  // namespace
