@@ -1,7 +1,9 @@
 // One frame of a floor with 40 enemies deciding and moving on the grid around a hero, beside the
 // same frame with the enemies' controllers switched off (the characters, their routines and the
 // rest of the frame stay) in the same run. The hero walks a square of cells, so the pursuers
-// keep routing; the rest patrol. Goal: the frame's game logic within 0.3 ms.
+// keep routing; the rest patrol. Goal: the frame's game logic within 0.3 ms. The same floor runs
+// again with the hero under control scheme 8, where the enemies step in eight directions with
+// bodies, reservations and the hero's predicted contact.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -17,6 +19,9 @@
 #include "enemies/EnemyCharacter.h"
 #include "engine/Engine.h"
 #include "foundation/Probability.h"
+#include "player/PlayerController.h"
+#include "player/PlayerControls.h"
+#include "types/ControlScheme.h"
 #include "types/Layers.h"
 
 namespace {
@@ -50,18 +55,26 @@ class Floor {
   std::vector<Cell*> heroRound;
   int frame = 0;
 
-  Floor() {
+  explicit Floor(bool schemeEight = false) {
     Probability::rnd().SetSeed(11);
     rt.CreateObject("CharacterManager").AddComponent<CharacterManager>();
     grid = &rt.CreateObject("grid").AddComponent<DataModel>();
     const std::string picture = Hall();
     AsciiGrid::Load(*grid, picture, &blocker);
+    if (schemeEight) AsciiGrid::LinkOpenNeighbours(*grid);
     for (engine::Vec3 at : AsciiGrid::WallCentres(picture)) Wall(at);
     engine::SceneObject& h = rt.CreateObject("Hero");
     h.SetTag("Player");
     h.transform().SetPosition(grid->CellAt(15, 15)->GetPos());
     hero = &h.AddComponent<PlayerCharacter>();
     hero->model = &h.AddComponent<CharacterModel>();
+    if (schemeEight) {
+      auto& controller = h.AddComponent<PlayerController>();
+      controller.controls = &h.AddComponent<PlayerControls>();
+      controller.controls->controlScheme = ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE;
+      hero->controller = &controller;
+      controller.characterCollider = &Body(h);
+    }
     CharacterManager::Instance().friendlyCharacters.emplace_back(hero);
     hero->SetSpawnPosition(1);
     for (int i = 0; i < 4; ++i) heroRound.push_back(grid->CellAt(i < 2 ? 14 : 16, i == 0 || i == 3 ? 14 : 16));
@@ -80,12 +93,21 @@ class Floor {
         ai.character = &enemy;
         enemy.controller = &ai;
         enemy.model = &o.AddComponent<CharacterModel>();
+        if (schemeEight) ai.characterCollider = &Body(o);
         o.SetActive(true);
         enemy.SetSpawnPosition(1);
         controllers.push_back(&ai);
         ++placed;
       }
     for (int i = 0; i < 120; ++i) Step(true);  // into the chase
+  }
+
+  // A body on the hit-box layer, as the character templates carry.
+  engine::BoxCollider& Body(engine::SceneObject& owner) {
+    engine::SceneObject& body = rt.CreateObject(owner.GetName() + " body");
+    body.transform().SetParent(&owner.transform(), false);
+    body.SetLayer(engine::LayerMask::NameToLayer(Layers::HITBOX));
+    return body.AddComponent<engine::BoxCollider>(engine::Vec3{1, 2, 1}, engine::Vec3{0, 1, 0});
   }
 
   void Wall(engine::Vec3 at) {
@@ -98,7 +120,13 @@ class Floor {
   // One frame; every half second the hero moves on by a cell of its square.
   void Step(bool enemiesOn) {
     for (EnemyAIController* ai : controllers)
-      if (ai->enabled() != enemiesOn) ai->SetEnabled(enemiesOn);
+      if (ai->enabled() != enemiesOn) {
+        ai->SetEnabled(enemiesOn);
+        // Switched back on, a monster whose step was given up is made idle again, as the
+        // character's own enabling does.
+        CustomCharacter* c = ai->character.Get();
+        if (enemiesOn && c && !c->movementStarted && !c->idle) c->SetIdle();
+      }
     if (++frame % 30 == 0) {
       Cell* next = heroRound[static_cast<std::size_t>(frame / 30) % heroRound.size()];
       hero->SetNewPosition(next->GetPos(), hero->transform().rotation());
@@ -124,5 +152,32 @@ void BM_FloorFrameWith40Enemies(benchmark::State& state) {
   state.counters["fighting"] = floor.Fighting();
 }
 BENCHMARK(BM_FloorFrameWith40Enemies)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// Switching the controllers off gives a held step up (the monster goes back onto its origin), so
+// here both sides run a second of frames per round and the counters are per frame.
+void BM_FloorFrameWith40EnemiesSchemeEight(benchmark::State& state) {
+  constexpr int kBlock = 60;
+  Floor floor(true);
+  bench::SideBySide sides;
+  double stepping = 0;
+  for (auto _ : state)
+    sides.Round(
+        state,
+        [&] {
+          for (int i = 0; i < kBlock; ++i) {
+            floor.Step(true);
+            for (const EnemyAIController* ai : floor.controllers) stepping += ai->hasSchemeEightStepReservation;
+          }
+        },
+        [&] {
+          for (int i = 0; i < kBlock; ++i) floor.Step(false);
+        });
+  sides.Report(state, "ms", 0.0, kBlock);
+  state.counters.erase("goal_ratio");
+  state.counters["goal_ms"] = 0.3;
+  state.counters["fighting"] = floor.Fighting();
+  state.counters["stepping_per_frame"] = stepping / static_cast<double>(state.iterations() * kBlock);
+}
+BENCHMARK(BM_FloorFrameWith40EnemiesSchemeEight)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
 }  // namespace

@@ -98,6 +98,8 @@ bool EnemyAIController::TryApproachProvoker() {
     return !from || from->dataX == to->dataX || from->dataY == to->dataY;
   };
   const CardinalSearch::TraversePredicate& canTraverse = IsSchemeEightActive() ? schemeEightTraversalCheck : straight;
+  // Edge answers live for one search.
+  schemeEightTraversalCache.clear();
   const CardinalSearch::Path& found = grid->FindClosestReachablePath(
       own, target->transform().position(), CustomConstants::ENEMY_PROVOKED_SEARCH_LIMIT, canTraverse, DoorPass());
   path.assign(found.begin(), found.end());

@@ -403,6 +403,7 @@ bool EnemyAIController::TryStartRangedRetreat() {
     const engine::Collider* collider = hit.collider.Get();
     return collider && &collider->transform().root() == &heroTransform->root();
   };
+  schemeEightTraversalCache.clear();  // edge answers live for one search
   RetreatFilters f = BuildRangedRetreatFilters(own, heroCell, view, schemeEight, isFree, hasLine,
                                                schemeEight ? schemeEightTraversalCheck : nullptr, grid);
   Cell* selected = nullptr;

@@ -43,7 +43,12 @@ bool SchemeEightStepReservations::Holds(const Cell* cell, const ICellOccupied* o
   if (it == cells.end()) return false;
   if (anyone) return true;
   const Holder& holder = it->second;
-  return (holder.hasLife && !holder.life) || holder.character != other;
+  if (holder.hasLife && !holder.life) return true;
+  if (holder.owner) {
+    const CustomCharacter* held = holder.owner->character.Get();
+    return !held || static_cast<const ICellOccupied*>(held) != other;
+  }
+  return holder.character != other;
 }
 
 const SchemeEightStepReservations* SchemeEightStepReservations::Find() {

@@ -16,6 +16,7 @@
 #include "dungeon/Cell.h"
 #include "enemies/EnemyAbilityComponents.h"
 #include "engine/Engine.h"
+#include "engine/physics/Physics.h"
 #include "types/AttackResult.h"
 #include "types/Orientation.h"
 
@@ -37,6 +38,8 @@ struct SchemeEightStepReservations {
     ICellOccupied* character = nullptr;
     engine::Ref<engine::Object> life;  // none when the holder is not an engine object
     bool hasLife = false;
+    // A controller's step entry: `life` follows the controller, whose character is asked anew.
+    EnemyAIController* owner = nullptr;
   };
   std::unordered_map<std::int64_t, Holder> cells;
   static std::int64_t Key(const Cell& c) { return (static_cast<std::int64_t>(c.dataX) << 32) | static_cast<std::uint32_t>(c.dataY); }
@@ -310,7 +313,7 @@ class EnemyAIController : public CustomController {
   static Orientation GetClosestEightWayOrientation(float degrees);
   // A free-movement route step: straight, or diagonal with both flank cells open (never
   // through a wall corner).
-  static bool CanTraverseSchemeEightPathStep(const Cell* from, const Cell* to);
+  static bool IsSchemeEightCornerSafeStep(const Cell* from, const Cell* to);
   // The turn toward the target (or its last known place) at the template's rate.
   void UpdateSchemeEightCombatFacing();
   engine::Quat GetSchemeEightAimRotation(const CustomCharacter* target) const;
@@ -347,8 +350,122 @@ class EnemyAIController : public CustomController {
   static void ReserveSchemeEightCell(const Cell& cell, ICellOccupied* character);
   static void ReleaseSchemeEightCell(const Cell& cell);
 
+
+  // ---- Free-movement steps (control scheme 8): reservations, safety, charge steps, patrol ----
+  // Scene-wide reservation table (EnemyStepsSchemeEight.cpp).
+  static std::int64_t SchemeEightCellKey(const Cell& cell) { return SchemeEightStepReservations::Key(cell); }
+  static EnemyAIController* GetSchemeEightCellReservationOwner(const Cell* cell);
+  // Held by another controller; an entry whose holder is gone does not count here.
+  bool IsSchemeEightReserved(const Cell* cell) const;
+  bool CanReserveSchemeEightCell(const Cell* cell) const;
+  void ReserveSchemeEightCell(const Cell* cell);
+  // Removes the entry only when this controller holds it.
+  void RemoveSchemeEightReservation(const Cell* cell);
+  bool OwnsSchemeEightStepCell(const Cell* cell) const;
+  bool TryReserveSchemeEightStep(CellPtr origin, CellPtr destination, CellPtr sideA, CellPtr sideB, bool diagonal,
+                                 const Cell* acceptedSide);
+  void ReleaseSchemeEightReservations();
+  bool IsSchemeEightSceneUnloading() const;
+  static bool IsDiagonal(Orientation direction);
+  // The flank cells of a step from `origin`: north or south, and west or east of it.
+  static void GetSchemeEightSideCells(const Cell* origin, Orientation direction, CellPtr& sideA, CellPtr& sideB);
+  bool IsRecentSchemeEightBlockedStep(const Cell* from, const Cell* to) const;
+  bool MoveSchemeEightStep(CellPtr destination, Orientation direction);
+  engine::Routine SchemeEightDiagonalStep(CellPtr origin, CellPtr destination, CellPtr sideA, CellPtr sideB,
+                                          bool diagonal, engine::Quat finalRotation, CellPtr acceptedSide);
+  engine::Vec3 GetSchemeEightRestPosition();
+  static std::string DescribeSchemeEightOwner(const CustomCharacter* owner);
+  // The turn between two rotations in degrees; 0 when they are the same to within rounding.
+  static float SchemeEightTurnAngle(engine::Quat from, engine::Quat to);
+  // The step's share of the life cycle: enabling, disabling and destruction with a held step.
+  void OnSchemeEightStepEnable();
+  void OnSchemeEightStepDisable();
+  void OnSchemeEightStepDestroy();
+
+  // Step safety: body sweeps, passing standing enemies, route edges, the hero's predicted contact
+  // (EnemyStepSafetySchemeEight.cpp).
+  bool IsSchemeEightStepSegmentClear(engine::Vec3 from, engine::Vec3 to, bool synchronizeTransforms,
+                                     std::optional<engine::Quat> plannedRotation, const engine::Collider* onlyObstacle,
+                                     const engine::Collider* ignoreObstacle);
+  bool IsSchemeEightBodySegmentClear(const engine::Collider* body, engine::Vec3 from, engine::Vec3 to,
+                                     std::optional<engine::Quat> plannedRotation, const engine::Collider* onlyObstacle,
+                                     const engine::Collider* ignoreObstacle);
+  static float GetSchemeEightLargestBodyRadius(const CustomController* body);
+  bool CanBypassStandingEnemies() const;
+  EnemyCharacter* GetPassableStandingEnemy(const Cell* cell) const;
+  bool FitsPastStandingEnemy(const EnemyCharacter* occupant) const;
+  bool CanPassStandingEnemySide(const Cell* from, const Cell* to, const Cell* side) const;
+  bool AreDiagonalSidesPassable(CellPtr cellA, CellPtr cellB, CellPtr& acceptedSide) const;
+  // The route searches' edge: the step memory, reservations next to the monster, doors, the
+  // wall-corner rule and the cached body sweep.
+  bool CanTraverseSchemeEightPathStep(const Cell* from, const Cell* to);
+  bool PredictsSchemeEightPlayerContact(engine::Vec3 endPosition, engine::Quat finalRotation, float turnSeconds,
+                                        float plannedSpeed);
+  bool IsSchemeEightPredictedPlayerSegmentClear(engine::Vec3 from, engine::Vec3 to, float fromTime, float toTime,
+                                                engine::Vec3 playerVelocity, engine::Quat facing,
+                                                const engine::Collider* playerBody);
+  bool IsSchemeEightPredictedPlayerPoseClear(engine::Vec3 position, engine::Quat facing,
+                                             const engine::Collider* playerBody);
+  bool IsSchemeEightPredictedBodyPoseClear(const engine::Collider* body, engine::Vec3 position, engine::Quat facing,
+                                           const engine::Collider* playerBody) const;
+  engine::Collider* GetSchemeEightStepPlayerBody();
+  bool ShouldHoldForApproachingPlayer();
+  static bool IsPlayerClosingIn(engine::Vec3 enemyPos, engine::Vec3 playerPos, engine::Vec3 playerVelocity,
+                                float radius);
+  bool IsSchemeEightBeingCharged() const;
+  bool CanYieldSchemeEightStep(engine::Vec3 originPosition, float stepSpeed);
+
+  // Charge steps (EnemyChargeStepsSchemeEight.cpp).
+  bool IsSchemeEightChargeStepClear(CellPtr from, CellPtr to, engine::Quat facing);
+  bool BeginSchemeEightChargeStep(CellPtr from, CellPtr to, engine::Quat facing);
+  bool IsSchemeEightChargeMotionClear(engine::Vec3 nextPosition);
+  bool CompleteSchemeEightChargeStep();
+  bool HasSchemeEightChargeReservation() const { return hasSchemeEightStepReservation; }
+  bool RollbackSchemeEightChargeStep();
+
+  // Patrol and the way back after a given-up step (EnemyPatrolSchemeEight.cpp).
+  static constexpr Orientation SchemeEightPatrolDirections[8] = {
+      Orientation::NORTH, Orientation::NORTHEAST, Orientation::EAST, Orientation::SOUTHEAST,
+      Orientation::SOUTH, Orientation::SOUTHWEST, Orientation::WEST, Orientation::NORTHWEST};
+  bool PatrolSchemeEight();
+  bool CanUseSchemeEightPatrolStep(CellPtr origin, CellPtr destination, Orientation direction,
+                                   bool synchronizeTransforms);
+  bool RestoreSchemeEightStepOriginWithRotation(bool preserveCurrentRotation);
+  bool RestoreSchemeEightStepOrigin() { return RestoreSchemeEightStepOriginWithRotation(false); }
+  void StartSchemeEightBackwardReturnAnimation();
+  engine::Routine SchemeEightReturnToOrigin();
+  engine::Routine SchemeEightSmoothReturnToOrigin(float forwardSpeed, engine::Vec3 endPosition);
+  // After a return whose origin is taken: nothing held, on the nearest free cell, idle.
+  void SettleAfterUnrestorableSchemeEightStep();
+
+  CellPtr reservedOrigin = nullptr;
+  CellPtr reservedDestination = nullptr;
+  CellPtr reservedSideA = nullptr;
+  CellPtr reservedSideB = nullptr;
+  bool hasSchemeEightStepReservation = false;
+  engine::RoutineHandle schemeEightStepHandle;
+  engine::Vec3 schemeEightStepStart{};
+  engine::Quat schemeEightStepStartRotation = engine::Quat::identity();
+  CellPtr schemeEightBlockedStepOrigin = nullptr;
+  CellPtr schemeEightBlockedStepDestination = nullptr;
+  float schemeEightBlockedStepRetryTime = 0.0f;
+  // Written by a given-up step for the melee route (8.114's fields).
+  CellPtr schemeEightMeleeApproachDestination = nullptr;
+  float schemeEightNextMeleeRepathTime = 0.0f;
+  std::vector<engine::RaycastHit> schemeEightStepHits = std::vector<engine::RaycastHit>(16);
+  std::vector<engine::Collider*> schemeEightOverlapHits = std::vector<engine::Collider*>(16);
+  // Per origin cell: low byte, edge d tested; high byte, edge d clear. Emptied before each search.
+  std::unordered_map<std::int64_t, std::uint16_t> schemeEightTraversalCache;
+  float schemeEightHoldStartTime = -1.0f;
+  float schemeEightHoldLastCheckTime = 0.0f;
+  engine::Ref<PlayerController> schemeEightIncomingCharge;
+  CardinalSearch::SidePredicate schemeEightPassSideCheck;
+  std::vector<CellPtr> schemeEightPatrolCandidates;
+  bool schemeEightReturningBackwardAnimation = false;
+
  protected:
   void Start() override;
+  void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
   void LateUpdate() override;

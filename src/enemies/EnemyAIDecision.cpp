@@ -24,7 +24,10 @@ EnemyAIController::EnemyAIController() {
   // Consecutive grid steps run on without a break: the walk animation stays on at the end of a
   // step and UpdateAI ends it once the monster stops.
   turnOffWalkAtEnd = false;
-  schemeEightTraversalCheck = &EnemyAIController::CanTraverseSchemeEightPathStep;
+  schemeEightTraversalCheck = [this](const Cell* from, const Cell* to) { return CanTraverseSchemeEightPathStep(from, to); };
+  schemeEightPassSideCheck = [this](const Cell* from, const Cell* to, const Cell* side) {
+    return CanPassStandingEnemySide(from, to, side);
+  };
   currentState = defaultState;
 }
 
@@ -93,6 +96,11 @@ void EnemyAIController::Start() {
   CollectAbilityComponents();
 }
 
+void EnemyAIController::OnEnable() {
+  CustomController::OnEnable();
+  OnSchemeEightStepEnable();
+}
+
 void EnemyAIController::OnDisable() {
   doorOpeningProvoked = false;
   doorWaitCell = nullptr;
@@ -104,6 +112,7 @@ void EnemyAIController::OnDisable() {
   approachQueueTargetCell = nullptr;
   retreatActive = false;
   retreatTarget = nullptr;
+  OnSchemeEightStepDisable();
   CustomController::OnDisable();
 }
 
@@ -111,6 +120,7 @@ void EnemyAIController::OnDestroy() {
   if (CharacterStats* stats = subscribedStats.Get())
     if (Health* health = stats->HealthStat()) health->OnDamageReceived.RemoveOwner(this);
   subscribedStats = nullptr;
+  OnSchemeEightStepDestroy();
   CustomController::OnDestroy();
 }
 
@@ -173,7 +183,10 @@ void EnemyAIController::UpdateAI() {
     EndWalkAnimation();
   if (c->rooted && IsWalkAnimationOn()) EndWalkAnimation();
   if (schemeEightWalkAnimationHandoffPending) {
-    EndWalkAnimation();
+    // Consecutive free-movement steps walk on without a break.
+    const bool walkingOn = IsSchemeEightActive() && c->isAlive && !c->rooted && !c->stunned && !c->frozen &&
+                           c->movementStarted && c->movingForward;
+    if (!walkingOn) EndWalkAnimation();
     schemeEightWalkAnimationHandoffPending = false;
   }
 }

@@ -73,6 +73,7 @@ void EnemyAIController::AppendDestination(CellPtr cell) {
 
 bool EnemyAIController::Patrol() {
   currentState = State::PATROLLING;
+  if (IsSchemeEightActive()) return PatrolSchemeEight();
   CustomCharacter* c = character.Get();
   if (!c) return false;
   const bool forward = CanPatrolForward(), left = CanPatrolLeft(), right = CanPatrolRight(), back = CanPatrolBack();

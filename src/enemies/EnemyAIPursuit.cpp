@@ -16,11 +16,6 @@ namespace game {
 
 namespace {
 
-bool IsDiagonal(Orientation o) {
-  return o == Orientation::NORTHWEST || o == Orientation::NORTHEAST || o == Orientation::SOUTHEAST ||
-         o == Orientation::SOUTHWEST;
-}
-
 // The compass direction from one cell toward another of any distance, by the signs of the index
 // differences (column - 1 is NORTH, row + 1 is EAST).
 Orientation DirectionToward(const Cell* from, const Cell* to) {
@@ -214,6 +209,7 @@ bool EnemyAIController::FollowPath() {
     const Orientation direction = DataModel::GetCellDirection(own, next);
     if (TryHandleDoorInPath(next, direction)) return true;
     if (enemy && !enemy->PrepareProtectedStep(next)) return true;
+    if (IsSchemeEightActive()) return MoveSchemeEightStep(next, direction);
     if (facing == direction) {
       if (CanMoveForward()) return MoveForward();
       // A pet's way may be barred by a web it can break; the web joins with the level objects.

@@ -95,7 +95,7 @@ Orientation EnemyAIController::GetClosestEightWayOrientation(float degrees) {
   return kEighths[static_cast<int>(std::floor(WrapDegrees(degrees) / 45.0f + 0.5f)) % 8];
 }
 
-bool EnemyAIController::CanTraverseSchemeEightPathStep(const Cell* from, const Cell* to) {
+bool EnemyAIController::IsSchemeEightCornerSafeStep(const Cell* from, const Cell* to) {
   if (!from || !to || !CustomUtils::AreSchemeEightCellsDiagonal(from, to)) return true;
   return !CustomUtils::IsSchemeEightCornerBlockedDiagonal(DataModel::InstanceIfSet(), from, to);
 }

@@ -150,11 +150,11 @@ TEST(EnemySchemeEight, RouteStepsNeverCutAWallCorner) {
   EnemyLevel level(kCorner);
   level.Frame();
   // The wall stands at (3, 3): both diagonals that pass its corner are refused.
-  EXPECT_FALSE(EnemyAIController::CanTraverseSchemeEightPathStep(level.At(2, 3), level.At(3, 4)));
-  EXPECT_FALSE(EnemyAIController::CanTraverseSchemeEightPathStep(level.At(4, 3), level.At(3, 2)));
-  EXPECT_TRUE(EnemyAIController::CanTraverseSchemeEightPathStep(level.At(1, 1), level.At(2, 2)));
-  EXPECT_TRUE(EnemyAIController::CanTraverseSchemeEightPathStep(level.At(2, 3), level.At(2, 4)));
-  EXPECT_TRUE(EnemyAIController::CanTraverseSchemeEightPathStep(nullptr, level.At(2, 4)));
+  EXPECT_FALSE(EnemyAIController::IsSchemeEightCornerSafeStep(level.At(2, 3), level.At(3, 4)));
+  EXPECT_FALSE(EnemyAIController::IsSchemeEightCornerSafeStep(level.At(4, 3), level.At(3, 2)));
+  EXPECT_TRUE(EnemyAIController::IsSchemeEightCornerSafeStep(level.At(1, 1), level.At(2, 2)));
+  EXPECT_TRUE(EnemyAIController::IsSchemeEightCornerSafeStep(level.At(2, 3), level.At(2, 4)));
+  EXPECT_TRUE(EnemyAIController::IsSchemeEightCornerSafeStep(nullptr, level.At(2, 4)));
 }
 
 TEST(EnemySchemeEight, RangedRangeAndTheSightLineOfAMonsterWithoutShots) {

@@ -1,0 +1,442 @@
+// Free movement (control scheme 8): one step of a monster from cell centre to cell centre in eight
+// directions, the table of cells the steps hold, and the routine that turns, moves and either
+// completes the step or gives it up and walks back.
+#include <algorithm>
+#include <cmath>
+
+#include "characters/CharacterModel.h"
+#include "characters/CustomCharacter.h"
+#include "dungeon/DataModel.h"
+#include "enemies/EnemyAIController.h"
+#include "enemies/EnemyCharacter.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "platform/scheduler/Scheduler.h"
+#include "player/PlayerController.h"
+#include "types/CustomConstants.h"
+
+namespace game {
+
+namespace {
+
+// A given-up step is not tried again for this long.
+constexpr float kBlockedStepRetrySeconds = 1.0f;
+// Degrees per second of the turn before a step.
+constexpr float kStepTurnDegreesPerSecond = 360.0f;
+constexpr float kMinimumStepSpeed = 0.01f;
+
+SchemeEightStepReservations* Table() {
+  return engine::Runtime::HasCurrent() ? engine::Runtime::Current().FindService<SchemeEightStepReservations>()
+                                       : nullptr;
+}
+
+bool IsLiving(const engine::Ref<CustomCharacter>& self) { return self && self->isAlive; }
+
+// Without a character there is no occupancy of its own to remove (a null entity would clear
+// whoever stands there).
+void RemoveOccupancy(DataModel* grid, CellPtr cell, const CustomCharacter* c) {
+  if (grid && cell && c) grid->RemoveOccupiedCell(cell, c);
+}
+
+}  // namespace
+
+// ---- The reservation table ----
+
+EnemyAIController* EnemyAIController::GetSchemeEightCellReservationOwner(const Cell* cell) {
+  const SchemeEightStepReservations* r = SchemeEightStepReservations::Find();
+  if (!r || r->cells.empty() || !cell) return nullptr;
+  auto it = r->cells.find(SchemeEightCellKey(*cell));
+  if (it == r->cells.end() || !it->second.owner || !it->second.life) return nullptr;
+  return it->second.owner;
+}
+
+bool EnemyAIController::IsSchemeEightReserved(const Cell* cell) const {
+  const EnemyAIController* owner = GetSchemeEightCellReservationOwner(cell);
+  return owner && owner != this;
+}
+
+bool EnemyAIController::CanReserveSchemeEightCell(const Cell* cell) const {
+  if (!cell) return false;
+  if (const SchemeEightStepReservations* r = SchemeEightStepReservations::Find(); r && !r->cells.empty()) {
+    auto it = r->cells.find(SchemeEightCellKey(*cell));
+    if (it != r->cells.end()) {
+      const SchemeEightStepReservations::Holder& h = it->second;
+      if (!h.owner || (h.hasLife && !h.life) || h.owner != this) return false;
+    }
+  }
+  return !cell->IsOccupiedByAnotherEntity(character.Get());
+}
+
+void EnemyAIController::ReserveSchemeEightCell(const Cell* cell) {
+  if (!cell) return;
+  SchemeEightStepReservations::Holder holder;
+  holder.character = character.Get();
+  holder.life = engine::Ref<engine::Object>(this);
+  holder.hasLife = true;
+  holder.owner = this;
+  engine::Runtime::Current().Service<SchemeEightStepReservations>().cells[SchemeEightCellKey(*cell)] = holder;
+}
+
+void EnemyAIController::RemoveSchemeEightReservation(const Cell* cell) {
+  SchemeEightStepReservations* r = Table();
+  if (!r || !cell) return;
+  auto it = r->cells.find(SchemeEightCellKey(*cell));
+  if (it != r->cells.end() && it->second.owner == this) r->cells.erase(it);
+}
+
+bool EnemyAIController::OwnsSchemeEightStepCell(const Cell* cell) const {
+  return cell && hasSchemeEightStepReservation && GetSchemeEightCellReservationOwner(cell) == this;
+}
+
+bool EnemyAIController::TryReserveSchemeEightStep(CellPtr origin, CellPtr destination, CellPtr sideA, CellPtr sideB,
+                                                  bool diagonal, const Cell* acceptedSide) {
+  if (hasSchemeEightStepReservation || IsSchemeEightSceneUnloading()) return false;
+  // A side holding a standing enemy the step passes is left to that enemy.
+  const auto claims = [&](CellPtr side) { return diagonal && !(acceptedSide && Cell::Same(side, acceptedSide)); };
+  CellPtr claimA = claims(sideA) ? sideA : nullptr;
+  CellPtr claimB = claims(sideB) ? sideB : nullptr;
+  if (!CanReserveSchemeEightCell(origin) || !CanReserveSchemeEightCell(destination)) return false;
+  if ((claims(sideA) && !CanReserveSchemeEightCell(sideA)) || (claims(sideB) && !CanReserveSchemeEightCell(sideB)))
+    return false;
+  for (CellPtr cell : {origin, destination, claimA, claimB})
+    if (cell) ReserveSchemeEightCell(cell);
+  reservedOrigin = origin;
+  reservedDestination = destination;
+  reservedSideA = claimA;
+  reservedSideB = claimB;
+  hasSchemeEightStepReservation = true;
+  return true;
+}
+
+void EnemyAIController::ReleaseSchemeEightReservations() {
+  for (CellPtr cell : {reservedOrigin, reservedDestination, reservedSideA, reservedSideB})
+    RemoveSchemeEightReservation(cell);
+  reservedOrigin = reservedDestination = reservedSideA = reservedSideB = nullptr;
+  hasSchemeEightStepReservation = false;
+}
+
+bool EnemyAIController::IsSchemeEightSceneUnloading() const {
+  const RuntimeState& s = Shared();
+  return !s.unloadingScenes.empty() && s.unloadingScenes.contains(sceneObject().scene().handle());
+}
+
+// ---- Steps ----
+
+bool EnemyAIController::IsDiagonal(Orientation direction) {
+  const int value = static_cast<int>(direction);
+  return value >= 4 && value <= 7;
+}
+
+void EnemyAIController::GetSchemeEightSideCells(const Cell* origin, Orientation direction, CellPtr& sideA,
+                                                CellPtr& sideB) {
+  const DataModel* grid = DataModel::InstanceIfSet();
+  if (!grid || !origin) {
+    sideA = sideB = nullptr;
+    return;
+  }
+  const bool north = direction == Orientation::NORTHWEST || direction == Orientation::NORTHEAST;
+  const bool west = direction == Orientation::SOUTHWEST || direction == Orientation::NORTHWEST;
+  sideA = grid->GetNeighbourCell(origin, north ? Orientation::NORTH : Orientation::SOUTH);
+  sideB = grid->GetNeighbourCell(origin, west ? Orientation::WEST : Orientation::EAST);
+}
+
+bool EnemyAIController::IsRecentSchemeEightBlockedStep(const Cell* from, const Cell* to) const {
+  return Now() < schemeEightBlockedStepRetryTime && from && to && Cell::Same(from, schemeEightBlockedStepOrigin) &&
+         Cell::Same(to, schemeEightBlockedStepDestination);
+}
+
+float EnemyAIController::SchemeEightTurnAngle(engine::Quat from, engine::Quat to) {
+  const float dot = std::fabs(engine::Quat::Dot(from, to));
+  if (dot > 0.999999f) return 0.0f;
+  return 2.0f * std::acos(std::min(dot, 1.0f)) * engine::Mathf::Rad2Deg;
+}
+
+bool EnemyAIController::MoveSchemeEightStep(CellPtr destination, Orientation direction) {
+  CustomCharacter* c = character.Get();
+  CellPtr origin = c ? c->GetCellPosition() : nullptr;
+  // Refusals about the hero, roots and missing cells keep the route.
+  if (!destination || !origin || c->rooted) return false;
+  if (!retreatActive && ShouldHoldForApproachingPlayer()) return false;
+  if (IsSchemeEightBeingCharged()) return false;
+  const auto giveUp = [this] {
+    path.clear();
+    lastTargetPosition = nullptr;
+    recalculatePath = true;
+    return false;
+  };
+  if (!destination->walkable || destination->blocked || destination->IsOccupiedByAnotherEntity(c)) return giveUp();
+  if (IsRecentSchemeEightBlockedStep(origin, destination)) return giveUp();
+
+  CellPtr sideA = nullptr, sideB = nullptr;
+  GetSchemeEightSideCells(origin, direction, sideA, sideB);
+  const engine::Vec3 p = c->transform().position();
+  const engine::Vec3 e{destination->position.x, p.y, destination->position.z};
+  const engine::Quat r = engine::Quat::Euler(0.0f, OrientationMethods::GetRotationDegree(direction), 0.0f);
+  const bool diagonal = IsDiagonal(direction);
+
+  if (!origin->HasSchemeEightConnection(direction)) return giveUp();
+  CellPtr acceptedSide = nullptr;
+  if (diagonal) {
+    if (!AreDiagonalSidesPassable(sideA, sideB, acceptedSide)) return giveUp();
+    if (IsSchemeEightReserved(destination) || IsSchemeEightReserved(sideA) || IsSchemeEightReserved(sideB))
+      return giveUp();
+  } else if (IsSchemeEightReserved(destination)) {
+    return giveUp();
+  }
+  if (!IsSchemeEightStepSegmentClear(p, e, true, r, nullptr, nullptr)) return giveUp();
+
+  const float turnSeconds = SchemeEightTurnAngle(c->transform().rotation(), r) / kStepTurnDegreesPerSecond;
+  if (PredictsSchemeEightPlayerContact(e, r, turnSeconds, -1.0f)) return false;
+
+  DataModel* grid = DataModel::InstanceIfSet();
+  // A refused reservation claimed nothing; releasing then would drop a step (or charge step)
+  // already held.
+  if (!TryReserveSchemeEightStep(origin, destination, sideA, sideB, diagonal, acceptedSide)) return giveUp();
+  if (!grid || !grid->TrySetCellOccupied(origin, c) || !grid->TrySetCellOccupied(destination, c)) {
+    ReleaseSchemeEightReservations();
+    return giveUp();
+  }
+
+  c->targetCellPosition = destination;
+  c->lastOccupiedCell = origin;
+  schemeEightStepStart = p;
+  schemeEightStepStartRotation = c->transform().rotation();
+  c->movementStarted = true;
+  c->movingForward = true;
+  c->SetIdle(false);
+  if (CharacterModel* model = c->model.Get()) model->AnimationStart(WALK_FORWARD_LOGGING_NAME, model->A__WALK_FORWARD);
+  schemeEightStepHandle = platform::Scheduler::RunBound(
+      SchemeEightDiagonalStep(origin, destination, sideA, sideB, diagonal, r, acceptedSide), sceneObject());
+  return true;
+}
+
+engine::Routine EnemyAIController::SchemeEightDiagonalStep(CellPtr origin, CellPtr destination, CellPtr sideA,
+                                                           CellPtr sideB, bool diagonal, engine::Quat finalRotation,
+                                                           CellPtr acceptedSide) {
+  engine::Ref<CustomCharacter> self = character;
+  if (!self) {
+    ReleaseSchemeEightReservations();
+    co_return;
+  }
+  CustomCharacter* c = self.Get();
+  const engine::Vec3 startPosition = schemeEightStepStart;
+  const engine::Vec3 endPosition{destination->position.x, startPosition.y, destination->position.z};
+  bool commitAgainstPlayer = false, smoothReturn = false, delayedRetry = false;
+  if (!c->friendly && IsSchemeEightActive()) {
+    commitAgainstPlayer = CustomConstants::SCHEME_EIGHT_ENEMY_STEP_COMMITS_AGAINST_PLAYER;
+    smoothReturn = CustomConstants::SCHEME_EIGHT_ENEMY_SMOOTH_RETURN;
+    delayedRetry = smoothReturn || CustomConstants::SCHEME_EIGHT_ENEMY_STEP_ANTICIPATION;
+  }
+  bool anticipatedAbort = false;
+  float abortForwardSpeed = 0.0f;
+  const float turnDuration = SchemeEightTurnAngle(c->transform().rotation(), finalRotation) / kStepTurnDegreesPerSecond;
+  float elapsed = 0.0f;
+
+  // Turn on the spot.
+  while (elapsed < turnDuration && IsLiving(self)) {
+    if (c->frozen || c->stunned) {
+      co_await engine::NextFrame{};
+      continue;
+    }
+    if (!IsSchemeEightBeingCharged() &&
+        PredictsSchemeEightPlayerContact(endPosition, finalRotation, turnDuration - elapsed, -1.0f)) {
+      anticipatedAbort = true;
+      break;
+    }
+    const float dt = engine::Time::deltaTime();
+    const engine::Quat current = c->transform().rotation();
+    const float angle = SchemeEightTurnAngle(current, finalRotation);
+    c->transform().SetRotation(angle != 0.0f ? engine::Quat::Slerp(current, finalRotation,
+                                                                   std::min(dt * kStepTurnDegreesPerSecond / angle, 1.0f))
+                                             : finalRotation);
+    elapsed += dt;
+    co_await engine::NextFrame{};
+  }
+
+  // Move.
+  const float stepSpeed = std::max(movementDistance * forwardMovementSpeed, kMinimumStepSpeed);
+  const float duration = engine::Vec3::Distance(startPosition, endPosition) / stepSpeed;
+  elapsed = 0.0f;
+  const auto sideLost = [&](CellPtr side) {
+    return !(acceptedSide && Cell::Same(side, acceptedSide)) && !IsDiagonalSideFree(side);
+  };
+  while (!anticipatedAbort && elapsed < duration && IsLiving(self)) {
+    if (c->frozen || c->stunned) {
+      co_await engine::NextFrame{};
+      continue;
+    }
+    if (destination->IsOccupiedByAnotherEntity(c)) break;
+    if (diagonal && (sideLost(sideA) || sideLost(sideB))) break;
+    const float dt = engine::Time::deltaTime();
+    const float t = std::clamp((elapsed + dt) / duration, 0.0f, 1.0f);
+    const engine::Vec3 next = startPosition + (endPosition - startPosition) * t;
+    const bool charged = IsSchemeEightBeingCharged();
+    PlayerController* charger = charged ? schemeEightIncomingCharge.Get() : nullptr;
+    const engine::Collider* ignore = charger ? charger->GetActiveCharacterCollider() : nullptr;
+    if (commitAgainstPlayer && !ignore) ignore = GetSchemeEightStepPlayerBody();
+    if (!IsSchemeEightStepSegmentClear(c->transform().position(), next, true, std::nullopt, nullptr, ignore)) break;
+    if (!charged && !commitAgainstPlayer && PredictsSchemeEightPlayerContact(endPosition, finalRotation, 0.0f, stepSpeed) &&
+        CanYieldSchemeEightStep(startPosition, stepSpeed)) {
+      anticipatedAbort = true;
+      abortForwardSpeed = elapsed > 0.0f ? stepSpeed : 0.0f;
+      break;
+    }
+    c->transform().SetPosition(next);
+    elapsed += dt;
+    co_await engine::NextFrame{};
+  }
+
+  if (!self) {
+    // The character is gone: nothing of it is left to move or to put back.
+    ReleaseSchemeEightReservations();
+    co_return;
+  }
+  DataModel* grid = DataModel::InstanceIfSet();
+  const bool completed = !anticipatedAbort && IsLiving(self) && elapsed >= duration && grid &&
+                         grid->TrySetCellOccupied(destination, c);
+  if (completed) {
+    c->transform().SetPosition(endPosition);
+    RemoveOccupancy(grid, origin, c);
+    c->lastOccupiedCell = c->targetCellPosition = c->lastCellPosition = destination;
+    c->lastVectorPosition = endPosition;
+    c->orientation = c->targetOrientation = GetClosestEightWayOrientation(c->transform().eulerAngles().y);
+    if (!IsSchemeEightActive()) {
+      schemeEightAlignmentPending = true;
+      RestoreCardinalAlignment();
+      schemeEightAlignmentPending = false;
+    }
+  } else if (IsLiving(self)) {
+    schemeEightBlockedStepOrigin = origin;
+    schemeEightBlockedStepDestination = destination;
+    if (!delayedRetry) schemeEightBlockedStepRetryTime = Now() + kBlockedStepRetrySeconds;
+    schemeEightMeleeApproachDestination = nullptr;
+    schemeEightNextMeleeRepathTime = Now();
+    path.clear();
+    lastTargetPosition = nullptr;
+    recalculatePath = true;
+    c->movementStarted = true;
+    if (smoothReturn) {
+      c->movingForward = abortForwardSpeed > 0.0f;
+      co_await SchemeEightSmoothReturnToOrigin(abortForwardSpeed, endPosition);
+    } else {
+      c->movingForward = false;
+      co_await SchemeEightReturnToOrigin();
+    }
+    if (!self) {
+      ReleaseSchemeEightReservations();
+      co_return;
+    }
+    grid = DataModel::InstanceIfSet();
+    if (!c->isAlive) {
+      RemoveOccupancy(grid, origin, c);
+      RemoveOccupancy(grid, destination, c);
+      c->movementStarted = false;
+      c->movingForward = false;
+      ReleaseSchemeEightReservations();
+      co_return;
+    }
+    if (!RestoreSchemeEightStepOriginWithRotation(true)) {
+      // Holding the step on would keep the monster out of every decision for the rest of the
+      // floor: it lets go and settles where it stands instead.
+      SettleAfterUnrestorableSchemeEightStep();
+      co_return;
+    }
+    if (delayedRetry) schemeEightBlockedStepRetryTime = Now() + kBlockedStepRetrySeconds;
+    c->orientation = c->targetOrientation = GetClosestEightWayOrientation(c->transform().eulerAngles().y);
+  } else {
+    RemoveOccupancy(grid, origin, c);
+    RemoveOccupancy(grid, destination, c);
+    c->movementStarted = false;
+    c->movingForward = false;
+  }
+
+  c->movementStarted = false;
+  c->movingForward = false;
+  ReleaseSchemeEightReservations();
+  CharacterModel* model = c->model.Get();
+  if (completed) {
+    schemeEightNextMeleeRepathTime = Now();
+    schemeEightWalkAnimationHandoffPending = IsSchemeEightActive();
+    if (!schemeEightWalkAnimationHandoffPending && model)
+      model->AnimationEnd(WALK_FORWARD_LOGGING_NAME, model->A__WALK_FORWARD);
+  } else {
+    schemeEightWalkAnimationHandoffPending = false;
+    if (!c->isAlive && model) model->AnimationEnd(WALK_FORWARD_LOGGING_NAME, model->A__WALK_FORWARD);
+  }
+  c->SetIdle();
+}
+
+engine::Vec3 EnemyAIController::GetSchemeEightRestPosition() {
+  if (!character.Get()) character = GetComponentInParent<CustomCharacter>();
+  const CustomCharacter* c = character.Get();
+  if (!c) return transform().position();
+  const engine::Vec3 here = c->transform().position();
+  if (hasSchemeEightStepReservation && reservedDestination)
+    return {reservedDestination->position.x, here.y, reservedDestination->position.z};
+  return here;
+}
+
+std::string EnemyAIController::DescribeSchemeEightOwner(const CustomCharacter* owner) {
+  if (!owner) return "none";
+  return owner->name + "@" + engine::ToString(owner->transform().position());
+}
+
+// ---- The step's share of the controller's life cycle ----
+
+void EnemyAIController::OnSchemeEightStepEnable() {
+  if (!hasSchemeEightStepReservation) return;
+  if (IsSchemeEightSceneUnloading() || !DataModel::IsInstanceSet()) {
+    ReleaseSchemeEightReservations();
+    return;
+  }
+  CustomCharacter* c = character.Get();
+  if (c && c->isAlive && c->movementStarted && RestoreSchemeEightStepOriginWithRotation(false))
+    ReleaseSchemeEightReservations();
+}
+
+void EnemyAIController::OnSchemeEightStepDisable() {
+  CustomCharacter* c = character.Get();
+  if (schemeEightWalkAnimationHandoffPending || hasSchemeEightStepReservation) {
+    schemeEightWalkAnimationHandoffPending = false;
+    if (CharacterModel* model = c ? c->model.Get() : nullptr) {
+      model->AnimationEnd(WALK_FORWARD_LOGGING_NAME, model->A__WALK_FORWARD);
+      if (schemeEightReturningBackwardAnimation) model->AnimationEnd(model->A__WALK_BACKWARD);
+    }
+    schemeEightReturningBackwardAnimation = false;
+  }
+  if (hasSchemeEightStepReservation) {
+    platform::Scheduler::Kill(schemeEightStepHandle);
+    DataModel* grid = DataModel::InstanceIfSet();
+    if (!IsSchemeEightSceneUnloading() && grid) {
+      if (c && c->isAlive) {
+        if (RestoreSchemeEightStepOriginWithRotation(false)) ReleaseSchemeEightReservations();
+      } else {
+        RemoveOccupancy(grid, reservedOrigin, c);
+        RemoveOccupancy(grid, reservedDestination, c);
+        ReleaseSchemeEightReservations();
+      }
+    } else {
+      ReleaseSchemeEightReservations();
+    }
+  }
+  schemeEightStepHandle = {};
+}
+
+void EnemyAIController::OnSchemeEightStepDestroy() {
+  CustomCharacter* c = character.Get();
+  if (schemeEightWalkAnimationHandoffPending || hasSchemeEightStepReservation) {
+    schemeEightWalkAnimationHandoffPending = false;
+    if (CharacterModel* model = c ? c->model.Get() : nullptr)
+      model->AnimationEnd(WALK_FORWARD_LOGGING_NAME, model->A__WALK_FORWARD);
+    schemeEightReturningBackwardAnimation = false;
+  }
+  if (!hasSchemeEightStepReservation) return;
+  platform::Scheduler::Kill(schemeEightStepHandle);
+  if (DataModel* grid = DataModel::InstanceIfSet(); grid && c) {
+    RemoveOccupancy(grid, reservedOrigin, c);
+    RemoveOccupancy(grid, reservedDestination, c);
+  }
+  ReleaseSchemeEightReservations();
+}
+
+}  // namespace game
