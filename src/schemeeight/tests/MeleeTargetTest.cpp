@@ -103,6 +103,7 @@ TEST(MeleeTarget, ABarrelInReachIsTheMeleeTargetOnlyOutOfCombat) {
   s.Controller().RecordSchemeEightEnemyAttack(&far);
   s.Build();
   ASSERT_TRUE(CustomUtils::IsSchemeEightInCombat(s.hero));
+  s.hero->targetCharacter = nullptr;  // the frames' upkeep may have chosen it out of combat
   EXPECT_EQ(CustomUtils::GetSchemeEightMeleeDestructibleTarget(s.hero, Vec3{}), nullptr);
   s.hero->targetCharacter = &barrel;
   EXPECT_EQ(CustomUtils::GetSchemeEightMeleeDestructibleTarget(s.hero, Vec3{}), &barrel);

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "enemies/EnemyAIController.h"
+#include "engine/core/Time.h"
 #include "player/PlayerController.h"
 #include "schemeeight/SchemeEightState.h"
 #include "schemeeight/SchemeEightTargetResolver.h"
 #include "schemeeight/tests/TargetTestScene.h"
+#include "types/CustomConstants.h"
 
 namespace game::test {
 namespace {
@@ -162,30 +164,25 @@ TEST(TargetCandidates, AnEngagedEnemyWithinReachCheckRangeFightsWithoutAPath) {
   EXPECT_TRUE(s.State().schemeEightIntentInCombat);  // not a hunter: 8 m or nearer
 }
 
-TEST(TargetCandidates, TheIntentUpdateBuildsTheListOncePerIntervalAndAnewAfterIt) {
+TEST(TargetCandidates, TheFramesBuildTheListOncePerIntervalAndAnewAfterIt) {
   CandidateScene s;
   EnemyCharacter& first = s.Enemy("First", {0, 0, 9});
-  s.Settle();
-  CustomUtils::UpdateSchemeEightIntentTarget(s.hero, true, false, false, false);
+  s.Settle();  // each frame's target upkeep runs the intent update
   const auto& built = s.State().schemeEightIntentCandidates;
   ASSERT_EQ(built.size(), 1u);
+  const float last = s.State().schemeEightIntentLastUpdateTime;
   EnemyCharacter& second = s.Enemy("Second", {2, 0, 9});
-  s.rt.StepFrames(1, 0.02f);
-  // Within 0.05 s of the last build the list stays as it was, frame after frame.
-  CustomUtils::UpdateSchemeEightIntentTarget(s.hero, true, false, false, false);
-  CustomUtils::UpdateSchemeEightIntentTarget(s.hero, true, false, false, false);
-  EXPECT_EQ(built.size(), 1u);
-  s.rt.StepFrames(1, 0.02f);
-  CustomUtils::UpdateSchemeEightIntentTarget(s.hero, true, false, false, false);
-  EXPECT_EQ(built.size(), 1u);
-  s.rt.StepFrames(1, 0.02f);  // 0.06 s since the build
-  CustomUtils::UpdateSchemeEightIntentTarget(s.hero, true, false, false, false);
+  for (int frame = 0; frame < 5; ++frame) {
+    s.rt.StepFrames(1, 0.02f);
+    const float elapsed = engine::Time::time() - last;
+    SCOPED_TRACE(elapsed);
+    EXPECT_EQ(built.size(), elapsed >= CustomConstants::SCHEME_EIGHT_TARGET_UPDATE_INTERVAL ? 2u : 1u);
+  }
   ASSERT_EQ(built.size(), 2u);
   EXPECT_EQ(built[0].target.Get(), &first);
   EXPECT_EQ(built[1].target.Get(), &second);
-  // A forced update builds at once.
+  // A forced update builds at once, within the interval.
   s.Enemy("Third", {-2, 0, 9});
-  s.rt.StepFrames(1, 0.01f);
   CustomUtils::UpdateSchemeEightIntentTarget(s.hero, true, true, false, false);
   EXPECT_EQ(built.size(), 3u);
 }
