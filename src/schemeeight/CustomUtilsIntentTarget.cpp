@@ -383,7 +383,7 @@ engine::Component* CustomUtils::ResolveSchemeEightChargeDestructible(PlayerChara
   }
   SchemeEightTargetContext context;
   FillSharedContext(hero, controller, context);
-  context.recentChaser = controller->SchemeEightRecentChaser();
+  context.recentChaser = controller->schemeEightLightningHandsFacing ? nullptr : controller->SchemeEightRecentChaser();
   context.meleeCapable = HasMainWeapon(hero);
   context.ranged = context.skillPress = true;
   SchemeEightTargetResult pick = Resolver::Resolve(s.schemeEightIntentCandidates, context);

@@ -116,6 +116,18 @@ TEST(CameraCenteredTarget, WithoutUnifiedTargetingARefreshPicksTheCentredEnemyAn
   CustomUtils::SetCameraCenteredBowTarget(s.hero, &aside);
   CustomUtils::UpdateCameraCenteredBowTarget(s.hero);
   EXPECT_EQ(s.Target(), &aside);
+  // A far enemy yields to a near one the selection picks; a near one stays.
+  EnemyCharacter& farAway = s.Enemy("Far away", {-1, 0, 25});
+  s.Settle();
+  CustomUtils::SetCameraCenteredBowTarget(s.hero, &farAway);
+  CustomUtils::UpdateCameraCenteredBowTarget(s.hero);
+  EXPECT_EQ(s.Target(), &centred);
+  // A destroyed target is let go and another picked.
+  ContainerDestructable& crate = s.Crate({0, 0.5f, 5});
+  s.Settle();
+  s.hero->targetCharacter = &crate;
+  crate.DestroyDestructable();
+  EXPECT_EQ(s.Target(), &centred);
   // Out of free movement the target is cleared.
   s.UseGridScheme();
   CustomUtils::UpdateCameraCenteredBowTarget(s.hero);
