@@ -149,6 +149,39 @@ TEST(IntentTarget, StepsThatKeepOrReplaceTheResolversChoice) {
          s.Controller().MarkSchemeEightTargetSeen(&near);
        },
        "Near"},
+      {"after its hidden grace a target out of sight is let go",
+       [](TargetScene& s, EnemyCharacter& near, EnemyCharacter& far, ContainerDestructable& barrel) {
+         s.rt.DestroyImmediate(&far.sceneObject());
+         s.rt.DestroyImmediate(&barrel.sceneObject());
+         near.transform().SetPosition({0, 0, 12});
+         s.Wall({0, 1, 6}, {8, 4, 0.5f});
+         s.Controller().MarkSchemeEightTargetSeen(&near);
+         s.rt.StepSeconds(CustomConstants::SCHEME_EIGHT_TARGET_HIDDEN_GRACE + 0.1f, 0.02f);
+       },
+       ""},
+      {"in ranged combat with no enemy in view a destructible in view is shot",
+       [](TargetScene& s, EnemyCharacter& near, EnemyCharacter& far, ContainerDestructable&) {
+         s.rt.DestroyImmediate(&near.sceneObject());
+         s.hero->targetCharacter = nullptr;
+         s.GiveBow();
+         s.hero->rangedAttackStarted = true;
+         far.transform().SetPosition({0, 0, -12});  // fighting behind a wall
+         s.Wall({0, 1, -6}, {8, 4, 0.5f});
+         s.Controller().RecordSchemeEightEnemyAttack(&far);
+       },
+       "Barrel"},
+      {"but not by a skill",
+       [](TargetScene& s, EnemyCharacter& near, EnemyCharacter& far, ContainerDestructable&) {
+         s.rt.DestroyImmediate(&near.sceneObject());
+         s.hero->targetCharacter = nullptr;
+         s.GiveBow();
+         s.hero->rangedAttackStarted = true;
+         s.Controller().IsSchemeEightSkillTargeting = true;
+         far.transform().SetPosition({0, 0, -12});
+         s.Wall({0, 1, -6}, {8, 4, 0.5f});
+         s.Controller().RecordSchemeEightEnemyAttack(&far);
+       },
+       ""},
       {"in melee-only combat a far fighting enemy is marked",
        [](TargetScene& s, EnemyCharacter& near, EnemyCharacter& far, ContainerDestructable&) {
          s.rt.DestroyImmediate(&near.sceneObject());
