@@ -15,6 +15,7 @@
 #include "player/PlayerControls.h"
 #include "schemeeight/BowTargetSelectionResolver.h"
 #include "schemeeight/SchemeEightGeometry.h"
+#include "schemeeight/SchemeEightTargetAccess.h"
 #include "types/CustomConstants.h"
 #include "ui/screens/UIHealthBar.h"
 #include "world/AbstractDestructable.h"
@@ -22,6 +23,9 @@
 namespace game {
 
 using engine::Vec3;
+using schemeeight::AsDestructable;
+using schemeeight::ControlsOf;
+using schemeeight::HasExplicitTarget;
 using schemeeight::Flat;
 using schemeeight::kFloatEpsilon;
 
@@ -33,18 +37,7 @@ constexpr float kDestructibleSightHeight = 0.8f;  // world height, whatever the 
 constexpr float kMaxRange = BowTargetSelectionResolver::MaximumAssistedTargetRange;
 constexpr float kPreferredRange = BowTargetSelectionResolver::PreferredTargetRange;
 
-CustomDestructable* AsDestructable(engine::Component* target) { return dynamic_cast<CustomDestructable*>(target); }
 engine::Component* AsComponent(CustomDestructable* d) { return dynamic_cast<engine::Component*>(d); }
-
-PlayerControls* ControlsOf(const PlayerCharacter* hero) {
-  const PlayerController* controller = engine::IsAlive(hero) ? hero->Controller() : nullptr;
-  return controller ? controller->controls.Get() : nullptr;
-}
-
-bool HasExplicitTarget(const PlayerCharacter* hero) {
-  PlayerControls* controls = ControlsOf(hero);
-  return controls && controls->HasExplicitSchemeEightTarget();
-}
 
 Vec3 AimPoint(engine::Component* target) {
   if (CustomDestructable* d = AsDestructable(target)) return CustomUtils::GetSchemeEightDestructiblePoint(d);

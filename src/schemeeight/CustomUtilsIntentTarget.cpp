@@ -16,6 +16,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerControls.h"
 #include "schemeeight/SchemeEightState.h"
+#include "schemeeight/SchemeEightTargetAccess.h"
 #include "schemeeight/SchemeEightTargetResolver.h"
 #include "types/CustomConstants.h"
 #include "ui/frontend/CameraAutoRotateToggle.h"
@@ -25,6 +26,8 @@ namespace game {
 
 using Resolver = SchemeEightTargetResolver;
 using Reason = SchemeEightTargetReason;
+using schemeeight::AsDestructable;
+using schemeeight::HasExplicitTarget;
 
 namespace {
 
@@ -32,9 +35,6 @@ namespace {
 bool Same(const engine::Component* a, const SchemeEightTargetObject& b) { return a && a == b.Get(); }
 
 EnemyCharacter* AsEnemy(engine::Component* c) { return dynamic_cast<EnemyCharacter*>(c); }
-CustomDestructable* AsDestructable(const engine::Component* c) {
-  return dynamic_cast<CustomDestructable*>(const_cast<engine::Component*>(c));
-}
 
 bool IsDeadOrDying(const CustomCharacter* c) { return !engine::IsAlive(c) || !c->isAlive || c->deathStarted; }
 
@@ -506,9 +506,8 @@ bool CustomUtils::IsSchemeEightSkillDestructibleAllowed(PlayerCharacter* hero, c
   if (!CustomConstants::SCHEME_EIGHT_TARGET_COMBAT_SKILLS_SKIP_DESTRUCTIBLES || !AsDestructable(target) ||
       !IsSchemeEightInCombat(hero))
     return true;
-  PlayerController* controller = hero->Controller();
-  PlayerControls* controls = controller ? controller->controls.Get() : nullptr;
-  if (controls && controls->HasExplicitSchemeEightTarget()) return true;
+  if (HasExplicitTarget(hero)) return true;
+  const PlayerController* controller = hero->Controller();
   return controller && controller->schemeEightState().schemeEightIntentBlockedEnemy.Get() &&
          hero->targetCharacter.Get() == target;
 }

@@ -16,6 +16,7 @@
 #include "player/PlayerControls.h"
 #include "schemeeight/BowTargetSelectionResolver.h"
 #include "schemeeight/SchemeEightGeometry.h"
+#include "schemeeight/SchemeEightTargetAccess.h"
 #include "schemeeight/SchemeEightState.h"
 #include "types/CustomConstants.h"
 #include "world/AbstractDestructable.h"
@@ -23,6 +24,9 @@
 namespace game {
 
 using engine::Vec3;
+using schemeeight::AsDestructable;
+using schemeeight::ControlsOf;
+using schemeeight::HasExplicitTarget;
 using schemeeight::Flat;
 using schemeeight::HorizontalDistance;
 using schemeeight::HorizontalRadius;
@@ -32,26 +36,14 @@ namespace {
 constexpr float kScreenTestHeight = 1.5f;
 constexpr float kAggroRange = 40.0f;
 
-PlayerControls* ControlsOf(const PlayerCharacter* hero) {
-  const PlayerController* controller = engine::IsAlive(hero) ? hero->Controller() : nullptr;
-  return controller ? controller->controls.Get() : nullptr;
-}
-
 bool InSchemeEight(const PlayerCharacter* hero) {
   const PlayerControls* controls = ControlsOf(hero);
   return controls && controls->IsSchemeEight();
 }
 
-bool HasExplicitTarget(const PlayerCharacter* hero) {
-  PlayerControls* controls = ControlsOf(hero);
-  return controls && controls->HasExplicitSchemeEightTarget();
-}
-
 bool IsLivingHostile(const EnemyCharacter* enemy) {
   return engine::IsAlive(enemy) && enemy->isAlive && !enemy->friendly;
 }
-
-CustomDestructable* AsDestructable(engine::Component* target) { return dynamic_cast<CustomDestructable*>(target); }
 
 // The hero's reach from its forward hit zone: the zone box's flat half-diagonal plus how far its
 // centre sits from the hero.
