@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "schemeeight/tests/TargetTestScene.h"
+#include "types/CustomConstants.h"
+#include "types/ScopedConstantOverride.h"
 
 namespace game::test {
 namespace {
@@ -150,6 +152,46 @@ TEST(MeleeTarget, UnderUnifiedTargetingAnAttackIsRecordedAndTheTargetLeftToTheIn
   s.hero->targetCharacter = &barrel;
   barrel.DestroyDestructable();
   EXPECT_NE(s.Target(), &barrel);
+}
+
+
+TEST(MeleeTarget, WithoutUnifiedTargetingAnAttackerTakesTheTargetFromAFarOrOutOfReachOne) {
+  ScopedConstantOverride<bool> older{CustomConstants::SCHEME_EIGHT_UNIFIED_TARGETING, false};
+  struct Case {
+    const char* name;
+    Vec3 current;
+    Vec3 attacker;
+    float attackerYaw;
+    bool attackerTakesIt;
+  };
+  for (const Case c : {Case{"a striking attacker behind, the target 10 m off", {0, 0, 10}, {0, 0, -1.8f}, 0.0f, true},
+                       Case{"a far attacker, the target 20 m off", {0, 0, 20}, {3, 0, 12}, 180.0f, true},
+                       Case{"a far attacker, the target 10 m off", {0, 0, 10}, {3, 0, 12}, 180.0f, false}}) {
+    SCOPED_TRACE(c.name);
+    TargetScene s;
+    EnemyCharacter& current = s.Enemy("Current", c.current);
+    EnemyCharacter& attacker = s.Enemy("Attacker", c.attacker, c.attackerYaw);
+    s.Settle();
+    CustomUtils::SetCameraCenteredBowTarget(s.hero, &current);
+    CustomUtils::TrySelectSchemeEightAggroTarget(s.hero, &attacker);
+    EXPECT_EQ(s.Target(), c.attackerTakesIt ? static_cast<engine::Component*>(&attacker) : &current);
+  }
+}
+
+TEST(MeleeTarget, TheMovementPreviewTakesTheEnemyAheadAndABarrelOnlyWhenAskedTo) {
+  ScopedConstantOverride<bool> older{CustomConstants::SCHEME_EIGHT_UNIFIED_TARGETING, false};
+  TargetScene s;
+  ContainerDestructable& barrel = s.Crate({0, 0.5f, 1.4f});
+  s.Settle();
+  s.hero->targetCharacter = nullptr;
+  CustomUtils::UpdateSchemeEightMovementMeleePreview(s.hero, kAhead, false, false);
+  EXPECT_EQ(s.Target(), nullptr);
+  CustomUtils::UpdateSchemeEightMovementMeleePreview(s.hero, kAhead, true, false);
+  EXPECT_EQ(s.Target(), &barrel);
+  EnemyCharacter& enemy = EnemyAt(s, "Enemy", 1.9f, 40.0f);
+  s.Settle();
+  CustomUtils::UpdateSchemeEightMovementMeleePreview(s.hero, kAhead, true, false);
+  EXPECT_EQ(s.Target(), &enemy);
 }
 
 }  // namespace
