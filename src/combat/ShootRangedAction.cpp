@@ -139,8 +139,9 @@ engine::Routine ShootRangedAction::RotateTowardsAutoTargetDuringRangedAttack() {
     if (!hero || !hero->isAlive || !hero->rangedAttackStarted) break;
     if (!GameManager::IsGamePaused() && !LocksLightningLine())
       if (PlayerController* controller = HeroController()) {
-        // Facing the target by at most 720 degrees a second; the target choice of free movement
-        // keeps the hero's current target.
+        // The free-movement target is kept up to date while the hero turns to face it, by at
+        // most 720 degrees a second.
+        CustomUtils::UpdateCameraCenteredBowTarget(hero);
         auto* target = dynamic_cast<engine::Component*>(hero->targetCharacter.Get());
         if (target) {
           engine::Vec3 to = Horizontal(target->transform().position() - hero->transform().position());

@@ -17,6 +17,7 @@
 #include "foundation/CustomUtils.h"
 #include "foundation/Probability.h"
 #include "platform/scheduler/Scheduler.h"
+#include "enemies/EnemyCharacter.h"
 #include "stats/CharacterStats.h"
 #include "stats/Energy.h"
 #include "types/CustomConstants.h"
@@ -52,6 +53,11 @@ void PrepareSchemeEightShot(Kind& projectile, CustomCharacter* shooter, engine::
   }
   if (CustomConstants::SCHEME_EIGHT_SHOT_RANGE_FALLOFF && projectile.triggerEnabled)
     projectile.ConfigureRangeFalloff(hero->transform().position(), hero->transform().position().y, 16.0f);
+  // A thrown or cast shot homes in on the hero's eligible enemy; without one it flies straight.
+  constexpr float range = CustomUtils::SchemeEightReliableHomingRange;
+  if (EnemyCharacter* target = CustomUtils::GetSchemeEightHomingTarget(hero, range))
+    projectile.ConfigureHomingTarget(&target->transform(), range, CustomUtils::SchemeEightProjectileHomingTurnRate,
+                                     CustomUtils::CreateSchemeEightAimPointProvider(hero, target));
 }
 
 void ShowMainWeapon(CustomCharacter* c) {

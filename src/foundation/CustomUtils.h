@@ -42,6 +42,9 @@ class DataModel;
 class EnemyCharacter;
 class PlayerCharacter;
 struct SchemeEightTargetCandidate;
+struct SchemeEightTargetContext;
+struct BowTargetCandidate;
+class WebDestructable;
 
 // A callable that gives an aim point for a launch point, and whether it found one.
 using ProjectileAimPointProvider = std::function<bool(engine::Vec3 from, engine::Vec3& point)>;
@@ -279,9 +282,10 @@ class CustomUtils {
   static CustomCharacter* GetCharacter(const engine::Collider* collider);
   // The destructible on the collider's own object.
   static CustomDestructable* GetDestructable(const engine::Collider* collider);
-  // Free-movement melee reach comes with scheme eight's reach model; until then no enemy and no
-  // destructible count as in reach.
+  // Under scheme eight: the current enemy target is in melee range, or (unless it is the far-aim
+  // enemy of a ranged hero) some enemy is.
   static bool HasSchemeEightMeleeEnemyInRange(const PlayerCharacter* hero);
+  // The breakable the free-moving hero's melee goes to, with no movement direction.
   static CustomDestructable* GetSchemeEightMeleeDestructibleTarget(const PlayerCharacter* hero);
 
   // ---- Layer masks, colliders, scene objects, triggers and distances ----
@@ -457,6 +461,79 @@ class CustomUtils {
   // The hero can aim at destructibles beyond melee: a charge query, a ranged attack or throw
   // under way, or a ranged attack at hand.
   static bool CanTargetSchemeEightDestructibleAtRange(const PlayerCharacter* hero);
+
+  // ---- Melee target choice (the nearest enemy in melee reach along the run, or the most centred
+  // one while standing; breakable containers only when no enemy is in reach) ----
+  using SchemeEightEnemyFilter = std::function<bool(const EnemyCharacter*)>;
+  // Through the frame cache: the same hero and camera pose in one frame gives the same answer.
+  static EnemyCharacter* GetBestSchemeEightMeleeTarget(PlayerCharacter* hero);
+  static EnemyCharacter* GetBestSchemeEightMeleeTarget(PlayerCharacter* hero, engine::Vec3 preferredMovementDirection,
+                                                       const SchemeEightEnemyFilter& isEligible);
+  static EnemyCharacter* GetBestSchemeEightMeleeTarget(PlayerCharacter* hero, const SchemeEightEnemyFilter& isEligible);
+  static CustomDestructable* GetSchemeEightMeleeDestructibleTarget(PlayerCharacter* hero,
+                                                                   engine::Vec3 preferredMovementDirection);
+  static bool IsValidSchemeEightMeleeDestructable(const CustomDestructable* destructable);
+  static void UpdateSchemeEightMovementMeleePreview(PlayerCharacter* hero, engine::Vec3 movementDirection,
+                                                    bool acquireDestructible, bool unarmedMeleeSkill);
+  static void RefreshCameraCenteredMeleeTarget(PlayerCharacter* hero);
+  static void RefreshCameraCenteredMeleeTarget(PlayerCharacter* hero, engine::Vec3 preferredMovementDirection,
+                                               bool unarmedMeleeSkill);
+  // A melee press swings at the barrel in reach rather than run at the far attacker the intent
+  // targeting marked.
+  static bool TrySwingAtBarrelInsteadOfFarAttacker(PlayerCharacter* hero);
+  static void ClearCameraCenteredTargetIfMatches(PlayerCharacter* hero, const engine::Component* target);
+  static bool IsEligibleSchemeEightActionEnemy(const PlayerCharacter* hero, const EnemyCharacter* enemy);
+  static bool IsSchemeEightEnemyInMeleeRange(const PlayerCharacter* hero, const EnemyCharacter* enemy);
+
+  // ---- Intent target update (the unified target choice under scheme eight) ----
+  static constexpr float SchemeEightIntentFacingDestructibleDegrees = 45.0f;
+  static constexpr float SchemeEightChargeDestructibleReuseSeconds = 0.2f;
+  // At most every 0.05 s unless forced; the losing of the target during a ranged attack forces it.
+  static void UpdateSchemeEightIntentTarget(PlayerCharacter* hero, bool acquireFar, bool force, bool attackPress,
+                                            bool unarmedMeleeSkill);
+  static engine::Component* ResolveSchemeEightChargeDestructible(PlayerCharacter* hero, bool force);
+  // Queries over the hero's last candidate list.
+  static bool IsSchemeEightFoughtEnemyHeld(const PlayerCharacter* hero, const SchemeEightTargetContext& context);
+  static bool IsSchemeEightIntentCandidateInMeleeReach(const PlayerCharacter* hero, const engine::Component* target);
+  static WebDestructable* GetSchemeEightCombatWebFallback(const PlayerCharacter* hero,
+                                                          const SchemeEightTargetContext& context);
+  static bool IsSchemeEightContinuousCandidate(const SchemeEightTargetCandidate& candidate,
+                                               const SchemeEightTargetContext& context);
+  static bool IsSchemeEightCombatWebCandidate(const SchemeEightTargetCandidate& candidate,
+                                              const SchemeEightTargetContext& context);
+  static bool IsSchemeEightLockValid(const PlayerCharacter* hero, const engine::Component* locked);
+  static bool IsSchemeEightPointerTargetStillValid(const engine::Component* target);
+  static bool IsSchemeEightRangedSelectionAvailable(const engine::Component* target);
+  static bool AreSchemeEightLastFightersDead(const PlayerCharacter* hero);
+  static bool IsSchemeEightSkillDestructibleAllowed(PlayerCharacter* hero, const engine::Component* target);
+
+  // ---- Camera-centred bow target (the hero's target under free movement) ----
+  // The per-frame upkeep, the re-pick now, and the re-pick that also turns the hero at once.
+  static void UpdateCameraCenteredBowTarget(PlayerCharacter* hero);
+  static void RefreshCameraCenteredBowTarget(PlayerCharacter* hero, bool preferAimedDestructibles);
+  static void AutoTargetEnemyInCameraCenter(PlayerCharacter* hero, bool meleeFallback);
+  // The only writer of the hero's target under scheme eight; switches the health-bar outlines.
+  static void SetCameraCenteredBowTarget(PlayerCharacter* hero, engine::Component* target);
+  static void SetEnemyTargetOutlineVisible(PlayerCharacter* hero, engine::Component* target, bool visible);
+  static bool IsEligibleCameraCenteredBowTarget(PlayerCharacter* hero, engine::Component* target, float range,
+                                                float targetDistance);
+  static std::vector<BowTargetCandidate> GetCameraCenteredBowTargetCandidates(PlayerCharacter* hero, float range,
+                                                                              bool includeDestructiblesWithEnemies);
+  static bool TryGetCameraCenteredBowTargetMetrics(PlayerCharacter* hero, engine::Component* target,
+                                                   float& cameraCenterDistance, float& targetDistance);
+  // A destructible standing between the hero and the enemy, nearer than any wall, to shoot first.
+  static engine::Component* TryGetSchemeEightBlockingDestructible(PlayerCharacter* hero, engine::Component* blocked);
+  static EnemyCharacter* TryGetSchemeEightAutoTargetOverride(PlayerCharacter* hero, engine::Component* current);
+  static bool CanSeeDestructable(const PlayerCharacter* hero, CustomDestructable* destructable, float range);
+  static bool IsValidSchemeEightMeleeEnemyTarget(const PlayerCharacter* hero, const EnemyCharacter* enemy);
+  static bool IsValidSchemeEightMeleeDestructibleTarget(const PlayerCharacter* hero,
+                                                        const CustomDestructable* destructable);
+  static bool RotateCharacterTowardsTarget(PlayerCharacter* hero, const engine::Transform* target,
+                                           float maxDegreesDelta);
+  // The homing search without unified targeting: the selection's pick among centred enemies
+  // (the last two arguments are not used).
+  static engine::Transform* GetClosestCenteredEnemyInShootingRange(PlayerCharacter* hero, float range,
+                                                                   float rayHeight = 0.0f, float rayInterval = 0.0f);
 
   // ---- Melee reach (the reach from the attacker's forward hit zone, the distance to the nearest
   // point of the target's body); every query answers for the grid schemes as well ----

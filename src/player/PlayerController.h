@@ -528,6 +528,10 @@ class PlayerController : public CustomController {
   bool WasSchemeEightFoughtEnemyPathRecent() const;
   engine::Component* SchemeEightFarAimTarget();
   void SetSchemeEightFarAimTarget(engine::Component* enemy) { schemeEightFarAimTarget = enemy; }
+  // Target choice reads these: a power shot of the basic attack is being drawn, and the target a
+  // ranged attack committed to.
+  bool IsSchemeEightPowerShotCharging() const;
+  engine::Component* SchemeEightCommittedRangedTarget() const;
   void MarkSchemeEightTargetSeen(engine::Component* target);
   bool IsSchemeEightTargetInHiddenGrace(const engine::Component* target) const;
   void RecordSchemeEightEnemyAttack(EnemyCharacter* enemy);

@@ -303,8 +303,16 @@ void PlayerController::UnpausedFrame(FrameRequests& r) {
   // Scheme eight: the held direction, the target preview and the facing.
   engine::Vec3 direction{};
   const bool held = TryGetSchemeEightHeldMovementDirection(direction);
-  (void)held;
   if (s8 && hero && ch) {
+    // The target upkeep: along a held direction the melee preview while the hero is free to act,
+    // else the camera-centred target.
+    const bool freeToAct = !IsSchemeEightChargeInProgress() && !ch->attackStarted && !ch->rangedAttackStarted &&
+                           !ch->blockStarted && !ch->movementStarted && !ch->turning &&
+                           !IsSchemeEightInteractionMovementBlocked();
+    if (held && freeToAct)
+      CustomUtils::UpdateSchemeEightMovementMeleePreview(hero, direction, false, false);
+    else
+      CustomUtils::UpdateCameraCenteredBowTarget(hero);
     UpdateSchemeEightTargetFacing();
     UpdateFreeMovementOrientation();
   }

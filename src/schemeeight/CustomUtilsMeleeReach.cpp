@@ -344,12 +344,8 @@ bool CustomUtils::IsSchemeEightInCombat(PlayerCharacter* hero) {
   const bool fighting = controller->schemeEightState().schemeEightIntentInCombat;
   if (!CustomConstants::SCHEME_EIGHT_TARGET_COMBAT_LINGER) return fighting;
   if (fighting) controller->schemeEightState().schemeEightIntentLastFighters = controller->schemeEightState().schemeEightIntentFighters;
-  const auto& last = controller->schemeEightState().schemeEightIntentLastFighters;
-  const bool allDead = !fighting && CustomConstants::SCHEME_EIGHT_TARGET_COMBAT_ENDS_WHEN_FIGHTERS_DIE && !last.empty() &&
-                       std::all_of(last.begin(), last.end(), [](const engine::Ref<CustomCharacter>& f) {
-                         const CustomCharacter* c = f.Get();
-                         return !c || !c->isAlive || c->deathStarted;
-                       });
+  const bool allDead =
+      !fighting && CustomConstants::SCHEME_EIGHT_TARGET_COMBAT_ENDS_WHEN_FIGHTERS_DIE && AreSchemeEightLastFightersDead(hero);
   return SchemeEightCombatState::IsActive(fighting, allDead, engine::Time::time(),
                                           controller->schemeEightState().schemeEightIntentLastCombatTime,
                                           CustomConstants::SCHEME_EIGHT_TARGET_COMBAT_LINGER_SECONDS);

@@ -1,5 +1,4 @@
-// The free-movement queries of CustomUtils: aggro target, bow target, unified targeting and the
-// homing target.
+// The free-movement queries of CustomUtils: unified targeting and the homing target.
 #include "characters/PlayerCharacter.h"
 #include "enemies/EnemyCharacter.h"
 #include "foundation/CustomUtils.h"
@@ -8,13 +7,6 @@
 #include "types/CustomConstants.h"
 
 namespace game {
-
-// Target choice by camera aim comes with the free-movement scheme; under the grid schemes, the
-// only ones so far, a hit leaves the hero's target as it is.
-void CustomUtils::TrySelectSchemeEightAggroTarget(PlayerCharacter* /*player*/, CustomCharacter* /*aggressor*/) {}
-
-// The camera-centred bow target comes with the free-movement aim; there is none to forget yet.
-void CustomUtils::ClearCameraCenteredBowTarget(PlayerCharacter* /*hero*/) {}
 
 // ---- Homing target ----
 
@@ -32,21 +24,32 @@ bool CustomUtils::IsEligibleSchemeEightHomingTarget(const PlayerCharacter* hero,
       enemy->friendly)
     return false;
   if ((enemy->transform().position() - hero->transform().position()).Magnitude() > reliableRange) return false;
-  // Thin projectile walls see the enemy the same way here: the sight line from 1.5 m above the hero.
+  if (UsesSchemeEightThinProjectileWalls(hero)) {
+    engine::Vec3 point{};
+    return TryGetSchemeEightVisibleEnemyPoint(hero->transform().position() + engine::Vec3{0.0f, 1.5f, 0.0f}, enemy,
+                                              point);
+  }
   return CanSeeEnemy(hero, enemy, reliableRange);
 }
 
-// Without unified targeting the search for the centred enemy in shooting range comes with the
-// camera-centred bow target; until then only the current enemy homes.
 EnemyCharacter* CustomUtils::GetSchemeEightHomingTarget(PlayerCharacter* hero, float reliableRange) {
   if (!hero || !IsFreeMovement(hero) || !hero->isAlive) return nullptr;
   auto* current = dynamic_cast<EnemyCharacter*>(hero->targetCharacter.Get());
-  const CustomController* ctl = hero->controller.Get();
-  const PlayerController* pc = ctl ? ctl->AsHeroController() : nullptr;
+  PlayerController* pc = hero->Controller();
   PlayerControls* controls = pc ? pc->controls.Get() : nullptr;
   const bool eligible = IsEligibleSchemeEightHomingTarget(hero, current, reliableRange);
   if ((controls && controls->HasExplicitSchemeEightTarget()) || eligible) return eligible ? current : nullptr;
-  return nullptr;
+  if (UsesSchemeEightUnifiedTargeting(hero)) return nullptr;
+  // Without unified targeting a shot may pick the centred enemy itself, unless the current one
+  // is only hidden for a moment.
+  if (current && pc && pc->IsSchemeEightTargetInHiddenGrace(current)) return nullptr;
+  engine::Transform* centred = GetClosestCenteredEnemyInShootingRange(hero, reliableRange);
+  auto* enemy = centred ? centred->GetComponent<EnemyCharacter>() : nullptr;
+  if (!enemy || !IsEligibleSchemeEightHomingTarget(hero, enemy, reliableRange) ||
+      engine::Vec3::Distance(hero->transform().position(), enemy->transform().position()) > reliableRange)
+    return nullptr;
+  SetCameraCenteredBowTarget(hero, enemy);
+  return enemy;
 }
 
 }  // namespace game

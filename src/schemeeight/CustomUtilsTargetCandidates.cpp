@@ -45,6 +45,30 @@ bool IsEngaged(const EnemyAIController* ai, const PlayerCharacter* hero) {
   return ai && ai->currentState == EnemyAIController::State::ATTACKING && ai->targetCharacter.Get() == hero;
 }
 
+// Walks the gathered objects once each: a missing one or one already considered in this build is
+// passed over; the rest are marked considered before `consider` judges them.
+template <typename T, typename Consider>
+void ConsiderEach(const std::vector<engine::Ref<T>>& list, SchemeEightState& state, Consider&& consider) {
+  for (const engine::Ref<T>& ref : list) {
+    T* item = ref.Get();
+    if (!engine::IsAlive(item) || !state.schemeEightIntentConsidered.insert(item).second) continue;
+    consider(*item);
+  }
+}
+
+// The fields every candidate carries, whatever its kind: it is in the search range by being built.
+SchemeEightTargetCandidate MeasuredCandidate(engine::Component& target, bool isEnemy, float distance,
+                                             float screenOffset, float aimYaw) {
+  SchemeEightTargetCandidate c;
+  c.target = &target;
+  c.isEnemy = isEnemy;
+  c.inRange = true;
+  c.screenOffset = screenOffset;
+  c.aimYaw = aimYaw;
+  c.distance = distance;
+  return c;
+}
+
 bool IsPetAttacker(const EnemyAIController* ai, const PlayerCharacter* hero) {
   if (!ai || ai->currentState != EnemyAIController::State::ATTACKING) return false;
   const auto* pet = dynamic_cast<const EnemyCharacter*>(ai->targetCharacter.Get());
@@ -179,16 +203,14 @@ void CustomUtils::BuildSchemeEightTargetCandidates(PlayerCharacter* hero,
   };
 
   if (manager) {
-    for (const engine::Ref<EnemyCharacter>& ref : manager->enemyCharacters) {
-      EnemyCharacter* enemy = ref.Get();
-      if (!engine::IsAlive(enemy) || !enemy->sceneObject().activeInHierarchy() || !enemy->enabled() ||
-          !enemy->isAlive || enemy->deathStarted || enemy->friendly || IsSchemeEightReturningEnemy(enemy) ||
-          state.schemeEightIntentConsidered.count(enemy))
-        continue;
+    ConsiderEach(manager->enemyCharacters, state, [&](EnemyCharacter& enemyRef) {
+      EnemyCharacter* enemy = &enemyRef;
+      if (!enemy->sceneObject().activeInHierarchy() || !enemy->enabled() || !enemy->isAlive ||
+          enemy->deathStarted || enemy->friendly || IsSchemeEightReturningEnemy(enemy))
+        return;
       const Vec3 position = enemy->transform().position();
       const float d = Vec3::Distance(p, position);
-      if (d > SchemeEightIntentEnemyRange) continue;
-      state.schemeEightIntentConsidered.insert(enemy);
+      if (d > SchemeEightIntentEnemyRange) return;
 
       bool onScreen = false;
       float offset = 1.0f, yaw = 0.0f;
@@ -226,12 +248,8 @@ void CustomUtils::BuildSchemeEightTargetCandidates(PlayerCharacter* hero,
           addFighter(enemy);
         if (state.schemeEightIntentAttackPressQuery && (engaged || attacker) &&
             CustomConstants::SCHEME_EIGHT_RANGED_PRESS_FINDS_FAR_HUNTER && HasSchemeEightIntentEnemyPath(p, enemy)) {
-          SchemeEightTargetCandidate c;
-          c.target = enemy;
-          c.isEnemy = c.inRange = c.hasClearPath = true;
-          c.screenOffset = offset;
-          c.aimYaw = yaw;
-          c.distance = d;
+          SchemeEightTargetCandidate c = MeasuredCandidate(*enemy, true, d, offset, yaw);
+          c.hasClearPath = true;
           c.isEngaged = engaged;
           c.isAttacker = attacker;
           c.isPetTarget = petTarget;
@@ -239,11 +257,10 @@ void CustomUtils::BuildSchemeEightTargetCandidates(PlayerCharacter* hero,
           c.healthLeft = GetSchemeEightEnemyHealthLeft(enemy);
           output.push_back(c);
         }
-        continue;
+        return;
       }
 
-      SchemeEightTargetCandidate c;
-      c.target = enemy;
+      SchemeEightTargetCandidate c = MeasuredCandidate(*enemy, true, d, offset, yaw);
       c.hasClearPath = HasSchemeEightIntentEnemyPath(p, enemy);
       if (hunter && c.hasClearPath) addFighter(enemy);
       if ((engaged || attacker) && marked && c.hasClearPath) controller->MarkSchemeEightMarkedClearPath(enemy);
@@ -264,13 +281,9 @@ void CustomUtils::BuildSchemeEightTargetCandidates(PlayerCharacter* hero,
       c.isAttacker = attacker;
       c.isPetTarget = petTarget;
       c.isPetAttacker = petAttacker;
-      c.screenOffset = offset;
-      c.aimYaw = yaw;
-      c.distance = d;
       c.onScreen = c.inView = onScreen;
-      c.isEnemy = c.inRange = true;
       output.push_back(c);
-    }
+    });
   }
 
   // Destructibles.
@@ -299,15 +312,13 @@ void CustomUtils::BuildSchemeEightTargetCandidates(PlayerCharacter* hero,
       if (auto* d = dynamic_cast<AbstractDestructable*>(GetDestructable(colliders[i]))) destructibles.emplace_back(d);
   }
   const bool atRange = CanTargetSchemeEightDestructibleAtRange(hero);
-  for (const engine::Ref<AbstractDestructable>& ref : destructibles) {
-    AbstractDestructable* d = ref.Get();
-    if (!engine::IsAlive(d) || state.schemeEightIntentConsidered.count(d)) continue;
-    state.schemeEightIntentConsidered.insert(d);
-    if (!d->sceneObject().activeInHierarchy() || d->IsDestroyed() || !d->IsDestructable()) continue;
+  ConsiderEach(destructibles, state, [&](AbstractDestructable& destructible) {
+    AbstractDestructable* d = &destructible;
+    if (!d->sceneObject().activeInHierarchy() || d->IsDestroyed() || !d->IsDestructable()) return;
     const float m = Vec3::Distance(p, d->transform().position());
-    if (m > range) continue;
+    if (m > range) return;
     const bool melee = m <= SchemeEightIntentReachCheckRange && IsSchemeEightMeleeTargetInRange(hero, d);
-    if (!melee && !atRange) continue;
+    if (!melee && !atRange) return;
     const Vec3 point = GetSchemeEightDestructiblePoint(d);
     bool inView = false;
     float offset = 1.0f, yaw = 0.0f;
@@ -319,22 +330,17 @@ void CustomUtils::BuildSchemeEightTargetCandidates(PlayerCharacter* hero,
         inView = true;
         offset = std::fabs(middle - 0.5f);
       } else if (!melee) {
-        continue;
+        return;
       }
     }
-    SchemeEightTargetCandidate c;
-    c.target = d;
-    c.inRange = true;
+    SchemeEightTargetCandidate c = MeasuredCandidate(*d, false, m, offset, yaw);
     c.hasClearPath = melee || HasSchemeEightCombatLineOfSight(eye, point, &d->transform());
     c.onScreen = inView || melee;
     c.inView = inView;
-    c.screenOffset = offset;
-    c.aimYaw = yaw;
-    c.distance = m;
     c.inPlayerMeleeReach = melee;
     c.kickable = dynamic_cast<ContainerDestructable*>(d) != nullptr;
     output.push_back(c);
-  }
+  });
 }
 
 }  // namespace game

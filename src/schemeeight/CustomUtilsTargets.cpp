@@ -33,12 +33,4 @@ engine::Vec3 CustomUtils::GetSchemeEightEnemyCenter(const CustomCharacter* enemy
   return enemy->transform().position() + engine::Vec3{0.0f, 1.0f, 0.0f};
 }
 
-// Free-movement melee reach is the reach model of scheme eight; until it exists no enemy and no
-// destructible count as in reach.
-bool CustomUtils::HasSchemeEightMeleeEnemyInRange(const PlayerCharacter* /*hero*/) { return false; }
-
-CustomDestructable* CustomUtils::GetSchemeEightMeleeDestructibleTarget(const PlayerCharacter* /*hero*/) {
-  return nullptr;
-}
-
 }  // namespace game

@@ -15,12 +15,14 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Physics.h"
+#include "schemeeight/SchemeEightTargetResolver.h"
 
 namespace game {
 
 class AbstractDestructable;
 class CustomCharacter;
 class EnemyCharacter;
+class PlayerCharacter;
 
 struct SchemeEightState {
   // ---- Target candidate building ----
@@ -37,6 +39,33 @@ struct SchemeEightState {
   // Set by the intent update while a build runs for a ranged attack press or for the charge.
   bool schemeEightIntentAttackPressQuery = false;
   bool schemeEightChargeDestructibleQuery = false;
+
+  // ---- Melee target choice ----
+  // One choice per frame and pose: a second ask with the hero and camera unmoved reuses it.
+  int schemeEightMeleeTargetCacheFrame = -1;
+  engine::Ref<PlayerCharacter> schemeEightMeleeTargetCachePlayer;
+  engine::Vec3 schemeEightMeleeTargetCachePlayerPosition{};
+  engine::Quat schemeEightMeleeTargetCachePlayerRotation{};
+  engine::Vec3 schemeEightMeleeTargetCacheCameraPosition{};
+  engine::Quat schemeEightMeleeTargetCacheCameraRotation{};
+  engine::Ref<EnemyCharacter> schemeEightMeleeTargetCacheResult;
+  bool schemeEightMeleeTargetCacheHadResult = false;
+  std::vector<engine::Collider*> schemeEightMeleeDestructibleCandidates = std::vector<engine::Collider*>(32);
+  std::unordered_set<int> schemeEightMeleeDestructibleCandidateIds;
+
+  // ---- Intent target update ----
+  std::vector<SchemeEightTargetCandidate> schemeEightIntentCandidates;
+  float schemeEightIntentLastUpdateTime = -100.0f;
+  engine::Ref<engine::Component> schemeEightIntentBlockedEnemy;
+  engine::Ref<engine::Component> schemeEightIntentCombatMeleeBarrel;
+  engine::Ref<engine::Component> schemeEightIntentFarAttackerMark;
+  engine::Ref<engine::Component> schemeEightIntentPressBarrel;
+  float schemeEightChargeDestructibleTime = -100.0f;  // unscaled seconds
+  engine::Ref<engine::Component> schemeEightChargeDestructibleResult;
+  // Written by the attack turns and the power shot: the target a ranged attack committed to, and
+  // whether a power shot is being drawn.
+  engine::Ref<engine::Component> schemeEightCommittedRangedTarget;
+  bool schemeEightPowerShot = false;
 
   // ---- Manual camera use ----
   float schemeEightLastManualCameraTime = -100.0f;

@@ -121,7 +121,7 @@ void AbstractDestructable::DestroyDestructable() {
   for (engine::Collider* c : sceneObject().GetComponents<engine::Collider>()) c->SetEnabled(false);
   if (engine::Rigidbody* body = GetComponent<engine::Rigidbody>()) engine::Runtime::Current().Destroy(body);
   destroyed = true;
-  Player();
+  CustomUtils::ClearCameraCenteredTargetIfMatches(Player(), this);
   if (engine::SceneObject* model = modelToHide.Get()) model->SetActive(false);
   if (walkableAfterDestroy && cell)
     if (DataModel* grid = DataModel::InstanceIfSet()) grid->RemoveOccupiedCell(cell, this);

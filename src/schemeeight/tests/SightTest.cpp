@@ -146,8 +146,9 @@ TEST(EnemyAimPoint, LevelFlightKeepsTheLaunchHeightAndGoesUnderAShortEnemysTop) 
 TEST(VisibleAimPoint, ACrateBehindAThinGapHasNoAimPoint) {
   SightScene s;
   ContainerDestructable& crate = s.Crate({0, 0.5f, 6});
-  s.hero->targetCharacter = &crate;
   s.Settle();
+  // Set after the frames: each frame's target upkeep chooses anew.
+  s.hero->targetCharacter = &crate;
   Vec3 point;
   ASSERT_TRUE(CustomUtils::TryGetSchemeEightVisibleAimPoint(s.hero, {0, 0.5f, 0}, point));
   EXPECT_EQ(point, Vec3(0, 0.5f, 6));
@@ -155,6 +156,7 @@ TEST(VisibleAimPoint, ACrateBehindAThinGapHasNoAimPoint) {
   s.Wall({-0.55f, 0.5f, 3}, {1, 2, 0.2f});
   s.Wall({0.55f, 0.5f, 3}, {1, 2, 0.2f});
   s.Settle();
+  s.hero->targetCharacter = &crate;
   EXPECT_TRUE(CustomUtils::HasSchemeEightCombatLineOfSight({0, 0.5f, 0}, {0, 0.5f, 6}, &crate.transform()));
   EXPECT_FALSE(CustomUtils::TryGetSchemeEightVisibleAimPoint(s.hero, {0, 0.5f, 0}, point));
   s.UseGridScheme();
@@ -164,8 +166,8 @@ TEST(VisibleAimPoint, ACrateBehindAThinGapHasNoAimPoint) {
 TEST(ProjectileAim, AShotAimsLevelAtItsTargetAndNeverTurnsAgainstTheFiringDirection) {
   SightScene s;
   EnemyCharacter& goblin = s.Enemy("Goblin", {3, 0, 8});
-  s.hero->targetCharacter = &goblin;
   s.Settle();
+  s.hero->targetCharacter = &goblin;  // after the frames, whose target upkeep chooses anew
   const Vec3 launch{0, 1.2f, 0.5f};
   const Vec3 toGoblin = (Vec3{3, 1.2f, 8} - launch).Normalized();
   const Vec3 centreAim{0, 0, 1};
@@ -176,12 +178,14 @@ TEST(ProjectileAim, AShotAimsLevelAtItsTargetAndNeverTurnsAgainstTheFiringDirect
   // Behind the firing direction: the centre aim, the fallback.
   goblin.transform().SetPosition({3, 0, -8});
   s.Settle();
+  s.hero->targetCharacter = &goblin;
   EXPECT_EQ(CustomUtils::GetSchemeEightLaunchPointAimDirection(s.hero, launch, {0, 0, 1}, centreAim), centreAim);
   EXPECT_EQ(CustomUtils::GetSchemeEightProjectileAimDirection(s.hero, launch, centreAim), centreAim);
   // Under the grid schemes nothing is re-aimed.
   goblin.transform().SetPosition({3, 0, 8});
   s.UseGridScheme();
   s.Settle();
+  s.hero->targetCharacter = &goblin;
   EXPECT_EQ(CustomUtils::GetSchemeEightProjectileAimDirection(s.hero, launch, centreAim), centreAim);
 }
 
@@ -191,10 +195,10 @@ struct Spread {
   CustomAttack basic, skill;
   Spread(float distance) {
     goblin = &s.Enemy("Goblin", {0, 0, distance});
-    s.hero->targetCharacter = goblin;
     basic.skill = Skill::BASIC_ATTACK;
     skill.skill = Skill::RANGER__PIERCE;
     s.Settle();
+    s.hero->targetCharacter = goblin;  // after the frames, whose target upkeep chooses anew
   }
   Vec3 Shot(const CustomAttack& attack) {
     return CustomUtils::GetSchemeEightRangedAttackDirection(s.hero, &attack, &s.hero->transform(), true, 10.0f, 5.0f,

@@ -2,33 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
-#include "engine/render/Camera.h"
+#include "enemies/EnemyAIController.h"
+#include "engine/core/Time.h"
 #include "player/PlayerController.h"
 #include "schemeeight/SchemeEightState.h"
 #include "schemeeight/SchemeEightTargetResolver.h"
-#include "schemeeight/tests/SightTestScene.h"
+#include "schemeeight/tests/TargetTestScene.h"
+#include "types/CustomConstants.h"
 
 namespace game::test {
 namespace {
 
-struct CandidateScene : SightScene {
-  engine::Camera* camera = nullptr;
-  std::vector<SchemeEightTargetCandidate> list;
-
-  CandidateScene() {
-    engine::SceneObject& rig = rt.CreateObject("Camera rig");
-    rig.transform().SetPosition({0, 2, -3});
-    camera = &rig.AddComponent<engine::Camera>();
-    hero->cameraBack = &rig;
-  }
-  void Build() { CustomUtils::BuildSchemeEightTargetCandidates(hero, list); }
-  const SchemeEightTargetCandidate* Find(const engine::Component& target) const {
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.target.Get() == &target; });
-    return it == list.end() ? nullptr : &*it;
-  }
-};
+using CandidateScene = TargetScene;
 
 TEST(TargetCandidates, OffScreenFarEnemyIsNoCandidateExceptAsAFarHunterOnARangedPress) {
   CandidateScene s;
@@ -123,6 +111,80 @@ TEST(TargetCandidates, AnglesBehindTheCameraAreOffScreenWithOffsetOne) {
   EXPECT_NEAR(yaw, 180.0f, 1e-3f);
   CustomUtils::GetSchemeEightTargetAngles(s.hero, s.camera, {0, 0, 1}, {0, 1, 0}, onScreen, offset, yaw);
   EXPECT_FLOAT_EQ(yaw, 0.0f);  // straight above the hero: no direction
+}
+
+
+// An enemy whose decision logic attacks the hero; its logic stays still so the state holds.
+EnemyCharacter& Engaged(CandidateScene& s, const std::string& name, engine::Vec3 at) {
+  EnemyCharacter& e = s.Enemy<EnemyAIController>(name, at);
+  auto* ai = e.GetComponent<EnemyAIController>();
+  ai->SetEnabled(false);
+  ai->currentState = EnemyAIController::State::ATTACKING;
+  ai->targetCharacter = s.hero;
+  return e;
+}
+
+TEST(TargetCandidates, AnEngagedFarEnemyThatHasNotAttackedFightsOnlyWhenItCanReachTheHero) {
+  struct Case {
+    const char* name;
+    engine::Vec3 at;
+    bool wall;  // between the hero and the enemy
+    bool fighting;
+    bool candidate;
+  };
+  for (const Case c : {Case{"seen, clear path", {0, 0, 12}, false, true, true},
+                       Case{"seen, walled off", {0, 0, 12}, true, false, true},
+                       Case{"behind, clear combat sight", {0, 0, -12}, false, true, false},
+                       Case{"behind, walled off", {0, 0, -12}, true, false, false}}) {
+    SCOPED_TRACE(c.name);
+    CandidateScene s;
+    EnemyCharacter& hunter = Engaged(s, "Hunter", c.at);
+    if (c.wall) s.Wall({0, 1, c.at.z / 2}, {6, 4, 0.5f});
+    s.Settle();
+    s.Build();
+    const SchemeEightTargetCandidate* found = s.Find(hunter);
+    EXPECT_EQ(found != nullptr, c.candidate);
+    if (found) {
+      EXPECT_TRUE(found->isEngaged && !found->isAttacker && !found->isCloseThreat);
+    }
+    EXPECT_EQ(s.State().schemeEightIntentInCombat, c.fighting);
+    const auto& fighters = s.State().schemeEightIntentFighters;
+    EXPECT_EQ(fighters.size(), c.fighting ? 1u : 0u);
+  }
+}
+
+TEST(TargetCandidates, AnEngagedEnemyWithinReachCheckRangeFightsWithoutAPath) {
+  CandidateScene s;
+  EnemyCharacter& near = Engaged(s, "Near", {0, 0, 7});
+  s.Wall({0, 1, 3.5f}, {6, 4, 0.5f});
+  s.Settle();
+  s.Build();
+  ASSERT_NE(s.Find(near), nullptr);
+  EXPECT_FALSE(s.Find(near)->hasClearPath);
+  EXPECT_TRUE(s.State().schemeEightIntentInCombat);  // not a hunter: 8 m or nearer
+}
+
+TEST(TargetCandidates, TheFramesBuildTheListOncePerIntervalAndAnewAfterIt) {
+  CandidateScene s;
+  EnemyCharacter& first = s.Enemy("First", {0, 0, 9});
+  s.Settle();  // each frame's target upkeep runs the intent update
+  const auto& built = s.State().schemeEightIntentCandidates;
+  ASSERT_EQ(built.size(), 1u);
+  const float last = s.State().schemeEightIntentLastUpdateTime;
+  EnemyCharacter& second = s.Enemy("Second", {2, 0, 9});
+  for (int frame = 0; frame < 5; ++frame) {
+    s.rt.StepFrames(1, 0.02f);
+    const float elapsed = engine::Time::time() - last;
+    SCOPED_TRACE(elapsed);
+    EXPECT_EQ(built.size(), elapsed >= CustomConstants::SCHEME_EIGHT_TARGET_UPDATE_INTERVAL ? 2u : 1u);
+  }
+  ASSERT_EQ(built.size(), 2u);
+  EXPECT_EQ(built[0].target.Get(), &first);
+  EXPECT_EQ(built[1].target.Get(), &second);
+  // A forced update builds at once, within the interval.
+  s.Enemy("Third", {-2, 0, 9});
+  CustomUtils::UpdateSchemeEightIntentTarget(s.hero, true, true, false, false);
+  EXPECT_EQ(built.size(), 3u);
 }
 
 }  // namespace
