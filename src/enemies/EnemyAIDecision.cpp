@@ -25,6 +25,9 @@ EnemyAIController::EnemyAIController() {
   // step and UpdateAI ends it once the monster stops.
   turnOffWalkAtEnd = false;
   schemeEightTraversalCheck = &EnemyAIController::CanTraverseSchemeEightPathStep;
+  schemeEightPassSideCheck = [this](const Cell* from, const Cell* to, const Cell* side) {
+    return CanPassStandingEnemySide(from, to, side);
+  };
   currentState = defaultState;
 }
 
@@ -123,7 +126,10 @@ void EnemyAIController::LateUpdate() {
   if (lastUsedTime >= 0.0f) lastUsedTime -= engine::Time::deltaTime();
   const bool schemeEight = IsSchemeEightActive();
   HandleSchemeEightTransition(schemeEight);
-  if (schemeEight) UpdateSchemeEightCombatFacing();
+  if (schemeEight) {
+    UpdateSchemeEightPursuitMemory();
+    UpdateSchemeEightCombatFacing();
+  }
   UpdateAI();
   RefreshSummonOwnerCombat();
 }
@@ -266,10 +272,14 @@ void EnemyAIController::ChooseState() {
   }
   if (target) MarkTargetInCombat(target, Character());
   if (target && target->isAlive && (IsProvokedBy(target) || c->CanSee(target))) {
+    if (IsSchemeEightHostilePursuer(target))
+      RememberSchemeEightPlayer(target);
+    else if (schemeEightPursuitTarget.Get())
+      ClearSchemeEightPursuit();
     AttackCharacter(target, true);
     return;
   }
-  if (currentState == State::PATROLLING) return;
+  if (TryHandleSchemeEightLostSight(target) || currentState == State::PATROLLING) return;
 
   CellPtr own = c->GetCellPosition();
   CellPtr spawn = c->spawnPosition;
