@@ -17,6 +17,8 @@ class FreeLevel : public AbilityLevel {
   PlayerCharacter& FreeHero(const Cell* cell, float yaw = 0.0f) {
     PlayerCharacter& hero = AddHero(Pos(cell), yaw, ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
     hero.controller->characterCollider = &Body(hero);
+    // The basic melee reach is mutual: the hero's own zone counts too.
+    Zone(*hero.controller);
     return hero;
   }
   // A melee monster whose decisions run (the enemy controller unless a test brings its own).
