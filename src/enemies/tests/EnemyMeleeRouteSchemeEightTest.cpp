@@ -229,6 +229,20 @@ TEST(EnemySchemeEightMeleeRoute, QueueingBehindAShooterThatHoldsItsGroundEndsAft
   EXPECT_EQ(Keys(q.ai.path), (std::vector<Key>{{1, 2}}));
 }
 
+TEST(EnemySchemeEightMeleeRoute, ACellsBlockerIsItsOccupantElseTheMonsterThatReservedIt) {
+  LoopQueue q;
+  EXPECT_EQ(EnemyAIController::GetSchemeEightCellBlocker(q.level.At(1, 3)), &q.blocker);
+  EXPECT_EQ(EnemyAIController::GetSchemeEightCellBlocker(q.level.At(1, 4)), nullptr);
+  EXPECT_EQ(EnemyAIController::GetSchemeEightCellBlocker(nullptr), nullptr);
+  EnemyAIController::ReserveSchemeEightCell(*q.level.At(1, 4), &q.blocker);
+  EXPECT_EQ(EnemyAIController::GetSchemeEightCellBlocker(q.level.At(1, 4)), &q.blocker);
+  EXPECT_EQ(EnemyAIController::GetSchemeEightCellReservationOwner(q.level.At(1, 4)), &CharacterLevel::Ai(q.blocker));
+  EXPECT_TRUE(q.ai.IsSchemeEightReserved(q.level.At(1, 4)));
+  EXPECT_FALSE(CharacterLevel::Ai(q.blocker).IsSchemeEightReserved(q.level.At(1, 4)));  // its own
+  EnemyAIController::ReleaseSchemeEightCell(*q.level.At(1, 4));
+  EXPECT_FALSE(q.ai.IsSchemeEightReserved(q.level.At(1, 4)));
+}
+
 TEST(EnemySchemeEightMeleeRoute, AnImprovementMustSaveTwentyAndOnlyOneRunsPerFrame) {
   FreeLevel level(kOpen);
   PlayerCharacter& hero = level.FreeHero(level.At(3, 5));

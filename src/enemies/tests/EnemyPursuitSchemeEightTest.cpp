@@ -197,6 +197,11 @@ TEST(EnemySchemeEightPursuit, ThePursuitCellIsTheFreeCellNearestTheLastPlaceWith
   EXPECT_EQ(KeyOf(chosen), Key(3, 3));
   ASSERT_EQ(route.size(), 2u);
   EXPECT_EQ(KeyOf(route.back()), Key(3, 3));
+  // A cell another monster has reserved for its step is no candidate.
+  EnemyAIController::ReserveSchemeEightCell(*level.At(3, 3), &other);
+  ASSERT_TRUE(ai.TryFindSchemeEightPursuitRoute(level.At(3, 3), chosen, route));
+  EXPECT_EQ(KeyOf(chosen), Key(3, 4));
+  EnemyAIController::ReleaseSchemeEightCell(*level.At(3, 3));
   // Standing on one of the tied cells, the monster's own cell wins with an empty route.
   ASSERT_TRUE(monster.SetNewPosition(FreeLevel::Pos(level.At(3, 4)), monster.transform().rotation()));
   ASSERT_TRUE(ai.TryFindSchemeEightPursuitRoute(level.At(3, 3), chosen, route));
