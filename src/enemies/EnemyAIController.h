@@ -3,8 +3,10 @@
 // states run once per frame after all per-frame updates. Target choice, aggro and provocation
 // (EnemyAITargets.cpp), pursuit along searched paths with doors (EnemyAIPursuit.cpp), the melee
 // approach and approach queues (EnemyAIApproach.cpp), patrol and confusion (EnemyAIPatrol.cpp).
-// Under control scheme 8 the reach, facing and ranged questions live in EnemyAISchemeEight.cpp;
-// the branches of free-movement steps and pursuit are named at their hooks and stay inert.
+// Under control scheme 8 the reach, facing and ranged questions live in EnemyAISchemeEight.cpp,
+// the action holds in EnemyActionHoldSchemeEight.cpp, the hunt after lost sight in
+// EnemyPursuitSchemeEight.cpp and the melee routes in EnemyMeleeRouteSchemeEight.cpp; the
+// free-movement steps are named at their hooks and stay inert.
 #include <cstdint>
 #include <deque>
 #include <list>
