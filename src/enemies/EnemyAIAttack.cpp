@@ -89,7 +89,7 @@ bool EnemyAIController::IsTargetInMelee(CustomCharacter* target) {
   if (onlyRanged || !c || !target || !target->isAlive) return false;
   if (!IsSchemeEightActive()) return c->InMeleeRange(target);
   return CustomUtils::IsWithinBasicMeleeReach(c, target, 0.0f) ||
-         (CustomUtils::IsSchemeEightPetMeleePair(c, target) && CustomUtils::IsWithinBasicMeleeReach(c, target, 0.0f));
+         (CustomUtils::IsSchemeEightPetMeleePair(c, target) && IsSchemeEightEnemyBasicMeleeRange(target));
 }
 
 bool EnemyAIController::TryCharge() {
@@ -132,7 +132,8 @@ bool EnemyAIController::AttackAction() {
 
   if (IsSchemeEightActive() && targetAlive && HorizontalAngleTo(*c, *target) > kFacingGateDegrees) {
     bool charged = false;
-    if (!onlyRanged && !CustomUtils::IsWithinBasicMeleeReach(c, target, 0.0f)) charged = TryCharge();
+    if (!onlyRanged && !IsSchemeEightEnemyBasicMeleeRange(target) && !CustomUtils::IsWithinBasicMeleeReach(c, target, 0.0f))
+      charged = TryCharge();
     CompleteSchemeEightAttackAction(charged, true);
     return charged;
   }
@@ -140,7 +141,8 @@ bool EnemyAIController::AttackAction() {
   // Chooses the last resort: a strike at a neighbour under free movement, else nothing.
   auto lastResort = [&] {
     bool acted = false;
-    if (!onlyRanged && IsSchemeEightActive() && targetAlive && CustomUtils::IsWithinBasicMeleeReach(c, target, 0.0f) &&
+    // The free-movement monster geometry: a monster on a diagonal attack cell strikes from there.
+    if (!onlyRanged && IsSchemeEightActive() && targetAlive && IsSchemeEightEnemyBasicMeleeRange(target) &&
         StartMeleeAttack(CustomConstants::SCHEME_EIGHT_ENEMY_ADJACENT_SPECIALS)) {
       AggroPetMeleeTarget();
       acted = true;

@@ -4,6 +4,7 @@
 // wall corner.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <utility>
 #include <vector>
@@ -104,6 +105,21 @@ TEST(EnemySchemeEightMeleeRoute, AMonsterWalksToAnAttackCellTurnsToFaceAndStrike
   }
   EXPECT_TRUE(struck);
   EXPECT_FALSE(ai.IsSchemeEightApproachBlocked());
+}
+
+TEST(EnemySchemeEightMeleeRoute, FromADiagonalAttackCellTheMonsterStrikesOnceItFacesTheTarget) {
+  FreeLevel level(kOpen);
+  PlayerCharacter& hero = level.FreeHero(level.At(3, 5));
+  EnemyCharacter& monster = level.Melee("goblin", level.At(1, 1), 0.0f);
+  EnemyAIController& ai = CharacterLevel::Ai(monster);
+  ASSERT_TRUE(level.RunUntil([&] { return monster.attackStarted; }, 5.0f));
+  EXPECT_EQ(KeyOf(FreeLevel::CellOf(monster)), Key(2, 4));
+  // Beyond the reach of its zone, but on a neighbouring cell: the monster geometry lets it hit.
+  EXPECT_FALSE(CustomUtils::IsWithinBasicMeleeReach(&monster, &hero, 0.0f));
+  EXPECT_TRUE(ai.IsSchemeEightEnemyBasicMeleeRange(&hero));
+  const engine::Vec3 to = hero.transform().position() - monster.transform().position();
+  EXPECT_GT(engine::Vec3::Dot(monster.transform().forward(), engine::Vec3{to.x, 0, to.z}.Normalized()),
+            std::cos(5.0f * 3.14159265f / 180.0f));
 }
 
 TEST(EnemySchemeEightMeleeRoute, TheSecondMonsterForATakenSlotTakesTheNextFreeAttackCell) {
