@@ -8,6 +8,7 @@
 #include "characters/CharacterManager.h"
 #include "characters/CharacterModel.h"
 #include "characters/PlayerCharacter.h"
+#include "player/PlayerController.h"
 #include "dungeon/DataModel.h"
 #include "enemies/EnemyAIController.h"
 #include "enemies/EnemyCharacter.h"
@@ -69,10 +70,16 @@ bool EnemyAIController::DecideAttacking() {
   } else if (retreatActive) {
     EndRangedRetreat(true);
   }
+  const bool schemeEight = IsSchemeEightActive();
+  if (schemeEight && !onlyRanged) return DecideSchemeEightAttacking();
   if (AttackAction()) {
     rangedHoldStartTime = -1.0f;
     path.clear();
     return false;
+  }
+  if (schemeEight) {
+    CustomCharacter* target = targetCharacter.Get();
+    if (target && target->isAlive && CanShootSchemeEightAware(target)) return false;
   }
   return FollowPath();
 }
@@ -82,7 +89,7 @@ bool EnemyAIController::IsTargetInMelee(CustomCharacter* target) {
   if (onlyRanged || !c || !target || !target->isAlive) return false;
   if (!IsSchemeEightActive()) return c->InMeleeRange(target);
   return CustomUtils::IsWithinBasicMeleeReach(c, target, 0.0f) ||
-         (CustomUtils::IsSchemeEightPetMeleePair(c, target) && CustomUtils::IsWithinBasicMeleeReach(c, target, 0.0f));
+         (CustomUtils::IsSchemeEightPetMeleePair(c, target) && IsSchemeEightEnemyBasicMeleeRange(target));
 }
 
 bool EnemyAIController::TryCharge() {
@@ -94,12 +101,26 @@ bool EnemyAIController::TryCharge() {
   return c->chargeRequested || c->movementStarted;
 }
 
-void EnemyAIController::CompleteSchemeEightAttackAction(bool acted, bool charged, bool blocked) {
-  if (!acted) return;
-  if (!blocked) attackedSinceRetreat = true;
-  if (charged) return;
-  if (CustomCharacter* c = character.Get()) c->attackStarted = true;
-  EndWalkAnimation();
+bool EnemyAIController::CompleteSchemeEightAttackAction(bool attackPerformed, bool chargePerformed) {
+  if (!attackPerformed) return false;
+  CustomCharacter* c = character.Get();
+  const bool blocks = c && (c->blockStarted || c->blocking);
+  if (!blocks) attackedSinceRetreat = true;
+  if (IsSchemeEightActive()) facingLocked = true;
+  auto* hero = dynamic_cast<PlayerCharacter*>(targetCharacter.Get());
+  EnemyCharacter* monster = Character();
+  if (hero && monster) {
+    // The hero turns on an attacker only when it could strike back at it from where it stands.
+    if (!blocks && (!CustomConstants::SCHEME_EIGHT_AGGRO_RETARGET_ON_HIT ||
+                    CustomUtils::IsSchemeEightMeleeTargetInRange(hero, monster)))
+      CustomUtils::TrySelectSchemeEightAggroTarget(hero, monster);
+    if (PlayerController* heroController = hero->Controller()) heroController->OnSchemeEightEnemyAttackStarted(monster);
+  }
+  if (!chargePerformed) {
+    if (c) c->attackStarted = true;
+    EndWalkAnimation();
+  }
+  return true;
 }
 
 bool EnemyAIController::AttackAction() {
@@ -111,7 +132,8 @@ bool EnemyAIController::AttackAction() {
 
   if (IsSchemeEightActive() && targetAlive && HorizontalAngleTo(*c, *target) > kFacingGateDegrees) {
     bool charged = false;
-    if (!onlyRanged && !CustomUtils::IsWithinBasicMeleeReach(c, target, 0.0f)) charged = TryCharge();
+    if (!onlyRanged && !IsSchemeEightEnemyBasicMeleeRange(target) && !CustomUtils::IsWithinBasicMeleeReach(c, target, 0.0f))
+      charged = TryCharge();
     CompleteSchemeEightAttackAction(charged, true);
     return charged;
   }
@@ -119,7 +141,8 @@ bool EnemyAIController::AttackAction() {
   // Chooses the last resort: a strike at a neighbour under free movement, else nothing.
   auto lastResort = [&] {
     bool acted = false;
-    if (!onlyRanged && IsSchemeEightActive() && targetAlive && CustomUtils::IsWithinBasicMeleeReach(c, target, 0.0f) &&
+    // The free-movement monster geometry: a monster on a diagonal attack cell strikes from there.
+    if (!onlyRanged && IsSchemeEightActive() && targetAlive && IsSchemeEightEnemyBasicMeleeRange(target) &&
         StartMeleeAttack(CustomConstants::SCHEME_EIGHT_ENEMY_ADJACENT_SPECIALS)) {
       AggroPetMeleeTarget();
       acted = true;
@@ -127,17 +150,14 @@ bool EnemyAIController::AttackAction() {
     CompleteSchemeEightAttackAction(acted, false);
     return acted;
   };
-  auto done = [&](bool blocked) {
-    CompleteSchemeEightAttackAction(true, false, blocked);
-    return true;
-  };
+  auto done = [&] { return CompleteSchemeEightAttackAction(true, false); };
 
   if (IsTargetInMelee(target)) {
-    if (ShouldBlock() && (!c->rooted || Probability::RollFifty()) && Block()) return done(true);
-    if (CastSpell(true, true) || CastSpell(true, false)) return done(false);
+    if (ShouldBlock() && (!c->rooted || Probability::RollFifty()) && Block()) return done();
+    if (CastSpell(true, true) || CastSpell(true, false)) return done();
     if (StartMeleeAttack(true)) {
       AggroPetMeleeTarget();
-      return done(false);
+      return done();
     }
     return lastResort();
   }
@@ -146,27 +166,27 @@ bool EnemyAIController::AttackAction() {
     CompleteSchemeEightAttackAction(true, true);
     return true;
   }
-  if (CastSpell(false, true)) return done(false);
+  if (CastSpell(false, true)) return done();
   if (hasRangedAttack && targetAlive) {
     bool shot = false;
     if (!IsSchemeEightActive() || onlyRanged) {
       shot = (lastTimeWaiting || c->rooted || rangedPreffered ||
               (rangedSometimes && Probability::Roll(kRangedSometimesPercent))) &&
              c->CanShoot(target) && RangedAttack(target);
-    } else if (Now() >= actionNextRangedProbeTime) {
+    } else if (IsSchemeEightRangedAllowed() && Now() >= actionNextRangedProbeTime) {
       shot = RangedAttack(target);
       if (!shot) actionNextRangedProbeTime = Now() + kRefusedShotProbeSeconds;
     }
     if (shot) {
       lastTimeWaiting = false;
-      return done(false);
+      return done();
     }
   }
-  if (CastSpell(false, false)) return done(false);
+  if (CastSpell(false, false)) return done();
   if (ShouldBlock()) {
     const bool underFire = lastTimeWaiting && target &&
                            (IsSchemeEightActive() ? target->CanShootWithinAngle(c, kShooterAimDegrees) : target->CanShoot(c));
-    if ((c->rooted || underFire) && Block()) return done(true);
+    if ((c->rooted || underFire) && Block()) return done();
   }
   return lastResort();
 }

@@ -3,12 +3,17 @@
 // states run once per frame after all per-frame updates. Target choice, aggro and provocation
 // (EnemyAITargets.cpp), pursuit along searched paths with doors (EnemyAIPursuit.cpp), the melee
 // approach and approach queues (EnemyAIApproach.cpp), patrol and confusion (EnemyAIPatrol.cpp).
-// Under control scheme 8 the reach, facing and ranged questions live in EnemyAISchemeEight.cpp;
-// the branches of free-movement steps and pursuit are named at their hooks and stay inert.
+// Under control scheme 8 the reach, facing and ranged questions live in EnemyAISchemeEight.cpp,
+// the action holds in EnemyActionHoldSchemeEight.cpp, the hunt after lost sight in
+// EnemyPursuitSchemeEight.cpp and the melee routes in EnemyMeleeRouteSchemeEight.cpp; the
+// free-movement steps are named at their hooks and stay inert.
 #include <cstdint>
+#include <deque>
 #include <list>
+#include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include "characters/CustomController.h"
@@ -213,9 +218,10 @@ class EnemyAIController : public CustomController {
   virtual bool RangedAttack(CustomCharacter* target);
   virtual bool CastSpell(bool inMeleeRange, bool longerCooldownOnly);
   // The end of every choice of the attack decision: after an action other than a block the
-  // monster counts as having attacked since its last retreat; unless it charged, the attack is
-  // marked started and the walk ends. The free-movement effects join with that scheme.
-  void CompleteSchemeEightAttackAction(bool acted, bool charged, bool blocked = false);
+  // monster counts as having attacked since its last retreat; under free movement the facing
+  // locks and the hero learns of the attack; unless it charged, the attack is marked started and
+  // the walk ends. Answers `attackPerformed`.
+  bool CompleteSchemeEightAttackAction(bool attackPerformed, bool chargePerformed);
   // Collects the ability components of the monster's object and children, in component order.
   void CollectAbilityComponents();
   bool IsRangedKeeper() const;
@@ -334,6 +340,113 @@ class EnemyAIController : public CustomController {
   bool TryFindSchemeEightRangedCandidate(const CustomCharacter* target, engine::Quat aim) const;
   bool HasReadyDistantCast() const;
   bool CanShootSchemeEightAware(CustomCharacter* target) const;
+  // Internal: asked by the attack choice before a free-movement shot of a monster that is not
+  // only ranged.
+  bool IsSchemeEightRangedAllowed() const;
+
+  // ---- Free movement: action holds (stand still for a cast or a shot), route keep ----
+  static constexpr float SCHEME_EIGHT_ACTION_HOLD_SECONDS = 1.5f;
+  static constexpr float SCHEME_EIGHT_RANGED_PROBE_SECONDS = 0.25f;
+  static constexpr float SCHEME_EIGHT_RANGED_SOMETIMES_CHANCE = 0.35f;
+  static constexpr float SCHEME_EIGHT_PET_HOLD_MAX_SECONDS = 1.5f;
+  static constexpr int SCHEME_EIGHT_PET_HOLD_MAX_CELLS = 2;
+  // A ranged keeper waits at most this long in place while its shot cools.
+  static constexpr float SCHEME_EIGHT_SHOT_COOLING_HOLD_SECONDS = 6.0f;
+  void StartSchemeEightActionHold(SchemeEightActionHoldKind kind, CustomCharacter* target);
+  void EndSchemeEightActionHold(bool coolDown);
+  bool IsSchemeEightActionHoldValid() const;
+  void ValidateSchemeEightActionHold();
+  // True while the monster holds.
+  bool UpdateSchemeEightActionHold();
+  void EndSchemeEightWalkForHold();
+  bool ShouldHoldWhileShotCools();
+  bool ShouldHoldForApproachingPet();
+  bool IsPetWithinHoldDistance() const;
+  void ResolveSchemeEightRouteKeep();
+  bool IsSchemeEightRouteStillValid();
+  // The free-movement combat step of the ATTACKING state (monsters that are not only ranged).
+  bool DecideSchemeEightAttacking();
+  // AttackCharacter's hand-over to the free-movement approach.
+  void ApproachSchemeEight(CustomCharacter* target);
+  float actionHoldUntil = 0.0f;
+  float actionNextCastHoldTime = 0.0f;
+  float actionNextRangedRollTime = 0.0f;
+  float actionNextHoldRevalidateTime = 0.0f;
+  float schemeEightPetHoldSince = -1.0f;
+  engine::Ref<CustomCharacter> routeKeepTarget;
+
+  // ---- Free movement: pursuit memory after lost sight, search and the shared replan queue ----
+  bool IsSchemeEightHostilePursuer(const CustomCharacter* target) const;
+  void RememberSchemeEightPlayer(CustomCharacter* target);
+  void UpdateSchemeEightPursuitMemory();
+  bool TryHandleSchemeEightLostSight(CustomCharacter* visibleOpponent);
+  CellPtr GetSchemeEightPlayerMemoryCell(const CustomCharacter* target) const;
+  void ClearSchemeEightPursuit();
+  void CancelSchemeEightPursuit();
+  void BeginSchemeEightSearch();
+  void EndSchemeEightSearch();
+  bool TryRunQueuedSchemeEightLostSightReplan();
+  bool IsSchemeEightLostSightReplanEligible();
+  bool TryFindSchemeEightPursuitRoute(CellPtr memoryCell, CellPtr& destinationCell, Route& bestPath);
+  bool TryChooseSchemeEightSearchRoute();
+  engine::Ref<CustomCharacter> schemeEightPursuitTarget;
+  CellPtr schemeEightLastKnownPlayerCell = nullptr;
+  engine::Vec3 schemeEightLastKnownPlayerPosition{};
+  engine::Vec3 schemeEightLastPlayerDirection{};
+  CellPtr schemeEightPursuitRouteDestination = nullptr;
+  std::set<std::pair<int, int>> schemeEightSearchedCells;
+  float schemeEightLostSightTime = 0.0f;
+  float schemeEightPursuitStartedTime = 0.0f;
+  float schemeEightSearchStartedTime = 0.0f;
+  float schemeEightNextPursuitRepathTime = 0.0f;
+  int schemeEightTrackedCellTransitions = 0;
+  int schemeEightSearchCellsVisited = 0;
+  bool schemeEightLostSight = false;
+  bool schemeEightTrackingEnded = false;
+  bool schemeEightSearchStarted = false;
+  bool schemeEightLostSightReplanQueued = false;
+  float schemeEightLostSightReplanRequestTime = 0.0f;
+
+  // ---- Free movement: melee routes to an attack cell and the approach queue ----
+  static constexpr int SCHEME_EIGHT_ROUTE_IMPROVE_MIN_SAVING = 20;
+  static constexpr float SCHEME_EIGHT_QUEUE_LIMIT_GAP_SECONDS = 3.0f;
+  using AttackCellTest = std::function<bool(const Cell* cell, bool allowCorner)>;
+  CellPtr GetSchemeEightMeleePathTarget();
+  bool TryReplanSchemeEightMeleePosition();
+  bool TryImproveSchemeEightMeleeRoute();
+  Route SearchSchemeEightMeleeRoute(DataModel& dataModel, CellPtr origin, engine::Vec3 targetPosition,
+                                    CellPtr& bestDestination, bool& usedCornerCell, CellPtr& geometryTargetCell);
+  Route QueueInsteadOfSchemeEightDetour(DataModel& dataModel, CellPtr origin, engine::Vec3 targetPosition, Route route,
+                                        CellPtr& destination, bool& usedCornerCell,
+                                        const AttackCellTest& canAttackFromCell);
+  // 10 per straight step, 14 per diagonal one between cells of one height.
+  static int SchemeEightRouteCost(const Cell* origin, const Route& route);
+  bool ShouldGiveUpQueueBehindShooter(const Cell* blockedCell, bool routeAttacks);
+  void ResetQueueLimit();
+  static CustomCharacter* GetSchemeEightCellBlocker(const Cell* cell);
+  bool IsSchemeEightRangedHolder() const;
+  void RecordSchemeEightApproachSearch(CellPtr targetCell, engine::Vec3 targetPosition, CellPtr destination);
+  bool IsSchemeEightApproachBlocked() const;
+  float schemeEightNextMeleeRepathTime = 0.0f;
+  float schemeEightNextRouteImproveTime = 0.0f;
+  CellPtr schemeEightMeleeApproachDestination = nullptr;
+  CellPtr schemeEightMeleeApproachTargetCell = nullptr;
+  engine::Ref<CustomCharacter> schemeEightMeleeApproachTarget;
+  engine::Vec3 schemeEightMeleeApproachTargetPosition{};
+  // Attack-cell answers of one search, by (dataX, dataY, corner allowed).
+  std::map<std::tuple<int, int, int>, bool> schemeEightMeleeReachCache;
+  bool approachBlocked = false;
+  engine::Ref<CustomCharacter> approachBlockedTarget;
+  CellPtr approachBlockedTargetCell = nullptr;
+  CellPtr approachBlockedDestination = nullptr;
+  engine::Vec3 approachBlockedTargetPosition{};
+  engine::Ref<CustomCharacter> queueBlocker;
+  CellPtr queueBlockerCell = nullptr;
+  engine::Ref<CustomCharacter> queueTarget;
+  float queueSince = 0.0f;
+  float queueLastSeen = -100.0f;
+  bool queueGaveUp = false;
+
   bool wasSchemeEightActive = false;
   bool schemeEightMovementEnabledForFriendly = false;
   engine::Ref<CustomCharacter> schemeEightCornerAttackTarget;
@@ -449,9 +562,6 @@ class EnemyAIController : public CustomController {
   CellPtr schemeEightBlockedStepOrigin = nullptr;
   CellPtr schemeEightBlockedStepDestination = nullptr;
   float schemeEightBlockedStepRetryTime = 0.0f;
-  // Written by a given-up step for the melee route (8.114's fields).
-  CellPtr schemeEightMeleeApproachDestination = nullptr;
-  float schemeEightNextMeleeRepathTime = 0.0f;
   std::vector<engine::RaycastHit> schemeEightStepHits = std::vector<engine::RaycastHit>(16);
   std::vector<engine::Collider*> schemeEightOverlapHits = std::vector<engine::Collider*>(16);
   // Per origin cell: low byte, edge d tested; high byte, edge d clear. Emptied before each search.
@@ -510,6 +620,11 @@ class EnemyAIController : public CustomController {
     // The hero's control scheme, looked up once per frame for all controllers.
     int schemeEightPlayerStateFrame = -1;
     bool schemeEightPlayerStateForFrame = false;
+    // Lost-sight replans: first come first served, one per frame for all controllers.
+    std::deque<engine::Ref<EnemyAIController>> schemeEightLostSightReplanQueue;
+    int schemeEightLostSightReplanFrame = -1;
+    // Melee route improvements: one per frame for all controllers.
+    int schemeEightLastRouteImproveFrame = -1;
   };
   static RuntimeState& Shared();
 };

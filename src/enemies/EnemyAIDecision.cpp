@@ -133,7 +133,10 @@ void EnemyAIController::LateUpdate() {
   if (lastUsedTime >= 0.0f) lastUsedTime -= engine::Time::deltaTime();
   const bool schemeEight = IsSchemeEightActive();
   HandleSchemeEightTransition(schemeEight);
-  if (schemeEight) UpdateSchemeEightCombatFacing();
+  if (schemeEight) {
+    UpdateSchemeEightPursuitMemory();
+    UpdateSchemeEightCombatFacing();
+  }
   UpdateAI();
   RefreshSummonOwnerCombat();
 }
@@ -279,10 +282,14 @@ void EnemyAIController::ChooseState() {
   }
   if (target) MarkTargetInCombat(target, Character());
   if (target && target->isAlive && (IsProvokedBy(target) || c->CanSee(target))) {
+    if (IsSchemeEightHostilePursuer(target))
+      RememberSchemeEightPlayer(target);
+    else if (schemeEightPursuitTarget.Get())
+      ClearSchemeEightPursuit();
     AttackCharacter(target, true);
     return;
   }
-  if (currentState == State::PATROLLING) return;
+  if (TryHandleSchemeEightLostSight(target) || currentState == State::PATROLLING) return;
 
   CellPtr own = c->GetCellPosition();
   CellPtr spawn = c->spawnPosition;

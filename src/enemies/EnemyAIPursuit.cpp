@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "characters/CustomCharacter.h"
+#include "characters/PlayerCharacter.h"
 #include "dungeon/DataModel.h"
 #include "enemies/EnemyAIController.h"
 #include "enemies/EnemyCharacter.h"
@@ -60,6 +61,20 @@ void EnemyAIController::AttackCharacter(CustomCharacter* enemyCharacter, bool ch
     Aggro();
     currentState = State::ATTACKING;
     return;
+  }
+  if (IsSchemeEightActive()) {
+    // An archer that can shoot the hero from here does not walk.
+    if (onlyRanged && dynamic_cast<PlayerCharacter*>(target) && target->isAlive &&
+        CustomUtils::IsCharacterAttackable(c, target) && CanShootSchemeEightAware(target)) {
+      Engage(target);
+      path.clear();
+      lastTargetPosition = nullptr;
+      return;
+    }
+    if (!onlyRanged) {
+      ApproachSchemeEight(target);
+      return;
+    }
   }
   const float now = Now();
   CellPtr targetCell = target->GetCellPosition();
@@ -148,7 +163,7 @@ void EnemyAIController::AttackCharacter(CustomCharacter* enemyCharacter, bool ch
     MarkTargetInCombat(target, Character());
     return;
   }
-  if (TryApproachProvoker()) {
+  if (TryReplanSchemeEightMeleePosition() || TryApproachProvoker()) {
     Engage(target);
     return;
   }
@@ -228,7 +243,9 @@ bool EnemyAIController::FollowPath() {
     return false;
   }
 
-  if (!target) {
+  // A hunt that lost sight walks only the routes of its memory.
+  if (!target || (schemeEightLostSight && target == schemeEightPursuitTarget.Get() && IsSchemeEightActive())) {
+    path.clear();
     lastTargetPosition = nullptr;
     return false;
   }

@@ -62,7 +62,10 @@ void EnemyAIController::EnableSchemeEightMovementForFriendly() {
 }
 
 void EnemyAIController::HandleSchemeEightTransition(bool schemeEightActive) {
-  if (wasSchemeEightActive && !schemeEightActive) schemeEightAlignmentPending = true;
+  if (wasSchemeEightActive && !schemeEightActive) {
+    schemeEightAlignmentPending = true;
+    ClearSchemeEightPursuit();
+  }
   wasSchemeEightActive = schemeEightActive;
   const CustomCharacter* c = character.Get();
   // A step under way finishes first; the snap waits for it.
@@ -115,7 +118,16 @@ void EnemyAIController::UpdateSchemeEightCombatFacing() {
   if (!c || !c->isAlive || c->frozen || c->stunned || c->movementStarted || c->chargeRequested || facingLocked ||
       !target || !target->isAlive)
     return;
-  const engine::Vec3 direction = Flat(target->transform().position() - c->transform().position());
+  // An unseen hunted hero is looked for where the hunt leads, not where it really is.
+  engine::Vec3 aim = target->transform().position();
+  if (target == schemeEightPursuitTarget.Get() && !c->CanSee(target)) {
+    if (const Cell* remembered = schemeEightPursuitRouteDestination ? schemeEightPursuitRouteDestination
+                                                                     : schemeEightLastKnownPlayerCell)
+      aim = remembered->position;
+    else
+      return;
+  }
+  const engine::Vec3 direction = Flat(aim - c->transform().position());
   if (direction.SqrMagnitude() < kDegenerateSqrLength) return;
   const engine::Quat desired = engine::Quat::LookRotation(direction.Normalized(), engine::Vec3::up());
   const engine::Quat current = c->transform().rotation();

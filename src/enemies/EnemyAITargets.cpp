@@ -130,6 +130,8 @@ void EnemyAIController::AlertProjectileImpact(PlayerCharacter* hero,
   recalculatePath = false;
   self->SetInCombat(true);
   MarkTargetInCombat(candidate, Character());
+  // Under free movement the alert gives the hunt a place to start from.
+  if (candidate == hero && IsSchemeEightHostilePursuer(hero)) RememberSchemeEightPlayer(hero);
   setCurrentState(State::SEARCHING);
   if (EnemyCharacter* enemy = Character(); enemy && !enemy->characterEnabled) enemy->EnableCharacter();
 }

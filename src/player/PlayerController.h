@@ -535,6 +535,9 @@ class PlayerController : public CustomController {
   void MarkSchemeEightTargetSeen(engine::Component* target);
   bool IsSchemeEightTargetInHiddenGrace(const engine::Component* target) const;
   void RecordSchemeEightEnemyAttack(EnemyCharacter* enemy);
+  // A monster began an attack on the hero: its time is recorded for the threat handling (the
+  // ambush turn comes with the automatic turns). Nothing outside free movement.
+  void OnSchemeEightEnemyAttackStarted(EnemyCharacter* enemy);
   bool IsSchemeEightRecentAttacker(const EnemyCharacter* enemy) const;
   static bool IsSchemeEightEnemyLiving(const CustomCharacter* enemy);
   bool HasSchemeEightMarkedEnemy() const;

@@ -304,6 +304,18 @@ void PlayerController::RecordSchemeEightEnemyAttack(EnemyCharacter* enemy) {
   RecordSchemeEightFoughtAttacker(enemy);
 }
 
+void PlayerController::OnSchemeEightEnemyAttackStarted(EnemyCharacter* enemy) {
+  if (!enemy || !IsSchemeEightActive()) return;
+  auto& times = schemeEightState().schemeEightEnemyLastAttackTime;
+  // The memory is pruned of gone monsters only once it grows.
+  if (times.size() > 32)
+    std::erase_if(times, [](const auto& entry) {
+      const EnemyCharacter* e = entry.second.first.Get();
+      return !e || !e->isAlive;
+    });
+  RecordSchemeEightEnemyAttack(enemy);
+}
+
 bool PlayerController::IsSchemeEightRecentAttacker(const EnemyCharacter* enemy) const {
   if (!enemy) return false;
   const auto& times = schemeEightState().schemeEightEnemyLastAttackTime;

@@ -1,0 +1,308 @@
+// Free movement (control scheme 8): a melee monster does not walk onto its target's cell but to an
+// attack cell, a cell from whose centre its basic melee reaches the target. The search spreads by
+// route cost and takes a cell across a blocked diagonal corner only when it is clearly cheaper
+// (and then may hit across that corner for a moment). When the cheap way is barred only by other
+// monsters it queues behind them instead of walking a long detour.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "characters/CustomCharacter.h"
+#include "dungeon/DataModel.h"
+#include "enemies/EnemyAIController.h"
+#include "enemies/EnemyCharacter.h"
+#include "engine/physics/Physics.h"
+#include "foundation/CustomUtils.h"
+#include "foundation/Probability.h"
+#include "types/CustomConstants.h"
+
+namespace game {
+
+namespace {
+
+// A corner cell must undercut the cheapest straight attack cell by more than this.
+constexpr int kCornerExtraCostLimit = 20;
+// A route this cheap that attacks needs no queue; a queue must save more than this.
+constexpr int kShortAttackRouteCost = 40;
+constexpr int kQueueMinSaving = 40;
+// Cells nearer the target than √10 are always tested, whatever the reach bound.
+constexpr float kMinReachBoundSqr = 10.0f;
+constexpr float kMeleeReplanSeconds = 0.5f;
+constexpr float kImproveMinSeconds = 0.8f;
+constexpr float kImproveSpreadSeconds = 0.5f;
+// A target that moved this far (squared) inside its cell invalidates the remembered approach.
+constexpr float kTargetMovedSqr = 0.0625f;
+constexpr float kQueueGiveUpSeconds = 1.5f;
+
+engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0.0f, v.z}; }
+
+}  // namespace
+
+int EnemyAIController::SchemeEightRouteCost(const Cell* origin, const Route& route) {
+  int cost = 0;
+  const Cell* previous = origin;
+  for (const Cell* cell : route) {
+    if (!cell || (previous && cell->IsSameCell(previous))) continue;
+    cost += previous && CustomUtils::AreSchemeEightCellsDiagonal(previous, cell) ? CardinalSearch::DIAGONAL_COST
+                                                                                 : CardinalSearch::STRAIGHT_COST;
+    previous = cell;
+  }
+  return cost;
+}
+
+CellPtr EnemyAIController::GetSchemeEightMeleePathTarget() {
+  CustomCharacter* target = targetCharacter.Get();
+  if (IsSchemeEightActive() && target && schemeEightMeleeApproachTarget.Get() == target &&
+      Cell::Same(target->GetCellPosition(), schemeEightMeleeApproachTargetCell) &&
+      IsDiagonalSideFree(schemeEightMeleeApproachDestination) &&
+      Flat(target->transform().position() - schemeEightMeleeApproachTargetPosition).SqrMagnitude() <= kTargetMovedSqr)
+    return schemeEightMeleeApproachDestination;
+  schemeEightMeleeApproachDestination = nullptr;
+  return nullptr;
+}
+
+EnemyAIController::Route EnemyAIController::SearchSchemeEightMeleeRoute(DataModel& dataModel, CellPtr origin,
+                                                                        engine::Vec3 targetPosition,
+                                                                        CellPtr& bestDestination, bool& usedCornerCell,
+                                                                        CellPtr& geometryTargetCell) {
+  bestDestination = nullptr;
+  usedCornerCell = false;
+  geometryTargetCell = nullptr;
+  schemeEightMeleeReachCache.clear();
+  engine::Physics::SyncTransforms();
+  CustomCharacter* monster = character.Get();
+  CustomCharacter* target = targetCharacter.Get();
+  float radius = 0.0f;
+  const bool bounded = CustomUtils::TryGetSchemeEightMeleeSearchRadius(monster, target, radius);
+  const float boundSqr = std::max(radius * radius, kMinReachBoundSqr);
+  const AttackCellTest canAttackFromCell = [this, monster, target, targetPosition, bounded, boundSqr](
+                                               const Cell* cell, bool allowCorner) {
+    if (!cell) return false;
+    if (bounded && Flat(cell->position - targetPosition).SqrMagnitude() > boundSqr) return false;
+    const auto key = std::make_tuple(cell->dataX, cell->dataY, allowCorner ? 1 : 0);
+    if (auto it = schemeEightMeleeReachCache.find(key); it != schemeEightMeleeReachCache.end()) return it->second;
+    const bool reaches =
+        IsSchemeEightMeleeCellInRange(monster, target, GetSchemeEightCellPosition(cell), std::optional<bool>(allowCorner));
+    schemeEightMeleeReachCache.emplace(key, reaches);
+    return reaches;
+  };
+  CellPtr geometryCell = nullptr;
+  if (CustomConstants::SCHEME_EIGHT_ENEMY_NO_CORNER_DIAGONAL_ATTACK)
+    geometryCell = dataModel.GetCellAtPosition(CustomCharacter::GetFreeMovementCellLookupPosition(targetPosition));
+  geometryTargetCell = geometryCell;
+
+  const CardinalSearch::CellPredicate preferred = [&](const Cell* cell) { return canAttackFromCell(cell, false); };
+  CardinalSearch::CellPredicate secondary;
+  if (geometryCell)
+    secondary = [&](const Cell* cell) {
+      return CustomUtils::IsSchemeEightCornerBlockedDiagonal(&dataModel, cell, geometryCell) &&
+             canAttackFromCell(cell, true);
+    };
+  const CardinalSearch::ScoreFunction nearest = [targetPosition](const Cell* cell) {
+    return Flat(cell->position - targetPosition).SqrMagnitude();
+  };
+  const CustomCharacter* self = character.Get();
+  const bool passBeside = CustomConstants::SCHEME_EIGHT_ENEMY_DIAGONAL_PAST_STANDING_ENEMY && self && !self->friendly;
+  static const CardinalSearch::SidePredicate kNoSidePassing;
+  Cell* selected = nullptr;
+  bool usedSecondary = false;
+  CardinalSearch::Path found = dataModel.FindBestReachablePath(
+      origin, 2 * CardinalSearch::NODE_SEARCH_LIMIT, preferred, secondary, kCornerExtraCostLimit, nearest,
+      schemeEightTraversalCheck, selected, usedSecondary, true, DoorPass(), passBeside ? schemeEightPassSideCheck : kNoSidePassing);
+  bestDestination = selected ? selected : origin;
+  usedCornerCell = usedSecondary;
+  Route route(found.begin(), found.end());
+  return QueueInsteadOfSchemeEightDetour(dataModel, origin, targetPosition, std::move(route), bestDestination,
+                                         usedCornerCell, canAttackFromCell);
+}
+
+EnemyAIController::Route EnemyAIController::QueueInsteadOfSchemeEightDetour(DataModel& dataModel, CellPtr origin,
+                                                                            engine::Vec3 targetPosition, Route route,
+                                                                            CellPtr& destination, bool& usedCornerCell,
+                                                                            const AttackCellTest& canAttackFromCell) {
+  CustomCharacter* target = targetCharacter.Get();
+  if (!IsDetourQueueCandidate() || !origin || !target) return route;
+  CellPtr targetCell = target->GetCellPosition();
+  const bool routeAttacks = destination && canAttackFromCell(destination, usedCornerCell);
+  const int cost = SchemeEightRouteCost(origin, route);
+  if (cost <= kShortAttackRouteCost && routeAttacks) return route;
+
+  // The route it would walk if the other monsters were not there.
+  const CardinalSearch::CellPredicate attackCell = [&](const Cell* cell) {
+    return !cell->IsSameCell(targetCell) && canAttackFromCell(cell, false);
+  };
+  const CardinalSearch::ScoreFunction nearest = [targetPosition](const Cell* cell) {
+    return Flat(cell->position - targetPosition).SqrMagnitude();
+  };
+  const CardinalSearch::TraversePredicate notOntoTarget = [targetCell](const Cell*, const Cell* to) {
+    return !to->IsSameCell(targetCell);
+  };
+  Cell* queueCell = nullptr;
+  bool unusedSecondary = false;
+  const CardinalSearch::Path free = dataModel.FindBestReachablePath(
+      origin, 2 * CardinalSearch::NODE_SEARCH_LIMIT, attackCell, nullptr, std::numeric_limits<int>::max(), nearest,
+      notOntoTarget, queueCell, unusedSecondary, false, nullptr, nullptr);
+  if (!queueCell || !canAttackFromCell(queueCell, false)) return route;
+  const Route freeRoute(free.begin(), free.end());
+  if (routeAttacks && !(SchemeEightRouteCost(origin, freeRoute) + kQueueMinSaving < cost)) return route;
+
+  CellPtr blocking = nullptr;
+  Route cut = TruncateBeforeOccupied(
+      dataModel, origin, freeRoute, [this, targetCell](const Cell* cell) { return IsHeldByAnotherMonster(cell, targetCell); },
+      blocking);
+  if (!blocking) return route;
+  if (CustomConstants::SCHEME_EIGHT_ENEMY_QUEUE_GIVES_UP_BEHIND_SHOOTER &&
+      ShouldGiveUpQueueBehindShooter(blocking, routeAttacks))
+    return route;
+  // It walks up to the monster in front and waits; the next replan tries again.
+  destination = cut.empty() ? origin : cut.back();
+  usedCornerCell = false;
+  return cut;
+}
+
+CustomCharacter* EnemyAIController::GetSchemeEightCellBlocker(const Cell* cell) {
+  if (!cell) return nullptr;
+  if (auto* occupant = dynamic_cast<CustomCharacter*>(cell->GetOccupiedEntity())) return occupant;
+  const EnemyAIController* owner = GetSchemeEightCellReservationOwner(cell);
+  return owner ? owner->character.Get() : nullptr;
+}
+
+bool EnemyAIController::IsSchemeEightRangedHolder() const {
+  const CustomCharacter* c = character.Get();
+  return c && !c->friendly && hasRangedAttack && (onlyRanged || rangedPreffered);
+}
+
+void EnemyAIController::ResetQueueLimit() {
+  queueBlocker = nullptr;
+  queueBlockerCell = nullptr;
+  queueTarget = nullptr;
+  queueGaveUp = false;
+  queueLastSeen = -100.0f;
+}
+
+bool EnemyAIController::ShouldGiveUpQueueBehindShooter(const Cell* blockedCell, bool routeAttacks) {
+  CustomCharacter* blocker = GetSchemeEightCellBlocker(blockedCell);
+  const EnemyAIController* blockerAi = blocker ? CustomController::EnemyAIOf(blocker->controller.Get()) : nullptr;
+  if (!blocker || blocker == character.Get() || blocker->friendly || !blockerAi ||
+      !blockerAi->IsSchemeEightRangedHolder() || currentState != State::ATTACKING) {
+    ResetQueueLimit();
+    return false;
+  }
+  const float now = Now();
+  CustomCharacter* target = targetCharacter.Get();
+  CellPtr blockerCell = blocker->GetCellPosition();
+  if (now - queueLastSeen > SCHEME_EIGHT_QUEUE_LIMIT_GAP_SECONDS || queueTarget.Get() != target ||
+      queueBlocker.Get() != blocker || !blockerCell || !Cell::Same(blockerCell, queueBlockerCell)) {
+    queueBlocker = blocker;
+    queueBlockerCell = blockerCell;
+    queueTarget = target;
+    queueSince = now;
+    queueGaveUp = false;
+  }
+  queueLastSeen = now;
+  if (queueGaveUp) return routeAttacks;
+  // Without an attacking alternative it keeps queueing.
+  if (!routeAttacks) return false;
+  if (now - queueSince < kQueueGiveUpSeconds) return false;
+  queueGaveUp = true;
+  return true;
+}
+
+void EnemyAIController::RecordSchemeEightApproachSearch(CellPtr targetCell, engine::Vec3 targetPosition,
+                                                        CellPtr destination) {
+  CustomCharacter* target = targetCharacter.Get();
+  approachBlockedTarget = target;
+  approachBlockedTargetCell = targetCell;
+  approachBlockedTargetPosition = targetPosition;
+  approachBlockedDestination = destination;
+  approachBlocked = !destination || !target ||
+                    !IsSchemeEightMeleeCellInRange(character.Get(), target, GetSchemeEightCellPosition(destination),
+                                                   std::nullopt);
+}
+
+bool EnemyAIController::IsSchemeEightApproachBlocked() const {
+  CustomCharacter* target = targetCharacter.Get();
+  const CustomCharacter* c = character.Get();
+  if (!approachBlocked || !target || target != approachBlockedTarget.Get() || !approachBlockedDestination || !c ||
+      c->movementStarted)
+    return false;
+  return Cell::Same(target->GetCellPosition(), approachBlockedTargetCell) &&
+         Flat(target->transform().position() - approachBlockedTargetPosition).SqrMagnitude() <= kTargetMovedSqr &&
+         Cell::Same(OwnCell(), approachBlockedDestination);
+}
+
+namespace {
+
+// Whether the character may search a melee route now (the shared gates of replan and improve).
+bool MaySearchMeleeRoute(const CustomCharacter* c, const CustomCharacter* target, bool onlyRanged) {
+  return c && !onlyRanged && target && target->isAlive && !c->rooted && !c->movementStarted;
+}
+
+// A replan or an improvement takes its route: the corner permission, the record of the search
+// and the remembered approach.
+void AdoptSchemeEightMeleeRoute(EnemyAIController& ai, EnemyAIController::Route route, CellPtr chosen,
+                                CellPtr cornerCell, CellPtr targetCell, engine::Vec3 targetPosition) {
+  ai.SetSchemeEightCornerAttackAllowance(cornerCell);
+  ai.path = std::move(route);
+  ai.RecordSchemeEightApproachSearch(targetCell, targetPosition, chosen);
+  ai.schemeEightMeleeApproachDestination = chosen;
+  ai.schemeEightMeleeApproachTargetCell = targetCell;
+  ai.schemeEightMeleeApproachTarget = ai.targetCharacter;
+  ai.schemeEightMeleeApproachTargetPosition = targetPosition;
+  ai.lastTargetPosition = chosen;
+}
+
+}  // namespace
+
+bool EnemyAIController::TryReplanSchemeEightMeleePosition() {
+  CustomCharacter* c = character.Get();
+  CustomCharacter* target = targetCharacter.Get();
+  if (!IsSchemeEightActive() || !MaySearchMeleeRoute(c, target, onlyRanged)) return false;
+  const float now = Now();
+  if (now < schemeEightNextMeleeRepathTime || ShouldHoldForApproachingPet()) return false;
+  DataModel* grid = DataModel::InstanceIfSet();
+  if (!grid) return false;
+  schemeEightNextMeleeRepathTime = now + kMeleeReplanSeconds;
+  CellPtr origin = OwnCell();
+  if (!origin) return false;
+  CellPtr targetCell = target->GetCellPosition();
+  const engine::Vec3 targetPosition = target->transform().position();
+  CellPtr chosen = nullptr;
+  CellPtr geometryCell = nullptr;
+  bool usedCorner = false;
+  Route route = SearchSchemeEightMeleeRoute(*grid, origin, targetPosition, chosen, usedCorner, geometryCell);
+  AdoptSchemeEightMeleeRoute(*this, std::move(route), chosen, usedCorner ? geometryCell : nullptr, targetCell,
+                             targetPosition);
+  return true;
+}
+
+bool EnemyAIController::TryImproveSchemeEightMeleeRoute() {
+  CustomCharacter* c = character.Get();
+  CustomCharacter* target = targetCharacter.Get();
+  if (!IsSchemeEightActive() || !MaySearchMeleeRoute(c, target, onlyRanged) || path.size() < 3) return false;
+  const float now = Now();
+  if (now < schemeEightNextRouteImproveTime || ShouldHoldForApproachingPet()) return false;
+  DataModel* grid = DataModel::InstanceIfSet();
+  CellPtr origin = OwnCell();
+  if (!grid || !origin) return false;
+  RuntimeState& shared = Shared();
+  const int frame = engine::Runtime::Current().frameCount();
+  if (shared.schemeEightLastRouteImproveFrame == frame) return false;
+  shared.schemeEightLastRouteImproveFrame = frame;
+  schemeEightNextRouteImproveTime =
+      now + kImproveMinSeconds + kImproveSpreadSeconds * static_cast<float>(Probability::rnd().NextDouble());
+  CellPtr targetCell = target->GetCellPosition();
+  const engine::Vec3 targetPosition = target->transform().position();
+  CellPtr chosen = nullptr;
+  CellPtr geometryCell = nullptr;
+  bool usedCorner = false;
+  Route route = SearchSchemeEightMeleeRoute(*grid, origin, targetPosition, chosen, usedCorner, geometryCell);
+  if (route.empty() || !chosen) return false;
+  if (SchemeEightRouteCost(origin, path) - SchemeEightRouteCost(origin, route) < SCHEME_EIGHT_ROUTE_IMPROVE_MIN_SAVING)
+    return false;
+  AdoptSchemeEightMeleeRoute(*this, std::move(route), chosen, usedCorner ? geometryCell : nullptr, targetCell,
+                             targetPosition);
+  return true;
+}
+
+}  // namespace game
