@@ -49,7 +49,7 @@ std::vector<Key> Keys(const Route& route) {
 void ExpectNoCornerCut(const Cell* origin, const Route& route) {
   const Cell* from = origin;
   for (const Cell* to : route) {
-    EXPECT_TRUE(EnemyAIController::CanTraverseSchemeEightPathStep(from, to))
+    EXPECT_TRUE(EnemyAIController::IsSchemeEightCornerSafeStep(from, to))
         << KeyOf(from).first << "," << KeyOf(from).second << " -> " << KeyOf(to).first << "," << KeyOf(to).second;
     from = to;
   }
@@ -250,12 +250,12 @@ TEST(EnemySchemeEightMeleeRoute, ACellsBlockerIsItsOccupantElseTheMonsterThatRes
   EXPECT_EQ(EnemyAIController::GetSchemeEightCellBlocker(q.level.At(1, 3)), &q.blocker);
   EXPECT_EQ(EnemyAIController::GetSchemeEightCellBlocker(q.level.At(1, 4)), nullptr);
   EXPECT_EQ(EnemyAIController::GetSchemeEightCellBlocker(nullptr), nullptr);
-  EnemyAIController::ReserveSchemeEightCell(*q.level.At(1, 4), &q.blocker);
+  CharacterLevel::Ai(q.blocker).ReserveSchemeEightCell(q.level.At(1, 4));
   EXPECT_EQ(EnemyAIController::GetSchemeEightCellBlocker(q.level.At(1, 4)), &q.blocker);
   EXPECT_EQ(EnemyAIController::GetSchemeEightCellReservationOwner(q.level.At(1, 4)), &CharacterLevel::Ai(q.blocker));
   EXPECT_TRUE(q.ai.IsSchemeEightReserved(q.level.At(1, 4)));
   EXPECT_FALSE(CharacterLevel::Ai(q.blocker).IsSchemeEightReserved(q.level.At(1, 4)));  // its own
-  EnemyAIController::ReleaseSchemeEightCell(*q.level.At(1, 4));
+  CharacterLevel::Ai(q.blocker).RemoveSchemeEightReservation(q.level.At(1, 4));
   EXPECT_FALSE(q.ai.IsSchemeEightReserved(q.level.At(1, 4)));
 }
 
