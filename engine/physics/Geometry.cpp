@@ -710,21 +710,29 @@ double Component(D3 v, int k) { return k == 0 ? v.x : k == 1 ? v.y : v.z; }
 // overlapping across it: the entry is the gap along the axis, through the face against the motion.
 // Every closer case (touching, grazing, edges, a gap at the distance limit) is left to the
 // general sweep: false then, and `decided` unset.
-bool SweepAlignedBoxes(const Shape& s, const AxisBox& sBox, D3 d, double maxDistance, const Shape& t,
-                       const AxisBox& tBox, SweepHit& hit, bool& decided) {
-  constexpr double kClear = 1e-3;
-  decided = false;
-  if (!sBox.aligned || !tBox.aligned) return false;
+constexpr double kClear = 1e-3;
+
+// The part of the shortcut below that needs no contact point: Unknown where it leaves the sweep
+// to the general one, Miss where it decides on no hit, and Hit for a clear entry at `gap` along
+// axis `k`; the contact point is still to be found then, and without one the general sweep decides.
+struct AlignedEntry {
+  AlignedSweep outcome = AlignedSweep::Unknown;
+  int k = -1;
+  double gap = 0;
+};
+
+[[gnu::always_inline]] inline AlignedEntry EnterAligned(const Shape& s, const AxisBox& sBox, D3 d, double maxDistance,
+                                                        const Shape& t, const AxisBox& tBox) {
+  AlignedEntry e;
+  if (!sBox.aligned || !tBox.aligned) return e;
   const D3 sh = sBox.half, th = tBox.half;
-  const AxisMap& sMap = sBox.toWorld;
-  const AxisMap& tMap = tBox.toWorld;
   int k = -1;
   for (int i = 0; i < 3; ++i)
     if (Component(d, i) != 0) {
-      if (k >= 0) return false;
+      if (k >= 0) return e;
       k = i;
     }
-  if (k < 0 || std::abs(Component(d, k)) != 1) return false;
+  if (k < 0 || std::abs(Component(d, k)) != 1) return e;
   const double sign = Component(d, k);
   for (int i = 0; i < 3; ++i) {
     if (i == k) continue;
@@ -732,16 +740,30 @@ bool SweepAlignedBoxes(const Shape& s, const AxisBox& sBox, D3 d, double maxDist
     const double hi = std::min(Component(s.a, i) + Component(sh, i), Component(t.a, i) + Component(th, i));
     if (hi - lo <= kClear) {
       // Apart across the motion by more than the tolerances: never met.
-      if (hi - lo < -kClear) decided = true;
-      return false;
+      if (hi - lo < -kClear) e.outcome = AlignedSweep::Miss;
+      return e;
     }
   }
   const double sFront = Component(s.a, k) + sign * Component(sh, k);
   const double tFace = Component(t.a, k) - sign * Component(th, k);
   const double gap = (tFace - sFront) * sign;
-  if (gap <= kClear || std::abs(gap - maxDistance) <= kClear) return false;
-  decided = true;
-  if (gap > maxDistance) return false;
+  if (gap <= kClear || std::abs(gap - maxDistance) <= kClear) return e;
+  e.outcome = gap > maxDistance ? AlignedSweep::Miss : AlignedSweep::Hit;
+  e.k = k;
+  e.gap = gap;
+  return e;
+}
+
+bool SweepAlignedBoxes(const Shape& s, const AxisBox& sBox, D3 d, double maxDistance, const Shape& t,
+                       const AxisBox& tBox, SweepHit& hit, bool& decided) {
+  const AlignedEntry entry = EnterAligned(s, sBox, d, maxDistance, t, tBox);
+  decided = entry.outcome != AlignedSweep::Unknown;
+  if (entry.outcome != AlignedSweep::Hit) return false;
+  const D3 sh = sBox.half, th = tBox.half;
+  const AxisMap& sMap = sBox.toWorld;
+  const AxisMap& tMap = tBox.toWorld;
+  const int k = entry.k;
+  const double sign = Component(d, k), gap = entry.gap;
   D3 normal;
   (k == 0 ? normal.x : k == 1 ? normal.y : normal.z) = -sign;
   // The contact point is the middle of the corners that touch; without one (crossed faces) the
@@ -777,6 +799,23 @@ bool SweepAlignedBoxes(const Shape& s, const AxisBox& sBox, D3 d, double maxDist
 }
 
 }  // namespace
+
+AlignedSweep ClassifyAlignedSweep(const Shape& s, const AxisBox& sBox, D3 d, double maxDistance, const Shape& t,
+                                  const AxisBox& tBox) {
+  const AlignedEntry entry = EnterAligned(s, sBox, d, maxDistance < 0 ? 0 : maxDistance, t, tBox);
+  if (entry.outcome != AlignedSweep::Hit) return entry.outcome;
+  // A hit only where the contact is sure to be found: a corner of the moving box's front face lies
+  // inside the other's face, clear of its edges, so no crossing of faces leaves the point to the
+  // general sweep.
+  for (int i = 0; i < 3; ++i) {
+    if (i == entry.k) continue;
+    const double sLo = Component(s.a, i) - Component(sBox.half, i), sHi = Component(s.a, i) + Component(sBox.half, i);
+    const double tLo = Component(t.a, i) - Component(tBox.half, i), tHi = Component(t.a, i) + Component(tBox.half, i);
+    auto inside = [&](double p) { return p - tLo > kClear && tHi - p > kClear; };
+    if (!inside(sLo) && !inside(sHi)) return AlignedSweep::Unknown;
+  }
+  return AlignedSweep::Hit;
+}
 
 AxisBox AxisBoxOf(const Shape& s) {
   AxisBox box;

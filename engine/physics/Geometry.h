@@ -122,6 +122,11 @@ AxisBox AxisBoxOf(const Shape& s);
 // Sweep with both shapes' AxisBoxOf already known.
 bool Sweep(const Shape& s, const AxisBox& sBox, D3 d, double maxDistance, const Shape& t, const AxisBox& tBox,
            SweepHit& hit);
+// Whether Sweep with these shapes hits, told without the contact point where the shortcut for
+// boxes along the world axes decides it for sure: Miss or Hit, else Unknown (sweep to learn).
+enum class AlignedSweep { Unknown, Miss, Hit };
+AlignedSweep ClassifyAlignedSweep(const Shape& s, const AxisBox& sBox, D3 d, double maxDistance, const Shape& t,
+                                  const AxisBox& tBox);
 // The same through the general convex sweep alone. Sweep takes a shortcut for boxes along the
 // world axes (within the rounding of a single-precision quarter turn) moving along one, which
 // gives the same answer up to that rounding (visible for testing).

@@ -301,6 +301,18 @@ int BoxColumnCasts::Cast(float x, float z, std::vector<RaycastHit>& results) {
                 });
 }
 
+int BoxColumnCasts::Probe(float x, float z, std::vector<Collider*>& colliders) {
+  box_.a = box_.b = D3(Vec3{x, y_, z});
+  D3 d;
+  double dist;
+  if (!Prepare(direction_, maxDistance_, d, dist)) {
+    colliders.clear();
+    return 0;  // Cast meets nothing either
+  }
+  PhysicsWorld& world = Physics::World();
+  return world.ColumnProbe(sweeps_, box_, axisBox_, d, mask_, HitTriggers(world, q_), colliders);
+}
+
 bool Physics::CapsuleCast(Vec3 point1, Vec3 point2, float radius, Vec3 direction, RaycastHit& hit,
                           float maxDistance, int layerMask, QTI q) {
   return First(CapsuleShape(point1, point2, radius), direction, maxDistance, layerMask, q, hit, false);

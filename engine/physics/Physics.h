@@ -153,6 +153,10 @@ class BoxColumnCasts {
                  int layerMask = Physics::AllLayers, QTI q = QTI::UseGlobal);
   // Physics::BoxCastNonAlloc from (x, y, z) with the settings above.
   int Cast(float x, float z, std::vector<RaycastHit>& results);
+  // The colliders Cast would hit from (x, z), in its order, where the listed colliders decide
+  // that without a contact point (boxes along the world axes, met clearly through a face or
+  // clearly missed); -1 and none where they do not: Cast then tells.
+  int Probe(float x, float z, std::vector<Collider*>& colliders);
 
  private:
   PhysicsWorld::ColumnSweeps sweeps_;

@@ -394,12 +394,16 @@ void PhysicsWorld::PrepareColumnSweeps(ColumnSweeps& sweeps, double loX, double 
   }
 }
 
-void PhysicsWorld::ColumnSweep(const ColumnSweeps& sweeps, const geom::Shape& shape, const geom::AxisBox& axisBox,
-                               geom::D3 direction, int mask, bool hitTriggers, std::vector<SweepResult>& out) {
-  SyncTransforms();
+int PhysicsWorld::PreparedColumnCell(const ColumnSweeps& sweeps, const geom::Shape& shape,
+                                     const geom::AxisBox& axisBox, geom::D3 direction) const {
   const double x = shape.a.x, z = shape.a.z;
-  const int cx = static_cast<int>(std::floor((x - sweeps.loX) / sweeps.cell));
-  const int cz = static_cast<int>(std::floor((z - sweeps.loZ) / sweeps.cell));
+  // Truncation is the floor from zero up, and needs no call where the build has no rounding
+  // instruction: every point of a grid build lies there.
+  auto index = [&](double offset) {
+    const double v = offset / sweeps.cell;
+    return static_cast<int>(v >= 0 ? v : std::floor(v));
+  };
+  const int cx = index(x - sweeps.loX), cz = index(z - sweeps.loZ);
   // Only the prepared sweep itself, in a world as it was prepared, from a point inside the area.
   const bool prepared = sweeps.revision == revision_ && direction.x == 0 && direction.z == 0 &&
                         direction.y == sweeps.dirY && shape.kind == geom::CoreKind::Box && shape.a.y == sweeps.startY &&
@@ -407,14 +411,21 @@ void PhysicsWorld::ColumnSweep(const ColumnSweeps& sweeps, const geom::Shape& sh
                         shape.half.z == sweeps.half.z && cx >= 0 && cx < sweeps.countX && cz >= 0 &&
                         cz < sweeps.countZ && std::abs(x - (sweeps.loX + (cx + 0.5) * sweeps.cell)) <= sweeps.cell &&
                         std::abs(z - (sweeps.loZ + (cz + 0.5) * sweeps.cell)) <= sweeps.cell;
-  if (!prepared) {
+  return prepared ? cx * sweeps.countZ + cz : -1;
+}
+
+void PhysicsWorld::ColumnSweep(const ColumnSweeps& sweeps, const geom::Shape& shape, const geom::AxisBox& axisBox,
+                               geom::D3 direction, int mask, bool hitTriggers, std::vector<SweepResult>& out) {
+  SyncTransforms();
+  const int cell = PreparedColumnCell(sweeps, shape, axisBox, direction);
+  if (cell < 0) {
     SweepAll(shape, direction, sweeps.maxDistance, mask, hitTriggers, out);
     return;
   }
   out.clear();
-  const std::size_t cell = static_cast<std::size_t>(cx) * static_cast<std::size_t>(sweeps.countZ) + static_cast<std::size_t>(cz);
-  const double hx = shape.half.x, hz = shape.half.z;
-  for (int i = sweeps.offsets[cell], end = sweeps.offsets[cell + 1]; i < end; ++i) {
+  const double x = shape.a.x, z = shape.a.z, hx = shape.half.x, hz = shape.half.z;
+  for (int i = sweeps.offsets[static_cast<std::size_t>(cell)], end = sweeps.offsets[static_cast<std::size_t>(cell) + 1];
+       i < end; ++i) {
     const ColumnSweeps::Candidate& c = sweeps.candidates[static_cast<std::size_t>(i)];
     // The box's own footprint against the collider's bounds, as the broad phase would test it.
     if (c.loX > x + hx || c.hiX < x - hx || c.loZ > z + hz || c.hiZ < z - hz) continue;
@@ -425,6 +436,29 @@ void PhysicsWorld::ColumnSweep(const ColumnSweeps& sweeps, const geom::Shape& sh
     result.collider = e.collider;
     if (!geom::Sweep(shape, axisBox, direction, sweeps.maxDistance, e.shape, e.axisBox, result.hit)) out.pop_back();
   }
+}
+
+int PhysicsWorld::ColumnProbe(const ColumnSweeps& sweeps, const geom::Shape& shape, const geom::AxisBox& axisBox,
+                              geom::D3 direction, int mask, bool hitTriggers, std::vector<Collider*>& out) {
+  SyncTransforms();
+  out.clear();
+  const int cell = columnProbes ? PreparedColumnCell(sweeps, shape, axisBox, direction) : -1;
+  if (cell < 0) return -1;
+  // The same candidates and tests as ColumnSweep, each sweep decided without its contact point.
+  const double x = shape.a.x, z = shape.a.z, hx = shape.half.x, hz = shape.half.z;
+  for (int i = sweeps.offsets[static_cast<std::size_t>(cell)], end = sweeps.offsets[static_cast<std::size_t>(cell) + 1];
+       i < end; ++i) {
+    const ColumnSweeps::Candidate& c = sweeps.candidates[static_cast<std::size_t>(i)];
+    if (c.loX > x + hx || c.hiX < x - hx || c.loZ > z + hz || c.hiZ < z - hz) continue;
+    const Entry& e = entries_[c.slot];
+    if (!Accepts(e, mask, hitTriggers)) continue;
+    switch (geom::ClassifyAlignedSweep(shape, axisBox, direction, sweeps.maxDistance, e.shape, e.axisBox)) {
+      case geom::AlignedSweep::Unknown: out.clear(); return -1;
+      case geom::AlignedSweep::Hit: out.push_back(e.collider); break;
+      case geom::AlignedSweep::Miss: break;
+    }
+  }
+  return static_cast<int>(out.size());
 }
 
 bool PhysicsWorld::SweepFirst(const geom::Shape& shape, geom::D3 direction, double maxDistance, int mask,

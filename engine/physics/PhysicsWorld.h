@@ -55,6 +55,9 @@ class PhysicsWorld {
   // the tree. Tree: every query walks the tree. Off: every query tests every collider.
   enum class BroadPhase { Cells, Tree, Off };
   BroadPhase broadPhase = BroadPhase::Cells;
+  // Whether ColumnProbe answers where it can (off: it never does, and every column is cast; the
+  // answers are the same).
+  bool columnProbes = true;
   // Queries covering more cells than this walk the tree instead.
   static constexpr int kMaxQueryCells = 32;
 
@@ -109,6 +112,10 @@ class PhysicsWorld {
   // SweepAll of `shape` (the prepared box with its centre at x, startY, z) along `direction`.
   void ColumnSweep(const ColumnSweeps& sweeps, const geom::Shape& shape, const geom::AxisBox& axisBox,
                    geom::D3 direction, int mask, bool hitTriggers, std::vector<SweepResult>& out);
+  // The colliders ColumnSweep would report, in its order, where every sweep of it is decided
+  // without a contact point; -1 (and none) where one is not, or the sweep is not the prepared one.
+  int ColumnProbe(const ColumnSweeps& sweeps, const geom::Shape& shape, const geom::AxisBox& axisBox,
+                  geom::D3 direction, int mask, bool hitTriggers, std::vector<Collider*>& out);
   // Changes whenever a collider's shape is placed, changed or removed.
   std::uint64_t Revision() const { return revision_; }
 
@@ -166,6 +173,10 @@ class PhysicsWorld {
   template <class F>
   void OverlapCandidates(const geom::Aabb& box, F&& visit);
   bool Accepts(const Entry& e, int mask, bool hitTriggers) const;
+  // The index of the prepared cell a column cast at the shape's place reads, -1 when the cast is
+  // not the prepared one.
+  int PreparedColumnCell(const ColumnSweeps& sweeps, const geom::Shape& shape, const geom::AxisBox& axisBox,
+                         geom::D3 direction) const;
   void Step(float dt);
   // One body's move of a step with its contacts (a body with solid colliders that collides).
   void MoveBody(Rigidbody& body, float dt, const std::vector<Collider*>& own, const std::vector<Collider*>& sensors);

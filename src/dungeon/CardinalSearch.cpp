@@ -497,12 +497,16 @@ template <bool TestOccupied>
 }
 
 void CardinalSearch::BuildPath(int node, bool includeStart) {
-  path.clear();
+  // The chain is counted first and then written from the back, so the path needs no reversal
+  // (in a short search the copy-out is a good part of the whole).
+  std::size_t length = 0;
   for (int n = node; n >= 0; n = Record(n).parent) {
     if (!includeStart && Record(n).parent < 0) break;
-    path.push_back(CellOf(n));
+    ++length;
   }
-  std::reverse(path.begin(), path.end());
+  path.resize(length);
+  Cell** out = path.data() + length;
+  for (int n = node; out != path.data(); n = Record(n).parent) *--out = CellOf(n);
 }
 
 const CardinalSearch::Path& CardinalSearch::FindPath(Cell* startCell, Cell* end, bool testOccupied, int searchLimit,
@@ -527,13 +531,13 @@ const CardinalSearch::Path& CardinalSearch::FindPath(Cell* startCell, Cell* end,
   if (!plain)
     reached = run([&](int node) { Expand(s, node); });
   else if (s.diagonal && options.testOccupied)
-    reached = run([&](int node) { CheckEightWayPlain<true>(s, node); });
+    reached = run([&](int node) __attribute__((always_inline)) { CheckEightWayPlain<true>(s, node); });
   else if (s.diagonal)
-    reached = run([&](int node) { CheckEightWayPlain<false>(s, node); });
+    reached = run([&](int node) __attribute__((always_inline)) { CheckEightWayPlain<false>(s, node); });
   else if (options.testOccupied)
-    reached = run([&](int node) { CheckStraightNeighboursPlain<true>(s, node); });
+    reached = run([&](int node) __attribute__((always_inline)) { CheckStraightNeighboursPlain<true>(s, node); });
   else
-    reached = run([&](int node) { CheckStraightNeighboursPlain<false>(s, node); });
+    reached = run([&](int node) __attribute__((always_inline)) { CheckStraightNeighboursPlain<false>(s, node); });
   Finish(s);
   if (reached >= 0)
     BuildPath(reached, false);

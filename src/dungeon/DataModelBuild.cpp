@@ -125,6 +125,13 @@ void DataModel::ScanSlot(int column, int row, int mask, engine::BoxColumnCasts* 
   const engine::Vec3 centre = SlotCentre(column, row);
   const float half = actualTileSize / 2.0f;
   const float distance = std::abs(HighestPoint) + std::abs(LowestPoint);
+  // Most slots lie clearly inside the top of a floor or wall box: the colliders alone tell the
+  // cell, without the casts' contact points (the larger part of the grid build's time).
+  if (casts) {
+    const int known = casts->Probe(centre.x, centre.z, createMapProbeBuffer);
+    if (known >= 0 && known < static_cast<int>(createMapCastBuffer.size()) && ScanSlotFromColliders(column, row, centre))
+      return;
+  }
   int hits = 0;
   while (true) {
     hits = casts ? casts->Cast(centre.x, centre.z, createMapCastBuffer)
@@ -159,6 +166,41 @@ void DataModel::ScanSlot(int column, int row, int mask, engine::BoxColumnCasts* 
       accepted = hit.point.y;
     }
   }
+}
+
+bool DataModel::ScanSlotFromColliders(int column, int row, engine::Vec3 centre) {
+  // The loop of ScanSlot over the same hits in the same order. Until a hit is accepted no height
+  // is compared (every hit lies above minus infinity); after it, a hit that is not disallowed
+  // changes nothing, and a disallowed one counts only if it lies higher: the casts tell that. A
+  // first pass finds whether heights are needed, so nothing is changed when they are.
+  auto& slot = data[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+  auto run = [&](bool apply) {
+    bool exists = slot != nullptr, accepted = false;
+    for (const engine::Collider* collider : createMapProbeBuffer) {
+      const std::string& tag = collider->sceneObject().tag();
+      const bool disallowed = HasTag(DisallowedTags, tag);
+      if (accepted) {
+        if (disallowed) return false;
+        continue;
+      }
+      if (disallowed) {
+        if (apply && slot)
+          slot->walkable = false;
+        else if (apply)
+          slot = std::make_unique<Cell>(column, row, centre.x, 0.0f, centre.z, false);
+        return true;
+      }
+      if (!HasTag(IgnoreTags, tag) && !exists) {
+        if (apply) slot = std::make_unique<Cell>(column, row, centre.x, 0.0f, centre.z, true);
+        exists = accepted = true;
+      }
+    }
+    return true;
+  };
+  // One hit or none never needs a height.
+  if (createMapProbeBuffer.size() > 1 && !run(false)) return false;
+  run(true);
+  return true;
 }
 
 void DataModel::PassLevelObjects(std::vector<Cell*>& floodQueue) {

@@ -236,7 +236,8 @@ TEST(BroadPhase, EveryModeGivesTheSameHitsInTheSameOrder) {
 
 // The grid's batched casts answer as the single casts do, to the last bit and in the same order:
 // from points inside the prepared area, on its cells' edges and outside it, with a buffer too
-// small for some answers, and after colliders moved, turned and died.
+// small for some answers, and after colliders moved, turned and died. Where their probe answers
+// without casting, it names the colliders the cast hits, in its order.
 TEST(BroadPhase, ColumnCastsAnswerAsSingleCasts) {
   World w;
   BuildBlocks(w);
@@ -248,11 +249,24 @@ TEST(BroadPhase, ColumnCastsAnswerAsSingleCasts) {
                               {{0.5f, 0.25f, 0.5f}, Vec3::down(), 8, 20},
                               {{0.25f, 0.25f, 0.25f}, Vec3::up(), -3, 12}};
   std::vector<engine::RaycastHit> single(4), batched(4);
+  std::vector<engine::Collider*> probed;
+  int probes = 0;
   auto compare = [&](engine::BoxColumnCasts& casts, const Setting& s, int round) {
     int answered = 0;
     for (float x = -27; x <= 27; x += 0.5f)
       for (float z = -27; z <= 27; z += 1.5f) {
         const int n = Physics::BoxCastNonAlloc({x, s.y, z}, s.half, s.direction, single, Quat::identity(), s.distance);
+        const int p = casts.Probe(x, z, probed);
+        if (p >= 0) {
+          ++probes;
+          // The buffer holds four: a longer answer is cut there.
+          EXPECT_EQ(std::min(p, 4), n) << "at " << x << ", " << z << " round " << round;
+          for (int i = 0; i < std::min(std::min(p, 4), n); ++i)
+            EXPECT_EQ(probed[static_cast<std::size_t>(i)], single[static_cast<std::size_t>(i)].collider.Get())
+                << "at " << x << ", " << z << " round " << round << " hit " << i;
+        } else {
+          EXPECT_TRUE(probed.empty());
+        }
         const int m = casts.Cast(x, z, batched);
         answered += n > 0 ? 1 : 0;
         EXPECT_EQ(std::to_string(m) + "\n" + Describe({batched.begin(), batched.begin() + m}),
@@ -270,6 +284,8 @@ TEST(BroadPhase, ColumnCastsAnswerAsSingleCasts) {
   for (std::size_t i = 4; i < w.objects.size(); i += 17) w.objects[i]->transform().SetRotation(Quat::Euler(0, 90, 0));
   for (std::size_t i = 5; i < w.objects.size(); i += 13) w.rt.DestroyImmediate(w.objects[i]);
   compare(casts, settings[0], 1);
+  // Most points of the half-block raster lie clearly inside a block's top.
+  EXPECT_GT(probes, 2000);
 }
 
 }  // namespace

@@ -200,6 +200,33 @@ TEST(LevelBuilder, TheGridIsTheSameCellByCellWithEveryBroadPhase) {
   EXPECT_EQ(owners[1], owners[2]);
 }
 
+// Most slots take their cells from the colliders the casts would meet, without casting: the grid
+// is the same as with every slot cast, on floors of several seeds.
+TEST(LevelBuilder, TheGridIsTheSameCellByCellWithoutColumnProbes) {
+  Assets assets("level WIDE\n  tiles keep\n  theme Stone\n  size 15\n  shrine on\n  breakables barrel crate urn\n");
+  for (int seed : {3, 8, 21}) {
+    std::vector<std::string> pictures;
+    std::vector<std::vector<int>> owners;
+    for (bool probes : {true, false}) {
+      engine::Runtime rt(On(assets));
+      engine::Random::InitState(seed);
+      game::Probability::rnd().SetSeed(seed);
+      rt.Service<engine::PhysicsWorld>().columnProbes = probes;
+      game::DungeonCreator& creator = LoadLevel(rt, "WIDE");
+      const game::DataModel& grid = *creator.dataModel;
+      pictures.push_back(GridPicture(grid));
+      std::vector<int> owner;
+      for (int column = 0; column < grid.columns; ++column)
+        for (int row = 0; row < grid.rows; ++row)
+          if (const game::Cell* cell = grid.CellAt(column, row)) owner.push_back(cell->tileNumber);
+      owners.push_back(owner);
+    }
+    EXPECT_GT(std::count(pictures[1].begin(), pictures[1].end(), 'o'), 500) << seed;
+    EXPECT_EQ(pictures[0], pictures[1]) << seed;
+    EXPECT_EQ(owners[0], owners[1]) << seed;
+  }
+}
+
 TEST(LevelBuilder, TheStepCountFollowsSizeFloorAndDifficulty) {
   struct Case {
     int size;
