@@ -18,6 +18,7 @@
 #include "engine/physics/Colliders.h"
 #include "engine/render/ParticleSystem.h"
 #include "foundation/CollisionMemoryScript.h"
+#include "foundation/ContentNames.h"
 #include "foundation/ContentReader.h"
 #include "types/AttackDamageType.h"
 #include "types/CustomLootType.h"
@@ -63,18 +64,6 @@ Setter StatSwitch(bool EnemyStats::*field) {
 }
 Setter ModelWhole(int CharacterModel::*field) {
   return [field](const Reader& r, const std::string& v, Parts& p) { p.model.*field = r.Int(v); };
-}
-
-AttackDamageType DamageTypeByName(const Reader& r, const std::string& name) {
-  static const std::pair<const char*, AttackDamageType> kTypes[] = {
-      {"NONE", AttackDamageType::NONE},       {"PHYSICAL", AttackDamageType::PHYSICAL},
-      {"BLEED", AttackDamageType::BLEED},     {"FIRE", AttackDamageType::FIRE},
-      {"LIGHTNING", AttackDamageType::LIGHTNING}, {"WATER", AttackDamageType::WATER},
-      {"ARCANE", AttackDamageType::ARCANE},   {"HEAL", AttackDamageType::HEAL},
-      {"POISON", AttackDamageType::POISON}};
-  for (const auto& [n, t] : kTypes)
-    if (name == n) return t;
-  r.Fail("unknown damage type \"" + name + "\"");
 }
 
 Setter StatDamageType(AttackDamageType EnemyStats::*field) {
@@ -252,14 +241,6 @@ void SetRaiseSmoke(const Reader& r, const std::string& setting, const std::strin
   raise.smokeTemplate = &o;
 }
 
-template <class E>
-E EnumByName(const Reader& r, const std::string& what, const std::string& name,
-             std::initializer_list<std::pair<const char*, E>> values) {
-  for (const auto& [n, v] : values)
-    if (name == n) return v;
-  r.Fail("unknown " + what + " \"" + name + "\"");
-}
-
 // The launch speed of the kinds that launch something.
 float* ProjectileSpeedOf(EnemyAbilityBase& a) {
   if (auto* p = dynamic_cast<EnemyShootProjectileAction*>(&a)) return &p->projectileSpeed;
@@ -284,23 +265,11 @@ const std::map<std::string, AbilitySetter>& AbilitySettings() {
        }},
       {"attackType",
        [](const Reader& r, const std::string&, const std::string& v, EnemyAbilityBase& a) {
-         a.attack->attackType = EnumByName<AttackType>(
-             r, "attack type", v,
-             {{"RANGED_SPELL", AttackType::RANGED_SPELL},
-              {"RANGED_SPELL_PENETRATION", AttackType::RANGED_SPELL_PENETRATION},
-              {"RANGED_PROJECTILE", AttackType::RANGED_PROJECTILE},
-              {"MELEE_ATTACK", AttackType::MELEE_ATTACK},
-              {"MELEE_ATTACK_SPECIAL", AttackType::MELEE_ATTACK_SPECIAL},
-              {"MELEE_ATTACK_PENETRATION", AttackType::MELEE_ATTACK_PENETRATION},
-              {"MELEE_ATTACK_SPECIAL_BLOCK_BREAK", AttackType::MELEE_ATTACK_SPECIAL_BLOCK_BREAK}});
+         a.attack->attackType = AttackTypeByName(r, v);
        }},
       {"hitEffect",
        [](const Reader& r, const std::string&, const std::string& v, EnemyAbilityBase& a) {
-         a.attack->hitType = EnumByName<HitEffectType>(
-             r, "hit effect", v,
-             {{"NONE", HitEffectType::NONE}, {"SLASH", HitEffectType::SLASH}, {"BLUE", HitEffectType::BLUE},
-              {"RED", HitEffectType::RED}, {"GREEN", HitEffectType::GREEN}, {"WHITE", HitEffectType::WHITE},
-              {"YELLOW", HitEffectType::YELLOW}, {"SCRATCH", HitEffectType::SCRATCH}});
+         a.attack->hitType = HitEffectByName(r, "hit effect", v);
        }},
       {"canCrit", [](const Reader& r, const std::string&, const std::string& v, EnemyAbilityBase& a) { a.attack->canCrit = r.Switch(v); }},
       {"interrupts",

@@ -8,6 +8,7 @@
 #include "characters/CharacterModel.h"
 #include "characters/PlayerModel.h"
 #include "combat/ClassControllers.h"
+#include "combat/HeroSkillTrees.h"
 #include "combat/MageCharacter.h"
 #include "combat/MageSkills.h"
 #include "combat/RangerCharacter.h"
@@ -46,6 +47,7 @@
 #include "ui/framework/UINavigationManager.h"
 #include "ui/frontend/LocalizationSettings.h"
 #include "ui/screens/GuiManager.h"
+#include "ui/screens/UIButtonAction.h"
 #include "world/QuestContent.h"
 #include "world/QuestManager.h"
 #include "world/TipManager.h"
@@ -133,13 +135,16 @@ void AddRangedWeapon(engine::SceneObject& object, PlayerCharacter& hero, const c
 }
 
 template <class Hero, class Skills, class Controller>
-PlayerCharacter& AddHero(engine::SceneObject& object) {
+PlayerCharacter& AddHero(engine::SceneObject& object, CharacterClass cls) {
   Hero& hero = object.AddComponent<Hero>();
   // The class's controller: its block, its ranged weapon and the handlers its clips call.
   hero.controller = engine::Ref<CustomController>(&object.AddComponent<Controller>());
   hero.Controller()->controls = engine::Ref<PlayerControls>(&object.AddComponent<PlayerControls>());
   hero.equipment = engine::Ref<PlayerEquipment>(&object.AddComponent<PlayerEquipment>());
-  hero.skills = engine::Ref<PlayerSkills>(&object.AddComponent<Skills>());
+  Skills& skills = object.AddComponent<Skills>();
+  hero.skills = engine::Ref<PlayerSkills>(&skills);
+  // The class's skill objects; the saved record says which are learned and slotted.
+  HeroSkillTrees::ForRuntime().Build(hero, skills, cls);
   CharacterBodyParts::Add(object);
   CharacterBodyParts::Link(*hero.Controller());
   hero.Controller()->basicAttack = CharacterBodyParts::MeleeBasicAttack();
@@ -202,10 +207,26 @@ void AddActionButtons(PlayerCharacter& hero, GuiManager& gui) {
   buttons.controller = engine::Ref<PlayerController>(controller);
   // The hero controller takes the HUD's buttons from the interface owner when it starts.
   gui.buttonController = engine::Ref<ButtonController>(&buttons);
-  if (PlayerControls* controls = controller->controls.Get()) {
+  PlayerControls* controls = controller->controls.Get();
+  if (controls) {
     controls->meleeButton = buttons.meleeButton;
     controls->rangedButton = buttons.rangedButton;
     controls->defendButton = buttons.defenseButton;
+  }
+  // The five skill slots' buttons, each showing the skill placed in its slot. Their holders stay
+  // active so that a hidden button still counts its skill's cooldown down.
+  for (int n = 1; n <= 5; ++n) {
+    const std::string name = "SkillSlot" + std::to_string(n);
+    engine::SceneObject& holder = rt.CreateObject(name);
+    holder.transform().SetParent(&hud.transform(), false);
+    UIButtonAction& action = holder.AddComponent<UIButtonAction>();
+    action.slot = n;
+    action.button = button((name + "Button").c_str());
+    if (!controls) continue;
+    engine::Ref<UIButtonAction>* const wrapperSlots[] = {&controls->slot1Button, &controls->slot2Button,
+                                                          &controls->slot3Button, &controls->slot4Button,
+                                                          &controls->slot5Button};
+    *wrapperSlots[n - 1] = &action;
   }
 }
 
@@ -256,9 +277,9 @@ void BuildGameMain() {
   engine::SceneObject& heroObject = rt.CreateObject("Player");
   heroObject.SetTag("Player");
   const CharacterClass cls = GameData::IsInstanceSet() ? GameData::Instance().loadCharacterClass : CharacterClass::NONE;
-  PlayerCharacter& hero = cls == CharacterClass::RANGER ? AddHero<RangerCharacter, RangerSkills, RangerController>(heroObject)
-                          : cls == CharacterClass::MAGE ? AddHero<MageCharacter, MageSkills, MageController>(heroObject)
-                                                        : AddHero<WardenCharacter, WardenSkills, WardenController>(heroObject);
+  PlayerCharacter& hero = cls == CharacterClass::RANGER ? AddHero<RangerCharacter, RangerSkills, RangerController>(heroObject, cls)
+                          : cls == CharacterClass::MAGE ? AddHero<MageCharacter, MageSkills, MageController>(heroObject, cls)
+                                                        : AddHero<WardenCharacter, WardenSkills, WardenController>(heroObject, CharacterClass::WARDEN);
   AddActionButtons(hero, gui);
 }
 

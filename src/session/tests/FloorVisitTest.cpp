@@ -15,7 +15,11 @@
 #include "combat/ClassControllers.h"
 #include "dungeon/CustomLevel.h"
 #include "dungeon/DataModel.h"
+#include "combat/CustomEffect.h"
 #include "combat/CustomProjectileSpell.h"
+#include "combat/CustomSkill.h"
+#include "combat/PlantTrapAction.h"
+#include "combat/PlayerSkills.h"
 #include "combat/ThrownProjectiles.h"
 #include "enemies/EnemyAbilityComponents.h"
 #include "enemies/EnemyCharacter.h"
@@ -35,6 +39,8 @@
 #include "platform/scheduler/Scheduler.h"
 #include "player/PlayerController.h"
 #include "player/PlayerControls.h"
+#include "records/PlayerData_24.h"
+#include "selfchecks/AutoTestVirtualActions.h"
 #include "types/CustomScene.h"
 #include "session/CustomSceneManager.h"
 #include "session/TutorialSkipGranter.h"
@@ -402,6 +408,141 @@ TEST(FloorVisit, ANecromancerRaisesACorpseInSmoke) {
   const engine::Ref<engine::ParticleSystem> cloud = clouds[0];
   game.rt.StepFrames(static_cast<int>(game::ResurrectMinionAction::SMOKE_LIFETIME_SECONDS / kDelta) + 10, kDelta);
   EXPECT_FALSE(cloud) << "the smoke stayed";
+}
+
+// Every class's hero on the built floor carries its sixteen tree skills in the block positions, each
+// of its class, and the potion; the saved record says which are learned, at what rank and in which
+// slot, and the hero's state goes back into a record the same way.
+TEST(FloorVisit, EachClassHeroCarriesItsSkillTreeAndItsRecordsLearning) {
+  struct Case {
+    game::CharacterClass cls;
+    int firstId, lastId;  // the class's skill ids; the Ranger's also run 32 to 35
+  };
+  for (const Case c : {Case{game::CharacterClass::MAGE, 36, 51}, Case{game::CharacterClass::RANGER, 1, 35},
+                       Case{game::CharacterClass::WARDEN, 16, 31}}) {
+    SCOPED_TRACE(static_cast<int>(c.cls));
+    BootedGame game;
+    game::PlayerCharacter* hero = game.NewHeroOnTheFloor(c.cls);
+    ASSERT_TRUE(hero && hero->skills);
+    game::PlayerSkills& tree = *hero->skills;
+    ASSERT_EQ(tree.skills.size(), 16u);
+    std::set<game::Skill> ids;
+    for (const auto& skill : tree.skills) {
+      ASSERT_TRUE(skill);
+      const int id = static_cast<int>(skill->id);
+      EXPECT_TRUE(id >= c.firstId && id <= c.lastId && (c.cls != game::CharacterClass::RANGER || id <= 12 || id >= 32))
+          << id;
+      EXPECT_FALSE(skill->IsLearned()) << id;  // a new character has learned nothing
+      ids.insert(skill->id);
+    }
+    EXPECT_EQ(ids.size(), 16u);
+    ASSERT_TRUE(tree.skill5);
+    EXPECT_EQ(tree.skill5->id, game::Skill::HEALING_POTION_INSTANT);
+
+    // Learned on the skills screen: block 2 position 3 at rank 2 in slot 4.
+    game::CustomSkill* learned = tree.BlockSkill(2, 3)->Get();
+    learned->unlocked = true;
+    learned->rank = 2;
+    learned->SetSlot(4);
+    tree.pointsToSpent = 3;
+    game::PlayerData_24 record;
+    record.SavePlayerToData();
+    EXPECT_TRUE(record.skill2_3_unlocked);
+    EXPECT_EQ(record.skill2_3_rank, 2);
+    EXPECT_EQ(record.skill2_3_slot, 4);
+    EXPECT_EQ(record.skill1_1_slot, -1);
+    EXPECT_EQ(record.skillPointsToSpent, 3);
+
+    tree.ResetSkills();
+    ASSERT_FALSE(learned->IsLearned());
+    record.LoadPlayerFromData();
+    EXPECT_TRUE(learned->IsLearned());
+    EXPECT_EQ(learned->rank, 2);
+    EXPECT_EQ(tree.GetSelectedSkill(4), learned);
+    EXPECT_EQ(tree.pointsToSpent, 3);
+  }
+}
+
+// A learned skill placed in a HUD slot and pressed on the built floor (the slot's named input
+// action) starts its action, whose clip reaches the class controller's handler at its moment, and
+// the skill has its effect on the enemy in front; the skill then cools down. No clip event of the
+// skill goes unreceived.
+TEST(FloorVisit, ASlottedSkillPressedOnTheFloorRunsThroughItsClipEvent) {
+  enum class Gear { NONE, SWORD, SWORD_AND_SHIELD };
+  struct Case {
+    game::CharacterClass cls;
+    game::Skill skill;
+    Gear gear;
+    // The skill's effect, read from the enemy in front, the action, and the enemy's hits taken.
+    std::function<bool(game::EnemyCharacter&, game::CustomAction&, int hits)> done;
+    const char* what;
+  };
+  auto damaged = [](game::EnemyCharacter&, game::CustomAction&, int hits) { return hits > 0; };
+  auto hitOnce = [](game::EnemyCharacter&, game::CustomAction&, int hits) { return hits == 1; };
+  const Case cases[] = {
+      {game::CharacterClass::MAGE, game::Skill::MAGE__FIREBALL, Gear::NONE, damaged, "the fireball hurts"},
+      {game::CharacterClass::MAGE, game::Skill::MAGE__FROST_NOVA, Gear::NONE,
+       // The freeze itself shows only on a character with a frost state.
+       [](game::EnemyCharacter& e, game::CustomAction&, int) { return e.HasBuff<game::FreezeDurationDebuff>(); },
+       "the nova freezes"},
+      {game::CharacterClass::RANGER, game::Skill::RANGER__BEAR_TRAP, Gear::NONE,
+       [](game::EnemyCharacter&, game::CustomAction& a, int) {
+         auto& trap = dynamic_cast<game::PlantTrapAction&>(a);
+         return trap.trapCollider && trap.trapCollider->enabled();
+       },
+       "the trap is planted"},
+      {game::CharacterClass::RANGER, game::Skill::RANGER__THROW_NET, Gear::NONE,
+       [](game::EnemyCharacter& e, game::CustomAction&, int) { return e.rooted; }, "the net roots"},
+      {game::CharacterClass::WARDEN, game::Skill::WARDEN__WHIRLWIND, Gear::SWORD, hitOnce, "the whirlwind hits once"},
+      {game::CharacterClass::WARDEN, game::Skill::WARDEN__CRUSHING_BLOW, Gear::SWORD, damaged, "the crushing blow hurts"},
+      {game::CharacterClass::WARDEN, game::Skill::WARDEN__ASSAULT, Gear::SWORD, damaged, "the assault hurts"},
+      {game::CharacterClass::WARDEN, game::Skill::WARDEN__SHIELD_BASH, Gear::SWORD_AND_SHIELD,
+       [](game::EnemyCharacter& e, game::CustomAction&, int) { return e.stunned; }, "the bash stuns"},
+      {game::CharacterClass::WARDEN, game::Skill::WARDEN__HAMMER_THROW, Gear::SWORD, damaged, "the hammer hurts"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BootedGame game;
+    game::PlayerCharacter* hero = game.NewHeroOnTheFloor(c.cls);
+    ASSERT_TRUE(hero && hero->skills && hero->equipment);
+    const game::CustomItemGenerator generator;
+    if (c.gear != Gear::NONE) hero->equipment->EquipItem(generator.GenerateBasicSword());
+    if (c.gear == Gear::SWORD_AND_SHIELD) hero->equipment->EquipItem(generator.GenerateBasicShield());
+    engine::Ref<game::EnemyCharacter> enemy = BootedGame::ANormalEnemy();
+    ASSERT_TRUE(enemy && enemy->Stats() && enemy->controller);
+    ASSERT_TRUE(game.PutInFrontOf(*hero, *enemy));
+    int hits = 0;
+    enemy->Stats()->HealthStat()->OnDamageReceived.Add(
+        [&hits](game::Health*, const game::DamageReceivedEventArgs&) { ++hits; }, &hits);
+
+    // Learned on the skills screen and placed in slot 2.
+    game::PlayerSkills& tree = *hero->skills;
+    game::CustomSkill* skill = tree.GetSkill(c.skill);
+    ASSERT_TRUE(skill && skill->action);
+    skill->unlocked = true;
+    skill->rank = 1;
+    skill->SetSlot(2);
+    tree.OnSkillSelected.Raise(&tree);
+    game.rt.Step(kDelta);
+    game.log.Clear();
+
+    game::AutoTestVirtualActions::Enable();
+    game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_USE_SKILL_2, true);
+    game.rt.Step(kDelta);
+    game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_USE_SKILL_2, false);
+    EXPECT_TRUE(skill->IsOnCooldown()) << "the press did not start the skill";
+    game.StepUntil([&] { return !enemy || c.done(*enemy, *skill->action, hits); }, 150);
+    ASSERT_TRUE(enemy);
+    EXPECT_TRUE(c.done(*enemy, *skill->action, hits));
+    game.StepUntil([&] { return hero->idle; }, 150);
+    EXPECT_TRUE(hero->idle) << "the skill's animation never ended";
+    EXPECT_FALSE(game.log.ContainsSubstring(engine::LogLevel::Error, "reached no receiver"));
+    if (c.skill == game::Skill::WARDEN__WHIRLWIND) {
+      EXPECT_EQ(hits, 1) << "a whirlwind turn hits each enemy once";
+    }
+    enemy->Stats()->HealthStat()->OnDamageReceived.RemoveOwner(&hits);
+    game::AutoTestVirtualActions::Disable();
+  }
 }
 
 TEST(FloorVisit, PauseAndUnpauseSetTheTimeScaleAndTheInputMaps) {

@@ -4,6 +4,8 @@
 #include "characters/PlayerCharacter.h"
 #include "combat/CustomAction.h"
 #include "combat/PlayerSkills.h"
+#include "engine/core/Time.h"
+#include "session/GameManager.h"
 
 namespace game {
 
@@ -29,6 +31,44 @@ bool UIButtonAction::Perform() {
   // A refused start gives the hero back its idleness.
   else if (!started && s->idleRequired) hero->SetIdle(true);
   return true;
+}
+
+void UIButtonAction::Init() {
+  if (initialized) return;
+  PlayerCharacter* hero = CharacterManager::IsInstanceSet() ? CharacterManager::GetPlayerCharacter() : nullptr;
+  PlayerSkills* skills = hero ? hero->skills.Get() : nullptr;
+  if (!skills) return;
+  player = hero;
+  tree = skills;
+  if (GameManager::IsInstanceSet()) GameManager::Instance().onLoadGame.Add([this](GameManager&) { UpdateButton(); }, this);
+  skills->OnSkillSelected.Add([this](PlayerSkills*) { UpdateButton(); }, this);
+  skills->OnSkillPointSpent.Add([this](PlayerSkills*) { UpdateButton(); }, this);
+  if (slot == 6) skill = skills->skill5;
+  UpdateButton();
+  initialized = true;
+}
+
+void UIButtonAction::UpdateButton() {
+  const PlayerSkills* skills = tree.Get();
+  skill = skills ? skills->GetSelectedSkill(slot) : nullptr;
+  CustomSkill* s = skill.Get();
+  if (engine::SceneObject* widget = button.Get()) widget->SetActive(s && s->ShowIcon() && s->slot != -1);
+}
+
+void UIButtonAction::Update() {
+  Init();
+  CustomSkill* s = skill.Get();
+  if (!s || !s->reloadingInProgress) return;
+  if (s->elapsedCooldownTime >= s->CooldownAmount()) s->ResetCooldown();
+  else if (!GameManager::IsGamePaused()) s->elapsedCooldownTime += engine::Time::deltaTime();
+}
+
+void UIButtonAction::OnDestroy() {
+  if (PlayerSkills* skills = tree.Get()) {
+    skills->OnSkillSelected.RemoveOwner(this);
+    skills->OnSkillPointSpent.RemoveOwner(this);
+  }
+  if (GameManager::IsInstanceSet()) GameManager::Instance().onLoadGame.RemoveOwner(this);
 }
 
 }  // namespace game
