@@ -17,11 +17,13 @@
 #include "combat/PlayerSkills.h"
 #include "combat/RangerSkills.h"
 #include "combat/SimpleSkillActions.h"
+#include "combat/SpellRaycasts.h"
 #include "combat/ThrownProjectiles.h"
 #include "combat/WardenSkills.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/Colliders.h"
 #include "engine/render/Renderer.h"
+#include "foundation/CollisionMemoryScript.h"
 #include "foundation/ContentNames.h"
 #include "foundation/ContentReader.h"
 #include "types/AttackDamageType.h"
@@ -156,6 +158,20 @@ void AddFrostRing(FrostNovaAction& action) {
   action.effectCollider = &volume;
 }
 
+// The shockwave's three zones, one, two and three cells ahead, each remembering the hit boxes in it.
+void AddShockwaveZones(ShockwaveAction& action) {
+  engine::Ref<engine::Collider>* const zones[] = {&action.forwardCollider1, &action.forwardCollider2,
+                                                  &action.forwardCollider3};
+  for (int n = 1; n <= 3; ++n) {
+    engine::SceneObject& zone = Child(action.sceneObject(), "ShockwaveZone" + std::to_string(n));
+    zone.transform().SetLocalPosition({0.0f, 0.0f, 2.0f * static_cast<float>(n)});
+    auto& box = zone.AddComponent<engine::BoxCollider>(engine::Vec3{1.8f, 2.0f, 1.8f}, engine::Vec3{0.0f, 1.0f, 0.0f});
+    box.SetIsTrigger(true);
+    zone.AddComponent<CollisionMemoryScript>();
+    *zones[n - 1] = &box;
+  }
+}
+
 struct ActionKind {
   ActionFactory create;
   // What the kind needs from the hero or the runtime's templates once built.
@@ -175,7 +191,12 @@ const std::map<std::string, ActionKind>& ActionKinds() {
       {"assault", {Plain<AssaultAction>(), {}}},
       {"charge", {Plain<ChargeAction>(), {}}},
       {"shieldbash", {Plain<ShieldBashAction>(), {}}},
-      {"shockwave", {Plain<ShockwaveAction>(), [](CustomAction& a, Built& b, const HeroSkillTrees&) { WithHand<ShockwaveAction>(a, b); }}},
+      {"shockwave",
+       {Plain<ShockwaveAction>(),
+        [](CustomAction& a, Built& b, const HeroSkillTrees&) {
+          WithHand<ShockwaveAction>(a, b);
+          AddShockwaveZones(static_cast<ShockwaveAction&>(a));
+        }}},
       {"hammer",
        {Plain<ThrowHammerAction>(),
         [](CustomAction& a, Built& b, const HeroSkillTrees& t) {
@@ -192,9 +213,17 @@ const std::map<std::string, ActionKind>& ActionKinds() {
        {Plain<FrostNovaAction>(), [](CustomAction& a, Built&, const HeroSkillTrees&) { AddFrostRing(static_cast<FrostNovaAction&>(a)); }}},
       {"lightninghands", {Plain<LightningHandsAction>(), {}}},
       {"chainlightning",
-       {Plain<ChainLightningAction>(), [](CustomAction& a, Built& b, const HeroSkillTrees&) { WithHand<ChainLightningAction>(a, b); }}},
+       {Plain<ChainLightningAction>(),
+        [](CustomAction& a, Built& b, const HeroSkillTrees& t) {
+          WithHand<ChainLightningAction>(a, b);
+          static_cast<ChainLightningAction&>(a).projectileTemplate = t.lightningRayTemplate;
+        }}},
       {"graspofthorns",
-       {Plain<GraspOfThornsAction>(), [](CustomAction& a, Built& b, const HeroSkillTrees&) { WithHand<GraspOfThornsAction>(a, b); }}},
+       {Plain<GraspOfThornsAction>(),
+        [](CustomAction& a, Built& b, const HeroSkillTrees& t) {
+          WithHand<GraspOfThornsAction>(a, b);
+          static_cast<GraspOfThornsAction&>(a).projectileTemplate = t.thornsTemplate;
+        }}},
       {"corpseexplosion", {Plain<CorpseExplosionAction>(), {}}},
       {"net",
        {Plain<ThrowNetAction>(),
@@ -451,6 +480,13 @@ std::unique_ptr<HeroSkillTrees> HeroSkillTrees::Load(const std::string& folder) 
   content->fireballTemplate = &LaunchedTemplate<FireballMageProjectileSpell>("HeroSkill.fireball");
   content->netTemplate = &LaunchedTemplate<NetProjectile>("HeroSkill.net");
   content->hammerTemplate = &LaunchedTemplate<HammerProjectile>("HeroSkill.hammer");
+  // The thorns grow at their target and hold it: no volume, no flight.
+  engine::SceneObject& thorns = engine::Runtime::Current().CreateAsset("HeroSkill.thorns");
+  thorns.AddComponent<GraspOfThornsEffect>();
+  content->thornsTemplate = &thorns;
+  engine::SceneObject& ray = engine::Runtime::Current().CreateAsset("HeroSkill.lightningRay");
+  ray.AddComponent<ChainLightningRaycast>();
+  content->lightningRayTemplate = &ray;
   return content;
 }
 

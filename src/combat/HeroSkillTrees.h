@@ -65,7 +65,8 @@ class HeroSkillTrees {
   const std::vector<SkillDefinition>* Tree(CharacterClass characterClass) const;
 
   // The copies the actions launch, made once per runtime (they are assets, outside every scene).
-  engine::Ref<engine::SceneObject> fireballTemplate, netTemplate, hammerTemplate;
+  engine::Ref<engine::SceneObject> fireballTemplate, netTemplate, hammerTemplate, thornsTemplate,
+      lightningRayTemplate;
 
  private:
   std::map<CharacterClass, std::vector<SkillDefinition>> trees_;

@@ -485,6 +485,10 @@ TEST(FloorVisit, ASlottedSkillPressedOnTheFloorRunsThroughItsClipEvent) {
        // The freeze itself shows only on a character with a frost state.
        [](game::EnemyCharacter& e, game::CustomAction&, int) { return e.HasBuff<game::FreezeDurationDebuff>(); },
        "the nova freezes"},
+      {game::CharacterClass::MAGE, game::Skill::MAGE__LIGHTNING_HANDS, Gear::NONE, damaged, "the lightning hurts"},
+      {game::CharacterClass::MAGE, game::Skill::MAGE__CHAIN_LIGHTNING, Gear::NONE, damaged, "the chain hurts"},
+      {game::CharacterClass::MAGE, game::Skill::MAGE__GRASP_OF_THORNS, Gear::NONE,
+       [](game::EnemyCharacter& e, game::CustomAction&, int) { return e.rooted; }, "the thorns hold"},
       {game::CharacterClass::RANGER, game::Skill::RANGER__BEAR_TRAP, Gear::NONE,
        [](game::EnemyCharacter&, game::CustomAction& a, int) {
          auto& trap = dynamic_cast<game::PlantTrapAction&>(a);
@@ -499,6 +503,12 @@ TEST(FloorVisit, ASlottedSkillPressedOnTheFloorRunsThroughItsClipEvent) {
       {game::CharacterClass::WARDEN, game::Skill::WARDEN__SHIELD_BASH, Gear::SWORD_AND_SHIELD,
        [](game::EnemyCharacter& e, game::CustomAction&, int) { return e.stunned; }, "the bash stuns"},
       {game::CharacterClass::WARDEN, game::Skill::WARDEN__HAMMER_THROW, Gear::SWORD, damaged, "the hammer hurts"},
+      {game::CharacterClass::WARDEN, game::Skill::WARDEN__SHOCKWAVE, Gear::SWORD, damaged, "the shockwave hurts"},
+      {game::CharacterClass::WARDEN, game::Skill::WARDEN__RETALIATION, Gear::SWORD,
+       [](game::EnemyCharacter&, game::CustomAction& a, int) {
+         return a.character && a.character->HasBuff<game::RetaliationDurationBuff>();
+       },
+       "the retaliation buff is cast"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
