@@ -12,6 +12,7 @@
 #include "items/ItemManager.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/UIButtonAction.h"
+#include "combat/PlayerSkills.h"
 
 namespace {
 
@@ -91,6 +92,43 @@ TEST(SkillButton, AStartedSkillGoesOnCooldownAndARefusedOneDoesNot) {
   EXPECT_TRUE(scene.button->Perform());  // it tried
   EXPECT_FALSE(scene.skill->IsOnCooldown());
   EXPECT_TRUE(scene.hero->idle);  // a refused start gives the idleness back
+}
+
+// A slot's button shows the skill the skills screen placed in its slot and hides when the slot is
+// emptied; it counts that skill's cooldown down in scaled time, standing still while paused.
+TEST(SkillButton, TheButtonFollowsItsSlotAndCountsTheCooldownInPlayTime) {
+  ButtonScene scene;
+  auto& tree = scene.hero->sceneObject().AddComponent<game::PlayerSkills>();
+  scene.hero->skills = &tree;
+  tree.SetBlockSkill(2, 3, scene.skill);
+  scene.button->slot = 3;
+  scene.button->skill = nullptr;
+  scene.rt.Step(0.1f);
+  EXPECT_FALSE(scene.button->HasSkill());
+  EXPECT_FALSE(scene.button->button->activeSelf());  // nothing in slot 3 yet
+
+  scene.skill->SetSlot(3);
+  tree.OnSkillSelected.Raise(&tree);
+  EXPECT_EQ(scene.button->skill.Get(), scene.skill);
+  EXPECT_TRUE(scene.button->button->activeSelf());
+
+  scene.skill->cooldown = 1.0f;
+  ASSERT_TRUE(scene.button->Perform());
+  ASSERT_TRUE(scene.skill->IsOnCooldown());
+  scene.rt.StepFrames(5, 0.1f);
+  EXPECT_TRUE(scene.skill->IsOnCooldown());
+  scene.rt.SetTimeScale(0.0f);  // paused
+  scene.rt.StepFrames(20, 0.1f);
+  EXPECT_TRUE(scene.skill->IsOnCooldown());
+  scene.rt.SetTimeScale(2.0f);  // the clock runs on scaled time
+  scene.rt.StepFrames(4, 0.1f);
+  EXPECT_FALSE(scene.skill->IsOnCooldown());
+  EXPECT_FLOAT_EQ(scene.skill->elapsedCooldownTime, 0.0f);
+
+  scene.skill->SetSlot(-1);
+  tree.OnSkillSelected.Raise(&tree);
+  EXPECT_FALSE(scene.button->HasSkill());
+  EXPECT_FALSE(scene.button->button->activeSelf());
 }
 
 TEST(SkillButton, APressIsRefusedBeforeTheActionStarts) {
