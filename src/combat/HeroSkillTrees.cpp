@@ -320,6 +320,10 @@ const std::map<std::string, AttackSetting>& AttackSettings() {
          const bool value = r.Switch(v);
          return [value](TriggerAttackAction& a) { a.hideAllWeapons = value; };
        })},
+      {"ranged", OnAttack([](const Reader& r, const std::string& v) {
+         const bool value = r.Switch(v);
+         return [value](TriggerAttackAction& a) { a.ranged = value; };
+       })},
   };
   return settings;
 }

@@ -13,7 +13,9 @@
 #include "combat/MageSkills.h"
 #include "combat/RangerCharacter.h"
 #include "combat/RangerSkills.h"
+#include "combat/ArrowKinds.h"
 #include "combat/ArrowProjectile.h"
+#include "combat/ExplosionTrigger.h"
 #include "combat/ShootBowAction.h"
 #include "combat/ShootWandAction.h"
 #include "combat/WandProjectile.h"
@@ -103,26 +105,31 @@ engine::ParticleSystem& AddLevelUpEffect(engine::SceneObject& hero) {
   return effect;
 }
 
-// The class's ranged weapon: the shot action its clips call, the plain projectile it copies from
-// the hand at the release, and the basic ranged attack the shot carries. The clip set plays the
-// weapon's own draw from `startTrigger`.
-template <class Action, class Projectile>
-void AddRangedWeapon(engine::SceneObject& object, PlayerCharacter& hero, const char* startTrigger) {
-  Action& action = object.template AddComponent<Action>();
-  action.player = engine::Ref<PlayerCharacter>(&hero);
-  engine::SceneObject& inHand = engine::Runtime::Current().CreateObject("ProjectileInHand");
+// One projectile held in the hand, which the release copies: a solid shaft and a trigger tip that
+// finds what it strikes. In the hand both volumes and the projectile sleep, or the hero's own hit
+// box and the walls beside it would end the shot there; the release wakes them on the copy.
+template <class Projectile>
+engine::Ref<engine::SceneObject> AddProjectileInHand(engine::SceneObject& object, const char* name) {
+  engine::SceneObject& inHand = engine::Runtime::Current().CreateObject(name);
   inHand.transform().SetParent(&object.transform(), false);
   inHand.transform().SetLocalPosition({0.0f, 1.0f, 0.6f});
-  // A solid shaft and a trigger tip that finds what it strikes. In the hand both volumes and the
-  // projectile sleep, or the hero's own hit box and the walls beside it would end the shot there;
-  // the release wakes them on the copy.
   inHand.AddComponent<engine::BoxCollider>(engine::Vec3{0.1f, 0.1f, 0.8f}).SetEnabled(false);
   auto& tip = inHand.AddComponent<engine::BoxCollider>(engine::Vec3{0.2f, 0.2f, 0.2f}, engine::Vec3{0.0f, 0.0f, 0.4f});
   tip.SetIsTrigger(true);
   tip.SetEnabled(false);
   inHand.template AddComponent<Projectile>().SetEnabled(false);
   inHand.SetActive(false);
-  action.basicArrow = engine::Ref<engine::SceneObject>(&inHand);
+  return engine::Ref<engine::SceneObject>(&inHand);
+}
+
+// The class's ranged weapon: the shot action its clips call, the plain projectile it copies from
+// the hand at the release, and the basic ranged attack the shot carries. The clip set plays the
+// weapon's own draw from `startTrigger`.
+template <class Action, class Projectile>
+Action& AddRangedWeapon(engine::SceneObject& object, PlayerCharacter& hero, const char* startTrigger) {
+  Action& action = object.template AddComponent<Action>();
+  action.player = engine::Ref<PlayerCharacter>(&hero);
+  action.basicArrow = AddProjectileInHand<Projectile>(object, "ProjectileInHand");
   PlayerController* controller = hero.Controller();
   controller->hasRangedAttack = true;
   auto attack = std::make_shared<CustomAttack>();
@@ -132,6 +139,35 @@ void AddRangedWeapon(engine::SceneObject& object, PlayerCharacter& hero, const c
   attack->canCrit = true;
   controller->basicRangedAttack = attack;
   if (CharacterModel* model = hero.model.Get()) model->A__RANGED_ATTACK_START = startTrigger;
+  return action;
+}
+
+// A part of an arrow that sleeps until the arrow strikes: the fire arrow's blast, the lightning
+// arrow's beam.
+engine::SceneObject& AddArrowPart(engine::SceneObject& arrow, const char* name) {
+  engine::SceneObject& part = engine::Runtime::Current().CreateObject(name);
+  part.transform().SetParent(&arrow.transform(), false);
+  part.SetActive(false);
+  return part;
+}
+
+// The fire arrow's blast reaches the cells around the one it strikes.
+constexpr float kFireExplosionRadius = 2.5f;
+
+// The bow also holds the arrow of each of the Ranger's arrow skills.
+void AddSkillArrows(ShootBowAction& bow) {
+  engine::SceneObject& object = bow.sceneObject();
+  bow.comboArrow = AddProjectileInHand<ComboArrowProjectile>(object, "ComboArrowInHand");
+  bow.fireArrow = AddProjectileInHand<FireArrowProjectile>(object, "FireArrowInHand");
+  engine::SceneObject& blast = AddArrowPart(*bow.fireArrow, "FireExplosion");
+  blast.AddComponent<engine::SphereCollider>(kFireExplosionRadius).SetIsTrigger(true);
+  blast.AddComponent<ExplosionTrigger>();
+  bow.fireArrow->GetComponent<FireArrowProjectile>()->fireExplosion = &blast;
+  bow.lightningArrow = AddProjectileInHand<LightningArrowProjectile>(object, "LightningArrowInHand");
+  bow.lightningArrow->GetComponent<LightningArrowProjectile>()->lightingEffect =
+      &AddArrowPart(*bow.lightningArrow, "LightningBeam");
+  bow.frostArrow = AddProjectileInHand<FrostArrowProjectile>(object, "FrostArrowInHand");
+  bow.confusionArrow = AddProjectileInHand<ConfusionArrowProjectile>(object, "ConfusionArrowInHand");
 }
 
 template <class Hero, class Skills, class Controller>
@@ -162,7 +198,7 @@ PlayerCharacter& AddHero(engine::SceneObject& object, CharacterClass cls) {
   if constexpr (std::is_same_v<Controller, MageController>)
     AddRangedWeapon<ShootWandAction, WandProjectile>(object, hero, "WandAttack1");
   else if constexpr (std::is_same_v<Controller, RangerController>)
-    AddRangedWeapon<ShootBowAction, ArrowProjectile>(object, hero, "RangedAttack1");
+    AddSkillArrows(AddRangedWeapon<ShootBowAction, ArrowProjectile>(object, hero, "RangedAttack1"));
   return hero;
 }
 

@@ -468,7 +468,7 @@ TEST(FloorVisit, EachClassHeroCarriesItsSkillTreeAndItsRecordsLearning) {
 // the skill has its effect on the enemy in front; the skill then cools down. No clip event of the
 // skill goes unreceived.
 TEST(FloorVisit, ASlottedSkillPressedOnTheFloorRunsThroughItsClipEvent) {
-  enum class Gear { NONE, SWORD, SWORD_AND_SHIELD };
+  enum class Gear { NONE, SWORD, SWORD_AND_SHIELD, BOW };
   struct Case {
     game::CharacterClass cls;
     game::Skill skill;
@@ -495,6 +495,11 @@ TEST(FloorVisit, ASlottedSkillPressedOnTheFloorRunsThroughItsClipEvent) {
          return trap.trapCollider && trap.trapCollider->enabled();
        },
        "the trap is planted"},
+      // The bow's arrow skills: the draw takes the skill's arrow from the hand.
+      {game::CharacterClass::RANGER, game::Skill::RANGER__EXPLOSIVE_SHOT, Gear::BOW, damaged, "the fire arrow hurts"},
+      {game::CharacterClass::RANGER, game::Skill::RANGER__FREEZING_SHOT, Gear::BOW, damaged, "the frost arrow hurts"},
+      {game::CharacterClass::RANGER, game::Skill::RANGER__LIGHTNING_ARROW, Gear::BOW, damaged, "the lightning arrow hurts"},
+      {game::CharacterClass::RANGER, game::Skill::RANGER__RAPID_FIRE, Gear::BOW, damaged, "the rapid arrow hurts"},
       {game::CharacterClass::RANGER, game::Skill::RANGER__THROW_NET, Gear::NONE,
        [](game::EnemyCharacter& e, game::CustomAction&, int) { return e.rooted; }, "the net roots"},
       {game::CharacterClass::WARDEN, game::Skill::WARDEN__WHIRLWIND, Gear::SWORD, hitOnce, "the whirlwind hits once"},
@@ -516,8 +521,10 @@ TEST(FloorVisit, ASlottedSkillPressedOnTheFloorRunsThroughItsClipEvent) {
     game::PlayerCharacter* hero = game.NewHeroOnTheFloor(c.cls);
     ASSERT_TRUE(hero && hero->skills && hero->equipment);
     const game::CustomItemGenerator generator;
-    if (c.gear != Gear::NONE) hero->equipment->EquipItem(generator.GenerateBasicSword());
+    if (c.gear == Gear::SWORD || c.gear == Gear::SWORD_AND_SHIELD)
+      hero->equipment->EquipItem(generator.GenerateBasicSword());
     if (c.gear == Gear::SWORD_AND_SHIELD) hero->equipment->EquipItem(generator.GenerateBasicShield());
+    if (c.gear == Gear::BOW) hero->equipment->EquipItem(generator.GenerateBasicBow());
     engine::Ref<game::EnemyCharacter> enemy = BootedGame::ANormalEnemy();
     ASSERT_TRUE(enemy && enemy->Stats() && enemy->controller);
     ASSERT_TRUE(game.PutInFrontOf(*hero, *enemy));
