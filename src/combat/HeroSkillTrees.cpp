@@ -7,10 +7,12 @@
 
 #include "characters/PlayerCharacter.h"
 #include "combat/AreaSpellActions.h"
+#include "combat/BlinkAction.h"
 #include "combat/ChainLightningAction.h"
 #include "combat/CustomAction.h"
 #include "combat/CustomProjectileSpell.h"
 #include "combat/CustomSkill.h"
+#include "combat/ExplosionTrigger.h"
 #include "combat/LightningHandsAction.h"
 #include "combat/MageSkills.h"
 #include "combat/PlantTrapAction.h"
@@ -115,6 +117,7 @@ const std::map<std::string, Kind>& Kinds() {
 
 constexpr float kLaunchedVolume = 0.4f;
 constexpr float kFrostNovaRadius = 3.0f;  // the ring reaches the cells around the hero
+constexpr float kCorpseExplosionRadius = 2.5f;  // a corpse's blast reaches the cells around it
 
 using ActionFactory = std::function<CustomAction&(engine::SceneObject&)>;
 
@@ -224,7 +227,13 @@ const std::map<std::string, ActionKind>& ActionKinds() {
           WithHand<GraspOfThornsAction>(a, b);
           static_cast<GraspOfThornsAction&>(a).projectileTemplate = t.thornsTemplate;
         }}},
-      {"corpseexplosion", {Plain<CorpseExplosionAction>(), {}}},
+      {"corpseexplosion",
+       {Plain<CorpseExplosionAction>(),
+        [](CustomAction&, Built& b, const HeroSkillTrees& t) {
+          if (auto* skill = dynamic_cast<CorpseExplosionSkill*>(&b.skill))
+            skill->corpseExplosionTemplate = t.corpseExplosionTemplate;
+        }}},
+      {"blink", {Plain<BlinkAction>(), {}}},
       {"net",
        {Plain<ThrowNetAction>(),
         [](CustomAction& a, Built& b, const HeroSkillTrees& t) {
@@ -491,6 +500,11 @@ std::unique_ptr<HeroSkillTrees> HeroSkillTrees::Load(const std::string& folder) 
   engine::SceneObject& ray = engine::Runtime::Current().CreateAsset("HeroSkill.lightningRay");
   ray.AddComponent<ChainLightningRaycast>();
   content->lightningRayTemplate = &ray;
+  // One corpse's blast, copied at each corpse the cast finds.
+  engine::SceneObject& blast = engine::Runtime::Current().CreateAsset("HeroSkill.corpseExplosion");
+  blast.AddComponent<engine::SphereCollider>(kCorpseExplosionRadius).SetIsTrigger(true);
+  blast.AddComponent<CorpseExplosionTrigger>();
+  content->corpseExplosionTemplate = &blast;
   return content;
 }
 

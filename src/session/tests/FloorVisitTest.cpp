@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@
 #include "combat/CustomEffect.h"
 #include "combat/CustomProjectileSpell.h"
 #include "combat/CustomSkill.h"
+#include "combat/ExplosionTrigger.h"
 #include "combat/PlantTrapAction.h"
 #include "combat/PlayerSkills.h"
 #include "combat/ThrownProjectiles.h"
@@ -486,6 +488,13 @@ TEST(FloorVisit, ASlottedSkillPressedOnTheFloorRunsThroughItsClipEvent) {
        [](game::EnemyCharacter& e, game::CustomAction&, int) { return e.HasBuff<game::FreezeDurationDebuff>(); },
        "the nova freezes"},
       {game::CharacterClass::MAGE, game::Skill::MAGE__LIGHTNING_HANDS, Gear::NONE, damaged, "the lightning hurts"},
+      {game::CharacterClass::MAGE, game::Skill::MAGE__BLINK, Gear::NONE,
+       // The hero no longer stands on the cell before the enemy.
+       [](game::EnemyCharacter& e, game::CustomAction& a, int) {
+         return a.character &&
+                std::abs(engine::Vec3::Distance(a.character->transform().position(), e.transform().position()) - 2.0f) > 0.1f;
+       },
+       "the blink moves the hero"},
       {game::CharacterClass::MAGE, game::Skill::MAGE__CHAIN_LIGHTNING, Gear::NONE, damaged, "the chain hurts"},
       {game::CharacterClass::MAGE, game::Skill::MAGE__GRASP_OF_THORNS, Gear::NONE,
        [](game::EnemyCharacter& e, game::CustomAction&, int) { return e.rooted; }, "the thorns hold"},
@@ -560,6 +569,49 @@ TEST(FloorVisit, ASlottedSkillPressedOnTheFloorRunsThroughItsClipEvent) {
     enemy->Stats()->HealthStat()->OnDamageReceived.RemoveOwner(&hits);
     game::AutoTestVirtualActions::Disable();
   }
+}
+
+// The Mage's corpse explosion pressed on the built floor beside a fallen enemy: the cast's clip
+// reaches the Mage's handler, which sets off a blast at the corpse.
+TEST(FloorVisit, ACorpseExplosionPressedBesideAFallenEnemyBlastsItsCorpse) {
+  BootedGame game;
+  game::PlayerCharacter* hero = game.NewHeroOnTheFloor(game::CharacterClass::MAGE);
+  ASSERT_TRUE(hero && hero->skills);
+  engine::Ref<game::EnemyCharacter> enemy = BootedGame::ANormalEnemy();
+  ASSERT_TRUE(enemy && enemy->controller);
+  ASSERT_TRUE(game.PutInFrontOf(*hero, *enemy));
+  enemy->Death(hero->name);
+  game.StepUntil([&] { return !enemy || enemy->deathFinished; }, 200);
+  ASSERT_TRUE(enemy && enemy->deathFinished);
+
+  game::PlayerSkills& tree = *hero->skills;
+  game::CustomSkill* skill = tree.GetSkill(game::Skill::MAGE__CORPSE_EXPLOSION);
+  ASSERT_TRUE(skill && skill->action);
+  skill->unlocked = true;
+  skill->rank = 1;
+  skill->SetSlot(1);
+  tree.OnSkillSelected.Raise(&tree);
+  game.rt.Step(kDelta);
+  ASSERT_TRUE(skill->action->ActionPossible()) << "the corpse is not seen";
+  game.log.Clear();
+
+  game::AutoTestVirtualActions::Enable();
+  game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_USE_SKILL_1, true);
+  game.rt.Step(kDelta);
+  game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_USE_SKILL_1, false);
+  EXPECT_TRUE(skill->IsOnCooldown()) << "the press did not start the skill";
+  std::vector<game::CorpseExplosionTrigger*> blasts;
+  game.StepUntil([&] {
+    blasts = game.rt.FindAll<game::CorpseExplosionTrigger>();
+    return !blasts.empty();
+  }, 150);
+  ASSERT_EQ(blasts.size(), 1u) << "no blast at the corpse";
+  EXPECT_LT(engine::Vec3::Distance(blasts[0]->transform().position(), enemy->transform().position()), 0.01f);
+  EXPECT_EQ(blasts[0]->sourceCharacter.Get(), hero);
+  game.StepUntil([&] { return hero->idle; }, 150);
+  EXPECT_TRUE(hero->idle);
+  EXPECT_FALSE(game.log.ContainsSubstring(engine::LogLevel::Error, "reached no receiver"));
+  game::AutoTestVirtualActions::Disable();
 }
 
 TEST(FloorVisit, PauseAndUnpauseSetTheTimeScaleAndTheInputMaps) {
