@@ -151,6 +151,29 @@ struct BootedGame {
     StepUntil([&] { return enemy->idle && !enemy->movementStarted; }, 200);
     return &copy;
   }
+  // The skill learned at rank 1 and placed in the HUD slot, as the skills screen does; none when
+  // the hero's tree has no such skill or it has no action.
+  game::CustomSkill* LearnInSlot(game::PlayerCharacter& hero, game::Skill id, int slot) {
+    game::PlayerSkills& tree = *hero.skills;
+    game::CustomSkill* skill = tree.GetSkill(id);
+    if (!skill || !skill->action) return nullptr;
+    skill->unlocked = true;
+    skill->rank = 1;
+    skill->SetSlot(slot);
+    tree.OnSkillSelected.Raise(&tree);
+    rt.Step(kDelta);
+    return skill;
+  }
+  // One press of the slot's named action ("Use skill N"), through the virtual input source.
+  void PressSkillSlot(int slot) {
+    const char* const actions[] = {game::PlayerControls::ACTION_USE_SKILL_1, game::PlayerControls::ACTION_USE_SKILL_2,
+                                   game::PlayerControls::ACTION_USE_SKILL_3, game::PlayerControls::ACTION_USE_SKILL_4,
+                                   game::PlayerControls::ACTION_USE_SKILL_5};
+    game::AutoTestVirtualActions::Enable();
+    game::AutoTestVirtualActions::SetButton(actions[slot - 1], true);
+    rt.Step(kDelta);
+    game::AutoTestVirtualActions::SetButton(actions[slot - 1], false);
+  }
 };
 
 TEST(FloorVisit, NewCharacterCompletesTheTutorialAndSavesUnderItsName) {
@@ -542,20 +565,10 @@ TEST(FloorVisit, ASlottedSkillPressedOnTheFloorRunsThroughItsClipEvent) {
         [&hits](game::Health*, const game::DamageReceivedEventArgs&) { ++hits; }, &hits);
 
     // Learned on the skills screen and placed in slot 2.
-    game::PlayerSkills& tree = *hero->skills;
-    game::CustomSkill* skill = tree.GetSkill(c.skill);
-    ASSERT_TRUE(skill && skill->action);
-    skill->unlocked = true;
-    skill->rank = 1;
-    skill->SetSlot(2);
-    tree.OnSkillSelected.Raise(&tree);
-    game.rt.Step(kDelta);
+    game::CustomSkill* skill = game.LearnInSlot(*hero, c.skill, 2);
+    ASSERT_TRUE(skill);
     game.log.Clear();
-
-    game::AutoTestVirtualActions::Enable();
-    game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_USE_SKILL_2, true);
-    game.rt.Step(kDelta);
-    game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_USE_SKILL_2, false);
+    game.PressSkillSlot(2);
     EXPECT_TRUE(skill->IsOnCooldown()) << "the press did not start the skill";
     game.StepUntil([&] { return !enemy || c.done(*enemy, *skill->action, hits); }, 150);
     ASSERT_TRUE(enemy);
@@ -584,21 +597,11 @@ TEST(FloorVisit, ACorpseExplosionPressedBesideAFallenEnemyBlastsItsCorpse) {
   game.StepUntil([&] { return !enemy || enemy->deathFinished; }, 200);
   ASSERT_TRUE(enemy && enemy->deathFinished);
 
-  game::PlayerSkills& tree = *hero->skills;
-  game::CustomSkill* skill = tree.GetSkill(game::Skill::MAGE__CORPSE_EXPLOSION);
-  ASSERT_TRUE(skill && skill->action);
-  skill->unlocked = true;
-  skill->rank = 1;
-  skill->SetSlot(1);
-  tree.OnSkillSelected.Raise(&tree);
-  game.rt.Step(kDelta);
+  game::CustomSkill* skill = game.LearnInSlot(*hero, game::Skill::MAGE__CORPSE_EXPLOSION, 1);
+  ASSERT_TRUE(skill);
   ASSERT_TRUE(skill->action->ActionPossible()) << "the corpse is not seen";
   game.log.Clear();
-
-  game::AutoTestVirtualActions::Enable();
-  game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_USE_SKILL_1, true);
-  game.rt.Step(kDelta);
-  game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_USE_SKILL_1, false);
+  game.PressSkillSlot(1);
   EXPECT_TRUE(skill->IsOnCooldown()) << "the press did not start the skill";
   std::vector<game::CorpseExplosionTrigger*> blasts;
   game.StepUntil([&] {
