@@ -617,6 +617,51 @@ TEST(FloorVisit, ACorpseExplosionPressedBesideAFallenEnemyBlastsItsCorpse) {
   game::AutoTestVirtualActions::Disable();
 }
 
+// The Warden's charge pressed on the built floor with an enemy two cells ahead: he runs to the
+// cell before it and strikes it once.
+TEST(FloorVisit, AWardensChargeRunsAtTheEnemyTwoCellsAheadAndStrikesItOnce) {
+  BootedGame game;
+  game::PlayerCharacter* hero = game.NewHeroOnTheFloor(game::CharacterClass::WARDEN);
+  ASSERT_TRUE(hero && hero->skills && hero->equipment);
+  hero->equipment->EquipItem(game::CustomItemGenerator().GenerateBasicSword());
+  engine::Ref<game::EnemyCharacter> enemy = BootedGame::ANormalEnemy();
+  ASSERT_TRUE(enemy && enemy->Stats() && enemy->controller);
+  enemy->controller->canPatrol = false;
+  game.StepUntil([&] { return enemy->idle && !enemy->movementStarted; }, 200);
+  // A facing with two free cells ahead: the enemy stands on the second.
+  game::DataModel& grid = game::DataModel::Instance();
+  const engine::Vec3 at = hero->transform().position();
+  game::Cell* runTo = nullptr;
+  for (float yaw = 0.0f; yaw < 360.0f && !runTo; yaw += 90.0f) {
+    if (!hero->SetNewPosition(at, engine::Quat::Euler(0.0f, yaw, 0.0f))) continue;
+    game.rt.Step(kDelta);
+    game::Cell* first = grid.GetForwardCell(hero);
+    game::Cell* second = first ? grid.GetNeighbourCell(first, hero->orientation) : nullptr;
+    if (!second || !grid.CanMove(hero, hero->GetCellPosition(), hero->orientation) ||
+        !grid.CanMoveWithoutOccupyChecks(first, hero->orientation) ||
+        !enemy->SetNewPosition(second->GetPos(), engine::Quat::Euler(0.0f, yaw + 180.0f, 0.0f)))
+      continue;
+    runTo = first;
+  }
+  ASSERT_TRUE(runTo) << "no straight run of two cells from the hero's cell";
+  game.rt.StepFrames(3, kDelta);
+  int hits = 0;
+  enemy->Stats()->HealthStat()->OnDamageReceived.Add(
+      [&hits](game::Health*, const game::DamageReceivedEventArgs&) { ++hits; }, &hits);
+
+  game::CustomSkill* charge = game.LearnInSlot(*hero, game::Skill::WARDEN__CHARGE, 3);
+  ASSERT_TRUE(charge);
+  game.PressSkillSlot(3);
+  EXPECT_TRUE(charge->IsOnCooldown()) << "the press did not start the charge";
+  game.StepUntil([&] { return !enemy || hits > 0; }, 100);
+  game.StepUntil([&] { return hero->idle && !hero->movementStarted; }, 100);
+  ASSERT_TRUE(enemy);
+  EXPECT_EQ(hits, 1);
+  EXPECT_TRUE(hero->GetCellPosition() && hero->GetCellPosition()->IsSameCell(runTo)) << "he did not run up to it";
+  EXPECT_TRUE(hero->idle) << "the charge never ended";
+  enemy->Stats()->HealthStat()->OnDamageReceived.RemoveOwner(&hits);
+}
+
 TEST(FloorVisit, PauseAndUnpauseSetTheTimeScaleAndTheInputMaps) {
   engine::Runtime rt;
   engine::LogCapture log;
