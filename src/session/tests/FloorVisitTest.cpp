@@ -58,6 +58,7 @@
 #include "session/SaveIoWorker.h"
 #include "session/ScreenFade.h"
 #include "session/tests/SessionScratch.h"
+#include "ui/screens/UIButtonAction.h"
 #include "stats/RPGConst.h"
 
 namespace {
@@ -660,6 +661,40 @@ TEST(FloorVisit, AWardensChargeRunsAtTheEnemyTwoCellsAheadAndStrikesItOnce) {
   EXPECT_TRUE(hero->GetCellPosition() && hero->GetCellPosition()->IsSameCell(runTo)) << "he did not run up to it";
   EXPECT_TRUE(hero->idle) << "the charge never ended";
   enemy->Stats()->HealthStat()->OnDamageReceived.RemoveOwner(&hits);
+}
+
+// What the hero has learned travels with his save: a skill learned and slotted on the tutorial
+// floor is learned, ranked and in its slot when the hero comes back in the city, where the slot's
+// button shows it.
+TEST(FloorVisit, ALearnedSkillComesBackWithTheSaveOnTheNextFloor) {
+  BootedGame game;
+  game::PlayerCharacter* hero = game.NewHeroOnTheFloor(game::CharacterClass::WARDEN);
+  ASSERT_TRUE(hero && hero->skills);
+  game::CustomSkill* learned = game.LearnInSlot(*hero, game::Skill::WARDEN__RETALIATION, 5);
+  ASSERT_TRUE(learned);
+  learned->rank = 3;
+  hero->skills->pointsToSpent = 2;
+
+  game::GameManager::Instance().CompleteLevel();
+  game.StepUntil([] { return !game::GameManager::IsInstanceSet(); });
+  game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
+  game.StepUntil(BootedGame::Playing);
+  ASSERT_TRUE(BootedGame::Playing());
+  EXPECT_TRUE(game::LevelManager::InCity());
+  game::PlayerCharacter* again = game::CharacterManager::GetPlayerCharacter();
+  ASSERT_TRUE(again && again != hero && again->skills);
+  game::CustomSkill* skill = again->skills->GetSkill(game::Skill::WARDEN__RETALIATION);
+  ASSERT_TRUE(skill);
+  EXPECT_TRUE(skill->IsLearned());
+  EXPECT_EQ(skill->rank, 3);
+  EXPECT_EQ(again->skills->GetSelectedSkill(5), skill);
+  EXPECT_EQ(again->skills->pointsToSpent, 2);
+
+  game.rt.StepFrames(3, kDelta);
+  const game::UIButtonAction* button = again->Controller()->controls->slot5Button.Get();
+  ASSERT_TRUE(button && button->button);
+  EXPECT_EQ(button->skill.Get(), skill);
+  EXPECT_TRUE(button->button->activeSelf());
 }
 
 TEST(FloorVisit, PauseAndUnpauseSetTheTimeScaleAndTheInputMaps) {
