@@ -665,7 +665,7 @@ TEST(FloorVisit, AWardensChargeRunsAtTheEnemyTwoCellsAheadAndStrikesItOnce) {
 
 // What the hero has learned travels with his save: a skill learned and slotted on the tutorial
 // floor is learned, ranked and in its slot when the hero comes back in the city, where the slot's
-// button shows it.
+// button shows it but no skill is used.
 TEST(FloorVisit, ALearnedSkillComesBackWithTheSaveOnTheNextFloor) {
   BootedGame game;
   game::PlayerCharacter* hero = game.NewHeroOnTheFloor(game::CharacterClass::WARDEN);
@@ -674,6 +674,7 @@ TEST(FloorVisit, ALearnedSkillComesBackWithTheSaveOnTheNextFloor) {
   ASSERT_TRUE(learned);
   learned->rank = 3;
   hero->skills->pointsToSpent = 2;
+  const engine::Ref<game::PlayerCharacter> first = hero;
 
   game::GameManager::Instance().CompleteLevel();
   game.StepUntil([] { return !game::GameManager::IsInstanceSet(); });
@@ -682,7 +683,8 @@ TEST(FloorVisit, ALearnedSkillComesBackWithTheSaveOnTheNextFloor) {
   ASSERT_TRUE(BootedGame::Playing());
   EXPECT_TRUE(game::LevelManager::InCity());
   game::PlayerCharacter* again = game::CharacterManager::GetPlayerCharacter();
-  ASSERT_TRUE(again && again != hero && again->skills);
+  ASSERT_FALSE(first) << "the first floor's hero is still there";
+  ASSERT_TRUE(again && again->skills);
   game::CustomSkill* skill = again->skills->GetSkill(game::Skill::WARDEN__RETALIATION);
   ASSERT_TRUE(skill);
   EXPECT_TRUE(skill->IsLearned());
@@ -695,6 +697,10 @@ TEST(FloorVisit, ALearnedSkillComesBackWithTheSaveOnTheNextFloor) {
   ASSERT_TRUE(button && button->button);
   EXPECT_EQ(button->skill.Get(), skill);
   EXPECT_TRUE(button->button->activeSelf());
+  game.PressSkillSlot(5);
+  game.rt.StepFrames(3, kDelta);
+  EXPECT_FALSE(skill->IsOnCooldown()) << "a skill was used in the city";
+  EXPECT_FALSE(again->HasBuff<game::RetaliationDurationBuff>());
 }
 
 TEST(FloorVisit, PauseAndUnpauseSetTheTimeScaleAndTheInputMaps) {

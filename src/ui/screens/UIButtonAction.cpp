@@ -4,6 +4,7 @@
 #include "characters/PlayerCharacter.h"
 #include "combat/CustomAction.h"
 #include "combat/PlayerSkills.h"
+#include "dungeon/LevelManager.h"
 #include "engine/core/Time.h"
 #include "session/GameManager.h"
 
@@ -18,7 +19,7 @@ bool UIButtonAction::CanPeformIfIdle() const {
 
 bool UIButtonAction::Perform() {
   CustomSkill* s = skill.Get();
-  if (actionStarted || !s || !s->IsLearned() || s->IsOnCooldown() || !interactable) return false;
+  if (actionStarted || !locationEnabled || !s || !s->IsLearned() || s->IsOnCooldown() || !interactable) return false;
   if (!button || !button->activeSelf()) return false;
   PlayerCharacter* hero = CharacterManager::IsInstanceSet() ? CharacterManager::GetPlayerCharacter() : nullptr;
   if (!hero || (s->idleRequired && !hero->idle) || !s->SkillPossible()) return false;
@@ -44,6 +45,7 @@ void UIButtonAction::Init() {
   skills->OnSkillSelected.Add([this](PlayerSkills*) { UpdateButton(); }, this);
   skills->OnSkillPointSpent.Add([this](PlayerSkills*) { UpdateButton(); }, this);
   if (slot == 6) skill = skills->skill5;
+  if (LevelManager::InCity()) locationEnabled = false;
   UpdateButton();
   initialized = true;
 }
@@ -57,6 +59,7 @@ void UIButtonAction::UpdateButton() {
 
 void UIButtonAction::Update() {
   Init();
+  if (!locationEnabled) return;
   CustomSkill* s = skill.Get();
   if (!s || !s->reloadingInProgress) return;
   if (s->elapsedCooldownTime >= s->CooldownAmount()) s->ResetCooldown();

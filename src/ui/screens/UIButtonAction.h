@@ -31,12 +31,14 @@ class UIButtonAction : public engine::Component {
   bool interactable = true;
   // The skill needs an idle hero.
   bool idleRequired = false;
+  // False in the city: no skill is used there, and the button stays off for the whole level.
+  bool locationEnabled = true;
   // The skill's icon, and its grey copy shown while the button cannot be used.
   engine::Ref<engine::ui::Image> skillImage, skillImageGrayScale;
 
   bool HasSkill() const { return skill.Get() != nullptr; }
   // A press may wait in the attack queue: a learned skill in a slot.
-  bool CanQueuePress() const { return HasSkill() && skill->IsLearned(); }
+  bool CanQueuePress() const { return locationEnabled && HasSkill() && skill->IsLearned(); }
   // The press can be queued and the skill is not reloading.
   bool IsWaitingForReadiness() const { return CanQueuePress() && !skill->reloadingInProgress; }
   bool ButtonUsable() const { return HasSkill() && interactable; }
