@@ -377,14 +377,8 @@ struct Holder {
   std::unique_ptr<HeroSkillTrees> content;
 };
 
-// The line's skill, with the kind of its action ("" before an action line).
-struct Open {
-  Definition* definition = nullptr;
-  std::string actionKind;
-};
-
-void ReadSetting(const Reader& r, const std::vector<std::string>& words, Open& open) {
-  Definition& def = *open.definition;
+// One setting line of the skill above it.
+void ReadSetting(const Reader& r, const std::vector<std::string>& words, Definition& def) {
   const std::string& name = words[0];
   if (name == "requires") {
     r.Count(words, 2, 5);
@@ -393,22 +387,22 @@ void ReadSetting(const Reader& r, const std::vector<std::string>& words, Open& o
   }
   if (name == "action") {
     r.Count(words, 2, 2);
-    if (!open.actionKind.empty()) r.Fail("the skill has an action already");
+    if (!def.actionKind.empty()) r.Fail("the skill has an action already");
     auto kind = ActionKinds().find(words[1]);
     if (kind == ActionKinds().end()) r.Fail("unknown action \"" + words[1] + "\"");
     if ((def.block == 0) != (words[1] == "potion")) r.Fail("the potion, and only the potion, takes the potion action");
-    open.actionKind = def.actionKind = words[1];
+    def.actionKind = words[1];
     def.createAction = kind->second.create;
     return;
   }
   if (name == "trigger" || name == "loop") {
     r.Count(words, 2, 2);
-    if (open.actionKind.empty()) r.Fail("\"" + name + "\" needs the action above it");
+    if (def.actionKind.empty()) r.Fail("\"" + name + "\" needs the action above it");
     if (name == "trigger") {
-      def.settings.push_back(Trigger(r, open.actionKind, words[1]));
+      def.settings.push_back(Trigger(r, def.actionKind, words[1]));
       return;
     }
-    if (open.actionKind != "lightninghands") r.Fail("only a channelled action holds a loop");
+    if (def.actionKind != "lightninghands") r.Fail("only a channelled action holds a loop");
     const std::string loop = words[1];
     def.settings.push_back([loop](Built& b) {
       if (auto* hands = dynamic_cast<LightningHandsAction*>(b.action)) hands->animationLoopBool = loop;
@@ -417,8 +411,8 @@ void ReadSetting(const Reader& r, const std::vector<std::string>& words, Open& o
   }
   if (auto attack = AttackSettings().find(name); attack != AttackSettings().end()) {
     r.Count(words, 2, 2);
-    if (open.actionKind.empty()) r.Fail("\"" + name + "\" needs the action above it");
-    if (kNotStriking.contains(open.actionKind)) r.Fail("the action \"" + open.actionKind + "\" has no attack");
+    if (def.actionKind.empty()) r.Fail("\"" + name + "\" needs the action above it");
+    if (kNotStriking.contains(def.actionKind)) r.Fail("the action \"" + def.actionKind + "\" has no attack");
     def.settings.push_back(attack->second(r, words[1]));
     return;
   }
@@ -435,7 +429,7 @@ std::unique_ptr<HeroSkillTrees> HeroSkillTrees::Load(const std::string& folder) 
   auto content = std::make_unique<HeroSkillTrees>();
   std::vector<Definition>* tree = nullptr;
   CharacterClass treeClass = CharacterClass::NONE;
-  Open open;
+  Definition* open = nullptr;  // the skill the setting lines belong to
   std::vector<std::string> words;
   while (r.Next(words)) {
     const std::string& word = words[0];
@@ -444,7 +438,7 @@ std::unique_ptr<HeroSkillTrees> HeroSkillTrees::Load(const std::string& folder) 
       treeClass = ClassByName(r, words[1]);
       if (content->trees_.contains(treeClass)) r.Fail("the tree of " + words[1] + " is defined twice");
       tree = &content->trees_[treeClass];
-      open = {};
+      open = nullptr;
       continue;
     }
     if (word == "skill" || word == "potion") {
@@ -483,11 +477,11 @@ std::unique_ptr<HeroSkillTrees> HeroSkillTrees::Load(const std::string& folder) 
         def.createSkill = kind->second.create;
       }
       tree->push_back(std::move(def));
-      open = {&tree->back(), ""};
+      open = &tree->back();
       continue;
     }
-    if (!open.definition) r.Fail("\"" + word + "\" before the first skill");
-    ReadSetting(r, words, open);
+    if (!open) r.Fail("\"" + word + "\" before the first skill");
+    ReadSetting(r, words, *open);
   }
   // The launched copies, once for every hero of the runtime.
   content->fireballTemplate = &LaunchedTemplate<FireballMageProjectileSpell>("HeroSkill.fireball");
