@@ -4,8 +4,10 @@
 #include "characters/PlayerCharacter.h"
 #include "combat/CustomAction.h"
 #include "combat/PlayerSkills.h"
+#include "combat/WardenCharacter.h"
 #include "dungeon/LevelManager.h"
 #include "engine/core/Time.h"
+#include "items/PlayerEquipment.h"
 #include "session/GameManager.h"
 
 namespace game {
@@ -17,10 +19,26 @@ bool UIButtonAction::CanPeformIfIdle() const {
   return hero && hero->idle;
 }
 
+bool UIButtonAction::EquipmentRequirementsMet() const {
+  const CustomSkill* s = skill.Get();
+  if (!s) return false;
+  if (!s->requiresMeleeWeapon && !s->requiresTwoHandedMeleeWeapon && !s->requiresRangedWeapon && !s->requiresShield)
+    return true;
+  const PlayerCharacter* hero = CharacterManager::IsInstanceSet() ? CharacterManager::GetPlayerCharacter() : nullptr;
+  if (!hero) return false;
+  if (const auto* warden = dynamic_cast<const WardenCharacter*>(hero); warden && warden->CanUseUnarmedSkill(s->id))
+    return true;
+  const PlayerEquipment* gear = hero->equipment.Get();
+  if (!gear) return false;
+  const bool twoHanded = hero->IsMainWeaponTwoHanded();
+  return (s->requiresRangedWeapon && gear->rangedWeapon) || (s->requiresMeleeWeapon && gear->mainWeapon && !twoHanded) ||
+         (s->requiresTwoHandedMeleeWeapon && gear->mainWeapon && twoHanded) || (s->requiresShield && gear->offHand);
+}
+
 bool UIButtonAction::Perform() {
   CustomSkill* s = skill.Get();
   if (actionStarted || !locationEnabled || !s || !s->IsLearned() || s->IsOnCooldown() || !interactable) return false;
-  if (!button || !button->activeSelf()) return false;
+  if (!button || !button->activeSelf() || !EquipmentRequirementsMet()) return false;
   PlayerCharacter* hero = CharacterManager::IsInstanceSet() ? CharacterManager::GetPlayerCharacter() : nullptr;
   if (!hero || (s->idleRequired && !hero->idle) || !s->SkillPossible()) return false;
   if (s->idleRequired) hero->SetIdle(false);

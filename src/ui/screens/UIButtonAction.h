@@ -46,9 +46,12 @@ class UIButtonAction : public engine::Component {
   bool CanPerformSoon() const { return CanQueuePress(); }
   // The idle rule holds for the skill.
   bool CanPeformIfIdle() const;
+  // The hero wears what the skill asks for: any one of its weapon or shield requirements, or none
+  // when it asks for nothing; a Warden who may use the skill unarmed meets them all.
+  bool EquipmentRequirementsMet() const;
   // A press starts the button's skill when it may run now: learned, not reloading, the button
-  // shown and interactable, the skill possible and, for a skill that needs it, the hero idle. A
-  // started skill goes on cooldown. True when it tried; false when it may not run.
+  // shown and interactable, its equipment worn, the skill possible and, for a skill that needs it,
+  // the hero idle. A started skill goes on cooldown. True when it tried; false when it may not run.
   bool Perform();
 
   // Follows the hero's skill events once the hero is there; runs again each frame until done.

@@ -10,6 +10,8 @@
 #include "engine/services/tests/ScratchFolder.h"
 #include "items/EquipmentKinds.h"
 #include "items/ItemManager.h"
+#include "items/PlayerEquipment.h"
+#include "items/CustomItemGenerator.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/UIButtonAction.h"
 #include "combat/PlayerSkills.h"
@@ -129,6 +131,45 @@ TEST(SkillButton, TheButtonFollowsItsSlotAndCountsTheCooldownInPlayTime) {
   tree.OnSkillSelected.Raise(&tree);
   EXPECT_FALSE(scene.button->HasSkill());
   EXPECT_FALSE(scene.button->button->activeSelf());
+}
+
+// A skill that asks for equipment starts only while the hero wears one of the things it asks for.
+TEST(SkillButton, ASkillThatAsksForEquipmentStartsOnlyWithItWorn) {
+  enum Gear { NOTHING = 0, BOW = 1, SWORD = 2, HAMMER = 4, SHIELD = 8 };
+  struct Case {
+    const char* what;
+    bool ranged, melee, twoHanded, shield;
+    int gear;
+    bool starts;
+  };
+  const Case cases[] = {
+      {"no requirement, nothing worn", false, false, false, false, NOTHING, true},
+      {"a bow skill with a bow", true, false, false, false, BOW, true},
+      {"a bow skill with a sword", true, false, false, false, SWORD, false},
+      {"a one-handed skill with a sword", false, true, false, false, SWORD, true},
+      {"a one-handed skill with a two-handed hammer", false, true, false, false, HAMMER, false},
+      {"either weapon, with the hammer", false, true, true, false, HAMMER, true},
+      {"a shield skill with a shield", false, false, false, true, SWORD | SHIELD, true},
+      {"a shield skill without one", false, false, false, true, SWORD, false},
+  };
+  const game::CustomItemGenerator generator;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ButtonScene scene;
+    auto& gear = scene.hero->sceneObject().AddComponent<game::PlayerEquipment>();
+    scene.hero->equipment = &gear;
+    if (c.gear & BOW) gear.EquipItem(generator.GenerateBasicBow());
+    if (c.gear & SWORD) gear.EquipItem(generator.GenerateBasicSword());
+    if (c.gear & HAMMER) gear.EquipItem(generator.GenerateBasicTwoHandedHammer());
+    if (c.gear & SHIELD) gear.EquipItem(generator.GenerateBasicShield());
+    scene.skill->requiresRangedWeapon = c.ranged;
+    scene.skill->requiresMeleeWeapon = c.melee;
+    scene.skill->requiresTwoHandedMeleeWeapon = c.twoHanded;
+    scene.skill->requiresShield = c.shield;
+    EXPECT_EQ(scene.button->EquipmentRequirementsMet(), c.starts);
+    EXPECT_EQ(scene.button->Perform(), c.starts);
+    EXPECT_EQ(scene.action->started, c.starts ? 1 : 0);
+  }
 }
 
 TEST(SkillButton, APressIsRefusedBeforeTheActionStarts) {
