@@ -8,6 +8,7 @@
 #include "characters/CharacterModel.h"
 #include "combat/CustomAttack.h"
 #include "combat/CustomProjectileSpell.h"
+#include "combat/FrostStateScript.h"
 #include "combat/ThrownProjectiles.h"
 #include "enemies/EnemyAIController.h"
 #include "enemies/EnemyAbilityComponents.h"
@@ -362,6 +363,10 @@ std::unique_ptr<EnemyContent> EnemyContent::Load(const std::string& folder, cons
       auto& ai = object.AddComponent<EnemyAIController>();
       auto& model = object.AddComponent<CharacterModel>();
       CharacterBodyParts::Add(object);
+      // Its frost state: without one a freeze never holds it.
+      engine::SceneObject& frost = engine::Runtime::Current().CreateObject("FrostState");
+      frost.transform().SetParent(&object.transform(), false);
+      frost.AddComponent<FrostStateScript>();
       ai.basicAttack = CharacterBodyParts::MeleeBasicAttack();
       // The parts find each other on the copy's own object (a copy keeps references into the
       // template), so none is linked here.

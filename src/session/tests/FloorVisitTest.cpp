@@ -508,8 +508,7 @@ TEST(FloorVisit, ASlottedSkillPressedOnTheFloorRunsThroughItsClipEvent) {
   const Case cases[] = {
       {game::CharacterClass::MAGE, game::Skill::MAGE__FIREBALL, Gear::NONE, damaged, "the fireball hurts"},
       {game::CharacterClass::MAGE, game::Skill::MAGE__FROST_NOVA, Gear::NONE,
-       // The freeze itself shows only on a character with a frost state.
-       [](game::EnemyCharacter& e, game::CustomAction&, int) { return e.HasBuff<game::FreezeDurationDebuff>(); },
+       [](game::EnemyCharacter& e, game::CustomAction&, int) { return e.HasBuff<game::FreezeDurationDebuff>() && e.frozen; },
        "the nova freezes"},
       {game::CharacterClass::MAGE, game::Skill::MAGE__LIGHTNING_HANDS, Gear::NONE, damaged, "the lightning hurts"},
       {game::CharacterClass::MAGE, game::Skill::MAGE__BLINK, Gear::NONE,
@@ -530,7 +529,9 @@ TEST(FloorVisit, ASlottedSkillPressedOnTheFloorRunsThroughItsClipEvent) {
        "the trap is planted"},
       // The bow's arrow skills: the draw takes the skill's arrow from the hand.
       {game::CharacterClass::RANGER, game::Skill::RANGER__EXPLOSIVE_SHOT, Gear::BOW, damaged, "the fire arrow hurts"},
-      {game::CharacterClass::RANGER, game::Skill::RANGER__FREEZING_SHOT, Gear::BOW, damaged, "the frost arrow hurts"},
+      {game::CharacterClass::RANGER, game::Skill::RANGER__FREEZING_SHOT, Gear::BOW,
+       [](game::EnemyCharacter& e, game::CustomAction&, int hits) { return hits > 0 && e.frozen; },
+       "the frost arrow hurts and freezes"},
       {game::CharacterClass::RANGER, game::Skill::RANGER__LIGHTNING_ARROW, Gear::BOW, damaged, "the lightning arrow hurts"},
       {game::CharacterClass::RANGER, game::Skill::RANGER__RAPID_FIRE, Gear::BOW, damaged, "the rapid arrow hurts"},
       {game::CharacterClass::RANGER, game::Skill::RANGER__THROW_NET, Gear::NONE,
@@ -577,6 +578,15 @@ TEST(FloorVisit, ASlottedSkillPressedOnTheFloorRunsThroughItsClipEvent) {
     game.StepUntil([&] { return hero->idle; }, 150);
     EXPECT_TRUE(hero->idle) << "the skill's animation never ended";
     EXPECT_FALSE(game.log.ContainsSubstring(engine::LogLevel::Error, "reached no receiver"));
+    if (c.skill == game::Skill::MAGE__FROST_NOVA || c.skill == game::Skill::RANGER__FREEZING_SHOT) {
+      // The freeze holds for its time, then lets the enemy go; the debuff's countdown follows.
+      game.StepUntil([&] { return !enemy || !enemy->frozen; }, 1000);
+      ASSERT_TRUE(enemy);
+      EXPECT_FALSE(enemy->frozen) << "the freeze never ended";
+      game.StepUntil([&] { return !enemy || !enemy->HasBuff<game::FreezeDurationDebuff>(); }, 200);
+      ASSERT_TRUE(enemy);
+      EXPECT_FALSE(enemy->HasBuff<game::FreezeDurationDebuff>());
+    }
     if (c.skill == game::Skill::WARDEN__WHIRLWIND) {
       EXPECT_EQ(hits, 1) << "a whirlwind turn hits each enemy once";
     }
