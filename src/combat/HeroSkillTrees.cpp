@@ -20,9 +20,12 @@
 #include "combat/RangerSkills.h"
 #include "combat/SimpleSkillActions.h"
 #include "combat/SpellRaycasts.h"
+#include "combat/SummonMinionAction.h"
 #include "combat/ThrownProjectiles.h"
 #include "combat/WardenSkills.h"
+#include "enemies/EnemyContent.h"
 #include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Colliders.h"
 #include "engine/render/Renderer.h"
 #include "foundation/CollisionMemoryScript.h"
@@ -242,6 +245,7 @@ const std::map<std::string, ActionKind>& ActionKinds() {
         }}},
       {"trap", {Plain<PlantTrapAction>(), [](CustomAction& a, Built&, const HeroSkillTrees&) { AddTrap(static_cast<PlantTrapAction&>(a)); }}},
       {"potion", {Plain<HealingPotionAction>(), {}}},
+      {"summon", {Plain<SummonMinionAction>(), {}}},
   };
   return kinds;
 }
@@ -337,7 +341,18 @@ const std::map<std::string, AttackSetting>& AttackSettings() {
   return settings;
 }
 
-const std::set<std::string> kNotStriking{"cast", "frostnova", "net", "shieldbash", "potion"};
+const std::set<std::string> kNotStriking{"cast", "frostnova", "net", "shieldbash", "potion", "summon"};
+
+// The summon's creature: the enemy content's pet of that name, looked up when the hero is built.
+HeroSkillTrees::Apply Minion(const std::string& name) {
+  return [name](Built& b) {
+    auto* summon = dynamic_cast<SummonMinionAction*>(b.action);
+    if (!summon) return;
+    const EnemyDefinition* pet = EnemyContent::ForRuntime().Find(name);
+    if (!pet) engine::Log::Error("No creature \"" + name + "\" in the enemy content: the summon brings none");
+    summon->minionTemplate = pet ? pet->object.Get() : nullptr;
+  };
+}
 
 HeroSkillTrees::Apply Requirement(const Reader& r, const std::vector<std::string>& words) {
   bool melee = false, twoHanded = false, ranged = false, shield = false;
@@ -358,7 +373,8 @@ HeroSkillTrees::Apply Requirement(const Reader& r, const std::vector<std::string
 }
 
 HeroSkillTrees::Apply Trigger(const Reader& r, const std::string& actionKind, const std::string& name) {
-  if (actionKind == "net" || actionKind == "trap" || actionKind == "potion" || actionKind == "charge")
+  if (actionKind == "net" || actionKind == "trap" || actionKind == "potion" || actionKind == "charge" ||
+      actionKind == "summon")
     r.Fail("the action \"" + actionKind + "\" plays its own animation");
   return [name](Built& b) {
     if (auto* t = dynamic_cast<TriggerAction*>(b.action)) t->animationTrigger = name;
@@ -393,6 +409,12 @@ void ReadSetting(const Reader& r, const std::vector<std::string>& words, Definit
     if ((def.block == 0) != (words[1] == "potion")) r.Fail("the potion, and only the potion, takes the potion action");
     def.actionKind = words[1];
     def.createAction = kind->second.create;
+    return;
+  }
+  if (name == "minion") {
+    r.Count(words, 2, 2);
+    if (def.actionKind != "summon") r.Fail("only a summon brings a minion");
+    def.settings.push_back(Minion(words[1]));
     return;
   }
   if (name == "trigger" || name == "loop") {

@@ -330,7 +330,7 @@ std::unique_ptr<EnemyContent> EnemyContent::Load(const std::string& folder, cons
   int abilityLine = 0;
   while (r.Next(words)) {
     if (ability) {
-      if (words[0] == "enemy" || words[0] == "ability")
+      if (words[0] == "enemy" || words[0] == "pet" || words[0] == "ability")
         r.Fail("the ability of line " + std::to_string(abilityLine) + " has no \"end\"");
       if (words[0] == "end") {
         r.Count(words, 1, 1);
@@ -343,23 +343,30 @@ std::unique_ptr<EnemyContent> EnemyContent::Load(const std::string& folder, cons
       setting->second(r, words[0], words[1], *ability);
       continue;
     }
-    if (words[0] == "enemy") {
+    if (words[0] == "enemy" || words[0] == "pet") {
       r.Count(words, 4, 4);
+      const bool pet = words[0] == "pet";
       const int id = r.Int(words[2]);
       if (id < 0 || id > static_cast<int>(EnemyId::MINOTAUR_ELITE)) r.Fail("unknown enemy id " + words[2]);
       if (content->Find(words[1])) r.Fail("enemy \"" + words[1] + "\" is defined twice");
-      if (content->byId_.contains(static_cast<EnemyId>(id))) r.Fail("enemy id " + words[2] + " is defined twice");
+      if (!pet && content->byId_.contains(static_cast<EnemyId>(id))) r.Fail("enemy id " + words[2] + " is defined twice");
       EnemyDefinition def;
       def.name = words[1];
       def.id = static_cast<EnemyId>(id);
-      def.type = TypeByName(r, words[3]);
+      def.type = pet ? CharacterType::NORMAL : TypeByName(r, words[3]);
+      if (pet && words[3] != "wolf" && words[3] != "elemental")
+        r.Fail("unknown pet kind \"" + words[3] + "\" (wolf or elemental)");
       def.line = r.line();
       engine::SceneObject& object = engine::Runtime::Current().CreateAsset(def.name);
       auto& character = object.AddComponent<EnemyCharacter>();
       character.id = def.id;
       character.characterType = def.type;
       character.name = def.name;
-      auto& stats = object.AddComponent<EnemyStats>();
+      // A pet fights on the hero's side with the stats its summoning skill gives it.
+      character.friendly = pet;
+      EnemyStats& stats = !pet                  ? object.AddComponent<EnemyStats>()
+                          : words[3] == "wolf" ? static_cast<EnemyStats&>(object.AddComponent<WolfStats>())
+                                               : object.AddComponent<ElementalStats>();
       auto& ai = object.AddComponent<EnemyAIController>();
       auto& model = object.AddComponent<CharacterModel>();
       CharacterBodyParts::Add(object);
@@ -371,7 +378,8 @@ std::unique_ptr<EnemyContent> EnemyContent::Load(const std::string& folder, cons
       // The parts find each other on the copy's own object (a copy keeps references into the
       // template), so none is linked here.
       def.object = &object;
-      content->byId_[def.id] = content->definitions_.size();
+      // Levels spawn enemies by id; a pet comes only from its summon, by name.
+      if (!pet) content->byId_[def.id] = content->definitions_.size();
       content->definitions_.push_back(def);
       parts = std::make_unique<Parts>(Parts{character, ai, stats, model});
       continue;

@@ -143,7 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
                         ":3: unknown equipment \"bow\" (melee, twohanded, ranged or shield)"),
         std::make_tuple("tree WARDEN\n  potion\n    action whirlwind\n",
                         ":3: the potion, and only the potion, takes the potion action"),
-        std::make_tuple("tree WARDEN\n  potion\n  potion\n", ":3: the tree has a potion already")));
+        std::make_tuple("tree WARDEN\n  potion\n  potion\n", ":3: the tree has a potion already"),
+        std::make_tuple("tree RANGER\n  skill 3 2 SummonWolfSkill\n    action net\n    minion SummonedWolf\n",
+                        ":4: only a summon brings a minion"),
+        std::make_tuple("tree RANGER\n  skill 3 2 SummonWolfSkill\n    action summon\n    damage 50\n",
+                        ":4: the action \"summon\" has no attack")));
 
 }  // namespace
 }  // namespace game::test

@@ -673,6 +673,53 @@ TEST(FloorVisit, AWardensChargeRunsAtTheEnemyTwoCellsAheadAndStrikesItOnce) {
   enemy->Stats()->HealthStat()->OnDamageReceived.RemoveOwner(&hits);
 }
 
+// A summon pressed on the built floor with an enemy in front: the class's creature appears on a
+// free cell beside the hero, on his side, and fights the enemy; it is gone when the skill's time
+// is up.
+TEST(FloorVisit, ASummonPressedOnTheFloorPlacesAPetThatFights) {
+  struct Case {
+    game::CharacterClass cls;
+    game::Skill skill;
+    const char* what;
+  };
+  for (const Case& c : {Case{game::CharacterClass::RANGER, game::Skill::RANGER__SUMMON_WOLF, "the wolf"},
+                        Case{game::CharacterClass::MAGE, game::Skill::MAGE__SUMMON_ELEMENTAL, "the elemental"}}) {
+    SCOPED_TRACE(c.what);
+    BootedGame game;
+    game::PlayerCharacter* hero = game.NewHeroOnTheFloor(c.cls);
+    ASSERT_TRUE(hero && hero->skills);
+    engine::Ref<game::EnemyCharacter> enemy = BootedGame::ANormalEnemy();
+    ASSERT_TRUE(enemy && enemy->Stats() && enemy->controller);
+    ASSERT_TRUE(game.PutInFrontOf(*hero, *enemy));
+    engine::Ref<game::CustomCharacter> bitten;
+    enemy->Stats()->HealthStat()->OnDamageReceived.Add(
+        [&bitten](game::Health*, const game::DamageReceivedEventArgs& e) {
+          if (e.Attacker && e.Attacker->friendly) bitten = e.Attacker.Get();
+        },
+        &bitten);
+
+    game::CustomSkill* skill = game.LearnInSlot(*hero, c.skill, 1);
+    ASSERT_TRUE(skill) << "the summon has no action";
+    game.log.Clear();
+    game.PressSkillSlot(1);
+    EXPECT_TRUE(skill->IsOnCooldown()) << "the press did not start the summon";
+    engine::Ref<game::EnemyCharacter> pet;
+    for (game::EnemyCharacter* e : game.rt.FindAll<game::EnemyCharacter>())
+      if (e->summonOwner.Get() == hero) pet = e;
+    ASSERT_TRUE(pet) << "no creature came";
+    EXPECT_TRUE(pet->friendly);
+    EXPECT_TRUE(pet->isAlive);
+    EXPECT_LT(engine::Vec3::Distance(pet->transform().position(), hero->transform().position()), 4.5f);
+    game.StepUntil([&] { return !enemy || bitten; }, 600);
+    EXPECT_TRUE(bitten && bitten.Get() == pet.Get()) << "the creature never hurt the enemy";
+    game.StepUntil([&] { return !pet; }, 2500);
+    EXPECT_FALSE(pet) << "the creature outlived the skill's time";
+    EXPECT_FALSE(game.log.ContainsSubstring(engine::LogLevel::Error, "reached no receiver"));
+    if (enemy) enemy->Stats()->HealthStat()->OnDamageReceived.RemoveOwner(&bitten);
+    game::AutoTestVirtualActions::Disable();
+  }
+}
+
 // What the hero has learned travels with his save: a skill learned and slotted on the tutorial
 // floor is learned, ranked and in its slot when the hero comes back in the city, where the slot's
 // button shows it but no skill is used.
