@@ -246,6 +246,7 @@ const std::map<std::string, ActionKind>& ActionKinds() {
       {"trap", {Plain<PlantTrapAction>(), [](CustomAction& a, Built&, const HeroSkillTrees&) { AddTrap(static_cast<PlantTrapAction&>(a)); }}},
       {"potion", {Plain<HealingPotionAction>(), {}}},
       {"summon", {Plain<SummonMinionAction>(), {}}},
+      {"werewolf", {Plain<WerewolfTransformationAction>(), {}}},
   };
   return kinds;
 }
@@ -341,7 +342,7 @@ const std::map<std::string, AttackSetting>& AttackSettings() {
   return settings;
 }
 
-const std::set<std::string> kNotStriking{"cast", "frostnova", "net", "shieldbash", "potion", "summon"};
+const std::set<std::string> kNotStriking{"cast", "frostnova", "net", "shieldbash", "potion", "summon", "werewolf"};
 
 // The summon's creature: the enemy content's pet of that name, looked up when the hero is built.
 HeroSkillTrees::Apply Minion(const std::string& name) {
@@ -374,7 +375,7 @@ HeroSkillTrees::Apply Requirement(const Reader& r, const std::vector<std::string
 
 HeroSkillTrees::Apply Trigger(const Reader& r, const std::string& actionKind, const std::string& name) {
   if (actionKind == "net" || actionKind == "trap" || actionKind == "potion" || actionKind == "charge" ||
-      actionKind == "summon")
+      actionKind == "summon" || actionKind == "werewolf")
     r.Fail("the action \"" + actionKind + "\" plays its own animation");
   return [name](Built& b) {
     if (auto* t = dynamic_cast<TriggerAction*>(b.action)) t->animationTrigger = name;

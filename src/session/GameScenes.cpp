@@ -170,6 +170,31 @@ void AddSkillArrows(ShootBowAction& bow) {
   bow.confusionArrow = AddProjectileInHand<ConfusionArrowProjectile>(object, "ConfusionArrowInHand");
 }
 
+// The Ranger's werewolf form, off until the transformation: its controller beside the human one on
+// the hero (the form's buff switches the two), its model with its own animator on a child, whose
+// clip events reach the wolf's model alone.
+void AddWerewolfForm(RangerCharacter& ranger) {
+  engine::SceneObject& object = ranger.sceneObject();
+  ranger.humanModel = ranger.model;
+  ranger.humanController = engine::Ref<PlayerController>(ranger.Controller());
+  WerewolfController& controller = object.AddComponent<WerewolfController>();
+  controller.SetEnabled(false);
+  controller.character = &ranger;
+  controller.controls = ranger.Controller()->controls;
+  CharacterBodyParts::Link(controller);
+  controller.basicAttack = CharacterBodyParts::MeleeBasicAttack();
+  ranger.werewolfController = engine::Ref<PlayerController>(&controller);
+  engine::SceneObject& wolf = engine::Runtime::Current().CreateObject("WerewolfModel");
+  wolf.transform().SetParent(&object.transform(), false);
+  try {
+    wolf.AddComponent<engine::Animator>(CharacterAnimations::ForRuntime().controller(CharacterAnimations::HERO_ONE_HANDED));
+  } catch (const engine::AnimatorContentError& e) {
+    engine::Log::Error(e.what());
+  }
+  ranger.werewolfModel = engine::Ref<CharacterModel>(&wolf.AddComponent<WerewolfModel>());
+  wolf.SetActive(false);
+}
+
 template <class Hero, class Skills, class Controller>
 PlayerCharacter& AddHero(engine::SceneObject& object, CharacterClass cls) {
   Hero& hero = object.AddComponent<Hero>();
@@ -197,8 +222,10 @@ PlayerCharacter& AddHero(engine::SceneObject& object, CharacterClass cls) {
   stats.levelUpEffect = &AddLevelUpEffect(object);
   if constexpr (std::is_same_v<Controller, MageController>)
     AddRangedWeapon<ShootWandAction, WandProjectile>(object, hero, "WandAttack1");
-  else if constexpr (std::is_same_v<Controller, RangerController>)
+  else if constexpr (std::is_same_v<Controller, RangerController>) {
     AddSkillArrows(AddRangedWeapon<ShootBowAction, ArrowProjectile>(object, hero, "RangedAttack1"));
+    AddWerewolfForm(hero);
+  }
   return hero;
 }
 

@@ -22,6 +22,7 @@
 #include "combat/ExplosionTrigger.h"
 #include "combat/PlantTrapAction.h"
 #include "combat/PlayerSkills.h"
+#include "combat/RangerCharacter.h"
 #include "combat/ThrownProjectiles.h"
 #include "enemies/EnemyAbilityComponents.h"
 #include "enemies/EnemyCharacter.h"
@@ -718,6 +719,49 @@ TEST(FloorVisit, ASummonPressedOnTheFloorPlacesAPetThatFights) {
     if (enemy) enemy->Stats()->HealthStat()->OnDamageReceived.RemoveOwner(&bitten);
     game::AutoTestVirtualActions::Disable();
   }
+}
+
+// The Ranger's transformation pressed on the built floor: he takes the wolf's model and controller
+// at once, with his health raised; when the form's time is up he is the human again.
+TEST(FloorVisit, AWerewolfTransformationPressedOnTheFloorTransformsAndTheFormEnds) {
+  BootedGame game;
+  auto* ranger = dynamic_cast<game::RangerCharacter*>(game.NewHeroOnTheFloor(game::CharacterClass::RANGER));
+  ASSERT_TRUE(ranger && ranger->skills && ranger->Stats());
+  ASSERT_TRUE(ranger->werewolfModel && ranger->werewolfController) << "the hero has no wolf form";
+  game::CharacterModel* human = ranger->model.Get();
+  game::CustomController* humanController = ranger->controller.Get();
+  const std::int32_t baseMax = ranger->Stats()->MaxHealth();
+
+  // The form is offered only at low health: its button shows from then on.
+  ranger->Stats()->HealthStat()->SetStatCurrentValue(baseMax / 5);
+  game::CustomSkill* skill = game.LearnInSlot(*ranger, game::Skill::RANGER__WEREWOLF_TRANSFORMATION, 1);
+  ASSERT_TRUE(skill) << "the transformation has no action";
+  skill->SkillUpdated();
+  ASSERT_GT(skill->duration, 0.0f);
+  game.log.Clear();
+  game.PressSkillSlot(1);
+  EXPECT_TRUE(skill->IsOnCooldown()) << "the press did not start the transformation";
+  EXPECT_TRUE(ranger->transformed);
+  EXPECT_EQ(ranger->model.Get(), ranger->werewolfModel.Get());
+  EXPECT_EQ(ranger->controller.Get(), ranger->werewolfController.Get());
+  EXPECT_TRUE(ranger->werewolfModel->sceneObject().activeInHierarchy());
+  EXPECT_TRUE(ranger->sceneObject().activeInHierarchy()) << "the form switched the hero off";
+  EXPECT_GT(ranger->Stats()->MaxHealth(), baseMax);
+  game.rt.StepFrames(10, kDelta);
+  EXPECT_TRUE(ranger->transformed);
+
+  game.StepUntil([&] { return !ranger->transformed; }, 1500);
+  EXPECT_FALSE(ranger->transformed) << "the form never ended";
+  EXPECT_EQ(ranger->model.Get(), human);
+  EXPECT_EQ(ranger->controller.Get(), humanController);
+  EXPECT_FALSE(ranger->werewolfModel->sceneObject().activeSelf());
+  EXPECT_FALSE(ranger->werewolfController->enabled());
+  EXPECT_TRUE(humanController->enabled());
+  EXPECT_EQ(ranger->Stats()->MaxHealth(), baseMax);
+  game.rt.StepFrames(10, kDelta);
+  EXPECT_TRUE(ranger->idle);
+  EXPECT_FALSE(game.log.ContainsSubstring(engine::LogLevel::Error, "reached no receiver"));
+  game::AutoTestVirtualActions::Disable();
 }
 
 // What the hero has learned travels with his save: a skill learned and slotted on the tutorial
