@@ -478,7 +478,9 @@ std::unique_ptr<HeroSkillTrees> HeroSkillTrees::Load(const std::string& folder) 
           potion.id = Skill::HEALING_POTION_INSTANT;
           potion.tier = 6;
           potion.slot = 6;
+          // Learned from the start: no point buys it and no reset takes it.
           potion.unlocked = true;
+          potion.rank = 1;
           return potion;
         };
       } else {

@@ -291,6 +291,15 @@ void AddActionButtons(PlayerCharacter& hero, GuiManager& gui) {
                                                           &controls->slot5Button};
     *wrapperSlots[n - 1] = &action;
   }
+  // The healing button performs the tree's potion skill (slot 6); the button controller shows it
+  // while a potion is worn.
+  engine::SceneObject& healing = rt.CreateObject("HealingSlot");
+  healing.transform().SetParent(&hud.transform(), false);
+  UIButtonAction& potion = healing.AddComponent<UIButtonAction>();
+  potion.slot = 6;
+  potion.button = buttons.healingButton;
+  buttons.healingActionButton = &potion;
+  if (controls) controls->healingButton = &potion;
 }
 
 void BuildMenu() {

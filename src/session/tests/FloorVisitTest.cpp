@@ -36,6 +36,7 @@
 #include "engine/services/PowerCut.h"
 #include "items/CustomEquipment.h"
 #include "items/CustomItemGenerator.h"
+#include "items/CustomPotion.h"
 #include "items/ItemManager.h"
 #include "items/PlayerEquipment.h"
 #include "online/services/CustomAnalyticsSender.h"
@@ -761,6 +762,33 @@ TEST(FloorVisit, AWerewolfTransformationPressedOnTheFloorTransformsAndTheFormEnd
   game.rt.StepFrames(10, kDelta);
   EXPECT_TRUE(ranger->idle);
   EXPECT_FALSE(game.log.ContainsSubstring(engine::LogLevel::Error, "reached no receiver"));
+  game::AutoTestVirtualActions::Disable();
+}
+
+// The healing button on the built floor: shown while a potion is worn, its press ("Drink Potion")
+// performs the tree's potion skill, which heals the hero and cools down.
+TEST(FloorVisit, TheHealingButtonDrinksTheWornPotion) {
+  BootedGame game;
+  game::PlayerCharacter* hero = game.NewHeroOnTheFloor(game::CharacterClass::WARDEN);
+  ASSERT_TRUE(hero && hero->skills && hero->skills->skill5 && hero->equipment && hero->Stats());
+  const game::UIButtonAction* button = hero->Controller()->controls->healingButton.Get();
+  ASSERT_TRUE(button && button->button) << "the hero has no healing button";
+  game.rt.StepFrames(3, kDelta);
+  EXPECT_FALSE(button->button->activeSelf()) << "shown without a potion";
+  hero->equipment->EquipItem(game::CustomItemGenerator::GenerateBasicPotion());
+  hero->Stats()->HealthStat()->SetStatCurrentValue(hero->Stats()->MaxHealth() / 4);
+  game.rt.StepFrames(3, kDelta);
+  ASSERT_TRUE(button->button->activeSelf()) << "not shown with a potion worn";
+  EXPECT_EQ(button->skill.Get(), hero->skills->skill5.Get());
+  const std::int32_t before = hero->Stats()->CurrentHealth();
+
+  game::AutoTestVirtualActions::Enable();
+  game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_DRINK_POTION, true);
+  game.rt.Step(kDelta);
+  game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_DRINK_POTION, false);
+  EXPECT_TRUE(hero->skills->skill5->IsOnCooldown()) << "the press did not drink";
+  game.StepUntil([&] { return hero->Stats()->CurrentHealth() > before; }, 300);
+  EXPECT_GT(hero->Stats()->CurrentHealth(), before) << "the potion did not heal";
   game::AutoTestVirtualActions::Disable();
 }
 
