@@ -751,6 +751,21 @@ TEST(FloorVisit, AWerewolfTransformationPressedOnTheFloorTransformsAndTheFormEnd
   game.rt.StepFrames(10, kDelta);
   EXPECT_TRUE(ranger->transformed);
 
+  // The wolf fights: its attack press claws the enemy in front.
+  engine::Ref<game::EnemyCharacter> enemy = BootedGame::ANormalEnemy();
+  ASSERT_TRUE(enemy && enemy->Stats() && enemy->controller);
+  ASSERT_TRUE(game.PutInFrontOf(*ranger, *enemy));
+  int hits = 0;
+  enemy->Stats()->HealthStat()->OnDamageReceived.Add(
+      [&hits](game::Health*, const game::DamageReceivedEventArgs&) { ++hits; }, &hits);
+  game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_ATTACK_INTERACT, true);
+  game.rt.Step(kDelta);
+  game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_ATTACK_INTERACT, false);
+  game.StepUntil([&] { return !enemy || hits > 0; }, 100);
+  EXPECT_GT(hits, 0) << "the wolf's attack never landed";
+  EXPECT_TRUE(ranger->transformed);
+  if (enemy) enemy->Stats()->HealthStat()->OnDamageReceived.RemoveOwner(&hits);
+
   game.StepUntil([&] { return !ranger->transformed; }, 1500);
   EXPECT_FALSE(ranger->transformed) << "the form never ended";
   EXPECT_EQ(ranger->model.Get(), human);
