@@ -132,7 +132,14 @@ void ConfusionArrowProjectile::OnEnvironmentHit(engine::Collider* /*collider*/) 
 
 void FireArrowProjectile::FireArrowExplosion(CustomCharacter* target) {
   CustomCharacter* shooter = sourceCharacter.Get();
-  if (engine::SceneObject* explosion = fireExplosion.Get()) {
+  // A shot arrow is a copy of the one in hand, whose reference still names the hand's explosion:
+  // the copy sets off its own child of that name, never the one in hand.
+  engine::SceneObject* explosion = fireExplosion.Get();
+  if (explosion && !explosion->transform().IsChildOf(transform())) {
+    engine::Transform* own = transform().Find(explosion->GetName());
+    explosion = own ? &own->sceneObject() : nullptr;
+  }
+  if (explosion) {
     explosion->transform().SetParent(nullptr, true);
     if (auto* trigger = explosion->GetComponent<ExplosionTrigger>()) {
       trigger->sourceCharacter = shooter;

@@ -33,8 +33,12 @@ engine::SpritePtr DamageIcon(engine::SpritePtr GuiManager::*field) {
   return GuiManager::IsInstanceSet() ? GuiManager::Instance().*field : nullptr;
 }
 
-void SetObjectActive(engine::Component* component, bool active) {
-  if (component) component->sceneObject().SetActive(active);
+// A form's part on its own object is switched with that object; a part on the hero's own object by
+// itself, which leaves the hero and his other parts on.
+void SetObjectActive(const RangerCharacter& ranger, engine::Component* component, bool active) {
+  if (!component) return;
+  if (&component->sceneObject() == &ranger.sceneObject()) component->SetEnabled(active);
+  else component->sceneObject().SetActive(active);
 }
 
 }  // namespace
@@ -172,12 +176,12 @@ void WerewolfTransformBuff::OnAdd() {
   PlaySmoke();
   if (CustomController* current = ranger->controller.Get()) current->BlockEnded();
   ranger->ClearComboPoints();
-  SetObjectActive(ranger->werewolfModel.Get(), true);
-  SetObjectActive(ranger->werewolfController.Get(), true);
+  SetObjectActive(*ranger, ranger->werewolfModel.Get(), true);
+  SetObjectActive(*ranger, ranger->werewolfController.Get(), true);
   ranger->model = ranger->werewolfModel.Get();
   ranger->controller = ranger->werewolfController.Get();
-  SetObjectActive(ranger->humanController.Get(), false);
-  SetObjectActive(ranger->humanModel.Get(), false);
+  SetObjectActive(*ranger, ranger->humanController.Get(), false);
+  SetObjectActive(*ranger, ranger->humanModel.Get(), false);
   ranger->transformed = true;
   if (CharacterStats* stats = ranger->Stats()) {
     stats->AddStatModifier(RPGStatType::Health, healthModifier, true);
@@ -194,12 +198,12 @@ void WerewolfTransformBuff::OnRemove() {
   if (!ranger || !ranger->isAlive) return;
   PlayerIdleDiagnosticHistory::Record(ranger, "Werewolf transformation removal started");
   PlaySmoke();
-  SetObjectActive(ranger->humanModel.Get(), true);
-  SetObjectActive(ranger->humanController.Get(), true);
+  SetObjectActive(*ranger, ranger->humanModel.Get(), true);
+  SetObjectActive(*ranger, ranger->humanController.Get(), true);
   ranger->model = ranger->humanModel.Get();
   ranger->controller = ranger->humanController.Get();
-  SetObjectActive(ranger->werewolfController.Get(), false);
-  SetObjectActive(ranger->werewolfModel.Get(), false);
+  SetObjectActive(*ranger, ranger->werewolfController.Get(), false);
+  SetObjectActive(*ranger, ranger->werewolfModel.Get(), false);
   if (CharacterStats* stats = ranger->Stats()) stats->RemoveStatModifier(RPGStatType::Health, healthModifier, true);
   ranger->SetIdle(true);
   ranger->transformed = false;

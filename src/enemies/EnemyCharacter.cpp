@@ -6,6 +6,7 @@
 #include "characters/CharacterManager.h"
 #include "characters/CharacterModel.h"
 #include "combat/CustomAttack.h"
+#include "combat/FrostStateScript.h"
 #include "dungeon/DataModel.h"
 #include "dungeon/DungeonTileFactory.h"
 #include "dungeon/LevelManager.h"
@@ -27,6 +28,7 @@ void EnemyCharacter::Awake() {
   if (!controller) controller = GetComponent<CustomController>();
   if (!model) model = GetComponentInChildren<CharacterModel>();
   if (!stats) stats = GetComponent<CharacterStats>();
+  if (!frostScript) frostScript = GetComponentInChildren<FrostStateScript>(true);
   if (CustomController* c = controller.Get()) CharacterBodyParts::Link(*c);
   if (CharacterManager::IsInstanceSet()) {
     CharacterManager& registry = CharacterManager::Instance();

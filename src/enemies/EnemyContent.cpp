@@ -8,6 +8,7 @@
 #include "characters/CharacterModel.h"
 #include "combat/CustomAttack.h"
 #include "combat/CustomProjectileSpell.h"
+#include "combat/FrostStateScript.h"
 #include "combat/ThrownProjectiles.h"
 #include "enemies/EnemyAIController.h"
 #include "enemies/EnemyAbilityComponents.h"
@@ -18,6 +19,7 @@
 #include "engine/physics/Colliders.h"
 #include "engine/render/ParticleSystem.h"
 #include "foundation/CollisionMemoryScript.h"
+#include "foundation/ContentNames.h"
 #include "foundation/ContentReader.h"
 #include "types/AttackDamageType.h"
 #include "types/CustomLootType.h"
@@ -63,18 +65,6 @@ Setter StatSwitch(bool EnemyStats::*field) {
 }
 Setter ModelWhole(int CharacterModel::*field) {
   return [field](const Reader& r, const std::string& v, Parts& p) { p.model.*field = r.Int(v); };
-}
-
-AttackDamageType DamageTypeByName(const Reader& r, const std::string& name) {
-  static const std::pair<const char*, AttackDamageType> kTypes[] = {
-      {"NONE", AttackDamageType::NONE},       {"PHYSICAL", AttackDamageType::PHYSICAL},
-      {"BLEED", AttackDamageType::BLEED},     {"FIRE", AttackDamageType::FIRE},
-      {"LIGHTNING", AttackDamageType::LIGHTNING}, {"WATER", AttackDamageType::WATER},
-      {"ARCANE", AttackDamageType::ARCANE},   {"HEAL", AttackDamageType::HEAL},
-      {"POISON", AttackDamageType::POISON}};
-  for (const auto& [n, t] : kTypes)
-    if (name == n) return t;
-  r.Fail("unknown damage type \"" + name + "\"");
 }
 
 Setter StatDamageType(AttackDamageType EnemyStats::*field) {
@@ -254,14 +244,6 @@ void SetRaiseSmoke(const Reader& r, const std::string& setting, const std::strin
   raise.smokeTemplate = &o;
 }
 
-template <class E>
-E EnumByName(const Reader& r, const std::string& what, const std::string& name,
-             std::initializer_list<std::pair<const char*, E>> values) {
-  for (const auto& [n, v] : values)
-    if (name == n) return v;
-  r.Fail("unknown " + what + " \"" + name + "\"");
-}
-
 // The launch speed of the kinds that launch something.
 float* ProjectileSpeedOf(EnemyAbilityBase& a) {
   if (auto* p = dynamic_cast<EnemyShootProjectileAction*>(&a)) return &p->projectileSpeed;
@@ -286,23 +268,11 @@ const std::map<std::string, AbilitySetter>& AbilitySettings() {
        }},
       {"attackType",
        [](const Reader& r, const std::string&, const std::string& v, EnemyAbilityBase& a) {
-         a.attack->attackType = EnumByName<AttackType>(
-             r, "attack type", v,
-             {{"RANGED_SPELL", AttackType::RANGED_SPELL},
-              {"RANGED_SPELL_PENETRATION", AttackType::RANGED_SPELL_PENETRATION},
-              {"RANGED_PROJECTILE", AttackType::RANGED_PROJECTILE},
-              {"MELEE_ATTACK", AttackType::MELEE_ATTACK},
-              {"MELEE_ATTACK_SPECIAL", AttackType::MELEE_ATTACK_SPECIAL},
-              {"MELEE_ATTACK_PENETRATION", AttackType::MELEE_ATTACK_PENETRATION},
-              {"MELEE_ATTACK_SPECIAL_BLOCK_BREAK", AttackType::MELEE_ATTACK_SPECIAL_BLOCK_BREAK}});
+         a.attack->attackType = AttackTypeByName(r, v);
        }},
       {"hitEffect",
        [](const Reader& r, const std::string&, const std::string& v, EnemyAbilityBase& a) {
-         a.attack->hitType = EnumByName<HitEffectType>(
-             r, "hit effect", v,
-             {{"NONE", HitEffectType::NONE}, {"SLASH", HitEffectType::SLASH}, {"BLUE", HitEffectType::BLUE},
-              {"RED", HitEffectType::RED}, {"GREEN", HitEffectType::GREEN}, {"WHITE", HitEffectType::WHITE},
-              {"YELLOW", HitEffectType::YELLOW}, {"SCRATCH", HitEffectType::SCRATCH}});
+         a.attack->hitType = HitEffectByName(r, "hit effect", v);
        }},
       {"canCrit", [](const Reader& r, const std::string&, const std::string& v, EnemyAbilityBase& a) { a.attack->canCrit = r.Switch(v); }},
       {"interrupts",
@@ -369,7 +339,7 @@ std::unique_ptr<EnemyContent> EnemyContent::Load(const std::string& folder, cons
   std::vector<RaisedKind> raisedKinds;
   while (r.Next(words)) {
     if (ability) {
-      if (words[0] == "enemy" || words[0] == "ability")
+      if (words[0] == "enemy" || words[0] == "pet" || words[0] == "ability")
         r.Fail("the ability of line " + std::to_string(abilityLine) + " has no \"end\"");
       if (words[0] == "end") {
         r.Count(words, 1, 1);
@@ -382,31 +352,43 @@ std::unique_ptr<EnemyContent> EnemyContent::Load(const std::string& folder, cons
       setting->second(r, words[0], words[1], *ability);
       continue;
     }
-    if (words[0] == "enemy") {
+    if (words[0] == "enemy" || words[0] == "pet") {
       r.Count(words, 4, 4);
+      const bool pet = words[0] == "pet";
       const int id = r.Int(words[2]);
       if (id < 0 || id > static_cast<int>(EnemyId::MINOTAUR_ELITE)) r.Fail("unknown enemy id " + words[2]);
       if (content->Find(words[1])) r.Fail("enemy \"" + words[1] + "\" is defined twice");
-      if (content->byId_.contains(static_cast<EnemyId>(id))) r.Fail("enemy id " + words[2] + " is defined twice");
+      if (!pet && content->byId_.contains(static_cast<EnemyId>(id))) r.Fail("enemy id " + words[2] + " is defined twice");
       EnemyDefinition def;
       def.name = words[1];
       def.id = static_cast<EnemyId>(id);
-      def.type = TypeByName(r, words[3]);
+      def.type = pet ? CharacterType::NORMAL : TypeByName(r, words[3]);
+      if (pet && words[3] != "wolf" && words[3] != "elemental")
+        r.Fail("unknown pet kind \"" + words[3] + "\" (wolf or elemental)");
       def.line = r.line();
       engine::SceneObject& object = engine::Runtime::Current().CreateAsset(def.name);
       auto& character = object.AddComponent<EnemyCharacter>();
       character.id = def.id;
       character.characterType = def.type;
       character.name = def.name;
-      auto& stats = object.AddComponent<EnemyStats>();
+      // A pet fights on the hero's side with the stats its summoning skill gives it.
+      character.friendly = pet;
+      EnemyStats& stats = !pet                  ? object.AddComponent<EnemyStats>()
+                          : words[3] == "wolf" ? static_cast<EnemyStats&>(object.AddComponent<WolfStats>())
+                                               : object.AddComponent<ElementalStats>();
       auto& ai = object.AddComponent<EnemyAIController>();
       auto& model = object.AddComponent<CharacterModel>();
       CharacterBodyParts::Add(object);
+      // Its frost state: without one a freeze never holds it.
+      engine::SceneObject& frost = engine::Runtime::Current().CreateObject("FrostState");
+      frost.transform().SetParent(&object.transform(), false);
+      frost.AddComponent<FrostStateScript>();
       ai.basicAttack = CharacterBodyParts::MeleeBasicAttack();
       // The parts find each other on the copy's own object (a copy keeps references into the
       // template), so none is linked here.
       def.object = &object;
-      content->byId_[def.id] = content->definitions_.size();
+      // Levels spawn enemies by id; a pet comes only from its summon, by name.
+      if (!pet) content->byId_[def.id] = content->definitions_.size();
       content->definitions_.push_back(def);
       parts = std::make_unique<Parts>(Parts{character, ai, stats, model});
       continue;

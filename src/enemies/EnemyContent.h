@@ -47,7 +47,7 @@ class EnemyContent {
   static EnemyContent& ForRuntime();
   static std::string DefaultFolder();
 
-  // The template of a kind, none when the content has no such kind.
+  // The template of an enemy kind, none when the content has no such kind (pets are found by name).
   const engine::SceneObject* Template(EnemyId id) const;
   const EnemyDefinition* Find(const std::string& name) const;
   const std::vector<EnemyDefinition>& Definitions() const { return definitions_; }

@@ -12,6 +12,8 @@
 
 namespace game {
 
+class PlayerSkills;
+
 class PlayerData_24 : public IPlayerData {
  public:
   static constexpr std::int32_t VERSION = 24;
@@ -210,10 +212,13 @@ class PlayerData_24 : public IPlayerData {
   std::int32_t GetRealDataVersion() const override { return dataVersion; }
   // The newest layout hands on itself.
   std::shared_ptr<IPlayerData> ConvertToNextVersion() override { return weak_from_this().lock(); }
-  // So far the hero's identity, place, level, gold and counters; stats, skills, items, quests and
+  // So far the hero's identity, place, level, gold, counters and skills; stats, items, quests and
   // tips join the transfer with the record versions.
   void LoadPlayerFromData() override;
   void SavePlayerToData() override;
+  // The skill points and the tree skills' learning state, between the record and a hero's tree.
+  void LoadSkills(PlayerSkills& tree);
+  void SaveSkills(PlayerSkills& tree);
   std::optional<std::string> GetPlayerName() const override { return playerName; }
   CharacterClass GetPlayerClass() const override { return playerClass; }
   std::int32_t GetPlayerLevel() const override { return currentLevel; }

@@ -1,6 +1,7 @@
 // The transfer between the newest record and the live hero.
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
+#include "combat/PlayerSkills.h"
 #include "dungeon/LevelManager.h"
 #include "items/PlayerEquipment.h"
 #include "records/PlayerData_24.h"
@@ -38,7 +39,74 @@ void EachCounter(Record& record, Character& hero, Copy copy) {
   copy(record.charPermanentBuys, hero.charPermanentBuys);
 }
 
+// The sixteen tree skills' learning state: the record's fields of each block position.
+struct SkillFields {
+  std::int32_t block, position;
+  bool PlayerData_24::*unlocked;
+  std::int32_t PlayerData_24::*slot;
+  std::int32_t PlayerData_24::*rank;
+};
+
+constexpr SkillFields kSkillFields[] = {
+      {1, 1, &PlayerData_24::skill1_1_unlocked, &PlayerData_24::skill1_1_slot, &PlayerData_24::skill1_1_rank},
+      {1, 2, &PlayerData_24::skill1_2_unlocked, &PlayerData_24::skill1_2_slot, &PlayerData_24::skill1_2_rank},
+      {1, 3, &PlayerData_24::skill1_3_unlocked, &PlayerData_24::skill1_3_slot, &PlayerData_24::skill1_3_rank},
+      {1, 4, &PlayerData_24::skill1_4_unlocked, &PlayerData_24::skill1_4_slot, &PlayerData_24::skill1_4_rank},
+      {2, 1, &PlayerData_24::skill2_1_unlocked, &PlayerData_24::skill2_1_slot, &PlayerData_24::skill2_1_rank},
+      {2, 2, &PlayerData_24::skill2_2_unlocked, &PlayerData_24::skill2_2_slot, &PlayerData_24::skill2_2_rank},
+      {2, 3, &PlayerData_24::skill2_3_unlocked, &PlayerData_24::skill2_3_slot, &PlayerData_24::skill2_3_rank},
+      {2, 4, &PlayerData_24::skill2_4_unlocked, &PlayerData_24::skill2_4_slot, &PlayerData_24::skill2_4_rank},
+      {3, 1, &PlayerData_24::skill3_1_unlocked, &PlayerData_24::skill3_1_slot, &PlayerData_24::skill3_1_rank},
+      {3, 2, &PlayerData_24::skill3_2_unlocked, &PlayerData_24::skill3_2_slot, &PlayerData_24::skill3_2_rank},
+      {3, 3, &PlayerData_24::skill3_3_unlocked, &PlayerData_24::skill3_3_slot, &PlayerData_24::skill3_3_rank},
+      {3, 4, &PlayerData_24::skill3_4_unlocked, &PlayerData_24::skill3_4_slot, &PlayerData_24::skill3_4_rank},
+      {4, 1, &PlayerData_24::skill4_1_unlocked, &PlayerData_24::skill4_1_slot, &PlayerData_24::skill4_1_rank},
+      {4, 2, &PlayerData_24::skill4_2_unlocked, &PlayerData_24::skill4_2_slot, &PlayerData_24::skill4_2_rank},
+      {4, 3, &PlayerData_24::skill4_3_unlocked, &PlayerData_24::skill4_3_slot, &PlayerData_24::skill4_3_rank},
+      {4, 4, &PlayerData_24::skill4_4_unlocked, &PlayerData_24::skill4_4_slot, &PlayerData_24::skill4_4_rank},
+};
+
+template <class Record, class Tree, class Copy>
+void EachSkillCounter(Record& record, Tree& tree, Copy copy) {
+  copy(record.skillPointsToSpent, tree.pointsToSpent);
+  copy(record.skill1pointsSpent, tree.skill1pointsSpent);
+  copy(record.skill2pointsSpent, tree.skill2pointsSpent);
+  copy(record.skill3pointsSpent, tree.skill3pointsSpent);
+  copy(record.skill4pointsSpent, tree.skill4pointsSpent);
+  copy(record.skill5pointsSpent, tree.skill5pointsSpent);
+}
+
 }  // namespace
+
+void PlayerData_24::LoadSkills(PlayerSkills& tree) {
+  EachSkillCounter(*this, tree, [](const auto& stored, auto& live) { live = stored; });
+  for (const SkillFields& f : kSkillFields) {
+    CustomSkill* skill = tree.BlockSkill(f.block, f.position)->Get();
+    if (!skill) continue;
+    skill->unlocked = this->*f.unlocked;
+    skill->slot = this->*f.slot;
+    skill->rank = this->*f.rank;
+  }
+  if (CustomSkill* potion = tree.skill5.Get()) {
+    potion->unlocked = skill5_unlocked;
+    potion->slot = skill5_slot;
+  }
+}
+
+void PlayerData_24::SaveSkills(PlayerSkills& tree) {
+  EachSkillCounter(*this, tree, [](auto& stored, const auto& live) { stored = live; });
+  for (const SkillFields& f : kSkillFields) {
+    const CustomSkill* skill = tree.BlockSkill(f.block, f.position)->Get();
+    if (!skill) continue;
+    this->*f.unlocked = skill->unlocked;
+    this->*f.slot = skill->slot;
+    this->*f.rank = skill->rank;
+  }
+  if (const CustomSkill* potion = tree.skill5.Get()) {
+    skill5_unlocked = potion->unlocked;
+    skill5_slot = potion->slot;
+  }
+}
 
 void PlayerData_24::LoadPlayerFromData() {
   if (LevelManager::IsInstanceSet()) LevelManager::Instance().lastDungeonLocation = lastDungeonLocation;
@@ -63,6 +131,11 @@ void PlayerData_24::LoadPlayerFromData() {
   if (PlayerStats* stats = hero->Stats(); stats && stats->level && currentLevel > 0) {
     stats->level->SetLevel(currentLevel);
     stats->level->SetCurrentExp(currentExp);
+  }
+  if (PlayerSkills* tree = hero->skills.Get()) {
+    LoadSkills(*tree);
+    // Every skill takes the values of its restored rank.
+    tree->SkillsUpdated(tree);
   }
 }
 
@@ -107,6 +180,7 @@ void PlayerData_24::SavePlayerToData() {
   } else if (currentLevel == 0) {
     currentLevel = 1;
   }
+  if (PlayerSkills* tree = hero->skills.Get()) SaveSkills(*tree);
 }
 
 }  // namespace game

@@ -8,11 +8,14 @@
 #include "characters/CharacterModel.h"
 #include "characters/PlayerModel.h"
 #include "combat/ClassControllers.h"
+#include "combat/HeroSkillTrees.h"
 #include "combat/MageCharacter.h"
 #include "combat/MageSkills.h"
 #include "combat/RangerCharacter.h"
 #include "combat/RangerSkills.h"
+#include "combat/ArrowKinds.h"
 #include "combat/ArrowProjectile.h"
+#include "combat/ExplosionTrigger.h"
 #include "combat/ShootBowAction.h"
 #include "combat/ShootWandAction.h"
 #include "combat/WandProjectile.h"
@@ -46,6 +49,7 @@
 #include "ui/framework/UINavigationManager.h"
 #include "ui/frontend/LocalizationSettings.h"
 #include "ui/screens/GuiManager.h"
+#include "ui/screens/UIButtonAction.h"
 #include "world/QuestContent.h"
 #include "world/QuestManager.h"
 #include "world/TipManager.h"
@@ -101,26 +105,31 @@ engine::ParticleSystem& AddLevelUpEffect(engine::SceneObject& hero) {
   return effect;
 }
 
-// The class's ranged weapon: the shot action its clips call, the plain projectile it copies from
-// the hand at the release, and the basic ranged attack the shot carries. The clip set plays the
-// weapon's own draw from `startTrigger`.
-template <class Action, class Projectile>
-void AddRangedWeapon(engine::SceneObject& object, PlayerCharacter& hero, const char* startTrigger) {
-  Action& action = object.template AddComponent<Action>();
-  action.player = engine::Ref<PlayerCharacter>(&hero);
-  engine::SceneObject& inHand = engine::Runtime::Current().CreateObject("ProjectileInHand");
+// One projectile held in the hand, which the release copies: a solid shaft and a trigger tip that
+// finds what it strikes. In the hand both volumes and the projectile sleep, or the hero's own hit
+// box and the walls beside it would end the shot there; the release wakes them on the copy.
+template <class Projectile>
+engine::Ref<engine::SceneObject> AddProjectileInHand(engine::SceneObject& object, const char* name) {
+  engine::SceneObject& inHand = engine::Runtime::Current().CreateObject(name);
   inHand.transform().SetParent(&object.transform(), false);
   inHand.transform().SetLocalPosition({0.0f, 1.0f, 0.6f});
-  // A solid shaft and a trigger tip that finds what it strikes. In the hand both volumes and the
-  // projectile sleep, or the hero's own hit box and the walls beside it would end the shot there;
-  // the release wakes them on the copy.
   inHand.AddComponent<engine::BoxCollider>(engine::Vec3{0.1f, 0.1f, 0.8f}).SetEnabled(false);
   auto& tip = inHand.AddComponent<engine::BoxCollider>(engine::Vec3{0.2f, 0.2f, 0.2f}, engine::Vec3{0.0f, 0.0f, 0.4f});
   tip.SetIsTrigger(true);
   tip.SetEnabled(false);
   inHand.template AddComponent<Projectile>().SetEnabled(false);
   inHand.SetActive(false);
-  action.basicArrow = engine::Ref<engine::SceneObject>(&inHand);
+  return engine::Ref<engine::SceneObject>(&inHand);
+}
+
+// The class's ranged weapon: the shot action its clips call, the plain projectile it copies from
+// the hand at the release, and the basic ranged attack the shot carries. The clip set plays the
+// weapon's own draw from `startTrigger`.
+template <class Action, class Projectile>
+Action& AddRangedWeapon(engine::SceneObject& object, PlayerCharacter& hero, const char* startTrigger) {
+  Action& action = object.template AddComponent<Action>();
+  action.player = engine::Ref<PlayerCharacter>(&hero);
+  action.basicArrow = AddProjectileInHand<Projectile>(object, "ProjectileInHand");
   PlayerController* controller = hero.Controller();
   controller->hasRangedAttack = true;
   auto attack = std::make_shared<CustomAttack>();
@@ -130,16 +139,73 @@ void AddRangedWeapon(engine::SceneObject& object, PlayerCharacter& hero, const c
   attack->canCrit = true;
   controller->basicRangedAttack = attack;
   if (CharacterModel* model = hero.model.Get()) model->A__RANGED_ATTACK_START = startTrigger;
+  return action;
+}
+
+// A part of an arrow that sleeps until the arrow strikes: the fire arrow's blast, the lightning
+// arrow's beam.
+engine::SceneObject& AddArrowPart(engine::SceneObject& arrow, const char* name) {
+  engine::SceneObject& part = engine::Runtime::Current().CreateObject(name);
+  part.transform().SetParent(&arrow.transform(), false);
+  part.SetActive(false);
+  return part;
+}
+
+// The fire arrow's blast reaches the cells around the one it strikes.
+constexpr float kFireExplosionRadius = 2.5f;
+
+// The bow also holds the arrow of each of the Ranger's arrow skills.
+void AddSkillArrows(ShootBowAction& bow) {
+  engine::SceneObject& object = bow.sceneObject();
+  bow.comboArrow = AddProjectileInHand<ComboArrowProjectile>(object, "ComboArrowInHand");
+  bow.fireArrow = AddProjectileInHand<FireArrowProjectile>(object, "FireArrowInHand");
+  engine::SceneObject& blast = AddArrowPart(*bow.fireArrow, "FireExplosion");
+  blast.AddComponent<engine::SphereCollider>(kFireExplosionRadius).SetIsTrigger(true);
+  blast.AddComponent<ExplosionTrigger>();
+  bow.fireArrow->GetComponent<FireArrowProjectile>()->fireExplosion = &blast;
+  bow.lightningArrow = AddProjectileInHand<LightningArrowProjectile>(object, "LightningArrowInHand");
+  bow.lightningArrow->GetComponent<LightningArrowProjectile>()->lightingEffect =
+      &AddArrowPart(*bow.lightningArrow, "LightningBeam");
+  bow.frostArrow = AddProjectileInHand<FrostArrowProjectile>(object, "FrostArrowInHand");
+  bow.confusionArrow = AddProjectileInHand<ConfusionArrowProjectile>(object, "ConfusionArrowInHand");
+}
+
+// The Ranger's werewolf form, off until the transformation: its controller beside the human one on
+// the hero (the form's buff switches the two), its model with its own animator on a child, whose
+// clip events reach the wolf's model alone.
+void AddWerewolfForm(RangerCharacter& ranger) {
+  engine::SceneObject& object = ranger.sceneObject();
+  ranger.humanModel = ranger.model;
+  ranger.humanController = engine::Ref<PlayerController>(ranger.Controller());
+  WerewolfController& controller = object.AddComponent<WerewolfController>();
+  controller.SetEnabled(false);
+  controller.character = &ranger;
+  controller.controls = ranger.Controller()->controls;
+  CharacterBodyParts::Link(controller);
+  controller.basicAttack = CharacterBodyParts::MeleeBasicAttack();
+  ranger.werewolfController = engine::Ref<PlayerController>(&controller);
+  engine::SceneObject& wolf = engine::Runtime::Current().CreateObject("WerewolfModel");
+  wolf.transform().SetParent(&object.transform(), false);
+  try {
+    wolf.AddComponent<engine::Animator>(CharacterAnimations::ForRuntime().controller(CharacterAnimations::HERO_ONE_HANDED));
+  } catch (const engine::AnimatorContentError& e) {
+    engine::Log::Error(e.what());
+  }
+  ranger.werewolfModel = engine::Ref<CharacterModel>(&wolf.AddComponent<WerewolfModel>());
+  wolf.SetActive(false);
 }
 
 template <class Hero, class Skills, class Controller>
-PlayerCharacter& AddHero(engine::SceneObject& object) {
+PlayerCharacter& AddHero(engine::SceneObject& object, CharacterClass cls) {
   Hero& hero = object.AddComponent<Hero>();
   // The class's controller: its block, its ranged weapon and the handlers its clips call.
   hero.controller = engine::Ref<CustomController>(&object.AddComponent<Controller>());
   hero.Controller()->controls = engine::Ref<PlayerControls>(&object.AddComponent<PlayerControls>());
   hero.equipment = engine::Ref<PlayerEquipment>(&object.AddComponent<PlayerEquipment>());
-  hero.skills = engine::Ref<PlayerSkills>(&object.AddComponent<Skills>());
+  Skills& skills = object.AddComponent<Skills>();
+  hero.skills = engine::Ref<PlayerSkills>(&skills);
+  // The class's skill objects; the saved record says which are learned and slotted.
+  HeroSkillTrees::ForRuntime().Build(hero, skills, cls);
   CharacterBodyParts::Add(object);
   CharacterBodyParts::Link(*hero.Controller());
   hero.Controller()->basicAttack = CharacterBodyParts::MeleeBasicAttack();
@@ -156,8 +222,10 @@ PlayerCharacter& AddHero(engine::SceneObject& object) {
   stats.levelUpEffect = &AddLevelUpEffect(object);
   if constexpr (std::is_same_v<Controller, MageController>)
     AddRangedWeapon<ShootWandAction, WandProjectile>(object, hero, "WandAttack1");
-  else if constexpr (std::is_same_v<Controller, RangerController>)
-    AddRangedWeapon<ShootBowAction, ArrowProjectile>(object, hero, "RangedAttack1");
+  else if constexpr (std::is_same_v<Controller, RangerController>) {
+    AddSkillArrows(AddRangedWeapon<ShootBowAction, ArrowProjectile>(object, hero, "RangedAttack1"));
+    AddWerewolfForm(hero);
+  }
   return hero;
 }
 
@@ -202,11 +270,36 @@ void AddActionButtons(PlayerCharacter& hero, GuiManager& gui) {
   buttons.controller = engine::Ref<PlayerController>(controller);
   // The hero controller takes the HUD's buttons from the interface owner when it starts.
   gui.buttonController = engine::Ref<ButtonController>(&buttons);
-  if (PlayerControls* controls = controller->controls.Get()) {
+  PlayerControls* controls = controller->controls.Get();
+  if (controls) {
     controls->meleeButton = buttons.meleeButton;
     controls->rangedButton = buttons.rangedButton;
     controls->defendButton = buttons.defenseButton;
   }
+  // The five skill slots' buttons, each showing the skill placed in its slot. Their holders stay
+  // active so that a hidden button still counts its skill's cooldown down.
+  for (int n = 1; n <= 5; ++n) {
+    const std::string name = "SkillSlot" + std::to_string(n);
+    engine::SceneObject& holder = rt.CreateObject(name);
+    holder.transform().SetParent(&hud.transform(), false);
+    UIButtonAction& action = holder.AddComponent<UIButtonAction>();
+    action.slot = n;
+    action.button = button((name + "Button").c_str());
+    if (!controls) continue;
+    engine::Ref<UIButtonAction>* const wrapperSlots[] = {&controls->slot1Button, &controls->slot2Button,
+                                                          &controls->slot3Button, &controls->slot4Button,
+                                                          &controls->slot5Button};
+    *wrapperSlots[n - 1] = &action;
+  }
+  // The healing button performs the tree's potion skill (slot 6); the button controller shows it
+  // while a potion is worn.
+  engine::SceneObject& healing = rt.CreateObject("HealingSlot");
+  healing.transform().SetParent(&hud.transform(), false);
+  UIButtonAction& potion = healing.AddComponent<UIButtonAction>();
+  potion.slot = 6;
+  potion.button = buttons.healingButton;
+  buttons.healingActionButton = &potion;
+  if (controls) controls->healingButton = &potion;
 }
 
 void BuildMenu() {
@@ -256,9 +349,9 @@ void BuildGameMain() {
   engine::SceneObject& heroObject = rt.CreateObject("Player");
   heroObject.SetTag("Player");
   const CharacterClass cls = GameData::IsInstanceSet() ? GameData::Instance().loadCharacterClass : CharacterClass::NONE;
-  PlayerCharacter& hero = cls == CharacterClass::RANGER ? AddHero<RangerCharacter, RangerSkills, RangerController>(heroObject)
-                          : cls == CharacterClass::MAGE ? AddHero<MageCharacter, MageSkills, MageController>(heroObject)
-                                                        : AddHero<WardenCharacter, WardenSkills, WardenController>(heroObject);
+  PlayerCharacter& hero = cls == CharacterClass::RANGER ? AddHero<RangerCharacter, RangerSkills, RangerController>(heroObject, cls)
+                          : cls == CharacterClass::MAGE ? AddHero<MageCharacter, MageSkills, MageController>(heroObject, cls)
+                                                        : AddHero<WardenCharacter, WardenSkills, WardenController>(heroObject, CharacterClass::WARDEN);
   AddActionButtons(hero, gui);
 }
 

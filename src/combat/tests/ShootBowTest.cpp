@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "combat/ArrowKinds.h"
+#include "combat/ExplosionTrigger.h"
 #include "combat/RangerCharacter.h"
 #include "combat/RangerSkills.h"
 #include "combat/ShootBowAction.h"
@@ -174,6 +176,27 @@ TEST_F(BowTest, TheDrawShiftsTheModelAndPullsTheCameraInThePutDownUndoesIt) {
   bow.EndPutBowDown();
   EXPECT_FALSE(level.hero->rangedAttackStarted);
   EXPECT_FALSE(level.controller->bowCharged);
+}
+
+// The shot fire arrow is a copy of the one in hand and sets off its own blast where it strikes;
+// the arrow in hand keeps its blast for the next shot.
+TEST_F(BowTest, AShotFireArrowSetsOffItsOwnBlastAndTheArrowInHandKeepsIts) {
+  ShotTarget& enemy = level.Target("Goblin", {6, 0, 12});
+  FireArrowProjectile& inHand = level.InHand<FireArrowProjectile>("fire arrow");
+  engine::SceneObject& blast = level.rt.CreateObject("FireExplosion");
+  blast.transform().SetParent(&inHand.transform(), false);
+  blast.AddComponent<engine::SphereCollider>(2.5f).SetIsTrigger(true);
+  blast.AddComponent<ExplosionTrigger>();
+  blast.SetActive(false);
+  inHand.fireExplosion = &blast;
+  bow.fireArrow = &inHand.sceneObject();
+  level.UseAttack(Skill::RANGER__EXPLOSIVE_SHOT);
+  bow.StartShootArrow();
+  BowShootIfCharged();
+  level.Frames(60);
+  ASSERT_FALSE(enemy.received.empty()) << "the blast did not reach the enemy";
+  EXPECT_EQ(blast.transform().parent(), &inHand.transform());
+  EXPECT_FALSE(blast.activeSelf());
 }
 
 }  // namespace

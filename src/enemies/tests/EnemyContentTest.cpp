@@ -63,6 +63,25 @@ TEST(EnemyContentFiles, TheGameHasANormalAnEliteAndABossKind) {
   EXPECT_EQ(content.Template(EnemyId::MIMIC), nullptr);
 }
 
+// The hero's summons: friendly, with their skill's stats, found by name and never spawned by id
+// in place of the hostile kind of the same id.
+TEST(EnemyContentFiles, ThePetsAreFriendlyAndComeOnlyByName) {
+  engine::Runtime rt;
+  EnemyContent& content = EnemyContent::ForRuntime();
+  const EnemyDefinition* wolf = content.Find("SummonedWolf");
+  const EnemyDefinition* elemental = content.Find("SummonedElemental");
+  ASSERT_TRUE(wolf && elemental);
+  EXPECT_TRUE(wolf->object->GetComponent<EnemyCharacter>()->friendly);
+  EXPECT_TRUE(elemental->object->GetComponent<EnemyCharacter>()->friendly);
+  EXPECT_NE(dynamic_cast<const WolfStats*>(wolf->object->GetComponent<EnemyStats>()), nullptr);
+  EXPECT_NE(dynamic_cast<const ElementalStats*>(elemental->object->GetComponent<EnemyStats>()), nullptr);
+  const engine::SceneObject* hostile = content.Template(EnemyId::ELEMENTAL);
+  ASSERT_NE(hostile, nullptr);
+  EXPECT_FALSE(hostile->GetComponent<EnemyCharacter>()->friendly);
+  EXPECT_NE(content.Template(EnemyId::WOLF), wolf->object.Get());
+  EXPECT_FALSE(content.Find("GoblinGreen")->object->GetComponent<EnemyCharacter>()->friendly);
+}
+
 TEST(EnemyContentFiles, TheLevelContentSpawnsTheTemplatesAndACopyIsWholeOnItsOwnObject) {
   engine::Runtime rt;
   const engine::SceneObject* original = LevelContent::ForRuntime().EnemyTemplate(static_cast<int>(EnemyId::ORC_ELITE));
@@ -140,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
         std::make_tuple("enemy A 0 normal\n  model Enemy\n  ability cast\nenemy B 1 normal\n  model Enemy\n",
                         ":4: the ability of line 3 has no \"end\""),
         std::make_tuple("enemy A 0 normal\n  model Enemy\n  ability cast\n", ":3: ability without \"end\""),
-        std::make_tuple("enemy A 0 normal\n  model Enemy\n  end\n", ":3: unknown enemy setting \"end\"")));
+        std::make_tuple("enemy A 0 normal\n  model Enemy\n  end\n", ":3: unknown enemy setting \"end\""),
+        std::make_tuple("pet A 21 bear\n  model Enemy\n", ":1: unknown pet kind \"bear\" (wolf or elemental)")));
 
 }  // namespace
 }  // namespace game::test

@@ -16,7 +16,13 @@
 #include "combat/ClassControllers.h"
 #include "dungeon/CustomLevel.h"
 #include "dungeon/DataModel.h"
+#include "combat/CustomEffect.h"
 #include "combat/CustomProjectileSpell.h"
+#include "combat/CustomSkill.h"
+#include "combat/ExplosionTrigger.h"
+#include "combat/PlantTrapAction.h"
+#include "combat/PlayerSkills.h"
+#include "combat/RangerCharacter.h"
 #include "combat/ThrownProjectiles.h"
 #include "enemies/EnemyAbilityComponents.h"
 #include "enemies/EnemyCharacter.h"
@@ -31,12 +37,15 @@
 #include "engine/services/PowerCut.h"
 #include "items/CustomEquipment.h"
 #include "items/CustomItemGenerator.h"
+#include "items/CustomPotion.h"
 #include "items/ItemManager.h"
 #include "items/PlayerEquipment.h"
 #include "online/services/CustomAnalyticsSender.h"
 #include "platform/scheduler/Scheduler.h"
 #include "player/PlayerController.h"
 #include "player/PlayerControls.h"
+#include "records/PlayerData_24.h"
+#include "selfchecks/AutoTestVirtualActions.h"
 #include "types/CustomScene.h"
 #include "session/CustomSceneManager.h"
 #include "session/TutorialSkipGranter.h"
@@ -52,6 +61,7 @@
 #include "session/SaveIoWorker.h"
 #include "session/ScreenFade.h"
 #include "session/tests/SessionScratch.h"
+#include "ui/screens/UIButtonAction.h"
 #include "stats/RPGConst.h"
 
 namespace {
@@ -144,6 +154,29 @@ struct BootedGame {
     enemy->SetSpawnPosition(1);
     StepUntil([&] { return enemy->idle && !enemy->movementStarted; }, 200);
     return &copy;
+  }
+  // The skill learned at rank 1 and placed in the HUD slot, as the skills screen does; none when
+  // the hero's tree has no such skill or it has no action.
+  game::CustomSkill* LearnInSlot(game::PlayerCharacter& hero, game::Skill id, int slot) {
+    game::PlayerSkills& tree = *hero.skills;
+    game::CustomSkill* skill = tree.GetSkill(id);
+    if (!skill || !skill->action) return nullptr;
+    skill->unlocked = true;
+    skill->rank = 1;
+    skill->SetSlot(slot);
+    tree.OnSkillSelected.Raise(&tree);
+    rt.Step(kDelta);
+    return skill;
+  }
+  // One press of the slot's named action ("Use skill N"), through the virtual input source.
+  void PressSkillSlot(int slot) {
+    const char* const actions[] = {game::PlayerControls::ACTION_USE_SKILL_1, game::PlayerControls::ACTION_USE_SKILL_2,
+                                   game::PlayerControls::ACTION_USE_SKILL_3, game::PlayerControls::ACTION_USE_SKILL_4,
+                                   game::PlayerControls::ACTION_USE_SKILL_5};
+    game::AutoTestVirtualActions::Enable();
+    game::AutoTestVirtualActions::SetButton(actions[slot - 1], true);
+    rt.Step(kDelta);
+    game::AutoTestVirtualActions::SetButton(actions[slot - 1], false);
   }
 };
 
@@ -437,6 +470,415 @@ TEST(FloorVisit, ANecromancerRaisesACorpseInSmoke) {
   const engine::Ref<engine::ParticleSystem> cloud = clouds[0];
   game.rt.StepFrames(static_cast<int>(game::ResurrectMinionAction::SMOKE_LIFETIME_SECONDS / kDelta) + 10, kDelta);
   EXPECT_FALSE(cloud) << "the smoke stayed";
+}
+
+// Every class's hero on the built floor carries its sixteen tree skills in the block positions, each
+// of its class, and the potion; the saved record says which are learned, at what rank and in which
+// slot, and the hero's state goes back into a record the same way.
+TEST(FloorVisit, EachClassHeroCarriesItsSkillTreeAndItsRecordsLearning) {
+  struct Case {
+    game::CharacterClass cls;
+    int firstId, lastId;  // the class's skill ids; the Ranger's also run 32 to 35
+  };
+  for (const Case c : {Case{game::CharacterClass::MAGE, 36, 51}, Case{game::CharacterClass::RANGER, 1, 35},
+                       Case{game::CharacterClass::WARDEN, 16, 31}}) {
+    SCOPED_TRACE(static_cast<int>(c.cls));
+    BootedGame game;
+    game::PlayerCharacter* hero = game.NewHeroOnTheFloor(c.cls);
+    ASSERT_TRUE(hero && hero->skills);
+    game::PlayerSkills& tree = *hero->skills;
+    ASSERT_EQ(tree.skills.size(), 16u);
+    std::set<game::Skill> ids;
+    for (const auto& skill : tree.skills) {
+      ASSERT_TRUE(skill);
+      const int id = static_cast<int>(skill->id);
+      EXPECT_TRUE(id >= c.firstId && id <= c.lastId && (c.cls != game::CharacterClass::RANGER || id <= 12 || id >= 32))
+          << id;
+      EXPECT_FALSE(skill->IsLearned()) << id;  // a new character has learned nothing
+      ids.insert(skill->id);
+    }
+    EXPECT_EQ(ids.size(), 16u);
+    ASSERT_TRUE(tree.skill5);
+    EXPECT_EQ(tree.skill5->id, game::Skill::HEALING_POTION_INSTANT);
+
+    // Learned on the skills screen: block 2 position 3 at rank 2 in slot 4.
+    game::CustomSkill* learned = tree.BlockSkill(2, 3)->Get();
+    learned->unlocked = true;
+    learned->rank = 2;
+    learned->SetSlot(4);
+    tree.pointsToSpent = 3;
+    game::PlayerData_24 record;
+    record.SavePlayerToData();
+    EXPECT_TRUE(record.skill2_3_unlocked);
+    EXPECT_EQ(record.skill2_3_rank, 2);
+    EXPECT_EQ(record.skill2_3_slot, 4);
+    EXPECT_EQ(record.skill1_1_slot, -1);
+    EXPECT_EQ(record.skillPointsToSpent, 3);
+
+    tree.ResetSkills();
+    ASSERT_FALSE(learned->IsLearned());
+    record.LoadPlayerFromData();
+    EXPECT_TRUE(learned->IsLearned());
+    EXPECT_EQ(learned->rank, 2);
+    EXPECT_EQ(tree.GetSelectedSkill(4), learned);
+    EXPECT_EQ(tree.pointsToSpent, 3);
+  }
+}
+
+// A learned skill placed in a HUD slot and pressed on the built floor (the slot's named input
+// action) starts its action, whose clip reaches the class controller's handler at its moment, and
+// the skill has its effect on the enemy in front; the skill then cools down. No clip event of the
+// skill goes unreceived.
+TEST(FloorVisit, ASlottedSkillPressedOnTheFloorRunsThroughItsClipEvent) {
+  enum class Gear { NONE, SWORD, SWORD_AND_SHIELD, BOW };
+  struct Case {
+    game::CharacterClass cls;
+    game::Skill skill;
+    Gear gear;
+    // The skill's effect, read from the enemy in front, the action, and the enemy's hits taken.
+    std::function<bool(game::EnemyCharacter&, game::CustomAction&, int hits)> done;
+    const char* what;
+  };
+  auto damaged = [](game::EnemyCharacter&, game::CustomAction&, int hits) { return hits > 0; };
+  auto hitOnce = [](game::EnemyCharacter&, game::CustomAction&, int hits) { return hits == 1; };
+  const Case cases[] = {
+      {game::CharacterClass::MAGE, game::Skill::MAGE__FIREBALL, Gear::NONE, damaged, "the fireball hurts"},
+      {game::CharacterClass::MAGE, game::Skill::MAGE__FROST_NOVA, Gear::NONE,
+       [](game::EnemyCharacter& e, game::CustomAction&, int) { return e.HasBuff<game::FreezeDurationDebuff>() && e.frozen; },
+       "the nova freezes"},
+      {game::CharacterClass::MAGE, game::Skill::MAGE__LIGHTNING_HANDS, Gear::NONE, damaged, "the lightning hurts"},
+      {game::CharacterClass::MAGE, game::Skill::MAGE__BLINK, Gear::NONE,
+       // The hero no longer stands on the cell before the enemy.
+       [](game::EnemyCharacter& e, game::CustomAction& a, int) {
+         return a.character &&
+                std::abs(engine::Vec3::Distance(a.character->transform().position(), e.transform().position()) - 2.0f) > 0.1f;
+       },
+       "the blink moves the hero"},
+      {game::CharacterClass::MAGE, game::Skill::MAGE__CHAIN_LIGHTNING, Gear::NONE, damaged, "the chain hurts"},
+      {game::CharacterClass::MAGE, game::Skill::MAGE__GRASP_OF_THORNS, Gear::NONE,
+       [](game::EnemyCharacter& e, game::CustomAction&, int) { return e.rooted; }, "the thorns hold"},
+      {game::CharacterClass::RANGER, game::Skill::RANGER__BEAR_TRAP, Gear::NONE,
+       [](game::EnemyCharacter&, game::CustomAction& a, int) {
+         auto& trap = dynamic_cast<game::PlantTrapAction&>(a);
+         return trap.trapCollider && trap.trapCollider->enabled();
+       },
+       "the trap is planted"},
+      // The bow's arrow skills: the draw takes the skill's arrow from the hand.
+      {game::CharacterClass::RANGER, game::Skill::RANGER__EXPLOSIVE_SHOT, Gear::BOW, damaged, "the fire arrow hurts"},
+      {game::CharacterClass::RANGER, game::Skill::RANGER__FREEZING_SHOT, Gear::BOW,
+       [](game::EnemyCharacter& e, game::CustomAction&, int hits) { return hits > 0 && e.frozen; },
+       "the frost arrow hurts and freezes"},
+      {game::CharacterClass::RANGER, game::Skill::RANGER__LIGHTNING_ARROW, Gear::BOW, damaged, "the lightning arrow hurts"},
+      {game::CharacterClass::RANGER, game::Skill::RANGER__RAPID_FIRE, Gear::BOW, damaged, "the rapid arrow hurts"},
+      {game::CharacterClass::RANGER, game::Skill::RANGER__THROW_NET, Gear::NONE,
+       [](game::EnemyCharacter& e, game::CustomAction&, int) { return e.rooted; }, "the net roots"},
+      {game::CharacterClass::WARDEN, game::Skill::WARDEN__WHIRLWIND, Gear::SWORD, hitOnce, "the whirlwind hits once"},
+      {game::CharacterClass::WARDEN, game::Skill::WARDEN__CRUSHING_BLOW, Gear::SWORD, damaged, "the crushing blow hurts"},
+      {game::CharacterClass::WARDEN, game::Skill::WARDEN__ASSAULT, Gear::SWORD, damaged, "the assault hurts"},
+      {game::CharacterClass::WARDEN, game::Skill::WARDEN__SHIELD_BASH, Gear::SWORD_AND_SHIELD,
+       [](game::EnemyCharacter& e, game::CustomAction&, int) { return e.stunned; }, "the bash stuns"},
+      {game::CharacterClass::WARDEN, game::Skill::WARDEN__HAMMER_THROW, Gear::SWORD, damaged, "the hammer hurts"},
+      {game::CharacterClass::WARDEN, game::Skill::WARDEN__SHOCKWAVE, Gear::SWORD, damaged, "the shockwave hurts"},
+      {game::CharacterClass::WARDEN, game::Skill::WARDEN__RETALIATION, Gear::SWORD,
+       [](game::EnemyCharacter&, game::CustomAction& a, int) {
+         return a.character && a.character->HasBuff<game::RetaliationDurationBuff>();
+       },
+       "the retaliation buff is cast"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BootedGame game;
+    game::PlayerCharacter* hero = game.NewHeroOnTheFloor(c.cls);
+    ASSERT_TRUE(hero && hero->skills && hero->equipment);
+    const game::CustomItemGenerator generator;
+    if (c.gear == Gear::SWORD || c.gear == Gear::SWORD_AND_SHIELD)
+      hero->equipment->EquipItem(generator.GenerateBasicSword());
+    if (c.gear == Gear::SWORD_AND_SHIELD) hero->equipment->EquipItem(generator.GenerateBasicShield());
+    if (c.gear == Gear::BOW) hero->equipment->EquipItem(generator.GenerateBasicBow());
+    engine::Ref<game::EnemyCharacter> enemy = BootedGame::ANormalEnemy();
+    ASSERT_TRUE(enemy && enemy->Stats() && enemy->controller);
+    ASSERT_TRUE(game.PutInFrontOf(*hero, *enemy));
+    int hits = 0;
+    enemy->Stats()->HealthStat()->OnDamageReceived.Add(
+        [&hits](game::Health*, const game::DamageReceivedEventArgs&) { ++hits; }, &hits);
+
+    // Learned on the skills screen and placed in slot 2.
+    game::CustomSkill* skill = game.LearnInSlot(*hero, c.skill, 2);
+    ASSERT_TRUE(skill);
+    game.log.Clear();
+    game.PressSkillSlot(2);
+    EXPECT_TRUE(skill->IsOnCooldown()) << "the press did not start the skill";
+    game.StepUntil([&] { return !enemy || c.done(*enemy, *skill->action, hits); }, 150);
+    ASSERT_TRUE(enemy);
+    EXPECT_TRUE(c.done(*enemy, *skill->action, hits));
+    game.StepUntil([&] { return hero->idle; }, 150);
+    EXPECT_TRUE(hero->idle) << "the skill's animation never ended";
+    EXPECT_FALSE(game.log.ContainsSubstring(engine::LogLevel::Error, "reached no receiver"));
+    if (c.skill == game::Skill::MAGE__FROST_NOVA || c.skill == game::Skill::RANGER__FREEZING_SHOT) {
+      // The freeze holds for its time, then lets the enemy go; the debuff's countdown follows.
+      game.StepUntil([&] { return !enemy || !enemy->frozen; }, 1000);
+      ASSERT_TRUE(enemy);
+      EXPECT_FALSE(enemy->frozen) << "the freeze never ended";
+      game.StepUntil([&] { return !enemy || !enemy->HasBuff<game::FreezeDurationDebuff>(); }, 200);
+      ASSERT_TRUE(enemy);
+      EXPECT_FALSE(enemy->HasBuff<game::FreezeDurationDebuff>());
+    }
+    if (c.skill == game::Skill::WARDEN__WHIRLWIND) {
+      EXPECT_EQ(hits, 1) << "a whirlwind turn hits each enemy once";
+    }
+    enemy->Stats()->HealthStat()->OnDamageReceived.RemoveOwner(&hits);
+    game::AutoTestVirtualActions::Disable();
+  }
+}
+
+// The Mage's corpse explosion pressed on the built floor beside a fallen enemy: the cast's clip
+// reaches the Mage's handler, which sets off a blast at the corpse.
+TEST(FloorVisit, ACorpseExplosionPressedBesideAFallenEnemyBlastsItsCorpse) {
+  BootedGame game;
+  game::PlayerCharacter* hero = game.NewHeroOnTheFloor(game::CharacterClass::MAGE);
+  ASSERT_TRUE(hero && hero->skills);
+  engine::Ref<game::EnemyCharacter> enemy = BootedGame::ANormalEnemy();
+  ASSERT_TRUE(enemy && enemy->controller);
+  ASSERT_TRUE(game.PutInFrontOf(*hero, *enemy));
+  enemy->Death(hero->name);
+  game.StepUntil([&] { return !enemy || enemy->deathFinished; }, 200);
+  ASSERT_TRUE(enemy && enemy->deathFinished);
+
+  game::CustomSkill* skill = game.LearnInSlot(*hero, game::Skill::MAGE__CORPSE_EXPLOSION, 1);
+  ASSERT_TRUE(skill);
+  ASSERT_TRUE(skill->action->ActionPossible()) << "the corpse is not seen";
+  game.log.Clear();
+  game.PressSkillSlot(1);
+  EXPECT_TRUE(skill->IsOnCooldown()) << "the press did not start the skill";
+  std::vector<game::CorpseExplosionTrigger*> blasts;
+  game.StepUntil([&] {
+    blasts = game.rt.FindAll<game::CorpseExplosionTrigger>();
+    return !blasts.empty();
+  }, 150);
+  ASSERT_EQ(blasts.size(), 1u) << "no blast at the corpse";
+  EXPECT_LT(engine::Vec3::Distance(blasts[0]->transform().position(), enemy->transform().position()), 0.01f);
+  EXPECT_EQ(blasts[0]->sourceCharacter.Get(), hero);
+  game.StepUntil([&] { return hero->idle; }, 150);
+  EXPECT_TRUE(hero->idle);
+  EXPECT_FALSE(game.log.ContainsSubstring(engine::LogLevel::Error, "reached no receiver"));
+  game::AutoTestVirtualActions::Disable();
+}
+
+// The Warden's charge pressed on the built floor with an enemy two cells ahead: he runs to the
+// cell before it and strikes it once.
+TEST(FloorVisit, AWardensChargeRunsAtTheEnemyTwoCellsAheadAndStrikesItOnce) {
+  BootedGame game;
+  game::PlayerCharacter* hero = game.NewHeroOnTheFloor(game::CharacterClass::WARDEN);
+  ASSERT_TRUE(hero && hero->skills && hero->equipment);
+  hero->equipment->EquipItem(game::CustomItemGenerator().GenerateBasicSword());
+  engine::Ref<game::EnemyCharacter> enemy = BootedGame::ANormalEnemy();
+  ASSERT_TRUE(enemy && enemy->Stats() && enemy->controller);
+  enemy->controller->canPatrol = false;
+  game.StepUntil([&] { return enemy->idle && !enemy->movementStarted; }, 200);
+  // A facing with two free cells ahead: the enemy stands on the second.
+  game::DataModel& grid = game::DataModel::Instance();
+  const engine::Vec3 at = hero->transform().position();
+  game::Cell* runTo = nullptr;
+  for (float yaw = 0.0f; yaw < 360.0f && !runTo; yaw += 90.0f) {
+    if (!hero->SetNewPosition(at, engine::Quat::Euler(0.0f, yaw, 0.0f))) continue;
+    game.rt.Step(kDelta);
+    game::Cell* first = grid.GetForwardCell(hero);
+    game::Cell* second = first ? grid.GetNeighbourCell(first, hero->orientation) : nullptr;
+    if (!second || !grid.CanMove(hero, hero->GetCellPosition(), hero->orientation) ||
+        !grid.CanMoveWithoutOccupyChecks(first, hero->orientation) ||
+        !enemy->SetNewPosition(second->GetPos(), engine::Quat::Euler(0.0f, yaw + 180.0f, 0.0f)))
+      continue;
+    runTo = first;
+  }
+  ASSERT_TRUE(runTo) << "no straight run of two cells from the hero's cell";
+  game.rt.StepFrames(3, kDelta);
+  int hits = 0;
+  enemy->Stats()->HealthStat()->OnDamageReceived.Add(
+      [&hits](game::Health*, const game::DamageReceivedEventArgs&) { ++hits; }, &hits);
+
+  game::CustomSkill* charge = game.LearnInSlot(*hero, game::Skill::WARDEN__CHARGE, 3);
+  ASSERT_TRUE(charge);
+  game.PressSkillSlot(3);
+  EXPECT_TRUE(charge->IsOnCooldown()) << "the press did not start the charge";
+  game.StepUntil([&] { return !enemy || hits > 0; }, 100);
+  game.StepUntil([&] { return hero->idle && !hero->movementStarted; }, 100);
+  ASSERT_TRUE(enemy);
+  EXPECT_EQ(hits, 1);
+  EXPECT_TRUE(hero->GetCellPosition() && hero->GetCellPosition()->IsSameCell(runTo)) << "he did not run up to it";
+  EXPECT_TRUE(hero->idle) << "the charge never ended";
+  enemy->Stats()->HealthStat()->OnDamageReceived.RemoveOwner(&hits);
+}
+
+// A summon pressed on the built floor with an enemy in front: the class's creature appears on a
+// free cell beside the hero, on his side, and fights the enemy; it is gone when the skill's time
+// is up.
+TEST(FloorVisit, ASummonPressedOnTheFloorPlacesAPetThatFights) {
+  struct Case {
+    game::CharacterClass cls;
+    game::Skill skill;
+    const char* what;
+  };
+  for (const Case& c : {Case{game::CharacterClass::RANGER, game::Skill::RANGER__SUMMON_WOLF, "the wolf"},
+                        Case{game::CharacterClass::MAGE, game::Skill::MAGE__SUMMON_ELEMENTAL, "the elemental"}}) {
+    SCOPED_TRACE(c.what);
+    BootedGame game;
+    game::PlayerCharacter* hero = game.NewHeroOnTheFloor(c.cls);
+    ASSERT_TRUE(hero && hero->skills);
+    engine::Ref<game::EnemyCharacter> enemy = BootedGame::ANormalEnemy();
+    ASSERT_TRUE(enemy && enemy->Stats() && enemy->controller);
+    ASSERT_TRUE(game.PutInFrontOf(*hero, *enemy));
+    engine::Ref<game::CustomCharacter> bitten;
+    enemy->Stats()->HealthStat()->OnDamageReceived.Add(
+        [&bitten](game::Health*, const game::DamageReceivedEventArgs& e) {
+          if (e.Attacker && e.Attacker->friendly) bitten = e.Attacker.Get();
+        },
+        &bitten);
+
+    game::CustomSkill* skill = game.LearnInSlot(*hero, c.skill, 1);
+    ASSERT_TRUE(skill) << "the summon has no action";
+    game.log.Clear();
+    game.PressSkillSlot(1);
+    EXPECT_TRUE(skill->IsOnCooldown()) << "the press did not start the summon";
+    engine::Ref<game::EnemyCharacter> pet;
+    for (game::EnemyCharacter* e : game.rt.FindAll<game::EnemyCharacter>())
+      if (e->summonOwner.Get() == hero) pet = e;
+    ASSERT_TRUE(pet) << "no creature came";
+    EXPECT_TRUE(pet->friendly);
+    EXPECT_TRUE(pet->isAlive);
+    EXPECT_LT(engine::Vec3::Distance(pet->transform().position(), hero->transform().position()), 4.5f);
+    game.StepUntil([&] { return !enemy || bitten; }, 600);
+    EXPECT_TRUE(bitten && bitten.Get() == pet.Get()) << "the creature never hurt the enemy";
+    game.StepUntil([&] { return !pet; }, 2500);
+    EXPECT_FALSE(pet) << "the creature outlived the skill's time";
+    EXPECT_FALSE(game.log.ContainsSubstring(engine::LogLevel::Error, "reached no receiver"));
+    if (enemy) enemy->Stats()->HealthStat()->OnDamageReceived.RemoveOwner(&bitten);
+    game::AutoTestVirtualActions::Disable();
+  }
+}
+
+// The Ranger's transformation pressed on the built floor: he takes the wolf's model and controller
+// at once, with his health raised; when the form's time is up he is the human again.
+TEST(FloorVisit, AWerewolfTransformationPressedOnTheFloorTransformsAndTheFormEnds) {
+  BootedGame game;
+  auto* ranger = dynamic_cast<game::RangerCharacter*>(game.NewHeroOnTheFloor(game::CharacterClass::RANGER));
+  ASSERT_TRUE(ranger && ranger->skills && ranger->Stats());
+  ASSERT_TRUE(ranger->werewolfModel && ranger->werewolfController) << "the hero has no wolf form";
+  game::CharacterModel* human = ranger->model.Get();
+  game::CustomController* humanController = ranger->controller.Get();
+  const std::int32_t baseMax = ranger->Stats()->MaxHealth();
+
+  // The form is offered only at low health: its button shows from then on.
+  ranger->Stats()->HealthStat()->SetStatCurrentValue(baseMax / 5);
+  game::CustomSkill* skill = game.LearnInSlot(*ranger, game::Skill::RANGER__WEREWOLF_TRANSFORMATION, 1);
+  ASSERT_TRUE(skill) << "the transformation has no action";
+  skill->SkillUpdated();
+  ASSERT_GT(skill->duration, 0.0f);
+  game.log.Clear();
+  game.PressSkillSlot(1);
+  EXPECT_TRUE(skill->IsOnCooldown()) << "the press did not start the transformation";
+  EXPECT_TRUE(ranger->transformed);
+  EXPECT_EQ(ranger->model.Get(), ranger->werewolfModel.Get());
+  EXPECT_EQ(ranger->controller.Get(), ranger->werewolfController.Get());
+  EXPECT_TRUE(ranger->werewolfModel->sceneObject().activeInHierarchy());
+  EXPECT_TRUE(ranger->sceneObject().activeInHierarchy()) << "the form switched the hero off";
+  EXPECT_GT(ranger->Stats()->MaxHealth(), baseMax);
+  game.rt.StepFrames(10, kDelta);
+  EXPECT_TRUE(ranger->transformed);
+
+  // The wolf fights: its attack press claws the enemy in front.
+  engine::Ref<game::EnemyCharacter> enemy = BootedGame::ANormalEnemy();
+  ASSERT_TRUE(enemy && enemy->Stats() && enemy->controller);
+  ASSERT_TRUE(game.PutInFrontOf(*ranger, *enemy));
+  int hits = 0;
+  enemy->Stats()->HealthStat()->OnDamageReceived.Add(
+      [&hits](game::Health*, const game::DamageReceivedEventArgs&) { ++hits; }, &hits);
+  game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_ATTACK_INTERACT, true);
+  game.rt.Step(kDelta);
+  game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_ATTACK_INTERACT, false);
+  game.StepUntil([&] { return !enemy || hits > 0; }, 100);
+  EXPECT_GT(hits, 0) << "the wolf's attack never landed";
+  EXPECT_TRUE(ranger->transformed);
+  if (enemy) enemy->Stats()->HealthStat()->OnDamageReceived.RemoveOwner(&hits);
+
+  game.StepUntil([&] { return !ranger->transformed; }, 1500);
+  EXPECT_FALSE(ranger->transformed) << "the form never ended";
+  EXPECT_EQ(ranger->model.Get(), human);
+  EXPECT_EQ(ranger->controller.Get(), humanController);
+  EXPECT_FALSE(ranger->werewolfModel->sceneObject().activeSelf());
+  EXPECT_FALSE(ranger->werewolfController->enabled());
+  EXPECT_TRUE(humanController->enabled());
+  EXPECT_EQ(ranger->Stats()->MaxHealth(), baseMax);
+  game.rt.StepFrames(10, kDelta);
+  EXPECT_TRUE(ranger->idle);
+  EXPECT_FALSE(game.log.ContainsSubstring(engine::LogLevel::Error, "reached no receiver"));
+  game::AutoTestVirtualActions::Disable();
+}
+
+// The healing button on the built floor: shown while a potion is worn, its press ("Drink Potion")
+// performs the tree's potion skill, which heals the hero and cools down.
+TEST(FloorVisit, TheHealingButtonDrinksTheWornPotion) {
+  BootedGame game;
+  game::PlayerCharacter* hero = game.NewHeroOnTheFloor(game::CharacterClass::WARDEN);
+  ASSERT_TRUE(hero && hero->skills && hero->skills->skill5 && hero->equipment && hero->Stats());
+  const game::UIButtonAction* button = hero->Controller()->controls->healingButton.Get();
+  ASSERT_TRUE(button && button->button) << "the hero has no healing button";
+  game.rt.StepFrames(3, kDelta);
+  EXPECT_FALSE(button->button->activeSelf()) << "shown without a potion";
+  hero->equipment->EquipItem(game::CustomItemGenerator::GenerateBasicPotion());
+  hero->Stats()->HealthStat()->SetStatCurrentValue(hero->Stats()->MaxHealth() / 4);
+  game.rt.StepFrames(3, kDelta);
+  ASSERT_TRUE(button->button->activeSelf()) << "not shown with a potion worn";
+  EXPECT_EQ(button->skill.Get(), hero->skills->skill5.Get());
+  const std::int32_t before = hero->Stats()->CurrentHealth();
+
+  game::AutoTestVirtualActions::Enable();
+  game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_DRINK_POTION, true);
+  game.rt.Step(kDelta);
+  game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_DRINK_POTION, false);
+  EXPECT_TRUE(hero->skills->skill5->IsOnCooldown()) << "the press did not drink";
+  game.StepUntil([&] { return hero->Stats()->CurrentHealth() > before; }, 300);
+  EXPECT_GT(hero->Stats()->CurrentHealth(), before) << "the potion did not heal";
+  game::AutoTestVirtualActions::Disable();
+}
+
+// What the hero has learned travels with his save: a skill learned and slotted on the tutorial
+// floor is learned, ranked and in its slot when the hero comes back in the city, where the slot's
+// button shows it but no skill is used.
+TEST(FloorVisit, ALearnedSkillComesBackWithTheSaveOnTheNextFloor) {
+  BootedGame game;
+  game::PlayerCharacter* hero = game.NewHeroOnTheFloor(game::CharacterClass::WARDEN);
+  ASSERT_TRUE(hero && hero->skills);
+  game::CustomSkill* learned = game.LearnInSlot(*hero, game::Skill::WARDEN__RETALIATION, 5);
+  ASSERT_TRUE(learned);
+  learned->rank = 3;
+  hero->skills->pointsToSpent = 2;
+  const engine::Ref<game::PlayerCharacter> first = hero;
+
+  game::GameManager::Instance().CompleteLevel();
+  game.StepUntil([] { return !game::GameManager::IsInstanceSet(); });
+  game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
+  game.StepUntil(BootedGame::Playing);
+  ASSERT_TRUE(BootedGame::Playing());
+  EXPECT_TRUE(game::LevelManager::InCity());
+  game::PlayerCharacter* again = game::CharacterManager::GetPlayerCharacter();
+  ASSERT_FALSE(first) << "the first floor's hero is still there";
+  ASSERT_TRUE(again && again->skills);
+  game::CustomSkill* skill = again->skills->GetSkill(game::Skill::WARDEN__RETALIATION);
+  ASSERT_TRUE(skill);
+  EXPECT_TRUE(skill->IsLearned());
+  EXPECT_EQ(skill->rank, 3);
+  EXPECT_EQ(again->skills->GetSelectedSkill(5), skill);
+  EXPECT_EQ(again->skills->pointsToSpent, 2);
+
+  game.rt.StepFrames(3, kDelta);
+  const game::UIButtonAction* button = again->Controller()->controls->slot5Button.Get();
+  ASSERT_TRUE(button && button->button);
+  EXPECT_EQ(button->skill.Get(), skill);
+  EXPECT_TRUE(button->button->activeSelf());
+  game.PressSkillSlot(5);
+  game.rt.StepFrames(3, kDelta);
+  EXPECT_FALSE(skill->IsOnCooldown()) << "a skill was used in the city";
+  EXPECT_FALSE(again->HasBuff<game::RetaliationDurationBuff>());
 }
 
 TEST(FloorVisit, PauseAndUnpauseSetTheTimeScaleAndTheInputMaps) {

@@ -10,8 +10,11 @@
 #include "engine/services/tests/ScratchFolder.h"
 #include "items/EquipmentKinds.h"
 #include "items/ItemManager.h"
+#include "items/PlayerEquipment.h"
+#include "items/CustomItemGenerator.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/UIButtonAction.h"
+#include "combat/PlayerSkills.h"
 
 namespace {
 
@@ -91,6 +94,82 @@ TEST(SkillButton, AStartedSkillGoesOnCooldownAndARefusedOneDoesNot) {
   EXPECT_TRUE(scene.button->Perform());  // it tried
   EXPECT_FALSE(scene.skill->IsOnCooldown());
   EXPECT_TRUE(scene.hero->idle);  // a refused start gives the idleness back
+}
+
+// A slot's button shows the skill the skills screen placed in its slot and hides when the slot is
+// emptied; it counts that skill's cooldown down in scaled time, standing still while paused.
+TEST(SkillButton, TheButtonFollowsItsSlotAndCountsTheCooldownInPlayTime) {
+  ButtonScene scene;
+  auto& tree = scene.hero->sceneObject().AddComponent<game::PlayerSkills>();
+  scene.hero->skills = &tree;
+  tree.SetBlockSkill(2, 3, scene.skill);
+  scene.button->slot = 3;
+  scene.button->skill = nullptr;
+  scene.rt.Step(0.1f);
+  EXPECT_FALSE(scene.button->HasSkill());
+  EXPECT_FALSE(scene.button->button->activeSelf());  // nothing in slot 3 yet
+
+  scene.skill->SetSlot(3);
+  tree.OnSkillSelected.Raise(&tree);
+  EXPECT_EQ(scene.button->skill.Get(), scene.skill);
+  EXPECT_TRUE(scene.button->button->activeSelf());
+
+  scene.skill->cooldown = 1.0f;
+  ASSERT_TRUE(scene.button->Perform());
+  ASSERT_TRUE(scene.skill->IsOnCooldown());
+  scene.rt.StepFrames(5, 0.1f);
+  EXPECT_TRUE(scene.skill->IsOnCooldown());
+  scene.rt.SetTimeScale(0.0f);  // paused
+  scene.rt.StepFrames(20, 0.1f);
+  EXPECT_TRUE(scene.skill->IsOnCooldown());
+  scene.rt.SetTimeScale(2.0f);  // the clock runs on scaled time
+  scene.rt.StepFrames(4, 0.1f);
+  EXPECT_FALSE(scene.skill->IsOnCooldown());
+  EXPECT_FLOAT_EQ(scene.skill->elapsedCooldownTime, 0.0f);
+
+  scene.skill->SetSlot(-1);
+  tree.OnSkillSelected.Raise(&tree);
+  EXPECT_FALSE(scene.button->HasSkill());
+  EXPECT_FALSE(scene.button->button->activeSelf());
+}
+
+// A skill that asks for equipment starts only while the hero wears one of the things it asks for.
+TEST(SkillButton, ASkillThatAsksForEquipmentStartsOnlyWithItWorn) {
+  enum Gear { NOTHING = 0, BOW = 1, SWORD = 2, HAMMER = 4, SHIELD = 8 };
+  struct Case {
+    const char* what;
+    bool ranged, melee, twoHanded, shield;
+    int gear;
+    bool starts;
+  };
+  const Case cases[] = {
+      {"no requirement, nothing worn", false, false, false, false, NOTHING, true},
+      {"a bow skill with a bow", true, false, false, false, BOW, true},
+      {"a bow skill with a sword", true, false, false, false, SWORD, false},
+      {"a one-handed skill with a sword", false, true, false, false, SWORD, true},
+      {"a one-handed skill with a two-handed hammer", false, true, false, false, HAMMER, false},
+      {"either weapon, with the hammer", false, true, true, false, HAMMER, true},
+      {"a shield skill with a shield", false, false, false, true, SWORD | SHIELD, true},
+      {"a shield skill without one", false, false, false, true, SWORD, false},
+  };
+  const game::CustomItemGenerator generator;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ButtonScene scene;
+    auto& gear = scene.hero->sceneObject().AddComponent<game::PlayerEquipment>();
+    scene.hero->equipment = &gear;
+    if (c.gear & BOW) gear.EquipItem(generator.GenerateBasicBow());
+    if (c.gear & SWORD) gear.EquipItem(generator.GenerateBasicSword());
+    if (c.gear & HAMMER) gear.EquipItem(generator.GenerateBasicTwoHandedHammer());
+    if (c.gear & SHIELD) gear.EquipItem(generator.GenerateBasicShield());
+    scene.skill->requiresRangedWeapon = c.ranged;
+    scene.skill->requiresMeleeWeapon = c.melee;
+    scene.skill->requiresTwoHandedMeleeWeapon = c.twoHanded;
+    scene.skill->requiresShield = c.shield;
+    EXPECT_EQ(scene.button->EquipmentRequirementsMet(), c.starts);
+    EXPECT_EQ(scene.button->Perform(), c.starts);
+    EXPECT_EQ(scene.action->started, c.starts ? 1 : 0);
+  }
 }
 
 TEST(SkillButton, APressIsRefusedBeforeTheActionStarts) {

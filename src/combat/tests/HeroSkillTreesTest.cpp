@@ -1,0 +1,153 @@
+// The skill trees' content: the game's file builds every class's sixteen skills and its potion,
+// each action's animation trigger exists in both of the hero's animator sets, and a broken file
+// names its file and line.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "characters/CharacterAnimations.h"
+#include "combat/HeroSkillTrees.h"
+#include "combat/LightningHandsAction.h"
+#include "combat/SimpleSkillActions.h"
+#include "combat/tests/SkillActionTestLevel.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/services/tests/ScratchFolder.h"
+
+namespace game::test {
+namespace {
+
+bool HasParameter(const char* controllerName, const std::string& name, engine::AnimatorControllerParameterType type) {
+  const engine::AnimatorControllerPtr controller = CharacterAnimations::ForRuntime().controller(controllerName);
+  if (!controller) return false;
+  for (const engine::AnimatorControllerParameter& p : controller->parameters())
+    if (p.name == name && p.type == type) return true;
+  return false;
+}
+
+template <class Hero>
+void ExpectAWholeTree(CharacterClass cls) {
+  SkillActionLevel level;
+  Hero& hero = level.template AddClassHero<Hero>({6, 0, 6});
+  HeroSkillTrees::ForRuntime().Build(hero, *hero.skills, cls);
+  PlayerSkills& tree = *hero.skills;
+  ASSERT_EQ(tree.skills.size(), 16u);
+  std::set<Skill> ids;
+  for (const auto& skill : tree.skills) {
+    ASSERT_TRUE(skill);
+    ids.insert(skill->id);
+    // The skill, its action and what the action launches sit on one object under the hero.
+    EXPECT_EQ(skill->transform().parent(), &hero.transform()) << skill->sceneObject().GetName();
+    CustomAction* action = skill->action.Get();
+    if (!action) {
+      EXPECT_FALSE(skill->active && skill->passive) << skill->sceneObject().GetName();
+      continue;
+    }
+    EXPECT_EQ(&action->sceneObject(), &skill->sceneObject());
+    std::string trigger;
+    if (auto* t = dynamic_cast<TriggerAction*>(action)) trigger = t->animationTrigger;
+    if (auto* bash = dynamic_cast<ShieldBashAction*>(action)) trigger = bash->animationTrigger;
+    for (const char* set : {CharacterAnimations::HERO_ONE_HANDED, CharacterAnimations::HERO_TWO_HANDED}) {
+      if (!trigger.empty()) {
+        EXPECT_TRUE(HasParameter(set, trigger, engine::AnimatorControllerParameterType::Trigger)) << set << " " << trigger;
+      }
+      if (auto* hands = dynamic_cast<LightningHandsAction*>(action)) {
+        EXPECT_TRUE(HasParameter(set, hands->animationLoopBool, engine::AnimatorControllerParameterType::Bool)) << set;
+      }
+    }
+  }
+  EXPECT_EQ(ids.size(), 16u);
+  ASSERT_TRUE(tree.skill5);
+  EXPECT_EQ(tree.skill5->id, Skill::HEALING_POTION_INSTANT);
+  EXPECT_TRUE(dynamic_cast<HealingPotionAction*>(tree.skill5->action.Get()));
+  EXPECT_EQ(tree.GetSelectedSkill(6), tree.skill5.Get());
+}
+
+TEST(HeroSkillTrees, TheGamesTreesAreWholeAndTheirTriggersArePlayedByBothHeroSets) {
+  ExpectAWholeTree<MageCharacter>(CharacterClass::MAGE);
+  ExpectAWholeTree<RangerCharacter>(CharacterClass::RANGER);
+  ExpectAWholeTree<WardenCharacter>(CharacterClass::WARDEN);
+}
+
+// A learned skill's action is initialised for its hero when the skill starts, and its settings are
+// the file's.
+TEST(HeroSkillTrees, ABuiltSkillCarriesItsFilesSettingsAndItsActionKnowsItsHero) {
+  SkillActionLevel level;
+  MageCharacter& hero = level.AddClassHero<MageCharacter>({6, 0, 6});
+  HeroSkillTrees::ForRuntime().Build(hero, *hero.skills, CharacterClass::MAGE);
+  level.Frames(1);
+  CustomSkill* fireball = hero.skills->GetSkill(Skill::MAGE__FIREBALL);
+  ASSERT_TRUE(fireball);
+  EXPECT_EQ(fireball->maxRank, 7);
+  EXPECT_EQ(fireball->energyRequired, 25);
+  EXPECT_FLOAT_EQ(fireball->duration, 3.0f);
+  auto* action = dynamic_cast<FireballAction*>(fireball->action.Get());
+  ASSERT_TRUE(action);
+  EXPECT_EQ(action->character.Get(), &hero);
+  EXPECT_EQ(action->animationTrigger, "CastFireball");
+  ASSERT_TRUE(action->attack);
+  EXPECT_EQ(action->attack->skill, Skill::MAGE__FIREBALL);
+  EXPECT_EQ(action->attack->attackDamageType, AttackDamageType::FIRE);
+  EXPECT_TRUE(action->attack->canCrit);
+  EXPECT_TRUE(action->projectileTemplate && action->spawnTransform);
+  EXPECT_EQ(action->spawnTransform->parent(), &hero.transform());
+}
+
+class BrokenHeroSkillTrees : public testing::TestWithParam<std::tuple<const char*, const char*>> {};
+
+TEST_P(BrokenHeroSkillTrees, NamesTheFileAndTheLine) {
+  const auto& [text, expected] = GetParam();
+  engine::Runtime rt;
+  engine::testing::ScratchFolder folder;
+  std::ofstream(folder / HeroSkillTrees::FILE_NAME, std::ios::trunc) << text;
+  try {
+    HeroSkillTrees::Load(folder.path());
+    FAIL() << "accepted";
+  } catch (const HeroSkillTreesError& e) {
+    EXPECT_NE(std::string(e.what()).find(folder / HeroSkillTrees::FILE_NAME + expected), std::string::npos) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenHeroSkillTrees,
+    testing::Values(
+        std::make_tuple("tree PALADIN\n", ":1: unknown class \"PALADIN\""),
+        std::make_tuple("skill 1 1 FireballSkill\n", ":1: \"skill\" before the first tree"),
+        std::make_tuple("tree MAGE\n  energy 3\n", ":2: \"energy\" before the first skill"),
+        std::make_tuple("tree MAGE\n  skill 1 1 WhirlwindSkill\n", ":2: \"WhirlwindSkill\" is no skill of this class"),
+        std::make_tuple("tree MAGE\n  skill 1 5 FireballSkill\n", ":2: no block position 1 5"),
+        std::make_tuple("tree MAGE\n  skill 1 1 FireSkill\n", ":2: unknown skill \"FireSkill\""),
+        std::make_tuple("tree MAGE\n  skill 1 1 FireballSkill\n  skill 1 1 BlinkSkill\n",
+                        ":3: block position 1 1 is taken"),
+        std::make_tuple("tree MAGE\n  skill 1 1 FireballSkill\n  skill 1 2 FireballSkill\n",
+                        ":3: \"FireballSkill\" stands in the tree twice"),
+        std::make_tuple("tree MAGE\ntree MAGE\n", ":2: the tree of MAGE is defined twice"),
+        std::make_tuple("tree MAGE\n  skill 1 1 FireballSkill\n    enrgy 3\n", ":3: unknown skill setting \"enrgy\""),
+        std::make_tuple("tree MAGE\n  skill 1 1 FireballSkill\n    energy lots\n", ":3: \"lots\" is not a whole number"),
+        std::make_tuple("\xEF\xBB\xBF" "tree MAGE\r\n  skill 1 1 FireballSkill\r\n    trigger CastFireball\r\n",
+                        ":3: \"trigger\" needs the action above it"),
+        std::make_tuple("tree MAGE\n  skill 1 1 FireballSkill\n    action fly\n", ":3: unknown action \"fly\""),
+        std::make_tuple("tree MAGE\n  skill 1 1 FireballSkill\n    action fireball\n    action fireball\n",
+                        ":4: the skill has an action already"),
+        std::make_tuple("tree MAGE\n  skill 2 3 FrostNovaSkill\n    action frostnova\n    damage 50\n",
+                        ":4: the action \"frostnova\" has no attack"),
+        std::make_tuple("tree MAGE\n  skill 1 1 FireballSkill\n    action fireball\n    damageType COLD\n",
+                        ":4: unknown damage type \"COLD\""),
+        std::make_tuple("tree MAGE\n  skill 1 1 FireballSkill\n    action fireball\n    loop Hold\n",
+                        ":4: only a channelled action holds a loop"),
+        std::make_tuple("tree RANGER\n  skill 1 1 BearTrapSkill\n    action trap\n    trigger PlantTrap\n",
+                        ":4: the action \"trap\" plays its own animation"),
+        std::make_tuple("tree RANGER\n  skill 1 1 BearTrapSkill\n    requires bow\n",
+                        ":3: unknown equipment \"bow\" (melee, twohanded, ranged or shield)"),
+        std::make_tuple("tree WARDEN\n  potion\n    action whirlwind\n",
+                        ":3: the potion, and only the potion, takes the potion action"),
+        std::make_tuple("tree WARDEN\n  potion\n  potion\n", ":3: the tree has a potion already"),
+        std::make_tuple("tree RANGER\n  skill 3 2 SummonWolfSkill\n    action net\n    minion SummonedWolf\n",
+                        ":4: only a summon brings a minion"),
+        std::make_tuple("tree RANGER\n  skill 3 2 SummonWolfSkill\n    action summon\n    damage 50\n",
+                        ":4: the action \"summon\" has no attack")));
+
+}  // namespace
+}  // namespace game::test
