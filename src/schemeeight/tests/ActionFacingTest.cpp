@@ -21,6 +21,7 @@
 #include "schemeeight/IncomingTrapProjectileResolver.h"
 #include "schemeeight/SchemeEightAimMemory.h"
 #include "schemeeight/SchemeEightState.h"
+#include "schemeeight/tests/FacingTestLevel.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "types/Layers.h"
 #include "world/AbstractDestructable.h"
@@ -30,71 +31,12 @@ namespace {
 
 using engine::Vec3;
 using test::ClassLevel;
+using test::Facing;
 using test::HitRecordingEnemy;
+using test::At;
+using test::Off;
 
 constexpr float kSnap = std::numeric_limits<float>::max();
-
-constexpr const char* kRoom =
-    "###########\n"
-    "#.........#\n"
-    "#.........#\n"
-    "#.........#\n"
-    "#.........#\n"
-    "#.........#\n"
-    "#.........#\n"
-    "#.........#\n"
-    "###########\n";
-
-Vec3 At(float x, float z) { return {x, 0.0f, z}; }
-
-// Degrees between the hero's flat forward and a flat direction.
-float Off(const engine::Transform& t, Vec3 direction) {
-  Vec3 f = t.forward();
-  f.y = 0.0f;
-  direction.y = 0.0f;
-  return Vec3::Angle(f, direction);
-}
-
-class Facing : public ::testing::Test {
- protected:
-  Facing() : level(kRoom) {}
-  void SetUp() override {
-    platform::InputSystem& input = platform::InputSystem::Get();
-    input.DefineAction("Move Horizontal", platform::InputActionType::Axis);
-    input.DefineAction("Move Vertical", platform::InputActionType::Axis);
-    AutoTestVirtualActions::Enable();
-    hero = &level.AddClassHero<WardenCharacter>(At(8, 8), 0.0f, ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
-    controller = &ClassLevel::ControllerOf(*hero);
-    CustomUtils::ResetCachedLayerMasks();
-    test::AddBody(level.rt, *hero);
-    rig = &level.rt.CreateObject("CameraRig");
-    rig->transform().SetPosition(hero->transform().position() + Vec3{0, 2, 0});
-    camera = &level.Child(*rig, "View").AddComponent<engine::Camera>();
-    hero->cameraBack = rig;
-    level.Frames(1);
-  }
-  void TearDown() override { AutoTestVirtualActions::Disable(); }
-  HitRecordingEnemy& Enemy(const std::string& name, Vec3 at) {
-    HitRecordingEnemy& e = level.AddGridEnemy(name, at);
-    test::AddBody(level.rt, e);
-    engine::Physics::SyncTransforms();
-    return e;
-  }
-  void TurnRig(float yaw) { rig->transform().SetEulerAngles({0.0f, yaw, 0.0f}); }
-
-  struct Level : ClassLevel {
-    using ClassLevel::ClassLevel;
-    engine::SceneObject& Child(engine::SceneObject& parent, const std::string& name) {
-      engine::SceneObject& o = rt.CreateObject(name);
-      o.transform().SetParent(&parent.transform(), false);
-      return o;
-    }
-  } level;
-  WardenCharacter* hero = nullptr;
-  PlayerController* controller = nullptr;
-  engine::SceneObject* rig = nullptr;
-  engine::Camera* camera = nullptr;
-};
 
 TEST_F(Facing, AFollowFacesATargetBehindAfterAQuarterSecondAndASnapAtOnce) {
   HitRecordingEnemy& behind = Enemy("Behind", At(8, 2));
