@@ -96,7 +96,8 @@ TEST_F(Facing, DirectMeleeFacingLastsWhileItsOwnStateRuns) {
   ASSERT_TRUE(controller->schemeEightDirectMeleeSkillFacing);
   controller->BeginSchemeEightDirectMeleeSkillFacing(Skill::WARDEN__SHOCKWAVE);
   EXPECT_FALSE(controller->schemeEightDirectMeleeSkillFacing);
-  hero->state->OnAnimationStateEntered.Raise(&other);  // unhooked: nothing left to end
+  EXPECT_TRUE(hero->state->OnAnimationStateEntered.Empty());  // the facing's hooks went with it
+  EXPECT_TRUE(hero->OnStateChange.Empty());
 }
 
 TEST_F(Facing, TrapPlantingWithADirectionSnapsAndKeepsFollowingIt) {
