@@ -351,5 +351,35 @@ TEST_F(BlockFacing, PerfectBlockOnlyInsideItsWindowAndDisarmedAfterABreak) {
   EXPECT_TRUE(controller->IsInPerfectBlockTimeFrame());
 }
 
+TEST_F(Facing, ShockwaveReachTurnsItsZonesToTheTargetAndFacesAValidOneOutOfReach) {
+  // The skill's forward zone: a 1 x 2 x 1 box 1.5 ahead of the hero.
+  engine::SceneObject& zoneObject = level.Child(hero->sceneObject(), "Shockwave zone");
+  zoneObject.transform().SetLocalPosition({0, 1, 1.5f});
+  auto& zone = zoneObject.AddComponent<engine::BoxCollider>(Vec3{1, 2, 1});
+  zone.SetIsTrigger(true);
+  HitRecordingEnemy& behind = Enemy("Behind", At(8, 6.5f));  // 1.5 m behind: reachable once turned
+  HitRecordingEnemy& far = Enemy("Far", At(8, 14));
+  engine::Physics::SyncTransforms();
+  EXPECT_TRUE(controller->IsSchemeEightShockwaveTargetReachable(&behind, &zone, nullptr, nullptr));
+  EXPECT_FALSE(controller->IsSchemeEightShockwaveTargetReachable(&far, nullptr, &zone, nullptr));
+  behind.deathStarted = true;
+  EXPECT_FALSE(controller->IsSchemeEightShockwaveTargetReachable(&behind, &zone, nullptr, nullptr));
+
+  // Out of reach, the current target is still faced while it lives and may be attacked.
+  auto attack = std::make_shared<CustomAttack>();
+  attack->skill = Skill::WARDEN__SHOCKWAVE;
+  hero->usedAttack = attack;
+  hero->targetCharacter = &far;
+  hero->transform().SetEulerAngles({0, 180, 0});
+  controller->BeginSchemeEightShockwaveFacing(nullptr, &zone, nullptr, nullptr);
+  EXPECT_TRUE(controller->schemeEightShockwaveFacing);
+  EXPECT_EQ(controller->schemeEightShockwaveFacingTarget.Get(), &far);
+  EXPECT_NEAR(Off(hero->transform(), {0, 0, 1}), 0.0f, 0.05f);
+  EXPECT_FALSE(controller->IsSchemeEightSkillTargeting);  // lowered again after the refresh
+  // With neither an attack running nor hits pending the facing ends.
+  level.Frames(1);
+  EXPECT_FALSE(controller->schemeEightShockwaveFacing);
+}
+
 }  // namespace
 }  // namespace game

@@ -136,5 +136,32 @@ TEST_F(Interaction, ACombatLadderIsOfferedOncePerVisit) {
   EXPECT_TRUE(controller->CanOfferInteraction(&ladder));
 }
 
+TEST_F(Interaction, ATapJustBesideTheOfferedBoxQueuesItUnlessAWallHidesTheWholeBox) {
+  ChestInteractable& chest = Object<ChestInteractable>("Chest", At(8, 10.4f));
+  ASSERT_EQ(Offered(), &chest);
+  // The box's right edge on the screen, from its eight corners.
+  const engine::Bounds box = chest.GetComponent<engine::Collider>()->bounds();
+  float right = 0.0f, middleY = 0.0f;
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner = box.center + Vec3{(i & 1) ? box.extents.x : -box.extents.x,
+                                          (i & 2) ? box.extents.y : -box.extents.y,
+                                          (i & 4) ? box.extents.z : -box.extents.z};
+    const Vec3 v = camera->WorldToViewportPoint(corner);
+    right = std::max(right, v.x * 1920.0f);
+    middleY += v.y * 1080.0f / 8.0f;
+  }
+  const float pad = 0.02f * 1080.0f;
+  const float open = std::numeric_limits<float>::max();
+  PlayerControls& c = *controller->controls;
+  EXPECT_FALSE(controller->TryTapSchemeEightInteractableBox(camera, {right + pad * 1.5f, middleY}, open));
+  EXPECT_FALSE(c.interactQueued);
+  // A wall nearer than the whole box hides it.
+  EXPECT_FALSE(controller->TryTapSchemeEightInteractableBox(camera, {right + pad * 0.5f, middleY}, 0.5f));
+  EXPECT_TRUE(controller->TryTapSchemeEightInteractableBox(camera, {right + pad * 0.5f, middleY}, open));
+  EXPECT_TRUE(c.interactQueued);
+  EXPECT_EQ(controller->schemeEightPointerInteractable.Get(), &chest);
+  c.interactQueued = false;
+}
+
 }  // namespace
 }  // namespace game
