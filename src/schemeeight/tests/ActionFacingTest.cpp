@@ -10,6 +10,7 @@
 
 #include "characters/CharacterManager.h"
 #include "characters/CustomStateMachine.h"
+#include "combat/LightningHandsAction.h"
 #include "combat/ThrownProjectiles.h"
 #include "combat/WardenCharacter.h"
 #include "combat/tests/ClassTestLevel.h"
@@ -379,6 +380,40 @@ TEST_F(Facing, ShockwaveReachTurnsItsZonesToTheTargetAndFacesAValidOneOutOfReach
   // With neither an attack running nor hits pending the facing ends.
   level.Frames(1);
   EXPECT_FALSE(controller->schemeEightShockwaveFacing);
+}
+
+TEST_F(Facing, LightningHandsFollowsItsStartHeadingUntilTheCameraTurnsThreeDegrees) {
+  engine::SceneObject& cast = level.Child(hero->sceneObject(), "Lightning Hands");
+  auto& hands = cast.AddComponent<LightningHandsAction>();
+  hands.character = hero;
+  auto attack = std::make_shared<CustomAttack>();
+  attack->skill = Skill::MAGE__LIGHTNING_HANDS;
+  hero->usedAttack = attack;
+  hands.schemeEightActionActive = true;
+  hero->attackStarted = true;
+  TurnRig(90.0f);  // the camera looks south when the cast begins
+  hero->transform().SetEulerAngles({0, 0, 0});
+  controller->BeginSchemeEightLightningHandsFacing(&hands);
+  ASSERT_TRUE(controller->IsSchemeEightLightningHandsFacing());
+  EXPECT_NEAR(controller->schemeEightLightningHandsInitialCameraHeading, 90.0f, 1e-3f);
+  EXPECT_EQ(controller->schemeEightLightningHandsFacingTarget.Get(), nullptr);  // nothing in reach
+  level.Frames(10);
+  EXPECT_NEAR(Off(hero->transform(), {1, 0, 0}), 0.0f, 0.05f);  // the heading the cast began with
+  TurnRig(92.0f);
+  level.Frames(2);
+  EXPECT_FALSE(controller->schemeEightLightningHandsCameraSteeringActive);
+  EXPECT_NEAR(Off(hero->transform(), {1, 0, 0}), 0.0f, 0.05f);
+  TurnRig(93.1f);  // clear of the float noise of the rig's heading at exactly 3 degrees
+  level.Frames(2);
+  EXPECT_TRUE(controller->schemeEightLightningHandsCameraSteeringActive);
+  EXPECT_NEAR(Off(hero->transform(), controller->GetSchemeEightHeadingDirection(93.1f)), 0.0f, 0.05f);
+  // The cast ends: so does its facing; another action's end leaves it alone.
+  controller->EndSchemeEightLightningHandsFacing(controller);
+  EXPECT_TRUE(controller->IsSchemeEightLightningHandsFacing());
+  hands.schemeEightActionActive = false;
+  level.Frames(1);
+  EXPECT_FALSE(controller->IsSchemeEightLightningHandsFacing());
+  hero->attackStarted = false;
 }
 
 }  // namespace
