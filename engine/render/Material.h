@@ -37,7 +37,11 @@ class Material {
 
   void DeclareColor(const std::string& property, Color initial = Color::white()) { colors_[property] = initial; }
   void DeclareFloat(const std::string& property, float initial = 0.0f) { floats_[property] = initial; }
-  bool HasProperty(const std::string& property) const { return colors_.count(property) || floats_.count(property); }
+  // A texture slot the shader reads ("_MainTex"); unset until a texture is given.
+  void DeclareTexture(const std::string& property) { textureSlots_.insert(property); }
+  bool HasProperty(const std::string& property) const {
+    return colors_.count(property) || floats_.count(property) || textureSlots_.count(property);
+  }
 
   Color color() const { return GetColor(kColor); }
   void SetColor(Color c) { SetColor(kColor, c); }
@@ -72,6 +76,7 @@ class Material {
   std::map<std::string, Color> colors_;
   std::map<std::string, float> floats_;
   std::set<std::string> keywords_;
+  std::set<std::string> textureSlots_;
   std::map<std::string, std::shared_ptr<Object>> textures_;
   std::map<std::string, Vec4> vectors_;
 };

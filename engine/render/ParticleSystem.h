@@ -4,6 +4,7 @@
 // have passed in game time.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -43,5 +44,8 @@ class ParticleSystem : public Component {
   float time_ = 0.0f;
   int playCount_ = 0;
 };
+
+// The renderer that draws a particle system's particles.
+class ParticleSystemRenderer : public Renderer {};
 
 }  // namespace engine

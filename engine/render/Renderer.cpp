@@ -14,7 +14,8 @@ Renderer::Renderer(const Renderer& other)
       reflectionProbeUsage(other.reflectionProbeUsage),
       renderingLayerMask(other.renderingLayerMask),
       hasPropertyBlock_(other.hasPropertyBlock_),
-      propertyBlock_(other.propertyBlock_) {}
+      propertyBlock_(other.propertyBlock_),
+      slotBlocks_(other.slotBlocks_) {}
 
 void Renderer::SetSharedMaterial(MaterialPtr m) {
   if (sharedMaterials.empty())

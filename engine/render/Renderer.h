@@ -3,6 +3,7 @@
 // `sharedMaterials` are the assets as assigned; `materials()` gives this renderer its own
 // copies on first use (so tinting one body does not tint every body using the asset) and the
 // renderer uses those copies from then on.
+#include <map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -38,14 +39,41 @@ class Renderer : public Component {
   }
   bool HasPropertyBlock() const { return hasPropertyBlock_; }
   void GetPropertyBlock(MaterialPropertyBlock& block) const { block = propertyBlock_; }
-  // The colour the renderer draws material slot `index` with: the override where the material
-  // declares the property, else the material's own; black without such a material.
+  // The overrides of one material slot, above the whole-renderer ones: the same rules, per slot.
+  // A slot that holds none reads as an empty block.
+  void SetPropertyBlock(const MaterialPropertyBlock* block, int materialIndex) {
+    if (block && !block->isEmpty())
+      slotBlocks_[materialIndex] = *block;
+    else
+      slotBlocks_.erase(materialIndex);
+  }
+  bool HasPropertyBlock(int materialIndex) const { return slotBlocks_.count(materialIndex) > 0; }
+  void GetPropertyBlock(MaterialPropertyBlock& block, int materialIndex) const {
+    auto it = slotBlocks_.find(materialIndex);
+    block = it == slotBlocks_.end() ? MaterialPropertyBlock{} : it->second;
+  }
+  // The colour the renderer draws material slot `index` with: the slot's override, else the
+  // renderer's, where the material declares the property, else the material's own; black
+  // without such a material.
   Color GetDrawnColor(std::size_t index, const std::string& property) const {
     if (index >= sharedMaterials.size() || !sharedMaterials[index]) return Color::black();
     const Material& m = *sharedMaterials[index];
-    if (hasPropertyBlock_ && m.HasProperty(property) && propertyBlock_.HasColor(property))
-      return propertyBlock_.GetColor(property);
+    if (!m.HasProperty(property)) return m.GetColor(property);
+    if (auto it = slotBlocks_.find(static_cast<int>(index)); it != slotBlocks_.end() && it->second.HasColor(property))
+      return it->second.GetColor(property);
+    if (hasPropertyBlock_ && propertyBlock_.HasColor(property)) return propertyBlock_.GetColor(property);
     return m.GetColor(property);
+  }
+  // The texture slot `index` is drawn with: the slot's override, else the renderer's, else the
+  // material's.
+  std::shared_ptr<Object> GetDrawnTexture(std::size_t index, const std::string& property) const {
+    if (index >= sharedMaterials.size() || !sharedMaterials[index]) return nullptr;
+    const Material& m = *sharedMaterials[index];
+    if (!m.HasProperty(property)) return m.GetTexture(property);
+    if (auto it = slotBlocks_.find(static_cast<int>(index)); it != slotBlocks_.end() && it->second.HasTexture(property))
+      return it->second.GetTexture(property);
+    if (hasPropertyBlock_ && propertyBlock_.HasTexture(property)) return propertyBlock_.GetTexture(property);
+    return m.GetTexture(property);
   }
   // Lightmap and probe settings a copy of the renderer carries over (nothing is lit).
   int lightmapIndex = -1;
@@ -62,6 +90,7 @@ class Renderer : public Component {
   bool ownCopies_ = false;
   bool hasPropertyBlock_ = false;
   MaterialPropertyBlock propertyBlock_;
+  std::map<int, MaterialPropertyBlock> slotBlocks_;
 };
 
 class MeshRenderer : public Renderer {};

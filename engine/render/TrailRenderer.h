@@ -21,4 +21,7 @@ class TrailRenderer : public Renderer {
   int clearCount_ = 0;
 };
 
+// A line drawn through points (beams, aim lines); nothing is drawn headless.
+class LineRenderer : public Renderer {};
+
 }  // namespace engine

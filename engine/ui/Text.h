@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/ui/Font.h"
 
 namespace engine::ui {
@@ -12,6 +13,7 @@ class Text : public Component {
  public:
   std::string text;
   FontPtr font;
+  Color color = Color::white();
 };
 
 }  // namespace engine::ui

@@ -15,10 +15,12 @@
 #include "types/AttackResult.h"
 #include "engine/Engine.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/services/DateTime.h"
 #include "engine/services/Text.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "platform/services/NetworkReachability.h"
 
 namespace engine {
@@ -27,6 +29,7 @@ class Camera;
 
 namespace game {
 
+class AbstractInteractable;
 class AbstractDestructable;
 class Cell;
 class CollisionMemoryScript;
@@ -770,6 +773,52 @@ class CustomUtils {
                               const ProjectileShapes* shapes, const ColliderFilter& acceptContact);
   // The collider's point nearest the position (a non-convex mesh: its bounds').
   static engine::Vec3 SchemeEightProjectileSurfacePoint(const engine::Collider* collider, engine::Vec3 position);
+
+  // ---- Highlights: the offered interactable glows, the destructible a press will hit is tinted;
+  // colours are overridden per renderer and material slot and put back exactly ----
+  struct RendererPropertyBlockSnapshot {
+    engine::Ref<engine::Renderer> renderer;
+    int materialIndex = 0;
+    // The slot's override block before highlighting; empty when the slot had none.
+    engine::MaterialPropertyBlock propertyBlock;
+  };
+  struct InteractionTextColorSnapshot {
+    engine::Ref<engine::ui::Text> text;
+    engine::Color color{};
+  };
+  static constexpr engine::Color SCHEME_EIGHT_INTERACTION_HIGHLIGHT_COLOR{0.55f, 1.35f, 0.55f, 1.0f};
+  static constexpr float SCHEME_EIGHT_INTERACTION_TINT_STRENGTH = 0.4f;
+  static constexpr engine::Color SCHEME_EIGHT_DESTRUCTIBLE_TINT_COLOR{1.0f, 0.0f, 0.0f, 1.0f};
+  static constexpr float SCHEME_EIGHT_DESTRUCTIBLE_TINT_STRENGTH = 0.25f;
+  static constexpr engine::Color SchemeEightNameLabelHighlightColor{0.55f, 1.0f, 0.55f, 1.0f};
+  static constexpr const char* BASE_COLOR_PROPERTY = "_BaseColor";
+  static constexpr const char* COLOR_PROPERTY = "_Color";
+  static constexpr const char* MAIN_TEXTURE_PROPERTY = "_MainTex";
+  // Re-decides the hero's tinted destructible (every frame and after every target change).
+  static void RefreshSchemeEightDestructibleTargetHighlight(PlayerCharacter* hero);
+  static bool ShouldHighlightSchemeEightDestructable(bool isSchemeEight, bool playerAlive,
+                                                     bool interactionHighlightActive, bool isSelectedTarget,
+                                                     bool isValidDestructable, bool isInMeleeRange,
+                                                     bool isSelectedRangedTarget);
+  // The snapshots live in the hero's scheme-eight state (one hero, one tint, one glow).
+  static void ApplySchemeEightDestructibleHighlight(PlayerCharacter* hero, engine::Component* target);
+  static void RestoreSchemeEightDestructibleHighlight(PlayerCharacter* hero);
+  static void RefreshSchemeEightInteractionHighlight(PlayerCharacter* hero, engine::Component* interactionTarget);
+  static void ApplySchemeEightInteractionHighlight(PlayerCharacter* hero, AbstractInteractable* interactable);
+  static void RestoreSchemeEightInteractionHighlight(PlayerCharacter* hero);
+  // The named parts of the object that glow; true with no roots means "shows no glow".
+  static bool TryGetSchemeEightInteractionHighlightModels(AbstractInteractable* interactable,
+                                                          std::vector<engine::Transform*>& modelRoots);
+  // Adds every descendant named `modelName` (ignoring case) that is not in the list yet.
+  static void AddNamedSchemeEightHighlightModel(const std::vector<engine::Transform*>& descendants,
+                                                std::vector<engine::Transform*>& modelRoots,
+                                                const std::string& modelName);
+  static bool HasSchemeEightInteractableNamePrefix(const std::string& name, const std::string& prefix);
+  static bool HasTintableSchemeEightRenderer(const std::vector<engine::Renderer*>& renderers);
+  static bool IsSchemeEightHighlightRenderer(const engine::Renderer* renderer);
+  // Puts the saved block back on the slot, or clears the slot's override when it was empty.
+  static void RestoreRendererPropertyBlock(engine::Renderer* renderer, int materialIndex,
+                                           const engine::MaterialPropertyBlock* propertyBlock);
 
   // ---- What the helpers remember, per runtime ----
   // Lives with the runtime, so a new runtime starts as a new process would.

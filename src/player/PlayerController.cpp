@@ -35,13 +35,6 @@ bool PlayerController::EnemyCharacterInMeleeRange() const {
   return memory && memory->HasCollisionWithEnemyCharactersOnly();
 }
 
-CellType PlayerController::GetInteractionCellType(const AbstractInteractable* target) const {
-  return target ? target->newCellType : CellType::NORMAL;
-}
-
-bool PlayerController::CanOfferInteraction(AbstractInteractable* target) const {
-  return target && target->IsInteractable();
-}
 
 // ---- Input forwarding, events, focus and pause ----
 
@@ -130,6 +123,7 @@ void PlayerController::OnDisable() {
   schemeEightCombatLadderAllowed = false;
   schemeEightInteractionStartFrame = -1;
   SetSchemeEightInteractionHighlightTarget(nullptr);
+  CustomUtils::RefreshSchemeEightDestructibleTargetHighlight(player.Get());
   if (controls) CancelAllTargetTouches();
 }
 

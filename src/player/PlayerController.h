@@ -8,6 +8,7 @@
 // through its names and does nothing under the grid schemes.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ namespace game {
 
 class AbstractInteractable;
 class ButtonController;
+class CustomProjectile;
+class CustomStateBehavior;
+class CustomStateMachine;
 class ContainerDestructable;
 class CustomDestructable;
 class CustomInteractable;
@@ -344,7 +348,42 @@ class PlayerController : public CustomController {
   // while it may be offered, is active and its interaction point lies within reach.
   AbstractInteractable* GetInteractionTarget() const;
   CellType GetInteractionCellType(const AbstractInteractable* target) const;
+  // Under scheme 8 the offer rules (combat ladder, chest near a hostile, prompt state, manual use);
+  // otherwise the object's own IsInteractable.
   bool CanOfferInteraction(AbstractInteractable* target) const;
+
+  // ---- Scheme eight's interaction choice: the one interactable offered each frame ----
+  static constexpr float SchemeEightInteractionRange = 2.5f;
+  static constexpr float SchemeEightInteractionHalfAngle = 100.0f;
+  static constexpr float SchemeEightInteractionCameraHalfWidth = 0.75f;
+  static constexpr float SchemeEightInteractionGatherRadius = 3.5f;
+  engine::Ref<AbstractInteractable> schemeEightCameraFacingInteractable;
+  engine::Ref<AbstractInteractable> schemeEightPointerInteractable;
+  float schemeEightInteractionScanTime = -100.0f;
+  engine::Vec3 schemeEightInteractionScanPosition{};
+  float schemeEightInteractionScanYaw = 0.0f;
+  float schemeEightInteractionScanFacingYaw = 0.0f;
+  bool schemeEightCombatLadderLastInCombat = false;
+  void RefreshSchemeEightCameraFacingInteractable() { RefreshSchemeEightCameraFacingInteractable(true); }
+  void RefreshSchemeEightCameraFacingInteractableThrottled() { RefreshSchemeEightCameraFacingInteractable(false); }
+  bool ShouldRescanSchemeEightInteractable(AbstractInteractable* cached);
+  bool IsSchemeEightInteractRoutingKeyHeld() const;
+  engine::Vec3 GetSchemeEightInteractionPosition(const AbstractInteractable* interactable);
+  // From `origin`, over the object's own colliders: the nearest point horizontally, and its collider.
+  engine::Vec3 GetSchemeEightInteractionPosition(const AbstractInteractable* interactable,
+                                                 std::vector<engine::Collider*>& colliderBuffer,
+                                                 engine::Collider*& nearestCollider, engine::Vec3 origin) const;
+  static bool HasSchemeEightInteractionLineOfSight(engine::Vec3 origin, engine::Vec3 targetPoint,
+                                                   const AbstractInteractable* interactable);
+  bool HasHostileEnemyInSchemeEightMeleeRange() const;
+  void SyncSchemeEightCombatLadderCombatEdge();
+  bool IsSchemeEightCombatLadderWithinRange(const LadderInteractable* ladder, float range) const;
+  bool IsSchemeEightCombatLadderVisitValid() const;
+  bool IsSchemeEightCombatLadderOfferable(LadderInteractable* ladder);
+  static bool IsSchemeEightQuickTriggerInteraction(const CustomInteractable* interactable);
+  // A tap that met nothing before `blockerDistance` but lands on the offered object's screen box
+  // (padded by 0.02 screen heights) queues its use.
+  bool TryTapSchemeEightInteractableBox(engine::Camera* camera, engine::Vec2 screenPosition, float blockerDistance);
 
   // ---- Scheme-eight state (only the scheme-eight services set it; inert under other schemes) ----
   // So far the state that the disable step and the HUD clear; the services that fill it come with
@@ -395,6 +434,54 @@ class PlayerController : public CustomController {
   bool schemeEightAttackWasActive = false;
   float schemeEightPostAttackWalkUntil = 0.0f;
 
+  // ---- Action facing: a snap when an action starts, a follow of at most 720 degrees per second
+  // while it runs; only the hero's yaw turns, never the camera rig ----
+  static constexpr float SchemeEightTargetRotationSpeed = 720.0f;
+  static constexpr float SchemeEightActionSteeringActivationAngle = 3.0f;
+  static constexpr float SchemeEightActionTargetScanInterval = 0.1f;
+  static constexpr float SchemeEightActionTargetCone = 30.0f;
+  static constexpr float SchemeEightActionTargetSwitchMargin = 5.0f;
+  // The turning primitive every facing ends in; no target and no fallback keep the facing under
+  // unified targeting unless the camera-aim window is open.
+  void RotateSchemeEightTowardsTargetOrCamera(const engine::Transform* target, float maxDegreesDelta,
+                                              engine::Vec3 fallbackDirection = {});
+  float GetSchemeEightCameraHeading() const;
+  static engine::Vec3 GetSchemeEightHeadingDirection(float heading);
+  float GetSchemeEightFacingAngle(const engine::Component* target, engine::Vec3 desiredDirection) const;
+  bool IsSchemeEightShockwaveTargetReachable(const CustomCharacter* target, const engine::Collider* c1,
+                                             const engine::Collider* c2, const engine::Collider* c3) const;
+  bool IsSchemeEightShockwaveFallbackTargetValid(const engine::Component* pick) const;
+  void OnSchemeEightDirectMeleeAnimationEntered(const CustomStateBehavior* entered);
+  void OnSchemeEightDirectMeleeStateChanged(const CustomCharacter* sender);
+  void RefreshSchemeEightSkillTarget(bool rangedSkill);
+  void UpdateSchemeEightLightningHandsFacing();
+  bool IsSchemeEightLightningHandsTargetReachable(engine::Component* target);
+  bool IsSchemeEightLightningHandsFacing() const { return schemeEightLightningHandsFacing; }
+  // Whether an automatic quick turn is turning the camera rig now (none runs yet).
+  bool IsSchemeEightQuickTurnTurning() const { return false; }
+  CustomStateMachine* schemeEightDirectMeleeSkillStateMachine = nullptr;
+  float schemeEightLightningHandsInitialCameraHeading = 0.0f;
+  bool schemeEightLightningHandsReachResult = false;
+  float schemeEightLightningHandsReachTime = 0.0f;
+
+  // ---- Block facing and incoming trap projectiles ----
+  static constexpr float SchemeEightBlockProjectilePredictionWindow = 1.0f;
+  static constexpr float SchemeEightBlockTargetRange = 40.0f;
+  static constexpr float SchemeEightBlockRangeTierSplit = 18.1f;
+  float schemeEightBlockInitialCameraHeading = 0.0f;
+  bool TryFaceIncomingTrapProjectile();
+  void BeginSchemeEightBlockFacing();
+  void UpdateSchemeEightBlockFacing();
+  void ClearSchemeEightBlockProjectileFacing() { schemeEightBlockProjectileTarget = nullptr; }
+  EnemyCharacter* SelectSchemeEightBlockThreat() const;
+  bool IsSchemeEightValidFacingEnemy(const EnemyCharacter* enemy) const;
+  EnemyCharacter* SelectSchemeEightEnemyForHeading(engine::Vec3 desiredDirection, EnemyCharacter* current) const;
+  int GetSchemeEightBlockRangeTier(const EnemyCharacter* enemy) const;
+  CustomProjectile* SelectSchemeEightIncomingProjectile(engine::Vec3 desiredDirection, engine::Vec3 alternateDirection);
+  bool TryGetSchemeEightBlockProjectileImpact(const CustomProjectile* projectile, engine::Vec3 desiredDirection,
+                                              engine::Vec3 alternateDirection, float& timeToImpact);
+  void SetPerfectBlockManualTouch(bool value) { perfectBlockManualTouch = value; }
+
   void EndSchemeEightActionFacing();
   void EndSchemeEightDirectMeleeSkillFacing();
   void ClearSchemeEightMeleeFacing();
@@ -421,9 +508,8 @@ class PlayerController : public CustomController {
   // Free-movement targeting's memory of the hero's hits and of fallen enemies; it comes with
   // scheme eight's targeting, until then both keep nothing.
   void OnSchemeEightEnemyDefeated() {}
-  void SetSchemeEightInteractionHighlightTarget(engine::Component* target) {
-    schemeEightInteractionHighlightTarget = target;
-  }
+  // A change re-applies the glow (the old one is put back first).
+  void SetSchemeEightInteractionHighlightTarget(engine::Component* target);
 
   // ---- Scheme-eight services the frame and the actions call (inert under the grid schemes) ----
   void UpdateSchemeEightMeleeFacingLifecycle();
@@ -437,7 +523,7 @@ class PlayerController : public CustomController {
   bool CanShowSchemeEightInteractionPrompt() const;
   bool PrepareSchemeEightInteraction(CustomInteractable* target);
   void FaceCharacterTowardsInteractable(CustomInteractable* target);
-  void UpdateSchemeEightCombatLadderVisit() {}
+  void UpdateSchemeEightCombatLadderVisit();
   bool IsPointerOverUI() const { return false; }
   void HandleSchemeEightPointerClick(bool /*pointerOverUI*/) {}
   int schemeEightMouseHandledFrame = -1;
@@ -449,7 +535,9 @@ class PlayerController : public CustomController {
   // has no horizontal part.
   engine::Vec3 GetSchemeEightAimDirection() const;
   engine::Vec3 GetSchemeEightHeldMovementDirection() const;
-  void UpdateSchemeEightTargetFacing() {}
+  // The frame's facing step: which facing turns the hero this frame (lightning-arrow burst, charge,
+  // Lightning Hands, block, fixed direction, Shockwave, melee target, any other attack).
+  void UpdateSchemeEightTargetFacing();
   void UpdateFreeMovementOrientation();
   void PrepareFreeMovementStateForAction(bool actionRequested);
   bool HealingRequiresFreeMovementStop(bool requested) const;
@@ -464,14 +552,25 @@ class PlayerController : public CustomController {
   // One frame of free movement under schemes 7 and 8; true when the hero moved.
   virtual bool ApplyFreeMovement();
   void OnSchemeEightAttackStarted(bool isSkill, engine::Component* skillFacingTarget, bool hasSkillFacingTarget);
-  void BeginSchemeEightBlockFacing() {}
-  bool TryFaceIncomingTrapProjectile() { return false; }
   void BeginSchemeEightOffensiveSkillFacing();
   void BeginSchemeEightDirectMeleeSkillFacing(Skill skill);
   void BeginSchemeEightRangedActionFacing();
   engine::Vec3 GetSchemeEightMeleeCameraDirection() const;
-  engine::Component* GetValidSchemeEightMeleeFacingTarget() const { return nullptr; }
-  bool TryGetSchemeEightRememberedAim(engine::Vec3& /*direction*/) const { return false; }
+  engine::Component* GetValidSchemeEightMeleeFacingTarget() const;
+  // ---- Aim memory and ranged aim ----
+  static constexpr float SchemeEightRememberedAimCheckHeight = 1.6f;
+  static bool CanUseSchemeEightAimMemory();
+  void RecordSchemeEightAim(const engine::Transform* target);
+  bool TryGetSchemeEightRememberedAim(engine::Vec3& direction);
+  std::optional<float> GetSchemeEightAimStickYaw() const;
+  static float GetSchemeEightYawDegrees(engine::Vec3 direction);
+  engine::Vec3 GetSchemeEightUntargetedRangedAim();
+  bool IsSchemeEightRememberedAimBlocked(engine::Vec3 remembered, engine::Vec3 cameraDirection);
+  float GetSchemeEightClearShotDistance(engine::Vec3 origin, engine::Vec3 direction, float limit);
+  void FaceSchemeEightRangedAim(const engine::Transform* target, float maxDegreesDelta);
+  // Under scheme 8 with retargeting: the direction to shoot along when no target is left (the
+  // hero is snapped to it); empty when the bow or wand aims at a target.
+  std::optional<engine::Vec3> PrepareSchemeEightRangedRelease(const engine::Transform* firingTransform);
   float SchemeEightTargetTouchDuration() const { return 0.0f; }
   bool schemeEightChargePrepared = false;
   bool schemeEightChargeActive = false;

@@ -174,6 +174,7 @@ void PlayerController::Update() {
   }
   UpdateSchemeEightPostAttackWalkLimit();
   UpdateSchemeEightCharacterColliderModes();
+  CustomUtils::RefreshSchemeEightDestructibleTargetHighlight(hero);
   if (!c || !c->IsSchemeEight() || !hero || !hero->isAlive) {
     schemeEightMovementBlockingInteraction = nullptr;
     schemeEightInteractionStartFrame = -1;

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "characters/CustomCharacter.h"
+#include "characters/CustomStateMachine.h"
 #include "engine/render/Display.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "platform/services/DeviceFacts.h"
@@ -30,6 +32,13 @@ void PlayerController::EndSchemeEightActionFacing() {
 }
 
 void PlayerController::EndSchemeEightDirectMeleeSkillFacing() {
+  // The hooks go with the facing; the machine lives only as long as its character.
+  if (CustomCharacter* c = character.Get()) {
+    if (schemeEightDirectMeleeSkillStateMachine && c->state.get() == schemeEightDirectMeleeSkillStateMachine)
+      schemeEightDirectMeleeSkillStateMachine->OnAnimationStateEntered.RemoveOwner(this);
+    c->OnStateChange.RemoveOwner(this);
+  }
+  schemeEightDirectMeleeSkillStateMachine = nullptr;
   schemeEightDirectMeleeSkillFacing = false;
   schemeEightDirectMeleeSkillAnimationName.clear();
   // Basic melee facing may still need the captured fallback.

@@ -23,9 +23,6 @@ namespace game {
 
 namespace {
 
-// How far, horizontally, a free-moving hero may stand from an object's interaction point to use it.
-constexpr float kSchemeEightInteractionReach = 2.5f;
-
 bool SchemeEight(const PlayerController& controller) {
   const PlayerControls* c = controller.controls.Get();
   return c && c->IsSchemeEight();
@@ -33,17 +30,7 @@ bool SchemeEight(const PlayerController& controller) {
 
 }  // namespace
 
-void PlayerController::RefreshSchemeEightCameraFacingInteractable(bool /*force*/) {}
-
 void PlayerController::OnSchemeEightAttackStarted(bool, engine::Component*, bool) {}
-
-void PlayerController::BeginSchemeEightOffensiveSkillFacing() {}
-
-void PlayerController::BeginSchemeEightDirectMeleeSkillFacing(Skill) {}
-
-void PlayerController::BeginSchemeEightRangedActionFacing() {}
-
-engine::Vec3 PlayerController::GetSchemeEightMeleeCameraDirection() const { return {}; }
 
 void PlayerController::UpdateSchemeEightMeleeFacingLifecycle() {
   const bool s8 = SchemeEight(*this);
@@ -176,44 +163,6 @@ void PlayerController::UpdateTargetTouches() {
 }
 
 // ---- Interaction and touch targeting ----
-
-AbstractInteractable* PlayerController::GetInteractionTarget() const {
-  const CustomCharacter* hero = character.Get();
-  auto* candidate = hero ? dynamic_cast<AbstractInteractable*>(hero->facingInteractable.Get()) : nullptr;
-  if (!candidate || !SchemeEight(*this)) return candidate;
-  if (!CanOfferInteraction(candidate) || !candidate->enabled() || !candidate->sceneObject().activeInHierarchy())
-    return nullptr;
-  engine::Vec3 apart = candidate->InteractionPosition() - hero->transform().position();
-  apart.y = 0.0f;
-  return apart.x * apart.x + apart.z * apart.z <= kSchemeEightInteractionReach * kSchemeEightInteractionReach
-             ? candidate
-             : nullptr;
-}
-
-bool PlayerController::CanShowSchemeEightInteractionPrompt() const {
-  const CustomCharacter* hero = character.Get();
-  // The lock test forgets a finished interaction, which changes no answer.
-  return hero && hero->isAlive && hero->spawned &&
-         !const_cast<PlayerController*>(this)->IsSchemeEightInteractionMovementBlocked();
-}
-
-bool PlayerController::PrepareSchemeEightInteraction(CustomInteractable* target) {
-  if (!target) return false;
-  if (!SchemeEight(*this)) return true;
-  // The interaction starts this frame; the free-moving hero does not walk on into the object.
-  schemeEightInteractionStartFrame = engine::Time::frameCount();
-  return true;
-}
-
-void PlayerController::FaceCharacterTowardsInteractable(CustomInteractable* target) {
-  CustomCharacter* hero = character.Get();
-  auto* object = dynamic_cast<AbstractInteractable*>(target);
-  if (!hero || !object || !SchemeEight(*this)) return;
-  engine::Vec3 towards = object->InteractionPosition() - hero->transform().position();
-  towards.y = 0.0f;
-  if (towards.x * towards.x + towards.z * towards.z < 1e-6f) return;
-  hero->transform().SetRotation(engine::Quat::LookRotation(towards));
-}
 
 void PlayerController::BeginTargetTouch(engine::ui::PointerEventData* event, bool fromTurnZone) {
   if (!event || !SchemeEight(*this)) return;

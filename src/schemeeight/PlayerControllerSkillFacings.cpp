@@ -6,30 +6,11 @@
 
 namespace game {
 
-void PlayerController::BeginSchemeEightShockwaveFacing(engine::Component* action, engine::Collider* /*zone1*/,
-                                                       engine::Collider* /*zone2*/, engine::Collider* /*zone3*/) {
-  if (!CustomUtils::IsFreeMovement(player.Get())) return;
-  schemeEightShockwaveFacing = true;
-  schemeEightShockwaveFacingAction = action;
-}
-
-void PlayerController::BeginSchemeEightActionFacing(engine::Vec3 direction) {
-  if (!CustomUtils::IsFreeMovement(player.Get())) return;
-  schemeEightActionFacing = true;
-  schemeEightActionFacingDirection = direction;
-}
-
 // A free-movement charge needs the charge dash's aim; until the dash exists no charge is aimed, so
 // none starts under control scheme 8.
 bool PlayerController::TryPrepareSchemeEightCharge() { return false; }
 
 bool PlayerController::CanStartSchemeEightCharge() { return false; }
-
-void PlayerController::BeginSchemeEightLightningHandsFacing(engine::Component* action) {
-  if (!CustomUtils::IsFreeMovement(player.Get())) return;
-  schemeEightLightningHandsAction = action;
-  schemeEightLightningHandsFacing = true;
-}
 
 void PlayerController::EndSchemeEightLightningHandsFacing(engine::Component* action) {
   if (!action || schemeEightLightningHandsAction.Get() != action) return;

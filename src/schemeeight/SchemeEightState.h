@@ -15,6 +15,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Physics.h"
+#include "foundation/CustomUtils.h"
+#include "schemeeight/SchemeEightAimMemory.h"
 #include "schemeeight/SchemeEightTargetResolver.h"
 
 namespace game {
@@ -139,6 +141,27 @@ struct SchemeEightState {
   float schemeEightCornerAssistDistance = 0.0f;
   int schemeEightCornerAssistLastSide = 0;  // +1, -1, or 0 when never used
   bool schemeEightCornerAssistSpent = false;
+
+  // ---- Highlights (the hero's one glowing interactable and one tinted destructible) ----
+  std::vector<CustomUtils::RendererPropertyBlockSnapshot> schemeEightInteractionHighlights;
+  std::vector<CustomUtils::InteractionTextColorSnapshot> schemeEightInteractionTextHighlights;
+  std::vector<CustomUtils::RendererPropertyBlockSnapshot> schemeEightDestructibleHighlights;
+  engine::Ref<engine::Component> schemeEightHighlightedDestructable;
+
+  // ---- Aim memory and its clear-shot cache ----
+  SchemeEightAimMemory schemeEightAimMemory;
+  float schemeEightAimBlockedCheckTime = 0.0f;
+  engine::Vec3 schemeEightAimBlockedRemembered{};
+  engine::Vec3 schemeEightAimBlockedCamera{};
+  engine::Vec3 schemeEightAimBlockedOrigin{};
+  bool schemeEightAimBlockedResult = false;
+  bool schemeEightAimBlockedCached = false;
+  std::vector<engine::RaycastHit> schemeEightClearShotHits = std::vector<engine::RaycastHit>(16);
+
+  // ---- Interaction scan buffers (reused from scan to scan) ----
+  std::vector<engine::Collider*> schemeEightInteractionCandidates = std::vector<engine::Collider*>(128);
+  std::unordered_set<const engine::Component*> schemeEightInteractionVisited;
+  std::vector<engine::Collider*> schemeEightInteractionColliderBuffer;
 
   SchemeEightState() {
     schemeEightEnemySpacingNormals.reserve(16);

@@ -32,6 +32,47 @@ TEST(Material, UndeclaredPropertiesIgnoreWritesAndReadAsZero) {
   EXPECT_FLOAT_EQ(plain->GetFloat("_Metallic"), 0.0f);
 }
 
+TEST(Renderer, SlotOverridesSitAboveTheRendererOverrideAndClearWhenEmpty) {
+  Runtime rt;
+  auto lit = Material::Create("Lit", false);
+  lit->DeclareColor("_BaseColor", Color::white());
+  lit->DeclareTexture("_MainTex");
+  auto plain = Material::Create("Plain");
+  auto& r = rt.CreateObject("r").AddComponent<MeshRenderer>();
+  r.sharedMaterials = {lit, plain};
+
+  MaterialPropertyBlock whole;
+  whole.SetColor("_BaseColor", Color::blue());
+  whole.SetColor(Material::kColor, Color::green());
+  r.SetPropertyBlock(&whole);
+  MaterialPropertyBlock slot;
+  slot.SetColor("_BaseColor", Color::red());
+  auto texture = Texture2D::Create("Web glow", 4, 4);
+  slot.SetTexture("_MainTex", texture);
+  r.SetPropertyBlock(&slot, 0);
+
+  EXPECT_TRUE(r.HasPropertyBlock(0));
+  EXPECT_FALSE(r.HasPropertyBlock(1));
+  EXPECT_EQ(r.GetDrawnColor(0, "_BaseColor"), Color::red());       // the slot wins
+  EXPECT_EQ(r.GetDrawnColor(1, Material::kColor), Color::green());  // the renderer's block
+  EXPECT_EQ(r.GetDrawnColor(1, "_BaseColor"), Color::black());      // not declared by the material
+  EXPECT_EQ(r.GetDrawnTexture(0, "_MainTex"), std::static_pointer_cast<Object>(texture));
+  EXPECT_EQ(lit->GetColor("_BaseColor"), Color::white());  // the shared asset is untouched
+
+  MaterialPropertyBlock read;
+  r.GetPropertyBlock(read, 0);
+  EXPECT_EQ(read, slot);
+  r.GetPropertyBlock(read, 1);
+  EXPECT_TRUE(read.isEmpty());
+  MaterialPropertyBlock empty;
+  r.SetPropertyBlock(&empty, 0);
+  EXPECT_FALSE(r.HasPropertyBlock(0));
+  r.SetPropertyBlock(&slot, 0);
+  r.SetPropertyBlock(nullptr, 0);
+  EXPECT_FALSE(r.HasPropertyBlock(0));
+  EXPECT_EQ(r.GetDrawnColor(0, "_BaseColor"), Color::blue());
+}
+
 TEST(Mesh, CombineMovesVerticesAndOffsetsIndices) {
   Runtime rt;
   auto& parent = rt.CreateObject("parent");

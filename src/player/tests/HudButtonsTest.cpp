@@ -16,6 +16,7 @@
 #include "combat/WardenCharacter.h"
 #include "engine/Engine.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "enemies/EnemyCharacter.h"
 #include "foundation/CollisionMemoryScript.h"
@@ -476,7 +477,13 @@ TEST_F(HudButtons, AnInteractionWithNothingToUseDropsThePressOrWaitsForTheObject
 TEST_F(HudButtons, SchemeEightInteractsOnlyWithTheHighlightedObject) {
   controls->controlScheme = game::ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE;
   auto& stash = rt.CreateObject("Stash").AddComponent<CountingStash>();
+  stash.transform().SetPosition(hero->transform().position() + engine::Vec3{0, 0, 1});
   hero->facingInteractable = &stash;
+  // Scheme eight offers what its scan finds: here the stash a tap picked, seen by the hero's camera.
+  engine::SceneObject& rig = rt.CreateObject("Camera rig");
+  rig.AddComponent<engine::Camera>();
+  hero->cameraBack = &rig;
+  controller->schemeEightPointerInteractable = &stash;
   buttons->Interact();
   EXPECT_EQ(stash.interacts, 0);  // no highlight yet
   controller->SetSchemeEightInteractionHighlightTarget(&stash);

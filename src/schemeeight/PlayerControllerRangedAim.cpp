@@ -1,0 +1,193 @@
+// The free-moving hero's ranged aim: the memory of the last target's direction, the aim with no
+// target (that direction unless a wall now stands close in it while the camera looks clearer,
+// else the camera), the ranged facing and the last-moment turn when a shot is released.
+#include <cmath>
+#include <limits>
+
+#include "characters/PlayerCharacter.h"
+#include "engine/physics/Physics.h"
+#include "foundation/CustomUtils.h"
+#include "player/PlayerController.h"
+#include "schemeeight/SchemeEightAimMemory.h"
+#include "schemeeight/SchemeEightState.h"
+#include "world/AbstractDestructable.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kSnap = std::numeric_limits<float>::max();
+constexpr float kClearShotRadius = 0.08f;
+constexpr float kBlockedCacheSeconds = 0.1f;
+
+engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0.0f, v.z}; }
+
+// The hero may still shoot at it: a living character or an intact destructible whose object is
+// active. Target choice's own availability rule replaces this once it runs.
+bool IsRangedTargetAvailable(const engine::Component* target) {
+  if (!engine::IsAlive(target) || !target->sceneObject().activeInHierarchy()) return false;
+  if (const auto* c = dynamic_cast<const CustomCharacter*>(target)) return c->isAlive && !c->deathStarted;
+  const auto* d = dynamic_cast<const AbstractDestructable*>(target);
+  return d && d->IsDestructable();
+}
+
+}  // namespace
+
+float SchemeEightAimMemory::DeltaAngle(float from, float to) {
+  float d = std::fmod(to - from, 360.0f);
+  if (d > 180.0f) d -= 360.0f;
+  if (d < -180.0f) d += 360.0f;
+  return d;
+}
+
+bool SchemeEightAimMemory::StickChanged(std::optional<float> currentStickYaw) const {
+  if (!currentStickYaw) return false;
+  if (!stickYaw) return true;
+  return std::fabs(DeltaAngle(*stickYaw, *currentStickYaw)) > CustomConstants::SCHEME_EIGHT_NO_TARGET_AIM_MEMORY_STICK_DEGREES;
+}
+
+bool SchemeEightAimMemory::TryGet(float now, float currentCameraYaw, std::optional<float> currentStickYaw, float& yaw) {
+  yaw = directionYaw;
+  if (!recorded) return false;
+  if (now - lastTime > CustomConstants::SCHEME_EIGHT_NO_TARGET_AIM_MEMORY_SECONDS ||
+      std::fabs(DeltaAngle(cameraYaw, currentCameraYaw)) > CustomConstants::SCHEME_EIGHT_NO_TARGET_AIM_MEMORY_CAMERA_DEGREES ||
+      StickChanged(currentStickYaw)) {
+    recorded = false;
+    return false;
+  }
+  if (!CustomConstants::SCHEME_EIGHT_AIM_MEMORY_RENEW_ONLY_ON_TARGET) lastTime = now;
+  return true;
+}
+
+bool PlayerController::CanUseSchemeEightAimMemory() {
+  return CustomConstants::SCHEME_EIGHT_UNIFIED_TARGETING && CustomConstants::SCHEME_EIGHT_NO_TARGET_AIM_MEMORY;
+}
+
+float PlayerController::GetSchemeEightYawDegrees(engine::Vec3 direction) {
+  return std::atan2(direction.x, direction.z) * engine::Mathf::Rad2Deg;
+}
+
+std::optional<float> PlayerController::GetSchemeEightAimStickYaw() const {
+  const engine::Vec3 held = GetSchemeEightHeldMovementDirection();
+  if (held.SqrMagnitude() <= engine::Mathf::Epsilon) return std::nullopt;
+  return GetSchemeEightYawDegrees(held);
+}
+
+void PlayerController::RecordSchemeEightAim(const engine::Transform* target) {
+  const PlayerCharacter* hero = player.Get();
+  if (!CanUseSchemeEightAimMemory() || !target || !hero) return;
+  const engine::Vec3 offset = Flat(target->position() - hero->transform().position());
+  if (offset.x == 0.0f && offset.z == 0.0f) return;
+  schemeEightState().schemeEightAimMemory.Record(GetSchemeEightYawDegrees(offset),
+                                                 GetSchemeEightYawDegrees(GetSchemeEightMeleeCameraDirection()),
+                                                 GetSchemeEightAimStickYaw(), engine::Time::time());
+}
+
+bool PlayerController::TryGetSchemeEightRememberedAim(engine::Vec3& direction) {
+  direction = {};
+  // A hold-after-kill direction comes first once the stop tracking keeps one.
+  if (!CanUseSchemeEightAimMemory() || IsSchemeEightCameraAimActive()) return false;
+  float yaw = 0.0f;
+  if (!schemeEightState().schemeEightAimMemory.TryGet(
+          engine::Time::time(), GetSchemeEightYawDegrees(GetSchemeEightMeleeCameraDirection()),
+          GetSchemeEightAimStickYaw(), yaw))
+    return false;
+  direction = engine::Quat::AngleAxis(yaw, engine::Vec3::up()) * engine::Vec3::forward();
+  return true;
+}
+
+engine::Vec3 PlayerController::GetSchemeEightUntargetedRangedAim() {
+  engine::Vec3 remembered;
+  if (!TryGetSchemeEightRememberedAim(remembered)) remembered = {};
+  const engine::Vec3 camera = GetSchemeEightMeleeCameraDirection();
+  if (remembered.SqrMagnitude() > 0.0f && CustomConstants::SCHEME_EIGHT_AIM_MEMORY_SKIP_WHEN_BLOCKED &&
+      IsSchemeEightRememberedAimBlocked(remembered, camera))
+    remembered = {};
+  return remembered.SqrMagnitude() > 0.0f ? remembered : camera;
+}
+
+bool PlayerController::IsSchemeEightRememberedAimBlocked(engine::Vec3 remembered, engine::Vec3 cameraDirection) {
+  const PlayerCharacter* hero = player.Get();
+  if (!hero) return false;
+  const engine::Vec3 origin = hero->transform().position() + engine::Vec3{0.0f, SchemeEightRememberedAimCheckHeight, 0.0f};
+  SchemeEightState& s = schemeEightState();
+  const float now = engine::Time::time();
+  if (s.schemeEightAimBlockedCached && now - s.schemeEightAimBlockedCheckTime < kBlockedCacheSeconds &&
+      (remembered - s.schemeEightAimBlockedRemembered).SqrMagnitude() < 0.0012f &&
+      (cameraDirection - s.schemeEightAimBlockedCamera).SqrMagnitude() < 0.0012f &&
+      (origin - s.schemeEightAimBlockedOrigin).SqrMagnitude() < 0.01f)
+    return s.schemeEightAimBlockedResult;
+  const float limit = CustomConstants::SCHEME_EIGHT_AIM_MEMORY_BLOCKED_METRES;
+  const float shot = GetSchemeEightClearShotDistance(origin, remembered, limit);
+  const bool blocked = shot != limit && shot < GetSchemeEightClearShotDistance(origin, cameraDirection, limit);
+  s.schemeEightAimBlockedCached = true;
+  s.schemeEightAimBlockedCheckTime = now;
+  s.schemeEightAimBlockedRemembered = remembered;
+  s.schemeEightAimBlockedCamera = cameraDirection;
+  s.schemeEightAimBlockedOrigin = origin;
+  s.schemeEightAimBlockedResult = blocked;
+  return blocked;
+}
+
+float PlayerController::GetSchemeEightClearShotDistance(engine::Vec3 origin, engine::Vec3 direction, float limit) {
+  const engine::Vec3 flat = Flat(direction);
+  if (flat.SqrMagnitude() <= 0.0f) return 0.0f;
+  std::vector<engine::RaycastHit>& hits = schemeEightState().schemeEightClearShotHits;
+  const int n = CustomUtils::SphereCastBuffered(origin, kClearShotRadius, flat.Normalized(), limit,
+                                                CustomUtils::GetDungeonMask(), hits,
+                                                engine::QueryTriggerInteraction::Ignore);
+  const engine::Transform* own = player ? &player->transform() : nullptr;
+  float nearest = limit;
+  for (int i = 0; i < n; ++i) {
+    const engine::Collider* collider = hits[i].collider.Get();
+    if (!collider || (own && collider->transform().IsChildOf(*own)) || CustomUtils::GetDestructable(collider)) continue;
+    nearest = std::min(nearest, hits[i].distance);
+  }
+  return nearest;
+}
+
+void PlayerController::FaceSchemeEightRangedAim(const engine::Transform* target, float maxDegreesDelta) {
+  if (IsSchemeEightLightningArrowActive() && schemeEightLightningArrowLocksFacing) {
+    if (schemeEightLightningArrowDirection.SqrMagnitude() > 0.0f)
+      RotateSchemeEightTowardsTargetOrCamera(nullptr, maxDegreesDelta, schemeEightLightningArrowDirection);
+    return;
+  }
+  if (CanUseSchemeEightAimMemory()) {
+    const PlayerCharacter* hero = player.Get();
+    const engine::Component* current = hero ? hero->targetCharacter.Get() : nullptr;
+    if (CustomConstants::SCHEME_EIGHT_RETARGET_AFTER_KILL && target && current && &current->transform() == target &&
+        !IsRangedTargetAvailable(current))
+      target = nullptr;
+    if (!target) {
+      RotateSchemeEightTowardsTargetOrCamera(nullptr, maxDegreesDelta, GetSchemeEightUntargetedRangedAim());
+      return;
+    }
+    RecordSchemeEightAim(target);
+  }
+  RotateSchemeEightTowardsTargetOrCamera(target, maxDegreesDelta);
+}
+
+std::optional<engine::Vec3> PlayerController::PrepareSchemeEightRangedRelease(const engine::Transform* firingTransform) {
+  PlayerCharacter* hero = player.Get();
+  if (!CustomConstants::SCHEME_EIGHT_RETARGET_AFTER_KILL || !CustomConstants::SCHEME_EIGHT_UNIFIED_TARGETING ||
+      !CustomUtils::IsFreeMovement(hero) || !hero->rangedAttackStarted ||
+      (IsSchemeEightLightningArrowActive() && schemeEightLightningArrowLocksFacing))
+    return std::nullopt;
+  // An unavailable target is re-picked at once by the intent update of target choice.
+  engine::Component* target = hero->targetCharacter.Get();
+  if (IsRangedTargetAvailable(target)) {
+    engine::Vec3 point = target->transform().position();
+    if (auto* d = dynamic_cast<CustomDestructable*>(target)) point = CustomUtils::GetSchemeEightDestructiblePoint(d);
+    const engine::Vec3 offset = Flat(point - hero->transform().position());
+    if (firingTransform && engine::Vec3::Dot(offset, firingTransform->forward()) < 0.0f)
+      FaceSchemeEightRangedAim(&target->transform(), kSnap);
+    return std::nullopt;
+  }
+  if (!CanUseSchemeEightAimMemory()) return std::nullopt;
+  const engine::Vec3 aim = GetSchemeEightUntargetedRangedAim();
+  RotateSchemeEightTowardsTargetOrCamera(nullptr, kSnap, aim);
+  if (aim.SqrMagnitude() <= 0.0f) return std::nullopt;
+  return aim;
+}
+
+}  // namespace game

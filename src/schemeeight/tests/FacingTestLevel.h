@@ -1,0 +1,93 @@
+#pragma once
+// A 9 x 9 cell room with a free-moving Warden at (8, 8) facing east, its camera rig above it
+// (not under it: turning the hero never turns the rig) and the virtual input source on, so that
+// the controller's own frame runs at 60 frames per second.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "combat/WardenCharacter.h"
+#include "combat/tests/ClassTestLevel.h"
+#include "combat/tests/HitZones.h"
+#include "engine/render/Camera.h"
+#include "platform/input/InputMapping.h"
+#include "player/PlayerController.h"
+#include "selfchecks/AutoTestVirtualActions.h"
+
+namespace game::test {
+
+using engine::Vec3;
+
+inline constexpr const char* kRoom =
+    "###########\n"
+    "#.........#\n"
+    "#.........#\n"
+    "#.........#\n"
+    "#.........#\n"
+    "#.........#\n"
+    "#.........#\n"
+    "#.........#\n"
+    "###########\n";
+
+inline Vec3 At(float x, float z) { return {x, 0.0f, z}; }
+
+// Degrees between the hero's flat forward and a flat direction.
+inline float Off(const engine::Transform& t, Vec3 direction) {
+  Vec3 f = t.forward();
+  f.y = 0.0f;
+  direction.y = 0.0f;
+  return Vec3::Angle(f, direction);
+}
+
+class Facing : public ::testing::Test {
+ protected:
+  Facing() : level(kRoom) {}
+  void SetUp() override {
+    platform::InputSystem& input = platform::InputSystem::Get();
+    input.DefineAction("Move Horizontal", platform::InputActionType::Axis);
+    input.DefineAction("Move Vertical", platform::InputActionType::Axis);
+    AutoTestVirtualActions::Enable();
+    hero = &level.AddClassHero<WardenCharacter>(At(8, 8), 0.0f, ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
+    controller = &ClassLevel::ControllerOf(*hero);
+    CustomUtils::ResetCachedLayerMasks();
+    test::AddBody(level.rt, *hero);
+    rig = &level.rt.CreateObject("CameraRig");
+    rig->transform().SetPosition(hero->transform().position() + Vec3{0, 2, 0});
+    camera = &level.Child(*rig, "View").AddComponent<engine::Camera>();
+    hero->cameraBack = rig;
+    level.manager->SetPlayer(&hero->sceneObject());
+    level.Frames(1);
+  }
+  // The hero's forward hit zone: a 1 x 2 x 1 trigger 1.5 ahead, its melee reach.
+  void AddMeleeZone() {
+    engine::SceneObject& zone = level.Child(hero->sceneObject(), "Forward");
+    zone.transform().SetLocalPosition({0, 1, 1.5f});
+    auto& box = zone.AddComponent<engine::BoxCollider>(Vec3{1, 2, 1});
+    box.SetIsTrigger(true);
+    controller->forwardCollider = &box;
+    engine::Physics::SyncTransforms();
+  }
+  void TearDown() override { AutoTestVirtualActions::Disable(); }
+  HitRecordingEnemy& Enemy(const std::string& name, Vec3 at) {
+    HitRecordingEnemy& e = level.AddGridEnemy(name, at);
+    test::AddBody(level.rt, e);
+    engine::Physics::SyncTransforms();
+    return e;
+  }
+  void TurnRig(float yaw) { rig->transform().SetEulerAngles({0.0f, yaw, 0.0f}); }
+
+  struct Level : ClassLevel {
+    using ClassLevel::ClassLevel;
+    engine::SceneObject& Child(engine::SceneObject& parent, const std::string& name) {
+      engine::SceneObject& o = rt.CreateObject(name);
+      o.transform().SetParent(&parent.transform(), false);
+      return o;
+    }
+  } level;
+  WardenCharacter* hero = nullptr;
+  PlayerController* controller = nullptr;
+  engine::SceneObject* rig = nullptr;
+  engine::Camera* camera = nullptr;
+};
+
+}  // namespace game::test
