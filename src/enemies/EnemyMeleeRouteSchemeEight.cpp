@@ -68,6 +68,7 @@ EnemyAIController::Route EnemyAIController::SearchSchemeEightMeleeRoute(DataMode
   bestDestination = nullptr;
   usedCornerCell = false;
   geometryTargetCell = nullptr;
+  schemeEightTraversalCache.clear();  // edge answers live for one search
   schemeEightMeleeReachCache.clear();
   engine::Physics::SyncTransforms();
   CustomCharacter* monster = character.Get();

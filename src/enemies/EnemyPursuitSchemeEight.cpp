@@ -339,6 +339,7 @@ bool EnemyAIController::TryFindSchemeEightPursuitRoute(CellPtr memoryCell, CellP
   DataModel* grid = DataModel::InstanceIfSet();
   CellPtr own = OwnCell();
   if (!memoryCell || !grid || !own) return false;
+  schemeEightTraversalCache.clear();  // edge answers live for one search
   engine::Physics::SyncTransforms();
   CustomCharacter* self = character.Get();
   float bestScore = std::numeric_limits<float>::max();
@@ -376,6 +377,7 @@ bool EnemyAIController::TryChooseSchemeEightSearchRoute() {
   CellPtr own = OwnCell();
   CellPtr memory = schemeEightLastKnownPlayerCell;
   if (!grid || !own || !memory) return false;
+  schemeEightTraversalCache.clear();
   engine::Physics::SyncTransforms();
   CustomCharacter* self = character.Get();
   const bool hasDirection = schemeEightLastPlayerDirection.SqrMagnitude() > kDegenerateSqrLength;

@@ -101,10 +101,14 @@ TEST(EnemySchemeEightPursuit, AHeroThatStopsBehindTheWallIsTrackedForTwoSecondsA
   h.level.Frame();
   ASSERT_TRUE(h.ai.schemeEightLostSight);
   // The first decision without sight (once the step under way ends) searches a route: to the
-  // hero's last cell.
+  // free cell nearest the hero's last position. The hero's body still stands on its cell, so no
+  // step ends there; of the cells beside it the one round the near end of the wall has the
+  // shortest route, not the one reached round the far end.
   ASSERT_TRUE(h.level.RunUntil([&] { return h.ai.schemeEightPursuitRouteDestination != nullptr; }, 0.5f));
-  EXPECT_EQ(KeyOf(h.ai.schemeEightPursuitRouteDestination), Key(2, 5));
-  EXPECT_EQ(KeyOf(h.ai.path.back()), Key(2, 5));
+  EXPECT_EQ(KeyOf(h.ai.schemeEightLastKnownPlayerCell), Key(2, 5));
+  EXPECT_EQ(KeyOf(h.ai.schemeEightPursuitRouteDestination), Key(1, 5));
+  EXPECT_EQ(KeyOf(h.ai.path.back()), Key(1, 5));
+  EXPECT_EQ(h.ai.path.size(), 3u);
   EXPECT_EQ(h.ai.currentState, State::SEARCHING);
   // Held in place, the monster only remembers.
   h.monster.rooted = true;
