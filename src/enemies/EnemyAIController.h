@@ -154,6 +154,8 @@ class EnemyAIController : public CustomController {
   SchemeEightActionHoldKind actionHoldKind = SchemeEightActionHoldKind::None;
   engine::Ref<CustomCharacter> actionHoldTarget;
   bool schemeEightAlignmentPending = false;
+  // The hero's controller that has fixed a free-movement charge at this enemy (none when none).
+  engine::Ref<CustomController> schemeEightIncomingCharge;
   bool schemeEightWalkAnimationHandoffPending = false;
   // The free-movement step test of routes under scheme 8.
   CardinalSearch::TraversePredicate schemeEightTraversalCheck;

@@ -1,5 +1,5 @@
 // The hero's free-movement facings and aims for skills (Shockwave, Lightning Hands, actions that
-// hold a direction, the charge): they mark the facing and its action; the turn itself belongs to
+// hold a direction): they mark the facing and its action; the turn itself belongs to
 // the facing upkeep.
 #include "foundation/CustomUtils.h"
 #include "player/PlayerController.h"
@@ -18,12 +18,6 @@ void PlayerController::BeginSchemeEightActionFacing(engine::Vec3 direction) {
   schemeEightActionFacing = true;
   schemeEightActionFacingDirection = direction;
 }
-
-// A free-movement charge needs the charge dash's aim; until the dash exists no charge is aimed, so
-// none starts under control scheme 8.
-bool PlayerController::TryPrepareSchemeEightCharge() { return false; }
-
-bool PlayerController::CanStartSchemeEightCharge() { return false; }
 
 void PlayerController::BeginSchemeEightLightningHandsFacing(engine::Component* action) {
   if (!CustomUtils::IsFreeMovement(player.Get())) return;

@@ -15,6 +15,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Physics.h"
+#include "schemeeight/SchemeEightBlinkSearch.h"
 
 namespace game {
 
@@ -111,7 +112,23 @@ struct SchemeEightState {
   int schemeEightCornerAssistLastSide = 0;  // +1, -1, or 0 when never used
   bool schemeEightCornerAssistSpent = false;
 
+  // ---- Charge aim ----
+  // One aim per frame while the cheap poll is on (frame -1: none).
+  int schemeEightChargeAimFrame = -1;
+  bool schemeEightChargeAimResult = false;
+  // The last route test: valid for 0.1 s of unscaled time while hero and target stay within 0.3 m.
+  engine::Ref<engine::Component> schemeEightChargeRouteTarget;
+  float schemeEightChargeRouteTime = -100.0f;
+  engine::Vec3 schemeEightChargeRoutePlayerPosition{};
+  engine::Vec3 schemeEightChargeRouteTargetPosition{};
+  bool schemeEightChargeRouteResult = false;
+
+  // ---- Blink ----
+  // The cells of the last blink search, emptied at each search's start.
+  std::vector<SchemeEightBlinkSearch::Candidate> schemeEightBlinkCandidates;
+
   SchemeEightState() {
+    schemeEightBlinkCandidates.reserve(81);
     schemeEightEnemySpacingNormals.reserve(16);
     schemeEightInitialSpacingOverlaps.reserve(16);
   }
