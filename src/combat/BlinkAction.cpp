@@ -83,7 +83,10 @@ bool BlinkAction::ActionPossible() {
   if (!CustomAction::ActionPossible()) return false;
   if (PlayerController* free = FreeMovementController()) {
     if (!c->idle && !free->IsSchemeEightLocomotionActive()) return false;
-    return free->TryGetSchemeEightBlinkDestination(targetPosition, selectedSchemeEightBlinkUsesCameraDirection);
+    if (free->TryGetSchemeEightBlinkDestination(targetPosition, selectedSchemeEightBlinkUsesCameraDirection))
+      return true;
+    ConsumeQueuedSkillPress();
+    return false;
   }
   CustomController* controller = c->controller.Get();
   CellPtr interruption = nullptr;
