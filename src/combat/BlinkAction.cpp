@@ -73,9 +73,21 @@ void BlinkAction::ClearAttackStarted() {
   if (CustomCharacter* c = character.Get()) (ranged ? c->rangedAttackStarted : c->attackStarted) = false;
 }
 
+PlayerController* BlinkAction::FreeMovementController() const {
+  PlayerCharacter* hero = CustomCharacter::HeroOf(character.Get());
+  return hero && CustomUtils::IsFreeMovement(hero) ? hero->Controller() : nullptr;
+}
+
 bool BlinkAction::ActionPossible() {
   CustomCharacter* c = character.Get();
   if (!CustomAction::ActionPossible()) return false;
+  if (PlayerController* free = FreeMovementController()) {
+    if (!c->idle && !free->IsSchemeEightLocomotionActive()) return false;
+    if (free->TryGetSchemeEightBlinkDestination(targetPosition, selectedSchemeEightBlinkUsesCameraDirection))
+      return true;
+    ConsumeQueuedSkillPress();
+    return false;
+  }
   CustomController* controller = c->controller.Get();
   CellPtr interruption = nullptr;
   const bool cutShort = useLastPressedMovementDirection && c->movementStarted && controller &&
@@ -86,7 +98,7 @@ bool BlinkAction::ActionPossible() {
   return false;
 }
 
-// Free movement's own destination search comes with scheme eight; every scheme uses the cells.
+// The grid schemes' search over the cells in the chosen direction.
 bool BlinkAction::CanTeleport() { return CanTeleport(nullptr, false, false); }
 
 bool BlinkAction::CanTeleport(const Orientation* forcedOrientation, bool forcedHasMovementDirection,
@@ -139,6 +151,21 @@ bool BlinkAction::CanTeleport(const Orientation* forcedOrientation, bool forcedH
 bool BlinkAction::StartAction() {
   CustomCharacter* c = character.Get();
   if (!c) return false;
+  if (PlayerController* free = FreeMovementController()) {
+    targetCell = nullptr;
+    if (!free->TryGetSchemeEightBlinkDestination(targetPosition, selectedSchemeEightBlinkUsesCameraDirection) ||
+        !TriggerAttackAction::StartAction()) {
+      ClearAttackStarted();
+      return false;
+    }
+    const bool face = selectedSchemeEightBlinkUsesCameraDirection || CustomConstants::SCHEME_EIGHT_BLINK_CELL_SEARCH;
+    if (!PerformBlink(true, face)) {
+      ClearAttackStarted();
+      if (CustomSkill* s = skill.Get()) s->CancelCast();
+      return false;
+    }
+    return true;
+  }
   CustomController* controller = c->controller.Get();
   bool ok = !c->movementStarted || (controller && controller->InterruptMovementForTeleport());
   if (ok) {
@@ -154,12 +181,18 @@ bool BlinkAction::StartAction() {
   return true;
 }
 
-bool BlinkAction::PerformBlink(bool /*freeMovementBlink*/, bool /*faceBlinkDirection*/) {
+bool BlinkAction::PerformBlink(bool freeMovementBlink, bool faceBlinkDirection) {
   CustomCharacter* c = character.Get();
   if (!c) return false;
-  if (targetCell) targetPosition = targetCell->GetPos();
-  if (CustomController* controller = c->controller.Get())
-    controller->Teleport(targetPosition, c->transform().rotation(), "TELEPORT_WARP");
+  if (freeMovementBlink) {
+    PlayerController* free = FreeMovementController();
+    if (!free || !free->TryPerformSchemeEightBlink(targetPosition, faceBlinkDirection)) return false;
+    targetPosition = c->transform().position();
+  } else {
+    if (targetCell) targetPosition = targetCell->GetPos();
+    if (CustomController* controller = c->controller.Get())
+      controller->Teleport(targetPosition, c->transform().rotation(), "TELEPORT_WARP");
+  }
   CustomCameraShaker::MediumHit();
   if (engine::SceneObject* effect = effectTemplate.Get()) {
     const FrostStateScript* frost = c->frostScript.Get();

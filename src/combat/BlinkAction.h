@@ -2,6 +2,7 @@
 // The Mage's blink: the hero vanishes and reappears a few cells ahead in the chosen direction, in
 // one step. Under the grid schemes the destination is one to four cells away, the third when it
 // can be reached, in the direction the player last pressed (or captured with the queued press).
+// Under scheme 8 the hero's controller chooses a free landing along the stick or the camera.
 // The jump breaks a root and may cost no energy.
 #include "combat/CustomAction.h"
 #include "dungeon/Cell.h"
@@ -14,6 +15,7 @@ class SceneObject;
 
 namespace game {
 
+class PlayerController;
 class PlayerControls;
 
 class BlinkAction : public TriggerAttackAction {
@@ -48,6 +50,8 @@ class BlinkAction : public TriggerAttackAction {
 
  private:
   PlayerControls* HeroControls() const;
+  // The hero's controller while the hero moves freely under scheme 8, else none.
+  PlayerController* FreeMovementController() const;
 };
 
 }  // namespace game

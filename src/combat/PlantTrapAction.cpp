@@ -64,7 +64,7 @@ bool PlantTrapAction::ActionPossible() {
   engine::Vec3 preferred{}, direction{}, position{};
   EnemyCharacter* enemy = nullptr;
   GetSchemeEightPreferredDirection(preferred, enemy);
-  return TryResolveSchemeEightPlacement(preferred, direction, position);
+  return TryResolveSchemeEightPlacement(preferred, enemy, direction, position);
 }
 
 bool PlantTrapAction::StartAction() {
@@ -76,7 +76,7 @@ bool PlantTrapAction::StartAction() {
     GetSchemeEightPreferredDirection(schemeEightPreferredDirection, enemy);
     schemeEightPlacementEnemy = enemy;
     schemeEightEnemyDirected = enemy != nullptr;
-    if (!TryResolveSchemeEightPlacement(schemeEightPreferredDirection, schemeEightPlacementDirection,
+    if (!TryResolveSchemeEightPlacement(schemeEightPreferredDirection, enemy, schemeEightPlacementDirection,
                                         schemeEightPlacementPosition)) {
       ClearSchemeEightPlacement("");
       return false;
@@ -148,7 +148,8 @@ void PlantTrapAction::ShootProjectile() {
               !IsSchemeEightTrapPlacementClear(position, direction);
   }
   if (resolve) {
-    if (!TryResolveSchemeEightPlacement(preferred, direction, position)) {
+    EnemyCharacter* enemy = schemeEightEnemyDirected ? schemeEightPlacementEnemy.Get() : nullptr;
+    if (!TryResolveSchemeEightPlacement(preferred, enemy, direction, position)) {
       CancelCast();
       ClearSchemeEightPlacement(std::string("no valid cell at animation time (movementStarted=") +
                                 (hero->movementStarted ? "True" : "False") + ")");

@@ -6,6 +6,7 @@
 // the victim is hurt after a short delay and rooted for the skill's duration. Every path that
 // plants nothing gives the cast back (energy and cooldown).
 #include <array>
+#include <vector>
 #include <cstdint>
 #include <string>
 
@@ -24,6 +25,7 @@ class SceneObject;
 namespace game {
 
 class AudioManager;
+class Cell;
 class CustomStateBehavior;
 class CustomStateMachine;
 class EnemyCharacter;
@@ -75,7 +77,7 @@ class PlantTrapAction : public TriggerAttackAction, public IStepTriggerable {
   // The free-movement placement search: the preferred direction and the enemy aimed at, and a
   // placement along it.
   bool GetSchemeEightPreferredDirection(engine::Vec3& direction, EnemyCharacter*& enemy);
-  bool TryResolveSchemeEightPlacement(engine::Vec3 preferredDirection, engine::Vec3& direction,
+  bool TryResolveSchemeEightPlacement(engine::Vec3 preferredDirection, EnemyCharacter* enemy, engine::Vec3& direction,
                                       engine::Vec3& position);
   bool IsSchemeEightTrapPlacementClear(engine::Vec3 position, engine::Vec3 direction);
   static engine::Vec3 HorizontalDirectionTo(engine::Vec3 from, engine::Vec3 to);
@@ -86,6 +88,17 @@ class PlantTrapAction : public TriggerAttackAction, public IStepTriggerable {
   void OnDisable() override;
 
  private:
+  // The space test's own collider buffer; a full one counts as blocked.
+  std::vector<engine::Collider*> schemeEightPlacementOverlaps = std::vector<engine::Collider*>(32);
+  bool IsValidSchemeEightEnemy(const EnemyCharacter* enemy, float range) const;
+  bool TryResolveSchemeEightEnemyPlacement(EnemyCharacter* enemy, engine::Vec3 enemyDirection, engine::Vec3& direction,
+                                           engine::Vec3& position);
+  static bool IsAdjacentSchemeEightTrapCell(const Cell* origin, const Cell* candidate);
+  bool TryUseSchemeEightTrapCell(const Cell* cell, engine::Vec3 enemyDirection, engine::Vec3& direction,
+                                 engine::Vec3& position);
+  bool IsSchemeEightTrapGroundClear(engine::Vec3 position, const Cell* origin) const;
+  static bool IsSchemeEightTrapCellClear(const Cell* cell);
+  bool IsSchemeEightTrapRouteClear(engine::Vec3 start, engine::Vec3 end, const Cell* origin) const;
   bool CanPlantTrap() const;
   void SpawnSchemeEightTrap(engine::Vec3 position, engine::Vec3 direction);
   void StartPlantAnimation();

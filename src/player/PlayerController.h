@@ -192,7 +192,8 @@ class PlayerController : public CustomController {
   engine::Routine SchemeEightChargeCoroutine();
   // The dash's capsule tests.
   bool IsSchemeEightChargePositionClear(engine::CapsuleCollider* capsule);
-  // The nearest level or character body (not the hero's own) a capsule cast along the movement meets.
+  // The nearest water, hole or invisible obstacle a capsule and a foot-high sphere swept along the
+  // movement meet.
   bool TryGetSchemeEightChargeHazard(engine::CapsuleCollider* capsule, engine::Vec3 movement, float& hazardDistance);
   // A target the free-movement direct melee skills may strike: alive, attackable and in reach.
   bool IsSchemeEightDirectMeleeTargetEligible(const CustomCharacter* target) const;
@@ -224,6 +225,53 @@ class PlayerController : public CustomController {
   engine::Vec3 schemeEightChargeSafePosition{};
   engine::RoutineHandle schemeEightChargeRoutine;
   bool schemeEightChargeHadTarget = false;
+
+  // ---- Free-movement charge aim and route ----
+  static constexpr float SchemeEightChargeEnemyStopMargin = 0.2f;
+  static constexpr float SchemeEightChargeDestructibleStopMargin = 0.04f;
+  static constexpr float SchemeEightChargeMinimumStop = 0.02f;
+  // Whether an enemy may be charged: alive, hostile, 0.02 to 18 m away, within 25 degrees of the
+  // camera (or the facing) when the wedge is required, and in sight 0.5 m above the feet.
+  bool IsSchemeEightChargeTarget(const EnemyCharacter* enemy, engine::Vec3 cameraForward, engine::Vec3 facing,
+                                 bool requireWedge, float& angle, float& distance) const;
+  bool IsSchemeEightChargeTargetInMeleeReach(const EnemyCharacter* enemy) const;
+  bool TryGetSchemeEightChargeDestructible(engine::Component* candidate, engine::Collider*& body);
+  bool IsSchemeEightChargeDestructibleInMeleeReach(const engine::Component* destructible) const;
+  EnemyCharacter* FindSchemeEightChargeWedgeTarget(engine::Vec3 cameraForward, engine::Vec3 facing,
+                                                   bool skipMeleeReach) const;
+  // A valid, safe aim: direction and distance to the aim point, and the charged enemy (none for a
+  // breakable object, which lands in schemeEightChargeAimedDestructible).
+  bool TryGetSchemeEightChargeAim(engine::Vec3& direction, float& distance, EnemyCharacter*& target, bool syncPhysics);
+  bool TryGetSchemeEightChargeDestructibleAim(engine::Component* destructible, engine::Collider* body,
+                                              bool syncPhysics, engine::Vec3& direction, float& distance);
+  static engine::Vec3 GetSchemeEightChargeRestPosition(const CustomCharacter* target);
+  float GetSchemeEightChargeStopDistance(const CustomCharacter* target, engine::CapsuleCollider* capsule,
+                                         float centerDistance) const;
+  bool IsSchemeEightChargeRouteClear(engine::CapsuleCollider* capsule, engine::Vec3 direction, float distance,
+                                     float spacingStop);
+  static bool IsSchemeEightChargeHazardCollider(const engine::Collider* collider);
+
+  // ---- Free-movement blink destination ----
+  static constexpr int SchemeEightBlinkRangeCells = 3;
+  static constexpr float SchemeEightBlinkRange = 6.0f;
+  static constexpr float SchemeEightBlinkMaxReach = 8.0f;
+  static constexpr float SchemeEightBlinkLandingStep = 0.25f;
+  static constexpr float SchemeEightBlinkMinimumDistance = 0.5f;
+  static constexpr int SchemeEightBlinkMaxCellSweeps = 64;
+  // Free movement owns the hero's non-idle state: the hero is only walking.
+  bool IsSchemeEightLocomotionActive() const;
+  // Along the stick (camera-relative), or the camera's flat forward with the stick released
+  // (then usesCameraDirection): a searched cell, else a straight-line landing.
+  bool TryGetSchemeEightBlinkDestination(engine::Vec3& destination, bool& usesCameraDirection);
+  bool TryGetSchemeEightBlinkCellDestination(engine::Vec3 direction, engine::CapsuleCollider* capsule,
+                                             engine::Vec3& destination);
+  bool IsSchemeEightBlinkLandingClear(engine::Vec3 destination, engine::CapsuleCollider* capsule);
+  bool IsSchemeEightBlinkPathClear(engine::Vec3 destination, engine::CapsuleCollider* capsule);
+  engine::Vec3 ExtendSchemeEightBlinkLanding(engine::Vec3 cellLanding, engine::CapsuleCollider* capsule);
+  Cell* GetSchemeEightBlinkLandingCell(engine::Vec3 destination);
+  // Teleports the hero there when the destination is still valid; the warp clears its flags next
+  // frame.
+  bool TryPerformSchemeEightBlink(engine::Vec3 destination, bool faceBlinkDirection);
 
   // ---- Attacks, defence, skill slots and kick ----
   // Starts the queued basic melee attack, or a kick in front of a kickable container.

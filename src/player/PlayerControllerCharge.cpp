@@ -74,6 +74,18 @@ bool PlayerController::ChargeForward(bool turnOffChargeAnimationAtTheEnd) {
   }
   schemeEightChargePrepared = false;
   schemeEightChargeActive = true;
+  // The enemy may have stepped since the aim: stop at its ring as it stands now.
+  CustomCharacter* target = schemeEightChargeTarget.Get();
+  if (CustomConstants::SCHEME_EIGHT_CHARGE_STOPS_AT_ENEMY_SPACING && target && target->isAlive) {
+    const engine::Vec3 offset = GetSchemeEightChargeRestPosition(target) - transform().position();
+    const float along = offset.x * schemeEightChargeDirection.x + offset.z * schemeEightChargeDirection.z;
+    schemeEightChargeStopDistance =
+        std::max(0.0f, GetSchemeEightChargeStopDistance(target, GetSchemeEightMovementCollider(), along));
+  }
+  schemeEightAttackWasActive = false;
+  c->chargeRequested = false;
+  c->attackStarted = false;
+  c->rangedAttackStarted = false;
   c->SetIdle(false);
   c->movementStarted = true;
   c->movingForward = true;

@@ -30,6 +30,14 @@ inline engine::Vec3 NormalizedOrZero(engine::Vec3 v) {
   return length <= 1e-5f ? engine::Vec3{} : v / length;
 }
 
+// The angle between two vectors in degrees; 0 when either is too short to have a direction.
+inline float DegreesBetween(engine::Vec3 a, engine::Vec3 b) {
+  const float lengths = std::sqrt(a.SqrMagnitude() * b.SqrMagnitude());
+  if (lengths < 1e-15f) return 0.0f;
+  const float cosine = std::clamp(engine::Vec3::Dot(a, b) / lengths, -1.0f, 1.0f);
+  return std::acos(cosine) * 57.29577951308232f;
+}
+
 // Aim points 1.5 above a character's feet are its head or eyes.
 inline constexpr float kHeadHeight = 1.5f;
 

@@ -18,6 +18,7 @@
 #include "foundation/CustomUtils.h"
 #include "schemeeight/SchemeEightAimMemory.h"
 #include "schemeeight/SchemeEightTargetResolver.h"
+#include "schemeeight/SchemeEightBlinkSearch.h"
 
 namespace game {
 
@@ -163,7 +164,23 @@ struct SchemeEightState {
   std::unordered_set<const engine::Component*> schemeEightInteractionVisited;
   std::vector<engine::Collider*> schemeEightInteractionColliderBuffer;
 
+  // ---- Charge aim ----
+  // One aim per frame while the cheap poll is on (frame -1: none).
+  int schemeEightChargeAimFrame = -1;
+  bool schemeEightChargeAimResult = false;
+  // The last route test: valid for 0.1 s of unscaled time while hero and target stay within 0.3 m.
+  engine::Ref<engine::Component> schemeEightChargeRouteTarget;
+  float schemeEightChargeRouteTime = -100.0f;
+  engine::Vec3 schemeEightChargeRoutePlayerPosition{};
+  engine::Vec3 schemeEightChargeRouteTargetPosition{};
+  bool schemeEightChargeRouteResult = false;
+
+  // ---- Blink ----
+  // The cells of the last blink search, emptied at each search's start.
+  std::vector<SchemeEightBlinkSearch::Candidate> schemeEightBlinkCandidates;
+
   SchemeEightState() {
+    schemeEightBlinkCandidates.reserve(81);
     schemeEightEnemySpacingNormals.reserve(16);
     schemeEightInitialSpacingOverlaps.reserve(16);
   }

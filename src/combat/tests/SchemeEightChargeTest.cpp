@@ -10,6 +10,7 @@
 #include "combat/WardenSkills.h"
 #include "combat/tests/ClassTestLevel.h"
 #include "combat/tests/HitZones.h"
+#include "types/ScopedConstantOverride.h"
 
 namespace game {
 namespace {
@@ -95,12 +96,24 @@ TEST_F(SchemeEight, AnAimedDashThatMeetsNothingCancelsTheChargeCast) {
   charge.SetOnCooldown();
   HitRecordingEnemy& far = Enemy("Far", At(2, 12));
   level.Frames(2);
+  // With the spacing stop the start measures the way to the enemy's ring again; without it the
+  // dash keeps its 4 m and ends short of the enemy.
+  ScopedConstantOverride fixedLength(CustomConstants::SCHEME_EIGHT_CHARGE_STOPS_AT_ENEMY_SPACING, false);
   Prepare(&far, 4.0f);
   controller.schemeEightChargeStopDistance = 4.0f;
   ASSERT_TRUE(controller.ChargeForward(true));
   level.Frames(30);
   EXPECT_TRUE(far.received.empty());
   EXPECT_FALSE(charge.reloadingInProgress);
+}
+
+TEST_F(SchemeEight, TheStartMeasuresTheStopAgainFromWhereTheEnemyStandsNow) {
+  HitRecordingEnemy& enemy = Enemy("Enemy", At(2, 8));
+  level.Frames(2);
+  Prepare(&enemy, 4.0f);  // fixed when the enemy stood 4 m off; it is 12 m off now
+  ASSERT_TRUE(controller.ChargeForward(true));
+  // 12 m less both radii (0.5) and the 0.2 ring.
+  EXPECT_NEAR(controller.schemeEightChargeStopDistance, 12.0f - 1.2f, 1e-4f);
 }
 
 TEST_F(SchemeEight, AnEnemyBetweenTwoWhirlwindSectorsIsHitOnce) {

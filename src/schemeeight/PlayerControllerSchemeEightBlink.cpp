@@ -1,0 +1,289 @@
+// The free-movement blink: where it lands (a search over the nearby cells along the blink
+// direction, else a straight line stopped short of the first wall), whether a landing and the way
+// to it are clear, and the warp itself.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "characters/CharacterManager.h"
+#include "characters/PlayerCharacter.h"
+#include "dungeon/DataModel.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "foundation/CustomUtils.h"
+#include "platform/scheduler/Scheduler.h"
+#include "player/ControlSchemeInputResolver.h"
+#include "player/PlayerController.h"
+#include "schemeeight/SchemeEightBlinkSearch.h"
+#include "schemeeight/SchemeEightGeometry.h"
+#include "schemeeight/SchemeEightState.h"
+
+namespace game {
+
+using engine::Vec3;
+using schemeeight::Flat;
+using schemeeight::kFloatEpsilon;
+
+namespace {
+
+// A cell window of ±4 columns and rows holds every cell the 8 m reach can give.
+constexpr int kWindow = 4;
+constexpr float kCellSize = 2.0f;
+constexpr float kReachSlack = 0.0001f;
+constexpr float kLandingPenetration = 0.00001f;
+
+Vec3 FlatUnit(Vec3 v) {
+  const Vec3 f = Flat(v);
+  const float length = f.Magnitude();
+  return length > 0.0f ? f / length : Vec3{};
+}
+
+}  // namespace
+
+// ---- Search ----
+
+bool SchemeEightBlinkSearch::TryMakeCandidate(Vec3 origin, Vec3 originCellCenter, Vec3 aim, Vec3 cellCenter,
+                                              float minimumDistance, float maximumDistance, int maximumCells,
+                                              float halfAngle, float cellSize, Candidate& candidate) {
+  candidate = {};
+  const float dx = cellCenter.x - origin.x;
+  const float dz = cellCenter.z - origin.z;
+  const float distance = std::sqrt(dx * dx + dz * dz);
+  if (distance < minimumDistance || distance > maximumDistance) return false;
+  const Vec3 flatAim{aim.x, 0.0f, aim.z};
+  if (flatAim.SqrMagnitude() <= kFloatEpsilon) return false;
+  const float cx = CustomUtils::Round(std::fabs(cellCenter.x - originCellCenter.x) / cellSize);
+  const float cz = CustomUtils::Round(std::fabs(cellCenter.z - originCellCenter.z) / cellSize);
+  const float s = cx * cx + cz * cz;
+  if (s <= 0.0f || s > static_cast<float>(maximumCells * maximumCells + 1)) return false;
+  const float angle = schemeeight::DegreesBetween(flatAim, Vec3{dx, 0.0f, dz});
+  if (angle > halfAngle) return false;
+  candidate.position = cellCenter;
+  candidate.steps = static_cast<int>(CustomUtils::Round(std::sqrt(s)));
+  candidate.angle = angle;
+  candidate.distance = distance;
+  return true;
+}
+
+int SchemeEightBlinkSearch::Compare(const Candidate& a, const Candidate& b) {
+  if (a.steps != b.steps) return a.steps > b.steps ? -1 : 1;
+  if (a.angle != b.angle) return a.angle < b.angle ? -1 : 1;
+  if (a.distance != b.distance) return a.distance > b.distance ? -1 : 1;
+  return 0;
+}
+
+void SchemeEightBlinkSearch::Sort(std::vector<Candidate>& candidates) {
+  std::stable_sort(candidates.begin(), candidates.end(), FarthestThenStraightest);
+}
+
+// ---- Destination ----
+
+bool PlayerController::IsSchemeEightLocomotionActive() const {
+  return IsSchemeEightActive() && freeMovementOwnsNonIdleState;
+}
+
+bool PlayerController::TryGetSchemeEightBlinkDestination(Vec3& destination, bool& usesCameraDirection) {
+  destination = {};
+  usesCameraDirection = false;
+  auto* hero = player.Get();
+  CustomCharacter* c = character.Get();
+  PlayerControls* ctl = controls.Get();
+  if (!hero || !c || !ctl || !CustomUtils::IsFreeMovement(hero) || !c->isAlive || !DataModel::IsInstanceSet())
+    return false;
+  if (c->frozen || c->stunned || c->turning || c->teleportInProgress || c->attackStarted || c->rangedAttackStarted ||
+      c->movementStarted || schemeEightChargePrepared || schemeEightChargeActive)
+    return false;
+  engine::Camera* camera = hero->cameraBack ? GetPlayerViewCamera() : engine::Camera::main();
+  if (!camera) return false;
+  const Vec3 cameraForward = FlatUnit(camera->transform().forward());
+  Vec3 direction = cameraForward;
+  const engine::Vec2 axes = ctl->GetFreeMovementAxes();
+  if (axes.SqrMagnitude() > kFloatEpsilon) {
+    engine::SceneObject* rig = hero->cameraBack.Get();
+    const Vec3 reference = rig ? GetSchemeEightMovementForward(rig->transform().forward(), axes) : cameraForward;
+    direction = FlatUnit(ControlSchemeInputResolver::ResolveFreeMovementDirection(
+        ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE, axes, hero->transform().forward(), reference));
+  } else {
+    usesCameraDirection = true;
+  }
+  if (direction.SqrMagnitude() <= 0.0f) return false;
+  engine::CapsuleCollider* capsule = GetSchemeEightMovementCollider();
+  if (!capsule) return false;
+  engine::Physics::SyncTransforms();
+  if (CustomConstants::SCHEME_EIGHT_BLINK_CELL_SEARCH &&
+      TryGetSchemeEightBlinkCellDestination(direction, capsule, destination))
+    return true;
+
+  const Vec3 at = transform().position();
+  float reach = SchemeEightBlinkRange;
+  engine::RaycastHit hit;
+  if (TryGetSchemeEightMovementCollision(direction * SchemeEightBlinkRange, capsule, CustomUtils::GetDungeonMask(), hit,
+                                         {})) {
+    reach = hit.distance - freeMovementCollisionSkin;
+    if (reach < SchemeEightBlinkMinimumDistance) return false;
+  }
+  for (; reach >= SchemeEightBlinkMinimumDistance; reach -= SchemeEightBlinkLandingStep) {
+    const Vec3 landing{at.x + direction.x * reach, at.y, at.z + direction.z * reach};
+    if (IsSchemeEightBlinkLandingClear(landing, capsule)) {
+      destination = landing;
+      return true;
+    }
+  }
+  destination = {};
+  return false;
+}
+
+bool PlayerController::TryGetSchemeEightBlinkCellDestination(Vec3 direction, engine::CapsuleCollider* capsule,
+                                                             Vec3& destination) {
+  destination = {};
+  CustomCharacter* c = character.Get();
+  DataModel* grid = DataModel::InstanceIfSet();
+  const Cell* origin = c ? c->GetCellPosition() : nullptr;
+  if (!origin || !grid) return false;
+  std::vector<SchemeEightBlinkSearch::Candidate>& candidates = schemeEightState().schemeEightBlinkCandidates;
+  candidates.clear();
+  const Vec3 at = transform().position();
+  const Vec3 originCentre = origin->GetPos();
+  for (int dx = -kWindow; dx <= kWindow; ++dx) {
+    for (int dy = -kWindow; dy <= kWindow; ++dy) {
+      const Cell* cell = grid->CellAt(origin->dataX + dx, origin->dataY + dy);
+      if (!cell || !cell->walkable || cell->blocked) continue;
+      const Vec3 centre = cell->GetPos();
+      SchemeEightBlinkSearch::Candidate candidate;
+      if (!SchemeEightBlinkSearch::TryMakeCandidate(at, originCentre, direction, {centre.x, at.y, centre.z},
+                                                    SchemeEightBlinkMinimumDistance, SchemeEightBlinkMaxReach,
+                                                    SchemeEightBlinkRangeCells,
+                                                    CustomConstants::SCHEME_EIGHT_BLINK_SEARCH_DEGREES, kCellSize,
+                                                    candidate))
+        continue;
+      if (cell->IsOccupiedByAnotherEntity(c)) continue;
+      candidates.push_back(candidate);
+    }
+  }
+  SchemeEightBlinkSearch::Sort(candidates);
+  const int tries = std::min(static_cast<int>(candidates.size()), SchemeEightBlinkMaxCellSweeps);
+  for (int i = 0; i < tries; ++i) {
+    const SchemeEightBlinkSearch::Candidate& winner = candidates[i];
+    if (!IsSchemeEightBlinkPathClear(winner.position, capsule) || !IsSchemeEightBlinkLandingClear(winner.position, capsule))
+      continue;
+    destination = winner.steps >= SchemeEightBlinkRangeCells ? ExtendSchemeEightBlinkLanding(winner.position, capsule)
+                                                             : winner.position;
+    return true;
+  }
+  return false;
+}
+
+Cell* PlayerController::GetSchemeEightBlinkLandingCell(Vec3 destination) {
+  DataModel* grid = DataModel::InstanceIfSet();
+  if (!grid) return nullptr;
+  Vec3 probe = destination;
+  if (CustomConstants::SCHEME_EIGHT_BLINK_CELL_SEARCH) {
+    const Vec3 lookup = CustomCharacter::GetFreeMovementCellLookupPosition(destination);
+    const CustomCharacter* c = character.Get();
+    const Cell* current = c ? c->lastCellPosition : nullptr;
+    probe = {lookup.x, current ? current->GetPos().y : lookup.y, lookup.z};
+  }
+  return grid->GetCellAtPosition(probe);
+}
+
+bool PlayerController::IsSchemeEightBlinkLandingClear(Vec3 destination, engine::CapsuleCollider* capsule) {
+  if (!capsule || !DataModel::IsInstanceSet()) return false;
+  const Cell* cell = GetSchemeEightBlinkLandingCell(destination);
+  if (!cell || !cell->walkable || cell->blocked || cell->IsOccupiedByAnotherEntity(character.Get())) return false;
+  const Vec3 offset = destination - transform().position();
+  const int count = GetSchemeEightOverlaps(capsule, offset, CustomUtils::GetDungeonOrCharacterMask());
+  const std::vector<engine::Collider*>& hits = SchemeEightOverlapHits();
+  for (int i = 0; i < count; ++i) {
+    const engine::Collider* other = hits[i];
+    if (!IsSchemeEightCollisionCandidate(capsule, other)) continue;
+    Vec3 push;
+    float depth = 0.0f;
+    if (TryGetSchemeEightPenetration(capsule, other, offset, offset, push, depth) && depth > kLandingPenetration)
+      return false;
+  }
+  return true;
+}
+
+bool PlayerController::IsSchemeEightBlinkPathClear(Vec3 destination, engine::CapsuleCollider* capsule) {
+  const Vec3 offset = Flat(destination - transform().position());
+  engine::RaycastHit hit;
+  if (!TryGetSchemeEightMovementCollision(offset, capsule, CustomUtils::GetDungeonMask(), hit, {})) return true;
+  return hit.distance >= offset.Magnitude() + freeMovementCollisionSkin - kReachSlack;
+}
+
+Vec3 PlayerController::ExtendSchemeEightBlinkLanding(Vec3 cellLanding, engine::CapsuleCollider* capsule) {
+  const Vec3 at = transform().position();
+  const Vec3 offset = Flat(cellLanding - at);
+  const float c = offset.Magnitude();
+  if (c >= SchemeEightBlinkRange || c <= 0.0f) return cellLanding;
+  const Vec3 direction = offset / c;
+  for (float reach = SchemeEightBlinkRange; reach > c; reach -= SchemeEightBlinkLandingStep) {
+    const Vec3 landing{at.x + direction.x * reach, cellLanding.y, at.z + direction.z * reach};
+    if (IsSchemeEightBlinkPathClear(landing, capsule) && IsSchemeEightBlinkLandingClear(landing, capsule))
+      return landing;
+  }
+  return cellLanding;
+}
+
+// ---- Warp ----
+
+namespace {
+
+// The warp takes the hero out of control for one frame; then it stands idle where it landed.
+engine::Routine EndSchemeEightBlinkWarp(engine::Ref<CustomCharacter> self) {
+  co_await engine::NextFrame{};
+  CustomCharacter* c = self.Get();
+  if (!c) co_return;
+  c->teleportInProgress = false;
+  c->movementStarted = false;
+  if (c->isAlive) c->SetIdle(true);
+}
+
+}  // namespace
+
+bool PlayerController::TryPerformSchemeEightBlink(Vec3 destination, bool faceBlinkDirection) {
+  auto* hero = player.Get();
+  CustomCharacter* c = character.Get();
+  if (!hero || !c || !CustomUtils::IsFreeMovement(hero) || !c->isAlive || c->teleportInProgress ||
+      schemeEightChargePrepared || schemeEightChargeActive)
+    return false;
+  const Vec3 at = transform().position();
+  destination.y = at.y;
+  engine::Physics::SyncTransforms();
+  const float distance = schemeeight::HorizontalDistance(destination, at);
+  const float limit =
+      (CustomConstants::SCHEME_EIGHT_BLINK_CELL_SEARCH ? SchemeEightBlinkMaxReach : SchemeEightBlinkRange) + kReachSlack;
+  engine::CapsuleCollider* capsule = GetSchemeEightMovementCollider();
+  if (distance < SchemeEightBlinkMinimumDistance || distance > limit || !capsule ||
+      !IsSchemeEightBlinkLandingClear(destination, capsule) || !IsSchemeEightBlinkPathClear(destination, capsule))
+    return false;
+  const Vec3 offset = Flat(destination - at);
+  if (faceBlinkDirection && offset.SqrMagnitude() > 0.0f) {
+    ApplySchemeEightPlayerRotation(engine::Quat::LookRotation(offset.Normalized()),
+                                   std::numeric_limits<float>::max());
+    UpdateFreeMovementOrientation();
+  }
+  OnPreTeleportReset();
+  EndFreeMovementAnimation(false);
+  SetFreeMovementNonIdleOwnership(false, "scheme eight blink started");
+  c->teleportInProgress = true;
+  c->movementStarted = true;
+  c->ClearNextFacingInteractable();
+  Play("TELEPORT_WARP");
+  transform().SetPosition(destination);
+  engine::Physics::SyncTransforms();
+  c->GetCellPosition();
+  UpdateFreeMovementOrientation();
+  hero->tileRefreshRequired = true;
+  if (CharacterManager::IsInstanceSet()) CharacterManager::Instance().RecalculateAIPathfinding();
+  if (c->resetCombatAfterTeleport) {
+    if (CharacterManager::IsInstanceSet()) CharacterManager::Instance().ResetEnemyCombatStates();
+    c->SetInCombat(false);
+    c->resetCombatAfterTeleport = false;
+  }
+  TriggerMinimapRefresh();
+  platform::Scheduler::RunBound(EndSchemeEightBlinkWarp(character), sceneObject());
+  return true;
+}
+
+}  // namespace game
