@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -347,7 +348,9 @@ TEST_F(SaveWriter, ExitDrainsQueuedWorkWithABoundedWaitAndIsNeverHeldUp) {
       static auto* never = new engine::ManualResetEvent();  // outlives the exit the worker is stuck in
       if (c.blockForever) SaveIoWorker::Enqueue({.work = [] { never->Wait(); }, .tag = "stuck"});
       SaveIoWorker::Enqueue({.work = [] { ::usleep(200 * 1000); }, .tag = "slow"});
-      QueueText(marker, "done", "marker");
+      // A plain write, not a durable one: a device sync on a busy disk can outlast the bounded
+      // drain, and what is proven here is that queued work runs before the exit, not its sync.
+      SaveIoWorker::Enqueue({.work = [marker] { std::ofstream(marker) << "done"; }, .tag = "marker"});
       std::exit(0);
     }
     int status = 0;
