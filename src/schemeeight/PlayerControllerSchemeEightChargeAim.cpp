@@ -198,11 +198,23 @@ bool PlayerController::TryGetSchemeEightChargeAim(Vec3& direction, float& distan
       }
     }
     if (!target && !object) {
-      auto* current = dynamic_cast<EnemyCharacter*>(hero->targetCharacter.Get());
+      engine::Component* currentTarget = hero->targetCharacter.Get();
+      auto* current = dynamic_cast<EnemyCharacter*>(currentTarget);
       if (current && IsSchemeEightChargeTarget(current, cameraForward, facing, false, angle, range)) {
         if (IsSchemeEightChargeTargetInMeleeReach(current)) return false;
         target = current;
+      } else if (!current && currentTarget && CustomUtils::IsSchemeEightSkillDestructibleAllowed(hero, currentTarget) &&
+                 TryGetSchemeEightChargeDestructible(currentTarget, body)) {
+        if (IsSchemeEightChargeDestructibleInMeleeReach(currentTarget)) return false;
+        object = currentTarget;
       }
+    }
+    if (!target && !object && CustomConstants::SCHEME_EIGHT_CHARGE_DESTRUCTIBLES) {
+      // The proposed breakable object: one already in melee reach is only skipped here.
+      engine::Component* proposed = CustomUtils::ResolveSchemeEightChargeDestructible(hero, syncPhysics);
+      if (proposed && TryGetSchemeEightChargeDestructible(proposed, body) &&
+          !IsSchemeEightChargeDestructibleInMeleeReach(proposed))
+        object = proposed;
     }
   }
   if (!target && !object) target = FindSchemeEightChargeWedgeTarget(cameraForward, facing, true);
@@ -284,9 +296,10 @@ bool PlayerController::TryGetSchemeEightChargeDestructibleAim(engine::Component*
 // ---- Stop, route, hazards ----
 
 Vec3 PlayerController::GetSchemeEightChargeRestPosition(const CustomCharacter* target) {
-  // Where a stepping enemy will stand comes with the enemies' free-movement steps; until then the
-  // enemy's own position.
-  return target ? target->transform().position() : Vec3{};
+  if (!target) return Vec3{};
+  // A stepping enemy is charged where it will stand.
+  if (EnemyAIController* ai = CustomController::EnemyAIOf(target->controller.Get())) return ai->GetSchemeEightRestPosition();
+  return target->transform().position();
 }
 
 float PlayerController::GetSchemeEightChargeStopDistance(const CustomCharacter* target,
@@ -415,9 +428,9 @@ bool PlayerController::TryPrepareSchemeEightCharge() {
     }
     UpdateFreeMovementOrientation();
   }
-  // The charged one becomes the hero's target (the camera-centred target's only writer under
-  // scheme 8 comes with target choice; until then the field itself).
-  if (hero && aimed && hero->targetCharacter.Get() != aimed) hero->targetCharacter = aimed;
+  // The charged one becomes the hero's camera-centred target.
+  if (hero && aimed && CustomConstants::SCHEME_EIGHT_UNIFIED_TARGETING && hero->targetCharacter.Get() != aimed)
+    CustomUtils::SetCameraCenteredBowTarget(hero, aimed);
   schemeEightChargePrepared = true;
   return true;
 }
