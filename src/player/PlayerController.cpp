@@ -1,5 +1,7 @@
 #include "player/PlayerController.h"
 
+#include "schemeeight/SchemeEightQuickTurn.h"
+
 #include <unordered_map>
 
 #include "characters/CharacterManager.h"
@@ -115,6 +117,7 @@ void PlayerController::OnDisable() {
   schemeEightMotion = {};
   whirlwindInteractionQueued = false;
   ladderTeleportTransitionActive = false;
+  quickTurn().Reset();
   ResetSchemeEightStopTracking();
   EndSchemeEightActionFacing();
   EndSchemeEightDirectMeleeSkillFacing();

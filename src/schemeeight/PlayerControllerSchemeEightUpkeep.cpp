@@ -35,8 +35,6 @@ bool SchemeEight(const PlayerController& controller) {
 
 void PlayerController::RefreshSchemeEightCameraFacingInteractable(bool /*force*/) {}
 
-void PlayerController::OnSchemeEightAttackStarted(bool, engine::Component*, bool) {}
-
 void PlayerController::BeginSchemeEightOffensiveSkillFacing() {}
 
 void PlayerController::BeginSchemeEightDirectMeleeSkillFacing(Skill) {}
@@ -172,7 +170,7 @@ void PlayerController::UpdateTargetTouches() {
     CancelAllTargetTouches();
     return;
   }
-  UpdateSchemeEightCameraRotation();
+  UpdateSchemeEightCameraTurns();
 }
 
 // ---- Interaction and touch targeting ----

@@ -15,6 +15,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Physics.h"
+#include "schemeeight/SchemeEightQuickTurn.h"
 
 namespace game {
 
@@ -37,6 +38,26 @@ struct SchemeEightState {
   // Set by the intent update while a build runs for a ranged attack press or for the charge.
   bool schemeEightIntentAttackPressQuery = false;
   bool schemeEightChargeDestructibleQuery = false;
+
+  // ---- Camera turning ----
+  // The camera-turn driver, created with the state and never replaced.
+  SchemeEightQuickTurn quickTurn;
+  // End of the last combat and whether a kill ended it; the cached threat test of the stop turn.
+  float schemeEightCombatEndTime = -100.0f;
+  bool schemeEightWasInCombat = false;
+  bool schemeEightCombatEndedByKill = false;
+  float schemeEightStopTurnThreatCheckTime = -100.0f;
+  bool schemeEightStopTurnThreatCached = false;
+  // The action sequence of the no-turn-after-kill mode and the ranged attack's commitment.
+  bool schemeEightActionSequenceActive = false;
+  bool schemeEightActionReleased = false;
+  bool schemeEightActionHadTarget = false;
+  bool schemeEightHoldAfterKill = false;
+  engine::Ref<engine::Component> schemeEightActionTarget;
+  engine::Vec3 schemeEightActionDirection{};
+  bool schemeEightPowerShot = false;
+  engine::Ref<engine::Component> schemeEightRangedLeaveTurnTarget;
+  engine::Ref<engine::Component> schemeEightCommittedRangedTarget;
 
   // ---- Manual camera use ----
   float schemeEightLastManualCameraTime = -100.0f;
