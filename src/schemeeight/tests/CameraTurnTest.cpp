@@ -13,7 +13,9 @@
 #include "combat/WardenCharacter.h"
 #include "combat/tests/ClassTestLevel.h"
 #include "combat/tests/HitZones.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "enemies/EnemyAIController.h"
 #include "engine/render/Display.h"
 #include "platform/input/InputMapping.h"
 #include "platform/services/DeviceFacts.h"
@@ -234,7 +236,7 @@ TEST_F(CameraHall, NoAutomaticTurnWithinASecondOfADragNorWhileTheZoneIsHeld) {
   platform::DeviceFacts::StandIn().dpi = 254;  // 100 pixels a centimetre
   auto& zone = level.rt.CreateObject("Zone").AddComponent<RotatePlayerCameraScript>();
   level.Frames(1);
-  HitRecordingEnemy& enemy = Enemy("Behind", At(4, 6));
+  HitRecordingEnemy& enemy = Enemy("Left", At(4, 6));
   engine::ui::PointerEventData touch;
   touch.pointerId = 0;
   touch.position = {500, 300};
@@ -278,6 +280,97 @@ TEST_F(CameraHall, AnAmbushTurnsOncePerEnemyWithinItsMemory) {
   Driver().Cancel();
   HitRecordingEnemy& seen = Enemy("Seen", OnScreen(0.0f, 10.0f));
   controller.OnSchemeEightEnemyAttackStarted(&seen);
+  EXPECT_FALSE(Driver().IsTurning());
+}
+
+// ---- Attack, combat-entry and new-target turns ----
+
+TEST_F(CameraHall, AnAttackOnATargetOffScreenTurnsItIntoTheBandAndYieldsOnlyToAPlayerTurn) {
+  HitRecordingEnemy& enemy = Enemy("Left", At(4, 6));
+  hero.targetCharacter = &enemy;
+  // A player turn running: the attack turn is refused.
+  ASSERT_TRUE(Driver().TryStartYaw(&hero, {}, 30.0f, 1.0f, 0.25f, 0.0f));
+  EXPECT_FALSE(controller.StartSchemeEightAttackTurnTo(camera, &enemy, false, true, false));
+  Run(0.3f);
+  ASSERT_FALSE(Driver().IsTurning());
+  rig.transform().SetRotation(engine::Quat::identity());
+  // A combat-entry turn running: the attack turn replaces it.
+  ASSERT_TRUE(Driver().TryStartAutomaticSmooth(&hero, {}, 10.0f, 1.0f, {110, 200, 140, 0.25f}, nullptr, false));
+  controller.schemeEightState().schemeEightCombatEntryTurnActive = true;
+  Driver().AttackTurnTarget = &enemy;
+  controller.OnSchemeEightAttackStarted(false, nullptr, false);
+  EXPECT_TRUE(Driver().IsAutomaticTurning());
+  EXPECT_EQ(Driver().AttackTurnTarget.Get(), &enemy);
+  EXPECT_GT(std::fabs(Driver().TotalDegrees()), 45.0f);
+  Run(4.0f);
+  EXPECT_FALSE(Driver().IsTurning());
+  EXPECT_NEAR(std::fabs(ScreenOffset(controller.GetSchemeEightTurnPoint(&enemy))), 0.15f, 0.01f);
+  // Attacking it again, now in view: no turn.
+  controller.OnSchemeEightAttackStarted(false, nullptr, false);
+  EXPECT_FALSE(Driver().IsTurning());
+}
+
+class CombatHall : public CameraHall {
+ protected:
+  void SetUp() override {
+    CameraHall::SetUp();
+    Fight();
+  }
+  // The candidate build saw someone fight the hero just now.
+  void Fight() {
+    SchemeEightState& s = controller.schemeEightState();
+    s.schemeEightIntentInCombat = true;
+    s.schemeEightIntentLastCombatTime = engine::Time::time();
+  }
+  HitRecordingEnemy& Hunter(const std::string& name, Vec3 at) {
+    HitRecordingEnemy& e = Enemy(name, at);
+    e.Controller()->targetCharacter = &hero;
+    e.Controller()->currentState = EnemyAIController::State::ATTACKING;
+    return e;
+  }
+};
+
+TEST_F(CombatHall, ACombatEntryTurnWaitsWhileTheHeroMovesAndStartsWhenItStops) {
+  HitRecordingEnemy& enemy = Hunter("Entering", At(4, 6));
+  Stick(0, 1);
+  Run(0.2f);
+  controller.OnSchemeEightCombatEntered(&enemy);
+  Fight();
+  Run(0.3f);
+  EXPECT_FALSE(Driver().IsTurning());
+  EXPECT_EQ(controller.schemeEightState().schemeEightPendingCombatEntryEnemy.Get(), &enemy);
+  Stick(0, 0);
+  Fight();
+  Run(0.05f);
+  EXPECT_TRUE(controller.IsSchemeEightCombatEntryTurning());
+  EXPECT_EQ(Driver().AttackTurnTarget.Get(), &enemy);
+  // The enemy turning back to its post ends the turn.
+  enemy.Controller()->currentState = EnemyAIController::State::RETURNING;
+  Fight();
+  Run(0.05f);
+  EXPECT_FALSE(Driver().IsTurning());
+}
+
+TEST_F(CombatHall, AfterTheMarkedEnemyDiesTheCameraTurnsToTheNextTarget) {
+  HitRecordingEnemy& first = Hunter("First", OnScreen(0.0f, 8.0f));
+  HitRecordingEnemy& next = Hunter("Next", At(4, 6));
+  hero.targetCharacter = &first;
+  Fight();
+  Run(0.1f);
+  first.isAlive = false;
+  hero.targetCharacter = &next;
+  Fight();
+  Run(0.05f);
+  EXPECT_TRUE(Driver().IsAutomaticTurning());
+  EXPECT_EQ(Driver().AttackTurnTarget.Get(), &next);
+  // A marked enemy lost while alive that comes back as the target causes no turn.
+  Driver().Reset();
+  hero.targetCharacter = nullptr;
+  Fight();
+  Run(0.05f);
+  hero.targetCharacter = &next;
+  Fight();
+  Run(0.05f);
   EXPECT_FALSE(Driver().IsTurning());
 }
 
@@ -328,7 +421,7 @@ TEST_F(CameraHall, AStopSoonAfterAnOwnActionWaitsAndIsDroppedAfterFourSeconds) {
 }
 
 TEST_F(CameraHall, MovingAgainEndsAnAutomaticTurnAndNotAPlayerTurn) {
-  HitRecordingEnemy& enemy = Enemy("Behind", At(4, 6));
+  HitRecordingEnemy& enemy = Enemy("Left", At(4, 6));
   ASSERT_TRUE(controller.StartSchemeEightAutoTurnToTarget(camera, &enemy, "ambush"));
   Run(0.1f);
   Stick(0, 1);
