@@ -24,6 +24,7 @@
 #include "schemeeight/SchemeEightQuickTurn.h"
 #include "schemeeight/SchemeEightState.h"
 #include "selfchecks/AutoTestVirtualActions.h"
+#include "types/Layers.h"
 #include "ui/frontend/CameraSensitivitySlider.h"
 
 namespace game {
@@ -372,6 +373,21 @@ TEST_F(CombatHall, AfterTheMarkedEnemyDiesTheCameraTurnsToTheNextTarget) {
   Fight();
   Run(0.05f);
   EXPECT_FALSE(Driver().IsTurning());
+}
+
+TEST_F(CombatHall, TheThreatFinderPrefersAHiddenAttackerUnlessItMustBeSeen) {
+  // A wall on the dungeon layer between the hero and the attacker 8 m to its right.
+  engine::SceneObject& wall = level.rt.CreateObject("Pillar");
+  wall.SetLayer(engine::LayerMask::NameToLayer(Layers::DUNGEON));
+  wall.transform().SetPosition(At(14, 6));
+  wall.AddComponent<engine::BoxCollider>(Vec3{2, 4, 2}, Vec3{0, 2, 0});
+  HitRecordingEnemy& hidden = Hunter("Hidden", At(18, 6));
+  HitRecordingEnemy& idle = Enemy("Idle", At(10, 8));
+  engine::Physics::SyncTransforms();
+  ASSERT_FALSE(CustomUtils::CanSeeEnemy(&hero, &hidden, 40.0f));
+  EXPECT_EQ(SchemeEightQuickTurn::FindThreat(&hero, camera, false, false, false), &hidden);
+  EXPECT_EQ(SchemeEightQuickTurn::FindThreat(&hero, camera, false, false, true), &idle);
+  EXPECT_EQ(SchemeEightQuickTurn::FindThreat(&hero, camera, false, true, true), nullptr);
 }
 
 // ---- Stop recentre ----
