@@ -24,7 +24,9 @@
 #include "schemeeight/SchemeEightQuickTurn.h"
 #include "schemeeight/SchemeEightState.h"
 #include "selfchecks/AutoTestVirtualActions.h"
+#include "types/CustomConstants.h"
 #include "types/Layers.h"
+#include "types/ScopedConstantOverride.h"
 #include "ui/frontend/CameraSensitivitySlider.h"
 
 namespace game {
@@ -200,6 +202,31 @@ TEST_F(CameraHall, AMovementLockKeepsTheRunDirectionUntilTheStickSwingsPastTheRe
   EXPECT_NEAR(Vec3::Dot(meant, live), 1.0f, 1e-5f);
   EXPECT_TRUE(turn.IsMovementLocked());
   EXPECT_FLOAT_EQ(turn.LockOffsetDegrees(), 0.0f);
+}
+
+TEST_F(CameraHall, UnderAnAbsorbingLockAStickFlickFadesTheOffsetOutOverThreeTenthsOfASecond) {
+  SchemeEightQuickTurn& turn = Driver();
+  turn.ConfigureLockAbsorb(true, 90.0f, 0.3f);
+  turn.ConfigureLockRelease(true, 45.0f);
+  ASSERT_TRUE(turn.TryStartAutomaticSmooth(&hero, {0, 1}, 60.0f, 1.0f, {110, 200, 140, 0.25f}, nullptr, true));
+  for (int i = 0; i < 20; ++i) turn.Tick(&hero, kUneven[i % kUneven.size()]);
+  const float offset = turn.LockOffsetDegrees();
+  ASSERT_GT(offset, 5.0f);
+  const Vec3 live = rig.transform().forward();
+  // A thumb turning against the camera's turn eats the offset degree for degree.
+  const float three = -3.0f * engine::Mathf::Deg2Rad;
+  turn.GetMovementReferenceForward(live, {std::sin(three), std::cos(three)}, 10.0f);
+  EXPECT_NEAR(turn.LockOffsetDegrees(), offset - 3.0f, 1e-3f);
+  // A flick of 100 degrees: the rest fades out linearly.
+  const float flick = 97.0f * engine::Mathf::Deg2Rad;
+  const engine::Vec2 flicked{std::sin(flick), std::cos(flick)};
+  turn.GetMovementReferenceForward(live, flicked, 10.0f);
+  EXPECT_NEAR(turn.LockOffsetDegrees(), offset - 3.0f, 1e-3f);
+  turn.GetMovementReferenceForward(live, flicked, 10.15f);
+  EXPECT_NEAR(turn.LockOffsetDegrees(), (offset - 3.0f) / 2.0f, 1e-2f);
+  EXPECT_TRUE(turn.IsMovementLocked());
+  EXPECT_EQ(turn.GetMovementReferenceForward(live, flicked, 10.3f), live);
+  EXPECT_FALSE(turn.IsMovementLocked());
 }
 
 TEST_F(CameraHall, BandSearchesFindTheSmallestTurnIntoTheBand) {
@@ -408,6 +435,22 @@ TEST_F(CameraHall, AfterARunTheCameraSwingsBehindTheHerosFacing) {
   EXPECT_GT(std::fabs(offset), 0.05f);  // just inside, not centred
   EXPECT_LE(fastest, 180.0f + 1.0f);
   EXPECT_GT(fastest, 150.0f);
+}
+
+TEST_F(CameraHall, TheRunFollowDriftsAfterTheTravelDirectionSlowlyAndEndsWithTheStop) {
+  ScopedConstantOverride follow(CustomConstants::SCHEME_EIGHT_RUN_FOLLOW, true);
+  Stick(1, 1);  // 45 degrees right of the camera
+  Run(0.55f);
+  EXPECT_FALSE(Driver().IsTurning());  // not before 0.6 s of running
+  Run(0.2f);
+  EXPECT_TRUE(controller.schemeEightState().schemeEightRunFollowActive);
+  fastest = 0.0f;
+  Run(1.0f);
+  EXPECT_GT(RigYaw(), 1.0f);
+  EXPECT_LE(fastest, 20.0f + 0.5f);
+  Stick(0, 0);
+  Run(0.05f);
+  EXPECT_FALSE(controller.schemeEightState().schemeEightRunFollowActive);
 }
 
 TEST_F(CameraHall, AStopSoonAfterAnOwnActionWaitsAndIsDroppedAfterFourSeconds) {
