@@ -16,6 +16,7 @@
 #include "engine/physics/Physics.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/Probability.h"
+#include "player/PlayerController.h"
 #include "types/CustomConstants.h"
 
 namespace game {
@@ -97,6 +98,11 @@ bool EnemyAIController::TryCharge() {
 void EnemyAIController::CompleteSchemeEightAttackAction(bool acted, bool charged, bool blocked) {
   if (!acted) return;
   if (!blocked) attackedSinceRetreat = true;
+  // The hero hears of the attack on it (its ambush turn and threat memory).
+  auto* hero = dynamic_cast<PlayerCharacter*>(targetCharacter.Get());
+  auto* monster = dynamic_cast<EnemyCharacter*>(character.Get());
+  if (PlayerController* controller = hero && monster ? hero->Controller() : nullptr)
+    controller->OnSchemeEightEnemyAttackStarted(monster);
   if (charged) return;
   if (CustomCharacter* c = character.Get()) c->attackStarted = true;
   EndWalkAnimation();

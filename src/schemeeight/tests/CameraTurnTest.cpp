@@ -379,6 +379,20 @@ TEST_F(CombatHall, ACombatEntryTurnWaitsWhileTheHeroMovesAndStartsWhenItStops) {
   EXPECT_FALSE(Driver().IsTurning());
 }
 
+TEST_F(CombatHall, EnemiesReportTheFightTheyBeginAndTheAttacksTheyStart) {
+  HitRecordingEnemy& enemy = Hunter("Reporting", At(4, 6));
+  hero.SetInCombat(false);
+  EnemyAIController::MarkTargetInCombat(&hero, &enemy);
+  EXPECT_EQ(controller.schemeEightState().schemeEightPendingCombatEntryEnemy.Get(), &enemy);
+  // Marking a hero already fighting tells nothing new.
+  controller.CancelSchemeEightCombatEntryTurn();
+  EnemyAIController::MarkTargetInCombat(&hero, &enemy);
+  EXPECT_EQ(controller.schemeEightState().schemeEightPendingCombatEntryEnemy.Get(), nullptr);
+  enemy.Controller()->CompleteSchemeEightAttackAction(true, false);
+  EXPECT_TRUE(controller.IsSchemeEightRecentAttacker(&enemy));
+  EXPECT_TRUE(Driver().IsAutomaticTurning());  // an ambush from the left
+}
+
 TEST_F(CombatHall, AfterTheMarkedEnemyDiesTheCameraTurnsToTheNextTarget) {
   HitRecordingEnemy& first = Hunter("First", OnScreen(0.0f, 8.0f));
   HitRecordingEnemy& next = Hunter("Next", At(4, 6));
