@@ -110,11 +110,16 @@ bool EnemyAIController::CompleteSchemeEightAttackAction(bool attackPerformed, bo
   auto* hero = dynamic_cast<PlayerCharacter*>(targetCharacter.Get());
   EnemyCharacter* monster = Character();
   if (hero && monster) {
+    PlayerController* heroController = hero->Controller();
+    // Under unified targeting the aggro choice only records the attack, and the attack-start
+    // notice below records it too: recording it first would make every attacker look known
+    // already, and the ambush turn would never come.
+    const bool recordedByNotice = heroController && CustomUtils::UsesSchemeEightUnifiedTargeting(hero);
     // The hero turns on an attacker only when it could strike back at it from where it stands.
-    if (!blocks && (!CustomConstants::SCHEME_EIGHT_AGGRO_RETARGET_ON_HIT ||
-                    CustomUtils::IsSchemeEightMeleeTargetInRange(hero, monster)))
+    if (!blocks && !recordedByNotice &&
+        (!CustomConstants::SCHEME_EIGHT_AGGRO_RETARGET_ON_HIT || CustomUtils::IsSchemeEightMeleeTargetInRange(hero, monster)))
       CustomUtils::TrySelectSchemeEightAggroTarget(hero, monster);
-    if (PlayerController* heroController = hero->Controller()) heroController->OnSchemeEightEnemyAttackStarted(monster);
+    if (heroController) heroController->OnSchemeEightEnemyAttackStarted(monster);
   }
   if (!chargePerformed) {
     if (c) c->attackStarted = true;

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/Probability.h"
+#include "player/PlayerController.h"
 #include "stats/StatEventArgs.h"
 #include "types/CustomConstants.h"
 
@@ -19,11 +20,14 @@ bool EnemyAIController::MayFight(const CustomCharacter* self, const CustomCharac
   return !(self->friendly && other->friendly) || self->confused || other->confused;
 }
 
-void EnemyAIController::MarkTargetInCombat(CustomCharacter* target, EnemyCharacter* /*enemy*/) {
+void EnemyAIController::MarkTargetInCombat(CustomCharacter* target, EnemyCharacter* enemy) {
   if (!target) return;
-  // The hero's controller learns of a fight begun by a hostile monster under free movement only;
-  // that notice joins with the free-movement targeting.
+  const bool wasInCombat = target->IsInCombat();
   target->SetInCombat(true);
+  // The hero's controller learns of a fight begun by a hostile, clear-headed monster.
+  auto* hero = dynamic_cast<PlayerCharacter*>(target);
+  if (wasInCombat || !hero || !enemy || !enemy->isAlive || enemy->friendly || enemy->confused) return;
+  if (PlayerController* controller = hero->Controller()) controller->OnSchemeEightCombatEntered(enemy);
 }
 
 void EnemyAIController::OnDamageReceived(Health* /*sender*/, const DamageReceivedEventArgs& args) {

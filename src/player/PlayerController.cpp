@@ -12,6 +12,7 @@
 #include "foundation/CustomUtils.h"
 #include "platform/input/InputMapping.h"
 #include "player/Joystick.h"
+#include "schemeeight/SchemeEightQuickTurn.h"
 #include "session/GameData.h"
 #include "ui/screens/GuiManager.h"
 #include "world/AbstractInteractable.h"
@@ -108,6 +109,7 @@ void PlayerController::OnDisable() {
   schemeEightMotion = {};
   whirlwindInteractionQueued = false;
   ladderTeleportTransitionActive = false;
+  quickTurn().Reset();
   ResetSchemeEightStopTracking();
   EndSchemeEightActionFacing();
   EndSchemeEightDirectMeleeSkillFacing();

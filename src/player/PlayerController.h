@@ -7,6 +7,7 @@
 // kick, and the forwarding of on-screen buttons live here too; scheme eight's upkeep is reached
 // through its names and does nothing under the grid schemes.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,7 @@ class LadderInteractable;
 class EnemyCharacter;
 class PlayerCharacter;
 struct SchemeEightState;
+class SchemeEightQuickTurn;
 
 class PlayerController : public CustomController {
  public:
@@ -553,11 +555,104 @@ class PlayerController : public CustomController {
   // the display's native width (2 % of the screen height per 0.3 cm when the density is unusable);
   // 0 with the tap slop switched off.
   static float SchemeEightTapSlopPixels(float centimetres);
-  // Free-movement targeting's memory of the hero's hits and of fallen enemies; it comes with
-  // scheme eight's targeting, until then both keep nothing.
-  void OnSchemeEightEnemyDefeated() {}
   // A change re-applies the glow (the old one is put back first).
   void SetSchemeEightInteractionHighlightTarget(engine::Component* target);
+
+
+  // ---- Scheme-eight camera turns: the driver, automatic turns, stop recentre and run follow,
+  // attack turns and the action sequence, combat-entry, new-target and ambush turns ----
+  SchemeEightQuickTurn& quickTurn();
+  const SchemeEightQuickTurn& quickTurn() const;
+  // The once-per-frame camera upkeep after the manual rotation (cancels, stop tracking, the
+  // driver's tick, pending turns, the action sequence).
+  void UpdateSchemeEightCameraTurns();
+  bool IsSchemeEightCombatAutoRotateEnabled() const;
+  bool IsSchemeEightIdleAutoRotateEnabled() const;
+  static bool SchemeEightCenterAutomaticTurns();
+  static float SchemeEightFlowMargin();
+  static bool SchemeEightStopTurnEnabled();
+  static bool SchemeEightStopTurnInCombatWithoutTarget();
+  static bool SchemeEightTurnToNewTargetEnabled();
+  static bool SchemeEightCombatEntryTurnEnabled();
+  static float GetSchemeEightAutoSettleHalfWidth();
+  static float GetSchemeEightAttackSettleHalfWidth();
+  static float SchemeEightBandTurnAccelFraction();
+  static bool IsSchemeEightAutoTurnGateOpen(bool flag, bool forAimedAttack, bool cameraAim, bool zoneHeld,
+                                            float secondsSinceManual);
+  bool CanStartSchemeEightAutoTurn(bool forAimedAttack, bool forOutOfViewShot, bool idleTurn);
+  bool StartSchemeEightAutoTurn(float delta, float minimumDegrees, float fallbackDuration, float fallbackAccelFraction,
+                                std::function<float()> retarget, bool toCenter);
+  bool StartSchemeEightAutoTurnToTarget(engine::Camera* playerCamera, engine::Component* target, const char* source);
+  float GetSchemeEightLiveYawToTarget(engine::Camera* playerCamera, engine::Component* target, bool toCenter);
+  engine::Vec3 GetSchemeEightTurnPoint(engine::Component* target) const;
+  engine::Vec3 GetSchemeEightTurnPoint(engine::Component* target, bool destructibleCenter) const;
+  // Where `point` would appear in the view if the rig were turned by the yaw, about the rig's pivot.
+  std::function<engine::Vec3(float)> SchemeEightRigProjection(engine::Camera* playerCamera, engine::Vec3 point) const;
+  float GetSchemeEightAutoYawToBand(engine::Camera* playerCamera, engine::Vec3 point, float fullDelta);
+  float GetSchemeEightYawToBandPoint(engine::Camera* playerCamera, engine::Vec3 point, float fullDelta,
+                                     float halfWidth);
+  float GetSchemeEightCenterYaw(engine::Camera* playerCamera, engine::Vec3 point, float fullDelta);
+  float GetSchemeEightYawToBand(engine::Camera* playerCamera, engine::Component* target, float fullDelta,
+                                float bandWidth = 0.6f);
+  static float GetSchemeEightTapTurnBandWidth(float distance);
+  float AdjustSchemeEightYawForVisibleEnemy(engine::Camera* playerCamera, engine::Component* target, float bandYaw,
+                                            float fullDelta, bool& found);
+  bool IsSchemeEightEnemyTurnBlocked(engine::Component* target) const;
+  bool IsSchemeEightAutoTurnTargetHidden(engine::Camera* playerCamera, engine::Component* target) const;
+  bool IsSchemeEightHiddenTargetAttackable(engine::Component* target) const;
+  bool IsSchemeEightEnemyCenterInView(engine::Camera* playerCamera, const EnemyCharacter* enemy) const;
+  bool IsSchemeEightEnemyHiddenFromCamera(engine::Camera* playerCamera, engine::Component* target) const;
+  bool IsSchemeEightDestructibleInViewForTurn(engine::Camera* playerCamera, engine::Component* target) const;
+  // Stop recentre, in-combat stop turn and run follow.
+  void UpdateSchemeEightStopTurn();
+  void TryStartPendingSchemeEightStopTurn();
+  void TryStartPendingSchemeEightCombatStopTurn();
+  void UpdateSchemeEightRunFollow();
+  float GetSchemeEightRunFollowYaw() const;
+  // A hostile enemy died, counted as one of the hero's kills.
+  void OnSchemeEightEnemyDefeated();
+  bool HasSchemeEightStopTurnThreat();
+  bool HasSchemeEightStopTurnThreatCached();
+  bool IsSchemeEightReachableHunter(EnemyCharacter* enemy) const;
+  bool IsSchemeEightStopTurnQuietAfterCombat() const;
+  bool IsSchemeEightCombatBlockingStopTurn();
+  bool IsSchemeEightStopTurnBlockedByTarget(bool afterFinalKill);
+  bool IsSchemeEightStopTurnPostponed(bool afterFinalKill) const;
+  bool IsSchemeEightBusyForStopTurn(bool afterFinalKill);
+  bool IsSchemeEightAutoTurnWaitingForManualGrace() const;
+  // Attack turns, the ranged commitment and the action sequence.
+  bool StartSchemeEightAttackTurnTo(engine::Camera* playerCamera, engine::Component* target, bool cameraAim,
+                                    bool unified, bool allowLock);
+  void OnSchemeEightPowerShotStarted();
+  bool IsSchemeEightPowerShotCharging() const;
+  bool IsSchemeEightCommittableRangedAttack() const;
+  void CancelSchemeEightDeadAttackTurn();
+  void UpdateSchemeEightRangedLeaveViewTurn();
+  bool BeginSchemeEightActionSequence(bool isSkill);
+  void CaptureSchemeEightActionTarget();
+  void TickSchemeEightActionSequence();
+  void ResetSchemeEightActionSequence();
+  void RememberSchemeEightActionDirection();
+  static bool IsSchemeEightActionTargetGone(const engine::Component* target);
+  bool IsSchemeEightAttackButtonHeld() const;
+  bool TryGetSchemeEightHoldAfterKillDirection(engine::Vec3& direction);
+  engine::Component* SchemeEightCommittedRangedTarget() const;
+  // Combat-entry, new-target and ambush turns.
+  void UpdateSchemeEightCombatEntryTurn(bool moving);
+  void OnSchemeEightCombatEntered(EnemyCharacter* enemy);
+  bool IsSchemeEightCombatEntryTargetValid(const EnemyCharacter* enemy) const;
+  bool ShouldSchemeEightCombatEntryTurnYield(const EnemyCharacter* enemy) const;
+  bool IsSchemeEightCombatEntryTurning() const;
+  void UpdateSchemeEightNewTargetTurn(bool moving);
+  static bool ShouldSchemeEightQueueNewTargetTurn(bool previousWasEnemy, bool previousGone, bool lostPending,
+                                                  bool nextIsLivingEnemy, bool nextIsLostEnemy) {
+    return nextIsLivingEnemy && !nextIsLostEnemy && (lostPending || (previousWasEnemy && previousGone));
+  }
+  void OnSchemeEightEnemyAttackStarted(EnemyCharacter* enemy);
+  static bool ShouldSchemeEightAmbushTurnYield(bool onlyWithoutTarget, const EnemyCharacter* focused,
+                                               const EnemyCharacter* attacker);
+  // The hero's current target when it is an enemy.
+  EnemyCharacter* SchemeEightCurrentEnemyTarget() const;
 
   // ---- Scheme-eight services the frame and the actions call (inert under the grid schemes) ----
   void UpdateSchemeEightMeleeFacingLifecycle();
@@ -675,16 +770,9 @@ class PlayerController : public CustomController {
   bool WasSchemeEightFoughtEnemyPathRecent() const;
   engine::Component* SchemeEightFarAimTarget();
   void SetSchemeEightFarAimTarget(engine::Component* enemy) { schemeEightFarAimTarget = enemy; }
-  // Target choice reads these: a power shot of the basic attack is being drawn, and the target a
-  // ranged attack committed to.
-  bool IsSchemeEightPowerShotCharging() const;
-  engine::Component* SchemeEightCommittedRangedTarget() const;
   void MarkSchemeEightTargetSeen(engine::Component* target);
   bool IsSchemeEightTargetInHiddenGrace(const engine::Component* target) const;
   void RecordSchemeEightEnemyAttack(EnemyCharacter* enemy);
-  // A monster began an attack on the hero: its time is recorded for the threat handling (the
-  // ambush turn comes with the automatic turns). Nothing outside free movement.
-  void OnSchemeEightEnemyAttackStarted(EnemyCharacter* enemy);
   bool IsSchemeEightRecentAttacker(const EnemyCharacter* enemy) const;
   static bool IsSchemeEightEnemyLiving(const CustomCharacter* enemy);
   bool HasSchemeEightMarkedEnemy() const;

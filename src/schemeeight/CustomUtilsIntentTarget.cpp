@@ -512,16 +512,4 @@ bool CustomUtils::IsSchemeEightSkillDestructibleAllowed(PlayerCharacter* hero, c
          hero->targetCharacter.Get() == target;
 }
 
-// ---- What target choice reads of the controller ----
-
-bool PlayerController::IsSchemeEightPowerShotCharging() const {
-  const CustomCharacter* ch = character.Get();
-  return schemeEightState().schemeEightPowerShot && ch && ch->rangedAttackStarted && ch->usedAttack &&
-         ch->usedAttack->skill == Skill::BASIC_ATTACK;
-}
-
-engine::Component* PlayerController::SchemeEightCommittedRangedTarget() const {
-  return schemeEightState().schemeEightCommittedRangedTarget.Get();
-}
-
 }  // namespace game

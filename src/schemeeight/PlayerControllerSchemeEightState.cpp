@@ -110,10 +110,9 @@ void PlayerController::ResetSchemeEightStopTracking() {
 
 // ---- Manual camera and camera aim ----
 
-// The automatic turns themselves come with the quick-turn driver; until then cancelling one only
-// forgets what was pending.
 void PlayerController::CancelSchemeEightQuickTurn(bool aims) {
   SchemeEightState& s = schemeEightState();
+  s.quickTurn.Cancel();
   CancelSchemeEightStopTurn();
   s.schemeEightPendingNewTargetEnemy = nullptr;
   s.schemeEightPendingCombatStopTime = -1.0f;
@@ -133,12 +132,14 @@ void PlayerController::CancelSchemeEightStopTurn() {
   SchemeEightState& s = schemeEightState();
   s.schemeEightPendingStopTime = -1.0f;
   s.schemeEightStopAfterFinalKill = false;
+  if (s.schemeEightStopRecenterActive && s.quickTurn.IsAutomaticTurning()) s.quickTurn.Cancel();
   s.schemeEightStopRecenterActive = false;
 }
 
 void PlayerController::CancelSchemeEightCombatEntryTurn() {
   SchemeEightState& s = schemeEightState();
   s.schemeEightPendingCombatEntryEnemy = nullptr;
+  if (IsSchemeEightCombatEntryTurning()) s.quickTurn.Cancel();
   s.schemeEightCombatEntryTurnActive = false;
 }
 
@@ -205,6 +206,7 @@ void PlayerController::BeginSchemeEightLightningArrowBurst(engine::Component* ow
   schemeEightLightningArrowDirection = direction;
   schemeEightLightningArrowLocksFacing = lockFacing;
   schemeEightLightningArrowSuppressesAutoTurn = suppressAutoTurn;
+  if (suppressAutoTurn && quickTurn().IsAutomaticTurning()) quickTurn().Cancel();
 }
 
 // ---- Enemy memory ----
@@ -304,18 +306,6 @@ void PlayerController::RecordSchemeEightEnemyAttack(EnemyCharacter* enemy) {
   RecordSchemeEightFoughtAttacker(enemy);
 }
 
-void PlayerController::OnSchemeEightEnemyAttackStarted(EnemyCharacter* enemy) {
-  if (!enemy || !IsSchemeEightActive()) return;
-  auto& times = schemeEightState().schemeEightEnemyLastAttackTime;
-  // The memory is pruned of gone monsters only once it grows.
-  if (times.size() > 32)
-    std::erase_if(times, [](const auto& entry) {
-      const EnemyCharacter* e = entry.second.first.Get();
-      return !e || !e->isAlive;
-    });
-  RecordSchemeEightEnemyAttack(enemy);
-}
-
 bool PlayerController::IsSchemeEightRecentAttacker(const EnemyCharacter* enemy) const {
   if (!enemy) return false;
   const auto& times = schemeEightState().schemeEightEnemyLastAttackTime;
@@ -340,6 +330,11 @@ void PlayerController::OnSchemeEightPlayerAction() {
   s.schemeEightLastActionTime = Now();
   CancelSchemeEightStopTurn();
   s.schemeEightPendingCombatStopTime = -1.0f;
+  if (CustomConstants::SCHEME_EIGHT_STOP_TURN_ENDS_ON_ATTACK && s.schemeEightRunFollowActive) {
+    const PlayerControls* c = controls.Get();
+    s.quickTurn.SoftRelease(c ? c->GetFreeMovementAxes() : engine::Vec2{},
+                            CustomConstants::SCHEME_EIGHT_AUTO_TURN_RELEASE_DECEL);
+  }
   s.schemeEightRunFollowActive = false;
 }
 

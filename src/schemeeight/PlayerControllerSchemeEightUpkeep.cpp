@@ -30,8 +30,6 @@ bool SchemeEight(const PlayerController& controller) {
 
 }  // namespace
 
-void PlayerController::OnSchemeEightAttackStarted(bool, engine::Component*, bool) {}
-
 void PlayerController::UpdateSchemeEightMeleeFacingLifecycle() {
   const bool s8 = SchemeEight(*this);
   const CustomCharacter* ch = character.Get();
@@ -159,7 +157,7 @@ void PlayerController::UpdateTargetTouches() {
     CancelAllTargetTouches();
     return;
   }
-  UpdateSchemeEightCameraRotation();
+  UpdateSchemeEightCameraTurns();
 }
 
 // ---- Interaction and touch targeting ----

@@ -19,6 +19,7 @@
 #include "schemeeight/SchemeEightAimMemory.h"
 #include "schemeeight/SchemeEightTargetResolver.h"
 #include "schemeeight/SchemeEightBlinkSearch.h"
+#include "schemeeight/SchemeEightQuickTurn.h"
 
 namespace game {
 
@@ -69,6 +70,24 @@ struct SchemeEightState {
   // whether a power shot is being drawn.
   engine::Ref<engine::Component> schemeEightCommittedRangedTarget;
   bool schemeEightPowerShot = false;
+
+  // ---- Camera turning ----
+  // The camera-turn driver, created with the state and never replaced.
+  SchemeEightQuickTurn quickTurn;
+  // End of the last combat and whether a kill ended it; the cached threat test of the stop turn.
+  float schemeEightCombatEndTime = -100.0f;
+  bool schemeEightWasInCombat = false;
+  bool schemeEightCombatEndedByKill = false;
+  float schemeEightStopTurnThreatCheckTime = -100.0f;
+  bool schemeEightStopTurnThreatCached = false;
+  // The action sequence of the no-turn-after-kill mode and the ranged attack's commitment.
+  bool schemeEightActionSequenceActive = false;
+  bool schemeEightActionReleased = false;
+  bool schemeEightActionHadTarget = false;
+  bool schemeEightHoldAfterKill = false;
+  engine::Ref<engine::Component> schemeEightActionTarget;
+  engine::Vec3 schemeEightActionDirection{};
+  engine::Ref<engine::Component> schemeEightRangedLeaveTurnTarget;
 
   // ---- Manual camera use ----
   float schemeEightLastManualCameraTime = -100.0f;

@@ -326,6 +326,9 @@ class ButtonSwipe : public ::testing::Test, public InputWorld {
   ButtonSwipe() {
     hero->sceneObject().SetTag("Player");
     controls->controlScheme = game::ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE;
+    engine::SceneObject& rig = rt.CreateObject("CameraRig");
+    rig.transform().SetParent(&hero->transform(), false);
+    hero->cameraBack = &rig;
     auto& canvasObject = rt.CreateObject("Canvas");
     canvasObject.AddComponent<engine::ui::Canvas>();
     canvasObject.AddComponent<RectTransform>().SetSize({1000, 600});
@@ -370,13 +373,13 @@ TEST_F(ButtonSwipe, ALongerDragTurnsTheCameraAndLeavingTheButtonReleasesItOnce) 
   EXPECT_EQ(releases, 1);
   EXPECT_FALSE(controls->attackUIButtonPressed);
   EXPECT_FALSE(swipe->Swiping());
-  EXPECT_TRUE(zone->adopted);
+  EXPECT_TRUE(zone->isAdoptedButtonSwipe);
   pointers.Move(0, {620, 395});  // the zone keeps the drag
-  EXPECT_FLOAT_EQ(zone->draggedPixels, 120.0f);
+  EXPECT_FLOAT_EQ(game::RotatePlayerCameraScript::Diagnostics().lastSwipePixels, 120.0f);
   EXPECT_EQ(slideOffs, 1);
   pointers.Up(0, {620, 395});
   EXPECT_EQ(clicks, 0);
-  EXPECT_FALSE(zone->adopted);
+  EXPECT_FALSE(zone->isAdoptedButtonSwipe);
 }
 
 TEST_F(ButtonSwipe, ASwipeOnTheButtonEndsWithTheLiftAndDoesNotClick) {
@@ -388,7 +391,7 @@ TEST_F(ButtonSwipe, ASwipeOnTheButtonEndsWithTheLiftAndDoesNotClick) {
   EXPECT_EQ(slideOffs, 0);
   pointers.Up(0, {600, 300});
   EXPECT_EQ(clicks, 0);
-  EXPECT_FALSE(zone->adopted);
+  EXPECT_FALSE(zone->isAdoptedButtonSwipe);
   EXPECT_FALSE(swipe->Swiping());
 }
 

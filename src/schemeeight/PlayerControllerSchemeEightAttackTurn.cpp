@@ -1,0 +1,308 @@
+// When the hero attacks: the ranged commitment to a target, the attack turn that brings an
+// off-screen target into view, the one extra turn when a committed ranged target leaves the view,
+// and the action sequence of the no-turn-after-kill mode (while the attack input stays held, the
+// hero keeps facing where the first target stood, even after it died).
+#include <cmath>
+
+#include "characters/PlayerCharacter.h"
+#include "combat/CustomAttack.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "enemies/EnemyCharacter.h"
+#include "foundation/CustomUtils.h"
+#include "player/PlayerController.h"
+#include "schemeeight/SchemeEightQuickTurn.h"
+#include "schemeeight/SchemeEightState.h"
+#include "session/GameManager.h"
+#include "types/CustomConstants.h"
+#include "world/AbstractDestructable.h"
+
+namespace game {
+
+namespace {
+
+using QT = SchemeEightQuickTurn;
+using C = CustomConstants;
+constexpr float kCameraAimRenewSeconds = 1.5f;
+constexpr float kManualTurnBlockSeconds = 0.15f;
+
+float Now() { return engine::Time::time(); }
+
+bool LivingCharacter(const engine::Component* target) {
+  const auto* ch = dynamic_cast<const CustomCharacter*>(target);
+  return ch && ch->isAlive;
+}
+
+// Whether a ranged attack may commit to the target: a living hostile enemy, or a destructible that
+// can still break. Target choice refines this with its own ranged availability.
+bool RangedSelectionAvailable(const engine::Component* target) {
+  if (const auto* e = dynamic_cast<const EnemyCharacter*>(target))
+    return PlayerController::IsSchemeEightEnemyLiving(e) && !e->friendly;
+  const auto* d = dynamic_cast<const AbstractDestructable*>(target);
+  return d && d->isActiveAndEnabled();
+}
+
+}  // namespace
+
+engine::Component* PlayerController::SchemeEightCommittedRangedTarget() const {
+  return schemeEightState().schemeEightCommittedRangedTarget.Get();
+}
+
+bool PlayerController::IsSchemeEightCommittableRangedAttack() const {
+  const CustomCharacter* ch = character.Get();
+  if (!ch) return false;
+  return ch->rangedAttackStarted || (C::SCHEME_EIGHT_RANGED_COMMIT_WHOLE_ATTACK && IsSchemeEightThrowSkillActive());
+}
+
+bool PlayerController::IsSchemeEightPowerShotCharging() const {
+  const CustomCharacter* ch = character.Get();
+  return schemeEightState().schemeEightPowerShot && ch && ch->rangedAttackStarted && ch->usedAttack &&
+         ch->usedAttack->skill == Skill::BASIC_ATTACK;
+}
+
+void PlayerController::CancelSchemeEightDeadAttackTurn() {
+  if (!C::SCHEME_EIGHT_RETARGET_AFTER_KILL || !C::SCHEME_EIGHT_UNIFIED_TARGETING) return;
+  QT& driver = schemeEightState().quickTurn;
+  // Set at all: a destroyed target still holds its identity.
+  if (!driver.IsAutomaticTurning() || driver.AttackTurnTarget.SameIdentity(engine::Ref<EnemyCharacter>())) return;
+  const EnemyCharacter* e = driver.AttackTurnTarget.Get();
+  if (!e || !e->isAlive || e->deathStarted || !e->sceneObject().activeInHierarchy()) driver.Cancel();
+}
+
+// ---- Attack start ----
+
+void PlayerController::OnSchemeEightAttackStarted(bool isSkill, engine::Component* skillFacingTarget,
+                                                  bool hasSkillFacingTarget) {
+  SchemeEightState& s = schemeEightState();
+  s.schemeEightPowerShot = false;
+  CancelSchemeEightDeadAttackTurn();
+  OnSchemeEightPlayerAction();
+  const bool hold = BeginSchemeEightActionSequence(isSkill);
+  const bool unified = C::SCHEME_EIGHT_UNIFIED_TARGETING;
+  bool cameraAimed = false;
+  if (unified && IsSchemeEightCameraAimActive()) {
+    s.schemeEightCameraAimUntil = Now() + kCameraAimRenewSeconds;
+    cameraAimed = true;
+  }
+  s.schemeEightCommittedRangedTarget = nullptr;
+  PlayerCharacter* hero = player.Get();
+  // The immediate intent-target refresh of an attack press joins here with target choice.
+  CaptureSchemeEightActionTarget();
+  if (unified && !hold && hero && C::SCHEME_EIGHT_RANGED_COMMIT_TARGET && IsSchemeEightCommittableRangedAttack()) {
+    const CustomCharacter* ch = character.Get();
+    const bool rapid = ch && ch->usedAttack && ch->usedAttack->skill == Skill::RANGER__RAPID_FIRE;
+    engine::Component* target = hero->targetCharacter.Get();
+    if ((C::SCHEME_EIGHT_RANGED_COMMIT_WHOLE_ATTACK || !rapid) && target && RangedSelectionAvailable(target))
+      s.schemeEightCommittedRangedTarget = target;
+  }
+  if (hold || !C::SCHEME_EIGHT_ATTACK_CAMERA_TURN || !IsSchemeEightActive() || !hero || !hero->isAlive ||
+      !hero->cameraBack || GameManager::IsGamePaused())
+    return;
+  engine::Camera* camera = GetPlayerViewCamera();
+  if (!camera) return;
+  engine::Component* target =
+      hasSkillFacingTarget && SchemeEightCenterAutomaticTurns() ? skillFacingTarget : hero->targetCharacter.Get();
+  if (target && IsSchemeEightAutoTurnTargetHidden(camera, target) && !IsSchemeEightHiddenTargetAttackable(target)) {
+    PlayerControls* c = controls.Get();
+    if (unified || (c && c->HasExplicitSchemeEightTarget())) return;
+    target = nullptr;
+  }
+  if (!target || (dynamic_cast<CustomCharacter*>(target) && !LivingCharacter(target))) {
+    if (unified || hasSkillFacingTarget) return;
+    target = QT::FindThreat(hero, camera, false, true, C::SCHEME_EIGHT_ATTACK_TURN_VISIBLE_ONLY);
+  }
+  if (target && !IsSchemeEightEnemyTurnBlocked(target))
+    StartSchemeEightAttackTurnTo(camera, target, cameraAimed, unified, true);
+}
+
+bool PlayerController::StartSchemeEightAttackTurnTo(engine::Camera* camera, engine::Component* target, bool cameraAim,
+                                                    bool unified, bool allowLock) {
+  PlayerCharacter* hero = player.Get();
+  engine::SceneObject* rig = hero ? hero->cameraBack.Get() : nullptr;
+  if (!camera || !target || !rig) return false;
+  SchemeEightState& s = schemeEightState();
+  const bool current = hero->targetCharacter.Get() == target;
+  auto* enemy = dynamic_cast<EnemyCharacter*>(target);
+  if (allowLock && C::SCHEME_EIGHT_KEEP_FOCUSED_TARGET && enemy) {
+    const engine::Vec3 v = camera->WorldToViewportPoint(GetSchemeEightTurnPoint(target));
+    if (ShouldSchemeEightAttackLockWhileAiming(C::SCHEME_EIGHT_CAMERA_AIM_FALLBACK_TURN, unified, cameraAim, v)) {
+      // Making it the camera-centred target joins here with target choice; the lock holds it.
+      if (PlayerControls* c = controls.Get()) c->SetSchemeEightFocusLock(target);
+    }
+  }
+  bool outOfViewShot = false;
+  if (C::SCHEME_EIGHT_RANGED_BEHIND_AFTER_MANUAL_TURN && IsSchemeEightCommittableRangedAttack() &&
+      !s.schemeEightCameraZoneHeld && Now() - s.schemeEightLastManualCameraTime >= kManualTurnBlockSeconds)
+    outOfViewShot = !CustomUtils::IsSchemeEightComponentInView(hero, target);
+  if (s.quickTurn.IsTurning() && !IsSchemeEightCombatEntryTurning()) return false;
+  if (!CanStartSchemeEightAutoTurn(cameraAim, outOfViewShot, false)) return false;
+  const engine::Vec3 point = GetSchemeEightTurnPoint(target);
+  const bool hidden = IsSchemeEightEnemyHiddenFromCamera(camera, target);
+  if (C::SCHEME_EIGHT_ATTACK_CAMERA_TURN_ONLY_UNSEEN && current && !hidden &&
+      !QT::IsOutsideCentralBand(camera->WorldToViewportPoint(point)))
+    return false;
+  if (IsSchemeEightDestructibleInViewForTurn(camera, target)) return false;
+  const bool toCenter = SchemeEightCenterAutomaticTurns();
+  engine::Vec3 towards = target->transform().position() - hero->transform().position();
+  towards.y = 0.0f;
+  const float fullDelta =
+      QT::ChooseYawDelta(toCenter ? camera->transform().forward() : rig->transform().forward(), towards);
+  float yaw = fullDelta;
+  float minimum = 10.0f;
+  const bool banded = C::SCHEME_EIGHT_ATTACK_CAMERA_TURN_TO_BAND || toCenter;
+  if (banded) {
+    float d = toCenter ? GetSchemeEightCenterYaw(camera, point, fullDelta)
+                       : GetSchemeEightAutoYawToBand(camera, point, fullDelta);
+    bool found = true;
+    if (d != 0.0f) {
+      d = AdjustSchemeEightYawForVisibleEnemy(camera, target, d, fullDelta, found);
+    } else if (hidden) {
+      const float past = AdjustSchemeEightYawForVisibleEnemy(camera, target, 0.0f, fullDelta, found);
+      d = found ? past : 0.0f;
+    }
+    yaw = d;
+    minimum = toCenter ? 0.05f : 1.0f;
+  }
+  std::function<float()> live;
+  if (banded) {
+    engine::Ref<engine::Component> kept = target;
+    live = [this, camera, kept, toCenter]() { return GetSchemeEightLiveYawToTarget(camera, kept.Get(), toCenter); };
+  }
+  const float duration = C::SCHEME_EIGHT_ATTACK_CAMERA_TURN_SLOW ? C::SCHEME_EIGHT_ATTACK_CAMERA_TURN_DURATION : 0.25f;
+  if (!StartSchemeEightAutoTurn(yaw, minimum, duration, banded ? SchemeEightBandTurnAccelFraction() : 0.0f, live,
+                                toCenter))
+    return false;
+  s.quickTurn.AttackTurnTarget = enemy;
+  return true;
+}
+
+void PlayerController::OnSchemeEightPowerShotStarted() {
+  PlayerCharacter* hero = player.Get();
+  if (!C::SCHEME_EIGHT_POWER_SHOT_SKIPS_DESTRUCTIBLES || !C::SCHEME_EIGHT_UNIFIED_TARGETING || !hero ||
+      !CustomUtils::IsFreeMovement(hero))
+    return;
+  schemeEightState().schemeEightPowerShot = true;
+  // Dropping a targeted barrel for the enemy on offer joins here with target choice's refresh.
+}
+
+// ---- Ranged leave-view turn ----
+
+void PlayerController::UpdateSchemeEightRangedLeaveViewTurn() {
+  SchemeEightState& s = schemeEightState();
+  PlayerCharacter* hero = player.Get();
+  const bool holds = C::SCHEME_EIGHT_RANGED_TURN_WHEN_COMMITTED_LEAVES_VIEW && C::SCHEME_EIGHT_UNIFIED_TARGETING &&
+                     C::SCHEME_EIGHT_ATTACK_CAMERA_TURN && hero && hero->isAlive &&
+                     IsSchemeEightCommittableRangedAttack() && IsSchemeEightActive() && hero->cameraBack &&
+                     !GameManager::IsGamePaused() && !IsSchemeEightIgnoringFoughtEnemy() &&
+                     !schemeEightLightningHandsFacing;
+  if (!holds) {
+    s.schemeEightRangedLeaveTurnTarget = nullptr;
+    return;
+  }
+  EnemyCharacter* t = SchemeEightCurrentEnemyTarget();
+  if (!t || !t->isAlive || s.schemeEightRangedLeaveTurnTarget.Get() == t) return;
+  if (t != s.schemeEightCommittedRangedTarget.Get() && t != SchemeEightFoughtEnemy()) return;
+  if (CustomUtils::IsSchemeEightComponentInView(hero, t)) return;
+  engine::Camera* camera = GetPlayerViewCamera();
+  if (!camera) return;
+  if (IsSchemeEightAutoTurnTargetHidden(camera, t) && !IsSchemeEightHiddenTargetAttackable(t)) return;
+  if (IsSchemeEightEnemyTurnBlocked(t)) return;
+  // One turn per target.
+  if (StartSchemeEightAttackTurnTo(camera, t, IsSchemeEightCameraAimActive(), true, true))
+    s.schemeEightRangedLeaveTurnTarget = t;
+}
+
+// ---- Action sequence ----
+
+void PlayerController::ResetSchemeEightActionSequence() {
+  SchemeEightState& s = schemeEightState();
+  s.schemeEightCommittedRangedTarget = nullptr;
+  s.schemeEightActionTarget = nullptr;
+  s.schemeEightActionSequenceActive = false;
+  s.schemeEightActionReleased = false;
+  s.schemeEightActionHadTarget = false;
+  s.schemeEightHoldAfterKill = false;
+  s.schemeEightActionDirection = {};
+}
+
+bool PlayerController::BeginSchemeEightActionSequence(bool isSkill) {
+  SchemeEightState& s = schemeEightState();
+  if (C::SCHEME_EIGHT_NO_TURN_AFTER_KILL && C::SCHEME_EIGHT_UNIFIED_TARGETING && IsSchemeEightActive()) {
+    if (!isSkill && s.schemeEightActionSequenceActive && !s.schemeEightActionReleased)
+      return s.schemeEightHoldAfterKill && !IsSchemeEightCameraAimActive();
+    ResetSchemeEightActionSequence();
+    s.schemeEightActionSequenceActive = true;
+    return false;
+  }
+  ResetSchemeEightActionSequence();
+  return false;
+}
+
+bool PlayerController::IsSchemeEightActionTargetGone(const engine::Component* target) {
+  if (!target || !target->isActiveAndEnabled() || !target->sceneObject().activeInHierarchy()) return true;
+  const auto* ch = dynamic_cast<const CustomCharacter*>(target);
+  return ch && !ch->isAlive;
+}
+
+void PlayerController::CaptureSchemeEightActionTarget() {
+  SchemeEightState& s = schemeEightState();
+  if (!s.schemeEightActionSequenceActive || s.schemeEightHoldAfterKill || s.schemeEightActionTarget ||
+      s.schemeEightActionHadTarget)
+    return;
+  const PlayerCharacter* hero = player.Get();
+  engine::Component* target = hero ? hero->targetCharacter.Get() : nullptr;
+  if (IsSchemeEightActionTargetGone(target)) return;
+  s.schemeEightActionTarget = target;
+  s.schemeEightActionHadTarget = true;
+  RememberSchemeEightActionDirection();
+}
+
+void PlayerController::RememberSchemeEightActionDirection() {
+  SchemeEightState& s = schemeEightState();
+  const PlayerCharacter* hero = player.Get();
+  const engine::Component* target = s.schemeEightActionTarget.Get();
+  if (!hero || !target) return;
+  engine::Vec3 d = target->transform().position() - hero->transform().position();
+  d.y = 0.0f;
+  const float length = d.Magnitude();
+  if (length < 1e-5f) return;
+  s.schemeEightActionDirection = d / length;
+}
+
+bool PlayerController::IsSchemeEightAttackButtonHeld() const {
+  PlayerControls* c = controls.Get();
+  if (!c) return false;
+  return c->attackActionPressed || c->attackUIButtonPressed || c->rangedAttackActionPressed ||
+         c->rangedAttackUIButtonPressed || c->IsSchemeEightMeleeAttackInputLatched();
+}
+
+void PlayerController::TickSchemeEightActionSequence() {
+  SchemeEightState& s = schemeEightState();
+  if (!IsSchemeEightCommittableRangedAttack()) s.schemeEightCommittedRangedTarget = nullptr;
+  UpdateSchemeEightRangedLeaveViewTurn();
+  if (!s.schemeEightActionSequenceActive) return;
+  const CustomCharacter* ch = character.Get();
+  if (!C::SCHEME_EIGHT_NO_TURN_AFTER_KILL || !player || !ch) {
+    ResetSchemeEightActionSequence();
+    return;
+  }
+  if (!IsSchemeEightAttackButtonHeld()) {
+    s.schemeEightActionReleased = true;
+    if (!ch->attackStarted && !ch->rangedAttackStarted && !schemeEightOffensiveSkillFacing) {
+      ResetSchemeEightActionSequence();
+      return;
+    }
+  }
+  if (!s.schemeEightActionHadTarget || s.schemeEightHoldAfterKill) return;
+  if (!IsSchemeEightActionTargetGone(s.schemeEightActionTarget.Get())) RememberSchemeEightActionDirection();
+  else s.schemeEightHoldAfterKill = true;
+}
+
+bool PlayerController::TryGetSchemeEightHoldAfterKillDirection(engine::Vec3& direction) {
+  const SchemeEightState& s = schemeEightState();
+  direction = s.schemeEightActionDirection;
+  return C::SCHEME_EIGHT_NO_TURN_AFTER_KILL && s.schemeEightHoldAfterKill && !IsSchemeEightCameraAimActive() &&
+         direction.SqrMagnitude() > 0.0f;
+}
+
+}  // namespace game
