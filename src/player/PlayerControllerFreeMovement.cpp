@@ -18,6 +18,7 @@
 #include "schemeeight/SchemeEightState.h"
 #include "session/GameManager.h"
 #include "ui/screens/UIButtonAction.h"
+#include "schemeeight/SchemeEightGeometry.h"
 
 namespace game {
 
@@ -25,11 +26,7 @@ using engine::Vec3;
 
 namespace {
 
-Vec3 FlatUnit(Vec3 v) {
-  v.y = 0.0f;
-  const float l = v.Magnitude();
-  return l <= 0.00001f ? Vec3{} : v / l;
-}
+Vec3 FlatUnit(Vec3 v) { return schemeeight::FlatUnitOrZero(v); }
 
 bool CrowdControlled(const CustomCharacter& c) { return c.rooted || c.stunned || c.frozen; }
 

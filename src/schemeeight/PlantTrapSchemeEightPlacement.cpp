@@ -32,7 +32,7 @@ constexpr float kSmallest = std::numeric_limits<float>::denorm_min();
 constexpr float kExplicitTargetRange = 40.0f;
 constexpr float kCellPitch = 2.0f;
 
-Vec3 FlatUnit(Vec3 v) { return schemeeight::NormalizedOrZero({v.x, 0.0f, v.z}); }
+Vec3 FlatUnit(Vec3 v) { return schemeeight::FlatUnitOrZero(v); }
 
 // The grid offset (in cells) of a world offset from the origin cell, halves rounding up.
 int CellOffset(float delta) { return static_cast<int>(std::floor(delta * 0.5f + 0.5f)); }

@@ -22,6 +22,7 @@
 #include "world/AbstractInteractable.h"
 #include "world/LevelInteractables.h"
 #include "world/NpcAndShrineInteractables.h"
+#include "schemeeight/SchemeEightGeometry.h"
 
 namespace game {
 
@@ -45,11 +46,7 @@ float FlatSqr(engine::Vec3 a, engine::Vec3 b) {
   return dx * dx + dz * dz;
 }
 
-engine::Vec3 FlatUnit(engine::Vec3 v) {
-  v.y = 0.0f;
-  const float length = v.Magnitude();
-  return length > 1e-5f ? v / length : engine::Vec3{};
-}
+engine::Vec3 FlatUnit(engine::Vec3 v) { return schemeeight::FlatUnitOrZero(v); }
 
 bool Usable(const AbstractInteractable* i) { return i && i->IsAlive() && i->isActiveAndEnabled(); }
 

@@ -32,11 +32,7 @@ constexpr float kCellSize = 2.0f;
 constexpr float kReachSlack = 0.0001f;
 constexpr float kLandingPenetration = 0.00001f;
 
-Vec3 FlatUnit(Vec3 v) {
-  const Vec3 f = Flat(v);
-  const float length = f.Magnitude();
-  return length > 0.0f ? f / length : Vec3{};
-}
+using schemeeight::FlatUnit;
 
 }  // namespace
 

@@ -38,11 +38,7 @@ constexpr float kRouteCacheMoveSquared = 0.09f;
 constexpr float kClipToleranceSquared = 0.0001f;
 constexpr float kPositionPenetration = 0.01f;
 
-Vec3 FlatUnit(Vec3 v) {
-  const Vec3 f = Flat(v);
-  const float length = f.Magnitude();
-  return length > 0.0f ? f / length : Vec3{};
-}
+using schemeeight::FlatUnit;
 
 bool ApproximatelyEqual(float a, float b) {
   return std::fabs(a - b) < std::max(0.000001f * std::max(std::fabs(a), std::fabs(b)),

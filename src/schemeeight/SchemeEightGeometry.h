@@ -30,6 +30,16 @@ inline engine::Vec3 NormalizedOrZero(engine::Vec3 v) {
   return length <= 1e-5f ? engine::Vec3{} : v / length;
 }
 
+// The horizontal part of `v` normalised; zero only when it has no length at all.
+inline engine::Vec3 FlatUnit(engine::Vec3 v) {
+  const engine::Vec3 f = Flat(v);
+  const float length = f.Magnitude();
+  return length > 0.0f ? f / length : engine::Vec3{};
+}
+
+// The horizontal part of `v` normalised, or zero when at most 1e-5 long.
+inline engine::Vec3 FlatUnitOrZero(engine::Vec3 v) { return NormalizedOrZero(Flat(v)); }
+
 // The angle between two vectors in degrees; 0 when either is too short to have a direction.
 inline float DegreesBetween(engine::Vec3 a, engine::Vec3 b) {
   const float lengths = std::sqrt(a.SqrMagnitude() * b.SqrMagnitude());
