@@ -14,6 +14,7 @@
 #include "foundation/CustomUtils.h"
 #include "player/PlayerController.h"
 #include "schemeeight/SchemeEightAimMemory.h"
+#include "schemeeight/SchemeEightQuickTurn.h"
 #include "schemeeight/SchemeEightState.h"
 #include "world/AbstractDestructable.h"
 
@@ -315,6 +316,8 @@ bool PlayerController::IsSchemeEightLightningHandsTargetReachable(engine::Compon
   schemeEightLightningHandsReachTime = now;
   return schemeEightLightningHandsReachResult;
 }
+
+bool PlayerController::IsSchemeEightQuickTurnTurning() const { return quickTurn().IsAutomaticTurning(); }
 
 void PlayerController::UpdateSchemeEightLightningHandsFacing() {
   auto* hands = dynamic_cast<LightningHandsAction*>(schemeEightLightningHandsAction.Get());
