@@ -22,15 +22,6 @@ constexpr float kBlockedCacheSeconds = 0.1f;
 
 engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0.0f, v.z}; }
 
-// The hero may still shoot at it: a living character or an intact destructible whose object is
-// active. Target choice's own availability rule replaces this once it runs.
-bool IsRangedTargetAvailable(const engine::Component* target) {
-  if (!engine::IsAlive(target) || !target->sceneObject().activeInHierarchy()) return false;
-  if (const auto* c = dynamic_cast<const CustomCharacter*>(target)) return c->isAlive && !c->deathStarted;
-  const auto* d = dynamic_cast<const AbstractDestructable*>(target);
-  return d && d->IsDestructable();
-}
-
 }  // namespace
 
 float SchemeEightAimMemory::DeltaAngle(float from, float to) {
@@ -156,7 +147,7 @@ void PlayerController::FaceSchemeEightRangedAim(const engine::Transform* target,
     const PlayerCharacter* hero = player.Get();
     const engine::Component* current = hero ? hero->targetCharacter.Get() : nullptr;
     if (CustomConstants::SCHEME_EIGHT_RETARGET_AFTER_KILL && target && current && &current->transform() == target &&
-        !IsRangedTargetAvailable(current))
+        !CustomUtils::IsSchemeEightRangedSelectionAvailable(current))
       target = nullptr;
     if (!target) {
       RotateSchemeEightTowardsTargetOrCamera(nullptr, maxDegreesDelta, GetSchemeEightUntargetedRangedAim());
@@ -173,9 +164,13 @@ std::optional<engine::Vec3> PlayerController::PrepareSchemeEightRangedRelease(co
       !CustomUtils::IsFreeMovement(hero) || !hero->rangedAttackStarted ||
       (IsSchemeEightLightningArrowActive() && schemeEightLightningArrowLocksFacing))
     return std::nullopt;
-  // An unavailable target is re-picked at once by the intent update of target choice.
+  // An unavailable target is re-picked at once.
   engine::Component* target = hero->targetCharacter.Get();
-  if (IsRangedTargetAvailable(target)) {
+  if (!CustomUtils::IsSchemeEightRangedSelectionAvailable(target)) {
+    CustomUtils::UpdateSchemeEightIntentTarget(hero, true, true, false, false);
+    target = hero->targetCharacter.Get();
+  }
+  if (CustomUtils::IsSchemeEightRangedSelectionAvailable(target)) {
     engine::Vec3 point = target->transform().position();
     if (auto* d = dynamic_cast<CustomDestructable*>(target)) point = CustomUtils::GetSchemeEightDestructiblePoint(d);
     const engine::Vec3 offset = Flat(point - hero->transform().position());

@@ -33,15 +33,6 @@ bool LivingCharacter(const engine::Component* target) {
   return ch && ch->isAlive;
 }
 
-// Whether a ranged attack may commit to the target: a living hostile enemy, or a destructible that
-// can still break. Target choice refines this with its own ranged availability.
-bool RangedSelectionAvailable(const engine::Component* target) {
-  if (const auto* e = dynamic_cast<const EnemyCharacter*>(target))
-    return PlayerController::IsSchemeEightEnemyLiving(e) && !e->friendly;
-  const auto* d = dynamic_cast<const AbstractDestructable*>(target);
-  return d && d->isActiveAndEnabled();
-}
-
 }  // namespace
 
 engine::Component* PlayerController::SchemeEightCommittedRangedTarget() const {
@@ -92,7 +83,7 @@ void PlayerController::OnSchemeEightAttackStarted(bool isSkill, engine::Componen
     const CustomCharacter* ch = character.Get();
     const bool rapid = ch && ch->usedAttack && ch->usedAttack->skill == Skill::RANGER__RAPID_FIRE;
     engine::Component* target = hero->targetCharacter.Get();
-    if ((C::SCHEME_EIGHT_RANGED_COMMIT_WHOLE_ATTACK || !rapid) && target && RangedSelectionAvailable(target))
+    if ((C::SCHEME_EIGHT_RANGED_COMMIT_WHOLE_ATTACK || !rapid) && target && CustomUtils::IsSchemeEightRangedSelectionAvailable(target))
       s.schemeEightCommittedRangedTarget = target;
   }
   if (hold || !C::SCHEME_EIGHT_ATTACK_CAMERA_TURN || !IsSchemeEightActive() || !hero || !hero->isAlive ||
