@@ -76,7 +76,9 @@ void PlayerController::RecordSchemeEightAim(const engine::Transform* target) {
 
 bool PlayerController::TryGetSchemeEightRememberedAim(engine::Vec3& direction) {
   direction = {};
-  // A hold-after-kill direction comes first once the stop tracking keeps one.
+  // A hold-after-kill direction comes first.
+  if (TryGetSchemeEightHoldAfterKillDirection(direction)) return true;
+  direction = {};
   if (!CanUseSchemeEightAimMemory() || IsSchemeEightCameraAimActive()) return false;
   float yaw = 0.0f;
   if (!schemeEightState().schemeEightAimMemory.TryGet(
@@ -91,8 +93,9 @@ engine::Vec3 PlayerController::GetSchemeEightUntargetedRangedAim() {
   engine::Vec3 remembered;
   if (!TryGetSchemeEightRememberedAim(remembered)) remembered = {};
   const engine::Vec3 camera = GetSchemeEightMeleeCameraDirection();
+  engine::Vec3 holdAfterKill;
   if (remembered.SqrMagnitude() > 0.0f && CustomConstants::SCHEME_EIGHT_AIM_MEMORY_SKIP_WHEN_BLOCKED &&
-      IsSchemeEightRememberedAimBlocked(remembered, camera))
+      !TryGetSchemeEightHoldAfterKillDirection(holdAfterKill) && IsSchemeEightRememberedAimBlocked(remembered, camera))
     remembered = {};
   return remembered.SqrMagnitude() > 0.0f ? remembered : camera;
 }
