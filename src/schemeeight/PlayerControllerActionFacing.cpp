@@ -262,7 +262,7 @@ void PlayerController::RefreshSchemeEightSkillTarget(bool rangedSkill) {
             IsSchemeEightRangedSkillResolving};
   IsSchemeEightSkillTargeting = true;
   IsSchemeEightRangedSkillResolving = IsSchemeEightRangedSkillResolving || rangedSkill;
-  // The camera-centred target refresh of target choice runs here while the flags are raised.
+  CustomUtils::RefreshCameraCenteredBowTarget(player.Get(), false);
 }
 
 void PlayerController::BeginSchemeEightLightningHandsFacing(engine::Component* action) {
