@@ -199,7 +199,8 @@ void PlayerController::BeginSchemeEightDirectMeleeSkillFacing(Skill skill) {
                                        this);
   hero->OnStateChange.Add([this](CustomCharacter* sender) { OnSchemeEightDirectMeleeStateChanged(sender); }, this);
   const engine::Vec3 direction = GetSchemeEightHeldMovementDirection();
-  // Re-picking the melee target along the stick belongs to melee target choice.
+  const auto* warden = dynamic_cast<const WardenCharacter*>(hero);
+  CustomUtils::RefreshCameraCenteredMeleeTarget(hero, direction, warden && warden->CanUseUnarmedSkill(skill));
   CaptureSchemeEightMeleeFallback(direction);
   if (engine::Component* target = GetValidSchemeEightMeleeFacingTarget())
     RotateSchemeEightTowardsTargetOrCamera(&target->transform(), kSnap);
