@@ -166,7 +166,10 @@ void PlayerController::BeginSchemeEightShockwaveFacing(engine::Component* action
     engine::Component* pick = nullptr;
     if (auto* ch = dynamic_cast<CustomCharacter*>(current); ch && IsSchemeEightShockwaveTargetReachable(ch, zone1, zone2, zone3))
       pick = ch;
-    // The best reachable enemy other than the current one comes with melee target choice.
+    if (!pick)
+      pick = CustomUtils::GetBestSchemeEightMeleeTarget(hero, [&](const EnemyCharacter* e) {
+        return IsSchemeEightShockwaveTargetReachable(e, zone1, zone2, zone3);
+      });
     if (!pick && CustomConstants::SCHEME_EIGHT_SHOCKWAVE_FACE_OUT_OF_REACH_TARGET)
       target = IsSchemeEightShockwaveFallbackTargetValid(current) ? current : nullptr;
     else
