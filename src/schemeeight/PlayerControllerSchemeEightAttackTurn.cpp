@@ -77,7 +77,8 @@ void PlayerController::OnSchemeEightAttackStarted(bool isSkill, engine::Componen
   }
   s.schemeEightCommittedRangedTarget = nullptr;
   PlayerCharacter* hero = player.Get();
-  // The immediate intent-target refresh of an attack press joins here with target choice.
+  if (unified && !hold && hero && (hero->rangedAttackStarted || !hero->targetCharacter.Get()))
+    CustomUtils::UpdateSchemeEightIntentTarget(hero, true, true, true, false);
   CaptureSchemeEightActionTarget();
   if (unified && !hold && hero && C::SCHEME_EIGHT_RANGED_COMMIT_TARGET && IsSchemeEightCommittableRangedAttack()) {
     const CustomCharacter* ch = character.Get();
