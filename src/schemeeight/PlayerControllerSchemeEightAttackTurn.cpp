@@ -118,7 +118,7 @@ bool PlayerController::StartSchemeEightAttackTurnTo(engine::Camera* camera, engi
   if (allowLock && C::SCHEME_EIGHT_KEEP_FOCUSED_TARGET && enemy) {
     const engine::Vec3 v = camera->WorldToViewportPoint(GetSchemeEightTurnPoint(target));
     if (ShouldSchemeEightAttackLockWhileAiming(C::SCHEME_EIGHT_CAMERA_AIM_FALLBACK_TURN, unified, cameraAim, v)) {
-      // Making it the camera-centred target joins here with target choice; the lock holds it.
+      if (!current) CustomUtils::SetCameraCenteredBowTarget(hero, target);
       if (PlayerControls* c = controls.Get()) c->SetSchemeEightFocusLock(target);
     }
   }
