@@ -507,8 +507,8 @@ class PlayerController : public CustomController {
   void UpdateSchemeEightLightningHandsFacing();
   bool IsSchemeEightLightningHandsTargetReachable(engine::Component* target);
   bool IsSchemeEightLightningHandsFacing() const { return schemeEightLightningHandsFacing; }
-  // Whether an automatic quick turn is turning the camera rig now (none runs yet).
-  bool IsSchemeEightQuickTurnTurning() const { return false; }
+  // Whether an automatic quick turn is turning the camera rig now.
+  bool IsSchemeEightQuickTurnTurning() const;
   CustomStateMachine* schemeEightDirectMeleeSkillStateMachine = nullptr;
   float schemeEightLightningHandsInitialCameraHeading = 0.0f;
   bool schemeEightLightningHandsReachResult = false;

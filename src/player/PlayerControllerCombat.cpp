@@ -229,7 +229,7 @@ bool PlayerController::Defend() {
   CharacterModel* model = c->model.Get();
   if (model && c->blockStarted) return false;
   const bool faced = TryFaceIncomingTrapProjectile();
-  (void)faced;
+  if (!faced && CustomUtils::IsFreeMovement(player.Get())) CustomUtils::AutoTargetEnemyInCameraCenter(player.Get(), true);
   BeginSchemeEightBlockFacing();
   c->SetIdle(false);
   c->SetBlockStarted(true);

@@ -82,6 +82,7 @@ void CustomUtils::SetCameraCenteredBowTarget(PlayerCharacter* hero, engine::Comp
     if (old) SetEnemyTargetOutlineVisible(hero, old, false);
   }
   if (target) SetEnemyTargetOutlineVisible(hero, target, true);
+  RefreshSchemeEightDestructibleTargetHighlight(hero);
 }
 
 void CustomUtils::ClearCameraCenteredBowTarget(PlayerCharacter* hero) { SetCameraCenteredBowTarget(hero, nullptr); }

@@ -209,8 +209,8 @@ void CustomUtils::RefreshSchemeEightInteractionHighlight(PlayerCharacter* hero, 
   auto* interactable = dynamic_cast<AbstractInteractable*>(interactionTarget);
   if (interactable && interactable->IsAlive() && interactable->isActiveAndEnabled())
     ApplySchemeEightInteractionHighlight(hero, interactable);
-  // The enemy target's outline shows only while nothing is offered; the outline itself belongs to
-  // the camera-centred target setter.
+  // The enemy target's outline shows only while nothing is offered.
+  SetEnemyTargetOutlineVisible(hero, hero->targetCharacter.Get(), interactionTarget == nullptr);
 }
 
 void CustomUtils::ApplySchemeEightInteractionHighlight(PlayerCharacter* hero, AbstractInteractable* interactable) {

@@ -14,6 +14,7 @@
 #include "foundation/CustomUtils.h"
 #include "player/PlayerController.h"
 #include "schemeeight/SchemeEightAimMemory.h"
+#include "schemeeight/SchemeEightQuickTurn.h"
 #include "schemeeight/SchemeEightState.h"
 #include "world/AbstractDestructable.h"
 
@@ -165,7 +166,10 @@ void PlayerController::BeginSchemeEightShockwaveFacing(engine::Component* action
     engine::Component* pick = nullptr;
     if (auto* ch = dynamic_cast<CustomCharacter*>(current); ch && IsSchemeEightShockwaveTargetReachable(ch, zone1, zone2, zone3))
       pick = ch;
-    // The best reachable enemy other than the current one comes with melee target choice.
+    if (!pick)
+      pick = CustomUtils::GetBestSchemeEightMeleeTarget(hero, [&](const EnemyCharacter* e) {
+        return IsSchemeEightShockwaveTargetReachable(e, zone1, zone2, zone3);
+      });
     if (!pick && CustomConstants::SCHEME_EIGHT_SHOCKWAVE_FACE_OUT_OF_REACH_TARGET)
       target = IsSchemeEightShockwaveFallbackTargetValid(current) ? current : nullptr;
     else
@@ -198,7 +202,8 @@ void PlayerController::BeginSchemeEightDirectMeleeSkillFacing(Skill skill) {
                                        this);
   hero->OnStateChange.Add([this](CustomCharacter* sender) { OnSchemeEightDirectMeleeStateChanged(sender); }, this);
   const engine::Vec3 direction = GetSchemeEightHeldMovementDirection();
-  // Re-picking the melee target along the stick belongs to melee target choice.
+  const auto* warden = dynamic_cast<const WardenCharacter*>(hero);
+  CustomUtils::RefreshCameraCenteredMeleeTarget(hero, direction, warden && warden->CanUseUnarmedSkill(skill));
   CaptureSchemeEightMeleeFallback(direction);
   if (engine::Component* target = GetValidSchemeEightMeleeFacingTarget())
     RotateSchemeEightTowardsTargetOrCamera(&target->transform(), kSnap);
@@ -261,7 +266,7 @@ void PlayerController::RefreshSchemeEightSkillTarget(bool rangedSkill) {
             IsSchemeEightRangedSkillResolving};
   IsSchemeEightSkillTargeting = true;
   IsSchemeEightRangedSkillResolving = IsSchemeEightRangedSkillResolving || rangedSkill;
-  // The camera-centred target refresh of target choice runs here while the flags are raised.
+  CustomUtils::RefreshCameraCenteredBowTarget(player.Get(), false);
 }
 
 void PlayerController::BeginSchemeEightLightningHandsFacing(engine::Component* action) {
@@ -315,6 +320,8 @@ bool PlayerController::IsSchemeEightLightningHandsTargetReachable(engine::Compon
   schemeEightLightningHandsReachTime = now;
   return schemeEightLightningHandsReachResult;
 }
+
+bool PlayerController::IsSchemeEightQuickTurnTurning() const { return quickTurn().IsAutomaticTurning(); }
 
 void PlayerController::UpdateSchemeEightLightningHandsFacing() {
   auto* hands = dynamic_cast<LightningHandsAction*>(schemeEightLightningHandsAction.Get());

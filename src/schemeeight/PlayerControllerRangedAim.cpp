@@ -22,15 +22,6 @@ constexpr float kBlockedCacheSeconds = 0.1f;
 
 engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0.0f, v.z}; }
 
-// The hero may still shoot at it: a living character or an intact destructible whose object is
-// active. Target choice's own availability rule replaces this once it runs.
-bool IsRangedTargetAvailable(const engine::Component* target) {
-  if (!engine::IsAlive(target) || !target->sceneObject().activeInHierarchy()) return false;
-  if (const auto* c = dynamic_cast<const CustomCharacter*>(target)) return c->isAlive && !c->deathStarted;
-  const auto* d = dynamic_cast<const AbstractDestructable*>(target);
-  return d && d->IsDestructable();
-}
-
 }  // namespace
 
 float SchemeEightAimMemory::DeltaAngle(float from, float to) {
@@ -85,7 +76,9 @@ void PlayerController::RecordSchemeEightAim(const engine::Transform* target) {
 
 bool PlayerController::TryGetSchemeEightRememberedAim(engine::Vec3& direction) {
   direction = {};
-  // A hold-after-kill direction comes first once the stop tracking keeps one.
+  // A hold-after-kill direction comes first.
+  if (TryGetSchemeEightHoldAfterKillDirection(direction)) return true;
+  direction = {};
   if (!CanUseSchemeEightAimMemory() || IsSchemeEightCameraAimActive()) return false;
   float yaw = 0.0f;
   if (!schemeEightState().schemeEightAimMemory.TryGet(
@@ -100,8 +93,9 @@ engine::Vec3 PlayerController::GetSchemeEightUntargetedRangedAim() {
   engine::Vec3 remembered;
   if (!TryGetSchemeEightRememberedAim(remembered)) remembered = {};
   const engine::Vec3 camera = GetSchemeEightMeleeCameraDirection();
+  engine::Vec3 holdAfterKill;
   if (remembered.SqrMagnitude() > 0.0f && CustomConstants::SCHEME_EIGHT_AIM_MEMORY_SKIP_WHEN_BLOCKED &&
-      IsSchemeEightRememberedAimBlocked(remembered, camera))
+      !TryGetSchemeEightHoldAfterKillDirection(holdAfterKill) && IsSchemeEightRememberedAimBlocked(remembered, camera))
     remembered = {};
   return remembered.SqrMagnitude() > 0.0f ? remembered : camera;
 }
@@ -156,7 +150,7 @@ void PlayerController::FaceSchemeEightRangedAim(const engine::Transform* target,
     const PlayerCharacter* hero = player.Get();
     const engine::Component* current = hero ? hero->targetCharacter.Get() : nullptr;
     if (CustomConstants::SCHEME_EIGHT_RETARGET_AFTER_KILL && target && current && &current->transform() == target &&
-        !IsRangedTargetAvailable(current))
+        !CustomUtils::IsSchemeEightRangedSelectionAvailable(current))
       target = nullptr;
     if (!target) {
       RotateSchemeEightTowardsTargetOrCamera(nullptr, maxDegreesDelta, GetSchemeEightUntargetedRangedAim());
@@ -173,9 +167,13 @@ std::optional<engine::Vec3> PlayerController::PrepareSchemeEightRangedRelease(co
       !CustomUtils::IsFreeMovement(hero) || !hero->rangedAttackStarted ||
       (IsSchemeEightLightningArrowActive() && schemeEightLightningArrowLocksFacing))
     return std::nullopt;
-  // An unavailable target is re-picked at once by the intent update of target choice.
+  // An unavailable target is re-picked at once.
   engine::Component* target = hero->targetCharacter.Get();
-  if (IsRangedTargetAvailable(target)) {
+  if (!CustomUtils::IsSchemeEightRangedSelectionAvailable(target)) {
+    CustomUtils::UpdateSchemeEightIntentTarget(hero, true, true, false, false);
+    target = hero->targetCharacter.Get();
+  }
+  if (CustomUtils::IsSchemeEightRangedSelectionAvailable(target)) {
     engine::Vec3 point = target->transform().position();
     if (auto* d = dynamic_cast<CustomDestructable*>(target)) point = CustomUtils::GetSchemeEightDestructiblePoint(d);
     const engine::Vec3 offset = Flat(point - hero->transform().position());

@@ -33,15 +33,6 @@ bool LivingCharacter(const engine::Component* target) {
   return ch && ch->isAlive;
 }
 
-// Whether a ranged attack may commit to the target: a living hostile enemy, or a destructible that
-// can still break. Target choice refines this with its own ranged availability.
-bool RangedSelectionAvailable(const engine::Component* target) {
-  if (const auto* e = dynamic_cast<const EnemyCharacter*>(target))
-    return PlayerController::IsSchemeEightEnemyLiving(e) && !e->friendly;
-  const auto* d = dynamic_cast<const AbstractDestructable*>(target);
-  return d && d->isActiveAndEnabled();
-}
-
 }  // namespace
 
 engine::Component* PlayerController::SchemeEightCommittedRangedTarget() const {
@@ -86,13 +77,14 @@ void PlayerController::OnSchemeEightAttackStarted(bool isSkill, engine::Componen
   }
   s.schemeEightCommittedRangedTarget = nullptr;
   PlayerCharacter* hero = player.Get();
-  // The immediate intent-target refresh of an attack press joins here with target choice.
+  if (unified && !hold && hero && (hero->rangedAttackStarted || !hero->targetCharacter.Get()))
+    CustomUtils::UpdateSchemeEightIntentTarget(hero, true, true, true, false);
   CaptureSchemeEightActionTarget();
   if (unified && !hold && hero && C::SCHEME_EIGHT_RANGED_COMMIT_TARGET && IsSchemeEightCommittableRangedAttack()) {
     const CustomCharacter* ch = character.Get();
     const bool rapid = ch && ch->usedAttack && ch->usedAttack->skill == Skill::RANGER__RAPID_FIRE;
     engine::Component* target = hero->targetCharacter.Get();
-    if ((C::SCHEME_EIGHT_RANGED_COMMIT_WHOLE_ATTACK || !rapid) && target && RangedSelectionAvailable(target))
+    if ((C::SCHEME_EIGHT_RANGED_COMMIT_WHOLE_ATTACK || !rapid) && target && CustomUtils::IsSchemeEightRangedSelectionAvailable(target))
       s.schemeEightCommittedRangedTarget = target;
   }
   if (hold || !C::SCHEME_EIGHT_ATTACK_CAMERA_TURN || !IsSchemeEightActive() || !hero || !hero->isAlive ||
@@ -126,7 +118,7 @@ bool PlayerController::StartSchemeEightAttackTurnTo(engine::Camera* camera, engi
   if (allowLock && C::SCHEME_EIGHT_KEEP_FOCUSED_TARGET && enemy) {
     const engine::Vec3 v = camera->WorldToViewportPoint(GetSchemeEightTurnPoint(target));
     if (ShouldSchemeEightAttackLockWhileAiming(C::SCHEME_EIGHT_CAMERA_AIM_FALLBACK_TURN, unified, cameraAim, v)) {
-      // Making it the camera-centred target joins here with target choice; the lock holds it.
+      if (!current) CustomUtils::SetCameraCenteredBowTarget(hero, target);
       if (PlayerControls* c = controls.Get()) c->SetSchemeEightFocusLock(target);
     }
   }

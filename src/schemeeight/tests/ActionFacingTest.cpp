@@ -323,7 +323,8 @@ TEST_F(BlockFacing, WithoutTheCameraTheBlockTargetStaysAndADeadOneLeavesTheFallb
   level.Frames(1);
   EXPECT_EQ(controller->schemeEightBlockFacingTarget.Get(), nullptr);
   level.Frames(20);
-  EXPECT_NEAR(Off(hero->transform(), {0, 0, 1}), 0.0f, 0.05f);  // the forward it had when the block began
+  // The forward it had when the block began: the press turned it to the camera-centred target first.
+  EXPECT_NEAR(Off(hero->transform(), towards), 0.0f, 0.05f);
 }
 
 TEST_F(BlockFacing, PerfectBlockOnlyInsideItsWindowAndDisarmedAfterABreak) {
