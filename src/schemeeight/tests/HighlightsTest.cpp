@@ -118,6 +118,8 @@ TEST(Highlights, BarrelInReachIsTintedUnlessAnInteractionIsOffered) {
   EXPECT_FALSE(body.HasPropertyBlock(0));
   EXPECT_FALSE(trail.HasPropertyBlock(0));
   s.Controller().SetSchemeEightInteractionHighlightTarget(nullptr);
+  // Target choice runs every frame and let the barrel go while the prompt was offered: aim at it again.
+  s.hero->targetCharacter = &barrel;
   s.rt.StepFrames(1, 0.02f);
   EXPECT_TRUE(body.HasPropertyBlock(0));
 
@@ -125,8 +127,10 @@ TEST(Highlights, BarrelInReachIsTintedUnlessAnInteractionIsOffered) {
   barrel.transform().SetPosition({0, 0.5f, 9});
   s.rt.StepFrames(1, 0.02f);
   EXPECT_FALSE(body.HasPropertyBlock(0));
+  // The tint rule itself, without the frame's target choice (which lets a far barrel go).
   s.Controller().hasRangedAttack = true;
-  s.rt.StepFrames(1, 0.02f);
+  s.hero->targetCharacter = &barrel;
+  CustomUtils::RefreshSchemeEightDestructibleTargetHighlight(s.hero);
   EXPECT_TRUE(body.HasPropertyBlock(0));
   // Outside scheme 8 the tint goes.
   s.UseGridScheme();
