@@ -128,6 +128,7 @@ void ShootRangedAction::BeginAutoTargetRotation() {
   if (!player) player = CharacterManager::GetPlayerCharacter();
   PlayerCharacter* hero = player.Get();
   if (!hero || !FreeMovement() || !hero->rangedAttackStarted) return;
+  CustomUtils::RefreshCameraCenteredBowTarget(hero, true);
   if (autoTargetRotationRoutineStarted) return;
   autoTargetRotationRoutineStarted = true;
   platform::Scheduler::RunBound(RotateTowardsAutoTargetDuringRangedAttack(), sceneObject());
@@ -137,22 +138,16 @@ engine::Routine ShootRangedAction::RotateTowardsAutoTargetDuringRangedAttack() {
   for (;;) {
     PlayerCharacter* hero = player.Get();
     if (!hero || !hero->isAlive || !hero->rangedAttackStarted) break;
-    if (!GameManager::IsGamePaused() && !LocksLightningLine())
+    if (!GameManager::IsGamePaused() && !LocksLightningLine()) {
+      // The free-movement target is kept up to date while the hero turns to face it, by at
+      // most 720 degrees a second.
+      CustomUtils::UpdateCameraCenteredBowTarget(hero);
       if (PlayerController* controller = HeroController()) {
-        // The free-movement target is kept up to date while the hero turns to face it, by at
-        // most 720 degrees a second.
-        CustomUtils::UpdateCameraCenteredBowTarget(hero);
         auto* target = dynamic_cast<engine::Component*>(hero->targetCharacter.Get());
-        if (target) {
-          engine::Vec3 to = Horizontal(target->transform().position() - hero->transform().position());
-          if (to.SqrMagnitude() > 0.0f) {
-            const engine::Quat want = engine::Quat::LookRotation(to.Normalized());
-            hero->transform().SetRotation(engine::Quat::RotateTowards(
-                hero->transform().rotation(), want, engine::Time::deltaTime() * kAutoTurnDegreesPerSecond));
-          }
-        }
-        (void)controller;
+        controller->FaceSchemeEightRangedAim(target ? &target->transform() : nullptr,
+                                             engine::Time::deltaTime() * kAutoTurnDegreesPerSecond);
       }
+    }
     co_await platform::Scheduler::WaitForOneFrame();
   }
   autoTargetRotationRoutineStarted = false;
@@ -244,12 +239,15 @@ engine::Routine ShootRangedAction::HoldingBow() {
   PlayAtHero(hero, HoldSound());
   energy->regenerationEnabled = false;
   powerShotPerformed = true;
+  controller->OnSchemeEightPowerShotStarted();
   holdShake_ = CustomCameraShaker::StartShake(magnitude, roughness, fadeInTime);
   const std::int32_t limit = Energy::POWER_ATTACK_ENERGY_LIMIT;
   while (!holdCancelled && RangedInputHeld()) {
     energy = HeroEnergy();
     controller = HeroController();
     if (!energy || !controller || energy->CurrentEnergy() <= 0 || controller->energyUsed >= limit) break;
+    if (AutoTargetsWhileHolding())
+      if (PlayerCharacter* holder = player.Get()) CustomUtils::AutoTargetEnemyInCameraCenter(holder, false);
     const std::int32_t required = std::min(limit - controller->energyUsed, energy->CurrentEnergy());
     if (speed < required) {
       if (!energy->HasEnoughEnergy(speed)) break;

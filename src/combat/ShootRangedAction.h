@@ -151,6 +151,8 @@ class ShootRangedAction : public engine::Component, public engine::AnimationEven
   virtual void LaunchLightning(engine::SceneObject* inHand, AttackDamageType attackDamageType,
                                std::optional<engine::Vec3> untargetedAim) = 0;
   virtual bool LocksLightningLine() const { return false; }
+  // The wand re-picks and faces the camera-centred enemy at each drain step of its power hold.
+  virtual bool AutoTargetsWhileHolding() const { return false; }
 
  private:
   engine::EventToken pressToken_ = 0;

@@ -36,6 +36,7 @@ class ShootWandAction : public ShootRangedAction {
   float FirstHoldWait() const override { return kHoldDelay; }
   std::int32_t DrainStep(const Energy& energy) const override;
   const char* HoldSound() const override { return "WAND_DRAW"; }
+  bool AutoTargetsWhileHolding() const override { return true; }
   const char* ReleaseSound(bool /*power*/) const override { return "WAND_SHOOT"; }
   void ShiftModelAtDraw() override;
   void ZoomAtDraw(float distance) override;
