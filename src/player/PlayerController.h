@@ -699,7 +699,7 @@ class PlayerController : public CustomController {
   void BeginSchemeEightDirectMeleeSkillFacing(Skill skill);
   void BeginSchemeEightRangedActionFacing();
   engine::Vec3 GetSchemeEightMeleeCameraDirection() const;
-  engine::Component* GetValidSchemeEightMeleeFacingTarget() const;
+  engine::Component* GetValidSchemeEightMeleeFacingTarget();
   // ---- Aim memory and ranged aim ----
   static constexpr float SchemeEightRememberedAimCheckHeight = 1.6f;
   static bool CanUseSchemeEightAimMemory();

@@ -16,6 +16,7 @@
 #include "schemeeight/SchemeEightAimMemory.h"
 #include "schemeeight/SchemeEightQuickTurn.h"
 #include "schemeeight/SchemeEightState.h"
+#include "schemeeight/SchemeEightTargetAccess.h"
 #include "world/AbstractDestructable.h"
 
 namespace game {
@@ -25,12 +26,6 @@ namespace {
 constexpr float kSnap = std::numeric_limits<float>::max();
 
 engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0.0f, v.z}; }
-
-// An intact destructible the hero's melee reaches.
-bool IsMeleeDestructible(const PlayerCharacter* hero, const engine::Component* target) {
-  const auto* d = dynamic_cast<const AbstractDestructable*>(target);
-  return d && d->isActiveAndEnabled() && d->IsDestructable() && CustomUtils::IsSchemeEightMeleeTargetInRange(hero, d);
-}
 
 }  // namespace
 
@@ -100,15 +95,19 @@ engine::Vec3 PlayerController::GetSchemeEightMeleeCameraDirection() const {
   return length > 1e-5f ? forward / length : engine::Vec3{};
 }
 
-engine::Component* PlayerController::GetValidSchemeEightMeleeFacingTarget() const {
+engine::Component* PlayerController::GetValidSchemeEightMeleeFacingTarget() {
+  // After a kill the hero keeps the killing blow's heading instead of turning to the next target.
+  engine::Vec3 holdAfterKill;
+  if (TryGetSchemeEightHoldAfterKillDirection(holdAfterKill)) return nullptr;
   const PlayerCharacter* hero = player.Get();
   engine::Component* target = hero ? hero->targetCharacter.Get() : nullptr;
   if (!target) return nullptr;
   if (auto* enemy = dynamic_cast<EnemyCharacter*>(target))
-    return IsSchemeEightDirectMeleeTargetEligible(enemy) && !enemy->friendly ? enemy : nullptr;
+    return CustomUtils::IsValidSchemeEightMeleeEnemyTarget(hero, enemy) ? enemy : nullptr;
   if (auto* other = dynamic_cast<CustomCharacter*>(target))
     return IsSchemeEightDirectMeleeTargetEligible(other) ? other : nullptr;
-  return IsMeleeDestructible(hero, target) ? target : nullptr;
+  return CustomUtils::IsValidSchemeEightMeleeDestructibleTarget(hero, schemeeight::AsDestructable(target)) ? target
+                                                                                                     : nullptr;
 }
 
 void PlayerController::BeginSchemeEightOffensiveSkillFacing() {

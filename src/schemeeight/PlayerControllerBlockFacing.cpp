@@ -27,12 +27,6 @@ constexpr float kMinimumCastRadius = 0.05f;
 
 engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0.0f, v.z}; }
 
-// A hostile enemy the hero's actions may turn to: alive, not dying, active and attackable.
-bool IsActionEnemy(const PlayerCharacter* hero, const EnemyCharacter* enemy) {
-  return hero && enemy && enemy->IsAlive() && enemy->sceneObject().activeInHierarchy() && enemy->isAlive &&
-         !enemy->deathStarted && !enemy->friendly && CustomUtils::IsCharacterAttackable(hero, enemy);
-}
-
 float HorizontalAngle(engine::Vec3 from, engine::Vec3 offset) {
   const float lengths = from.Magnitude() * offset.Magnitude();
   if (lengths < 1e-15f) return 0.0f;
@@ -97,7 +91,7 @@ EnemyCharacter* PlayerController::SelectSchemeEightBlockThreat() const {
 
 bool PlayerController::IsSchemeEightValidFacingEnemy(const EnemyCharacter* enemy) const {
   const PlayerCharacter* hero = player.Get();
-  if (!IsActionEnemy(hero, enemy)) return false;
+  if (!CustomUtils::IsEligibleSchemeEightActionEnemy(hero, enemy)) return false;
   return CustomUtils::IsSchemeEightMeleeTargetInRange(hero, enemy) ||
          (enemy->transform().position() - hero->transform().position()).Magnitude() <= SchemeEightBlockTargetRange;
 }
