@@ -11,6 +11,7 @@
 #include "enemies/EnemyCharacter.h"
 #include "foundation/CustomUtils.h"
 #include "player/PlayerController.h"
+#include "player/PlayerControls.h"
 #include "schemeeight/SchemeEightQuickTurn.h"
 #include "schemeeight/SchemeEightState.h"
 #include "session/GameManager.h"
@@ -173,8 +174,21 @@ void PlayerController::OnSchemeEightPowerShotStarted() {
   if (!C::SCHEME_EIGHT_POWER_SHOT_SKIPS_DESTRUCTIBLES || !C::SCHEME_EIGHT_UNIFIED_TARGETING || !hero ||
       !CustomUtils::IsFreeMovement(hero))
     return;
-  schemeEightState().schemeEightPowerShot = true;
-  // Dropping a targeted barrel for the enemy on offer joins here with target choice's refresh.
+  SchemeEightState& s = schemeEightState();
+  s.schemeEightPowerShot = true;
+  engine::Component* target = hero->targetCharacter.Get();
+  if (!dynamic_cast<AbstractDestructable*>(target)) return;
+  PlayerControls* c = controls.Get();
+  const bool keepsBarrel = !C::SCHEME_EIGHT_POWER_SHOT_PREFERS_ENEMY_ALWAYS ||
+                           (c && c->HasExplicitSchemeEightTarget()) || CustomUtils::IsSchemeEightInCombat(hero);
+  if (keepsBarrel && CustomUtils::IsSchemeEightSkillDestructibleAllowed(hero, target)) return;
+  // A charged shot goes to an enemy rather than a barrel.
+  const bool wasCommitted = s.schemeEightCommittedRangedTarget.Get() == target;
+  s.schemeEightCommittedRangedTarget = nullptr;
+  CustomUtils::UpdateSchemeEightIntentTarget(hero, true, true, true, false);
+  engine::Component* picked = hero->targetCharacter.Get();
+  if (wasCommitted && picked && CustomUtils::IsSchemeEightRangedSelectionAvailable(picked))
+    s.schemeEightCommittedRangedTarget = picked;
 }
 
 // ---- Ranged leave-view turn ----
