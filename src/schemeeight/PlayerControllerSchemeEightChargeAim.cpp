@@ -40,6 +40,27 @@ constexpr float kPositionPenetration = 0.01f;
 
 using schemeeight::FlatUnit;
 
+// The route test of an aim at `target`, kept for 0.1 s of unscaled time while hero and target stay
+// within 0.3 m (only on the cheap poll, never when physics is synchronised for a real start).
+template <typename RouteTest>
+bool CachedChargeRouteTest(SchemeEightState& s, engine::Component* target, Vec3 at, bool syncPhysics,
+                           RouteTest&& routeClear) {
+  const float now = engine::Time::unscaledTime();
+  const Vec3 targetAt = target->transform().position();
+  if (!syncPhysics && CustomConstants::SCHEME_EIGHT_CHARGE_AIM_CHEAP_POLL && s.schemeEightChargeRouteTarget.Get() == target &&
+      now - s.schemeEightChargeRouteTime < kRouteCacheSeconds &&
+      (at - s.schemeEightChargeRoutePlayerPosition).SqrMagnitude() < kRouteCacheMoveSquared &&
+      (targetAt - s.schemeEightChargeRouteTargetPosition).SqrMagnitude() < kRouteCacheMoveSquared)
+    return s.schemeEightChargeRouteResult;
+  const bool clear = routeClear();
+  s.schemeEightChargeRouteTarget = target;
+  s.schemeEightChargeRouteTime = now;
+  s.schemeEightChargeRoutePlayerPosition = at;
+  s.schemeEightChargeRouteTargetPosition = targetAt;
+  s.schemeEightChargeRouteResult = clear;
+  return clear;
+}
+
 bool ApproximatelyEqual(float a, float b) {
   return std::fabs(a - b) < std::max(0.000001f * std::max(std::fabs(a), std::fabs(b)),
                                      8.0f * std::numeric_limits<float>::denorm_min());
@@ -237,21 +258,8 @@ bool PlayerController::TryGetSchemeEightChargeAim(Vec3& direction, float& distan
                                                hit, {}) ||
            hit.distance > 0.04f;
   }
-  SchemeEightState& s = schemeEightState();
-  const float now = engine::Time::unscaledTime();
-  const Vec3 targetAt = target->transform().position();
-  if (!syncPhysics && CustomConstants::SCHEME_EIGHT_CHARGE_AIM_CHEAP_POLL && s.schemeEightChargeRouteTarget.Get() == target &&
-      now - s.schemeEightChargeRouteTime < kRouteCacheSeconds &&
-      (at - s.schemeEightChargeRoutePlayerPosition).SqrMagnitude() < kRouteCacheMoveSquared &&
-      (targetAt - s.schemeEightChargeRouteTargetPosition).SqrMagnitude() < kRouteCacheMoveSquared)
-    return s.schemeEightChargeRouteResult;
-  const bool clear = IsSchemeEightChargeRouteClear(capsule, direction, distance, spacingStop);
-  s.schemeEightChargeRouteTarget = target;
-  s.schemeEightChargeRouteTime = now;
-  s.schemeEightChargeRoutePlayerPosition = at;
-  s.schemeEightChargeRouteTargetPosition = targetAt;
-  s.schemeEightChargeRouteResult = clear;
-  return clear;
+  return CachedChargeRouteTest(schemeEightState(), target, at, syncPhysics,
+                               [&] { return IsSchemeEightChargeRouteClear(capsule, direction, distance, spacingStop); });
 }
 
 bool PlayerController::TryGetSchemeEightChargeDestructibleAim(engine::Component* destructible, engine::Collider* body,
@@ -272,21 +280,8 @@ bool PlayerController::TryGetSchemeEightChargeDestructibleAim(engine::Component*
   if (spacingStop <= SchemeEightChargeMinimumStop) return false;
   schemeEightChargeAimedDestructible = destructible;
   if (!CustomConstants::SCHEME_EIGHT_CHARGE_SAFE_ROUTE) return true;
-  SchemeEightState& s = schemeEightState();
-  const float now = engine::Time::unscaledTime();
-  const Vec3 objectAt = destructible->transform().position();
-  if (!syncPhysics && CustomConstants::SCHEME_EIGHT_CHARGE_AIM_CHEAP_POLL &&
-      s.schemeEightChargeRouteTarget.Get() == destructible && now - s.schemeEightChargeRouteTime < kRouteCacheSeconds &&
-      (at - s.schemeEightChargeRoutePlayerPosition).SqrMagnitude() < kRouteCacheMoveSquared &&
-      (objectAt - s.schemeEightChargeRouteTargetPosition).SqrMagnitude() < kRouteCacheMoveSquared)
-    return s.schemeEightChargeRouteResult;
-  const bool clear = IsSchemeEightChargeRouteClear(capsule, direction, distance, spacingStop);
-  s.schemeEightChargeRouteTarget = destructible;
-  s.schemeEightChargeRouteTime = now;
-  s.schemeEightChargeRoutePlayerPosition = at;
-  s.schemeEightChargeRouteTargetPosition = objectAt;
-  s.schemeEightChargeRouteResult = clear;
-  return clear;
+  return CachedChargeRouteTest(schemeEightState(), destructible, at, syncPhysics,
+                               [&] { return IsSchemeEightChargeRouteClear(capsule, direction, distance, spacingStop); });
 }
 
 // ---- Stop, route, hazards ----
