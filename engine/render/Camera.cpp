@@ -24,12 +24,31 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
   return {0.5f + 0.5f * x, 0.5f + 0.5f * y, local.z};
 }
 
+Ray Camera::ViewportPointToRay(Vec2 viewport) const {
+  const float halfHeight = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+  const Vec3 local{(viewport.x * 2.0f - 1.0f) * halfHeight * aspect, (viewport.y * 2.0f - 1.0f) * halfHeight, 1.0f};
+  const Vec3 direction = (transform().rotation() * local).Normalized();
+  return Ray(transform().position() + direction * (nearClipPlane / local.Magnitude()), direction);
+}
+
 }  // namespace engine
 
 #include "engine/render/Display.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
+
+int Camera::pixelWidth() const { return targetTexture ? targetTexture->width : Screen::Current().width; }
+int Camera::pixelHeight() const { return targetTexture ? targetTexture->height : Screen::Current().height; }
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+  const Vec3 v = WorldToViewportPoint(world);
+  return {v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()), v.z};
+}
+
+Ray Camera::ScreenPointToRay(Vec2 screen) const {
+  return ViewportPointToRay({screen.x / static_cast<float>(pixelWidth()), screen.y / static_cast<float>(pixelHeight())});
+}
 
 void Camera::Render(RenderTexture* source) {
   if (!isActiveAndEnabled()) return;

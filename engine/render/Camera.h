@@ -52,6 +52,15 @@ class Camera : public Component {
   // x and y from 0 (left, bottom) to 1 (right, top) across the view, z the depth in world units
   // in front of the camera (negative behind it).
   Vec3 WorldToViewportPoint(Vec3 world) const;
+  // The same in pixels of what the camera draws into (its target texture, else the screen),
+  // x and y from the bottom-left corner.
+  Vec3 WorldToScreenPoint(Vec3 world) const;
+  int pixelWidth() const;
+  int pixelHeight() const;
+  // The ray from the camera through a viewport point (x, y from 0 to 1) or a screen point in
+  // pixels; its origin lies on the near plane.
+  Ray ViewportPointToRay(Vec2 viewport) const;
+  Ray ScreenPointToRay(Vec2 screen) const;
   void SetReplacementShader(std::shared_ptr<Shader> shader, std::string tag) {
     replacementShader = std::move(shader);
     replacementTag = std::move(tag);

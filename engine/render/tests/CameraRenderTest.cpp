@@ -68,3 +68,30 @@ TEST(CameraRender, APropertyBlockOverridesOnlyDeclaredColoursOfSharedMaterials) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CameraProjection, AScreenPointsRayPassesThroughTheWorldPointsThatLandThere) {
+  engine::Runtime rt;
+  engine::SceneObject& o = rt.CreateObject("camera");
+  auto& camera = o.AddComponent<engine::Camera>();
+  o.transform().SetPosition({1, 4, -6});
+  o.transform().SetRotation(engine::Quat::Euler(30, 20, 0));
+  const engine::Vec3 points[] = {{0, 0, 0}, {3, 1, 2}, {-2, 0.5f, 5}};
+  for (const engine::Vec3& p : points) {
+    const engine::Vec3 s = camera.WorldToScreenPoint(p);
+    ASSERT_GT(s.z, 0.0f);
+    const engine::Ray ray = camera.ScreenPointToRay({s.x, s.y});
+    const float along = engine::Vec3::Dot(p - ray.origin, ray.direction);
+    EXPECT_LT((ray.GetPoint(along) - p).Magnitude(), 1e-3f);
+    EXPECT_NEAR((ray.origin - o.transform().position()).Magnitude(), camera.nearClipPlane, 0.1f);
+  }
+  // The centre of the screen looks along the camera's forward.
+  const engine::Ray centre = camera.ScreenPointToRay({960, 540});
+  EXPECT_LT((centre.direction - o.transform().forward()).Magnitude(), 1e-4f);
+  // Into a target texture the pixels are the texture's.
+  camera.targetTexture = engine::RenderTexture::GetTemporary(200, 100);
+  EXPECT_NEAR(camera.WorldToScreenPoint(o.transform().position() + o.transform().forward() * 5).x, 100.0f, 1e-3f);
+}
+
+}  // namespace
