@@ -517,6 +517,8 @@ class CustomUtils {
   static void AutoTargetEnemyInCameraCenter(PlayerCharacter* hero, bool meleeFallback);
   // The only writer of the hero's target under scheme eight; switches the health-bar outlines.
   static void SetCameraCenteredBowTarget(PlayerCharacter* hero, engine::Component* target);
+  // Makes a pointed-at enemy or breakable object the hero's target when it is eligible.
+  static bool SetCameraCenteredTargetFromPointer(PlayerCharacter* hero, engine::Component* target);
   static void SetEnemyTargetOutlineVisible(PlayerCharacter* hero, engine::Component* target, bool visible);
   static bool IsEligibleCameraCenteredBowTarget(PlayerCharacter* hero, engine::Component* target, float range,
                                                 float targetDistance);

@@ -715,6 +715,14 @@ class PlayerController : public CustomController {
   // hero is snapped to it); empty when the bow or wand aims at a target.
   std::optional<engine::Vec3> PrepareSchemeEightRangedRelease(const engine::Transform* firingTransform);
   float SchemeEightTargetTouchDuration() const { return 0.0f; }
+  // ---- Tap targeting: what lies under a screen point ----
+  // True when the tap was used (a target, an interaction or a handled miss); `targeted` is the
+  // enemy or breakable object that became the target.
+  bool ProcessSchemeEightScreenTarget(engine::Vec2 screenPosition, engine::Component*& targeted);
+  // Queues a melee or ranged attack on a tapped target.
+  void QueueSchemeEightPointerAttack(engine::Component* target);
+  // An enemy a tap meant that lies off screen, recorded for the turn toward it.
+  engine::Ref<EnemyCharacter> schemeEightOffscreenTapCandidate;
   bool schemeEightChargePrepared = false;
   bool schemeEightChargeActive = false;
   float schemeEightFoughtEnemyPathTime = -100.0f;
