@@ -98,11 +98,6 @@ void PlayerController::ShowTutorialSarcophagusTip() {
   }
 }
 
-void PlayerController::CancelAllTargetTouches() {
-  schemeEightTargetTouches.clear();
-  if (PlayerControls* c = controls.Get()) c->schemeEightTouchAttackActive = false;
-}
-
 void PlayerController::OnDisable() {
   // A disabled hero keeps no scheme-eight facing, steering or interaction for its next enable.
   EndSchemeEightLightningArrowBurst(schemeEightLightningArrowOwner.Get());

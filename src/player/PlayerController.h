@@ -8,6 +8,8 @@
 // through its names and does nothing under the grid schemes.
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -372,22 +374,58 @@ class PlayerController : public CustomController {
   void OnSchemeEightCombatLadderMessageShown();
   // The tutorial sarcophagus: its tip, or the inventory hint once the tip is done.
   void ShowTutorialSarcophagusTip();
-  // Drops the tap-and-hold targeting touches. So far that ends a touch attack; the touch records
-  // join with the scheme-eight targeting.
-  void CancelAllTargetTouches();
-  // Scheme eight's tap-and-hold targeting is fed by the on-screen joysticks' press, drag and
-  // release; under the grid schemes a touch is not recorded. A touch is known by its pointer.
-  struct SchemeEightTargetTouch {
-    int pointerId = 0;
+  // ---- Scheme eight's touch targeting and player-started camera turns ----
+  // Presses on the drag zone, the on-screen joysticks and (on desktop) the left mouse button
+  // outside the interface. A press released within the slop before 0.3 s is a tap; one kept down
+  // 0.3 s is a hold that attacks what lies under it. At most one touch is active (the hold, or
+  // the tap until the next frame's upkeep); under the grid schemes nothing is recorded.
+  struct TargetTouch {
+    engine::Vec2 start{};  // screen pixels at the press
+    float time = 0.0f;     // game time at the press
+    bool held = false;
     bool fromTurnZone = false;
-    engine::Vec2 pressPosition{};
-    engine::Vec2 position{};
+    bool isTouch = false;  // a finger, not the mouse
   };
-  std::vector<SchemeEightTargetTouch> schemeEightTargetTouches;
+  static constexpr int NoTargetTouch = std::numeric_limits<int>::min();
+  static constexpr float SchemeEightTouchHoldSeconds = 0.3f;
+  // Without a drag threshold of the event system a press may wander this far and stay a tap.
+  static constexpr float SchemeEightDefaultDragThresholdPixels = 10.0f;
+  std::map<int, TargetTouch> targetTouches;
+  int activeTargetTouch = NoTargetTouch;
+  int releaseTargetTouchFrame = -1;
+  bool schemeEightMouseWorldGesture = false;
+  // A target a turn is heading for, selected once the camera shows it.
+  engine::Ref<EnemyCharacter> schemeEightPendingTapTarget;
+  bool schemeEightPendingTapAttacks = true;
   void BeginTargetTouch(engine::ui::PointerEventData* event, bool fromTurnZone);
   void MoveTargetTouch(engine::ui::PointerEventData* event);
   void EndTargetTouch(engine::ui::PointerEventData* event);
   void CancelTargetTouch(int pointerId);
+  // Also resets the turn driver, the stop tracking and the pending tap target.
+  void CancelAllTargetTouches();
+  // Seconds the active touch has been down while it attacks; hold-to-charge attacks read it.
+  float SchemeEightTargetTouchDuration() const;
+  bool CanStartSchemeEightTouchTurn(const TargetTouch& touch) const;
+  bool CanStartSchemeEightQuickTurn(const TargetTouch& touch) const;
+  bool CanStartSchemeEightTargetTurn(const TargetTouch& touch) const;
+  void TurnSchemeEightTowardTappedTarget(const TargetTouch& touch, engine::Component* target);
+  void BeginSchemeEightOffscreenTapTarget(const TargetTouch& touch);
+  void UpdateSchemeEightPendingTapTarget();
+  bool StartSchemeEightQuickTurn(bool fromTap);
+  bool TryStartSchemeEightQuickTurn(const TargetTouch& touch);
+  bool TryStartSchemeEightGroundTapTurn();
+  // Behind the hero, only while the stick rests.
+  bool TryStartSchemeEightRecenterTurn();
+  // The camera into the tap band around the target (when `turnCamera`), and the hero facing it
+  // at once unless the stick is held.
+  bool StartSchemeEightTurnToward(engine::Component* target, bool turnCamera);
+  void StartSchemeEightR3EnemyTurn();
+  // After a tap turn under a movement lock, the stick's base follows so the thumb keeps its meaning.
+  void UpdateSchemeEightJoystickReanchor();
+  // The frame's touch steps: the release frame, the "Quick Turn" key and the hold promotion.
+  void ReleaseSchemeEightTapTouchIfDue();
+  void UpdateSchemeEightQuickTurnKey();
+  void PromoteSchemeEightHeldTouch();
 
   // ---- What the HUD's action buttons read ----
   // A ranged attack is available to the hero now.
@@ -714,7 +752,6 @@ class PlayerController : public CustomController {
   // Under scheme 8 with retargeting: the direction to shoot along when no target is left (the
   // hero is snapped to it); empty when the bow or wand aims at a target.
   std::optional<engine::Vec3> PrepareSchemeEightRangedRelease(const engine::Transform* firingTransform);
-  float SchemeEightTargetTouchDuration() const { return 0.0f; }
   // ---- Tap targeting: what lies under a screen point ----
   // True when the tap was used (a target, an interaction or a handled miss); `targeted` is the
   // enemy or breakable object that became the target.
@@ -896,8 +933,8 @@ class PlayerController : public CustomController {
   // Direct melee skills under scheme 8 are asked for by their button or a queued attack.
   bool IsDirectMeleeSkillRequested(const engine::Component* button, Skill skill, bool requested,
                                    InputEntryType entry) const;
-  // The camera forward free movement is relative to: the rig's forward made flat (the joystick
-  // re-anchoring of touch turns refines it).
+  // The camera forward stick movement is relative to: under a movement lock the forward the stick
+  // meant when a player or automatic turn began, else the rig's forward; flat.
   engine::Vec3 GetSchemeEightMovementForward(engine::Vec3 rigForward, engine::Vec2 axes) const;
   // Rotates the camera rig by the mouse and the turn stick.
   void UpdateSchemeEightCameraRotation();

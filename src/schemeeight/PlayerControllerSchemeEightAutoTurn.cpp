@@ -77,9 +77,11 @@ void PlayerController::UpdateSchemeEightCameraTurns() {
   UpdateSchemeEightStopTurn();
   driver.Tick(player.Get(), engine::Time::deltaTime());
   if (s.schemeEightQuickTurnStickLatch && !driver.IsTurning()) s.schemeEightQuickTurnStickLatch = false;
+  UpdateSchemeEightJoystickReanchor();
   TryStartPendingSchemeEightCombatStopTurn();
   TryStartPendingSchemeEightStopTurn();
   TickSchemeEightActionSequence();
+  UpdateSchemeEightPendingTapTarget();
 }
 
 // ---- Settings ----

@@ -349,8 +349,8 @@ float PlayerController::GetSchemeEightMouseLookDegrees() {
 
 bool PlayerController::HasPendingTurnZoneTap() const {
   if (!CustomConstants::SCHEME_EIGHT_TAP_SLOP) return false;
-  return std::any_of(schemeEightTargetTouches.begin(), schemeEightTargetTouches.end(),
-                     [](const SchemeEightTargetTouch& t) { return t.fromTurnZone; });
+  return std::any_of(targetTouches.begin(), targetTouches.end(),
+                     [](const auto& entry) { return entry.second.fromTurnZone; });
 }
 
 }  // namespace game

@@ -30,11 +30,6 @@ bool SameWay(Vec3 a, Vec3 b, float toleranceDegrees) {
 
 }  // namespace
 
-Vec3 PlayerController::GetSchemeEightMovementForward(Vec3 rigForward, engine::Vec2 /*axes*/) const {
-  rigForward.y = 0.0f;
-  return rigForward.Magnitude() <= 0.00001f ? Vec3{} : rigForward.Normalized();
-}
-
 Vec3 PlayerController::ClipSchemeEightMovementToDungeon(Vec3 movement) {
   if (LevelManager::InCity()) return movement;
   const DataModel* grid = DataModel::InstanceIfSet();

@@ -87,7 +87,7 @@ bool PlayerController::IsSchemeEightStopTurnBlockedByTarget(bool afterFinalKill)
     const auto* ch = dynamic_cast<const CustomCharacter*>(target);
     if (target && (!ch || (ch->isAlive && !ch->deathStarted))) return true;
   }
-  if (!schemeEightTargetTouches.empty()) return true;
+  if (!targetTouches.empty()) return true;
   return IsSchemeEightInteractionMovementBlocked();
 }
 

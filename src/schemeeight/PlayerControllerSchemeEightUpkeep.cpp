@@ -1,7 +1,7 @@
 // The hero controller's scheme-eight upkeep that the frame, the actions, the HUD and the touch
 // joysticks call: the facing lifecycles, the post-attack walk limit, the collider modes of the
-// hero and the enemies, the camera turning by mouse and stick, the interaction target and the
-// touch records. Under every other scheme they do nothing (refuse no interaction, record no touch).
+// hero and the enemies, the camera turning by mouse and stick and the frame's touch upkeep. Under
+// every other scheme they do nothing.
 #include <algorithm>
 #include <cmath>
 
@@ -146,8 +146,7 @@ void PlayerController::UpdateSchemeEightCameraRotation() {
   turnRig(turn * 240.0f * engine::Time::deltaTime());
 }
 
-// The quick, stop, combat-entry and tap turns and the held-touch promotion join here with the
-// quick-turn driver and tap targeting.
+// The release of a tap's touch, the "Quick Turn" key, the camera turns and the hold promotion.
 void PlayerController::UpdateTargetTouches() {
   PlayerControls* c = controls.Get();
   if (!c) return;
@@ -157,31 +156,10 @@ void PlayerController::UpdateTargetTouches() {
     CancelAllTargetTouches();
     return;
   }
+  ReleaseSchemeEightTapTouchIfDue();
+  UpdateSchemeEightQuickTurnKey();
   UpdateSchemeEightCameraTurns();
-}
-
-// ---- Interaction and touch targeting ----
-
-void PlayerController::BeginTargetTouch(engine::ui::PointerEventData* event, bool fromTurnZone) {
-  if (!event || !SchemeEight(*this)) return;
-  CancelTargetTouch(event->pointerId);
-  schemeEightTargetTouches.push_back(
-      {.pointerId = event->pointerId, .fromTurnZone = fromTurnZone, .pressPosition = event->position,
-       .position = event->position});
-}
-
-void PlayerController::MoveTargetTouch(engine::ui::PointerEventData* event) {
-  if (!event) return;
-  for (SchemeEightTargetTouch& touch : schemeEightTargetTouches)
-    if (touch.pointerId == event->pointerId) touch.position = event->position;
-}
-
-void PlayerController::EndTargetTouch(engine::ui::PointerEventData* event) {
-  if (event) CancelTargetTouch(event->pointerId);
-}
-
-void PlayerController::CancelTargetTouch(int pointerId) {
-  std::erase_if(schemeEightTargetTouches, [pointerId](const SchemeEightTargetTouch& t) { return t.pointerId == pointerId; });
+  PromoteSchemeEightHeldTouch();
 }
 
 }  // namespace game

@@ -548,24 +548,26 @@ TEST(HeroTargetTouches, OnlySchemeEightKeepsTheJoysticksTouches) {
   touch.pointerId = 3;
   touch.position = {100, 200};
   controller.BeginTargetTouch(&touch, false);
-  EXPECT_TRUE(controller.schemeEightTargetTouches.empty());
+  EXPECT_TRUE(controller.targetTouches.empty());
 
   controls.controlScheme = game::ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE;
   controller.BeginTargetTouch(&touch, true);
-  touch.position = {140, 200};
+  touch.position = {106, 200};  // within the slop
   controller.MoveTargetTouch(&touch);
-  ASSERT_EQ(controller.schemeEightTargetTouches.size(), 1u);
-  EXPECT_TRUE(controller.schemeEightTargetTouches[0].fromTurnZone);
-  EXPECT_EQ(controller.schemeEightTargetTouches[0].pressPosition, (engine::Vec2{100, 200}));
-  EXPECT_EQ(controller.schemeEightTargetTouches[0].position, (engine::Vec2{140, 200}));
+  ASSERT_EQ(controller.targetTouches.size(), 1u);
+  EXPECT_TRUE(controller.targetTouches.at(3).fromTurnZone);
+  EXPECT_TRUE(controller.targetTouches.at(3).isTouch);
+  EXPECT_EQ(controller.targetTouches.at(3).start, (engine::Vec2{100, 200}));
   engine::ui::PointerEventData other;
   other.pointerId = 4;
   controller.BeginTargetTouch(&other, false);
   controller.EndTargetTouch(&touch);
-  ASSERT_EQ(controller.schemeEightTargetTouches.size(), 1u);
-  EXPECT_EQ(controller.schemeEightTargetTouches[0].pointerId, 4);
+  ASSERT_EQ(controller.targetTouches.size(), 1u);
+  EXPECT_TRUE(controller.targetTouches.contains(4));
+  EXPECT_TRUE(controls.schemeEightTouchAttackActive);  // the tap, until the next frame's upkeep
   controller.CancelAllTargetTouches();
-  EXPECT_TRUE(controller.schemeEightTargetTouches.empty());
+  EXPECT_TRUE(controller.targetTouches.empty());
+  EXPECT_FALSE(controls.schemeEightTouchAttackActive);
 }
 
 #ifdef DUNGEON_DEVELOPER_BUILD

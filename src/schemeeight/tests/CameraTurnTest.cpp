@@ -21,6 +21,7 @@
 #include "platform/services/DeviceFacts.h"
 #include "player/PlayerController.h"
 #include "schemeeight/RotatePlayerCameraScript.h"
+#include "schemeeight/tests/CameraHall.h"
 #include "schemeeight/SchemeEightQuickTurn.h"
 #include "schemeeight/SchemeEightState.h"
 #include "selfchecks/AutoTestVirtualActions.h"
@@ -36,90 +37,11 @@ using engine::Vec3;
 using test::ClassLevel;
 using test::HitRecordingEnemy;
 
-constexpr const char* kHall =
-    "###########\n"
-    "#.........#\n"
-    "#.........#\n"
-    "#.........#\n"
-    "#.........#\n"
-    "#.........#\n"
-    "#.........#\n"
-    "#.........#\n"
-    "#.........#\n"
-    "#.........#\n"
-    "###########\n";
-
 Vec3 At(float x, float z) { return {x, 0.0f, z}; }
 
-float YawOf(Vec3 v) { return std::atan2(v.x, v.z) * engine::Mathf::Rad2Deg; }
-
-// Frame times that never repeat in a row: 1/90 s to 1/24 s.
-const std::vector<float> kUneven = {1 / 60.0f, 1 / 24.0f, 1 / 90.0f, 1 / 33.0f, 1 / 75.0f, 1 / 41.0f, 1 / 52.0f};
-
-class CameraHall : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::InputSystem& input = platform::InputSystem::Get();
-    input.DefineAction("Move Horizontal", platform::InputActionType::Axis);
-    input.DefineAction("Move Vertical", platform::InputActionType::Axis);
-    AutoTestVirtualActions::Enable();
-    CustomUtils::ResetCachedLayerMasks();
-    test::AddBody(level.rt, hero);
-    rig.transform().SetParent(&hero.transform(), false);
-    hero.cameraBack = &rig;
-    engine::SceneObject& eye = level.rt.CreateObject("ViewCamera");
-    eye.transform().SetParent(&rig.transform(), false);
-    eye.transform().SetLocalPosition({0, 2, -4});
-    camera = &eye.AddComponent<engine::Camera>();
-    level.Frames(1);
-  }
-  void TearDown() override { AutoTestVirtualActions::Disable(); }
-
-  HitRecordingEnemy& Enemy(const std::string& name, Vec3 at) {
-    HitRecordingEnemy& e = level.AddGridEnemy(name, at);
-    test::AddBody(level.rt, e);
-    e.controller->SetSchemeEightCharacterColliderMode(true);
-    engine::Physics::SyncTransforms();
-    return e;
-  }
-  // An enemy standing where the camera sees it `offset` from the screen centre (0.5 + offset),
-  // `distance` m in front of the camera along the ground.
-  Vec3 OnScreen(float offset, float distance) const {
-    // A horizontal field of view from the vertical one and the aspect.
-    const float halfV = camera->fieldOfView * 0.5f * engine::Mathf::Deg2Rad;
-    const float tanH = std::tan(halfV) * camera->aspect;
-    const Vec3 eye = camera->transform().position();
-    return {eye.x + (offset * 2.0f) * tanH * distance, 0.0f, eye.z + distance};
-  }
-  void Stick(float x, float y) {
-    AutoTestVirtualActions::SetAxis("Move Horizontal", x);
-    AutoTestVirtualActions::SetAxis("Move Vertical", y);
-  }
-  // Steps uneven frames for about `seconds`; the largest yaw step of the rig in any frame, in
-  // degrees per second, is kept.
-  void Run(float seconds) {
-    float elapsed = 0.0f;
-    for (std::size_t i = 0; elapsed < seconds; ++i) {
-      const float dt = kUneven[(frame_++) % kUneven.size()];
-      const float before = RigYaw();
-      level.rt.Step(dt);
-      const float turned = std::fabs(SchemeEightQuickTurn::WrapDegrees(RigYaw() - before));
-      fastest = std::max(fastest, turned / dt);
-      elapsed += dt;
-    }
-  }
-  float RigYaw() const { return YawOf(rig.transform().forward()); }
-  SchemeEightQuickTurn& Driver() { return controller.quickTurn(); }
-  float ScreenOffset(Vec3 at) const { return camera->WorldToViewportPoint(at).x - 0.5f; }
-
-  ClassLevel level{kHall};
-  WardenCharacter& hero = level.AddClassHero<WardenCharacter>(At(10, 6), 0.0f, ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
-  PlayerController& controller = ClassLevel::ControllerOf(hero);
-  engine::SceneObject& rig = level.rt.CreateObject("CameraRig");
-  engine::Camera* camera = nullptr;
-  float fastest = 0.0f;
-  std::size_t frame_ = 0;
-};
+using test::CameraHall;
+using test::kUneven;
+using test::YawOf;
 
 // ---- The driver ----
 
@@ -569,14 +491,14 @@ TEST_F(CameraHall, ADragInsideTheTapSlopIsATapAndARotatedScreenEndsADrag) {
   touch.pointerId = 0;
   touch.position = {300, 300};
   zone.OnPointerDown(&touch);
-  ASSERT_EQ(controller.schemeEightTargetTouches.size(), 1u);
+  ASSERT_EQ(controller.targetTouches.size(), 1u);
   touch.position = {318, 320};  // 26.9 pixels away
   zone.OnDrag(&touch);
   EXPECT_FALSE(zone.schemeEightRotationStarted);
   EXPECT_NEAR(RigYaw(), 0.0f, 1e-5f);
-  EXPECT_EQ(controller.schemeEightTargetTouches[0].position, (engine::Vec2{318, 320}));
+  EXPECT_TRUE(controller.targetTouches.contains(0));  // still a tap
   zone.OnPointerUp(&touch);  // resolved by touch targeting as a tap
-  EXPECT_TRUE(controller.schemeEightTargetTouches.empty());
+  EXPECT_TRUE(controller.targetTouches.empty());
   EXPECT_NEAR(RigYaw(), 0.0f, 1e-5f);
 
   touch.position = {300, 300};
