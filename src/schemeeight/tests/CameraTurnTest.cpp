@@ -23,6 +23,7 @@
 #include "schemeeight/RotatePlayerCameraScript.h"
 #include "schemeeight/SchemeEightQuickTurn.h"
 #include "schemeeight/SchemeEightState.h"
+#include "schemeeight/tests/FacingTestLevel.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "types/CustomConstants.h"
 #include "types/Layers.h"
@@ -33,36 +34,19 @@ namespace game {
 namespace {
 
 using engine::Vec3;
+using test::At;
 using test::ClassLevel;
 using test::HitRecordingEnemy;
-
-constexpr const char* kHall =
-    "###########\n"
-    "#.........#\n"
-    "#.........#\n"
-    "#.........#\n"
-    "#.........#\n"
-    "#.........#\n"
-    "#.........#\n"
-    "#.........#\n"
-    "#.........#\n"
-    "#.........#\n"
-    "###########\n";
-
-Vec3 At(float x, float z) { return {x, 0.0f, z}; }
 
 float YawOf(Vec3 v) { return std::atan2(v.x, v.z) * engine::Mathf::Rad2Deg; }
 
 // Frame times that never repeat in a row: 1/90 s to 1/24 s.
 const std::vector<float> kUneven = {1 / 60.0f, 1 / 24.0f, 1 / 90.0f, 1 / 33.0f, 1 / 75.0f, 1 / 41.0f, 1 / 52.0f};
 
-class CameraHall : public ::testing::Test {
+class CameraHall : public test::VirtualInputTest {
  protected:
   void SetUp() override {
-    platform::InputSystem& input = platform::InputSystem::Get();
-    input.DefineAction("Move Horizontal", platform::InputActionType::Axis);
-    input.DefineAction("Move Vertical", platform::InputActionType::Axis);
-    AutoTestVirtualActions::Enable();
+    VirtualInputTest::SetUp();
     CustomUtils::ResetCachedLayerMasks();
     test::AddBody(level.rt, hero);
     rig.transform().SetParent(&hero.transform(), false);
@@ -73,11 +57,9 @@ class CameraHall : public ::testing::Test {
     camera = &eye.AddComponent<engine::Camera>();
     level.Frames(1);
   }
-  void TearDown() override { AutoTestVirtualActions::Disable(); }
 
   HitRecordingEnemy& Enemy(const std::string& name, Vec3 at) {
-    HitRecordingEnemy& e = level.AddGridEnemy(name, at);
-    test::AddBody(level.rt, e);
+    HitRecordingEnemy& e = test::EnemyWithBody(level, name, at);
     e.controller->SetSchemeEightCharacterColliderMode(true);
     engine::Physics::SyncTransforms();
     return e;
@@ -112,7 +94,7 @@ class CameraHall : public ::testing::Test {
   SchemeEightQuickTurn& Driver() { return controller.quickTurn(); }
   float ScreenOffset(Vec3 at) const { return camera->WorldToViewportPoint(at).x - 0.5f; }
 
-  ClassLevel level{kHall};
+  ClassLevel level{test::WalledRoom(9)};
   WardenCharacter& hero = level.AddClassHero<WardenCharacter>(At(10, 6), 0.0f, ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
   PlayerController& controller = ClassLevel::ControllerOf(hero);
   engine::SceneObject& rig = level.rt.CreateObject("CameraRig");
