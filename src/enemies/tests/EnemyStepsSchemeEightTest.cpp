@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <set>
+#include <string>
 
 #include "enemies/tests/EnemyTestLevel.h"
 #include "engine/core/Log.h"
@@ -16,16 +17,9 @@ namespace {
 
 // Column x runs down (NORTH is up), row y across (EAST to the right). The hero waits walled in
 // at (7, 1), out of sight, unless a test moves it.
-constexpr const char* kRoom =
-    "#########\n"
-    "#.......#\n"
-    "#.......#\n"
-    "#.......#\n"
-    "#.......#\n"
-    "#.......#\n"
-    "#########\n"
-    "#.#######\n"
-    "#########\n";
+const std::string kRoom = std::string(kOpenRoom) +
+                          "#.#######\n"
+                          "#########\n";
 
 constexpr float kBodyWidth = 1.0f;
 
@@ -43,7 +37,7 @@ class StepLevel : public EnemyLevel {
  public:
   PlayerCharacter* hero = nullptr;
 
-  explicit StepLevel(const char* picture = kRoom, int heroX = 7, int heroY = 1) : EnemyLevel(picture) {
+  explicit StepLevel(const std::string& picture = kRoom, int heroX = 7, int heroY = 1) : EnemyLevel(picture) {
     AsciiGrid::LinkOpenNeighbours(*grid);
     hero = &AddHero(Pos(At(heroX, heroY)), 180.0f, ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
     hero->Controller()->characterCollider = &Body(*hero);
