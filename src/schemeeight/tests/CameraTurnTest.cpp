@@ -91,6 +91,18 @@ class CameraHall : public test::VirtualInputTest {
     }
   }
   float RigYaw() const { return YawOf(rig.transform().forward()); }
+  // The drag zone after its first frame.
+  RotatePlayerCameraScript& DragZone() {
+    auto& zone = level.rt.CreateObject("Zone").AddComponent<RotatePlayerCameraScript>();
+    level.Frames(1);
+    return zone;
+  }
+  static engine::ui::PointerEventData Finger(int id, engine::Vec2 at) {
+    engine::ui::PointerEventData finger;
+    finger.pointerId = id;
+    finger.position = at;
+    return finger;
+  }
   SchemeEightQuickTurn& Driver() { return controller.quickTurn(); }
   float ScreenOffset(Vec3 at) const { return camera->WorldToViewportPoint(at).x - 0.5f; }
 
@@ -244,12 +256,9 @@ TEST_F(CameraHall, AnEnemyPastTheBandIsTurnedIntoItAndOneInsideCausesNoTurn) {
 
 TEST_F(CameraHall, NoAutomaticTurnWithinASecondOfADragNorWhileTheZoneIsHeld) {
   platform::DeviceFacts::StandIn().dpi = 254;  // 100 pixels a centimetre
-  auto& zone = level.rt.CreateObject("Zone").AddComponent<RotatePlayerCameraScript>();
-  level.Frames(1);
+  auto& zone = DragZone();
   HitRecordingEnemy& enemy = Enemy("Left", At(4, 6));
-  engine::ui::PointerEventData touch;
-  touch.pointerId = 0;
-  touch.position = {500, 300};
+  engine::ui::PointerEventData touch = Finger(0, {500, 300});
   zone.OnPointerDown(&touch);
   touch.position = {560, 300};  // past the 30-pixel slop: the rotation starts, this event turns nothing
   zone.OnDrag(&touch);
@@ -514,11 +523,8 @@ TEST_F(CameraHall, TheDragTurnsByCentimetresOnTheGlass) {
   engine::Screen::Current().width = 1080;
   engine::Display::Main().systemWidth = 2160;
   CameraSensitivitySlider::SetSensitivityMultiplier(1.0f);
-  auto& zone = level.rt.CreateObject("Zone").AddComponent<RotatePlayerCameraScript>();
-  level.Frames(1);
-  engine::ui::PointerEventData touch;
-  touch.pointerId = 0;
-  touch.position = {300, 300};
+  auto& zone = DragZone();
+  engine::ui::PointerEventData touch = Finger(0, {300, 300});
   zone.OnPointerDown(&touch);
   EXPECT_TRUE(controller.schemeEightState().schemeEightCameraZoneHeld);
   touch.position = {340, 300};  // past the slop (about 23.6 pixels): starts, turns nothing
@@ -530,9 +536,7 @@ TEST_F(CameraHall, TheDragTurnsByCentimetresOnTheGlass) {
   EXPECT_EQ(RotatePlayerCameraScript::GetSwipeDiagnostics(),
             "Scheme8 samples=1, pixels=100.0, appliedDegrees=160.0, effectiveDpi=200.0, degreesPerCm=126.0");
   // A second finger on the zone is ignored while the first owns it.
-  engine::ui::PointerEventData other;
-  other.pointerId = 1;
-  other.position = {100, 100};
+  engine::ui::PointerEventData other = Finger(1, {100, 100});
   zone.OnPointerDown(&other);
   other.position = {400, 100};
   zone.OnDrag(&other);
@@ -545,11 +549,8 @@ TEST_F(CameraHall, TheDragTurnsByCentimetresOnTheGlass) {
 TEST_F(CameraHall, ADragInsideTheTapSlopIsATapAndARotatedScreenEndsADrag) {
   platform::DeviceFacts::StandIn().dpi = 254;  // 0.3 cm = 30 pixels
   engine::Display::Main().systemWidth = engine::Screen::Current().width;
-  auto& zone = level.rt.CreateObject("Zone").AddComponent<RotatePlayerCameraScript>();
-  level.Frames(1);
-  engine::ui::PointerEventData touch;
-  touch.pointerId = 0;
-  touch.position = {300, 300};
+  auto& zone = DragZone();
+  engine::ui::PointerEventData touch = Finger(0, {300, 300});
   zone.OnPointerDown(&touch);
   ASSERT_EQ(controller.schemeEightTargetTouches.size(), 1u);
   touch.position = {318, 320};  // 26.9 pixels away
