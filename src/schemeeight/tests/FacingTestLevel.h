@@ -1,8 +1,8 @@
 #pragma once
 // A 9 x 9 cell room with a free-moving Warden at (8, 8) facing east, its camera rig above it
 // (not under it: turning the hero never turns the rig) and the virtual input source on, so that
-// the controller's own frame runs at 60 frames per second. The room's walls, the input source
-// and the enemies with bodies also serve the camera tests' larger hall.
+// the controller's own frame runs at 60 frames per second. The walls, the input source and the
+// enemies with bodies also serve the halls of the camera and free-movement tests.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,11 +19,12 @@ namespace game::test {
 
 using engine::Vec3;
 
-// Nine floor cells across and `rows` down, walled all round.
-inline std::string WalledRoom(int rows) {
-  std::string picture = "###########\n";
-  for (int i = 0; i < rows; ++i) picture += "#.........#\n";
-  return picture + "###########\n";
+// `columns` floor cells across and `rows` down, walled all round.
+inline std::string WalledRoom(int rows, int columns = 9) {
+  const std::string wall(static_cast<std::size_t>(columns) + 2, '#');
+  std::string picture = wall + "\n";
+  for (int i = 0; i < rows; ++i) picture += "#" + std::string(static_cast<std::size_t>(columns), '.') + "#\n";
+  return picture + wall + "\n";
 }
 
 inline const std::string kRoom = WalledRoom(7);
