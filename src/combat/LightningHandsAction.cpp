@@ -19,6 +19,7 @@
 #include "foundation/CustomUtils.h"
 #include "platform/scheduler/Scheduler.h"
 #include "player/PlayerController.h"
+#include "schemeeight/SchemeEightGeometry.h"
 #include "stats/CharacterStats.h"
 #include "stats/Energy.h"
 #include "world/CustomCameraShaker.h"
@@ -37,12 +38,8 @@ bool IsBlank(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
-engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0.0f, v.z}; }
-
-engine::Vec3 FlatUnit(engine::Vec3 v) {
-  const engine::Vec3 f = Flat(v);
-  return f.SqrMagnitude() > 0.0f ? f.Normalized() : engine::Vec3{};
-}
+using schemeeight::Flat;
+using schemeeight::FlatUnitOrZero;
 
 CustomCharacter* CharacterAt(const Cell* cell) {
   return cell && CharacterManager::IsInstanceSet() ? CharacterManager::Instance().GetCharacterAtPosition(cell) : nullptr;
@@ -246,10 +243,10 @@ LightningHandsAction::Footprints LightningHandsAction::GetSchemeEightAttackFootp
                                                                                       bool useProposedFacingCell) {
   Footprints p;
   CustomCharacter* owner = character.Get();
-  const engine::Vec3 f = FlatUnit(forward);
+  const engine::Vec3 f = FlatUnitOrZero(forward);
   if (!owner || f.SqrMagnitude() <= 0.0f) return p;
   p.rotation = engine::Quat::LookRotation(f, engine::Vec3::up());
-  const engine::Vec3 side = FlatUnit(engine::Vec3::Cross(engine::Vec3::up(), f));
+  const engine::Vec3 side = FlatUnitOrZero(engine::Vec3::Cross(engine::Vec3::up(), f));
   const engine::Vec3 at = owner->transform().position();
   p.forwardCenter = at + f * 2.0f;
   p.leftCenter = p.forwardCenter - side * 2.0f;
@@ -325,7 +322,7 @@ bool LightningHandsAction::IsSchemeEightFacingTargetReachable(engine::Component*
         !CustomUtils::HasSchemeEightMeleeLineOfSight(at, target))
       return false;
   }
-  const engine::Vec3 d = FlatUnit(target->transform().position() - at);
+  const engine::Vec3 d = FlatUnitOrZero(target->transform().position() - at);
   if (d.SqrMagnitude() <= 0.0f) return false;
   const Footprints p = GetSchemeEightAttackFootprints(d, true);
   if (IsSchemeEightFootprintTarget(target, p.forwardTarget, p.forwardCenter, p.rotation)) return true;
@@ -348,7 +345,7 @@ CustomCharacter* LightningHandsAction::GetSchemeEightReachableTarget(engine::Vec
   if (!CustomUtils::IsFreeMovement(hero) || !hero->isAlive || desiredDirection.SqrMagnitude() <= 0.0f ||
       !CharacterManager::IsInstanceSet())
     return nullptr;
-  const engine::Vec3 d = FlatUnit(desiredDirection);
+  const engine::Vec3 d = FlatUnitOrZero(desiredDirection);
   auto* current = CustomCharacter::EnemyOf(currentTarget);
   float currentAngle = std::numeric_limits<float>::max();
   EnemyCharacter* best = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 // Small geometry and buffer helpers shared by the scheme-eight sight, reach and projectile
-// queries (internal to this folder's sources).
+// queries and by the free-movement branches of the skill actions' sources.
 #include <algorithm>
 #include <cmath>
 #include <limits>

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <regex>
@@ -174,30 +175,41 @@ std::string GridPicture(const game::DataModel& grid) {
   return picture;
 }
 
+// The WIDE floor built from `seed` with the physics world set up by `configure`: its grid's
+// picture and the tile owning each cell, column by column.
+struct BuiltGrid {
+  std::string picture;
+  std::vector<int> owners;
+};
+BuiltGrid BuildWide(const Assets& assets, int seed, const std::function<void(engine::PhysicsWorld&)>& configure) {
+  engine::Runtime rt(On(assets));
+  engine::Random::InitState(seed);
+  game::Probability::rnd().SetSeed(seed);
+  configure(rt.Service<engine::PhysicsWorld>());
+  const game::DataModel& grid = *LoadLevel(rt, "WIDE").dataModel;
+  BuiltGrid built{GridPicture(grid), {}};
+  for (int column = 0; column < grid.columns; ++column)
+    for (int row = 0; row < grid.rows; ++row)
+      if (const game::Cell* cell = grid.CellAt(column, row)) built.owners.push_back(cell->tileNumber);
+  return built;
+}
+
+// The grid against a reference build: the same cells, and a floor large enough to tell.
+void ExpectSameGrid(const BuiltGrid& built, const BuiltGrid& reference, const std::string& what) {
+  EXPECT_GT(std::count(reference.picture.begin(), reference.picture.end(), 'o'), 500) << what;
+  EXPECT_EQ(built.picture, reference.picture) << what;
+  EXPECT_EQ(built.owners, reference.owners) << what;
+}
+
 TEST(LevelBuilder, TheGridIsTheSameCellByCellWithEveryBroadPhase) {
   using Mode = engine::PhysicsWorld::BroadPhase;
   Assets assets("level WIDE\n  tiles keep\n  theme Stone\n  size 8\n  shrine on\n  breakables barrel crate urn\n");
-  std::vector<std::string> pictures;
-  std::vector<std::vector<int>> owners;
-  for (Mode mode : {Mode::Cells, Mode::Tree, Mode::Off}) {
-    engine::Runtime rt(On(assets));
-    engine::Random::InitState(5);
-    game::Probability::rnd().SetSeed(5);
-    rt.Service<engine::PhysicsWorld>().broadPhase = mode;
-    game::DungeonCreator& creator = LoadLevel(rt, "WIDE");
-    const game::DataModel& grid = *creator.dataModel;
-    pictures.push_back(GridPicture(grid));
-    std::vector<int> owner;
-    for (int column = 0; column < grid.columns; ++column)
-      for (int row = 0; row < grid.rows; ++row)
-        if (const game::Cell* cell = grid.CellAt(column, row)) owner.push_back(cell->tileNumber);
-    owners.push_back(owner);
-  }
-  EXPECT_GT(std::count(pictures[2].begin(), pictures[2].end(), 'o'), 500);
-  EXPECT_EQ(pictures[0], pictures[2]) << "cells against every collider";
-  EXPECT_EQ(pictures[1], pictures[2]) << "tree against every collider";
-  EXPECT_EQ(owners[0], owners[2]);
-  EXPECT_EQ(owners[1], owners[2]);
+  const auto with = [&](Mode mode) {
+    return BuildWide(assets, 5, [mode](engine::PhysicsWorld& world) { world.broadPhase = mode; });
+  };
+  const BuiltGrid everyCollider = with(Mode::Off);
+  ExpectSameGrid(with(Mode::Cells), everyCollider, "cells against every collider");
+  ExpectSameGrid(with(Mode::Tree), everyCollider, "tree against every collider");
 }
 
 // Most slots take their cells from the colliders the casts would meet, without casting: the grid
@@ -205,25 +217,10 @@ TEST(LevelBuilder, TheGridIsTheSameCellByCellWithEveryBroadPhase) {
 TEST(LevelBuilder, TheGridIsTheSameCellByCellWithoutColumnProbes) {
   Assets assets("level WIDE\n  tiles keep\n  theme Stone\n  size 15\n  shrine on\n  breakables barrel crate urn\n");
   for (int seed : {3, 8, 21}) {
-    std::vector<std::string> pictures;
-    std::vector<std::vector<int>> owners;
-    for (bool probes : {true, false}) {
-      engine::Runtime rt(On(assets));
-      engine::Random::InitState(seed);
-      game::Probability::rnd().SetSeed(seed);
-      rt.Service<engine::PhysicsWorld>().columnProbes = probes;
-      game::DungeonCreator& creator = LoadLevel(rt, "WIDE");
-      const game::DataModel& grid = *creator.dataModel;
-      pictures.push_back(GridPicture(grid));
-      std::vector<int> owner;
-      for (int column = 0; column < grid.columns; ++column)
-        for (int row = 0; row < grid.rows; ++row)
-          if (const game::Cell* cell = grid.CellAt(column, row)) owner.push_back(cell->tileNumber);
-      owners.push_back(owner);
-    }
-    EXPECT_GT(std::count(pictures[1].begin(), pictures[1].end(), 'o'), 500) << seed;
-    EXPECT_EQ(pictures[0], pictures[1]) << seed;
-    EXPECT_EQ(owners[0], owners[1]) << seed;
+    const auto with = [&](bool probes) {
+      return BuildWide(assets, seed, [probes](engine::PhysicsWorld& world) { world.columnProbes = probes; });
+    };
+    ExpectSameGrid(with(false), with(true), "seed " + std::to_string(seed));
   }
 }
 

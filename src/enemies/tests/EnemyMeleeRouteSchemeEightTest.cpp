@@ -20,14 +20,7 @@ using State = EnemyAIController::State;
 using Key = std::pair<int, int>;
 using Route = EnemyAIController::Route;
 
-constexpr const char* kOpen =
-    "#########\n"
-    "#.......#\n"
-    "#.......#\n"
-    "#.......#\n"
-    "#.......#\n"
-    "#.......#\n"
-    "#########\n";
+constexpr const char* kOpen = kOpenRoom;
 
 // One corridor along row x = 1 past the hero; the way round runs along x = 3.
 constexpr const char* kLoop =

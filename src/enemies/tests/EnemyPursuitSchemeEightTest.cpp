@@ -26,14 +26,7 @@ constexpr const char* kHall =
     "#......#...#\n"
     "############\n";
 
-constexpr const char* kOpen =
-    "#########\n"
-    "#.......#\n"
-    "#.......#\n"
-    "#.......#\n"
-    "#.......#\n"
-    "#.......#\n"
-    "#########\n";
+constexpr const char* kOpen = kOpenRoom;
 
 Key KeyOf(const Cell* cell) { return cell ? Key{cell->dataX, cell->dataY} : Key{-1, -1}; }
 

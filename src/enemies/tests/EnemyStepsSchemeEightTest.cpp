@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <set>
+#include <string>
 
 #include "enemies/tests/EnemyTestLevel.h"
 #include "engine/core/Log.h"
@@ -16,16 +17,9 @@ namespace {
 
 // Column x runs down (NORTH is up), row y across (EAST to the right). The hero waits walled in
 // at (7, 1), out of sight, unless a test moves it.
-constexpr const char* kRoom =
-    "#########\n"
-    "#.......#\n"
-    "#.......#\n"
-    "#.......#\n"
-    "#.......#\n"
-    "#.......#\n"
-    "#########\n"
-    "#.#######\n"
-    "#########\n";
+const std::string kRoom = std::string(kOpenRoom) +
+                          "#.#######\n"
+                          "#########\n";
 
 constexpr float kBodyWidth = 1.0f;
 
@@ -43,7 +37,7 @@ class StepLevel : public EnemyLevel {
  public:
   PlayerCharacter* hero = nullptr;
 
-  explicit StepLevel(const char* picture = kRoom, int heroX = 7, int heroY = 1) : EnemyLevel(picture) {
+  explicit StepLevel(const std::string& picture = kRoom, int heroX = 7, int heroY = 1) : EnemyLevel(picture) {
     AsciiGrid::LinkOpenNeighbours(*grid);
     hero = &AddHero(Pos(At(heroX, heroY)), 180.0f, ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
     hero->Controller()->characterCollider = &Body(*hero);
@@ -65,6 +59,25 @@ class StepLevel : public EnemyLevel {
   }
   EnemyCharacter& Deciding(const std::string& name, const Cell* cell, float yaw = 0.0f) {
     return Stepper<EnemyAIController>(name, cell, yaw);
+  }
+
+  // Two monsters with bodies after the frame in which the bodies settle, and the first one's
+  // controller.
+  struct Standing {
+    EnemyCharacter& monster;
+    EnemyCharacter& other;
+    EnemyAIController& ai;
+  };
+  Standing Stand(const std::string& name, const Cell* cell, const std::string& otherName, const Cell* otherCell) {
+    EnemyCharacter& monster = Stepper(name, cell);
+    EnemyCharacter& other = Stepper(otherName, otherCell);
+    Frame();
+    return {monster, other, Ai(monster)};
+  }
+  // The frame that settles the bodies placed so far; the controller of the one to watch.
+  EnemyAIController& Settle(EnemyCharacter& e) {
+    Frame();
+    return Ai(e);
   }
 
   // Takes `cell` for `other` on the grid, as a character standing there would.
@@ -92,10 +105,7 @@ class StepLevel : public EnemyLevel {
 
 TEST(EnemyStepsSchemeEight, AStraightStepHoldsTwoCellsUntilItCompletesOnTheDestination) {
   StepLevel level;
-  EnemyCharacter& monster = level.Stepper("goblin", level.At(3, 2));
-  EnemyCharacter& other = level.Stepper("orc", level.At(1, 1));
-  level.Frame();
-  EnemyAIController& ai = CharacterLevel::Ai(monster);
+  auto [monster, other, ai] = level.Stand("goblin", level.At(3, 2), "orc", level.At(1, 1));
   Cell* origin = level.At(3, 2);
   Cell* destination = level.At(3, 3);
 
@@ -236,10 +246,7 @@ TEST(EnemyStepsSchemeEight, PatrollingMonstersKeepTheirCellsAndBodiesApart) {
 
 TEST(EnemyStepsSchemeEight, AStepWhoseDestinationIsTakenWalksBackAndIsNotRetriedForASecond) {
   StepLevel level;
-  EnemyCharacter& monster = level.Stepper("goblin", level.At(3, 2));
-  EnemyCharacter& other = level.Stepper("orc", level.At(1, 7));
-  level.Frame();
-  EnemyAIController& ai = CharacterLevel::Ai(monster);
+  auto [monster, other, ai] = level.Stand("goblin", level.At(3, 2), "orc", level.At(1, 7));
   Cell* origin = level.At(3, 2);
   Cell* north = level.At(2, 2);
   ASSERT_TRUE(ai.MoveSchemeEightStep(north, Orientation::NORTH));
@@ -268,10 +275,7 @@ TEST(EnemyStepsSchemeEight, AStepWhoseDestinationIsTakenWalksBackAndIsNotRetried
 
 TEST(EnemyStepsSchemeEight, AMonsterWhoseOriginIsTakenSettlesOnAFreeCellAndDecidesAgain) {
   StepLevel level;
-  EnemyCharacter& monster = level.Stepper("goblin", level.At(3, 2));
-  EnemyCharacter& other = level.Stepper("orc", level.At(1, 7));
-  level.Frame();
-  EnemyAIController& ai = CharacterLevel::Ai(monster);
+  auto [monster, other, ai] = level.Stand("goblin", level.At(3, 2), "orc", level.At(1, 7));
   Cell* origin = level.At(3, 2);
   Cell* east = level.At(3, 3);
   ASSERT_TRUE(ai.MoveSchemeEightStep(east, Orientation::EAST));
@@ -409,8 +413,7 @@ TEST(EnemyStepsSchemeEight, AStepThatWouldMeetTheHerosPredictedPositionIsRefused
   for (Case c : {Case{-8.0f, true}, Case{0.0f, false}, Case{8.0f, false}}) {
     StepLevel level;
     EnemyCharacter& monster = level.Stepper("goblin", level.At(3, 2));
-    level.Frame();
-    EnemyAIController& ai = CharacterLevel::Ai(monster);
+    EnemyAIController& ai = level.Settle(monster);
     Cell* destination = level.At(3, 3);
     // The hero stands clear of the step's end; at 8 units per second it would meet it.
     PlayerCharacter& hero = *level.hero;
@@ -446,8 +449,7 @@ TEST(EnemyStepsSchemeEight, TheHeroClosesInWithinTwoCellsAndSixtyDegrees) {
 TEST(EnemyStepsSchemeEight, AMonsterHoldsForAnApproachingHeroAtMostOneAndAHalfSeconds) {
   StepLevel level;
   EnemyCharacter& monster = level.Stepper("goblin", level.At(3, 2));
-  level.Frame();
-  EnemyAIController& ai = CharacterLevel::Ai(monster);
+  EnemyAIController& ai = level.Settle(monster);
   PlayerCharacter& hero = *level.hero;
   hero.transform().SetPosition(EnemyLevel::Pos(level.At(3, 3)) + engine::Vec3{0, 0, 1.0f});
   hero.idle = false;
@@ -482,10 +484,7 @@ TEST(EnemyStepsSchemeEight, AMonsterHoldsForAnApproachingHeroAtMostOneAndAHalfSe
 
 TEST(EnemyStepsSchemeEight, BodySweepsAllowMovingOutOfAnOverlapButNotIntoOne) {
   StepLevel level;
-  EnemyCharacter& monster = level.Stepper("goblin", level.At(3, 2));
-  EnemyCharacter& other = level.Stepper("orc", level.At(3, 4));
-  level.Frame();
-  EnemyAIController& ai = CharacterLevel::Ai(monster);
+  auto [monster, other, ai] = level.Stand("goblin", level.At(3, 2), "orc", level.At(3, 4));
   const engine::Vec3 here = monster.transform().position();
   const engine::Vec3 there = other.transform().position();
   EXPECT_TRUE(ai.IsSchemeEightStepSegmentClear(here, here + engine::Vec3{0, 3, 0}, true, std::nullopt, nullptr, nullptr));
@@ -525,10 +524,7 @@ TEST(EnemyStepsSchemeEight, TwoBodiesPassOnADiagonalOnlyBelowTheirSummedWidth) {
 
 TEST(EnemyStepsSchemeEight, AStandingEnemyIsPassedOnlyInCombatAndNeverItsTargetOrAMovingOne) {
   StepLevel level;
-  EnemyCharacter& monster = level.Stepper("goblin", level.At(3, 3));
-  EnemyCharacter& standing = level.Stepper("orc", level.At(2, 3));
-  level.Frame();
-  EnemyAIController& ai = CharacterLevel::Ai(monster);
+  auto [monster, standing, ai] = level.Stand("goblin", level.At(3, 3), "orc", level.At(2, 3));
   CellPtr accepted = nullptr;
   Cell* sideA = level.At(2, 3);
   Cell* sideB = level.At(3, 4);
@@ -553,10 +549,7 @@ TEST(EnemyStepsSchemeEight, AStandingEnemyIsPassedOnlyInCombatAndNeverItsTargetO
 
 TEST(EnemyStepsSchemeEight, RouteEdgesAreCachedPerSearchAndKeepClearOfHeldCells) {
   StepLevel level;
-  EnemyCharacter& monster = level.Stepper("goblin", level.At(3, 2));
-  EnemyCharacter& other = level.Stepper("orc", level.At(1, 5));
-  level.Frame();
-  EnemyAIController& ai = CharacterLevel::Ai(monster);
+  auto [monster, other, ai] = level.Stand("goblin", level.At(3, 2), "orc", level.At(1, 5));
   Cell* from = level.At(3, 3);
   Cell* to = level.At(3, 4);
   EXPECT_TRUE(ai.CanTraverseSchemeEightPathStep(from, to));
@@ -595,8 +588,7 @@ TEST(EnemyStepsSchemeEight, AChargeLineEndsBeforeTheFirstCellItCannotPass) {
 TEST(EnemyStepsSchemeEight, AChargeStepIsCompletedOnTheCellWhenTheBodyArrivesWithinTwoHundredths) {
   StepLevel level;
   EnemyCharacter& charger = level.Stepper("minotaur", level.At(3, 1));
-  level.Frame();
-  EnemyAIController& ai = CharacterLevel::Ai(charger);
+  EnemyAIController& ai = level.Settle(charger);
   const engine::Quat east = engine::Quat::Euler(0, 0, 0);
   Cell* from = level.At(3, 1);
   for (int cell = 2; cell <= 4; ++cell) {
@@ -627,10 +619,7 @@ TEST(EnemyStepsSchemeEight, AChargeStepIsCompletedOnTheCellWhenTheBodyArrivesWit
 
 TEST(EnemyStepsSchemeEight, ADiagonalChargeStepHoldsBothFlanksAndStopsWhenOneIsEntered) {
   StepLevel level;
-  EnemyCharacter& charger = level.Stepper("minotaur", level.At(3, 3));
-  EnemyCharacter& other = level.Stepper("orc", level.At(1, 7));
-  level.Frame();
-  EnemyAIController& ai = CharacterLevel::Ai(charger);
+  auto [charger, other, ai] = level.Stand("minotaur", level.At(3, 3), "orc", level.At(1, 7));
   const engine::Quat northEast = engine::Quat::Euler(0, 315, 0);
   ASSERT_TRUE(ai.BeginSchemeEightChargeStep(level.At(3, 3), level.At(2, 4), northEast));
   EXPECT_EQ(ReservedCount(), 4u);
@@ -652,8 +641,7 @@ TEST(EnemyStepsSchemeEight, ADiagonalChargeStepHoldsBothFlanksAndStopsWhenOneIsE
 TEST(EnemyStepsSchemeEight, RollingBackADeadChargersStepFreesBothCells) {
   StepLevel level;
   EnemyCharacter& charger = level.Stepper("minotaur", level.At(3, 1));
-  level.Frame();
-  EnemyAIController& ai = CharacterLevel::Ai(charger);
+  EnemyAIController& ai = level.Settle(charger);
   ASSERT_TRUE(ai.BeginSchemeEightChargeStep(level.At(3, 1), level.At(3, 2), engine::Quat::identity()));
   charger.isAlive = false;
   EXPECT_TRUE(ai.RollbackSchemeEightChargeStep());
@@ -677,8 +665,7 @@ TEST(EnemyStepsSchemeEight, APatrolGoesOnAheadMostlyAndTurnsBackOnlyWhenNothingE
   {
     StepLevel level(kCross, 5, 1);
     EnemyCharacter& monster = level.Stepper("goblin", level.At(2, 2));
-    level.Frame();
-    EnemyAIController& ai = CharacterLevel::Ai(monster);
+    EnemyAIController& ai = level.Settle(monster);
     int east = 0, north = 0, south = 0, west = 0;
     for (int i = 0; i < 300; ++i) {
       ai.destination = nullptr;

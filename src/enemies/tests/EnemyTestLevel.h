@@ -18,6 +18,16 @@ namespace game::test {
 // 1/32 s is exact in binary: a 0.5 s step is 16 frames, a 0.2 s turn 6.4.
 inline constexpr float kFrame = 1.0f / 32.0f;
 
+// Five rows of seven open cells inside walls.
+inline constexpr const char* kOpenRoom =
+    "#########\n"
+    "#.......#\n"
+    "#.......#\n"
+    "#.......#\n"
+    "#.......#\n"
+    "#.......#\n"
+    "#########\n";
+
 class EnemyLevel : public CharacterLevel {
  public:
   explicit EnemyLevel(const std::string& picture) : CharacterLevel(picture) {

@@ -1,7 +1,7 @@
 #pragma once
-// A walled hall of 9 x 9 cells with a free-moving Warden at (10, 6) facing east (yaw 0 looks EAST, +z;
-// +90 SOUTH, +x). Its camera rig hangs under it with the view camera 4 m behind and 2 m above;
-// the virtual input source is on, so the controller's own frame runs.
+// A walled hall of 9 x 9 cells with a free-moving Warden at (10, 6) facing east (yaw 0 looks
+// EAST, +z; +90 SOUTH, +x). Its camera rig hangs under it with the view camera 4 m behind and
+// 2 m above; the virtual input source is on, so the controller's own frame runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,46 +9,27 @@
 #include <string>
 #include <vector>
 
-#include "combat/WardenCharacter.h"
-#include "combat/tests/ClassTestLevel.h"
-#include "combat/tests/HitZones.h"
 #include "engine/render/Camera.h"
-#include "platform/input/InputMapping.h"
+#include "engine/ui/EventSystem.h"
 #include "player/PlayerController.h"
+#include "schemeeight/RotatePlayerCameraScript.h"
 #include "schemeeight/SchemeEightQuickTurn.h"
+#include "schemeeight/tests/FacingTestLevel.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 
 namespace game::test {
-
-using engine::Vec3;
-
-inline constexpr const char* kHall =
-    "###########\n"
-    "#.........#\n"
-    "#.........#\n"
-    "#.........#\n"
-    "#.........#\n"
-    "#.........#\n"
-    "#.........#\n"
-    "#.........#\n"
-    "#.........#\n"
-    "#.........#\n"
-    "###########\n";
 
 inline float YawOf(Vec3 v) { return std::atan2(v.x, v.z) * engine::Mathf::Rad2Deg; }
 
 // Frame times that never repeat in a row: 1/90 s to 1/24 s.
 inline const std::vector<float> kUneven = {1 / 60.0f, 1 / 24.0f, 1 / 90.0f, 1 / 33.0f, 1 / 75.0f, 1 / 41.0f, 1 / 52.0f};
 
-class CameraHall : public ::testing::Test {
+class CameraHall : public VirtualInputTest {
  protected:
   void SetUp() override {
-    platform::InputSystem& input = platform::InputSystem::Get();
-    input.DefineAction("Move Horizontal", platform::InputActionType::Axis);
-    input.DefineAction("Move Vertical", platform::InputActionType::Axis);
-    AutoTestVirtualActions::Enable();
+    VirtualInputTest::SetUp();
     CustomUtils::ResetCachedLayerMasks();
-    test::AddBody(level.rt, hero);
+    AddBody(level.rt, hero);
     rig.transform().SetParent(&hero.transform(), false);
     hero.cameraBack = &rig;
     engine::SceneObject& eye = level.rt.CreateObject("ViewCamera");
@@ -57,11 +38,9 @@ class CameraHall : public ::testing::Test {
     camera = &eye.AddComponent<engine::Camera>();
     level.Frames(1);
   }
-  void TearDown() override { AutoTestVirtualActions::Disable(); }
 
-  test::HitRecordingEnemy& Enemy(const std::string& name, Vec3 at) {
-    test::HitRecordingEnemy& e = level.AddGridEnemy(name, at);
-    test::AddBody(level.rt, e);
+  HitRecordingEnemy& Enemy(const std::string& name, Vec3 at) {
+    HitRecordingEnemy& e = EnemyWithBody(level, name, at);
     e.controller->SetSchemeEightCharacterColliderMode(true);
     engine::Physics::SyncTransforms();
     return e;
@@ -93,12 +72,24 @@ class CameraHall : public ::testing::Test {
     }
   }
   float RigYaw() const { return YawOf(rig.transform().forward()); }
+  // The drag zone after its first frame.
+  RotatePlayerCameraScript& DragZone() {
+    auto& zone = level.rt.CreateObject("Zone").AddComponent<RotatePlayerCameraScript>();
+    level.Frames(1);
+    return zone;
+  }
+  static engine::ui::PointerEventData Finger(int id, engine::Vec2 at) {
+    engine::ui::PointerEventData finger;
+    finger.pointerId = id;
+    finger.position = at;
+    return finger;
+  }
   SchemeEightQuickTurn& Driver() { return controller.quickTurn(); }
   float ScreenOffset(Vec3 at) const { return camera->WorldToViewportPoint(at).x - 0.5f; }
 
-  test::ClassLevel level{kHall};
-  WardenCharacter& hero = level.AddClassHero<WardenCharacter>(Vec3{10, 0, 6}, 0.0f, ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
-  PlayerController& controller = test::ClassLevel::ControllerOf(hero);
+  ClassLevel level{WalledRoom(9)};
+  WardenCharacter& hero = level.AddClassHero<WardenCharacter>(At(10, 6), 0.0f, ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
+  PlayerController& controller = ClassLevel::ControllerOf(hero);
   engine::SceneObject& rig = level.rt.CreateObject("CameraRig");
   engine::Camera* camera = nullptr;
   float fastest = 0.0f;

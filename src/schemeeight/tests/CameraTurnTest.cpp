@@ -21,9 +21,10 @@
 #include "platform/services/DeviceFacts.h"
 #include "player/PlayerController.h"
 #include "schemeeight/RotatePlayerCameraScript.h"
-#include "schemeeight/tests/CameraHall.h"
 #include "schemeeight/SchemeEightQuickTurn.h"
 #include "schemeeight/SchemeEightState.h"
+#include "schemeeight/tests/CameraHall.h"
+#include "schemeeight/tests/FacingTestLevel.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "types/CustomConstants.h"
 #include "types/Layers.h"
@@ -34,10 +35,9 @@ namespace game {
 namespace {
 
 using engine::Vec3;
+using test::At;
 using test::ClassLevel;
 using test::HitRecordingEnemy;
-
-Vec3 At(float x, float z) { return {x, 0.0f, z}; }
 
 using test::CameraHall;
 using test::kUneven;
@@ -184,12 +184,9 @@ TEST_F(CameraHall, AnEnemyPastTheBandIsTurnedIntoItAndOneInsideCausesNoTurn) {
 
 TEST_F(CameraHall, NoAutomaticTurnWithinASecondOfADragNorWhileTheZoneIsHeld) {
   platform::DeviceFacts::StandIn().dpi = 254;  // 100 pixels a centimetre
-  auto& zone = level.rt.CreateObject("Zone").AddComponent<RotatePlayerCameraScript>();
-  level.Frames(1);
+  auto& zone = DragZone();
   HitRecordingEnemy& enemy = Enemy("Left", At(4, 6));
-  engine::ui::PointerEventData touch;
-  touch.pointerId = 0;
-  touch.position = {500, 300};
+  engine::ui::PointerEventData touch = Finger(0, {500, 300});
   zone.OnPointerDown(&touch);
   touch.position = {560, 300};  // past the 30-pixel slop: the rotation starts, this event turns nothing
   zone.OnDrag(&touch);
@@ -454,11 +451,8 @@ TEST_F(CameraHall, TheDragTurnsByCentimetresOnTheGlass) {
   engine::Screen::Current().width = 1080;
   engine::Display::Main().systemWidth = 2160;
   CameraSensitivitySlider::SetSensitivityMultiplier(1.0f);
-  auto& zone = level.rt.CreateObject("Zone").AddComponent<RotatePlayerCameraScript>();
-  level.Frames(1);
-  engine::ui::PointerEventData touch;
-  touch.pointerId = 0;
-  touch.position = {300, 300};
+  auto& zone = DragZone();
+  engine::ui::PointerEventData touch = Finger(0, {300, 300});
   zone.OnPointerDown(&touch);
   EXPECT_TRUE(controller.schemeEightState().schemeEightCameraZoneHeld);
   touch.position = {340, 300};  // past the slop (about 23.6 pixels): starts, turns nothing
@@ -470,9 +464,7 @@ TEST_F(CameraHall, TheDragTurnsByCentimetresOnTheGlass) {
   EXPECT_EQ(RotatePlayerCameraScript::GetSwipeDiagnostics(),
             "Scheme8 samples=1, pixels=100.0, appliedDegrees=160.0, effectiveDpi=200.0, degreesPerCm=126.0");
   // A second finger on the zone is ignored while the first owns it.
-  engine::ui::PointerEventData other;
-  other.pointerId = 1;
-  other.position = {100, 100};
+  engine::ui::PointerEventData other = Finger(1, {100, 100});
   zone.OnPointerDown(&other);
   other.position = {400, 100};
   zone.OnDrag(&other);
@@ -485,11 +477,8 @@ TEST_F(CameraHall, TheDragTurnsByCentimetresOnTheGlass) {
 TEST_F(CameraHall, ADragInsideTheTapSlopIsATapAndARotatedScreenEndsADrag) {
   platform::DeviceFacts::StandIn().dpi = 254;  // 0.3 cm = 30 pixels
   engine::Display::Main().systemWidth = engine::Screen::Current().width;
-  auto& zone = level.rt.CreateObject("Zone").AddComponent<RotatePlayerCameraScript>();
-  level.Frames(1);
-  engine::ui::PointerEventData touch;
-  touch.pointerId = 0;
-  touch.position = {300, 300};
+  auto& zone = DragZone();
+  engine::ui::PointerEventData touch = Finger(0, {300, 300});
   zone.OnPointerDown(&touch);
   ASSERT_EQ(controller.targetTouches.size(), 1u);
   touch.position = {318, 320};  // 26.9 pixels away

@@ -1,7 +1,8 @@
 #pragma once
 // A 9 x 9 cell room with a free-moving Warden at (8, 8) facing east, its camera rig above it
 // (not under it: turning the hero never turns the rig) and the virtual input source on, so that
-// the controller's own frame runs at 60 frames per second.
+// the controller's own frame runs at 60 frames per second. The walls, the input source and the
+// enemies with bodies also serve the halls of the camera and free-movement tests.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,16 +19,15 @@ namespace game::test {
 
 using engine::Vec3;
 
-inline constexpr const char* kRoom =
-    "###########\n"
-    "#.........#\n"
-    "#.........#\n"
-    "#.........#\n"
-    "#.........#\n"
-    "#.........#\n"
-    "#.........#\n"
-    "#.........#\n"
-    "###########\n";
+// `columns` floor cells across and `rows` down, walled all round.
+inline std::string WalledRoom(int rows, int columns = 9) {
+  const std::string wall(static_cast<std::size_t>(columns) + 2, '#');
+  std::string picture = wall + "\n";
+  for (int i = 0; i < rows; ++i) picture += "#" + std::string(static_cast<std::size_t>(columns), '.') + "#\n";
+  return picture + wall + "\n";
+}
+
+inline const std::string kRoom = WalledRoom(7);
 
 inline Vec3 At(float x, float z) { return {x, 0.0f, z}; }
 
@@ -39,14 +39,32 @@ inline float Off(const engine::Transform& t, Vec3 direction) {
   return Vec3::Angle(f, direction);
 }
 
-class Facing : public ::testing::Test {
+// The movement axes on the virtual input source, on from SetUp to TearDown: the controller's own
+// frame reads the stick from there.
+class VirtualInputTest : public ::testing::Test {
  protected:
-  Facing() : level(kRoom) {}
   void SetUp() override {
     platform::InputSystem& input = platform::InputSystem::Get();
     input.DefineAction("Move Horizontal", platform::InputActionType::Axis);
     input.DefineAction("Move Vertical", platform::InputActionType::Axis);
     AutoTestVirtualActions::Enable();
+  }
+  void TearDown() override { AutoTestVirtualActions::Disable(); }
+};
+
+// An enemy on its cell with a 1 x 2 x 1 body on the hit-box layer.
+inline HitRecordingEnemy& EnemyWithBody(ClassLevel& level, const std::string& name, Vec3 at) {
+  HitRecordingEnemy& e = level.AddGridEnemy(name, at);
+  AddBody(level.rt, e);
+  engine::Physics::SyncTransforms();
+  return e;
+}
+
+class Facing : public VirtualInputTest {
+ protected:
+  Facing() : level(kRoom) {}
+  void SetUp() override {
+    VirtualInputTest::SetUp();
     hero = &level.AddClassHero<WardenCharacter>(At(8, 8), 0.0f, ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
     controller = &ClassLevel::ControllerOf(*hero);
     CustomUtils::ResetCachedLayerMasks();
@@ -67,13 +85,7 @@ class Facing : public ::testing::Test {
     controller->forwardCollider = &box;
     engine::Physics::SyncTransforms();
   }
-  void TearDown() override { AutoTestVirtualActions::Disable(); }
-  HitRecordingEnemy& Enemy(const std::string& name, Vec3 at) {
-    HitRecordingEnemy& e = level.AddGridEnemy(name, at);
-    test::AddBody(level.rt, e);
-    engine::Physics::SyncTransforms();
-    return e;
-  }
+  HitRecordingEnemy& Enemy(const std::string& name, Vec3 at) { return EnemyWithBody(level, name, at); }
   void TurnRig(float yaw) { rig->transform().SetEulerAngles({0.0f, yaw, 0.0f}); }
 
   struct Level : ClassLevel {

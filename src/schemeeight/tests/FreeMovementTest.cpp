@@ -17,30 +17,23 @@
 #include "platform/input/InputMapping.h"
 #include "player/PlayerController.h"
 #include "schemeeight/SchemeEightState.h"
+#include "schemeeight/tests/FacingTestLevel.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 
 namespace game {
 namespace {
 
 using engine::Vec3;
+using test::At;
 using test::ClassLevel;
 using test::HitRecordingEnemy;
 
 // Line i is world x = 2i, character j world z = 2j.
-constexpr const char* kHall =
-    "#########\n"
-    "#.......#\n"
-    "#.......#\n"
-    "#.......#\n"
-    "#.......#\n"
-    "#.......#\n"
-    "#########\n";
-
-Vec3 At(float x, float z) { return {x, 0.0f, z}; }
+const std::string kHall = test::WalledRoom(5, 7);
 
 class Capsule : public ::testing::Test {
  protected:
-  explicit Capsule(const char* picture = kHall, Vec3 start = At(6, 8)) : level(picture), start_(start) {}
+  explicit Capsule(const std::string& picture = kHall, Vec3 start = At(6, 8)) : level(picture), start_(start) {}
   void SetUp() override {
     hero = &level.AddClassHero<WardenCharacter>(start_, 0.0f, ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
     controller = &ClassLevel::ControllerOf(*hero);

@@ -113,6 +113,27 @@ struct StepCase {
   const char* expected;  // "Near", "Far", "Barrel" or "" for none
 };
 
+// Near alone, 12 m ahead behind a wall, seen a moment before the update.
+void NearSeenBehindAWall(TargetScene& s, EnemyCharacter& near, EnemyCharacter& far, ContainerDestructable& barrel) {
+  s.rt.DestroyImmediate(&far.sceneObject());
+  s.rt.DestroyImmediate(&barrel.sceneObject());
+  near.transform().SetPosition({0, 0, 12});
+  s.Wall({0, 1, 6}, {8, 4, 0.5f});
+  s.Controller().MarkSchemeEightTargetSeen(&near);
+}
+
+// A ranged attack without a target while Far fights the hero from behind a wall at its back.
+void ShootingWhileFarFightsUnseen(TargetScene& s, EnemyCharacter& near, EnemyCharacter& far,
+                                  ContainerDestructable&) {
+  s.rt.DestroyImmediate(&near.sceneObject());
+  s.hero->targetCharacter = nullptr;
+  s.GiveBow();
+  s.hero->rangedAttackStarted = true;
+  far.transform().SetPosition({0, 0, -12});
+  s.Wall({0, 1, -6}, {8, 4, 0.5f});
+  s.Controller().RecordSchemeEightEnemyAttack(&far);
+}
+
 TEST(IntentTarget, StepsThatKeepOrReplaceTheResolversChoice) {
   const StepCase cases[] = {
       {"a pending tap keeps the target",
@@ -140,46 +161,19 @@ TEST(IntentTarget, StepsThatKeepOrReplaceTheResolversChoice) {
          s.controls->schemeEightMeleeAttackInputLatched = true;
        },
        "Barrel"},
-      {"a target out of sight stays through its hidden grace",
-       [](TargetScene& s, EnemyCharacter& near, EnemyCharacter& far, ContainerDestructable& barrel) {
-         s.rt.DestroyImmediate(&far.sceneObject());
-         s.rt.DestroyImmediate(&barrel.sceneObject());
-         near.transform().SetPosition({0, 0, 12});
-         s.Wall({0, 1, 6}, {8, 4, 0.5f});
-         s.Controller().MarkSchemeEightTargetSeen(&near);
-       },
-       "Near"},
+      {"a target out of sight stays through its hidden grace", NearSeenBehindAWall, "Near"},
       {"after its hidden grace a target out of sight is let go",
        [](TargetScene& s, EnemyCharacter& near, EnemyCharacter& far, ContainerDestructable& barrel) {
-         s.rt.DestroyImmediate(&far.sceneObject());
-         s.rt.DestroyImmediate(&barrel.sceneObject());
-         near.transform().SetPosition({0, 0, 12});
-         s.Wall({0, 1, 6}, {8, 4, 0.5f});
-         s.Controller().MarkSchemeEightTargetSeen(&near);
+         NearSeenBehindAWall(s, near, far, barrel);
          s.rt.StepSeconds(CustomConstants::SCHEME_EIGHT_TARGET_HIDDEN_GRACE + 0.1f, 0.02f);
        },
        ""},
-      {"in ranged combat with no enemy in view a destructible in view is shot",
-       [](TargetScene& s, EnemyCharacter& near, EnemyCharacter& far, ContainerDestructable&) {
-         s.rt.DestroyImmediate(&near.sceneObject());
-         s.hero->targetCharacter = nullptr;
-         s.GiveBow();
-         s.hero->rangedAttackStarted = true;
-         far.transform().SetPosition({0, 0, -12});  // fighting behind a wall
-         s.Wall({0, 1, -6}, {8, 4, 0.5f});
-         s.Controller().RecordSchemeEightEnemyAttack(&far);
-       },
+      {"in ranged combat with no enemy in view a destructible in view is shot", ShootingWhileFarFightsUnseen,
        "Barrel"},
       {"but not by a skill",
-       [](TargetScene& s, EnemyCharacter& near, EnemyCharacter& far, ContainerDestructable&) {
-         s.rt.DestroyImmediate(&near.sceneObject());
-         s.hero->targetCharacter = nullptr;
-         s.GiveBow();
-         s.hero->rangedAttackStarted = true;
+       [](TargetScene& s, EnemyCharacter& near, EnemyCharacter& far, ContainerDestructable& barrel) {
          s.Controller().IsSchemeEightSkillTargeting = true;
-         far.transform().SetPosition({0, 0, -12});
-         s.Wall({0, 1, -6}, {8, 4, 0.5f});
-         s.Controller().RecordSchemeEightEnemyAttack(&far);
+         ShootingWhileFarFightsUnseen(s, near, far, barrel);
        },
        ""},
       {"in melee-only combat a far fighting enemy is marked",

@@ -4,6 +4,7 @@
 // once a frame has run) and forward hit zones of their own, walls on the dungeon layer and crates.
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "combat/CustomAttack.h"
 #include "engine/Engine.h"
@@ -27,9 +28,12 @@ class SightScene {
   PlayerCharacter* hero = nullptr;
   PlayerControls* controls = nullptr;
 
-  SightScene() {
+  SightScene() : SightScene(std::type_identity<WardenCharacter>{}) {}
+  // A hero of another class, such as a Ranger with its bow.
+  template <class Hero>
+  explicit SightScene(std::type_identity<Hero>) {
     CustomUtils::ResetCachedLayerMasks();
-    hero = &scene.AddHero<WardenCharacter>();
+    hero = &scene.AddHero<Hero>();
     controls = &hero->sceneObject().AddComponent<PlayerControls>();
     controls->controlScheme = ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE;
     hero->Controller()->controls = controls;

@@ -1,7 +1,8 @@
 // The summon under scheme 8: without an enemy in front the creature takes the first free cell of
 // the camera-relative order (the cell in the camera's 8-way direction first); with an enemy the
 // hero faces, it takes the best scored cell next to that enemy and faces it; a summon whose cells
-// are all gone by the time it starts creates nothing and gives its energy back.
+// are all gone by the time it starts creates nothing and gives its energy back. An enemy summoner
+// fighting under these rules takes the same order around its own facing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "combat/SummonMinionAction.h"
 #include "combat/tests/SkillActionTestLevel.h"
 #include "dungeon/DataModel.h"
+#include "enemies/EnemyAIController.h"
 
 namespace game::test {
 namespace {
@@ -131,6 +133,57 @@ TEST_F(SchemeEightSummon, ASummonWhoseCellsAreGoneCreatesNothingAndRefunds) {
   EXPECT_FALSE(summon.StartAction());
   EXPECT_EQ(SkillActionLevel::EnergyOf(hero).StatCurrentValue(), energy);
   EXPECT_EQ(Wolf(), nullptr);
+}
+
+// An enemy summoner at (6, 20) in the hall the hero summons in, with `held` cells taken by
+// standing targets and `stepped` ones claimed by an enemy stepping into them; the creature takes the first free cell of the fixed order around the
+// summoner's own facing, whatever the camera looks at, and keeps the summoner's yaw.
+TEST(SchemeEightEnemySummon, UsesTheSameOrderAroundItsOwnFacing) {
+  struct Case {
+    const char* what;
+    float yaw;
+    std::vector<Vec3> held, stepped;
+    Vec3 creature;
+  } cases[] = {
+      {"facing east, the cell ahead", 0.0f, {}, {}, {6, 0, 22}},
+      {"facing west, the cell ahead", 180.0f, {}, {}, {6, 0, 18}},
+      {"the cell ahead held: ahead and to the left", 0.0f, {{6, 0, 22}}, {}, {4, 0, 22}},
+      {"ahead and ahead-left held: ahead and to the right", 0.0f, {{6, 0, 22}, {4, 0, 22}}, {}, {8, 0, 22}},
+      {"the cell ahead stepped into: ahead and to the left", 0.0f, {}, {{6, 0, 22}}, {4, 0, 22}},
+      // A diagonal facing has no sides: after the cell ahead comes the one two ahead.
+      {"facing south-east, the cell ahead held", 45.0f, {{8, 0, 22}}, {}, {10, 0, 24}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SkillActionLevel hall;
+    RangerCharacter& ranger = hall.AddClassHero<RangerCharacter>({6, 0, 6});
+    ranger.Controller()->controls->controlScheme = ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE;
+    engine::SceneObject& view = hall.rt.CreateObject("CameraRig");
+    view.transform().SetParent(&ranger.transform(), false);
+    view.transform().SetEulerAngles({0, 90.0f, 0});  // looking south: the camera plays no part
+    ranger.cameraBack = &view;
+    TargetEnemy& shaman = hall.AddTarget("Shaman", {6, 0, 20}, c.yaw);
+    for (const Vec3& at : c.held) hall.AddTarget("Blocker", at);
+    TargetEnemy& walker = hall.AddTarget("Walker", {12, 0, 28});
+    for (const Vec3& at : c.stepped)
+      EnemyAIController::ReserveSchemeEightCell(*DataModel::Instance().GetCellAtPosition(at), &walker);
+    engine::SceneObject& holder = hall.rt.CreateObject("Shaman summon");
+    holder.transform().SetParent(&shaman.transform(), false);
+    auto& action = holder.AddComponent<SummonMinionAction>();
+    action.Init(nullptr, &shaman);
+    action.minionTemplate = &WolfTemplate(hall.rt);
+    hall.Frames(1);
+    ASSERT_TRUE(CustomController::EnemyAIOf(shaman.controller.Get())->UsesSchemeEightCombat());
+    ASSERT_TRUE(SkillActionLevel::Use(action));
+    EXPECT_EQ(action.schemeEightFocusEnemy.Get(), nullptr);
+    EnemyCharacter* wolf = nullptr;
+    for (EnemyCharacter* e : hall.rt.FindAll<EnemyCharacter>())
+      if (!dynamic_cast<TargetEnemy*>(e)) wolf = e;
+    ASSERT_NE(wolf, nullptr);
+    EXPECT_FLOAT_EQ(wolf->transform().position().x, c.creature.x);
+    EXPECT_FLOAT_EQ(wolf->transform().position().z, c.creature.z);
+    EXPECT_NEAR(std::remainder(wolf->transform().eulerAngles().y - c.yaw, 360.0f), 0.0f, 1e-2f);
+  }
 }
 
 }  // namespace

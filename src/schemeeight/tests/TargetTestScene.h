@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/render/Camera.h"
@@ -21,7 +22,9 @@ struct TargetScene : SightScene {
   engine::Camera* camera = nullptr;
   std::vector<SchemeEightTargetCandidate> list;
 
-  TargetScene() {
+  TargetScene() : TargetScene(std::type_identity<WardenCharacter>{}) {}
+  template <class Hero>
+  explicit TargetScene(std::type_identity<Hero> kind) : SightScene(kind) {
     engine::SceneObject& rig = rt.CreateObject("Camera rig");
     rig.transform().SetPosition({0, 2, -3});
     camera = &rig.AddComponent<engine::Camera>();

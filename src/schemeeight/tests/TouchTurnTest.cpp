@@ -28,9 +28,8 @@ using engine::Vec2;
 using engine::Vec3;
 using engine::ui::PointerEventData;
 using engine::ui::RectTransform;
+using test::At;
 using test::HitRecordingEnemy;
-
-Vec3 At(float x, float z) { return {x, 0.0f, z}; }
 
 // The hall with a drag zone and the movement stick on a canvas: 0.3 cm are 30 pixels.
 class TouchHall : public test::CameraHall {
@@ -39,7 +38,6 @@ class TouchHall : public test::CameraHall {
     platform::DeviceFacts::StandIn().dpi = 254;
     engine::Display::Main().systemWidth = engine::Screen::Current().width;
     CameraHall::SetUp();
-    zone = &level.rt.CreateObject("Zone").AddComponent<RotatePlayerCameraScript>();
     auto& canvasObject = level.rt.CreateObject("Canvas");
     canvasObject.AddComponent<engine::ui::Canvas>();
     canvasObject.AddComponent<RectTransform>().SetSize({1000, 600});
@@ -58,13 +56,7 @@ class TouchHall : public test::CameraHall {
     stick->handle = &handle.AddComponent<RectTransform>();
     stickObject.SetActive(true);
     controller.controls->joystick = stick;
-    level.Frames(1);
-  }
-  static PointerEventData Finger(int id, Vec2 at) {
-    PointerEventData e;
-    e.pointerId = id;
-    e.position = e.pressPosition = at;
-    return e;
+    zone = &DragZone();
   }
   // The hero faces `heroYaw` while the camera rig looks along `rigYaw`.
   void Pose(float heroYaw, float rigYaw) {
