@@ -229,6 +229,23 @@ TEST_F(TouchHall, WithTheStickHeldATurnTowardATargetTurnsOnlyTheCamera) {
   EXPECT_NEAR(HeroYaw(), -90.0f, 1.0f);
 }
 
+TEST_F(TouchHall, ATappedTargetTurnsTheCameraOnlyForATouchAllowedToTurn) {
+  HitRecordingEnemy& enemy = Enemy("Left", At(5, 6));
+  struct Case {
+    const char* name;
+    bool fromTurnZone, isTouch, stickTapTurns, turns;
+  };
+  for (Case c : {Case{"finger on the drag zone", true, true, true, true}, Case{"mouse", true, false, true, false},
+                 Case{"finger on the movement stick", false, true, true, true},
+                 Case{"finger on the movement stick, its tap turn off", false, true, false, false}}) {
+    SCOPED_TRACE(c.name);
+    ScopedConstantOverride stickTurn(CustomConstants::SCHEME_EIGHT_MOVE_JOYSTICK_TAP_TURN, c.stickTapTurns);
+    Pose(0.0f, 0.0f);
+    controller.TurnSchemeEightTowardTappedTarget({.fromTurnZone = c.fromTurnZone, .isTouch = c.isTouch}, &enemy);
+    EXPECT_EQ(Driver().IsTurning(), c.turns);
+  }
+}
+
 // ---- The "Quick Turn" key ----
 
 TEST_F(TouchHall, TheQuickTurnKeyRecentresWithoutAMarkedOrVisibleEnemy) {
