@@ -193,33 +193,45 @@ TEST(EnemyChargeSchemeEight, AHeroWhoStepsOutOfTheLaneIsNotStruck) {
 }
 
 TEST(EnemyChargeSchemeEight, ACellTakenDuringTheRunRollsTheStepBackAndCancels) {
-  ChargeLevel level(2, 7);
-  EnemyCharacter& orc = level.Melee<IdleEnemyAI>("orc", level.At(6, 6));
-  level.Frame();
-  engine::LogCapture log;
-  level.charge->StartAction();
-  ASSERT_TRUE(level.charger->movementStarted);
-  Cell* taken = level.At(2, 4);
-  bool stepped = false;
-  level.RunToTheEnd([&] {
-    // The orc steps into the cell the charger is running into.
-    if (!stepped && level.Ai().reservedDestination == taken &&
-        level.charger->transform().position().z > EnemyLevel::Pos(level.At(2, 3)).z + 0.5f) {
-      if (orc.lastCellPosition) level.grid->RemoveOccupiedCell(orc.lastCellPosition, &orc);
+  struct Case {
+    const char* name;
+    int heroX, heroY;
+    std::pair<int, int> from, to, taken;
+  } cases[] = {
+      {"the cell ahead", 2, 7, {2, 3}, {2, 4}, {2, 4}},
+      {"a flank of a diagonal step", 7, 7, {3, 3}, {4, 4}, {3, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChargeLevel level(c.heroX, c.heroY);
+    EnemyCharacter& orc = level.Melee<IdleEnemyAI>("orc", level.At(8, 1));
+    level.Frame();
+    engine::LogCapture log;
+    level.charge->StartAction();
+    ASSERT_TRUE(level.charger->movementStarted);
+    Cell* from = level.At(c.from.first, c.from.second);
+    Cell* taken = level.At(c.taken.first, c.taken.second);
+    bool stepped = false;
+    level.RunToTheEnd([&] {
+      // The orc steps in while the charger is half-way into the next cell.
+      if (stepped || level.Ai().reservedDestination != level.At(c.to.first, c.to.second) ||
+          engine::Vec3::Distance(level.charger->transform().position(), EnemyLevel::Pos(from)) < 0.5f)
+        return;
+      level.grid->RemoveOccupiedCell(orc.lastCellPosition, &orc);
       orc.transform().SetPosition(EnemyLevel::Pos(taken));
       orc.lastCellPosition = orc.targetCellPosition = orc.lastOccupiedCell = taken;
       level.grid->SetCellOccupied(taken, &orc);
       stepped = true;
-    }
-  });
-  ASSERT_TRUE(stepped);
-  EXPECT_EQ(level.charger->transform().position(), EnemyLevel::Pos(level.At(2, 3)));
-  EXPECT_EQ(level.At(2, 3)->GetOccupiedEntity(), level.charger);
-  EXPECT_EQ(taken->GetOccupiedEntity(), &orc);
-  EXPECT_EQ(ReservedCount(), 0u);
-  EXPECT_FALSE(level.Ai().hasSchemeEightStepReservation);
-  EXPECT_EQ(Strikes(log), 0);
-  EXPECT_FALSE(level.Ai().schemeEightEnemyChargeCommitted);
+    });
+    ASSERT_TRUE(stepped);
+    EXPECT_EQ(level.charger->transform().position(), EnemyLevel::Pos(from));
+    EXPECT_EQ(from->GetOccupiedEntity(), level.charger);
+    EXPECT_EQ(taken->GetOccupiedEntity(), &orc);
+    EXPECT_EQ(ReservedCount(), 0u);
+    EXPECT_FALSE(level.Ai().hasSchemeEightStepReservation);
+    EXPECT_EQ(Strikes(log), 0);
+    EXPECT_FALSE(level.Ai().schemeEightEnemyChargeCommitted);
+  }
 }
 
 }  // namespace
