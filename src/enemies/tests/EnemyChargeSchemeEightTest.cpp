@@ -1,6 +1,6 @@
 // Monsters charging a freely moving hero (control scheme 8): the eight-way line toward the hero,
 // the refusals before the start, the run cell by cell on reserved steps, the single blow, a hero
-// who leaves the lane and a cell taken in the middle of the run.
+// who leaves the lane, a cell taken in the middle of the run and a charger frozen on its way.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -232,6 +232,29 @@ TEST(EnemyChargeSchemeEight, ACellTakenDuringTheRunRollsTheStepBackAndCancels) {
     EXPECT_EQ(Strikes(log), 0);
     EXPECT_FALSE(level.Ai().schemeEightEnemyChargeCommitted);
   }
+}
+
+// Frozen just as it enters a cell, the charger keeps that cell instead of walking back a cell.
+TEST(EnemyChargeSchemeEight, AChargerFrozenOnACellBoundaryEndsItsRunOnThatCell) {
+  ChargeLevel level(2, 7);
+  engine::LogCapture log;
+  level.charge->StartAction();
+  ASSERT_TRUE(level.charger->movementStarted);
+  Cell* boundary = level.At(2, 4);
+  int frozenFrames = 0;
+  level.RunToTheEnd([&] {
+    if (frozenFrames == 0 &&
+        engine::Vec3::Distance(level.charger->transform().position(), EnemyLevel::Pos(boundary)) <= 0.02f)
+      level.charger->frozen = true;
+    if (level.charger->frozen && ++frozenFrames > 5) level.charger->frozen = false;
+  });
+  ASSERT_GT(frozenFrames, 0);
+  EXPECT_EQ(level.charger->transform().position(), EnemyLevel::Pos(boundary));
+  EXPECT_EQ(boundary->GetOccupiedEntity(), level.charger);
+  EXPECT_NE(level.At(2, 3)->GetOccupiedEntity(), level.charger);
+  EXPECT_EQ(ReservedCount(), 0u);
+  EXPECT_EQ(Strikes(log), 0);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Break cancelCharge: " + level.At(2, 5)->ToString()));
 }
 
 }  // namespace
