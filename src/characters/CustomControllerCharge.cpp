@@ -182,7 +182,7 @@ bool CustomController::TryCalculateSchemeEightEnemyChargePath(CustomCharacter* t
   ClearSchemeEightEnemyChargePlan();
   destination = nullptr;
   EnemyAIController* enemy = AsEnemyAI();
-  auto* self = dynamic_cast<EnemyCharacter*>(character.Get());
+  EnemyCharacter* self = enemy ? enemy->Character() : nullptr;
   DataModel* grid = DataModel::InstanceIfSet();
   if (!enemy || !self || !grid || !enemy->UsesSchemeEightCombat() || self->friendly) return false;
   const PlayerCharacter* hero = CustomCharacter::HeroOf(target);
