@@ -9,6 +9,8 @@
 
 #include "enemies/tests/EnemyFreeMovementTestLevel.h"
 #include "engine/core/Log.h"
+#include "types/CustomConstants.h"
+#include "types/ScopedConstantOverride.h"
 
 namespace game::test {
 namespace {
@@ -113,6 +115,34 @@ TEST(EnemyChargeSchemeEight, AChargeRunsTheLineToTheHeroStopsOnItsDestinationAnd
     EXPECT_EQ(level.charger->orientation, c.heading);
     EXPECT_FALSE(level.Ai().schemeEightEnemyChargeCommitted);
     EXPECT_TRUE(level.Ai().chargePath.empty());
+  }
+}
+
+TEST(EnemyChargeSchemeEight, APlanRunsAtMostNineCellsAlongAnAxisAndSixDiagonallyAndNineCellsAway) {
+  std::string wide = std::string(15, '#') + "\n";
+  for (int i = 0; i < 13; ++i) wide += "#" + std::string(13, '.') + "#\n";
+  wide += std::string(15, '#') + "\n";
+  struct Case {
+    const char* name;
+    int heroX, heroY;
+    bool rangeSwitch;
+    int cells;  // 0: refused
+  } cases[] = {
+      {"ten cells along a row, out of range", 1, 11, true, 0},
+      {"ten cells along a row, the range switch off", 1, 11, false, 9},
+      {"eleven cells along a row: the nine steps run out", 1, 12, false, 0},
+      {"six cells diagonally, in range", 7, 7, true, 5},
+      {"seven cells diagonally, the range switch off", 8, 8, false, 6},
+      {"eight cells diagonally: the six steps run out", 9, 9, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedConstantOverride range(CustomConstants::SCHEME_EIGHT_ENEMY_CHARGE_MATCH_PLAYER_RANGE, c.rangeSwitch);
+    ChargeLevel level(c.heroX, c.heroY, 1, 1, wide);
+    CellPtr destination = nullptr;
+    EXPECT_EQ(level.Ai().TryCalculateSchemeEightEnemyChargePath(level.hero, destination), c.cells > 0);
+    EXPECT_EQ(level.Ai().chargePath.size(), static_cast<std::size_t>(c.cells));
+    EXPECT_EQ(destination, c.cells > 0 ? level.Ai().chargePath.back() : nullptr);
   }
 }
 
