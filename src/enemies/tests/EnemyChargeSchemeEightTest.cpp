@@ -28,6 +28,13 @@ constexpr const char* kHall =
     "#........#\n"
     "##########\n";
 
+// Thirteen by thirteen open cells, for runs near the nine-cell range.
+std::string WideHall() {
+  std::string picture = std::string(15, '#') + "\n";
+  for (int i = 0; i < 13; ++i) picture += "#" + std::string(13, '.') + "#\n";
+  return picture + std::string(15, '#') + "\n";
+}
+
 std::size_t ReservedCount() {
   const SchemeEightStepReservations* r = SchemeEightStepReservations::Find();
   return r ? r->cells.size() : 0;
@@ -45,10 +52,12 @@ class ChargeLevel : public FreeLevel {
   EnemyCharacter* charger = nullptr;
   EnemyChargeAction* charge = nullptr;
 
-  ChargeLevel(int heroX, int heroY, int chargerX = 2, int chargerY = 2, const std::string& picture = kHall)
+  // With `triggers` naming the charge start the rush waits for the wind-up's StartCharge.
+  ChargeLevel(int heroX, int heroY, int chargerX = 2, int chargerY = 2, const std::string& picture = kHall,
+              const std::vector<std::string>& triggers = {})
       : FreeLevel(picture) {
     hero = &FreeHero(At(heroX, heroY), 180.0f);
-    charger = &Caster("minotaur", At(chargerX, chargerY), 0.0f, {}, [&](engine::SceneObject& o, EnemyCharacter&) {
+    charger = &Caster("minotaur", At(chargerX, chargerY), 0.0f, triggers, [&](engine::SceneObject& o, EnemyCharacter&) {
       charge = &AddAction<EnemyChargeAction>(o, "Charge");
     });
     Equip(*charger);
@@ -119,9 +128,7 @@ TEST(EnemyChargeSchemeEight, AChargeRunsTheLineToTheHeroStopsOnItsDestinationAnd
 }
 
 TEST(EnemyChargeSchemeEight, APlanRunsAtMostNineCellsAlongAnAxisAndSixDiagonallyAndNineCellsAway) {
-  std::string wide = std::string(15, '#') + "\n";
-  for (int i = 0; i < 13; ++i) wide += "#" + std::string(13, '.') + "#\n";
-  wide += std::string(15, '#') + "\n";
+  const std::string wide = WideHall();
   struct Case {
     const char* name;
     int heroX, heroY;
@@ -160,6 +167,33 @@ TEST(EnemyChargeSchemeEight, AnAttackingMonsterChargesAFreelyMovingHero) {
   EXPECT_TRUE(Cell::Same(level.charger->GetCellPosition(), level.At(5, 5)));
   EXPECT_EQ(Strikes(log), 1);
   EXPECT_FALSE(level.charge->CanUse());  // refreshing
+}
+
+// The commitment comes before the wind-up; a hero who has left the range by its end is not run at.
+TEST(EnemyChargeSchemeEight, AfterTheWindUpTheRunStartsOnlyWhileTheCommittedHeroIsInRange) {
+  struct Case {
+    const char* name;
+    int heroToY;
+    bool runs;
+  } cases[] = {
+      {"the hero waits", 6, true},
+      {"the hero has gone eleven cells away", 12, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChargeLevel level(1, 6, 1, 1, WideHall(), {"ChargeStart"});
+    level.charge->StartAction();
+    EXPECT_TRUE(level.charger->chargeRequested);
+    EXPECT_TRUE(level.Ai().schemeEightEnemyChargeCommitted);
+    EXPECT_FALSE(level.charger->movementStarted) << "rushed before its wind-up";
+    ASSERT_TRUE(EnemyLevel::MoveHero(*level.hero, level.At(1, c.heroToY)));
+    level.charge->StartCharge();
+    EXPECT_EQ(level.charger->movementStarted, c.runs);
+    EXPECT_FALSE(level.charger->chargeRequested);
+    EXPECT_EQ(level.Ai().schemeEightEnemyChargeCommitted, c.runs);
+    level.RunToTheEnd();
+    EXPECT_TRUE(Cell::Same(level.charger->GetCellPosition(), level.At(1, c.runs ? 5 : 1)));
+  }
 }
 
 TEST(EnemyChargeSchemeEight, AWallABlockedOrAnOccupiedCellOnTheLineRefusesThePlan) {
