@@ -6,6 +6,7 @@
 #include "dungeon/CustomLevel.h"
 #include "dungeon/DataModel.h"
 #include "dungeon/LevelManager.h"
+#include "enemies/EnemyAIController.h"
 #include "engine/physics/Physics.h"
 #include "foundation/CustomUtils.h"
 #include "world/CustomDestructable.h"
@@ -72,6 +73,9 @@ bool CustomCharacter::InMeleeRange(const CustomCharacter* target) const {
 }
 
 bool CustomCharacter::CanCharge() {
+  // An enemy fighting a freely moving hero plans its own eight-way run.
+  if (CustomController* c = controller.Get(); c && c->IsFreeMovementEnemyCharge())
+    return c->CanPlanSchemeEightEnemyCharge(c->AsEnemyAI()->targetCharacter.Get());
   raycastVector = {transform().position().x, kChargeRayHeight, transform().position().z};
   CustomUtils::RaycastHitBuffer hits = CustomUtils::RentRaycastHits();
   const int count =

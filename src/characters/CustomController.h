@@ -281,7 +281,13 @@ class CustomController : public engine::Component {
   bool IsCommittedSchemeEightEnemyChargeTargetInRange() const {
     return IsSchemeEightEnemyChargeTargetInRange(schemeEightEnemyChargeTarget.Get());
   }
-  bool CanPlanSchemeEightEnemyCharge(const CustomCharacter* target) const;
+  // The committed run still aims at `target`, or a fresh free-movement plan toward it succeeds.
+  bool CanPlanSchemeEightEnemyCharge(CustomCharacter* target);
+  // The free-movement plan: a straight run in one of eight headings toward the hero, ending on
+  // the first cell from which the hero stands ahead and in melee reach.
+  bool TryCalculateSchemeEightEnemyChargePath(CustomCharacter* target, CellPtr& destination);
+  // Plans, turns the enemy to the charge heading and commits the run to `target`.
+  bool CommitSchemeEightEnemyCharge(CustomCharacter* target);
   // The target stands on one of the three cells ahead of `origin` in `direction`.
   bool IsSchemeEightChargeTargetInForwardCells(const Cell* origin, Orientation direction,
                                                const CustomCharacter* target) const;
@@ -290,6 +296,9 @@ class CustomController : public engine::Component {
                                               const CustomCharacter* target) const;
   // Half the width of a body collider measured along a direction.
   static float GetHalfWidthAlong(const engine::Collider* body, engine::Vec3 direction);
+  // After a free-movement run: may the charger strike the hero it aimed at? Turns it to face the
+  // hero on the way.
+  bool IsSchemeEightEnemyChargeStrikeAllowed(CustomCharacter* hero, const Cell* reachedDestination);
 
   // ---- Sounds and animation-event hooks ----
   virtual void PlayFootstepRun(const std::string& soundName);

@@ -14,6 +14,7 @@
 #include "dungeon/DataModel.h"
 #include "dungeon/LevelManager.h"
 #include "enemies/EnemyAIController.h"
+#include "enemies/EnemyCharacter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/services/NumberFormat.h"
@@ -51,6 +52,26 @@ void ResetChargeTriggers(CustomCharacter* c) {
 engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0.0f, v.z}; }
 
 std::string TwoDecimals(float value) { return engine::ToStringInvariant(value, "F2"); }
+
+// A free-movement charge runs at most nine cells along an axis and as far diagonally (9 / sqrt 2).
+constexpr int kChargeAxisSteps = 9;
+constexpr int kChargeDiagonalSteps = 6;
+// Within this distance of a cell's position the body has entered the cell.
+constexpr float kCellArrivalDistance = 0.02f;
+
+float Wrap360(float degrees) {
+  degrees = std::fmod(degrees, 360.0f);
+  return degrees < 0.0f ? degrees + 360.0f : degrees;
+}
+
+// The nearest of the eight compass headings toward `to`; false when the two points coincide.
+bool SchemeEightChargeHeading(engine::Vec3 from, engine::Vec3 to, float& heading) {
+  const engine::Vec3 d = Flat(to - from);
+  if (d.x * d.x + d.z * d.z <= 0.001f) return false;
+  const float yaw = Wrap360(std::atan2(d.x, d.z) * engine::Mathf::Rad2Deg);
+  heading = Wrap360(CustomUtils::Round(yaw / 45.0f) * 45.0f);
+  return true;
+}
 
 }  // namespace
 
@@ -150,11 +171,62 @@ bool CustomController::IsSchemeEightEnemyChargeTargetInRange(const CustomCharact
   return offset.x * offset.x + offset.z * offset.z <= kSchemeEightEnemyChargeRangeSquared;
 }
 
-bool CustomController::CanPlanSchemeEightEnemyCharge(const CustomCharacter* target) const {
-  // Planning a fresh free-movement run belongs to the enemy's free-movement combat; until it
-  // plans, only a committed run counts.
-  return schemeEightEnemyChargeCommitted && schemeEightEnemyChargeTarget.Get() == target &&
-         schemeEightEnemyChargeDestination && !chargePath.empty();
+bool CustomController::CanPlanSchemeEightEnemyCharge(CustomCharacter* target) {
+  if (schemeEightEnemyChargeCommitted)
+    return schemeEightEnemyChargeTarget.Get() == target && schemeEightEnemyChargeDestination && !chargePath.empty();
+  CellPtr destination = nullptr;
+  return TryCalculateSchemeEightEnemyChargePath(target, destination);
+}
+
+bool CustomController::TryCalculateSchemeEightEnemyChargePath(CustomCharacter* target, CellPtr& destination) {
+  ClearSchemeEightEnemyChargePlan();
+  destination = nullptr;
+  EnemyAIController* enemy = AsEnemyAI();
+  EnemyCharacter* self = enemy ? enemy->Character() : nullptr;
+  DataModel* grid = DataModel::InstanceIfSet();
+  if (!enemy || !self || !grid || !enemy->UsesSchemeEightCombat() || self->friendly) return false;
+  const PlayerCharacter* hero = CustomCharacter::HeroOf(target);
+  if (!hero || !hero->isAlive || !CustomUtils::IsFreeMovement(hero) || !IsSchemeEightEnemyChargeTargetInRange(target))
+    return false;
+  float heading = 0.0f;
+  if (!SchemeEightChargeHeading(self->transform().position(), target->transform().position(), heading)) return false;
+  const Orientation direction = OrientationMethods::GetOrientationByRotationDegree(heading);
+  const engine::Quat facing = engine::Quat::AngleAxis(heading, engine::Vec3::up());
+  const int steps = EnemyAIController::IsDiagonal(direction) ? kChargeDiagonalSteps : kChargeAxisSteps;
+  CellPtr from = self->GetCellPosition();
+  for (int i = 0; from && i < steps; ++i) {
+    CellPtr next = grid->GetNeighbourCell(from, direction);
+    if (!next || !next->walkable || next->blocked || next->IsOccupiedByAnotherEntity(self) ||
+        !enemy->IsSchemeEightChargeStepClear(from, next, facing))
+      break;
+    chargePath.push_back(next);
+    if (IsSchemeEightChargeTargetInForwardCells(next, direction, target) &&
+        EnemyAIController::IsSchemeEightMeleeCellInRange(self, target, enemy->GetSchemeEightCellPosition(next),
+                                                        std::nullopt)) {
+      destination = schemeEightEnemyChargeDestination = next;
+      return true;
+    }
+    from = next;
+  }
+  chargePath.clear();
+  return false;
+}
+
+bool CustomController::CommitSchemeEightEnemyCharge(CustomCharacter* target) {
+  schemeEightEnemyChargeCommitted = false;
+  CellPtr destination = nullptr;
+  CustomCharacter* c = character.Get();
+  float heading = 0.0f;
+  if (!TryCalculateSchemeEightEnemyChargePath(target, destination) ||
+      !SchemeEightChargeHeading(c->transform().position(), target->transform().position(), heading))
+    return false;
+  heading = std::clamp(heading, 0.0f, 360.0f);
+  c->transform().SetRotation(engine::Quat::AngleAxis(heading, engine::Vec3::up()));
+  c->orientation = c->targetOrientation = OrientationMethods::GetOrientationByRotationDegree(heading);
+  schemeEightEnemyChargeTarget = target;
+  schemeEightEnemyChargeDirection = c->orientation;
+  schemeEightEnemyChargeCommitted = destination != nullptr;
+  return schemeEightEnemyChargeCommitted;
 }
 
 bool CustomController::IsSchemeEightChargeTargetInForwardCells(const Cell* origin, Orientation direction,
@@ -221,7 +293,7 @@ float CustomController::GetHalfWidthAlong(const engine::Collider* body, engine::
   return std::max(bounds.extents.x, bounds.extents.z);
 }
 
-// ---- The run (enemies on the grid) ----
+// ---- The run (enemies; the hero's controller glides its own way) ----
 
 engine::Routine CustomController::ChargeForwardRoutine(engine::Vec3 to, bool turnOffChargeAnimationAtTheEnd) {
   engine::Ref<CustomCharacter> self = character;
@@ -245,42 +317,75 @@ engine::Routine CustomController::ChargeForwardRoutine(engine::Vec3 to, bool tur
     model->AnimationStart(model->A__CHARGE);
   }
   const CellPtr destination = grid->GetCellAtPosition(to);
+  // Under free movement each cell of the run is a reserved step of the enemy controller, and the
+  // run stops on the planned destination.
+  EnemyAIController* enemy = AsEnemyAI();
+  const bool free = enemy && enemy->UsesSchemeEightCombat() && schemeEightEnemyChargeDestination;
   c->lastOccupiedCell = c->GetCellPosition();
   c->targetCellPosition = nullptr;
-  SnapYaw(rotationDegree);
+  SnapYaw(free ? 45.0f : rotationDegree);
   const float cellDuration = runDuration / static_cast<float>(std::max<std::size_t>(chargePath.size(), 1));
 
   CellPtr forward = nullptr;
   bool cancel = false;
   bool rootInterrupted = false;
+  bool destinationReached = false;
+  bool undoFailed = false;
+  const auto undo = [&] {
+    if (!enemy->RollbackSchemeEightChargeStep()) undoFailed = true;
+  };
+  const auto arrived = [&](const Cell* cell) {
+    return (transform().position() - enemy->GetSchemeEightCellPosition(cell)).Magnitude() <= kCellArrivalDistance;
+  };
   float elapsed = 0.0f;
   int frames = 0;
   while (self) {
+    if (free && c->isAlive && !c->deathStarted && destination && arrived(destination)) {
+      destinationReached = true;
+      if (forward && Cell::Same(forward, destination) && !enemy->CompleteSchemeEightChargeStep()) undo();
+      break;
+    }
     if (++frames >= kFrameLimit) {
-      Release(c->lastOccupiedCell, c);
-      Release(c->targetCellPosition, c);
+      if (free) {
+        undo();
+      } else {
+        Release(c->lastOccupiedCell, c);
+        Release(c->targetCellPosition, c);
+      }
       engine::Log::Info("Break 100000 ");
       break;
     }
-    if (!c->isAlive) {
+    if (!c->isAlive || (free && c->deathStarted)) {
+      if (free) enemy->RollbackSchemeEightChargeStep();
       Release(c->lastOccupiedCell, c);
       Release(c->targetCellPosition, c);
       c->targetCellPosition = nullptr;
+      if (free) ClearSchemeEightEnemyChargePlan();
       co_return;
     }
     if (c->rooted) {
       rootInterrupted = true;
       turnOff = true;
     }
-    CellPtr current = c->GetCellPosition();
-    if (!forward || Cell::Same(current, forward)) {
+    const bool reached = forward && (free ? arrived(forward) : Cell::Same(c->GetCellPosition(), forward));
+    if (!forward || reached) {
+      // A reached cell is taken even when the run must stop there: undoing the step would carry
+      // the body back a whole cell.
+      if (free && reached && !enemy->CompleteSchemeEightChargeStep()) {
+        undo();
+        cancel = true;
+        break;
+      }
       if (c->frozen || c->stunned || rootInterrupted) {
         cancel = true;
         turnOff = true;
-      } else if (forward) {
+      } else if (reached && !free) {
         Release(c->lastOccupiedCell, c);
       }
+      CellPtr current = c->GetCellPosition();
       forward = current ? grid->GetNeighbourCell(current, c->orientation) : nullptr;
+      if (free && !cancel && forward && !enemy->BeginSchemeEightChargeStep(current, forward, transform().rotation()))
+        cancel = true;
       startPoint = transform().position();
       elapsed = 0.0f;
     }
@@ -294,11 +399,15 @@ engine::Routine CustomController::ChargeForwardRoutine(engine::Vec3 to, bool tur
     const bool occupied = forward->IsOccupiedByAnotherEntity(c);
     if (walkable && !occupied && !cancel) {
       c->targetCellPosition = forward;
-      c->lastOccupiedCell = current;
-      grid->SetCellOccupied(forward, c);
+      c->lastOccupiedCell = c->GetCellPosition();
+      if (!free) grid->SetCellOccupied(forward, c);
     } else {
-      Release(c->lastOccupiedCell, c);
-      Release(c->targetCellPosition, c);
+      if (free) {
+        undo();
+      } else {
+        Release(c->lastOccupiedCell, c);
+        Release(c->targetCellPosition, c);
+      }
       const std::string where = forward->ToString();
       if (cancel) engine::Log::Info("Break cancelCharge: " + where);
       if (destination && Cell::Same(forward, destination)) engine::Log::Info("Break sameCell: " + where);
@@ -308,8 +417,14 @@ engine::Routine CustomController::ChargeForwardRoutine(engine::Vec3 to, bool tur
     }
     const float t = std::clamp(elapsed / cellDuration, 0.0f, 1.0f);
     const engine::Vec3 aim = forward->GetPos();
-    transform().SetPosition({startPoint.x + (aim.x - startPoint.x) * t, startPoint.y,
-                             startPoint.z + (aim.z - startPoint.z) * t});
+    const engine::Vec3 next{startPoint.x + (aim.x - startPoint.x) * t, startPoint.y,
+                            startPoint.z + (aim.z - startPoint.z) * t};
+    if (free && !enemy->IsSchemeEightChargeMotionClear(next)) {
+      undo();
+      cancel = true;
+      break;
+    }
+    transform().SetPosition(next);
     if (!c->frozen && !c->stunned) elapsed += std::min(engine::Time::deltaTime(), MAX_STEP_FRAME_TIME);
     co_await engine::NextFrame{};
   }
@@ -317,6 +432,13 @@ engine::Routine CustomController::ChargeForwardRoutine(engine::Vec3 to, bool tur
 
   bool hitCharacter = false;
   if (!self) {
+    co_return;
+  }
+  CharacterModel* model = c->model.Get();
+  // The step could not be undone: the enemy controller settles the reserved step itself.
+  if (free && undoFailed && enemy->hasSchemeEightStepReservation) {
+    c->movingForward = false;
+    if (model) model->AnimationEnd(model->A__CHARGE);
     co_return;
   }
   Release(c->lastOccupiedCell, c);
@@ -327,14 +449,18 @@ engine::Routine CustomController::ChargeForwardRoutine(engine::Vec3 to, bool tur
     grid->SetCellOccupied(c->lastOccupiedCell, c);
   engine::Log::Info("Charge after occupied");
   RecalculateEnemyPaths();
-  CharacterModel* model = c->model.Get();
   if (turnOff && model) model->AnimationEnd(model->A__CHARGE);
 
   CellPtr ahead = c->lastOccupiedCell ? grid->GetNeighbourCell(c->lastOccupiedCell, c->orientation) : nullptr;
-  CustomCharacter* struck =
-      ahead && CharacterManager::IsInstanceSet() ? CharacterManager::Instance().GetCharacterAtPosition(ahead) : nullptr;
+  CustomCharacter* struck = free ? schemeEightEnemyChargeTarget.Get()
+                            : ahead && CharacterManager::IsInstanceSet()
+                                ? CharacterManager::Instance().GetCharacterAtPosition(ahead)
+                                : nullptr;
   engine::Log::Info("Charge after forward cell");
-  if (!rootInterrupted && struck && struck->isAlive && !struck->deathStarted && struck != c && c->usedAttack) {
+  const bool strikeAllowed = !free || (!rootInterrupted && IsSchemeEightEnemyChargeStrikeAllowed(
+                                                               struck, destinationReached ? destination : nullptr));
+  if (!rootInterrupted && struck && struck->isAlive && !struck->deathStarted && struck != c && strikeAllowed &&
+      c->usedAttack) {
     engine::Log::Info("Charge in interrupt");
     hitCharacter = true;
     const bool hero = CustomCharacter::HeroOf(struck) != nullptr;
@@ -344,7 +470,7 @@ engine::Routine CustomController::ChargeForwardRoutine(engine::Vec3 to, bool tur
     CustomCameraShaker::BigExplosion();
     struck->ShowHitEffect(c, HitEffectType::WHITE);
     c->usedAttack->interrupts = false;
-  } else if (!rootInterrupted && ahead && LevelManager::IsInstanceSet()) {
+  } else if (!rootInterrupted && !free && ahead && LevelManager::IsInstanceSet()) {
     const CustomLevel* level = LevelManager::Instance().GetCurrentLevel();
     if (CustomDestructable* destructible = level ? level->GetDestructableCell(ahead) : nullptr;
         destructible && destructible->IsDestructable()) {
@@ -353,7 +479,7 @@ engine::Routine CustomController::ChargeForwardRoutine(engine::Vec3 to, bool tur
     }
   }
   engine::Log::Info("Charge before ai controller");
-  if (auto* enemy = AsEnemyAI()) enemy->path.clear();
+  if (enemy) enemy->path.clear();
   c->movementStarted = false;
   c->movingForward = false;
 
@@ -364,6 +490,25 @@ engine::Routine CustomController::ChargeForwardRoutine(engine::Vec3 to, bool tur
   c->SetIdle();
   ClearSchemeEightEnemyChargePlan();
   engine::Log::Info("Charge end");
+}
+
+bool CustomController::IsSchemeEightEnemyChargeStrikeAllowed(CustomCharacter* hero, const Cell* reachedDestination) {
+  CustomCharacter* c = character.Get();
+  if (!c || !c->isAlive || c->deathStarted || c->rooted || c->stunned || c->frozen) return false;
+  if (!CustomCharacter::HeroOf(hero) || !hero->isAlive || hero->deathStarted) return false;
+  const Cell* origin = reachedDestination ? reachedDestination : c->GetCellPosition();
+  if (!IsSchemeEightChargeTargetInForwardCells(origin, schemeEightEnemyChargeDirection, hero) ||
+      !IsSchemeEightChargeTargetAheadOfTravel(transform().position(), schemeEightEnemyChargeDirection, hero) ||
+      !CustomUtils::IsCharacterAttackable(c, hero))
+    return false;
+  const engine::Vec3 toHero = Flat(hero->transform().position() - c->transform().position());
+  if (toHero.Magnitude() > 0.01f) {
+    c->transform().SetRotation(engine::Quat::LookRotation(toHero.Normalized(), engine::Vec3::up()));
+    SnapYaw(45.0f);
+    c->orientation = OrientationMethods::GetOrientationByRotationDegree(Wrap360(c->transform().eulerAngles().y));
+    c->targetOrientation = c->orientation;
+  }
+  return CustomUtils::IsWithinSchemeEightEnemyBasicMeleeReach(c, hero);
 }
 
 }  // namespace game

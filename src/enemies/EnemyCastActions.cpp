@@ -203,9 +203,10 @@ void EnemyChargeAction::StartAction() {
   CompleteLookups();
   EnemyCharacter* caster = Caster();
   if (!caster || !IsPlayerBeyondMinimumDistance()) return;
-  // Under free movement the run must be committed to its target first; the commitment comes
-  // with the free-movement charge steps, so such a charge is refused here.
-  if (EnemyAIController* ai = caster->Controller(); ai && ai->IsFreeMovementEnemyCharge()) {
+  // Under free movement the run is committed to its target (heading, line and destination)
+  // before anything starts.
+  if (EnemyAIController* ai = caster->Controller();
+      ai && ai->IsFreeMovementEnemyCharge() && !ai->CommitSchemeEightEnemyCharge(ai->targetCharacter.Get())) {
     caster->chargeRequested = false;
     caster->attackStarted = false;
     return;
@@ -234,7 +235,8 @@ void EnemyChargeAction::StartCharge() {
   EnemyCharacter* caster = Caster();
   EnemyAIController* ai = caster ? caster->Controller() : nullptr;
   if (!ai) return;
-  if (IsPlayerBeyondMinimumDistance() && ai->CanMoveForward()) {
+  const bool outOfRange = ai->IsFreeMovementEnemyCharge() && !ai->IsCommittedSchemeEightEnemyChargeTargetInRange();
+  if (IsPlayerBeyondMinimumDistance() && !outOfRange && ai->CanMoveForward()) {
     StartRefresh();
     if (CustomStateBehavior* current = caster->state->currentState) current->skipIdleSetOnExit = true;
     ai->ChargeForward(true);
