@@ -10,8 +10,13 @@
 #include "characters/CharacterManager.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Display.h"
+#include "foundation/CustomPlatformUtils.h"
+#include "platform/input/InputMapping.h"
 #include "player/PlayerControls.h"
+#include "session/GameData.h"
+#include "schemeeight/tests/FacingTestLevel.h"
 #include "schemeeight/tests/TargetTestScene.h"
+#include "session/GameManager.h"
 #include "types/Layers.h"
 #include "world/LevelInteractables.h"
 
@@ -283,6 +288,68 @@ TEST(TapTargeting, TheHoverKindShowsAttackOverAFoeInteractOverAChestInReachAndNo
     }
     s.Settle();
     EXPECT_EQ(s.HoverAt(pointer), c.expected);
+  }
+}
+
+TEST(TapTargeting, TheDesktopHoverKindIsRecheckedAfterATenthOfASecondOrATwoPixelMove) {
+  TapScene s;
+  s.rt.CreateObject("GameData").AddComponent<GameData>().pcTest = true;
+  CustomPlatformUtils::SetCursorVisible(true);
+  platform::InputSystem& system = platform::InputSystem::Get();
+  PlayerController& pc = s.Controller();
+  pc.input = system.GetPlayer(0);
+  EnemyCharacter& enemy = s.Enemy("Enemy", {0, 0, 6});
+  s.Settle();
+  const Vec2 on = s.Screen({0, 1, 6});
+  const auto pointAt = [&](Vec2 p, int frames) {
+    system.mouse().SetPosition(p);
+    s.rt.StepFrames(frames, 0.02f);
+    return pc.GetSchemeEightPointerHoverKind(false);
+  };
+  const auto moveEnemy = [&](Vec3 at) {
+    enemy.transform().SetPosition(at);
+    engine::Physics::SyncTransforms();
+  };
+  EXPECT_EQ(pointAt(on, 1), Hover::Attack);
+  EXPECT_EQ(pc.GetSchemeEightPointerHoverKind(true), Hover::None);  // over the interface
+  moveEnemy({12, 0, 6});
+  EXPECT_EQ(pointAt(on + Vec2{1.5f, 0}, 1), Hover::Attack);  // 0.02 s and 1.5 px: the cached kind
+  EXPECT_EQ(pointAt(on + Vec2{2, 0}, 1), Hover::None);
+  moveEnemy({0, 0, 6});
+  EXPECT_EQ(pointAt(on + Vec2{2, 0}, 1), Hover::None);
+  EXPECT_EQ(pointAt(on + Vec2{2, 0}, 5), Hover::Attack);
+  s.rt.SendFocus(false);
+  EXPECT_EQ(pc.GetSchemeEightPointerHoverKind(false), Hover::None);
+}
+
+// The controller's own frame shows the cursor the hover kind asks for on the desktop version.
+class HoverCursor : public Facing {};
+
+TEST_F(HoverCursor, TheFrameShowsTheAttackCursorOverAHostileAndTheClickCursorOverNothing) {
+  level.rt.CreateObject("GameData").AddComponent<GameData>().pcTest = true;
+  level.rt.CreateObject("GameManager").AddComponent<GameManager>().UnpauseGame();
+  CustomUtils::ResetCachedLayerMasks();
+  CustomPlatformUtils::SetCursorVisible(true);
+  platform::InputSystem& system = platform::InputSystem::Get();
+  controller->input = system.GetPlayer(0);
+  const Vec3 at = hero->transform().position() + Vec3{0, 0, 5};
+  Enemy("Enemy", at);
+  level.Frames(1);
+  struct Case {
+    const char* name;
+    Vec3 pointAt;
+    PlayerController::CursorForm form;
+  };
+  const Case cases[] = {
+      {"a hostile", at + Vec3{0, 1, 0}, PlayerController::CursorForm::Attack},
+      {"the sky above it", at + Vec3{0, 20, 0}, PlayerController::CursorForm::Click},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Vec3 p = camera->WorldToScreenPoint(c.pointAt);
+    system.mouse().SetPosition({p.x, p.y});
+    level.Frames(10);
+    EXPECT_EQ(controller->cursorForm, c.form);
   }
 }
 
