@@ -89,7 +89,7 @@ bool PlayerController::ProcessSchemeEightScreenTarget(engine::Vec2 screenPositio
   for (const engine::RaycastHit& hit : hits) {
     engine::Collider* collider = hit.collider.Get();
     if (!collider || IsUnderHero(collider, hero)) continue;
-    if (auto* interactable = collider->GetComponentInParent<AbstractInteractable>()) {
+    if (auto* interactable = collider->GetComponentInParent<AbstractInteractable>(true)) {
       if (schemeeight::HorizontalDistance(GetSchemeEightInteractionPosition(interactable), hero->transform().position()) >
           SchemeEightInteractionRange)
         return false;
@@ -252,7 +252,7 @@ PlayerController::SchemeEightHoverKind PlayerController::ComputeSchemeEightPoint
   for (auto it = schemeEightHoverHits.begin(); it != end && !decided; ++it) {
     const engine::Collider* collider = it->collider.Get();
     if (!collider || IsUnderHero(collider, hero)) continue;
-    if (auto* interactable = collider->GetComponentInParent<AbstractInteractable>()) {
+    if (auto* interactable = collider->GetComponentInParent<AbstractInteractable>(true)) {
       const bool offered = CustomConstants::SCHEME_EIGHT_HOVER_INTERACT_CURSOR && hero &&
                            interactable->isActiveAndEnabled() && CanOfferInteraction(interactable) &&
                            schemeeight::HorizontalDistance(GetSchemeEightInteractionPosition(interactable),

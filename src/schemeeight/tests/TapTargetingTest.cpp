@@ -192,7 +192,7 @@ TEST(TapTargeting, ATapBesideAnEnemyWhoseCentreIsOffScreenKeepsItForTheTurn) {
 }
 
 TEST(TapTargeting, ADirectTapUsesAChestInReachSelectsAndAttacksAnEnemyAndStopsAtAWall) {
-  enum class Thing { Chest3m, Chest2m, EnemyInReach, EnemyFarWithBow, EnemyFarNoRanged, EnemyBehindWall };
+  enum class Thing { Chest3m, Chest2m, EnemyInReach, EnemyFarWithBow, EnemyFarNoRanged, EnemyBehindWall, Crate };
   struct Case {
     const char* name;
     Thing thing;
@@ -208,6 +208,7 @@ TEST(TapTargeting, ADirectTapUsesAChestInReachSelectsAndAttacksAnEnemyAndStopsAt
       {"an enemy out of reach with a bow: ranged", Thing::EnemyFarWithBow, true, true, false, 2},
       {"an enemy out of reach without a ranged weapon: no attack", Thing::EnemyFarNoRanged, true, true, false, 0},
       {"a wall before the enemy ends the walk", Thing::EnemyBehindWall, false, false, false, 0},
+      {"a crate in reach: selected and struck", Thing::Crate, true, true, false, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -215,7 +216,7 @@ TEST(TapTargeting, ADirectTapUsesAChestInReachSelectsAndAttacksAnEnemyAndStopsAt
     s.controls->schemeEightTouchAttackActive = true;
     Vec3 aim{};
     ChestInteractable* chest = nullptr;
-    EnemyCharacter* enemy = nullptr;
+    engine::Component* enemy = nullptr;  // what a selection targets
     switch (c.thing) {
       case Thing::Chest3m: chest = &s.Chest({0, 0, 3.5f}); aim = {0, 0.5f, 3.5f}; break;
       case Thing::Chest2m: chest = &s.Chest({0, 0, 2.5f}); aim = {0, 0.5f, 2.5f}; break;
@@ -228,6 +229,7 @@ TEST(TapTargeting, ADirectTapUsesAChestInReachSelectsAndAttacksAnEnemyAndStopsAt
         aim = {0, 1, 8};
         s.Wall({0, 1.5f, 5}, {3, 3, 0.3f});
         break;
+      case Thing::Crate: enemy = &s.Crate({0, 0.5f, 1.8f}); aim = {0, 0.5f, 1.8f}; break;
     }
     s.Settle();
     if (chest) s.Controller().RefreshSchemeEightCameraFacingInteractable();
@@ -250,7 +252,7 @@ TEST(TapTargeting, ADirectTapUsesAChestInReachSelectsAndAttacksAnEnemyAndStopsAt
 }
 
 TEST(TapTargeting, TheHoverKindShowsAttackOverAFoeInteractOverAChestInReachAndNoneOtherwise) {
-  enum class Thing { Pet, Hostile, Chest3m, Chest2m, BesideHostile, FarBesideHostile };
+  enum class Thing { Pet, Hostile, Chest3m, Chest2m, BesideHostile, FarBesideHostile, Crate, BrokenCrate };
   struct Case {
     const char* name;
     Thing thing;
@@ -263,6 +265,8 @@ TEST(TapTargeting, TheHoverKindShowsAttackOverAFoeInteractOverAChestInReachAndNo
       {"a chest 2 m away", Thing::Chest2m, Hover::Interact},
       {"the floor beside an enemy's box", Thing::BesideHostile, Hover::Attack},
       {"the floor farther from it", Thing::FarBesideHostile, Hover::None},
+      {"a crate", Thing::Crate, Hover::Attack},
+      {"a broken crate", Thing::BrokenCrate, Hover::None},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -283,6 +287,13 @@ TEST(TapTargeting, TheHoverKindShowsAttackOverAFoeInteractOverAChestInReachAndNo
         const float heights = c.thing == Thing::BesideHostile ? 0.03f : 0.07f;
         pointer = s.Screen({0.5f, 0.5f, 5.5f});
         pointer.x += heights * s.Height();
+        break;
+      }
+      case Thing::Crate:
+      case Thing::BrokenCrate: {
+        ContainerDestructable& crate = s.Crate({0, 0.5f, 4});
+        crate.destroyed = c.thing == Thing::BrokenCrate;
+        pointer = s.Screen({0, 0.5f, 4});
         break;
       }
     }
