@@ -4,6 +4,7 @@
 // at a wall; the hover kind says what the cursor shows.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -171,6 +172,40 @@ TEST(TapTargeting, ABodyWithACornerBehindTheCameraLeavesOnlyTheBarRectangle) {
   EXPECT_NEAR(rect.y, lowLeft.y, 1e-2f);
   EXPECT_NEAR(rect.width, upRight.x - lowLeft.x, 1e-2f);
   EXPECT_NEAR(rect.height, upRight.y - lowLeft.y, 1e-2f);
+}
+
+TEST(TapTargeting, AnEnemyBelowTheViewIsTakenFromThePointerOnlyWhileItsBarIsShownInTheView) {
+  enum class BarState { Shown, CanvasOff, FrameOff, OutOfView, None };
+  struct Case {
+    const char* name;
+    BarState bar;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"a shown bar in the view", BarState::Shown, true},
+      {"its canvas disabled", BarState::CanvasOff, false},
+      {"its frame inactive", BarState::FrameOff, false},
+      {"the bar above the view", BarState::OutOfView, false},
+      {"no bar", BarState::None, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TapScene s;
+    // 0.7 m in front of the camera: its aim point lies below the view.
+    EnemyCharacter& enemy = s.Enemy("Enemy", {0, 0, -2.3f});
+    if (c.bar != BarState::None) {
+      UIHealthBar& bar = s.ShownBar(enemy, {0, c.bar == BarState::OutOfView ? 3.0f : 2.2f, -2.3f});
+      if (c.bar == BarState::CanvasOff) bar.canvas->SetEnabled(false);
+      if (c.bar == BarState::FrameOff) bar.barArea->sceneObject().SetActive(false);
+    }
+    s.Settle();
+    float measure = 0, distance = 0;
+    ASSERT_FALSE(CustomUtils::TryGetCameraCenteredBowTargetMetrics(s.hero, &enemy, measure, distance));
+    EXPECT_EQ(CustomUtils::TryGetSchemeEightVisibleBarDistance(s.hero, &enemy, distance), c.taken);
+    EXPECT_NEAR(distance, c.taken ? 2.3f : std::numeric_limits<float>::max(), 1e-4f);
+    EXPECT_EQ(CustomUtils::SetCameraCenteredTargetFromPointer(s.hero, &enemy), c.taken);
+    EXPECT_EQ(s.Target(), c.taken ? &enemy : nullptr);
+  }
 }
 
 TEST(TapTargeting, ATapBesideAnEnemyWhoseCentreIsOffScreenKeepsItForTheTurn) {
