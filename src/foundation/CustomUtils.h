@@ -519,6 +519,8 @@ class CustomUtils {
   static void SetCameraCenteredBowTarget(PlayerCharacter* hero, engine::Component* target);
   // Makes a pointed-at enemy or breakable object the hero's target when it is eligible.
   static bool SetCameraCenteredTargetFromPointer(PlayerCharacter* hero, engine::Component* target);
+  // The hero-to-enemy distance while the enemy's shown health bar lies inside the view.
+  static bool TryGetSchemeEightVisibleBarDistance(PlayerCharacter* hero, const EnemyCharacter* enemy, float& distance);
   static void SetEnemyTargetOutlineVisible(PlayerCharacter* hero, engine::Component* target, bool visible);
   static bool IsEligibleCameraCenteredBowTarget(PlayerCharacter* hero, engine::Component* target, float range,
                                                 float targetDistance);

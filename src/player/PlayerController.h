@@ -760,6 +760,27 @@ class PlayerController : public CustomController {
   void QueueSchemeEightPointerAttack(engine::Component* target);
   // An enemy a tap meant that lies off screen, recorded for the turn toward it.
   engine::Ref<EnemyCharacter> schemeEightOffscreenTapCandidate;
+  // A tap beside an enemy: the nearest enemy whose body and health-bar rectangle, padded by 0.05
+  // screen heights, holds the tap and that may become target (or an off-screen one to turn to).
+  bool TryTargetSchemeEightEnemyNearTap(engine::Camera* camera, engine::Vec2 screenPosition,
+                                        EnemyCharacter*& targeted);
+  // The union of the enemy's body-box and health-bar screen rectangles, in pixels; a group with a
+  // point behind the camera is left out.
+  static bool TryGetSchemeEightEnemyScreenRect(const engine::Camera* camera, const EnemyCharacter* enemy,
+                                               engine::Rect& rect);
+  // Folds the screen bounds of the shared point list into min and max.
+  static void AddSchemeEightTapGroup(bool& hasPoint, engine::Vec2& min, engine::Vec2& max);
+  // Not returning home, seen within 40 m, and its marker point off the view.
+  bool IsSchemeEightOffscreenTapCandidate(const engine::Camera* camera, const EnemyCharacter* enemy) const;
+  // What the mouse points at: what the cursor shows.
+  enum class SchemeEightHoverKind { None = 0, Attack = 1, Interact = 2 };
+  SchemeEightHoverKind ComputeSchemeEightPointerHoverKind(engine::Camera* camera, engine::Vec2 screenPosition);
+  // Desktop, focused, visible cursor, scheme 8, living hero, no pause, not over the UI; recomputed
+  // after 0.1 s of real time or a 2-pixel move.
+  SchemeEightHoverKind GetSchemeEightPointerHoverKind(bool pointerOverUI);
+  SchemeEightHoverKind schemeEightHoverKindCache = SchemeEightHoverKind::None;
+  float schemeEightHoverCheckTime = -1.0f;
+  engine::Vec2 schemeEightHoverCheckPosition{};
   bool schemeEightChargePrepared = false;
   bool schemeEightChargeActive = false;
   float schemeEightFoughtEnemyPathTime = -100.0f;

@@ -584,6 +584,12 @@ void PlayerController::UpdateCursor(const FrameRequests& r, bool actionDone) {
     else if (!r.pointerBlocked && GameManager::IsInstanceSet() && !completing && alive &&
              controls->IsMouseAttackBoundToLeftMouse(false))
       form = CursorForm::Attack;
+    else if (IsSchemeEight(r.scheme) && GameManager::IsInstanceSet() && !completing)
+      switch (GetSchemeEightPointerHoverKind(r.pointerOverUI)) {
+        case SchemeEightHoverKind::Attack: form = CursorForm::Attack; break;
+        case SchemeEightHoverKind::Interact: form = CursorForm::Interact; break;
+        case SchemeEightHoverKind::None: break;
+      }
   }
   cursorForm = form;
   if (!gui) return;

@@ -17,6 +17,12 @@ void UIHealthBar::SetTargetHighlighted(bool highlighted, bool inWeaponRange) {
   ++redraws_;
 }
 
+bool UIHealthBar::IsBarShown() const {
+  const engine::ui::RectTransform* area = barArea.Get();
+  const engine::ui::Canvas* c = canvas.Get();
+  return area && area->sceneObject().activeInHierarchy() && c && c->enabled();
+}
+
 std::string_view UIHealthBar::TargetOutlineSprite() const {
   if (!CustomConstants::TARGET_OUTLINE_THICKNESS_ENABLED) return CustomConstants::TARGET_OUTLINE_SPRITE;
   return outlineInRange_ ? CustomConstants::TARGET_OUTLINE_MELEE_SPRITE : CustomConstants::TARGET_OUTLINE_RANGED_SPRITE;
