@@ -706,7 +706,9 @@ class PlayerController : public CustomController {
   void FaceCharacterTowardsInteractable(CustomInteractable* target);
   void UpdateSchemeEightCombatLadderVisit();
   bool IsPointerOverUI() const { return false; }
-  void HandleSchemeEightPointerClick(bool /*pointerOverUI*/) {}
+  // On desktop the left mouse button outside the interface is a touch from the drag zone: pressed
+  // there, it is followed until released wherever the pointer goes.
+  void HandleSchemeEightPointerClick(bool pointerOverUI);
   int schemeEightMouseHandledFrame = -1;
   // The scheme-eight touch and camera upkeep of the frame: touches are dropped while paused, under
   // another scheme, without focus or a living hero; otherwise the camera turns by mouse and stick.

@@ -8,11 +8,14 @@
 
 #include "characters/PlayerCharacter.h"
 #include "enemies/EnemyCharacter.h"
+#include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomUtils.h"
 #include "player/ControlSchemeInputResolver.h"
+#include "platform/input/InputMapping.h"
 #include "player/Joystick.h"
 #include "player/PlayerController.h"
 #include "schemeeight/SchemeEightQuickTurn.h"
@@ -104,6 +107,34 @@ void PlayerController::EndTargetTouch(engine::ui::PointerEventData* event) {
     releaseTargetTouchFrame = engine::Time::frameCount() + 1;
   }
   targetTouches.erase(id);
+}
+
+void PlayerController::HandleSchemeEightPointerClick(bool pointerOverUI) {
+  const PlayerCharacter* hero = player.Get();
+  const bool focused = engine::Application::isFocused();
+  if (!controls || !IsSchemeEightActive() || !hero || !hero->isAlive || GameManager::IsGamePaused() ||
+      !CustomPlatformUtils::IsPCVersion() || !focused || !CustomPlatformUtils::IsCursorVisible() || !input) {
+    if (!focused && schemeEightMouseWorldGesture) CancelAllTargetTouches();
+    return;
+  }
+  constexpr int kLeftButton = 0;
+  const platform::Controller& mouse = input->mouse();
+  engine::ui::PointerEventData event;
+  event.pointerId = -1;
+  event.button = engine::ui::PointerButton::Left;
+  event.position = mouse.position();
+  if (mouse.GetButtonDownById(kLeftButton) && !pointerOverUI) {
+    BeginTargetTouch(&event, true);
+    schemeEightMouseWorldGesture = true;
+  } else if (!schemeEightMouseWorldGesture) {
+    return;
+  }
+  schemeEightMouseHandledFrame = engine::Time::frameCount();
+  MoveTargetTouch(&event);
+  if (mouse.GetButtonUpById(kLeftButton)) {
+    EndTargetTouch(&event);
+    schemeEightMouseWorldGesture = false;
+  }
 }
 
 void PlayerController::CancelAllTargetTouches() {

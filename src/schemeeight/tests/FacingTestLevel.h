@@ -60,6 +60,17 @@ inline HitRecordingEnemy& EnemyWithBody(ClassLevel& level, const std::string& na
   return e;
 }
 
+// The hero's forward hit zone: a 1 x 2 x 1 trigger 1.5 ahead, its melee reach.
+inline void AddForwardMeleeZone(engine::Runtime& rt, CustomCharacter& hero, PlayerController& controller) {
+  engine::SceneObject& zone = rt.CreateObject("Forward");
+  zone.transform().SetParent(&hero.transform(), false);
+  zone.transform().SetLocalPosition({0, 1, 1.5f});
+  auto& box = zone.AddComponent<engine::BoxCollider>(Vec3{1, 2, 1});
+  box.SetIsTrigger(true);
+  controller.forwardCollider = &box;
+  engine::Physics::SyncTransforms();
+}
+
 class Facing : public VirtualInputTest {
  protected:
   Facing() : level(kRoom) {}
@@ -76,15 +87,7 @@ class Facing : public VirtualInputTest {
     level.manager->SetPlayer(&hero->sceneObject());
     level.Frames(1);
   }
-  // The hero's forward hit zone: a 1 x 2 x 1 trigger 1.5 ahead, its melee reach.
-  void AddMeleeZone() {
-    engine::SceneObject& zone = level.Child(hero->sceneObject(), "Forward");
-    zone.transform().SetLocalPosition({0, 1, 1.5f});
-    auto& box = zone.AddComponent<engine::BoxCollider>(Vec3{1, 2, 1});
-    box.SetIsTrigger(true);
-    controller->forwardCollider = &box;
-    engine::Physics::SyncTransforms();
-  }
+  void AddMeleeZone() { AddForwardMeleeZone(level.rt, *hero, *controller); }
   HitRecordingEnemy& Enemy(const std::string& name, Vec3 at) { return EnemyWithBody(level, name, at); }
   void TurnRig(float yaw) { rig->transform().SetEulerAngles({0.0f, yaw, 0.0f}); }
 

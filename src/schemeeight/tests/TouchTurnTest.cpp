@@ -9,6 +9,9 @@
 #include <string>
 
 #include "engine/render/Display.h"
+#include "foundation/CustomPlatformUtils.h"
+#include "platform/input/InputMapping.h"
+#include "session/GameData.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -260,13 +263,17 @@ TEST_F(TouchHall, TheQuickTurnKeyRecentresWithoutAMarkedOrVisibleEnemy) {
   EXPECT_EQ(controller.schemeEightPendingTapTarget.Get(), nullptr);
 }
 
-TEST_F(TouchHall, TheQuickTurnKeyTurnsToAVisibleEnemyAndMakesItThePendingTarget) {
+TEST_F(TouchHall, TheQuickTurnKeyTurnsToAVisibleEnemyAndSelectsItWithoutAnAttack) {
   HitRecordingEnemy& enemy = Enemy("Seen", At(4, 8));
   Pose(0.0f, 0.0f);
   PressKey(PlayerControls::ACTION_QUICK_TURN);
   EXPECT_TRUE(Driver().IsTurning());
-  EXPECT_EQ(controller.schemeEightPendingTapTarget.Get(), &enemy);
+  // The found threat was the pending target; in sight, it is taken in the same frame.
+  EXPECT_EQ(controller.schemeEightPendingTapTarget.Get(), nullptr);
+  EXPECT_EQ(hero.targetCharacter.Get(), &enemy);
   EXPECT_FALSE(controller.schemeEightPendingTapAttacks);
+  EXPECT_EQ(controller.controls->schemeEightPointerAttackTarget.Get(), nullptr);
+  EXPECT_FALSE(hero.attackStarted);
   EXPECT_LT(HeroYaw(), -60.0f);
   // A marked enemy is turned to instead, with the focus lock.
   Run(0.6f);
@@ -388,6 +395,99 @@ TEST_F(TouchHall, AfterATapTurnUnderALockTheStickIsReanchoredWhenSwitchedOn) {
     stick->OnPointerUp(&thumb);
     Run(0.1f);
   }
+}
+
+// ---- Taps and holds that pick a target ----
+
+TEST_F(TouchHall, ATapOnAnEnemySelectsItQueuesTheMeleeAttackAndTurnsTheHeroAndTheCameraToIt) {
+  Pose(0.0f, 0.0f);
+  test::AddForwardMeleeZone(level.rt, hero, controller);
+  // Ahead and to the right, within the Warden's reach.
+  HitRecordingEnemy& enemy = Enemy("Goblin", hero.transform().position() + Vec3{0.8f, 0, 1.8f});
+  level.Frames(1);
+  ASSERT_TRUE(CustomUtils::IsSchemeEightMeleeTargetInRange(&hero, &enemy));
+  const Vec3 on = camera->WorldToScreenPoint(enemy.transform().position() + Vec3{0, 1, 0});
+  Tap({on.x, on.y});
+  EXPECT_EQ(hero.targetCharacter.Get(), &enemy);
+  EXPECT_EQ(controller.controls->schemeEightPointerAttackTarget.Get(), &enemy);
+  EXPECT_FALSE(controller.controls->schemeEightPointerAttackUsesRanged);
+  EXPECT_TRUE(controller.controls->attackUIButtonPressed);
+  EXPECT_NEAR(HeroYaw(), test::YawOf(Vec3{0.8f, 0, 1.8f}), 1.0f);  // faced at once: the stick is free
+  // The next frame swings at it and lets the tap's press go.
+  level.Frames(1);
+  EXPECT_TRUE(hero.attackStarted);
+  EXPECT_FALSE(controller.controls->attackUIButtonPressed);
+  EXPECT_EQ(controller.activeTargetTouch, PlayerController::NoTargetTouch);
+  // The camera brings the enemy into the near band.
+  Run(0.6f);
+  EXPECT_LE(std::fabs(ScreenOffset(enemy.transform().position())), 0.2f + 1e-3f);
+}
+
+TEST_F(TouchHall, AHoldOnAnEnemyKeepsTheAttackPressedUntilTheFingerLifts) {
+  Pose(0.0f, 0.0f);
+  test::AddForwardMeleeZone(level.rt, hero, controller);
+  HitRecordingEnemy& enemy = Enemy("Goblin", hero.transform().position() + Vec3{0.3f, 0, 1.6f});
+  level.Frames(1);
+  const Vec3 on = camera->WorldToScreenPoint(enemy.transform().position() + Vec3{0, 1, 0});
+  PointerEventData e = Finger(0, {on.x, on.y});
+  zone->OnPointerDown(&e);
+  Run(0.35f);
+  ASSERT_EQ(controller.activeTargetTouch, 0);
+  EXPECT_EQ(hero.targetCharacter.Get(), &enemy);
+  EXPECT_EQ(controller.controls->schemeEightPointerAttackTarget.Get(), &enemy);
+  const float held = controller.SchemeEightTargetTouchDuration();
+  Run(0.3f);
+  EXPECT_TRUE(controller.controls->attackUIButtonPressed);
+  EXPECT_GT(controller.SchemeEightTargetTouchDuration(), held + 0.25f);
+  zone->OnPointerUp(&e);
+  level.Frames(2);
+  EXPECT_FALSE(controller.controls->attackUIButtonPressed);
+  EXPECT_EQ(controller.SchemeEightTargetTouchDuration(), 0.0f);
+}
+
+TEST_F(TouchHall, AnOffScreenTapTargetIsSelectedOnceTheTurnBringsItIntoView) {
+  Pose(0.0f, 0.0f);
+  HitRecordingEnemy& behind = Enemy("Aside", At(4, 6));  // left of the view
+  level.Frames(1);
+  ASSERT_LT(camera->WorldToViewportPoint(behind.transform().position()).x, 0.0f);
+  controller.schemeEightOffscreenTapCandidate = &behind;
+  controller.BeginSchemeEightOffscreenTapTarget(
+      {.start = {300, 300}, .time = 0.0f, .held = false, .fromTurnZone = true, .isTouch = true});
+  ASSERT_EQ(controller.schemeEightPendingTapTarget.Get(), &behind);
+  EXPECT_NE(hero.targetCharacter.Get(), &behind);
+  Run(0.6f);
+  EXPECT_EQ(controller.schemeEightPendingTapTarget.Get(), nullptr);
+  EXPECT_EQ(hero.targetCharacter.Get(), &behind);
+  // Out of reach, and the Warden has no ranged weapon: selected, not attacked.
+  EXPECT_EQ(controller.controls->schemeEightPointerAttackTarget.Get(), nullptr);
+  EXPECT_FALSE(hero.attackStarted);
+}
+
+TEST_F(TouchHall, OnTheDesktopTheLeftMouseButtonIsATapFromTheDragZone) {
+  level.rt.CreateObject("GameData").AddComponent<GameData>().pcTest = true;
+  CustomPlatformUtils::SetCursorVisible(true);
+  platform::InputSystem& system = platform::InputSystem::Get();
+  controller.input = system.GetPlayer(0);
+  Pose(0.0f, 0.0f);
+  test::AddForwardMeleeZone(level.rt, hero, controller);
+  HitRecordingEnemy& enemy = Enemy("Goblin", hero.transform().position() + Vec3{0.3f, 0, 1.8f});
+  level.Frames(1);
+  const Vec3 on = camera->WorldToScreenPoint(enemy.transform().position() + Vec3{0, 1, 0});
+  system.mouse().SetPosition({on.x, on.y});
+  system.mouse().SetButton(0, true);
+  level.Frames(1);
+  EXPECT_TRUE(controller.schemeEightMouseWorldGesture);
+  ASSERT_TRUE(controller.targetTouches.contains(-1));
+  EXPECT_FALSE(controller.targetTouches.at(-1).isTouch);
+  system.mouse().SetButton(0, false);
+  level.Frames(1);
+  EXPECT_FALSE(controller.schemeEightMouseWorldGesture);
+  EXPECT_TRUE(controller.targetTouches.empty());
+  EXPECT_EQ(hero.targetCharacter.Get(), &enemy);
+  EXPECT_TRUE(hero.attackStarted);  // the click's attack was swung
+  // A press that the interface takes is no world gesture.
+  controller.HandleSchemeEightPointerClick(true);
+  EXPECT_FALSE(controller.schemeEightMouseWorldGesture);
 }
 
 }  // namespace
