@@ -31,10 +31,11 @@ bool Beats(float value, int g, float best, int bestG) {
 // a + b below c without overflow.
 bool SumBelow(int a, int b, int c) { return static_cast<std::int64_t>(a) + b < c; }
 
-// Re-parents an open node a step improves: a lower G under the same H, so a lower F; its new F.
+// Re-parents an open node a step improves: a lower G under the same H, so a lower F; its new key
+// (F shifted right by `keyShift`).
 template <class Record>
-[[gnu::always_inline]] inline int Reparent(Record& r, int parent, int g) {
-  r.f -= r.g - g;
+[[gnu::always_inline]] inline int Reparent(Record& r, int parent, int g, int keyShift) {
+  r.f -= (r.g - g) >> keyShift;
   r.parent = parent;
   r.g = r.bar = g;
   return r.f;
@@ -98,6 +99,9 @@ CardinalSearch::Frontier CardinalSearch::Reset(Cell* end, const Options& searchO
   s.endY = end ? end->dataY : 0;
   s.endSlot = end && InGrid(end) ? SlotOf(end) : -1;
   s.diagonal = searchOptions.diagonal;
+  // With diagonals every step cost and estimate is even, so halving F keeps its order and halves
+  // the empty keys the open list walks past.
+  s.keyShift = s.diagonal ? 1 : 0;
   reparented.clear();
   path.clear();
   result.Clear();
@@ -123,7 +127,7 @@ CardinalSearch::Frontier CardinalSearch::Reset(Cell* end, const Options& searchO
                                                           int y) {
   const int order = s.nodeCount++;
   s.added[order] = Added{cell, slot};
-  const int f = g + Estimate(s, x, y);
+  const int f = (g + Estimate(s, x, y)) >> s.keyShift;
   s.records[slot] =
       SlotRecord{s.openTag, g, g, f, parent, -1, order, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
   FileNew(s, slot, f);
@@ -231,7 +235,7 @@ bool CardinalSearch::CanPassOccupiedDiagonalSide(const Cell* from, const Cell* d
     AddNode(s, neighbour, slot, node, g, x, y);
     return;
   }
-  FileReparented(Reparent(r, node, g), r.order);
+  FileReparented(Reparent(r, node, g, s.keyShift), r.order);
 }
 
 template <bool Diagonal>
@@ -296,7 +300,7 @@ template <bool TestOccupied>
     if (g >= r.bar) return tag == s.closedTag;
     Cell* next = column.cells[y].get();
     if (TestOccupied && nextSlot != s.endSlot && next->IsOccupantBlocking()) return false;
-    FileReparented(Reparent(r, node, g), r.order);
+    FileReparented(Reparent(r, node, g, s.keyShift), r.order);
     return false;
   }
   Cell* next = column.cells[y].get();
@@ -340,7 +344,7 @@ template <bool TestOccupied>
     // An open node this step improves. Its cell passed the floor and occupancy tests when it was
     // added (the goal needs no occupancy test), so only the link is left to test.
     if (!linked) return false;
-    FileReparented(Reparent(r, node, g), r.order);
+    FileReparented(Reparent(r, node, g, s.keyShift), r.order);
     return false;
   }
   Cell* next = column.cells[y].get();
@@ -430,7 +434,7 @@ template <bool TestOccupied>
       if (TestOccupied && diagonalSlot == s.endSlot && cell->IsOccupantBlocking()) return;
       const bool openA = side(a), openB = side(b);
       if (!(openA && openB)) return;
-      FileReparented(Reparent(r, slot, diagonalG), r.order);
+      FileReparented(Reparent(r, slot, diagonalG, s.keyShift), r.order);
       return;
     }
     if (!cell) return;

@@ -24,6 +24,7 @@ class CardinalSearch {
   // paths cut corners where a body fits.
   static constexpr int STRAIGHT_COST = 10;
   static constexpr int DIAGONAL_COST = 14;
+  static_assert(STRAIGHT_COST % 2 == 0 && DIAGONAL_COST % 2 == 0, "the open list halves F with diagonals");
   // Without diagonals the estimate adds this when the goal shares neither row nor column, which
   // makes the search run greedily toward it.
   static constexpr int OFF_AXIS_PENALTY = 5;
@@ -135,7 +136,8 @@ class CardinalSearch {
     // The open node's G; kPassed for a closed slot or a wall, which no step improves, so one
     // test passes over every neighbour a step cannot improve.
     int bar = 0;
-    int g = 0, f = 0;
+    int g = 0;
+    int f = 0;  // the open-list key: F shifted right by the frontier's `keyShift`
     int parent = -1;  // slot, -1 for the start
     int next = -1;    // the next slot filed in the same open-list bucket
     int order = 0;    // the node's number in the order nodes were added
@@ -187,6 +189,7 @@ class CardinalSearch {
     int endSlot = -1;  // -1 without an end cell or for one off the grid
     int startSlot = -1;
     bool diagonal = false;
+    int keyShift = 0;
     int nodeCount = 0;
     int lowestKey = 0, highestKey = -1;
     bool lowestFromHeap = false;  // where PeekLowest found the node it gave
