@@ -69,8 +69,9 @@ CardinalSearch::Frontier CardinalSearch::Reset(Cell* end, const Options& searchO
   if (stride != rowStride || records.size() < slots) {
     // Fresh records carry tag 0, below every search's base; the stamp itself runs on, so bucket
     // stamps of earlier searches cannot match again.
-    records.assign(slots, SlotRecord{});
+    ClearRecords(slots, stride);
     path.reserve(slots + 1);
+    chain.resize(slots + 1);  // a chain holds each slot once at most
   }
   // Every node holds its own slot, so there are never more nodes than slots.
   if (added.size() < slots + 1) added.resize(slots + 1);
@@ -113,6 +114,17 @@ CardinalSearch::Frontier CardinalSearch::Reset(Cell* end, const Options& searchO
   return s;
 }
 
+void CardinalSearch::ClearRecords(std::size_t slots, int stride) {
+  // Fresh records carry tag 0, below every search's base, and their slot's indices, which no
+  // search changes.
+  records.assign(slots, SlotRecord{});
+  if (stride <= 0) return;  // no grid: no slot is ever searched
+  for (std::size_t slot = 0; slot < slots; ++slot) {
+    records[slot].x = static_cast<std::int16_t>(slot / static_cast<std::size_t>(stride));
+    records[slot].y = static_cast<std::int16_t>(slot % static_cast<std::size_t>(stride));
+  }
+}
+
 // The steps below run per node or per neighbour; forced inline they cost no calls, which saves
 // about a tenth of a node's time over the compiler's own choice (more in the eight-way search).
 [[gnu::always_inline]] inline int CardinalSearch::Estimate(const Frontier& s, int x, int y) {
@@ -128,8 +140,14 @@ CardinalSearch::Frontier CardinalSearch::Reset(Cell* end, const Options& searchO
   const int order = s.nodeCount++;
   s.added[order] = Added{cell, slot};
   const int f = (g + Estimate(s, x, y)) >> s.keyShift;
-  s.records[slot] =
-      SlotRecord{s.openTag, g, g, f, parent, -1, order, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+  // The slot's indices stay in its record from ClearRecords on.
+  SlotRecord& r = s.records[slot];
+  r.tag = s.openTag;
+  r.bar = r.g = g;
+  r.f = f;
+  r.parent = parent;
+  r.next = -1;
+  r.order = order;
   FileNew(s, slot, f);
   return slot;
 }
@@ -501,16 +519,17 @@ template <bool TestOccupied>
 }
 
 void CardinalSearch::BuildPath(int node, bool includeStart) {
-  // The chain is counted first and then written from the back, so the path needs no reversal
-  // (in a short search the copy-out is a good part of the whole).
-  std::size_t length = 0;
-  for (int n = node; n >= 0; n = Record(n).parent) {
-    if (!includeStart && Record(n).parent < 0) break;
-    ++length;
+  // One walk down the chain writes it from the back of a buffer kept between searches, and one
+  // copy hands it over in order: in a short search the copy-out is a good part of the whole.
+  Cell** const end = chain.data() + chain.size();
+  Cell** out = end;
+  for (int n = node; n >= 0;) {
+    const SlotRecord& r = Record(n);
+    if (!includeStart && r.parent < 0) break;
+    *--out = added[static_cast<std::size_t>(r.order)].cell;
+    n = r.parent;
   }
-  path.resize(length);
-  Cell** out = path.data() + length;
-  for (int n = node; out != path.data(); n = Record(n).parent) *--out = CellOf(n);
+  path.assign(out, end);
 }
 
 const CardinalSearch::Path& CardinalSearch::FindPath(Cell* startCell, Cell* end, bool testOccupied, int searchLimit,

@@ -196,6 +196,8 @@ class CardinalSearch {
     int searched = 0;             // nodes expanded
   };
 
+  // Sizes the records for `slots` slots of a grid with `stride` rows, all untouched.
+  void ClearRecords(std::size_t slots, int stride);
   // Clears the search state and gives the new search's frontier (returned, not filled in, so
   // that no pointer to the search's local copy ever leaves it).
   Frontier Reset(Cell* end, const Options& options);
@@ -286,6 +288,7 @@ class CardinalSearch {
   std::uint32_t stamp = 0;
   int rowStride = 0, columnCount = 0;
   Path path;
+  std::vector<Cell*> chain;  // BuildPath's buffer, as long as the slots
   CheckNeighbourResult result;
   Options options;
   bool plain = false;  // no caller predicate and no step reservation held
