@@ -350,10 +350,13 @@ template <bool TestOccupied>
 }
 
 template <bool TestOccupied>
-[[gnu::always_inline]] inline bool CardinalSearch::StepEightPlain(Frontier& s, int node, int g, bool linked,
-                                                                  const Column& column, int nextSlot, int x, int y) {
+[[gnu::always_inline]] inline bool CardinalSearch::StepEightPlain(Frontier& s, int node, SlotRecord* nodeRecord, int g,
+                                                                  bool linked, const Column& column, int offset, int x,
+                                                                  int y) {
   if (static_cast<unsigned>(y) >= static_cast<unsigned>(column.size)) return false;  // off the grid
-  SlotRecord& r = s.records[nextSlot];
+  // Addressed from the node's own record, a constant or the row stride away.
+  SlotRecord& r = nodeRecord[offset];
+  const int nextSlot = node + offset;
   const std::uint32_t tag = r.tag;
   if (tag >= s.baseTag) {
     // Closed slots and walls bar every step; an open node only one that lowers its G. (A slot
@@ -407,9 +410,9 @@ template <bool TestOccupied>
 
 template <bool TestOccupied>
 [[gnu::always_inline]] inline void CardinalSearch::CheckEightWayPlain(Frontier& s, int slot) {
-  const SlotRecord& current = s.records[slot];
-  const int x = current.x, y = current.y, g = current.g;
-  const std::uint8_t links = CellOf(s, slot)->schemeEightConnections;
+  SlotRecord* const current = s.records + slot;
+  const int x = current->x, y = current->y, g = current->g;
+  const std::uint8_t links = s.added[current->order].cell->schemeEightConnections;
   const Column& north = s.columns[x - 1];
   const Column& here = s.columns[x];
   const Column& south = s.columns[x + 1];
@@ -417,11 +420,11 @@ template <bool TestOccupied>
   // NORTH, SOUTH, WEST, EAST, as CheckNeighbourAllSides tries them.
   const int straightG = g + STRAIGHT_COST;
   const bool northClosed =
-      StepEightPlain<TestOccupied>(s, slot, straightG, links & kNorthBit, north, slot - stride, x - 1, y);
+      StepEightPlain<TestOccupied>(s, slot, current, straightG, links & kNorthBit, north, -stride, x - 1, y);
   const bool southClosed =
-      StepEightPlain<TestOccupied>(s, slot, straightG, links & kSouthBit, south, slot + stride, x + 1, y);
-  const bool westClosed = StepEightPlain<TestOccupied>(s, slot, straightG, links & kWestBit, here, slot - 1, x, y - 1);
-  const bool eastClosed = StepEightPlain<TestOccupied>(s, slot, straightG, links & kEastBit, here, slot + 1, x, y + 1);
+      StepEightPlain<TestOccupied>(s, slot, current, straightG, links & kSouthBit, south, stride, x + 1, y);
+  const bool westClosed = StepEightPlain<TestOccupied>(s, slot, current, straightG, links & kWestBit, here, -1, x, y - 1);
+  const bool eastClosed = StepEightPlain<TestOccupied>(s, slot, current, straightG, links & kEastBit, here, 1, x, y + 1);
   result.northExists = northClosed;
   result.southExists = southClosed;
   result.westExists = westClosed;
