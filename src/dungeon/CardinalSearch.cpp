@@ -127,19 +127,23 @@ void CardinalSearch::ClearRecords(std::size_t slots, int stride) {
 
 // The steps below run per node or per neighbour; forced inline they cost no calls, which saves
 // about a tenth of a node's time over the compiler's own choice (more in the eight-way search).
+template <CardinalSearch::Moves M>
 [[gnu::always_inline]] inline int CardinalSearch::Estimate(const Frontier& s, int x, int y) {
   if (!s.hasEnd) return 0;
   const int dx = std::abs(x - s.endX), dy = std::abs(y - s.endY);
-  if (!s.diagonal) return dx + dy + (dx != 0 && dy != 0 ? OFF_AXIS_PENALTY : 0);
+  const bool diagonal = M == Moves::AsSearch ? s.diagonal : M == Moves::EightWay;
+  if (!diagonal) return dx + dy + (dx != 0 && dy != 0 ? OFF_AXIS_PENALTY : 0);
   const int low = std::min(dx, dy), high = std::max(dx, dy);
   return DIAGONAL_COST * low + STRAIGHT_COST * (high - low);
 }
 
+template <CardinalSearch::Moves M>
 [[gnu::always_inline]] inline int CardinalSearch::AddNode(Frontier& s, Cell* cell, int slot, int parent, int g, int x,
                                                           int y) {
   const int order = s.nodeCount++;
   s.added[order] = Added{cell, slot};
-  const int f = (g + Estimate(s, x, y)) >> s.keyShift;
+  const int keyShift = M == Moves::AsSearch ? s.keyShift : M == Moves::EightWay ? 1 : 0;
+  const int f = (g + Estimate<M>(s, x, y)) >> keyShift;
   // The slot's indices stay in its record from ClearRecords on.
   SlotRecord& r = s.records[slot];
   r.tag = s.openTag;
@@ -250,7 +254,7 @@ bool CardinalSearch::CanPassOccupiedDiagonalSide(const Cell* from, const Cell* d
   if (open && g >= r.g) return;
   if (options.canTraverse && !(*options.canTraverse)(CellOf(s, node), neighbour)) return;
   if (!open) {
-    AddNode(s, neighbour, slot, node, g, x, y);
+    AddNode<Moves::AsSearch>(s, neighbour, slot, node, g, x, y);
     return;
   }
   FileReparented(Reparent(r, node, g, s.keyShift), r.order);
@@ -329,7 +333,7 @@ template <bool TestOccupied>
   }
   // The goal may always be entered, occupied or not (an enemy's target stands on it).
   if (TestOccupied && nextSlot != s.endSlot && next->IsOccupantBlocking()) return false;
-  AddNode(s, next, nextSlot, node, g, x, y);
+  AddNode<Moves::Straight>(s, next, nextSlot, node, g, x, y);
   return false;
 }
 
@@ -380,7 +384,7 @@ template <bool TestOccupied>
     MarkWall(s, nextSlot);
     return false;
   }
-  AddNode(s, next, nextSlot, node, g, x, y);
+  AddNode<Moves::EightWay>(s, next, nextSlot, node, g, x, y);
   return false;
 }
 
@@ -470,7 +474,7 @@ template <bool TestOccupied>
     }
     const bool openA = side(a), openB = side(b);
     if (!(openA && openB)) return;
-    AddNode(s, cell, diagonalSlot, slot, diagonalG, cell->dataX, cell->dataY);
+    AddNode<Moves::EightWay>(s, cell, diagonalSlot, slot, diagonalG, cell->dataX, cell->dataY);
   };
   diagonal(kNorthWestBit, north, slot - stride - 1, -1, 0, 2);
   diagonal(kNorthEastBit, north, slot - stride + 1, 1, 0, 3);

@@ -213,11 +213,15 @@ class CardinalSearch {
   int G(int slot) const { return Record(slot).g; }
   Cell* CellOf(int slot) const { return added[static_cast<std::size_t>(Record(slot).order)].cell; }
   static Cell* CellOf(const Frontier& s, int slot) { return s.added[s.records[slot].order].cell; }
+  // The move rule a caller knows at compile time, or the search's own.
+  enum class Moves { AsSearch, Straight, EightWay };
+  template <Moves M>
   static int Estimate(const Frontier& s, int x, int y);
+  template <Moves M>
   int AddNode(Frontier& s, Cell* cell, int slot, int parent, int g, int x, int y);
   int AddStart(Frontier& s, Cell* start) {
     s.startSlot = SlotOf(start);
-    return AddNode(s, start, s.startSlot, -1, 0, start->dataX, start->dataY);
+    return AddNode<Moves::AsSearch>(s, start, s.startSlot, -1, 0, start->dataX, start->dataY);
   }
   void FileNew(Frontier& s, int slot, int key);
   // Makes room for bucket `key`; the buckets' new place and count.
