@@ -343,14 +343,11 @@ template <bool TestOccupied>
   const int x = current.x, y = current.y, g = current.g + 1;
   const Column& here = s.columns[x];
   // NORTH, SOUTH, WEST, EAST, as CheckNeighbourAllSides tries them.
-  const bool north = StepPlain<TestOccupied>(s, slot, g, s.columns[x - 1], slot - s.rowStride, x - 1, y);
-  const bool south = StepPlain<TestOccupied>(s, slot, g, s.columns[x + 1], slot + s.rowStride, x + 1, y);
-  const bool west = StepPlain<TestOccupied>(s, slot, g, here, slot - 1, x, y - 1);
-  const bool east = StepPlain<TestOccupied>(s, slot, g, here, slot + 1, x, y + 1);
-  result.northExists = north;
-  result.southExists = south;
-  result.westExists = west;
-  result.eastExists = east;
+  // Which of them are closed is read once the search ends (NoteClosedNeighbours).
+  StepPlain<TestOccupied>(s, slot, g, s.columns[x - 1], slot - s.rowStride, x - 1, y);
+  StepPlain<TestOccupied>(s, slot, g, s.columns[x + 1], slot + s.rowStride, x + 1, y);
+  StepPlain<TestOccupied>(s, slot, g, here, slot - 1, x, y - 1);
+  StepPlain<TestOccupied>(s, slot, g, here, slot + 1, x, y + 1);
 }
 
 template <bool TestOccupied>
@@ -423,16 +420,11 @@ template <bool TestOccupied>
   const int stride = s.rowStride;
   // NORTH, SOUTH, WEST, EAST, as CheckNeighbourAllSides tries them.
   const int straightG = g + STRAIGHT_COST;
-  const bool northClosed =
-      StepEightPlain<TestOccupied>(s, slot, current, straightG, links & kNorthBit, north, -stride, x - 1, y);
-  const bool southClosed =
-      StepEightPlain<TestOccupied>(s, slot, current, straightG, links & kSouthBit, south, stride, x + 1, y);
-  const bool westClosed = StepEightPlain<TestOccupied>(s, slot, current, straightG, links & kWestBit, here, -1, x, y - 1);
-  const bool eastClosed = StepEightPlain<TestOccupied>(s, slot, current, straightG, links & kEastBit, here, 1, x, y + 1);
-  result.northExists = northClosed;
-  result.southExists = southClosed;
-  result.westExists = westClosed;
-  result.eastExists = eastClosed;
+  // Which of them are closed is read once the search ends (NoteClosedNeighbours).
+  StepEightPlain<TestOccupied>(s, slot, current, straightG, links & kNorthBit, north, -stride, x - 1, y);
+  StepEightPlain<TestOccupied>(s, slot, current, straightG, links & kSouthBit, south, stride, x + 1, y);
+  StepEightPlain<TestOccupied>(s, slot, current, straightG, links & kWestBit, here, -1, x, y - 1);
+  StepEightPlain<TestOccupied>(s, slot, current, straightG, links & kEastBit, here, 1, x, y + 1);
   if (!(links & (kNorthWestBit | kNorthEastBit | kSouthWestBit | kSouthEastBit))) return;
   // The straight neighbours as sides: NORTH, SOUTH, WEST, EAST, each tested once when first needed.
   const Column* const sideColumns[4] = {&north, &south, &here, &here};
@@ -525,6 +517,24 @@ template <bool TestOccupied>
     CheckStraightNeighboursPlain<false>(s, slot);
 }
 
+void CardinalSearch::NoteClosedNeighbours(const Frontier& s) {
+  // Read at the end rather than kept up at every node: no node is closed after the last one
+  // expanded except the goal, which ends the search, so what is closed now is what was closed
+  // when that node was expanded, the goal aside.
+  const int node = s.expanded;
+  if (node < 0) return;  // nothing expanded: all clear, as Reset left them
+  const SlotRecord& r = s.records[node];
+  const int x = r.x, y = r.y;
+  auto closed = [&](const Column& column, int slot, int row) {
+    return static_cast<unsigned>(row) < static_cast<unsigned>(column.size) && slot != s.endSlot &&
+           s.records[slot].tag == s.closedTag;
+  };
+  result.northExists = closed(s.columns[x - 1], node - s.rowStride, y);
+  result.southExists = closed(s.columns[x + 1], node + s.rowStride, y);
+  result.westExists = closed(s.columns[x], node - 1, y - 1);
+  result.eastExists = closed(s.columns[x], node + 1, y + 1);
+}
+
 void CardinalSearch::BuildPath(int node, bool includeStart) {
   // One walk down the chain writes it from the back of a buffer kept between searches, and one
   // copy hands it over in order: in a short search the copy-out is a good part of the whole.
@@ -553,6 +563,7 @@ const CardinalSearch::Path& CardinalSearch::FindPath(Cell* startCell, Cell* end,
       if (node < 0) return -1;
       Close(s, node);
       if (node == s.endSlot) return node;
+      s.expanded = node;
       expand(node);
       if (++s.searched >= searchLimit) return -1;
     }
@@ -595,6 +606,7 @@ const CardinalSearch::Path& CardinalSearch::FindClosestReachablePath(Cell* start
     if (node < 0) break;
     consider(node);
     Close(s, node);
+    s.expanded = node;
     Expand(s, node);
     ++s.searched;
   }
@@ -643,6 +655,7 @@ const CardinalSearch::Path& CardinalSearch::FindBestReachablePath(const BestReac
     if (preferred < 0 && secondary >= 0 && SumBelow(g(secondary), preferredExtraCostLimit, g(node))) break;
     Close(s, node);
     consider(node);
+    s.expanded = node;
     Expand(s, node);
     ++s.searched;
   }
@@ -726,6 +739,7 @@ const CardinalSearch::Path& CardinalSearch::FindPathOrPathToSpawn(Cell* startCel
       if (cell == end) BuildPath(node, true);
       return path;
     }
+    s.expanded = node;
     Expand(s, node);
     if (++s.searched >= searchLimit) {
       Finish(s);

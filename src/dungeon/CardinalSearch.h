@@ -194,6 +194,7 @@ class CardinalSearch {
     int lowestKey = 0, highestKey = -1;
     bool lowestFromHeap = false;  // where PeekLowest found the node it gave
     int searched = 0;             // nodes expanded
+    int expanded = -1;            // the last node expanded
   };
 
   // Sizes the records for `slots` slots of a grid with `stride` rows, all untouched.
@@ -203,7 +204,12 @@ class CardinalSearch {
   Frontier Reset(Cell* end, const Options& options);
   // A cell off the grid (a stray copy) has no slot and no neighbours to search.
   bool Searchable(const Cell* start) const { return start && InGrid(start); }
-  void Finish(const Frontier& s) { searchedNodesCount = s.searched; }
+  void Finish(const Frontier& s) {
+    searchedNodesCount = s.searched;
+    NoteClosedNeighbours(s);
+  }
+  // Result(): which straight neighbours of the last node expanded were closed when it was.
+  void NoteClosedNeighbours(const Frontier& s);
   int SlotOf(const Cell* c) const { return c->dataX * rowStride + c->dataY; }
   bool InGrid(const Cell* c) const {
     return static_cast<unsigned>(c->dataX) < static_cast<unsigned>(columnCount) &&
