@@ -31,10 +31,11 @@ bool Beats(float value, int g, float best, int bestG) {
 // a + b below c without overflow.
 bool SumBelow(int a, int b, int c) { return static_cast<std::int64_t>(a) + b < c; }
 
-// Re-parents an open node a step improves: a lower G under the same H, so a lower F; its new F.
+// Re-parents an open node a step improves: a lower G under the same H, so a lower F; its new key
+// (F shifted right by `keyShift`).
 template <class Record>
-[[gnu::always_inline]] inline int Reparent(Record& r, int parent, int g) {
-  r.f -= r.g - g;
+[[gnu::always_inline]] inline int Reparent(Record& r, int parent, int g, int keyShift) {
+  r.f -= (r.g - g) >> keyShift;
   r.parent = parent;
   r.g = r.bar = g;
   return r.f;
@@ -68,8 +69,9 @@ CardinalSearch::Frontier CardinalSearch::Reset(Cell* end, const Options& searchO
   if (stride != rowStride || records.size() < slots) {
     // Fresh records carry tag 0, below every search's base; the stamp itself runs on, so bucket
     // stamps of earlier searches cannot match again.
-    records.assign(slots, SlotRecord{});
+    ClearRecords(slots, stride);
     path.reserve(slots + 1);
+    chain.resize(slots + 1);  // a chain holds each slot once at most
   }
   // Every node holds its own slot, so there are never more nodes than slots.
   if (added.size() < slots + 1) added.resize(slots + 1);
@@ -98,6 +100,9 @@ CardinalSearch::Frontier CardinalSearch::Reset(Cell* end, const Options& searchO
   s.endY = end ? end->dataY : 0;
   s.endSlot = end && InGrid(end) ? SlotOf(end) : -1;
   s.diagonal = searchOptions.diagonal;
+  // With diagonals every step cost and estimate is even, so halving F keeps its order and halves
+  // the empty keys the open list walks past.
+  s.keyShift = s.diagonal ? 1 : 0;
   reparented.clear();
   path.clear();
   result.Clear();
@@ -109,23 +114,44 @@ CardinalSearch::Frontier CardinalSearch::Reset(Cell* end, const Options& searchO
   return s;
 }
 
+void CardinalSearch::ClearRecords(std::size_t slots, int stride) {
+  // Fresh records carry tag 0, below every search's base, and their slot's indices, which no
+  // search changes.
+  records.assign(slots, SlotRecord{});
+  if (stride <= 0) return;  // no grid: no slot is ever searched
+  for (std::size_t slot = 0; slot < slots; ++slot) {
+    records[slot].x = static_cast<std::int16_t>(slot / static_cast<std::size_t>(stride));
+    records[slot].y = static_cast<std::int16_t>(slot % static_cast<std::size_t>(stride));
+  }
+}
+
 // The steps below run per node or per neighbour; forced inline they cost no calls, which saves
 // about a tenth of a node's time over the compiler's own choice (more in the eight-way search).
+template <CardinalSearch::Moves M>
 [[gnu::always_inline]] inline int CardinalSearch::Estimate(const Frontier& s, int x, int y) {
   if (!s.hasEnd) return 0;
   const int dx = std::abs(x - s.endX), dy = std::abs(y - s.endY);
-  if (!s.diagonal) return dx + dy + (dx != 0 && dy != 0 ? OFF_AXIS_PENALTY : 0);
+  const bool diagonal = M == Moves::AsSearch ? s.diagonal : M == Moves::EightWay;
+  if (!diagonal) return dx + dy + (dx != 0 && dy != 0 ? OFF_AXIS_PENALTY : 0);
   const int low = std::min(dx, dy), high = std::max(dx, dy);
   return DIAGONAL_COST * low + STRAIGHT_COST * (high - low);
 }
 
+template <CardinalSearch::Moves M>
 [[gnu::always_inline]] inline int CardinalSearch::AddNode(Frontier& s, Cell* cell, int slot, int parent, int g, int x,
                                                           int y) {
   const int order = s.nodeCount++;
   s.added[order] = Added{cell, slot};
-  const int f = g + Estimate(s, x, y);
-  s.records[slot] =
-      SlotRecord{s.openTag, g, g, f, parent, -1, order, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+  const int keyShift = M == Moves::AsSearch ? s.keyShift : M == Moves::EightWay ? 1 : 0;
+  const int f = (g + Estimate<M>(s, x, y)) >> keyShift;
+  // The slot's indices stay in its record from ClearRecords on.
+  SlotRecord& r = s.records[slot];
+  r.tag = s.openTag;
+  r.bar = r.g = g;
+  r.f = f;
+  r.parent = parent;
+  r.next = -1;
+  r.order = order;
   FileNew(s, slot, f);
   return slot;
 }
@@ -228,10 +254,10 @@ bool CardinalSearch::CanPassOccupiedDiagonalSide(const Cell* from, const Cell* d
   if (open && g >= r.g) return;
   if (options.canTraverse && !(*options.canTraverse)(CellOf(s, node), neighbour)) return;
   if (!open) {
-    AddNode(s, neighbour, slot, node, g, x, y);
+    AddNode<Moves::AsSearch>(s, neighbour, slot, node, g, x, y);
     return;
   }
-  FileReparented(Reparent(r, node, g), r.order);
+  FileReparented(Reparent(r, node, g, s.keyShift), r.order);
 }
 
 template <bool Diagonal>
@@ -296,7 +322,7 @@ template <bool TestOccupied>
     if (g >= r.bar) return tag == s.closedTag;
     Cell* next = column.cells[y].get();
     if (TestOccupied && nextSlot != s.endSlot && next->IsOccupantBlocking()) return false;
-    FileReparented(Reparent(r, node, g), r.order);
+    FileReparented(Reparent(r, node, g, s.keyShift), r.order);
     return false;
   }
   Cell* next = column.cells[y].get();
@@ -307,7 +333,7 @@ template <bool TestOccupied>
   }
   // The goal may always be entered, occupied or not (an enemy's target stands on it).
   if (TestOccupied && nextSlot != s.endSlot && next->IsOccupantBlocking()) return false;
-  AddNode(s, next, nextSlot, node, g, x, y);
+  AddNode<Moves::Straight>(s, next, nextSlot, node, g, x, y);
   return false;
 }
 
@@ -317,21 +343,21 @@ template <bool TestOccupied>
   const int x = current.x, y = current.y, g = current.g + 1;
   const Column& here = s.columns[x];
   // NORTH, SOUTH, WEST, EAST, as CheckNeighbourAllSides tries them.
-  const bool north = StepPlain<TestOccupied>(s, slot, g, s.columns[x - 1], slot - s.rowStride, x - 1, y);
-  const bool south = StepPlain<TestOccupied>(s, slot, g, s.columns[x + 1], slot + s.rowStride, x + 1, y);
-  const bool west = StepPlain<TestOccupied>(s, slot, g, here, slot - 1, x, y - 1);
-  const bool east = StepPlain<TestOccupied>(s, slot, g, here, slot + 1, x, y + 1);
-  result.northExists = north;
-  result.southExists = south;
-  result.westExists = west;
-  result.eastExists = east;
+  // Which of them are closed is read once the search ends (NoteClosedNeighbours).
+  StepPlain<TestOccupied>(s, slot, g, s.columns[x - 1], slot - s.rowStride, x - 1, y);
+  StepPlain<TestOccupied>(s, slot, g, s.columns[x + 1], slot + s.rowStride, x + 1, y);
+  StepPlain<TestOccupied>(s, slot, g, here, slot - 1, x, y - 1);
+  StepPlain<TestOccupied>(s, slot, g, here, slot + 1, x, y + 1);
 }
 
 template <bool TestOccupied>
-[[gnu::always_inline]] inline bool CardinalSearch::StepEightPlain(Frontier& s, int node, int g, bool linked,
-                                                                  const Column& column, int nextSlot, int x, int y) {
+[[gnu::always_inline]] inline bool CardinalSearch::StepEightPlain(Frontier& s, int node, SlotRecord* nodeRecord, int g,
+                                                                  bool linked, const Column& column, int offset, int x,
+                                                                  int y) {
   if (static_cast<unsigned>(y) >= static_cast<unsigned>(column.size)) return false;  // off the grid
-  SlotRecord& r = s.records[nextSlot];
+  // Addressed from the node's own record, a constant or the row stride away.
+  SlotRecord& r = nodeRecord[offset];
+  const int nextSlot = node + offset;
   const std::uint32_t tag = r.tag;
   if (tag >= s.baseTag) {
     // Closed slots and walls bar every step; an open node only one that lowers its G. (A slot
@@ -340,7 +366,7 @@ template <bool TestOccupied>
     // An open node this step improves. Its cell passed the floor and occupancy tests when it was
     // added (the goal needs no occupancy test), so only the link is left to test.
     if (!linked) return false;
-    FileReparented(Reparent(r, node, g), r.order);
+    FileReparented(Reparent(r, node, g, s.keyShift), r.order);
     return false;
   }
   Cell* next = column.cells[y].get();
@@ -355,7 +381,7 @@ template <bool TestOccupied>
     MarkWall(s, nextSlot);
     return false;
   }
-  AddNode(s, next, nextSlot, node, g, x, y);
+  AddNode<Moves::EightWay>(s, next, nextSlot, node, g, x, y);
   return false;
 }
 
@@ -385,25 +411,20 @@ template <bool TestOccupied>
 
 template <bool TestOccupied>
 [[gnu::always_inline]] inline void CardinalSearch::CheckEightWayPlain(Frontier& s, int slot) {
-  const SlotRecord& current = s.records[slot];
-  const int x = current.x, y = current.y, g = current.g;
-  const std::uint8_t links = CellOf(s, slot)->schemeEightConnections;
+  SlotRecord* const current = s.records + slot;
+  const int x = current->x, y = current->y, g = current->g;
+  const std::uint8_t links = s.added[current->order].cell->schemeEightConnections;
   const Column& north = s.columns[x - 1];
   const Column& here = s.columns[x];
   const Column& south = s.columns[x + 1];
   const int stride = s.rowStride;
   // NORTH, SOUTH, WEST, EAST, as CheckNeighbourAllSides tries them.
   const int straightG = g + STRAIGHT_COST;
-  const bool northClosed =
-      StepEightPlain<TestOccupied>(s, slot, straightG, links & kNorthBit, north, slot - stride, x - 1, y);
-  const bool southClosed =
-      StepEightPlain<TestOccupied>(s, slot, straightG, links & kSouthBit, south, slot + stride, x + 1, y);
-  const bool westClosed = StepEightPlain<TestOccupied>(s, slot, straightG, links & kWestBit, here, slot - 1, x, y - 1);
-  const bool eastClosed = StepEightPlain<TestOccupied>(s, slot, straightG, links & kEastBit, here, slot + 1, x, y + 1);
-  result.northExists = northClosed;
-  result.southExists = southClosed;
-  result.westExists = westClosed;
-  result.eastExists = eastClosed;
+  // Which of them are closed is read once the search ends (NoteClosedNeighbours).
+  StepEightPlain<TestOccupied>(s, slot, current, straightG, links & kNorthBit, north, -stride, x - 1, y);
+  StepEightPlain<TestOccupied>(s, slot, current, straightG, links & kSouthBit, south, stride, x + 1, y);
+  StepEightPlain<TestOccupied>(s, slot, current, straightG, links & kWestBit, here, -1, x, y - 1);
+  StepEightPlain<TestOccupied>(s, slot, current, straightG, links & kEastBit, here, 1, x, y + 1);
   if (!(links & (kNorthWestBit | kNorthEastBit | kSouthWestBit | kSouthEastBit))) return;
   // The straight neighbours as sides: NORTH, SOUTH, WEST, EAST, each tested once when first needed.
   const Column* const sideColumns[4] = {&north, &south, &here, &here};
@@ -430,7 +451,7 @@ template <bool TestOccupied>
       if (TestOccupied && diagonalSlot == s.endSlot && cell->IsOccupantBlocking()) return;
       const bool openA = side(a), openB = side(b);
       if (!(openA && openB)) return;
-      FileReparented(Reparent(r, slot, diagonalG), r.order);
+      FileReparented(Reparent(r, slot, diagonalG, s.keyShift), r.order);
       return;
     }
     if (!cell) return;
@@ -445,7 +466,7 @@ template <bool TestOccupied>
     }
     const bool openA = side(a), openB = side(b);
     if (!(openA && openB)) return;
-    AddNode(s, cell, diagonalSlot, slot, diagonalG, cell->dataX, cell->dataY);
+    AddNode<Moves::EightWay>(s, cell, diagonalSlot, slot, diagonalG, cell->dataX, cell->dataY);
   };
   diagonal(kNorthWestBit, north, slot - stride - 1, -1, 0, 2);
   diagonal(kNorthEastBit, north, slot - stride + 1, 1, 0, 3);
@@ -496,17 +517,36 @@ template <bool TestOccupied>
     CheckStraightNeighboursPlain<false>(s, slot);
 }
 
+void CardinalSearch::NoteClosedNeighbours(const Frontier& s) {
+  // Read at the end rather than kept up at every node: no node is closed after the last one
+  // expanded except the goal, which ends the search, so what is closed now is what was closed
+  // when that node was expanded, the goal aside.
+  const int node = s.expanded;
+  if (node < 0) return;  // nothing expanded: all clear, as Reset left them
+  const SlotRecord& r = s.records[node];
+  const int x = r.x, y = r.y;
+  auto closed = [&](const Column& column, int slot, int row) {
+    return static_cast<unsigned>(row) < static_cast<unsigned>(column.size) && slot != s.endSlot &&
+           s.records[slot].tag == s.closedTag;
+  };
+  result.northExists = closed(s.columns[x - 1], node - s.rowStride, y);
+  result.southExists = closed(s.columns[x + 1], node + s.rowStride, y);
+  result.westExists = closed(s.columns[x], node - 1, y - 1);
+  result.eastExists = closed(s.columns[x], node + 1, y + 1);
+}
+
 void CardinalSearch::BuildPath(int node, bool includeStart) {
-  // The chain is counted first and then written from the back, so the path needs no reversal
-  // (in a short search the copy-out is a good part of the whole).
-  std::size_t length = 0;
-  for (int n = node; n >= 0; n = Record(n).parent) {
-    if (!includeStart && Record(n).parent < 0) break;
-    ++length;
+  // One walk down the chain writes it from the back of a buffer kept between searches, and one
+  // copy hands it over in order: in a short search the copy-out is a good part of the whole.
+  Cell** const end = chain.data() + chain.size();
+  Cell** out = end;
+  for (int n = node; n >= 0;) {
+    const SlotRecord& r = Record(n);
+    if (!includeStart && r.parent < 0) break;
+    *--out = added[static_cast<std::size_t>(r.order)].cell;
+    n = r.parent;
   }
-  path.resize(length);
-  Cell** out = path.data() + length;
-  for (int n = node; out != path.data(); n = Record(n).parent) *--out = CellOf(n);
+  path.assign(out, end);
 }
 
 const CardinalSearch::Path& CardinalSearch::FindPath(Cell* startCell, Cell* end, bool testOccupied, int searchLimit,
@@ -523,6 +563,7 @@ const CardinalSearch::Path& CardinalSearch::FindPath(Cell* startCell, Cell* end,
       if (node < 0) return -1;
       Close(s, node);
       if (node == s.endSlot) return node;
+      s.expanded = node;
       expand(node);
       if (++s.searched >= searchLimit) return -1;
     }
@@ -565,6 +606,7 @@ const CardinalSearch::Path& CardinalSearch::FindClosestReachablePath(Cell* start
     if (node < 0) break;
     consider(node);
     Close(s, node);
+    s.expanded = node;
     Expand(s, node);
     ++s.searched;
   }
@@ -613,6 +655,7 @@ const CardinalSearch::Path& CardinalSearch::FindBestReachablePath(const BestReac
     if (preferred < 0 && secondary >= 0 && SumBelow(g(secondary), preferredExtraCostLimit, g(node))) break;
     Close(s, node);
     consider(node);
+    s.expanded = node;
     Expand(s, node);
     ++s.searched;
   }
@@ -696,6 +739,7 @@ const CardinalSearch::Path& CardinalSearch::FindPathOrPathToSpawn(Cell* startCel
       if (cell == end) BuildPath(node, true);
       return path;
     }
+    s.expanded = node;
     Expand(s, node);
     if (++s.searched >= searchLimit) {
       Finish(s);

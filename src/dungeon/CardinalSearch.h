@@ -24,6 +24,7 @@ class CardinalSearch {
   // paths cut corners where a body fits.
   static constexpr int STRAIGHT_COST = 10;
   static constexpr int DIAGONAL_COST = 14;
+  static_assert(STRAIGHT_COST % 2 == 0 && DIAGONAL_COST % 2 == 0, "the open list halves F with diagonals");
   // Without diagonals the estimate adds this when the goal shares neither row nor column, which
   // makes the search run greedily toward it.
   static constexpr int OFF_AXIS_PENALTY = 5;
@@ -135,7 +136,8 @@ class CardinalSearch {
     // The open node's G; kPassed for a closed slot or a wall, which no step improves, so one
     // test passes over every neighbour a step cannot improve.
     int bar = 0;
-    int g = 0, f = 0;
+    int g = 0;
+    int f = 0;  // the open-list key: F shifted right by the frontier's `keyShift`
     int parent = -1;  // slot, -1 for the start
     int next = -1;    // the next slot filed in the same open-list bucket
     int order = 0;    // the node's number in the order nodes were added
@@ -187,18 +189,27 @@ class CardinalSearch {
     int endSlot = -1;  // -1 without an end cell or for one off the grid
     int startSlot = -1;
     bool diagonal = false;
+    int keyShift = 0;
     int nodeCount = 0;
     int lowestKey = 0, highestKey = -1;
     bool lowestFromHeap = false;  // where PeekLowest found the node it gave
     int searched = 0;             // nodes expanded
+    int expanded = -1;            // the last node expanded
   };
 
+  // Sizes the records for `slots` slots of a grid with `stride` rows, all untouched.
+  void ClearRecords(std::size_t slots, int stride);
   // Clears the search state and gives the new search's frontier (returned, not filled in, so
   // that no pointer to the search's local copy ever leaves it).
   Frontier Reset(Cell* end, const Options& options);
   // A cell off the grid (a stray copy) has no slot and no neighbours to search.
   bool Searchable(const Cell* start) const { return start && InGrid(start); }
-  void Finish(const Frontier& s) { searchedNodesCount = s.searched; }
+  void Finish(const Frontier& s) {
+    searchedNodesCount = s.searched;
+    NoteClosedNeighbours(s);
+  }
+  // Result(): which straight neighbours of the last node expanded were closed when it was.
+  void NoteClosedNeighbours(const Frontier& s);
   int SlotOf(const Cell* c) const { return c->dataX * rowStride + c->dataY; }
   bool InGrid(const Cell* c) const {
     return static_cast<unsigned>(c->dataX) < static_cast<unsigned>(columnCount) &&
@@ -208,11 +219,15 @@ class CardinalSearch {
   int G(int slot) const { return Record(slot).g; }
   Cell* CellOf(int slot) const { return added[static_cast<std::size_t>(Record(slot).order)].cell; }
   static Cell* CellOf(const Frontier& s, int slot) { return s.added[s.records[slot].order].cell; }
+  // The move rule a caller knows at compile time, or the search's own.
+  enum class Moves { AsSearch, Straight, EightWay };
+  template <Moves M>
   static int Estimate(const Frontier& s, int x, int y);
+  template <Moves M>
   int AddNode(Frontier& s, Cell* cell, int slot, int parent, int g, int x, int y);
   int AddStart(Frontier& s, Cell* start) {
     s.startSlot = SlotOf(start);
-    return AddNode(s, start, s.startSlot, -1, 0, start->dataX, start->dataY);
+    return AddNode<Moves::AsSearch>(s, start, s.startSlot, -1, 0, start->dataX, start->dataY);
   }
   void FileNew(Frontier& s, int slot, int key);
   // Makes room for bucket `key`; the buckets' new place and count.
@@ -253,10 +268,11 @@ class CardinalSearch {
   // state where the search already knows it.
   template <bool TestOccupied>
   void CheckEightWayPlain(Frontier& s, int slot);
-  // One straight step of it into `column` at row y costing `g`, `linked` when the node's link to
-  // that side is set; true when that neighbour is closed.
+  // One straight step of it into `column` at row y (the slot `offset` from the node's) costing
+  // `g`, `linked` when the node's link to that side is set; true when that neighbour is closed.
   template <bool TestOccupied>
-  bool StepEightPlain(Frontier& s, int node, int g, bool linked, const Column& column, int nextSlot, int x, int y);
+  bool StepEightPlain(Frontier& s, int node, SlotRecord* nodeRecord, int g, bool linked, const Column& column,
+                      int offset, int x, int y);
   // Whether the slot's cell (none off the grid) is open as a side of a diagonal step.
   template <bool TestOccupied>
   bool SideOpenPlain(Frontier& s, const Column& column, int slot, int y);
@@ -283,6 +299,7 @@ class CardinalSearch {
   std::uint32_t stamp = 0;
   int rowStride = 0, columnCount = 0;
   Path path;
+  std::vector<Cell*> chain;  // BuildPath's buffer, as long as the slots
   CheckNeighbourResult result;
   Options options;
   bool plain = false;  // no caller predicate and no step reservation held
