@@ -141,8 +141,8 @@ TEST(Saving, ALevel99SaveStoresTheSameBytesOnEitherWritePath) {
     EXPECT_EQ(engine::Sha256::Hex(save.jsonContent), kJson);
     EXPECT_EQ(engine::Sha256::Hex(save.encryptedFileContent), kStored);
     ASSERT_TRUE(world.data().lastSaveHash);
-    EXPECT_EQ(engine::Sha256::Hex(*world.data().lastSaveHash), kStored);
-    EXPECT_EQ(engine::Sha256::Hex(world.data().lastSaveEncryptedContent), kStored);
+    EXPECT_EQ(engine::Sha256::Hex(world.data().lastSaveHash->str()), kStored);
+    EXPECT_EQ(engine::Sha256::Hex(world.data().lastSaveEncryptedContent.str()), kStored);
     EXPECT_EQ(engine::Sha256::Hex(world.data().lastSaveJsonContent), kJson);
   }
 }
