@@ -1,6 +1,7 @@
 #include "engine/core/Threads.h"
 
 #include <pthread.h>
+#include <sched.h>
 
 #include <chrono>
 #include <deque>
@@ -18,6 +19,14 @@ BackgroundThread::BackgroundThread(std::string name, std::function<void()> body)
 }
 
 BackgroundThread::~BackgroundThread() { Join(); }
+
+void BackgroundThread::RunAsBatchWork() {
+#ifdef SCHED_BATCH
+  sched_param param{};
+  param.sched_priority = 0;
+  pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);  // refused: it stays a normal thread
+#endif
+}
 
 BackgroundThread& BackgroundThread::operator=(BackgroundThread&& other) noexcept {
   if (this != &other) {

@@ -25,6 +25,9 @@ class BackgroundThread {
   void Join();
   void Detach();
   std::thread::id Id() const { return thread_.get_id(); }
+  // Marks the calling thread as batch work: it runs when a core is free and waking it never
+  // takes the core from the thread that woke it (the game's main thread). Best effort.
+  static void RunAsBatchWork();
 
  private:
   std::string name_;

@@ -378,6 +378,8 @@ void RunRequest(WriterCore& core, IoRequest& request) {
 }
 
 void WriterCore::Run() {
+  // Queuing a save wakes the writer; that wake must not stop the game's frame.
+  engine::BackgroundThread::RunAsBatchWork();
   for (;;) {
     queueSignal_.Wait();
     for (;;) {
