@@ -20,11 +20,13 @@ BackgroundThread::BackgroundThread(std::string name, std::function<void()> body)
 
 BackgroundThread::~BackgroundThread() { Join(); }
 
-void BackgroundThread::RunAsBatchWork() {
+void BackgroundThread::RunAsBatchWork(bool batch) {
 #ifdef SCHED_BATCH
   sched_param param{};
   param.sched_priority = 0;
-  pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);  // refused: it stays a normal thread
+  pthread_setschedparam(pthread_self(), batch ? SCHED_BATCH : SCHED_OTHER, &param);  // refused: stays as it was
+#else
+  (void)batch;
 #endif
 }
 
