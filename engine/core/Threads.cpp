@@ -1,6 +1,7 @@
 #include "engine/core/Threads.h"
 
 #include <pthread.h>
+#include <sched.h>
 
 #include <chrono>
 #include <deque>
@@ -18,6 +19,16 @@ BackgroundThread::BackgroundThread(std::string name, std::function<void()> body)
 }
 
 BackgroundThread::~BackgroundThread() { Join(); }
+
+void BackgroundThread::RunAsBatchWork(bool batch) {
+#ifdef SCHED_BATCH
+  sched_param param{};
+  param.sched_priority = 0;
+  pthread_setschedparam(pthread_self(), batch ? SCHED_BATCH : SCHED_OTHER, &param);  // refused: stays as it was
+#else
+  (void)batch;
+#endif
+}
 
 BackgroundThread& BackgroundThread::operator=(BackgroundThread&& other) noexcept {
   if (this != &other) {

@@ -25,6 +25,10 @@ class BackgroundThread {
   void Join();
   void Detach();
   std::thread::id Id() const { return thread_.get_id(); }
+  // Marks the calling thread as batch work (or a normal thread again): waking batch work never
+  // takes the core from the thread that woke it (the game's main thread); it runs when a core is
+  // free or that thread's turn ends. Best effort.
+  static void RunAsBatchWork(bool batch);
 
  private:
   std::string name_;

@@ -1,7 +1,9 @@
 #include "engine/services/Json.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "engine/services/NumberFormat.h"
 #include "engine/services/Utf.h"
@@ -16,43 +18,86 @@ constexpr int kIndent = 4;
 
 bool NeedsEscape(char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; }
 
-void AppendEscaped(std::string& out, std::string_view text) {
-  out.push_back('"');
-  // Runs of bytes that need no escape go in with one append each.
-  std::size_t run = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (!NeedsEscape(c)) continue;
-    out.append(text.data() + run, i - run);
-    run = i + 1;
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default: {
-        static const char* kHex = "0123456789abcdef";
-        out += "\\u00";
-        out.push_back(kHex[(c >> 4) & 0xF]);
-        out.push_back(kHex[c & 0xF]);
-        break;
-      }
+// The escaped form of one byte that needs it.
+void AppendEscape(std::string& out, char c) {
+  switch (c) {
+    case '"': out += "\\\""; break;
+    case '\\': out += "\\\\"; break;
+    case '\b': out += "\\b"; break;
+    case '\f': out += "\\f"; break;
+    case '\n': out += "\\n"; break;
+    case '\r': out += "\\r"; break;
+    case '\t': out += "\\t"; break;
+    default: {
+      static const char* kHex = "0123456789abcdef";
+      out += "\\u00";
+      out.push_back(kHex[(c >> 4) & 0xF]);
+      out.push_back(kHex[c & 0xF]);
+      break;
     }
   }
-  out.append(text.data() + run, text.size() - run);
-  out.push_back('"');
 }
 
-// Ill-formed UTF-8 is written as U+FFFD so that the output stays valid JSON.
-void AppendText(std::string& out, std::string_view text) {
-  if (IsValidUtf8(text)) {
-    AppendEscaped(out, text);
-  } else {
-    AppendEscaped(out, SanitizeUtf8(text));
+// The text without quotes; runs of bytes that need no escape go in with one append each.
+void AppendEscaped(std::string& out, std::string_view text) {
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!NeedsEscape(text[i])) continue;
+    out.append(text.data() + run, i - run);
+    run = i + 1;
+    AppendEscape(out, text[i]);
   }
+  out.append(text.data() + run, text.size() - run);
+}
+
+// Flags the bytes of an eight-byte word that need an escape or are not ASCII: the lowest flag
+// is exact, flags above it may be false (a borrow runs on), none is missed.
+std::uint64_t SpecialBytes(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  auto zeroBytes = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+  return zeroBytes(word ^ (kOnes * '"')) | zeroBytes(word ^ (kOnes * '\\')) | ((word - kOnes * 0x20) & ~word & kHigh) |
+         (word & kHigh);
+}
+
+// Ill-formed UTF-8 is written as U+FFFD so that the output stays valid JSON. ASCII is scanned a
+// word at a time; from the first byte above ASCII on the rest is checked as UTF-8 (ASCII bytes
+// before it are whole characters, so the check of the rest alone decides the same).
+void AppendText(std::string& out, std::string_view text) {
+  out.push_back('"');
+  const char* data = text.data();
+  const std::size_t size = text.size();
+  std::size_t run = 0, i = 0;
+  while (true) {
+    while (i + 8 <= size) {
+      std::uint64_t word;
+      std::memcpy(&word, data + i, 8);
+      if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);  // first byte lowest
+      const std::uint64_t special = SpecialBytes(word);
+      if (special) {
+        i += static_cast<std::size_t>(std::countr_zero(special)) / 8;
+        break;
+      }
+      i += 8;
+    }
+    if (i + 8 > size)
+      while (i < size && !NeedsEscape(data[i]) && static_cast<unsigned char>(data[i]) < 0x80) ++i;
+    if (i >= size) break;
+    out.append(data + run, i - run);
+    if (static_cast<unsigned char>(data[i]) >= 0x80) {
+      const std::string_view rest = text.substr(i);
+      if (IsValidUtf8(rest)) {
+        AppendEscaped(out, rest);
+      } else {
+        AppendEscaped(out, SanitizeUtf8(rest));
+      }
+      out.push_back('"');
+      return;
+    }
+    AppendEscape(out, data[i]);
+    run = ++i;
+  }
+  out.append(data + run, size - run);
+  out.push_back('"');
 }
 
 // The reader turns a number into a double and then into a float. For a few floats (such as
@@ -111,12 +156,14 @@ void Writer::Key(std::string_view name) {
 
 void Writer::Int(std::int64_t value) {
   BeforeElement();
-  out_ += std::to_string(value);
+  char digits[24];
+  out_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 void Writer::UInt(std::uint64_t value) {
   BeforeElement();
-  out_ += std::to_string(value);
+  char digits[24];
+  out_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 void Writer::Float(float value) {

@@ -27,6 +27,7 @@
 #include "records/IPlayerData.h"
 #include "session/ISharedData.h"
 #include "session/SaveIoWorker.h"
+#include "session/SharedText.h"
 
 namespace game {
 
@@ -126,8 +127,8 @@ class GameData : public Singleton<GameData> {
 
   // ---- Save texts ----
   // The stored text of the last save written; a save of the same text may be skipped. None or
-  // empty never matches.
-  std::optional<std::string> lastSaveHash = std::string();
+  // empty never matches. Shared with that save's writes and with lastSaveEncryptedContent.
+  std::optional<SharedText> lastSaveHash = SharedText();
   // The last save request that was not skipped; none before the first.
   std::optional<SaveOutcome> lastSaveOutcome;
 
@@ -135,7 +136,7 @@ class GameData : public Singleton<GameData> {
   EncryptionUtils* encryptionUtils = nullptr;
 
  public:
-  std::string lastSaveEncryptedContent;
+  SharedText lastSaveEncryptedContent;
   bool iosDelayedHomeSwipe = false;
   bool loadSaveAsUnencrypted = false;  // save files hold plain JSON
   bool isInForeground = true;

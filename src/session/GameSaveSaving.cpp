@@ -109,6 +109,9 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, SaveReason reason) 
     if (engine::Log::IsEnabled())
       engine::Log::Info("Data to save size: \n" + std::to_string(engine::Utf16Length(jsonContent)));
 
+    // One copy of the stored text serves the note's digest, the save, its backup and the game
+    // data's record of the last save.
+    const auto stored = std::make_shared<const std::string>(encryptedFileContent);
     if (RequiresSyncLocalSave(reason)) {
       SetPendingFlush(true);
       // Before the write: a kill after its commit under a new name leaves proof of the newest.
@@ -123,8 +126,6 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, SaveReason reason) 
                         " (sync lifecycle path, reason: " + saveReason + ")");
     } else {
       SetPendingFlush(true);
-      // One copy of the stored text serves the note's digest, the save and its backup.
-      const auto stored = std::make_shared<const std::string>(encryptedFileContent);
       SaveOrderNote::QueueNote(filenameData.characterName, fileName, stored);
       mainSaveRequestState = SaveIoWorker::Enqueue({.targetFilePath = filePath,
                                                     .sharedText = stored,
@@ -149,8 +150,8 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, SaveReason reason) 
     }
 
     if (gameData) {
-      gameData->lastSaveHash = encryptedFileContent;
-      gameData->lastSaveEncryptedContent = encryptedFileContent;
+      gameData->lastSaveHash = SharedText(stored);
+      gameData->lastSaveEncryptedContent = SharedText(stored);
       gameData->lastSaveJsonContent = jsonContent;
     }
 
@@ -177,7 +178,7 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, SaveReason reason) 
       SetPendingFlush(true);
     } catch (const std::exception&) {
     }
-    if (gameData) gameData->lastSaveHash = std::string();
+    if (gameData) gameData->lastSaveHash = SharedText();
     return false;
   }
 }

@@ -379,7 +379,12 @@ void RunRequest(WriterCore& core, IoRequest& request) {
 
 void WriterCore::Run() {
   for (;;) {
+    // Queuing a save wakes the writer: that wake must not take the core from the game's frame.
+    // Once running it is a normal thread again, so each of its own waits for the device ends
+    // without waiting for a turn.
+    engine::BackgroundThread::RunAsBatchWork(true);
     queueSignal_.Wait();
+    engine::BackgroundThread::RunAsBatchWork(false);
     for (;;) {
       std::optional<IoRequest> request;
       {

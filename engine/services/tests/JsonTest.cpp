@@ -1,5 +1,7 @@
 #include "engine/services/Json.h"
 
+#include "engine/services/Utf.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -342,6 +344,26 @@ TEST(JsonRecords, EscapesDecodeToUtf8AndControlCharactersAreEscapedOnWriting) {
   const std::string json = JsonRecords::ToJson(Stat{"a\xFF" "b", 0, 1});
   EXPECT_EQ(json, "{\"key\":\"a\xEF\xBF\xBD" "b\",\"value\":0,\"level\":1}");
   EXPECT_EQ(JsonRecords::FromJson<Stat>(json).key, "a\xEF\xBF\xBD" "b");
+}
+
+// Texts are scanned eight bytes at a time: a byte that needs an escape, or one above ASCII, is
+// found at every position of a word and of the tail, and what follows it is written as before.
+TEST(JsonRecords, TextsAreWrittenAlikeWhereverTheirSpecialBytesFall) {
+  const std::string specials[] = {"\"", "\\", std::string(1, '\0'), "\n", "\x1f", "\xC3\xA9", "\xFF", "\xE2\x82"};
+  for (const std::string& special : specials) {
+    for (std::size_t length = 0; length <= 20; ++length) {
+      for (std::size_t at = 0; at <= length; ++at) {
+        std::string text(length, 'x');
+        for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char>('a' + i % 26);
+        text.insert(at, special);
+        if (at % 3 == 0) text += "\t";  // a second escape after the first
+        SCOPED_TRACE(testing::PrintToString(text));
+        // The plain rule: ill-formed UTF-8 as U+FFFD, then the library's own escaping.
+        const std::string expected = engine::JsonValue(engine::SanitizeUtf8(text)).dump();
+        EXPECT_EQ(JsonRecords::ToJson(Stat{text, 0, 1}), "{\"key\":" + expected + ",\"value\":0,\"level\":1}");
+      }
+    }
+  }
 }
 
 TEST(JsonRecords, TextsThatHoldNoObjectAreRefused) {

@@ -4,6 +4,7 @@
 #include "session/SaveIoWorker.h"
 
 #include <pthread.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -254,6 +255,25 @@ TEST_F(SaveWriter, WorkRunsInQueueOrderOnTheNamedThread) {
   ASSERT_TRUE(SaveIoWorker::Flush(30000));
   EXPECT_EQ(order, (std::vector<std::string>{"0", "1", "2", "3", "4"}));
   EXPECT_EQ(threadName, "SaveIoWorker");
+}
+
+// Only the writer's wait for work is batch work (a wake that leaves the game's core alone);
+// running requests it is a normal thread, so its waits for the device end without waiting for a
+// turn on a busy machine.
+TEST_F(SaveWriter, TheWriterRunsRequestsAsANormalThread) {
+  std::vector<int> policies;  // written by the worker only, read after Flush
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(SaveIoWorker::Enqueue({.work =
+                                           [&policies] {
+                                             int policy = -1;
+                                             sched_param param{};
+                                             pthread_getschedparam(pthread_self(), &policy, &param);
+                                             policies.push_back(policy);
+                                           },
+                                       .tag = "policy"}));
+    ASSERT_TRUE(SaveIoWorker::Flush(30000));  // the writer waits for work again in between
+  }
+  EXPECT_EQ(policies, (std::vector<int>{SCHED_OTHER, SCHED_OTHER}));
 }
 
 TEST_F(SaveWriter, AnEmptyCommitFailsVerificationAndThePreviousContentSurvivesBesideIt) {

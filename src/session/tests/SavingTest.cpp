@@ -4,6 +4,7 @@
 // owed" flag is cleared only by a successful upload.
 #include <gtest/gtest.h>
 
+#include "engine/services/Crypto.h"
 #include "engine/services/JsonDiff.h"
 
 #include <future>
@@ -12,6 +13,7 @@
 
 #include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
+#include "session/tests/FullHeroRecord.h"
 #include "session/tests/SaveTestWorld.h"
 
 namespace game {
@@ -105,6 +107,44 @@ TEST(Saving, PauseWritesAtOnceWithABackupAndNoCloudCall) {
   EXPECT_TRUE(cloud.sharedDataUploadReasons().empty());
   EXPECT_EQ(world.data().lastSaveHash, save_test::World::StoredText(hero));
   EXPECT_EQ(engine::JsonDiff(hero->ToJson(true), world.data().lastSaveJsonContent), "");
+}
+
+// The bytes a level-99 save leaves on disk, by digest: whatever the save path does to be quick,
+// the files it writes and the texts it keeps stay exactly these. The queued writer puts a
+// byte-order mark before the digit text, the synchronous one writes the text alone.
+TEST(Saving, ALevel99SaveStoresTheSameBytesOnEitherWritePath) {
+  constexpr std::string_view kJson = "293845b89b3d769cc224177ed4086ade080443bb083458e2c9a482a95befc37f";
+  constexpr std::string_view kStored = "fc5dbec8c84713b43208c18e11ae2a0b33ce47f8ecb74967c5f89d1002c9b2f0";
+  constexpr std::string_view kStoredWithMark = "6acb46df8720d062ff6c1cbc2fbf938cb41c0b8195d3bf8afaa44f2222b37168";
+  const struct {
+    SaveReason reason;
+    std::string_view fileDigest;
+  } cases[] = {{SaveReason::LEVEL_COMPLETED, kStoredWithMark}, {SaveReason::ON_APPLICATION_PAUSED, kStored}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToString(c.reason));
+    save_test::World world;
+    SetUtcSeconds(world.rt(), 1766050000);
+    GameSave save(save_test::FullHero("Hero"));
+    EXPECT_EQ(save.jsonContent.size(), 22190u);
+    EXPECT_EQ(engine::Sha256::Hex(save.jsonContent), kJson);
+    EXPECT_EQ(save.encryptedFileContent.size(), 66576u);
+    EXPECT_EQ(engine::Sha256::Hex(save.encryptedFileContent), kStored);
+    ASSERT_TRUE(save.SaveFile(false, true, c.reason));
+    ASSERT_TRUE(world.Drain());
+    const auto file = session_test::Read(world.SavePath("Hero_3_99_15_23_24_2_0.save"));
+    const auto backup = session_test::Read(
+        engine::Paths::Combine(world.BackupFolder("Hero"), "Hero_3_99_15_23_24_2_0.save__1766050000"));
+    ASSERT_TRUE(file && backup);
+    EXPECT_EQ(engine::Sha256::Hex(*file), c.fileDigest);
+    EXPECT_EQ(engine::Sha256::Hex(*backup), c.fileDigest);
+    // The save keeps its texts, and the next save compares with the same stored text.
+    EXPECT_EQ(engine::Sha256::Hex(save.jsonContent), kJson);
+    EXPECT_EQ(engine::Sha256::Hex(save.encryptedFileContent), kStored);
+    ASSERT_TRUE(world.data().lastSaveHash);
+    EXPECT_EQ(engine::Sha256::Hex(world.data().lastSaveHash->str()), kStored);
+    EXPECT_EQ(engine::Sha256::Hex(world.data().lastSaveEncryptedContent.str()), kStored);
+    EXPECT_EQ(engine::Sha256::Hex(world.data().lastSaveJsonContent), kJson);
+  }
 }
 
 TEST(Saving, UnchangedContentIsSkippedOnlyWhenNothingIsPending) {
