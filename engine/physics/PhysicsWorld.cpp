@@ -414,6 +414,20 @@ int PhysicsWorld::PreparedColumnCell(const ColumnSweeps& sweeps, const geom::Sha
   return prepared ? cx * sweeps.countZ + cz : -1;
 }
 
+template <class F>
+void PhysicsWorld::ForEachColumnCandidate(const ColumnSweeps& sweeps, int cell, const geom::Shape& shape, int mask,
+                                          bool hitTriggers, F&& visit) const {
+  const double x = shape.a.x, z = shape.a.z, hx = shape.half.x, hz = shape.half.z;
+  for (int i = sweeps.offsets[static_cast<std::size_t>(cell)], end = sweeps.offsets[static_cast<std::size_t>(cell) + 1];
+       i < end; ++i) {
+    const ColumnSweeps::Candidate& c = sweeps.candidates[static_cast<std::size_t>(i)];
+    // The box's own footprint against the collider's bounds, as the broad phase would test it.
+    if (c.loX > x + hx || c.hiX < x - hx || c.loZ > z + hz || c.hiZ < z - hz) continue;
+    const Entry& e = entries_[c.slot];
+    if (Accepts(e, mask, hitTriggers) && !visit(e)) return;
+  }
+}
+
 void PhysicsWorld::ColumnSweep(const ColumnSweeps& sweeps, const geom::Shape& shape, const geom::AxisBox& axisBox,
                                geom::D3 direction, int mask, bool hitTriggers, std::vector<SweepResult>& out) {
   SyncTransforms();
@@ -423,19 +437,13 @@ void PhysicsWorld::ColumnSweep(const ColumnSweeps& sweeps, const geom::Shape& sh
     return;
   }
   out.clear();
-  const double x = shape.a.x, z = shape.a.z, hx = shape.half.x, hz = shape.half.z;
-  for (int i = sweeps.offsets[static_cast<std::size_t>(cell)], end = sweeps.offsets[static_cast<std::size_t>(cell) + 1];
-       i < end; ++i) {
-    const ColumnSweeps::Candidate& c = sweeps.candidates[static_cast<std::size_t>(i)];
-    // The box's own footprint against the collider's bounds, as the broad phase would test it.
-    if (c.loX > x + hx || c.hiX < x - hx || c.loZ > z + hz || c.hiZ < z - hz) continue;
-    const Entry& e = entries_[c.slot];
-    if (!Accepts(e, mask, hitTriggers)) continue;
+  ForEachColumnCandidate(sweeps, cell, shape, mask, hitTriggers, [&](const Entry& e) {
     // The hit is written in its place in the list (no copies of it), and taken off on a miss.
     SweepResult& result = out.emplace_back();
     result.collider = e.collider;
     if (!geom::Sweep(shape, axisBox, direction, sweeps.maxDistance, e.shape, e.axisBox, result.hit)) out.pop_back();
-  }
+    return true;
+  });
 }
 
 int PhysicsWorld::ColumnProbe(const ColumnSweeps& sweeps, const geom::Shape& shape, const geom::AxisBox& axisBox,
@@ -444,19 +452,19 @@ int PhysicsWorld::ColumnProbe(const ColumnSweeps& sweeps, const geom::Shape& sha
   out.clear();
   const int cell = columnProbes ? PreparedColumnCell(sweeps, shape, axisBox, direction) : -1;
   if (cell < 0) return -1;
-  // The same candidates and tests as ColumnSweep, each sweep decided without its contact point.
-  const double x = shape.a.x, z = shape.a.z, hx = shape.half.x, hz = shape.half.z;
-  for (int i = sweeps.offsets[static_cast<std::size_t>(cell)], end = sweeps.offsets[static_cast<std::size_t>(cell) + 1];
-       i < end; ++i) {
-    const ColumnSweeps::Candidate& c = sweeps.candidates[static_cast<std::size_t>(i)];
-    if (c.loX > x + hx || c.hiX < x - hx || c.loZ > z + hz || c.hiZ < z - hz) continue;
-    const Entry& e = entries_[c.slot];
-    if (!Accepts(e, mask, hitTriggers)) continue;
+  // The same candidates as ColumnSweep, each sweep decided without its contact point.
+  bool decided = true;
+  ForEachColumnCandidate(sweeps, cell, shape, mask, hitTriggers, [&](const Entry& e) {
     switch (geom::ClassifyAlignedSweep(shape, axisBox, direction, sweeps.maxDistance, e.shape, e.axisBox)) {
-      case geom::AlignedSweep::Unknown: out.clear(); return -1;
+      case geom::AlignedSweep::Unknown: decided = false; return false;
       case geom::AlignedSweep::Hit: out.push_back(e.collider); break;
       case geom::AlignedSweep::Miss: break;
     }
+    return true;
+  });
+  if (!decided) {
+    out.clear();
+    return -1;
   }
   return static_cast<int>(out.size());
 }

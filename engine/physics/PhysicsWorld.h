@@ -177,6 +177,11 @@ class PhysicsWorld {
   // not the prepared one.
   int PreparedColumnCell(const ColumnSweeps& sweeps, const geom::Shape& shape, const geom::AxisBox& axisBox,
                          geom::D3 direction) const;
+  // Calls visit(entry) for each accepted collider of a prepared cell whose bounds meet the shape's
+  // footprint, in the cell's order, until visit answers false.
+  template <class F>
+  void ForEachColumnCandidate(const ColumnSweeps& sweeps, int cell, const geom::Shape& shape, int mask,
+                              bool hitTriggers, F&& visit) const;
   void Step(float dt);
   // One body's move of a step with its contacts (a body with solid colliders that collides).
   void MoveBody(Rigidbody& body, float dt, const std::vector<Collider*>& own, const std::vector<Collider*>& sensors);

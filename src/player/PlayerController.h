@@ -889,6 +889,9 @@ class PlayerController : public CustomController {
                                     engine::Vec3 offset, engine::Vec3 fallback, engine::Vec3& direction, float& depth);
   // Colliders overlapping the capsule moved by `offset`, written to the overlap buffer.
   int GetSchemeEightOverlaps(const engine::CapsuleCollider* capsule, engine::Vec3 offset, int layerMask);
+  // The capsule moved by `offset` sinks deeper than `limit` into a collider it collides with.
+  bool IsSchemeEightPenetratedDeeperThan(const engine::CapsuleCollider* capsule, engine::Vec3 offset,
+                                         engine::Vec3 fallback, int layerMask, float limit);
   const std::vector<engine::Collider*>& SchemeEightOverlapHits() const;
   // The nearest hit the move goes into (a character already penetrated counts at distance 0).
   bool TryGetSchemeEightMovementCollision(engine::Vec3 movement, engine::CapsuleCollider* movementCollider,

@@ -187,17 +187,8 @@ bool PlayerController::IsSchemeEightBlinkLandingClear(Vec3 destination, engine::
   const Cell* cell = GetSchemeEightBlinkLandingCell(destination);
   if (!cell || !cell->walkable || cell->blocked || cell->IsOccupiedByAnotherEntity(character.Get())) return false;
   const Vec3 offset = destination - transform().position();
-  const int count = GetSchemeEightOverlaps(capsule, offset, CustomUtils::GetDungeonOrCharacterMask());
-  const std::vector<engine::Collider*>& hits = SchemeEightOverlapHits();
-  for (int i = 0; i < count; ++i) {
-    const engine::Collider* other = hits[i];
-    if (!IsSchemeEightCollisionCandidate(capsule, other)) continue;
-    Vec3 push;
-    float depth = 0.0f;
-    if (TryGetSchemeEightPenetration(capsule, other, offset, offset, push, depth) && depth > kLandingPenetration)
-      return false;
-  }
-  return true;
+  return !IsSchemeEightPenetratedDeeperThan(capsule, offset, offset, CustomUtils::GetDungeonOrCharacterMask(),
+                                            kLandingPenetration);
 }
 
 bool PlayerController::IsSchemeEightBlinkPathClear(Vec3 destination, engine::CapsuleCollider* capsule) {

@@ -370,19 +370,8 @@ bool PlayerController::TryGetSchemeEightChargeHazard(engine::CapsuleCollider* ca
 }
 
 bool PlayerController::IsSchemeEightChargePositionClear(engine::CapsuleCollider* capsule) {
-  if (!capsule) return false;
-  const int count = GetSchemeEightOverlaps(capsule, {}, CustomUtils::GetDungeonMask());
-  const std::vector<engine::Collider*>& hits = SchemeEightOverlapHits();
-  for (int i = 0; i < count; ++i) {
-    const engine::Collider* other = hits[i];
-    if (!IsSchemeEightCollisionCandidate(capsule, other)) continue;
-    Vec3 push;
-    float depth = 0.0f;
-    if (TryGetSchemeEightPenetration(capsule, other, {}, schemeEightChargeDirection, push, depth) &&
-        depth > kPositionPenetration)
-      return false;
-  }
-  return true;
+  return capsule && !IsSchemeEightPenetratedDeeperThan(capsule, {}, schemeEightChargeDirection,
+                                                       CustomUtils::GetDungeonMask(), kPositionPenetration);
 }
 
 // ---- Preparing ----

@@ -67,6 +67,20 @@ bool PlayerController::IsSchemeEightCollisionCandidate(const engine::CapsuleColl
   return !capsule || !s8q::Excludes(*other, *capsule);
 }
 
+bool PlayerController::IsSchemeEightPenetratedDeeperThan(const engine::CapsuleCollider* capsule, engine::Vec3 offset,
+                                                          engine::Vec3 fallback, int layerMask, float limit) {
+  const int count = GetSchemeEightOverlaps(capsule, offset, layerMask);
+  const std::vector<engine::Collider*>& hits = SchemeEightOverlapHits();
+  for (int i = 0; i < count; ++i) {
+    const engine::Collider* other = hits[static_cast<std::size_t>(i)];
+    if (!IsSchemeEightCollisionCandidate(capsule, other)) continue;
+    engine::Vec3 push;
+    float depth = 0.0f;
+    if (TryGetSchemeEightPenetration(capsule, other, offset, fallback, push, depth) && depth > limit) return true;
+  }
+  return false;
+}
+
 bool PlayerController::TryGetSchemeEightPenetration(const engine::CapsuleCollider* capsule,
                                                     const engine::Collider* other, Vec3 offset, Vec3 fallback,
                                                     Vec3& direction, float& depth) {

@@ -14,6 +14,7 @@
 #include "combat/tests/HitZones.h"
 #include "engine/render/Camera.h"
 #include "player/PlayerController.h"
+#include "schemeeight/tests/FacingTestLevel.h"
 #include "schemeeight/SchemeEightBlinkSearch.h"
 #include "types/ScopedConstantOverride.h"
 
@@ -52,12 +53,7 @@ class Blink : public ::testing::Test {
     controller = &ClassLevel::ControllerOf(*hero);
     CustomUtils::ResetCachedLayerMasks();
     test::AddBody(level.rt, *hero);
-    rig = &level.rt.CreateObject("CameraRig");
-    rig->transform().SetParent(&hero->transform(), false);
-    engine::SceneObject& view = level.rt.CreateObject("View");
-    view.transform().SetParent(&rig->transform(), false);
-    view.AddComponent<engine::Camera>();
-    hero->cameraBack = rig;
+    rig = &test::AddCameraRig(level.rt, *hero, true);
     level.Frames(1);
     ASSERT_NE(controller->GetSchemeEightMovementCollider(), nullptr);
   }

@@ -14,6 +14,7 @@
 #include "enemies/EnemyAIController.h"
 #include "engine/render/Camera.h"
 #include "player/PlayerController.h"
+#include "schemeeight/tests/FacingTestLevel.h"
 #include "types/Layers.h"
 
 namespace game {
@@ -48,12 +49,7 @@ class ChargeAim : public ::testing::Test {
     controller = &ClassLevel::ControllerOf<WardenController>(*hero);
     test::AddFourZones(level.rt, *controller);
     test::AddBody(level.rt, *hero);
-    rig = &level.rt.CreateObject("CameraRig");
-    rig->transform().SetParent(&hero->transform(), false);
-    engine::SceneObject& view = level.rt.CreateObject("View");
-    view.transform().SetParent(&rig->transform(), false);
-    view.AddComponent<engine::Camera>();
-    hero->cameraBack = rig;
+    rig = &test::AddCameraRig(level.rt, *hero, true);
     level.Frames(1);
   }
   HitRecordingEnemy& Enemy(const std::string& name, Vec3 at) {

@@ -60,6 +60,19 @@ inline HitRecordingEnemy& EnemyWithBody(ClassLevel& level, const std::string& na
   return e;
 }
 
+// The hero's camera rig, hung under the hero, with a view camera on a child when asked.
+inline engine::SceneObject& AddCameraRig(engine::Runtime& rt, PlayerCharacter& hero, bool withView) {
+  engine::SceneObject& rig = rt.CreateObject("CameraRig");
+  rig.transform().SetParent(&hero.transform(), false);
+  if (withView) {
+    engine::SceneObject& view = rt.CreateObject("View");
+    view.transform().SetParent(&rig.transform(), false);
+    view.AddComponent<engine::Camera>();
+  }
+  hero.cameraBack = &rig;
+  return rig;
+}
+
 // The hero's forward hit zone: a 1 x 2 x 1 trigger 1.5 ahead, its melee reach.
 inline void AddForwardMeleeZone(engine::Runtime& rt, CustomCharacter& hero, PlayerController& controller) {
   engine::SceneObject& zone = rt.CreateObject("Forward");

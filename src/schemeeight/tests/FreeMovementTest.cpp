@@ -39,9 +39,7 @@ class Capsule : public ::testing::Test {
     controller = &ClassLevel::ControllerOf(*hero);
     CustomUtils::ResetCachedLayerMasks();
     test::AddBody(level.rt, *hero);
-    rig = &level.rt.CreateObject("CameraRig");
-    rig->transform().SetParent(&hero->transform(), false);
-    hero->cameraBack = rig;
+    rig = &test::AddCameraRig(level.rt, *hero, false);
     level.Frames(1);  // the collider modes switch the hero and the enemies to capsules
     capsule = controller->GetSchemeEightMovementCollider();
     ASSERT_NE(capsule, nullptr);
