@@ -351,10 +351,13 @@ template <bool TestOccupied>
 }
 
 template <bool TestOccupied>
-[[gnu::always_inline]] inline bool CardinalSearch::StepEightPlain(Frontier& s, int node, SlotRecord* nodeRecord, int g,
+[[gnu::always_inline]] inline void CardinalSearch::StepEightPlain(Frontier& s, int node, SlotRecord* nodeRecord, int g,
                                                                   bool linked, const Column& column, int offset, int x,
                                                                   int y) {
-  if (static_cast<unsigned>(y) >= static_cast<unsigned>(column.size)) return false;  // off the grid
+  // No step leaves along a missing link, whatever the cell beyond: testing it first keeps the
+  // search from reading the cells of walls, which free-moving floors never link to.
+  if (!linked) return;
+  if (static_cast<unsigned>(y) >= static_cast<unsigned>(column.size)) return;  // off the grid
   // Addressed from the node's own record, a constant or the row stride away.
   SlotRecord& r = nodeRecord[offset];
   const int nextSlot = node + offset;
@@ -362,27 +365,24 @@ template <bool TestOccupied>
   if (tag >= s.baseTag) {
     // Closed slots and walls bar every step; an open node only one that lowers its G. (A slot
     // without a cell is never known, so the cell is read only when the step goes on.)
-    if (g >= r.bar) return tag == s.closedTag;
+    if (g >= r.bar) return;
     // An open node this step improves. Its cell passed the floor and occupancy tests when it was
-    // added (the goal needs no occupancy test), so only the link is left to test.
-    if (!linked) return false;
+    // added (the goal needs no occupancy test).
     FileReparented(Reparent(r, node, g, s.keyShift), r.order);
-    return false;
+    return;
   }
   Cell* next = column.cells[y].get();
-  if (!next) return false;
+  if (!next) return;
   if (!next->walkable || next->blocked) {
     MarkWall(s, nextSlot);
-    return false;
+    return;
   }
-  if (!linked) return false;
   // The goal may always be entered, occupied or not; another occupied cell no step enters.
   if (TestOccupied && nextSlot != s.endSlot && next->IsOccupantBlocking()) {
     MarkWall(s, nextSlot);
-    return false;
+    return;
   }
   AddNode<Moves::EightWay>(s, next, nextSlot, node, g, x, y);
-  return false;
 }
 
 template <bool TestOccupied>

@@ -269,9 +269,9 @@ class CardinalSearch {
   template <bool TestOccupied>
   void CheckEightWayPlain(Frontier& s, int slot);
   // One straight step of it into `column` at row y (the slot `offset` from the node's) costing
-  // `g`, `linked` when the node's link to that side is set; true when that neighbour is closed.
+  // `g`, `linked` when the node's link to that side is set.
   template <bool TestOccupied>
-  bool StepEightPlain(Frontier& s, int node, SlotRecord* nodeRecord, int g, bool linked, const Column& column,
+  void StepEightPlain(Frontier& s, int node, SlotRecord* nodeRecord, int g, bool linked, const Column& column,
                       int offset, int x, int y);
   // Whether the slot's cell (none off the grid) is open as a side of a diagonal step.
   template <bool TestOccupied>
