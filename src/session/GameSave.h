@@ -26,6 +26,7 @@
 #include "types/SaveReason.h"
 #include "records/IPlayerData.h"
 #include "session/SaveIoWorker.h"
+#include "session/SharedText.h"
 
 namespace game {
 
@@ -58,7 +59,8 @@ class GameSave {
   std::string filePath;
   std::string fileName;
   std::string fileNameWithoutSuffix;
-  std::string encryptedFileContent;
+  // The stored text, shared (not copied) with the writer's requests and the game data.
+  SharedText encryptedFileContent;
   std::string jsonContent;
   // The summary the file name encodes: from the record when saving, from the name when loading.
   // Before either it names no location.

@@ -109,9 +109,9 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, SaveReason reason) 
     if (engine::Log::IsEnabled())
       engine::Log::Info("Data to save size: \n" + std::to_string(engine::Utf16Length(jsonContent)));
 
-    // One copy of the stored text serves the note's digest, the save, its backup and the game
-    // data's record of the last save.
-    const auto stored = std::make_shared<const std::string>(encryptedFileContent);
+    // The stored text itself serves the note's digest, the save, its backup and the game data's
+    // record of the last save.
+    const std::shared_ptr<const std::string> stored = encryptedFileContent.Share();
     if (RequiresSyncLocalSave(reason)) {
       SetPendingFlush(true);
       // Before the write: a kill after its commit under a new name leaves proof of the newest.
@@ -199,7 +199,7 @@ void GameSave::QueueBackup(bool contentChecked, std::shared_ptr<const std::strin
     const std::string path = engine::Paths::Combine(*folder, fileName + "__" + seconds);
     const std::string tag = "player-backup-" + fileNameWithoutSuffix + "-" + seconds;
     engine::Log::Info("Queueing backup file write: " + path);
-    if (!stored) stored = std::make_shared<const std::string>(encryptedFileContent);
+    if (!stored) stored = encryptedFileContent.Share();
     if (SaveIoWorker::Enqueue({.targetFilePath = path, .sharedText = std::move(stored), .tag = tag})) {
       const std::string backupDir = *folder;
       if (!SaveIoWorker::Enqueue({.work = [backupDir] { CleanupOldBackups(backupDir); }, .tag = tag + "-cleanup"}))
