@@ -183,8 +183,17 @@ class GameSave {
   // stored text, so the check is not run twice.
   // `stored`: the stored text already shared with the save's own write (else copied here).
   void QueueBackup(bool contentChecked, std::shared_ptr<const std::string> stored = nullptr);
+  // Sets encryptedFileContent to jsonContent encoded by the version.
+  void EncodeStoredText(std::int32_t dataVersion);
+  // The content check of encryptedFileContent (CustomUtils::IsByteContentCorrupted), answered
+  // without a scan for the text EncodeStoredText proved sound as it wrote it.
+  bool StoredTextCorrupted() const;
   void WriteBackupSync(bool contentChecked);
   std::optional<std::string> BackupFolder() const;
+
+  // The stored text that passes the content check by construction, while encryptedFileContent
+  // is that very text.
+  std::shared_ptr<const std::string> soundStoredText_;
 };
 
 }  // namespace game

@@ -96,9 +96,9 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, SaveReason reason) 
     if (CustomUtils::IsByteContentCorrupted(jsonContent)) {
       return refuse("Saving to data failed! The content was empty or corrupted!");
     }
-    if (CustomUtils::IsByteContentCorrupted(encryptedFileContent)) {
-      encryptedFileContent = EncryptData(filenameData.dataVersion);
-      if (CustomUtils::IsByteContentCorrupted(encryptedFileContent)) {
+    if (StoredTextCorrupted()) {
+      EncodeStoredText(filenameData.dataVersion);
+      if (StoredTextCorrupted()) {
         return refuse("Saving to data failed! Encrypted file content was empty or corrupted!");
       }
     }
@@ -189,7 +189,7 @@ void GameSave::SaveToBackup() { QueueBackup(false); }
 
 void GameSave::QueueBackup(bool contentChecked, std::shared_ptr<const std::string> stored) {
   try {
-    if (!contentChecked && CustomUtils::IsByteContentCorrupted(encryptedFileContent)) {
+    if (!contentChecked && StoredTextCorrupted()) {
       engine::Log::Warning("Corrupted file content, not saving to backup.");
       return;
     }
@@ -216,7 +216,7 @@ void GameSave::SaveToBackupSync() { WriteBackupSync(false); }
 
 void GameSave::WriteBackupSync(bool contentChecked) {
   try {
-    if (!contentChecked && CustomUtils::IsByteContentCorrupted(encryptedFileContent)) {
+    if (!contentChecked && StoredTextCorrupted()) {
       engine::Log::Warning("Corrupted file content, not saving sync backup.");
       return;
     }
