@@ -81,9 +81,9 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, SaveReason reason) 
     const bool unchanged = gameData && gameData->lastSaveHash.has_value() && saveToCloud &&
                            *gameData->lastSaveHash == encryptedFileContent && !jsonContent.empty() &&
                            !encryptedFileContent.empty();
-    const bool hasPendingWork = SaveIoWorker::HasPendingWork();
-    const bool pendingFlushMarkerSet = GamePrefs::LoadBool(GamePrefKey::SAVE_IO_PENDING_FLUSH, false);
     if (unchanged) {
+      const bool hasPendingWork = SaveIoWorker::HasPendingWork();
+      const bool pendingFlushMarkerSet = GamePrefs::LoadBool(GamePrefKey::SAVE_IO_PENDING_FLUSH, false);
       if (!hadPreviousIoFailure && !hasPendingWork && !pendingFlushMarkerSet) {
         engine::Log::Info("Saving to file skipped, hash is the same.");
         return false;
