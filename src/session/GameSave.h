@@ -181,7 +181,7 @@ class GameSave {
   bool SetPathsInSaveFolder(const std::string& name);
   // SaveToBackup and SaveToBackupSync; `contentChecked` when SaveFile has just checked this very
   // stored text, so the check is not run twice.
-  // `stored`: the stored text already shared with the save's own write (else copied here).
+  // `stored`: the stored text already shared with the save's own write (else shared here).
   void QueueBackup(bool contentChecked, std::shared_ptr<const std::string> stored = nullptr);
   // Sets encryptedFileContent to jsonContent encoded by the version.
   void EncodeStoredText(std::int32_t dataVersion);
