@@ -76,6 +76,31 @@ Bytes Aes256Cbc::Encrypt(const std::uint8_t* data, std::size_t size) const {
   return out;
 }
 
+std::size_t Aes256Cbc::EncryptParts(const std::uint8_t* data, std::size_t size, const PartDeliver& deliver) const {
+  ChunkSize(size);
+  CipherContext c;
+  if (!c.ctx || EVP_EncryptInit_ex(c.ctx, Cipher(), nullptr, key_.data(), iv_.data()) != 1)
+    Internal("Cipher set-up failed");
+  // Room for a part and the padding block the final call adds.
+  alignas(64) std::uint8_t part[kEncipherPartSize + kBlockSize];
+  std::size_t done = 0, delivered = 0;
+  while (size - done > kEncipherPartSize) {
+    int written = 0;
+    if (EVP_EncryptUpdate(c.ctx, part, &written, data + done, static_cast<int>(kEncipherPartSize)) != 1)
+      Internal("Encryption failed");
+    done += kEncipherPartSize;
+    deliver(part, delivered, static_cast<std::size_t>(written));
+    delivered += static_cast<std::size_t>(written);
+  }
+  int written = 0, final = 0;
+  if (EVP_EncryptUpdate(c.ctx, part, &written, data + done, static_cast<int>(size - done)) != 1 ||
+      EVP_EncryptFinal_ex(c.ctx, part + written, &final) != 1)
+    Internal("Encryption failed");
+  const auto last = static_cast<std::size_t>(written + final);
+  deliver(part, delivered, last);
+  return delivered + last;
+}
+
 namespace {
 
 // Deciphers `size` bytes from `data` into `plain` (room for size + one block; `plain` may be

@@ -49,6 +49,13 @@ class Aes256Cbc {
   Bytes Encrypt(const std::uint8_t* data, std::size_t size) const;
   Bytes Encrypt(const Bytes& plain) const { return Encrypt(plain.data(), plain.size()); }
   Bytes Encrypt(std::string_view plain) const;
+  // Encrypt that hands the enciphered bytes over a part at a time instead of keeping them, so the
+  // caller can turn each part into its final form while it is in the first-level cache:
+  // `deliver(part, offset, length)` gets bytes [offset, offset + length) of the Encrypt result,
+  // every part but the last kEncipherPartSize long. Returns the enciphered length.
+  using PartDeliver = std::function<void(const std::uint8_t* part, std::size_t offset, std::size_t length)>;
+  std::size_t EncryptParts(const std::uint8_t* data, std::size_t size, const PartDeliver& deliver) const;
+  static constexpr std::size_t kEncipherPartSize = 4 * 1024;
   Bytes Decrypt(const std::uint8_t* data, std::size_t size) const;
   Bytes Decrypt(const Bytes& enciphered) const { return Decrypt(enciphered.data(), enciphered.size()); }
   // Decrypt with the plain bytes as they are in a text (not checked as UTF-8), without a copy.

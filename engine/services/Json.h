@@ -31,6 +31,7 @@
 // field's range) is skipped the same way. A list is replaced as a whole. Syntax errors raise
 // JsonException; a bad escape inside a string gives a message containing
 // "Invalid escape character". Nesting deeper than 512 levels is refused.
+#include <atomic>
 #include <concepts>
 #include <cstdint>
 #include <memory>
@@ -56,7 +57,8 @@ namespace json_detail {
 
 class Writer {
  public:
-  explicit Writer(bool pretty) : pretty_(pretty) {}
+  // `expectedLength`: room reserved for the text at once.
+  explicit Writer(bool pretty, std::size_t expectedLength = 0) : pretty_(pretty) { out_.reserve(expectedLength); }
   void BeginObject() { Open('{'); }
   void EndObject() { Close('}'); }
   void Key(std::string_view name);
@@ -279,9 +281,15 @@ bool ReadValue(const JsonValue& j, T& out) {
 struct JsonRecords {
   template <json_detail::Record T>
   static std::string ToJson(const T& record, bool prettyPrint = false) {
-    json_detail::Writer writer(prettyPrint);
+    // The length of the type's last text, in each form: the next text's buffer is sized once from
+    // it instead of doubling through every size up to it.
+    static std::atomic<std::size_t> lastLength[2]{};
+    std::atomic<std::size_t>& last = lastLength[prettyPrint ? 1 : 0];
+    json_detail::Writer writer(prettyPrint, last.load(std::memory_order_relaxed) / 16 * 17);
     json_detail::WriteValue(writer, record);
-    return writer.Take();
+    std::string text = writer.Take();
+    last.store(text.size(), std::memory_order_relaxed);
+    return text;
   }
 
   // A new record with its defaults, then the text's members.

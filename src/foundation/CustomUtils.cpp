@@ -59,36 +59,52 @@ void DestroyLater(engine::Object* object, float delay) {
 // The white space of the ASCII range, as engine::Text::IsWhiteSpace has it.
 bool IsAsciiWhiteSpace(char32_t c) { return c == U' ' || (c >= U'\t' && c <= U'\r'); }
 
-// Whether the text holds a run of `limit` equal UTF-16 units that are not white space, found
-// without building the UTF-16 form: ASCII goes sixteen or eight bytes at a time, other code points are
-// decoded one by one (an ill-formed subpart as U+FFFD, one above U+FFFF as its two surrogates).
-// A text of ASCII bytes in which no 32-byte block (at multiples of 32 from its start) holds one
-// byte other than white space 32 times has no run of 63 or more equal units that counts: every
-// stretch of 63 bytes covers such a block. The common save text passes this in a few
-// instructions per block.
-bool AsciiWithoutLongRun(std::string_view text) {
+// For a text of ASCII bytes, whether it holds a run of `limit` (63 or more) equal bytes other than
+// white space; for another text true when its ASCII start holds one, else none. Such a run fills at least (limit - 31) / 32 consecutive
+// 32-byte blocks (at multiples of 32 from the start) with its byte, so the blocks are tested in a
+// few instructions each and a run is measured byte by byte only where that many uniform blocks of
+// one byte meet. Save texts hold runs of some tens of zeros, which this measures where they are.
+std::optional<bool> AsciiLongRun(std::string_view text, int limit) {
 #if defined(__SSE2__)
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t blocks = text.size() / 32 * 32;
+  const auto need = static_cast<std::size_t>((limit - 31) / 32);
+  std::size_t uniformBlocks = 0;  // uniform blocks of one byte ending at the current one
   for (std::size_t pos = 0; pos < blocks; pos += 32) {
     const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
     const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos + 16));
-    const __m128i first = _mm_set1_epi8(static_cast<char>(bytes[pos]));
+    if (_mm_movemask_epi8(_mm_or_si128(low, high)) != 0) return std::nullopt;
+    const unsigned char byte = bytes[pos];
+    const __m128i first = _mm_set1_epi8(static_cast<char>(byte));
     const __m128i same = _mm_and_si128(_mm_cmpeq_epi8(low, first), _mm_cmpeq_epi8(high, first));
-    if (_mm_movemask_epi8(_mm_or_si128(low, high)) != 0) return false;
-    if (_mm_movemask_epi8(same) == 0xFFFF && !IsAsciiWhiteSpace(bytes[pos])) return false;
+    if (_mm_movemask_epi8(same) != 0xFFFF || IsAsciiWhiteSpace(byte)) {
+      uniformBlocks = 0;
+      continue;
+    }
+    uniformBlocks = uniformBlocks > 0 && bytes[pos - 1] == byte ? uniformBlocks + 1 : 1;
+    if (uniformBlocks < need) continue;
+    std::size_t begin = pos + 32 - uniformBlocks * 32, end = pos + 32;
+    while (begin > 0 && bytes[begin - 1] == byte) --begin;
+    while (end < text.size() && bytes[end] == byte) ++end;
+    // Every byte up to the run's end is ASCII, so the run is one of units whatever follows.
+    if (end - begin >= static_cast<std::size_t>(limit)) return true;
   }
   for (std::size_t pos = blocks; pos < text.size(); ++pos)
-    if (bytes[pos] >= 0x80) return false;
-  return true;
+    if (bytes[pos] >= 0x80) return std::nullopt;
+  return false;
 #else
   (void)text;
-  return false;
+  (void)limit;
+  return std::nullopt;
 #endif
 }
 
+// Whether the text holds a run of `limit` equal UTF-16 units that are not white space, found
+// without building the UTF-16 form: ASCII goes sixteen or eight bytes at a time, other code points are
+// decoded one by one (an ill-formed subpart as U+FFFD, one above U+FFFF as its two surrogates).
 bool HasLongRepeat(std::string_view text, int limit) {
-  if (limit >= 63 && AsciiWithoutLongRun(text)) return false;
+  if (limit >= 63)
+    if (const std::optional<bool> found = AsciiLongRun(text, limit)) return *found;
   constexpr std::uint64_t kTopBits = 0x8080808080808080ull;
   char32_t previous = 0xFFFFFFFF;  // no unit yet: equals none
   int run = 1;

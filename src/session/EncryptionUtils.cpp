@@ -87,10 +87,6 @@ std::string EncryptionUtils::DecryptOld(const Bytes& encryptedValue) const {
   return text;
 }
 
-std::string EncryptionUtils::EncryptToString(const std::string& textValue) const {
-  return ByteArrToStringOld(EncryptOld(textValue));
-}
-
 std::optional<std::u16string> EncryptionUtils::CaesarCipher(const std::optional<std::u16string>& inputString,
                                                             int shiftOrUnshift) {
   if (!inputString) return std::nullopt;

@@ -59,7 +59,19 @@ class EncryptionUtils {
 
   Bytes Encrypt(const std::string& textValue) const { return EncryptOld(textValue); }
   std::string Decrypt(const Bytes& encryptedValue) const { return DecryptOld(encryptedValue); }
-  std::string EncryptToString(const std::string& textValue) const;
+  std::string EncryptToString(const std::string& textValue) const { return EncryptToDigitText(textValue).text; }
+  struct DigitCipherText {
+    std::string text;
+    // The enciphered bytes hold a uniform block (HasUniformBlock): without one the digit text
+    // cannot hold 32 equal triplets in a row.
+    bool uniformBlock = false;
+  };
+  // EncryptToString made a part at a time: each enciphered part becomes digits while it is in the
+  // cache, and no enciphered copy of the whole text is kept.
+  DigitCipherText EncryptToDigitText(std::string_view textValue) const;
+  // Whether one of the 16-byte blocks at multiples of 16 from `bytes` is a single value repeated
+  // (32 equal bytes in a row always fill one).
+  static bool HasUniformBlock(const std::uint8_t* bytes, std::size_t size);
   std::string DecryptString(const std::string& encryptedString) const;
 
   Bytes EncryptOld(const std::string& textValue) const;

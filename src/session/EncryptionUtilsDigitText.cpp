@@ -189,14 +189,49 @@ __attribute__((target("avx2"))) std::size_t ParseAvx2(const unsigned char* in, s
 
 }  // namespace
 
-std::string EncryptionUtils::ByteArrToStringOld(const Bytes& byteArr) {
-  std::string out(byteArr.size() * kDigitsPerByte, '0');
+namespace {
+
+// The digits of `count` bytes, into `out` (room for count * 3).
+void FormatDigits(const std::uint8_t* in, std::size_t count, char* out) {
   std::size_t done = 0;
 #ifdef DIGIT_TEXT_AVX2
-  if (HasAvx2()) done = FormatAvx2(byteArr.data(), byteArr.size(), out.data());
+  if (HasAvx2()) done = FormatAvx2(in, count, out);
 #endif
-  FormatBlocks(byteArr.data() + done, byteArr.size() - done, out.data() + done * kDigitsPerByte);
+  FormatBlocks(in + done, count - done, out + done * kDigitsPerByte);
+}
+
+}  // namespace
+
+std::string EncryptionUtils::ByteArrToStringOld(const Bytes& byteArr) {
+  std::string out(byteArr.size() * kDigitsPerByte, '0');
+  FormatDigits(byteArr.data(), byteArr.size(), out.data());
   return out;
+}
+
+bool EncryptionUtils::HasUniformBlock(const std::uint8_t* bytes, std::size_t size) {
+  constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
+  for (std::size_t i = 0; i + 16 <= size; i += 16) {
+    std::uint64_t low = 0, high = 0;
+    std::memcpy(&low, bytes + i, 8);
+    std::memcpy(&high, bytes + i + 8, 8);
+    if (low == high && low == bytes[i] * kEveryByte) return true;
+  }
+  return false;
+}
+
+EncryptionUtils::DigitCipherText EncryptionUtils::EncryptToDigitText(std::string_view textValue) const {
+  const std::size_t enciphered = (textValue.size() / engine::Aes256Cbc::kBlockSize + 1) * engine::Aes256Cbc::kBlockSize;
+  DigitCipherText result{std::string(enciphered * kDigitsPerByte, '0'), false};
+  char* out = result.text.data();
+  const std::size_t length = cipher_->EncryptParts(
+      reinterpret_cast<const std::uint8_t*>(textValue.data()), textValue.size(),
+      [&](const std::uint8_t* part, std::size_t offset, std::size_t size) {
+        // Parts start at multiples of 16, so their blocks are the whole text's.
+        result.uniformBlock = result.uniformBlock || HasUniformBlock(part, size);
+        FormatDigits(part, size, out + offset * kDigitsPerByte);
+      });
+  result.text.resize(length * kDigitsPerByte);  // the same length: PKCS#7 always adds one to 16 bytes
+  return result;
 }
 
 namespace {

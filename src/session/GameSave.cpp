@@ -118,7 +118,7 @@ GameSave::GameSave(std::shared_ptr<IPlayerData> record) : GameSave() {
                           SetPathsInSaveFolder(CreateFileName(*playerData));
     jsonContent = playerData->ToJson(true);
     filenameData.dataVersion = playerData->GetDataVersion();
-    encryptedFileContent = EncryptData(filenameData.dataVersion);
+    EncodeStoredText(filenameData.dataVersion);
     filenameData.characterName = playerData->GetPlayerName().value_or("");
     filenameData.characterClass = playerData->GetPlayerClass();
     filenameData.characterLevel = playerData->GetPlayerLevel();
@@ -378,6 +378,26 @@ std::optional<std::string> GameSave::StoredNameProblem(std::string_view name) {
 std::string GameSave::EncryptData(std::int32_t version, const std::string& /*fileContent*/) const {
   if (version > kLastBase64Version) return encryptionUtils->EncryptToString(jsonContent);
   return engine::Base64::Encode(jsonContent);
+}
+
+void GameSave::EncodeStoredText(std::int32_t version) {
+  soundStoredText_.reset();
+  if (version <= kLastBase64Version) {
+    encryptedFileContent = EncryptData(version);
+    return;
+  }
+  EncryptionUtils::DigitCipherText digits = encryptionUtils->EncryptToDigitText(jsonContent);
+  encryptedFileContent = std::move(digits.text);
+  // The content check refuses a text that is blank, starts with 1001 zero bytes or holds a run of
+  // 100 equal characters other than white space. A digit text is none of the first two, and such
+  // a run in it takes at least 32 equal triplets in a row: 32 equal enciphered bytes, which fill
+  // a uniform block. Without one the check's answer is known; with one it is asked.
+  if (!digits.uniformBlock) soundStoredText_ = encryptedFileContent.Share();
+}
+
+bool GameSave::StoredTextCorrupted() const {
+  if (soundStoredText_ && soundStoredText_.get() == &encryptedFileContent.str()) return false;
+  return CustomUtils::IsByteContentCorrupted(encryptedFileContent);
 }
 
 std::string GameSave::DecryptData(std::int32_t version, const std::string& encryptedText) const {

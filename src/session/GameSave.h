@@ -26,6 +26,7 @@
 #include "types/SaveReason.h"
 #include "records/IPlayerData.h"
 #include "session/SaveIoWorker.h"
+#include "session/SharedText.h"
 
 namespace game {
 
@@ -58,7 +59,8 @@ class GameSave {
   std::string filePath;
   std::string fileName;
   std::string fileNameWithoutSuffix;
-  std::string encryptedFileContent;
+  // The stored text, shared (not copied) with the writer's requests and the game data.
+  SharedText encryptedFileContent;
   std::string jsonContent;
   // The summary the file name encodes: from the record when saving, from the name when loading.
   // Before either it names no location.
@@ -179,10 +181,19 @@ class GameSave {
   bool SetPathsInSaveFolder(const std::string& name);
   // SaveToBackup and SaveToBackupSync; `contentChecked` when SaveFile has just checked this very
   // stored text, so the check is not run twice.
-  // `stored`: the stored text already shared with the save's own write (else copied here).
+  // `stored`: the stored text already shared with the save's own write (else shared here).
   void QueueBackup(bool contentChecked, std::shared_ptr<const std::string> stored = nullptr);
+  // Sets encryptedFileContent to jsonContent encoded by the version.
+  void EncodeStoredText(std::int32_t dataVersion);
+  // The content check of encryptedFileContent (CustomUtils::IsByteContentCorrupted), answered
+  // without a scan for the text EncodeStoredText proved sound as it wrote it.
+  bool StoredTextCorrupted() const;
   void WriteBackupSync(bool contentChecked);
   std::optional<std::string> BackupFolder() const;
+
+  // The stored text that passes the content check by construction, while encryptedFileContent
+  // is that very text.
+  std::shared_ptr<const std::string> soundStoredText_;
 };
 
 }  // namespace game

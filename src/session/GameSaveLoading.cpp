@@ -92,7 +92,7 @@ GameSave::GameSave(const CloudSavedGame* cloudSave, const std::vector<std::uint8
       return;
     }
     engine::Log::Info("New local save filePath:" + filePath);
-    encryptedFileContent = EncryptData(filenameData.dataVersion);
+    EncodeStoredText(filenameData.dataVersion);
     loadedSuccessfully = true;
   } catch (const std::exception& e) {
     CustomUtils::LogFormatImportantProgramPhase("Restore game save failed1 : {0} message: {1} content:\n{2}\n\n", name,

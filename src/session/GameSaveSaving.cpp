@@ -81,9 +81,9 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, SaveReason reason) 
     const bool unchanged = gameData && gameData->lastSaveHash.has_value() && saveToCloud &&
                            *gameData->lastSaveHash == encryptedFileContent && !jsonContent.empty() &&
                            !encryptedFileContent.empty();
-    const bool hasPendingWork = SaveIoWorker::HasPendingWork();
-    const bool pendingFlushMarkerSet = GamePrefs::LoadBool(GamePrefKey::SAVE_IO_PENDING_FLUSH, false);
     if (unchanged) {
+      const bool hasPendingWork = SaveIoWorker::HasPendingWork();
+      const bool pendingFlushMarkerSet = GamePrefs::LoadBool(GamePrefKey::SAVE_IO_PENDING_FLUSH, false);
       if (!hadPreviousIoFailure && !hasPendingWork && !pendingFlushMarkerSet) {
         engine::Log::Info("Saving to file skipped, hash is the same.");
         return false;
@@ -96,9 +96,9 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, SaveReason reason) 
     if (CustomUtils::IsByteContentCorrupted(jsonContent)) {
       return refuse("Saving to data failed! The content was empty or corrupted!");
     }
-    if (CustomUtils::IsByteContentCorrupted(encryptedFileContent)) {
-      encryptedFileContent = EncryptData(filenameData.dataVersion);
-      if (CustomUtils::IsByteContentCorrupted(encryptedFileContent)) {
+    if (StoredTextCorrupted()) {
+      EncodeStoredText(filenameData.dataVersion);
+      if (StoredTextCorrupted()) {
         return refuse("Saving to data failed! Encrypted file content was empty or corrupted!");
       }
     }
@@ -109,9 +109,9 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, SaveReason reason) 
     if (engine::Log::IsEnabled())
       engine::Log::Info("Data to save size: \n" + std::to_string(engine::Utf16Length(jsonContent)));
 
-    // One copy of the stored text serves the note's digest, the save, its backup and the game
-    // data's record of the last save.
-    const auto stored = std::make_shared<const std::string>(encryptedFileContent);
+    // The stored text itself serves the note's digest, the save, its backup and the game data's
+    // record of the last save.
+    const std::shared_ptr<const std::string> stored = encryptedFileContent.Share();
     if (RequiresSyncLocalSave(reason)) {
       SetPendingFlush(true);
       // Before the write: a kill after its commit under a new name leaves proof of the newest.
@@ -189,7 +189,7 @@ void GameSave::SaveToBackup() { QueueBackup(false); }
 
 void GameSave::QueueBackup(bool contentChecked, std::shared_ptr<const std::string> stored) {
   try {
-    if (!contentChecked && CustomUtils::IsByteContentCorrupted(encryptedFileContent)) {
+    if (!contentChecked && StoredTextCorrupted()) {
       engine::Log::Warning("Corrupted file content, not saving to backup.");
       return;
     }
@@ -199,7 +199,7 @@ void GameSave::QueueBackup(bool contentChecked, std::shared_ptr<const std::strin
     const std::string path = engine::Paths::Combine(*folder, fileName + "__" + seconds);
     const std::string tag = "player-backup-" + fileNameWithoutSuffix + "-" + seconds;
     engine::Log::Info("Queueing backup file write: " + path);
-    if (!stored) stored = std::make_shared<const std::string>(encryptedFileContent);
+    if (!stored) stored = encryptedFileContent.Share();
     if (SaveIoWorker::Enqueue({.targetFilePath = path, .sharedText = std::move(stored), .tag = tag})) {
       const std::string backupDir = *folder;
       if (!SaveIoWorker::Enqueue({.work = [backupDir] { CleanupOldBackups(backupDir); }, .tag = tag + "-cleanup"}))
@@ -216,7 +216,7 @@ void GameSave::SaveToBackupSync() { WriteBackupSync(false); }
 
 void GameSave::WriteBackupSync(bool contentChecked) {
   try {
-    if (!contentChecked && CustomUtils::IsByteContentCorrupted(encryptedFileContent)) {
+    if (!contentChecked && StoredTextCorrupted()) {
       engine::Log::Warning("Corrupted file content, not saving sync backup.");
       return;
     }

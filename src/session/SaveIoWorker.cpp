@@ -27,7 +27,23 @@ using engine::FileFailure;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-std::string TargetKey(const std::string& path) { return std::filesystem::path(path).lexically_normal().string(); }
+// No "." or ".." part and no doubled separator: then the path is its own lexical normal form, as
+// the game's paths are (finding that is a scan; the normal form splits and joins the parts).
+bool IsLexicallyNormal(std::string_view path) {
+  if (path.empty()) return false;
+  for (std::size_t start = 0;;) {
+    const std::size_t slash = path.find('/', start);
+    const std::string_view part = path.substr(start, slash == std::string_view::npos ? slash : slash - start);
+    if (part == "." || part == "..") return false;
+    if (slash == std::string_view::npos) return true;
+    if (slash + 1 < path.size() && path[slash + 1] == '/') return false;
+    start = slash + 1;
+  }
+}
+
+std::string TargetKey(const std::string& path) {
+  return IsLexicallyNormal(path) ? path : std::filesystem::path(path).lexically_normal().string();
+}
 
 // Write order and exclusion of one target path. Lives while writes of the target are outstanding.
 struct TargetEntry {

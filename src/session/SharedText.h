@@ -18,6 +18,11 @@ class SharedText {
 
   const std::string& str() const { return text_ ? *text_ : Empty(); }
   operator const std::string&() const { return str(); }
+  operator std::string_view() const { return str(); }
+  // The text itself, for another owner (an empty text when there is none).
+  std::shared_ptr<const std::string> Share() const {
+    return text_ ? text_ : std::make_shared<const std::string>();
+  }
   bool empty() const { return str().empty(); }
   std::size_t size() const { return str().size(); }
 

@@ -201,6 +201,29 @@ TEST(CustomUtils, TextContentTestMatchesTheUnitByUnitWalkOnMixedTexts) {
   }
 }
 
+// ASCII texts such as a save's JSON: runs of some tens of equal bytes, long and short, of one
+// byte or of two bytes one after the other, against every placement on the 32-byte grid.
+TEST(CustomUtils, TextContentTestMatchesTheUnitByUnitWalkOnAsciiTexts) {
+  const std::string pieces[] = {"0", "0", "a", " ", "\n", "{"};
+  const int counts[] = {1, 2, 31, 32, 33, 63, 64, 65, 70, 95, 96, 97, 98, 99, 100, 101, 130};
+  std::mt19937 random(11);
+  int refused = 0;
+  for (int round = 0; round < 6000; ++round) {
+    std::string text(random() % 40, 'q');
+    while (text.size() < 300) {
+      text += Repeat(pieces[random() % std::size(pieces)], counts[random() % std::size(counts)]);
+      if (random() % 2) text += static_cast<char>('A' + random() % 3);  // else runs may join
+    }
+    if (round % 3 == 0) text += "\xC3\xA9" + std::string(random() % 120, '0');  // not ASCII past the runs
+    engine::LogCapture log;
+    const bool expected = content_check::ValidUnitByUnit(text);
+    ASSERT_EQ(CustomUtils::IsByteContentValid(text), expected) << testing::PrintToString(text);
+    refused += expected ? 0 : 1;
+  }
+  EXPECT_GT(refused, 1000);  // both answers are well represented
+  EXPECT_LT(refused, 5000);
+}
+
 TEST(CustomUtils, ByteContentTest) {
   auto bytes = [](std::initializer_list<std::pair<int, int>> runs) {  // {value, count}...
     std::vector<std::uint8_t> out;

@@ -6,6 +6,7 @@
 
 #include "engine/services/Utf.h"
 #include "foundation/BuildSettings.h"
+#include "foundation/CustomUtils.h"
 #include "session/EncryptionUtils.h"
 #include "types/GamePrefKey.h"
 
@@ -179,6 +180,70 @@ TEST(EncryptionUtils, LongTextsDecipherAlikeAcrossTheirParts) {
     ADD_FAILURE() << "deciphered";
   } catch (const DigitTextError& e) {
     EXPECT_EQ(std::string(e.what()), kAbove255);
+  }
+}
+
+// The digit text made as the cipher hands over its parts is the digit text of the whole
+// enciphered text, at every length around the part size, and the uniform-block answer is that of
+// the whole enciphered text.
+TEST(EncryptionUtils, DigitTextMadeByPartsIsThatOfTheWholeCipherText) {
+  EncryptionUtils cipher = MakeCipher();
+  constexpr std::size_t part = engine::Aes256Cbc::kEncipherPartSize;
+  for (std::size_t length : {std::size_t{0}, std::size_t{1}, std::size_t{15}, std::size_t{16}, part - 17, part - 16,
+                             part - 1, part, part + 1, part + 15, part + 16, 2 * part, 5 * part + 7, std::size_t{22000}}) {
+    std::string plain(length, '\0');
+    for (std::size_t i = 0; i < length; ++i) plain[i] = static_cast<char>('a' + i * 7 % 26);
+    const Bytes whole = cipher.Encrypt(plain);
+    const EncryptionUtils::DigitCipherText digits = cipher.EncryptToDigitText(plain);
+    EXPECT_EQ(digits.text, EncryptionUtils::ByteArrToStringOld(whole)) << length << " bytes";
+    EXPECT_EQ(digits.uniformBlock, EncryptionUtils::HasUniformBlock(whole.data(), whole.size())) << length;
+    EXPECT_EQ(cipher.EncryptToString(plain), digits.text);
+  }
+}
+
+// A save's digit text passes the content check without a scan when its enciphered bytes hold no
+// uniform block: the check must then find nothing. The rows place runs of equal bytes, the
+// values whose triplets repeat one digit (0, 111, 222) and others, against the 16-byte grid and
+// between neighbours that lengthen the digit run by two on each side.
+TEST(EncryptionUtils, NoUniformBlockMeansTheDigitTextPassesTheContentCheck) {
+  struct Row {
+    const char* name;
+    std::uint8_t value;
+    std::size_t at, run;
+    std::uint8_t before, after;  // the bytes around the run
+    bool uniform, corrupted;
+  };
+  const Row rows[] = {
+      {"32 zeros widened to 100 zero digits", 0, 40, 32, 100, 5, true, true},
+      {"32 zeros widened to 100 zero digits off the grid", 0, 41, 32, 200, 9, true, true},
+      {"31 zeros on the grid", 0, 48, 31, 100, 5, true, false},
+      {"30 zeros widened to 94 digits off the grid", 0, 49, 30, 200, 9, false, false},
+      {"33 zeros", 0, 7, 33, 1, 1, true, true},
+      {"33 of 111", 111, 100, 33, 1, 1, true, true},
+      {"34 of 222", 222, 3, 34, 7, 7, true, true},
+      {"32 of 111 widened by one digit each side", 111, 65, 32, 21, 100, true, false},
+      {"32 of 111 widened by two digits each side", 111, 65, 32, 211, 119, true, true},
+      {"40 of 5", 5, 30, 40, 1, 1, true, false},
+      {"16 zeros on the grid", 0, 32, 16, 1, 1, true, false},
+      {"16 zeros off the grid", 0, 33, 16, 1, 1, false, false},
+      {"no run", 0, 0, 0, 1, 1, false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    // Neighbours that differ and whose digits make no run: 3 + i % 90 takes the values 3..92.
+    Bytes bytes(256);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(3 + i % 90);
+    if (row.run > 0) {
+      std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(row.at), row.run, row.value);
+      bytes[row.at - 1] = row.before;
+      bytes[row.at + row.run] = row.after;
+    }
+    const std::string digits = EncryptionUtils::ByteArrToStringOld(bytes);
+    const bool uniform = EncryptionUtils::HasUniformBlock(bytes.data(), bytes.size());
+    const bool corrupted = CustomUtils::IsByteContentCorrupted(digits);
+    EXPECT_EQ(uniform, row.uniform);
+    EXPECT_EQ(corrupted, row.corrupted);
+    EXPECT_TRUE(uniform || !corrupted) << "a refused digit text without a uniform block";
   }
 }
 
