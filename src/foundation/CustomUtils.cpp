@@ -60,10 +60,12 @@ void DestroyLater(engine::Object* object, float delay) {
 bool IsAsciiWhiteSpace(char32_t c) { return c == U' ' || (c >= U'\t' && c <= U'\r'); }
 
 // For a text of ASCII bytes, whether it holds a run of `limit` (63 or more) equal bytes other than
-// white space; for another text true when its ASCII start holds one, else none. Such a run fills at least (limit - 31) / 32 consecutive
-// 32-byte blocks (at multiples of 32 from the start) with its byte, so the blocks are tested in a
-// few instructions each and a run is measured byte by byte only where that many uniform blocks of
-// one byte meet. Save texts hold runs of some tens of zeros, which this measures where they are.
+// white space. For a text with other bytes: true when such a run comes before the first of them,
+// else no answer (the caller walks the text unit by unit). Such a run fills at least
+// (limit - 31) / 32 consecutive 32-byte blocks (at multiples of 32 from the start) with its byte,
+// so the blocks are tested in a few instructions each and a run is measured byte by byte only
+// where that many uniform blocks of one byte meet. Save texts hold runs of some tens of zeros,
+// which this measures where they are.
 std::optional<bool> AsciiLongRun(std::string_view text, int limit) {
 #if defined(__SSE2__)
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
