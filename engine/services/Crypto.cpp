@@ -6,15 +6,11 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 namespace engine {
 namespace {
-
-struct CipherContext {
-  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-  ~CipherContext() { EVP_CIPHER_CTX_free(ctx); }
-};
 
 [[noreturn]] void Internal(const char* what) {
   unsigned long code = ERR_get_error();
@@ -32,6 +28,52 @@ const EVP_CIPHER* Cipher() {
   return fetched ? fetched : EVP_aes_256_cbc();
 }
 
+// A context that keeps its key schedule between calls. A full set-up (allocations, provider
+// look-ups, key expansion) on a cold cache cost a tenth of building a save; giving a set-up
+// context only the vector again restarts the chain and the padding state from scratch.
+struct KeptContext {
+  EVP_CIPHER_CTX* ctx = nullptr;
+  bool keyed = false;  // set up with the key and the cipher
+  std::atomic_flag busy;
+  ~KeptContext() { EVP_CIPHER_CTX_free(ctx); }  // wipes the key schedule
+};
+
+// One call's context: the kept one when no other call holds it, else one of its own.
+class CallContext {
+ public:
+  CallContext(KeptContext& kept, const std::uint8_t* key, const std::uint8_t* iv, int encrypt) {
+    if (!kept.busy.test_and_set(std::memory_order_acquire)) {
+      kept_ = &kept;
+      if (!kept.ctx) kept.ctx = EVP_CIPHER_CTX_new();
+      ctx = kept.ctx;
+      if (ctx && kept.keyed && EVP_CipherInit_ex(ctx, nullptr, nullptr, nullptr, iv, encrypt) == 1) return;
+      kept.keyed = false;
+    } else {
+      ctx = own_ = EVP_CIPHER_CTX_new();
+    }
+    if (!ctx || EVP_CipherInit_ex(ctx, Cipher(), nullptr, key, iv, encrypt) != 1) {
+      Release();
+      Internal("Cipher set-up failed");
+    }
+    if (kept_) kept_->keyed = true;
+  }
+  ~CallContext() { Release(); }
+  CallContext(const CallContext&) = delete;
+  CallContext& operator=(const CallContext&) = delete;
+
+  EVP_CIPHER_CTX* ctx = nullptr;
+
+ private:
+  void Release() {
+    if (kept_) kept_->busy.clear(std::memory_order_release);
+    EVP_CIPHER_CTX_free(own_);
+    kept_ = nullptr;
+    own_ = nullptr;
+  }
+  KeptContext* kept_ = nullptr;
+  EVP_CIPHER_CTX* own_ = nullptr;
+};
+
 int ChunkSize(std::size_t size) {
   if (size > static_cast<std::size_t>(std::numeric_limits<int>::max() - 32))
     throw CryptoError(CryptoFailure::Internal, "Input too large for one cipher call");
@@ -48,11 +90,16 @@ std::array<std::uint8_t, N> Digest(const EVP_MD* md, const void* data, std::size
 
 }  // namespace
 
+struct Aes256Cbc::KeptContexts {
+  KeptContext encrypt, decrypt;
+};
+
 Aes256Cbc::Aes256Cbc(const std::uint8_t* key, std::size_t keySize, const std::uint8_t* iv, std::size_t ivSize) {
   if (keySize != kKeySize || ivSize != kBlockSize)
     throw CryptoError(CryptoFailure::BadKey, "AES-256-CBC needs a 32-byte key and a 16-byte vector");
   std::copy(key, key + kKeySize, key_.begin());
   std::copy(iv, iv + kBlockSize, iv_.begin());
+  kept_ = std::make_unique<KeptContexts>();
 }
 
 Aes256Cbc::~Aes256Cbc() {
@@ -65,9 +112,7 @@ Bytes Aes256Cbc::Encrypt(std::string_view plain) const {
 }
 
 Bytes Aes256Cbc::Encrypt(const std::uint8_t* data, std::size_t size) const {
-  CipherContext c;
-  if (!c.ctx || EVP_EncryptInit_ex(c.ctx, Cipher(), nullptr, key_.data(), iv_.data()) != 1)
-    Internal("Cipher set-up failed");
+  CallContext c(kept_->encrypt, key_.data(), iv_.data(), 1);
   Bytes out(size + kBlockSize);
   int written = 0, final = 0;
   if (EVP_EncryptUpdate(c.ctx, out.data(), &written, data, ChunkSize(size)) != 1) Internal("Encryption failed");
@@ -78,9 +123,7 @@ Bytes Aes256Cbc::Encrypt(const std::uint8_t* data, std::size_t size) const {
 
 std::size_t Aes256Cbc::EncryptParts(const std::uint8_t* data, std::size_t size, const PartDeliver& deliver) const {
   ChunkSize(size);
-  CipherContext c;
-  if (!c.ctx || EVP_EncryptInit_ex(c.ctx, Cipher(), nullptr, key_.data(), iv_.data()) != 1)
-    Internal("Cipher set-up failed");
+  CallContext c(kept_->encrypt, key_.data(), iv_.data(), 1);
   // Room for a part and the padding block the final call adds.
   alignas(64) std::uint8_t part[kEncipherPartSize + kBlockSize];
   std::size_t done = 0, delivered = 0;
@@ -105,13 +148,12 @@ namespace {
 
 // Deciphers `size` bytes from `data` into `plain` (room for size + one block; `plain` may be
 // `data` itself); returns the plain length.
-std::size_t DecryptInto(const std::uint8_t* key, const std::uint8_t* iv, const std::uint8_t* data, std::size_t size,
-                        std::uint8_t* plain) {
+std::size_t DecryptInto(KeptContext& kept, const std::uint8_t* key, const std::uint8_t* iv, const std::uint8_t* data,
+                        std::size_t size, std::uint8_t* plain) {
   if (size == 0 || size % Aes256Cbc::kBlockSize != 0)
     throw CryptoError(CryptoFailure::BadLength,
                       "Enciphered data must be a non-empty multiple of 16 bytes, got " + std::to_string(size));
-  CipherContext c;
-  if (!c.ctx || EVP_DecryptInit_ex(c.ctx, Cipher(), nullptr, key, iv) != 1) Internal("Cipher set-up failed");
+  CallContext c(kept, key, iv, 0);
   int written = 0, final = 0;
   if (EVP_DecryptUpdate(c.ctx, plain, &written, data, ChunkSize(size)) != 1) Internal("Decryption failed");
   if (EVP_DecryptFinal_ex(c.ctx, plain + written, &final) != 1) {
@@ -124,10 +166,11 @@ std::size_t DecryptInto(const std::uint8_t* key, const std::uint8_t* iv, const s
 
 // Decrypt into a buffer of the output type (bytes or text), sized once and cut to the plain length.
 template <class Buffer>
-Buffer DecryptTo(const std::uint8_t* key, const std::uint8_t* iv, const std::uint8_t* data, std::size_t size) {
+Buffer DecryptTo(KeptContext& kept, const std::uint8_t* key, const std::uint8_t* iv, const std::uint8_t* data,
+                 std::size_t size) {
   Buffer out(size + Aes256Cbc::kBlockSize, 0);
   try {
-    out.resize(DecryptInto(key, iv, data, size, reinterpret_cast<std::uint8_t*>(out.data())));
+    out.resize(DecryptInto(kept, key, iv, data, size, reinterpret_cast<std::uint8_t*>(out.data())));
   } catch (const CryptoError&) {
     OPENSSL_cleanse(out.data(), out.size());
     throw;
@@ -138,15 +181,15 @@ Buffer DecryptTo(const std::uint8_t* key, const std::uint8_t* iv, const std::uin
 }  // namespace
 
 Bytes Aes256Cbc::Decrypt(const std::uint8_t* data, std::size_t size) const {
-  return DecryptTo<Bytes>(key_.data(), iv_.data(), data, size);
+  return DecryptTo<Bytes>(kept_->decrypt, key_.data(), iv_.data(), data, size);
 }
 
 std::string Aes256Cbc::DecryptText(const std::uint8_t* data, std::size_t size) const {
-  return DecryptTo<std::string>(key_.data(), iv_.data(), data, size);
+  return DecryptTo<std::string>(kept_->decrypt, key_.data(), iv_.data(), data, size);
 }
 
 std::size_t Aes256Cbc::DecryptInPlace(std::uint8_t* data, std::size_t size) const {
-  return DecryptInto(key_.data(), iv_.data(), data, size, data);
+  return DecryptInto(kept_->decrypt, key_.data(), iv_.data(), data, size, data);
 }
 
 std::size_t Aes256Cbc::DecryptParts(std::size_t size, std::uint8_t* plain, const PartFill& fill,
@@ -155,9 +198,7 @@ std::size_t Aes256Cbc::DecryptParts(std::size_t size, std::uint8_t* plain, const
     throw CryptoError(CryptoFailure::BadLength,
                       "Enciphered data must be a non-empty multiple of 16 bytes, got " + std::to_string(size));
   ChunkSize(size);
-  CipherContext c;
-  if (!c.ctx || EVP_DecryptInit_ex(c.ctx, Cipher(), nullptr, key_.data(), iv_.data()) != 1)
-    Internal("Cipher set-up failed");
+  CallContext c(kept_->decrypt, key_.data(), iv_.data(), 0);
   alignas(64) std::uint8_t part[kPartSize];
   std::size_t written = 0;
   try {

@@ -33,7 +33,8 @@ class CryptoError : public std::runtime_error {
 };
 
 // AES-256 in CBC mode with PKCS#7 padding under one 32-byte key and 16-byte vector. The key
-// material is wiped when the object goes. Not for concurrent use of one instance.
+// material is wiped when the object goes. Each direction keeps one context set up with the key
+// between calls; a call that finds it in use by another thread sets up its own.
 class Aes256Cbc {
  public:
   static constexpr std::size_t kKeySize = 32;
@@ -77,6 +78,8 @@ class Aes256Cbc {
  private:
   std::array<std::uint8_t, kKeySize> key_{};
   std::array<std::uint8_t, kBlockSize> iv_{};
+  struct KeptContexts;
+  std::unique_ptr<KeptContexts> kept_;
 };
 
 struct Sha256 {

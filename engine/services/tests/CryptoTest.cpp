@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <regex>
 #include <set>
+#include <thread>
 
 #include "FailureKind.h"
 #include "engine/services/Base64.h"
@@ -127,6 +128,46 @@ TEST(Aes256Cbc, DecryptFailuresTellLengthFromPadding) {
   EXPECT_EQ(FailureOf([&] { Aes256Cbc(otherKey, kIv).Decrypt(good); }), CryptoFailure::BadPadding);
   EXPECT_EQ(FailureOf([&] { Aes256Cbc(Bytes(16, 0), kIv); }), CryptoFailure::BadKey);
   EXPECT_EQ(FailureOf([&] { Aes256Cbc(kKey, Bytes(8, 0)); }), CryptoFailure::BadKey);
+}
+
+// Each direction's context is kept between calls and given only the vector again: every call
+// starts the chain afresh, also after a failed one, in any order of directions and entry points,
+// and calls from two threads at once (one of them on a context of its own) agree.
+TEST(Aes256Cbc, KeptContextsStartEveryCallAfresh) {
+  Aes256Cbc aes(kKey, kIv);
+  const Bytes first = aes.Encrypt(kPlain);
+  ASSERT_EQ(Bytes(first.begin(), first.begin() + 64), kCipher);
+  const Bytes longPlain(3 * Aes256Cbc::kEncipherPartSize + 5, 0x3C);
+  const Bytes longCipher = Aes256Cbc(kKey, kIv).Encrypt(longPlain);
+  Bytes tampered = first;
+  tampered.back() ^= 0x01;
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(FailureOf([&] { aes.Decrypt(tampered); }), CryptoFailure::BadPadding) << round;
+    EXPECT_EQ(FailureOf([&] { aes.Decrypt(Bytes(15, 1)); }), CryptoFailure::BadLength) << round;
+    EXPECT_EQ(aes.Encrypt(kPlain), first) << round;
+    Bytes byParts;
+    aes.EncryptParts(longPlain.data(), longPlain.size(),
+                     [&](const std::uint8_t* part, std::size_t offset, std::size_t n) {
+                       EXPECT_EQ(offset, byParts.size());
+                       byParts.insert(byParts.end(), part, part + n);
+                     });
+    EXPECT_EQ(byParts, longCipher) << round;
+    EXPECT_EQ(aes.Decrypt(longCipher), longPlain) << round;
+    Bytes plainByParts;
+    plainByParts.resize(DecryptByParts(aes, first, plainByParts));
+    EXPECT_EQ(plainByParts, kPlain) << round;
+  }
+  std::vector<Bytes> seen(2);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < seen.size(); ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 200; ++i) {
+        Bytes out = aes.Decrypt(aes.Encrypt(longPlain));
+        if (out != longPlain || i == 0) seen[t] = std::move(out);
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  for (const Bytes& out : seen) EXPECT_EQ(out, longPlain);
 }
 
 TEST(Digests, KnownValues) {
