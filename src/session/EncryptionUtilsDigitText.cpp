@@ -221,16 +221,18 @@ bool EncryptionUtils::HasUniformBlock(const std::uint8_t* bytes, std::size_t siz
 
 EncryptionUtils::DigitCipherText EncryptionUtils::EncryptToDigitText(std::string_view textValue) const {
   const std::size_t enciphered = (textValue.size() / engine::Aes256Cbc::kBlockSize + 1) * engine::Aes256Cbc::kBlockSize;
-  DigitCipherText result{std::string(enciphered * kDigitsPerByte, '0'), false};
-  char* out = result.text.data();
-  const std::size_t length = cipher_->EncryptParts(
-      reinterpret_cast<const std::uint8_t*>(textValue.data()), textValue.size(),
-      [&](const std::uint8_t* part, std::size_t offset, std::size_t size) {
-        // Parts start at multiples of 16, so their blocks are the whole text's.
-        result.uniformBlock = result.uniformBlock || HasUniformBlock(part, size);
-        FormatDigits(part, size, out + offset * kDigitsPerByte);
-      });
-  result.text.resize(length * kDigitsPerByte);  // the same length: PKCS#7 always adds one to 16 bytes
+  DigitCipherText result;
+  // The text is written once: each part's digits go to the first-level cache and are appended
+  // from there, instead of the whole text being filled first and written over.
+  result.text.reserve(enciphered * kDigitsPerByte);
+  char digits[(engine::Aes256Cbc::kEncipherPartSize + engine::Aes256Cbc::kBlockSize) * kDigitsPerByte];
+  cipher_->EncryptParts(reinterpret_cast<const std::uint8_t*>(textValue.data()), textValue.size(),
+                        [&](const std::uint8_t* part, std::size_t, std::size_t size) {
+                          // Parts start at multiples of 16, so their blocks are the whole text's.
+                          result.uniformBlock = result.uniformBlock || HasUniformBlock(part, size);
+                          FormatDigits(part, size, digits);
+                          result.text.append(digits, size * kDigitsPerByte);
+                        });
   return result;
 }
 
