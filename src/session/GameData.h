@@ -142,7 +142,8 @@ class GameData : public Singleton<GameData> {
   bool isInForeground = true;
   SafeAreaLocation safeAreaLocation = SafeAreaLocation::NONE;
   std::int32_t loadEnemyPowerLevelIndex = -1;
-  std::string lastSaveJsonContent;
+  // The JSON of the last save written or loaded, shared with that save.
+  SharedText lastSaveJsonContent;
 
   // ---- Ads ----
   std::int32_t finishedFloorsBetweenInterstitialAds = 0;

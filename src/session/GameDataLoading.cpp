@@ -79,7 +79,7 @@ std::shared_ptr<IPlayerData> GameData::LoadPlayerData(const std::string& playerN
     if (!save.jsonContent.empty())
       engine::Log::Info("Loaded data length: \n" + std::to_string(save.jsonContent.size()));
     else
-      engine::Log::Info("Loaded data: \n" + save.jsonContent);
+      engine::Log::Info("Loaded data: \n" + save.jsonContent.str());
     playerData = save.playerData;
     engine::Log::Info("Game loaded!");
     return playerData;

@@ -61,7 +61,8 @@ class GameSave {
   std::string fileNameWithoutSuffix;
   // The stored text, shared (not copied) with the writer's requests and the game data.
   SharedText encryptedFileContent;
-  std::string jsonContent;
+  // The record's JSON, shared (not copied) with the game data's record of the last save.
+  SharedText jsonContent;
   // The summary the file name encodes: from the record when saving, from the name when loading.
   // Before either it names no location.
   SaveFilenameData filenameData;

@@ -21,7 +21,7 @@ GameData* RegisteredGameData() { return GameData::InstanceIfSet(); }
 void RememberFailedContent(const std::string& text) {
   if (GameData* data = RegisteredGameData()) {
     data->lastSaveEncryptedContent = text;
-    data->lastSaveJsonContent.clear();
+    data->lastSaveJsonContent = SharedText();
   }
 }
 
