@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "engine/services/NumberFormat.h"
 #include "engine/services/Utf.h"
 
@@ -21,13 +25,27 @@ bool NeedsEscape(char c) { return c == '"' || c == '\\' || static_cast<unsigned 
 // The escaped form of one byte that needs it.
 void AppendEscape(std::string& out, char c) {
   switch (c) {
-    case '"': out += "\\\""; break;
-    case '\\': out += "\\\\"; break;
-    case '\b': out += "\\b"; break;
-    case '\f': out += "\\f"; break;
-    case '\n': out += "\\n"; break;
-    case '\r': out += "\\r"; break;
-    case '\t': out += "\\t"; break;
+    case '"':
+      out += "\\\"";
+      break;
+    case '\\':
+      out += "\\\\";
+      break;
+    case '\b':
+      out += "\\b";
+      break;
+    case '\f':
+      out += "\\f";
+      break;
+    case '\n':
+      out += "\\n";
+      break;
+    case '\r':
+      out += "\\r";
+      break;
+    case '\t':
+      out += "\\t";
+      break;
     default: {
       static const char* kHex = "0123456789abcdef";
       out += "\\u00";
@@ -59,28 +77,40 @@ std::uint64_t SpecialBytes(std::uint64_t word) {
          (word & kHigh);
 }
 
-// Ill-formed UTF-8 is written as U+FFFD so that the output stays valid JSON. ASCII is scanned a
-// word at a time; from the first byte above ASCII on the rest is checked as UTF-8 (ASCII bytes
-// before it are whole characters, so the check of the rest alone decides the same).
+// The index of the first byte from `i` on that needs an escape or is not ASCII; `size` when none.
+std::size_t NextSpecial(const char* data, std::size_t i, std::size_t size) {
+#ifdef __SSE2__
+  // Sixteen bytes at a time: a signed byte below 0x20 is a control character or above ASCII.
+  const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), space = _mm_set1_epi8(0x20);
+  for (; i + 16 <= size; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                                         _mm_cmplt_epi8(bytes, space));
+    if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(special)))
+      return i + static_cast<std::size_t>(std::countr_zero(mask));
+  }
+#endif
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data + i, 8);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);  // first byte lowest
+    if (const std::uint64_t special = SpecialBytes(word))
+      return i + static_cast<std::size_t>(std::countr_zero(special)) / 8;
+  }
+  while (i < size && !NeedsEscape(data[i]) && static_cast<unsigned char>(data[i]) < 0x80) ++i;
+  return i;
+}
+
+// Ill-formed UTF-8 is written as U+FFFD so that the output stays valid JSON. ASCII is scanned
+// many bytes at a time; from the first byte above ASCII on the rest is checked as UTF-8 (ASCII
+// bytes before it are whole characters, so the check of the rest alone decides the same).
 void AppendText(std::string& out, std::string_view text) {
   out.push_back('"');
   const char* data = text.data();
   const std::size_t size = text.size();
   std::size_t run = 0, i = 0;
   while (true) {
-    while (i + 8 <= size) {
-      std::uint64_t word;
-      std::memcpy(&word, data + i, 8);
-      if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);  // first byte lowest
-      const std::uint64_t special = SpecialBytes(word);
-      if (special) {
-        i += static_cast<std::size_t>(std::countr_zero(special)) / 8;
-        break;
-      }
-      i += 8;
-    }
-    if (i + 8 > size)
-      while (i < size && !NeedsEscape(data[i]) && static_cast<unsigned char>(data[i]) < 0x80) ++i;
+    i = NextSpecial(data, i, size);
     if (i >= size) break;
     out.append(data + run, i - run);
     if (static_cast<unsigned char>(data[i]) >= 0x80) {
@@ -117,12 +147,40 @@ std::string FloatText(float value) {
   return text;
 }
 
+// A comma, a line break and the indentation of the usual depths: the separator before an
+// indented element is one append of a slice of it.
+constexpr std::size_t kSlicedDepths = 16;
+struct BreakText {
+  char text[2 + kSlicedDepths * kIndent];
+};
+constexpr BreakText MakeBreakText() {
+  BreakText b{};
+  b.text[0] = ',';
+  b.text[1] = '\n';
+  for (std::size_t i = 2; i < sizeof b.text; ++i) b.text[i] = ' ';
+  return b;
+}
+constexpr BreakText kBreak = MakeBreakText();
+
+void AppendBreak(std::string& out, bool comma, std::size_t depth) {
+  if (depth <= kSlicedDepths) {
+    std::size_t length = (comma ? 2 : 1) + depth * kIndent;
+#if defined(__GNUC__)
+    // Hides the length's small bound, for which the compiler copies with a string instruction
+    // that is slow to start, instead of calling the library's copy.
+    asm("" : "+r"(length));
+#endif
+    out.append(kBreak.text + (comma ? 0 : 1), length);
+    return;
+  }
+  if (comma) out.push_back(',');
+  out.push_back('\n');
+  out.append(depth * kIndent, ' ');
+}
+
 }  // namespace
 
-void Writer::NewLine(std::size_t depth) {
-  out_.push_back('\n');
-  out_.append(depth * kIndent, ' ');
-}
+void Writer::NewLine(std::size_t depth) { AppendBreak(out_, false, depth); }
 
 void Writer::BeforeElement() {
   if (afterKey_) {
@@ -130,8 +188,11 @@ void Writer::BeforeElement() {
     return;
   }
   if (counts_.empty()) return;
-  if (counts_.back()++ > 0) out_.push_back(',');
-  if (pretty_) NewLine(counts_.size());
+  const bool comma = counts_.back()++ > 0;
+  if (pretty_)
+    AppendBreak(out_, comma, counts_.size());
+  else if (comma)
+    out_.push_back(',');
 }
 
 void Writer::Open(char bracket) {
@@ -149,8 +210,20 @@ void Writer::Close(char bracket) {
 
 void Writer::Key(std::string_view name) {
   BeforeElement();
-  AppendText(out_, name);
-  out_ += pretty_ ? ": " : ":";
+  // A short plain name (every field name) goes in quoted and with its colon in one append.
+  constexpr std::size_t kShortName = 60;
+  if (name.size() <= kShortName && NextSpecial(name.data(), 0, name.size()) == name.size()) {
+    char quoted[kShortName + 4] = {'"'};
+    std::memcpy(quoted + 1, name.data(), name.size());
+    std::size_t n = name.size() + 1;
+    quoted[n++] = '"';
+    quoted[n++] = ':';
+    if (pretty_) quoted[n++] = ' ';
+    out_.append(quoted, n);
+  } else {
+    AppendText(out_, name);
+    out_ += pretty_ ? ": " : ":";
+  }
   afterKey_ = true;
 }
 
@@ -218,12 +291,24 @@ void Writer::Value(const JsonValue& value) {
       for (const JsonValue& element : value) Value(element);
       EndArray();
       break;
-    case JsonValue::value_t::string: String(value.get_ref<const std::string&>()); break;
-    case JsonValue::value_t::boolean: Bool(value.get<bool>()); break;
-    case JsonValue::value_t::number_integer: Int(value.get<std::int64_t>()); break;
-    case JsonValue::value_t::number_unsigned: UInt(value.get<std::uint64_t>()); break;
-    case JsonValue::value_t::number_float: Double(value.get<double>()); break;
-    default: Null(); break;  // null, discarded, binary
+    case JsonValue::value_t::string:
+      String(value.get_ref<const std::string&>());
+      break;
+    case JsonValue::value_t::boolean:
+      Bool(value.get<bool>());
+      break;
+    case JsonValue::value_t::number_integer:
+      Int(value.get<std::int64_t>());
+      break;
+    case JsonValue::value_t::number_unsigned:
+      UInt(value.get<std::uint64_t>());
+      break;
+    case JsonValue::value_t::number_float:
+      Double(value.get<double>());
+      break;
+    default:
+      Null();
+      break;  // null, discarded, binary
   }
 }
 
