@@ -23,7 +23,7 @@ constexpr int kIndent = 4;
 bool NeedsEscape(char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; }
 
 // The escaped form of one byte that needs it.
-void AppendEscape(std::string& out, char c) {
+void AppendEscape(TextBuffer& out, char c) {
   switch (c) {
     case '"':
       out += "\\\"";
@@ -57,7 +57,7 @@ void AppendEscape(std::string& out, char c) {
 }
 
 // The text without quotes; runs of bytes that need no escape go in with one append each.
-void AppendEscaped(std::string& out, std::string_view text) {
+void AppendEscaped(TextBuffer& out, std::string_view text) {
   std::size_t run = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (!NeedsEscape(text[i])) continue;
@@ -104,11 +104,19 @@ std::size_t NextSpecial(const char* data, std::size_t i, std::size_t size) {
 // Ill-formed UTF-8 is written as U+FFFD so that the output stays valid JSON. ASCII is scanned
 // many bytes at a time; from the first byte above ASCII on the rest is checked as UTF-8 (ASCII
 // bytes before it are whole characters, so the check of the rest alone decides the same).
-void AppendText(std::string& out, std::string_view text) {
-  out.push_back('"');
+void AppendText(TextBuffer& out, std::string_view text) {
   const char* data = text.data();
   const std::size_t size = text.size();
-  std::size_t run = 0, i = 0;
+  std::size_t run = 0, i = NextSpecial(data, 0, size);
+  if (i == size) {  // the usual plain text
+    char* to = out.Room(size + 2);
+    *to++ = '"';
+    if (size > 0) std::memcpy(to, data, size);
+    to[size] = '"';
+    out.Commit(to + size + 1);
+    return;
+  }
+  out.push_back('"');
   while (true) {
     i = NextSpecial(data, i, size);
     if (i >= size) break;
@@ -148,7 +156,7 @@ std::string FloatText(float value) {
 }
 
 // A comma, a line break and the indentation of the usual depths: the separator before an
-// indented element is one append of a slice of it.
+// indented element is a slice of it.
 constexpr std::size_t kSlicedDepths = 16;
 struct BreakText {
   char text[2 + kSlicedDepths * kIndent];
@@ -162,15 +170,12 @@ constexpr BreakText MakeBreakText() {
 }
 constexpr BreakText kBreak = MakeBreakText();
 
-void AppendBreak(std::string& out, bool comma, std::size_t depth) {
+void AppendBreak(TextBuffer& out, bool comma, std::size_t depth) {
   if (depth <= kSlicedDepths) {
-    std::size_t length = (comma ? 2 : 1) + depth * kIndent;
-#if defined(__GNUC__)
-    // Hides the length's small bound, for which the compiler copies with a string instruction
-    // that is slow to start, instead of calling the library's copy.
-    asm("" : "+r"(length));
-#endif
-    out.append(kBreak.text + (comma ? 0 : 1), length);
+    // A copy of fixed length (plain stores), of which the slice's length counts.
+    char* to = out.Room(sizeof kBreak.text);
+    std::memcpy(to, kBreak.text + (comma ? 0 : 1), sizeof kBreak.text - 1);
+    out.Commit(to + (comma ? 2 : 1) + depth * kIndent);
     return;
   }
   if (comma) out.push_back(',');
@@ -210,16 +215,16 @@ void Writer::Close(char bracket) {
 
 void Writer::Key(std::string_view name) {
   BeforeElement();
-  // A short plain name (every field name) goes in quoted and with its colon in one append.
-  constexpr std::size_t kShortName = 60;
-  if (name.size() <= kShortName && NextSpecial(name.data(), 0, name.size()) == name.size()) {
-    char quoted[kShortName + 4] = {'"'};
-    std::memcpy(quoted + 1, name.data(), name.size());
-    std::size_t n = name.size() + 1;
-    quoted[n++] = '"';
-    quoted[n++] = ':';
-    if (pretty_) quoted[n++] = ' ';
-    out_.append(quoted, n);
+  // A plain name (every field name) goes in quoted and with its colon at once.
+  if (NextSpecial(name.data(), 0, name.size()) == name.size()) {
+    char* to = out_.Room(name.size() + 4);
+    *to++ = '"';
+    if (!name.empty()) std::memcpy(to, name.data(), name.size());
+    to += name.size();
+    *to++ = '"';
+    *to++ = ':';
+    if (pretty_) *to++ = ' ';
+    out_.Commit(to);
   } else {
     AppendText(out_, name);
     out_ += pretty_ ? ": " : ":";
@@ -229,14 +234,16 @@ void Writer::Key(std::string_view name) {
 
 void Writer::Int(std::int64_t value) {
   BeforeElement();
-  char digits[24];
-  out_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+  constexpr std::size_t kDigits = 24;
+  char* to = out_.Room(kDigits);
+  out_.Commit(std::to_chars(to, to + kDigits, value).ptr);
 }
 
 void Writer::UInt(std::uint64_t value) {
   BeforeElement();
-  char digits[24];
-  out_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+  constexpr std::size_t kDigits = 24;
+  char* to = out_.Room(kDigits);
+  out_.Commit(std::to_chars(to, to + kDigits, value).ptr);
 }
 
 void Writer::Float(float value) {

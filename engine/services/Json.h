@@ -31,18 +31,19 @@
 // field's range) is skipped the same way. A list is replaced as a whole. Syntax errors raise
 // JsonException; a bad escape inside a string gives a message containing
 // "Invalid escape character". Nesting deeper than 512 levels is refused.
+#include <algorithm>
 #include <atomic>
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -55,10 +56,50 @@ class JsonException : public std::runtime_error {
 
 namespace json_detail {
 
+// A text written at its end through a pointer: the string is kept as long as its room and
+// `used` counts the bytes written, so a short piece costs one room check and plain stores.
+class TextBuffer {
+ public:
+  explicit TextBuffer(std::size_t room) { text_.resize(room); }
+  // Room for `n` more bytes at the end; Commit says how many were written there.
+  char* Room(std::size_t n) {
+    if (text_.size() - used_ < n) Grow(n);
+    return text_.data() + used_;
+  }
+  void Commit(const char* end) { used_ = static_cast<std::size_t>(end - text_.data()); }
+  void push_back(char c) {
+    *Room(1) = c;
+    ++used_;
+  }
+  void append(const char* data, std::size_t n) {
+    if (n == 0) return;
+    std::memcpy(Room(n), data, n);
+    used_ += n;
+  }
+  void append(std::size_t n, char c) {
+    std::memset(Room(n), c, n);
+    used_ += n;
+  }
+  TextBuffer& operator+=(std::string_view text) {
+    append(text.data(), text.size());
+    return *this;
+  }
+  std::string Take() {
+    text_.resize(used_);
+    used_ = 0;
+    return std::move(text_);
+  }
+
+ private:
+  void Grow(std::size_t n) { text_.resize(std::max(used_ + n, text_.size() * 2)); }
+  std::string text_;
+  std::size_t used_ = 0;
+};
+
 class Writer {
  public:
-  // `expectedLength`: room reserved for the text at once.
-  explicit Writer(bool pretty, std::size_t expectedLength = 0) : pretty_(pretty) { out_.reserve(expectedLength); }
+  // `expectedLength`: room made for the text at once.
+  explicit Writer(bool pretty, std::size_t expectedLength = 0) : out_(expectedLength), pretty_(pretty) {}
   void BeginObject() { Open('{'); }
   void EndObject() { Close('}'); }
   void Key(std::string_view name);
@@ -72,7 +113,7 @@ class Writer {
   void String(std::string_view value);
   void Null();
   void Value(const JsonValue& value);
-  std::string Take() { return std::move(out_); }
+  std::string Take() { return out_.Take(); }
 
  private:
   void BeforeElement();
@@ -80,19 +121,26 @@ class Writer {
   void Open(char bracket);
   void Close(char bracket);
 
-  std::string out_;
+  TextBuffer out_;
   bool pretty_;
   bool afterKey_ = false;
   std::vector<int> counts_;  // elements written in each open container
 };
 
-template <class T> struct IsVector : std::false_type {};
-template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T> struct IsOptional : std::false_type {};
-template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T> struct IsPointer : std::false_type {};
-template <class T> struct IsPointer<std::unique_ptr<T>> : std::true_type {};
-template <class T> struct IsPointer<std::shared_ptr<T>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsPointer : std::false_type {};
+template <class T>
+struct IsPointer<std::unique_ptr<T>> : std::true_type {};
+template <class T>
+struct IsPointer<std::shared_ptr<T>> : std::true_type {};
 
 struct FieldProbe {
   template <class F>
@@ -100,7 +148,9 @@ struct FieldProbe {
 };
 
 template <class T>
-concept Record = requires(FieldProbe& probe, T& record) { EngineJsonFields(probe, record); };
+concept Record = requires(FieldProbe& probe, T& record) {
+  EngineJsonFields(probe, record);
+};
 
 template <class T>
 inline constexpr bool kAlwaysFalse = false;
@@ -294,7 +344,7 @@ struct JsonRecords {
 
   // A new record with its defaults, then the text's members.
   template <json_detail::Record T>
-    requires std::default_initializable<T>
+  requires std::default_initializable<T>
   static T FromJson(std::string_view json) {
     T record{};
     FromJsonOverwrite(json, record);
@@ -327,10 +377,14 @@ struct JsonRecords {
 // ---- field declaration macros ----
 
 #define ENGINE_JSON_PARENS ()
-#define ENGINE_JSON_EXPAND(...) ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(__VA_ARGS__))))
-#define ENGINE_JSON_EXPAND4(...) ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(__VA_ARGS__))))
-#define ENGINE_JSON_EXPAND3(...) ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(__VA_ARGS__))))
-#define ENGINE_JSON_EXPAND2(...) ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND(...) \
+  ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND4(...) \
+  ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND3(...) \
+  ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND2(...) \
+  ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(__VA_ARGS__))))
 #define ENGINE_JSON_EXPAND1(...) __VA_ARGS__
 #define ENGINE_JSON_FOR_EACH(macro, ...) __VA_OPT__(ENGINE_JSON_EXPAND(ENGINE_JSON_FOR_EACH_STEP(macro, __VA_ARGS__)))
 #define ENGINE_JSON_FOR_EACH_STEP(macro, first, ...) \
@@ -338,39 +392,35 @@ struct JsonRecords {
 #define ENGINE_JSON_FOR_EACH_AGAIN() ENGINE_JSON_FOR_EACH_STEP
 #define ENGINE_JSON_VISIT_FIELD(field) engineJsonVisitor_(#field, engineJsonSelf_.field);
 
-#define ENGINE_JSON_FIELDS_BODY(BaseCall, ...)                 \
-  {                                                            \
-    (void)engineJsonVisitor_;                                  \
-    (void)engineJsonSelf_;                                     \
-    BaseCall                                                   \
-    ENGINE_JSON_FOR_EACH(ENGINE_JSON_VISIT_FIELD, __VA_ARGS__) \
+#define ENGINE_JSON_FIELDS_BODY(BaseCall, ...)                          \
+  {                                                                     \
+    (void)engineJsonVisitor_;                                           \
+    (void)engineJsonSelf_;                                              \
+    BaseCall ENGINE_JSON_FOR_EACH(ENGINE_JSON_VISIT_FIELD, __VA_ARGS__) \
   }
 
 // Inside a record: its fields in declaration order.
-#define JSON_FIELDS(Type, ...)                                                                            \
-  template <class EngineJsonVisitor_>                                                                     \
-  friend void EngineJsonFields(EngineJsonVisitor_& engineJsonVisitor_, Type& engineJsonSelf_)             \
-      ENGINE_JSON_FIELDS_BODY(, __VA_ARGS__)                                                              \
-  template <class EngineJsonVisitor_>                                                                     \
-  friend void EngineJsonFields(EngineJsonVisitor_& engineJsonVisitor_, const Type& engineJsonSelf_)       \
-      ENGINE_JSON_FIELDS_BODY(, __VA_ARGS__)
+#define JSON_FIELDS(Type, ...)                                                                          \
+  template <class EngineJsonVisitor_>                                                                   \
+  friend void EngineJsonFields(EngineJsonVisitor_& engineJsonVisitor_, Type& engineJsonSelf_)           \
+      ENGINE_JSON_FIELDS_BODY(, __VA_ARGS__) template <class EngineJsonVisitor_>                        \
+      friend void EngineJsonFields(EngineJsonVisitor_& engineJsonVisitor_, const Type& engineJsonSelf_) \
+          ENGINE_JSON_FIELDS_BODY(, __VA_ARGS__)
 
 // Inside a record that extends Base (which declares its own fields): Base's fields, then these.
-#define JSON_FIELDS_DERIVED(Type, Base, ...)                                                              \
-  template <class EngineJsonVisitor_>                                                                     \
-  friend void EngineJsonFields(EngineJsonVisitor_& engineJsonVisitor_, Type& engineJsonSelf_)             \
-      ENGINE_JSON_FIELDS_BODY(EngineJsonFields(engineJsonVisitor_, static_cast<Base&>(engineJsonSelf_));, \
-                              __VA_ARGS__)                                                                \
-  template <class EngineJsonVisitor_>                                                                     \
-  friend void EngineJsonFields(EngineJsonVisitor_& engineJsonVisitor_, const Type& engineJsonSelf_)       \
-      ENGINE_JSON_FIELDS_BODY(                                                                            \
-          EngineJsonFields(engineJsonVisitor_, static_cast<const Base&>(engineJsonSelf_));, __VA_ARGS__)
+#define JSON_FIELDS_DERIVED(Type, Base, ...)                                                                       \
+  template <class EngineJsonVisitor_>                                                                              \
+  friend void EngineJsonFields(EngineJsonVisitor_& engineJsonVisitor_, Type& engineJsonSelf_)                      \
+      ENGINE_JSON_FIELDS_BODY(EngineJsonFields(engineJsonVisitor_, static_cast<Base&>(engineJsonSelf_));           \
+                              , __VA_ARGS__) template <class EngineJsonVisitor_>                                   \
+      friend void EngineJsonFields(EngineJsonVisitor_& engineJsonVisitor_, const Type& engineJsonSelf_)            \
+          ENGINE_JSON_FIELDS_BODY(EngineJsonFields(engineJsonVisitor_, static_cast<const Base&>(engineJsonSelf_)); \
+                                  , __VA_ARGS__)
 
 // Beside a record, in the record's namespace (public fields only).
-#define JSON_FIELDS_EXTERNAL(Type, ...)                                                                   \
-  template <class EngineJsonVisitor_>                                                                     \
-  void EngineJsonFields(EngineJsonVisitor_& engineJsonVisitor_, Type& engineJsonSelf_)                    \
-      ENGINE_JSON_FIELDS_BODY(, __VA_ARGS__)                                                              \
-  template <class EngineJsonVisitor_>                                                                     \
-  void EngineJsonFields(EngineJsonVisitor_& engineJsonVisitor_, const Type& engineJsonSelf_)              \
-      ENGINE_JSON_FIELDS_BODY(, __VA_ARGS__)
+#define JSON_FIELDS_EXTERNAL(Type, ...)                                                          \
+  template <class EngineJsonVisitor_>                                                            \
+  void EngineJsonFields(EngineJsonVisitor_& engineJsonVisitor_, Type& engineJsonSelf_)           \
+      ENGINE_JSON_FIELDS_BODY(, __VA_ARGS__) template <class EngineJsonVisitor_>                 \
+      void EngineJsonFields(EngineJsonVisitor_& engineJsonVisitor_, const Type& engineJsonSelf_) \
+          ENGINE_JSON_FIELDS_BODY(, __VA_ARGS__)
