@@ -99,6 +99,9 @@ Aes256Cbc::Aes256Cbc(const std::uint8_t* key, std::size_t keySize, const std::ui
     throw CryptoError(CryptoFailure::BadKey, "AES-256-CBC needs a 32-byte key and a 16-byte vector");
   std::copy(key, key + kKeySize, key_.begin());
   std::copy(iv, iv + kBlockSize, iv_.begin());
+  // The library is set up before this object is complete, so that its exit handler runs after
+  // the destructor of a cipher kept in a static (which frees the kept contexts).
+  Cipher();
   kept_ = std::make_unique<KeptContexts>();
 }
 
