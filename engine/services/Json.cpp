@@ -25,27 +25,13 @@ bool NeedsEscape(char c) { return c == '"' || c == '\\' || static_cast<unsigned 
 // The escaped form of one byte that needs it.
 void AppendEscape(TextBuffer& out, char c) {
   switch (c) {
-    case '"':
-      out += "\\\"";
-      break;
-    case '\\':
-      out += "\\\\";
-      break;
-    case '\b':
-      out += "\\b";
-      break;
-    case '\f':
-      out += "\\f";
-      break;
-    case '\n':
-      out += "\\n";
-      break;
-    case '\r':
-      out += "\\r";
-      break;
-    case '\t':
-      out += "\\t";
-      break;
+    case '"': out += "\\\""; break;
+    case '\\': out += "\\\\"; break;
+    case '\b': out += "\\b"; break;
+    case '\f': out += "\\f"; break;
+    case '\n': out += "\\n"; break;
+    case '\r': out += "\\r"; break;
+    case '\t': out += "\\t"; break;
     default: {
       static const char* kHex = "0123456789abcdef";
       out += "\\u00";
@@ -298,24 +284,12 @@ void Writer::Value(const JsonValue& value) {
       for (const JsonValue& element : value) Value(element);
       EndArray();
       break;
-    case JsonValue::value_t::string:
-      String(value.get_ref<const std::string&>());
-      break;
-    case JsonValue::value_t::boolean:
-      Bool(value.get<bool>());
-      break;
-    case JsonValue::value_t::number_integer:
-      Int(value.get<std::int64_t>());
-      break;
-    case JsonValue::value_t::number_unsigned:
-      UInt(value.get<std::uint64_t>());
-      break;
-    case JsonValue::value_t::number_float:
-      Double(value.get<double>());
-      break;
-    default:
-      Null();
-      break;  // null, discarded, binary
+    case JsonValue::value_t::string: String(value.get_ref<const std::string&>()); break;
+    case JsonValue::value_t::boolean: Bool(value.get<bool>()); break;
+    case JsonValue::value_t::number_integer: Int(value.get<std::int64_t>()); break;
+    case JsonValue::value_t::number_unsigned: UInt(value.get<std::uint64_t>()); break;
+    case JsonValue::value_t::number_float: Double(value.get<double>()); break;
+    default: Null(); break;  // null, discarded, binary
   }
 }
 

@@ -37,13 +37,14 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -127,20 +128,13 @@ class Writer {
   std::vector<int> counts_;  // elements written in each open container
 };
 
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T>
-struct IsPointer : std::false_type {};
-template <class T>
-struct IsPointer<std::unique_ptr<T>> : std::true_type {};
-template <class T>
-struct IsPointer<std::shared_ptr<T>> : std::true_type {};
+template <class T> struct IsVector : std::false_type {};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T> struct IsOptional : std::false_type {};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T> struct IsPointer : std::false_type {};
+template <class T> struct IsPointer<std::unique_ptr<T>> : std::true_type {};
+template <class T> struct IsPointer<std::shared_ptr<T>> : std::true_type {};
 
 struct FieldProbe {
   template <class F>
@@ -148,9 +142,7 @@ struct FieldProbe {
 };
 
 template <class T>
-concept Record = requires(FieldProbe& probe, T& record) {
-  EngineJsonFields(probe, record);
-};
+concept Record = requires(FieldProbe& probe, T& record) { EngineJsonFields(probe, record); };
 
 template <class T>
 inline constexpr bool kAlwaysFalse = false;
@@ -344,7 +336,7 @@ struct JsonRecords {
 
   // A new record with its defaults, then the text's members.
   template <json_detail::Record T>
-  requires std::default_initializable<T>
+    requires std::default_initializable<T>
   static T FromJson(std::string_view json) {
     T record{};
     FromJsonOverwrite(json, record);
@@ -377,14 +369,10 @@ struct JsonRecords {
 // ---- field declaration macros ----
 
 #define ENGINE_JSON_PARENS ()
-#define ENGINE_JSON_EXPAND(...) \
-  ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(__VA_ARGS__))))
-#define ENGINE_JSON_EXPAND4(...) \
-  ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(__VA_ARGS__))))
-#define ENGINE_JSON_EXPAND3(...) \
-  ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(__VA_ARGS__))))
-#define ENGINE_JSON_EXPAND2(...) \
-  ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND(...) ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND4(...) ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND3(...) ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND2(...) ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(__VA_ARGS__))))
 #define ENGINE_JSON_EXPAND1(...) __VA_ARGS__
 #define ENGINE_JSON_FOR_EACH(macro, ...) __VA_OPT__(ENGINE_JSON_EXPAND(ENGINE_JSON_FOR_EACH_STEP(macro, __VA_ARGS__)))
 #define ENGINE_JSON_FOR_EACH_STEP(macro, first, ...) \
@@ -392,35 +380,39 @@ struct JsonRecords {
 #define ENGINE_JSON_FOR_EACH_AGAIN() ENGINE_JSON_FOR_EACH_STEP
 #define ENGINE_JSON_VISIT_FIELD(field) engineJsonVisitor_(#field, engineJsonSelf_.field);
 
-#define ENGINE_JSON_FIELDS_BODY(BaseCall, ...)                          \
-  {                                                                     \
-    (void)engineJsonVisitor_;                                           \
-    (void)engineJsonSelf_;                                              \
-    BaseCall ENGINE_JSON_FOR_EACH(ENGINE_JSON_VISIT_FIELD, __VA_ARGS__) \
+#define ENGINE_JSON_FIELDS_BODY(BaseCall, ...)                 \
+  {                                                            \
+    (void)engineJsonVisitor_;                                  \
+    (void)engineJsonSelf_;                                     \
+    BaseCall                                                   \
+    ENGINE_JSON_FOR_EACH(ENGINE_JSON_VISIT_FIELD, __VA_ARGS__) \
   }
 
 // Inside a record: its fields in declaration order.
-#define JSON_FIELDS(Type, ...)                                                                          \
-  template <class EngineJsonVisitor_>                                                                   \
-  friend void EngineJsonFields(EngineJsonVisitor_& engineJsonVisitor_, Type& engineJsonSelf_)           \
-      ENGINE_JSON_FIELDS_BODY(, __VA_ARGS__) template <class EngineJsonVisitor_>                        \
-      friend void EngineJsonFields(EngineJsonVisitor_& engineJsonVisitor_, const Type& engineJsonSelf_) \
-          ENGINE_JSON_FIELDS_BODY(, __VA_ARGS__)
+#define JSON_FIELDS(Type, ...)                                                                            \
+  template <class EngineJsonVisitor_>                                                                     \
+  friend void EngineJsonFields(EngineJsonVisitor_& engineJsonVisitor_, Type& engineJsonSelf_)             \
+      ENGINE_JSON_FIELDS_BODY(, __VA_ARGS__)                                                              \
+  template <class EngineJsonVisitor_>                                                                     \
+  friend void EngineJsonFields(EngineJsonVisitor_& engineJsonVisitor_, const Type& engineJsonSelf_)       \
+      ENGINE_JSON_FIELDS_BODY(, __VA_ARGS__)
 
 // Inside a record that extends Base (which declares its own fields): Base's fields, then these.
-#define JSON_FIELDS_DERIVED(Type, Base, ...)                                                                       \
-  template <class EngineJsonVisitor_>                                                                              \
-  friend void EngineJsonFields(EngineJsonVisitor_& engineJsonVisitor_, Type& engineJsonSelf_)                      \
-      ENGINE_JSON_FIELDS_BODY(EngineJsonFields(engineJsonVisitor_, static_cast<Base&>(engineJsonSelf_));           \
-                              , __VA_ARGS__) template <class EngineJsonVisitor_>                                   \
-      friend void EngineJsonFields(EngineJsonVisitor_& engineJsonVisitor_, const Type& engineJsonSelf_)            \
-          ENGINE_JSON_FIELDS_BODY(EngineJsonFields(engineJsonVisitor_, static_cast<const Base&>(engineJsonSelf_)); \
-                                  , __VA_ARGS__)
+#define JSON_FIELDS_DERIVED(Type, Base, ...)                                                              \
+  template <class EngineJsonVisitor_>                                                                     \
+  friend void EngineJsonFields(EngineJsonVisitor_& engineJsonVisitor_, Type& engineJsonSelf_)             \
+      ENGINE_JSON_FIELDS_BODY(EngineJsonFields(engineJsonVisitor_, static_cast<Base&>(engineJsonSelf_));, \
+                              __VA_ARGS__)                                                                \
+  template <class EngineJsonVisitor_>                                                                     \
+  friend void EngineJsonFields(EngineJsonVisitor_& engineJsonVisitor_, const Type& engineJsonSelf_)       \
+      ENGINE_JSON_FIELDS_BODY(                                                                            \
+          EngineJsonFields(engineJsonVisitor_, static_cast<const Base&>(engineJsonSelf_));, __VA_ARGS__)
 
 // Beside a record, in the record's namespace (public fields only).
-#define JSON_FIELDS_EXTERNAL(Type, ...)                                                          \
-  template <class EngineJsonVisitor_>                                                            \
-  void EngineJsonFields(EngineJsonVisitor_& engineJsonVisitor_, Type& engineJsonSelf_)           \
-      ENGINE_JSON_FIELDS_BODY(, __VA_ARGS__) template <class EngineJsonVisitor_>                 \
-      void EngineJsonFields(EngineJsonVisitor_& engineJsonVisitor_, const Type& engineJsonSelf_) \
-          ENGINE_JSON_FIELDS_BODY(, __VA_ARGS__)
+#define JSON_FIELDS_EXTERNAL(Type, ...)                                                                   \
+  template <class EngineJsonVisitor_>                                                                     \
+  void EngineJsonFields(EngineJsonVisitor_& engineJsonVisitor_, Type& engineJsonSelf_)                    \
+      ENGINE_JSON_FIELDS_BODY(, __VA_ARGS__)                                                              \
+  template <class EngineJsonVisitor_>                                                                     \
+  void EngineJsonFields(EngineJsonVisitor_& engineJsonVisitor_, const Type& engineJsonSelf_)              \
+      ENGINE_JSON_FIELDS_BODY(, __VA_ARGS__)

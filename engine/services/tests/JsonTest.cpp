@@ -1,3 +1,7 @@
+#include "engine/services/Json.h"
+
+#include "engine/services/Utf.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,9 +15,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "engine/services/Json.h"
-#include "engine/services/Utf.h"
 
 namespace {
 
@@ -87,11 +88,10 @@ struct StringList {
 TEST(JsonRecords, CompactLayoutHasNoWhiteSpace) {
   EXPECT_EQ(JsonRecords::ToJson(StringList{{"a", "b"}}), R"({"stringList":["a","b"]})");
   EXPECT_EQ(JsonRecords::ToJson(StringList{}), R"({"stringList":[]})");
-  EXPECT_EQ(
-      JsonRecords::ToJson(SampleHero()),
-      R"({"dataVersion":3,"playerName":"Ann \"the\" Bold\\","kills":9000000000,"speed":0.1,"hardcore":true,)"
-      R"("rarity":50,"seeds":[],"levels":[1,-2],"main":{"key":"STR","value":7,"level":1},"bonus":null,)"
-      R"("stats":[{"key":"a","value":-1,"level":2},{"key":"b\nc","value":0,"level":1}],"title":null,"extra":{}})");
+  EXPECT_EQ(JsonRecords::ToJson(SampleHero()),
+            R"({"dataVersion":3,"playerName":"Ann \"the\" Bold\\","kills":9000000000,"speed":0.1,"hardcore":true,)"
+            R"("rarity":50,"seeds":[],"levels":[1,-2],"main":{"key":"STR","value":7,"level":1},"bonus":null,)"
+            R"("stats":[{"key":"a","value":-1,"level":2},{"key":"b\nc","value":0,"level":1}],"title":null,"extra":{}})");
 }
 
 TEST(JsonRecords, RecordSurvivesRoundTripInBothLayouts) {
@@ -295,10 +295,10 @@ TEST(JsonRecords, IntegerExtremesRoundTripAndOutOfRangeValuesAreSkipped) {
     std::int32_t i32;
     Small small;
   } cases[] = {
-      {R"({"i32":2147483648,"small":128})", 7, Small::High},  // out of range: skipped
+      {R"({"i32":2147483648,"small":128})", 7, Small::High},   // out of range: skipped
       {R"({"i32":-2147483649,"small":-129})", 7, Small::High},
-      {R"({"i32":"12","small":true})", 7, Small::High},  // wrong kinds: skipped
-      {R"({"i32":12.9,"small":-3.7})", 12, Small::Low},  // float texts truncate toward zero
+      {R"({"i32":"12","small":true})", 7, Small::High},        // wrong kinds: skipped
+      {R"({"i32":12.9,"small":-3.7})", 12, Small::Low},        // float texts truncate toward zero
       {R"({"i32":1e3})", 1000, Small::High},
   };
   for (const auto& c : cases) {
@@ -323,8 +323,7 @@ TEST(JsonRecords, InvalidEscapesRaiseTheInvalidEscapeMessage) {
       EXPECT_NE(std::string(e.what()).find("Invalid escape character"), std::string::npos) << e.what();
     }
   }
-  const char* otherErrors[] = {R"({"key":"a")",   "", "   ", R"({"key":})", R"({"key":"a"} trailing)",
-                               "{\"k\":\"a\nb\"}"};
+  const char* otherErrors[] = {R"({"key":"a")", "", "   ", R"({"key":})", R"({"key":"a"} trailing)", "{\"k\":\"a\nb\"}"};
   for (const char* json : otherErrors) {
     try {
       JsonRecords::FromJson<Stat>(json);
@@ -343,16 +342,9 @@ TEST(JsonRecords, EscapesDecodeToUtf8AndControlCharactersAreEscapedOnWriting) {
   EXPECT_EQ(JsonRecords::ToJson(Stat{std::string("\x01\x1f\x7f\xC3\xA9", 5), 0, 1}),
             "{\"key\":\"\\u0001\\u001f\x7f\xC3\xA9\",\"value\":0,\"level\":1}");
   // Ill-formed UTF-8 is written as U+FFFD so that the text stays readable JSON.
-  const std::string json =
-      JsonRecords::ToJson(Stat{"a\xFF"
-                               "b",
-                               0, 1});
-  EXPECT_EQ(json,
-            "{\"key\":\"a\xEF\xBF\xBD"
-            "b\",\"value\":0,\"level\":1}");
-  EXPECT_EQ(JsonRecords::FromJson<Stat>(json).key,
-            "a\xEF\xBF\xBD"
-            "b");
+  const std::string json = JsonRecords::ToJson(Stat{"a\xFF" "b", 0, 1});
+  EXPECT_EQ(json, "{\"key\":\"a\xEF\xBF\xBD" "b\",\"value\":0,\"level\":1}");
+  EXPECT_EQ(JsonRecords::FromJson<Stat>(json).key, "a\xEF\xBF\xBD" "b");
 }
 
 // Texts are scanned sixteen and eight bytes at a time: a byte that needs an escape, or one above
@@ -464,8 +456,7 @@ struct WithRaw {
 };
 
 TEST(JsonRecords, RawValuesAreKeptAsTheyAre) {
-  const WithRaw r =
-      JsonRecords::FromJson<WithRaw>(R"({"schemaVersion":2,"unsupportedSections":{"z":[1,"a"],"b":true}})");
+  const WithRaw r = JsonRecords::FromJson<WithRaw>(R"({"schemaVersion":2,"unsupportedSections":{"z":[1,"a"],"b":true}})");
   EXPECT_EQ(r.schemaVersion, 2);
   EXPECT_EQ(JsonRecords::ToJson(r), R"({"schemaVersion":2,"unsupportedSections":{"z":[1,"a"],"b":true}})");
 }
