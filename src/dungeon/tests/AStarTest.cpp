@@ -3,6 +3,7 @@
 // the found path drawn on it ('*' steps, the last step keeps its letter or shows '@').
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -186,6 +187,37 @@ TEST(AStar, WallsSeenByOneSearchAreReadAgainByTheNext) {
     door->blocked = true;
     EXPECT_TRUE(grid.FindPath(s, g, false, 50, diagonal).empty()) << diagonal;
     door->blocked = false;
+  }
+}
+
+// A grid built again under the same search object (another shape, or the same shape with new
+// cells) is searched as it is now, never through the columns that went.
+TEST(AStar, AGridBuiltAgainIsSearchedAsItIsNow) {
+  engine::Runtime rt;
+  auto& grid = rt.CreateObject("grid").AddComponent<DataModel>();
+  AsciiGrid::Blocker blocker;
+  const AsciiGrid::Marks marks = AsciiGrid::Load(grid, "#####\n#S.G#\n#####\n", &blocker);
+  ASSERT_EQ(grid.FindPath(marks.First('S'), marks.First('G'), false, 50).size(), 2u);
+  const game::CardinalSearch* search = grid.search.get();
+  struct Shape {
+    int columns, rows;
+  };
+  for (const Shape shape : {Shape{3, 6}, Shape{3, 6}, Shape{6, 3}, Shape{1, 2}}) {
+    grid.ResizeGrid(shape.columns, shape.rows);
+    for (int x = 0; x < shape.columns; ++x)
+      for (int y = 0; y < shape.rows; ++y) grid.PutCell(x, y, true);
+    Cell* from = grid.CellAt(0, 0);
+    Cell* to = grid.CellAt(shape.columns - 1, shape.rows - 1);
+    ASSERT_EQ(grid.search.get(), search);
+    for (bool diagonal : {false, true}) {
+      if (diagonal) AsciiGrid::LinkOpenNeighbours(grid);
+      const game::CardinalSearch::Path& path = grid.FindPath(from, to, false, 100, diagonal);
+      const int straight = shape.columns - 1 + shape.rows - 1;
+      const int eightWay = std::max(shape.columns, shape.rows) - 1;
+      EXPECT_EQ(static_cast<int>(path.size()), diagonal ? eightWay : straight) << shape.columns << "x" << shape.rows;
+      ASSERT_FALSE(path.empty());
+      EXPECT_EQ(path.back(), to);
+    }
   }
 }
 
