@@ -78,7 +78,7 @@ CardinalSearch::Frontier CardinalSearch::Reset(Cell* end, const Options& searchO
   rowStride = stride;
   columnCount = columns;
   if (++stamp > kStampLimit) {  // the tags would wrap: old ones could match again
-    std::fill(records.begin(), records.end(), SlotRecord{});
+    ClearRecords(records.size(), stride);  // the slots' indices stay
     std::fill(buckets.begin(), buckets.end(), Bucket{});
     stamp = 1;
   }

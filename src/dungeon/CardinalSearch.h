@@ -113,6 +113,8 @@ class CardinalSearch {
   const Path& FindPathOrPathToSpawn(Cell* startCell, Cell* endCell, bool testOccupied, int searchLimit);
 
   int SearchedNodesCount() const { return searchedNodesCount; }
+  // Tests: the next search is the last before the stamps start again (after about a billion).
+  void Debug_WrapStampsOnNextSearchForTest() { stamp = kStampLimit; }
   const CheckNeighbourResult& Result() const { return result; }
   std::string ToString(const Node& node) const;
 

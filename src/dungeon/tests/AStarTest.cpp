@@ -221,4 +221,23 @@ TEST(AStar, AGridBuiltAgainIsSearchedAsItIsNow) {
   }
 }
 
+// The stamps that tell this search's slot states from older ones start again after about a
+// billion searches of one grid; the slots keep their indices.
+TEST(AStar, SearchesAcrossTheStampsStartingAgainFindTheSamePaths) {
+  engine::Runtime rt;
+  auto& grid = rt.CreateObject("grid").AddComponent<DataModel>();
+  AsciiGrid::Blocker blocker;
+  const AsciiGrid::Marks marks = AsciiGrid::Load(grid, "######\n#S...#\n###.##\n#G...#\n######\n", &blocker);
+  AsciiGrid::LinkOpenNeighbours(grid);
+  Cell* from = marks.First('S');
+  Cell* to = marks.First('G');
+  for (bool diagonal : {false, true}) {
+    const game::CardinalSearch::Path expected = grid.FindPath(from, to, true, 100, diagonal);
+    ASSERT_FALSE(expected.empty());
+    grid.search->Debug_WrapStampsOnNextSearchForTest();
+    for (int search = 0; search < 3; ++search)  // the first starts the stamps again
+      EXPECT_EQ(grid.FindPath(from, to, true, 100, diagonal), expected) << diagonal << " " << search;
+  }
+}
+
 }  // namespace
