@@ -54,16 +54,24 @@ const P* IfSet(const P* predicate) {
 }  // namespace
 
 CardinalSearch::Frontier CardinalSearch::Reset(Cell* end, const Options& searchOptions) {
-  const int columns = static_cast<int>(model->data.size());
-  // The columns' view and the longest column in one pass.
-  columnTable.resize(static_cast<std::size_t>(columns) + 2);
-  columnTable.front() = columnTable.back() = Column{};
-  int stride = 0;
-  for (int x = 0; x < columns; ++x) {
-    const auto& column = model->data[static_cast<std::size_t>(x)];
-    const int size = static_cast<int>(column.size());
-    columnTable[static_cast<std::size_t>(x) + 1] = Column{column.data(), size};
-    stride = std::max(stride, size);
+  // The columns' view and the longest column in one pass, made again only when the grid was
+  // reshaped: on a small grid the pass is a good part of a short search.
+  const auto& grid = model->data;
+  const int columns = static_cast<int>(grid.size());
+  int stride = viewStride;
+  if (model->ShapeVersion() != viewShape || grid.data() != viewColumns || columns != columnCount) {
+    columnTable.resize(static_cast<std::size_t>(columns) + 2);
+    columnTable.front() = columnTable.back() = Column{};
+    stride = 0;
+    for (int x = 0; x < columns; ++x) {
+      const auto& column = grid[static_cast<std::size_t>(x)];
+      const int size = static_cast<int>(column.size());
+      columnTable[static_cast<std::size_t>(x) + 1] = Column{column.data(), size};
+      stride = std::max(stride, size);
+    }
+    viewShape = model->ShapeVersion();
+    viewColumns = grid.data();
+    viewStride = stride;
   }
   const std::size_t slots = static_cast<std::size_t>(columns) * static_cast<std::size_t>(stride);
   if (stride != rowStride || records.size() < slots) {
@@ -552,8 +560,14 @@ void CardinalSearch::BuildPath(int node, bool includeStart) {
 const CardinalSearch::Path& CardinalSearch::FindPath(Cell* startCell, Cell* end, bool testOccupied, int searchLimit,
                                                      bool allowDiagonalMovement, const TraversePredicate& canTraverse,
                                                      const CellPredicate& canEnterOccupied) {
-  Frontier s =
-      Reset(end, Options{allowDiagonalMovement, testOccupied, IfSet(canTraverse), IfSet(canEnterOccupied), nullptr});
+  return FindPathWith(startCell, end, testOccupied, searchLimit, allowDiagonalMovement, IfSet(canTraverse),
+                      IfSet(canEnterOccupied));
+}
+
+const CardinalSearch::Path& CardinalSearch::FindPathWith(Cell* startCell, Cell* end, bool testOccupied, int searchLimit,
+                                                         bool allowDiagonalMovement, const TraversePredicate* canTraverse,
+                                                         const CellPredicate* canEnterOccupied) {
+  Frontier s = Reset(end, Options{allowDiagonalMovement, testOccupied, canTraverse, canEnterOccupied, nullptr});
   if (!Searchable(startCell)) return path;
   AddStart(s, startCell);
   // The reached end's slot, or -1. One loop per kind of step, so the plain steps are chosen once.

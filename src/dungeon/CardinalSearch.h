@@ -60,7 +60,7 @@ class CardinalSearch {
     return FindPath(startCell, endCell, testOccupied, searchLimit, false);
   }
   const Path& FindPath(Cell* startCell, Cell* endCell, bool testOccupied, int searchLimit, bool allowDiagonalMovement) {
-    return FindPath(startCell, endCell, testOccupied, searchLimit, allowDiagonalMovement, nullptr, nullptr);
+    return FindPathWith(startCell, endCell, testOccupied, searchLimit, allowDiagonalMovement, nullptr, nullptr);
   }
   // A* from start to end expanding at most `searchLimit` nodes; the start is not in the path.
   const Path& FindPath(Cell* startCell, Cell* endCell, bool testOccupied, int searchLimit, bool allowDiagonalMovement,
@@ -199,6 +199,11 @@ class CardinalSearch {
     int expanded = -1;            // the last node expanded
   };
 
+  // FindPath with its predicates as pointers, none when null (no function objects to make and drop
+  // when there are none).
+  const Path& FindPathWith(Cell* startCell, Cell* endCell, bool testOccupied, int searchLimit,
+                           bool allowDiagonalMovement, const TraversePredicate* canTraverse,
+                           const CellPredicate* canEnterOccupied);
   // Sizes the records for `slots` slots of a grid with `stride` rows, all untouched.
   void ClearRecords(std::size_t slots, int stride);
   // Clears the search state and gives the new search's frontier (returned, not filled in, so
@@ -296,6 +301,10 @@ class CardinalSearch {
   std::vector<SlotRecord> records;  // by slot
   std::vector<Added> added;         // nodes of the last search in insertion order, one at most per slot
   std::vector<Column> columnTable;  // the last search's view of the grid's columns, from column -1
+  // The grid's shape the view was made for, and the longest column then.
+  std::uint64_t viewShape = std::numeric_limits<std::uint64_t>::max();
+  const std::vector<std::unique_ptr<Cell>>* viewColumns = nullptr;
+  int viewStride = 0;
   std::vector<Bucket> buckets;      // by F, grown to the largest F seen
   std::vector<std::uint64_t> reparented;  // min-heap of HeapEntry(F, insertion number)
   std::uint32_t stamp = 0;

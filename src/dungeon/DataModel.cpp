@@ -26,6 +26,7 @@ void DataModel::ResizeGrid(int columnCount, int rowCount) {
   for (auto& column : data) column.resize(static_cast<std::size_t>(std::max(0, rowCount)));
   columns = columnCount;
   rows = rowCount;
+  ++shapeVersion;
 }
 
 engine::Vec3 DataModel::SlotCentre(int x, int y) const {
@@ -350,7 +351,9 @@ const CardinalSearch::Path& DataModel::FindPath(Cell* startCell, Cell* endCell, 
 
 const CardinalSearch::Path& DataModel::FindPath(Cell* startCell, Cell* endCell, bool blocking, int searchLimit,
                                                 bool allowDiagonalMovement) {
-  return FindPath(startCell, endCell, blocking, searchLimit, allowDiagonalMovement, nullptr, nullptr);
+  emptyPath.clear();
+  if (!search) return emptyPath;
+  return search->FindPath(startCell, endCell, blocking, searchLimit, allowDiagonalMovement);
 }
 
 const CardinalSearch::Path& DataModel::FindPath(Cell* startCell, Cell* endCell, bool blocking, int searchLimit,

@@ -48,7 +48,8 @@ class DataModel : public Singleton<DataModel> {
   float LowestPoint = -0.1f;
   float MaxFalldownHeight = 1.0f;
   float ClimbLimit = 0.1f;
-  // data[dataX][dataY]; an empty slot holds no cell.
+  // data[dataX][dataY]; an empty slot holds no cell. Its columns are made and resized only by
+  // ResizeGrid: path search keeps a view of them while ShapeVersion stays the same.
   std::vector<std::vector<std::unique_ptr<Cell>>> data;
   int rows = 0;     // along z
   int columns = 1;  // along x
@@ -70,6 +71,8 @@ class DataModel : public Singleton<DataModel> {
   // ---- Grid set-up without geometry (tools, tests, benchmarks) ----
   // Empty slots of the given size; rows and columns follow.
   void ResizeGrid(int columnCount, int rowCount);
+  // Changes with every ResizeGrid.
+  std::uint64_t ShapeVersion() const { return shapeVersion; }
   // A new cell in a slot, its centre placed as the build would place it.
   Cell& PutCell(int x, int y, bool walkable);
   // The centre of a slot (height 0).
@@ -312,6 +315,7 @@ class DataModel : public Singleton<DataModel> {
   };
   std::unique_ptr<std::unordered_map<PositionKey, Cell*, PositionHash>> dataPositions;
   CardinalSearch::Path emptyPath;
+  std::uint64_t shapeVersion = 0;
 };
 
 }  // namespace game
