@@ -135,6 +135,17 @@ INSTANTIATE_TEST_SUITE_P(Maps, AStarFixture, testing::ValuesIn(FixtureNames()), 
 
 namespace {
 
+// A grid drawn as text, with free-movement links between its floor cells.
+struct LinkedTextGrid {
+  engine::Runtime rt;
+  DataModel& grid = rt.CreateObject("grid").AddComponent<DataModel>();
+  AsciiGrid::Blocker blocker;
+  AsciiGrid::Marks marks;
+  explicit LinkedTextGrid(const std::string& picture) : marks(AsciiGrid::Load(grid, picture, &blocker)) {
+    AsciiGrid::LinkOpenNeighbours(grid);
+  }
+};
+
 TEST(AStar, SharedPathStartEqualsGoalAndNoSearchObject) {
   engine::Runtime rt;
   auto& grid = rt.CreateObject("grid").AddComponent<DataModel>();
@@ -170,14 +181,11 @@ TEST(AStar, SharedPathStartEqualsGoalAndNoSearchObject) {
 // A wall a search passed over is remembered for that search only: opened (a door) or closed
 // again between two searches, the next search sees the cell as it is now, straight and diagonal.
 TEST(AStar, WallsSeenByOneSearchAreReadAgainByTheNext) {
-  engine::Runtime rt;
-  auto& grid = rt.CreateObject("grid").AddComponent<DataModel>();
-  AsciiGrid::Blocker blocker;
-  const AsciiGrid::Marks marks = AsciiGrid::Load(grid, "#######\n#S.d..#\n#####G#\n#######\n", &blocker);
-  AsciiGrid::LinkOpenNeighbours(grid);
-  Cell* s = marks.First('S');
-  Cell* g = marks.First('G');
-  Cell* door = marks.First('d');
+  LinkedTextGrid text("#######\n#S.d..#\n#####G#\n#######\n");
+  DataModel& grid = text.grid;
+  Cell* s = text.marks.First('S');
+  Cell* g = text.marks.First('G');
+  Cell* door = text.marks.First('d');
   for (bool diagonal : {false, true}) {
     door->walkable = false;
     EXPECT_TRUE(grid.FindPath(s, g, false, 50, diagonal).empty()) << diagonal;
@@ -224,13 +232,10 @@ TEST(AStar, AGridBuiltAgainIsSearchedAsItIsNow) {
 // The stamps that tell this search's slot states from older ones start again after about a
 // billion searches of one grid; the slots keep their indices.
 TEST(AStar, SearchesAcrossTheStampsStartingAgainFindTheSamePaths) {
-  engine::Runtime rt;
-  auto& grid = rt.CreateObject("grid").AddComponent<DataModel>();
-  AsciiGrid::Blocker blocker;
-  const AsciiGrid::Marks marks = AsciiGrid::Load(grid, "######\n#S...#\n###.##\n#G...#\n######\n", &blocker);
-  AsciiGrid::LinkOpenNeighbours(grid);
-  Cell* from = marks.First('S');
-  Cell* to = marks.First('G');
+  LinkedTextGrid text("######\n#S...#\n###.##\n#G...#\n######\n");
+  DataModel& grid = text.grid;
+  Cell* from = text.marks.First('S');
+  Cell* to = text.marks.First('G');
   for (bool diagonal : {false, true}) {
     const game::CardinalSearch::Path expected = grid.FindPath(from, to, true, 100, diagonal);
     ASSERT_FALSE(expected.empty());
