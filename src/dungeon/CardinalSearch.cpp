@@ -114,6 +114,7 @@ CardinalSearch::Frontier CardinalSearch::Reset(Cell* end, const Options& searchO
   reparented.clear();
   path.clear();
   result.Clear();
+  resultPending = false;
   searchedNodesCount = 0;
   options = searchOptions;
   const SchemeEightStepReservations* held = SchemeEightStepReservations::Find();
@@ -137,12 +138,14 @@ void CardinalSearch::ClearRecords(std::size_t slots, int stride) {
 // about a tenth of a node's time over the compiler's own choice (more in the eight-way search).
 template <CardinalSearch::Moves M>
 [[gnu::always_inline]] inline int CardinalSearch::Estimate(const Frontier& s, int x, int y) {
-  if (!s.hasEnd) return 0;
+  if (!s.hasEnd) [[unlikely]]
+    return 0;
   const int dx = std::abs(x - s.endX), dy = std::abs(y - s.endY);
   const bool diagonal = M == Moves::AsSearch ? s.diagonal : M == Moves::EightWay;
   if (!diagonal) return dx + dy + (dx != 0 && dy != 0 ? OFF_AXIS_PENALTY : 0);
   const int low = std::min(dx, dy), high = std::max(dx, dy);
-  return DIAGONAL_COST * low + STRAIGHT_COST * (high - low);
+  // DIAGONAL_COST * low + STRAIGHT_COST * (high - low), in one multiply fewer
+  return STRAIGHT_COST * high + (DIAGONAL_COST - STRAIGHT_COST) * low;
 }
 
 template <CardinalSearch::Moves M>
@@ -185,7 +188,8 @@ CardinalSearch::BucketSpan CardinalSearch::GrowBuckets(int key) {
   s.highestKey = std::max(s.highestKey, key);
 }
 
-void CardinalSearch::FileReparented(int key, int order) {
+void CardinalSearch::FileReparented(Frontier& s, int key, int order) {
+  s.heapUsed = true;
   reparented.push_back(HeapEntry(key, order));
   std::push_heap(reparented.begin(), reparented.end(), std::greater<>());
 }
@@ -206,7 +210,7 @@ void CardinalSearch::FileReparented(int key, int order) {
       break;
     }
   }
-  if (reparented.empty()) {  // the common case: nothing was re-parented
+  if (!s.heapUsed) {  // the common case: nothing was re-parented
     s.lowestFromHeap = false;
     return fromBuckets;
   }
@@ -265,7 +269,7 @@ bool CardinalSearch::CanPassOccupiedDiagonalSide(const Cell* from, const Cell* d
     AddNode<Moves::AsSearch>(s, neighbour, slot, node, g, x, y);
     return;
   }
-  FileReparented(Reparent(r, node, g, s.keyShift), r.order);
+  FileReparented(s, Reparent(r, node, g, s.keyShift), r.order);
 }
 
 template <bool Diagonal>
@@ -330,7 +334,7 @@ template <bool TestOccupied>
     if (g >= r.bar) return tag == s.closedTag;
     Cell* next = column.cells[y].get();
     if (TestOccupied && nextSlot != s.endSlot && next->IsOccupantBlocking()) return false;
-    FileReparented(Reparent(r, node, g, s.keyShift), r.order);
+    FileReparented(s, Reparent(r, node, g, s.keyShift), r.order);
     return false;
   }
   Cell* next = column.cells[y].get();
@@ -376,7 +380,7 @@ template <bool TestOccupied>
     if (g >= r.bar) return;
     // An open node this step improves. Its cell passed the floor and occupancy tests when it was
     // added (the goal needs no occupancy test).
-    FileReparented(Reparent(r, node, g, s.keyShift), r.order);
+    FileReparented(s, Reparent(r, node, g, s.keyShift), r.order);
     return;
   }
   Cell* next = column.cells[y].get();
@@ -459,7 +463,7 @@ template <bool TestOccupied>
       if (TestOccupied && diagonalSlot == s.endSlot && cell->IsOccupantBlocking()) return;
       const bool openA = side(a), openB = side(b);
       if (!(openA && openB)) return;
-      FileReparented(Reparent(r, slot, diagonalG, s.keyShift), r.order);
+      FileReparented(s, Reparent(r, slot, diagonalG, s.keyShift), r.order);
       return;
     }
     if (!cell) return;
@@ -525,22 +529,30 @@ template <bool TestOccupied>
     CheckStraightNeighboursPlain<false>(s, slot);
 }
 
-void CardinalSearch::NoteClosedNeighbours(const Frontier& s) {
-  // Read at the end rather than kept up at every node: no node is closed after the last one
-  // expanded except the goal, which ends the search, so what is closed now is what was closed
-  // when that node was expanded, the goal aside.
-  const int node = s.expanded;
+const CardinalSearch::CheckNeighbourResult& CardinalSearch::Result() const {
+  if (resultPending) NoteClosedNeighbours();
+  return result;
+}
+
+void CardinalSearch::NoteClosedNeighbours() const {
+  // Read after the search rather than kept up at every node: no node is closed after the last
+  // one expanded except the goal, which ends the search, so what is closed now is what was
+  // closed when that node was expanded, the goal aside. The next search's Reset drops it.
+  resultPending = false;
+  const int node = lastExpanded;
   if (node < 0) return;  // nothing expanded: all clear, as Reset left them
-  const SlotRecord& r = s.records[node];
+  const SlotRecord& r = Record(node);
   const int x = r.x, y = r.y;
+  const Column* const columns = columnTable.data() + 1;
+  const std::uint32_t closedTag = (stamp << 2) | kClosed;
   auto closed = [&](const Column& column, int slot, int row) {
-    return static_cast<unsigned>(row) < static_cast<unsigned>(column.size) && slot != s.endSlot &&
-           s.records[slot].tag == s.closedTag;
+    return static_cast<unsigned>(row) < static_cast<unsigned>(column.size) && slot != lastEndSlot &&
+           Record(slot).tag == closedTag;
   };
-  result.northExists = closed(s.columns[x - 1], node - s.rowStride, y);
-  result.southExists = closed(s.columns[x + 1], node + s.rowStride, y);
-  result.westExists = closed(s.columns[x], node - 1, y - 1);
-  result.eastExists = closed(s.columns[x], node + 1, y + 1);
+  result.northExists = closed(columns[x - 1], node - rowStride, y);
+  result.southExists = closed(columns[x + 1], node + rowStride, y);
+  result.westExists = closed(columns[x], node - 1, y - 1);
+  result.eastExists = closed(columns[x], node + 1, y + 1);
 }
 
 void CardinalSearch::BuildPath(int node, bool includeStart) {

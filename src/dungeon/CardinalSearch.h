@@ -115,7 +115,7 @@ class CardinalSearch {
   int SearchedNodesCount() const { return searchedNodesCount; }
   // Tests: the next search is the last before the stamps start again (after about a billion).
   void Debug_WrapStampsOnNextSearchForTest() { stamp = kStampLimit; }
-  const CheckNeighbourResult& Result() const { return result; }
+  const CheckNeighbourResult& Result() const;
   std::string ToString(const Node& node) const;
 
  private:
@@ -195,6 +195,7 @@ class CardinalSearch {
     int nodeCount = 0;
     int lowestKey = 0, highestKey = -1;
     bool lowestFromHeap = false;  // where PeekLowest found the node it gave
+    bool heapUsed = false;        // a node was re-parented in this search
     int searched = 0;             // nodes expanded
     int expanded = -1;            // the last node expanded
   };
@@ -213,10 +214,14 @@ class CardinalSearch {
   bool Searchable(const Cell* start) const { return start && InGrid(start); }
   void Finish(const Frontier& s) {
     searchedNodesCount = s.searched;
-    NoteClosedNeighbours(s);
+    lastExpanded = s.expanded;
+    lastEndSlot = s.endSlot;
+    resultPending = true;
   }
-  // Result(): which straight neighbours of the last node expanded were closed when it was.
-  void NoteClosedNeighbours(const Frontier& s);
+  // Result(): which straight neighbours of the last node expanded were closed when it was. Made
+  // when asked for, from the records the search left: few callers ask, and a short search would
+  // spend a good part of its time on it.
+  void NoteClosedNeighbours() const;
   int SlotOf(const Cell* c) const { return c->dataX * rowStride + c->dataY; }
   bool InGrid(const Cell* c) const {
     return static_cast<unsigned>(c->dataX) < static_cast<unsigned>(columnCount) &&
@@ -243,7 +248,7 @@ class CardinalSearch {
     int count;
   };
   BucketSpan GrowBuckets(int key);
-  void FileReparented(int key, int order);
+  void FileReparented(Frontier& s, int key, int order);
   // The open node to take next (lowest key, the earliest added on a tie); -1 when none is open.
   int PeekLowest(Frontier& s);
   void Close(Frontier& s, int slot);
@@ -311,7 +316,9 @@ class CardinalSearch {
   int rowStride = 0, columnCount = 0;
   Path path;
   std::vector<Cell*> chain;  // BuildPath's buffer, as long as the slots
-  CheckNeighbourResult result;
+  mutable CheckNeighbourResult result;
+  mutable bool resultPending = false;  // the last search's result is still to be read from its records
+  int lastExpanded = -1, lastEndSlot = -1;  // the last search's last expanded node and end slot
   Options options;
   bool plain = false;  // no caller predicate and no step reservation held
   const SchemeEightStepReservations* reservations = nullptr;  // none, or some held when the search began

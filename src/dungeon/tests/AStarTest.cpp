@@ -229,6 +229,37 @@ TEST(AStar, AGridBuiltAgainIsSearchedAsItIsNow) {
   }
 }
 
+// Which straight neighbours of the last node expanded were closed is read from what the search
+// left, when asked: the same whether asked at once, twice, or after the grid was reshaped, and
+// nothing once a later search expanded nothing.
+TEST(AStar, TheClosedNeighboursOfTheLastSearchStayWhatTheSearchLeft) {
+  const std::string picture = "#####\n#S..#\n#.#.#\n#...#\n#.#G#\n#####\n";
+  LinkedTextGrid text(picture);
+  using Flags = std::vector<bool>;
+  auto flags = [&] {
+    const game::CardinalSearch::CheckNeighbourResult& r = text.grid.search->Result();
+    return Flags{r.northExists, r.southExists, r.westExists, r.eastExists};
+  };
+  for (bool diagonal : {false, true}) {
+    const AsciiGrid::Marks marks = AsciiGrid::Load(text.grid, picture, &text.blocker);
+    AsciiGrid::LinkOpenNeighbours(text.grid);
+    Cell* start = marks.First('S');
+    Cell* goal = marks.First('G');
+    // Cut short after four nodes: the fourth, a step from the start, has the start closed beside it.
+    ASSERT_TRUE(text.grid.FindPath(start, goal, false, 4, diagonal).empty());
+    const Flags atOnce = flags();
+    EXPECT_NE(atOnce, Flags(4, false)) << diagonal;
+    EXPECT_EQ(flags(), atOnce) << diagonal;
+    ASSERT_TRUE(text.grid.FindPath(start, goal, false, 4, diagonal).empty());
+    Cell stray = *start;
+    text.grid.ResizeGrid(1, 1);  // the cells above are gone
+    EXPECT_EQ(flags(), atOnce) << diagonal;
+    // A search from a cell off the grid expands nothing and leaves nothing closed.
+    EXPECT_TRUE(text.grid.FindPath(&stray, &stray, false, 4, diagonal).empty());
+    EXPECT_EQ(flags(), Flags(4, false)) << diagonal;
+  }
+}
+
 // The stamps that tell this search's slot states from older ones start again after about a
 // billion searches of one grid; the slots keep their indices.
 TEST(AStar, SearchesAcrossTheStampsStartingAgainFindTheSamePaths) {
