@@ -188,8 +188,7 @@ CardinalSearch::BucketSpan CardinalSearch::GrowBuckets(int key) {
   s.highestKey = std::max(s.highestKey, key);
 }
 
-void CardinalSearch::FileReparented(Frontier& s, int key, int order) {
-  s.heapUsed = true;
+void CardinalSearch::FileReparented(int key, int order) {
   reparented.push_back(HeapEntry(key, order));
   std::push_heap(reparented.begin(), reparented.end(), std::greater<>());
 }
@@ -269,7 +268,7 @@ bool CardinalSearch::CanPassOccupiedDiagonalSide(const Cell* from, const Cell* d
     AddNode<Moves::AsSearch>(s, neighbour, slot, node, g, x, y);
     return;
   }
-  FileReparented(s, Reparent(r, node, g, s.keyShift), r.order);
+  Refile(s, Reparent(r, node, g, s.keyShift), r.order);
 }
 
 template <bool Diagonal>
@@ -334,7 +333,7 @@ template <bool TestOccupied>
     if (g >= r.bar) return tag == s.closedTag;
     Cell* next = column.cells[y].get();
     if (TestOccupied && nextSlot != s.endSlot && next->IsOccupantBlocking()) return false;
-    FileReparented(s, Reparent(r, node, g, s.keyShift), r.order);
+    Refile(s, Reparent(r, node, g, s.keyShift), r.order);
     return false;
   }
   Cell* next = column.cells[y].get();
@@ -380,7 +379,7 @@ template <bool TestOccupied>
     if (g >= r.bar) return;
     // An open node this step improves. Its cell passed the floor and occupancy tests when it was
     // added (the goal needs no occupancy test).
-    FileReparented(s, Reparent(r, node, g, s.keyShift), r.order);
+    Refile(s, Reparent(r, node, g, s.keyShift), r.order);
     return;
   }
   Cell* next = column.cells[y].get();
@@ -463,7 +462,7 @@ template <bool TestOccupied>
       if (TestOccupied && diagonalSlot == s.endSlot && cell->IsOccupantBlocking()) return;
       const bool openA = side(a), openB = side(b);
       if (!(openA && openB)) return;
-      FileReparented(s, Reparent(r, slot, diagonalG, s.keyShift), r.order);
+      Refile(s, Reparent(r, slot, diagonalG, s.keyShift), r.order);
       return;
     }
     if (!cell) return;
@@ -583,7 +582,11 @@ const CardinalSearch::Path& CardinalSearch::FindPathWith(Cell* startCell, Cell* 
   if (!Searchable(startCell)) return path;
   AddStart(s, startCell);
   // The reached end's slot, or -1. One loop per kind of step, so the plain steps are chosen once.
-  auto run = [&](auto expand) {
+  // The plain loops with occupancy tested, and the plain straight one, run inside this function,
+  // where the frontier's fields stay in registers and this frame; in a loop function of their own
+  // they were read and written through a pointer at every node, about a tenth slower on a short
+  // eight-way search. The other loops stay out of line, to keep this function's size down.
+  auto run = [&](auto expand) __attribute__((always_inline)) {
     while (true) {
       const int node = PeekLowest(s);
       if (node < 0) return -1;
@@ -594,13 +597,14 @@ const CardinalSearch::Path& CardinalSearch::FindPathWith(Cell* startCell, Cell* 
       if (++s.searched >= searchLimit) return -1;
     }
   };
+  auto runOutlined = [&](auto expand) { return run(expand); };
   int reached;
   if (!plain)
-    reached = run([&](int node) { Expand(s, node); });
+    reached = runOutlined([&](int node) { Expand(s, node); });
   else if (s.diagonal && options.testOccupied)
     reached = run([&](int node) __attribute__((always_inline)) { CheckEightWayPlain<true>(s, node); });
   else if (s.diagonal)
-    reached = run([&](int node) __attribute__((always_inline)) { CheckEightWayPlain<false>(s, node); });
+    reached = runOutlined([&](int node) __attribute__((always_inline)) { CheckEightWayPlain<false>(s, node); });
   else if (options.testOccupied)
     reached = run([&](int node) __attribute__((always_inline)) { CheckStraightNeighboursPlain<true>(s, node); });
   else

@@ -248,7 +248,13 @@ class CardinalSearch {
     int count;
   };
   BucketSpan GrowBuckets(int key);
-  void FileReparented(Frontier& s, int key, int order);
+  // Files a re-parented node in the heap; Refile also marks the search as having used it (the
+  // frontier's address never leaves the inlined steps, so it can stay in registers).
+  void FileReparented(int key, int order);
+  void Refile(Frontier& s, int key, int order) {
+    s.heapUsed = true;
+    FileReparented(key, order);
+  }
   // The open node to take next (lowest key, the earliest added on a tie); -1 when none is open.
   int PeekLowest(Frontier& s);
   void Close(Frontier& s, int slot);
