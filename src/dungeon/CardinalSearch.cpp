@@ -543,10 +543,9 @@ void CardinalSearch::NoteClosedNeighbours() const {
   const SlotRecord& r = Record(node);
   const int x = r.x, y = r.y;
   const Column* const columns = columnTable.data() + 1;
-  const std::uint32_t closedTag = (stamp << 2) | kClosed;
   auto closed = [&](const Column& column, int slot, int row) {
     return static_cast<unsigned>(row) < static_cast<unsigned>(column.size) && slot != lastEndSlot &&
-           Record(slot).tag == closedTag;
+           Record(slot).tag == lastClosedTag;
   };
   result.northExists = closed(columns[x - 1], node - rowStride, y);
   result.southExists = closed(columns[x + 1], node + rowStride, y);
@@ -582,10 +581,10 @@ const CardinalSearch::Path& CardinalSearch::FindPathWith(Cell* startCell, Cell* 
   if (!Searchable(startCell)) return path;
   AddStart(s, startCell);
   // The reached end's slot, or -1. One loop per kind of step, so the plain steps are chosen once.
-  // The plain loops with occupancy tested, and the plain straight one, run inside this function,
-  // where the frontier's fields stay in registers and this frame; in a loop function of their own
-  // they were read and written through a pointer at every node, about a tenth slower on a short
-  // eight-way search. The other loops stay out of line, to keep this function's size down.
+  // Both plain straight loops and the plain eight-way loop with occupancy tested run inside this
+  // function, where the frontier's fields stay in registers and this frame; in a loop function of
+  // their own they were read and written through a pointer at every node, about a tenth slower on
+  // a short eight-way search. The other loops stay out of line, to keep this function's size down.
   auto run = [&](auto expand) __attribute__((always_inline)) {
     while (true) {
       const int node = PeekLowest(s);

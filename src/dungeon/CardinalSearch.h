@@ -216,6 +216,7 @@ class CardinalSearch {
     searchedNodesCount = s.searched;
     lastExpanded = s.expanded;
     lastEndSlot = s.endSlot;
+    lastClosedTag = s.closedTag;
     resultPending = true;
   }
   // Result(): which straight neighbours of the last node expanded were closed when it was. Made
@@ -324,7 +325,9 @@ class CardinalSearch {
   std::vector<Cell*> chain;  // BuildPath's buffer, as long as the slots
   mutable CheckNeighbourResult result;
   mutable bool resultPending = false;  // the last search's result is still to be read from its records
-  int lastExpanded = -1, lastEndSlot = -1;  // the last search's last expanded node and end slot
+  // The last search's last expanded node, end slot and tag of its closed slots.
+  int lastExpanded = -1, lastEndSlot = -1;
+  std::uint32_t lastClosedTag = 0;
   Options options;
   bool plain = false;  // no caller predicate and no step reservation held
   const SchemeEightStepReservations* reservations = nullptr;  // none, or some held when the search began

@@ -245,7 +245,7 @@ TEST(AStar, TheClosedNeighboursOfTheLastSearchStayWhatTheSearchLeft) {
     AsciiGrid::LinkOpenNeighbours(text.grid);
     Cell* start = marks.First('S');
     Cell* goal = marks.First('G');
-    // Cut short after four nodes: the fourth, a step from the start, has the start closed beside it.
+    // Cut short after four nodes, the last of them beside one closed before it.
     ASSERT_TRUE(text.grid.FindPath(start, goal, false, 4, diagonal).empty());
     const Flags atOnce = flags();
     EXPECT_NE(atOnce, Flags(4, false)) << diagonal;
