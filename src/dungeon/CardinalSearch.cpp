@@ -113,8 +113,7 @@ CardinalSearch::Frontier CardinalSearch::Reset(Cell* end, const Options& searchO
   s.keyShift = s.diagonal ? 1 : 0;
   reparented.clear();
   path.clear();
-  result.Clear();
-  resultPending = false;
+  lastExpanded = -1;  // until Finish, nothing to read for Result()
   searchedNodesCount = 0;
   options = searchOptions;
   const SchemeEightStepReservations* held = SchemeEightStepReservations::Find();
@@ -281,20 +280,15 @@ template <bool Diagonal>
   const int slots[4] = {slot - s.rowStride, slot + s.rowStride, slot - 1, slot + 1};
   constexpr std::uint8_t bits[4] = {kNorthBit, kSouthBit, kWestBit, kEastBit};
   constexpr int dx[4] = {-1, 1, 0, 0}, dy[4] = {0, 0, -1, 1};
-  bool* const closedFlags[4] = {&result.northExists, &result.southExists, &result.westExists, &result.eastExists};
   const std::uint8_t links = Diagonal ? CellOf(s, slot)->schemeEightConnections : 0;
   const int stepG = current.g + (Diagonal ? STRAIGHT_COST : 1);
   // Closing happens only when a node is taken, so each neighbour's state can be read as it comes.
   for (int i = 0; i < 4; ++i) {
     Cell* next = straight[i];
-    if (!next) {
-      *closedFlags[i] = false;
-      continue;
-    }
+    if (!next) continue;
     const SlotRecord& state = s.records[slots[i]];
     const bool known = state.tag >= s.baseTag;  // open, closed or a wall
     const bool open = state.tag == s.openTag;
-    *closedFlags[i] = state.tag == s.closedTag;
     // Closed slots and walls are passed over, and so is a known node this step does not improve,
     // whatever the rules before that test say, unless one of them would ask the caller.
     const int bar = !known || (open && options.canEnterOccupied) ? std::numeric_limits<int>::max() : state.bar;
@@ -354,7 +348,7 @@ template <bool TestOccupied>
   const int x = current.x, y = current.y, g = current.g + 1;
   const Column& here = s.columns[x];
   // NORTH, SOUTH, WEST, EAST, as CheckNeighbourAllSides tries them.
-  // Which of them are closed is read once the search ends (NoteClosedNeighbours).
+  // Which of them are closed is read from the records when asked (Result()).
   StepPlain<TestOccupied>(s, slot, g, s.columns[x - 1], slot - s.rowStride, x - 1, y);
   StepPlain<TestOccupied>(s, slot, g, s.columns[x + 1], slot + s.rowStride, x + 1, y);
   StepPlain<TestOccupied>(s, slot, g, here, slot - 1, x, y - 1);
@@ -431,7 +425,7 @@ template <bool TestOccupied>
   const int stride = s.rowStride;
   // NORTH, SOUTH, WEST, EAST, as CheckNeighbourAllSides tries them.
   const int straightG = g + STRAIGHT_COST;
-  // Which of them are closed is read once the search ends (NoteClosedNeighbours).
+  // Which of them are closed is read from the records when asked (Result()).
   StepEightPlain<TestOccupied>(s, slot, current, straightG, links & kNorthBit, north, -stride, x - 1, y);
   StepEightPlain<TestOccupied>(s, slot, current, straightG, links & kSouthBit, south, stride, x + 1, y);
   StepEightPlain<TestOccupied>(s, slot, current, straightG, links & kWestBit, here, -1, x, y - 1);
@@ -529,17 +523,12 @@ template <bool TestOccupied>
 }
 
 const CardinalSearch::CheckNeighbourResult& CardinalSearch::Result() const {
-  if (resultPending) NoteClosedNeighbours();
-  return result;
-}
-
-void CardinalSearch::NoteClosedNeighbours() const {
-  // Read after the search rather than kept up at every node: no node is closed after the last
-  // one expanded except the goal, which ends the search, so what is closed now is what was
-  // closed when that node was expanded, the goal aside. The next search's Reset drops it.
-  resultPending = false;
+  // Read from the records when asked rather than kept up at every node: no node is closed after
+  // the last one expanded except the goal, which ends the search, so what is closed now is what
+  // was closed when that node was expanded, the goal aside.
+  result.Clear();
   const int node = lastExpanded;
-  if (node < 0) return;  // nothing expanded: all clear, as Reset left them
+  if (node < 0) return result;  // nothing expanded: all clear
   const SlotRecord& r = Record(node);
   const int x = r.x, y = r.y;
   const Column* const columns = columnTable.data() + 1;
@@ -551,6 +540,7 @@ void CardinalSearch::NoteClosedNeighbours() const {
   result.southExists = closed(columns[x + 1], node + rowStride, y);
   result.westExists = closed(columns[x], node - 1, y - 1);
   result.eastExists = closed(columns[x], node + 1, y + 1);
+  return result;
 }
 
 void CardinalSearch::BuildPath(int node, bool includeStart) {

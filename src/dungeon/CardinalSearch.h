@@ -217,12 +217,7 @@ class CardinalSearch {
     lastExpanded = s.expanded;
     lastEndSlot = s.endSlot;
     lastClosedTag = s.closedTag;
-    resultPending = true;
   }
-  // Result(): which straight neighbours of the last node expanded were closed when it was. Made
-  // when asked for, from the records the search left: few callers ask, and a short search would
-  // spend a good part of its time on it.
-  void NoteClosedNeighbours() const;
   int SlotOf(const Cell* c) const { return c->dataX * rowStride + c->dataY; }
   bool InGrid(const Cell* c) const {
     return static_cast<unsigned>(c->dataX) < static_cast<unsigned>(columnCount) &&
@@ -323,9 +318,11 @@ class CardinalSearch {
   int rowStride = 0, columnCount = 0;
   Path path;
   std::vector<Cell*> chain;  // BuildPath's buffer, as long as the slots
+  // Result()'s answer, made from the records when asked: few callers ask, and a short search
+  // would spend a good part of its time on it.
   mutable CheckNeighbourResult result;
-  mutable bool resultPending = false;  // the last search's result is still to be read from its records
-  // The last search's last expanded node, end slot and tag of its closed slots.
+  // The last search's last expanded node (-1 for none, and while a search runs), end slot and
+  // tag of its closed slots.
   int lastExpanded = -1, lastEndSlot = -1;
   std::uint32_t lastClosedTag = 0;
   Options options;
