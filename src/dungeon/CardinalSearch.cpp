@@ -31,16 +31,6 @@ bool Beats(float value, int g, float best, int bestG) {
 // a + b below c without overflow.
 bool SumBelow(int a, int b, int c) { return static_cast<std::int64_t>(a) + b < c; }
 
-// Re-parents an open node a step improves: a lower G under the same H, so a lower F; its new key
-// (F shifted right by `keyShift`).
-template <class Record>
-[[gnu::always_inline]] inline int Reparent(Record& r, int parent, int g, int keyShift) {
-  r.f -= (r.g - g) >> keyShift;
-  r.parent = parent;
-  r.g = r.bar = g;
-  return r.f;
-}
-
 template <class P>
 const P* IfSet(const P& predicate) {
   return predicate ? &predicate : nullptr;
@@ -90,6 +80,8 @@ CardinalSearch::Frontier CardinalSearch::Reset(Cell* end, const Options& searchO
     std::fill(buckets.begin(), buckets.end(), Bucket{});
     stamp = 1;
   }
+  // Every field set here, and none has a default, so the frontier is written once rather than
+  // cleared first.
   Frontier s;
   s.records = records.data();
   s.added = added.data();
@@ -102,15 +94,22 @@ CardinalSearch::Frontier CardinalSearch::Reset(Cell* end, const Options& searchO
   s.closedTag = s.baseTag | kClosed;
   s.wallTag = s.baseTag | kWall;
   s.rowStride = stride;
-  s.lowestKey = std::numeric_limits<int>::max();
   s.hasEnd = end != nullptr;
   s.endX = end ? end->dataX : 0;
   s.endY = end ? end->dataY : 0;
   s.endSlot = end && InGrid(end) ? SlotOf(end) : -1;
+  s.startSlot = -1;
   s.diagonal = searchOptions.diagonal;
   // With diagonals every step cost and estimate is even, so halving F keeps its order and halves
   // the empty keys the open list walks past.
   s.keyShift = s.diagonal ? 1 : 0;
+  s.nodeCount = 0;
+  s.lowestKey = std::numeric_limits<int>::max();
+  s.highestKey = -1;
+  s.lowestFromHeap = false;
+  s.heapUsed = false;
+  s.searched = 0;
+  s.expanded = -1;
   reparented.clear();
   path.clear();
   lastExpanded = -1;  // until Finish, nothing to read for Result()
@@ -148,10 +147,10 @@ template <CardinalSearch::Moves M>
 }
 
 template <CardinalSearch::Moves M>
-[[gnu::always_inline]] inline int CardinalSearch::AddNode(Frontier& s, Cell* cell, int slot, int parent, int g, int x,
-                                                          int y) {
+[[gnu::always_inline]] inline int CardinalSearch::AddNode(Frontier& s, Cell* cell, int slot, const Added* parent,
+                                                          const Added* grandparent, int g, int x, int y) {
   const int order = s.nodeCount++;
-  s.added[order] = Added{cell, slot};
+  s.added[order] = Added{cell, parent, grandparent, slot};
   const int keyShift = M == Moves::AsSearch ? s.keyShift : M == Moves::EightWay ? 1 : 0;
   const int f = (g + Estimate<M>(s, x, y)) >> keyShift;
   // The slot's indices stay in its record from ClearRecords on.
@@ -159,7 +158,6 @@ template <CardinalSearch::Moves M>
   r.tag = s.openTag;
   r.bar = r.g = g;
   r.f = f;
-  r.parent = parent;
   r.next = -1;
   r.order = order;
   FileNew(s, slot, f);
@@ -183,8 +181,11 @@ CardinalSearch::BucketSpan CardinalSearch::GrowBuckets(int key) {
     bucket = Bucket{s.stamp, slot, slot};
   else
     bucket.tail = s.records[bucket.tail].next = slot;
-  s.lowestKey = std::min(s.lowestKey, key);
-  s.highestKey = std::max(s.highestKey, key);
+  // Most new nodes file at or near the key being taken, so both bounds seldom move.
+  if (key < s.lowestKey) [[unlikely]]
+    s.lowestKey = key;
+  if (key > s.highestKey) [[unlikely]]
+    s.highestKey = key;
 }
 
 void CardinalSearch::FileReparented(int key, int order) {
@@ -264,10 +265,11 @@ bool CardinalSearch::CanPassOccupiedDiagonalSide(const Cell* from, const Cell* d
   if (open && g >= r.g) return;
   if (options.canTraverse && !(*options.canTraverse)(CellOf(s, node), neighbour)) return;
   if (!open) {
-    AddNode<Moves::AsSearch>(s, neighbour, slot, node, g, x, y);
+    const Added* from = NodeOf(s, node);
+    AddNode<Moves::AsSearch>(s, neighbour, slot, from, from->parent, g, x, y);
     return;
   }
-  Refile(s, Reparent(r, node, g, s.keyShift), r.order);
+  Improve(s, r, NodeOf(s, node), g);
 }
 
 template <bool Diagonal>
@@ -327,7 +329,7 @@ template <bool TestOccupied>
     if (g >= r.bar) return tag == s.closedTag;
     Cell* next = column.cells[y].get();
     if (TestOccupied && nextSlot != s.endSlot && next->IsOccupantBlocking()) return false;
-    Refile(s, Reparent(r, node, g, s.keyShift), r.order);
+    Improve(s, r, NodeOf(s, node), g);
     return false;
   }
   Cell* next = column.cells[y].get();
@@ -338,7 +340,8 @@ template <bool TestOccupied>
   }
   // The goal may always be entered, occupied or not (an enemy's target stands on it).
   if (TestOccupied && nextSlot != s.endSlot && next->IsOccupantBlocking()) return false;
-  AddNode<Moves::Straight>(s, next, nextSlot, node, g, x, y);
+  const Added* from = NodeOf(s, node);
+  AddNode<Moves::Straight>(s, next, nextSlot, from, from->parent, g, x, y);
   return false;
 }
 
@@ -356,9 +359,9 @@ template <bool TestOccupied>
 }
 
 template <bool TestOccupied>
-[[gnu::always_inline]] inline void CardinalSearch::StepEightPlain(Frontier& s, int node, SlotRecord* nodeRecord, int g,
-                                                                  bool linked, const Column& column, int offset, int x,
-                                                                  int y) {
+[[gnu::always_inline]] inline void CardinalSearch::StepEightPlain(Frontier& s, int node, const Added* from,
+                                                                  SlotRecord* nodeRecord, int g, bool linked,
+                                                                  const Column& column, int offset, int x, int y) {
   // No step leaves along a missing link, whatever the cell beyond: testing it first keeps the
   // search from reading the cells of walls, which free-moving floors never link to.
   if (!linked) return;
@@ -373,7 +376,7 @@ template <bool TestOccupied>
     if (g >= r.bar) return;
     // An open node this step improves. Its cell passed the floor and occupancy tests when it was
     // added (the goal needs no occupancy test).
-    Refile(s, Reparent(r, node, g, s.keyShift), r.order);
+    Improve(s, r, NodeOf(s, node), g);
     return;
   }
   Cell* next = column.cells[y].get();
@@ -387,7 +390,7 @@ template <bool TestOccupied>
     MarkWall(s, nextSlot);
     return;
   }
-  AddNode<Moves::EightWay>(s, next, nextSlot, node, g, x, y);
+  AddNode<Moves::EightWay>(s, next, nextSlot, from, from->parent, g, x, y);
 }
 
 template <bool TestOccupied>
@@ -418,7 +421,8 @@ template <bool TestOccupied>
 [[gnu::always_inline]] inline void CardinalSearch::CheckEightWayPlain(Frontier& s, int slot) {
   SlotRecord* const current = s.records + slot;
   const int x = current->x, y = current->y, g = current->g;
-  const std::uint8_t links = s.added[current->order].cell->schemeEightConnections;
+  const Added* const from = s.added + current->order;
+  const std::uint8_t links = from->cell->schemeEightConnections;
   const Column& north = s.columns[x - 1];
   const Column& here = s.columns[x];
   const Column& south = s.columns[x + 1];
@@ -426,10 +430,10 @@ template <bool TestOccupied>
   // NORTH, SOUTH, WEST, EAST, as CheckNeighbourAllSides tries them.
   const int straightG = g + STRAIGHT_COST;
   // Which of them are closed is read from the records when asked (Result()).
-  StepEightPlain<TestOccupied>(s, slot, current, straightG, links & kNorthBit, north, -stride, x - 1, y);
-  StepEightPlain<TestOccupied>(s, slot, current, straightG, links & kSouthBit, south, stride, x + 1, y);
-  StepEightPlain<TestOccupied>(s, slot, current, straightG, links & kWestBit, here, -1, x, y - 1);
-  StepEightPlain<TestOccupied>(s, slot, current, straightG, links & kEastBit, here, 1, x, y + 1);
+  StepEightPlain<TestOccupied>(s, slot, from, current, straightG, links & kNorthBit, north, -stride, x - 1, y);
+  StepEightPlain<TestOccupied>(s, slot, from, current, straightG, links & kSouthBit, south, stride, x + 1, y);
+  StepEightPlain<TestOccupied>(s, slot, from, current, straightG, links & kWestBit, here, -1, x, y - 1);
+  StepEightPlain<TestOccupied>(s, slot, from, current, straightG, links & kEastBit, here, 1, x, y + 1);
   if (!(links & (kNorthWestBit | kNorthEastBit | kSouthWestBit | kSouthEastBit))) return;
   // The straight neighbours as sides: NORTH, SOUTH, WEST, EAST, each tested once when first needed.
   const Column* const sideColumns[4] = {&north, &south, &here, &here};
@@ -456,7 +460,7 @@ template <bool TestOccupied>
       if (TestOccupied && diagonalSlot == s.endSlot && cell->IsOccupantBlocking()) return;
       const bool openA = side(a), openB = side(b);
       if (!(openA && openB)) return;
-      Refile(s, Reparent(r, slot, diagonalG, s.keyShift), r.order);
+      Improve(s, r, from, diagonalG);
       return;
     }
     if (!cell) return;
@@ -471,7 +475,7 @@ template <bool TestOccupied>
     }
     const bool openA = side(a), openB = side(b);
     if (!(openA && openB)) return;
-    AddNode<Moves::EightWay>(s, cell, diagonalSlot, slot, diagonalG, cell->dataX, cell->dataY);
+    AddNode<Moves::EightWay>(s, cell, diagonalSlot, from, from->parent, diagonalG, cell->dataX, cell->dataY);
   };
   diagonal(kNorthWestBit, north, slot - stride - 1, -1, 0, 2);
   diagonal(kNorthEastBit, north, slot - stride + 1, 1, 0, 3);
@@ -548,11 +552,16 @@ void CardinalSearch::BuildPath(int node, bool includeStart) {
   // copy hands it over in order: in a short search the copy-out is a good part of the whole.
   Cell** const end = chain.data() + chain.size();
   Cell** out = end;
-  for (int n = node; n >= 0;) {
-    const SlotRecord& r = Record(n);
-    if (!includeStart && r.parent < 0) break;
-    *--out = added[static_cast<std::size_t>(r.order)].cell;
-    n = r.parent;
+  // The walk is one load after another, so its speed is the loads' latency: it follows pointers
+  // rather than numbers to scale and add, and takes two steps a load (the parent is read beside
+  // the walk, which goes on by grandparents). The start is the first node added and the only one
+  // without a parent.
+  const Added* const stop = includeStart ? nullptr : added.data();
+  for (const Added* n = added.data() + Record(node).order; n != stop; n = n->grandparent) {
+    const Added* parent = n->parent;
+    *--out = n->cell;
+    if (parent == stop) break;
+    *--out = parent->cell;
   }
   path.assign(out, end);
 }

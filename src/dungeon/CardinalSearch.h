@@ -140,7 +140,6 @@ class CardinalSearch {
     int bar = 0;
     int g = 0;
     int f = 0;  // the open-list key: F shifted right by the frontier's `keyShift`
-    int parent = -1;  // slot, -1 for the start
     int next = -1;    // the next slot filed in the same open-list bucket
     int order = 0;    // the node's number in the order nodes were added
     std::int16_t x = 0, y = 0;  // the cell's indices (grids stay far below 32768 a side), so expanding reads no cell
@@ -149,7 +148,11 @@ class CardinalSearch {
   static constexpr int kPassed = std::numeric_limits<int>::min();
   // A node in the order nodes were added.
   struct Added {
-    Cell* cell = nullptr;  // the start as given, else the grid's own cell
+    Cell* cell = nullptr;           // the start as given, else the grid's own cell
+    const Added* parent = nullptr;  // the node it was reached from; none for the start
+    // The parent's parent, fixed once the node is added: only an open node is re-parented, and an
+    // open node has no children yet.
+    const Added* grandparent = nullptr;
     int slot = 0;
   };
   // The open list in two parts that together take nodes by (F, insertion number), which is
@@ -179,25 +182,25 @@ class CardinalSearch {
   // every store into a record could have changed it for all the compiler knows. `Finish` hands
   // back what outlives the search (the node count that SearchedNodesCount reports).
   struct Frontier {
-    SlotRecord* records = nullptr;  // by slot
-    Added* added = nullptr;         // by insertion number
-    Bucket* buckets = nullptr;      // by F
-    int bucketCount = 0;
-    const Column* columns = nullptr;  // column x at columns[x]; -1 and the column count are empty
-    std::uint32_t stamp = 0, baseTag = 0, openTag = 0, closedTag = 0, wallTag = 0;
-    int rowStride = 0;
-    bool hasEnd = false;
-    int endX = 0, endY = 0;
-    int endSlot = -1;  // -1 without an end cell or for one off the grid
-    int startSlot = -1;
-    bool diagonal = false;
-    int keyShift = 0;
-    int nodeCount = 0;
-    int lowestKey = 0, highestKey = -1;
-    bool lowestFromHeap = false;  // where PeekLowest found the node it gave
-    bool heapUsed = false;        // a node was re-parented in this search
-    int searched = 0;             // nodes expanded
-    int expanded = -1;            // the last node expanded
+    SlotRecord* records;  // by slot
+    Added* added;         // by insertion number
+    Bucket* buckets;      // by F
+    int bucketCount;
+    const Column* columns;  // column x at columns[x]; -1 and the column count are empty
+    std::uint32_t stamp, baseTag, openTag, closedTag, wallTag;
+    int rowStride;
+    bool hasEnd;
+    int endX, endY;
+    int endSlot;  // -1 without an end cell or for one off the grid
+    int startSlot;
+    bool diagonal;
+    int keyShift;
+    int nodeCount;
+    int lowestKey, highestKey;
+    bool lowestFromHeap;  // where PeekLowest found the node it gave
+    bool heapUsed;        // a node was re-parented in this search
+    int searched;         // nodes expanded
+    int expanded;         // the last node expanded
   };
 
   // FindPath with its predicates as pointers, none when null (no function objects to make and drop
@@ -227,15 +230,16 @@ class CardinalSearch {
   int G(int slot) const { return Record(slot).g; }
   Cell* CellOf(int slot) const { return added[static_cast<std::size_t>(Record(slot).order)].cell; }
   static Cell* CellOf(const Frontier& s, int slot) { return s.added[s.records[slot].order].cell; }
+  static const Added* NodeOf(const Frontier& s, int slot) { return s.added + s.records[slot].order; }
   // The move rule a caller knows at compile time, or the search's own.
   enum class Moves { AsSearch, Straight, EightWay };
   template <Moves M>
   static int Estimate(const Frontier& s, int x, int y);
   template <Moves M>
-  int AddNode(Frontier& s, Cell* cell, int slot, int parent, int g, int x, int y);
+  int AddNode(Frontier& s, Cell* cell, int slot, const Added* parent, const Added* grandparent, int g, int x, int y);
   int AddStart(Frontier& s, Cell* start) {
     s.startSlot = SlotOf(start);
-    return AddNode<Moves::AsSearch>(s, start, s.startSlot, -1, 0, start->dataX, start->dataY);
+    return AddNode<Moves::AsSearch>(s, start, s.startSlot, nullptr, nullptr, 0, start->dataX, start->dataY);
   }
   void FileNew(Frontier& s, int slot, int key);
   // Makes room for bucket `key`; the buckets' new place and count.
@@ -244,12 +248,18 @@ class CardinalSearch {
     int count;
   };
   BucketSpan GrowBuckets(int key);
-  // Files a re-parented node in the heap; Refile also marks the search as having used it (the
-  // frontier's address never leaves the inlined steps, so it can stay in registers).
+  // Files a re-parented node in the heap.
   void FileReparented(int key, int order);
-  void Refile(Frontier& s, int key, int order) {
+  // Re-parents an open node a step from `from` improves (a lower G under the same H, so a lower
+  // F), files it in the heap and marks the search as having used it. Only the heap's filing is a
+  // call, so the frontier's address never leaves the inlined steps and it can stay in registers.
+  [[gnu::always_inline]] void Improve(Frontier& s, SlotRecord& r, const Added* from, int g) {
+    r.f -= (r.g - g) >> s.keyShift;
+    r.g = r.bar = g;
+    s.added[r.order].parent = from;
+    s.added[r.order].grandparent = from->parent;
     s.heapUsed = true;
-    FileReparented(key, order);
+    FileReparented(r.f, r.order);
   }
   // The open node to take next (lowest key, the earliest added on a tie); -1 when none is open.
   int PeekLowest(Frontier& s);
@@ -285,8 +295,8 @@ class CardinalSearch {
   // One straight step of it into `column` at row y (the slot `offset` from the node's) costing
   // `g`, `linked` when the node's link to that side is set.
   template <bool TestOccupied>
-  void StepEightPlain(Frontier& s, int node, SlotRecord* nodeRecord, int g, bool linked, const Column& column,
-                      int offset, int x, int y);
+  void StepEightPlain(Frontier& s, int node, const Added* from, SlotRecord* nodeRecord, int g, bool linked,
+                      const Column& column, int offset, int x, int y);
   // Whether the slot's cell (none off the grid) is open as a side of a diagonal step.
   template <bool TestOccupied>
   bool SideOpenPlain(Frontier& s, const Column& column, int slot, int y);
