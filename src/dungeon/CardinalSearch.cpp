@@ -106,7 +106,8 @@ CardinalSearch::Frontier CardinalSearch::Reset(Cell* end, const Options& searchO
   s.nodeCount = 0;
   s.lowestKey = std::numeric_limits<int>::max();
   s.highestKey = -1;
-  s.lowestFromHeap = false;
+  s.pending = -1;
+  s.taken = Taken::Bucket;
   s.heapUsed = false;
   s.searched = 0;
   s.expanded = -1;
@@ -146,6 +147,45 @@ template <CardinalSearch::Moves M>
   return STRAIGHT_COST * high + (DIAGONAL_COST - STRAIGHT_COST) * low;
 }
 
+CardinalSearch::BucketSpan CardinalSearch::GrowBuckets(int key) {
+  buckets.resize(static_cast<std::size_t>(key) * 2 + 64);
+  return {buckets.data(), static_cast<int>(buckets.size())};
+}
+
+template <bool MayHold>
+[[gnu::always_inline]] inline void CardinalSearch::FileNew(Frontier& s, int slot, int key) {
+  // A new node carries the highest number so far, so it comes after every filed node of its key:
+  // below every current entry, or at the lowest key with none filed there, it is the lowest open
+  // node, and PeekLowest takes it without the buckets unless a re-parenting intervenes. Until it
+  // is taken nothing else is filed, so that stays true. Once a node was re-parented PeekLowest
+  // must weigh the heap's entries too, so nothing is held back from then on.
+  const bool mayHold = MayHold && !s.heapUsed;
+  if (mayHold && key < s.lowestKey) {
+    s.pending = slot;
+    return;
+  }
+  if (key >= s.bucketCount) {
+    const BucketSpan grown = GrowBuckets(key);
+    s.buckets = grown.data;
+    s.bucketCount = grown.count;
+  }
+  Bucket& bucket = s.buckets[key];
+  const bool empty = bucket.stamp != s.stamp || bucket.head < 0;
+  if (mayHold && key == s.lowestKey && empty) {
+    s.pending = slot;
+    return;
+  }
+  if (empty)
+    bucket = Bucket{s.stamp, slot, slot};
+  else
+    bucket.tail = s.records[bucket.tail].next = slot;
+  // Most new nodes file at or near the key being taken, so both bounds seldom move.
+  if (key < s.lowestKey) [[unlikely]]
+    s.lowestKey = key;
+  if (key > s.highestKey) [[unlikely]]
+    s.highestKey = key;
+}
+
 template <CardinalSearch::Moves M>
 [[gnu::always_inline]] inline int CardinalSearch::AddNode(Frontier& s, Cell* cell, int slot, const Added* parent,
                                                           const Added* grandparent, int g, int x, int y) {
@@ -160,32 +200,14 @@ template <CardinalSearch::Moves M>
   r.f = f;
   r.next = -1;
   r.order = order;
-  FileNew(s, slot, f);
-  return slot;
-}
-
-CardinalSearch::BucketSpan CardinalSearch::GrowBuckets(int key) {
-  buckets.resize(static_cast<std::size_t>(key) * 2 + 64);
-  return {buckets.data(), static_cast<int>(buckets.size())};
-}
-
-[[gnu::always_inline]] inline void CardinalSearch::FileNew(Frontier& s, int slot, int key) {
-  if (key >= s.bucketCount) {
-    const BucketSpan grown = GrowBuckets(key);
-    s.buckets = grown.data;
-    s.bucketCount = grown.count;
+  // A node held back goes into the buckets before any newer one, so each bucket stays in the
+  // order nodes were added.
+  if (s.pending >= 0) [[unlikely]] {
+    FileNew<false>(s, s.pending, s.records[s.pending].f);
+    s.pending = -1;
   }
-  Bucket& bucket = s.buckets[key];
-  // A new node carries the highest number so far, so it goes last.
-  if (bucket.stamp != s.stamp || bucket.head < 0)
-    bucket = Bucket{s.stamp, slot, slot};
-  else
-    bucket.tail = s.records[bucket.tail].next = slot;
-  // Most new nodes file at or near the key being taken, so both bounds seldom move.
-  if (key < s.lowestKey) [[unlikely]]
-    s.lowestKey = key;
-  if (key > s.highestKey) [[unlikely]]
-    s.highestKey = key;
+  FileNew<true>(s, slot, f);
+  return slot;
 }
 
 void CardinalSearch::FileReparented(int key, int order) {
@@ -194,6 +216,15 @@ void CardinalSearch::FileReparented(int key, int order) {
 }
 
 [[gnu::always_inline]] inline int CardinalSearch::PeekLowest(Frontier& s) {
+  if (s.pending >= 0) {
+    if (!s.heapUsed) [[likely]] {
+      s.taken = Taken::Pending;
+      return s.pending;
+    }
+    // A re-parented node may come before it: filed, the heap and the buckets decide.
+    FileNew<false>(s, s.pending, s.records[s.pending].f);
+    s.pending = -1;
+  }
   // An entry is current while its slot is open under the same F (F only falls on re-parenting).
   auto current = [&](int slot, int key) {
     const SlotRecord& r = s.records[slot];
@@ -209,8 +240,12 @@ void CardinalSearch::FileReparented(int key, int order) {
       break;
     }
   }
+  if (fromBuckets < 0) {  // nothing current is filed: any key is below the lowest
+    s.lowestKey = std::numeric_limits<int>::max();
+    s.highestKey = -1;
+  }
   if (!s.heapUsed) {  // the common case: nothing was re-parented
-    s.lowestFromHeap = false;
+    s.taken = Taken::Bucket;
     return fromBuckets;
   }
   auto heapSlot = [&] { return s.added[reparented.front() & 0xFFFFFFFFu].slot; };
@@ -218,13 +253,17 @@ void CardinalSearch::FileReparented(int key, int order) {
     std::pop_heap(reparented.begin(), reparented.end(), std::greater<>());
     reparented.pop_back();
   }
-  s.lowestFromHeap = !reparented.empty() && (fromBuckets < 0 || reparented.front() < HeapEntry(s.lowestKey, s.records[fromBuckets].order));
-  return s.lowestFromHeap ? heapSlot() : fromBuckets;
+  const bool fromHeap =
+      !reparented.empty() && (fromBuckets < 0 || reparented.front() < HeapEntry(s.lowestKey, s.records[fromBuckets].order));
+  s.taken = fromHeap ? Taken::Heap : Taken::Bucket;
+  return fromHeap ? heapSlot() : fromBuckets;
 }
 
 [[gnu::always_inline]] inline void CardinalSearch::Close(Frontier& s, int slot) {  // `slot` is the one PeekLowest gave
   SlotRecord& r = s.records[slot];
-  if (s.lowestFromHeap) {
+  if (s.taken == Taken::Pending) {
+    s.pending = -1;
+  } else if (s.taken == Taken::Heap) {
     std::pop_heap(reparented.begin(), reparented.end(), std::greater<>());
     reparented.pop_back();
   } else {

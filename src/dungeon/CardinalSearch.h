@@ -160,7 +160,9 @@ class CardinalSearch {
   // lowest F; H is 0 in the floods, so F is G). New nodes go into buckets by F, each a queue in
   // insertion order. A re-parented node (a lower F, an older number) goes into a small heap
   // instead; its bucket entry is skipped when it comes up, as is a heap entry left behind by a
-  // later re-parenting (an entry is current while its slot is open under the entry's F).
+  // later re-parenting (an entry is current while its slot is open under the entry's F). A new
+  // node sure to be the next taken is held out of both (the frontier's `pending`): along a
+  // corridor nearly every node is, and it is then taken without filing or scanning.
   struct alignas(16) Bucket {  // 16 bytes: a bucket's place is a shift
     std::uint32_t stamp = 0;
     int head = -1, tail = -1;  // slots
@@ -177,6 +179,8 @@ class CardinalSearch {
     }
   };
 
+  // Where the open node to take next was found.
+  enum class Taken : std::uint8_t { Bucket, Heap, Pending };
   // What one search changes or reads at every node, held in a local of the search function for
   // the search's length: the compiler then keeps it in registers, where as members of this object
   // every store into a record could have changed it for all the compiler knows. `Finish` hands
@@ -196,8 +200,11 @@ class CardinalSearch {
     bool diagonal;
     int keyShift;
     int nodeCount;
-    int lowestKey, highestKey;
-    bool lowestFromHeap;  // where PeekLowest found the node it gave
+    int lowestKey, highestKey;  // every filed entry still current lies between them
+    // The newest node, not filed because it is the lowest open one: most nodes are taken right
+    // after the expansion that added them, and such a node skips the buckets.
+    int pending;  // its slot, -1 for none
+    Taken taken;  // where PeekLowest found the node it gave
     bool heapUsed;        // a node was re-parented in this search
     int searched;         // nodes expanded
     int expanded;         // the last node expanded
@@ -241,6 +248,9 @@ class CardinalSearch {
     s.startSlot = SlotOf(start);
     return AddNode<Moves::AsSearch>(s, start, s.startSlot, nullptr, nullptr, 0, start->dataX, start->dataY);
   }
+  // Files a new node in its bucket, or with `MayHold` holds it back as the pending node when it
+  // is sure to be taken next.
+  template <bool MayHold>
   void FileNew(Frontier& s, int slot, int key);
   // Makes room for bucket `key`; the buckets' new place and count.
   struct BucketSpan {
