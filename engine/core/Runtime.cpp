@@ -504,7 +504,7 @@ void Runtime::Reparent(SceneObject& object, SceneObject* newParent) {
 
 void Runtime::OnComponentAttached(Component& component) {
   SceneObject& o = *component.object_;
-  if (!o.IsInScene() || dynamic_cast<Transform*>(&component)) return;
+  if (!o.IsInScene() || ComponentCast<Transform>(&component)) return;
   RegisterBehaviour(component);
   if (building_ && o.scene_ == building_) return;  // the build's own pass runs the callbacks
   if (o.activeInHierarchy_) AwakeAndEnable(component);
@@ -512,14 +512,14 @@ void Runtime::OnComponentAttached(Component& component) {
 
 void Runtime::RegisterTree(SceneObject& object) {
   for (auto& c : object.components_) {
-    if (dynamic_cast<Transform*>(c.get())) continue;
+    if (ComponentCast<Transform>(c.get())) continue;
     RegisterBehaviour(*c);
   }
   for (auto& child : object.children_) RegisterTree(*child);
 }
 
 void Runtime::AwakeAndEnable(Component& c) {
-  if (dynamic_cast<Transform*>(&c)) return;
+  if (ComponentCast<Transform>(&c)) return;
   if (!c.awoken_) {
     c.awoken_ = true;
     c.Awake();

@@ -182,7 +182,7 @@ void PhysicsWorld::SyncTransforms() {
     // Children move with their parent: every collider below a moved transform is refreshed.
     t->sceneObject().Walk(false, [this](const SceneObject& o) {
       for (auto& comp : o.components())
-        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->IsRegistered()) MarkDirty(*c);
+        if (auto* c = ComponentCast<Collider>(comp.get()); c && c->IsRegistered()) MarkDirty(*c);
       return true;
     });
   }

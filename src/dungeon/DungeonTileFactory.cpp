@@ -77,8 +77,8 @@ void RebindTileParts(const engine::SceneObject& original, engine::SceneObject& c
 }
 
 bool IsChunkScript(const engine::Component* c) {
-  return dynamic_cast<const SwitchThemeForRenderer*>(c) || dynamic_cast<const IgnoreThemeSwitch*>(c) ||
-         dynamic_cast<const RandomRotateOnStart*>(c);
+  return engine::ComponentCast<const SwitchThemeForRenderer>(c) || engine::ComponentCast<const IgnoreThemeSwitch>(c) ||
+         engine::ComponentCast<const RandomRotateOnStart>(c);
 }
 
 // Scripts are the game's components; the engine's own (transform, renderers, colliders) are not.
@@ -216,10 +216,7 @@ engine::SceneObject* DungeonTileFactory::CreateTile(const CustomLevel& dungeonLe
   info->startPosition = {rounded.x, 0.0f, rounded.z};
   info->endPosition = VectorUtils::Round(engine::Vec3{rounded.x + edge, 0.0f, rounded.z + edge});
   info->centerPosition = VectorUtils::Round(engine::Vec3{rounded.x + edge / 2.0f, 0.0f, rounded.z + edge / 2.0f});
-  std::vector<CustomInteractable*> interactables;
-  for (engine::Component* c : object->GetComponentsInChildren<engine::Component>(true))
-    if (auto* i = dynamic_cast<CustomInteractable*>(c)) interactables.push_back(i);
-  info->SetInteractables(std::move(interactables));
+  info->SetInteractables(object->GetComponentsInChildren<CustomInteractable>(true));
   info->neighbourTiles.clear();
   for (CustomDirection d : GeneratorUtils::GetDirections(tile.entranceType))
     if (const CustomTile* next = level.GetAdjacentTile(&tile, d)) info->neighbourTiles.push_back(next->order);
@@ -285,7 +282,7 @@ TileChunkState* DungeonTileFactory::GetTileChunkState(TileInfo* tile) {
       child->sceneObject().Walk(true, [&](const engine::SceneObject& o) {
         for (const auto& c : o.components()) {
           if (!c->IsAlive()) continue;
-          if (dynamic_cast<const engine::Collider*>(c.get())) collides = true;
+          if (engine::ComponentCast<const engine::Collider>(c.get())) collides = true;
           if (IsScript(c.get()) && !IsChunkScript(c.get())) chunk = false;
         }
         return true;
