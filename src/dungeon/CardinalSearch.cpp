@@ -186,6 +186,11 @@ template <bool MayHold>
     s.highestKey = key;
 }
 
+[[gnu::always_inline]] inline void CardinalSearch::FilePending(Frontier& s) {
+  FileNew<false>(s, s.pending, s.records[s.pending].f);
+  s.pending = -1;
+}
+
 template <CardinalSearch::Moves M>
 [[gnu::always_inline]] inline int CardinalSearch::AddNode(Frontier& s, Cell* cell, int slot, const Added* parent,
                                                           const Added* grandparent, int g, int x, int y) {
@@ -202,10 +207,8 @@ template <CardinalSearch::Moves M>
   r.order = order;
   // A node held back goes into the buckets before any newer one, so each bucket stays in the
   // order nodes were added.
-  if (s.pending >= 0) [[unlikely]] {
-    FileNew<false>(s, s.pending, s.records[s.pending].f);
-    s.pending = -1;
-  }
+  if (s.pending >= 0) [[unlikely]]
+    FilePending(s);
   FileNew<true>(s, slot, f);
   return slot;
 }
@@ -222,8 +225,7 @@ void CardinalSearch::FileReparented(int key, int order) {
       return s.pending;
     }
     // A re-parented node may come before it: filed, the heap and the buckets decide.
-    FileNew<false>(s, s.pending, s.records[s.pending].f);
-    s.pending = -1;
+    FilePending(s);
   }
   // An entry is current while its slot is open under the same F (F only falls on re-parenting).
   auto current = [&](int slot, int key) {

@@ -205,9 +205,9 @@ class CardinalSearch {
     // after the expansion that added them, and such a node skips the buckets.
     int pending;  // its slot, -1 for none
     Taken taken;  // where PeekLowest found the node it gave
-    bool heapUsed;        // a node was re-parented in this search
-    int searched;         // nodes expanded
-    int expanded;         // the last node expanded
+    bool heapUsed;  // a node was re-parented in this search
+    int searched;   // nodes expanded
+    int expanded;   // the last node expanded
   };
 
   // FindPath with its predicates as pointers, none when null (no function objects to make and drop
@@ -252,6 +252,8 @@ class CardinalSearch {
   // is sure to be taken next.
   template <bool MayHold>
   void FileNew(Frontier& s, int slot, int key);
+  // Files the pending node after all, which then is none.
+  void FilePending(Frontier& s);
   // Makes room for bucket `key`; the buckets' new place and count.
   struct BucketSpan {
     Bucket* data;

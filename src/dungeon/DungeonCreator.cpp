@@ -225,10 +225,7 @@ void DungeonCreator::CreatePremadeLevel(CustomPremadeLevel& premadeLevel) {
   info->startPosition = s;
   info->endPosition = e;
   info->centerPosition = VectorUtils::Round(engine::Vec3{(e.x - s.x) * 0.5f, 0.0f, (e.z - s.z) * 0.5f});
-  std::vector<CustomInteractable*> interactables;
-  for (engine::Component* c : instance.GetComponentsInChildren<engine::Component>(false))
-    if (auto* i = dynamic_cast<CustomInteractable*>(c)) interactables.push_back(i);
-  info->SetInteractables(std::move(interactables));
+  info->SetInteractables(instance.GetComponentsInChildren<CustomInteractable>(false));
   if (DungeonTileFactory* factory = tileFactory.Get()) {
     factory->createdTiles.push_back(info);
     factory->disableTileEnabled = false;
