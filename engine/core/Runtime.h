@@ -213,6 +213,7 @@ class Runtime {
   void TrackTransformChanges(bool on) { trackTransformChanges_ = on; }
   bool NoteTransformChanged(Transform& transform);
   std::vector<Ref<Transform>> TakeChangedTransforms();
+  bool HasChangedTransforms() const { return !changedTransforms_.empty(); }
 
   // ---- Per-runtime services of engine packages (physics world, scheduler, stores) ----
   // Made on first use (with the runtime as argument when T takes one); destroyed with the

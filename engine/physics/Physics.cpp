@@ -282,14 +282,15 @@ int Physics::BoxCastNonAlloc(Vec3 center, Vec3 halfExtents, Vec3 direction, std:
 
 BoxColumnCasts::BoxColumnCasts(Vec2 lo, Vec2 hi, float cellSize, float y, Vec3 halfExtents, Vec3 direction,
                                float maxDistance, int layerMask, QTI q)
-    : half_(halfExtents), direction_(direction), y_(y), maxDistance_(maxDistance), mask_(layerMask), q_(q) {
-  D3 d;
-  double dist;
-  if (!Prepare(direction, maxDistance, d, dist)) return;
+    : world_(&Physics::World()), half_(halfExtents), direction_(direction), y_(y), maxDistance_(maxDistance),
+      mask_(layerMask), q_(q) {
+  moves_ = Prepare(direction, maxDistance, unitDirection_, distance_);
+  if (!moves_) return;
   // The box as BoxShape makes it: its half extents are the absolute values.
   box_ = BoxShape({lo.x, y, lo.y}, halfExtents, Quat::identity());
   axisBox_ = geom::AxisBoxOf(box_);
-  Physics::World().PrepareColumnSweeps(sweeps_, lo.x, lo.y, hi.x, hi.y, cellSize, box_.half, box_.a.y, d.y, dist);
+  world_->PrepareColumnSweeps(sweeps_, lo.x, lo.y, hi.x, hi.y, cellSize, box_.half, box_.a.y, unitDirection_.y,
+                              distance_);
 }
 
 int BoxColumnCasts::Cast(float x, float z, std::vector<RaycastHit>& results) {
@@ -302,15 +303,12 @@ int BoxColumnCasts::Cast(float x, float z, std::vector<RaycastHit>& results) {
 }
 
 int BoxColumnCasts::Probe(float x, float z, std::vector<Collider*>& colliders) {
-  box_.a = box_.b = D3(Vec3{x, y_, z});
-  D3 d;
-  double dist;
-  if (!Prepare(direction_, maxDistance_, d, dist)) {
+  if (!moves_) {
     colliders.clear();
     return 0;  // Cast meets nothing either
   }
-  PhysicsWorld& world = Physics::World();
-  return world.ColumnProbe(sweeps_, box_, axisBox_, d, mask_, HitTriggers(world, q_), colliders);
+  box_.a = box_.b = D3(Vec3{x, y_, z});
+  return world_->ColumnProbe(sweeps_, box_, axisBox_, unitDirection_, mask_, HitTriggers(*world_, q_), colliders);
 }
 
 bool Physics::CapsuleCast(Vec3 point1, Vec3 point2, float radius, Vec3 direction, RaycastHit& hit,

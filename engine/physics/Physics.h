@@ -160,6 +160,12 @@ class BoxColumnCasts {
 
  private:
   PhysicsWorld::ColumnSweeps sweeps_;
+  // The current runtime's world when made, and the direction and distance as a cast prepares them:
+  // a grid of casts runs within one runtime, with the same settings throughout.
+  PhysicsWorld* world_ = nullptr;
+  geom::D3 unitDirection_;
+  double distance_ = 0;
+  bool moves_ = false;  // false for a zero direction or a NaN distance: nothing is met
   geom::Shape box_;  // the box as a single cast makes it, moved to each point
   geom::AxisBox axisBox_;
   Vec3 half_, direction_;

@@ -164,6 +164,8 @@ void PhysicsWorld::Refresh(int slot, std::vector<std::pair<geom::Aabb, int>>* ne
 }
 
 void PhysicsWorld::SyncTransforms() {
+  // Every query syncs first; most find nothing to do (the grid build makes thousands in a row).
+  if (dirtySlots_.empty() && !runtime_.HasChangedTransforms()) return;
   auto changed = runtime_.TakeChangedTransforms();
   // A transform below another listed one is covered by that one's walk (a copied tile lists
   // every transform of its tree).
