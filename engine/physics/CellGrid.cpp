@@ -82,7 +82,8 @@ int CellGrid::FindOrAdd(std::uint64_t key) {
   std::size_t i = Hash(key) & mask;
   while (slots_[i].cell >= 0) i = (i + 1) & mask;
   slots_[i] = {key, static_cast<int>(cells_.size())};
-  cells_.emplace_back();
+  // A level's cell holds a few boxes: room for them at once, not by doubling from one.
+  cells_.emplace_back().reserve(kInitialCellRoom);
   return slots_[i].cell;
 }
 

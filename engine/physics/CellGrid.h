@@ -3,6 +3,7 @@
 // around a body, short sweeps): boxes indexed by the square cells of the ground plane (x, z)
 // that they cover. Height is not indexed, so a column cast from high above costs what a point
 // query costs. Queries that cover many cells are left to the tree.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -16,6 +17,7 @@ class CellGrid {
   static constexpr double kCellSize = 4.0;
   // A box covering more cells than this is kept in one list that every query visits.
   static constexpr int kMaxCellsPerEntry = 256;
+  static constexpr std::size_t kInitialCellRoom = 8;
 
   // Indexes `user` (a small non-negative number) under the cells `box` covers, or moves it there.
   void Set(int user, const Aabb& box);
