@@ -8,9 +8,10 @@ namespace game {
 
 Cell::Cell(int x, int y, float wx, float wy, float wz, bool isWalkable) : dataX(x), dataY(y), walkable(isWalkable) {
   position = {CustomUtils::Round(wx), CustomUtils::Round(wy), CustomUtils::Round(wz)};
-  posX = CustomUtils::RoundToInt(wx);
-  posY = CustomUtils::RoundToInt(wy);
-  posZ = CustomUtils::RoundToInt(wz);
+  // RoundToInt is the truncated Round.
+  posX = engine::Mathf::TruncToInt(position.x);
+  posY = engine::Mathf::TruncToInt(position.y);
+  posZ = engine::Mathf::TruncToInt(position.z);
 }
 
 std::uint8_t Cell::SchemeEightDirectionBit(Orientation direction) {

@@ -363,11 +363,6 @@ int CustomUtils::ToNearestMultiple(int value, int step, ROUNDING rounding) {
 
 // A whole number is returned as it is; `trunc` tells that as `fmod(value, 1) == 0` does, at a
 // fraction of its cost (the grid rounds every new cell's coordinates).
-float CustomUtils::Round(float value) {
-  if (value == std::trunc(value)) return value;
-  return engine::Mathf::RoundHalfEven(value);
-}
-
 float CustomUtils::ClosestDivisibleByTwo(float value) {
   const float r = Round(value);
   if (std::fmod(r, 2.0f) == 0.0f) return r;
@@ -377,11 +372,6 @@ float CustomUtils::ClosestDivisibleByTwo(float value) {
 float CustomUtils::Round(float value, int digits) {
   const float factor = static_cast<float>(std::pow(10.0, digits));
   return engine::Mathf::RoundHalfEven(value * factor) / factor;
-}
-
-int CustomUtils::RoundToInt(float value) {
-  if (value == std::trunc(value)) return engine::Mathf::TruncToInt(value);
-  return engine::Mathf::TruncToInt(engine::Mathf::RoundHalfEven(value));
 }
 
 bool CustomUtils::IsOdd(int value) { return value % 2 == 1; }

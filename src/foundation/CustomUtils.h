@@ -127,11 +127,15 @@ class CustomUtils {
   // nearest with halves to even) and multiplied back, in single precision.
   static float ToNearestMultiple(float value, float step, ROUNDING rounding);
   static int ToNearestMultiple(int value, int step, ROUNDING rounding);
-  // Halves to the even neighbour: 2.5 gives 2, 3.5 gives 4, -2.5 gives -2.
-  static float Round(float value);
+  // Halves to the even neighbour: 2.5 gives 2, 3.5 gives 4, -2.5 gives -2. Inline: the grid
+  // rounds every cell's position with these.
+  static float Round(float value) {
+    if (value == std::trunc(value)) return value;
+    return engine::Mathf::RoundHalfEven(value);
+  }
   static float Round(float value, int digits);
   // Conversion truncates toward zero; values beyond the int range saturate, NaN gives 0.
-  static int RoundToInt(float value);
+  static int RoundToInt(float value) { return engine::Mathf::TruncToInt(Round(value)); }
   // The value rounded; an odd result becomes the nearer even neighbour (the upper one on a tie).
   static float ClosestDivisibleByTwo(float value);
   static bool IsOdd(int value);  // false for negative odd numbers (their remainder is -1)
