@@ -20,7 +20,7 @@ int Trunc(float value) { return static_cast<int>(value); }
 
 void DataModel::ResizeGrid(int columnCount, int rowCount) {
   // The position index points into the cells about to go: a new grid starts with an empty one.
-  if (dataPositions) dataPositions->clear();
+  dataPositions.Clear();
   data.clear();
   data.resize(static_cast<std::size_t>(std::max(0, columnCount)));
   for (auto& column : data) column.resize(static_cast<std::size_t>(std::max(0, rowCount)));
@@ -42,10 +42,9 @@ Cell& DataModel::PutCell(int x, int y, bool walkable) {
 }
 
 void DataModel::IndexPositions() {
-  if (!dataPositions) dataPositions = std::make_unique<std::unordered_map<PositionKey, Cell*, PositionHash>>();
   for (auto& column : data)
     for (auto& cell : column)
-      if (cell) (*dataPositions)[{cell->posX, cell->posY, cell->posZ}] = cell.get();
+      if (cell) dataPositions.Set({cell->posX, cell->posY, cell->posZ}, cell.get());
 }
 
 // ---- Queries ----
@@ -286,10 +285,8 @@ Cell* DataModel::GetCloserAvailableCell(CustomCharacter* character, const Cell* 
 // ---- Positions ----
 
 Cell* DataModel::GetCellAtPosition(engine::Vec3 position) const {
-  if (!dataPositions) return nullptr;
-  auto it = dataPositions->find({CustomUtils::RoundToInt(position.x), CustomUtils::RoundToInt(position.y),
-                                 CustomUtils::RoundToInt(position.z)});
-  return it == dataPositions->end() ? nullptr : it->second;
+  return dataPositions.Find({CustomUtils::RoundToInt(position.x), CustomUtils::RoundToInt(position.y),
+                             CustomUtils::RoundToInt(position.z)});
 }
 
 Cell* DataModel::GetCellAtPosition(engine::Vec3 position, Cell* lastCellPosition) const {

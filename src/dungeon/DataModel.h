@@ -3,6 +3,7 @@
 // z), built once per level from the placed geometry. Play then changes only the cells' flags and
 // occupants; path search runs over it, and it holds the minimap's model (reveal, hints, main
 // path). Main thread only.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "dungeon/CardinalSearch.h"
+#include "dungeon/CellPositionIndex.h"
 #include "dungeon/Cell.h"
 #include "engine/Engine.h"
 #include "engine/physics/Physics.h"
@@ -290,6 +292,17 @@ class DataModel : public Singleton<DataModel> {
   // the hit points; false (nothing changed) where a comparison of heights is needed.
   bool ScanSlotFromColliders(int column, int row, engine::Vec3 centre);
   std::vector<engine::Collider*> createMapProbeBuffer;
+  // What a collider's tag makes of a slot (a disallowed tag wins over an ignored one).
+  enum class SlotTag : std::uint8_t { Kept, Disallowed, Ignored };
+  SlotTag SlotTagOf(const engine::Collider& collider) const;
+  // The same, remembered per collider for one grid build: nothing runs between its casts, so
+  // no tag changes and no collider goes. Neighbouring slots meet the same few colliders.
+  SlotTag RememberedSlotTag(const engine::Collider& collider);
+  struct SlotTagMemo {
+    const engine::Collider* collider = nullptr;
+    SlotTag tag = SlotTag::Kept;
+  };
+  std::array<SlotTagMemo, 64> slotTagMemo{};
   void PassLevelObjects(std::vector<Cell*>& floodQueue);
   // The build's cell at a position: GetCellAtPositionForInitable without its scan, while
   // `cellsAtSlotCentres` holds.
@@ -303,17 +316,7 @@ class DataModel : public Singleton<DataModel> {
 
   bool hasSchemeEightConnections = false;
   // Whole-number positions to cells; filled by the build, never cleared.
-  struct PositionKey {
-    int x, y, z;
-    bool operator==(const PositionKey&) const = default;
-  };
-  struct PositionHash {
-    std::size_t operator()(const PositionKey& k) const {
-      return std::hash<std::int64_t>()((static_cast<std::int64_t>(k.x) * 73856093) ^ (static_cast<std::int64_t>(k.y) * 19349663) ^
-                                       (static_cast<std::int64_t>(k.z) * 83492791));
-    }
-  };
-  std::unique_ptr<std::unordered_map<PositionKey, Cell*, PositionHash>> dataPositions;
+  CellPositionIndex dataPositions;
   CardinalSearch::Path emptyPath;
   std::uint64_t shapeVersion = 0;
 };

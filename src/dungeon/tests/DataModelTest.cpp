@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "dungeon/DataModel.h"
@@ -118,6 +119,34 @@ TEST(DataModel, DebugViewBoxesPerCell) {
   EXPECT_EQ(marker.transform().localScale(), (engine::Vec3{0.1f, 0.1f, 0.1f}));
   EXPECT_EQ(marker.GetComponent<engine::MeshRenderer>()->material()->color(), (engine::Color{1, 0.921568632f, 0.0156862754f, 1}));
   EXPECT_EQ(marker.GetComponent<engine::Collider>(), nullptr);
+}
+
+TEST(CellPositionIndex, FindsEveryKeyThroughGrowthReplacementAndClearing) {
+  game::CellPositionIndex index;
+  EXPECT_EQ(index.Find({0, 0, 0}), nullptr);  // an empty table has no slots yet
+  // Far more keys than the first table holds, negative and positive, in a plane as the grid's.
+  std::vector<std::unique_ptr<game::Cell>> cells;
+  for (int x = -20; x < 20; ++x)
+    for (int z = -20; z < 20; ++z) {
+      cells.push_back(std::make_unique<game::Cell>(0, 0, static_cast<float>(x), 0.0f, static_cast<float>(z), true));
+      index.Set({x, 0, z}, cells.back().get());
+    }
+  EXPECT_EQ(index.Size(), cells.size());
+  for (const auto& cell : cells) EXPECT_EQ(index.Find({cell->posX, 0, cell->posZ}), cell.get());
+  EXPECT_EQ(index.Find({20, 0, 0}), nullptr);
+  EXPECT_EQ(index.Find({0, 1, 0}), nullptr);  // the height is part of the key
+  // A key set again points at the new cell and is not counted twice.
+  game::Cell other(0, 0, 3.0f, 0.0f, -4.0f, true);
+  index.Set({3, 0, -4}, &other);
+  EXPECT_EQ(index.Size(), cells.size());
+  EXPECT_EQ(index.Find({3, 0, -4}), &other);
+  index.Clear();
+  EXPECT_EQ(index.Size(), 0u);
+  EXPECT_EQ(index.Find({3, 0, -4}), nullptr);
+  index.Reserve(5000);
+  index.Set({-7, 2, 9}, &other);
+  EXPECT_EQ(index.Find({-7, 2, 9}), &other);
+  EXPECT_EQ(index.Find({3, 0, -4}), nullptr);
 }
 
 }  // namespace
