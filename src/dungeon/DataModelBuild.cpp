@@ -92,6 +92,7 @@ void DataModel::CreateMap() {
   DungeonStartupDiagnostics::Log("WIDTH: " + std::to_string(columns));
   DungeonStartupDiagnostics::Log("HEIGHT: " + std::to_string(rows));
   const int mask = CustomUtils::GetDungeonMask();
+  slotTagMemo.fill({});
   // The colliders under each slot are listed once for all of the grid's casts. The debug view's
   // markers change the world as they are placed: it casts one by one.
   std::optional<engine::BoxColumnCasts> casts;
@@ -152,16 +153,17 @@ void DataModel::ScanSlot(int column, int row, int mask, engine::BoxColumnCasts* 
     const engine::RaycastHit& hit = createMapCastBuffer[static_cast<std::size_t>(i)];
     const engine::Collider* collider = hit.collider.Get();
     if (!collider) continue;
-    const std::string& tag = collider->sceneObject().tag();
     if (hit.point.y <= accepted) continue;
-    if (HasTag(DisallowedTags, tag)) {
+    // The debug view's markers are placed between casts: it reads every tag afresh.
+    const SlotTag tag = casts ? RememberedSlotTag(*collider) : SlotTagOf(*collider);
+    if (tag == SlotTag::Disallowed) {
       if (slot)
         slot->walkable = false;
       else
         slot = std::make_unique<Cell>(column, row, centre.x, 0.0f, centre.z, false);
       return;
     }
-    if (!HasTag(IgnoreTags, tag) && !slot) {
+    if (tag != SlotTag::Ignored && !slot) {
       slot = std::make_unique<Cell>(column, row, centre.x, 0.0f, centre.z, true);
       accepted = hit.point.y;
     }
@@ -177,8 +179,8 @@ bool DataModel::ScanSlotFromColliders(int column, int row, engine::Vec3 centre) 
   auto run = [&](bool apply) {
     bool exists = slot != nullptr, accepted = false;
     for (const engine::Collider* collider : createMapProbeBuffer) {
-      const std::string& tag = collider->sceneObject().tag();
-      const bool disallowed = HasTag(DisallowedTags, tag);
+      const SlotTag tag = RememberedSlotTag(*collider);
+      const bool disallowed = tag == SlotTag::Disallowed;
       if (accepted) {
         if (disallowed) return false;
         continue;
@@ -190,7 +192,7 @@ bool DataModel::ScanSlotFromColliders(int column, int row, engine::Vec3 centre) 
           slot = std::make_unique<Cell>(column, row, centre.x, 0.0f, centre.z, false);
         return true;
       }
-      if (!HasTag(IgnoreTags, tag) && !exists) {
+      if (tag != SlotTag::Ignored && !exists) {
         if (apply) slot = std::make_unique<Cell>(column, row, centre.x, 0.0f, centre.z, true);
         exists = accepted = true;
       }
@@ -201,6 +203,18 @@ bool DataModel::ScanSlotFromColliders(int column, int row, engine::Vec3 centre) 
   if (createMapProbeBuffer.size() > 1 && !run(false)) return false;
   run(true);
   return true;
+}
+
+DataModel::SlotTag DataModel::SlotTagOf(const engine::Collider& collider) const {
+  const std::string& tag = collider.sceneObject().tag();
+  if (HasTag(DisallowedTags, tag)) return SlotTag::Disallowed;
+  return HasTag(IgnoreTags, tag) ? SlotTag::Ignored : SlotTag::Kept;
+}
+
+DataModel::SlotTag DataModel::RememberedSlotTag(const engine::Collider& collider) {
+  SlotTagMemo& memo = slotTagMemo[(reinterpret_cast<std::uintptr_t>(&collider) >> 4) % slotTagMemo.size()];
+  if (memo.collider != &collider) memo = {&collider, SlotTagOf(collider)};
+  return memo.tag;
 }
 
 void DataModel::PassLevelObjects(std::vector<Cell*>& floodQueue) {
@@ -263,11 +277,12 @@ Cell* DataModel::BuiltCellAt(engine::Vec3 position) const {
 }
 
 void DataModel::FloodFromStartPoints(std::vector<Cell*>& queue) {
-  static constexpr Orientation order[] = {Orientation::NORTH, Orientation::SOUTH, Orientation::WEST, Orientation::EAST};
+  // North, south, west, east: GetNeighbourCell's steps, taken here without its switch.
+  static constexpr int stepX[] = {-1, 1, 0, 0}, stepY[] = {0, 0, -1, 1};
   for (std::size_t next = 0; next < queue.size(); ++next) {
     const Cell* cell = queue[next];
-    for (Orientation o : order) {
-      Cell* n = GetNeighbourCell(cell, o);
+    for (int o = 0; o < 4; ++o) {
+      Cell* n = CellAt(cell->dataX + stepX[o], cell->dataY + stepY[o]);
       if (!n || !n->walkable || n->hasPathToSpawn) continue;
       n->hasPathToSpawn = true;
       queue.push_back(n);
@@ -284,12 +299,11 @@ bool DataModel::HasWalkableNeighborWithPath(int column, int row) const {
 }
 
 void DataModel::RemoveIsolatedCells() {
-  if (!dataPositions) dataPositions = std::make_unique<std::unordered_map<PositionKey, Cell*, PositionHash>>();
-  // Room for every cell at once: the map is only searched, never walked, so its order is free.
-  std::size_t cellCount = dataPositions->size();
+  // Room for every cell at once: the index is only searched, never walked, so its order is free.
+  std::size_t cellCount = dataPositions.Size();
   for (const auto& column : data)
     for (const auto& cell : column) cellCount += cell ? 1 : 0;
-  dataPositions->reserve(cellCount);
+  dataPositions.Reserve(cellCount);
   std::vector<std::pair<int, int>> removed;
   // Column by column, as the cells are stored. The order is free: only cells off every path are
   // changed here, and the neighbour test reads only cells on one.
@@ -298,13 +312,13 @@ void DataModel::RemoveIsolatedCells() {
       Cell* cell = CellAt(column, row);
       if (!cell) continue;
       if (cell->hasPathToSpawn) {
-        (*dataPositions)[{cell->posX, cell->posY, cell->posZ}] = cell;
+        dataPositions.Set({cell->posX, cell->posY, cell->posZ}, cell);
         continue;
       }
       cell->walkable = false;
       // A wall stays where it borders reachable floor, diagonals included.
       if (HasWalkableNeighborWithPath(column, row))
-        (*dataPositions)[{cell->posX, cell->posY, cell->posZ}] = cell;
+        dataPositions.Set({cell->posX, cell->posY, cell->posZ}, cell);
       else
         removed.emplace_back(column, row);
     }
