@@ -398,22 +398,16 @@ void PhysicsWorld::PrepareColumnSweeps(ColumnSweeps& sweeps, double loX, double 
 
 int PhysicsWorld::PreparedColumnCell(const ColumnSweeps& sweeps, const geom::Shape& shape,
                                      const geom::AxisBox& axisBox, geom::D3 direction) const {
-  const double x = shape.a.x, z = shape.a.z;
-  // Truncation is the floor from zero up, and needs no call where the build has no rounding
-  // instruction: every point of a grid build lies there.
-  auto index = [&](double offset) {
-    const double v = offset / sweeps.cell;
-    return static_cast<int>(v >= 0 ? v : std::floor(v));
-  };
-  const int cx = index(x - sweeps.loX), cz = index(z - sweeps.loZ);
-  // Only the prepared sweep itself, in a world as it was prepared, from a point inside the area.
-  const bool prepared = sweeps.revision == revision_ && direction.x == 0 && direction.z == 0 &&
-                        direction.y == sweeps.dirY && shape.kind == geom::CoreKind::Box && shape.a.y == sweeps.startY &&
-                        axisBox.aligned && shape.half.x == sweeps.half.x && shape.half.y == sweeps.half.y &&
-                        shape.half.z == sweeps.half.z && cx >= 0 && cx < sweeps.countX && cz >= 0 &&
-                        cz < sweeps.countZ && std::abs(x - (sweeps.loX + (cx + 0.5) * sweeps.cell)) <= sweeps.cell &&
-                        std::abs(z - (sweeps.loZ + (cz + 0.5) * sweeps.cell)) <= sweeps.cell;
-  return prepared ? cx * sweeps.countZ + cz : -1;
+  // Only the prepared sweep itself, in a world as it was prepared.
+  if (sweeps.revision != revision_ || direction.x != 0 || direction.z != 0 || direction.y != sweeps.dirY ||
+      shape.kind != geom::CoreKind::Box || shape.a.y != sweeps.startY || !axisBox.aligned ||
+      shape.half.x != sweeps.half.x || shape.half.y != sweeps.half.y || shape.half.z != sweeps.half.z)
+    return -1;
+  // From a point inside the area: the comparisons also turn away NaN before any conversion, and
+  // the truncation of a value from zero up is its floor.
+  const double vx = (shape.a.x - sweeps.loX) / sweeps.cell, vz = (shape.a.z - sweeps.loZ) / sweeps.cell;
+  if (!(vx >= 0 && vx < sweeps.countX && vz >= 0 && vz < sweeps.countZ)) return -1;
+  return static_cast<int>(vx) * sweeps.countZ + static_cast<int>(vz);
 }
 
 template <class F>
