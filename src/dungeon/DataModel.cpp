@@ -29,12 +29,6 @@ void DataModel::ResizeGrid(int columnCount, int rowCount) {
   ++shapeVersion;
 }
 
-engine::Vec3 DataModel::SlotCentre(int x, int y) const {
-  const float h = moveByHalfCell ? 1.0f : 0.0f;
-  return {static_cast<float>(Trunc(MapStartPosition.x)) + CellSize * static_cast<float>(x) + h, 0.0f,
-          static_cast<float>(Trunc(MapStartPosition.y)) + CellSize * static_cast<float>(y) + h};
-}
-
 Cell& DataModel::PutCell(int x, int y, bool walkable) {
   auto& slot = data.at(static_cast<std::size_t>(x)).at(static_cast<std::size_t>(y));
   slot = std::make_unique<Cell>(x, y, SlotCentre(x, y), walkable);

@@ -78,7 +78,11 @@ class DataModel : public Singleton<DataModel> {
   // A new cell in a slot, its centre placed as the build would place it.
   Cell& PutCell(int x, int y, bool walkable);
   // The centre of a slot (height 0).
-  engine::Vec3 SlotCentre(int x, int y) const;
+  engine::Vec3 SlotCentre(int x, int y) const {
+    const float h = moveByHalfCell ? 1.0f : 0.0f;
+    return {static_cast<float>(static_cast<int>(MapStartPosition.x)) + CellSize * static_cast<float>(x) + h, 0.0f,
+            static_cast<float>(static_cast<int>(MapStartPosition.y)) + CellSize * static_cast<float>(y) + h};
+  }
   // Rebuilds the position table from the cells in the grid.
   void IndexPositions();
 
