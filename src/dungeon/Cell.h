@@ -2,6 +2,7 @@
 // One square of a level's grid (2 by 2 world units). The grid owns its cells; level objects and
 // characters hold plain pointers to the grid's own cells, and two cells are the same cell when
 // their indices agree.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -105,6 +106,11 @@ class Cell {
   ICellOccupied* GetOccupiedEntity() const { return occupantIsObject && !occupantLife ? nullptr : occupiedEntity; }
 
   std::string ToString() const;
+
+  // A grid build makes thousands of cells and the next floor's build as many again: they come
+  // from a pool of cell-sized blocks, not one heap allocation each.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
 
  private:
   engine::Ref<engine::Object> occupantLife;  // set when the occupant is an engine object

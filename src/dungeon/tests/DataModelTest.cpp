@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -147,6 +148,29 @@ TEST(CellPositionIndex, FindsEveryKeyThroughGrowthReplacementAndClearing) {
   index.Set({-7, 2, 9}, &other);
   EXPECT_EQ(index.Find({-7, 2, 9}), &other);
   EXPECT_EQ(index.Find({3, 0, -4}), nullptr);
+}
+
+TEST(Cell, CellsMadeAndFreedByTheThousandNeverShareMemory) {
+  // More cells than one pool chunk holds, half of them freed and made again: every live cell
+  // keeps its own fields.
+  std::vector<std::unique_ptr<game::Cell>> cells;
+  for (int i = 0; i < 3000; ++i) cells.push_back(std::make_unique<game::Cell>(i, -i, static_cast<float>(i), 0.0f, 0.0f, true));
+  for (std::size_t i = 0; i < cells.size(); i += 2) cells[i].reset();
+  for (std::size_t i = 0; i < cells.size(); i += 2)
+    cells[i] = std::make_unique<game::Cell>(static_cast<int>(i), -static_cast<int>(i), static_cast<float>(i), 0.0f, 0.0f, false);
+  std::vector<const game::Cell*> addresses;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const game::Cell& cell = *cells[i];
+    EXPECT_EQ(cell.dataX, static_cast<int>(i));
+    EXPECT_EQ(cell.dataY, -static_cast<int>(i));
+    EXPECT_EQ(cell.posX, static_cast<int>(i));
+    EXPECT_EQ(cell.walkable, i % 2 == 1);
+    addresses.push_back(&cell);
+  }
+  std::sort(addresses.begin(), addresses.end());
+  for (std::size_t i = 1; i < addresses.size(); ++i)
+    EXPECT_GE(reinterpret_cast<std::uintptr_t>(addresses[i]) - reinterpret_cast<std::uintptr_t>(addresses[i - 1]),
+              sizeof(game::Cell));
 }
 
 }  // namespace
