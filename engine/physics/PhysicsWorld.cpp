@@ -396,7 +396,8 @@ void PhysicsWorld::PrepareColumnSweeps(ColumnSweeps& sweeps, double loX, double 
   }
 }
 
-int PhysicsWorld::PreparedColumnCell(const ColumnSweeps& sweeps, const geom::Shape& shape,
+// Inline: every grid cast and probe starts here.
+inline int PhysicsWorld::PreparedColumnCell(const ColumnSweeps& sweeps, const geom::Shape& shape,
                                      const geom::AxisBox& axisBox, geom::D3 direction) const {
   // Only the prepared sweep itself, in a world as it was prepared.
   if (sweeps.revision != revision_ || direction.x != 0 || direction.z != 0 || direction.y != sweeps.dirY ||

@@ -292,6 +292,8 @@ class DataModel : public Singleton<DataModel> {
   void ResetMinimapModel();
   // One slot's cell from the casts down onto it (through `casts` when given).
   void ScanSlot(int column, int row, int mask, engine::BoxColumnCasts* casts);
+  // Its casts, with their contact points, where the colliders alone do not tell.
+  void CastSlot(int column, int row, engine::Vec3 centre, int mask, engine::BoxColumnCasts* casts);
   // ScanSlot's outcome from the colliders a cast would hit, where their tags decide it without
   // the hit points; false (nothing changed) where a comparison of heights is needed.
   bool ScanSlotFromColliders(int column, int row, engine::Vec3 centre);

@@ -124,8 +124,6 @@ void DataModel::CreateMap() {
 
 void DataModel::ScanSlot(int column, int row, int mask, engine::BoxColumnCasts* casts) {
   const engine::Vec3 centre = SlotCentre(column, row);
-  const float half = actualTileSize / 2.0f;
-  const float distance = std::abs(HighestPoint) + std::abs(LowestPoint);
   // Most slots lie clearly inside the top of a floor or wall box: the colliders alone tell the
   // cell, without the casts' contact points (the larger part of the grid build's time).
   if (casts) {
@@ -133,6 +131,12 @@ void DataModel::ScanSlot(int column, int row, int mask, engine::BoxColumnCasts* 
     if (known >= 0 && known < static_cast<int>(createMapCastBuffer.size()) && ScanSlotFromColliders(column, row, centre))
       return;
   }
+  CastSlot(column, row, centre, mask, casts);
+}
+
+void DataModel::CastSlot(int column, int row, engine::Vec3 centre, int mask, engine::BoxColumnCasts* casts) {
+  const float half = actualTileSize / 2.0f;
+  const float distance = std::abs(HighestPoint) + std::abs(LowestPoint);
   int hits = 0;
   while (true) {
     hits = casts ? casts->Cast(centre.x, centre.z, createMapCastBuffer)
@@ -199,7 +203,9 @@ bool DataModel::ScanSlotFromColliders(int column, int row, engine::Vec3 centre) 
     }
     return true;
   };
-  // One hit or none never needs a height.
+  // A slot outside every box (between tiles, say): nothing to make.
+  if (createMapProbeBuffer.empty()) return true;
+  // One hit never needs a height.
   if (createMapProbeBuffer.size() > 1 && !run(false)) return false;
   run(true);
   return true;
