@@ -37,9 +37,9 @@ class Component : public Object {
 
   // Components are stored together (GroupedStorage.h), so a frame pass over them reads memory
   // close together; over-aligned types and placement keep the usual forms.
-  static void* operator new(std::size_t size) { return detail::GroupedStorage::Components().Allocate(size); }
+  static void* operator new(std::size_t size) { return GroupedStorage::Components().Allocate(size); }
   static void operator delete(void* memory, std::size_t size) noexcept {
-    detail::GroupedStorage::Components().Release(memory, size);
+    GroupedStorage::Components().Release(memory, size);
   }
   static void* operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
   static void operator delete(void* memory, std::size_t, std::align_val_t alignment) noexcept {

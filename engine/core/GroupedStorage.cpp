@@ -3,7 +3,7 @@
 #include <mutex>
 #include <new>
 
-namespace engine::detail {
+namespace engine {
 namespace {
 
 constexpr std::size_t kBlockBytes = 64 * 1024;
@@ -76,4 +76,4 @@ void GroupedStorage::Release(void* memory, std::size_t size) noexcept {
   list.released = new (memory) FreeSlot{list.released};
 }
 
-}  // namespace engine::detail
+}  // namespace engine

@@ -10,7 +10,7 @@
 // still see each object's own allocation, its use after release and its races.
 #include <cstddef>
 
-namespace engine::detail {
+namespace engine {
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 inline constexpr bool kGroupedStorage = false;
@@ -34,6 +34,10 @@ class GroupedStorage {
   // while the process exits.
   static GroupedStorage& Components();
   static GroupedStorage& RoutineFrames();
+  // A game's own kind makes its storage the same way: once, with new, and never deletes it.
+  GroupedStorage();
+  GroupedStorage(const GroupedStorage&) = delete;
+  GroupedStorage& operator=(const GroupedStorage&) = delete;
 
   // Any thread. `Release` takes the size that was allocated.
   void* Allocate(std::size_t size);
@@ -41,8 +45,7 @@ class GroupedStorage {
 
  private:
   struct State;
-  GroupedStorage();
   State* state_;
 };
 
-}  // namespace engine::detail
+}  // namespace engine

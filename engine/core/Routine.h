@@ -120,9 +120,9 @@ class Routine {
       return Routine(std::move(made));
     }
     // Frames are stored together (GroupedStorage.h): a tick walks them in start order.
-    static void* operator new(std::size_t size) { return detail::GroupedStorage::RoutineFrames().Allocate(size); }
+    static void* operator new(std::size_t size) { return GroupedStorage::RoutineFrames().Allocate(size); }
     static void operator delete(void* frame, std::size_t size) noexcept {
-      detail::GroupedStorage::RoutineFrames().Release(frame, size);
+      GroupedStorage::RoutineFrames().Release(frame, size);
     }
     std::suspend_always initial_suspend() noexcept { return {}; }
     // A finished routine waits for nothing: a described wait always means a suspended routine.

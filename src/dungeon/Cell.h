@@ -108,7 +108,8 @@ class Cell {
   std::string ToString() const;
 
   // A grid build makes thousands of cells and the next floor's build as many again: they come
-  // from a pool of cell-sized blocks, not one heap allocation each.
+  // from their own grouped storage, carved in the order the build makes them, not one heap
+  // allocation each.
   static void* operator new(std::size_t size);
   static void operator delete(void* block, std::size_t size) noexcept;
 
