@@ -38,7 +38,7 @@ Cell& DataModel::PutCell(int x, int y, bool walkable) {
 void DataModel::IndexPositions() {
   for (auto& column : data)
     for (auto& cell : column)
-      if (cell) dataPositions.Set({cell->posX, cell->posY, cell->posZ}, cell.get());
+      if (cell) dataPositions.Set(cell.get());
 }
 
 // ---- Queries ----

@@ -318,13 +318,13 @@ void DataModel::RemoveIsolatedCells() {
       Cell* cell = CellAt(column, row);
       if (!cell) continue;
       if (cell->hasPathToSpawn) {
-        dataPositions.Set({cell->posX, cell->posY, cell->posZ}, cell);
+        dataPositions.Set(cell);
         continue;
       }
       cell->walkable = false;
       // A wall stays where it borders reachable floor, diagonals included.
       if (HasWalkableNeighborWithPath(column, row))
-        dataPositions.Set({cell->posX, cell->posY, cell->posZ}, cell);
+        dataPositions.Set(cell);
       else
         removed.emplace_back(column, row);
     }

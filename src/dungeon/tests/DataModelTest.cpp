@@ -130,23 +130,25 @@ TEST(CellPositionIndex, FindsEveryKeyThroughGrowthReplacementAndClearing) {
   for (int x = -20; x < 20; ++x)
     for (int z = -20; z < 20; ++z) {
       cells.push_back(std::make_unique<game::Cell>(0, 0, static_cast<float>(x), 0.0f, static_cast<float>(z), true));
-      index.Set({x, 0, z}, cells.back().get());
+      index.Set(cells.back().get());
     }
   EXPECT_EQ(index.Size(), cells.size());
   for (const auto& cell : cells) EXPECT_EQ(index.Find({cell->posX, 0, cell->posZ}), cell.get());
   EXPECT_EQ(index.Find({20, 0, 0}), nullptr);
   EXPECT_EQ(index.Find({0, 1, 0}), nullptr);  // the height is part of the key
-  // A key set again points at the new cell and is not counted twice.
+  // A cell at a position already there takes its place and is not counted twice.
   game::Cell other(0, 0, 3.0f, 0.0f, -4.0f, true);
-  index.Set({3, 0, -4}, &other);
+  index.Set(&other);
   EXPECT_EQ(index.Size(), cells.size());
   EXPECT_EQ(index.Find({3, 0, -4}), &other);
   index.Clear();
   EXPECT_EQ(index.Size(), 0u);
   EXPECT_EQ(index.Find({3, 0, -4}), nullptr);
   index.Reserve(5000);
-  index.Set({-7, 2, 9}, &other);
-  EXPECT_EQ(index.Find({-7, 2, 9}), &other);
+  game::Cell raised(0, 0, -7.0f, 2.0f, 9.0f, true);
+  index.Set(&raised);
+  EXPECT_EQ(index.Find({-7, 2, 9}), &raised);
+  EXPECT_EQ(index.Find({-7, 0, 9}), nullptr);
   EXPECT_EQ(index.Find({3, 0, -4}), nullptr);
 }
 
