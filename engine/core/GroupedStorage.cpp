@@ -1,5 +1,6 @@
 #include "engine/core/GroupedStorage.h"
 
+#include <atomic>
 #include <mutex>
 #include <new>
 
@@ -10,6 +11,9 @@ constexpr std::size_t kBlockBytes = 64 * 1024;
 // Blocks start on a cache line, so slots of a multiple of 64 bytes never straddle two.
 constexpr std::align_val_t kBlockAlignment{64};
 constexpr std::size_t kSizes = GroupedStorage::kLargest / GroupedStorage::kStep;
+// The first storages made are served from lists of each thread's own; any later one shares
+// locked lists.
+constexpr int kThreadServed = 4;
 
 struct FreeSlot {
   FreeSlot* next;
@@ -22,18 +26,45 @@ struct SizeList {
   char* end = nullptr;
 };
 
+// A lock costs two atomic operations, more than the rest of an allocation: a floor's thousands
+// of components and cells skip it. Blocks are never returned, so a slot may be released on any
+// thread (it then joins that thread's list); what a thread holds when it ends stays unused.
+thread_local SizeList threadLists[kThreadServed][kSizes];
+std::atomic<int> storagesMade{0};
+
 std::size_t SizeIndex(std::size_t size) { return (size + GroupedStorage::kStep - 1) / GroupedStorage::kStep - 1; }
 
 bool Grouped(std::size_t size) { return kGroupedStorage && size > 0 && size <= GroupedStorage::kLargest; }
 
+void* Take(SizeList& list, std::size_t slotBytes) {
+  if (FreeSlot* slot = list.released) {
+    list.released = slot->next;
+    return slot;
+  }
+  if (static_cast<std::size_t>(list.end - list.next) < slotBytes) {
+    // A block's tail too short for a slot stays unused.
+    list.next = static_cast<char*>(::operator new(kBlockBytes, kBlockAlignment));
+    list.end = list.next + kBlockBytes;
+  }
+  void* memory = list.next;
+  list.next += slotBytes;
+  return memory;
+}
+
+void Give(SizeList& list, void* memory) { list.released = new (memory) FreeSlot{list.released}; }
+
 }  // namespace
 
 struct GroupedStorage::State {
+  int row = -1;  // its row of every thread's lists, or -1 for the locked lists
   std::mutex mutex;
   SizeList sizes[kSizes];
 };
 
-GroupedStorage::GroupedStorage() : state_(new State) {}
+GroupedStorage::GroupedStorage() : state_(new State) {
+  const int made = storagesMade.fetch_add(1, std::memory_order_relaxed);
+  state_->row = made < kThreadServed ? made : -1;
+}
 
 GroupedStorage& GroupedStorage::Components() {
   static GroupedStorage* storage = new GroupedStorage;
@@ -49,20 +80,9 @@ void* GroupedStorage::Allocate(std::size_t size) {
   if (!Grouped(size)) return ::operator new(size);
   const std::size_t index = SizeIndex(size);
   const std::size_t slotBytes = (index + 1) * kStep;
+  if (state_->row >= 0) return Take(threadLists[state_->row][index], slotBytes);
   std::lock_guard lock(state_->mutex);
-  SizeList& list = state_->sizes[index];
-  if (FreeSlot* slot = list.released) {
-    list.released = slot->next;
-    return slot;
-  }
-  if (static_cast<std::size_t>(list.end - list.next) < slotBytes) {
-    // A block's tail too short for a slot stays unused.
-    list.next = static_cast<char*>(::operator new(kBlockBytes, kBlockAlignment));
-    list.end = list.next + kBlockBytes;
-  }
-  void* memory = list.next;
-  list.next += slotBytes;
-  return memory;
+  return Take(state_->sizes[index], slotBytes);
 }
 
 void GroupedStorage::Release(void* memory, std::size_t size) noexcept {
@@ -71,9 +91,12 @@ void GroupedStorage::Release(void* memory, std::size_t size) noexcept {
     ::operator delete(memory);
     return;
   }
+  if (state_->row >= 0) {
+    Give(threadLists[state_->row][SizeIndex(size)], memory);
+    return;
+  }
   std::lock_guard lock(state_->mutex);
-  SizeList& list = state_->sizes[SizeIndex(size)];
-  list.released = new (memory) FreeSlot{list.released};
+  Give(state_->sizes[SizeIndex(size)], memory);
 }
 
 }  // namespace engine

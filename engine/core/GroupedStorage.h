@@ -4,7 +4,8 @@
 // objects lie far apart, among scene objects, names, lists and routine states, so each visit
 // waits for memory. Here each kind has its own blocks, one list per size in steps of 16 bytes (up
 // to kLargest; larger objects come from the general heap): slots are carved in creation order,
-// and a released slot is the next one handed out.
+// and a released slot is the next one handed out on the thread that released it (each thread
+// keeps its own lists, so no allocation takes a lock).
 //
 // Under AddressSanitizer or ThreadSanitizer everything comes from the general heap, so the tools
 // still see each object's own allocation, its use after release and its races.
