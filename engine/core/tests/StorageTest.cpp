@@ -6,8 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <thread>
+#include <vector>
 
 #include "Journal.h"
+#include "engine/core/GroupedStorage.h"
 
 namespace coretest {
 namespace {
@@ -111,6 +115,42 @@ TEST_F(GroupedStorage, RoutineFramesOfEverySizeKeepTheirLocalsWhileOthersEnd) {
   EXPECT_EQ(std::count_if(journal.begin(), journal.end(), [](const std::string& l) { return l.rfind("damaged", 0) == 0; }),
             0);
   EXPECT_EQ(rt.routines().Count(), 0);
+}
+
+TEST_F(GroupedStorage, SlotsReleasedOnAnotherThreadServeItAndNeverALiveSlot) {
+  // Slots taken on a worker and given back on this thread join this thread's lists: taken
+  // again here, and never handed out by the worker while they are in use here.
+  engine::GroupedStorage& storage = engine::GroupedStorage::Components();
+  constexpr std::size_t kSize = 48;
+  constexpr int kCount = 2000;
+  auto fill = [](void* slot, unsigned seed) { std::memset(slot, static_cast<int>(seed & 0xFF), kSize); };
+  auto intact = [](const void* slot, unsigned seed) {
+    const auto* bytes = static_cast<const unsigned char*>(slot);
+    return std::all_of(bytes, bytes + kSize, [&](unsigned char b) { return b == static_cast<unsigned char>(seed & 0xFF); });
+  };
+  std::vector<void*> fromWorker(kCount);
+  std::thread([&] {
+    for (int i = 0; i < kCount; ++i) fill(fromWorker[i] = storage.Allocate(kSize), 1);
+  }).join();
+  for (void* slot : fromWorker) storage.Release(slot, kSize);
+  std::vector<void*> here(kCount);
+  for (int i = 0; i < kCount; ++i) fill(here[i] = storage.Allocate(kSize), 2);
+  std::vector<void*> sorted = here;
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<void*> released = fromWorker;
+  std::sort(released.begin(), released.end());
+  // This thread's list handed back exactly those slots (the sanitizers' builds use the heap).
+  if constexpr (engine::kGroupedStorage) {
+    EXPECT_EQ(sorted, released);
+  }
+  std::vector<void*> onWorker(kCount);
+  std::thread([&] {
+    for (int i = 0; i < kCount; ++i) fill(onWorker[i] = storage.Allocate(kSize), 3);
+  }).join();
+  for (void* slot : here) EXPECT_TRUE(intact(slot, 2));
+  for (void* slot : onWorker) EXPECT_TRUE(intact(slot, 3));
+  for (void* slot : here) storage.Release(slot, kSize);
+  for (void* slot : onWorker) storage.Release(slot, kSize);
 }
 
 }  // namespace
