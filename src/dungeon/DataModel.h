@@ -89,8 +89,6 @@ class DataModel : public Singleton<DataModel> {
   // ---- Build (once per level) ----
   void CreateDataModel();
   void CreateMap();
-  void RemoveIsolatedCells();
-  bool HasWalkableNeighborWithPath(int column, int row) const;
   void BuildSchemeEightConnections();
   bool HasStaticSchemeEightOverlap(engine::Vec3 bottom, engine::Vec3 top, float radius, int mask);
   bool HasStaticSchemeEightCast(engine::Vec3 bottom, engine::Vec3 top, float radius, engine::Vec3 direction,
@@ -314,7 +312,13 @@ class DataModel : public Singleton<DataModel> {
   // `cellsAtSlotCentres` holds.
   Cell* BuiltCellAt(engine::Vec3 position) const;
   bool cellsAtSlotCentres = false;
-  void FloodFromStartPoints(std::vector<Cell*>& queue);
+  // Per slot, column by column: whether it has a cell, a walkable one, one reached from a start.
+  enum : std::uint8_t { kSlotCell = 1, kSlotWalkable = 2, kSlotReached = 4 };
+  std::vector<std::uint8_t> ReachFlags() const;
+  // Marks reached every walkable cell a start point leads to, in the flags alone.
+  void FloodFromStartPoints(const std::vector<Cell*>& starts, std::vector<std::uint8_t>& flags) const;
+  // Reached cells get hasPathToSpawn; the others become walls beside reached floor or go.
+  void RemoveIsolatedCells(const std::vector<std::uint8_t>& flags);
   Cell* MainPathEntryCell() const;
   Cell* GridCellAt(int index) const { return CellAt(index / rows, index % rows); }
   Cell* CharacterCell(CustomCharacter* character) const;

@@ -118,8 +118,10 @@ void DataModel::CreateMap() {
     throw;
   }
   cellsAtSlotCentres = false;
-  FloodFromStartPoints(floodQueue);
-  RemoveIsolatedCells();
+  // The reach passes read every cell's neighbours: they read packed flags, the cells lie apart.
+  std::vector<std::uint8_t> flags = ReachFlags();
+  FloodFromStartPoints(floodQueue, flags);
+  RemoveIsolatedCells(flags);
 }
 
 void DataModel::ScanSlot(int column, int row, int mask, engine::BoxColumnCasts* casts) {
@@ -282,53 +284,75 @@ Cell* DataModel::BuiltCellAt(engine::Vec3 position) const {
   return cell && cell->IsSameCellPosition(x, y, z) ? cell : nullptr;
 }
 
-void DataModel::FloodFromStartPoints(std::vector<Cell*>& queue) {
+std::vector<std::uint8_t> DataModel::ReachFlags() const {
+  std::vector<std::uint8_t> flags(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
+  std::size_t i = 0;
+  for (const auto& column : data)
+    for (const auto& cell : column) {
+      if (cell)
+        flags[i] = static_cast<std::uint8_t>(kSlotCell | (cell->walkable ? kSlotWalkable : 0) |
+                                             (cell->hasPathToSpawn ? kSlotReached : 0));
+      ++i;
+    }
+  return flags;
+}
+
+void DataModel::FloodFromStartPoints(const std::vector<Cell*>& starts, std::vector<std::uint8_t>& flags) const {
   // North, south, west, east: GetNeighbourCell's steps, taken here without its switch.
   static constexpr int stepX[] = {-1, 1, 0, 0}, stepY[] = {0, 0, -1, 1};
+  std::vector<std::pair<int, int>> queue;
+  queue.reserve(starts.size());
+  for (const Cell* start : starts) queue.emplace_back(start->dataX, start->dataY);
   for (std::size_t next = 0; next < queue.size(); ++next) {
-    const Cell* cell = queue[next];
+    const auto [x, y] = queue[next];
     for (int o = 0; o < 4; ++o) {
-      Cell* n = CellAt(cell->dataX + stepX[o], cell->dataY + stepY[o]);
-      if (!n || !n->walkable || n->hasPathToSpawn) continue;
-      n->hasPathToSpawn = true;
-      queue.push_back(n);
+      const int nx = x + stepX[o], ny = y + stepY[o];
+      if (nx < 0 || nx >= columns || ny < 0 || ny >= rows) continue;
+      std::uint8_t& n = flags[static_cast<std::size_t>(nx) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(ny)];
+      if ((n & (kSlotCell | kSlotWalkable | kSlotReached)) != (kSlotCell | kSlotWalkable)) continue;
+      n |= kSlotReached;
+      queue.emplace_back(nx, ny);
     }
   }
 }
 
-bool DataModel::HasWalkableNeighborWithPath(int column, int row) const {
-  for (int i = 0; i < 8; ++i) {
-    const Cell* n = CellAt(column + MINIMAP_HINT_COLUMN_OFFSETS[i], row + MINIMAP_HINT_ROW_OFFSETS[i]);
-    if (n && n->walkable && n->hasPathToSpawn) return true;
-  }
-  return false;
-}
-
-void DataModel::RemoveIsolatedCells() {
+void DataModel::RemoveIsolatedCells(const std::vector<std::uint8_t>& flags) {
   // Room for every cell at once: the index is only searched, never walked, so its order is free.
   std::size_t cellCount = dataPositions.Size();
-  for (const auto& column : data)
-    for (const auto& cell : column) cellCount += cell ? 1 : 0;
+  for (std::uint8_t f : flags) cellCount += (f & kSlotCell) ? 1 : 0;
   dataPositions.Reserve(cellCount);
-  std::vector<std::pair<int, int>> removed;
+  // A wall stays where it borders reachable floor, diagonals included. Reached cells keep their
+  // walkable flag, so the flags read here stay true while walls are marked below.
+  auto reachedFloor = [&](int column, int row) {
+    const std::uint8_t f = flags[static_cast<std::size_t>(column) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(row)];
+    return (f & (kSlotWalkable | kSlotReached)) == (kSlotWalkable | kSlotReached);
+  };
+  auto bordersReachedFloor = [&](int column, int row) {
+    for (int i = 0; i < 8; ++i) {
+      const int x = column + MINIMAP_HINT_COLUMN_OFFSETS[i], y = row + MINIMAP_HINT_ROW_OFFSETS[i];
+      if (x >= 0 && x < columns && y >= 0 && y < rows && reachedFloor(x, y)) return true;
+    }
+    return false;
+  };
   // Column by column, as the cells are stored. The order is free: only cells off every path are
   // changed here, and the neighbour test reads only cells on one.
-  for (int column = 0; column < static_cast<int>(data.size()); ++column)
-    for (int row = 0; row < rows; ++row) {
-      Cell* cell = CellAt(column, row);
-      if (!cell) continue;
-      if (cell->hasPathToSpawn) {
-        dataPositions.Set(cell);
+  std::size_t i = 0;
+  for (int column = 0; column < columns; ++column)
+    for (int row = 0; row < rows; ++row, ++i) {
+      if (!(flags[i] & kSlotCell)) continue;
+      auto& slot = data[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+      if (flags[i] & kSlotReached) {
+        slot->hasPathToSpawn = true;
+        dataPositions.Set(slot.get());
         continue;
       }
-      cell->walkable = false;
-      // A wall stays where it borders reachable floor, diagonals included.
-      if (HasWalkableNeighborWithPath(column, row))
-        dataPositions.Set(cell);
-      else
-        removed.emplace_back(column, row);
+      if (bordersReachedFloor(column, row)) {
+        slot->walkable = false;
+        dataPositions.Set(slot.get());
+      } else {
+        slot.reset();
+      }
     }
-  for (auto [column, row] : removed) data[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)].reset();
 }
 
 bool DataModel::IsMutableSchemeEightObstacle(const engine::Collider* collider) {
