@@ -39,6 +39,9 @@ bool Grouped(std::size_t size) { return kGroupedStorage && size > 0 && size <= G
 void* Take(SizeList& list, std::size_t slotBytes) {
   if (FreeSlot* slot = list.released) {
     list.released = slot->next;
+    // Released slots lie wherever their objects did: the next one is fetched while the caller
+    // builds in this one, rather than when the next allocation waits for its link.
+    __builtin_prefetch(list.released);
     return slot;
   }
   if (static_cast<std::size_t>(list.end - list.next) < slotBytes) {
