@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/ProcessMemory.h"
 #include "engine/core/TypeName.h"
 
 namespace engine {
@@ -92,6 +93,7 @@ Runtime::Runtime(RuntimeOptions options)
       routines_(frameCount_) {
   if (g_current) throw std::logic_error("an engine runtime is already current");
   g_current = this;
+  KeepFreedMemory();
   logEnabledAtStart_ = Log::IsEnabled();
   g_logEchoAtStart = detail::LogConsoleEcho();
   MainThread::MarkCurrentAsMain();  // else the first thread to post would count as the main one
