@@ -48,28 +48,30 @@ std::vector<int> AabbTree::InsertMany(const std::vector<std::pair<Aabb, int>>& i
     nodes_[leaf].height = 0;
     proxies.push_back(leaf);
   }
-  std::vector<int> leaves = proxies;
+  // Each leaf beside its centre: the splits compare centres, read here without the nodes.
+  std::vector<Keyed> leaves;
+  leaves.reserve(proxies.size());
+  for (int leaf : proxies) leaves.push_back({nodes_[leaf].box.Center(), leaf});
+  nodes_.reserve(nodes_.size() + items.size() - 1);
   root_ = BuildSubtree(leaves, 0, leaves.size());
   nodes_[root_].parent = -1;
   count_ += static_cast<int>(items.size());
   return proxies;
 }
 
-int AabbTree::BuildSubtree(std::vector<int>& leaves, std::size_t begin, std::size_t end) {
-  if (end - begin == 1) return leaves[begin];
-  D3 lo = nodes_[leaves[begin]].box.Center(), hi = lo;
+int AabbTree::BuildSubtree(std::vector<Keyed>& leaves, std::size_t begin, std::size_t end) {
+  if (end - begin == 1) return leaves[begin].node;
+  D3 lo = leaves[begin].centre, hi = lo;
   for (std::size_t i = begin + 1; i < end; ++i) {
-    const D3 c = nodes_[leaves[i]].box.Center();
-    lo = MinD(lo, c);
-    hi = MaxD(hi, c);
+    lo = MinD(lo, leaves[i].centre);
+    hi = MaxD(hi, leaves[i].centre);
   }
   const D3 spread = hi - lo;
   const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : spread.y >= spread.z ? 1 : 2;
   const std::size_t mid = begin + (end - begin) / 2;
   std::nth_element(leaves.begin() + static_cast<std::ptrdiff_t>(begin), leaves.begin() + static_cast<std::ptrdiff_t>(mid),
-                   leaves.begin() + static_cast<std::ptrdiff_t>(end), [this, axis](int a, int b) {
-                     return nodes_[a].box.Center()[axis] < nodes_[b].box.Center()[axis];
-                   });
+                   leaves.begin() + static_cast<std::ptrdiff_t>(end),
+                   [axis](const Keyed& a, const Keyed& b) { return a.centre[axis] < b.centre[axis]; });
   const int left = BuildSubtree(leaves, begin, mid);
   const int right = BuildSubtree(leaves, mid, end);
   const int parent = Allocate();

@@ -92,8 +92,12 @@ class AabbTree {
 
   int Allocate();
   void Free(int i);
+  struct Keyed {
+    D3 centre;
+    int node;
+  };
   // A subtree over leaves[begin, end) (reordered); returns its root.
-  int BuildSubtree(std::vector<int>& leaves, std::size_t begin, std::size_t end);
+  int BuildSubtree(std::vector<Keyed>& leaves, std::size_t begin, std::size_t end);
   void InsertLeaf(int leaf);
   void RemoveLeaf(int leaf);
   int Balance(int a);
