@@ -13,7 +13,7 @@ constexpr std::align_val_t kBlockAlignment{64};
 constexpr std::size_t kSizes = GroupedStorage::kLargest / GroupedStorage::kStep;
 // The first storages made are served from lists of each thread's own; any later one shares
 // locked lists.
-constexpr int kThreadServed = 4;
+constexpr int kThreadServed = 8;
 
 struct FreeSlot {
   FreeSlot* next;

@@ -1,16 +1,46 @@
 #include "engine/core/Object.h"
 
 #include <atomic>
+#include <cstddef>
+#include <memory>
+
+#include "engine/core/GroupedStorage.h"
 
 namespace engine {
 namespace {
 std::atomic<int> g_nextId{1};
-}
+}  // namespace
 
 Object::Object() : Object(std::string{}) {}
 
+namespace {
+
+// Every object has a token, and every reference reads one: tokens kept together, away from the
+// objects and names the general heap would put between them, and without its cost per object.
+template <class T>
+struct TokenAllocator {
+  using value_type = T;
+  TokenAllocator() = default;
+  template <class U>
+  TokenAllocator(const TokenAllocator<U>&) {}
+  static GroupedStorage& Storage() {
+    static GroupedStorage* storage = new GroupedStorage;
+    return *storage;
+  }
+  T* allocate(std::size_t n) { return static_cast<T*>(Storage().Allocate(n * sizeof(T))); }
+  void deallocate(T* memory, std::size_t n) noexcept { Storage().Release(memory, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const TokenAllocator<U>&) const {
+    return true;
+  }
+};
+
+}  // namespace
+
 Object::Object(std::string name)
-    : id_(g_nextId++), name_(std::move(name)), token_(std::make_shared<detail::LifeToken>()) {
+    : id_(g_nextId++),
+      name_(std::move(name)),
+      token_(std::allocate_shared<detail::LifeToken>(TokenAllocator<detail::LifeToken>{})) {
   token_->object = this;
 }
 
