@@ -1,8 +1,22 @@
 #include "engine/core/SceneObject.h"
 
+#include "engine/core/GroupedStorage.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
+
+namespace {
+
+GroupedStorage& SceneObjectStorage() {
+  static GroupedStorage* storage = new GroupedStorage;
+  return *storage;
+}
+
+}  // namespace
+
+void* SceneObject::operator new(std::size_t size) { return SceneObjectStorage().Allocate(size); }
+
+void SceneObject::operator delete(void* memory, std::size_t size) noexcept { SceneObjectStorage().Release(memory, size); }
 
 SceneObject::SceneObject(std::string name) : Object(std::move(name)) {
   auto t = std::make_unique<Transform>();

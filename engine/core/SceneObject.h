@@ -23,6 +23,11 @@ class SceneObject final : public Object {
   ~SceneObject() override;
   SceneObject(const SceneObject&) = delete;
 
+  // Stored together as components are (GroupedStorage.h): a walk of the scene reads one object
+  // after another.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory, std::size_t size) noexcept;
+
   // Creates an empty object at the root of the active scene (or of the scene being built).
   static SceneObject& Create(const std::string& name);
 
