@@ -69,15 +69,21 @@ GroupedStorage::GroupedStorage() : state_(new State) {
   state_->row = made < kThreadServed ? made : -1;
 }
 
-GroupedStorage& GroupedStorage::Components() {
+namespace {
+
+// Each of the engine's kinds: made on first use, never destroyed.
+template <int Kind>
+GroupedStorage& KindStorage() {
   static GroupedStorage* storage = new GroupedStorage;
   return *storage;
 }
 
-GroupedStorage& GroupedStorage::RoutineFrames() {
-  static GroupedStorage* storage = new GroupedStorage;
-  return *storage;
-}
+}  // namespace
+
+GroupedStorage& GroupedStorage::Components() { return KindStorage<0>(); }
+GroupedStorage& GroupedStorage::RoutineFrames() { return KindStorage<1>(); }
+GroupedStorage& GroupedStorage::SceneObjects() { return KindStorage<2>(); }
+GroupedStorage& GroupedStorage::LifeTokens() { return KindStorage<3>(); }
 
 void* GroupedStorage::Allocate(std::size_t size) {
   if (!Grouped(size)) return ::operator new(size);

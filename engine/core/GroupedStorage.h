@@ -35,6 +35,8 @@ class GroupedStorage {
   // while the process exits.
   static GroupedStorage& Components();
   static GroupedStorage& RoutineFrames();
+  static GroupedStorage& SceneObjects();
+  static GroupedStorage& LifeTokens();
   // A game's own kind makes its storage the same way: once, with new, and never deletes it.
   GroupedStorage();
   GroupedStorage(const GroupedStorage&) = delete;

@@ -23,12 +23,8 @@ struct TokenAllocator {
   TokenAllocator() = default;
   template <class U>
   TokenAllocator(const TokenAllocator<U>&) {}
-  static GroupedStorage& Storage() {
-    static GroupedStorage* storage = new GroupedStorage;
-    return *storage;
-  }
-  T* allocate(std::size_t n) { return static_cast<T*>(Storage().Allocate(n * sizeof(T))); }
-  void deallocate(T* memory, std::size_t n) noexcept { Storage().Release(memory, n * sizeof(T)); }
+  T* allocate(std::size_t n) { return static_cast<T*>(GroupedStorage::LifeTokens().Allocate(n * sizeof(T))); }
+  void deallocate(T* memory, std::size_t n) noexcept { GroupedStorage::LifeTokens().Release(memory, n * sizeof(T)); }
   template <class U>
   bool operator==(const TokenAllocator<U>&) const {
     return true;

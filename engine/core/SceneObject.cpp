@@ -5,18 +5,11 @@
 
 namespace engine {
 
-namespace {
+void* SceneObject::operator new(std::size_t size) { return GroupedStorage::SceneObjects().Allocate(size); }
 
-GroupedStorage& SceneObjectStorage() {
-  static GroupedStorage* storage = new GroupedStorage;
-  return *storage;
+void SceneObject::operator delete(void* memory, std::size_t size) noexcept {
+  GroupedStorage::SceneObjects().Release(memory, size);
 }
-
-}  // namespace
-
-void* SceneObject::operator new(std::size_t size) { return SceneObjectStorage().Allocate(size); }
-
-void SceneObject::operator delete(void* memory, std::size_t size) noexcept { SceneObjectStorage().Release(memory, size); }
 
 SceneObject::SceneObject(std::string name) : Object(std::move(name)) {
   auto t = std::make_unique<Transform>();

@@ -30,15 +30,12 @@ class CellPositionIndex {
   // Adds the cell under its position, or puts it in place of the cell there.
   void Set(Cell* cell) {
     if (Full(size_ + 1)) Rehash(size_ + 1);
-    Cell*& s = SlotOf(KeyOf(*cell));
+    Cell*& s = slots_[SlotOf(KeyOf(*cell))];
     if (!s) ++size_;
     s = cell;
   }
   // The cell at the key, or null.
-  Cell* Find(Key key) const {
-    if (slots_.empty()) return nullptr;
-    return const_cast<CellPositionIndex*>(this)->SlotOf(key);
-  }
+  Cell* Find(Key key) const { return slots_.empty() ? nullptr : slots_[SlotOf(key)]; }
   std::size_t Size() const { return size_; }
 
  private:
@@ -52,11 +49,11 @@ class CellPositionIndex {
   // At most three quarters full, so that probes stay short.
   bool Full(std::size_t count) const { return count * 4 > slots_.size() * 3; }
   // The key's slot, or the empty slot where it would go. The table is never full.
-  Cell*& SlotOf(Key key) {
+  std::size_t SlotOf(Key key) const {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
-      Cell*& s = slots_[i];
-      if (!s || KeyOf(*s) == key) return s;
+      const Cell* s = slots_[i];
+      if (!s || KeyOf(*s) == key) return i;
     }
   }
   void Rehash(std::size_t count) {
@@ -65,7 +62,7 @@ class CellPositionIndex {
     std::vector<Cell*> old(capacity, nullptr);
     old.swap(slots_);
     for (Cell* cell : old)
-      if (cell) SlotOf(KeyOf(*cell)) = cell;
+      if (cell) slots_[SlotOf(KeyOf(*cell))] = cell;
   }
 
   std::vector<Cell*> slots_;

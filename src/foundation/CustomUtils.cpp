@@ -361,8 +361,6 @@ int CustomUtils::ToNearestMultiple(int value, int step, ROUNDING rounding) {
       ToNearestMultiple(static_cast<float>(value), static_cast<float>(step), rounding));
 }
 
-// A whole number is returned as it is; `trunc` tells that as `fmod(value, 1) == 0` does, at a
-// fraction of its cost (the grid rounds every new cell's coordinates).
 float CustomUtils::ClosestDivisibleByTwo(float value) {
   const float r = Round(value);
   if (std::fmod(r, 2.0f) == 0.0f) return r;

@@ -130,6 +130,8 @@ class CustomUtils {
   // Halves to the even neighbour: 2.5 gives 2, 3.5 gives 4, -2.5 gives -2. Inline: the grid
   // rounds every cell's position with these.
   static float Round(float value) {
+    // A whole number is returned as it is: `trunc` tells that as `fmod(value, 1) == 0` does, at
+    // a fraction of its cost.
     if (value == std::trunc(value)) return value;
     return engine::Mathf::RoundHalfEven(value);
   }
