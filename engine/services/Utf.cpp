@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/core/VectorWidth.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -75,8 +77,6 @@ namespace {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define UTF_AVX2 1
 
-bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
-
 // Classes of two-byte patterns, one bit each; a byte pair is ill-formed where the classes of the
 // first byte's high and low half and of the second byte's high half share a bit.
 constexpr std::uint8_t kTooShort = 1 << 0;      // a lead, then a lead or ASCII
@@ -89,6 +89,57 @@ constexpr std::uint8_t kTooLarge1000 = 1 << 6;  // F5..FF, then 80..8F
 constexpr std::uint8_t kOverlong4 = 1 << 6;     // F0, then 80..8F
 constexpr std::uint8_t kTwoConts = 1 << 7;      // a continuation, then one: right only as a third or fourth byte
 constexpr std::uint8_t kCarry = kTooShort | kTooLong | kTwoConts;
+
+// The three tables of the check, by a byte's high or low half.
+constexpr std::uint8_t kFirstHigh[16] = {kTooLong,
+                                         kTooLong,
+                                         kTooLong,
+                                         kTooLong,
+                                         kTooLong,
+                                         kTooLong,
+                                         kTooLong,
+                                         kTooLong,  // ASCII
+                                         kTwoConts,
+                                         kTwoConts,
+                                         kTwoConts,
+                                         kTwoConts,                                            // continuations
+                                         kTooShort | kOverlong2,                               // C0..CF
+                                         kTooShort,                                            // D0..DF
+                                         kTooShort | kOverlong3 | kSurrogate,                  // E0..EF
+                                         kTooShort | kTooLarge | kTooLarge1000 | kOverlong4};  // F0..FF
+constexpr std::uint8_t kFirstLow[16] = {kCarry | kOverlong3 | kOverlong2 | kOverlong4,         // _0
+                                        kCarry | kOverlong2,                                   // _1
+                                        kCarry,
+                                        kCarry,                              // _2, _3
+                                        kCarry | kTooLarge,                  // _4
+                                        kCarry | kTooLarge | kTooLarge1000,  // _5
+                                        kCarry | kTooLarge | kTooLarge1000,
+                                        kCarry | kTooLarge | kTooLarge1000,
+                                        kCarry | kTooLarge | kTooLarge1000,
+                                        kCarry | kTooLarge | kTooLarge1000,
+                                        kCarry | kTooLarge | kTooLarge1000,
+                                        kCarry | kTooLarge | kTooLarge1000,
+                                        kCarry | kTooLarge | kTooLarge1000,
+                                        kCarry | kTooLarge | kTooLarge1000 | kSurrogate,  // _D
+                                        kCarry | kTooLarge | kTooLarge1000,
+                                        kCarry | kTooLarge | kTooLarge1000};
+constexpr std::uint8_t kSecondHigh[16] = {
+    kTooShort,
+    kTooShort,
+    kTooShort,
+    kTooShort,
+    kTooShort,
+    kTooShort,
+    kTooShort,
+    kTooShort,                                                                    // ASCII
+    kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge1000 | kOverlong4,  // 80..8F
+    kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge,                   // 90..9F
+    kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge,                   // A0..AF
+    kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge,                   // B0..BF
+    kTooShort,
+    kTooShort,
+    kTooShort,
+    kTooShort};  // leads
 
 __attribute__((target("avx2"))) inline __m256i Table(const std::uint8_t (&t)[16]) {
   return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t)));
@@ -105,55 +156,6 @@ __attribute__((target("avx2"))) inline __m256i Before(__m256i input, __m256i pre
 // block passes. The bytes after that and the sequence that ends the last block passed are the
 // caller's to check.
 __attribute__((target("avx2"))) std::size_t FirstFlaggedBlock(const unsigned char* p, std::size_t size) {
-  static constexpr std::uint8_t kFirstHigh[16] = {kTooLong,
-                                                  kTooLong,
-                                                  kTooLong,
-                                                  kTooLong,
-                                                  kTooLong,
-                                                  kTooLong,
-                                                  kTooLong,
-                                                  kTooLong,  // ASCII
-                                                  kTwoConts,
-                                                  kTwoConts,
-                                                  kTwoConts,
-                                                  kTwoConts,                                            // continuations
-                                                  kTooShort | kOverlong2,                               // C0..CF
-                                                  kTooShort,                                            // D0..DF
-                                                  kTooShort | kOverlong3 | kSurrogate,                  // E0..EF
-                                                  kTooShort | kTooLarge | kTooLarge1000 | kOverlong4};  // F0..FF
-  static constexpr std::uint8_t kFirstLow[16] = {kCarry | kOverlong3 | kOverlong2 | kOverlong4,         // _0
-                                                 kCarry | kOverlong2,                                   // _1
-                                                 kCarry,
-                                                 kCarry,                              // _2, _3
-                                                 kCarry | kTooLarge,                  // _4
-                                                 kCarry | kTooLarge | kTooLarge1000,  // _5
-                                                 kCarry | kTooLarge | kTooLarge1000,
-                                                 kCarry | kTooLarge | kTooLarge1000,
-                                                 kCarry | kTooLarge | kTooLarge1000,
-                                                 kCarry | kTooLarge | kTooLarge1000,
-                                                 kCarry | kTooLarge | kTooLarge1000,
-                                                 kCarry | kTooLarge | kTooLarge1000,
-                                                 kCarry | kTooLarge | kTooLarge1000,
-                                                 kCarry | kTooLarge | kTooLarge1000 | kSurrogate,  // _D
-                                                 kCarry | kTooLarge | kTooLarge1000,
-                                                 kCarry | kTooLarge | kTooLarge1000};
-  static constexpr std::uint8_t kSecondHigh[16] = {
-      kTooShort,
-      kTooShort,
-      kTooShort,
-      kTooShort,
-      kTooShort,
-      kTooShort,
-      kTooShort,
-      kTooShort,                                                                    // ASCII
-      kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge1000 | kOverlong4,  // 80..8F
-      kTooLong | kOverlong2 | kTwoConts | kOverlong3 | kTooLarge,                   // 90..9F
-      kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge,                   // A0..AF
-      kTooLong | kOverlong2 | kTwoConts | kSurrogate | kTooLarge,                   // B0..BF
-      kTooShort,
-      kTooShort,
-      kTooShort,
-      kTooShort};  // leads
   const __m256i firstHigh = Table(kFirstHigh), firstLow = Table(kFirstLow), secondHigh = Table(kSecondHigh);
   const __m256i nibble = _mm256_set1_epi8(0x0F);
   // Where a block's last bytes start a sequence that must go on: above 0xEF, 0xDF, 0xBF from the end.
@@ -187,6 +189,64 @@ __attribute__((target("avx2"))) std::size_t FirstFlaggedBlock(const unsigned cha
   return i;
 }
 
+#define UTF_AVX512 __attribute__((target("avx512f,avx512bw")))
+
+// The zero-masked forms with every lane kept: the plain ones start from an undefined vector, which
+// this compiler takes for an uninitialised read.
+constexpr __mmask64 kAllBytes = ~0ull;
+
+UTF_AVX512 inline __m512i Table512(const std::uint8_t (&t)[16]) {
+  return _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(t)));
+}
+
+UTF_AVX512 inline __m512i HighNibbles(__m512i v) {
+  return _mm512_and_si512(_mm512_maskz_srli_epi16(0xFFFFFFFF, v, 4), _mm512_set1_epi8(0x0F));
+}
+
+// As Before, over the four 128-bit lanes of a 64-byte block.
+template <int N>
+UTF_AVX512 inline __m512i Before512(__m512i input, __m512i previous) {
+  return _mm512_alignr_epi8(input, _mm512_maskz_alignr_epi32(0xFFFF, input, previous, 12), 16 - N);
+}
+
+// FirstFlaggedBlock 64 bytes at a time, the last part block read with the bytes past the end as
+// zeros: a multiple of 64, or `size` when every byte passes.
+UTF_AVX512 std::size_t FirstFlaggedBlock64(const unsigned char* p, std::size_t size) {
+  const __m512i firstHigh = Table512(kFirstHigh), firstLow = Table512(kFirstLow), secondHigh = Table512(kSecondHigh);
+  const __m512i nibble = _mm512_set1_epi8(0x0F);
+  alignas(64) std::uint8_t lastLeadBytes[64];
+  std::memset(lastLeadBytes, 0xFF, sizeof lastLeadBytes);
+  lastLeadBytes[61] = 0xEF;
+  lastLeadBytes[62] = 0xDF;
+  lastLeadBytes[63] = 0xBF;
+  const __m512i lastLeads = _mm512_load_si512(lastLeadBytes);
+  __m512i previous = _mm512_setzero_si512(), previousCut = _mm512_setzero_si512();
+  for (std::size_t i = 0; i < size; i += 64) {
+    const __m512i input =
+        size - i >= 64 ? _mm512_loadu_si512(p + i) : _mm512_maskz_loadu_epi8((1ull << (size - i)) - 1, p + i);
+    __m512i error;
+    if (_mm512_movepi8_mask(input) == 0) {
+      error = previousCut;  // ASCII after a sequence that had to go on
+    } else {
+      const __m512i prev1 = Before512<1>(input, previous);
+      const __m512i special = _mm512_and_si512(
+          _mm512_and_si512(_mm512_maskz_shuffle_epi8(kAllBytes, firstHigh, HighNibbles(prev1)),
+                           _mm512_maskz_shuffle_epi8(kAllBytes, firstLow, _mm512_and_si512(prev1, nibble))),
+          _mm512_maskz_shuffle_epi8(kAllBytes, secondHigh, HighNibbles(input)));
+      // A continuation after a continuation is right where it is the third or fourth byte.
+      const __m512i third = _mm512_subs_epu8(Before512<2>(input, previous), _mm512_set1_epi8(0xE0 - 0x80));
+      const __m512i fourth = _mm512_subs_epu8(Before512<3>(input, previous), _mm512_set1_epi8(0xF0 - 0x80));
+      const __m512i must23 =
+          _mm512_and_si512(_mm512_or_si512(third, fourth), _mm512_set1_epi8(static_cast<char>(0x80)));
+      error = _mm512_xor_si512(must23, special);
+      previousCut = _mm512_subs_epu8(input, lastLeads);
+    }
+    if (_mm512_test_epi8_mask(error, error) != 0) return i;
+    previous = input;
+  }
+  return size;
+}
+
 #endif
 
 }  // namespace
@@ -194,11 +254,12 @@ __attribute__((target("avx2"))) std::size_t FirstFlaggedBlock(const unsigned cha
 std::size_t ValidUtf8PrefixLength(std::string_view text) {
   std::size_t start = 0;
 #ifdef UTF_AVX2
-  if (text.size() >= 64 && HasAvx2()) {
+  const VectorWidth width = text.size() >= 64 ? UsableVectorWidth() : VectorWidth::Scalar;
+  if (width != VectorWidth::Scalar) {
     // The whole blocks before the first flagged one are valid up to their last sequence, which
     // may be cut or run on past them: the walk below goes on from the start of that sequence.
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    start = FirstFlaggedBlock(p, text.size());
+    start = width == VectorWidth::Avx512 ? FirstFlaggedBlock64(p, text.size()) : FirstFlaggedBlock(p, text.size());
     if (start > 0) --start;
     while (start > 0 && (p[start] & 0xC0) == 0x80) --start;
   }

@@ -1,11 +1,13 @@
 // The digit text of the save cipher: three decimal digits per byte. Save texts are hundreds of
 // kilobytes and are converted on every save and load, so both directions work on 32 bytes at a
-// time where the processor can (AVX2, chosen at run time), and a block at a time elsewhere and for
-// the ends. The block path is the reference: both give the same text and the same errors.
+// time where the processor can (AVX2, chosen at run time), the parse on 64 where it has the 64-byte
+// byte permute and dot product, and a block at a time elsewhere and for the ends. The block path
+// is the reference: all give the same text and the same errors.
 #include <algorithm>
 #include <array>
 #include <cstring>
 
+#include "engine/core/VectorWidth.h"
 #include "engine/services/Utf.h"
 #include "session/EncryptionUtils.h"
 
@@ -79,8 +81,6 @@ bool ParseBlocks(const unsigned char* in, std::size_t count, std::uint8_t* out) 
 // ---- Thirty-two bytes at a time ----
 
 #ifdef DIGIT_TEXT_AVX2
-
-bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
 
 // The same sixteen bytes in both 128-bit lanes (AVX2 shuffles work within each lane).
 __attribute__((target("avx2"))) inline __m256i BothLanes(const std::int8_t (&bytes)[16]) {
@@ -185,6 +185,58 @@ __attribute__((target("avx2"))) std::size_t ParseAvx2(const unsigned char* in, s
   return i;
 }
 
+// ---- Sixty-four bytes at a time ----
+
+#define DIGIT_TEXT_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vnni")))
+// The zero-masked forms with every lane kept: the plain ones start from an undefined vector, which
+// this compiler takes for an uninitialised read.
+
+// The values of the sixteen blocks of the 48 characters at p, one per 32-bit lane; reads 64
+// characters. A byte permute gathers each block's digits into its lane (the fourth byte repeats
+// the first and weighs nothing), and one dot product weighs them. `largestDigit` keeps the largest
+// gathered character minus '0' (a non-digit wraps above 9).
+DIGIT_TEXT_AVX512 inline __m512i SixteenBlocks(const unsigned char* p, __m512i& largestDigit) {
+  const __m512i gather = _mm512_set_epi8(45, 47, 46, 45, 42, 44, 43, 42, 39, 41, 40, 39, 36, 38, 37, 36,  //
+                                         33, 35, 34, 33, 30, 32, 31, 30, 27, 29, 28, 27, 24, 26, 25, 24,  //
+                                         21, 23, 22, 21, 18, 20, 19, 18, 15, 17, 16, 15, 12, 14, 13, 12,  //
+                                         9, 11, 10, 9, 6, 8, 7, 6, 3, 5, 4, 3, 0, 2, 1, 0);
+  const __m512i weights = _mm512_set1_epi32(0x00010A64);  // 100, 10, 1, 0 from the lowest byte
+  const __m512i d =
+      _mm512_sub_epi8(_mm512_maskz_permutexvar_epi8(~0ull, gather, _mm512_loadu_si512(p)), _mm512_set1_epi8('0'));
+  largestDigit = _mm512_max_epu8(largestDigit, d);
+  return _mm512_dpbusd_epi32(_mm512_setzero_si512(), d, weights);
+}
+
+// Parses whole groups of 64 blocks while the sixteen characters past a group may be read
+// (`readable` from `in` on); returns how many blocks it parsed, or `count` + 1 when one of them is
+// malformed.
+DIGIT_TEXT_AVX512 std::size_t ParseAvx512(const unsigned char* in, std::size_t count, std::size_t readable,
+                                          std::uint8_t* out) {
+  // Lane k of the packed word holds blocks k, 16 + k, 32 + k and 48 + k in its four bytes; output
+  // byte j is block j, byte j / 16 of lane j % 16.
+  alignas(64) std::int8_t order[64];
+  for (int j = 0; j < 64; ++j) order[j] = static_cast<std::int8_t>(j % 16 * 4 + j / 16);
+  const __m512i unpack = _mm512_load_si512(order);
+  __m512i largestDigit = _mm512_setzero_si512(), anyValue = _mm512_setzero_si512();
+  std::size_t i = 0;
+  for (; i + 64 <= count && (i + 64) * 3 + 16 <= readable; i += 64) {
+    const unsigned char* p = in + i * 3;
+    const __m512i a = SixteenBlocks(p, largestDigit), b = SixteenBlocks(p + 48, largestDigit);
+    const __m512i c = SixteenBlocks(p + 96, largestDigit), d = SixteenBlocks(p + 144, largestDigit);
+    // 0xFE: a | b | c, then the same with d; a value above 255 sets a bit above the low eight.
+    anyValue = _mm512_ternarylogic_epi32(anyValue, a, b, 0xFE);
+    anyValue = _mm512_ternarylogic_epi32(anyValue, c, d, 0xFE);
+    const __m512i packed =
+        _mm512_ternarylogic_epi32(_mm512_ternarylogic_epi32(a, _mm512_maskz_slli_epi32(0xFFFF, b, 8),
+                                                            _mm512_maskz_slli_epi32(0xFFFF, c, 16), 0xFE),
+                                  _mm512_maskz_slli_epi32(0xFFFF, d, 24), _mm512_setzero_si512(), 0xFC);  // 0xFC: x | y
+    _mm512_storeu_si512(out + i, _mm512_maskz_permutexvar_epi8(~0ull, unpack, packed));
+  }
+  const bool allDigits = _mm512_cmpgt_epu8_mask(largestDigit, _mm512_set1_epi8(9)) == 0;
+  if (!allDigits || _mm512_test_epi32_mask(anyValue, _mm512_set1_epi32(~0xFF)) != 0) return count + 1;
+  return i;
+}
+
 #endif
 
 }  // namespace
@@ -195,7 +247,7 @@ namespace {
 void FormatDigits(const std::uint8_t* in, std::size_t count, char* out) {
   std::size_t done = 0;
 #ifdef DIGIT_TEXT_AVX2
-  if (HasAvx2()) done = FormatAvx2(in, count, out);
+  if (engine::UsableVectorWidth() != engine::VectorWidth::Scalar) done = FormatAvx2(in, count, out);
 #endif
   FormatBlocks(in + done, count - done, out + done * kDigitsPerByte);
 }
@@ -244,9 +296,14 @@ void ParseDigitRange(std::string_view text, std::size_t first, std::size_t count
   std::size_t done = 0;
   bool wellFormed = true;
 #ifdef DIGIT_TEXT_AVX2
-  if (HasAvx2()) {
+  const engine::VectorWidth width = engine::UsableVectorWidth();
+  if (width == engine::VectorWidth::Avx512) {
+    done = ParseAvx512(in, count, text.size() - first * kDigitsPerByte, out);
+    if (done > count) ThrowFirstBlockError(text);
+  }
+  if (width != engine::VectorWidth::Scalar) {
     // The vector loads read four characters before their blocks: two blocks first at the start.
-    if (first == 0) wellFormed = ParseBlocks(in, done = std::min<std::size_t>(count, 2), out);
+    if (first == 0 && done == 0) wellFormed = ParseBlocks(in, done = std::min<std::size_t>(count, 2), out);
     const std::size_t rest = count - done;
     const std::size_t parsed =
         ParseAvx2(in + done * kDigitsPerByte, rest, text.size() - (first + done) * kDigitsPerByte, out + done);

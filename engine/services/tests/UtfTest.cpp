@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/VectorWidth.h"
+
 namespace {
 
 // The conversions as one DecodeUtf8 call per code point, the way the fast paths must answer.
@@ -70,7 +72,30 @@ const struct Piece {
     {"truncated four", "\xF0\x9F\x98"},
 };
 
-TEST(Utf, FastPathsMatchDecodingOneByOneAtEveryBlockEdge) {
+// Each vector width the processor offers, the narrower ones capped down to.
+class UtfAtWidth : public testing::TestWithParam<engine::VectorWidth> {
+ protected:
+  void SetUp() override {
+    if (engine::UsableVectorWidth() != GetParam()) GTEST_SKIP() << "the processor lacks this width";
+  }
+  engine::ScopedVectorWidthCap cap_{GetParam()};
+};
+
+// The whole-block checks only: the scalar walk is the one-by-one decoding itself.
+class UtfBlockCheckAtWidth : public UtfAtWidth {};
+
+std::string WidthName(const testing::TestParamInfo<engine::VectorWidth>& info) {
+  return engine::VectorWidthName(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, UtfAtWidth,
+                         testing::Values(engine::VectorWidth::Scalar, engine::VectorWidth::Avx2,
+                                         engine::VectorWidth::Avx512),
+                         WidthName);
+INSTANTIATE_TEST_SUITE_P(Widths, UtfBlockCheckAtWidth,
+                         testing::Values(engine::VectorWidth::Avx2, engine::VectorWidth::Avx512), WidthName);
+
+TEST_P(UtfAtWidth, FastPathsMatchDecodingOneByOneAtEveryBlockEdge) {
   // The pieces start at every offset across the 8-, 16- and 64-byte steps and end at, before and
   // after a step's end, or at the very end of the text (the truncated ones then are cut off by it).
   for (const Piece& piece : kPieces) {
@@ -86,7 +111,7 @@ TEST(Utf, FastPathsMatchDecodingOneByOneAtEveryBlockEdge) {
   }
 }
 
-TEST(Utf, FastPathsMatchDecodingOneByOneOnMixedTexts) {
+TEST_P(UtfAtWidth, FastPathsMatchDecodingOneByOneOnMixedTexts) {
   std::mt19937 random(20240611);
   for (int round = 0; round < 3000; ++round) {
     std::string text;
@@ -103,10 +128,11 @@ TEST(Utf, FastPathsMatchDecodingOneByOneOnMixedTexts) {
   }
 }
 
-// The check of whole 32-byte blocks against the decoder: every pair of bytes, and the three- and
-// four-byte sequences of every lead with every second byte and the edge values of the later ones,
-// among valid multi-byte characters, across a block edge and at the end of the text.
-TEST(Utf, ValidPrefixMatchesDecodingOneByOneForEveryByteSequence) {
+// The check of whole blocks (32 or 64 bytes) against the decoder: every pair of bytes, and the
+// three- and four-byte sequences of every lead with every second byte and the edge values of the
+// later ones, among valid multi-byte characters, across a 16-, 32- and 64-byte edge and at the end
+// of the text.
+TEST_P(UtfBlockCheckAtWidth, ValidPrefixMatchesDecodingOneByOneForEveryByteSequence) {
   const unsigned char edges[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC2, 0xE0, 0xF0, 0xFF};
   std::vector<std::string> sequences;
   for (int a = 0x80; a < 0x100; ++a)
@@ -125,7 +151,7 @@ TEST(Utf, ValidPrefixMatchesDecodingOneByOneForEveryByteSequence) {
   for (const std::string& sequence : sequences) {
     for (std::size_t shift : {0u, 1u, 2u, 3u}) {
       const std::string text = before.substr(shift) + sequence;
-      for (const std::string& whole : {text, text + after, after + text}) {
+      for (const std::string& whole : {text, text + after, after + text, std::string(34, 'd') + text + after}) {
         const std::size_t expected = DecodeOneByOne(whole).validPrefix;
         if (engine::ValidUtf8PrefixLength(whole) != expected) {
           ADD_FAILURE() << testing::PrintToString(whole) << " expected " << expected;

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/VectorWidth.h"
 #include "engine/services/Utf.h"
 #include "foundation/BuildSettings.h"
 #include "foundation/CustomUtils.h"
@@ -68,9 +69,25 @@ std::string DigitError(const std::string& text) {
 constexpr const char* kNotDigit = "Digit text holds a character that is not a digit";
 constexpr const char* kAbove255 = "Digit text holds a value above 255";
 
-TEST(EncryptionUtils, DigitTextOfEveryLengthAndValueRoundTrips) {
-  // Lengths around the 32-byte groups the conversions take at once, and every byte value in
-  // every position of a group.
+// Each vector width the processor offers, the narrower ones capped down to.
+class DigitTextAtWidth : public testing::TestWithParam<engine::VectorWidth> {
+ protected:
+  void SetUp() override {
+    if (engine::UsableVectorWidth() != GetParam()) GTEST_SKIP() << "the processor lacks this width";
+  }
+  engine::ScopedVectorWidthCap cap_{GetParam()};
+};
+
+INSTANTIATE_TEST_SUITE_P(Widths, DigitTextAtWidth,
+                         testing::Values(engine::VectorWidth::Scalar, engine::VectorWidth::Avx2,
+                                         engine::VectorWidth::Avx512),
+                         [](const testing::TestParamInfo<engine::VectorWidth>& info) {
+                           return std::string(engine::VectorWidthName(info.param));
+                         });
+
+TEST_P(DigitTextAtWidth, DigitTextOfEveryLengthAndValueRoundTrips) {
+  // Lengths around the 32- and 64-byte groups the conversions take at once, and every byte value
+  // in every position of a group.
   std::vector<std::size_t> lengths;
   for (std::size_t n = 0; n <= 140; ++n) lengths.push_back(n);
   for (std::size_t n : {255u, 256u, 257u, 1023u, 1024u, 1025u, 4099u}) lengths.push_back(n);
@@ -86,9 +103,9 @@ TEST(EncryptionUtils, DigitTextOfEveryLengthAndValueRoundTrips) {
   }
 }
 
-TEST(EncryptionUtils, DigitParseNamesTheFirstMalformedBlockWhereverItIs) {
-  // Texts of 1 to 100 blocks, and long ones; one bad block at the first, a middle and the last
-  // block, at the ends of 32-block groups and in the four characters read past a group.
+TEST_P(DigitTextAtWidth, DigitParseNamesTheFirstMalformedBlockWhereverItIs) {
+  // Texts of 1 to 200 blocks, and long ones; one bad block at the first, a middle and the last
+  // block, at the ends of 32- and 64-block groups and in the characters read past a group.
   const struct Bad {
     const char* chars;  // three characters replacing one block
     const char* message;
@@ -96,10 +113,11 @@ TEST(EncryptionUtils, DigitParseNamesTheFirstMalformedBlockWhereverItIs) {
       {"a00", kNotDigit}, {"0/0", kNotDigit}, {"00:", kNotDigit}, {" 12", kNotDigit}, {"1\xFF" "2", kNotDigit},
       {"256", kAbove255}, {"300", kAbove255}, {"999", kAbove255}, {"-01", kNotDigit},
   };
-  for (std::size_t blocks : {1u, 2u, 31u, 32u, 33u, 34u, 35u, 63u, 64u, 65u, 66u, 100u, 1000u}) {
+  for (std::size_t blocks :
+       {1u, 2u, 31u, 32u, 33u, 34u, 35u, 63u, 64u, 65u, 66u, 69u, 70u, 71u, 100u, 133u, 134u, 200u, 1000u}) {
     const std::string good = EncryptionUtils::ByteArrToStringOld(EveryValueShifted(blocks, 3));
     std::vector<std::size_t> where = {0, blocks / 2, blocks - 1};
-    for (std::size_t edge : {31u, 32u, 33u, 34u, 63u, 64u, 65u})
+    for (std::size_t edge : {31u, 32u, 33u, 34u, 63u, 64u, 65u, 69u, 70u, 127u, 128u, 129u, 133u, 191u, 192u})
       if (edge < blocks) where.push_back(edge);
     for (std::size_t at : where) {
       for (const Bad& bad : bads) {
@@ -153,7 +171,7 @@ TEST(EncryptionUtils, DecipheredTextIsMadeValidUtf8LikeGetString) {
 
 // Long texts are deciphered a part at a time, each part's plain bytes checked as UTF-8 as they
 // come: a character cut by the end of a part, or an ill-formed one there, reads as in one piece.
-TEST(EncryptionUtils, LongTextsDecipherAlikeAcrossTheirParts) {
+TEST_P(DigitTextAtWidth, LongTextsDecipherAlikeAcrossTheirParts) {
   EncryptionUtils cipher = MakeCipher();
   constexpr std::size_t part = engine::Aes256Cbc::kPartSize;
   constexpr std::size_t firstPlain = part - 16;  // the plain bytes known after the first part
