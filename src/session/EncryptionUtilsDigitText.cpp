@@ -212,28 +212,23 @@ DIGIT_TEXT_AVX512 inline __m512i SixteenBlocks(const unsigned char* p, __m512i& 
 // malformed.
 DIGIT_TEXT_AVX512 std::size_t ParseAvx512(const unsigned char* in, std::size_t count, std::size_t readable,
                                           std::uint8_t* out) {
-  // Lane k of the packed word holds blocks k, 16 + k, 32 + k and 48 + k in its four bytes; output
-  // byte j is block j, byte j / 16 of lane j % 16.
-  alignas(64) std::int8_t order[64];
-  for (int j = 0; j < 64; ++j) order[j] = static_cast<std::int8_t>(j % 16 * 4 + j / 16);
-  const __m512i unpack = _mm512_load_si512(order);
+  // The packs work within 128-bit lanes: dword m of lane L then holds blocks 16 m + 4 L to
+  // 16 m + 4 L + 3, and belongs at dword 4 m + L.
+  const __m512i order = _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
   __m512i largestDigit = _mm512_setzero_si512(), anyValue = _mm512_setzero_si512();
   std::size_t i = 0;
   for (; i + 64 <= count && (i + 64) * 3 + 16 <= readable; i += 64) {
     const unsigned char* p = in + i * 3;
-    const __m512i a = SixteenBlocks(p, largestDigit), b = SixteenBlocks(p + 48, largestDigit);
-    const __m512i c = SixteenBlocks(p + 96, largestDigit), d = SixteenBlocks(p + 144, largestDigit);
-    // 0xFE: a | b | c, then the same with d; a value above 255 sets a bit above the low eight.
-    anyValue = _mm512_ternarylogic_epi32(anyValue, a, b, 0xFE);
-    anyValue = _mm512_ternarylogic_epi32(anyValue, c, d, 0xFE);
-    const __m512i packed =
-        _mm512_ternarylogic_epi32(_mm512_ternarylogic_epi32(a, _mm512_maskz_slli_epi32(0xFFFF, b, 8),
-                                                            _mm512_maskz_slli_epi32(0xFFFF, c, 16), 0xFE),
-                                  _mm512_maskz_slli_epi32(0xFFFF, d, 24), _mm512_setzero_si512(), 0xFC);  // 0xFC: x | y
-    _mm512_storeu_si512(out + i, _mm512_maskz_permutexvar_epi8(~0ull, unpack, packed));
+    // A block weighs at most 28305 (three bytes of 255), so the packs to words keep it whole.
+    const __m512i ab = _mm512_packus_epi32(SixteenBlocks(p, largestDigit), SixteenBlocks(p + 48, largestDigit));
+    const __m512i cd = _mm512_packus_epi32(SixteenBlocks(p + 96, largestDigit), SixteenBlocks(p + 144, largestDigit));
+    anyValue = _mm512_ternarylogic_epi32(anyValue, ab, cd, 0xFE);  // 0xFE: x | y | z
+    _mm512_storeu_si512(out + i, _mm512_maskz_permutexvar_epi32(0xFFFF, order, _mm512_packus_epi16(ab, cd)));
   }
   const bool allDigits = _mm512_cmpgt_epu8_mask(largestDigit, _mm512_set1_epi8(9)) == 0;
-  if (!allDigits || _mm512_test_epi32_mask(anyValue, _mm512_set1_epi32(~0xFF)) != 0) return count + 1;
+  // A value above 255 sets a bit of its word's high byte.
+  if (!allDigits || _mm512_test_epi16_mask(anyValue, _mm512_set1_epi16(static_cast<short>(0xFF00))) != 0)
+    return count + 1;
   return i;
 }
 
