@@ -31,10 +31,14 @@ using session_test::Exists;
 using session_test::Scratch;
 
 // The mode is begun between runtimes (a restart runs on the same machine), so it is the test's
-// to end; the faults end with the runtime they were set for.
+// to end. Faults end with the runtime they were set for; those set between runtimes (and their
+// counts) would carry into the next test's runtime, so they end with the test too.
 class PowerCutSave : public ::testing::Test {
  protected:
-  void TearDown() override { PowerCut::End(); }
+  void TearDown() override {
+    PowerCut::End();
+    engine::FileFaults::Reset();
+  }
 };
 
 // ---- Clean-ups ----
