@@ -25,6 +25,7 @@
 #include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 #include "session/GameSave.h"
+#include "session/SaveIoWorker.h"
 #include "stats/RPGConst.h"
 #include "ui/framework/ControlSchemeRuntime.h"
 #include "ui/screens/GuiManager.h"
@@ -224,6 +225,12 @@ void GameManager::HardcoreCharDied(const std::optional<std::string>& playerId, c
   } else {
     engine::Log::Error("Hardcore character died but playerId null");
   }
+
+  // The character's queued saves land first: one that committed after the rename would bring
+  // the save back beside the renamed one, and a rename in the middle of a commit fails its check.
+  if (!SaveIoWorker::Flush(SaveIoWorker::kExitDrainTimeoutMs))
+    engine::Log::Error("Hardcore death: queued saves still pending after " +
+                       std::to_string(SaveIoWorker::kExitDrainTimeoutMs) + " ms");
 
   namespace fs = std::filesystem;
   try {

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
@@ -208,6 +210,31 @@ TEST(GameManagerHardcore, DeathRenamesTheFirstSaveOfTheNameToDeleted) {
   EXPECT_FALSE(Exists(a));
   EXPECT_FALSE(Exists(b));
   EXPECT_EQ(game::GamePrefs::LoadStringList(game::GamePrefKey::DEAD_HARDCORE_CHAR_ID_LIST).size(), 1u);
+}
+
+// A save of the character still queued when it dies lands before the rename: it is the save
+// renamed, and it does not come back as a save beside it.
+TEST(GameManagerHardcore, DeathWaitsForTheCharactersQueuedSaveBeforeTheRename) {
+  session_test::Scratch scratch;
+  engine::Runtime rt{At(scratch.path())};
+  game::GameManager& manager = rt.CreateObject("GameManager").AddComponent<game::GameManager>();
+  const std::string save = scratch / "Saves/Hero_3_5_1_4_24_2_1.save";
+  Write(save, "older save");
+  // The writer is busy when the save is queued, so the write is still waiting at the death.
+  game::SaveIoWorker::Enqueue(
+      {.work = [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }, .tag = "busy"});
+  auto state = game::SaveIoWorker::Enqueue({.targetFilePath = save, .text = "newer save", .tag = "player-save-Hero"});
+  ASSERT_NE(state, nullptr);
+
+  manager.HardcoreCharDied(std::string("id-1"), "Hero");
+
+  ASSERT_TRUE(game::SaveIoWorker::Flush(5000));
+  EXPECT_TRUE(state->Succeeded());
+  EXPECT_FALSE(Exists(save)) << "the queued save came back after the rename";
+  EXPECT_EQ(ReadText(scratch / "Saves/Hero_3_5_1_4_24_2_1.deleted"), "newer save");
+  std::string details;
+  bool critical = false;
+  EXPECT_FALSE(game::SaveIoWorker::TryConsumeFailure(details, critical)) << details;
 }
 
 // A dead hardcore character is refused on load, after its progress reached the ledger and the hero.
