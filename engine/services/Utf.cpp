@@ -151,40 +151,73 @@ __attribute__((target("avx2"))) inline __m256i Before(__m256i input, __m256i pre
   return _mm256_alignr_epi8(input, _mm256_permute2x128_si256(previous, input, 0x21), 16 - N);
 }
 
-// The bytes before the first 32-byte block in which the check finds an ill-formed sequence, or
-// an ASCII block after a cut one: a multiple of 32, the size rounded down to 32 when every whole
-// block passes. The bytes after that and the sequence that ends the last block passed are the
-// caller's to check.
-__attribute__((target("avx2"))) std::size_t FirstFlaggedBlock(const unsigned char* p, std::size_t size) {
-  const __m256i firstHigh = Table(kFirstHigh), firstLow = Table(kFirstLow), secondHigh = Table(kSecondHigh);
-  const __m256i nibble = _mm256_set1_epi8(0x0F);
-  // Where a block's last bytes start a sequence that must go on: above 0xEF, 0xDF, 0xBF from the end.
+// The check of 32-byte blocks in order: `Errors` gives a block's flags (none when its sequences
+// are well-formed as far as the block shows), each block seen with the three bytes before it.
+class BlockCheck {
+ public:
+  __attribute__((target("avx2"))) BlockCheck()
+      : firstHigh_(Table(kFirstHigh)), firstLow_(Table(kFirstLow)), secondHigh_(Table(kSecondHigh)) {}
+
+  __attribute__((target("avx2"))) __m256i Errors(__m256i input) {
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i prev1 = Before<1>(input, previous_);
+    const __m256i special = _mm256_and_si256(
+        _mm256_and_si256(_mm256_shuffle_epi8(firstHigh_, _mm256_and_si256(_mm256_srli_epi16(prev1, 4), nibble)),
+                         _mm256_shuffle_epi8(firstLow_, _mm256_and_si256(prev1, nibble))),
+        _mm256_shuffle_epi8(secondHigh_, _mm256_and_si256(_mm256_srli_epi16(input, 4), nibble)));
+    // A continuation after a continuation is right where it is the third or fourth byte.
+    const __m256i third = _mm256_subs_epu8(Before<2>(input, previous_), _mm256_set1_epi8(0xE0 - 0x80));
+    const __m256i fourth = _mm256_subs_epu8(Before<3>(input, previous_), _mm256_set1_epi8(0xF0 - 0x80));
+    const __m256i must23 = _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(static_cast<char>(0x80)));
+    previous_ = input;
+    return _mm256_xor_si256(must23, special);
+  }
+
+  // An ASCII block: its bytes before the next block are as good as zeros to the tables.
+  __attribute__((target("avx2"))) void PassAscii() { previous_ = _mm256_setzero_si256(); }
+
+ private:
+  __m256i firstHigh_, firstLow_, secondHigh_;
+  __m256i previous_ = _mm256_setzero_si256();
+};
+
+// Non-zero bytes where the block's last bytes start a sequence that must go on past it.
+__attribute__((target("avx2"))) inline __m256i CutAtEnd(__m256i block) {
+  // Above 0xEF, 0xDF, 0xBF from the end.
   const __m256i lastLeads = _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  //
                                              -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                              static_cast<char>(0xEF), static_cast<char>(0xDF), static_cast<char>(0xBF));
-  __m256i previous = _mm256_setzero_si256(), previousCut = _mm256_setzero_si256();
+  return _mm256_subs_epu8(block, lastLeads);
+}
+
+// The bytes before the first 32-byte block in which the check finds an ill-formed sequence, or
+// an ASCII block after a cut one: a multiple of 32, the size rounded down to 32 when every whole
+// block passes. The bytes after that and the sequence that ends the last block passed are the
+// caller's to check. Texts are mostly ASCII with letters of other scripts here and there, so the
+// ASCII test takes 64 bytes at once: a branch per 32 bytes costs more in mispredictions than the
+// check of an ASCII half saves.
+__attribute__((target("avx2"))) std::size_t FirstFlaggedBlock(const unsigned char* p, std::size_t size) {
+  BlockCheck check;
+  __m256i previousCut = _mm256_setzero_si256();
   std::size_t i = 0;
-  for (; i + 32 <= size; i += 32) {
-    const __m256i input = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
-    __m256i error;
-    if (_mm256_movemask_epi8(input) == 0) {
-      error = previousCut;  // ASCII after a sequence that had to go on
-    } else {
-      const __m256i prev1 = Before<1>(input, previous);
-      const __m256i special = _mm256_and_si256(
-          _mm256_and_si256(_mm256_shuffle_epi8(firstHigh, _mm256_and_si256(_mm256_srli_epi16(prev1, 4), nibble)),
-                           _mm256_shuffle_epi8(firstLow, _mm256_and_si256(prev1, nibble))),
-          _mm256_shuffle_epi8(secondHigh, _mm256_and_si256(_mm256_srli_epi16(input, 4), nibble)));
-      // A continuation after a continuation is right where it is the third or fourth byte.
-      const __m256i third = _mm256_subs_epu8(Before<2>(input, previous), _mm256_set1_epi8(0xE0 - 0x80));
-      const __m256i fourth = _mm256_subs_epu8(Before<3>(input, previous), _mm256_set1_epi8(0xF0 - 0x80));
-      const __m256i must23 =
-          _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(static_cast<char>(0x80)));
-      error = _mm256_xor_si256(must23, special);
-      previousCut = _mm256_subs_epu8(input, lastLeads);
+  for (; i + 64 <= size; i += 64) {
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 32));
+    if (_mm256_movemask_epi8(_mm256_or_si256(low, high)) == 0) {
+      if (!_mm256_testz_si256(previousCut, previousCut)) return i;  // ASCII after a sequence that had to go on
+      check.PassAscii();
+      continue;
     }
-    if (!_mm256_testz_si256(error, error)) return i;
-    previous = input;
+    const __m256i lowErrors = check.Errors(low);
+    if (!_mm256_testz_si256(lowErrors, lowErrors)) return i;
+    const __m256i highErrors = check.Errors(high);
+    if (!_mm256_testz_si256(highErrors, highErrors)) return i + 32;
+    previousCut = CutAtEnd(high);
+  }
+  if (i + 32 <= size) {
+    const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    const __m256i errors = _mm256_movemask_epi8(last) == 0 ? previousCut : check.Errors(last);
+    if (_mm256_testz_si256(errors, errors)) i += 32;
   }
   return i;
 }
