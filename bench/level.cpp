@@ -11,6 +11,9 @@
 
 #include "bench/BareFloor.h"
 #include "bench/SideBySide.h"
+#include "characters/CharacterManager.h"
+#include "characters/CharacterModel.h"
+#include "characters/PlayerCharacter.h"
 #include "dungeon/DataModel.h"
 #include "dungeon/DungeonCreator.h"
 #include "dungeon/DungeonGenerator.h"
@@ -36,6 +39,10 @@ std::string BenchAssets() {
     for (const char* name : {"themes.txt", "tiles.txt"})
       fs::copy_file(game::LevelContent::DefaultFolder() + "/" + name, root / "dungeon" / name,
                     fs::copy_options::overwrite_existing);
+    // The animation the interactables play (each one placed without it would log and go on).
+    fs::create_directories(root / "animation");
+    fs::copy_file(game::LevelContent::DefaultFolder() + "/../animation/interactables.txt",
+                  root / "animation/interactables.txt", fs::copy_options::overwrite_existing);
     fs::create_directories(root / "settings");
     fs::copy_file(game::LevelContent::DefaultFolder() + "/../settings/build.settings", root / "settings/build.settings",
                   fs::copy_options::overwrite_existing);
@@ -60,6 +67,22 @@ void Raw(engine::Runtime& rt, int steps) {
   grid.CreateDataModel();
 }
 
+// The game builds a floor beside its base scene's character registry and hero, so that each
+// interactable finds the hero through the registry rather than by walking the scene for it.
+// Both start before the floor, as they do in the game.
+void AddRegistryAndHero(engine::Runtime& rt) {
+  engine::SceneObject& hero = rt.CreateObject("Player");
+  hero.SetTag("Player");
+  auto& character = hero.AddComponent<game::PlayerCharacter>();
+  character.model = &hero.AddComponent<game::CharacterModel>();
+  rt.KeepAliveAcrossLoads(hero);
+  // The registry takes the hero it finds when it starts.
+  engine::SceneObject& registry = rt.CreateObject("CharacterManager");
+  registry.AddComponent<game::CharacterManager>();
+  rt.KeepAliveAcrossLoads(registry);
+  rt.Step(0.02f);
+}
+
 // Runtimes are made and ended outside the timed work, and the content is read before it (a game
 // run reads it once, not per floor).
 void BuildFloor(benchmark::State& state) {
@@ -77,7 +100,8 @@ void BuildFloor(benchmark::State& state) {
       engine::RuntimeOptions options;
       options.dataPath = BenchAssets();
       engine::Runtime rt(std::move(options));
-      game::Probability::rnd().SetSeed(seed);
+      AddRegistryAndHero(rt);
+      game::Probability::rnd().SetSeed(seed);  // the same layout as the raw side's
       game::LevelContent::ForRuntime();
       seconds = sides.Project([&] {
         rt.LoadScene(scene);
