@@ -11,19 +11,11 @@
 // still see each object's own allocation, its use after release and its races.
 #include <cstddef>
 
+#include "engine/core/SanitizedHeap.h"
+
 namespace engine {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-inline constexpr bool kGroupedStorage = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-inline constexpr bool kGroupedStorage = false;
-#else
-inline constexpr bool kGroupedStorage = true;
-#endif
-#else
-inline constexpr bool kGroupedStorage = true;
-#endif
+inline constexpr bool kGroupedStorage = !kSanitizedHeap;
 
 class GroupedStorage {
  public:

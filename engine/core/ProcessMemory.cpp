@@ -2,10 +2,13 @@
 
 #include <malloc.h>
 
+#include "engine/core/SanitizedHeap.h"
+
 namespace engine {
 
 bool KeepFreedMemory() {
   static const bool kept = [] {
+    if constexpr (kSanitizedHeap) return false;  // ThreadSanitizer's allocator accepts and ignores them
     // A fixed mapping threshold also stops the heap from moving it (and the trim threshold with
     // it) as blocks come and go: blocks below it always come from the heap.
     constexpr int kMappedFrom = 32 << 20;
