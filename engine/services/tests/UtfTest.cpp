@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/VectorWidth.h"
+#include "engine/core/tests/AtVectorWidth.h"
 
 namespace {
 
@@ -72,28 +72,15 @@ const struct Piece {
     {"truncated four", "\xF0\x9F\x98"},
 };
 
-// Each vector width the processor offers, the narrower ones capped down to.
-class UtfAtWidth : public testing::TestWithParam<engine::VectorWidth> {
- protected:
-  void SetUp() override {
-    if (engine::UsableVectorWidth() != GetParam()) GTEST_SKIP() << "the processor lacks this width";
-  }
-  engine::ScopedVectorWidthCap cap_{GetParam()};
-};
+class UtfAtWidth : public engine::testing::AtVectorWidth {};
 
 // The whole-block checks only: the scalar walk is the one-by-one decoding itself.
-class UtfBlockCheckAtWidth : public UtfAtWidth {};
+class UtfBlockCheckAtWidth : public engine::testing::AtVectorWidth {};
 
-std::string WidthName(const testing::TestParamInfo<engine::VectorWidth>& info) {
-  return engine::VectorWidthName(info.param);
-}
-
-INSTANTIATE_TEST_SUITE_P(Widths, UtfAtWidth,
-                         testing::Values(engine::VectorWidth::Scalar, engine::VectorWidth::Avx2,
-                                         engine::VectorWidth::Avx512),
-                         WidthName);
+INSTANTIATE_TEST_SUITE_P(Widths, UtfAtWidth, engine::testing::EveryVectorWidth(), engine::testing::VectorWidthParamName);
 INSTANTIATE_TEST_SUITE_P(Widths, UtfBlockCheckAtWidth,
-                         testing::Values(engine::VectorWidth::Avx2, engine::VectorWidth::Avx512), WidthName);
+                         testing::Values(engine::VectorWidth::Avx2, engine::VectorWidth::Avx512),
+                         engine::testing::VectorWidthParamName);
 
 TEST_P(UtfAtWidth, FastPathsMatchDecodingOneByOneAtEveryBlockEdge) {
   // The pieces start at every offset across the 8-, 16- and 64-byte steps and end at, before and

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/VectorWidth.h"
+#include "engine/core/tests/AtVectorWidth.h"
 #include "engine/services/Utf.h"
 #include "foundation/BuildSettings.h"
 #include "foundation/CustomUtils.h"
@@ -69,21 +69,10 @@ std::string DigitError(const std::string& text) {
 constexpr const char* kNotDigit = "Digit text holds a character that is not a digit";
 constexpr const char* kAbove255 = "Digit text holds a value above 255";
 
-// Each vector width the processor offers, the narrower ones capped down to.
-class DigitTextAtWidth : public testing::TestWithParam<engine::VectorWidth> {
- protected:
-  void SetUp() override {
-    if (engine::UsableVectorWidth() != GetParam()) GTEST_SKIP() << "the processor lacks this width";
-  }
-  engine::ScopedVectorWidthCap cap_{GetParam()};
-};
+class DigitTextAtWidth : public engine::testing::AtVectorWidth {};
 
-INSTANTIATE_TEST_SUITE_P(Widths, DigitTextAtWidth,
-                         testing::Values(engine::VectorWidth::Scalar, engine::VectorWidth::Avx2,
-                                         engine::VectorWidth::Avx512),
-                         [](const testing::TestParamInfo<engine::VectorWidth>& info) {
-                           return std::string(engine::VectorWidthName(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Widths, DigitTextAtWidth, engine::testing::EveryVectorWidth(),
+                         engine::testing::VectorWidthParamName);
 
 TEST_P(DigitTextAtWidth, DigitTextOfEveryLengthAndValueRoundTrips) {
   // Lengths around the 32- and 64-byte groups the conversions take at once, and every byte value
