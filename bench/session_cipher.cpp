@@ -1,7 +1,8 @@
 // Save cipher on a 200 KB UTF-8 save text, each way against bare OpenSSL EVP AES-256-CBC on the
 // same bytes under the same key and vector, in alternating rounds of one benchmark:
 // - text to digit text (encipher, three decimal digits per byte) against EVP encryption alone;
-// - digit text back to text (digit parse, decipher, UTF-8 check) against EVP decryption alone.
+// - digit text back to text (digit parse, decipher, UTF-8 check) against EVP decryption alone;
+//   the game deciphers on the vector AES instructions where the processor has them.
 // The raw side reuses its output buffer; the game's side returns fresh texts, as the game uses them.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>

@@ -1,7 +1,7 @@
 #pragma once
-// The widest vector instructions that the text conversions may use. It is what the processor
-// offers, or less where a test caps it, so that each width's code runs on a machine that has all
-// of them.
+// The widest vector instructions that the text conversions and the cipher may use. It is what
+// the processor offers, or less where a test caps it, so that each width's code runs on a machine
+// that has all of them.
 
 namespace engine {
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <limits>
 
 namespace engine {
@@ -103,11 +104,16 @@ Aes256Cbc::Aes256Cbc(const std::uint8_t* key, std::size_t keySize, const std::ui
   // the destructor of a cipher kept in a static (which frees the kept contexts).
   Cipher();
   kept_ = std::make_unique<KeptContexts>();
+  if (vector_aes::Offered()) {
+    vector_aes::MakeDecipherKeys(key_.data(), decipherRounds_.data());
+    vectorRounds_ = true;
+  }
 }
 
 Aes256Cbc::~Aes256Cbc() {
   OPENSSL_cleanse(key_.data(), key_.size());
   OPENSSL_cleanse(iv_.data(), iv_.size());
+  OPENSSL_cleanse(decipherRounds_.data(), decipherRounds_.size());
 }
 
 Bytes Aes256Cbc::Encrypt(std::string_view plain) const {
@@ -149,31 +155,63 @@ std::size_t Aes256Cbc::EncryptParts(const std::uint8_t* data, std::size_t size, 
 
 namespace {
 
-// Deciphers `size` bytes from `data` into `plain` (room for size + one block; `plain` may be
-// `data` itself); returns the plain length.
-std::size_t DecryptInto(KeptContext& kept, const std::uint8_t* key, const std::uint8_t* iv, const std::uint8_t* data,
-                        std::size_t size, std::uint8_t* plain) {
+void CheckDecipherLength(std::size_t size) {
   if (size == 0 || size % Aes256Cbc::kBlockSize != 0)
     throw CryptoError(CryptoFailure::BadLength,
                       "Enciphered data must be a non-empty multiple of 16 bytes, got " + std::to_string(size));
+}
+
+[[noreturn]] void BadPadding() {
+  ERR_clear_error();
+  throw CryptoError(CryptoFailure::BadPadding, "Padding is invalid and cannot be removed");
+}
+
+// Deciphers `size` bytes from `data` into `plain` (room for size + one block; `plain` may be
+// `data` itself) through the library alone; returns the plain length.
+std::size_t DecryptInto(KeptContext& kept, const std::uint8_t* key, const std::uint8_t* iv, const std::uint8_t* data,
+                        std::size_t size, std::uint8_t* plain) {
   CallContext c(kept, key, iv, 0);
   int written = 0, final = 0;
   if (EVP_DecryptUpdate(c.ctx, plain, &written, data, ChunkSize(size)) != 1) Internal("Decryption failed");
   if (EVP_DecryptFinal_ex(c.ctx, plain + written, &final) != 1) {
-    ERR_clear_error();
     OPENSSL_cleanse(plain, static_cast<std::size_t>(written));
-    throw CryptoError(CryptoFailure::BadPadding, "Padding is invalid and cannot be removed");
+    BadPadding();
   }
   return static_cast<std::size_t>(written + final);
 }
 
+// The last enciphered block `block` through the library, which checks and removes its padding;
+// `chain` is the block before it. Writes up to 16 plain bytes to `plain`; returns how many.
+std::size_t DecryptLastBlock(KeptContext& kept, const std::uint8_t* key, const std::uint8_t* chain,
+                             const std::uint8_t* block, std::uint8_t* plain) {
+  return DecryptInto(kept, key, chain, block, Aes256Cbc::kBlockSize, plain);
+}
+
+}  // namespace
+
+std::size_t Aes256Cbc::DecryptInto(const std::uint8_t* data, std::size_t size, std::uint8_t* plain) const {
+  CheckDecipherLength(size);
+  if (!VectorDecipher()) return engine::DecryptInto(kept_->decrypt, key_.data(), iv_.data(), data, size, plain);
+  // The last block and the one before it are kept aside first: `plain` may be `data`.
+  const std::size_t bulk = size - kBlockSize;
+  alignas(16) std::uint8_t tail[2 * kBlockSize];
+  std::memcpy(tail, bulk > 0 ? data + bulk - kBlockSize : iv_.data(), kBlockSize);
+  std::memcpy(tail + kBlockSize, data + bulk, kBlockSize);
+  vector_aes::DecryptBlocks(decipherRounds_.data(), iv_.data(), data, bulk, plain);
+  try {
+    return bulk + DecryptLastBlock(kept_->decrypt, key_.data(), tail, tail + kBlockSize, plain + bulk);
+  } catch (...) {
+    OPENSSL_cleanse(plain, bulk);
+    throw;
+  }
+}
+
 // Decrypt into a buffer of the output type (bytes or text), sized once and cut to the plain length.
 template <class Buffer>
-Buffer DecryptTo(KeptContext& kept, const std::uint8_t* key, const std::uint8_t* iv, const std::uint8_t* data,
-                 std::size_t size) {
-  Buffer out(size + Aes256Cbc::kBlockSize, 0);
+Buffer Aes256Cbc::DecryptTo(const std::uint8_t* data, std::size_t size) const {
+  Buffer out(size + kBlockSize, 0);
   try {
-    out.resize(DecryptInto(kept, key, iv, data, size, reinterpret_cast<std::uint8_t*>(out.data())));
+    out.resize(DecryptInto(data, size, reinterpret_cast<std::uint8_t*>(out.data())));
   } catch (const CryptoError&) {
     OPENSSL_cleanse(out.data(), out.size());
     throw;
@@ -181,30 +219,42 @@ Buffer DecryptTo(KeptContext& kept, const std::uint8_t* key, const std::uint8_t*
   return out;
 }
 
-}  // namespace
-
-Bytes Aes256Cbc::Decrypt(const std::uint8_t* data, std::size_t size) const {
-  return DecryptTo<Bytes>(kept_->decrypt, key_.data(), iv_.data(), data, size);
-}
+Bytes Aes256Cbc::Decrypt(const std::uint8_t* data, std::size_t size) const { return DecryptTo<Bytes>(data, size); }
 
 std::string Aes256Cbc::DecryptText(const std::uint8_t* data, std::size_t size) const {
-  return DecryptTo<std::string>(kept_->decrypt, key_.data(), iv_.data(), data, size);
+  return DecryptTo<std::string>(data, size);
 }
 
 std::size_t Aes256Cbc::DecryptInPlace(std::uint8_t* data, std::size_t size) const {
-  return DecryptInto(kept_->decrypt, key_.data(), iv_.data(), data, size, data);
+  return DecryptInto(data, size, data);
 }
 
 std::size_t Aes256Cbc::DecryptParts(std::size_t size, std::uint8_t* plain, const PartFill& fill,
                                     const std::function<void(std::size_t)>& deciphered) const {
-  if (size == 0 || size % kBlockSize != 0)
-    throw CryptoError(CryptoFailure::BadLength,
-                      "Enciphered data must be a non-empty multiple of 16 bytes, got " + std::to_string(size));
+  CheckDecipherLength(size);
   ChunkSize(size);
-  CallContext c(kept_->decrypt, key_.data(), iv_.data(), 0);
   alignas(64) std::uint8_t part[kPartSize];
   std::size_t written = 0;
   try {
+    if (VectorDecipher()) {
+      alignas(16) std::uint8_t chain[kBlockSize];
+      std::memcpy(chain, iv_.data(), kBlockSize);
+      for (std::size_t offset = 0;; offset += kPartSize) {
+        const std::size_t length = std::min(kPartSize, size - offset);
+        fill(part, offset, length);
+        const bool last = offset + length == size;
+        const std::size_t bulk = last ? length - kBlockSize : length;
+        vector_aes::DecryptBlocks(decipherRounds_.data(), chain, part, bulk, plain + offset);
+        written = offset + bulk;
+        deciphered(written);
+        if (last) {
+          const std::uint8_t* before = bulk > 0 ? part + bulk - kBlockSize : chain;
+          return written + DecryptLastBlock(kept_->decrypt, key_.data(), before, part + bulk, plain + written);
+        }
+        std::memcpy(chain, part + length - kBlockSize, kBlockSize);
+      }
+    }
+    CallContext c(kept_->decrypt, key_.data(), iv_.data(), 0);
     for (std::size_t offset = 0; offset < size; offset += kPartSize) {
       const std::size_t length = std::min(kPartSize, size - offset);
       fill(part, offset, length);
@@ -215,10 +265,7 @@ std::size_t Aes256Cbc::DecryptParts(std::size_t size, std::uint8_t* plain, const
       deciphered(written);
     }
     int final = 0;
-    if (EVP_DecryptFinal_ex(c.ctx, plain + written, &final) != 1) {
-      ERR_clear_error();
-      throw CryptoError(CryptoFailure::BadPadding, "Padding is invalid and cannot be removed");
-    }
+    if (EVP_DecryptFinal_ex(c.ctx, plain + written, &final) != 1) BadPadding();
     return written + static_cast<std::size_t>(final);
   } catch (...) {
     OPENSSL_cleanse(plain, written);

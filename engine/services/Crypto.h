@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/services/VectorAes.h"
+
 namespace engine {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -34,7 +36,9 @@ class CryptoError : public std::runtime_error {
 
 // AES-256 in CBC mode with PKCS#7 padding under one 32-byte key and 16-byte vector. The key
 // material is wiped when the object goes. Each direction keeps one context set up with the key
-// between calls; a call that finds it in use by another thread sets up its own.
+// between calls; a call that finds it in use by another thread sets up its own. Where the
+// processor has the vector AES instructions, deciphering runs on them (engine/services/VectorAes.h)
+// up to the last block, which the library deciphers and unpads.
 class Aes256Cbc {
  public:
   static constexpr std::size_t kKeySize = 32;
@@ -78,6 +82,15 @@ class Aes256Cbc {
  private:
   std::array<std::uint8_t, kKeySize> key_{};
   std::array<std::uint8_t, kBlockSize> iv_{};
+  std::array<std::uint8_t, vector_aes::kRoundKeysSize> decipherRounds_{};
+  bool vectorRounds_ = false;  // decipherRounds_ is made
+  // Whether this call deciphers on the vector instructions.
+  bool VectorDecipher() const { return vectorRounds_ && vector_aes::Usable(); }
+  // Deciphers `size` bytes from `data` into `plain` (room for size + one block; `plain` may be
+  // `data` itself); returns the plain length.
+  std::size_t DecryptInto(const std::uint8_t* data, std::size_t size, std::uint8_t* plain) const;
+  template <class Buffer>
+  Buffer DecryptTo(const std::uint8_t* data, std::size_t size) const;
   struct KeptContexts;
   std::unique_ptr<KeptContexts> kept_;
 };

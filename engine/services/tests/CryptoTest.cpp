@@ -6,10 +6,13 @@
 #include <thread>
 
 #include "FailureKind.h"
+#include "engine/core/tests/AtVectorWidth.h"
 #include "engine/services/Base64.h"
 #include "engine/services/Crypto.h"
 #include "engine/services/Guid.h"
 #include "engine/services/Hash.h"
+#include "engine/services/Random.h"
+#include "engine/services/VectorAes.h"
 
 namespace engine {
 namespace {
@@ -53,7 +56,12 @@ std::size_t DecryptByParts(const Aes256Cbc& aes, const Bytes& data, Bytes& plain
       });
 }
 
-TEST(Aes256Cbc, MatchesTheKnownAnswerVector) {
+// The cipher's tests run at every vector width: the widest deciphers on the vector AES
+// instructions where the processor has them, the scalar one through the library alone.
+class Aes256CbcAtWidth : public testing::AtVectorWidth {};
+INSTANTIATE_TEST_SUITE_P(Widths, Aes256CbcAtWidth, testing::EveryVectorWidth(), testing::VectorWidthParamName);
+
+TEST_P(Aes256CbcAtWidth, MatchesTheKnownAnswerVector) {
   Aes256Cbc aes(kKey, kIv);
   Bytes enciphered = aes.Encrypt(kPlain);
   // Whole blocks gain one block of padding; the blocks before it are the vector's.
@@ -64,7 +72,7 @@ TEST(Aes256Cbc, MatchesTheKnownAnswerVector) {
   EXPECT_EQ(FailureOf([&] { aes.Decrypt(kCipher); }), CryptoFailure::BadPadding);
 }
 
-TEST(Aes256Cbc, PaddingGrowsToTheNextWholeBlock) {
+TEST_P(Aes256CbcAtWidth, PaddingGrowsToTheNextWholeBlock) {
   Aes256Cbc aes(kKey, kIv);
   for (std::size_t n : {0u, 1u, 15u, 16u, 17u, 1000u}) {
     Bytes plain(n, 0xA5);
@@ -76,7 +84,8 @@ TEST(Aes256Cbc, PaddingGrowsToTheNextWholeBlock) {
     inPlace.resize(aes.DecryptInPlace(inPlace.data(), inPlace.size()));
     EXPECT_EQ(inPlace, plain) << n;
   }
-  // By parts: the same plain bytes, each part's known as soon as it is deciphered.
+  // By parts: the same plain bytes, each part's known as soon as it is deciphered (the library
+  // holds back its last block until the next part; the vector decipher does not).
   constexpr std::size_t part = Aes256Cbc::kPartSize;
   for (std::size_t n :
        {std::size_t{0}, std::size_t{15}, part - 17, part - 16, part - 1, part, part + 16, 3 * part + 5}) {
@@ -88,12 +97,16 @@ TEST(Aes256Cbc, PaddingGrowsToTheNextWholeBlock) {
     EXPECT_EQ(byParts, plain) << n;
     const std::size_t size = 16 * (n / 16 + 1);
     ASSERT_EQ(ends.size(), (size + part - 1) / part) << n;
-    for (std::size_t k = 0; k < ends.size(); ++k) EXPECT_EQ(ends[k], std::min(size, (k + 1) * part) - 16) << n;
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+      const std::size_t partEnd = std::min(size, (k + 1) * part);
+      EXPECT_GE(ends[k], partEnd - 16) << n;
+      EXPECT_LE(ends[k], std::min(partEnd, size - 16)) << n;
+    }
   }
   EXPECT_EQ(aes.Encrypt(std::string_view("same")), aes.Encrypt(std::string_view("same")));  // fixed key and vector
 }
 
-TEST(Aes256Cbc, DecryptFailuresTellLengthFromPadding) {
+TEST_P(Aes256CbcAtWidth, DecryptFailuresTellLengthFromPadding) {
   Aes256Cbc aes(kKey, kIv);
   Bytes good = aes.Encrypt(std::string_view("{\"characterName\":\"Hero\"}"));
   Bytes tampered = good;
@@ -133,7 +146,7 @@ TEST(Aes256Cbc, DecryptFailuresTellLengthFromPadding) {
 // Each direction's context is kept between calls and given only the vector again: every call
 // starts the chain afresh, also after a failed one, in any order of directions and entry points,
 // and calls from two threads at once (one of them on a context of its own) agree.
-TEST(Aes256Cbc, KeptContextsStartEveryCallAfresh) {
+TEST_P(Aes256CbcAtWidth, KeptContextsStartEveryCallAfresh) {
   Aes256Cbc aes(kKey, kIv);
   const Bytes first = aes.Encrypt(kPlain);
   ASSERT_EQ(Bytes(first.begin(), first.begin() + 64), kCipher);
@@ -168,6 +181,46 @@ TEST(Aes256Cbc, KeptContextsStartEveryCallAfresh) {
     });
   for (std::thread& thread : threads) thread.join();
   for (const Bytes& out : seen) EXPECT_EQ(out, longPlain);
+}
+
+// The vector decipher gives the library's plain bytes for random keys, vectors and lengths around
+// its group sizes (16 blocks, then 8, 4, 2 and 1) and the part size: whole, in place and by parts.
+// A byte flipped in an earlier block garbles the same plain bytes in both.
+TEST(Aes256Cbc, VectorDecipherMatchesTheLibrary) {
+  if (!vector_aes::Offered()) GTEST_SKIP() << "the processor lacks the vector AES instructions";
+  ASSERT_TRUE(vector_aes::Usable());
+  RandomGenerator random(20261230);
+  auto randomBytes = [&](std::size_t n) {
+    Bytes out(n);
+    for (auto& b : out) b = static_cast<std::uint8_t>(random.Next(256));
+    return out;
+  };
+  constexpr std::size_t part = Aes256Cbc::kPartSize;
+  for (std::size_t n : {std::size_t{0}, std::size_t{16}, std::size_t{31}, std::size_t{255}, std::size_t{256},
+                        std::size_t{257}, std::size_t{16 * 31}, std::size_t{16 * 31 + 8}, part - 32, part - 16,
+                        part + 256 + 240, 3 * part + 100}) {
+    const Aes256Cbc aes(randomBytes(32), randomBytes(16));
+    const Bytes plain = randomBytes(n);
+    std::vector<Bytes> inputs{aes.Encrypt(plain)};
+    if (inputs[0].size() >= 48) {
+      inputs.push_back(inputs[0]);
+      inputs[1][inputs[1].size() - 48] ^= 0x40;  // the third block from the end: the padding stays
+    }
+    for (const Bytes& enciphered : inputs) {
+      Bytes expected;
+      {
+        ScopedVectorWidthCap scalar(VectorWidth::Scalar);
+        expected = aes.Decrypt(enciphered);
+      }
+      EXPECT_EQ(aes.Decrypt(enciphered), expected) << n;
+      Bytes inPlace = enciphered;
+      inPlace.resize(aes.DecryptInPlace(inPlace.data(), inPlace.size()));
+      EXPECT_EQ(inPlace, expected) << n;
+      Bytes byParts;
+      byParts.resize(DecryptByParts(aes, enciphered, byParts));
+      EXPECT_EQ(byParts, expected) << n;
+    }
+  }
 }
 
 TEST(Digests, KnownValues) {
