@@ -710,7 +710,7 @@ double Component(D3 v, int k) { return k == 0 ? v.x : k == 1 ? v.y : v.z; }
 // overlapping across it: the entry is the gap along the axis, through the face against the motion.
 // Every closer case (touching, grazing, edges, a gap at the distance limit) is left to the
 // general sweep: false then, and `decided` unset.
-constexpr double kClear = 1e-3;
+using aligned::kClear;
 
 // The part of the shortcut below that needs no contact point: Unknown where it leaves the sweep
 // to the general one, Miss where it decides on no hit, and Hit for a clear entry at `gap` along
@@ -736,19 +736,19 @@ struct AlignedEntry {
   const double sign = Component(d, k);
   for (int i = 0; i < 3; ++i) {
     if (i == k) continue;
-    const double lo = std::max(Component(s.a, i) - Component(sh, i), Component(t.a, i) - Component(th, i));
-    const double hi = std::min(Component(s.a, i) + Component(sh, i), Component(t.a, i) + Component(th, i));
-    if (hi - lo <= kClear) {
-      // Apart across the motion by more than the tolerances: never met.
-      if (hi - lo < -kClear) e.outcome = AlignedSweep::Miss;
+    const AlignedSweep across =
+        aligned::Across(Component(s.a, i) - Component(sh, i), Component(s.a, i) + Component(sh, i),
+                        Component(t.a, i) - Component(th, i), Component(t.a, i) + Component(th, i));
+    if (across != AlignedSweep::Hit) {
+      e.outcome = across;
       return e;
     }
   }
   const double sFront = Component(s.a, k) + sign * Component(sh, k);
   const double tFace = Component(t.a, k) - sign * Component(th, k);
   const double gap = (tFace - sFront) * sign;
-  if (gap <= kClear || std::abs(gap - maxDistance) <= kClear) return e;
-  e.outcome = gap > maxDistance ? AlignedSweep::Miss : AlignedSweep::Hit;
+  e.outcome = aligned::Along(gap, maxDistance);
+  if (e.outcome == AlignedSweep::Unknown) return e;
   e.k = k;
   e.gap = gap;
   return e;
@@ -811,8 +811,7 @@ AlignedSweep ClassifyAlignedSweep(const Shape& s, const AxisBox& sBox, D3 d, dou
     if (i == entry.k) continue;
     const double sLo = Component(s.a, i) - Component(sBox.half, i), sHi = Component(s.a, i) + Component(sBox.half, i);
     const double tLo = Component(t.a, i) - Component(tBox.half, i), tHi = Component(t.a, i) + Component(tBox.half, i);
-    auto inside = [&](double p) { return p - tLo > kClear && tHi - p > kClear; };
-    if (!inside(sLo) && !inside(sHi)) return AlignedSweep::Unknown;
+    if (!aligned::EndClearlyInside(sLo, sHi, tLo, tHi)) return AlignedSweep::Unknown;
   }
   return AlignedSweep::Hit;
 }

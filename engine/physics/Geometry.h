@@ -8,6 +8,7 @@
 // That set is the union of simple pieces (spheres, capsules, boxes grown along one axis, thin
 // prisms over parallelograms), so the first entry is the least entry over the pieces. No contact
 // margin is added anywhere; the only tolerances decide whether a start pose counts as touching.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Math.h"
@@ -127,6 +128,31 @@ bool Sweep(const Shape& s, const AxisBox& sBox, D3 d, double maxDistance, const 
 enum class AlignedSweep { Unknown, Miss, Hit };
 AlignedSweep ClassifyAlignedSweep(const Shape& s, const AxisBox& sBox, D3 d, double maxDistance, const Shape& t,
                                   const AxisBox& tBox);
+// The tests ClassifyAlignedSweep is made of, on the extents (lo, hi) of the two boxes along one
+// world axis: for callers that keep those extents, and so decide the same without the shapes.
+namespace aligned {
+// Every test keeps this far from touching, grazing and the distance limit.
+inline constexpr double kClear = 1e-3;
+// Across the motion: overlapping clearly (Hit), apart by more than the tolerances (Miss), or too
+// close to tell (Unknown).
+inline AlignedSweep Across(double sLo, double sHi, double tLo, double tHi) {
+  const double lo = std::max(sLo, tLo), hi = std::min(sHi, tHi);
+  if (hi - lo <= kClear) return hi - lo < -kClear ? AlignedSweep::Miss : AlignedSweep::Unknown;
+  return AlignedSweep::Hit;
+}
+// Along the motion, by the gap from the moving box's front face to the other's facing one: met
+// within `maxDistance` (Hit), beyond it (Miss), or too close to either end to tell (Unknown).
+inline AlignedSweep Along(double gap, double maxDistance) {
+  if (gap <= kClear || std::abs(gap - maxDistance) <= kClear) return AlignedSweep::Unknown;
+  return gap > maxDistance ? AlignedSweep::Miss : AlignedSweep::Hit;
+}
+// Whether an end of the moving box's extent lies inside the other's, clear of its edges (then a
+// corner of the front face touches the other's face).
+inline bool EndClearlyInside(double sLo, double sHi, double tLo, double tHi) {
+  auto inside = [&](double p) { return p - tLo > kClear && tHi - p > kClear; };
+  return inside(sLo) || inside(sHi);
+}
+}  // namespace aligned
 // The same through the general convex sweep alone. Sweep takes a shortcut for boxes along the
 // world axes (within the rounding of a single-precision quarter turn) moving along one, which
 // gives the same answer up to that rounding (visible for testing).

@@ -291,6 +291,7 @@ BoxColumnCasts::BoxColumnCasts(Vec2 lo, Vec2 hi, float cellSize, float y, Vec3 h
   axisBox_ = geom::AxisBoxOf(box_);
   world_->PrepareColumnSweeps(sweeps_, lo.x, lo.y, hi.x, hi.y, cellSize, box_.half, box_.a.y, unitDirection_.y,
                               distance_);
+  prepared_ = PhysicsWorld::IsPreparedColumnSweep(sweeps_, box_, axisBox_, unitDirection_);
 }
 
 int BoxColumnCasts::Cast(float x, float z, std::vector<RaycastHit>& results) {
@@ -308,6 +309,11 @@ int BoxColumnCasts::Probe(float x, float z, std::vector<Collider*>& colliders) {
     return 0;  // Cast meets nothing either
   }
   box_.a = box_.b = D3(Vec3{x, y_, z});
+  // The sweep's own settings were checked once, when the lists were prepared: a grid's probes
+  // (thousands in a row, in a world that does not change) skip the checks per point.
+  if (const int cell = prepared_ ? world_->CurrentColumnCell(sweeps_, box_.a.x, box_.a.z) : -1; cell >= 0)
+    return world_->ColumnProbeAt(sweeps_, cell, box_, axisBox_, unitDirection_, mask_, HitTriggers(*world_, q_),
+                                 colliders);
   return world_->ColumnProbe(sweeps_, box_, axisBox_, unitDirection_, mask_, HitTriggers(*world_, q_), colliders);
 }
 

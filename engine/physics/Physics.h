@@ -166,6 +166,7 @@ class BoxColumnCasts {
   geom::D3 unitDirection_;
   double distance_ = 0;
   bool moves_ = false;  // false for a zero direction or a NaN distance: nothing is met
+  bool prepared_ = false;  // the lists were prepared for this very sweep
   geom::Shape box_;  // the box as a single cast makes it, moved to each point
   geom::AxisBox axisBox_;
   Vec3 half_, direction_;

@@ -389,26 +389,53 @@ void PhysicsWorld::PrepareColumnSweeps(ColumnSweeps& sweeps, double loX, double 
   sweeps.candidates.resize(static_cast<std::size_t>(sweeps.offsets[cells]));
   std::vector<int> fill(sweeps.offsets.begin(), sweeps.offsets.end() - 1);
   for (const Span& s : spans) {
-    const geom::Aabb& b = entries_[s.slot].bounds;
-    const ColumnSweeps::Candidate candidate{b.lo.x, b.hi.x, b.lo.z, b.hi.z, s.slot};
+    const Entry& e = entries_[s.slot];
+    const geom::Aabb& b = e.bounds;
+    const geom::D3 c = e.shape.a, h = e.axisBox.half;
+    const ColumnSweeps::Candidate candidate{.loX = b.lo.x,
+                                            .hiX = b.hi.x,
+                                            .loZ = b.lo.z,
+                                            .hiZ = b.hi.z,
+                                            .slot = s.slot,
+                                            .aligned = e.axisBox.aligned,
+                                            .boxLoX = c.x - h.x,
+                                            .boxHiX = c.x + h.x,
+                                            .boxLoZ = c.z - h.z,
+                                            .boxHiZ = c.z + h.z,
+                                            .facing = c.y - sweeps.dirY * h.y};
     for (int x = s.x0; x <= s.x1; ++x)
       for (int z = s.z0; z <= s.z1; ++z) sweeps.candidates[static_cast<std::size_t>(fill[index(x, z)]++)] = candidate;
   }
 }
 
+bool PhysicsWorld::IsPreparedColumnSweep(const ColumnSweeps& sweeps, const geom::Shape& shape,
+                                         const geom::AxisBox& axisBox, geom::D3 direction) {
+  return direction.x == 0 && direction.z == 0 && direction.y == sweeps.dirY && shape.kind == geom::CoreKind::Box &&
+         shape.a.y == sweeps.startY && axisBox.aligned && shape.half.x == sweeps.half.x &&
+         shape.half.y == sweeps.half.y && shape.half.z == sweeps.half.z;
+}
+
 // Inline: every grid cast and probe starts here.
-inline int PhysicsWorld::PreparedColumnCell(const ColumnSweeps& sweeps, const geom::Shape& shape,
-                                     const geom::AxisBox& axisBox, geom::D3 direction) const {
-  // Only the prepared sweep itself, in a world as it was prepared.
-  if (sweeps.revision != revision_ || direction.x != 0 || direction.z != 0 || direction.y != sweeps.dirY ||
-      shape.kind != geom::CoreKind::Box || shape.a.y != sweeps.startY || !axisBox.aligned ||
-      shape.half.x != sweeps.half.x || shape.half.y != sweeps.half.y || shape.half.z != sweeps.half.z)
-    return -1;
+inline int PhysicsWorld::PreparedColumnCellAt(const ColumnSweeps& sweeps, double x, double z) const {
+  // Only in a world as it was prepared.
+  if (sweeps.revision != revision_) return -1;
   // From a point inside the area: the comparisons also turn away NaN before any conversion, and
   // the truncation of a value from zero up is its floor.
-  const double vx = (shape.a.x - sweeps.loX) / sweeps.cell, vz = (shape.a.z - sweeps.loZ) / sweeps.cell;
+  const double vx = (x - sweeps.loX) / sweeps.cell, vz = (z - sweeps.loZ) / sweeps.cell;
   if (!(vx >= 0 && vx < sweeps.countX && vz >= 0 && vz < sweeps.countZ)) return -1;
   return static_cast<int>(vx) * sweeps.countZ + static_cast<int>(vz);
+}
+
+inline int PhysicsWorld::PreparedColumnCell(const ColumnSweeps& sweeps, const geom::Shape& shape,
+                                            const geom::AxisBox& axisBox, geom::D3 direction) const {
+  // Only the prepared sweep itself.
+  if (!IsPreparedColumnSweep(sweeps, shape, axisBox, direction)) return -1;
+  return PreparedColumnCellAt(sweeps, shape.a.x, shape.a.z);
+}
+
+int PhysicsWorld::CurrentColumnCell(const ColumnSweeps& sweeps, double x, double z) const {
+  if (!dirtySlots_.empty() || runtime_.HasChangedTransforms() || !columnProbes) return -1;
+  return PreparedColumnCellAt(sweeps, x, z);
 }
 
 template <class F>
@@ -421,7 +448,7 @@ void PhysicsWorld::ForEachColumnCandidate(const ColumnSweeps& sweeps, int cell, 
     // The box's own footprint against the collider's bounds, as the broad phase would test it.
     if (c.loX > x + hx || c.hiX < x - hx || c.loZ > z + hz || c.hiZ < z - hz) continue;
     const Entry& e = entries_[c.slot];
-    if (Accepts(e, mask, hitTriggers) && !visit(e)) return;
+    if (Accepts(e, mask, hitTriggers) && !visit(c, e)) return;
   }
 }
 
@@ -434,7 +461,7 @@ void PhysicsWorld::ColumnSweep(const ColumnSweeps& sweeps, const geom::Shape& sh
     return;
   }
   out.clear();
-  ForEachColumnCandidate(sweeps, cell, shape, mask, hitTriggers, [&](const Entry& e) {
+  ForEachColumnCandidate(sweeps, cell, shape, mask, hitTriggers, [&](const ColumnSweeps::Candidate&, const Entry& e) {
     // The hit is written in its place in the list (no copies of it), and taken off on a miss.
     SweepResult& result = out.emplace_back();
     result.collider = e.collider;
@@ -449,10 +476,34 @@ int PhysicsWorld::ColumnProbe(const ColumnSweeps& sweeps, const geom::Shape& sha
   out.clear();
   const int cell = columnProbes ? PreparedColumnCell(sweeps, shape, axisBox, direction) : -1;
   if (cell < 0) return -1;
-  // The same candidates as ColumnSweep, each sweep decided without its contact point.
+  return ColumnProbeAt(sweeps, cell, shape, axisBox, direction, mask, hitTriggers, out);
+}
+
+int PhysicsWorld::ColumnProbeAt(const ColumnSweeps& sweeps, int cell, const geom::Shape& shape,
+                                const geom::AxisBox& axisBox, geom::D3 direction, int mask, bool hitTriggers,
+                                std::vector<Collider*>& out) const {
+  out.clear();
+  // The same candidates as ColumnSweep, each sweep decided without its contact point: the tests
+  // of ClassifyAlignedSweep for this sweep (along y, from the prepared height), on the extents
+  // kept with each candidate rather than its entry's shape.
+  const geom::D3 half = axisBox.half;
+  const double sign = direction.y, maxDistance = sweeps.maxDistance < 0 ? 0 : sweeps.maxDistance;
+  const double loX = shape.a.x - half.x, hiX = shape.a.x + half.x, loZ = shape.a.z - half.z, hiZ = shape.a.z + half.z;
+  const double front = shape.a.y + sign * half.y;
+  auto classify = [&](const ColumnSweeps::Candidate& c) {
+    if (!axisBox.aligned || !c.aligned) return geom::AlignedSweep::Unknown;
+    if (const auto x = geom::aligned::Across(loX, hiX, c.boxLoX, c.boxHiX); x != geom::AlignedSweep::Hit) return x;
+    if (const auto z = geom::aligned::Across(loZ, hiZ, c.boxLoZ, c.boxHiZ); z != geom::AlignedSweep::Hit) return z;
+    if (const auto y = geom::aligned::Along((c.facing - front) * sign, maxDistance); y != geom::AlignedSweep::Hit)
+      return y;
+    return geom::aligned::EndClearlyInside(loX, hiX, c.boxLoX, c.boxHiX) &&
+                   geom::aligned::EndClearlyInside(loZ, hiZ, c.boxLoZ, c.boxHiZ)
+               ? geom::AlignedSweep::Hit
+               : geom::AlignedSweep::Unknown;
+  };
   bool decided = true;
-  ForEachColumnCandidate(sweeps, cell, shape, mask, hitTriggers, [&](const Entry& e) {
-    switch (geom::ClassifyAlignedSweep(shape, axisBox, direction, sweeps.maxDistance, e.shape, e.axisBox)) {
+  ForEachColumnCandidate(sweeps, cell, shape, mask, hitTriggers, [&](const ColumnSweeps::Candidate& c, const Entry& e) {
+    switch (classify(c)) {
       case geom::AlignedSweep::Unknown: decided = false; return false;
       case geom::AlignedSweep::Hit: out.push_back(e.collider); break;
       case geom::AlignedSweep::Miss: break;

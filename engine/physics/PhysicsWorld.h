@@ -98,10 +98,14 @@ class PhysicsWorld {
     double maxDistance = 0;
     double loX = 0, loZ = 0, cell = 1;
     int countX = 0, countZ = 0;
-    // A listed collider with its bounds across the sweep, so the list is read without its entry.
+    // A listed collider with its bounds across the sweep, so the list is read without its entry,
+    // and the extents of its box along the world axes for the probe's tests (valid where
+    // `aligned`): across the sweep, and the height of the face the sweep meets first.
     struct Candidate {
       double loX, hiX, loZ, hiZ;
       int slot;
+      bool aligned;
+      double boxLoX, boxHiX, boxLoZ, boxHiZ, facing;
     };
     std::vector<int> offsets;  // per cell (x-major), its run in `candidates`; one more at the end
     std::vector<Candidate> candidates;
@@ -116,6 +120,17 @@ class PhysicsWorld {
   // without a contact point; -1 (and none) where one is not, or the sweep is not the prepared one.
   int ColumnProbe(const ColumnSweeps& sweeps, const geom::Shape& shape, const geom::AxisBox& axisBox,
                   geom::D3 direction, int mask, bool hitTriggers, std::vector<Collider*>& out);
+  // Whether a sweep of `shape` along `direction` is the one the lists were prepared for (at any
+  // point of the area).
+  static bool IsPreparedColumnSweep(const ColumnSweeps& sweeps, const geom::Shape& shape, const geom::AxisBox& axisBox,
+                                    geom::D3 direction);
+  // The prepared square under (x, z), or -1 where a probe there would not read the lists as they
+  // are (a sync pending, the world changed, a point outside the area, probes off).
+  int CurrentColumnCell(const ColumnSweeps& sweeps, double x, double z) const;
+  // ColumnProbe of the prepared sweep in a square that CurrentColumnCell gave, with nothing
+  // changed since.
+  int ColumnProbeAt(const ColumnSweeps& sweeps, int cell, const geom::Shape& shape, const geom::AxisBox& axisBox,
+                    geom::D3 direction, int mask, bool hitTriggers, std::vector<Collider*>& out) const;
   // Changes whenever a collider's shape is placed, changed or removed.
   std::uint64_t Revision() const { return revision_; }
 
@@ -177,8 +192,10 @@ class PhysicsWorld {
   // not the prepared one.
   int PreparedColumnCell(const ColumnSweeps& sweeps, const geom::Shape& shape, const geom::AxisBox& axisBox,
                          geom::D3 direction) const;
-  // Calls visit(entry) for each accepted collider of a prepared cell whose bounds meet the shape's
-  // footprint, in the cell's order, until visit answers false.
+  // The same for a point, the sweep's settings taken as the prepared ones.
+  int PreparedColumnCellAt(const ColumnSweeps& sweeps, double x, double z) const;
+  // Calls visit(candidate, entry) for each accepted collider of a prepared cell whose bounds meet
+  // the shape's footprint, in the cell's order, until visit answers false.
   template <class F>
   void ForEachColumnCandidate(const ColumnSweeps& sweeps, int cell, const geom::Shape& shape, int mask,
                               bool hitTriggers, F&& visit) const;
