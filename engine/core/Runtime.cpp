@@ -74,12 +74,29 @@ void CollectPreorder(SceneObject& o, std::vector<SceneObject*>& out) {
   for (auto& c : o.childObjects()) CollectPreorder(*c, out);
 }
 
-std::vector<Component*> ComponentList(const SceneObject& o) {
-  std::vector<Component*> out;
-  out.reserve(o.components().size());
-  for (auto& c : o.components()) out.push_back(c.get());
-  return out;
-}
+// An object's components as they are when taken: callbacks may add or remove some meanwhile.
+// Most objects have a few, which need no allocation (a floor takes thousands of these).
+class ComponentList {
+ public:
+  explicit ComponentList(const SceneObject& o) : size_(o.components().size()) {
+    if (size_ > kInline) {
+      heap_.resize(size_);
+      data_ = heap_.data();
+    }
+    for (std::size_t i = 0; i < size_; ++i) data_[i] = o.components()[i].get();
+  }
+  ComponentList(const ComponentList&) = delete;
+  ComponentList& operator=(const ComponentList&) = delete;
+  Component* const* begin() const { return data_; }
+  Component* const* end() const { return data_ + size_; }
+
+ private:
+  static constexpr std::size_t kInline = 8;
+  std::size_t size_;
+  Component* inline_[kInline];
+  std::vector<Component*> heap_;
+  Component** data_ = inline_;
+};
 
 }  // namespace
 
@@ -587,7 +604,9 @@ void Runtime::ComponentEnabledChanged(Component& c) {
 
 std::unique_ptr<SceneObject> Runtime::CloneTree(const SceneObject& original, SceneObject* parent,
                                                 detail::SceneData* scene) {
-  auto copy = std::make_unique<SceneObject>(original.GetName());
+  // Room for every component and child at once: a tile copies about a thousand objects.
+  std::unique_ptr<SceneObject> copy(new SceneObject(original.GetName(), original.components_.size()));
+  copy->children_.reserve(original.children_.size());
   copy->tag_ = original.tag_;
   copy->layer_ = original.layer_;
   copy->activeSelf_ = original.activeSelf_;
@@ -704,7 +723,7 @@ void Runtime::DestroyObjectNow(SceneObject& object, bool detach) {
     }
   }
   for (SceneObject* o : tree) {
-    auto comps = ComponentList(*o);
+    const ComponentList comps(*o);
     for (Component* c : comps) DisableComponent(*c);
     for (Component* c : comps) {
       if (c->everStartedRoutine_) routines_.StopOwnedBy(c);

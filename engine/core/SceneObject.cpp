@@ -11,7 +11,10 @@ void SceneObject::operator delete(void* memory, std::size_t size) noexcept {
   GroupedStorage::SceneObjects().Release(memory, size);
 }
 
-SceneObject::SceneObject(std::string name) : Object(std::move(name)) {
+SceneObject::SceneObject(std::string name) : SceneObject(std::move(name), 1) {}
+
+SceneObject::SceneObject(std::string name, std::size_t componentRoom) : Object(std::move(name)) {
+  components_.reserve(componentRoom);
   auto t = std::make_unique<Transform>();
   t->object_ = this;
   transform_ = t.get();

@@ -130,6 +130,8 @@ class SceneObject final : public Object {
  private:
   friend class Runtime;
   friend class Transform;
+  // With room for `componentRoom` components, the transform among them (a copy knows its count).
+  SceneObject(std::string name, std::size_t componentRoom);
   static void SetCloner(Component& c, Component::Cloner cloner);
   void Attach(std::unique_ptr<Component> component);
 
