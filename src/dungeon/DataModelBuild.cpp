@@ -435,8 +435,9 @@ void DataModel::ReserveMinimapCellOwnership(const std::vector<TileInfo*>& tiles)
   for (const TileInfo* tile : tiles) {
     int c0, c1, r0, r1;
     if (!GetTileCellRect(tile, c0, c1, r0, r1)) continue;
-    for (int row = r0; row <= r1; ++row)
-      for (int column = c0; column <= c1; ++column) {
+    // Column by column, as the cells are stored; within one tile the order is free.
+    for (int column = c0; column <= c1; ++column)
+      for (int row = r0; row <= r1; ++row) {
         Cell* cell = CellAt(column, row);
         // The first tile in the list keeps a cell two tiles claim.
         if (cell && cell->tileNumber == -1 && tile->IsPositionInTile(cell->position)) cell->tileNumber = tile->tileNumber;
