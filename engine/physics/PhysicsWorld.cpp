@@ -351,7 +351,7 @@ void PhysicsWorld::PrepareColumnSweeps(ColumnSweeps& sweeps, double loX, double 
   sweeps.countZ = cell > 0 && hiZ > loZ ? static_cast<int>(std::ceil((hiZ - loZ) / cell)) : 0;
   const std::size_t cells = static_cast<std::size_t>(sweeps.countX) * static_cast<std::size_t>(sweeps.countZ);
   sweeps.offsets.assign(cells + 1, 0);
-  sweeps.candidates.clear();
+  sweeps.candidates.reset();
   sweeps.revision = revision_;
   if (cells == 0) return;
   // The height the box sweeps through; a collider outside it is never met.
@@ -386,7 +386,7 @@ void PhysicsWorld::PrepareColumnSweeps(ColumnSweeps& sweeps, double loX, double 
     for (int x = s.x0; x <= s.x1; ++x)
       for (int z = s.z0; z <= s.z1; ++z) ++sweeps.offsets[index(x, z) + 1];
   for (std::size_t i = 1; i <= cells; ++i) sweeps.offsets[i] += sweeps.offsets[i - 1];
-  sweeps.candidates.resize(static_cast<std::size_t>(sweeps.offsets[cells]));
+  sweeps.candidates = std::make_unique_for_overwrite<ColumnSweeps::Candidate[]>(static_cast<std::size_t>(sweeps.offsets[cells]));
   std::vector<int> fill(sweeps.offsets.begin(), sweeps.offsets.end() - 1);
   for (const Span& s : spans) {
     const Entry& e = entries_[s.slot];

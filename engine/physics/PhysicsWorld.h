@@ -13,6 +13,7 @@
 // it passes right through between two contact updates still reports its enter and exit.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <unordered_set>
 #include <utility>
@@ -108,7 +109,8 @@ class PhysicsWorld {
       double boxLoX, boxHiX, boxLoZ, boxHiZ, facing;
     };
     std::vector<int> offsets;  // per cell (x-major), its run in `candidates`; one more at the end
-    std::vector<Candidate> candidates;
+    // Every entry is written by the preparation: made without the zeroing a vector would do.
+    std::unique_ptr<Candidate[]> candidates;
     std::uint64_t revision = 0;
   };
   void PrepareColumnSweeps(ColumnSweeps& sweeps, double loX, double loZ, double hiX, double hiZ, double cell,
