@@ -386,7 +386,8 @@ void PhysicsWorld::PrepareColumnSweeps(ColumnSweeps& sweeps, double loX, double 
     for (int x = s.x0; x <= s.x1; ++x)
       for (int z = s.z0; z <= s.z1; ++z) ++sweeps.offsets[index(x, z) + 1];
   for (std::size_t i = 1; i <= cells; ++i) sweeps.offsets[i] += sweeps.offsets[i - 1];
-  sweeps.candidates = std::make_unique_for_overwrite<ColumnSweeps::Candidate[]>(static_cast<std::size_t>(sweeps.offsets[cells]));
+  sweeps.candidates =
+      std::make_unique_for_overwrite<ColumnSweeps::Candidate[]>(static_cast<std::size_t>(sweeps.offsets[cells]));
   std::vector<int> fill(sweeps.offsets.begin(), sweeps.offsets.end() - 1);
   for (const Span& s : spans) {
     const Entry& e = entries_[s.slot];
