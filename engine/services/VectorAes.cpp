@@ -79,7 +79,9 @@ VECTOR_AES inline void DecryptGroup(const __m256i (&keys)[15], __m128i& prev, co
   for (int j = 0; j < W; ++j) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32 * j), x[j]);
 }
 
-VECTOR_AES void DecryptVector(const std::uint8_t* roundKeys, const std::uint8_t* chain, const std::uint8_t* in,
+}  // namespace
+
+VECTOR_AES void DecryptBlocks(const std::uint8_t* roundKeys, const std::uint8_t* chain, const std::uint8_t* in,
                               std::size_t size, std::uint8_t* out) {
   __m256i keys[15];
   for (int r = 0; r < 15; ++r)
@@ -100,7 +102,7 @@ VECTOR_AES void DecryptVector(const std::uint8_t* roundKeys, const std::uint8_t*
   OPENSSL_cleanse(keys, sizeof keys);
 }
 
-KEY_SCHEDULE void MakeKeys(const std::uint8_t* key, std::uint8_t* roundKeys) {
+KEY_SCHEDULE void MakeDecipherKeys(const std::uint8_t* key, std::uint8_t* roundKeys) {
   __m128i rounds[15];
   ExpandKey(key, rounds);
   // The equivalent inverse cipher: the rounds in reverse, the inner ones through InvMixColumns.
@@ -111,19 +113,10 @@ KEY_SCHEDULE void MakeKeys(const std::uint8_t* key, std::uint8_t* roundKeys) {
   OPENSSL_cleanse(rounds, sizeof rounds);
 }
 
-}  // namespace
-
 bool Offered() {
   static const bool offered =
       __builtin_cpu_supports("avx2") && __builtin_cpu_supports("aes") && __builtin_cpu_supports("vaes");
   return offered;
-}
-
-void MakeDecipherKeys(const std::uint8_t* key, std::uint8_t* roundKeys) { MakeKeys(key, roundKeys); }
-
-void DecryptBlocks(const std::uint8_t* roundKeys, const std::uint8_t* chain, const std::uint8_t* in, std::size_t size,
-                   std::uint8_t* out) {
-  DecryptVector(roundKeys, chain, in, size, out);
 }
 
 #else
