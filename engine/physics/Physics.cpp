@@ -317,6 +317,11 @@ int BoxColumnCasts::Probe(float x, float z, std::vector<Collider*>& colliders) {
   return world_->ColumnProbe(sweeps_, box_, axisBox_, unitDirection_, mask_, HitTriggers(*world_, q_), colliders);
 }
 
+bool BoxColumnCasts::ProbeAll(std::span<const float> xs, std::span<const float> zs) {
+  return moves_ && prepared_ &&
+         world_->ColumnProbeAll(sweeps_, box_, axisBox_, unitDirection_, mask_, HitTriggers(*world_, q_), xs, zs, grid_);
+}
+
 bool Physics::CapsuleCast(Vec3 point1, Vec3 point2, float radius, Vec3 direction, RaycastHit& hit,
                           float maxDistance, int layerMask, QTI q) {
   return First(CapsuleShape(point1, point2, radius), direction, maxDistance, layerMask, q, hit, false);

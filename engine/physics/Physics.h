@@ -11,6 +11,7 @@
 // - A shape that starts touching a collider hits it at distance 0 when it moves into it; a
 //   shape that slides along a surface or grazes it does not hit it.
 // - Overlaps are closed: touching counts.
+#include <span>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -157,9 +158,21 @@ class BoxColumnCasts {
   // that without a contact point (boxes along the world axes, met clearly through a face or
   // clearly missed); -1 and none where they do not: Cast then tells.
   int Probe(float x, float z, std::vector<Collider*>& colliders);
+  // Probe at every point of a grid at once, column i at x = xs[i] and row j at z = zs[j], each
+  // point inside the listed square (i, j) of the area. False, with nothing answered, where the
+  // lists no longer answer (colliders changed) or a point lies outside its square: Probe then
+  // answers point by point.
+  bool ProbeAll(std::span<const float> xs, std::span<const float> zs);
+  // After ProbeAll: the point (i, j)'s answer (index i * zs.size() + j), as Probe gives it.
+  int ProbedCount(std::size_t point) const { return grid_.counts[point]; }
+  std::span<Collider* const> Probed(std::size_t point) const {
+    const int count = grid_.counts[point];
+    return {grid_.colliders.get() + sweeps_.offsets[point], count < 0 ? 0u : static_cast<std::size_t>(count)};
+  }
 
  private:
   PhysicsWorld::ColumnSweeps sweeps_;
+  PhysicsWorld::ColumnProbeGrid grid_;
   // The current runtime's world when made, and the direction and distance as a cast prepares them:
   // a grid of casts runs within one runtime, with the same settings throughout.
   PhysicsWorld* world_ = nullptr;

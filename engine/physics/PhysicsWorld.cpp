@@ -352,6 +352,7 @@ void PhysicsWorld::PrepareColumnSweeps(ColumnSweeps& sweeps, double loX, double 
   const std::size_t cells = static_cast<std::size_t>(sweeps.countX) * static_cast<std::size_t>(sweeps.countZ);
   sweeps.offsets.assign(cells + 1, 0);
   sweeps.candidates.reset();
+  sweeps.spans.clear();
   sweeps.revision = revision_;
   if (cells == 0) return;
   // The height the box sweeps through; a collider outside it is never met.
@@ -360,10 +361,9 @@ void PhysicsWorld::PrepareColumnSweeps(ColumnSweeps& sweeps, double loX, double 
   // Every box with a shape, in creation order, with the cells it may be met from: its bounds
   // grown by the box (and a little more, so that a point on a cell's edge finds it too).
   const double grow = 1e-3;
-  struct Span {
-    int slot, x0, x1, z0, z1;
-  };
-  std::vector<Span> spans;
+  using Span = ColumnSweeps::Span;
+  std::vector<Span>& spans = sweeps.spans;
+  spans.clear();
   for (int slot = 0; slot < static_cast<int>(entries_.size()); ++slot) {
     const Entry& e = entries_[slot];
     if (!e.collider || !e.hasShape || e.bounds.hi.y < y0 || e.bounds.lo.y > y1) continue;
@@ -516,6 +516,87 @@ int PhysicsWorld::ColumnProbeAt(const ColumnSweeps& sweeps, int cell, const geom
     return -1;
   }
   return static_cast<int>(out.size());
+}
+
+bool PhysicsWorld::ColumnProbeAll(const ColumnSweeps& sweeps, const geom::Shape& shape, const geom::AxisBox& axisBox,
+                                  geom::D3 direction, int mask, bool hitTriggers, std::span<const float> xs,
+                                  std::span<const float> zs, ColumnProbeGrid& out) const {
+  if (!dirtySlots_.empty() || runtime_.HasChangedTransforms() || !columnProbes || sweeps.revision != revision_ ||
+      !IsPreparedColumnSweep(sweeps, shape, axisBox, direction) ||
+      xs.size() != static_cast<std::size_t>(sweeps.countX) || zs.size() != static_cast<std::size_t>(sweeps.countZ))
+    return false;
+  // Each point must read the cell PreparedColumnCellAt would give it.
+  auto inCells = [&](std::span<const float> points, double origin, int count) {
+    for (int i = 0; i < count; ++i) {
+      const double v = (static_cast<double>(points[static_cast<std::size_t>(i)]) - origin) / sweeps.cell;
+      if (!(v >= 0 && v < count) || static_cast<int>(v) != i) return false;
+    }
+    return true;
+  };
+  if (!inCells(xs, sweeps.loX, sweeps.countX) || !inCells(zs, sweeps.loZ, sweeps.countZ)) return false;
+  const std::size_t cells = static_cast<std::size_t>(sweeps.countX) * static_cast<std::size_t>(sweeps.countZ);
+  out.counts.assign(cells, 0);
+  out.colliders = std::make_unique_for_overwrite<Collider*[]>(static_cast<std::size_t>(sweeps.offsets[cells]));
+  // ColumnProbeAt's tests split by axis: across x and across z each depend on one coordinate of
+  // the point, the one along the sweep on neither. Per listed collider, each column and each row
+  // is tested once; a point then combines the two verdicts in ColumnProbeAt's order.
+  enum : std::uint8_t { kApart, kMiss, kUnknown, kHitNearEdge, kHitInside };
+  const geom::D3 half = axisBox.half;
+  const double sign = direction.y, maxDistance = sweeps.maxDistance < 0 ? 0 : sweeps.maxDistance;
+  const double front = shape.a.y + sign * half.y;
+  auto axisVerdict = [](double p, double broadHalf, double half, double lo, double hi, double boxLo, double boxHi,
+                        bool aligned) {
+    // The broad phase's test first: a collider it turns away is never visited.
+    if (lo > p + broadHalf || hi < p - broadHalf) return kApart;
+    if (!aligned) return kUnknown;
+    switch (geom::aligned::Across(p - half, p + half, boxLo, boxHi)) {
+      case geom::AlignedSweep::Miss: return kMiss;
+      case geom::AlignedSweep::Unknown: return kUnknown;
+      case geom::AlignedSweep::Hit: break;
+    }
+    return geom::aligned::EndClearlyInside(p - half, p + half, boxLo, boxHi) ? kHitInside : kHitNearEdge;
+  };
+  std::vector<std::uint8_t> verdictX(static_cast<std::size_t>(sweeps.countX)),
+      verdictZ(static_cast<std::size_t>(sweeps.countZ));
+  for (const ColumnSweeps::Span& s : sweeps.spans) {
+    const Entry& e = entries_[s.slot];
+    if (!Accepts(e, mask, hitTriggers)) continue;
+    const geom::Aabb& b = e.bounds;
+    const geom::D3 c = e.shape.a, h = e.axisBox.half;
+    const bool aligned = axisBox.aligned && e.axisBox.aligned;
+    for (int x = s.x0; x <= s.x1; ++x)
+      verdictX[static_cast<std::size_t>(x)] = axisVerdict(xs[static_cast<std::size_t>(x)], shape.half.x, half.x, b.lo.x,
+                                                          b.hi.x, c.x - h.x, c.x + h.x, aligned);
+    for (int z = s.z0; z <= s.z1; ++z)
+      verdictZ[static_cast<std::size_t>(z)] = axisVerdict(zs[static_cast<std::size_t>(z)], shape.half.z, half.z, b.lo.z,
+                                                          b.hi.z, c.z - h.z, c.z + h.z, aligned);
+    const geom::AlignedSweep along = geom::aligned::Along((c.y - sweeps.dirY * h.y - front) * sign, maxDistance);
+    for (int x = s.x0; x <= s.x1; ++x) {
+      const std::uint8_t vx = verdictX[static_cast<std::size_t>(x)];
+      if (vx == kApart) continue;
+      const std::size_t row0 = static_cast<std::size_t>(x) * static_cast<std::size_t>(sweeps.countZ);
+      for (int z = s.z0; z <= s.z1; ++z) {
+        const std::uint8_t vz = verdictZ[static_cast<std::size_t>(z)];
+        int& count = out.counts[row0 + static_cast<std::size_t>(z)];
+        if (vz == kApart || count < 0) continue;
+        geom::AlignedSweep verdict;
+        if (vx != kHitInside && vx != kHitNearEdge)
+          verdict = vx == kMiss ? geom::AlignedSweep::Miss : geom::AlignedSweep::Unknown;
+        else if (vz != kHitInside && vz != kHitNearEdge)
+          verdict = vz == kMiss ? geom::AlignedSweep::Miss : geom::AlignedSweep::Unknown;
+        else if (along != geom::AlignedSweep::Hit)
+          verdict = along;
+        else
+          verdict = vx == kHitInside && vz == kHitInside ? geom::AlignedSweep::Hit : geom::AlignedSweep::Unknown;
+        if (verdict == geom::AlignedSweep::Unknown)
+          count = -1;
+        else if (verdict == geom::AlignedSweep::Hit)
+          out.colliders[static_cast<std::size_t>(sweeps.offsets[row0 + static_cast<std::size_t>(z)] + count++)] =
+              e.collider;
+      }
+    }
+  }
+  return true;
 }
 
 bool PhysicsWorld::SweepFirst(const geom::Shape& shape, geom::D3 direction, double maxDistance, int mask,

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -111,7 +112,19 @@ class PhysicsWorld {
     std::vector<int> offsets;  // per cell (x-major), its run in `candidates`; one more at the end
     // Every entry is written by the preparation: made without the zeroing a vector would do.
     std::unique_ptr<Candidate[]> candidates;
+    // Each listed collider once, in the lists' order, with the cells it is listed in.
+    struct Span {
+      int slot, x0, x1, z0, z1;
+    };
+    std::vector<Span> spans;
     std::uint64_t revision = 0;
+  };
+  // ColumnProbe's answers at every point of a grid, one point in each prepared cell (x-major):
+  // per point its count (-1 undecided) and its run of colliders, which starts where the cell's
+  // list does in `ColumnSweeps::offsets`.
+  struct ColumnProbeGrid {
+    std::vector<int> counts;
+    std::unique_ptr<Collider*[]> colliders;
   };
   void PrepareColumnSweeps(ColumnSweeps& sweeps, double loX, double loZ, double hiX, double hiZ, double cell,
                            geom::D3 half, double startY, double dirY, double maxDistance);
@@ -133,6 +146,13 @@ class PhysicsWorld {
   // changed since.
   int ColumnProbeAt(const ColumnSweeps& sweeps, int cell, const geom::Shape& shape, const geom::AxisBox& axisBox,
                     geom::D3 direction, int mask, bool hitTriggers, std::vector<Collider*>& out) const;
+  // ColumnProbe of the prepared sweep at every point (xs[i], zs[j]), each inside the cell (i, j),
+  // in one pass over the listed colliders rather than one over each point's list. False, with
+  // nothing answered, where a probe would not read the lists (see CurrentColumnCell) or a point
+  // lies outside its cell.
+  bool ColumnProbeAll(const ColumnSweeps& sweeps, const geom::Shape& shape, const geom::AxisBox& axisBox,
+                      geom::D3 direction, int mask, bool hitTriggers, std::span<const float> xs,
+                      std::span<const float> zs, ColumnProbeGrid& out) const;
   // Changes whenever a collider's shape is placed, changed or removed.
   std::uint64_t Revision() const { return revision_; }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -290,11 +291,14 @@ class DataModel : public Singleton<DataModel> {
   void ResetMinimapModel();
   // One slot's cell from the casts down onto it (through `casts` when given).
   void ScanSlot(int column, int row, int mask, engine::BoxColumnCasts* casts);
+  // Every slot's, from the probes of the whole grid taken at once; false (nothing done) where
+  // they cannot be.
+  bool ScanSlotsFromProbes(int mask, engine::BoxColumnCasts& casts);
   // Its casts, with their contact points, where the colliders alone do not tell.
   void CastSlot(int column, int row, engine::Vec3 centre, int mask, engine::BoxColumnCasts* casts);
   // ScanSlot's outcome from the colliders a cast would hit, where their tags decide it without
   // the hit points; false (nothing changed) where a comparison of heights is needed.
-  bool ScanSlotFromColliders(int column, int row, engine::Vec3 centre);
+  bool ScanSlotFromColliders(int column, int row, engine::Vec3 centre, std::span<engine::Collider* const> colliders);
   std::vector<engine::Collider*> createMapProbeBuffer;
   // What a collider's tag makes of a slot (a disallowed tag wins over an ignored one).
   enum class SlotTag : std::uint8_t { Kept, Disallowed, Ignored };

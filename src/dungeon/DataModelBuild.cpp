@@ -105,8 +105,9 @@ void DataModel::CreateMap() {
                   CellSize, HighestPoint, engine::Vec3{half, half, half}, engine::Vec3::down(),
                   std::abs(HighestPoint) + std::abs(LowestPoint), mask);
   }
-  for (int column = 0; column < columns; ++column)
-    for (int row = 0; row < rows; ++row) ScanSlot(column, row, mask, casts ? &*casts : nullptr);
+  if (!casts || !ScanSlotsFromProbes(mask, *casts))
+    for (int column = 0; column < columns; ++column)
+      for (int row = 0; row < rows; ++row) ScanSlot(column, row, mask, casts ? &*casts : nullptr);
   std::vector<Cell*> floodQueue;
   // The level objects' set-up looks up cells by position while every cell still sits at its
   // slot's centre.
@@ -130,10 +131,32 @@ void DataModel::ScanSlot(int column, int row, int mask, engine::BoxColumnCasts* 
   // cell, without the casts' contact points (the larger part of the grid build's time).
   if (casts) {
     const int known = casts->Probe(centre.x, centre.z, createMapProbeBuffer);
-    if (known >= 0 && known < static_cast<int>(createMapCastBuffer.size()) && ScanSlotFromColliders(column, row, centre))
+    if (known >= 0 && known < static_cast<int>(createMapCastBuffer.size()) &&
+        ScanSlotFromColliders(column, row, centre, createMapProbeBuffer))
       return;
   }
   CastSlot(column, row, centre, mask, casts);
+}
+
+bool DataModel::ScanSlotsFromProbes(int mask, engine::BoxColumnCasts& casts) {
+  // The slots' centres by column and by row, as SlotCentre gives them.
+  std::vector<float> xs(static_cast<std::size_t>(columns)), zs(static_cast<std::size_t>(rows));
+  for (int column = 0; column < columns; ++column) xs[static_cast<std::size_t>(column)] = SlotCentre(column, 0).x;
+  for (int row = 0; row < rows; ++row) zs[static_cast<std::size_t>(row)] = SlotCentre(0, row).z;
+  if (!casts.ProbeAll(xs, zs)) return false;
+  // ScanSlot's steps for each slot in its order, the probe's answer read rather than made.
+  std::size_t point = 0;
+  for (int column = 0; column < columns; ++column)
+    for (int row = 0; row < rows; ++row, ++point) {
+      const int known = casts.ProbedCount(point);
+      if (known == 0) continue;  // nothing under the slot, and no cell
+      const engine::Vec3 centre{xs[static_cast<std::size_t>(column)], 0.0f, zs[static_cast<std::size_t>(row)]};
+      if (known > 0 && known < static_cast<int>(createMapCastBuffer.size()) &&
+          ScanSlotFromColliders(column, row, centre, casts.Probed(point)))
+        continue;
+      CastSlot(column, row, centre, mask, &casts);
+    }
+  return true;
 }
 
 void DataModel::CastSlot(int column, int row, engine::Vec3 centre, int mask, engine::BoxColumnCasts* casts) {
@@ -176,7 +199,8 @@ void DataModel::CastSlot(int column, int row, engine::Vec3 centre, int mask, eng
   }
 }
 
-bool DataModel::ScanSlotFromColliders(int column, int row, engine::Vec3 centre) {
+bool DataModel::ScanSlotFromColliders(int column, int row, engine::Vec3 centre,
+                                      std::span<engine::Collider* const> colliders) {
   // The loop of ScanSlot over the same hits in the same order. Until a hit is accepted no height
   // is compared (every hit lies above minus infinity); after it, a hit that is not disallowed
   // changes nothing, and a disallowed one counts only if it lies higher: the casts tell that. A
@@ -184,7 +208,7 @@ bool DataModel::ScanSlotFromColliders(int column, int row, engine::Vec3 centre) 
   auto& slot = data[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
   auto run = [&](bool apply) {
     bool exists = slot != nullptr, accepted = false;
-    for (const engine::Collider* collider : createMapProbeBuffer) {
+    for (const engine::Collider* collider : colliders) {
       const SlotTag tag = RememberedSlotTag(*collider);
       const bool disallowed = tag == SlotTag::Disallowed;
       if (accepted) {
@@ -206,9 +230,9 @@ bool DataModel::ScanSlotFromColliders(int column, int row, engine::Vec3 centre) 
     return true;
   };
   // A slot outside every box (between tiles, say): nothing to make.
-  if (createMapProbeBuffer.empty()) return true;
+  if (colliders.empty()) return true;
   // One hit never needs a height.
-  if (createMapProbeBuffer.size() > 1 && !run(false)) return false;
+  if (colliders.size() > 1 && !run(false)) return false;
   run(true);
   return true;
 }

@@ -234,6 +234,15 @@ TEST(BroadPhase, EveryModeGivesTheSameHitsInTheSameOrder) {
   CompareModes(w, 2);
 }
 
+// The grid's casts: the level's own (a thin box from high above), a wide one down, and one up.
+struct ColumnSetting {
+  Vec3 half, direction;
+  float y, distance;
+};
+const ColumnSetting kColumnSettings[] = {{{0.0625f, 0.0625f, 0.0625f}, Vec3::down(), 30, 30.1f},
+                                         {{0.5f, 0.25f, 0.5f}, Vec3::down(), 8, 20},
+                                         {{0.25f, 0.25f, 0.25f}, Vec3::up(), -3, 12}};
+
 // The grid's batched casts answer as the single casts do, to the last bit and in the same order:
 // from points inside the prepared area, on its cells' edges and outside it, with a buffer too
 // small for some answers, and after colliders moved, turned and died. Where their probe answers
@@ -241,17 +250,10 @@ TEST(BroadPhase, EveryModeGivesTheSameHitsInTheSameOrder) {
 TEST(BroadPhase, ColumnCastsAnswerAsSingleCasts) {
   World w;
   BuildBlocks(w);
-  struct Setting {
-    Vec3 half, direction;
-    float y, distance;
-  };
-  const Setting settings[] = {{{0.0625f, 0.0625f, 0.0625f}, Vec3::down(), 30, 30.1f},
-                              {{0.5f, 0.25f, 0.5f}, Vec3::down(), 8, 20},
-                              {{0.25f, 0.25f, 0.25f}, Vec3::up(), -3, 12}};
   std::vector<engine::RaycastHit> single(4), batched(4);
   std::vector<engine::Collider*> probed;
   int probes = 0;
-  auto compare = [&](engine::BoxColumnCasts& casts, const Setting& s, int round) {
+  auto compare = [&](engine::BoxColumnCasts& casts, const ColumnSetting& s, int round) {
     int answered = 0;
     for (float x = -27; x <= 27; x += 0.5f)
       for (float z = -27; z <= 27; z += 1.5f) {
@@ -275,17 +277,57 @@ TEST(BroadPhase, ColumnCastsAnswerAsSingleCasts) {
       }
     return answered;
   };
-  for (const Setting& s : settings) {
+  for (const ColumnSetting& s : kColumnSettings) {
     engine::BoxColumnCasts casts({-25, -25}, {25, 25}, 2, s.y, s.half, s.direction, s.distance);
     EXPECT_GT(compare(casts, s, 0), 1000);
   }
-  engine::BoxColumnCasts casts({-25, -25}, {25, 25}, 2, 30, settings[0].half, Vec3::down(), 30.1f);
+  engine::BoxColumnCasts casts({-25, -25}, {25, 25}, 2, 30, kColumnSettings[0].half, Vec3::down(), 30.1f);
   for (std::size_t i = 0; i < w.objects.size(); i += 9) w.objects[i]->transform().SetPosition(w.P(20));
   for (std::size_t i = 4; i < w.objects.size(); i += 17) w.objects[i]->transform().SetRotation(Quat::Euler(0, 90, 0));
   for (std::size_t i = 5; i < w.objects.size(); i += 13) w.rt.DestroyImmediate(w.objects[i]);
-  compare(casts, settings[0], 1);
+  compare(casts, kColumnSettings[0], 1);
   // Most points of the half-block raster lie clearly inside a block's top.
   EXPECT_GT(probes, 2000);
+}
+
+// A grid's probes taken at once answer as each point's probe does, the same colliders in the same
+// order: at the squares' centres and off them, near the blocks' edges, for each setting. Once
+// colliders change, or where a point lies outside its square, they answer nothing, and the
+// probes point by point still do.
+TEST(BroadPhase, ColumnProbesOfAWholeGridAnswerAsEachPointsProbe) {
+  World w;
+  BuildBlocks(w);
+  std::vector<Collider*> probed;
+  auto compare = [&](engine::BoxColumnCasts& casts, float offset, const std::string& what) {
+    std::vector<float> xs, zs;
+    for (int i = 0; i < 25; ++i) xs.push_back(-25 + 2.0f * static_cast<float>(i) + 1 + offset);
+    for (int j = 0; j < 25; ++j) zs.push_back(-25 + 2.0f * static_cast<float>(j) + 1 - offset);
+    if (!casts.ProbeAll(xs, zs)) return -1;
+    int decided = 0;
+    for (std::size_t i = 0; i < xs.size(); ++i)
+      for (std::size_t j = 0; j < zs.size(); ++j) {
+        const std::size_t point = i * zs.size() + j;
+        const int p = casts.Probe(xs[i], zs[j], probed);
+        EXPECT_EQ(casts.ProbedCount(point), p) << what << " at " << xs[i] << ", " << zs[j];
+        const auto all = casts.Probed(point);
+        EXPECT_EQ(Names({all.begin(), all.end()}), Names(probed)) << what << " at " << xs[i] << ", " << zs[j];
+        decided += p > 0 ? 1 : 0;
+      }
+    return decided;
+  };
+  for (const ColumnSetting& s : kColumnSettings)
+    for (float offset : {0.0f, 0.4f, -0.93f}) {
+      engine::BoxColumnCasts casts({-25, -25}, {25, 25}, 2, s.y, s.half, s.direction, s.distance);
+      EXPECT_GT(compare(casts, offset, "offset " + std::to_string(offset)), 100);
+    }
+  engine::BoxColumnCasts casts({-25, -25}, {25, 25}, 2, 30, kColumnSettings[0].half, Vec3::down(), 30.1f);
+  // A point in the next square over.
+  EXPECT_EQ(compare(casts, 1.5f, "outside its square"), -1);
+  for (std::size_t i = 0; i < w.objects.size(); i += 9) w.objects[i]->transform().SetPosition(w.P(20));
+  EXPECT_EQ(compare(casts, 0, "after moves"), -1);
+  Physics::World().SyncTransforms();
+  EXPECT_EQ(compare(casts, 0, "after moves, synced"), -1);
+  EXPECT_EQ(casts.Probe(1, 1, probed), -1);
 }
 
 }  // namespace
