@@ -352,6 +352,7 @@ void PhysicsWorld::PrepareColumnSweeps(ColumnSweeps& sweeps, double loX, double 
   const std::size_t cells = static_cast<std::size_t>(sweeps.countX) * static_cast<std::size_t>(sweeps.countZ);
   sweeps.offsets.assign(cells + 1, 0);
   sweeps.candidates.reset();
+  sweeps.listed = false;
   sweeps.spans.clear();
   sweeps.revision = revision_;
   if (cells == 0) return;
@@ -386,10 +387,17 @@ void PhysicsWorld::PrepareColumnSweeps(ColumnSweeps& sweeps, double loX, double 
     for (int x = s.x0; x <= s.x1; ++x)
       for (int z = s.z0; z <= s.z1; ++z) ++sweeps.offsets[index(x, z) + 1];
   for (std::size_t i = 1; i <= cells; ++i) sweeps.offsets[i] += sweeps.offsets[i - 1];
+  // The candidates themselves are listed when a sweep or a single probe first reads them: a
+  // grid probed at once never does.
+}
+
+void PhysicsWorld::ListColumnCandidates(const ColumnSweeps& sweeps) const {
+  sweeps.listed = true;
+  const std::size_t cells = sweeps.offsets.size() - 1;
   sweeps.candidates =
       std::make_unique_for_overwrite<ColumnSweeps::Candidate[]>(static_cast<std::size_t>(sweeps.offsets[cells]));
   std::vector<int> fill(sweeps.offsets.begin(), sweeps.offsets.end() - 1);
-  for (const Span& s : spans) {
+  for (const ColumnSweeps::Span& s : sweeps.spans) {
     const Entry& e = entries_[s.slot];
     const geom::Aabb& b = e.bounds;
     const geom::D3 c = e.shape.a, h = e.axisBox.half;
@@ -405,7 +413,10 @@ void PhysicsWorld::PrepareColumnSweeps(ColumnSweeps& sweeps, double loX, double 
                                             .boxHiZ = c.z + h.z,
                                             .facing = c.y - sweeps.dirY * h.y};
     for (int x = s.x0; x <= s.x1; ++x)
-      for (int z = s.z0; z <= s.z1; ++z) sweeps.candidates[static_cast<std::size_t>(fill[index(x, z)]++)] = candidate;
+      for (int z = s.z0; z <= s.z1; ++z)
+        sweeps.candidates[static_cast<std::size_t>(
+            fill[static_cast<std::size_t>(x) * static_cast<std::size_t>(sweeps.countZ) + static_cast<std::size_t>(z)]++)] =
+            candidate;
   }
 }
 
@@ -442,6 +453,8 @@ int PhysicsWorld::CurrentColumnCell(const ColumnSweeps& sweeps, double x, double
 template <class F>
 void PhysicsWorld::ForEachColumnCandidate(const ColumnSweeps& sweeps, int cell, const geom::Shape& shape, int mask,
                                           bool hitTriggers, F&& visit) const {
+  // Only a cell of the world as prepared comes here: the lists made now are the ones it had.
+  if (!sweeps.listed) ListColumnCandidates(sweeps);
   const double x = shape.a.x, z = shape.a.z, hx = shape.half.x, hz = shape.half.z;
   for (int i = sweeps.offsets[static_cast<std::size_t>(cell)], end = sweeps.offsets[static_cast<std::size_t>(cell) + 1];
        i < end; ++i) {

@@ -110,8 +110,9 @@ class PhysicsWorld {
       double boxLoX, boxHiX, boxLoZ, boxHiZ, facing;
     };
     std::vector<int> offsets;  // per cell (x-major), its run in `candidates`; one more at the end
-    // Every entry is written by the preparation: made without the zeroing a vector would do.
-    std::unique_ptr<Candidate[]> candidates;
+    // Listed on first use, every entry written then: made without the zeroing a vector would do.
+    mutable std::unique_ptr<Candidate[]> candidates;
+    mutable bool listed = false;
     // Each listed collider once, in the lists' order, with the cells it is listed in.
     struct Span {
       int slot, x0, x1, z0, z1;
@@ -216,6 +217,8 @@ class PhysicsWorld {
                          geom::D3 direction) const;
   // The same for a point, the sweep's settings taken as the prepared ones.
   int PreparedColumnCellAt(const ColumnSweeps& sweeps, double x, double z) const;
+  // Fills the prepared cells' lists, from the world as it was prepared.
+  void ListColumnCandidates(const ColumnSweeps& sweeps) const;
   // Calls visit(candidate, entry) for each accepted collider of a prepared cell whose bounds meet
   // the shape's footprint, in the cell's order, until visit answers false.
   template <class F>
