@@ -95,11 +95,13 @@ struct TextbookAStar {
   }
   bool Open(int x, int y) const { return x >= 0 && x < columns && y >= 0 && y < rows && open[Slot(x, y)]; }
   // The path's length (the start not counted), 0 when the goal cannot be reached.
-  std::size_t Run() {
+  // The search and its push start on a cache line each, so the baseline's time does not move with
+  // where unrelated edits happen to place its loops (it did, by about a seventh).
+  [[gnu::aligned(64)]] std::size_t Run() {
     ++stamp;
     heap.clear();
     path.clear();
-    auto push = [&](int slot, int cost, int from) {
+    auto push = [&](int slot, int cost, int from) __attribute__((aligned(64))) {
       const std::size_t s = static_cast<std::size_t>(slot);
       if (seen[s] == stamp && cost >= g[s]) return;
       seen[s] = stamp;
