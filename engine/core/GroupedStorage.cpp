@@ -1,5 +1,6 @@
 #include "engine/core/GroupedStorage.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <new>
@@ -15,9 +16,14 @@ constexpr std::size_t kSizes = GroupedStorage::kLargest / GroupedStorage::kStep;
 // locked lists.
 constexpr int kThreadServed = 8;
 
+// A released slot names the few slots given back before it (as many as fit, up to four), so that
+// taking one can fetch the slot that many takes ahead: released slots lie wherever their objects
+// did, often long out of the cache, and a take waits for its slot's link otherwise.
+constexpr std::size_t kMostLinks = 4;
 struct FreeSlot {
-  FreeSlot* next;
+  FreeSlot* links[kMostLinks];  // links[0] the next one down; only the first LinksOf(size) are kept
 };
+std::size_t LinksOf(std::size_t slotBytes) { return std::min(kMostLinks, slotBytes / sizeof(FreeSlot*)); }
 
 // Per size: the slots given back, then the rest of the newest block.
 struct SizeList {
@@ -38,10 +44,10 @@ bool Grouped(std::size_t size) { return kGroupedStorage && size > 0 && size <= G
 
 void* Take(SizeList& list, std::size_t slotBytes) {
   if (FreeSlot* slot = list.released) {
-    list.released = slot->next;
-    // Released slots lie wherever their objects did: the next one is fetched while the caller
-    // builds in this one, rather than when the next allocation waits for its link.
-    __builtin_prefetch(list.released);
+    list.released = slot->links[0];
+    // The slot the deepest link names is fetched while the caller builds in this one and the
+    // takes in between run.
+    __builtin_prefetch(slot->links[LinksOf(slotBytes) - 1]);
     return slot;
   }
   if (static_cast<std::size_t>(list.end - list.next) < slotBytes) {
@@ -54,7 +60,15 @@ void* Take(SizeList& list, std::size_t slotBytes) {
   return memory;
 }
 
-void Give(SizeList& list, void* memory) { list.released = new (memory) FreeSlot{list.released}; }
+void Give(SizeList& list, void* memory, std::size_t slotBytes) {
+  // The links of the slot below, one step deeper each (it was given back just before: in the cache).
+  FreeSlot* below = list.released;
+  FreeSlot* slot = static_cast<FreeSlot*>(memory);
+  const std::size_t links = LinksOf(slotBytes);
+  slot->links[0] = below;
+  for (std::size_t i = 1; i < links; ++i) slot->links[i] = below ? below->links[i - 1] : nullptr;
+  list.released = slot;
+}
 
 }  // namespace
 
@@ -101,11 +115,11 @@ void GroupedStorage::Release(void* memory, std::size_t size) noexcept {
     return;
   }
   if (state_->row >= 0) {
-    Give(threadLists[state_->row][SizeIndex(size)], memory);
+    Give(threadLists[state_->row][SizeIndex(size)], memory, (SizeIndex(size) + 1) * kStep);
     return;
   }
   std::lock_guard lock(state_->mutex);
-  Give(state_->sizes[SizeIndex(size)], memory);
+  Give(state_->sizes[SizeIndex(size)], memory, (SizeIndex(size) + 1) * kStep);
 }
 
 }  // namespace engine
