@@ -45,9 +45,42 @@ void CellGrid::Set(int user, const Aabb& box) {
   }
   v.range = r;
   for (std::int64_t x = r.x0; x <= r.x1; ++x)
-    for (std::int64_t z = r.z0; z <= r.z1; ++z) cells_[static_cast<std::size_t>(FindOrAdd(Key(x, z)))].push_back(user);
+    for (std::int64_t z = r.z0; z <= r.z1; ++z) {
+      const int cell = FindOrAdd(Key(x, z));
+      Push(cells_[static_cast<std::size_t>(cell)], user);
+    }
 }
 
+void CellGrid::SetMany(const std::vector<std::pair<int, Aabb>>& items) {
+  // At most the cells the boxes cover one by one, and at most those of the rectangle around them
+  // all (boxes on a raster share most cells).
+  std::int64_t covered = 0;
+  Range around{0, -1, 0, -1};
+  int last = -1;
+  for (const auto& [user, box] : items) {
+    last = std::max(last, user);
+    Range r;
+    if (!RangeOf(box, r) || r.Cells() > kMaxCellsPerEntry) continue;
+    covered += r.Cells();
+    if (around.x1 < around.x0) {
+      around = r;
+    } else {
+      around.x0 = std::min(around.x0, r.x0);
+      around.x1 = std::max(around.x1, r.x1);
+      around.z0 = std::min(around.z0, r.z0);
+      around.z1 = std::max(around.z1, r.z1);
+    }
+  }
+  const std::int64_t cells = std::min(covered, around.Cells());
+  if (cells > 0) {
+    Grow(cells_.size() + static_cast<std::size_t>(cells));
+    cells_.reserve(cells_.size() + static_cast<std::size_t>(cells));
+    const std::size_t pool = poolUsed_ + static_cast<std::size_t>(cells) * kInitialCellRoom;
+    if (pool > pool_.size()) pool_.resize(pool);
+  }
+  if (static_cast<std::size_t>(last) >= users_.size()) users_.resize(static_cast<std::size_t>(last) + 1);
+  for (const auto& [user, box] : items) Set(user, box);
+}
 void CellGrid::Remove(int user) {
   if (user < 0 || static_cast<std::size_t>(user) >= users_.size()) return;
   Unlink(user);
@@ -56,41 +89,51 @@ void CellGrid::Remove(int user) {
 void CellGrid::Unlink(int user) {
   User& u = users_[static_cast<std::size_t>(user)];
   if (!u.indexed) return;
-  auto drop = [user](std::vector<int>& list) {
-    auto it = std::find(list.begin(), list.end(), user);
-    if (it == list.end()) return;
-    *it = list.back();
-    list.pop_back();
+  // Moves the last of [first, end) into the user's place; false when it is not there.
+  auto drop = [user](int* first, int* end) {
+    int* it = std::find(first, end, user);
+    if (it == end) return false;
+    *it = *(end - 1);
+    return true;
   };
   if (u.large) {
-    drop(large_);
+    if (drop(large_.data(), large_.data() + large_.size())) large_.pop_back();
   } else {
     for (std::int64_t x = u.range.x0; x <= u.range.x1; ++x)
       for (std::int64_t z = u.range.z0; z <= u.range.z1; ++z)
-        if (int cell = Find(Key(x, z)); cell >= 0) drop(cells_[static_cast<std::size_t>(cell)]);
+        if (int cell = Find(Key(x, z)); cell >= 0) {
+          List& list = cells_[static_cast<std::size_t>(cell)];
+          int* first = pool_.data() + list.begin;
+          if (drop(first, first + list.size)) --list.size;
+        }
   }
   u.indexed = false;
   u.large = false;
   --count_;
 }
 
-int CellGrid::FindOrAdd(std::uint64_t key) {
+int CellGrid::GrowAndAdd(std::uint64_t key) {
   if (int cell = Find(key); cell >= 0) return cell;
-  // Kept at most half full so probes stay short.
-  if ((cells_.size() + 1) * 2 > slots_.size()) Grow();
-  const std::size_t mask = slots_.size() - 1;
-  std::size_t i = Hash(key) & mask;
-  while (slots_[i].cell >= 0) i = (i + 1) & mask;
-  slots_[i] = {key, static_cast<int>(cells_.size())};
-  // A level's cell holds a few boxes: room for them at once, not by doubling from one.
-  cells_.emplace_back().reserve(kInitialCellRoom);
-  return slots_[i].cell;
+  Grow(cells_.size() + 1);
+  return FindOrAdd(key);
 }
 
-void CellGrid::Grow() {
+void CellGrid::MoveToRoomier(List& list) {
+  const std::uint32_t room = std::max(kInitialCellRoom, list.room * 2);
+  if (poolUsed_ + room > pool_.size()) pool_.resize(std::max<std::size_t>(pool_.size() * 2, poolUsed_ + room));
+  std::copy_n(pool_.begin() + list.begin, list.size, pool_.begin() + poolUsed_);
+  list.begin = poolUsed_;
+  list.room = room;
+  poolUsed_ += room;
+}
+
+void CellGrid::Grow(std::size_t cells) {
+  std::size_t size = std::max<std::size_t>(64, slots_.size());
+  while (cells * 2 > size) size *= 2;
+  if (size == slots_.size()) return;
   std::vector<Slot> old;
   old.swap(slots_);
-  slots_.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
+  slots_.assign(size, Slot{});
   const std::size_t mask = slots_.size() - 1;
   for (const Slot& s : old) {
     if (s.cell < 0) continue;

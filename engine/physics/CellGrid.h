@@ -5,6 +5,7 @@
 // query costs. Queries that cover many cells are left to the tree.
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/Geometry.h"
@@ -17,10 +18,14 @@ class CellGrid {
   static constexpr double kCellSize = 4.0;
   // A box covering more cells than this is kept in one list that every query visits.
   static constexpr int kMaxCellsPerEntry = 256;
-  static constexpr std::size_t kInitialCellRoom = 8;
+  // A level's cell holds a few boxes: room for them at once, not by doubling from one.
+  static constexpr std::uint32_t kInitialCellRoom = 8;
 
   // Indexes `user` (a small non-negative number) under the cells `box` covers, or moves it there.
   void Set(int user, const Aabb& box);
+  // Set for each (user, box) in turn, with room for their cells made once (a level's colliders
+  // at its first query) rather than by growing the table again and again.
+  void SetMany(const std::vector<std::pair<int, Aabb>>& items);
   void Remove(int user);
   int Count() const { return count_; }
 
@@ -37,7 +42,9 @@ class CellGrid {
       for (std::int64_t z = r.z0; z <= r.z1; ++z) {
         const int cell = Find(Key(x, z));
         if (cell < 0) continue;
-        for (int user : cells_[static_cast<std::size_t>(cell)]) {
+        const List& list = cells_[static_cast<std::size_t>(cell)];
+        for (const int* it = pool_.data() + list.begin, *end = it + list.size; it != end; ++it) {
+          const int user = *it;
           std::uint32_t& seen = users_[static_cast<std::size_t>(user)].stamp;
           if (seen == stamp) continue;
           seen = stamp;
@@ -59,6 +66,15 @@ class CellGrid {
     bool large = false;
     std::uint32_t stamp = 0;
   };
+  // A cell's users are pool_[begin, begin + size), in the order they came (a removal moves the
+  // last into the hole): lists carved from one block, not one allocation each. A full list moves
+  // to the pool's end with twice the room; the room it leaves stays unused, so the pool holds at
+  // most twice what the lists ever needed.
+  struct List {
+    std::uint32_t begin = 0;
+    std::uint32_t size = 0;
+    std::uint32_t room = 0;
+  };
 
   static bool RangeOf(const Aabb& box, Range& out);
   static std::uint64_t Key(std::int64_t x, std::int64_t z) {
@@ -75,8 +91,25 @@ class CellGrid {
       if (s.key == key) return s.cell;
     }
   }
-  int FindOrAdd(std::uint64_t key);
-  void Grow();
+  int FindOrAdd(std::uint64_t key) {
+    // Kept at most half full so probes stay short; while a new cell fits, one probe finds or adds.
+    if ((cells_.size() + 1) * 2 > slots_.size()) return GrowAndAdd(key);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = Hash(key) & mask;
+    for (; slots_[i].cell >= 0; i = (i + 1) & mask)
+      if (slots_[i].key == key) return slots_[i].cell;
+    slots_[i] = {key, static_cast<int>(cells_.size())};
+    cells_.emplace_back();
+    return slots_[i].cell;
+  }
+  int GrowAndAdd(std::uint64_t key);
+  // Room in the table for `cells` cells in all.
+  void Grow(std::size_t cells);
+  void Push(List& list, int user) {
+    if (list.size == list.room) MoveToRoomier(list);
+    pool_[list.begin + list.size++] = user;
+  }
+  void MoveToRoomier(List& list);
   void Unlink(int user);
   std::uint32_t NextStamp();
 
@@ -86,7 +119,9 @@ class CellGrid {
     int cell = -1;
   };
   std::vector<Slot> slots_;
-  std::vector<std::vector<int>> cells_;
+  std::vector<List> cells_;
+  std::vector<int> pool_;
+  std::uint32_t poolUsed_ = 0;  // pool_[0, poolUsed_) is carved; the rest is room for more lists
   std::vector<int> large_;
   std::vector<User> users_;
   std::uint32_t stamp_ = 0;

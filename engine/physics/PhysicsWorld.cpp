@@ -155,7 +155,8 @@ void PhysicsWorld::Refresh(int slot, std::vector<std::pair<geom::Aabb, int>>* ne
     else e.proxy = tree_.Insert(box, slot);
     const geom::D3 m{geom::AabbTree::kMargin, geom::AabbTree::kMargin, geom::AabbTree::kMargin};
     e.bounds = {box.lo - m, box.hi + m};
-    cells_.Set(slot, e.bounds);
+    // A new leaf left to the caller goes into the cells with the others, in the same order.
+    if (e.proxy >= 0 || !newLeaves) cells_.Set(slot, e.bounds);
   } else if (e.proxy >= 0) {
     tree_.Remove(e.proxy);
     e.proxy = -1;
@@ -195,6 +196,9 @@ void PhysicsWorld::SyncTransforms() {
     if (entries_[slot].collider && entries_[slot].dirty) Refresh(slot, together ? &newLeaves_ : nullptr);
   dirtySlots_.clear();
   if (newLeaves_.empty()) return;
+  newCells_.clear();
+  for (const auto& leaf : newLeaves_) newCells_.emplace_back(leaf.second, entries_[leaf.second].bounds);
+  cells_.SetMany(newCells_);
   const std::vector<int> proxies = tree_.InsertMany(newLeaves_);
   for (std::size_t i = 0; i < proxies.size(); ++i) entries_[newLeaves_[i].second].proxy = proxies[i];
   newLeaves_.clear();

@@ -201,7 +201,7 @@ class PhysicsWorld {
   };
 
   // Recomputes the slot's shape and broad phase boxes; a collider new to the tree is left to
-  // the caller through `newLeaves` when given (inserted together).
+  // the caller through `newLeaves` when given (inserted together, into the tree and the cells).
   void Refresh(int slot, std::vector<std::pair<geom::Aabb, int>>* newLeaves = nullptr);
   // Calls visit(slot, maxT) for every collider whose box the segment centre + t * d
   // (0 <= t <= maxT) grown by `half` may touch; visit may shorten maxT (first-hit queries).
@@ -259,6 +259,7 @@ class PhysicsWorld {
   std::vector<std::pair<int, geom::SweepHit>> sweepScratch_;
   std::vector<SweepResult> queryScratch_;
   std::vector<std::pair<geom::Aabb, int>> newLeaves_;
+  std::vector<std::pair<int, geom::Aabb>> newCells_;
   std::unordered_set<const Transform*> changedScratch_;
   bool inContacts_ = false;
   std::vector<Touch> touches_;      // the last step's collision contacts, sorted by (idA, idB)

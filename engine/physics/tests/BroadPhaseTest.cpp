@@ -234,6 +234,44 @@ TEST(BroadPhase, EveryModeGivesTheSameHitsInTheSameOrder) {
   CompareModes(w, 2);
 }
 
+// A crowd in one cell: its list outgrows the room a cell starts with (twice), shrinks as every
+// other member dies (the last moved into each hole) and grows back; every mode still answers
+// alike, the ray down the crowd too.
+TEST(BroadPhase, ACrowdedCellAnswersAsEveryCollider) {
+  World w;
+  std::vector<engine::SceneObject*> crowd;
+  auto add = [&](int from, int to) {
+    for (int i = from; i < to; ++i)
+      crowd.push_back(&physics_test::Box(w.rt, "s" + std::to_string(i),
+                                         {0.5f + 0.02f * static_cast<float>(i % 20), 0.75f * static_cast<float>(i), 0.5f},
+                                         {1, 0.5f, 1})
+                           .sceneObject());
+  };
+  add(0, 40);
+  w.Populate(60);
+  using Mode = engine::PhysicsWorld::BroadPhase;
+  auto down = [&](Mode mode) {
+    Physics::World().broadPhase = mode;
+    std::string s = Describe(Physics::RaycastAll({0.9f, 80, 0.6f}, Vec3::down(), 100)) +
+                    Describe(Physics::BoxCastAll({0.5f, 80, 0.5f}, {0.25f, 0.25f, 0.25f}, Vec3::down(), Quat::identity(), 100));
+    Physics::World().broadPhase = Mode::Cells;
+    return s;
+  };
+  auto compare = [&](int round, std::size_t members) {
+    CompareModes(w, round);
+    EXPECT_EQ(down(Mode::Cells), down(Mode::Off)) << "round " << round;
+    std::size_t met = 0;
+    for (const auto& h : Physics::RaycastAll({0.9f, 80, 0.6f}, Vec3::down(), 100))
+      met += h.collider.Get()->sceneObject().GetName()[0] == 's' ? 1 : 0;
+    EXPECT_EQ(met, members) << "round " << round;
+  };
+  compare(0, 40);
+  for (std::size_t i = 0; i < crowd.size(); i += 2) w.rt.DestroyImmediate(crowd[i]);
+  compare(1, 20);
+  add(40, 70);
+  compare(2, 50);
+}
+
 // The grid's casts: the level's own (a thin box from high above), a wide one down, and one up.
 struct ColumnSetting {
   Vec3 half, direction;
