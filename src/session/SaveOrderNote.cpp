@@ -284,7 +284,8 @@ void SaveOrderNote::FinishInterruptedSave(const std::string& notePath, const std
     std::vector<std::string> stale;
     std::vector<std::string> unknown;
     if (newest != note->writes.end()) {
-      for (const auto& [name, path] : primaries) {
+      for (const auto& primary : primaries) {
+        const std::string& name = primary.first;  // not a structured binding: the lambda below captures it
         if (name == newest->fileName) continue;
         // Older than the newest: there before the noted writes, or holding an earlier one of them.
         const bool listed =
