@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -36,6 +37,7 @@ struct NotedWrite {
   std::string digest;
 };
 
+// `issued` and `written` are numbers of the note book's writes.
 struct FamilyNote {
   std::deque<NotedWrite> writes;  // newest first
   std::optional<std::vector<std::string>> found;
@@ -43,10 +45,13 @@ struct FamilyNote {
   std::uint64_t written = 0;
 };
 
-// The notes of one runtime, shared with the requests it queued on the save writer.
+// The notes of one runtime, shared with the requests it queued on the save writer. Writes are
+// numbered across the book and the count never starts again: a settle queued for a write of a
+// family that is gone since can never match a later family of the same character.
 struct NoteBook {
   std::mutex sync;
   std::map<std::string, FamilyNote> families;  // by note path
+  std::uint64_t lastIssued = 0;
 };
 
 struct NoteService {
@@ -76,13 +81,16 @@ std::string FamilyOfNote(const std::string& notePath) {
 }
 
 // Writes the note with every write issued so far, unless a later call already did. Raises when
-// it cannot; the note is then removed, so that no note misses a write.
+// it cannot, also when the writes to note are gone; the note is then removed, so that no note
+// misses a write.
 void WriteNote(NoteBook& book, const std::string& path, std::uint64_t upTo) {
   std::lock_guard lock(book.sync);
   auto it = book.families.find(path);
-  if (it == book.families.end() || it->second.written >= upTo) return;
-  FamilyNote& note = it->second;
   try {
+    if (it == book.families.end())
+      throw std::runtime_error("the writes to note were settled before the note was written: " + path);
+    if (it->second.written >= upTo) return;
+    FamilyNote& note = it->second;
     if (!note.found) {
       std::vector<std::string> found;
       for (const auto& [name, file] : PrimariesOf(engine::Paths::GetDirectoryName(path), FamilyOfNote(path)))
@@ -125,7 +133,7 @@ std::optional<Issued> Issue(std::string_view characterName, const std::string& f
   FamilyNote& note = issued.book->families[*path];
   note.writes.push_front({fileName, std::move(storedText), {}});
   if (note.writes.size() > SaveOrderNote::kKeptWrites) note.writes.pop_back();
-  issued.sequence = ++note.issued;
+  issued.sequence = note.issued = ++issued.book->lastIssued;
   return issued;
 }
 
@@ -244,6 +252,11 @@ std::optional<SaveOrderNote::Contents> SaveOrderNote::Parse(std::string_view tex
 
 std::optional<SaveOrderNote::Contents> SaveOrderNote::Read(const std::string& notePath) {
   try {
+    if (!engine::Files::Exists(notePath)) return std::nullopt;
+    if (engine::Files::Length(notePath) > static_cast<std::int64_t>(kMaxNoteBytes)) {
+      engine::Log::Warning("The save order note is too large to be one, it counts as damaged: " + notePath);
+      return std::nullopt;
+    }
     return Parse(engine::Files::ReadAllText(notePath));
   } catch (const std::exception&) {
     return std::nullopt;

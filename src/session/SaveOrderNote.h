@@ -32,6 +32,9 @@ class SaveOrderNote {
 
   static constexpr std::string_view kSuffix = ".saveorder";
   static constexpr std::size_t kKeptWrites = 8;
+  // A note lists a few writes, a few kilobytes; a larger file is read as a damaged note, never
+  // read whole.
+  static constexpr std::size_t kMaxNoteBytes = 64 * 1024;
 
   struct Contents {
     struct Write {
@@ -53,7 +56,8 @@ class SaveOrderNote {
   static bool NoteNow(std::string_view characterName, const std::string& fileName, const std::string& storedText);
   // The same, the note written by the save writer ahead of the queued primary write: the digest
   // is taken there, off the main thread, from the text the save's own request shares. False when
-  // the note request could not be queued.
+  // the note request could not be queued; a note request that fails on the writer (also when
+  // the writes to note were settled already) is reported as the writer's failures are.
   static bool QueueNote(std::string_view characterName, const std::string& fileName,
                         std::shared_ptr<const std::string> storedText);
 
@@ -61,6 +65,7 @@ class SaveOrderNote {
   // character is outstanding, no later one was issued and at most one primary is left.
   static void Settle(std::string_view characterName);
 
+  // None for a note that cannot be read, does not parse or is larger than kMaxNoteBytes.
   static std::optional<Contents> Read(const std::string& notePath);
   static std::string Format(const Contents& contents);
   static std::optional<Contents> Parse(std::string_view text);

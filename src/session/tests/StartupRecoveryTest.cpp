@@ -8,8 +8,11 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <set>
 
 #include "types/GamePrefKey.h"
+#include "engine/core/Threads.h"
 #include "engine/services/Crypto.h"
 #include "session/GamePrefs.h"
 #include "session/SaveOrderNote.h"
@@ -277,6 +280,40 @@ TEST(StartupRepair, TheSaveOrderNoteRemovesOnlyFilesItKnowsToBeOlder) {
   }
 }
 
+// A note is never read whole beyond its size limit: a larger one counts as damaged, however well
+// formed, goes, and leaves the files to the loading rule.
+TEST(StartupRepair, ASaveOrderNoteAboveItsSizeLimitCountsAsDamaged) {
+  session_test::Scratch dir;
+  std::string oldText, newText;
+  {
+    save_test::World setup(dir.path());
+    oldText = save_test::World::StoredText(Hero("Hero", 12, 100));
+    newText = save_test::World::StoredText(Hero("Hero", 13, 200));
+  }
+  const std::string saves = dir / "Saves";
+  const std::string oldName = kHeroFile;
+  const std::string newName = "Hero_2_13_1_5_24_2_0.save";
+  const std::string notePath = saves + "/hero" + std::string(SaveOrderNote::kSuffix);
+  // A note that orders the two files, lengthened by lines that repeat what it says.
+  std::string note = SaveOrderNote::Format({{{engine::Sha256::Hex(newText), newName}}, {oldName}});
+  const std::string line = "found " + oldName + "\n";
+  while (note.size() + line.size() <= SaveOrderNote::kMaxNoteBytes) note += line;
+  for (const bool above : {false, true}) {
+    SCOPED_TRACE(above ? "above the limit" : "at most the limit");
+    std::filesystem::remove_all(saves);
+    session_test::Write(saves + "/" + oldName, oldText);
+    session_test::Write(saves + "/" + newName, newText);
+    session_test::Write(notePath, above ? note + line : note);
+    engine::LogCapture log;
+    save_test::World world(dir.path());
+    const std::set<std::string> left = above ? std::set<std::string>{oldName, newName} : std::set<std::string>{newName};
+    EXPECT_EQ(session_test::FilesIn(saves), left);
+    EXPECT_EQ(log.Contains(LogLevel::Warning,
+                           "The save order note is too large to be one, it counts as damaged: " + notePath),
+              above);
+  }
+}
+
 // ---- A save stopped at every step of the protocol ----
 
 enum class Kind { SameFileQueued, SameFileSync, SameFileFallback, LevelUpQueued, LevelUpSync, ToTheCityQueued };
@@ -365,6 +402,73 @@ void EqualWriteTimes(const std::vector<std::string>& paths) {
     if (Exists(path)) std::filesystem::last_write_time(path, when);
 }
 
+// Holds the writer on a work item until opened, so that what is queued meanwhile waits behind it.
+class HeldWriter {
+ public:
+  HeldWriter() {
+    EXPECT_TRUE(SaveIoWorker::Enqueue({.work =
+                                           [state = state_] {
+                                             state->held.Set();
+                                             state->open.Wait();
+                                           },
+                                       .tag = "test-hold"}));
+  }
+  ~HeldWriter() { Open(); }
+  bool WaitUntilHeld() { return state_->held.Wait(30000); }
+  void Open() { state_->open.Set(); }
+
+ private:
+  struct State {
+    engine::ManualResetEvent held;
+    engine::ManualResetEvent open;
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+// A save's clean-up settles the note late: after the save's own settling took the note, and after
+// a save under a new name was queued. That save is noted all the same, so that a stop before its
+// older file goes leaves the note to decide: the names sort against the levels (9 after 10) and
+// the write times are equal, so the loading rule alone would bring the older record back.
+TEST(StartupRepair, ASaveUnderANewNameIsNotedHoweverLateAnEarlierSaveSettles) {
+  session_test::Scratch dir;
+  const std::string saves = dir / "Saves";
+  const std::string level9 = "Hero_2_9_1_5_24_2_0.save";
+  const std::string level10 = "Hero_2_10_1_5_24_2_0.save";
+  const std::string note = saves + "/hero" + std::string(SaveOrderNote::kSuffix);
+  {
+    save_test::World world(dir.path());
+    world.data().SavePlayerData(Hero("Hero", 9, 100), true, true, SaveReason::LEVEL_COMPLETED);
+    ASSERT_TRUE(world.Drain());
+    {
+      HeldWriter first;
+      GameSave again(Hero("Hero", 9, 200));
+      ASSERT_TRUE(again.SaveFile(true, true, SaveReason::LEVEL_COMPLETED));
+      HeldWriter second;  // between the save's own settling and its clean-up's
+      again.ScheduleDeleteOlderSavesAfterCommit(GameData::GetCurrentSaves("Hero"));
+      first.Open();
+      ASSERT_TRUE(second.WaitUntilHeld());
+      EXPECT_FALSE(Exists(note));  // the level-9 save is settled
+      // The older file stays: the game stops before its removal.
+      engine::FileFaults::Inject(engine::FileOp::Delete, level9, engine::FileFailure::Io, -1);
+      world.data().SavePlayerData(Hero("Hero", 10, 300), true, true, SaveReason::LEVEL_COMPLETED);
+      second.Open();
+      ASSERT_TRUE(world.Drain());
+      engine::FileFaults::Reset();
+    }
+    std::string details;
+    bool critical = false;
+    while (SaveIoWorker::TryConsumeFailure(details, critical))
+      EXPECT_EQ(details.find("save-order-note"), std::string::npos) << details;
+    EXPECT_EQ(session_test::FilesIn(saves), (std::set<std::string>{level9, level10, "hero.saveorder"}));
+  }
+  EqualWriteTimes({saves + "/" + level9, saves + "/" + level10});
+  save_test::World world(dir.path());
+  const auto record = world.data().LoadPlayerData("Hero", false);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->GetPlayerLevel(), 10);
+  EXPECT_EQ(session_test::FilesIn(saves), (std::set<std::string>{level10}));
+}
+
 TEST(StoppedSave, EveryStepOfTheProtocolLeavesTheNewestCompleteSaveToFind) {
   session_test::Scratch dir;
   const std::string saves = dir / "Saves";
@@ -380,6 +484,7 @@ TEST(StoppedSave, EveryStepOfTheProtocolLeavesTheNewestCompleteSaveToFind) {
   }
   const std::string backups = dir / "backup_saves/Hero";
   int stops = 0;
+  int twoPrimaries = 0;  // stops between a new file's commit and the older one's removal
   for (const Scenario& scenario : kScenarios) {
     const std::string& newText = newTexts[scenario.kind];
     const std::string newName = GameSave::CreateFileName(*NewHero(scenario.kind));
@@ -409,6 +514,11 @@ TEST(StoppedSave, EveryStepOfTheProtocolLeavesTheNewestCompleteSaveToFind) {
         // (in place, or moved aside as the rollback companion).
         const bool newInPlace = ReadText(newPath) == newText;
         const int expected = newInPlace ? Code(NewHero(scenario.kind)) : Code(OldHero());
+        // A second primary never stays without the note that orders the two.
+        if (Renames(scenario.kind) && Exists(oldPath) && Exists(newPath)) {
+          EXPECT_TRUE(Exists(saves + "/hero" + std::string(SaveOrderNote::kSuffix)));
+          ++twoPrimaries;
+        }
         if (!newInPlace) {
           ASSERT_TRUE(ReadText(oldPath) == oldText || ReadText(oldPath + ".rollback") == oldText);
         }
@@ -432,7 +542,9 @@ TEST(StoppedSave, EveryStepOfTheProtocolLeavesTheNewestCompleteSaveToFind) {
     }
   }
   RecordProperty("stops", stops);
+  RecordProperty("two_primaries", twoPrimaries);
   EXPECT_GT(stops, 20);
+  EXPECT_GT(twoPrimaries, 0);
 }
 
 }  // namespace
