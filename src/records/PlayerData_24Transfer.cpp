@@ -82,9 +82,10 @@ void EachSkillCounter(Record& record, Tree& tree, Copy copy) {
 
 // A damaged or edited record's value outside what the game plays with is read as the nearest it
 // takes (warned, naming the field), so the record heals on its next save.
-std::int32_t Healed(const std::string& field, std::int32_t stored, std::int32_t healed) {
+std::int32_t Healed(const std::string& field, std::int32_t stored, std::int32_t healed,
+                    const char* why = "is out of range") {
   if (healed != stored)
-    engine::Log::Warning("Saved " + field + " " + std::to_string(stored) + " is out of range; it is read as " +
+    engine::Log::Warning("Saved " + field + " " + std::to_string(stored) + " " + why + "; it is read as " +
                          std::to_string(healed));
   return healed;
 }
@@ -112,8 +113,10 @@ void PlayerData_24::LoadSkills(PlayerSkills& tree) {
     if (!skill) continue;
     skill->unlocked = this->*f.unlocked;
     const std::int32_t slot = this->*f.slot;
-    const bool placeable = slot >= -1 && slot <= kSlotCount && (slot < 1 || !slotTaken[slot]);
-    skill->slot = Healed(SkillField(f, "slot"), slot, placeable ? slot : -1);
+    const bool inRange = slot >= -1 && slot <= kSlotCount;
+    const bool taken = inRange && slot >= 1 && slotTaken[slot];
+    skill->slot = Healed(SkillField(f, "slot"), slot, inRange && !taken ? slot : -1,
+                         taken ? "is the slot of another skill" : "is out of range");
     if (skill->slot >= 1) slotTaken[skill->slot] = true;
     skill->rank = Healed(SkillField(f, "rank"), this->*f.rank, std::clamp(this->*f.rank, 0, skill->maxRank));
   }

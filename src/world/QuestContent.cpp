@@ -36,9 +36,9 @@ constexpr int kLastQuestItemId = 42;
 // Saves match quests and tips by position: a short list would drop the rest of every save's
 // entries, so the file must hold them all.
 void RequireAll(const Reader& r, std::size_t held, int count, const char* what) {
-  if (held != static_cast<std::size_t>(count))
-    throw QuestContentError(r.path() + ":" + std::to_string(r.line()) + ": holds " + std::to_string(held) + " of the " +
-                            std::to_string(count) + " " + what);
+  if (held == static_cast<std::size_t>(count)) return;
+  const std::string at = r.line() > 0 ? ":" + std::to_string(r.line()) : std::string();  // an empty file has no line
+  throw QuestContentError(r.path() + at + ": holds " + std::to_string(held) + " of the " + std::to_string(count) + " " + what);
 }
 
 // The member of an enumeration by its name, searched over the value range.

@@ -237,7 +237,7 @@ TEST(PlayerData24, ADamagedSkillRecordIsHealedOnLoadWithAWarningNamingEachField)
     EXPECT_EQ(record.*c.field, c.read);
     if (c.name) {
       EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Warning,
-                                        std::string("Saved ") + c.name + " " + std::to_string(c.stored) + " is out of range"));
+                                        std::string("Saved ") + c.name + " " + std::to_string(c.stored) + " is "));
     }
   }
   EXPECT_EQ(tree.GetSelectedSkill(2), tree.BlockSkill(1, 3)->Get());

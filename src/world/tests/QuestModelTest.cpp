@@ -110,7 +110,7 @@ TEST_F(QuestModel, AContentFileShortOfTheGamesQuestsOrTipsOrBeyondThemIsRefused)
   const Case cases[] = {
       {quests.substr(0, quests.find("quest 5 ")), tips,
        "quests.txt:" + linesBefore(quests, "quest 5 ") + ": holds 4 of the 27 quests"},
-      {"", tips, "quests.txt:0: holds 0 of the 27 quests"},
+      {"", tips, "quests.txt: holds 0 of the 27 quests"},
       {quests, tips.substr(0, tips.find("tip 3 ")), "tips.txt:" + linesBefore(tips, "tip 3 ") + ": holds 3 of the 18 tips"},
       {quests, tips + "tip 18 18 tip__18\n",
        "tips.txt:" + std::to_string(std::count(tips.begin(), tips.end(), '\n') + 1) + ": tip 18 is no tip of the game (0 to 17)"},
