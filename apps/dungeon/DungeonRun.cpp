@@ -17,6 +17,7 @@
 #include "foundation/CustomUtils.h"
 #include "selfchecks/AutoPlay.h"
 #include "session/EncryptionUtils.h"
+#include "session/GameContent.h"
 #include "session/GameBoot.h"
 #include "session/GameData.h"
 #include "session/HeadlessSession.h"
@@ -160,10 +161,12 @@ struct Run {
 
 }  // namespace
 
-const char* const kRequiredAssets[8] = {"settings/build.settings",  "localization/English.txt",
-                                        "dungeon/themes.txt",       "dungeon/tiles.txt",
-                                        "dungeon/levels.txt",       "animation/characters.txt",
-                                        "animation/interactables.txt", "enemies/enemies.txt"};
+const char* const kRequiredAssets[11] = {"settings/build.settings",     "localization/English.txt",
+                                         "dungeon/themes.txt",          "dungeon/tiles.txt",
+                                         "dungeon/levels.txt",          "animation/characters.txt",
+                                         "animation/interactables.txt", "enemies/enemies.txt",
+                                         "skills/skilltrees.txt",       "quests/quests.txt",
+                                         "quests/tips.txt"};
 
 std::optional<std::string> AssetsProblem(const std::string& assetsDir) {
   std::error_code ec;
@@ -194,6 +197,13 @@ int RunGame(const Options& options, const RunIo& io) {
   ro.dataPath = options.assetsDir;
   engine::Runtime runtime(std::move(ro));
   engine::Log::SetLevel(options.logLevel);  // ends with the runtime
+
+  // Every content file, read once into the runtime the game plays from: a broken one would only
+  // show as a floor without its enemies or skills, after the new character was saved.
+  if (const std::optional<std::string> problem = game::ReadGameContent()) {
+    io.err << "dungeon: " << *problem << "\n";
+    return kExitFailure;
+  }
 
   // Every save and preference needs the cipher settings: check them before anything is written.
   game::BuildSettings::UseFile(game::BuildSettings::DefaultFilePath());

@@ -1,6 +1,6 @@
 #pragma once
-// One run of the game executable after its options were accepted: the cipher settings checked
-// before anything is written, the data folder, the runtime with its clock, the boot, then either
+// One run of the game executable after its options were accepted: the assets folder, its content
+// read whole and the cipher settings checked before anything is written, the data folder, the runtime with its clock, the boot, then either
 // the menu until quit or a new character's floor visit, and the shut-down (quit saves, the save
 // writer drained, the shut-down line). The exit status tells the caller how it went.
 #include <functional>
@@ -13,7 +13,7 @@
 namespace dungeon_app {
 
 constexpr int kExitOk = 0;
-constexpr int kExitFailure = 1;  // bad settings, no data folder, a visit that did not complete or save
+constexpr int kExitFailure = 1;  // bad assets or settings, no data folder, a visit that did not complete or save
 constexpr int kExitUsage = 2;    // options refused
 
 // Frames a visit may take when --frames does not bound it: two minutes of play.
@@ -32,7 +32,7 @@ struct RunIo {
 int RunGame(const Options& options, const RunIo& io);
 
 // The files of the assets folder the game cannot start without, relative to it.
-extern const char* const kRequiredAssets[8];
+extern const char* const kRequiredAssets[11];
 // Why the folder cannot serve as the game's assets (missing, not a folder, or the files it
 // lacks), naming the folder; none when it can.
 std::optional<std::string> AssetsProblem(const std::string& assetsDir);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <iterator>
 #include <set>
 #include <utility>
 
@@ -31,6 +32,7 @@
 #include "foundation/CollisionMemoryScript.h"
 #include "foundation/ContentNames.h"
 #include "foundation/ContentReader.h"
+#include "stats/RPGConst.h"
 #include "types/AttackDamageType.h"
 #include "types/AttackType.h"
 #include "types/HitEffectType.h"
@@ -255,15 +257,19 @@ const std::map<std::string, ActionKind>& ActionKinds() {
 
 using SkillSetting = std::function<HeroSkillTrees::Apply(const Reader&, const std::string&)>;
 
-SkillSetting Whole(std::int32_t CustomSkill::*field) {
-  return [field](const Reader& r, const std::string& v) -> HeroSkillTrees::Apply {
-    const std::int32_t value = r.Int(v);
+// Ranks run to the last rank gate.
+constexpr int kHighestSkillRank = static_cast<int>(std::size(CustomSkill::kRankLevelGates));
+
+// The numbers take the ranges the skills read them in.
+SkillSetting Whole(std::int32_t CustomSkill::*field, int least, int most) {
+  return [=](const Reader& r, const std::string& v) -> HeroSkillTrees::Apply {
+    const std::int32_t value = r.Int(v, least, most);
     return [field, value](Built& b) { b.skill.*field = value; };
   };
 }
-SkillSetting Number(float CustomSkill::*field) {
-  return [field](const Reader& r, const std::string& v) -> HeroSkillTrees::Apply {
-    const float value = r.Float(v);
+SkillSetting Number(float CustomSkill::*field, float least, float most) {
+  return [=](const Reader& r, const std::string& v) -> HeroSkillTrees::Apply {
+    const float value = r.Float(v, least, most);
     return [field, value](Built& b) { b.skill.*field = value; };
   };
 }
@@ -276,13 +282,13 @@ SkillSetting Switch(bool CustomSkill::*field) {
 
 const std::map<std::string, SkillSetting>& SkillSettings() {
   static const std::map<std::string, SkillSetting> settings{
-      {"maxRank", Whole(&CustomSkill::maxRank)},
-      {"tier", Whole(&CustomSkill::tier)},
-      {"energy", Whole(&CustomSkill::energyRequired)},
-      {"requiredLevel", Whole(&CustomSkill::requiredPlayerLevel)},
-      {"cooldown", Number(&CustomSkill::cooldown)},
-      {"duration", Number(&CustomSkill::duration)},
-      {"castTime", Number(&CustomSkill::castTime)},
+      {"maxRank", Whole(&CustomSkill::maxRank, 1, kHighestSkillRank)},
+      {"tier", Whole(&CustomSkill::tier, 1, 6)},
+      {"energy", Whole(&CustomSkill::energyRequired, 0, 1000)},
+      {"requiredLevel", Whole(&CustomSkill::requiredPlayerLevel, 0, RPGConst::MAX_LEVEL)},
+      {"cooldown", Number(&CustomSkill::cooldown, 0.0f, 3600.0f)},
+      {"duration", Number(&CustomSkill::duration, 0.0f, 3600.0f)},
+      {"castTime", Number(&CustomSkill::castTime, 0.0f, 60.0f)},
       {"active", Switch(&CustomSkill::active)},
       {"passive", Switch(&CustomSkill::passive)},
       {"idle", Switch(&CustomSkill::idleRequired)},
@@ -307,7 +313,7 @@ AttackSetting OnAttack(F parse) {
 const std::map<std::string, AttackSetting>& AttackSettings() {
   static const std::map<std::string, AttackSetting> settings{
       {"damage", OnAttack([](const Reader& r, const std::string& v) {
-         const std::int32_t value = r.Int(v);
+         const std::int32_t value = r.Int(v, 0, 10000);
          return [value](TriggerAttackAction& a) { a.damagePercentage = value; };
        })},
       {"attackType", OnAttack([](const Reader& r, const std::string& v) {
@@ -508,6 +514,7 @@ std::unique_ptr<HeroSkillTrees> HeroSkillTrees::Load(const std::string& folder) 
     if (!open) r.Fail("\"" + word + "\" before the first skill");
     ReadSetting(r, words, *open);
   }
+  if (content->trees_.empty()) throw HeroSkillTreesError(r.path() + ": holds no skill tree");
   // The launched copies, once for every hero of the runtime.
   content->fireballTemplate = &LaunchedTemplate<FireballMageProjectileSpell>("HeroSkill.fireball");
   content->netTemplate = &LaunchedTemplate<NetProjectile>("HeroSkill.net");

@@ -18,6 +18,8 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/NumberFormat.h"
+#include "types/DungeonFloor.h"
+#include "types/EnemyId.h"
 #include "world/LevelInteractables.h"
 
 namespace game {
@@ -47,6 +49,13 @@ CustomLootType ChestLootByNumber(const Reader& r, const std::string& word) {
     if (number == static_cast<int>(l)) return l;
   r.Fail("unknown chest loot \"" + word + "\" (allowed: 10 to 13, 21, 22)");
 }
+
+// The ranges the level builder reads the numbers in: real content stays far inside them.
+constexpr int kLowestFloor = static_cast<int>(DungeonFloor::NONE);
+constexpr int kHighestFloor = static_cast<int>(DungeonFloor::TEST_FLOOR);
+constexpr int kLargestSize = 100;  // layout steps: each is a tile to build and fill
+constexpr int kHighestEnemyId = static_cast<int>(EnemyId::MINOTAUR_ELITE);
+constexpr std::size_t kMostChests = 64;  // the loots of a floor's first chests
 
 constexpr const char* kSets[] = {"entry", "exit", "side", "corner", "corridor", "crossroad", "premade"};
 constexpr const char kBlocks[] = "#.eEspbcurh<>";
@@ -175,11 +184,11 @@ void LevelContent::ReadLevels(const std::string& path) {
     if (!level) r.Fail("\"" + w[0] + "\" before the first level");
     const std::string& key = w[0];
     if (key == "location") r.Count(w, 2, 2), level->location = LocationByName(r, w[1]);
-    else if (key == "floor") r.Count(w, 2, 2), level->floor = r.Int(w[1]);
+    else if (key == "floor") r.Count(w, 2, 2), level->floor = r.Int(w[1], kLowestFloor, kHighestFloor);
     else if (key == "name") r.Count(w, 2, 2), level->nameKey = w[1];
     else if (key == "theme") r.Count(w, 2, 2), level->theme = w[1];
     else if (key == "tiles") r.Count(w, 2, 2), level->tileSet = w[1];
-    else if (key == "size") r.Count(w, 2, 2), level->size = r.Int(w[1]);
+    else if (key == "size") r.Count(w, 2, 2), level->size = r.Int(w[1], -1, kLargestSize);
     else if (key == "seed") {
       r.Count(w, 2, 2);
       std::string error;
@@ -188,9 +197,9 @@ void LevelContent::ReadLevels(const std::string& path) {
     } else if (key == "template") r.Count(w, 2, 2), level->levelTemplate = w[1];
     else if (key == "normal" || key == "strong") {
       r.Count(w, 2);
-      for (std::size_t i = 1; i < w.size(); ++i) (key == "normal" ? level->normal : level->strong).push_back(r.Int(w[i]));
-    } else if (key == "elite") r.Count(w, 2, 2), level->elite = r.Int(w[1]);
-    else if (key == "boss") r.Count(w, 2, 2), level->boss = r.Int(w[1]);
+      for (std::size_t i = 1; i < w.size(); ++i) (key == "normal" ? level->normal : level->strong).push_back(r.Int(w[i], 0, kHighestEnemyId));
+    } else if (key == "elite") r.Count(w, 2, 2), level->elite = r.Int(w[1], 0, kHighestEnemyId);
+    else if (key == "boss") r.Count(w, 2, 2), level->boss = r.Int(w[1], 0, kHighestEnemyId);
     else if (key == "shrine") r.Count(w, 2, 2), level->shrine = r.Switch(w[1]);
     else if (key == "breakables") {
       r.Count(w, 2);
@@ -200,6 +209,8 @@ void LevelContent::ReadLevels(const std::string& path) {
       }
     } else if (key == "chests") {
       r.Count(w, 2);
+      if (w.size() - 1 > kMostChests)
+        r.Fail("chests takes at most " + std::to_string(kMostChests) + " loots, not " + std::to_string(w.size() - 1));
       for (std::size_t i = 1; i < w.size(); ++i) level->chests.push_back(ChestLootByNumber(r, w[i]));
     } else if (key == "music") {
       r.Count(w, 2, 3);
@@ -208,7 +219,8 @@ void LevelContent::ReadLevels(const std::string& path) {
     } else if (key == "fog") {
       r.Count(w, 5, 5);
       level->fog = true;
-      level->fogColor = {r.Float(w[1]), r.Float(w[2]), r.Float(w[3]), r.Float(w[4])};
+      level->fogColor = {r.Float(w[1], 0.0f, 1.0f), r.Float(w[2], 0.0f, 1.0f), r.Float(w[3], 0.0f, 1.0f),
+                         r.Float(w[4], 0.0f, 1.0f)};
     } else if (key == "sky") {
       r.Count(w, 2);
       level->skies.assign(w.begin() + 1, w.end());

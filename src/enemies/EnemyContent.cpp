@@ -45,26 +45,42 @@ Setter Switch(bool CustomController::*field) {
 Setter Switch(bool EnemyAIController::*field) {
   return [field](const Reader& r, const std::string& v, Parts& p) { p.ai.*field = r.Switch(v); };
 }
-Setter Number(float EnemyAIController::*field) {
-  return [field](const Reader& r, const std::string& v, Parts& p) { p.ai.*field = r.Float(v); };
+// The numbers take the ranges they are read in: generous for real content, never an overflow of
+// the stats derived from them (armour counts ten times) or a division by nothing.
+Setter Number(float EnemyAIController::*field, float least, float most) {
+  return [=](const Reader& r, const std::string& v, Parts& p) { p.ai.*field = r.Float(v, least, most); };
 }
-Setter Number(float CustomController::*field) {
-  return [field](const Reader& r, const std::string& v, Parts& p) { p.ai.*field = r.Float(v); };
+Setter Number(float CustomController::*field, float least, float most) {
+  return [=](const Reader& r, const std::string& v, Parts& p) { p.ai.*field = r.Float(v, least, most); };
 }
-Setter Number(float CustomCharacter::*field) {
-  return [field](const Reader& r, const std::string& v, Parts& p) { p.character.*field = r.Float(v); };
+Setter Number(float CustomCharacter::*field, float least, float most) {
+  return [=](const Reader& r, const std::string& v, Parts& p) { p.character.*field = r.Float(v, least, most); };
 }
-Setter StatNumber(float EnemyStats::*field) {
-  return [field](const Reader& r, const std::string& v, Parts& p) { p.stats.*field = r.Float(v); };
+Setter StatNumber(float EnemyStats::*field, float least, float most) {
+  return [=](const Reader& r, const std::string& v, Parts& p) { p.stats.*field = r.Float(v, least, most); };
 }
-Setter StatWhole(std::int32_t EnemyStats::*field) {
-  return [field](const Reader& r, const std::string& v, Parts& p) { p.stats.*field = r.Int(v); };
+Setter StatWhole(std::int32_t EnemyStats::*field, int least, int most) {
+  return [=](const Reader& r, const std::string& v, Parts& p) { p.stats.*field = r.Int(v, least, most); };
 }
 Setter StatSwitch(bool EnemyStats::*field) {
   return [field](const Reader& r, const std::string& v, Parts& p) { p.stats.*field = r.Switch(v); };
 }
-Setter ModelWhole(int CharacterModel::*field) {
-  return [field](const Reader& r, const std::string& v, Parts& p) { p.model.*field = r.Int(v); };
+Setter ModelWhole(int CharacterModel::*field, int least, int most) {
+  return [=](const Reader& r, const std::string& v, Parts& p) { p.model.*field = r.Int(v, least, most); };
+}
+
+// A loot table the loot rolls know.
+CustomLootType LootTypeByNumber(const Reader& r, const std::string& word) {
+  using L = CustomLootType;
+  const int number = r.Int(word);
+  for (L l : {L::NONE, L::TUTORIAL_LOOT_01, L::TUTORIAL_LOOT_02, L::TUTORIAL_LOOT_03, L::TUTORIAL_LOOT_04,
+              L::COMMON_CHEST_LOOT, L::BOSS_CHEST_LOOT, L::COMMON_BARREL_LOOT, L::COMMON_CERAMIC_POT_LOOT,
+              L::COMMON_SARCOPHAGUS_LOOT, L::RARE_SARCOPHAGUS_LOOT, L::COMMON_ENEMY_LOOT, L::RARE_ENEMY_LOOT,
+              L::BOSS_ENEMY_LOOT, L::MINES_1_ELITE_LOOT, L::TEST_EQUIP})
+    if (number == static_cast<int>(l)) return l;
+  if (number >= static_cast<int>(L::QUEST_CHRONICLE_PAGE) && number <= static_cast<int>(L::QUEST_BLOOD_TALISMAN))
+    return static_cast<L>(number);
+  r.Fail("unknown loot type " + word);
 }
 
 Setter StatDamageType(AttackDamageType EnemyStats::*field) {
@@ -85,28 +101,28 @@ const std::map<std::string, Setter>& Settings() {
       {"rangedSometimes", Switch(&EnemyAIController::rangedSometimes)},
       {"bigEnemy", Switch(&EnemyAIController::bigEnemy)},
       {"forbidSpecialAttackBeforeDeath", Switch(&EnemyAIController::forbidSpecialAttackBeforeDeath)},
-      {"specialAttackRefreshTime", Number(&EnemyAIController::specialAttackRefreshTime)},
-      {"attackDelay", Number(&EnemyAIController::attackDelay)},
-      {"schemeEightTurnDegreesPerSecond", Number(&EnemyAIController::schemeEightTurnDegreesPerSecond)},
-      {"forwardMovementSpeed", Number(&CustomController::forwardMovementSpeed)},
-      {"rotationSpeed", Number(&CustomController::rotationSpeed)},
-      {"viewAngle", Number(&CustomCharacter::viewAngle)},
-      {"viewDistance", Number(&CustomCharacter::viewDistance)},
+      {"specialAttackRefreshTime", Number(&EnemyAIController::specialAttackRefreshTime, 0.0f, 3600.0f)},
+      {"attackDelay", Number(&EnemyAIController::attackDelay, 0.0f, 60.0f)},
+      {"schemeEightTurnDegreesPerSecond", Number(&EnemyAIController::schemeEightTurnDegreesPerSecond, 1.0f, 36000.0f)},
+      {"forwardMovementSpeed", Number(&CustomController::forwardMovementSpeed, 0.0f, 100.0f)},
+      {"rotationSpeed", Number(&CustomController::rotationSpeed, 0.0f, 100.0f)},
+      {"viewAngle", Number(&CustomCharacter::viewAngle, 0.0f, 360.0f)},
+      {"viewDistance", Number(&CustomCharacter::viewDistance, 0.0f, 1000.0f)},
       {"lootType",
-       [](const Reader& r, const std::string& v, Parts& p) { p.character.lootType = static_cast<CustomLootType>(r.Int(v)); }},
-      {"hitsToBeKilled", StatNumber(&EnemyStats::hitsToBeKilled)},
-      {"hitsToKillPlayer", StatNumber(&EnemyStats::hitsToKillPlayer)},
-      {"armor", StatWhole(&EnemyStats::armor)},
-      {"magicResistance", StatWhole(&EnemyStats::magicResistance)},
-      {"magicWeakness", StatWhole(&EnemyStats::magicWeakness)},
+       [](const Reader& r, const std::string& v, Parts& p) { p.character.lootType = LootTypeByNumber(r, v); }},
+      {"hitsToBeKilled", StatNumber(&EnemyStats::hitsToBeKilled, 0.1f, 10000.0f)},
+      {"hitsToKillPlayer", StatNumber(&EnemyStats::hitsToKillPlayer, 0.1f, 10000.0f)},
+      {"armor", StatWhole(&EnemyStats::armor, 0, 10000)},
+      {"magicResistance", StatWhole(&EnemyStats::magicResistance, 0, 100)},
+      {"magicWeakness", StatWhole(&EnemyStats::magicWeakness, 0, 1000)},
       {"magicWeaknessAgainst", StatDamageType(&EnemyStats::magicWeaknessAgainst)},
       {"magicResistantAgainst", StatDamageType(&EnemyStats::magicResistantAgainst)},
       {"ressurectable",
        [](const Reader& r, const std::string& v, Parts& p) { p.character.ressurectable = r.Switch(v); }},
       {"dropForbidden", StatSwitch(&EnemyStats::dropForbidden)},
       {"limitDamageRange", StatSwitch(&EnemyStats::limitDamageRange)},
-      {"randomAttackCount", ModelWhole(&CharacterModel::randomAttackCount)},
-      {"randomAggroCount", ModelWhole(&CharacterModel::randomAggroCount)},
+      {"randomAttackCount", ModelWhole(&CharacterModel::randomAttackCount, 1, 16)},
+      {"randomAggroCount", ModelWhole(&CharacterModel::randomAggroCount, 0, 16)},
   };
   return kSettings;
 }
@@ -261,7 +277,7 @@ const std::map<std::string, AbilitySetter>& AbilitySettings() {
       {"trigger",
        [](const Reader&, const std::string&, const std::string& v, EnemyAbilityBase& a) { a.attack->animationTrigger = v; }},
       {"damage",
-       [](const Reader& r, const std::string&, const std::string& v, EnemyAbilityBase& a) { a.attack->damagePercentage = r.Int(v); }},
+       [](const Reader& r, const std::string&, const std::string& v, EnemyAbilityBase& a) { a.attack->damagePercentage = r.Int(v, 0, 10000); }},
       {"damageType",
        [](const Reader& r, const std::string&, const std::string& v, EnemyAbilityBase& a) {
          a.attack->attackDamageType = DamageTypeByName(r, v);
@@ -279,14 +295,14 @@ const std::map<std::string, AbilitySetter>& AbilitySettings() {
        [](const Reader& r, const std::string&, const std::string& v, EnemyAbilityBase& a) { a.attack->interrupts = r.Switch(v); }},
       {"sound", [](const Reader&, const std::string&, const std::string& v, EnemyAbilityBase& a) { a.attack->soundAtStart = v; }},
       {"refresh",
-       [](const Reader& r, const std::string&, const std::string& v, EnemyAbilityBase& a) { a.minimumRefreshTime = r.Float(v); }},
+       [](const Reader& r, const std::string&, const std::string& v, EnemyAbilityBase& a) { a.minimumRefreshTime = r.Float(v, 0.0f, 3600.0f); }},
       {"className", [](const Reader&, const std::string&, const std::string& v, EnemyAbilityBase& a) { a.className = v; }},
       {"projectile", SetLaunched},
       {"speed",
        [](const Reader& r, const std::string& s, const std::string& v, EnemyAbilityBase& a) {
          float* speed = ProjectileSpeedOf(a);
          if (!speed) r.Fail("ability setting \"" + s + "\" does not fit this ability");
-         *speed = r.Float(v);
+         *speed = r.Float(v, 0.1f, 1000.0f);
        }},
       {"distant",
        [](const Reader& r, const std::string& s, const std::string& v, EnemyAbilityBase& a) {
@@ -298,7 +314,7 @@ const std::map<std::string, AbilitySetter>& AbilitySettings() {
        }},
       {"healBelow",
        [](const Reader& r, const std::string& s, const std::string& v, EnemyAbilityBase& a) {
-         Require<EnemyHealSpellAction>(r, a, s).maxHealthPercentForActivation = r.Float(v);
+         Require<EnemyHealSpellAction>(r, a, s).maxHealthPercentForActivation = r.Float(v, 0.0f, 1.0f);
        }},
       {"directions", SetNovaDirections},
       {"smoke", SetRaiseSmoke},
@@ -428,6 +444,7 @@ std::unique_ptr<EnemyContent> EnemyContent::Load(const std::string& folder, cons
   }
   if (ability)
     throw EnemyContentError(r.path() + ":" + std::to_string(abilityLine) + ": ability without \"end\"");
+  if (content->definitions_.empty()) throw EnemyContentError(r.path() + ": holds no enemy template");
   for (const EnemyDefinition& def : content->definitions_)
     if (def.controller.empty())
       throw EnemyContentError(r.path() + ":" + std::to_string(def.line) + ": enemy \"" + def.name + "\" has no model");

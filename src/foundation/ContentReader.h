@@ -36,7 +36,10 @@ class ContentReader {
         if (w[0] == '#' && words.empty()) break;
         words.push_back(w);
       }
-      if (!words.empty()) return true;
+      if (!words.empty()) {
+        key_ = words[0];
+        return true;
+      }
     }
     return false;
   }
@@ -64,6 +67,18 @@ class ContentReader {
       Fail("\"" + word + "\" is not a number");
     return value;
   }
+  // A value of the line's setting within the range the game reads it in (inclusive); outside it,
+  // and for a number that is none (NaN), the error names the setting and the range.
+  int Int(const std::string& word, int least, int most) const {
+    const int value = Int(word);
+    if (value < least || value > most) OutOfRange(word, std::to_string(least), std::to_string(most));
+    return value;
+  }
+  float Float(const std::string& word, float least, float most) const {
+    const float value = Float(word);
+    if (!(value >= least && value <= most)) OutOfRange(word, Shown(least), Shown(most));
+    return value;
+  }
   bool Switch(const std::string& word) const {
     if (word == "on") return true;
     if (word == "off") return false;
@@ -78,10 +93,20 @@ class ContentReader {
   int line() const { return line_; }
 
  private:
+  [[noreturn]] void OutOfRange(const std::string& word, const std::string& least, const std::string& most) const {
+    Fail(key_ + " " + word + " is outside " + least + " to " + most);
+  }
+  static std::string Shown(float value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+  }
+
   std::string path_;
   std::ifstream in_;
   int line_ = 0;
   std::string last_;
+  std::string key_;  // the first word of the current line
 };
 
 }  // namespace game

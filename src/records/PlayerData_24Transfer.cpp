@@ -1,8 +1,12 @@
 // The transfer between the newest record and the live hero.
+#include <algorithm>
+#include <string>
+
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "combat/PlayerSkills.h"
 #include "dungeon/LevelManager.h"
+#include "engine/core/Log.h"
 #include "items/PlayerEquipment.h"
 #include "records/PlayerData_24.h"
 #include "session/GameData.h"
@@ -76,20 +80,50 @@ void EachSkillCounter(Record& record, Tree& tree, Copy copy) {
   copy(record.skill5pointsSpent, tree.skill5pointsSpent);
 }
 
+// A damaged or edited record's value outside what the game plays with is read as the nearest it
+// takes (warned, naming the field), so the record heals on its next save.
+std::int32_t Healed(const std::string& field, std::int32_t stored, std::int32_t healed,
+                    const char* why = "is out of range") {
+  if (healed != stored)
+    engine::Log::Warning("Saved " + field + " " + std::to_string(stored) + " " + why + "; it is read as " +
+                         std::to_string(healed));
+  return healed;
+}
+
+std::string SkillField(const SkillFields& f, const char* what) {
+  return "skill" + std::to_string(f.block) + "_" + std::to_string(f.position) + "_" + what;
+}
+
+constexpr std::int32_t kMostSkillPoints = 100000;
+constexpr std::int32_t kSlotCount = 5;   // the HUD's skill slots; 0 and -1 are none
+constexpr std::int32_t kPotionSlot = 6;  // the healing button, the potion's home
+
 }  // namespace
 
 void PlayerData_24::LoadSkills(PlayerSkills& tree) {
-  EachSkillCounter(*this, tree, [](const auto& stored, auto& live) { live = stored; });
+  const char* const pointFields[] = {"skillPointsToSpent", "skill1pointsSpent", "skill2pointsSpent",
+                                     "skill3pointsSpent",  "skill4pointsSpent", "skill5pointsSpent"};
+  int counter = 0;
+  EachSkillCounter(*this, tree, [&](const auto& stored, auto& live) {
+    live = Healed(pointFields[counter++], stored, std::clamp(stored, 0, kMostSkillPoints));
+  });
+  bool slotTaken[kSlotCount + 1] = {};
   for (const SkillFields& f : kSkillFields) {
     CustomSkill* skill = tree.BlockSkill(f.block, f.position)->Get();
     if (!skill) continue;
     skill->unlocked = this->*f.unlocked;
-    skill->slot = this->*f.slot;
-    skill->rank = this->*f.rank;
+    const std::int32_t slot = this->*f.slot;
+    const bool inRange = slot >= -1 && slot <= kSlotCount;
+    const bool taken = inRange && slot >= 1 && slotTaken[slot];
+    skill->slot = Healed(SkillField(f, "slot"), slot, inRange && !taken ? slot : -1,
+                         taken ? "is the slot of another skill" : "is out of range");
+    if (skill->slot >= 1) slotTaken[skill->slot] = true;
+    skill->rank = Healed(SkillField(f, "rank"), this->*f.rank, std::clamp(this->*f.rank, 0, skill->maxRank));
   }
   if (CustomSkill* potion = tree.skill5.Get()) {
     potion->unlocked = skill5_unlocked;
-    potion->slot = skill5_slot;
+    const bool placeable = skill5_slot == -1 || skill5_slot == 0 || skill5_slot == kPotionSlot;
+    potion->slot = Healed("skill5_slot", skill5_slot, placeable ? skill5_slot : kPotionSlot);
   }
 }
 

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 
+#include "engine/core/Runtime.h"
 #include "foundation/ContentReader.h"
 #include "types/CustomItemType.h"
 #include "types/CustomLocation.h"
@@ -28,7 +30,16 @@ constexpr const char* kQuestNames[] = {
     "QUEST_25_ACT7_TEMPLE_EXPLORATION",    "QUEST_26_ACT7_PROTECTIVE_TALISMAN",   "QUEST_27_ACT7_BLOOD_PORTAL",
 };
 constexpr int kQuestCount = static_cast<int>(sizeof kQuestNames / sizeof kQuestNames[0]);
+constexpr int kTipCount = static_cast<int>(TipId::CITY__ELIXIRS_FOR_SALE) + 1;
 constexpr int kLastQuestItemId = 42;
+
+// Saves match quests and tips by position: a short list would drop the rest of every save's
+// entries, so the file must hold them all.
+void RequireAll(const Reader& r, std::size_t held, int count, const char* what) {
+  if (held == static_cast<std::size_t>(count)) return;
+  const std::string at = r.line() > 0 ? ":" + std::to_string(r.line()) : std::string();  // an empty file has no line
+  throw QuestContentError(r.path() + at + ": holds " + std::to_string(held) + " of the " + std::to_string(count) + " " + what);
+}
 
 // The member of an enumeration by its name, searched over the value range.
 template <class E>
@@ -163,6 +174,7 @@ std::vector<Quest> LoadQuests(const std::string& path) {
     if (setting == QuestSettings().end()) r.Fail("unknown quest setting \"" + words[0] + "\"");
     setting->second(r, words, quests.back());
   }
+  RequireAll(r, quests.size(), kQuestCount, "quests");
   return quests;
 }
 
@@ -177,6 +189,7 @@ std::vector<TipManager::Tip> LoadTips(const std::string& path) {
       const int position = static_cast<int>(tips.size());
       if (id != position)
         r.Fail("tip " + words[1] + " stands at position " + std::to_string(position) + " (tip N must be the (N+1)-th)");
+      if (id >= kTipCount) r.Fail("tip " + words[1] + " is no tip of the game (0 to " + std::to_string(kTipCount - 1) + ")");
       if (words[2] != ToString(static_cast<TipId>(id))) r.Fail("tip " + words[1] + " is not named \"" + words[2] + "\"");
       TipManager::Tip tip;
       tip.id = static_cast<TipId>(id);
@@ -196,8 +209,13 @@ std::vector<TipManager::Tip> LoadTips(const std::string& path) {
       r.Fail("unknown tip setting \"" + words[0] + "\"");
     }
   }
+  RequireAll(r, tips.size(), kTipCount, "tips");
   return tips;
 }
+
+struct QuestContentHolder {
+  std::optional<QuestContent> content;
+};
 
 }  // namespace
 
@@ -210,14 +228,22 @@ QuestContent QuestContent::Load(const std::string& folder) {
 
 std::string QuestContent::DefaultFolder() { return AssetsFolder() + "/" + FOLDER; }
 
+const QuestContent& QuestContent::ForRuntime() {
+  QuestContentHolder& holder = engine::Runtime::Current().Service<QuestContentHolder>();
+  if (!holder.content) holder.content = Load(DefaultFolder());
+  return *holder.content;
+}
+
 void QuestContent::Fill(QuestManager* questManager, TipManager* tipManager) {
-  const std::string folder = DefaultFolder();
-  // A data folder without quests (a tool's or a test's) plays without them.
-  if (!std::filesystem::exists(folder + "/" + QUESTS_FILE)) return;
-  QuestContent content = Load(folder);
-  if (questManager) questManager->quests = std::move(content.quests);
+  // A data folder without quests (a tool's or a test's) plays without them; the game's own start
+  // refuses one.
+  if (!engine::Runtime::Current().Service<QuestContentHolder>().content &&
+      !std::filesystem::exists(DefaultFolder() + "/" + QUESTS_FILE))
+    return;
+  const QuestContent& content = ForRuntime();
+  if (questManager) questManager->quests = content.quests;
   if (tipManager) {
-    tipManager->tips = std::move(content.tips);
+    tipManager->tips = content.tips;
     for (TipManager::Tip& tip : tipManager->tips) tip.tip = tip.GetTip();
   }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The quests and tutorial tips the editor would hold below their managers, read from the assets'
 // "quests" folder (its format is written in its README.md). The order of both lists is a save
-// format: the loader refuses a quest or tip that does not stand at the position of its id, and a
-// quest whose progress would not fit the two digits of its save string. A missing or malformed
+// format: the loader refuses a quest or tip that does not stand at the position of its id, a file
+// that lacks any of the game's quests or tips, and a quest whose progress would not fit the two
+// digits of its save string. A missing or malformed
 // file raises QuestContentError naming the file and the line.
 #include <stdexcept>
 #include <string>
@@ -31,6 +32,8 @@ class QuestContent {
 
   static QuestContent Load(const std::string& folder);
   static std::string DefaultFolder();
+  // The current runtime's content from its assets (read on first use, then kept).
+  static const QuestContent& ForRuntime();
   // The content of the build's assets into the two managers (either may be missing).
   static void Fill(QuestManager* questManager, TipManager* tipManager);
 };

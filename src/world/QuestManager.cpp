@@ -1,5 +1,6 @@
 #include "world/QuestManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -435,12 +436,14 @@ void QuestManager::ReloadQuestOnStart(QuestId questId, CustomItemType droppedIte
 void QuestManager::ResetQuests() {
   for (Quest& quest : quests) quest.ResetQuest();
   activeQuestId = QuestId::NONE;
+  unheldQuestSeeds_.clear();
 }
 
 std::vector<std::string> QuestManager::GetQuestSeeds() const {
   std::vector<std::string> seeds;
   seeds.reserve(quests.size());
   for (const Quest& quest : quests) seeds.push_back(quest.GetSeed());
+  seeds.insert(seeds.end(), unheldQuestSeeds_.begin(), unheldQuestSeeds_.end());
   return seeds;
 }
 
@@ -453,12 +456,15 @@ Quest::RewardSeeds QuestManager::GetQuestRewardItemSeeds(const Quest::RewardSeed
     for (const Quest::ItemPtr& item : {quest.rewardItem1, quest.rewardItem2})
       seeds.push_back(item ? std::optional<std::string>(item->GetSeed()) : std::nullopt);
   }
+  if (previous.size() > seeds.size()) seeds.insert(seeds.end(), previous.begin() + static_cast<std::ptrdiff_t>(seeds.size()), previous.end());
   return seeds;
 }
 
 void QuestManager::LoadDataFromSeeds(const std::vector<std::string>& questSeeds, const Quest::RewardSeeds& rewardSeeds) {
   for (std::size_t i = 0; i < quests.size() && i < questSeeds.size(); ++i)
     quests[i].LoadQuestFromSeed(questSeeds[i], rewardSeeds);
+  unheldQuestSeeds_.assign(questSeeds.begin() + static_cast<std::ptrdiff_t>(std::min(questSeeds.size(), quests.size())),
+                           questSeeds.end());
   UpdateQuestStates();
   SetActiveQuest(GetActiveQuest());
 }

@@ -164,6 +164,8 @@ class QuestManager : public Singleton<QuestManager> {
   // Every quest back to unavailable with no progress and no reward (a new difficulty).
   void ResetQuests();
 
+  // A loaded record's entries beyond the quests of the content (a later build's quests) are kept
+  // as they were and written back after the content's own.
   std::vector<std::string> GetQuestSeeds() const;
   Quest::RewardSeeds GetQuestRewardItemSeeds(const Quest::RewardSeeds& previous);
   void LoadDataFromSeeds(const std::vector<std::string>& questSeeds, const Quest::RewardSeeds& rewardSeeds);
@@ -173,6 +175,7 @@ class QuestManager : public Singleton<QuestManager> {
   void ShowMessage(const std::string& textKey, Duration duration, Priority priority, bool hidePreviousMessage,
                    const TextArgs& arguments = {});
   void ShowMessage(const std::string& textKey, Priority priority, const TextArgs& arguments = {});
+
   void ShowTwoLineMessage(const std::string& firstLineKey, const std::string& secondLineKey, Duration duration,
                           Priority priority, bool hidePreviousMessage, const TextArgs& arguments = {});
   void HideMessage();
@@ -188,6 +191,8 @@ class QuestManager : public Singleton<QuestManager> {
 
  private:
   bool HasState(QuestState state) const;
+
+  std::vector<std::string> unheldQuestSeeds_;
 };
 
 // Destroys its object at start unless its quest is started.

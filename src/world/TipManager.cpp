@@ -189,6 +189,7 @@ std::vector<bool> TipManager::GetDataSeeds() const {
   std::vector<bool> flags;
   flags.reserve(tips.size());
   for (const Tip& tip : tips) flags.push_back(tip.completed);
+  flags.insert(flags.end(), unheldFlags_.begin(), unheldFlags_.end());
   return flags;
 }
 
@@ -198,6 +199,7 @@ void TipManager::LoadDataFromSeeds(const std::vector<bool>& flags) {
     tips[i].shown = true;
     tips[i].completed = true;
   }
+  unheldFlags_.assign(flags.begin() + static_cast<std::ptrdiff_t>(std::min(flags.size(), tips.size())), flags.end());
 }
 
 bool TipManager::CheckTipOrder() const {

@@ -78,7 +78,8 @@ class TipManager : public Singleton<TipManager> {
   void HideElixirTipIfShowing();
   void TriggerEquipChangedTriggers();
 
-  // One flag per tip in list order: completed or not.
+  // One flag per tip in list order: completed or not. A loaded record's flags beyond the tips of
+  // the content (a later build's tips) are kept as they were and written back after them.
   std::vector<bool> GetDataSeeds() const;
   void LoadDataFromSeeds(const std::vector<bool>& flags);
   // Tip N at position N; each misplaced tip is logged as an error. True when all stand right.
@@ -96,6 +97,7 @@ class TipManager : public Singleton<TipManager> {
   engine::Routine CharacterSheetTipRoutine();
   engine::Ref<GameManager> subscribedGame_;
   engine::Ref<engine::Component> subscribedHeroLevel_;
+  std::vector<bool> unheldFlags_;
 };
 
 using Tip = TipManager::Tip;

@@ -9,6 +9,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -176,7 +178,7 @@ TEST_F(DungeonRun, AMissingOrIncompleteAssetsFolderIsNamedWithWhatItLacks) {
       {scratch / "partial", "dungeon: the assets folder " + scratch / "partial" +
                                 " is incomplete: it lacks localization/English.txt, dungeon/themes.txt, "
                                 "dungeon/levels.txt, animation/characters.txt, animation/interactables.txt, "
-                                "enemies/enemies.txt\n"},
+                                "enemies/enemies.txt, skills/skilltrees.txt, quests/quests.txt, quests/tips.txt\n"},
   };
   for (const Case& c : cases) {
     err.str("");
@@ -187,6 +189,78 @@ TEST_F(DungeonRun, AMissingOrIncompleteAssetsFolderIsNamedWithWhatItLacks) {
     EXPECT_FALSE(fs::exists(scratch / "data")) << c.folder;
   }
   EXPECT_EQ(AssetsProblem(DUNGEON_ASSETS), std::nullopt);
+}
+
+std::string TextOf(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The number of the line a text ending in a line end would append.
+std::string LineAfter(const std::string& text) {
+  return std::to_string(std::count(text.begin(), text.end(), '\n') + 1);
+}
+
+// Every content file is read before anything is written: a missing, empty, short or broken one is
+// named with its line, and the run ends before the preferences or a folder are made (before, the
+// visit saved a new character on a floor without enemies or skills, or timed out unnamed).
+TEST_F(DungeonRun, ABrokenContentFileIsNamedWithItsLineAndNothingIsWritten) {
+  struct Case {
+    const char* file;
+    std::function<std::string(const std::string&)> edit;  // the new text from the shipped one
+    std::function<std::string(const std::string&)> where;  // what follows the path in the message
+  };
+  const auto empty = [](const std::string&) { return std::string(); };
+  const auto fixed = [](const char* text) { return [text](const std::string&) { return std::string(text); }; };
+  const auto appended = [](const char* line, const char* message) {
+    return std::pair{[line](const std::string& text) { return text + line + "\n"; },
+                     [message](const std::string& text) { return ":" + LineAfter(text) + ": " + message; }};
+  };
+  const auto badSetting = appended("  canFly on", "unknown enemy setting \"canFly\"");
+  const auto badTip = appended("tip 18 18 tip__18", "tip 18 is no tip of the game (0 to 17)");
+  const Case cases[] = {
+      {"enemies/enemies.txt", empty, fixed(": holds no enemy template")},
+      {"enemies/enemies.txt", badSetting.first, badSetting.second},
+      {"skills/skilltrees.txt", empty, fixed(": holds no skill tree")},
+      {"skills/skilltrees.txt", [](const std::string& text) { return text.substr(0, text.find("tree WARDEN")); },
+       fixed(": no tree of WARDEN")},
+      {"dungeon/levels.txt",
+       [](const std::string& text) {
+         std::string edited = text;
+         edited.replace(edited.find("chests 10 11 12 13"), 18, "chests 10 11 12 99");
+         return edited;
+       },
+       fixed(":13: unknown chest loot \"99\"")},
+      {"dungeon/levels.txt", [](const std::string& text) { return text.substr(0, text.find("level DUNGEON_MINES_1")); },
+       fixed(": no level \"")},
+      {"quests/quests.txt", [](const std::string& text) { return text.substr(0, text.find("quest 5 ")); },
+       [](const std::string& text) {
+         return ":" + std::to_string(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(text.find("quest 5 ")), '\n')) +
+                ": holds 4 of the 27 quests";
+       }},
+      {"quests/tips.txt", badTip.first, badTip.second},
+      {"animation/characters.txt", fixed("controller Broken\n  nonsense\n"), fixed(":2: ")},
+  };
+  // The animator reader names its file without the folder.
+  const auto shown = [&](const std::string& file) {
+    return file.starts_with("animation/") ? file.substr(10) : scratch / "assets/" + file;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    err.str("");
+    fs::remove_all(scratch / "assets");
+    fs::copy(DUNGEON_ASSETS, scratch / "assets", fs::copy_options::recursive);
+    const std::string shipped = TextOf(std::string(DUNGEON_ASSETS) + "/" + c.file);
+    std::ofstream(scratch / "assets/" + c.file, std::ios::trunc) << c.edit(shipped);
+    Options o = Visit("Hero");
+    o.assetsDir = scratch / "assets";
+    EXPECT_EQ(Run(o), kExitFailure);
+    const std::string expected = "dungeon: " + shown(c.file) + c.where(shipped);
+    EXPECT_EQ(err.str().rfind(expected, 0), 0u) << err.str() << "\nexpected: " << expected;
+    EXPECT_FALSE(fs::exists(scratch / "data"));
+  }
 }
 
 // The level start-up's diagnostics (layout printouts, the builder's steps, the grid's extent) are

@@ -39,6 +39,11 @@ expect 1 "the assets folder $scratch/no-assets does not exist" -- --assets "$scr
 mkdir -p "$scratch/partial/settings"
 expect 1 "the assets folder $scratch/partial is incomplete: it lacks settings/build.settings" -- --assets "$scratch/partial"
 expect 2 '--log-level "loud"' -- --log-level loud
+# A broken content file: named with its line before anything is written.
+cp -R "$(dirname "$0")/../../../assets" "$scratch/broken"
+printf '  canFly on\n' >>"$scratch/broken/enemies/enemies.txt"
+line=$(wc -l <"$scratch/broken/enemies/enemies.txt" | tr -d ' ')
+expect 1 "$scratch/broken/enemies/enemies.txt:$line: unknown enemy setting \"canFly\"" -- --assets "$scratch/broken"
 
 # A headless run with nothing to end it is refused before anything is made.
 "$game" --headless --data-dir "$scratch/data" >"$scratch/out" 2>"$scratch/err"

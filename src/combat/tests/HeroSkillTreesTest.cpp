@@ -147,7 +147,16 @@ INSTANTIATE_TEST_SUITE_P(
         std::make_tuple("tree RANGER\n  skill 3 2 SummonWolfSkill\n    action net\n    minion SummonedWolf\n",
                         ":4: only a summon brings a minion"),
         std::make_tuple("tree RANGER\n  skill 3 2 SummonWolfSkill\n    action summon\n    damage 50\n",
-                        ":4: the action \"summon\" has no attack")));
+                        ":4: the action \"summon\" has no attack"),
+        std::make_tuple("", ": holds no skill tree"),
+        // Numbers outside the ranges the skills read them in.
+        std::make_tuple("tree MAGE\n  skill 1 1 FireballSkill\n    maxRank 2147483647\n", ":3: maxRank 2147483647 is outside 1 to 7"),
+        std::make_tuple("tree MAGE\n  skill 1 1 FireballSkill\n    maxRank -3\n", ":3: maxRank -3 is outside 1 to 7"),
+        std::make_tuple("tree MAGE\n  skill 1 1 FireballSkill\n    requiredLevel 100\n", ":3: requiredLevel 100 is outside 0 to 99"),
+        std::make_tuple("tree MAGE\n  skill 1 1 FireballSkill\n    cooldown NaN\n", ":3: cooldown NaN is outside 0 to 3600"),
+        std::make_tuple("tree MAGE\n  skill 1 1 FireballSkill\n    energy -1\n", ":3: energy -1 is outside 0 to 1000"),
+        std::make_tuple("tree MAGE\n  skill 1 1 FireballSkill\n    action fireball\n    damage 2147483647\n",
+                        ":4: damage 2147483647 is outside 0 to 10000")));
 
 }  // namespace
 }  // namespace game::test

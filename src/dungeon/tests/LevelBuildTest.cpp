@@ -235,7 +235,7 @@ TEST(LevelBuilder, TheStepCountFollowsSizeFloorAndDifficulty) {
   const Case cases[] = {{0, 3, game::Difficulty::NORMAL, 0, 2},  {1, 3, game::Difficulty::NORMAL, 0, 2},
                         {3, 3, game::Difficulty::NORMAL, 0, 3},  {-1, 1, game::Difficulty::NORMAL, 0, 6},
                         {4, 1, game::Difficulty::NORMAL, 0, 5},  {4, 1, game::Difficulty::HARD, 0, 4},
-                        {3, 3, game::Difficulty::NORMAL, 4, 4},  {-7, 3, game::Difficulty::NORMAL, 0, 6}};
+                        {3, 3, game::Difficulty::NORMAL, 4, 4}};
   for (const Case& c : cases) {
     Assets assets("level SIZED\n  tiles keep\n  floor " + std::to_string(c.floor) + "\n  size " + std::to_string(c.size) + "\n");
     engine::Runtime rt(On(assets));

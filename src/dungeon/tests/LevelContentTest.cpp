@@ -37,6 +37,16 @@ TEST(LevelContentFiles, TheGameContentDefinesEveryLevelScene) {
   EXPECT_FALSE(content->FindTheme("Temple")->switchTheme);
 }
 
+// A level with 5,000 chest loots.
+const char* ManyChests() {
+  static const std::string text = [] {
+    std::string t = "level A\n  chests";
+    for (int i = 0; i < 5000; ++i) t += " 21";
+    return t + "\n";
+  }();
+  return text.c_str();
+}
+
 // A content folder with the game's files, one of them replaced.
 class BrokenContent : public testing::TestWithParam<std::tuple<const char*, const char*, const char*>> {};
 
@@ -74,7 +84,18 @@ INSTANTIATE_TEST_SUITE_P(
                     std::make_tuple("levels.txt", "level A\n  chests 10 14\n", ":2: unknown chest loot \"14\""),
                     std::make_tuple("levels.txt", "level A\n  chests\n", ":2:"),
                     std::make_tuple("levels.txt", "level A\n  tiles keep\n  theme Nope\n", ":1: level \"A\": unknown theme"),
-                    std::make_tuple("levels.txt", "level A\n  tiles none\n", ":1: level \"A\": unknown tile set")));
+                    std::make_tuple("levels.txt", "level A\n  tiles none\n", ":1: level \"A\": unknown tile set"),
+                    // Numbers outside the ranges the builder reads them in.
+                    std::make_tuple("levels.txt", "level A\n  size 2000000000\n", ":2: size 2000000000 is outside -1 to 100"),
+                    std::make_tuple("levels.txt", "level A\n  size -4\n", ":2: size -4 is outside -1 to 100"),
+                    std::make_tuple("levels.txt", "level A\n  normal 0 99999 -5\n", ":2: normal 99999 is outside 0 to 85"),
+                    std::make_tuple("levels.txt", "level A\n  strong -5\n", ":2: strong -5 is outside 0 to 85"),
+                    std::make_tuple("levels.txt", "level A\n  elite 86\n", ":2: elite 86 is outside 0 to 85"),
+                    std::make_tuple("levels.txt", "premade A\n  boss 2147483647\n", ":2: boss 2147483647 is outside 0 to 85"),
+                    std::make_tuple("levels.txt", "level A\n  floor 100\n", ":2: floor 100 is outside -1 to 99"),
+                    std::make_tuple("levels.txt", "level A\n  fog 0.1 NaN 0 1\n", ":2: fog NaN is outside 0 to 1"),
+                    std::make_tuple("levels.txt", "level A\n  fog 0.1 0.1 0 2\n", ":2: fog 2 is outside 0 to 1"),
+                    std::make_tuple("levels.txt", ManyChests(), ":2: chests takes at most 64 loots, not 5000")));
 
 TEST(LevelDefinition, TileCellCountFollowsLocationAndSky) {
   engine::Runtime rt;

@@ -160,7 +160,30 @@ INSTANTIATE_TEST_SUITE_P(
                         ":4: the ability of line 3 has no \"end\""),
         std::make_tuple("enemy A 0 normal\n  model Enemy\n  ability cast\n", ":3: ability without \"end\""),
         std::make_tuple("enemy A 0 normal\n  model Enemy\n  end\n", ":3: unknown enemy setting \"end\""),
-        std::make_tuple("pet A 21 bear\n  model Enemy\n", ":1: unknown pet kind \"bear\" (wolf or elemental)")));
+        std::make_tuple("pet A 21 bear\n  model Enemy\n", ":1: unknown pet kind \"bear\" (wolf or elemental)"),
+        std::make_tuple("", ": holds no enemy template"),
+        std::make_tuple("# nothing but a comment\n", ": holds no enemy template"),
+        // Numbers outside the ranges the game reads them in (armour counts ten times in an int).
+        std::make_tuple("enemy A 0 normal\n  armor 2147483647\n", ":2: armor 2147483647 is outside 0 to 10000"),
+        std::make_tuple("enemy A 0 normal\n  armor -1\n", ":2: armor -1 is outside 0 to 10000"),
+        std::make_tuple("enemy A 0 normal\n  hitsToBeKilled NaN\n", ":2: hitsToBeKilled NaN is outside 0.1 to 10000"),
+        std::make_tuple("enemy A 0 normal\n  hitsToKillPlayer 0\n", ":2: hitsToKillPlayer 0 is outside 0.1 to 10000"),
+        std::make_tuple("enemy A 0 normal\n  hitsToKillPlayer Infinity\n", ":2: hitsToKillPlayer Infinity is outside 0.1 to 10000"),
+        std::make_tuple("enemy A 0 normal\n  lootType 7\n", ":2: unknown loot type 7"),
+        std::make_tuple("enemy A 0 normal\n  lootType 1015\n", ":2: unknown loot type 1015"),
+        std::make_tuple("enemy A 0 normal\n  magicResistance 101\n", ":2: magicResistance 101 is outside 0 to 100"),
+        std::make_tuple("enemy A 0 normal\n  magicWeakness -50\n", ":2: magicWeakness -50 is outside 0 to 1000"),
+        std::make_tuple("enemy A 0 normal\n  randomAttackCount 0\n", ":2: randomAttackCount 0 is outside 1 to 16"),
+        std::make_tuple("enemy A 0 normal\n  randomAggroCount 2147483647\n", ":2: randomAggroCount 2147483647 is outside 0 to 16"),
+        std::make_tuple("enemy A 0 normal\n  viewAngle 720\n", ":2: viewAngle 720 is outside 0 to 360"),
+        std::make_tuple("enemy A 0 normal\n  forwardMovementSpeed -1\n", ":2: forwardMovementSpeed -1 is outside 0 to 100"),
+        std::make_tuple("enemy A 0 normal\n  attackDelay 1e30\n", ":2: attackDelay 1e30 is outside 0 to 60"),
+        std::make_tuple("enemy A 0 normal\n  model Enemy\n  ability cast\n    damage 2147483647\n  end\n",
+                        ":4: damage 2147483647 is outside 0 to 10000"),
+        std::make_tuple("enemy A 0 normal\n  model Enemy\n  ability heal\n    healBelow 1.5\n  end\n",
+                        ":4: healBelow 1.5 is outside 0 to 1"),
+        std::make_tuple("enemy A 0 normal\n  model Enemy\n  ability shoot\n    speed 0\n  end\n",
+                        ":4: speed 0 is outside 0.1 to 1000")));
 
 }  // namespace
 }  // namespace game::test

@@ -5,6 +5,10 @@
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
+#include "combat/HeroSkillTrees.h"
+#include "combat/MageCharacter.h"
+#include "combat/MageSkills.h"
+#include "combat/PlayerSkills.h"
 #include "engine/Engine.h"
 #include "engine/services/Json.h"
 #include "engine/services/JsonDiff.h"
@@ -186,6 +190,58 @@ TEST(PlayerData24, TheCharactersCountersTravelBetweenTheHeroAndTheRecord) {
   EXPECT_EQ(hero.charGemsSpent, 25);
   EXPECT_EQ(hero.charPermanentBuys, 1);
   EXPECT_EQ(hero.charTimePlayedInSeconds, record.charTimePlayedInSeconds);
+}
+
+// A damaged or edited record's skill learning is read as the nearest state the game plays with,
+// each healed field warned by name, so the next save writes it whole; a sound record is read as it
+// stands (before, every value below was played and written back unchanged).
+TEST(PlayerData24, ADamagedSkillRecordIsHealedOnLoadWithAWarningNamingEachField) {
+  engine::Runtime rt;
+  engine::LogCapture log;
+  rt.CreateObject("CharacterManager").AddComponent<CharacterManager>();
+  engine::SceneObject& object = rt.CreateObject("Player");
+  object.SetTag("Player");
+  MageCharacter& hero = object.AddComponent<MageCharacter>();
+  hero.skills = &object.AddComponent<MageSkills>();
+  HeroSkillTrees::ForRuntime().Build(hero, *hero.skills, CharacterClass::MAGE);
+  PlayerSkills& tree = *hero.skills;
+  ASSERT_TRUE(tree.BlockSkill(1, 1)->Get() && tree.skill5);
+  const std::int32_t maxRank = tree.BlockSkill(1, 1)->Get()->maxRank;
+
+  PlayerData_24 record;
+  record.skill1_1_unlocked = record.skill1_2_unlocked = record.skill1_3_unlocked = true;
+  struct Case {
+    std::int32_t PlayerData_24::*field;
+    std::int32_t stored, read;
+    const char* name;
+  };
+  const Case cases[] = {
+      {&PlayerData_24::skill1_1_rank, 2147483647, maxRank, "skill1_1_rank"},
+      {&PlayerData_24::skill1_2_rank, -5, 0, "skill1_2_rank"},
+      {&PlayerData_24::skill1_3_rank, 2, 2, nullptr},
+      {&PlayerData_24::skill1_1_slot, 99, -1, "skill1_1_slot"},
+      {&PlayerData_24::skill1_2_slot, -7, -1, "skill1_2_slot"},
+      {&PlayerData_24::skill1_3_slot, 2, 2, nullptr},
+      {&PlayerData_24::skill1_4_slot, 2, -1, "skill1_4_slot"},  // the slot of skill 1_3 already
+      {&PlayerData_24::skill2_1_slot, 0, 0, nullptr},
+      {&PlayerData_24::skill5_slot, 1000, 6, "skill5_slot"},
+      {&PlayerData_24::skillPointsToSpent, -2147483647 - 1, 0, "skillPointsToSpent"},
+      {&PlayerData_24::skill3pointsSpent, -1, 0, "skill3pointsSpent"},
+      {&PlayerData_24::skill2pointsSpent, 4, 4, nullptr},
+  };
+  for (const Case& c : cases) record.*c.field = c.stored;
+  record.LoadSkills(tree);
+  record.SaveSkills(tree);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name ? c.name : std::to_string(c.stored));
+    EXPECT_EQ(record.*c.field, c.read);
+    if (c.name) {
+      EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Warning,
+                                        std::string("Saved ") + c.name + " " + std::to_string(c.stored) + " is "));
+    }
+  }
+  EXPECT_EQ(tree.GetSelectedSkill(2), tree.BlockSkill(1, 3)->Get());
+  EXPECT_EQ(log.Texts(engine::LogLevel::Warning).size(), 8u);
 }
 
 }  // namespace

@@ -2,15 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 
 #include "combat/WardenCharacter.h"
 #include "dungeon/LevelManager.h"
 #include "items/CustomItem.h"
+#include "engine/services/tests/ScratchFolder.h"
 #include "items/tests/LootTestScene.h"
 #include "records/PlayerData_24.h"
 #include "world/QuestContent.h"
 #include "world/QuestManager.h"
+#include "world/TipManager.h"
 
 namespace game::test {
 namespace {
@@ -82,6 +86,112 @@ TEST_F(QuestModel, ABrokenContentFileNamesItsFileAndLine) {
   std::ofstream(folder / "tips.txt") << "tip 0 TUTORIAL__OPEN_SARCOPHAGUS a\ntip 2 TUTORIAL__DESTROY_WEB b\n";
   EXPECT_THROW(QuestContent::Load(folder.string()), QuestContentError);
   std::filesystem::remove_all(folder);
+}
+
+// Saves match quests and tips by position, so a file short of the game's quests or tips (cut at a
+// quest boundary) would empty every loaded save's lists; a tip id past the tips of the game would
+// be read into no tip.
+TEST_F(QuestModel, AContentFileShortOfTheGamesQuestsOrTipsOrBeyondThemIsRefused) {
+  engine::testing::ScratchFolder folder;
+  const std::string shipped = QuestContent::DefaultFolder();
+  auto text = [](const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+  };
+  const std::string quests = text(shipped + "/quests.txt"), tips = text(shipped + "/tips.txt");
+  const auto linesBefore = [](const std::string& t, const char* at) {
+    return std::to_string(std::count(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(t.find(at)), '\n'));
+  };
+  struct Case {
+    std::string quests, tips, message;
+  };
+  const Case cases[] = {
+      {quests.substr(0, quests.find("quest 5 ")), tips,
+       "quests.txt:" + linesBefore(quests, "quest 5 ") + ": holds 4 of the 27 quests"},
+      {"", tips, "quests.txt: holds 0 of the 27 quests"},
+      {quests, tips.substr(0, tips.find("tip 3 ")), "tips.txt:" + linesBefore(tips, "tip 3 ") + ": holds 3 of the 18 tips"},
+      {quests, tips + "tip 18 18 tip__18\n",
+       "tips.txt:" + std::to_string(std::count(tips.begin(), tips.end(), '\n') + 1) + ": tip 18 is no tip of the game (0 to 17)"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(folder / "quests.txt", std::ios::trunc) << c.quests;
+    std::ofstream(folder / "tips.txt", std::ios::trunc) << c.tips;
+    try {
+      QuestContent::Load(folder.path());
+      ADD_FAILURE() << c.message;
+    } catch (const QuestContentError& e) {
+      EXPECT_EQ(std::string(e.what()), folder / c.message);
+    }
+  }
+}
+
+// A record written by a build with more quests or tips than this one's content keeps its entries
+// for them: they are written back as they were, never dropped.
+TEST_F(QuestModel, ARecordsEntriesBeyondTheContentAreKeptAndWrittenBack) {
+  TipManager& tips = scene.stats.rt.CreateObject("TipManager").AddComponent<TipManager>();
+  TipManager::Tip tip;
+  tip.id = TipId::TUTORIAL__OPEN_SARCOPHAGUS;
+  tips.tips.push_back(tip);
+  Quest& first = Add(QuestId::QUEST_01_ACT1_FIRST_VISIT);
+  first.state = QuestState::COMPLETED;
+  PlayerData_24 record;
+  const std::vector<std::string> questSeeds{"01004000001", "02022002003", "03011004005"};
+  const Quest::RewardSeeds rewardSeeds{std::nullopt, std::nullopt, "later-a", "later-b", std::nullopt, "later-c"};
+  record.questSeeds = questSeeds;
+  record.questRewardItemSeeds = rewardSeeds;
+  record.tipCompletedSeeds = std::vector<bool>{true, false, true};
+  record.LoadPlayerFromData();
+  EXPECT_EQ(first.state, QuestState::COMPLETED);
+  EXPECT_TRUE(tips.tips[0].completed);
+  record.questSeeds.reset();
+  record.tipCompletedSeeds.reset();
+  record.SavePlayerToData();
+  EXPECT_EQ(record.questSeeds, questSeeds);
+  EXPECT_EQ(record.questRewardItemSeeds, rewardSeeds);
+  EXPECT_EQ(record.tipCompletedSeeds, (std::vector<bool>{true, false, true}));
+  // A reset for the next difficulty starts every quest over, the later build's with them.
+  quests.ResetQuests();
+  EXPECT_EQ(quests.GetQuestSeeds(), std::vector<std::string>{"01000000001"});
+}
+
+// A plain load and save of a character on the tutorial floor: the rewards of the quests not yet
+// offered are made anew from their ids at the load (those rolls were never shown), every other
+// quest keeps the rewards it rolled.
+TEST_F(QuestModel, ALoadRollsOnlyTheRewardsOfQuestsNotYetOffered) {
+  scene.data.loadLocation = CustomLocation::DUNGEON;
+  scene.data.loadFloorNumber = DungeonFloor::TUTORIAL;
+  quests.quests = QuestContent::Load(QuestContent::DefaultFolder()).quests;
+  // One quest with rewards offered already.
+  Quest& offered = quests.quests[1];
+  offered.availableAtFloor = DungeonFloor::TUTORIAL;
+  offered.prerequisiteCompletedQuestId = QuestId::NONE;
+  offered.autostartLocation = CustomLocation::NONE;
+  quests.UpdateQuestStates();  // as the floor's load does
+  PlayerData_24 record;
+  record.SavePlayerToData();
+  ASSERT_EQ(offered.state, QuestState::AVAILABLE);
+  const Quest::RewardSeeds saved = *record.questRewardItemSeeds;
+  record.LoadPlayerFromData();
+  record.SavePlayerToData();
+  const Quest::RewardSeeds again = *record.questRewardItemSeeds;
+  ASSERT_EQ(saved.size(), 54u);
+  ASSERT_EQ(again.size(), 54u);
+  int kept = 0, rolled = 0;
+  for (std::size_t i = 0; i < saved.size(); ++i) {
+    const Quest& quest = quests.quests[i / 2];
+    EXPECT_EQ(saved[i].has_value(), again[i].has_value()) << i;
+    if (!saved[i]) continue;
+    if (quest.state == QuestState::UNAVAILABLE) {
+      rolled += saved[i] != again[i];
+      continue;
+    }
+    EXPECT_EQ(saved[i], again[i]) << "quest " << static_cast<int>(quest.id);
+    ++kept;
+  }
+  EXPECT_EQ(kept, 2);
+  EXPECT_GT(rolled, 0);
 }
 
 TEST_F(QuestModel, SeedsHoldIdProgressStateAndTheRewardPositions) {

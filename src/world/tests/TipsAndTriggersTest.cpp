@@ -61,8 +61,9 @@ TEST_F(Tips, SavedFlagsAreMatchedByPosition) {
   EXPECT_FALSE(tips.tips[1].completed || tips.tips[1].shown);
   EXPECT_TRUE(tips.tips[2].completed);
   EXPECT_EQ(tips.GetDataSeeds(), (std::vector<bool>{true, false, true}));
-  tips.LoadDataFromSeeds({false, true, false, true});  // a longer list: the rest is ignored
-  EXPECT_EQ(tips.GetDataSeeds(), (std::vector<bool>{true, true, true}));
+  // A longer list (a later build's tips): the rest is kept as it was and written back.
+  tips.LoadDataFromSeeds({false, true, false, true});
+  EXPECT_EQ(tips.GetDataSeeds(), (std::vector<bool>{true, true, true, true}));
   EXPECT_TRUE(tips.CheckTipOrder());
 }
 

@@ -1,0 +1,54 @@
+#include "session/GameContent.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <utility>
+
+#include "characters/CharacterAnimations.h"
+#include "combat/HeroSkillTrees.h"
+#include "dungeon/LevelContent.h"
+#include "enemies/EnemyContent.h"
+#include "session/GameScenes.h"
+#include "types/CharacterClass.h"
+#include "world/QuestContent.h"
+
+namespace game {
+
+namespace {
+
+// The holders tolerate a folder without enemies or skills (tools and tests); the game does not.
+void Require(const std::string& path) {
+  if (!std::filesystem::is_regular_file(path)) throw std::runtime_error(path + ": cannot be read");
+}
+
+void ReadAll() {
+  (void)CharacterAnimations::ForRuntime();
+  (void)LevelContent::InteractableController();
+  const LevelContent& levels = LevelContent::ForRuntime();
+  for (const std::string& scene : LevelSceneNames())
+    if (!levels.FindLevel(scene))
+      throw std::runtime_error(LevelContent::DefaultFolder() + "/levels.txt: no level \"" + scene + "\"");
+  Require(EnemyContent::DefaultFolder() + "/" + EnemyContent::FILE_NAME);
+  (void)EnemyContent::ForRuntime();
+  const std::string trees = HeroSkillTrees::DefaultFolder() + "/" + HeroSkillTrees::FILE_NAME;
+  Require(trees);
+  const HeroSkillTrees& skills = HeroSkillTrees::ForRuntime();
+  for (const auto& [c, name] : {std::pair{CharacterClass::RANGER, "RANGER"}, std::pair{CharacterClass::MAGE, "MAGE"},
+                                std::pair{CharacterClass::WARDEN, "WARDEN"}})
+    if (!skills.Tree(c)) throw std::runtime_error(trees + ": no tree of " + name);
+  (void)QuestContent::ForRuntime();
+}
+
+}  // namespace
+
+std::optional<std::string> ReadGameContent() {
+  // Every content reader raises a runtime error naming the file and the line.
+  try {
+    ReadAll();
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  return std::nullopt;
+}
+
+}  // namespace game
