@@ -9,6 +9,7 @@
 #include "online/monetization/MultiAdManager.h"
 #include "online/services/tests/RemoteConfigTestScene.h"
 #include "session/StartupWorkCoordinator.h"
+#include "ui/frontend/CameraAutoRotateToggle.h"
 
 namespace {
 
@@ -93,6 +94,18 @@ TEST(RemoteConfigLifecycle, AFirstSuccessTakesTheAdTicketBeforeReleasingItsOwnAn
   EXPECT_TRUE(run.RcLines().empty());
   EXPECT_EQ(StartupWorkCoordinator::PendingWorkCount(), 0);
   EXPECT_EQ(game::RemoteConfigManager::InstanceIfSet(), &rc);
+}
+
+TEST(RemoteConfigLifecycle, ASuccessGivesTheCameraSettingsNobodyChoseTheirNewRemoteDefaults) {
+  Scene scene;
+  rctest::GameRun& run = scene.run;
+  using Toggle = game::CameraAutoRotateToggle;
+  run.service().serverValues = {{"SETTINGS__AUTO_ROTATE_CAMERA_IN_COMBAT_DEFAULT", false},
+                                {"SETTINGS__AUTO_ROTATE_CAMERA_WHEN_IDLE_DEFAULT", false}};
+  Toggle::SetEnabled(Toggle::Kind::WhenIdle, true);  // the player's own choice
+  run.Load();
+  EXPECT_FALSE(Toggle::IsInCombatAutoRotateEnabled());
+  EXPECT_TRUE(Toggle::IsWhenIdleAutoRotateEnabled());
 }
 
 TEST(RemoteConfigLifecycle, WatchdogEndsAnUnansweredFetchAndALateSuccessStillLoads) {
