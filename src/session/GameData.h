@@ -168,6 +168,8 @@ class GameData : public Singleton<GameData> {
   bool drawDataModelInEditor = false;
   bool drawPathfinding = false;
   std::int32_t overrideDungeonSize = 0;
+  // The A/B cohort a developer account plays in: 0 as resolved, 1 cohort A, 2 cohort B.
+  std::int32_t developmentCohortOverride = 0;
 
   // ---- Scheme-eight automatic turns ----
   float schemeEightAutoTurnFlowMargin = 0.15f;

@@ -21,6 +21,11 @@ class MultiAdManager : public Singleton<MultiAdManager> {
   // Every SetIntestitialAdLoaidingAllowed call, in order.
   std::vector<bool> interstitialLoadingAllowedCalls;
 
+  // Starts the ad provider chosen for the run; nothing while ads are off in the build or remote
+  // configuration is not loaded. The stand-in records the routing mode each start was made with.
+  void InitializeAdmob();
+  std::vector<int> adProviderStarts;
+
   bool SeenAnyAd() const { return seenAnyAd; }
   bool IsInterstitialAdRequestAllowed() const { return interstitialRequestAllowed; }
   bool IsLoadedInterstitialAd() const { return interstitialLoaded; }

@@ -2,6 +2,7 @@
 // The analytics sender. So far it only remembers the player's last action, which later background
 // and quit events report; the events themselves join it with the analytics service.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ namespace game {
 
 class PlayerCharacter;
 
+// Names of the analytics user properties the game sets.
+struct AnalyticsUserPropertyNames {
+  static constexpr const char* USER_PROPERTY__FORCED_ADS = "forced_ads";
+  static constexpr const char* USER_PROPERTY__EXP_FORCED_ADS = "exp_forced_ads";
+};
+
 class CustomAnalyticsSender {
  public:
   CustomAnalyticsSender() = delete;
@@ -24,6 +31,8 @@ class CustomAnalyticsSender {
   struct RuntimeState {
     // The stand-in of the analytics service: every event sent, read by tests.
     std::vector<std::string> sentEvents;
+    // The stand-in of the service's user properties, by name.
+    std::map<std::string, std::string> userProperties;
     std::string lastAction;
     double lastActionRealtime = 0.0;
     std::int64_t lastActionUtcSeconds = 0;
@@ -62,6 +71,11 @@ class CustomAnalyticsSender {
   static void SendLevelFailOnDeath(const PlayerCharacter* /*player*/, const std::string& attackerName) {
     Send("level_fail:" + attackerName);
   }
+  // The forced-interstitial switch ("on" or "off") and the forced-ads test label as the user
+  // properties "forced_ads" and "exp_forced_ads"; nothing without remote configuration, and no
+  // property on a store pre-launch test device. A failure is only a warning.
+  static void SetForcedAdsUserProperty();
+
   // The application quits.
   static void SendGameOver() { Send("game_over"); }
 
