@@ -10,6 +10,7 @@
 #include "engine/services/JsonDiff.h"
 #include "records/PlayerData_24.h"
 #include "records/PlayerDataVersions.h"
+#include "stats/PlayerStats.h"
 
 namespace game {
 namespace {
@@ -155,6 +156,7 @@ TEST(PlayerData24, TheCharactersCountersTravelBetweenTheHeroAndTheRecord) {
   engine::SceneObject& object = rt.CreateObject("Player");
   object.SetTag("Player");
   PlayerCharacter& hero = object.AddComponent<PlayerCharacter>();
+  object.AddComponent<PlayerStats>();  // a hero without stats saves no more than its identity
   hero.charKills = 12;
   hero.charBossKills = 2;
   hero.charDeaths = 3;
