@@ -138,14 +138,15 @@ TEST(PlayerData24, ReadsByNameIgnoringUnknownMembersAndKeepingDefaults) {
   EXPECT_TRUE(typed.questSeeds->empty());
 }
 
-TEST(PlayerDataVersions, OnlyBuiltLayoutsAreRead) {
-  for (int version : {-1, 0, 1, 7, 23, 25, 2147483647}) {
+TEST(PlayerDataVersions, EveryLayoutFromOneTo24IsRead) {
+  for (int version : {-1, 0, 25, 2147483647}) {
     EXPECT_EQ(PlayerDataVersions::Find(version), nullptr) << version;
     EXPECT_EQ(PlayerDataVersions::Parse(version, "{}"), nullptr) << version;
   }
-  EXPECT_NE(PlayerDataVersions::Find(24), nullptr);
+  for (int version = 1; version <= 24; ++version) EXPECT_NE(PlayerDataVersions::Find(version), nullptr) << version;
   EXPECT_THROW(PlayerDataVersions::Parse(24, "not json"), engine::JsonException);
   EXPECT_THROW(PlayerDataVersions::Parse(24, "[1, 2]"), engine::JsonException);
+  EXPECT_THROW(PlayerDataVersions::Parse(7, "[1, 2]"), engine::JsonException);
 }
 
 // The character's counters go into the record when it is saved and come back to the hero when it
