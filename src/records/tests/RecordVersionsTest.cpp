@@ -13,8 +13,11 @@
 #include "characters/PlayerCharacter.h"
 #include "engine/Engine.h"
 #include "engine/services/Json.h"
+#include "foundation/BuildSettings.h"
+#include "foundation/CustomPlatformUtils.h"
 #include "items/CustomItemGenerator.h"
 #include "items/ItemManager.h"
+#include "platform/services/MobileServices.h"
 #include "records/PlayerDataLayouts.h"
 #include "records/PlayerDataVersions.h"
 #include "session/GameData.h"
@@ -225,6 +228,48 @@ TEST(RecordVersions, AVersionFifteenRecordGetsItsIdCountersBagsAndTheFirstPlayed
   EXPECT_TRUE(hero.skill1_4_unlocked);
   EXPECT_EQ(GamePrefs::LoadLong(GamePrefKey::FIRST_PLAYED_GAME_BUILD_NUMBER), 100363);
   EXPECT_TRUE(scene.log.Contains(engine::LogLevel::Info, "Setting FIRST_PLAYED_GAME_BUILD_NUMBER to : 100363"));
+}
+
+// Each upgrade from version 21 stores the first played build again, except on the developer's
+// own account, where only the conversion is logged.
+TEST(RecordVersions, TheFirstPlayedBuildIsStoredUnlessTheDeveloperAccountIsSignedIn) {
+  {
+    ReadingScene scene;
+    for (std::int64_t before : {1LL, 200000LL}) {
+      GamePrefs::SaveLong(GamePrefKey::FIRST_PLAYED_GAME_BUILD_NUMBER, before);
+      auto record = std::make_shared<PlayerData_21>();
+      record->appVersion = 100400;
+      auto next = record->ConvertToNextVersion();
+      EXPECT_EQ(static_cast<PlayerData_22&>(*next).appVersion, 100400);
+      EXPECT_EQ(GamePrefs::LoadLong(GamePrefKey::FIRST_PLAYED_GAME_BUILD_NUMBER), 100363);
+    }
+  }
+  ReadingScene scene;
+  platform::MobileServices::StandIn().SignIn("dev-1", "Developer");
+  BuildSettings::Override(CustomPlatformUtils::DEVELOPER_ACCOUNT_IDS_SETTING, "dev-1");
+  GamePrefs::SaveLong(GamePrefKey::FIRST_PLAYED_GAME_BUILD_NUMBER, 5);
+  std::make_shared<PlayerData_21>()->ConvertToNextVersion();
+  EXPECT_EQ(GamePrefs::LoadLong(GamePrefKey::FIRST_PLAYED_GAME_BUILD_NUMBER), 5);
+  EXPECT_FALSE(scene.log.ContainsSubstring(engine::LogLevel::Info, "Setting FIRST_PLAYED_GAME_BUILD_NUMBER"));
+  EXPECT_TRUE(scene.log.Contains(engine::LogLevel::Info, "Converting older save from version 21 to 22"));
+}
+
+// Versions 22 and 23 leave the single shop list and the selection flags behind and carry the rest.
+TEST(RecordVersions, TheNewestStepsLeaveTheRetiredFieldsBehind) {
+  auto record = std::make_shared<PlayerData_22>();
+  record->shopItemsSeeds = std::vector<std::string>{"old"};
+  record->skill3_2_selected = record->skill5_selected = true;
+  record->skill3_2_slot = 4;
+  record->shopArmorSeeds.reset();
+  record->charGemsSpent = 77;
+  auto newest = Climb(record);
+  const PlayerData_24& hero = Newest(newest);
+  EXPECT_TRUE(hero.shopItemsSeeds->empty());
+  EXPECT_FALSE(hero.skill3_2_selected || hero.skill5_selected);
+  EXPECT_EQ(hero.skill3_2_slot, 4);
+  EXPECT_FALSE(hero.shopArmorSeeds.has_value());
+  EXPECT_EQ(hero.charGemsSpent, 77);
+  EXPECT_EQ(hero.permanentStrengthElixirBonus, 0);
 }
 
 TEST(RecordVersions, OnlyTheMagesFirstFourthSkillLosesRanksAboveFive) {
