@@ -30,6 +30,11 @@ constexpr CopyRule kCopyRule{Version <= 8, Version <= 6};
 
 constexpr bool IsSelectionFlag(std::string_view name) { return name.ends_with("_selected"); }
 
+// The steps bound nothing they copy; sums of stored values wrap rather than overflow.
+std::int32_t WrappingAdd(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
 // Every field of the old layout into the field of the same name, lists handed over as they are
 // (an absent list stays absent); the version is the step's to set.
 template <std::int32_t Version>
@@ -77,7 +82,7 @@ void FixUp(PlayerData_4&, PlayerData_5& next) {
 // Saves were made in the dungeon, and the floors were counted from 0.
 void FixUp(PlayerData_5& old, PlayerData_6& next) {
   next.location = CustomLocation::DUNGEON;
-  next.gameLevel = static_cast<DungeonFloor>(static_cast<std::int32_t>(old.gameLevel) + 1);
+  next.gameLevel = static_cast<DungeonFloor>(WrappingAdd(static_cast<std::int32_t>(old.gameLevel), 1));
 }
 
 // No per-kind shops yet (the restore stocks them), no enemy met, every tip seen.
@@ -187,7 +192,7 @@ void FixUp(PlayerData_22&, PlayerData_23&) {}
 // The Mage's first fourth skill lost its ranks above 5; they go back to the unspent points.
 void FixUp(PlayerData_23&, PlayerData_24& next) {
   if (next.playerClass != CharacterClass::MAGE || next.skill1_4_rank <= 5) return;
-  next.skillPointsToSpent += next.skill1_4_rank - 5;
+  next.skillPointsToSpent = WrappingAdd(next.skillPointsToSpent, next.skill1_4_rank - 5);
   next.skill1_4_rank = 5;
 }
 
