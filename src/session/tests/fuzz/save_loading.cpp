@@ -98,7 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
     case 2: {
-      game::GameSave save("Hero_2_12_1_5_24_2_0.save", input);
+      // A stored text under a file name of any record version (base64 below 8, digits above).
+      const int version = input.empty() ? 24 : 1 + static_cast<unsigned char>(input[0]) % 24;
+      game::GameSave save("Hero_2_12_1_5_" + std::to_string(version) + "_2_0.save",
+                          input.empty() ? input : input.substr(1));
       CheckRecord(save.playerData);
       break;
     }
