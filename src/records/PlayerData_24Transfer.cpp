@@ -88,7 +88,6 @@ void EachSkillCounter(Record& record, Tree& tree, Copy copy) {
   copy(record.skill5pointsSpent, tree.skill5pointsSpent);
 }
 
-
 // The hero's own stat base values: the record's field and the stat, in the record's order. The
 // health regeneration travels beside them; parry is stored but no longer read.
 struct StatField {
@@ -229,7 +228,6 @@ void PlayerData_24::SaveSkills(PlayerSkills& tree) {
     skill5_slot = potion->slot;
   }
 }
-
 
 // ---- Restore ----
 
