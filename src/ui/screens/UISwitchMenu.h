@@ -27,6 +27,9 @@ class UISwitchMenu : public engine::Component {
   void ShowSkillOrCharacterTab() { ++skillOrCharacterTabShownCount; }
   void ShowQuestTab() { ++questTabShownCount; }
   void ShowIngameMenu() { ++ingameMenuShownCount; }
+  // The level-up notice on the tabs: shown while stat or skill points are unspent.
+  bool levelUpTextShown = false;
+  void UpdateLevelUpText();
   // The HUD loot icon; the inventory key goes through it.
   engine::Ref<UILootIconScript> lootIconScript;
 };
