@@ -225,6 +225,9 @@ TEST_F(ForwardingTest, SarcophagusTipShowsUntilDoneThenLightsTheInventoryHint) {
   controller->ShowTutorialSarcophagusTip();  // no tips in the scene: nothing happens
   auto& tips = rt.CreateObject("Tips").AddComponent<game::TipManager>();
   auto& gui = rt.CreateObject("Gui").AddComponent<game::GuiManager>();
+  engine::SceneObject& icon = rt.CreateObject("TouchIconInventory");
+  icon.SetActive(false);
+  gui.touchIconInventory = &icon;
   auto& levels = rt.CreateObject("LevelManager").AddComponent<game::LevelManager>();
   levels.currentLocation = game::CustomLocation::DUNGEON;
   levels.currentFloor = game::DungeonFloor::TUTORIAL;  // tips show only here and in the city
@@ -234,10 +237,10 @@ TEST_F(ForwardingTest, SarcophagusTipShowsUntilDoneThenLightsTheInventoryHint) {
   tips.tips.push_back(tip);
   controller->ShowTutorialSarcophagusTip();
   EXPECT_TRUE(tips.tips[0].shown);
-  EXPECT_TRUE(gui.litTouchIcons.empty());
+  EXPECT_FALSE(icon.activeSelf());
   tips.tips[0].CompleteTip();
   controller->ShowTutorialSarcophagusTip();
-  EXPECT_EQ(gui.litTouchIcons.count(game::TouchIconId::INVENTORY), 1u);
+  EXPECT_TRUE(icon.activeSelf());
 }
 
 }  // namespace
