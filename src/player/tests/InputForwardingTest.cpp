@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "dungeon/DungeonCreator.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "dungeon/DungeonTileFactory.h"
 #include "dungeon/LevelManager.h"
 #include "dungeon/TileInfo.h"
@@ -241,6 +244,24 @@ TEST_F(ForwardingTest, SarcophagusTipShowsUntilDoneThenLightsTheInventoryHint) {
   tips.tips[0].CompleteTip();
   controller->ShowTutorialSarcophagusTip();
   EXPECT_TRUE(icon.activeSelf());
+}
+
+// The desktop pointer over an element of the interface (one that takes pointer events) is not a
+// touch of the world.
+TEST_F(ForwardingTest, ThePointerIsOverTheInterfaceOnlyWhereAnElementTakesIt) {
+  EXPECT_FALSE(controller->IsPointerOverUI());  // the mouse was never seen
+  engine::SceneObject& canvas = rt.CreateObject("Canvas");
+  canvas.AddComponent<engine::ui::Canvas>();
+  canvas.AddComponent<engine::ui::RectTransform>().SetSize({1000, 600});
+  engine::SceneObject& button = rt.CreateObject("Button");
+  button.transform().SetParent(&canvas.transform(), false);
+  button.AddComponent<engine::ui::RectTransform>().SetSize({100, 100});  // pixels 450..550, 250..350
+  button.AddComponent<engine::ui::EventTrigger>();
+  auto& pointers = engine::ui::PointerInput::Current();
+  pointers.Move(-1, {500, 300});
+  EXPECT_TRUE(controller->IsPointerOverUI());
+  pointers.Move(-1, {100, 100});
+  EXPECT_FALSE(controller->IsPointerOverUI());
 }
 
 }  // namespace
