@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/services/NumberFormat.h"
 #include "types/CustomConstants.h"
 #include "foundation/Singleton.h"
@@ -97,6 +98,22 @@ class RemoteConfigManager : public Singleton<RemoteConfigManager> {
                                                            engine::Culture::Invariant()))
       value = defaultValue;
     return value;
+  }
+
+  // The camera auto-rotation defaults of the control settings, read fresh each time; true before
+  // the service is initialised, without a value, and for a value that is no bool.
+  bool GetAutoRotateCameraInCombatDefault() { return GetFreshBoolOrTrue("SETTINGS__AUTO_ROTATE_CAMERA_IN_COMBAT_DEFAULT"); }
+  bool GetAutoRotateCameraWhenIdleDefault() { return GetFreshBoolOrTrue("SETTINGS__AUTO_ROTATE_CAMERA_WHEN_IDLE_DEFAULT"); }
+
+ private:
+  bool GetFreshBoolOrTrue(const std::string& key) const {
+    if (!initialized) return true;
+    auto it = remoteValues.find(key);
+    if (it == remoteValues.end()) return true;
+    bool value = true;
+    if (engine::TryParseBool(it->second, value)) return value;
+    engine::Log::Warning("Could not read " + key + " from Remote Config: not a bool: " + it->second);
+    return true;
   }
 };
 

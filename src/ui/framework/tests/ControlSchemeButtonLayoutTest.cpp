@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/Engine.h"
+#include "engine/services/tests/ScratchFolder.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/services/DeviceFacts.h"
 #include "player/Joystick.h"
@@ -39,7 +40,11 @@ TEST(SettingPosition, ScaleIsNormalisedToTwoDecimalsAndUnscaledStaysZero) {
 }
 
 TEST(ControlSettingsLayouts, CopiesSortedByIdResetsAndRevisions) {
-  engine::Runtime rt;
+  // The store persists into the preferences: a folder of this test's own.
+  engine::testing::ScratchFolder scratch;
+  engine::RuntimeOptions options;
+  options.persistentDataPath = scratch.path();
+  engine::Runtime rt(std::move(options));
   auto& settings = game::ControlSettingsService::Instance();
   EXPECT_FALSE(settings.GetCustomPositions(ControlScheme::BUTTONS_STRAFING_TOP));
   EXPECT_TRUE(settings.CommitLayout(ControlScheme::BUTTONS_STRAFING_TOP, {{"b", 0, 1, 1}, {"a", 1, 2, 2}}));
