@@ -28,6 +28,15 @@ using game::ControlScheme;
 using game::ControlSchemeButtonLayout;
 using game::SettingPosition;
 
+CatalogItem Item(std::string id, float minScale, float maxScale, game::LayoutBox clampBox = {}) {
+  CatalogItem item;
+  item.id = std::move(id);
+  item.minScale = minScale;
+  item.maxScale = maxScale;
+  item.clampBox = clampBox;
+  return item;
+}
+
 TEST(SettingPosition, ScaleIsNormalisedToTwoDecimalsAndUnscaledStaysZero) {
   struct Case {
     float in, out;
@@ -64,7 +73,7 @@ TEST(ControlSettingsLayouts, CopiesSortedByIdResetsAndRevisions) {
 
 TEST(ControlSchemeButtonLayoutRules, ScaleLookAndSwipeSide) {
   const SettingPosition unscaled("m", 0, 0, 0), big("m", 1, 0, 0, 2.5f);
-  CatalogItem item{"m", 0.5f, 1.5f};
+  const CatalogItem item = Item("m", 0.5f, 1.5f);
   EXPECT_FLOAT_EQ(ControlSchemeButtonLayout::EffectiveScale(nullptr, &item), 1.0f);
   EXPECT_FLOAT_EQ(ControlSchemeButtonLayout::EffectiveScale(&big, &item), 1.5f);
   EXPECT_FLOAT_EQ(ControlSchemeButtonLayout::EffectiveScale(&big, nullptr), 2.5f);
@@ -151,7 +160,7 @@ TEST_F(LayoutHud, WithoutAStoredPlaceTheControlSitsOnItsMarkerInTheClassicLook) 
 TEST_F(LayoutHud, AStoredPlaceCountsFromItsEdgeWithItsSizeAndTheNewLook) {
   const SettingPosition saved("MovementPosition", 1, 100, 50, 1.5f);
   // The part that must stay on screen is small, so the place stays as stored.
-  const CatalogScheme catalog{3, {{"MovementPosition", 0.5f, 1.5f, {{0, 0}, {20, 20}}}}};
+  const CatalogScheme catalog{3, {Item("MovementPosition", 0.5f, 1.5f, {{0, 0}, {20, 20}})}};
   Apply(&saved, &catalog);
   EXPECT_FLOAT_EQ(At().x, 500 - 100);  // 100 units left of the right edge
   EXPECT_FLOAT_EQ(At().y, -300 + 50);  // 50 above the bottom
@@ -171,7 +180,7 @@ TEST_F(LayoutHud, AStoredPlaceCountsFromItsEdgeWithItsSizeAndTheNewLook) {
 
 TEST_F(LayoutHud, CatalogueLimitsTheSizeAndShiftFollowsIt) {
   const SettingPosition saved("MovementPosition", 0, 100, 100, 2.5f);
-  const CatalogScheme catalog{3, {{"MovementPosition", 0.5f, 1.5f}}};
+  const CatalogScheme catalog{3, {Item("MovementPosition", 0.5f, 1.5f)}};
   left->positions[0].customizedShift = {10, 0};
   Apply(&saved, &catalog);
   EXPECT_FLOAT_EQ(control->transform().localScale().x, 3.0f);
@@ -219,14 +228,14 @@ TEST_F(LayoutHud, AStoredPlaceUnderTheNotchIsMovedIntoTheSafeArea) {
   facts.nativeWidth = 2000;
   facts.nativeHeight = 1200;
   facts.safeArea = platform::SafeAreaRect{100, 60, 1900, 1140};
-  const CatalogScheme catalog{3, {{"MovementPosition", 0.5f, 1.5f, {{10, 0}, {40, 20}}}}};
+  const CatalogScheme catalog{3, {Item("MovementPosition", 0.5f, 1.5f, {{10, 0}, {40, 20}})}};
   const SettingPosition saved("MovementPosition", 0, 10, 10, 1.5f);
   Apply(&saved, &catalog);
   // The clamp box (60 x 30 at scale 1.5, its centre 15 right of the control) ends on the edges.
   EXPECT_FLOAT_EQ(At().x, -450 + 30 - 15);
   EXPECT_FLOAT_EQ(At().y, -270 + 15);
   // A clamp box larger than the usable area lies on its left and bottom edges.
-  const CatalogScheme huge{3, {{"MovementPosition", 0.5f, 1.5f, {{0, 0}, {1000, 600}}}}};
+  const CatalogScheme huge{3, {Item("MovementPosition", 0.5f, 1.5f, {{0, 0}, {1000, 600}})}};
   const SettingPosition right("MovementPosition", 1, 10, 500, 1.0f);
   Apply(&right, &huge);
   EXPECT_FLOAT_EQ(At().x, -450 + 500);
