@@ -100,6 +100,15 @@ class RemoteConfigManager : public Singleton<RemoteConfigManager> {
     return value;
   }
 
+  // The control scheme of a player who chose none; `unconfigured` without a remote value. Once
+  // the service is initialised its value is also kept in the preference of the same name.
+  std::int32_t GetDefaultControlScheme(std::int32_t unconfigured) {
+    const std::string key = "CONTROL_SCHEME_DEFAULT_V2";
+    const std::int32_t value = GetInt(key, unconfigured);
+    if (initialized && GamePrefs::LoadInt(key, unconfigured) != value) GamePrefs::SaveInt(key, value);
+    return value;
+  }
+
   // The camera auto-rotation defaults of the control settings, read fresh each time; true before
   // the service is initialised, without a value, and for a value that is no bool.
   bool GetAutoRotateCameraInCombatDefault() { return GetFreshBoolOrTrue("SETTINGS__AUTO_ROTATE_CAMERA_IN_COMBAT_DEFAULT"); }

@@ -167,10 +167,17 @@ class ControlSettingsService {
   std::int32_t layoutRevision = 0;
 };
 
-// The auto-rotate defaults: the remote configuration's when it answers, true otherwise.
+// Defaults of the settings that have no record. The auto-rotate ones: the remote configuration's
+// when it answers, true otherwise.
 struct ControlSettingsDefaults {
+  // The scheme of a player who chose none when remote configuration names none (or none this
+  // build offers). Buttons with strafing at the bottom until the floor played by itself can steer
+  // scheme eight; then this becomes JOYSTICK_MOVEMENT_LEFT_FREE.
+  static constexpr std::int32_t BuildDefaultScheme = static_cast<std::int32_t>(ControlScheme::BUTTONS_STRAFING_BOTTOM);
+
   static bool EffectiveDefaultAutoRotateCombat();
   static bool EffectiveDefaultAutoRotateIdle();
+  static ControlScheme EffectiveDefaultScheme();
 };
 
 }  // namespace game

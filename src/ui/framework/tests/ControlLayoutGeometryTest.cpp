@@ -10,6 +10,8 @@
 #include "ui/framework/ControlLayoutCatalog.h"
 #include "ui/framework/ControlLayoutGeometry.h"
 #include "ui/framework/ControlSafeArea.h"
+#include "ui/framework/CustomizeLayoutSprites.h"
+#include "engine/Engine.h"
 #include "ui/framework/HudCanvasProfile.h"
 
 namespace {
@@ -259,6 +261,27 @@ TEST(ControlSafeArea, InsetsAndTheUsableRectangle) {
   const Rect canvas{-400, -200, 800, 400};
   EXPECT_EQ(ControlSafeArea::Usable(canvas, {0, 0}, {0, 0, 10, 10}), canvas);
   EXPECT_EQ(ControlSafeArea::Usable(canvas, screen, {100, 0, 800, 500}), (Rect{-320, -200, 640, 400}));
+}
+
+TEST(CustomizeLayoutSprites, DrawnOnceAtRunTimeWithTheirEdges) {
+  engine::Runtime rt;
+  const engine::SpritePtr ring = game::CustomizeLayoutSprites::Ring();
+  ASSERT_TRUE(ring);
+  EXPECT_EQ(game::CustomizeLayoutSprites::Ring(), ring);  // kept for the runtime
+  const auto& texture = *ring->texture;
+  EXPECT_EQ(texture.width(), 128);
+  // Row 64, column 0 lies 63.5 from the centre: outer 0.5, inner 1 -> alpha 0.5; the centre is clear.
+  EXPECT_NEAR(texture.GetPixel(0, 64).a, 0.5f, 0.01f);
+  EXPECT_FLOAT_EQ(texture.GetPixel(64, 64).a, 0.0f);
+  EXPECT_FLOAT_EQ(game::CustomizeLayoutSprites::FilledCircle()->texture->GetPixel(64, 64).a, 1.0f);
+  EXPECT_FLOAT_EQ(game::CustomizeLayoutSprites::FilledCircle()->texture->GetPixel(0, 0).a, 0.0f);
+
+  const engine::SpritePtr outline = game::CustomizeLayoutSprites::OutlineBox();
+  EXPECT_FLOAT_EQ(outline->texture->GetPixel(1, 8).a, 1.0f);
+  EXPECT_FLOAT_EQ(outline->texture->GetPixel(2, 8).a, 0.0f);
+  EXPECT_FLOAT_EQ(outline->texture->GetPixel(13, 13).a, 0.0f);
+  EXPECT_FLOAT_EQ(outline->texture->GetPixel(14, 13).a, 1.0f);
+  EXPECT_FLOAT_EQ(game::CustomizeLayoutSprites::FilledBox()->texture->GetPixel(8, 8).a, 1.0f);
 }
 
 }  // namespace

@@ -169,8 +169,11 @@ TEST_F(LayoutHud, AStoredPlaceCountsFromItsEdgeWithItsSizeAndTheNewLook) {
   EXPECT_FALSE(touchArea->sceneObject().activeSelf());
   EXPECT_FLOAT_EQ(control->transform().localScale().x, 3.0f);
   EXPECT_FLOAT_EQ(joystick->userScale, 1.5f);
-  // Applying again does not compound the scale; in scheme 7 the new look holds either way.
+  // Applying again gives the same place and does not compound the scale; in scheme 7 the new
+  // look holds either way.
+  const Vec2 first = At();
   Apply(&saved, &catalog);
+  EXPECT_EQ(At(), first);
   EXPECT_FLOAT_EQ(control->transform().localScale().x, 3.0f);
   left->controlScheme = ControlScheme::JOYSTICK_STRAFING_LEFT_FREE;
   Apply(nullptr, nullptr, ControlScheme::JOYSTICK_STRAFING_LEFT_FREE);
