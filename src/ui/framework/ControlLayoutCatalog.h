@@ -5,6 +5,7 @@
 // canvas's reference resolutions. Authored data, read only at run time. Lengths are HUD canvas
 // units; shapes, clamp boxes and art are relative to a control's reference point, y up.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@
 #include "types/ControlScheme.h"
 #include "ui/framework/HudCanvasProfile.h"
 
-namespace engine {
+namespace engine::ui {
 class Font;
 }
 
@@ -69,7 +70,7 @@ struct LayoutArtLayer {
   bool fillCenter = true;
   bool preserveAspect = false;
   float pixelsPerUnitMultiplier = 1;
-  std::shared_ptr<engine::Font> font;
+  std::shared_ptr<engine::ui::Font> font;
   std::int32_t fontSize = 14;
   LayoutFontStyle fontStyle = LayoutFontStyle::Normal;
   LayoutTextAnchor alignment = LayoutTextAnchor::UpperLeft;
