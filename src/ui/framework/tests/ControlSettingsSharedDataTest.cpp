@@ -202,15 +202,24 @@ TEST_F(ControlSettingsSharedRecord, TheSectionRidesInTheIndentedRecordAndANewerC
   EXPECT_TRUE(settings.GetCustomPositions(8));
 }
 
-TEST_F(ControlSettingsSharedRecord, AMalformedCarriedSectionIsDroppedAndTheUploadStaysValidJson) {
-  // A local store whose carried sections were damaged: the good one goes out, canonical.
-  game::ControlSettingsEnvelope envelope;
-  envelope.legacyImportDone = true;
-  envelope.unsupportedSections = {R"({"schemaVersion":3,"a":[}]})", R"({ "schemaVersion": 2, "b": [1] })",
-                                  R"({"schemaVersion":4} trailing)"};
-  game::GamePrefs::SaveString(game::GamePrefKey::CONTROL_SETTINGS, engine::JsonRecords::ToJson(envelope));
+TEST(ControlSettingsSharedRecordStored, AMalformedCarriedSectionIsDroppedAndTheUploadStaysValidJson) {
+  // A local store whose carried sections were damaged, found by the next start: the good one goes
+  // out, canonical.
+  session_test::Scratch scratch;
+  {
+    save_test::World earlier(scratch.path());
+    game::ControlSettingsEnvelope envelope;
+    envelope.legacyImportDone = true;
+    envelope.unsupportedSections = {R"({"schemaVersion":3,"a":[}]})", R"({ "schemaVersion": 2, "b": [1] })",
+                                    R"({"schemaVersion":4} trailing)"};
+    game::GamePrefs::SaveString(game::GamePrefKey::CONTROL_SETTINGS, engine::JsonRecords::ToJson(envelope));
+    game::GamePrefs::FlushPendingSave();
+  }
+  engine::LogCapture log;
+  save_test::World world(scratch.path());
+  world.AddWallet();
   std::int64_t revision = 0;
-  const std::string text = Upload(revision);
+  const std::string text = world.data().GetCurrentSharedDataJson(revision);
   EXPECT_EQ(revision, -1);
   ASSERT_TRUE(IsJson(text)) << text;
   EXPECT_NE(text.find("\"controlSettings\": {\"schemaVersion\":2,\"b\":[1]}"), std::string::npos);
@@ -231,6 +240,29 @@ TEST_F(ControlSettingsSharedRecord, ADamagedSectionIsIgnoredWithAWarningAndChang
   EXPECT_FALSE(ControlSettingsSharedData::Reconcile(incoming.get()));
   EXPECT_FALSE(ControlSettingsSharedData::Reconcile(nullptr));
   EXPECT_EQ(settings.GetPreferredScheme(0), 5);
+}
+
+// The store is made when the game data starts, before this run writes a save.
+TEST(ControlSettingsInstall, AFreshInstallStoresTheEmptyEnvelopeAndAnOlderOneImportsItsScheme) {
+  for (const bool withSaves : {false, true}) {
+    SCOPED_TRACE(withSaves ? "saves from before" : "fresh");
+    session_test::Scratch scratch;
+    if (withSaves) session_test::Write(scratch.path() + "/Saves/Hero_1.save", "old");
+    save_test::World world(scratch.path());
+    const std::string stored = game::GamePrefs::LoadString(game::GamePrefKey::CONTROL_SETTINGS);
+    const auto scheme = ControlSettingsService::Instance().GetRecordCopy("scheme");
+    if (!withSaves) {
+      EXPECT_EQ(stored, R"({"schemaVersion":1,"legacyImportDone":true,"lastIssuedMs":0,"revision":0,"ackRevision":0,)"
+                        R"("unsupportedSections":[],"records":[]})");
+      EXPECT_FALSE(scheme);
+      continue;
+    }
+    ASSERT_TRUE(scheme);
+    EXPECT_EQ(scheme->origin, game::SettingOrigin::Legacy);
+    EXPECT_EQ(scheme->changeId, "legacy:scheme:2");
+    EXPECT_EQ(game::GamePrefs::LoadInt(game::GamePrefKey::CONTROL_SCHEME, 0), 2);
+    EXPECT_EQ(ControlSettingsService::Instance().Revision(), 1);
+  }
 }
 
 }  // namespace
