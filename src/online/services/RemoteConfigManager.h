@@ -103,6 +103,8 @@ class RemoteConfigManager : public Singleton<RemoteConfigManager> {
   std::int32_t GetWatchAdGemRepeaCount();
   std::int32_t GetWatchAdGemRepeaCountOpenBeta();
   std::int32_t GetDefaultControlScheme();
+  // The same with the default of a player who chose none when the service holds no value.
+  std::int32_t GetDefaultControlScheme(std::int32_t unconfigured);
   bool GetChooseControlsWindowEnabled();
   bool GetAutosendBugreport();
   bool GetAdRequestTestDeviceIdEnabled();

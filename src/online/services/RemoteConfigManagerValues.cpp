@@ -169,10 +169,13 @@ std::int32_t RemoteConfigManager::GetWatchAdGemRepeaCountOpenBeta() {
 }
 
 std::int32_t RemoteConfigManager::GetDefaultControlScheme() {
+  return GetDefaultControlScheme(RPGConst::DEFAULT_CONTROL_SCHEME_V2);
+}
+
+std::int32_t RemoteConfigManager::GetDefaultControlScheme(std::int32_t unconfigured) {
   static constexpr const char* kKey = "CONTROL_SCHEME_DEFAULT_V2";
-  const std::int32_t value = GetInt(kKey, RPGConst::DEFAULT_CONTROL_SCHEME_V2);
-  if (initialized && GamePrefs::LoadInt(kKey, RPGConst::DEFAULT_CONTROL_SCHEME_V2) != value)
-    GamePrefs::SaveInt(kKey, value);
+  const std::int32_t value = GetInt(kKey, unconfigured);
+  if (initialized && GamePrefs::LoadInt(kKey, unconfigured) != value) GamePrefs::SaveInt(kKey, value);
   return value;
 }
 

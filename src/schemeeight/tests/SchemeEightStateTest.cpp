@@ -17,6 +17,8 @@
 #include "session/GameData.h"
 #include "session/GameManager.h"
 #include "session/GamePrefs.h"
+#include "ui/framework/ControlSchemeRuntime.h"
+#include "ui/framework/ControlSettingsService.h"
 #include "types/GamePrefKey.h"
 #include "player/PlayerController.h"
 #include "schemeeight/SchemeEightState.h"
@@ -173,7 +175,8 @@ TEST_F(Gates, MouseLookReadsTheRawAxisAndFallsBackToThePointersMovement) {
   level.rt.CreateObject("GameData").AddComponent<GameData>().pcTest = true;
   level.rt.CreateObject("LevelManager").AddComponent<LevelManager>().currentLocation = CustomLocation::DUNGEON;
   level.rt.CreateObject("GameManager").AddComponent<GameManager>().UnpauseGame();
-  GamePrefs::SaveInt(GamePrefKey::CONTROL_SCHEME, static_cast<int>(ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE));
+  ControlSettingsService::Instance().CommitScheme(static_cast<int>(ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE));
+  ControlSchemeRuntime::SetActive(ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
   platform::InputSystem& system = platform::InputSystem::Get();
   controller.input = system.GetPlayer(0);
   platform::Controller& mouse = system.mouse();
