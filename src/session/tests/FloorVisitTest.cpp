@@ -823,11 +823,11 @@ TEST(FloorVisit, TheHealingButtonDrinksTheWornPotion) {
   const game::UIButtonAction* button = hero->Controller()->controls->healingButton.Get();
   ASSERT_TRUE(button && button->button) << "the hero has no healing button";
   game.rt.StepFrames(3, kDelta);
-  EXPECT_FALSE(button->button->activeSelf()) << "shown without a potion";
+  EXPECT_FALSE(button->ButtonShown()) << "shown without a potion";
   hero->equipment->EquipItem(game::CustomItemGenerator::GenerateBasicPotion());
   hero->Stats()->HealthStat()->SetStatCurrentValue(hero->Stats()->MaxHealth() / 4);
   game.rt.StepFrames(3, kDelta);
-  ASSERT_TRUE(button->button->activeSelf()) << "not shown with a potion worn";
+  ASSERT_TRUE(button->ButtonShown()) << "not shown with a potion worn";
   EXPECT_EQ(button->skill.Get(), hero->skills->skill5.Get());
   const std::int32_t before = hero->Stats()->CurrentHealth();
 
@@ -874,7 +874,7 @@ TEST(FloorVisit, ALearnedSkillComesBackWithTheSaveOnTheNextFloor) {
   const game::UIButtonAction* button = again->Controller()->controls->slot5Button.Get();
   ASSERT_TRUE(button && button->button);
   EXPECT_EQ(button->skill.Get(), skill);
-  EXPECT_TRUE(button->button->activeSelf());
+  EXPECT_TRUE(button->ButtonShown());
   game.PressSkillSlot(5);
   game.rt.StepFrames(3, kDelta);
   EXPECT_FALSE(skill->IsOnCooldown()) << "a skill was used in the city";

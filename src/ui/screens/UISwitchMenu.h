@@ -27,6 +27,10 @@ class UISwitchMenu : public engine::Component {
   void ShowSkillOrCharacterTab() { ++skillOrCharacterTabShownCount; }
   void ShowQuestTab() { ++questTabShownCount; }
   void ShowIngameMenu() { ++ingameMenuShownCount; }
+  // The inventory tab and the gem store tab of the HUD's bag and plus buttons; so far only counted.
+  int inventoryTabShownCount = 0, inAppTabShownCount = 0;
+  void ShowInventoryTab() { ++inventoryTabShownCount; }
+  void ShowInAppTab() { ++inAppTabShownCount; }
   // The HUD loot icon; the inventory key goes through it.
   engine::Ref<UILootIconScript> lootIconScript;
 };
