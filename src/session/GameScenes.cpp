@@ -28,10 +28,6 @@
 #include "dungeon/LevelScene.h"
 #include "engine/Engine.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/ScrollRect.h"
-#include "engine/ui/Text.h"
 #include "foundation/EnumUtils.h"
 #include "items/ItemManager.h"
 #include "characters/CharacterAnimations.h"
@@ -48,6 +44,7 @@
 #include "types/CustomScene.h"
 #include "session/CustomSceneManager.h"
 #include "session/GameData.h"
+#include "session/GameSceneHud.h"
 #include "session/GameManager.h"
 #include "stats/PlayerStats.h"
 #include "ui/framework/UINavigationManager.h"
@@ -233,25 +230,6 @@ PlayerCharacter& AddHero(engine::SceneObject& object, CharacterClass cls) {
   return hero;
 }
 
-// A skill button's widgets: the pressable control whose press and release the button forwards,
-// its grey and coloured icons and its countdown label.
-void AddSkillButtonWidgets(UIButtonAction& action, engine::SceneObject& widget, void (UIButtonAction::*down)(),
-                           void (UIButtonAction::*up)()) {
-  engine::Runtime& rt = engine::Runtime::Current();
-  action.button = &widget.AddComponent<engine::ui::Button>();
-  auto& trigger = widget.AddComponent<engine::ui::EventTrigger>();
-  trigger.triggers.push_back({engine::ui::EventTriggerType::PointerDown, {[&action, down](auto*) { (action.*down)(); }}});
-  trigger.triggers.push_back({engine::ui::EventTriggerType::PointerUp, {[&action, up](auto*) { (action.*up)(); }}});
-  auto child = [&](const char* name) -> engine::SceneObject& {
-    engine::SceneObject& object = rt.CreateObject(name);
-    object.transform().SetParent(&widget.transform(), false);
-    return object;
-  };
-  action.skillImageGrayScale = &child("IconGrayScale").AddComponent<engine::ui::Image>();
-  action.skillImage = &child("Icon").AddComponent<engine::ui::Image>();
-  action.buttonText = &child("Cooldown").AddComponent<engine::ui::Text>();
-}
-
 // The HUD's action-button area: every button the button controller shows and hides, as objects of
 // the HUD, and the hero's wrapper reading the attack buttons it shows. Without them a hero who wears
 // a weapon could not attack and nothing faced could be used.
@@ -301,23 +279,12 @@ void AddActionButtons(PlayerCharacter& hero, GuiManager& gui) {
   }
   // The five skill slots' buttons, each showing the skill placed in its slot. Their holders stay
   // active so that a hidden button still counts its skill's cooldown down.
-  using Press = void (UIButtonAction::*)();
-  const Press downs[] = {&UIButtonAction::StartPressSlot1, &UIButtonAction::StartPressSlot2,
-                         &UIButtonAction::StartPressSlot3, &UIButtonAction::StartPressSlot4,
-                         &UIButtonAction::StartPressSlot5, &UIButtonAction::StartPressHealing};
-  const Press ups[] = {&UIButtonAction::EndPressSlot1, &UIButtonAction::EndPressSlot2, &UIButtonAction::EndPressSlot3,
-                       &UIButtonAction::EndPressSlot4, &UIButtonAction::EndPressSlot5,
-                       &UIButtonAction::EndPressHealing};
   for (int n = 1; n <= 6; ++n) {
     // The healing button performs the tree's potion skill (slot 6); the button controller shows
     // it while a potion is worn.
-    const std::string name = n == 6 ? std::string("HealingSlot") : "SkillSlot" + std::to_string(n);
-    engine::SceneObject& holder = rt.CreateObject(name);
-    holder.transform().SetParent(&hud.transform(), false);
-    UIButtonAction& action = holder.AddComponent<UIButtonAction>();
-    action.slot = n;
-    engine::SceneObject& widget = n == 6 ? *buttons.healingButton : *button((name + "Button").c_str());
-    AddSkillButtonWidgets(action, widget, downs[n - 1], ups[n - 1]);
+    engine::SceneObject& widget =
+        n == 6 ? *buttons.healingButton : *button(("SkillSlot" + std::to_string(n) + "Button").c_str());
+    UIButtonAction& action = AddSkillButton(hud, n, widget);
     if (n == 6) buttons.healingActionButton = &action;
     if (!controls) continue;
     engine::Ref<UIButtonAction>* const wrapperSlots[] = {&controls->slot1Button, &controls->slot2Button,
@@ -378,6 +345,7 @@ void BuildGameMain() {
                           : cls == CharacterClass::MAGE ? AddHero<MageCharacter, MageSkills, MageController>(heroObject, cls)
                                                         : AddHero<WardenCharacter, WardenSkills, WardenController>(heroObject, CharacterClass::WARDEN);
   AddActionButtons(hero, gui);
+  AddHudPanels(gui);
 }
 
 // A level scene: its level definition and the level builder, from the level content.
