@@ -705,7 +705,8 @@ class PlayerController : public CustomController {
   bool PrepareSchemeEightInteraction(CustomInteractable* target);
   void FaceCharacterTowardsInteractable(CustomInteractable* target);
   void UpdateSchemeEightCombatLadderVisit();
-  bool IsPointerOverUI() const { return false; }
+  // The mouse pointer rests over an element of the interface.
+  bool IsPointerOverUI() const;
   // On desktop the left mouse button outside the interface is a touch from the drag zone: pressed
   // there, it is followed until released wherever the pointer goes.
   void HandleSchemeEightPointerClick(bool pointerOverUI);
