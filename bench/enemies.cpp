@@ -28,6 +28,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerControls.h"
 #include "session/GameSceneHud.h"
+#include "stats/Health.h"
 #include "stats/PlayerStats.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/UIButtonAction.h"
@@ -140,7 +141,7 @@ class Floor {
       widget.transform().SetParent(&root.transform(), false);
       AddSkillButton(root, n, widget);
     }
-    AddHudPanels(*gui).transform().SetParent(&root.transform(), false);
+    AddHudPanels(*gui, *hero).transform().SetParent(&root.transform(), false);
     Step(true);
     return root;
   }
@@ -172,6 +173,9 @@ class Floor {
         CustomCharacter* c = ai->character.Get();
         if (enemiesOn && c && !c->movementStarted && !c->idle) c->SetIdle();
       }
+    // The fight goes on: a hero with statistics is healed before the blows could end it.
+    if (CharacterStats* stats = hero->stats.Get(); stats && stats->CurrentHealth() < stats->MaxHealth() / 2)
+      stats->HealthStat()->SetCurrentValueToMax();
     if (++frame % 30 == 0) {
       Cell* next = heroRound[static_cast<std::size_t>(frame / 30) % heroRound.size()];
       hero->SetNewPosition(next->GetPos(), hero->transform().rotation());
@@ -233,8 +237,12 @@ void BM_FloorFrameWith40EnemiesAndHud(benchmark::State& state) {
   Floor floor(false, true);
   bench::SideBySide sides;
   engine::SceneObject* hud = nullptr;
+  double fighting = 0;
   auto withHud = [&] {
-    for (int i = 0; i < kBlock; ++i) floor.Step(true);
+    for (int i = 0; i < kBlock; ++i) {
+      floor.Step(true);
+      fighting += floor.Fighting();
+    }
   };
   auto without = [&] {
     for (int i = 0; i < kBlock; ++i) floor.Step(true);
@@ -256,7 +264,8 @@ void BM_FloorFrameWith40EnemiesAndHud(benchmark::State& state) {
   state.counters.erase("goal_ratio");
   state.counters["hud_ms"] = state.counters["project_ms"] - state.counters["raw_ms"];
   state.counters["goal_hud_ms"] = 0.05;
-  state.counters["fighting"] = floor.Fighting();
+  state.counters["fighting_per_frame"] = fighting / static_cast<double>(state.iterations() * kBlock);
+  state.counters["hero_alive"] = floor.hero->isAlive;
 }
 BENCHMARK(BM_FloorFrameWith40EnemiesAndHud)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 

@@ -9,7 +9,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "combat/RangerCharacter.h"
+#include "ui/framework/UIProgressBar.h"
 #include "ui/screens/GuiManager.h"
+#include "ui/screens/HudBars.h"
 #include "ui/screens/MoneyScripts.h"
 #include "ui/screens/QuestPanelScript.h"
 #include "ui/screens/UIButtonAction.h"
@@ -73,6 +76,40 @@ void AddBagButton(engine::SceneObject& hud, GuiManager& gui) {
   gui.characterTabs->lootIconScript = &bag;
 }
 
+// A bar of the UI kit drawing into an image on its own object.
+UIProgressBar& AddBar(engine::SceneObject& parent, const char* name) {
+  engine::SceneObject& object = Child(parent, name);
+  UIProgressBar& bar = object.AddComponent<UIProgressBar>();
+  bar.m_TargetImage = &object.AddComponent<engine::ui::Image>();
+  return bar;
+}
+
+void AddBars(engine::SceneObject& hud, bool ranger) {
+  engine::SceneObject& energy = Child(hud, "Energy");
+  UIEnergyBar& energyBar = energy.AddComponent<UIEnergyBar>();
+  energyBar.bar = &AddBar(energy, "EnergyBar");
+  energyBar.value = &ChildWith<engine::ui::Text>(energy, "EnergyValue");
+  engine::SceneObject& absorb = Child(hud, "Absorb");
+  AbsorbBarScript& absorbBar = absorb.AddComponent<AbsorbBarScript>();
+  absorbBar.bar = &AddBar(absorb, "AbsorbBar");
+  absorbBar.bar->sceneObject().SetActive(false);
+  absorbBar.value = &ChildWith<engine::ui::Text>(absorbBar.bar->sceneObject(), "AbsorbValue");
+  engine::SceneObject& combo = Child(hud, "MeleeCombo");
+  combo.AddComponent<MeleeComboBarScript>().bar = &AddBar(combo, "ComboBar");
+  MeleeComboPointScript& points = combo.AddComponent<MeleeComboPointScript>();
+  points.comboPoint1 = &AddBar(combo, "ComboPoint1");
+  points.comboPoint2 = &AddBar(combo, "ComboPoint2");
+  if (ranger) {
+    engine::SceneObject& power = Child(hud, "RangedPowerBar");
+    power.AddComponent<UIProgressBar>().m_TargetImage = &power.AddComponent<engine::ui::Image>();
+    power.AddComponent<RangedPowerBarScript>();
+  }
+  engine::SceneObject& floor = Child(hud, "LevelText");
+  LevelTextScript& label = floor.AddComponent<LevelTextScript>();
+  label.levelText = &ChildWith<engine::ui::Text>(floor, "FloorNumber");
+  label.cityImage = &Child(floor, "CityImage");
+}
+
 }  // namespace
 
 UIButtonAction& AddSkillButton(engine::SceneObject& parent, int slot, engine::SceneObject& widget) {
@@ -97,8 +134,9 @@ UIButtonAction& AddSkillButton(engine::SceneObject& parent, int slot, engine::Sc
   return action;
 }
 
-engine::SceneObject& AddHudPanels(GuiManager& gui) {
+engine::SceneObject& AddHudPanels(GuiManager& gui, const PlayerCharacter& hero) {
   engine::SceneObject& hud = engine::Runtime::Current().CreateObject("HudPanels");
+  AddBars(hud, dynamic_cast<const RangerCharacter*>(&hero) != nullptr);
   AddGold(hud);
   AddQuestButton(hud);
   AddBagButton(hud, gui);

@@ -1,7 +1,7 @@
 #pragma once
-// The HUD of the gameplay scene beside its action buttons: the gold counter, the quest button,
-// the tip relay and the bag button. Each finds the hero when it starts and follows the game's own
-// events (gold, loot, quests, tips).
+// The HUD of the gameplay scene: its skill buttons, and beside the action buttons its bars, floor
+// label, gold counter, quest button, tip relay and bag button. Each finds the hero when it starts
+// and follows the game's own events (vitals, combo, gold, loot, quests, tips).
 namespace engine {
 class SceneObject;
 }
@@ -9,6 +9,7 @@ class SceneObject;
 namespace game {
 
 class GuiManager;
+class PlayerCharacter;
 class UIButtonAction;
 
 // The skill button of a slot (1 to 5, 6 the healing potion) on a holder under `parent`, which
@@ -16,7 +17,8 @@ class UIButtonAction;
 // object, whose press and release the button forwards, with the grey and coloured icons and the
 // countdown label under it.
 UIButtonAction& AddSkillButton(engine::SceneObject& parent, int slot, engine::SceneObject& widget);
-// The HUD's counters, quest button, tip relay and bag button under one new root, returned.
-engine::SceneObject& AddHudPanels(GuiManager& gui);
+// The HUD's bars (the Ranger's power bar for a Ranger), floor label, gold counter, quest button,
+// tip relay and bag button under one new root, returned.
+engine::SceneObject& AddHudPanels(GuiManager& gui, const PlayerCharacter& hero);
 
 }  // namespace game

@@ -345,7 +345,7 @@ void BuildGameMain() {
                           : cls == CharacterClass::MAGE ? AddHero<MageCharacter, MageSkills, MageController>(heroObject, cls)
                                                         : AddHero<WardenCharacter, WardenSkills, WardenController>(heroObject, CharacterClass::WARDEN);
   AddActionButtons(hero, gui);
-  AddHudPanels(gui);
+  AddHudPanels(gui, hero);
 }
 
 // A level scene: its level definition and the level builder, from the level content.

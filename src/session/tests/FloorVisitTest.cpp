@@ -60,6 +60,7 @@
 #include "session/HeadlessSession.h"
 #include "session/SaveIoWorker.h"
 #include "session/ScreenFade.h"
+#include "session/tests/BootedRuntime.h"
 #include "session/tests/SessionScratch.h"
 #include "ui/screens/UIButtonAction.h"
 #include "stats/RPGConst.h"
@@ -77,22 +78,8 @@ int OpenFileDescriptors() {
   return count;
 }
 
-struct BootedGame {
-  session_test::Scratch scratch;
-  engine::Runtime rt{Options(scratch.path())};
-  engine::LogCapture log;
-
-  static engine::RuntimeOptions Options(const std::string& path) {
-    engine::RuntimeOptions o;
-    o.persistentDataPath = path;
-    return o;
-  }
-  BootedGame() {
-    if (std::getenv("ECHO_LOG")) engine::Log::SetConsoleEcho(true);
-    if (std::getenv("ECHO_LOG")) game::GamePrefs::SaveBool(game::GamePrefKey::DEBUG_LOGGING, true);
-    game::BootGame(rt);
-    rt.StepFrames(3, kDelta);
-  }
+struct BootedGame : session_test::BootedRuntime {
+  BootedGame() : BootedRuntime(kDelta) {}
   std::string Saves() const { return scratch / "Saves"; }
   std::string Backups(const std::string& name) const { return scratch / ("backup_saves/" + name); }
   void StepUntil(const std::function<bool()>& done, int maxFrames = 2000) {

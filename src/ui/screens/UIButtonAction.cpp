@@ -150,6 +150,7 @@ void UIButtonAction::Init() {
       energyStat = energy;
     }
   }
+  m_FloatTweenRunnerSolid.Init(this);
   if (PlayerEquipment* gear = hero->equipment.Get()) gear->OnEquipChange.Add(refresh, this);
   skills->OnSkillPointSpent.Add([this](PlayerSkills*) { UpdateButtonOnPointSpent(); }, this);
   if (engine::Animator* animator = skillReadyAnimator.Get()) animator->keepAnimatorStateOnDisable = true;
@@ -291,13 +292,25 @@ void UIButtonAction::StartSolidTweenToEnergyRequired() {
   const Energy* energy = HeroEnergy();
   if (!s || !coloured) return;
   const float target = energy ? energy->EnoughEnergyPercent(s->energyRequired) : 1.0f;
+  // The decision runs every frame: a tween already on its way to this target goes on, or it
+  // would start over each frame and never arrive.
+  if (target == solidTweenTarget_ && m_FloatTweenRunnerSolid.IsRunning()) return;
   if (target < coloured->fillAmount) StartSolidTween(target, tweenDurationDown);
   else if (target > coloured->fillAmount) StartSolidTween(target, tweenDurationUp);
 }
 
-void UIButtonAction::StartSolidTween(float targetFloat, float /*duration*/) {
-  // Set at once until the kit's tween runner drives it.
-  SetSolidFillAmount(targetFloat);
+void UIButtonAction::StartSolidTween(float targetFloat, float duration) {
+  const engine::ui::Image* coloured = skillImage.Get();
+  if (!coloured) return;
+  FloatTween tween;
+  tween.m_StartFloat = coloured->fillAmount;
+  tween.m_TargetFloat = targetFloat;
+  tween.m_Duration = duration;
+  tween.m_IgnoreTimeScale = true;
+  tween.m_Easing = Easing;
+  tween.AddOnChangedCallback([this](float amount) { SetSolidFillAmount(amount); });
+  solidTweenTarget_ = targetFloat;
+  m_FloatTweenRunnerSolid.StartTween(tween);
 }
 
 void UIButtonAction::SetSolidFillAmount(float amount) {
@@ -372,6 +385,7 @@ void UIButtonAction::EndPressHealing() {
 }
 
 void UIButtonAction::OnDestroy() {
+  m_FloatTweenRunnerSolid.StopTween();
   // The hero's objects may outlive the HUD: no handler may call into a destroyed button.
   if (GameManager::IsInstanceSet()) GameManager::Instance().onLoadGame.RemoveOwner(this);
   if (PlayerSkills* skills = tree.Get()) {

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "types/TweenEasing.h"
+#include "ui/framework/FloatTween.h"
 
 namespace engine {
 class Animator;
@@ -47,6 +48,8 @@ class UIButtonAction : public engine::Component {
   float tweenDurationUp = 0.2f;
   float tweenDurationDown = 0.2f;
   TweenEasing Easing = TweenEasing::Linear;
+  // Runs the fill tween on this component, on real time.
+  FloatTweenRunner m_FloatTweenRunnerSolid;
   engine::Ref<PlayerCharacter> player;
   // The hero's energy vital, owned by its statistics: read only while the hero lives.
   Energy* energyStat = nullptr;
@@ -129,6 +132,7 @@ class UIButtonAction : public engine::Component {
   Energy* HeroEnergy() const { return player ? energyStat : nullptr; }
   void LogPerform(const char* head) const;
   engine::Ref<PlayerSkills> tree;  // whose events this button follows
+  float solidTweenTarget_ = -1.0f;  // where the running fill tween goes
 };
 
 }  // namespace game

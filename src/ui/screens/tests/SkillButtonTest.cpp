@@ -207,9 +207,13 @@ TEST(SkillButton, PressingAReadyButtonStartsTheSkillAndItsCooldown) {
   scene.Frames(2);
   EXPECT_EQ(scene.label->text, "5");
   EXPECT_FALSE(scene.Interactable());
-  // The ready animation played once, when the button became interactable at its first frame.
-  //TRIGGERLOG ASSERT_EQ(scene.ready->triggerLog().size(), 1u);
-  //TRIGGERLOG EXPECT_EQ(scene.ready->triggerLog()[0].name, "Activate");
+  EXPECT_TRUE(scene.ready->triggerLog().empty());
+  // The ready animation plays when the button becomes interactable again.
+  scene.skill->elapsedCooldownTime = 5.0f;
+  scene.Frames(1);
+  EXPECT_TRUE(scene.Interactable());
+  ASSERT_EQ(scene.ready->triggerLog().size(), 1u);
+  EXPECT_EQ(scene.ready->triggerLog()[0].name, "Activate");
 }
 
 TEST(SkillButton, ASkillCostingMoreEnergyThanThereIsFillsItsLayerByTheShareAndIsNotInteractable) {
