@@ -52,6 +52,8 @@ TEST(HudGold, TwoQuickGainsAddUpInOneLabelAndTheNumberCountsUpAfterTwoSecondsOfP
   scene.gear->ReceiveMoney(25);
   EXPECT_EQ(scene.gain->text, "+55");
   EXPECT_EQ(scene.number->text, "100");  // still the old number while the gain shows
+  ASSERT_EQ(scene.animator->triggerLog().size(), 1u);  // one animation for both gains
+  EXPECT_EQ(scene.animator->triggerLog()[0].name, "Activate");
   // A pause does not count toward the two seconds.
   scene.rt.SetTimeScale(0.0f);
   scene.Frames(40);

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/services/tests/ScratchFolder.h"
+#include "engine/animation/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "items/CustomItemGenerator.h"
@@ -210,6 +211,8 @@ TEST(HudBagButton, LootedItemsShowTheirCountInTheBestRaritysColour) {
 
 TEST(HudBagButton, TheBagOpensTheLootTabWithLootAndTheInventoryWithout) {
   BagScene scene;
+  auto& animator = scene.rt.CreateObject("LootAnimator").AddComponent<engine::Animator>();
+  scene.bag->lootAnimator = &animator;
   scene.bag->InventoryButtonClicked();
   EXPECT_EQ(scene.tabs->inventoryTabShownCount, 1);
   EXPECT_EQ(scene.tabs->lootTabShownCount, 0);
@@ -217,6 +220,9 @@ TEST(HudBagButton, TheBagOpensTheLootTabWithLootAndTheInventoryWithout) {
   scene.bag->InventoryButtonClicked();
   EXPECT_EQ(scene.tabs->lootTabShownCount, 1);
   EXPECT_EQ(scene.tabs->inventoryTabShownCount, 1);
+  ASSERT_EQ(animator.triggerLog().size(), 2u);
+  EXPECT_EQ(animator.triggerLog()[0].name, "Activate");
+  EXPECT_EQ(animator.triggerLog()[1].name, "Deactivate");
   scene.gear->LootAll();
   EXPECT_FALSE(scene.badges[0]->activeSelf());
   scene.bag->InventoryButtonClicked();
