@@ -2,6 +2,7 @@
 // gains, the count-up in play time, and the plain counters with their plus buttons.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "dungeon/LevelManager.h"
@@ -11,6 +12,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "online/monetization/InAppPurchaseManager.h"
+#include "records/PlayerData_24.h"
+#include "session/GameData.h"
 #include "types/CustomConstants.h"
 #include "types/ScopedConstantOverride.h"
 #include "ui/screens/GuiManager.h"
@@ -175,6 +178,25 @@ TEST(GoldAndGemPanels, WithAdsAndPurchasesBothOffTheGemPanelHasNoPlusButton) {
     EXPECT_EQ(gems.plusButton->sceneObject().activeSelf(), c.shown);
     EXPECT_EQ(gems.gemCountText->text, "0");
   }
+}
+
+TEST(SavedGold, TheLabelShowsTheCurrentRecordsGoldAndStaysWithoutOne) {
+  engine::testing::ScratchFolder scratch;
+  engine::Runtime rt{hudtest::InFolder(scratch.path())};
+  engine::SceneObject& object = rt.CreateObject("CurrentMoney");
+  object.SetActive(false);
+  auto& saved = object.AddComponent<game::UICurrentMoney>();
+  saved.money = &rt.CreateObject("Label").AddComponent<engine::ui::Text>();
+  saved.money->text = "-";
+  object.SetActive(true);  // no record outside a game
+  EXPECT_EQ(saved.money->text, "-");
+  auto& data = rt.CreateObject("GameData").AddComponent<game::GameData>();
+  auto record = std::make_shared<game::PlayerData_24>();
+  record->SetMoney(420);
+  data.playerData = record;
+  object.SetActive(false);
+  object.SetActive(true);
+  EXPECT_EQ(saved.money->text, "420");
 }
 
 }  // namespace
