@@ -125,9 +125,14 @@ UIButtonAction& AddSkillButton(engine::SceneObject& parent, int slot, engine::Sc
   action.slot = slot;
   action.button = &widget.AddComponent<engine::ui::Button>();
   auto& trigger = widget.AddComponent<engine::ui::EventTrigger>();
-  const Press down = kDowns[slot - 1], up = kUps[slot - 1];
-  trigger.triggers.push_back({engine::ui::EventTriggerType::PointerDown, {[&action, down](auto*) { (action.*down)(); }}});
-  trigger.triggers.push_back({engine::ui::EventTriggerType::PointerUp, {[&action, up](auto*) { (action.*up)(); }}});
+  // The widget and the button are separate objects: a press on one whose button is gone does nothing.
+  auto forward = [target = engine::Ref<UIButtonAction>(&action)](Press press) {
+    return [target, press](engine::ui::PointerEventData*) {
+      if (UIButtonAction* a = target.Get()) (a->*press)();
+    };
+  };
+  trigger.triggers.push_back({engine::ui::EventTriggerType::PointerDown, {forward(kDowns[slot - 1])}});
+  trigger.triggers.push_back({engine::ui::EventTriggerType::PointerUp, {forward(kUps[slot - 1])}});
   action.skillImageGrayScale = &ChildWith<engine::ui::Image>(widget, "IconGrayScale");
   action.skillImage = &ChildWith<engine::ui::Image>(widget, "Icon");
   action.buttonText = &ChildWith<engine::ui::Text>(widget, "Cooldown");

@@ -11,6 +11,7 @@
 #include "combat/PlayerSkills.h"
 #include "dungeon/LevelManager.h"
 #include "engine/Engine.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -126,6 +127,16 @@ TEST(HudOnTheFloor, TheHudFollowsTheHerosEnergyGoldAndLootFrameByFrame) {
   hero->equipment->AddLoot(game::CustomItemGenerator::GenerateSword(game::CustomRarity::COMMON));
   EXPECT_EQ(bag->lootCountText->text, std::to_string(waiting + 1));
   EXPECT_TRUE(bag->lootCountPanel->activeSelf());
+
+  // The skill button's widget forwards its press and release to the hero's wrapper.
+  auto* trigger = button->button->sceneObject().GetComponent<engine::ui::EventTrigger>();
+  ASSERT_TRUE(trigger);
+  engine::ui::PointerEventData touch;
+  touch.pointerId = 0;
+  trigger->OnPointerDown(&touch);
+  EXPECT_TRUE(hero->Controller()->controls->slot1SkillUIButtonPressed);
+  trigger->OnPointerUp(&touch);
+  EXPECT_FALSE(hero->Controller()->controls->slot1SkillUIButtonPressed);
 }
 
 }  // namespace
