@@ -1,6 +1,7 @@
 // The HUD on a generated floor, as the gameplay scene builds it: it follows the hero's energy (the
-// bar and its number, the skill buttons' energy fill and readiness), gold and loot through the
-// game's own events, frame by frame.
+// bar and its number, the skill buttons' energy fill and readiness), the level an experience gain
+// completes, the health that offers the Ranger's transformation, gold and loot, through the game's
+// own events, frame by frame.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,6 +26,9 @@
 #include "session/tests/BootedRuntime.h"
 #include "stats/CharacterStats.h"
 #include "stats/Energy.h"
+#include "stats/Health.h"
+#include "stats/PlayerLevel.h"
+#include "stats/PlayerStats.h"
 #include "stats/RPGStat.h"
 #include "types/CustomScene.h"
 #include "session/CustomSceneManager.h"
@@ -41,11 +45,23 @@ constexpr float kDelta = 0.02f;
 struct HudFloor : session_test::BootedRuntime {
   HudFloor() : BootedRuntime(kDelta) {}
   static bool Playing() { return game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded; }
-  game::PlayerCharacter* NewWardenOnTheFloor() {
-    if (game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, false)) return nullptr;
+  game::PlayerCharacter* NewHeroOnTheFloor(game::CharacterClass cls) {
+    if (game::SelectNewCharacter(game::GameData::Instance(), "Hero", cls, false)) return nullptr;
     game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
     for (int i = 0; i < 2000 && !Playing(); ++i) rt.Step(kDelta);
     return Playing() ? game::CharacterManager::GetPlayerCharacter() : nullptr;
+  }
+  // The skill learned at rank 1 and placed in the HUD slot, as the skills screen does.
+  game::CustomSkill* LearnInSlot(game::PlayerCharacter& hero, game::Skill id, int slot) {
+    game::CustomSkill* skill = hero.skills->GetSkill(id);
+    if (!skill) return nullptr;
+    skill->unlocked = true;
+    skill->rank = 1;
+    skill->SkillUpdated();
+    skill->SetSlot(slot);
+    hero.skills->OnSkillSelected.Raise(hero.skills.Get());
+    rt.Step(kDelta);
+    return skill;
   }
   template <class T>
   T* Hud(const char* name) const {
@@ -56,22 +72,15 @@ struct HudFloor : session_test::BootedRuntime {
 
 TEST(HudOnTheFloor, TheHudFollowsTheHerosEnergyGoldAndLootFrameByFrame) {
   HudFloor game;
-  game::PlayerCharacter* hero = game.NewWardenOnTheFloor();
+  game::PlayerCharacter* hero = game.NewHeroOnTheFloor(game::CharacterClass::WARDEN);
   ASSERT_TRUE(hero && hero->skills && hero->equipment && hero->Stats());
   EXPECT_TRUE(game::LevelManager::Instance().dungeonLevel) << "not a generated floor";
   game::Energy& energy = *hero->Stats()->EnergyStat();
 
-  // The shockwave learned into slot 1, as the skills screen does.
-  game::CustomSkill* shockwave = hero->skills->GetSkill(game::Skill::WARDEN__SHOCKWAVE);
+  game::CustomSkill* shockwave = game.LearnInSlot(*hero, game::Skill::WARDEN__SHOCKWAVE, 1);
   ASSERT_TRUE(shockwave);
-  shockwave->unlocked = true;
-  shockwave->rank = 1;
-  shockwave->SkillUpdated();
-  shockwave->SetSlot(1);
   const int cost = shockwave->energyRequired;
   ASSERT_GT(cost, 10);
-  hero->skills->OnSkillSelected.Raise(hero->skills.Get());
-  game.rt.Step(kDelta);
   const game::UIButtonAction* button = hero->Controller()->controls->slot1Button.Get();
   ASSERT_TRUE(button && button->skillImage);
   EXPECT_EQ(button->skill.Get(), shockwave);
@@ -104,8 +113,24 @@ TEST(HudOnTheFloor, TheHudFollowsTheHerosEnergyGoldAndLootFrameByFrame) {
       ++frame;
     }
   }
-  energy.OnCurrentValueChange.RemoveOwner(&lastChange);
   EXPECT_GT(settledFrames, 10);
+
+  // Experience: the level it completes refills the energy, and the bar follows.
+  auto* stats = dynamic_cast<game::PlayerStats*>(hero->Stats());
+  ASSERT_TRUE(stats && stats->level);
+  energy.SetStatCurrentValue(10);
+  game.rt.StepFrames(15, kDelta);
+  const int levelBefore = stats->CurrentLevel();
+  stats->IncreaseExperience(stats->level->ExpRequire() - stats->level->ExpCurrent(), false);
+  ASSERT_EQ(stats->CurrentLevel(), levelBefore + 1);
+  for (int i = 0; i < 15; ++i, ++frame) {
+    game.rt.Step(kDelta);
+    ASSERT_EQ(energyBar->value->text, std::to_string(energy.CurrentEnergy())) << "frame " << frame;
+  }
+  EXPECT_EQ(energy.CurrentEnergy(), energy.MaxEnergy());  // full: nothing regenerates after it
+  EXPECT_FLOAT_EQ(energyBar->bar->fillAmount(), 1.0f);
+  EXPECT_FLOAT_EQ(button->skillImage->fillAmount, 1.0f);
+  energy.OnCurrentValueChange.RemoveOwner(&lastChange);
 
   // Gold through the hero's equipment: the gain label, then the count-up to the new total.
   auto* money = game.Hud<game::MoneyScript>("Money");
@@ -137,6 +162,29 @@ TEST(HudOnTheFloor, TheHudFollowsTheHerosEnergyGoldAndLootFrameByFrame) {
   EXPECT_TRUE(hero->Controller()->controls->slot1SkillUIButtonPressed);
   trigger->OnPointerUp(&touch);
   EXPECT_FALSE(hero->Controller()->controls->slot1SkillUIButtonPressed);
+}
+
+// The Ranger's transformation is offered only while the hero's health is low: its slot button
+// follows every health change, frame by frame.
+TEST(HudOnTheFloor, TheTransformationsButtonFollowsTheHerosHealth) {
+  HudFloor game;
+  game::PlayerCharacter* hero = game.NewHeroOnTheFloor(game::CharacterClass::RANGER);
+  ASSERT_TRUE(hero && hero->skills && hero->Stats());
+  game::CustomSkill* transformation = game.LearnInSlot(*hero, game::Skill::RANGER__WEREWOLF_TRANSFORMATION, 2);
+  ASSERT_TRUE(transformation);
+  const game::UIButtonAction* button = hero->Controller()->controls->slot2Button.Get();
+  ASSERT_TRUE(button && button->skill.Get() == transformation);
+  game::Health& health = *hero->Stats()->HealthStat();
+  const int max = hero->Stats()->MaxHealth();
+  EXPECT_FALSE(button->ButtonShown());  // at full health
+  for (const int percent : {80, 25, 20, 60, 10, 100}) {
+    SCOPED_TRACE(percent);
+    health.SetStatCurrentValue(max * percent / 100);
+    for (int i = 0; i < 5; ++i) {
+      game.rt.Step(kDelta);
+      ASSERT_EQ(button->ButtonShown(), health.CurrentHealthPercent() <= 0.3f) << "frame " << i;
+    }
+  }
 }
 
 }  // namespace
