@@ -28,6 +28,7 @@
 #include "dungeon/LevelScene.h"
 #include "engine/Engine.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Text.h"
 #include "foundation/EnumUtils.h"
 #include "items/ItemManager.h"
 #include "characters/CharacterAnimations.h"
@@ -49,6 +50,7 @@
 #include "stats/PlayerStats.h"
 #include "ui/framework/UINavigationManager.h"
 #include "ui/frontend/LocalizationSettings.h"
+#include "ui/frontend/UIMenuInfoPanel.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/UIButtonAction.h"
 #include "world/QuestContent.h"
@@ -334,9 +336,23 @@ void BuildGameMain() {
   items.lootGenerator = engine::Ref<CustomLootTypeGenerator>(&items.sceneObject().AddComponent<CustomLootTypeGenerator>());
   items.lootGenerator->itemGenerator = items.generator;
   GuiManager& gui = AddLevelManager<GuiManager>("GuiManager");
-  gui.infoPanel = engine::Ref<InfoPanelScript>(&gui.sceneObject().AddComponent<InfoPanelScript>());
-  quests.questPanel = gui.infoPanel;
-  tips.infoPanel = gui.infoPanel;
+  // The message lines: ordinary, important, quests and tips, and the menu's panel.
+  const auto line = [&rt, &gui](const std::string& name) {
+    engine::SceneObject& o = rt.CreateObject(name);
+    o.transform().SetParent(&gui.transform(), false);
+    auto& panel = o.AddComponent<InfoPanelScript>();
+    panel.textPanel = engine::Ref<engine::ui::Text>(&o.AddComponent<engine::ui::Text>());
+    return engine::Ref<InfoPanelScript>(&panel);
+  };
+  gui.infoPanel = line("InfoPanel");
+  gui.importantInfoPanel = line("ImportantInfoPanel");
+  quests.questPanel = line("QuestInfoPanel");
+  tips.infoPanel = line("TipInfoPanel");
+  engine::SceneObject& menuPanel = rt.CreateObject("MenuInfoPanel");
+  menuPanel.transform().SetParent(&gui.transform(), false);
+  auto& menu = menuPanel.AddComponent<UIMenuInfoPanel>();
+  menu.textLabel = engine::Ref<engine::ui::Text>(&menuPanel.AddComponent<engine::ui::Text>());
+  gui.menuInfoPanel = engine::Ref<UIMenuInfoPanel>(&menu);
 
   engine::SceneObject& heroObject = rt.CreateObject("Player");
   heroObject.SetTag("Player");

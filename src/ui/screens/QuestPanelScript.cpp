@@ -31,6 +31,10 @@ void QuestPanelScript::Start() {
     quests->OnQuestCompleted.Add([this](Quest* q, const QuestEventArgs& a) { OnQuestCompleted(q, a); }, this);
     quests->OnActiveQuestChange.Add([this](QuestManager* m, const QuestEventArgs& a) { OnActiveQuestChange(m, a); },
                                     this);
+    if (InfoPanelScript* panel = quests->questPanel.Get()) {
+      panel_ = panel;
+      panel->OnLastTextHide.Add([this](InfoPanelScript*) { OnLastTextHide(); }, this);
+    }
   }
   SetNextActiveQuest();
 }
@@ -42,6 +46,7 @@ void QuestPanelScript::OnDestroy() {
     quests->OnQuestCompleted.RemoveOwner(this);
     quests->OnActiveQuestChange.RemoveOwner(this);
   }
+  if (InfoPanelScript* panel = panel_.Get()) panel->OnLastTextHide.RemoveOwner(this);
 }
 
 void QuestPanelScript::ShowButton(bool shown) {

@@ -13,6 +13,7 @@ class Text;
 
 namespace game {
 
+class InfoPanelScript;
 class QuestManager;
 class TipManager;
 struct Quest;
@@ -50,6 +51,7 @@ class QuestPanelScript : public engine::Component {
  private:
   void ShowButton(bool shown);
   engine::Ref<QuestManager> quests_;
+  engine::Ref<InfoPanelScript> panel_;  // the quest message panel, whose emptying picks anew
 };
 
 class TipPanelScript : public engine::Component {

@@ -10,6 +10,7 @@
 #include "items/CustomItemGenerator.h"
 #include "session/GameManager.h"
 #include "ui/screens/GuiManager.h"
+#include "ui/screens/UIQuestWindow.h"
 #include "world/LevelInteractables.h"
 #include "world/NpcAndShrineInteractables.h"
 #include "world/QuestManager.h"
@@ -137,6 +138,9 @@ TEST_F(QuestObjects, TheTeleporterMovesTheHeroButNotEnemiesAndEndsCombat) {
 TEST_F(QuestObjects, AGiverMarksAQuestFinishedByTalkingAndTalkingFinishesIt) {
   auto& quests = level.rt.CreateObject("QuestManager").AddComponent<QuestManager>();
   auto& gui = level.rt.CreateObject("GuiManager").AddComponent<GuiManager>();
+  auto& window = level.rt.CreateObject("QuestWindow").AddComponent<UIQuestWindow>();
+  window.sceneObject().SetActive(false);
+  gui.questWindow = &window;
   Quest quest;
   quest.id = QuestId::QUEST_01_ACT1_FIRST_VISIT;
   quest.npcReceiver = QuestNPC::INNKEEPER;
@@ -164,7 +168,9 @@ TEST_F(QuestObjects, AGiverMarksAQuestFinishedByTalkingAndTalkingFinishesIt) {
   npc.Interact();
   EXPECT_TRUE(quests.quests[0].IsFinished());
   EXPECT_EQ(quests.quests[0].currentProgress, 2);
-  EXPECT_EQ(gui.questWindowQuestId, quest.id);
+  EXPECT_EQ(window.selectedQuestId, quest.id);
+  EXPECT_TRUE(window.IsShown());
+  EXPECT_EQ(gui.questNPC, QuestNPC::INNKEEPER);
   EXPECT_TRUE(GameManager::IsGamePaused());
   const float y = rect.anchoredPosition().y;
   Frames(20);
@@ -228,7 +234,7 @@ TEST_F(QuestObjects, ThePortalWithoutTheDragonHeartOnlySaysSo) {
   auto& portal = level.Place<BloodPortalInteractable>("portal", {2, 0, 6}, false);
   Frames(1);
   portal.Interact();
-  ASSERT_FALSE(gui.infoPanel->messages().empty());
+  ASSERT_TRUE(gui.infoPanel->HasNextMessage());
   EXPECT_FALSE(portal.interactionInProgress);
   EXPECT_FALSE(portal.activated);
 }

@@ -54,8 +54,15 @@ struct QuestScene : hudtest::HeroScene {
   }
   Quest& First() { return quests->quests[0]; }
   Quest& Second() { return quests->quests[1]; }
-  const std::string& LastMessage() const { return panel->messages().back().text; }
+  // The message the quest panel shows after a frame; empty when none.
+  std::string Shown() {
+    Frames(1);
+    return panel->IsDisplayingMessage() && panel->lastMessage ? panel->lastMessage->text : std::string();
+  }
+  float ShownSeconds() const { return panel->lastMessage ? panel->lastMessage->duration : 0.0f; }
 };
+
+bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 TEST(HudQuestTracker, TheButtonShowsTheActiveQuestsProgressAndAnnouncesItsUpdates) {
   QuestScene scene;
@@ -64,23 +71,25 @@ TEST(HudQuestTracker, TheButtonShowsTheActiveQuestsProgressAndAnnouncesItsUpdate
   EXPECT_EQ(scene.progress->text, "2/5");
   ASSERT_TRUE(scene.First().IncreaseProgress());
   EXPECT_EQ(scene.progress->text, "3/5");
-  ASSERT_EQ(scene.panel->messages().size(), 1u);
-  EXPECT_NE(scene.LastMessage().find("quest__general__updated"), std::string::npos);
-  EXPECT_NE(scene.LastMessage().find("objective1"), std::string::npos);
-  EXPECT_EQ(scene.panel->messages().back().duration, game::InfoPanelMessageDuration::NORMAL);
+  std::string shown = scene.Shown();
+  EXPECT_TRUE(Contains(shown, "quest__general__updated")) << shown;
+  EXPECT_TRUE(Contains(shown, "objective1")) << shown;
+  EXPECT_FLOAT_EQ(scene.ShownSeconds(), 3.0f);  // normal
   scene.First().currentProgress = 4;
-  ASSERT_TRUE(scene.First().IncreaseProgress());  // finished
-  EXPECT_NE(scene.LastMessage().find("quest__general__finished"), std::string::npos);
+  ASSERT_TRUE(scene.First().IncreaseProgress());  // finished; it replaces the shown message
+  shown = scene.Shown();
+  EXPECT_TRUE(Contains(shown, "quest__general__finished")) << shown;
+  EXPECT_FALSE(scene.panel->HasNextMessage());
   EXPECT_EQ(scene.progress->text, "5/5");
 }
 
 TEST(HudQuestTracker, AStartedQuestIsAnnouncedForLong) {
   QuestScene scene;
   ASSERT_TRUE(scene.Second().StartQuest());
-  ASSERT_FALSE(scene.panel->messages().empty());
-  EXPECT_NE(scene.panel->messages().front().text.find("quest__general__started"), std::string::npos);
-  EXPECT_NE(scene.panel->messages().front().text.find("objective2"), std::string::npos);
-  EXPECT_EQ(scene.panel->messages().front().duration, game::InfoPanelMessageDuration::LONG);
+  const std::string shown = scene.Shown();
+  EXPECT_TRUE(Contains(shown, "quest__general__started")) << shown;
+  EXPECT_TRUE(Contains(shown, "objective2")) << shown;
+  EXPECT_FLOAT_EQ(scene.ShownSeconds(), 5.0f);  // long
   EXPECT_EQ(scene.tracker->activeQuest, &scene.Second());
   EXPECT_EQ(scene.progress->text, "0/3");
 }
@@ -124,7 +133,8 @@ TEST(HudQuestTracker, AfterTheLevelCompleteCallEveryQuestEventHidesTheButtonAndI
   game.completeLevelCalled = true;
   ASSERT_TRUE(scene.Second().IncreaseProgress());
   EXPECT_FALSE(scene.button->activeSelf());
-  EXPECT_TRUE(scene.panel->messages().empty());
+  EXPECT_FALSE(scene.panel->IsDisplayingMessage());
+  EXPECT_FALSE(scene.panel->HasNextMessage());
   EXPECT_EQ(scene.tracker->activeQuest, nullptr);
   scene.Frames(40);  // the pending pick was cancelled
   EXPECT_FALSE(scene.button->activeSelf());
@@ -134,13 +144,33 @@ TEST(HudQuestTracker, AfterTheLevelCompleteCallEveryQuestEventHidesTheButtonAndI
 TEST(HudQuestTracker, TappingTheButtonHidesAShownMessageAndShowsTheQuestOtherwise) {
   QuestScene scene;
   scene.tracker->ToggleTextVisibility();
-  ASSERT_EQ(scene.panel->messages().size(), 1u);
-  EXPECT_NE(scene.LastMessage().find("quest__general__current_quest"), std::string::npos);
-  EXPECT_NE(scene.LastMessage().find("objective1"), std::string::npos);
+  const std::string shown = scene.Shown();
+  EXPECT_TRUE(Contains(shown, "quest__general__current_quest")) << shown;
+  EXPECT_TRUE(Contains(shown, "objective1")) << shown;
   scene.tracker->ToggleTextVisibility();
-  EXPECT_TRUE(scene.panel->messages().empty());
+  EXPECT_FALSE(scene.panel->IsDisplayingMessage());
   scene.tracker->ToggleTextVisibility();
-  EXPECT_EQ(scene.panel->messages().size(), 1u);
+  EXPECT_TRUE(Contains(scene.Shown(), "quest__general__current_quest"));
+}
+
+// When the quest panel's last message runs out, the tracker picks the active quest again: here
+// one that started without an announcement while the button was hidden.
+TEST(HudQuestTracker, TheEmptiedQuestPanelPicksTheActiveQuestAgain) {
+  QuestScene scene;
+  scene.First().currentProgress = 5;
+  scene.First().state = QuestState::FINISHED;
+  ASSERT_TRUE(scene.First().CompleteQuest());
+  ASSERT_FALSE(scene.button->activeSelf());
+  scene.quests->ShowMessage("some_quest_news");
+  ASSERT_EQ(scene.Shown(), "some_quest_news");
+  scene.Second().state = QuestState::STARTED;  // no event
+  scene.Frames(29);  // within its 3 s and the hide time
+  EXPECT_FALSE(scene.button->activeSelf());
+  scene.Frames(10);
+  EXPECT_FALSE(scene.panel->IsDisplayingMessage());
+  EXPECT_EQ(scene.tracker->activeQuest, &scene.Second());
+  EXPECT_TRUE(scene.button->activeSelf());
+  EXPECT_EQ(scene.progress->text, "0/3");
 }
 
 TEST(HudTipRelay, EveryShownTipGoesOnTheTipPanel) {
@@ -153,11 +183,13 @@ TEST(HudTipRelay, EveryShownTipGoesOnTheTipPanel) {
   rt.StepFrames(1, kFrame);
   game::TipManager::Tip tip;
   tip.tipKey = "tip__some_tip";
-  tips.OnTipShown.Raise(&tip, {&tip});
   tips.OnTipShown.Raise(nullptr, {nullptr});  // no tip: nothing
-  ASSERT_EQ(panel.messages().size(), 1u);
-  EXPECT_NE(panel.messages()[0].text.find("tip__general__header"), std::string::npos);
-  EXPECT_NE(panel.messages()[0].text.find("tip__some_tip"), std::string::npos);
+  rt.StepFrames(1, kFrame);
+  EXPECT_FALSE(panel.IsDisplayingMessage());
+  tips.OnTipShown.Raise(&tip, {&tip});
+  rt.StepFrames(1, kFrame);
+  EXPECT_TRUE(panel.IsDisplayingMessage("tip__general__header"));
+  EXPECT_TRUE(panel.IsDisplayingMessage("tip__some_tip"));
 }
 
 // A hero with an equipment, the item manager's rarity colours and the bag button with its two
