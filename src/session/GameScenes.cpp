@@ -45,6 +45,7 @@
 #include "types/CustomScene.h"
 #include "session/CustomSceneManager.h"
 #include "session/GameData.h"
+#include "session/GameSceneHud.h"
 #include "session/GameManager.h"
 #include "stats/PlayerStats.h"
 #include "ui/framework/UINavigationManager.h"
@@ -280,28 +281,19 @@ void AddActionButtons(PlayerCharacter& hero, GuiManager& gui) {
   }
   // The five skill slots' buttons, each showing the skill placed in its slot. Their holders stay
   // active so that a hidden button still counts its skill's cooldown down.
-  for (int n = 1; n <= 5; ++n) {
-    const std::string name = "SkillSlot" + std::to_string(n);
-    engine::SceneObject& holder = rt.CreateObject(name);
-    holder.transform().SetParent(&hud.transform(), false);
-    UIButtonAction& action = holder.AddComponent<UIButtonAction>();
-    action.slot = n;
-    action.button = button((name + "Button").c_str());
+  for (int n = 1; n <= 6; ++n) {
+    // The healing button performs the tree's potion skill (slot 6); the button controller shows
+    // it while a potion is worn.
+    engine::SceneObject& widget =
+        n == 6 ? *buttons.healingButton : *button(("SkillSlot" + std::to_string(n) + "Button").c_str());
+    UIButtonAction& action = AddSkillButton(hud, n, widget);
+    if (n == 6) buttons.healingActionButton = &action;
     if (!controls) continue;
     engine::Ref<UIButtonAction>* const wrapperSlots[] = {&controls->slot1Button, &controls->slot2Button,
                                                           &controls->slot3Button, &controls->slot4Button,
-                                                          &controls->slot5Button};
+                                                          &controls->slot5Button, &controls->healingButton};
     *wrapperSlots[n - 1] = &action;
   }
-  // The healing button performs the tree's potion skill (slot 6); the button controller shows it
-  // while a potion is worn.
-  engine::SceneObject& healing = rt.CreateObject("HealingSlot");
-  healing.transform().SetParent(&hud.transform(), false);
-  UIButtonAction& potion = healing.AddComponent<UIButtonAction>();
-  potion.slot = 6;
-  potion.button = buttons.healingButton;
-  buttons.healingActionButton = &potion;
-  if (controls) controls->healingButton = &potion;
 }
 
 void BuildMenu() {
@@ -369,6 +361,7 @@ void BuildGameMain() {
                           : cls == CharacterClass::MAGE ? AddHero<MageCharacter, MageSkills, MageController>(heroObject, cls)
                                                         : AddHero<WardenCharacter, WardenSkills, WardenController>(heroObject, CharacterClass::WARDEN);
   AddActionButtons(hero, gui);
+  AddHudPanels(gui, hero);
 }
 
 // A level scene: its level definition and the level builder, from the level content.

@@ -48,6 +48,10 @@ class UISwitchMenu : public engine::Component {
   // The level-up notice on the tabs: shown while stat or skill points are unspent.
   bool levelUpTextShown = false;
   void UpdateLevelUpText();
+  // The inventory tab and the gem store tab of the HUD's bag and plus buttons; so far only counted.
+  int inventoryTabShownCount = 0, inAppTabShownCount = 0;
+  void ShowInventoryTab() { ++inventoryTabShownCount; }
+  void ShowInAppTab() { ++inAppTabShownCount; }
   // The HUD loot icon; the inventory key goes through it.
   engine::Ref<UILootIconScript> lootIconScript;
 
