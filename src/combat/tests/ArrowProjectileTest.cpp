@@ -4,8 +4,12 @@
 #include "combat/ArrowProjectile.h"
 #include "combat/RangerCharacter.h"
 #include "combat/RangerSkills.h"
+#include "combat/tests/HitZones.h"
 #include "combat/tests/ProjectileTestLevel.h"
+#include "player/PlayerControls.h"
+#include "player/PlayerController.h"
 #include "types/CustomConstants.h"
+#include "types/ScopedConstantOverride.h"
 
 namespace game::test {
 namespace {
@@ -45,6 +49,44 @@ class ArrowTest : public testing::Test {
   // A target with the spot arrows stick in.
   TargetEnemy& Target(engine::Vec3 at) {
     TargetEnemy& enemy = level.AddTarget("Goblin", at);
+    engine::SceneObject& spot = level.rt.CreateObject("spot");
+    spot.SetTag("ArrowHitspot");
+    spot.transform().SetParent(&enemy.transform(), false);
+    return enemy;
+  }
+
+  // A Ranger with Pierce learned; with a control scheme it has a controller that plays it.
+  RangerCharacter& Ranger(std::optional<ControlScheme> scheme) {
+    engine::SceneObject& o = level.rt.CreateObject("Ranger");
+    o.SetTag("Player");
+    o.transform().SetPosition({6, 0, 2});
+    auto& ranger = o.AddComponent<RangerCharacter>();
+    ranger.name = "Ranger";
+    ranger.model = &o.AddComponent<CharacterModel>();
+    auto& skills = o.AddComponent<RangerSkills>();
+    ranger.skills = &skills;
+    auto& pierce = o.AddComponent<PierceSkill>();
+    pierce.id = Skill::RANGER__PIERCE;
+    pierce.rank = 1;
+    pierce.unlocked = true;
+    skills.skills.emplace_back(&pierce);
+    if (scheme) {
+      auto& controller = o.AddComponent<PlayerController>();
+      controller.controls = &o.AddComponent<PlayerControls>();
+      controller.controls->controlScheme = *scheme;
+      controller.character = &ranger;
+      ranger.controller = &controller;
+    }
+    level.registry->friendlyCharacters.emplace_back(&ranger);
+    ranger.SetSpawnPosition(1);
+    return ranger;
+  }
+
+  // A free-moving enemy: no hit-box trigger, only its solid body capsule.
+  TargetEnemy& CapsuleTarget(engine::Vec3 at) {
+    TargetEnemy& enemy = level.AddTarget("Goblin", at, 0.0f, false);
+    test::AddBody(level.rt, enemy);
+    enemy.controller->SetSchemeEightCharacterColliderMode(true);
     engine::SceneObject& spot = level.rt.CreateObject("spot");
     spot.SetTag("ArrowHitspot");
     spot.transform().SetParent(&enemy.transform(), false);
@@ -117,22 +159,7 @@ TEST_F(ArrowTest, ArrowDamagesACrateAndEndsThere) {
 }
 
 TEST_F(ArrowTest, PiercingArrowHitsTheNextEnemyWeakerAndPiercesOnlyOnce) {
-  engine::SceneObject& o = level.rt.CreateObject("Ranger");
-  o.SetTag("Player");
-  o.transform().SetPosition({6, 0, 2});
-  auto& ranger = o.AddComponent<RangerCharacter>();
-  ranger.name = "Ranger";
-  ranger.model = &o.AddComponent<CharacterModel>();
-  auto& skills = o.AddComponent<RangerSkills>();
-  ranger.skills = &skills;
-  auto& pierce = o.AddComponent<PierceSkill>();
-  pierce.id = Skill::RANGER__PIERCE;
-  pierce.rank = 1;
-  pierce.unlocked = true;
-  skills.skills.emplace_back(&pierce);
-  level.registry->friendlyCharacters.emplace_back(&ranger);
-  ranger.SetSpawnPosition(1);
-
+  RangerCharacter& ranger = Ranger(std::nullopt);
   TargetEnemy& first = Target({6, 0, 8});
   TargetEnemy& second = Target({6, 0, 12});
   TargetEnemy& third = Target({6, 0, 16});
@@ -147,6 +174,39 @@ TEST_F(ArrowTest, PiercingArrowHitsTheNextEnemyWeakerAndPiercesOnlyOnce) {
   EXPECT_TRUE(third.received.empty());
   EXPECT_EQ(object.Get(), nullptr);
 }
+
+// Free-moving enemies are struck through their body capsules under scheme eight: a plain shot
+// ends in the first, a piercing one flies on through the first and ends in the second; without
+// the thin-wall sweep the solid collision with the capsule strikes.
+struct CapsuleCase {
+  const char* name;
+  bool pierces;
+  bool thinWalls;
+  std::vector<std::size_t> hits;
+};
+void PrintTo(const CapsuleCase& c, std::ostream* os) { *os << c.name; }
+
+class ArrowCapsuleTest : public ArrowTest, public testing::WithParamInterface<CapsuleCase> {};
+
+TEST_P(ArrowCapsuleTest, SchemeEightArrowsStrikeFreeMovingEnemiesThroughTheirCapsules) {
+  ScopedConstantOverride thinWalls(CustomConstants::SCHEME_EIGHT_PROJECTILE_THIN_WALL_HIT, GetParam().thinWalls);
+  RangerCharacter& ranger = Ranger(ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
+  std::vector<TargetEnemy*> enemies{&CapsuleTarget({6, 0, 9}), &CapsuleTarget({6, 0, 13}), &CapsuleTarget({6, 0, 17})};
+  level.Frames(1);
+  ArrowProjectile& arrow = GetParam().pierces ? Shoot<PiercingArrow>(&ranger, {6, 1, 4}, {0, 2, 30})
+                                              : Shoot(&ranger, {6, 1, 4}, {0, 2, 30});
+  engine::Ref<engine::SceneObject> object = &arrow.sceneObject();
+  level.Frames(90);
+  for (std::size_t i = 0; i < enemies.size(); ++i) EXPECT_EQ(enemies[i]->received.size(), GetParam().hits[i]) << i;
+  EXPECT_EQ(object.Get(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shots, ArrowCapsuleTest,
+                         testing::Values(CapsuleCase{"plain", false, true, {1, 0, 0}},
+                                         CapsuleCase{"piercing", true, true, {1, 1, 0}},
+                                         CapsuleCase{"plainByCollision", false, false, {1, 0, 0}},
+                                         CapsuleCase{"piercingByCollision", true, false, {1, 1, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game::test
