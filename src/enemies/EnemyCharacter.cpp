@@ -242,10 +242,9 @@ void EnemyCharacter::SetInCombat(bool value) {
 }
 
 void EnemyCharacter::SetIdle() {
-  // A dead character does not return to idle and keeps its flags.
-  if (!isAlive) return;
+  // Also a dead enemy's flags and triggers are reset; only the base keeps it from idling.
   EnemyAIController* ai = Controller();
-  if (ai) ai->facingLocked = false;
+  if (ai) ai->UnlockSchemeEightFacing();
   if (attackStarted) {
     if (ai) ai->lastAttackTime = engine::Time::time();
     attackStarted = false;

@@ -89,11 +89,17 @@ TEST(EnemyCharacterRules, ReturningToIdleAfterAnAttackStampsTheAttackTime) {
   EXPECT_TRUE(ai.AttackAction());
   level.Run(0.45f);
   EXPECT_FALSE(ai.AttackAction());
-  // A dead enemy keeps its flags.
+  // A dead enemy has its flags and facing lock reset too, but does not become idle.
+  level.Run(0.5f);
+  enemy.SetIdle(false);
   enemy.rangedAttackStarted = true;
+  ai.facingLocked = true;
   enemy.isAlive = false;
   enemy.SetIdle();
-  EXPECT_TRUE(enemy.rangedAttackStarted);
+  EXPECT_FALSE(enemy.rangedAttackStarted);
+  EXPECT_FALSE(ai.facingLocked);
+  EXPECT_FLOAT_EQ(ai.lastAttackTime, EnemyLevel::Now());
+  EXPECT_FALSE(enemy.idle);
 }
 
 TEST(EnemyCharacterRules, WeaponDamageTypesComeFromItsAttacks) {
