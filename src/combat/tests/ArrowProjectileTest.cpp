@@ -1,11 +1,13 @@
 // Arrows flown by the physics, frame by frame.
 #include <gtest/gtest.h>
 
+#include "combat/ArrowKinds.h"
 #include "combat/ArrowProjectile.h"
 #include "combat/RangerCharacter.h"
 #include "combat/RangerSkills.h"
 #include "combat/tests/HitZones.h"
 #include "combat/tests/ProjectileTestLevel.h"
+#include "foundation/AudioManager.h"
 #include "player/PlayerControls.h"
 #include "player/PlayerController.h"
 #include "types/CustomConstants.h"
@@ -13,6 +15,20 @@
 
 namespace game::test {
 namespace {
+
+// Answers hits as told: dodges them, or dies of them.
+class KindTarget : public TargetEnemy {
+ public:
+  AttackResult answer = AttackResult::HIT;
+  bool dies = false;
+  AttackResult ReceiveDamage(CustomCharacter* attacker, float amount, std::int32_t bonus, bool canCrit,
+                             std::int32_t critBonus, AttackType type, AttackDamageType damageType,
+                             const CustomAttack* attack, HitEffectType hitEffectType) override {
+    TargetEnemy::ReceiveDamage(attacker, amount, bonus, canCrit, critBonus, type, damageType, attack, hitEffectType);
+    if (dies && answer != AttackResult::DODGED) isAlive = false;
+    return answer;
+  }
+};
 
 // Wins every pierce roll.
 class PiercingArrow : public ArrowProjectile {
@@ -47,8 +63,9 @@ class ArrowTest : public testing::Test {
   }
 
   // A target with the spot arrows stick in.
-  TargetEnemy& Target(engine::Vec3 at) {
-    TargetEnemy& enemy = level.AddTarget("Goblin", at);
+  template <class Enemy = TargetEnemy>
+  Enemy& Target(engine::Vec3 at) {
+    Enemy& enemy = level.AddTarget<Enemy>("Goblin", at);
     engine::SceneObject& spot = level.rt.CreateObject("spot");
     spot.SetTag("ArrowHitspot");
     spot.transform().SetParent(&enemy.transform(), false);
@@ -207,6 +224,102 @@ INSTANTIATE_TEST_SUITE_P(Shots, ArrowCapsuleTest,
                                          CapsuleCase{"plainByCollision", false, false, {1, 0, 0}},
                                          CapsuleCase{"piercingByCollision", true, false, {1, 1, 0}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A combo arrow that kills leaves both its arrows in the corpse for 5 s; one that does not kill
+// is gone at once.
+TEST_F(ArrowTest, AKillingComboArrowLeavesBothArrowsInTheCorpseForFiveSeconds) {
+  for (bool kills : {true, false}) {
+    SCOPED_TRACE(kills);
+    PlayerCharacter& hero = level.AddHero({6, 0, 2});
+    KindTarget& enemy = Target<KindTarget>({6, 0, 8});
+    enemy.dies = kills;
+    auto& arrow = Shoot<ComboArrowProjectile>(&hero, {6, 1, 4}, {0, 2, 30});
+    engine::SceneObject& second = level.rt.CreateObject("second arrow");
+    second.transform().SetParent(&arrow.transform(), false);
+    second.AddComponent<engine::BoxCollider>(engine::Vec3{0.1f, 0.1f, 0.8f}).SetEnabled(false);
+    arrow.secondArrow = &second;
+    engine::Ref<engine::SceneObject> first = &arrow.sceneObject(), other = &second;
+    FramesUntil([&] { return !enemy.received.empty(); }, 60);
+    ASSERT_EQ(enemy.received.size(), 1u);
+    level.Frames(2);
+    if (kills) {
+      ASSERT_NE(first.Get(), nullptr);
+      ASSERT_NE(other.Get(), nullptr);
+      EXPECT_EQ(other->transform().parent()->sceneObject().tag(), "ArrowHitspot");
+      EXPECT_EQ(first->GetComponent<ArrowProjectile>(), nullptr);
+      const int kept = FramesUntil([&] { return first.Get() == nullptr; });
+      EXPECT_NEAR((kept + 2) * kProjectileFrame, 5.0f, 3 * kProjectileFrame);
+      EXPECT_EQ(other.Get(), nullptr);
+    } else {
+      EXPECT_EQ(first.Get(), nullptr);
+    }
+    level.rt.DestroyImmediate(&enemy.sceneObject());
+    level.rt.DestroyImmediate(&hero.sceneObject());
+  }
+}
+
+// A confusion arrow confuses a surviving target for 3 s and always plays its two sounds at the
+// shooter, also when the target dodges.
+TEST_F(ArrowTest, AConfusionArrowConfusesASurvivorAndAlwaysPlaysItsSounds) {
+  auto& audio = level.rt.CreateObject("AudioManager").AddComponent<AudioManager>();
+  struct Case {
+    AttackResult answer;
+    bool confuses;
+  };
+  for (const Case& c : {Case{AttackResult::HIT, true}, Case{AttackResult::DODGED, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.answer));
+    PlayerCharacter& hero = level.AddHero({6, 0, 2});
+    KindTarget& enemy = Target<KindTarget>({6, 0, 8});
+    enemy.answer = c.answer;
+    const std::size_t before = audio.requestedSounds().size();
+    Shoot<ConfusionArrowProjectile>(&hero, {6, 1, 4}, {0, 2, 30});
+    FramesUntil([&] { return !enemy.received.empty(); }, 60);
+    ASSERT_EQ(enemy.received.size(), 1u);
+    EXPECT_EQ(enemy.confused, c.confuses);
+    const std::vector<std::string> sounds(audio.requestedSounds().begin() + static_cast<std::ptrdiff_t>(before),
+                                          audio.requestedSounds().end());
+    EXPECT_EQ(sounds, (std::vector<std::string>{"CONFUSION_ARROW_HIT", "BOW_ARROW_HIT"}));
+    if (c.confuses) {
+      // Duration buffs count down in whole seconds on the slow segment.
+      level.Frames(static_cast<int>(2.9f / kProjectileFrame));
+      EXPECT_TRUE(enemy.confused);
+      level.Frames(static_cast<int>(1.2f / kProjectileFrame));
+      EXPECT_FALSE(enemy.confused);
+    }
+    level.rt.DestroyImmediate(&enemy.sceneObject());
+    level.rt.DestroyImmediate(&hero.sceneObject());
+  }
+}
+
+// A frost arrow that kills marks its target for the frost death, only when the Ranger's Freezing
+// Shot gives the hit a freeze duration.
+TEST_F(ArrowTest, AKillingFrostArrowMarksTheFrostDeathOnlyWithAFreezeDuration) {
+  for (bool ranger : {true, false}) {
+    SCOPED_TRACE(ranger);
+    CustomCharacter* shooter = nullptr;
+    if (ranger) {
+      RangerCharacter& r = Ranger(std::nullopt);
+      auto& freeze = r.sceneObject().AddComponent<FreezingShotSkill>();
+      freeze.id = Skill::RANGER__FREEZING_SHOT;
+      freeze.rank = 1;
+      freeze.unlocked = true;
+      r.skills->skills.emplace_back(&freeze);
+      shooter = &r;
+    } else {
+      shooter = &level.AddHero({6, 0, 2});
+    }
+    KindTarget& enemy = Target<KindTarget>({6, 0, 8});
+    enemy.dies = true;
+    engine::Ref<engine::SceneObject> arrow = &Shoot<FrostArrowProjectile>(shooter, {6, 1, 4}, {0, 2, 30}).sceneObject();
+    FramesUntil([&] { return !enemy.received.empty(); }, 60);
+    ASSERT_EQ(enemy.received.size(), 1u);
+    EXPECT_EQ(enemy.frostDeathPending, ranger);
+    level.Frames(1);
+    EXPECT_EQ(arrow.Get(), nullptr);
+    level.rt.DestroyImmediate(&enemy.sceneObject());
+    level.rt.DestroyImmediate(&shooter->sceneObject());
+  }
+}
 
 }  // namespace
 }  // namespace game::test
