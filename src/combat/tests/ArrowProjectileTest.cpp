@@ -7,6 +7,7 @@
 #include "combat/RangerSkills.h"
 #include "combat/tests/HitZones.h"
 #include "combat/tests/ProjectileTestLevel.h"
+#include "engine/render/ParticleSystem.h"
 #include "foundation/AudioManager.h"
 #include "player/PlayerControls.h"
 #include "player/PlayerController.h"
@@ -224,6 +225,32 @@ INSTANTIATE_TEST_SUITE_P(Shots, ArrowCapsuleTest,
                                          CapsuleCase{"plainByCollision", false, false, {1, 0, 0}},
                                          CapsuleCase{"piercingByCollision", true, false, {1, 1, 0}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The flying effect plays its particle effects whose objects are active when the arrow starts,
+// and again when the arrow is enabled anew; an effect switched off meanwhile stays still.
+TEST_F(ArrowTest, TheFlyingEffectPlaysItsActiveParticlesAtStartAndAtEachEnable) {
+  PlayerCharacter& hero = level.AddHero({6, 0, 2});
+  auto& arrow = Shoot(&hero, {6, 1, 4}, {0, 0, 0});
+  engine::SceneObject& effect = level.rt.CreateObject("flying effect");
+  effect.transform().SetParent(&arrow.transform(), false);
+  auto& glow = effect.AddComponent<engine::ParticleSystem>();
+  engine::SceneObject& sparksObject = level.rt.CreateObject("sparks");
+  sparksObject.transform().SetParent(&effect.transform(), false);
+  auto& sparks = sparksObject.AddComponent<engine::ParticleSystem>();
+  sparksObject.SetActive(false);
+  arrow.arrowEffect = &effect;
+  // Playing on waking is the effects' own; only the arrow's plays are counted.
+  const int glowAtStart = glow.playCount(), sparksAtStart = sparks.playCount();
+  level.Frames(1);  // the start
+  EXPECT_EQ(glow.playCount(), glowAtStart + 1);
+  EXPECT_EQ(sparks.playCount(), sparksAtStart);
+  sparksObject.SetActive(true);
+  const int glowAtEnable = glow.playCount(), sparksAtEnable = sparks.playCount();
+  arrow.SetEnabled(false);
+  arrow.SetEnabled(true);
+  EXPECT_EQ(glow.playCount(), glowAtEnable + 1);
+  EXPECT_EQ(sparks.playCount(), sparksAtEnable + 1);
+}
 
 // A combo arrow that kills leaves both its arrows in the corpse for 5 s; one that does not kill
 // is gone at once.
