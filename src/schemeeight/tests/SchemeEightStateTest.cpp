@@ -142,13 +142,16 @@ TEST_F(Gates, TheFoughtEnemyExpiresAfterFiveSecondsAndOwnHitsHoldTheSlot) {
 
 TEST_F(Gates, TheTapSlopComesFromTheScreensDensity) {
   platform::DeviceFactsStandIn& facts = platform::DeviceFacts::StandIn();
+  // An unusable density falls back to a share of the rendered height, not of the native 2400.
+  facts.nativeHeight = 2400;
+  engine::Screen::Current().height = 1200;
   struct Case {
     float dpi;
     float centimetres;
     float pixels;
   };
-  for (Case c : {Case{254, 0.3f, 30}, Case{400, 0.6f, 400 / 2.54f * 0.6f}, Case{0, 0.3f, 2400 * 0.02f},
-                 Case{50, 0.6f, 2400 * 0.04f}, Case{1200, 0.3f, 48}, Case{NAN, 0.3f, 48}}) {
+  for (Case c : {Case{254, 0.3f, 30}, Case{400, 0.6f, 400 / 2.54f * 0.6f}, Case{0, 0.3f, 1200 * 0.02f},
+                 Case{50, 0.6f, 1200 * 0.04f}, Case{1200, 0.3f, 24}, Case{NAN, 0.3f, 24}}) {
     facts.dpi = c.dpi;
     EXPECT_NEAR(PlayerController::SchemeEightTapSlopPixels(c.centimetres), c.pixels, 1e-3f) << c.dpi;
   }
@@ -160,7 +163,7 @@ TEST_F(Gates, TheTapSlopComesFromTheScreensDensity) {
     float pixels;  // for 0.3 cm
   };
   for (Scaled c : {Scaled{400, 1080, 2160, 200 / 2.54f * 0.3f}, Scaled{400, 1080, 0, 400 / 2.54f * 0.3f},
-                   Scaled{254, 1920, 1920, 30}, Scaled{0, 1080, 2160, 48}}) {
+                   Scaled{254, 1920, 1920, 30}, Scaled{0, 1080, 2160, 24}}) {
     facts.dpi = c.dpi;
     engine::Screen::Current().width = c.renderWidth;
     engine::Display::Main().systemWidth = c.nativeWidth;

@@ -6,6 +6,7 @@
 
 #include "combat/ThrownProjectiles.h"
 #include "engine/physics/Colliders.h"
+#include "foundation/AudioManager.h"
 #include "items/PlayerEquipment.h"
 #include "items/CustomItemGenerator.h"
 #include "session/GameManager.h"
@@ -225,6 +226,52 @@ TEST_F(QuestObjects, OnNormalTheSecondHallsAlwaysBlessWithDamageAndAShrineIsUsed
   fixed.buffType = ShrineBuffType::ENERGY;
   Frames(1);
   EXPECT_EQ(fixed.buffType, ShrineBuffType::ENERGY);
+}
+
+// A locked chest used without its key plays "LOCKED"; an exit lock adds no message; on the boss
+// level of the third molten core an unfinished active quest shows its information instead.
+TEST_F(QuestObjects, TheLockedFeedbackSaysWhatTheLockAndTheLevelCallFor) {
+  level.AddHero({2, 0, 2});
+  auto& audio = level.rt.CreateObject("AudioManager").AddComponent<AudioManager>();
+  auto& gui = level.rt.CreateObject("GuiManager").AddComponent<GuiManager>();
+  gui.infoPanel = &gui.sceneObject().AddComponent<InfoPanelScript>();
+  auto& quests = level.rt.CreateObject("QuestManager").AddComponent<QuestManager>();
+  int questInfos = 0;
+  quests.OnQuestUpdated.Add([&](Quest*, const QuestEventArgs&) { ++questInfos; });
+  auto& chest = level.Place<ChestInteractable>("chest", {2, 0, 6}, false);
+  chest.locked = true;
+  Frames(1);
+  struct Case {
+    const char* name;
+    CustomItemType key;
+    bool moltenCoreBoss;
+    QuestState quest;
+    bool message, questInfo;
+  };
+  const Case cases[] = {
+      {"gold lock", CustomItemType::KEY_GOLD, false, QuestState::STARTED, true, false},
+      {"exit lock", CustomItemType::KEY_EXIT, false, QuestState::STARTED, false, false},
+      {"boss level, quest running", CustomItemType::KEY_GOLD, true, QuestState::STARTED, false, true},
+      {"boss level, quest finished", CustomItemType::KEY_GOLD, true, QuestState::FINISHED, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    chest.requiredKeyType = c.key;
+    level.manager->currentLocation = c.moltenCoreBoss ? CustomLocation::DUNGEON_BOSS : CustomLocation::DUNGEON;
+    level.manager->currentFloor = c.moltenCoreBoss ? DungeonFloor::MOLTEN_CORE_3 : DungeonFloor::MINES_2;
+    Quest quest;
+    quest.id = QuestId::QUEST_25_ACT7_TEMPLE_EXPLORATION;
+    quest.state = c.quest;
+    quests.quests = {quest};
+    const std::size_t sounds = audio.requestedSounds().size();
+    gui.infoPanel->HideText();
+    const int infos = questInfos;
+    EXPECT_TRUE(chest.TryShowLockedFeedback());
+    ASSERT_EQ(audio.requestedSounds().size(), sounds + 1);
+    EXPECT_EQ(audio.requestedSounds().back(), "LOCKED");
+    EXPECT_EQ(gui.infoPanel->IsDisplayingMessage(), c.message);
+    EXPECT_EQ(questInfos > infos, c.questInfo);
+  }
 }
 
 TEST_F(QuestObjects, ThePortalWithoutTheDragonHeartOnlySaysSo) {
