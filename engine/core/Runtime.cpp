@@ -145,7 +145,6 @@ Runtime::~Runtime() {
   destroyAll(*persistent_);
   routines_.StopAll();
   delayedCalls_.clear();
-  services_.clear();
   serviceSlots_.clear();
   while (!serviceOrder_.empty()) serviceOrder_.pop_back();  // newest first
   graveyard_.clear();
