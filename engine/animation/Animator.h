@@ -202,6 +202,9 @@ class Animator : public Component {
   }
 
  protected:
+  // Update(deltaTime) is a second Update beside the component's own: the animation system
+  // advances animators with their time step.
+  using Component::Update;
   void OnEnable() override;
   void OnDisable() override;
 

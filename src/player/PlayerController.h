@@ -278,7 +278,9 @@ class PlayerController : public CustomController {
   bool TryPerformSchemeEightBlink(engine::Vec3 destination, bool faceBlinkDirection);
 
   // ---- Attacks, defence, skill slots and kick ----
-  // Starts the queued basic melee attack, or a kick in front of a kickable container.
+  // Starts the queued basic melee attack, or a kick in front of a kickable container. The
+  // controller's Attack(allowSpecialAttack) stays callable beside it.
+  using CustomController::Attack;
   virtual bool Attack();
   // The power-attack hold: drains energy into energyUsed while the fresh press is held.
   engine::Routine HoldingAttack();
