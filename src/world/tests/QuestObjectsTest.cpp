@@ -269,7 +269,8 @@ TEST_F(QuestObjects, TheLockedFeedbackSaysWhatTheLockAndTheLevelCallFor) {
     EXPECT_TRUE(chest.TryShowLockedFeedback());
     ASSERT_EQ(audio.requestedSounds().size(), sounds + 1);
     EXPECT_EQ(audio.requestedSounds().back(), "LOCKED");
-    EXPECT_EQ(gui.infoPanel->IsDisplayingMessage(), c.message);
+    // Queued for the panel's next frame.
+    EXPECT_EQ(gui.infoPanel->HasNextMessage(), c.message);
     EXPECT_EQ(questInfos > infos, c.questInfo);
   }
 }
