@@ -123,9 +123,8 @@ CustomEquipment::CustomEquipment(CustomItemType type, CustomSlotType slot, Custo
       slotType(slot),
       rarity(itemRarity),
       bonuses(std::move(itemBonuses)) {
-  const ItemBonuses table = bonuses.value_or(ItemBonuses{});
   for (const BonusField& bonus : kBonusFields) {
-    this->*bonus.field = table.Get(bonus.stat);
+    this->*bonus.field = bonuses ? bonuses->Get(bonus.stat) : 0;
     this->*bonus.modifier = ModifierFor(this->*bonus.field);
   }
   // Requirements are never taken from outside: a rebuilt item gets them afresh.

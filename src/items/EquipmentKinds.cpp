@@ -50,10 +50,10 @@ CustomWeaponSpeed WeaponSpeedUtils::GetWeaponSpeed(std::int32_t attackSpeed) {
 
 // ---- Weapons ----------------------------------------------------------------------------------
 
-CustomWeapon::CustomWeapon(const WeaponRecipe& recipe)
-    : CustomEquipment(recipe.type, recipe.slot, recipe.armor, recipe.rarity, recipe.bonuses, recipe.price,
+CustomWeapon::CustomWeapon(WeaponRecipe recipe)
+    : CustomEquipment(recipe.type, recipe.slot, recipe.armor, recipe.rarity, std::move(recipe.bonuses), recipe.price,
                       recipe.slotIndex) {
-  const ItemBonuses& itemBonuses = recipe.bonuses;
+  const ItemBonuses& itemBonuses = *bonuses;
   twoHanded = recipe.twoHanded;
   minDamage = recipe.minDamage;
   maxDamage = recipe.maxDamage;

@@ -52,7 +52,7 @@ struct WeaponRecipe {
 class CustomWeapon : public CustomEquipment {
  public:
   CustomWeapon() = default;
-  explicit CustomWeapon(const WeaponRecipe& recipe);
+  explicit CustomWeapon(WeaponRecipe recipe);
 
   std::int32_t minDamage = 0;
   std::int32_t maxDamage = 0;

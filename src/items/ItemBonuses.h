@@ -36,12 +36,11 @@ class ItemBonuses {
   }
   // A stat outside the table is appended after the fixed keys.
   void Set(RPGStatType stat, std::int32_t value) {
-    for (Entry& entry : entries_)
-      if (entry.first == stat) {
-        entry.second = value;
-        return;
-      }
-    entries_.emplace_back(stat, value);
+    const std::size_t i = IndexOf(stat);
+    if (i < entries_.size())
+      entries_[i].second = value;
+    else
+      entries_.emplace_back(stat, value);
   }
 
   const std::vector<Entry>& Entries() const { return entries_; }
@@ -50,10 +49,29 @@ class ItemBonuses {
   bool operator==(const ItemBonuses&) const = default;
 
  private:
+  // Where each fixed key stands in a fresh table, by the stat's number; -1 for the others.
+  static constexpr std::array<std::int8_t, 64> kFixedIndex = [] {
+    std::array<std::int8_t, 64> index{};
+    index.fill(-1);
+    for (std::size_t i = 0; i < kKeys.size(); ++i) index[static_cast<std::size_t>(kKeys[i])] = static_cast<std::int8_t>(i);
+    return index;
+  }();
+
+  // The entry's position, or the size for none. A fixed key is looked for where a fresh table
+  // holds it first (the bonuses are read and written field by field with every item save).
+  std::size_t IndexOf(RPGStatType stat) const {
+    const auto number = static_cast<std::size_t>(stat);
+    const int fixed = number < kFixedIndex.size() ? kFixedIndex[number] : -1;
+    if (fixed >= 0 && static_cast<std::size_t>(fixed) < entries_.size() &&
+        entries_[static_cast<std::size_t>(fixed)].first == stat)
+      return static_cast<std::size_t>(fixed);
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+      if (entries_[i].first == stat) return i;
+    return entries_.size();
+  }
   const Entry* Find(RPGStatType stat) const {
-    for (const Entry& entry : entries_)
-      if (entry.first == stat) return &entry;
-    return nullptr;
+    const std::size_t i = IndexOf(stat);
+    return i < entries_.size() ? &entries_[i] : nullptr;
   }
   std::vector<Entry> entries_;
 };

@@ -23,12 +23,12 @@ int Band(CustomRarity rarity) {
 
 }  // namespace
 
-const std::string& ItemIconModel::TranslationKey() const {
-  return IsBlank(translationKey) ? defaultTranslationKey : translationKey;
+const std::string& ItemIconModel::TranslationKeyOr(const std::string& key) const {
+  return IsBlank(key) ? defaultTranslationKey : key;
 }
 
-const std::string& ItemIconModel::DescriptionKey() const {
-  return IsBlank(descriptionKey) ? defaultDescriptionKey : descriptionKey;
+const std::string& ItemIconModel::DescriptionKeyOr(const std::string& key) const {
+  return IsBlank(key) ? defaultDescriptionKey : key;
 }
 
 void IconModelCollection::Init() {

@@ -26,8 +26,11 @@ class ItemIconModel {
 
   std::shared_ptr<ItemIconModel> Clone() const { return std::make_shared<ItemIconModel>(*this); }
   // The own key unless it is blank, else the default key.
-  const std::string& TranslationKey() const;
-  const std::string& DescriptionKey() const;
+  const std::string& TranslationKey() const { return TranslationKeyOr(translationKey); }
+  const std::string& DescriptionKey() const { return DescriptionKeyOr(descriptionKey); }
+  // The given key (a loaded item's own) unless it is blank, else this look's default key.
+  const std::string& TranslationKeyOr(const std::string& key) const;
+  const std::string& DescriptionKeyOr(const std::string& key) const;
 };
 
 using ItemIconModelPtr = std::shared_ptr<ItemIconModel>;

@@ -1,7 +1,10 @@
 // The fields of item save strings: zero-padded numbers, lenient number reads with their warnings,
 // and the writer and reader every item kind builds its text with.
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/services/Culture.h"
@@ -14,23 +17,45 @@ namespace game {
 
 namespace {
 
-std::int64_t FieldLimit(int width) {
-  std::int64_t limit = 1;
-  for (int i = 0; i < width; ++i) limit *= 10;
-  return limit - 1;
-}
-
 std::string Padded(std::int64_t value, int width) {
   std::string digits = std::to_string(value);
   if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
   return digits;
 }
 
-void WarnDefault(const char* what, const std::string& valueName, const std::string& defaultText, const char* parsed,
+// The field's value, or none when it lies outside the text or is no whole number. Fields of
+// plain digits are read directly; anything else goes through the tolerant parser, which gives
+// the same value for plain digits.
+std::optional<std::int32_t> FieldValue(const std::string& s, std::int32_t start, std::int32_t end) {
+  if (start < 0 || end < start || static_cast<std::size_t>(end) > s.size()) return std::nullopt;
+  if (const std::optional<std::int32_t> digits = SeedDigits(s, start, end - start)) return digits;
+  std::int32_t value = 0;
+  const std::string_view field(s.data() + start, static_cast<std::size_t>(end - start));
+  if (!engine::TryParseInt32(field, value, engine::NumberStyles::Any, engine::Culture::Invariant()))
+    return std::nullopt;
+  return value;
+}
+
+void WarnDefault(const char* what, const char* valueName, const std::string& defaultText, const char* parsed,
                  const std::string& s, std::int32_t start, std::int32_t end) {
   engine::Log::Warning(std::string("Parsing ") + what + " failed for " + valueName + ". Using defaultValue '" +
                        defaultText + "' instead. " + parsed + ": '" + s + "' start include: " + std::to_string(start) +
                        " end excluded: " + std::to_string(end) + " length: " + std::to_string(s.size()));
+}
+
+// The value name is only read for the warning, so it stays a plain pointer until then.
+std::int32_t LenientNumber(const std::string& s, std::int32_t start, std::int32_t end, std::int32_t defaultValue,
+                           const char* valueName) {
+  if (const std::optional<std::int32_t> value = FieldValue(s, start, end)) return *value;
+  WarnDefault("number", valueName, std::to_string(defaultValue), "Parsed string", s, start, end);
+  return defaultValue;
+}
+
+bool LenientBoolean(const std::string& s, std::int32_t start, std::int32_t end, bool defaultValue,
+                    const char* valueName) {
+  if (const std::optional<std::int32_t> value = FieldValue(s, start, end)) return *value != 0;
+  WarnDefault("boolean", valueName, defaultValue ? "True" : "False", "Parsed boolean", s, start, end);
+  return defaultValue;
 }
 
 }  // namespace
@@ -51,24 +76,10 @@ std::string CustomItemUtils::JavaSubString(const std::string& s, std::int32_t st
 
 std::int32_t CustomItemUtils::NumberParseFromJavaSubString(const std::string& s, std::int32_t start,
                                                            std::int32_t end) {
-  // Save strings are fixed-width digit fields: those of up to nine digits are read directly,
-  // anything else through the tolerant parser, which gives the same value for plain digits.
-  if (start >= 0 && end > start && end - start <= 9 && static_cast<std::size_t>(end) <= s.size()) {
-    std::int32_t digits = 0;
-    bool plain = true;
-    for (std::int32_t i = start; i < end && plain; ++i) {
-      const char c = s[static_cast<std::size_t>(i)];
-      plain = c >= '0' && c <= '9';
-      digits = digits * 10 + (c - '0');
-    }
-    if (plain) return digits;
-  }
+  if (const std::optional<std::int32_t> value = FieldValue(s, start, end)) return *value;
   const std::string field = JavaSubString(s, start, end);
-  std::int32_t value = 0;
-  if (!engine::TryParseInt32(field, value, engine::NumberStyles::Any, engine::Culture::Invariant()))
-    throw ItemSeedFormatError("'" + field + "' at " + std::to_string(start) + " to " + std::to_string(end) +
-                              " is not a whole number");
-  return value;
+  throw ItemSeedFormatError("'" + field + "' at " + std::to_string(start) + " to " + std::to_string(end) +
+                            " is not a whole number");
 }
 
 std::int32_t CustomItemUtils::TryNumberParseFromJavaSubString(const std::string& s, std::int32_t start,
@@ -79,12 +90,7 @@ std::int32_t CustomItemUtils::TryNumberParseFromJavaSubString(const std::string&
 std::int32_t CustomItemUtils::TryNumberParseFromJavaSubString(const std::string& s, std::int32_t start,
                                                               std::int32_t end, std::int32_t defaultValue,
                                                               const std::string& valueName) {
-  try {
-    return NumberParseFromJavaSubString(s, start, end);
-  } catch (const ItemSeedFormatError&) {
-    WarnDefault("number", valueName, std::to_string(defaultValue), "Parsed string", s, start, end);
-    return defaultValue;
-  }
+  return LenientNumber(s, start, end, defaultValue, valueName.c_str());
 }
 
 bool CustomItemUtils::BooleanParseFromJavaSubString(const std::string& s, std::int32_t start, std::int32_t end) {
@@ -98,17 +104,13 @@ bool CustomItemUtils::TryBooleanParseFromJavaSubString(const std::string& s, std
 
 bool CustomItemUtils::TryBooleanParseFromJavaSubString(const std::string& s, std::int32_t start, std::int32_t end,
                                                        bool defaultValue, const std::string& valueName) {
-  try {
-    return BooleanParseFromJavaSubString(s, start, end);
-  } catch (const ItemSeedFormatError&) {
-    WarnDefault("boolean", valueName, defaultValue ? "True" : "False", "Parsed boolean", s, start, end);
-    return defaultValue;
-  }
+  return LenientBoolean(s, start, end, defaultValue, valueName.c_str());
 }
 
 // ---- Writer -----------------------------------------------------------------------------------
 
 SeedWriter::SeedWriter(const CustomItem& item) : itemType_(item.itemType) {
+  text_.resize(kTypicalLength + item.nameKey.size() + item.descriptionKey.size());
   Number(static_cast<std::int32_t>(item.itemType), 2, "item type");
   Number(item.iconIndex, 2, "icon index");
   // The old rarity and the old five-digit price are read only from older saves.
@@ -117,50 +119,40 @@ SeedWriter::SeedWriter(const CustomItem& item) : itemType_(item.itemType) {
   Sized(item.descriptionKey, 3, "description key");
 }
 
-SeedWriter& SeedWriter::Number(std::int64_t value, int width, const char* field) {
-  const std::int64_t limit = FieldLimit(width);
-  const std::int64_t stored = std::clamp<std::int64_t>(value, 0, limit);
-  if (stored != value)
-    engine::Log::Error("Item save string of " + ToString(itemType_) + ": " + field + " " + std::to_string(value) +
-                       " does not fit its " + std::to_string(width) + " digits; stored as " + std::to_string(stored) +
-                       ".");
-  text_ += Padded(stored, width);
-  return *this;
+void SeedWriter::Grow(std::size_t n) { text_.resize(std::max(2 * text_.size(), size_ + n)); }
+
+void SeedWriter::LogClamped(std::int64_t value, int width, const char* field, std::int64_t stored) const {
+  engine::Log::Error("Item save string of " + ToString(itemType_) + ": " + field + " " + std::to_string(value) +
+                     " does not fit its " + std::to_string(width) + " digits; stored as " + std::to_string(stored) +
+                     ".");
 }
 
 SeedWriter& SeedWriter::Sized(const std::string& text, int lengthWidth, const char* field) {
-  const auto limit = static_cast<std::size_t>(FieldLimit(lengthWidth));
+  const auto limit = static_cast<std::size_t>(SeedFieldLimit(lengthWidth));
   if (text.size() <= limit) {
     Number(static_cast<std::int64_t>(text.size()), lengthWidth, field);
-    text_ += text;
-    return *this;
+    return Raw(text);
   }
   engine::Log::Error("Item save string of " + ToString(itemType_) + ": " + field + " of " +
                      std::to_string(text.size()) + " characters is longer than " + std::to_string(limit) +
                      "; stored cut to that length.");
   Number(static_cast<std::int64_t>(limit), lengthWidth, field);
-  text_.append(text, 0, limit);
+  text.copy(Room(limit), limit);
   return *this;
 }
 
 // ---- Reader -----------------------------------------------------------------------------------
 
-std::int32_t SeedReader::Strict(int width) {
-  const std::int32_t start = position_;
-  position_ += width;
+std::int32_t SeedReader::StrictOtherwise(std::int32_t start) const {
   return CustomItemUtils::NumberParseFromJavaSubString(seed_, start, position_);
 }
 
-std::int32_t SeedReader::Lenient(int width, const char* valueName, std::int32_t defaultValue) {
-  const std::int32_t start = position_;
-  position_ += width;
-  return CustomItemUtils::TryNumberParseFromJavaSubString(seed_, start, position_, defaultValue, valueName);
+std::int32_t SeedReader::LenientOtherwise(std::int32_t start, const char* valueName, std::int32_t defaultValue) const {
+  return LenientNumber(seed_, start, position_, defaultValue, valueName);
 }
 
-bool SeedReader::LenientFlag(const char* valueName, bool defaultValue) {
-  const std::int32_t start = position_;
-  position_ += 1;
-  return CustomItemUtils::TryBooleanParseFromJavaSubString(seed_, start, position_, defaultValue, valueName);
+bool SeedReader::LenientFlagOtherwise(std::int32_t start, const char* valueName, bool defaultValue) const {
+  return LenientBoolean(seed_, start, position_, defaultValue, valueName);
 }
 
 std::string SeedReader::Text(int length) {
@@ -189,14 +181,7 @@ ItemIconModelPtr SeedLook(const SeedHead& head, CustomArmorType armorType, Custo
   if (!ItemManager::IsInstanceSet() &&
       !(engine::Runtime::HasCurrent() && engine::Runtime::Current().FindFirst<ItemManager>()))
     return nullptr;
-  const ItemIconModelPtr shared = ItemManager::Instance().GetIconModel(head.itemType, armorType, rarity, head.iconIndex);
-  if (!shared) return nullptr;
-  // Looks are shared by every item that shows them: the stored keys go on a copy.
-  ItemIconModelPtr look = shared->Clone();
-  look->translationKey = head.nameKey;
-  look->descriptionKey = head.descriptionKey;
-  look->iconIndex = head.iconIndex;
-  return look;
+  return ItemManager::Instance().GetIconModel(head.itemType, armorType, rarity, head.iconIndex);
 }
 
 void LogSeedError(const char* prefix, const std::string& seed, const std::exception& failure) {

@@ -192,26 +192,38 @@ EquipmentSeed ReadEquipment(Kind kind, const std::string& seed) {
   return e;
 }
 
-// The look, the scroll and the stored keys, which win over the look's even when empty.
-void TakeStoredValues(CustomItem& item, const SeedHead& head, const ItemIconModelPtr& look) {
-  item.setItemIconModel(look.get());
-  // Without a look the item still keeps which look it had, for the next time one is found.
-  if (!look) item.iconIndex = head.iconIndex;
+// Equipment keeps its stored keys even when they are empty; other items show the look's default
+// key where the stored one is blank.
+enum class StoredKeys { AsStored, OrLookDefault };
+
+// The stored icon index, and the look's icon and model. Without a look the item still keeps which
+// look it had, for the next time one is found.
+void TakeStoredValues(CustomItem& item, const SeedHead& head, const ItemIconModel* look, StoredKeys keys) {
+  item.iconIndex = head.iconIndex;
+  if (look) {
+    item.icon = look->icon;
+    item.modelIndex = look->modelIndex;
+  }
+  if (keys == StoredKeys::AsStored) {
+    item.nameKey = head.nameKey;
+    item.descriptionKey = head.descriptionKey;
+  } else if (look) {
+    item.nameKey = look->TranslationKeyOr(head.nameKey);
+    item.descriptionKey = look->DescriptionKeyOr(head.descriptionKey);
+  }
 }
 
 template <class Item>
 std::shared_ptr<Item> FinishEquipment(std::shared_ptr<Item> item, const EquipmentSeed& e) {
-  TakeStoredValues(*item, e.head, e.look);
+  TakeStoredValues(*item, e.head, e.look.get(), StoredKeys::AsStored);
   item->enchantItem = e.scroll;
-  item->nameKey = e.head.nameKey;
-  item->descriptionKey = e.head.descriptionKey;
   return item;
 }
 
 template <class Item, class Make>
 std::shared_ptr<Item> ReadEquipmentItem(Kind kind, const std::string& seed, const char* prefix, Make make) {
   try {
-    const EquipmentSeed e = ReadEquipment(kind, seed);
+    EquipmentSeed e = ReadEquipment(kind, seed);
     return FinishEquipment(make(e), e);
   } catch (const std::exception& failure) {
     LogSeedError(prefix, seed, failure);
@@ -247,7 +259,7 @@ std::shared_ptr<Item> ReadPlainItem(const std::string& seed, const char* prefix,
       return nullptr;
     }
     std::shared_ptr<Item> item = make(p);
-    TakeStoredValues(*item, p.head, p.look);
+    TakeStoredValues(*item, p.head, p.look.get(), StoredKeys::OrLookDefault);
     return item;
   } catch (const std::exception& failure) {
     LogSeedError(prefix, seed, failure);
@@ -329,7 +341,7 @@ std::shared_ptr<CustomEnchantScroll> CustomEnchantScroll::CreateEnchantScrollFro
     const auto effect = static_cast<CustomItemEffect>(r.Lenient(3, "newItemEffect"));
     const ItemIconModelPtr look = SeedLook(head, CustomArmorType::NONE, rarity);
     auto scroll = std::make_shared<CustomEnchantScroll>(std::move(table), rarity, head.itemType, price, position);
-    TakeStoredValues(*scroll, head, look);
+    TakeStoredValues(*scroll, head, look.get(), StoredKeys::OrLookDefault);
     scroll->itemEffect = effect;
     return scroll;
   } catch (const std::exception& failure) {
@@ -344,18 +356,18 @@ std::string CustomEquipment::GetSeed() const { return KindSeed(*this, NoValues, 
 
 std::shared_ptr<CustomEquipment> CustomEquipment::CreateEquipmentFromSeed(const std::string& seed) {
   return ReadEquipmentItem<CustomEquipment>(Kind::Equipment, seed, "Error loading equipment from seed:",
-                                            [](const EquipmentSeed& e) {
+                                            [](EquipmentSeed& e) {
                                               return std::make_shared<CustomEquipment>(
-                                                  e.head.itemType, e.slotType, e.armorType, e.rarity, e.bonuses,
+                                                  e.head.itemType, e.slotType, e.armorType, e.rarity, std::move(e.bonuses),
                                                   e.price, e.position);
                                             });
 }
 
 std::shared_ptr<CustomAccessory> CustomAccessory::CreateAccessoryFromSeed(const std::string& seed) {
   return ReadEquipmentItem<CustomAccessory>(Kind::Accessory, seed, "Error loading accessory from seed:",
-                                            [](const EquipmentSeed& e) {
+                                            [](EquipmentSeed& e) {
                                               return std::make_shared<CustomAccessory>(
-                                                  e.head.itemType, e.slotType, e.armorType, e.rarity, e.bonuses,
+                                                  e.head.itemType, e.slotType, e.armorType, e.rarity, std::move(e.bonuses),
                                                   e.price, e.position);
                                             });
 }
@@ -372,8 +384,8 @@ std::string CustomArmor::GetSeed() const {
 }
 
 std::shared_ptr<CustomArmor> CustomArmor::CreateArmorFromSeed(const std::string& seed) {
-  return ReadEquipmentItem<CustomArmor>(Kind::Armor, seed, "Error loading armor from seed:", [](const EquipmentSeed& e) {
-    return std::make_shared<CustomArmor>(e.armor, e.head.itemType, e.slotType, e.armorType, e.rarity, e.bonuses,
+  return ReadEquipmentItem<CustomArmor>(Kind::Armor, seed, "Error loading armor from seed:", [](EquipmentSeed& e) {
+    return std::make_shared<CustomArmor>(e.armor, e.head.itemType, e.slotType, e.armorType, e.rarity, std::move(e.bonuses),
                                          e.price, e.position);
   });
 }
@@ -392,9 +404,9 @@ std::string CustomShield::GetSeed() const {
 }
 
 std::shared_ptr<CustomShield> CustomShield::CreateShieldFromSeed(const std::string& seed) {
-  return ReadEquipmentItem<CustomShield>(Kind::Shield, seed, "Error loading shield from seed:", [](const EquipmentSeed& e) {
+  return ReadEquipmentItem<CustomShield>(Kind::Shield, seed, "Error loading shield from seed:", [](EquipmentSeed& e) {
     return std::make_shared<CustomShield>(e.absorbAmount, e.armor, e.head.itemType, e.slotType, e.armorType, e.rarity,
-                                          e.bonuses, e.price, e.position);
+                                          std::move(e.bonuses), e.price, e.position);
   });
 }
 
@@ -416,12 +428,12 @@ std::string CustomWeapon::GetSeed() const {
 }
 
 std::shared_ptr<CustomWeapon> CustomWeapon::CreateWeaponFromSeed(const std::string& seed) {
-  return ReadEquipmentItem<CustomWeapon>(Kind::Weapon, seed, "Error loading weapon from seed:", [](const EquipmentSeed& e) {
+  return ReadEquipmentItem<CustomWeapon>(Kind::Weapon, seed, "Error loading weapon from seed:", [](EquipmentSeed& e) {
     return std::make_shared<CustomWeapon>(WeaponRecipe{.type = e.head.itemType,
                                                        .slot = e.slotType,
                                                        .armor = CustomArmorType::NONE,
                                                        .rarity = e.rarity,
-                                                       .bonuses = e.bonuses,
+                                                       .bonuses = std::move(e.bonuses),
                                                        .price = e.price,
                                                        .slotIndex = e.position,
                                                        .twoHanded = e.twoHanded,
@@ -443,9 +455,9 @@ std::string CustomPotion::GetSeed() const {
 }
 
 std::shared_ptr<CustomPotion> CustomPotion::CreatePotionFromSeed(const std::string& seed) {
-  return ReadEquipmentItem<CustomPotion>(Kind::Potion, seed, "Error loading potion from seed:", [](const EquipmentSeed& e) {
+  return ReadEquipmentItem<CustomPotion>(Kind::Potion, seed, "Error loading potion from seed:", [](EquipmentSeed& e) {
     return std::make_shared<CustomPotion>(e.healAmount, e.healOverTime, e.duration, e.head.itemType, e.slotType,
-                                          e.armorType, e.rarity, e.bonuses, e.price, e.position);
+                                          e.armorType, e.rarity, std::move(e.bonuses), e.price, e.position);
   });
 }
 
@@ -460,8 +472,8 @@ std::string CustomBag::GetSeed() const {
 }
 
 std::shared_ptr<CustomBag> CustomBag::CreateBagFromSeed(const std::string& seed) {
-  return ReadEquipmentItem<CustomBag>(Kind::Bag, seed, "Error loading bag from seed:", [](const EquipmentSeed& e) {
-    return std::make_shared<CustomBag>(e.head.itemType, e.slotType, e.armorType, e.rarity, e.bonuses, e.price,
+  return ReadEquipmentItem<CustomBag>(Kind::Bag, seed, "Error loading bag from seed:", [](EquipmentSeed& e) {
+    return std::make_shared<CustomBag>(e.head.itemType, e.slotType, e.armorType, e.rarity, std::move(e.bonuses), e.price,
                                        e.position, e.slotCount);
   });
 }

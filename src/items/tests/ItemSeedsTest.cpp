@@ -234,6 +234,54 @@ TEST_F(ItemSeeds, ItemsThatDifferOnlyInTheirLookCompareEqual) {
   EXPECT_FALSE(sword->CompareStatsTo(nullptr));
 }
 
+// Save strings as a dressed hero's record holds them: each reads back into its class and writes
+// the very same text again.
+TEST_F(ItemSeeds, StoredTextsOfEveryEquipmentKindAreWrittenAgainUnchanged) {
+  const struct {
+    const char* kind;
+    const char* seed;
+  } cases[] = {
+      {"bow", "090000000000000010000040400000040020041100100010000080000009908000000000000000000000000232500000000000000000"},
+      {"sword", "160000000000000040000000000001500019026090100010000020000009902000000000000008000000000002700000000000000000"},
+      {"axe", "100000000000000040000040400003131024028110000030040040000009908000000000000000000000000225000000000000000000"},
+      {"helmet", "03000000000000002000004000000400030920450000049908000000000000000187500000000000000000"},
+      {"shield", "08000000000000006000000000000310031230032000001300000089908000000000000000202630000000000000000"},
+      {"amulet", "0100000000000000305000004000000000005009908000000000000000207000000000000000000"},
+      {"ring", "0200000000000001200000002000000000000009902000000000000000001620000000000000000"},
+      {"potion", "00000000000000013040000000000000003500000008009908000000000000000195000000000000000000"},
+      {"bag", "510000000000000150000000008000000990800000000000130000050625000080000000000"},
+  };
+  for (const auto& c : cases) {
+    const auto item = ItemManager::CreateItemFromSeed(c.seed);
+    ASSERT_TRUE(item) << c.kind;
+    EXPECT_EQ(item->GetSeed(), c.seed) << c.kind;
+  }
+  EXPECT_TRUE(log.Entries().empty());
+}
+
+// The ten-digit fields hold any 32-bit value; a larger one is no number, and the older price
+// field's value stands in for it with a warning.
+TEST_F(ItemSeeds, TenDigitFieldsReadEveryThirtyTwoBitValueAndNoLarger) {
+  const struct {
+    const char* field;
+    std::int32_t price;
+    bool warned;
+  } cases[] = {{"0000000000", 0, false},        {"0000012345", 12345, false},    {"2147483647", 2147483647, false},
+               {"2147483648", 4321, true},      {"9999999999", 4321, true},      {"1000000000", 1000000000, false}};
+  for (const auto& c : cases) {
+    log.Clear();
+    const std::string seed = Head(31, 0, "", "") + "99" + "0004321" + c.field;
+    const auto key = ItemManager::CreateItemFromSeed(seed);
+    ASSERT_TRUE(key) << c.field;
+    EXPECT_EQ(key->price, c.price) << c.field;
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), c.warned ? 1 : 0) << c.field;
+    const std::string again = key->GetSeed();
+    if (!c.warned) {
+      EXPECT_EQ(again.substr(again.size() - 10), c.field) << c.field;
+    }
+  }
+}
+
 // ---- Older layouts ----------------------------------------------------------------------------
 
 TEST_F(ItemSeeds, AWeaponEndingAfterItsEnchantPartTakesTheDefaultsWithAWarningEach) {
