@@ -11,9 +11,10 @@ namespace game {
 
 class ControlSchemeRuntime {
  public:
+  static constexpr ControlScheme DEFAULT_SCHEME = ControlScheme::BUTTONS_STRAFING_BOTTOM;
   static ControlScheme GetActive() {
-    const int stored = GamePrefs::LoadInt(GamePrefKey::CONTROL_SCHEME, static_cast<int>(ControlScheme::BUTTONS_STRAFING_BOTTOM));
-    return stored >= 1 && stored <= 8 ? static_cast<ControlScheme>(stored) : ControlScheme::BUTTONS_STRAFING_BOTTOM;
+    const int stored = GamePrefs::LoadInt(GamePrefKey::CONTROL_SCHEME, static_cast<int>(DEFAULT_SCHEME));
+    return stored >= 1 && stored <= 8 ? static_cast<ControlScheme>(stored) : DEFAULT_SCHEME;
   }
   static void RequestCameraHintAfterRestart() { State().cameraHintAfterRestart = true; }
   // Returns and clears the pending camera-hint flag.
