@@ -111,6 +111,9 @@ class GameData : public Singleton<GameData> {
   bool playerDataLoadingNeeded = false;
   bool skipPlayerSave = false;  // the record just read was already of the newest version
   bool levelRepeated = false;
+  // The developer cohort override of this run (CohortManager::DevelopmentCohortOverrideMode: 0 Auto,
+  // 1 ForceA, 2 ForceB); never saved.
+  int developmentCohortOverride = 0;
   bool showLoadingFailed = false;
   bool showLoadingFailedHardcoreChar = false;
   bool wasTutorialLevel = false;
