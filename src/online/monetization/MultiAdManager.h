@@ -38,6 +38,9 @@ class MultiAdManager : public Singleton<MultiAdManager> {
     adShowInProgress = false;
   }
   bool IsShowAdInProgress() const { return adShowInProgress; }
+  // Starts the ad provider chosen for the session; the stand-in counts the calls.
+  int initializeAdmobCalls = 0;
+  void InitializeAdmob() { ++initializeAdmobCalls; }
   // Refused (logged) while another ad is in progress.
   void ShowInterstitialAd(const std::string& placement) {
     if (adShowInProgress) {
