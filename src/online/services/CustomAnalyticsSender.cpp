@@ -7,7 +7,6 @@
 #include "engine/services/Text.h"
 
 #include "characters/CharacterManager.h"
-#include "characters/CustomController.h"
 #include "characters/PlayerCharacter.h"
 #include "dungeon/LevelManager.h"
 #include "foundation/CustomUtils.h"
@@ -65,6 +64,12 @@ std::string LoadedDifficultyName() {
   const GameData* data = GameData::InstanceIfSet();
   return data ? ToString(data->loadDifficulty) : std::string();
 }
+// A hero without statistics yet is on its first level.
+std::int64_t HeroLevel(PlayerCharacter& hero) {
+  const PlayerStats* stats = hero.Stats();
+  return stats ? stats->CurrentLevel() : 1;
+}
+
 DungeonFloor CurrentFloor() {
   const LevelManager* level = LevelManager::InstanceIfSet();
   return level ? level->currentFloor : DungeonFloor::NONE;
@@ -271,7 +276,7 @@ void CustomAnalyticsSender::SendLevelUp(PlayerCharacter* player) {
   if (!engine::Runtime::HasCurrent()) return;
   Info("SendLevelUp");
   if (Quiet() || !player) return;
-  Send("level_up", {Int("level", player->Stats()->CurrentLevel()), Text("character", ToString(player->characterClass))});
+  Send("level_up", {Int("level", HeroLevel(*player)), Text("character", ToString(player->characterClass))});
 }
 
 void CustomAnalyticsSender::SendGameOver() {
@@ -416,7 +421,7 @@ void CustomAnalyticsSender::SendCharacterStatsAfterBossFloor(DungeonFloor floor,
   }
   PlayerCharacter* hero = CharacterManager::GetPlayerCharacter();
   if (!hero || Quiet()) return;
-  const PlayerController* controller = CustomController::HeroControllerOf(hero->controller.Get());
+  const PlayerController* controller = hero->Controller();
   const PlayerControls* controls = controller ? controller->controls.Get() : nullptr;
   const auto minutes = static_cast<std::int64_t>(static_cast<float>(hero->GetCharPlayedTimeInSeconds()) / 60.0f);
   Send(std::string(base) + "_" + ToString(difficulty),
@@ -474,7 +479,7 @@ void CustomAnalyticsSender::InAppProductBought(const StoreProduct* product, cons
       parameters.push_back(Int("level", LoadedFloorNumber()));
       if (CharacterManager::IsInstanceSet())
         if (PlayerCharacter* hero = CharacterManager::GetPlayerCharacter())
-          parameters.push_back(Int("char_level", hero->Stats()->CurrentLevel()));
+          parameters.push_back(Int("char_level", HeroLevel(*hero)));
     }
     Send("qf_iap_context", parameters);
     SetPayerUserProperty(false);

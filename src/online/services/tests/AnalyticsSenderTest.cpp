@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "characters/PlayerCharacter.h"
 #include "dungeon/LevelManager.h"
 #include "engine/Engine.h"
 #include "engine/services/tests/ScratchFolder.h"
@@ -209,6 +210,31 @@ TEST(AnalyticsSender, APreLaunchTestDeviceSendsNothingButKeepsActionsAndCounters
   EXPECT_TRUE(s.floorActive);
   EXPECT_EQ(s.floorDeaths, 1);
   EXPECT_EQ(s.floorFrames, 90);
+}
+
+TEST(AnalyticsSender, BossStatisticsAreNamedByTheBossAndTheDifficulty) {
+  Floor floor;
+  auto& hero = floor.rt.CreateObject("Hero").AddComponent<game::PlayerCharacter>();
+  hero.characterClass = game::CharacterClass::MAGE;
+  hero.charGemsBought = 300;
+  hero.charWatchAds = 4;
+  hero.charPermanentBuys = 1;
+  hero.charConsumableBuys = 2;
+  using game::CustomLocation;
+  CustomAnalyticsSender::SendCharacterStatsAfterBossFloor(DungeonFloor::HALLS_3, CustomLocation::DUNGEON_BOSS,
+                                                          game::Difficulty::NORMAL);
+  CustomAnalyticsSender::SendCharacterStatsAfterBossFloor(DungeonFloor::CAVES_3, CustomLocation::DUNGEON_BOSS,
+                                                          game::Difficulty::HELL_2);
+  CustomAnalyticsSender::SendCharacterStatsAfterBossFloor(DungeonFloor::HALLS_2, CustomLocation::DUNGEON_BOSS,
+                                                          game::Difficulty::NORMAL);
+  CustomAnalyticsSender::SendCharacterStatsAfterBossFloor(DungeonFloor::HALLS_3, CustomLocation::DUNGEON,
+                                                          game::Difficulty::NORMAL);
+  ASSERT_EQ(floor.sink.EventNames(),
+            (std::vector<std::string>{"stats_after_second_boss_NORMAL", "stats_after_third_boss_HELL_2"}));
+  // The hero without controls has no scheme of its own.
+  EXPECT_EQ(floor.sink.events[0].parameters,
+            P({{"TIME_PLAYED_IN_MINUTES", std::int64_t{0}}, {"character_class", "MAGE"}, {"GEMS_BOUGHT", std::int64_t{300}},
+               {"WATCH_ADS", std::int64_t{4}}, {"INAPPS_PURCHASED", std::int64_t{3}}, {"control_scheme", ""}}));
 }
 
 TEST(AnalyticsSender, TheComponentSendsItsEventOnItsTriggerOnly) {

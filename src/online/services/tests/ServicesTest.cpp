@@ -43,7 +43,7 @@ TEST(Analytics, EventsAreKeptWithTheirRuntimeAndTheLastOneIsTheLastAction) {
   EXPECT_FALSE(CustomAnalyticsSender::State().floorActive);
 }
 
-TEST(Analytics, BossStatisticsNeedABossRoomOfAnActAndTheHeroTheFirstBossOncePerInstallation) {
+TEST(Analytics, BossStatisticsNeedABossRoomAndTheHeroTheFirstBossOncePerInstallation) {
   Scene scene;
   engine::LogCapture log;
   const DungeonFloor actEnd = game::LevelManager::ACT_1_LAST_FLOOR;
