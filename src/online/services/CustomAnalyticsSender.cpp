@@ -178,7 +178,7 @@ std::string CustomAnalyticsSender::NormalizePurchaseFailureReason(const std::str
   return result.size() > FAILURE_REASON_MAX_LENGTH ? result.substr(0, FAILURE_REASON_MAX_LENGTH) : result;
 }
 
-void CustomAnalyticsSender::SetLastAdNetwork(const std::string& network) {
+void CustomAnalyticsSender::RecordAdNetwork(const std::string& network) {
   if (engine::Runtime::HasCurrent() && !network.empty()) State().lastAdNetwork = network;
 }
 

@@ -87,7 +87,8 @@ class CustomAnalyticsSender : public engine::Component {
   static void Tick(float unscaledDeltaTime);
   // "Purchase failed: BillingResponseCode = 7, item already owned" gives "Purchase failed/7".
   static std::string NormalizePurchaseFailureReason(const std::string& reason);
-  static void SetLastAdNetwork(const std::string& network);
+  // The network of the ad being shown, reported with its display; an empty name changes nothing.
+  static void RecordAdNetwork(const std::string& network);
 
   // ---- Events ----
   static void SendCompleteLevelChooseWatchAdEvent(bool pickedWatchAd);
