@@ -3,7 +3,9 @@
 // rest of the frame stay) in the same run. The hero walks a square of cells, so the pursuers
 // keep routing; the rest patrol. Goal: the frame's game logic within 0.3 ms. The same floor runs
 // again with the hero under control scheme 8, where the enemies step in eight directions with
-// bodies, reservations and the hero's predicted contact.
+// bodies, reservations and the hero's predicted contact. A third run puts the HUD over the fight
+// (six skill buttons, the bars, counters, quest and bag buttons, following the hero's events)
+// beside the same floor without it. Goal: the HUD's own share within 0.05 ms of a frame.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -11,6 +13,9 @@
 
 #include "SideBySide.h"
 #include "characters/CharacterManager.h"
+#include "combat/CustomSkill.h"
+#include "combat/HeroSkillTrees.h"
+#include "combat/PlayerSkills.h"
 #include "characters/CharacterModel.h"
 #include "characters/PlayerCharacter.h"
 #include "dungeon/AsciiGrid.h"
@@ -19,8 +24,14 @@
 #include "enemies/EnemyCharacter.h"
 #include "engine/Engine.h"
 #include "foundation/Probability.h"
+#include "items/PlayerEquipment.h"
 #include "player/PlayerController.h"
 #include "player/PlayerControls.h"
+#include "session/GameSceneHud.h"
+#include "stats/Health.h"
+#include "stats/PlayerStats.h"
+#include "ui/screens/GuiManager.h"
+#include "ui/screens/UIButtonAction.h"
 #include "types/ControlScheme.h"
 #include "types/Layers.h"
 
@@ -55,7 +66,9 @@ class Floor {
   std::vector<Cell*> heroRound;
   int frame = 0;
 
-  explicit Floor(bool schemeEight = false) {
+  // `fullHero`: a Warden with statistics, equipment and a skill tree whose first five skills are
+  // learned and slotted, as the HUD needs.
+  explicit Floor(bool schemeEight = false, bool fullHero = false) {
     Probability::rnd().SetSeed(11);
     rt.CreateObject("CharacterManager").AddComponent<CharacterManager>();
     grid = &rt.CreateObject("grid").AddComponent<DataModel>();
@@ -68,6 +81,7 @@ class Floor {
     h.transform().SetPosition(grid->CellAt(15, 15)->GetPos());
     hero = &h.AddComponent<PlayerCharacter>();
     hero->model = &h.AddComponent<CharacterModel>();
+    if (fullHero) EquipHero(h);
     if (schemeEight) {
       auto& controller = h.AddComponent<PlayerController>();
       controller.controls = &h.AddComponent<PlayerControls>();
@@ -102,6 +116,38 @@ class Floor {
     for (int i = 0; i < 120; ++i) Step(true);  // into the chase
   }
 
+  void EquipHero(engine::SceneObject& h) {
+    hero->equipment = &h.AddComponent<PlayerEquipment>();
+    auto& tree = h.AddComponent<PlayerSkills>();
+    hero->skills = &tree;
+    HeroSkillTrees::ForRuntime().Build(*hero, tree, CharacterClass::WARDEN);
+    int slot = 0;
+    for (const auto& skill : tree.skills)
+      if (skill && skill->action && slot < 5) {
+        skill->unlocked = true;
+        skill->rank = 1;
+        skill->SetSlot(++slot);
+      }
+    hero->stats = &h.AddComponent<PlayerStats>();
+    gui = &rt.CreateObject("GuiManager").AddComponent<GuiManager>();
+  }
+
+  // The HUD over the fight, as the gameplay scene builds it; its first frame (the components'
+  // start) is stepped here.
+  engine::SceneObject& AddHud() {
+    engine::SceneObject& root = rt.CreateObject("Hud");
+    for (int n = 1; n <= 6; ++n) {
+      engine::SceneObject& widget = rt.CreateObject("SkillButton" + std::to_string(n));
+      widget.transform().SetParent(&root.transform(), false);
+      AddSkillButton(root, n, widget);
+    }
+    AddHudPanels(*gui, *hero).transform().SetParent(&root.transform(), false);
+    Step(true);
+    return root;
+  }
+
+  GuiManager* gui = nullptr;
+
   // A body on the hit-box layer, as the character templates carry.
   engine::BoxCollider& Body(engine::SceneObject& owner) {
     engine::SceneObject& body = rt.CreateObject(owner.GetName() + " body");
@@ -127,6 +173,9 @@ class Floor {
         CustomCharacter* c = ai->character.Get();
         if (enemiesOn && c && !c->movementStarted && !c->idle) c->SetIdle();
       }
+    // The fight goes on: a hero with statistics is healed before the blows could end it.
+    if (CharacterStats* stats = hero->stats.Get(); stats && stats->CurrentHealth() < stats->MaxHealth() / 2)
+      stats->HealthStat()->SetCurrentValueToMax();
     if (++frame % 30 == 0) {
       Cell* next = heroRound[static_cast<std::size_t>(frame / 30) % heroRound.size()];
       hero->SetNewPosition(next->GetPos(), hero->transform().rotation());
@@ -179,5 +228,45 @@ void BM_FloorFrameWith40EnemiesSchemeEight(benchmark::State& state) {
   state.counters["stepping_per_frame"] = stepping / static_cast<double>(state.iterations() * kBlock);
 }
 BENCHMARK(BM_FloorFrameWith40EnemiesSchemeEight)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
+
+// The HUD is built before each round's block of frames and removed after it, so the frames
+// without it carry none of its handlers; its start falls in an untimed frame. The counters are
+// per frame; hud_ms is the difference of the two medians.
+void BM_FloorFrameWith40EnemiesAndHud(benchmark::State& state) {
+  constexpr int kBlock = 30;
+  Floor floor(false, true);
+  bench::SideBySide sides;
+  engine::SceneObject* hud = nullptr;
+  double fighting = 0;
+  auto withHud = [&] {
+    for (int i = 0; i < kBlock; ++i) {
+      floor.Step(true);
+      fighting += floor.Fighting();
+    }
+  };
+  auto without = [&] {
+    for (int i = 0; i < kBlock; ++i) floor.Step(true);
+  };
+  bool hudFirst = true;
+  for (auto _ : state) {
+    for (int side = 0; side < 2; ++side) {
+      if ((side == 0) == hudFirst) {
+        hud = &floor.AddHud();
+        state.SetIterationTime(sides.Project(withHud));
+        floor.rt.DestroyImmediate(hud);
+      } else {
+        sides.Raw(without);
+      }
+    }
+    hudFirst = !hudFirst;
+  }
+  sides.Report(state, "ms", 0.0, kBlock);
+  state.counters.erase("goal_ratio");
+  state.counters["hud_ms"] = state.counters["project_ms"] - state.counters["raw_ms"];
+  state.counters["goal_hud_ms"] = 0.05;
+  state.counters["fighting_per_frame"] = fighting / static_cast<double>(state.iterations() * kBlock);
+  state.counters["hero_alive"] = floor.hero->isAlive;
+}
+BENCHMARK(BM_FloorFrameWith40EnemiesAndHud)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
 }  // namespace

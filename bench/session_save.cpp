@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "ScratchFolder.h"
 #include "engine/Engine.h"
 #include "engine/services/PreferenceStore.h"
 #include "types/GamePrefKey.h"
@@ -18,21 +19,7 @@ namespace {
 
 constexpr std::size_t kSaveBytes = 200 * 1024;
 
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    path_ = (std::filesystem::temp_directory_path() / "bench-session-XXXXXX").string();
-    if (!::mkdtemp(path_.data())) path_.clear();
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using bench::ScratchFolder;
 
 // Digit text, as save files hold it.
 std::string SaveText() {

@@ -126,7 +126,7 @@ struct Run {
     const std::optional<std::string> saveProblem = game::LastSaveProblem(kVisitSaveWaitMs);
     if (ended && !saveProblem) return kExitOk;
     io.err << "dungeon: the autoplay did not end the floor";
-    if (!ended) io.err << ": " << game::ToString(played.outcome) << " after " << played.frames << " frames";
+    if (!ended) io.err << ": " << game::ToString(played.outcome) << " after " << played.runFrames << " frames";
     if (saveProblem) io.err << (ended ? ": " : "; ") << *saveProblem;
     io.err << "\n";
     return kExitFailure;

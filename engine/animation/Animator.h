@@ -135,12 +135,27 @@ class Animator : public Component {
   void SetFloat(int id, float value) { SetFloat(id, value, nullptr); }
   float GetFloat(const std::string& name) const { return GetFloat(StringToHash(name), &name); }
   float GetFloat(int id) const { return GetFloat(id, nullptr); }
-  void SetTrigger(const std::string& name) { SetTriggerValue(StringToHash(name), true, &name); }
+  void SetTrigger(const std::string& name) {
+    triggerLog_.push_back({name, true});
+    SetTriggerValue(StringToHash(name), true, &name);
+  }
   void SetTrigger(int id) { SetTriggerValue(id, true, nullptr); }
-  void ResetTrigger(const std::string& name) { SetTriggerValue(StringToHash(name), false, &name); }
+  void ResetTrigger(const std::string& name) {
+    triggerLog_.push_back({name, false});
+    SetTriggerValue(StringToHash(name), false, &name);
+  }
   void ResetTrigger(int id) { SetTriggerValue(id, false, nullptr); }
   // Whether a trigger is set and not yet consumed.
   bool IsTriggerSet(const std::string& name) const;
+  // Every trigger set or reset by name, oldest first, with or without a controller: what a
+  // screen asked its animation to do, since nothing is drawn.
+  struct TriggerCall {
+    std::string name;
+    bool set = true;  // false: reset
+    bool operator==(const TriggerCall&) const = default;
+  };
+  const std::vector<TriggerCall>& triggerLog() const { return triggerLog_; }
+  void ClearTriggerLog() { triggerLog_.clear(); }
 
   // ---- Layers and states ----
   int layerCount() const;
@@ -187,6 +202,9 @@ class Animator : public Component {
   }
 
  protected:
+  // Update(deltaTime) is a second Update beside the component's own: the animation system
+  // advances animators with their time step.
+  using Component::Update;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -250,6 +268,7 @@ class Animator : public Component {
   void RunIKPass();
 
   AnimatorControllerPtr controller_;
+  std::vector<TriggerCall> triggerLog_;
   bool initialized_ = false;
   unsigned generation_ = 0;
   std::vector<ParamValue> values_;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/Object.h"
@@ -77,7 +78,17 @@ void Log::Write(LogLevel level, const std::string& text, const Object* context) 
   if (!s.enabled || static_cast<int>(level) < s.minimum) return;
   LogEntry entry{level, text, context ? context->GetInstanceID() : 0};
   std::lock_guard lock(s.mutex);
-  if (s.echo) std::fprintf(stderr, "[%s] %s\n", LevelName(level), text.c_str());
+  if (s.echo) {
+    // Every line of a multi-line message carries the level, so a filter by level keeps it whole.
+    std::string_view rest(text);
+    for (;;) {
+      const std::size_t end = rest.find('\n');
+      const std::string_view line = rest.substr(0, end);
+      std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(line.size()), line.data());
+      if (end == std::string_view::npos || end + 1 == rest.size()) break;
+      rest.remove_prefix(end + 1);
+    }
+  }
   auto snapshot = s.listeners;
   for (auto& l : snapshot) l.listener(entry);
 }

@@ -145,7 +145,6 @@ Runtime::~Runtime() {
   destroyAll(*persistent_);
   routines_.StopAll();
   delayedCalls_.clear();
-  services_.clear();
   serviceSlots_.clear();
   while (!serviceOrder_.empty()) serviceOrder_.pop_back();  // newest first
   graveyard_.clear();
@@ -619,7 +618,8 @@ std::unique_ptr<SceneObject> Runtime::CloneTree(const SceneObject& original, Sce
   for (auto& c : original.components_) {
     if (c.get() == original.transform_ || !c->IsAlive()) continue;
     if (!c->cloner_) {
-      Log::Error("Component " + ShortTypeName(typeid(*c)) + " of '" + original.GetName() + "' cannot be copied.");
+      const Component& component = *c;
+      Log::Error("Component " + ShortTypeName(typeid(component)) + " of '" + original.GetName() + "' cannot be copied.");
       continue;
     }
     auto cc = c->cloner_(*c);

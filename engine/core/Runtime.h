@@ -15,10 +15,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <map>
 #include <string>
 #include <type_traits>
-#include <typeindex>
 #include <unordered_set>
 #include <vector>
 
@@ -220,16 +218,13 @@ class Runtime {
   // runtime, after its objects. State that must not outlive a runtime lives here. Main thread.
   template <class T>
   T& Service() {
-    // Every physics query looks up its world: a slot by type number, not a search by type name.
+    // A slot by type number, never a look-up by type name: two files may each hold a same-named
+    // type of an anonymous namespace, and type_info may compare those equal by their names.
     const std::size_t slot = ServiceSlot<T>();
     if (slot < serviceSlots_.size() && serviceSlots_[slot]) return *static_cast<T*>(serviceSlots_[slot]);
-    auto key = std::type_index(typeid(T));
-    auto it = services_.find(key);
-    if (it != services_.end()) return *static_cast<T*>(it->second.get());
     std::shared_ptr<T> made;
     if constexpr (std::is_constructible_v<T, Runtime&>) made = std::make_shared<T>(*this);
     else made = std::make_shared<T>();
-    services_.emplace(key, made);
     serviceOrder_.push_back(made);
     if (slot >= serviceSlots_.size()) serviceSlots_.resize(slot + 1, nullptr);
     serviceSlots_[slot] = made.get();
@@ -373,10 +368,11 @@ class Runtime {
   bool fixedStepsClaimed_ = false;
   double fixedAccumulator_ = 0;  // only while no package claims the fixed steps
   std::vector<Ref<Transform>> changedTransforms_;
-  std::map<std::type_index, std::shared_ptr<void>> services_;
-  std::vector<std::shared_ptr<void>> serviceOrder_;
-  std::vector<void*> serviceSlots_;  // by ServiceSlot<T>(), the same services as services_
-  // A number per service type for the program's life (a type's identity, no runtime's state).
+  std::vector<std::shared_ptr<void>> serviceOrder_;  // the services, in the order they were made
+  std::vector<void*> serviceSlots_;                  // the same services, by ServiceSlot<T>()
+  // A number per service type for the program's life (a type's identity, no runtime's state). The
+  // static of each instance of the template stands for its type alone: a type of an anonymous
+  // namespace gives an instance local to its file.
   static std::size_t NextServiceSlot();
   template <class T>
   static std::size_t ServiceSlot() {

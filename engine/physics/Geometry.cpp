@@ -71,7 +71,6 @@ void BoxEdge(const Shape& box, int i, D3& e0, D3& e1) {
   // 12 edges: 4 along each axis.
   int axis = i / 4, k = i % 4;
   int u = (axis + 1) % 3, v = (axis + 2) % 3;
-  D3 l0, l1;
   double su = (k & 1) ? 1 : -1, sv = (k & 2) ? 1 : -1;
   double lc[3], ld[3];
   lc[axis] = -box.half[axis];

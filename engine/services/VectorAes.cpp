@@ -6,6 +6,7 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define ENGINE_VECTOR_AES 1
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -113,9 +114,15 @@ KEY_SCHEDULE void MakeDecipherKeys(const std::uint8_t* key, std::uint8_t* roundK
   OPENSSL_cleanse(rounds, sizeof rounds);
 }
 
+// VAES is read from its CPUID bit (leaf 7, subleaf 0, ECX bit 9): not every compiler's
+// __builtin_cpu_supports knows the name, and each compiler must choose the same path.
+bool VaesOffered() {
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  return __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) != 0 && (ecx & (1u << 9)) != 0;
+}
+
 bool Offered() {
-  static const bool offered =
-      __builtin_cpu_supports("avx2") && __builtin_cpu_supports("aes") && __builtin_cpu_supports("vaes");
+  static const bool offered = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("aes") && VaesOffered();
   return offered;
 }
 

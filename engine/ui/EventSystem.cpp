@@ -59,6 +59,13 @@ SceneObject* PointerInput::Raycast(Vec2 position) const {
   return top;
 }
 
+bool PointerInput::IsPointerOverGameObject(int pointerId) const {
+  auto it = pressed_.find(pointerId);
+  if (it != pressed_.end()) return Raycast(it->second.data.position) != nullptr;
+  it = hovering_.find(pointerId);
+  return it != hovering_.end() && Raycast(it->second.data.position) != nullptr;
+}
+
 void PointerInput::UpdateHover(Pointer& p) {
   SceneObject* now = Raycast(p.data.position);
   SceneObject* before = p.hovered.Get();

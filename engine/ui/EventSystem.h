@@ -123,6 +123,9 @@ class PointerInput {
   SceneObject* Raycast(Vec2 position) const;
   // Pointers currently pressed.
   bool IsPressed(int pointerId) const { return pressed_.count(pointerId) != 0; }
+  // The pointer (pressed, or the mouse resting where it last moved) is over a rectangle that
+  // takes pointer events; a pointer never seen is over nothing.
+  bool IsPointerOverGameObject(int pointerId = -1) const;
 
  private:
   struct Pointer {

@@ -30,6 +30,13 @@ class RectTransform : public Component {
     offsetMin = centre - s * 0.5f;
     offsetMax = centre + s * 0.5f;
   }
+  // The drawn size: the anchors' span of the parent rectangle plus the offsets (the root's span
+  // is its offsets).
+  Vec2 rectSize() const;
+  // Sets the drawn width or height keeping the anchors and the centre, as a layout would.
+  enum class Axis { Horizontal = 0, Vertical = 1 };
+  void SetSizeWithCurrentAnchors(Axis axis, float size);
+
   // The corners in world space, bottom-left, top-left, top-right, bottom-right: the object's
   // position is the centre and the size is scaled by the object's world scale (no rotation).
   void GetWorldCorners(Vec3 corners[4]) const {

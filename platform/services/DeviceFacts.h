@@ -21,6 +21,8 @@ class IDeviceFacts {
  public:
   virtual ~IDeviceFacts() = default;
   virtual std::string DeviceName() const = 0;
+  // The model name the maker gives the device (may be blank).
+  virtual std::string DeviceModel() const = 0;
   virtual DeviceType GetDeviceType() const = 0;
   // Missing on some drivers.
   virtual std::optional<std::string> GraphicsDeviceVendor() const = 0;
@@ -41,6 +43,7 @@ class IDeviceFacts {
 class DeviceFactsStandIn : public IDeviceFacts {
  public:
   std::string DeviceName() const override { return deviceName; }
+  std::string DeviceModel() const override { return deviceModel; }
   DeviceType GetDeviceType() const override { return deviceType; }
   std::optional<std::string> GraphicsDeviceVendor() const override { return graphicsVendor; }
   std::optional<std::string> GraphicsDeviceName() const override { return graphicsName; }
@@ -65,6 +68,7 @@ class DeviceFactsStandIn : public IDeviceFacts {
 
   // ---- Scripting: a handheld phone with a 1080 x 2400 screen at 400 dpi ----
   std::string deviceName = "Phone";
+  std::string deviceModel = "Generic Phone";
   DeviceType deviceType = DeviceType::Handheld;
   std::optional<std::string> graphicsVendor = "Generic";
   std::optional<std::string> graphicsName = "Generic GPU";

@@ -29,6 +29,8 @@ class IPlatformBridge {
   virtual std::string RuntimeRegionName() const = 0;
   // The advertising id from the store services' advertising-id client.
   virtual std::optional<std::string> AdvertisingId() const = 0;
+  // The device's Android ID (Settings.Secure), the identifier ad networks hash for test devices.
+  virtual std::optional<std::string> AndroidId() const = 0;
   // A value of the system settings table, read through the activity's content resolver.
   virtual std::optional<std::string> SystemSetting(const std::string& name) const = 0;
   // Sends the application's task to the background; the process keeps running.
@@ -54,6 +56,7 @@ class PlatformBridgeStandIn : public IPlatformBridge {
   }
   std::string RuntimeRegionName() const override { return runtimeRegion; }
   std::optional<std::string> AdvertisingId() const override { return Read(advertisingId, "advertising id client"); }
+  std::optional<std::string> AndroidId() const override { return Read(androidId, "android id"); }
   std::optional<std::string> SystemSetting(const std::string& name) const override;
   void MoveTaskToBack(bool nonRoot) override { moveTaskToBackCalls.push_back(nonRoot); }
 
@@ -64,6 +67,7 @@ class PlatformBridgeStandIn : public IPlatformBridge {
   Answer configurationLocaleCountry;
   std::string runtimeRegion;
   Answer advertisingId;
+  Answer androidId;
   std::map<std::string, std::string> systemSettings;
   bool systemSettingsFail = false;
 

@@ -1,11 +1,12 @@
 #!/bin/sh
 # ./dev test takes its options in any order: each pair of argument lists must choose the same
-# plan, and contradictory or malformed options are refused with status 2.
+# plan, and contradictory or malformed options are refused with status 2. ./dev fuzz likewise
+# with its seconds and jobs.
 # usage: dev_options.sh DEV
 dev=$1
 failed=0
 
-plan() { DEV_PLAN=1 DEV_JOBS=3 bash "$dev" test "$@" 2>&1; }
+plan() { DEV_PLAN=1 DEV_JOBS=3 bash "$dev" ${command:-test} "$@" 2>&1; }
 
 same() {
   a=$(plan $1) b=$(plan $2)
@@ -35,4 +36,10 @@ refused --one-process --long
 refused -j
 refused -j 0
 refused -jx
+command=fuzz
+same "5 -j 2" "-j2 5" "fuzz seconds=5 jobs=2"
+same "" "" "fuzz seconds=30 jobs=3"
+refused 0
+refused x
+refused -j
 exit $failed

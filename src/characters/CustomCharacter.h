@@ -27,7 +27,7 @@
 
 namespace game {
 
-class AttackPerformedEventArgs;
+struct AttackPerformedEventArgs;
 class AudioManager;
 class CharacterModel;
 class CharacterStats;

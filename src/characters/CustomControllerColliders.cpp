@@ -9,6 +9,7 @@
 #include "characters/CustomCharacter.h"
 #include "characters/CustomController.h"
 #include "characters/PlayerCharacter.h"
+#include "characters/SchemeEightCapsule.h"
 #include "enemies/EnemyCharacter.h"
 #include "engine/Engine.h"
 #include "foundation/CustomUtils.h"
@@ -101,6 +102,11 @@ engine::BoxCollider* CustomController::GetCharacterBoxCollider() const {
 bool CustomController::IsUsingSchemeEightCharacterCollider() const {
   engine::CapsuleCollider* capsule = schemeEightCharacterCollider.Get();
   return capsule && capsule->enabled();
+}
+
+bool IsActiveSchemeEightCapsule(const CustomController* controller, const engine::Collider* collider) {
+  return controller && collider && dynamic_cast<const engine::CapsuleCollider*>(collider) && collider->enabled() &&
+         controller->IsUsingSchemeEightCharacterCollider() && controller->GetActiveCharacterCollider() == collider;
 }
 
 void CustomController::DisableCharacterColliders() {

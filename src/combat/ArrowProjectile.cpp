@@ -1,5 +1,6 @@
 #include "combat/ArrowProjectile.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "characters/CharacterManager.h"
@@ -7,10 +8,12 @@
 #include "characters/CustomCharacter.h"
 #include "characters/CustomController.h"
 #include "characters/PlayerCharacter.h"
+#include "characters/SchemeEightCapsule.h"
 #include "combat/AttackUtils.h"
 #include "combat/RangerSkills.h"
 #include "combat/WardenCharacter.h"
 #include "engine/Engine.h"
+#include "engine/render/ParticleSystem.h"
 #include "foundation/AudioManager.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/Probability.h"
@@ -30,6 +33,29 @@ constexpr float kComponentLinger = 0.001f;
 // Uniform in [lo, hi] from the shared generator, so a seed replays the tumble and the stick.
 float Uniform(float lo, float hi) { return lo + (hi - lo) * Probability::rnd().NextFloatInclusive(); }
 float RandomSign() { return Probability::rnd().NextFloatInclusive() < 0.5f ? -1.0f : 1.0f; }
+
+// The control-scheme answer of the current frame, shared by all arrows of the runtime.
+struct ArrowSchemeCache {
+  explicit ArrowSchemeCache(engine::Runtime&) {}
+  int schemeEightControlSchemeFrame = -1;
+  bool schemeEightControlSchemeForFrame = false;
+};
+
+// The capsule contact being handled; when it ends (also by a throw) the flight ends unless the
+// hit let the arrow fly on.
+struct CapsuleContactScope {
+  ArrowProjectile& arrow;
+  CapsuleContactScope(ArrowProjectile& a, engine::Collider* capsule) : arrow(a) {
+    arrow.capsuleContact = capsule;
+    arrow.capsuleContactContinues = false;
+  }
+  ~CapsuleContactScope() {
+    arrow.capsuleContact = nullptr;
+    arrow.capsuleFlightFinished = !arrow.capsuleContactContinues;
+  }
+  CapsuleContactScope(const CapsuleContactScope&) = delete;
+  CapsuleContactScope& operator=(const CapsuleContactScope&) = delete;
+};
 }  // namespace
 
 // ---- Lifecycle ----
@@ -40,13 +66,43 @@ void ArrowProjectile::FindComponents() {
 }
 
 void ArrowProjectile::Start() {
+  PlayArrowEffects();
   FindComponents();
-  Update();
+  CaptureLegacyFlightSnapshot();
 }
 
 void ArrowProjectile::OnEnable() {
   rangeFalloff.Clear();
   ResetProjectileRuntimeState();
+  PlayArrowEffects();
+  FindComponents();
+  CaptureLegacyFlightSnapshot();
+}
+
+void ArrowProjectile::PlayArrowEffects() {
+  engine::SceneObject* effect = arrowEffect.Get();
+  bool stale = effect != arrowEffectParticlesOwner.Get();
+  for (const auto& p : arrowEffectParticles) stale = stale || !p.Get();
+  if (stale) {
+    arrowEffectParticles.clear();
+    arrowEffectParticlesOwner = effect;
+    if (effect)
+      for (engine::ParticleSystem* p : effect->GetComponentsInChildren<engine::ParticleSystem>(true))
+        arrowEffectParticles.emplace_back(p);
+  }
+  // Each effect is listed on its own, so none plays its children a second time.
+  for (const auto& ref : arrowEffectParticles)
+    if (engine::ParticleSystem* p = ref.Get(); p && p->sceneObject().activeInHierarchy()) p->Play(false);
+}
+
+bool ArrowProjectile::IsSchemeEightControlSchemeActive() {
+  ArrowSchemeCache& cache = engine::Runtime::Current().Service<ArrowSchemeCache>();
+  const int frame = engine::Time::frameCount();
+  if (cache.schemeEightControlSchemeFrame != frame) {
+    cache.schemeEightControlSchemeForFrame = CustomUtils::IsSchemeEightControlSchemeActive();
+    cache.schemeEightControlSchemeFrame = frame;
+  }
+  return cache.schemeEightControlSchemeForFrame;
 }
 
 void ArrowProjectile::OnDisable() {
@@ -54,11 +110,23 @@ void ArrowProjectile::OnDisable() {
   thinFlightInitialized = false;
 }
 
+void ArrowProjectile::ResetCapsuleFlight() {
+  if (engine::Collider* own = arrowCollider.Get())
+    for (const auto& ref : ignoredCapsuleFlightColliders)
+      if (engine::Collider* capsule = ref.Get()) engine::Physics::IgnoreCollision(*own, *capsule, false);
+  ignoredCapsuleFlightColliders.clear();
+  capsuleHitCharacters.clear();
+  capsuleContact = nullptr;
+  piercedCharacter = nullptr;
+  piercedCapsule = capsuleFlightFinished = capsuleContactContinues = physicsFlightSnapshotValid = false;
+}
+
 void ArrowProjectile::ResetProjectileRuntimeState() {
   FindComponents();
-  piercedCharacter = nullptr;
+  ResetCapsuleFlight();
   ReleaseThinWallPairs();
   thinFlightInitialized = false;
+  thinFlightTrace.reset();
   thinFlightFinished = checkingThinFlight = thinContactDispatch = false;
   thinHitColliders.clear();
   thinHitCharacters.clear();
@@ -71,10 +139,12 @@ void ArrowProjectile::ResetProjectileRuntimeState() {
   lastHitCharacter = nullptr;
   pointBlankOrigin.reset();
   applyingInitialContact = false;
-  Update();
+  CaptureLegacyFlightSnapshot();
 }
 
-void ArrowProjectile::Update() {
+void ArrowProjectile::Update() { CaptureLegacyFlightSnapshot(); }
+
+void ArrowProjectile::CaptureLegacyFlightSnapshot() {
   if (engine::Rigidbody* body = rigidbodyScript.Get()) {
     lastPosition = transform().position();
     lastVelocity = body->velocity();
@@ -113,7 +183,33 @@ void ArrowProjectile::FixedUpdate() {
   CheckThinFlight();
   StepRangeFalloff(dt);
   EndLevelFlight(dt);
+  CapturePhysicsFlightSnapshot(dt);
   IgnoreUpcomingThinWalls();
+}
+
+void ArrowProjectile::CapturePhysicsFlightSnapshot(float dt) {
+  engine::Rigidbody* body = rigidbodyScript.Get();
+  if (!body || body->isKinematic() || capsuleFlightFinished || !IsSchemeEightControlSchemeActive()) {
+    physicsFlightSnapshotValid = false;
+    return;
+  }
+  physicsFlightVelocity = PredictedVelocity(dt);
+  physicsFlightAngularVelocity = body->angularVelocity();
+  physicsFlightRotation = body->rotation();
+  physicsFlightSnapshotValid = true;
+  // The pierced character may have switched bodies since: its active capsule stays passed through.
+  CustomCharacter* pierced = piercedCharacter.Get();
+  CustomController* controller = pierced ? pierced->controller.Get() : nullptr;
+  engine::Collider* active = controller ? controller->GetActiveCharacterCollider() : nullptr;
+  if (IsActiveSchemeEightCapsule(controller, active)) IgnoreCapsuleFlightCollider(active);
+}
+
+void ArrowProjectile::IgnoreCapsuleFlightCollider(engine::Collider* capsule) {
+  if (!capsule) return;
+  const bool known = std::any_of(ignoredCapsuleFlightColliders.begin(), ignoredCapsuleFlightColliders.end(),
+                                 [capsule](const auto& ref) { return ref.Get() == capsule; });
+  if (!known) ignoredCapsuleFlightColliders.emplace_back(capsule);
+  if (engine::Collider* own = arrowCollider.Get()) engine::Physics::IgnoreCollision(*own, *capsule, true);
 }
 
 void ArrowProjectile::StepRangeFalloff(float dt) {
@@ -159,35 +255,52 @@ void ArrowProjectile::InitializeThinWallFlight(engine::Rigidbody* body) {
   rigidbodyScript = body;
   if (thinFlightFinished || !UsesThinWalls()) return;
   thinFlightColliders.clear();
-  for (engine::Collider* c : sceneObject().GetComponentsInChildren<engine::Collider>()) thinFlightColliders.emplace_back(c);
+  thinTipCollider = nullptr;
+  for (engine::Collider* c : sceneObject().GetComponentsInChildren<engine::Collider>()) {
+    thinFlightColliders.emplace_back(c);
+    if (!thinTipCollider.Get() && c->enabled() && c->isTrigger()) thinTipCollider = c;
+  }
   thinPreviousPosition = transform().position();
+  thinPreviousTip = ThinTipPosition();
   thinPreviousRotation = transform().rotation();
+  thinFlightTrace.emplace(sceneObject());
   thinFlightInitialized = true;
   IgnoreUpcomingThinWalls();
+}
+
+engine::Vec3 ArrowProjectile::ThinTipPosition() const {
+  const engine::Collider* tip = thinTipCollider.Get();
+  return tip ? tip->bounds().center : transform().position();
 }
 
 bool ArrowProjectile::AcceptThinFlightContact(const engine::Collider* collider) const {
   if (thinHitColliders.count(collider)) return false;
   if (const CustomCharacter* c = CustomUtils::GetHostileTargetCharacter(sourceCharacter.Get(), collider))
-    if (c == lastHitCharacter.Get() || thinHitCharacters.count(c)) return false;
+    if (c == lastHitCharacter.Get() || capsuleHitCharacters.count(c) || thinHitCharacters.count(c)) return false;
   const CustomDestructable* d = CustomUtils::GetDestructable(collider);
   return !(d && thinHitDestructibles.count(d));
 }
 
 void ArrowProjectile::CheckThinFlight() {
-  if (!thinFlightInitialized || thinFlightFinished || checkingThinFlight) return;
+  if (!thinFlightInitialized || IsFlightFinished() || checkingThinFlight) return;
   ProjectileFlagScope checking(checkingThinFlight, true);
   const engine::Vec3 current = transform().position();
+  const engine::Vec3 currentTip = ThinTipPosition();
   engine::Rigidbody* body = rigidbodyScript.Get();
-  const engine::Vec3 v = body ? body->velocity() : engine::Vec3{};
-  const engine::Vec3 w = body ? body->angularVelocity() : engine::Vec3{};
+  // A contact of this step may already have stopped the body: the motion from before it is kept.
+  const engine::Vec3 v = physicsFlightSnapshotValid ? physicsFlightVelocity : body ? body->velocity() : engine::Vec3{};
+  const engine::Vec3 w = physicsFlightSnapshotValid ? physicsFlightAngularVelocity
+                         : body                     ? body->angularVelocity()
+                                                    : engine::Vec3{};
   bool touched = false;
   const auto accept = [this](const engine::Collider* c) { return AcceptThinFlightContact(c); };
-  while (!thinFlightFinished) {
+  while (!IsFlightFinished()) {
     CustomUtils::SchemeEightProjectileContact contact;
     if (!CustomUtils::TryGetSchemeEightProjectileContact(sourceCharacter.Get(), &sceneObject(), thinPreviousPosition,
-                                                         current, transform().rotation(), true, contact, accept)) {
-      if (!thinFlightFinished) {
+                                                         current, thinPreviousRotation, true, contact, accept, false,
+                                                         thinPreviousTip, currentTip,
+                                                         thinFlightTrace ? &*thinFlightTrace : nullptr)) {
+      if (!IsFlightFinished()) {
         transform().SetPosition(current);
         if (touched && body) {
           // It passed through something: it keeps its flight.
@@ -210,12 +323,13 @@ void ArrowProjectile::CheckThinFlight() {
     touched = true;
   }
   thinPreviousPosition = current;
+  thinPreviousTip = currentTip;
   thinPreviousRotation = transform().rotation();
 }
 
 void ArrowProjectile::IgnoreUpcomingThinWalls() {
   engine::Rigidbody* body = rigidbodyScript.Get();
-  if (!thinFlightInitialized || thinFlightFinished || !body) return;
+  if (!thinFlightInitialized || IsFlightFinished() || !body) return;
   const engine::Vec3 position = transform().position();
   float radius = kMinimumWallProbeRadius;
   for (const auto& ref : thinFlightColliders)
@@ -284,7 +398,7 @@ void ArrowProjectile::OnArrowHit(engine::Collider* other, bool canHitCharacter) 
     CheckThinFlight();
     return;
   }
-  if (thinFlightFinished || !other) return;
+  if (IsFlightFinished() || !other) return;
   CustomCharacter* shooter = sourceCharacter.Get();
   CustomCharacter* target = CustomUtils::GetHostileTargetCharacter(shooter, other);
   if (!target || target == shooter) {
@@ -297,9 +411,21 @@ void ArrowProjectile::OnArrowHit(engine::Collider* other, bool canHitCharacter) 
     }
     return;
   }
-  if (target == lastHitCharacter.Get() || !canHitCharacter) return;
+  if (target == lastHitCharacter.Get() || capsuleHitCharacters.count(target)) return;
+  // A solid contact strikes a character only through its free-movement body capsule.
+  const bool capsule = rigidbodyScript.Get() && IsActiveSchemeEightCapsule(target->controller.Get(), other);
+  if (!canHitCharacter && !capsule) return;
   Alert(other, target);
+  if (capsule) {
+    capsuleHitCharacters.insert(target);
+    {
+      CapsuleContactScope contact(*this, other);
+      OnCharacterHit(target, GetCharacterHitCollider(target, other), attack.get());
+    }
+    return;
+  }
   OnCharacterHit(target, GetCharacterHitCollider(target, other), attack.get());
+  if (piercedCapsule) capsuleFlightFinished = true;
 }
 
 engine::Collider* ArrowProjectile::GetCharacterHitCollider(CustomCharacter* target, engine::Collider* collider) {
@@ -347,12 +473,24 @@ bool ArrowProjectile::OnCharacterHit(CustomCharacter* target, engine::Collider* 
   lastHitCharacter = target;
   ++numberOfEnemiesHit;
   if (result != AttackResult::BLOCKED && numberOfEnemiesHit == 1 && pierce && RollPierce(pierce->ApplyPercentage())) {
-    // It flies on from where it was at the start of the frame.
     piercedCharacter = target;
-    transform().SetPosition(lastPosition);
-    if (engine::Rigidbody* body = rigidbodyScript.Get()) {
-      body->SetVelocity(lastVelocity);
-      body->SetAngularVelocity(lastAngularVelocity);
+    engine::Rigidbody* flight = rigidbodyScript.Get();
+    if (engine::Collider* capsule = capsuleContact.Get()) {
+      // Through a body capsule it flies on from the contact with the motion the contact took.
+      capsuleContactContinues = piercedCapsule = true;
+      if (flight && physicsFlightSnapshotValid) {
+        flight->SetVelocity(physicsFlightVelocity);
+        flight->SetAngularVelocity(physicsFlightAngularVelocity);
+        transform().SetRotation(physicsFlightRotation);
+      }
+      IgnoreCapsuleFlightCollider(capsule);
+    } else {
+      // It flies on from where it was at the start of the frame.
+      transform().SetPosition(lastPosition);
+      if (flight) {
+        flight->SetVelocity(lastVelocity);
+        flight->SetAngularVelocity(lastAngularVelocity);
+      }
     }
     if (engine::Collider* own = arrowCollider.Get(); own && target->controller.Get())
       if (engine::Collider* body = target->controller->GetActiveCharacterCollider())

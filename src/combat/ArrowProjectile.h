@@ -4,7 +4,8 @@
 // pierce, sticking into the body), a destructible (damage, pierce) or level geometry (it drops
 // and tumbles). Under free movement it adds a range falloff, an optional level flight and
 // thin-wall flight (each physics step's path is swept while physical collisions with the walls
-// ahead are switched off), and point-blank hits stay visible for a moment.
+// ahead are switched off), strikes free-moving characters through their body capsules, and
+// point-blank hits stay visible for a moment.
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -14,11 +15,13 @@
 #include "combat/CustomAttack.h"
 #include "combat/ProjectileFlight.h"
 #include "engine/core/Component.h"
+#include "foundation/CustomUtils.h"
 
 namespace engine {
 class BoxCollider;
 class Collider;
 class Collision;
+class ParticleSystem;
 class Rigidbody;
 class SceneObject;
 }  // namespace engine
@@ -49,25 +52,44 @@ class ArrowProjectile : public engine::Component {
   engine::Ref<engine::BoxCollider> arrowCollider;
   engine::Ref<engine::Rigidbody> rigidbodyScript;
   engine::Vec3 lastPosition{}, lastVelocity{}, lastAngularVelocity{};
+
+  // ---- Contacts with the body capsules of free-moving characters ----
+  std::unordered_set<const CustomCharacter*> capsuleHitCharacters;
+  // Capsules the arrow's collider no longer collides with after a pierce.
+  std::vector<engine::Ref<engine::Collider>> ignoredCapsuleFlightColliders;
+  engine::Ref<engine::Collider> capsuleContact;
   engine::Ref<CustomCharacter> piercedCharacter;
+  bool piercedCapsule = false;
+  bool capsuleFlightFinished = false;
+  bool capsuleContactContinues = false;
+  // The body's motion predicted for the end of the physics step, before a contact changes it.
+  bool physicsFlightSnapshotValid = false;
+  engine::Vec3 physicsFlightVelocity{}, physicsFlightAngularVelocity{};
+  engine::Quat physicsFlightRotation{};
+
   bool thinFlightInitialized = false;
   bool thinFlightFinished = false;
   bool checkingThinFlight = false;
   bool thinContactDispatch = false;
-  engine::Vec3 thinPreviousPosition{};
+  engine::Vec3 thinPreviousPosition{}, thinPreviousTip{};
   engine::Quat thinPreviousRotation{};
+  engine::Ref<engine::Collider> thinTipCollider;
   std::vector<engine::Ref<engine::Collider>> thinFlightColliders;
   std::unordered_set<const engine::Collider*> ignoredThinWalls;
   std::vector<std::pair<engine::Ref<engine::Collider>, engine::Ref<engine::Collider>>> ignoredThinWallPairs;
   std::unordered_set<const engine::Collider*> thinHitColliders;
   std::unordered_set<const CustomCharacter*> thinHitCharacters;
   std::unordered_set<const CustomDestructable*> thinHitDestructibles;
+  // The sweep's clearance shapes, built once per flight.
+  std::optional<CustomUtils::SchemeEightProjectileTrace> thinFlightTrace;
   ProjectileRangeFalloff rangeFalloff;
   bool levelFlight = false;
   std::optional<engine::Vec3> pointBlankOrigin;
   bool applyingInitialContact = false;
   engine::Vec3 nearMissPrevious{};
   bool nearMissStarted = false;
+  engine::Ref<engine::SceneObject> arrowEffectParticlesOwner;
+  std::vector<engine::Ref<engine::ParticleSystem>> arrowEffectParticles;
 
   // ---- What the bow calls while it launches the arrow ----
   void ResetProjectileRuntimeState();
@@ -79,7 +101,13 @@ class ArrowProjectile : public engine::Component {
   void ConfigureRangeFalloff(engine::Vec3 launchPoint, float groundY, float reliableRange) {
     rangeFalloff.Configure(launchPoint, groundY, reliableRange, FALLOFF_GRAVITY_SCALE);
   }
-  bool IsFlightFinished() const { return thinFlightFinished; }
+  bool IsFlightFinished() const { return thinFlightFinished || capsuleFlightFinished; }
+  // The centre of the tip's trigger, else the arrow's position.
+  engine::Vec3 ThinTipPosition() const;
+  // The hero plays control scheme 8; asked once per frame for all arrows.
+  static bool IsSchemeEightControlSchemeActive();
+  // Plays the particle effects of the flying effect whose objects are active.
+  void PlayArrowEffects();
 
   virtual bool RollPierce(std::int32_t percentage);
   // A copy of the hit effect at the arrow; with a sound, a shake and the sound at the shooter.
@@ -102,6 +130,10 @@ class ArrowProjectile : public engine::Component {
   void OnTriggerEnter(engine::Component& other) override;
   void OnCollisionEnter(const engine::Collision& collision) override;
 
+  void CaptureLegacyFlightSnapshot();
+  void CapturePhysicsFlightSnapshot(float dt);
+  void IgnoreCapsuleFlightCollider(engine::Collider* capsule);
+  void ResetCapsuleFlight();
   void CheckThinFlight();
   void IgnoreUpcomingThinWalls();
   void ReleaseThinWallPairs();

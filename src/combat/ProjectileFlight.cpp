@@ -102,9 +102,11 @@ engine::Vec3 ProjectileHomingState::UpdateDirection(const CustomCharacter* shoot
 
 engine::Vec3 ProjectileHomingState::TurnTowardsHomingTarget(engine::Vec3 currentDirection,
                                                             engine::Vec3 targetDirection, float maxTurnDegrees) {
-  const engine::Vec3 flatCurrent = Horizontal(currentDirection);
+  // Measured on the unit direction, so the pitch stays whatever the length of the one given.
+  const engine::Vec3 unitCurrent = NormalizedOrZero(currentDirection);
+  const engine::Vec3 flatCurrent = Horizontal(unitCurrent);
   const engine::Vec3 flatTarget = Horizontal(targetDirection);
-  if (flatCurrent.SqrMagnitude() == 0.0f || flatTarget.SqrMagnitude() == 0.0f) return NormalizedOrZero(currentDirection);
+  if (flatCurrent.SqrMagnitude() == 0.0f || flatTarget.SqrMagnitude() == 0.0f) return unitCurrent;
   const float flatLength = flatCurrent.Magnitude();
   const engine::Vec3 a = flatCurrent / flatLength;
   const engine::Vec3 b = flatTarget.Normalized();
@@ -119,8 +121,7 @@ engine::Vec3 ProjectileHomingState::TurnTowardsHomingTarget(engine::Vec3 current
     const float c = std::cos(step), s = std::sin(step);
     rotated = {a.x * c - a.z * s, 0.0f, a.x * s + a.z * c};
   }
-  const float currentLength = currentDirection.Magnitude();
-  return NormalizedOrZero({flatLength * rotated.x, currentDirection.y / currentLength, flatLength * rotated.z});
+  return NormalizedOrZero({flatLength * rotated.x, unitCurrent.y, flatLength * rotated.z});
 }
 
 // ---- Range falloff ----

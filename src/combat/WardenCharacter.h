@@ -10,7 +10,7 @@
 
 namespace game {
 
-class AvoidDamageEventArgs;
+struct AvoidDamageEventArgs;
 class BerserkBuff;
 class CharacterModel;
 class CharacterStats;

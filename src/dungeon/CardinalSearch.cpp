@@ -7,6 +7,20 @@
 #include "dungeon/DataModel.h"
 #include "enemies/EnemyAIController.h"
 
+// The search's steps are forced inline so that each loop is one function whose frontier stays in
+// registers. Under the address sanitizer that only multiplies the checked code: the fuzz build
+// spent over six minutes on this file alone, against seconds when the compiler chooses.
+#if defined(__SANITIZE_ADDRESS__)
+#define SEARCH_INLINE
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SEARCH_INLINE
+#endif
+#endif
+#ifndef SEARCH_INLINE
+#define SEARCH_INLINE __attribute__((always_inline))
+#endif
+
 namespace game {
 
 namespace {
@@ -136,7 +150,7 @@ void CardinalSearch::ClearRecords(std::size_t slots, int stride) {
 // The steps below run per node or per neighbour; forced inline they cost no calls, which saves
 // about a tenth of a node's time over the compiler's own choice (more in the eight-way search).
 template <CardinalSearch::Moves M>
-[[gnu::always_inline]] inline int CardinalSearch::Estimate(const Frontier& s, int x, int y) {
+SEARCH_INLINE inline int CardinalSearch::Estimate(const Frontier& s, int x, int y) {
   if (!s.hasEnd) [[unlikely]]
     return 0;
   const int dx = std::abs(x - s.endX), dy = std::abs(y - s.endY);
@@ -153,7 +167,7 @@ CardinalSearch::BucketSpan CardinalSearch::GrowBuckets(int key) {
 }
 
 template <bool MayHold>
-[[gnu::always_inline]] inline void CardinalSearch::FileNew(Frontier& s, int slot, int key) {
+SEARCH_INLINE inline void CardinalSearch::FileNew(Frontier& s, int slot, int key) {
   // A new node carries the highest number so far, so it comes after every filed node of its key:
   // below every current entry, or at the lowest key with none filed there, it is the lowest open
   // node, and PeekLowest takes it without the buckets unless a re-parenting intervenes. Until it
@@ -186,13 +200,13 @@ template <bool MayHold>
     s.highestKey = key;
 }
 
-[[gnu::always_inline]] inline void CardinalSearch::FilePending(Frontier& s) {
+SEARCH_INLINE inline void CardinalSearch::FilePending(Frontier& s) {
   FileNew<false>(s, s.pending, s.records[s.pending].f);
   s.pending = -1;
 }
 
 template <CardinalSearch::Moves M>
-[[gnu::always_inline]] inline int CardinalSearch::AddNode(Frontier& s, Cell* cell, int slot, const Added* parent,
+SEARCH_INLINE inline int CardinalSearch::AddNode(Frontier& s, Cell* cell, int slot, const Added* parent,
                                                           const Added* grandparent, int g, int x, int y) {
   const int order = s.nodeCount++;
   s.added[order] = Added{cell, parent, grandparent, slot};
@@ -218,7 +232,7 @@ void CardinalSearch::FileReparented(int key, int order) {
   std::push_heap(reparented.begin(), reparented.end(), std::greater<>());
 }
 
-[[gnu::always_inline]] inline int CardinalSearch::PeekLowest(Frontier& s) {
+SEARCH_INLINE inline int CardinalSearch::PeekLowest(Frontier& s) {
   if (s.pending >= 0) {
     if (!s.heapUsed) [[likely]] {
       s.taken = Taken::Pending;
@@ -261,7 +275,7 @@ void CardinalSearch::FileReparented(int key, int order) {
   return fromHeap ? heapSlot() : fromBuckets;
 }
 
-[[gnu::always_inline]] inline void CardinalSearch::Close(Frontier& s, int slot) {  // `slot` is the one PeekLowest gave
+SEARCH_INLINE inline void CardinalSearch::Close(Frontier& s, int slot) {  // `slot` is the one PeekLowest gave
   SlotRecord& r = s.records[slot];
   if (s.taken == Taken::Pending) {
     s.pending = -1;
@@ -275,11 +289,11 @@ void CardinalSearch::FileReparented(int key, int order) {
   r.bar = kPassed;
 }
 
-[[gnu::always_inline]] inline bool CardinalSearch::Occupied(const Cell* c) const {
+SEARCH_INLINE inline bool CardinalSearch::Occupied(const Cell* c) const {
   return (reservations && reservations->Holds(c, nullptr, true)) || c->IsOccupantBlocking();
 }
 
-[[gnu::always_inline]] inline bool CardinalSearch::IsOpenDiagonalCell(const Cell* cell) const {
+SEARCH_INLINE inline bool CardinalSearch::IsOpenDiagonalCell(const Cell* cell) const {
   return cell && cell->walkable && !cell->blocked && !(options.testOccupied && Occupied(cell));
 }
 
@@ -292,7 +306,7 @@ bool CardinalSearch::CanPassOccupiedDiagonalSide(const Cell* from, const Cell* d
   return (*options.canPassOccupiedSide)(from, diagonal, openA ? sideB : sideA);
 }
 
-[[gnu::always_inline]] inline void CardinalSearch::MarkWall(Frontier& s, int slot) {
+SEARCH_INLINE inline void CardinalSearch::MarkWall(Frontier& s, int slot) {
   // Only a slot no node holds: a node's cell passed this test when it was added (the start's
   // is closed before any neighbour is tried).
   SlotRecord& r = s.records[slot];
@@ -300,7 +314,7 @@ bool CardinalSearch::CanPassOccupiedDiagonalSide(const Cell* from, const Cell* d
   r.bar = kPassed;
 }
 
-[[gnu::always_inline]] inline void CardinalSearch::Offer(Frontier& s, int node, Cell* neighbour, int slot, bool open,
+SEARCH_INLINE inline void CardinalSearch::Offer(Frontier& s, int node, Cell* neighbour, int slot, bool open,
                                                          int g, int x, int y) {
   SlotRecord& r = s.records[slot];
   if (open && g >= r.g) return;
@@ -314,7 +328,7 @@ bool CardinalSearch::CanPassOccupiedDiagonalSide(const Cell* from, const Cell* d
 }
 
 template <bool Diagonal>
-[[gnu::always_inline]] inline void CardinalSearch::CheckNeighbourAllSides(Frontier& s, int slot) {
+SEARCH_INLINE inline void CardinalSearch::CheckNeighbourAllSides(Frontier& s, int slot) {
   const SlotRecord& current = s.records[slot];
   const int x = current.x, y = current.y;
   const Column north = s.columns[x - 1], here = s.columns[x], south = s.columns[x + 1];
@@ -359,7 +373,7 @@ template <bool Diagonal>
 }
 
 template <bool TestOccupied>
-[[gnu::always_inline]] inline bool CardinalSearch::StepPlain(Frontier& s, int node, int g, const Column& column,
+SEARCH_INLINE inline bool CardinalSearch::StepPlain(Frontier& s, int node, int g, const Column& column,
                                                              int nextSlot, int x, int y) {
   if (static_cast<unsigned>(y) >= static_cast<unsigned>(column.size)) return false;  // off the grid
   SlotRecord& r = s.records[nextSlot];
@@ -387,7 +401,7 @@ template <bool TestOccupied>
 }
 
 template <bool TestOccupied>
-[[gnu::always_inline]] inline void CardinalSearch::CheckStraightNeighboursPlain(Frontier& s, int slot) {
+SEARCH_INLINE inline void CardinalSearch::CheckStraightNeighboursPlain(Frontier& s, int slot) {
   const SlotRecord& current = s.records[slot];
   const int x = current.x, y = current.y, g = current.g + 1;
   const Column& here = s.columns[x];
@@ -400,7 +414,7 @@ template <bool TestOccupied>
 }
 
 template <bool TestOccupied>
-[[gnu::always_inline]] inline void CardinalSearch::StepEightPlain(Frontier& s, int node, const Added* from,
+SEARCH_INLINE inline void CardinalSearch::StepEightPlain(Frontier& s, int node, const Added* from,
                                                                   SlotRecord* nodeRecord, int g, bool linked,
                                                                   const Column& column, int offset, int x, int y) {
   // No step leaves along a missing link, whatever the cell beyond: testing it first keeps the
@@ -435,7 +449,7 @@ template <bool TestOccupied>
 }
 
 template <bool TestOccupied>
-[[gnu::always_inline]] inline bool CardinalSearch::SideOpenPlain(Frontier& s, const Column& column, int slot, int y) {
+SEARCH_INLINE inline bool CardinalSearch::SideOpenPlain(Frontier& s, const Column& column, int slot, int y) {
   if (static_cast<unsigned>(y) >= static_cast<unsigned>(column.size)) return false;  // off the grid
   const std::uint32_t tag = s.records[slot].tag;
   const bool known = tag >= s.baseTag;
@@ -459,7 +473,7 @@ template <bool TestOccupied>
 }
 
 template <bool TestOccupied>
-[[gnu::always_inline]] inline void CardinalSearch::CheckEightWayPlain(Frontier& s, int slot) {
+SEARCH_INLINE inline void CardinalSearch::CheckEightWayPlain(Frontier& s, int slot) {
   SlotRecord* const current = s.records + slot;
   const int x = current->x, y = current->y, g = current->g;
   const Added* const from = s.added + current->order;
@@ -481,14 +495,14 @@ template <bool TestOccupied>
   const int sideSlots[4] = {slot - stride, slot + stride, slot - 1, slot + 1};
   const int sideRows[4] = {y, y, y - 1, y + 1};
   signed char sideOpen[4] = {-1, -1, -1, -1};
-  auto side = [&](int i) __attribute__((always_inline)) {
+  auto side = [&](int i) SEARCH_INLINE {
     if (sideOpen[i] < 0) sideOpen[i] = SideOpenPlain<TestOccupied>(s, *sideColumns[i], sideSlots[i], sideRows[i]) ? 1 : 0;
     return sideOpen[i] == 1;
   };
   const int diagonalG = g + DIAGONAL_COST;
   // The same tests as CheckDiagonal's, in its order.
   auto diagonal = [&](std::uint8_t bit, const Column& column, int diagonalSlot, int dy, int a,
-                      int b) __attribute__((always_inline)) {
+                      int b) SEARCH_INLINE {
     if (!(links & bit)) return;
     const int row = y + dy;
     if (static_cast<unsigned>(row) >= static_cast<unsigned>(column.size)) return;  // off the grid
@@ -524,7 +538,7 @@ template <bool TestOccupied>
   diagonal(kSouthEastBit, south, slot + stride + 1, 1, 1, 3);
 }
 
-[[gnu::always_inline]] inline void CardinalSearch::CheckDiagonal(Frontier& s, int node, std::uint8_t bit,
+SEARCH_INLINE inline void CardinalSearch::CheckDiagonal(Frontier& s, int node, std::uint8_t bit,
                                                                  Cell* diagonal, int slot, SideTests& sides, int a,
                                                                  int b) {
   const Cell* current = CellOf(s, node);
@@ -552,7 +566,7 @@ template <bool TestOccupied>
   Offer(s, node, diagonal, slot, open, g, diagonal->dataX, diagonal->dataY);
 }
 
-[[gnu::always_inline]] inline void CardinalSearch::Expand(Frontier& s, int slot) {
+SEARCH_INLINE inline void CardinalSearch::Expand(Frontier& s, int slot) {
   if (s.diagonal && !plain)
     CheckNeighbourAllSides<true>(s, slot);
   else if (s.diagonal && options.testOccupied)
@@ -625,7 +639,7 @@ const CardinalSearch::Path& CardinalSearch::FindPathWith(Cell* startCell, Cell* 
   // function, where the frontier's fields stay in registers and this frame; in a loop function of
   // their own they were read and written through a pointer at every node, about a tenth slower on
   // a short eight-way search. The other loops stay out of line, to keep this function's size down.
-  auto run = [&](auto expand) __attribute__((always_inline)) {
+  auto run = [&](auto expand) SEARCH_INLINE {
     while (true) {
       const int node = PeekLowest(s);
       if (node < 0) return -1;
@@ -641,13 +655,13 @@ const CardinalSearch::Path& CardinalSearch::FindPathWith(Cell* startCell, Cell* 
   if (!plain)
     reached = runOutlined([&](int node) { Expand(s, node); });
   else if (s.diagonal && options.testOccupied)
-    reached = run([&](int node) __attribute__((always_inline)) { CheckEightWayPlain<true>(s, node); });
+    reached = run([&](int node) SEARCH_INLINE { CheckEightWayPlain<true>(s, node); });
   else if (s.diagonal)
-    reached = runOutlined([&](int node) __attribute__((always_inline)) { CheckEightWayPlain<false>(s, node); });
+    reached = runOutlined([&](int node) SEARCH_INLINE { CheckEightWayPlain<false>(s, node); });
   else if (options.testOccupied)
-    reached = run([&](int node) __attribute__((always_inline)) { CheckStraightNeighboursPlain<true>(s, node); });
+    reached = run([&](int node) SEARCH_INLINE { CheckStraightNeighboursPlain<true>(s, node); });
   else
-    reached = run([&](int node) __attribute__((always_inline)) { CheckStraightNeighboursPlain<false>(s, node); });
+    reached = run([&](int node) SEARCH_INLINE { CheckStraightNeighboursPlain<false>(s, node); });
   Finish(s);
   if (reached >= 0)
     BuildPath(reached, false);

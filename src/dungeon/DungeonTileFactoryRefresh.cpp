@@ -176,19 +176,22 @@ DungeonTileFactory::TileRefreshStep DungeonTileFactory::RefreshTile(TileRefresh&
       wait = true;
     }
   } else {
-    const bool alreadyHidden = !object.activeSelf() || (state && state->needsCharacterActivation);
+    const bool wasShown = object.activeSelf();
+    const bool alreadyHidden = !wasShown || (state && state->needsCharacterActivation);
     if (state) state->needsCharacterActivation = true;
-    for (CustomCharacter* c : tileCharacters) {
-      const auto* enemy = dynamic_cast<const EnemyCharacter*>(c);
-      if (object.activeSelf() || !enemy || enemy->NeedsDisableRequest()) c->DisableCharacter();
-    }
-    if (!alreadyHidden) EnableMinimapScripts(number, false);
+    // The tile is on its way out first, so that its characters that may go are switched off at
+    // once and the others wait for their disable routines; chunks go over the following frames.
     if (state && started) {
-      if (object.activeSelf() || state->requestedActive || state->pending) RequestTileChunks(*state, false);
-    } else if (object.activeSelf()) {
+      if (wasShown || state->requestedActive || state->pending) RequestTileChunks(*state, false);
+    } else if (wasShown) {
       SetTileChunkActive(&object, false);
       if (!started) wait = true;
     }
+    for (CustomCharacter* c : tileCharacters) {
+      const auto* enemy = dynamic_cast<const EnemyCharacter*>(c);
+      if (wasShown || !enemy || enemy->NeedsDisableRequest()) c->DisableCharacter();
+    }
+    if (!alreadyHidden) EnableMinimapScripts(number, false);
     if (state) return TileRefreshStep::Done;
   }
   WakeNearbyEnemies(tile);

@@ -59,7 +59,7 @@ std::int32_t LevelManager::GetDifficultyScaledDamage(std::int32_t damage) {
   }
   float modifier = setting->damageModifier;
   if (RemoteConfigManager::IsInstanceSet())
-    modifier = RemoteConfigManager::Instance().GetDifficultyDamageModifier(ToString(setting->name), modifier);
+    modifier = RemoteConfigManager::Instance().GetDifficultyDamageModifier(setting->name, modifier);
   const double scaled = static_cast<double>(modifier) * static_cast<double>(damage);
   // A remote modifier can be anything: beyond the range of a whole number the damage is capped
   // there, and a modifier that is not a number leaves the damage unscaled.

@@ -202,8 +202,8 @@ class EnemyAIController : public CustomController {
   bool MoveForward() override;
   bool TurnLeft() override;
   bool TurnRight() override;
-  bool CanDoSpecialAttack();
-  void SpecialAttack();
+  bool CanDoSpecialAttack() override;
+  void SpecialAttack() override;
   // What the monster does when it is in combat and idle: true when it acted or must wait.
   virtual bool AttackAction();
   virtual void Aggro();

@@ -200,7 +200,9 @@ bool EnemyAIController::Decide() {
   if (c->orientation == Orientation::CENTER && !c->movementStarted) {
     float yaw = std::fmod(transform().eulerAngles().y, 360.0f);
     if (yaw < 0.0f) yaw += 360.0f;
-    c->orientation = VectorUtils::getOrientation(yaw);
+    // Free movement faces any of the eight compass ways, the grid only the four cardinal ones.
+    c->orientation = IsSchemeEightActive() ? OrientationMethods::GetOrientationByRotationDegree(yaw)
+                                           : VectorUtils::getOrientation(yaw);
   }
   ClearTargetedAlliesWhenNotConfused();
   ChooseState();

@@ -1,6 +1,8 @@
 #include "enemies/EnemyCharacter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "characters/CharacterBodyParts.h"
 #include "characters/CharacterManager.h"
@@ -18,6 +20,7 @@
 #include "engine/core/Time.h"
 #include "foundation/AudioManager.h"
 #include "foundation/CustomUtils.h"
+#include "items/ItemManager.h"
 #include "session/GameManager.h"
 #include "stats/CharacterStats.h"
 
@@ -64,7 +67,11 @@ void EnemyCharacter::Update() {
   UpdateProtectedTiles();
 }
 
-void EnemyCharacter::OnDisable() { ReportProtectedTiles(nullptr, nullptr); }
+void EnemyCharacter::OnDisable() {
+  // Its routines end with the object.
+  disableRoutineRunning = false;
+  ReportProtectedTiles(nullptr, nullptr);
+}
 
 void EnemyCharacter::OnDestroy() { ReportProtectedTiles(nullptr, nullptr); }
 
@@ -159,7 +166,8 @@ void EnemyCharacter::EnableCharacter() {
     ++characterStateRequestVersion;
   }
   disableRequested = false;
-  if (characterEnabled) return;
+  if (isApplyingEnable && applyingCharacterStateRequestVersion == characterStateRequestVersion) return;
+  if (IsSettled()) return;
   if (DungeonTileFactory* factory = GetDungeonTileFactory(); factory && factory->ShouldQueueEnemyActivations()) {
     factory->QueueEnemyActivation(this);
     return;
@@ -173,17 +181,31 @@ bool EnemyCharacter::IsQueuedActivationWaitingForTileReadiness(DungeonTileFactor
 }
 
 bool EnemyCharacter::TryApplyQueuedActivation() {
-  if (!requestedCharacterEnabled || !sceneObject().activeInHierarchy() || (characterEnabled && isAlive)) return false;
+  if (!requestedCharacterEnabled || !sceneObject().activeInHierarchy() || isApplyingEnable || IsSettled()) return false;
   ApplyEnable(characterStateRequestVersion);
   return true;
 }
 
 void EnemyCharacter::ApplyEnable(std::int32_t requestVersion) {
   if (!IsCurrentEnableRequest(requestVersion)) return;
-  for (engine::Transform* child : transform().children()) child->sceneObject().SetActive(true);
+  isApplyingEnable = true;
+  applyingCharacterStateRequestVersion = requestVersion;
+  characterStateNeedsReconciliation = true;
+  // A copy: what a switched-on child runs may change the list.
+  const std::vector<engine::Ref<engine::SceneObject>> children = activeObjectChildren;
+  for (const auto& child : children) {
+    if (!IsCurrentEnableRequest(requestVersion)) {
+      isApplyingEnable = false;
+      return;
+    }
+    CustomUtils::Activate(child.Get());
+  }
   // A corpse whose death animation has ended stays without its model.
-  if (!isAlive && deathVisualComplete)
+  if (IsCurrentEnableRequest(requestVersion) && !isAlive && deathVisualComplete)
     if (CharacterModel* m = model.Get(); m && &m->sceneObject() != &sceneObject()) CustomUtils::Deactivate(&m->sceneObject());
+  isApplyingEnable = false;
+  if (!IsCurrentEnableRequest(requestVersion)) return;
+  disableRequested = characterStateNeedsReconciliation = false;
   characterEnabled = true;
   if (!isAlive) return;
   // A lost idle state is repaired: not stepping, not idle, and still on its last cell.
@@ -199,17 +221,71 @@ void EnemyCharacter::ApplyEnable(std::int32_t requestVersion) {
   GetCellPosition();
 }
 
-// The distant-tile refresh switches a tile's characters off just before the tile itself, and its
-// keeping rules rely on that at once: the children go off now.
 void EnemyCharacter::DisableCharacter() {
   if (requestedCharacterEnabled) {
     requestedCharacterEnabled = false;
     ++characterStateRequestVersion;
   }
-  disableRequested = false;
-  if (!characterEnabled) return;
-  for (engine::Transform* child : transform().children()) child->sceneObject().SetActive(false);
-  characterEnabled = false;
+  disableRequested = true;
+  if (!characterEnabled && !isApplyingEnable && !isApplyingDisable && !characterStateNeedsReconciliation) {
+    disableRequested = false;  // already off
+    return;
+  }
+  if (disableRoutineRunning) return;
+  // An inactive object runs no routine: what may go now goes, the rest at the next request.
+  if (!sceneObject().activeInHierarchy()) {
+    ApplyDisable(characterStateRequestVersion);
+    return;
+  }
+  disableRoutineRunning = true;
+  StartRoutine(DisableRoutine());
+}
+
+engine::Routine EnemyCharacter::DisableRoutine() {
+  while (!requestedCharacterEnabled && disableRequested) {
+    if (!CanBeDisabled()) {
+      co_await engine::NextFrame{};
+      continue;
+    }
+    if (!ApplyDisable(characterStateRequestVersion) && !requestedCharacterEnabled && disableRequested)
+      co_await engine::NextFrame{};
+  }
+  disableRoutineRunning = false;
+}
+
+bool EnemyCharacter::ApplyDisable(std::int32_t requestVersion) {
+  if (!DisableRequestStands(requestVersion) || !CanBeDisabled()) return false;
+  isApplyingDisable = characterStateNeedsReconciliation = true;
+  if (CharacterModel* m = model.Get()) m->ResetTriggers(true, false);
+  if (activeObjectChildren.empty())
+    for (engine::Transform* child : transform().children())
+      if (child->sceneObject().activeSelf()) activeObjectChildren.emplace_back(&child->sceneObject());
+  const std::vector<engine::Ref<engine::SceneObject>> children = activeObjectChildren;
+  for (const auto& child : children) {
+    if (!DisableRequestStands(requestVersion) || !CanBeDisabled()) {
+      isApplyingDisable = false;
+      return false;
+    }
+    CustomUtils::Deactivate(child.Get());
+  }
+  if (DisableRequestStands(requestVersion) && !isAlive && deathFinished) {
+    if (CharacterModel* m = model.Get(); m && &m->sceneObject() != &sceneObject()) CustomUtils::Deactivate(&m->sceneObject());
+    // The remains are left on the first time; from then on they are switched with the others.
+    if (!corpseRemains.Get()) {
+      SpawnCorpseRemains();
+      if (engine::SceneObject* remains = ItemManager::IsInstanceSet() ? ItemManager::Instance().corpseRemains.Get() : nullptr)
+        corpseRemains = &engine::Runtime::Current().Instantiate(*remains, transform().position(),
+                                                                engine::Quat::identity(), &transform());
+    } else if (engine::SceneObject* remains = corpseRemains.Get()) {
+      const bool listed = std::any_of(activeObjectChildren.begin(), activeObjectChildren.end(),
+                                      [remains](const auto& ref) { return ref.Get() == remains; });
+      if (!listed) activeObjectChildren.emplace_back(remains);
+    }
+  }
+  isApplyingDisable = false;
+  if (!DisableRequestStands(requestVersion)) return false;
+  characterStateNeedsReconciliation = disableRequested = characterEnabled = false;
+  return true;
 }
 
 bool EnemyCharacter::CanBeDisabled() {
@@ -242,10 +318,9 @@ void EnemyCharacter::SetInCombat(bool value) {
 }
 
 void EnemyCharacter::SetIdle() {
-  // A dead character does not return to idle and keeps its flags.
-  if (!isAlive) return;
+  // Also a dead enemy's flags and triggers are reset; only the base keeps it from idling.
   EnemyAIController* ai = Controller();
-  if (ai) ai->facingLocked = false;
+  if (ai) ai->UnlockSchemeEightFacing();
   if (attackStarted) {
     if (ai) ai->lastAttackTime = engine::Time::time();
     attackStarted = false;

@@ -5,6 +5,7 @@
 // wish applied over frames, the tiles it must keep switched on while it fights or dies, and the
 // end of its death animation.
 #include <cstdint>
+#include <vector>
 
 #include "characters/CustomCharacter.h"
 #include "types/CustomItemType.h"
@@ -32,12 +33,21 @@ class EnemyCharacter : public CustomCharacter {
   engine::Ref<CustomCharacter> summonOwner;
 
   // ---- Switched on and off with distant tiles: the latest wish, its version, what was applied ----
+  // The children a disable switches off and an enable switches on: those on at the first disable.
+  std::vector<engine::Ref<engine::SceneObject>> activeObjectChildren;
   bool requestedCharacterEnabled = true;
   std::int32_t characterStateRequestVersion = 0;
+  std::int32_t applyingCharacterStateRequestVersion = 0;
   // Switched-off enemies do not count in hit-zone queries.
   bool characterEnabled = true;
-  // A disable is pending (the switch-off applies at once, so none stays pending).
   bool disableRequested = false;
+  bool isApplyingEnable = false;
+  bool isApplyingDisable = false;
+  // An apply started and stopped early: the applied state is uncertain until the next completes.
+  bool characterStateNeedsReconciliation = false;
+  bool disableRoutineRunning = false;
+  // A copy of the level's remains template left at the corpse by its first switch-off.
+  engine::Ref<engine::SceneObject> corpseRemains;
 
   // ---- Tiles kept switched on ----
   engine::Ref<TileInfo> protectedOccupiedTile;
@@ -79,7 +89,9 @@ class EnemyCharacter : public CustomCharacter {
   // and the tile under it switched off (or its chunks no longer wanted).
   bool CanBeDisabled() override;
   // A disable request would change something.
-  bool NeedsDisableRequest() const { return requestedCharacterEnabled || characterEnabled; }
+  bool NeedsDisableRequest() const {
+    return characterEnabled || requestedCharacterEnabled || characterStateNeedsReconciliation || disableRequested;
+  }
   bool IsCurrentEnableRequest(std::int32_t requestVersion) const {
     return requestVersion == characterStateRequestVersion && requestedCharacterEnabled;
   }
@@ -87,8 +99,12 @@ class EnemyCharacter : public CustomCharacter {
   bool IsQueuedActivationWaitingForTileReadiness(DungeonTileFactory& factory);
   // Applies a queued activation that is still wanted and not applied yet; whether it did.
   bool TryApplyQueuedActivation();
-  // Child objects on, counts as on; a corpse whose death visual ended keeps its model off.
+  // The remembered children on, counts as on; a corpse whose death visual ended keeps its model
+  // off. Stops before any child once the request is no longer current.
   void ApplyEnable(std::int32_t requestVersion);
+  // The remembered children off, a finished corpse without its model and with its remains;
+  // whether the enemy ended disabled. Stops before any child once the request no longer stands.
+  bool ApplyDisable(std::int32_t requestVersion);
 
   // On the minimap while in combat, unless on its way home.
   bool ShowOnMinimap() override;
@@ -110,6 +126,15 @@ class EnemyCharacter : public CustomCharacter {
   void OnDestroy() override;
 
  private:
+  // Enabled, alive, and no apply running or left unfinished.
+  bool IsSettled() const {
+    return characterEnabled && isAlive && !isApplyingDisable && !characterStateNeedsReconciliation;
+  }
+  bool DisableRequestStands(std::int32_t requestVersion) const {
+    return requestVersion == characterStateRequestVersion && !requestedCharacterEnabled && disableRequested;
+  }
+  // Waits a frame at a time until the enemy may be switched off, then applies the request.
+  engine::Routine DisableRoutine();
   void ReportProtectedTiles(TileInfo* occupied, TileInfo* next);
   void DropItemsGemAndGold(EnemyStats& enemyStats);
 };

@@ -1,6 +1,7 @@
 #include "enemies/EnemyStats.h"
 
 #include <string>
+#include <string_view>
 
 #include <algorithm>
 #include <cmath>
@@ -40,17 +41,6 @@ std::string DamageTypeName(AttackDamageType type) {
   return std::to_string(static_cast<std::int32_t>(type));
 }
 
-std::optional<int> BossNumber(EnemyId id) {
-  switch (id) {
-    case EnemyId::CAVE_TROLL: return 1;
-    case EnemyId::HOBGOBLIN_RED: return 2;
-    case EnemyId::SPIDER_BOSS: return 3;
-    case EnemyId::NECROMANCER: return 4;
-    case EnemyId::DRAGON_RED: return 5;
-    default: return std::nullopt;
-  }
-}
-
 RemoteConfigManager* Remote() { return RemoteConfigManager::InstanceIfSet(); }
 
 // Single precision product truncated; an infinite or undefined one becomes the lowest whole number.
@@ -62,23 +52,17 @@ std::int32_t TruncProduct(float value) {
 }  // namespace
 
 float EnemyStats::RemoteBossHits(EnemyId id, const char* what, Difficulty difficulty, float fallback) {
-  const std::optional<int> boss = BossNumber(id);
   RemoteConfigManager* remote = Remote();
-  if (!boss || !remote) return fallback;
-  const std::string key = "BOSS_" + std::to_string(*boss) + "_" + what;
-  const std::string difficultyKey = key + "_" + game::ToString(difficulty);
-  return remote->GetFloat(remote->remoteValues.contains(difficultyKey) ? difficultyKey : key, fallback);
+  if (!remote) return fallback;
+  return std::string_view(what) == "HITS_TO_BE_KILLED" ? remote->GetEnemyHitsToBeKilled(id, difficulty, fallback)
+                                                       : remote->GetEnemyHitsToKillPlayer(id, difficulty, fallback);
 }
 
 float EnemyStats::RemoteDifficultyFactor(const char* what, Difficulty difficulty, float fallback) {
-  const auto value = static_cast<std::int32_t>(difficulty);
   RemoteConfigManager* remote = Remote();
-  if (!remote || value < 1 || value > 15) return fallback;
-  const std::string key = value <= static_cast<std::int32_t>(Difficulty::HELL)
-                              ? "DIFFICULTY_" + game::ToString(difficulty) + "_" + what
-                              : "DIFFICULTY_HELL_" + std::string(what) + "_" +
-                                    std::to_string(value - static_cast<std::int32_t>(Difficulty::HELL) + 1);
-  return remote->GetFloat(key, fallback);
+  if (!remote) return fallback;
+  return std::string_view(what) == "HEALTH" ? remote->GetDifficultyHealthModifier(difficulty, fallback)
+                                            : remote->GetDifficultyResistModifier(difficulty, fallback);
 }
 
 EnemyCharacter* EnemyStats::Enemy() {

@@ -7,6 +7,7 @@
 #include "online/monetization/InAppPurchaseManager.h"
 #include "online/monetization/MultiAdManager.h"
 #include "online/services/RemoteConfigManager.h"
+#include "platform/services/RemoteConfigService.h"
 #include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 #include "stats/RPGConst.h"
@@ -25,9 +26,8 @@ bool CustomUtils::VersionWithInapps() { return CustomPlatformUtils::GetGameBuild
 bool CustomUtils::VersionWithoutInapps() { return CustomPlatformUtils::GetGameBuildNumberVersion() % 2 == 0; }
 
 bool CustomUtils::IsLatestVersion() {
-  std::int64_t announced = RemoteConfigManager::IsInstanceSet()
-                               ? RemoteConfigManager::Instance().GetAppSettingLong(kAppBundleVersionCode, 0)
-                               : 0;
+  // Straight from the applied configuration, without the preference mirror.
+  const std::int64_t announced = platform::RemoteConfig::Get().GetInt(kAppBundleVersionCode, 0);
   if (announced <= 0) return false;
   // The two variants are released side by side: the one with in-app purchases one number below.
   std::int64_t slack = VersionWithInapps() ? 2 : 1;

@@ -51,6 +51,18 @@ std::string CustomItemUtils::JavaSubString(const std::string& s, std::int32_t st
 
 std::int32_t CustomItemUtils::NumberParseFromJavaSubString(const std::string& s, std::int32_t start,
                                                            std::int32_t end) {
+  // Save strings are fixed-width digit fields: those of up to nine digits are read directly,
+  // anything else through the tolerant parser, which gives the same value for plain digits.
+  if (start >= 0 && end > start && end - start <= 9 && static_cast<std::size_t>(end) <= s.size()) {
+    std::int32_t digits = 0;
+    bool plain = true;
+    for (std::int32_t i = start; i < end && plain; ++i) {
+      const char c = s[static_cast<std::size_t>(i)];
+      plain = c >= '0' && c <= '9';
+      digits = digits * 10 + (c - '0');
+    }
+    if (plain) return digits;
+  }
   const std::string field = JavaSubString(s, start, end);
   std::int32_t value = 0;
   if (!engine::TryParseInt32(field, value, engine::NumberStyles::Any, engine::Culture::Invariant()))

@@ -36,10 +36,7 @@ void PlayerEquipment::CarryBought(const ItemPtr& item) {
   }
   AddLoot(item);
   if (!GuiManager::IsInstanceSet()) return;
-  GuiManager& gui = GuiManager::Instance();
-  if (UISwitchMenu* tabs = gui.characterTabs.Get()) tabs->RefreshLootTab();
-  gui.ShowMessage("main__general__inventory_full_unusable_equipment", InfoPanelScript::InfoPanelMessageDuration::NORMAL,
-                  InfoPanelScript::InfoPanelMessagePriority::NORMAL, {});
+  GuiManager::Instance().ShowInventoryIsFullUnusableEquipmentErrorMessage();
 }
 
 bool PlayerEquipment::Buy(const ItemPtr& shopItem, CustomSellingItemType itemSellingType, bool buyForGems) {

@@ -278,7 +278,9 @@ class PlayerController : public CustomController {
   bool TryPerformSchemeEightBlink(engine::Vec3 destination, bool faceBlinkDirection);
 
   // ---- Attacks, defence, skill slots and kick ----
-  // Starts the queued basic melee attack, or a kick in front of a kickable container.
+  // Starts the queued basic melee attack, or a kick in front of a kickable container. The
+  // controller's Attack(allowSpecialAttack) stays callable beside it.
+  using CustomController::Attack;
   virtual bool Attack();
   // The power-attack hold: drains energy into energyUsed while the fresh press is held.
   engine::Routine HoldingAttack();
@@ -705,7 +707,8 @@ class PlayerController : public CustomController {
   bool PrepareSchemeEightInteraction(CustomInteractable* target);
   void FaceCharacterTowardsInteractable(CustomInteractable* target);
   void UpdateSchemeEightCombatLadderVisit();
-  bool IsPointerOverUI() const { return false; }
+  // The mouse pointer rests over an element of the interface.
+  bool IsPointerOverUI() const;
   // On desktop the left mouse button outside the interface is a touch from the drag zone: pressed
   // there, it is followed until released wherever the pointer goes.
   void HandleSchemeEightPointerClick(bool pointerOverUI);

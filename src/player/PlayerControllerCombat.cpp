@@ -52,9 +52,8 @@ DungeonTileFactory* TileFactory() {
   return creator ? creator->tileFactory.Get() : nullptr;
 }
 
-bool ButtonReady(const UIButtonAction* action) {
-  return action && action->button && action->button->activeSelf() && action->interactable;
-}
+// The widget is enabled and interactable.
+bool ButtonReady(const UIButtonAction* action) { return action && action->WidgetReady(); }
 
 }  // namespace
 

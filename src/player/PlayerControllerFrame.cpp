@@ -9,6 +9,7 @@
 #include "dungeon/DataModel.h"
 #include "dungeon/LevelManager.h"
 #include "engine/core/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomUtils.h"
 #include "items/PlayerEquipment.h"
@@ -100,6 +101,11 @@ bool LastOf(const PlayerControls* c, int own, int skip = -1) {
 }
 
 }  // namespace
+
+bool PlayerController::IsPointerOverUI() const {
+  const auto* pointers = engine::Runtime::Current().FindService<engine::ui::PointerInput>();
+  return pointers && pointers->IsPointerOverGameObject(-1);
+}
 
 bool PlayerController::WasMeleeAttackLastPressed() const { return LastOf(controls.Get(), 0, 1); }
 bool PlayerController::WasRangedAttackLastPressed() const { return LastOf(controls.Get(), 1, 0); }

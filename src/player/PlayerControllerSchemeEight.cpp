@@ -17,8 +17,9 @@ float PlayerController::SchemeEightTapSlopPixels(float centimetres) {
   if (!CustomConstants::SCHEME_EIGHT_TAP_SLOP) return 0.0f;
   const platform::IDeviceFacts& facts = platform::DeviceFacts::Get();
   float dpi = facts.ScreenDpi();
+  // Without a usable density the slop is a share of the rendered height, as the tap paddings are.
   if (!std::isfinite(dpi) || dpi < 100.0f || dpi > 1000.0f)
-    return static_cast<float>(facts.NativeHeight()) * 0.02f * centimetres / 0.3f;
+    return static_cast<float>(engine::Screen::Current().height) * 0.02f * centimetres / 0.3f;
   // The density is the panel's; a game rendering below the native resolution has fewer pixels per inch.
   const int nativeWidth = engine::Display::Main().systemWidth;
   if (CustomPlatformUtils::IsMobile() && nativeWidth > 0)

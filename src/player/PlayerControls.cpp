@@ -523,7 +523,7 @@ bool PlayerControls::CanPerformSlotSkill(int n) {
   Slot s = SlotOf(n);
   s.down = s.pressed = s.soon = false;
   UIButtonAction* button = SlotButton(n);
-  if (!button || !Shown(button->button)) return false;
+  if (!button || !button->ButtonShown()) return false;
   const char* action = kSkillActions[n - 1];
   s.down = TakePressDown(s.performed, s.consumed) || GetKeyDown(action);
   s.pressed = s.held || GetKey(action);
@@ -965,7 +965,7 @@ UIButtonAction* PlayerControls::GetButton(Skill skillId) const {
 
 bool PlayerControls::IsSlotSkillPressed(int n) const {
   const UIButtonAction* b = SlotButton(n);
-  if (!b || !Shown(b->button)) return false;
+  if (!b || !b->ButtonShown()) return false;
   const bool held = n == 6 ? healingUIButtonPressed : const_cast<PlayerControls*>(this)->SlotOf(n).held;
   return held || GetKey(n == 6 ? ACTION_DRINK_POTION : kSkillActions[n - 1]);
 }

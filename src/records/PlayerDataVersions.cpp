@@ -2,8 +2,10 @@
 
 #include <array>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/services/Json.h"
+#include "records/PlayerDataLayouts.h"
 #include "records/PlayerData_24.h"
 
 namespace game {
@@ -23,12 +25,23 @@ std::array<PlayerDataVersions::Parser, PlayerDataVersions::NEWEST_VERSION + 1>& 
   return table;
 }
 
+using Reader = std::shared_ptr<IPlayerData> (*)(std::string_view json);
+
+// The built layouts' readers; index = version - 1.
+template <std::size_t... Index>
+constexpr std::array<Reader, sizeof...(Index) + 1> BuiltReaders(std::index_sequence<Index...>) {
+  return {&Read<PlayerDataLayout<static_cast<std::int32_t>(Index) + 1>>..., &Read<PlayerData_24>};
+}
+
+constexpr auto kBuiltReaders = BuiltReaders(std::make_index_sequence<PlayerDataVersions::NEWEST_VERSION - 1>());
+
 }  // namespace
 
 PlayerDataVersions::Parser PlayerDataVersions::Find(std::int32_t version) {
   if (version < 1 || version > NEWEST_VERSION) return nullptr;
-  if (version == PlayerData_24::VERSION) return &Read<PlayerData_24>;
-  return Registered()[static_cast<std::size_t>(version)];
+  // A test layout takes the place of a built older one.
+  if (Parser registered = Registered()[static_cast<std::size_t>(version)]) return registered;
+  return kBuiltReaders[static_cast<std::size_t>(version - 1)];
 }
 
 std::shared_ptr<IPlayerData> PlayerDataVersions::Parse(std::int32_t version, std::string_view json) {

@@ -1,7 +1,6 @@
 #pragma once
 // The player record layouts by version number: version n is read from JSON as the layout of that
-// version, fields by name. Numbers without a layout give none. The older layouts (1 to 23) take
-// their places in the table as they are built; until then only the newest is read.
+// version, fields by name. Numbers without a layout (below 1, above 24) give none.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,8 +24,8 @@ struct PlayerDataVersions {
   // The record of `version` read from the JSON; none when the version has no layout.
   static std::shared_ptr<IPlayerData> Parse(std::int32_t version, std::string_view json);
 
-  // Test layouts: installs a reader for a version without a built layout (1 to 23 only), and
-  // removes every installed one.
+  // Test layouts: installs a reader in place of an older built layout (1 to 23 only), and removes
+  // every installed one.
   static void RegisterForTest(std::int32_t version, Parser parser);
   static void ResetRegistrations();
 };

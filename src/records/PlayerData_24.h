@@ -12,7 +12,10 @@
 
 namespace game {
 
+class PlayerCharacter;
+class PlayerEquipment;
 class PlayerSkills;
+class PlayerStats;
 
 class PlayerData_24 : public IPlayerData {
  public:
@@ -212,9 +215,11 @@ class PlayerData_24 : public IPlayerData {
   std::int32_t GetRealDataVersion() const override { return dataVersion; }
   // The newest layout hands on itself.
   std::shared_ptr<IPlayerData> ConvertToNextVersion() override { return weak_from_this().lock(); }
-  // So far the hero's identity, place, level, gold, counters and skills; stats, items, quests and
-  // tips join the transfer with the record versions.
+  // The whole persistent hero, once per load: identity, stats, skills, worn and carried items,
+  // shops (restocked for another build or a missing list), tips, enemy levels, quests, counters
+  // and bags. Effect-less enchant scrolls leave the bags for gems.
   void LoadPlayerFromData() override;
+  // The live hero into the record before every save; a missing shop list is stocked first.
   void SavePlayerToData() override;
   // The skill points and the tree skills' learning state, between the record and a hero's tree.
   void LoadSkills(PlayerSkills& tree);
@@ -250,6 +255,16 @@ class PlayerData_24 : public IPlayerData {
   void IncrementWatchAds() override { ++charWatchAds; }
   std::int32_t GetEnemyPowerLevelIndex() const override { return enemyPowerLevelIndex; }
   std::string ToJson(bool prettyPrint) const override;
+
+ private:
+  void LoadStats(PlayerStats& stats, PlayerCharacter& hero);
+  // Gold, worn items, loot, inventory and shops; the gem prices of dropped scrolls are collected.
+  void LoadItems(PlayerEquipment& equipment, std::vector<std::int32_t>& scrollRefunds);
+  void LoadBags(PlayerEquipment& equipment);
+  void CreditScrollRefunds(const std::vector<std::int32_t>& gems);
+  void SaveItems(PlayerEquipment& equipment);
+  // Tips and quests, then the hero's counters, play time and id.
+  void SaveWorld(PlayerCharacter* hero);
 };
 
 }  // namespace game

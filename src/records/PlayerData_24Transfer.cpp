@@ -7,10 +7,19 @@
 #include "combat/PlayerSkills.h"
 #include "dungeon/LevelManager.h"
 #include "engine/core/Log.h"
+#include "foundation/CustomPlatformUtils.h"
+#include "items/CustomEquipment.h"
+#include "items/ItemManager.h"
 #include "items/PlayerEquipment.h"
+#include "online/monetization/InAppPurchaseManager.h"
 #include "records/PlayerData_24.h"
 #include "session/GameData.h"
+#include "session/ManagerLookup.h"
+#include "session/SaveIoWorker.h"
 #include "stats/PlayerStats.h"
+#include "stats/RPGConst.h"
+#include "ui/screens/GuiManager.h"
+#include "ui/screens/UISwitchMenu.h"
 #include "world/QuestManager.h"
 #include "world/TipManager.h"
 
@@ -97,6 +106,114 @@ std::string SkillField(const SkillFields& f, const char* what) {
 constexpr std::int32_t kMostSkillPoints = 100000;
 constexpr std::int32_t kSlotCount = 5;   // the HUD's skill slots; 0 and -1 are none
 constexpr std::int32_t kPotionSlot = 6;  // the healing button, the potion's home
+// The hero's own stat base values: the record's field and the stat, in the record's order. The
+// health regeneration travels beside them; parry is stored but no longer read.
+struct StatField {
+  std::int32_t PlayerData_24::*field;
+  RPGAttribute* (*stat)(PlayerStats&);
+};
+
+const StatField kStatFields[] = {
+    {&PlayerData_24::maxHealth, [](PlayerStats& s) -> RPGAttribute* { return s.HealthStat(); }},
+    {&PlayerData_24::armor, [](PlayerStats& s) -> RPGAttribute* { return s.ArmorStat(); }},
+    {&PlayerData_24::minMeleeDamage, [](PlayerStats& s) -> RPGAttribute* { return s.MinMeleeDamageStat(); }},
+    {&PlayerData_24::maxMeleeDamage, [](PlayerStats& s) -> RPGAttribute* { return s.MaxMeleeDamageStat(); }},
+    {&PlayerData_24::minRangedDamage, [](PlayerStats& s) -> RPGAttribute* { return s.MinRangedDamageStat(); }},
+    {&PlayerData_24::maxRangedDamage, [](PlayerStats& s) -> RPGAttribute* { return s.MaxRangedDamageStat(); }},
+    {&PlayerData_24::criticalChance, [](PlayerStats& s) -> RPGAttribute* { return s.CriticalChanceStat(); }},
+    {&PlayerData_24::magicResistance, [](PlayerStats& s) -> RPGAttribute* { return s.MagicResistanceStat(); }},
+    {&PlayerData_24::dodge, [](PlayerStats& s) -> RPGAttribute* { return s.DodgeStat(); }},
+    {&PlayerData_24::strength, [](PlayerStats& s) -> RPGAttribute* { return s.StrengthStat(); }},
+    {&PlayerData_24::dexterity, [](PlayerStats& s) -> RPGAttribute* { return s.DexterityStat(); }},
+    {&PlayerData_24::vitality, [](PlayerStats& s) -> RPGAttribute* { return s.VitalityStat(); }},
+    {&PlayerData_24::intelligence, [](PlayerStats& s) -> RPGAttribute* { return s.IntelligenceStat(); }},
+};
+
+// The twelve worn items in the order they are put on again.
+struct WornField {
+  PlayerData_24::Text PlayerData_24::*seed;
+  PlayerEquipment::EquipmentPtr PlayerEquipment::*item;
+  CustomSlotType slot;
+};
+
+const WornField kWornFields[] = {
+    {&PlayerData_24::rangedWeaponSeed, &PlayerEquipment::rangedWeapon, CustomSlotType::RANGED_WEAPON},
+    {&PlayerData_24::helmetSeed, &PlayerEquipment::helmet, CustomSlotType::HELMET},
+    {&PlayerData_24::amuletSeed, &PlayerEquipment::amulet, CustomSlotType::AMULET},
+    {&PlayerData_24::mainWeaponSeed, &PlayerEquipment::mainWeapon, CustomSlotType::MAIN_WEAPON},
+    {&PlayerData_24::armorSeed, &PlayerEquipment::armor, CustomSlotType::ARMOR},
+    {&PlayerData_24::offHandSeed, &PlayerEquipment::offHand, CustomSlotType::OFFHAND},
+    {&PlayerData_24::glovesSeed, &PlayerEquipment::gloves, CustomSlotType::GLOVES},
+    {&PlayerData_24::bootsSeed, &PlayerEquipment::boots, CustomSlotType::BOOTS},
+    {&PlayerData_24::beltSeed, &PlayerEquipment::belt, CustomSlotType::BELT},
+    {&PlayerData_24::ringSeed, &PlayerEquipment::ring, CustomSlotType::RING},
+    {&PlayerData_24::potionSeed, &PlayerEquipment::potion, CustomSlotType::POTION},
+    {&PlayerData_24::shouldersSeed, &PlayerEquipment::shoulders, CustomSlotType::SHOULDERS},
+};
+
+// Bag positions 1 to 3.
+struct BagField {
+  int position;
+  PlayerData_24::Text PlayerData_24::*seed;
+  bool PlayerData_24::*unlocked;
+  PlayerEquipment::BagPtr PlayerEquipment::*bag;
+  bool PlayerEquipment::*liveUnlocked;
+  std::int32_t requiredLevel;
+};
+
+const BagField kBagFields[] = {
+    {1, &PlayerData_24::bag1Seed, &PlayerData_24::bag1Unlocked, &PlayerEquipment::bag1, &PlayerEquipment::bag1Unlocked,
+     RPGConst::BAG_SLOT_1_REQUIRED_LEVEL},
+    {2, &PlayerData_24::bag2Seed, &PlayerData_24::bag2Unlocked, &PlayerEquipment::bag2, &PlayerEquipment::bag2Unlocked,
+     RPGConst::BAG_SLOT_2_REQUIRED_LEVEL},
+    {3, &PlayerData_24::bag3Seed, &PlayerData_24::bag3Unlocked, &PlayerEquipment::bag3, &PlayerEquipment::bag3Unlocked,
+     RPGConst::BAG_SLOT_3_REQUIRED_LEVEL},
+};
+
+// The four shops in the order they are saved and restocked.
+struct ShopField {
+  CustomSellingItemType kind;
+  PlayerData_24::TextList PlayerData_24::*seeds;
+  void (PlayerEquipment::*generate)(bool specialOffer);
+};
+
+const ShopField kShopFields[] = {
+    {CustomSellingItemType::WEAPON_OR_SHIELD_ITEM, &PlayerData_24::shopWeaponOrShieldSeeds,
+     &PlayerEquipment::GenerateNewShopWeaponsOrShields},
+    {CustomSellingItemType::ARMOR_ITEM, &PlayerData_24::shopArmorSeeds, &PlayerEquipment::GenerateNewShopArmor},
+    {CustomSellingItemType::ACCESSORY_OR_POTION_ITEM, &PlayerData_24::shopAccessoryOrPotionSeeds,
+     &PlayerEquipment::GenerateNewShopAccessoryOrPotions},
+    {CustomSellingItemType::SCROLLS_OTHER, &PlayerData_24::shopScrollsOrOtherSeeds,
+     &PlayerEquipment::GenerateNewShopScrollsOrOther},
+};
+
+// An absent or empty save string, or one that yields nothing, is no item.
+std::shared_ptr<CustomItem> Rebuild(const PlayerData_24::Text& seed) {
+  if (!seed || seed->empty()) return nullptr;
+  return ItemManager::CreateItemFromSeed(*seed);
+}
+
+// An enchant scroll with neither an item effect nor a bonus is worth nothing as a scroll.
+bool IsEffectlessScroll(const std::shared_ptr<CustomItem>& item) {
+  const auto scroll = std::dynamic_pointer_cast<CustomEnchantScroll>(item);
+  return scroll && scroll->IsZeroScroll();
+}
+
+PlayerData_24::Text SeedOf(const CustomItem* item) {
+  return item ? PlayerData_24::Text(item->GetSeed()) : std::nullopt;
+}
+
+void AppendSeeds(std::vector<std::string>& seeds, const auto& items) {
+  for (const auto& item : items)
+    if (item) seeds.push_back(item->GetSeed());
+}
+
+bool UnlockedByLevel(std::int32_t level, std::int32_t requiredLevel, bool stored) {
+  return level >= requiredLevel || stored;
+}
+
+// How long the restore waits for the file of a refunded scroll before the gems are credited.
+constexpr int kRefundSaveWaitMs = 2000;
 
 }  // namespace
 
@@ -142,50 +259,235 @@ void PlayerData_24::SaveSkills(PlayerSkills& tree) {
   }
 }
 
+// ---- Restore ----
+
+void PlayerData_24::LoadStats(PlayerStats& stats, PlayerCharacter& hero) {
+  stats.ConfigureStatsIfNotDoneYet();
+  if (stats.level && currentLevel > 0) {
+    stats.level->SetLevel(currentLevel);
+    stats.level->SetCurrentExp(currentExp);
+  }
+  stats.pointsToSpent = statPointsToSpent;
+  for (const StatField& f : kStatFields)
+    if (RPGAttribute* stat = f.stat(stats)) stat->SetRealBaseValue(this->*f.field);
+  if (Health* health = stats.HealthStat()) health->healthRegeneration = healthRegeneration;
+  stats.SetPermanentStatElixirBonuses(permanentStrengthElixirBonus, permanentDexterityElixirBonus,
+                                      permanentVitalityElixirBonus, permanentIntelligenceElixirBonus);
+  stats.UpdateLinkers();
+  stats.UpdateStatModifiers();
+  if (Health* health = stats.HealthStat()) health->ScaleStat(currentLevel, &hero);
+}
+
+void PlayerData_24::LoadItems(PlayerEquipment& equipment, std::vector<std::int32_t>& scrollRefunds) {
+  equipment.money = money;
+  equipment.reloadShopItemCount = reloadShopItemCount;
+  for (const WornField& f : kWornFields)
+    if (auto item = std::dynamic_pointer_cast<CustomEquipment>(Rebuild(this->*f.seed)))
+      equipment.EquipItem(item, f.slot);
+
+  equipment.lootedItems.clear();
+  for (const std::string& seed : lootedItemsSeeds.value_or(std::vector<std::string>{}))
+    if (auto item = Rebuild(seed)) equipment.lootedItems.push_back(std::move(item));
+
+  // An effect-less scroll leaves the bags and is paid out in gems, unless the save is an older
+  // copy of the character whose rewards were paid already.
+  const bool stale = GameData::IsInstanceSet() && GameData::Instance().staleSaveNoticePending;
+  equipment.inventoryItems.clear();
+  for (const std::string& seed : inventoryItemsSeeds.value_or(std::vector<std::string>{})) {
+    auto item = Rebuild(seed);
+    if (!item) continue;
+    if (IsEffectlessScroll(item)) {
+      const std::int32_t gems = RPGConst::GetGemItemPrice(item.get());
+      if (gems >= 1 && !stale) scrollRefunds.push_back(gems);
+      continue;
+    }
+    equipment.inventoryItems.push_back(std::move(item));
+  }
+  equipment.MarkInventoryDirty();
+
+  // Another build brings new stock; a missing list is stocked anew for the restored level.
+  const bool sameBuild = appVersion == CustomPlatformUtils::GetGameBuildNumberVersion();
+  for (const ShopField& f : kShopFields) {
+    TextList& seeds = this->*f.seeds;
+    if (!sameBuild || !seeds) {
+      (equipment.*f.generate)(false);
+      seeds = equipment.GetShopItemSeeds(f.kind);
+    }
+    std::vector<PlayerEquipment::ItemPtr>& live = equipment.GetShopItems(f.kind);
+    live.clear();
+    for (const std::string& seed : *seeds) {
+      auto item = Rebuild(seed);
+      if (!item || (f.kind == CustomSellingItemType::SCROLLS_OTHER && IsEffectlessScroll(item))) continue;
+      live.push_back(std::move(item));
+    }
+  }
+}
+
+void PlayerData_24::LoadBags(PlayerEquipment& equipment) {
+  for (const BagField& f : kBagFields)
+    if (auto bag = std::dynamic_pointer_cast<CustomBag>(Rebuild(this->*f.seed))) equipment.EquipBag(bag, f.position);
+  for (const BagField& f : kBagFields)
+    equipment.*f.liveUnlocked = UnlockedByLevel(currentLevel, f.requiredLevel, this->*f.unlocked);
+}
+
 void PlayerData_24::LoadPlayerFromData() {
-  if (LevelManager::IsInstanceSet()) LevelManager::Instance().lastDungeonLocation = lastDungeonLocation;
-  // The active quest id first, then the tips, then the quests.
-  QuestManager* quests = QuestManager::InstanceIfSet();
-  if (quests) quests->SetActiveQuest(static_cast<QuestId>(activeQuestId));
-  if (TipManager* tips = TipManager::InstanceIfSet(); tips && tipCompletedSeeds) tips->LoadDataFromSeeds(*tipCompletedSeeds);
-  if (quests) quests->LoadDataFromSeeds(questSeeds.value_or(std::vector<std::string>{}), questRewardItemSeeds.value_or(std::vector<Text>{}));
   PlayerCharacter* hero = Hero();
-  if (!hero) return;
-  if (playerName) hero->name = *playerName;
-  if (playerClass != CharacterClass::NONE) hero->characterClass = playerClass;
-  hero->hardcore = hardcore;
-  if (playerId) hero->playerId = *playerId;
-  hero->enemyPowerLevelIndex = enemyPowerLevelIndex;
-  EachCounter(*this, *hero, [](const auto& stored, auto& live) { live = stored; });
-  hero->charTimePlayedInSeconds = charTimePlayedInSeconds;
-  if (PlayerEquipment* equipment = hero->equipment.Get()) {
-    equipment->money = money;
-    equipment->reloadShopItemCount = reloadShopItemCount;
+  PlayerStats* stats = hero ? hero->Stats() : nullptr;
+  PlayerSkills* tree = hero ? hero->skills.Get() : nullptr;
+  PlayerEquipment* equipment = hero ? hero->equipment.Get() : nullptr;
+  if (hero) {
+    if (playerName) hero->name = *playerName;
+    if (playerClass != CharacterClass::NONE) hero->characterClass = playerClass;
+    if (stats) LoadStats(*stats, *hero);
+    if (tree) LoadSkills(*tree);
   }
-  if (PlayerStats* stats = hero->Stats(); stats && stats->level && currentLevel > 0) {
-    stats->level->SetLevel(currentLevel);
-    stats->level->SetCurrentExp(currentExp);
-  }
-  if (PlayerSkills* tree = hero->skills.Get()) {
-    LoadSkills(*tree);
+  std::vector<std::int32_t> scrollRefunds;
+  auto restore = [&] {
+    if (equipment) LoadItems(*equipment, scrollRefunds);
+    if (TipManager* tips = TipManager::InstanceIfSet(); tips && tipCompletedSeeds) tips->LoadDataFromSeeds(*tipCompletedSeeds);
+    if (CharacterManager* characters = CharacterManager::InstanceIfSet()) {
+      characters->enemyLevels.fill(0);
+      const std::vector<std::int32_t> levels = enemyLevelSeeds.value_or(std::vector<std::int32_t>{});
+      std::copy_n(levels.begin(), std::min(levels.size(), characters->enemyLevels.size()),
+                  characters->enemyLevels.begin());
+    }
+    if (QuestManager* quests = QuestManager::InstanceIfSet()) {
+      quests->SetActiveQuest(static_cast<QuestId>(activeQuestId));
+      quests->LoadDataFromSeeds(questSeeds.value_or(std::vector<std::string>{}),
+                                questRewardItemSeeds.value_or(std::vector<Text>{}));
+    }
+    if (LevelManager::IsInstanceSet()) {
+      LevelManager& levels = LevelManager::Instance();
+      // A level entered before any dungeon was remembered is the one to return to.
+      const bool adoptCurrent =
+          levels.lastDungeonLocation == CustomLocation::NONE && levels.currentLocation != CustomLocation::CITY;
+      levels.lastDungeonLocation = adoptCurrent ? levels.currentLocation : lastDungeonLocation;
+    }
+    if (GameData::IsInstanceSet()) GameData::Instance().isBossDefeated = bossDefeated;
+    if (!hero) return;
+    EachCounter(*this, *hero, [](const auto& stored, auto& live) { live = stored; });
+    hero->charTimePlayedInSeconds = charTimePlayedInSeconds;
+    if (playerId) hero->playerId = *playerId;
+    hero->hardcore = hardcore;
+    hero->enemyPowerLevelIndex =
+        hardcore ? std::max(enemyPowerLevelIndex, RPGConst::POWER_LEVEL_DEFAULT_INDEX) : enemyPowerLevelIndex;
+    if (equipment) LoadBags(*equipment);
     // Every skill takes the values of its restored rank.
-    tree->SkillsUpdated(tree);
+    if (tree) tree->SkillsUpdated(tree);
+    if (stats) {
+      if (RPGVital* health = stats->HealthStat()) health->SetCurrentValueToMax();
+      if (RPGVital* absorb = stats->AbsorbStat()) absorb->SetCurrentValueToMax();
+      if (RPGVital* energy = stats->EnergyStat()) energy->SetCurrentValueToMax();
+    }
+    if (GuiManager* gui = GuiManager::InstanceIfSet())
+      if (UISwitchMenu* tabs = gui->characterTabs.Get()) tabs->UpdateLevelUpText();
+  };
+  if (equipment)
+    equipment->LoadWithoutEquipEvents(restore);
+  else
+    restore();
+  CreditScrollRefunds(scrollRefunds);
+}
+
+void PlayerData_24::CreditScrollRefunds(const std::vector<std::int32_t>& gems) {
+  if (gems.empty()) return;
+  // The file without the scrolls goes to disk before the gems reach the wallet: were the game
+  // stopped in between, the next load would otherwise find the scrolls and pay them again.
+  GameData* data = GameData::InstanceIfSet();
+  if (std::shared_ptr<IPlayerData> self = weak_from_this().lock(); data && self) {
+    SavePlayerToData();
+    data->SavePlayerData(self, true, true, SaveReason::GEMS_ADDED);
+    SaveIoWorker::Flush(kRefundSaveWaitMs);
+  }
+  if (InAppPurchaseManager* wallet = FindManager<InAppPurchaseManager>())
+    for (const std::int32_t price : gems) wallet->AddGems(price, true, GemPurpose::PLAY);
+}
+
+// ---- Save ----
+
+void PlayerData_24::SaveItems(PlayerEquipment& equipment) {
+  money = static_cast<std::int32_t>(equipment.money);
+  reloadShopItemCount = equipment.reloadShopItemCount;
+  for (const WornField& f : kWornFields) this->*f.seed = SeedOf((equipment.*f.item).get());
+  if (!lootedItemsSeeds) lootedItemsSeeds.emplace();
+  lootedItemsSeeds->clear();
+  AppendSeeds(*lootedItemsSeeds, equipment.lootedItems);
+  if (!inventoryItemsSeeds) inventoryItemsSeeds.emplace();
+  inventoryItemsSeeds->clear();
+  AppendSeeds(*inventoryItemsSeeds, equipment.inventoryItems);
+  for (const ShopField& f : kShopFields) {
+    TextList& seeds = this->*f.seeds;
+    if (!seeds) (equipment.*f.generate)(false);
+    seeds = equipment.GetShopItemSeeds(f.kind);
   }
 }
 
 void PlayerData_24::SavePlayerToData() {
-  dataVersion = VERSION;
-  if (GameData::IsInstanceSet()) {
+  if (dataVersion == 0) dataVersion = VERSION;
+  PlayerCharacter* hero = Hero();
+  const CharacterManager* characters = CharacterManager::InstanceIfSet();
+  if (LevelManager::IsInstanceSet()) {
+    const LevelManager& levels = LevelManager::Instance();
+    location = levels.currentLocation;
+    if (GameData::IsInstanceSet()) bossDefeated = GameData::Instance().isBossDefeated;
+    lastDungeonLocation = levels.lastDungeonLocation;
+    gameLevel = levels.currentFloor;
+    difficulty = levels.currentDifficulty;
+  } else if (GameData::IsInstanceSet()) {
+    // Outside a level the selection's load fields tell the place.
     const GameData& data = GameData::Instance();
     location = data.loadLocation;
     gameLevel = data.loadFloorNumber;
     if (static_cast<int>(data.loadDifficulty) != 0) difficulty = data.loadDifficulty;
-  }
-  if (LevelManager::IsInstanceSet()) {
-    const LevelManager& levels = LevelManager::Instance();
-    lastDungeonLocation = levels.lastDungeonLocation;
+    bossDefeated = data.isBossDefeated;
   }
   if (static_cast<int>(difficulty) == 0) difficulty = Difficulty::NORMAL;
+  if (!hero) {
+    SaveWorld(nullptr);
+    return;
+  }
+  playerName = hero->name;
+  playerClass = hero->characterClass;
+  PlayerStats* stats = hero->Stats();
+  if (stats) {
+    stats->ConfigureStatsIfNotDoneYet();
+    currentLevel = stats->CurrentLevel();
+    if (stats->level) currentExp = stats->level->ExpCurrent();
+    statPointsToSpent = stats->pointsToSpent;
+  } else if (currentLevel == 0) {
+    currentLevel = 1;
+  }
+  if (!stats || !stats->HealthStat()) {
+    engine::Log::Warning("SavePlayerToData - EXIT BECAUSE OF NULL");
+    return;
+  }
+  for (const StatField& f : kStatFields)
+    if (const RPGAttribute* stat = f.stat(*stats)) this->*f.field = stat->GetRealBaseValue();
+  healthRegeneration = stats->HealthStat()->healthRegeneration;
+  permanentStrengthElixirBonus = stats->PermanentStrengthElixirBonus();
+  permanentDexterityElixirBonus = stats->PermanentDexterityElixirBonus();
+  permanentVitalityElixirBonus = stats->PermanentVitalityElixirBonus();
+  permanentIntelligenceElixirBonus = stats->PermanentIntelligenceElixirBonus();
+  if (PlayerSkills* tree = hero->skills.Get()) SaveSkills(*tree);
+  PlayerEquipment* equipment = hero->equipment.Get();
+  if (equipment) SaveItems(*equipment);
+  if (characters) enemyLevelSeeds = std::vector<std::int32_t>(characters->enemyLevels.begin(), characters->enemyLevels.end());
+  SaveWorld(hero);
+  hardcore = hero->hardcore;
+  // A hardcore hero never plays below the default power level; the hero's own value stays.
+  enemyPowerLevelIndex = hardcore ? std::max(hero->enemyPowerLevelIndex, RPGConst::POWER_LEVEL_DEFAULT_INDEX)
+                                  : hero->enemyPowerLevelIndex;
+  if (equipment) {
+    for (const BagField& f : kBagFields) {
+      this->*f.seed = SeedOf((equipment->*f.bag).get());
+      this->*f.unlocked = UnlockedByLevel(currentLevel, f.requiredLevel, equipment->*f.liveUnlocked);
+    }
+  }
+  appVersion = CustomPlatformUtils::GetGameBuildNumberVersion();
+}
+
+void PlayerData_24::SaveWorld(PlayerCharacter* hero) {
+  if (TipManager* tips = TipManager::InstanceIfSet()) tipCompletedSeeds = tips->GetDataSeeds();
   if (QuestManager* quests = QuestManager::InstanceIfSet()) {
     activeQuestId = static_cast<std::int32_t>(quests->activeQuestId);
     questSeeds = quests->GetQuestSeeds();
@@ -194,27 +496,10 @@ void PlayerData_24::SavePlayerToData() {
     hasAvailableQuests = quests->HasAvailableQuests();
     hasFinishedQuests = quests->HasFinishedQuests();
   }
-  if (TipManager* tips = TipManager::InstanceIfSet()) tipCompletedSeeds = tips->GetDataSeeds();
-  PlayerCharacter* hero = Hero();
   if (!hero) return;
-  playerName = hero->name;
-  playerClass = hero->characterClass;
-  hardcore = hero->hardcore;
-  playerId = hero->playerId;
-  enemyPowerLevelIndex = hero->enemyPowerLevelIndex;
   EachCounter(*this, *hero, [](auto& stored, const auto& live) { stored = live; });
   charTimePlayedInSeconds = hero->GetCharPlayedTimeInSeconds();
-  if (const PlayerEquipment* equipment = hero->equipment.Get()) {
-    money = static_cast<std::int32_t>(equipment->money);
-    reloadShopItemCount = equipment->reloadShopItemCount;
-  }
-  if (PlayerStats* stats = hero->Stats()) {
-    currentLevel = stats->CurrentLevel();
-    if (stats->level) currentExp = stats->level->ExpCurrent();
-  } else if (currentLevel == 0) {
-    currentLevel = 1;
-  }
-  if (PlayerSkills* tree = hero->skills.Get()) SaveSkills(*tree);
+  playerId = hero->playerId;
 }
 
 }  // namespace game

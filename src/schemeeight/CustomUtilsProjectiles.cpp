@@ -9,6 +9,7 @@
 #include "characters/CustomCharacter.h"
 #include "characters/CustomController.h"
 #include "characters/PlayerCharacter.h"
+#include "characters/SchemeEightCapsule.h"
 #include "combat/ArrowProjectile.h"
 #include "foundation/CustomUtils.h"
 #include "schemeeight/SchemeEightGeometry.h"
@@ -327,9 +328,7 @@ bool CustomUtils::TryGetSchemeEightProjectileContact(const CustomCharacter* shoo
     bool character = hostile && hostile != shooter;
     if (character && isArrow && !shape.isTrigger) {
       // A solid arrow strikes characters through their scheme-eight body capsule only.
-      const CustomController* controller = hostile->controller.Get();
-      character = dynamic_cast<const engine::CapsuleCollider*>(c) && controller &&
-                  controller->IsUsingSchemeEightCharacterCollider() && controller->GetActiveCharacterCollider() == c;
+      character = IsActiveSchemeEightCapsule(hostile->controller.Get(), c);
     }
     if (character && initialContact && Vec3::Dot(hostile->transform().position() - origin, shooterForward) < 0.0f)
       character = false;

@@ -288,7 +288,6 @@ const char* ToString(AutoPlayOutcome outcome) {
 
 AutoPlayResult RunAutoPlay(engine::Runtime& runtime, const std::function<void()>& step, int maxFrames,
                            const std::function<bool()>& stop, const AutoPlaySettings& settings) {
-  (void)runtime;
   AutoPlayResult result;
   AutoPlayDriver driver;
   driver.heroHealthCap = settings.heroHealthCap;
@@ -307,6 +306,7 @@ AutoPlayResult RunAutoPlay(engine::Runtime& runtime, const std::function<void()>
   while (more() && !loaded()) frame();
   if (!loaded()) {
     result.outcome = interrupted ? AutoPlayOutcome::Interrupted : AutoPlayOutcome::NotStarted;
+    result.runFrames = runtime.frameCount();
     return result;
   }
   if (LevelManager::IsInstanceSet())
@@ -333,13 +333,14 @@ AutoPlayResult RunAutoPlay(engine::Runtime& runtime, const std::function<void()>
   if (result.outcome == AutoPlayOutcome::Died)
     for (int i = 0; i < settings.framesAfterDeath && !(stop && stop()); ++i) frame();
   result.tally = driver.tally();
+  result.runFrames = runtime.frameCount();
   return result;
 }
 
 std::string AutoPlaySummary(std::uint32_t seed, const AutoPlayResult& r) {
   return "autoplay: seed " + std::to_string(seed) + ", layout " + (r.layoutSeed.empty() ? "-" : r.layoutSeed) + ", " +
-         std::to_string(r.frames) + " frames, " + std::to_string(r.tally.cellsWalked) + " cells walked, " +
-         std::to_string(r.tally.kills) + " kills, " + std::to_string(r.tally.damageDealt) + " damage dealt, " +
+         std::to_string(r.runFrames) + " frames, " + std::to_string(r.tally.cellsWalked) + " cells walked, " +
+         std::to_string(r.tally.kills) + (r.tally.kills == 1 ? " kill, " : " kills, ") + std::to_string(r.tally.damageDealt) + " damage dealt, " +
          std::to_string(r.tally.damageTaken) + " damage taken, " + std::to_string(r.tally.itemsPickedUp) +
          " items picked up: " + ToString(r.outcome);
 }

@@ -77,6 +77,8 @@ const char* ToString(AutoPlayOutcome outcome);
 struct AutoPlayResult {
   AutoPlayOutcome outcome = AutoPlayOutcome::NotStarted;
   int frames = 0;  // frames of the floor, from the load of "GAME_MAIN" to the end
+  // Frames of the whole run, start-up included: the count the shut-down line logs.
+  int runFrames = 0;
   std::string layoutSeed;
   AutoPlayTally tally;
 };
@@ -94,7 +96,7 @@ AutoPlayResult RunAutoPlay(engine::Runtime& runtime, const std::function<void()>
                            const std::function<bool()>& stop, const AutoPlaySettings& settings);
 
 // "autoplay: seed S, layout L, F frames, C cells walked, K kills, D damage dealt, T damage taken,
-// I items picked up: OUTCOME"
+// I items picked up: OUTCOME", with F the run's frames and "1 kill" for a single kill.
 std::string AutoPlaySummary(std::uint32_t seed, const AutoPlayResult& result);
 
 }  // namespace game

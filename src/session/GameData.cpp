@@ -17,6 +17,7 @@
 #include "session/GameSave.h"
 #include "session/SaveOrderNote.h"
 #include "session/SharedData_1.h"
+#include "ui/framework/ControlSettingsService.h"
 
 namespace game {
 
@@ -45,6 +46,9 @@ void GameData::InitializeSingleton() {
   encryptionUtils = &GamePrefs::encryptionUtils();
   // Before any save is read or written: repair what an interrupted write left behind.
   CleanupStaleSaveFiles();
+  // The control settings load (and import the older entries once) before this run writes a save:
+  // saves found then belong to an installation that predates the settings store.
+  ControlSettingsService::Instance();
   loadedCharacterName = "Test";
   loadPlayerDataVersion = VERSION_24;
   if (LevelManager::IsInstanceSet() && useTestLevel) loadLocation = CustomLocation::DUNGEON;

@@ -28,6 +28,7 @@
 #include "dungeon/LevelScene.h"
 #include "engine/Engine.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Text.h"
 #include "foundation/EnumUtils.h"
 #include "items/ItemManager.h"
 #include "characters/CharacterAnimations.h"
@@ -46,10 +47,12 @@
 #include "types/CustomScene.h"
 #include "session/CustomSceneManager.h"
 #include "session/GameData.h"
+#include "session/GameSceneHud.h"
 #include "session/GameManager.h"
 #include "stats/PlayerStats.h"
 #include "ui/framework/UINavigationManager.h"
 #include "ui/frontend/LocalizationSettings.h"
+#include "ui/frontend/UIMenuInfoPanel.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/UIButtonAction.h"
 #include "world/QuestContent.h"
@@ -286,28 +289,19 @@ void AddActionButtons(PlayerCharacter& hero, GuiManager& gui) {
   }
   // The five skill slots' buttons, each showing the skill placed in its slot. Their holders stay
   // active so that a hidden button still counts its skill's cooldown down.
-  for (int n = 1; n <= 5; ++n) {
-    const std::string name = "SkillSlot" + std::to_string(n);
-    engine::SceneObject& holder = rt.CreateObject(name);
-    holder.transform().SetParent(&hud.transform(), false);
-    UIButtonAction& action = holder.AddComponent<UIButtonAction>();
-    action.slot = n;
-    action.button = button((name + "Button").c_str());
+  for (int n = 1; n <= 6; ++n) {
+    // The healing button performs the tree's potion skill (slot 6); the button controller shows
+    // it while a potion is worn.
+    engine::SceneObject& widget =
+        n == 6 ? *buttons.healingButton : *button(("SkillSlot" + std::to_string(n) + "Button").c_str());
+    UIButtonAction& action = AddSkillButton(hud, n, widget);
+    if (n == 6) buttons.healingActionButton = &action;
     if (!controls) continue;
     engine::Ref<UIButtonAction>* const wrapperSlots[] = {&controls->slot1Button, &controls->slot2Button,
                                                           &controls->slot3Button, &controls->slot4Button,
-                                                          &controls->slot5Button};
+                                                          &controls->slot5Button, &controls->healingButton};
     *wrapperSlots[n - 1] = &action;
   }
-  // The healing button performs the tree's potion skill (slot 6); the button controller shows it
-  // while a potion is worn.
-  engine::SceneObject& healing = rt.CreateObject("HealingSlot");
-  healing.transform().SetParent(&hud.transform(), false);
-  UIButtonAction& potion = healing.AddComponent<UIButtonAction>();
-  potion.slot = 6;
-  potion.button = buttons.healingButton;
-  buttons.healingActionButton = &potion;
-  if (controls) controls->healingButton = &potion;
 }
 
 void BuildMenu() {
@@ -352,9 +346,23 @@ void BuildGameMain() {
   items.lootGenerator = engine::Ref<CustomLootTypeGenerator>(&items.sceneObject().AddComponent<CustomLootTypeGenerator>());
   items.lootGenerator->itemGenerator = items.generator;
   GuiManager& gui = AddLevelManager<GuiManager>("GuiManager");
-  gui.infoPanel = engine::Ref<InfoPanelScript>(&gui.sceneObject().AddComponent<InfoPanelScript>());
-  quests.questPanel = gui.infoPanel;
-  tips.infoPanel = gui.infoPanel;
+  // The message lines: ordinary, important, quests and tips, and the menu's panel.
+  const auto line = [&rt, &gui](const std::string& name) {
+    engine::SceneObject& o = rt.CreateObject(name);
+    o.transform().SetParent(&gui.transform(), false);
+    auto& panel = o.AddComponent<InfoPanelScript>();
+    panel.textPanel = engine::Ref<engine::ui::Text>(&o.AddComponent<engine::ui::Text>());
+    return engine::Ref<InfoPanelScript>(&panel);
+  };
+  gui.infoPanel = line("InfoPanel");
+  gui.importantInfoPanel = line("ImportantInfoPanel");
+  quests.questPanel = line("QuestInfoPanel");
+  tips.infoPanel = line("TipInfoPanel");
+  engine::SceneObject& menuPanel = rt.CreateObject("MenuInfoPanel");
+  menuPanel.transform().SetParent(&gui.transform(), false);
+  auto& menu = menuPanel.AddComponent<UIMenuInfoPanel>();
+  menu.textLabel = engine::Ref<engine::ui::Text>(&menuPanel.AddComponent<engine::ui::Text>());
+  gui.menuInfoPanel = engine::Ref<UIMenuInfoPanel>(&menu);
 
   engine::SceneObject& heroObject = rt.CreateObject("Player");
   heroObject.SetTag("Player");
@@ -363,6 +371,7 @@ void BuildGameMain() {
                           : cls == CharacterClass::MAGE ? AddHero<MageCharacter, MageSkills, MageController>(heroObject, cls)
                                                         : AddHero<WardenCharacter, WardenSkills, WardenController>(heroObject, CharacterClass::WARDEN);
   AddActionButtons(hero, gui);
+  AddHudPanels(gui, hero);
 }
 
 // A level scene: its level definition and the level builder, from the level content.

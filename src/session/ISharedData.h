@@ -74,6 +74,10 @@ class ISharedData {
   // The record as the engine's JSON utility writes it, members in field order.
   virtual std::string ToJson(bool prettyPrint) const = 0;
   virtual std::string ToString() const = 0;
+
+  // The control settings the text this record was read from carried; held for the settings
+  // bridge, which alone knows the type. Lives and dies with the record.
+  std::shared_ptr<const void> controlSettingsAttachment;
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "items/PlayerEquipment.h"
 #include "stats/RPGEnemyStatCalculator.h"
 #include "ui/screens/GuiManager.h"
+#include "world/KeyMarkers.h"
 #include "world/LevelInteractables.h"
 #include "world/RarityGlow.h"
 
@@ -16,6 +17,9 @@ namespace game {
 
 void ChestInteractable::Start() {
   Init();
+  // Debug markers of the key it gives and of the key it needs.
+  KeyMarkers::Add(&transform(), dropKeyType, 8.0f, 1.0f);
+  if (locked) KeyMarkers::Add(&transform(), requiredKeyType, 5.0f, 1.5f);
   ShowMinimapIcon();
   if (DungeonCreator::IsStartupPreparationPending(sceneObject().scene())) {
     startupDeferred = true;

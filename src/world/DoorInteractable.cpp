@@ -10,6 +10,7 @@
 #include "types/CustomConstants.h"
 #include "ui/screens/GuiManager.h"
 #include "world/AbstractInteractable.h"
+#include "world/KeyMarkers.h"
 #include "world/MinimapObjectScript.h"
 
 namespace game {
@@ -50,6 +51,9 @@ void DoorInteractable::Init() {
   else
     MoveDisabled();
   SetHidden(linkedHiddenMinimapObject, true);
+  // The debug marker of the key it needs, once the level around it stands.
+  if (locked)
+    Invoke("CreateGizmo", 2.0f, [this] { KeyMarkers::Add(transform().parent(), requiredKeyType, 5.0f, 1.5f); });
 }
 
 void DoorInteractable::OnEnable() {

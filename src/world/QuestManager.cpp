@@ -478,8 +478,7 @@ void QuestManager::ShowMessage(const std::string& textKey, const TextArgs& argum
 void QuestManager::ShowMessage(const std::string& textKey, Duration duration, Priority priority,
                                bool hidePreviousMessage, const TextArgs& arguments) {
   if (InfoPanelScript* panel = questPanel.Get())
-    panel->ShowMessage(TomeLocalization::GetTranslationText(textKey, arguments), duration, priority,
-                       hidePreviousMessage);
+    panel->ShowMessage(textKey, duration, priority, hidePreviousMessage, arguments);
 }
 
 void QuestManager::ShowMessage(const std::string& textKey, Priority priority, const TextArgs& arguments) {

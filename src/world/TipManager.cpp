@@ -161,8 +161,7 @@ std::string TipManager::CreateTwoLineMessage(const std::string& firstLine, const
 void TipManager::ShowMessage(const std::string& textKey, InfoPanelMessageDuration duration,
                              InfoPanelMessagePriority priority, bool hidePreviousMessage, const TextArgs& arguments) {
   if (InfoPanelScript* panel = infoPanel.Get())
-    panel->ShowMessage(TomeLocalization::GetTranslationText(textKey, arguments), duration, priority,
-                       hidePreviousMessage);
+    panel->ShowMessage(textKey, duration, priority, hidePreviousMessage, arguments);
 }
 
 void TipManager::HideMessage() {

@@ -137,6 +137,21 @@ TEST_F(AnimatorFixture, TriggerFiresOneTransitionAndIsConsumed) {
   EXPECT_TRUE(anim->IsTriggerSet("Attack"));
 }
 
+TEST_F(AnimatorFixture, TheTriggerLogKeepsEveryCallByNameWithOrWithoutAController) {
+  anim->SetTrigger("Attack");
+  anim->ResetTrigger("Attack");
+  anim->SetTrigger(Animator::StringToHash("Attack"));  // by hash: not logged
+  using Call = Animator::TriggerCall;
+  EXPECT_EQ(anim->triggerLog(), (std::vector<Call>{{"Attack", true}, {"Attack", false}}));
+  Animator& bare = rt.CreateObject("label").AddComponent<Animator>();
+  LogCapture log;
+  bare.SetTrigger("ShowText");
+  EXPECT_EQ(bare.triggerLog(), (std::vector<Call>{{"ShowText", true}}));
+  EXPECT_FALSE(log.ContainsSubstring(LogLevel::Warning, "ShowText"));
+  bare.ClearTriggerLog();
+  EXPECT_TRUE(bare.triggerLog().empty());
+}
+
 TEST_F(AnimatorFixture, NormalisedTimeFollowsDeltaTimeAndSpeed) {
   struct Case {
     float timeScale;

@@ -144,6 +144,19 @@ TEST_F(Logging, TheLevelDropsLowerEntriesUntilItsRuntimeEnds) {
   EXPECT_FALSE(engine::Log::ParseLevel(""));
 }
 
+TEST_F(Logging, EveryLineOfAMultiLineMessageIsEchoedWithItsLevel) {
+  LogCapture log;
+  engine::Log::SetConsoleEcho(true);
+  testing::internal::CaptureStderr();
+  engine::Log::Warning("size:\n42\n");
+  engine::Log::Info("one line");
+  const std::string echoed = testing::internal::GetCapturedStderr();
+  engine::Log::SetConsoleEcho(false);
+  EXPECT_EQ(echoed, "[warning] size:\n[warning] 42\n[info] one line\n");
+  // Listeners get the message as it was written.
+  EXPECT_EQ(log.Texts(LogLevel::Warning), (Lines{"size:\n42\n"}));
+}
+
 class Threads : public EngineTest {};
 
 TEST_F(Threads, PostedWorkRunsOnTheMainThreadAtTheStartOfTheNextFrame) {

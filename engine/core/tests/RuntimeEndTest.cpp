@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Journal.h"
+#include "SameNamedServices.h"
 
 namespace coretest {
 namespace {
@@ -41,6 +42,28 @@ TEST_F(RuntimeEnd, ServicesAreMadeOnFirstUseAndEachRuntimeHasItsOwn) {
   EXPECT_EQ(Take(), (Lines{"owned service destroyed"}));
   Runtime second;
   EXPECT_EQ(second.Service<Counter>().value, 0);
+}
+
+// Same-named types of anonymous namespaces in two files are two services, whichever is asked first.
+TEST_F(RuntimeEnd, SameNamedServiceTypesOfTwoFilesAreTwoServices) {
+  for (bool firstFileFirst : {true, false}) {
+    SCOPED_TRACE(firstFileFirst);
+    Runtime rt;
+    if (firstFileFirst) *FirstFileHolder(rt).value = 7;
+    EXPECT_EQ(FirstFileHolderFound(rt), firstFileFirst);
+    EXPECT_FALSE(SecondFileHolderFound(rt));
+    const SecondHolderView second = SecondFileHolder(rt);
+    const FirstHolderView first = FirstFileHolder(rt);
+    // Each file's own object (one object read as the other type's would be read past its end).
+    ASSERT_NE(static_cast<void*>(first.value), static_cast<void*>(second.name));
+    EXPECT_EQ(*second.name, "second");
+    EXPECT_EQ(*second.steps, (std::vector<int>{2, 3}));
+    EXPECT_EQ(*first.value, firstFileFirst ? 7 : 1);
+    second.steps->push_back(4);
+    EXPECT_EQ(*SecondFileHolder(rt).steps, (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(FirstFileHolder(rt).value, first.value);
+    EXPECT_TRUE(FirstFileHolderFound(rt) && SecondFileHolderFound(rt));
+  }
 }
 
 TEST_F(RuntimeEnd, EndHooksRunAfterEveryRuntimeWithNoneCurrent) {

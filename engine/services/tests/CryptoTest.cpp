@@ -183,6 +183,15 @@ TEST_P(Aes256CbcAtWidth, KeptContextsStartEveryCallAfresh) {
   for (const Bytes& out : seen) EXPECT_EQ(out, longPlain);
 }
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// The processor check reads VAES from its CPUID bit: it must agree with the compiler's own name
+// for it where the compiler knows the name, so that every build takes the same path.
+TEST(Aes256Cbc, TheVectorPathIsOfferedWhereTheCompilerSeesItsFeatures) {
+  EXPECT_EQ(vector_aes::Offered(),
+            __builtin_cpu_supports("avx2") && __builtin_cpu_supports("aes") && __builtin_cpu_supports("vaes"));
+}
+#endif
+
 // The vector decipher gives the library's plain bytes for random keys, vectors and lengths around
 // its group sizes (16 blocks, then 8, 4, 2 and 1) and the part size: whole, in place and by parts.
 // A byte flipped in an earlier block garbles the same plain bytes in both.

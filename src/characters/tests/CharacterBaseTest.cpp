@@ -68,12 +68,14 @@ TEST_F(CharacterBase, ReturnToIdleStampsTheTimeAndClearsTheActionWithoutBlockEve
   EXPECT_FALSE(enemy.idle);
   EXPECT_EQ(enemy.lastSetIdleTime, -1.0f);
 
-  // A dead character keeps every flag.
-  enemy.attackStarted = true;
+  // A dead character does not return to idle and keeps its block flags; an enemy still ends its
+  // own attack bookkeeping.
+  enemy.attackStarted = enemy.blocking = true;
   enemy.isAlive = false;
   enemy.SetIdle(true);
   EXPECT_FALSE(enemy.idle);
-  EXPECT_TRUE(enemy.attackStarted);
+  EXPECT_FALSE(enemy.attackStarted);
+  EXPECT_TRUE(enemy.blocking);
   EXPECT_EQ(enemy.lastSetIdleTime, -1.0f);
 }
 

@@ -18,6 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "online/services/RemoteConfigManager.h"
+#include "platform/services/RemoteConfigService.h"
 #include "player/PlayerController.h"
 #include "stats/Energy.h"
 #include "world/CustomCameraShaker.h"
@@ -283,7 +284,7 @@ TEST_F(CharacterModelTest, AnIdleStateThatIsNotCurrentNeverRepairs) {
 TEST_F(CharacterModelTest, WatchdogLinesAreErrorsWhenTheRemoteSettingSaysSo) {
   auto& remote = level.rt.CreateObject("RemoteConfigManager").AddComponent<RemoteConfigManager>();
   remote.initialized = true;
-  remote.remoteValues["SETTINGS__LOG_BUG_FINDING_AS_ERROR"] = "true";
+  platform::RemoteConfig::StandIn().SetApplied("SETTINGS__LOG_BUG_FINDING_AS_ERROR", std::string("true"));
   PlayerCharacter& hero = Hero();
   Animate(level, hero, CharacterAnimations::HERO_ONE_HANDED);
   level.rt.StepFrames(1, 0.25f);

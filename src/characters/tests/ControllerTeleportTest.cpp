@@ -280,15 +280,16 @@ TEST_F(Teleports, TheHerosTeleportHidesTheHudMessage) {
   Ctl(enemy).Teleport(Pos(4, 4), Quat::identity(), "");
   level->rt.Step(kDt);
   ASSERT_EQ(enemy.transform().position(), Pos(4, 4));
-  EXPECT_EQ(panel.messages().size(), 1u);  // an enemy's teleport leaves the HUD alone
+  EXPECT_TRUE(panel.IsDisplayingMessage("Keep going"));  // an enemy's teleport leaves the HUD alone
 
   PlayerCharacter& hero = Hero(Pos(1, 1));
   Ctl(hero).Teleport(Pos(0, 3), Quat::identity(), "");  // hidden even when it fails
-  EXPECT_TRUE(panel.messages().empty());
+  EXPECT_FALSE(panel.IsDisplayingMessage());
   show();
   Ctl(hero).Teleport(Pos(2, 5), Quat::identity(), "");
   level->rt.Step(kDt);
-  EXPECT_TRUE(panel.messages().empty());
+  EXPECT_FALSE(panel.IsDisplayingMessage());
+  EXPECT_FALSE(panel.HasNextMessage());
   EXPECT_EQ(hero.transform().position(), Pos(2, 5));
 }
 

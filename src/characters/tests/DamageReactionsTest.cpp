@@ -48,10 +48,14 @@ struct Duel {
     Body(*enemy);
     enemy->model->renderers.emplace_back(&enemy->sceneObject().AddComponent<engine::MeshRenderer>());
     audio = &scene.rt.CreateObject("AudioManager").AddComponent<AudioManager>();
-    gui = &scene.rt.CreateObject("GuiManager").AddComponent<GuiManager>();
     effectTemplate = &scene.rt.CreateObject("RedSpark");
     effectTemplate->SetActive(false);
-    gui->hitEffects[HitEffectType::RED].emplace_back(effectTemplate);
+    // The scene's effect families are set before the owner starts and builds its pickers.
+    engine::SceneObject& guiObject = scene.rt.CreateObject("GuiManager");
+    guiObject.SetActive(false);
+    gui = &guiObject.AddComponent<GuiManager>();
+    gui->redEffects.emplace_back(effectTemplate);
+    guiObject.SetActive(true);
     scene.rt.Step(kFrame);
   }
   void Body(CustomCharacter& c) {
@@ -213,7 +217,7 @@ TEST(DamageReactions, TheHitEffectShowsWhereTheRayFromTheAttackerMeetsTheBody) {
 
 TEST(DamageReactions, NoEffectObjectOrNoAttackerMeansNoEffectShown) {
   Duel duel(HeroClass::Warden);
-  duel.gui->hitEffects.clear();
+  duel.gui->redRandomList = {};
   auto attack = duel.Attack(AttackType::MELEE_ATTACK_PENETRATION);
   duel.enemy->ReceiveDamage(duel.hero, 10.0f, 0, false, 0, AttackType::MELEE_ATTACK_PENETRATION,
                             AttackDamageType::PHYSICAL, attack.get(), HitEffectType::RED);

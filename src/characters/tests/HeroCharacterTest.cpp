@@ -179,6 +179,8 @@ TEST(HeroCharacter, AHardcoreDeathRetiresTheSaveAndAnAnkhSavesTheHeroOnce) {
 TEST(HeroCharacter, TheHeroRestartedAfterAnAnkhShowsTheNoticeOnce) {
   LootScene<WardenCharacter> scene;
   GuiManager& gui = scene.stats.rt.CreateObject("GuiManager").AddComponent<GuiManager>();
+  InfoPanelScript& important = gui.sceneObject().AddComponent<InfoPanelScript>();
+  gui.importantInfoPanel = &important;
   scene.data.loadPlayerId = "brann-id";
   GamePrefs::SaveString(GamePrefKey::ANKH_RESURRECTION_PENDING_MESSAGE_PLAYER_ID, "brann-id");
   scene.data.staleSaveNoticePending = true;
@@ -187,10 +189,12 @@ TEST(HeroCharacter, TheHeroRestartedAfterAnAnkhShowsTheNoticeOnce) {
   EXPECT_EQ(GamePrefs::LoadString(GamePrefKey::ANKH_RESURRECTION_PENDING_MESSAGE_PLAYER_ID, ""), "");
   EXPECT_FALSE(scene.data.staleSaveNoticePending);
   scene.stats.rt.StepFrames(static_cast<int>(3.0f / kFrame) + 2, kFrame);
-  EXPECT_EQ(gui.importantMessageKeys, std::vector<std::string>{"item__ankh_resurrection_used"});
+  EXPECT_TRUE(important.IsDisplayingMessage(TomeLocalization::GetTranslationText("item__ankh_resurrection_used")));
+  EXPECT_FALSE(important.HasNextMessage());
   scene.stats.rt.StepFrames(static_cast<int>(1.0f / kFrame) + 2, kFrame);
-  EXPECT_EQ(gui.importantMessageKeys,
-            (std::vector<std::string>{"item__ankh_resurrection_used", "stale_save_replay_rewards"}));
+  // The notice waits behind the one on screen.
+  ASSERT_EQ(important.highPrioMessageQueue.size(), 1u);
+  EXPECT_EQ(important.highPrioMessageQueue.front().text, TomeLocalization::GetTranslationText("stale_save_replay_rewards"));
 }
 
 TEST(HeroCharacter, APendingStarterPackGoesOnlyToTheHeroItWasRecordedFor) {

@@ -1,4 +1,5 @@
-// The lightning arrow's five pulses along the beam, fired from the bow under a grid scheme.
+// The lightning arrow's five pulses along the beam, fired from the bow under a grid scheme, and
+// under scheme eight along a line locked at the release.
 #include <gtest/gtest.h>
 
 #include "combat/RangerCharacter.h"
@@ -67,6 +68,52 @@ TEST_F(LightningArrowTest, TheFirstTargetTakesTheFullShareAndTheNextOnesTheFallo
   EXPECT_EQ(farther.received.size(), 1u);
   ASSERT_EQ(late.received.size(), 1u);
   EXPECT_EQ(late.received[0].percentage, 70);
+}
+
+// Under scheme eight the burst locks its line at the release: the beam is left in the world along
+// it, a target stepping onto the line is still hit after the hero turned away, and when the pulses
+// are over the burst ends and the beam, once it goes out, returns to the arrow.
+TEST_F(LightningArrowTest, UnderSchemeEightTheBurstLocksItsLineAndLeavesTheBeamAsItsTail) {
+  level.controls->controlScheme = ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE;
+  ShotTarget& ahead = level.Target("Ahead", {6, 0, 10});
+  ShotTarget& late = level.Target("Late", {10, 0, 14});
+  engine::Transform* arrow = beam->transform().parent();
+  Release();
+  ASSERT_NE(bow.lightningBurst, nullptr);
+  EXPECT_TRUE(bow.lightningBurst->lockLine);
+  EXPECT_TRUE(bow.lightningBurst->suppressAutoTurn);
+  EXPECT_TRUE(bow.IsSchemeEightLightningBurstActive());
+  EXPECT_EQ(beam->transform().parent(), nullptr);
+  EXPECT_EQ(ahead.received.size(), 1u);
+  level.hero->transform().SetRotation(engine::Quat::Euler(0, 90, 0));
+  level.Frames(8);
+  late.transform().SetPosition({6, 0, 14});
+  level.Frames(30);
+  EXPECT_EQ(ahead.received.size(), 1u);
+  EXPECT_EQ(late.received.size(), 1u);
+  EXPECT_EQ(bow.lightningBurst, nullptr);
+  ASSERT_NE(bow.lightningVisualTail, nullptr);
+  EXPECT_EQ(beam->transform().parent(), nullptr);
+  beam->SetActive(false);
+  level.Frames(1);
+  EXPECT_EQ(bow.lightningVisualTail, nullptr);
+  EXPECT_EQ(beam->transform().parent(), arrow);
+}
+
+// A new draw while a locked burst runs cancels it: no more pulses, the beam back on the arrow.
+TEST_F(LightningArrowTest, UnderSchemeEightANewDrawCancelsTheBurst) {
+  level.controls->controlScheme = ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE;
+  ShotTarget& late = level.Target("Late", {10, 0, 14});
+  engine::Transform* arrow = beam->transform().parent();
+  Release();
+  ASSERT_NE(bow.lightningBurst, nullptr);
+  bow.StartShootArrow();
+  EXPECT_EQ(bow.lightningBurst, nullptr);
+  EXPECT_EQ(beam->transform().parent(), arrow);
+  EXPECT_FALSE(beam->activeSelf());
+  late.transform().SetPosition({6, 0, 14});
+  level.Frames(40);
+  EXPECT_TRUE(late.received.empty());
 }
 
 class WalledLightningArrowTest : public LightningArrowTest {

@@ -1,10 +1,14 @@
 // Lightning Hands under the grid schemes: the first tick after the start delay and one damage
 // period, one hit per period, the stun of the first hit, the side cells at rank 5 and the
-// lightning passing a friendly creature to the cell beyond.
+// lightning passing a friendly creature to the cell beyond; under scheme eight the square
+// footprints ahead, at the sides and beyond.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "combat/LightningHandsAction.h"
 #include "combat/MageSkills.h"
+#include "combat/tests/HitZones.h"
 #include "combat/tests/SkillActionTestLevel.h"
 
 namespace game::test {
@@ -15,7 +19,8 @@ struct Channel {
   MageCharacter& hero = level.AddClassHero<MageCharacter>({6, 0, 6});
   LightningHandsAction* hands = nullptr;
 
-  explicit Channel(int rank) {
+  explicit Channel(int rank, ControlScheme scheme = ControlScheme::BUTTONS_STRAFING_LEFT) {
+    hero.Controller()->controls->controlScheme = scheme;
     hands = &level.AddSkillAction<LightningHandsSkill, LightningHandsAction>(hero, Skill::MAGE__LIGHTNING_HANDS,
                                                                              rank, 4.0f);
   }
@@ -70,6 +75,46 @@ TEST(LightningHands, TheLightningPassesAFriendlyCreatureToTheCellBeyond) {
   channel.level.Seconds(1.4f);
   EXPECT_TRUE(wolf.received.empty());
   EXPECT_EQ(enemy.received.size(), 1u);
+}
+
+// Under scheme eight the lightning strikes the 2 x 2 footprint ahead (wherever in it an enemy
+// stands), at rank 5 the footprints beside it, and the footprint beyond only when nothing stands
+// or breaks in the one ahead; a crate in the footprint ahead takes the hit once a tick.
+TEST(LightningHands, UnderSchemeEightTheFootprintsAheadAtTheSidesAndBeyondAreStruck) {
+  struct Case {
+    const char* name;
+    int rank;
+    std::vector<engine::Vec3> enemies;
+    std::vector<std::size_t> hits;
+    bool crateAhead;
+  };
+  const Case cases[] = {
+      {"ahead, off the cell centre", 1, {{6.6f, 0, 8.5f}, {6, 0, 10}}, {1, 0}, false},
+      {"beyond an empty footprint", 1, {{6, 0, 10}}, {1}, false},
+      {"sides only at rank 5", 5, {{6, 0, 8}, {4, 0, 8}, {8, 0, 8}}, {1, 1, 1}, false},
+      {"no sides below rank 5", 4, {{6, 0, 8}, {4, 0, 8}, {8, 0, 8}}, {1, 0, 0}, false},
+      {"a crate ahead stops it", 1, {{6, 0, 10}}, {0}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Channel channel(c.rank, ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
+    // Footprints find characters by their bodies.
+    AddBody(channel.level.rt, channel.hero);
+    std::vector<TargetEnemy*> enemies;
+    for (const engine::Vec3& at : c.enemies) {
+      enemies.push_back(&channel.level.AddTarget("Goblin", at, 0.0f, false));
+      AddBody(channel.level.rt, *enemies.back());
+    }
+    TestCrate* crate = c.crateAhead ? &channel.level.AddCrate({6, 0, 8}) : nullptr;
+    channel.Cast();
+    channel.level.Seconds(1.4f);  // one tick: 0.25 s and one period of 1 s
+    for (std::size_t i = 0; i < enemies.size(); ++i) EXPECT_EQ(enemies[i]->received.size(), c.hits[i]) << i;
+    if (crate) {
+      EXPECT_EQ(crate->hits, 1);
+      channel.level.Seconds(1.0f);
+      EXPECT_EQ(crate->hits, 2);
+    }
+  }
 }
 
 }  // namespace

@@ -208,6 +208,8 @@ TEST(ProjectileHoming, TurnTowardsTargetTable) {
       {{0, 0, 1}, {-1, 0, 0}, 1.0f, -1.0f, 0.0f},   // either way
       {{0, 0, 1}, {0.01f, 0, 1}, 5.0f, 0.573f, 0.0f},  // reaches a near target exactly
       {{0, pitch, flat}, {1, 5, 0}, 10.0f, 10.0f, pitch},  // the pitch stays
+      {{0, 1, 2}, {1, 0, 0}, 10.0f, 10.0f, 1.0f / std::sqrt(5.0f)},  // also for a direction not of length 1
+      {{0, 2, 2}, {-1, 0, 0}, 90.0f, -90.0f, std::sqrt(0.5f)},
       {{0, 0, 1}, {1, 0, 0}, -3.0f, 0.0f, 0.0f},    // a negative turn is none
   };
   for (const Case& c : cases) {

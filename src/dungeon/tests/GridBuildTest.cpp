@@ -7,6 +7,8 @@
 #include "engine/Engine.h"
 #include "engine/physics/Physics.h"
 #include "session/GamePrefs.h"
+#include "ui/framework/ControlSchemeRuntime.h"
+#include "ui/framework/ControlSettingsService.h"
 #include "types/GamePrefKey.h"
 #include "world/AbstractInteractable.h"
 
@@ -18,9 +20,8 @@ using game::DataModel;
 
 class GridBuild : public testing::Test {
  protected:
-  // The control scheme is a stored preference: every test starts on a grid scheme and leaves none.
-  void SetUp() override { game::GamePrefs::SaveInt(game::GamePrefKey::CONTROL_SCHEME, 2); }
-  void TearDown() override { game::GamePrefs::DeleteKey(game::GamePrefKey::CONTROL_SCHEME); }
+  // The control scheme is the player's stored choice: every test starts on a grid scheme.
+  void SetUp() override { game::ControlSettingsService::Instance().CommitScheme(2); }
   // A box whose top face lies at `top`, covering x0..x1 and z0..z1.
   engine::SceneObject& Box(const char* name, float x0, float x1, float z0, float z1, float top, const char* tag = "Untagged",
                            const char* layer = "Dungeon", float height = 1.0f) {
@@ -94,7 +95,8 @@ TEST_F(GridBuild, CastsFloodsAndTrimsTheGrid) {
 }
 
 TEST_F(GridBuild, SchemeEightLinksStopAtStaticWallsButNotAtDoors) {
-  game::GamePrefs::SaveInt(game::GamePrefKey::CONTROL_SCHEME, 8);
+  game::ControlSettingsService::Instance().CommitScheme(8);
+  game::ControlSchemeRuntime::SetActive(game::ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
   Box("floor", 0, 10, 0, 10, 0);
   // A thin pillar between (0, 0) and (0, 1); a door's collider between (2, 0) and (2, 1).
   Box("pillar", 0.9f, 1.1f, 1.9f, 2.1f, 2.0f, "Untagged", "Dungeon Wall", 2.0f);

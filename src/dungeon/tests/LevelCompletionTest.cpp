@@ -11,6 +11,7 @@
 #include "items/tests/LootTestScene.h"
 #include "online/monetization/MultiAdManager.h"
 #include "online/services/RemoteConfigManager.h"
+#include "platform/services/RemoteConfigService.h"
 #include "platform/services/MobileServices.h"
 #include "platform/services/NetworkReachability.h"
 #include "records/IPlayerData.h"
@@ -317,8 +318,8 @@ TEST_F(LevelCompletion, InterstitialDecisionTable) {
     scene.purchases.ownedProducts.clear();
     if (c.noAds) scene.purchases.ownedProducts.insert("No Ads");
     remote.initialized = true;
-    remote.remoteValues = {{"INTERSTITIAL_FORCED", c.forcedOff ? "false" : "true"},
-                           {"INTERSTITIAL_FORCED_MIN_FINISHED_FLOORS_BETWEEN_ADS", "2"}};
+    platform::RemoteConfig::StandIn().ApplyTexts({{"INTERSTITIAL_FORCED", c.forcedOff ? "false" : "true"},
+                           {"INTERSTITIAL_FORCED_MIN_FINISHED_FLOORS_BETWEEN_ADS", "2"}});
     GamePrefs::DeleteKey("INTERSTITIAL_FORCED");
     AdReady();
     ads.interstitialLoaded = c.loaded;
@@ -355,7 +356,7 @@ TEST_F(LevelCompletion, APendingReviewPromptWinsOverTheInterstitial) {
 
 TEST_F(LevelCompletion, TheBoosterAllowsInterstitialLoadingWhenForcedAdsAreOff) {
   remote.initialized = true;
-  remote.remoteValues = {{"INTERSTITIAL_FORCED", "false"}};
+  platform::RemoteConfig::StandIn().ApplyTexts({{"INTERSTITIAL_FORCED", "false"}});
   GamePrefs::SaveBool(GamePrefKey::BOOSTER_ACTIVATED, true);
   Place(L::DUNGEON, F::HALLS_1);
   LevelManager::FinishLevel(false);

@@ -14,6 +14,7 @@
 #include "engine/services/tests/ScratchFolder.h"
 #include "engine/ui/Image.h"
 #include "online/services/RemoteConfigManager.h"
+#include "platform/services/RemoteConfigService.h"
 #include "session/GameData.h"
 #include "session/GameScenes.h"
 #include "ui/screens/GuiManager.h"
@@ -231,11 +232,11 @@ TEST(LevelManagerLookups, ActsDamageScalingAndTheTestFloor) {
   EXPECT_EQ(game::LevelManager::GetDifficultyScaledDamage(10), 15);
   auto& remote = rt.CreateObject("RemoteConfigManager").AddComponent<game::RemoteConfigManager>();
   remote.initialized = true;
-  remote.remoteValues["DIFFICULTY_NORMAL_DAMAGE"] = "2.5";
+  platform::RemoteConfig::StandIn().SetApplied("DIFFICULTY_NORMAL_DAMAGE", std::string("2.5"));
   EXPECT_EQ(game::LevelManager::GetDifficultyScaledDamage(10), 25);
-  remote.remoteValues["DIFFICULTY_NORMAL_DAMAGE"] = "NaN";
+  platform::RemoteConfig::StandIn().SetApplied("DIFFICULTY_NORMAL_DAMAGE", std::string("NaN"));
   EXPECT_EQ(game::LevelManager::GetDifficultyScaledDamage(10), 10);
-  remote.remoteValues["DIFFICULTY_NORMAL_DAMAGE"] = "1e30";
+  platform::RemoteConfig::StandIn().SetApplied("DIFFICULTY_NORMAL_DAMAGE", std::string("1e30"));
   EXPECT_EQ(game::LevelManager::GetDifficultyScaledDamage(10), 2147483647);
   // No setting for the difficulty: logged, and the damage unscaled rather than a crash.
   manager.currentDifficulty = game::Difficulty::HARD;

@@ -124,6 +124,7 @@ class TileKeeping : public testing::Test {
  protected:
   TileRow level{3};
   DungeonTileFactory& factory = *level.factory;
+  TileKeeping() { level.ConnectLevel(); }
   void Start() {
     level.PutHero(1, {2, 0, 12});
     factory.InitializeFactory();
@@ -214,7 +215,7 @@ TEST_F(TileKeeping, TenEnemiesAskingInOneFrameAreSwitchedOnOnePerFrameFromTheNex
   std::vector<EnemyCharacter*> enemies;
   for (int i = 0; i < 10; ++i) {
     EnemyCharacter& e = level.AddEnemy("e" + std::to_string(i), TileRow::Centre(1), 1);
-    e.DisableCharacter();
+    TileRow::SwitchedOff(e);
     enemies.push_back(&e);
   }
   ASSERT_TRUE(factory.ShouldQueueEnemyActivations());
@@ -237,14 +238,14 @@ TEST_F(TileKeeping, AQueuedEnemyWaitsUntilItsTileCanCarryGridMovement) {
   Start();
   ASSERT_FALSE(level.On(2));
   EnemyCharacter& e = level.AddEnemy("e", TileRow::Centre(2), 2);
-  e.DisableCharacter();
+  TileRow::SwitchedOff(e);
   AskOn(e);
   level.Frames(3);
   EXPECT_FALSE(e.characterEnabled);
   EXPECT_EQ(factory.pendingEnemyActivationQueue.size(), 1u);
   // Its claim brings the tile back; then it is switched on.
-  factory.SetEnemyProtectedTiles(&e, &level.Tile(2), nullptr);
-  level.Frames(1);
+  e.inCombat = true;  // a fighting enemy claims the tile it stands on
+  level.Frames(2);
   EXPECT_TRUE(factory.CanUseBatchedTileForGridMovement(&level.Tile(2)));
   level.Frames(3);
   EXPECT_TRUE(e.characterEnabled);
@@ -281,12 +282,17 @@ TEST(TileKeepingRow, MovingTheHeroSwitchesWithinTheBudgetAndNeverOffTheHerosOrAC
   for (TileInfo* tile : row.tiles)
     for (int i = 0; i < 10; ++i)
       row.rt.CreateObject("Crate").transform().SetParent(&tile->activationChunkGroups[1]->transform(), false);
+  row.ConnectLevel();
   row.PutHero(1, {2, 0, 12});
   row.factory->InitializeFactory();
   row.Frames(20);
   EnemyCharacter& guard = row.AddEnemy("guard", TileRow::Centre(1), 1);
-  guard.DisableCharacter();
-  row.factory->SetEnemyProtectedTiles(&guard, &row.Tile(1), nullptr);
+  TileRow::Ai(guard).SetEnabled(false);  // it stands still, free to be switched off
+  TileRow::SwitchedOff(guard);
+  // The claim is held by the test: the claimer's own per-frame reports are off.
+  EnemyCharacter& claimer = row.AddEnemy("claimer", TileRow::Centre(1), 1);
+  claimer.SetEnabled(false);
+  row.factory->SetEnemyProtectedTiles(&claimer, &row.Tile(1), nullptr);
 
   auto chunksOff = [&] {
     int off = 0;
@@ -300,7 +306,7 @@ TEST(TileKeepingRow, MovingTheHeroSwitchesWithinTheBudgetAndNeverOffTheHerosOrAC
   EXPECT_TRUE(row.On(2));
   EXPECT_EQ(row.State(1).disabledChunkCount, 0);
 
-  row.factory->SetEnemyProtectedTiles(&guard, nullptr, nullptr);
+  row.factory->SetEnemyProtectedTiles(&claimer, nullptr, nullptr);
   row.PutHero(3, {2, 0, 60});
   int before = chunksOff();
   for (int frame = 0; frame < 6; ++frame) {

@@ -66,6 +66,7 @@ TEST_F(TileRefresh, AtStartOnlyTheHerosTileStaysAndItsCharactersAreSwitchedWithT
 }
 
 TEST_F(TileRefresh, SteppingIntoTheNeighbourShowsItAndHidesTheTileLeftChunkByChunk) {
+  level.ConnectLevel();  // the enemies find their tiles, so the refresh can switch them off
   EnemyCharacter& behind = level.AddEnemy("behind", TileRow::Centre(1), 1);
   EnemyCharacter& ahead = level.AddEnemy("ahead", TileRow::Centre(2), 2);
   Start();
@@ -165,7 +166,11 @@ TEST(TileRefreshRow, TheCameraYawAndTheHerosFacingShowTheNeighbour) {
 }
 
 TEST_F(TileRefresh, FightingEnemiesEnemyClaimsAndAttackedTilesKeepTheirTilesShown) {
+  level.ConnectLevel();  // the enemy finds its tile: switched off with it, it no longer holds it
   EnemyCharacter& enemy = level.AddEnemy("enemy", TileRow::Centre(4), 4);
+  // Another enemy's claim, held by the test: its own per-frame reports are off.
+  EnemyCharacter& claimer = level.AddEnemy("claimer", TileRow::Centre(1), 1);
+  claimer.SetEnabled(false);
   // A model with a running animator, so that a death holds its tile until its visual has ended.
   engine::SceneObject& body = level.rt.CreateObject("enemy model");
   body.transform().SetParent(&enemy.transform(), false);
@@ -181,9 +186,10 @@ TEST_F(TileRefresh, FightingEnemiesEnemyClaimsAndAttackedTilesKeepTheirTilesShow
       {"in combat", [&] { enemy.inCombat = true; }, [&] { enemy.inCombat = false; }},
       {"searching", [&] { TileRow::Ai(enemy).currentState = State::SEARCHING; },
        [&] { TileRow::Ai(enemy).currentState = State::STANDING; }},
-      {"dying", [&] { enemy.deathStarted = true; }, [&] { enemy.deathVisualComplete = true; }},
-      {"claimed", [&] { factory.SetEnemyProtectedTiles(&enemy, &level.Tile(4), nullptr); },
-       [&] { factory.SetEnemyProtectedTiles(&enemy, nullptr, nullptr); }},
+      // Its death plays on its model: a switched-off model would end the visual at once.
+      {"dying", [&] { body.SetActive(true); enemy.deathStarted = true; }, [&] { enemy.deathVisualComplete = true; }},
+      {"claimed", [&] { factory.SetEnemyProtectedTiles(&claimer, &level.Tile(4), nullptr); },
+       [&] { factory.SetEnemyProtectedTiles(&claimer, nullptr, nullptr); }},
       {"attacked", [&] { factory.attackTileDeadlines[4] = engine::Time::time() + 2.0f; },
        [&] { level.Frames(static_cast<int>(2.0f / TileRow::kFrame) + 2); }},
   };
@@ -230,7 +236,7 @@ TEST_F(TileRefresh, ASwitchedOffEnemyWakesOnItsSpawnTileOrWithin31Units) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EnemyCharacter& enemy = level.AddEnemy(c.name, c.at, c.spawnTile);
-    enemy.DisableCharacter();
+    TileRow::SwitchedOff(enemy);
     level.PutHero(2, {0, 0, 24});
     level.Frames(3);
     EXPECT_EQ(enemy.characterEnabled, c.wakes);

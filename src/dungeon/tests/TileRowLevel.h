@@ -8,7 +8,9 @@
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
+#include "dungeon/DungeonCreator.h"
 #include "dungeon/DungeonTileFactory.h"
+#include "dungeon/LevelManager.h"
 #include "dungeon/TileInfo.h"
 #include "enemies/EnemyAIController.h"
 #include "enemies/EnemyCharacter.h"
@@ -38,6 +40,22 @@ class TileRow {
     o.SetTag("Player");
     hero = &o.AddComponent<PlayerCharacter>();
     registry->SetPlayer(&o);
+  }
+
+  // The level manager reaching the factory through a builder that builds nothing (its object
+  // is off), as enemies find their tiles in a level.
+  void ConnectLevel() {
+    engine::SceneObject& builderObject = rt.CreateObject("DungeonCreator");
+    builderObject.SetActive(false);
+    DungeonCreator& builder = builderObject.AddComponent<DungeonCreator>();
+    builder.tileFactory = factory;
+    rt.CreateObject("LevelManager").AddComponent<LevelManager>().dungeonCreator = &builder;
+  }
+  // An enemy as a completed switch-off leaves it, whatever its tile.
+  static void SwitchedOff(EnemyCharacter& enemy) {
+    enemy.requestedCharacterEnabled = false;
+    ++enemy.characterStateRequestVersion;
+    enemy.characterEnabled = false;
   }
 
   TileInfo& Tile(int number) { return *tiles[static_cast<std::size_t>(number - 1)]; }

@@ -93,6 +93,28 @@ TEST(EnemySchemeEight, LeavingSchemeEightSnapsToTheNearestGridDirectionOnceTheSt
   EXPECT_EQ(monster.targetOrientation, Orientation::SOUTH);
 }
 
+// A monster without a compass orientation takes one from its yaw when it decides: one of eight
+// under free movement; on the grid only a cardinal yaw gives one.
+TEST(EnemySchemeEight, ADecisionGivesAnOrientationByTheRuleOfTheHerosScheme) {
+  struct Case {
+    ControlScheme scheme;
+    float yaw;
+    Orientation expected;
+  };
+  for (const Case& c : {Case{ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE, 50.0f, Orientation::SOUTHEAST},
+                        Case{ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE, 300.0f, Orientation::NORTHEAST},
+                        Case{kGridScheme, 90.0f, Orientation::SOUTH}, Case{kGridScheme, 50.0f, Orientation::CENTER}}) {
+    EnemyLevel level(kCorner);
+    level.AddHero(EnemyLevel::Pos(level.Mark('H')), 0.0f, c.scheme);
+    // Its own decisions do not run: only the one the test asks for.
+    EnemyCharacter& monster = level.AddEnemy<IdleEnemyAI>("goblin", EnemyLevel::Pos(level.Mark('M')), c.yaw);
+    level.Frame();
+    monster.orientation = Orientation::CENTER;
+    CharacterLevel::Ai(monster).Decide();
+    EXPECT_EQ(monster.orientation, c.expected) << static_cast<int>(c.scheme) << " at " << c.yaw;
+  }
+}
+
 TEST(EnemySchemeEight, TurnsTowardTheTargetAtItsRateUnlessTheFacingIsLocked) {
   EnemyLevel level(kCorner);
   PlayerCharacter& hero =

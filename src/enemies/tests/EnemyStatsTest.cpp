@@ -10,6 +10,7 @@
 #include "combat/MageSkills.h"
 #include "enemies/EnemyStats.h"
 #include "online/services/RemoteConfigManager.h"
+#include "platform/services/RemoteConfigService.h"
 #include "stats/RPGConst.h"
 #include "stats/RPGEnemyStatCalculator.h"
 #include "stats/tests/StatTestScene.h"
@@ -70,10 +71,10 @@ TEST_F(EnemyStatsScene, BossHitsComeFromTheRemoteKeys) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    remote.remoteValues = c.values;
+    platform::RemoteConfig::StandIn().ApplyTexts(c.values);
     EXPECT_EQ(EnemyStats::RemoteBossHits(c.id, "HITS_TO_BE_KILLED", Difficulty::HELL_4, 4.0f), c.expected);
   }
-  remote.remoteValues = {{"DIFFICULTY_HELL_HEALTH_4", "3"}, {"DIFFICULTY_HARD_HEALTH", "2"}};
+  platform::RemoteConfig::StandIn().ApplyTexts({{"DIFFICULTY_HELL_HEALTH_4", "3"}, {"DIFFICULTY_HARD_HEALTH", "2"}});
   EXPECT_EQ(EnemyStats::RemoteDifficultyFactor("HEALTH", Difficulty::HELL_4, 1.0f), 3.0f);
   EXPECT_EQ(EnemyStats::RemoteDifficultyFactor("HEALTH", Difficulty::HARD, 1.0f), 2.0f);
   EXPECT_EQ(EnemyStats::RemoteDifficultyFactor("HEALTH", static_cast<Difficulty>(16), 1.0f), 1.0f);
@@ -113,10 +114,10 @@ TEST_F(EnemyStatsScene, ResistanceStaysBetweenNoneAndTheWholeHit) {
   };
   for (const Case& c : {Case{"1", 0.75f}, Case{"2", 0.5f}, Case{"5", 0.0f}, Case{"-2", 1.0f}}) {
     SCOPED_TRACE(c.factor);
-    remote.remoteValues = {{"DIFFICULTY_NORMAL_RESIST", c.factor}};
+    platform::RemoteConfig::StandIn().ApplyTexts({{"DIFFICULTY_NORMAL_RESIST", c.factor}});
     EXPECT_FLOAT_EQ(stats.MagicResistanceDamageReductionMultiplier(AttackDamageType::FIRE), c.expected);
   }
-  remote.remoteValues.clear();
+  platform::RemoteConfig::StandIn().ClearApplied();
   EXPECT_EQ(stats.MagicResistanceDamageReductionMultiplier(AttackDamageType::WATER), 1.0f);
   EXPECT_FLOAT_EQ(stats.MagicWeaknessDamageIncreaseMultiplier(AttackDamageType::WATER), 1.25f);
   EXPECT_EQ(stats.MagicWeaknessDamageIncreaseMultiplier(AttackDamageType::PHYSICAL), 1.0f);

@@ -6,7 +6,9 @@
 #include "foundation/CustomUtils.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "online/monetization/MultiAdManager.h"
+#include "foundation/CustomPlatformUtils.h"
 #include "online/services/RemoteConfigManager.h"
+#include "platform/services/RemoteConfigService.h"
 #include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 #include "TextsTestWorld.h"
@@ -29,7 +31,7 @@ struct BoosterWorld : World {
 
   void Remote(const std::string& key, const std::string& value) {
     remote.initialized = true;
-    remote.remoteValues[key] = value;
+    platform::RemoteConfig::StandIn().SetApplied(key, std::string(value));
   }
   // Unscaled running time of the application, in whole frames of 0.5 s.
   void RunFor(float seconds) { rt.StepSeconds(seconds, 0.5f); }
@@ -47,7 +49,7 @@ TEST(BuildVariant, ParityAndTheAnnouncedBuild) {
       {"0", false}, {"-4", false}, {"100663", true}, {"100665", true}, {"100666", false}, {"90000", true}, {"garbage", false},
   };
   for (auto [announced, latest] : cases) {
-    remote.remoteValues["SETTINGS__APP_BUNDLE_VERSION_CODE"] = announced;
+    platform::RemoteConfig::StandIn().SetApplied("SETTINGS__APP_BUNDLE_VERSION_CODE", std::string(announced));
     EXPECT_EQ(CustomUtils::IsLatestVersion(), latest) << announced;
   }
 }
@@ -122,6 +124,7 @@ TEST(Booster, TheDebugFormLogsEveryFailingReason) {
   w.Remote("BOOSTER_ENABLED", "False");
   GamePrefs::SaveLong(GamePrefKey::BOOSTER_LAST_DEACTIVATE_OR_OFFLINE_TIME, -1);
   w.RunFor(100);
+  (void)game::CustomPlatformUtils::GetBestEffortIso2();  // the forced switch's country key, worked out once
   engine::LogCapture log;
   EXPECT_FALSE(CustomUtils::IsBoosterActive(true));
   const std::vector<std::string> expected = {

@@ -39,6 +39,11 @@ class InAppPurchaseManager : public Singleton<InAppPurchaseManager> {
   // What the store client reports once it is initialised.
   bool storeInitialized = false;
   std::set<std::string> ownedProducts;
+  // Starts the store client's initialisation and returns without waiting for the store; nothing
+  // happens with in-app purchases off in the build, the store initialised or the device offline.
+  void InitializePurchasing();
+  // Store initialisations started (the stand-in store has none of its own to wait for).
+  int storeInitializationStarts = 0;
 
   // With the store initialised: whether it reports the product owned, written to the cache key.
   // Otherwise the cached answer (false when none).

@@ -21,6 +21,13 @@ class MultiAdManager : public Singleton<MultiAdManager> {
   // Every SetIntestitialAdLoaidingAllowed call, in order.
   std::vector<bool> interstitialLoadingAllowedCalls;
 
+  // Starts the ad provider chosen for the run; nothing while ads are off in the build or remote
+  // configuration is not loaded. The stand-in counts the calls and records the routing mode each
+  // start was made with.
+  void InitializeAdmob();
+  int initializeAdmobCalls = 0;
+  std::vector<int> adProviderStarts;
+
   bool SeenAnyAd() const { return seenAnyAd; }
   bool IsInterstitialAdRequestAllowed() const { return interstitialRequestAllowed; }
   bool IsLoadedInterstitialAd() const { return interstitialLoaded; }
@@ -38,9 +45,6 @@ class MultiAdManager : public Singleton<MultiAdManager> {
     adShowInProgress = false;
   }
   bool IsShowAdInProgress() const { return adShowInProgress; }
-  // Starts the ad provider chosen for the session; the stand-in counts the calls.
-  int initializeAdmobCalls = 0;
-  void InitializeAdmob() { ++initializeAdmobCalls; }
   // Refused (logged) while another ad is in progress.
   void ShowInterstitialAd(const std::string& placement) {
     if (adShowInProgress) {

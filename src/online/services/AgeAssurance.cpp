@@ -135,7 +135,7 @@ void AgeAssurance::InnerBegin() {
     SetState(s.tier, s.mandatoryRegion, true);
 }
 
-// The remote configuration announces its loads through OnRemoteConfigLoaded; a load that happened
+// Every load of the remote configuration reaches OnRemoteConfigLoaded; a load that happened
 // before the check began is caught up here once.
 void AgeAssurance::SubscribeRemoteConfig() {
   RuntimeState& s = State();
@@ -144,6 +144,7 @@ void AgeAssurance::SubscribeRemoteConfig() {
     RemoteConfigManager* config = RemoteConfigManager::InstanceIfSet();
     if (!config) return;
     s.remoteConfigSubscribed = true;
+    config->ConfigurationLoaded.Add([] { OnRemoteConfigLoaded(); });
     if (s.begun && config->initialized) OnRemoteConfigLoaded();
   } catch (const std::exception& e) {
     engine::Log::Warning(std::string("AgeAssurance: Remote Config subscribe failed: ") + e.what());
@@ -153,7 +154,7 @@ void AgeAssurance::SubscribeRemoteConfig() {
 bool AgeAssurance::ReadSwitch() {
   if (RemoteConfigManager* config = RemoteConfigManager::InstanceIfSet()) {
     try {
-      return config->GetBool(SWITCH_KEY, true);
+      return config->GetAgeSignalsEnabled();
     } catch (const std::exception& e) {
       engine::Log::Warning(std::string("AgeAssurance: reading the Remote Config switch failed: ") + e.what());
     }

@@ -531,11 +531,17 @@ void CustomAnalyticsSender::SetStartupUserProperties() {
 }
 
 void CustomAnalyticsSender::SetForcedAdsUserProperty() {
-  if (!engine::Runtime::HasCurrent() || Quiet()) return;
+  if (!engine::Runtime::HasCurrent() || !RemoteConfigManager::IsInstanceSet()) return;
   try {
-    RemoteConfigManager* config = RemoteConfigManager::InstanceIfSet();
-    const bool forced = config ? config->GetInterstitialForced() : RPGConst::DEFAULT_INTERSTITIAL_FORCED;
-    platform::AnalyticsService::Get().SetUserProperty(FirebaseConst::USER_PROPERTY__FORCED_ADS, forced ? "on" : "off");
+    RemoteConfigManager& remote = RemoteConfigManager::Instance();
+    const std::string value = remote.GetInterstitialForced() ? "on" : "off";
+    Info("SetForcedAdsUserProperty: " + value);
+    const std::string label = remote.GetForcedAdsTestLabel();
+    Info("exp_forced_ads: " + label);
+    if (Quiet()) return;
+    platform::IAnalyticsService& service = platform::AnalyticsService::Get();
+    service.SetUserProperty(FirebaseConst::USER_PROPERTY__FORCED_ADS, value);
+    service.SetUserProperty(FirebaseConst::USER_PROPERTY__EXP_FORCED_ADS, label);
   } catch (const std::exception& e) {
     engine::Log::Warning(std::string("Failed to set forced ads user property: ") + e.what());
   }
@@ -553,7 +559,15 @@ void CustomAnalyticsSender::CountLaunch() {
 }
 
 void CustomAnalyticsSender::MarkFirebaseReady() {
-  if (engine::Runtime::HasCurrent()) State().firebaseReady = true;
+  if (!engine::Runtime::HasCurrent()) return;
+  RuntimeState& s = State();
+  s.firebaseReady = true;
+  // Each later load of the remote configuration sets the forced-ads properties again.
+  if (s.forcedAdsSubscribed) return;
+  if (RemoteConfigManager* remote = RemoteConfigManager::InstanceIfSet()) {
+    remote->ConfigurationLoaded.Add([] { SetForcedAdsUserProperty(); });
+    s.forcedAdsSubscribed = true;
+  }
 }
 
 // ---- Onboarding and first boss ----

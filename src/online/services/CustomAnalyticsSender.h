@@ -57,6 +57,8 @@ class CustomAnalyticsSender : public engine::Component {
     std::string lastAdNetwork;
     std::int64_t launchCount = 0;  // this run's number, counted once
     bool firebaseReady = false;
+    // SetForcedAdsUserProperty follows the remote configuration's loads.
+    bool forcedAdsSubscribed = false;
   };
   static RuntimeState& State() { return engine::Runtime::Current().Service<RuntimeState>(); }
 
@@ -130,7 +132,9 @@ class CustomAnalyticsSender : public engine::Component {
   static void SetPayerUserProperty() { SetPayerUserProperty(false); }
   static void SetPayerUserProperty(bool force);
   static void SetStartupUserProperties();
-  // "forced_ads" and "exp_forced_ads" from remote configuration (joins with the forced-ads test).
+  // The forced-interstitial switch ("on" or "off") and the forced-ads test label as the user
+  // properties "forced_ads" and "exp_forced_ads"; nothing without remote configuration, and no
+  // property on a store pre-launch test device. A failure is only a warning.
   static void SetForcedAdsUserProperty();
 
   // ---- Session bookkeeping: the launch count and readiness; the exit, return and ad-quit events

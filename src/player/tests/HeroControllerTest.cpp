@@ -43,6 +43,7 @@
 #include "stats/CharacterStats.h"
 #include "stats/Energy.h"
 #include "stats/PlayerStats.h"
+#include "engine/ui/ScrollRect.h"
 #include "ui/screens/UIButtonAction.h"
 #include "world/CustomInteractable.h"
 
@@ -137,7 +138,8 @@ class HeroWorld {
       skill.action = &action;
       UIButtonAction& button = s.AddComponent<UIButtonAction>();
       button.skill = &skill;
-      button.button = &rt.CreateObject("SlotButton" + std::to_string(n));
+      button.button = &rt.CreateObject("SlotButton" + std::to_string(n)).AddComponent<engine::ui::Button>();
+      skill.slot = n;
       skills[n] = &skill;
       actions[n] = &action;
       slots[n] = &button;
@@ -570,7 +572,7 @@ TEST(HeroFrame, TheFirstHotKeyThatWentDownOpensItsTab) {
   press(KeyCode::Tab);
   EXPECT_EQ(tabs.mapTabShownCount, 1);
   press(KeyCode::Alpha3);
-  EXPECT_EQ(icon.inventoryClicks, 1);
+  EXPECT_EQ(tabs.inventoryTabShownCount, 1);  // through the bag button, without loot
   press(KeyCode::Backspace);
   EXPECT_EQ(tabs.questTabShownCount, 1);
   press(KeyCode::UpArrow);

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "dungeon/DungeonCreator.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "dungeon/DungeonTileFactory.h"
 #include "dungeon/LevelManager.h"
 #include "dungeon/TileInfo.h"
@@ -225,6 +228,9 @@ TEST_F(ForwardingTest, SarcophagusTipShowsUntilDoneThenLightsTheInventoryHint) {
   controller->ShowTutorialSarcophagusTip();  // no tips in the scene: nothing happens
   auto& tips = rt.CreateObject("Tips").AddComponent<game::TipManager>();
   auto& gui = rt.CreateObject("Gui").AddComponent<game::GuiManager>();
+  engine::SceneObject& icon = rt.CreateObject("TouchIconInventory");
+  icon.SetActive(false);
+  gui.touchIconInventory = &icon;
   auto& levels = rt.CreateObject("LevelManager").AddComponent<game::LevelManager>();
   levels.currentLocation = game::CustomLocation::DUNGEON;
   levels.currentFloor = game::DungeonFloor::TUTORIAL;  // tips show only here and in the city
@@ -234,10 +240,28 @@ TEST_F(ForwardingTest, SarcophagusTipShowsUntilDoneThenLightsTheInventoryHint) {
   tips.tips.push_back(tip);
   controller->ShowTutorialSarcophagusTip();
   EXPECT_TRUE(tips.tips[0].shown);
-  EXPECT_TRUE(gui.litTouchIcons.empty());
+  EXPECT_FALSE(icon.activeSelf());
   tips.tips[0].CompleteTip();
   controller->ShowTutorialSarcophagusTip();
-  EXPECT_EQ(gui.litTouchIcons.count(game::TouchIconId::INVENTORY), 1u);
+  EXPECT_TRUE(icon.activeSelf());
+}
+
+// The desktop pointer over an element of the interface (one that takes pointer events) is not a
+// touch of the world.
+TEST_F(ForwardingTest, ThePointerIsOverTheInterfaceOnlyWhereAnElementTakesIt) {
+  EXPECT_FALSE(controller->IsPointerOverUI());  // the mouse was never seen
+  engine::SceneObject& canvas = rt.CreateObject("Canvas");
+  canvas.AddComponent<engine::ui::Canvas>();
+  canvas.AddComponent<engine::ui::RectTransform>().SetSize({1000, 600});
+  engine::SceneObject& button = rt.CreateObject("Button");
+  button.transform().SetParent(&canvas.transform(), false);
+  button.AddComponent<engine::ui::RectTransform>().SetSize({100, 100});  // pixels 450..550, 250..350
+  button.AddComponent<engine::ui::EventTrigger>();
+  auto& pointers = engine::ui::PointerInput::Current();
+  pointers.Move(-1, {500, 300});
+  EXPECT_TRUE(controller->IsPointerOverUI());
+  pointers.Move(-1, {100, 100});
+  EXPECT_FALSE(controller->IsPointerOverUI());
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "player/Joystick.h"
 #include "player/tests/InputTestWorld.h"
 #include "session/GamePrefs.h"
+#include "ui/framework/ControlSchemeRuntime.h"
+#include "ui/framework/ControlSettingsService.h"
 #include "types/GamePrefKey.h"
 #include "ui/framework/ControlSettingsService.h"
 
@@ -39,7 +41,8 @@ class InputManagerTest : public ::testing::Test, public InputWorld {
     manager->rotateCameraZone = &rt.CreateObject("RotateCameraZone");
   }
   void Apply(ControlScheme scheme, bool init = false) {
-    game::GamePrefs::SaveInt(game::GamePrefKey::CONTROL_SCHEME, static_cast<int>(scheme));
+    game::ControlSettingsService::Instance().CommitScheme(static_cast<int>(scheme));
+    game::ControlSchemeRuntime::SetActive(scheme);
     ASSERT_TRUE(manager->TryReloadSimplifiedControls(init));
   }
   static bool Shown(const engine::Ref<Joystick>& j) { return j->sceneObject().activeSelf(); }

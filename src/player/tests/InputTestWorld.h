@@ -13,6 +13,7 @@
 #include "platform/input/KeyCode.h"
 #include "player/PlayerController.h"
 #include "player/PlayerControls.h"
+#include "engine/ui/ScrollRect.h"
 #include "ui/screens/UIButtonAction.h"
 
 namespace inputtest {
@@ -77,7 +78,8 @@ class InputWorld {
       skill.tier = n;
       auto& action = o.AddComponent<game::UIButtonAction>();
       action.skill = &skill;
-      action.button = &rt.CreateObject("SlotButton" + std::to_string(n));
+      action.button = &rt.CreateObject("SlotButton" + std::to_string(n)).AddComponent<engine::ui::Button>();
+      skill.slot = n;
       buttons[n] = &action;
     }
     controls->slot1Button = buttons[1];

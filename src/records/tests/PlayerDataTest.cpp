@@ -14,6 +14,7 @@
 #include "engine/services/JsonDiff.h"
 #include "records/PlayerData_24.h"
 #include "records/PlayerDataVersions.h"
+#include "stats/PlayerStats.h"
 
 namespace game {
 namespace {
@@ -141,14 +142,15 @@ TEST(PlayerData24, ReadsByNameIgnoringUnknownMembersAndKeepingDefaults) {
   EXPECT_TRUE(typed.questSeeds->empty());
 }
 
-TEST(PlayerDataVersions, OnlyBuiltLayoutsAreRead) {
-  for (int version : {-1, 0, 1, 7, 23, 25, 2147483647}) {
+TEST(PlayerDataVersions, EveryLayoutFromOneTo24IsRead) {
+  for (int version : {-1, 0, 25, 2147483647}) {
     EXPECT_EQ(PlayerDataVersions::Find(version), nullptr) << version;
     EXPECT_EQ(PlayerDataVersions::Parse(version, "{}"), nullptr) << version;
   }
-  EXPECT_NE(PlayerDataVersions::Find(24), nullptr);
+  for (int version = 1; version <= 24; ++version) EXPECT_NE(PlayerDataVersions::Find(version), nullptr) << version;
   EXPECT_THROW(PlayerDataVersions::Parse(24, "not json"), engine::JsonException);
   EXPECT_THROW(PlayerDataVersions::Parse(24, "[1, 2]"), engine::JsonException);
+  EXPECT_THROW(PlayerDataVersions::Parse(7, "[1, 2]"), engine::JsonException);
 }
 
 // The character's counters go into the record when it is saved and come back to the hero when it
@@ -159,6 +161,7 @@ TEST(PlayerData24, TheCharactersCountersTravelBetweenTheHeroAndTheRecord) {
   engine::SceneObject& object = rt.CreateObject("Player");
   object.SetTag("Player");
   PlayerCharacter& hero = object.AddComponent<PlayerCharacter>();
+  object.AddComponent<PlayerStats>();  // a hero without stats saves no more than its identity
   hero.charKills = 12;
   hero.charBossKills = 2;
   hero.charDeaths = 3;

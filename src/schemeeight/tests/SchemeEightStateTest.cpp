@@ -17,6 +17,8 @@
 #include "session/GameData.h"
 #include "session/GameManager.h"
 #include "session/GamePrefs.h"
+#include "ui/framework/ControlSchemeRuntime.h"
+#include "ui/framework/ControlSettingsService.h"
 #include "types/GamePrefKey.h"
 #include "player/PlayerController.h"
 #include "schemeeight/SchemeEightState.h"
@@ -140,13 +142,16 @@ TEST_F(Gates, TheFoughtEnemyExpiresAfterFiveSecondsAndOwnHitsHoldTheSlot) {
 
 TEST_F(Gates, TheTapSlopComesFromTheScreensDensity) {
   platform::DeviceFactsStandIn& facts = platform::DeviceFacts::StandIn();
+  // An unusable density falls back to a share of the rendered height, not of the native 2400.
+  facts.nativeHeight = 2400;
+  engine::Screen::Current().height = 1200;
   struct Case {
     float dpi;
     float centimetres;
     float pixels;
   };
-  for (Case c : {Case{254, 0.3f, 30}, Case{400, 0.6f, 400 / 2.54f * 0.6f}, Case{0, 0.3f, 2400 * 0.02f},
-                 Case{50, 0.6f, 2400 * 0.04f}, Case{1200, 0.3f, 48}, Case{NAN, 0.3f, 48}}) {
+  for (Case c : {Case{254, 0.3f, 30}, Case{400, 0.6f, 400 / 2.54f * 0.6f}, Case{0, 0.3f, 1200 * 0.02f},
+                 Case{50, 0.6f, 1200 * 0.04f}, Case{1200, 0.3f, 24}, Case{NAN, 0.3f, 24}}) {
     facts.dpi = c.dpi;
     EXPECT_NEAR(PlayerController::SchemeEightTapSlopPixels(c.centimetres), c.pixels, 1e-3f) << c.dpi;
   }
@@ -158,7 +163,7 @@ TEST_F(Gates, TheTapSlopComesFromTheScreensDensity) {
     float pixels;  // for 0.3 cm
   };
   for (Scaled c : {Scaled{400, 1080, 2160, 200 / 2.54f * 0.3f}, Scaled{400, 1080, 0, 400 / 2.54f * 0.3f},
-                   Scaled{254, 1920, 1920, 30}, Scaled{0, 1080, 2160, 48}}) {
+                   Scaled{254, 1920, 1920, 30}, Scaled{0, 1080, 2160, 24}}) {
     facts.dpi = c.dpi;
     engine::Screen::Current().width = c.renderWidth;
     engine::Display::Main().systemWidth = c.nativeWidth;
@@ -173,7 +178,8 @@ TEST_F(Gates, MouseLookReadsTheRawAxisAndFallsBackToThePointersMovement) {
   level.rt.CreateObject("GameData").AddComponent<GameData>().pcTest = true;
   level.rt.CreateObject("LevelManager").AddComponent<LevelManager>().currentLocation = CustomLocation::DUNGEON;
   level.rt.CreateObject("GameManager").AddComponent<GameManager>().UnpauseGame();
-  GamePrefs::SaveInt(GamePrefKey::CONTROL_SCHEME, static_cast<int>(ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE));
+  ControlSettingsService::Instance().CommitScheme(static_cast<int>(ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE));
+  ControlSchemeRuntime::SetActive(ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
   platform::InputSystem& system = platform::InputSystem::Get();
   controller.input = system.GetPlayer(0);
   platform::Controller& mouse = system.mouse();

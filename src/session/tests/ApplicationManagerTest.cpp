@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "online/services/RemoteConfigManager.h"
+#include "platform/services/RemoteConfigService.h"
 #include "platform/services/DeviceFacts.h"
 #include "platform/services/NetworkReachability.h"
 #include "platform/input/InputMapping.h"
@@ -142,6 +143,7 @@ TEST(ApplicationManager, TheUpdateCheckAsksTheDialogsOnceOnlineAndConfigured) {
     engine::Runtime rt;
     engine::LogCapture log;
     rt.CreateObject("Reachability").AddComponent<platform::NetworkReachabilityVerifier>().SetStatus(c.network);
+    platform::RemoteConfig::StandIn().nextFetch.never = !c.configured;  // the manager's own fetch stays unanswered
     auto& remote = rt.CreateObject("RemoteConfigManager").AddComponent<game::RemoteConfigManager>();
     remote.initialized = c.configured;
     auto& manager = rt.CreateObject("ApplicationManager").AddComponent<ApplicationManager>();

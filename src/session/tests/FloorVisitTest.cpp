@@ -60,6 +60,7 @@
 #include "session/HeadlessSession.h"
 #include "session/SaveIoWorker.h"
 #include "session/ScreenFade.h"
+#include "session/tests/BootedRuntime.h"
 #include "session/tests/SessionScratch.h"
 #include "ui/screens/UIButtonAction.h"
 #include "stats/RPGConst.h"
@@ -77,22 +78,8 @@ int OpenFileDescriptors() {
   return count;
 }
 
-struct BootedGame {
-  session_test::Scratch scratch;
-  engine::Runtime rt{Options(scratch.path())};
-  engine::LogCapture log;
-
-  static engine::RuntimeOptions Options(const std::string& path) {
-    engine::RuntimeOptions o;
-    o.persistentDataPath = path;
-    return o;
-  }
-  BootedGame() {
-    if (std::getenv("ECHO_LOG")) engine::Log::SetConsoleEcho(true);
-    if (std::getenv("ECHO_LOG")) game::GamePrefs::SaveBool(game::GamePrefKey::DEBUG_LOGGING, true);
-    game::BootGame(rt);
-    rt.StepFrames(3, kDelta);
-  }
+struct BootedGame : session_test::BootedRuntime {
+  BootedGame() : BootedRuntime(kDelta) {}
   std::string Saves() const { return scratch / "Saves"; }
   std::string Backups(const std::string& name) const { return scratch / ("backup_saves/" + name); }
   void StepUntil(const std::function<bool()>& done, int maxFrames = 2000) {
@@ -823,11 +810,11 @@ TEST(FloorVisit, TheHealingButtonDrinksTheWornPotion) {
   const game::UIButtonAction* button = hero->Controller()->controls->healingButton.Get();
   ASSERT_TRUE(button && button->button) << "the hero has no healing button";
   game.rt.StepFrames(3, kDelta);
-  EXPECT_FALSE(button->button->activeSelf()) << "shown without a potion";
+  EXPECT_FALSE(button->ButtonShown()) << "shown without a potion";
   hero->equipment->EquipItem(game::CustomItemGenerator::GenerateBasicPotion());
   hero->Stats()->HealthStat()->SetStatCurrentValue(hero->Stats()->MaxHealth() / 4);
   game.rt.StepFrames(3, kDelta);
-  ASSERT_TRUE(button->button->activeSelf()) << "not shown with a potion worn";
+  ASSERT_TRUE(button->ButtonShown()) << "not shown with a potion worn";
   EXPECT_EQ(button->skill.Get(), hero->skills->skill5.Get());
   const std::int32_t before = hero->Stats()->CurrentHealth();
 
@@ -874,7 +861,7 @@ TEST(FloorVisit, ALearnedSkillComesBackWithTheSaveOnTheNextFloor) {
   const game::UIButtonAction* button = again->Controller()->controls->slot5Button.Get();
   ASSERT_TRUE(button && button->button);
   EXPECT_EQ(button->skill.Get(), skill);
-  EXPECT_TRUE(button->button->activeSelf());
+  EXPECT_TRUE(button->ButtonShown());
   game.PressSkillSlot(5);
   game.rt.StepFrames(3, kDelta);
   EXPECT_FALSE(skill->IsOnCooldown()) << "a skill was used in the city";

@@ -321,7 +321,9 @@ TEST(CloudCopy, ReadAsTheNewestFormThenAsItsOwnVersion) {
     GameSave save(nullptr, cipher.Encrypt(R"({"playerName": "Hero", "currentLevel": 3})"));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Creating a GameSave from cloudSave for :null"));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Older data version than 22, setting it as 21"));
-    EXPECT_FALSE(save.loadedSuccessfully);  // the layout of version 21 is not built yet
+    ASSERT_TRUE(save.loadedSuccessfully);  // read as version 21 and upgraded
+    EXPECT_EQ(save.playerData->GetDataVersion(), 24);
+    EXPECT_EQ(save.playerData->GetPlayerLevel(), 3);
   }
 }
 

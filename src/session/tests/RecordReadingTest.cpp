@@ -230,6 +230,8 @@ TEST_F(RecordUpgrade, TheVersionInsideTheJsonWinsAndOlderRecordsAreUpgradedStepB
       {"embedded 23 under a 24 name", 24, R"({"dataVersion": 23, "currentLevel": 12})", true, 1, false},
       {"file name 23 without embedded version", 23, R"({"currentLevel": 12})", true, 1, false},
       {"embedded 24 under a 23 name", 23, R"({"dataVersion": 24, "currentLevel": 12})", true, 0, true},
+      {"embedded 21 under a 24 name: the built layouts climb", 24, R"({"dataVersion": 21, "currentLevel": 12})", true,
+       0, false},
       {"no layout for the file's version", 25, R"({"currentLevel": 12})", false, 0, false},
       {"version 0", 0, R"({"currentLevel": 12})", false, 0, false},
       {"negative version", -3, R"({"currentLevel": 12})", false, 0, false},
@@ -263,7 +265,6 @@ TEST_F(RecordUpgrade, BrokenChainsRaise) {
     bool newerBuild;
   };
   const Row rows[] = {
-      {24, R"({"dataVersion": 21})", "Unsupported embedded player save version 21", false},
       {24, R"({"dataVersion": 25})", "Unsupported embedded player save version 25", true},
       {24, R"({"dataVersion": 2147483647})", "Unsupported embedded player save version 2147483647", true},
       {22, R"({"currentLevel": 1})", "Player save migration did not advance from version 22", false},

@@ -264,7 +264,7 @@ TEST_F(SharedRecord, ItsJsonHoldsEveryFieldInOrderAndReadsBack) {
   GamePrefs::SaveStringList(GamePrefKey::DEAD_HARDCORE_CHAR_ID_LIST, {"dead-1"});
   std::int64_t revision = 7;
   const std::string json = data().GetCurrentSharedDataJson(revision);
-  EXPECT_EQ(revision, -1);  // no control-settings section yet
+  EXPECT_EQ(revision, 0);  // no control settings: the core text, standing for settings revision 0
   const engine::JsonValue parsed = engine::JsonRecords::ParseObject(json);
   std::vector<std::string> names;
   for (const auto& [key, value] : parsed.items()) names.push_back(key);

@@ -139,7 +139,9 @@ TEST(PlayerStats, LevelUpsGivePointsMessagesAndHealthGrowth) {
   EXPECT_TRUE(effect.isPlaying());
   EXPECT_EQ(s.MaxHealth(), 100 + 4 * 10);  // the Warden's 10 per level
   EXPECT_EQ(s.CurrentHealth(), 140);
-  messages = static_cast<int>(gui.infoPanel->messages().size());
+  const InfoPanelScript& panel = *gui.infoPanel;
+  messages = static_cast<int>(panel.highPrioMessageQueue.size() + panel.normalPrioMessageQueue.size() +
+                              panel.lowPrioMessageQueue.size());
   EXPECT_EQ(messages, 1);  // each level-up message replaced the one before
   EXPECT_EQ(GamePrefs::LoadInt(GamePrefKey::TOTAL_MAX_CHARACTER_LEVEL, 1), 5);
   EXPECT_EQ(s.StatPointsAtCurrentLevel(), 12);

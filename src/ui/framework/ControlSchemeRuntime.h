@@ -1,35 +1,36 @@
 #pragma once
-// The active control scheme of the gameplay scene. So far the scheme comes from the preference
-// CONTROL_SCHEME (default: buttons, strafing at the bottom), and the camera hint flag that a
-// restart leaves for the next start of play.
-#include "engine/core/Runtime.h"
+// The control scheme in force. The player's choice is the settings store's "scheme" record, else
+// the default; a scheme this build cannot offer falls back to the default. While the gameplay
+// scene is loaded the scheme is fixed the first time it is asked for and stays until that scene
+// unloads (or the main menu loads), so a choice made during play applies to the next run unless
+// the settings switch it in place. Also the one-shot camera hint flag that a restart leaves for
+// the next level start.
 #include "types/ControlScheme.h"
-#include "types/GamePrefKey.h"
-#include "session/GamePrefs.h"
+#include "ui/framework/ControlSettingsService.h"
 
 namespace game {
 
 class ControlSchemeRuntime {
  public:
-  static constexpr ControlScheme DEFAULT_SCHEME = ControlScheme::BUTTONS_STRAFING_BOTTOM;
-  static ControlScheme GetActive() {
-    const int stored = GamePrefs::LoadInt(GamePrefKey::CONTROL_SCHEME, static_cast<int>(DEFAULT_SCHEME));
-    return stored >= 1 && stored <= 8 ? static_cast<ControlScheme>(stored) : DEFAULT_SCHEME;
-  }
-  static void RequestCameraHintAfterRestart() { State().cameraHintAfterRestart = true; }
-  // Returns and clears the pending camera-hint flag.
-  static bool ConsumeCameraHintAfterRestart() {
-    const bool pending = State().cameraHintAfterRestart;
-    State().cameraHintAfterRestart = false;
-    return pending;
-  }
+  ControlSchemeRuntime() = delete;
 
- private:
-  // A level restart keeps the flag; a new runtime starts without it.
-  struct RuntimeState {
-    bool cameraHintAfterRestart = false;
-  };
-  static RuntimeState& State() { return engine::Runtime::Current().Service<RuntimeState>(); }
+  // The scheme of a player who chose none, before remote configuration has a say.
+  static constexpr ControlScheme DEFAULT_SCHEME = static_cast<ControlScheme>(ControlSettingsDefaults::BuildDefaultScheme);
+
+  // Installs the scene listeners once per runtime.
+  static void Hook();
+  static bool IsGameplayScene();
+  static ControlScheme ResolvePreferred();
+  static ControlScheme GetActive();
+  // Fixes `scheme` for the current gameplay scene; ignored outside it.
+  static void SetActive(ControlScheme scheme);
+  static void Invalidate();
+  // Both outputs get the preferred scheme, the active one the fixed scheme when there is one;
+  // true when the player chose another scheme than the one fixed for this level.
+  static bool PreferredDiffersFromActive(ControlScheme& activeScheme, ControlScheme& preferredScheme);
+  static void RequestCameraHintAfterRestart();
+  // Returns and clears the pending camera-hint flag.
+  static bool ConsumeCameraHintAfterRestart();
 };
 
 }  // namespace game

@@ -1,9 +1,14 @@
 #pragma once
-// The control-settings sections of the shared record's JSON. So far no control-settings service
-// exists, so nothing is appended, attached or applied; the sections, their size budget and the
-// reconciliation join this class with the control-settings store.
+// The bridge between the shared record's JSON and the control-settings service: the settings
+// sections a loaded text carried are kept with its record and applied on request, and the text
+// to upload gets the current section spliced in.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "ui/framework/ControlSettingsJson.h"
+#include "ui/framework/ControlSettingsService.h"
 
 namespace game {
 
@@ -13,16 +18,20 @@ class ControlSettingsSharedData {
  public:
   ControlSettingsSharedData() = delete;
 
+  struct Incoming {
+    ControlSettingsJson::ExtractResult result;
+    std::vector<std::string> opaqueSections;
+  };
+
   // The shared record's JSON with the control-settings sections appended; `representedRevision`
-  // is the revision of the settings the text carries, -1 when no section was added.
-  static std::string AppendTo(const std::string& coreJson, std::int64_t& representedRevision) {
-    representedRevision = -1;
-    return coreJson;
-  }
+  // is the settings revision the text stands for, -1 for none.
+  static std::string AppendTo(const std::string& coreJson, std::int64_t& representedRevision);
   // Keeps the text's control-settings sections with the record for a later Reconcile.
-  static void AttachFromJson(ISharedData* /*data*/, const std::string& /*json*/) {}
-  // Applies the sections attached to the record; nothing when none are attached.
-  static void Reconcile(ISharedData* /*data*/) {}
+  static void AttachFromJson(ISharedData* data, const std::string& json);
+  // Applies the sections attached to the record; none when nothing was applicable.
+  static std::optional<ControlSettingsService::ReconcileResult> Reconcile(ISharedData* data);
+  // What is attached to the record, if anything.
+  static const Incoming* AttachmentOf(const ISharedData* data);
 };
 
 }  // namespace game

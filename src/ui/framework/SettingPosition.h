@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/services/Json.h"
+
 namespace game {
 
 struct SettingPosition {
@@ -27,6 +29,8 @@ struct SettingPosition {
   float Scale() const { return scale > 0.0f ? scale : 1.0f; }
   bool IsScaled() const { return scale > 0.0f; }
   SettingPosition Clone() const { return SettingPosition(id, side, x, y, scale); }
+
+  JSON_FIELDS(SettingPosition, id, side, x, y, scale)
 };
 
 }  // namespace game

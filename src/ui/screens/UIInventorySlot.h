@@ -53,6 +53,7 @@ class UIInventoryPanel : public engine::Component {
 class UIInventoryWindow : public engine::Component {
  public:
   std::array<engine::Ref<UIInventoryPanel>, 4> panels;
+  bool beingDragged = false;  // an item slot's drag is under way
 
   // The panel of the bag position that owns an inventory position; none outside the four bags.
   UIInventoryPanel* GetInventoryPanelBySlotId(std::int32_t slotId) const {

@@ -11,6 +11,8 @@
 #include "dungeon/LevelManager.h"
 #include "items/tests/LootTestScene.h"
 #include "session/GamePrefs.h"
+#include "ui/framework/ControlSchemeRuntime.h"
+#include "ui/framework/ControlSettingsService.h"
 #include "session/ProgressLedger.h"
 #include "types/GamePrefKey.h"
 #include "world/AbstractDestructable.h"
@@ -187,10 +189,13 @@ TEST_F(LootObjects, ALootBagIsPickedUpOnceAndItsBoxDoublesUnderSchemeEight) {
   auto* box = o.GetComponent<engine::BoxCollider>();
   rt().StepFrames(2, kDelta);
   EXPECT_EQ(box->size(), (Vec3{1, 1, 1}));
-  game::GamePrefs::SaveInt(game::GamePrefKey::CONTROL_SCHEME, 8);
+  // The settings switch the scheme in place.
+  game::ControlSettingsService::Instance().CommitScheme(8);
+  game::ControlSchemeRuntime::SetActive(game::ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
   rt().StepFrames(2, kDelta);
   EXPECT_EQ(box->size(), (Vec3{2, 1, 2}));
-  game::GamePrefs::SaveInt(game::GamePrefKey::CONTROL_SCHEME, 2);
+  game::ControlSettingsService::Instance().CommitScheme(2);
+  game::ControlSchemeRuntime::SetActive(game::ControlScheme::BUTTONS_STRAFING_BOTTOM);
   rt().StepFrames(2, kDelta);
   EXPECT_EQ(box->size(), (Vec3{1, 1, 1}));
 

@@ -6,10 +6,12 @@
 
 #include "combat/ThrownProjectiles.h"
 #include "engine/physics/Colliders.h"
+#include "foundation/AudioManager.h"
 #include "items/PlayerEquipment.h"
 #include "items/CustomItemGenerator.h"
 #include "session/GameManager.h"
 #include "ui/screens/GuiManager.h"
+#include "ui/screens/UIQuestWindow.h"
 #include "world/LevelInteractables.h"
 #include "world/NpcAndShrineInteractables.h"
 #include "world/QuestManager.h"
@@ -137,6 +139,9 @@ TEST_F(QuestObjects, TheTeleporterMovesTheHeroButNotEnemiesAndEndsCombat) {
 TEST_F(QuestObjects, AGiverMarksAQuestFinishedByTalkingAndTalkingFinishesIt) {
   auto& quests = level.rt.CreateObject("QuestManager").AddComponent<QuestManager>();
   auto& gui = level.rt.CreateObject("GuiManager").AddComponent<GuiManager>();
+  auto& window = level.rt.CreateObject("QuestWindow").AddComponent<UIQuestWindow>();
+  window.sceneObject().SetActive(false);
+  gui.questWindow = &window;
   Quest quest;
   quest.id = QuestId::QUEST_01_ACT1_FIRST_VISIT;
   quest.npcReceiver = QuestNPC::INNKEEPER;
@@ -164,7 +169,9 @@ TEST_F(QuestObjects, AGiverMarksAQuestFinishedByTalkingAndTalkingFinishesIt) {
   npc.Interact();
   EXPECT_TRUE(quests.quests[0].IsFinished());
   EXPECT_EQ(quests.quests[0].currentProgress, 2);
-  EXPECT_EQ(gui.questWindowQuestId, quest.id);
+  EXPECT_EQ(window.selectedQuestId, quest.id);
+  EXPECT_TRUE(window.IsShown());
+  EXPECT_EQ(gui.questNPC, QuestNPC::INNKEEPER);
   EXPECT_TRUE(GameManager::IsGamePaused());
   const float y = rect.anchoredPosition().y;
   Frames(20);
@@ -221,6 +228,53 @@ TEST_F(QuestObjects, OnNormalTheSecondHallsAlwaysBlessWithDamageAndAShrineIsUsed
   EXPECT_EQ(fixed.buffType, ShrineBuffType::ENERGY);
 }
 
+// A locked chest used without its key plays "LOCKED"; an exit lock adds no message; on the boss
+// level of the third molten core an unfinished active quest shows its information instead.
+TEST_F(QuestObjects, TheLockedFeedbackSaysWhatTheLockAndTheLevelCallFor) {
+  level.AddHero({2, 0, 2});
+  auto& audio = level.rt.CreateObject("AudioManager").AddComponent<AudioManager>();
+  auto& gui = level.rt.CreateObject("GuiManager").AddComponent<GuiManager>();
+  gui.infoPanel = &gui.sceneObject().AddComponent<InfoPanelScript>();
+  auto& quests = level.rt.CreateObject("QuestManager").AddComponent<QuestManager>();
+  int questInfos = 0;
+  quests.OnQuestUpdated.Add([&](Quest*, const QuestEventArgs&) { ++questInfos; });
+  auto& chest = level.Place<ChestInteractable>("chest", {2, 0, 6}, false);
+  chest.locked = true;
+  Frames(1);
+  struct Case {
+    const char* name;
+    CustomItemType key;
+    bool moltenCoreBoss;
+    QuestState quest;
+    bool message, questInfo;
+  };
+  const Case cases[] = {
+      {"gold lock", CustomItemType::KEY_GOLD, false, QuestState::STARTED, true, false},
+      {"exit lock", CustomItemType::KEY_EXIT, false, QuestState::STARTED, false, false},
+      {"boss level, quest running", CustomItemType::KEY_GOLD, true, QuestState::STARTED, false, true},
+      {"boss level, quest finished", CustomItemType::KEY_GOLD, true, QuestState::FINISHED, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    chest.requiredKeyType = c.key;
+    level.manager->currentLocation = c.moltenCoreBoss ? CustomLocation::DUNGEON_BOSS : CustomLocation::DUNGEON;
+    level.manager->currentFloor = c.moltenCoreBoss ? DungeonFloor::MOLTEN_CORE_3 : DungeonFloor::MINES_2;
+    Quest quest;
+    quest.id = QuestId::QUEST_25_ACT7_TEMPLE_EXPLORATION;
+    quest.state = c.quest;
+    quests.quests = {quest};
+    const std::size_t sounds = audio.requestedSounds().size();
+    gui.infoPanel->HideText();
+    const int infos = questInfos;
+    EXPECT_TRUE(chest.TryShowLockedFeedback());
+    ASSERT_EQ(audio.requestedSounds().size(), sounds + 1);
+    EXPECT_EQ(audio.requestedSounds().back(), "LOCKED");
+    // Queued for the panel's next frame.
+    EXPECT_EQ(gui.infoPanel->HasNextMessage(), c.message);
+    EXPECT_EQ(questInfos > infos, c.questInfo);
+  }
+}
+
 TEST_F(QuestObjects, ThePortalWithoutTheDragonHeartOnlySaysSo) {
   level.AddHero({2, 0, 2});
   auto& gui = level.rt.CreateObject("GuiManager").AddComponent<GuiManager>();
@@ -228,7 +282,7 @@ TEST_F(QuestObjects, ThePortalWithoutTheDragonHeartOnlySaysSo) {
   auto& portal = level.Place<BloodPortalInteractable>("portal", {2, 0, 6}, false);
   Frames(1);
   portal.Interact();
-  ASSERT_FALSE(gui.infoPanel->messages().empty());
+  ASSERT_TRUE(gui.infoPanel->HasNextMessage());
   EXPECT_FALSE(portal.interactionInProgress);
   EXPECT_FALSE(portal.activated);
 }

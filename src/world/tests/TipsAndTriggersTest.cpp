@@ -92,13 +92,17 @@ TEST_F(Tips, ShowOnlyInTheCityOrOnTheStartLevelAndOnce) {
 
 TEST_F(Tips, CompletingHidesItsTextAndMarksAnUnshownTipShown) {
   tips.tips[0].showTouchIcon = TouchIconId::INVENTORY;
+  engine::SceneObject& icon = rt().CreateObject("TouchIconInventory");
+  icon.SetActive(false);
+  gui.touchIconInventory = &icon;
   tips.OnTipShown.Add([this](TipManager::Tip* tip, const TipEventArgs&) {
     tips.ShowTipMessage(tip->tipKey, InfoPanelMessagePriority::NORMAL);
   });
   ASSERT_TRUE(tips.ShowTip(TipId::TUTORIAL__OPEN_SARCOPHAGUS));
+  rt().Step(kDelta);  // the tip line shows what was queued in the next frame
   EXPECT_TRUE(tips.IsShowingMessage("tip_0"));
   rt().StepFrames(60, kDelta);  // the icon comes after its delay
-  EXPECT_EQ(gui.litTouchIcons.count(TouchIconId::INVENTORY), 1u);
+  EXPECT_TRUE(icon.activeSelf());
   tips.CompleteTip(TipId::TUTORIAL__OPEN_SARCOPHAGUS);
   EXPECT_FALSE(tips.IsShowingMessage("tip_0"));
   tips.tips[2].CompleteTip();

@@ -13,6 +13,7 @@
 #include "online/services/AndroidAgeSignalsClient.h"
 #include "online/services/RemoteConfigManager.h"
 #include "platform/services/AgeSignalsBridge.h"
+#include "platform/services/RemoteConfigService.h"
 #include "session/GamePrefs.h"
 #include "types/GamePrefKey.h"
 
@@ -94,7 +95,7 @@ TEST(AgeAssuranceRound, SwitchedOffRemotelyNobodyIsRestrictedAndTheAdsAreKickedO
   GameRun run(device.scratch.path());
   auto& config = run.rt.CreateObject("RemoteConfig").AddComponent<game::RemoteConfigManager>();
   config.initialized = true;
-  config.remoteValues = {{AgeAssurance::SWITCH_KEY, "false"}};
+  platform::RemoteConfig::StandIn().SetApplied(AgeAssurance::SWITCH_KEY, false);
   auto& ads = run.rt.CreateObject("Ads").AddComponent<game::MultiAdManager>();
   run.Frame();
   EXPECT_TRUE(AgeAssurance::IsResolved());
@@ -241,15 +242,22 @@ TEST(AgeAssuranceRound, SwitchedOffWhileThePromptIsOpenTheLateAnswerIsIgnored) {
   run.Frame();
   run.Answer(run.bridge.features, run.Features({1}));
   ASSERT_TRUE(AgeAssurance::PromptInFlight());
+  // The remote configuration finishes loading after the check began, with the switch off, and
+  // announces the load.
   config.initialized = true;
-  config.remoteValues = {{AgeAssurance::SWITCH_KEY, "false"}};
-  AgeAssurance::OnRemoteConfigLoaded();
+  platform::RemoteConfig::StandIn().SetApplied(AgeAssurance::SWITCH_KEY, false);
+  config.ConfigurationLoaded.Raise();
   EXPECT_FALSE(AgeAssurance::PromptInFlight());
   EXPECT_TRUE(AgeAssurance::IsResolved());
   EXPECT_FALSE(AgeAssurance::IsRestricted());
   run.Answer(run.bridge.access, platform::AgeAccessResult{3});
   EXPECT_FALSE(AgeAssurance::MandatoryRegion());
   EXPECT_FALSE(GamePrefs::HasKey(GamePrefKey::AGE_LAST_DECLINE_TICKS));
+  // A later load with the switch on asks the platform again.
+  const std::size_t callsBefore = run.bridge.calls.size();
+  platform::RemoteConfig::StandIn().SetApplied(AgeAssurance::SWITCH_KEY, true);
+  config.ConfigurationLoaded.Raise();
+  EXPECT_GT(run.bridge.calls.size(), callsBefore);
 }
 
 TEST(AgeAssuranceRound, APlatformFailureEndsTheRoundWithTheCachedAnswer) {

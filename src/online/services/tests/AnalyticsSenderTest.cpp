@@ -12,9 +12,11 @@
 #include "online/services/tests/ServicesTestRuntime.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "online/services/CustomAnalyticsSender.h"
+#include "online/services/RemoteConfigManager.h"
 #include "session/ApplicationManager.h"
 #include "session/GameData.h"
 #include "session/GamePrefs.h"
+#include "ui/framework/ControlSettingsService.h"
 #include "types/GamePrefKey.h"
 
 namespace {
@@ -40,6 +42,7 @@ struct Floor : services_testing::FreshRuntime {
     data.loadDifficulty = game::Difficulty::NIGHTMARE;
     levels.currentFloor = DungeonFloor::HALLS_2;
     GamePrefs::SaveInt(game::GamePrefKey::CONTROL_SCHEME, static_cast<int>(game::ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE));
+    game::ControlSettingsService::Instance().CommitScheme(static_cast<int>(game::ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE));
   }
   // Frames of play, each fed to the per-frame analytics tick as the game's start-up component does.
   void Play(int frames, float delta = kDelta) {
@@ -188,10 +191,15 @@ TEST(AnalyticsSender, TheControlsPropertyIsSetOnChangeOrWhenForced) {
 TEST(AnalyticsSender, StartUpPropertiesNameTheActiveSchemeAndAPayer) {
   Floor floor;
   GamePrefs::SaveInt(game::GamePrefKey::TOTAL_PERMANENT_BUYS, 1);
+  // Without remote configuration there is no forced-ads state to report.
   CustomAnalyticsSender::SetStartupUserProperties();
   EXPECT_EQ(floor.sink.userProperties.at("controls"), "JOYSTICK_MOVEMENT_LEFT_FREE");
   EXPECT_EQ(floor.sink.userProperties.at("payer"), "yes");
-  EXPECT_EQ(floor.sink.userProperties.count("forced_ads"), 1u);
+  EXPECT_EQ(floor.sink.userProperties.count("forced_ads"), 0u);
+  auto& remote = floor.rt.CreateObject("RemoteConfig").AddComponent<game::RemoteConfigManager>();
+  CustomAnalyticsSender::SetStartupUserProperties();
+  EXPECT_EQ(floor.sink.userProperties.at("forced_ads"), remote.GetInterstitialForced() ? "on" : "off");
+  EXPECT_EQ(floor.sink.userProperties.at("exp_forced_ads"), remote.GetForcedAdsTestLabel());
 }
 
 TEST(AnalyticsSender, APreLaunchTestDeviceSendsNothingButKeepsActionsAndCounters) {

@@ -8,6 +8,7 @@
 #include "online/services/tests/ServicesTestRuntime.h"
 #include "online/services/AgeAssurance.h"
 #include "online/services/FirebaseManager.h"
+#include "online/services/RemoteConfigManager.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "session/ApplicationManager.h"
 #include "session/GamePrefs.h"
@@ -45,6 +46,7 @@ struct Startup : services_testing::FreshRuntime {
 TEST(FirebaseStartup, WhenTheServiceIsReadyThePropertiesAreSetOnceOnTheNextFrame) {
   Startup s;
   GamePrefs::SaveInt(GamePrefKey::TOTAL_CONSUMABLE_BUYS, 2);
+  auto& remote = s.rt.CreateObject("RemoteConfig").AddComponent<game::RemoteConfigManager>();
   FirebaseManager& manager = s.Create();
   EXPECT_TRUE(s.log.Contains(engine::LogLevel::Info, "PHASE: Initializing Firebase for mobile platform."));
   EXPECT_EQ(s.analytics.collectionEnabled, std::optional<bool>(true));
@@ -56,9 +58,14 @@ TEST(FirebaseStartup, WhenTheServiceIsReadyThePropertiesAreSetOnceOnTheNextFrame
   EXPECT_TRUE(s.log.Contains(engine::LogLevel::Info, "PHASE: Firebase initialized."));
   EXPECT_TRUE(s.log.Contains(engine::LogLevel::Info, "Crashlytics enabled: True"));
   EXPECT_EQ(s.crashes.collectionCalls, std::vector<bool>{true});
-  for (const char* property : {"global_cohort", "controls", "payer", "forced_ads"})
+  for (const char* property : {"global_cohort", "controls", "payer", "forced_ads", "exp_forced_ads"})
     EXPECT_EQ(s.analytics.UserPropertySets(property), 1) << property;
   s.Frames(3);
+  EXPECT_EQ(s.analytics.UserPropertySets("controls"), 1);
+  // A later load of the remote configuration sets the forced-ads properties again.
+  remote.ConfigurationLoaded.Raise();
+  EXPECT_EQ(s.analytics.UserPropertySets("forced_ads"), 2);
+  EXPECT_EQ(s.analytics.UserPropertySets("exp_forced_ads"), 2);
   EXPECT_EQ(s.analytics.UserPropertySets("controls"), 1);
 }
 

@@ -9,6 +9,7 @@
 #include "online/services/CustomAnalyticsSender.h"
 #include "online/services/CustomEmailSender.h"
 #include "online/services/RemoteConfigManager.h"
+#include "platform/services/RemoteConfigService.h"
 #include "session/GamePrefs.h"
 #include "types/GamePrefKey.h"
 
@@ -68,23 +69,26 @@ TEST(Analytics, BossStatisticsNeedABossRoomAndTheHeroTheFirstBossOncePerInstalla
 TEST(RemoteConfig, BeforeTheServiceThePreferenceOrTheDefaultAfterItTheDeliveredValue) {
   Scene scene;
   auto& config = scene.rt.CreateObject("RemoteConfig").AddComponent<RemoteConfigManager>();
-  config.remoteValues = {{"BOOSTER_ENABLED", "false"}, {"COUNT", "12"}, {"BIG", "4294967296"},
-                         {"BROKEN", "twelve"},         {"DIFFICULTY_HARD_DAMAGE", "1.5"}};
+  platform::RemoteConfig::StandIn().ApplyTexts({{"BOOSTER_ENABLED", "false"},
+                                                {"COUNT", "12"},
+                                                {"BIG", "4294967296"},
+                                                {"BROKEN", "twelve"},
+                                                {"DIFFICULTY_HARD_DAMAGE", "1.5"}});
   GamePrefs::SaveBool("WEB_STEAM_ENABLED", true);
   EXPECT_TRUE(config.GetBool("BOOSTER_ENABLED", true));  // not yet initialised: the default
   EXPECT_TRUE(config.GetBool("WEB_STEAM_ENABLED", false));  // ... or the stored entry
   EXPECT_EQ(config.GetInt("COUNT", 3), 3);
-  EXPECT_FLOAT_EQ(config.GetDifficultyDamageModifier("HARD", 1.0f), 1.0f);
+  EXPECT_FLOAT_EQ(config.GetDifficultyDamageModifier(game::Difficulty::HARD, 1.0f), 1.0f);
 
   config.initialized = true;
   EXPECT_FALSE(config.GetBool("BOOSTER_ENABLED", true));
   EXPECT_FALSE(GamePrefs::LoadBool("BOOSTER_ENABLED", true));  // stored where no entry was
   EXPECT_EQ(config.GetInt("COUNT", 3), 12);
   EXPECT_EQ(config.GetInt("BIG", 3), 3);  // outside 32 bits
-  EXPECT_EQ(config.GetAppSettingLong("BIG", 3), 4294967296LL);
+  EXPECT_EQ(config.GetLong("BIG", 3), 4294967296LL);
   EXPECT_EQ(config.GetInt("BROKEN", 3), 3);
   EXPECT_EQ(config.GetInt("MISSING", 3), 3);
-  EXPECT_FLOAT_EQ(config.GetDifficultyDamageModifier("HARD", 1.0f), 1.5f);
+  EXPECT_FLOAT_EQ(config.GetDifficultyDamageModifier(game::Difficulty::HARD, 1.0f), 1.5f);
   EXPECT_FLOAT_EQ(config.GetFloat("BROKEN", 2.0f), 2.0f);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/services/Utf.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "online/services/RemoteConfigManager.h"
+#include "platform/services/RemoteConfigService.h"
 #include "session/EncryptionUtils.h"
 #include "session/GamePrefs.h"
 #include "types/GamePrefKey.h"
@@ -79,10 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The same text as a delivered remote configuration value.
   auto* remote = &rt.CreateObject("RemoteConfigManager").AddComponent<game::RemoteConfigManager>();
   remote->initialized = true;
-  remote->remoteValues = {{key, text}};
+  platform::RemoteConfig::StandIn().ApplyTexts({{key, text}});
   (void)remote->GetInt(key, 7);
   (void)remote->GetFloat(key, 7.0f);
-  (void)remote->GetAppSettingLong(key, 7);
+  (void)remote->GetLong(key, 7);
   (void)remote->GetBool(key, true);
   return 0;
 }

@@ -1,6 +1,6 @@
 // The loading chain over outside data: a save file's stored text with a companion and a backup,
-// the JSON reader with its escape repair and upgrade, and cloud copies. Nothing may crash, and a
-// loaded record must write itself back to the same JSON.
+// the JSON reader of every record version with its escape repair and upgrade, and cloud copies.
+// Nothing may crash, and a loaded record must write itself back to the same JSON.
 #include <stdlib.h>
 
 #include <cstdint>
@@ -13,11 +13,14 @@
 #include "engine/Engine.h"
 #include "engine/services/Files.h"
 #include "types/CustomConstants.h"
+#include "items/CustomItemGenerator.h"
+#include "items/ItemManager.h"
 #include "online/cloud/CloudSaveManager.h"
 #include "records/PlayerDataVersions.h"
 #include "session/GameData.h"
 #include "session/GameSave.h"
 #include "session/SaveIoWorker.h"
+#include "world/TipManager.h"
 
 namespace {
 
@@ -31,6 +34,10 @@ struct World {
     options.persistentDataPath = pattern;
     rt = std::make_unique<engine::Runtime>(std::move(options));
     data = &rt->CreateObject("GameData").AddComponent<game::GameData>();
+    // The oldest records' upgrade asks the item generator for a shop and counts the tips.
+    game::ItemManager& items = rt->CreateObject("ItemManager").AddComponent<game::ItemManager>();
+    items.generator = engine::Ref<game::CustomItemGenerator>(&items.sceneObject().AddComponent<game::CustomItemGenerator>());
+    rt->CreateObject("TipManager").AddComponent<game::TipManager>();
   }
   static inline std::string folder;
   std::unique_ptr<engine::Runtime> rt;
@@ -83,13 +90,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::string repaired = game::GameData::SanitizeInvalidJsonEscapes(input);
       if (game::GameData::SanitizeInvalidJsonEscapes(repaired) != repaired) std::abort();  // one repair is enough
       try {
-        CheckRecord(gameData.ConvertToCurrentPlayerData(24, input));
+        // The first byte picks the record version the text is read as.
+        const int version = input.empty() ? 24 : 1 + static_cast<unsigned char>(input[0]) % 24;
+        CheckRecord(gameData.ConvertToCurrentPlayerData(version, input.empty() ? input : input.substr(1)));
       } catch (const std::exception&) {
       }
       break;
     }
     case 2: {
-      game::GameSave save("Hero_2_12_1_5_24_2_0.save", input);
+      // A stored text under a file name of any record version (base64 below 8, digits above).
+      const int version = input.empty() ? 24 : 1 + static_cast<unsigned char>(input[0]) % 24;
+      game::GameSave save("Hero_2_12_1_5_" + std::to_string(version) + "_2_0.save",
+                          input.empty() ? input : input.substr(1));
       CheckRecord(save.playerData);
       break;
     }

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/Engine.h"
+#include "engine/services/tests/ScratchFolder.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/services/DeviceFacts.h"
 #include "player/Joystick.h"
@@ -27,6 +28,15 @@ using game::ControlScheme;
 using game::ControlSchemeButtonLayout;
 using game::SettingPosition;
 
+CatalogItem Item(std::string id, float minScale, float maxScale, game::LayoutBox clampBox = {}) {
+  CatalogItem item;
+  item.id = std::move(id);
+  item.minScale = minScale;
+  item.maxScale = maxScale;
+  item.clampBox = clampBox;
+  return item;
+}
+
 TEST(SettingPosition, ScaleIsNormalisedToTwoDecimalsAndUnscaledStaysZero) {
   struct Case {
     float in, out;
@@ -39,7 +49,11 @@ TEST(SettingPosition, ScaleIsNormalisedToTwoDecimalsAndUnscaledStaysZero) {
 }
 
 TEST(ControlSettingsLayouts, CopiesSortedByIdResetsAndRevisions) {
-  engine::Runtime rt;
+  // The store persists into the preferences: a folder of this test's own.
+  engine::testing::ScratchFolder scratch;
+  engine::RuntimeOptions options;
+  options.persistentDataPath = scratch.path();
+  engine::Runtime rt(std::move(options));
   auto& settings = game::ControlSettingsService::Instance();
   EXPECT_FALSE(settings.GetCustomPositions(ControlScheme::BUTTONS_STRAFING_TOP));
   EXPECT_TRUE(settings.CommitLayout(ControlScheme::BUTTONS_STRAFING_TOP, {{"b", 0, 1, 1}, {"a", 1, 2, 2}}));
@@ -59,7 +73,7 @@ TEST(ControlSettingsLayouts, CopiesSortedByIdResetsAndRevisions) {
 
 TEST(ControlSchemeButtonLayoutRules, ScaleLookAndSwipeSide) {
   const SettingPosition unscaled("m", 0, 0, 0), big("m", 1, 0, 0, 2.5f);
-  CatalogItem item{"m", 0.5f, 1.5f};
+  const CatalogItem item = Item("m", 0.5f, 1.5f);
   EXPECT_FLOAT_EQ(ControlSchemeButtonLayout::EffectiveScale(nullptr, &item), 1.0f);
   EXPECT_FLOAT_EQ(ControlSchemeButtonLayout::EffectiveScale(&big, &item), 1.5f);
   EXPECT_FLOAT_EQ(ControlSchemeButtonLayout::EffectiveScale(&big, nullptr), 2.5f);
@@ -146,7 +160,7 @@ TEST_F(LayoutHud, WithoutAStoredPlaceTheControlSitsOnItsMarkerInTheClassicLook) 
 TEST_F(LayoutHud, AStoredPlaceCountsFromItsEdgeWithItsSizeAndTheNewLook) {
   const SettingPosition saved("MovementPosition", 1, 100, 50, 1.5f);
   // The part that must stay on screen is small, so the place stays as stored.
-  const CatalogScheme catalog{3, {{"MovementPosition", 0.5f, 1.5f, {{0, 0}, {20, 20}}}}};
+  const CatalogScheme catalog{3, {Item("MovementPosition", 0.5f, 1.5f, {{0, 0}, {20, 20}})}};
   Apply(&saved, &catalog);
   EXPECT_FLOAT_EQ(At().x, 500 - 100);  // 100 units left of the right edge
   EXPECT_FLOAT_EQ(At().y, -300 + 50);  // 50 above the bottom
@@ -155,8 +169,11 @@ TEST_F(LayoutHud, AStoredPlaceCountsFromItsEdgeWithItsSizeAndTheNewLook) {
   EXPECT_FALSE(touchArea->sceneObject().activeSelf());
   EXPECT_FLOAT_EQ(control->transform().localScale().x, 3.0f);
   EXPECT_FLOAT_EQ(joystick->userScale, 1.5f);
-  // Applying again does not compound the scale; in scheme 7 the new look holds either way.
+  // Applying again gives the same place and does not compound the scale; in scheme 7 the new
+  // look holds either way.
+  const Vec2 first = At();
   Apply(&saved, &catalog);
+  EXPECT_EQ(At(), first);
   EXPECT_FLOAT_EQ(control->transform().localScale().x, 3.0f);
   left->controlScheme = ControlScheme::JOYSTICK_STRAFING_LEFT_FREE;
   Apply(nullptr, nullptr, ControlScheme::JOYSTICK_STRAFING_LEFT_FREE);
@@ -166,7 +183,7 @@ TEST_F(LayoutHud, AStoredPlaceCountsFromItsEdgeWithItsSizeAndTheNewLook) {
 
 TEST_F(LayoutHud, CatalogueLimitsTheSizeAndShiftFollowsIt) {
   const SettingPosition saved("MovementPosition", 0, 100, 100, 2.5f);
-  const CatalogScheme catalog{3, {{"MovementPosition", 0.5f, 1.5f}}};
+  const CatalogScheme catalog{3, {Item("MovementPosition", 0.5f, 1.5f)}};
   left->positions[0].customizedShift = {10, 0};
   Apply(&saved, &catalog);
   EXPECT_FLOAT_EQ(control->transform().localScale().x, 3.0f);
@@ -214,14 +231,14 @@ TEST_F(LayoutHud, AStoredPlaceUnderTheNotchIsMovedIntoTheSafeArea) {
   facts.nativeWidth = 2000;
   facts.nativeHeight = 1200;
   facts.safeArea = platform::SafeAreaRect{100, 60, 1900, 1140};
-  const CatalogScheme catalog{3, {{"MovementPosition", 0.5f, 1.5f, {{10, 0}, {40, 20}}}}};
+  const CatalogScheme catalog{3, {Item("MovementPosition", 0.5f, 1.5f, {{10, 0}, {40, 20}})}};
   const SettingPosition saved("MovementPosition", 0, 10, 10, 1.5f);
   Apply(&saved, &catalog);
   // The clamp box (60 x 30 at scale 1.5, its centre 15 right of the control) ends on the edges.
   EXPECT_FLOAT_EQ(At().x, -450 + 30 - 15);
   EXPECT_FLOAT_EQ(At().y, -270 + 15);
   // A clamp box larger than the usable area lies on its left and bottom edges.
-  const CatalogScheme huge{3, {{"MovementPosition", 0.5f, 1.5f, {{0, 0}, {1000, 600}}}}};
+  const CatalogScheme huge{3, {Item("MovementPosition", 0.5f, 1.5f, {{0, 0}, {1000, 600}})}};
   const SettingPosition right("MovementPosition", 1, 10, 500, 1.0f);
   Apply(&right, &huge);
   EXPECT_FLOAT_EQ(At().x, -450 + 500);

@@ -1,0 +1,106 @@
+// Layout sizes under stretched anchors, explicit focus neighbours, toggles and whether a pointer
+// rests over the interface.
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+
+namespace {
+
+using namespace engine;
+using namespace engine::ui;
+
+RectTransform& Child(Runtime& rt, SceneObject& parent, const std::string& name) {
+  SceneObject& o = rt.CreateObject(name);
+  o.transform().SetParent(&parent.transform(), false);
+  return o.AddComponent<RectTransform>();
+}
+
+TEST(RectSizes, StretchedAnchorsTakeTheirShareOfTheParentAndKeepTheirCentre) {
+  Runtime rt;
+  SceneObject& root = rt.CreateObject("Root");
+  root.AddComponent<RectTransform>().SetSize({400, 200});
+  RectTransform& bar = Child(rt, root, "Bar");
+  bar.anchorMin = {0, 0};
+  bar.anchorMax = {0.5f, 1};
+  bar.offsetMin = {10, 0};
+  bar.offsetMax = {-10, 0};
+  EXPECT_EQ(bar.rectSize(), (Vec2{180, 200}));
+  bar.SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 100);
+  EXPECT_EQ(bar.rectSize(), (Vec2{100, 200}));
+  EXPECT_EQ(bar.anchoredPosition(), (Vec2{0, 0}));
+  // A point-anchored child of the bar sizes by its offsets alone.
+  RectTransform& fill = Child(rt, bar.sceneObject(), "Fill");
+  fill.SetSize({30, 20});
+  fill.SetAnchoredPosition({5, 0});
+  fill.SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, 50);
+  EXPECT_EQ(fill.rectSize(), (Vec2{30, 50}));
+  EXPECT_EQ(fill.anchoredPosition(), (Vec2{5, 0}));
+}
+
+TEST(Focus, ExplicitNeighboursAndTheFirstUsableOfAList) {
+  Runtime rt;
+  Selectable& a = rt.CreateObject("A").AddComponent<Selectable>();
+  Selectable& b = rt.CreateObject("B").AddComponent<Selectable>();
+  Selectable& c = rt.CreateObject("C").AddComponent<Selectable>();
+  a.navigation.selectOnRight = &b;
+  EXPECT_EQ(a.FindSelectableOnRight(), nullptr);  // automatic navigation names nobody headless
+  a.navigation.mode = NavigationMode::Explicit;
+  EXPECT_EQ(a.FindSelectableOnRight(), &b);
+  EXPECT_EQ(a.FindSelectableOnLeft(), nullptr);
+
+  std::vector<Ref<Selectable>> list{Ref<Selectable>(), &b, &c};
+  EXPECT_EQ(Selectable::FirstUsable(list), &b);
+  b.sceneObject().SetActive(false);
+  EXPECT_EQ(Selectable::FirstUsable(list), &c);
+  c.sceneObject().AddComponent<CanvasGroup>().interactable = false;
+  EXPECT_FALSE(c.IsInteractable());
+  EXPECT_EQ(Selectable::FirstUsable(list), nullptr);
+}
+
+TEST(Toggles, OnlyAChangeIsAnnounced) {
+  Runtime rt;
+  Toggle& t = rt.CreateObject("T").AddComponent<Toggle>();
+  std::vector<bool> heard;
+  t.onValueChanged.Add([&](bool on) { heard.push_back(on); });
+  t.SetIsOn(true);
+  t.SetIsOn(true);
+  t.SetIsOnWithoutNotify(false);
+  t.SetIsOn(true);
+  EXPECT_EQ(heard, (std::vector<bool>{true, true}));
+}
+
+class Clickable : public Component, public IPointerClickHandler {
+ public:
+  void OnPointerClick(PointerEventData*) override {}
+};
+
+TEST(PointerOverInterface, TheMouseWhereItLastMovedAndPressedFingers) {
+  Runtime rt;
+  SceneObject& canvas = rt.CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  canvas.AddComponent<RectTransform>().SetSize({1000, 600});
+  RectTransform& button = Child(rt, canvas, "Button");
+  button.SetSize({100, 100});  // pixels 450..550, 250..350
+  button.sceneObject().AddComponent<Clickable>();
+  PointerInput& p = PointerInput::Current();
+  EXPECT_FALSE(p.IsPointerOverGameObject(-1));  // never seen
+  p.Move(-1, {500, 300});
+  EXPECT_TRUE(p.IsPointerOverGameObject(-1));
+  p.Move(-1, {100, 100});
+  EXPECT_FALSE(p.IsPointerOverGameObject(-1));
+  p.Down(0, {520, 320});
+  EXPECT_TRUE(p.IsPointerOverGameObject(0));
+  p.Up(0, {520, 320});
+  EXPECT_FALSE(p.IsPointerOverGameObject(0));  // a lifted finger is nowhere
+  // Over the rectangle but behind a group that lets points through.
+  p.Move(-1, {500, 300});
+  button.sceneObject().AddComponent<CanvasGroup>().blocksRaycasts = false;
+  EXPECT_FALSE(p.IsPointerOverGameObject(-1));
+}
+
+}  // namespace

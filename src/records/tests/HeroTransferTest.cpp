@@ -1,0 +1,240 @@
+// The hero through its save file and back, the way the game runs: a booted game plays a new
+// character into the city, dresses and loads it fully, saves, and a new runtime on the same data
+// folder loads the character again.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "characters/CharacterManager.h"
+#include "characters/PlayerCharacter.h"
+#include "combat/PlayerSkills.h"
+#include "engine/Engine.h"
+#include "engine/services/JsonDiff.h"
+#include "foundation/CustomPlatformUtils.h"
+#include "items/CustomEquipment.h"
+#include "items/CustomItemGenerator.h"
+#include "items/CustomPotion.h"
+#include "items/PlayerEquipment.h"
+#include "online/monetization/InAppPurchaseManager.h"
+#include "records/PlayerData_24.h"
+#include "session/CustomSceneManager.h"
+#include "session/GameBoot.h"
+#include "session/GameData.h"
+#include "session/GameManager.h"
+#include "session/HeadlessSession.h"
+#include "session/ManagerLookup.h"
+#include "session/SaveIoWorker.h"
+#include "session/tests/SaveTestWorld.h"
+#include "session/tests/SessionScratch.h"
+#include "stats/PlayerStats.h"
+#include "stats/RPGConst.h"
+#include "types/CustomScene.h"
+
+namespace game {
+namespace {
+
+constexpr float kDelta = 0.02f;
+const std::string kName = "Keeper";
+
+// One run of the game on a data folder; leaving it without a quit is the game being killed.
+struct GameRun {
+  engine::Runtime rt;
+  explicit GameRun(const std::string& path) : rt(save_test::OptionsFor(path)) {
+    BootGame(rt);
+    rt.StepFrames(3, kDelta);
+  }
+  void StepUntil(const std::function<bool()>& done, int maxFrames = 2000) {
+    for (int i = 0; i < maxFrames && !done(); ++i) rt.Step(kDelta);
+  }
+  static bool Playing() { return GameManager::IsInstanceSet() && GameManager::Instance().levelLoaded; }
+  static PlayerCharacter* Hero() { return Playing() ? CharacterManager::GetPlayerCharacter() : nullptr; }
+
+  // A new Warden through the tutorial floor into the city.
+  PlayerCharacter* NewHeroInTheCity() {
+    if (SelectNewCharacter(GameData::Instance(), kName, CharacterClass::WARDEN, false)) return nullptr;
+    CustomSceneManager::LoadScene(CustomScene::GAME_MAIN);
+    StepUntil(Playing);
+    if (!Playing()) return nullptr;
+    GameManager::Instance().CompleteLevel();
+    StepUntil([] { return !GameManager::IsInstanceSet(); });
+    CustomSceneManager::LoadScene(CustomScene::GAME_MAIN);
+    StepUntil(Playing);
+    return Hero();
+  }
+  // The character chosen on the load-game screen; play starts where its save says.
+  PlayerCharacter* LoadHero() {
+    GameData& data = GameData::Instance();
+    data.loadedCharacterName = kName;
+    data.loadCharacterClass = CharacterClass::WARDEN;
+    data.playerDataLoadingNeeded = true;
+    CustomSceneManager::LoadScene(CustomScene::GAME_MAIN);
+    StepUntil(Playing);
+    return Hero();
+  }
+  static void Save() {
+    GameManager::Instance().SavePlayerToSaveGame(false, false, SaveReason::LOAD_MAIN_MENU);
+    ASSERT_TRUE(SaveIoWorker::Flush(30000));
+  }
+};
+
+// What the hero would save now into the current record, without the play time (it runs on) and
+// the quests' reward items (the quest log rolls those of quests not yet given anew on a load).
+std::string Snapshot() {
+  PlayerData_24 record = static_cast<const PlayerData_24&>(*GameData::Instance().GetCurrentPlayerData());
+  record.SavePlayerToData();
+  record.charTimePlayedInSeconds = 0;
+  record.questRewardItemSeeds.reset();
+  return record.ToJson(true);
+}
+
+std::shared_ptr<CustomEnchantScroll> EffectlessScroll() {
+  return std::make_shared<CustomEnchantScroll>(ItemBonuses{}, CustomRarity::EPIC, CustomItemType::ENCHANT_SCROLL, 50);
+}
+
+// Worn in all twelve slots, three bags, carried and looted items, stats, elixirs and a skill.
+void DressFully(PlayerCharacter& hero) {
+  PlayerStats& stats = *hero.Stats();
+  for (int level = stats.CurrentLevel(); level < 41; ++level) stats.LevelUp();
+  stats.pointsToSpent = 7;
+  stats.StrengthStat()->SetRealBaseValue(33);
+  stats.VitalityStat()->SetRealBaseValue(21);
+  stats.SetPermanentStatElixirBonuses(3, 2, 5, 1);
+  CustomSkill* skill = hero.skills->BlockSkill(1, 2)->Get();
+  skill->unlocked = true;
+  skill->rank = 4;
+  skill->SetSlot(2);
+  hero.skills->pointsToSpent = 5;
+
+  PlayerEquipment& gear = *hero.equipment;
+  const CustomRarity r = CustomRarity::EPIC;
+  const CustomArmorType heavy = CustomArmorType::HEAVY;
+  gear.EquipItem(CustomItemGenerator::GenerateBow(r), CustomSlotType::RANGED_WEAPON);
+  gear.EquipItem(CustomItemGenerator::GenerateHelmet(r, heavy), CustomSlotType::HELMET);
+  gear.EquipItem(CustomItemGenerator::GenerateAmulet(r), CustomSlotType::AMULET);
+  gear.EquipItem(CustomItemGenerator::GenerateSword(r), CustomSlotType::MAIN_WEAPON);
+  gear.EquipItem(CustomItemGenerator::GenerateChest(r, heavy), CustomSlotType::ARMOR);
+  gear.EquipItem(CustomItemGenerator::GenerateShield(r), CustomSlotType::OFFHAND);
+  gear.EquipItem(CustomItemGenerator::GenerateGloves(r, heavy), CustomSlotType::GLOVES);
+  gear.EquipItem(CustomItemGenerator::GenerateBoots(r, heavy), CustomSlotType::BOOTS);
+  gear.EquipItem(CustomItemGenerator::GenerateBelt(r, heavy), CustomSlotType::BELT);
+  gear.EquipItem(CustomItemGenerator::GenerateRing(r), CustomSlotType::RING);
+  gear.EquipItem(CustomItemGenerator::GeneratePotion(r), CustomSlotType::POTION);
+  gear.EquipItem(CustomItemGenerator::GenerateShoulders(r, heavy), CustomSlotType::SHOULDERS);
+  gear.bag1Unlocked = gear.bag2Unlocked = gear.bag3Unlocked = true;
+  for (int position = 1; position <= 3; ++position) gear.EquipBag(CustomItemGenerator::GenerateBag(r), position);
+  for (int i = 0; i < 4; ++i) gear.AddItemToInventory(CustomItemGenerator::GenerateAxe(CustomRarity::RARE));
+  gear.AddLoot(CustomItemGenerator::GenerateRing(CustomRarity::RARE));
+  gear.money = 123456;
+  gear.reloadShopItemCount = 2;
+  CharacterManager::Instance().enemyLevels[7] = 12;
+  CharacterManager::Instance().enemyLevels[199] = 40;
+  hero.charKills = 321;
+  hero.hardcore = false;
+}
+
+TEST(HeroTransfer, AFullyEquippedHeroComesBackIdenticalFromItsSaveFile) {
+  session_test::Scratch scratch;
+  std::string saved;
+  std::int32_t maxHealth = 0, strength = 0, armor = 0;
+  std::size_t carried = 0;
+  {
+    GameRun first(scratch.path());
+    PlayerCharacter* hero = first.NewHeroInTheCity();
+    ASSERT_TRUE(hero && hero->Stats() && hero->equipment && hero->skills);
+    DressFully(*hero);
+    ASSERT_EQ(hero->equipment->WornItems().size(), 12u);
+    GameRun::Save();
+    saved = Snapshot();
+    maxHealth = hero->Stats()->MaxHealth();
+    strength = hero->Stats()->StrengthStat()->Value();
+    armor = hero->Stats()->ArmorStat()->Value();
+    carried = hero->equipment->inventoryItems.size();  // the axes and the first boots and gloves
+  }
+  GameRun second(scratch.path());
+  PlayerCharacter* hero = second.LoadHero();
+  ASSERT_TRUE(hero && hero->Stats() && hero->equipment);
+  EXPECT_EQ(engine::JsonDiff(saved, Snapshot()), "");
+  EXPECT_EQ(hero->equipment->WornItems().size(), 12u);
+  EXPECT_EQ(hero->Stats()->MaxHealth(), maxHealth);
+  EXPECT_EQ(hero->Stats()->StrengthStat()->Value(), strength);
+  EXPECT_EQ(hero->Stats()->ArmorStat()->Value(), armor);
+  EXPECT_EQ(hero->Stats()->CurrentHealth(), maxHealth);
+  EXPECT_EQ(hero->Stats()->PermanentVitalityElixirBonus(), 5);
+  EXPECT_EQ(CharacterManager::Instance().enemyLevels[199], 40);
+  EXPECT_EQ(hero->equipment->inventoryItems.size(), carried);
+  EXPECT_EQ(hero->equipment->lootedItems.size(), 1u);
+}
+
+// A save of another build brings new stock in all four shops, for the restored level; the rest of
+// the hero is as saved.
+TEST(HeroTransfer, ASaveOfAnotherBuildRestocksTheShops) {
+  session_test::Scratch scratch;
+  PlayerData_24 before;
+  {
+    GameRun first(scratch.path());
+    PlayerCharacter* hero = first.NewHeroInTheCity();
+    ASSERT_TRUE(hero && hero->equipment);
+    DressFully(*hero);
+    GameRun::Save();
+    before.SavePlayerToData();
+  }
+  GameRun second(scratch.path());
+  // The file as the older build wrote it.
+  {
+    GameData& data = GameData::Instance();
+    std::shared_ptr<IPlayerData> stored = data.LoadPlayerData(kName, false);
+    ASSERT_TRUE(stored);
+    auto& record = static_cast<PlayerData_24&>(*stored);
+    record.appVersion = 100001;
+    data.SavePlayerData(stored, false, false, SaveReason::LOAD_MAIN_MENU);
+    ASSERT_TRUE(SaveIoWorker::Flush(30000));
+  }
+  PlayerCharacter* hero = second.LoadHero();
+  ASSERT_TRUE(hero && hero->equipment);
+  PlayerData_24 after;
+  after.SavePlayerToData();
+  EXPECT_NE(after.shopWeaponOrShieldSeeds, before.shopWeaponOrShieldSeeds);
+  EXPECT_NE(after.shopArmorSeeds, before.shopArmorSeeds);
+  EXPECT_NE(after.shopAccessoryOrPotionSeeds, before.shopAccessoryOrPotionSeeds);
+  EXPECT_EQ(after.inventoryItemsSeeds, before.inventoryItemsSeeds);
+  EXPECT_EQ(after.helmetSeed, before.helmetSeed);
+  EXPECT_EQ(after.appVersion, CustomPlatformUtils::GetGameBuildNumberVersion());
+}
+
+// An effect-less scroll in the bags is paid out in gems once: the game killed right after the load
+// that paid it finds no scroll and pays nothing on the next load.
+TEST(HeroTransfer, AnEffectlessScrollIsPaidOnceAlsoWhenTheGameIsKilledAfterThePayment) {
+  session_test::Scratch scratch;
+  {
+    GameRun first(scratch.path());
+    PlayerCharacter* hero = first.NewHeroInTheCity();
+    ASSERT_TRUE(hero && hero->equipment);
+    hero->equipment->AddItemToInventory(EffectlessScroll());
+    GameRun::Save();
+  }
+  const std::int32_t price = RPGConst::GetGemItemPrice(EffectlessScroll().get());
+  ASSERT_GE(price, 1);
+  {
+    GameRun second(scratch.path());
+    PlayerCharacter* hero = second.LoadHero();
+    ASSERT_TRUE(hero && hero->equipment);
+    EXPECT_TRUE(hero->equipment->inventoryItems.empty());
+    InAppPurchaseManager* wallet = FindManager<InAppPurchaseManager>();
+    ASSERT_TRUE(wallet);
+    ASSERT_EQ(wallet->gemAdds().size(), 1u);
+    EXPECT_EQ(wallet->gemAdds()[0].gems, price);
+    EXPECT_TRUE(wallet->gemAdds()[0].cloudSaveOnly);
+  }  // killed: no quit, no further save
+  GameRun third(scratch.path());
+  PlayerCharacter* hero = third.LoadHero();
+  ASSERT_TRUE(hero && hero->equipment);
+  EXPECT_TRUE(hero->equipment->inventoryItems.empty());
+  InAppPurchaseManager* wallet = FindManager<InAppPurchaseManager>();
+  ASSERT_TRUE(wallet);
+  EXPECT_TRUE(wallet->gemAdds().empty()) << "the scroll was paid again";
+}
+
+}  // namespace
+}  // namespace game

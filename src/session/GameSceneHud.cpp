@@ -1,0 +1,151 @@
+#include "session/GameSceneHud.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/animation/Animator.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "combat/RangerCharacter.h"
+#include "ui/framework/UIProgressBar.h"
+#include "ui/screens/GuiManager.h"
+#include "ui/screens/HudBars.h"
+#include "ui/screens/MoneyScripts.h"
+#include "ui/screens/QuestPanelScript.h"
+#include "ui/screens/UIButtonAction.h"
+#include "ui/screens/UILootIconScript.h"
+
+namespace game {
+
+namespace {
+
+engine::SceneObject& Child(engine::SceneObject& parent, const char* name) {
+  engine::SceneObject& object = engine::Runtime::Current().CreateObject(name);
+  object.transform().SetParent(&parent.transform(), false);
+  return object;
+}
+
+template <class T>
+T& ChildWith(engine::SceneObject& parent, const char* name) {
+  return Child(parent, name).AddComponent<T>();
+}
+
+void AddGold(engine::SceneObject& hud) {
+  engine::SceneObject& object = Child(hud, "Money");
+  MoneyScript& money = object.AddComponent<MoneyScript>();
+  money.moneyText = &ChildWith<engine::ui::Text>(object, "MoneyText");
+  money.receivedMoneyText = &ChildWith<engine::ui::Text>(object, "ReceivedMoneyText");
+  money.receivedAnimator = &ChildWith<engine::Animator>(object, "ReceivedMoney");
+}
+
+void AddQuestButton(engine::SceneObject& hud) {
+  engine::SceneObject& object = Child(hud, "QuestPanel");
+  QuestPanelScript& quest = object.AddComponent<QuestPanelScript>();
+  engine::SceneObject& button = Child(object, "QuestButton");
+  quest.buttonObject = &button;
+  quest.buttonProgressText = &ChildWith<engine::ui::Text>(button, "QuestProgress");
+  button.SetActive(false);
+  Child(hud, "TipPanel").AddComponent<TipPanelScript>();
+}
+
+// The bag button; the hero's "Open Inventory" key reaches it through the character-sheet hub.
+void AddBagButton(engine::SceneObject& hud, GuiManager& gui) {
+  engine::SceneObject& object = Child(hud, "LootIcon");
+  UILootIconScript& bag = object.AddComponent<UILootIconScript>();
+  bag.dropImage = &object.AddComponent<engine::ui::Image>();
+  bag.lootIcon = std::make_shared<engine::Sprite>("LootIcon", nullptr, engine::Rect{});
+  bag.inventoryIcon = std::make_shared<engine::Sprite>("InventoryIcon", nullptr, engine::Rect{});
+  bag.lootAnimator = &object.AddComponent<engine::Animator>();
+  const char* badgeNames[] = {"LootCount", "LootCount2"};
+  engine::Ref<engine::SceneObject>* badges[] = {&bag.lootCountPanel, &bag.lootCountPane2};
+  engine::Ref<engine::ui::Text>* counts[] = {&bag.lootCountText, &bag.lootCountText2};
+  for (int i = 0; i < 2; ++i) {
+    engine::SceneObject& badge = Child(object, badgeNames[i]);
+    badge.AddComponent<engine::ui::Image>();
+    *counts[i] = &ChildWith<engine::ui::Text>(badge, "Count");
+    *badges[i] = &badge;
+  }
+  engine::SceneObject& booster = Child(object, "BoosterIcon");
+  booster.SetActive(false);
+  bag.boosterIcon = &booster;
+  if (!gui.characterTabs)
+    gui.characterTabs = &Child(gui.sceneObject(), "CharacterTabs").AddComponent<UISwitchMenu>();
+  gui.characterTabs->lootIconScript = &bag;
+}
+
+// A bar of the UI kit drawing into an image on its own object.
+UIProgressBar& AddBar(engine::SceneObject& parent, const char* name) {
+  engine::SceneObject& object = Child(parent, name);
+  UIProgressBar& bar = object.AddComponent<UIProgressBar>();
+  bar.m_TargetImage = &object.AddComponent<engine::ui::Image>();
+  return bar;
+}
+
+void AddBars(engine::SceneObject& hud, bool ranger) {
+  engine::SceneObject& energy = Child(hud, "Energy");
+  UIEnergyBar& energyBar = energy.AddComponent<UIEnergyBar>();
+  energyBar.bar = &AddBar(energy, "EnergyBar");
+  energyBar.value = &ChildWith<engine::ui::Text>(energy, "EnergyValue");
+  engine::SceneObject& absorb = Child(hud, "Absorb");
+  AbsorbBarScript& absorbBar = absorb.AddComponent<AbsorbBarScript>();
+  absorbBar.bar = &AddBar(absorb, "AbsorbBar");
+  absorbBar.bar->sceneObject().SetActive(false);
+  absorbBar.value = &ChildWith<engine::ui::Text>(absorbBar.bar->sceneObject(), "AbsorbValue");
+  engine::SceneObject& combo = Child(hud, "MeleeCombo");
+  combo.AddComponent<MeleeComboBarScript>().bar = &AddBar(combo, "ComboBar");
+  MeleeComboPointScript& points = combo.AddComponent<MeleeComboPointScript>();
+  points.comboPoint1 = &AddBar(combo, "ComboPoint1");
+  points.comboPoint2 = &AddBar(combo, "ComboPoint2");
+  if (ranger) {
+    engine::SceneObject& power = Child(hud, "RangedPowerBar");
+    power.AddComponent<UIProgressBar>().m_TargetImage = &power.AddComponent<engine::ui::Image>();
+    power.AddComponent<RangedPowerBarScript>();
+  }
+  engine::SceneObject& floor = Child(hud, "LevelText");
+  LevelTextScript& label = floor.AddComponent<LevelTextScript>();
+  label.levelText = &ChildWith<engine::ui::Text>(floor, "FloorNumber");
+  label.cityImage = &Child(floor, "CityImage");
+}
+
+}  // namespace
+
+UIButtonAction& AddSkillButton(engine::SceneObject& parent, int slot, engine::SceneObject& widget) {
+  using Press = void (UIButtonAction::*)();
+  static constexpr Press kDowns[] = {&UIButtonAction::StartPressSlot1, &UIButtonAction::StartPressSlot2,
+                                     &UIButtonAction::StartPressSlot3, &UIButtonAction::StartPressSlot4,
+                                     &UIButtonAction::StartPressSlot5, &UIButtonAction::StartPressHealing};
+  static constexpr Press kUps[] = {&UIButtonAction::EndPressSlot1, &UIButtonAction::EndPressSlot2,
+                                   &UIButtonAction::EndPressSlot3, &UIButtonAction::EndPressSlot4,
+                                   &UIButtonAction::EndPressSlot5, &UIButtonAction::EndPressHealing};
+  const std::string name = slot == 6 ? std::string("HealingSlot") : "SkillSlot" + std::to_string(slot);
+  UIButtonAction& action = ChildWith<UIButtonAction>(parent, name.c_str());
+  action.slot = slot;
+  action.button = &widget.AddComponent<engine::ui::Button>();
+  auto& trigger = widget.AddComponent<engine::ui::EventTrigger>();
+  // The widget and the button are separate objects: a press on one whose button is gone does nothing.
+  auto forward = [target = engine::Ref<UIButtonAction>(&action)](Press press) {
+    return [target, press](engine::ui::PointerEventData*) {
+      if (UIButtonAction* a = target.Get()) (a->*press)();
+    };
+  };
+  trigger.triggers.push_back({engine::ui::EventTriggerType::PointerDown, {forward(kDowns[slot - 1])}});
+  trigger.triggers.push_back({engine::ui::EventTriggerType::PointerUp, {forward(kUps[slot - 1])}});
+  action.skillImageGrayScale = &ChildWith<engine::ui::Image>(widget, "IconGrayScale");
+  action.skillImage = &ChildWith<engine::ui::Image>(widget, "Icon");
+  action.buttonText = &ChildWith<engine::ui::Text>(widget, "Cooldown");
+  return action;
+}
+
+engine::SceneObject& AddHudPanels(GuiManager& gui, const PlayerCharacter& hero) {
+  engine::SceneObject& hud = engine::Runtime::Current().CreateObject("HudPanels");
+  AddBars(hud, dynamic_cast<const RangerCharacter*>(&hero) != nullptr);
+  AddGold(hud);
+  AddQuestButton(hud);
+  AddBagButton(hud, gui);
+  return hud;
+}
+
+}  // namespace game

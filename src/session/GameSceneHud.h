@@ -1,0 +1,24 @@
+#pragma once
+// The HUD of the gameplay scene: its skill buttons, and beside the action buttons its bars, floor
+// label, gold counter, quest button, tip relay and bag button. Each finds the hero when it starts
+// and follows the game's own events (vitals, combo, gold, loot, quests, tips).
+namespace engine {
+class SceneObject;
+}
+
+namespace game {
+
+class GuiManager;
+class PlayerCharacter;
+class UIButtonAction;
+
+// The skill button of a slot (1 to 5, 6 the healing potion) on a holder under `parent`, which
+// stays active so that a hidden button still counts its cooldown down; `widget` is the pressable
+// object, whose press and release the button forwards, with the grey and coloured icons and the
+// countdown label under it.
+UIButtonAction& AddSkillButton(engine::SceneObject& parent, int slot, engine::SceneObject& widget);
+// The HUD's bars (the Ranger's power bar for a Ranger), floor label, gold counter, quest button,
+// tip relay and bag button under one new root, returned.
+engine::SceneObject& AddHudPanels(GuiManager& gui, const PlayerCharacter& hero);
+
+}  // namespace game

@@ -1,0 +1,190 @@
+// The HUD on a generated floor, as the gameplay scene builds it: it follows the hero's energy (the
+// bar and its number, the skill buttons' energy fill and readiness), the level an experience gain
+// completes, the health that offers the Ranger's transformation, gold and loot, through the game's
+// own events, frame by frame.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "characters/CharacterManager.h"
+#include "characters/PlayerCharacter.h"
+#include "combat/CustomSkill.h"
+#include "combat/PlayerSkills.h"
+#include "dungeon/LevelManager.h"
+#include "engine/Engine.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "items/CustomItemGenerator.h"
+#include "items/PlayerEquipment.h"
+#include "player/PlayerController.h"
+#include "player/PlayerControls.h"
+#include "session/GameData.h"
+#include "session/GameManager.h"
+#include "session/HeadlessSession.h"
+#include "session/tests/BootedRuntime.h"
+#include "stats/CharacterStats.h"
+#include "stats/Energy.h"
+#include "stats/Health.h"
+#include "stats/PlayerLevel.h"
+#include "stats/PlayerStats.h"
+#include "stats/RPGStat.h"
+#include "types/CustomScene.h"
+#include "session/CustomSceneManager.h"
+#include "ui/framework/UIProgressBar.h"
+#include "ui/screens/HudBars.h"
+#include "ui/screens/MoneyScripts.h"
+#include "ui/screens/UIButtonAction.h"
+#include "ui/screens/UILootIconScript.h"
+
+namespace {
+
+constexpr float kDelta = 0.02f;
+
+struct HudFloor : session_test::BootedRuntime {
+  HudFloor() : BootedRuntime(kDelta) {}
+  static bool Playing() { return game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded; }
+  game::PlayerCharacter* NewHeroOnTheFloor(game::CharacterClass cls) {
+    if (game::SelectNewCharacter(game::GameData::Instance(), "Hero", cls, false)) return nullptr;
+    game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
+    for (int i = 0; i < 2000 && !Playing(); ++i) rt.Step(kDelta);
+    return Playing() ? game::CharacterManager::GetPlayerCharacter() : nullptr;
+  }
+  // The skill learned at rank 1 and placed in the HUD slot, as the skills screen does.
+  game::CustomSkill* LearnInSlot(game::PlayerCharacter& hero, game::Skill id, int slot) {
+    game::CustomSkill* skill = hero.skills->GetSkill(id);
+    if (!skill) return nullptr;
+    skill->unlocked = true;
+    skill->rank = 1;
+    skill->SkillUpdated();
+    skill->SetSlot(slot);
+    hero.skills->OnSkillSelected.Raise(hero.skills.Get());
+    rt.Step(kDelta);
+    return skill;
+  }
+  template <class T>
+  T* Hud(const char* name) const {
+    engine::SceneObject* object = rt.FindByName(name);
+    return object ? object->GetComponent<T>() : nullptr;
+  }
+};
+
+TEST(HudOnTheFloor, TheHudFollowsTheHerosEnergyGoldAndLootFrameByFrame) {
+  HudFloor game;
+  game::PlayerCharacter* hero = game.NewHeroOnTheFloor(game::CharacterClass::WARDEN);
+  ASSERT_TRUE(hero && hero->skills && hero->equipment && hero->Stats());
+  EXPECT_TRUE(game::LevelManager::Instance().dungeonLevel) << "not a generated floor";
+  game::Energy& energy = *hero->Stats()->EnergyStat();
+
+  game::CustomSkill* shockwave = game.LearnInSlot(*hero, game::Skill::WARDEN__SHOCKWAVE, 1);
+  ASSERT_TRUE(shockwave);
+  const int cost = shockwave->energyRequired;
+  ASSERT_GT(cost, 10);
+  const game::UIButtonAction* button = hero->Controller()->controls->slot1Button.Get();
+  ASSERT_TRUE(button && button->skillImage);
+  EXPECT_EQ(button->skill.Get(), shockwave);
+  EXPECT_TRUE(button->ButtonShown());
+
+  auto* energyBar = game.Hud<game::UIEnergyBar>("Energy");
+  ASSERT_TRUE(energyBar && energyBar->bar && energyBar->value);
+  EXPECT_FALSE(game.rt.FindByName("LevelText")) << "the tutorial floor shows no floor number";
+
+  // The energy falls and climbs back in steps (and regenerates on its own); every frame the number
+  // is the hero's, and once a change is 0.2 s old the bar and the button's fill stand at its share.
+  int frame = 0, lastChange = 0;
+  energy.OnCurrentValueChange.Add([&](game::RPGStat*) { lastChange = frame; }, &lastChange);
+  int settledFrames = 0;
+  for (const int level : {100, 30, 10, 55, 100, 0, 45}) {
+    SCOPED_TRACE(level);
+    energy.SetStatCurrentValue(level);
+    for (int i = 0; i < 15; ++i) {
+      game.rt.Step(kDelta);
+      const int now = energy.CurrentEnergy();
+      ASSERT_EQ(energyBar->value->text, std::to_string(now)) << "frame " << frame;
+      if (now < cost) {
+        EXPECT_FALSE(button->button->interactable) << "frame " << frame;
+      }
+      if (frame - lastChange >= 11) {
+        ++settledFrames;
+        EXPECT_FLOAT_EQ(energyBar->bar->fillAmount(), energy.CurrentEnergyPercent()) << "frame " << frame;
+        EXPECT_FLOAT_EQ(button->skillImage->fillAmount, energy.EnoughEnergyPercent(cost)) << "frame " << frame;
+      }
+      ++frame;
+    }
+  }
+  EXPECT_GT(settledFrames, 10);
+
+  // Experience: the level it completes refills the energy, and the bar follows.
+  auto* stats = dynamic_cast<game::PlayerStats*>(hero->Stats());
+  ASSERT_TRUE(stats && stats->level);
+  energy.SetStatCurrentValue(10);
+  game.rt.StepFrames(15, kDelta);
+  const int levelBefore = stats->CurrentLevel();
+  stats->IncreaseExperience(stats->level->ExpRequire() - stats->level->ExpCurrent(), false);
+  ASSERT_EQ(stats->CurrentLevel(), levelBefore + 1);
+  for (int i = 0; i < 15; ++i, ++frame) {
+    game.rt.Step(kDelta);
+    ASSERT_EQ(energyBar->value->text, std::to_string(energy.CurrentEnergy())) << "frame " << frame;
+  }
+  EXPECT_EQ(energy.CurrentEnergy(), energy.MaxEnergy());  // full: nothing regenerates after it
+  EXPECT_FLOAT_EQ(energyBar->bar->fillAmount(), 1.0f);
+  EXPECT_FLOAT_EQ(button->skillImage->fillAmount, 1.0f);
+  energy.OnCurrentValueChange.RemoveOwner(&lastChange);
+
+  // Gold through the hero's equipment: the gain label, then the count-up to the new total.
+  auto* money = game.Hud<game::MoneyScript>("Money");
+  ASSERT_TRUE(money && money->moneyText && money->receivedMoneyText);
+  const std::int64_t before = hero->equipment->money;
+  EXPECT_EQ(money->moneyText->text, std::to_string(before));
+  hero->equipment->ReceiveMoney(30);
+  game.rt.StepFrames(20, kDelta);
+  hero->equipment->ReceiveMoney(25);
+  EXPECT_EQ(money->receivedMoneyText->text, "+55");
+  game.rt.StepFrames(100, kDelta);
+  EXPECT_EQ(money->moneyText->text, std::to_string(before + 55));
+  EXPECT_EQ(money->receivedMoneyText->text, "");
+
+  // Loot: the bag's badge counts the looted items.
+  auto* bag = game.Hud<game::UILootIconScript>("LootIcon");
+  ASSERT_TRUE(bag && bag->lootCountText);
+  const std::size_t waiting = hero->equipment->lootedItems.size();
+  hero->equipment->AddLoot(game::CustomItemGenerator::GenerateSword(game::CustomRarity::COMMON));
+  EXPECT_EQ(bag->lootCountText->text, std::to_string(waiting + 1));
+  EXPECT_TRUE(bag->lootCountPanel->activeSelf());
+
+  // The skill button's widget forwards its press and release to the hero's wrapper.
+  auto* trigger = button->button->sceneObject().GetComponent<engine::ui::EventTrigger>();
+  ASSERT_TRUE(trigger);
+  engine::ui::PointerEventData touch;
+  touch.pointerId = 0;
+  trigger->OnPointerDown(&touch);
+  EXPECT_TRUE(hero->Controller()->controls->slot1SkillUIButtonPressed);
+  trigger->OnPointerUp(&touch);
+  EXPECT_FALSE(hero->Controller()->controls->slot1SkillUIButtonPressed);
+}
+
+// The Ranger's transformation is offered only while the hero's health is low: its slot button
+// follows every health change, frame by frame.
+TEST(HudOnTheFloor, TheTransformationsButtonFollowsTheHerosHealth) {
+  HudFloor game;
+  game::PlayerCharacter* hero = game.NewHeroOnTheFloor(game::CharacterClass::RANGER);
+  ASSERT_TRUE(hero && hero->skills && hero->Stats());
+  game::CustomSkill* transformation = game.LearnInSlot(*hero, game::Skill::RANGER__WEREWOLF_TRANSFORMATION, 2);
+  ASSERT_TRUE(transformation);
+  const game::UIButtonAction* button = hero->Controller()->controls->slot2Button.Get();
+  ASSERT_TRUE(button && button->skill.Get() == transformation);
+  game::Health& health = *hero->Stats()->HealthStat();
+  const int max = hero->Stats()->MaxHealth();
+  EXPECT_FALSE(button->ButtonShown());  // at full health
+  for (const int percent : {80, 25, 20, 60, 10, 100}) {
+    SCOPED_TRACE(percent);
+    health.SetStatCurrentValue(max * percent / 100);
+    for (int i = 0; i < 5; ++i) {
+      game.rt.Step(kDelta);
+      ASSERT_EQ(button->ButtonShown(), health.CurrentHealthPercent() <= 0.3f) << "frame " << i;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#include "ui/framework/UISlotBase.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "platform/input/InputMapping.h"
+#include "ui/framework/UINavigationManager.h"
+#include "ui/screens/UIInventorySlot.h"
+
+namespace game {
+
+void UISlotBase::OnEnable() {
+  if (!engine::Runtime::Current().isPlaying()) return;
+  if (!navigationManager) navigationManager = UINavigationManager::InstanceIfSet();
+  if (!input)
+    if (platform::InputSystem* system = platform::InputSystem::Find()) input = system->GetPlayer(0);
+  EvaluateAndTransitionHoveredState(true);
+  EvaluateAndTransitionPressedState(true);
+  ResetDragState();
+  UpdateNavigationBorder();
+}
+
+void UISlotBase::ResetDragState() {
+  m_DragHasBegan = false;
+  if (engine::SceneObject* icon = m_CurrentDraggedObject.Get()) engine::Runtime::Current().Destroy(icon);
+  m_CurrentDraggedObject = nullptr;
+  m_CurrentDraggingPlane = nullptr;
+  m_DropPreformed = false;
+  if (UIInventoryWindow* window = m_InventoryPanel.Get()) window->beingDragged = false;
+}
+
+bool UISlotBase::DidDoubleTap() {
+  if (!pointerDownOnThisSlot) return false;
+  const float last = timeLastTapped;
+  timeLastTapped = engine::Time::unscaledTime();
+  return timeLastTapped < last + doubleTapInterval;
+}
+
+void UISlotBase::OnPointerDown(engine::ui::PointerEventData*) {
+  isPointerDown = true;
+  pointerDownOnThisSlot = true;
+  EvaluateAndTransitionPressedState(false);
+}
+
+void UISlotBase::OnPointerUp(engine::ui::PointerEventData*) {
+  isPointerDown = false;
+  pointerDownOnThisSlot = false;
+  EvaluateAndTransitionPressedState(false);
+}
+
+void UISlotBase::OnPointerEnter(engine::ui::PointerEventData*) {
+  isPointerInside = true;
+  EvaluateAndTransitionHoveredState(false);
+}
+
+void UISlotBase::OnPointerExit(engine::ui::PointerEventData*) {
+  isPointerInside = false;
+  EvaluateAndTransitionHoveredState(false);
+}
+
+}  // namespace game
