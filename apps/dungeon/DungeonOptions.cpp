@@ -54,8 +54,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
     const bool takesValue = option == "--frames" || option == "--data-dir" || option == "--assets" ||
                             option == "--seed" || option == "--new-character" || option == "--class" ||
                             option == "--log-level" || option == "--test-hero-health";
-    if (option == "--headless" || option == "--autoplay" || option == "--hardcore") {
-      (option == "--headless" ? o.headless : option == "--autoplay" ? o.autoplay : o.hardcore) = true;
+    if (option == "--headless" || option == "--autoplay" || option == "--hardcore" || option == "--analytics-log") {
+      (option == "--headless"   ? o.headless
+       : option == "--autoplay" ? o.autoplay
+       : option == "--hardcore" ? o.hardcore
+                                : o.analyticsLog) = true;
       continue;
     }
     if (option == "--help" || option == "-h") {
@@ -117,7 +120,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
 std::string UsageText(const std::string& defaultDataDir) {
   std::ostringstream out;
   out << "usage: dungeon [--frames N] [--headless] [--data-dir DIR] [--assets DIR] [--seed N]\n"
-         "               [--log-level LEVEL] [--new-character NAME --class CLASS [--hardcore]\n"
+         "               [--log-level LEVEL] [--analytics-log] [--new-character NAME --class CLASS [--hardcore]\n"
          "               [--autoplay [--test-hero-health N]]]\n"
          "  --frames N      stop after N frames (0 to 2147483647)\n"
          "  --headless      run frames back to back on the game's own clock, as fast as they go; needs\n"
@@ -131,6 +134,8 @@ std::string UsageText(const std::string& defaultDataDir) {
          "  --seed N        seed of the game's random source, 0 to 4294967295 (default: drawn, and logged)\n"
          "  --log-level L   debug, info (default), warning or error; debug adds the level start-up's\n"
          "                  diagnostics (layout printouts, the builder's steps)\n"
+         "  --analytics-log write what the analytics service would receive (events, user properties,\n"
+         "                  consent) as JSON lines to analytics.jsonl in the data folder\n"
          "  --new-character NAME --class CLASS\n"
          "                  create the character (CLASS: ranger, mage or warden), play its first floor\n"
          "                  through to its completion and save, then quit (exit status 1 when the visit\n"

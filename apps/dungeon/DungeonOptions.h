@@ -27,8 +27,13 @@ struct Options {
   std::optional<std::int32_t> testHeroHealth;
   // Entries below it are not written; debug adds the level start-up's diagnostics.
   engine::LogLevel logLevel = engine::LogLevel::Info;
+  // What the analytics service would receive is also written as JSON lines to ANALYTICS_LOG_FILE
+  // in the data folder.
+  bool analyticsLog = false;
   bool help = false;
 };
+
+inline constexpr const char* ANALYTICS_LOG_FILE = "analytics.jsonl";
 
 struct ParsedOptions {
   Options options;

@@ -15,6 +15,7 @@
 #include "engine/services/Random.h"
 #include "foundation/BuildSettings.h"
 #include "foundation/CustomUtils.h"
+#include "platform/analytics/AnalyticsService.h"
 #include "selfchecks/AutoPlay.h"
 #include "session/EncryptionUtils.h"
 #include "session/GameContent.h"
@@ -221,6 +222,9 @@ int RunGame(const Options& options, const RunIo& io) {
   }
 
   engine::Log::Info("Start-up: data folder " + options.dataDir);
+  if (options.analyticsLog)
+    platform::AnalyticsService::StandIn().WriteJsonLinesTo(
+        (std::filesystem::path(options.dataDir) / ANALYTICS_LOG_FILE).string());
   // Runs differ unless a seed is given; the seed is logged so a run can be repeated.
   const std::uint32_t seed = options.seed ? *options.seed : std::random_device{}();
   engine::Random::InitState(static_cast<int>(seed));

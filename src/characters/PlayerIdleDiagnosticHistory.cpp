@@ -55,20 +55,6 @@ std::string Fixed(double v, int decimals) {
   return buf;
 }
 
-const char* SchemeName(ControlScheme scheme) {
-  switch (scheme) {
-    case ControlScheme::BUTTONS_STRAFING_LEFT: return "BUTTONS_STRAFING_LEFT";
-    case ControlScheme::BUTTONS_STRAFING_BOTTOM: return "BUTTONS_STRAFING_BOTTOM";
-    case ControlScheme::BUTTONS_STRAFING_TOP: return "BUTTONS_STRAFING_TOP";
-    case ControlScheme::BUTTONS_STRAFING_RIGHT: return "BUTTONS_STRAFING_RIGHT";
-    case ControlScheme::JOYSTICK_STRAFING_LEFT: return "JOYSTICK_STRAFING_LEFT";
-    case ControlScheme::JOYSTICK_STRAFING_RIGHT: return "JOYSTICK_STRAFING_RIGHT";
-    case ControlScheme::JOYSTICK_STRAFING_LEFT_FREE: return "JOYSTICK_STRAFING_LEFT_FREE";
-    case ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE: return "JOYSTICK_MOVEMENT_LEFT_FREE";
-  }
-  return "";
-}
-
 PlayerControls* Controls(PlayerCharacter* player) {
   auto* pc = CustomController::HeroControllerOf(player->controller.Get());
   return pc ? pc->controls.Get() : nullptr;
@@ -86,7 +72,7 @@ std::string InputText(PlayerCharacter* player) {
   PlayerControls* c = Controls(player);
   if (!c) return "unavailable";
   const engine::Vec2 axes = c->GetFreeMovementAxes();
-  return "scheme=" + std::string(SchemeName(c->controlScheme)) + ",axes=(" + Fixed(axes.x, 2) + ", " + Fixed(axes.y, 2) +
+  return "scheme=" + ToString(c->controlScheme) + ",axes=(" + Fixed(axes.x, 2) + ", " + Fixed(axes.y, 2) +
          ")" + ",forward=" + TF(c->moveForwardActionPressed) + ",backward=" + TF(c->moveBackwardActionPressed) +
          ",strafeLeft=" + TF(c->strafeLeftActionPressed) + ",strafeRight=" + TF(c->strafeRightActionPressed) +
          ",attack=" + TF(c->attackActionPressed) + ",ranged=" + TF(c->rangedAttackActionPressed) +

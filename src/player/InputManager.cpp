@@ -4,6 +4,7 @@
 #include "characters/PlayerCharacter.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "foundation/DelayedExecutor.h"
+#include "online/services/CustomAnalyticsSender.h"
 #include "platform/input/InputMapping.h"
 #include "platform/input/KeyCode.h"
 #include "platform/services/DeviceFacts.h"
@@ -178,6 +179,7 @@ void InputManager::ReloadSimplifiedControlsInternal(bool init) {
   c.moveRealJoystick = moveRealJoystick;
   c.turnRealJoystick = turnRealJoystick;
   c.OnControlSchemeChanged(!init && scheme != old);
+  CustomAnalyticsSender::SetControlsUserProperty(scheme);
 }
 
 // The joysticks of the scheme whose HUD set was just shown.

@@ -111,6 +111,9 @@ class GameData : public Singleton<GameData> {
   bool playerDataLoadingNeeded = false;
   bool skipPlayerSave = false;  // the record just read was already of the newest version
   bool levelRepeated = false;
+  // The developer cohort override of this run (CohortManager::DevelopmentCohortOverrideMode: 0 Auto,
+  // 1 ForceA, 2 ForceB); never saved.
+  int developmentCohortOverride = 0;
   bool showLoadingFailed = false;
   bool showLoadingFailedHardcoreChar = false;
   bool wasTutorialLevel = false;
@@ -168,8 +171,6 @@ class GameData : public Singleton<GameData> {
   bool drawDataModelInEditor = false;
   bool drawPathfinding = false;
   std::int32_t overrideDungeonSize = 0;
-  // The A/B cohort a developer account plays in: 0 as resolved, 1 cohort A, 2 cohort B.
-  std::int32_t developmentCohortOverride = 0;
 
   // ---- Scheme-eight automatic turns ----
   float schemeEightAutoTurnFlowMargin = 0.15f;

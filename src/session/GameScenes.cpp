@@ -35,7 +35,9 @@
 #include "characters/CharacterBodyParts.h"
 #include "items/PlayerEquipment.h"
 #include "online/monetization/InAppPurchaseManager.h"
+#include "online/services/CohortManager.h"
 #include "online/services/CustomEmailSender.h"
+#include "online/services/FirebaseManager.h"
 #include "platform/services/NetworkReachability.h"
 #include "player/ButtonController.h"
 #include "player/InputManager.h"
@@ -93,6 +95,12 @@ T* AddManagerOnce(const char* name) {
 void AddSceneManager() {
   if (CustomSceneManager* manager = AddManagerOnce<CustomSceneManager>("CustomSceneManager"))
     ConfigureSceneTable(*manager);
+}
+
+// Analytics and the test cohort, with whichever scene the game starts from.
+void AddAnalyticsManagers() {
+  AddManagerOnce<CohortManager>("CohortManager");
+  AddManagerOnce<FirebaseManager>("FirebaseManager");
 }
 
 // The burst around the hero when it gains a level: one shot of a second, its last particles
@@ -307,6 +315,7 @@ void BuildMenu() {
   }
   AddSceneManager();
   AddManager<ApplicationManager>("ApplicationManager");
+  AddAnalyticsManagers();
 }
 
 // The gameplay base scene: the managers of one floor visit and the hero of the selected class.
@@ -320,6 +329,7 @@ void BuildGameMain() {
     purchases->boosterActiveCached = false;
   }
   AddSceneManager();
+  AddAnalyticsManagers();
   AddLevelManager<GameManager>("GameManager");
   LevelManager& levels = AddLevelManager<LevelManager>("LevelManager");
   for (int d = static_cast<int>(Difficulty::NORMAL); d <= static_cast<int>(Difficulty::HELL_10); ++d)

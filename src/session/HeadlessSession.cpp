@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/services/Guid.h"
 #include "engine/services/Text.h"
+#include "online/services/CustomAnalyticsSender.h"
 #include "types/CustomScene.h"
 #include "session/CustomSceneManager.h"
 #include "session/GameData.h"
@@ -32,6 +33,7 @@ std::optional<std::string> SelectNewCharacter(GameData& data, const std::string&
   data.loadPlayerId = engine::Guid::NewText();
   data.lastLevelCompleteFloor = DungeonFloor::NONE;
   data.ClearPlayerData();
+  CustomAnalyticsSender::SendClassPicked(characterClass);
   return std::nullopt;
 }
 

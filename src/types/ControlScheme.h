@@ -1,5 +1,6 @@
 #pragma once
 // The hero's control schemes: six grid schemes and two free-movement ones.
+#include <string>
 
 namespace game {
 
@@ -13,5 +14,20 @@ enum class ControlScheme {
   JOYSTICK_STRAFING_LEFT_FREE = 7,
   JOYSTICK_MOVEMENT_LEFT_FREE = 8,
 };
+
+// The member name (analytics send it); a value that is no member prints as its number.
+inline std::string ToString(ControlScheme value) {
+  switch (value) {
+    case ControlScheme::BUTTONS_STRAFING_LEFT: return "BUTTONS_STRAFING_LEFT";
+    case ControlScheme::BUTTONS_STRAFING_BOTTOM: return "BUTTONS_STRAFING_BOTTOM";
+    case ControlScheme::BUTTONS_STRAFING_TOP: return "BUTTONS_STRAFING_TOP";
+    case ControlScheme::BUTTONS_STRAFING_RIGHT: return "BUTTONS_STRAFING_RIGHT";
+    case ControlScheme::JOYSTICK_STRAFING_LEFT: return "JOYSTICK_STRAFING_LEFT";
+    case ControlScheme::JOYSTICK_STRAFING_RIGHT: return "JOYSTICK_STRAFING_RIGHT";
+    case ControlScheme::JOYSTICK_STRAFING_LEFT_FREE: return "JOYSTICK_STRAFING_LEFT_FREE";
+    case ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE: return "JOYSTICK_MOVEMENT_LEFT_FREE";
+  }
+  return std::to_string(static_cast<int>(value));
+}
 
 }  // namespace game

@@ -29,7 +29,7 @@ TEST(DungeonOptions, AcceptsEveryOptionAndKeepsTheDefaultFolders) {
 
   const ParsedOptions all = Parse({"--frames", "0", "--headless", "--seed", "4294967295", "--data-dir", "/d",
                                    "--assets", "/a", "--new-character", "Hero", "--class", "mAgE", "--log-level",
-                                   "debug"});
+                                   "debug", "--analytics-log"});
   ASSERT_TRUE(all.Accepted()) << all.error;
   EXPECT_EQ(all.options.frames, 0);
   EXPECT_TRUE(all.options.headless);
@@ -40,6 +40,8 @@ TEST(DungeonOptions, AcceptsEveryOptionAndKeepsTheDefaultFolders) {
   EXPECT_EQ(all.options.newCharacterClass, game::CharacterClass::MAGE);
   EXPECT_EQ(all.options.logLevel, engine::LogLevel::Debug);
   EXPECT_EQ(none.options.logLevel, engine::LogLevel::Info);
+  EXPECT_TRUE(all.options.analyticsLog);
+  EXPECT_FALSE(none.options.analyticsLog);
   EXPECT_EQ(Parse({"--log-level", "error"}).options.logLevel, engine::LogLevel::Error);
   // A headless run needs an end: a frame count or a floor visit.
   EXPECT_TRUE(Parse({"--headless", "--frames", "10"}).Accepted());

@@ -107,6 +107,21 @@ TEST_F(DungeonRun, AHeadlessVisitRunsOnTheGameClockAndSaves) {
   EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info, "PHASE: Shut-down after "));
 }
 
+TEST_F(DungeonRun, AskedForItTheVisitWritesWhatAnalyticsWouldReceiveAsJsonLines) {
+  Options o = Visit("Hero");
+  o.analyticsLog = true;
+  ASSERT_EQ(Run(o), kExitOk) << err.str();
+  std::ifstream in(scratch / "data/analytics.jsonl");
+  std::vector<std::string> events;
+  for (std::string line; std::getline(in, line);) {
+    const nlohmann::json record = nlohmann::json::parse(line);
+    if (record.contains("event")) events.push_back(record["event"]);
+  }
+  // The class picked, the tutorial floor started and completed, then its gem reward.
+  EXPECT_EQ(events, (std::vector<std::string>{"select_content", "level_start", "tutorial_begin", "level_end",
+                                              "tutorial_complete", "earn_virtual_currency"}));
+}
+
 TEST_F(DungeonRun, TheVisitBuildsItsFloorThroughTheLevelBuilderAndASeedRepeatsIt) {
   std::vector<std::string> layouts;
   for (const char* name : {"Hero", "Heroine"}) {

@@ -153,7 +153,11 @@ TEST(HeroCharacter, AHardcoreDeathRetiresTheSaveAndAnAnkhSavesTheHeroOnce) {
     EXPECT_TRUE(hero.saveRequiredPlayerModified);
     EXPECT_TRUE(world.greyOut->greyOutStarted);
     EXPECT_EQ(world.gui.cursorClickFormCount, 1);
-    EXPECT_EQ(CustomAnalyticsSender::State().sentEvents.back(), "level_fail:Skeleton");
+    const auto& sent = platform::AnalyticsService::StandIn().events;
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().name, "level_end");
+    ASSERT_NE(sent.back().Find("killed_by"), nullptr);
+    EXPECT_EQ(std::get<std::string>(sent.back().Find("killed_by")->value), "Skeleton");
     EXPECT_EQ(fs::exists(world.Deleted()), row.retired);
     EXPECT_EQ(fs::exists(world.save), !row.retired);
     EXPECT_EQ(hero.IsHardcoreCharacterAndDead(), row.retired);

@@ -8,6 +8,7 @@
 #include "online/cloud/CloudSaveManager.h"
 #include "characters/PlayerCharacter.h"
 #include "online/monetization/InAppPurchaseManager.h"
+#include "online/services/CustomAnalyticsSender.h"
 #include "ui/screens/GuiManager.h"
 #include "session/GameManager.h"
 #include "types/GamePrefKey.h"
@@ -42,11 +43,13 @@ void InAppPurchaseManager::AddGems(std::int64_t gems, bool cloudSaveOnly, GemPur
   gemAdds_.push_back({gems, cloudSaveOnly, purpose});
   ChangeGems(gems, cloudSaveOnly, SaveReason::GEMS_ADDED);
   if (purpose == GemPurpose::PLAY) GamePrefs::IncrementLongBy(GamePrefKey::TOTAL_GEMS_FROM_PLAY, gems, 0);
+  CustomAnalyticsSender::GemsReceived(purpose, gems);
 }
 
-void InAppPurchaseManager::RemoveGems(std::int64_t gems, bool cloudSaveOnly, GemPurpose /*purpose*/) {
+void InAppPurchaseManager::RemoveGems(std::int64_t gems, bool cloudSaveOnly, GemPurpose purpose) {
   GamePrefs::IncrementLongBy(GamePrefKey::TOTAL_GEMS_SPENT, gems, 0);
   ChangeGems(-gems, cloudSaveOnly, SaveReason::GEMS_REMOVED);
+  CustomAnalyticsSender::GemsSpent(purpose, gems);
 }
 
 void InAppPurchaseManager::ChangeGems(std::int64_t change, bool cloudSaveOnly, SaveReason reason) {

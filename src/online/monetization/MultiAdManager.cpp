@@ -7,6 +7,7 @@
 namespace game {
 
 void MultiAdManager::InitializeAdmob() {
+  ++initializeAdmobCalls;
   RemoteConfigManager* remote = RemoteConfigManager::InstanceIfSet();
   if (!CustomConstants::ENABLE_ADS || !remote || !remote->initialized) return;
   const AdRoutingMode mode = remote->GetAdRoutingMode();

@@ -22,8 +22,10 @@ class MultiAdManager : public Singleton<MultiAdManager> {
   std::vector<bool> interstitialLoadingAllowedCalls;
 
   // Starts the ad provider chosen for the run; nothing while ads are off in the build or remote
-  // configuration is not loaded. The stand-in records the routing mode each start was made with.
+  // configuration is not loaded. The stand-in counts the calls and records the routing mode each
+  // start was made with.
   void InitializeAdmob();
+  int initializeAdmobCalls = 0;
   std::vector<int> adProviderStarts;
 
   bool SeenAnyAd() const { return seenAnyAd; }

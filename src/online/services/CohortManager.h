@@ -1,35 +1,60 @@
 #pragma once
-// The player's A/B cohorts. The cohort label ("A" or "B") is resolved once per run: a developer
-// override, else the stored label, else one derived from the cohort seed and stored. The seed is
-// the signed-in game-services player id, else an install id created once and stored. A developer
-// override exists only in a developer build (DUNGEON_DEVELOPER_BUILD) and only for the developer
-// account.
+// Two stable test cohorts, "A" and "B", and further test groups drawn from the same per-player
+// seed. The label is fixed by the first resolution on a device (stored in GLOBAL_COHORT), so a
+// later sign-in that changes the seed does not move the player. Developer accounts may force a
+// cohort for the run. The work is static; the scene object only anchors the singleton.
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "foundation/Singleton.h"
 
 namespace game {
 
-class CohortManager {
+class CohortManager : public Singleton<CohortManager> {
  public:
-  CohortManager() = delete;
+  static constexpr const char* COHORT_A = "A";
+  static constexpr const char* COHORT_B = "B";
 
-  enum class DevelopmentCohortOverride : std::int32_t { Auto = 0, ForceA = 1, ForceB = 2 };
+  enum class DevelopmentCohortOverrideMode : std::int32_t { Auto = 0, ForceA = 1, ForceB = 2 };
 
-  static bool IsResolvedAltCohort() { return GetResolvedCohortLabel() == "B"; }
-  static std::string GetResolvedCohortLabel();
-  // "Disabled" unless a developer override is allowed, then "ForceA", "ForceB" or "Auto".
-  static std::string GetDevelopmentOverrideDebugLabel();
+  static std::string GetResolvedCohortLabel() { return ResolveCohortLabel(); }
+  static bool IsResolvedAltCohort() { return ResolveCohortLabel() == COHORT_B; }
+  // A group letter ("A", "B", "C" ...) of a remote test with `groupCount` groups.
+  static std::string ResolveForcedAdsTestGroup(const std::string& testId, int groupCount);
   static bool TryGetDevelopmentOverrideLabel(std::string& label);
-  // One of the first groupCount letters from "A", the same for one player and test; "A" when
-  // groupCount is below 2 or there is no seed.
-  static std::string ResolveForcedAdsTestGroup(const std::string& testId, std::int32_t groupCount);
+  static std::string ApplyForcedAdsDevelopmentOverride(const std::string& group);
+
+  static DevelopmentCohortOverrideMode GetDevelopmentOverrideMode();
+  static void SetDevelopmentOverrideMode(DevelopmentCohortOverrideMode mode);
+  static void ForceDevelopmentCohortA() { SetDevelopmentOverrideMode(DevelopmentCohortOverrideMode::ForceA); }
+  static void ForceDevelopmentCohortB() { SetDevelopmentOverrideMode(DevelopmentCohortOverrideMode::ForceB); }
+  static void UseAutomaticDevelopmentCohort() { SetDevelopmentOverrideMode(DevelopmentCohortOverrideMode::Auto); }
+  // "Disabled" when overrides are not allowed, else "ForceA", "ForceB" or "Auto".
+  static std::string GetDevelopmentOverrideDebugLabel();
+  static void SetFirebaseUserPropertySafe();
+
+  std::string GetCohortLabel() const { return GetResolvedCohortLabel(); }
+  bool IsAltCohort() const { return IsResolvedAltCohort(); }
+  void SetFirebaseUserProperty() const { SetFirebaseUserPropertySafe(); }
+
+  // The pure parts, visible for testing.
+  static std::string ResolveCohortFromSeed(const std::string& seed);
+  static std::string ResolveGroupFromSeed(const std::string& seed, int groupCount);
   static std::string GetCohortSeed();
-  // A number derived from the text alone (the same in every run and on every device).
-  static std::uint64_t StableHash(const std::string& text);
+  static bool IsValidLabel(const std::string& label) { return label == COHORT_A || label == COHORT_B; }
+
+ protected:
+  void InitializeSingleton() override { ResolveCohortLabel(); }
 
  private:
+  struct RuntimeState {
+    std::optional<std::string> cachedCohortLabel;
+  };
+  static RuntimeState& State() { return engine::Runtime::Current().Service<RuntimeState>(); }
+  static std::string ResolveCohortLabel();
+  static void EnsureInstance();
   static bool DevelopmentOverrideAllowed();
-  static DevelopmentCohortOverride CurrentOverride();
 };
 
 }  // namespace game

@@ -904,7 +904,7 @@ TEST(FloorVisit, TheTutorialSkipIsGrantedOnce) {
   data.loadLocation = game::CustomLocation::CITY;
   data.loadFloorNumber = game::DungeonFloor::MINES_1;
   data.lastLevelCompleteFloor = game::DungeonFloor::TUTORIAL;
-  game::CustomAnalyticsSender::State().sentEvents.clear();
+  platform::AnalyticsService::StandIn().events.clear();
 
   game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
   game.StepUntil([] { return game::ItemManager::IsInstanceSet(); });
@@ -943,7 +943,7 @@ TEST(FloorVisit, TheTutorialSkipIsGrantedOnce) {
   const game::FloorVisitResult next = game::RunFloorVisit(game.rt, kDelta, 3000);
   ASSERT_TRUE(next.started);
   int grants = 0;
-  for (const std::string& e : game::CustomAnalyticsSender::State().sentEvents) grants += e == "tutorial_skipped";
+  for (const std::string& e : platform::AnalyticsService::StandIn().EventNames()) grants += e == "tutorial_skipped";
   EXPECT_EQ(grants, 1);
 }
 

@@ -6,12 +6,16 @@
 // the settings switch it in place. Also the one-shot camera hint flag that a restart leaves for
 // the next level start.
 #include "types/ControlScheme.h"
+#include "ui/framework/ControlSettingsService.h"
 
 namespace game {
 
 class ControlSchemeRuntime {
  public:
   ControlSchemeRuntime() = delete;
+
+  // The scheme of a player who chose none, before remote configuration has a say.
+  static constexpr ControlScheme DEFAULT_SCHEME = static_cast<ControlScheme>(ControlSettingsDefaults::BuildDefaultScheme);
 
   // Installs the scene listeners once per runtime.
   static void Hook();

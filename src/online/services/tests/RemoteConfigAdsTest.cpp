@@ -9,6 +9,7 @@
 #include "online/services/CohortManager.h"
 #include "online/services/CustomAnalyticsSender.h"
 #include "online/services/tests/RemoteConfigTestScene.h"
+#include "platform/analytics/AnalyticsService.h"
 #include "platform/services/DeviceFacts.h"
 #include "platform/services/MobileServices.h"
 #include "platform/services/PlatformBridge.h"
@@ -209,7 +210,7 @@ TEST(ForcedAdsEnrolment, TheGroupKeyWinsOverTheCountryKeyAndTheLabelReachesAnaly
   EXPECT_TRUE(rc.IsForcedAdsTestRunning());
   EXPECT_EQ(rc.GetInterstitialForcedMinimumFloorToShowFirst(), 5);  // no group key: the country key
   game::CustomAnalyticsSender::SetForcedAdsUserProperty();
-  const auto& properties = game::CustomAnalyticsSender::State().userProperties;
+  const auto& properties = platform::AnalyticsService::StandIn().userProperties;
   EXPECT_EQ(properties.at("forced_ads"), "off");
   EXPECT_EQ(properties.at("exp_forced_ads"), "T7_B");
   EXPECT_TRUE(run.log.Contains(engine::LogLevel::Info, "ANALYTICS: exp_forced_ads: T7_B"));
@@ -268,7 +269,7 @@ TEST(ForcedAdsEnrolment, ALowerFirstPlayedBuildDropsTheEnrolmentAndReEnrolsAtOnc
   EXPECT_EQ(GamePrefs::LoadString(GamePrefKey::EXP_FORCED_ADS_ENROLMENT, "none"), "none");
 }
 
-TEST(ForcedAdsEnrolment, TheDeveloperCohortOverrideChangesOnlyTheAnswerAndOnlyInADeveloperBuild) {
+TEST(ForcedAdsEnrolment, TheDeveloperCohortOverrideOfADeveloperAccountChangesOnlyTheAnswer) {
   Scene scene;
   GameRun& run = scene.run;
   game::BuildSettings::Override(game::CustomPlatformUtils::DEVELOPER_ACCOUNT_IDS_SETTING, "dev-1");
@@ -278,13 +279,8 @@ TEST(ForcedAdsEnrolment, TheDeveloperCohortOverrideChangesOnlyTheAnswerAndOnlyIn
   GamePrefs::SaveLong(GamePrefKey::FIRST_PLAYED_GAME_BUILD_NUMBER, 100663);
   GamePrefs::SaveString(GamePrefKey::EXP_FORCED_ADS_ENROLMENT, "T7|C|100365");
   RemoteConfigManager& rc = run.Load();
-#ifdef DUNGEON_DEVELOPER_BUILD
   EXPECT_EQ(rc.GetForcedAdsTestLabel(), "T7_B");
   EXPECT_EQ(game::CohortManager::GetDevelopmentOverrideDebugLabel(), "ForceB");
-#else
-  EXPECT_EQ(rc.GetForcedAdsTestLabel(), "T7_C");
-  EXPECT_EQ(game::CohortManager::GetDevelopmentOverrideDebugLabel(), "Disabled");
-#endif
   EXPECT_EQ(GamePrefs::LoadString(GamePrefKey::EXP_FORCED_ADS_ENROLMENT, ""), "T7|C|100365");
 }
 

@@ -5,6 +5,7 @@
 #include "dungeon/LevelManager.h"
 #include "engine/Engine.h"
 #include "engine/services/tests/ScratchFolder.h"
+#include "online/services/tests/ServicesTestRuntime.h"
 #include "online/services/CustomAnalyticsSender.h"
 #include "online/services/CustomEmailSender.h"
 #include "online/services/RemoteConfigManager.h"
@@ -20,17 +21,8 @@ using game::DungeonFloor;
 using game::GamePrefs;
 using game::RemoteConfigManager;
 
-engine::RuntimeOptions InFolder(const std::string& path) {
-  engine::RuntimeOptions options;
-  options.persistentDataPath = path;
-  return options;
-}
 
-// A runtime over a fresh persistent folder, so no stored preference of another test shows.
-struct Scene {
-  engine::testing::ScratchFolder scratch;
-  engine::Runtime rt{InFolder(scratch.path())};
-};
+using Scene = services_testing::FreshRuntime;
 
 TEST(Analytics, EventsAreKeptWithTheirRuntimeAndTheLastOneIsTheLastAction) {
   {
@@ -40,32 +32,37 @@ TEST(Analytics, EventsAreKeptWithTheirRuntimeAndTheLastOneIsTheLastAction) {
     CustomAnalyticsSender::SendLevelFailOnDeath(nullptr, "Goblin");
     CustomAnalyticsSender::RecordAction("quit_button");  // an action, not an event
     const CustomAnalyticsSender::RuntimeState& s = CustomAnalyticsSender::State();
-    EXPECT_EQ(s.sentEvents, (std::vector<std::string>{"level_start", "level_fail:Goblin"}));
+    EXPECT_EQ(platform::AnalyticsService::StandIn().EventNames(), (std::vector<std::string>{"level_start", "level_end"}));
     EXPECT_EQ(s.lastAction, "quit_button");
     EXPECT_DOUBLE_EQ(s.lastActionRealtime, scene.rt.realtimeSinceStartup());
   }
   // Without a runtime nothing is recorded, and a new runtime starts empty.
   CustomAnalyticsSender::SendGameOver();
   Scene next;
-  EXPECT_TRUE(CustomAnalyticsSender::State().sentEvents.empty());
+  EXPECT_TRUE(platform::AnalyticsService::StandIn().events.empty());
   EXPECT_EQ(CustomAnalyticsSender::State().lastAction, "");
+  EXPECT_FALSE(CustomAnalyticsSender::State().floorActive);
 }
 
-TEST(Analytics, BossEventsOnlyAfterABossRoomTheFirstBossOncePerInstallation) {
+TEST(Analytics, BossStatisticsNeedABossRoomAndTheHeroTheFirstBossOncePerInstallation) {
   Scene scene;
+  engine::LogCapture log;
   const DungeonFloor actEnd = game::LevelManager::ACT_1_LAST_FLOOR;
   CustomAnalyticsSender::SendCharacterStatsAfterBossFloor(actEnd, CustomLocation::DUNGEON, game::Difficulty::NORMAL);
-  CustomAnalyticsSender::SendCharacterStatsAfterBossFloor(DungeonFloor::MINES_1, CustomLocation::DUNGEON_BOSS,
+  CustomAnalyticsSender::SendCharacterStatsAfterBossFloor(DungeonFloor::HALLS_2, CustomLocation::DUNGEON_BOSS,
                                                           game::Difficulty::NORMAL);
+  CustomAnalyticsSender::SendCharacterStatsAfterBossFloor(DungeonFloor::HALLS_3, CustomLocation::DUNGEON_BOSS,
+                                                          game::Difficulty::NORMAL);  // no hero
   CustomAnalyticsSender::SendFirstBossIfDue(actEnd, CustomLocation::DUNGEON);
-  EXPECT_TRUE(CustomAnalyticsSender::State().sentEvents.empty());
+  EXPECT_TRUE(platform::AnalyticsService::StandIn().events.empty());
+  EXPECT_FALSE(GamePrefs::LoadBool(game::GamePrefKey::ANALYTICS_FIRST_BOSS_DONE, false));
 
-  CustomAnalyticsSender::SendCharacterStatsAfterBossFloor(actEnd, CustomLocation::DUNGEON_BOSS, game::Difficulty::HARD);
   CustomAnalyticsSender::SendFirstBossIfDue(actEnd, CustomLocation::DUNGEON_BOSS);
   CustomAnalyticsSender::SendFirstBossIfDue(actEnd, CustomLocation::DUNGEON_BOSS);
-  EXPECT_EQ(CustomAnalyticsSender::State().sentEvents,
-            (std::vector<std::string>{"character_stats_after_boss:" + game::ToString(actEnd) + ":HARD",
-                                      "first_boss:" + game::ToString(actEnd)}));
+  int firstBossLines = 0;
+  for (const std::string& line : log.Texts(engine::LogLevel::Info))
+    firstBossLines += line.starts_with("ANALYTICS: SendFirstBossIfDue");
+  EXPECT_EQ(firstBossLines, 1);
   EXPECT_TRUE(GamePrefs::LoadBool(game::GamePrefKey::ANALYTICS_FIRST_BOSS_DONE, false));
 }
 
