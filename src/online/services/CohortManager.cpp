@@ -70,7 +70,14 @@ std::string CohortManager::ResolveForcedAdsTestGroup(const std::string& testId, 
   return ResolveGroupFromSeed(seed, groupCount);
 }
 
-bool CohortManager::DevelopmentOverrideAllowed() { return CustomPlatformUtils::IsCurrentUserMyAccount(); }
+// The developer account grants nothing outside a developer build.
+bool CohortManager::DevelopmentOverrideAllowed() {
+#ifdef DUNGEON_DEVELOPER_BUILD
+  return CustomPlatformUtils::IsCurrentUserMyAccount();
+#else
+  return false;
+#endif
+}
 
 CohortManager::DevelopmentCohortOverrideMode CohortManager::GetDevelopmentOverrideMode() {
   const GameData* data = GameData::InstanceIfSet();

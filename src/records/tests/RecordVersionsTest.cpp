@@ -308,7 +308,8 @@ TEST(RecordVersions, SmallStepsFixWhatTheirVersionChanged) {
                                         {24, true, false, false}, {25, true, true, false}, {40, true, true, true}}) {
     auto r = std::make_shared<PlayerData_19>();
     r->currentLevel = level;
-    auto& next = static_cast<PlayerData_20&>(*r->ConvertToNextVersion());
+    const std::shared_ptr<IPlayerData> converted = r->ConvertToNextVersion();
+    auto& next = static_cast<PlayerData_20&>(*converted);
     EXPECT_EQ(next.bag1Unlocked, one) << level;
     EXPECT_EQ(next.bag2Unlocked, two) << level;
     EXPECT_EQ(next.bag3Unlocked, three) << level;

@@ -89,7 +89,7 @@ TEST(Cohorts, AStoredLabelOtherThanAOrBIsComputedAgainAndAFailingSignInFallsBack
   EXPECT_TRUE(CohortManager::IsInstanceSet());
 }
 
-TEST(Cohorts, TheDeveloperOverrideHoldsOnlyOnADeveloperAccountAndIsNeverStored) {
+TEST(Cohorts, TheDeveloperOverrideHoldsOnlyOnADeveloperAccountOfADeveloperBuildAndIsNeverStored) {
   Device device;
   auto& data = device.rt.CreateObject("GameData").AddComponent<game::GameData>();
   GamePrefs::SaveString(GamePrefKey::GLOBAL_COHORT, "A");
@@ -104,15 +104,24 @@ TEST(Cohorts, TheDeveloperOverrideHoldsOnlyOnADeveloperAccountAndIsNeverStored) 
 
   game::BuildSettings::Override(game::CustomPlatformUtils::DEVELOPER_ACCOUNT_IDS_SETTING, "dev-1");
   platform::MobileServices::StandIn().SignIn("dev-1", "Developer");
+#ifdef DUNGEON_DEVELOPER_BUILD
   EXPECT_EQ(CohortManager::GetResolvedCohortLabel(), "B");
   EXPECT_EQ(CohortManager::GetDevelopmentOverrideDebugLabel(), "ForceB");
   EXPECT_EQ(CohortManager::ApplyForcedAdsDevelopmentOverride("C"), "B");
+#else
+  // Outside a developer build the developer account grants nothing.
+  EXPECT_EQ(CohortManager::GetResolvedCohortLabel(), "A");
+  EXPECT_EQ(CohortManager::GetDevelopmentOverrideDebugLabel(), "Disabled");
+  EXPECT_EQ(CohortManager::ApplyForcedAdsDevelopmentOverride("C"), "C");
+#endif
   EXPECT_EQ(GamePrefs::LoadString(GamePrefKey::GLOBAL_COHORT, ""), "A");
   EXPECT_EQ(data.developmentCohortOverride, 2);
 
   CohortManager::UseAutomaticDevelopmentCohort();
   EXPECT_EQ(CohortManager::GetResolvedCohortLabel(), "A");
+#ifdef DUNGEON_DEVELOPER_BUILD
   EXPECT_EQ(CohortManager::GetDevelopmentOverrideDebugLabel(), "Auto");
+#endif
   EXPECT_EQ(platform::AnalyticsService::StandIn().userProperties.at("global_cohort"), "A");
 }
 

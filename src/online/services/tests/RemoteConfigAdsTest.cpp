@@ -269,7 +269,7 @@ TEST(ForcedAdsEnrolment, ALowerFirstPlayedBuildDropsTheEnrolmentAndReEnrolsAtOnc
   EXPECT_EQ(GamePrefs::LoadString(GamePrefKey::EXP_FORCED_ADS_ENROLMENT, "none"), "none");
 }
 
-TEST(ForcedAdsEnrolment, TheDeveloperCohortOverrideOfADeveloperAccountChangesOnlyTheAnswer) {
+TEST(ForcedAdsEnrolment, TheDeveloperCohortOverrideChangesOnlyTheAnswerAndOnlyInADeveloperBuild) {
   Scene scene;
   GameRun& run = scene.run;
   game::BuildSettings::Override(game::CustomPlatformUtils::DEVELOPER_ACCOUNT_IDS_SETTING, "dev-1");
@@ -279,8 +279,13 @@ TEST(ForcedAdsEnrolment, TheDeveloperCohortOverrideOfADeveloperAccountChangesOnl
   GamePrefs::SaveLong(GamePrefKey::FIRST_PLAYED_GAME_BUILD_NUMBER, 100663);
   GamePrefs::SaveString(GamePrefKey::EXP_FORCED_ADS_ENROLMENT, "T7|C|100365");
   RemoteConfigManager& rc = run.Load();
+#ifdef DUNGEON_DEVELOPER_BUILD
   EXPECT_EQ(rc.GetForcedAdsTestLabel(), "T7_B");
   EXPECT_EQ(game::CohortManager::GetDevelopmentOverrideDebugLabel(), "ForceB");
+#else
+  EXPECT_EQ(rc.GetForcedAdsTestLabel(), "T7_C");
+  EXPECT_EQ(game::CohortManager::GetDevelopmentOverrideDebugLabel(), "Disabled");
+#endif
   EXPECT_EQ(GamePrefs::LoadString(GamePrefKey::EXP_FORCED_ADS_ENROLMENT, ""), "T7|C|100365");
 }
 
