@@ -27,6 +27,7 @@
 #include "dungeon/LevelManager.h"
 #include "dungeon/LevelScene.h"
 #include "engine/Engine.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
 #include "foundation/EnumUtils.h"
@@ -240,6 +241,23 @@ PlayerCharacter& AddHero(engine::SceneObject& object, CharacterClass cls) {
   return hero;
 }
 
+// The hero's camera rig: a pivot on the hero holding the view camera behind and above it. Scheme
+// eight moves the hero relative to the view and keeps the pivot's heading while the hero turns
+// under it, and offers interactions by what the view centres on; the grid schemes turn with the
+// hero.
+void AddCameraRig(PlayerCharacter& hero) {
+  engine::Runtime& rt = engine::Runtime::Current();
+  engine::SceneObject& rig = rt.CreateObject("CameraBack");
+  rig.transform().SetParent(&hero.transform(), false);
+  engine::SceneObject& view = rt.CreateObject("PlayerCamera");
+  view.SetTag("MainCamera");
+  view.transform().SetParent(&rig.transform(), false);
+  view.transform().SetLocalPosition({0.0f, 4.0f, -4.0f});
+  view.transform().SetLocalEulerAngles({35.0f, 0.0f, 0.0f});
+  view.AddComponent<engine::Camera>();
+  hero.cameraBack = engine::Ref<engine::SceneObject>(&rig);
+}
+
 // The HUD's action-button area: every button the button controller shows and hides, as objects of
 // the HUD, and the hero's wrapper reading the attack buttons it shows. Without them a hero who wears
 // a weapon could not attack and nothing faced could be used.
@@ -336,7 +354,7 @@ void BuildGameMain() {
     levels.difficultySettings.push_back({static_cast<Difficulty>(d), 1.0f, 1.0f, 1.0f});
   levels.Reload();
   AddLevelManager<CharacterManager>("CharacterManager");
-  AddLevelManager<InputManager>("InputManager");
+  InputManager& input = AddLevelManager<InputManager>("InputManager");
   QuestManager& quests = AddLevelManager<QuestManager>("QuestManager");
   TipManager& tips = AddLevelManager<TipManager>("TipManager");
   QuestContent::Fill(&quests, &tips);
@@ -370,6 +388,9 @@ void BuildGameMain() {
   PlayerCharacter& hero = cls == CharacterClass::RANGER ? AddHero<RangerCharacter, RangerSkills, RangerController>(heroObject, cls)
                           : cls == CharacterClass::MAGE ? AddHero<MageCharacter, MageSkills, MageController>(heroObject, cls)
                                                         : AddHero<WardenCharacter, WardenSkills, WardenController>(heroObject, CharacterClass::WARDEN);
+  AddCameraRig(hero);
+  // The input manager copies the active scheme onto the hero's wrapper once both are up.
+  input.controls = hero.Controller()->controls;
   AddActionButtons(hero, gui);
   AddHudPanels(gui, hero);
 }

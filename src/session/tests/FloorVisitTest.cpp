@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -64,6 +66,10 @@
 #include "session/tests/SessionScratch.h"
 #include "ui/screens/UIButtonAction.h"
 #include "stats/RPGConst.h"
+#include "ui/framework/ControlSettingsService.h"
+#include "engine/render/Camera.h"
+#include "ui/framework/ControlSchemeRuntime.h"
+#include "player/InputManager.h"
 
 namespace {
 
@@ -87,7 +93,12 @@ struct BootedGame : session_test::BootedRuntime {
   }
   static bool Playing() { return game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded; }
   // A new character of the class on its first floor: its hero, none when that failed.
-  game::PlayerCharacter* NewHeroOnTheFloor(game::CharacterClass cls) {
+  // These floors are played on the grid unless a test says otherwise: the player chose the scheme
+  // (none: the default applies).
+  game::PlayerCharacter* NewHeroOnTheFloor(
+      game::CharacterClass cls,
+      std::optional<game::ControlScheme> scheme = game::ControlScheme::BUTTONS_STRAFING_BOTTOM) {
+    if (scheme) game::ControlSettingsService::Instance().CommitScheme(static_cast<int>(*scheme));
     if (game::SelectNewCharacter(game::GameData::Instance(), "Hero", cls, false)) return nullptr;
     game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
     StepUntil(Playing);
@@ -211,6 +222,39 @@ TEST(FloorVisit, TheGameplaySceneBeginsPausedAndItsFadeRunsOnRealTime) {
   game.rt.StepSeconds(3.1f, kDelta);
   EXPECT_EQ(game::ScreenFade::CurrentAlpha(), 0.0f);
   EXPECT_EQ(engine::Time::time(), gameTime);  // play stood still meanwhile
+}
+
+// The hero plays the scheme in force: the player's choice, else the default. The gameplay
+// scene's input manager copies it onto the hero's controls, and a choice made during play waits
+// for the next run. The hero carries the camera rig whose view scheme eight moves by.
+TEST(FloorVisit, TheHeroPlaysTheSchemeInForceUntilTheFloorEnds) {
+  using game::ControlScheme;
+  const struct {
+    std::optional<ControlScheme> chosen;
+    ControlScheme played;
+  } cases[] = {{std::nullopt, ControlScheme::BUTTONS_STRAFING_BOTTOM},
+               {ControlScheme::BUTTONS_STRAFING_TOP, ControlScheme::BUTTONS_STRAFING_TOP},
+               {ControlScheme::JOYSTICK_STRAFING_LEFT_FREE, ControlScheme::JOYSTICK_STRAFING_LEFT_FREE}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.played));
+    BootedGame game;
+    game::PlayerCharacter* hero = game.NewHeroOnTheFloor(game::CharacterClass::MAGE, c.chosen);
+    ASSERT_TRUE(hero && hero->Controller() && hero->Controller()->controls);
+    const game::PlayerControls& controls = *hero->Controller()->controls;
+    EXPECT_EQ(controls.controlScheme, c.played);
+    ASSERT_TRUE(game::InputManager::IsInstanceSet());
+    EXPECT_EQ(game::InputManager::Instance().controls.Get(), &controls);
+    ASSERT_TRUE(hero->cameraBack);
+    const engine::Camera* view = hero->cameraBack->GetComponentInChildren<engine::Camera>(true);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(engine::Camera::main(), view);
+    EXPECT_TRUE(hero->cameraBack->transform().IsChildOf(hero->transform()));
+
+    game::ControlSettingsService::Instance().CommitScheme(static_cast<int>(ControlScheme::BUTTONS_STRAFING_LEFT));
+    game.rt.StepFrames(5, kDelta);
+    EXPECT_EQ(game::ControlSchemeRuntime::GetActive(), c.played);
+    EXPECT_EQ(controls.controlScheme, c.played);
+  }
 }
 
 // On the built floor the hero carries its model's animation (whose state exits end its attacks
