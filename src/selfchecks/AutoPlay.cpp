@@ -1,5 +1,6 @@
 #include "selfchecks/AutoPlay.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "player/PlayerControls.h"
 #include "player/PlayerController.h"
 #include "ui/screens/UIButtonAction.h"
+#include "selfchecks/AutoPlayGoals.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "session/CustomSceneManager.h"
 #include "session/GameManager.h"
@@ -34,10 +36,7 @@ constexpr int kSearchLimit = 4096;
 // after it and the action it starts shows in the hero's state by then.
 constexpr int kFramesAfterPress = 2;
 
-// The grid's own cell under a character.
-const Cell* CellOf(const CustomCharacter& character) {
-  return character.lastOccupiedCell ? character.lastOccupiedCell : character.lastCellPosition;
-}
+const Cell* CellOf(const CustomCharacter& character) { return AutoPlayCellOf(character); }
 
 bool Fighting(const EnemyCharacter& enemy) {
   return enemy.isAlive && !enemy.deathStarted && enemy.spawned && !enemy.friendly &&
@@ -58,15 +57,8 @@ bool NextTo(const Cell* a, const Cell* b) {
   return (dx == 0 && (dy == 1 || dy == -1)) || (dy == 0 && (dx == 1 || dx == -1));
 }
 
-// What the hero goes for, in the order it goes for them.
-enum class Goal { None, Enemy, Bag, Chest, Exit };
-
-struct Plan {
-  Goal goal = Goal::None;
-  const Cell* face = nullptr;  // the cell to face from the reached cell (enemy, chest)
-  CardinalSearch::Path path;   // from the first step to the reached cell
-  bool reached = false;        // the hero stands where it acts
-};
+using Goal = AutoPlayGoal;
+using Plan = AutoPlayPlan;
 
 // The shortest walk in straight steps from the hero's cell to one of the goals: onto it, or (when
 // `beside`) up to the cell next to it, facing it. Ties go to the goal listed first.
@@ -77,7 +69,7 @@ bool Search(Cell* start, const std::vector<const Cell*>& goals, bool beside, Pla
   for (const Cell* goal : goals) {
     if (beside && NextTo(start, goal)) {
       plan.path.clear();
-      plan.face = goal;
+      plan.face = plan.target = goal;
       plan.reached = true;
       return true;
     }
@@ -88,12 +80,61 @@ bool Search(Cell* start, const std::vector<const Cell*>& goals, bool beside, Pla
     found = true;
     plan.path.assign(path.begin(), path.end() - (beside ? 1 : 0));
     plan.face = beside ? goal : nullptr;
+    plan.target = goal;
     plan.reached = plan.path.empty();
   }
   return found;
 }
 
 }  // namespace
+
+// The grid's own cell under a character.
+const Cell* AutoPlayCellOf(const CustomCharacter& character) {
+  return character.lastOccupiedCell ? character.lastOccupiedCell : character.lastCellPosition;
+}
+
+bool PlanAutoPlayGoal(Cell* here, Plan& plan, const std::vector<const Cell*>& skippedChests) {
+  plan = Plan{};
+  if (!here) return false;
+  std::vector<const Cell*> goals;
+  // The nearest enemy, by the walk to a cell beside it.
+  for (const EnemyCharacter* enemy : LivingEnemies()) goals.push_back(CellOf(*enemy));
+  if (Search(here, goals, true, plan)) plan.goal = Goal::Enemy;
+  // Closed chests the hero may open come first (the first one holds the weapon), unless an enemy
+  // stands beside the hero already.
+  const CustomLevel* level = LevelManager::IsInstanceSet() ? LevelManager::Instance().dungeonLevel.Get() : nullptr;
+  if (level && !(plan.goal == Goal::Enemy && plan.reached)) {
+    goals.clear();
+    for (CustomInteractable* i : level->Interactables())
+      if (auto* chest = dynamic_cast<ChestInteractable*>(i);
+          chest && chest->cell && !chest->activated && !chest->lootDropped && !chest->interactionInProgress &&
+          (!chest->locked || chest->HasKey()) &&
+          std::find(skippedChests.begin(), skippedChests.end(), chest->cell) == skippedChests.end())
+        goals.push_back(chest->cell);
+    if (Plan chestPlan; Search(here, goals, true, chestPlan)) {
+      plan = std::move(chestPlan);
+      plan.goal = Goal::Chest;
+    }
+  }
+  // Loot bags on the floor are walked over.
+  DataModel* grid = DataModel::InstanceIfSet();
+  if (plan.goal == Goal::None && grid && engine::Runtime::HasCurrent()) {
+    goals.clear();
+    for (const LootDropTrigger* bag : engine::Runtime::Current().FindAll<LootDropTrigger>(false))
+      if (const Cell* c = bag->lootCollected ? nullptr : grid->GetCellAtPosition(bag->transform().position()))
+        goals.push_back(c);
+    if (Search(here, goals, false, plan)) plan.goal = Goal::Bag;
+  }
+  // Then the open exit. A player learns that it opens from the level's message, while its door
+  // may still be shut on a tile switched off far from the hero: it swings open once the hero nears.
+  if (plan.goal == Goal::None && level) {
+    goals.clear();
+    for (const ExitDoorInteractable* exit : level->OpenedExits())
+      if (exit->cell && !exit->locked && !exit->interactionInProgress) goals.push_back(exit->cell);
+    if (Search(here, goals, false, plan)) plan.goal = Goal::Exit;
+  }
+  return plan.goal != Goal::None;
+}
 
 // The events the tally listens to; each handler holds the tally, so it may outlive the driver.
 struct AutoPlayDriver::Watched {
@@ -170,11 +211,12 @@ void AutoPlayDriver::Tick() {
     if (CharacterStats* stats = hero->stats.Get())
       if (Health* health = stats->HealthStat(); health && health->StatCurrentValue() > *heroHealthCap)
         health->SetStatCurrentValue(*heroHealthCap);
-  if (const Cell* here = CellOf(*hero); here && (here->dataX != lastCellX_ || here->dataY != lastCellY_)) {
-    if (lastCellX_ >= 0) ++tally_->cellsWalked;
-    lastCellX_ = here->dataX;
-    lastCellY_ = here->dataY;
-  }
+  if (PlayerController* controller = hero->Controller())
+    if (const PlayerControls* controls = controller->controls.Get(); controls && controls->IsSchemeEight()) {
+      TickSchemeEight(*hero);
+      return;
+    }
+  CountStep(CellOf(*hero));
   if (wait_ > 0) {
     --wait_;
     return;
@@ -186,47 +228,16 @@ void AutoPlayDriver::Tick() {
   Decide(*hero);
 }
 
+void AutoPlayDriver::CountStep(const Cell* here) {
+  if (!here || (here->dataX == lastCellX_ && here->dataY == lastCellY_)) return;
+  if (lastCellX_ >= 0) ++tally_->cellsWalked;
+  lastCellX_ = here->dataX;
+  lastCellY_ = here->dataY;
+}
+
 bool AutoPlayDriver::Decide(PlayerCharacter& hero) {
-  Cell* here = const_cast<Cell*>(CellOf(hero));
-  if (!here) return false;
   Plan plan;
-  std::vector<const Cell*> goals;
-  // The nearest enemy, by the walk to a cell beside it.
-  for (const EnemyCharacter* enemy : LivingEnemies()) goals.push_back(CellOf(*enemy));
-  if (Search(here, goals, true, plan)) plan.goal = Goal::Enemy;
-  // Closed chests the hero may open come first (the first one holds the weapon), unless an enemy
-  // stands beside the hero already.
-  const CustomLevel* level = LevelManager::IsInstanceSet() ? LevelManager::Instance().dungeonLevel.Get() : nullptr;
-  if (level && !(plan.goal == Goal::Enemy && plan.reached)) {
-    goals.clear();
-    for (CustomInteractable* i : level->Interactables())
-      if (auto* chest = dynamic_cast<ChestInteractable*>(i);
-          chest && chest->cell && !chest->activated && !chest->lootDropped && !chest->interactionInProgress &&
-          (!chest->locked || chest->HasKey()))
-        goals.push_back(chest->cell);
-    if (Plan chestPlan; Search(here, goals, true, chestPlan)) {
-      plan = std::move(chestPlan);
-      plan.goal = Goal::Chest;
-    }
-  }
-  // Loot bags on the floor are walked over.
-  DataModel* grid = DataModel::InstanceIfSet();
-  if (plan.goal == Goal::None && grid && engine::Runtime::HasCurrent()) {
-    goals.clear();
-    for (const LootDropTrigger* bag : engine::Runtime::Current().FindAll<LootDropTrigger>(false))
-      if (const Cell* c = bag->lootCollected ? nullptr : grid->GetCellAtPosition(bag->transform().position()))
-        goals.push_back(c);
-    if (Search(here, goals, false, plan)) plan.goal = Goal::Bag;
-  }
-  // Then the open exit. A player learns that it opens from the level's message, while its door
-  // may still be shut on a tile switched off far from the hero: it swings open once the hero nears.
-  if (plan.goal == Goal::None && level) {
-    goals.clear();
-    for (const ExitDoorInteractable* exit : level->OpenedExits())
-      if (exit->cell && !exit->locked && !exit->interactionInProgress) goals.push_back(exit->cell);
-    if (Search(here, goals, false, plan)) plan.goal = Goal::Exit;
-  }
-  if (plan.goal == Goal::None) return false;
+  if (!PlanAutoPlayGoal(const_cast<Cell*>(CellOf(hero)), plan)) return false;
   if (!plan.reached) return StepTowards(hero, plan.path.front());
   if (Face(hero, plan.face)) return true;
   if (plan.goal == Goal::Enemy && UseReadySkill(hero)) return true;

@@ -1,10 +1,12 @@
 #pragma once
 // Automated play of one floor through the virtual input source: the driver reads what the hero
 // could see (its cell and facing, the enemies, loot bags, chests and the exit) and presses only
-// the named actions a player could press, one tap at a time, under the grid control scheme. It
-// opens the chests it can reach first (unless an enemy stands beside the hero), walks the grid's
-// path search towards the nearest enemy, faces it, attacks and uses the skills that are ready,
-// picks up loot, and walks onto the exit once it is open.
+// the named actions a player could press, under the control scheme the game runs. It opens the
+// chests it can reach first (unless an enemy stands beside the hero), walks the grid's path search
+// towards the nearest enemy, faces it, attacks and uses the skills that are ready, picks up loot,
+// and walks onto the exit once it is open. Under a grid scheme it taps steps and quarter turns;
+// under scheme eight it holds the movement stick towards the next cell of the walk and lets the
+// scheme's own turning and targeting face what it attacks or opens.
 //
 // Everything it decides follows from the game's state, so one seed gives one run.
 #include <cstdint>
@@ -12,6 +14,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
 
 namespace engine {
 class Runtime;
@@ -21,6 +26,7 @@ namespace game {
 
 class Cell;
 class PlayerCharacter;
+struct AutoPlayPlan;
 
 // What a run did, counted from the game's own events.
 struct AutoPlayTally {
@@ -59,6 +65,12 @@ class AutoPlayDriver {
   bool StepTowards(PlayerCharacter& hero, const Cell* next);
   bool Face(PlayerCharacter& hero, const Cell* target);
   bool UseReadySkill(PlayerCharacter& hero);
+  void CountStep(const Cell* here);
+  // Scheme eight (AutoPlaySchemeEight.cpp): every frame, since the stick is held, not tapped.
+  void TickSchemeEight(PlayerCharacter& hero);
+  void ActSchemeEight(PlayerCharacter& hero, const AutoPlayPlan& plan);
+  // Holds the stick towards the world point (let go when `magnitude` is 0).
+  void Steer(PlayerCharacter& hero, engine::Vec3 towards, float magnitude);
 
   std::shared_ptr<AutoPlayTally> tally_;
   std::string held_;
@@ -66,6 +78,12 @@ class AutoPlayDriver {
   int wait_ = 0;
   int lastCellX_ = -1, lastCellY_ = -1;
   int nextSkill_ = 1;
+  engine::Vec2 stick_{};
+  int thinkIn_ = 0;
+  // Scheme eight: chests the game did not offer to open from beside them, and the decisions spent
+  // waiting for the offer at the current one.
+  std::vector<const Cell*> unopenedChests_;
+  int chestWaits_ = 0;
   const void* watchedHero_ = nullptr;
   struct Watched;
   std::unique_ptr<Watched> watched_;

@@ -1,0 +1,133 @@
+// The floor played by itself under scheme eight. The goals and the walk in cells are the grid
+// driver's; the hero is moved the way a player on scheme eight moves it: the movement stick is
+// held towards the next cell of the walk, measured against the camera's heading as the player sees
+// it on screen, and let go where the hero acts. Attacks and openings are taps of "Attack/Interact"
+// and the skill actions; the scheme's own targeting turns the hero to what it attacks, and a chest
+// is opened once the game offers it.
+#include <cmath>
+
+#include "characters/PlayerCharacter.h"
+#include "dungeon/Cell.h"
+#include "player/PlayerControls.h"
+#include "player/PlayerController.h"
+#include "selfchecks/AutoPlay.h"
+#include "selfchecks/AutoPlayGoals.h"
+#include "selfchecks/AutoTestVirtualActions.h"
+#include "session/GameManager.h"
+
+namespace game {
+
+namespace {
+
+// Decisions are taken every few frames; the stick is re-aimed every frame in between.
+constexpr int kFramesBetweenDecisions = 4;
+// A cell of the walk counts as passed this close to its centre (cells are 2 units apart).
+constexpr float kPassedCellDistance = 0.6f;
+// The small push that turns the hero towards what it opens.
+constexpr float kNudge = 0.3f;
+// Decisions spent beside a chest the game does not offer before the hero passes it over.
+constexpr int kChestPatience = 36;
+
+engine::Vec3 Flat(engine::Vec3 v) {
+  v.y = 0.0f;
+  return v.SqrMagnitude() > 1e-8f ? v.Normalized() : engine::Vec3{};
+}
+
+float FlatDistance(engine::Vec3 a, engine::Vec3 b) {
+  const float dx = a.x - b.x, dz = a.z - b.z;
+  return std::sqrt(dx * dx + dz * dz);
+}
+
+// The cell a free-moving hero stands on: the nearest walkable one the game tracks for it.
+const Cell* HeroCell(const PlayerCharacter& hero) {
+  return hero.lastCellPosition ? hero.lastCellPosition : AutoPlayCellOf(hero);
+}
+
+bool Busy(const PlayerCharacter& hero) {
+  return hero.attackStarted || hero.rangedAttackStarted || hero.teleportInProgress || hero.teleportRequested;
+}
+
+}  // namespace
+
+void AutoPlayDriver::Steer(PlayerCharacter& hero, engine::Vec3 towards, float magnitude) {
+  engine::Vec2 stick{};
+  const engine::Vec3 way = Flat(towards - hero.transform().position());
+  if (magnitude > 0.0f && way.SqrMagnitude() > 0.0f) {
+    // Up on the stick is the camera's heading on screen (the hero's own without a camera).
+    const engine::SceneObject* rig = hero.cameraBack.Get();
+    engine::Vec3 forward = Flat(rig ? rig->transform().forward() : hero.transform().forward());
+    if (forward.SqrMagnitude() <= 0.0f) forward = Flat(hero.transform().forward());
+    const engine::Vec3 right{forward.z, 0.0f, -forward.x};
+    stick = engine::Vec2{engine::Vec3::Dot(way, right), engine::Vec3::Dot(way, forward)} * magnitude;
+  }
+  if (stick.x == stick_.x && stick.y == stick_.y) return;
+  stick_ = stick;
+  AutoTestVirtualActions::SetAxis(PlayerControls::ACTION_MOVE_HORIZONTAL, stick.x);
+  AutoTestVirtualActions::SetAxis(PlayerControls::ACTION_MOVE_VERTICAL, stick.y);
+}
+
+void AutoPlayDriver::TickSchemeEight(PlayerCharacter& hero) {
+  CountStep(HeroCell(hero));
+  if (!hero.isAlive || !hero.spawned || GameManager::IsGamePaused()) {
+    Steer(hero, {}, 0.0f);
+    return;
+  }
+  if (wait_ > 0) --wait_;
+  if (thinkIn_ > 0 && !(wait_ == 0 && stick_.SqrMagnitude() <= 0.0f)) {
+    --thinkIn_;
+    return;
+  }
+  thinkIn_ = kFramesBetweenDecisions;
+  AutoPlayPlan plan;
+  if (!PlanAutoPlayGoal(const_cast<Cell*>(HeroCell(hero)), plan, unopenedChests_)) {
+    Steer(hero, {}, 0.0f);
+    return;
+  }
+  ActSchemeEight(hero, plan);
+}
+
+void AutoPlayDriver::ActSchemeEight(PlayerCharacter& hero, const AutoPlayPlan& plan) {
+  const engine::Vec3 at = hero.transform().position();
+  if (!plan.reached) {
+    // Towards the next cell of the walk; past it, on to the one after, so that the hero runs
+    // through the walk instead of stopping on every centre.
+    std::size_t next = 0;
+    while (next + 1 < plan.path.size() && FlatDistance(at, plan.path[next]->position) < kPassedCellDistance) ++next;
+    Steer(hero, plan.path[next]->position, 1.0f);
+    return;
+  }
+  switch (plan.goal) {
+    case AutoPlayGoal::Bag:
+    case AutoPlayGoal::Exit:
+      // Onto the goal itself: a bag is taken and the exit entered where the hero steps on it.
+      Steer(hero, plan.target->position, 1.0f);
+      return;
+    case AutoPlayGoal::Chest: {
+      PlayerController* controller = hero.Controller();
+      if (controller && controller->GetInteractionTarget() && wait_ == 0 && !Busy(hero)) {
+        chestWaits_ = 0;
+        Steer(hero, {}, 0.0f);
+        Tap(PlayerControls::ACTION_ATTACK_INTERACT);
+        return;
+      }
+      // Not offered yet: turn to it, and pass it over when the offer does not come.
+      if (++chestWaits_ > kChestPatience) {
+        chestWaits_ = 0;
+        unopenedChests_.push_back(plan.face);
+      }
+      Steer(hero, plan.face->position, kNudge);
+      return;
+    }
+    case AutoPlayGoal::Enemy:
+      Steer(hero, {}, 0.0f);
+      if (wait_ > 0 || Busy(hero)) return;
+      if (UseReadySkill(hero)) return;
+      Tap(PlayerControls::ACTION_ATTACK_INTERACT);
+      return;
+    case AutoPlayGoal::None:
+      Steer(hero, {}, 0.0f);
+      return;
+  }
+}
+
+}  // namespace game
