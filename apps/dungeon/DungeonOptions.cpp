@@ -53,7 +53,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
     const std::string& option = args[i];
     const bool takesValue = option == "--frames" || option == "--data-dir" || option == "--assets" ||
                             option == "--seed" || option == "--new-character" || option == "--class" ||
-                            option == "--log-level" || option == "--test-hero-health";
+                            option == "--log-level" || option == "--test-hero-health" ||
+                            option == "--control-scheme";
     if (option == "--headless" || option == "--autoplay" || option == "--hardcore" || option == "--analytics-log") {
       (option == "--headless"   ? o.headless
        : option == "--autoplay" ? o.autoplay
@@ -79,6 +80,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
       if (!n || *n == 0) return refuse(given + ": the hero's health is a whole number from 1 to " +
                                        std::to_string(std::numeric_limits<std::int32_t>::max()));
       o.testHeroHealth = static_cast<std::int32_t>(*n);
+    } else if (option == "--control-scheme") {
+      const auto n = WholeNumber(value, 8);
+      if (!n || *n == 0) return refuse(given + ": a control scheme is a whole number from 1 to 8");
+      o.controlScheme = static_cast<game::ControlScheme>(*n);
     } else if (option == "--seed") {
       const auto n = WholeNumber(value, std::numeric_limits<std::uint32_t>::max());
       if (!n) return refuse(given + ": a seed is a whole number from 0 to " +
@@ -111,6 +116,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
   if ((o.autoplay || o.hardcore) && o.newCharacterName.empty())
     return refuse(std::string(o.autoplay ? "--autoplay" : "--hardcore") + " needs --new-character NAME --class CLASS");
   if (o.testHeroHealth && !o.autoplay) return refuse("--test-hero-health needs --autoplay");
+  if (o.controlScheme && o.newCharacterName.empty())
+    return refuse("--control-scheme needs --new-character NAME --class CLASS");
+  // The floor played by itself steps and turns under the grid schemes or steers scheme eight's
+  // stick; scheme 7's strafing stick has no driver.
+  if (o.autoplay && o.controlScheme == game::ControlScheme::JOYSTICK_STRAFING_LEFT_FREE)
+    return refuse("--control-scheme \"7\": --autoplay plays the grid schemes 1 to 6 and scheme 8");
   // Back to back frames with nothing to stop them would keep a core busy for ever.
   if (o.headless && !o.frames && o.newCharacterName.empty())
     return refuse("--headless needs an end: --frames N, or a floor visit (--new-character NAME --class CLASS)");
@@ -121,7 +132,7 @@ std::string UsageText(const std::string& defaultDataDir) {
   std::ostringstream out;
   out << "usage: dungeon [--frames N] [--headless] [--data-dir DIR] [--assets DIR] [--seed N]\n"
          "               [--log-level LEVEL] [--analytics-log] [--new-character NAME --class CLASS [--hardcore]\n"
-         "               [--autoplay [--test-hero-health N]]]\n"
+         "               [--control-scheme N] [--autoplay [--test-hero-health N]]]\n"
          "  --frames N      stop after N frames (0 to 2147483647)\n"
          "  --headless      run frames back to back on the game's own clock, as fast as they go; needs\n"
          "                  --frames N or a floor visit to end it\n"
@@ -141,6 +152,9 @@ std::string UsageText(const std::string& defaultDataDir) {
          "                  through to its completion and save, then quit (exit status 1 when the visit\n"
          "                  does not complete or its save is refused or fails)\n"
          "  --hardcore      the new character is a hardcore one (its death ends it)\n"
+         "  --control-scheme N\n"
+         "                  the control scheme to play, 1 to 8, stored as the controls window stores it\n"
+         "                  (default: the stored choice, else 8, free movement; 1 to 6 move on the grid)\n"
          "  --autoplay      play the floor through the game's input, as a player would: walk to the\n"
          "                  enemies, fight, loot, leave by the exit; prints one summary line; exit status 0\n"
          "                  when the floor is completed or the hero dies, 1 at the frame cap or an error\n"

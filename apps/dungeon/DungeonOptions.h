@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "types/CharacterClass.h"
+#include "types/ControlScheme.h"
 
 namespace dungeon_app {
 
@@ -25,6 +26,9 @@ struct Options {
   bool autoplay = false;
   // Test setting of an autoplay run: the hero's health is held at most at this value.
   std::optional<std::int32_t> testHeroHealth;
+  // The control scheme (1 to 8) the player chooses before the visit, stored as the settings window
+  // stores it; none: the stored choice, else the default (scheme eight).
+  std::optional<game::ControlScheme> controlScheme;
   // Entries below it are not written; debug adds the level start-up's diagnostics.
   engine::LogLevel logLevel = engine::LogLevel::Info;
   // What the analytics service would receive is also written as JSON lines to ANALYTICS_LOG_FILE

@@ -24,6 +24,7 @@
 #include "session/HeadlessSession.h"
 #include "session/SaveIoWorker.h"
 #include "session/StartupWorkCoordinator.h"
+#include "ui/framework/ControlSettingsService.h"
 
 namespace dungeon_app {
 namespace {
@@ -108,6 +109,9 @@ struct Run {
       io.err << "dungeon: " << *refused << "\n";
       return false;
     }
+    // The player's choice of scheme, as the controls window commits it; the floor fixes it when it loads.
+    if (options.controlScheme)
+      game::ControlSettingsService::Instance().CommitScheme(static_cast<std::int32_t>(*options.controlScheme));
     return true;
   }
 

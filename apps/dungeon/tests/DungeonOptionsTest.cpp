@@ -54,6 +54,16 @@ TEST(DungeonOptions, AcceptsEveryOptionAndKeepsTheDefaultFolders) {
   EXPECT_TRUE(autoplay.options.hardcore);
   EXPECT_EQ(autoplay.options.testHeroHealth, 1);
   EXPECT_FALSE(all.options.autoplay || all.options.hardcore || all.options.testHeroHealth);
+  // The scheme the player chooses; none given: the stored choice, else the default.
+  EXPECT_FALSE(autoplay.options.controlScheme);
+  for (const auto& [given, scheme] : {std::pair{"2", game::ControlScheme::BUTTONS_STRAFING_BOTTOM},
+                                      std::pair{"8", game::ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE},
+                                      std::pair{"6", game::ControlScheme::JOYSTICK_STRAFING_RIGHT}})
+    EXPECT_EQ(Parse({"--new-character", "Hero", "--class", "mage", "--autoplay", "--control-scheme", given})
+                  .options.controlScheme,
+              scheme)
+        << given;
+  EXPECT_TRUE(Parse({"--new-character", "Hero", "--class", "mage", "--control-scheme", "7"}).Accepted());
 
   EXPECT_EQ(Parse({"--frames", "2147483647"}).options.frames, 2147483647);
   EXPECT_EQ(Parse({"--seed", "007"}).options.seed, 7u);
@@ -98,6 +108,12 @@ TEST(DungeonOptions, RefusalsNameTheOptionAndTheValue) {
        {"--test-hero-health", "\"0\"", "from 1"}},
       {{"--new-character", "Hero", "--class", "mage", "--autoplay", "--test-hero-health", "2147483648"},
        {"--test-hero-health", "\"2147483648\""}},
+      {{"--control-scheme", "2"}, {"--control-scheme", "--new-character"}},
+      {{"--new-character", "Hero", "--class", "mage", "--control-scheme", "0"}, {"--control-scheme", "\"0\"", "1 to 8"}},
+      {{"--new-character", "Hero", "--class", "mage", "--control-scheme", "9"}, {"--control-scheme", "\"9\""}},
+      {{"--new-character", "Hero", "--class", "mage", "--control-scheme", "eight"}, {"--control-scheme", "\"eight\""}},
+      {{"--new-character", "Hero", "--class", "mage", "--autoplay", "--control-scheme", "7"},
+       {"--control-scheme", "\"7\"", "--autoplay"}},
   };
   for (const Case& c : cases) {
     std::string shown;
