@@ -370,12 +370,39 @@ TEST_F(Autoplay, ASeedGivesOneRunAndItsSummaryLine) {
   const std::string& line = first.second;
   EXPECT_EQ(line.rfind("autoplay: seed 7, layout ", 0), 0u) << line;
   EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
-  for (const char* part : {" frames, ", " cells walked, ", " kills, ", " damage dealt, ", " damage taken, ",
+  for (const char* part : {" frames, ", " cells walked, ", " kill", " damage dealt, ", " damage taken, ",
                            " items picked up: "})
     EXPECT_NE(line.find(part), std::string::npos) << line << " lacks " << part;
   // The hero walked: the driver's presses reached the hero controller.
   EXPECT_EQ(line.find(" 0 cells walked"), std::string::npos) << line;
   EXPECT_TRUE(onManualClock);
+}
+
+// Seed 1 is completed by every class under the default scheme, scheme eight, whose driver holds
+// the movement stick, and under a grid scheme chosen for the run, whose driver taps steps and
+// turns; each run is the same twice over, and the two schemes walk the floor differently.
+TEST_F(Autoplay, SeedOneCompletesForEveryClassUnderSchemeEightAndAGridScheme) {
+  for (const game::CharacterClass cls :
+       {game::CharacterClass::WARDEN, game::CharacterClass::RANGER, game::CharacterClass::MAGE}) {
+    std::string lines[2];
+    for (const bool grid : {false, true}) {
+      SCOPED_TRACE(std::string(game::ToString(cls)) + (grid ? " under scheme 2" : " under the default"));
+      Options o = Play(cls, 1);
+      if (grid) o.controlScheme = game::ControlScheme::BUTTONS_STRAFING_BOTTOM;
+      log.Clear();
+      const auto first = Summary(o);
+      EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info,
+                               grid ? "ANALYTICS: SetControlsUserProperty: BUTTONS_STRAFING_BOTTOM"
+                                    : "ANALYTICS: SetControlsUserProperty: JOYSTICK_MOVEMENT_LEFT_FREE"))
+          << "the scheme the hero played";
+      EXPECT_EQ(first.first, kExitOk) << err.str();
+      EXPECT_NE(first.second.find(": completed\n"), std::string::npos) << first.second;
+      EXPECT_EQ(first.second.find(" 0 cells walked"), std::string::npos) << first.second;
+      EXPECT_EQ(Summary(o), first);
+      lines[grid ? 1 : 0] = first.second;
+    }
+    EXPECT_NE(lines[0], lines[1]) << "both runs played the same scheme";
+  }
 }
 
 TEST_F(Autoplay, AFrameCapEndsTheRunWithFailure) {

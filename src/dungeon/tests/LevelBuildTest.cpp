@@ -47,6 +47,7 @@
 #include "types/CustomItemType.h"
 #include "types/CustomLootType.h"
 #include "types/CustomScene.h"
+#include "ui/framework/ControlSettingsService.h"
 
 namespace {
 
@@ -311,6 +312,8 @@ struct GameFlow {
     rt.StepFrames(3, 0.02f);
     game::GameData& data = game::GameData::Instance();
     EXPECT_EQ(game::SelectNewCharacter(data, "Hero", game::CharacterClass::WARDEN, false), std::nullopt);
+    // The tiles follow the hero's tile under the grid schemes.
+    game::ControlSettingsService::Instance().CommitScheme(static_cast<int>(game::ControlScheme::BUTTONS_STRAFING_BOTTOM));
     data.overrideDungeonSize = 8;
     for (int id : {0, 1, 5})
       const_cast<engine::SceneObject*>(game::LevelContent::ForRuntime().EnemyTemplate(id))
@@ -477,6 +480,8 @@ TEST_P(TutorialFloor, TheFirstChestDropsThePotionAndTheClassWeapon) {
   rt.StepFrames(3, 0.02f);
   game::GameData& data = game::GameData::Instance();
   ASSERT_EQ(game::SelectNewCharacter(data, "Hero", characterClass, false), std::nullopt);
+  // Opened from the grid, beside and facing it.
+  game::ControlSettingsService::Instance().CommitScheme(static_cast<int>(game::ControlScheme::BUTTONS_STRAFING_BOTTOM));
   game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
   auto started = [&] { return rt.FindFirst<game::DungeonCreator>() && rt.FindFirst<game::DungeonCreator>()->gameplayStarted; };
   for (int i = 0; i < 600 && !started(); ++i) rt.Step(0.02f);

@@ -224,7 +224,7 @@ TEST(FloorVisit, TheGameplaySceneBeginsPausedAndItsFadeRunsOnRealTime) {
   EXPECT_EQ(engine::Time::time(), gameTime);  // play stood still meanwhile
 }
 
-// The hero plays the scheme in force: the player's choice, else the default. The gameplay
+// The hero plays the scheme in force: the player's choice, else scheme eight. The gameplay
 // scene's input manager copies it onto the hero's controls, and a choice made during play waits
 // for the next run. The hero carries the camera rig whose view scheme eight moves by.
 TEST(FloorVisit, TheHeroPlaysTheSchemeInForceUntilTheFloorEnds) {
@@ -232,7 +232,7 @@ TEST(FloorVisit, TheHeroPlaysTheSchemeInForceUntilTheFloorEnds) {
   const struct {
     std::optional<ControlScheme> chosen;
     ControlScheme played;
-  } cases[] = {{std::nullopt, ControlScheme::BUTTONS_STRAFING_BOTTOM},
+  } cases[] = {{std::nullopt, ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE},
                {ControlScheme::BUTTONS_STRAFING_TOP, ControlScheme::BUTTONS_STRAFING_TOP},
                {ControlScheme::JOYSTICK_STRAFING_LEFT_FREE, ControlScheme::JOYSTICK_STRAFING_LEFT_FREE}};
   for (const auto& c : cases) {

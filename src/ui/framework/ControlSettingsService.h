@@ -171,9 +171,8 @@ class ControlSettingsService {
 // when it answers, true otherwise.
 struct ControlSettingsDefaults {
   // The scheme of a player who chose none when remote configuration names none (or none this
-  // build offers). Buttons with strafing at the bottom until the floor played by itself can steer
-  // scheme eight; then this becomes JOYSTICK_MOVEMENT_LEFT_FREE.
-  static constexpr std::int32_t BuildDefaultScheme = static_cast<std::int32_t>(ControlScheme::BUTTONS_STRAFING_BOTTOM);
+  // build offers): scheme eight, free movement with the stick.
+  static constexpr std::int32_t BuildDefaultScheme = static_cast<std::int32_t>(ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
 
   static bool EffectiveDefaultAutoRotateCombat();
   static bool EffectiveDefaultAutoRotateIdle();

@@ -187,6 +187,7 @@ TEST_F(LootObjects, ALootBagIsPickedUpOnceAndItsBoxDoublesUnderSchemeEight) {
   loot.money = 40;
   loot.lootItems = {game::CustomItemGenerator::GenerateKey(CustomItemType::KEY_SILVER)};
   auto* box = o.GetComponent<engine::BoxCollider>();
+  game::ControlSettingsService::Instance().CommitScheme(static_cast<int>(game::ControlScheme::BUTTONS_STRAFING_BOTTOM));
   rt().StepFrames(2, kDelta);
   EXPECT_EQ(box->size(), (Vec3{1, 1, 1}));
   // The settings switch the scheme in place.

@@ -43,8 +43,10 @@ class ControlSchemeRuntimeTest : public ::testing::Test {
 };
 
 TEST_F(ControlSchemeRuntimeTest, TheDefaultAppliesWithoutAChoiceAndForSchemesThisBuildLacks) {
-  // Without remote configuration: the build's default.
-  EXPECT_EQ(ControlSchemeRuntime::ResolvePreferred(), ControlScheme::BUTTONS_STRAFING_BOTTOM);
+  // A fresh install without remote configuration: the build's default, scheme eight.
+  EXPECT_EQ(ControlSettingsService::Instance().GetPreferredScheme(0), 0) << "no scheme record";
+  EXPECT_EQ(ControlSchemeRuntime::ResolvePreferred(), ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
+  EXPECT_EQ(ControlSchemeRuntime::GetActive(), ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
   RemoteDefault("8");
   EXPECT_EQ(ControlSchemeRuntime::ResolvePreferred(), ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
   EXPECT_EQ(ControlSchemeRuntime::GetActive(), ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
@@ -55,7 +57,8 @@ TEST_F(ControlSchemeRuntimeTest, TheDefaultAppliesWithoutAChoiceAndForSchemesThi
     ControlScheme expected;
   } cases[] = {{"8", 9, ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE},
                {"8", 0, ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE},
-               {"0", 9, ControlScheme::BUTTONS_STRAFING_BOTTOM},
+               {"0", 9, ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE},
+               {"2", 9, ControlScheme::BUTTONS_STRAFING_BOTTOM},
                {"8", 3, ControlScheme::BUTTONS_STRAFING_TOP},
                {"7", 5, ControlScheme::JOYSTICK_STRAFING_LEFT}};
   for (const auto& c : cases) {
