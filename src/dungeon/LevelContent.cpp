@@ -335,7 +335,7 @@ void Box(engine::SceneObject& group, const std::string& name, engine::Vec3 centr
 
 // A level object the hero uses: its animator plays the opening and closing it waits for.
 template <class T>
-void Interactable(engine::SceneObject& parent, const std::string& name, engine::Vec3 at) {
+engine::SceneObject& Interactable(engine::SceneObject& parent, const std::string& name, engine::Vec3 at) {
   engine::SceneObject& object = Child(parent, name, at);
   // Without its animation the object is placed all the same (as an enemy kind the content lacks
   // spawns bare): it cannot open, and the reason is logged once.
@@ -347,6 +347,15 @@ void Interactable(engine::SceneObject& parent, const std::string& name, engine::
     logged = true;
   }
   object.AddComponent<T>();
+  return object;
+}
+
+// A chest is a solid thing on the dungeon layer: free movement bumps into it, and scheme eight
+// finds what it may open by the bodies around the hero.
+constexpr engine::Vec3 kChestSize{1.6f, 1.0f, 1.2f};
+void SolidBody(engine::SceneObject& object) {
+  object.SetLayer(engine::LayerMask::NameToLayer("Dungeon"));
+  object.AddComponent<engine::BoxCollider>(kChestSize, engine::Vec3{0.0f, kChestSize.y / 2.0f, 0.0f});
 }
 
 }  // namespace
@@ -403,7 +412,7 @@ engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile,
         case 'u': Child(spawners, "UrnSpawner" + suffix, at).AddComponent<BreakableUrnSpawner>(); break;
         case 'r': Child(spawners, "BreakableSpawner" + suffix, at).AddComponent<BreakableRandomSpawner>(); break;
         case 'p': Child(spawners, "PlayerSpawner" + suffix, at).AddComponent<PlayerSpawner>(); break;
-        case 'h': Interactable<ChestInteractable>(pivot, "Chest" + suffix, at); break;
+        case 'h': SolidBody(Interactable<ChestInteractable>(pivot, "Chest" + suffix, at)); break;
         case '<': Interactable<EntryInteractable>(floor, "StairsUp" + suffix, at); break;
         case '>': Interactable<ExitDoorInteractable>(floor, "StairsDown" + suffix, at); break;
         default: break;

@@ -405,6 +405,15 @@ TEST_F(Autoplay, SeedOneCompletesForEveryClassUnderSchemeEightAndAGridScheme) {
   }
 }
 
+// Under scheme eight a chest is opened once the game offers it from beside: on seed 2 the Warden
+// opens the floor's open chest and picks up what it gives.
+TEST_F(Autoplay, UnderSchemeEightTheChestTheGameOffersIsOpened) {
+  const auto [code, line] = Summary(Play(game::CharacterClass::WARDEN, 2));
+  EXPECT_EQ(code, kExitOk) << err.str();
+  EXPECT_NE(line.find(": completed\n"), std::string::npos) << line;
+  EXPECT_EQ(line.find(" 0 items picked up"), std::string::npos) << line;
+}
+
 TEST_F(Autoplay, AFrameCapEndsTheRunWithFailure) {
   Options o = Play(game::CharacterClass::RANGER, 3);
   o.frames = 200;

@@ -259,15 +259,25 @@ TEST(LevelManagerLookups, ActsDamageScalingAndTheTestFloor) {
 TEST(LevelContentFiles, ChestsAndStairsOpenAndCloseThroughTheirAnimation) {
   engine::Runtime rt;
   std::unique_ptr<LevelContent> content = LevelContent::Load(LevelContent::DefaultFolder());
-  int placed = 0;
+  int placed = 0, chests = 0;
   for (const auto& tile : content->FindTileSet("keep")->tiles)
     for (auto* interactable : tile->object->GetComponentsInChildren<game::AbstractInteractable>(true)) {
       ++placed;
       const auto* animator = interactable->GetComponent<engine::Animator>();
       ASSERT_TRUE(animator) << tile->name << " " << interactable->sceneObject().GetName();
       EXPECT_EQ(animator->runtimeAnimatorController()->name(), LevelContent::INTERACTABLE_CONTROLLER);
+      // A chest is a solid body on the dungeon layer, which free movement bumps into and scheme
+      // eight's interaction choice finds.
+      if (dynamic_cast<game::ChestInteractable*>(interactable)) {
+        ++chests;
+        const auto* body = interactable->GetComponent<engine::BoxCollider>();
+        ASSERT_TRUE(body) << tile->name;
+        EXPECT_FALSE(body->isTrigger());
+        EXPECT_EQ(interactable->sceneObject().layer(), engine::LayerMask::NameToLayer("Dungeon"));
+      }
     }
   EXPECT_GT(placed, 2);
+  EXPECT_GT(chests, 0);
 
   engine::SceneObject& o = rt.CreateObject("Stash");
   auto& animator = o.AddComponent<engine::Animator>(LevelContent::InteractableController());
