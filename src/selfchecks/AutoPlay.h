@@ -66,7 +66,7 @@ class AutoPlayDriver {
   bool Face(PlayerCharacter& hero, const Cell* target);
   bool UseReadySkill(PlayerCharacter& hero);
   void CountStep(const Cell* here);
-  // Scheme eight (AutoPlaySchemeEight.cpp): every frame, since the stick is held, not tapped.
+  // Scheme eight (AutoPlaySchemeEight.cpp): asked every frame, since the stick is held, not tapped.
   void TickSchemeEight(PlayerCharacter& hero);
   void ActSchemeEight(PlayerCharacter& hero, const AutoPlayPlan& plan);
   // Holds the stick towards the world point (let go when `magnitude` is 0).

@@ -19,7 +19,7 @@ namespace game {
 
 namespace {
 
-// Decisions are taken every few frames; the stick is re-aimed every frame in between.
+// Decisions are taken every few frames while the stick is held; it stays as it is in between.
 constexpr int kFramesBetweenDecisions = 4;
 // A cell of the walk counts as passed this close to its centre (cells are 2 units apart).
 constexpr float kPassedCellDistance = 0.6f;
@@ -73,7 +73,9 @@ void AutoPlayDriver::TickSchemeEight(PlayerCharacter& hero) {
     return;
   }
   if (wait_ > 0) --wait_;
-  if (thinkIn_ > 0 && !(wait_ == 0 && stick_.SqrMagnitude() <= 0.0f)) {
+  // Standing with nothing pressed, the hero gets its next decision at once.
+  const bool standingIdle = wait_ == 0 && stick_.SqrMagnitude() <= 0.0f;
+  if (thinkIn_ > 0 && !standingIdle) {
     --thinkIn_;
     return;
   }
