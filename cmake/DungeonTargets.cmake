@@ -51,7 +51,7 @@ function(dungeon_tests name dir)
                        PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
-# libFuzzer targets (clang, the "fuzz" preset): one program fuzz_<name> per .cpp in `dir`, linked
+# libFuzzer targets (clang, the "sanitize" preset): one program fuzz_<name> per .cpp in `dir`, linked
 # to the game (or to LIB, for the engine's own readers), in <build>/fuzz/ where `./dev fuzz` runs them.
 function(dungeon_fuzz_targets dir)
   cmake_parse_arguments(ARG "" "LIB" "" ${ARGN})

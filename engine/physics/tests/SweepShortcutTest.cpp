@@ -35,8 +35,14 @@ TEST(SweepShortcut, AgreesWithTheGeneralSweep) {
     D3 sAxes[3], tAxes[3];
     QuarterTurned(static_cast<int>(gen() % 4), sAxes);
     QuarterTurned(static_cast<int>(gen() % 4), tAxes);
-    const Shape s = Shape::Box({value(3), value(3), value(3)}, sAxes, {half(), half(), half()});
-    const Shape t = Shape::Box({value(3), value(3), value(3)}, tAxes, {half(), half(), half()});
+    // Drawn in a fixed order: the order of a call's arguments is the compiler's choice.
+    auto box = [&](const D3 axes[3]) {
+      const D3 halves{half(), half(), half()};
+      const D3 centre{value(3), value(3), value(3)};
+      return Shape::Box(centre, axes, halves);
+    };
+    const Shape s = box(sAxes);
+    const Shape t = box(tAxes);
     D3 d;
     const int axis = std::uniform_int_distribution<int>(0, 2)(gen);
     const double sign = gen() % 2 ? 1.0 : -1.0;

@@ -189,7 +189,10 @@ TEST(SkillRankTables, RowsCoverEveryClassSkill) {
   auto& hero = scene.AddHero<MageCharacter>("Mage");
   std::set<std::string> classes;
   for (const auto& rows : {MageRows(), RangerRows(), WardenRows()})
-    for (const Row& row : rows) classes.insert(typeid(row.make(hero.sceneObject())).name());
+    for (const Row& row : rows) {
+      const auto& skill = row.make(hero.sceneObject());
+      classes.insert(typeid(skill).name());
+    }
   EXPECT_EQ(classes.size(), 48u);
 }
 

@@ -94,10 +94,10 @@ TEST(PhraseLookup, CurrentTablesHoldOnlyTheCurrentLanguageAndTheUnionOfNames) {
 }
 
 TEST(PhraseLookup, SettingTheCurrentLanguageAgainDoesNothing) {
+  int raised = 0;  // outlives the world, whose tear-down raises the event
   World w;
   auto& store = Store(w, "Phrases");
   store.SaveLanguage = true;
-  int raised = 0;
   TomeLocalization::OnLocalizationChanged().Add([&] { ++raised; });
 
   TomeLocalization::CurrentLanguage("English");
@@ -197,8 +197,8 @@ TEST(PhraseLoader, SourceLinesBecomePhrasesOfTheSourceLanguage) {
 }
 
 TEST(PhraseLoader, ANonCurrentLanguageLoadsWithoutRebuildingAndAMissingTargetIsFoundOrMade) {
+  int raised = 0;  // outlives the world, whose tear-down raises the event
   World w;
-  int raised = 0;
   auto& loaderObject = w.rt.CreateObject("Loader");
   auto& loader = loaderObject.AddComponent<TomeLocalizationLoader>();
   loader.LoadOnStart = false;
@@ -343,12 +343,12 @@ TEST(PhraseLookup, OnlyTurkishExactlySwitchesThePercentageOrder) {
 }
 
 TEST(PhraseMultiLoader, EachColumnFillsItsLanguage) {
+  int raised = 0;  // outlives the world, whose tear-down raises the event
   World w;
   auto& store = Store(w, "Phrases");
   auto& loader = store.sceneObject().AddComponent<TomeLocalizationMultiLoader>();
   loader.Target = &store;
   loader.Source = ReadFixture("phrases-multi-language.txt");
-  int raised = 0;
   TomeLocalization::OnLocalizationChanged().Add([&] { ++raised; });
   loader.LoadFromSource();
   EXPECT_EQ(raised, 1);  // English, the current language, was read
@@ -392,9 +392,9 @@ TEST(PhraseMultiLoader, EachColumnFillsItsLanguage) {
 }
 
 TEST(PhraseMultiLoader, ALanguageFilterReadsOneColumnAndLoadsOnStart) {
+  int raised = 0;  // outlives the world, whose tear-down raises the event
   World w;
   auto& store = Store(w, "Phrases");
-  int raised = 0;
   TomeLocalization::OnLocalizationChanged().Add([&] { ++raised; });
   auto& german = w.rt.CreateObject("German").AddComponent<TomeLocalizationMultiLoader>();
   german.Language = "German";

@@ -82,7 +82,7 @@ TEST(NumberParsing, FloatsWrittenInAnyCulture) {
       {"1.2.3", "Cannot parse value to float: '1.2.3'"},
   };
   for (auto [text, message] : failures)
-    EXPECT_EQ(FailureOf([&] { CustomTextUtils::ParseStringToFloat(text); }), message) << text;
+    EXPECT_EQ(FailureOf([&, text = text] { CustomTextUtils::ParseStringToFloat(text); }), message) << text;
 }
 
 TEST(NumberParsing, WholeNumbersDropMarksAndSeparators) {
@@ -102,7 +102,7 @@ TEST(NumberParsing, WholeNumbersDropMarksAndSeparators) {
       {"1\t000", "Cannot parse value to int: '1\t000'"},
   };
   for (auto [text, message] : intFailures)
-    EXPECT_EQ(FailureOf([&] { CustomTextUtils::ParseStringToInt(text); }), message) << text;
+    EXPECT_EQ(FailureOf([&, text = text] { CustomTextUtils::ParseStringToInt(text); }), message) << text;
 
   const std::pair<const char*, const char*> longFailures[] = {
       {"", "Cannot parse an empty or null value to long. value: ''"},
@@ -111,7 +111,7 @@ TEST(NumberParsing, WholeNumbersDropMarksAndSeparators) {
       {"99999999999999999999", "Cannot parse value to long: '99999999999999999999'"},
   };
   for (auto [text, message] : longFailures)
-    EXPECT_EQ(FailureOf([&] { CustomTextUtils::ParseStringToLong(text); }), message) << text;
+    EXPECT_EQ(FailureOf([&, text = text] { CustomTextUtils::ParseStringToLong(text); }), message) << text;
 }
 
 }  // namespace
