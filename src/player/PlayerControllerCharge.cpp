@@ -327,7 +327,7 @@ engine::Routine PlayerController::SchemeEightChargeCoroutine() {
   }
   if (!self || !DashGoesOn(c)) co_return;
 
-  auto* hero = dynamic_cast<PlayerCharacter*>(c);
+  auto* hero = CustomCharacter::HeroOf(c);
   CustomCharacter* target = schemeEightChargeTarget.Get();
   if (!impact && stopsAtSpacing && target && target->isAlive && !target->deathStarted &&
       CustomUtils::IsWithinBasicMeleeReach(c, target, 0.0f))
@@ -454,7 +454,7 @@ engine::Routine PlayerController::WhirlwindGridStepCoroutine(Cell* targetCell, f
   }
   const bool fastRun = GameData::IsInstanceSet() && GameData::Instance().fastRun;
   const float animationDuration = fastRun ? duration / 3.0f : duration;
-  auto* hero = dynamic_cast<PlayerCharacter*>(c);
+  auto* hero = CustomCharacter::HeroOf(c);
   c->lastOccupiedCell = c->GetCellPosition();
   c->targetCellPosition = targetCell;
   // The spin does not change the facing.

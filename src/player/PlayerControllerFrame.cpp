@@ -136,7 +136,7 @@ void PlayerController::Awake() {
 
 void PlayerController::Start() {
   CustomController::Start();
-  player = dynamic_cast<PlayerCharacter*>(character.Get());
+  player = CustomCharacter::HeroOf(character.Get());
   tutorialFloor = LevelManager::IsStartLevel();
   if (GuiManager::IsInstanceSet()) {
     guiManager = &GuiManager::Instance();

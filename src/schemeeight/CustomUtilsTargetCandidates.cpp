@@ -71,7 +71,7 @@ SchemeEightTargetCandidate MeasuredCandidate(engine::Component& target, bool isE
 
 bool IsPetAttacker(const EnemyAIController* ai, const PlayerCharacter* hero) {
   if (!ai || ai->currentState != EnemyAIController::State::ATTACKING) return false;
-  const auto* pet = dynamic_cast<const EnemyCharacter*>(ai->targetCharacter.Get());
+  const auto* pet = CustomCharacter::EnemyOf(ai->targetCharacter.Get());
   return pet && pet->friendly && pet->summonOwner.Get() == hero;
 }
 
@@ -196,7 +196,8 @@ bool CustomUtils::IsSchemeEightComponentInView(const PlayerCharacter* hero, cons
     return visible(target->sceneObject().transform().position() + kUp * kDestructibleViewHeight);
   const Vec3 position = target->transform().position();
   if (visible(position + kUp * kEnemyAimHeight)) return true;
-  return dynamic_cast<const EnemyCharacter*>(target) && visible(position + kUp * kEnemyLowAimHeight);
+  return CustomCharacter::EnemyOf(dynamic_cast<const CustomCharacter*>(target)) &&
+         visible(position + kUp * kEnemyLowAimHeight);
 }
 
 bool CustomUtils::IsSchemeEightDestructiblePartlyVisible(const engine::SceneObject* destructableObject,

@@ -102,7 +102,7 @@ engine::Component* PlayerController::GetValidSchemeEightMeleeFacingTarget() {
   const PlayerCharacter* hero = player.Get();
   engine::Component* target = hero ? hero->targetCharacter.Get() : nullptr;
   if (!target) return nullptr;
-  if (auto* enemy = dynamic_cast<EnemyCharacter*>(target))
+  if (auto* enemy = CustomCharacter::EnemyOf(target))
     return CustomUtils::IsValidSchemeEightMeleeEnemyTarget(hero, enemy) ? enemy : nullptr;
   if (auto* other = dynamic_cast<CustomCharacter*>(target))
     return IsSchemeEightDirectMeleeTargetEligible(other) ? other : nullptr;

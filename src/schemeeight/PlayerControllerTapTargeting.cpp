@@ -313,7 +313,7 @@ PlayerController::SchemeEightHoverKind PlayerController::GetSchemeEightPointerHo
 
 bool CustomUtils::SetCameraCenteredTargetFromPointer(PlayerCharacter* hero, engine::Component* target) {
   if (!engine::IsAlive(hero) || !IsFreeMovement(hero) || !hero->isAlive || !engine::IsAlive(target)) return false;
-  auto* enemy = dynamic_cast<EnemyCharacter*>(target);
+  auto* enemy = CustomCharacter::EnemyOf(target);
   float measure = 0.0f, distance = 0.0f;
   if (!TryGetCameraCenteredBowTargetMetrics(hero, target, measure, distance) &&
       !(enemy && TryGetSchemeEightVisibleBarDistance(hero, enemy, distance)))
