@@ -457,7 +457,7 @@ void ButtonController::ExchangeIconsByEquip() {
     const bool outsideCity = !LevelManager::InCity();
     if (shield->enabled() != outsideCity) shield->SetEnabled(outsideCity);
   }
-  const auto* werewolf = hero->transformed ? dynamic_cast<const WerewolfController*>(controller.Get()) : nullptr;
+  const auto* werewolf = hero->transformed ? WerewolfController::Of(controller.Get()) : nullptr;
   if (werewolf) {
     SetSprite(meleeButtonImage, werewolf->meleeIcon);
   } else if (kickAvailable && kickIcon) {

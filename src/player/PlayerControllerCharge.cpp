@@ -97,7 +97,7 @@ bool PlayerController::ChargeForward(bool turnOffChargeAnimationAtTheEnd) {
 void PlayerController::CancelCharge() {
   ClearSchemeEightCharge(true);
   CustomController::CancelCharge();
-  if (auto* warden = dynamic_cast<WardenCharacter*>(character.Get()))
+  if (auto* warden = WardenCharacter::Of(character.Get()))
     if (WardenSkills* skills = warden->Skills())
       if (ChargeSkill* charge = skills->ChargeSkill(); charge && charge->reloadingInProgress) charge->CancelCast();
 }
@@ -179,7 +179,7 @@ engine::Routine PlayerController::ChargeForwardCoroutine(engine::Vec3 toPosition
   }
   if (!hit) {
     // A charge that meets nothing costs nothing.
-    if (auto* warden = dynamic_cast<WardenCharacter*>(c); warden && warden->Skills()) {
+    if (auto* warden = WardenCharacter::Of(c); warden && warden->Skills()) {
       if (ChargeSkill* charge = warden->Skills()->ChargeSkill()) {
         charge->ResetCooldown();
         CharacterStats* stats = warden->Stats();
@@ -353,7 +353,7 @@ engine::Routine PlayerController::SchemeEightChargeCoroutine() {
     broken->Damage(&transform(), c, HitEffectType::WHITE);
     CustomCameraShaker::BigExplosion();
   } else if (schemeEightChargeHadTarget) {
-    if (auto* warden = dynamic_cast<WardenCharacter*>(c); warden && warden->Skills())
+    if (auto* warden = WardenCharacter::Of(c); warden && warden->Skills())
       if (ChargeSkill* charge = warden->Skills()->ChargeSkill()) charge->CancelCast();
   }
 }

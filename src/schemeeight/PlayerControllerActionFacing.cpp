@@ -201,7 +201,7 @@ void PlayerController::BeginSchemeEightDirectMeleeSkillFacing(Skill skill) {
                                        this);
   hero->OnStateChange.Add([this](CustomCharacter* sender) { OnSchemeEightDirectMeleeStateChanged(sender); }, this);
   const engine::Vec3 direction = GetSchemeEightHeldMovementDirection();
-  const auto* warden = dynamic_cast<const WardenCharacter*>(hero);
+  const auto* warden = WardenCharacter::Of(hero);
   CustomUtils::RefreshCameraCenteredMeleeTarget(hero, direction, warden && warden->CanUseUnarmedSkill(skill));
   CaptureSchemeEightMeleeFallback(direction);
   if (engine::Component* target = GetValidSchemeEightMeleeFacingTarget())
