@@ -493,9 +493,10 @@ void PlayerController::UnpausedFrame(FrameRequests& r) {
   if (!r.actionRequested && !actionDone && ControlSchemeInputResolver::IsFreeMovementScheme(r.scheme) &&
       (ch->idle || freeMovementOwnsNonIdleState || IsSchemeEightWhirlwindGlide()))
     moved = ApplyFreeMovement();
-  if (!actionDone && !moved && IsGridWhirlwindStepAllowed() && !ch->movementStarted && !ch->turning && !r.turnRequested &&
-      !c->IsAnyTurnQueued() && !r.combatRequested && !anyAttackOrSkillQueued && !c->AnyAttackSkillQueued() &&
-      !r.interactionBlocksAttack && !c->interactQueued)
+  const bool otherActionRequested = c->IsAnyTurnQueued() || r.combatRequested || anyAttackOrSkillQueued ||
+                                    c->AnyAttackSkillQueued() || r.interactionBlocksAttack || c->interactQueued;
+  if (!actionDone && !moved && IsGridWhirlwindStepAllowed() &&
+      ShouldStartWhirlwindGridStep(ch->movementStarted, ch->turning, r.turnRequested, otherActionRequested))
     actionDone = TryStartWhirlwindGridStep(r.forwardRead, r.backwardRead, r.strafeLeftRead, r.strafeRightRead);
   UpdateCursor(r, actionDone);
 }
