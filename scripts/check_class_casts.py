@@ -4,10 +4,9 @@ controller, model, statistics or skill tree through its hooks instead of casting
 concrete hero or enemy class.
 
 A concrete class is every class that derives, directly or not, from one of ROOTS (found in the
-headers of src/, tests left out). In src/characters/, src/stats/ and src/combat/ (tests left
-out) a dynamic_cast to a concrete class may stand only in that class's own files (the header
-that declares it and the .cpp of the same name) or where OWN_ACCESSORS lets a class reach its
-own member.
+headers of src/, tests left out). Anywhere in src/ (tests left out) a dynamic_cast to a concrete
+class may stand only in that class's own files (the header that declares it and the .cpp of the
+same name) or where OWN_ACCESSORS lets a class reach its own member.
 
 Prints each offending cast and exits 1; exits 0 when the tree holds.
 Usage: check_class_casts.py [ROOT]   (ROOT defaults to the folder above this script)
@@ -19,7 +18,6 @@ import sys
 from check_includes import run
 
 ROOTS = ('CustomCharacter', 'CustomController', 'CharacterModel', 'CharacterStats', 'PlayerSkills')
-FOLDERS = ('characters', 'stats', 'combat')
 SOURCE_ENDINGS = ('.h', '.cpp')
 
 CLASS = re.compile(r'^\s*(?:class|struct)\s+(\w+)\s*(?:final\s*)?:\s*([^{;]+)\{', re.M)
@@ -38,6 +36,9 @@ OWN_ACCESSORS = {
     'combat/ClassControllers.cpp': {'MageCharacter', 'RangerCharacter'},
     # The werewolf form's buff lives with the Ranger and reaches his own wolf model.
     'combat/RangerCharacter.cpp': {'WerewolfModel'},
+    'enemies/EnemyCharacter.cpp': {'EnemyStats'},
+    # The dragon's character stops its own controller's flames.
+    'enemies/MonsterCharacters.cpp': {'DragonController'},
 }
 
 
@@ -84,21 +85,20 @@ def check(root):
     src = os.path.join(root, 'src')
     concrete = concrete_classes(src)
     problems = []
-    for folder in FOLDERS:
-        for path in sources(os.path.join(src, folder)):
-            rel = os.path.relpath(path, src)
-            with open(path, encoding='utf-8', errors='replace') as f:
-                text = strip_comments(f.read())
-            for m in CAST.finditer(text):
-                name = m.group(1)
-                if name not in concrete:
-                    continue
-                own = concrete[name]
-                if rel in (own, os.path.splitext(own)[0] + '.cpp') or name in OWN_ACCESSORS.get(rel, ()):
-                    continue
-                number = text.count('\n', 0, m.start()) + 1
-                problems.append(f'src/{rel}:{number}: dynamic_cast to {name} (declared in src/{own}); '
-                                    'ask the character, controller or skill tree through a hook')
+    for path in sources(src):
+        rel = os.path.relpath(path, src)
+        with open(path, encoding='utf-8', errors='replace') as f:
+            text = strip_comments(f.read())
+        for m in CAST.finditer(text):
+            name = m.group(1)
+            if name not in concrete:
+                continue
+            own = concrete[name]
+            if rel in (own, os.path.splitext(own)[0] + '.cpp') or name in OWN_ACCESSORS.get(rel, ()):
+                continue
+            number = text.count('\n', 0, m.start()) + 1
+            problems.append(f'src/{rel}:{number}: dynamic_cast to {name} (declared in src/{own}); '
+                                'ask the character, controller or skill tree through a hook')
     return problems
 
 

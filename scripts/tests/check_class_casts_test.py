@@ -23,7 +23,6 @@ class ClassCastCheck(unittest.TestCase):
             'src/combat/Action.cpp': 'auto* w = dynamic_cast<const CustomWeapon*>(item);\n'
                                      'auto* c = dynamic_cast<CustomCharacter*>(component);\n',
             'src/combat/tests/ActionTest.cpp': 'auto* w = dynamic_cast<WardenCharacter*>(c);\n',
-            'src/player/Hud.cpp': 'auto* w = dynamic_cast<WardenCharacter*>(c);\n',
             'src/combat/Comment.cpp': '// dynamic_cast<WardenCharacter*>(c) is what the hook replaced\n',
         })
         self.assertEqual(check_class_casts.check(root), [])
@@ -36,6 +35,9 @@ class ClassCastCheck(unittest.TestCase):
             'a const hero across lines in the base': (
                 {'src/characters/Model.cpp': 'auto* h = dynamic_cast<\n    const PlayerCharacter *>(c);\n'},
                 'src/characters/Model.cpp:1: dynamic_cast to PlayerCharacter'),
+            'a hero class in any other folder of the game': (
+                {'src/player/Hud.cpp': 'auto* w = dynamic_cast<WardenCharacter*>(c);\n'},
+                'src/player/Hud.cpp:1: dynamic_cast to WardenCharacter'),
             'a class derived in another folder, cast in stats': (
                 {'src/enemies/EnemyStats.h': 'class EnemyStats : public CharacterStats {\n};\n',
                  'src/stats/CharacterStats.h': 'class CharacterStats : public RPGStatCollection {\n};\n',

@@ -295,6 +295,79 @@ float CustomController::GetHalfWidthAlong(const engine::Collider* body, engine::
 
 // ---- The run (enemies; the hero's controller glides its own way) ----
 
+namespace {
+
+// The charger's state at the start of the run.
+void StartChargeRunState(CustomController& self, CustomCharacter* c) {
+  c->SetIdle(false);
+  if (auto* hero = self.AsHeroController(); hero && hero->controls) hero->controls->ClearAttackQueued();
+  c->interruptable = false;
+  c->movementStarted = true;
+  c->movingForward = true;
+  if (CharacterModel* model = c->model.Get()) {
+    engine::Log::Info("Start animation " + model->A__CHARGE);
+    model->AnimationStart(model->A__CHARGE);
+  }
+}
+
+// The charger lands on its last cell and takes it on the grid.
+void SettleChargeEndCell(CustomController& self, CustomCharacter* c, DataModel* grid) {
+  Release(c->lastOccupiedCell, c);
+  engine::Log::Info("Charge after remove");
+  if (c->targetCellPosition) self.transform().SetPosition(c->targetCellPosition->GetPos());
+  c->lastOccupiedCell = c->GetCellPosition();
+  if (c->lastOccupiedCell && !c->lastOccupiedCell->IsOccupiedByAnotherEntity(c))
+    grid->SetCellOccupied(c->lastOccupiedCell, c);
+  engine::Log::Info("Charge after occupied");
+}
+
+// Why a step of the run cannot go on.
+void LogChargeStepBreak(const CellPtr forward, const Cell* destination, bool cancel, bool walkable,
+                                          bool occupied) {
+  const std::string where = forward->ToString();
+  if (cancel) engine::Log::Info("Break cancelCharge: " + where);
+  if (destination && Cell::Same(forward, destination)) engine::Log::Info("Break sameCell: " + where);
+  if (!walkable) engine::Log::Info("Break not walkable: " + where);
+  if (occupied) engine::Log::Info("Break occupied: " + where);
+}
+
+// The strike at the end of the run: the planned target under free movement, else whoever or
+// whatever stands on the cell ahead; true when a character was struck.
+bool StrikeAtChargeEnd(CustomController& self, CustomCharacter* c, DataModel* grid, bool free, bool rootInterrupted,
+                       const Cell* reachedDestination) {
+  CellPtr ahead = c->lastOccupiedCell ? grid->GetNeighbourCell(c->lastOccupiedCell, c->orientation) : nullptr;
+  CustomCharacter* struck = free ? self.schemeEightEnemyChargeTarget.Get()
+                            : ahead && CharacterManager::IsInstanceSet()
+                                ? CharacterManager::Instance().GetCharacterAtPosition(ahead)
+                                : nullptr;
+  engine::Log::Info("Charge after forward cell");
+  const bool strikeAllowed =
+      !free || (!rootInterrupted && self.IsSchemeEightEnemyChargeStrikeAllowed(struck, reachedDestination));
+  if (!rootInterrupted && struck && struck->isAlive && !struck->deathStarted && struck != c && strikeAllowed &&
+      c->usedAttack) {
+    engine::Log::Info("Charge in interrupt");
+    const bool hero = CustomCharacter::HeroOf(struck) != nullptr;
+    if (!hero) c->usedAttack->interrupts = true;
+    struck->ReceiveDamage(c, c->usedAttack.get(), c->ComboPercentageDamageBonus(), c->ComboCriticalChanceBonus(),
+                          c->usedAttack->hitType);
+    CustomCameraShaker::BigExplosion();
+    struck->ShowHitEffect(c, HitEffectType::WHITE);
+    c->usedAttack->interrupts = false;
+    return true;
+  }
+  if (!rootInterrupted && !free && ahead && LevelManager::IsInstanceSet()) {
+    const CustomLevel* level = LevelManager::Instance().GetCurrentLevel();
+    if (CustomDestructable* destructible = level ? level->GetDestructableCell(ahead) : nullptr;
+        destructible && destructible->IsDestructable()) {
+      destructible->Damage(&self.transform(), c, HitEffectType::WHITE);
+      CustomCameraShaker::BigExplosion();
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 engine::Routine CustomController::ChargeForwardRoutine(engine::Vec3 to, bool turnOffChargeAnimationAtTheEnd) {
   engine::Ref<CustomCharacter> self = character;
   CustomCharacter* c = self.Get();
@@ -307,15 +380,7 @@ engine::Routine CustomController::ChargeForwardRoutine(engine::Vec3 to, bool tur
   Play("CHARGE");
   engine::Vec3 startPoint = transform().position();
   const float runDuration = ChargeDuration((to - startPoint).Magnitude());
-  c->SetIdle(false);
-  if (auto* hero = AsHeroController(); hero && hero->controls) hero->controls->ClearAttackQueued();
-  c->interruptable = false;
-  c->movementStarted = true;
-  c->movingForward = true;
-  if (CharacterModel* model = c->model.Get()) {
-    engine::Log::Info("Start animation " + model->A__CHARGE);
-    model->AnimationStart(model->A__CHARGE);
-  }
+  StartChargeRunState(*this, c);
   const CellPtr destination = grid->GetCellAtPosition(to);
   // Under free movement each cell of the run is a reserved step of the enemy controller, and the
   // run stops on the planned destination.
@@ -334,6 +399,12 @@ engine::Routine CustomController::ChargeForwardRoutine(engine::Vec3 to, bool tur
   const auto undo = [&] {
     if (!enemy->RollbackSchemeEightChargeStep()) undoFailed = true;
   };
+  const auto releaseCells = [&] {
+    Release(c->lastOccupiedCell, c);
+    Release(c->targetCellPosition, c);
+  };
+  // A step that cannot go on: free movement undoes its reservation, the grid run frees its cells.
+  const auto abandonStep = [&] { free ? undo() : releaseCells(); };
   const auto arrived = [&](const Cell* cell) {
     return (transform().position() - enemy->GetSchemeEightCellPosition(cell)).Magnitude() <= kCellArrivalDistance;
   };
@@ -346,19 +417,13 @@ engine::Routine CustomController::ChargeForwardRoutine(engine::Vec3 to, bool tur
       break;
     }
     if (++frames >= kFrameLimit) {
-      if (free) {
-        undo();
-      } else {
-        Release(c->lastOccupiedCell, c);
-        Release(c->targetCellPosition, c);
-      }
+      abandonStep();
       engine::Log::Info("Break 100000 ");
       break;
     }
     if (!c->isAlive || (free && c->deathStarted)) {
       if (free) enemy->RollbackSchemeEightChargeStep();
-      Release(c->lastOccupiedCell, c);
-      Release(c->targetCellPosition, c);
+      releaseCells();
       c->targetCellPosition = nullptr;
       if (free) ClearSchemeEightEnemyChargePlan();
       co_return;
@@ -402,17 +467,8 @@ engine::Routine CustomController::ChargeForwardRoutine(engine::Vec3 to, bool tur
       c->lastOccupiedCell = c->GetCellPosition();
       if (!free) grid->SetCellOccupied(forward, c);
     } else {
-      if (free) {
-        undo();
-      } else {
-        Release(c->lastOccupiedCell, c);
-        Release(c->targetCellPosition, c);
-      }
-      const std::string where = forward->ToString();
-      if (cancel) engine::Log::Info("Break cancelCharge: " + where);
-      if (destination && Cell::Same(forward, destination)) engine::Log::Info("Break sameCell: " + where);
-      if (!walkable) engine::Log::Info("Break not walkable: " + where);
-      if (occupied) engine::Log::Info("Break occupied: " + where);
+      abandonStep();
+      LogChargeStepBreak(forward, destination, cancel, walkable, occupied);
       break;
     }
     const float t = std::clamp(elapsed / cellDuration, 0.0f, 1.0f);
@@ -430,10 +486,7 @@ engine::Routine CustomController::ChargeForwardRoutine(engine::Vec3 to, bool tur
   }
   engine::Log::Info("Charge after while loop");
 
-  bool hitCharacter = false;
-  if (!self) {
-    co_return;
-  }
+  if (!self) co_return;
   CharacterModel* model = c->model.Get();
   // The step could not be undone: the enemy controller settles the reserved step itself.
   if (free && undoFailed && enemy->hasSchemeEightStepReservation) {
@@ -441,43 +494,12 @@ engine::Routine CustomController::ChargeForwardRoutine(engine::Vec3 to, bool tur
     if (model) model->AnimationEnd(model->A__CHARGE);
     co_return;
   }
-  Release(c->lastOccupiedCell, c);
-  engine::Log::Info("Charge after remove");
-  if (c->targetCellPosition) transform().SetPosition(c->targetCellPosition->GetPos());
-  c->lastOccupiedCell = c->GetCellPosition();
-  if (c->lastOccupiedCell && !c->lastOccupiedCell->IsOccupiedByAnotherEntity(c))
-    grid->SetCellOccupied(c->lastOccupiedCell, c);
-  engine::Log::Info("Charge after occupied");
+  SettleChargeEndCell(*this, c, grid);
   RecalculateEnemyPaths();
   if (turnOff && model) model->AnimationEnd(model->A__CHARGE);
 
-  CellPtr ahead = c->lastOccupiedCell ? grid->GetNeighbourCell(c->lastOccupiedCell, c->orientation) : nullptr;
-  CustomCharacter* struck = free ? schemeEightEnemyChargeTarget.Get()
-                            : ahead && CharacterManager::IsInstanceSet()
-                                ? CharacterManager::Instance().GetCharacterAtPosition(ahead)
-                                : nullptr;
-  engine::Log::Info("Charge after forward cell");
-  const bool strikeAllowed = !free || (!rootInterrupted && IsSchemeEightEnemyChargeStrikeAllowed(
-                                                               struck, destinationReached ? destination : nullptr));
-  if (!rootInterrupted && struck && struck->isAlive && !struck->deathStarted && struck != c && strikeAllowed &&
-      c->usedAttack) {
-    engine::Log::Info("Charge in interrupt");
-    hitCharacter = true;
-    const bool hero = CustomCharacter::HeroOf(struck) != nullptr;
-    if (!hero) c->usedAttack->interrupts = true;
-    struck->ReceiveDamage(c, c->usedAttack.get(), c->ComboPercentageDamageBonus(), c->ComboCriticalChanceBonus(),
-                          c->usedAttack->hitType);
-    CustomCameraShaker::BigExplosion();
-    struck->ShowHitEffect(c, HitEffectType::WHITE);
-    c->usedAttack->interrupts = false;
-  } else if (!rootInterrupted && !free && ahead && LevelManager::IsInstanceSet()) {
-    const CustomLevel* level = LevelManager::Instance().GetCurrentLevel();
-    if (CustomDestructable* destructible = level ? level->GetDestructableCell(ahead) : nullptr;
-        destructible && destructible->IsDestructable()) {
-      destructible->Damage(&transform(), c, HitEffectType::WHITE);
-      CustomCameraShaker::BigExplosion();
-    }
-  }
+  const bool hitCharacter =
+      StrikeAtChargeEnd(*this, c, grid, free, rootInterrupted, destinationReached ? destination : nullptr);
   engine::Log::Info("Charge before ai controller");
   if (enemy) enemy->path.clear();
   c->movementStarted = false;

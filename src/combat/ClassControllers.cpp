@@ -209,4 +209,9 @@ AttackResult WerewolfController::AttackHit() {
   return result;
 }
 
+RangerController* RangerController::Of(CustomController* c) { return dynamic_cast<RangerController*>(c); }
+const WerewolfController* WerewolfController::Of(const CustomController* c) {
+  return dynamic_cast<const WerewolfController*>(c);
+}
+
 }  // namespace game

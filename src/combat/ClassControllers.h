@@ -57,6 +57,8 @@ class MageController : public PlayerController, public engine::AnimationEventRec
 
 class RangerController : public PlayerController, public engine::AnimationEventReceiver {
  public:
+  // The Ranger's controller among any controllers, or none.
+  static RangerController* Of(CustomController* c);
   // The bow on the controller's own object, found when the controller starts.
   engine::Ref<ShootBowAction> bowScript;
   // The HUD's ranged power bar listens; nothing here raises it.
@@ -78,6 +80,8 @@ class RangerController : public PlayerController, public engine::AnimationEventR
 
 class WerewolfController : public PlayerController {
  public:
+  // The wolf form's controller among any controllers, or none.
+  static const WerewolfController* Of(const CustomController* c);
   // Shown on the melee button while this controller is active.
   engine::SpritePtr meleeIcon;
   RangerCharacter* GetCharacter() const;

@@ -2,6 +2,7 @@
 
 #include "characters/CharacterManager.h"
 #include "characters/CustomCharacter.h"
+#include "combat/StraightFlightStep.h"
 #include "engine/Engine.h"
 #include "foundation/CustomUtils.h"
 #include "world/CustomDestructable.h"
@@ -36,19 +37,7 @@ void CustomProjectile::StepFlight() {
   }
   UpdateTravelDirection();
   if (!triggerEnabled) return;
-  engine::Transform& t = transform();
-  const engine::Vec3 previous = t.position();
-  const float dt = engine::Time::deltaTime();
-  MoveStraight(t, dt);
-  CheckThinWallHit(previous);
-  if (!triggerEnabled) return;
-  if (!destroyCalled) {
-    CharacterManager::AlertProjectileNearMiss(sourceCharacter.Get(), previous, t.position());
-    if (!triggerEnabled) return;
-  }
-  if (destroyCalled) return;
-  if (rangeFalloff.started && rangeFalloff.elapsed > rangeFalloff.fallTime + ProjectileRangeFalloff::ExpireGrace)
-    EndFallWithoutContact();
+  StepStraightFlight(*this, transform(), engine::Time::deltaTime());
 }
 
 void CustomProjectile::UpdateTravelDirection() {

@@ -70,6 +70,8 @@ class CustomProjectile : public engine::Component, public ProjectileStraightFlig
   void Update() override;
   void OnTriggerEnter(engine::Component& other) override;
 
+  template <class Projectile>
+  friend void StepStraightFlight(Projectile& p, engine::Transform& t, float dt);
   // The base flight of one frame; false when the projectile stopped flying in it.
   void StepFlight();
   void CheckThinWallHit(engine::Vec3 previous);

@@ -5,8 +5,10 @@
 #include "characters/CharacterManager.h"
 #include "characters/CharacterModel.h"
 #include "characters/CustomCharacter.h"
+#include "combat/StraightFlightStep.h"
 #include "characters/CustomController.h"
 #include "combat/AttackUtils.h"
+#include "combat/CustomProjectile.h"
 #include "combat/MageSkills.h"
 #include "dungeon/DataModel.h"
 #include "enemies/EnemyCharacter.h"
@@ -68,17 +70,7 @@ void CustomProjectileSpell::Update() {
     DestroyProjectile();
     return;
   }
-  const engine::Vec3 previous = t.position();
-  MoveStraight(t, dt);
-  CheckThinWallHit(previous);
-  if (!triggerEnabled) return;
-  if (!destroyCalled) {
-    CharacterManager::AlertProjectileNearMiss(sourceCharacter.Get(), previous, t.position());
-    if (!triggerEnabled) return;
-  }
-  if (destroyCalled) return;
-  if (rangeFalloff.started && rangeFalloff.elapsed > rangeFalloff.fallTime + ProjectileRangeFalloff::ExpireGrace)
-    EndFallWithoutContact();
+  StepStraightFlight(*this, t, dt);
 }
 
 // ---- Configuration ----
@@ -99,7 +91,8 @@ bool CustomProjectileSpell::IsHomingTargetValid(engine::Transform* target) {
   }
   const EnemyCharacter* enemy = homingTargetLookupEnemy.Get();
   return engine::IsAlive(target) && target->sceneObject().activeInHierarchy() && enemy &&
-         enemy->isActiveAndEnabled() && !enemy->friendly && enemy->isAlive && enemy->characterEnabled;
+         CustomProjectile::IsHomingTargetStateValid(enemy->isActiveAndEnabled(), enemy->characterEnabled,
+                                                    enemy->isAlive, !enemy->friendly);
 }
 
 // ---- Thin-wall flight ----

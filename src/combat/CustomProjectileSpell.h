@@ -57,6 +57,8 @@ class CustomProjectileSpell : public engine::Component, public ProjectileStraigh
   void OnEnable() override;
   void Update() override;
   void OnTriggerEnter(engine::Component& other) override;
+  template <class Projectile>
+  friend void StepStraightFlight(Projectile& p, engine::Transform& t, float dt);
 
   bool UsesThinWalls() const;
   bool BoxWallHitIgnored() const;

@@ -53,9 +53,6 @@ class ExplosionTrigger : public engine::Component {
   virtual void OnTriggerContact(engine::Collider* collider);
   virtual void OnDestructableHit(engine::Collider* collider);
 
-  // The game time of the hero's last explosion hit in this runtime (-999 before the first).
-  static float LastPlayerExplosionDamageTime();
-
  protected:
   void OnTriggerEnter(engine::Component& other) override;
 

@@ -62,8 +62,6 @@ void CorpseExplosionTrigger::OnDestructableHit(engine::Collider* collider) {
 
 // ---- Arrow and container explosions ----
 
-float ExplosionTrigger::LastPlayerExplosionDamageTime() { return Clock().lastPlayerExplosionDamageTime; }
-
 void ExplosionTrigger::OnTriggerEnter(engine::Component& other) {
   if (engine::Collider* collider = AsCollider(other)) OnTriggerContact(collider);
 }

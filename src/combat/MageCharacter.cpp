@@ -136,4 +136,7 @@ void MageCharacter::PrepareSkillAttack(CustomAttack& attack, CustomSkill* skill)
     attack.damagePercentage = explosion->DamagePercentage();
 }
 
+MageCharacter* MageCharacter::Of(CustomCharacter* c) { return dynamic_cast<MageCharacter*>(c); }
+const MageCharacter* MageCharacter::Of(const CustomCharacter* c) { return dynamic_cast<const MageCharacter*>(c); }
+
 }  // namespace game

@@ -29,6 +29,9 @@ class MageCharacter : public PlayerCharacter {
   std::shared_ptr<CriticalChanceBuff> secondWindBuff;
 
   MageSkills* Skills() const { return dynamic_cast<MageSkills*>(skills.Get()); }
+  // The Mage among any characters, or none.
+  static MageCharacter* Of(CustomCharacter* c);
+  static const MageCharacter* Of(const CustomCharacter* c);
   void Init();
   // Second wind: at 40 percent health or less, once per combat.
   void OnDamageReceived(Health* sender, const DamageReceivedEventArgs& args) override;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "characters/CustomCharacter.h"
+#include "combat/CustomProjectile.h"
 #include "engine/Engine.h"
 #include "foundation/CustomUtils.h"
 
@@ -67,7 +68,7 @@ engine::Vec3 ProjectileHomingState::UpdateDirection(const CustomCharacter* shoot
     return currentDirection;
   }
   const float d = engine::Vec3::Distance(shooter->transform().position(), t->position());
-  if (d < 0.0f || d > reliableRange) {
+  if (!CustomProjectile::IsHomingTargetInRange(d, reliableRange)) {
     Clear();
     return currentDirection;
   }

@@ -262,4 +262,7 @@ engine::Routine WerewolfTransformBuff::ReloadCountdown(std::shared_ptr<CustomEff
   if (CustomCharacter* target = targetCharacter.Get()) target->RemoveEffect(this);
 }
 
+RangerCharacter* RangerCharacter::Of(CustomCharacter* c) { return dynamic_cast<RangerCharacter*>(c); }
+const RangerCharacter* RangerCharacter::Of(const CustomCharacter* c) { return dynamic_cast<const RangerCharacter*>(c); }
+
 }  // namespace game

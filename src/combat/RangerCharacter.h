@@ -23,6 +23,9 @@ class RangerCharacter : public PlayerCharacter {
   engine::Ref<PlayerController> werewolfController;
 
   RangerSkills* Skills() const { return dynamic_cast<RangerSkills*>(skills.Get()); }
+  // The Ranger among any characters, or none.
+  static RangerCharacter* Of(CustomCharacter* c);
+  static const RangerCharacter* Of(const CustomCharacter* c);
   // The attack's triggers, then the weapon procs: poisoned arrows, bleeding blades.
   void OnAttackHit(AttackType attackType, AttackResult result, CustomCharacter* targetCharacter,
                    const CustomAttack* attack) override;

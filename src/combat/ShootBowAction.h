@@ -40,7 +40,8 @@ class ShootBowAction : public ShootRangedAction {
     bool blockedAtSpawn = false;
   };
 
-  static inline int ARROW_SPEED = 6700;
+  // A fixed tuning value: the force given to an arrow along its flight direction.
+  static constexpr int ARROW_SPEED = 6700;
   // A projectile left during the current draw.
   bool projectileLaunched = false;
   engine::RoutineHandle lightningBurstRoutine;

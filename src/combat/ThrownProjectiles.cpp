@@ -117,8 +117,8 @@ bool NetProjectile::AcceptThinFlightContact(const engine::Collider* collider) {
 bool NetProjectile::IsHomingTargetValid(engine::Transform* target) {
   if (!CustomProjectile::IsHomingTargetValid(target)) return false;
   const auto* enemy = target->GetComponent<EnemyCharacter>();
-  return enemy && enemy->sceneObject().activeInHierarchy() && !enemy->friendly && enemy->isAlive &&
-         enemy->characterEnabled;
+  return enemy && IsHomingTargetStateValid(enemy->sceneObject().activeInHierarchy(), enemy->characterEnabled,
+                                           enemy->isAlive, !enemy->friendly);
 }
 
 void NetProjectile::OnTriggerContact(engine::Collider* collider) {

@@ -161,4 +161,7 @@ void WardenCharacter::PrepareSkillAttack(CustomAttack& attack, CustomSkill* skil
   if (auto* charge = dynamic_cast<class ChargeSkill*>(skill)) attack.damagePercentage = charge->DamagePercentage();
 }
 
+WardenCharacter* WardenCharacter::Of(CustomCharacter* c) { return dynamic_cast<WardenCharacter*>(c); }
+const WardenCharacter* WardenCharacter::Of(const CustomCharacter* c) { return dynamic_cast<const WardenCharacter*>(c); }
+
 }  // namespace game

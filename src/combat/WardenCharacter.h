@@ -33,6 +33,9 @@ class WardenCharacter : public PlayerCharacter {
   std::shared_ptr<DefensiveStanceDamageBuff> defensiveStanceDamageBuff;
 
   WardenSkills* Skills() const { return dynamic_cast<WardenSkills*>(skills.Get()); }
+  // The Warden among any characters, or none.
+  static WardenCharacter* Of(CustomCharacter* c);
+  static const WardenCharacter* Of(const CustomCharacter* c);
   // The critical chance the berserk skill grants at the current health (0 unlearned or dead).
   void RefreshBerserk();
   void OnHealthChange() { RefreshBerserk(); }

@@ -69,7 +69,7 @@ bool DungeonTileFactory::CanRemoveTileCollision(TileChunkState& state) {
   const TileInfo* tile = state.tile.Get();
   if (tile && CharacterManager::IsInstanceSet()) {
     for (const auto& ref : CharacterManager::Instance().allNonPlayerCharacters) {
-      auto* enemy = dynamic_cast<EnemyCharacter*>(ref.Get());
+      auto* enemy = CustomCharacter::EnemyOf(ref.Get());
       if (!enemy || !enemy->characterEnabled || !enemy->sceneObject().activeInHierarchy()) continue;
       const bool inTile = tile->IsPositionInTile(enemy->transform().position()) ||
                           (enemy->movementStarted && enemy->targetCellPosition &&

@@ -151,7 +151,7 @@ DungeonTileFactory::TileRefreshStep DungeonTileFactory::RefreshTile(TileRefresh&
   }
   if (enemyTileCounts.contains(number)) visible = true;
   for (CustomCharacter* c : tileCharacters)
-    if (auto* enemy = dynamic_cast<EnemyCharacter*>(c); enemy && enemy->ShouldProtectTile()) visible = true;
+    if (auto* enemy = CustomCharacter::EnemyOf(c); enemy && enemy->ShouldProtectTile()) visible = true;
 
   if (state && !visible && started && ShouldPrepareNeighbour(current, &tile)) {
     if (!(state->requestedActive && object.activeSelf())) {
@@ -188,7 +188,7 @@ DungeonTileFactory::TileRefreshStep DungeonTileFactory::RefreshTile(TileRefresh&
       if (!started) wait = true;
     }
     for (CustomCharacter* c : tileCharacters) {
-      const auto* enemy = dynamic_cast<const EnemyCharacter*>(c);
+      const auto* enemy = CustomCharacter::EnemyOf(c);
       if (wasShown || !enemy || enemy->NeedsDisableRequest()) c->DisableCharacter();
     }
     if (!alreadyHidden) EnableMinimapScripts(number, false);
@@ -206,7 +206,7 @@ void DungeonTileFactory::WakeNearbyEnemies(const TileInfo& tile) {
     return;
   const engine::Vec3 heroAt = hero->transform().position();
   for (CustomCharacter* c : tileCharacters) {
-    auto* enemy = dynamic_cast<EnemyCharacter*>(c);
+    auto* enemy = CustomCharacter::EnemyOf(c);
     if (!enemy || !enemy->isAlive || enemy->characterEnabled) continue;
     if (heroTileNow->tileNumber == enemy->spawnTileNumber ||
         CustomUtils::InDistance(heroAt, enemy->transform().position(), WAKE_ENEMY_DISTANCE))

@@ -29,7 +29,7 @@ bool EnemySpawner::Spawn(const engine::SceneObject* characterTemplate) {
   if (!characterTemplate || spawned || SpawningDisabled()) return false;
   engine::SceneObject& copy = CopyAt(*characterTemplate, transform());
   if (auto* character = copy.GetComponent<CustomCharacter>()) {
-    if (auto* enemy = dynamic_cast<EnemyCharacter*>(character)) {
+    if (auto* enemy = CustomCharacter::EnemyOf(character)) {
       if (CustomController* controller = enemy->controller.Get()) {
         if (enemy->IsBossEnemy() || enemy->IsEliteEnemy() || overrideCanPatrolToStandOnly) controller->canPatrol = false;
         if (overrideCanAggroToNoAggro) controller->canAggro = false;
@@ -175,7 +175,7 @@ bool SingleEnemySpawner::Spawn(const engine::SceneObject* original) {
   }
   engine::SceneObject& copy = CopyAt(*original, transform());
   CustomCharacter* character = copy.GetComponent<CustomCharacter>();
-  if (auto* enemy = dynamic_cast<EnemyCharacter*>(character)) {
+  if (auto* enemy = CustomCharacter::EnemyOf(character)) {
     enemy->lootType = lootType;
     if (overrideToRooted) enemy->rooted = true;
     enemy->characterType = characterType;

@@ -107,7 +107,7 @@ bool EnemyAIController::CompleteSchemeEightAttackAction(bool attackPerformed, bo
   const bool blocks = c && (c->blockStarted || c->blocking);
   if (!blocks) attackedSinceRetreat = true;
   if (IsSchemeEightActive()) facingLocked = true;
-  auto* hero = dynamic_cast<PlayerCharacter*>(targetCharacter.Get());
+  auto* hero = CustomCharacter::HeroOf(targetCharacter.Get());
   EnemyCharacter* monster = Character();
   if (hero && monster) {
     PlayerController* heroController = hero->Controller();
@@ -309,7 +309,7 @@ bool EnemyAIController::IsPetNear(const Cell* cell, int cells) {
   if (!cell || !CharacterManager::IsInstanceSet()) return false;
   for (const auto& ref : CharacterManager::Instance().friendlyCharacters) {
     CustomCharacter* other = ref.Get();
-    if (!other || !other->isAlive || dynamic_cast<PlayerCharacter*>(other)) continue;
+    if (!other || !other->isAlive || CustomCharacter::HeroOf(other)) continue;
     if (IsWithinCells(cell, other->GetCellPosition(), cells)) return true;
   }
   return false;
@@ -325,7 +325,7 @@ CellPtr EnemyAIController::HeroLookupCell(PlayerCharacter* hero) const {
 
 void EnemyAIController::UpdateRangedPlayerApproach() {
   if (!CustomConstants::ENEMY_RANGED_RETREAT_ONLY_WHEN_PLAYER_APPROACHED || !DataModel::InstanceIfSet()) return;
-  auto* hero = dynamic_cast<PlayerCharacter*>(targetCharacter.Get());
+  auto* hero = CustomCharacter::HeroOf(targetCharacter.Get());
   if (!hero || !hero->isAlive) return;
   CellPtr own = OwnCell();
   CellPtr heroCell = HeroLookupCell(hero);
@@ -399,7 +399,7 @@ bool EnemyAIController::TryStartRangedRetreat() {
   if (c->rooted || c->stunned || c->frozen || c->confused || c->attackStarted || c->rangedAttackStarted ||
       c->movementStarted)
     return false;
-  auto* hero = dynamic_cast<PlayerCharacter*>(targetCharacter.Get());
+  auto* hero = CustomCharacter::HeroOf(targetCharacter.Get());
   if (!hero || !hero->isAlive) return false;
   CellPtr own = OwnCell();
   CellPtr heroCell = HeroLookupCell(hero);

@@ -31,7 +31,7 @@ EnemyAIController::EnemyAIController() {
   currentState = defaultState;
 }
 
-EnemyCharacter* EnemyAIController::Character() const { return dynamic_cast<EnemyCharacter*>(character.Get()); }
+EnemyCharacter* EnemyAIController::Character() const { return CustomCharacter::EnemyOf(character.Get()); }
 
 float EnemyAIController::Now() { return engine::Time::time(); }
 
@@ -343,7 +343,7 @@ void EnemyAIController::ChooseState() {
 void EnemyAIController::RefreshSummonOwnerCombat() {
   EnemyCharacter* self = Character();
   if (!self || !self->isAlive) return;
-  auto* target = dynamic_cast<EnemyCharacter*>(targetCharacter.Get());
+  auto* target = CustomCharacter::EnemyOf(targetCharacter.Get());
   if (!self->friendly && (currentState == State::ATTACKING || currentState == State::SEARCHING) && target &&
       target->isAlive) {
     if (CustomCharacter* owner = target->summonOwner.Get(); owner && owner->isAlive) {

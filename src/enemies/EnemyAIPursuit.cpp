@@ -64,7 +64,7 @@ void EnemyAIController::AttackCharacter(CustomCharacter* enemyCharacter, bool ch
   }
   if (IsSchemeEightActive()) {
     // An archer that can shoot the hero from here does not walk.
-    if (onlyRanged && dynamic_cast<PlayerCharacter*>(target) && target->isAlive &&
+    if (onlyRanged && CustomCharacter::HeroOf(target) && target->isAlive &&
         CustomUtils::IsCharacterAttackable(c, target) && CanShootSchemeEightAware(target)) {
       Engage(target);
       path.clear();

@@ -35,9 +35,9 @@ bool HasRaisedSightLine(const CustomCharacter& monster, const CustomCharacter& t
 }
 
 bool IsSchemeEightMeleePair(const CustomCharacter* attacker, const CustomCharacter* target) {
-  const auto* enemy = dynamic_cast<const EnemyCharacter*>(attacker);
+  const auto* enemy = CustomCharacter::EnemyOf(attacker);
   if (!enemy || !target) return false;
-  return (!enemy->friendly && dynamic_cast<const PlayerCharacter*>(target)) ||
+  return (!enemy->friendly && CustomCharacter::HeroOf(target)) ||
          CustomUtils::IsSchemeEightPetMeleePair(attacker, target);
 }
 

@@ -25,7 +25,7 @@ void EnemyAIController::MarkTargetInCombat(CustomCharacter* target, EnemyCharact
   const bool wasInCombat = target->IsInCombat();
   target->SetInCombat(true);
   // The hero's controller learns of a fight begun by a hostile, clear-headed monster.
-  auto* hero = dynamic_cast<PlayerCharacter*>(target);
+  auto* hero = CustomCharacter::HeroOf(target);
   if (wasInCombat || !hero || !enemy || !enemy->isAlive || enemy->friendly || enemy->confused) return;
   if (PlayerController* controller = hero->Controller()) controller->OnSchemeEightCombatEntered(enemy);
 }
@@ -44,8 +44,8 @@ void EnemyAIController::OnDamageReceived(Health* /*sender*/, const DamageReceive
   CustomCharacter* attacker = args.Attacker.Get();
   if (!attacker || !attacker->isAlive || attacker == self) return;
   attacker->SetInCombat(true);
-  auto* attackerEnemy = dynamic_cast<EnemyCharacter*>(attacker);
-  const bool heroOrPet = dynamic_cast<PlayerCharacter*>(attacker) ||
+  auto* attackerEnemy = CustomCharacter::EnemyOf(attacker);
+  const bool heroOrPet = CustomCharacter::HeroOf(attacker) ||
                          (attackerEnemy && attackerEnemy->friendly && attackerEnemy->summonOwner);
   if (heroOrPet) {
     Provoke(attacker);
@@ -67,7 +67,7 @@ void EnemyAIController::OnDamageReceived(Health* /*sender*/, const DamageReceive
 void EnemyAIController::Provoke(CustomCharacter* attacker) {
   CustomCharacter* self = character.Get();
   if (!self || self->friendly || self->confused) return;
-  if (!attacker || !attacker->isAlive || !(dynamic_cast<PlayerCharacter*>(attacker) || attacker->friendly)) return;
+  if (!attacker || !attacker->isAlive || !(CustomCharacter::HeroOf(attacker) || attacker->friendly)) return;
   provokedBy = attacker;
   provokedUntil = Now() + CustomConstants::ENEMY_PROVOKED_HUNT_SECONDS;
 }
@@ -98,9 +98,9 @@ bool EnemyAIController::IsPetTauntActive() {
 void EnemyAIController::AggroPetMeleeTarget() {
   EnemyCharacter* self = Character();
   if (!IsPet() || onlyRanged) return;
-  auto* target = dynamic_cast<EnemyCharacter*>(targetCharacter.Get());
+  auto* target = CustomCharacter::EnemyOf(targetCharacter.Get());
   if (!target || target->friendly || !target->isAlive || target->deathStarted || !MayFight(target, self)) return;
-  if (auto* ai = dynamic_cast<EnemyAIController*>(target->controller.Get())) ai->TauntByPet(self);
+  if (auto* ai = CustomController::EnemyAIOf(target->controller.Get())) ai->TauntByPet(self);
 }
 
 void EnemyAIController::AlertProjectileImpact(PlayerCharacter* hero,
@@ -111,7 +111,7 @@ void EnemyAIController::AlertProjectileImpact(PlayerCharacter* hero,
   if (IsPetTauntActive()) return;
   projectileAlertPlayer = hero;
   auto ownPet = [hero](const CustomCharacter* c) {
-    const auto* pet = dynamic_cast<const EnemyCharacter*>(c);
+    const auto* pet = CustomCharacter::EnemyOf(c);
     return pet && pet->isAlive && pet->friendly && pet->summonOwner.Get() == hero;
   };
   CustomCharacter* kept = targetCharacter.Get();

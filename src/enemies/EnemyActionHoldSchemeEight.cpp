@@ -111,7 +111,7 @@ void EnemyAIController::EndSchemeEightWalkForHold() {
 
 bool EnemyAIController::ShouldHoldWhileShotCools() {
   if (!CustomConstants::ENEMY_RANGED_HOLD_WHEN_SHOT_COOLING || !IsSchemeEightActive() || !IsRangedKeeper()) return false;
-  auto* hero = dynamic_cast<PlayerCharacter*>(targetCharacter.Get());
+  auto* hero = CustomCharacter::HeroOf(targetCharacter.Get());
   if (!hero || !hero->isAlive || !IsShotOnlyCoolingDown() || !CanShootSchemeEightAware(hero)) return false;
   const float now = Now();
   if (rangedHoldStartTime < 0.0f) rangedHoldStartTime = now;
@@ -129,7 +129,7 @@ bool EnemyAIController::ShouldHoldForApproachingPet() {
   CustomCharacter* pet = targetCharacter.Get();
   const EnemyAIController* petAi = pet ? CustomController::EnemyAIOf(pet->controller.Get()) : nullptr;
   const bool applies = IsSchemeEightActive() && c && !c->friendly && !onlyRanged && pet && pet->isAlive &&
-                       !dynamic_cast<PlayerCharacter*>(pet) && CustomUtils::IsSchemeEightPetMeleePair(pet, c) &&
+                       !CustomCharacter::HeroOf(pet) && CustomUtils::IsSchemeEightPetMeleePair(pet, c) &&
                        petAi && petAi->targetCharacter.Get() == c && !petAi->IsSchemeEightApproachBlocked() &&
                        (pet->movementStarted || !petAi->path.empty()) && IsPetWithinHoldDistance();
   if (!applies) {

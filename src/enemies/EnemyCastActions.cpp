@@ -149,7 +149,7 @@ void ResurrectMinionAction::ResurrectMinion() {
   engine::SceneObject& raisedObject =
       engine::Runtime::Current().Instantiate(*corpse->resurrectedCharacterTemplate, spawnAt, rotation);
   auto* raised = raisedObject.GetComponent<CustomCharacter>();
-  if (auto* enemy = dynamic_cast<EnemyCharacter*>(raised)) {
+  if (auto* enemy = CustomCharacter::EnemyOf(raised)) {
     // What is raised gives neither loot nor experience.
     if (EnemyStats* stats = enemy->Stats()) {
       stats->dropForbidden = true;
@@ -170,7 +170,7 @@ void ResurrectMinionAction::ResurrectMinion() {
 
 // ---- Charge ----
 
-EnemyCharacter* EnemyChargeAction::Caster() const { return dynamic_cast<EnemyCharacter*>(character.Get()); }
+EnemyCharacter* EnemyChargeAction::Caster() const { return CustomCharacter::EnemyOf(character.Get()); }
 
 bool EnemyChargeAction::HandleAnimationEvent(const std::string& functionName, const std::string& /*argument*/) {
   if (functionName != "StartCharge") return false;

@@ -47,7 +47,7 @@ void EnemyCharacter::Awake() {
 
 EnemyStats* EnemyCharacter::Stats() { return dynamic_cast<EnemyStats*>(CustomCharacter::Stats()); }
 
-EnemyAIController* EnemyCharacter::Controller() const { return dynamic_cast<EnemyAIController*>(controller.Get()); }
+EnemyAIController* EnemyCharacter::Controller() const { return CustomController::EnemyAIOf(controller.Get()); }
 
 DungeonTileFactory* EnemyCharacter::GetDungeonTileFactory() { return LevelManager::GetTileFactory(); }
 

@@ -53,7 +53,7 @@ int RingDistance(const Cell* a, const Cell* b) {
 bool EnemyAIController::IsSchemeEightHostilePursuer(const CustomCharacter* target) const {
   const EnemyCharacter* self = Character();
   return self && self->isAlive && IsSchemeEightActive() && !self->friendly && !self->confused &&
-         dynamic_cast<const PlayerCharacter*>(target) && target->isAlive;
+         CustomCharacter::HeroOf(target) && target->isAlive;
 }
 
 CellPtr EnemyAIController::GetSchemeEightPlayerMemoryCell(const CustomCharacter* target) const {

@@ -23,7 +23,7 @@ namespace {
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 EnemyAIController* EnemyControllerOf(const CustomCharacter* caster) {
-  return caster ? dynamic_cast<EnemyAIController*>(caster->controller.Get()) : nullptr;
+  return caster ? CustomController::EnemyAIOf(caster->controller.Get()) : nullptr;
 }
 
 }  // namespace
@@ -127,7 +127,7 @@ engine::SceneObject* EnemyAbilityBase::Launch(const engine::SceneObject* objectT
                                               const engine::Transform* spawnPoint) {
   CustomCharacter* caster = character.Get();
   if (!objectTemplate || !spawnPoint || !caster) return nullptr;
-  if (dynamic_cast<EnemyCharacter*>(caster) && caster->controller) HoldCasterFacing();
+  if (CustomCharacter::EnemyOf(caster) && caster->controller) HoldCasterFacing();
   const engine::Vec3 at = spawnPoint->position();
   engine::SceneObject& launched =
       engine::Runtime::Current().Instantiate(*objectTemplate, at, engine::Quat::identity());

@@ -169,13 +169,15 @@ void SummonedCreatureStats::ConfigureStats() {
 }
 
 SummonedMinionSkill* ElementalStats::SummonSkillOf(PlayerCharacter& hero) const {
-  auto* skills = dynamic_cast<MageSkills*>(hero.skills.Get());
-  return dynamic_cast<MageCharacter*>(&hero) && skills ? skills->SummonElementalSkill() : nullptr;
+  const MageCharacter* mage = MageCharacter::Of(&hero);
+  MageSkills* skills = mage ? mage->Skills() : nullptr;
+  return skills ? skills->SummonElementalSkill() : nullptr;
 }
 
 SummonedMinionSkill* WolfStats::SummonSkillOf(PlayerCharacter& hero) const {
-  auto* skills = dynamic_cast<RangerSkills*>(hero.skills.Get());
-  return dynamic_cast<RangerCharacter*>(&hero) && skills ? skills->SummonWolfSkill() : nullptr;
+  const RangerCharacter* ranger = RangerCharacter::Of(&hero);
+  RangerSkills* skills = ranger ? ranger->Skills() : nullptr;
+  return skills ? skills->SummonWolfSkill() : nullptr;
 }
 
 float EnemyStats::MagicResistanceDamageReductionMultiplier(AttackDamageType damageType) {

@@ -97,7 +97,7 @@ bool EnemyAIController::IsSchemeEightStepSegmentClear(engine::Vec3 from, engine:
   const CustomCharacter* c = character.Get();
   if (!c || c->friendly) return true;
   const engine::CapsuleCollider* capsule = schemeEightCharacterCollider.Get();
-  const auto* enemy = dynamic_cast<const EnemyCharacter*>(c);
+  const auto* enemy = CustomCharacter::EnemyOf(c);
   if (!capsule || capsule == body || (enemy && PlayerController::IsSchemeEightBoxOnlyEnemy(enemy))) return true;
   return IsSchemeEightBodySegmentClear(capsule, from, to, plannedRotation, onlyObstacle, ignoreObstacle);
 }
@@ -194,7 +194,7 @@ bool EnemyAIController::CanBypassStandingEnemies() const {
 EnemyCharacter* EnemyAIController::GetPassableStandingEnemy(const Cell* cell) const {
   if (!cell || !cell->walkable || cell->blocked || IsSchemeEightCellReserved(cell)) return nullptr;
   const CustomCharacter* own = character.Get();
-  auto* occupant = dynamic_cast<EnemyCharacter*>(cell->GetOccupiedEntity());
+  auto* occupant = CustomCharacter::EnemyOf(dynamic_cast<CustomCharacter*>(cell->GetOccupiedEntity()));
   if (!occupant || occupant == own) return nullptr;
   if (occupant->friendly || !occupant->isAlive || occupant->movementStarted || occupant == targetCharacter.Get())
     return nullptr;
@@ -317,7 +317,7 @@ bool EnemyAIController::IsSchemeEightPredictedPlayerPoseClear(engine::Vec3 posit
                                                               const engine::Collider* playerBody) {
   const engine::Collider* active = GetActiveCharacterCollider();
   if (!active || !IsSchemeEightPredictedBodyPoseClear(active, position, facing, playerBody)) return false;
-  if (const auto* enemy = dynamic_cast<const EnemyCharacter*>(character.Get());
+  if (const auto* enemy = CustomCharacter::EnemyOf(character.Get());
       enemy && PlayerController::IsSchemeEightBoxOnlyEnemy(enemy))
     return true;
   const engine::CapsuleCollider* capsule = schemeEightCharacterCollider.Get();
@@ -357,7 +357,7 @@ engine::Collider* EnemyAIController::GetSchemeEightStepPlayerBody() {
 
 bool EnemyAIController::ShouldHoldForApproachingPlayer() {
   const CustomCharacter* c = character.Get();
-  auto* hero = dynamic_cast<PlayerCharacter*>(targetCharacter.Get());
+  auto* hero = CustomCharacter::HeroOf(targetCharacter.Get());
   PlayerController* heroController = hero ? hero->Controller() : nullptr;
   const bool considered =
       CustomConstants::SCHEME_EIGHT_ENEMY_HOLD_FOR_APPROACHING_PLAYER && c && !c->friendly && IsSchemeEightActive() &&

@@ -210,6 +210,54 @@ bool EnemyAIController::MoveSchemeEightStep(CellPtr destination, Orientation dir
   return true;
 }
 
+namespace {
+
+// A step that arrived: the character takes the destination cell and faces the nearest of eight ways.
+void SettleCompletedSchemeEightStep(EnemyAIController& ai, CustomCharacter* c, DataModel* grid, CellPtr origin,
+                                    CellPtr destination, engine::Vec3 endPosition) {
+  c->transform().SetPosition(endPosition);
+  RemoveOccupancy(grid, origin, c);
+  c->lastOccupiedCell = c->targetCellPosition = c->lastCellPosition = destination;
+  c->lastVectorPosition = endPosition;
+  const float yaw = c->transform().eulerAngles().y;
+  c->orientation = c->targetOrientation = EnemyAIController::GetClosestEightWayOrientation(yaw);
+  if (!ai.IsSchemeEightActive()) {
+    ai.schemeEightAlignmentPending = true;
+    ai.RestoreCardinalAlignment();
+    ai.schemeEightAlignmentPending = false;
+  }
+}
+
+// A blocked step: its cells are remembered for the retry and the route is planned anew.
+void MarkSchemeEightBlockedStep(EnemyAIController& ai, float now, CellPtr origin, CellPtr destination,
+                                bool delayedRetry) {
+  ai.schemeEightBlockedStepOrigin = origin;
+  ai.schemeEightBlockedStepDestination = destination;
+  if (!delayedRetry) ai.schemeEightBlockedStepRetryTime = now + kBlockedStepRetrySeconds;
+  ai.schemeEightMeleeApproachDestination = nullptr;
+  ai.schemeEightNextMeleeRepathTime = now;
+  ai.path.clear();
+  ai.lastTargetPosition = nullptr;
+  ai.recalculatePath = true;
+}
+
+// The walk animation ends with the step, or hands over to the next step under scheme eight.
+void EndSchemeEightStepWalk(EnemyAIController& ai, float now, CustomCharacter* c, bool completed) {
+  constexpr const char* walk = EnemyAIController::WALK_FORWARD_LOGGING_NAME;
+  CharacterModel* model = c->model.Get();
+  if (completed) {
+    ai.schemeEightNextMeleeRepathTime = now;
+    ai.schemeEightWalkAnimationHandoffPending = ai.IsSchemeEightActive();
+    if (!ai.schemeEightWalkAnimationHandoffPending && model) model->AnimationEnd(walk, model->A__WALK_FORWARD);
+  } else {
+    ai.schemeEightWalkAnimationHandoffPending = false;
+    if (!c->isAlive && model) model->AnimationEnd(walk, model->A__WALK_FORWARD);
+  }
+  c->SetIdle();
+}
+
+}  // namespace
+
 engine::Routine EnemyAIController::SchemeEightDiagonalStep(CellPtr origin, CellPtr destination, CellPtr sideA,
                                                            CellPtr sideB, bool diagonal, engine::Quat finalRotation,
                                                            CellPtr acceptedSide) {
@@ -295,25 +343,9 @@ engine::Routine EnemyAIController::SchemeEightDiagonalStep(CellPtr origin, CellP
   const bool completed = !anticipatedAbort && IsLiving(self) && elapsed >= duration && grid &&
                          grid->TrySetCellOccupied(destination, c);
   if (completed) {
-    c->transform().SetPosition(endPosition);
-    RemoveOccupancy(grid, origin, c);
-    c->lastOccupiedCell = c->targetCellPosition = c->lastCellPosition = destination;
-    c->lastVectorPosition = endPosition;
-    c->orientation = c->targetOrientation = GetClosestEightWayOrientation(c->transform().eulerAngles().y);
-    if (!IsSchemeEightActive()) {
-      schemeEightAlignmentPending = true;
-      RestoreCardinalAlignment();
-      schemeEightAlignmentPending = false;
-    }
+    SettleCompletedSchemeEightStep(*this, c, grid, origin, destination, endPosition);
   } else if (IsLiving(self)) {
-    schemeEightBlockedStepOrigin = origin;
-    schemeEightBlockedStepDestination = destination;
-    if (!delayedRetry) schemeEightBlockedStepRetryTime = Now() + kBlockedStepRetrySeconds;
-    schemeEightMeleeApproachDestination = nullptr;
-    schemeEightNextMeleeRepathTime = Now();
-    path.clear();
-    lastTargetPosition = nullptr;
-    recalculatePath = true;
+    MarkSchemeEightBlockedStep(*this, Now(), origin, destination, delayedRetry);
     c->movementStarted = true;
     if (smoothReturn) {
       c->movingForward = abortForwardSpeed > 0.0f;
@@ -353,17 +385,7 @@ engine::Routine EnemyAIController::SchemeEightDiagonalStep(CellPtr origin, CellP
   c->movementStarted = false;
   c->movingForward = false;
   ReleaseSchemeEightReservations();
-  CharacterModel* model = c->model.Get();
-  if (completed) {
-    schemeEightNextMeleeRepathTime = Now();
-    schemeEightWalkAnimationHandoffPending = IsSchemeEightActive();
-    if (!schemeEightWalkAnimationHandoffPending && model)
-      model->AnimationEnd(WALK_FORWARD_LOGGING_NAME, model->A__WALK_FORWARD);
-  } else {
-    schemeEightWalkAnimationHandoffPending = false;
-    if (!c->isAlive && model) model->AnimationEnd(WALK_FORWARD_LOGGING_NAME, model->A__WALK_FORWARD);
-  }
-  c->SetIdle();
+  EndSchemeEightStepWalk(*this, Now(), c, completed);
 }
 
 engine::Vec3 EnemyAIController::GetSchemeEightRestPosition() {

@@ -54,7 +54,7 @@ bool CollisionMemoryScript::IsEligible(const CustomCharacter* character) {
   if (!engine::IsAlive(character) || !character->isAlive) return false;
   const CharacterModel* model = character->model.Get();
   if (!model || !model->sceneObject().activeInHierarchy()) return false;
-  const auto* enemy = dynamic_cast<const EnemyCharacter*>(character);
+  const auto* enemy = CustomCharacter::EnemyOf(character);
   return !enemy || enemy->characterEnabled;
 }
 

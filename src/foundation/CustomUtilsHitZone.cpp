@@ -229,9 +229,9 @@ bool CustomUtils::HasMultiTargetBasicAttackSkill(const PlayerCharacter* hero) {
   const PlayerSkills* skills = hero->skills.Get();
   if (!skills) return false;
   Skill id;
-  if (dynamic_cast<const WardenCharacter*>(hero)) id = Skill::WARDEN__CLEAVE;
-  else if (dynamic_cast<const RangerCharacter*>(hero)) id = Skill::RANGER__PIERCE;
-  else if (dynamic_cast<const MageCharacter*>(hero)) id = Skill::MAGE__BOUNCE;
+  if (WardenCharacter::Of(hero)) id = Skill::WARDEN__CLEAVE;
+  else if (RangerCharacter::Of(hero)) id = Skill::RANGER__PIERCE;
+  else if (MageCharacter::Of(hero)) id = Skill::MAGE__BOUNCE;
   else return false;
   const CustomSkill* skill = skills->GetSkill(id);
   return skill && skill->IsLearned();

@@ -347,8 +347,9 @@ void ButtonController::Update() {
   const bool kick = kickAvailable;
   const bool rangedDestructibleTarget =
       s8Destructible && controls->IsSchemeEightRangedTarget(dynamic_cast<engine::Component*>(s8Destructible));
-  const bool forceMelee = (s8 && meleeRange && main) || kick ||
-                          (s8 && s8Destructible && !rangedDestructibleTarget && (main || kick));
+  const bool forceMelee =
+      (s8 && meleeRange && main) || kick ||
+      ShouldForceSchemeEightMeleeDestructible(s8, main || kick, s8Destructible != nullptr, rangedDestructibleTarget);
 
   bool showRanged = false, keepMelee = true;
   if (!forceMelee && hero && hero->spawned && hero->isAlive && c->hasRangedAttack) {
@@ -457,7 +458,7 @@ void ButtonController::ExchangeIconsByEquip() {
     const bool outsideCity = !LevelManager::InCity();
     if (shield->enabled() != outsideCity) shield->SetEnabled(outsideCity);
   }
-  const auto* werewolf = hero->transformed ? dynamic_cast<const WerewolfController*>(controller.Get()) : nullptr;
+  const auto* werewolf = hero->transformed ? WerewolfController::Of(controller.Get()) : nullptr;
   if (werewolf) {
     SetSprite(meleeButtonImage, werewolf->meleeIcon);
   } else if (kickAvailable && kickIcon) {

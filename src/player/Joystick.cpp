@@ -286,7 +286,7 @@ void SwipeTurnJoystick::Subscribe(PlayerController* controller) {
 }
 
 void SwipeTurnJoystick::Unsubscribe() {
-  if (auto* controller = dynamic_cast<PlayerController*>(subscribedTo_.Get())) {
+  if (auto* controller = CustomController::HeroControllerOf(dynamic_cast<CustomController*>(subscribedTo_.Get()))) {
     controller->OnTurnLeftStarted.Remove(leftToken_);
     controller->OnTurnRightStarted.Remove(rightToken_);
   }
@@ -299,7 +299,7 @@ void SwipeTurnJoystick::Unsubscribe() {
 PlayerController* GridJoystick::GetPlayerController() {
   if (!player) player = CharacterManager::GetPlayerCharacter();
   PlayerCharacter* hero = player.Get();
-  return hero ? dynamic_cast<PlayerController*>(hero->controller.Get()) : nullptr;
+  return hero ? CustomController::HeroControllerOf(hero->controller.Get()) : nullptr;
 }
 
 void GridJoystick::InitIfNotLoaded() {
@@ -461,7 +461,7 @@ void TurnRealJoystick::OnEnable() {
   if (!turningOnHorizontal || !turningContinuously) return;
   if (!player) player = CharacterManager::GetPlayerCharacter();
   PlayerCharacter* hero = player.Get();
-  Subscribe(hero ? dynamic_cast<PlayerController*>(hero->controller.Get()) : nullptr);
+  Subscribe(hero ? CustomController::HeroControllerOf(hero->controller.Get()) : nullptr);
 }
 
 void TurnRealJoystick::DisableStep() {

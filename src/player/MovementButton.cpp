@@ -46,7 +46,8 @@ void MovementButton::ReleaseAndForget() {
 bool MovementButton::HasControls() {
   if (!controls && CharacterManager::IsInstanceSet() && GameData::IsInstanceSet())
     if (PlayerCharacter* hero = CharacterManager::GetPlayerCharacter())
-      if (auto* controller = dynamic_cast<PlayerController*>(hero->controller.Get())) controls = controller->controls;
+      if (auto* controller = CustomController::HeroControllerOf(hero->controller.Get()))
+        controls = controller->controls;
   return static_cast<bool>(controls);
 }
 

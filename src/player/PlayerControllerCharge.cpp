@@ -97,7 +97,7 @@ bool PlayerController::ChargeForward(bool turnOffChargeAnimationAtTheEnd) {
 void PlayerController::CancelCharge() {
   ClearSchemeEightCharge(true);
   CustomController::CancelCharge();
-  if (auto* warden = dynamic_cast<WardenCharacter*>(character.Get()))
+  if (auto* warden = WardenCharacter::Of(character.Get()))
     if (WardenSkills* skills = warden->Skills())
       if (ChargeSkill* charge = skills->ChargeSkill(); charge && charge->reloadingInProgress) charge->CancelCast();
 }
@@ -179,7 +179,7 @@ engine::Routine PlayerController::ChargeForwardCoroutine(engine::Vec3 toPosition
   }
   if (!hit) {
     // A charge that meets nothing costs nothing.
-    if (auto* warden = dynamic_cast<WardenCharacter*>(c); warden && warden->Skills()) {
+    if (auto* warden = WardenCharacter::Of(c); warden && warden->Skills()) {
       if (ChargeSkill* charge = warden->Skills()->ChargeSkill()) {
         charge->ResetCooldown();
         CharacterStats* stats = warden->Stats();
@@ -327,7 +327,7 @@ engine::Routine PlayerController::SchemeEightChargeCoroutine() {
   }
   if (!self || !DashGoesOn(c)) co_return;
 
-  auto* hero = dynamic_cast<PlayerCharacter*>(c);
+  auto* hero = CustomCharacter::HeroOf(c);
   CustomCharacter* target = schemeEightChargeTarget.Get();
   if (!impact && stopsAtSpacing && target && target->isAlive && !target->deathStarted &&
       CustomUtils::IsWithinBasicMeleeReach(c, target, 0.0f))
@@ -353,7 +353,7 @@ engine::Routine PlayerController::SchemeEightChargeCoroutine() {
     broken->Damage(&transform(), c, HitEffectType::WHITE);
     CustomCameraShaker::BigExplosion();
   } else if (schemeEightChargeHadTarget) {
-    if (auto* warden = dynamic_cast<WardenCharacter*>(c); warden && warden->Skills())
+    if (auto* warden = WardenCharacter::Of(c); warden && warden->Skills())
       if (ChargeSkill* charge = warden->Skills()->ChargeSkill()) charge->CancelCast();
   }
 }
@@ -454,7 +454,7 @@ engine::Routine PlayerController::WhirlwindGridStepCoroutine(Cell* targetCell, f
   }
   const bool fastRun = GameData::IsInstanceSet() && GameData::Instance().fastRun;
   const float animationDuration = fastRun ? duration / 3.0f : duration;
-  auto* hero = dynamic_cast<PlayerCharacter*>(c);
+  auto* hero = CustomCharacter::HeroOf(c);
   c->lastOccupiedCell = c->GetCellPosition();
   c->targetCellPosition = targetCell;
   // The spin does not change the facing.

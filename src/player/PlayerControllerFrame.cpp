@@ -136,7 +136,7 @@ void PlayerController::Awake() {
 
 void PlayerController::Start() {
   CustomController::Start();
-  player = dynamic_cast<PlayerCharacter*>(character.Get());
+  player = CustomCharacter::HeroOf(character.Get());
   tutorialFloor = LevelManager::IsStartLevel();
   if (GuiManager::IsInstanceSet()) {
     guiManager = &GuiManager::Instance();
@@ -301,28 +301,117 @@ void PlayerController::PausedFrame(const FrameRequests& r) {
   StopFreeMovementAnimationIfActionOwnsPlayer(false);
 }
 
+namespace {
+
+// The frame's steps; they take the frame's requests, whose type is the controller's own.
+// Scheme eight: the held direction, the target preview and the facing.
+void UpdateSchemeEightFrameTargets(PlayerController& pc, bool s8) {
+  PlayerCharacter* hero = pc.player.Get();
+  CustomCharacter* ch = pc.character.Get();
+  engine::Vec3 direction{};
+  const bool held = pc.TryGetSchemeEightHeldMovementDirection(direction);
+  if (s8 && hero && ch) {
+    // The target upkeep: along a held direction the melee preview while the hero is free to act,
+    // else the camera-centred target.
+    const bool freeToAct = !pc.IsSchemeEightChargeInProgress() && !ch->attackStarted && !ch->rangedAttackStarted &&
+                           !ch->blockStarted && !ch->movementStarted && !ch->turning &&
+                           !pc.IsSchemeEightInteractionMovementBlocked();
+    if (held && freeToAct)
+      CustomUtils::UpdateSchemeEightMovementMeleePreview(hero, direction, false, false);
+    else
+      CustomUtils::UpdateCameraCenteredBowTarget(hero);
+    pc.UpdateSchemeEightTargetFacing();
+    pc.UpdateFreeMovementOrientation();
+  }
+}
+
+// An interaction press: a teleport under way holds it back, else the buttons act on the target.
+// False when the interaction started a ladder's teleport, which ends the frame.
+template <typename Requests>
+bool HandleFrameInteraction(PlayerController& pc, Requests& r) {
+  PlayerControls* c = pc.controls.Get();
+  CustomCharacter* ch = pc.character.Get();
+  const bool s8 = IsSchemeEight(r.scheme);
+  if (r.interact) {
+    if (ch->teleportInProgress || ch->teleportRequested) {
+      r.interactionDone = false;
+      r.interactionBlocksAttack = true;
+    } else if (ButtonController* buttons = pc.buttonController.Get(); buttons && buttons->InteractInternal(r.target)) {
+      c->attackPressDisableUntilNoAttack = true;
+      c->ClearAttackQueued();
+      if (c->attackUIButtonPressed) c->SetAttackUIButtonPressed(false);
+      if (c->rangedAttackUIButtonPressed) c->SetRangedAttackUIButtonPressed(false);
+      if (pc.ladderTeleportTransitionActive) return false;
+      r.interactionDone = true;
+      r.interactionBlocksAttack = true;
+    } else {
+      r.interactionDone = false;
+      r.interactionBlocksAttack = !s8;
+    }
+  }
+  return true;
+}
+
+// Attacks held back by the city, an interaction or the latch after one.
+template <typename Requests>
+void SuppressFrameAttacks(PlayerController& pc, Requests& r) {
+  PlayerControls* c = pc.controls.Get();
+  if (!r.attackAllowed || r.inCityNow || r.interactionBlocksAttack || c->attackPressDisableUntilNoAttack) {
+    c->attackActionPressed = false;
+    c->rangedAttackActionPressed = false;
+    if (r.attackAllowed || c->attackPressDisableUntilNoAttack) {
+      c->defenseActionPressed = false;
+      c->healingPressRemember = c->healingLastTimePressed = 0.0f;
+      c->defensePressRemember = c->defenseLastTimePressed = 0.0f;
+      r.defend = r.healing = false;
+    }
+    if (r.attackAllowed || UINavigationManager::IsMenuNavigationPossible()) {
+      c->ClearAttackQueued();
+      for (int n = 1; n <= 5; ++n) r.slot[n] = false;
+      pc.anyAttackOrSkillQueued = false;
+    } else if (!c->AnySkillQueued()) {
+      c->ClearAttackQueued();
+      pc.anyAttackOrSkillQueued = false;
+    }
+    r.attack = r.ranged = false;
+  }
+}
+
+// Held attacks and blocks end when their pc.input is gone.
+template <typename Requests>
+void EndReleasedHolds(PlayerController& pc, Requests& r) {
+  PlayerControls* c = pc.controls.Get();
+  CustomCharacter* ch = pc.character.Get();
+  if (ch->attackStarted && (r.AnySkill() || !r.attack || (r.attack && r.defend && pc.WasDefenseLastPressed())) &&
+      !(r.attack && r.meleeLast) && !c->attackActionPressed) {
+    pc.EndAttack();
+    c->attackActionPressed = false;
+    r.attack = false;
+  }
+  if (ch->rangedAttackStarted && (r.AnySkill() || !r.ranged || (r.defend && r.defenseLast)) &&
+      !(r.ranged && r.rangedLast) && !c->rangedAttackActionPressed) {
+    pc.EndRangedAttack();
+    c->rangedAttackActionPressed = false;
+    r.ranged = false;
+  }
+  if ((ch->blockStarted || ch->blocking) &&
+      (r.AnySkill() || !r.defend || (r.attack && r.meleeLast) || (r.ranged && r.rangedLast)) &&
+      !(r.defend && r.defenseLast)) {
+    pc.EndDefend();
+    r.defend = false;
+    c->defenseActionPressed = false;
+  }
+}
+
+}  // namespace
+
 void PlayerController::UnpausedFrame(FrameRequests& r) {
   PlayerControls* c = controls.Get();
   PlayerCharacter* hero = player.Get();
   CustomCharacter* ch = character.Get();
   const bool s8 = IsSchemeEight(r.scheme);
 
-  // Scheme eight: the held direction, the target preview and the facing.
-  engine::Vec3 direction{};
-  const bool held = TryGetSchemeEightHeldMovementDirection(direction);
-  if (s8 && hero && ch) {
-    // The target upkeep: along a held direction the melee preview while the hero is free to act,
-    // else the camera-centred target.
-    const bool freeToAct = !IsSchemeEightChargeInProgress() && !ch->attackStarted && !ch->rangedAttackStarted &&
-                           !ch->blockStarted && !ch->movementStarted && !ch->turning &&
-                           !IsSchemeEightInteractionMovementBlocked();
-    if (held && freeToAct)
-      CustomUtils::UpdateSchemeEightMovementMeleePreview(hero, direction, false, false);
-    else
-      CustomUtils::UpdateCameraCenteredBowTarget(hero);
-    UpdateSchemeEightTargetFacing();
-    UpdateFreeMovementOrientation();
-  }
+  UpdateSchemeEightFrameTargets(*this, s8);
   PrepareFreeMovementStateForAction(r.actionRequested);
   lastForwardEndTapTimer += engine::Time::deltaTime();
 
@@ -333,24 +422,7 @@ void PlayerController::UnpausedFrame(FrameRequests& r) {
   }
   HandleHotKeys();
 
-  // Interaction.
-  if (r.interact) {
-    if (ch->teleportInProgress || ch->teleportRequested) {
-      r.interactionDone = false;
-      r.interactionBlocksAttack = true;
-    } else if (ButtonController* buttons = buttonController.Get(); buttons && buttons->InteractInternal(r.target)) {
-      c->attackPressDisableUntilNoAttack = true;
-      c->ClearAttackQueued();
-      if (c->attackUIButtonPressed) c->SetAttackUIButtonPressed(false);
-      if (c->rangedAttackUIButtonPressed) c->SetRangedAttackUIButtonPressed(false);
-      if (ladderTeleportTransitionActive) return;
-      r.interactionDone = true;
-      r.interactionBlocksAttack = true;
-    } else {
-      r.interactionDone = false;
-      r.interactionBlocksAttack = !s8;
-    }
-  }
+  if (!HandleFrameInteraction(*this, r)) return;
 
   // An attack press in front of an interactable that prevents attacks acts on the interactable.
   r.attackAllowed = s8 || !hero || !hero->IsFacingCellInteractablePreventAttack();
@@ -375,51 +447,13 @@ void PlayerController::UnpausedFrame(FrameRequests& r) {
       !c->GetKey(PlayerControls::ACTION_ATTACK_INTERACT) && !preventCursor)
     c->attackPressDisableUntilNoAttack = false;
 
-  // Attack suppression.
-  if (!r.attackAllowed || r.inCityNow || r.interactionBlocksAttack || c->attackPressDisableUntilNoAttack) {
-    c->attackActionPressed = false;
-    c->rangedAttackActionPressed = false;
-    if (r.attackAllowed || c->attackPressDisableUntilNoAttack) {
-      c->defenseActionPressed = false;
-      c->healingPressRemember = c->healingLastTimePressed = 0.0f;
-      c->defensePressRemember = c->defenseLastTimePressed = 0.0f;
-      r.defend = r.healing = false;
-    }
-    if (r.attackAllowed || UINavigationManager::IsMenuNavigationPossible()) {
-      c->ClearAttackQueued();
-      for (int n = 1; n <= 5; ++n) r.slot[n] = false;
-      anyAttackOrSkillQueued = false;
-    } else if (!c->AnySkillQueued()) {
-      c->ClearAttackQueued();
-      anyAttackOrSkillQueued = false;
-    }
-    r.attack = r.ranged = false;
-  }
+  SuppressFrameAttacks(*this, r);
   r.actionRequested = r.attack || r.ranged || r.defend || r.AnySkill() || r.interactionBlocksAttack ||
                       c->interactQueued || HealingRequiresFreeMovementStop(r.healing) || c->AnyAttackSkillQueued() ||
                       ch->teleportRequested || ch->chargeRequested;
   PrepareFreeMovementStateForAction(r.actionRequested);
 
-  // Held attacks and blocks end when their input is gone.
-  if (ch->attackStarted && (r.AnySkill() || !r.attack || (r.attack && r.defend && WasDefenseLastPressed())) &&
-      !(r.attack && r.meleeLast) && !c->attackActionPressed) {
-    EndAttack();
-    c->attackActionPressed = false;
-    r.attack = false;
-  }
-  if (ch->rangedAttackStarted && (r.AnySkill() || !r.ranged || (r.defend && r.defenseLast)) &&
-      !(r.ranged && r.rangedLast) && !c->rangedAttackActionPressed) {
-    EndRangedAttack();
-    c->rangedAttackActionPressed = false;
-    r.ranged = false;
-  }
-  if ((ch->blockStarted || ch->blocking) &&
-      (r.AnySkill() || !r.defend || (r.attack && r.meleeLast) || (r.ranged && r.rangedLast)) &&
-      !(r.defend && r.defenseLast)) {
-    EndDefend();
-    r.defend = false;
-    c->defenseActionPressed = false;
-  }
+  EndReleasedHolds(*this, r);
 
   r.combatRequested = r.attack || r.ranged || r.defend;
   anyAttackOrSkillQueued = r.combatRequested || r.AnySkill();
@@ -459,9 +493,10 @@ void PlayerController::UnpausedFrame(FrameRequests& r) {
   if (!r.actionRequested && !actionDone && ControlSchemeInputResolver::IsFreeMovementScheme(r.scheme) &&
       (ch->idle || freeMovementOwnsNonIdleState || IsSchemeEightWhirlwindGlide()))
     moved = ApplyFreeMovement();
-  if (!actionDone && !moved && IsGridWhirlwindStepAllowed() && !ch->movementStarted && !ch->turning && !r.turnRequested &&
-      !c->IsAnyTurnQueued() && !r.combatRequested && !anyAttackOrSkillQueued && !c->AnyAttackSkillQueued() &&
-      !r.interactionBlocksAttack && !c->interactQueued)
+  const bool otherActionRequested = c->IsAnyTurnQueued() || r.combatRequested || anyAttackOrSkillQueued ||
+                                    c->AnyAttackSkillQueued() || r.interactionBlocksAttack || c->interactQueued;
+  if (!actionDone && !moved && IsGridWhirlwindStepAllowed() &&
+      ShouldStartWhirlwindGridStep(ch->movementStarted, ch->turning, r.turnRequested, otherActionRequested))
     actionDone = TryStartWhirlwindGridStep(r.forwardRead, r.backwardRead, r.strafeLeftRead, r.strafeRightRead);
   UpdateCursor(r, actionDone);
 }

@@ -38,22 +38,210 @@ float RunBlend(float speed, float walk, float run) {
 
 }  // namespace
 
+namespace {
+
+// What one frame of free movement shares between its steps.
+struct FreeMovementFrame {
+  ControlScheme scheme;
+  bool s8 = false;
+  bool diagnostics = false;
+  bool glide = false;
+  engine::Vec2 axes;
+  int mask = 0;
+  engine::Transform* body = nullptr;
+  engine::SceneObject* rig = nullptr;
+  Vec3 playerForward;
+  Vec3 playerRight;
+  Vec3 direction;
+  float dt = 0.0f;
+  float walk = 0.0f;
+  float run = 0.0f;
+  Vec3 movement;
+  float percent = 0.0f;
+  bool blocked = false;
+  Vec3 hitNormal{};
+  engine::CapsuleCollider* capsule = nullptr;
+};
+
+// The frame's intended movement and run blend: scheme 8 accelerates toward the stick's speed and
+// turns the hero; scheme 7 walks along the hero's facing and strafes.
+void StepFreeMovementSpeed(PlayerController& pc, FreeMovementFrame& f) {
+  SchemeEightState& s = pc.schemeEightState();
+  f.dt = engine::Time::deltaTime();
+  const float dt = f.dt;
+  const float scale = pc.FreeMovementFastRunScale();
+  f.walk = pc.movementDistance * pc.forwardMovementSpeed * scale;
+  f.run = pc.movementDistance * pc.forwardRunSpeed * scale;
+  const float walk = f.walk;
+  const float run = f.run;
+  if (f.s8) {
+    const float m = ControlSchemeInputResolver::NormalizeFreeMovementMagnitude(f.axes.Magnitude());
+    float target = walk + std::clamp(m, 0.0f, 1.0f) * (run - walk);
+    if (engine::Time::time() < pc.schemeEightPostAttackWalkUntil || f.glide) target = walk;
+    if (target > walk && CustomConstants::SCHEME_EIGHT_NEAR_WALL_WALK) {
+      s.schemeEightNearWallWalkActive = pc.IsSchemeEightHeadingIntoNearWall(f.direction);
+      if (s.schemeEightNearWallWalkActive) target = walk;
+    } else {
+      s.schemeEightNearWallWalkActive = false;
+    }
+    const float rate = run / std::max(pc.SchemeEightRunAccelerationDuration, dt) * dt;
+    float& speed = s.schemeEightCurrentMoveSpeed;
+    speed = speed < target ? std::min(target, speed + rate) : std::max(target, speed - rate);
+    if (f.glide) {
+      speed = std::min(speed, walk);
+    } else {
+      ControlSchemeInputResolver::RotateFreeMovementCharacter(f.body, f.rig ? &f.rig->transform() : nullptr,
+                                                              f.direction, 500.0f * dt, f.scheme);
+    }
+    pc.UpdateFreeMovementOrientation();
+    f.movement = f.direction.Normalized() * (speed * dt);
+    f.percent = RunBlend(speed, walk, run);
+  } else {
+    const float backward = pc.movementDistance * pc.backwardMovementSpeed * scale;
+    const float strafe = pc.movementDistance * pc.strafeSpeed * scale;
+    Vec3 forwardPart;
+    float runFraction;
+    if (f.axes.y > 0.0f) {
+      const float speed = walk + std::clamp(f.axes.y, 0.0f, 1.0f) * (run - walk);
+      forwardPart = f.playerForward * (dt * f.axes.y * speed);
+      runFraction = run == walk ? 0.0f : std::clamp((speed - walk) / (run - walk), 0.0f, 1.0f);
+    } else {
+      forwardPart = f.playerForward * (dt * backward * f.axes.y);
+      runFraction = std::fabs(f.axes.y);
+    }
+    f.movement = forwardPart + f.playerRight * (dt * strafe * f.axes.x);
+    f.percent = std::max(runFraction, std::fabs(f.axes.x));
+  }
+}
+
+// Scheme 8 resolves its capsule against enemies, corners, overlaps and the level's edge; scheme 7
+// casts three rays ahead of the hero.
+void ResolveFreeMovementBlocking(PlayerController& pc, FreeMovementFrame& f) {
+  engine::Transform& body = *f.body;
+  const int mask = f.mask;
+  f.capsule = f.s8 ? pc.GetSchemeEightMovementCollider() : nullptr;
+  if (f.s8) {
+    if (f.diagnostics) pc.movementDiagnosticBody = f.capsule;
+    engine::Physics::SyncTransforms();
+    Vec3 resolved = pc.ResolveSchemeEightMovementWithSpacingFallback(f.movement, f.capsule, mask, f.blocked);
+    Vec3 assisted;
+    if (pc.TryGetSchemeEightCornerAssistMovement(f.movement, resolved, f.capsule, mask, f.blocked, assisted)) {
+      resolved = assisted;
+      f.blocked = true;
+    }
+    const bool allowHazard = f.blocked && resolved.SqrMagnitude() <= 0.0025f * f.movement.SqrMagnitude();
+    Vec3 recovery;
+    if (pc.TryGetSchemeEightOverlapRecovery(f.capsule, mask, allowHazard, f.movement, recovery)) {
+      body.SetPosition(body.position() + pc.ClipSchemeEightMovementToDungeon(recovery));
+      engine::Physics::SyncTransforms();
+      bool again = false;
+      resolved = pc.ResolveSchemeEightMovementWithSpacingFallback(resolved, f.capsule, mask, again);
+      f.blocked = f.blocked || again;
+    }
+    const Vec3 clipped = pc.ClipSchemeEightMovementToDungeon(resolved);
+    if (clipped.SqrMagnitude() < resolved.SqrMagnitude()) {
+      if (f.diagnostics) pc.movementDiagnosticGate = "dungeon boundary";
+      f.blocked = true;
+    }
+    f.movement = clipped;
+  } else {
+    const Vec3 along = f.movement.SqrMagnitude() > 0.0f ? f.movement.Normalized() : Vec3{};
+    const Vec3 origin = body.position() + Vec3{0.0f, pc.freeMovementRaycastHeight, 0.0f};
+    const Vec3 left = -f.playerRight * pc.freeMovementPlayerWidth;
+    for (const Vec3 from : {origin, origin + left, origin - left}) {
+      engine::RaycastHit hit;
+      if (engine::Physics::Raycast(from, along, hit, pc.freeMovementRaycastLength, mask)) {
+        f.blocked = true;
+        f.hitNormal = hit.normal;
+        break;
+      }
+    }
+  }
+}
+
+// A blocked frame walks at most a walking step along what is left; the frame after it comes back
+// to speed gradually.
+void SlowBlockedFreeMovement(PlayerController& pc, FreeMovementFrame& f) {
+  SchemeEightState& s = pc.schemeEightState();
+  const float dt = f.dt;
+  if (f.blocked) {
+    if (pc.movementDiagnosticGate != "dungeon boundary" && pc.movementDiagnosticGate != "enemy spacing" &&
+        pc.movementDiagnosticGate != "physical collision" && pc.movementDiagnosticGate != "enemy spacing fallback" &&
+        pc.movementDiagnosticGate != "enemy spacing gap" && f.diagnostics)
+      pc.movementDiagnosticGate = "collision";
+    if (f.s8) {
+      const float walkStep = f.walk * dt;
+      const float length = f.movement.Magnitude();
+      if (length > walkStep && length > 0.0f) {
+        bool ignored = false;
+        f.movement = pc.ClipSchemeEightMovementToDungeon(pc.ResolveSchemeEightMovementWithSpacingFallback(
+            f.movement * (walkStep / length), f.capsule, f.mask, ignored));
+      }
+      const float ratio = walkStep == 0.0f ? 0.0f : f.movement.Magnitude() / walkStep;
+      f.percent = ratio < 0.2f ? 0.0f : 0.5f * std::clamp((ratio - 0.2f) / 0.8f, 0.0f, 1.0f);
+      s.schemeEightMovementWasBlocked = true;
+      s.schemeEightLastBlockedMoveSpeed =
+          dt == 0.0f ? 0.0f : Vec3{f.movement.x, 0.0f, f.movement.z}.Magnitude() / dt;
+    } else {
+      f.movement = ControlSchemeInputResolver::ProjectFreeMovementAlongCollision(f.movement, f.hitNormal);
+      f.percent = 0.3f;
+    }
+  } else if (f.s8 && s.schemeEightMovementWasBlocked && dt > 0.0f) {
+    float& speed = s.schemeEightCurrentMoveSpeed;
+    speed = std::min(speed, s.schemeEightLastBlockedMoveSpeed +
+                                f.run / std::max(pc.SchemeEightRunAccelerationDuration, dt) * dt);
+    const Vec3 flat{f.movement.x, 0.0f, f.movement.z};
+    if (flat.Magnitude() > speed * dt) f.movement = flat.Normalized() * (speed * dt);
+    f.percent = RunBlend(speed, f.walk, f.run);
+    s.schemeEightMovementWasBlocked = false;
+  }
+}
+
+// Moves the hero by what is left of the frame's movement; false when nothing is.
+bool CommitFreeMovement(PlayerController& pc, FreeMovementFrame& f) {
+  if (f.movement.SqrMagnitude() <= 0.0f) return false;
+  SchemeEightState& s = pc.schemeEightState();
+  CustomCharacter* ch = pc.character.Get();
+  if (!f.glide) {
+    if (!pc.freeMovementOwnsNonIdleState || ch->idle) {
+      ch->SetIdle(false);
+      pc.SetFreeMovementNonIdleOwnership(true, "free movement started");
+    }
+    pc.StartFreeMovementAnimation(f.percent);
+  }
+  engine::Transform& body = *f.body;
+  const Vec3 at = body.position();
+  Vec3 next = at + f.movement;
+  if (f.s8) next.y = at.y;
+  body.SetPosition(next);
+  if (f.s8 && f.dt > 0.0f) {
+    const Vec3 velocity = Vec3{f.movement.x, 0.0f, f.movement.z} / f.dt;
+    pc.schemeEightMotion = PlayerController::SchemeEightMotionSnapshot::Take(velocity);
+    if (f.movement.SqrMagnitude() > 0.0000001f && !f.glide) s.schemeEightWalkMoved = true;
+  }
+  ch->GetCellPosition();
+  return true;
+}
+
+}  // namespace
+
 bool PlayerController::ApplyFreeMovement() {
   PlayerControls* c = controls.Get();
   PlayerCharacter* hero = player.Get();
   CustomCharacter* ch = character.Get();
   if (!c || !ControlSchemeInputResolver::IsFreeMovementScheme(c->controlScheme) || !hero || !ch) return false;
-  const ControlScheme scheme = c->controlScheme;
-  const bool s8 = scheme == ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE;
-  const bool diagnostics = PlayerIdleDiagnosticHistory::IsEnabled();
+  FreeMovementFrame f;
+  f.scheme = c->controlScheme;
+  f.s8 = f.scheme == ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE;
+  f.diagnostics = PlayerIdleDiagnosticHistory::IsEnabled();
   auto gate = [&](const char* text) {
-    if (diagnostics) movementDiagnosticGate = text;
+    if (f.diagnostics) movementDiagnosticGate = text;
   };
   gate("movement evaluation");
-  const bool glide = IsSchemeEightWhirlwindGlide();
+  f.glide = IsSchemeEightWhirlwindGlide();
   auto end = [&] {
-    EndFreeMovementAnimation(glide);
-    if (!glide) ReleaseFreeMovementNonIdleState();
+    EndFreeMovementAnimation(f.glide);
+    if (!f.glide) ReleaseFreeMovementNonIdleState();
     return false;
   };
   UpdateSchemeEightPostAttackWalkLimit();
@@ -63,7 +251,7 @@ bool PlayerController::ApplyFreeMovement() {
     ReleaseFreeMovementIdleForExpiryIfSafe();
     return false;
   }
-  if (!glide && HasFreeMovementExternalActionState()) {
+  if (!f.glide && HasFreeMovementExternalActionState()) {
     gate("external action or blocking");
     EndFreeMovementAnimation(false);
     SetFreeMovementNonIdleOwnership(false, "external action started");
@@ -78,172 +266,41 @@ bool PlayerController::ApplyFreeMovement() {
     return false;
   }
   UpdateFreeMovementOrientation();
-  const engine::Vec2 axes = c->GetFreeMovementAxes();
+  f.axes = c->GetFreeMovementAxes();
   if (IsSchemeEightInteractionMovementBlocked()) {
     gate("interaction in progress");
     return end();
   }
   SchemeEightState& s = schemeEightState();
-  const int mask = CustomUtils::GetDungeonOrCharacterMask();
-  if (s8) {
+  f.mask = CustomUtils::GetDungeonOrCharacterMask();
+  if (f.s8) {
     engine::Physics::SyncTransforms();
-    RecoverSchemeEightCharacterOverlaps(axes, mask);
+    RecoverSchemeEightCharacterOverlaps(f.axes, f.mask);
   }
-  if (axes.SqrMagnitude() <= 0.0f) {
+  if (f.axes.SqrMagnitude() <= 0.0f) {
     s.schemeEightCornerAssistSpent = false;
     return end();
   }
 
-  engine::Transform& body = hero->transform();
-  const Vec3 playerForward = FlatUnit(body.forward());
-  const Vec3 playerRight = FlatUnit(body.right());
-  engine::SceneObject* rig = hero->cameraBack.Get();
-  const Vec3 cameraForward = rig ? GetSchemeEightMovementForward(rig->transform().forward(), axes) : playerForward;
-  const Vec3 direction =
-      ControlSchemeInputResolver::ResolveFreeMovementDirection(scheme, axes, playerForward, cameraForward);
-  if (direction.SqrMagnitude() <= 0.0f) return end();
-  if (const Vec3 flat = FlatUnit(direction); flat.SqrMagnitude() > 0.0f) {
+  f.body = &hero->transform();
+  f.playerForward = FlatUnit(f.body->forward());
+  f.playerRight = FlatUnit(f.body->right());
+  f.rig = hero->cameraBack.Get();
+  const Vec3 cameraForward =
+      f.rig ? GetSchemeEightMovementForward(f.rig->transform().forward(), f.axes) : f.playerForward;
+  f.direction =
+      ControlSchemeInputResolver::ResolveFreeMovementDirection(f.scheme, f.axes, f.playerForward, cameraForward);
+  if (f.direction.SqrMagnitude() <= 0.0f) return end();
+  if (const Vec3 flat = FlatUnit(f.direction); flat.SqrMagnitude() > 0.0f) {
     s.schemeEightRunDirection = flat;
     s.schemeEightRunDirectionTime = engine::Time::time();
   }
 
-  const float dt = engine::Time::deltaTime();
-  const float scale = FreeMovementFastRunScale();
-  const float walk = movementDistance * forwardMovementSpeed * scale;
-  const float run = movementDistance * forwardRunSpeed * scale;
-  Vec3 movement;
-  float percent = 0.0f;
-  if (s8) {
-    const float m = ControlSchemeInputResolver::NormalizeFreeMovementMagnitude(axes.Magnitude());
-    float target = walk + std::clamp(m, 0.0f, 1.0f) * (run - walk);
-    if (engine::Time::time() < schemeEightPostAttackWalkUntil || glide) target = walk;
-    if (target > walk && CustomConstants::SCHEME_EIGHT_NEAR_WALL_WALK) {
-      s.schemeEightNearWallWalkActive = IsSchemeEightHeadingIntoNearWall(direction);
-      if (s.schemeEightNearWallWalkActive) target = walk;
-    } else {
-      s.schemeEightNearWallWalkActive = false;
-    }
-    const float rate = run / std::max(SchemeEightRunAccelerationDuration, dt) * dt;
-    float& speed = s.schemeEightCurrentMoveSpeed;
-    speed = speed < target ? std::min(target, speed + rate) : std::max(target, speed - rate);
-    if (glide) {
-      speed = std::min(speed, walk);
-    } else {
-      ControlSchemeInputResolver::RotateFreeMovementCharacter(&body, rig ? &rig->transform() : nullptr, direction,
-                                                              500.0f * dt, scheme);
-    }
-    UpdateFreeMovementOrientation();
-    movement = direction.Normalized() * (speed * dt);
-    percent = RunBlend(speed, walk, run);
-  } else {
-    const float backward = movementDistance * backwardMovementSpeed * scale;
-    const float strafe = movementDistance * strafeSpeed * scale;
-    Vec3 forwardPart;
-    float runFraction;
-    if (axes.y > 0.0f) {
-      const float speed = walk + std::clamp(axes.y, 0.0f, 1.0f) * (run - walk);
-      forwardPart = playerForward * (dt * axes.y * speed);
-      runFraction = run == walk ? 0.0f : std::clamp((speed - walk) / (run - walk), 0.0f, 1.0f);
-    } else {
-      forwardPart = playerForward * (dt * backward * axes.y);
-      runFraction = std::fabs(axes.y);
-    }
-    movement = forwardPart + playerRight * (dt * strafe * axes.x);
-    percent = std::max(runFraction, std::fabs(axes.x));
-  }
-
-  bool blocked = false;
-  Vec3 hitNormal{};
-  engine::CapsuleCollider* capsule = s8 ? GetSchemeEightMovementCollider() : nullptr;
-  if (s8) {
-    if (diagnostics) movementDiagnosticBody = capsule;
-    engine::Physics::SyncTransforms();
-    Vec3 resolved = ResolveSchemeEightMovementWithSpacingFallback(movement, capsule, mask, blocked);
-    Vec3 assisted;
-    if (TryGetSchemeEightCornerAssistMovement(movement, resolved, capsule, mask, blocked, assisted)) {
-      resolved = assisted;
-      blocked = true;
-    }
-    const bool allowHazard = blocked && resolved.SqrMagnitude() <= 0.0025f * movement.SqrMagnitude();
-    Vec3 recovery;
-    if (TryGetSchemeEightOverlapRecovery(capsule, mask, allowHazard, movement, recovery)) {
-      body.SetPosition(body.position() + ClipSchemeEightMovementToDungeon(recovery));
-      engine::Physics::SyncTransforms();
-      bool again = false;
-      resolved = ResolveSchemeEightMovementWithSpacingFallback(resolved, capsule, mask, again);
-      blocked = blocked || again;
-    }
-    const Vec3 clipped = ClipSchemeEightMovementToDungeon(resolved);
-    if (clipped.SqrMagnitude() < resolved.SqrMagnitude()) {
-      gate("dungeon boundary");
-      blocked = true;
-    }
-    movement = clipped;
-  } else {
-    const Vec3 along = movement.SqrMagnitude() > 0.0f ? movement.Normalized() : Vec3{};
-    const Vec3 origin = body.position() + Vec3{0.0f, freeMovementRaycastHeight, 0.0f};
-    const Vec3 left = -playerRight * freeMovementPlayerWidth;
-    for (const Vec3 from : {origin, origin + left, origin - left}) {
-      engine::RaycastHit hit;
-      if (engine::Physics::Raycast(from, along, hit, freeMovementRaycastLength, mask)) {
-        blocked = true;
-        hitNormal = hit.normal;
-        break;
-      }
-    }
-  }
-
-  if (blocked) {
-    if (movementDiagnosticGate != "dungeon boundary" && movementDiagnosticGate != "enemy spacing" &&
-        movementDiagnosticGate != "physical collision" && movementDiagnosticGate != "enemy spacing fallback" &&
-        movementDiagnosticGate != "enemy spacing gap")
-      gate("collision");
-    if (s8) {
-      const float walkStep = walk * dt;
-      const float length = movement.Magnitude();
-      if (length > walkStep && length > 0.0f) {
-        bool ignored = false;
-        movement = ClipSchemeEightMovementToDungeon(ResolveSchemeEightMovementWithSpacingFallback(
-            movement * (walkStep / length), capsule, mask, ignored));
-      }
-      const float ratio = walkStep == 0.0f ? 0.0f : movement.Magnitude() / walkStep;
-      percent = ratio < 0.2f ? 0.0f : 0.5f * std::clamp((ratio - 0.2f) / 0.8f, 0.0f, 1.0f);
-      s.schemeEightMovementWasBlocked = true;
-      s.schemeEightLastBlockedMoveSpeed = dt == 0.0f ? 0.0f : Vec3{movement.x, 0.0f, movement.z}.Magnitude() / dt;
-    } else {
-      movement = ControlSchemeInputResolver::ProjectFreeMovementAlongCollision(movement, hitNormal);
-      percent = 0.3f;
-    }
-  } else if (s8 && s.schemeEightMovementWasBlocked && dt > 0.0f) {
-    // Back to speed gradually after a blocked frame.
-    float& speed = s.schemeEightCurrentMoveSpeed;
-    speed = std::min(speed, s.schemeEightLastBlockedMoveSpeed + run / std::max(SchemeEightRunAccelerationDuration, dt) * dt);
-    const Vec3 flat{movement.x, 0.0f, movement.z};
-    if (flat.Magnitude() > speed * dt) movement = flat.Normalized() * (speed * dt);
-    percent = RunBlend(speed, walk, run);
-    s.schemeEightMovementWasBlocked = false;
-  }
-
-  if (movement.SqrMagnitude() > 0.0f) {
-    if (!glide) {
-      if (!freeMovementOwnsNonIdleState || ch->idle) {
-        ch->SetIdle(false);
-        SetFreeMovementNonIdleOwnership(true, "free movement started");
-      }
-      StartFreeMovementAnimation(percent);
-    }
-    const Vec3 at = body.position();
-    Vec3 next = at + movement;
-    if (s8) next.y = at.y;
-    body.SetPosition(next);
-    if (s8 && dt > 0.0f) {
-      schemeEightMotion = SchemeEightMotionSnapshot::Take(Vec3{movement.x, 0.0f, movement.z} / dt);
-      if (movement.SqrMagnitude() > 0.0000001f && !glide) s.schemeEightWalkMoved = true;
-    }
-    ch->GetCellPosition();
-    return true;
-  }
-  if (s8) {
+  StepFreeMovementSpeed(*this, f);
+  ResolveFreeMovementBlocking(*this, f);
+  SlowBlockedFreeMovement(*this, f);
+  if (CommitFreeMovement(*this, f)) return true;
+  if (f.s8) {
     s.schemeEightCurrentMoveSpeed = 0.0f;
     s.schemeEightNearWallWalkActive = false;
   }

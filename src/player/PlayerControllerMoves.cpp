@@ -92,7 +92,7 @@ engine::Routine PlayerController::WalkForwardCourutine(float distance, float mov
     c->targetCellPosition = grid->GetForwardCell(c);
     if (c->targetCellPosition) grid->SetCellOccupied(c->targetCellPosition, c);
   }
-  auto* hero = dynamic_cast<PlayerCharacter*>(c);
+  auto* hero = CustomCharacter::HeroOf(c);
   if (hero) {
     hero->tileRefreshRequired = true;
     hero->SetNextFacingObjects();

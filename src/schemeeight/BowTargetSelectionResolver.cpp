@@ -9,7 +9,7 @@ namespace game {
 BowTargetCandidate::BowTargetCandidate(engine::Component* target, float cameraCenterAngle, float distance,
                                        bool eligible)
     : BowTargetCandidate(target, cameraCenterAngle, distance, eligible,
-                         dynamic_cast<EnemyCharacter*>(target) != nullptr) {}
+                         CustomCharacter::EnemyOf(target) != nullptr) {}
 
 bool BowTargetSelectionResolver::IsEligible(bool alive, bool hostile, float distance, float range,
                                             bool hasLineOfSight) {

@@ -61,7 +61,7 @@ engine::Component* SelectCandidate(PlayerCharacter* hero, bool prefer) {
 }
 
 bool IsNearEnemy(const PlayerCharacter* hero, engine::Component* target) {
-  return dynamic_cast<EnemyCharacter*>(target) && DistanceTo(hero, target) <= kPreferredRange;
+  return CustomCharacter::EnemyOf(target) && DistanceTo(hero, target) <= kPreferredRange;
 }
 
 float CameraCentreMeasure(PlayerCharacter* hero, engine::Component* target) {
@@ -88,7 +88,7 @@ void CustomUtils::SetCameraCenteredBowTarget(PlayerCharacter* hero, engine::Comp
 void CustomUtils::ClearCameraCenteredBowTarget(PlayerCharacter* hero) { SetCameraCenteredBowTarget(hero, nullptr); }
 
 void CustomUtils::SetEnemyTargetOutlineVisible(PlayerCharacter* hero, engine::Component* target, bool visible) {
-  auto* enemy = dynamic_cast<EnemyCharacter*>(target);
+  auto* enemy = CustomCharacter::EnemyOf(target);
   if (!engine::IsAlive(enemy) || !engine::IsAlive(hero)) return;
   UIHealthBar* bar = enemy->GetComponentInChildren<UIHealthBar>(true);
   if (!bar) return;
@@ -108,7 +108,7 @@ void CustomUtils::UpdateCameraCenteredBowTarget(PlayerCharacter* hero) {
   engine::Component* t = hero->targetCharacter.Get();
   if (controller && controller->IsSchemeEightMeleeTargetSelectionFrozen()) {
     if (HasExplicitTarget(hero)) return;
-    if (!t || IsValidSchemeEightMeleeEnemyTarget(hero, dynamic_cast<EnemyCharacter*>(t)) ||
+    if (!t || IsValidSchemeEightMeleeEnemyTarget(hero, CustomCharacter::EnemyOf(t)) ||
         IsValidSchemeEightMeleeDestructibleTarget(hero, AsDestructable(t)))
       return;
     ClearCameraCenteredBowTarget(hero);
@@ -141,7 +141,7 @@ void CustomUtils::UpdateCameraCenteredBowTarget(PlayerCharacter* hero) {
     SetCameraCenteredBowTarget(hero, override);
     return;
   }
-  if (dynamic_cast<EnemyCharacter*>(t)) {
+  if (CustomCharacter::EnemyOf(t)) {
     if (DistanceTo(hero, t) > kPreferredRange) {
       engine::Component* pick = SelectCandidate(hero, ranged);
       if (IsNearEnemy(hero, pick)) {
@@ -187,8 +187,8 @@ void CustomUtils::RefreshCameraCenteredBowTarget(PlayerCharacter* hero, bool pre
       return;
     }
   engine::Component* result = SelectCandidate(hero, preferAimedDestructibles);
-  if (eligible && dynamic_cast<EnemyCharacter*>(t) &&
-      (!result || (!dynamic_cast<EnemyCharacter*>(result) &&
+  if (eligible && CustomCharacter::EnemyOf(t) &&
+      (!result || (!CustomCharacter::EnemyOf(result) &&
                    !(preferAimedDestructibles && DistanceTo(hero, t) > kPreferredRange))))
     result = t;
   if (EnemyCharacter* override = TryGetSchemeEightAutoTargetOverride(hero, result)) result = override;
@@ -202,7 +202,7 @@ void CustomUtils::AutoTargetEnemyInCameraCenter(PlayerCharacter* hero, bool mele
   } else {
     UpdateSchemeEightIntentTarget(hero, true, false, false, false);
   }
-  if (auto* enemy = dynamic_cast<EnemyCharacter*>(hero->targetCharacter.Get()))
+  if (auto* enemy = CustomCharacter::EnemyOf(hero->targetCharacter.Get()))
     RotateCharacterTowardsTarget(hero, &enemy->transform(), kLargest);
 }
 
@@ -224,7 +224,7 @@ bool CustomUtils::IsEligibleCameraCenteredBowTarget(PlayerCharacter* hero, engin
       return false;
     return BowTargetSelectionResolver::IsEligible(true, true, targetDistance, range, CanSeeDestructable(hero, d, range));
   }
-  auto* enemy = dynamic_cast<EnemyCharacter*>(target);
+  auto* enemy = CustomCharacter::EnemyOf(target);
   if (!enemy) return false;
   if (!enemy->isActiveAndEnabled() || IsSchemeEightReturningEnemy(enemy)) return false;
   bool sight = false;
@@ -328,7 +328,7 @@ std::vector<BowTargetCandidate> CustomUtils::GetCameraCenteredBowTargetCandidate
 
 engine::Component* CustomUtils::TryGetSchemeEightBlockingDestructible(PlayerCharacter* hero,
                                                                       engine::Component* blocked) {
-  auto* enemy = dynamic_cast<EnemyCharacter*>(blocked);
+  auto* enemy = CustomCharacter::EnemyOf(blocked);
   if (!CustomConstants::SCHEME_EIGHT_TARGET_BLOCKING_DESTRUCTIBLE || !engine::IsAlive(hero) ||
       !engine::IsAlive(enemy) || !enemy->isAlive || enemy->friendly || !enemy->sceneObject().activeInHierarchy())
     return nullptr;
@@ -362,7 +362,7 @@ engine::Component* CustomUtils::TryGetSchemeEightBlockingDestructible(PlayerChar
 }
 
 EnemyCharacter* CustomUtils::TryGetSchemeEightAutoTargetOverride(PlayerCharacter* hero, engine::Component* current) {
-  auto* enemy = dynamic_cast<EnemyCharacter*>(current);
+  auto* enemy = CustomCharacter::EnemyOf(current);
   if (!CustomConstants::SCHEME_EIGHT_MELEE_THREAT_RETARGET || !engine::IsAlive(hero) || !hero->Controller() ||
       !ControlsOf(hero) || HasExplicitTarget(hero) || !enemy)
     return nullptr;
@@ -393,7 +393,8 @@ engine::Transform* CustomUtils::GetClosestCenteredEnemyInShootingRange(PlayerCha
                                                                        float /*rayHeight*/, float /*rayInterval*/) {
   const std::vector<BowTargetCandidate> candidates =
       GetCameraCenteredBowTargetCandidates(hero, std::min(range, kMaxRange), false);
-  auto* enemy = dynamic_cast<EnemyCharacter*>(BowTargetSelectionResolver::SelectTarget(nullptr, false, &candidates, true, false));
+  auto* enemy =
+      CustomCharacter::EnemyOf(BowTargetSelectionResolver::SelectTarget(nullptr, false, &candidates, true, false));
   return enemy ? &enemy->transform() : nullptr;
 }
 

@@ -34,7 +34,7 @@ namespace {
 // Both name the same living object (two empty references never match).
 bool Same(const engine::Component* a, const SchemeEightTargetObject& b) { return a && a == b.Get(); }
 
-EnemyCharacter* AsEnemy(engine::Component* c) { return dynamic_cast<EnemyCharacter*>(c); }
+EnemyCharacter* AsEnemy(engine::Component* c) { return CustomCharacter::EnemyOf(c); }
 
 bool IsDeadOrDying(const CustomCharacter* c) { return !engine::IsAlive(c) || !c->isAlive || c->deathStarted; }
 
@@ -470,7 +470,7 @@ bool CustomUtils::IsSchemeEightCombatWebCandidate(const SchemeEightTargetCandida
 
 bool CustomUtils::IsSchemeEightLockValid(const PlayerCharacter* hero, const engine::Component* locked) {
   if (!engine::IsAlive(locked) || !locked->sceneObject().activeInHierarchy()) return false;
-  if (const auto* enemy = dynamic_cast<const EnemyCharacter*>(locked))
+  if (const auto* enemy = CustomCharacter::EnemyOf(dynamic_cast<const CustomCharacter*>(locked)))
     return enemy->isAlive && !enemy->deathStarted && !enemy->friendly && engine::IsAlive(hero) &&
            engine::Vec3::Distance(hero->transform().position(), enemy->transform().position()) <= SchemeEightIntentEnemyRange;
   if (const CustomDestructable* d = AsDestructable(locked)) return !d->IsDestroyed() && d->IsDestructable();
@@ -487,7 +487,7 @@ bool CustomUtils::IsSchemeEightPointerTargetStillValid(const engine::Component* 
 
 bool CustomUtils::IsSchemeEightRangedSelectionAvailable(const engine::Component* target) {
   if (!IsSchemeEightPointerTargetStillValid(target)) return false;
-  if (const auto* enemy = dynamic_cast<const EnemyCharacter*>(target))
+  if (const auto* enemy = CustomCharacter::EnemyOf(dynamic_cast<const CustomCharacter*>(target)))
     return enemy->isActiveAndEnabled() && !enemy->friendly && !IsSchemeEightReturningEnemy(enemy);
   if (const CustomDestructable* d = AsDestructable(target)) return d->IsDestructable();
   return true;

@@ -81,7 +81,7 @@ Vec3 CustomUtils::GetSchemeEightLevelDestructiblePoint(CustomDestructable* /*des
 bool CustomUtils::TryGetSchemeEightEnemyAimPoint(const CustomCharacter* target, Vec3 launchPoint, Vec3& point,
                                                  bool level, bool clampToBody) {
   point = launchPoint;
-  const auto* enemy = dynamic_cast<const EnemyCharacter*>(target);
+  const auto* enemy = CustomCharacter::EnemyOf(target);
   if (!engine::IsAlive(enemy) || !enemy->isAlive || enemy->friendly || !enemy->characterEnabled ||
       !enemy->sceneObject().activeInHierarchy() || !enemy->controller)
     return false;

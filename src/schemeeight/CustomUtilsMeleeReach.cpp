@@ -160,23 +160,23 @@ bool CustomUtils::IsSchemeEightMeleeTargetInRange(const PlayerCharacter* hero, c
 }
 
 bool CustomUtils::IsSchemeEightMeleeTargetInRange(const CustomCharacter* hero, const engine::Component* target) {
-  const auto* player = dynamic_cast<const PlayerCharacter*>(hero);
+  const auto* player = CustomCharacter::HeroOf(hero);
   return player && IsSchemeEightMeleeTargetInRange(player, target);
 }
 
 bool CustomUtils::IsWithinSchemeEightReciprocalEnemyMeleeReach(const PlayerCharacter* hero,
                                                                const CustomCharacter* target) {
   if (!IsFreeMovement(hero)) return false;
-  const auto* enemy = dynamic_cast<const EnemyCharacter*>(target);
-  const auto* enemyController = enemy ? dynamic_cast<const EnemyAIController*>(enemy->controller.Get()) : nullptr;
+  const auto* enemy = CustomCharacter::EnemyOf(target);
+  const auto* enemyController = enemy ? CustomController::EnemyAIOf(enemy->controller.Get()) : nullptr;
   if (!enemyController || !enemyController->UsesSchemeEightCombat() || !IsCharacterAttackable(hero, enemy)) return false;
   return IsWithinSchemeEightEnemyBasicMeleeReach(enemy, hero) &&
          HasBasicMeleeLineOfSight(hero, enemy, hero->transform().position());
 }
 
 bool CustomUtils::IsSchemeEightPetMeleePair(const CustomCharacter* attacker, const CustomCharacter* target) {
-  const auto* pet = dynamic_cast<const EnemyCharacter*>(attacker);
-  const auto* enemy = dynamic_cast<const EnemyCharacter*>(target);
+  const auto* pet = CustomCharacter::EnemyOf(attacker);
+  const auto* enemy = CustomCharacter::EnemyOf(target);
   return CustomConstants::SCHEME_EIGHT_PET_ADJACENT_MELEE && pet && pet->friendly && pet->summonOwner && enemy &&
          !enemy->friendly;
 }
@@ -186,11 +186,11 @@ bool CustomUtils::IsWithinSchemeEightEnemyBasicMeleeGeometryAtPose(const CustomC
                                                                    engine::Quat rotation,
                                                                    std::optional<bool> allowCorner) {
   const bool petPair = IsSchemeEightPetMeleePair(attacker, target);
-  const auto* enemy = dynamic_cast<const EnemyCharacter*>(attacker);
+  const auto* enemy = CustomCharacter::EnemyOf(attacker);
   if (!enemy || (enemy->friendly && !petPair)) return false;
-  const auto* enemyController = dynamic_cast<const EnemyAIController*>(enemy->controller.Get());
+  const auto* enemyController = CustomController::EnemyAIOf(enemy->controller.Get());
   if (enemyController && enemyController->onlyRanged) return false;
-  if (!petPair && !dynamic_cast<const PlayerCharacter*>(target)) return false;
+  if (!petPair && !CustomCharacter::HeroOf(target)) return false;
   if (!IsCharacterAttackable(attacker, target) || !enemy->controller || !target->controller) return false;
   if (!IsUsable(enemy->controller->GetActiveCharacterCollider()) ||
       !IsUsable(target->controller->GetActiveCharacterCollider()))
@@ -260,13 +260,13 @@ bool CustomUtils::HasBasicMeleeLineOfSight(const CustomCharacter* attacker, cons
   const int count = engine::Physics::RaycastNonAlloc(from, lane / length, hits, length, GetCharacterMask(),
                                                      engine::QueryTriggerInteraction::Ignore);
   if (count >= static_cast<int>(hits.size())) return false;
-  const bool heroAttacks = dynamic_cast<const PlayerCharacter*>(attacker) != nullptr;
+  const bool heroAttacks = CustomCharacter::HeroOf(attacker) != nullptr;
   for (int i = 0; i < count; ++i) {
     const engine::Collider* collider = hits[static_cast<std::size_t>(i)].collider.Get();
     if (!collider || IsInside(collider, &attacker->transform()) || IsInside(collider, &target->transform())) continue;
     const CustomCharacter* other = GetCharacter(collider);
     if (!other || !other->isAlive) continue;
-    const auto* otherEnemy = dynamic_cast<const EnemyCharacter*>(other);
+    const auto* otherEnemy = CustomCharacter::EnemyOf(other);
     if (heroAttacks && otherEnemy && otherEnemy->friendly) continue;  // the hero's pets stand aside
     if (otherEnemy && !otherEnemy->characterEnabled) continue;
     return false;
@@ -305,8 +305,8 @@ bool CustomUtils::IsWithinSchemeEightWhirlwindReach(const CustomCharacter* attac
   float distance = 0.0f, reach = 0.0f;
   bool reaches = TryGetReciprocalMeleeDistances(attacker, target, position, distance, reach) && reach >= distance;
   if (!reaches) {
-    const auto* enemy = dynamic_cast<const EnemyCharacter*>(target);
-    const auto* ai = enemy ? dynamic_cast<const EnemyAIController*>(enemy->controller.Get()) : nullptr;
+    const auto* enemy = CustomCharacter::EnemyOf(target);
+    const auto* ai = enemy ? CustomController::EnemyAIOf(enemy->controller.Get()) : nullptr;
     reaches = ai && ai->UsesSchemeEightCombat() &&
               IsWithinSchemeEightEnemyBasicMeleeGeometryAtPose(enemy, attacker, enemy->transform().position(),
                                                                enemy->transform().rotation(), std::nullopt);

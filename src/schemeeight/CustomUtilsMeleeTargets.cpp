@@ -164,7 +164,7 @@ EnemyCharacter* CustomUtils::GetBestSchemeEightMeleeTarget(PlayerCharacter* hero
     }
   }
   if (movementMode) return best;
-  return dynamic_cast<EnemyCharacter*>(
+  return CustomCharacter::EnemyOf(
       BowTargetSelectionResolver::SelectTarget(nullptr, false, &screenCandidates, true, false));
 }
 
@@ -194,7 +194,7 @@ CustomDestructable* CustomUtils::GetSchemeEightMeleeDestructibleTarget(PlayerCha
            IsSchemeEightMeleeTargetInRange(hero, dynamic_cast<engine::Component*>(d));
   };
   if (HasExplicitTarget(hero)) return inReach(current) ? current : nullptr;
-  if (dynamic_cast<EnemyCharacter*>(target)) return nullptr;
+  if (CustomCharacter::EnemyOf(target)) return nullptr;
   const bool moving = Flat(preferredMovementDirection).SqrMagnitude() > 0.0f;
   if (moving ? GetBestSchemeEightMeleeTarget(hero, preferredMovementDirection, nullptr)
              : GetBestSchemeEightMeleeTarget(hero))
@@ -243,11 +243,11 @@ void CustomUtils::UpdateSchemeEightMovementMeleePreview(PlayerCharacter* hero, V
   engine::Component* target = GetBestSchemeEightMeleeTarget(hero, movementDirection, nullptr);
   if (!target) {
     engine::Component* current = hero->targetCharacter.Get();
-    if (IsValidSchemeEightMeleeEnemyTarget(hero, dynamic_cast<EnemyCharacter*>(current)) ||
+    if (IsValidSchemeEightMeleeEnemyTarget(hero, CustomCharacter::EnemyOf(current)) ||
         IsValidSchemeEightMeleeDestructibleTarget(hero, AsDestructable(current)))
       return;
     if (acquireDestructible) {
-      if (dynamic_cast<EnemyCharacter*>(current)) ClearCameraCenteredBowTarget(hero);
+      if (CustomCharacter::EnemyOf(current)) ClearCameraCenteredBowTarget(hero);
       target = dynamic_cast<engine::Component*>(GetSchemeEightMeleeDestructibleTarget(hero, movementDirection));
     }
   }
@@ -306,7 +306,7 @@ bool CustomUtils::TrySwingAtBarrelInsteadOfFarAttacker(PlayerCharacter* hero) {
 // ---- An enemy attacks the hero ----
 
 void CustomUtils::TrySelectSchemeEightAggroTarget(PlayerCharacter* player, CustomCharacter* aggressor) {
-  auto* enemy = dynamic_cast<EnemyCharacter*>(aggressor);
+  auto* enemy = CustomCharacter::EnemyOf(aggressor);
   if (!IsFreeMovement(player) || !player->isAlive || !IsLivingHostile(enemy)) return;
   PlayerController* controller = player->Controller();
   if (UsesSchemeEightUnifiedTargeting(player)) {
@@ -325,7 +325,7 @@ void CustomUtils::TrySelectSchemeEightAggroTarget(PlayerCharacter* player, Custo
                                                   Vec3::Distance(heroAt, target->transform().position()));
     return;
   }
-  auto* current = dynamic_cast<EnemyCharacter*>(target);
+  auto* current = CustomCharacter::EnemyOf(target);
   const bool threatRetarget = CustomConstants::SCHEME_EIGHT_MELEE_THREAT_RETARGET && current && current != enemy &&
                               !IsSchemeEightMeleeTargetInRange(player, current) &&
                               (IsSchemeEightMeleeTargetInRange(player, enemy) ||
@@ -341,7 +341,7 @@ void CustomUtils::TrySelectSchemeEightAggroTarget(PlayerCharacter* player, Custo
 bool CustomUtils::HasSchemeEightMeleeEnemyInRange(const PlayerCharacter* hero) {
   auto* player = const_cast<PlayerCharacter*>(hero);
   if (!InSchemeEight(player)) return false;
-  auto* current = dynamic_cast<EnemyCharacter*>(player->targetCharacter.Get());
+  auto* current = CustomCharacter::EnemyOf(player->targetCharacter.Get());
   if (IsLivingHostile(current) && IsSchemeEightMeleeTargetInRange(player, current)) return true;
   PlayerController* controller = player->Controller();
   if (CustomConstants::SCHEME_EIGHT_CAMERA_AIM_FAR_ENEMY_FOR_RANGED && IsLivingHostile(current) &&

@@ -37,7 +37,7 @@ std::optional<Vec3> AimAlong(Vec3 from, Vec3 point, Vec3 reference) {
 }
 
 const EnemyCharacter* AimableEnemy(const engine::Component* target) {
-  const auto* enemy = dynamic_cast<const EnemyCharacter*>(target);
+  const auto* enemy = CustomCharacter::EnemyOf(dynamic_cast<const CustomCharacter*>(target));
   if (!engine::IsAlive(enemy) || !enemy->isAlive || enemy->friendly || !enemy->characterEnabled ||
       !enemy->isActiveAndEnabled() || !enemy->controller || !enemy->controller->GetActiveCharacterCollider())
     return nullptr;
@@ -113,7 +113,7 @@ Vec3 CustomUtils::GetSchemeEightRangedAttackDirection(const PlayerCharacter* pla
   if (!longRangeSpreadEnabled || !IsFreeMovement(player) || !attack || attack->skill != Skill::BASIC_ATTACK ||
       maximumSpreadAngle <= 0.0f)
     return direction;
-  const auto* enemy = dynamic_cast<const EnemyCharacter*>(player->targetCharacter.Get());
+  const auto* enemy = CustomCharacter::EnemyOf(player->targetCharacter.Get());
   if (!engine::IsAlive(enemy) || !enemy->isAlive ||
       HorizontalDistance(player->transform().position(), enemy->transform().position()) <= reliableRange)
     return direction;

@@ -230,7 +230,7 @@ bool CustomUtils::HitEnvironment(const engine::Collider* collider) { return IsCo
 
 bool CustomUtils::UsesSchemeEightThinProjectileWalls(const CustomCharacter* shooter) {
   if (!CustomConstants::SCHEME_EIGHT_PROJECTILE_THIN_WALL_HIT) return false;
-  const auto* hero = dynamic_cast<const PlayerCharacter*>(shooter);
+  const auto* hero = CustomCharacter::HeroOf(shooter);
   return hero && IsFreeMovement(hero);
 }
 

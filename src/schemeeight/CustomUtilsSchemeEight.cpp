@@ -34,7 +34,7 @@ bool CustomUtils::IsEligibleSchemeEightHomingTarget(const PlayerCharacter* hero,
 
 EnemyCharacter* CustomUtils::GetSchemeEightHomingTarget(PlayerCharacter* hero, float reliableRange) {
   if (!hero || !IsFreeMovement(hero) || !hero->isAlive) return nullptr;
-  auto* current = dynamic_cast<EnemyCharacter*>(hero->targetCharacter.Get());
+  auto* current = CustomCharacter::EnemyOf(hero->targetCharacter.Get());
   PlayerController* pc = hero->Controller();
   PlayerControls* controls = pc ? pc->controls.Get() : nullptr;
   const bool eligible = IsEligibleSchemeEightHomingTarget(hero, current, reliableRange);

@@ -71,8 +71,70 @@ SchemeEightTargetCandidate MeasuredCandidate(engine::Component& target, bool isE
 
 bool IsPetAttacker(const EnemyAIController* ai, const PlayerCharacter* hero) {
   if (!ai || ai->currentState != EnemyAIController::State::ATTACKING) return false;
-  const auto* pet = dynamic_cast<const EnemyCharacter*>(ai->targetCharacter.Get());
+  const auto* pet = CustomCharacter::EnemyOf(ai->targetCharacter.Get());
   return pet && pet->friendly && pet->summonOwner.Get() == hero;
+}
+
+// The destructibles in reach: near enough to hit, or at range where that is allowed, and in view.
+void AddSchemeEightDestructibleCandidates(PlayerCharacter* hero, const engine::Camera* camera, Vec3 aim, Vec3 eye,
+                                          SchemeEightState& state, std::vector<SchemeEightTargetCandidate>& output) {
+  const Vec3 p = hero->transform().position();
+  const float range = DestructibleRange();
+  const int mask = CustomUtils::GetDungeonOrCharacterMask();
+  auto& destructibles = state.schemeEightIntentDestructibles;
+  destructibles.clear();
+  if (CustomConstants::SCHEME_EIGHT_DESTRUCTIBLE_REGISTRY) {
+    for (AbstractDestructable* d : AbstractDestructable::LiveDestructables()) {
+      if (!engine::IsAlive(d) || d->IsDestroyed()) continue;
+      if ((d->transform().position() - p).SqrMagnitude() > range * range) continue;
+      if (d->HasColliderInSphere(mask, p, range)) destructibles.emplace_back(d);
+    }
+    // The registry is a set: walk it in a stable order so ties fall the same way every run.
+    std::sort(destructibles.begin(), destructibles.end(), [](const auto& a, const auto& b) {
+      return a.Get()->GetInstanceID() < b.Get()->GetInstanceID();
+    });
+  } else {
+    auto& colliders = state.schemeEightIntentColliders;
+    int count = 0;
+    while ((count = engine::Physics::OverlapSphereNonAlloc(p, range, colliders, mask,
+                                                           engine::QueryTriggerInteraction::Ignore)) ==
+           static_cast<int>(colliders.size()))
+      colliders.resize(colliders.size() * 2);
+    for (int i = 0; i < count; ++i)
+      if (auto* d = dynamic_cast<AbstractDestructable*>(CustomUtils::GetDestructable(colliders[i])))
+        destructibles.emplace_back(d);
+  }
+  const bool atRange = CustomUtils::CanTargetSchemeEightDestructibleAtRange(hero);
+  ConsiderEach(destructibles, state, [&](AbstractDestructable& destructible) {
+    AbstractDestructable* d = &destructible;
+    if (!d->sceneObject().activeInHierarchy() || d->IsDestroyed() || !d->IsDestructable()) return;
+    const float m = Vec3::Distance(p, d->transform().position());
+    if (m > range) return;
+    const bool melee =
+        m <= CustomUtils::SchemeEightIntentReachCheckRange && CustomUtils::IsSchemeEightMeleeTargetInRange(hero, d);
+    if (!melee && !atRange) return;
+    const Vec3 point = CustomUtils::GetSchemeEightDestructiblePoint(d);
+    bool inView = false;
+    float offset = 1.0f, yaw = 0.0f;
+    CustomUtils::GetSchemeEightTargetAngles(hero, camera, aim, point, inView, offset, yaw);
+    float middle = 0.5f;
+    if (!inView) {
+      if (CustomConstants::SCHEME_EIGHT_TARGET_PARTLY_VISIBLE &&
+          CustomUtils::IsSchemeEightDestructiblePartlyVisible(&d->sceneObject(), camera, middle)) {
+        inView = true;
+        offset = std::fabs(middle - 0.5f);
+      } else if (!melee) {
+        return;
+      }
+    }
+    SchemeEightTargetCandidate c = MeasuredCandidate(*d, false, m, offset, yaw);
+    c.hasClearPath = melee || CustomUtils::HasSchemeEightCombatLineOfSight(eye, point, &d->transform());
+    c.onScreen = inView || melee;
+    c.inView = inView;
+    c.inPlayerMeleeReach = melee;
+    c.kickable = dynamic_cast<ContainerDestructable*>(d) != nullptr;
+    output.push_back(c);
+  });
 }
 
 }  // namespace
@@ -134,7 +196,8 @@ bool CustomUtils::IsSchemeEightComponentInView(const PlayerCharacter* hero, cons
     return visible(target->sceneObject().transform().position() + kUp * kDestructibleViewHeight);
   const Vec3 position = target->transform().position();
   if (visible(position + kUp * kEnemyAimHeight)) return true;
-  return dynamic_cast<const EnemyCharacter*>(target) && visible(position + kUp * kEnemyLowAimHeight);
+  return CustomCharacter::EnemyOf(dynamic_cast<const CustomCharacter*>(target)) &&
+         visible(position + kUp * kEnemyLowAimHeight);
 }
 
 bool CustomUtils::IsSchemeEightDestructiblePartlyVisible(const engine::SceneObject* destructableObject,
@@ -286,61 +349,7 @@ void CustomUtils::BuildSchemeEightTargetCandidates(PlayerCharacter* hero,
     });
   }
 
-  // Destructibles.
-  const float range = DestructibleRange();
-  const int mask = GetDungeonOrCharacterMask();
-  auto& destructibles = state.schemeEightIntentDestructibles;
-  destructibles.clear();
-  if (CustomConstants::SCHEME_EIGHT_DESTRUCTIBLE_REGISTRY) {
-    for (AbstractDestructable* d : AbstractDestructable::LiveDestructables()) {
-      if (!engine::IsAlive(d) || d->IsDestroyed()) continue;
-      if ((d->transform().position() - p).SqrMagnitude() > range * range) continue;
-      if (d->HasColliderInSphere(mask, p, range)) destructibles.emplace_back(d);
-    }
-    // The registry is a set: walk it in a stable order so ties fall the same way every run.
-    std::sort(destructibles.begin(), destructibles.end(), [](const auto& a, const auto& b) {
-      return a.Get()->GetInstanceID() < b.Get()->GetInstanceID();
-    });
-  } else {
-    auto& colliders = state.schemeEightIntentColliders;
-    int count = 0;
-    while ((count = engine::Physics::OverlapSphereNonAlloc(p, range, colliders, mask,
-                                                           engine::QueryTriggerInteraction::Ignore)) ==
-           static_cast<int>(colliders.size()))
-      colliders.resize(colliders.size() * 2);
-    for (int i = 0; i < count; ++i)
-      if (auto* d = dynamic_cast<AbstractDestructable*>(GetDestructable(colliders[i]))) destructibles.emplace_back(d);
-  }
-  const bool atRange = CanTargetSchemeEightDestructibleAtRange(hero);
-  ConsiderEach(destructibles, state, [&](AbstractDestructable& destructible) {
-    AbstractDestructable* d = &destructible;
-    if (!d->sceneObject().activeInHierarchy() || d->IsDestroyed() || !d->IsDestructable()) return;
-    const float m = Vec3::Distance(p, d->transform().position());
-    if (m > range) return;
-    const bool melee = m <= SchemeEightIntentReachCheckRange && IsSchemeEightMeleeTargetInRange(hero, d);
-    if (!melee && !atRange) return;
-    const Vec3 point = GetSchemeEightDestructiblePoint(d);
-    bool inView = false;
-    float offset = 1.0f, yaw = 0.0f;
-    GetSchemeEightTargetAngles(hero, camera, aim, point, inView, offset, yaw);
-    float middle = 0.5f;
-    if (!inView) {
-      if (CustomConstants::SCHEME_EIGHT_TARGET_PARTLY_VISIBLE &&
-          IsSchemeEightDestructiblePartlyVisible(&d->sceneObject(), camera, middle)) {
-        inView = true;
-        offset = std::fabs(middle - 0.5f);
-      } else if (!melee) {
-        return;
-      }
-    }
-    SchemeEightTargetCandidate c = MeasuredCandidate(*d, false, m, offset, yaw);
-    c.hasClearPath = melee || HasSchemeEightCombatLineOfSight(eye, point, &d->transform());
-    c.onScreen = inView || melee;
-    c.inView = inView;
-    c.inPlayerMeleeReach = melee;
-    c.kickable = dynamic_cast<ContainerDestructable*>(d) != nullptr;
-    output.push_back(c);
-  });
+  AddSchemeEightDestructibleCandidates(hero, camera, aim, eye, state, output);
 }
 
 }  // namespace game

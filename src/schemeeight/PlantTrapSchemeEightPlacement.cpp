@@ -73,7 +73,7 @@ bool PlantTrapAction::GetSchemeEightPreferredDirection(Vec3& direction, EnemyCha
   enemy = nullptr;
   PlayerCharacter* hero = player.Get();
   if (!hero) return false;
-  auto* current = dynamic_cast<EnemyCharacter*>(hero->targetCharacter.Get());
+  auto* current = CustomCharacter::EnemyOf(hero->targetCharacter.Get());
   if (current && IsValidSchemeEightEnemy(current, SchemeEightAttackerRange) &&
       CustomUtils::IsSchemeEightMeleeTargetInRange(hero, current))
     enemy = current;
@@ -153,7 +153,7 @@ bool PlantTrapAction::TryResolveSchemeEightEnemyPlacement(EnemyCharacter* enemy,
   if (CustomUtils::IsSchemeEightMeleeTargetInRange(hero, enemy) && nearOrigin(enemy->lastCellPosition) &&
       TryUseSchemeEightTrapCell(enemy->lastCellPosition, enemyDirection, direction, position))
     return true;
-  auto* ai = dynamic_cast<EnemyAIController*>(enemy->controller.Get());
+  auto* ai = CustomController::EnemyAIOf(enemy->controller.Get());
   if (ai && ai->targetCharacter.Get() == hero && !ai->path.empty()) {
     // The enemy walks a path to the hero: only its cells next to the hero will do.
     for (auto it = ai->path.rbegin(); it != ai->path.rend(); ++it)

@@ -102,7 +102,7 @@ engine::Component* PlayerController::GetValidSchemeEightMeleeFacingTarget() {
   const PlayerCharacter* hero = player.Get();
   engine::Component* target = hero ? hero->targetCharacter.Get() : nullptr;
   if (!target) return nullptr;
-  if (auto* enemy = dynamic_cast<EnemyCharacter*>(target))
+  if (auto* enemy = CustomCharacter::EnemyOf(target))
     return CustomUtils::IsValidSchemeEightMeleeEnemyTarget(hero, enemy) ? enemy : nullptr;
   if (auto* other = dynamic_cast<CustomCharacter*>(target))
     return IsSchemeEightDirectMeleeTargetEligible(other) ? other : nullptr;
@@ -201,7 +201,7 @@ void PlayerController::BeginSchemeEightDirectMeleeSkillFacing(Skill skill) {
                                        this);
   hero->OnStateChange.Add([this](CustomCharacter* sender) { OnSchemeEightDirectMeleeStateChanged(sender); }, this);
   const engine::Vec3 direction = GetSchemeEightHeldMovementDirection();
-  const auto* warden = dynamic_cast<const WardenCharacter*>(hero);
+  const auto* warden = WardenCharacter::Of(hero);
   CustomUtils::RefreshCameraCenteredMeleeTarget(hero, direction, warden && warden->CanUseUnarmedSkill(skill));
   CaptureSchemeEightMeleeFallback(direction);
   if (engine::Component* target = GetValidSchemeEightMeleeFacingTarget())

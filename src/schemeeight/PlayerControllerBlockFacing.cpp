@@ -58,7 +58,7 @@ void PlayerController::BeginSchemeEightBlockFacing() {
   schemeEightBlockInitialCameraHeading = GetSchemeEightCameraHeading();
   schemeEightBlockNextTargetScan = 0.0f;
   engine::Component* target = hero->targetCharacter.Get();
-  if (!dynamic_cast<EnemyCharacter*>(target))
+  if (!CustomCharacter::EnemyOf(target))
     if (EnemyCharacter* threat = SelectSchemeEightBlockThreat()) target = threat;
   schemeEightBlockFacingTarget = target;
   const engine::Vec3 forward = Flat(hero->transform().forward());
@@ -221,7 +221,7 @@ void PlayerController::UpdateSchemeEightBlockFacing() {
     schemeEightBlockProjectileTarget = nullptr;
   engine::Component* target = schemeEightBlockFacingTarget.Get();
   bool rechoose = !fallback;
-  if (auto* enemy = dynamic_cast<EnemyCharacter*>(target)) {
+  if (auto* enemy = CustomCharacter::EnemyOf(target)) {
     if (!IsSchemeEightValidFacingEnemy(enemy)) schemeEightBlockFacingTarget = nullptr;
     else if (!fallback && GetSchemeEightFacingAngle(enemy, desired) > SchemeEightActionTargetCone)
       schemeEightBlockFacingTarget = nullptr;
@@ -236,7 +236,7 @@ void PlayerController::UpdateSchemeEightBlockFacing() {
     schemeEightBlockNextTargetScan = now + SchemeEightActionTargetScanInterval;
     schemeEightBlockProjectileTarget = SelectSchemeEightIncomingProjectile(desired, desired);
     schemeEightBlockFacingTarget =
-        SelectSchemeEightEnemyForHeading(desired, dynamic_cast<EnemyCharacter*>(schemeEightBlockFacingTarget.Get()));
+        SelectSchemeEightEnemyForHeading(desired, CustomCharacter::EnemyOf(schemeEightBlockFacingTarget.Get()));
   }
   const float step = SchemeEightTargetRotationSpeed * engine::Time::deltaTime();
   if (engine::Component* p = schemeEightBlockProjectileTarget.Get())

@@ -111,7 +111,7 @@ bool PlayerController::HasHostileEnemyInSchemeEightMeleeRange() const {
   const PlayerCharacter* hero = player.Get();
   if (!hero || !CharacterManager::IsInstanceSet()) return false;
   for (const engine::Ref<CustomCharacter>& ref : CharacterManager::Instance().allNonPlayerCharacters) {
-    const auto* enemy = dynamic_cast<const EnemyCharacter*>(ref.Get());
+    const auto* enemy = CustomCharacter::EnemyOf(ref.Get());
     if (!enemy || enemy->friendly || !enemy->isAlive || !enemy->sceneObject().activeInHierarchy()) continue;
     const engine::SceneObject* model = enemy->model ? &enemy->model->sceneObject() : nullptr;
     if (!model || !model->activeInHierarchy()) continue;

@@ -115,7 +115,7 @@ bool PlayerController::StartSchemeEightAttackTurnTo(engine::Camera* camera, engi
   if (!camera || !target || !rig) return false;
   SchemeEightState& s = schemeEightState();
   const bool current = hero->targetCharacter.Get() == target;
-  auto* enemy = dynamic_cast<EnemyCharacter*>(target);
+  auto* enemy = CustomCharacter::EnemyOf(target);
   if (allowLock && C::SCHEME_EIGHT_KEEP_FOCUSED_TARGET && enemy) {
     const engine::Vec3 v = camera->WorldToViewportPoint(GetSchemeEightTurnPoint(target));
     if (ShouldSchemeEightAttackLockWhileAiming(C::SCHEME_EIGHT_CAMERA_AIM_FALLBACK_TURN, unified, cameraAim, v)) {

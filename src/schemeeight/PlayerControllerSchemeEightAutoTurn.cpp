@@ -35,7 +35,7 @@ engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0.0f, v.z}; }
 GameData* Settings() { return GameData::IsInstanceSet() ? &GameData::Instance() : nullptr; }
 
 EnemyCharacter* LivingEnemy(engine::Component* target) {
-  auto* e = dynamic_cast<EnemyCharacter*>(target);
+  auto* e = CustomCharacter::EnemyOf(target);
   return e && PlayerController::IsSchemeEightEnemyLiving(e) ? e : nullptr;
 }
 
@@ -55,7 +55,7 @@ bool PlayerController::IsSchemeEightIdleAutoRotateEnabled() const {
 
 EnemyCharacter* PlayerController::SchemeEightCurrentEnemyTarget() const {
   const PlayerCharacter* hero = player.Get();
-  return hero ? dynamic_cast<EnemyCharacter*>(hero->targetCharacter.Get()) : nullptr;
+  return hero ? CustomCharacter::EnemyOf(hero->targetCharacter.Get()) : nullptr;
 }
 
 // ---- Frame cycle ----

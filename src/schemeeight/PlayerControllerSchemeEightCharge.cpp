@@ -11,7 +11,7 @@
 namespace game {
 
 bool PlayerController::IsSchemeEightDirectMeleeTargetEligible(const CustomCharacter* target) const {
-  const auto* hero = dynamic_cast<const PlayerCharacter*>(character.Get());
+  const auto* hero = CustomCharacter::HeroOf(character.Get());
   return hero && target && target->isAlive && !target->deathStarted && CustomUtils::IsCharacterAttackable(hero, target) &&
          CustomUtils::IsSchemeEightMeleeTargetInRange(hero, target);
 }

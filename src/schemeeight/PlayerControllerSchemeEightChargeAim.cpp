@@ -199,7 +199,7 @@ bool PlayerController::TryGetSchemeEightChargeAim(Vec3& direction, float& distan
     // reach refuses the charge rather than looking further.
     const PlayerControls* ctl = controls.Get();
     if (engine::Component* lock = ctl ? ctl->SchemeEightRememberedLock() : nullptr) {
-      auto* enemy = dynamic_cast<EnemyCharacter*>(lock);
+      auto* enemy = CustomCharacter::EnemyOf(lock);
       if (enemy && IsSchemeEightChargeTarget(enemy, cameraForward, facing, false, angle, range)) {
         if (IsSchemeEightChargeTargetInMeleeReach(enemy)) return false;
         target = enemy;
@@ -216,7 +216,7 @@ bool PlayerController::TryGetSchemeEightChargeAim(Vec3& direction, float& distan
     }
     if (!target && !object) {
       engine::Component* currentTarget = hero->targetCharacter.Get();
-      auto* current = dynamic_cast<EnemyCharacter*>(currentTarget);
+      auto* current = CustomCharacter::EnemyOf(currentTarget);
       if (current && IsSchemeEightChargeTarget(current, cameraForward, facing, false, angle, range)) {
         if (IsSchemeEightChargeTargetInMeleeReach(current)) return false;
         target = current;
@@ -391,7 +391,7 @@ bool PlayerController::TryPrepareSchemeEightCharge() {
   schemeEightChargeAimedDestructible = nullptr;
   if (target && CustomConstants::SCHEME_EIGHT_CHARGE_STOPS_AT_ENEMY_SPACING)
     schemeEightChargeStopDistance = GetSchemeEightChargeStopDistance(target, GetSchemeEightMovementCollider(), distance);
-  if (auto* ai = target ? dynamic_cast<EnemyAIController*>(target->controller.Get()) : nullptr)
+  if (auto* ai = target ? CustomController::EnemyAIOf(target->controller.Get()) : nullptr)
     ai->schemeEightIncomingCharge = this;
   schemeEightChargePreparedTime = engine::Time::time();
   engine::Component* aimed = target ? static_cast<engine::Component*>(target) : schemeEightChargeDestructible.Get();

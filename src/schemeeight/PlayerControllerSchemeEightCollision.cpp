@@ -124,10 +124,7 @@ bool PlayerController::TryGetSchemeEightPenetration(const engine::CapsuleCollide
 
 int PlayerController::GetSchemeEightOverlaps(const engine::CapsuleCollider* capsule, Vec3 offset, int layerMask) {
   if (!capsule) return 0;
-  Vec3 centre;
-  float radius, half;
-  GetSchemeEightCapsuleGeometry(*capsule, centre, radius, half);
-  centre += offset;
+  const auto [centre, radius, half] = s8q::CapsuleAt(*capsule, offset);
   return s8q::OverlapCapsule(centre, half, radius, layerMask, QTI::Ignore, schemeEightState().schemeEightOverlapHits);
 }
 

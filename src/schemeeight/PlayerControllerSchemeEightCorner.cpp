@@ -53,10 +53,7 @@ bool PlayerController::IsSchemeEightCornerSegmentSafe(engine::CapsuleCollider* c
     return false;
   if (TryGetSchemeEightEnemySpacingCollision(movement, capsule, offset, false, false, hit)) return false;
   SchemeEightState& s = schemeEightState();
-  Vec3 centre;
-  float radius, half;
-  GetSchemeEightCapsuleGeometry(*capsule, centre, radius, half);
-  centre += offset;
+  const auto [centre, radius, half] = s8q::CapsuleAt(*capsule, offset);
   const Vec3 axis{0.0f, half, 0.0f};
   const int casts = s8q::CapsuleCast(centre + axis, centre - axis, radius, movement / length, length + 0.02f,
                                      layerMask, QTI::Collide, s.freeMovementCollisionHits);

@@ -63,10 +63,7 @@ Vec3 PlayerController::ResolveSchemeEightEnemySpacingOverlaps(Vec3 movement, eng
                                                               bool relaxInitialSpacing, bool useGapSpacing) {
   if (!capsule) return movement;
   SchemeEightState& s = schemeEightState();
-  Vec3 centre;
-  float radius, half;
-  GetSchemeEightCapsuleGeometry(*capsule, centre, radius, half);
-  centre += offset;
+  const auto [centre, radius, half] = s8q::CapsuleAt(*capsule, offset);
   const int mask = CustomUtils::GetCharacterMask();
   const int count =
       s8q::OverlapCapsule(centre, half, radius + schemeEightEnemySpacing, mask, QTI::Ignore, s.schemeEightOverlapHits);
@@ -113,10 +110,7 @@ bool PlayerController::TryGetSchemeEightEnemySpacingCollision(Vec3 movement, eng
   closestHit = {};
   if (!capsule || movement.SqrMagnitude() <= kEpsilon) return false;
   SchemeEightState& s = schemeEightState();
-  Vec3 centre;
-  float radius, half;
-  GetSchemeEightCapsuleGeometry(*capsule, centre, radius, half);
-  centre += offset;
+  const auto [centre, radius, half] = s8q::CapsuleAt(*capsule, offset);
   const Vec3 axis{0.0f, half, 0.0f};
   const float length = movement.Magnitude();
   const Vec3 direction = movement / length;

@@ -249,12 +249,12 @@ void PlayerController::TakeSchemeEightFoughtSlot(EnemyCharacter* enemy, bool own
 }
 
 void PlayerController::RecordSchemeEightPlayerHit(CustomCharacter* target) {
-  auto* enemy = dynamic_cast<EnemyCharacter*>(target);
+  auto* enemy = CustomCharacter::EnemyOf(target);
   if (!enemy || enemy->friendly) return;
   const EnemyCharacter* fought = schemeEightState().schemeEightFoughtEnemy.Get();
   if (fought && fought != enemy) {
     const PlayerCharacter* hero = player.Get();
-    const auto* current = hero ? dynamic_cast<const EnemyCharacter*>(hero->targetCharacter.Get()) : nullptr;
+    const auto* current = hero ? CustomCharacter::EnemyOf(hero->targetCharacter.Get()) : nullptr;
     if (current && current != enemy && IsSchemeEightEnemyLiving(current)) return;
   }
   TakeSchemeEightFoughtSlot(enemy, true);
@@ -282,7 +282,7 @@ bool PlayerController::WasSchemeEightFoughtEnemyPathRecent() const {
 }
 
 engine::Component* PlayerController::SchemeEightFarAimTarget() {
-  auto* e = dynamic_cast<EnemyCharacter*>(schemeEightFarAimTarget.Get());
+  auto* e = CustomCharacter::EnemyOf(schemeEightFarAimTarget.Get());
   if (CustomConstants::SCHEME_EIGHT_CAMERA_AIM_FAR_ENEMY_FOR_RANGED && Counts(e) && IsSchemeEightActive()) return e;
   schemeEightFarAimTarget = nullptr;
   return nullptr;
@@ -320,7 +320,7 @@ bool PlayerController::IsSchemeEightEnemyLiving(const CustomCharacter* enemy) {
 
 bool PlayerController::HasSchemeEightMarkedEnemy() const {
   const PlayerCharacter* hero = player.Get();
-  return hero && IsSchemeEightEnemyLiving(dynamic_cast<const EnemyCharacter*>(hero->targetCharacter.Get()));
+  return hero && IsSchemeEightEnemyLiving(CustomCharacter::EnemyOf(hero->targetCharacter.Get()));
 }
 
 // ---- Own actions and hero rotation ----

@@ -9,6 +9,7 @@
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "engine/core/Application.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -43,10 +44,15 @@ constexpr float kHoverRecheckSeconds = 0.1f;
 constexpr float kHoverRecheckPixelsSquared = 4.0f;
 constexpr int kHoverHitCount = 16;
 
-// Shared buffers, reused by every tap and hover on the main thread.
-std::vector<Vec3> schemeEightTapPoints;
-Vec3 schemeEightTapCorners[4];
-std::vector<engine::RaycastHit> schemeEightHoverHits;
+// The scratch buffers of taps and hovers, one set per runtime: the screen rectangle's queries are
+// static and run without a hero, and no runtime may see another's.
+struct TapScratch {
+  std::vector<Vec3> schemeEightTapPoints;
+  Vec3 schemeEightTapCorners[4];
+  std::vector<engine::RaycastHit> schemeEightHoverHits;
+};
+
+TapScratch& Scratch() { return engine::Runtime::Current().Service<TapScratch>(); }
 
 bool IsTappable(const EnemyCharacter* e) {
   return engine::IsAlive(e) && e->isAlive && !e->deathStarted && !e->friendly && e->characterEnabled &&
@@ -149,7 +155,7 @@ void PlayerController::QueueSchemeEightPointerAttack(engine::Component* target) 
 
 void PlayerController::AddSchemeEightTapGroup(bool& hasPoint, engine::Vec2& min, engine::Vec2& max) {
   Vec2 groupMin{}, groupMax{};
-  if (!SchemeEightQuickTurn::TryGetScreenBounds(&schemeEightTapPoints, groupMin, groupMax)) return;
+  if (!SchemeEightQuickTurn::TryGetScreenBounds(&Scratch().schemeEightTapPoints, groupMin, groupMax)) return;
   if (hasPoint) {
     min = {std::min(min.x, groupMin.x), std::min(min.y, groupMin.y)};
     max = {std::max(max.x, groupMax.x), std::max(max.y, groupMax.y)};
@@ -166,6 +172,9 @@ bool PlayerController::TryGetSchemeEightEnemyScreenRect(const engine::Camera* ca
   if (!camera || !engine::IsAlive(enemy)) return false;
   bool hasPoint = false;
   Vec2 min{}, max{};
+  TapScratch& scratch = Scratch();
+  auto& schemeEightTapPoints = scratch.schemeEightTapPoints;
+  auto& schemeEightTapCorners = scratch.schemeEightTapCorners;
   schemeEightTapPoints.clear();
   for (const engine::Collider* collider : enemy->GetComponentsInChildren<engine::Collider>(false)) {
     if (!collider->enabled() || collider->isTrigger()) continue;
@@ -241,6 +250,7 @@ PlayerController::SchemeEightHoverKind PlayerController::ComputeSchemeEightPoint
   if (!camera) return HoverKind::None;
   PlayerCharacter* hero = player.Get();
   const engine::Ray ray = camera->ScreenPointToRay(screenPosition);
+  auto& schemeEightHoverHits = Scratch().schemeEightHoverHits;
   schemeEightHoverHits.resize(kHoverHitCount);
   const int count =
       engine::Physics::RaycastNonAlloc(ray.origin, ray.direction, schemeEightHoverHits, kRayLength,
@@ -313,7 +323,7 @@ PlayerController::SchemeEightHoverKind PlayerController::GetSchemeEightPointerHo
 
 bool CustomUtils::SetCameraCenteredTargetFromPointer(PlayerCharacter* hero, engine::Component* target) {
   if (!engine::IsAlive(hero) || !IsFreeMovement(hero) || !hero->isAlive || !engine::IsAlive(target)) return false;
-  auto* enemy = dynamic_cast<EnemyCharacter*>(target);
+  auto* enemy = CustomCharacter::EnemyOf(target);
   float measure = 0.0f, distance = 0.0f;
   if (!TryGetCameraCenteredBowTargetMetrics(hero, target, measure, distance) &&
       !(enemy && TryGetSchemeEightVisibleBarDistance(hero, enemy, distance)))

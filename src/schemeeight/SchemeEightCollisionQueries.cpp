@@ -1,6 +1,7 @@
 #include "schemeeight/SchemeEightCollisionQueries.h"
 
 #include "engine/core/SceneObject.h"
+#include "player/PlayerController.h"
 
 namespace game::s8q {
 
@@ -36,6 +37,13 @@ int CapsuleCast(engine::Vec3 point1, engine::Vec3 point2, float radius, engine::
 bool Excludes(const engine::Collider& collider, const engine::Collider& capsule) {
   const int layer = capsule.sceneObject().layer();
   return layer >= 0 && layer < 32 && (collider.excludeLayers() & (1 << layer)) != 0;
+}
+
+CapsuleSpan CapsuleAt(const engine::CapsuleCollider& capsule, engine::Vec3 offset) {
+  CapsuleSpan span;
+  PlayerController::GetSchemeEightCapsuleGeometry(capsule, span.centre, span.radius, span.half);
+  span.centre += offset;
+  return span;
 }
 
 }  // namespace game::s8q

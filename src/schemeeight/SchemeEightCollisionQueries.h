@@ -18,4 +18,12 @@ int CapsuleCast(engine::Vec3 point1, engine::Vec3 point2, float radius, engine::
 // The capsule's layer is among the collider's excluded layers.
 bool Excludes(const engine::Collider& collider, const engine::Collider& capsule);
 
+// The hero's upright capsule moved by `offset`: its centre, radius and half segment.
+struct CapsuleSpan {
+  engine::Vec3 centre;
+  float radius = 0.0f;
+  float half = 0.0f;
+};
+CapsuleSpan CapsuleAt(const engine::CapsuleCollider& capsule, engine::Vec3 offset);
+
 }  // namespace game::s8q

@@ -198,7 +198,7 @@ EnemyCharacter* SummonMinionAction::GetSchemeEightFocusEnemy(const PlayerCharact
   if (!player) return nullptr;
   const Vec3 at = player->transform().position();
   const auto standing = [](const EnemyCharacter* e) { return e && e->isAlive && !e->deathStarted && !e->friendly; };
-  auto* target = dynamic_cast<EnemyCharacter*>(player->targetCharacter.Get());
+  auto* target = CustomCharacter::EnemyOf(player->targetCharacter.Get());
   if (standing(target) && IsInFrontOfPlayer(at, target->transform().position(), cameraForward)) return target;
   if (!CharacterManager::IsInstanceSet()) return nullptr;
   EnemyCharacter* best = nullptr;
@@ -206,7 +206,7 @@ EnemyCharacter* SummonMinionAction::GetSchemeEightFocusEnemy(const PlayerCharact
   for (const engine::Ref<EnemyCharacter>& ref : CharacterManager::Instance().enemyCharacters) {
     EnemyCharacter* e = ref.Get();
     if (!standing(e)) continue;
-    const auto* ai = dynamic_cast<const EnemyAIController*>(e->controller.Get());
+    const auto* ai = CustomController::EnemyAIOf(e->controller.Get());
     if (!ai || ai->targetCharacter.Get() != player || !ai->IsAttackingOrSearchForPlayer() ||
         !CustomUtils::IsCharacterAttackable(player, e) || !IsInFrontOfPlayer(at, e->transform().position(), cameraForward))
       continue;

@@ -141,7 +141,7 @@ UIButtonAction& AddSkillButton(engine::SceneObject& parent, int slot, engine::Sc
 
 engine::SceneObject& AddHudPanels(GuiManager& gui, const PlayerCharacter& hero) {
   engine::SceneObject& hud = engine::Runtime::Current().CreateObject("HudPanels");
-  AddBars(hud, dynamic_cast<const RangerCharacter*>(&hero) != nullptr);
+  AddBars(hud, RangerCharacter::Of(&hero) != nullptr);
   AddGold(hud);
   AddQuestButton(hud);
   AddBagButton(hud, gui);

@@ -30,7 +30,7 @@ ActingTriggers& Acting() { return engine::Runtime::Current().Service<ActingTrigg
 }  // namespace
 
 bool CustomTrigger::CanTrigger(const CustomCharacter* character) const {
-  const auto* hero = dynamic_cast<const PlayerCharacter*>(character);
+  const auto* hero = CustomCharacter::HeroOf(character);
   if (!engine::IsAlive(hero)) return false;
   return classSpecificOnly == CharacterClass::NONE || classSpecificOnly == hero->characterClass;
 }

@@ -327,7 +327,7 @@ void ContainerDestructable::SpawnEnemy() {
   minion.transform().SetParent(nullptr);
   minion.transform().SetPosition(cell ? cell->position : transform().position());
   if (auto* enemy = minion.GetComponent<EnemyCharacter>())
-    if (auto* stats = dynamic_cast<EnemyStats*>(enemy->Stats()))
+    if (EnemyStats* stats = enemy->Stats())
       stats->experience = RPGEnemyStatCalculator::State().summonedEnemyExperience;
   // It faces the hero: the way opposite to where the hero looks.
   if (const PlayerCharacter* hero = Player())

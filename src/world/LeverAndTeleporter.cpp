@@ -59,7 +59,7 @@ void Teleporter::Init() {
 
 void Teleporter::OnTriggerStay(engine::Component& other) {
   const auto* collider = dynamic_cast<const engine::Collider*>(&other);
-  auto* hero = dynamic_cast<PlayerCharacter*>(collider ? CustomUtils::GetCharacter(collider) : nullptr);
+  auto* hero = CustomCharacter::HeroOf(collider ? CustomUtils::GetCharacter(collider) : nullptr);
   if (!hero) return;
   const PlayerController* controller = hero->Controller();
   if (hero->teleportRequested || hero->teleportInProgress ||

@@ -154,7 +154,7 @@ void LootDropTrigger::OnTriggerEnter(engine::Component& other) {
   if (TipManager::IsInstanceSet())
     if (TipManager::Tip* tip = TipManager::Instance().GetTip(TipId::TUTORIAL__OPEN_LOOT); tip && !tip->completed)
       tip->ShowTip();
-  if (dynamic_cast<PlayerCharacter*>(TouchingTarget(other))) PickUp();
+  if (CustomCharacter::HeroOf(TouchingTarget(other))) PickUp();
 }
 
 void LootDropTrigger::PickUp() {
@@ -201,7 +201,7 @@ void ShowSwipeAnimationTriggerable::Activate() {
 }
 
 void StepCustomTriggerActivator::OnTriggerEnter(engine::Component& other) {
-  if (!dynamic_cast<PlayerCharacter*>(TouchingTarget(other))) return;
+  if (!CustomCharacter::HeroOf(TouchingTarget(other))) return;
   CustomTrigger* fired = trigger.Get();
   if (!fired) return;
   fired->Trigger();

@@ -94,7 +94,7 @@ void TipManager::Start() {
 
 void TipManager::OnDestroy() {
   if (GameManager* game = subscribedGame_.Get()) game->OnGameStarted.RemoveOwner(this);
-  if (auto* stats = dynamic_cast<PlayerStats*>(subscribedHeroLevel_.Get()); stats && stats->level)
+  if (PlayerStats* stats = subscribedHeroLevel_.Get(); stats && stats->level)
     stats->level->OnEntityLevelUp.RemoveOwner(this);
   Singleton<TipManager>::OnDestroy();
 }

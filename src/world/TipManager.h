@@ -16,6 +16,8 @@
 
 namespace game {
 
+class PlayerStats;
+
 class CustomTrigger;
 class GameManager;
 class InfoPanelScript;
@@ -96,7 +98,7 @@ class TipManager : public Singleton<TipManager> {
   engine::Routine ElixirTipRoutine();
   engine::Routine CharacterSheetTipRoutine();
   engine::Ref<GameManager> subscribedGame_;
-  engine::Ref<engine::Component> subscribedHeroLevel_;
+  engine::Ref<PlayerStats> subscribedHeroLevel_;
   std::vector<bool> unheldFlags_;
 };
 

@@ -194,9 +194,9 @@ void MeleeComboPointScript::UpdateComboPoints() {
 void RangedPowerBarScript::Start() {
   bar = GetComponent<UIProgressBar>();
   if (!player && CharacterManager::IsInstanceSet())
-    player = dynamic_cast<RangerCharacter*>(CharacterManager::GetPlayerCharacter());
+    player = RangerCharacter::Of(CharacterManager::GetPlayerCharacter());
   RangerCharacter* ranger = player.Get();
-  auto* controller = ranger ? dynamic_cast<RangerController*>(ranger->Controller()) : nullptr;
+  auto* controller = ranger ? RangerController::Of(ranger->Controller()) : nullptr;
   if (!controller) return;
   controller_ = controller;
   controller->OnRangedPowerChange.Add(

@@ -83,7 +83,7 @@ bool UIButtonAction::EquipmentRequirementsMet() const {
     return true;
   const PlayerCharacter* hero = Hero();
   if (!hero) return false;
-  if (const auto* warden = dynamic_cast<const WardenCharacter*>(hero); warden && warden->CanUseUnarmedSkill(s->id))
+  if (const auto* warden = WardenCharacter::Of(hero); warden && warden->CanUseUnarmedSkill(s->id))
     return true;
   const PlayerEquipment* gear = hero->equipment.Get();
   if (!gear) return false;

@@ -8,7 +8,7 @@ namespace game {
 void UIHealthBar::SetTargetHighlighted(bool highlighted, bool inWeaponRange) {
   const CustomCharacter* owner = character.Get();
   if (!owner) owner = GetComponentInParent<CustomCharacter>();
-  const auto* enemy = dynamic_cast<const EnemyCharacter*>(owner);
+  const auto* enemy = CustomCharacter::EnemyOf(owner);
   const bool shown = highlighted && enemy && enemy->isAlive && !enemy->friendly;
   const bool inRange = shown && inWeaponRange;
   if (shown == outlineShown_ && inRange == outlineInRange_) return;
