@@ -19,6 +19,7 @@
 #include "ui/framework/HudCanvasProfile.h"
 #include "ui/frontend/UIMenuInfoPanel.h"
 #include "ui/screens/HitDirectionIndicator.h"
+#include "ui/screens/UICompleteLevelDialog.h"
 #include "ui/screens/UIQuestWindow.h"
 #include "world/QuestManager.h"
 
