@@ -355,5 +355,23 @@ TEST(IngameMenuExit, WaitsForARunningUploadAtMostFifteenSeconds) {
   }
 }
 
+TEST(IngameMenuBooster, AnOwnerOfNoAdsAlwaysSeesTheBoosterButton) {
+  struct Case {
+    bool owned, offered;
+    bool shown;
+  };
+  for (const Case& c : {Case{true, false, true}, Case{false, false, false}, Case{false, true, true}}) {
+    SCOPED_TRACE(std::to_string(c.owned) + std::to_string(c.offered));
+    hudtest::HeroScene s;
+    s.rt.CreateObject("Store").AddComponent<InAppPurchaseManager>();
+    if (c.owned) GamePrefs::SaveBool(GamePrefKey::PRODUCT_OWNED_CACHE_NO_ADS, true);
+    if (c.offered) GamePrefs::SaveBool(GamePrefKey::BOOSTER_DIALOG_OFFERED, true);
+    UIIngameMenu& menu = Inactive(s.rt, "PauseMenu").AddComponent<UIIngameMenu>();
+    menu.boosterButton = &s.rt.CreateObject("BoosterButton");
+    menu.RefreshBoosterButton();
+    EXPECT_EQ(menu.boosterButton->activeSelf(), c.shown);
+  }
+}
+
 }  // namespace
 }  // namespace game

@@ -113,6 +113,27 @@ TEST(ScreensOnAFloor, RestartIsRefusedInCombatAndHappensOnceOutOfIt) {
   EXPECT_TRUE(f.InScene(CustomScene::UI_LOADING_SCREEN));
 }
 
+TEST(ScreensOnAFloor, TheExitDialogSavesOnceUntilTheMainPageIsShownAgain) {
+  Floor f;
+  ASSERT_NE(f.NewHero(), nullptr);
+  UISwitchMenu& tabs = *GuiManager::Instance().characterTabs;
+  UIIngameMenu& menu = *tabs.gameMenu;
+  engine::SceneObject& exit = f.rt.CreateObject("ExitDialog");
+  exit.SetActive(false);
+  menu.exitDialog = &exit;
+  tabs.ShowIngameMenu();
+  const std::string saved = "Saving player data started : EXIT_GAME saveToCloud: False saveToBackup: False";
+  menu.EnableExitDialog();
+  EXPECT_TRUE(exit.activeSelf());
+  menu.DisableExitDialog();
+  menu.EnableExitDialog();
+  EXPECT_EQ(f.Phases(saved), 1);
+  menu.EnableMenu();
+  menu.EnableExitDialog();
+  EXPECT_EQ(f.Phases(saved), 2);
+  EXPECT_TRUE(SaveIoWorker::Flush(30000));
+}
+
 // Completes the hero's floor and waits for the level-complete screen: its dialog, none when the
 // screen did not come.
 UICompleteLevelDialog* CompleteTheFloor(Floor& f) {
