@@ -2,17 +2,22 @@
 // and closed frame by frame with a fixed step, the pause and the HUD read from the scene.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "combat/WardenSkills.h"
+#include "dungeon/LevelManager.h"
 #include "engine/ui/Canvas.h"
+#include "platform/services/NetworkReachability.h"
+#include "session/GameData.h"
 #include "session/GameManager.h"
 #include "session/GameSceneHud.h"
 #include "stats/PlayerStats.h"
 #include "types/CustomConstants.h"
 #include "types/ScopedConstantOverride.h"
 #include "ui/screens/GuiManager.h"
+#include "ui/screens/ScreenSeams.h"
 #include "ui/screens/UIIngameMenu.h"
 #include "ui/screens/UISwitchMenu.h"
 #include "ui/screens/tests/HudScene.h"
@@ -212,6 +217,49 @@ TEST(CharacterSheet, PauseMenuPausesOverTheHudAndTakesItsDialogsOnTop) {
   EXPECT_FALSE(menu.sceneObject().activeSelf());
   EXPECT_FALSE(backToCity.activeSelf());
   EXPECT_FALSE(s.tabs->IsGuiOverlayShown());
+}
+
+// A store whose ad for gems may be watched now.
+class AdForGems : public ScreenStore {
+ public:
+  bool CanWatchAdForGems() override { return true; }
+  int WatchAdForGemsLimit() const override { return 3; }
+};
+
+TEST(CharacterSheet, TheGemHintShowsOnceARunAndOnlyInTheCityOnline) {
+  struct Case {
+    const char* name;
+    CustomLocation location;
+    bool online;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"in the city, online", CustomLocation::CITY, true, true},
+      {"on a floor", CustomLocation::DUNGEON, true, false},
+      {"offline", CustomLocation::CITY, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sheet s;
+    GameData& data = s.rt.CreateObject("GameData").AddComponent<GameData>();
+    LevelManager& levels = s.rt.CreateObject("LevelManager").AddComponent<LevelManager>();
+    levels.currentLocation = c.location;
+    levels.currentDifficulty = Difficulty::NORMAL;
+    levels.currentFloor = DungeonFloor::MINES_2;
+    auto& reachability = s.rt.CreateObject("Reachability").AddComponent<platform::NetworkReachabilityVerifier>();
+    reachability.SetStatus(c.online ? platform::NetworkStatus::Verified : platform::NetworkStatus::Offline);
+    ScreenSeams::Get().store = std::make_unique<AdForGems>();
+    engine::SceneObject& badge = s.rt.CreateObject("GemWatchAdImportant");
+    badge.SetActive(false);
+    s.tabs->gemWatchAdImportant = &badge;
+    s.tabs->RefreshWatchAdForGemsImportant();
+    EXPECT_EQ(badge.activeSelf(), c.shown);
+    EXPECT_EQ(data.dontShowGemWatchAdImportant, c.shown);
+    // Never twice in one run.
+    badge.SetActive(false);
+    s.tabs->RefreshWatchAdForGemsImportant();
+    EXPECT_FALSE(c.shown && badge.activeSelf());
+  }
 }
 
 }  // namespace
