@@ -72,6 +72,13 @@ TEST(ScreensOnAFloor, TheInventoryKeyOpensTheSheetOverAPausedGameAndClosesItWith
   EXPECT_FALSE(tabs.hud->activeSelf());
   EXPECT_TRUE(tabs.inventoryTab->isOn());
 
+  // The tab keys cycle the offered tabs while it is open.
+  f.Press(PlayerControls::ACTION_UI_NEXT_TAB);
+  EXPECT_TRUE(tabs.characterTab->isOn());
+  f.Press(PlayerControls::ACTION_UI_PREVIOUS_TAB);
+  EXPECT_TRUE(tabs.inventoryTab->isOn());
+  EXPECT_FALSE(tabs.characterTab->isOn());
+
   // The same key closes it; the game runs again and the HUD is back.
   f.Press(PlayerControls::ACTION_OPEN_INVENTORY);
   f.rt.StepFrames(4, kDelta);
@@ -82,7 +89,7 @@ TEST(ScreensOnAFloor, TheInventoryKeyOpensTheSheetOverAPausedGameAndClosesItWith
   // A press right after the close is within the guard: nothing opens.
   f.Press(PlayerControls::ACTION_OPEN_INVENTORY);
   EXPECT_FALSE(GameManager::IsGamePaused());
-  EXPECT_EQ(f.Phases("Show tab menu"), 1);
+  EXPECT_EQ(f.Phases("Show tab menu"), 3);  // the opening and each tab switched to
   EXPECT_EQ(f.Phases("Hide tab menu"), 1);
 }
 
