@@ -22,6 +22,7 @@
 #include "enemies/EnemyCharacter.h"
 #include "engine/core/Log.h"
 #include "stats/StatMath.h"
+#include "ui/screens/UIEnemyPowerLevelDialog.h"
 
 namespace game {
 
@@ -84,6 +85,7 @@ void EnemyStats::ConfigureStats() {
   }
   CreateOrGetStat<Health>(RPGStatType::Health);
   ReloadHealth();
+  UIEnemyPowerLevelDialog::SubscribeEnemyStats(*this);
   CreateOrGetStat<Absorb>(RPGStatType::Absorb);
   CreateOrGetStat<Armor>(RPGStatType::Armor)->SetRealBaseValue(armor * 10);
   const std::int32_t spread = TruncToInt(static_cast<float>(damage) * RANGE);

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/animation/Animator.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
@@ -16,6 +17,7 @@
 #include "ui/screens/MoneyScripts.h"
 #include "ui/screens/QuestPanelScript.h"
 #include "ui/screens/UIButtonAction.h"
+#include "ui/screens/UIIngameMenu.h"
 #include "ui/screens/UILootIconScript.h"
 
 namespace game {
@@ -145,7 +147,57 @@ engine::SceneObject& AddHudPanels(GuiManager& gui, const PlayerCharacter& hero) 
   AddGold(hud);
   AddQuestButton(hud);
   AddBagButton(hud, gui);
+  AddCharacterSheet(gui, hud);
   return hud;
+}
+
+void AddCharacterSheet(GuiManager& gui, engine::SceneObject& hud) {
+  if (!gui.characterTabs)
+    gui.characterTabs = &Child(gui.sceneObject(), "CharacterTabs").AddComponent<UISwitchMenu>();
+  UISwitchMenu& tabs = *gui.characterTabs;
+  // The hub's own object stands for the open sheet.
+  tabs.sceneObject().SetActive(false);
+  tabs.hud = &hud;
+  const auto inactive = [&gui](const char* name) -> engine::SceneObject& {
+    engine::SceneObject& o = Child(gui.sceneObject(), name);
+    o.SetActive(false);
+    return o;
+  };
+  tabs.background = &inactive("Background");
+  tabs.characterSheetPreBackground = &inactive("CharacterSheetPreBackground");
+  engine::SceneObject& sheet = inactive("CharacterSheet");
+  tabs.characterSheet = &sheet;
+  tabs.characterSheetCanvas = &sheet.AddComponent<engine::ui::Canvas>();
+  tabs.gameMenu = &inactive("PauseMenu").AddComponent<UIIngameMenu>();
+  tabs.gameMenu->menu = &Child(tabs.gameMenu->sceneObject(), "Menu");
+  // One toggle and one page with its own canvas per tab; the screens fill the pages.
+  struct TabFields {
+    const char* name;
+    engine::Ref<UITab>* tab;
+    engine::Ref<engine::SceneObject>* content;
+    engine::Ref<engine::ui::Canvas>* canvas;
+    bool optional;
+  };
+  const TabFields fields[] = {
+      {"Inventory", &tabs.inventoryTab, &tabs.inventoryTabContent, &tabs.inventoryTabCanvas, false},
+      {"Character", &tabs.characterTab, &tabs.characterTabContent, &tabs.characterTabCanvas, false},
+      {"Skills", &tabs.skillsTab, &tabs.skillsTabContent, &tabs.skillsTabCanvas, false},
+      {"InApp", &tabs.inAppTab, &tabs.inAppTabContent, &tabs.inAppTabCanvas, true},
+      {"Quest", &tabs.questTab, &tabs.questTabContent, &tabs.questTabCanvas, true},
+      {"Shop", &tabs.shopTab, &tabs.shopTabContent, &tabs.shopTabCanvas, true},
+      {"Map", &tabs.mapTab, &tabs.mapTabContent, &tabs.mapTabCanvas, true},
+      {"Loot", &tabs.lootTab, &tabs.lootTabContent, &tabs.lootTabCanvas, true}};
+  for (const TabFields& f : fields) {
+    engine::SceneObject& toggle = Child(sheet, (std::string(f.name) + "Tab").c_str());
+    engine::SceneObject& page = Child(sheet, (std::string(f.name) + "TabContent").c_str());
+    page.SetActive(false);
+    *f.canvas = &page.AddComponent<engine::ui::Canvas>();
+    *f.content = &page;
+    UITab& tab = toggle.AddComponent<UITab>();
+    tab.m_TargetContent = &page;
+    *f.tab = &tab;
+    if (f.optional) toggle.SetActive(false);
+  }
 }
 
 }  // namespace game

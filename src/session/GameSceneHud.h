@@ -20,5 +20,8 @@ UIButtonAction& AddSkillButton(engine::SceneObject& parent, int slot, engine::Sc
 // The HUD's bars (the Ranger's power bar for a Ranger), floor label, gold counter, quest button,
 // tip relay and bag button under one new root, returned.
 engine::SceneObject& AddHudPanels(GuiManager& gui, const PlayerCharacter& hero);
+// The character-sheet hub over `hud`: backdrops, the sheet window with its eight tabs and empty
+// pages (each with its canvas) and the pause menu, all hidden until opened.
+void AddCharacterSheet(GuiManager& gui, engine::SceneObject& hud);
 
 }  // namespace game

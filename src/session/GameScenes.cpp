@@ -56,6 +56,7 @@
 #include "ui/frontend/UIMenuInfoPanel.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/UIButtonAction.h"
+#include "ui/screens/UICompleteLevelDialog.h"
 #include "world/QuestContent.h"
 #include "world/QuestManager.h"
 #include "world/TipManager.h"
@@ -395,6 +396,82 @@ void BuildGameMain() {
   AddHudPanels(gui, hero);
 }
 
+// The level-complete screen: the reward panel with its buttons and labels, the location choice,
+// the act-end pictures and the statistics, as the scene would lay them out.
+void BuildLevelComplete() {
+  engine::Runtime& rt = engine::Runtime::Current();
+  AddManagerOnce<GameData>("GameData");
+  AddSceneManager();
+  engine::SceneObject& root = rt.CreateObject("CompleteLevelCanvas");
+  const auto child = [&rt](engine::SceneObject& parent, const char* name, bool active = true) -> engine::SceneObject& {
+    engine::SceneObject& o = rt.CreateObject(name);
+    o.transform().SetParent(&parent.transform(), false);
+    o.SetActive(active);
+    return o;
+  };
+  const auto label = [&](engine::SceneObject& parent, const char* name) {
+    return engine::Ref<engine::ui::Text>(&child(parent, name).AddComponent<engine::ui::Text>());
+  };
+  // The dialog's own object comes up last, once its references are set.
+  engine::SceneObject& dialogObject = child(root, "CompleteLevelDialogScript", false);
+  UICompleteLevelDialog& dialog = dialogObject.AddComponent<UICompleteLevelDialog>();
+  engine::SceneObject& panel = child(root, "CompleteLevelDialog");
+  dialog.completeLevelDialog = &panel;
+  dialog.chooseDescription = &child(panel, "ChooseDescription");
+  dialog.rewardDescription = &child(panel, "RewardDescription");
+  struct ButtonFields {
+    const char* name;
+    engine::Ref<engine::ui::Button>* button;
+    engine::Ref<engine::ui::Text>* gold;
+    engine::Ref<engine::ui::Text>* gems;
+    void (UICompleteLevelDialog::*press)();
+  };
+  const ButtonFields buttons[] = {
+      {"BonusMoneyButton", &dialog.bonusMoneyButton, &dialog.bonusMoneyButtonText, &dialog.bonusGemButtonText,
+       &UICompleteLevelDialog::GetBonusMoney},
+      {"WatchAdMoneyButton", &dialog.watchAddMoneyButton, &dialog.watchAddMoneyButtonText,
+       &dialog.watchAddGemButtonText, &UICompleteLevelDialog::ShowAdClicked},
+      {"SingleBonusMoneyButton", &dialog.singleBonusMoneyButton, &dialog.singleBonusMoneyButtonText,
+       &dialog.singleBonusGemButtonText, &UICompleteLevelDialog::GetBonusMoney},
+      {"SingleDoubleBonusMoneyButton", &dialog.singleDoubleBonusMoneyButton, &dialog.singleDoubleBonusMoneyButtonText,
+       &dialog.singleDoubleBonusGemButtonText, &UICompleteLevelDialog::RewardWatchMoney}};
+  const engine::Ref<UICompleteLevelDialog> target(&dialog);
+  for (const ButtonFields& b : buttons) {
+    engine::SceneObject& object = child(panel, b.name);
+    engine::ui::Button& button = object.AddComponent<engine::ui::Button>();
+    button.onClick.Add([target, press = b.press] {
+      if (UICompleteLevelDialog* d = target.Get()) (d->*press)();
+    });
+    *b.button = &button;
+    *b.gold = label(object, "Money");
+    *b.gems = label(object, "Gems");
+  }
+  dialog.money = label(panel, "Money");
+  dialog.gems = label(panel, "Gems");
+  dialog.adConnectionDialog = &child(root, "AdConnectionDialog", false);
+  dialog.endDialogAct1 = &child(root, "EndDialogAct1", false);
+  dialog.endDialogAct2 = &child(root, "EndDialogAct2", false);
+  engine::SceneObject& choose = child(root, "ChooseLocationDialog", false);
+  UIChooseLocation& location = choose.AddComponent<UIChooseLocation>();
+  location.money = label(choose, "Money");
+  location.gems = label(choose, "Gems");
+  location.availableQuestsIcon = &child(choose, "AvailableQuests", false);
+  location.finishedQuestsIcon = &child(choose, "FinishedQuests", false);
+  dialog.chooseLocationDialog = &location;
+  engine::SceneObject& statisticsObject = child(root, "StatisticsDialog", false);
+  UIStatisticsDialog& statistics = statisticsObject.AddComponent<UIStatisticsDialog>();
+  for (auto* field : {&statistics.charName, &statistics.charPlaytime, &statistics.charEnemiesKilled,
+                      &statistics.charBossesKilled, &statistics.charDeaths, &statistics.charDungeonsFinished,
+                      &statistics.charActsFinished, &statistics.charMaxCharacterLevel, &statistics.totalPlaytime,
+                      &statistics.totalEnemiesKilled, &statistics.totalBossesKilled, &statistics.totalDeaths,
+                      &statistics.totalDungeonsFinished, &statistics.totalActsFinished,
+                      &statistics.totalMaxCharacterLevel})
+    *field = label(statisticsObject, "Value");
+  statistics.hardcoreIcon = &child(statisticsObject, "HardcoreIcon", false);
+  dialog.statisticsDialog = &statistics;
+  dialogObject.SetActive(true);
+}
+
 // A level scene: its level definition and the level builder, from the level content.
 void BuildLevel(const std::string& name) { BuildLevelScene(name); }
 
@@ -440,8 +517,9 @@ void RegisterGameScenes() {
   Register(CustomScene::UI_MENU, BuildMenu);
   Register(CustomScene::GAME_MAIN, BuildGameMain);
   // The front-end screens and dialogs fill these.
+  Register(CustomScene::UI_LEVEL_COMPLETE, BuildLevelComplete);
   for (const char* screen : {CustomScene::UI_NEW_CHARACTER, CustomScene::UI_LOAD_CHARACTER,
-                             CustomScene::UI_LOADING_SCREEN, CustomScene::UI_LEVEL_COMPLETE})
+                             CustomScene::UI_LOADING_SCREEN})
     Register(screen, [] {});
   for (const std::string& name : LevelSceneNames()) Register(name, [name] { BuildLevel(name); });
 }

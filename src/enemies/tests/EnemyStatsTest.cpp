@@ -14,6 +14,7 @@
 #include "stats/RPGConst.h"
 #include "stats/RPGEnemyStatCalculator.h"
 #include "stats/tests/StatTestScene.h"
+#include "ui/screens/UIEnemyPowerLevelDialog.h"
 
 namespace game {
 namespace {
@@ -152,6 +153,20 @@ TEST_F(EnemyStatsScene, APowerLevelChangeHealsEnemiesAndLeavesSummonsAlone) {
   hero.enemyPowerLevelIndex = 4;
   orc.Stats()->OnEnemyPowerLevelChange(scene.manager);
   EXPECT_EQ(MaxHealth(*orc.Stats()), 110);
+}
+
+TEST_F(EnemyStatsScene, AConfirmedPowerLevelReachesEveryConfiguredEnemy) {
+  EnemyCharacter& orc = scene.AddEnemy("Orc", 100);
+  ASSERT_EQ(MaxHealth(*orc.Stats()), 100);
+  // The dialog's change event, as its confirm raises it out of combat.
+  hero.enemyPowerLevelIndex = 3;  // enemies get 10 % more health
+  UIEnemyPowerLevelDialog::OnEnemyPowerLevelChange().Raise(nullptr);
+  EXPECT_EQ(MaxHealth(*orc.Stats()), 110);
+  // Configured again, the enemy is told once, not twice.
+  orc.Stats()->ConfigureStats();
+  const std::size_t subscribed = UIEnemyPowerLevelDialog::OnEnemyPowerLevelChange().Count();
+  orc.Stats()->ConfigureStats();
+  EXPECT_EQ(UIEnemyPowerLevelDialog::OnEnemyPowerLevelChange().Count(), subscribed);
 }
 
 // A creature the hero summons, placed as its summon places it.

@@ -31,6 +31,7 @@
 #include "items/CustomItem.h"
 #include "items/PlayerEquipment.h"
 #include "session/GameData.h"
+#include "session/GameManager.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/UISwitchMenu.h"
 #include "world/AbstractDestructable.h"
@@ -563,11 +564,13 @@ TEST(HeroFrame, TheFirstHotKeyThatWentDownOpensItsTab) {
   tabs.lootIconScript = &icon;
   gui.characterTabs = &tabs;
   w.controller->guiManager = &gui;
+  // Each tab opened pauses the game; the hot keys are read in play, so play resumes after each.
   auto press = [&](KeyCode key) {
     w.Key(key, true);
     w.Frame();
     w.Key(key, false);
     w.Frame(2);  // held or released, nothing more opens
+    GameManager::UnpauseGame();
   };
   press(KeyCode::Tab);
   EXPECT_EQ(tabs.mapTabShownCount, 1);
@@ -597,6 +600,7 @@ TEST(HeroFrame, TheFirstHotKeyThatWentDownOpensItsTab) {
   w.Frame();
   EXPECT_EQ(tabs.mapTabShownCount, 2);
   EXPECT_EQ(tabs.ingameMenuShownCount, 1);
+  GameManager::UnpauseGame();
   // A stunned hero opens nothing.
   w.Key(KeyCode::Tab, false);
   w.Key(KeyCode::UpArrow, false);

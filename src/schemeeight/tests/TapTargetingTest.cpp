@@ -50,6 +50,7 @@ struct TapScene : TargetScene {
     area.SetSize({100.0f, 30.0f});
     bar.barArea = &area;
     bar.canvas = &bar.sceneObject().AddComponent<engine::ui::Canvas>();
+    bar.enemyGuiHasBeenShown = true;  // seen before: it stays shown at full health
     return bar;
   }
   ChestInteractable& Chest(Vec3 at) {
@@ -193,12 +194,12 @@ TEST(TapTargeting, AnEnemyBelowTheViewIsTakenFromThePointerOnlyWhileItsBarIsShow
     TapScene s;
     // 0.7 m in front of the camera: its aim point lies below the view.
     EnemyCharacter& enemy = s.Enemy("Enemy", {0, 0, -2.3f});
-    if (c.bar != BarState::None) {
-      UIHealthBar& bar = s.ShownBar(enemy, {0, c.bar == BarState::OutOfView ? 3.0f : 2.2f, -2.3f});
-      if (c.bar == BarState::CanvasOff) bar.canvas->SetEnabled(false);
-      if (c.bar == BarState::FrameOff) bar.barArea->sceneObject().SetActive(false);
-    }
+    UIHealthBar* bar =
+        c.bar != BarState::None ? &s.ShownBar(enemy, {0, c.bar == BarState::OutOfView ? 3.0f : 2.2f, -2.3f}) : nullptr;
     s.Settle();
+    // Once the bar has settled its own state.
+    if (c.bar == BarState::CanvasOff) bar->canvas->SetEnabled(false);
+    if (c.bar == BarState::FrameOff) bar->barArea->sceneObject().SetActive(false);
     float measure = 0, distance = 0;
     ASSERT_FALSE(CustomUtils::TryGetCameraCenteredBowTargetMetrics(s.hero, &enemy, measure, distance));
     EXPECT_EQ(CustomUtils::TryGetSchemeEightVisibleBarDistance(s.hero, &enemy, distance), c.taken);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -1032,17 +1033,22 @@ void VisitsLeakNothing(int visits) {
     return Counts{game.rt.LiveObjectCount(), game.rt.routines().Count(), platform::Scheduler::Count(),
                   OpenFileDescriptors()};
   };
-  Counts settled{};
+  // Visits end on the level-complete screen (a floor) or the loading screen (a city visit), each
+  // with its own objects: a visit is compared with the settled visits that ended where it did.
+  std::map<std::string, Counts> settledBy;
   for (int visit = 1; visit <= visits; ++visit) {
     const game::FloorVisitResult result = game::RunFloorVisit(game.rt, kDelta, 3000);
     ASSERT_TRUE(result.started && result.left) << "visit " << visit << " started " << result.started << " on "
                                                 << game.rt.GetActiveScene().name();
     game.rt.StepFrames(2, kDelta);
     ASSERT_TRUE(game::SaveIoWorker::Flush(30000)) << "visit " << visit;
-    if (visit == 10) settled = counts();
-    if (visit > 10) {
+    if (visit < 10) continue;
+    const auto [it, first] = settledBy.try_emplace(result.nextScene, counts());
+    if (!first) {
+      const Counts& settled = it->second;
       const Counts now = counts();
-      ASSERT_TRUE(now == settled) << "visit " << visit << ": objects " << now.objects << "/" << settled.objects
+      ASSERT_TRUE(now == settled) << "visit " << visit << " to " << result.nextScene << ": objects " << now.objects
+                                  << "/" << settled.objects
                                   << " routines " << now.routines << "/" << settled.routines << " scheduled "
                                   << now.scheduled << "/" << settled.scheduled << " fds " << now.fds << "/"
                                   << settled.fds;

@@ -41,4 +41,13 @@ void ToggleScript::Flip(engine::SceneObject* object) {
   if (object) object->SetActive(!object->activeSelf());
 }
 
+engine::ui::RectTransform& AddStretchedRect(engine::SceneObject& object) {
+  auto& rect = object.AddComponent<engine::ui::RectTransform>();
+  rect.anchorMin = {0, 0};
+  rect.anchorMax = {1, 1};
+  rect.offsetMin = {0, 0};
+  rect.offsetMax = {0, 0};
+  return rect;
+}
+
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 
 namespace game {
 
@@ -76,5 +77,8 @@ class UIClickRelay : public engine::Component, public engine::ui::IPointerClickH
     if (event && event->button == engine::ui::PointerButton::Left) onClick.Raise();
   }
 };
+
+// Adds a rectangle to `object` stretched over its parent's (anchors 0,0 to 1,1, no offsets).
+engine::ui::RectTransform& AddStretchedRect(engine::SceneObject& object);
 
 }  // namespace game

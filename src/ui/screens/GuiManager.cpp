@@ -17,8 +17,10 @@
 #include "player/PlayerController.h"
 #include "session/GameManager.h"
 #include "ui/framework/HudCanvasProfile.h"
+#include "ui/framework/UIKitHelpers.h"
 #include "ui/frontend/UIMenuInfoPanel.h"
 #include "ui/screens/HitDirectionIndicator.h"
+#include "ui/screens/UICompleteLevelDialog.h"
 #include "ui/screens/UIQuestWindow.h"
 #include "world/QuestManager.h"
 
@@ -54,11 +56,7 @@ void GuiManager::CreateHitDirectionIndicator() {
   if (!scaler || scaler->GetComponentInChildren<HitDirectionIndicator>(true)) return;
   engine::SceneObject& indicator = engine::Runtime::Current().CreateObject("HitDirectionIndicator");
   indicator.transform().SetParent(&scaler->transform(), false);
-  auto& rect = indicator.AddComponent<engine::ui::RectTransform>();
-  rect.anchorMin = {0, 0};
-  rect.anchorMax = {1, 1};
-  rect.offsetMin = {0, 0};
-  rect.offsetMax = {0, 0};
+  AddStretchedRect(indicator);
   indicator.transform().SetSiblingIndex(0);  // behind the rest of the HUD
   indicator.AddComponent<HitDirectionIndicator>();
 }

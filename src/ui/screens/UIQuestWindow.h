@@ -21,10 +21,4 @@ class UIQuestWindow : public engine::Component {
   bool IsShown() const { return sceneObject().activeSelf(); }
 };
 
-// The statistics shown when a hardcore hero is lost. So far it is shown (its object active).
-class UIStatisticsDialog : public engine::Component {
- public:
-  void Show() { sceneObject().SetActive(true); }
-};
-
 }  // namespace game

@@ -22,6 +22,7 @@
 #include "session/GameManager.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/HitDirectionIndicator.h"
+#include "ui/screens/UIIngameMenu.h"
 #include "ui/screens/UIQuestWindow.h"
 #include "types/QuestState.h"
 #include "world/QuestManager.h"
@@ -147,16 +148,18 @@ TEST(GuiManagerStart, TheHudScaleFollowsThePlatformAndTheDesktopAspect) {
 }
 
 struct Icons : Hud {
-  UISwitchMenu& tabs = rt.CreateObject("Tabs").AddComponent<UISwitchMenu>();
+  // The hub's own object stands for the open sheet: inactive while it is closed.
+  UISwitchMenu& tabs = Inactive(rt, "Tabs").AddComponent<UISwitchMenu>();
   engine::SceneObject& sheet = Inactive(rt, "Sheet");
   engine::SceneObject& menu = Inactive(rt, "PauseMenu");
+  UIIngameMenu& pauseMenu = menu.AddComponent<UIIngameMenu>();
   ButtonController& buttons = Inactive(rt, "Buttons").AddComponent<ButtonController>();
   engine::SceneObject& healButton = Inactive(rt, "HealButton");
   engine::SceneObject& defendButton = rt.CreateObject("DefendButton");
   std::map<TouchIconId, engine::SceneObject*> icon;
   Icons() {
     tabs.characterSheet = &sheet;
-    tabs.ingameMenu = &menu;
+    tabs.gameMenu = &pauseMenu;
     gui.characterTabs = &tabs;
     buttons.healingButton = &healButton;
     buttons.defenseButton = &defendButton;
@@ -185,6 +188,7 @@ TEST(TouchIcons, EnablingIsRefusedWhileTheControlIsNotOfferedDisablingNever) {
   EXPECT_FALSE(s.Lit(TouchIconId::SKILLS));
 
   s.sheet.SetActive(true);
+  s.tabs.sceneObject().SetActive(true);
   s.gui.ChangeStateTouchIcon(TouchIconId::INVENTORY, true);  // the overlay is up
   s.gui.ChangeStateTouchIcon(TouchIconId::STATS, true);
   s.gui.ChangeStateTouchIcon(TouchIconId::AVATAR, false);
@@ -193,6 +197,7 @@ TEST(TouchIcons, EnablingIsRefusedWhileTheControlIsNotOfferedDisablingNever) {
   EXPECT_TRUE(s.Lit(TouchIconId::STATS));
   EXPECT_FALSE(s.Lit(TouchIconId::AVATAR) || s.Lit(TouchIconId::HEAL));
   s.sheet.SetActive(false);
+  s.tabs.sceneObject().SetActive(false);
   s.menu.SetActive(true);  // the pause menu counts as the overlay, not as the sheet
   s.gui.ChangeStateTouchIcon(TouchIconId::AVATAR, true);
   s.gui.ChangeStateTouchIcon(TouchIconId::SKILLS, true);
