@@ -2,6 +2,7 @@
 // reachability flood from the start points, the removal of unreachable cells and, under control
 // scheme 8, the measurement of the free-movement links.
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -420,7 +421,22 @@ void DataModel::BuildSchemeEightConnections() {
                                           Orientation::WEST,      Orientation::NORTHWEST};
   engine::Physics::SyncTransforms();
   const int mask = CustomUtils::GetDungeonMask();
-  for (int column = 0; column < static_cast<int>(data.size()); ++column)
+  const engine::Vec3 up = engine::Vec3::up();
+  // Whether the body fits standing on a cell depends on that cell alone: asked once a cell rather
+  // than once for each of its up to eight neighbours (0 unknown, 1 fits, 2 blocked).
+  const int columnCount = static_cast<int>(data.size());
+  std::vector<std::uint8_t> standing(static_cast<std::size_t>(columnCount) * static_cast<std::size_t>(rows), 0);
+  const auto blockedOn = [&](const Cell& n) {
+    const bool indexed = n.dataX >= 0 && n.dataX < columnCount && n.dataY >= 0 && n.dataY < rows;
+    std::uint8_t* known = indexed ? &standing[static_cast<std::size_t>(n.dataX) * static_cast<std::size_t>(rows) +
+                                              static_cast<std::size_t>(n.dataY)]
+                                  : nullptr;
+    if (known && *known) return *known == 2;
+    const bool blocked = HasStaticSchemeEightOverlap(n.position + up * kLow, n.position + up * kHigh, kRadius, mask);
+    if (known) *known = blocked ? 2 : 1;
+    return blocked;
+  };
+  for (int column = 0; column < columnCount; ++column)
     for (int row = 0; row < rows; ++row) {
       Cell* cell = CellAt(column, row);
       if (!cell || !cell->walkable || cell->blocked) continue;
@@ -430,8 +446,7 @@ void DataModel::BuildSchemeEightConnections() {
         const float dx = n->position.x - cell->position.x, dz = n->position.z - cell->position.z;
         const float d = std::sqrt(dx * dx + dz * dz);
         if (d <= kSame) continue;
-        const engine::Vec3 up = engine::Vec3::up();
-        if (HasStaticSchemeEightOverlap(n->position + up * kLow, n->position + up * kHigh, kRadius, mask)) {
+        if (blockedOn(*n)) {
           cell->SetSchemeEightConnection(o, false);
           continue;
         }
