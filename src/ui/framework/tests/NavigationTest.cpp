@@ -16,6 +16,7 @@
 #include "platform/input/InputMapping.h"
 #include "platform/input/KeyCode.h"
 #include "platform/input/UIInputModule.h"
+#include "platform/services/DeviceFacts.h"
 #include "player/InputManager.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "session/GameData.h"
@@ -509,22 +510,109 @@ TEST(ControllerConnection, MouseOrTouchKeepsNoFocusExceptInAnInputField) {
 }
 
 TEST(ControllerConnection, GlyphsFollowTheControllerInUse) {
+  struct Case {
+    const char* name;
+    bool gamepad, desktop;
+    bool plain, notForPads, notForKeys;  // shown
+  };
+  const Case cases[] = {
+      {"a gamepad", true, false, true, false, true},
+      {"only the desktop keyboard", false, true, true, true, false},
+      {"neither: a phone without a pad", false, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NavWorld w;
+    w.rt.CreateObject("GameData").AddComponent<game::GameData>().pcTest = c.desktop;
+    platform::DeviceFacts::StandIn().deviceType = c.desktop ? platform::DeviceType::Desktop : platform::DeviceType::Handheld;
+    SceneObject& o = w.rt.CreateObject("Glyphs");
+    auto& plain = o.AddComponent<platform::ControllerGlyph>();
+    auto& notForPads = o.AddComponent<platform::ControllerGlyph>();
+    notForPads.hideForJoystick = true;
+    auto& notForKeys = o.AddComponent<platform::ControllerGlyph>();
+    notForKeys.hideForKeyboard = true;
+    w.Settle();
+    if (c.gamepad) w.Gamepad();
+    for (auto* glyph : {&plain, &notForPads, &notForKeys}) UINavigationManager::Subscribe(glyph);
+    w.Step(2);
+    EXPECT_EQ(plain.shown(), c.plain);
+    EXPECT_EQ(notForPads.shown(), c.notForPads);
+    EXPECT_EQ(notForKeys.shown(), c.notForKeys);
+    EXPECT_TRUE(w.nav.subscribers.empty());
+  }
+}
+
+TEST(ControllerConnection, UnpluggingResubscribesEveryGlyph) {
   NavWorld w;
-  SceneObject& o = w.rt.CreateObject("Glyphs");
-  auto& plain = o.AddComponent<platform::ControllerGlyph>();
-  auto& notForPads = o.AddComponent<platform::ControllerGlyph>();
-  notForPads.hideForJoystick = true;
-  w.Settle();
+  auto& glyph = w.rt.CreateObject("Glyph").AddComponent<platform::ControllerGlyph>();
   platform::Controller& pad = w.input.ConnectJoystick("Pad");
-  UINavigationManager::Subscribe(&plain);
-  UINavigationManager::Subscribe(&notForPads);
+  w.Settle();
+  UINavigationManager::Subscribe(&glyph);
   w.Step(2);
-  EXPECT_TRUE(plain.shown());
-  EXPECT_FALSE(notForPads.shown());
-  w.input.DisconnectJoystick(pad.id());  // resubscribes every glyph; a phone has no keyboard
+  EXPECT_TRUE(glyph.shown());
+  w.input.DisconnectJoystick(pad.id());  // a phone has no keyboard: nothing to show
   w.Step(2);
-  EXPECT_FALSE(plain.shown());
-  EXPECT_FALSE(notForPads.shown());
+  EXPECT_FALSE(glyph.shown());
+}
+
+// ---- Focus fallbacks ----
+
+// Two buttons under a gamepad, registered and linked.
+struct TwoButtons : NavWorld {
+  SceneObject& root = Root("Root");
+  UINavigationButton& first = Widget("First", root);
+  UINavigationButton& second = Widget("Second", root);
+  TwoButtons() {
+    Gamepad();
+    Settle();
+  }
+};
+
+TEST(FocusFallback, AHiddenWidgetGivesFocusToTheFirstNavigableOneAndCancelsAPendingInitialSelection) {
+  TwoButtons w;
+  w.second.sceneObject().SetActive(false);
+  w.nav.setInitialButtonRequested = true;
+  w.nav.SetCurrentSelection(&w.second, true);
+  EXPECT_EQ(w.Focused(), &w.first.sceneObject());
+  EXPECT_FALSE(w.nav.setInitialButtonRequested);
+  EXPECT_EQ(w.nav.lastSetCurrentSelection.Get(), &w.first);
+}
+
+TEST(FocusFallback, LostFocusReturnsToTheLastSelectionAndADelayedSelectionHoldsOffTheInitialOne) {
+  TwoButtons w;
+  auto& first = w.first;
+  auto& second = w.second;
+  w.nav.SetCurrentSelection(&second, false);
+  w.events.SetSelectedGameObject(nullptr);  // something dropped focus
+  w.Step(1);
+  EXPECT_EQ(w.Focused(), &second.sceneObject());
+
+  w.nav.SetSelectedObjectDelayednAndPreventInitial(&first);
+  EXPECT_TRUE(w.nav.preventUpdateNavigationInitialSetting);
+  EXPECT_EQ(w.Focused(), &second.sceneObject());
+  w.Step(1);  // 0.0625 s of real time: past the 0.02 s wait
+  EXPECT_EQ(w.Focused(), &first.sceneObject());
+  EXPECT_FALSE(w.nav.preventUpdateNavigationInitialSetting);
+}
+
+TEST(FocusFallback, DisablingTheFocusedWidgetDropsFocusAndRelinks) {
+  NavWorld w;
+  w.Gamepad();
+  SceneObject& root = w.Root("Root");
+  auto& first = w.Widget("First", root);
+  SceneObject& popupRoot = w.Root("Popup", &root);
+  popupRoot.SetActive(false);
+  auto& second = w.Widget("Second", popupRoot);
+  w.Settle();
+  popupRoot.SetActive(true);  // shown after start-up: its listener announced the enable
+  w.Step(3);
+  w.nav.SetCurrentSelection(&second, false);
+  const int relinks = w.nav.relinkCount;
+  popupRoot.SetActive(false);
+  EXPECT_EQ(w.Focused(), nullptr);
+  w.Step(3);
+  EXPECT_EQ(w.nav.relinkCount, relinks + 1);
+  EXPECT_EQ(w.Focused(), &first.sceneObject());  // the per-frame step fell back to the first
 }
 
 // ---- Input field ----
