@@ -25,7 +25,10 @@ void TweenScaleObject::Start() {
 void TweenScaleObject::OnEnable() {
   // The first enable comes before Start, which reads the base scale before the delay is over.
   if (startMode == StartMode::OnEnabled) Schedule(PulseAfter(startDelayTime, false, kPlainStart));
+  if (tweenId != -1) platform::TweenRunner::SetPaused(growing_, false);
 }
+
+void TweenScaleObject::OnDisable() { platform::TweenRunner::SetPaused(growing_, true); }
 
 void TweenScaleObject::OnBecameVisible() {
   if (startMode == StartMode::OnVisible) Pulse(false);
@@ -82,7 +85,7 @@ void TweenScaleObject::Track(platform::TweenHandle handle) {
   tweens_.push_back(handle);
 }
 
-void TweenScaleObject::TweenScale(engine::Vec3 from, engine::Vec3 to, std::function<void()> done) {
+platform::TweenHandle TweenScaleObject::TweenScale(engine::Vec3 from, engine::Vec3 to, std::function<void()> done) {
   platform::FloatTween tween;
   tween.from = 0.0f;
   tween.to = 1.0f;
@@ -98,7 +101,9 @@ void TweenScaleObject::TweenScale(engine::Vec3 from, engine::Vec3 to, std::funct
     if (done) done();
   };
   isTweening = true;
-  Track(platform::TweenRunner::Float(std::move(tween)));
+  const platform::TweenHandle handle = platform::TweenRunner::Float(std::move(tween));
+  Track(handle);
+  return handle;
 }
 
 void TweenScaleObject::Pulse(bool endAtZero) {
@@ -115,7 +120,7 @@ void TweenScaleObject::Pulse(bool endAtZero) {
 void TweenScaleObject::ScaleToTargetAndBack(engine::Vec3 target, bool endAtZero) {
   if (!sceneObject().activeInHierarchy()) return;
   const engine::Vec3 from = transform().localScale();
-  TweenScale(from, target, [this, target, endAtZero] {
+  growing_ = TweenScale(from, target, [this, target, endAtZero] {
     const engine::Vec3 back = endAtZero ? engine::Vec3{0, 0, 0} : originalScale;
     TweenScale(target, back, [this, endAtZero] {
       if (loop && (loopCount == -1 || currentLoopCount < loopCount - 1)) {

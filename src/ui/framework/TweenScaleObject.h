@@ -54,6 +54,7 @@ class TweenScaleObject : public engine::Component {
  protected:
   void Start() override;
   void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
  private:
@@ -61,8 +62,9 @@ class TweenScaleObject : public engine::Component {
   engine::Routine PulseAfter(float seconds, bool endAtZero, int reason);
   void Track(platform::TweenHandle handle);
   void Schedule(engine::Routine routine);
-  void TweenScale(engine::Vec3 from, engine::Vec3 to, std::function<void()> done);
+  platform::TweenHandle TweenScale(engine::Vec3 from, engine::Vec3 to, std::function<void()> done);
   std::vector<platform::TweenHandle> tweens_;
+  platform::TweenHandle growing_;  // the last growing tween, paused while the element is disabled
   std::vector<engine::RoutineHandle> starts_;
   bool textPulsePending_ = false;
   engine::EventToken clickToken_ = 0;

@@ -275,6 +275,24 @@ TEST(ScalePulse, AButtonThatTurnsNotInteractableStopsItsPulseAtOnce) {
   EXPECT_EQ(p.pulse.pulsesStarted, 2);
 }
 
+TEST(ScalePulse, DisablingHoldsTheGrowingHalfWhereItIsAndEnablingGoesOn) {
+  Pulse p;
+  p.pulse.startMode = game::TweenScaleObject::StartMode::OnStart;
+  p.pulse.startDelayTime = 0.0625f;
+  p.Run(0.25f);  // the delay, then two of the four frames of growth
+  const Vec3 held = p.o.transform().localScale();
+  EXPECT_GT(held.x, 1.0f);
+  EXPECT_LT(held.x, 1.2f);
+  p.pulse.SetEnabled(false);
+  p.rt.StepFrames(8, kFrame);
+  EXPECT_EQ(p.o.transform().localScale(), held);
+  p.pulse.SetEnabled(true);
+  p.Run(1.0f);
+  EXPECT_FLOAT_EQ(p.largest, 1.2f);
+  EXPECT_EQ(p.o.transform().localScale(), (Vec3{1, 1, 1}));
+  EXPECT_EQ(p.pulse.pulsesStarted, 1);
+}
+
 TEST(ScalePulse, AStartInvisibleElementGrowsFromNothingFirst) {
   Pulse p;
   p.pulse.startInvisible = true;
