@@ -7,11 +7,15 @@
 
 namespace engine {
 
+// The orientations a phone's screen reports.
+enum class ScreenOrientation { Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4, AutoRotation = 5 };
+
 struct Screen {
   explicit Screen(Runtime&) {}
   int width = 1920;
   int height = 1080;
   float dpi = 160.0f;
+  ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
   static Screen& Current() { return Runtime::Current().Service<Screen>(); }
 };
 

@@ -42,6 +42,62 @@ bool BlockedByGroup(const SceneObject& o) {
 
 }  // namespace
 
+namespace {
+// The enabled event systems of a runtime, in enabling order: asking for the current one costs no
+// walk of the scenes.
+struct EnabledEventSystems {
+  std::vector<Ref<EventSystem>> list;
+};
+}  // namespace
+
+EventSystem* EventSystem::current() {
+  if (!Runtime::HasCurrent()) return nullptr;
+  auto* enabled = Runtime::Current().FindService<EnabledEventSystems>();
+  if (!enabled) return nullptr;
+  for (const Ref<EventSystem>& e : enabled->list)
+    if (EventSystem* s = e.Get(); s && s->isActiveAndEnabled()) return s;
+  return nullptr;
+}
+
+void EventSystem::OnEnable() { Runtime::Current().Service<EnabledEventSystems>().list.emplace_back(this); }
+
+void EventSystem::OnDisable() {
+  SetSelectedGameObject(nullptr);
+  auto& list = Runtime::Current().Service<EnabledEventSystems>().list;
+  std::erase_if(list, [this](const Ref<EventSystem>& e) { return e.Get() == this || !e.Get(); });
+}
+
+void EventSystem::SetSelectedGameObject(SceneObject* object) {
+  if (object && !object->IsAlive()) object = nullptr;
+  // A handler that selects again while focus changes is refused, as the engine's own is.
+  if (changing_ || object == selected_.Get()) return;
+  changing_ = true;
+  SceneObject* before = selected_.Get();
+  selected_ = object ? Ref<SceneObject>(object) : Ref<SceneObject>();
+  ++selectionChanges;
+  Send<IDeselectHandler>(before, [](auto* h) { h->OnDeselect(); });
+  Send<ISelectHandler>(object, [](auto* h) { h->OnSelect(); });
+  changing_ = false;
+}
+
+bool EventSystem::Move(MoveDirection direction) {
+  SceneObject* focused = selected_.Get();
+  Selectable* from = focused ? focused->GetComponent<Selectable>() : nullptr;
+  if (!from || !from->isActiveAndEnabled()) return false;
+  Selectable* to = nullptr;
+  switch (direction) {
+    case MoveDirection::Left: to = from->FindSelectableOnLeft(); break;
+    case MoveDirection::Up: to = from->FindSelectableOnUp(); break;
+    case MoveDirection::Right: to = from->FindSelectableOnRight(); break;
+    case MoveDirection::Down: to = from->FindSelectableOnDown(); break;
+  }
+  if (!to || &to->sceneObject() == focused) return false;
+  SetSelectedGameObject(&to->sceneObject());
+  return true;
+}
+
+void EventSystem::Submit() { Send<ISubmitHandler>(selected_.Get(), [](auto* h) { h->OnSubmit(); }); }
+
 PointerInput& PointerInput::Current() { return Runtime::Current().Service<PointerInput>(); }
 
 SceneObject* PointerInput::Raycast(Vec2 position) const {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 class Camera;
@@ -107,6 +108,35 @@ class EventTrigger : public Component,
     for (const Entry& entry : triggers)
       if (entry.eventID == type) entry.Invoke(e);
   }
+};
+
+enum class MoveDirection { Left = 0, Up = 1, Right = 2, Down = 3 };
+
+// Focus: the one selected object of the UI. Selecting another object sends deselect to the
+// components of the old one and select to those of the new one (active and enabled ones); the
+// input module moves focus along the focused widget's neighbours and sends submit to it.
+class EventSystem : public Component {
+ public:
+  // The first active and enabled event system of the loaded scenes, or none.
+  static EventSystem* current();
+
+  SceneObject* currentSelectedGameObject() const { return selected_.Get(); }
+  // Nothing when `object` is already selected; none clears focus.
+  void SetSelectedGameObject(SceneObject* object);
+  // Focuses the neighbour of the focused widget in that direction; false when there is none.
+  bool Move(MoveDirection direction);
+  // Submit to the focused object's handlers.
+  void Submit();
+  // Times focus changed (visible for testing).
+  int selectionChanges = 0;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  Ref<SceneObject> selected_;
+  bool changing_ = false;
 };
 
 // The headless pointer driver of one runtime.

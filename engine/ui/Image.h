@@ -4,6 +4,9 @@
 // tests read.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include <memory>
+
+#include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 
 namespace engine::ui {
@@ -21,6 +24,11 @@ class Image : public Component {
   Type type = Type::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   OriginVertical fillOrigin = OriginVertical::Bottom;
+  bool preserveAspect = false;
+  // Whether the image takes pointer hits (headless: only remembered).
+  bool raycastTarget = true;
+  // Drawn with this material instead of the default one when set.
+  std::shared_ptr<Material> material;
 };
 
 }  // namespace engine::ui

@@ -5,6 +5,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine::ui {
 
@@ -17,13 +18,14 @@ class ScrollRect : public Component {
 };
 
 // A clickable button: `interactable` switches its input off; a click raises `onClick`.
-class Button : public Component {
+class Button : public Selectable {
  public:
-  bool interactable = true;
   Event<> onClick;
   void Click() {
     if (interactable && isActiveAndEnabled()) onClick.Raise();
   }
+  // Submit with focus on the button presses it.
+  void OnSubmit() override { Click(); }
 };
 
 }  // namespace engine::ui

@@ -2,14 +2,41 @@
 // Widgets that take focus: a selectable switches its input with `interactable` and names the
 // neighbours focus moves to under a gamepad (explicit navigation) or none. A toggle is a
 // selectable with an on/off state; changing it raises onValueChanged. Headless: plain state.
+// Focus (the event system's selected object) reaches a widget as select and deselect, and the
+// submit action as submit.
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 
 namespace engine::ui {
 
 class Selectable;
+
+struct ISelectHandler {
+  virtual ~ISelectHandler() = default;
+  virtual void OnSelect() = 0;
+};
+struct IDeselectHandler {
+  virtual ~IDeselectHandler() = default;
+  virtual void OnDeselect() = 0;
+};
+struct ISubmitHandler {
+  virtual ~ISubmitHandler() = default;
+  virtual void OnSubmit() = 0;
+};
+
+// The tints of a widget's states; the multiplier brightens them, the fade is the transition time.
+struct ColorBlock {
+  Color normalColor = Color::white();
+  Color highlightedColor{0.9607843f, 0.9607843f, 0.9607843f, 1};
+  Color pressedColor{0.7843137f, 0.7843137f, 0.7843137f, 1};
+  Color selectedColor{0.9607843f, 0.9607843f, 0.9607843f, 1};
+  Color disabledColor{0.7843137f, 0.7843137f, 0.7843137f, 0.5019608f};
+  float colorMultiplier = 1.0f;
+  float fadeDuration = 0.1f;
+};
 
 enum class NavigationMode { None = 0, Horizontal = 1, Vertical = 2, Automatic = 3, Explicit = 4 };
 
@@ -18,10 +45,17 @@ struct Navigation {
   Ref<Selectable> selectOnUp, selectOnDown, selectOnLeft, selectOnRight;
 };
 
-class Selectable : public Component {
+class Selectable : public Component, public ISelectHandler, public IDeselectHandler, public ISubmitHandler {
  public:
   bool interactable = true;
   Navigation navigation;
+  ColorBlock colors;
+  // The pointer rests on the widget (its hover tint).
+  bool highlighted = false;
+
+  void OnSelect() override {}
+  void OnDeselect() override {}
+  void OnSubmit() override {}
 
   // Interactable and under no canvas group that switches input off.
   bool IsInteractable() const;
@@ -53,6 +87,10 @@ class Toggle : public Selectable {
     onValueChanged.Raise(isOn_);
   }
   void SetIsOnWithoutNotify(bool on) { isOn_ = on; }
+  // Submit with focus on the toggle flips it.
+  void OnSubmit() override {
+    if (IsInteractable() && isActiveAndEnabled()) SetIsOn(!isOn_);
+  }
 
  private:
   bool isOn_ = false;

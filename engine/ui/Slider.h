@@ -6,15 +6,16 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine::ui {
 
-class Slider : public Component {
+class Slider : public Selectable {
  public:
   Slider() = default;
   // A copy takes the settings and the value, not the listeners.
   Slider(const Slider& other)
-      : Component(other),
+      : Selectable(other),
         minValue(other.minValue),
         maxValue(other.maxValue),
         wholeNumbers(other.wholeNumbers),

@@ -244,4 +244,14 @@ ScriptedInputSource& ScriptedInputSource::MousePosition(int frame, engine::Vec2 
   return At(frame, [position](InputSystem& s) { s.mouse().SetPosition(position); });
 }
 
+std::vector<ActionElementMap> InputPlayer::RemoveMapsWhere(const std::function<bool(const ActionElementMap&)>& match) {
+  std::vector<ActionElementMap> removed;
+  std::erase_if(maps_, [&](const ActionElementMap& m) {
+    if (!match(m)) return false;
+    removed.push_back(m);
+    return true;
+  });
+  return removed;
+}
+
 }  // namespace platform

@@ -125,6 +125,9 @@ class InputPlayer {
 
   // ---- Maps ----
   void AddMap(ActionElementMap map) { maps_.push_back(map); }
+  // Removes the bindings that `match` picks and gives them back, in map order.
+  std::vector<ActionElementMap> RemoveMapsWhere(const std::function<bool(const ActionElementMap&)>& match);
+  const std::vector<ActionElementMap>& Maps() const { return maps_; }
   std::vector<const ActionElementMap*> MapsForAction(ControllerType type, int actionId) const;
   void SetMapsEnabled(bool enabled, int categoryId) { categoriesEnabled_[categoryId] = enabled; }
   // Category 0 is on until switched off; the others are off until switched on.

@@ -59,6 +59,10 @@ bool TweenRunner::IsRunning(TweenHandle handle) {
   return entry && entry->Alive();
 }
 
+void TweenRunner::SetPaused(TweenHandle handle, bool paused) {
+  if (Entry* entry = Get().Find(handle); entry && entry->Alive()) entry->paused = paused;
+}
+
 int TweenRunner::Count() {
   const auto& tweens = Get().tweens_;
   return static_cast<int>(std::count_if(tweens.begin(), tweens.end(), [](const auto& e) { return e->Alive(); }));
@@ -74,7 +78,7 @@ void TweenRunner::Tick() {
       e.done = true;
       continue;
     }
-    if (e.startFrame == frame) continue;
+    if (e.startFrame == frame || e.paused) continue;
     e.elapsed += e.settings.unscaledTime ? runtime_.unscaledDeltaTime() : runtime_.deltaTime();
     const double active = e.elapsed - e.settings.delay;
     if (active < -kTimeTolerance) continue;

@@ -60,6 +60,8 @@ class TweenRunner {
                            engine::TweenEasing easing = engine::TweenEasing::Linear);
   // Stops the tween without its completion call; a finished or empty handle is ignored.
   static void Cancel(TweenHandle handle);
+  // A paused tween keeps its place and does not advance until resumed.
+  static void SetPaused(TweenHandle handle, bool paused);
   // Running or waiting out its delay; false once completed, cancelled or its owner is gone.
   static bool IsRunning(TweenHandle handle);
   static int Count();
@@ -77,6 +79,7 @@ class TweenRunner {
     int startFrame = 0;
     double elapsed = 0.0;  // seconds since the start, delay included
     bool done = false;
+    bool paused = false;
     bool Alive() const { return !done && (!owned || owner.Get() != nullptr); }
   };
 

@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
@@ -101,6 +102,65 @@ TEST(PointerOverInterface, TheMouseWhereItLastMovedAndPressedFingers) {
   p.Move(-1, {500, 300});
   button.sceneObject().AddComponent<CanvasGroup>().blocksRaycasts = false;
   EXPECT_FALSE(p.IsPointerOverGameObject(-1));
+}
+
+// Records the focus callbacks its object receives.
+class FocusProbe : public Component, public ISelectHandler, public IDeselectHandler, public ISubmitHandler {
+ public:
+  std::vector<std::string>* calls = nullptr;
+  void OnSelect() override { calls->push_back("select " + GetName()); }
+  void OnDeselect() override { calls->push_back("deselect " + GetName()); }
+  void OnSubmit() override { calls->push_back("submit " + GetName()); }
+};
+
+TEST(Focus, SelectingSendsDeselectThenSelectAndMovesFollowTheNeighbours) {
+  Runtime rt;
+  EXPECT_EQ(EventSystem::current(), nullptr);
+  EventSystem& events = rt.CreateObject("EventSystem").AddComponent<EventSystem>();
+  EXPECT_EQ(EventSystem::current(), &events);
+  std::vector<std::string> calls;
+  auto widget = [&](const std::string& name) -> Selectable& {
+    SceneObject& o = rt.CreateObject(name);
+    o.AddComponent<FocusProbe>().calls = &calls;
+    return o.AddComponent<Button>();
+  };
+  Selectable& a = widget("A");
+  Selectable& b = widget("B");
+  a.navigation.mode = NavigationMode::Explicit;
+  a.navigation.selectOnRight = &b;
+
+  events.SetSelectedGameObject(&a.sceneObject());
+  events.SetSelectedGameObject(&a.sceneObject());  // already selected: nothing
+  EXPECT_TRUE(events.Move(MoveDirection::Right));
+  EXPECT_FALSE(events.Move(MoveDirection::Right));  // B names no neighbour
+  EXPECT_EQ(events.currentSelectedGameObject(), &b.sceneObject());
+  events.Submit();
+  EXPECT_EQ(calls, (std::vector<std::string>{"select A", "deselect A", "select B", "submit B"}));
+  EXPECT_EQ(events.selectionChanges, 2);
+
+  // Disabling the event system drops focus and makes it no longer current.
+  events.SetEnabled(false);
+  EXPECT_EQ(events.currentSelectedGameObject(), nullptr);
+  EXPECT_EQ(EventSystem::current(), nullptr);
+}
+
+TEST(Focus, SubmitPressesAButtonAndFlipsAToggleOnlyWhileInteractable) {
+  Runtime rt;
+  EventSystem& events = rt.CreateObject("EventSystem").AddComponent<EventSystem>();
+  Button& button = rt.CreateObject("Button").AddComponent<Button>();
+  int clicks = 0;
+  button.onClick.Add([&clicks] { ++clicks; });
+  Toggle& toggle = rt.CreateObject("Toggle").AddComponent<Toggle>();
+  for (bool interactable : {true, false}) {
+    button.interactable = interactable;
+    toggle.interactable = interactable;
+    events.SetSelectedGameObject(&button.sceneObject());
+    events.Submit();
+    events.SetSelectedGameObject(&toggle.sceneObject());
+    events.Submit();
+  }
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(toggle.isOn());
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/ScrollRect.h"
 #include "platform/input/KeyCode.h"
+#include "platform/input/UIInputModule.h"
 
 namespace {
 
@@ -110,6 +113,46 @@ TEST_F(InputMappingTest, ReadyFlagAndOnlyPlayerZero) {
   EXPECT_FALSE(input.isReady());
   EXPECT_EQ(input.GetPlayer(1), nullptr);
   EXPECT_EQ(input.DefineAction("Attack/Interact"), attack);
+}
+
+TEST_F(InputMappingTest, RemovedBindingsComeBackInMapOrderAndCanBeAddedAgain) {
+  const auto removed = player.RemoveMapsWhere([this](const ActionElementMap& m) { return m.actionId == horizontal; });
+  ASSERT_EQ(removed.size(), 3u);
+  EXPECT_EQ(removed[0].elementIdentifierId, KeyId(KeyCode::D));
+  EXPECT_EQ(removed[2].controllerType, ControllerType::Joystick);
+  EXPECT_TRUE(player.MapsForAction(ControllerType::Keyboard, horizontal).empty());
+  for (const ActionElementMap& m : removed) player.AddMap(m);
+  EXPECT_EQ(player.MapsForAction(ControllerType::Keyboard, horizontal).size(), 2u);
+}
+
+TEST_F(InputMappingTest, TheUIModuleMovesFocusWithThePadsStickAndSubmitsWithItsButton) {
+  const int vertical = input.DefineAction("UIVertical", InputActionType::Axis);
+  const int submit = input.DefineAction("UISubmit");
+  player.AddMap({vertical, ControllerType::Joystick, -1, 1, ControllerElementType::Axis, 1.0f});
+  player.AddMap({submit, ControllerType::Joystick, -1, 0});
+  platform::Controller& pad = input.ConnectJoystick("Pad");
+  engine::SceneObject& system = runtime.CreateObject("EventSystem");
+  auto& events = system.AddComponent<engine::ui::EventSystem>();
+  auto& module = system.AddComponent<platform::UIInputModule>();
+  auto& top = runtime.CreateObject("Top").AddComponent<engine::ui::Button>();
+  auto& bottom = runtime.CreateObject("Bottom").AddComponent<engine::ui::Button>();
+  top.navigation.mode = engine::ui::NavigationMode::Explicit;
+  top.navigation.selectOnDown = &bottom;
+  int clicks = 0;
+  bottom.onClick.Add([&clicks] { ++clicks; });
+  events.SetSelectedGameObject(&top.sceneObject());
+
+  pad.SetAxis(1, -0.4f);  // inside the dead zone
+  runtime.Step(0.0625f);
+  EXPECT_EQ(events.currentSelectedGameObject(), &top.sceneObject());
+  pad.SetAxis(1, -1.0f);
+  runtime.Step(0.0625f);
+  EXPECT_EQ(events.currentSelectedGameObject(), &bottom.sceneObject());
+  EXPECT_EQ(module.moves, 1);
+  pad.SetButton(0, true);
+  runtime.Step(0.0625f);
+  runtime.Step(0.0625f);  // held: one submit
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

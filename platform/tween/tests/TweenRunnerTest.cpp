@@ -151,6 +151,24 @@ TEST_F(TweenRunnerTest, CancelStopsWithoutCompletionAlsoFromItsOwnUpdate) {
   EXPECT_FALSE(TweenRunner::IsRunning({}));
 }
 
+TEST_F(TweenRunnerTest, APausedTweenHoldsItsValueAndGoesOnWhereItStoppedWhenResumed) {
+  Runtime rt;
+  std::vector<float> values;
+  int done = -1;
+  TweenHandle h = TweenRunner::Float(Recorded(0.0f, 1.0f, 0.5f, &values, &done));
+  rt.StepFrames(2, 0.125f);
+  TweenRunner::SetPaused(h, true);
+  rt.StepFrames(10, 0.125f);
+  EXPECT_EQ(values, (std::vector<float>{0.25f, 0.5f}));
+  EXPECT_TRUE(TweenRunner::IsRunning(h));
+  TweenRunner::SetPaused(h, false);
+  rt.StepFrames(2, 0.125f);
+  EXPECT_EQ(values, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+  EXPECT_EQ(done, 14);
+  TweenRunner::SetPaused(h, true);  // finished: ignored
+  TweenRunner::SetPaused({}, true);
+}
+
 TEST_F(TweenRunnerTest, TweenOfADestroyedOwnerStopsWithoutCallingBack) {
   Runtime rt;
   auto& owner = rt.CreateObject("Owner");

@@ -1,0 +1,39 @@
+#pragma once
+// A scrollbar (a handle position between 0 and 1) and a text input field. Headless: plain state
+// that tests set and read; changing the scrollbar's value raises onValueChanged.
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine::ui {
+
+class Scrollbar : public Selectable {
+ public:
+  Scrollbar() = default;
+  // A copy takes the settings and the value, not the listeners.
+  Scrollbar(const Scrollbar& other) : Selectable(other), size(other.size), value_(other.value_) {}
+
+  float size = 0.2f;
+  Event<float> onValueChanged;
+  float value() const { return value_; }
+  void SetValue(float v) {
+    const float next = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+    if (next == value_) return;
+    value_ = next;
+    onValueChanged.Raise(value_);
+  }
+
+ private:
+  float value_ = 0.0f;
+};
+
+class InputField : public Selectable {
+ public:
+  std::string text;
+  bool readOnly = false;
+  // The platform's own text entry over the field stays hidden.
+  bool shouldHideMobileInput = false;
+};
+
+}  // namespace engine::ui
