@@ -99,9 +99,12 @@ TEST_F(Inventory, PuttingAnItemAtAShownPosition) {
   UIBagSlot& bagSlot = scene.rt.CreateObject("BagSlot0").AddComponent<UIBagSlot>();
   UIBagSlot& emptyBagSlot = scene.rt.CreateObject("BagSlot1").AddComponent<UIBagSlot>();
   bagSlot.item = gear.inventoryBag;
-  panel.bagSlot = &bagSlot;
-  emptyPanel.bagSlot = &emptyBagSlot;
-  window.panels = {&panel, &emptyPanel, nullptr, nullptr};
+  emptyBagSlot.slotId = 1;
+  emptyPanel.bagSlotIndex = 1;
+  window.bagInventory = &bagSlot;
+  window.bagSlot1 = &emptyBagSlot;
+  window.inventoryPanel = &panel;
+  window.bagInventoryPanel1 = &emptyPanel;
   for (int id = 0; id < 20; ++id) {
     UIInventorySlot& slot = scene.rt.CreateObject("Slot" + std::to_string(id)).AddComponent<UIInventorySlot>();
     slot.slotId = id;

@@ -1,0 +1,531 @@
+// The inventory window as the sheet shows it: a hero, the twelve worn slots, four bag positions of
+// 20 slots each and the description panel, opened directly and driven through its slots and
+// buttons.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+#include "foundation/CustomUtils.h"
+#include "items/tests/EquipmentTestItems.h"
+#include "online/monetization/InAppPurchaseManager.h"
+#include "session/GameData.h"
+#include "stats/tests/StatTestScene.h"
+#include "types/CustomConstants.h"
+#include "types/ScopedConstantOverride.h"
+#include "ui/frontend/UIMenuInfoPanel.h"
+#include "ui/screens/GuiManager.h"
+#include "ui/screens/UIBuyDialogs.h"
+#include "ui/screens/UIInventorySlot.h"
+#include "ui/screens/UIItemDescription.h"
+
+namespace game {
+namespace {
+
+using namespace test::items;
+using S = CustomSlotType;
+
+constexpr float kFrame = 0.1f;
+
+ItemPtr Thing() { return std::make_shared<CustomItem>(CustomItemType::QUEST_BONE_SKULL, 10); }
+
+class InventoryWindow : public ::testing::Test {
+ protected:
+  test::StatScene scene;
+  WardenCharacter& hero = scene.AddHero<WardenCharacter>();
+  PlayerEquipment& gear = *hero.equipment;
+  GuiManager& gui = scene.rt.CreateObject("Gui").AddComponent<GuiManager>();
+  UIMenuInfoPanel& menu = scene.rt.CreateObject("MenuInfoPanel").AddComponent<UIMenuInfoPanel>();
+  InfoPanelScript& important = scene.rt.CreateObject("ImportantInfoPanel").AddComponent<InfoPanelScript>();
+  engine::SceneObject& root = Inactive("InventoryTab");
+  UIInventoryWindow& window = root.AddComponent<UIInventoryWindow>();
+  UIItemDescription* description = nullptr;
+  engine::ui::Button* sellButton = nullptr;
+  UIEquipmentPanel* equipment = nullptr;
+  std::array<UIBagSlot*, 4> bagSlots{};
+  std::array<UIInventoryPanel*, 4> panels{};
+  UIBuyDescriptionDialog* unlockDialog = nullptr;
+  UINotEnoughGemsDialog* notEnoughGems = nullptr;
+
+  InventoryWindow() {
+    gui.menuInfoPanel = &menu;
+    gui.importantInfoPanel = &important;
+    menu.textLabel = &menu.sceneObject().AddComponent<engine::ui::Text>();
+    BuildDescription();
+    BuildEquipment();
+    BuildBags();
+  }
+
+  engine::SceneObject& Inactive(const std::string& name) {
+    engine::SceneObject& o = scene.rt.CreateObject(name);
+    o.SetActive(false);
+    return o;
+  }
+  engine::SceneObject& Child(const std::string& name, engine::SceneObject& parent) {
+    engine::SceneObject& o = scene.rt.CreateObject(name);
+    o.transform().SetParent(&parent.transform(), false);
+    return o;
+  }
+  void BuildDescription() {
+    engine::SceneObject& o = Child("Description", root);
+    description = &o.AddComponent<UIItemDescription>();
+    description->inventoryWindow = &window;
+    engine::SceneObject& sell = Child("Sell", o);
+    sellButton = &sell.AddComponent<engine::ui::Button>();
+    description->sellButton = sellButton;
+    Child("Value", sell).AddComponent<engine::ui::Text>();
+    for (auto* button : {&description->equipButton, &description->unequipButton, &description->takeButton})
+      *button = &Child("Button", o).AddComponent<engine::ui::Button>();
+    window.itemDescriptionPanel = description;
+  }
+  void BuildEquipment() {
+    engine::SceneObject& o = Child("Equipment", root);
+    equipment = &o.AddComponent<UIEquipmentPanel>();
+    equipment->parentWindow = &window;
+    window.equipmentPanel = equipment;
+    const std::pair<engine::Ref<UIEquipmentSlot> UIEquipmentPanel::*, S> kinds[] = {
+        {&UIEquipmentPanel::rangedWeapon, S::RANGED_WEAPON}, {&UIEquipmentPanel::helmet, S::HELMET},
+        {&UIEquipmentPanel::amulet, S::AMULET},              {&UIEquipmentPanel::mainWeapon, S::MAIN_WEAPON},
+        {&UIEquipmentPanel::armor, S::ARMOR},                {&UIEquipmentPanel::offHand, S::OFFHAND},
+        {&UIEquipmentPanel::gloves, S::GLOVES},              {&UIEquipmentPanel::boots, S::BOOTS},
+        {&UIEquipmentPanel::belt, S::BELT},                  {&UIEquipmentPanel::ring, S::RING},
+        {&UIEquipmentPanel::potion, S::POTION},              {&UIEquipmentPanel::shoulders, S::SHOULDERS}};
+    for (const auto& [field, type] : kinds) {
+      auto& slot = Child("Equip " + std::to_string(static_cast<int>(type)), o).AddComponent<UIEquipmentSlot>();
+      slot.equipType = type;
+      slot.m_InventoryPanel = &window;
+      equipment->*field = &slot;
+      equipment->slots.emplace_back(&slot);
+    }
+  }
+  void BuildBags() {
+    engine::Ref<UIBagSlot> UIInventoryWindow::*bagFields[] = {&UIInventoryWindow::bagInventory, &UIInventoryWindow::bagSlot1,
+                                                              &UIInventoryWindow::bagSlot2, &UIInventoryWindow::bagSlot3};
+    engine::Ref<UIInventoryPanel> UIInventoryWindow::*panelFields[] = {
+        &UIInventoryWindow::inventoryPanel, &UIInventoryWindow::bagInventoryPanel1,
+        &UIInventoryWindow::bagInventoryPanel2, &UIInventoryWindow::bagInventoryPanel3};
+    for (int position = 0; position < 4; ++position) {
+      auto& bag = Child("Bag " + std::to_string(position), root).AddComponent<UIBagSlot>();
+      bag.slotId = position;
+      bag.m_InventoryPanel = &window;
+      bag.slotCount = &Child("Count", bag.sceneObject()).AddComponent<engine::ui::Text>();
+      bag.lockedObject = &Child("Lock", bag.sceneObject());
+      window.*bagFields[position] = &bag;
+      bagSlots[position] = &bag;
+      auto& panel = Child("Panel " + std::to_string(position), root).AddComponent<UIInventoryPanel>();
+      panel.bagSlotIndex = position;
+      panel.parentWindow = &window;
+      for (int i = 0; i < 20; ++i) {
+        auto& slot = Child("Slot " + std::to_string(position * 20 + i), panel.sceneObject()).AddComponent<UIInventorySlot>();
+        slot.slotId = position * 20 + i;
+        slot.m_InventoryPanel = &window;
+        panel.slots.emplace_back(&slot);
+      }
+      window.*panelFields[position] = &panel;
+      panels[position] = &panel;
+    }
+    unlockDialog = &Child("Unlock", root).AddComponent<UIBuyDescriptionDialog>();
+    unlockDialog->price = &unlockDialog->sceneObject().AddComponent<engine::ui::Text>();
+    unlockDialog->sceneObject().SetActive(false);
+    window.buyUnlockDialog = unlockDialog;
+    notEnoughGems = &Child("NotEnoughGems", root).AddComponent<UINotEnoughGemsDialog>();
+    notEnoughGems->sceneObject().SetActive(false);
+    window.notEnoughGemsDialog = notEnoughGems;
+  }
+
+  // Carried at a saved position.
+  template <class Item>
+  std::shared_ptr<Item> Carry(std::shared_ptr<Item> item, std::int32_t id) {
+    gear.AddItemToInventory(item);
+    item->inventorySlot = id;
+    gear.MarkInventoryDirty();
+    return item;
+  }
+  void Open() {
+    root.SetActive(true);
+    scene.rt.StepFrames(1, 1.0f);  // a first touch is then no double tap
+  }
+  UIInventorySlot& SlotAt(std::int32_t id) { return *panels[static_cast<std::size_t>(id / 20)]->slots[id % 20]; }
+  void Press(UISlotBase& slot) {
+    slot.OnPointerDown(nullptr);
+    slot.OnPointerUp(nullptr);
+    scene.rt.StepFrames(1, 1.0f);  // past the double-tap interval
+  }
+  bool Menu(const std::string& key) const { return menu.IsDisplayingMessage(key); }
+  bool Loot(const ItemPtr& item) const {
+    return std::find(gear.lootedItems.begin(), gear.lootedItems.end(), item) != gear.lootedItems.end();
+  }
+};
+
+TEST_F(InventoryWindow, ReloadPlacesSavedPositionsFirstHolderWins) {
+  ItemPtr first = Carry(Thing(), 3);
+  ItemPtr second = Carry(Thing(), 3);
+  ItemPtr unplaced = Carry(Thing(), CustomItem::SLOT_NOT_ASSIGNED);
+  ItemPtr key = Carry(std::make_shared<CustomItem>(CustomItemType::KEY_GOLD, 0), CustomItem::SLOT_NOT_ASSIGNED);
+  ItemPtr atZero = Carry(Thing(), 0);
+  Open();
+  struct Row {
+    const char* name;
+    ItemPtr item;
+    std::int32_t id;
+  } rows[] = {{"saved first at 3 keeps it", first, 3},
+              {"the second holder of 3 goes to the first free slot", second, 1},
+              {"an unplaced item takes the next free slot", unplaced, 2},
+              {"a key takes the last free slot", key, 19},
+              {"a free saved position is kept", atZero, 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(row.item->inventorySlot, row.id);
+    EXPECT_EQ(SlotAt(row.id).item, row.item);
+  }
+}
+
+TEST_F(InventoryWindow, BagPositionShowsItsSlotCountAndCountsUsedSlots) {
+  gear.bag1Unlocked = true;
+  gear.EquipBag(Bag(8, {}), 1);
+  for (std::int32_t id : {20, 21, 27}) Carry(Thing(), id);
+  for (std::int32_t id = 0; id < 12; ++id) Carry(Thing(), id);
+  Open();
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(panels[1]->slots[i]->sceneObject().activeSelf(), i < 8);
+    EXPECT_EQ(panels[1]->slots[i]->disabled, i >= 8);
+  }
+  EXPECT_EQ(bagSlots[1]->slotCount->text, "3/8");
+  EXPECT_EQ(bagSlots[0]->slotCount->text, "12/20");
+  EXPECT_FALSE(bagSlots[2]->slotCount->enabled());  // an empty position shows no count
+  EXPECT_FALSE(panels[2]->slots[0]->sceneObject().activeSelf());
+  EXPECT_TRUE(bagSlots[2]->lockedObject->activeSelf());
+  EXPECT_FALSE(bagSlots[1]->lockedObject->activeSelf());
+}
+
+TEST_F(InventoryWindow, EquippingAWeaponPutsTheOldOneWhereTheNewOneWas) {
+  auto old = Weapon(S::MAIN_WEAPON, false, 2, 4, 0, {});
+  gear.EquipItem(old);
+  auto sword = Carry(Weapon(S::MAIN_WEAPON, false, 5, 9, 0, {}), 5);
+  Carry(Thing(), 6);
+  Open();
+  Press(SlotAt(5));
+  ASSERT_EQ(description->selectedItem, sword);
+  EXPECT_TRUE(UIItemDescription::Shown(description->equipButton));
+  window.EquipSelectedItemByButton();
+  EXPECT_EQ(gear.mainWeapon, sword);
+  EXPECT_EQ(old->inventorySlot, 5);
+  EXPECT_EQ(SlotAt(5).item, old);
+  EXPECT_EQ(equipment->mainWeapon->item, sword);
+  EXPECT_EQ(description->selectedItem, old);  // the old weapon is shown where it went
+  EXPECT_TRUE(std::find(gear.inventoryItems.begin(), gear.inventoryItems.end(), sword) == gear.inventoryItems.end());
+}
+
+TEST_F(InventoryWindow, TwoHandsAndAnOffHandAreNeverWornTogether) {
+  struct Row {
+    const char* name;
+    bool twoHandedWorn;
+    bool shieldWorn;
+    bool equipShield;      // else a main weapon
+    bool twoHandedNew;     // the main weapon put on
+    bool expectMain, expectShield;
+  } rows[] = {{"a shield beside a two-handed sword takes the sword off", true, false, true, false, false, true},
+              {"a two-handed sword beside a shield takes the shield off", false, true, false, true, true, false},
+              {"a one-handed sword keeps the shield", false, true, false, false, true, true}};
+  // One row after the other in this window, each starting from bare hands.
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (S type : {S::MAIN_WEAPON, S::OFFHAND})
+      if (auto off = gear.UnequipItem(type)) gear.RemoveItemFromInventory(off);
+    gear.inventoryItems.clear();
+    gear.MarkInventoryDirty();
+    if (row.twoHandedWorn) gear.EquipItem(Weapon(S::MAIN_WEAPON, true, 5, 9, 0, {}));
+    if (row.shieldWorn) gear.EquipItem(Shield(10, 5, {}));
+    ItemPtr item =
+        row.equipShield ? ItemPtr(Shield(10, 5, {})) : ItemPtr(Weapon(S::MAIN_WEAPON, row.twoHandedNew, 5, 9, 0, {}));
+    Carry(item, 4);
+    root.SetActive(false);
+    Open();
+    Press(SlotAt(4));
+    window.EquipSelectedItemByButton();
+    EXPECT_EQ(gear.mainWeapon != nullptr, row.expectMain);
+    EXPECT_EQ(gear.offHand != nullptr, row.expectShield);
+    EXPECT_FALSE(gear.IsMainWeaponTwoHanded() && gear.offHand);
+    EXPECT_TRUE(gear.lootedItems.empty());  // the item taken off found room in the bags
+  }
+}
+
+TEST_F(InventoryWindow, AnItemTakenOffIntoAFullInventoryGoesToTheLootWithTheMessage) {
+  gear.EquipItem(Weapon(S::MAIN_WEAPON, false, 2, 4, 0, {}));
+  auto shield = Shield(10, 5, {});
+  gear.EquipItem(shield);
+  auto twoHanded = Carry(Weapon(S::MAIN_WEAPON, true, 5, 9, 0, {}), 7);
+  for (std::int32_t id = 0; id < 20; ++id)
+    if (id != 7) Carry(Thing(), id);
+  Open();
+  Press(SlotAt(7));
+  window.EquipSelectedItemByButton();
+  EXPECT_EQ(gear.mainWeapon, twoHanded);
+  EXPECT_EQ(gear.offHand, nullptr);
+  EXPECT_TRUE(Loot(shield));
+  EXPECT_EQ(shield->inventorySlot, CustomItem::SLOT_NOT_ASSIGNED);
+  EXPECT_TRUE(Menu("main__general__inventory_full_unusable_equipment"));
+  // Every carried item is on a shown slot: nothing hides at a position no panel shows.
+  for (const ItemPtr& item : gear.inventoryItems) EXPECT_EQ(SlotAt(item->inventorySlot).item, item);
+}
+
+TEST_F(InventoryWindow, TakingOffNeedsRoomAndAFilledBagStays) {
+  auto sword = Weapon(S::MAIN_WEAPON, false, 2, 4, 0, {});
+  gear.EquipItem(sword);
+  for (std::int32_t id = 0; id < 20; ++id) Carry(Thing(), id);
+  gear.bag1Unlocked = true;
+  auto bag = Bag(8, {});
+  gear.EquipBag(bag, 1);
+  Carry(Thing(), 20);
+  Open();
+  equipment->mainWeapon->OnPointerDown(nullptr);
+  ASSERT_EQ(description->selectedItem, sword);
+  EXPECT_TRUE(UIItemDescription::Shown(description->unequipButton));
+  EXPECT_FALSE(UIItemDescription::Shown(description->sellButton));
+  // Room only in bag 1: the sword goes there.
+  EXPECT_TRUE(window.UnequipSelectedItem());
+  EXPECT_EQ(gear.mainWeapon, nullptr);
+  EXPECT_GE(sword->inventorySlot, 21);
+  EXPECT_LT(sword->inventorySlot, 28);
+
+  scene.rt.StepFrames(1, 1.0f);
+  bagSlots[1]->OnPointerDown(nullptr);
+  ASSERT_EQ(description->selectedItem, bag);
+  EXPECT_FALSE(window.UnequipSelectedItem());
+  EXPECT_TRUE(Menu("main__general__inventory_bag_cannot_unequip_has_items"));
+  EXPECT_EQ(gear.bag1, bag);
+}
+
+// A drag starts by pressing the source (which selects its item) and ends on the target.
+TEST_F(InventoryWindow, DragAndDropMovesSwapsAndEquips) {
+  gear.bag1Unlocked = true;
+  gear.EquipBag(Bag(8, {}), 1);
+  ItemPtr a = Carry(Thing(), 0);
+  ItemPtr b = Carry(Thing(), 1);
+  auto sword = Carry(Weapon(S::MAIN_WEAPON, false, 5, 9, 0, {}), 2);
+  auto ring = Carry(Accessory(CustomItemType::RING, S::RING, {}), 3);
+  Open();
+  const auto drag = [&](UIItemSlot& from, UIItemSlot& to) {
+    Press(from);
+    to.OnDrop(&from);
+  };
+
+  drag(SlotAt(0), SlotAt(5));  // onto an empty slot: only its id changes
+  EXPECT_EQ(a->inventorySlot, 5);
+  EXPECT_EQ(SlotAt(0).item, nullptr);
+  EXPECT_EQ(b->inventorySlot, 1);
+
+  drag(SlotAt(5), SlotAt(1));  // onto a filled slot: the two ids swap
+  EXPECT_EQ(a->inventorySlot, 1);
+  EXPECT_EQ(b->inventorySlot, 5);
+  EXPECT_EQ(SlotAt(1).item, a);
+  EXPECT_EQ(SlotAt(5).item, b);
+
+  drag(SlotAt(2), *equipment->offHand);  // a sword on the shield slot goes on in its own slot
+  EXPECT_EQ(gear.mainWeapon, sword);
+  EXPECT_EQ(gear.offHand, nullptr);
+  EXPECT_EQ(equipment->mainWeapon->item, sword);
+
+  drag(SlotAt(3), SlotAt(20 + 10));  // a slot beyond the bag's eight takes nothing
+  EXPECT_EQ(ring->inventorySlot, 3);
+  drag(SlotAt(3), SlotAt(20 + 7));  // the last shown slot of bag 1 does
+  EXPECT_EQ(ring->inventorySlot, 27);
+  EXPECT_EQ(bagSlots[1]->slotCount->text, "1/8");
+
+  drag(*equipment->mainWeapon, SlotAt(0));  // worn item onto an empty inventory slot: taken off there
+  EXPECT_EQ(gear.mainWeapon, nullptr);
+  EXPECT_EQ(sword->inventorySlot, 0);
+}
+
+TEST_F(InventoryWindow, ABusyHeroCannotDragATwoHandedWeaponOff) {
+  auto twoHanded = Weapon(S::MAIN_WEAPON, true, 5, 9, 0, {});
+  gear.EquipItem(twoHanded);
+  Open();
+  Press(*equipment->mainWeapon);
+  hero.idle = false;
+  hero.attackStarted = true;
+  SlotAt(4).OnDrop(equipment->mainWeapon.Get());
+  EXPECT_EQ(gear.mainWeapon, twoHanded);
+  EXPECT_EQ(SlotAt(4).item, nullptr);
+  EXPECT_TRUE(Menu("main__general__action_requires_idle_state"));
+}
+
+class BagUnlock : public InventoryWindow {
+ protected:
+  InAppPurchaseManager& store = scene.rt.CreateObject("Store").AddComponent<InAppPurchaseManager>();
+  GameData& data = scene.rt.CreateObject("GameData").AddComponent<GameData>();
+  void Gems(std::int64_t count) { store.SetCurrentGemCount(count); }
+};
+
+TEST_F(BagUnlock, UnlockingCostsItsGemsAndGeneratesABag) {
+  Gems(200);
+  Open();
+  bagSlots[2]->OnPointerDown(nullptr);  // locked: the unlock dialog
+  ASSERT_TRUE(unlockDialog->sceneObject().activeSelf());
+  EXPECT_EQ(unlockDialog->priceValue, 150);
+  EXPECT_TRUE(unlockDialog->buyForGems);
+  window.DialogBuyUnlock();
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 50);
+  EXPECT_TRUE(gear.bag2Unlocked);
+  ASSERT_NE(gear.bag2, nullptr);
+  EXPECT_EQ(gear.bag2->GetRarity(), CustomRarity::COMMON);
+  EXPECT_EQ(bagSlots[2]->item, gear.bag2);
+  EXPECT_FALSE(unlockDialog->sceneObject().activeSelf());
+  EXPECT_FALSE(bagSlots[2]->lockedObject->activeSelf());
+}
+
+TEST_F(BagUnlock, ASpareBagInTheInventoryMeansNoNewBag) {
+  Gems(60);
+  Carry(Bag(12, {}), 0);
+  Open();
+  window.DialogUnlockShow(bagSlots[1]);
+  window.DialogBuyUnlock();
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 10);
+  EXPECT_TRUE(gear.bag1Unlocked);
+  EXPECT_EQ(gear.bag1, nullptr);
+}
+
+TEST_F(BagUnlock, TooFewGemsChangeNothing) {
+  for (bool inapps : {true, false}) {
+    SCOPED_TRACE(inapps);
+    ScopedConstantOverride purchases(CustomConstants::ENABLE_INAPPS, inapps);
+    Gems(40);
+    Open();
+    window.DialogUnlockShow(bagSlots[1]);
+    window.DialogBuyUnlock();
+    EXPECT_FALSE(gear.bag1Unlocked);
+    EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 40);
+    // With purchases the unlock dialog gives way to the not-enough-gems dialog; without, it stays.
+    EXPECT_EQ(unlockDialog->sceneObject().activeSelf(), !inapps);
+    EXPECT_EQ(notEnoughGems->sceneObject().activeSelf(), inapps);
+    notEnoughGems->sceneObject().SetActive(false);
+    unlockDialog->sceneObject().SetActive(false);
+  }
+}
+
+TEST_F(BagUnlock, RecordingModesAndTheCheatFlagAloneNeverMakeItFree) {
+  Gems(100);
+  data.videoRecordingMode = true;
+  data.cheatsEnabled = true;
+  Open();
+  window.DialogUnlockShow(bagSlots[1]);
+#ifdef DUNGEON_DEVELOPER_BUILD
+  EXPECT_EQ(unlockDialog->priceValue, 0);
+  window.DialogBuyUnlock();
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 100);
+#else
+  EXPECT_EQ(unlockDialog->priceValue, 50);
+  window.DialogBuyUnlock();
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 50);
+#endif
+  EXPECT_TRUE(gear.bag1Unlocked);
+}
+
+TEST_F(InventoryWindow, AUniqueScrollIsSoldOnlyOnTheSecondPress) {
+  auto scroll = std::make_shared<CustomEnchantScroll>(Table({{RPGStatType::Strength, 3}}), CustomRarity::UNIQUE,
+                                                      CustomItemType::ENCHANT_SCROLL, 500);
+  Carry(scroll, 2);
+  auto other = Carry(Thing(), 4);
+  gear.money = 0;
+  Open();
+  Press(SlotAt(2));
+  ASSERT_EQ(description->selectedItem, scroll);
+  window.SellSelectedItem();
+  EXPECT_EQ(gear.money, 0);
+  EXPECT_EQ(SlotAt(2).item, scroll);
+  EXPECT_FALSE(sellButton->interactable);  // for half a second
+  scene.rt.StepFrames(2, kFrame);
+  EXPECT_TRUE(important.IsDisplayingMessage(UIItemDescription::UNIQUE_SCROLL_WARNING_KEY));
+  // Choosing another item resets the warning.
+  Press(SlotAt(4));
+  Press(SlotAt(2));
+  window.SellSelectedItem();
+  EXPECT_EQ(gear.money, 0);
+  scene.rt.StepFrames(10, kFrame);
+  window.SellSelectedItem();
+  EXPECT_EQ(gear.money, scroll->SellPrice());
+  EXPECT_EQ(gear.buyBackItems.back(), scroll);
+  EXPECT_EQ(SlotAt(2).item, nullptr);
+  EXPECT_EQ(description->selectedItem, other);  // the next filled slot
+}
+
+// ---- Discount dialog ----
+
+class Discount : public InventoryWindow {
+ protected:
+  InAppPurchaseManager& store = scene.rt.CreateObject("Store").AddComponent<InAppPurchaseManager>();
+  UIBuyDiscountDialog& dialog = scene.rt.CreateObject("Discount").AddComponent<UIBuyDiscountDialog>();
+  engine::ui::Slider& slider = dialog.sceneObject().AddComponent<engine::ui::Slider>();
+  Discount() {
+    slider.wholeNumbers = true;
+    slider.maxValue = 7;
+    dialog.discountSlider = &slider;
+    dialog.itemDescription = description;
+    dialog.buyButton = &dialog.sceneObject().AddComponent<engine::ui::Button>();
+    dialog.discountPercentageText = &Child("Percent", dialog.sceneObject()).AddComponent<engine::ui::Text>();
+    dialog.moneyPriceText = &Child("Gold", dialog.sceneObject()).AddComponent<engine::ui::Text>();
+    dialog.gemPriceText = &Child("Gems", dialog.sceneObject()).AddComponent<engine::ui::Text>();
+    dialog.gemPanel = &Child("GemPanel", dialog.sceneObject());
+  }
+  std::shared_ptr<CustomEquipment> Priced(CustomRarity rarity, std::int32_t price) {
+    auto item = std::make_shared<CustomEquipment>();
+    item->slotType = S::RING;
+    item->rarity = rarity;
+    item->price = price;
+    return item;
+  }
+};
+
+TEST_F(Discount, TheGemsHeldSetTheLargestDiscount) {
+  struct Row {
+    const char* name;
+    CustomRarity rarity;
+    std::int64_t gems;
+    int steps;
+    std::int32_t gemsForAll;
+  } rows[] = {{"no gems, no discount", CustomRarity::EPIC, 0, 0, 0},
+              {"rare: 4 a step, no extras", CustomRarity::RARE, 20, 5, 20},
+              {"epic: 9, 10, 10 for three steps", CustomRarity::EPIC, 30, 3, 29},
+              {"epic with plenty stops at seven", CustomRarity::EPIC, 1000, 7, 75},
+              {"unique: 15 a step with the top extras", CustomRarity::UNIQUE, 32, 1, 15},
+              {"unique, two steps: 15 and 18", CustomRarity::UNIQUE, 50, 2, 33},
+              {"unique, four steps: 15, 18, 18, 19", CustomRarity::UNIQUE, 70, 4, 70}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    store.SetCurrentGemCount(row.gems);
+    gear.money = 100000;
+    dialog.Show(Priced(row.rarity, 1000));
+    EXPECT_EQ(slider.maxValue, row.steps);
+    slider.SetValue(7.0f);  // as far as the slider goes
+    EXPECT_EQ(slider.value(), row.steps);
+    EXPECT_EQ(dialog.gemBuyPrice, row.gemsForAll);
+    EXPECT_EQ(dialog.gemPanel->activeSelf(), row.gemsForAll > 0);
+    EXPECT_EQ(dialog.moneyBuyPrice, 1000 - row.steps * 100);
+    EXPECT_EQ(UIBuyDiscountDialog::GetCheapestPriceWithMaxDiscount(*Priced(row.rarity, 1000)), 1000 - row.steps * 100);
+  }
+}
+
+TEST_F(Discount, ADiscountShowsItsPercentAndChargesThePriceShown) {
+  store.SetCurrentGemCount(30);
+  gear.money = 750;
+  auto item = Priced(CustomRarity::EPIC, 1000);
+  gear.shopAccessoryOrPotions = {item};
+  gui.shopItemTypeToShow = CustomSellingItemType::ACCESSORY_OR_POTION_ITEM;
+  dialog.Show(item);
+  EXPECT_EQ(dialog.discountPercentageText->text, CustomUtils::PercentageString(0, "%"));
+  EXPECT_FALSE(dialog.buyButton->interactable);  // 1000 gold is more than the hero has
+  EXPECT_FALSE(dialog.GoldCoversCharge());
+  slider.SetValue(3.0f);
+  EXPECT_EQ(dialog.discountPercentageText->text, "-" + CustomUtils::PercentageString(30, "%"));
+  EXPECT_EQ(dialog.moneyPriceText->text, "700");
+  EXPECT_TRUE(dialog.buyButton->interactable);
+  EXPECT_TRUE(dialog.GoldCoversCharge());
+  dialog.BuySelectedItem();
+  EXPECT_EQ(gear.money, 50);
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 1);
+  EXPECT_FALSE(dialog.sceneObject().activeSelf());
+}
+
+}  // namespace
+}  // namespace game
