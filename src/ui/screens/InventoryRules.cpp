@@ -5,7 +5,6 @@
 #include "foundation/AudioManager.h"
 #include "items/CustomEquipment.h"
 #include "items/ItemManager.h"
-#include "ui/screens/GuiManager.h"
 
 namespace game::inventory {
 
@@ -51,17 +50,6 @@ engine::Color HexColor(std::string_view hex) {
     channels[i] = static_cast<float>(value) / 255.0f;
   }
   return engine::Color{channels[0], channels[1], channels[2], channels[3]};
-}
-
-bool OpensEnchantDialog(const CustomItem* target, const CustomItem* dragged) {
-  const auto* equipment = dynamic_cast<const CustomEquipment*>(target);
-  if (!equipment || !dragged) return false;
-  if (const auto* scroll = dynamic_cast<const CustomEnchantScroll*>(dragged)) {
-    if (!scroll->CanEnchant(equipment))
-      if (GuiManager* gui = GuiManager::InstanceIfSet()) gui->ShowItemCannotBeEnchanted();
-    return true;
-  }
-  return dynamic_cast<const CustomDisenchantScroll*>(dragged) != nullptr;
 }
 
 }  // namespace game::inventory

@@ -20,9 +20,6 @@ void DrawEnchantBadge(const CustomItem* item, engine::SceneObject* badge, engine
 void PlaySound(const std::string& name);
 // "#RRGGBB" or "#RRGGBBAA" as a colour; opaque white for anything else.
 engine::Color HexColor(std::string_view hex);
-// A scroll dropped on held equipment ends the drop: a scroll that cannot enchant it says so. The
-// enchant and disenchant dialogs are not part of the window yet, so nothing else happens.
-bool OpensEnchantDialog(const CustomItem* target, const CustomItem* dragged);
 
 }  // namespace inventory
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/InventoryRules.h"
 #include "ui/screens/UIItemDescription.h"
+#include "ui/screens/UIItemDialogs.h"
 
 namespace game {
 
@@ -175,8 +176,23 @@ bool UIInventorySlot::PerformSlotSwap(UISlotBase* target) {
   const ItemPtr former = other->item;
   if (auto* bagSlot = dynamic_cast<UIBagSlot*>(target)) {
     if (bagSlot->IsLocked()) return false;
-    // Bags and scrolls dropped on a held bag open the choice dialogs, built with the window's
-    // item dialogs; until then the item goes into the bag.
+    // Bags and scrolls dropped on a held bag ask what to do with it.
+    auto held = std::dynamic_pointer_cast<CustomBag>(bagSlot->item);
+    if (bagSlot->slotId != UIBagSlot::INVENTORY_SLOT) {
+      if (auto bag = std::dynamic_pointer_cast<CustomBag>(mine)) {
+        if (UIEquipInsertDialog* dialog = window->equipInsertBagDialog.Get()) dialog->Show(bag, held, this, bagSlot);
+        return false;
+      }
+      if (auto scroll = std::dynamic_pointer_cast<CustomEnchantScroll>(mine); scroll && held && scroll->CanEnchant(held.get())) {
+        if (UIEquipInsertDialog* dialog = window->enchantInsertBagDialog.Get()) dialog->Show(scroll, held, this, bagSlot);
+        return false;
+      }
+      if (auto scroll = std::dynamic_pointer_cast<CustomDisenchantScroll>(mine);
+          scroll && held && CustomDisenchantScroll::CanDisenchant(held.get())) {
+        if (UIEquipInsertDialog* dialog = window->disenchantInsertBagDialog.Get()) dialog->Show(scroll, held, this, bagSlot);
+        return false;
+      }
+    }
     if (bagSlot->AssignWithFindingEmptySlot(mine)) {
       if (item == mine) Unassign();
       gear->MarkInventoryDirty();
@@ -247,7 +263,7 @@ void UIInventorySlot::OnDrop(UISlotBase* source) {
         window->beingDragged = true;
       }
     }
-    if (inventory::OpensEnchantDialog(item.get(), dragged.get())) return;
+    if (window->OpenScrollDialogOn(item, dragged.get())) return;
   }
   DropProtocol(source);
   if (item) {
@@ -428,7 +444,7 @@ void UIEquipmentSlot::OnDrop(UISlotBase* source) {
     if (GuiManager* gui = GuiManager::InstanceIfSet()) gui->ShowActionRequiresIdleState();
     return;
   }
-  if (inventory::OpensEnchantDialog(item.get(), dragged.get())) return;
+  if (window->OpenScrollDialogOn(item, dragged.get())) return;
   DropProtocol(source);
   if (item) window->ReloadAfterEquipChange(std::dynamic_pointer_cast<CustomEquipment>(item), true);
   window->beingDragged = false;

@@ -26,6 +26,8 @@ class CustomEquipment;
 class CustomPermanentStatElixir;
 class PlayerEquipment;
 class UIBuyDescriptionDialog;
+class UIEnchantDialog;
+class UIEquipInsertDialog;
 class UIEquipmentPanel;
 class UIInventoryPanel;
 class UIItemDescription;
@@ -235,9 +237,8 @@ class UIInventoryWindow : public engine::Component {
   engine::Ref<UIBuyDescriptionDialog> buyUnlockDialog;
   engine::Ref<UINotEnoughGemsDialog> notEnoughGemsDialog;
   engine::Ref<engine::ui::Text> unlockDialogText;
-  // Dialogs of the window that block tab switching while shown (enchant, disenchant, the three
-  // bag-choice dialogs); the unlock and not-enough-gems dialogs are counted with them.
-  std::vector<engine::Ref<engine::SceneObject>> otherDialogs;
+  engine::Ref<UIEnchantDialog> enchantDialog, disenchantDialog;
+  engine::Ref<UIEquipInsertDialog> equipInsertBagDialog, enchantInsertBagDialog, disenchantInsertBagDialog;
   engine::Ref<UIInventorySlot> firstInventorySlot;
 
   // ---- Run-time state ----
@@ -308,7 +309,11 @@ class UIInventoryWindow : public engine::Component {
   std::array<UIInventoryPanel*, 4> Panels() const {
     return {inventoryPanel.Get(), bagInventoryPanel1.Get(), bagInventoryPanel2.Get(), bagInventoryPanel3.Get()};
   }
+  // Any of the seven dialogs is open.
   bool AnyDialogShown() const;
+  // A scroll dropped on held equipment ends the drop: the enchant or disenchant dialog opens on
+  // the item, or a scroll that cannot enchant it says so. False for anything else.
+  bool OpenScrollDialogOn(const ItemPtr& target, const CustomItem* dragged);
 
  protected:
   void Start() override { Init(); }

@@ -20,6 +20,7 @@
 #include "ui/screens/UIBuyDialogs.h"
 #include "ui/screens/UIInventorySlot.h"
 #include "ui/screens/UIItemDescription.h"
+#include "ui/screens/UIItemDialogs.h"
 
 namespace game {
 
@@ -28,11 +29,6 @@ namespace {
 constexpr std::int32_t kSlots = UIInventoryPanel::INVENTORY_SLOT_COUNT;
 
 GuiManager* Gui() { return GuiManager::InstanceIfSet(); }
-
-bool Active(const engine::Ref<engine::SceneObject>& object) {
-  const engine::SceneObject* o = object.Get();
-  return o && o->activeInHierarchy();
-}
 
 template <class T>
 bool ActiveDialog(const engine::Ref<T>& dialog) {
@@ -153,8 +149,26 @@ std::array<std::int32_t, 4> UIInventoryWindow::GetNumberOfFreeSlotsInBags() {
 }
 
 bool UIInventoryWindow::AnyDialogShown() const {
-  if (ActiveDialog(buyUnlockDialog) || ActiveDialog(notEnoughGemsDialog)) return true;
-  return std::any_of(otherDialogs.begin(), otherDialogs.end(), Active);
+  return ActiveDialog(buyUnlockDialog) || ActiveDialog(notEnoughGemsDialog) || ActiveDialog(enchantDialog) ||
+         ActiveDialog(disenchantDialog) || ActiveDialog(equipInsertBagDialog) || ActiveDialog(enchantInsertBagDialog) ||
+         ActiveDialog(disenchantInsertBagDialog);
+}
+
+bool UIInventoryWindow::OpenScrollDialogOn(const ItemPtr& target, const CustomItem* dragged) {
+  const auto* equipment = dynamic_cast<const CustomEquipment*>(target.get());
+  if (!equipment || !dragged) return false;
+  if (const auto* scroll = dynamic_cast<const CustomEnchantScroll*>(dragged)) {
+    if (!scroll->CanEnchant(equipment)) {
+      if (GuiManager* gui = Gui()) gui->ShowItemCannotBeEnchanted();
+    } else if (UIEnchantDialog* dialog = enchantDialog.Get()) {
+      dialog->Show(target);
+    }
+    return true;
+  }
+  if (!dynamic_cast<const CustomDisenchantScroll*>(dragged)) return false;
+  if (CustomDisenchantScroll::CanDisenchant(equipment))
+    if (UIEnchantDialog* dialog = disenchantDialog.Get()) dialog->Show(target);
+  return true;
 }
 
 // ---- Selection and refresh ----

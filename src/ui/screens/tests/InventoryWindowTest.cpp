@@ -18,6 +18,7 @@
 #include "ui/screens/UIBuyDialogs.h"
 #include "ui/screens/UIInventorySlot.h"
 #include "ui/screens/UIItemDescription.h"
+#include "ui/screens/UIItemDialogs.h"
 
 namespace game {
 namespace {
@@ -349,6 +350,130 @@ TEST_F(InventoryWindow, ABusyHeroCannotDragATwoHandedWeaponOff) {
   EXPECT_EQ(gear.mainWeapon, twoHanded);
   EXPECT_EQ(SlotAt(4).item, nullptr);
   EXPECT_TRUE(Menu("main__general__action_requires_idle_state"));
+}
+
+// ---- Item dialogs ----
+
+class ItemDialogs : public InventoryWindow {
+ protected:
+  UIEquipInsertDialog& insert = Dialog<UIEquipInsertDialog>("InsertBag");
+  UIEnchantDialog& enchant = Dialog<UIEnchantDialog>("Enchant");
+  UIEnchantDialog& disenchant = Dialog<UIEnchantDialog>("Disenchant");
+  ItemDialogs() {
+    window.equipInsertBagDialog = &insert;
+    insert.inventoryPanel = &window;
+    window.enchantDialog = &enchant;
+    window.disenchantDialog = &disenchant;
+    disenchant.disenchantDialog = true;
+    for (UIEnchantDialog* d : {&enchant, &disenchant}) {
+      d->inventoryPanel = &window;
+      d->itemDescription = &Child("Target", d->sceneObject()).AddComponent<UIItemDescription>();
+      d->enchantButton = &d->sceneObject().AddComponent<engine::ui::Button>();
+    }
+    gear.bag1Unlocked = true;
+  }
+  template <class D>
+  D& Dialog(const std::string& name) {
+    D& d = Child(name, root).AddComponent<D>();
+    d.sceneObject().SetActive(false);
+    return d;
+  }
+  static std::shared_ptr<CustomEnchantScroll> Scroll(CustomRarity rarity) {
+    return std::make_shared<CustomEnchantScroll>(Table({{RPGStatType::Vitality, 4}}), rarity,
+                                                 CustomItemType::ENCHANT_SCROLL, 100);
+  }
+};
+
+TEST_F(ItemDialogs, ABagDroppedOnAHeldBagIsExchangedWhenItFits) {
+  struct Row {
+    const char* name;
+    int heldSlots, droppedSlots;
+    bool heldHasItems;
+    bool exchanged;
+  } rows[] = {{"a full 20-slot bag for a 12-slot bag is too small", 20, 12, true, false},
+              {"an empty 20-slot bag for a 12-slot bag", 20, 12, false, true},
+              {"a 12-slot bag with items for a 20-slot bag", 12, 20, true, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    gear.inventoryItems.clear();
+    if (gear.bag1) gear.ExchangeBag(Bag(20, {}), 1);
+    gear.bag1 = nullptr;
+    auto held = Bag(row.heldSlots, {});
+    gear.EquipBag(held, 1);
+    ItemPtr inHeld = row.heldHasItems ? Carry(Thing(), 23) : nullptr;
+    auto dropped = Carry(Bag(row.droppedSlots, {}), 2);
+    menu.HideText();
+    root.SetActive(false);
+    Open();
+    Press(SlotAt(2));
+    bagSlots[1]->OnDrop(&SlotAt(2));
+    ASSERT_TRUE(insert.sceneObject().activeSelf());
+    insert.EquipItem();
+    EXPECT_EQ(gear.bag1, row.exchanged ? dropped : held);
+    EXPECT_EQ(bagSlots[1]->item, gear.bag1);
+    EXPECT_EQ(Menu("main__general__inventory_bag_too_small"), !row.exchanged);
+    if (inHeld) {
+      EXPECT_EQ(inHeld->inventorySlot, 23);  // items keep their places
+    }
+    if (row.exchanged) {
+      // The old bag is carried in the inventory bag, on a shown slot.
+      EXPECT_LT(held->inventorySlot, 20);
+      EXPECT_EQ(SlotAt(held->inventorySlot).item, held);
+    } else {
+      EXPECT_EQ(dropped->inventorySlot, 2);
+    }
+    insert.sceneObject().SetActive(false);
+  }
+}
+
+TEST_F(ItemDialogs, EnchantingOverAUniqueScrollNeedsTwoConfirms) {
+  auto armour = ArmorPiece(S::ARMOR, 10, {});
+  armour->enchantItem = Scroll(CustomRarity::UNIQUE);
+  Carry(armour, 0);
+  auto scroll = Carry(Scroll(CustomRarity::RARE), 1);
+  ASSERT_TRUE(scroll->CanEnchant(armour.get()));
+  Open();
+  Press(SlotAt(1));
+  SlotAt(0).OnDrop(&SlotAt(1));
+  ASSERT_TRUE(enchant.sceneObject().activeSelf());
+  EXPECT_EQ(enchant.itemDescription->selectedItem, armour);
+  enchant.EnchantSelectedItem();
+  EXPECT_NE(armour->enchantItem, scroll);
+  EXPECT_FALSE(enchant.enchantButton->interactable);
+  enchant.EnchantSelectedItem();
+  EXPECT_EQ(armour->enchantItem, scroll);
+  EXPECT_EQ(SlotAt(1).item, nullptr);  // the scroll is used up
+  EXPECT_FALSE(enchant.sceneObject().activeSelf());
+  EXPECT_EQ(description->selectedItem, armour);
+}
+
+TEST_F(ItemDialogs, DisenchantingReturnsTheScrollAndSelectsIt) {
+  auto armour = ArmorPiece(S::ARMOR, 10, {});
+  auto old = Scroll(CustomRarity::RARE);
+  armour->enchantItem = old;
+  Carry(armour, 0);
+  Carry(std::make_shared<CustomDisenchantScroll>(), 1);
+  Open();
+  Press(SlotAt(1));
+  SlotAt(0).OnDrop(&SlotAt(1));
+  ASSERT_TRUE(disenchant.sceneObject().activeSelf());
+  disenchant.DisenchantSelectedItem();
+  EXPECT_EQ(armour->enchantItem, nullptr);
+  EXPECT_EQ(description->selectedItem, old);
+  EXPECT_EQ(SlotAt(old->inventorySlot).item, old);
+}
+
+TEST_F(ItemDialogs, AScrollThatCannotEnchantSaysSo) {
+  auto ring = Carry(Accessory(CustomItemType::RING, S::RING, {}), 0);
+  auto scroll = std::make_shared<CustomEnchantScroll>();  // carries nothing: fits nothing
+  Carry(scroll, 1);
+  Open();
+  Press(SlotAt(1));
+  SlotAt(0).OnDrop(&SlotAt(1));
+  EXPECT_FALSE(enchant.sceneObject().activeSelf());
+  EXPECT_TRUE(Menu("main__general__inventory_cannot_enchant"));
+  EXPECT_EQ(SlotAt(0).item, ring);
+  EXPECT_EQ(SlotAt(1).item, scroll);
 }
 
 class BagUnlock : public InventoryWindow {
