@@ -202,6 +202,7 @@ void UIBuyDiscountDialog::BuySelectedItem() {
 // ---- Not enough ----
 
 void UINotEnoughGemsDialog::Show(std::int64_t cost) {
+  shownCost = cost;
   if (TomeLocalizedTextArgs* label = text.Get()) label->SetArg(cost, 0);
   Open();
 }
@@ -213,6 +214,7 @@ void UINotEnoughGemsDialog::GetMoreGems() {
 }
 
 void UINotEnoughGoldDialog::Show(std::int64_t cost, bool showGetMoreGold) {
+  shownCost = cost;
   if (TomeLocalizedTextArgs* label = text.Get()) label->SetArg(cost, 0);
   if (engine::ui::Button* button = getMoreGoldButton.Get()) button->sceneObject().SetActive(showGetMoreGold);
   Open();

@@ -84,6 +84,7 @@ class UIBuyDiscountDialog : public UIDialogBase {
 class UINotEnoughGemsDialog : public UIDialogBase {
  public:
   engine::Ref<TomeLocalizedTextArgs> text;
+  std::int64_t shownCost = 0;  // the cost last named (visible for testing)
   void Show(std::int64_t cost);
   void GetMoreGems();
 };
@@ -93,6 +94,7 @@ class UINotEnoughGoldDialog : public UIDialogBase {
   static constexpr const char* GET_MORE_GOLD_METHOD = "GetMoreGold";
   engine::Ref<TomeLocalizedTextArgs> text;
   engine::Ref<engine::ui::Button> getMoreGoldButton;
+  std::int64_t shownCost = 0;  // the cost last named (visible for testing)
   void Show(std::int64_t cost) { Show(cost, true); }
   void Show(std::int64_t cost, bool showGetMoreGold);
   void GetMoreGold();

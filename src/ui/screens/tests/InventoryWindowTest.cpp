@@ -19,6 +19,8 @@
 #include "ui/screens/UIInventorySlot.h"
 #include "ui/screens/UIItemDescription.h"
 #include "ui/screens/UIItemDialogs.h"
+#include "ui/screens/InventoryRules.h"
+#include "ui/screens/UIShopList.h"
 
 namespace game {
 namespace {
@@ -650,6 +652,149 @@ TEST_F(Discount, ADiscountShowsItsPercentAndChargesThePriceShown) {
   EXPECT_EQ(gear.money, 50);
   EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 1);
   EXPECT_FALSE(dialog.sceneObject().activeSelf());
+}
+
+
+// ---- Shop ----
+
+class Shop : public Discount {
+ protected:
+  UIShopList& list = Child("ShopList", root).AddComponent<UIShopList>();
+  engine::SceneObject& rows = Child("Rows", list.sceneObject());
+  engine::SceneObject& rowTemplate = Child("Row", list.sceneObject());
+  UIBuyDialog& buy = Child("Buy", root).AddComponent<UIBuyDialog>();
+  UINotEnoughGoldDialog& noGold = Child("NoGold", root).AddComponent<UINotEnoughGoldDialog>();
+  UINotEnoughGemsDialog& noGems = Child("NoGems", root).AddComponent<UINotEnoughGemsDialog>();
+  UIBuyDescriptionDialog& refresh = Child("Refresh", root).AddComponent<UIBuyDescriptionDialog>();
+  std::shared_ptr<CustomEquipment> epic = Priced(CustomRarity::EPIC, 1000);
+  std::shared_ptr<CustomEquipment> cheap = Priced(CustomRarity::COMMON, 10);
+  Shop() {
+    rowTemplate.AddComponent<UIItemShopSlot>();
+    for (const char* part : {"Name", "Price"}) Child(part, rowTemplate).AddComponent<engine::ui::Text>();
+    Child("SelectionBorder", rowTemplate);
+    rowTemplate.SetActive(false);
+    rows.transform().SetParent(nullptr);
+    rowTemplate.transform().SetParent(nullptr);
+    list.shopListRoot = &rows.transform();
+    list.rowTemplate = &rowTemplate;
+    list.itemDescription = description;
+    list.buyDialog = &buy;
+    buy.itemDescription = description;
+    list.buyDiscountDialog = &dialog;
+    list.notEnoughGoldDialog = &noGold;
+    list.notEnoughGemsDialog = &noGems;
+    list.refreshListDialog = &refresh;
+    list.buyButton = &Child("BuyButton", root).AddComponent<engine::ui::Button>();
+    for (engine::Component* c : std::initializer_list<engine::Component*>{&buy, &noGold, &noGems, &refresh, &dialog})
+      c->sceneObject().SetActive(false);
+    gear.shopAccessoryOrPotions = {epic, cheap};
+    gui.shopItemTypeToShow = CustomSellingItemType::ACCESSORY_OR_POTION_ITEM;
+  }
+  bool Carried(const ItemPtr& item) const {
+    return std::find(gear.inventoryItems.begin(), gear.inventoryItems.end(), item) != gear.inventoryItems.end();
+  }
+};
+
+TEST_F(Shop, RowsFollowTheShopAndTheFirstIsSelected) {
+  gear.money = 5;
+  Open();
+  const std::vector<UIItemShopSlot*> shown = list.Rows();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0]->item, epic);
+  EXPECT_EQ(description->selectedItem, epic);
+  EXPECT_EQ(shown[1]->PriceText()->text, "10");
+  // Five gold buy neither, not even the cheapest discount the (absent) gems allow.
+  EXPECT_EQ(shown[1]->PriceText()->color, inventory::HexColor(UIShopList::UNAFFORDABLE_PRICE_COLOR));
+  gear.ReceiveMoney(5);  // the money event refreshes the list
+  EXPECT_EQ(list.Rows()[1]->PriceText()->color, inventory::HexColor(UIShopList::AFFORDABLE_PRICE_COLOR));
+}
+
+TEST_F(Shop, ADiscountedPurchaseIsTestedAgainstThePriceItCharges) {
+  store.SetCurrentGemCount(30);
+  gear.money = 750;  // short of the full 1000, enough for 700
+  Open();
+  list.ShowBuyDialog();
+  ASSERT_TRUE(dialog.sceneObject().activeSelf());
+  slider.SetValue(3.0f);
+  list.BuySelectedItem();
+  EXPECT_FALSE(noGold.sceneObject().activeSelf());
+  EXPECT_EQ(gear.money, 50);
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 1);
+  EXPECT_TRUE(Carried(epic));
+  EXPECT_EQ(list.Rows().size(), 1u);
+
+  // Short of the discounted price: the dialog names what the purchase would charge.
+  gear.shopAccessoryOrPotions = {epic = Priced(CustomRarity::EPIC, 1000)};
+  store.SetCurrentGemCount(30);
+  gear.money = 600;
+  list.RefreshList();
+  list.ShowBuyDialog();
+  slider.SetValue(3.0f);
+  list.BuySelectedItem();
+  EXPECT_TRUE(noGold.sceneObject().activeSelf());
+  EXPECT_EQ(noGold.shownCost, 700);
+  EXPECT_EQ(gear.money, 600);
+  EXPECT_FALSE(Carried(epic));
+}
+
+TEST_F(Shop, RefusalsBeforeAndAfterTheDialog) {
+  for (std::int32_t id = 0; id < 20; ++id) Carry(Thing(), id);
+  Open();
+  list.ShowBuyDialog();  // no room: no dialog, the message
+  EXPECT_FALSE(dialog.sceneObject().activeSelf());
+  EXPECT_TRUE(Menu("main__general__inventory_full"));
+
+  gear.inventoryItems.resize(10);
+  gear.MarkInventoryDirty();
+  gui.showGemPrice = true;
+  store.SetCurrentGemCount(1);
+  for (bool inapps : {true, false}) {
+    SCOPED_TRACE(inapps);
+    ScopedConstantOverride purchases(CustomConstants::ENABLE_INAPPS, inapps);
+    list.ReloadWindow();
+    list.ShowBuyDialog();
+    ASSERT_TRUE(buy.sceneObject().activeSelf());
+    list.BuySelectedItem();
+    EXPECT_FALSE(buy.sceneObject().activeSelf());
+    EXPECT_EQ(noGems.sceneObject().activeSelf(), inapps);
+    EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 1);
+    EXPECT_FALSE(Carried(epic));
+    noGems.sceneObject().SetActive(false);
+  }
+  scene.rt.StepFrames(1, kFrame);
+  EXPECT_TRUE(important.IsDisplayingMessage("main__tabs__not_enough_gems_dialog_description"));
+}
+
+TEST_F(Shop, ARefreshPaidWithGemsCountsAndAnAdRefreshDoesNot) {
+  Open();
+  store.SetCurrentGemCount(100);
+  list.DialogRefreshListShow();
+  const std::int64_t price = refresh.priceValue;
+  ASSERT_GT(price, 0);
+  list.DialogRefreshListBuy();
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 100 - price);
+  EXPECT_EQ(gear.reloadShopItemCount, 1);
+  EXPECT_FALSE(refresh.sceneObject().activeSelf());
+  list.WatchAdReward();
+  EXPECT_EQ(gear.reloadShopItemCount, 1);
+  EXPECT_STREQ(UIShopList::AdPlacementName(), "shop_refresh");
+}
+
+TEST_F(Shop, TabsStayWhileADialogIsOpenAndTheBuyButtonPulsesOnlyWithout) {
+  gear.money = 5000;
+  Open();
+  engine::ui::Button& button = *list.buyButton;
+  float largest = 0.0f;
+  for (int i = 0; i < 20; ++i) {
+    scene.rt.StepFrames(1, 0.05f);
+    largest = std::max(largest, button.transform().localScale().x);
+  }
+  EXPECT_GT(largest, 1.01f);
+  EXPECT_FALSE(gui.forbidTabSwitch);
+  list.ShowBuyDialog();
+  scene.rt.StepFrames(1, kFrame);
+  EXPECT_TRUE(gui.forbidTabSwitch);
+  EXPECT_EQ(button.transform().localScale().x, 1.0f);
 }
 
 }  // namespace
