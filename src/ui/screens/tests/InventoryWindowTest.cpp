@@ -10,6 +10,7 @@
 #include "items/tests/EquipmentTestItems.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "session/GameData.h"
+#include "dungeon/LevelManager.h"
 #include "stats/tests/StatTestScene.h"
 #include "types/CustomConstants.h"
 #include "types/ScopedConstantOverride.h"
@@ -352,6 +353,73 @@ TEST_F(InventoryWindow, ABusyHeroCannotDragATwoHandedWeaponOff) {
   EXPECT_EQ(gear.mainWeapon, twoHanded);
   EXPECT_EQ(SlotAt(4).item, nullptr);
   EXPECT_TRUE(Menu("main__general__action_requires_idle_state"));
+}
+
+TEST_F(InventoryWindow, TheDescriptionOffersWhatTheItemAllows) {
+  auto worn = Weapon(S::MAIN_WEAPON, false, 2, 4, 0, {});
+  gear.EquipItem(worn);
+  auto tooHeavy = Weapon(S::MAIN_WEAPON, false, 2, 4, 0, {});
+  tooHeavy->requiredStrength = 999;
+  auto elixir = std::make_shared<CustomPermanentStatElixir>();
+  const auto shown = [&](const engine::Ref<engine::ui::Button>& b) { return UIItemDescription::Shown(b); };
+  struct Row {
+    const char* name;
+    ItemPtr item;
+    bool startLevel;
+    bool equip, unequip, sell, take;
+  } rows[] = {{"worn equipment: unequip and take, no sell", worn, false, false, true, false, true},
+              {"equipment the hero cannot use: take, no equip", tooHeavy, false, false, false, true, true},
+              {"a stat elixir is used", elixir, false, true, false, false, false},
+              {"nothing is sold on the start level", Thing(), true, false, false, false, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    LevelManager* levels = nullptr;
+    if (row.startLevel) {
+      levels = &scene.rt.CreateObject("LevelManager").AddComponent<LevelManager>();
+      levels->difficultySettings.push_back({Difficulty::NORMAL, 1.0f, 1.0f, 1.0f});
+      levels->currentDifficulty = Difficulty::NORMAL;
+      levels->currentFloor = DungeonFloor::TUTORIAL;
+      levels->currentLocation = CustomLocation::DUNGEON;
+      ASSERT_TRUE(LevelManager::IsStartLevel());
+    }
+    description->SelectItem(row.item);
+    EXPECT_EQ(shown(description->equipButton), row.equip);
+    EXPECT_EQ(shown(description->unequipButton), row.unequip);
+    EXPECT_EQ(shown(description->sellButton), row.sell);
+    EXPECT_EQ(shown(description->takeButton), row.take);
+    if (levels) scene.rt.Destroy(&levels->sceneObject());
+    scene.rt.StepFrames(1, kFrame);
+  }
+  // A null selection leaves the item shown; only Deselect clears it.
+  description->SelectItem(worn);
+  description->SelectItem(nullptr);
+  EXPECT_EQ(description->selectedItem, worn);
+  description->Deselect();
+  EXPECT_EQ(description->selectedItem, nullptr);
+}
+
+TEST_F(InventoryWindow, TheBuyBackButtonFollowsTheGold) {
+  engine::SceneObject& o = Child("BuyBack", description->sceneObject());
+  description->buyBackButton = &o.AddComponent<engine::ui::Button>();
+  ItemPtr sold = Carry(std::make_shared<CustomItem>(CustomItemType::QUEST_BONE_SKULL, 500), 0);
+  gear.money = 0;
+  Open();
+  Press(SlotAt(0));
+  window.SellSelectedItem();
+  ASSERT_EQ(gear.money, 50);
+  EXPECT_TRUE(UIItemDescription::Shown(description->buyBackButton));
+  gear.money = 49;
+  description->RefreshBuyBackButton();
+  EXPECT_FALSE(UIItemDescription::Shown(description->buyBackButton));
+  EXPECT_EQ(description->BuyBackLastItem(), nullptr);  // refused: the item stays for later
+  EXPECT_EQ(gear.buyBackItems.size(), 1u);
+  gear.money = 60;
+  description->RefreshBuyBackButton();
+  EXPECT_TRUE(UIItemDescription::Shown(description->buyBackButton));
+  window.BuyBackLastItem();
+  EXPECT_EQ(gear.money, 10);
+  EXPECT_TRUE(gear.buyBackItems.empty());
+  EXPECT_EQ(SlotAt(sold->inventorySlot).item, sold);
 }
 
 // ---- Item dialogs ----
