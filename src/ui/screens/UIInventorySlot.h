@@ -302,6 +302,31 @@ class UIInventoryWindow : public engine::Component {
   // A bag unlock is free only in a developer build with the cheat menu on.
   static bool PaidFeaturesFree();
 
+  // ---- Tutorial hints and the equip-target pulse (overlays only: they never change items) ----
+  static constexpr float HINT_MOVE_SECONDS = 1.0f, HINT_FADE_SECONDS = 0.35f, HINT_SELECT_DELAY_SECONDS = 0.35f;
+  engine::Ref<engine::ui::Image> tutorialHighlight;
+  std::set<CustomSlotType> completedTutorialEquipSlots;
+  bool tutorialInitialEquipPending = false;
+  bool tutorialCloseHintFinished = false;
+  engine::Ref<engine::SceneObject> tutorialHand, tutorialCloseHint;
+  engine::Ref<UIInventorySlot> hintSource;
+  engine::Ref<UISlotBase> hintTarget;
+  bool hintEnchantMode = false;  // scroll to armour: the hand only
+  float hintTime = 0.0f;
+  engine::Ref<UIInventorySlot> pendingTutorialSelection;
+  float pendingTutorialSelectionAt = 0.0f;
+  engine::Ref<engine::ui::Image> selectionTargetHighlight;
+  engine::Ref<UISlotBase> selectionTarget;
+
+  void UpdateEquipHint();
+  void UpdateSelectedEquipmentTarget();
+  void UpdatePendingTutorialSelection();
+  void UpdateTutorialCloseHint();
+  void HideEquipHint();
+  void HideSelectionTarget();
+  UIInventorySlot* FindEquipHintItem(const UIEquipmentSlot* target) const;
+  bool HasTutorialStartingEquipment();
+
   void PrintInventoryAndBags();
   std::array<UIBagSlot*, 4> BagSlots() const {
     return {bagInventory.Get(), bagSlot1.Get(), bagSlot2.Get(), bagSlot3.Get()};
@@ -318,10 +343,18 @@ class UIInventoryWindow : public engine::Component {
  protected:
   void Start() override { Init(); }
   void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
  private:
   void Init();
+  // Where the tutorial may point at all: start level or first city visit, tips in place, no drag
+  // and no dialog.
+  bool TutorialHintAllowed();
+  // The equip hint's source and target for this frame; none when nothing is to be shown.
+  void ChooseEquipHint(UIInventorySlot*& source, UISlotBase*& target, bool& enchantMode);
+  engine::SceneObject* HandClone(engine::Ref<engine::SceneObject>& hand, const char* name);
+  engine::ui::Image* HighlightOver(engine::Ref<engine::ui::Image>& highlight, const UISlotBase* slot, const char* name);
   // A worn item taken off: at the position it is given when that slot is shown and free, else in
   // the first panel with room, else first in the loot list with the inventory-full message
   // pending. Never at a position no panel shows.

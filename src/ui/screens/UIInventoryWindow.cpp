@@ -289,6 +289,7 @@ void UIInventoryWindow::ReloadAfterEquipChange(const std::shared_ptr<CustomEquip
 
 void UIInventoryWindow::OnEnable() {
   Init();
+  tutorialInitialEquipPending = !tutorialCloseHintFinished && !HasTutorialStartingEquipment();
   lastSelectedBagSlot = bagInventory;
   lastSelectedBagInventory = inventoryPanel;
   if (UIBagSlot* slot = bagInventory.Get()) slot->SelectSlot();
@@ -308,7 +309,17 @@ void UIInventoryWindow::OnEnable() {
 }
 
 void UIInventoryWindow::Update() {
+  UpdateSelectedEquipmentTarget();
+  UpdateEquipHint();
+  UpdatePendingTutorialSelection();
+  UpdateTutorialCloseHint();
   if (GuiManager* gui = Gui()) gui->forbidTabSwitch = AnyDialogShown() || beingDragged;
+}
+
+void UIInventoryWindow::OnDisable() {
+  if (engine::SceneObject* hint = tutorialCloseHint.Get(); hint && hint->activeSelf()) tutorialCloseHintFinished = true;
+  if (engine::SceneObject* hint = tutorialCloseHint.Get()) hint->SetActive(false);
+  HideEquipHint();
 }
 
 // ---- Equipping ----

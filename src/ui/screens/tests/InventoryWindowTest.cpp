@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "foundation/CustomUtils.h"
 #include "items/tests/EquipmentTestItems.h"
@@ -22,6 +23,8 @@
 #include "ui/screens/UIItemDialogs.h"
 #include "ui/screens/InventoryRules.h"
 #include "ui/screens/UIShopList.h"
+#include "items/CustomPotion.h"
+#include "world/TipManager.h"
 
 namespace game {
 namespace {
@@ -98,6 +101,9 @@ class InventoryWindow : public ::testing::Test {
       auto& slot = Child("Equip " + std::to_string(static_cast<int>(type)), o).AddComponent<UIEquipmentSlot>();
       slot.equipType = type;
       slot.m_InventoryPanel = &window;
+      engine::SceneObject& icon = Child("EquipIcon", slot.sceneObject());
+      icon.AddComponent<engine::ui::Image>();
+      slot.equipBackgroundIcon = &icon;
       equipment->*field = &slot;
       equipment->slots.emplace_back(&slot);
     }
@@ -114,6 +120,9 @@ class InventoryWindow : public ::testing::Test {
       bag.m_InventoryPanel = &window;
       bag.slotCount = &Child("Count", bag.sceneObject()).AddComponent<engine::ui::Text>();
       bag.lockedObject = &Child("Lock", bag.sceneObject());
+      bag.lockedObject->AddComponent<engine::ui::Image>();
+      bag.equipBackgroundIcon = &Child("EquipIcon", bag.sceneObject());
+      bag.equipBackgroundIcon->AddComponent<engine::ui::Image>();
       window.*bagFields[position] = &bag;
       bagSlots[position] = &bag;
       auto& panel = Child("Panel " + std::to_string(position), root).AddComponent<UIInventoryPanel>();
@@ -420,6 +429,132 @@ TEST_F(InventoryWindow, TheBuyBackButtonFollowsTheGold) {
   EXPECT_EQ(gear.money, 10);
   EXPECT_TRUE(gear.buyBackItems.empty());
   EXPECT_EQ(SlotAt(sold->inventorySlot).item, sold);
+}
+
+// ---- Tutorial hints ----
+
+class Tutorial : public InventoryWindow {
+ protected:
+  LevelManager& levels = scene.rt.CreateObject("LevelManager").AddComponent<LevelManager>();
+  TipManager& tips = scene.rt.CreateObject("TipManager").AddComponent<TipManager>();
+  engine::SceneObject& handIcon = scene.rt.CreateObject("TouchIconInventory");
+  engine::SceneObject& exitButton = Child("Button (Exit)", root);
+  Tutorial() {
+    handIcon.AddComponent<engine::ui::Image>();
+    gui.touchIconInventory = &handIcon;
+    levels.difficultySettings.push_back({Difficulty::NORMAL, 1.0f, 1.0f, 1.0f});
+    levels.currentDifficulty = Difficulty::NORMAL;
+    StartLevel(true);
+    for (TipId id : {TipId::TUTORIAL__OPEN_SARCOPHAGUS, TipId::TUTORIAL__EQUIP_WEAPON,
+                     TipId::TUTORIAL__EQUIP_WEAPON_AND_POTION, TipId::TUTORIAL__EQUIP_POTION}) {
+      TipManager::Tip tip;
+      tip.id = id;
+      tip.completed = id == TipId::TUTORIAL__OPEN_SARCOPHAGUS;
+      tips.tips.push_back(tip);
+    }
+  }
+  void StartLevel(bool start) {
+    levels.currentFloor = start ? DungeonFloor::TUTORIAL : DungeonFloor::MINES_2;
+    levels.currentLocation = CustomLocation::DUNGEON;
+  }
+  bool HandShown() const { return window.tutorialHand && window.tutorialHand->activeSelf(); }
+  void Frames(int n) { scene.rt.StepFrames(n, kFrame); }
+};
+
+TEST_F(Tutorial, TheHandLeadsTheWeaponThenThePotionToTheirSlots) {
+  auto sword = Carry(Weapon(S::MAIN_WEAPON, false, 2, 4, 0, {}), 3);
+  auto potion = Carry(std::make_shared<CustomPotion>(), 6);
+  Open();
+  Frames(1);
+  ASSERT_TRUE(HandShown());
+  EXPECT_EQ(window.hintSource.Get(), &SlotAt(3));
+  EXPECT_EQ(window.hintTarget.Get(), equipment->mainWeapon.Get());
+  ASSERT_TRUE(window.tutorialHighlight);
+  EXPECT_TRUE(window.tutorialHighlight->sceneObject().activeSelf());
+  // The same hint keeps its clock; the source is selected for the player after 0.35 s.
+  const float clock = window.hintTime;
+  Frames(4);
+  EXPECT_NEAR(window.hintTime, std::fmod(clock + 4 * kFrame, 1.35f), 1e-4f);
+  EXPECT_EQ(description->selectedItem, sword);
+
+  window.EquipSelectedItemByButton();
+  Frames(1);
+  EXPECT_EQ(window.hintSource.Get(), &SlotAt(6));
+  EXPECT_EQ(window.hintTarget.Get(), equipment->potion.Get());
+  EXPECT_LT(window.hintTime, 2 * kFrame);  // a new hint starts its clock again
+
+  // Once a type was filled the hand never points at it again in this window's life.
+  Press(*equipment->mainWeapon);
+  window.UnequipSelectedItem();
+  Frames(1);
+  EXPECT_NE(window.hintTarget.Get(), equipment->mainWeapon.Get());
+  (void)potion;
+}
+
+TEST_F(Tutorial, NoHandOutsideTheTutorialOrUnderADialog) {
+  Carry(Weapon(S::MAIN_WEAPON, false, 2, 4, 0, {}), 3);
+  StartLevel(false);
+  Open();
+  Frames(2);
+  EXPECT_FALSE(HandShown());
+  StartLevel(true);
+  Frames(1);
+  EXPECT_TRUE(HandShown());
+  unlockDialog->sceneObject().SetActive(true);
+  Frames(1);
+  EXPECT_FALSE(HandShown());
+  unlockDialog->sceneObject().SetActive(false);
+  window.beingDragged = true;
+  Frames(1);
+  EXPECT_FALSE(HandShown());
+}
+
+TEST_F(Tutorial, TheCloseButtonIsPointedAtOnceTheFirstEquipmentIsWornAndOnlyUntilClosed) {
+  auto sword = Carry(Weapon(S::MAIN_WEAPON, false, 2, 4, 0, {}), 3);
+  auto potion = Carry(std::make_shared<CustomPotion>(), 6);
+  Open();
+  ASSERT_TRUE(window.tutorialInitialEquipPending);
+  for (std::int32_t id : {3, 6}) {
+    Press(SlotAt(id));
+    window.EquipSelectedItemByButton();
+  }
+  ASSERT_EQ(gear.mainWeapon, sword);
+  ASSERT_EQ(gear.potion, potion);
+  Frames(1);
+  ASSERT_TRUE(window.tutorialCloseHint);
+  EXPECT_TRUE(window.tutorialCloseHint->activeSelf());
+  EXPECT_FALSE(HandShown());
+  root.SetActive(false);  // closing while it shows
+  EXPECT_TRUE(window.tutorialCloseHintFinished);
+  Open();
+  Frames(1);
+  EXPECT_FALSE(window.tutorialCloseHint->activeSelf());
+}
+
+TEST_F(Tutorial, TheEquipTargetPulsesOnTheEmptySlotOutsideTheTutorial) {
+  StartLevel(false);
+  auto ring = Carry(Accessory(CustomItemType::RING, S::RING, {}), 2);
+  auto bag = Carry(Bag(8, {}), 4);
+  Open();
+  Press(SlotAt(2));
+  ASSERT_EQ(description->selectedItem, ring);
+  EXPECT_EQ(window.selectionTarget.Get(), equipment->ring.Get());
+  float low = 1.0f, high = 0.0f;
+  for (int i = 0; i < 20; ++i) {
+    Frames(1);
+    low = std::min(low, window.selectionTargetHighlight->color.a);
+    high = std::max(high, window.selectionTargetHighlight->color.a);
+  }
+  EXPECT_GE(low, 0.1f - 1e-6f);
+  EXPECT_LE(high, 0.75f + 1e-6f);
+  EXPECT_GT(high - low, 0.3f);
+  // A bag with every position locked pulses the first lock.
+  Press(SlotAt(4));
+  ASSERT_EQ(description->selectedItem, bag);
+  EXPECT_EQ(window.selectionTarget.Get(), bagSlots[1]);
+  gear.bag2Unlocked = true;
+  Frames(1);
+  EXPECT_EQ(window.selectionTarget.Get(), bagSlots[2]);  // an open empty position comes first
 }
 
 // ---- Item dialogs ----
