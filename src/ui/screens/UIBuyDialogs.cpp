@@ -132,9 +132,15 @@ std::int32_t UIBuyDiscountDialog::GetCheapestPriceWithMaxDiscount(const CustomIt
 
 void UIBuyDiscountDialog::ListenToSlider() {
   engine::ui::Slider* slider = discountSlider.Get();
-  if (!slider || slider == listenedSlider_) return;
+  if (!slider || slider == listenedSlider_.Get()) return;
+  if (engine::ui::Slider* previous = listenedSlider_.Get()) previous->onValueChanged.RemoveOwner(this);
   listenedSlider_ = slider;
   slider->onValueChanged.Add([this](float) { DiscountChanged(); }, this);
+}
+
+// A slider that outlives the dialog must not call into it.
+void UIBuyDiscountDialog::OnDestroy() {
+  if (engine::ui::Slider* slider = listenedSlider_.Get()) slider->onValueChanged.RemoveOwner(this);
 }
 
 std::int32_t UIBuyDiscountDialog::Gold() {

@@ -75,10 +75,13 @@ class UIBuyDiscountDialog : public UIDialogBase {
   // The hero's gold covers the price the purchase charges.
   bool GoldCoversCharge();
 
+ protected:
+  void OnDestroy() override;
+
  private:
   std::int32_t Gold();
   void ListenToSlider();
-  engine::ui::Slider* listenedSlider_ = nullptr;
+  engine::Ref<engine::ui::Slider> listenedSlider_;
 };
 
 class UINotEnoughGemsDialog : public UIDialogBase {
