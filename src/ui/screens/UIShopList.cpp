@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "foundation/TomeLocalizedBehaviour.h"
 #include "items/CustomItemGenerator.h"
 #include "items/ItemManager.h"
 #include "items/PlayerEquipment.h"
@@ -223,8 +224,15 @@ void UIShopList::BuySelectedItem() {
 // ---- Refreshing the assortment ----
 
 void UIShopList::DialogRefreshListShow() {
-  if (UIBuyDescriptionDialog* dialog = refreshListDialog.Get())
-    dialog->Show(RPGConst::GetResetShopGemCost(CharacterManager::IsInstanceSet() ? CharacterManager::GetPlayerCharacterLevel() : 1),
+  UIBuyDescriptionDialog* dialog = refreshListDialog.Get();
+  if (!dialog) return;
+  // The shared confirmation dialog says "refresh" here instead of its general "buy".
+  for (TomeLocalizedBehaviour* label : dialog->GetComponentsInChildren<TomeLocalizedBehaviour>(true))
+    if (label->PhraseName() == "main__general__rewarded_ad_dialog__button__buy") {
+      label->PhraseName("main__tabs__shop__refresh_dialog_button");
+      break;
+    }
+  dialog->Show(RPGConst::GetResetShopGemCost(CharacterManager::IsInstanceSet() ? CharacterManager::GetPlayerCharacterLevel() : 1),
                  true);
 }
 

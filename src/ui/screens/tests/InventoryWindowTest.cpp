@@ -12,6 +12,7 @@
 #include "online/monetization/InAppPurchaseManager.h"
 #include "session/GameData.h"
 #include "dungeon/LevelManager.h"
+#include "foundation/TomeLocalizedBehaviour.h"
 #include "stats/tests/StatTestScene.h"
 #include "types/CustomConstants.h"
 #include "types/ScopedConstantOverride.h"
@@ -969,6 +970,8 @@ TEST_F(Shop, RefusalsBeforeAndAfterTheDialog) {
 }
 
 TEST_F(Shop, ARefreshPaidWithGemsCountsAndAnAdRefreshDoesNot) {
+  auto& label = Child("Confirm", refresh.sceneObject()).AddComponent<TomeLocalizedText>();
+  label.PhraseName("main__general__rewarded_ad_dialog__button__buy");
   Open();
   store.SetCurrentGemCount(100);
   list.DialogRefreshListShow();
@@ -978,6 +981,7 @@ TEST_F(Shop, ARefreshPaidWithGemsCountsAndAnAdRefreshDoesNot) {
   EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 100 - price);
   EXPECT_EQ(gear.reloadShopItemCount, 1);
   EXPECT_FALSE(refresh.sceneObject().activeSelf());
+  EXPECT_EQ(label.PhraseName(), "main__tabs__shop__refresh_dialog_button");
   list.WatchAdReward();
   EXPECT_EQ(gear.reloadShopItemCount, 1);
   EXPECT_STREQ(UIShopList::AdPlacementName(), "shop_refresh");
