@@ -376,6 +376,31 @@ PlayerEquipment::BagPtr PlayerEquipment::UnequipBag(int slotId) {
   return bag;
 }
 
+PlayerEquipment::BagPtr PlayerEquipment::ExchangeBag(const BagPtr& bag, int slotId) {
+  BagPtr* position = slotId == 0 ? nullptr : BagField(slotId);
+  if (!bag || !position || !*position || *position == bag || IsEquipped(bag.get())) return nullptr;
+  // Items beyond the new bag's slots would be carried where no slot shows them.
+  for (const ItemPtr& item : inventoryItems)
+    if (item && item->inventorySlot != CustomItem::SLOT_NOT_ASSIGNED && item->inventorySlot >= 0 &&
+        item->inventorySlot / SLOTS_PER_BAG_POSITION == slotId &&
+        item->inventorySlot % SLOTS_PER_BAG_POSITION >= bag->slotCount)
+      return nullptr;
+  BagPtr old = *position;
+  RemoveCommonModifiers(old.get());
+  old->assignedSlotType = S::NONE;
+  RemoveItemFromInventory(bag);
+  *position = bag;
+  AddCommonModifiers(bag.get());
+  bag->assignedSlotType = S::BAG;
+  bag->inventorySlot = CustomItem::SLOT_NOT_ASSIGNED;
+  MarkInventoryDirty();
+  PlayEquipSound();
+  RaiseEquipChange(old, false);
+  RaiseEquipChange(bag, true);
+  MarkSave();
+  return old;
+}
+
 // ---- Usability ----
 
 PlayerEquipment::EquipmentPtr PlayerEquipment::GetUnusableItem(const std::vector<EquipmentPtr>& equippedItems) {

@@ -96,6 +96,11 @@ class PlayerEquipment : public engine::Component {
   // Positions 1 to 3; none for an empty position, another position, or a bag still holding items
   // (they would be hidden).
   BagPtr UnequipBag(int slotId);
+  // Positions 1 to 3: the bag takes the place of the worn one, whose items keep their positions
+  // in the new bag; refused (none) when the new bag is too small for a position in use, or
+  // without a worn bag. The bag leaves the inventory list; the old one is returned, carried by
+  // nobody yet, for the caller to place.
+  BagPtr ExchangeBag(const BagPtr& bag, int slotId);
   bool IsEquipped(const CustomBag* bag) const;
   // The bag in position 0 to 3, or none.
   CustomBag* BagAt(int slotId) const;

@@ -31,10 +31,6 @@ std::int32_t PowerLevelEntry(const RPGConst::PowerLevelTable& table, std::int32_
   return table[static_cast<std::size_t>(index)];
 }
 
-bool CheatsEnabled() { return GameData::IsInstanceSet() && GameData::Instance().cheatsEnabled; }
-bool ResetsFree() {
-  return GameData::IsInstanceSet() && (GameData::Instance().cheatsEnabled || GameData::Instance().videoRecordingMode);
-}
 
 }  // namespace
 
@@ -86,18 +82,26 @@ std::int32_t RPGConst::GetPowerLevelReflectDamageReduction(std::int32_t i) {
   return PowerLevelEntry(POWER_LEVEL_REFLECT_DAMAGE_REDUCTION, i, "POWER_LEVEL_REFLECT_DAMAGE_REDUCTION");
 }
 
+bool RPGConst::PaidFeaturesFree() {
+#ifdef DUNGEON_DEVELOPER_BUILD
+  return GameData::IsInstanceSet() && GameData::Instance().cheatsEnabled;
+#else
+  return false;
+#endif
+}
+
 std::int32_t RPGConst::GetResetStatGemCost(std::int32_t playerLevel) {
-  if (ResetsFree()) return 0;
+  if (PaidFeaturesFree()) return 0;
   return TruncToInt(GEM_STAT_POINT_RESET_PRICE * static_cast<float>(playerLevel * 3 - 3));
 }
 
 std::int32_t RPGConst::GetResetSkillsGemCost(std::int32_t playerLevel) {
-  if (ResetsFree()) return 0;
+  if (PaidFeaturesFree()) return 0;
   return TruncToInt(GEM_SKILL_POINT_RESET_PRICE * static_cast<float>(playerLevel - 1));
 }
 
 std::int32_t RPGConst::GetResetShopGemCost(std::int32_t playerLevel) {
-  if (ResetsFree()) return 0;
+  if (PaidFeaturesFree()) return 0;
   const bool monetized = CustomConstants::ENABLE_ADS || CustomConstants::ENABLE_INAPPS;
   const std::int32_t base = monetized ? GEM_SHOP_SPECIAL_OFFER_RESET : GEM_SHOP_SPECIAL_OFFER_RESET_PC;
   const std::int32_t cap = monetized ? GEM_SHOP_SPECIAL_OFFER_MAX_LIMIT : GEM_SHOP_SPECIAL_OFFER_MAX_LIMIT_PC;
@@ -106,7 +110,7 @@ std::int32_t RPGConst::GetResetShopGemCost(std::int32_t playerLevel) {
 }
 
 std::int32_t RPGConst::GetUnlockBagCost(std::int32_t bagSlotId) {
-  if (CheatsEnabled()) return 0;
+  if (PaidFeaturesFree()) return 0;
   switch (bagSlotId) {
     case 1: return GEM_BAG_1_UNLOCK_PRICE;
     case 2: return GEM_BAG_2_UNLOCK_PRICE;

@@ -196,6 +196,9 @@ struct RPGConst {
 
   // ---- Gem costs (0 in the developer modes) ----
   static std::int32_t GetResetStatGemCost(std::int32_t playerLevel);
+  // Resets, shop reloads and bag unlocks cost nothing only in a developer build with the cheat
+  // menu on: a recording mode or the flag alone in a release build never gives them away.
+  static bool PaidFeaturesFree();
   static std::int32_t GetResetSkillsGemCost(std::int32_t playerLevel);
   static std::int32_t GetResetShopGemCost(std::int32_t playerLevel);
   static std::int32_t GetUnlockBagCost(std::int32_t bagSlotId);

@@ -99,9 +99,12 @@ TEST_F(Inventory, PuttingAnItemAtAShownPosition) {
   UIBagSlot& bagSlot = scene.rt.CreateObject("BagSlot0").AddComponent<UIBagSlot>();
   UIBagSlot& emptyBagSlot = scene.rt.CreateObject("BagSlot1").AddComponent<UIBagSlot>();
   bagSlot.item = gear.inventoryBag;
-  panel.bagSlot = &bagSlot;
-  emptyPanel.bagSlot = &emptyBagSlot;
-  window.panels = {&panel, &emptyPanel, nullptr, nullptr};
+  emptyBagSlot.slotId = 1;
+  emptyPanel.bagSlotIndex = 1;
+  window.bagInventory = &bagSlot;
+  window.bagSlot1 = &emptyBagSlot;
+  window.inventoryPanel = &panel;
+  window.bagInventoryPanel1 = &emptyPanel;
   for (int id = 0; id < 20; ++id) {
     UIInventorySlot& slot = scene.rt.CreateObject("Slot" + std::to_string(id)).AddComponent<UIInventorySlot>();
     slot.slotId = id;
@@ -136,6 +139,34 @@ TEST_F(Inventory, PuttingAnItemAtAShownPosition) {
     }
   }
   EXPECT_EQ(gear.GetEmptyInventorySlotCount(), 18);
+}
+
+TEST_F(Inventory, ExchangingAWornBagKeepsItsItemsWhereTheyAre) {
+  gear.bag1Unlocked = true;
+  auto held = Bag(12, {{RPGStatType::Strength, 2}});
+  gear.EquipBag(held, 1);
+  ItemPtr inside = Carried(gear, 20 + 9);
+  const auto before = ModifierCounts(*hero.Stats());
+
+  struct Row {
+    const char* name;
+    int slots;
+    bool exchanged;
+  } rows[] = {{"too small for slot 9 in use", 8, false}, {"large enough", 10, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto bag = Bag(row.slots, {{RPGStatType::Strength, 2}});
+    gear.AddItemToInventory(bag);
+    const auto old = gear.ExchangeBag(bag, 1);
+    EXPECT_EQ(old != nullptr, row.exchanged);
+    EXPECT_EQ(gear.bag1, row.exchanged ? bag : held);
+    EXPECT_EQ(inside->inventorySlot, 29);
+    const bool carried = std::find(gear.inventoryItems.begin(), gear.inventoryItems.end(), bag) != gear.inventoryItems.end();
+    EXPECT_EQ(carried, !row.exchanged);
+    EXPECT_EQ(ModifierCounts(*hero.Stats()), before);  // one bag's modifiers on the hero, never two
+  }
+  EXPECT_EQ(gear.ExchangeBag(Bag(20, {}), 2), nullptr);  // nothing worn there to exchange
+  EXPECT_EQ(gear.ExchangeBag(Bag(20, {}), 0), nullptr);  // the built-in bag stays
 }
 
 TEST_F(Inventory, WeaponAndShieldQueries) {

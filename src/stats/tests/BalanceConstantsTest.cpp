@@ -79,13 +79,23 @@ TEST(BalanceConstants, GemCosts) {
   EXPECT_EQ(RPGConst::GetResetShopGemCost(1), 3);
   EXPECT_EQ(RPGConst::GetResetShopGemCost(16), 7);
 
-  // Developer modes make the resets free; the video mode does not touch bags.
+  // Only the cheat menu of a developer build makes resets and unlocks free; the video mode never.
   auto& data = rt.CreateObject("GameData").AddComponent<GameData>();
+  const std::int32_t statReset = RPGConst::GetResetStatGemCost(50);
+  ASSERT_GT(statReset, 0);
   data.videoRecordingMode = true;
-  EXPECT_EQ(RPGConst::GetResetStatGemCost(50), 0);
+  EXPECT_EQ(RPGConst::GetResetStatGemCost(50), statReset);
   EXPECT_EQ(RPGConst::GetUnlockBagCost(2), 150);
   data.cheatsEnabled = true;
+#ifdef DUNGEON_DEVELOPER_BUILD
   EXPECT_EQ(RPGConst::GetUnlockBagCost(2), 0);
+  EXPECT_EQ(RPGConst::GetResetStatGemCost(50), 0);
+  EXPECT_EQ(RPGConst::GetResetShopGemCost(1), 0);
+#else
+  EXPECT_EQ(RPGConst::GetUnlockBagCost(2), 150);
+  EXPECT_EQ(RPGConst::GetResetStatGemCost(50), statReset);
+  EXPECT_EQ(RPGConst::GetResetShopGemCost(1), 3);
+#endif
 }
 
 TEST(BalanceConstants, GemItemPrices) {

@@ -1,0 +1,55 @@
+#include "ui/screens/InventoryRules.h"
+
+#include <cctype>
+
+#include "foundation/AudioManager.h"
+#include "items/CustomEquipment.h"
+#include "items/ItemManager.h"
+
+namespace game::inventory {
+
+engine::SpritePtr ItemSprite(const CustomItem& item) {
+  return item.icon.empty() ? nullptr : std::make_shared<engine::Sprite>(item.icon, nullptr, engine::Rect{});
+}
+
+void DrawEnchantBadge(const CustomItem* item, engine::SceneObject* badge, engine::ui::Image* icon,
+                      engine::ui::Image* border) {
+  const auto* equipment = dynamic_cast<const CustomEquipment*>(item);
+  const CustomEnchantScroll* scroll = equipment ? equipment->enchantItem.get() : nullptr;
+  if (!scroll) {
+    if (badge) badge->SetActive(false);
+    return;
+  }
+  if (icon) {
+    icon->sprite = ItemSprite(*scroll);
+    icon->SetEnabled(icon->sprite != nullptr);
+  }
+  if (const ItemManager* items = ItemManager::InstanceIfSet(); items && border)
+    border->color = items->GetRarityColor(scroll->GetRarity());
+  if (badge) badge->SetActive(true);
+}
+
+void PlaySound(const std::string& name) {
+  if (AudioManager* audio = AudioManager::InstanceIfSet()) audio->Play(name);
+}
+
+engine::Color HexColor(std::string_view hex) {
+  if (!hex.empty() && hex.front() == '#') hex.remove_prefix(1);
+  if (hex.size() != 6 && hex.size() != 8) return engine::Color::white();
+  float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  for (std::size_t i = 0; i < hex.size() / 2; ++i) {
+    unsigned value = 0;
+    for (char c : hex.substr(i * 2, 2)) {
+      const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                        : (c >= 'a' && c <= 'f')                  ? c - 'a' + 10
+                        : (c >= 'A' && c <= 'F')                  ? c - 'A' + 10
+                                                                  : -1;
+      if (digit < 0) return engine::Color::white();
+      value = value * 16 + static_cast<unsigned>(digit);
+    }
+    channels[i] = static_cast<float>(value) / 255.0f;
+  }
+  return engine::Color{channels[0], channels[1], channels[2], channels[3]};
+}
+
+}  // namespace game::inventory

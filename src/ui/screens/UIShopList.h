@@ -1,0 +1,100 @@
+#pragma once
+// The shop tab of the character sheet: one row per item of the shop the hero stands at, the item
+// description beside the list, the buy dialogs, gold or gem prices, and refreshing the assortment
+// for gems or gold. The store offers shown beside the list join with the store's products.
+#include <cstdint>
+#include <memory>
+
+#include "engine/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+class CustomItem;
+class PlayerCharacter;
+class PlayerEquipment;
+class UIBuyDescriptionDialog;
+class UIBuyDialog;
+class UIBuyDiscountDialog;
+class UIItemDescription;
+class UIItemShopSlot;
+class UINotEnoughGemsDialog;
+class UINotEnoughGoldDialog;
+struct MoneyChangedEventArgs;
+
+class UIShopList : public engine::Component {
+ public:
+  static constexpr const char* NAME_COLOR = "#C8C8C8";
+  static constexpr const char* SELECTED_NAME_COLOR = "#E0E0E0";
+  static constexpr const char* UNAFFORDABLE_PRICE_COLOR = "#924444FF";
+  static constexpr const char* AFFORDABLE_PRICE_COLOR = "#7C7065FF";
+
+  engine::Ref<PlayerCharacter> player;
+  engine::Ref<engine::Transform> shopListRoot;
+  engine::Ref<engine::SceneObject> rowTemplate;  // copied for each row
+  engine::Ref<UIItemDescription> itemDescription;
+  engine::Ref<UIBuyDialog> buyDialog;
+  engine::Ref<UIBuyDiscountDialog> buyDiscountDialog;
+  engine::Ref<UINotEnoughGemsDialog> notEnoughGemsDialog;
+  engine::Ref<UINotEnoughGoldDialog> notEnoughGoldDialog;
+  engine::Ref<UIBuyDescriptionDialog> refreshListDialog;
+  engine::Ref<engine::ui::Button> buyButton;
+  engine::Ref<engine::ui::Text> buyButtonText;
+  engine::Ref<engine::SceneObject> gemIcon, moneyIcon;
+  engine::Vec3 buyButtonBaseScale{1, 1, 1};
+  engine::Ref<engine::ui::ScrollRect> scrollTransform;
+  engine::Ref<UIItemShopSlot> lastSelectedSlot;
+  bool anyLootBought = false;
+  engine::Ref<UIItemShopSlot> firstRow, lastRow;
+
+  void RefreshList();
+  void ReloadWindow();
+  void ShowBuyDialog();
+  void BuySelectedItem();
+  void ToggleMoneyGemPrices();
+  void DialogRefreshListShow();
+  void DialogRefreshListBuy();
+  void OnMoneyChange(PlayerEquipment* sender, const MoneyChangedEventArgs& args);
+  // The rows made by the last refresh, in order.
+  std::vector<UIItemShopSlot*> Rows() const;
+  PlayerEquipment* Equipment();
+
+  // The hooks of the rewarded refresh offer.
+  static const char* AdPlacementName() { return "shop_refresh"; }
+  std::int32_t ReloadPriceCalculation();
+  void MoneyReward();
+  void WatchAdReward();
+  void ReloadParentAfterReward() { ReloadWindow(); }
+
+ protected:
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+ private:
+  bool AnyDialogShown() const;
+  void ShowNotEnoughGems(std::int64_t gems);
+  engine::EventToken moneyToken_ = 0;
+  PlayerEquipment* subscribed_ = nullptr;
+};
+
+// One row of the shop: its widgets are the row's children "Icon", "IconBorder", "Element",
+// "SelectionBorder", "Name", "Price", "MoneyIcon" and "GemIcon", found by name so that copies of
+// the template draw into themselves.
+class UIItemShopSlot : public engine::Component {
+ public:
+  engine::Ref<UIShopList> parentList;
+  std::shared_ptr<CustomItem> item;
+
+  void AssignItem(const std::shared_ptr<CustomItem>& newItem);
+  void SelectItem();
+  void BuyItem();
+  engine::ui::Text* NameText() const;
+  engine::ui::Text* PriceText() const;
+  engine::SceneObject* Part(const char* name) const;
+};
+
+}  // namespace game
