@@ -225,6 +225,8 @@ void CloudSaveManager::WriteSavedGameDataCallback(const platform::SavedGameRef& 
                                                   bool allowOldSharedDeletion) {
   const std::string name = requestedCloudSaveName ? *requestedCloudSaveName : CloudSaveName(savedGame);
   const bool shared = IsSharedCloudSaveName(name);
+  // Character uploads name their saved game; the shared record's completion passes none.
+  const bool characterUpload = requestedCloudSaveName.has_value();
   try {
     const bool usable = HasUsableCloudSaveName(name);
     if (error.empty() && (savedGame || usable)) {
@@ -253,17 +255,18 @@ void CloudSaveManager::WriteSavedGameDataCallback(const platform::SavedGameRef& 
         }
       } else {
         engine::Log::Info("WriteSavedGameDataCallback. Not deleting old CloudSave: " + name);
-        if (characterUploadsInFlight_ <= 1 && pendingDeferredCloudUploads.empty()) MarkUploadOwed(false);
       }
+      if (characterUpload && characterUploadsInFlight_ <= 1 && pendingDeferredCloudUploads.empty())
+        MarkUploadOwed(false);
     } else {
       engine::Log::Warning("CloudSaveGame wasn't saved to cloud. CloudSave: " + name + " Reason: " + error);
       canDeleteOldSharedDataAfterSuccessfulSave = false;
-      if (!shared) MarkUploadOwed(true);
+      if (characterUpload) MarkUploadOwed(true);
     }
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("WriteSavedGameDataCallback failed: ") + e.what());
   }
-  if (!shared) EndCharacterUpload();
+  if (characterUpload) EndCharacterUpload();
 }
 
 void CloudSaveManager::TrackDeferredCloudUpload(const GameSave* save, SaveIoWorker::RequestState requestState,
