@@ -170,17 +170,17 @@ void SavedGamesStandIn::ReadBinaryData(SavedGameRef savedGame, SavedGameReadCall
   });
 }
 
-void SavedGamesStandIn::CommitUpdate(SavedGameRef savedGame, const std::string& description,
-                                     const SavedGameBytes& data, SavedGameWriteCallback callback) {
+void SavedGamesStandIn::CommitUpdate(SavedGameRef savedGame, const std::string& description, const SavedGameBytes& data,
+                                     SavedGameWriteCallback callback) {
   const std::string name = savedGame ? savedGame->name : std::string();
   calls_.push_back("write " + name);
-  Dispatch(SavedGamesCall::Write, [this, savedGame, name, description, data, callback](
-                                      const SavedGamesCallScript& script) {
-    if (script.error) return callback(savedGame, *script.error);
-    if (!savedGame) return callback(nullptr, "no saved game to write");
-    Put(name, data, description);
-    callback(script.missingResult ? nullptr : savedGame, "");
-  });
+  Dispatch(SavedGamesCall::Write,
+           [this, savedGame, name, description, data, callback](const SavedGamesCallScript& script) {
+             if (script.error) return callback(savedGame, *script.error);
+             if (!savedGame) return callback(nullptr, "no saved game to write");
+             Put(name, data, description);
+             callback(script.missingResult ? nullptr : savedGame, "");
+           });
 }
 
 void SavedGamesStandIn::FetchAllSavedGames(SavedGameFetchCallback callback) {
@@ -190,7 +190,7 @@ void SavedGamesStandIn::FetchAllSavedGames(SavedGameFetchCallback callback) {
     // An error may come with the list.
     std::vector<SavedGameRef> games;
     for (const std::string& name : Names())
-        games.push_back(std::make_shared<SavedGame>(SavedGame{name, Description(name).value_or("")}));
+      games.push_back(std::make_shared<SavedGame>(SavedGame{name, Description(name).value_or("")}));
     callback(games, script.error.value_or(""));
   });
 }

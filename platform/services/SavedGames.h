@@ -41,8 +41,8 @@ using SavedGameWriteCallback = std::function<void(SavedGameRef, const std::strin
 using SavedGameFetchCallback =
     std::function<void(const std::optional<std::vector<SavedGameRef>>&, const std::string& error)>;
 // Base and remote versions with their data; any of them may be missing.
-using SavedGameConflictResolver = std::function<ConflictStrategy(SavedGameRef base, const SavedGameBytes* baseData,
-                                                                 SavedGameRef remote, const SavedGameBytes* remoteData)>;
+using SavedGameConflictResolver = std::function<ConflictStrategy(
+    SavedGameRef base, const SavedGameBytes* baseData, SavedGameRef remote, const SavedGameBytes* remoteData)>;
 
 class ISavedGames {
  public:
@@ -50,8 +50,7 @@ class ISavedGames {
   // A name that does not exist yet opens as a new empty saved game of that name.
   virtual void OpenWithAutomaticConflictResolution(const std::string& name, SavedGameOpenCallback callback) = 0;
   virtual void OpenWithManualConflictResolution(const std::string& name, bool prefetchDataOnConflict,
-                                                SavedGameConflictResolver resolver,
-                                                SavedGameOpenCallback callback) = 0;
+                                                SavedGameConflictResolver resolver, SavedGameOpenCallback callback) = 0;
   virtual void ReadBinaryData(SavedGameRef savedGame, SavedGameReadCallback callback) = 0;
   virtual void CommitUpdate(SavedGameRef savedGame, const std::string& description, const SavedGameBytes& data,
                             SavedGameWriteCallback callback) = 0;
@@ -121,8 +120,7 @@ class SavedGamesStandIn : public ISavedGames {
   // The next open of `name` meets a conflict: the stored version is the base, `remoteData` the
   // remote version (missing data for none). The resolver's answer decides which one stays; the
   // automatic resolution keeps the base.
-  void ScriptConflict(const std::string& name, std::optional<SavedGameBytes> remoteData,
-                      bool baseMissing = false);
+  void ScriptConflict(const std::string& name, std::optional<SavedGameBytes> remoteData, bool baseMissing = false);
   // Completes the oldest held call now, as it would have completed, or with `error`; false when
   // none is held.
   bool ReleaseHeld(std::optional<std::string> error = std::nullopt);

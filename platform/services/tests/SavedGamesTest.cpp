@@ -28,13 +28,15 @@ struct Device {
 // Opens, writes and reads back `name`, stepping frames between the calls.
 std::optional<SavedGameBytes> WriteAndRead(Device& device, const std::string& name, const SavedGameBytes& data) {
   SavedGameRef opened;
-  device.store().OpenWithAutomaticConflictResolution(name, [&](SavedGameRef game, const std::string&) { opened = game; });
+  device.store().OpenWithAutomaticConflictResolution(name,
+                                                     [&](SavedGameRef game, const std::string&) { opened = game; });
   device.rt.Step(kFrame);
   if (!opened) return std::nullopt;
   device.store().CommitUpdate(opened, name, data, [](SavedGameRef, const std::string&) {});
   device.rt.Step(kFrame);
   std::optional<SavedGameBytes> read;
-  device.store().ReadBinaryData(opened, [&](SavedGameRef, const SavedGameBytes& bytes, const std::string&) { read = bytes; });
+  device.store().ReadBinaryData(opened,
+                                [&](SavedGameRef, const SavedGameBytes& bytes, const std::string&) { read = bytes; });
   device.rt.Step(kFrame);
   return read;
 }
@@ -52,9 +54,8 @@ TEST(SavedGames, TwoDevicesOnOneFolderSeeEachOthersSavedGamesUnderAnyName) {
     EXPECT_EQ(entry.path().parent_path(), std::filesystem::path(cloud.path()));
   Device second(cloud.path());
   std::optional<std::vector<SavedGameRef>> listed;
-  second.store().FetchAllSavedGames([&](const std::optional<std::vector<SavedGameRef>>& games, const std::string&) {
-    listed = games;
-  });
+  second.store().FetchAllSavedGames(
+      [&](const std::optional<std::vector<SavedGameRef>>& games, const std::string&) { listed = games; });
   EXPECT_FALSE(listed);  // answers arrive on the next frame, on the main thread
   second.rt.Step(kFrame);
   ASSERT_TRUE(listed);
@@ -102,7 +103,8 @@ TEST(SavedGames, AConflictAsksTheResolverWhichVersionStays) {
   auto& store = device.store();
   store.Put("Shared", {1}, "Shared");
   for (const ConflictStrategy answer : {ConflictStrategy::UseBase, ConflictStrategy::UseRemote}) {
-    store.ScriptConflict("Shared", SavedGameBytes{answer == ConflictStrategy::UseBase ? std::uint8_t{2} : std::uint8_t{3}});
+    store.ScriptConflict("Shared",
+                         SavedGameBytes{answer == ConflictStrategy::UseBase ? std::uint8_t{2} : std::uint8_t{3}});
     std::optional<SavedGameBytes> base, remote;
     store.OpenWithManualConflictResolution(
         "Shared", true,

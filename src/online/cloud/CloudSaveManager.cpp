@@ -180,8 +180,8 @@ void CloudSaveManager::OpenAndSaveGameSaveCallback(const platform::SavedGameRef&
   auto it = currentSaves_.find(key);
   if (it == currentSaves_.end() || !it->second) {
     EndCharacterUpload();
-    engine::Log::Warning("CloudSaveGame wasn't opened. CloudSave: " + gameName + " requested: " + OrNull(requestedName) +
-                         " Reason: " + error);
+    engine::Log::Warning("CloudSaveGame wasn't opened. CloudSave: " + gameName +
+                         " requested: " + OrNull(requestedName) + " Reason: " + error);
     return;
   }
   WriteCharacterSave(savedGame, error, it->second->jsonContent, key);
@@ -193,7 +193,8 @@ void CloudSaveManager::WriteCharacterSave(const platform::SavedGameRef& savedGam
   try {
     if (!savedGame || !error.empty() || !CustomUtils::IsByteContentValid(jsonContent)) {
       EndCharacterUpload();
-      engine::Log::Info("OpenAndSaveCallback Bytes: " + cloudName + " jsonContent: " + DescribeSaveContent(jsonContent));
+      engine::Log::Info("OpenAndSaveCallback Bytes: " + cloudName +
+                        " jsonContent: " + DescribeSaveContent(jsonContent));
       engine::Log::Error(
           "CloudSaveGame wasn't opened and saved. Bytes in json are corrupted or error happened. CloudSave: " +
           cloudName + " Reason: " + error);
@@ -233,7 +234,8 @@ void CloudSaveManager::WriteSavedGameDataCallback(const platform::SavedGameRef& 
       engine::Log::Info("CloudSaveGame saved to cloud successfully. CloudSave: " + name);
       if (!usable && canDeleteOldSharedDataAfterSuccessfulSave) {
         canDeleteOldSharedDataAfterSuccessfulSave = false;
-        engine::Log::Warning("WriteSavedGameDataCallback: saved-game name unavailable; old shared-save deletion skipped.");
+        engine::Log::Warning(
+            "WriteSavedGameDataCallback: saved-game name unavailable; old shared-save deletion skipped.");
       }
       if (shared) {
         const std::size_t gemOperations = InAppPurchaseManagerGemOperationCount();
@@ -244,8 +246,8 @@ void CloudSaveManager::WriteSavedGameDataCallback(const platform::SavedGameRef& 
             "newSharedDataFileName equals CloudSaveName: {3}, IsOnline: {4}, prefsGemOperations count: {5}, "
             "blockSharedCloudWrites: {6}",
             canDeleteOldSharedDataAfterSuccessfulSave ? "True" : "False", name, newSharedDataFileName,
-            name == newSharedDataFileName ? "True" : "False", online ? "True" : "False",
-            std::to_string(gemOperations), blockSharedCloudWrites ? "True" : "False"));
+            name == newSharedDataFileName ? "True" : "False", online ? "True" : "False", std::to_string(gemOperations),
+            blockSharedCloudWrites ? "True" : "False"));
         if (canDeleteOldSharedDataAfterSuccessfulSave && name == newSharedDataFileName && gemOperations > 0 && online &&
             !unsupported && allowOldSharedDeletion) {
           DeleteOldSharedSaves();
@@ -291,7 +293,8 @@ void CloudSaveManager::TrackDeferredCloudUpload(const GameSave* save, SaveIoWork
   }
   const std::int64_t sequence = nextDeferredCloudUploadSequence++;
   latestDeferredCloudUploadSequenceByCharacter[name] = sequence;
-  pendingDeferredCloudUploads.push_back({name, std::make_shared<GameSave>(*save), std::move(requestState), reason, sequence});
+  pendingDeferredCloudUploads.push_back(
+      {name, std::make_shared<GameSave>(*save), std::move(requestState), reason, sequence});
   engine::Log::Info(engine::Format("Deferred cloud upload queued. character={0} reason={1} sequence={2}", name,
                                    shownReason, std::to_string(sequence)));
 }
@@ -328,15 +331,16 @@ void CloudSaveManager::PollPendingDeferredCloudUploads() {
                              ". save snapshot missing after commit. reason: " + reason);
         continue;
       }
-      engine::Log::Info(engine::Format("Deferred cloud upload committed. Uploading now. character={0} reason={1} sequence={2}",
-                                       upload.characterName, reason, std::to_string(upload.sequence)));
+      engine::Log::Info(
+          engine::Format("Deferred cloud upload committed. Uploading now. character={0} reason={1} sequence={2}",
+                         upload.characterName, reason, std::to_string(upload.sequence)));
       SaveToCloud(*upload.saveSnapshot, upload.reason);
       SaveSharedDataToCloud(upload.reason);
     } else {
       MarkUploadOwed(true);
-      engine::Log::Warning("Deferred cloud upload failed for character: " + upload.characterName + ". reason: " +
-                           reason + ", local write failure: " +
-                           upload.requestState->FailureMessage().value_or("unknown"));
+      engine::Log::Warning("Deferred cloud upload failed for character: " + upload.characterName +
+                           ". reason: " + reason +
+                           ", local write failure: " + upload.requestState->FailureMessage().value_or("unknown"));
     }
   }
 }

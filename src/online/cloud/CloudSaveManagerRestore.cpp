@@ -75,14 +75,15 @@ void CloudSaveManager::FetchAllCloudSavesAndSaveCallback(
     CustomUtils::LogImportantProgramPhase("Cloud inventory(save-local): " + JoinNames(*cloudSaves));
     if (playerCloudSaves > 0) showRecoverSavesButton = true;
     const std::vector<std::string> localFiles = ScanLocalSaveFiles();
-    CustomUtils::LogImportantProgramPhase("Cloud recovery decision: playerCloudSaves=" + std::to_string(playerCloudSaves) +
-                                          " localSaves=" + std::to_string(localFiles.size()) +
-                                          " cloudDialogShown=" + (cloudSaveDialogShown ? "True" : "False"));
+    CustomUtils::LogImportantProgramPhase(
+        "Cloud recovery decision: playerCloudSaves=" + std::to_string(playerCloudSaves) + " localSaves=" +
+        std::to_string(localFiles.size()) + " cloudDialogShown=" + (cloudSaveDialogShown ? "True" : "False"));
     if (localFiles.empty()) {
       if (playerCloudSaves > 0 && error.empty() && !cloudSaveDialogShown) {
         engine::Log::Info("SHOW cloud saves dialog");
         showCloudSaveDialog = true;
-        CustomUtils::LogImportantProgramPhase("Cloud recovery dialog eligible: no local saves and player cloud saves found.");
+        CustomUtils::LogImportantProgramPhase(
+            "Cloud recovery dialog eligible: no local saves and player cloud saves found.");
       } else if (!error.empty()) {
         CustomUtils::LogImportantProgramPhase("Cloud recovery dialog skipped: cloud fetch returned an error.");
       } else if (playerCloudSaves == 0) {
@@ -134,11 +135,12 @@ void CloudSaveManager::RestoreSaves() {
     restoredHardcoreSaves.clear();
     restoreSavesFailed = false;
     showLoadingCircle = true;
-    Service().FetchAllSavedGames([alive = Alive(), this](const std::optional<std::vector<platform::SavedGameRef>>& games,
-                                                         const std::string& error) {
-      if (alive.expired()) return;
-      OpenReadRestoreCloudPlayerSavesCallback(games, error);
-    });
+    Service().FetchAllSavedGames(
+        [alive = Alive(), this](const std::optional<std::vector<platform::SavedGameRef>>& games,
+                                const std::string& error) {
+          if (alive.expired()) return;
+          OpenReadRestoreCloudPlayerSavesCallback(games, error);
+        });
   } catch (const std::exception& e) {
     restoreSavesFailed = true;
     engine::Log::Error(std::string("CloudSaveGames weren't restored due to an exception. ") + e.what());
@@ -209,7 +211,8 @@ void CloudSaveManager::RestoreSave(const platform::SavedGameRef& savedGame) {
     return;
   }
   if (!savedGame) {
-    engine::Log::Warning("OpenReadRestoreCloudSaveCallback: CloudSaveGame wasn't saved to cloud. CloudSave was null Reason: ");
+    engine::Log::Warning(
+        "OpenReadRestoreCloudSaveCallback: CloudSaveGame wasn't saved to cloud. CloudSave was null Reason: ");
     return;
   }
   const std::string name = CloudSaveName(savedGame);
@@ -221,8 +224,8 @@ void CloudSaveManager::RestoreSave(const platform::SavedGameRef& savedGame) {
           ReadRestoreCloudSaveCallback(game, e, name);
         });
   } catch (const std::exception& e) {
-    engine::Log::Error("OpenReadRestoreCloudSaveCallback: CloudSaveGame " + name + " wasn't restored due to an exception. " +
-                       e.what());
+    engine::Log::Error("OpenReadRestoreCloudSaveCallback: CloudSaveGame " + name +
+                       " wasn't restored due to an exception. " + e.what());
   }
 }
 
@@ -240,20 +243,21 @@ void CloudSaveManager::ReadRestoreCloudSaveCallback(const platform::SavedGameRef
                            true, nullptr);
       return;
     }
-    engine::Log::Warning("ReadRestoreCloudSaveCallback: CloudSaveGame wasn't saved to cloud. CloudSave was null Reason: " +
-                         error);
-    PlayerRestoreFailure(requestedName, "ReadRestoreCloudSaveCallback returned error: " + (error.empty() ? "null" : error));
+    engine::Log::Warning(
+        "ReadRestoreCloudSaveCallback: CloudSaveGame wasn't saved to cloud. CloudSave was null Reason: " + error);
+    PlayerRestoreFailure(requestedName,
+                         "ReadRestoreCloudSaveCallback returned error: " + (error.empty() ? "null" : error));
     CountRestoreStep(requestedName);
     return;
   }
   try {
     engine::Log::Info("ReadRestoreCloudSaveCallback Calling restore cloud save to google play for save: " + gameName);
-    Service().ReadBinaryData(savedGame, [alive = Alive(), this](platform::SavedGameRef game,
-                                                                const platform::SavedGameBytes& data,
-                                                                const std::string& e) {
-      if (alive.expired()) return;
-      RestoreCloudSaveCallback(game, data, e);
-    });
+    Service().ReadBinaryData(savedGame,
+                             [alive = Alive(), this](platform::SavedGameRef game, const platform::SavedGameBytes& data,
+                                                     const std::string& e) {
+                               if (alive.expired()) return;
+                               RestoreCloudSaveCallback(game, data, e);
+                             });
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("ReadSavedGameData failed: ") + e.what());
     restoreSavesFailed = true;
@@ -325,7 +329,8 @@ void CloudSaveManager::RestorePlayerSave(const std::string& name, const platform
     CountRestoreStep(name);
   } catch (const std::exception& e) {
     restoreSavesFailed = true;
-    engine::Log::Error("RestoreCloudSaveCallback: CloudSaveGame " + name + " wasn't read due to an exception. " + e.what());
+    engine::Log::Error("RestoreCloudSaveCallback: CloudSaveGame " + name + " wasn't read due to an exception. " +
+                       e.what());
     PlayerRestoreFailure(name, std::string("RestoreCloudSaveCallback exception: ") + e.what());
     CountRestoreStep(name);
   }

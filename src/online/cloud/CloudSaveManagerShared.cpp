@@ -155,8 +155,8 @@ void CloudSaveManager::OpenAndSaveSharedDataCallback(const platform::SavedGameRe
         context->settingsRevision = revision;
       }
     } catch (const std::exception& e) {
-      engine::Log::Warning(std::string("Rebuilding shared payload after conflict failed, writing the original snapshot: ") +
-                           e.what());
+      engine::Log::Warning(
+          std::string("Rebuilding shared payload after conflict failed, writing the original snapshot: ") + e.what());
     }
   }
   try {
@@ -231,12 +231,14 @@ bool CloudSaveManager::HasSharedUploadTimedOut(const SharedUploadContext& contex
 
 void CloudSaveManager::HandleAbandonedSharedWrite(const SharedUploadContext& context, bool succeeded) {
   switch (UploadTracker().OnAbandonedWrite(context.token, succeeded)) {
-    case SharedUploadTracker::LateWriteResult::Ignored: break;
+    case SharedUploadTracker::LateWriteResult::Ignored:
+      break;
     case SharedUploadTracker::LateWriteResult::SlowSuccess:
       if (context.settingsRevision >= 0) Settings().AcknowledgeUpload(context.settingsRevision);
       break;
     case SharedUploadTracker::LateWriteResult::RepairNeeded:
-      CustomUtils::LogImportantProgramPhase("Abandoned shared write finished after a newer upload; rewriting latest state.");
+      CustomUtils::LogImportantProgramPhase(
+          "Abandoned shared write finished after a newer upload; rewriting latest state.");
       Settings().NoteCloudRollback(context.settingsRevision);
       SaveSharedDataToCloud("LATE_SHARED_WRITE_REPAIR");
       break;
@@ -246,7 +248,8 @@ void CloudSaveManager::HandleAbandonedSharedWrite(const SharedUploadContext& con
 void CloudSaveManager::DelaySharedUploadRetry() {
   const int n = sharedUploadFailureCount;
   ++sharedUploadFailureCount;
-  const float pause = std::min(15.0f * std::pow(2.0f, static_cast<float>(std::min(n, 5))), SHARED_UPLOAD_MAX_BACKOFF_SECONDS);
+  const float pause =
+      std::min(15.0f * std::pow(2.0f, static_cast<float>(std::min(n, 5))), SHARED_UPLOAD_MAX_BACKOFF_SECONDS);
   sharedUploadNextAttemptAt = Now() + pause;
 }
 
@@ -271,7 +274,8 @@ void CloudSaveManager::PollSharedUploadCoordinator() {
   if (!canSaveSharedData) {
     if (sharedEmptyInventoryAt >= 0.0f && !sharedFetchPending && outstandingSharedReads.empty() &&
         now - sharedEmptyInventoryAt >= SHARED_EMPTY_INVENTORY_GRACE_SECONDS) {
-      CustomUtils::LogImportantProgramPhase("Cloud inventory stayed empty; enabling shared saves for pending settings.");
+      CustomUtils::LogImportantProgramPhase(
+          "Cloud inventory stayed empty; enabling shared saves for pending settings.");
       canSaveSharedData = true;
     } else {
       return;
@@ -365,12 +369,13 @@ platform::ConflictStrategy CloudSaveManager::SharedDataConflictResolution(const 
         return false;
       }
     };
-    const bool baseLoaded = mergeOne(baseData, "CONFLICT Loading baseData size: ",
-                                     "Merging base shared data gem operations", "BASE SHARED DATA ",
-                                     "Issue in resolving baseData");
-    const bool remoteLoaded = remoteGame && mergeOne(remoteData, "CONFLICT Loading remote data size: ",
-                                                     "Merging remote shared data gem operations",
-                                                     "REMOTE SHARED DATA ", "Issue in resolving remoteData");
+    const bool baseLoaded =
+        mergeOne(baseData, "CONFLICT Loading baseData size: ", "Merging base shared data gem operations",
+                 "BASE SHARED DATA ", "Issue in resolving baseData");
+    const bool remoteLoaded =
+        remoteGame &&
+        mergeOne(remoteData, "CONFLICT Loading remote data size: ", "Merging remote shared data gem operations",
+                 "REMOTE SHARED DATA ", "Issue in resolving remoteData");
     if (baseLoaded || remoteLoaded) {
       engine::Log::Info("Some data merged, updating current shared data");
       if (InAppPurchaseManager::IsInstanceSet()) InAppPurchaseManager::Instance().SyncCurrentGemCountFromOperations();

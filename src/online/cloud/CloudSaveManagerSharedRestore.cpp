@@ -81,12 +81,12 @@ void CloudSaveManager::RestoreSharedDataFromCloud(bool saveLocalSaves) {
     sharedFetchPending = true;
     sharedRestoreDeadline = Now() + SHARED_RESTORE_TIMEOUT_SECONDS;
     try {
-      Service().FetchAllSavedGames([alive = Alive(), this, cycleId](
-                                       const std::optional<std::vector<platform::SavedGameRef>>& games,
-                                       const std::string& error) {
-        if (alive.expired()) return;
-        FetchSharedCallback(games, error, cycleId);
-      });
+      Service().FetchAllSavedGames(
+          [alive = Alive(), this, cycleId](const std::optional<std::vector<platform::SavedGameRef>>& games,
+                                           const std::string& error) {
+            if (alive.expired()) return;
+            FetchSharedCallback(games, error, cycleId);
+          });
     } catch (const std::exception& e) {
       sharedRestoreDeadline = -1.0f;
       sharedFetchPending = false;
@@ -115,7 +115,8 @@ void CloudSaveManager::ResetSharedRestoreCycleState(bool clearWriteBlockForNewCy
   oldSharedDatasToDelete.clear();
   if (clearWriteBlockForNewCycle && blockSharedCloudWrites) {
     blockSharedCloudWrites = false;
-    CustomUtils::LogImportantProgramPhase("SharedRestore new cycle started: clearing previous shared cloud write block.");
+    CustomUtils::LogImportantProgramPhase(
+        "SharedRestore new cycle started: clearing previous shared cloud write block.");
   }
 }
 
@@ -228,12 +229,12 @@ void CloudSaveManager::ReadRestoreSharedCloudSaveCallback(const platform::SavedG
                                                           const std::shared_ptr<SharedReadRequest>& request) {
   if (!request) return;
   auto read = [this, &savedGame, request] {
-    Service().ReadBinaryData(savedGame, [alive = Alive(), this, request](platform::SavedGameRef,
-                                                                         const platform::SavedGameBytes& data,
-                                                                         const std::string& e) {
-      if (alive.expired()) return;
-      SharedPayloadCallback(request, data, e);
-    });
+    Service().ReadBinaryData(
+        savedGame, [alive = Alive(), this, request](platform::SavedGameRef, const platform::SavedGameBytes& data,
+                                                    const std::string& e) {
+          if (alive.expired()) return;
+          SharedPayloadCallback(request, data, e);
+        });
   };
   if (IsSharedReadActive(*request)) {
     if (savedGame && error.empty()) {
@@ -243,15 +244,17 @@ void CloudSaveManager::ReadRestoreSharedCloudSaveCallback(const platform::SavedG
       } catch (const std::exception& e) {
         engine::Log::Error("Shared cloud save " + request->name + " wasn't read due to an exception. " + e.what());
         restoreSavesFailed = true;
-        SharedRestoreFailure(request->name, std::string("ReadSavedGameData invocation failed: ") + e.what(), true, request);
+        SharedRestoreFailure(request->name, std::string("ReadSavedGameData invocation failed: ") + e.what(), true,
+                             request);
       }
       return;
     }
     restoreSavesFailed = true;
     engine::Log::Warning("ReadRestoreSharedCloudSaveCallback: shared save wasn't opened. Reason: " +
                          (error.empty() ? std::string("null cloudSave") : error));
-    SharedRestoreFailure(request->name, "ReadRestoreCloudSaveCallback returned error: " + (error.empty() ? "null" : error),
-                         true, request);
+    SharedRestoreFailure(request->name,
+                         "ReadRestoreCloudSaveCallback returned error: " + (error.empty() ? "null" : error), true,
+                         request);
     return;
   }
   if (savedGame && error.empty() && !request->payloadDelivered) {
@@ -297,10 +300,11 @@ void CloudSaveManager::ProcessSharedPayload(const std::string& name, const platf
   bool attemptCompleted = false;
   try {
     if (!error.empty() || data.empty()) {
-      SharedRestoreFailure(name, "RestoreCloudSaveCallback received invalid payload. error: " +
-                                     (error.empty() ? std::string("null") : error) +
-                                     ", encodedDataLength: " + std::to_string(data.size()),
-                           true, request);
+      SharedRestoreFailure(
+          name,
+          "RestoreCloudSaveCallback received invalid payload. error: " + (error.empty() ? std::string("null") : error) +
+              ", encodedDataLength: " + std::to_string(data.size()),
+          true, request);
       return;
     }
     try {
@@ -314,8 +318,9 @@ void CloudSaveManager::ProcessSharedPayload(const std::string& name, const platf
             "SharedRestore decrypt result null/empty - cloudSave: {0}, encodedDataLength: {1}", name,
             std::to_string(data.size()));
       } else {
-        CustomUtils::LogFormatImportantProgramPhase("SharedRestore decrypt metadata - cloudSave: {0}, length: {1}, envelope: {2}",
-                                                    name, std::to_string(text.size()), DescribeJsonEnvelope(text));
+        CustomUtils::LogFormatImportantProgramPhase(
+            "SharedRestore decrypt metadata - cloudSave: {0}, length: {1}, envelope: {2}", name,
+            std::to_string(text.size()), DescribeJsonEnvelope(text));
       }
       if (CustomUtils::IsByteContentValid(text) && CustomUtils::IsValidJsonStructure(text)) {
         GameData* gameData = GameData::InstanceIfSet();
@@ -338,8 +343,9 @@ void CloudSaveManager::ProcessSharedPayload(const std::string& name, const platf
       restoreSavesFailed = true;
       sharedRestoreHadCorruption = true;
       RestoreSharedDataFromLocalBackup(false);
-      CustomUtils::LogFormatImportantProgramPhase("Restore cloudSave shared data failed1 : {0} message: {1} encodedDataLength: {2}",
-                                                  name, std::string(e.what()), std::to_string(data.size()));
+      CustomUtils::LogFormatImportantProgramPhase(
+          "Restore cloudSave shared data failed1 : {0} message: {1} encodedDataLength: {2}", name,
+          std::string(e.what()), std::to_string(data.size()));
       CustomUtils::LogFormatImportantProgramPhase("Restore cloudSave shared data failed2 : {0} encodedDataPreview: {1}",
                                                   name, BuildBytePreview(&data, 24));
       engine::Log::Error("Restore cloudSave shared data failed3 : " + name + e.what());
@@ -348,7 +354,8 @@ void CloudSaveManager::ProcessSharedPayload(const std::string& name, const platf
     CompleteSharedAttempt(name, request);
   } catch (const std::exception& e) {
     restoreSavesFailed = true;
-    engine::Log::Error("RestoreCloudSaveCallback: CloudSaveGame " + name + " wasn't read due to an exception. " + e.what());
+    engine::Log::Error("RestoreCloudSaveCallback: CloudSaveGame " + name + " wasn't read due to an exception. " +
+                       e.what());
     if (!attemptCompleted)
       SharedRestoreFailure(name, std::string("RestoreCloudSaveCallback exception: ") + e.what(), true, request);
   }
@@ -383,8 +390,9 @@ void CloudSaveManager::CompleteSharedAttempt(const std::string& name,
     return;
   }
   if (sharedDataRestoredCount > 0) --sharedDataRestoredCount;
-  CustomUtils::LogFormatImportantProgramPhase("SharedRestore attempt complete for {0}. Remaining shared restore items: {1}",
-                                              name, std::to_string(sharedDataRestoredCount));
+  CustomUtils::LogFormatImportantProgramPhase(
+      "SharedRestore attempt complete for {0}. Remaining shared restore items: {1}", name,
+      std::to_string(sharedDataRestoredCount));
   if (!canSaveSharedData && sharedDataRestoredCount == 0) FinalizeSharedRestoreCycle();
 }
 
@@ -398,7 +406,8 @@ void CloudSaveManager::FinalizeSharedRestoreCycle() {
     blockSharedCloudWrites = false;
     CustomUtils::LogFormatImportantProgramPhase(
         "SharedRestore finalized: source=cloud. Save allowed. deleteOldSharedAllowed={0}, hadCorruption={1}",
-        std::string(TrueFalse(canDeleteOldSharedDataAfterSuccessfulSave)), std::string(TrueFalse(sharedRestoreHadCorruption)));
+        std::string(TrueFalse(canDeleteOldSharedDataAfterSuccessfulSave)),
+        std::string(TrueFalse(sharedRestoreHadCorruption)));
     SaveSharedDataToCloud("RESTORE_CLOUD_SAVE_SHARED_DATA");
     return;
   }
@@ -473,9 +482,8 @@ bool CloudSaveManager::SaveSharedDataToLocalBackup(const std::vector<std::uint8_
                                                     CustomConstants::SHARED_DATA_RECOVERY_FILE_NAME);
     engine::Log::Info("Queueing shared data backup write: " + path);
     engine::Directories::Create(CustomConstants::SHARED_DATA_RECOVERY_FOLDER_PATH);
-    const SaveIoWorker::RequestState state =
-        SaveIoWorker::Enqueue({.targetFilePath = path, .bytes = encryptedByteContent, .tag = "shared-backup-write",
-                               .isCritical = true});
+    const SaveIoWorker::RequestState state = SaveIoWorker::Enqueue(
+        {.targetFilePath = path, .bytes = encryptedByteContent, .tag = "shared-backup-write", .isCritical = true});
     if (!state) {
       engine::Log::Warning("Saving shared data to local backup file failed: could not enqueue backup write.");
       return false;
@@ -501,7 +509,8 @@ bool CloudSaveManager::RestoreSharedDataFromLocalBackupInternal(bool printDebugJ
   const std::string recoveryFile = engine::Paths::Combine(folder, CustomConstants::SHARED_DATA_RECOVERY_FILE_NAME);
   try {
     const std::string rollback = recoveryFile + ".rollback";
-    if (engine::Directories::Exists(folder) && !engine::Files::Exists(recoveryFile) && engine::Files::Exists(rollback)) {
+    if (engine::Directories::Exists(folder) && !engine::Files::Exists(recoveryFile) &&
+        engine::Files::Exists(rollback)) {
       engine::Files::Move(rollback, recoveryFile);
       engine::Log::Info("Recovered shared backup from rollback: " + rollback + " -> " + recoveryFile);
     }

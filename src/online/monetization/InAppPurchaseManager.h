@@ -9,12 +9,12 @@
 
 #include "engine/core/Event.h"
 #include "foundation/Singleton.h"
-#include "types/GemChangedEventArgs.h"
-#include "types/GamePrefKey.h"
-#include "types/GemPurpose.h"
-#include "types/SaveReason.h"
 #include "session/GamePrefSharedData.h"
 #include "session/GamePrefs.h"
+#include "types/GamePrefKey.h"
+#include "types/GemChangedEventArgs.h"
+#include "types/GemPurpose.h"
+#include "types/SaveReason.h"
 
 namespace game {
 
@@ -113,8 +113,8 @@ class InAppPurchaseManager : public Singleton<InAppPurchaseManager> {
   // Stored when saveAlways, or when saveToPrefs and list 1 changed. Entries of either list that
   // are out of range (see MERGE_FUTURE_TOLERANCE_HOURS) are left out with an error log.
   std::vector<GemOperation> MergeGemOperationLists(const std::vector<GemOperation>* gemOperations1,
-                                                   const std::vector<GemOperation>* gemOperations2,
-                                                   bool saveToPrefs, bool saveAlways);
+                                                   const std::vector<GemOperation>* gemOperations2, bool saveToPrefs,
+                                                   bool saveAlways);
   // The save request after a change: the shared record alone when asked so or outside a game,
   // otherwise a full save of the hero.
   void SaveGameToCloud(bool cloudSaveOnly, SaveReason reason);
@@ -132,8 +132,7 @@ class InAppPurchaseManager : public Singleton<InAppPurchaseManager> {
   void ChangeGems(std::int64_t change);
   void AnnounceAndSave(std::int64_t change, bool cloudSaveOnly, SaveReason reason);
   // The list without the entries a merge refuses, each logged with `side`.
-  static std::vector<GemOperation> WithoutRefusedEntries(const std::vector<GemOperation>& operations,
-                                                         const char* side);
+  static std::vector<GemOperation> WithoutRefusedEntries(const std::vector<GemOperation>& operations, const char* side);
 };
 
 }  // namespace game

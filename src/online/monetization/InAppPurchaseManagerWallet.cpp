@@ -2,17 +2,17 @@
 // into day and month buckets, and the merge of two ledgers (devices, cloud copies).
 #include <algorithm>
 
+#include "characters/CharacterManager.h"
+#include "characters/PlayerCharacter.h"
 #include "engine/core/Log.h"
 #include "engine/services/DateTime.h"
 #include "foundation/WrappingSum.h"
 #include "online/cloud/CloudSaveManager.h"
-#include "characters/CharacterManager.h"
-#include "characters/PlayerCharacter.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "online/services/CustomAnalyticsSender.h"
-#include "ui/screens/GuiManager.h"
 #include "session/GameManager.h"
 #include "types/GamePrefKey.h"
+#include "ui/screens/GuiManager.h"
 
 namespace game {
 
@@ -40,7 +40,9 @@ void InAppPurchaseManager::DebugLog(const std::string& text) const {
   if (debugEnabled) engine::Log::Info(text);
 }
 
-std::int64_t InAppPurchaseManager::GetCurrentGemCount() { return GamePrefs::LoadLong(GamePrefKey::MONETIZATION_GEMS, 0); }
+std::int64_t InAppPurchaseManager::GetCurrentGemCount() {
+  return GamePrefs::LoadLong(GamePrefKey::MONETIZATION_GEMS, 0);
+}
 
 void InAppPurchaseManager::SetCurrentGemCount(std::int64_t gemCount) {
   GamePrefs::SaveLong(GamePrefKey::MONETIZATION_GEMS, gemCount);
@@ -71,7 +73,9 @@ void InAppPurchaseManager::AddGems(std::int64_t gems, bool cloudSaveOnly, GemPur
   const char* total = nullptr;
   std::int64_t* heroCounter = nullptr;
   switch (purpose) {
-    case GemPurpose::PLAY: total = GamePrefKey::TOTAL_GEMS_FROM_PLAY; break;
+    case GemPurpose::PLAY:
+      total = GamePrefKey::TOTAL_GEMS_FROM_PLAY;
+      break;
     case GemPurpose::WATCH_AD:
       total = GamePrefKey::TOTAL_GEMS_FROM_ADS;
       if (hero) heroCounter = &hero->charGemsFromAds;
@@ -88,7 +92,8 @@ void InAppPurchaseManager::AddGems(std::int64_t gems, bool cloudSaveOnly, GemPur
       total = GamePrefKey::TOTAL_GEMS_FROM_DAILY_GEMS;
       if (hero) heroCounter = &hero->charGemsFromDaily;
       break;
-    default: break;
+    default:
+      break;
   }
   if (total) GamePrefs::IncrementLongBy(total, gems, 0);
   if (heroCounter) *heroCounter = WrappingSum(*heroCounter, gems);
@@ -267,8 +272,10 @@ std::vector<GemOperation> InAppPurchaseManager::MergeGemOperationLists(const std
     // with the same second is the same operation.
     const std::int64_t change = appended ? operation.value : operation.value - existing->value;
     if (!LeavesSoundTotal(baseTotal, change)) {
-      engine::Log::Error("MergeGemOperationLists: refused list 2 entry, it would leave the ledger's total negative or "
-                         "out of range: " + operation.ToString());
+      engine::Log::Error(
+          "MergeGemOperationLists: refused list 2 entry, it would leave the ledger's total negative or "
+          "out of range: " +
+          operation.ToString());
       continue;
     }
     baseTotal += change;

@@ -103,13 +103,15 @@ TEST(SharedRestore, AFetchThatNeverCompletesTimesOutAndFinalises) {
   device.cloud().RestoreSharedDataFromCloud(false);
   engine::LogCapture log;
   device.StepSeconds(46.0f);
-  EXPECT_TRUE(log.Contains(LogLevel::Info, "PHASE: SharedRestore fetch timed out; treating restoration as incomplete."));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Info, "PHASE: SharedRestore fetch timed out; treating restoration as incomplete."));
   EXPECT_FALSE(device.cloud().cloudSaveCheckInProgress);
   EXPECT_TRUE(device.cloud().canSaveSharedData);
   // A new cycle makes the old fetch harmless.
   device.cloud().RestoreSharedDataFromCloud(false);
   ASSERT_TRUE(Device::SavedGames().ReleaseHeld());
-  EXPECT_TRUE(log.Contains(LogLevel::Info, "Shared restore fetch callback ignored: belongs to an older restore cycle."));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Info, "Shared restore fetch callback ignored: belongs to an older restore cycle."));
 }
 
 TEST(SharedRestore, AnEmptyInventoryInTheFirstMinuteStopsTheCycleAndSettingsGoUpLater) {
@@ -123,7 +125,8 @@ TEST(SharedRestore, AnEmptyInventoryInTheFirstMinuteStopsTheCycleAndSettingsGoUp
   game::ControlSettingsService::Instance().CommitSensitivity(4);
   game::ControlSettingsService::Instance().FinishSession("test");
   device.StepSeconds(50.0f);
-  EXPECT_TRUE(log.Contains(LogLevel::Info, "PHASE: Cloud inventory stayed empty; enabling shared saves for pending settings."));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Info, "PHASE: Cloud inventory stayed empty; enabling shared saves for pending settings."));
   EXPECT_TRUE(device.cloud().canSaveSharedData);
 }
 
@@ -132,7 +135,8 @@ TEST(SharedRestore, AnEmptyInventoryInTheFirstMinuteStopsTheCycleAndSettingsGoUp
 struct CloudCharacters {
   session_test::Scratch cloudFolder;
   // Puts characters into the cloud from a first device; the second device is made by the test.
-  void Upload(const std::vector<std::shared_ptr<game::PlayerData_24>>& heroes, const std::vector<std::string>& deadIds) {
+  void Upload(const std::vector<std::shared_ptr<game::PlayerData_24>>& heroes,
+              const std::vector<std::string>& deadIds) {
     Device first(cloudFolder.path());
     PlayedAWhile();
     for (const auto& hero : heroes) {
@@ -176,8 +180,8 @@ TEST(CharacterRestore, AFreshDeviceIsOfferedTheRestoreWhichWritesTheLivingAndDro
   EXPECT_FALSE(manager.showCloudSaveDialog);
   EXPECT_TRUE(manager.refreshLoadedSaves);
   EXPECT_TRUE(log.Contains(LogLevel::Info, "PHASE: Skipping restore of dead HC character: Fallen"));
-  EXPECT_TRUE(log.Contains(LogLevel::Info,
-                           "PlayerRestore summary: requested=2 queued=1 committed=1 failed=0 pending=0 localFilesNow=1"));
+  EXPECT_TRUE(log.Contains(
+      LogLevel::Info, "PlayerRestore summary: requested=2 queued=1 committed=1 failed=0 pending=0 localFilesNow=1"));
   EXPECT_TRUE(GamePrefs::LoadBool(GamePrefKey::CLOUD_SAVES_ALREADY_RESTORED, false));
   EXPECT_EQ(session_test::FilesIn(game::CustomConstants::SAVE_FOLDER_PATH),
             std::set<std::string>{game::GameSave(living).fileName});

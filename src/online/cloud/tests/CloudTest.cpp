@@ -8,16 +8,16 @@
 #include "engine/core/Log.h"
 #include "online/cloud/CloudSaveManager.h"
 #include "online/cloud/CurrentPlayerPlaceDisplay.h"
-#include "session/GamePrefs.h"
 #include "online/cloud/tests/CloudTestWorld.h"
+#include "session/GamePrefs.h"
 #include "session/tests/SaveTestWorld.h"
 #include "types/GamePrefKey.h"
 
 namespace {
 
 using engine::LogLevel;
-using game::CloudSaveManager;
 using game::CloudSavedGame;
+using game::CloudSaveManager;
 using game::GamePrefKey;
 using game::GamePrefs;
 using game::GameSave;
@@ -147,8 +147,8 @@ TEST(CloudUploads, ASaveWithoutACharacterNameIsOwedInsteadOfUploaded) {
 
   cloud.TrackDeferredCloudUpload(nullptr, nullptr, "LEVEL_COMPLETED");
   EXPECT_TRUE(cloud.deferredUploads().empty());
-  EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                           "Deferred cloud upload failed: save snapshot is null. reason: LEVEL_COMPLETED"));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Warning, "Deferred cloud upload failed: save snapshot is null. reason: LEVEL_COMPLETED"));
 }
 
 TEST(CloudUploads, OnlyTheNewestDeferredUploadOfACharacterGoesUpOnceItsWriteCommitted) {
@@ -169,17 +169,20 @@ TEST(CloudUploads, OnlyTheNewestDeferredUploadOfACharacterGoesUpOnceItsWriteComm
   older->MarkSucceeded();
   failed->MarkFailed("disk full");
   device.Step();
-  EXPECT_TRUE(log.Contains(LogLevel::Info, "Deferred cloud upload stale skipped. character=Hero sequence=1 "
-                                           "latestSequence=2 reason=LEVEL_COMPLETED"));
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Deferred cloud upload failed for character: Other. reason: EXIT_GAME, "
-                                              "local write failure: disk full"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info,
+                           "Deferred cloud upload stale skipped. character=Hero sequence=1 "
+                           "latestSequence=2 reason=LEVEL_COMPLETED"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                           "Deferred cloud upload failed for character: Other. reason: EXIT_GAME, "
+                           "local write failure: disk full"));
   EXPECT_TRUE(cloud.startedUploads().empty());
   newer->MarkSucceeded();
   device.Step(3);
-  EXPECT_TRUE(log.Contains(LogLevel::Info,
-                           "Deferred cloud upload committed. Uploading now. character=Hero reason=EXIT_GAME sequence=2"));
+  EXPECT_TRUE(log.Contains(
+      LogLevel::Info, "Deferred cloud upload committed. Uploading now. character=Hero reason=EXIT_GAME sequence=2"));
   ASSERT_EQ(cloud.startedUploads().size(), 1u);
-  EXPECT_EQ(cloud_test::Device::Decrypt(*cloud_test::Device::SavedGames().Data("Hero")), std::string(second.jsonContent));
+  EXPECT_EQ(cloud_test::Device::Decrypt(*cloud_test::Device::SavedGames().Data("Hero")),
+            std::string(second.jsonContent));
   EXPECT_EQ(cloud.sharedDataUploadReasons(), std::vector<std::string>{"EXIT_GAME"});
   EXPECT_TRUE(cloud.deferredUploads().empty());
 }

@@ -1,8 +1,8 @@
 #pragma once
 // A device for the cloud tests: the save store's world (fresh data folder, game data), a verified
-// connection, a signed-in player, the gem wallet and the cloud manager, with the saved-games stand-in whose folder may be
-// shared with another device. Frames are a fiftieth of a second; the stand-in answers a call on
-// the next frame unless a test scripts it otherwise.
+// connection, a signed-in player, the gem wallet and the cloud manager, with the saved-games stand-in whose folder may
+// be shared with another device. Frames are a fiftieth of a second; the stand-in answers a call on the next frame
+// unless a test scripts it otherwise.
 #include <optional>
 #include <string>
 #include <vector>

@@ -56,7 +56,8 @@ TEST(SharedUpload, RefusalsComeInOrderWithTheirOutcome) {
   device.Step();
   EXPECT_TRUE(cloud.SharedRestoreIncomplete());
   EXPECT_EQ(cloud.SaveSharedDataToCloud("D"), Outcome::NotReady);
-  EXPECT_TRUE(log.Contains(LogLevel::Info, "Settings-only shared upload deferred: shared restoration has not completed."));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Info, "Settings-only shared upload deferred: shared restoration has not completed."));
   EXPECT_EQ(Device::SavedGames().CountCalls("open " + cloud.NewSharedDataFileName()), 0);
 }
 
@@ -156,7 +157,7 @@ TEST(SharedUploadTracker, LateWritesDecideTheRepair) {
   tracker.OnWriteAbandoned(tracker.NextToken());
   EXPECT_EQ(tracker.OnAbandonedWrite(2, false), SharedUploadTracker::LateWriteResult::Ignored);
   // A late success after a newer upload: owed until an upload started after it succeeds.
-  tracker.OnWriteAbandoned(tracker.NextToken());  // token 3
+  tracker.OnWriteAbandoned(tracker.NextToken());   // token 3
   const std::int32_t newer = tracker.NextToken();  // 4
   EXPECT_EQ(tracker.OnAbandonedWrite(3, true), SharedUploadTracker::LateWriteResult::RepairNeeded);
   tracker.OnUploadSucceeded(newer);  // started before the late landing
@@ -202,10 +203,10 @@ TEST(SharedConflict, EveryReadableVersionIsMergedAndTheAnswerFollowsWhatCouldBeR
     SCOPED_TRACE(row.name);
     Ready ready;
     CloudSaveManager& cloud = ready.cloud();
-    const std::vector<std::uint8_t> good = Device::Encrypt(
-        R"({"gemOperations":[{"dateUTCKey":"01_01_2020_00_00_00","value":70}]})");
-    const std::vector<std::uint8_t> base = row.baseReadable ? Device::Encrypt(ready.device.SharedJson())
-                                                            : std::vector<std::uint8_t>{1, 2, 3};
+    const std::vector<std::uint8_t> good =
+        Device::Encrypt(R"({"gemOperations":[{"dateUTCKey":"01_01_2020_00_00_00","value":70}]})");
+    const std::vector<std::uint8_t> base =
+        row.baseReadable ? Device::Encrypt(ready.device.SharedJson()) : std::vector<std::uint8_t>{1, 2, 3};
     const std::vector<std::uint8_t> remote = row.remoteReadable ? good : std::vector<std::uint8_t>{9, 9};
     auto handle = std::make_shared<platform::SavedGame>(platform::SavedGame{ready.name(), ""});
     EXPECT_EQ(cloud.SharedDataConflictResolution(handle, &base, handle, &remote), row.answer);
@@ -216,8 +217,8 @@ TEST(SharedConflict, EveryReadableVersionIsMergedAndTheAnswerFollowsWhatCouldBeR
 
 TEST(SharedConflict, AnotherInstallationsRecordGivesOnlyItsSettings) {
   Ready ready;
-  const std::vector<std::uint8_t> remote = Device::Encrypt(
-      R"({"gemOperations":[{"dateUTCKey":"01_01_2020_00_00_00","value":70}]})");
+  const std::vector<std::uint8_t> remote =
+      Device::Encrypt(R"({"gemOperations":[{"dateUTCKey":"01_01_2020_00_00_00","value":70}]})");
   auto other = std::make_shared<platform::SavedGame>(platform::SavedGame{"SHARED_DATA_01_01_2020_00_00_00", ""});
   EXPECT_EQ(ready.cloud().SharedDataConflictResolution(other, &remote, other, &remote),
             platform::ConflictStrategy::UseBase);
