@@ -106,7 +106,7 @@ void AddWalletAndCloud() {
     purchases->boosterRefreshCacheRequired = false;
     purchases->boosterActiveCached = false;
   }
-  AddManagerOnce<CloudSaveManager>("CloudSaveManager");
+  if (AddManagerOnce<CloudSaveManager>("CloudSaveManager")) CloudSaveManager::InstallAsSettingsUploadRequester();
 }
 
 // Analytics and the test cohort, with whichever scene the game starts from.

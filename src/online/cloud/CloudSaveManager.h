@@ -140,6 +140,9 @@ class CloudSaveManager : public Singleton<CloudSaveManager> {
   SharedSaveOutcome SaveSharedDataToCloud(const std::string& reason);
   SharedSaveOutcome SaveSharedDataToCloudRetry();
   void RequestSettingsUpload(const std::string& reason);
+  // Makes the control-settings store's upload requests reach the runtime's cloud manager (none:
+  // nothing happens).
+  static void InstallAsSettingsUploadRequester();
   void DeleteOldSharedSaves();
   void RestoreSharedDataFromCloud(bool saveLocalSavesToCloud);
   // The conflict resolver of every shared open.

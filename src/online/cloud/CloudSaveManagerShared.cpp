@@ -51,6 +51,21 @@ CloudSaveManager::SharedSaveOutcome CloudSaveManager::SaveSharedDataToCloudRetry
 
 void CloudSaveManager::RequestSettingsUpload(const std::string&) { sharedUploadNextPollAt = 0.0f; }
 
+namespace {
+
+class CloudSettingsUploadRequester : public ISettingsUploadRequester {
+ public:
+  void RequestSettingsUpload(const std::string& reason) override {
+    if (CloudSaveManager* cloud = CloudSaveManager::InstanceIfSet()) cloud->RequestSettingsUpload(reason);
+  }
+};
+
+}  // namespace
+
+void CloudSaveManager::InstallAsSettingsUploadRequester() {
+  ControlSettingsService::InstallUploadRequester(std::make_unique<CloudSettingsUploadRequester>());
+}
+
 CloudSaveManager::SharedSaveOutcome CloudSaveManager::SaveSharedDataToCloudInternal(const std::string& reason) {
   const std::string name = newSharedDataFileName;
   try {

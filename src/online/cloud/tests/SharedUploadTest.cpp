@@ -103,11 +103,13 @@ TEST(SharedUpload, FailuresInARowPauseThePollLongerEachTimeUntilASuccess) {
   EXPECT_EQ(ready.cloud().SharedUploadNextAttemptAt(), 0.0f);
 }
 
-TEST(SharedUpload, ThePollUploadsChangedSettingsAfterTheirChange) {
+// The settings store's upload request brings the poll forward: the upload follows on the next
+// frames instead of at the next five-second poll.
+TEST(SharedUpload, ChangedSettingsGoUpOnTheFramesAfterTheirChange) {
   Ready ready;
+  CloudSaveManager::InstallAsSettingsUploadRequester();
   game::ControlSettingsService::Instance().CommitSensitivity(9);
-  game::ControlSettingsService::Instance().FinishSession("test");
-  ready.cloud().RequestSettingsUpload("changed");
+  game::ControlSettingsService::Instance().FinishSession("SETTINGS_MENU_CLOSE");
   ready.device.Step(3);
   EXPECT_EQ(ready.cloud().sharedDataUploadReasons().back(), "SETTINGS_PENDING");
   EXPECT_FALSE(game::ControlSettingsService::Instance().HasPendingUpload());
