@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Routine.h"
 #include "foundation/Singleton.h"
 #include "platform/services/SavedGames.h"
 #include "session/GameSave.h"
@@ -139,6 +140,10 @@ class CloudSaveManager : public Singleton<CloudSaveManager> {
   // ---- The shared record ----
   SharedSaveOutcome SaveSharedDataToCloud(const std::string& reason);
   SharedSaveOutcome SaveSharedDataToCloudRetry();
+  // After 10 s on the scheduler, the upload for the last reason, unless a newer request was made
+  // since the attempt `attemptToken` (the current one when none is given). Nothing in the game
+  // starts it.
+  void StartSharedDataSaveRetry(std::optional<std::int32_t> attemptToken = std::nullopt);
   void RequestSettingsUpload(const std::string& reason);
   // Makes the control-settings store's upload requests reach the runtime's cloud manager (none:
   // nothing happens).
@@ -229,6 +234,7 @@ class CloudSaveManager : public Singleton<CloudSaveManager> {
 
   // ---- Shared uploads ----
   SharedSaveOutcome SaveSharedDataToCloudInternal(const std::string& reason);
+  engine::Routine SharedDataSaveRetryRoutine(std::int32_t attemptToken);
   void OpenAndSaveSharedDataCallback(const platform::SavedGameRef& savedGame, const std::string& error,
                                      const std::shared_ptr<SharedUploadContext>& context);
   void SharedWriteCompleted(const platform::SavedGameRef& savedGame, const std::string& error,

@@ -11,6 +11,7 @@
 #include "online/cloud/CloudSaveManager.h"
 #include "online/cloud/SharedUploadTracker.h"
 #include "online/monetization/InAppPurchaseManager.h"
+#include "platform/scheduler/Scheduler.h"
 #include "session/EncryptionUtils.h"
 #include "session/GameData.h"
 #include "session/ISharedData.h"
@@ -47,6 +48,22 @@ CloudSaveManager::SharedSaveOutcome CloudSaveManager::SaveSharedDataToCloud(cons
 
 CloudSaveManager::SharedSaveOutcome CloudSaveManager::SaveSharedDataToCloudRetry() {
   return SaveSharedDataToCloudInternal(lastSharedDataSaveReason.value_or(""));
+}
+
+void CloudSaveManager::StartSharedDataSaveRetry(std::optional<std::int32_t> attemptToken) {
+  platform::Scheduler::RunBound(SharedDataSaveRetryRoutine(attemptToken.value_or(sharedDataSaveAttemptToken)),
+                                sceneObject());
+}
+
+engine::Routine CloudSaveManager::SharedDataSaveRetryRoutine(std::int32_t attemptToken) {
+  co_await platform::Scheduler::WaitForSeconds(10.0f);
+  const std::string reason = lastSharedDataSaveReason.value_or("null");
+  if (attemptToken == sharedDataSaveAttemptToken) {
+    engine::Log::Info("Shared data save retry executing for reason: " + reason);
+    SaveSharedDataToCloudInternal(lastSharedDataSaveReason.value_or(""));
+  } else {
+    engine::Log::Info("Shared data save retry skipped — superseded by newer save request.");
+  }
 }
 
 void CloudSaveManager::RequestSettingsUpload(const std::string&) { sharedUploadNextPollAt = 0.0f; }

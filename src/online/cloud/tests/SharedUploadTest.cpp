@@ -146,6 +146,21 @@ TEST(SharedUpload, ALateWriteAfterANewerUploadIsRepaired) {
   EXPECT_FALSE(GamePrefs::LoadBool(GamePrefKey::SHARED_UPLOAD_REPAIR_PENDING, true));
 }
 
+TEST(SharedUpload, TheDelayedRetryRunsOnlyWhenNoNewerRequestCame) {
+  Ready ready;
+  Device::SavedGames().Script(platform::SavedGamesCall::Open, Script::Failing("offline"));
+  ready.cloud().SaveSharedDataToCloud("FIRST");
+  ready.device.Step();
+  engine::LogCapture log;
+  ready.cloud().StartSharedDataSaveRetry();
+  ready.device.StepSeconds(11.0f);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "Shared data save retry executing for reason: FIRST"));
+  ready.cloud().StartSharedDataSaveRetry();
+  ready.cloud().SaveSharedDataToCloud("NEWER");
+  ready.device.StepSeconds(11.0f);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "Shared data save retry skipped — superseded by newer save request."));
+}
+
 TEST(SharedUploadTracker, LateWritesDecideTheRepair) {
   std::vector<bool> persisted;
   SharedUploadTracker tracker(false, [&](bool pending) { persisted.push_back(pending); });
