@@ -71,6 +71,14 @@ def seeds(root):
             "gems": b'{"gemOperations":[{"value":7},{"dateUTCKey":"2010__3025_03_04_05","value":9}]}',
             "empty": b"{}",
         },
+        "gem_ledger_merge": {
+            "ledger": b'{"gemOperations":[{"dateUTCKey":"05_12_2025_08_00_00","value":20},'
+                      b'{"dateUTCKey":"not a date","value":3},{"dateUTCKey":"01_01_2999_00_00_00","value":5}]}',
+        },
+        "shared_payload": {
+            "gems": b'{"gemOperations":[{"dateUTCKey":"02_02_2020_00_00_00","value":40}]}',
+            "empty": b"{}",
+        },
         "game_prefs": {f"{form}-{name}": bytes([form]) + text for form in range(4)
                        for name, text in (("number", b"42"), ("flag", b"True"), ("date", b"638712345678901234"),
                                           ("list", b"a|b|c"), ("ledger", b'[{"value":7}]'))},

@@ -51,7 +51,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
-    const bool takesValue = option == "--frames" || option == "--data-dir" || option == "--assets" ||
+    const bool takesValue = option == "--frames" || option == "--data-dir" || option == "--cloud-dir" ||
+                            option == "--assets" ||
                             option == "--seed" || option == "--new-character" || option == "--class" ||
                             option == "--log-level" || option == "--test-hero-health" ||
                             option == "--control-scheme";
@@ -89,9 +90,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
       if (!n) return refuse(given + ": a seed is a whole number from 0 to " +
                             std::to_string(std::numeric_limits<std::uint32_t>::max()));
       o.seed = static_cast<std::uint32_t>(*n);
-    } else if (option == "--data-dir" || option == "--assets") {
+    } else if (option == "--data-dir" || option == "--cloud-dir" || option == "--assets") {
       if (value.empty()) return refuse(given + ": the folder must not be empty");
-      (option == "--data-dir" ? o.dataDir : o.assetsDir) = value;
+      (option == "--data-dir" ? o.dataDir : option == "--cloud-dir" ? o.cloudDir : o.assetsDir) = value;
     } else if (option == "--log-level") {
       const std::optional<engine::LogLevel> level = engine::Log::ParseLevel(value);
       if (!level) return refuse(given + ": the log level is debug, info, warning or error");
@@ -130,7 +131,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
 
 std::string UsageText(const std::string& defaultDataDir) {
   std::ostringstream out;
-  out << "usage: dungeon [--frames N] [--headless] [--data-dir DIR] [--assets DIR] [--seed N]\n"
+  out << "usage: dungeon [--frames N] [--headless] [--data-dir DIR] [--cloud-dir DIR] [--assets DIR] [--seed N]\n"
          "               [--log-level LEVEL] [--analytics-log] [--new-character NAME --class CLASS [--hardcore]\n"
          "               [--control-scheme N] [--autoplay [--test-hero-health N]]]\n"
          "  --frames N      stop after N frames (0 to 2147483647)\n"
@@ -140,6 +141,9 @@ std::string UsageText(const std::string& defaultDataDir) {
       << defaultDataDir
       << ";\n"
          "                  delete it to start over)\n"
+         "  --cloud-dir DIR the game services' saved games, kept in this folder: signed in, saves get\n"
+         "                  cloud copies, and a fresh data folder on the same cloud folder restores the\n"
+         "                  characters and the shared record from it at start-up (default: signed out)\n"
          "  --assets DIR    the game's data (phrase tables, level content, settings; default: the build's\n"
          "                  assets)\n"
          "  --seed N        seed of the game's random source, 0 to 4294967295 (default: drawn, and logged)\n"

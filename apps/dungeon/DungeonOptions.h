@@ -16,6 +16,10 @@ struct Options {
   std::optional<int> frames;  // stop after this many frames; none: until quit
   bool headless = false;      // frames back to back on the game's own clock (needs an end)
   std::string dataDir;
+  // The folder of the game services' saved games (the stand-in's store); with it the stand-in's
+  // player is signed in, so saves get cloud copies and a fresh data folder restores from them.
+  // Empty: signed out, no cloud copies.
+  std::string cloudDir;
   std::string assetsDir;
   std::optional<std::uint32_t> seed;  // none: drawn at start
   // A floor visit of a new character instead of the menu; empty: none.

@@ -15,7 +15,10 @@
 #include "engine/services/Random.h"
 #include "foundation/BuildSettings.h"
 #include "foundation/CustomUtils.h"
+#include "online/cloud/CloudSaveManager.h"
 #include "platform/analytics/AnalyticsService.h"
+#include "platform/services/MobileServices.h"
+#include "platform/services/SavedGames.h"
 #include "selfchecks/AutoPlay.h"
 #include "session/EncryptionUtils.h"
 #include "session/GameContent.h"
@@ -38,6 +41,8 @@ constexpr int kStartupFrameLimit = 600;
 // A visit is not an exit under the platform's clock: it may wait for its saves to reach the disk,
 // which takes longer than the exit's drain budget while the device is busy syncing.
 constexpr int kVisitSaveWaitMs = 30000;
+// Frames the cloud's uploads and restores get to end before the quit.
+constexpr int kCloudSettleFrameLimit = 600;
 
 // Steps frames: back to back with a fixed delta on the manual clock under --headless, else paced
 // to the target frame rate on the real clock with the measured delta.
@@ -72,6 +77,41 @@ struct Run {
   FrameDriver driver{runtime, options.headless};
   bool interrupted = false;
 
+  bool cloudRestoreStarted = false;
+
+  // The game services' start-up as far as the cloud goes, with --cloud-dir: once start-up has
+  // settled, one shared restore cycle (which also decides the recovery offer); the offer is taken
+  // at once, as there is no screen to show it on.
+  void CloudStep() {
+    game::CloudSaveManager* cloud = game::CloudSaveManager::InstanceIfSet();
+    if (options.cloudDir.empty() || !cloud) return;
+    if (!cloudRestoreStarted && game::StartupWorkCoordinator::IsReady()) {
+      cloudRestoreStarted = true;
+      cloud->RestoreSharedDataFromCloud(true);
+    }
+    if (cloud->showCloudSaveDialog && !cloud->cloudSaveDialogShown) {
+      cloud->showCloudSaveDialog = false;
+      cloud->cloudSaveDialogShown = true;
+      game::CustomUtils::LogImportantProgramPhase("Cloud recovery offer taken: restoring the characters from the cloud");
+      cloud->RestoreSaves();
+    }
+  }
+  void Step() {
+    driver.Step();
+    CloudStep();
+  }
+  // The cloud's uploads and restores in flight end before the quit.
+  void SettleCloud() {
+    game::CloudSaveManager* cloud = game::CloudSaveManager::InstanceIfSet();
+    if (options.cloudDir.empty() || !cloud) return;
+    for (int i = 0; i < kCloudSettleFrameLimit && MayStep(); ++i) {
+      if (cloud->uploadsInFlight() == 0 && cloud->deferredUploads().empty() && !cloud->SharedUploadInFlight() &&
+          !cloud->showLoadingCircle && !cloud->cloudSaveCheckInProgress)
+        return;
+      Step();
+    }
+  }
+
   // Room for one more frame: within --frames, and no quit asked for.
   bool MayStep() {
     if (options.frames && runtime.frameCount() >= *options.frames) return false;
@@ -85,7 +125,7 @@ struct Run {
   int Menu() {
     bool reportedReady = false;
     while (MayStep()) {
-      driver.Step();
+      Step();
       if (!reportedReady && game::StartupWorkCoordinator::IsReady()) {
         reportedReady = true;
         engine::Log::Info("Start-up: settled in frame " + std::to_string(runtime.frameCount()));
@@ -101,8 +141,7 @@ struct Run {
 
   // Start-up settled, then the new character selected; false (the reason told) when it is refused.
   bool SelectCharacter() {
-    for (int i = 0; i < kStartupFrameLimit && MayStep() && !game::StartupWorkCoordinator::IsReady(); ++i)
-      driver.Step();
+    for (int i = 0; i < kStartupFrameLimit && MayStep() && !game::StartupWorkCoordinator::IsReady(); ++i) Step();
     // A refused name leaves the old selection in place: playing on would save over another character.
     if (const auto refused = game::SelectNewCharacter(game::GameData::Instance(), options.newCharacterName,
                                                       options.newCharacterClass, options.hardcore)) {
@@ -123,7 +162,7 @@ struct Run {
     game::AutoPlaySettings settings;
     settings.heroHealthCap = options.testHeroHealth;
     const game::AutoPlayResult played =
-        game::RunAutoPlay(runtime, [this] { driver.Step(); }, VisitFrames(kAutoplayFrameLimit), [this] { return !MayStep(); }, settings);
+        game::RunAutoPlay(runtime, [this] { Step(); }, VisitFrames(kAutoplayFrameLimit), [this] { return !MayStep(); }, settings);
     io.out << game::AutoPlaySummary(seed, played) << "\n" << std::flush;
     const bool ended =
         played.outcome == game::AutoPlayOutcome::Completed || played.outcome == game::AutoPlayOutcome::Died;
@@ -140,7 +179,7 @@ struct Run {
     if (!SelectCharacter()) return kExitFailure;
     const int maxFrames = VisitFrames(kVisitFrameLimit);
     const game::FloorVisitResult visit =
-        game::RunFloorVisit(runtime, [this] { driver.Step(); }, maxFrames, [this] { return !MayStep(); });
+        game::RunFloorVisit(runtime, [this] { Step(); }, maxFrames, [this] { return !MayStep(); });
     std::string failure;
     if (interrupted) {
       failure = "it was interrupted";
@@ -233,10 +272,17 @@ int RunGame(const Options& options, const RunIo& io) {
   const std::uint32_t seed = options.seed ? *options.seed : std::random_device{}();
   engine::Random::InitState(static_cast<int>(seed));
   engine::Log::Info("Start-up: random seed " + std::to_string(seed));
+  if (!options.cloudDir.empty()) {
+    // The stand-in's one account: its saved games live in the cloud folder.
+    platform::SavedGames::StandIn().SetFolder(options.cloudDir);
+    platform::MobileServices::StandIn().SignIn("local-player", "Player");
+    engine::Log::Info("Start-up: cloud folder " + options.cloudDir);
+  }
   game::BootGame(runtime);
 
   Run run{options, io, runtime, seed};
   int code = options.newCharacterName.empty() ? run.Menu() : options.autoplay ? run.Autoplay() : run.Visit();
+  run.SettleCloud();
 
   runtime.SendQuit();  // the quit saves
   if (!game::SaveIoWorker::Shutdown(game::SaveIoWorker::kExitDrainTimeoutMs)) {

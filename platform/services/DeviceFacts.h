@@ -10,6 +10,8 @@
 namespace platform {
 
 enum class DeviceType { Unknown = 0, Handheld = 1, Console = 2, Desktop = 3 };
+// The platform the game is built for; the stand-in's is a setting, chosen at start-up.
+enum class PlatformProfile { Android = 0, IOS = 1, Desktop = 2 };
 enum class CursorLockMode { None = 0, Locked = 1, Confined = 2 };
 
 struct SafeAreaRect {
@@ -20,6 +22,7 @@ struct SafeAreaRect {
 class IDeviceFacts {
  public:
   virtual ~IDeviceFacts() = default;
+  virtual PlatformProfile Profile() const { return PlatformProfile::Android; }
   virtual std::string DeviceName() const = 0;
   // The model name the maker gives the device (may be blank).
   virtual std::string DeviceModel() const = 0;
@@ -42,6 +45,7 @@ class IDeviceFacts {
 
 class DeviceFactsStandIn : public IDeviceFacts {
  public:
+  PlatformProfile Profile() const override { return profile; }
   std::string DeviceName() const override { return deviceName; }
   std::string DeviceModel() const override { return deviceModel; }
   DeviceType GetDeviceType() const override { return deviceType; }
@@ -67,6 +71,7 @@ class DeviceFactsStandIn : public IDeviceFacts {
   }
 
   // ---- Scripting: a handheld phone with a 1080 x 2400 screen at 400 dpi ----
+  PlatformProfile profile = PlatformProfile::Android;
   std::string deviceName = "Phone";
   std::string deviceModel = "Generic Phone";
   DeviceType deviceType = DeviceType::Handheld;

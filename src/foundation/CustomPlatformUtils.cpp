@@ -22,6 +22,19 @@ namespace game {
 
 namespace {
 
+// Without a runtime (start-up code, plain unit checks) the game is the Android build.
+platform::PlatformProfile Profile() {
+  return engine::Runtime::HasCurrent() ? platform::DeviceFacts::Get().Profile() : platform::PlatformProfile::Android;
+}
+
+}  // namespace
+
+bool CustomPlatformUtils::IsAndroid() { return Profile() == platform::PlatformProfile::Android; }
+
+bool CustomPlatformUtils::IsIOS() { return Profile() == platform::PlatformProfile::IOS; }
+
+namespace {
+
 bool ContainsIgnoreCase(const std::optional<std::string>& text, std::string_view part) {
   return text && engine::Text::Contains(*text, part, engine::StringComparison::OrdinalIgnoreCase);
 }

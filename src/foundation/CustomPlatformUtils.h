@@ -27,10 +27,10 @@ class CustomPlatformUtils {
   static constexpr const char* DEVELOPER_ACCOUNT_IDS_SETTING = "developer_account_ids";
   static std::vector<std::string> DeveloperAccountIds();
 
-  // ---- Build target (this is the Android build) ----
-  static constexpr bool IsAndroid() { return true; }
-  static constexpr bool IsMobile() { return true; }
-  static constexpr bool IsIOS() { return false; }
+  // ---- Build target: the platform profile of the device stand-in (Android unless chosen) ----
+  static bool IsAndroid();
+  static bool IsMobile() { return IsAndroid() || IsIOS(); }
+  static bool IsIOS();
   static constexpr bool IsEditor() { return false; }
   static constexpr std::int64_t GetGameBuildNumberVersion() { return GAME_BUILD_NUMBER; }
 

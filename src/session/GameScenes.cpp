@@ -35,6 +35,7 @@
 #include "characters/CharacterAnimations.h"
 #include "characters/CharacterBodyParts.h"
 #include "items/PlayerEquipment.h"
+#include "online/cloud/CloudSaveManager.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "online/services/CohortManager.h"
 #include "online/services/CustomEmailSender.h"
@@ -97,6 +98,17 @@ T* AddManagerOnce(const char* name) {
 void AddSceneManager() {
   if (CustomSceneManager* manager = AddManagerOnce<CustomSceneManager>("CustomSceneManager"))
     ConfigureSceneTable(*manager);
+}
+
+// The store's wallet and the cloud copies, with whichever scene the game starts from (the shared
+// record the cloud restores carries the wallet's ledger). Loot rolls ask the wallet whether a
+// booster runs; no store answers in this build, so it knows from the start that none does.
+void AddWalletAndCloud() {
+  if (InAppPurchaseManager* purchases = AddManagerOnce<InAppPurchaseManager>("InAppPurchaseManager")) {
+    purchases->boosterRefreshCacheRequired = false;
+    purchases->boosterActiveCached = false;
+  }
+  if (AddManagerOnce<CloudSaveManager>("CloudSaveManager")) CloudSaveManager::InstallAsSettingsUploadRequester();
 }
 
 // Analytics and the test cohort, with whichever scene the game starts from.
@@ -327,6 +339,7 @@ void BuildMenu() {
   // First, so that its phrase table is loaded before the other start-ups of the first frame.
   if (!LocalizationSettings::IsInstanceSet()) LocalizationSettings::CreateForPhraseTables(engine::Runtime::Current());
   AddManagerOnce<GameData>("GameData");
+  AddWalletAndCloud();
   if (!platform::HasNetworkReachability()) {
     engine::SceneObject& verifier = engine::Runtime::Current().CreateObject("NetworkReachabilityVerifier");
     verifier.AddComponent<platform::NetworkReachabilityVerifier>();
@@ -341,12 +354,7 @@ void BuildMenu() {
 void BuildGameMain() {
   engine::Runtime& rt = engine::Runtime::Current();
   AddManagerOnce<GameData>("GameData");
-  // The store's wallet: loot rolls ask it whether a booster runs. No store answers in this build,
-  // so it knows from the start that none does.
-  if (InAppPurchaseManager* purchases = AddManagerOnce<InAppPurchaseManager>("InAppPurchaseManager")) {
-    purchases->boosterRefreshCacheRequired = false;
-    purchases->boosterActiveCached = false;
-  }
+  AddWalletAndCloud();
   AddSceneManager();
   AddAnalyticsManagers();
   AddLevelManager<GameManager>("GameManager");

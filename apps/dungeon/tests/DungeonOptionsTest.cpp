@@ -28,13 +28,15 @@ TEST(DungeonOptions, AcceptsEveryOptionAndKeepsTheDefaultFolders) {
   EXPECT_EQ(none.options.assetsDir, "/default/assets");
 
   const ParsedOptions all = Parse({"--frames", "0", "--headless", "--seed", "4294967295", "--data-dir", "/d",
-                                   "--assets", "/a", "--new-character", "Hero", "--class", "mAgE", "--log-level",
-                                   "debug", "--analytics-log"});
+                                   "--cloud-dir", "/c", "--assets", "/a", "--new-character", "Hero", "--class", "mAgE",
+                                   "--log-level", "debug", "--analytics-log"});
   ASSERT_TRUE(all.Accepted()) << all.error;
   EXPECT_EQ(all.options.frames, 0);
   EXPECT_TRUE(all.options.headless);
   EXPECT_EQ(all.options.seed, 4294967295u);
   EXPECT_EQ(all.options.dataDir, "/d");
+  EXPECT_EQ(all.options.cloudDir, "/c");
+  EXPECT_EQ(none.options.cloudDir, "");  // signed out, no cloud copies
   EXPECT_EQ(all.options.assetsDir, "/a");
   EXPECT_EQ(all.options.newCharacterName, "Hero");
   EXPECT_EQ(all.options.newCharacterClass, game::CharacterClass::MAGE);
@@ -69,6 +71,7 @@ TEST(DungeonOptions, AcceptsEveryOptionAndKeepsTheDefaultFolders) {
   EXPECT_EQ(Parse({"--seed", "007"}).options.seed, 7u);
   EXPECT_TRUE(Parse({"--help"}).options.help);
   EXPECT_TRUE(Parse({"-h", "--class", "warden"}).options.help);  // help needs no character
+  EXPECT_NE(UsageText("/default/data").find("--cloud-dir DIR"), std::string::npos);
 }
 
 TEST(DungeonOptions, RefusalsNameTheOptionAndTheValue) {
@@ -94,6 +97,7 @@ TEST(DungeonOptions, RefusalsNameTheOptionAndTheValue) {
       {{"--seed", "+5"}, {"--seed", "\"+5\""}},
       {{"--seed", "4294967296"}, {"--seed", "\"4294967296\""}},
       {{"--data-dir", ""}, {"--data-dir", "\"\""}},
+      {{"--cloud-dir", ""}, {"--cloud-dir", "\"\""}},
       {{"--assets", ""}, {"--assets", "\"\""}},
       {{"--frame", "5"}, {"\"--frame\""}},
       {{"--seed"}, {"--seed", "needs a value"}},

@@ -117,9 +117,10 @@ TEST_F(DungeonRun, AskedForItTheVisitWritesWhatAnalyticsWouldReceiveAsJsonLines)
     const nlohmann::json record = nlohmann::json::parse(line);
     if (record.contains("event")) events.push_back(record["event"]);
   }
-  // The class picked, the tutorial floor started and completed, then its gem reward.
+  // The class picked, the tutorial floor started and completed (gems earned in play send no
+  // event of their own).
   EXPECT_EQ(events, (std::vector<std::string>{"select_content", "level_start", "tutorial_begin", "level_end",
-                                              "tutorial_complete", "earn_virtual_currency"}));
+                                              "tutorial_complete"}));
 }
 
 TEST_F(DungeonRun, TheVisitBuildsItsFloorThroughTheLevelBuilderAndASeedRepeatsIt) {
@@ -515,6 +516,44 @@ TEST(QuitSignals, SigintAndSigtermAreCaught) {
   ResetQuitSignal();
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
+}
+
+}  // namespace
+}  // namespace dungeon_app
+
+namespace dungeon_app {
+namespace {
+
+// Two devices of one account: a character played and saved on one data folder reaches the cloud
+// folder, and a fresh data folder on the same cloud folder restores it at start-up, ready to load.
+TEST_F(DungeonRun, AFreshDataFolderOnTheSameCloudFolderRestoresTheCharacterAndItLoads) {
+  Options first = Visit("Hero");
+  first.cloudDir = scratch / "cloud";
+  ASSERT_EQ(Run(first), kExitOk) << err.str();
+  std::vector<std::string> cloudFiles = FilesIn(scratch / "cloud");
+  std::sort(cloudFiles.begin(), cloudFiles.end());
+  EXPECT_EQ(cloudFiles, (std::vector<std::string>{"4865726f.data", "4865726f.desc"}));  // the saved game "Hero"
+
+  Options fresh = Headless();
+  fresh.dataDir = scratch / "fresh";
+  fresh.cloudDir = first.cloudDir;
+  fresh.frames = 300;
+  ASSERT_EQ(Run(fresh), kExitOk) << err.str();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info,
+                           "PHASE: Cloud recovery offer taken: restoring the characters from the cloud"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "PHASE: Restore saves - count: 1"));
+  EXPECT_EQ(FilesIn(scratch / "fresh/Saves"), std::vector<std::string>{"Hero_3_1_1_1_24_1_0.save"});
+
+  // The game's own load of the character on the fresh folder.
+  engine::RuntimeOptions ro;
+  ro.persistentDataPath = scratch / "fresh";
+  ro.dataPath = DUNGEON_ASSETS;
+  engine::Runtime rt(std::move(ro));
+  game::BuildSettings::UseFile(game::BuildSettings::DefaultFilePath());
+  auto& data = rt.CreateObject("GameData").AddComponent<game::GameData>();
+  const std::shared_ptr<game::IPlayerData> loaded = data.LoadPlayerData("Hero", false);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetPlayerName(), std::optional<std::string>("Hero"));
 }
 
 }  // namespace

@@ -266,4 +266,26 @@ TEST(BuildVariant, DebugLoggingPreference) {
   EXPECT_EQ(CustomPlatformUtils::GetGameBuildNumberVersion(), 100663);
 }
 
+// The platform profile is the device stand-in's setting: Android unless a test or the start-up
+// chooses another.
+TEST(BuildVariant, ThePlatformProfileDecidesTheTarget) {
+  World w;
+  struct Row {
+    platform::PlatformProfile profile;
+    bool android, ios, mobile;
+  };
+  const Row rows[] = {
+      {platform::PlatformProfile::Android, true, false, true},
+      {platform::PlatformProfile::IOS, false, true, true},
+      {platform::PlatformProfile::Desktop, false, false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(static_cast<int>(row.profile));
+    platform::DeviceFacts::StandIn().profile = row.profile;
+    EXPECT_EQ(CustomPlatformUtils::IsAndroid(), row.android);
+    EXPECT_EQ(CustomPlatformUtils::IsIOS(), row.ios);
+    EXPECT_EQ(CustomPlatformUtils::IsMobile(), row.mobile);
+  }
+}
+
 }  // namespace

@@ -1,7 +1,6 @@
 #pragma once
-// The store client and the gem wallet. So far only the ad booster's cached state and the
-// ownership test of permanent products are here; purchases, the wallet and its ledger join them
-// with the store client.
+// The store client and the gem wallet with its dated ledger. The store half so far holds the ad
+// booster's cached state and the ownership test of permanent products.
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -10,12 +9,12 @@
 
 #include "engine/core/Event.h"
 #include "foundation/Singleton.h"
-#include "types/GemChangedEventArgs.h"
-#include "types/GamePrefKey.h"
-#include "types/GemPurpose.h"
-#include "types/SaveReason.h"
 #include "session/GamePrefSharedData.h"
 #include "session/GamePrefs.h"
+#include "types/GamePrefKey.h"
+#include "types/GemChangedEventArgs.h"
+#include "types/GemPurpose.h"
+#include "types/SaveReason.h"
 
 namespace game {
 
@@ -69,15 +68,26 @@ class InAppPurchaseManager : public Singleton<InAppPurchaseManager> {
   // from the second limit on, per month.
   static constexpr int MERGE_DAYS_LIMIT = 7;
   static constexpr int MERGE_DAYS_ONLY_MONTHS_EXPORT_LIMIT = 32;
+  // A merged ledger comes from outside (the cloud, another device): an entry dated further ahead
+  // than this (clock differences between devices) or worth more than MAX_GEM_OPERATION_VALUE
+  // either way is refused, and so is one that would overflow the ledger's sum.
+  static constexpr int MERGE_FUTURE_TOLERANCE_HOURS = 24;
+  static constexpr std::int64_t MAX_GEM_OPERATION_VALUE = 1'000'000'000;
   bool debugEnabled = false;
   engine::Event<InAppPurchaseManager&, const GemChangedEventArgs&> OnGemChange;
 
   static std::int64_t GetCurrentGemCount();
   // Stores the balance, raises OnGemChange with it and asks for an upload of the shared record.
   void SetCurrentGemCount(std::int64_t gemCount);
+  // When the ledger's sum differs from the balance: the sum becomes the balance and OnGemChange
+  // is raised with it; no save request.
+  void SyncCurrentGemCountFromOperations();
+  static bool HasEnoughGems(std::int64_t gemPrice) { return GetCurrentGemCount() >= gemPrice; }
   // A dated ledger entry with the change, the balance moved by it, the event with the signed
   // change and a save ("GEMS_ADDED", "GEMS_REMOVED"; cloudSaveOnly copies only the shared record).
-  // Gems from play count into their total; removed gems into the total spent.
+  // Added gems count into the total of their purpose and, for ads, no-ads, bought and daily gems,
+  // into the hero's counter; removed gems into the total spent and the hero's. Gems from play and
+  // the developer clear (NONE) send no analytics.
   void AddGems(std::int64_t gems, bool cloudSaveOnly, GemPurpose purpose);
   const std::vector<GemAdd>& gemAdds() const { return gemAdds_; }
   // The starter pack's reward for the hero: recorded (its gold, scroll and gems come with the
@@ -100,20 +110,29 @@ class InAppPurchaseManager : public Singleton<InAppPurchaseManager> {
   std::vector<GemOperation> HistorizeGemOperations(const std::vector<GemOperation>* operations, bool& compacted);
   // Merges list 2 into list 1 (both read as copies; a missing list is null): old entries, compacted
   // on both sides, take the larger bucket value; recent ones are united by their exact date text.
-  // Stored when saveAlways, or when saveToPrefs and list 1 changed.
+  // Stored when saveAlways, or when saveToPrefs and list 1 changed. Entries of either list that
+  // are out of range (see MERGE_FUTURE_TOLERANCE_HOURS) are left out with an error log.
   std::vector<GemOperation> MergeGemOperationLists(const std::vector<GemOperation>* gemOperations1,
-                                                   const std::vector<GemOperation>* gemOperations2,
-                                                   bool saveToPrefs, bool saveAlways);
-  // The save request after a change. Only the shared-record upload is made so far; the full save
-  // of the hero (cloudSaveOnly false during play) joins with the game manager's save requests.
+                                                   const std::vector<GemOperation>* gemOperations2, bool saveToPrefs,
+                                                   bool saveAlways);
+  // The save request after a change: the shared record alone when asked so or outside a game,
+  // otherwise a full save of the hero.
   void SaveGameToCloud(bool cloudSaveOnly, SaveReason reason);
+
+ protected:
+  // The balance is re-derived from the ledger when the manager registers.
+  void InitializeSingleton() override;
 
  private:
   std::vector<GemOperation> _gemOpsCache;
   std::vector<GemAdd> gemAdds_;
   std::vector<std::string> starterPackRewardsGiven_;
   void DebugLog(const std::string& text) const;
-  void ChangeGems(std::int64_t change, bool cloudSaveOnly, SaveReason reason);
+  // The balance moved and a dated ledger entry; then the event and the save request.
+  void ChangeGems(std::int64_t change);
+  void AnnounceAndSave(std::int64_t change, bool cloudSaveOnly, SaveReason reason);
+  // The list without the entries a merge refuses, each logged with `side`.
+  static std::vector<GemOperation> WithoutRefusedEntries(const std::vector<GemOperation>& operations, const char* side);
 };
 
 }  // namespace game

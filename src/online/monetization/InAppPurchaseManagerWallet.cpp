@@ -2,22 +2,31 @@
 // into day and month buckets, and the merge of two ledgers (devices, cloud copies).
 #include <algorithm>
 
+#include "characters/CharacterManager.h"
+#include "characters/PlayerCharacter.h"
 #include "engine/core/Log.h"
 #include "engine/services/DateTime.h"
 #include "foundation/WrappingSum.h"
 #include "online/cloud/CloudSaveManager.h"
-#include "characters/PlayerCharacter.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "online/services/CustomAnalyticsSender.h"
-#include "ui/screens/GuiManager.h"
 #include "session/GameManager.h"
 #include "types/GamePrefKey.h"
+#include "ui/screens/GuiManager.h"
 
 namespace game {
 
 namespace {
 
 engine::DateTime DaysAgo(int days) { return engine::DateTime::UtcNow().AddDays(-static_cast<double>(days)); }
+
+// Whether a change from outside keeps the ledger's total in range: no overflow, and not below zero
+// unless the total was already below zero and the change does not lower it.
+bool LeavesSoundTotal(std::int64_t total, std::int64_t change) {
+  std::int64_t after = 0;
+  if (__builtin_add_overflow(total, change, &after)) return false;
+  return after >= 0 || change >= 0;
+}
 
 GemOperation* FindByKey(std::vector<GemOperation>& operations, const std::string& key) {
   for (GemOperation& operation : operations)
@@ -31,7 +40,9 @@ void InAppPurchaseManager::DebugLog(const std::string& text) const {
   if (debugEnabled) engine::Log::Info(text);
 }
 
-std::int64_t InAppPurchaseManager::GetCurrentGemCount() { return GamePrefs::LoadLong(GamePrefKey::MONETIZATION_GEMS, 0); }
+std::int64_t InAppPurchaseManager::GetCurrentGemCount() {
+  return GamePrefs::LoadLong(GamePrefKey::MONETIZATION_GEMS, 0);
+}
 
 void InAppPurchaseManager::SetCurrentGemCount(std::int64_t gemCount) {
   GamePrefs::SaveLong(GamePrefKey::MONETIZATION_GEMS, gemCount);
@@ -39,24 +50,76 @@ void InAppPurchaseManager::SetCurrentGemCount(std::int64_t gemCount) {
   SaveGameToCloud(true, SaveReason::GEMS_SET_CURRENT_COUNT);
 }
 
+void InAppPurchaseManager::SyncCurrentGemCountFromOperations() {
+  const std::int64_t total = GetTotalOperationGemCount();
+  if (total == GetCurrentGemCount()) return;
+  GamePrefs::SaveLong(GamePrefKey::MONETIZATION_GEMS, total);
+  OnGemChange.Raise(*this, GemChangedEventArgs{total});
+}
+
+void InAppPurchaseManager::InitializeSingleton() { SetCurrentGemCount(GetTotalOperationGemCount()); }
+
+namespace {
+
+PlayerCharacter* Hero() { return CharacterManager::IsInstanceSet() ? CharacterManager::GetPlayerCharacter() : nullptr; }
+
+}  // namespace
+
 void InAppPurchaseManager::AddGems(std::int64_t gems, bool cloudSaveOnly, GemPurpose purpose) {
+  DebugLog("AddGems: " + std::to_string(gems));
   gemAdds_.push_back({gems, cloudSaveOnly, purpose});
-  ChangeGems(gems, cloudSaveOnly, SaveReason::GEMS_ADDED);
-  if (purpose == GemPurpose::PLAY) GamePrefs::IncrementLongBy(GamePrefKey::TOTAL_GEMS_FROM_PLAY, gems, 0);
-  CustomAnalyticsSender::GemsReceived(purpose, gems);
+  ChangeGems(gems);
+  PlayerCharacter* hero = Hero();
+  const char* total = nullptr;
+  std::int64_t* heroCounter = nullptr;
+  switch (purpose) {
+    case GemPurpose::PLAY:
+      total = GamePrefKey::TOTAL_GEMS_FROM_PLAY;
+      break;
+    case GemPurpose::WATCH_AD:
+      total = GamePrefKey::TOTAL_GEMS_FROM_ADS;
+      if (hero) heroCounter = &hero->charGemsFromAds;
+      break;
+    case GemPurpose::NO_AD:
+      total = GamePrefKey::TOTAL_GEMS_FROM_NO_ADS;
+      if (hero) heroCounter = &hero->charGemsFromNoAds;
+      break;
+    case GemPurpose::BOUGHT:
+      total = GamePrefKey::TOTAL_GEMS_BOUGHT;
+      if (hero) heroCounter = &hero->charGemsBought;
+      break;
+    case GemPurpose::DAILY:
+      total = GamePrefKey::TOTAL_GEMS_FROM_DAILY_GEMS;
+      if (hero) heroCounter = &hero->charGemsFromDaily;
+      break;
+    default:
+      break;
+  }
+  if (total) GamePrefs::IncrementLongBy(total, gems, 0);
+  if (heroCounter) *heroCounter = WrappingSum(*heroCounter, gems);
+  AnnounceAndSave(gems, cloudSaveOnly, SaveReason::GEMS_ADDED);
+  if (purpose != GemPurpose::PLAY) CustomAnalyticsSender::GemsReceived(purpose, gems);
 }
 
 void InAppPurchaseManager::RemoveGems(std::int64_t gems, bool cloudSaveOnly, GemPurpose purpose) {
+  PlayerCharacter* hero = Hero();
+  // Wraps like the stored counters (the most negative amount stays itself).
+  const std::int64_t change = static_cast<std::int64_t>(0ULL - static_cast<std::uint64_t>(gems));
+  ChangeGems(change);
   GamePrefs::IncrementLongBy(GamePrefKey::TOTAL_GEMS_SPENT, gems, 0);
-  ChangeGems(-gems, cloudSaveOnly, SaveReason::GEMS_REMOVED);
-  CustomAnalyticsSender::GemsSpent(purpose, gems);
+  if (hero) hero->charGemsSpent = WrappingSum(hero->charGemsSpent, gems);
+  AnnounceAndSave(change, cloudSaveOnly, SaveReason::GEMS_REMOVED);
+  if (purpose != GemPurpose::NONE) CustomAnalyticsSender::GemsSpent(purpose, gems);
 }
 
-void InAppPurchaseManager::ChangeGems(std::int64_t change, bool cloudSaveOnly, SaveReason reason) {
+void InAppPurchaseManager::ChangeGems(std::int64_t change) {
+  GamePrefs::IncrementLongBy(GamePrefKey::MONETIZATION_GEMS, change, 0);
   std::vector<GemOperation> operations = GetGemOperations();
   operations.emplace_back(change);
   SaveGemOperations(&operations);
-  GamePrefs::IncrementLongBy(GamePrefKey::MONETIZATION_GEMS, change, 0);
+}
+
+void InAppPurchaseManager::AnnounceAndSave(std::int64_t change, bool cloudSaveOnly, SaveReason reason) {
   OnGemChange.Raise(*this, GemChangedEventArgs{change});
   SaveGameToCloud(cloudSaveOnly, reason);
 }
@@ -93,6 +156,30 @@ void InAppPurchaseManager::SaveGemOperations(const std::vector<GemOperation>* ge
   if (!gemOperations || gemOperations->empty()) return;
   _gemOpsCache = *gemOperations;
   GamePrefs::SaveObject(GamePrefKey::MONETIZATION_GEM_OPERATIONS, GemOperationList{*gemOperations});
+}
+
+std::vector<GemOperation> InAppPurchaseManager::WithoutRefusedEntries(const std::vector<GemOperation>& operations,
+                                                                      const char* side) {
+  const engine::DateTime latest = engine::DateTime::UtcNow().AddHours(MERGE_FUTURE_TOLERANCE_HOURS);
+  std::vector<GemOperation> kept;
+  kept.reserve(operations.size());
+  for (const GemOperation& operation : operations) {
+    std::string refusal;
+    try {
+      if (operation.GetDateUTC() > latest) refusal = "dated in the future";
+    } catch (const std::exception& e) {
+      refusal = std::string("its date cannot be read: ") + e.what();
+    }
+    if (refusal.empty() && (operation.value > MAX_GEM_OPERATION_VALUE || operation.value < -MAX_GEM_OPERATION_VALUE))
+      refusal = "value out of range";
+    if (refusal.empty()) {
+      kept.push_back(operation);
+    } else {
+      engine::Log::Error(std::string("MergeGemOperationLists: refused ") + side + " entry, " + refusal + ": " +
+                         operation.ToString());
+    }
+  }
+  return kept;
 }
 
 std::optional<std::vector<GemOperation>> InAppPurchaseManager::CopyGemOperations(
@@ -143,8 +230,10 @@ std::vector<GemOperation> InAppPurchaseManager::HistorizeGemOperations(const std
 std::vector<GemOperation> InAppPurchaseManager::MergeGemOperationLists(const std::vector<GemOperation>* gemOperations1,
                                                                        const std::vector<GemOperation>* gemOperations2,
                                                                        bool saveToPrefs, bool saveAlways) {
-  const std::optional<std::vector<GemOperation>> list1 = CopyGemOperations(gemOperations1);
-  const std::optional<std::vector<GemOperation>> list2 = CopyGemOperations(gemOperations2);
+  std::optional<std::vector<GemOperation>> list1 = CopyGemOperations(gemOperations1);
+  std::optional<std::vector<GemOperation>> list2 = CopyGemOperations(gemOperations2);
+  if (list1) list1 = WithoutRefusedEntries(*list1, "list 1");
+  if (list2) list2 = WithoutRefusedEntries(*list2, "list 2");
   const bool has1 = list1 && !list1->empty();
   const bool has2 = list2 && !list2->empty();
   if (!has1 && !has2) return {};
@@ -162,6 +251,8 @@ std::vector<GemOperation> InAppPurchaseManager::MergeGemOperationLists(const std
   std::vector<GemOperation> base = HistorizeGemOperations(&*list1, changed);
   bool otherCompacted = false;
   const std::vector<GemOperation> other = HistorizeGemOperations(&*list2, otherCompacted);
+  std::int64_t baseTotal = 0;
+  for (const GemOperation& operation : base) baseTotal = WrappingSum(baseTotal, operation.value);
   for (const GemOperation& operation : other) {
     // An entry left as it was by the compaction may hold a date that cannot be read; like the
     // compaction, the merge leaves it out.
@@ -174,18 +265,25 @@ std::vector<GemOperation> InAppPurchaseManager::MergeGemOperationLists(const std
       continue;
     }
     GemOperation* existing = FindByKey(base, operation.dateUTCKey);
-    if (date <= limit) {
-      // Old entries are day or month buckets on both sides: the larger bucket wins.
-      if (!existing) {
-        base.push_back(operation);
-        changed = true;
-      } else if (operation.value != 0) {
-        existing->value = std::max(existing->value, operation.value);
-      }
-    } else if (!existing) {
-      // A recent entry with the same second is the same operation.
+    const bool appended = !existing;
+    if (!appended && (date > limit || operation.value == 0 || operation.value <= existing->value))
+      continue;  // the same recent operation, or an old bucket that stays the larger one
+    // Old entries are day or month buckets on both sides: the larger bucket wins. A recent entry
+    // with the same second is the same operation.
+    const std::int64_t change = appended ? operation.value : operation.value - existing->value;
+    if (!LeavesSoundTotal(baseTotal, change)) {
+      engine::Log::Error(
+          "MergeGemOperationLists: refused list 2 entry, it would leave the ledger's total negative or "
+          "out of range: " +
+          operation.ToString());
+      continue;
+    }
+    baseTotal += change;
+    if (appended) {
       base.push_back(operation);
       changed = true;
+    } else {
+      existing->value = operation.value;
     }
   }
   if (saveAlways || (saveToPrefs && changed)) SaveGemOperations(&base);

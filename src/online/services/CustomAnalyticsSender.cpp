@@ -318,6 +318,12 @@ void CustomAnalyticsSender::SendClassPicked(CharacterClass characterClass) {
   Send("select_content", {Text("content_type", "class_picked"), Text("value", ToString(characterClass))});
 }
 
+void CustomAnalyticsSender::MarkCloudRestoreSettled() {
+  if (!engine::Runtime::HasCurrent() || State().cloudRestoreSettled) return;
+  State().cloudRestoreSettled = true;
+  Info("cloud restore settled");
+}
+
 void CustomAnalyticsSender::GemsReceived(GemPurpose purpose, std::int64_t amount) {
   if (!engine::Runtime::HasCurrent()) return;
   Info("GemsReceived");

@@ -59,6 +59,8 @@ class CustomAnalyticsSender : public engine::Component {
     bool firebaseReady = false;
     // SetForcedAdsUserProperty follows the remote configuration's loads.
     bool forcedAdsSubscribed = false;
+    // The cloud restore has settled (the first MarkCloudRestoreSettled of the run).
+    bool cloudRestoreSettled = false;
   };
   static RuntimeState& State() { return engine::Runtime::Current().Service<RuntimeState>(); }
 
@@ -79,6 +81,8 @@ class CustomAnalyticsSender : public engine::Component {
   };
 
   // ---- Helpers ----
+  // The first call marks the cloud restore as settled; later calls do nothing.
+  static void MarkCloudRestoreSettled();
   static void RecordAction(const std::string& action);
   static std::string CurrentControlSchemeName();
   static void BeginFloor();

@@ -12,6 +12,7 @@
 #include "online/cloud/CloudSaveManager.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "platform/services/MobileServices.h"
+#include "platform/services/SavedGames.h"
 #include "records/PlayerData_24.h"
 #include "session/GameData.h"
 #include "session/GameSave.h"
@@ -83,6 +84,9 @@ class World {
     session_test::Write(path, bytes);
     return path;
   }
+
+  // Frames of a fiftieth of a second: the cloud's saved games report back one frame after a call.
+  void StepFrames(int frames) { rt_.StepFrames(frames, 0.02f); }
 
   // A generous bound: the suite runs many writers at once, and a drain waits for real device syncs.
   static bool Drain() { return game::SaveIoWorker::Flush(30000); }

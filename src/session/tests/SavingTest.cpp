@@ -199,7 +199,8 @@ TEST(Saving, AQueuedSaveNotYetCommittedBlocksTheSkipAndDefersTheUpload) {
   EXPECT_EQ(cloud.startedUploads().size(), 1u);
   EXPECT_TRUE(cloud.deferredUploads().empty());
   EXPECT_TRUE(UploadOwed());  // nothing has reached the cloud yet
-  ASSERT_TRUE(cloud.CompleteUpload(true));
+  world.StepFrames(3);         // the saved game's open, then its write, reports back
+  EXPECT_EQ(cloud.uploadsInFlight(), 0);
   EXPECT_FALSE(UploadOwed());
 }
 
@@ -207,22 +208,25 @@ TEST(Saving, TheUploadOwedFlagIsClearedOnlyByASuccessfulUpload) {
   save_test::World world;
   CloudSaveManager& cloud = world.AddCloud();
   GamePrefs::SaveBool(GamePrefKey::SAVE_IO_PENDING_CLOUD_UPLOAD, true);  // owed from an earlier run
+  platform::SavedGames::StandIn().Script(platform::SavedGamesCall::Write, platform::SavedGamesCallScript::Failing("network error"));
   world.data().SavePlayerData(Hero("Hero", 12, 100), true, true, SaveReason::EXIT_GAME);
   EXPECT_EQ(cloud.startedUploads().size(), 1u);
   EXPECT_EQ(cloud.sharedDataUploadReasons(), std::vector<std::string>{"EXIT_GAME"});
   EXPECT_TRUE(UploadOwed());  // handed over, not uploaded
-  ASSERT_TRUE(cloud.CompleteUpload(false));
+  world.StepFrames(3);        // the write fails
+  EXPECT_EQ(cloud.uploadsInFlight(), 0);
   EXPECT_TRUE(UploadOwed());
 
   world.data().SavePlayerData(Hero("Hero", 12, 200), true, true, SaveReason::EXIT_GAME);
-  ASSERT_TRUE(cloud.CompleteUpload(true));
+  world.StepFrames(3);
+  EXPECT_EQ(cloud.uploadsInFlight(), 0);
   EXPECT_FALSE(UploadOwed());
 
   // Not signed in: nothing is uploaded, so nothing owed is forgiven.
   platform::MobileServices::StandIn().SignOut();
   GamePrefs::SaveBool(GamePrefKey::SAVE_IO_PENDING_CLOUD_UPLOAD, true);
   world.data().SavePlayerData(Hero("Hero", 12, 300), true, true, SaveReason::EXIT_GAME);
-  EXPECT_EQ(cloud.uploadsInFlight(), 0u);
+  EXPECT_EQ(cloud.uploadsInFlight(), 0);
   EXPECT_TRUE(UploadOwed());
 }
 

@@ -237,9 +237,9 @@ TEST_F(SharedRecord, GemLedgersAreMergedAndTheBalanceFollowsTheirSum) {
   EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 110);
 }
 
-// A cloud copy's ledger entries whose dates cannot be read reach the wallet's ledger untouched
-// (nothing to compact); the merge before the next serialisation leaves them out instead of failing.
-TEST_F(SharedRecord, LedgerEntriesWithoutAReadableDateDoNotStopTheNextMerge) {
+// A cloud copy's ledger entries whose dates cannot be read are refused, with an error each, when
+// the copy is merged into the wallet; the next merge then has nothing to leave out.
+TEST_F(SharedRecord, LedgerEntriesWithoutAReadableDateAreRefusedByTheMerge) {
   InAppPurchaseManager& wallet = InAppPurchaseManager::Instance();
   const GemOperation walletOnly(kNow.AddMinutes(-5), 100);
   const GemOperation recordOnly(kNow.AddMinutes(-1), -30);
@@ -248,15 +248,19 @@ TEST_F(SharedRecord, LedgerEntriesWithoutAReadableDateDoNotStopTheNextMerge) {
   const std::shared_ptr<ISharedData> restored = data().LoadSharedDataFromJson(
       R"({"gemOperations":[{"value":7},{"dateUTCKey":"2010__3025_03_04_05","value":9}]})");
   ASSERT_NE(restored, nullptr);
-  restored->MergePrefsFromData();
-  EXPECT_EQ(wallet.GetGemOperations().size(), 3u);
+  {
+    engine::LogCapture log;
+    restored->MergePrefsFromData();
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+  }
+  EXPECT_EQ(wallet.GetGemOperations(), ledger);
 
   SharedData_1 record;
   record.gemOperations = std::vector<GemOperation>{recordOnly};
   engine::LogCapture log;
   ASSERT_NO_THROW(record.MergePrefsToData());
   EXPECT_EQ(record.gemOperations, (std::vector<GemOperation>{recordOnly, walletOnly}));
-  EXPECT_EQ(log.Count(LogLevel::Error), 2);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 TEST_F(SharedRecord, ItsJsonHoldsEveryFieldInOrderAndReadsBack) {

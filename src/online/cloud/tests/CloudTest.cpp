@@ -1,5 +1,6 @@
-// The cloud layer on its own: the copies of character saves handed to the platform's saved games
-// with their outcome, deletes, and the leaderboard's level bonus.
+// The cloud layer on its own: saved-game names, the shared name at start-up, the copies of
+// character saves in the platform's saved games with their outcomes, deletes, the backup off iOS,
+// and the leaderboard's level bonus.
 #include <gtest/gtest.h>
 
 #include "characters/CharacterManager.h"
@@ -7,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "online/cloud/CloudSaveManager.h"
 #include "online/cloud/CurrentPlayerPlaceDisplay.h"
+#include "online/cloud/tests/CloudTestWorld.h"
 #include "session/GamePrefs.h"
 #include "session/tests/SaveTestWorld.h"
 #include "types/GamePrefKey.h"
@@ -14,8 +16,8 @@
 namespace {
 
 using engine::LogLevel;
-using game::CloudSaveManager;
 using game::CloudSavedGame;
+using game::CloudSaveManager;
 using game::GamePrefKey;
 using game::GamePrefs;
 using game::GameSave;
@@ -28,60 +30,179 @@ struct Scene {
 
 bool UploadOwed() { return GamePrefs::LoadBool(GamePrefKey::SAVE_IO_PENDING_CLOUD_UPLOAD, false); }
 
-TEST(CloudSaveName, NoneOrAnEmptyNameReadsNull) {
+TEST(CloudSaveName, NamesReadTheSameForEveryPart) {
   const CloudSavedGame named{"Hero"}, unnamed{""};
   EXPECT_EQ(CloudSaveManager::CloudSaveName(&named), "Hero");
   EXPECT_EQ(CloudSaveManager::CloudSaveName(&unnamed), "null");
-  EXPECT_EQ(CloudSaveManager::CloudSaveName(nullptr), "null");
+  EXPECT_EQ(CloudSaveManager::CloudSaveName(static_cast<const CloudSavedGame*>(nullptr)), "null");
+  EXPECT_EQ(CloudSaveManager::CloudSaveName(platform::SavedGameRef{}), "null");
+  struct Row {
+    const char* name;
+    bool usable, shared;
+  };
+  const Row rows[] = {
+      {"", false, false},          {"null", false, false},         {"NuLL", false, false},
+      {"nulls", true, false},      {"Hero", true, false},          {"SHARED_DATA_01_01_2026_00_00_00", true, true},
+      {"SHARED_DATA", true, true}, {"shared_data_x", true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(CloudSaveManager::HasUsableCloudSaveName(row.name), row.usable);
+    EXPECT_EQ(CloudSaveManager::IsSharedCloudSaveName(row.name), row.shared);
+  }
 }
 
-TEST(CloudUploads, OutcomesArriveInOrderAndOnlyASuccessWithNothingElseInFlightClearsTheDebt) {
-  save_test::World world;
-  CloudSaveManager& cloud = world.AddCloud();
-  EXPECT_FALSE(cloud.CompleteUpload(true));  // nothing in flight
-
-  GamePrefs::SaveBool(GamePrefKey::SAVE_IO_PENDING_CLOUD_UPLOAD, true);
-  cloud.SaveToCloud(GameSave(save_test::Hero("First")), "LEVEL_COMPLETED");
-  cloud.SaveToCloud(GameSave(save_test::Hero("Second")), "EXIT_GAME");
-  ASSERT_EQ(cloud.startedUploads().size(), 2u);
-  EXPECT_EQ(cloud.startedUploads()[0].characterName, "First");
-  EXPECT_EQ(cloud.startedUploads()[1].reason, "EXIT_GAME");
-  EXPECT_EQ(cloud.currentSaves().count("Second"), 1u);
-
+TEST(CloudStartUp, TheSharedNameIsMadeOnceAndKeptAcrossStarts) {
+  session_test::Scratch scratch;
+  std::string first;
+  {
+    save_test::World world(scratch.path());
+    world.rt().manualClock()->SetUtcTicks(engine::DateTime(2026, 3, 4, 5, 6, 7, engine::DateTimeKind::Utc).Ticks());
+    engine::LogCapture log;
+    first = world.AddCloud().NewSharedDataFileName();
+    EXPECT_EQ(first, "SHARED_DATA_04_03_2026_05_06_07");
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "No shared filename found, creating new shared filename: " + first));
+    ASSERT_TRUE(save_test::World::Drain());
+  }
+  save_test::World world(scratch.path());
   engine::LogCapture log;
-  ASSERT_TRUE(cloud.CompleteUpload(false));
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Cloud upload failed for First reason: LEVEL_COMPLETED"));
-  EXPECT_TRUE(UploadOwed());
-  ASSERT_TRUE(cloud.CompleteUpload(true));  // the second, the last in flight
-  EXPECT_FALSE(UploadOwed());
-  EXPECT_EQ(cloud.uploadsInFlight(), 0u);
+  EXPECT_EQ(world.AddCloud().NewSharedDataFileName(), first);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "Shared filename found, using old shared filename: " + first));
+}
+
+TEST(CloudUploads, ACharacterSaveLandsAsTheEncipheredJsonNamedAndDescribedByTheCharacter) {
+  cloud_test::Device device;
+  CloudSaveManager& cloud = device.cloud();
+  const GameSave save(save_test::Hero("First"));
+  cloud.SaveToCloud(save, "LEVEL_COMPLETED");
+  EXPECT_TRUE(cloud.savingInProgress);
+  ASSERT_EQ(cloud.startedUploads().size(), 1u);
+  EXPECT_EQ(cloud.startedUploads()[0].reason, "LEVEL_COMPLETED");
+  device.Step(2);  // open, then write
+  EXPECT_FALSE(cloud.savingInProgress);
+  auto& store = cloud_test::Device::SavedGames();
+  ASSERT_TRUE(store.Data("First"));
+  EXPECT_EQ(*store.Data("First"), cloud_test::Device::Encrypt(save.jsonContent));
+  EXPECT_EQ(store.Description("First"), "First");
+  EXPECT_EQ(cloud_test::Device::Decrypt(*store.Data("First")), std::string(save.jsonContent));
+}
+
+// One flag for all character uploads, counted: it stays up while any upload is still running.
+TEST(CloudUploads, SavingStaysInProgressUntilTheLastUploadEnds) {
+  cloud_test::Device device;
+  CloudSaveManager& cloud = device.cloud();
+  auto& store = cloud_test::Device::SavedGames();
+  store.Script(platform::SavedGamesCall::Write, {});
+  store.Script(platform::SavedGamesCall::Write, platform::SavedGamesCallScript::Held());
+  cloud.SaveToCloud(GameSave(save_test::Hero("First")), "EXIT_GAME");
+  cloud.SaveToCloud(GameSave(save_test::Hero("Second")), "EXIT_GAME");
+  EXPECT_EQ(cloud.uploadsInFlight(), 2);
+  device.Step(3);
+  EXPECT_EQ(cloud.uploadsInFlight(), 1);
+  EXPECT_TRUE(cloud.savingInProgress);  // the second write is still running
+  ASSERT_TRUE(store.ReleaseHeld());
+  EXPECT_EQ(cloud.uploadsInFlight(), 0);
+  EXPECT_FALSE(cloud.savingInProgress);
+}
+
+TEST(CloudUploads, FailuresEndTheUploadAndLeaveItOwed) {
+  struct Row {
+    const char* name;
+    platform::SavedGamesCall call;
+    platform::SavedGamesCallScript script;
+    const char* warning;
+  };
+  const Row rows[] = {
+      {"open error", platform::SavedGamesCall::Open, platform::SavedGamesCallScript::Failing("offline"),
+       "CloudSaveGame wasn't opened. CloudSave was null Reason: offline"},
+      {"no saved game", platform::SavedGamesCall::Open, platform::SavedGamesCallScript::Missing(),
+       "CloudSaveGame wasn't opened. CloudSave was null Reason: "},
+      {"write error", platform::SavedGamesCall::Write, platform::SavedGamesCallScript::Failing("quota"),
+       "CloudSaveGame wasn't saved to cloud. CloudSave: Hero Reason: quota"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    cloud_test::Device device;
+    cloud_test::Device::SavedGames().Script(row.call, row.script);
+    engine::LogCapture log;
+    device.cloud().SaveToCloud(GameSave(save_test::Hero()), "EXIT_GAME");
+    device.Step(3);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, row.warning));
+    EXPECT_FALSE(device.cloud().savingInProgress);
+    EXPECT_TRUE(UploadOwed());
+    EXPECT_FALSE(cloud_test::Device::SavedGames().Exists("Hero"));
+  }
 }
 
 TEST(CloudUploads, ASaveWithoutACharacterNameIsOwedInsteadOfUploaded) {
-  save_test::World world;
-  CloudSaveManager& cloud = world.AddCloud();
+  cloud_test::Device device;
+  CloudSaveManager& cloud = device.cloud();
   GameSave save(save_test::Hero());
   save.filenameData.characterName.clear();
   engine::LogCapture log;
   cloud.SaveToCloud(save, "EXIT_GAME");
-  EXPECT_EQ(cloud.uploadsInFlight(), 0u);
+  EXPECT_EQ(cloud.uploadsInFlight(), 0);
   EXPECT_TRUE(UploadOwed());
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "SaveToCloud - save without a character name, upload owed: EXIT_GAME"));
+  EXPECT_TRUE(log.ContainsSubstring(LogLevel::Warning, "CloudSaveGame wasn't opened. characterName is null/empty."));
 
   cloud.TrackDeferredCloudUpload(nullptr, nullptr, "LEVEL_COMPLETED");
   EXPECT_TRUE(cloud.deferredUploads().empty());
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "TrackDeferredCloudUpload - nothing to track, upload owed: LEVEL_COMPLETED"));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Warning, "Deferred cloud upload failed: save snapshot is null. reason: LEVEL_COMPLETED"));
 }
 
-TEST(CloudDeletes, OnlyANamedSaveWhileSignedIn) {
-  save_test::World world;
-  CloudSaveManager& cloud = world.AddCloud(false);
-  cloud.DeleteSave(std::string("Hero"));
-  EXPECT_TRUE(cloud.deletedSaves().empty());
+TEST(CloudUploads, OnlyTheNewestDeferredUploadOfACharacterGoesUpOnceItsWriteCommitted) {
+  cloud_test::Device device;
+  CloudSaveManager& cloud = device.cloud();
+  auto older = std::make_shared<game::SaveIoWorker::SaveIoRequestState>();
+  auto newer = std::make_shared<game::SaveIoWorker::SaveIoRequestState>();
+  auto failed = std::make_shared<game::SaveIoWorker::SaveIoRequestState>();
+  const GameSave first(save_test::Hero("Hero", 12, 100)), second(save_test::Hero("Hero", 13, 200));
+  const GameSave other(save_test::Hero("Other"));
+  cloud.TrackDeferredCloudUpload(&first, older, "LEVEL_COMPLETED");
+  cloud.TrackDeferredCloudUpload(&second, newer, "EXIT_GAME");
+  cloud.TrackDeferredCloudUpload(&other, failed, "EXIT_GAME");
+  device.Step();
+  EXPECT_EQ(cloud.deferredUploads().size(), 3u);  // nothing committed yet
+
+  engine::LogCapture log;
+  older->MarkSucceeded();
+  failed->MarkFailed("disk full");
+  device.Step();
+  EXPECT_TRUE(log.Contains(LogLevel::Info,
+                           "Deferred cloud upload stale skipped. character=Hero sequence=1 "
+                           "latestSequence=2 reason=LEVEL_COMPLETED"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                           "Deferred cloud upload failed for character: Other. reason: EXIT_GAME, "
+                           "local write failure: disk full"));
+  EXPECT_TRUE(cloud.startedUploads().empty());
+  newer->MarkSucceeded();
+  device.Step(3);
+  EXPECT_TRUE(log.Contains(
+      LogLevel::Info, "Deferred cloud upload committed. Uploading now. character=Hero reason=EXIT_GAME sequence=2"));
+  ASSERT_EQ(cloud.startedUploads().size(), 1u);
+  EXPECT_EQ(cloud_test::Device::Decrypt(*cloud_test::Device::SavedGames().Data("Hero")),
+            std::string(second.jsonContent));
+  EXPECT_EQ(cloud.sharedDataUploadReasons(), std::vector<std::string>{"EXIT_GAME"});
+  EXPECT_TRUE(cloud.deferredUploads().empty());
+}
+
+TEST(CloudDeletes, OnlyANamedSaveWhileSignedInAndAMissingOneIsMadeAndRemoved) {
+  cloud_test::Device device;
+  auto& store = cloud_test::Device::SavedGames();
+  store.Put("Hero", {1, 2, 3}, "Hero");
+  platform::MobileServices::StandIn().SignOut();
+  device.cloud().DeleteSave(std::string("Hero"));
+  device.Step(2);
+  EXPECT_TRUE(store.Exists("Hero"));
   platform::MobileServices::StandIn().SignIn("player-1", "Player One");
-  cloud.DeleteSave(std::nullopt);
-  cloud.DeleteSave(std::string("Hero"));
-  EXPECT_EQ(cloud.deletedSaves(), std::vector<std::string>{"Hero"});
+  device.cloud().DeleteSave(std::nullopt);
+  device.cloud().DeleteSave(std::string("Hero"));
+  device.cloud().DeleteSave(std::string("Nobody"));
+  device.Step(2);
+  EXPECT_FALSE(store.Exists("Hero"));
+  EXPECT_EQ(store.CountCalls("delete Nobody"), 1);
+  EXPECT_TRUE(store.Names().empty());
 }
 
 // Only iOS keeps the shared record's local copy: here the developer round trip writes and restores

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/Engine.h"
+#include "engine/services/tests/ScratchFolder.h"
 #include "online/cloud/CloudSaveManager.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "session/GameData.h"
@@ -26,6 +27,7 @@ GemOperation Dated(const char* stamp, std::int64_t value) {
   return operation;
 }
 
+// Each test on a fresh data folder, so that no stored value of another test shows.
 class GemLedger : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -37,8 +39,16 @@ class GemLedger : public ::testing::Test {
     return list ? list->gemOperations : std::vector<GemOperation>{};
   }
 
-  engine::Runtime rt;
+  engine::testing::ScratchFolder scratch;
+  engine::Runtime rt{Options(scratch.path())};
   InAppPurchaseManager* wallet = nullptr;
+
+ private:
+  static engine::RuntimeOptions Options(const std::string& path) {
+    engine::RuntimeOptions options;
+    options.persistentDataPath = path;
+    return options;
+  }
 };
 
 TEST_F(GemLedger, CompactsOldEntriesPerDayAndPerMonthInOrderOfFirstAppearance) {
@@ -182,16 +192,144 @@ TEST(GemWalletCloud, SharedRecordAloneOnlyOutsideAGameOrWhenAsked) {
 
   wallet.SaveGameToCloud(false, SaveReason::GEMS_ADDED);   // outside a game
   wallet.SaveGameToCloud(true, SaveReason::GEMS_REMOVED);  // asked for the shared record only
-  EXPECT_EQ(cloud.sharedDataUploadReasons(), (std::vector<std::string>{"GEMS_ADDED", "GEMS_REMOVED"}));
+  // The first request is the wallet's own at start-up, when it re-derives the balance.
+  EXPECT_EQ(cloud.sharedDataUploadReasons(),
+            (std::vector<std::string>{"GEMS_SET_CURRENT_COUNT", "GEMS_ADDED", "GEMS_REMOVED"}));
 
   rt.CreateObject("GameData").AddComponent<GameData>();
   rt.CreateObject("GameManager").AddComponent<GameManager>();
   engine::LogCapture log;
   wallet.SaveGameToCloud(false, SaveReason::SHOP_ITEM_BOUGHT);  // in a game
-  EXPECT_EQ(cloud.sharedDataUploadReasons().size(), 2u);
+  EXPECT_EQ(cloud.sharedDataUploadReasons().size(), 3u);
   EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info, "SHOP_ITEM_BOUGHT") ||
               log.ContainsSubstring(engine::LogLevel::Warning, "SHOP_ITEM_BOUGHT") ||
               log.ContainsSubstring(engine::LogLevel::Error, "SHOP_ITEM_BOUGHT"));
+}
+
+}  // namespace
+}  // namespace game
+
+#include "characters/CharacterManager.h"
+#include "characters/PlayerCharacter.h"
+#include "platform/analytics/AnalyticsService.h"
+
+namespace game {
+namespace {
+
+int GemEvents(const std::string& name) {
+  int count = 0;
+  for (const platform::AnalyticsEvent& event : platform::AnalyticsService::StandIn().events)
+    if (event.name == name) ++count;
+  return count;
+}
+
+// Each purpose counts into its own total and, where it has one, into the hero's counter; gems
+// from play and the developer clear send no analytics.
+TEST_F(GemLedger, AddedAndRemovedGemsCountPerPurposeForTheDeviceAndTheHero) {
+  rt.CreateObject("CharacterManager").AddComponent<CharacterManager>();
+  engine::SceneObject& heroObject = rt.CreateObject("Hero");
+  heroObject.SetTag("Player");
+  PlayerCharacter& hero = heroObject.AddComponent<PlayerCharacter>();
+  struct Row {
+    GemPurpose purpose;
+    const char* total;
+    std::int64_t PlayerCharacter::*counter;
+    bool analytics;
+  };
+  const Row rows[] = {
+      {GemPurpose::PLAY, GamePrefKey::TOTAL_GEMS_FROM_PLAY, nullptr, false},
+      {GemPurpose::WATCH_AD, GamePrefKey::TOTAL_GEMS_FROM_ADS, &PlayerCharacter::charGemsFromAds, true},
+      {GemPurpose::NO_AD, GamePrefKey::TOTAL_GEMS_FROM_NO_ADS, &PlayerCharacter::charGemsFromNoAds, true},
+      {GemPurpose::BOUGHT, GamePrefKey::TOTAL_GEMS_BOUGHT, &PlayerCharacter::charGemsBought, true},
+      {GemPurpose::DAILY, GamePrefKey::TOTAL_GEMS_FROM_DAILY_GEMS, &PlayerCharacter::charGemsFromDaily, true},
+  };
+  std::int64_t balance = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(ToString(row.purpose));
+    const int events = GemEvents("earn_virtual_currency");
+    const std::size_t entries = wallet->GetGemOperations().size();
+    std::int64_t raised = 0;
+    auto token = wallet->OnGemChange.Add([&](InAppPurchaseManager&, const GemChangedEventArgs& e) { raised = e.GemChange; });
+    wallet->AddGems(500, true, row.purpose);
+    wallet->OnGemChange.Remove(token);
+    balance += 500;
+    EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), balance);
+    EXPECT_EQ(GamePrefs::LoadLong(row.total, 0), 500);
+    if (row.counter) {
+      EXPECT_EQ(hero.*row.counter, 500);
+    }
+    EXPECT_EQ(raised, 500);
+    ASSERT_EQ(wallet->GetGemOperations().size(), entries + 1);
+    EXPECT_EQ(wallet->GetGemOperations().back(), GemOperation(kNow, 500));
+    EXPECT_EQ(GemEvents("earn_virtual_currency") - events, row.analytics ? 1 : 0);
+  }
+  EXPECT_EQ(GamePrefs::LoadLong(GamePrefKey::TOTAL_GEMS_SPENT, 0), 0);
+  wallet->RemoveGems(100, true, GemPurpose::RESET_SKILL);
+  wallet->RemoveGems(InAppPurchaseManager::GetCurrentGemCount(), true, GemPurpose::NONE);  // the developer clear
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 0);
+  EXPECT_EQ(GamePrefs::LoadLong(GamePrefKey::TOTAL_GEMS_SPENT, 0), balance);
+  EXPECT_EQ(hero.charGemsSpent, balance);
+  EXPECT_EQ(GemEvents("spend_virtual_currency"), 1);
+  EXPECT_EQ(wallet->GetTotalOperationGemCount(), 0);
+}
+
+TEST_F(GemLedger, SpendingDoesNotCheckTheBalance) {
+  wallet->AddGems(10, true, GemPurpose::PLAY);
+  EXPECT_FALSE(InAppPurchaseManager::HasEnoughGems(25));
+  wallet->RemoveGems(25, true, GemPurpose::SCROLL);
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), -15);
+}
+
+// At start-up the balance is the ledger's sum: a stored balance without a ledger does not count.
+TEST(GemWalletStartUp, TheBalanceIsReDerivedFromTheLedger) {
+  engine::testing::ScratchFolder scratch;
+  engine::RuntimeOptions options;
+  options.persistentDataPath = scratch.path();
+  engine::Runtime rt(std::move(options));
+  GamePrefs::SaveLong(GamePrefKey::MONETIZATION_GEMS, 120);
+  auto& wallet = rt.CreateObject("InAppPurchaseManager").AddComponent<InAppPurchaseManager>();
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 0);
+  const std::vector<GemOperation> ledger{GemOperation(40), GemOperation(-2)};
+  wallet.SaveGemOperations(&ledger);
+  GamePrefs::SaveLong(GamePrefKey::MONETIZATION_GEMS, 999);
+  wallet.SyncCurrentGemCountFromOperations();
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 38);
+}
+
+// A merged ledger comes from outside: entries dated ahead of the clock beyond a day, worth more
+// than the cap, or that would take the total below zero or out of range are refused and logged.
+TEST_F(GemLedger, AMergeRefusesEntriesOutOfRange) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  const GemOperation mine = At(1, 100);
+  struct Row {
+    const char* name;
+    GemOperation outside;
+    bool kept;
+    const char* refusal;
+  };
+  const Row rows[] = {
+      {"a day ahead is clock skew", GemOperation(kNow.AddHours(23), 5), true, ""},
+      {"two days ahead", GemOperation(kNow.AddDays(2), 5), false, "dated in the future"},
+      {"a huge amount", At(2, 2'000'000'000), false, "value out of range"},
+      {"a huge debt", At(2, -2'000'000'000), false, "value out of range"},
+      {"the edge of the range", At(2, kMax), false, "value out of range"},
+      {"a spend within the total", At(2, -100), true, ""},
+      {"a spend beyond the total", At(2, -101), false, "negative or out of range"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::vector<GemOperation> local{mine}, outside{row.outside};
+    engine::LogCapture log;
+    const auto merged = wallet->MergeGemOperationLists(&local, &outside, false, false);
+    EXPECT_EQ(merged.size(), row.kept ? 2u : 1u);
+    if (!row.kept) {
+      EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Error, row.refusal));
+    }
+  }
+  // The record's own list (list 1) is checked too.
+  const std::vector<GemOperation> recordList{GemOperation(kNow.AddDays(3), 7), mine};
+  const std::vector<GemOperation> empty;
+  EXPECT_EQ(wallet->MergeGemOperationLists(&recordList, &empty, false, false), std::vector<GemOperation>{mine});
 }
 
 }  // namespace
