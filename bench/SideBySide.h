@@ -63,6 +63,16 @@ class SideBySide {
     state.counters["goal_ratio"] = ratioGoal;
   }
 
+  // The median of each round's own ratio: a round whose both sides met a slow device or a busy
+  // core counts as one round, where the ratio of the medians pairs timings of different rounds.
+  double MedianRoundRatio() const {
+    std::vector<double> ratios;
+    const std::size_t n = std::min(project_.size(), raw_.size());
+    for (std::size_t i = 0; i < n; ++i)
+      if (raw_[i] > 0) ratios.push_back(project_[i] / raw_[i]);
+    return Median(std::move(ratios));
+  }
+
   static double Median(std::vector<double> samples) {
     if (samples.empty()) return 0;
     const auto middle = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);

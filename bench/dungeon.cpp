@@ -1,4 +1,4 @@
-// Path search on four maps, straight and eight-way, side by side with a plain textbook A* of the
+// Path search on five maps, straight and eight-way, side by side with a plain textbook A* of the
 // same map and move rule as the raw baseline; and a 30-step layout generated and turned into a grid.
 #include <benchmark/benchmark.h>
 
@@ -88,16 +88,22 @@ struct TextbookAStar {
     path.reserve(slots);
   }
   std::size_t Slot(int x, int y) const { return static_cast<std::size_t>(x) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(y); }
+  template <bool kDiagonal>
   int Estimate(int slot) const {
     const int dx = std::abs(slot / rows - goal / rows), dy = std::abs(slot % rows - goal % rows);
-    if (!diagonal) return dx + dy;
+    if (!kDiagonal) return dx + dy;
     return 14 * std::min(dx, dy) + 10 * (std::max(dx, dy) - std::min(dx, dy));
   }
   bool Open(int x, int y) const { return x >= 0 && x < columns && y >= 0 && y < rows && open[Slot(x, y)]; }
-  // The path's length (the start not counted), 0 when the goal cannot be reached.
+  // The path's length (the start not counted), 0 when the goal cannot be reached. Each mode has
+  // its own loop: the straight one over the four straight directions only, the eight-way one over
+  // all eight, so neither pays for the other's tests.
+  std::size_t Run() { return diagonal ? Search<true>() : Search<false>(); }
+
   // The search and its push start on a cache line each, so the baseline's time does not move with
   // where unrelated edits happen to place its loops (it did, by about a seventh).
-  [[gnu::aligned(64)]] std::size_t Run() {
+  template <bool kDiagonal>
+  [[gnu::aligned(64), gnu::noinline]] std::size_t Search() {
     ++stamp;
     heap.clear();
     path.clear();
@@ -107,12 +113,16 @@ struct TextbookAStar {
       seen[s] = stamp;
       g[s] = cost;
       parent[s] = from;
-      heap.emplace_back(cost + Estimate(slot), slot);
+      heap.emplace_back(cost + Estimate<kDiagonal>(slot), slot);
       std::push_heap(heap.begin(), heap.end(), std::greater<>());
     };
     push(start, 0, -1);
-    // N, NE, E, SE, S, SW, W, NW: the link bits 1, 2, 4, ... 128.
-    constexpr int dx[8] = {-1, -1, 0, 1, 1, 1, 0, -1}, dy[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+    // N, NE, E, SE, S, SW, W, NW: the link bits 1, 2, 4, ... 128; straight: N, E, S, W.
+    constexpr int kDirections = kDiagonal ? 8 : 4;
+    constexpr int dx8[8] = {-1, -1, 0, 1, 1, 1, 0, -1}, dy8[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+    constexpr int dx4[4] = {-1, 0, 1, 0}, dy4[4] = {0, 1, 0, -1};
+    const int* const dx = kDiagonal ? dx8 : dx4;
+    const int* const dy = kDiagonal ? dy8 : dy4;
     while (!heap.empty()) {
       std::pop_heap(heap.begin(), heap.end(), std::greater<>());
       const int slot = heap.back().second;
@@ -126,16 +136,15 @@ struct TextbookAStar {
         return path.size();
       }
       const int x = slot / rows, y = slot % rows;
-      for (int i = 0; i < 8; ++i) {
-        const bool straight = i % 2 == 0;
-        if (!diagonal && !straight) continue;
-        if (diagonal && !(links[s] & (1u << i))) continue;
+      for (int i = 0; i < kDirections; ++i) {
+        const bool straight = !kDiagonal || i % 2 == 0;
+        if (kDiagonal && !(links[s] & (1u << i))) continue;
         const int nx = x + dx[i], ny = y + dy[i];
         if (!Open(nx, ny)) continue;
         if (!straight && (!Open(x + dx[i], y) || !Open(x, y + dy[i]))) continue;
         const int n = static_cast<int>(Slot(nx, ny));
         if (closed[static_cast<std::size_t>(n)] == stamp) continue;
-        push(n, g[s] + (diagonal ? (straight ? 10 : 14) : 1), slot);
+        push(n, g[s] + (kDiagonal ? (straight ? 10 : 14) : 1), slot);
       }
     }
     return 0;
@@ -191,10 +200,12 @@ void AStar(benchmark::State& state, const char* mapName, bool eightWay, bool exp
 }
 
 BENCHMARK_CAPTURE(AStar, maze_15x15_one_route, "maze_15x15.txt", false, true)->UseManualTime();
+BENCHMARK_CAPTURE(AStar, maze_15x15_detours, "maze_15x15_detours.txt", false, true)->UseManualTime();
 BENCHMARK_CAPTURE(AStar, open_30x30_two_gaps, "open_30x30_two_gaps.txt", false, true)->UseManualTime();
 BENCHMARK_CAPTURE(AStar, sealed_15x15_no_route, "sealed_15x15.txt", false, false)->UseManualTime();
 BENCHMARK_CAPTURE(AStar, sealed_30x30_no_route, "sealed_30x30.txt", false, false)->UseManualTime();
 BENCHMARK_CAPTURE(AStar, maze_15x15_one_route_eight_way, "maze_15x15.txt", true, true)->UseManualTime();
+BENCHMARK_CAPTURE(AStar, maze_15x15_detours_eight_way, "maze_15x15_detours.txt", true, true)->UseManualTime();
 BENCHMARK_CAPTURE(AStar, open_30x30_two_gaps_eight_way, "open_30x30_two_gaps.txt", true, true)->UseManualTime();
 BENCHMARK_CAPTURE(AStar, sealed_15x15_no_route_eight_way, "sealed_15x15.txt", true, false)->UseManualTime();
 BENCHMARK_CAPTURE(AStar, sealed_30x30_no_route_eight_way, "sealed_30x30.txt", true, false)->UseManualTime();

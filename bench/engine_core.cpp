@@ -33,6 +33,12 @@ class Ticker : public engine::Component {
   void Update() override { ++updates; }
 };
 
+// A second updating type: a frame calls more than one override, as a game's does.
+class Counter : public Ticker {
+ protected:
+  void Update() override { updates += 1; }
+};
+
 class Host : public engine::Component {};
 
 class BenchManager : public game::Singleton<BenchManager> {};
@@ -67,6 +73,10 @@ struct RawTicker : RawBehaviour {
   void Update() override;
 };
 void RawTicker::Update() { ++updates; }
+struct RawCounter : RawTicker {
+  void Update() override;
+};
+void RawCounter::Update() { updates += 1; }
 
 // A real indirect call each time, as the engine makes: no guess of the one override.
 [[gnu::noinline, gnu::optimize("no-devirtualize-speculatively")]] void RawUpdateLoop(const std::vector<std::unique_ptr<RawBehaviour>>& objects) {
@@ -77,6 +87,7 @@ void RawTicker::Update() { ++updates; }
 namespace {
 
 using enginebench::RawBehaviour;
+using enginebench::RawCounter;
 using enginebench::RawTicker;
 using enginebench::RawUpdateLoop;
 
@@ -137,20 +148,29 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame);
 
-// One frame with N active objects, each with one component that updates every frame, against a
-// plain virtual-call loop over N heap objects.
+// One frame with N active objects, each with one component that updates every frame (the first
+// half of one type, the second of another), against a plain virtual-call loop over N heap objects
+// of two types laid out the same way. (Types taken in turn would time the processor's guesses of
+// the call's target, which miss every other call on both sides alike.)
 void BM_FrameWithUpdatingComponents(benchmark::State& state) {
   const auto n = static_cast<int>(state.range(0));
   // The baseline's objects first, on a tidied heap: one after another in memory, as a fresh
   // program would have them, whatever earlier runs left behind.
   malloc_trim(0);
   std::vector<std::unique_ptr<RawBehaviour>> raw;
-  for (int i = 0; i < n; ++i) raw.push_back(std::make_unique<RawTicker>());
+  for (int i = 0; i < n; ++i) {
+    if (i < n / 2) raw.push_back(std::make_unique<RawTicker>());
+    else raw.push_back(std::make_unique<RawCounter>());
+  }
   engine::Runtime rt;
   std::vector<Ticker*> tickers;
-  for (int i = 0; i < n; ++i) tickers.push_back(&rt.CreateObject("Ticker").AddComponent<Ticker>());
+  for (int i = 0; i < n; ++i) {
+    engine::SceneObject& object = rt.CreateObject("Ticker");
+    if (i < n / 2) tickers.push_back(&object.AddComponent<Ticker>());
+    else tickers.push_back(&object.AddComponent<Counter>());
+  }
   rt.Step(kDelta);  // Start runs once
-  SideBySide(state, n, 3.0, [&] { rt.Step(kDelta); }, [&] { RawUpdateLoop(raw); });
+  SideBySide(state, n, 1.5, [&] { rt.Step(kDelta); }, [&] { RawUpdateLoop(raw); });
   if (tickers.front()->updates != tickers.back()->updates || tickers.back()->updates < 2)
     state.SkipWithError("components were not updated");
 }

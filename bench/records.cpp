@@ -127,13 +127,20 @@ void BM_HeroRoundTripThroughTheRecord(benchmark::State& state) {
       static_cast<const game::PlayerData_24&>(*game::GameData::Instance().GetCurrentPlayerData()));
   record->SavePlayerToData();
   const std::string json = record->ToJson(true);
-  bench::SideBySide::Compare(
-      state,
-      [&] {
-        record->SavePlayerToData();
-        record->LoadPlayerFromData();
-      },
-      [&] { benchmark::DoNotOptimize(engine::JsonRecords::Dump(engine::JsonRecords::Parse(json))); }, "us", 5.0);
+  // A frame between rounds, outside the timing, as the game has between two restores: what a
+  // restore starts on the screens (the bars' tweens) ends there instead of piling up.
+  bench::SideBySide sides;
+  for (auto _ : state) {
+    sides.Round(
+        state,
+        [&] {
+          record->SavePlayerToData();
+          record->LoadPlayerFromData();
+        },
+        [&] { benchmark::DoNotOptimize(engine::JsonRecords::Dump(engine::JsonRecords::Parse(json))); });
+    runtime.Step(kDelta);
+  }
+  sides.Report(state, "us", 5.0);
   game::SaveIoWorker::Flush(10000);
   engine::Log::SetEnabled(true);
 }

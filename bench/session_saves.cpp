@@ -6,6 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -100,10 +101,11 @@ double ThreadCpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// A changed level-99 hero saved on the queued path with its backup (the record already serialised
-// and enciphered), from the call to both files committed, against the same two files written by
-// bare POSIX calls; and the main thread's share: the time SaveFile itself takes, and with the
-// GameSave constructor before it (serialise and encipher).
+// A changed level-99 hero saved on the queued path with its backup, the whole call timed: the
+// GameSave constructor (serialise and encipher), SaveFile and the wait until both files are
+// committed, against the same two files' bytes written by bare POSIX calls. The ratio to read is
+// the median of each round's own ratio; the main thread's share is beside it: SaveFile alone, and
+// with the constructor before it.
 void BM_QueuedSaveWithBackupVsRawPosix(benchmark::State& state) {
   SaveWorld& world = World();
   world.ClearFolders();
@@ -112,38 +114,55 @@ void BM_QueuedSaveWithBackupVsRawPosix(benchmark::State& state) {
   std::filesystem::create_directories(rawSaves);
   std::filesystem::create_directories(rawBackups);
   auto hero = FullHero("Hero");
+  {
+    // Both sides' files exist before the first round: every round replaces them.
+    game::GameSave first(hero);
+    first.SaveFile(false, true, game::SaveReason::LEVEL_COMPLETED);
+    game::SaveIoWorker::Flush(10000);
+    RawAtomicWrite(rawSaves + "/" + first.fileName, "\xEF\xBB\xBF", first.encryptedFileContent);
+    RawAtomicWrite(rawBackups + "/" + first.fileName + "__raw", "\xEF\xBB\xBF", first.encryptedFileContent);
+  }
   bench::SideBySide sides;
   // Wall time, and the main thread's own processor time (without the time it waits while the
   // writer or another process has the core).
   std::vector<double> mainThread, withConstructor, mainThreadCpu, withConstructorCpu;
   for (auto _ : state) {
     ++hero->money;  // a changed record each time
-    const auto made = std::chrono::steady_clock::now();
-    const double madeCpu = ThreadCpuSeconds();
-    game::GameSave save(hero);
-    const double constructor = std::chrono::duration<double>(std::chrono::steady_clock::now() - made).count();
-    const double constructorCpu = ThreadCpuSeconds() - madeCpu;
+    // The raw side's bytes: the same record's stored text, made outside the timing.
+    std::string rawName, rawText;
+    {
+      game::GameSave bytes(hero);
+      rawName = bytes.fileName;
+      rawText = bytes.encryptedFileContent;
+    }
     bool saved = false;
     sides.Round(
         state,
         [&] {
+          const auto made = std::chrono::steady_clock::now();
+          const double madeCpu = ThreadCpuSeconds();
+          game::GameSave save(hero);
           const auto start = std::chrono::steady_clock::now();
           const double startCpu = ThreadCpuSeconds();
           saved = save.SaveFile(false, true, game::SaveReason::LEVEL_COMPLETED);
-          mainThreadCpu.push_back(ThreadCpuSeconds() - startCpu);
-          mainThread.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-          withConstructor.push_back(constructor + mainThread.back());
-          withConstructorCpu.push_back(constructorCpu + mainThreadCpu.back());
+          const auto end = std::chrono::steady_clock::now();
+          const double endCpu = ThreadCpuSeconds();
+          mainThread.push_back(std::chrono::duration<double>(end - start).count());
+          mainThreadCpu.push_back(endCpu - startCpu);
+          withConstructor.push_back(std::chrono::duration<double>(end - made).count());
+          withConstructorCpu.push_back(endCpu - madeCpu);
           saved = game::SaveIoWorker::Flush(10000) && saved && save.mainSaveRequestState &&
                   save.mainSaveRequestState->Succeeded();
         },
         [&] {
-          RawAtomicWrite(rawSaves + "/" + save.fileName, "\xEF\xBB\xBF", save.encryptedFileContent);
-          RawAtomicWrite(rawBackups + "/" + save.fileName + "__raw", "\xEF\xBB\xBF", save.encryptedFileContent);
+          RawAtomicWrite(rawSaves + "/" + rawName, "\xEF\xBB\xBF", rawText);
+          RawAtomicWrite(rawBackups + "/" + rawName + "__raw", "\xEF\xBB\xBF", rawText);
         });
     if (!saved) return state.SkipWithError("the queued save did not commit");
   }
   sides.Report(state, "ms", 1.3);
+  state.counters["ratio_of_medians"] = state.counters["ratio"];
+  state.counters["ratio"] = sides.MedianRoundRatio();  // the goal's measure
   state.counters["main_thread_ms"] = bench::SideBySide::Median(mainThread) * 1e3;
   state.counters["goal_main_thread_ms"] = 0.1;
   state.counters["with_constructor_ms"] = bench::SideBySide::Median(withConstructor) * 1e3;

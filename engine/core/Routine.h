@@ -263,7 +263,8 @@ class RoutineRunner {
  private:
   friend class Routine;
   // Per started routine, in start order: what the tick tests, without reaching into the state.
-  struct Entry {
+  // One cache line each, the fields a tick reads first: a tick walks the list in order.
+  struct alignas(64) Entry {
     static constexpr std::uint8_t kDone = 1;           // as the state's
     static constexpr std::uint8_t kStopRequested = 2;  // as the state's
     static constexpr std::uint8_t kBound = 4;          // the state has a binding to test
@@ -284,9 +285,9 @@ class RoutineRunner {
     // First frame in which the current wait may end: the one after it began, if it needs a new
     // frame; otherwise any.
     int earliestFrame;
+    std::coroutine_handle<> handle;
     double deadline;
     std::shared_ptr<detail::RoutineState> state;
-    std::coroutine_handle<> handle;
     std::uint64_t sequence;
 
     bool Has(std::uint8_t flag) const { return (flags & flag) != 0; }

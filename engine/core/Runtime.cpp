@@ -316,10 +316,17 @@ void Runtime::RunStarts() {
 // change made by an earlier one (disabled, enabled again, destroyed) holds for the rest of the
 // pass. Slots added meanwhile belong to components that have not started, so the pass stops at
 // the slots it began with; the list may grow (and move) under it, never shrink.
+// Components lie far apart, each beside its object and transform, so a long pass would wait on
+// memory for each one; the pass asks for a component a few slots ahead where an override's own
+// fields begin, just past the base's.
 void Runtime::RunFramePass(Component::FrameCallback kind) {
   std::vector<FrameSlot>& slots = framePasses_[kind].slots;
   const std::size_t n = slots.size();
+  constexpr std::size_t kAhead = 16;
   for (std::size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n)
+      if (const Component* next = slots[i + kAhead].ready)
+        __builtin_prefetch(reinterpret_cast<const char*>(next) + sizeof(Component), 1);
     const FrameSlot& slot = slots[i];
     if (Component* c = slot.ready) slot.call(c);
   }

@@ -281,9 +281,13 @@ void PlayerData_24::LoadStats(PlayerStats& stats, PlayerCharacter& hero) {
 void PlayerData_24::LoadItems(PlayerEquipment& equipment, std::vector<std::int32_t>& scrollRefunds) {
   equipment.money = money;
   equipment.reloadShopItemCount = reloadShopItemCount;
+  // What the hero wears is taken off first rather than carried on: the bags and the loot are
+  // replaced below, so a carried-on item would only pass through them (and their screens).
   for (const WornField& f : kWornFields)
-    if (auto item = std::dynamic_pointer_cast<CustomEquipment>(Rebuild(this->*f.seed)))
+    if (auto item = std::dynamic_pointer_cast<CustomEquipment>(Rebuild(this->*f.seed))) {
+      equipment.UnequipItem(f.slot);
       equipment.EquipItem(item, f.slot);
+    }
 
   equipment.lootedItems.clear();
   for (const std::string& seed : lootedItemsSeeds.value_or(std::vector<std::string>{}))
@@ -324,8 +328,13 @@ void PlayerData_24::LoadItems(PlayerEquipment& equipment, std::vector<std::int32
 }
 
 void PlayerData_24::LoadBags(PlayerEquipment& equipment) {
+  // As the worn items: a bag worn now is taken off (unless it holds items, when it stays), not
+  // carried on into the loot restored before.
   for (const BagField& f : kBagFields)
-    if (auto bag = std::dynamic_pointer_cast<CustomBag>(Rebuild(this->*f.seed))) equipment.EquipBag(bag, f.position);
+    if (auto bag = std::dynamic_pointer_cast<CustomBag>(Rebuild(this->*f.seed))) {
+      equipment.UnequipBag(f.position);
+      equipment.EquipBag(bag, f.position);
+    }
   for (const BagField& f : kBagFields)
     equipment.*f.liveUnlocked = UnlockedByLevel(currentLevel, f.requiredLevel, this->*f.unlocked);
 }

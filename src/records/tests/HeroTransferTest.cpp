@@ -167,6 +167,33 @@ TEST(HeroTransfer, AFullyEquippedHeroComesBackIdenticalFromItsSaveFile) {
   EXPECT_EQ(hero->equipment->lootedItems.size(), 1u);
 }
 
+// The record restored onto the hero that wears it, with full bags: what the hero wore (items and
+// bags) is taken off, not carried on, so nothing passes through the loot (nor its badge) on the
+// way, and the hero is as saved.
+TEST(HeroTransfer, ARestoreOntoTheDressedHeroPassesNothingThroughTheLoot) {
+  session_test::Scratch scratch;
+  GameRun run(scratch.path());
+  PlayerCharacter* hero = run.NewHeroInTheCity();
+  ASSERT_TRUE(hero && hero->equipment);
+  DressFully(*hero);
+  PlayerEquipment& gear = *hero->equipment;
+  for (int i = 0; i < 200 && gear.HasEmptyInventorySlot(); ++i)
+    gear.AddItemToInventory(CustomItemGenerator::GenerateAxe(CustomRarity::RARE));
+  ASSERT_FALSE(gear.HasEmptyInventorySlot());
+  const std::string before = Snapshot();
+  PlayerData_24 record = static_cast<const PlayerData_24&>(*GameData::Instance().GetCurrentPlayerData());
+  record.SavePlayerToData();
+  int lootChanges = 0;
+  const int owner = 0;
+  gear.OnLootedItemsChange.Add([&lootChanges](PlayerEquipment*, const ItemDropEventArgs*) { ++lootChanges; }, &owner);
+  record.LoadPlayerFromData();
+  gear.OnLootedItemsChange.RemoveOwner(&owner);
+  EXPECT_EQ(lootChanges, 0);
+  EXPECT_EQ(engine::JsonDiff(before, Snapshot()), "");
+  EXPECT_EQ(gear.WornItems().size(), 12u);
+  EXPECT_EQ(gear.lootedItems.size(), 1u);
+}
+
 // A save of another build brings new stock in all four shops, for the restored level; the rest of
 // the hero is as saved.
 TEST(HeroTransfer, ASaveOfAnotherBuildRestocksTheShops) {
