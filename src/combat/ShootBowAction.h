@@ -10,6 +10,7 @@
 
 #include "combat/ShootRangedAction.h"
 #include "engine/core/Routine.h"
+#include "types/CustomConstants.h"
 
 namespace engine {
 class Transform;
@@ -40,8 +41,8 @@ class ShootBowAction : public ShootRangedAction {
     bool blockedAtSpawn = false;
   };
 
-  // A fixed tuning value: the force given to an arrow along its flight direction.
-  static constexpr int ARROW_SPEED = 6700;
+  // The force given to an arrow along its flight direction, from the constants table.
+  static constexpr int ARROW_SPEED = CustomConstants::ARROW_SPEED;
   // A projectile left during the current draw.
   bool projectileLaunched = false;
   engine::RoutineHandle lightningBurstRoutine;

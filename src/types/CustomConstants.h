@@ -452,6 +452,8 @@ struct CustomConstants {
   static inline bool SCHEME_EIGHT_TARGET_COMBAT_NEEDS_REACHABLE_HUNTER = true;
 
   // ---- Projectiles and shots ----
+  // The force given to an arrow along its flight direction.
+  static constexpr int ARROW_SPEED = 6700;
   static inline bool SCHEME_EIGHT_SIGHT_LINE_CLIP = true;
   static inline bool SCHEME_EIGHT_PROJECTILE_THIN_WALL_HIT = true;
   static constexpr float SCHEME_EIGHT_PROJECTILE_WALL_RADIUS = 0.08f;

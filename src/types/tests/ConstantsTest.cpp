@@ -452,6 +452,7 @@ const Row kRows[] = {
       ROW(SCHEME_EIGHT_TARGET_FAR_IDLE_ENEMY_BELOW_DESTRUCTIBLES, "bool", "switch", "true"),
       ROW(SCHEME_EIGHT_TARGET_COMBAT_NEEDS_FIGHTING_ENEMY, "bool", "switch", "true"),
       ROW(SCHEME_EIGHT_TARGET_COMBAT_NEEDS_REACHABLE_HUNTER, "bool", "switch", "true"),
+      ROW(ARROW_SPEED, "int", "const", "6700"),
       ROW(SCHEME_EIGHT_SIGHT_LINE_CLIP, "bool", "switch", "true"),
       ROW(SCHEME_EIGHT_PROJECTILE_THIN_WALL_HIT, "bool", "switch", "true"),
       ROW(SCHEME_EIGHT_PROJECTILE_WALL_RADIUS, "float", "const", "0.08"),
@@ -552,9 +553,9 @@ TEST(CustomConstants, EveryMemberHasItsTypeKindAndValue) {
       EXPECT_EQ(a.value, row.value);
     }
   }
-  EXPECT_EQ(std::size(kRows), 439u);
+  EXPECT_EQ(std::size(kRows), 440u);
   EXPECT_EQ(schemeEight, 291);
-  EXPECT_EQ(kinds["const"], 179);
+  EXPECT_EQ(kinds["const"], 180);
   EXPECT_EQ(kinds["init"], 64);
   EXPECT_EQ(kinds["switch"], 196);
 }
