@@ -13,6 +13,7 @@
 #include "player/PlayerController.h"
 #include "stats/PlayerStats.h"
 #include "stats/RPGEnemyStatCalculator.h"
+#include "types/Difficulty.h"
 
 namespace {
 

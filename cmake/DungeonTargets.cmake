@@ -1,12 +1,20 @@
-# One static library per area, built from the .cpp files directly in its folder;
+# One library per area (static, or shared with DUNGEON_SHARED_LIBS), built from the .cpp files directly in its folder;
 # its tests are the .cpp files of <folder>/tests, one executable per area.
 set(DUNGEON_ROOT ${CMAKE_SOURCE_DIR})
+
+# A shared library's calls to its own functions stay direct and inlinable, as in a static build.
+function(dungeon_library_options name)
+  if(DUNGEON_SHARED_LIBS)
+    target_compile_options(${name} PRIVATE -fno-semantic-interposition)
+  endif()
+endfunction()
 
 function(dungeon_library name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(sources)
-    add_library(${name} STATIC ${sources})
+    add_library(${name} ${DUNGEON_LIBRARY_KIND} ${sources})
+    dungeon_library_options(${name})
     target_include_directories(${name} PUBLIC ${DUNGEON_ROOT} ${DUNGEON_ROOT}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   else()

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/Random.h"
+#include "dungeon/DungeonCreator.h"
 #include "foundation/BuildSettings.h"
 #include "foundation/CustomUtils.h"
 #include "online/cloud/CloudSaveManager.h"
@@ -271,6 +272,7 @@ int RunGame(const Options& options, const RunIo& io) {
   // Runs differ unless a seed is given; the seed is logged so a run can be repeated.
   const std::uint32_t seed = options.seed ? *options.seed : std::random_device{}();
   engine::Random::InitState(static_cast<int>(seed));
+  game::DungeonCreator::SeedLayouts(static_cast<int>(seed));  // one seed, one floor, whatever the class
   engine::Log::Info("Start-up: random seed " + std::to_string(seed));
   if (!options.cloudDir.empty()) {
     // The stand-in's one account: its saved games live in the cloud folder.

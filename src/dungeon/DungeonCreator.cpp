@@ -19,6 +19,7 @@
 #include "dungeon/Spawners.h"
 #include "dungeon/TileInfo.h"
 #include "enemies/EnemyCharacter.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "foundation/CustomUtils.h"
@@ -47,6 +48,43 @@ bool IsLoaded(const std::string& name) {
 }
 
 MinimapSpawner* Spawner() { return LevelManager::GetMinimapSpawner(); }
+
+// The layouts' own stream, for the runtime that seeded it.
+struct LayoutStream {
+  bool seeded = false;
+  engine::RandomGenerator generator{0};
+};
+
+LayoutStream& Layouts() {
+  static LayoutStream stream;
+  static const bool resetWithRuntime = [] {
+    engine::Runtime::AddEndHook([] { stream = LayoutStream{}; });
+    return true;
+  }();
+  (void)resetWithRuntime;
+  return stream;
+}
+
+// While it lives, the shared generator draws the layouts' stream; then it goes on where it stood.
+class LayoutDraws {
+ public:
+  LayoutDraws() : stream_(Layouts().seeded ? &Layouts().generator : nullptr) {
+    if (!stream_) return;
+    play_ = Probability::rnd();
+    Probability::rnd() = *stream_;
+  }
+  ~LayoutDraws() {
+    if (!stream_) return;
+    *stream_ = Probability::rnd();
+    Probability::rnd() = play_;
+  }
+  LayoutDraws(const LayoutDraws&) = delete;
+  LayoutDraws& operator=(const LayoutDraws&) = delete;
+
+ private:
+  engine::RandomGenerator* stream_;
+  engine::RandomGenerator play_{0};
+};
 
 template <class T>
 std::vector<T*> Below(const engine::Component* root) {
@@ -112,6 +150,12 @@ void DungeonCreator::Awake() {
   }
 }
 
+void DungeonCreator::SeedLayouts(int runSeed) {
+  // Apart from the engine source, which starts from the same seed: the layouts' draws are not its draws.
+  Layouts().generator.SetSeed(runSeed ^ 0x1A7047);
+  Layouts().seeded = true;
+}
+
 void DungeonCreator::CreateDungeonLevel(CustomDungeonLevel& level) {
   const int cellCount = level.GetTileCellCount();
   const float tileSize = static_cast<float>(cellCount * CELL_SIZE);
@@ -134,6 +178,7 @@ void DungeonCreator::CreateDungeonLevel(CustomDungeonLevel& level) {
       const bool normal = GameData::IsInstanceSet() && GameData::Instance().loadDifficulty == Difficulty::NORMAL;
       if (level.dungeonLevel == 1 && normal) steps = 5;
     }
+    const LayoutDraws draws;
     layout = generator.Generate(steps);
   }
   generatedSeed = layout.GetSeed().value_or(std::string());

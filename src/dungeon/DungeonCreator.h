@@ -65,6 +65,11 @@ class DungeonCreator : public engine::Component {
   double startupFrameStart = 0.0;
 
   static bool IsStartupPreparationPending(engine::Scene scene);
+  // From here until the runtime ends, random floors take their layouts from a stream of their own
+  // started from `runSeed` and carried from floor to floor, so that what was drawn before a floor
+  // (a class's set-up, an earlier floor's play) never moves its layout. Unseeded, layouts draw
+  // from the shared generator like the rest of the floor.
+  static void SeedLayouts(int runSeed);
 
   void CreateDungeonLevel(CustomDungeonLevel& level);
   void CreatePremadeLevel(CustomPremadeLevel& premadeLevel);

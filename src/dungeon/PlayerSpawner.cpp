@@ -3,6 +3,7 @@
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "session/GameData.h"
+#include "types/Difficulty.h"
 
 namespace game {
 

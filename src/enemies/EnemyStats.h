@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "types/AttackDamageType.h"
-#include "types/Difficulty.h"
+#include "types/DifficultyFwd.h"
 #include "types/EnemyId.h"
 #include "stats/CharacterStats.h"
 

@@ -11,7 +11,7 @@
 #include "types/AttackDamageType.h"
 #include "types/Skill.h"
 #include "types/CustomLocation.h"
-#include "types/Difficulty.h"
+#include "types/DifficultyFwd.h"
 #include "types/DungeonFloor.h"
 #include "types/CustomEnchantRestriction.h"
 #include "types/CustomItemEffect.h"

@@ -8,6 +8,7 @@
 #include "items/CustomPotion.h"
 #include "items/EquipmentKinds.h"
 #include "session/GameData.h"
+#include "types/Difficulty.h"
 
 namespace game {
 

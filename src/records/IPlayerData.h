@@ -13,7 +13,7 @@
 
 #include "types/CharacterClass.h"
 #include "types/CustomLocation.h"
-#include "types/Difficulty.h"
+#include "types/DifficultyFwd.h"
 #include "types/DungeonFloor.h"
 #include "stats/RPGConst.h"
 
@@ -39,7 +39,7 @@ class IPlayerData : public std::enable_shared_from_this<IPlayerData> {
   virtual CharacterClass GetPlayerClass() const { return CharacterClass::NONE; }
   // The level stored in the record.
   virtual std::int32_t GetPlayerLevel() const = 0;
-  virtual Difficulty GetDifficulty() const { return Difficulty::NORMAL; }
+  virtual Difficulty GetDifficulty() const;  // NORMAL
   virtual CustomLocation GetLocation() const { return CustomLocation::DUNGEON; }
   virtual void SetLocation(CustomLocation /*location*/) {}
   virtual DungeonFloor GetFloorLevel() const { return DungeonFloor::TUTORIAL; }

@@ -11,6 +11,7 @@
 #include "items/ItemManager.h"
 #include "session/GamePrefs.h"
 #include "stats/RPGConst.h"
+#include "types/Difficulty.h"
 #include "types/GamePrefKey.h"
 #include "world/TipManager.h"
 

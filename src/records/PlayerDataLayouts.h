@@ -18,6 +18,7 @@
 
 #include "engine/services/Json.h"
 #include "records/PlayerData_24.h"
+#include "types/Difficulty.h"
 
 namespace game {
 

@@ -7,6 +7,7 @@
 #include "engine/services/Json.h"
 #include "records/PlayerDataLayouts.h"
 #include "records/PlayerData_24.h"
+#include "types/Difficulty.h"
 
 namespace game {
 
@@ -43,6 +44,9 @@ PlayerDataVersions::Parser PlayerDataVersions::Find(std::int32_t version) {
   if (Parser registered = Registered()[static_cast<std::size_t>(version)]) return registered;
   return kBuiltReaders[static_cast<std::size_t>(version - 1)];
 }
+
+// A layout without the field answers the first difficulty.
+Difficulty IPlayerData::GetDifficulty() const { return Difficulty::NORMAL; }
 
 std::shared_ptr<IPlayerData> PlayerDataVersions::Parse(std::int32_t version, std::string_view json) {
   Parser parser = Find(version);

@@ -19,7 +19,7 @@
 
 #include "types/CharacterClass.h"
 #include "types/CustomLocation.h"
-#include "types/Difficulty.h"
+#include "types/DifficultyFwd.h"
 #include "types/DungeonFloor.h"
 #include "types/SaveReason.h"
 #include "foundation/Singleton.h"

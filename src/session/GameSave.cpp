@@ -18,6 +18,7 @@
 #include "session/GamePrefs.h"
 #include "session/SaveOrderNote.h"
 #include "records/PlayerData_24.h"
+#include "types/Difficulty.h"
 
 namespace game {
 

@@ -10,6 +10,7 @@
 #include "session/GameManager.h"
 #include "session/SaveIoWorker.h"
 #include "stats/RPGConst.h"
+#include "types/Difficulty.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "types/CustomLocation.h"
-#include "types/Difficulty.h"
+#include "types/DifficultyFwd.h"
 #include "types/DungeonFloor.h"
 #include "engine/core/Component.h"
 #include "types/CustomRarity.h"

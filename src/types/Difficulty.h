@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "types/DifficultyFwd.h"
+
 namespace game {
 
 enum class Difficulty : std::int32_t {

@@ -372,7 +372,7 @@ TEST_F(Autoplay, ASeedGivesOneRunAndItsSummaryLine) {
   EXPECT_EQ(line.rfind("autoplay: seed 7, layout ", 0), 0u) << line;
   EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
   for (const char* part : {" frames, ", " cells walked, ", " kill", " damage dealt, ", " damage taken, ",
-                           " items picked up: "})
+                           " items picked up: "})  // "1 kill" or "N kills"
     EXPECT_NE(line.find(part), std::string::npos) << line << " lacks " << part;
   // The hero walked: the driver's presses reached the hero controller.
   EXPECT_EQ(line.find(" 0 cells walked"), std::string::npos) << line;
@@ -413,6 +413,24 @@ TEST_F(Autoplay, UnderSchemeEightTheChestTheGameOffersIsOpened) {
   EXPECT_EQ(code, kExitOk) << err.str();
   EXPECT_NE(line.find(": completed\n"), std::string::npos) << line;
   EXPECT_EQ(line.find(" 0 items picked up"), std::string::npos) << line;
+}
+
+// The class's set-up draws before the floor is built; the floor's layout comes from the seed alone.
+TEST_F(Autoplay, ASeedGivesOneFloorWhateverTheClass) {
+  for (const std::uint32_t seed : {1u, 2u}) {
+    std::vector<std::string> layouts;
+    for (const game::CharacterClass cls :
+         {game::CharacterClass::WARDEN, game::CharacterClass::RANGER, game::CharacterClass::MAGE}) {
+      Options o = Play(cls, seed);
+      o.frames = 1500;
+      const std::string line = Summary(o).second;
+      const std::size_t from = line.find(", layout ") + 9, to = line.find(", ", from);
+      ASSERT_NE(to, std::string::npos) << line;
+      layouts.push_back(line.substr(from, to - from));
+    }
+    EXPECT_NE(layouts[0], "-") << "seed " << seed << ": no floor was built";
+    EXPECT_EQ(layouts, std::vector<std::string>(3, layouts[0])) << "seed " << seed;
+  }
 }
 
 TEST_F(Autoplay, AFrameCapEndsTheRunWithFailure) {

@@ -155,6 +155,38 @@ TEST(LevelBuilder, OneSeedAlwaysBuildsTheSameLevel) {
   EXPECT_GE(tiles[0].size(), 12u);
 }
 
+// Seeded for the run, layouts ignore what was drawn before the floor (a class's set-up, an earlier
+// floor's play): one run seed gives one sequence of floors.
+TEST(LevelBuilder, ARunSeedGivesItsLayoutsWhateverWasDrawnBefore) {
+  Assets assets("level RANDOM\n  tiles keep\n  size 12\n");
+  std::vector<std::vector<std::string>> runs;
+  for (int run = 0; run < 3; ++run) {
+    engine::Runtime rt(On(assets));
+    engine::Random::InitState(run);
+    game::DungeonCreator::SeedLayouts(run == 2 ? 8 : 7);
+    for (int draw = 0; draw < 5 * run; ++draw) {
+      game::Probability::rnd().Next();
+      engine::Random::value();
+    }
+    std::vector<std::string> layouts;
+    for (int floor = 0; floor < 2; ++floor) layouts.push_back(LoadLevel(rt, "RANDOM").generatedSeed);
+    runs.push_back(layouts);
+  }
+  EXPECT_EQ(runs[0], runs[1]);
+  EXPECT_NE(runs[0][1], runs[0][0]) << "a run's next floor is another one";
+  EXPECT_NE(runs[2][0], runs[0][0]) << "another run seed, another layout";
+
+  // The seeding ends with its runtime: the next ones draw their layouts as before, the same for
+  // the same engine seed (a stream carried on would give each runtime another floor).
+  std::vector<std::string> unseeded;
+  for (int run = 0; run < 2; ++run) {
+    engine::Runtime rt(On(assets));
+    engine::Random::InitState(3);
+    unseeded.push_back(LoadLevel(rt, "RANDOM").generatedSeed);
+  }
+  EXPECT_EQ(unseeded[0], unseeded[1]);
+}
+
 // The grid's map of one floor, cell by cell, as text.
 std::string GridPicture(const game::DataModel& grid) {
   std::string picture = std::to_string(grid.columns) + "x" + std::to_string(grid.rows) + "\n";

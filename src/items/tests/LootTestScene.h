@@ -12,6 +12,7 @@
 #include "online/monetization/InAppPurchaseManager.h"
 #include "session/GameData.h"
 #include "stats/tests/StatTestScene.h"
+#include "types/Difficulty.h"
 
 namespace game::test {
 

@@ -8,6 +8,7 @@
 #include "items/CustomPotion.h"
 #include "items/EquipmentKinds.h"
 #include "items/tests/LootTestScene.h"
+#include "types/Difficulty.h"
 
 namespace game {
 namespace {

@@ -16,7 +16,7 @@
 #include "types/CharacterClass.h"
 #include "types/ControlScheme.h"
 #include "types/CustomLocation.h"
-#include "types/Difficulty.h"
+#include "types/DifficultyFwd.h"
 #include "types/DungeonFloor.h"
 #include "types/GemPurpose.h"
 

@@ -21,7 +21,7 @@
 #include "engine/core/Routine.h"
 #include "foundation/Singleton.h"
 #include "session/StartupWorkCoordinator.h"
-#include "types/Difficulty.h"
+#include "types/DifficultyFwd.h"
 #include "types/EnemyId.h"
 
 namespace platform {

@@ -13,6 +13,7 @@
 #include "session/GamePrefs.h"
 #include "stats/RPGConst.h"
 #include "types/CustomConstants.h"
+#include "types/Difficulty.h"
 
 namespace game {
 

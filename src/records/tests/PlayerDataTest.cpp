@@ -15,6 +15,7 @@
 #include "records/PlayerData_24.h"
 #include "records/PlayerDataVersions.h"
 #include "stats/PlayerStats.h"
+#include "types/Difficulty.h"
 
 namespace game {
 namespace {

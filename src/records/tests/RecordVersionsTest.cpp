@@ -23,6 +23,7 @@
 #include "session/GameData.h"
 #include "session/GamePrefs.h"
 #include "session/GameSave.h"
+#include "types/Difficulty.h"
 #include "types/GamePrefKey.h"
 #include "world/TipManager.h"
 

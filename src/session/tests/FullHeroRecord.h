@@ -7,6 +7,7 @@
 #include <string>
 
 #include "records/PlayerData_24.h"
+#include "types/Difficulty.h"
 
 namespace save_test {
 

@@ -10,6 +10,7 @@
 #include "session/EncryptionUtils.h"
 #include "session/GamePrefs.h"
 #include "session/tests/SaveTestWorld.h"
+#include "types/Difficulty.h"
 
 namespace game {
 namespace {

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "session/GameSave.h"
 #include "session/tests/SaveTestWorld.h"
+#include "types/Difficulty.h"
 
 namespace game {
 namespace {

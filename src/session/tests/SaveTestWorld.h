@@ -18,6 +18,7 @@
 #include "session/GameSave.h"
 #include "session/SaveIoWorker.h"
 #include "session/tests/SessionScratch.h"
+#include "types/Difficulty.h"
 
 namespace save_test {
 

@@ -10,6 +10,7 @@
 #include "items/PlayerEquipment.h"
 #include "items/CustomItemGenerator.h"
 #include "session/GameManager.h"
+#include "types/Difficulty.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/UIQuestWindow.h"
 #include "world/LevelInteractables.h"

@@ -8,6 +8,7 @@
 #include "online/services/tests/RemoteConfigTestScene.h"
 #include "platform/services/PlatformBridge.h"
 #include "session/GamePrefs.h"
+#include "types/Difficulty.h"
 
 namespace {
 

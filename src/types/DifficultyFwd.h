@@ -1,0 +1,10 @@
+#pragma once
+// The difficulty's type alone, for headers that only store it or pass it on: its members and their
+// names are in types/Difficulty.h, so a change there recompiles only the files that use them.
+#include <cstdint>
+
+namespace game {
+
+enum class Difficulty : std::int32_t;
+
+}  // namespace game
