@@ -26,6 +26,7 @@
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/InfoPanelScript.h"
 #include "ui/screens/UISwitchMenu.h"
+#include "ui/screens/UIIngameMenu.h"
 
 namespace {
 
@@ -426,8 +427,8 @@ struct Hud : NavWorld {
   Hud() {
     gui.importantInfoPanel = &important;
     gui.characterTabs = &tabs;
-    tabs.ingameMenu = &pauseMenu;
     pauseMenu.SetActive(false);
+    tabs.gameMenu = &pauseMenu.AddComponent<game::UIIngameMenu>();
   }
   // The texts on the important line or waiting for it, with their priorities.
   std::vector<std::pair<std::string, game::InfoPanelMessagePriority>> Messages() const {
