@@ -1,0 +1,224 @@
+#include "online/monetization/AdManager.h"
+
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Time.h"
+#include "foundation/CustomUtils.h"
+#include "online/monetization/AdMobUtility.h"
+#include "online/services/AgeAssurance.h"
+#include "online/services/RemoteConfigManager.h"
+#include "platform/services/ConsentService.h"
+#include "session/GamePrefs.h"
+#include "types/CustomConstants.h"
+#include "types/GamePrefKey.h"
+
+namespace game {
+
+namespace {
+
+const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+
+RemoteConfigManager& Remote() { return RemoteConfigManager::Instance(); }
+
+}  // namespace
+
+void AdManager::InitializeSingleton() {
+  if (!umpConsentScript) umpConsentScript = std::make_unique<UMPConsentScript>();
+  lastAdWatchTime = AD_NOT_WATCHED_TIME;
+  if (!CustomConstants::ENABLE_ADS) {
+    CustomUtils::LogImportantProgramPhase("Skipped initialization of ad manager. Ads not enabled.");
+    return;
+  }
+  if (!IsConsentLoaded() && Remote().GetUMPGDPRRequestEnabled() && !umpConsentScript->IsConsentFormLoaded()) {
+    umpConsentScript->UpdateConsentInfo();
+  }
+  if (ageSubscription_ != 0) AgeAssurance::RemoveOnChanged(ageSubscription_);
+  ageSubscription_ = AgeAssurance::AddOnChanged([] {
+    if (AdManager* self = AdManager::InstanceIfSet()) self->HandleAgeAssuranceChanged();
+  });
+  AgeAssurance::Begin();
+}
+
+void AdManager::OnDestroy() {
+  if (ageSubscription_ != 0) AgeAssurance::RemoveOnChanged(ageSubscription_);
+  ageSubscription_ = 0;
+  Singleton<AdManager>::OnDestroy();
+}
+
+bool AdManager::IsConsentLoaded() const {
+  if (!CustomConstants::ENABLE_ADS) return false;
+  if (Remote().GetUMPGDPRRequestEnabled()) return platform::ConsentService::Get().CanRequestAds();
+  return GamePrefs::HasKey(GamePrefKey::PERSONALIZED_ADS);
+}
+
+bool AdManager::IsAdGateOpen() const {
+  AgeAssurance::Begin();
+  return IsConsentLoaded() && AgeAssurance::IsResolved();
+}
+
+bool AdManager::StartPending() const {
+  return initStarted && engine::Time::unscaledTime() - initStartedAt < INIT_START_TIMEOUT_SECONDS;
+}
+
+void AdManager::InitializeAdmob() {
+  if (!CustomConstants::ENABLE_ADS) {
+    initialized = false;
+    return;
+  }
+  try {
+    if (!umpConsentScript) umpConsentScript = std::make_unique<UMPConsentScript>();
+    if (IsConsentLoaded()) {
+      if (initialized || !IsAdGateOpen()) return;
+      if (StartPending()) {
+        engine::Log::Info("InitializeAdmob start pending, waiting");
+        return;
+      }
+      initStarted = true;
+      initStartedAt = engine::Time::unscaledTime();
+      try {
+        CustomUtils::LogImportantProgramPhase("InitializeAdmob start");
+        platform::IAdNetworkSdk& sdk = platform::AdNetworkSdk::Get();
+        sdk.SetiOSAppPauseOnBackground(true);
+        deviceId = AdMobUtility::GetTestDeviceId();
+        SetAdUnitIdAndConfiguration();
+        if (!Remote().GetAdMediationEnabled()) {
+          engine::Log::Info("Disabling ad mediation");
+          sdk.DisableMediationInitialization();
+        }
+        sdk.Initialize([](const platform::AdInitializationStatus& status) {
+          engine::MainThread::Post([status] {
+            if (AdManager* self = AdManager::InstanceIfSet()) self->HandleInitCompleteAction(status);
+          });
+        });
+        CustomUtils::LogImportantProgramPhase("InitializeAdmob end");
+      } catch (const std::exception& e) {
+        engine::Log::Warning(e.what());
+        engine::Log::Warning("AdMob initilaized failed.");
+        initStarted = false;  // nothing will complete this start
+      }
+      return;
+    }
+    if (umpConsentScript->IsConsentFormLoaded()) {
+      if (umpConsentScript->IsConsentFormRequired()) {
+        CustomUtils::LogImportantProgramPhase("InitializeAdmob ShowConsentForm called");
+        umpConsentScript->ShowConsentFormIfRequired();
+      }
+    } else {
+      CustomUtils::LogImportantProgramPhase("InitializeAdmob consent update called");
+      umpConsentScript->UpdateConsentInfo();
+    }
+  } catch (const std::exception& e) {
+    engine::Log::Warning(e.what());
+    CustomUtils::LogImportantProgramPhase("AdMob initilaized failed.");
+    initialized = false;
+  }
+}
+
+void AdManager::HandleInitCompleteAction(const platform::AdInitializationStatus& status) {
+  CustomUtils::LogImportantProgramPhase("AdManager Initialization complete start.");
+  if (status) {
+    for (const auto& [network, adapter] : *status) {
+      if (network.empty() || adapter.description.empty()) continue;
+      engine::Log::Info("Network: " + network + " Adapter: " + adapter.description +
+                        " initialized: " + TrueFalse(adapter.ready));
+      if (adapter.ready) {
+        initialized = true;
+        break;
+      }
+    }
+  }
+  initStarted = false;
+  CustomUtils::LogImportantProgramPhase("AdManager Initialization complete end");
+}
+
+void AdManager::SetAdUnitIdAndConfiguration() {
+  try {
+    const bool real = Remote().GetRealAdUnitIdEnabled();
+    engine::Log::Info(std::string("Initializing AdMob with REAL_AD_UNIT_ID: ") + TrueFalse(real));
+    auto useTestIds = [this] {
+      adUnitIdDefault = CustomUtils::DecodeFromBase64(TEST__ANDROID_REWARDED_UNIT_ID);
+      adUnitIdHighFloor = adUnitIdDefault;
+      adUnitIdInterstitial = CustomUtils::DecodeFromBase64(TEST__ANDROID_INTERSTITIAL_UNIT_ID);
+      engine::Log::Info("using TEST ad unit Id Default: " + adUnitIdDefault);
+      engine::Log::Info("using TEST ad unit Id High Floor: " + adUnitIdHighFloor);
+      engine::Log::Info("using TEST interstitial ad unit Id Medium Floor: " + adUnitIdInterstitial);
+    };
+    if (real) {
+      engine::Log::Info("using production ads");
+      adUnitIdDefault = CustomUtils::DecodeFromBase64(PRODUCTION__ANDROID_REWARDED_UNIT_ID_DEFAULT);
+      adUnitIdHighFloor = CustomUtils::DecodeFromBase64(PRODUCTION__ANDROID_REWARDED_UNIT_ID_HIGH_FLOOR);
+      adUnitIdInterstitial = CustomUtils::DecodeFromBase64(PRODUCTION__ANDROID_INTERSTITIAL_UNIT_ID_BOOSTER);
+    } else {
+      useTestIds();
+    }
+    if (Remote().GetAdRequestTestDeviceIdEnabled()) {
+      testDeviceId = deviceId;
+      if (testDeviceId.empty()) {
+        engine::Log::Info("No test device id, using test rewarded ad unit instead");
+        useTestIds();
+      }
+    }
+    rewardedVideoAdHandlerDefault =
+        std::make_unique<AdmobRewardedAdHandler>(*this, adUnitIdDefault, REWARDED_AD_DEFAULT_NAME, -1.0f, true);
+    rewardedVideoAdHandlerHighFloor = std::make_unique<AdmobRewardedAdHandler>(
+        *this, adUnitIdHighFloor, REWARDED_AD_HIGH_FLOOR_NAME, REQUEST_TIME_RESTRICTION_REWARDED_HIGH_FLOOR, false);
+    interstitialAdHandler = std::make_unique<AdmobInterstitialAdHandler>(
+        *this, adUnitIdInterstitial, INTERSTITIAL_AD_DEFAULT_NAME, REQUEST_TIME_RESTRICTION_INTERSTITIAL, false);
+    if (!testDeviceId.empty()) {
+      engine::Log::Info("Adding test device id to mobile configuration: " + testDeviceId);
+      requestConfigurationTestDeviceIds = {"SIMULATOR", testDeviceId};
+    } else {
+      engine::Log::Info("Setting mobile configuration");
+      requestConfigurationTestDeviceIds.clear();
+    }
+    requestConfigurationApplied = true;
+    ApplyRequestConfiguration();
+  } catch (const std::exception& e) {
+    engine::Log::Warning(e.what());
+    engine::Log::Warning("Loading of ad unit id failed.");
+  }
+}
+
+void AdManager::ApplyRequestConfiguration() {
+  try {
+    const bool child = AgeAssurance::IsChild();
+    const bool restricted = AgeAssurance::IsRestricted();
+    platform::AdRequestConfiguration configuration;
+    configuration.tagForChildDirectedTreatment = child;
+    configuration.tagForUnderAgeOfConsent = restricted;
+    if (child) configuration.maxAdContentRating = platform::MaxAdContentRating::G;
+    else if (restricted) configuration.maxAdContentRating = platform::MaxAdContentRating::T;
+    configuration.testDeviceIds = requestConfigurationTestDeviceIds;
+    platform::AdNetworkSdk::Get().SetRequestConfiguration(configuration);
+  } catch (const std::exception& e) {
+    engine::Log::Warning(std::string("ApplyRequestConfiguration failed: ") + e.what());
+  }
+}
+
+void AdManager::HandleAgeAssuranceChanged() {
+  if (requestConfigurationApplied) ApplyRequestConfiguration();
+}
+
+AdsProviderCredentials AdManager::GetEffectiveAdmobCredentials() const {
+  return AdsProviderCredentials("", "", adUnitIdDefault, "", adUnitIdInterstitial, "");
+}
+
+AdsProviderCredentials AdManager::GetAdmobCredentialsBySet(AdsCredentialSet set) const {
+  switch (set) {
+    case AdsCredentialSet::Test:
+      return AdsProviderCredentials("", "", CustomUtils::DecodeFromBase64(TEST__ANDROID_REWARDED_UNIT_ID),
+                                    CustomUtils::DecodeFromBase64(TEST__IOS_REWARDED_UNIT_ID),
+                                    CustomUtils::DecodeFromBase64(TEST__ANDROID_INTERSTITIAL_UNIT_ID),
+                                    CustomUtils::DecodeFromBase64(TEST__IOS_INTERSTITIAL_UNIT_ID));
+    case AdsCredentialSet::Active: return GetEffectiveAdmobCredentials();
+    case AdsCredentialSet::Production: break;
+  }
+  return AdsProviderCredentials("", "", CustomUtils::DecodeFromBase64(PRODUCTION__ANDROID_REWARDED_UNIT_ID_DEFAULT),
+                                CustomUtils::DecodeFromBase64(PRODUCTION__IOS_REWARDED_UNIT_ID_DEFAULT),
+                                CustomUtils::DecodeFromBase64(PRODUCTION__ANDROID_INTERSTITIAL_UNIT_ID_BOOSTER),
+                                CustomUtils::DecodeFromBase64(PRODUCTION__IOS_INTERSTITIAL_UNIT_ID_BOOSTER));
+}
+
+}  // namespace game

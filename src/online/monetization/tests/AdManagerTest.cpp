@@ -1,0 +1,266 @@
+// The first network's ads manager over the scripted SDK, consent service and remote values: the
+// ad gate, the start and its completion from the SDK's thread, the unit ids that the remote
+// values pick, the request configuration that follows the age, and a second start while the
+// first is pending.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/Engine.h"
+#include "engine/services/Base64.h"
+#include "engine/services/tests/ScratchFolder.h"
+#include "online/monetization/AdManager.h"
+#include "online/services/AgeAssurance.h"
+#include "online/services/RemoteConfigManager.h"
+#include "platform/services/ConsentService.h"
+#include "platform/services/PlatformBridge.h"
+#include "platform/services/RemoteConfigService.h"
+#include "session/GamePrefs.h"
+#include "types/GamePrefKey.h"
+
+namespace game {
+namespace {
+
+constexpr float kDelta = 1.0f / 60.0f;
+const char* const kDevice = "9774d56d682e549c";
+const char* const kDeviceHash = "CF95DC53F383F9A836FD749F3EF439CD";
+
+engine::RuntimeOptions InFolder(const std::string& path) {
+  engine::RuntimeOptions options;
+  options.persistentDataPath = path;
+  return options;
+}
+
+class AdsManager : public ::testing::Test {
+ protected:
+  engine::testing::ScratchFolder scratch;
+  engine::Runtime rt{InFolder(scratch.path())};
+  engine::LogCapture log;
+  platform::AdNetworkSdkStandIn& sdk = platform::AdNetworkSdk::StandIn();
+  platform::ConsentServiceStandIn& consentService = platform::ConsentService::StandIn();
+  platform::RemoteConfigServiceStandIn& remoteValues = platform::RemoteConfig::StandIn();
+  AdManager* ads = nullptr;
+
+  void SetUp() override {
+    platform::PlatformBridge::StandIn().androidId = platform::PlatformBridgeStandIn::Value(kDevice);
+    rt.CreateObject("RemoteConfig").AddComponent<RemoteConfigManager>().initialized = true;
+    remoteValues.SetApplied("UMP_GDPR_REQUEST", true);
+    remoteValues.SetApplied("SETTINGS__REAL_AD_UNIT_ID_ENABLED", false);
+    remoteValues.SetApplied("SETTINGS__AD_REQUEST_TEST_DEVICE_ID_ENABLED", false);
+    remoteValues.SetApplied("SETTINGS__AD_MEDIATION_ENABLED", true);
+  }
+  // Age switch off: the decision is made at once, without an age.
+  void AgeResolvedWithoutAge() { remoteValues.SetApplied(AgeAssurance::SWITCH_KEY, false); }
+  void CreateManager() {
+    ads = &rt.CreateObject("AdManager").AddComponent<AdManager>();
+    ads->PRODUCTION__ANDROID_REWARDED_UNIT_ID_DEFAULT = engine::Base64::Encode("prod-rewarded");
+    ads->PRODUCTION__ANDROID_REWARDED_UNIT_ID_HIGH_FLOOR = engine::Base64::Encode("prod-rewarded-high");
+    ads->PRODUCTION__ANDROID_INTERSTITIAL_UNIT_ID_BOOSTER = engine::Base64::Encode("prod-interstitial");
+    ads->TEST__ANDROID_REWARDED_UNIT_ID = engine::Base64::Encode("test-rewarded");
+    ads->TEST__ANDROID_INTERSTITIAL_UNIT_ID = engine::Base64::Encode("test-interstitial");
+  }
+  void Frame() {
+    rt.Step(kDelta);
+    AgeAssurance::Begin();
+  }
+  void CompleteStart(bool ready) {
+    platform::AdInitializationStatus status = std::map<std::string, platform::AdapterStatus>{
+        {"", {"skipped", true}}, {"Mediation", {"adapter", ready}}};
+    bool completed = false;
+    std::thread sdkThread([&] { completed = sdk.CompleteStart(status); });
+    sdkThread.join();
+    ASSERT_TRUE(completed);
+    EXPECT_FALSE(ads->initialized) << "the completion waits for the main thread";
+    rt.Step(kDelta);
+  }
+};
+
+TEST_F(AdsManager, TheGateStaysClosedUntilConsentAndAgeAreResolved) {
+  CreateManager();
+  Frame();
+  EXPECT_FALSE(AgeAssurance::IsResolved());
+  ads->InitializeAdmob();
+  EXPECT_FALSE(ads->IsAdGateOpen());
+  EXPECT_EQ(sdk.Starts(), 0u);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "PHASE: InitializeAdmob consent update called"));
+
+  consentService.SetCanRequestAds(true);
+  ads->InitializeAdmob();
+  EXPECT_EQ(sdk.Starts(), 0u) << "consent alone does not open the gate";
+
+  // The platform never answers: the age decision is made at its time-out.
+  const int frames = static_cast<int>(AgeAssurance::RESOLVE_TIMEOUT_SECONDS / kDelta) + 2;
+  for (int i = 0; i < frames; ++i) Frame();
+  ASSERT_TRUE(AgeAssurance::IsResolved());
+  EXPECT_TRUE(ads->IsAdGateOpen());
+  ads->InitializeAdmob();
+  EXPECT_EQ(sdk.Starts(), 1u);
+  EXPECT_EQ(ads->deviceId, kDeviceHash);
+}
+
+TEST_F(AdsManager, WithoutTheRemoteConsentRequestTheStoredChoiceCountsAsConsent) {
+  remoteValues.SetApplied("UMP_GDPR_REQUEST", false);
+  AgeResolvedWithoutAge();
+  CreateManager();
+  consentService.SetCanRequestAds(true);
+  EXPECT_FALSE(ads->IsConsentLoaded());
+  GamePrefs::SaveBool(GamePrefKey::PERSONALIZED_ADS, false);
+  EXPECT_TRUE(ads->IsConsentLoaded());
+}
+
+struct IdsCase {
+  const char* name;
+  bool real;
+  bool testDevice;
+  bool deviceHasId;
+  const char* rewarded;
+  const char* highFloor;
+  const char* interstitial;
+  std::vector<std::string> testDevices;
+};
+
+class UnitIds : public AdsManager, public ::testing::WithParamInterface<IdsCase> {};
+
+TEST_P(UnitIds, TheConfigurationPassPicksIdsByTheRemoteValues) {
+  const IdsCase& c = GetParam();
+  remoteValues.SetApplied("SETTINGS__REAL_AD_UNIT_ID_ENABLED", c.real);
+  remoteValues.SetApplied("SETTINGS__AD_REQUEST_TEST_DEVICE_ID_ENABLED", c.testDevice);
+  if (!c.deviceHasId) platform::PlatformBridge::StandIn().androidId = platform::PlatformBridgeStandIn::Fails();
+  AgeResolvedWithoutAge();
+  consentService.SetCanRequestAds(true);
+  CreateManager();
+  Frame();
+  ads->InitializeAdmob();
+  if (!c.deviceHasId) {
+    // No id: the start fails in its step and may be tried again.
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "AdMob initilaized failed."));
+    EXPECT_EQ(sdk.Starts(), 0u);
+    EXPECT_FALSE(ads->initStarted);
+    return;
+  }
+  ASSERT_NE(ads->rewardedVideoAdHandlerDefault, nullptr);
+  EXPECT_EQ(ads->rewardedVideoAdHandlerDefault->adUnitId, c.rewarded);
+  EXPECT_EQ(ads->rewardedVideoAdHandlerHighFloor->adUnitId, c.highFloor);
+  EXPECT_EQ(ads->interstitialAdHandler->adUnitId, c.interstitial);
+  EXPECT_EQ(ads->requestConfigurationTestDeviceIds, c.testDevices);
+  ASSERT_EQ(sdk.RequestConfigurations().size(), 1u);
+  EXPECT_EQ(sdk.RequestConfigurations().back().testDeviceIds, c.testDevices);
+  EXPECT_EQ(ads->GetEffectiveAdmobCredentials().androidRewardedAdUnitId, c.rewarded);
+  EXPECT_EQ(ads->GetAdmobCredentialsBySet(AdsCredentialSet::Production).androidRewardedAdUnitId, "prod-rewarded");
+  EXPECT_EQ(ads->GetAdmobCredentialsBySet(AdsCredentialSet::Test).androidInterstitialAdUnitId, "test-interstitial");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RemoteValues, UnitIds,
+    ::testing::Values(
+        IdsCase{"Production", true, false, true, "prod-rewarded", "prod-rewarded-high", "prod-interstitial", {}},
+        IdsCase{"Test", false, false, true, "test-rewarded", "test-rewarded", "test-interstitial", {}},
+        IdsCase{"ProductionOnATestDevice", true, true, true, "prod-rewarded", "prod-rewarded-high", "prod-interstitial",
+                {"SIMULATOR", kDeviceHash}},
+        IdsCase{"NoDeviceId", true, true, false, "", "", "", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct AgeCase {
+  const char* name;
+  int storedTier;  // -1: no age signals at all
+  bool child;
+  bool underAge;
+  platform::MaxAdContentRating rating;
+};
+
+class RequestConfiguration : public AdsManager, public ::testing::WithParamInterface<AgeCase> {};
+
+TEST_P(RequestConfiguration, FollowsTheAge) {
+  const AgeCase& c = GetParam();
+  if (c.storedTier < 0) AgeResolvedWithoutAge();
+  else GamePrefs::SaveInt(GamePrefKey::AGE_TIER, c.storedTier);
+  consentService.SetCanRequestAds(true);
+  CreateManager();
+  Frame();
+  ASSERT_TRUE(AgeAssurance::IsResolved());
+  ads->InitializeAdmob();
+  ASSERT_FALSE(sdk.RequestConfigurations().empty());
+  const platform::AdRequestConfiguration applied = sdk.RequestConfigurations().back();
+  EXPECT_EQ(applied.tagForChildDirectedTreatment, c.child);
+  EXPECT_EQ(applied.tagForUnderAgeOfConsent, c.underAge);
+  EXPECT_EQ(applied.maxAdContentRating, c.rating);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ages, RequestConfiguration,
+    ::testing::Values(AgeCase{"NoAge", -1, false, false, platform::MaxAdContentRating::Unspecified},
+                      AgeCase{"Adult", 1, false, false, platform::MaxAdContentRating::Unspecified},
+                      AgeCase{"Minor", 2, false, true, platform::MaxAdContentRating::T},
+                      AgeCase{"Child", 3, true, true, platform::MaxAdContentRating::G}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdsManager, ASecondStartDuringTheFirstKeepsTheHandlers) {
+  AgeResolvedWithoutAge();
+  consentService.SetCanRequestAds(true);
+  CreateManager();
+  Frame();
+  ads->InitializeAdmob();
+  ASSERT_EQ(sdk.Starts(), 1u);
+  AbstractAdmobAdHandler* handler = ads->rewardedVideoAdHandlerDefault.get();
+  handler->adLoaded = true;  // an ad loaded while the start is pending
+  ads->InitializeAdmob();
+  Frame();
+  ads->InitializeAdmob();
+  EXPECT_EQ(sdk.Starts(), 1u);
+  EXPECT_EQ(ads->rewardedVideoAdHandlerDefault.get(), handler);
+  EXPECT_TRUE(ads->rewardedVideoAdHandlerDefault->IsLoadedAd());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "InitializeAdmob start pending, waiting"));
+
+  CompleteStart(true);
+  EXPECT_TRUE(ads->initialized);
+  EXPECT_FALSE(ads->initStarted);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Network: Mediation Adapter: adapter initialized: True"));
+  ads->InitializeAdmob();
+  EXPECT_EQ(sdk.Starts(), 1u);
+  EXPECT_EQ(ads->rewardedVideoAdHandlerDefault.get(), handler);
+}
+
+TEST_F(AdsManager, AStartWithoutAReadyAdapterOrLostPastItsTimeOutMayRunAgain) {
+  AgeResolvedWithoutAge();
+  consentService.SetCanRequestAds(true);
+  CreateManager();
+  Frame();
+  ads->InitializeAdmob();
+  CompleteStart(false);
+  EXPECT_FALSE(ads->initialized);
+  EXPECT_FALSE(ads->initStarted);
+  ads->InitializeAdmob();
+  EXPECT_EQ(sdk.Starts(), 2u);
+
+  // The second start never completes: past the time-out a third may run.
+  const int frames = static_cast<int>(AdManager::INIT_START_TIMEOUT_SECONDS / kDelta) + 2;
+  for (int i = 0; i < frames; ++i) Frame();
+  ads->InitializeAdmob();
+  EXPECT_EQ(sdk.Starts(), 3u);
+}
+
+TEST_F(AdsManager, AnAgeDecisionBeforeTheFirstPassAppliesNoConfiguration) {
+  consentService.SetCanRequestAds(true);
+  AgeResolvedWithoutAge();
+  CreateManager();
+  Frame();
+  ASSERT_TRUE(AgeAssurance::IsResolved());
+  EXPECT_TRUE(sdk.RequestConfigurations().empty());
+}
+
+TEST_F(AdsManager, AnSdkThatFailsToStartIsReportedAndTriedAgain) {
+  AgeResolvedWithoutAge();
+  consentService.SetCanRequestAds(true);
+  CreateManager();
+  Frame();
+  sdk.SetInitializeFails(true);
+  ads->InitializeAdmob();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "AdMob initilaized failed."));
+  EXPECT_FALSE(ads->initStarted);
+  sdk.SetInitializeFails(false);
+  ads->InitializeAdmob();
+  EXPECT_EQ(sdk.Starts(), 1u);
+}
+
+}  // namespace
+}  // namespace game
