@@ -1,11 +1,15 @@
 #include "online/monetization/AdManager.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
+#include "engine/services/Text.h"
+#include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomUtils.h"
+#include "online/monetization/InAppPurchaseManager.h"
 #include "online/monetization/AdMobUtility.h"
 #include "online/services/AgeAssurance.h"
 #include "online/services/RemoteConfigManager.h"
@@ -219,6 +223,156 @@ AdsProviderCredentials AdManager::GetAdmobCredentialsBySet(AdsCredentialSet set)
                                 CustomUtils::DecodeFromBase64(PRODUCTION__IOS_REWARDED_UNIT_ID_DEFAULT),
                                 CustomUtils::DecodeFromBase64(PRODUCTION__ANDROID_INTERSTITIAL_UNIT_ID_BOOSTER),
                                 CustomUtils::DecodeFromBase64(PRODUCTION__IOS_INTERSTITIAL_UNIT_ID_BOOSTER));
+}
+
+}  // namespace game
+
+namespace game {
+
+InterstitialPolicy::Context InterstitialPolicy::BuildContext() {
+  Context ctx;
+  ctx.BoughtAnything = InAppPurchaseManager::IsInstanceSet() && InAppPurchaseManager::BoughtAnything() &&
+                       !CustomPlatformUtils::IsDevelopmentOrMyAccount();
+  ctx.HasNoAdsProduct = InAppPurchaseManager::IsInstanceSet() &&
+                        InAppPurchaseManager::Instance().IsOwnedProduct("No Ads", GamePrefKey::PRODUCT_OWNED_CACHE_NO_ADS);
+  ctx.AdLoadedEver = GamePrefs::LoadBool(GamePrefKey::AT_LEAST_ONE_AD_LOADED_EVER, false);
+  ctx.ForcedAds = Remote().GetInterstitialForced();
+  ctx.BoosterActivated = GamePrefs::LoadBool(GamePrefKey::BOOSTER_ACTIVATED, false);
+  return ctx;
+}
+
+bool AdManager::IsInterstitialAdRequestAllowed() const {
+  const bool providerAllowed = interstitialAdHandler && interstitialAdHandler->allowAdRequests;
+  const InterstitialPolicy::Context ctx = InterstitialPolicy::BuildContext();
+  if (InterstitialPolicy::IsAllowed(ctx, providerAllowed)) return true;
+  if (!providerAllowed) {
+    engine::Log::Info(
+        std::string("Interstitial Ad Request not allowed: Handler is null or request not allowed. handler not null?: ") +
+        TrueFalse(interstitialAdHandler != nullptr));
+  }
+  if (ctx.BoughtAnything) engine::Log::Info("Interstitial Ad Request not allowed: User has made purchases.");
+  if (ctx.HasNoAdsProduct) {
+    engine::Log::Info(std::string("Interstitial Ad Request not allowed: User owns 'No Ads' product. noAdsOwnedCache: ") +
+                      TrueFalse(GamePrefs::LoadBool(GamePrefKey::PRODUCT_OWNED_CACHE_NO_ADS, false)));
+  }
+  if (!ctx.AdLoadedEver) engine::Log::Info("Interstitial Ad Request not allowed: No ad has ever been loaded.");
+  if (!ctx.BoosterActivated && !ctx.ForcedAds) {
+    engine::Log::Info("Interstitial Ad Request not allowed: Neither booster activated nor interstitial forced by config.");
+  }
+  return false;
+}
+
+bool AdManager::SetIntestitialAdLoaidingAllowed(bool allow) {
+  if (!interstitialAdHandler) {
+    engine::Log::Info("SetIntestitialAdLoaidingAllowed handler null");
+    return false;
+  }
+  engine::Log::Info(std::string("SetIntestitialAdLoaidingAllowed: ") + TrueFalse(allow));
+  interstitialAdHandler->allowAdRequests = allow;
+  return true;
+}
+
+bool AdManager::IsHighFloorEnabled() {
+  if (!CustomConstants::DEFAULT_REWARDED_AD_HIGH_FLOOR_ENABLED) return false;
+  RemoteConfigManager* remote = RemoteConfigManager::InstanceIfSet();
+  return !(remote && remote->initialized) || remote->GetRewardedAdHighFloorEnabled();
+}
+
+bool AdManager::IsLoadedRewardedVideo() const {
+  return IsHighFloorEnabled() && IsLoadedRewardedVideoHighFloor() ? true : IsLoadedRewardedVideoDefault();
+}
+
+std::vector<AbstractAdmobAdHandler*> AdManager::Handlers() const {
+  std::vector<AbstractAdmobAdHandler*> all;
+  for (AbstractAdmobAdHandler* h : {static_cast<AbstractAdmobAdHandler*>(rewardedVideoAdHandlerDefault.get()),
+                                    static_cast<AbstractAdmobAdHandler*>(rewardedVideoAdHandlerHighFloor.get()),
+                                    static_cast<AbstractAdmobAdHandler*>(interstitialAdHandler.get())}) {
+    if (h) all.push_back(h);
+  }
+  return all;
+}
+
+bool AdManager::IsShowAdInProgress() const {
+  for (const AbstractAdmobAdHandler* h : Handlers()) {
+    if (h->showAdInProgress) return true;
+  }
+  return false;
+}
+
+bool AdManager::AnyRewarded(bool AbstractAdmobAdHandler::*flag) const {
+  return (rewardedVideoAdHandlerHighFloor && (*rewardedVideoAdHandlerHighFloor).*flag) ||
+         (rewardedVideoAdHandlerDefault && (*rewardedVideoAdHandlerDefault).*flag);
+}
+
+void AdManager::ClearOnAll(bool AbstractAdmobAdHandler::*flag) {
+  for (AbstractAdmobAdHandler* h : Handlers()) h->*flag = false;
+}
+
+void AdManager::ResetRewardReceived() {
+  if (rewardedVideoAdHandlerDefault) rewardedVideoAdHandlerDefault->rewardReceived = false;
+  if (rewardedVideoAdHandlerHighFloor) rewardedVideoAdHandlerHighFloor->rewardReceived = false;
+}
+
+int AdManager::LastFailureCode() const {
+  for (const AbstractAdmobAdHandler* h : {static_cast<const AbstractAdmobAdHandler*>(rewardedVideoAdHandlerHighFloor.get()),
+                                          static_cast<const AbstractAdmobAdHandler*>(rewardedVideoAdHandlerDefault.get())}) {
+    if (h && h->lastFailureErrorCode != -1) return h->lastFailureErrorCode;
+  }
+  return interstitialAdHandler ? interstitialAdHandler->lastFailureErrorCode : -1;
+}
+
+void AdManager::ResetLastFailureCode() {
+  for (AbstractAdmobAdHandler* h : Handlers()) h->lastFailureErrorCode = -1;
+}
+
+bool AdManager::CanWatchAdInterstitialAgain() const {
+  if (!SeenAnyAd()) {
+    engine::Log::Info("CanWatchAdAgain true - not watched any ads yet");
+    return true;
+  }
+  const int minimum = Remote().GetInterstitialMinTimeBetweenAds();
+  const float now = engine::Time::unscaledTime();
+  const float elapsed = now - lastAdWatchTime;
+  const bool can = elapsed >= static_cast<float>(minimum);
+  engine::Log::Info(engine::Format("CanWatchAdAgain: currentTime: {0}, lastAdWatchTime: {1}, timeSinceLastAd: {2}, CanWatch: {3}",
+                                   now, lastAdWatchTime, elapsed, TrueFalse(can)));
+  return can;
+}
+
+void AdManager::Update() {
+  const float now = engine::Time::unscaledTime();
+  if (now < nextConsentPrepareTime) return;
+  nextConsentPrepareTime = now + CONSENT_PREPARE_INTERVAL;
+  try {
+    PrepareConsentInBackground();
+  } catch (const std::exception& e) {
+    engine::Log::Warning(std::string("PrepareConsentInBackground failed: ") + e.what());
+  }
+}
+
+// Keeps asking for consent information, backing off, while none has come.
+void AdManager::PrepareConsentInBackground() {
+  if (!CustomConstants::ENABLE_ADS || !isAppInForeground) return;
+  RemoteConfigManager* remote = RemoteConfigManager::InstanceIfSet();
+  if (!remote || !remote->adInitKickDone || !AgeAssurance::IsResolved()) {
+    consentPrepareArmed = false;
+    return;
+  }
+  if (!consentPrepareArmed) {
+    consentPrepareArmed = true;
+    return;
+  }
+  if (!remote->GetUMPGDPRRequestEnabled()) return;
+  if (umpConsentScript && !umpConsentScript->showFormInProgress && !umpConsentScript->IsConsentFormLoaded() &&
+      CustomUtils::IsOnline() && !IsConsentLoaded()) {
+    const int attempts = consentPrepareAttempts++;
+    const float wait = std::min(CONSENT_PREPARE_INTERVAL * static_cast<float>(1 << std::min(attempts, 4)),
+                                CONSENT_PREPARE_MAX_INTERVAL);
+    nextConsentPrepareTime = engine::Time::unscaledTime() + wait;
+    umpConsentScript->UpdateConsentInfo();
+  } else {
+    consentPrepareAttempts = 0;
+  }
 }
 
 }  // namespace game

@@ -30,6 +30,12 @@ class AbstractAdmobAdHandler {
   bool wasRequested = false;
   bool adLoaded = false;
   int unsuccessfulLoadAdCount = 0;
+  // Outcomes of the last show, kept until the manager's resets.
+  bool rewardReceived = false;
+  bool failureReceived = false;
+  bool closeReceived = false;
+  bool adStarted = false;
+  int lastFailureErrorCode = -1;
 
   bool IsLoadedAd() const { return adLoaded; }
 };

@@ -13,6 +13,7 @@
 #include "online/services/AgeAssurance.h"
 #include "online/services/RemoteConfigManager.h"
 #include "platform/services/ConsentService.h"
+#include "platform/services/NetworkReachability.h"
 #include "platform/services/PlatformBridge.h"
 #include "platform/services/RemoteConfigService.h"
 #include "session/GamePrefs.h"
@@ -40,6 +41,7 @@ class AdsManager : public ::testing::Test {
   platform::ConsentServiceStandIn& consentService = platform::ConsentService::StandIn();
   platform::RemoteConfigServiceStandIn& remoteValues = platform::RemoteConfig::StandIn();
   AdManager* ads = nullptr;
+  platform::ConsentServiceStandIn& service() { return consentService; }
 
   void SetUp() override {
     platform::PlatformBridge::StandIn().androidId = platform::PlatformBridgeStandIn::Value(kDevice);
@@ -260,6 +262,119 @@ TEST_F(AdsManager, AnSdkThatFailsToStartIsReportedAndTriedAgain) {
   sdk.SetInitializeFails(false);
   ads->InitializeAdmob();
   EXPECT_EQ(sdk.Starts(), 1u);
+}
+
+struct PolicyCase {
+  InterstitialPolicy::Context ctx;
+  bool providerAllowed;
+  bool allowed;
+};
+
+TEST(InterstitialPolicyRule, NeedsProviderNoPurchaseAnAdLoadedOnceAndForcedOrBooster) {
+  const PolicyCase cases[] = {
+      {{false, false, true, true, false}, true, true},
+      {{false, false, true, false, true}, true, true},
+      {{false, false, true, false, false}, true, false},
+      {{false, false, false, true, true}, true, false},
+      {{true, false, true, true, true}, true, false},
+      {{false, true, true, true, true}, true, false},
+      {{false, false, true, true, true}, false, false},
+  };
+  for (const PolicyCase& c : cases) EXPECT_EQ(InterstitialPolicy::IsAllowed(c.ctx, c.providerAllowed), c.allowed);
+}
+
+TEST_F(AdsManager, AnInterstitialBeforeAnyAdLoadedIsRefusedWithItsReasons) {
+  AgeResolvedWithoutAge();
+  consentService.SetCanRequestAds(true);
+  CreateManager();
+  EXPECT_FALSE(ads->IsInterstitialAdRequestAllowed());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info,
+                           "Interstitial Ad Request not allowed: Handler is null or request not allowed. handler not null?: False"));
+  Frame();
+  ads->InitializeAdmob();
+  GamePrefs::SaveBool(GamePrefKey::BOOSTER_ACTIVATED, true);
+  log.Clear();
+  EXPECT_FALSE(ads->IsInterstitialAdRequestAllowed());
+  EXPECT_EQ(log.Texts(engine::LogLevel::Info),
+            std::vector<std::string>{"Interstitial Ad Request not allowed: No ad has ever been loaded."});
+  GamePrefs::SaveBool(GamePrefKey::AT_LEAST_ONE_AD_LOADED_EVER, true);
+  EXPECT_TRUE(ads->IsInterstitialAdRequestAllowed());
+  EXPECT_TRUE(ads->SetIntestitialAdLoaidingAllowed(false));
+  EXPECT_FALSE(ads->IsInterstitialAdRequestAllowed());
+}
+
+TEST_F(AdsManager, FlagsAndFailureCodesAcrossTheHandlers) {
+  AgeResolvedWithoutAge();
+  CreateManager();
+  EXPECT_EQ(ads->LastFailureCode(), -1);
+  EXPECT_FALSE(ads->WasRewardReceived());
+  EXPECT_FALSE(ads->SetIntestitialAdLoaidingAllowed(true));
+  consentService.SetCanRequestAds(true);
+  Frame();
+  ads->InitializeAdmob();
+  ASSERT_NE(ads->interstitialAdHandler, nullptr);
+  ads->interstitialAdHandler->lastFailureErrorCode = 3;
+  EXPECT_EQ(ads->LastFailureCode(), 3);
+  ads->rewardedVideoAdHandlerDefault->lastFailureErrorCode = 2;
+  EXPECT_EQ(ads->LastFailureCode(), 2);
+  ads->rewardedVideoAdHandlerHighFloor->lastFailureErrorCode = 1;
+  EXPECT_EQ(ads->LastFailureCode(), 1);
+  ads->ResetLastFailureCode();
+  EXPECT_EQ(ads->LastFailureCode(), -1);
+
+  ads->rewardedVideoAdHandlerHighFloor->rewardReceived = true;
+  ads->interstitialAdHandler->closeReceived = true;
+  EXPECT_TRUE(ads->WasRewardReceived());
+  EXPECT_FALSE(ads->WasCloseReceived()) << "only the rewarded handlers answer";
+  ads->ResetRewardReceived();
+  ads->ResetCloseReceived();
+  EXPECT_FALSE(ads->WasRewardReceived());
+  EXPECT_FALSE(ads->interstitialAdHandler->closeReceived);
+  ads->interstitialAdHandler->showAdInProgress = true;
+  EXPECT_TRUE(ads->IsShowAdInProgress());
+  // The high floor is off in the build: the default handler alone serves.
+  ads->rewardedVideoAdHandlerHighFloor->adLoaded = true;
+  EXPECT_FALSE(ads->IsLoadedRewardedVideo());
+  ads->rewardedVideoAdHandlerDefault->adLoaded = true;
+  EXPECT_TRUE(ads->IsLoadedRewardedVideo());
+}
+
+TEST_F(AdsManager, AnyAdSeenWithAZeroMinimumAllowsTheNextInterstitial) {
+  remoteValues.SetApplied("INTERSTITIAL_MIN_TIME_BETWEEN_ADS_SEC", 0);
+  remoteValues.SetApplied("INTERSTITIAL_FORCED_MIN_TIME_BETWEEN_ADS_SEC", 0);
+  CreateManager();
+  EXPECT_TRUE(ads->CanWatchAdInterstitialAgain());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "CanWatchAdAgain true - not watched any ads yet"));
+  ads->lastAdWatchTime = engine::Time::unscaledTime();
+  EXPECT_TRUE(ads->CanWatchAdInterstitialAgain());
+}
+
+TEST_F(AdsManager, ConsentPreparationBacksOffWhileNoConsentArrives) {
+  constexpr float kStep = 0.25f;
+  rt.CreateObject("Reachability").AddComponent<platform::NetworkReachabilityVerifier>().SetStatus(
+      platform::NetworkStatus::Verified);
+  RemoteConfigManager::Instance().adInitKickDone = true;
+  AgeResolvedWithoutAge();
+  CreateManager();
+  ASSERT_EQ(service().UpdateRequests().size(), 1u) << "the start-up asks once";
+  std::thread first([this] { service().CompleteUpdate(platform::ConsentError{2, "network"}); });
+  first.join();
+  std::vector<float> requestTimes;
+  std::size_t seen = 1;
+  while (engine::Time::unscaledTime() < 205.0f) {
+    rt.Step(kStep);
+    const std::size_t now = service().UpdateRequests().size();
+    if (now == seen) continue;
+    seen = now;
+    requestTimes.push_back(engine::Time::unscaledTime());
+    std::thread serviceThread([this] { service().CompleteUpdate(platform::ConsentError{2, "network"}); });
+    serviceThread.join();
+  }
+  ASSERT_FALSE(requestTimes.empty());
+  std::vector<float> intervals;
+  for (std::size_t i = 1; i < requestTimes.size(); ++i) intervals.push_back(requestTimes[i] - requestTimes[i - 1]);
+  EXPECT_EQ(intervals, (std::vector<float>{5, 10, 20, 40, 60, 60})) << "first request at " << requestTimes.front();
+  EXPECT_EQ(ads->consentPrepareAttempts, 7);
 }
 
 }  // namespace
