@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -34,6 +35,33 @@ struct AdRequestConfiguration {
   std::vector<std::string> testDeviceIds;
 };
 
+// A loaded ad as the SDK hands it out; the game destroys the ones it no longer needs.
+class AdObject {
+ public:
+  AdObject(int id_, std::string unitId_) : id(id_), unitId(std::move(unitId_)) {}
+  const int id;
+  const std::string unitId;
+  void Destroy() { destroyed_ = true; }
+  bool IsDestroyed() const { return destroyed_; }
+  bool CanShowAd() const { return !destroyed_; }
+
+ private:
+  bool destroyed_ = false;
+};
+
+struct AdLoadError {
+  int code = 0;
+  std::string message;
+};
+// The ad, or the error, or neither.
+using AdLoadDone = std::function<void(std::shared_ptr<AdObject>, const std::optional<AdLoadError>&)>;
+
+enum class AdKind { Rewarded = 0, Interstitial = 1 };
+
+struct AdRequest {
+  std::map<std::string, std::string> extras;
+};
+
 class IAdNetworkSdk {
  public:
   virtual ~IAdNetworkSdk() = default;
@@ -41,6 +69,7 @@ class IAdNetworkSdk {
   virtual void DisableMediationInitialization() = 0;
   virtual void Initialize(AdInitializationDone done) = 0;
   virtual void SetRequestConfiguration(const AdRequestConfiguration& configuration) = 0;
+  virtual void Load(AdKind kind, const std::string& unitId, const AdRequest& request, AdLoadDone done) = 0;
 };
 
 class AdNetworkSdkStandIn : public IAdNetworkSdk {
@@ -49,6 +78,15 @@ class AdNetworkSdkStandIn : public IAdNetworkSdk {
   void DisableMediationInitialization() override;
   void Initialize(AdInitializationDone done) override;
   void SetRequestConfiguration(const AdRequestConfiguration& configuration) override;
+  void Load(AdKind kind, const std::string& unitId, const AdRequest& request, AdLoadDone done) override;
+
+  // Answers the oldest pending load of a unit on the calling thread: an ad (fill), or the SDK's
+  // no-fill error. False when none waits.
+  bool CompleteLoad(const std::string& unitId, bool fill);
+  std::size_t LoadsOf(const std::string& unitId) const;
+  std::size_t PendingLoadsOf(const std::string& unitId) const;
+  // Every ad handed out, in order.
+  std::vector<std::shared_ptr<AdObject>> DeliveredAds() const;
 
   // ---- Scripting (thread-safe) ----
   void SetInitializeFails(bool fails);
@@ -68,6 +106,13 @@ class AdNetworkSdkStandIn : public IAdNetworkSdk {
   std::size_t starts_ = 0;
   std::vector<AdInitializationDone> pendingStarts_;
   std::vector<AdRequestConfiguration> configurations_;
+  struct PendingLoad {
+    std::string unitId;
+    AdLoadDone done;
+  };
+  std::vector<PendingLoad> pendingLoads_;
+  std::vector<std::string> loads_;
+  std::vector<std::shared_ptr<AdObject>> delivered_;
 };
 
 using AdNetworkSdk = ServiceAccess<IAdNetworkSdk, AdNetworkSdkStandIn>;

@@ -165,11 +165,11 @@ void AdManager::SetAdUnitIdAndConfiguration() {
       }
     }
     rewardedVideoAdHandlerDefault =
-        std::make_unique<AdmobRewardedAdHandler>(*this, adUnitIdDefault, REWARDED_AD_DEFAULT_NAME, -1.0f, true);
+        std::make_unique<AdmobRewardedAdHandler>(*this, adUnitIdDefault, REWARDED_AD_DEFAULT_NAME, -1.0f);
     rewardedVideoAdHandlerHighFloor = std::make_unique<AdmobRewardedAdHandler>(
-        *this, adUnitIdHighFloor, REWARDED_AD_HIGH_FLOOR_NAME, REQUEST_TIME_RESTRICTION_REWARDED_HIGH_FLOOR, false);
+        *this, adUnitIdHighFloor, REWARDED_AD_HIGH_FLOOR_NAME, REQUEST_TIME_RESTRICTION_REWARDED_HIGH_FLOOR);
     interstitialAdHandler = std::make_unique<AdmobInterstitialAdHandler>(
-        *this, adUnitIdInterstitial, INTERSTITIAL_AD_DEFAULT_NAME, REQUEST_TIME_RESTRICTION_INTERSTITIAL, false);
+        *this, adUnitIdInterstitial, INTERSTITIAL_AD_DEFAULT_NAME, REQUEST_TIME_RESTRICTION_INTERSTITIAL);
     if (!testDeviceId.empty()) {
       engine::Log::Info("Adding test device id to mobile configuration: " + testDeviceId);
       requestConfigurationTestDeviceIds = {"SIMULATOR", testDeviceId};

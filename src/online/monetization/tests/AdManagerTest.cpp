@@ -22,7 +22,7 @@
 namespace game {
 namespace {
 
-constexpr float kDelta = 1.0f / 60.0f;
+constexpr float kDelta = 1.0f / 64.0f;  // exact in binary: frame times add up without rounding
 const char* const kDevice = "9774d56d682e549c";
 const char* const kDeviceHash = "CF95DC53F383F9A836FD749F3EF439CD";
 
@@ -61,9 +61,37 @@ class AdsManager : public ::testing::Test {
     ads->TEST__ANDROID_REWARDED_UNIT_ID = engine::Base64::Encode("test-rewarded");
     ads->TEST__ANDROID_INTERSTITIAL_UNIT_ID = engine::Base64::Encode("test-interstitial");
   }
-  void Frame() {
-    rt.Step(kDelta);
+  void Frame(float delta = kDelta) {
+    rt.Step(delta);
     AgeAssurance::Begin();
+  }
+  void Online() {
+    rt.CreateObject("Reachability").AddComponent<platform::NetworkReachabilityVerifier>().SetStatus(
+        platform::NetworkStatus::Verified);
+  }
+  // The SDK answers the handler's pending load from its own thread; the answer lands next frame.
+  void AnswerLoad(const AbstractAdmobAdHandler& handler, bool fill) {
+    bool completed = false;
+    std::thread sdkThread([&] { completed = sdk.CompleteLoad(handler.adUnitId, fill); });
+    sdkThread.join();
+    ASSERT_TRUE(completed) << "no load of " << handler.adUnitId << " waits";
+    Frame();
+  }
+  void Load(AbstractAdmobAdHandler& handler) {
+    handler.RequestAd();
+    Frame();
+    AnswerLoad(handler, true);
+  }
+  // Started, with a ready adapter, consent given and the age decided.
+  void Started() {
+    Online();
+    AgeResolvedWithoutAge();
+    consentService.SetCanRequestAds(true);
+    CreateManager();
+    Frame();
+    ads->InitializeAdmob();
+    CompleteStart(true);
+    ASSERT_TRUE(ads->initialized);
   }
   void CompleteStart(bool ready) {
     platform::AdInitializationStatus status = std::map<std::string, platform::AdapterStatus>{
@@ -197,6 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsManager, ASecondStartDuringTheFirstKeepsTheHandlers) {
+  remoteValues.SetApplied("UMP_GDPR_REQUEST", false);
+  GamePrefs::SaveBool(GamePrefKey::PERSONALIZED_ADS, true);
   AgeResolvedWithoutAge();
   consentService.SetCanRequestAds(true);
   CreateManager();
@@ -204,7 +234,9 @@ TEST_F(AdsManager, ASecondStartDuringTheFirstKeepsTheHandlers) {
   ads->InitializeAdmob();
   ASSERT_EQ(sdk.Starts(), 1u);
   AbstractAdmobAdHandler* handler = ads->rewardedVideoAdHandlerDefault.get();
-  handler->adLoaded = true;  // an ad loaded while the start is pending
+  Online();
+  Load(*handler);  // an ad loaded while the start is pending
+  ASSERT_TRUE(handler->IsLoadedAd());
   ads->InitializeAdmob();
   Frame();
   ads->InitializeAdmob();
@@ -333,9 +365,11 @@ TEST_F(AdsManager, FlagsAndFailureCodesAcrossTheHandlers) {
   ads->interstitialAdHandler->showAdInProgress = true;
   EXPECT_TRUE(ads->IsShowAdInProgress());
   // The high floor is off in the build: the default handler alone serves.
-  ads->rewardedVideoAdHandlerHighFloor->adLoaded = true;
+  Online();
+  Load(*ads->rewardedVideoAdHandlerHighFloor);
+  ASSERT_TRUE(ads->IsLoadedRewardedVideoHighFloor());
   EXPECT_FALSE(ads->IsLoadedRewardedVideo());
-  ads->rewardedVideoAdHandlerDefault->adLoaded = true;
+  Load(*ads->rewardedVideoAdHandlerDefault);
   EXPECT_TRUE(ads->IsLoadedRewardedVideo());
 }
 
@@ -375,6 +409,88 @@ TEST_F(AdsManager, ConsentPreparationBacksOffWhileNoConsentArrives) {
   for (std::size_t i = 1; i < requestTimes.size(); ++i) intervals.push_back(requestTimes[i] - requestTimes[i - 1]);
   EXPECT_EQ(intervals, (std::vector<float>{5, 10, 20, 40, 60, 60})) << "first request at " << requestTimes.front();
   EXPECT_EQ(ads->consentPrepareAttempts, 7);
+}
+
+TEST_F(AdsManager, TheDefaultHandlerRetriesAfterThreeAndSixSecondsThenCountsOneFailure) {
+  constexpr float kStep = 0.25f;
+  Started();
+  AbstractAdmobAdHandler& handler = *ads->rewardedVideoAdHandlerDefault;
+  std::vector<float> loadTimes;
+  auto failEveryLoad = [&](int rounds) {
+    for (int round = 0; round < rounds; ++round) {
+      handler.RequestAd();
+      for (int i = 0; i < 80; ++i) {  // 20 s: more than both retries
+        Frame(kStep);
+        if (sdk.PendingLoadsOf(handler.adUnitId) == 0) continue;
+        loadTimes.push_back(engine::Time::unscaledTime());
+        AnswerLoad(handler, false);
+      }
+    }
+  };
+  failEveryLoad(1);
+  ASSERT_EQ(loadTimes.size(), 3u);
+  EXPECT_FLOAT_EQ(loadTimes[1] - loadTimes[0], 3.0f + kDelta);
+  EXPECT_FLOAT_EQ(loadTimes[2] - loadTimes[1], 6.0f + kDelta);
+  EXPECT_EQ(handler.unsuccessfulLoadAdCount, 1);
+  EXPECT_EQ(handler.loadRetryCount, 0);
+  EXPECT_EQ(handler.lastFailureErrorCode, AbstractAdmobAdHandler::ERROR_CODE_NO_FILL);
+  EXPECT_FALSE(handler.wasRequested);
+
+  failEveryLoad(4);
+  EXPECT_EQ(handler.unsuccessfulLoadAdCount, 5);
+  EXPECT_FALSE(ads->rewardedVideoAdHandlerHighFloor->allowAdRequests);
+  Load(handler);
+  EXPECT_TRUE(handler.IsLoadedAd());
+  EXPECT_EQ(handler.unsuccessfulLoadAdCount, 0);
+  EXPECT_TRUE(ads->rewardedVideoAdHandlerHighFloor->allowAdRequests) << "a default load switches it on again";
+  EXPECT_TRUE(GamePrefs::LoadBool(GamePrefKey::AT_LEAST_ONE_AD_LOADED_EVER, false));
+}
+
+TEST_F(AdsManager, RestrictedHandlersNeverRetryAndRefuseARequestWithinSixtySeconds) {
+  constexpr float kStep = 0.25f;
+  Started();
+  AbstractAdmobAdHandler& handler = *ads->rewardedVideoAdHandlerHighFloor;
+  handler.RequestAd();
+  const float requestedAt = engine::Time::unscaledTime();
+  Frame(kStep);
+  AnswerLoad(handler, false);
+  EXPECT_EQ(handler.unsuccessfulLoadAdCount, 1) << "counted at once, no retry";
+  while (engine::Time::unscaledTime() - requestedAt < 60.0f) Frame();
+  ASSERT_EQ(engine::Time::unscaledTime() - requestedAt, 60.0f);
+  EXPECT_EQ(sdk.LoadsOf(handler.adUnitId), 1u) << "no automatic retry";
+  handler.RequestAd();
+  Frame(kStep);
+  EXPECT_EQ(sdk.PendingLoadsOf(handler.adUnitId), 0u) << "exactly 60 s is still refused";
+  EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info, "Requesting ad skipped due to time request restriction ad 60"));
+  handler.RequestAd();
+  Frame(kStep);
+  EXPECT_EQ(sdk.PendingLoadsOf(handler.adUnitId), 1u);
+}
+
+TEST_F(AdsManager, ALoadResultOfAnOlderLoadIsDroppedAndItsAdDestroyed) {
+  constexpr float kStep = 0.25f;
+  Started();
+  AbstractAdmobAdHandler& handler = *ads->interstitialAdHandler;
+  handler.allowAdRequests = true;
+  handler.RequestAd();
+  Frame();
+  ASSERT_EQ(sdk.PendingLoadsOf(handler.adUnitId), 1u);
+  // No answer for more than 10 s: the next request counts the first as stuck and loads anew.
+  for (int i = 0; i < 41; ++i) Frame(kStep);
+  while (engine::Time::unscaledTime() - handler.lastRequestTime <= 60.0f) Frame(kStep);
+  handler.RequestAd();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                           "Ad request seems stuck (no callback). Resetting wasRequested so we can retry: InterstitialMediumFloor"));
+  Frame();
+  ASSERT_EQ(sdk.PendingLoadsOf(handler.adUnitId), 2u);
+  AnswerLoad(handler, true);  // the older load answers first
+  ASSERT_EQ(sdk.DeliveredAds().size(), 1u);
+  EXPECT_TRUE(sdk.DeliveredAds()[0]->IsDestroyed());
+  EXPECT_FALSE(handler.IsLoadedAd());
+  AnswerLoad(handler, true);
+  EXPECT_TRUE(handler.IsLoadedAd());
+  EXPECT_FALSE(sdk.DeliveredAds()[1]->IsDestroyed());
+  EXPECT_TRUE(GamePrefs::LoadBool(GamePrefKey::AT_LEAST_ONE_INTERSTITIAL_AD_LOADED_EVER, false));
 }
 
 }  // namespace
