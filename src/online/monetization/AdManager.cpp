@@ -375,4 +375,75 @@ void AdManager::PrepareConsentInBackground() {
   }
 }
 
+bool AdManager::IsOnline() const {
+  try {
+    const bool online = CustomUtils::IsOnline();
+    engine::Log::Info(std::string("AdMob isOnline: ") + TrueFalse(online));
+    return online;
+  } catch (const std::exception& e) {
+    engine::Log::Warning(e.what());
+    return false;
+  }
+}
+
+// Requests are handed to the next frame, as the SDK's dispatcher does; a handler replaced
+// meanwhile is not reached.
+namespace {
+
+void PostRequest(void (AdManager::*request)()) {
+  engine::MainThread::Post([request] {
+    if (AdManager* self = AdManager::InstanceIfSet()) (self->*request)();
+  });
+}
+
+}  // namespace
+
+void AdManager::RequestRewardedVideoIfNotLoaded() {
+  if (!IsOnline()) return;
+  if (!initialized) {
+    InitializeAdmob();
+    return;
+  }
+  if (!IsLoadedRewardedVideo() && IsAdGateOpen()) PostRequest(&AdManager::RequestRewardedVideoDefault);
+}
+
+void AdManager::RequestAllAdsIfNotLoaded() {
+  if (!IsOnline()) return;
+  if (!initialized) {
+    InitializeAdmob();
+    return;
+  }
+  if (!IsAdGateOpen()) return;
+  const bool highFloorLoaded = IsLoadedRewardedVideoHighFloor();
+  const bool defaultLoaded = IsLoadedRewardedVideoDefault();
+  if (!highFloorLoaded) PostRequest(&AdManager::RequestRewardedVideoHighFloor);
+  if (!defaultLoaded) PostRequest(&AdManager::RequestRewardedVideoDefault);
+  if (!IsLoadedInterstitialAd()) PostRequest(&AdManager::RequestInterstitialAd);
+}
+
+void AdManager::RequestRewardedVideoDefault() {
+  if (rewardedVideoAdHandlerDefault) rewardedVideoAdHandlerDefault->RequestAd();
+}
+
+void AdManager::RequestRewardedVideoHighFloor() {
+  bool allowed = CustomConstants::DEFAULT_REWARDED_AD_HIGH_FLOOR_ENABLED;
+  AbstractAdmobAdHandler* handler = rewardedVideoAdHandlerHighFloor.get();
+  if (handler) {
+    if (handler->unsuccessfulLoadAdCount < UNSUCCESSFUL_AD_LOAD_HIGH_FLOOR_LIMIT) {
+      allowed = allowed && handler->allowAdRequests;
+    } else {
+      engine::Log::Info("Disabling HighFloor ads... default not lodaed and we are above high floor limit");
+      handler->allowAdRequests = false;
+      allowed = false;
+    }
+  }
+  RemoteConfigManager* remote = RemoteConfigManager::InstanceIfSet();
+  if (remote && remote->initialized) allowed = allowed && remote->GetRewardedAdHighFloorEnabled();
+  if (allowed && handler) handler->RequestAd();
+}
+
+void AdManager::RequestInterstitialAd() {
+  if (interstitialAdHandler && IsInterstitialAdRequestAllowed()) interstitialAdHandler->RequestAd();
+}
+
 }  // namespace game

@@ -88,6 +88,13 @@ class AdManager : public Singleton<AdManager> {
   bool IsConsentLoaded() const;
   bool IsAdGateOpen() const;
   bool IsAppInForeground() const { return isAppInForeground; }
+  // Logs each answer.
+  bool IsOnline() const;
+  void RequestRewardedVideoIfNotLoaded();
+  void RequestAllAdsIfNotLoaded();
+  void RequestRewardedVideoDefault();
+  void RequestRewardedVideoHighFloor();
+  void RequestInterstitialAd();
   bool IsInterstitialAdRequestAllowed() const;
   bool SetIntestitialAdLoaidingAllowed(bool allow);
   // The high-floor handler serves only while the build and, once loaded, remote configuration

@@ -493,5 +493,40 @@ TEST_F(AdsManager, ALoadResultOfAnOlderLoadIsDroppedAndItsAdDestroyed) {
   EXPECT_TRUE(GamePrefs::LoadBool(GamePrefKey::AT_LEAST_ONE_INTERSTITIAL_AD_LOADED_EVER, false));
 }
 
+TEST_F(AdsManager, RequestsWaitForTheNetworkAndTheStartThenLoadWhatIsMissing) {
+  AgeResolvedWithoutAge();
+  consentService.SetCanRequestAds(true);
+  CreateManager();
+  Frame();
+  auto& network = rt.CreateObject("Reachability").AddComponent<platform::NetworkReachabilityVerifier>();
+  network.SetStatus(platform::NetworkStatus::Offline);
+  ads->RequestAllAdsIfNotLoaded();
+  EXPECT_EQ(sdk.Starts(), 0u);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "AdMob isOnline: False"));
+
+  network.SetStatus(platform::NetworkStatus::Verified);
+  ads->RequestAllAdsIfNotLoaded();
+  EXPECT_EQ(sdk.Starts(), 1u) << "not started: the request starts the SDK and stops";
+  Frame();
+  EXPECT_EQ(sdk.LoadsOf("test-rewarded"), 0u);
+  CompleteStart(true);
+
+  GamePrefs::SaveBool(GamePrefKey::AT_LEAST_ONE_AD_LOADED_EVER, true);
+  GamePrefs::SaveBool(GamePrefKey::BOOSTER_ACTIVATED, true);
+  ads->interstitialAdHandler->allowAdRequests = true;
+  ads->RequestAllAdsIfNotLoaded();
+  EXPECT_EQ(sdk.LoadsOf("test-rewarded"), 0u) << "posted to the next frame";
+  Frame();
+  Frame();
+  // The high floor is off in the build: only the default rewarded handler and the interstitial load.
+  EXPECT_EQ(sdk.PendingLoadsOf("test-rewarded"), 1u);
+  EXPECT_EQ(sdk.PendingLoadsOf("test-interstitial"), 1u);
+  AnswerLoad(*ads->rewardedVideoAdHandlerDefault, true);
+  ads->RequestRewardedVideoIfNotLoaded();
+  Frame();
+  Frame();
+  EXPECT_EQ(sdk.LoadsOf("test-rewarded"), 1u) << "a loaded rewarded ad is not requested again";
+}
+
 }  // namespace
 }  // namespace game
