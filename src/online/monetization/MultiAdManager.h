@@ -13,6 +13,8 @@ class MultiAdManager : public Singleton<MultiAdManager> {
   // Any ad, a rewarded ad, was shown during the last finished floor.
   bool seenAnyAdLastFloor = false;
   bool seenRewardedLastFloor = false;
+  // Play was pressed at least once this run: the consent form waits for it.
+  bool atLeastOncePlayClicked = false;
 
   // ---- Stand-in of the interstitial policy and provider, set by tests ----
   bool seenAnyAd = false;

@@ -1,0 +1,102 @@
+#include "platform/services/AdNetworkSdk.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace platform {
+
+void AdNetworkSdkStandIn::SetiOSAppPauseOnBackground(bool) {}
+
+void AdNetworkSdkStandIn::DisableMediationInitialization() {
+  std::lock_guard lock(mutex_);
+  mediationDisabled_ = true;
+}
+
+void AdNetworkSdkStandIn::Initialize(AdInitializationDone done) {
+  std::lock_guard lock(mutex_);
+  if (initializeFails_) throw std::runtime_error("the ad SDK failed to start");
+  ++starts_;
+  pendingStarts_.push_back(std::move(done));
+}
+
+void AdNetworkSdkStandIn::SetRequestConfiguration(const AdRequestConfiguration& configuration) {
+  std::lock_guard lock(mutex_);
+  configurations_.push_back(configuration);
+}
+
+void AdNetworkSdkStandIn::Load(AdKind, const std::string& unitId, const AdRequest&, AdLoadDone done) {
+  std::lock_guard lock(mutex_);
+  loads_.push_back(unitId);
+  pendingLoads_.push_back({unitId, std::move(done)});
+}
+
+bool AdNetworkSdkStandIn::CompleteLoad(const std::string& unitId, bool fill) {
+  AdLoadDone done;
+  std::shared_ptr<AdObject> ad;
+  {
+    std::lock_guard lock(mutex_);
+    auto it = std::find_if(pendingLoads_.begin(), pendingLoads_.end(),
+                           [&unitId](const PendingLoad& p) { return p.unitId == unitId; });
+    if (it == pendingLoads_.end()) return false;
+    done = std::move(it->done);
+    pendingLoads_.erase(it);
+    if (fill) {
+      ad = std::make_shared<AdObject>(static_cast<int>(delivered_.size()) + 1, unitId);
+      delivered_.push_back(ad);
+    }
+  }
+  if (!done) return true;
+  if (ad) done(ad, std::nullopt);
+  else done(nullptr, AdLoadError{3, "No fill."});
+  return true;
+}
+
+std::size_t AdNetworkSdkStandIn::LoadsOf(const std::string& unitId) const {
+  std::lock_guard lock(mutex_);
+  return static_cast<std::size_t>(std::count(loads_.begin(), loads_.end(), unitId));
+}
+std::size_t AdNetworkSdkStandIn::PendingLoadsOf(const std::string& unitId) const {
+  std::lock_guard lock(mutex_);
+  return static_cast<std::size_t>(std::count_if(pendingLoads_.begin(), pendingLoads_.end(),
+                                                [&unitId](const PendingLoad& p) { return p.unitId == unitId; }));
+}
+std::vector<std::shared_ptr<AdObject>> AdNetworkSdkStandIn::DeliveredAds() const {
+  std::lock_guard lock(mutex_);
+  return delivered_;
+}
+
+void AdNetworkSdkStandIn::SetInitializeFails(bool fails) {
+  std::lock_guard lock(mutex_);
+  initializeFails_ = fails;
+}
+
+bool AdNetworkSdkStandIn::CompleteStart(const AdInitializationStatus& status) {
+  AdInitializationDone done;
+  {
+    std::lock_guard lock(mutex_);
+    if (pendingStarts_.empty()) return false;
+    done = std::move(pendingStarts_.front());
+    pendingStarts_.erase(pendingStarts_.begin());
+  }
+  if (done) done(status);
+  return true;
+}
+
+std::size_t AdNetworkSdkStandIn::Starts() const {
+  std::lock_guard lock(mutex_);
+  return starts_;
+}
+std::size_t AdNetworkSdkStandIn::PendingStarts() const {
+  std::lock_guard lock(mutex_);
+  return pendingStarts_.size();
+}
+bool AdNetworkSdkStandIn::MediationDisabled() const {
+  std::lock_guard lock(mutex_);
+  return mediationDisabled_;
+}
+std::vector<AdRequestConfiguration> AdNetworkSdkStandIn::RequestConfigurations() const {
+  std::lock_guard lock(mutex_);
+  return configurations_;
+}
+
+}  // namespace platform

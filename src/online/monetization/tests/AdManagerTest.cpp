@@ -1,0 +1,532 @@
+// The first network's ads manager over the scripted SDK, consent service and remote values: the
+// ad gate, the start and its completion from the SDK's thread, the unit ids that the remote
+// values pick, the request configuration that follows the age, and a second start while the
+// first is pending.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/Engine.h"
+#include "engine/services/Base64.h"
+#include "engine/services/tests/ScratchFolder.h"
+#include "online/monetization/AdManager.h"
+#include "online/services/AgeAssurance.h"
+#include "online/services/RemoteConfigManager.h"
+#include "platform/services/ConsentService.h"
+#include "platform/services/NetworkReachability.h"
+#include "platform/services/PlatformBridge.h"
+#include "platform/services/RemoteConfigService.h"
+#include "session/GamePrefs.h"
+#include "types/GamePrefKey.h"
+
+namespace game {
+namespace {
+
+constexpr float kDelta = 1.0f / 64.0f;  // exact in binary: frame times add up without rounding
+const char* const kDevice = "9774d56d682e549c";
+const char* const kDeviceHash = "CF95DC53F383F9A836FD749F3EF439CD";
+
+engine::RuntimeOptions InFolder(const std::string& path) {
+  engine::RuntimeOptions options;
+  options.persistentDataPath = path;
+  return options;
+}
+
+class AdsManager : public ::testing::Test {
+ protected:
+  engine::testing::ScratchFolder scratch;
+  engine::Runtime rt{InFolder(scratch.path())};
+  engine::LogCapture log;
+  platform::AdNetworkSdkStandIn& sdk = platform::AdNetworkSdk::StandIn();
+  platform::ConsentServiceStandIn& consentService = platform::ConsentService::StandIn();
+  platform::RemoteConfigServiceStandIn& remoteValues = platform::RemoteConfig::StandIn();
+  AdManager* ads = nullptr;
+  platform::ConsentServiceStandIn& service() { return consentService; }
+
+  void SetUp() override {
+    platform::PlatformBridge::StandIn().androidId = platform::PlatformBridgeStandIn::Value(kDevice);
+    rt.CreateObject("RemoteConfig").AddComponent<RemoteConfigManager>().initialized = true;
+    remoteValues.SetApplied("UMP_GDPR_REQUEST", true);
+    remoteValues.SetApplied("SETTINGS__REAL_AD_UNIT_ID_ENABLED", false);
+    remoteValues.SetApplied("SETTINGS__AD_REQUEST_TEST_DEVICE_ID_ENABLED", false);
+    remoteValues.SetApplied("SETTINGS__AD_MEDIATION_ENABLED", true);
+  }
+  // Age switch off: the decision is made at once, without an age.
+  void AgeResolvedWithoutAge() { remoteValues.SetApplied(AgeAssurance::SWITCH_KEY, false); }
+  void CreateManager() {
+    ads = &rt.CreateObject("AdManager").AddComponent<AdManager>();
+    ads->PRODUCTION__ANDROID_REWARDED_UNIT_ID_DEFAULT = engine::Base64::Encode("prod-rewarded");
+    ads->PRODUCTION__ANDROID_REWARDED_UNIT_ID_HIGH_FLOOR = engine::Base64::Encode("prod-rewarded-high");
+    ads->PRODUCTION__ANDROID_INTERSTITIAL_UNIT_ID_BOOSTER = engine::Base64::Encode("prod-interstitial");
+    ads->TEST__ANDROID_REWARDED_UNIT_ID = engine::Base64::Encode("test-rewarded");
+    ads->TEST__ANDROID_INTERSTITIAL_UNIT_ID = engine::Base64::Encode("test-interstitial");
+  }
+  void Frame(float delta = kDelta) {
+    rt.Step(delta);
+    AgeAssurance::Begin();
+  }
+  void Online() {
+    rt.CreateObject("Reachability").AddComponent<platform::NetworkReachabilityVerifier>().SetStatus(
+        platform::NetworkStatus::Verified);
+  }
+  // The SDK answers the handler's pending load from its own thread; the answer lands next frame.
+  void AnswerLoad(const AbstractAdmobAdHandler& handler, bool fill) {
+    bool completed = false;
+    std::thread sdkThread([&] { completed = sdk.CompleteLoad(handler.adUnitId, fill); });
+    sdkThread.join();
+    ASSERT_TRUE(completed) << "no load of " << handler.adUnitId << " waits";
+    Frame();
+  }
+  void Load(AbstractAdmobAdHandler& handler) {
+    handler.RequestAd();
+    Frame();
+    AnswerLoad(handler, true);
+  }
+  // Started, with a ready adapter, consent given and the age decided.
+  void Started() {
+    Online();
+    AgeResolvedWithoutAge();
+    consentService.SetCanRequestAds(true);
+    CreateManager();
+    Frame();
+    ads->InitializeAdmob();
+    CompleteStart(true);
+    ASSERT_TRUE(ads->initialized);
+  }
+  void CompleteStart(bool ready) {
+    platform::AdInitializationStatus status = std::map<std::string, platform::AdapterStatus>{
+        {"", {"skipped", true}}, {"Mediation", {"adapter", ready}}};
+    bool completed = false;
+    std::thread sdkThread([&] { completed = sdk.CompleteStart(status); });
+    sdkThread.join();
+    ASSERT_TRUE(completed);
+    EXPECT_FALSE(ads->initialized) << "the completion waits for the main thread";
+    rt.Step(kDelta);
+  }
+};
+
+TEST_F(AdsManager, TheGateStaysClosedUntilConsentAndAgeAreResolved) {
+  CreateManager();
+  Frame();
+  EXPECT_FALSE(AgeAssurance::IsResolved());
+  ads->InitializeAdmob();
+  EXPECT_FALSE(ads->IsAdGateOpen());
+  EXPECT_EQ(sdk.Starts(), 0u);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "PHASE: InitializeAdmob consent update called"));
+
+  consentService.SetCanRequestAds(true);
+  ads->InitializeAdmob();
+  EXPECT_EQ(sdk.Starts(), 0u) << "consent alone does not open the gate";
+
+  // The platform never answers: the age decision is made at its time-out.
+  const int frames = static_cast<int>(AgeAssurance::RESOLVE_TIMEOUT_SECONDS / kDelta) + 2;
+  for (int i = 0; i < frames; ++i) Frame();
+  ASSERT_TRUE(AgeAssurance::IsResolved());
+  EXPECT_TRUE(ads->IsAdGateOpen());
+  ads->InitializeAdmob();
+  EXPECT_EQ(sdk.Starts(), 1u);
+  EXPECT_EQ(ads->deviceId, kDeviceHash);
+}
+
+TEST_F(AdsManager, WithoutTheRemoteConsentRequestTheStoredChoiceCountsAsConsent) {
+  remoteValues.SetApplied("UMP_GDPR_REQUEST", false);
+  AgeResolvedWithoutAge();
+  CreateManager();
+  consentService.SetCanRequestAds(true);
+  EXPECT_FALSE(ads->IsConsentLoaded());
+  GamePrefs::SaveBool(GamePrefKey::PERSONALIZED_ADS, false);
+  EXPECT_TRUE(ads->IsConsentLoaded());
+}
+
+struct IdsCase {
+  const char* name;
+  bool real;
+  bool testDevice;
+  bool deviceHasId;
+  const char* rewarded;
+  const char* highFloor;
+  const char* interstitial;
+  std::vector<std::string> testDevices;
+};
+
+class UnitIds : public AdsManager, public ::testing::WithParamInterface<IdsCase> {};
+
+TEST_P(UnitIds, TheConfigurationPassPicksIdsByTheRemoteValues) {
+  const IdsCase& c = GetParam();
+  remoteValues.SetApplied("SETTINGS__REAL_AD_UNIT_ID_ENABLED", c.real);
+  remoteValues.SetApplied("SETTINGS__AD_REQUEST_TEST_DEVICE_ID_ENABLED", c.testDevice);
+  if (!c.deviceHasId) platform::PlatformBridge::StandIn().androidId = platform::PlatformBridgeStandIn::Fails();
+  AgeResolvedWithoutAge();
+  consentService.SetCanRequestAds(true);
+  CreateManager();
+  Frame();
+  ads->InitializeAdmob();
+  if (!c.deviceHasId) {
+    // No id: the start fails in its step and may be tried again.
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "AdMob initilaized failed."));
+    EXPECT_EQ(sdk.Starts(), 0u);
+    EXPECT_FALSE(ads->initStarted);
+    return;
+  }
+  ASSERT_NE(ads->rewardedVideoAdHandlerDefault, nullptr);
+  EXPECT_EQ(ads->rewardedVideoAdHandlerDefault->adUnitId, c.rewarded);
+  EXPECT_EQ(ads->rewardedVideoAdHandlerHighFloor->adUnitId, c.highFloor);
+  EXPECT_EQ(ads->interstitialAdHandler->adUnitId, c.interstitial);
+  EXPECT_EQ(ads->requestConfigurationTestDeviceIds, c.testDevices);
+  ASSERT_EQ(sdk.RequestConfigurations().size(), 1u);
+  EXPECT_EQ(sdk.RequestConfigurations().back().testDeviceIds, c.testDevices);
+  EXPECT_EQ(ads->GetEffectiveAdmobCredentials().androidRewardedAdUnitId, c.rewarded);
+  EXPECT_EQ(ads->GetAdmobCredentialsBySet(AdsCredentialSet::Production).androidRewardedAdUnitId, "prod-rewarded");
+  EXPECT_EQ(ads->GetAdmobCredentialsBySet(AdsCredentialSet::Test).androidInterstitialAdUnitId, "test-interstitial");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RemoteValues, UnitIds,
+    ::testing::Values(
+        IdsCase{"Production", true, false, true, "prod-rewarded", "prod-rewarded-high", "prod-interstitial", {}},
+        IdsCase{"Test", false, false, true, "test-rewarded", "test-rewarded", "test-interstitial", {}},
+        IdsCase{"ProductionOnATestDevice", true, true, true, "prod-rewarded", "prod-rewarded-high", "prod-interstitial",
+                {"SIMULATOR", kDeviceHash}},
+        IdsCase{"NoDeviceId", true, true, false, "", "", "", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct AgeCase {
+  const char* name;
+  int storedTier;  // -1: no age signals at all
+  bool child;
+  bool underAge;
+  platform::MaxAdContentRating rating;
+};
+
+class RequestConfiguration : public AdsManager, public ::testing::WithParamInterface<AgeCase> {};
+
+TEST_P(RequestConfiguration, FollowsTheAge) {
+  const AgeCase& c = GetParam();
+  if (c.storedTier < 0) AgeResolvedWithoutAge();
+  else GamePrefs::SaveInt(GamePrefKey::AGE_TIER, c.storedTier);
+  consentService.SetCanRequestAds(true);
+  CreateManager();
+  Frame();
+  ASSERT_TRUE(AgeAssurance::IsResolved());
+  ads->InitializeAdmob();
+  ASSERT_FALSE(sdk.RequestConfigurations().empty());
+  const platform::AdRequestConfiguration applied = sdk.RequestConfigurations().back();
+  EXPECT_EQ(applied.tagForChildDirectedTreatment, c.child);
+  EXPECT_EQ(applied.tagForUnderAgeOfConsent, c.underAge);
+  EXPECT_EQ(applied.maxAdContentRating, c.rating);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ages, RequestConfiguration,
+    ::testing::Values(AgeCase{"NoAge", -1, false, false, platform::MaxAdContentRating::Unspecified},
+                      AgeCase{"Adult", 1, false, false, platform::MaxAdContentRating::Unspecified},
+                      AgeCase{"Minor", 2, false, true, platform::MaxAdContentRating::T},
+                      AgeCase{"Child", 3, true, true, platform::MaxAdContentRating::G}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdsManager, ASecondStartDuringTheFirstKeepsTheHandlers) {
+  remoteValues.SetApplied("UMP_GDPR_REQUEST", false);
+  GamePrefs::SaveBool(GamePrefKey::PERSONALIZED_ADS, true);
+  AgeResolvedWithoutAge();
+  consentService.SetCanRequestAds(true);
+  CreateManager();
+  Frame();
+  ads->InitializeAdmob();
+  ASSERT_EQ(sdk.Starts(), 1u);
+  AbstractAdmobAdHandler* handler = ads->rewardedVideoAdHandlerDefault.get();
+  Online();
+  Load(*handler);  // an ad loaded while the start is pending
+  ASSERT_TRUE(handler->IsLoadedAd());
+  ads->InitializeAdmob();
+  Frame();
+  ads->InitializeAdmob();
+  EXPECT_EQ(sdk.Starts(), 1u);
+  EXPECT_EQ(ads->rewardedVideoAdHandlerDefault.get(), handler);
+  EXPECT_TRUE(ads->rewardedVideoAdHandlerDefault->IsLoadedAd());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "InitializeAdmob start pending, waiting"));
+
+  CompleteStart(true);
+  EXPECT_TRUE(ads->initialized);
+  EXPECT_FALSE(ads->initStarted);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Network: Mediation Adapter: adapter initialized: True"));
+  ads->InitializeAdmob();
+  EXPECT_EQ(sdk.Starts(), 1u);
+  EXPECT_EQ(ads->rewardedVideoAdHandlerDefault.get(), handler);
+}
+
+TEST_F(AdsManager, AStartWithoutAReadyAdapterOrLostPastItsTimeOutMayRunAgain) {
+  AgeResolvedWithoutAge();
+  consentService.SetCanRequestAds(true);
+  CreateManager();
+  Frame();
+  ads->InitializeAdmob();
+  CompleteStart(false);
+  EXPECT_FALSE(ads->initialized);
+  EXPECT_FALSE(ads->initStarted);
+  ads->InitializeAdmob();
+  EXPECT_EQ(sdk.Starts(), 2u);
+
+  // The second start never completes: past the time-out a third may run.
+  const int frames = static_cast<int>(AdManager::INIT_START_TIMEOUT_SECONDS / kDelta) + 2;
+  for (int i = 0; i < frames; ++i) Frame();
+  ads->InitializeAdmob();
+  EXPECT_EQ(sdk.Starts(), 3u);
+}
+
+TEST_F(AdsManager, AnAgeDecisionBeforeTheFirstPassAppliesNoConfiguration) {
+  consentService.SetCanRequestAds(true);
+  AgeResolvedWithoutAge();
+  CreateManager();
+  Frame();
+  ASSERT_TRUE(AgeAssurance::IsResolved());
+  EXPECT_TRUE(sdk.RequestConfigurations().empty());
+}
+
+TEST_F(AdsManager, AnSdkThatFailsToStartIsReportedAndTriedAgain) {
+  AgeResolvedWithoutAge();
+  consentService.SetCanRequestAds(true);
+  CreateManager();
+  Frame();
+  sdk.SetInitializeFails(true);
+  ads->InitializeAdmob();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "AdMob initilaized failed."));
+  EXPECT_FALSE(ads->initStarted);
+  sdk.SetInitializeFails(false);
+  ads->InitializeAdmob();
+  EXPECT_EQ(sdk.Starts(), 1u);
+}
+
+struct PolicyCase {
+  InterstitialPolicy::Context ctx;
+  bool providerAllowed;
+  bool allowed;
+};
+
+TEST(InterstitialPolicyRule, NeedsProviderNoPurchaseAnAdLoadedOnceAndForcedOrBooster) {
+  const PolicyCase cases[] = {
+      {{false, false, true, true, false}, true, true},
+      {{false, false, true, false, true}, true, true},
+      {{false, false, true, false, false}, true, false},
+      {{false, false, false, true, true}, true, false},
+      {{true, false, true, true, true}, true, false},
+      {{false, true, true, true, true}, true, false},
+      {{false, false, true, true, true}, false, false},
+  };
+  for (const PolicyCase& c : cases) EXPECT_EQ(InterstitialPolicy::IsAllowed(c.ctx, c.providerAllowed), c.allowed);
+}
+
+TEST_F(AdsManager, AnInterstitialBeforeAnyAdLoadedIsRefusedWithItsReasons) {
+  AgeResolvedWithoutAge();
+  consentService.SetCanRequestAds(true);
+  CreateManager();
+  EXPECT_FALSE(ads->IsInterstitialAdRequestAllowed());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info,
+                           "Interstitial Ad Request not allowed: Handler is null or request not allowed. handler not null?: False"));
+  Frame();
+  ads->InitializeAdmob();
+  GamePrefs::SaveBool(GamePrefKey::BOOSTER_ACTIVATED, true);
+  log.Clear();
+  EXPECT_FALSE(ads->IsInterstitialAdRequestAllowed());
+  EXPECT_EQ(log.Texts(engine::LogLevel::Info),
+            std::vector<std::string>{"Interstitial Ad Request not allowed: No ad has ever been loaded."});
+  GamePrefs::SaveBool(GamePrefKey::AT_LEAST_ONE_AD_LOADED_EVER, true);
+  EXPECT_TRUE(ads->IsInterstitialAdRequestAllowed());
+  EXPECT_TRUE(ads->SetIntestitialAdLoaidingAllowed(false));
+  EXPECT_FALSE(ads->IsInterstitialAdRequestAllowed());
+}
+
+TEST_F(AdsManager, FlagsAndFailureCodesAcrossTheHandlers) {
+  AgeResolvedWithoutAge();
+  CreateManager();
+  EXPECT_EQ(ads->LastFailureCode(), -1);
+  EXPECT_FALSE(ads->WasRewardReceived());
+  EXPECT_FALSE(ads->SetIntestitialAdLoaidingAllowed(true));
+  consentService.SetCanRequestAds(true);
+  Frame();
+  ads->InitializeAdmob();
+  ASSERT_NE(ads->interstitialAdHandler, nullptr);
+  ads->interstitialAdHandler->lastFailureErrorCode = 3;
+  EXPECT_EQ(ads->LastFailureCode(), 3);
+  ads->rewardedVideoAdHandlerDefault->lastFailureErrorCode = 2;
+  EXPECT_EQ(ads->LastFailureCode(), 2);
+  ads->rewardedVideoAdHandlerHighFloor->lastFailureErrorCode = 1;
+  EXPECT_EQ(ads->LastFailureCode(), 1);
+  ads->ResetLastFailureCode();
+  EXPECT_EQ(ads->LastFailureCode(), -1);
+
+  ads->rewardedVideoAdHandlerHighFloor->rewardReceived = true;
+  ads->interstitialAdHandler->closeReceived = true;
+  EXPECT_TRUE(ads->WasRewardReceived());
+  EXPECT_FALSE(ads->WasCloseReceived()) << "only the rewarded handlers answer";
+  ads->ResetRewardReceived();
+  ads->ResetCloseReceived();
+  EXPECT_FALSE(ads->WasRewardReceived());
+  EXPECT_FALSE(ads->interstitialAdHandler->closeReceived);
+  ads->interstitialAdHandler->showAdInProgress = true;
+  EXPECT_TRUE(ads->IsShowAdInProgress());
+  // The high floor is off in the build: the default handler alone serves.
+  Online();
+  Load(*ads->rewardedVideoAdHandlerHighFloor);
+  ASSERT_TRUE(ads->IsLoadedRewardedVideoHighFloor());
+  EXPECT_FALSE(ads->IsLoadedRewardedVideo());
+  Load(*ads->rewardedVideoAdHandlerDefault);
+  EXPECT_TRUE(ads->IsLoadedRewardedVideo());
+}
+
+TEST_F(AdsManager, AnyAdSeenWithAZeroMinimumAllowsTheNextInterstitial) {
+  remoteValues.SetApplied("INTERSTITIAL_MIN_TIME_BETWEEN_ADS_SEC", 0);
+  remoteValues.SetApplied("INTERSTITIAL_FORCED_MIN_TIME_BETWEEN_ADS_SEC", 0);
+  CreateManager();
+  EXPECT_TRUE(ads->CanWatchAdInterstitialAgain());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "CanWatchAdAgain true - not watched any ads yet"));
+  ads->lastAdWatchTime = engine::Time::unscaledTime();
+  EXPECT_TRUE(ads->CanWatchAdInterstitialAgain());
+}
+
+TEST_F(AdsManager, ConsentPreparationBacksOffWhileNoConsentArrives) {
+  constexpr float kStep = 0.25f;
+  rt.CreateObject("Reachability").AddComponent<platform::NetworkReachabilityVerifier>().SetStatus(
+      platform::NetworkStatus::Verified);
+  RemoteConfigManager::Instance().adInitKickDone = true;
+  AgeResolvedWithoutAge();
+  CreateManager();
+  ASSERT_EQ(service().UpdateRequests().size(), 1u) << "the start-up asks once";
+  std::thread first([this] { service().CompleteUpdate(platform::ConsentError{2, "network"}); });
+  first.join();
+  std::vector<float> requestTimes;
+  std::size_t seen = 1;
+  while (engine::Time::unscaledTime() < 205.0f) {
+    rt.Step(kStep);
+    const std::size_t now = service().UpdateRequests().size();
+    if (now == seen) continue;
+    seen = now;
+    requestTimes.push_back(engine::Time::unscaledTime());
+    std::thread serviceThread([this] { service().CompleteUpdate(platform::ConsentError{2, "network"}); });
+    serviceThread.join();
+  }
+  ASSERT_FALSE(requestTimes.empty());
+  std::vector<float> intervals;
+  for (std::size_t i = 1; i < requestTimes.size(); ++i) intervals.push_back(requestTimes[i] - requestTimes[i - 1]);
+  EXPECT_EQ(intervals, (std::vector<float>{5, 10, 20, 40, 60, 60})) << "first request at " << requestTimes.front();
+  EXPECT_EQ(ads->consentPrepareAttempts, 7);
+}
+
+TEST_F(AdsManager, TheDefaultHandlerRetriesAfterThreeAndSixSecondsThenCountsOneFailure) {
+  constexpr float kStep = 0.25f;
+  Started();
+  AbstractAdmobAdHandler& handler = *ads->rewardedVideoAdHandlerDefault;
+  std::vector<float> loadTimes;
+  auto failEveryLoad = [&](int rounds) {
+    for (int round = 0; round < rounds; ++round) {
+      handler.RequestAd();
+      for (int i = 0; i < 80; ++i) {  // 20 s: more than both retries
+        Frame(kStep);
+        if (sdk.PendingLoadsOf(handler.adUnitId) == 0) continue;
+        loadTimes.push_back(engine::Time::unscaledTime());
+        AnswerLoad(handler, false);
+      }
+    }
+  };
+  failEveryLoad(1);
+  ASSERT_EQ(loadTimes.size(), 3u);
+  EXPECT_FLOAT_EQ(loadTimes[1] - loadTimes[0], 3.0f + kDelta);
+  EXPECT_FLOAT_EQ(loadTimes[2] - loadTimes[1], 6.0f + kDelta);
+  EXPECT_EQ(handler.unsuccessfulLoadAdCount, 1);
+  EXPECT_EQ(handler.loadRetryCount, 0);
+  EXPECT_EQ(handler.lastFailureErrorCode, AbstractAdmobAdHandler::ERROR_CODE_NO_FILL);
+  EXPECT_FALSE(handler.wasRequested);
+
+  failEveryLoad(4);
+  EXPECT_EQ(handler.unsuccessfulLoadAdCount, 5);
+  EXPECT_FALSE(ads->rewardedVideoAdHandlerHighFloor->allowAdRequests);
+  Load(handler);
+  EXPECT_TRUE(handler.IsLoadedAd());
+  EXPECT_EQ(handler.unsuccessfulLoadAdCount, 0);
+  EXPECT_TRUE(ads->rewardedVideoAdHandlerHighFloor->allowAdRequests) << "a default load switches it on again";
+  EXPECT_TRUE(GamePrefs::LoadBool(GamePrefKey::AT_LEAST_ONE_AD_LOADED_EVER, false));
+}
+
+TEST_F(AdsManager, RestrictedHandlersNeverRetryAndRefuseARequestWithinSixtySeconds) {
+  constexpr float kStep = 0.25f;
+  Started();
+  AbstractAdmobAdHandler& handler = *ads->rewardedVideoAdHandlerHighFloor;
+  handler.RequestAd();
+  const float requestedAt = engine::Time::unscaledTime();
+  Frame(kStep);
+  AnswerLoad(handler, false);
+  EXPECT_EQ(handler.unsuccessfulLoadAdCount, 1) << "counted at once, no retry";
+  while (engine::Time::unscaledTime() - requestedAt < 60.0f) Frame();
+  ASSERT_EQ(engine::Time::unscaledTime() - requestedAt, 60.0f);
+  EXPECT_EQ(sdk.LoadsOf(handler.adUnitId), 1u) << "no automatic retry";
+  handler.RequestAd();
+  Frame(kStep);
+  EXPECT_EQ(sdk.PendingLoadsOf(handler.adUnitId), 0u) << "exactly 60 s is still refused";
+  EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info, "Requesting ad skipped due to time request restriction ad 60"));
+  handler.RequestAd();
+  Frame(kStep);
+  EXPECT_EQ(sdk.PendingLoadsOf(handler.adUnitId), 1u);
+}
+
+TEST_F(AdsManager, ALoadResultOfAnOlderLoadIsDroppedAndItsAdDestroyed) {
+  constexpr float kStep = 0.25f;
+  Started();
+  AbstractAdmobAdHandler& handler = *ads->interstitialAdHandler;
+  handler.allowAdRequests = true;
+  handler.RequestAd();
+  Frame();
+  ASSERT_EQ(sdk.PendingLoadsOf(handler.adUnitId), 1u);
+  // No answer for more than 10 s: the next request counts the first as stuck and loads anew.
+  for (int i = 0; i < 41; ++i) Frame(kStep);
+  while (engine::Time::unscaledTime() - handler.lastRequestTime <= 60.0f) Frame(kStep);
+  handler.RequestAd();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                           "Ad request seems stuck (no callback). Resetting wasRequested so we can retry: InterstitialMediumFloor"));
+  Frame();
+  ASSERT_EQ(sdk.PendingLoadsOf(handler.adUnitId), 2u);
+  AnswerLoad(handler, true);  // the older load answers first
+  ASSERT_EQ(sdk.DeliveredAds().size(), 1u);
+  EXPECT_TRUE(sdk.DeliveredAds()[0]->IsDestroyed());
+  EXPECT_FALSE(handler.IsLoadedAd());
+  AnswerLoad(handler, true);
+  EXPECT_TRUE(handler.IsLoadedAd());
+  EXPECT_FALSE(sdk.DeliveredAds()[1]->IsDestroyed());
+  EXPECT_TRUE(GamePrefs::LoadBool(GamePrefKey::AT_LEAST_ONE_INTERSTITIAL_AD_LOADED_EVER, false));
+}
+
+TEST_F(AdsManager, RequestsWaitForTheNetworkAndTheStartThenLoadWhatIsMissing) {
+  AgeResolvedWithoutAge();
+  consentService.SetCanRequestAds(true);
+  CreateManager();
+  Frame();
+  auto& network = rt.CreateObject("Reachability").AddComponent<platform::NetworkReachabilityVerifier>();
+  network.SetStatus(platform::NetworkStatus::Offline);
+  ads->RequestAllAdsIfNotLoaded();
+  EXPECT_EQ(sdk.Starts(), 0u);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "AdMob isOnline: False"));
+
+  network.SetStatus(platform::NetworkStatus::Verified);
+  ads->RequestAllAdsIfNotLoaded();
+  EXPECT_EQ(sdk.Starts(), 1u) << "not started: the request starts the SDK and stops";
+  Frame();
+  EXPECT_EQ(sdk.LoadsOf("test-rewarded"), 0u);
+  CompleteStart(true);
+
+  GamePrefs::SaveBool(GamePrefKey::AT_LEAST_ONE_AD_LOADED_EVER, true);
+  GamePrefs::SaveBool(GamePrefKey::BOOSTER_ACTIVATED, true);
+  ads->interstitialAdHandler->allowAdRequests = true;
+  ads->RequestAllAdsIfNotLoaded();
+  EXPECT_EQ(sdk.LoadsOf("test-rewarded"), 0u) << "posted to the next frame";
+  Frame();
+  Frame();
+  // The high floor is off in the build: only the default rewarded handler and the interstitial load.
+  EXPECT_EQ(sdk.PendingLoadsOf("test-rewarded"), 1u);
+  EXPECT_EQ(sdk.PendingLoadsOf("test-interstitial"), 1u);
+  AnswerLoad(*ads->rewardedVideoAdHandlerDefault, true);
+  ads->RequestRewardedVideoIfNotLoaded();
+  Frame();
+  Frame();
+  EXPECT_EQ(sdk.LoadsOf("test-rewarded"), 1u) << "a loaded rewarded ad is not requested again";
+}
+
+}  // namespace
+}  // namespace game
