@@ -202,7 +202,7 @@ void LeaderboardScoreReporter::TrySyncState(const std::string& id) {
       timeoutCount = ++syncTimeoutCounters[id];
     }
     if (!reportInFlight && !syncInFlight) {
-      PrepareCurrentUserStateForLoadLocked(id, cached, confirmed, true);
+      PrepareCurrentUserStateForLoadLocked(id, cached, confirmed, pendingSubmitted, true);
       syncInFlight = true;
       syncInFlightStartedAt = now;
       start = true;
@@ -351,13 +351,13 @@ void LeaderboardScoreReporter::HandleCurrentUserScoreLoaded(const std::string& i
 }
 
 void LeaderboardScoreReporter::PrepareCurrentUserStateForLoadLocked(const std::string& id, std::int64_t cached,
-                                                                    std::int64_t confirmed, bool hasDisplayScore) {
+                                                                    std::int64_t confirmed,
+                                                                    std::int64_t pendingSubmitted,
+                                                                    bool hasDisplayScore) {
   CurrentUserStateInternal& state = currentUserStates[id];
   std::int64_t candidate = std::max({cached, confirmed, std::int64_t{0}});
   if (auto it = observedRemoteScores.find(id); it != observedRemoteScores.end())
     candidate = std::max(candidate, it->second);
-  // The pending score is read under the lock on purpose: it is one preference load.
-  const std::int64_t pendingSubmitted = LoadPendingSubmittedScore(id);
   if (pendingSubmitted >= 0) candidate = std::max(candidate, pendingSubmitted);
   if (state.rawRemoteScore < candidate) state.rawRemoteScore = candidate;
   if (hasDisplayScore) state.hasScore = true;
@@ -377,7 +377,7 @@ void LeaderboardScoreReporter::RequestCurrentUserRefresh(const std::string& id, 
     if (state.isLoading) {
       skip = "loading";
     } else if (forceRefresh || !state.hasScore) {
-      PrepareCurrentUserStateForLoadLocked(id, cached, confirmed,
+      PrepareCurrentUserStateForLoadLocked(id, cached, confirmed, pendingSubmitted,
                                            bonus > 0 || pendingSubmitted >= 0 || cached >= 0 || confirmed >= 0);
     } else {
       skip = "hasState";

@@ -104,7 +104,8 @@ class LeaderboardScoreReporter : public Singleton<LeaderboardScoreReporter> {
   void HandleCurrentUserScoreLoaded(const std::string& leaderboardId, const std::optional<LoadedScore>& score,
                                     const std::string& sourceTag);
   void PrepareCurrentUserStateForLoadLocked(const std::string& leaderboardId, std::int64_t cached,
-                                            std::int64_t confirmed, bool hasDisplayScore);
+                                            std::int64_t confirmed, std::int64_t pendingSubmitted,
+                                            bool hasDisplayScore);
   void LoadCurrentUserScore(const std::string& leaderboardId, LoadCompletion completion);
   void ReportScoreOptimistic(std::int64_t finalScore, const std::string& leaderboardId, std::int64_t bonusApplied);
   void OnScoreReported(std::uint64_t reportId, bool success);

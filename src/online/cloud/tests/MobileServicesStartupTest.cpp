@@ -162,4 +162,25 @@ TEST(MobileServicesStartup, OfflineAtSignInTheRestoreGivesUpAfterTwentyTwoSecond
   EXPECT_EQ(cloud_test::Device::SavedGames().CountCalls("fetch"), fetches);
 }
 
+TEST(MobileServicesStartup, AnEmptyFirstFetchIsRetriedTwiceTenSecondsApart) {
+  Menu menu;
+  engine::LogCapture log;
+  menu.Open();
+  menu.StepSeconds(0.4f);
+  menu.Step(3);
+  const int first = cloud_test::Device::SavedGames().CountCalls("fetch");
+  ASSERT_GE(first, 1);
+  ASSERT_TRUE(menu.device.cloud().initialFetchFailed);  // nothing in the cloud yet
+  menu.StepSeconds(9.0f);
+  EXPECT_EQ(cloud_test::Device::SavedGames().CountCalls("fetch"), first);
+  menu.StepSeconds(1.5f);
+  EXPECT_EQ(cloud_test::Device::SavedGames().CountCalls("fetch"), first + 1);
+  EXPECT_TRUE(log.ContainsSubstring(LogLevel::Info, "Retrying 1st. RestoreSharedDataFromCloud after 10 seconds"));
+  menu.StepSeconds(10.0f);
+  EXPECT_EQ(cloud_test::Device::SavedGames().CountCalls("fetch"), first + 2);
+  EXPECT_TRUE(log.ContainsSubstring(LogLevel::Info, "Retrying 2nd. RestoreSharedDataFromCloud after 20 seconds"));
+  menu.StepSeconds(15.0f);
+  EXPECT_EQ(cloud_test::Device::SavedGames().CountCalls("fetch"), first + 2);
+}
+
 }  // namespace
