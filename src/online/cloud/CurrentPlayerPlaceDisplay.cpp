@@ -151,12 +151,7 @@ void CurrentPlayerPlaceDisplay::TryApplyCurrentUserState() {
   LeaderboardCurrentUserState state;
   if (!reporter->TryGetCurrentUserState(leaderboardName, state)) return;
   if (state.isLoading) {
-    if (state.hasScore && !currentUserLoadingStateApplied) {
-      currentUserLoadingStateApplied = true;
-      engine::Log::Info("CUR|STATE_LOADING_APPLY displayScore=" + std::to_string(state.displayScore) +
-                        " rank=" + std::to_string(state.rank) + " hasScore=" + TF(state.hasScore));
-      ApplyCurrentUserState(state, "loading-cached", true);
-    }
+    if (state.hasScore) ApplyProvisionalStateOnce(state);
     return;
   }
   std::string source = "fresh";
@@ -165,6 +160,14 @@ void CurrentPlayerPlaceDisplay::TryApplyCurrentUserState() {
     engine::Log::Info("CUR|LATE_STATE applying after source=" + source);
   }
   ApplyCurrentUserState(state, source, false);
+}
+
+void CurrentPlayerPlaceDisplay::ApplyProvisionalStateOnce(const LeaderboardCurrentUserState& state) {
+  if (currentUserLoadingStateApplied) return;
+  currentUserLoadingStateApplied = true;
+  engine::Log::Info("CUR|STATE_LOADING_APPLY displayScore=" + std::to_string(state.displayScore) +
+                    " rank=" + std::to_string(state.rank) + " hasScore=" + TF(state.hasScore));
+  ApplyCurrentUserState(state, "loading-cached", true);
 }
 
 void CurrentPlayerPlaceDisplay::ApplyCurrentUserState(const LeaderboardCurrentUserState& state,
@@ -245,12 +248,7 @@ void CurrentPlayerPlaceDisplay::HandleStateTimeout() {
     engine::Log::Info("CUR|TIMEOUT FALLBACK placeholder-row keepWaiting=true");
     ShowCurrentUserPlaceholderRow("timeout", "?", 0);
   } else if (state.isLoading) {
-    if (!currentUserLoadingStateApplied) {
-      currentUserLoadingStateApplied = true;
-      engine::Log::Info("CUR|STATE_LOADING_APPLY displayScore=" + std::to_string(state.displayScore) +
-                        " rank=" + std::to_string(state.rank) + " hasScore=" + TF(state.hasScore));
-      ApplyCurrentUserState(state, "loading-cached", true);
-    }
+    ApplyProvisionalStateOnce(state);
     currentUserStateTimeoutHandled = true;
     currentUserStateDeferredSource = "timeout";
     engine::Log::Info("CUR|TIMEOUT keep provisional-row waitForFreshState=true");

@@ -69,6 +69,8 @@ class CurrentPlayerPlaceDisplay : public engine::Component {
  private:
   void SlowUpdate();
   void TryApplyCurrentUserState();
+  // A state still loading but with a score: shown once while the fresh one is awaited.
+  void ApplyProvisionalStateOnce(const LeaderboardCurrentUserState& state);
   void ApplyCurrentUserState(const LeaderboardCurrentUserState& state, const std::string& sourceTag,
                              bool keepWaitingForFreshState);
   void ShowCurrentUserPlaceholderRow(const std::string& reason, const std::string& scoreText, int rank);

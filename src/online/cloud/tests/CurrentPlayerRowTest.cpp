@@ -105,4 +105,23 @@ TEST(CurrentPlayerRow, AStateThatNeverComesGivesAPlaceholderThatALateStateReplac
   EXPECT_FALSE(row.display->waitingForCurrentUserState);
 }
 
+TEST(CurrentPlayerRow, AKnownLocalScoreShowsAtOnceWhileTheFreshStateLoads) {
+  Row row;
+  game::LeaderboardScoreReporter::SaveCachedUserScore(kBoard, 120);
+  platform::Leaderboards::StandIn().PutScore(kBoard, "player-1", 140);
+  platform::Leaderboards::StandIn().Script(LeaderboardCall::LoadOwn, {LeaderboardDelivery::Held, false});
+  engine::LogCapture log;
+  row.Open();
+  row.device.StepSeconds(0.5f);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "CUR|STATE_LOADING_APPLY displayScore=120 rank=0 hasScore=true"));
+  EXPECT_EQ(row.user->scoreText, "120");
+  EXPECT_TRUE(row.data->activeSelf());
+  EXPECT_TRUE(row.display->waitingForCurrentUserState);
+  EXPECT_TRUE(Row::TicketHeld());  // the provisional row is not the outcome
+  ASSERT_TRUE(platform::Leaderboards::StandIn().ReleaseHeld());
+  EXPECT_EQ(row.user->scoreText, "140");
+  EXPECT_EQ(row.user->rank, 1);
+  EXPECT_FALSE(Row::TicketHeld());
+}
+
 }  // namespace
