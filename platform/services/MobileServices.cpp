@@ -10,6 +10,49 @@ std::string MobileServicesStandIn::UserName() const {
   return signedIn_ ? userName_ : std::string();
 }
 
+void MobileServicesStandIn::Initialize() {
+  if (initializeFails_) throw std::runtime_error("game services: the service could not start");
+  initialized_ = true;
+  ++signInAttempts_;
+  switch (signInOutcome_) {
+    case SignInOutcome::Succeeds:
+      SignIn("player-1", "Player One");
+      return RaiseLogin(true);
+    case SignInOutcome::Fails:
+      return RaiseLogin(false);
+    case SignInOutcome::NeverAnswers:
+      ++waitingSignIns_;
+      return;
+  }
+}
+
+bool MobileServicesStandIn::AnswerSignIn(bool success) {
+  if (waitingSignIns_ == 0) return false;
+  --waitingSignIns_;
+  if (success) SignIn("player-1", "Player One");
+  RaiseLogin(success);
+  return true;
+}
+
+void MobileServicesStandIn::AddLoginHandlers(const void* owner, std::function<void()> succeeded,
+                                             std::function<void()> failed) {
+  loginHandlers_.push_back({owner, std::move(succeeded), std::move(failed)});
+}
+
+void MobileServicesStandIn::RemoveLoginHandlers(const void* owner) {
+  loginHandlers_.erase(std::remove_if(loginHandlers_.begin(), loginHandlers_.end(),
+                                      [owner](const LoginHandlers& h) { return h.owner == owner; }),
+                       loginHandlers_.end());
+}
+
+void MobileServicesStandIn::RaiseLogin(bool success) {
+  const std::vector<LoginHandlers> snapshot = loginHandlers_;
+  for (const LoginHandlers& h : snapshot) {
+    const auto& handler = success ? h.succeeded : h.failed;
+    if (handler) handler();
+  }
+}
+
 void MobileServicesStandIn::SignIn(std::string playerId, std::string userName) {
   signedIn_ = true;
   playerId_ = std::move(playerId);

@@ -3,6 +3,7 @@
 // far: the signed-in player, local notifications and achievements. The headless stand-in keeps
 // everything in memory and can be told to fail, so every path of the callers can be tested.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,19 @@ class IMobileServices {
   // Display name of the signed-in player; raises when the services cannot tell it.
   virtual std::string UserName() const = 0;
 
+  // ---- Start-up and silent sign-in ----
+  // The wrapper's own runtime; started once before anything else.
+  virtual void InitializeRuntime() = 0;
+  // Whether the wrapper's settings object is there; without it the service cannot start.
+  virtual bool SettingsLoaded() const = 0;
+  virtual bool IsInitialized() const = 0;
+  // Starts the service and signs in without a prompt; the outcome arrives later through the
+  // login events, on the main thread. May raise.
+  virtual void Initialize() = 0;
+  // Subscribers pass themselves as owner and remove their handlers before they go.
+  virtual void AddLoginHandlers(const void* owner, std::function<void()> succeeded, std::function<void()> failed) = 0;
+  virtual void RemoveLoginHandlers(const void* owner) = 0;
+
   // ---- Local notifications ----
   virtual bool NotificationsInitialized() const = 0;
   // The package's own default large icon.
@@ -52,6 +66,16 @@ class MobileServicesStandIn : public IMobileServices {
   std::string PlayerId() const override { return signedIn_ ? playerId_ : std::string(); }
   std::string UserName() const override;
 
+  // How a silent sign-in ends.
+  enum class SignInOutcome { Succeeds = 0, Fails = 1, NeverAnswers = 2 };
+
+  void InitializeRuntime() override { ++runtimeInitializations_; }
+  bool SettingsLoaded() const override { return settingsLoaded_; }
+  bool IsInitialized() const override { return initialized_; }
+  void Initialize() override;
+  void AddLoginHandlers(const void* owner, std::function<void()> succeeded, std::function<void()> failed) override;
+  void RemoveLoginHandlers(const void* owner) override;
+
   bool NotificationsInitialized() const override { return notificationsInitialized_; }
   std::string DefaultLargeIcon() const override { return kDefaultLargeIcon; }
   std::string ScheduleNotification(const LocalNotification& notification) override;
@@ -60,6 +84,12 @@ class MobileServicesStandIn : public IMobileServices {
   void UnlockAchievement(const std::string& achievementId) override { unlocked_.push_back(achievementId); }
 
   // ---- Scripting ----
+  // The next silent sign-ins end this way (the player of a success: "player-1", "Player One").
+  void SetSignInOutcome(SignInOutcome outcome) { signInOutcome_ = outcome; }
+  void SetSettingsLoaded(bool loaded) { settingsLoaded_ = loaded; }
+  void SetInitializeFails(bool fails) { initializeFails_ = fails; }
+  // Answers the oldest silent sign-in still waiting; false when none waits.
+  bool AnswerSignIn(bool success);
   void SignIn(std::string playerId, std::string userName);
   void SignOut();
   void SetUserNameFails(bool fails) { userNameFails_ = fails; }
@@ -69,6 +99,8 @@ class MobileServicesStandIn : public IMobileServices {
   void SetCancelFails(bool fails) { cancelFails_ = fails; }
 
   // ---- Observation ----
+  int SignInAttempts() const { return signInAttempts_; }
+  int RuntimeInitializations() const { return runtimeInitializations_; }
   // Scheduled and not cancelled, in scheduling order.
   const std::vector<LocalNotification>& pending() const { return pending_; }
   const std::vector<LocalNotification>& scheduled() const { return scheduled_; }  // all, in order
@@ -77,6 +109,20 @@ class MobileServicesStandIn : public IMobileServices {
   const LocalNotification* FindPending(const std::string& id) const;
 
  private:
+  struct LoginHandlers {
+    const void* owner;
+    std::function<void()> succeeded, failed;
+  };
+  void RaiseLogin(bool success);
+
+  SignInOutcome signInOutcome_ = SignInOutcome::Succeeds;
+  bool settingsLoaded_ = true;
+  bool initialized_ = false;
+  bool initializeFails_ = false;
+  int signInAttempts_ = 0;
+  int waitingSignIns_ = 0;
+  int runtimeInitializations_ = 0;
+  std::vector<LoginHandlers> loginHandlers_;
   bool signedIn_ = false;
   std::string playerId_;
   std::string userName_;

@@ -1,0 +1,186 @@
+// The main menu's start of the game services: the silent sign-in on a first launch, no attempt
+// after a declined one, the ticket held and released, the kick of the leaderboard reporter with
+// its raw report and sync, the shared restore cycle, and the offline give-up.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "online/cloud/BestPlayersLeaderboard.h"
+#include "online/cloud/LeaderboardScoreReporter.h"
+#include "online/cloud/MobileServicesInitializer.h"
+#include "online/cloud/tests/CloudTestWorld.h"
+#include "platform/services/Leaderboards.h"
+#include "platform/services/MobileServices.h"
+#include "platform/services/NetworkReachability.h"
+#include "session/GamePrefs.h"
+#include "session/StartupWorkCoordinator.h"
+#include "types/GamePrefKey.h"
+
+namespace {
+
+using engine::LogLevel;
+using game::GamePrefKey;
+using game::GamePrefs;
+using game::MobileServicesInitializer;
+using game::StartupWorkCoordinator;
+using Outcome = platform::MobileServicesStandIn::SignInOutcome;
+
+const std::string kBoard = game::BestPlayersLeaderboard::GetLeaderboardName();
+
+// A main menu on a signed-out device: cloud manager, score reporter and the initializer.
+struct Menu {
+  cloud_test::Device device;
+  MobileServicesInitializer* init = nullptr;
+
+  explicit Menu(Outcome outcome = Outcome::Succeeds) {
+    Services().SignOut();
+    Services().SetSignInOutcome(outcome);
+    platform::Leaderboards::StandIn().AddBoard(kBoard);
+    device.rt().CreateObject("LeaderboardScoreReporter").AddComponent<game::LeaderboardScoreReporter>();
+  }
+  MobileServicesInitializer& Open() {
+    init = &device.rt().CreateObject("MainMenu").AddComponent<MobileServicesInitializer>();
+    return *init;
+  }
+  static platform::MobileServicesStandIn& Services() { return platform::MobileServices::StandIn(); }
+  static platform::LeaderboardsStandIn& Board() { return platform::Leaderboards::StandIn(); }
+  static bool TicketHeld() { return StartupWorkCoordinator::HasPending(MobileServicesInitializer::STARTUP_WORK_NAME); }
+  void Step(int frames = 1) { device.Step(frames); }
+  void StepSeconds(float seconds) { device.StepSeconds(seconds); }
+};
+
+TEST(MobileServicesStartup, AFirstLaunchSignsInSilentlyAndKicksTheLeaderboardAndTheRestore) {
+  Menu menu;
+  GamePrefs::SaveLong(GamePrefKey::USER_SCORE_BONUS, 50);
+  engine::LogCapture log;
+  menu.Open();
+  menu.Step();
+  EXPECT_TRUE(Menu::TicketHeld());
+  EXPECT_EQ(Menu::Services().SignInAttempts(), 0);
+  menu.StepSeconds(0.4f);
+  EXPECT_EQ(Menu::Services().SignInAttempts(), 1);
+  EXPECT_EQ(Menu::Services().RuntimeInitializations(), 1);
+  EXPECT_TRUE(Menu::Services().IsSignedIn());
+  EXPECT_FALSE(Menu::TicketHeld());
+  EXPECT_TRUE(menu.init->initialized);
+  EXPECT_TRUE(MobileServicesInitializer::SignInAlreadyTried());
+  EXPECT_TRUE(GamePrefs::LoadBool(GamePrefKey::PLAY_GAMES_AUTO_SIGN_IN, false));
+  EXPECT_FALSE(GamePrefs::LoadBool(GamePrefKey::PLAY_GAMES_FIRST_TIME_SIGN_IN, true));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "MobileServicesInitializer - firstTimeSignIn: True autoSignIn: False"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "LSR|LOGIN_KICK leaderboard=" + kBoard));
+  EXPECT_EQ(Menu::Board().CountCalls("report 0 " + kBoard), 1);
+  menu.Step(6);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "LSR|LOGIN_RAW_CALLBACK success=true leaderboard=" + kBoard));
+  EXPECT_EQ(Menu::Board().ScoreOf(kBoard, "player-1"), 50);  // the sync reported the bonus
+  EXPECT_GE(cloud_test::Device::SavedGames().CountCalls("fetch"), 1);
+}
+
+TEST(MobileServicesStartup, WhoDeclinedOnceIsNotAskedAndTheTicketGoesAtOnce) {
+  Menu menu;
+  GamePrefs::SaveBool(GamePrefKey::PLAY_GAMES_FIRST_TIME_SIGN_IN, false);
+  GamePrefs::SaveBool(GamePrefKey::PLAY_GAMES_AUTO_SIGN_IN, false);
+  menu.Open();
+  menu.StepSeconds(0.2f);
+  menu.Step(6);
+  EXPECT_FALSE(Menu::TicketHeld());
+  EXPECT_EQ(Menu::Services().SignInAttempts(), 0);
+  EXPECT_EQ(Menu::Board().CountCalls("report"), 0);
+}
+
+TEST(MobileServicesStartup, ASignInThatNeverAnswersIsGivenUpAfterTenSeconds) {
+  Menu menu(Outcome::NeverAnswers);
+  menu.Open();
+  menu.StepSeconds(0.4f);
+  EXPECT_EQ(Menu::Services().SignInAttempts(), 1);
+  menu.StepSeconds(9.0f);
+  EXPECT_TRUE(Menu::TicketHeld());
+  menu.StepSeconds(1.5f);
+  EXPECT_FALSE(Menu::TicketHeld());
+  EXPECT_TRUE(menu.init->initialized);
+}
+
+TEST(MobileServicesStartup, AFailedOrImpossibleSignInFinishesTheStartAtOnce) {
+  struct Row {
+    const char* name;
+    Outcome outcome;
+    bool settingsLoaded, initializeFails;
+  };
+  const Row rows[] = {
+      {"login failed", Outcome::Fails, true, false},
+      {"no settings", Outcome::NeverAnswers, false, false},
+      {"initialize raises", Outcome::NeverAnswers, true, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Menu menu(row.outcome);
+    Menu::Services().SetSettingsLoaded(row.settingsLoaded);
+    Menu::Services().SetInitializeFails(row.initializeFails);
+    menu.Open();
+    menu.StepSeconds(0.6f);
+    EXPECT_FALSE(Menu::TicketHeld());
+    EXPECT_FALSE(Menu::Services().IsSignedIn());
+    EXPECT_FALSE(GamePrefs::LoadBool(GamePrefKey::PLAY_GAMES_AUTO_SIGN_IN, false));
+  }
+}
+
+TEST(MobileServicesStartup, LeavingEarlyStartsAtOnceAndTheDelayedStartDoesNothing) {
+  Menu menu(Outcome::Fails);
+  menu.Open();
+  menu.Step();
+  menu.init->EnsureStartupKickoffNow("SCENE_LEAVE");
+  EXPECT_TRUE(menu.init->startupKickoffStarted);
+  menu.Step(5);
+  EXPECT_EQ(Menu::Services().SignInAttempts(), 1);
+  menu.StepSeconds(1.0f);
+  EXPECT_EQ(Menu::Services().SignInAttempts(), 1);
+}
+
+TEST(MobileServicesStartup, DisabledBeforeTheStartTheTicketIsCompleted) {
+  Menu menu;
+  menu.Open();
+  menu.Step();
+  ASSERT_TRUE(Menu::TicketHeld());
+  menu.init->sceneObject().SetActive(false);
+  EXPECT_FALSE(Menu::TicketHeld());
+  menu.StepSeconds(1.0f);
+  EXPECT_EQ(Menu::Services().SignInAttempts(), 0);
+}
+
+TEST(MobileServicesStartup, OfflineAtSignInTheRestoreGivesUpAfterTwentyTwoSeconds) {
+  Menu menu;
+  engine::Runtime::Current().FindFirst<platform::NetworkReachabilityVerifier>()->SetStatus(
+      platform::NetworkStatus::Offline);
+  menu.Open();
+  menu.StepSeconds(0.4f);
+  ASSERT_TRUE(Menu::Services().IsSignedIn());
+  const int fetches = cloud_test::Device::SavedGames().CountCalls("fetch");
+  menu.StepSeconds(21.0f);
+  EXPECT_EQ(cloud_test::Device::SavedGames().CountCalls("fetch"), fetches);
+  menu.StepSeconds(1.5f);  // eleven waits of 2 s have passed
+  engine::Runtime::Current().FindFirst<platform::NetworkReachabilityVerifier>()->SetStatus(
+      platform::NetworkStatus::Verified);
+  menu.StepSeconds(3.0f);  // the routine gave up before the device came back
+  EXPECT_EQ(cloud_test::Device::SavedGames().CountCalls("fetch"), fetches);
+}
+
+TEST(MobileServicesStartup, AnEmptyFirstFetchIsRetriedTwiceTenSecondsApart) {
+  Menu menu;
+  engine::LogCapture log;
+  menu.Open();
+  menu.StepSeconds(0.4f);
+  menu.Step(3);
+  const int first = cloud_test::Device::SavedGames().CountCalls("fetch");
+  ASSERT_GE(first, 1);
+  ASSERT_TRUE(menu.device.cloud().initialFetchFailed);  // nothing in the cloud yet
+  menu.StepSeconds(9.0f);
+  EXPECT_EQ(cloud_test::Device::SavedGames().CountCalls("fetch"), first);
+  menu.StepSeconds(1.5f);
+  EXPECT_EQ(cloud_test::Device::SavedGames().CountCalls("fetch"), first + 1);
+  EXPECT_TRUE(log.ContainsSubstring(LogLevel::Info, "Retrying 1st. RestoreSharedDataFromCloud after 10 seconds"));
+  menu.StepSeconds(10.0f);
+  EXPECT_EQ(cloud_test::Device::SavedGames().CountCalls("fetch"), first + 2);
+  EXPECT_TRUE(log.ContainsSubstring(LogLevel::Info, "Retrying 2nd. RestoreSharedDataFromCloud after 20 seconds"));
+  menu.StepSeconds(15.0f);
+  EXPECT_EQ(cloud_test::Device::SavedGames().CountCalls("fetch"), first + 2);
+}
+
+}  // namespace
