@@ -209,6 +209,28 @@ void UILootList::RefreshList() {
     button->ClearUpSelectables();
     if (lastRow) button->AddUpSelectable(lastRow.Get(), false);
   }
+  LinkRows();
+}
+
+// The rows form a column above take all; right of any row lies the description's equip button.
+void UILootList::LinkRows() {
+  UINavigationButton* equip = itemDescription ? dynamic_cast<UINavigationButton*>(itemDescription->equipButton.Get()) : nullptr;
+  UISelectableSlot* previous = nullptr;
+  for (const engine::Ref<UIItemLootSlot>& row : rows_) {
+    UISelectableSlot* slot = row ? row->sceneObject().GetComponentInChildren<UISelectableSlot>() : nullptr;
+    if (!slot) continue;
+    if (previous) {
+      previous->AddDownSelectable(slot, false);
+      slot->AddUpSelectable(previous, false);
+    }
+    if (equip) slot->AddRightSelectable(equip, false);
+    previous = slot;
+  }
+  if (previous && takeAllButton) previous->AddDownSelectable(takeAllButton.Get(), false);
+  if (equip) {
+    equip->ClearLeftSelectables();
+    if (firstRow) equip->AddLeftSelectable(firstRow.Get(), false);
+  }
 }
 
 void UILootList::ShowInventoryOrHideDialog() {
@@ -357,8 +379,8 @@ UILootList& AddLootList(engine::SceneObject& page) {
   UILootList& list = page.AddComponent<UILootList>();
   list.lootListRoot = &Child(page, "LootListRoot");
   list.itemDescription = &Child(page, "Description").AddComponent<UIItemDescription>();
-  for (auto* button : {&list.itemDescription->equipButton, &list.itemDescription->takeButton,
-                       &list.itemDescription->sellButton})
+  list.itemDescription->equipButton = &Child(list.itemDescription->sceneObject(), "Equip").AddComponent<UINavigationButton>();
+  for (auto* button : {&list.itemDescription->takeButton, &list.itemDescription->sellButton})
     *button = &Child(list.itemDescription->sceneObject(), "Button").AddComponent<engine::ui::Button>();
   engine::SceneObject& sellAll = Child(page, "SellAll");
   list.sellAllButton = &sellAll.AddComponent<UINavigationButton>();

@@ -95,6 +95,7 @@ class UILootList : public engine::Component {
   bool RoomFor(std::int32_t count, engine::ui::Selectable* restore);
   void ClearUniqueConfirmation();
   UIItemLootSlot& AddRow(const ItemPtr& item);
+  void LinkRows();
 
   std::vector<engine::Ref<UIItemLootSlot>> rows_;
   std::int64_t sellAllTotal_ = 0;
