@@ -6,7 +6,13 @@
 #include <memory>
 
 #include "combat/WardenSkills.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "platform/input/InputMapping.h"
+#include "platform/input/UIInputModule.h"
+#include "player/PlayerControls.h"
+#include "selfchecks/AutoTestVirtualActions.h"
+#include "ui/framework/UINavigationManager.h"
 #include "items/CustomItemGenerator.h"
 #include "items/tests/EquipmentTestItems.h"
 #include "online/monetization/InAppPurchaseManager.h"
@@ -202,6 +208,61 @@ TEST(LootList, ClosingTheTabBanksTheGoldStillListed) {
   t.Frames(6);
   EXPECT_GT(t.gear->money, before);
   ASSERT_EQ(t.gear->lootedItems.size(), 1u);
+}
+
+// A scripted gamepad walks the real sheet through the virtual source: from take all up the rows,
+// right to the equip button, and a submit there puts the described weapon on.
+TEST(LootList, AScriptedGamepadWalksTheRowsToEquipAndPutsTheWeaponOn) {
+  LootTab t;
+  engine::SceneObject& events = t.rt.CreateObject("EventSystem");
+  engine::ui::EventSystem& system = events.AddComponent<engine::ui::EventSystem>();
+  events.AddComponent<platform::UIInputModule>();
+  t.rt.CreateObject("Navigation").AddComponent<UINavigationManager>();
+  AutoTestVirtualActions::Enable();
+  platform::InputSystem::Get().ConnectJoystick("Pad");
+  t.Frames(4);
+  auto sword = test::items::Weapon(S::MAIN_WEAPON, false, 5, 9, 0, {});
+  ItemPtr bone = t.Sellable(10);
+  t.gear->AddLoot(bone);
+  t.gear->AddLoot(sword);  // newest first: the sword's row is on top
+  t.Open();
+  // The focused object's name, a row's as "row N".
+  const auto focused = [&system, &t] {
+    const engine::SceneObject* o = system.currentSelectedGameObject();
+    if (!o) return std::string("-");
+    const auto& rows = t.list->Rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (o->transform().parent() == &rows[i]->transform()) return "row " + std::to_string(i);
+    return o->GetName();
+  };
+  EXPECT_EQ(focused(), "TakeAll");
+  struct Push {
+    const char* axis;
+    float value;
+    const char* focus;
+  };
+  const Push walk[] = {{PlayerControls::ACTION_UI_VERTICAL, 1, "row 1"},
+                       {PlayerControls::ACTION_UI_VERTICAL, 1, "row 0"},
+                       {PlayerControls::ACTION_UI_VERTICAL, 1, "row 0"},  // the top row ends the column
+                       {PlayerControls::ACTION_UI_VERTICAL, -1, "row 1"},
+                       {PlayerControls::ACTION_UI_VERTICAL, 1, "row 0"},
+                       {PlayerControls::ACTION_UI_HORIZONTAL, 1, "Equip"}};
+  for (const Push& p : walk) {
+    AutoTestVirtualActions::SetAxis(p.axis, p.value);
+    t.Frames(1);
+    AutoTestVirtualActions::SetAxis(p.axis, 0);
+    t.Frames(1);
+    EXPECT_EQ(focused(), p.focus) << p.axis;
+  }
+  ASSERT_EQ(t.list->itemDescription->selectedItem, sword);
+  AutoTestVirtualActions::SetButton(PlayerControls::ACTION_UI_SUBMIT, true);
+  t.Frames(1);
+  AutoTestVirtualActions::SetButton(PlayerControls::ACTION_UI_SUBMIT, false);
+  t.Frames(1);
+  EXPECT_EQ(t.gear->mainWeapon, sword);
+  EXPECT_TRUE(t.Looted(bone));
+  ASSERT_EQ(t.list->Rows().size(), 1u);
+  AutoTestVirtualActions::Disable();
 }
 
 }  // namespace
