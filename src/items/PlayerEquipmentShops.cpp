@@ -8,6 +8,7 @@
 #include "engine/services/DateTime.h"
 #include "items/CustomItemGenerator.h"
 #include "items/ItemManager.h"
+#include "items/SellAllRule.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "session/GamePrefs.h"
 #include "stats/PlayerStats.h"
@@ -97,14 +98,17 @@ void PlayerEquipment::Sell(const ItemPtr& item) {
   MarkSave();
 }
 
+bool SoldBySellAll(const CustomItem& item) {
+  return item.GetRarity() != CustomRarity::UNIQUE && (item.IsSellable() || item.itemType == CustomItemType::MONEY);
+}
+
 void PlayerEquipment::SellAll() {
   PlayMoneySound();
   std::list<ItemPtr> kept, keys;
   std::int64_t gold = 0, gems = 0;
   for (const ItemPtr& item : lootedItems) {
     if (!item) continue;
-    const bool unique = item->GetRarity() == CustomRarity::UNIQUE;
-    if (!unique && (item->IsSellable() || item->itemType == CustomItemType::MONEY)) {
+    if (SoldBySellAll(*item)) {
       money += item->SellPrice();
       gold += item->SellPrice();
       if (item->itemType != CustomItemType::MONEY) buyBackItems.push_back(item);

@@ -13,6 +13,7 @@
 #include "dungeon/LevelManager.h"
 #include "enemies/EnemyCharacter.h"
 #include "engine/Engine.h"
+#include "platform/input/InputMapping.h"
 #include "items/PlayerEquipment.h"
 #include "player/PlayerControls.h"
 #include "player/PlayerController.h"
@@ -147,6 +148,9 @@ AutoPlayDriver::~AutoPlayDriver() = default;
 
 void AutoPlayDriver::Begin() {
   AutoTestVirtualActions::Enable();
+  // The driver plays as a gamepad: the screens take focus and walk it by the UI actions.
+  if (platform::InputSystem* input = platform::InputSystem::Find(); input && input->Joysticks().empty())
+    input->ConnectJoystick("AutoPlay");
   held_.clear();
   wait_ = 0;
 }
@@ -211,6 +215,7 @@ void AutoPlayDriver::Tick() {
     if (CharacterStats* stats = hero->stats.Get())
       if (Health* health = stats->HealthStat(); health && health->StatCurrentValue() > *heroHealthCap)
         health->SetStatCurrentValue(*heroHealthCap);
+  if (TickLoot(*hero)) return;
   if (PlayerController* controller = hero->Controller())
     if (const PlayerControls* controls = controller->controls.Get(); controls && controls->IsSchemeEight()) {
       TickSchemeEight(*hero);

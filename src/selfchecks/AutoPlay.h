@@ -71,6 +71,11 @@ class AutoPlayDriver {
   void ActSchemeEight(PlayerCharacter& hero, const AutoPlayPlan& plan);
   // Holds the stick towards the world point (let go when `magnitude` is 0).
   void Steer(PlayerCharacter& hero, engine::Vec3 towards, float magnitude);
+  // The chest's weapon put on through the sheet's loot tab (AutoPlayLoot.cpp); true while the
+  // sheet is being opened, worked or closed, when nothing else is pressed.
+  bool TickLoot(PlayerCharacter& hero);
+  // A UI direction (held for one decision) or, without an axis, a submit tap.
+  void PressUi(const char* axis, float value);
 
   std::shared_ptr<AutoPlayTally> tally_;
   std::string held_;
@@ -84,6 +89,9 @@ class AutoPlayDriver {
   // waiting for the offer at the current one.
   std::vector<const Cell*> unopenedChests_;
   int chestWaits_ = 0;
+  std::string heldAxis_;
+  int uiWait_ = 0;
+  int lootAttempts_ = 0;
   const void* watchedHero_ = nullptr;
   struct Watched;
   std::unique_ptr<Watched> watched_;

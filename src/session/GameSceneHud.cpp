@@ -14,11 +14,13 @@
 #include "ui/framework/UIProgressBar.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/HudBars.h"
+#include "ui/screens/InventoryWindowLayout.h"
 #include "ui/screens/MoneyScripts.h"
 #include "ui/screens/QuestPanelScript.h"
 #include "ui/screens/UIButtonAction.h"
 #include "ui/screens/UIIngameMenu.h"
 #include "ui/screens/UILootIconScript.h"
+#include "ui/screens/UILootList.h"
 
 namespace game {
 
@@ -198,6 +200,8 @@ void AddCharacterSheet(GuiManager& gui, engine::SceneObject& hud) {
     *f.tab = &tab;
     if (f.optional) toggle.SetActive(false);
   }
+  AddInventoryWindow(*tabs.inventoryTabContent);
+  AddLootList(*tabs.lootTabContent);
 }
 
 }  // namespace game

@@ -21,7 +21,8 @@ UIButtonAction& AddSkillButton(engine::SceneObject& parent, int slot, engine::Sc
 // tip relay and bag button under one new root, returned.
 engine::SceneObject& AddHudPanels(GuiManager& gui, const PlayerCharacter& hero);
 // The character-sheet hub over `hud`: backdrops, the sheet window with its eight tabs and empty
-// pages (each with its canvas) and the pause menu, all hidden until opened.
+// pages (each with its canvas) and the pause menu, all hidden until opened; the inventory page
+// holds the inventory window and the loot page the loot list.
 void AddCharacterSheet(GuiManager& gui, engine::SceneObject& hud);
 
 }  // namespace game

@@ -29,6 +29,7 @@
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "foundation/EnumUtils.h"
 #include "items/ItemManager.h"
@@ -40,6 +41,7 @@
 #include "online/services/CohortManager.h"
 #include "online/services/CustomEmailSender.h"
 #include "online/services/FirebaseManager.h"
+#include "platform/input/UIInputModule.h"
 #include "platform/services/NetworkReachability.h"
 #include "player/ButtonController.h"
 #include "player/InputManager.h"
@@ -368,6 +370,10 @@ void BuildGameMain() {
   TipManager& tips = AddLevelManager<TipManager>("TipManager");
   QuestContent::Fill(&quests, &tips);
   AddLevelManager<UINavigationManager>("UINavigationManager");
+  // The screens' focus and the gamepad's (or the virtual source's) moves and submits.
+  engine::SceneObject& events = rt.CreateObject("EventSystem");
+  events.AddComponent<engine::ui::EventSystem>();
+  events.AddComponent<platform::UIInputModule>();
   ItemManager& items = AddLevelManager<ItemManager>("ItemManager");
   items.generator = engine::Ref<CustomItemGenerator>(&items.sceneObject().AddComponent<CustomItemGenerator>());
   items.lootGenerator = engine::Ref<CustomLootTypeGenerator>(&items.sceneObject().AddComponent<CustomLootTypeGenerator>());

@@ -9,6 +9,7 @@
 #include "combat/WardenSkills.h"
 #include "dungeon/LevelManager.h"
 #include "engine/ui/Canvas.h"
+#include "items/tests/EquipmentTestItems.h"
 #include "platform/services/NetworkReachability.h"
 #include "session/GameData.h"
 #include "session/GameManager.h"
@@ -19,6 +20,8 @@
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/ScreenSeams.h"
 #include "ui/screens/UIIngameMenu.h"
+#include "ui/screens/UIInventorySlot.h"
+#include "ui/screens/UIItemDescription.h"
 #include "ui/screens/UISwitchMenu.h"
 #include "ui/screens/tests/HudScene.h"
 
@@ -77,6 +80,36 @@ TEST(CharacterSheet, OpeningPausesHidesTheHudAndBringsTheSheetUpAFrameLater) {
     EXPECT_FALSE(Sheet::Enabled(*other));
   EXPECT_FALSE(Sheet::On(s.tabs->characterSheetPreBackground));
   EXPECT_EQ(s.tabs->activeTabIndex, Tab::INVENTORY);
+}
+
+TEST(CharacterSheet, TheInventoryTabHoldsTheWindowOverTheHerosItems) {
+  Sheet s;
+  UIInventoryWindow* window = s.tabs->inventoryTabContent->GetComponent<UIInventoryWindow>();
+  ASSERT_NE(window, nullptr);
+  auto sword = test::items::Weapon(CustomSlotType::MAIN_WEAPON, false, 5, 9, 0, {});
+  s.gear->AddItemToInventory(sword);
+  sword->inventorySlot = 3;
+  s.gear->MarkInventoryDirty();
+  s.tabs->ShowInventoryTab();
+  s.Frames(2);
+  ASSERT_TRUE(s.tabs->IsCharacterSheetShown());
+  UIInventorySlot* slot = window->inventoryPanel->GetSlotBySlotId(3);
+  ASSERT_NE(slot, nullptr);
+  EXPECT_EQ(slot->item, sword);
+  slot->OnPointerDown(nullptr);
+  slot->OnPointerUp(nullptr);
+  s.Frames(1);
+  ASSERT_EQ(window->Description()->selectedItem, sword);
+  window->EquipSelectedItemByButton();
+  EXPECT_EQ(s.gear->mainWeapon, sword);
+  EXPECT_EQ(window->equipmentPanel->mainWeapon->item, sword);
+  EXPECT_EQ(slot->item, nullptr);
+  // Closed and opened again, the window shows the same state.
+  s.CloseFully();
+  s.Frames(10);
+  s.tabs->ShowInventoryTab();
+  s.Frames(2);
+  EXPECT_EQ(window->equipmentPanel->mainWeapon->item, sword);
 }
 
 TEST(CharacterSheet, ClosingRunsOverFiveFramesAndRefusesAReopenWithinTheGuardTime) {

@@ -18,6 +18,7 @@
 #include "types/ScopedConstantOverride.h"
 #include "ui/frontend/UIMenuInfoPanel.h"
 #include "ui/screens/GuiManager.h"
+#include "ui/screens/InventoryWindowLayout.h"
 #include "ui/screens/UIBuyDialogs.h"
 #include "ui/screens/UIInventorySlot.h"
 #include "ui/screens/UIItemDescription.h"
@@ -46,7 +47,7 @@ class InventoryWindow : public ::testing::Test {
   UIMenuInfoPanel& menu = scene.rt.CreateObject("MenuInfoPanel").AddComponent<UIMenuInfoPanel>();
   InfoPanelScript& important = scene.rt.CreateObject("ImportantInfoPanel").AddComponent<InfoPanelScript>();
   engine::SceneObject& root = Inactive("InventoryTab");
-  UIInventoryWindow& window = root.AddComponent<UIInventoryWindow>();
+  UIInventoryWindow& window = AddInventoryWindow(root);
   UIItemDescription* description = nullptr;
   engine::ui::Button* sellButton = nullptr;
   UIEquipmentPanel* equipment = nullptr;
@@ -59,9 +60,13 @@ class InventoryWindow : public ::testing::Test {
     gui.menuInfoPanel = &menu;
     gui.importantInfoPanel = &important;
     menu.textLabel = &menu.sceneObject().AddComponent<engine::ui::Text>();
-    BuildDescription();
-    BuildEquipment();
-    BuildBags();
+    description = window.Description();
+    sellButton = description->sellButton.Get();
+    equipment = window.equipmentPanel.Get();
+    bagSlots = window.BagSlots();
+    panels = window.Panels();
+    unlockDialog = window.buyUnlockDialog.Get();
+    notEnoughGems = window.notEnoughGemsDialog.Get();
   }
 
   engine::SceneObject& Inactive(const std::string& name) {
@@ -74,79 +79,6 @@ class InventoryWindow : public ::testing::Test {
     o.transform().SetParent(&parent.transform(), false);
     return o;
   }
-  void BuildDescription() {
-    engine::SceneObject& o = Child("Description", root);
-    description = &o.AddComponent<UIItemDescription>();
-    description->inventoryWindow = &window;
-    engine::SceneObject& sell = Child("Sell", o);
-    sellButton = &sell.AddComponent<engine::ui::Button>();
-    description->sellButton = sellButton;
-    Child("Value", sell).AddComponent<engine::ui::Text>();
-    for (auto* button : {&description->equipButton, &description->unequipButton, &description->takeButton})
-      *button = &Child("Button", o).AddComponent<engine::ui::Button>();
-    window.itemDescriptionPanel = description;
-  }
-  void BuildEquipment() {
-    engine::SceneObject& o = Child("Equipment", root);
-    equipment = &o.AddComponent<UIEquipmentPanel>();
-    equipment->parentWindow = &window;
-    window.equipmentPanel = equipment;
-    const std::pair<engine::Ref<UIEquipmentSlot> UIEquipmentPanel::*, S> kinds[] = {
-        {&UIEquipmentPanel::rangedWeapon, S::RANGED_WEAPON}, {&UIEquipmentPanel::helmet, S::HELMET},
-        {&UIEquipmentPanel::amulet, S::AMULET},              {&UIEquipmentPanel::mainWeapon, S::MAIN_WEAPON},
-        {&UIEquipmentPanel::armor, S::ARMOR},                {&UIEquipmentPanel::offHand, S::OFFHAND},
-        {&UIEquipmentPanel::gloves, S::GLOVES},              {&UIEquipmentPanel::boots, S::BOOTS},
-        {&UIEquipmentPanel::belt, S::BELT},                  {&UIEquipmentPanel::ring, S::RING},
-        {&UIEquipmentPanel::potion, S::POTION},              {&UIEquipmentPanel::shoulders, S::SHOULDERS}};
-    for (const auto& [field, type] : kinds) {
-      auto& slot = Child("Equip " + std::to_string(static_cast<int>(type)), o).AddComponent<UIEquipmentSlot>();
-      slot.equipType = type;
-      slot.m_InventoryPanel = &window;
-      engine::SceneObject& icon = Child("EquipIcon", slot.sceneObject());
-      icon.AddComponent<engine::ui::Image>();
-      slot.equipBackgroundIcon = &icon;
-      equipment->*field = &slot;
-      equipment->slots.emplace_back(&slot);
-    }
-  }
-  void BuildBags() {
-    engine::Ref<UIBagSlot> UIInventoryWindow::*bagFields[] = {&UIInventoryWindow::bagInventory, &UIInventoryWindow::bagSlot1,
-                                                              &UIInventoryWindow::bagSlot2, &UIInventoryWindow::bagSlot3};
-    engine::Ref<UIInventoryPanel> UIInventoryWindow::*panelFields[] = {
-        &UIInventoryWindow::inventoryPanel, &UIInventoryWindow::bagInventoryPanel1,
-        &UIInventoryWindow::bagInventoryPanel2, &UIInventoryWindow::bagInventoryPanel3};
-    for (int position = 0; position < 4; ++position) {
-      auto& bag = Child("Bag " + std::to_string(position), root).AddComponent<UIBagSlot>();
-      bag.slotId = position;
-      bag.m_InventoryPanel = &window;
-      bag.slotCount = &Child("Count", bag.sceneObject()).AddComponent<engine::ui::Text>();
-      bag.lockedObject = &Child("Lock", bag.sceneObject());
-      bag.lockedObject->AddComponent<engine::ui::Image>();
-      bag.equipBackgroundIcon = &Child("EquipIcon", bag.sceneObject());
-      bag.equipBackgroundIcon->AddComponent<engine::ui::Image>();
-      window.*bagFields[position] = &bag;
-      bagSlots[position] = &bag;
-      auto& panel = Child("Panel " + std::to_string(position), root).AddComponent<UIInventoryPanel>();
-      panel.bagSlotIndex = position;
-      panel.parentWindow = &window;
-      for (int i = 0; i < 20; ++i) {
-        auto& slot = Child("Slot " + std::to_string(position * 20 + i), panel.sceneObject()).AddComponent<UIInventorySlot>();
-        slot.slotId = position * 20 + i;
-        slot.m_InventoryPanel = &window;
-        panel.slots.emplace_back(&slot);
-      }
-      window.*panelFields[position] = &panel;
-      panels[position] = &panel;
-    }
-    unlockDialog = &Child("Unlock", root).AddComponent<UIBuyDescriptionDialog>();
-    unlockDialog->price = &unlockDialog->sceneObject().AddComponent<engine::ui::Text>();
-    unlockDialog->sceneObject().SetActive(false);
-    window.buyUnlockDialog = unlockDialog;
-    notEnoughGems = &Child("NotEnoughGems", root).AddComponent<UINotEnoughGemsDialog>();
-    notEnoughGems->sceneObject().SetActive(false);
-    window.notEnoughGemsDialog = notEnoughGems;
-  }
-
   // Carried at a saved position.
   template <class Item>
   std::shared_ptr<Item> Carry(std::shared_ptr<Item> item, std::int32_t id) {

@@ -1,0 +1,90 @@
+// The floor played with the loot put on: the driver opens the sheet, walks the loot tab with the
+// UI actions of the virtual source and puts the chest's weapon on the hero, then plays the floor
+// to its end; a seed gives one run.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "characters/CharacterManager.h"
+#include "characters/PlayerCharacter.h"
+#include "dungeon/DungeonCreator.h"
+#include "engine/Engine.h"
+#include "engine/services/Random.h"
+#include "engine/services/tests/ScratchFolder.h"
+#include "items/PlayerEquipment.h"
+#include "player/PlayerControls.h"
+#include "selfchecks/AutoPlay.h"
+#include "selfchecks/AutoTestVirtualActions.h"
+#include "session/GameBoot.h"
+#include "session/GameData.h"
+#include "session/HeadlessSession.h"
+
+namespace {
+
+using game::CharacterClass;
+
+constexpr float kFrame = 1.0f / 144.0f;
+constexpr int kFrameLimit = 20000;
+
+struct Played {
+  std::string summary;
+  bool weaponWorn = false;   // the hero wore a weapon at some frame
+  int uiSubmits = 0;         // UI submits the virtual source gave
+  int uiMoves = 0;           // frames a UI direction was pushed
+};
+
+Played Play(CharacterClass cls, std::uint32_t seed) {
+  engine::testing::ScratchFolder scratch;
+  engine::RuntimeOptions options;
+  options.persistentDataPath = scratch.path();
+  engine::Runtime rt(std::move(options));
+  engine::Random::InitState(static_cast<int>(seed));
+  game::DungeonCreator::SeedLayouts(static_cast<int>(seed));
+  game::BootGame(rt);
+  rt.StepFrames(3, kFrame);
+  Played played;
+  if (game::SelectNewCharacter(game::GameData::Instance(), "Hero", cls, false)) return played;
+  const auto step = [&] {
+    rt.Step(kFrame);
+    using V = game::AutoTestVirtualActions;
+    if (V::GetButton(game::PlayerControls::ACTION_UI_SUBMIT)) ++played.uiSubmits;
+    if (V::GetAxis(game::PlayerControls::ACTION_UI_VERTICAL) != 0.0f ||
+        V::GetAxis(game::PlayerControls::ACTION_UI_HORIZONTAL) != 0.0f)
+      ++played.uiMoves;
+    if (const game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter())
+      if (const game::PlayerEquipment* gear = hero->equipment.Get())
+        played.weaponWorn = played.weaponWorn || gear->mainWeapon || gear->rangedWeapon;
+  };
+  const game::AutoPlayResult result = game::RunAutoPlay(rt, step, kFrameLimit, [] { return false; }, {});
+  played.summary = game::AutoPlaySummary(seed, result);
+  return played;
+}
+
+TEST(AutoPlayLoot, TheChestsWeaponIsPutOnThroughTheSheetAndTheFloorIsCompleted) {
+  const struct {
+    CharacterClass cls;
+    std::uint32_t seed;
+  } cases[] = {{CharacterClass::WARDEN, 1}, {CharacterClass::WARDEN, 2}, {CharacterClass::WARDEN, 3},
+               {CharacterClass::RANGER, 2}, {CharacterClass::RANGER, 3}, {CharacterClass::MAGE, 2},
+               {CharacterClass::MAGE, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(game::ToString(c.cls)) + " seed " + std::to_string(c.seed));
+    const Played played = Play(c.cls, c.seed);
+    EXPECT_NE(played.summary.find(": completed"), std::string::npos) << played.summary;
+    EXPECT_TRUE(played.weaponWorn) << played.summary;
+    // At least the equip press (a row already described needs no select); the walk from take all
+    // up to the row and right to equip is UI directions.
+    EXPECT_GE(played.uiSubmits, 1);
+    EXPECT_GE(played.uiMoves, 2);
+  }
+}
+
+TEST(AutoPlayLoot, ASeedGivesOneRunWithTheLootPutOn) {
+  const Played first = Play(CharacterClass::MAGE, 2);
+  const Played second = Play(CharacterClass::MAGE, 2);
+  EXPECT_EQ(first.summary, second.summary);
+  EXPECT_EQ(first.uiSubmits, second.uiSubmits);
+  EXPECT_EQ(first.uiMoves, second.uiMoves);
+}
+
+}  // namespace
