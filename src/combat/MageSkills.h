@@ -160,8 +160,7 @@ class ChainLightningSkill : public CustomSkill {
   // Percent of the attack dealt by every further jump.
   float NextHitDamagePercentage() const { return RankValue(kNextHit, rank); }
 
-  TextArgs GetSkillDescriptionArgumentValues() override { return {DamagePercentage()}; }
-  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {DamagePercentage(r)}; }
+  SKILL_RANK_TEXT(DamagePercentage)
 
  private:
   static constexpr std::int32_t kDamage[] = {200, 200, 215, 230, 245, 260, 280, 300};
@@ -200,8 +199,7 @@ class SacrificeSkill : public CustomSkill {
  public:
   SKILL_RANK_VALUE(std::int32_t, HealPercentage, kHeal)
 
-  TextArgs GetSkillDescriptionArgumentValues() override { return {HealPercentage()}; }
-  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {HealPercentage(r)}; }
+  SKILL_RANK_TEXT(HealPercentage)
 
  private:
   static constexpr std::int32_t kHeal[] = {10, 10, 15, 20, 25, 30};
@@ -247,8 +245,7 @@ class ElementalMasterySkill : public CustomSkill {
   // Fraction added to weakness and resistance multipliers of Mage hits.
   float BonusDamageModifier() const { return RankValue(kModifier, rank); }
 
-  TextArgs GetSkillDescriptionArgumentValues() override { return {BonusDamagePercentage()}; }
-  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {BonusDamagePercentage(r)}; }
+  SKILL_RANK_TEXT(BonusDamagePercentage)
 
  private:
   static constexpr std::int32_t kPercentage[] = {5, 5, 8, 10, 12, 15};
@@ -259,8 +256,7 @@ class FasterRefreshSkill : public CustomSkill {
  public:
   SKILL_RANK_VALUE(std::int32_t, LowerCooldownPercentage, kPercentage)
 
-  TextArgs GetSkillDescriptionArgumentValues() override { return {LowerCooldownPercentage()}; }
-  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {LowerCooldownPercentage(r)}; }
+  SKILL_RANK_TEXT(LowerCooldownPercentage)
 
  private:
   static constexpr std::int32_t kPercentage[] = {9, 9, 17, 25, 34, 42};

@@ -123,8 +123,7 @@ class EasyPreySkill : public CustomSkill {
   // Critical chance bonus against rooted targets.
   SKILL_RANK_VALUE(std::int32_t, PercentChance, kChance)
 
-  TextArgs GetSkillDescriptionArgumentValues() override { return {PercentChance()}; }
-  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {PercentChance(r)}; }
+  SKILL_RANK_TEXT(PercentChance)
 
  private:
   static constexpr std::int32_t kChance[] = {10, 10, 15, 20, 25, 30};
@@ -167,8 +166,7 @@ class CombatRecoverySkill : public CustomSkill {
   std::int32_t HitPointRegeneration(std::int32_t r);
   std::int32_t HitPointRegeneration() { return HitPointRegeneration(this->rank); }
 
-  TextArgs GetSkillDescriptionArgumentValues() override { return {HitPointRegenerationValue()}; }
-  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {HitPointRegenerationValue(r)}; }
+  SKILL_RANK_TEXT(HitPointRegenerationValue)
 
  private:
   static constexpr float kDivisor[] = {80.0f, 70.0f, 60.0f, 50.0f};  // from rank 2
@@ -212,8 +210,7 @@ class AdrenalineRushSkill : public CustomSkill {
   // Percent of a critical power attack's energy regained.
   SKILL_RANK_VALUE(std::int32_t, EnergyRegainedPercentage, kPercentage)
 
-  TextArgs GetSkillDescriptionArgumentValues() override { return {EnergyRegainedPercentage()}; }
-  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {EnergyRegainedPercentage(r)}; }
+  SKILL_RANK_TEXT(EnergyRegainedPercentage)
 
  private:
   static constexpr std::int32_t kPercentage[] = {20, 20, 25, 30, 35, 40};
@@ -225,8 +222,7 @@ class SpikyFurSkill : public ReturnedDamageSkill {
   // Fraction of the incoming amount returned to the attacker.
   float DamageModifier() const { return RankValue(kModifier, rank); }
 
-  TextArgs GetSkillDescriptionArgumentValues() override { return {DamagePercentage()}; }
-  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {DamagePercentage(r)}; }
+  SKILL_RANK_TEXT(DamagePercentage)
 
  private:
   static constexpr std::int32_t kPercentage[] = {15, 15, 20, 25, 30, 35};
@@ -239,8 +235,7 @@ class PreyOnWeakSkill : public CustomSkill {
   SKILL_RANK_VALUE(std::int32_t, BonusDamagePercentage, kPercentage)
   float BonusDamageModifier() const { return RankValue(kModifier, rank); }
 
-  TextArgs GetSkillDescriptionArgumentValues() override { return {BonusDamagePercentage()}; }
-  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {BonusDamagePercentage(r)}; }
+  SKILL_RANK_TEXT(BonusDamagePercentage)
 
  private:
   static constexpr std::int32_t kPercentage[] = {5, 5, 10, 15, 20, 25};

@@ -21,3 +21,8 @@
   class type* type() const {                  \
     return GetSkillAs<class type>(Skill::id); \
   }
+
+// Texts of a skill whose description and rank rows show the one rank value.
+#define SKILL_RANK_TEXT(name)                                                \
+  TextArgs GetSkillDescriptionArgumentValues() override { return {name()}; } \
+  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {name(r)}; }

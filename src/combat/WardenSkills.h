@@ -83,8 +83,7 @@ class DefensiveStanceSkill : public CustomSkill {
   SKILL_RANK_VALUE(std::int32_t, EnergyRegainChance, kChance)
   std::int32_t EnergyRegained() const { return RankValue(kRegained, rank); }
 
-  TextArgs GetSkillDescriptionArgumentValues() override { return {EnergyRegainChance()}; }
-  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {EnergyRegainChance(r)}; }
+  SKILL_RANK_TEXT(EnergyRegainChance)
 
  private:
   static constexpr std::int32_t kChance[] = {60, 60, 70, 80, 90, 100};
@@ -95,8 +94,7 @@ class HammerThrowSkill : public CustomSkill {
  public:
   SKILL_RANK_VALUE(std::int32_t, DamagePercentage, kDamage)
 
-  TextArgs GetSkillDescriptionArgumentValues() override { return {DamagePercentage()}; }
-  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {DamagePercentage(r)}; }
+  SKILL_RANK_TEXT(DamagePercentage)
 
  private:
   static constexpr std::int32_t kDamage[] = {150, 150, 175, 200, 225, 250, 275, 300};
@@ -231,8 +229,7 @@ class BloodLustSkill : public CustomSkill {
   // Lifesteal percent added to a critical hit.
   SKILL_RANK_VALUE(std::int32_t, DamagePercentage, kPercentage)
 
-  TextArgs GetSkillDescriptionArgumentValues() override { return {DamagePercentage()}; }
-  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {DamagePercentage(r)}; }
+  SKILL_RANK_TEXT(DamagePercentage)
 
  private:
   static constexpr std::int32_t kPercentage[] = {5, 5, 6, 7, 8, 9};
@@ -261,8 +258,7 @@ class StoneSkinSkill : public CustomSkill {
   // Multiplies the amount and the duration of lingering damage; 1 outside the table.
   float DurationReductionModifier() const { return RankValue(kModifier, rank, 1.0f); }
 
-  TextArgs GetSkillDescriptionArgumentValues() override { return {DurationReductionPercentage()}; }
-  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {DurationReductionPercentage(r)}; }
+  SKILL_RANK_TEXT(DurationReductionPercentage)
 
  private:
   static constexpr std::int32_t kPercentage[] = {30, 30, 35, 40, 45, 50};
