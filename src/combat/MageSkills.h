@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "combat/PlayerSkills.h"
+#include "combat/SkillRankMembers.h"
 #include "engine/core/SceneObject.h"
 #include "stats/RPGStatModifier.h"
 #include "types/SkillRankTable.h"
@@ -16,11 +17,8 @@ class CustomCharacter;
 
 class BlinkSkill : public CustomSkill {
  public:
-  using CustomSkill::Cooldown;
-  std::int32_t NoEnergyCostPercentage() const { return NoEnergyCostPercentage(rank); }
-  static std::int32_t NoEnergyCostPercentage(std::int32_t r) { return RankValue(kNoEnergyCost, r); }
-  std::int32_t CooldownCurrentRank() const { return Cooldown(rank); }
-  static std::int32_t Cooldown(std::int32_t r) { return RankValue(kCooldown, r); }
+  SKILL_RANK_VALUE(std::int32_t, NoEnergyCostPercentage, kNoEnergyCost)
+  SKILL_RANK_COOLDOWN(kCooldown)
 
   TextArgs GetSkillDescriptionArgumentValues() override { return {NoEnergyCostPercentage()}; }
   TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {Cooldown(r), NoEnergyCostPercentage(r)}; }
@@ -33,14 +31,11 @@ class BlinkSkill : public CustomSkill {
 
 class CorpseExplosionSkill : public CustomSkill {
  public:
-  using CustomSkill::Cooldown;
   // One corpse explosion, copied at each corpse (scene data).
   engine::Ref<engine::SceneObject> corpseExplosionTemplate;
 
-  std::int32_t DamagePercentage() const { return DamagePercentage(rank); }
-  static std::int32_t DamagePercentage(std::int32_t r) { return RankValue(kDamage, r); }
-  std::int32_t CooldownCurrentRank() const { return Cooldown(rank); }
-  static std::int32_t Cooldown(std::int32_t r) { return RankValue(kCooldown, r); }
+  SKILL_RANK_VALUE(std::int32_t, DamagePercentage, kDamage)
+  SKILL_RANK_COOLDOWN(kCooldown)
   // An exploding minion deals four fifths of a corpse's explosion.
   static std::int32_t MinionExplosionDamagePercentage(std::int32_t damagePercentage) {
     return damagePercentage * 80 / 100;
@@ -69,8 +64,7 @@ class ShieldExplosionSkill : public CustomSkill {
   static constexpr std::int32_t DamageBonusPercentage = 20;
   static constexpr float DamageBonusPercentageModifier = 0.2f;
 
-  std::int32_t DamagePercentage() const { return DamagePercentage(rank); }
-  static std::int32_t DamagePercentage(std::int32_t r) { return RankValue(kDamage, r); }
+  SKILL_RANK_VALUE(std::int32_t, DamagePercentage, kDamage)
   float DamageModifier() const { return RankValue(kModifier, rank); }
 
   TextArgs GetSkillDescriptionArgumentValues() override { return {DamagePercentage(), DamageBonusPercentage}; }
@@ -89,8 +83,7 @@ class SecondWindSkill : public CustomSkill {
   // False after Second Wind fired, until the Mage leaves combat.
   bool canTrigger = true;
 
-  std::int32_t EnergyGain() const { return EnergyGain(rank); }
-  static std::int32_t EnergyGain(std::int32_t r) { return RankValue(kEnergyGain, r); }
+  SKILL_RANK_VALUE(std::int32_t, EnergyGain, kEnergyGain)
   // Ten per rank, counting at most maxRank ranks and at least one.
   std::int32_t CriticalChanceBonus() const { return CriticalChanceBonus(rank); }
   std::int32_t CriticalChanceBonus(std::int32_t r) const;
@@ -110,8 +103,7 @@ class FireballSkill : public CustomSkill {
   static constexpr std::int32_t DotChance = 25;
   static constexpr std::int32_t DamagePercentageWithAoe = 40;
 
-  std::int32_t DamagePercentage() const { return DamagePercentage(rank); }
-  static std::int32_t DamagePercentage(std::int32_t r) { return RankValue(kDamage, r); }
+  SKILL_RANK_VALUE(std::int32_t, DamagePercentage, kDamage)
 
   TextArgs GetSkillDescriptionArgumentValues() override { return {duration, DotChance}; }
   TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {DamagePercentage(r)}; }
@@ -122,8 +114,7 @@ class FireballSkill : public CustomSkill {
 
 class LightningHandsSkill : public CustomSkill {
  public:
-  std::int32_t DamagePercentage() const { return DamagePercentage(rank); }
-  static std::int32_t DamagePercentage(std::int32_t r) { return RankValue(kDamage, r); }
+  SKILL_RANK_VALUE(std::int32_t, DamagePercentage, kDamage)
   float DamageModifier() const { return RankValue(kModifier, rank); }
 
   TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {DamagePercentage(r)}; }
@@ -135,13 +126,10 @@ class LightningHandsSkill : public CustomSkill {
 
 class FrostNovaSkill : public CustomSkill {
  public:
-  using CustomSkill::Cooldown;
   static constexpr float Duration = 3.0f;
 
-  std::int32_t CooldownCurrentRank() const { return Cooldown(rank); }
-  static std::int32_t Cooldown(std::int32_t r) { return RankValue(kCooldown, r); }
-  std::int32_t EnergyCost() const { return EnergyCost(rank); }
-  static std::int32_t EnergyCost(std::int32_t r) { return RankValue(kEnergyCost, r); }
+  SKILL_RANK_COOLDOWN(kCooldown)
+  SKILL_RANK_VALUE(std::int32_t, EnergyCost, kEnergyCost)
 
   TextArgs GetSkillDescriptionArgumentValues() override { return {Duration}; }
   TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {Cooldown(r), EnergyCost(r)}; }
@@ -154,11 +142,8 @@ class FrostNovaSkill : public CustomSkill {
 
 class GraspOfThornsSkill : public CustomSkill {
  public:
-  using CustomSkill::Cooldown;
-  std::int32_t DamagePercentage() const { return DamagePercentage(rank); }
-  static std::int32_t DamagePercentage(std::int32_t r) { return RankValue(kDamage, r); }
-  std::int32_t CooldownCurrentRank() const { return Cooldown(rank); }
-  static std::int32_t Cooldown(std::int32_t r) { return RankValue(kCooldown, r); }
+  SKILL_RANK_VALUE(std::int32_t, DamagePercentage, kDamage)
+  SKILL_RANK_COOLDOWN(kCooldown)
 
   TextArgs GetSkillDescriptionArgumentValues() override { return {duration, DamagePercentage()}; }
   TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {DamagePercentage(r), Cooldown(r)}; }
@@ -171,13 +156,11 @@ class GraspOfThornsSkill : public CustomSkill {
 
 class ChainLightningSkill : public CustomSkill {
  public:
-  std::int32_t DamagePercentage() const { return DamagePercentage(rank); }
-  static std::int32_t DamagePercentage(std::int32_t r) { return RankValue(kDamage, r); }
+  SKILL_RANK_VALUE(std::int32_t, DamagePercentage, kDamage)
   // Percent of the attack dealt by every further jump.
   float NextHitDamagePercentage() const { return RankValue(kNextHit, rank); }
 
-  TextArgs GetSkillDescriptionArgumentValues() override { return {DamagePercentage()}; }
-  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {DamagePercentage(r)}; }
+  SKILL_RANK_TEXT(DamagePercentage)
 
  private:
   static constexpr std::int32_t kDamage[] = {200, 200, 215, 230, 245, 260, 280, 300};
@@ -194,15 +177,15 @@ class FrostArmorSkill : public CustomSkill {
   // The flat armour bonus the skill keeps on the hero's armour stat, or none.
   RPGStatModifierPtr armorBonusModifier;
 
-  std::int32_t FreezeChance() const { return FreezeChance(rank); }
-  static std::int32_t FreezeChance(std::int32_t r) { return RankValue(kChance, r); }
-  std::int32_t PhysicalResistanceBonus() const { return PhysicalResistanceBonus(rank); }
-  static std::int32_t PhysicalResistanceBonus(std::int32_t r) { return RankValue(kResistance, r); }
+  SKILL_RANK_VALUE(std::int32_t, FreezeChance, kChance)
+  SKILL_RANK_VALUE(std::int32_t, PhysicalResistanceBonus, kResistance)
   // The resistance percentage of the full armour rating, rounded up; 0 outside ranks 1-5.
   float ArmorRatingBonus() const { return ArmorRatingBonus(rank); }
   static float ArmorRatingBonus(std::int32_t r);
 
-  TextArgs GetSkillDescriptionArgumentValues() override { return {PhysicalResistanceBonus(), FreezeChance(), duration}; }
+  TextArgs GetSkillDescriptionArgumentValues() override {
+    return {PhysicalResistanceBonus(), FreezeChance(), duration};
+  }
   TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {FreezeChance(r), PhysicalResistanceBonus(r)}; }
   // Replaces the armour bonus with the current rank's, never stacking it.
   void SkillUpdated() override;
@@ -214,11 +197,9 @@ class FrostArmorSkill : public CustomSkill {
 
 class SacrificeSkill : public CustomSkill {
  public:
-  std::int32_t HealPercentage() const { return HealPercentage(rank); }
-  static std::int32_t HealPercentage(std::int32_t r) { return RankValue(kHeal, r); }
+  SKILL_RANK_VALUE(std::int32_t, HealPercentage, kHeal)
 
-  TextArgs GetSkillDescriptionArgumentValues() override { return {HealPercentage()}; }
-  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {HealPercentage(r)}; }
+  SKILL_RANK_TEXT(HealPercentage)
 
  private:
   static constexpr std::int32_t kHeal[] = {10, 10, 15, 20, 25, 30};
@@ -243,10 +224,8 @@ class BounceSkill : public CustomSkill {
 
 class EnergyBoostSkill : public CustomSkill {
  public:
-  std::int32_t ApplyPercentChance() const { return ApplyPercentChance(rank); }
-  static std::int32_t ApplyPercentChance(std::int32_t r) { return RankValue(kChance, r); }
-  std::int32_t EnergyRegenerationBonusPercentage() const { return EnergyRegenerationBonusPercentage(rank); }
-  static std::int32_t EnergyRegenerationBonusPercentage(std::int32_t r) { return RankValue(kBonus, r); }
+  SKILL_RANK_VALUE(std::int32_t, ApplyPercentChance, kChance)
+  SKILL_RANK_VALUE(std::int32_t, EnergyRegenerationBonusPercentage, kBonus)
 
   TextArgs GetSkillDescriptionArgumentValues() override {
     return {ApplyPercentChance(), EnergyRegenerationBonusPercentage(), duration};
@@ -262,13 +241,11 @@ class EnergyBoostSkill : public CustomSkill {
 
 class ElementalMasterySkill : public CustomSkill {
  public:
-  std::int32_t BonusDamagePercentage() const { return BonusDamagePercentage(rank); }
-  static std::int32_t BonusDamagePercentage(std::int32_t r) { return RankValue(kPercentage, r); }
+  SKILL_RANK_VALUE(std::int32_t, BonusDamagePercentage, kPercentage)
   // Fraction added to weakness and resistance multipliers of Mage hits.
   float BonusDamageModifier() const { return RankValue(kModifier, rank); }
 
-  TextArgs GetSkillDescriptionArgumentValues() override { return {BonusDamagePercentage()}; }
-  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {BonusDamagePercentage(r)}; }
+  SKILL_RANK_TEXT(BonusDamagePercentage)
 
  private:
   static constexpr std::int32_t kPercentage[] = {5, 5, 8, 10, 12, 15};
@@ -277,11 +254,9 @@ class ElementalMasterySkill : public CustomSkill {
 
 class FasterRefreshSkill : public CustomSkill {
  public:
-  std::int32_t LowerCooldownPercentage() const { return LowerCooldownPercentage(rank); }
-  static std::int32_t LowerCooldownPercentage(std::int32_t r) { return RankValue(kPercentage, r); }
+  SKILL_RANK_VALUE(std::int32_t, LowerCooldownPercentage, kPercentage)
 
-  TextArgs GetSkillDescriptionArgumentValues() override { return {LowerCooldownPercentage()}; }
-  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {LowerCooldownPercentage(r)}; }
+  SKILL_RANK_TEXT(LowerCooldownPercentage)
 
  private:
   static constexpr std::int32_t kPercentage[] = {9, 9, 17, 25, 34, 42};
@@ -289,40 +264,22 @@ class FasterRefreshSkill : public CustomSkill {
 
 class MageSkills : public PlayerSkills {
  public:
-  class BlinkSkill* BlinkSkill() const { return GetSkillAs<class BlinkSkill>(Skill::MAGE__BLINK); }
-  class CorpseExplosionSkill* CorpseExplosionSkill() const {
-    return GetSkillAs<class CorpseExplosionSkill>(Skill::MAGE__CORPSE_EXPLOSION);
-  }
-  class ShieldExplosionSkill* ShieldExplosionSkill() const {
-    return GetSkillAs<class ShieldExplosionSkill>(Skill::MAGE__SHIELD_EXPLOSION);
-  }
-  class SecondWindSkill* SecondWindSkill() const { return GetSkillAs<class SecondWindSkill>(Skill::MAGE__SECOND_WIND); }
-  class FireballSkill* FireballSkill() const { return GetSkillAs<class FireballSkill>(Skill::MAGE__FIREBALL); }
-  class LightningHandsSkill* LightningHandsSkill() const {
-    return GetSkillAs<class LightningHandsSkill>(Skill::MAGE__LIGHTNING_HANDS);
-  }
-  class FrostNovaSkill* FrostNovaSkill() const { return GetSkillAs<class FrostNovaSkill>(Skill::MAGE__FROST_NOVA); }
-  class GraspOfThornsSkill* GraspOfThornsSkill() const {
-    return GetSkillAs<class GraspOfThornsSkill>(Skill::MAGE__GRASP_OF_THORNS);
-  }
-  class ChainLightningSkill* ChainLightningSkill() const {
-    return GetSkillAs<class ChainLightningSkill>(Skill::MAGE__CHAIN_LIGHTNING);
-  }
-  class SummonElementalSkill* SummonElementalSkill() const {
-    return GetSkillAs<class SummonElementalSkill>(Skill::MAGE__SUMMON_ELEMENTAL);
-  }
-  class FrostArmorSkill* FrostArmorSkill() const { return GetSkillAs<class FrostArmorSkill>(Skill::MAGE__FROST_ARMOR); }
-  class SacrificeSkill* SacrificeSkill() const { return GetSkillAs<class SacrificeSkill>(Skill::MAGE__SACRIFICE); }
-  class BounceSkill* BounceSkill() const { return GetSkillAs<class BounceSkill>(Skill::MAGE__BOUNCE); }
-  class EnergyBoostSkill* EnergyBoostSkill() const {
-    return GetSkillAs<class EnergyBoostSkill>(Skill::MAGE__ENERGY_BOOST);
-  }
-  class ElementalMasterySkill* ElementalMasterySkill() const {
-    return GetSkillAs<class ElementalMasterySkill>(Skill::MAGE__ELEMENTAL_MASTERY);
-  }
-  class FasterRefreshSkill* FasterRefreshSkill() const {
-    return GetSkillAs<class FasterRefreshSkill>(Skill::MAGE__FASTER_REFRESH);
-  }
+  SKILL_TREE_GETTER(BlinkSkill, MAGE__BLINK)
+  SKILL_TREE_GETTER(CorpseExplosionSkill, MAGE__CORPSE_EXPLOSION)
+  SKILL_TREE_GETTER(ShieldExplosionSkill, MAGE__SHIELD_EXPLOSION)
+  SKILL_TREE_GETTER(SecondWindSkill, MAGE__SECOND_WIND)
+  SKILL_TREE_GETTER(FireballSkill, MAGE__FIREBALL)
+  SKILL_TREE_GETTER(LightningHandsSkill, MAGE__LIGHTNING_HANDS)
+  SKILL_TREE_GETTER(FrostNovaSkill, MAGE__FROST_NOVA)
+  SKILL_TREE_GETTER(GraspOfThornsSkill, MAGE__GRASP_OF_THORNS)
+  SKILL_TREE_GETTER(ChainLightningSkill, MAGE__CHAIN_LIGHTNING)
+  SKILL_TREE_GETTER(SummonElementalSkill, MAGE__SUMMON_ELEMENTAL)
+  SKILL_TREE_GETTER(FrostArmorSkill, MAGE__FROST_ARMOR)
+  SKILL_TREE_GETTER(SacrificeSkill, MAGE__SACRIFICE)
+  SKILL_TREE_GETTER(BounceSkill, MAGE__BOUNCE)
+  SKILL_TREE_GETTER(EnergyBoostSkill, MAGE__ENERGY_BOOST)
+  SKILL_TREE_GETTER(ElementalMasterySkill, MAGE__ELEMENTAL_MASTERY)
+  SKILL_TREE_GETTER(FasterRefreshSkill, MAGE__FASTER_REFRESH)
 };
 
 }  // namespace game

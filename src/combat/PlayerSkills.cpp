@@ -152,8 +152,7 @@ void PlayerSkills::ResetSkill(CustomSkill* skill) {
 }
 
 void PlayerSkills::ResetSkills() {
-  for (const auto& s : skills)
-    if (s) ClearSkill(*s);
+  for (const auto& s : skills) ResetSkill(s.Get());
   skill1pointsSpent = skill2pointsSpent = skill3pointsSpent = skill4pointsSpent = 0;
   pointsToSpent = SkillPointsAtCurrentLevel();
   SkillsUpdated(this);

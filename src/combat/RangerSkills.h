@@ -4,17 +4,16 @@
 #include <cstdint>
 
 #include "combat/PlayerSkills.h"
+#include "combat/SkillRankMembers.h"
 #include "types/SkillRankTable.h"
 
 namespace game {
 
 class LightningArrowSkill : public CustomSkill {
  public:
-  std::int32_t DamagePercentage() const { return DamagePercentage(rank); }
-  static std::int32_t DamagePercentage(std::int32_t r) { return RankValue(kDamage, r); }
+  SKILL_RANK_VALUE(std::int32_t, DamagePercentage, kDamage)
   // Percent of the attack dealt by each further strike of the lightning.
-  float NextHitDamagePercentage() const { return NextHitDamagePercentage(rank); }
-  static float NextHitDamagePercentage(std::int32_t r) { return RankValue(kNextHit, r); }
+  SKILL_RANK_VALUE(float, NextHitDamagePercentage, kNextHit)
 
   TextArgs GetSkillDescriptionArgumentValues() override { return {NextHitDamagePercentage()}; }
   TextArgs GetSkillRankArgumentValues(std::int32_t r) override {
@@ -28,10 +27,8 @@ class LightningArrowSkill : public CustomSkill {
 
 class PoisonedWeaponsSkill : public CustomSkill {
  public:
-  std::int32_t ApplyPercentChance() const { return ApplyPercentChance(rank); }
-  static std::int32_t ApplyPercentChance(std::int32_t r) { return RankValue(kChance, r); }
-  std::int32_t DamagePercentage() const { return DamagePercentage(rank); }
-  static std::int32_t DamagePercentage(std::int32_t r) { return RankValue(kDamage, r); }
+  SKILL_RANK_VALUE(std::int32_t, ApplyPercentChance, kChance)
+  SKILL_RANK_VALUE(std::int32_t, DamagePercentage, kDamage)
   // Share of the Ranger's ranged damage the poison deals in total.
   float DamageModifier() const { return RankValue(kModifier, rank); }
 
@@ -46,10 +43,8 @@ class PoisonedWeaponsSkill : public CustomSkill {
 
 class ExplosiveShotSkill : public CustomSkill {
  public:
-  std::int32_t DamagePercentage() const { return DamagePercentage(rank); }
-  static std::int32_t DamagePercentage(std::int32_t r) { return RankValue(kDamage, r); }
-  std::int32_t EnergyCost() const { return EnergyCost(rank); }
-  static std::int32_t EnergyCost(std::int32_t r) { return RankValue(kEnergyCost, r); }
+  SKILL_RANK_VALUE(std::int32_t, DamagePercentage, kDamage)
+  SKILL_RANK_VALUE(std::int32_t, EnergyCost, kEnergyCost)
   // Targets the explosion sets burning: none, the first one hit (1) or every one (more than 1).
   std::int32_t DotTargets() const { return RankValue(kDotTargets, rank - 2); }
 
@@ -65,11 +60,8 @@ class ExplosiveShotSkill : public CustomSkill {
 
 class RapidFireSkill : public CustomSkill {
  public:
-  using CustomSkill::Cooldown;
-  std::int32_t DamagePercentage() const { return DamagePercentage(rank); }
-  static std::int32_t DamagePercentage(std::int32_t r) { return RankValue(kDamage, r); }
-  std::int32_t CooldownCurrentRank() const { return Cooldown(rank); }
-  static std::int32_t Cooldown(std::int32_t r) { return RankValue(kCooldown, r); }
+  SKILL_RANK_VALUE(std::int32_t, DamagePercentage, kDamage)
+  SKILL_RANK_COOLDOWN(kCooldown)
 
   TextArgs GetSkillDescriptionArgumentValues() override { return {DamagePercentage()}; }
   TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {DamagePercentage(r), Cooldown(r)}; }
@@ -84,8 +76,7 @@ class SharpWeaponsSkill : public CustomSkill {
  public:
   static constexpr std::int32_t ApplyPercentChance = 10;
 
-  std::int32_t DamagePercentage() const { return DamagePercentage(rank); }
-  static std::int32_t DamagePercentage(std::int32_t r) { return RankValue(kDamage, r); }
+  SKILL_RANK_VALUE(std::int32_t, DamagePercentage, kDamage)
   // Share of the Ranger's melee damage the bleeding deals in total.
   float DamageModifier() const { return RankValue(kModifier, rank); }
 
@@ -99,13 +90,10 @@ class SharpWeaponsSkill : public CustomSkill {
 
 class FreezingShotSkill : public CustomSkill {
  public:
-  using CustomSkill::Cooldown;
   static constexpr float Duration = 3.0f;
 
-  std::int32_t DamagePercentage() const { return DamagePercentage(rank); }
-  static std::int32_t DamagePercentage(std::int32_t r) { return RankValue(kDamage, r); }
-  std::int32_t CooldownCurrentRank() const { return Cooldown(rank); }
-  static std::int32_t Cooldown(std::int32_t r) { return RankValue(kCooldown, r); }
+  SKILL_RANK_VALUE(std::int32_t, DamagePercentage, kDamage)
+  SKILL_RANK_COOLDOWN(kCooldown)
 
   TextArgs GetSkillDescriptionArgumentValues() override { return {DamagePercentage(), Duration}; }
   TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {DamagePercentage(r), Cooldown(r)}; }
@@ -118,11 +106,8 @@ class FreezingShotSkill : public CustomSkill {
 
 class BearTrapSkill : public CustomSkill {
  public:
-  using CustomSkill::Cooldown;
-  std::int32_t DamagePercent() const { return DamagePercent(rank); }
-  static std::int32_t DamagePercent(std::int32_t r) { return RankValue(kDamage, r); }
-  std::int32_t CooldownCurrentRank() const { return Cooldown(rank); }
-  static std::int32_t Cooldown(std::int32_t r) { return RankValue(kCooldown, r); }
+  SKILL_RANK_VALUE(std::int32_t, DamagePercent, kDamage)
+  SKILL_RANK_COOLDOWN(kCooldown)
 
   TextArgs GetSkillDescriptionArgumentValues() override { return {DamagePercent(), duration}; }
   TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {DamagePercent(r), Cooldown(r)}; }
@@ -136,11 +121,9 @@ class BearTrapSkill : public CustomSkill {
 class EasyPreySkill : public CustomSkill {
  public:
   // Critical chance bonus against rooted targets.
-  std::int32_t PercentChance() const { return PercentChance(rank); }
-  static std::int32_t PercentChance(std::int32_t r) { return RankValue(kChance, r); }
+  SKILL_RANK_VALUE(std::int32_t, PercentChance, kChance)
 
-  TextArgs GetSkillDescriptionArgumentValues() override { return {PercentChance()}; }
-  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {PercentChance(r)}; }
+  SKILL_RANK_TEXT(PercentChance)
 
  private:
   static constexpr std::int32_t kChance[] = {10, 10, 15, 20, 25, 30};
@@ -148,14 +131,10 @@ class EasyPreySkill : public CustomSkill {
 
 class ThrowNetSkill : public CustomSkill {
  public:
-  using CustomSkill::Cooldown;
   // Seconds the net roots its target.
-  float Duration() const { return Duration(rank); }
-  static float Duration(std::int32_t r) { return RankValue(kDuration, r); }
-  std::int32_t CooldownCurrentRank() const { return Cooldown(rank); }
-  static std::int32_t Cooldown(std::int32_t r) { return RankValue(kCooldown, r); }
-  std::int32_t NoEnergyCostPercentage() const { return NoEnergyCostPercentage(rank); }
-  static std::int32_t NoEnergyCostPercentage(std::int32_t r) { return RankValue(kNoEnergyCost, r); }
+  SKILL_RANK_VALUE(float, Duration, kDuration)
+  SKILL_RANK_COOLDOWN(kCooldown)
+  SKILL_RANK_VALUE(std::int32_t, NoEnergyCostPercentage, kNoEnergyCost)
 
   TextArgs GetSkillDescriptionArgumentValues() override { return {Duration(), NoEnergyCostPercentage()}; }
   TextArgs GetSkillRankArgumentValues(std::int32_t r) override {
@@ -187,8 +166,7 @@ class CombatRecoverySkill : public CustomSkill {
   std::int32_t HitPointRegeneration(std::int32_t r);
   std::int32_t HitPointRegeneration() { return HitPointRegeneration(this->rank); }
 
-  TextArgs GetSkillDescriptionArgumentValues() override { return {HitPointRegenerationValue()}; }
-  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {HitPointRegenerationValue(r)}; }
+  SKILL_RANK_TEXT(HitPointRegenerationValue)
 
  private:
   static constexpr float kDivisor[] = {80.0f, 70.0f, 60.0f, 50.0f};  // from rank 2
@@ -200,11 +178,9 @@ class WerewolfTransformationSkill : public CustomSkill {
   static constexpr float MaxHpBonusModifier = 0.5f;
 
   // Seconds the transformation lasts.
-  float Duration() const { return Duration(rank); }
-  static float Duration(std::int32_t r) { return RankValue(kDuration, r); }
+  SKILL_RANK_VALUE(float, Duration, kDuration)
   // Added to the damage percentage of every werewolf hit.
-  std::int32_t DamageBonus() const { return DamageBonus(rank); }
-  static std::int32_t DamageBonus(std::int32_t r) { return RankValue(kDamageBonus, r); }
+  SKILL_RANK_VALUE(std::int32_t, DamageBonus, kDamageBonus)
 
   TextArgs GetSkillDescriptionArgumentValues() override { return {Duration(), DamageBonus(), MaxHpBonusPercentage}; }
   TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {DamageBonus(r), Duration(r)}; }
@@ -220,8 +196,7 @@ class PierceSkill : public CustomSkill {
   static constexpr std::int32_t NextHitDamagePercentage = 80;
   static constexpr float NextHitDamageModifier = 0.8f;
 
-  std::int32_t ApplyPercentage() const { return ApplyPercentage(rank); }
-  static std::int32_t ApplyPercentage(std::int32_t r) { return RankValue(kApply, r); }
+  SKILL_RANK_VALUE(std::int32_t, ApplyPercentage, kApply)
 
   TextArgs GetSkillDescriptionArgumentValues() override { return {ApplyPercentage(), NextHitDamagePercentage}; }
   TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {ApplyPercentage(r)}; }
@@ -233,11 +208,9 @@ class PierceSkill : public CustomSkill {
 class AdrenalineRushSkill : public CustomSkill {
  public:
   // Percent of a critical power attack's energy regained.
-  std::int32_t EnergyRegainedPercentage() const { return EnergyRegainedPercentage(rank); }
-  static std::int32_t EnergyRegainedPercentage(std::int32_t r) { return RankValue(kPercentage, r); }
+  SKILL_RANK_VALUE(std::int32_t, EnergyRegainedPercentage, kPercentage)
 
-  TextArgs GetSkillDescriptionArgumentValues() override { return {EnergyRegainedPercentage()}; }
-  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {EnergyRegainedPercentage(r)}; }
+  SKILL_RANK_TEXT(EnergyRegainedPercentage)
 
  private:
   static constexpr std::int32_t kPercentage[] = {20, 20, 25, 30, 35, 40};
@@ -245,13 +218,11 @@ class AdrenalineRushSkill : public CustomSkill {
 
 class SpikyFurSkill : public ReturnedDamageSkill {
  public:
-  std::int32_t DamagePercentage() const { return DamagePercentage(rank); }
-  static std::int32_t DamagePercentage(std::int32_t r) { return RankValue(kPercentage, r); }
+  SKILL_RANK_VALUE(std::int32_t, DamagePercentage, kPercentage)
   // Fraction of the incoming amount returned to the attacker.
   float DamageModifier() const { return RankValue(kModifier, rank); }
 
-  TextArgs GetSkillDescriptionArgumentValues() override { return {DamagePercentage()}; }
-  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {DamagePercentage(r)}; }
+  SKILL_RANK_TEXT(DamagePercentage)
 
  private:
   static constexpr std::int32_t kPercentage[] = {15, 15, 20, 25, 30, 35};
@@ -261,12 +232,10 @@ class SpikyFurSkill : public ReturnedDamageSkill {
 class PreyOnWeakSkill : public CustomSkill {
  public:
   // Bonus per damage-over-time effect on the target, counting at most three.
-  std::int32_t BonusDamagePercentage() const { return BonusDamagePercentage(rank); }
-  static std::int32_t BonusDamagePercentage(std::int32_t r) { return RankValue(kPercentage, r); }
+  SKILL_RANK_VALUE(std::int32_t, BonusDamagePercentage, kPercentage)
   float BonusDamageModifier() const { return RankValue(kModifier, rank); }
 
-  TextArgs GetSkillDescriptionArgumentValues() override { return {BonusDamagePercentage()}; }
-  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {BonusDamagePercentage(r)}; }
+  SKILL_RANK_TEXT(BonusDamagePercentage)
 
  private:
   static constexpr std::int32_t kPercentage[] = {5, 5, 10, 15, 20, 25};
@@ -275,42 +244,22 @@ class PreyOnWeakSkill : public CustomSkill {
 
 class RangerSkills : public PlayerSkills {
  public:
-  class LightningArrowSkill* LightningArrowSkill() const {
-    return GetSkillAs<class LightningArrowSkill>(Skill::RANGER__LIGHTNING_ARROW);
-  }
-  class PoisonedWeaponsSkill* PoisonedWeaponsSkill() const {
-    return GetSkillAs<class PoisonedWeaponsSkill>(Skill::RANGER__POISON_WEAPONS);
-  }
-  class ExplosiveShotSkill* ExplosiveShotSkill() const {
-    return GetSkillAs<class ExplosiveShotSkill>(Skill::RANGER__EXPLOSIVE_SHOT);
-  }
-  class RapidFireSkill* RapidFireSkill() const { return GetSkillAs<class RapidFireSkill>(Skill::RANGER__RAPID_FIRE); }
-  class SharpWeaponsSkill* SharpWeaponsSkill() const {
-    return GetSkillAs<class SharpWeaponsSkill>(Skill::RANGER__SHARP_WEAPONS);
-  }
-  class FreezingShotSkill* FreezingShotSkill() const {
-    return GetSkillAs<class FreezingShotSkill>(Skill::RANGER__FREEZING_SHOT);
-  }
-  class BearTrapSkill* BearTrapSkill() const { return GetSkillAs<class BearTrapSkill>(Skill::RANGER__BEAR_TRAP); }
-  class EasyPreySkill* EasyPreySkill() const { return GetSkillAs<class EasyPreySkill>(Skill::RANGER__EASY_PREY); }
-  class ThrowNetSkill* ThrowNetSkill() const { return GetSkillAs<class ThrowNetSkill>(Skill::RANGER__THROW_NET); }
-  class SummonWolfSkill* SummonWolfSkill() const {
-    return GetSkillAs<class SummonWolfSkill>(Skill::RANGER__SUMMON_WOLF);
-  }
-  class CombatRecoverySkill* CombatRecoverySkill() const {
-    return GetSkillAs<class CombatRecoverySkill>(Skill::RANGER__COMBAT_RECOVERY);
-  }
-  class WerewolfTransformationSkill* WerewolfTransformationSkill() const {
-    return GetSkillAs<class WerewolfTransformationSkill>(Skill::RANGER__WEREWOLF_TRANSFORMATION);
-  }
-  class PierceSkill* PierceSkill() const { return GetSkillAs<class PierceSkill>(Skill::RANGER__PIERCE); }
-  class AdrenalineRushSkill* AdrenalineRushSkill() const {
-    return GetSkillAs<class AdrenalineRushSkill>(Skill::RANGER__ADRENALINE_RUSH);
-  }
-  class SpikyFurSkill* SpikyFurSkill() const { return GetSkillAs<class SpikyFurSkill>(Skill::RANGER__SPIKY_FUR); }
-  class PreyOnWeakSkill* PreyOnWeakSkill() const {
-    return GetSkillAs<class PreyOnWeakSkill>(Skill::RANGER__PREY_ON_WEAK);
-  }
+  SKILL_TREE_GETTER(LightningArrowSkill, RANGER__LIGHTNING_ARROW)
+  SKILL_TREE_GETTER(PoisonedWeaponsSkill, RANGER__POISON_WEAPONS)
+  SKILL_TREE_GETTER(ExplosiveShotSkill, RANGER__EXPLOSIVE_SHOT)
+  SKILL_TREE_GETTER(RapidFireSkill, RANGER__RAPID_FIRE)
+  SKILL_TREE_GETTER(SharpWeaponsSkill, RANGER__SHARP_WEAPONS)
+  SKILL_TREE_GETTER(FreezingShotSkill, RANGER__FREEZING_SHOT)
+  SKILL_TREE_GETTER(BearTrapSkill, RANGER__BEAR_TRAP)
+  SKILL_TREE_GETTER(EasyPreySkill, RANGER__EASY_PREY)
+  SKILL_TREE_GETTER(ThrowNetSkill, RANGER__THROW_NET)
+  SKILL_TREE_GETTER(SummonWolfSkill, RANGER__SUMMON_WOLF)
+  SKILL_TREE_GETTER(CombatRecoverySkill, RANGER__COMBAT_RECOVERY)
+  SKILL_TREE_GETTER(WerewolfTransformationSkill, RANGER__WEREWOLF_TRANSFORMATION)
+  SKILL_TREE_GETTER(PierceSkill, RANGER__PIERCE)
+  SKILL_TREE_GETTER(AdrenalineRushSkill, RANGER__ADRENALINE_RUSH)
+  SKILL_TREE_GETTER(SpikyFurSkill, RANGER__SPIKY_FUR)
+  SKILL_TREE_GETTER(PreyOnWeakSkill, RANGER__PREY_ON_WEAK)
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "combat/PlayerSkills.h"
+#include "combat/SkillRankMembers.h"
 #include "stats/RPGStatModifier.h"
 #include "types/SkillRankTable.h"
 
@@ -14,10 +15,8 @@ class WhirlwindSkill : public CustomSkill {
  public:
   static constexpr std::int32_t ArmorBonusPercentage = 100;
 
-  std::int32_t DamagePercentage() const { return DamagePercentage(rank); }
-  static std::int32_t DamagePercentage(std::int32_t r) { return RankValue(kDamage, r); }
-  std::int32_t EnergyCost() const { return EnergyCost(rank); }
-  static std::int32_t EnergyCost(std::int32_t r) { return RankValue(kEnergyCost, r); }
+  SKILL_RANK_VALUE(std::int32_t, DamagePercentage, kDamage)
+  SKILL_RANK_VALUE(std::int32_t, EnergyCost, kEnergyCost)
 
   TextArgs GetSkillDescriptionArgumentValues() override { return {DamagePercentage(), ArmorBonusPercentage, duration}; }
   TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {DamagePercentage(r), EnergyCost(r)}; }
@@ -35,8 +34,7 @@ class BerserkSkill : public CustomSkill {
   static constexpr float HealthModifier = 0.5f;
 
   // The highest critical-chance bonus of the rank.
-  std::int32_t CriticalChance() const { return CriticalChance(rank); }
-  static std::int32_t CriticalChance(std::int32_t r) { return RankValue(kCriticalChance, r); }
+  SKILL_RANK_VALUE(std::int32_t, CriticalChance, kCriticalChance)
   // The bonus grows with the health lost and reaches the rank's cap at half health.
   std::int32_t CriticalChanceAtHealth(std::int32_t currentHealth, std::int32_t maxHealth) const;
 
@@ -49,11 +47,9 @@ class BerserkSkill : public CustomSkill {
 
 class ShockwaveSkill : public CustomSkill {
  public:
-  std::int32_t DamagePercentage() const { return DamagePercentage(rank); }
-  static std::int32_t DamagePercentage(std::int32_t r) { return RankValue(kDamage, r); }
+  SKILL_RANK_VALUE(std::int32_t, DamagePercentage, kDamage)
   float DamageModifier() const { return RankValue(kModifier, rank); }
-  std::int32_t EnergyCost() const { return EnergyCost(rank); }
-  static std::int32_t EnergyCost(std::int32_t r) { return RankValue(kEnergyCost, r); }
+  SKILL_RANK_VALUE(std::int32_t, EnergyCost, kEnergyCost)
 
   TextArgs GetSkillDescriptionArgumentValues() override { return {DamagePercentage()}; }
   TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {DamagePercentage(r), EnergyCost(r)}; }
@@ -70,10 +66,8 @@ class CrushingBlowSkill : public CustomSkill {
   static constexpr std::int32_t DamagePercentage = 230;
 
   // Added against a blocking or stunned target.
-  std::int32_t BonusDamagePercentage() const { return BonusDamagePercentage(rank); }
-  static std::int32_t BonusDamagePercentage(std::int32_t r) { return RankValue(kBonus, r); }
-  std::int32_t EnergyCost() const { return EnergyCost(rank); }
-  static std::int32_t EnergyCost(std::int32_t r) { return RankValue(kEnergyCost, r); }
+  SKILL_RANK_VALUE(std::int32_t, BonusDamagePercentage, kBonus)
+  SKILL_RANK_VALUE(std::int32_t, EnergyCost, kEnergyCost)
 
   TextArgs GetSkillDescriptionArgumentValues() override { return {DamagePercentage, BonusDamagePercentage()}; }
   TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {BonusDamagePercentage(r), EnergyCost(r)}; }
@@ -86,12 +80,10 @@ class CrushingBlowSkill : public CustomSkill {
 
 class DefensiveStanceSkill : public CustomSkill {
  public:
-  std::int32_t EnergyRegainChance() const { return EnergyRegainChance(rank); }
-  static std::int32_t EnergyRegainChance(std::int32_t r) { return RankValue(kChance, r); }
+  SKILL_RANK_VALUE(std::int32_t, EnergyRegainChance, kChance)
   std::int32_t EnergyRegained() const { return RankValue(kRegained, rank); }
 
-  TextArgs GetSkillDescriptionArgumentValues() override { return {EnergyRegainChance()}; }
-  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {EnergyRegainChance(r)}; }
+  SKILL_RANK_TEXT(EnergyRegainChance)
 
  private:
   static constexpr std::int32_t kChance[] = {60, 60, 70, 80, 90, 100};
@@ -100,11 +92,9 @@ class DefensiveStanceSkill : public CustomSkill {
 
 class HammerThrowSkill : public CustomSkill {
  public:
-  std::int32_t DamagePercentage() const { return DamagePercentage(rank); }
-  static std::int32_t DamagePercentage(std::int32_t r) { return RankValue(kDamage, r); }
+  SKILL_RANK_VALUE(std::int32_t, DamagePercentage, kDamage)
 
-  TextArgs GetSkillDescriptionArgumentValues() override { return {DamagePercentage()}; }
-  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {DamagePercentage(r)}; }
+  SKILL_RANK_TEXT(DamagePercentage)
 
  private:
   static constexpr std::int32_t kDamage[] = {150, 150, 175, 200, 225, 250, 275, 300};
@@ -112,14 +102,10 @@ class HammerThrowSkill : public CustomSkill {
 
 class ShieldBashSkill : public CustomSkill {
  public:
-  using CustomSkill::Cooldown;
   // Seconds the bashed target stays stunned.
-  float Duration() const { return Duration(rank); }
-  static float Duration(std::int32_t r) { return RankValue(kDuration, r); }
-  std::int32_t EnergyCost() const { return EnergyCost(rank); }
-  static std::int32_t EnergyCost(std::int32_t r) { return RankValue(kEnergyCost, r); }
-  std::int32_t CooldownCurrentRank() const { return Cooldown(rank); }
-  static std::int32_t Cooldown(std::int32_t r) { return RankValue(kCooldown, r); }
+  SKILL_RANK_VALUE(float, Duration, kDuration)
+  SKILL_RANK_VALUE(std::int32_t, EnergyCost, kEnergyCost)
+  SKILL_RANK_COOLDOWN(kCooldown)
 
   TextArgs GetSkillDescriptionArgumentValues() override { return {Duration()}; }
   TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {Duration(r), EnergyCost(r), Cooldown(r)}; }
@@ -158,11 +144,8 @@ class ShieldReflectSkill : public CustomSkill {
 
 class ChargeSkill : public CustomSkill {
  public:
-  using CustomSkill::Cooldown;
-  std::int32_t DamagePercentage() const { return DamagePercentage(rank); }
-  static std::int32_t DamagePercentage(std::int32_t r) { return RankValue(kDamage, r); }
-  std::int32_t CooldownCurrentRank() const { return Cooldown(rank); }
-  static std::int32_t Cooldown(std::int32_t r) { return RankValue(kCooldown, r); }
+  SKILL_RANK_VALUE(std::int32_t, DamagePercentage, kDamage)
+  SKILL_RANK_COOLDOWN(kCooldown)
 
   TextArgs GetSkillDescriptionArgumentValues() override { return {DamagePercentage()}; }
   TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {DamagePercentage(r), Cooldown(r)}; }
@@ -175,17 +158,15 @@ class ChargeSkill : public CustomSkill {
 
 class AssaultSkill : public CustomSkill {
  public:
-  using CustomSkill::Cooldown;
-  std::int32_t DamagePercentage() const { return DamagePercentage(rank); }
-  static std::int32_t DamagePercentage(std::int32_t r) { return RankValue(kDamage, r); }
+  SKILL_RANK_VALUE(std::int32_t, DamagePercentage, kDamage)
   float DamageModifier() const { return RankValue(kModifier, rank); }
-  std::int32_t CooldownCurrentRank() const { return Cooldown(rank); }
-  static std::int32_t Cooldown(std::int32_t r) { return RankValue(kCooldown, r); }
-  std::int32_t EnergyCost() const { return EnergyCost(rank); }
-  static std::int32_t EnergyCost(std::int32_t r) { return RankValue(kEnergyCost, r); }
+  SKILL_RANK_COOLDOWN(kCooldown)
+  SKILL_RANK_VALUE(std::int32_t, EnergyCost, kEnergyCost)
 
   TextArgs GetSkillDescriptionArgumentValues() override { return {DamagePercentage()}; }
-  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {Cooldown(r), EnergyCost(r), DamagePercentage(r)}; }
+  TextArgs GetSkillRankArgumentValues(std::int32_t r) override {
+    return {Cooldown(r), EnergyCost(r), DamagePercentage(r)};
+  }
   void SkillUpdated() override {
     cooldown = static_cast<float>(CooldownCurrentRank());
     energyRequired = EnergyCost();
@@ -203,8 +184,7 @@ class ToughAsNailsSkill : public CustomSkill {
   // The health bonus the skill keeps on the hero's health stat, or none.
   RPGStatModifierPtr healthBonusModifier;
 
-  std::int32_t BonusHealthPercentage() const { return BonusHealthPercentage(rank); }
-  static std::int32_t BonusHealthPercentage(std::int32_t r) { return RankValue(kPercentage, r); }
+  SKILL_RANK_VALUE(std::int32_t, BonusHealthPercentage, kPercentage)
   // Fraction of full health added; 0 below rank 1.
   float HealthModifier() const { return RankValue(kModifier, rank); }
 
@@ -219,16 +199,13 @@ class ToughAsNailsSkill : public CustomSkill {
 
 class RetaliationSkill : public ReturnedDamageSkill {
  public:
-  using CustomSkill::Cooldown;
   static constexpr std::int32_t INCOMING_DAMAGE_CAP_PERCENT = 15;
   static constexpr std::int32_t INCOMING_DAMAGE_CAP_MIN_RANK = 5;
 
-  std::int32_t DamagePercentage() const { return DamagePercentage(rank); }
-  static std::int32_t DamagePercentage(std::int32_t r) { return RankValue(kPercentage, r); }
+  SKILL_RANK_VALUE(std::int32_t, DamagePercentage, kPercentage)
   // Fraction of the incoming amount returned to the attacker.
   float DamageModifier() const { return RankValue(kModifier, rank); }
-  std::int32_t CooldownCurrentRank() const { return Cooldown(rank); }
-  static std::int32_t Cooldown(std::int32_t r) { return RankValue(kCooldown, r); }
+  SKILL_RANK_COOLDOWN(kCooldown)
   // From rank 5, and when enabled, one incoming hit takes at most 15 % of the full health.
   static std::int32_t ApplyIncomingDamageCap(std::int32_t receivedAmount, std::int32_t maxHealth, std::int32_t rank,
                                              bool enabled);
@@ -250,11 +227,9 @@ class RetaliationSkill : public ReturnedDamageSkill {
 class BloodLustSkill : public CustomSkill {
  public:
   // Lifesteal percent added to a critical hit.
-  std::int32_t DamagePercentage() const { return DamagePercentage(rank); }
-  static std::int32_t DamagePercentage(std::int32_t r) { return RankValue(kPercentage, r); }
+  SKILL_RANK_VALUE(std::int32_t, DamagePercentage, kPercentage)
 
-  TextArgs GetSkillDescriptionArgumentValues() override { return {DamagePercentage()}; }
-  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {DamagePercentage(r)}; }
+  SKILL_RANK_TEXT(DamagePercentage)
 
  private:
   static constexpr std::int32_t kPercentage[] = {5, 5, 6, 7, 8, 9};
@@ -265,8 +240,7 @@ class OverpowerSkill : public CustomSkill {
   // Health percent at or below which a power attack is multiplied.
   static constexpr std::int32_t HitPointPercentage = 40;
 
-  std::int32_t DamagePercentage() const { return DamagePercentage(rank); }
-  static std::int32_t DamagePercentage(std::int32_t r) { return RankValue(kPercentage, r); }
+  SKILL_RANK_VALUE(std::int32_t, DamagePercentage, kPercentage)
   // 1 + DamagePercentage / 100; 1 outside the table.
   float DamageModifier() const { return RankValue(kModifier, rank, 1.0f); }
 
@@ -280,13 +254,11 @@ class OverpowerSkill : public CustomSkill {
 
 class StoneSkinSkill : public CustomSkill {
  public:
-  std::int32_t DurationReductionPercentage() const { return DurationReductionPercentage(rank); }
-  static std::int32_t DurationReductionPercentage(std::int32_t r) { return RankValue(kPercentage, r); }
+  SKILL_RANK_VALUE(std::int32_t, DurationReductionPercentage, kPercentage)
   // Multiplies the amount and the duration of lingering damage; 1 outside the table.
   float DurationReductionModifier() const { return RankValue(kModifier, rank, 1.0f); }
 
-  TextArgs GetSkillDescriptionArgumentValues() override { return {DurationReductionPercentage()}; }
-  TextArgs GetSkillRankArgumentValues(std::int32_t r) override { return {DurationReductionPercentage(r)}; }
+  SKILL_RANK_TEXT(DurationReductionPercentage)
 
  private:
   static constexpr std::int32_t kPercentage[] = {30, 30, 35, 40, 45, 50};
@@ -315,34 +287,22 @@ class CleaveSkill : public CustomSkill {
 
 class WardenSkills : public PlayerSkills {
  public:
-  class WhirlwindSkill* WhirlwindSkill() const { return GetSkillAs<class WhirlwindSkill>(Skill::WARDEN__WHIRLWIND); }
-  class BerserkSkill* BerserkSkill() const { return GetSkillAs<class BerserkSkill>(Skill::WARDEN__BERSERK); }
-  class ShockwaveSkill* ShockwaveSkill() const { return GetSkillAs<class ShockwaveSkill>(Skill::WARDEN__SHOCKWAVE); }
-  class CrushingBlowSkill* CrushingBlowSkill() const {
-    return GetSkillAs<class CrushingBlowSkill>(Skill::WARDEN__CRUSHING_BLOW);
-  }
-  class DefensiveStanceSkill* DefensiveStanceSkill() const {
-    return GetSkillAs<class DefensiveStanceSkill>(Skill::WARDEN__DEFENSIVE_STANCE);
-  }
-  class HammerThrowSkill* HammerThrowSkill() const {
-    return GetSkillAs<class HammerThrowSkill>(Skill::WARDEN__HAMMER_THROW);
-  }
-  class ShieldBashSkill* ShieldBashSkill() const { return GetSkillAs<class ShieldBashSkill>(Skill::WARDEN__SHIELD_BASH); }
-  class ShieldReflectSkill* ShieldReflectSkill() const {
-    return GetSkillAs<class ShieldReflectSkill>(Skill::WARDEN__SHIELD_REFLECT);
-  }
-  class ChargeSkill* ChargeSkill() const { return GetSkillAs<class ChargeSkill>(Skill::WARDEN__CHARGE); }
-  class AssaultSkill* AssaultSkill() const { return GetSkillAs<class AssaultSkill>(Skill::WARDEN__ASSAULT); }
-  class ToughAsNailsSkill* ToughAsNailsSkill() const {
-    return GetSkillAs<class ToughAsNailsSkill>(Skill::WARDEN__TOUGH_AS_NAILS);
-  }
-  class RetaliationSkill* RetaliationSkill() const {
-    return GetSkillAs<class RetaliationSkill>(Skill::WARDEN__RETALIATION);
-  }
-  class BloodLustSkill* BloodLustSkill() const { return GetSkillAs<class BloodLustSkill>(Skill::WARDEN__BLOOD_LUST); }
-  class OverpowerSkill* OverpowerSkill() const { return GetSkillAs<class OverpowerSkill>(Skill::WARDEN__OVERPOWER); }
-  class StoneSkinSkill* StoneSkinSkill() const { return GetSkillAs<class StoneSkinSkill>(Skill::WARDEN__STONE_SKIN); }
-  class CleaveSkill* CleaveSkill() const { return GetSkillAs<class CleaveSkill>(Skill::WARDEN__CLEAVE); }
+  SKILL_TREE_GETTER(WhirlwindSkill, WARDEN__WHIRLWIND)
+  SKILL_TREE_GETTER(BerserkSkill, WARDEN__BERSERK)
+  SKILL_TREE_GETTER(ShockwaveSkill, WARDEN__SHOCKWAVE)
+  SKILL_TREE_GETTER(CrushingBlowSkill, WARDEN__CRUSHING_BLOW)
+  SKILL_TREE_GETTER(DefensiveStanceSkill, WARDEN__DEFENSIVE_STANCE)
+  SKILL_TREE_GETTER(HammerThrowSkill, WARDEN__HAMMER_THROW)
+  SKILL_TREE_GETTER(ShieldBashSkill, WARDEN__SHIELD_BASH)
+  SKILL_TREE_GETTER(ShieldReflectSkill, WARDEN__SHIELD_REFLECT)
+  SKILL_TREE_GETTER(ChargeSkill, WARDEN__CHARGE)
+  SKILL_TREE_GETTER(AssaultSkill, WARDEN__ASSAULT)
+  SKILL_TREE_GETTER(ToughAsNailsSkill, WARDEN__TOUGH_AS_NAILS)
+  SKILL_TREE_GETTER(RetaliationSkill, WARDEN__RETALIATION)
+  SKILL_TREE_GETTER(BloodLustSkill, WARDEN__BLOOD_LUST)
+  SKILL_TREE_GETTER(OverpowerSkill, WARDEN__OVERPOWER)
+  SKILL_TREE_GETTER(StoneSkinSkill, WARDEN__STONE_SKIN)
+  SKILL_TREE_GETTER(CleaveSkill, WARDEN__CLEAVE)
 };
 
 }  // namespace game
