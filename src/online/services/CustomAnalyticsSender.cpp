@@ -1,17 +1,22 @@
 #include "online/services/CustomAnalyticsSender.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <string_view>
 
 #include "engine/services/Text.h"
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "dungeon/LevelManager.h"
+#include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomUtils.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "online/monetization/MultiAdManager.h"
+#include "online/services/CustomEvent.h"
 #include "online/services/FirebaseConst.h"
 #include "online/services/RemoteConfigManager.h"
 #include "platform/services/DeviceFacts.h"
@@ -22,6 +27,7 @@
 #include "session/GamePrefs.h"
 #include "stats/PlayerStats.h"
 #include "types/GamePrefKey.h"
+#include "types/TipId.h"
 #include "ui/framework/ControlSchemeRuntime.h"
 
 namespace game {
@@ -69,6 +75,23 @@ std::int64_t HeroLevel(PlayerCharacter& hero) {
   const PlayerStats* stats = hero.Stats();
   return stats ? stats->CurrentLevel() : 1;
 }
+
+std::string LastShowPlacement() {
+  const MultiAdManager* ads = MultiAdManager::InstanceIfSet();
+  return ads ? ads->LastShowPlacement() : "unknown";
+}
+
+double RealNow() { return engine::Runtime::Current().realtimeSinceStartup(); }
+std::int64_t UtcSecondsNow() { return engine::DateTime::UtcNow().ToUnixTimeSeconds(); }
+
+// Minutes and hours on the wire: one decimal, halves to the even digit (the default rounding mode).
+double OneDecimal(double value) { return std::nearbyint(value * 10.0) / 10.0; }
+
+void Warn(const char* operation, const std::exception& e) {
+  engine::Log::Warning(std::string("ANALYTICS: ") + operation + " failed: " + e.what());
+}
+
+bool InDungeon() { return LevelManager::IsInstanceSet() && !LevelManager::InCity(); }
 
 DungeonFloor CurrentFloor() {
   const LevelManager* level = LevelManager::InstanceIfSet();
@@ -121,8 +144,8 @@ void CustomAnalyticsSender::RecordAction(const std::string& action) {
   if (!engine::Runtime::HasCurrent()) return;
   RuntimeState& s = State();
   s.lastAction = action;
-  s.lastActionRealtime = engine::Runtime::Current().realtimeSinceStartup();
-  s.lastActionUtcSeconds = engine::DateTime::UtcNow().ToUnixTimeSeconds();
+  s.lastActionRealtime = RealNow();
+  s.lastActionUtcSeconds = UtcSecondsNow();
 }
 
 // Reading the scheme stores its default where none is stored; an event must leave the
@@ -159,10 +182,14 @@ void CustomAnalyticsSender::Tick(float unscaledDeltaTime) {
   if (!engine::Runtime::HasCurrent()) return;
   RuntimeState& s = State();
   // A frame of half a second or more is a stall (loading, a dialog of the system), not play.
-  if (s.floorActive && unscaledDeltaTime > 0.0f && unscaledDeltaTime < 0.5f) {
+  if (s.floorActive && unscaledDeltaTime > 0.0f && unscaledDeltaTime < FLOOR_TICK_MAX_DT) {
     s.floorActiveSec += unscaledDeltaTime;
     ++s.floorFrames;
   }
+  // A show that ended or failed without a close report must not read as a quit next run.
+  if (s.adOpenMarkerSet && RealNow() - s.lastAdShowStartedTime > AD_OPEN_MARKER_MIN_SECONDS && !IsAdOpen())
+    ClearAdOpenMarker();
+  if (!s.cloudRestoreSettled && RealNow() > CLOUD_SETTLE_FALLBACK_SECONDS) MarkCloudRestoreSettled();
 }
 
 std::string CustomAnalyticsSender::NormalizePurchaseFailureReason(const std::string& reason) {
@@ -322,6 +349,7 @@ void CustomAnalyticsSender::MarkCloudRestoreSettled() {
   if (!engine::Runtime::HasCurrent() || State().cloudRestoreSettled) return;
   State().cloudRestoreSettled = true;
   Info("cloud restore settled");
+  TryRunStartupDecisions();
 }
 
 void CustomAnalyticsSender::GemsReceived(GemPurpose purpose, std::int64_t amount) {
@@ -358,9 +386,7 @@ void CustomAnalyticsSender::SendAdSkip(const std::string& placement) {
 void CustomAnalyticsSender::SendAdShown(const std::string& format) {
   if (!engine::Runtime::HasCurrent()) return;
   try {
-    const MultiAdManager* ads = MultiAdManager::InstanceIfSet();
-    const std::string placement =
-        ads && !ads->shownInterstitialPlacements.empty() ? ads->shownInterstitialPlacements.back() : "unknown";
+    const std::string placement = LastShowPlacement();
     Info("SendAdShown: format: " + format + " placement: " + placement);
     RecordAction("ad_shown");
     if (Quiet()) return;
@@ -556,44 +582,400 @@ void CustomAnalyticsSender::SetForcedAdsUserProperty() {
 // ---- Session bookkeeping ----
 
 void CustomAnalyticsSender::CountLaunch() {
-  if (!engine::Runtime::HasCurrent() || State().launchCount > 0) return;
+  if (!engine::Runtime::HasCurrent() || State().launchCounted) return;
+  // Set first, so a failure is not retried in this run.
+  State().launchCounted = true;
   try {
-    State().launchCount = GamePrefs::IncrementLong(GamePrefKey::ANALYTICS_LAUNCH_COUNT);
+    State().launchNo = GamePrefs::IncrementLong(GamePrefKey::ANALYTICS_LAUNCH_COUNT);
   } catch (const std::exception& e) {
-    engine::Log::Warning(std::string("ANALYTICS: CountLaunch failed: ") + e.what());
+    Warn("CountLaunch", e);
   }
 }
 
-void CustomAnalyticsSender::MarkFirebaseReady() {
+void CustomAnalyticsSender::MarkAnalyticsServiceReady() {
   if (!engine::Runtime::HasCurrent()) return;
   RuntimeState& s = State();
-  s.firebaseReady = true;
+  s.analyticsServiceReady = true;
+  TryRunStartupDecisions();
   // Each later load of the remote configuration sets the forced-ads properties again.
   if (s.forcedAdsSubscribed) return;
-  if (RemoteConfigManager* remote = RemoteConfigManager::InstanceIfSet()) {
-    remote->ConfigurationLoaded.Add([] { SetForcedAdsUserProperty(); });
-    s.forcedAdsSubscribed = true;
+  try {
+    if (RemoteConfigManager* remote = RemoteConfigManager::InstanceIfSet()) {
+      remote->ConfigurationLoaded.Add([] { SetForcedAdsUserProperty(); });
+      s.forcedAdsSubscribed = true;
+    }
+  } catch (const std::exception& e) {
+    Warn("MarkAnalyticsServiceReady", e);
   }
 }
 
-// ---- Onboarding and first boss ----
+// ---- Ads ----
+
+bool CustomAnalyticsSender::IsAdOpen() {
+  const MultiAdManager* ads = MultiAdManager::InstanceIfSet();
+  return ads && ads->IsShowAdInProgress();
+}
+
+void CustomAnalyticsSender::RecordAdShowStarted(const std::string& format, const std::string& network) {
+  if (!engine::Runtime::HasCurrent()) return;
+  RuntimeState& s = State();
+  s.lastAdFormat = format;
+  s.lastAdNetwork = network;
+  s.lastAdPlacement = LastShowPlacement();
+  s.lastAdShowStartedTime = RealNow();
+  RecordAction(CustomEvent::LastAction::AD_SHOW_STARTED);
+  StoreAdOpenMarker();
+}
+
+void CustomAnalyticsSender::StoreAdOpenMarker() {
+  // Until the previous run's marker is consumed, a new one would overwrite its report.
+  if (!CustomPlatformUtils::IsMobile() || !State().adQuitChecked) return;
+  try {
+    const RuntimeState& s = State();
+    GamePrefs::SaveString(GamePrefKey::ANALYTICS_AD_OPEN_FORMAT, s.lastAdFormat);
+    GamePrefs::SaveString(GamePrefKey::ANALYTICS_AD_OPEN_PLACEMENT, s.lastAdPlacement);
+    GamePrefs::SaveString(GamePrefKey::ANALYTICS_AD_OPEN_NETWORK, s.lastAdNetwork);
+    GamePrefs::SaveLong(GamePrefKey::ANALYTICS_AD_OPEN_LEVEL, GameData::IsInstanceSet() ? LoadedFloorNumber() : -1);
+    // The time goes last: it alone says a marker is present.
+    GamePrefs::SaveLong(GamePrefKey::ANALYTICS_AD_OPEN_UTC, UtcSecondsNow());
+    State().adOpenMarkerSet = true;
+  } catch (const std::exception& e) {
+    Warn("StoreAdOpenMarker", e);
+  }
+}
+
+void CustomAnalyticsSender::ClearAdOpenMarker() {
+  if (!engine::Runtime::HasCurrent() || !State().adOpenMarkerSet) return;
+  // Cleared before the write: a failed write is reported by the next run, not retried now.
+  State().adOpenMarkerSet = false;
+  try {
+    GamePrefs::SaveLong(GamePrefKey::ANALYTICS_AD_OPEN_UTC, 0);
+  } catch (const std::exception& e) {
+    Warn("ClearAdOpenMarker", e);
+  }
+}
+
+void CustomAnalyticsSender::SendAdClosed(const std::string& format, bool rewardGranted) {
+  if (!engine::Runtime::HasCurrent()) return;
+  RuntimeState& s = State();
+  const std::int64_t openSec =
+      s.lastAdShowStartedTime >= 0.0 ? static_cast<std::int64_t>(RealNow() - s.lastAdShowStartedTime) : -1;
+  const std::string placement = LastShowPlacement();
+  try {
+    Info("SendAdClosed: format: " + format + " placement: " + placement + " open sec: " + std::to_string(openSec) +
+         " reward: " + TrueFalse(rewardGranted));
+    if (!Quiet()) {
+      AnalyticsParameters parameters{Text(CustomEvent::PARAMETER__AD_FORMAT_QF, format),
+                                     Text(CustomEvent::PARAMETER__AD_PLACEMENT, placement),
+                                     Text(CustomEvent::PARAMETER__AD_NETWORK, s.lastAdNetwork),
+                                     Int(CustomEvent::PARAMETER__AD_OPEN_SEC, openSec),
+                                     Int(CustomEvent::PARAMETER__REWARD_GRANTED, rewardGranted ? 1 : 0),
+                                     Text(CustomEvent::PARAMETER__CONTROL_SCHEME, CurrentControlSchemeName())};
+      if (GameData::IsInstanceSet()) parameters.push_back(Int("level", LoadedFloorNumber()));
+      Send(CustomEvent::QF_AD_CLOSED, parameters);
+    }
+  } catch (const std::exception& e) {
+    Warn("SendAdClosed", e);
+  }
+  // The close is recorded even when the event failed.
+  RecordAction(CustomEvent::LastAction::AD_CLOSED);
+  s.lastAdClosedRealtime = RealNow();
+  s.lastAdClosedUtc = UtcSecondsNow();
+  ClearAdOpenMarker();
+}
+
+void CustomAnalyticsSender::SendAdQuitIfDue() {
+  if (!engine::Runtime::HasCurrent() || State().adQuitChecked) return;
+  State().adQuitChecked = true;
+  try {
+    const std::int64_t openUtc = GamePrefs::LoadLong(GamePrefKey::ANALYTICS_AD_OPEN_UTC, 0);
+    if (openUtc < 1) return;
+    const std::int64_t away = UtcSecondsNow() - openUtc;
+    const std::string format = GamePrefs::LoadString(GamePrefKey::ANALYTICS_AD_OPEN_FORMAT, "");
+    const std::string network = GamePrefs::LoadString(GamePrefKey::ANALYTICS_AD_OPEN_NETWORK, "");
+    Info("SendAdQuitIfDue: format: " + format + " network: " + network + " away sec: " + std::to_string(away));
+    if (away >= 0 && away <= MAX_AWAY_SECONDS && !Quiet()) {
+      Send(CustomEvent::QF_AD_QUIT,
+           {Text(CustomEvent::PARAMETER__AD_FORMAT_QF, format),
+            Text(CustomEvent::PARAMETER__AD_PLACEMENT, GamePrefs::LoadString(GamePrefKey::ANALYTICS_AD_OPEN_PLACEMENT, "")),
+            Text(CustomEvent::PARAMETER__AD_NETWORK, network),
+            Int("level", GamePrefs::LoadLong(GamePrefKey::ANALYTICS_AD_OPEN_LEVEL, -1)),
+            Real(CustomEvent::PARAMETER__AWAY_MIN, OneDecimal(static_cast<double>(away) / 60.0))});
+    }
+    GamePrefs::SaveLong(GamePrefKey::ANALYTICS_AD_OPEN_UTC, 0);
+  } catch (const std::exception& e) {
+    Warn("SendAdQuitIfDue", e);
+  }
+}
+
+// ---- Focus, background and return ----
+
+void CustomAnalyticsSender::StoreExitContext() {
+  if (!engine::Runtime::HasCurrent() || !CustomPlatformUtils::IsMobile()) return;
+  try {
+    RuntimeState& s = State();
+    const bool adOpen = IsAdOpen();
+    GamePrefs::SaveString(GamePrefKey::ANALYTICS_EXIT_LAST_ACTION, s.lastAction.empty() ? "none" : s.lastAction);
+    GamePrefs::SaveLong(GamePrefKey::ANALYTICS_EXIT_ACTION_UTC, s.lastActionUtcSeconds);
+    GamePrefs::SaveLong(GamePrefKey::ANALYTICS_EXIT_BACKGROUND_UTC, UtcSecondsNow());
+    GamePrefs::SaveLong(GamePrefKey::ANALYTICS_EXIT_AD_OPEN, adOpen ? 1 : 0);
+    GamePrefs::SaveString(GamePrefKey::ANALYTICS_EXIT_LAST_AD_FORMAT, s.lastAdFormat);
+    GamePrefs::SaveString(GamePrefKey::ANALYTICS_EXIT_LAST_AD_NETWORK, s.lastAdNetwork);
+    GamePrefs::SaveLong(GamePrefKey::ANALYTICS_EXIT_AD_CLOSED_UTC, s.lastAdClosedUtc);
+    s.exitStoredWithoutPause = !s.backgroundSentSinceResume;
+  } catch (const std::exception& e) {
+    Warn("StoreExitContext", e);
+  }
+}
+
+void CustomAnalyticsSender::OnFocusRegained() {
+  if (!engine::Runtime::HasCurrent()) return;
+  RuntimeState& s = State();
+  // A focus loss that no pause followed (a system dialog) is no absence.
+  if (!s.exitStoredWithoutPause || s.backgroundSentSinceResume) return;
+  try {
+    s.exitStoredWithoutPause = false;
+    GamePrefs::SaveLong(GamePrefKey::ANALYTICS_EXIT_BACKGROUND_UTC, 0);
+  } catch (const std::exception& e) {
+    Warn("OnFocusRegained", e);
+  }
+}
+
+void CustomAnalyticsSender::SendAppBackground() {
+  if (!engine::Runtime::HasCurrent() || !CustomPlatformUtils::IsMobile()) return;
+  RuntimeState& s = State();
+  if (s.backgroundSentSinceResume) return;
+  try {
+    s.backgroundSentSinceResume = true;
+    s.exitStoredWithoutPause = false;
+    const double now = RealNow();
+    s.backgroundAt = now;
+    const bool adOpen = IsAdOpen();
+    const std::int64_t secSinceAction =
+        s.lastActionRealtime >= 0.0 ? static_cast<std::int64_t>(now - s.lastActionRealtime) : -1;
+    Info("SendAppBackground: last action: " + s.lastAction + " sec: " + std::to_string(secSinceAction) +
+         " ad open: " + TrueFalse(adOpen));
+    if (Quiet()) return;
+    const std::int64_t secSinceAd =
+        s.lastAdClosedRealtime >= 0.0 ? static_cast<std::int64_t>(now - s.lastAdClosedRealtime) : -1;
+    const float sessionMin = static_cast<float>(now - s.sessionStartRealtime) / 60.0f;
+    AnalyticsParameters parameters{Text(CustomEvent::PARAMETER__LAST_ACTION, s.lastAction.empty() ? "none" : s.lastAction),
+                                   Int(CustomEvent::PARAMETER__SEC_SINCE_ACTION, secSinceAction),
+                                   Int(CustomEvent::PARAMETER__AD_OPEN, adOpen ? 1 : 0),
+                                   Text(CustomEvent::PARAMETER__LAST_AD_FORMAT, s.lastAdFormat),
+                                   Text(CustomEvent::PARAMETER__LAST_AD_PLACEMENT, s.lastAdPlacement),
+                                   Text(CustomEvent::PARAMETER__LAST_AD_NETWORK, s.lastAdNetwork),
+                                   Int(CustomEvent::PARAMETER__SEC_SINCE_AD, secSinceAd),
+                                   Int(CustomEvent::PARAMETER__IN_DUNGEON, InDungeon() ? 1 : 0),
+                                   Int(CustomEvent::PARAMETER__SESSION_MIN, static_cast<std::int64_t>(sessionMin)),
+                                   Text(CustomEvent::PARAMETER__CONTROL_SCHEME, CurrentControlSchemeName())};
+    if (GameData::IsInstanceSet()) parameters.push_back(Int("level", LoadedFloorNumber()));
+    AddFloorParameters(parameters);
+    Send(CustomEvent::QF_APP_BACKGROUND, parameters);
+  } catch (const std::exception& e) {
+    Warn("SendAppBackground", e);
+  }
+}
+
+void CustomAnalyticsSender::OnAppResumed() {
+  if (!engine::Runtime::HasCurrent()) return;
+  RuntimeState& s = State();
+  s.backgroundSentSinceResume = false;
+  const double now = RealNow();
+  if (s.backgroundAt > 0.0 && now - s.backgroundAt > NEW_SESSION_AWAY_SECONDS) s.sessionStartRealtime = now;
+  // Before the service is ready the stored context waits for the start-up check (cold start).
+  if (!s.analyticsServiceReady) return;
+  SendReturnIfDue(false);
+  CheckReturnD1();
+}
+
+void CustomAnalyticsSender::SendReturnIfDue(bool coldStart) {
+  if (!engine::Runtime::HasCurrent()) return;
+  try {
+    const std::int64_t bg = GamePrefs::LoadLong(GamePrefKey::ANALYTICS_EXIT_BACKGROUND_UTC, 0);
+    if (bg < 1) return;
+    const std::int64_t actionUtc = GamePrefs::LoadLong(GamePrefKey::ANALYTICS_EXIT_ACTION_UTC, 0);
+    const std::string lastAction = GamePrefs::LoadString(GamePrefKey::ANALYTICS_EXIT_LAST_ACTION, "none");
+    const std::int64_t adOpen = GamePrefs::LoadLong(GamePrefKey::ANALYTICS_EXIT_AD_OPEN, 0);
+    const std::int64_t adClosedUtc = GamePrefs::LoadLong(GamePrefKey::ANALYTICS_EXIT_AD_CLOSED_UTC, 0);
+    const std::int64_t away = UtcSecondsNow() - bg;
+    if (away >= 0 && away <= MAX_AWAY_SECONDS) {
+      Info("SendReturnIfDue: prev action: " + lastAction + " away sec: " + std::to_string(away) +
+           " ad open: " + std::to_string(adOpen));
+      if (!Quiet()) {
+        Send(CustomEvent::QF_RETURN,
+             {Text(CustomEvent::PARAMETER__PREV_LAST_ACTION, lastAction),
+              Int(CustomEvent::PARAMETER__PREV_AD_OPEN, adOpen != 0 ? 1 : 0),
+              Int(CustomEvent::PARAMETER__PREV_SEC_SINCE_ACTION, actionUtc < 1 ? -1 : std::max<std::int64_t>(0, bg - actionUtc)),
+              Real(CustomEvent::PARAMETER__AWAY_MIN, OneDecimal(static_cast<double>(away) / 60.0)),
+              Text(CustomEvent::PARAMETER__LAST_AD_FORMAT, GamePrefs::LoadString(GamePrefKey::ANALYTICS_EXIT_LAST_AD_FORMAT, "")),
+              Text(CustomEvent::PARAMETER__LAST_AD_NETWORK, GamePrefs::LoadString(GamePrefKey::ANALYTICS_EXIT_LAST_AD_NETWORK, "")),
+              Int(CustomEvent::PARAMETER__PREV_SEC_SINCE_AD, adClosedUtc < 1 ? -1 : std::max<std::int64_t>(0, bg - adClosedUtc)),
+              Int(CustomEvent::PARAMETER__COLD_START, coldStart ? 1 : 0)});
+      }
+    }
+    GamePrefs::SaveLong(GamePrefKey::ANALYTICS_EXIT_BACKGROUND_UTC, 0);
+    GamePrefs::SaveLong(GamePrefKey::ANALYTICS_EXIT_ACTION_UTC, 0);
+  } catch (const std::exception& e) {
+    Warn("SendReturnIfDue", e);
+  }
+}
+
+// ---- Onboarding, install decision and milestones ----
 
 void CustomAnalyticsSender::SendOnboardingStep(const std::string& step) {
   if (!engine::Runtime::HasCurrent()) return;
-  Info("SendOnboardingStep: " + step);
+  RecordAction(step);
+  try {
+    const auto loadSec = static_cast<std::int64_t>(RealNow());
+    RuntimeState& s = State();
+    if (s.cloudRestoreSettled && s.analyticsServiceReady) {
+      ProcessOnboardingStep(step, loadSec);
+    } else {
+      s.pendingOnboardingSteps.push_back(step);
+      s.pendingOnboardingLoadSec.push_back(loadSec);
+    }
+  } catch (const std::exception& e) {
+    Warn("SendOnboardingStep", e);
+  }
 }
 
-void CustomAnalyticsSender::SendTutorialStep(const std::string& step, bool done) {
+void CustomAnalyticsSender::ProcessOnboardingStep(const std::string& step, std::int64_t loadSec) {
+  // The funnel closes for good with the first finished level.
+  if (GamePrefs::LoadLong(GamePrefKey::TOTAL_LEVELS_FINISHED, 0) > 0) return;
+  const std::string sent = GamePrefs::LoadString(GamePrefKey::ANALYTICS_ONBOARDING_SENT, "|");
+  if (sent.find("|" + step + "|") != std::string::npos) return;
+  // Stored before sending: a refused send still counts the step as sent.
+  GamePrefs::SaveString(GamePrefKey::ANALYTICS_ONBOARDING_SENT, sent + step + "|");
+  LogOnboardingStep(step, loadSec);
+}
+
+void CustomAnalyticsSender::LogOnboardingStep(const std::string& step, std::int64_t loadSec) {
+  Info("SendOnboardingStep: " + step + " sec since launch: " + std::to_string(loadSec));
+  if (Quiet()) return;
+  Send(CustomEvent::QF_ONBOARDING, {Text(CustomEvent::PARAMETER__STEP, step), Int(CustomEvent::PARAMETER__LOAD_SEC, loadSec),
+                                    Int(CustomEvent::PARAMETER__LAUNCH_NO, State().launchNo)});
+}
+
+void CustomAnalyticsSender::FlushPendingOnboardingSteps() {
+  RuntimeState& s = State();
+  for (std::size_t i = 0; i < s.pendingOnboardingSteps.size(); ++i)
+    ProcessOnboardingStep(s.pendingOnboardingSteps[i], s.pendingOnboardingLoadSec[i]);
+  s.pendingOnboardingSteps.clear();
+  s.pendingOnboardingLoadSec.clear();
+}
+
+void CustomAnalyticsSender::TryRunStartupDecisions() {
+  const RuntimeState& s = State();
+  if (!s.cloudRestoreSettled || !s.analyticsServiceReady) return;
+  try {
+    FlushPendingOnboardingSteps();
+  } catch (const std::exception& e) {
+    Warn("FlushPendingOnboardingSteps", e);
+  }
+  InitCampaignSignals();
+}
+
+void CustomAnalyticsSender::InitCampaignSignals() {
+  try {
+    if (GamePrefs::LoadLong(GamePrefKey::ANALYTICS_FIRST_LAUNCH_UTC, 0) == 0) {
+      const bool tracked = static_cast<double>(GamePrefs::LoadLong(GamePrefKey::TOTAL_TIME_PLAYED_IN_SECONDS, 0)) <
+                               NEW_INSTALL_MAX_PLAYED_SECONDS &&
+                           GamePrefs::LoadLong(GamePrefKey::TOTAL_LEVELS_FINISHED, 0) == 0;
+      GamePrefs::SaveLong(GamePrefKey::ANALYTICS_FIRST_LAUNCH_UTC, tracked ? UtcSecondsNow() : -1);
+      Info(std::string("InitCampaignSignals: tracked install: ") + TrueFalse(tracked));
+    }
+  } catch (const std::exception& e) {
+    Warn("InitCampaignSignals", e);
+    return;
+  }
+  CheckReturnD1();
+}
+
+bool CustomAnalyticsSender::TryGetHoursSinceInstall(double& hours) {
+  hours = -1.0;
+  const std::int64_t first = GamePrefs::LoadLong(GamePrefKey::ANALYTICS_FIRST_LAUNCH_UTC, 0);
+  if (first < 1) return false;
+  hours = static_cast<double>(UtcSecondsNow() - first) / 3600.0;
+  return hours >= 0.0;
+}
+
+void CustomAnalyticsSender::CheckReturnD1() {
   if (!engine::Runtime::HasCurrent()) return;
-  Info("SendTutorialStep: " + step + (done ? " done" : " shown"));
+  try {
+    if (GamePrefs::LoadBool(GamePrefKey::ANALYTICS_RETURN_D1_DONE, false)) return;
+    double hours = -1.0;
+    if (!TryGetHoursSinceInstall(hours) || hours < 24.0) return;
+    GamePrefs::SaveBool(GamePrefKey::ANALYTICS_RETURN_D1_DONE, true);
+    if (hours >= 48.0) return;  // the window was missed
+    Info("SendReturnD1: hours: " + NumberText(hours));
+    if (Quiet()) return;
+    Send(CustomEvent::QF_RETURN_D1, {Real(CustomEvent::PARAMETER__HOURS_SINCE_INSTALL, OneDecimal(hours))});
+  } catch (const std::exception& e) {
+    Warn("CheckReturnD1", e);
+  }
 }
 
 void CustomAnalyticsSender::SendFirstBossIfDue(DungeonFloor floor, CustomLocation location) {
-  if (!engine::Runtime::HasCurrent() || location != CustomLocation::DUNGEON_BOSS ||
-      GamePrefs::LoadBool(GamePrefKey::ANALYTICS_FIRST_BOSS_DONE, false))
+  if (!engine::Runtime::HasCurrent() || floor != DungeonFloor::MINES_2 || location != CustomLocation::DUNGEON_BOSS)
     return;
-  GamePrefs::SaveBool(GamePrefKey::ANALYTICS_FIRST_BOSS_DONE, true);
-  Info("SendFirstBossIfDue: " + ToString(floor));
+  try {
+    if (GamePrefs::LoadBool(GamePrefKey::ANALYTICS_FIRST_BOSS_DONE, false)) return;
+    double hours = -1.0;
+    if (!TryGetHoursSinceInstall(hours)) return;
+    GamePrefs::SaveBool(GamePrefKey::ANALYTICS_FIRST_BOSS_DONE, true);
+    Info("SendFirstBoss: hours: " + NumberText(hours));
+    if (Quiet()) return;
+    Send(CustomEvent::QF_FIRST_BOSS, {Real(CustomEvent::PARAMETER__HOURS_SINCE_INSTALL, OneDecimal(hours)),
+                                      Text(CustomEvent::PARAMETER__CONTROL_SCHEME, CurrentControlSchemeName())});
+  } catch (const std::exception& e) {
+    Warn("SendFirstBossIfDue", e);
+  }
+}
+
+std::string CustomAnalyticsSender::TipStepName(std::int32_t id) {
+  std::string name = ToString(static_cast<TipId>(id));
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  constexpr std::string_view kTutorial = "tutorial__";
+  if (name.starts_with(kTutorial)) return "tut_" + name.substr(kTutorial.size());
+  return "tip_" + name;
+}
+
+void CustomAnalyticsSender::SendTutorialStep(std::int32_t id, bool done) {
+  if (!engine::Runtime::HasCurrent()) return;
+  try {
+    const std::string step = TipStepName(id);
+    if (!done) RecordAction(step);
+    if (Quiet()) return;
+    AnalyticsParameters parameters{Text(CustomEvent::PARAMETER__STEP, step),
+                                   Text(CustomEvent::PARAMETER__STATE, done ? "done" : "shown"),
+                                   Text(CustomEvent::PARAMETER__CONTROL_SCHEME, CurrentControlSchemeName())};
+    AddFloorParameters(parameters);
+    Send(CustomEvent::QF_TUTORIAL_STEP, parameters);
+  } catch (const std::exception& e) {
+    Warn("SendTutorialStep", e);
+  }
+}
+
+void CustomAnalyticsSender::SendLevelAbandon(const std::string& reason, bool endsFloor) {
+  if (!engine::Runtime::HasCurrent() || !State().floorActive || !InDungeon()) return;
+  try {
+    RuntimeState& s = State();
+    Info("SendLevelAbandon: " + reason + " floor sec: " + NumberText(s.floorActiveSec) +
+         " deaths: " + std::to_string(s.floorDeaths));
+    RecordAction(CustomEvent::LastAction::LEVEL_ABANDON);
+    if (!Quiet()) {
+      AnalyticsParameters parameters{Int("level", static_cast<std::int64_t>(CurrentFloor())),
+                                     Text(CustomEvent::PARAMETER__REASON, reason),
+                                     Text(CustomEvent::PARAMETER__DIFFICULTY, LoadedDifficultyName()),
+                                     Text(CustomEvent::PARAMETER__CONTROL_SCHEME, CurrentControlSchemeName())};
+      AddFloorParameters(parameters);
+      Send(CustomEvent::QF_LEVEL_ABANDON, parameters);
+    }
+    if (endsFloor) s.floorActive = false;
+  } catch (const std::exception& e) {
+    Warn("SendLevelAbandon", e);
+  }
 }
 
 // ---- The scene component ----
