@@ -104,7 +104,7 @@ void SendWithControlScheme(const char* operation, const char* event, const char*
   Info(operation);
   CustomAnalyticsSender::RecordAction(action);
   if (Quiet()) return;
-  Send(event, {Text("control_scheme", CustomAnalyticsSender::CurrentControlSchemeName())});
+  Send(event, {Text(CustomEvent::PARAMETER__CONTROL_SCHEME, CustomAnalyticsSender::CurrentControlSchemeName())});
 }
 
 // The events with one text parameter whose failures are only logged.
@@ -115,7 +115,7 @@ void SendPlacementEvent(const char* operation, const char* event, const char* ac
     Info(std::string(operation) + ": placement: " + value);
     CustomAnalyticsSender::RecordAction(action);
     if (Quiet()) return;
-    Send(event, {Text("ad_placement", value)});
+    Send(event, {Text(CustomEvent::PARAMETER__AD_PLACEMENT, value)});
   } catch (const std::exception& e) {
     engine::Log::Warning("ANALYTICS: " + std::string(operation) + " failed: " + e.what());
   }
@@ -166,9 +166,9 @@ void CustomAnalyticsSender::BeginFloor() {
 void CustomAnalyticsSender::AddFloorParameters(AnalyticsParameters& parameters) {
   const RuntimeState& s = State();
   if (!s.floorActive) return;
-  parameters.push_back(Int("floor_sec", static_cast<std::int64_t>(s.floorActiveSec)));
-  parameters.push_back(Int("avg_fps", FloorAvgFps()));
-  parameters.push_back(Int("deaths_floor", s.floorDeaths));
+  parameters.push_back(Int(CustomEvent::PARAMETER__FLOOR_SEC, static_cast<std::int64_t>(s.floorActiveSec)));
+  parameters.push_back(Int(CustomEvent::PARAMETER__AVG_FPS, FloorAvgFps()));
+  parameters.push_back(Int(CustomEvent::PARAMETER__DEATHS_FLOOR, s.floorDeaths));
 }
 
 std::int64_t CustomAnalyticsSender::FloorAvgFps() {
@@ -215,30 +215,30 @@ void CustomAnalyticsSender::SendCompleteLevelChooseWatchAdEvent(bool pickedWatch
   if (!engine::Runtime::HasCurrent()) return;
   Info(std::string("SendCompleteLevelChooseWatchAdEvent: pickedWatchAd: ") + TrueFalse(pickedWatchAd));
   if (Quiet()) return;
-  Send("complete_level_dialog_choose", {Text("choose_watch_ad", TrueFalse(pickedWatchAd))});
+  Send(CustomEvent::COMPLETE_LEVEL_DIALOG_CHOOSE, {Text(CustomEvent::PARAMETER__CHOOSE_WATCH_AD, TrueFalse(pickedWatchAd))});
 }
 
 void CustomAnalyticsSender::SendChooseControls(bool modern) {
   if (!engine::Runtime::HasCurrent()) return;
   const char* choice = modern ? "modern" : "old_school";
   Info(std::string("SendChooseControls: ") + choice);
-  RecordAction("controls_chosen");
+  RecordAction(CustomEvent::LastAction::CONTROLS_CHOSEN);
   if (Quiet()) return;
-  Send("choose_controls", {Text("control_choice", choice)});
+  Send(CustomEvent::CHOOSE_CONTROLS, {Text(CustomEvent::PARAMETER__CONTROL_CHOICE, choice)});
 }
 
 void CustomAnalyticsSender::SendBoosterDialogEvent(bool activate) {
   if (!engine::Runtime::HasCurrent()) return;
   Info(std::string("SendBoosterDialogEvent: activate: ") + TrueFalse(activate));
   if (Quiet()) return;
-  Send("booster_dialog_choose", {Text("booster_activation", TrueFalse(activate))});
+  Send(CustomEvent::BOOSTER_DIALOG_CHOOSE, {Text(CustomEvent::PARAMETER__BOOSTER_ACTIVATION, TrueFalse(activate))});
 }
 
 void CustomAnalyticsSender::SendATTConsentEvent(const std::string& status) {
   if (!engine::Runtime::HasCurrent()) return;
   Info("SendATTConsentEvent: result: " + status);
   if (Quiet()) return;
-  Send("att_consent", {Text("att_consent_result", status)});
+  Send(CustomEvent::ATT_CONSENT, {Text(CustomEvent::PARAMETER__ATT_CONSENT_RESULT, status)});
 }
 
 void CustomAnalyticsSender::SendCrossPromoGameClicked(const std::string& gameId, const std::string& gameTitle,
@@ -246,8 +246,8 @@ void CustomAnalyticsSender::SendCrossPromoGameClicked(const std::string& gameId,
   if (!engine::Runtime::HasCurrent()) return;
   Info("SendCrossPromoGameClicked: " + gameId + " (" + gameTitle + ") from " + dialogOrigin);
   if (Quiet()) return;
-  Send("cross_promo_game_clicked",
-       {Text("game_id", gameId), Text("game_title", gameTitle), Text("dialog_origin", dialogOrigin)});
+  Send(CustomEvent::CROSS_PROMO_GAME_CLICKED,
+       {Text(CustomEvent::PARAMETER__CROSS_PROMO_GAME_ID, gameId), Text(CustomEvent::PARAMETER__CROSS_PROMO_GAME_TITLE, gameTitle), Text(CustomEvent::PARAMETER__CROSS_PROMO_DIALOG_ORIGIN, dialogOrigin)});
 }
 
 void CustomAnalyticsSender::SendLogin() {
@@ -265,34 +265,34 @@ void CustomAnalyticsSender::SendPostScore(std::int64_t score) {
 }
 
 void CustomAnalyticsSender::SendTutorialBegin() {
-  SendWithControlScheme("SendTutorialBegin", "tutorial_begin", "tutorial_begin");
+  SendWithControlScheme("SendTutorialBegin", "tutorial_begin", CustomEvent::LastAction::TUTORIAL_BEGIN);
 }
 void CustomAnalyticsSender::SendTutorialSkipped() {
-  SendWithControlScheme("SendTutorialSkipped", "tutorial_skipped", "tutorial_skipped");
+  SendWithControlScheme("SendTutorialSkipped", "tutorial_skipped", CustomEvent::LastAction::TUTORIAL_SKIPPED);
 }
 void CustomAnalyticsSender::SendTutorialComplete() {
-  SendWithControlScheme("SendTutorialComplete", "tutorial_complete", "tutorial_complete");
+  SendWithControlScheme("SendTutorialComplete", "tutorial_complete", CustomEvent::LastAction::TUTORIAL_COMPLETE);
 }
 
 void CustomAnalyticsSender::SendLevelStart() {
   if (!engine::Runtime::HasCurrent()) return;
   Info("SendLevelStart");
-  RecordAction("level_start");
+  RecordAction(CustomEvent::LastAction::LEVEL_START);
   BeginFloor();
   if (Quiet()) return;
   Send("level_start", {Int("level", LoadedFloorNumber()), Text("level_name", LoadedFloorName()),
-                       Text("difficulty", LoadedDifficultyName()), Text("control_scheme", CurrentControlSchemeName())});
+                       Text(CustomEvent::PARAMETER__DIFFICULTY, LoadedDifficultyName()), Text(CustomEvent::PARAMETER__CONTROL_SCHEME, CurrentControlSchemeName())});
 }
 
 void CustomAnalyticsSender::SendLevelComplete() {
   if (!engine::Runtime::HasCurrent()) return;
   Info("SendLevelComplete");
-  RecordAction("level_complete");
+  RecordAction(CustomEvent::LastAction::LEVEL_COMPLETE);
   const GameData* data = GameData::InstanceIfSet();
   if (!Quiet() && !(data && data->levelRepeated)) {
     AnalyticsParameters parameters{Int("level", LoadedFloorNumber()), Int("success", 1),
-                                   Text("level_name", LoadedFloorName()), Text("difficulty", LoadedDifficultyName()),
-                                   Text("control_scheme", CurrentControlSchemeName())};
+                                   Text("level_name", LoadedFloorName()), Text(CustomEvent::PARAMETER__DIFFICULTY, LoadedDifficultyName()),
+                                   Text(CustomEvent::PARAMETER__CONTROL_SCHEME, CurrentControlSchemeName())};
     AddFloorParameters(parameters);
     Send("level_end", parameters);
   }
@@ -309,12 +309,12 @@ void CustomAnalyticsSender::SendLevelUp(PlayerCharacter* player) {
 void CustomAnalyticsSender::SendGameOver() {
   if (!engine::Runtime::HasCurrent()) return;
   Info("SendGameOver");
-  RecordAction("game_over");
+  RecordAction(CustomEvent::LastAction::GAME_OVER);
   if (!Quiet()) {
     AnalyticsParameters parameters{Int("level", static_cast<std::int64_t>(CurrentFloor())),
-                                   Text("control_scheme", CurrentControlSchemeName())};
+                                   Text(CustomEvent::PARAMETER__CONTROL_SCHEME, CurrentControlSchemeName())};
     AddFloorParameters(parameters);
-    Send("game_over", parameters);
+    Send(CustomEvent::GAME_OVER, parameters);
   }
   State().floorActive = false;
 }
@@ -322,17 +322,17 @@ void CustomAnalyticsSender::SendGameOver() {
 void CustomAnalyticsSender::SendLevelFailOnDeath(PlayerCharacter* player, const std::string& attackerName) {
   if (!engine::Runtime::HasCurrent()) return;
   CustomUtils::LogFormatImportantProgramPhase("ANALYTICS: SendLevelFailOnDeath: {0}", attackerName);
-  RecordAction("death");
+  RecordAction(CustomEvent::LastAction::DEATH);
   ++State().floorDeaths;
   if (Quiet()) return;
   const DungeonFloor floor = CurrentFloor();
   AnalyticsParameters parameters{Int("level", static_cast<std::int64_t>(floor)),
                                  Int("success", 0),
                                  Text("level_name", ToString(floor)),
-                                 Text("difficulty", LoadedDifficultyName()),
-                                 Text("killed_by", attackerName),
-                                 Text("character_class", player ? ToString(player->characterClass) : std::string()),
-                                 Text("control_scheme", CurrentControlSchemeName())};
+                                 Text(CustomEvent::PARAMETER__DIFFICULTY, LoadedDifficultyName()),
+                                 Text(CustomEvent::PARAMETER__KILLED_BY, attackerName),
+                                 Text(CustomEvent::PARAMETER__CHARACTER_CLASS, player ? ToString(player->characterClass) : std::string()),
+                                 Text(CustomEvent::PARAMETER__CONTROL_SCHEME, CurrentControlSchemeName())};
   AddFloorParameters(parameters);
   Send("level_end", parameters);
 }
@@ -340,9 +340,9 @@ void CustomAnalyticsSender::SendLevelFailOnDeath(PlayerCharacter* player, const 
 void CustomAnalyticsSender::SendClassPicked(CharacterClass characterClass) {
   if (!engine::Runtime::HasCurrent()) return;
   Info("SendClassPicked");
-  RecordAction("class_picked");
+  RecordAction(CustomEvent::LastAction::CLASS_PICKED);
   if (Quiet()) return;
-  Send("select_content", {Text("content_type", "class_picked"), Text("value", ToString(characterClass))});
+  Send("select_content", {Text("content_type", CustomEvent::CLASS_PICKED), Text("value", ToString(characterClass))});
 }
 
 void CustomAnalyticsSender::MarkCloudRestoreSettled() {
@@ -357,14 +357,14 @@ void CustomAnalyticsSender::GemsReceived(GemPurpose purpose, std::int64_t amount
   Info("GemsReceived");
   if (Quiet()) return;
   Send("earn_virtual_currency",
-       {Text("virtual_currency_name", "GEM"), Text("gem_purpose", ToString(purpose)), Int("value", amount)});
+       {Text("virtual_currency_name", CustomEvent::VIRTUAL_CURRENCY_GEM), Text(CustomEvent::PARAMETER__GEM_PURPOSE, ToString(purpose)), Int("value", amount)});
 }
 
 void CustomAnalyticsSender::GemsSpent(GemPurpose purpose, std::int64_t amount) {
   if (!engine::Runtime::HasCurrent()) return;
   Info("GemsUsed");
   if (Quiet()) return;
-  Send("spend_virtual_currency", {Text("virtual_currency_name", "GEM"), Text("gem_purpose", ToString(purpose)),
+  Send("spend_virtual_currency", {Text("virtual_currency_name", CustomEvent::VIRTUAL_CURRENCY_GEM), Text(CustomEvent::PARAMETER__GEM_PURPOSE, ToString(purpose)),
                                   Text("item_name", ToString(purpose)), Int("value", amount)});
 }
 
@@ -372,15 +372,15 @@ void CustomAnalyticsSender::SendAdStart() {
   if (!engine::Runtime::HasCurrent()) return;
   Info("SendAdStart");
   if (Quiet()) return;
-  Send("ad_start");
+  Send(CustomEvent::AD_START);
 }
 
 void CustomAnalyticsSender::SendAdOffer(const std::string& placement) {
-  SendPlacementEvent("SendAdOffer", "qf_ad_offer", "ad_offer", placement);
+  SendPlacementEvent("SendAdOffer", CustomEvent::QF_AD_OFFER, CustomEvent::LastAction::AD_OFFER, placement);
 }
 
 void CustomAnalyticsSender::SendAdSkip(const std::string& placement) {
-  SendPlacementEvent("SendAdSkip", "qf_ad_skip", "ad_skip", placement);
+  SendPlacementEvent("SendAdSkip", CustomEvent::QF_AD_SKIP, CustomEvent::LastAction::AD_SKIP, placement);
 }
 
 void CustomAnalyticsSender::SendAdShown(const std::string& format) {
@@ -388,13 +388,13 @@ void CustomAnalyticsSender::SendAdShown(const std::string& format) {
   try {
     const std::string placement = LastShowPlacement();
     Info("SendAdShown: format: " + format + " placement: " + placement);
-    RecordAction("ad_shown");
+    RecordAction(CustomEvent::LastAction::AD_SHOWN);
     if (Quiet()) return;
-    AnalyticsParameters parameters{Text("ad_format", format), Text("ad_placement", placement),
-                                   Text("ad_network", State().lastAdNetwork),
-                                   Text("control_scheme", CurrentControlSchemeName())};
+    AnalyticsParameters parameters{Text(CustomEvent::PARAMETER__AD_FORMAT_QF, format), Text(CustomEvent::PARAMETER__AD_PLACEMENT, placement),
+                                   Text(CustomEvent::PARAMETER__AD_NETWORK, State().lastAdNetwork),
+                                   Text(CustomEvent::PARAMETER__CONTROL_SCHEME, CurrentControlSchemeName())};
     if (GameData::IsInstanceSet()) parameters.push_back(Int("level", LoadedFloorNumber()));
-    Send("qf_ad_shown", parameters);
+    Send(CustomEvent::QF_AD_SHOWN, parameters);
   } catch (const std::exception& e) {
     engine::Log::Warning(std::string("ANALYTICS: SendAdShown failed: ") + e.what());
   }
@@ -407,7 +407,7 @@ void CustomAnalyticsSender::SendAdImpressionRevenue(const AdImpression* impressi
          " revenue: " + NumberText(*impression->revenue));
     if (Quiet()) return;
     Send("ad_impression", {Text("ad_platform", "ironSource"), Text("ad_source", impression->adNetwork),
-                           Text("ad_format", impression->adFormat),
+                           Text(CustomEvent::PARAMETER__AD_FORMAT_QF, impression->adFormat),
                            Text("ad_unit_name", impression->mediationAdUnitName), Text("currency", "USD"),
                            Real("value", *impression->revenue)});
   } catch (const std::exception& e) {
@@ -419,22 +419,22 @@ void CustomAnalyticsSender::SendAdLoadFailed() {
   if (!engine::Runtime::HasCurrent()) return;
   Info("SendAdLoadFailed");
   if (Quiet()) return;
-  Send("ad_load_failed", {Text("online", TrueFalse(CustomUtils::IsOnline()))});
+  Send(CustomEvent::AD_LOAD_FAILED, {Text(CustomEvent::PARAMETER__ONLINE, TrueFalse(CustomUtils::IsOnline()))});
 }
 
 void CustomAnalyticsSender::SendObbLoadFailed(const std::string& obbIssueType) {
   if (!engine::Runtime::HasCurrent()) return;
   Info("SendObbLoadFailed");
   if (Quiet()) return;
-  Send("obb_load_failed", {Text("device_model", platform::DeviceFacts::Get().DeviceName()),
-                           Text("obb_issue_type", obbIssueType)});
+  Send(CustomEvent::OBB_LOAD_FAILED, {Text(CustomEvent::PARAMETER__DEVICE_MODEL, platform::DeviceFacts::Get().DeviceName()),
+                           Text(CustomEvent::PARAMETER__OBB_ISSUE_TYPE, obbIssueType)});
 }
 
 void CustomAnalyticsSender::SendNextPurchaseOfferUsed(std::int32_t package) {
   if (!engine::Runtime::HasCurrent()) return;
   Info("SendNextPurchaseOfferUsed");
   if (Quiet()) return;
-  Send("next_purchase_bonus_used", {Int("next_purchase_package", package)});
+  Send(CustomEvent::NEXT_PURCHASE_BONUS_USED, {Int(CustomEvent::PARAMETER__NEXT_PURCHASE_PACKAGE, package)});
 }
 
 void CustomAnalyticsSender::SendCharacterStatsAfterBossFloor(DungeonFloor floor, CustomLocation location,
@@ -444,11 +444,11 @@ void CustomAnalyticsSender::SendCharacterStatsAfterBossFloor(DungeonFloor floor,
   if (location != CustomLocation::DUNGEON_BOSS) return;
   const char* base = nullptr;
   switch (floor) {
-    case DungeonFloor::MINES_2: base = "stats_after_first_boss"; break;
-    case DungeonFloor::HALLS_3: base = "stats_after_second_boss"; break;
-    case DungeonFloor::CAVES_3: base = "stats_after_third_boss"; break;
-    case DungeonFloor::CRYPTS_3: base = "stats_after_fourth_boss"; break;
-    case DungeonFloor::MOLTEN_CORE_3: base = "stats_after_fifth_boss"; break;
+    case DungeonFloor::MINES_2: base = CustomEvent::STATS_AFTER_FIRST_BOSS; break;
+    case DungeonFloor::HALLS_3: base = CustomEvent::STATS_AFTER_SECOND_BOSS; break;
+    case DungeonFloor::CAVES_3: base = CustomEvent::STATS_AFTER_THIRD_BOSS; break;
+    case DungeonFloor::CRYPTS_3: base = CustomEvent::STATS_AFTER_FOURTH_BOSS; break;
+    case DungeonFloor::MOLTEN_CORE_3: base = CustomEvent::STATS_AFTER_FIFTH_BOSS; break;
     default: return;
   }
   PlayerCharacter* hero = CharacterManager::GetPlayerCharacter();
@@ -457,10 +457,10 @@ void CustomAnalyticsSender::SendCharacterStatsAfterBossFloor(DungeonFloor floor,
   const PlayerControls* controls = controller ? controller->controls.Get() : nullptr;
   const auto minutes = static_cast<std::int64_t>(static_cast<float>(hero->GetCharPlayedTimeInSeconds()) / 60.0f);
   Send(std::string(base) + "_" + ToString(difficulty),
-       {Int("TIME_PLAYED_IN_MINUTES", minutes), Text("character_class", ToString(hero->characterClass)),
-        Int("GEMS_BOUGHT", hero->charGemsBought), Int("WATCH_ADS", hero->charWatchAds),
-        Int("INAPPS_PURCHASED", hero->charPermanentBuys + hero->charLongTermConsumableBuys + hero->charConsumableBuys),
-        Text("control_scheme", controls ? ToString(controls->controlScheme) : std::string())});
+       {Int(CustomEvent::PARAMETER__TIME_PLAYED_IN_MINUTES, minutes), Text(CustomEvent::PARAMETER__CHARACTER_CLASS, ToString(hero->characterClass)),
+        Int(CustomEvent::PARAMETER__CHARACTER_GEMS_BOUGHT, hero->charGemsBought), Int(CustomEvent::PARAMETER__CHARACTER_WATCH_ADS, hero->charWatchAds),
+        Int(CustomEvent::PARAMETER__CHARACTER_INAPPS_PURCHASED, hero->charPermanentBuys + hero->charLongTermConsumableBuys + hero->charConsumableBuys),
+        Text(CustomEvent::PARAMETER__CONTROL_SCHEME, controls ? ToString(controls->controlScheme) : std::string())});
 }
 
 void CustomAnalyticsSender::SendCustomEvent(const std::string& name) {
@@ -474,10 +474,10 @@ void CustomAnalyticsSender::InAppProductPurchaseFailed(const std::string& produc
   if (!engine::Runtime::HasCurrent()) return;
   try {
     Info("InAppProductPurchaseFailed");
-    RecordAction("purchase_failed");
+    RecordAction(CustomEvent::LastAction::PURCHASE_FAILED);
     if (Quiet()) return;
-    Send("purchase_failed",
-         {Text("product_name", productName), Text("failure_reason", NormalizePurchaseFailureReason(reason))});
+    Send(CustomEvent::PURCHASE_FAILED,
+         {Text(CustomEvent::PARAMETER__PRODUCT_NAME, productName), Text(CustomEvent::PARAMETER__FAILURE_REASON, NormalizePurchaseFailureReason(reason))});
   } catch (const std::exception& e) {
     engine::Log::Warning(std::string("ANALYTICS: InAppProductPurchaseFailed failed: ") + e.what());
   }
@@ -487,7 +487,7 @@ void CustomAnalyticsSender::InAppProductBought(const StoreProduct* product, cons
                                                bool wasPayerBefore, bool userInitiated) {
   if (!engine::Runtime::HasCurrent()) return;
   try {
-    RecordAction("purchase");
+    RecordAction(CustomEvent::LastAction::PURCHASE);
     GamePrefs::RefreshTotalPlayedTime();
     const bool first = userInitiated && !wasPayerBefore;
     const std::string productId = product ? product->definitionId : std::string();
@@ -499,21 +499,21 @@ void CustomAnalyticsSender::InAppProductBought(const StoreProduct* product, cons
     if (Quiet()) return;
     const auto minutes = static_cast<std::int64_t>(
         static_cast<float>(GamePrefs::LoadLong(GamePrefKey::TOTAL_TIME_PLAYED_IN_SECONDS, 0)) / 60.0f);
-    AnalyticsParameters parameters{Text("product_id", productId),
-                                   Real("price", price),
-                                   Text("currency", currency),
-                                   Text("control_scheme", CurrentControlSchemeName()),
-                                   Int("TOTAL_TIME_PLAYED_IN_MINUTES", minutes),
-                                   Int("TOTAL_WATCH_ADS", GamePrefs::LoadLong(GamePrefKey::TOTAL_WATCH_ADS, 0)),
-                                   Int("is_first_purchase", first ? 1 : 0),
-                                   Text("purchase_origin", origin)};
+    AnalyticsParameters parameters{Text(CustomEvent::PARAMETER__PRODUCT_ID, productId),
+                                   Real(CustomEvent::PARAMETER__PRICE, price),
+                                   Text(CustomEvent::PARAMETER__CURRENCY, currency),
+                                   Text(CustomEvent::PARAMETER__CONTROL_SCHEME, CurrentControlSchemeName()),
+                                   Int(CustomEvent::PARAMETER__TOTAL_TIME_PLAYED_IN_MINUTES, minutes),
+                                   Int(CustomEvent::PARAMETER__TOTAL_WATCH_ADS, GamePrefs::LoadLong(GamePrefKey::TOTAL_WATCH_ADS, 0)),
+                                   Int(CustomEvent::PARAMETER__IS_FIRST_PURCHASE, first ? 1 : 0),
+                                   Text(CustomEvent::PARAMETER__PURCHASE_ORIGIN, origin)};
     if (GameData::IsInstanceSet()) {
       parameters.push_back(Int("level", LoadedFloorNumber()));
       if (CharacterManager::IsInstanceSet())
         if (PlayerCharacter* hero = CharacterManager::GetPlayerCharacter())
-          parameters.push_back(Int("char_level", HeroLevel(*hero)));
+          parameters.push_back(Int(CustomEvent::PARAMETER__CHAR_LEVEL, HeroLevel(*hero)));
     }
-    Send("qf_iap_context", parameters);
+    Send(CustomEvent::QF_IAP_CONTEXT, parameters);
     SetPayerUserProperty(false);
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("ANALYTICS: InAppProductBought failed: ") + e.what());
