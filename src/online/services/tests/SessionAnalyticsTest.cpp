@@ -15,6 +15,7 @@
 #include "online/services/AnalyticsPrivacySettings.h"
 #include "online/services/CustomAnalyticsSender.h"
 #include "online/services/CustomEvent.h"
+#include "online/services/FirebaseManager.h"
 #include "online/services/tests/ServicesTestRuntime.h"
 #include "platform/services/DeviceFacts.h"
 #include "session/GameData.h"
@@ -521,6 +522,52 @@ TEST(SessionAnalytics, DesktopBuildsKeepNoExitContextAndNoMarker) {
   EXPECT_EQ(GamePrefs::LoadLong(GamePrefKey::ANALYTICS_AD_OPEN_UTC), 0);
   EXPECT_EQ(GamePrefs::LoadLong(GamePrefKey::ANALYTICS_EXIT_BACKGROUND_UTC), 0);
   EXPECT_TRUE(run.Named(CustomEvent::QF_APP_BACKGROUND).empty());
+}
+
+// ---- A scripted session through the service manager ----
+
+TEST(ScriptedSession, TwoRunsOnOneDeviceThroughTheServiceManager) {
+  AdDevice device;
+  {
+    GameRun& run = device.StartWithAds(kInstall);
+    CustomAnalyticsSender::SendOnboardingStep(CustomEvent::LastAction::MAIN_MENU);  // before the service
+    run.rt.CreateObject("Firebase").AddComponent<game::FirebaseManager>();
+    run.rt.Step(kDelta);
+    run.rt.Step(kDelta);  // the service answered; its first frame marks it ready
+    CustomAnalyticsSender::MarkCloudRestoreSettled();
+    run.rt.Step(kDelta);
+    CustomAnalyticsSender::SendOnboardingStep(CustomEvent::LastAction::GAME_STARTED);
+    for (int i = 0; i < 64 * 30; ++i) run.rt.Step(kDelta);
+    device.Show("level_complete", "interstitial", "admob");
+    for (int i = 0; i < 64 * 20; ++i) run.rt.Step(kDelta);  // killed while the ad is on screen
+    EXPECT_EQ(run.Named(CustomEvent::QF_ONBOARDING).size(), 2u);
+    EXPECT_EQ(GamePrefs::LoadLong(GamePrefKey::ANALYTICS_FIRST_LAUNCH_UTC), kInstall);
+  }
+  GameRun& run = device.StartWithAds(kInstall + 25 * 3600);  // the next day
+  run.rt.CreateObject("Firebase").AddComponent<game::FirebaseManager>();
+  for (int i = 0; i < 3; ++i) run.rt.Step(kDelta);
+  CustomAnalyticsSender::MarkCloudRestoreSettled();
+  // Focus loss, pause, a long absence, resume: a warm return and a new session.
+  run.rt.SendFocus(false);
+  run.rt.SendPause(true);
+  run.rt.AdvanceRealTime(1801);
+  run.rt.SendPause(false);
+  run.rt.SendFocus(true);
+  run.rt.Step(kDelta);
+  run.rt.SendFocus(false);
+  run.rt.SendPause(true);
+
+  std::vector<std::string> names;
+  for (const std::string& name : run.sink.EventNames())
+    if (name.starts_with("qf_")) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"qf_ad_quit", "qf_return_d1", "qf_app_background", "qf_return",
+                                             "qf_app_background"}));
+  EXPECT_EQ(Of(run.Named(CustomEvent::QF_AD_QUIT)[0], "away_min"), Value{25.0 * 60 - 0.5});
+  EXPECT_EQ(Of(run.Named(CustomEvent::QF_RETURN_D1)[0], "hours_since_install"), Value{25.0});
+  const auto ret = run.Named(CustomEvent::QF_RETURN);
+  EXPECT_EQ(Of(ret[0], "cold_start"), Value{std::int64_t{0}});
+  EXPECT_EQ(Of(ret[0], "away_min"), Value{30.0});
+  EXPECT_EQ(Of(run.Named(CustomEvent::QF_APP_BACKGROUND).back(), "session_min"), Value{std::int64_t{0}});
 }
 
 // ---- The analytics opt-in ----
