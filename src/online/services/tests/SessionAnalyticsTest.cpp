@@ -407,6 +407,30 @@ TEST(AdAnalytics, AnAdBeforeTheServiceIsReadyWritesNoMarkerButItsCloseIsSent) {
   EXPECT_FALSE(GamePrefs::HasKey(GamePrefKey::ANALYTICS_AD_OPEN_UTC));
 }
 
+TEST(AdAnalytics, AFailedCloseEventStillRecordsTheCloseAndClearsTheMarker) {
+  AdDevice device;
+  GameRun& run = device.StartWithAds(kInstall);
+  run.ServiceReady();
+  device.Show("level_complete", "rewarded", "admob");
+  ASSERT_EQ(GamePrefs::LoadLong(GamePrefKey::ANALYTICS_AD_OPEN_UTC), kInstall);
+  run.sink.eventsFail = true;
+  engine::LogCapture log;
+  CustomAnalyticsSender::SendAdClosed("rewarded", true);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "ANALYTICS: SendAdClosed failed: analytics service failed"));
+  EXPECT_EQ(CustomAnalyticsSender::State().lastAction, "ad_closed");
+  EXPECT_EQ(GamePrefs::LoadLong(GamePrefKey::ANALYTICS_AD_OPEN_UTC), 0);
+  // A failed return report keeps the exit context for the next check.
+  CustomAnalyticsSender::StoreExitContext();
+  CustomAnalyticsSender::SendAppBackground();
+  run.rt.AdvanceRealTime(30);
+  CustomAnalyticsSender::OnAppResumed();
+  EXPECT_GT(GamePrefs::LoadLong(GamePrefKey::ANALYTICS_EXIT_BACKGROUND_UTC), 0);
+  run.sink.eventsFail = false;
+  CustomAnalyticsSender::SendReturnIfDue(false);
+  EXPECT_EQ(run.Named(CustomEvent::QF_RETURN).size(), 1u);
+  EXPECT_EQ(GamePrefs::LoadLong(GamePrefKey::ANALYTICS_EXIT_BACKGROUND_UTC), 0);
+}
+
 TEST(AdAnalytics, TheTickDropsTheMarkerOfAShowThatNeverReportedItsClose) {
   AdDevice device;
   GameRun& run = device.StartWithAds(kInstall);
