@@ -108,7 +108,28 @@ class CrashReportsStandIn : public ICrashReports {
   std::vector<bool> collectionCalls;
 };
 
+// The engine's own analytics: an on/off switch, a resume of its held-back initialisation, and
+// whether it initialises by itself at start-up.
+class IEngineAnalytics {
+ public:
+  virtual ~IEngineAnalytics() = default;
+  virtual void SetEnabled(bool enabled) = 0;
+  virtual void ResumeInitialization() = 0;
+  virtual void SetInitializeOnStartup(bool initialize) = 0;
+};
+
+class EngineAnalyticsStandIn : public IEngineAnalytics {
+ public:
+  void SetEnabled(bool on) override { enabledCalls.push_back(on); }
+  void ResumeInitialization() override { ++resumes; }
+  void SetInitializeOnStartup(bool initialize) override { initializeOnStartup = initialize; }
+  std::vector<bool> enabledCalls;
+  int resumes = 0;
+  bool initializeOnStartup = true;
+};
+
 using AnalyticsService = ServiceAccess<IAnalyticsService, AnalyticsServiceStandIn>;
+using EngineAnalytics = ServiceAccess<IEngineAnalytics, EngineAnalyticsStandIn>;
 using CrashReports = ServiceAccess<ICrashReports, CrashReportsStandIn>;
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include "types/CustomConstants.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomUtils.h"
+#include "online/services/AnalyticsPrivacySettings.h"
 #include "online/services/RemoteConfigManager.h"
 #include "platform/scheduler/Scheduler.h"
 #include "platform/services/DeviceFacts.h"
@@ -60,8 +61,8 @@ void ApplicationManager::Awake() {
 void ApplicationManager::Start() {
   if (newUpdateDialog) newUpdateDialog->sceneObject().SetActive(false);
   if (developerInfoDialog) developerInfoDialog->sceneObject().SetActive(false);
-  // The engine analytics switch: the editor field in the editor, the stored opt-in elsewhere
-  // (applied by the analytics privacy settings once that service is bound).
+  // The engine analytics switch: the stored opt-in (the game never runs inside the editor here).
+  AnalyticsPrivacySettings::ApplyEngineAnalyticsPreference();
   engine::Runtime& rt = engine::Runtime::Current();
   rt.sleepTimeout = engine::Runtime::kSleepTimeoutNeverSleep;
   rt.runInBackground = runInBackground;

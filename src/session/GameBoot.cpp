@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "online/services/AnalyticsPrivacySettings.h"
 #include "session/GameScenes.h"
 #include "session/StartupWorkCoordinator.h"
 
@@ -19,6 +20,11 @@ void RegisterGame() {
   // Asks the registries instead of remembering a first call, so that a registry cleared since (a
   // test's fresh start) is filled again.
   if (!StartupWorkCoordinatorBootstrap::StartupHooksRegistered()) StartupWorkCoordinatorBootstrap::RegisterStartupHooks();
+  // The engine's analytics waits for the player's stored choice (applied by the menu scene).
+  constexpr const char* kDeferAnalyticsHook = "AnalyticsPrivacySettings.DeferEngineAnalyticsUntilChoice";
+  if (!engine::Runtime::HasStartupHook(kDeferAnalyticsHook))
+    engine::Runtime::AddStartupHook(engine::StartupStage::BeforeFirstScene, kDeferAnalyticsHook,
+                                    &AnalyticsPrivacySettings::DeferEngineAnalyticsUntilChoice);
   // Scenes hold what exists of them so far; their subsystems fill them.
   RegisterGameScenes();
   for (const std::string& name : BuildSceneList())

@@ -18,16 +18,6 @@
 
 namespace game {
 
-namespace {
-
-std::string StepName(TipId id) {
-  std::string name = ToString(id);
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-  return name;
-}
-
-}  // namespace
-
 // ---- Tip ----
 
 bool TipManager::Tip::ShowTip() {
@@ -35,7 +25,7 @@ bool TipManager::Tip::ShowTip() {
   if (GameData::IsInstanceSet() && GameData::Instance().useTestLevel) return false;
   if (!LevelManager::InCity() && !LevelManager::IsStartLevel()) return false;
   shown = true;
-  CustomAnalyticsSender::SendTutorialStep(StepName(id), false);
+  CustomAnalyticsSender::SendTutorialStep(static_cast<std::int32_t>(id), false);
   if (TipManager* manager = TipManager::InstanceIfSet()) {
     const TipId tipId = id;
     manager->Invoke("ShowTouchIcon" + std::to_string(static_cast<int>(id)), showTouchIconDelay, [manager, tipId] {
@@ -65,7 +55,7 @@ void TipManager::Tip::CompleteTip() {
     shown = true;
   }
   completed = true;
-  CustomAnalyticsSender::SendTutorialStep(StepName(id), true);
+  CustomAnalyticsSender::SendTutorialStep(static_cast<std::int32_t>(id), true);
 }
 
 // ---- TipManager ----

@@ -47,6 +47,12 @@ class MultiAdManager : public Singleton<MultiAdManager> {
     adShowInProgress = false;
   }
   bool IsShowAdInProgress() const { return adShowInProgress; }
+  // The placement of the last show request, "unknown" when it named none or before any.
+  std::string LastShowPlacement() const {
+    return shownInterstitialPlacements.empty() || shownInterstitialPlacements.back().empty()
+               ? "unknown"
+               : shownInterstitialPlacements.back();
+  }
   // Refused (logged) while another ad is in progress.
   void ShowInterstitialAd(const std::string& placement) {
     if (adShowInProgress) {

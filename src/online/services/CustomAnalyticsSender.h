@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/ui/ScrollRect.h"
@@ -44,10 +45,35 @@ class CustomAnalyticsSender : public engine::Component {
   static constexpr std::size_t FAILURE_REASON_MAX_LENGTH = 100;
 
   // What the sender remembers lives with the runtime; without one nothing is recorded or sent.
+  static constexpr double CLOUD_SETTLE_FALLBACK_SECONDS = 90.0;
+  static constexpr double NEW_INSTALL_MAX_PLAYED_SECONDS = 300.0;
+  static constexpr float FLOOR_TICK_MAX_DT = 0.5f;
+  static constexpr double AD_OPEN_MARKER_MIN_SECONDS = 5.0;
+  // Away times beyond 90 days are a broken clock, not a return.
+  static constexpr std::int64_t MAX_AWAY_SECONDS = 7776000;
+  // A background period longer than this starts a new session.
+  static constexpr double NEW_SESSION_AWAY_SECONDS = 1800.0;
+
   struct RuntimeState {
-    std::string lastAction;
-    double lastActionRealtime = 0.0;
+    std::string lastAction = "none";
+    double lastActionRealtime = -1.0;  // -1: no action this run
     std::int64_t lastActionUtcSeconds = 0;
+    // The ad being or last shown, and its timing (-1 / 0: none this run).
+    std::string lastAdFormat;
+    std::string lastAdPlacement;
+    double lastAdShowStartedTime = -1.0;
+    double lastAdClosedRealtime = -1.0;
+    std::int64_t lastAdClosedUtc = 0;
+    bool adOpenMarkerSet = false;
+    // The previous run's ad-open marker was consumed; no marker is written before that.
+    bool adQuitChecked = false;
+    double sessionStartRealtime = 0.0;
+    double backgroundAt = 0.0;
+    bool backgroundSentSinceResume = false;
+    bool exitStoredWithoutPause = false;
+    // Onboarding steps waiting for both readiness signals, with their seconds since start.
+    std::vector<std::string> pendingOnboardingSteps;
+    std::vector<std::int64_t> pendingOnboardingLoadSec;
     bool floorActive = false;
     float floorActiveSec = 0.0f;
     std::int32_t floorFrames = 0;
@@ -55,8 +81,9 @@ class CustomAnalyticsSender : public engine::Component {
     std::optional<ControlScheme> lastSentControlScheme;
     bool payerPropertySent = false;
     std::string lastAdNetwork;
-    std::int64_t launchCount = 0;  // this run's number, counted once
-    bool firebaseReady = false;
+    bool launchCounted = false;
+    std::int64_t launchNo = 0;  // this run's number
+    bool analyticsServiceReady = false;
     // SetForcedAdsUserProperty follows the remote configuration's loads.
     bool forcedAdsSubscribed = false;
     // The cloud restore has settled (the first MarkCloudRestoreSettled of the run).
@@ -145,24 +172,42 @@ class CustomAnalyticsSender : public engine::Component {
   // join them with the session events ----
   // Once per run adds 1 to ANALYTICS_LAUNCH_COUNT and remembers the number.
   static void CountLaunch();
-  static void MarkFirebaseReady();
-  static void SendAdQuitIfDue() {}
-  static void SendReturnIfDue(bool /*coldStart*/) {}
-  static void OnFocusRegained() {}
-  static void StoreExitContext() {}
-  static void SendAppBackground() {}
-  static void OnAppResumed() {}
+  static void MarkAnalyticsServiceReady();
+  static void SendAdQuitIfDue();
+  static void SendReturnIfDue(bool coldStart);
+  static void OnFocusRegained();
+  static void StoreExitContext();
+  static void SendAppBackground();
+  static void OnAppResumed();
 
-  // ---- Events of the onboarding and the first boss, kept as log lines until they are sent ----
+  // ---- Ads: the show start, the displayed network, the close and the ad-open marker ----
+  static void RecordAdShowStarted(const std::string& format, const std::string& network);
+  static void SendAdClosed(const std::string& format, bool rewardGranted);
+  static void StoreAdOpenMarker();
+  static void ClearAdOpenMarker();
+  static bool IsAdOpen();
+
+  // ---- Onboarding, the install decision and the milestones ----
+  // Steps wait in memory until the cloud restore has settled and the service is ready.
   static void SendOnboardingStep(const std::string& step);
-  // A tutorial tip was shown or done; `step` is the tip's name in lower case.
-  static void SendTutorialStep(const std::string& step, bool done);
+  static void ProcessOnboardingStep(const std::string& step, std::int64_t loadSec);
+  static void LogOnboardingStep(const std::string& step, std::int64_t loadSec);
+  static void FlushPendingOnboardingSteps();
+  static void TryRunStartupDecisions();
+  static void InitCampaignSignals();
+  // Hours since a tracked install; false without one or with the clock before it.
+  static bool TryGetHoursSinceInstall(double& hours);
+  static void CheckReturnD1();
   // Once per installation, after the first boss room.
   static void SendFirstBossIfDue(DungeonFloor floor, CustomLocation location);
+  // "tut_open_sarcophagus", "tip_city__take_quest", "tip_42".
+  static std::string TipStepName(std::int32_t id);
+  static void SendTutorialStep(std::int32_t id, bool done);
+  static void SendLevelAbandon(const std::string& reason, bool endsFloor);
 
   // ---- The scene component ----
   std::string customEventName;
-  CustomEventType triggerBy = CustomEventType::NONE;
+  CustomEventType triggerBy = CustomEventType::BUTTON_CLICK;
   engine::Ref<engine::ui::Button> button;
   std::string paramFirstName;
   std::string paramFirstValue;

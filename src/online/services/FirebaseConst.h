@@ -1,5 +1,7 @@
 #pragma once
 // Names of the analytics user properties.
+#include "online/services/CustomEvent.h"
+
 namespace game {
 
 struct FirebaseConst {
@@ -9,12 +11,6 @@ struct FirebaseConst {
   static constexpr const char* USER_PROPERTY__PAYER = "payer";
   static constexpr const char* USER_PROPERTY__FORCED_ADS = "forced_ads";
   static constexpr const char* USER_PROPERTY__EXP_FORCED_ADS = "exp_forced_ads";
-};
-
-// Names of custom analytics events sent by name.
-struct CustomEvent {
-  static constexpr const char* SHOP_RELOAD_DIALOG_BUY_CLICKED = "shop_reload_dialog_buy_clicked";
-  static constexpr const char* STARTER_PACK_BOUGHT = "starter_pack_bought";
 };
 
 }  // namespace game

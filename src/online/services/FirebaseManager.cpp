@@ -54,7 +54,7 @@ void FirebaseManager::Update() {
   if (setGlobalCohortUserPropertyPending) {
     setGlobalCohortUserPropertyPending = false;
     CohortManager::SetFirebaseUserPropertySafe();
-    CustomAnalyticsSender::MarkFirebaseReady();
+    CustomAnalyticsSender::MarkAnalyticsServiceReady();
     CustomAnalyticsSender::SendAdQuitIfDue();
     CustomAnalyticsSender::SendReturnIfDue(true);
     CustomAnalyticsSender::SetStartupUserProperties();

@@ -11,6 +11,7 @@
 #include "foundation/TomeLocalizedBehaviour.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "online/monetization/MultiAdManager.h"
+#include "online/services/CustomAnalyticsSender.h"
 #include "online/services/RemoteConfigManager.h"
 #include "player/PlayerController.h"
 #include "session/ApplicationManager.h"
@@ -122,6 +123,7 @@ void UIIngameMenu::EnableRestartLevelDialog() {
 void UIIngameMenu::ConfirmRestartLevel() {
   if (!CanRestartLevel()) return;
   restartLevelRequested = true;
+  CustomAnalyticsSender::SendLevelAbandon("restart", false);
   GameManager::UnpauseGame();
   GameManager::Instance().Restart();
 }
@@ -129,10 +131,12 @@ void UIIngameMenu::ConfirmRestartLevel() {
 // ---- Leaving ----
 
 void UIIngameMenu::LoadMainMenu() {
+  CustomAnalyticsSender::SendLevelAbandon("main_menu", true);
   if (GameManager* game = GameManager::InstanceIfSet()) game->LoadMainMenu(false);
 }
 
 void UIIngameMenu::BackToCity() {
+  CustomAnalyticsSender::SendLevelAbandon("city", true);
   if (!InterstitialsForced())
     if (MultiAdManager* ads = MultiAdManager::InstanceIfSet()) ads->SetIntestitialAdLoaidingAllowed(false);
   if (GameManager* game = GameManager::InstanceIfSet()) game->ReturnToCity();

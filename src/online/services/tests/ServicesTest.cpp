@@ -40,7 +40,7 @@ TEST(Analytics, EventsAreKeptWithTheirRuntimeAndTheLastOneIsTheLastAction) {
   CustomAnalyticsSender::SendGameOver();
   Scene next;
   EXPECT_TRUE(platform::AnalyticsService::StandIn().events.empty());
-  EXPECT_EQ(CustomAnalyticsSender::State().lastAction, "");
+  EXPECT_EQ(CustomAnalyticsSender::State().lastAction, "none");
   EXPECT_FALSE(CustomAnalyticsSender::State().floorActive);
 }
 
@@ -57,11 +57,15 @@ TEST(Analytics, BossStatisticsNeedABossRoomAndTheHeroTheFirstBossOncePerInstalla
   EXPECT_TRUE(platform::AnalyticsService::StandIn().events.empty());
   EXPECT_FALSE(GamePrefs::LoadBool(game::GamePrefKey::ANALYTICS_FIRST_BOSS_DONE, false));
 
+  // The first boss is the first act's first boss room, measured from a tracked install.
+  GamePrefs::SaveLong(game::GamePrefKey::ANALYTICS_FIRST_LAUNCH_UTC, engine::DateTime::UtcNow().ToUnixTimeSeconds());
   CustomAnalyticsSender::SendFirstBossIfDue(actEnd, CustomLocation::DUNGEON_BOSS);
-  CustomAnalyticsSender::SendFirstBossIfDue(actEnd, CustomLocation::DUNGEON_BOSS);
+  EXPECT_FALSE(GamePrefs::LoadBool(game::GamePrefKey::ANALYTICS_FIRST_BOSS_DONE, false));
+  CustomAnalyticsSender::SendFirstBossIfDue(DungeonFloor::MINES_2, CustomLocation::DUNGEON_BOSS);
+  CustomAnalyticsSender::SendFirstBossIfDue(DungeonFloor::MINES_2, CustomLocation::DUNGEON_BOSS);
   int firstBossLines = 0;
   for (const std::string& line : log.Texts(engine::LogLevel::Info))
-    firstBossLines += line.starts_with("ANALYTICS: SendFirstBossIfDue");
+    firstBossLines += line.starts_with("ANALYTICS: SendFirstBoss:");
   EXPECT_EQ(firstBossLines, 1);
   EXPECT_TRUE(GamePrefs::LoadBool(game::GamePrefKey::ANALYTICS_FIRST_BOSS_DONE, false));
 }
