@@ -857,6 +857,13 @@ bool SweepExact(const Shape& s, D3 d, double maxDistance, const Shape& t, SweepH
   return true;
 }
 
+bool SweepMeets(const Shape& s, const AxisBox& sBox, D3 d, double maxDistance, const Shape& t, const AxisBox& tBox) {
+  if (maxDistance < 0) maxDistance = 0;
+  const AlignedSweep quick = ClassifyAlignedSweep(s, sBox, d, maxDistance, t, tBox);
+  if (quick != AlignedSweep::Unknown) return quick == AlignedSweep::Hit;
+  return Gap(s, t) < -kTouchTolerance || FirstEntry(s, d, maxDistance, t).tag >= 0;
+}
+
 bool RayCast(D3 origin, D3 d, double maxDistance, const Shape& t, SweepHit& hit) {
   Shape p = Shape::Sphere(origin, 0);
   if (!Sweep(p, d, maxDistance, t, hit)) return false;
