@@ -390,7 +390,9 @@ TEST(BroadPhase, YesOrNoCapsuleQueriesAnswerWhatTheListsHold) {
     for (int q = 0; q < 300; ++q) {
       const Vec3 a = w.P(40), b = a + Vec3{0, w.U(0, 1.5f), 0};
       const float r = w.U(0.1f, 1.5f), len = q % 10 == 0 ? 0.0f : w.U(0.5f, 12);
-      const Vec3 d = w.Dir();
+      // Level casts too, along a world axis or between two, as the grid's are.
+      const Vec3 level[] = {{1, 0, 0}, {0, 0, -1}, Vec3{1, 0, 1}.Normalized(), Vec3{w.U(-1, 1), 0, 1}.Normalized()};
+      const Vec3 d = q % 2 ? w.Dir() : level[q / 2 % 4];
       const bool overlap = AnyEvenNamed(Physics::OverlapCapsule(a, b, r));
       ASSERT_EQ(Physics::CheckCapsule(a, b, r, Physics::AllLayers, engine::QueryTriggerInteraction::UseGlobal, EvenNamed),
                 overlap)
