@@ -1,7 +1,9 @@
 // A whole floor built by the level builder from the game's content (layout, tiles through the
 // tile factory, shrines and containers, the grid, the enemy spawns of every tile) for 5, 15 and
 // 30 steps, beside the raw baseline of the same run: the same layout with one bare floor box per
-// tile and the grid built over it. The start-up's deliberate waits (its slices) are not part of
+// tile and the grid built over it. Under control scheme eight (the default) the grid also
+// measures the free-movement links of every cell; BuildFloorGridScheme builds the same floors
+// under a grid scheme, without them. The start-up's deliberate waits (its slices) are not part of
 // it: no scene manager selects the level, so every tile prepares itself in the first frame.
 #include <benchmark/benchmark.h>
 
@@ -23,6 +25,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/services/Random.h"
 #include "foundation/Probability.h"
+#include "ui/framework/ControlSettingsService.h"
 #include "world/AbstractInteractable.h"
 
 namespace {
@@ -84,8 +87,8 @@ void AddRegistryAndHero(engine::Runtime& rt) {
 }
 
 // Runtimes are made and ended outside the timed work, and the content is read before it (a game
-// run reads it once, not per floor).
-void BuildFloor(benchmark::State& state) {
+// run reads it once, not per floor). Both sides run under `scheme`.
+void BuildFloorUnder(benchmark::State& state, int scheme) {
   engine::Log::SetConsoleEcho(false);
   engine::Log::SetEnabled(false);
   const int steps = static_cast<int>(state.range(0));
@@ -100,6 +103,7 @@ void BuildFloor(benchmark::State& state) {
       engine::RuntimeOptions options;
       options.dataPath = BenchAssets();
       engine::Runtime rt(std::move(options));
+      game::ControlSettingsService::Instance().CommitScheme(scheme);
       AddRegistryAndHero(rt);
       game::Probability::rnd().SetSeed(seed);  // the same layout as the raw side's
       game::LevelContent::ForRuntime();
@@ -110,6 +114,7 @@ void BuildFloor(benchmark::State& state) {
     }
     {
       engine::Runtime rt;
+      game::ControlSettingsService::Instance().CommitScheme(scheme);
       game::Probability::rnd().SetSeed(seed);
       sides.Raw([&] { Raw(rt, steps); });
     }
@@ -119,6 +124,11 @@ void BuildFloor(benchmark::State& state) {
   sides.Report(state, "ms", 0.0);
   if (steps == 15) state.counters["goal_ms"] = 3.0;
 }
+
+constexpr int kSchemeEight = 8, kGridScheme = 1;
+void BuildFloor(benchmark::State& state) { BuildFloorUnder(state, kSchemeEight); }
+void BuildFloorGridScheme(benchmark::State& state) { BuildFloorUnder(state, kGridScheme); }
 BENCHMARK(BuildFloor)->Arg(5)->Arg(15)->Arg(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildFloorGridScheme)->Arg(5)->Arg(15)->Arg(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

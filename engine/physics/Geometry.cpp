@@ -857,6 +857,20 @@ bool SweepExact(const Shape& s, D3 d, double maxDistance, const Shape& t, SweepH
   return true;
 }
 
+bool SweepMeets(const Shape& s, const AxisBox& sBox, D3 d, double maxDistance, const Shape& t, const AxisBox& tBox) {
+  if (maxDistance < 0) maxDistance = 0;
+  const AlignedSweep quick = ClassifyAlignedSweep(s, sBox, d, maxDistance, t, tBox);
+  if (quick != AlignedSweep::Unknown) return quick == AlignedSweep::Hit;
+  // Along a world axis the motion does not follow, bounds clearly apart stay apart (a body
+  // cast level over the floor it stands on, or past a wall beside its way).
+  const Aabb sBounds = s.Bounds(), tBounds = t.Bounds();
+  for (int k = 0; k < 3; ++k)
+    if (Component(d, k) == 0 && (Component(tBounds.lo, k) - Component(sBounds.hi, k) > aligned::kClear ||
+                                 Component(sBounds.lo, k) - Component(tBounds.hi, k) > aligned::kClear))
+      return false;
+  return Gap(s, t) < -kTouchTolerance || FirstEntry(s, d, maxDistance, t).tag >= 0;
+}
+
 bool RayCast(D3 origin, D3 d, double maxDistance, const Shape& t, SweepHit& hit) {
   Shape p = Shape::Sphere(origin, 0);
   if (!Sweep(p, d, maxDistance, t, hit)) return false;

@@ -157,6 +157,9 @@ inline bool EndClearlyInside(double sLo, double sHi, double tLo, double tHi) {
 // world axes (within the rounding of a single-precision quarter turn) moving along one, which
 // gives the same answer up to that rounding (visible for testing).
 bool SweepExact(const Shape& s, D3 d, double maxDistance, const Shape& t, SweepHit& hit);
+// Whether Sweep hits, without working out where: for queries that only ask whether anything is
+// in the way.
+bool SweepMeets(const Shape& s, const AxisBox& sBox, D3 d, double maxDistance, const Shape& t, const AxisBox& tBox);
 
 // Ray against a shape. A ray that starts inside does not hit it.
 bool RayCast(D3 origin, D3 d, double maxDistance, const Shape& t, SweepHit& hit);

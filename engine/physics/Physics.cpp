@@ -378,6 +378,20 @@ bool Physics::CheckCapsule(Vec3 point0, Vec3 point1, float radius, int layerMask
   return World().AnyOverlap(CapsuleShape(point0, point1, radius), layerMask, HitTriggers(q));
 }
 
+bool Physics::CheckCapsule(Vec3 point0, Vec3 point1, float radius, int layerMask, QTI q,
+                           bool (*counts)(const Collider*)) {
+  return World().AnyOverlap(CapsuleShape(point0, point1, radius), layerMask, HitTriggers(q), counts);
+}
+
+bool Physics::CapsuleCastMeets(Vec3 point1, Vec3 point2, float radius, Vec3 direction, float maxDistance,
+                               int layerMask, QTI q, bool (*counts)(const Collider*)) {
+  D3 d;
+  double dist;
+  if (!Prepare(direction, maxDistance, d, dist)) return false;
+  PhysicsWorld& world = World();
+  return world.AnySweepHit(CapsuleShape(point1, point2, radius), d, dist, layerMask, HitTriggers(world, q), counts);
+}
+
 // ---- Collider geometry ----
 
 Vec3 Physics::ClosestPoint(Vec3 point, const Collider& collider, Vec3 position, Quat rotation) {

@@ -122,6 +122,12 @@ class Physics {
                        int layerMask = AllLayers, QTI q = QTI::UseGlobal);
   static bool CheckCapsule(Vec3 point0, Vec3 point1, float radius, int layerMask = AllLayers,
                            QTI q = QTI::UseGlobal);
+  // Whether the capsule overlaps, or its cast meets, a collider that `counts` accepts: the same
+  // colliders OverlapCapsule and CapsuleCastAll list, neither listed nor sorted nor measured.
+  static bool CheckCapsule(Vec3 point0, Vec3 point1, float radius, int layerMask, QTI q,
+                           bool (*counts)(const Collider*));
+  static bool CapsuleCastMeets(Vec3 point1, Vec3 point2, float radius, Vec3 direction, float maxDistance,
+                               int layerMask, QTI q, bool (*counts)(const Collider*));
 
   // ---- Collider geometry ----
   // The point of the collider, placed with its transform at position and rotation, nearest to

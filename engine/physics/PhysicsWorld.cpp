@@ -322,6 +322,33 @@ bool PhysicsWorld::AnyOverlap(const geom::Shape& shape, int mask, bool hitTrigge
   return found;
 }
 
+bool PhysicsWorld::AnyOverlap(const geom::Shape& shape, int mask, bool hitTriggers, ColliderFilter counts) {
+  SyncTransforms();
+  bool found = false;
+  OverlapCandidates(shape.Bounds(), [&](int slot) {
+    if (found) return;
+    const Entry& e = entries_[slot];
+    if (Accepts(e, mask, hitTriggers) && geom::Overlaps(shape, e.shape) && counts(e.collider)) found = true;
+  });
+  return found;
+}
+
+bool PhysicsWorld::AnySweepHit(const geom::Shape& shape, geom::D3 direction, double maxDistance, int mask,
+                               bool hitTriggers, ColliderFilter counts) {
+  SyncTransforms();
+  const geom::Aabb box = shape.Bounds();
+  const geom::AxisBox axisBox = geom::AxisBoxOf(shape);
+  bool found = false;
+  SweepCandidates(box.Center(), box.Half(), direction, maxDistance, [&](int slot, double&) {
+    if (found) return;
+    const Entry& e = entries_[slot];
+    if (Accepts(e, mask, hitTriggers) && geom::SweepMeets(shape, axisBox, direction, maxDistance, e.shape, e.axisBox) &&
+        counts(e.collider))
+      found = true;
+  });
+  return found;
+}
+
 void PhysicsWorld::SweepAll(const geom::Shape& shape, geom::D3 direction, double maxDistance, int mask,
                             bool hitTriggers, std::vector<SweepResult>& out) {
   SyncTransforms();

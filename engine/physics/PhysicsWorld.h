@@ -80,6 +80,12 @@ class PhysicsWorld {
   };
   void Overlap(const geom::Shape& shape, int mask, bool hitTriggers, std::vector<Collider*>& out);
   bool AnyOverlap(const geom::Shape& shape, int mask, bool hitTriggers);
+  // Whether a collider that `counts` accepts overlaps the shape / is met by its sweep (the same
+  // colliders Overlap and SweepAll list, without listing them).
+  using ColliderFilter = bool (*)(const Collider*);
+  bool AnyOverlap(const geom::Shape& shape, int mask, bool hitTriggers, ColliderFilter counts);
+  bool AnySweepHit(const geom::Shape& shape, geom::D3 direction, double maxDistance, int mask, bool hitTriggers,
+                   ColliderFilter counts);
   // Every collider the shape meets along the way (one entry each; those penetrated at the start
   // report startedInside).
   void SweepAll(const geom::Shape& shape, geom::D3 direction, double maxDistance, int mask, bool hitTriggers,

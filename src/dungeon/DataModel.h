@@ -67,8 +67,6 @@ class DataModel : public Singleton<DataModel> {
   float fullTileSize = 1.0f;
   float smallTileSize = 0.125f;
   std::vector<engine::RaycastHit> createMapCastBuffer = std::vector<engine::RaycastHit>(16);
-  std::vector<engine::Collider*> schemeEightOverlapBuffer = std::vector<engine::Collider*>(32);
-  std::vector<engine::RaycastHit> schemeEightCastBuffer = std::vector<engine::RaycastHit>(32);
   std::unordered_set<int> teleportLinkCells;  // dataX * 65536 + dataY
 
   // ---- Grid set-up without geometry (tools, tests, benchmarks) ----

@@ -33,6 +33,10 @@ bool HasTag(const std::vector<std::string>& tags, const std::string& tag) {
   return false;
 }
 
+bool IsStaticSchemeEightObstacle(const engine::Collider* collider) {
+  return !DataModel::IsMutableSchemeEightObstacle(collider);
+}
+
 }  // namespace
 
 void DataModel::ResetMinimapModel() {
@@ -386,31 +390,18 @@ bool DataModel::IsMutableSchemeEightObstacle(const engine::Collider* collider) {
   return object.GetComponentInParent<AbstractInteractable>(true) || object.GetComponentInParent<AbstractDestructable>(true);
 }
 
+// Only whether a static collider is in the way counts: the queries stop at the first and find no
+// contact point.
 bool DataModel::HasStaticSchemeEightOverlap(engine::Vec3 bottom, engine::Vec3 top, float radius, int mask) {
-  int count = 0;
-  while (true) {
-    count = engine::Physics::OverlapCapsuleNonAlloc(bottom, top, radius, schemeEightOverlapBuffer, mask,
-                                                    engine::QueryTriggerInteraction::Ignore);
-    if (count < static_cast<int>(schemeEightOverlapBuffer.size())) break;
-    schemeEightOverlapBuffer.resize(schemeEightOverlapBuffer.size() * 2);
-  }
-  for (int i = 0; i < count; ++i)
-    if (!IsMutableSchemeEightObstacle(schemeEightOverlapBuffer[static_cast<std::size_t>(i)])) return true;
-  return false;
+  return engine::Physics::CheckCapsule(bottom, top, radius, mask, engine::QueryTriggerInteraction::Ignore,
+                                       IsStaticSchemeEightObstacle);
 }
 
 bool DataModel::HasStaticSchemeEightCast(engine::Vec3 bottom, engine::Vec3 top, float radius, engine::Vec3 direction,
                                          float distance, int mask) {
-  int count = 0;
-  while (true) {
-    count = engine::Physics::CapsuleCastNonAlloc(bottom, top, radius, direction, schemeEightCastBuffer, distance, mask,
-                                                 engine::QueryTriggerInteraction::Ignore);
-    if (count < static_cast<int>(schemeEightCastBuffer.size())) break;
-    schemeEightCastBuffer.resize(schemeEightCastBuffer.size() * 2);
-  }
-  for (int i = 0; i < count; ++i)
-    if (!IsMutableSchemeEightObstacle(schemeEightCastBuffer[static_cast<std::size_t>(i)].collider.Get())) return true;
-  return false;
+  return engine::Physics::CapsuleCastMeets(bottom, top, radius, direction, distance, mask,
+                                           engine::QueryTriggerInteraction::Ignore,
+                                           IsStaticSchemeEightObstacle);
 }
 
 void DataModel::BuildSchemeEightConnections() {

@@ -3,6 +3,7 @@
 // and every broad phase mode gives the same hits, in the same order, to the last bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -366,6 +367,48 @@ TEST(BroadPhase, ColumnProbesOfAWholeGridAnswerAsEachPointsProbe) {
   Physics::World().SyncTransforms();
   EXPECT_EQ(compare(casts, 0, "after moves, synced"), -1);
   EXPECT_EQ(casts.Probe(1, 1, probed), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Colliders whose name ends in an even digit count; the others are looked through.
+bool EvenNamed(const Collider* c) { return c->sceneObject().GetName().back() % 2 == 0; }
+
+bool AnyEvenNamed(const std::vector<Collider*>& cs) { return std::any_of(cs.begin(), cs.end(), EvenNamed); }
+
+// The yes-or-no capsule queries answer what the listing ones list, filtered, in every broad phase
+// mode: random capsules, some starting inside a collider, some sliding past, some of zero length.
+TEST(BroadPhase, YesOrNoCapsuleQueriesAnswerWhatTheListsHold) {
+  using Mode = engine::PhysicsWorld::BroadPhase;
+  World w;
+  w.Populate(400);
+  int hits = 0, misses = 0;
+  for (Mode mode : {Mode::Off, Mode::Cells, Mode::Tree}) {
+    Physics::World().broadPhase = mode;
+    for (int q = 0; q < 300; ++q) {
+      const Vec3 a = w.P(40), b = a + Vec3{0, w.U(0, 1.5f), 0};
+      const float r = w.U(0.1f, 1.5f), len = q % 10 == 0 ? 0.0f : w.U(0.5f, 12);
+      // Level casts too, along a world axis or between two, as the grid's are.
+      const Vec3 level[] = {{1, 0, 0}, {0, 0, -1}, Vec3{1, 0, 1}.Normalized(), Vec3{w.U(-1, 1), 0, 1}.Normalized()};
+      const Vec3 d = q % 2 ? w.Dir() : level[q / 2 % 4];
+      const bool overlap = AnyEvenNamed(Physics::OverlapCapsule(a, b, r));
+      ASSERT_EQ(Physics::CheckCapsule(a, b, r, Physics::AllLayers, engine::QueryTriggerInteraction::UseGlobal, EvenNamed),
+                overlap)
+          << "query " << q;
+      std::vector<Collider*> met;
+      for (const engine::RaycastHit& h : Physics::CapsuleCastAll(a, b, r, d, len)) met.push_back(h.collider.Get());
+      const bool cast = AnyEvenNamed(met);
+      ASSERT_EQ(Physics::CapsuleCastMeets(a, b, r, d, len, Physics::AllLayers,
+                                          engine::QueryTriggerInteraction::UseGlobal, EvenNamed),
+                cast)
+          << "query " << q;
+      (cast ? hits : misses) += 1;
+    }
+  }
+  EXPECT_GT(hits, 100);
+  EXPECT_GT(misses, 100);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,6 +25,7 @@
 #include "dungeon/Spawners.h"
 #include "dungeon/TileInfo.h"
 #include "enemies/EnemyCharacter.h"
+#include "foundation/CustomUtils.h"
 #include "foundation/Probability.h"
 #include "items/CustomItem.h"
 #include "items/PlayerEquipment.h"
@@ -31,6 +33,7 @@
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "world/LevelInteractables.h"
 #include "engine/Engine.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/services/Random.h"
 #include "engine/services/tests/ScratchFolder.h"
@@ -254,6 +257,81 @@ TEST(LevelBuilder, TheGridIsTheSameCellByCellWithoutColumnProbes) {
       return BuildWide(assets, seed, [probes](engine::PhysicsWorld& world) { world.columnProbes = probes; });
     };
     ExpectSameGrid(with(false), with(true), "seed " + std::to_string(seed));
+  }
+}
+
+// Scheme eight's free-movement links of a floor, measured again for every walkable cell with the
+// listing queries (every collider in the way listed, the doors and breakables among them left
+// out): one letter per direction, '-' where no link is measured.
+std::string ListedSchemeEightLinks(const game::DataModel& grid) {
+  using game::Orientation;
+  constexpr float kRadius = 0.5f, kLow = 0.53f, kHigh = 1.33f, kShort = 0.03f, kSame = 0.001f;
+  const int mask = game::CustomUtils::GetDungeonMask();
+  const auto anyStatic = [](const std::vector<engine::Collider*>& colliders) {
+    return std::any_of(colliders.begin(), colliders.end(),
+                       [](const engine::Collider* c) { return !game::DataModel::IsMutableSchemeEightObstacle(c); });
+  };
+  std::string links;
+  for (int column = 0; column < grid.columns; ++column)
+    for (int row = 0; row < grid.rows; ++row) {
+      const game::Cell* cell = grid.CellAt(column, row);
+      if (!cell || !cell->walkable || cell->blocked) continue;
+      for (int o = 0; o < 8; ++o) {
+        const game::Cell* n = grid.GetNeighbourCell(cell, static_cast<Orientation>(o));
+        const float dx = n ? n->position.x - cell->position.x : 0, dz = n ? n->position.z - cell->position.z : 0;
+        const float d = std::sqrt(dx * dx + dz * dz);
+        if (!n || !n->walkable || n->blocked || d <= kSame) {
+          links += '-';
+          continue;
+        }
+        bool blocked = anyStatic(engine::Physics::OverlapCapsule(n->position + Vec3::up() * kLow,
+                                                                 n->position + Vec3::up() * kHigh, kRadius, mask,
+                                                                 engine::QueryTriggerInteraction::Ignore));
+        if (!blocked) {
+          std::vector<engine::Collider*> met;
+          for (const engine::RaycastHit& hit : engine::Physics::CapsuleCastAll(
+                   cell->position + Vec3::up() * kLow, cell->position + Vec3::up() * kHigh, kRadius,
+                   {dx / d, 0.0f, dz / d}, d - kShort, mask, engine::QueryTriggerInteraction::Ignore))
+            met.push_back(hit.collider.Get());
+          blocked = anyStatic(met);
+        }
+        links += blocked ? 'x' : 'o';
+      }
+    }
+  return links;
+}
+
+// The links the grid stored, in the same form.
+std::string StoredSchemeEightLinks(const game::DataModel& grid, const std::string& listed) {
+  std::string links;
+  std::size_t i = 0;
+  for (int column = 0; column < grid.columns; ++column)
+    for (int row = 0; row < grid.rows; ++row) {
+      const game::Cell* cell = grid.CellAt(column, row);
+      if (!cell || !cell->walkable || cell->blocked) continue;
+      for (int o = 0; o < 8; ++o, ++i)
+        links += i < listed.size() && listed[i] == '-'
+                     ? '-'
+                     : (cell->HasSchemeEightConnection(static_cast<game::Orientation>(o)) ? 'o' : 'x');
+    }
+  return links;
+}
+
+// The build asks only whether a static collider is in the way: on floors of several seeds every
+// link is what the queries listing every collider give.
+TEST(LevelBuilder, SchemeEightLinksAreWhatTheListingQueriesGive) {
+  Assets assets("level WIDE\n  tiles keep\n  theme Stone\n  size 15\n  shrine on\n  breakables barrel crate urn\n");
+  for (int seed : {3, 8, 21}) {
+    engine::Runtime rt(On(assets));
+    engine::Random::InitState(seed);
+    game::Probability::rnd().SetSeed(seed);
+    game::ControlSettingsService::Instance().CommitScheme(8);
+    const game::DataModel& grid = *LoadLevel(rt, "WIDE").dataModel;
+    ASSERT_TRUE(grid.HasSchemeEightConnections()) << "seed " << seed;
+    const std::string listed = ListedSchemeEightLinks(grid);
+    EXPECT_GT(std::count(listed.begin(), listed.end(), 'o'), 2000) << "seed " << seed;
+    EXPECT_GT(std::count(listed.begin(), listed.end(), 'x'), 100) << "seed " << seed;
+    EXPECT_EQ(StoredSchemeEightLinks(grid, listed), listed) << "seed " << seed;
   }
 }
 
