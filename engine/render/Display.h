@@ -64,8 +64,11 @@ struct Display {
   static Display& Main() { return Runtime::Current().Service<Display>(); }
 };
 
+enum class AnisotropicFiltering { Disable = 0, Enable = 1, ForceEnable = 2 };
+
 struct QualitySettings {
   explicit QualitySettings(Runtime&) {}
+  AnisotropicFiltering anisotropicFiltering = AnisotropicFiltering::Enable;
   float shadowDistance = 150.0f;
   // 0 full resolution, 1 half, 2 quarter, ...
   int globalTextureMipmapLimit = 0;
@@ -76,6 +79,8 @@ struct QualitySettings {
 struct DeviceInfo {
   explicit DeviceInfo(Runtime&) {}
   int maxTextureSize = 16384;
+  int systemMemorySize = 16384;   // MB
+  int graphicsMemorySize = 8192;  // MB
   std::string deviceModel = "Headless";
   static DeviceInfo& Current() { return Runtime::Current().Service<DeviceInfo>(); }
 };
