@@ -9,10 +9,10 @@
 #include "engine/Engine.h"
 #include "engine/render/Display.h"
 #include "engine/services/PreferenceStore.h"
-#include "engine/services/tests/ScratchFolder.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "session/GameData.h"
+#include "ui/frontend/tests/ScratchRuntime.h"
 #include "ui/frontend/UIResolutionScript.h"
 #include "ui/frontend/UISettingsScript.h"
 #include "ui/frontend/UIWindowModeScript.h"
@@ -29,15 +29,7 @@ using Mode = UIWindowModeScript::WindowMode;
 constexpr float kFrame = 1.0f / 60.0f;
 
 // A desktop runtime whose screen shows `native` and whose display offers `offered`.
-struct Desktop {
-  engine::testing::ScratchFolder persistent;
-  engine::Runtime rt{Options(persistent.path())};
-
-  static engine::RuntimeOptions Options(const std::string& path) {
-    engine::RuntimeOptions o;
-    o.persistentDataPath = path;
-    return o;
-  }
+struct Desktop : frontend_test::ScratchRuntime {
   Desktop(Resolution native, std::vector<Resolution> offered, bool desktopBuild = true) {
     rt.CreateObject("GameData").AddComponent<game::GameData>().pcTest = desktopBuild;
     engine::Screen& screen = engine::Screen::Current();

@@ -9,13 +9,13 @@
 #include "engine/Engine.h"
 #include "engine/render/Display.h"
 #include "engine/services/PreferenceStore.h"
-#include "engine/services/tests/ScratchFolder.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "platform/services/DeviceFacts.h"
 #include "session/GameData.h"
 #include "session/GamePrefs.h"
 #include "types/GamePrefKey.h"
+#include "ui/frontend/tests/ScratchRuntime.h"
 #include "ui/frontend/UIResolutionScript.h"
 #include "ui/frontend/UISettingsScript.h"
 #include "ui/frontend/UIWindowModeScript.h"
@@ -31,9 +31,7 @@ using game::UIWindowModeScript;
 using Mode = UIWindowModeScript::WindowMode;
 
 // A desktop runtime on a 2560 x 1440 screen with the settings page built hidden; Open shows it.
-struct Page {
-  engine::testing::ScratchFolder persistent;
-  engine::Runtime rt{Options(persistent.path())};
+struct Page : frontend_test::ScratchRuntime {
   engine::SceneObject* object = nullptr;
   UISettingsScript* page = nullptr;
   engine::ui::Toggle *limitFPS = nullptr, *vsync = nullptr, *fullscreen = nullptr, *showFPS = nullptr;
@@ -41,11 +39,6 @@ struct Page {
   UIWindowModeScript* modePicker = nullptr;
   UIResolutionScript* resolutionPicker = nullptr;
 
-  static engine::RuntimeOptions Options(const std::string& path) {
-    engine::RuntimeOptions o;
-    o.persistentDataPath = path;
-    return o;
-  }
   explicit Page(bool withPickers = true) {
     rt.CreateObject("GameData").AddComponent<game::GameData>().pcTest = true;
     engine::Screen& screen = engine::Screen::Current();
