@@ -1,42 +1,52 @@
 #pragma once
-// The player's two automatic camera rotation settings of scheme eight (in combat, when idle).
-// So far the values kept for the run, on by default (or as the remote defaults say); the toggles
-// in the camera settings window and the stored control setting join them with the settings windows.
+// The two automatic camera turning toggles of scheme eight (in combat, when idle) and the cached
+// values the turning code reads every frame. Stored as the control-settings records "autoRotate"
+// and "autoRotateIdle"; without them the remote defaults hold, so a new remote default reaches
+// only players who never chose.
+#include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Selectable.h"
 #include "types/CustomConstants.h"
 
 namespace game {
 
-class CameraAutoRotateToggle {
+class CameraAutoRotateToggle : public engine::Component {
  public:
   enum class Kind : int { InCombat = 0, WhenIdle = 1 };
 
+  engine::Ref<engine::ui::Toggle> toggle;  // its own component when unset
+  Kind kind = Kind::InCombat;
+
+  static bool IsInCombatAutoRotateEnabled() { return IsEnabled(Kind::InCombat); }
+  static bool IsWhenIdleAutoRotateEnabled() { return IsEnabled(Kind::WhenIdle); }
   // Always on while the setting itself is switched off.
-  static bool IsInCombatAutoRotateEnabled() {
-    return !CustomConstants::SCHEME_EIGHT_AUTO_ROTATE_SETTING || State().inCombat;
-  }
-  static bool IsWhenIdleAutoRotateEnabled() {
-    return !CustomConstants::SCHEME_EIGHT_AUTO_ROTATE_SETTING || State().whenIdle;
-  }
-  // The player's explicit choice: remote defaults no longer change it.
-  static void SetEnabled(Kind kind, bool enabled) {
-    Setting& s = State();
-    (kind == Kind::InCombat ? s.inCombat : s.whenIdle) = enabled;
-    (kind == Kind::InCombat ? s.inCombatChosen : s.whenIdleChosen) = true;
-  }
-  // Each setting the player made no choice on takes the effective default again (the remote
-  // default, true without remote configuration), so new remote defaults take effect.
+  static bool IsEnabled(Kind kind);
+  static void EnsureLoaded(Kind kind);
+  static bool Read(Kind kind);
+  static void RefreshFromSettings(Kind kind);
+  // Each kind the player made no choice on takes the stored or remote default again.
   static void RefreshDefaultsFromRemoteConfig();
+  static void ListenForRestores();
+  static void ResetStatics();
+
+  // The toggle's change listener.
+  void SetAutoRotate(bool enabled);
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   struct Setting {
     explicit Setting(engine::Runtime&) {}
-    bool inCombat = true;
-    bool whenIdle = true;
-    bool inCombatChosen = false;
-    bool whenIdleChosen = false;
+    bool enabledByKind[2] = {true, true};
+    bool loadedByKind[2] = {false, false};
+    engine::Ref<CameraAutoRotateToggle> openByKind[2];
+    bool listeningForRestores = false;
   };
   static Setting& State() { return engine::Runtime::Current().Service<Setting>(); }
+  engine::EventToken listenerToken_ = 0;
+  bool listening_ = false;
 };
 
 }  // namespace game

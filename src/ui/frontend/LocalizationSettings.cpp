@@ -1,7 +1,10 @@
 #include "ui/frontend/LocalizationSettings.h"
 
 #include <algorithm>
+#include <exception>
+#include <iterator>
 
+#include "engine/core/Log.h"
 #include "engine/services/Files.h"
 
 namespace game {
@@ -96,6 +99,34 @@ LocalizationSettings& LocalizationSettings::CreateForPhraseTables(engine::Runtim
   LocalizationSettings& settings = object.AddComponent<LocalizationSettings>();
   object.SetActive(true);
   return settings;
+}
+
+bool LocalizationSettings::IsLanguageInCatalog(const std::string& language) const {
+  if (language.empty() || !localization || !localization->Languages) return false;
+  const std::vector<std::string>& list = *localization->Languages;
+  return std::find(list.begin(), list.end(), language) != list.end();
+}
+
+bool LocalizationSettings::TrySetLanguage(const std::string& language) {
+  if (!localization || !IsLanguageInCatalog(language)) return false;
+  TomeLocalizationLoader* loader = TryGetLoader(language);
+  if (!loader || !TryLoadLanguage(language, loader)) return false;
+  localization->SetCurrentLanguage(language);
+  return true;
+}
+
+void LocalizationSettings::NextLanguage() {
+  try {
+    if (!localization || !localization->Languages || localization->Languages->empty()) return;
+    const std::vector<std::string> list = *localization->Languages;
+    const auto it = std::find(list.begin(), list.end(), TomeLocalization::CurrentLanguage());
+    if (it == list.end()) return;
+    const auto next = std::next(it) == list.end() ? list.begin() : std::next(it);
+    TrySetLanguage(*next);
+  } catch (const std::exception& e) {
+    engine::Log::Error("Next Language failed");
+    engine::Log::Error(e.what());
+  }
 }
 
 }  // namespace game

@@ -2,7 +2,7 @@
 // The language settings on the phrase store's object: the loaders of the build's phrase tables,
 // one per language, and the start-up load of the current language's table (English when the
 // current language has no loader), under the start-up work ticket "localization". Loaded tables
-// stay for the run. Choosing another language joins with the settings windows.
+// stay for the run, so switching back never parses a table again.
 #include <map>
 #include <set>
 #include <string>
@@ -30,6 +30,11 @@ class LocalizationSettings : public Singleton<LocalizationSettings> {
   bool TryLoadLanguage(const std::string& language, TomeLocalizationLoader* loader);
   // Loads English and makes it current.
   bool TryLoadFallbackLanguage();
+  // Makes a catalogued language with a loadable table current; false changes nothing.
+  bool TrySetLanguage(const std::string& language);
+  bool IsLanguageInCatalog(const std::string& language) const;
+  // The language after the current one in the store's list, wrapping from the last to the first.
+  void NextLanguage();
 
   // The store and the loaders of one language per phrase table under the data folder
   // (localization/<language>.txt), set up as the game's first scene places them: the store's

@@ -9,6 +9,7 @@
 #include "online/monetization/MultiAdManager.h"
 #include "online/services/tests/RemoteConfigTestScene.h"
 #include "session/StartupWorkCoordinator.h"
+#include "ui/framework/ControlSettingsService.h"
 #include "ui/frontend/CameraAutoRotateToggle.h"
 
 namespace {
@@ -102,7 +103,7 @@ TEST(RemoteConfigLifecycle, ASuccessGivesTheCameraSettingsNobodyChoseTheirNewRem
   using Toggle = game::CameraAutoRotateToggle;
   run.service().serverValues = {{"SETTINGS__AUTO_ROTATE_CAMERA_IN_COMBAT_DEFAULT", false},
                                 {"SETTINGS__AUTO_ROTATE_CAMERA_WHEN_IDLE_DEFAULT", false}};
-  Toggle::SetEnabled(Toggle::Kind::WhenIdle, true);  // the player's own choice
+  game::ControlSettingsService::Instance().CommitAutoRotateIdle(true);  // the player's own choice
   run.Load();
   EXPECT_FALSE(Toggle::IsInCombatAutoRotateEnabled());
   EXPECT_TRUE(Toggle::IsWhenIdleAutoRotateEnabled());

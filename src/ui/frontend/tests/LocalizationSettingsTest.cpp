@@ -116,3 +116,36 @@ TEST(LocalizationSettings, WithoutPhraseTablesTheKeysShowAndStartUpGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LocalizationSettings, ChoosingALanguageLoadsItsTableOnceAndTheNextOneWraps) {
+  World w("English");
+  LocalizationSettings& settings = LocalizationSettings::CreateForPhraseTables(w.rt);
+  w.rt.Step(0.02f);
+  ASSERT_EQ(TomeLocalization::CurrentLanguage(), "English");
+
+  settings.NextLanguage();
+  EXPECT_EQ(TomeLocalization::CurrentLanguage(), "German");
+  EXPECT_EQ(TomeLocalization::GetTranslationText("main_menu__play"), "Spielen");
+  EXPECT_EQ(engine::Prefs::GetString(TomeLocalization::kLanguagePrefKey), "German");
+  settings.NextLanguage();  // from the last back to the first
+  EXPECT_EQ(TomeLocalization::CurrentLanguage(), "English");
+
+  // Switching back does not parse the table again.
+  settings.TryGetLoader("German")->Source = std::string("main_menu__play = Nochmal");
+  EXPECT_TRUE(settings.TrySetLanguage("German"));
+  EXPECT_EQ(TomeLocalization::GetTranslationText("main_menu__play"), "Spielen");
+
+  // A catalogued language without a table, and one outside the catalogue, change nothing.
+  settings.localization->AddLanguage("French", nullptr);
+  EXPECT_TRUE(settings.IsLanguageInCatalog("French"));
+  EXPECT_FALSE(settings.TrySetLanguage("French"));
+  EXPECT_FALSE(settings.TrySetLanguage("Klingon"));
+  EXPECT_FALSE(settings.TrySetLanguage("german"));  // names compare exactly
+  EXPECT_EQ(TomeLocalization::CurrentLanguage(), "German");
+  settings.NextLanguage();  // German's successor has no table: stays
+  EXPECT_EQ(TomeLocalization::CurrentLanguage(), "German");
+}
+
+}  // namespace
