@@ -11,7 +11,6 @@
 #include "foundation/CustomTextUtils.h"
 #include "foundation/TomeLocalization.h"
 #include "foundation/TomeLocalizedBehaviour.h"
-#include "items/CustomItemGenerator.h"
 #include "items/PlayerEquipment.h"
 #include "session/GameManager.h"
 #include "stats/PlayerStats.h"
@@ -235,9 +234,7 @@ void UISkillsPanel::ReloadParentAfterReward() {
 }
 
 std::int32_t UISkillsPanel::ReloadPriceCalculation() {
-  const std::int32_t level = CharacterManager::IsInstanceSet() ? CharacterManager::GetPlayerCharacterLevel() : 1;
-  const CustomRarity rarity = CustomItemGenerator::GetStaticRarity(level);
-  return static_cast<std::int32_t>(static_cast<float>(CustomItemGenerator::GetItemPricePerRarity(rarity)) * 0.8f);
+  return inventory::HeroLevelItemPriceShare(0.8f);
 }
 
 void UISkillsPanel::MoneyReward() {
