@@ -25,6 +25,7 @@
 #include "ui/framework/UITab.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/InfoPanelScript.h"
+#include "ui/screens/UIIngameMenu.h"
 #include "ui/screens/UISwitchMenu.h"
 
 namespace {
@@ -426,7 +427,7 @@ struct Hud : NavWorld {
   Hud() {
     gui.importantInfoPanel = &important;
     gui.characterTabs = &tabs;
-    tabs.ingameMenu = &pauseMenu;
+    tabs.gameMenu = &pauseMenu.AddComponent<game::UIIngameMenu>();
     pauseMenu.SetActive(false);
   }
   // The texts on the important line or waiting for it, with their priorities.
