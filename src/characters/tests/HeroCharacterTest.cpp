@@ -151,7 +151,7 @@ TEST(HeroCharacter, AHardcoreDeathRetiresTheSaveAndAnAnkhSavesTheHeroOnce) {
     EXPECT_EQ(hero.charDeaths, 1);
     EXPECT_EQ(GamePrefs::LoadInt(GamePrefKey::TOTAL_DEATHS, 0), deaths + 1);
     EXPECT_TRUE(hero.saveRequiredPlayerModified);
-    EXPECT_TRUE(world.greyOut->greyOutStarted);
+    EXPECT_TRUE(world.greyOut->deathCalled);
     EXPECT_EQ(world.gui.cursorClickFormCount, 1);
     const auto& sent = platform::AnalyticsService::StandIn().events;
     ASSERT_FALSE(sent.empty());
@@ -170,7 +170,8 @@ TEST(HeroCharacter, AHardcoreDeathRetiresTheSaveAndAnAnkhSavesTheHeroOnce) {
     // After the death screen's wait: the end dialog for the retired hero; a restart otherwise,
     // which clears the ankh flag (the level is not loaded again here: no game manager).
     world.scene.stats.rt.DestroyImmediate(&world.manager->sceneObject());
-    world.scene.stats.rt.StepFrames(static_cast<int>(world.greyOut->restartDelay / kFrame) + 2, kFrame);
+    // Each of the sequence's three waits may end a frame late.
+    world.scene.stats.rt.StepFrames(static_cast<int>(world.greyOut->SequenceLength() / kFrame) + 5, kFrame);
     EXPECT_EQ(world.greyOut->hardcoreEndDialogShown, row.retired);
     EXPECT_FALSE(PlayerCharacter::AnkhUsedThisDeath());
   }

@@ -1,24 +1,45 @@
 #pragma once
-// The death screen effect on the hero: once per death it hides the HUD, greys the screen and
-// shows the death text; after its wait it restarts the level, unless a hardcore hero died without
-// an ankh, who gets the hardcore end dialog instead.
+// The death screen effect on the hero: once per death it hides the HUD, greys the picture from
+// the centre, darkens the border to black and shows the death text; after the text it restarts
+// the level, unless a hardcore hero died without an ankh, who gets the hardcore end dialog.
+#include "engine/animation/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
 
 namespace game {
 
+class MobilePostProcessing;
+
 class DeathGreyOutScript : public engine::Component {
  public:
-  // Game seconds between the grey-out and the restart or the end dialog.
-  float restartDelay = 3.0f;
-  bool greyOutStarted = false;
+  engine::Ref<MobilePostProcessing> postProcessing;
+  engine::Ref<engine::Animator> youDiedTextAnimator;  // triggers "ShowText" and "HideText"
+  engine::Ref<engine::SceneObject> hud;
+  float youDiedTextDelay = 1.0f;
+  float youDiedTextShowTime = 3.0f;
+  float restartLevelAfter = 0.5f;
+  float saturationIncrement = 0.08f;
+  float durationIncrement = 0.1f;
+  float startSaturation = 1.0f;
+  float endSaturation = 0.0f;
+  // Set by the first death call and kept until the scene is reloaded.
+  bool deathCalled = false;
   bool hardcoreEndDialogShown = false;
 
-  // Ignored while a grey-out of this death runs.
+  // Seconds from the start of the sequence to the restart or the end dialog.
+  float SequenceLength() const { return youDiedTextDelay + youDiedTextShowTime + restartLevelAfter; }
+  // Only the first call has an effect.
   void StartGreyOut();
+  void ResetSettings();
+
+ protected:
+  void Start() override;
 
  private:
-  engine::Routine GreyOutRoutine();
+  engine::Routine CenterGreyOut();
+  engine::Routine BorderDarkening(float smoothness, float duration);
+  engine::Routine TextSequence();
 };
 
 }  // namespace game

@@ -2,8 +2,10 @@
 
 #include <cctype>
 
+#include "characters/CharacterManager.h"
 #include "foundation/AudioManager.h"
 #include "items/CustomEquipment.h"
+#include "items/CustomItemGenerator.h"
 #include "items/ItemManager.h"
 
 namespace game::inventory {
@@ -50,6 +52,12 @@ engine::Color HexColor(std::string_view hex) {
     channels[i] = static_cast<float>(value) / 255.0f;
   }
   return engine::Color{channels[0], channels[1], channels[2], channels[3]};
+}
+
+std::int32_t HeroLevelItemPriceShare(float share) {
+  const std::int32_t level = CharacterManager::IsInstanceSet() ? CharacterManager::GetPlayerCharacterLevel() : 1;
+  const CustomRarity rarity = CustomItemGenerator::GetStaticRarity(level);
+  return static_cast<std::int32_t>(static_cast<float>(CustomItemGenerator::GetItemPricePerRarity(rarity)) * share);
 }
 
 }  // namespace game::inventory

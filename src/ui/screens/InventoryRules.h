@@ -1,5 +1,6 @@
 #pragma once
 // Small rules the inventory's slots, panels and description share.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,8 @@ void DrawEnchantBadge(const CustomItem* item, engine::SceneObject* badge, engine
 void PlaySound(const std::string& name);
 // "#RRGGBB" or "#RRGGBBAA" as a colour; opaque white for anything else.
 engine::Color HexColor(std::string_view hex);
+// A share of the item price of the hero level's rarity, truncated: the gold price of the resets.
+std::int32_t HeroLevelItemPriceShare(float share);
 
 }  // namespace inventory
 }  // namespace game

@@ -1,14 +1,21 @@
 #pragma once
-// The quest dialog of the quest givers. So far it shows the quest it was given (the window's
-// object active) and hides; its descriptions and buttons join it with the quest screens.
+// The quest dialog of the quest givers: one quest with a confirm button that accepts an available
+// quest or hands in a finished one, once a reward is chosen where the quest offers two.
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "types/QuestId.h"
+#include "world/QuestManager.h"
 
 namespace game {
 
 class UIQuestWindow : public engine::Component {
  public:
+  engine::Ref<engine::ui::Button> confirmButton;
+  engine::Ref<engine::ui::Text> headerText1, headerText2, headerText3;
   QuestId selectedQuestId = QuestId::NONE;
   int shownCount = 0;
   // Selects the quest, then shows the window, so the refresh of its showing reads this quest.
@@ -19,6 +26,17 @@ class UIQuestWindow : public engine::Component {
   }
   void Hide() { sceneObject().SetActive(false); }
   bool IsShown() const { return sceneObject().activeSelf(); }
+
+  QuestManager::Quest* SelectedQuest() const;
+  // Confirm is held back while a finished quest waits for its reward choice.
+  void RefreshButton();
+  void ConfirmQuest();
+  // A reward slot was chosen.
+  void OnItemSelected() { RefreshButton(); }
+  void SetTitle(const std::string& title);
+
+ protected:
+  void OnEnable() override { RefreshButton(); }
 };
 
 }  // namespace game

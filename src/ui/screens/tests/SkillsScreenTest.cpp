@@ -1,0 +1,326 @@
+// The skills tab: where a newly learned skill lands, slot swaps and emptying, the required-level
+// line and rank colours of the info pane, and the gold reset that must be paid in full.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "combat/CustomSkill.h"
+#include "combat/PlayerSkills.h"
+#include "engine/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "platform/services/DeviceFacts.h"
+#include "stats/PlayerLevel.h"
+#include "stats/tests/StatTestScene.h"
+#include "ui/screens/UISkillsPanel.h"
+
+namespace game {
+namespace {
+
+constexpr float kFrame = 1.0f / 30.0f;
+
+// A warden with a tree of four active skills and one passive, the skills tab with its five slot
+// buttons (each with a button image, borders and a delete button) and the info pane's lines.
+struct SkillsScene {
+  test::StatScene scene;
+  WardenCharacter& hero = scene.AddHero<WardenCharacter>();
+  PlayerSkills& tree = *hero.skills;
+  std::vector<CustomSkill*> actives;
+  CustomSkill* passive = nullptr;
+  UISkillsPanel* panel = nullptr;
+  std::vector<UISkillsButton*> slots;
+  engine::ui::Text* requiredLevel = nullptr;
+  engine::ui::Text* rankDescription = nullptr;
+  engine::ui::Button* plus = nullptr;
+  engine::ui::Button* select = nullptr;
+  engine::SceneObject* choosing = nullptr;
+  engine::SceneObject* pointsBlock = nullptr;
+
+  explicit SkillsScene(platform::PlatformProfile profile = platform::PlatformProfile::Android) {
+    platform::DeviceFacts::StandIn().profile = profile;
+    for (int i = 0; i < 4; ++i) actives.push_back(&Place(1, i + 1, static_cast<Skill>(i), true));
+    passive = &Place(2, 1, static_cast<Skill>(4), false);
+    SetLevel(30);
+
+    engine::SceneObject& root = Object("Skills tab", nullptr);
+    root.SetActive(false);
+    panel = &root.AddComponent<UISkillsPanel>();
+    for (int s = 1; s <= 5; ++s) {
+      engine::SceneObject& b = Object("Slot " + std::to_string(s), &root);
+      b.SetActive(false);
+      auto& slot = b.AddComponent<UISkillsButton>();
+      slot.slot = s;
+      slot.skillsPanel = panel;
+      engine::SceneObject& face = Object("Face", &b);
+      face.AddComponent<engine::ui::Image>();
+      face.AddComponent<engine::ui::Button>();
+      slot.selectionBorder = &Object("Selection", &b);
+      slot.blinkingBorder = &Object("Blinking", &b);
+      slot.deleteButton = &Object("Delete", &b);
+      slots.push_back(&slot);
+      b.SetActive(true);
+    }
+    panel->skillSlot1 = slots[0];
+    panel->skillSlot2 = slots[1];
+    panel->skillSlot3 = slots[2];
+    panel->skillSlot4 = slots[3];
+    panel->skillSlot5 = slots[4];
+    panel->selectedSkillPanel = &Object("Info", &root);
+    requiredLevel = &Object("Required level", panel->selectedSkillPanel.Get()).AddComponent<engine::ui::Text>();
+    rankDescription = &Object("Ranks", panel->selectedSkillPanel.Get()).AddComponent<engine::ui::Text>();
+    plus = &Object("Plus", panel->selectedSkillPanel.Get()).AddComponent<engine::ui::Button>();
+    select = &Object("Select", panel->selectedSkillPanel.Get()).AddComponent<engine::ui::Button>();
+    panel->selectedSkillRequiredLevel = requiredLevel;
+    panel->selectedSkillRankDescription = rankDescription;
+    panel->selectedSkillPlusButton = plus;
+    panel->selectedSkillSelectButton = select;
+    choosing = &Object("Choose a slot", &root);
+    choosing->SetActive(false);
+    panel->slotSelectionPanel = choosing;
+    pointsBlock = &Object("Points block", &root);
+    engine::SceneObject& frame = Object("Points frame", pointsBlock);
+    panel->pointsToSpent = &Object("Points", &frame).AddComponent<engine::ui::Text>();
+    root.SetActive(true);
+    Frames(1);
+  }
+
+  engine::SceneObject& Object(const std::string& name, engine::SceneObject* parent) {
+    engine::SceneObject& o = scene.rt.CreateObject(name);
+    if (parent) o.transform().SetParent(&parent->transform());
+    return o;
+  }
+  CustomSkill& Place(int block, int position, Skill id, bool active) {
+    CustomSkill& skill = hero.sceneObject().AddComponent<CustomSkill>();
+    skill.id = id;
+    skill.active = active;
+    skill.passive = !active;
+    skill.maxRank = 7;
+    tree.SetBlockSkill(block, position, &skill);
+    return skill;
+  }
+  void SetLevel(int level) { hero.Stats()->level->SetLevelValue(level); }
+  void Frames(int n) { scene.rt.StepFrames(n, kFrame); }
+  // Learns the skill through the info pane's plus button with one fresh point.
+  void Learn(CustomSkill& skill) {
+    tree.pointsToSpent = 1;
+    panel->ShowSkillInfo(&skill);
+    panel->AddSkillPoint();
+  }
+  // The slot numbers the skills sit in, as the skills and the buttons both see them.
+  std::vector<int> SlotsOf(const std::vector<CustomSkill*>& skills) const {
+    std::vector<int> out;
+    for (const CustomSkill* s : skills) {
+      int button = -1;
+      for (const UISkillsButton* b : slots)
+        if (b->skill.Get() == s) button = b->slot;
+      EXPECT_EQ(button, s->slot) << "button and skill disagree";
+      out.push_back(s->slot);
+    }
+    return out;
+  }
+};
+
+TEST(SkillSlots, ANewActiveSkillLandsInThePlatformsFirstFreeSlot) {
+  struct Case {
+    platform::PlatformProfile profile;
+    std::vector<int> taken;  // slots already holding other skills
+    int expected;
+  };
+  const std::vector<Case> cases = {
+      {platform::PlatformProfile::Android, {}, 1},
+      {platform::PlatformProfile::Android, {1, 2}, 3},
+      {platform::PlatformProfile::IOS, {1}, 2},
+      {platform::PlatformProfile::Desktop, {}, 5},
+      {platform::PlatformProfile::Desktop, {5, 4}, 2},
+      {platform::PlatformProfile::Desktop, {5, 4, 2}, 1},
+  };
+  for (const Case& c : cases) {
+    SkillsScene w(c.profile);
+    for (std::size_t i = 0; i < c.taken.size(); ++i) {
+      w.panel->selectedSkill = w.actives[i + 1];
+      w.panel->SelectSlot(c.taken[i], false);
+    }
+    w.Learn(*w.actives[0]);
+    EXPECT_EQ(w.actives[0]->rank, 1);
+    EXPECT_EQ(w.SlotsOf({w.actives[0]}), std::vector<int>{c.expected}) << "case " << &c - cases.data();
+    EXPECT_FALSE(w.choosing->activeSelf());
+  }
+}
+
+TEST(SkillSlots, WithEverySlotFullTheSlotChoiceOpensWithBlinkingBorders) {
+  SkillsScene w;
+  for (int s = 1; s <= 5; ++s) {
+    CustomSkill& filler = w.Place(3, s <= 4 ? s : 1, static_cast<Skill>(5 + s), true);
+    filler.unlocked = true;
+    filler.rank = 1;
+    w.panel->selectedSkill = &filler;
+    w.panel->SelectSlot(s, false);
+  }
+  w.Learn(*w.actives[0]);
+  EXPECT_EQ(w.actives[0]->slot, -1);
+  EXPECT_TRUE(w.choosing->activeSelf());
+  EXPECT_FALSE(w.pointsBlock->activeSelf());
+  EXPECT_FALSE(w.select->sceneObject().activeSelf());
+  for (UISkillsButton* b : w.slots) EXPECT_TRUE(b->blinkingBorder->activeSelf()) << b->slot;
+
+  w.panel->SelectSlot(3, true);
+  EXPECT_EQ(w.actives[0]->slot, 3);
+  EXPECT_FALSE(w.panel->showBlinkingBorder);
+}
+
+TEST(SkillSlots, AssigningMovesSwapsAndPushesOut) {
+  SkillsScene w;
+  CustomSkill* a = w.actives[0];
+  CustomSkill* b = w.actives[1];
+  auto assign = [&](CustomSkill* s, int slot) {
+    w.panel->selectedSkill = s;
+    w.panel->SelectSlot(slot, true);
+  };
+  assign(a, 1);
+  assign(b, 2);
+  assign(a, 1);  // the slot it already holds: stays
+  EXPECT_EQ(w.SlotsOf({a, b}), (std::vector<int>{1, 2}));
+  assign(a, 2);  // held by b: the two swap
+  EXPECT_EQ(w.SlotsOf({a, b}), (std::vector<int>{2, 1}));
+  assign(a, 4);  // to a free slot: moves
+  EXPECT_EQ(w.SlotsOf({a, b}), (std::vector<int>{4, 1}));
+  CustomSkill* c = w.actives[2];
+  assign(c, 1);  // from nowhere onto b: b leaves every slot
+  EXPECT_EQ(w.SlotsOf({a, b, c}), (std::vector<int>{4, -1, 1}));
+  EXPECT_TRUE(w.slots[0]->selectionBorder->activeSelf());
+  EXPECT_FALSE(w.slots[3]->selectionBorder->activeSelf());
+  EXPECT_TRUE(w.slots[3]->deleteButton->activeSelf());
+  EXPECT_FALSE(w.slots[1]->deleteButton->activeSelf());
+}
+
+TEST(SkillSlots, TheSameSkillTwiceEmptiesTheButtonAndPassivesNeverEnter) {
+  SkillsScene w;
+  CustomSkill* a = w.actives[0];
+  w.slots[2]->SetSkill(a);
+  EXPECT_EQ(a->slot, 3);
+  w.slots[2]->SetSkill(a);
+  EXPECT_EQ(a->slot, -1);
+  EXPECT_EQ(w.slots[2]->skill.Get(), nullptr);
+  const engine::ui::Image* face = w.slots[2]->button->sceneObject().GetComponent<engine::ui::Image>();
+  EXPECT_EQ(face->sprite, nullptr);
+  EXPECT_FLOAT_EQ(face->color.a, 0.15f);
+
+  w.passive->unlocked = true;
+  w.passive->rank = 1;
+  w.panel->ShowSkillInfo(w.passive);
+  w.panel->SelectSlot(1, true);
+  EXPECT_EQ(w.passive->slot, -1);
+  EXPECT_FALSE(w.select->sceneObject().activeSelf());
+  w.Learn(*w.passive);  // learning a passive never opens the slot choice
+  EXPECT_FALSE(w.choosing->activeSelf());
+}
+
+TEST(SkillInfo, TheRequiredLevelLineAndRankColoursFollowTheHeroLevel) {
+  struct Case {
+    int level, rank, requiredPlayerLevel;
+    std::string line;  // empty: hidden
+    bool nextRankGrey;
+  };
+  const std::vector<Case> cases = {
+      {14, 3, 0, "main__tabs__skills__label__required_level: 15", true},
+      {15, 3, 0, "", false},
+      {24, 4, 0, "main__tabs__skills__label__required_level: 25", true},
+      {49, 5, 0, "main__tabs__skills__label__required_level: 50", true},
+      {69, 6, 0, "main__tabs__skills__label__required_level: 70", true},
+      {70, 6, 0, "", false},
+      {5, 0, 8, "main__tabs__skills__label__required_level: 8", true},
+      {99, 7, 0, "", false},  // maximum rank
+  };
+  for (const Case& c : cases) {
+    SkillsScene w;
+    w.SetLevel(c.level);
+    CustomSkill& s = *w.actives[0];
+    s.rank = c.rank;
+    s.unlocked = c.rank > 0;
+    s.requiredPlayerLevel = c.requiredPlayerLevel;
+    w.tree.pointsToSpent = 1;
+    w.panel->ShowSkillInfo(&s);
+    const std::string where = "level " + std::to_string(c.level) + " rank " + std::to_string(c.rank);
+    EXPECT_EQ(w.requiredLevel->sceneObject().activeSelf(), !c.line.empty()) << where;
+    EXPECT_EQ(w.requiredLevel->text, c.line) << where;
+    const std::string next = w.panel->GetRankText(&s, c.rank + 1);
+    EXPECT_EQ(next.rfind("<color=#6A6A6AFF>", 0) == 0, c.nextRankGrey) << where;
+    if (c.rank > 0) {
+      EXPECT_EQ(w.panel->GetRankText(&s, c.rank).rfind("<color=#9A8161FF>", 0), 0u) << where;
+    }
+    EXPECT_EQ(w.plus->sceneObject().activeSelf(), c.line.empty() && c.rank < 7) << where;
+  }
+}
+
+// The gold reset dialog beside the skills tab, with the hero's gold and a learned, slotted tree.
+struct GoldReset : ::testing::Test {
+  SkillsScene w;
+  UIResetSkillsDialog* dialog = nullptr;
+  engine::ui::Button* buy = nullptr;
+
+  void SetUp() override {
+    for (int i = 0; i < 3; ++i) {
+      w.tree.pointsToSpent = 1;
+      w.panel->ShowSkillInfo(w.actives[i]);
+      w.panel->AddSkillPoint();
+    }
+    engine::SceneObject& o = w.Object("Reset dialog", nullptr);
+    o.SetActive(false);
+    dialog = &o.AddComponent<UIResetSkillsDialog>();
+    dialog->parent = w.panel;
+    buy = &w.Object("Buy", &o).AddComponent<engine::ui::Button>();
+    dialog->buyButton = buy;
+  }
+  void Open(std::int64_t gold) {
+    w.hero.equipment->money = gold;
+    dialog->sceneObject().SetActive(false);
+    dialog->sceneObject().SetActive(true);
+  }
+};
+
+TEST_F(GoldReset, PaysTheLevelPriceAndEmptiesEverySlot) {
+  Open(1000000);
+  ASSERT_GT(dialog->price, 0);
+  EXPECT_EQ(dialog->price, w.panel->ReloadPriceCalculation());
+  EXPECT_TRUE(buy->interactable);
+  EXPECT_TRUE(dialog->ReloadForMoney());
+  EXPECT_EQ(w.hero.equipment->money, 1000000 - dialog->price);
+  for (CustomSkill* s : w.actives) {
+    EXPECT_EQ(s->rank, 0);
+    EXPECT_EQ(s->slot, -1);
+  }
+  for (UISkillsButton* b : w.slots) EXPECT_EQ(b->skill.Get(), nullptr) << b->slot;
+  EXPECT_EQ(w.tree.pointsToSpent, w.tree.SkillPointsAtCurrentLevel());
+}
+
+TEST_F(GoldReset, IsRefusedWithoutThePriceInHand) {
+  Open(0);
+  const std::int32_t price = dialog->price;
+  for (std::int64_t gold : {std::int64_t{0}, std::int64_t{price} - 1}) {
+    Open(gold);
+    EXPECT_FALSE(buy->interactable);
+    EXPECT_FALSE(dialog->ReloadForMoney());
+    EXPECT_EQ(w.hero.equipment->money, gold);
+    EXPECT_EQ(w.SlotsOf({w.actives[0], w.actives[1], w.actives[2]}), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(w.actives[0]->rank, 1);
+  }
+  Open(price);  // exactly the price is enough
+  EXPECT_TRUE(buy->interactable);
+  EXPECT_TRUE(dialog->ReloadForMoney());
+  EXPECT_EQ(w.hero.equipment->money, 0);
+}
+
+TEST_F(GoldReset, ReopeningRecomputesThePriceFromTheCurrentLevel) {
+  w.SetLevel(2);
+  Open(0);
+  const std::int32_t low = dialog->price;
+  w.SetLevel(60);
+  Open(0);
+  EXPECT_EQ(dialog->price, w.panel->ReloadPriceCalculation());
+  EXPECT_GE(dialog->price, low);
+}
+
+}  // namespace
+}  // namespace game
