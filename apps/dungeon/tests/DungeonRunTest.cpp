@@ -384,8 +384,14 @@ TEST_F(Autoplay, ASeedGivesOneRunAndItsSummaryLine) {
 // the run ends on the floor (completed or dead, never at the frame cap) after walking it. Each run
 // is the same twice over, and the two schemes walk the floor differently.
 TEST_F(Autoplay, SeedTwoCompletesForEveryClassUnderSchemeEightAndEndsUnderAGridScheme) {
-  for (const game::CharacterClass cls :
-       {game::CharacterClass::WARDEN, game::CharacterClass::RANGER, game::CharacterClass::MAGE}) {
+#ifdef DUNGEON_SANITIZED
+  // A floor takes seconds under the sanitizers: one class there, every class in the optimised build.
+  const game::CharacterClass classes[] = {game::CharacterClass::WARDEN};
+#else
+  const game::CharacterClass classes[] = {game::CharacterClass::WARDEN, game::CharacterClass::RANGER,
+                                          game::CharacterClass::MAGE};
+#endif
+  for (const game::CharacterClass cls : classes) {
     std::string lines[2];
     for (const bool grid : {false, true}) {
       SCOPED_TRACE(std::string(game::ToString(cls)) + (grid ? " under scheme 2" : " under the default"));
