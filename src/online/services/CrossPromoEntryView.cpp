@@ -21,9 +21,41 @@ engine::ui::Button* InnerButtonFrom(engine::ui::Text* label) {
   return nullptr;
 }
 
+bool IsUnder(const engine::Transform& node, const engine::Transform& root) {
+  for (const engine::Transform* at = &node; at; at = at->parent())
+    if (at == &root) return true;
+  return false;
+}
+
+// A copy of an entry template still names the template's widgets: take the copy's own widget of
+// the same object name instead.
+template <class T>
+void Retarget(engine::Ref<T>& field, const engine::Component& owner) {
+  T* current = field.Get();
+  if (!current || IsUnder(current->transform(), owner.transform())) return;
+  const std::string& name = current->sceneObject().GetName();
+  for (T* candidate : owner.GetComponentsInChildren<T>(true)) {
+    if (candidate->sceneObject().GetName() == name) {
+      field = candidate;
+      return;
+    }
+  }
+}
+
 }  // namespace
 
-void CrossPromoEntryView::Awake() { ResolveActionButton(); }
+void CrossPromoEntryView::RetargetWidgets() {
+  Retarget(thumbnail, *this);
+  Retarget(titleText, *this);
+  Retarget(descriptionText, *this);
+  Retarget(button, *this);
+  Retarget(buttonLabel, *this);
+}
+
+void CrossPromoEntryView::Awake() {
+  RetargetWidgets();
+  ResolveActionButton();
+}
 
 void CrossPromoEntryView::OnEnable() { ResolveActionButton(); }
 
@@ -85,6 +117,8 @@ void CrossPromoEntryView::ResolveActionButton() {
 void CrossPromoEntryView::Bind(std::shared_ptr<CrossPromoGame> game, const std::string& localizedDescription,
                                std::function<void(const std::shared_ptr<CrossPromoGame>&)> onClick,
                                const std::string& playerLanguageCode) {
+  // A copy made in this frame may not have woken yet.
+  RetargetWidgets();
   boundGame = std::move(game);
   clickCallback = std::move(onClick);
   languageCode = playerLanguageCode;

@@ -74,6 +74,7 @@ class CrossPromoEntryView : public engine::Component {
  private:
   void BindClick();
   void UnbindClick();
+  void RetargetWidgets();
   engine::Ref<engine::ui::Button> boundButton_;
   engine::EventToken clickToken_ = 0;
 };
