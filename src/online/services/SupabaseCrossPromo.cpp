@@ -136,10 +136,14 @@ engine::Routine SupabaseCrossPromo::StartupCatalogueRoutine(bool waitForHigherPr
 engine::Routine SupabaseCrossPromo::RefreshCatalogueRoutine(bool force) {
   if (catalogueRefreshInFlight) co_return;
   catalogueRefreshInFlight = true;
+  // Every end of this routine releases the flag, unless a forced refresh has taken it over since.
   struct Release {
     SupabaseCrossPromo* owner;
-    ~Release() { owner->catalogueRefreshInFlight = false; }
-  } release{this};
+    int generation;
+    ~Release() {
+      if (owner->refreshGeneration_ == generation) owner->catalogueRefreshInFlight = false;
+    }
+  } release{this, ++refreshGeneration_};
 
   if (!IsVisibilityRemoteConfigEnabled()) co_return;
   if (!IsConfigured()) {

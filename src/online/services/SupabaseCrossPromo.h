@@ -244,6 +244,7 @@ class SupabaseCrossPromo : public engine::Component {
   void LogUnconfiguredOnce() const;
 
   engine::RoutineHandle startupRoutine_;
+  int refreshGeneration_ = 0;
   engine::Ref<RemoteConfigManager> visibilityRemoteConfigManager_;
   engine::EventToken configurationLoadedToken_ = 0;
   engine::EventToken openClickToken_ = 0;

@@ -3,6 +3,7 @@
 // for their ping at most the set time, refused address schemes, and a build without its key.
 #include <gtest/gtest.h>
 
+#include "engine/services/PreferenceStore.h"
 #include "engine/services/tests/ScratchFolder.h"
 #include "online/services/tests/CrossPromoTestScene.h"
 
@@ -211,6 +212,38 @@ TEST(CrossPromoCatalogue, TheGateOffShowsAndSendsNothing) {
   EXPECT_EQ(run.server.requestCount(), 0u);
   EXPECT_FALSE(panel.bannerContainer->activeSelf());
   EXPECT_FALSE(panel.catalogueStartupStarted);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CrossPromoCatalogue, AForcedRefreshReadsDespiteAFreshCacheAndClearingRemovesEveryCache) {
+  engine::testing::ScratchFolder folder;
+  Backend backend;
+  backend.catalogue = "[" + Game("first", 1) + "]";
+  PromoRun run(folder.path(), &backend);
+  SupabaseCrossPromo& panel = run.CreatePanel();
+  run.Settle();
+  ASSERT_EQ(run.CatalogueReads(), 1u);
+  backend.catalogue = "[" + Game("second", 1) + "]";
+  panel.ForceRefresh();
+  run.Settle();
+  EXPECT_EQ(run.CatalogueReads(), 2u);
+  ASSERT_TRUE(panel.featuredGame);
+  EXPECT_EQ(panel.featuredGame->id, "second");
+  EXPECT_EQ(panel.gameTitleText->text, "Title second");
+  EXPECT_TRUE(run.Pings().empty());  // a forced refresh shows its banner without an impression
+  EXPECT_FALSE(panel.catalogueRefreshInFlight);
+  EXPECT_EQ(engine::Files::ReadAllText(run.CachePath()), backend.catalogue);
+
+  engine::Directories::Create(panel.thumbCacheDir);
+  engine::Files::WriteAllText(panel.GetThumbCachePath("x"), "bytes");
+  panel.ClearLocalCache();
+  EXPECT_FALSE(engine::Files::Exists(run.CachePath()));
+  EXPECT_FALSE(engine::Directories::Exists(panel.thumbCacheDir));
+  EXPECT_FALSE(engine::Prefs::HasKey(SupabaseCrossPromo::INSTALL_SEEN_KEY));
+  EXPECT_EQ(run.PromoLines(engine::LogLevel::Info).back(), "Local cache cleared.");
 }
 
 }  // namespace
