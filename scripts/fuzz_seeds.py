@@ -10,7 +10,9 @@ usage: fuzz_seeds.py ROOT OUT
 import pathlib
 import re
 import shutil
+import struct
 import sys
+import zlib
 
 # The level content targets' input: the three files one after the other, split at the byte 0x01.
 SPLIT = b"\x01"
@@ -33,6 +35,15 @@ def floor_inputs(root):
     for name in names:
         renamed = re.sub(rb"^level " + re.escape(name) + rb"$", b"level FUZZ", levels, flags=re.M)
         yield name.decode(), level_files(root, renamed)
+
+
+def png(width, height):
+    """A small RGBA PNG, one colour."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    rows = b"".join(b"\x00" + b"\x10\x20\x30\xff" * width for _ in range(height))
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
 
 
 def seeds(root):
@@ -87,6 +98,12 @@ def seeds(root):
         "item_seed": {"gold-key": key},
         "quest_seed": {"in-progress": b"05012008009", "done": b"00010011111"},
         "layout_seed": {"empty": b"2;3;", "one-tile": b"1;1;" + b"0" * 13},
+        "cross_promo_catalogue": {
+            "bare": b'[{"id":"com.other.a","title":"A","store_url_android":"https://s/a","weight":3,"is_active":true,'
+                    b'"short_descriptions":[{"lang":"pt-BR","text":"Ol\xc3\xa1"}],"thumbnail_url":"https://s/a.png"}]',
+            "wrapped": b'{"items":[{"id":"b","ios_id":"c","title":"B","weight":-1,"is_active":false}]}',
+        },
+        "image_decode": {"png": png(3, 2), "jpeg-start": b"\xff\xd8\xff\xe0\x00\x10JFIF\x00"},
         # Arguments separated by NUL bytes.
         "options": {"headless": b"--headless\x00--frames\x0060", "data": b"--data-dir\x00saves\x00--frames\x001"},
     }
