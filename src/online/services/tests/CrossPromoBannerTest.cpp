@@ -8,6 +8,7 @@
 #include "engine/services/Random.h"
 #include "engine/services/tests/ScratchFolder.h"
 #include "engine/ui/CanvasGroup.h"
+#include "ui/framework/UINavigationManager.h"
 #include "online/services/tests/CrossPromoTestScene.h"
 
 namespace {
@@ -240,6 +241,56 @@ TEST(CrossPromoPopup, OpeningWithAnEmptyListStartsTheCatalogueAndOpensWhenItIsSh
   EXPECT_TRUE(panel.popupRoot->activeSelf());
   EXPECT_EQ(panel.spawnedEntries.size(), 1u);
   EXPECT_FALSE(panel.openPopupWhenCatalogueReady);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CrossPromoPopup, ShownUnderTheOverlayParentOnTopAndBackInItsPlaceWhenClosedAlsoFromAnInactivePanel) {
+  engine::testing::ScratchFolder folder;
+  Backend backend;
+  backend.catalogue = "[" + Game("a", 1) + "]";
+  PromoRun run(folder.path(), &backend);
+  run.rt().CreateObject("Navigation").AddComponent<game::UINavigationManager>();
+  engine::SceneObject& screen = run.rt().CreateObject("Screen");
+  screen.AddComponent<engine::ui::RectTransform>().SetSize({800, 600});
+  engine::SceneObject& overlayObject = run.Child(screen, "Overlay");
+  auto& overlay = overlayObject.AddComponent<engine::ui::RectTransform>();
+  overlayObject.transform().SetLocalScale({0.5f, 0.5f, 1});
+  run.Child(overlayObject, "Other");
+  engine::SceneObject& dialog = run.rt().CreateObject("Dialog");
+  run.Child(dialog, "Before");
+  Popup popup;
+  SupabaseCrossPromo& panel = run.CreatePanel([&](SupabaseCrossPromo& p) {
+    popup = WirePopup(run, p, true);
+    p.popupRoot->transform().SetParent(&dialog.transform(), false);
+    run.Child(dialog, "After");
+    p.popupRoot->transform().SetSiblingIndex(1);
+    p.popupOverlayParent = &overlay;
+  });
+  run.Settle();
+  panel.OpenPopup();
+  engine::Transform& root = panel.popupRoot->transform();
+  EXPECT_EQ(root.parent(), &overlayObject.transform());
+  EXPECT_EQ(root.GetSiblingIndex(), 1);  // drawn on top of the overlay's other child
+  EXPECT_EQ(overlay.size(), (engine::Vec2{1600, 1200}));  // covers its parent at its own scale
+  EXPECT_EQ(overlay.anchorMin, (engine::Vec2{0.5f, 0.5f}));
+
+  panel.ClosePopup();
+  EXPECT_EQ(root.parent(), &dialog.transform());
+  EXPECT_EQ(root.GetSiblingIndex(), 1);
+
+  // Closed by the panel's object going inactive: the navigation manager puts it back a frame later.
+  panel.OpenPopup();
+  ASSERT_EQ(root.parent(), &overlayObject.transform());
+  panel.sceneObject().SetActive(false);
+  EXPECT_FALSE(panel.popupRoot->activeSelf());
+  EXPECT_EQ(root.parent(), &overlayObject.transform());
+  run.rt().Step(promotest::kFrame);
+  run.rt().Step(promotest::kFrame);
+  EXPECT_EQ(root.parent(), &dialog.transform());
+  EXPECT_EQ(root.GetSiblingIndex(), 1);
 }
 
 }  // namespace
