@@ -9,6 +9,7 @@
 #include "engine/services/tests/ScratchFolder.h"
 #include "engine/ui/CanvasGroup.h"
 #include "ui/framework/UINavigationManager.h"
+#include "ui/framework/UINavigationWidgets.h"
 #include "online/services/tests/CrossPromoTestScene.h"
 
 namespace {
@@ -291,6 +292,47 @@ TEST(CrossPromoPopup, ShownUnderTheOverlayParentOnTopAndBackInItsPlaceWhenClosed
   run.rt().Step(promotest::kFrame);
   EXPECT_EQ(root.parent(), &dialog.transform());
   EXPECT_EQ(root.GetSiblingIndex(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CrossPromoEntry, ANavigableRowTakesPointerClicksOnlyOnItsViewAreaAndOnlyWithThePrimaryButton) {
+  engine::Runtime rt;
+  engine::SceneObject& row = rt.CreateObject("Row");
+  row.SetActive(false);
+  auto& rowButton = row.AddComponent<game::UINavigationButton>();
+  engine::SceneObject& view = rt.CreateObject("View");
+  view.transform().SetParent(&row.transform(), false);
+  auto& viewButton = view.AddComponent<engine::ui::Button>();
+  engine::SceneObject& label = rt.CreateObject("Label");
+  label.transform().SetParent(&view.transform(), false);
+  auto& entry = row.AddComponent<game::CrossPromoEntryView>();
+  entry.buttonLabel = &label.AddComponent<engine::ui::Text>();
+  row.SetActive(true);
+
+  std::vector<std::string> clicked;
+  auto game = std::make_shared<CrossPromoGame>();
+  game->id = "a";
+  game->title = "A";
+  entry.Bind(game, "", [&](const CrossPromoGamePtr& g) { clicked.push_back(g->id); }, "en");
+  EXPECT_EQ(entry.button.Get(), &rowButton);
+  EXPECT_TRUE(rowButton.ignorePointerClick);
+  EXPECT_FALSE(viewButton.interactable);
+  auto* handler = view.GetComponent<game::CrossPromoPointerClickHandler>();
+  ASSERT_TRUE(handler);
+
+  engine::ui::PointerEventData secondary;
+  secondary.button = engine::ui::PointerButton::Right;
+  handler->OnPointerClick(&secondary);
+  rowButton.OnPointerClick(&secondary);  // the row itself ignores pointer clicks
+  EXPECT_TRUE(clicked.empty());
+  engine::ui::PointerEventData primary;
+  handler->OnPointerClick(&primary);
+  EXPECT_EQ(clicked, (Lines{"a"}));
+  rowButton.OnSubmit();  // a controller submits on the row
+  EXPECT_EQ(clicked, (Lines{"a", "a"}));
 }
 
 }  // namespace
