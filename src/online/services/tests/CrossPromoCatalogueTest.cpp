@@ -226,7 +226,10 @@ TEST(CrossPromoCatalogue, AForcedRefreshReadsDespiteAFreshCacheAndClearingRemove
   SupabaseCrossPromo& panel = run.CreatePanel();
   run.Settle();
   ASSERT_EQ(run.CatalogueReads(), 1u);
-  backend.catalogue = "[" + Game("second", 1) + "]";
+  {
+    std::lock_guard<std::mutex> guard(backend.lock);
+    backend.catalogue = "[" + Game("second", 1) + "]";
+  }
   panel.ForceRefresh();
   run.Settle();
   EXPECT_EQ(run.CatalogueReads(), 2u);

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -37,8 +39,10 @@ inline std::string Game(const std::string& id, int weight, const std::string& ex
          "\",\"thumbnail_url\":\"\",\"weight\":" + std::to_string(weight) + ",\"is_active\":true" + extra + "}";
 }
 
-// What the backend answers: the catalogue body, and per path anything else.
+// What the backend answers: the catalogue body, and per path anything else. A test that changes it
+// while the server runs holds `lock`.
 struct Backend {
+  std::mutex lock;
   std::string catalogue = "[]";
   int catalogueStatus = 200;
   bool holdCatalogue = false;
@@ -49,6 +53,7 @@ struct Backend {
 struct PromoRun {
   explicit PromoRun(const std::string& folder, Backend* backend)
       : run(folder), server([backend](const nettest::Request& r) {
+          std::lock_guard<std::mutex> guard(backend->lock);
           if (r.target.rfind("/rest/v1/cross_promo_games", 0) == 0)
             return nettest::Response{backend->catalogueStatus, {}, backend->catalogue, backend->holdCatalogue};
           if (r.target == "/rest/v1/rpc/log_promo_ping") return nettest::Response{204, {}, "", backend->holdPings};
