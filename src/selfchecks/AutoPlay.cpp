@@ -36,6 +36,8 @@ constexpr int kSearchLimit = 4096;
 // Frames to leave the game after a press before deciding again: the press is taken in the frame
 // after it and the action it starts shows in the hero's state by then.
 constexpr int kFramesAfterPress = 2;
+// A worn potion is drunk in a fight below this share of the hero's health.
+constexpr std::int32_t kDrinkBelowPercent = 40;
 
 const Cell* CellOf(const CustomCharacter& character) { return AutoPlayCellOf(character); }
 
@@ -245,7 +247,7 @@ bool AutoPlayDriver::Decide(PlayerCharacter& hero) {
   if (!PlanAutoPlayGoal(const_cast<Cell*>(CellOf(hero)), plan)) return false;
   if (!plan.reached) return StepTowards(hero, plan.path.front());
   if (Face(hero, plan.face)) return true;
-  if (plan.goal == Goal::Enemy && UseReadySkill(hero)) return true;
+  if (plan.goal == Goal::Enemy && (DrinkWhenLow(hero) || UseReadySkill(hero))) return true;
   Tap(PlayerControls::ACTION_ATTACK_INTERACT);
   return true;
 }
@@ -289,6 +291,20 @@ bool AutoPlayDriver::UseReadySkill(PlayerCharacter& hero) {
     return true;
   }
   return false;
+}
+
+bool AutoPlayDriver::DrinkWhenLow(PlayerCharacter& hero) {
+  CharacterStats* stats = hero.stats.Get();
+  PlayerController* controller = hero.Controller();
+  PlayerControls* controls = controller ? controller->controls.Get() : nullptr;
+  if (!stats || !controls || stats->CurrentHealth() * 100 >= stats->MaxHealth() * kDrinkBelowPercent) return false;
+  const UIButtonAction* button = controls->healingButton.Get();
+  CustomSkill* potion = button ? button->skill.Get() : nullptr;
+  if (!button || !button->ButtonShown() || !button->IsWaitingForReadiness() || !button->CanPeformIfIdle() || !potion ||
+      !potion->SkillPossible())
+    return false;
+  Tap(PlayerControls::ACTION_DRINK_POTION);
+  return true;
 }
 
 const char* ToString(AutoPlayOutcome outcome) {

@@ -3,14 +3,16 @@
 // could see (its cell and facing, the enemies, loot bags, chests and the exit) and presses only
 // the named actions a player could press, under the control scheme the game runs. It opens the
 // chests it can reach first (unless an enemy stands beside the hero), walks the grid's path search
-// towards the nearest enemy, faces it, attacks and uses the skills that are ready, picks up loot,
-// and walks onto the exit once it is open. Under a grid scheme it taps steps and quarter turns;
+// towards the nearest enemy, faces it, attacks and uses the skills that are ready, drinks its potion
+// when low, picks up loot, and walks onto the exit once it is open. Under scheme eight a hurt hero
+// goes back to rest before the next fight. Under a grid scheme it taps steps and quarter turns;
 // under scheme eight it holds the movement stick towards the next cell of the walk and lets the
 // scheme's own turning and targeting face what it attacks or opens.
 //
 // Everything it decides follows from the game's state, so one seed gives one run.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,10 +67,15 @@ class AutoPlayDriver {
   bool StepTowards(PlayerCharacter& hero, const Cell* next);
   bool Face(PlayerCharacter& hero, const Cell* target);
   bool UseReadySkill(PlayerCharacter& hero);
+  // Taps "Drink Potion" when the hero is low and the worn potion is ready.
+  bool DrinkWhenLow(PlayerCharacter& hero);
   void CountStep(const Cell* here);
   // Scheme eight (AutoPlaySchemeEight.cpp): asked every frame, since the stick is held, not tapped.
   void TickSchemeEight(PlayerCharacter& hero);
   void ActSchemeEight(PlayerCharacter& hero, const AutoPlayPlan& plan);
+  // Walks back to the floor's first cell and stands there while the hero is low; true while it
+  // does (the plan's enemy is not beside the hero).
+  bool Rest(PlayerCharacter& hero, const AutoPlayPlan& plan);
   // Holds the stick towards the world point (let go when `magnitude` is 0).
   void Steer(PlayerCharacter& hero, engine::Vec3 towards, float magnitude);
   // The chest's weapon put on through the sheet's loot tab (AutoPlayLoot.cpp); true while the
@@ -89,6 +96,13 @@ class AutoPlayDriver {
   // waiting for the offer at the current one.
   std::vector<const Cell*> unopenedChests_;
   int chestWaits_ = 0;
+  // Resting: where, since which frame at which health, and the health a given-up rest waits
+  // below before the next one.
+  const Cell* restHome_ = nullptr;
+  bool resting_ = false;
+  std::int32_t restHp_ = 0;
+  int restSince_ = 0;
+  std::int32_t restRefusedAbove_ = std::numeric_limits<std::int32_t>::max();
   std::string heldAxis_;
   int uiWait_ = 0;
   int lootAttempts_ = 0;

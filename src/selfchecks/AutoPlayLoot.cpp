@@ -1,7 +1,8 @@
 // The driver puts on what a chest gives as a player would: it opens the sheet with the inventory
 // key, and on the loot tab walks the focus with the UI's direction actions and presses submit:
-// onto the weapon's row, select it, right to equip, submit; the rest waits in the loot, and the
-// inventory key closes the sheet. It never calls the game's equip code.
+// onto the row of a weapon or potion for an empty slot, select it, right to equip, submit; the
+// rest waits in the loot, and the inventory key closes the sheet. It never calls the game's equip
+// code.
 #include <memory>
 
 #include "characters/PlayerCharacter.h"
@@ -26,15 +27,16 @@ constexpr int kFramesBetweenUiPresses = 3;
 // Openings of the sheet for loot before the driver gives up on it for this run.
 constexpr int kLootAttempts = 3;
 
-// A weapon in the loot list the hero can use in a weapon slot it leaves empty.
-std::shared_ptr<CustomEquipment> WantedWeapon(PlayerCharacter& hero) {
+// A weapon or a potion in the loot list the hero can use in a slot it leaves empty.
+std::shared_ptr<CustomEquipment> WantedItem(PlayerCharacter& hero) {
   PlayerEquipment* gear = hero.equipment.Get();
   if (!gear) return nullptr;
   const auto worn = gear->WornItems();
   for (const ItemPtr& item : gear->lootedItems) {
     auto equipment = std::dynamic_pointer_cast<CustomEquipment>(item);
     if (!equipment || !equipment->CanUse()) continue;
-    if (equipment->slotType != CustomSlotType::MAIN_WEAPON && equipment->slotType != CustomSlotType::RANGED_WEAPON)
+    if (equipment->slotType != CustomSlotType::MAIN_WEAPON && equipment->slotType != CustomSlotType::RANGED_WEAPON &&
+        equipment->slotType != CustomSlotType::POTION)
       continue;
     bool taken = false;
     for (const auto& w : worn) taken = taken || (w && w->slotType == equipment->slotType);
@@ -71,7 +73,7 @@ bool AutoPlayDriver::TickLoot(PlayerCharacter& hero) {
       return true;
     }
     if (lootAttempts_ >= kLootAttempts || !hero.isAlive || !hero.spawned || GameManager::IsGamePaused()) return false;
-    if (!hero.idle || hero.attackStarted || hero.rangedAttackStarted || !WantedWeapon(hero)) return false;
+    if (!hero.idle || hero.attackStarted || hero.rangedAttackStarted || !WantedItem(hero)) return false;
     ++lootAttempts_;
     Steer(hero, {}, 0.0f);
     Tap(PlayerControls::ACTION_OPEN_INVENTORY);
@@ -83,8 +85,8 @@ bool AutoPlayDriver::TickLoot(PlayerCharacter& hero) {
     return true;
   }
   if (!tabs->IsCharacterSheetShown() || tabs->IsClosing()) return true;
-  const auto weapon = WantedWeapon(hero);
-  if (!weapon || tabs->activeTabIndex != UISwitchMenu::LOOT) {
+  const auto wanted = WantedItem(hero);
+  if (!wanted || tabs->activeTabIndex != UISwitchMenu::LOOT) {
     // Done, or not on the loot tab: the inventory key closes the sheet (what stays in the loot
     // waits there; its gold and gems are banked on the way out).
     Tap(PlayerControls::ACTION_OPEN_INVENTORY);
@@ -97,7 +99,7 @@ bool AutoPlayDriver::TickLoot(PlayerCharacter& hero) {
   const engine::SceneObject* focused = events->currentSelectedGameObject();
   const UIItemDescription* description = list->itemDescription.Get();
   if (description && description->equipButton && focused == &description->equipButton->sceneObject()) {
-    if (description->selectedItem == weapon) PressUi(nullptr, 0.0f);
+    if (description->selectedItem == wanted) PressUi(nullptr, 0.0f);
     else PressUi(PlayerControls::ACTION_UI_HORIZONTAL, -1.0f);
     return true;
   }
@@ -106,7 +108,7 @@ bool AutoPlayDriver::TickLoot(PlayerCharacter& hero) {
   for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
     const UIItemLootSlot* row = rows[static_cast<std::size_t>(i)].Get();
     if (!row) continue;
-    if (row->item == weapon) target = i;
+    if (row->item == wanted) target = i;
     if (focused && focused->transform().parent() == &row->transform()) at = i;
   }
   if (target < 0) return true;
@@ -114,7 +116,7 @@ bool AutoPlayDriver::TickLoot(PlayerCharacter& hero) {
     PressUi(PlayerControls::ACTION_UI_VERTICAL, 1.0f);
   else if (at < target)
     PressUi(PlayerControls::ACTION_UI_VERTICAL, -1.0f);
-  else if (description && description->selectedItem != weapon)
+  else if (description && description->selectedItem != wanted)
     PressUi(nullptr, 0.0f);
   else
     PressUi(PlayerControls::ACTION_UI_HORIZONTAL, 1.0f);

@@ -5,15 +5,19 @@
 // and the skill actions; the scheme's own targeting turns the hero to what it attacks, and a chest
 // is opened once the game offers it.
 #include <cmath>
+#include <limits>
 
 #include "characters/PlayerCharacter.h"
 #include "dungeon/Cell.h"
-#include "player/PlayerControls.h"
+#include "dungeon/DataModel.h"
+#include "engine/Engine.h"
 #include "player/PlayerController.h"
+#include "player/PlayerControls.h"
 #include "selfchecks/AutoPlay.h"
 #include "selfchecks/AutoPlayGoals.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "session/GameManager.h"
+#include "stats/CharacterStats.h"
 
 namespace game {
 
@@ -27,6 +31,14 @@ constexpr float kPassedCellDistance = 0.6f;
 constexpr float kNudge = 0.3f;
 // Decisions spent beside a chest the game does not offer before the hero passes it over.
 constexpr int kChestPatience = 36;
+// Below this share of its health, with no enemy beside it, the hero walks back to where it
+// started the floor and rests until it is nearly whole again: health comes back only out of combat.
+constexpr std::int32_t kRestBelowPercent = 70;
+constexpr std::int32_t kRestedPercent = 95;
+// A rest that gives no health for this long (an enemy keeps the hero in combat) is given up
+// until the hero is hurt further.
+constexpr int kRestStallFrames = 4320;
+constexpr int kRestSearchLimit = 4096;
 
 engine::Vec3 Flat(engine::Vec3 v) {
   v.y = 0.0f;
@@ -85,7 +97,53 @@ void AutoPlayDriver::TickSchemeEight(PlayerCharacter& hero) {
     Steer(hero, {}, 0.0f);
     return;
   }
+  if (Rest(hero, plan)) return;
   ActSchemeEight(hero, plan);
+}
+
+bool AutoPlayDriver::Rest(PlayerCharacter& hero, const AutoPlayPlan& plan) {
+  CharacterStats* stats = hero.stats.Get();
+  const Cell* here = HeroCell(hero);
+  // A weakened hero's health is held down: a rest would never end.
+  if (!stats || !here || heroHealthCap) return false;
+  if (!restHome_) restHome_ = here;
+  const std::int32_t hp = stats->CurrentHealth(), max = stats->MaxHealth();
+  const int frame = engine::Runtime::Current().frameCount();
+  if (!resting_ && hp * 100 < max * kRestBelowPercent && hp < restRefusedAbove_ && plan.goal == AutoPlayGoal::Enemy &&
+      !plan.reached) {
+    resting_ = true;
+    restHp_ = hp;
+    restSince_ = frame;
+  }
+  if (resting_ && hp * 100 >= max * kRestedPercent) {
+    resting_ = false;
+    restRefusedAbove_ = std::numeric_limits<std::int32_t>::max();
+  }
+  if (resting_ && hp != restHp_) {
+    restHp_ = hp;
+    restSince_ = frame;
+  }
+  if (resting_ && frame - restSince_ > kRestStallFrames) {
+    resting_ = false;
+    restRefusedAbove_ = hp;
+  }
+  if (!resting_) return false;
+  if (plan.goal == AutoPlayGoal::Enemy && plan.reached) return false;  // caught: it fights
+  DataModel* grid = DataModel::InstanceIfSet();
+  if (grid && !Cell::Same(here, restHome_)) {
+    const CardinalSearch::Path& path =
+        grid->FindPath(const_cast<Cell*>(here), const_cast<Cell*>(restHome_), true, kRestSearchLimit);
+    if (!path.empty()) {
+      std::size_t next = 0;
+      const engine::Vec3 at = hero.transform().position();
+      while (next + 1 < path.size() && FlatDistance(at, path[next]->position) < kPassedCellDistance) ++next;
+      Steer(hero, path[next]->position, 1.0f);
+      restSince_ = frame;  // the stall is counted only once the hero stands still
+      return true;
+    }
+  }
+  Steer(hero, {}, 0.0f);
+  return true;
 }
 
 void AutoPlayDriver::ActSchemeEight(PlayerCharacter& hero, const AutoPlayPlan& plan) {
@@ -123,6 +181,7 @@ void AutoPlayDriver::ActSchemeEight(PlayerCharacter& hero, const AutoPlayPlan& p
     case AutoPlayGoal::Enemy:
       Steer(hero, {}, 0.0f);
       if (wait_ > 0 || Busy(hero)) return;
+      if (DrinkWhenLow(hero)) return;
       if (UseReadySkill(hero)) return;
       Tap(PlayerControls::ACTION_ATTACK_INTERACT);
       return;

@@ -379,11 +379,12 @@ TEST_F(Autoplay, ASeedGivesOneRunAndItsSummaryLine) {
   EXPECT_TRUE(onManualClock);
 }
 
-// Seed 2 is completed by every class under the default scheme, scheme eight, whose driver holds
-// the movement stick; under a grid scheme chosen for the run, whose driver taps steps and turns,
+// Seed 1 is completed by every class under the default scheme, scheme eight, whose driver holds
+// the movement stick and rests a hurt hero between fights (the Ranger and the Mage die there
+// without the rests); under a grid scheme chosen for the run, whose driver taps steps and turns,
 // the run ends on the floor (completed or dead, never at the frame cap) after walking it. Each run
 // is the same twice over, and the two schemes walk the floor differently.
-TEST_F(Autoplay, SeedTwoCompletesForEveryClassUnderSchemeEightAndEndsUnderAGridScheme) {
+TEST_F(Autoplay, SeedOneCompletesForEveryClassUnderSchemeEightAndEndsUnderAGridScheme) {
 #ifdef DUNGEON_SANITIZED
   // A floor takes seconds under the sanitizers: one class there, every class in the optimised build.
   const game::CharacterClass classes[] = {game::CharacterClass::WARDEN};
@@ -395,7 +396,7 @@ TEST_F(Autoplay, SeedTwoCompletesForEveryClassUnderSchemeEightAndEndsUnderAGridS
     std::string lines[2];
     for (const bool grid : {false, true}) {
       SCOPED_TRACE(std::string(game::ToString(cls)) + (grid ? " under scheme 2" : " under the default"));
-      Options o = Play(cls, 2);
+      Options o = Play(cls, 1);
       if (grid) o.controlScheme = game::ControlScheme::BUTTONS_STRAFING_BOTTOM;
       log.Clear();
       const auto first = Summary(o);
