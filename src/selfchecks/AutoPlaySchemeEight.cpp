@@ -7,9 +7,11 @@
 #include <cmath>
 #include <limits>
 
+#include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "dungeon/Cell.h"
 #include "dungeon/DataModel.h"
+#include "enemies/EnemyCharacter.h"
 #include "engine/Engine.h"
 #include "player/PlayerController.h"
 #include "player/PlayerControls.h"
@@ -31,6 +33,8 @@ constexpr float kPassedCellDistance = 0.6f;
 constexpr float kNudge = 0.3f;
 // Decisions spent beside a chest the game does not offer before the hero passes it over.
 constexpr int kChestPatience = 36;
+// An enemy beside the hero (cells are 2 units apart) stands at most this far from it.
+constexpr float kEnemyReach = 2.6f;
 // Below this share of its health, with no enemy beside it, the hero walks back to where it
 // started the floor and rests until it is nearly whole again: health comes back only out of combat.
 constexpr std::int32_t kRestBelowPercent = 70;
@@ -53,6 +57,15 @@ float FlatDistance(engine::Vec3 a, engine::Vec3 b) {
 // The cell a free-moving hero stands on: the nearest walkable one the game tracks for it.
 const Cell* HeroCell(const PlayerCharacter& hero) {
   return hero.lastCellPosition ? hero.lastCellPosition : AutoPlayCellOf(hero);
+}
+
+// Where the enemy on the cell stands (the cell's centre without one).
+engine::Vec3 EnemyPositionOn(const Cell* cell) {
+  if (CharacterManager::IsInstanceSet())
+    for (const auto& ref : CharacterManager::Instance().enemyCharacters)
+      if (const EnemyCharacter* enemy = ref.Get(); enemy && enemy->isAlive && AutoPlayCellOf(*enemy) == cell)
+        return enemy->transform().position();
+  return cell->position;
 }
 
 bool Busy(const PlayerCharacter& hero) {
@@ -179,6 +192,12 @@ void AutoPlayDriver::ActSchemeEight(PlayerCharacter& hero, const AutoPlayPlan& p
       return;
     }
     case AutoPlayGoal::Enemy:
+      // Beside it by the cells, yet farther than a blow reaches (it stands off its cell's
+      // centre, or the hero stopped short): the hero closes in on where it stands.
+      if (const engine::Vec3 enemy = EnemyPositionOn(plan.face); FlatDistance(at, enemy) > kEnemyReach) {
+        Steer(hero, enemy, 1.0f);
+        return;
+      }
       Steer(hero, {}, 0.0f);
       if (wait_ > 0 || Busy(hero)) return;
       if (DrinkWhenLow(hero)) return;

@@ -66,7 +66,7 @@ TEST(AutoPlayLoot, TheChestsWeaponIsPutOnThroughTheSheetAndTheFloorIsCompleted) 
     CharacterClass cls;
     std::uint32_t seed;
   } cases[] = {{CharacterClass::WARDEN, 2}, {CharacterClass::WARDEN, 1}, {CharacterClass::WARDEN, 3},
-               {CharacterClass::RANGER, 2}, {CharacterClass::RANGER, 3}, {CharacterClass::MAGE, 7},
+               {CharacterClass::RANGER, 2}, {CharacterClass::RANGER, 3}, {CharacterClass::MAGE, 2},
                {CharacterClass::MAGE, 3}};
 #ifdef DUNGEON_SANITIZED
   const std::size_t played = 1;  // a floor takes seconds under the sanitizers
