@@ -69,9 +69,10 @@ void GameManager::SavePlayerToSaveGame(bool saveToCloud, bool saveToBackup, Save
   std::shared_ptr<IPlayerData> record = data.GetCurrentPlayerDataShared();
   if (record) record->SavePlayerToData();
   data.SavePlayerData(record, saveToCloud, saveToBackup, reason);
-  // The exit, pause and quit saves tell nobody: they happen while the game goes away.
+  // The exit, pause and quit saves tell nobody: they happen while the game goes away. Their end
+  // is still a phase of the log, which may be switched off by then.
   if (Traits(reason).silent) {
-    engine::Log::Info("Saving player data finished : " + reasonText);
+    CustomUtils::LogImportantProgramPhase("Saving player data finished : " + reasonText);
     return;
   }
   onSaveGame.Raise(*this);

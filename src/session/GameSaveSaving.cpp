@@ -107,7 +107,7 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, SaveReason reason) 
     }
     engine::Log::Info("Saving game to: " + filePath);
     if (engine::Log::IsEnabled())
-      engine::Log::Info("Data to save size: \n" + std::to_string(engine::Utf16Length(jsonContent)));
+      engine::Log::Info("Data to save size: " + std::to_string(engine::Utf16Length(jsonContent)));
 
     // The stored text itself serves the note's digest, the save, its backup and the game data's
     // record of the last save.
@@ -165,7 +165,8 @@ bool GameSave::SaveFile(bool saveToCloud, bool saveToBackup, SaveReason reason) 
         }
       } else {
         GamePrefs::SaveBool(GamePrefKey::SAVE_IO_PENDING_CLOUD_UPLOAD, true);
-        engine::Log::Warning("Cloud upload deferred: local save not yet committed for reason: " + saveReason);
+        // The normal order: the upload follows the queued write once it is on disk.
+        engine::Log::Info("Cloud upload deferred: local save not yet committed for reason: " + saveReason);
         if (cloud) cloud->TrackDeferredCloudUpload(this, mainSaveRequestState, saveReason);
       }
     }

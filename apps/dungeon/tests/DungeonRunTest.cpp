@@ -453,6 +453,10 @@ TEST_F(Autoplay, AFrameCapEndsTheRunWithFailure) {
   EXPECT_EQ(code, kExitFailure);
   EXPECT_NE(line.find(": frame cap\n"), std::string::npos) << line;
   EXPECT_NE(err.str().find("the autoplay did not end the floor: frame cap after "), std::string::npos) << err.str();
+  // The quit save's end is in the log, which the quit has switched off by then; the first save's
+  // upload, deferred until the write is on disk as always, is no warning.
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "PHASE: Saving player data finished : ON_APPLICATION_QUIT"));
+  EXPECT_FALSE(log.ContainsSubstring(engine::LogLevel::Warning, "Cloud upload deferred"));
 }
 
 // What a run leaves in the data folder: the preferences, the character's save and its backups under

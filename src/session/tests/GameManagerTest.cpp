@@ -94,7 +94,7 @@ TEST(GameManagerSaving, ExitPauseAndQuitSavesRaiseNoSaveEvent) {
     manager.SavePlayerToSaveGame(false, false, c.reason);
     EXPECT_EQ(raised, c.raises ? 1 : 0) << c.text;
     const std::string finished = std::string("Saving player data finished : ") + c.text;
-    EXPECT_TRUE(game.log.Contains(engine::LogLevel::Info, c.raises ? "PHASE: " + finished : finished)) << c.text;
+    EXPECT_TRUE(game.log.Contains(engine::LogLevel::Info, "PHASE: " + finished)) << c.text;
   }
 }
 

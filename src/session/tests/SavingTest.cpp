@@ -177,7 +177,7 @@ TEST(Saving, AQueuedSaveNotYetCommittedBlocksTheSkipAndDefersTheUpload) {
     GameSave save(hero);
     ASSERT_TRUE(save.SaveFile(true, true, SaveReason::LEVEL_COMPLETED));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Game saved! localCommitConfirmed: False"));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+    EXPECT_TRUE(log.Contains(LogLevel::Info,
                              "Cloud upload deferred: local save not yet committed for reason: LEVEL_COMPLETED"));
     EXPECT_TRUE(PendingFlush());
     EXPECT_TRUE(UploadOwed());
