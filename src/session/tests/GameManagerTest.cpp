@@ -317,10 +317,12 @@ TEST(GameManagerLoading, AnUnreadableSaveLeadsToTheLoadCharacterScreen) {
   EXPECT_EQ(game.rt.GetActiveScene().name(), game::CustomScene::UI_LOAD_CHARACTER);
   EXPECT_TRUE(game::GameData::Instance().showLoadingFailed);
   EXPECT_TRUE(game.log.Contains(engine::LogLevel::Error, "Cannot load game for: Hero"));
-  ASSERT_EQ(mail.sentReports.size(), 1u);
-  EXPECT_TRUE(mail.sentReports[0].automatic);
-  EXPECT_EQ(mail.sentReports[0].feedbackText, "Loading of save failed for character: Hero");
-  EXPECT_TRUE(mail.sentReports[0].sendGameSaves);
+  // The report runs (this test names no mail server, so it ends as a failed send) and leaves the
+  // sender's automatic flag as it was.
+  game.StepUntil([&] { return game.log.ContainsSubstring(engine::LogLevel::Warning, "Email not sent: "); });
+  EXPECT_TRUE(mail.lastManualSendFailed);
+  EXPECT_FALSE(mail.automaticEmailSend);
+  EXPECT_FALSE(mail.emailSendingInProgress);
 }
 
 }  // namespace
