@@ -145,8 +145,8 @@ class CustomEmailSender : public Singleton<CustomEmailSender> {
   std::optional<std::string> GetCollapsedLog(const std::string& folder);
   void TakeScreenshot(const std::string& folder);
   static bool IsValidScreenshotSize(int width, int height);
-  // Returns whether the mail was handed to the SMTP client (false without mail settings: then
-  // the completion has already run, as for a mail that could not be prepared).
+  // Completes the subject and hands the mail to the SMTP client. Without mail settings the mail
+  // cannot be prepared: the completion runs at once, as a failed send.
   void SendEmail(const std::string& subject, const std::string& body, const std::vector<std::string>& attachmentPaths,
                  const std::string& reportFolder);
   void SendCompletedCallback(const platform::MailCompletion& e, const std::string& reportFolder);

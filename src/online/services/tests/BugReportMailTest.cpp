@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "engine/Engine.h"
@@ -21,6 +22,8 @@
 #include "records/PlayerData_24.h"
 #include "session/GameData.h"
 #include "types/CustomScene.h"
+#include "ui/screens/GuiManager.h"
+#include "ui/screens/InfoPanelScript.h"
 
 namespace {
 
@@ -60,9 +63,10 @@ struct ReportScene {
 
   // Frames until every report has ended; a send in flight is waited for before the next frame,
   // which then delivers its completion.
-  void RunReports(int maxFrames = 400) {
+  void RunReports(int maxFrames = 400, const std::function<void()>& eachFrame = {}) {
     for (int i = 0; i < maxFrames; ++i) {
       rt.Step(kDelta);
+      if (eachFrame) eachFrame();
       sender->SmtpClient().WaitForPendingSends();
       if (!sender->emailSendingInProgress && platform::Scheduler::Count() == 0) return;
     }
@@ -267,16 +271,117 @@ TEST(BugReportMail, AManualFeedbackFromTheMenuCarriesEverySaveAndBackup) {
   EXPECT_EQ(fs::exists(fs::path(scene.fresh.scratch.path()) / "Saves/Mira_2_9_1_4_24_2_0.save"), true);
 }
 
-TEST(BugReportMail, AFailedScreenReadGoesOnWithoutAScreenshot) {
+TEST(BugReportMail, AScreenThatCannotBeReadGoesOnWithoutAScreenshot) {
+  struct Case {
+    const char* name;
+    std::function<void()> setUp;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"failed read", [] { engine::ScreenCapture::Current().readFailure = "context lost"; },
+       "CaptureScreenshotCoroutine failed to read pixels: context lost"},
+      {"no width", [] { engine::Screen::Current().width = 0; },
+       "CaptureScreenshotCoroutine skipped screenshot because screen size is invalid: 0x48 (maxTextureSize: 16384, "
+       "device: Generic Phone)"},
+      {"wider than the largest texture", [] { engine::DeviceInfo::Current().maxTextureSize = 32; },
+       "CaptureScreenshotCoroutine skipped screenshot because screen size is invalid: 64x48 (maxTextureSize: 32, "
+       "device: Generic Phone)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReportScene scene;
+    c.setUp();
+    engine::LogCapture log;
+    scene.sender->SendBugReport("", true, "");
+    scene.RunReports();
+    ASSERT_EQ(scene.Mails().size(), 1u);
+    EXPECT_EQ(Named(scene.Mails()[0].AttachmentNames(), "screenshot_bug_"), "(no screenshot_bug_)");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.warning)) << testing::PrintToString(log.Texts(engine::LogLevel::Warning));
+    EXPECT_TRUE(scene.sender->screenshotFinished);
+    EXPECT_EQ(scene.sender->screenshotPath, std::nullopt);
+  }
+}
+
+TEST(BugReportMail, AnAutomaticReportInPlayCarriesTheSnapshotsAndTheLoadedCharactersFirstBackup) {
   ReportScene scene;
-  engine::ScreenCapture::Current().readFailure = "context lost";
-  engine::LogCapture log;
-  scene.sender->SendBugReport("", true, "");
+  scene.viewer->currentScene = game::CustomScene::GAME_MAIN;
+  scene.data->loadedCharacterName = "Hero";
+  scene.data->lastSaveJsonContent = game::SharedText(std::string("{\"playerName\": \"Hero\"}"));
+  scene.data->lastSaveEncryptedContent = game::SharedText(std::string("123045067089"));
+  scene.WriteFile("Saves/Hero_1_5_1_3_24_2_0.save", "save of Hero");
+  scene.WriteFile("Saves/Mira_2_9_1_4_24_2_0.save", "save of Mira");
+  scene.WriteFile("backup_saves/Hero/Hero_1_5_1_3_24_2_0.save__1700000000", "first backup of Hero");
+  scene.WriteFile("backup_saves/Hero/Hero_1_5_1_3_24_2_0.save__1700000500", "second backup of Hero");
+  scene.WriteFile("backup_saves/Mira/Mira_2_9_1_4_24_2_0.save__1700000000", "backup of Mira");
+  engine::Log::Error("The boss did not spawn");
   scene.RunReports();
-  ASSERT_EQ(scene.Mails().size(), 1u);
-  for (const std::string& name : scene.Mails()[0].AttachmentNames()) EXPECT_FALSE(StartsWith(name, "screenshot_bug_"));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "CaptureScreenshotCoroutine failed to read pixels: context lost"));
-  EXPECT_TRUE(scene.sender->screenshotFinished);
+
+  const auto mails = scene.Mails();
+  ASSERT_EQ(mails.size(), 1u);
+  const std::vector<std::string> names = mails[0].AttachmentNames();
+  ASSERT_EQ(names.size(), 7u) << testing::PrintToString(names);
+  const char* order[] = {"current_save_plaintext_", "previous_save_plaintext_", "previous_save_encrypted_",
+                         "fullLogs_", "collapsedLogs_", "screenshot_bug_", "Hero_1_5_1_3_24_2_0.save__1700000000"};
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_TRUE(StartsWith(names[i], order[i])) << names[i];
+  EXPECT_EQ(mails[0].Attachment(names[1])->content, "\xEF\xBB\xBF{\"playerName\": \"Hero\"}");
+  const std::string body = mails[0].Body();
+  const std::size_t path = body.find("\n[LAST_SAVE_PATH]\n");
+  ASSERT_NE(path, std::string::npos);
+  EXPECT_NE(body.find("Hero_1_5_1_3_24_2_0.save\n", path), std::string::npos) << "the loaded character's save";
+  EXPECT_NE(body.find("\n[LAST_SAVE_INFO]\nName: Hero\n"), std::string::npos);
+}
+
+TEST(BugReportMail, AManualReportInPlayWithoutSavesCarriesTheLastSaveAndTheLogsAndTellsThePlayer) {
+  ReportScene scene;
+  auto& gui = scene.rt.CreateObject("Gui").AddComponent<game::GuiManager>();
+  auto& important = scene.rt.CreateObject("ImportantInfoPanel").AddComponent<game::InfoPanelScript>();
+  gui.importantInfoPanel = engine::Ref<game::InfoPanelScript>(&important);
+  scene.viewer->currentScene = game::CustomScene::GAME_MAIN;
+  scene.data->lastSaveJsonContent = game::SharedText(std::string("{\"playerName\": \"Hero\"}"));
+  platform::MobileServices::StandIn().SetUserNameFails(true);
+  std::vector<std::string> shown;
+  auto watch = [&] {
+    if (important.lastMessage && (shown.empty() || shown.back() != important.lastMessage->text))
+      shown.push_back(important.lastMessage->text);
+  };
+  scene.sender->SendBugReport("", false, "");
+  scene.RunReports(400, watch);
+  for (int i = 0; i < 600; ++i) {
+    scene.rt.Step(kDelta);
+    watch();
+  }
+
+  const auto mails = scene.Mails();
+  ASSERT_EQ(mails.size(), 1u);
+  // The user name could not be read: an empty name between the prefix's blank and the two blanks
+  // of a manual subject.
+  EXPECT_EQ(mails[0].headers.at("subject"), "M[BUGREPORT]- QF   v100663 - Phone - Generic Phone");
+  const std::vector<std::string> names = mails[0].AttachmentNames();
+  ASSERT_EQ(names.size(), 3u) << testing::PrintToString(names);
+  EXPECT_TRUE(StartsWith(names[0], "previous_save_plaintext_"));
+  EXPECT_TRUE(StartsWith(names[1], "fullLogs_"));
+  EXPECT_TRUE(StartsWith(names[2], "collapsedLogs_"));
+  EXPECT_EQ(shown, std::vector<std::string>{"main__menu__bugreport_sent__success"});
+}
+
+TEST(BugReportMail, AFailedManualSendShowsTheTwoFailureMessagesInTurn) {
+  ReportScene failing(/*withSettings=*/false);
+  auto& gui2 = failing.rt.CreateObject("Gui").AddComponent<game::GuiManager>();
+  auto& panel = failing.rt.CreateObject("ImportantInfoPanel").AddComponent<game::InfoPanelScript>();
+  gui2.importantInfoPanel = engine::Ref<game::InfoPanelScript>(&panel);
+  std::vector<std::string> failureShown;
+  auto watchFailure = [&] {
+    if (panel.lastMessage && (failureShown.empty() || failureShown.back() != panel.lastMessage->text))
+      failureShown.push_back(panel.lastMessage->text);
+  };
+  failing.sender->SendBugReport("It froze", false, "");
+  failing.RunReports(400, watchFailure);
+  for (int i = 0; i < 600; ++i) {
+    failing.rt.Step(kDelta);
+    watchFailure();
+  }
+  EXPECT_EQ(failureShown, (std::vector<std::string>{"main__menu__bugreport_sent__failure",
+                                                    "main__menu__bugreport_sent__failure_check_internet"}));
 }
 
 TEST(BugReportMail, TheRoutineWorksWithTheSenderRegisteredWhenItRuns) {
