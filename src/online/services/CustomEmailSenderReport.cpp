@@ -39,6 +39,9 @@
 #include "ui/framework/ControlSchemeRuntime.h"
 #include "ui/framework/ControlSettingsService.h"
 #include "ui/frontend/UISettingsScript.h"
+#include "ui/screens/GuiManager.h"
+#include "ui/screens/HudReadouts.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 namespace {
@@ -163,7 +166,13 @@ std::string CustomEmailSender::GetSystemInfo(const std::optional<std::string>& c
     line("Application Started at: " + viewer->startTime);
     line("Current time: " + engine::DateTime::Now().ToString());
     line("Time Since Startup: " + FormatTimeSinceStartup(engine::Time::realtimeSinceStartupAsDouble()));
-    line("Current FPS: " + viewer->fpsText);
+    const GuiManager* gui = GuiManager::InstanceIfSet();
+    if (const HUDFPS* fps = gui ? gui->fpsCounter.Get() : nullptr) {
+      line("Current FPS: " + (fps->currentFPS ? fps->currentFPS->text : std::string()));
+      line("Minimum FPS: " + (fps->minFPS ? fps->minFPS->text : std::string()));
+    } else {
+      line("Current FPS: " + viewer->fpsText);
+    }
     line("Screen refresh rate: " + Number(static_cast<double>(current.refreshRate) / 1.0));
     engine::Runtime& rt = engine::Runtime::Current();
     line(std::string("Is Fullscreen: ") + Bool(rt.fullScreen));

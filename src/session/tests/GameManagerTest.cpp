@@ -302,7 +302,9 @@ TEST(GameManagerLoading, LoadedProgressIsRegisteredInTheLedger) {
 // A save that cannot be read ends the visit: a bug report and the load-character screen.
 TEST(GameManagerLoading, AnUnreadableSaveLeadsToTheLoadCharacterScreen) {
   PlayingGame game;
-  game::CustomEmailSender& mail = game.rt.CreateObject("CustomEmailSender").AddComponent<game::CustomEmailSender>();
+  // The game's scenes bring the bug-report sender with them.
+  ASSERT_TRUE(game::CustomEmailSender::IsInstanceSet());
+  game::CustomEmailSender& mail = game::CustomEmailSender::Instance();
   game::GameManager::Instance().CompleteLevel();
   game.StepUntil([] { return !game::GameManager::IsInstanceSet(); });
   ASSERT_TRUE(game::SaveIoWorker::Flush(30000));

@@ -18,6 +18,9 @@
 #include "types/GamePrefKey.h"
 #include "ui/framework/ControlSchemeRuntime.h"
 #include "ui/framework/ControlSettingsService.h"
+#include "ui/screens/GuiManager.h"
+#include "ui/screens/HudReadouts.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -74,6 +77,23 @@ TEST(BugReportContents, TheSystemInformationOfAFakeDevice) {
   GamePrefs::SaveString(GamePrefKey::EMAIL_SENDER_PREFILLED_EMAIL, "stored@example.test");
   EXPECT_TRUE(HasLine(s.sender.GetSystemInfo(std::string("  ")), "Contact email: stored@example.test"));
   EXPECT_TRUE(HasLine(s.sender.GetSystemInfo(std::string("typed@example.test")), "Contact email: typed@example.test"));
+}
+
+TEST(BugReportContents, TheFrameRateComesFromTheHudReadOutWhenThereIsOne) {
+  Sender s;
+  s.viewer->fpsText = "59.940";
+  EXPECT_TRUE(HasLine(s.sender.GetSystemInfo(std::nullopt), "Current FPS: 59.940"));
+  auto& gui = s.fresh.rt.CreateObject("Gui").AddComponent<game::GuiManager>();
+  auto& readOut = s.fresh.rt.CreateObject("Fps").AddComponent<game::HUDFPS>();
+  auto& current = s.fresh.rt.CreateObject("Current").AddComponent<engine::ui::Text>();
+  auto& minimum = s.fresh.rt.CreateObject("Minimum").AddComponent<engine::ui::Text>();
+  readOut.currentFPS = engine::Ref<engine::ui::Text>(&current);
+  readOut.minFPS = engine::Ref<engine::ui::Text>(&minimum);
+  current.text = "60";
+  minimum.text = "41";
+  gui.fpsCounter = engine::Ref<game::HUDFPS>(&readOut);
+  const std::string info = s.sender.GetSystemInfo(std::nullopt);
+  EXPECT_NE(info.find("\nCurrent FPS: 60\nMinimum FPS: 41\n"), std::string::npos) << info;
 }
 
 TEST(BugReportContents, WithoutALogViewerTheSystemInformationIsEmpty) {
