@@ -89,6 +89,7 @@ void LogViewer::Flush() {
     pending.swap(queue_->items);
   }
   for (Pending& item : pending) Store(std::move(item));
+  if (logs.size() > static_cast<std::size_t>(MAX_RECORDS_IN_MEMORY)) RemoveOldRecords();
 }
 
 void LogViewer::Store(Pending item) {

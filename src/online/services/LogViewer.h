@@ -36,6 +36,8 @@ struct LogRecord {
 class LogViewer : public engine::Component {
  public:
   static constexpr int NUMBER_OF_LOGS_TO_PERSIST = 2000;
+  // The viewer's own bound between two game starts: past it the lists are trimmed at once.
+  static constexpr int MAX_RECORDS_IN_MEMORY = 20000;
   // How the ad network client's shared post-request routine shows in stack traces.
   static constexpr std::string_view ADMOB_POST_REQUEST_FRAME = "platform.AdNetworkSdk.PostRequest";
 

@@ -103,8 +103,15 @@ std::string Named(const std::vector<std::string>& names, const std::string& pref
 
 TEST(BugReportMail, ALoggedErrorSendsOneMailWithItsSubjectBlocksAndAttachments) {
   ReportScene scene;
+  engine::LogCapture log;
   engine::Log::Error("Null reference in the shop");
   scene.RunReports();
+  // No backup folder yet: one warning, and the report goes on.
+  EXPECT_EQ(std::count_if(log.Entries().begin(), log.Entries().end(),
+                          [](const engine::LogEntry& e) {
+                            return e.level == engine::LogLevel::Warning && e.text.starts_with("Cannot list the backups: ");
+                          }),
+            1);
 
   const auto mails = scene.Mails();
   ASSERT_EQ(mails.size(), 1u);

@@ -192,4 +192,15 @@ TEST(LogViewer, TrimmingKeepsTheNewestTwoThousandAndOneRecordsAndLowersTheCounte
   EXPECT_EQ(v.viewer.collapsedLogs.back()->count, 1);
 }
 
+TEST(LogViewer, ALongRunWithoutGameStartsIsTrimmedOnceItPassesTheViewersOwnBound) {
+  Viewer v;
+  for (int i = 0; i < LogViewer::MAX_RECORDS_IN_MEMORY; ++i) v.Add(LogType::Log, "m" + std::to_string(i));
+  v.viewer.Flush();
+  EXPECT_EQ(v.viewer.logs.size(), static_cast<std::size_t>(LogViewer::MAX_RECORDS_IN_MEMORY));
+  v.Add(LogType::Log, "one more");
+  v.viewer.Flush();
+  EXPECT_EQ(v.viewer.logs.size(), static_cast<std::size_t>(LogViewer::NUMBER_OF_LOGS_TO_PERSIST + 1));
+  EXPECT_EQ(v.viewer.logs.back()->condition, "one more");
+}
+
 }  // namespace
