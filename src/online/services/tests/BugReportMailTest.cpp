@@ -19,7 +19,10 @@
 #include "platform/scheduler/Scheduler.h"
 #include "platform/services/DeviceFacts.h"
 #include "platform/services/MobileServices.h"
+#include "online/services/RemoteConfigManager.h"
+#include "platform/services/RemoteConfigService.h"
 #include "records/PlayerData_24.h"
+#include "session/GamePrefs.h"
 #include "session/GameData.h"
 #include "types/CustomScene.h"
 #include "ui/screens/GuiManager.h"
@@ -199,6 +202,29 @@ TEST(BugReportMail, HarmlessErrorsAndClosedGatesSendNothingAndLeaveTheSenderFree
     EXPECT_EQ(scene.sender->automaticBugReportCounter, c.counted);
     EXPECT_FALSE(scene.sender->emailSendingInProgress);
     EXPECT_TRUE(scene.TemporaryEntries().empty());
+  }
+}
+
+TEST(BugReportMail, APlayersAutomaticReportsNeedTheRemoteSwitchAndABuildThatIsNotBehind) {
+  struct Case {
+    bool remoteSwitch;
+    std::int64_t releasedVersionCode;
+    std::size_t mails;
+  };
+  // This build (100663, with purchases) counts as current up to two numbers below the release.
+  for (const Case c : {Case{true, 100665, 1}, Case{true, 100666, 0}, Case{false, 100663, 0}}) {
+    SCOPED_TRACE(testing::Message() << "switch " << c.remoteSwitch << ", release " << c.releasedVersionCode);
+    ReportScene scene;
+    platform::MobileServices::StandIn().SignIn("player-2", "Someone");
+    game::GamePrefs::SaveBool("SETTINGS__AUTOSEND_BUGREPORTS", c.remoteSwitch);
+    platform::RemoteConfig::StandIn().SetApplied("SETTINGS__APP_BUNDLE_VERSION_CODE", c.releasedVersionCode);
+    scene.rt.CreateObject("RemoteConfigManager").AddComponent<game::RemoteConfigManager>();
+    engine::Log::Error("broken");
+    scene.RunReports();
+    ASSERT_EQ(scene.Mails().size(), c.mails);
+    if (c.mails) {
+      EXPECT_EQ(scene.Mails()[0].headers.at("subject"), "A[BUGREPORT] QF Someone v100663 - Phone - Generic Phone");
+    }
   }
 }
 
