@@ -68,6 +68,8 @@ def seeds(root):
             "languages": b"\x01" + (tests / "foundation/tests/data/phrases-multi-language.txt").read_bytes(),
         },
         "build_settings": {"game": content(root, "settings/build.settings")},
+        "mail_settings": {"complete": b"mail_smtp_server = smtp.example.test\nmail_smtp_port = 587\n"
+                                      b"mail_account = a@example.test\nmail_password = x\nmail_recipient = b@example.test\n"},
         # The body between the store's magic and its digest (the target adds both).
         "prefs_store": {"earlier-release": prefs[4:-32]},
         # The first byte picks the path: 0 a save file with companion and backup, 1 the JSON

@@ -1,6 +1,6 @@
 #pragma once
 // A scrollbar (a handle position between 0 and 1) and a text input field. Headless: plain state
-// that tests set and read; changing the scrollbar's value raises onValueChanged.
+// that tests set and read; changing the scrollbar's value or the field's text raises onValueChanged.
 #include <string>
 
 #include "engine/core/Event.h"
@@ -30,7 +30,19 @@ class Scrollbar : public Selectable {
 
 class InputField : public Selectable {
  public:
+  InputField() = default;
+  // A copy takes the settings and the text, not the listeners.
+  InputField(const InputField& other)
+      : Selectable(other), text(other.text), readOnly(other.readOnly), shouldHideMobileInput(other.shouldHideMobileInput) {}
+
   std::string text;
+  // Raised with the new text by SetText (typing, or code filling the field) when it changes.
+  Event<const std::string&> onValueChanged;
+  void SetText(const std::string& value) {
+    if (value == text) return;
+    text = value;
+    onValueChanged.Raise(text);
+  }
   bool readOnly = false;
   // The platform's own text entry over the field stays hidden.
   bool shouldHideMobileInput = false;

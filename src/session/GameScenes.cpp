@@ -40,6 +40,7 @@
 #include "online/monetization/InAppPurchaseManager.h"
 #include "online/services/CohortManager.h"
 #include "online/services/CustomEmailSender.h"
+#include "online/services/LogViewer.h"
 #include "online/services/FirebaseManager.h"
 #include "platform/input/UIInputModule.h"
 #include "platform/services/NetworkReachability.h"
@@ -117,6 +118,14 @@ void AddWalletAndCloud() {
 void AddAnalyticsManagers() {
   AddManagerOnce<CohortManager>("CohortManager");
   AddManagerOnce<FirebaseManager>("FirebaseManager");
+}
+
+// The in-game log viewer and the bug-report sender, on one object that lives for the run.
+void AddBugReports() {
+  if (CustomEmailSender::IsInstanceSet()) return;
+  engine::SceneObject& object = engine::Runtime::Current().CreateObject("CustomEmailSender");
+  object.AddComponent<LogViewer>();
+  object.AddComponent<CustomEmailSender>();
 }
 
 // The burst around the hero when it gains a level: one shot of a second, its last particles
@@ -350,6 +359,7 @@ void BuildMenu() {
   AddSceneManager();
   AddManager<ApplicationManager>("ApplicationManager");
   AddAnalyticsManagers();
+  AddBugReports();
 }
 
 // The gameplay base scene: the managers of one floor visit and the hero of the selected class.
@@ -359,6 +369,7 @@ void BuildGameMain() {
   AddWalletAndCloud();
   AddSceneManager();
   AddAnalyticsManagers();
+  AddBugReports();
   AddLevelManager<GameManager>("GameManager");
   LevelManager& levels = AddLevelManager<LevelManager>("LevelManager");
   for (int d = static_cast<int>(Difficulty::NORMAL); d <= static_cast<int>(Difficulty::HELL_10); ++d)

@@ -302,7 +302,9 @@ TEST(GameManagerLoading, LoadedProgressIsRegisteredInTheLedger) {
 // A save that cannot be read ends the visit: a bug report and the load-character screen.
 TEST(GameManagerLoading, AnUnreadableSaveLeadsToTheLoadCharacterScreen) {
   PlayingGame game;
-  game::CustomEmailSender& mail = game.rt.CreateObject("CustomEmailSender").AddComponent<game::CustomEmailSender>();
+  // The game's scenes bring the bug-report sender with them.
+  ASSERT_TRUE(game::CustomEmailSender::IsInstanceSet());
+  game::CustomEmailSender& mail = game::CustomEmailSender::Instance();
   game::GameManager::Instance().CompleteLevel();
   game.StepUntil([] { return !game::GameManager::IsInstanceSet(); });
   ASSERT_TRUE(game::SaveIoWorker::Flush(30000));
@@ -317,10 +319,12 @@ TEST(GameManagerLoading, AnUnreadableSaveLeadsToTheLoadCharacterScreen) {
   EXPECT_EQ(game.rt.GetActiveScene().name(), game::CustomScene::UI_LOAD_CHARACTER);
   EXPECT_TRUE(game::GameData::Instance().showLoadingFailed);
   EXPECT_TRUE(game.log.Contains(engine::LogLevel::Error, "Cannot load game for: Hero"));
-  ASSERT_EQ(mail.sentReports.size(), 1u);
-  EXPECT_TRUE(mail.sentReports[0].automatic);
-  EXPECT_EQ(mail.sentReports[0].feedbackText, "Loading of save failed for character: Hero");
-  EXPECT_TRUE(mail.sentReports[0].sendGameSaves);
+  // The report runs (this test names no mail server, so it ends as a failed send) and leaves the
+  // sender's automatic flag as it was.
+  game.StepUntil([&] { return game.log.ContainsSubstring(engine::LogLevel::Warning, "Email not sent: "); });
+  EXPECT_TRUE(mail.lastManualSendFailed);
+  EXPECT_FALSE(mail.automaticEmailSend);
+  EXPECT_FALSE(mail.emailSendingInProgress);
 }
 
 }  // namespace

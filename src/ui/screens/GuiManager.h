@@ -28,6 +28,7 @@ namespace game {
 class ButtonController;
 class CustomItem;
 class CustomWeapon;
+class HUDFPS;
 class UIInaAppPurchasePanel;
 class UIMenuInfoPanel;
 class UIQuestWindow;
@@ -45,6 +46,7 @@ class GuiManager : public Singleton<GuiManager> {
   engine::Ref<InfoPanelScript> importantInfoPanel;
   engine::Ref<UIMenuInfoPanel> menuInfoPanel;
   engine::Ref<UISwitchMenu> characterTabs;  // the sheet hub with HUD, background and pause menu
+  engine::Ref<HUDFPS> fpsCounter;           // the frame-rate read-out; may be absent
   engine::Ref<UIQuestWindow> questWindow;
   QuestNPC questNPC = QuestNPC::NONE;  // the giver whose dialog is open
   engine::Ref<UIStatisticsDialog> hardcoreEndDialog;

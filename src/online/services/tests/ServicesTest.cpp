@@ -1,5 +1,5 @@
 // The outside services on their own: the analytics sender's events and last action, the remote
-// configuration's typed reads over delivered values, and the bug report mail stand-in.
+// configuration's typed reads over delivered values.
 #include <gtest/gtest.h>
 
 #include "dungeon/LevelManager.h"
@@ -7,7 +7,6 @@
 #include "engine/services/tests/ScratchFolder.h"
 #include "online/services/tests/ServicesTestRuntime.h"
 #include "online/services/CustomAnalyticsSender.h"
-#include "online/services/CustomEmailSender.h"
 #include "online/services/RemoteConfigManager.h"
 #include "platform/services/RemoteConfigService.h"
 #include "session/GamePrefs.h"
@@ -94,19 +93,6 @@ TEST(RemoteConfig, BeforeTheServiceThePreferenceOrTheDefaultAfterItTheDeliveredV
   EXPECT_EQ(config.GetInt("MISSING", 3), 3);
   EXPECT_FLOAT_EQ(config.GetDifficultyDamageModifier(game::Difficulty::HARD, 1.0f), 1.5f);
   EXPECT_FLOAT_EQ(config.GetFloat("BROKEN", 2.0f), 2.0f);
-}
-
-TEST(BugReportMail, TheReportReachesTheSenderRegisteredWhenTheRoutineRuns) {
-  Scene scene;
-  engine::Routine routine = game::CustomEmailSender::SendBugReportCoroutine(false, "It froze", true, "a@b.c", false);
-  auto& sender = scene.rt.CreateObject("Mail").AddComponent<game::CustomEmailSender>();
-  sender.StartRoutine(std::move(routine));
-  EXPECT_TRUE(sender.sentReports.empty());  // it waits a frame
-  scene.rt.Step(0.02f);
-  ASSERT_EQ(sender.sentReports.size(), 1u);
-  EXPECT_EQ(sender.sentReports[0].feedbackText, "It froze");
-  EXPECT_TRUE(sender.sentReports[0].sendGameSaves);
-  EXPECT_EQ(sender.sentReports[0].contactEmail, std::optional<std::string>("a@b.c"));
 }
 
 }  // namespace

@@ -1,0 +1,98 @@
+#include "online/services/SendEmailScript.h"
+
+#include <sstream>
+
+#include "engine/services/Text.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "foundation/CustomUtils.h"
+#include "online/services/CustomEmailSender.h"
+#include "online/services/LogViewer.h"
+#include "online/services/RemoteConfigManager.h"
+#include "player/InputManager.h"
+#include "session/ApplicationManager.h"
+#include "session/GamePrefs.h"
+#include "types/GamePrefKey.h"
+#include "ui/framework/UINavigationWidgets.h"
+#include "ui/screens/GuiManager.h"
+#include "ui/screens/UISwitchMenu.h"
+
+namespace game {
+
+void SendEmailScript::OnEnable() {
+  UINavigationInputField* email = contactEmail.Get();
+  UINavigationInputField* feedback = inputText.Get();
+  if (email) email->HideAndRevertSettings();
+  if (feedback) feedback->HideAndRevertSettings();
+  const bool testDevice = ApplicationManager::State().isPreLaunchReportDevice;
+  if (email) {
+    if (testDevice) email->interactable = false;
+    email->SetText(GamePrefs::LoadString(GamePrefKey::EMAIL_SENDER_PREFILLED_EMAIL, ""));
+  }
+  if (feedback && testDevice) feedback->interactable = false;
+  if (feedback)
+    inputToken_ = feedback->onValueChanged.Add([this](const std::string& text) { OnInputValueChanged(text); }, this);
+  if (email)
+    emailToken_ = email->onValueChanged.Add([this](const std::string& text) { OnEmailValueChanged(text); }, this);
+  if (feedback && sendButton) sendButton->interactable = !engine::Text::IsNullOrWhiteSpace(feedback->text);
+  CustomEmailSender* sender = CustomEmailSender::InstanceIfSet();
+  if (sender && !sender->lastManualSendFailed) {
+    if (feedback) feedback->SetText("");
+    if (engine::ui::Toggle* toggle = sendSavedGames.Get()) toggle->SetIsOn(false);
+  }
+}
+
+void SendEmailScript::OnDisable() {
+  if (UINavigationInputField* feedback = inputText.Get()) feedback->onValueChanged.Remove(inputToken_);
+  if (UINavigationInputField* email = contactEmail.Get()) email->onValueChanged.Remove(emailToken_);
+}
+
+void SendEmailScript::Refresh(const std::string& feedback, const std::string& email) {
+  const bool noFeedback = engine::Text::IsNullOrWhiteSpace(feedback);
+  const bool noEmail = engine::Text::IsNullOrWhiteSpace(email);
+  if (engine::ui::Button* button = sendButton.Get()) button->interactable = !noFeedback && !noEmail;
+  CustomUtils::SetActive(emailFocusBorder.Get(), !noFeedback && noEmail);
+}
+
+void SendEmailScript::OnInputValueChanged(const std::string& finalText) {
+  Refresh(finalText, contactEmail ? contactEmail->text : std::string());
+}
+
+void SendEmailScript::OnEmailValueChanged(const std::string& finalText) {
+  Refresh(inputText ? inputText->text : std::string(), finalText);
+}
+
+void SendEmailScript::SendBugreport() {
+  const std::string email = contactEmail ? contactEmail->text : std::string();
+  if (contactEmail) GamePrefs::SaveString(GamePrefKey::EMAIL_SENDER_PREFILLED_EMAIL, email);
+  GuiManager* gui = GuiManager::InstanceIfSet();
+  if (hideMenu && gui && gui->characterTabs) {
+    gui->characterTabs->HideIngameMenu();
+    InputManager::EnableCombatControllerMap(true);
+  }
+  const std::string feedback = inputText ? inputText->text : std::string();
+  engine::Log::Info("Feedback text: " + feedback);
+  if (engine::SceneObject* root = parent.Get()) root->SetActive(false);
+  if (CustomEmailSender* sender = CustomEmailSender::InstanceIfSet())
+    sender->SendBugReport(feedback, sendSavedGames && sendSavedGames->isOn(), email);
+}
+
+void ShowLoggingScript::Awake() {
+  reporter = engine::Ref<LogViewer>(engine::Runtime::Current().FindFirst<LogViewer>());
+}
+
+void ShowLoggingScript::PointerDown() {
+  startClickTime = engine::Time::unscaledTime();
+  engine::Log::Info("ShowLoggingScript PointerDown");
+}
+
+void ShowLoggingScript::PointerUp() {
+  const float held = engine::Time::unscaledTime() - startClickTime;
+  std::ostringstream seconds;
+  seconds << held;
+  engine::Log::Info("ShowLoggingScript PointerUp: " + seconds.str());
+  if (held >= LONG_PRESS_SECONDS && RemoteConfigManager::Instance().GetDebugConsoleEnabled() && reporter)
+    reporter->show = true;
+}
+
+}  // namespace game

@@ -1,0 +1,57 @@
+#pragma once
+// The feedback dialog: the player types a message and a contact address, chooses whether the
+// saved games go along, and sends a manual report. And the long-press area that opens the in-game
+// log viewer when the remote debug-console switch is on.
+#include <string>
+
+#include "engine/Engine.h"
+
+namespace engine::ui {
+class Button;
+class Toggle;
+}  // namespace engine::ui
+
+namespace game {
+
+class LogViewer;
+class UINavigationInputField;
+
+class SendEmailScript : public engine::Component {
+ public:
+  bool hideMenu = false;
+  engine::Ref<UINavigationInputField> inputText;
+  engine::Ref<UINavigationInputField> contactEmail;
+  engine::Ref<engine::ui::Button> sendButton;
+  engine::Ref<engine::ui::Toggle> sendSavedGames;
+  engine::Ref<engine::SceneObject> parent;
+  engine::Ref<engine::SceneObject> emailFocusBorder;
+
+  void OnInputValueChanged(const std::string& finalText);
+  void OnEmailValueChanged(const std::string& finalText);
+  // Bound to the send button.
+  void SendBugreport();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void Refresh(const std::string& feedback, const std::string& email);
+  engine::EventToken inputToken_ = 0;
+  engine::EventToken emailToken_ = 0;
+};
+
+class ShowLoggingScript : public engine::Component {
+ public:
+  static constexpr float LONG_PRESS_SECONDS = 1.0f;
+  float startClickTime = 0.0f;
+  engine::Ref<LogViewer> reporter;
+
+  void PointerDown();
+  void PointerUp();
+
+ protected:
+  void Awake() override;
+};
+
+}  // namespace game
