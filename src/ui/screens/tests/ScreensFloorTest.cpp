@@ -170,7 +170,7 @@ TEST(ScreensOnAFloor, CompletingTheFloorOpensTheLevelEndDialogAndItsNextFloorLoa
   f.StepUntil([&] { return f.InScene(CustomScene::UI_LOADING_SCREEN); }, 200);
   ASSERT_TRUE(f.InScene(CustomScene::UI_LOADING_SCREEN));
   EXPECT_EQ(GameData::Instance().loadLocation, CustomLocation::DUNGEON);
-  EXPECT_TRUE(f.log.ContainsSubstring(engine::LogLevel::Warning, "for reason: DIFFERENT_LOCATION_CHOSEN"));
+  EXPECT_TRUE(f.log.ContainsSubstring(engine::LogLevel::Info, "for reason: DIFFERENT_LOCATION_CHOSEN"));
   CustomSceneManager::LoadScene(CustomScene::GAME_MAIN);
   f.StepUntil(Floor::Playing);
   ASSERT_TRUE(Floor::Playing());
@@ -191,7 +191,7 @@ TEST(ScreensOnAFloor, ThePlainRewardLeadsToTheCity) {
   EXPECT_EQ(GameData::Instance().loadLocation, CustomLocation::CITY);
   ASSERT_NE(GameData::Instance().GetCurrentPlayerData(), nullptr);
   EXPECT_TRUE(
-      f.log.ContainsSubstring(engine::LogLevel::Warning, "for reason: COMPLETE_DIALOG_DIFFERENT_LOCATION_CHOSEN"));
+      f.log.ContainsSubstring(engine::LogLevel::Info, "for reason: COMPLETE_DIALOG_DIFFERENT_LOCATION_CHOSEN"));
   EXPECT_TRUE(SaveIoWorker::Flush(30000));
 }
 
