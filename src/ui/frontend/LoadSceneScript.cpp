@@ -56,7 +56,14 @@ void LoadSceneScript::BuildTipStartTag() {
                 "</b></color> <color=#80776c>";
 }
 
-void LoadSceneScript::Awake() { BuildTipStartTag(); }
+void LoadSceneScript::Awake() {
+  BuildTipStartTag();
+  // FNV-1a over the character's id.
+  std::uint32_t hash = 2166136261u;
+  if (const GameData* data = Data(); data && data->loadPlayerId)
+    for (const char c : *data->loadPlayerId) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  tipRandom_.SetSeed(static_cast<int>(hash & 0x7fffffff));
+}
 
 // ---- Start-up ----
 
@@ -120,9 +127,11 @@ int LoadSceneScript::FloorTipIndex(CustomLocation location, DungeonFloor floor, 
   int index = -1;
   if (f >= 1 && difficulty == Difficulty::NORMAL && location == CustomLocation::CITY)
     index = static_cast<int>(randomTipTranslationKeys.size()) < f ? -1 : f - 1;
-  if (index == -1) index = Probability::RandomFromRange(0, static_cast<int>(randomTipTranslationKeys.size()) - 1);
+  if (index == -1) index = RandomIndex(static_cast<int>(randomTipTranslationKeys.size()));
   return index;
 }
+
+int LoadSceneScript::RandomIndex(int count) const { return count <= 1 ? 0 : tipRandom_.Next(count); }
 
 engine::Routine LoadSceneScript::LateStartSoon() {
   co_await engine::WaitForSeconds(0.01f);
@@ -230,7 +239,7 @@ std::string LoadSceneScript::GetSchemeEightTipKey(CustomLocation location, Dunge
                                      std::pair{turnCombat, TIP_SCHEME8_TURN_COMBAT}, std::pair{r3, TIP_SCHEME8_R3}})
     if (applies) pool.emplace_back(tip);
   if (pool.empty()) return indexValid ? tips[static_cast<std::size_t>(floorIndex)] : std::string();
-  return pool[static_cast<std::size_t>(Probability::RandomFromRange(0, static_cast<int>(pool.size()) - 1))];
+  return pool[static_cast<std::size_t>(RandomIndex(static_cast<int>(pool.size())))];
 }
 
 std::optional<std::string> LoadSceneScript::GetRandomValidTipKey(const std::vector<std::string>& keys,

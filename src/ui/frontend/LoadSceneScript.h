@@ -11,6 +11,7 @@
 
 #include "engine/Engine.h"
 #include "engine/render/Texture.h"
+#include "engine/services/Random.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -98,6 +99,9 @@ class LoadSceneScript : public engine::Component {
   engine::Routine LoadSceneAssynchronously();
   engine::Routine ShowContinueButton(float waitBeforeShow);
   engine::Routine Activation();
+  int RandomIndex(int count) const;
+  // The tips' own stream, seeded by the character's id: a tip never moves the game's rolls.
+  mutable engine::RandomGenerator tipRandom_{0};
 };
 
 // A button that loads a named scene.
