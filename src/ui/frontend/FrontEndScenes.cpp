@@ -14,6 +14,7 @@
 #include "ui/frontend/IntroSceneScript.h"
 #include "ui/frontend/LoadSceneScript.h"
 #include "ui/frontend/MainMenuScript.h"
+#include "ui/frontend/MenuNotices.h"
 #include "ui/frontend/UIChooseControlsWindow.h"
 #include "ui/frontend/UILoadGameWindow.h"
 #include "ui/frontend/UINewCharacter.h"
@@ -190,6 +191,9 @@ void BuildLoadCharacterScene() {
   engine::SceneObject& circle = Child(windowObject, "LoadingCircle", false);
   window.loadingCyrcle = &circle;
   Child(windowObject, "CloudBusy").AddComponent<UILoadingCircle>().loadingCircle = &circle;
+  UILoadSaveFailedDialog& failed = Child(windowObject, "LoadSaveFailed").AddComponent<UILoadSaveFailedDialog>();
+  failed.loadingFailedDialog = &Child(windowObject, "LoadingFailedDialog", false);
+  failed.loadingFailedHardcoreCharacterDialog = &Child(windowObject, "LoadingFailedHardcoreDialog", false);
   windowObject.SetActive(true);
   AddEventSystem(&window.loadButton->sceneObject());
 }
