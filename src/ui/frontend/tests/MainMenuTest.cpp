@@ -2,7 +2,11 @@
 // bounded wait, the ads consent, local saves, and the bounded wait for the cloud check on mobile.
 #include <gtest/gtest.h>
 
+#include "foundation/TomeLocalization.h"
 #include "online/cloud/CloudSaveManager.h"
+#include "online/monetization/AdManager.h"
+#include "online/services/RemoteConfigManager.h"
+#include "platform/services/RemoteConfigService.h"
 #include "online/services/AgeAssurance.h"
 #include "session/GamePrefs.h"
 #include "types/CustomScene.h"
@@ -102,6 +106,29 @@ TEST(MainMenu, TheConsentDialogAsksInsideOrMaybeInsideTheRegionAndPlayContinuesA
   EXPECT_FALSE(GamePrefs::LoadBool(GamePrefKey::PERSONALIZED_ADS, true));
   EXPECT_FALSE(f.Shown("EuConsentDialog"));
   EXPECT_GE(f.UntilScene(CustomScene::UI_NEW_CHARACTER, 900), 0);
+}
+
+TEST(MainMenu, OutsideTheRegionConsentIsConfirmedWithoutADialogUnlessTheLanguageIsPortuguese) {
+  for (const bool portuguese : {false, true}) {
+    SCOPED_TRACE(portuguese);
+    FrontEnd f;
+    AgeAssurance::ForceResolved();
+    // The ads service with remote configuration that leaves the consent to the menu's own dialog.
+    platform::RemoteConfig::StandIn().serverValues = {{"UMP_GDPR_REQUEST", false}};
+    f.SetOnline(true);
+    RemoteConfigManager& remote = f.rt.CreateObject("RemoteConfigManager").AddComponent<RemoteConfigManager>();
+    for (int i = 0; i < 120 && !remote.initialized; ++i) f.Frames(1);
+    ASSERT_TRUE(remote.initialized);
+    ASSERT_FALSE(remote.GetUMPGDPRRequestEnabled());
+    AdManager& ads = f.rt.CreateObject("AdManager").AddComponent<AdManager>();
+    f.Frames(1);
+    ads.eeaRegionStatus = 2;
+    if (portuguese) TomeLocalization::CurrentLanguage("Portuguese");
+    ASSERT_TRUE(f.Press("PlayButton"));
+    EXPECT_EQ(f.Shown("EuConsentDialog"), portuguese);
+    EXPECT_EQ(f.Count("PHASE: Not In EEA, confirming consent"), portuguese ? 0 : 1);
+    EXPECT_EQ(GamePrefs::HasKey(GamePrefKey::PERSONALIZED_ADS), !portuguese);
+  }
 }
 
 TEST(MainMenu, TheConsentOptionsButtonAsksWithoutStartingPlay) {
