@@ -203,8 +203,8 @@ void MainMenuScript::HandOver(const std::string& scene, const std::string& reaso
     preloadOp->allowSceneActivation = true;
     return;
   }
-  // A held preload of another scene, or one not ready, gives way to the ordinary load.
-  if (preloadOp) preloadOp->allowSceneActivation = true;
+  // A preload of another scene, or one not ready, stays held (it never activates) and the ordinary
+  // load takes over.
   CustomSceneManager::LoadScene(nextScene);
 }
 

@@ -8,6 +8,8 @@
 #include "online/services/RemoteConfigManager.h"
 #include "platform/services/RemoteConfigService.h"
 #include "online/services/AgeAssurance.h"
+#include "platform/input/InputMapping.h"
+#include "session/GameData.h"
 #include "session/GamePrefs.h"
 #include "types/CustomScene.h"
 #include "types/GamePrefKey.h"
@@ -92,6 +94,25 @@ TEST(MainMenu, OnDesktopPlayWithoutSavesGoesStraightToCreation) {
   EXPECT_GE(f.UntilScene(CustomScene::UI_NEW_CHARACTER, 300), 0);
 }
 
+// On desktop the likely next scene is loaded behind the menu and activated by Play once it is ready;
+// before that Play loads it the ordinary way.
+TEST(MainMenu, OnDesktopAReadyPreloadIsActivatedByPlay) {
+  for (const bool waitForPreload : {true, false}) {
+    SCOPED_TRACE(waitForPreload);
+    FrontEnd f(platform::PlatformProfile::Desktop, false);
+    f.WriteSave("Alda_3_5_1_3_24_2_0.save");
+    GamePrefs::SaveBool(GamePrefKey::PERSONALIZED_ADS, true);
+    f.Boot();
+    AgeAssurance::ForceResolved();
+    if (waitForPreload) f.Frames(30);  // past the preload's delay
+    MainMenuScript& menu = Menu(f);
+    EXPECT_EQ(menu.preloadedSceneName, waitForPreload ? CustomScene::UI_LOAD_CHARACTER : "");
+    ASSERT_TRUE(f.Press("PlayButton"));
+    EXPECT_GE(f.UntilScene(CustomScene::UI_LOAD_CHARACTER, 120), 0);
+    EXPECT_EQ(f.Count("LOAD SCENE: UI_LOAD_CHARACTER"), waitForPreload ? 0 : 1);
+  }
+}
+
 // The consent gate by region: in or maybe in the European Economic Area the dialog asks, and Play
 // continues after the answer; outside it personalised ads are confirmed without a dialog.
 TEST(MainMenu, TheConsentDialogAsksInsideOrMaybeInsideTheRegionAndPlayContinuesAfterTheAnswer) {
@@ -141,6 +162,23 @@ TEST(MainMenu, TheConsentOptionsButtonAsksWithoutStartingPlay) {
   f.Frames(120);
   EXPECT_EQ(f.Scene(), CustomScene::UI_MENU);
   EXPECT_EQ(f.Count("Play called"), 0);
+}
+
+TEST(MainMenu, TheSettingsKeyOpensTheSettingsUnlessAMenuDialogIsShown) {
+  for (const bool exitDialogShown : {false, true}) {
+    SCOPED_TRACE(exitDialogShown);
+    FrontEnd f;
+    platform::InputSystem::Get().ConnectJoystick("Pad");  // a gamepad navigates
+    f.Frames(2);
+    GameData::State().lastActiveControllerType = platform::ControllerType::Joystick;
+    Menu(f).season2FirstVisitDialog->SetActive(false);  // the season notice shows on this clock's date
+    if (exitDialogShown) Menu(f).exitDialog->SetActive(true);
+    AutoTestVirtualActions::SetButton(PlayerControls::ACTION_UI_SETTINGS, true);
+    f.Frames(1);
+    AutoTestVirtualActions::SetButton(PlayerControls::ACTION_UI_SETTINGS, false);
+    f.Frames(1);
+    EXPECT_EQ(Menu(f).settingsDialog->activeSelf(), !exitDialogShown);
+  }
 }
 
 // Developer privileges follow a developer build: in any other build the development reset never
