@@ -315,7 +315,9 @@ TEST(GameManagerLoading, AnUnreadableSaveLeadsToTheLoadCharacterScreen) {
   game.StepUntil([&] { return game.rt.GetActiveScene().name() == game::CustomScene::UI_LOAD_CHARACTER; });
   game.rt.StepFrames(3, kDelta);
   EXPECT_EQ(game.rt.GetActiveScene().name(), game::CustomScene::UI_LOAD_CHARACTER);
-  EXPECT_TRUE(game::GameData::Instance().showLoadingFailed);
+  // The load window shows the failed-load notice, which takes the flag.
+  EXPECT_NE(game.rt.FindByName("LoadingFailedDialog"), nullptr);
+  EXPECT_FALSE(game::GameData::Instance().showLoadingFailed);
   EXPECT_TRUE(game.log.Contains(engine::LogLevel::Error, "Cannot load game for: Hero"));
   ASSERT_EQ(mail.sentReports.size(), 1u);
   EXPECT_TRUE(mail.sentReports[0].automatic);
