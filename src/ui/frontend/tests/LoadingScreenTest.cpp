@@ -120,6 +120,28 @@ TEST(LoadingScreen, TheLocationPictureFollowsTheFloorAndTheBossRoom) {
   EXPECT_EQ(screen.GetLocationSprite(DungeonFloor::TUTORIAL, CustomLocation::DUNGEON), nullptr);  // unset art
 }
 
+TEST(LoadingScreen, ARestartAfterDeathShowsTheDifficultyTipOnceAndAPendingReviewComesFirst) {
+  struct Case {
+    bool review;
+    const char* tip;
+  };
+  for (const Case c : {Case{false, LoadSceneScript::DEATH_TIP}, Case{true, "loading_screen__text__review"}}) {
+    SCOPED_TRACE(c.review);
+    Screen s;
+    GameData::Instance().showReviewDialog = c.review;
+    LoadSceneScript::showDifficultyTipAfterDeath() = true;
+    LoadSceneScript* screen = s.Open(CustomLocation::DUNGEON, DungeonFloor::HALLS_1, Difficulty::NORMAL);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->shownTip, std::string(c.review ? LoadSceneScript::PLAIN_START_TAG : screen->tipStartTag) + c.tip +
+                                    LoadSceneScript::TIP_END_TAG);
+    EXPECT_FALSE(LoadSceneScript::showDifficultyTipAfterDeath());
+    GameData::Instance().showReviewDialog = false;
+    screen = s.Open(CustomLocation::DUNGEON, DungeonFloor::HALLS_2, Difficulty::NORMAL);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->shownTip.find(LoadSceneScript::DEATH_TIP), std::string::npos) << screen->shownTip;
+  }
+}
+
 // The first reason the forced-ads booster tip is not shown is logged with its condition's name.
 TEST(LoadingScreen, TheForcedAdsTipNamesWhyItIsNotShown) {
   Screen s;
