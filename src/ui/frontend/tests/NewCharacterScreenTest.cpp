@@ -89,6 +89,24 @@ TEST(NewCharacterScreen, CreateFillsTheGameDataForTheTutorialFloorAndTheIntroTak
   EXPECT_GE(c.UntilScene(CustomScene::UI_LOADING_SCREEN, 60), 0);
 }
 
+TEST(NewCharacterScreen, TheIntroStartsItsLoadOnlyInTheForeground) {
+  Creation c;
+  c.Open();
+  ASSERT_TRUE(c.Press("MageButton"));
+  c.Type("Ithel");
+  GameData::Instance().isInForeground = false;
+  ASSERT_TRUE(c.Press("CreateButton"));
+  c.Frames(120);
+  IntroSceneScript& intro = *c.rt.FindFirst<IntroSceneScript>();
+  EXPECT_EQ(intro.operation, nullptr);
+  EXPECT_EQ(c.Count("PHASE: Intro screen - load async: UI_LOADING_SCREEN inForeground: False mode:  Single"), 1);
+  GameData::Instance().isInForeground = true;
+  c.Frames(2);
+  ASSERT_NE(intro.operation, nullptr);
+  EXPECT_FALSE(intro.operation->allowSceneActivation);
+  EXPECT_GE(c.UntilShown("ContinueButton"), 0);
+}
+
 TEST(NewCharacterScreen, SkippingTheTutorialStartsInTheCityOnFloorOneThroughTheFade) {
   Creation c;
   // A Warden played past the start before (a deleted save counts too).
