@@ -181,7 +181,7 @@ void UINewCharacter::SelectClass(CharacterClass cls) {
     if (engine::Animator* a = animator->Get()) a->SetBool(SELECTED_ANIM, false);
   for (const engine::Ref<engine::ui::Text>* text : {&rangerButtonText, &wardenButtonText, &mageButtonText})
     if (engine::ui::Text* t = text->Get()) t->color = buttonNormalColor;
-  const auto select = [this](engine::Ref<engine::Animator>& a) {
+  const auto select = [](engine::Ref<engine::Animator>& a) {
     if (engine::Animator* animator = a.Get()) animator->SetBool(SELECTED_ANIM, true);
   };
   engine::Ref<engine::ui::Text>* text = nullptr;
