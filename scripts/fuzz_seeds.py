@@ -87,6 +87,7 @@ def seeds(root):
         "item_seed": {"gold-key": key},
         "quest_seed": {"in-progress": b"05012008009", "done": b"00010011111"},
         "layout_seed": {"empty": b"2;3;", "one-tile": b"1;1;" + b"0" * 13},
+        "remote_text_escapes": {"message": b"New season!\\nSee \\\"News\\\" \\u00e9 \\x41", "bad": b"odd \\q"},
         # Arguments separated by NUL bytes.
         "options": {"headless": b"--headless\x00--frames\x0060", "data": b"--data-dir\x00saves\x00--frames\x001"},
     }
