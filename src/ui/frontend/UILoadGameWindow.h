@@ -44,7 +44,7 @@ class UILoadGameRow : public UINavigationButton {
   engine::Ref<engine::SceneObject> hardcoreIcon;
   engine::Ref<engine::ui::Button> deleteButton;
 
-  // A row with its parts, inactive, under `parent` (the scene's row template).
+  // A row with its labels, icons and delete button, inactive, under `parent` (the scene's row template).
   static UILoadGameRow& Create(engine::Transform& parent, UILoadGameWindow& window);
 
   void SelectRow();
