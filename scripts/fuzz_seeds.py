@@ -106,6 +106,7 @@ def seeds(root):
             "wrapped": b'{"items":[{"id":"b","ios_id":"c","title":"B","weight":-1,"is_active":false}]}',
         },
         "image_decode": {"png": png(3, 2), "jpeg-start": b"\xff\xd8\xff\xe0\x00\x10JFIF\x00"},
+        "remote_text_escapes": {"message": b"New season!\\nSee \\\"News\\\" \\u00e9 \\x41", "bad": b"odd \\q"},
         # Arguments separated by NUL bytes.
         "options": {"headless": b"--headless\x00--frames\x0060", "data": b"--data-dir\x00saves\x00--frames\x001"},
     }

@@ -29,6 +29,7 @@
 #include "session/SaveIoWorker.h"
 #include "session/StartupWorkCoordinator.h"
 #include "ui/framework/ControlSettingsService.h"
+#include "ui/frontend/FrontEndDriver.h"
 
 namespace dungeon_app {
 namespace {
@@ -79,6 +80,8 @@ struct Run {
   bool interrupted = false;
 
   bool cloudRestoreStarted = false;
+  // The front end did not reach the loading screen.
+  bool frontEndUnfinished = false;
 
   // The game services' start-up as far as the cloud goes, with --cloud-dir: once start-up has
   // settled, one shared restore cycle (which also decides the recovery offer); the offer is taken
@@ -144,9 +147,23 @@ struct Run {
   bool SelectCharacter() {
     for (int i = 0; i < kStartupFrameLimit && MayStep() && !game::StartupWorkCoordinator::IsReady(); ++i) Step();
     // A refused name leaves the old selection in place: playing on would save over another character.
-    if (const auto refused = game::SelectNewCharacter(game::GameData::Instance(), options.newCharacterName,
-                                                      options.newCharacterClass, options.hardcore)) {
+    if (const auto refused = game::GameData::RefuseNewCharacterName(options.newCharacterName)) {
+      engine::Log::Error(*refused);
       io.err << "dungeon: " << *refused << "\n";
+      return false;
+    }
+    // The character is made on the front end's screens, pressed through the virtual input source,
+    // up to the loading screen; the floor's own run loads the gameplay scene from there.
+    const game::FrontEndEntryResult entered = game::EnterNewCharacterThroughFrontEnd(
+        runtime, [this] { Step(); }, kStartupFrameLimit * 10, [this] { return !MayStep(); },
+        {options.newCharacterName, options.newCharacterClass, options.hardcore});
+    if (entered.failure) {
+      frontEndUnfinished = true;
+      if (!options.autoplay)
+        io.err << "dungeon: the floor visit did not complete: " << (interrupted ? "it was interrupted" : *entered.failure)
+               << "\n";
+      else if (MayStep())  // a frame cap or a quit is told by the run's summary
+        io.err << "dungeon: the autoplay did not end the floor: " << *entered.failure << "\n";
       return false;
     }
     // The player's choice of scheme, as the controls window commits it; the floor fixes it when it loads.
@@ -159,7 +176,17 @@ struct Run {
 
   // The floor played through the virtual input source; its summary line either way.
   int Autoplay() {
-    if (!SelectCharacter()) return kExitFailure;
+    if (!SelectCharacter()) {
+      if (!frontEndUnfinished || MayStep()) return kExitFailure;
+      // The frames ran out, or a quit came, before the floor: the run's summary tells it.
+      game::AutoPlayResult played;
+      played.outcome = interrupted ? game::AutoPlayOutcome::Interrupted : game::AutoPlayOutcome::FrameCap;
+      played.runFrames = runtime.frameCount();
+      io.out << game::AutoPlaySummary(seed, played) << "\n" << std::flush;
+      io.err << "dungeon: the autoplay did not end the floor: " << game::ToString(played.outcome) << " after "
+             << played.runFrames << " frames\n";
+      return kExitFailure;
+    }
     game::AutoPlaySettings settings;
     settings.heroHealthCap = options.testHeroHealth;
     const game::AutoPlayResult played =

@@ -56,6 +56,7 @@
 #include "session/GameManager.h"
 #include "stats/PlayerStats.h"
 #include "ui/framework/UINavigationManager.h"
+#include "ui/frontend/FrontEndScenes.h"
 #include "ui/frontend/LocalizationSettings.h"
 #include "ui/frontend/UIMenuInfoPanel.h"
 #include "ui/screens/GuiManager.h"
@@ -360,6 +361,18 @@ void BuildMenu() {
   AddManager<ApplicationManager>("ApplicationManager");
   AddAnalyticsManagers();
   AddBugReports();
+  BuildMainMenu();
+}
+
+// A front-end screen: the persistent managers it reads when the game starts from it, then its own
+// objects.
+std::function<void()> FrontEndScreen(void (*build)()) {
+  return [build] {
+    AddManagerOnce<GameData>("GameData");
+    AddWalletAndCloud();
+    AddSceneManager();
+    build();
+  };
 }
 
 // The gameplay base scene: the managers of one floor visit and the hero of the selected class.
@@ -541,11 +554,10 @@ std::vector<std::string> LevelSceneNames() {
 void RegisterGameScenes() {
   Register(CustomScene::UI_MENU, BuildMenu);
   Register(CustomScene::GAME_MAIN, BuildGameMain);
-  // The front-end screens and dialogs fill these.
   Register(CustomScene::UI_LEVEL_COMPLETE, BuildLevelComplete);
-  for (const char* screen : {CustomScene::UI_NEW_CHARACTER, CustomScene::UI_LOAD_CHARACTER,
-                             CustomScene::UI_LOADING_SCREEN})
-    Register(screen, [] {});
+  Register(CustomScene::UI_NEW_CHARACTER, FrontEndScreen(BuildNewCharacterScene));
+  Register(CustomScene::UI_LOAD_CHARACTER, FrontEndScreen(BuildLoadCharacterScene));
+  Register(CustomScene::UI_LOADING_SCREEN, FrontEndScreen(BuildLoadingScreen));
   for (const std::string& name : LevelSceneNames()) Register(name, [name] { BuildLevel(name); });
 }
 

@@ -20,22 +20,37 @@ std::optional<std::string> SelectNewCharacter(GameData& data, const std::string&
     engine::Log::Error(*refused);
     return refused;
   }
+  FillNewCharacterLoadFields(data, name, characterClass, hardcore, false);
+  data.ClearPlayerData();
+  CustomAnalyticsSender::SendClassPicked(characterClass);
+  return std::nullopt;
+}
+
+void FillNewCharacterLoadFields(GameData& data, const std::string& name, CharacterClass characterClass, bool hardcore,
+                                bool skipTutorial) {
   data.loadedCharacterName = name;
   data.loadCharacterClass = characterClass;
   data.loadDifficulty = Difficulty::NORMAL;
-  data.loadLocation = CustomLocation::DUNGEON;
-  data.loadFloorNumber = DungeonFloor::TUTORIAL;
-  data.skipTutorialPending = false;
-  data.loadPlayerDataVersion = 24;
+  data.loadLocation = skipTutorial ? CustomLocation::CITY : CustomLocation::DUNGEON;
+  data.loadFloorNumber = skipTutorial ? DungeonFloor::MINES_1 : DungeonFloor::TUTORIAL;
+  data.skipTutorialPending = skipTutorial;
+  data.loadPlayerDataVersion = GameData::currentPlayerDataVersion;
   data.levelRepeated = false;
   data.playerDataLoadingNeeded = false;
   data.loadHardcore = hardcore;
   data.loadEnemyPowerLevelIndex = RPGConst::POWER_LEVEL_DEFAULT_INDEX;
   data.loadPlayerId = engine::Guid::NewText();
-  data.lastLevelCompleteFloor = DungeonFloor::NONE;
-  data.ClearPlayerData();
-  CustomAnalyticsSender::SendClassPicked(characterClass);
-  return std::nullopt;
+  ClearDeveloperPlaySwitches(data);
+  data.lastLevelCompleteFloor = skipTutorial ? DungeonFloor::TUTORIAL : DungeonFloor::NONE;
+}
+
+void ClearDeveloperPlaySwitches(GameData& data) {
+  for (bool* flag : {&data.instaKill, &data.fastRun, &data.immortal, &data.cheatsEnabled, &data.keepCheatGuiAfterLoad,
+                     &data.disableSpawnEnemies, &data.disableDistantTilesOptimization, &data.disableFog,
+                     &data.revealMinimap, &data.drawMapInEditor, &data.drawDataModelInEditor,
+                     &data.screenshotRecordingMode})
+    *flag = false;
+  data.overrideDungeonSize = 0;
 }
 
 std::optional<CharacterClass> ParseCharacterClass(const std::string& text) {

@@ -23,6 +23,13 @@ class GameData;
 // the caller must not start the visit (nor, in the app, exit with success).
 [[nodiscard]] std::optional<std::string> SelectNewCharacter(GameData& data, const std::string& name,
                                                             CharacterClass characterClass, bool hardcore);
+// The load fields of a brand-new character: the tutorial floor in the dungeon, or the city's
+// floor 1 when the tutorial is skipped; normal difficulty, a new player id, the developer play
+// switches off. The name is taken as given (the caller checks it).
+void FillNewCharacterLoadFields(GameData& data, const std::string& name, CharacterClass characterClass, bool hardcore,
+                                bool skipTutorial);
+// Turns the developer play switches off, as every way into a level from the front end does.
+void ClearDeveloperPlaySwitches(GameData& data);
 // "RANGER", "MAGE" or "WARDEN" in any case; none otherwise.
 std::optional<CharacterClass> ParseCharacterClass(const std::string& text);
 

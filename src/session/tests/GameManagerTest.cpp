@@ -317,7 +317,9 @@ TEST(GameManagerLoading, AnUnreadableSaveLeadsToTheLoadCharacterScreen) {
   game.StepUntil([&] { return game.rt.GetActiveScene().name() == game::CustomScene::UI_LOAD_CHARACTER; });
   game.rt.StepFrames(3, kDelta);
   EXPECT_EQ(game.rt.GetActiveScene().name(), game::CustomScene::UI_LOAD_CHARACTER);
-  EXPECT_TRUE(game::GameData::Instance().showLoadingFailed);
+  // The load window shows the failed-load notice, which takes the flag.
+  EXPECT_NE(game.rt.FindByName("LoadingFailedDialog"), nullptr);
+  EXPECT_FALSE(game::GameData::Instance().showLoadingFailed);
   EXPECT_TRUE(game.log.Contains(engine::LogLevel::Error, "Cannot load game for: Hero"));
   // The report runs (this test names no mail server, so it ends as a failed send) and leaves the
   // sender's automatic flag as it was.

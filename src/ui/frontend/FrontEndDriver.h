@@ -1,0 +1,37 @@
+#pragma once
+// A scripted player for the front end: from the main menu through Play (answering the consent
+// dialog when it asks), the new-character screen (typing the name as the on-screen keyboard
+// would, picking the class and hardcore, pressing Create) and the intro's Continue, to the loading
+// screen with the gameplay scene loaded behind it. Every press goes through the virtual input
+// source: focus on the button, then the UI submit action.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "types/CharacterClass.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace game {
+
+struct FrontEndEntry {
+  std::string name;
+  CharacterClass characterClass = CharacterClass::WARDEN;
+  bool hardcore = false;
+};
+
+struct FrontEndEntryResult {
+  // The loading screen is up with its gameplay scene ready; none when it was reached, else why not.
+  std::optional<std::string> failure;
+  int frames = 0;
+};
+
+// Steps frames with `step` (at most maxFrames; also ends once `stop` answers true) until the
+// loading screen's Continue shows.
+FrontEndEntryResult EnterNewCharacterThroughFrontEnd(engine::Runtime& runtime, const std::function<void()>& step,
+                                                     int maxFrames, const std::function<bool()>& stop,
+                                                     const FrontEndEntry& entry);
+
+}  // namespace game

@@ -1,0 +1,378 @@
+#include "ui/frontend/UILoadGameWindow.h"
+
+#include <algorithm>
+
+#include "engine/services/Files.h"
+#include "foundation/CustomUtils.h"
+#include "foundation/EnumUtils.h"
+#include "foundation/TomeLocalization.h"
+#include "foundation/TomeLocalizedBehaviour.h"
+#include "online/cloud/CloudSaveManager.h"
+#include "online/services/CustomAnalyticsSender.h"
+#include "player/InputManager.h"
+#include "session/CustomSceneManager.h"
+#include "session/GameData.h"
+#include "session/GameSave.h"
+#include "session/HeadlessSession.h"
+#include "types/CustomConstants.h"
+#include "ui/framework/UINavigationManager.h"
+#include "ui/frontend/FrontEndSaves.h"
+
+namespace game {
+
+namespace {
+
+UINavigationManager* Navigation() { return UINavigationManager::InstanceIfSet(); }
+
+engine::SceneObject& Child(engine::Transform& parent, const char* name) {
+  engine::SceneObject& o = engine::Runtime::Current().CreateObject(name);
+  o.transform().SetParent(&parent, false);
+  return o;
+}
+
+}  // namespace
+
+// ---- Row ----
+
+UILoadGameRow& UILoadGameRow::Create(engine::Transform& parent, UILoadGameWindow& window) {
+  engine::SceneObject& object = Child(parent, "LoadGameRow");
+  object.SetActive(false);
+  UILoadGameRow& row = object.AddComponent<UILoadGameRow>();
+  row.parentWindow = &window;
+  row.classIcon = &Child(object.transform(), "ClassIcon").AddComponent<engine::ui::Image>();
+  row.characterName = &Child(object.transform(), "Name").AddComponent<engine::ui::Text>();
+  row.characterLevel = &Child(object.transform(), "Level").AddComponent<engine::ui::Text>();
+  row.difficultyText = &Child(object.transform(), "Difficulty").AddComponent<engine::ui::Text>();
+  row.floorNumberText = &Child(object.transform(), "Floor").AddComponent<engine::ui::Text>();
+  row.selectionBorder = &Child(object.transform(), "SelectionBorder");
+  row.hardcoreIcon = &Child(object.transform(), "HardcoreIcon");
+  engine::ui::Button& remove = Child(object.transform(), "DeleteButton").AddComponent<UINavigationButton>();
+  const engine::Ref<UILoadGameRow> self(&row);
+  remove.onClick.Add([self] {
+    if (UILoadGameRow* r = self.Get()) r->DeleteRow();
+  });
+  row.deleteButton = &remove;
+  row.onClick.Add([self] {
+    if (UILoadGameRow* r = self.Get()) r->SelectRow();
+  });
+  return row;
+}
+
+void UILoadGameRow::SelectRow() {
+  UILoadGameWindow* window = parentWindow.Get();
+  if (!window) return;
+  if (UILoadGameRow* previous = window->lastSelectedRow.Get(); previous && previous != this)
+    CustomUtils::Deactivate(previous->selectionBorder.Get());
+  CustomUtils::Activate(selectionBorder.Get());
+  window->lastSelectedRow = this;
+  if (TomeLocalizedTextArgs* question = window->deleteText.Get())
+    question->SetArg(characterName ? characterName->text : std::string(), 0);
+}
+
+void UILoadGameRow::DeleteRow() {
+  SelectRow();
+  if (UILoadGameWindow* window = parentWindow.Get()) window->Delete();
+}
+
+void UILoadGameRow::OnEnable() {
+  UINavigationButton::OnEnable();
+  StartRoutine(RelinkSoon());
+}
+
+engine::Routine UILoadGameRow::RelinkSoon() {
+  co_await engine::WaitForSecondsRealtime(0.01f);
+  if (UINavigationManager* navigation = Navigation()) {
+    navigation->UpdateNavigationAndVisibleElements(this, false);
+    if (deleteButton) navigation->UpdateNavigationAndVisibleElements(deleteButton.Get(), false);
+  }
+}
+
+// ---- Busy indicator ----
+
+void UILoadingCircle::Start() {
+  CustomUtils::Deactivate(loadingCircle.Get());
+  StartRoutine(Watch());
+}
+
+engine::Routine UILoadingCircle::Watch() {
+  bool seen = false;
+  for (;;) {
+    CloudSaveManager* cloud = CloudSaveManager::InstanceIfSet();
+    const bool busy = cloud && cloud->showLoadingCircle;
+    if (engine::SceneObject* circle = loadingCircle.Get()) circle->SetActive(busy);
+    if (busy != seen && cloud) cloud->refreshLoadedSaves = true;
+    seen = busy;
+    co_await engine::WaitForSecondsRealtime(CHECK_SECONDS);
+  }
+}
+
+// ---- Window ----
+
+std::vector<UILoadGameWindow::SaveHeaderDTO> UILoadGameWindow::ReadSaveHeaders(const std::string& folder) {
+  std::vector<SaveHeaderDTO> headers;
+  if (!engine::Directories::Exists(folder)) return headers;
+  struct Found {
+    std::string path;
+    std::int64_t written;
+  };
+  std::vector<Found> files;
+  for (std::string& file : engine::Directories::GetFiles(folder, "*" + std::string(CustomConstants::SAVE_SUFFIX))) {
+    try {
+      const std::int64_t written = engine::Files::GetLastWriteTimeUtc(file);
+      files.push_back({std::move(file), written});
+    } catch (const std::exception& e) {
+      engine::Log::Error("Save file could not be read: " + std::string(e.what()));
+    }
+  }
+  std::stable_sort(files.begin(), files.end(), [](const Found& a, const Found& b) { return a.written > b.written; });
+  for (const Found& file : files) {
+    try {
+      if (!engine::Files::Exists(file.path)) continue;
+      const std::string name = engine::Paths::GetFileNameWithoutExtension(file.path);
+      std::optional<GameSave::SaveFilenameData> parsed;
+      if (!GameSave::TryParseFileName(name, parsed) || !parsed) continue;
+      if (engine::Text::IsNullOrWhiteSpace(parsed->characterName)) continue;
+      SaveHeaderDTO header;
+      header.fileName = name;
+      header.fullPath = file.path;
+      header.heroName = parsed->characterName;
+      header.characterClass = parsed->characterClass;
+      header.characterLevel = std::to_string(parsed->characterLevel);
+      header.difficulty = parsed->difficulty;
+      header.difficultyText = EnumUtils::GetDifficulty(parsed->difficulty);
+      header.floorNumber = parsed->floorLevel;
+      header.dataVersion = parsed->dataVersion;
+      header.location = parsed->location;
+      header.hardcore = parsed->hardcore;
+      headers.push_back(std::move(header));
+    } catch (const std::exception& e) {
+      engine::Log::Error("Save file could not be listed: " + std::string(e.what()));
+    }
+  }
+  return headers;
+}
+
+void UILoadGameWindow::Awake() {
+  path = CustomConstants::SAVE_FOLDER_PATH;
+  FrontEndSaves::EnsureFolders({path, CustomConstants::BACKUP_FOLDER_PATH});
+  StartRoutine(SlowUpdate());
+}
+
+void UILoadGameWindow::Start() { InputManager::EnableUIControllerMap(false); }
+
+void UILoadGameWindow::OnEnable() {
+  CustomAnalyticsSender::SendOnboardingStep("load_character");
+  CustomUtils::ScreenFadeInToTransparent(1.0f);
+  CustomUtils::LogImportantProgramPhase("Load game scene");
+  const CloudSaveManager* cloud = CloudSaveManager::InstanceIfSet();
+  if (cloud && !cloud->refreshLoadedSaves) {
+    CustomUtils::LogImportantProgramPhase("Refreshing saved games");
+    StartRoutine(RefreshNextFrame());
+  }
+  if (UINavigationManager* navigation = Navigation()) navigation->preventCursorVisible = false;
+}
+
+engine::Routine UILoadGameWindow::RefreshNextFrame() {
+  co_await engine::NextFrame{};
+  RefreshList();
+}
+
+engine::Routine UILoadGameWindow::SlowUpdate() {
+  co_await engine::WaitForSecondsRealtime(0.5f);
+  for (;;) {
+    CloudSaveManager* cloud = CloudSaveManager::InstanceIfSet();
+    const bool busy = cloud && cloud->showLoadingCircle;
+    if ((cloud && cloud->refreshLoadedSaves) || (refreshNeeded && !busy)) {
+      lastSelectedRow = nullptr;
+      refreshNeeded = false;
+      RefreshList();
+      if (cloud) cloud->refreshLoadedSaves = false;
+    }
+    if (busy && busy != lastShowLoadingCircle) {
+      lastShowLoadingCircle = !lastShowLoadingCircle;
+      refreshNeeded = true;
+    }
+    co_await engine::WaitForSecondsRealtime(slowUpdateRate);
+  }
+}
+
+void UILoadGameWindow::RefreshList() {
+  if (refreshRunning_) return;
+  StartRoutine(RefreshListAsync());
+}
+
+engine::Routine UILoadGameWindow::RefreshListAsync() {
+  refreshRunning_ = true;
+  std::vector<SaveHeaderDTO> headers;
+  bool read = false;
+  try {
+    headers = ReadSaveHeaders(path);
+    read = true;
+  } catch (const std::exception& e) {
+    engine::Log::Error("Load game list could not be rebuilt: " + std::string(e.what()));
+  }
+  // The rows are bound in the next frame, as after a read off the main thread.
+  co_await engine::NextFrame{};
+  if (read && sceneObject().activeInHierarchy() && enabled()) {
+    try {
+      BindRows(headers);
+      LinkNavigation();
+      UpdateButtons();
+      if (UINavigationManager* navigation = Navigation()) {
+        navigation->readyToInit = true;
+        navigation->ScheduleUpdateAllNavigationNextFrame();
+      }
+    } catch (const std::exception& e) {
+      engine::Log::Error("Load game list could not be rebuilt: " + std::string(e.what()));
+    }
+  }
+  refreshRunning_ = false;
+}
+
+void UILoadGameWindow::BindRows(const std::vector<SaveHeaderDTO>& headers) {
+  for (const engine::Ref<UILoadGameRow>& row : active_)
+    if (UILoadGameRow* r = row.Get()) r->sceneObject().SetActive(false);
+  active_.clear();
+  firstRow = nullptr;
+  lastRow = nullptr;
+  engine::Transform& parent = listRoot ? listRoot->transform() : transform();
+  for (std::size_t i = 0; i < headers.size(); ++i) {
+    if (i >= pool_.size()) pool_.emplace_back(&UILoadGameRow::Create(parent, *this));
+    UILoadGameRow* row = pool_[i].Get();
+    if (!row) continue;
+    BindRow(*row, headers[i]);
+    active_.emplace_back(row);
+    if (!firstRow) firstRow = row;
+    lastRow = row;
+  }
+}
+
+void UILoadGameWindow::BindRow(UILoadGameRow& row, const SaveHeaderDTO& header) {
+  if (row.characterName) row.characterName->text = header.heroName;
+  if (row.characterLevel) row.characterLevel->text = header.characterLevel;
+  if (row.difficultyText) row.difficultyText->text = header.difficultyText;
+  row.characterClass = header.characterClass;
+  row.difficulty = header.difficulty;
+  row.dataVersion = header.dataVersion;
+  row.floorNumber = header.floorNumber;
+  row.location = header.location;
+  row.saveName = header.fileName;
+  row.savePath = header.fullPath;
+  if (row.location == CustomLocation::DUNGEON_BOSS && !EnumUtils::HasBossLevel(row.floorNumber)) {
+    engine::Log::Warning("BOSS LEVEL not detected for floor number: " + ToString(row.floorNumber));
+    row.location = CustomLocation::DUNGEON;
+  }
+  if (row.floorNumberText)
+    row.floorNumberText->text = TomeLocalization::GetTranslationText(
+        row.location == CustomLocation::CITY ? "load_game__text__city_floor" : "load_game__text__floor",
+        TextArgs{static_cast<int>(row.floorNumber)});
+  if (row.classIcon)
+    row.classIcon->sprite = header.characterClass == CharacterClass::RANGER   ? rangerIcon
+                            : header.characterClass == CharacterClass::WARDEN ? wardenIcon
+                            : header.characterClass == CharacterClass::MAGE   ? mageIcon
+                                                                              : unknownIcon;
+  row.hardcore = header.hardcore;
+  if (engine::SceneObject* icon = row.hardcoreIcon.Get()) icon->SetActive(header.hardcore);
+  row.sceneObject().SetActive(true);
+  if (!lastSelectedRow || lastSelectedRow.Get() == &row)
+    row.SelectRow();
+  else
+    CustomUtils::Deactivate(row.selectionBorder.Get());
+}
+
+void UILoadGameWindow::LinkNavigation() {
+  if (UINavigationButton* back = backButton.Get()) {
+    back->ClearDownSelectables();
+    back->ClearLeftSelectables();
+    if (firstRow) {
+      back->AddDownSelectable(firstRow.Get(), true);
+      back->AddLeftSelectable(firstRow.Get(), true);
+    }
+  }
+  for (const engine::Ref<UINavigationButton>* button : {&loadButton, &createButton})
+    if (UINavigationButton* b = button->Get()) {
+      b->ClearUpSelectables();
+      if (lastRow) b->AddUpSelectable(lastRow.Get(), true);
+    }
+}
+
+void UILoadGameWindow::UpdateButtons() {
+  const bool busy = loadingCyrcle && loadingCyrcle->activeSelf();
+  if (UINavigationButton* load = loadButton.Get()) load->interactable = lastSelectedRow && !busy;
+  if (UINavigationButton* create = createButton.Get()) create->interactable = !busy;
+}
+
+void UILoadGameWindow::Load() {
+  UILoadGameRow* row = lastSelectedRow.Get();
+  UINavigationButton* load = loadButton.Get();
+  if (!row || (load && !load->interactable)) return;
+  CustomUtils::LogImportantProgramPhase("Load character clicked: " + (row->characterName ? row->characterName->text : "") +
+                                        " version: " + std::to_string(row->dataVersion));
+  if (load) load->interactable = false;
+  GameData& data = GameData::Instance();
+  data.loadedCharacterName = row->characterName ? row->characterName->text : std::string();
+  data.loadCharacterClass = row->characterClass;
+  data.loadDifficulty = row->difficulty;
+  data.loadFloorNumber = row->floorNumber;
+  data.loadPlayerDataVersion = row->dataVersion;
+  data.loadLocation = row->location;
+  data.loadHardcore = row->hardcore;
+  data.playerDataLoadingNeeded = true;
+  data.skipTutorialPending = false;
+  data.levelRepeated = true;
+  data.loadEnemyPowerLevelIndex = -1;
+  ClearDeveloperPlaySwitches(data);
+  data.interstitialRequestLoadingSetCalled = false;
+  data.ClearPlayerData();
+  data.lastLevelCompleteFloor = row->floorNumber == DungeonFloor::TUTORIAL && row->difficulty == Difficulty::NORMAL
+                                    ? DungeonFloor::NONE
+                                    : static_cast<DungeonFloor>(static_cast<int>(row->floorNumber) - 1);
+  StampCharacterPlayTimeStart();
+  CustomUtils::ScreenFadeOutToBlack(1.5f);
+  engine::Runtime::Current().LoadScene(nextScene);
+  if (load) load->interactable = true;
+}
+
+void UILoadGameWindow::Delete() {
+  if (lastSelectedRow) CustomUtils::Activate(deleteDialog.Get());
+}
+
+void UILoadGameWindow::CancelDelete() { CustomUtils::Deactivate(deleteDialog.Get()); }
+
+void UILoadGameWindow::ConfirmDelete() {
+  if (UILoadGameRow* row = lastSelectedRow.Get(); row && !row->savePath.empty()) {
+    const std::string from = row->savePath;
+    const std::string to = engine::Paths::Combine(engine::Paths::GetDirectoryName(from),
+                                                  engine::Paths::GetFileNameWithoutExtension(from) +
+                                                      std::string(CustomConstants::DELETED_SAVE_SUFFIX));
+    engine::Log::Info("DELETE SAVE (rename): " + from + " to: " + to);
+    bool setAside = false;
+    try {
+      if (engine::Files::Exists(to)) {
+        engine::Log::Info("Deleted save already exists, removing before rename: " + to);
+        engine::Files::Delete(to);
+      }
+      engine::Files::Move(from, to);
+      setAside = true;
+    } catch (const std::exception& e) {
+      engine::Log::Error("Save could not be set aside: " + std::string(e.what()));
+    }
+    // The cloud copy goes only with the local save: otherwise the character would be lost twice.
+    CloudSaveManager* cloud = setAside ? CloudSaveManager::InstanceIfSet() : nullptr;
+    if (cloud)
+      cloud->DeleteSave(row->characterName ? std::optional<std::string>(row->characterName->text) : std::nullopt);
+    lastSelectedRow = nullptr;
+  }
+  RefreshList();
+  CustomUtils::Deactivate(deleteDialog.Get());
+  CustomUtils::LogImportantProgramPhase("Character deleted");
+  if (UINavigationManager* navigation = Navigation()) navigation->ScheduleUpdateAllNavigationNextFrame();
+}
+
+void UILoadGameWindow::NewCharacter() {
+  CustomUtils::ScreenFadeOutToBlack(1.5f);
+  GameData::Instance().ClearPlayerData();
+  CustomSceneManager::LoadScene(newGameScene);
+}
+
+}  // namespace game

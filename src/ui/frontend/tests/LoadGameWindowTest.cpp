@@ -1,0 +1,135 @@
+// The load-game window read from the save folder's file names: newest first with the newest
+// selected, Load filling the game data, Delete setting the save aside and rebuilding the list.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "online/cloud/CloudSaveManager.h"
+#include "session/CustomSceneManager.h"
+#include "session/GameData.h"
+#include "types/CustomScene.h"
+#include "ui/frontend/UILoadGameWindow.h"
+#include "ui/frontend/tests/FrontEndFixture.h"
+
+namespace game {
+namespace {
+
+using frontend_test::FrontEnd;
+
+struct LoadWindow : FrontEnd {
+  UILoadGameWindow* window = nullptr;
+  void Open() {
+    window = OpenScene<UILoadGameWindow>(CustomScene::UI_LOAD_CHARACTER, 4);
+    ASSERT_NE(window, nullptr);
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& row : window->ActiveRows()) names.push_back(row->characterName->text);
+    return names;
+  }
+  std::string Selected() const {
+    return window->lastSelectedRow ? window->lastSelectedRow->characterName->text : std::string("-");
+  }
+};
+
+TEST(LoadGameWindow, ThreeSavesListNewestFirstWithTheNewestSelected) {
+  LoadWindow w;
+  w.WriteSave("Old_1_4_1_3_24_2_0.save", 300);
+  w.WriteSave("New_2_9_1_5_24_2_1.save", 10);
+  w.WriteSave("Mid_3_6_1_4_24_2_0.save", 100);
+  w.WriteSave("not a save.txt", 0);
+  w.WriteSave("broken.save", 0);
+  w.Open();
+  EXPECT_EQ(w.Names(), (std::vector<std::string>{"New", "Mid", "Old"}));
+  EXPECT_EQ(w.Selected(), "New");
+  EXPECT_TRUE(w.window->ActiveRows()[0]->hardcoreIcon->activeSelf());
+  EXPECT_FALSE(w.window->ActiveRows()[1]->hardcoreIcon->activeSelf());
+  EXPECT_TRUE(w.window->loadButton->interactable);
+  // The buttons lead up to the last row, the back button down to the first.
+  EXPECT_EQ(w.window->loadButton->FindSelectableOnUp(), w.window->ActiveRows()[2].Get());
+}
+
+TEST(LoadGameWindow, AnEmptyFolderListsNothingAndLoadDoesNothing) {
+  LoadWindow w;
+  w.Open();
+  EXPECT_TRUE(w.Names().empty());
+  EXPECT_FALSE(w.window->loadButton->interactable);
+  w.window->Load();
+  w.Frames(5);
+  EXPECT_EQ(w.Scene(), CustomScene::UI_LOAD_CHARACTER);
+}
+
+TEST(LoadGameWindow, DeleteSetsOnlyTheSaveAsideAndRebuildsWithTheNewNewestSelected) {
+  LoadWindow w;
+  const std::string newest = w.WriteSave("New_2_9_1_5_24_2_0.save", 10);
+  w.WriteSave("Mid_3_6_1_4_24_2_0.save", 100);
+  // An older set-aside save of the same name is replaced.
+  w.WriteSave("New_2_9_1_5_24_2_0.deleted", 1000);
+  w.Open();
+  ASSERT_EQ(w.Selected(), "New");
+  w.window->Delete();
+  ASSERT_TRUE(w.Shown("DeleteDialog"));
+  ASSERT_TRUE(w.Press("YesButton"));
+  w.Frames(3);
+  EXPECT_FALSE(std::filesystem::exists(newest));
+  EXPECT_TRUE(std::filesystem::exists(w.Saves() + "/New_2_9_1_5_24_2_0.deleted"));
+  EXPECT_EQ(w.Names(), (std::vector<std::string>{"Mid"}));
+  EXPECT_EQ(w.Selected(), "Mid");
+  EXPECT_FALSE(w.Shown("DeleteDialog"));
+  EXPECT_EQ(w.Count("Character deleted"), 1);
+}
+
+// A row's load fields, and the boss location on a floor without a boss room loaded as a dungeon.
+TEST(LoadGameWindow, LoadFillsTheGameDataFromTheSelectedRow) {
+  struct Case {
+    const char* file;
+    CustomLocation location;
+    DungeonFloor lastCompleted;
+    const char* floorPhrase;
+  };
+  const Case cases[] = {
+      {"Boss_3_20_1_4_24_3_0.save", CustomLocation::DUNGEON, DungeonFloor::HALLS_1, "load_game__text__floor"},
+      {"Keep_3_20_1_5_24_3_0.save", CustomLocation::DUNGEON_BOSS, DungeonFloor::HALLS_2, "load_game__text__floor"},
+      {"Town_1_2_1_1_24_1_0.save", CustomLocation::CITY, DungeonFloor::TUTORIAL, "load_game__text__city_floor"},
+      {"Tut_2_1_1_0_24_2_1.save", CustomLocation::DUNGEON, DungeonFloor::NONE, "load_game__text__floor"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    LoadWindow w;
+    w.WriteSave(c.file);
+    w.Open();
+    ASSERT_EQ(w.window->ActiveRows().size(), 1u);
+    EXPECT_EQ(w.window->ActiveRows()[0]->location, c.location);
+    EXPECT_EQ(w.window->ActiveRows()[0]->floorNumberText->text.rfind(c.floorPhrase, 0), 0u)
+        << w.window->ActiveRows()[0]->floorNumberText->text;
+    ASSERT_TRUE(w.Press("LoadButton"));
+    const GameData& data = GameData::Instance();
+    EXPECT_EQ(data.loadLocation, c.location);
+    EXPECT_EQ(data.lastLevelCompleteFloor, c.lastCompleted);
+    EXPECT_TRUE(data.playerDataLoadingNeeded);
+    EXPECT_TRUE(data.levelRepeated);
+    EXPECT_EQ(data.loadEnemyPowerLevelIndex, -1);
+    EXPECT_EQ(data.loadPlayerDataVersion, 24);
+    EXPECT_GE(w.UntilScene(CustomScene::UI_LOADING_SCREEN, 60), 0);
+  }
+}
+
+TEST(LoadGameWindow, TheCloudBusyIndicatorRebuildsTheListWhenItGoesOff) {
+  LoadWindow w;
+  w.WriteSave("Mid_3_6_1_4_24_2_0.save", 100);
+  w.Open();
+  CloudSaveManager& cloud = CloudSaveManager::Instance();
+  cloud.showLoadingCircle = true;
+  w.Frames(70);
+  EXPECT_TRUE(w.Shown("LoadingCircle"));
+  EXPECT_FALSE(w.window->loadButton->interactable);
+  EXPECT_FALSE(w.window->createButton->interactable);
+  w.WriteSave("Restored_1_30_2_7_24_2_0.save", 0);
+  cloud.showLoadingCircle = false;
+  w.Frames(70);
+  EXPECT_EQ(w.Names(), (std::vector<std::string>{"Restored", "Mid"}));
+  EXPECT_EQ(w.Selected(), "Restored");
+  EXPECT_TRUE(w.window->loadButton->interactable);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,212 @@
+// The main menu's Play through its gates, pressed by the virtual input source: the age check's
+// bounded wait, the ads consent, local saves, and the bounded wait for the cloud check on mobile.
+#include <gtest/gtest.h>
+
+#include "foundation/TomeLocalization.h"
+#include "online/cloud/CloudSaveManager.h"
+#include "online/monetization/AdManager.h"
+#include "online/services/RemoteConfigManager.h"
+#include "platform/services/RemoteConfigService.h"
+#include "online/services/AgeAssurance.h"
+#include "platform/input/InputMapping.h"
+#include "session/GameData.h"
+#include "session/GamePrefs.h"
+#include "types/CustomScene.h"
+#include "types/GamePrefKey.h"
+#include "ui/frontend/MainMenuScript.h"
+#include "ui/frontend/tests/FrontEndFixture.h"
+
+namespace game {
+namespace {
+
+using frontend_test::FrontEnd;
+using frontend_test::kDelta;
+
+MainMenuScript& Menu(FrontEnd& f) { return *f.rt.FindFirst<MainMenuScript>(); }
+
+TEST(MainMenu, WithSavesPlayOpensTheLoadWindowWithoutWaitingForTheCloud) {
+  FrontEnd f;
+  f.WriteSave("Alda_3_5_1_3_24_2_0.save");
+  GamePrefs::SaveBool(GamePrefKey::PERSONALIZED_ADS, true);  // answered before
+  f.SetOnline(true);
+  if (CloudSaveManager* cloud = CloudSaveManager::InstanceIfSet()) cloud->cloudSaveCheckInProgress = true;
+  ASSERT_TRUE(f.Press("PlayButton"));
+  // The age check settles by itself within its own time-out, well inside the menu's 5 s.
+  EXPECT_GE(f.UntilScene(CustomScene::UI_LOAD_CHARACTER, static_cast<int>(6.0f / kDelta)), 0);
+  EXPECT_EQ(f.Count("Cloud recovery skipped on Play: local saves present (1)."), 1);
+  EXPECT_EQ(f.Count("Waiting for cloud save check"), 0);
+}
+
+TEST(MainMenu, PlayWhileTheAgeCheckIsPendingStartsOneWaitAndLaterPlaysSkipIt) {
+  FrontEnd f;
+  GamePrefs::SaveBool(GamePrefKey::PERSONALIZED_ADS, true);
+  MainMenuScript& menu = Menu(f);
+  menu.enableScenePreload = false;
+  if (AgeAssurance::IsResolved()) GTEST_SKIP() << "the age check settled at start-up";
+  menu.Play();
+  EXPECT_TRUE(menu.waitingForAgeCheck);
+  menu.Play();  // returns at once
+  EXPECT_EQ(f.Count("PLAY CLICKED"), 0);
+  f.Frames(static_cast<int>(MainMenuScript::AGE_CHECK_WAIT_SECONDS / kDelta) + 5);
+  EXPECT_FALSE(menu.waitingForAgeCheck);
+  EXPECT_EQ(f.Count("PLAY CLICKED"), 1);
+}
+
+TEST(MainMenu, WithoutSavesOnMobileOnlineAndNeverSignedInPlayWaitsAtMostTenSecondsThenOpensNewCharacter) {
+  FrontEnd f;
+  GamePrefs::SaveBool(GamePrefKey::PERSONALIZED_ADS, true);
+  f.SetOnline(true);
+  AgeAssurance::ForceResolved();
+  ASSERT_TRUE(f.Press("PlayButton"));
+  EXPECT_EQ(f.Count("Waiting for cloud save check before deciding scene"), 1);
+  EXPECT_TRUE(f.Shown("WaitingForCloudCheckDialog"));
+  // A second Play while the notice shows starts nothing.
+  Menu(f).Play();
+  EXPECT_EQ(f.Count("Waiting for cloud save check before deciding scene"), 1);
+  const int frames = f.UntilScene(CustomScene::UI_NEW_CHARACTER, static_cast<int>(12.0f / kDelta));
+  ASSERT_GE(frames, 0);
+  EXPECT_GE(frames * kDelta, MainMenuScript::CLOUD_CHECK_WAIT_SECONDS - 0.1f);
+  EXPECT_LE(frames * kDelta, MainMenuScript::CLOUD_CHECK_WAIT_SECONDS + 2.0f);  // the fade and the load
+  EXPECT_EQ(f.Count("Cloud save check wait ended. showCloudSaveDialog: False elapsed: 10"), 1);
+}
+
+TEST(MainMenu, ACloudOfferFoundDuringTheWaitOpensTheRestoreDialogAndItsCancelGoesToCreation) {
+  FrontEnd f;
+  GamePrefs::SaveBool(GamePrefKey::PERSONALIZED_ADS, true);
+  f.SetOnline(true);
+  AgeAssurance::ForceResolved();
+  ASSERT_TRUE(f.Press("PlayButton"));
+  CloudSaveManager::Instance().showCloudSaveDialog = true;
+  f.Frames(40);
+  EXPECT_TRUE(f.Shown("CloudSaveRecoverDialog"));
+  EXPECT_FALSE(f.Shown("WaitingForCloudCheckDialog"));
+  EXPECT_TRUE(CloudSaveManager::Instance().cloudSaveDialogShown);
+  ASSERT_TRUE(f.Press("CancelButton"));
+  EXPECT_GE(f.UntilScene(CustomScene::UI_NEW_CHARACTER, 300), 0);
+}
+
+TEST(MainMenu, OnDesktopPlayWithoutSavesGoesStraightToCreation) {
+  FrontEnd f(platform::PlatformProfile::Desktop);
+  GamePrefs::SaveBool(GamePrefKey::PERSONALIZED_ADS, true);
+  AgeAssurance::ForceResolved();
+  ASSERT_TRUE(f.Press("PlayButton"));
+  EXPECT_EQ(f.Count("Cloud save check skipped: non-mobile platform."), 1);
+  EXPECT_GE(f.UntilScene(CustomScene::UI_NEW_CHARACTER, 300), 0);
+}
+
+// On desktop the likely next scene is loaded behind the menu and activated by Play once it is ready;
+// before that Play loads it the ordinary way.
+TEST(MainMenu, OnDesktopAReadyPreloadIsActivatedByPlay) {
+  for (const bool waitForPreload : {true, false}) {
+    SCOPED_TRACE(waitForPreload);
+    FrontEnd f(platform::PlatformProfile::Desktop, false);
+    f.WriteSave("Alda_3_5_1_3_24_2_0.save");
+    GamePrefs::SaveBool(GamePrefKey::PERSONALIZED_ADS, true);
+    f.Boot();
+    AgeAssurance::ForceResolved();
+    if (waitForPreload) f.Frames(30);  // past the preload's delay
+    MainMenuScript& menu = Menu(f);
+    EXPECT_EQ(menu.preloadedSceneName, waitForPreload ? CustomScene::UI_LOAD_CHARACTER : "");
+    ASSERT_TRUE(f.Press("PlayButton"));
+    EXPECT_GE(f.UntilScene(CustomScene::UI_LOAD_CHARACTER, 120), 0);
+    EXPECT_EQ(f.Count("LOAD SCENE: UI_LOAD_CHARACTER"), waitForPreload ? 0 : 1);
+  }
+}
+
+// The consent gate by region: in or maybe in the European Economic Area the dialog asks, and Play
+// continues after the answer; outside it personalised ads are confirmed without a dialog.
+TEST(MainMenu, TheConsentDialogAsksInsideOrMaybeInsideTheRegionAndPlayContinuesAfterTheAnswer) {
+  FrontEnd f;
+  AgeAssurance::ForceResolved();
+  ASSERT_FALSE(GamePrefs::HasKey(GamePrefKey::PERSONALIZED_ADS));
+  ASSERT_TRUE(f.Press("PlayButton"));
+  ASSERT_TRUE(f.Shown("EuConsentDialog"));
+  EXPECT_EQ(f.Count("Requesting consent with personalized ads."), 1);
+  EXPECT_NE(f.Scene(), CustomScene::UI_NEW_CHARACTER);
+  ASSERT_TRUE(f.Press("NoButton"));
+  EXPECT_FALSE(GamePrefs::LoadBool(GamePrefKey::PERSONALIZED_ADS, true));
+  EXPECT_FALSE(f.Shown("EuConsentDialog"));
+  EXPECT_GE(f.UntilScene(CustomScene::UI_NEW_CHARACTER, 900), 0);
+}
+
+TEST(MainMenu, OutsideTheRegionConsentIsConfirmedWithoutADialogUnlessTheLanguageIsPortuguese) {
+  for (const bool portuguese : {false, true}) {
+    SCOPED_TRACE(portuguese);
+    FrontEnd f;
+    AgeAssurance::ForceResolved();
+    // The ads service with remote configuration that leaves the consent to the menu's own dialog.
+    platform::RemoteConfig::StandIn().serverValues = {{"UMP_GDPR_REQUEST", false}};
+    f.SetOnline(true);
+    RemoteConfigManager& remote = f.rt.CreateObject("RemoteConfigManager").AddComponent<RemoteConfigManager>();
+    for (int i = 0; i < 120 && !remote.initialized; ++i) f.Frames(1);
+    ASSERT_TRUE(remote.initialized);
+    ASSERT_FALSE(remote.GetUMPGDPRRequestEnabled());
+    AdManager& ads = f.rt.CreateObject("AdManager").AddComponent<AdManager>();
+    f.Frames(1);
+    ads.eeaRegionStatus = 2;
+    if (portuguese) TomeLocalization::CurrentLanguage("Portuguese");
+    ASSERT_TRUE(f.Press("PlayButton"));
+    EXPECT_EQ(f.Shown("EuConsentDialog"), portuguese);
+    EXPECT_EQ(f.Count("PHASE: Not In EEA, confirming consent"), portuguese ? 0 : 1);
+    EXPECT_EQ(GamePrefs::HasKey(GamePrefKey::PERSONALIZED_ADS), !portuguese);
+  }
+}
+
+TEST(MainMenu, TheConsentOptionsButtonAsksWithoutStartingPlay) {
+  FrontEnd f;
+  AgeAssurance::ForceResolved();
+  Menu(f).ShowConsentOptionsMenu();
+  ASSERT_TRUE(f.Shown("EuConsentDialog"));
+  ASSERT_TRUE(f.Press("YesButton"));
+  EXPECT_TRUE(GamePrefs::LoadBool(GamePrefKey::PERSONALIZED_ADS, false));
+  f.Frames(120);
+  EXPECT_EQ(f.Scene(), CustomScene::UI_MENU);
+  EXPECT_EQ(f.Count("Play called"), 0);
+}
+
+TEST(MainMenu, TheSettingsKeyOpensTheSettingsUnlessAMenuDialogIsShown) {
+  for (const bool exitDialogShown : {false, true}) {
+    SCOPED_TRACE(exitDialogShown);
+    FrontEnd f;
+    platform::InputSystem::Get().ConnectJoystick("Pad");  // a gamepad navigates
+    f.Frames(2);
+    GameData::State().lastActiveControllerType = platform::ControllerType::Joystick;
+    Menu(f).season2FirstVisitDialog->SetActive(false);  // the season notice shows on this clock's date
+    if (exitDialogShown) Menu(f).exitDialog->SetActive(true);
+    AutoTestVirtualActions::SetButton(PlayerControls::ACTION_UI_SETTINGS, true);
+    f.Frames(1);
+    AutoTestVirtualActions::SetButton(PlayerControls::ACTION_UI_SETTINGS, false);
+    f.Frames(1);
+    EXPECT_EQ(Menu(f).settingsDialog->activeSelf(), !exitDialogShown);
+  }
+}
+
+// Developer privileges follow a developer build: in any other build the development reset never
+// runs, whoever is signed in.
+TEST(MainMenu, TheDevelopmentResetNeedsADeveloperBuild) {
+  FrontEnd f;
+  GamePrefs::SaveBool(GamePrefKey::PERSONALIZED_ADS, true);
+  GamePrefs::SaveBool(GamePrefKey::BOOSTER_ACTIVATED, true);
+  AgeAssurance::ForceResolved();
+  ASSERT_TRUE(f.Press("PlayButton"));
+#ifdef DUNGEON_DEVELOPER_BUILD
+  GTEST_SKIP() << "a developer build";
+#else
+  EXPECT_FALSE(MainMenuScript::DevelopmentPrivilegesAllowed());
+  EXPECT_TRUE(GamePrefs::LoadBool(GamePrefKey::BOOSTER_ACTIVATED, false));
+  EXPECT_EQ(f.Count("FRESH INSTALL - Reset prefs for development"), 0);
+#endif
+}
+
+TEST(MainMenu, TheSeasonBonusesAreClearedOnceOnMobile) {
+  FrontEnd f(platform::PlatformProfile::Android, false);
+  GamePrefs::SaveLong(GamePrefKey::USER_SCORE_BONUS, 40);
+  GamePrefs::SaveLong(GamePrefKey::USER_SCORE_LEVEL_BONUS, 7);
+  f.Boot();
+  EXPECT_EQ(GamePrefs::LoadLong(GamePrefKey::USER_SCORE_BONUS, -1), 0);
+  EXPECT_EQ(f.Count("LSR|SEASON2_MIGRATION clearedBonus=40 clearedLevelBonus=7"), 1);
+  EXPECT_TRUE(GamePrefs::LoadBool(GamePrefKey::LEADERBOARD_SEASON_2_FIRST_VISIT_DONE, false));
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,210 @@
+// Character creation on its screen: the name rules, Create filling the game data (the tutorial
+// floor, or the city's first floor when the tutorial is skipped), the control choice and the intro
+// that types its story and loads the loading screen behind it.
+#include <gtest/gtest.h>
+
+#include "session/CustomSceneManager.h"
+#include "session/GameData.h"
+#include "types/CustomScene.h"
+#include "ui/framework/ControlSchemeRuntime.h"
+#include "ui/framework/ControlSettingsService.h"
+#include "ui/frontend/IntroSceneScript.h"
+#include "ui/frontend/UIChooseControlsWindow.h"
+#include "ui/frontend/UINewCharacter.h"
+#include "ui/frontend/tests/FrontEndFixture.h"
+
+namespace game {
+namespace {
+
+using frontend_test::FrontEnd;
+using frontend_test::kDelta;
+
+struct Creation : FrontEnd {
+  UINewCharacter* screen = nullptr;
+  void Open() {
+    screen = OpenScene<UINewCharacter>(CustomScene::UI_NEW_CHARACTER);
+    ASSERT_NE(screen, nullptr);
+  }
+  void Type(const std::string& name) {
+    screen->characterNameObject->text = name;
+    screen->OnCharacterNameInput();
+  }
+};
+
+TEST(NewCharacterScreen, CreateStaysDisabledUntilAClassIsPicked) {
+  Creation c;
+  c.Open();
+  c.Type("Brannoc");
+  EXPECT_FALSE(c.screen->createButton->interactable);
+  ASSERT_TRUE(c.Press("MageButton"));
+  EXPECT_TRUE(c.screen->createButton->interactable);
+  EXPECT_EQ(c.screen->characterClass, CharacterClass::MAGE);
+}
+
+TEST(NewCharacterScreen, ANameOfAnExistingCharacterInAnyCaseIsRefusedAndABlankOneIsRequired) {
+  Creation c;
+  c.WriteSave("Alda_3_5_1_3_24_2_0.save");
+  c.Open();
+  EXPECT_EQ(c.screen->previousScene, CustomScene::UI_LOAD_CHARACTER);
+  ASSERT_TRUE(c.Press("WardenButton"));
+  struct Case {
+    const char* name;
+    bool taken;
+    bool required;
+  };
+  const Case cases[] = {{"Alda", true, false}, {"aLDA", true, false}, {"   ", false, true}, {"Aldis", false, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    c.Type(k.name);
+    c.screen->CreateAction();
+    EXPECT_EQ(c.screen->nameTakenLabel->activeSelf(), k.taken);
+    EXPECT_EQ(c.screen->nameRequiredLabel->activeSelf(), k.required);
+    EXPECT_EQ(c.Shown("IntroLoadingWindow"), !k.taken && !k.required);
+  }
+}
+
+TEST(NewCharacterScreen, CreateFillsTheGameDataForTheTutorialFloorAndTheIntroTakesOver) {
+  Creation c;
+  c.Open();
+  ASSERT_TRUE(c.Press("RangerButton"));
+  c.Type("Fenwyn");
+  ASSERT_TRUE(c.Press("CreateButton"));
+  const GameData& data = GameData::Instance();
+  EXPECT_EQ(data.loadedCharacterName, "Fenwyn");
+  EXPECT_EQ(data.loadCharacterClass, CharacterClass::RANGER);
+  EXPECT_EQ(data.loadLocation, CustomLocation::DUNGEON);
+  EXPECT_EQ(data.loadFloorNumber, DungeonFloor::TUTORIAL);
+  EXPECT_EQ(data.lastLevelCompleteFloor, DungeonFloor::NONE);
+  EXPECT_FALSE(data.skipTutorialPending);
+  EXPECT_FALSE(data.playerDataLoadingNeeded);
+  ASSERT_TRUE(data.loadPlayerId.has_value());
+  EXPECT_EQ(data.loadPlayerId->size(), 36u);
+  EXPECT_TRUE(c.Shown("IntroLoadingWindow"));
+  EXPECT_FALSE(c.Shown("NewCharacterWindow"));
+  // The intro loads the loading screen behind the story and offers Continue once it is ready.
+  const int frames = c.UntilShown("ContinueButton");
+  ASSERT_GE(frames, 0);
+  EXPECT_GE(frames * kDelta * 1.1f, IntroSceneScript::CONTINUE_DELAY_SECONDS);
+  ASSERT_TRUE(c.Press("ContinueButton"));
+  EXPECT_GE(c.UntilScene(CustomScene::UI_LOADING_SCREEN, 60), 0);
+}
+
+TEST(NewCharacterScreen, TheIntroStartsItsLoadOnlyInTheForeground) {
+  Creation c;
+  c.Open();
+  ASSERT_TRUE(c.Press("MageButton"));
+  c.Type("Ithel");
+  GameData::Instance().isInForeground = false;
+  ASSERT_TRUE(c.Press("CreateButton"));
+  c.Frames(120);
+  IntroSceneScript& intro = *c.rt.FindFirst<IntroSceneScript>();
+  EXPECT_EQ(intro.operation, nullptr);
+  EXPECT_EQ(c.Count("PHASE: Intro screen - load async: UI_LOADING_SCREEN inForeground: False mode:  Single"), 1);
+  GameData::Instance().isInForeground = true;
+  c.Frames(2);
+  ASSERT_NE(intro.operation, nullptr);
+  EXPECT_FALSE(intro.operation->allowSceneActivation);
+  EXPECT_GE(c.UntilShown("ContinueButton"), 0);
+}
+
+TEST(NewCharacterScreen, SkippingTheTutorialStartsInTheCityOnFloorOneThroughTheFade) {
+  Creation c;
+  // A Warden played past the start before (a deleted save counts too).
+  c.WriteSave("Old_3_4_1_2_24_2_0.deleted");
+  c.Open();
+  ASSERT_TRUE(c.Press("MageButton"));
+  EXPECT_FALSE(c.Shown("SkipTutorialToggle"));  // never played
+  ASSERT_TRUE(c.Press("WardenButton"));
+  ASSERT_TRUE(c.Shown("SkipTutorialToggle"));
+  c.screen->skipTutorialToggle->SetIsOn(true);
+  c.Type("Torwald");
+  ASSERT_TRUE(c.Press("CreateButton"));
+  const GameData& data = GameData::Instance();
+  EXPECT_EQ(data.loadLocation, CustomLocation::CITY);
+  EXPECT_EQ(data.loadFloorNumber, DungeonFloor::MINES_1);
+  EXPECT_EQ(data.lastLevelCompleteFloor, DungeonFloor::TUTORIAL);
+  EXPECT_TRUE(data.skipTutorialPending);
+  EXPECT_TRUE(c.screen->IsSkippingTutorial());
+  EXPECT_TRUE(c.screen->FinishCreate());  // a second Create during the fade does nothing
+  EXPECT_TRUE(GamePrefs::LoadBool(GamePrefKey::NEW_CHARACTER_SKIP_TUTORIAL, false));
+  EXPECT_GE(c.UntilScene(CustomScene::UI_LOADING_SCREEN, 60), 0);
+}
+
+TEST(NewCharacterScreen, BackLeadsToTheMenuWithoutSaves) {
+  Creation c;
+  c.Open();
+  ASSERT_TRUE(c.Press("BackButton"));
+  EXPECT_GE(c.UntilScene(CustomScene::UI_MENU, 60), 0);
+}
+
+// ---- Control choice ----
+
+TEST(ChooseControls, TheSchemeRulesKeepAGridSchemeAndFallBackToTheDefaultGridScheme) {
+  struct Case {
+    bool modern;
+    int current;
+    int chosen;
+  };
+  const Case cases[] = {{false, 5, 5}, {false, 7, 2}, {false, 8, 2}, {false, 1, 1}, {true, 5, 8}, {true, 8, 8}};
+  for (const Case& c : cases)
+    EXPECT_EQ(static_cast<int>(UIChooseControlsWindow::ResolveScheme(c.modern, static_cast<ControlScheme>(c.current))),
+              c.chosen)
+        << c.modern << " " << c.current;
+}
+
+TEST(ChooseControls, AFirstCreationAsksOnceAndConfirmStoresTheChoice) {
+  Creation c;
+  c.Open();
+  ASSERT_TRUE(c.Press("WardenButton"));
+  c.Type("Ulrik");
+  AutoTestVirtualActions::Disable();  // the window stays away from automated play
+  c.screen->CreateAction();
+  ASSERT_TRUE(c.Shown("ChooseControlsWindow"));
+  EXPECT_FALSE(c.Shown("NewCharacterWindow"));
+  c.rt.FindFirst<UIChooseControlsWindow>()->SelectOldSchool();
+  c.rt.FindFirst<UIChooseControlsWindow>()->Confirm();
+  EXPECT_EQ(static_cast<int>(ControlSchemeRuntime::ResolvePreferred()), 2);
+  EXPECT_TRUE(ControlSettingsService::Instance().HasRecord("scheme"));
+  EXPECT_TRUE(GamePrefs::LoadBool(GamePrefKey::CHOOSE_CONTROLS_WINDOW_SHOWN, false));
+  EXPECT_FALSE(c.Shown("ChooseControlsWindow"));
+  EXPECT_TRUE(c.Shown("IntroLoadingWindow"));
+  EXPECT_FALSE(c.rt.FindFirst<UIChooseControlsWindow>()->ShouldShowNow(false));
+}
+
+TEST(ChooseControls, AutomatedPlayAndPlayersWithSavesNeverSeeIt) {
+  Creation c;
+  c.Open();
+  UIChooseControlsWindow& window = *c.rt.FindFirst<UIChooseControlsWindow>();
+  EXPECT_FALSE(window.ShouldShowNow(false));  // the virtual source is on
+  AutoTestVirtualActions::Disable();
+  EXPECT_TRUE(window.ShouldShowNow(false));
+  EXPECT_FALSE(window.ShouldShowNow(true));
+}
+
+// ---- Typed text ----
+
+TEST(TextTyping, ATenCharacterMessageTypesInElevenStepsOfTheLetterPause) {
+  FrontEnd f;
+  engine::SceneObject& object = f.rt.CreateObject("Story");
+  engine::ui::Text& text = object.AddComponent<engine::ui::Text>();
+  text.color = engine::Color{1, 0, 0, 1};
+  TextTyping& typing = object.AddComponent<TextTyping>();
+  typing.localizationKey = "intro__text__none";
+  typing.falbackText = "0123456789";
+  typing.letterPause = 0.03f;
+  engine::Time::SetTimeScale(1.0f);
+  f.rt.StepFrames(1, 0.0f);
+  EXPECT_EQ(typing.message, "0123456789");
+  EXPECT_EQ(typing.textColorHex, "FF0000FF");
+  std::vector<std::string> shown;
+  for (int i = 0; i < 40; ++i) {
+    f.rt.StepFrames(1, 0.01f);
+    if (!text.text.empty() && (shown.empty() || shown.back() != text.text)) shown.push_back(text.text);
+  }
+  ASSERT_EQ(shown.size(), 11u);
+  EXPECT_EQ(shown.front(), "<color=#FF0000FF></color><color=#00000000>0123456789</color>");
+  EXPECT_EQ(shown.back(), "<color=#FF0000FF>0123456789</color><color=#00000000></color>");
+}
+
+}  // namespace
+}  // namespace game
