@@ -142,7 +142,7 @@ void GameDataTest::TestEverySaveFixture() {
 
 PrivateFieldType<LeaderboardScoreReporter> GameDataTest::ReporterFieldType() {
   PrivateFieldType<LeaderboardScoreReporter> type;
-  type.fullName = engine::TypeName<LeaderboardScoreReporter>();
+  type.fullName = "game::" + engine::TypeName<LeaderboardScoreReporter>();  // with its namespace
   for (const std::string& name : LeaderboardScoreReporter::TestFieldNames()) {
     const std::string where = type.fullName + "." + name;
     type.fields[name] = {

@@ -130,9 +130,8 @@ TEST(LeaderboardCheck, AMissingFieldFailsNamingTypeAndFieldBeforeAnythingIsWritt
   engine::LogCapture log;
   EXPECT_EQ(scene.host.RunLeaderboardReporterRawIsolationRegression("[LEADERBOARD_TEST]"), std::optional<bool>(false));
   EXPECT_EQ(log.Texts(LogLevel::Error),
-            std::vector<std::string>{"[LEADERBOARD_TEST] FAIL ReportScoreRawIsolation exception: Field not found: '" +
-                                     scene.host.reporterType.fullName + ".pendingPrevBonus'."});
-  EXPECT_NE(scene.host.reporterType.fullName.find("LeaderboardScoreReporter"), std::string::npos);
+            std::vector<std::string>{"[LEADERBOARD_TEST] FAIL ReportScoreRawIsolation exception: Field not found: "
+                                     "'game::LeaderboardScoreReporter.pendingPrevBonus'."});
   EXPECT_EQ(scene.Fields(reporter), before);
 }
 
