@@ -29,13 +29,21 @@ namespace game {
 
 std::int64_t CurrentPlayerPlaceDisplay::AddBonusScore(std::int64_t bonus) {
   std::int64_t percentage = 0;
+  bool hardcore = false;
   if (const PlayerCharacter* hero = CharacterManager::IsInstanceSet() ? CharacterManager::GetPlayerCharacter() : nullptr) {
-    percentage = RPGConst::GetPowerLevelLeaderboardPointsBonusPercentage(hero->enemyPowerLevelIndex);
-    if (hero->hardcore) percentage += RPGConst::HARDCORE_BONUS_LEADERBOARD_PERCENTAGE_GAIN;
+    percentage = RPGConst::GetPowerLevelLeaderboardPointsBonusPercentage(hero->GetAveragePowerLevelIndexForLevel());
+    hardcore = hero->hardcore;
+    if (hardcore) percentage += RPGConst::HARDCORE_BONUS_LEADERBOARD_PERCENTAGE_GAIN;
   }
-  const std::int64_t added =
-      bonus + std::llround(static_cast<double>(bonus) * static_cast<double>(percentage) / 100.0);
-  GamePrefs::SaveLong(GamePrefKey::USER_SCORE_BONUS, GamePrefs::LoadLong(GamePrefKey::USER_SCORE_BONUS, 0) + added);
+  // The product in whole numbers, then a hundredth of it in single precision, halves away from zero.
+  const std::int64_t extra = std::llround(static_cast<float>(bonus * percentage) * 0.01f);
+  const std::int64_t current = GamePrefs::LoadLong(GamePrefKey::USER_SCORE_BONUS, 0);
+  const std::int64_t added = bonus + extra;
+  engine::Log::Info("CUR|18 Adding score bonus: " + std::to_string(added) + " to the current bonus: " +
+                    std::to_string(current) + " power level bonus: " + std::to_string(extra) +
+                    " hardcore: " + (hardcore ? "True" : "False") +
+                    " leaderboardId: " + BestPlayersLeaderboard::GetLeaderboardName());
+  GamePrefs::SaveLong(GamePrefKey::USER_SCORE_BONUS, added + current);
   GamePrefs::SaveLong(GamePrefKey::USER_SCORE_LEVEL_BONUS, added);
   return added;
 }

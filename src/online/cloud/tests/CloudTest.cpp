@@ -256,6 +256,23 @@ TEST(LeaderboardBonus, PowerLevelAndHardcoreRaiseTheLevelBonus) {
   }
 }
 
+// The power level is the average of the floor's kills when there were any; the worked example of
+// ten points at 25 %: 2.5 rounds to 3, and the preferences grow by 13.
+TEST(LeaderboardBonus, TheKillsAveragePowerLevelDecidesAndTheAdditionIsLogged) {
+  Scene scene;
+  engine::Runtime& rt = scene.rt;
+  rt.CreateObject("CharacterManager").AddComponent<game::CharacterManager>();
+  engine::SceneObject& o = rt.CreateObject("Hero");
+  o.SetTag("Player");
+  auto& hero = o.AddComponent<game::PlayerCharacter>();
+  hero.enemyPowerLevelIndex = 2;
+  hero.enemyPowerLevelIndexesOnKill = {0, 1, 1, 2};  // averages 1: -25 %
+  engine::LogCapture log;
+  EXPECT_EQ(game::CurrentPlayerPlaceDisplay::AddBonusScore(10), 7);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "CUR|18 Adding score bonus: 7 to the current bonus: 0 power level "
+                                                   "bonus: -3 hardcore: False leaderboardId: LEADERBOARD_SEASON_2"));
+}
+
 TEST(LeaderboardBonus, WithoutAHeroTheBonusIsAddedAsItIs) {
   Scene scene;
   EXPECT_EQ(game::CurrentPlayerPlaceDisplay::AddBonusScore(40), 40);
