@@ -2,6 +2,8 @@
 // they were skipped, its embedded saves, and the small UI focus check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 
 #include "engine/Engine.h"

@@ -281,7 +281,6 @@ TEST(TopPlayersPanel, TheOfflineSubstitutesPlayersFillThreeRows) {
   EXPECT_EQ(mock.GetLeaderboardByName(kBoard).name, "leaderboardName");
   EXPECT_EQ(mock.GetLeaderboardByName(kBoard).id, "1");
   p.panel->currentUserId = mock.GetUserId();
-  std::vector<std::string> asked;
   mock.LoadScores(kBoard, [&](const std::string& name, const std::vector<platform::LeaderboardScore>& scores) {
     EXPECT_EQ(name, kBoard);
     p.panel->OnUserScoresLoaded(name, &scores);
