@@ -56,11 +56,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
                             option == "--seed" || option == "--new-character" || option == "--class" ||
                             option == "--log-level" || option == "--test-hero-health" ||
                             option == "--control-scheme";
-    if (option == "--headless" || option == "--autoplay" || option == "--hardcore" || option == "--analytics-log") {
-      (option == "--headless"   ? o.headless
-       : option == "--autoplay" ? o.autoplay
-       : option == "--hardcore" ? o.hardcore
-                                : o.analyticsLog) = true;
+    if (option == "--headless" || option == "--autoplay" || option == "--hardcore" || option == "--analytics-log" ||
+        option == "--self-checks") {
+      (option == "--headless"      ? o.headless
+       : option == "--autoplay"    ? o.autoplay
+       : option == "--hardcore"    ? o.hardcore
+       : option == "--self-checks" ? o.selfChecks
+                                   : o.analyticsLog) = true;
       continue;
     }
     if (option == "--help" || option == "-h") {
@@ -110,6 +112,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
     }
   }
   if (o.help) return parsed;
+  // The checks run in the menu's start-up; a floor visit would load other scenes beneath them.
+  if (o.selfChecks && !o.newCharacterName.empty())
+    return refuse("--self-checks runs alone: not with --new-character");
   if (className && o.newCharacterName.empty())
     return refuse("--class " + Quoted(*className) + " needs --new-character NAME");
   if (!o.newCharacterName.empty() && !className)
@@ -124,8 +129,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
   if (o.autoplay && o.controlScheme == game::ControlScheme::JOYSTICK_STRAFING_LEFT_FREE)
     return refuse("--control-scheme \"7\": --autoplay plays the grid schemes 1 to 6 and scheme 8");
   // Back to back frames with nothing to stop them would keep a core busy for ever.
-  if (o.headless && !o.frames && o.newCharacterName.empty())
-    return refuse("--headless needs an end: --frames N, or a floor visit (--new-character NAME --class CLASS)");
+  if (o.headless && !o.frames && o.newCharacterName.empty() && !o.selfChecks)
+    return refuse(
+        "--headless needs an end: --frames N, a floor visit (--new-character NAME --class CLASS) or --self-checks");
   return parsed;
 }
 
@@ -133,7 +139,7 @@ std::string UsageText(const std::string& defaultDataDir) {
   std::ostringstream out;
   out << "usage: dungeon [--frames N] [--headless] [--data-dir DIR] [--cloud-dir DIR] [--assets DIR] [--seed N]\n"
          "               [--log-level LEVEL] [--analytics-log] [--new-character NAME --class CLASS [--hardcore]\n"
-         "               [--control-scheme N] [--autoplay [--test-hero-health N]]]\n"
+         "               [--control-scheme N] [--autoplay [--test-hero-health N]]] [--self-checks]\n"
          "  --frames N      stop after N frames (0 to 2147483647)\n"
          "  --headless      run frames back to back on the game's own clock, as fast as they go; needs\n"
          "                  --frames N or a floor visit to end it\n"
@@ -164,6 +170,10 @@ std::string UsageText(const std::string& defaultDataDir) {
          "                  when the floor is completed or the hero dies, 1 at the frame cap or an error\n"
          "  --test-hero-health N\n"
          "                  test setting of --autoplay: the hero's health is held at most at N\n"
+         "  --self-checks   run the game's built-in self-checks (number parsing, old saves, leaderboard\n"
+         "                  caches, gem history, item texts) once start-up has settled, print their\n"
+         "                  outcome and quit (exit status 1 when one fails); the checks themselves\n"
+         "                  leave every save and setting as they found it\n"
          "The log goes to standard error. SIGINT (Ctrl-C) and SIGTERM quit: saves are written first.\n";
   return out.str();
 }

@@ -38,6 +38,9 @@ struct Options {
   // What the analytics service would receive is also written as JSON lines to ANALYTICS_LOG_FILE
   // in the data folder.
   bool analyticsLog = false;
+  // Runs the game's built-in self-checks once start-up has settled, then quits (exit status 1
+  // when one fails).
+  bool selfChecks = false;
   bool help = false;
 };
 

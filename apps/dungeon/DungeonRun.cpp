@@ -21,6 +21,7 @@
 #include "platform/services/MobileServices.h"
 #include "platform/services/SavedGames.h"
 #include "selfchecks/AutoPlay.h"
+#include "selfchecks/SelfCheckRun.h"
 #include "session/EncryptionUtils.h"
 #include "session/GameContent.h"
 #include "session/GameBoot.h"
@@ -172,6 +173,15 @@ struct Run {
     return true;
   }
 
+  // Once start-up has settled, every built-in check; its outcome on standard output.
+  int SelfChecks() {
+    for (int i = 0; i < kStartupFrameLimit && MayStep() && !game::StartupWorkCoordinator::IsReady(); ++i) Step();
+    if (interrupted) return kExitFailure;
+    const game::SelfCheckRunResult result = game::RunSelfChecks(runtime, [this] { Step(); });
+    io.out << game::SelfCheckSummary(result) << std::flush;
+    return result.Passed() ? kExitOk : kExitFailure;
+  }
+
   int VisitFrames(int limit) const { return options.frames ? *options.frames - runtime.frameCount() : limit; }
 
   // The floor played through the virtual input source; its summary line either way.
@@ -310,7 +320,10 @@ int RunGame(const Options& options, const RunIo& io) {
   game::BootGame(runtime);
 
   Run run{options, io, runtime, seed};
-  int code = options.newCharacterName.empty() ? run.Menu() : options.autoplay ? run.Autoplay() : run.Visit();
+  int code = options.selfChecks                ? run.SelfChecks()
+             : options.newCharacterName.empty() ? run.Menu()
+             : options.autoplay                 ? run.Autoplay()
+                                                : run.Visit();
   run.SettleCloud();
 
   runtime.SendQuit();  // the quit saves

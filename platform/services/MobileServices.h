@@ -56,6 +56,21 @@ class IMobileServices {
 
   // ---- Achievements ----
   virtual void UnlockAchievement(const std::string& achievementId) = 0;
+
+  // ---- The service's own screens and the sign-in a player asked for ----
+  // Initialises as Initialize does, marked as started by a button press.
+  virtual void InitializeFromButton() = 0;
+  virtual void ShowLeaderboardUI(const std::string& leaderboardId) = 0;
+  virtual void ShowAchievementsUI() = 0;
+  // The saved-games list: the player's choice (a name, or an error text) reaches the callback.
+  struct SavedGamesList {
+    std::string title;
+    int maxShown = 0;
+    bool allowCreate = false;
+    bool allowDelete = false;
+  };
+  using SavedGameChoice = std::function<void(const std::string& savedGameName, const std::string& error)>;
+  virtual void ShowSavedGamesUI(const SavedGamesList& list, SavedGameChoice choice) = 0;
 };
 
 class MobileServicesStandIn : public IMobileServices {
@@ -83,6 +98,26 @@ class MobileServicesStandIn : public IMobileServices {
 
   void UnlockAchievement(const std::string& achievementId) override { unlocked_.push_back(achievementId); }
 
+  void InitializeFromButton() override {
+    ++buttonSignIns_;
+    Initialize();
+  }
+  void ShowLeaderboardUI(const std::string& leaderboardId) override { screens_.push_back("leaderboard " + leaderboardId); }
+  void ShowAchievementsUI() override { screens_.push_back("achievements"); }
+  void ShowSavedGamesUI(const SavedGamesList& list, SavedGameChoice choice) override {
+    screens_.push_back("saved-games " + list.title);
+    savedGamesList_ = list;
+    savedGameChoice_ = std::move(choice);
+  }
+  // The player picks in the saved-games list shown last (a name, or an error); false when none is shown.
+  bool ChooseSavedGame(const std::string& savedGameName, const std::string& error = {}) {
+    if (!savedGameChoice_) return false;
+    auto choice = std::move(savedGameChoice_);
+    savedGameChoice_ = nullptr;
+    choice(savedGameName, error);
+    return true;
+  }
+
   // ---- Scripting ----
   // The next silent sign-ins end this way (the player of a success: "player-1", "Player One").
   void SetSignInOutcome(SignInOutcome outcome) { signInOutcome_ = outcome; }
@@ -107,6 +142,10 @@ class MobileServicesStandIn : public IMobileServices {
   const std::vector<std::string>& cancelled() const { return cancelled_; }      // ids, in order
   const std::vector<std::string>& unlockedAchievements() const { return unlocked_; }
   const LocalNotification* FindPending(const std::string& id) const;
+  // The service screens opened, in order: "leaderboard ID", "achievements", "saved-games TITLE".
+  const std::vector<std::string>& screensShown() const { return screens_; }
+  const SavedGamesList& savedGamesList() const { return savedGamesList_; }
+  int ButtonSignIns() const { return buttonSignIns_; }
 
  private:
   struct LoginHandlers {
@@ -135,6 +174,10 @@ class MobileServicesStandIn : public IMobileServices {
   std::vector<LocalNotification> scheduled_;
   std::vector<std::string> cancelled_;
   std::vector<std::string> unlocked_;
+  std::vector<std::string> screens_;
+  SavedGamesList savedGamesList_;
+  SavedGameChoice savedGameChoice_;
+  int buttonSignIns_ = 0;
 };
 
 using MobileServices = ServiceAccess<IMobileServices, MobileServicesStandIn>;

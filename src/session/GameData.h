@@ -24,6 +24,7 @@
 #include "types/SaveReason.h"
 #include "foundation/Singleton.h"
 #include "platform/input/ControllerType.h"
+#include "platform/services/Leaderboards.h"
 #include "records/IPlayerData.h"
 #include "session/ISharedData.h"
 #include "session/SaveIoWorker.h"
@@ -147,6 +148,9 @@ class GameData : public Singleton<GameData> {
   std::int32_t loadEnemyPowerLevelIndex = -1;
   // The JSON of the last save written or loaded, shared with that save.
   SharedText lastSaveJsonContent;
+
+  // The profiles of the own row's last successful profile load; they last for the run.
+  std::vector<platform::LeaderboardProfile> leaderboardCurrentUserProfiles;
 
   // ---- Ads ----
   std::int32_t finishedFloorsBetweenInterstitialAds = 0;

@@ -32,11 +32,14 @@ GameSave::GameSave(const std::string& fileNameWithSuffix, const std::string& enc
     SetPathsInSaveFolder(fileNameWithSuffix);
     fileName = fileNameWithSuffix;
     fileNameWithoutSuffix = engine::Paths::GetFileNameWithoutExtension(fileNameWithSuffix);
-    if (!ParseFilenameData(fileNameWithoutSuffix))
+    // A name that does not parse gives no version to read the text by: nothing is loaded.
+    if (!ParseFilenameData(fileNameWithoutSuffix)) {
       engine::Log::Error("Cannot load game, format of fileName is not correct: " + fileName);
+      return;
+    }
     jsonContent = DecryptData(filenameData.dataVersion, encodedContent);
     playerData = GameData::Instance().ConvertToCurrentPlayerData(filenameData.dataVersion, jsonContent);
-    loadedSuccessfully = true;
+    loadedSuccessfully = playerData != nullptr;
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("GameSave - reading the stored text failed: ") + e.what());
   }

@@ -48,6 +48,11 @@ TEST(DungeonOptions, AcceptsEveryOptionAndKeepsTheDefaultFolders) {
   // A headless run needs an end: a frame count or a floor visit.
   EXPECT_TRUE(Parse({"--headless", "--frames", "10"}).Accepted());
   EXPECT_TRUE(Parse({"--headless", "--new-character", "Hero", "--class", "ranger"}).Accepted());
+  // The self-checks end the run themselves.
+  const ParsedOptions checks = Parse({"--headless", "--self-checks"});
+  ASSERT_TRUE(checks.Accepted()) << checks.error;
+  EXPECT_TRUE(checks.options.selfChecks);
+  EXPECT_FALSE(none.options.selfChecks);
 
   const ParsedOptions autoplay = Parse({"--headless", "--new-character", "Hero", "--class", "warden", "--hardcore",
                                         "--autoplay", "--test-hero-health", "1"});
@@ -106,6 +111,7 @@ TEST(DungeonOptions, RefusalsNameTheOptionAndTheValue) {
       {{"--headless"}, {"--headless", "--frames N", "--new-character"}},
       {{"--seed", "3", "--headless", "--log-level", "debug"}, {"--headless needs an end"}},
       {{"--autoplay"}, {"--autoplay", "--new-character"}},
+      {{"--self-checks", "--new-character", "Hero", "--class", "mage"}, {"--self-checks", "--new-character"}},
       {{"--hardcore"}, {"--hardcore", "--new-character"}},
       {{"--new-character", "Hero", "--class", "mage", "--test-hero-health", "5"}, {"--test-hero-health", "--autoplay"}},
       {{"--new-character", "Hero", "--class", "mage", "--autoplay", "--test-hero-health", "0"},

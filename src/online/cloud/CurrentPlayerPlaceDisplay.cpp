@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <mutex>
+#include <optional>
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
@@ -9,11 +11,15 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomUtils.h"
 #include "online/cloud/BestPlayersLeaderboard.h"
+#include "online/cloud/LeaderboardPolling.h"
 #include "online/cloud/LeaderboardScoreReporter.h"
 #include "online/cloud/LeaderboardUser.h"
+#include "platform/services/Leaderboards.h"
 #include "platform/services/MobileServices.h"
+#include "session/GameData.h"
 #include "session/GamePrefs.h"
 #include "stats/RPGConst.h"
 #include "types/CustomScene.h"
@@ -23,13 +29,21 @@ namespace game {
 
 std::int64_t CurrentPlayerPlaceDisplay::AddBonusScore(std::int64_t bonus) {
   std::int64_t percentage = 0;
+  bool hardcore = false;
   if (const PlayerCharacter* hero = CharacterManager::IsInstanceSet() ? CharacterManager::GetPlayerCharacter() : nullptr) {
-    percentage = RPGConst::GetPowerLevelLeaderboardPointsBonusPercentage(hero->enemyPowerLevelIndex);
-    if (hero->hardcore) percentage += RPGConst::HARDCORE_BONUS_LEADERBOARD_PERCENTAGE_GAIN;
+    percentage = RPGConst::GetPowerLevelLeaderboardPointsBonusPercentage(hero->GetAveragePowerLevelIndexForLevel());
+    hardcore = hero->hardcore;
+    if (hardcore) percentage += RPGConst::HARDCORE_BONUS_LEADERBOARD_PERCENTAGE_GAIN;
   }
-  const std::int64_t added =
-      bonus + std::llround(static_cast<double>(bonus) * static_cast<double>(percentage) / 100.0);
-  GamePrefs::SaveLong(GamePrefKey::USER_SCORE_BONUS, GamePrefs::LoadLong(GamePrefKey::USER_SCORE_BONUS, 0) + added);
+  // The product in whole numbers, then a hundredth of it in single precision, halves away from zero.
+  const std::int64_t extra = std::llround(static_cast<float>(bonus * percentage) * 0.01f);
+  const std::int64_t current = GamePrefs::LoadLong(GamePrefKey::USER_SCORE_BONUS, 0);
+  const std::int64_t added = bonus + extra;
+  engine::Log::Info("CUR|18 Adding score bonus: " + std::to_string(added) + " to the current bonus: " +
+                    std::to_string(current) + " power level bonus: " + std::to_string(extra) +
+                    " hardcore: " + (hardcore ? "True" : "False") +
+                    " leaderboardId: " + BestPlayersLeaderboard::GetLeaderboardName());
+  GamePrefs::SaveLong(GamePrefKey::USER_SCORE_BONUS, added + current);
   GamePrefs::SaveLong(GamePrefKey::USER_SCORE_LEVEL_BONUS, added);
   return added;
 }
@@ -50,7 +64,7 @@ namespace {
 constexpr const char* kSlowUpdate = "SlowUpdate";
 
 platform::IMobileServices& Services() { return platform::MobileServices::Get(); }
-bool SignedInAndReady() { return Services().IsInitialized() && Services().IsSignedIn(); }
+using leaderboard_polling::SignedInAndReady;
 double Now() { return engine::Time::realtimeSinceStartupAsDouble(); }
 std::string TF(bool v) { return v ? "true" : "false"; }
 void SetShown(engine::SceneObject* object, bool shown) {
@@ -61,7 +75,19 @@ std::string LevelBonusText() {
   return levelBonus >= 1 ? "+" + std::to_string(levelBonus) : std::string();
 }
 
+std::string Seconds(double elapsed) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", elapsed);
+  return text;
+}
+
 }  // namespace
+
+struct CurrentPlayerPlaceDisplay::ProfileInbox {
+  std::mutex lock;
+  bool answered = false;
+  std::vector<platform::LeaderboardProfile> users;
+};
 
 void CurrentPlayerPlaceDisplay::Start() {
   startupCurrentPlayerTicket = StartupWorkCoordinator::RegisterSceneStartupTask(STARTUP_WORK_NAME);
@@ -82,7 +108,7 @@ void CurrentPlayerPlaceDisplay::OnEnable() {
   LeaderboardScoreReporter::SubscribeCurrentUserStateUpdated(this, [this](const std::string& id) {
     if (id.empty() || id != leaderboardName) return;
     engine::Log::Info("CUR|STATE_EVENT leaderboard=" + id + " waitingState=" + TF(waitingForCurrentUserState) +
-                      " waitingProfile=false");
+                      " waitingProfile=" + TF(waitingForCurrentUserProfile));
     TryApplyCurrentUserState();
     TryShowCurrentUserNow();
   });
@@ -99,27 +125,38 @@ void CurrentPlayerPlaceDisplay::OnDestroy() {
   CompleteTicket();
 }
 
+void CurrentPlayerPlaceDisplay::Update() {
+  const std::shared_ptr<ProfileInbox> inbox = profileInbox_;
+  if (!inbox) return;
+  std::vector<platform::LeaderboardProfile> users;
+  {
+    std::lock_guard<std::mutex> guard(inbox->lock);
+    if (!inbox->answered) return;
+    users = std::move(inbox->users);
+  }
+  profileInbox_.reset();
+  OnCurrentUserLoaded(&users);
+}
+
 void CurrentPlayerPlaceDisplay::CompleteTicket() {
-  if (!startupCurrentPlayerTicket) return;
-  startupCurrentPlayerTicket->Complete();
-  startupCurrentPlayerTicket.reset();
+  leaderboard_polling::CompleteOnce(startupCurrentPlayerTicket);
 }
 
 void CurrentPlayerPlaceDisplay::SlowUpdate() {
   Invoke(kSlowUpdate, slowUpdateRate, [this] { SlowUpdate(); });
-  newOnlineState = CustomUtils::IsOnline();
-  newAuthenticatedState = Services().IsSignedIn();
-  if ((newOnlineState && !lastOnlineState) || (newOnlineState && newAuthenticatedState && !lastAuthenticatedState))
+  if (leaderboard_polling::PollAsksForLoad(newOnlineState, newAuthenticatedState, lastOnlineState,
+                                           lastAuthenticatedState))
     loadLeaderboardRequested = true;
   if (loadLeaderboardRequested && SignedInAndReady()) {
     LoadLeaderboard(BestPlayersLeaderboard::GetLeaderboardName());
     loadLeaderboardRequested = false;
   }
   if (startupCurrentPlayerTicket && !StartupWorkCoordinator::HasPending("platform-services") && !SignedInAndReady() &&
-      !loadLeaderboardRequested && !waitingForCurrentUserState)
+      !loadLeaderboardRequested && !waitingForCurrentUserState && !waitingForCurrentUserProfile)
     CompleteTicket();
   TryApplyCurrentUserState();
   HandleStateTimeout();
+  HandleProfileTimeout();
   TryShowCurrentUserNow();
   lastOnlineState = newOnlineState;
   if (newAuthenticatedState != lastAuthenticatedState) {
@@ -139,6 +176,7 @@ void CurrentPlayerPlaceDisplay::LoadLeaderboard(const std::string& name) {
   currentUserStateTimeoutHandled = false;
   currentUserLoadingStateApplied = false;
   showUser = false;
+  currentUserProfileLoadRequested = false;
   currentUserStateRequestedAt = Now();
   if (LeaderboardScoreReporter* reporter = LeaderboardScoreReporter::InstanceIfSet())
     reporter->RequestCurrentUserRefresh(name, true);
@@ -188,20 +226,27 @@ void CurrentPlayerPlaceDisplay::ApplyCurrentUserState(const LeaderboardCurrentUs
     CompleteTicket();
     return;
   }
-  if (!currentUser) return;
-  currentUser->userId = currentUserId;
-  currentUser->scoreText = std::to_string(state.displayScore);
-  currentUser->rank = state.rank;
-  if (!currentUser->initialized) currentUser->InitializeUser();
+  engine::Log::Info("CUR|3c BONUS: bonus=" + std::to_string(GamePrefs::LoadLong(GamePrefKey::USER_SCORE_BONUS, 0)) +
+                    " levelBonus=" + std::to_string(GetDisplayLevelBonus()));
+  engine::Log::Info("CUR|4 FINAL SCORE: " + std::to_string(state.displayScore) + " rank=" + std::to_string(state.rank) +
+                    " isOnline=" + TF(CustomUtils::IsOnline()));
+  engine::Log::Info("CUR|5 REPORT SKIPPED HERE (single-pass sync is handled by LeaderboardScoreReporter).");
+  if (currentUser) {
+    currentUser->userId = currentUserId;
+    currentUser->scoreText = std::to_string(state.displayScore);
+    currentUser->rank = state.rank;
+    if (!currentUser->initialized) currentUser->InitializeUser();
+  }
   bonusText = LevelBonusText();
   showUser = true;
   currentPlayerLoaded = true;
   TryShowCurrentUserNow();
-  if (!keepWaitingForFreshState) CompleteTicket();
+  RequestCurrentUserProfileLoad();
+  if (!keepWaitingForFreshState && !waitingForCurrentUserProfile) CompleteTicket();
 }
 
 void CurrentPlayerPlaceDisplay::ShowCurrentUserPlaceholderRow(const std::string& reason, const std::string& scoreText,
-                                                              int rank) {
+                                                              int rank, bool requestProfileLoad) {
   if (!currentUser) {
     currentPlayerLoaded = true;
     return;
@@ -212,11 +257,12 @@ void CurrentPlayerPlaceDisplay::ShowCurrentUserPlaceholderRow(const std::string&
   if (!currentUser->initialized) currentUser->InitializeUser();
   bonusText = LevelBonusText();
   engine::Log::Info("CUR|PLACEHOLDER reason=" + reason + " score=" + currentUser->scoreText +
-                    " rank=" + currentUser->RankText() + " keepWaiting=" + TF(waitingForCurrentUserState) +
-                    " levelBonus=" + bonusText);
+                    " rank=" + currentUser->RankText() + " requestProfile=" + TF(requestProfileLoad) +
+                    " keepWaiting=" + TF(waitingForCurrentUserState) + " levelBonus=" + bonusText);
   showUser = true;
   currentPlayerLoaded = true;
   TryShowCurrentUserNow();
+  if (requestProfileLoad && !currentUserProfileLoadRequested && !currentUserId.empty()) RequestCurrentUserProfileLoad();
 }
 
 void CurrentPlayerPlaceDisplay::TryApplyTopLeaderboardFallback(const std::string& userId, std::int64_t scoreValue,
@@ -228,7 +274,7 @@ void CurrentPlayerPlaceDisplay::TryApplyTopLeaderboardFallback(const std::string
                     " timeoutHandled=" + TF(currentUserStateTimeoutHandled));
   currentUserStateTimeoutHandled = true;
   currentUserStateDeferredSource = "top-leaderboard";
-  ShowCurrentUserPlaceholderRow("top-leaderboard", std::to_string(scoreValue), rank);
+  ShowCurrentUserPlaceholderRow("top-leaderboard", std::to_string(scoreValue), rank, true);
 }
 
 void CurrentPlayerPlaceDisplay::HandleStateTimeout() {
@@ -238,15 +284,14 @@ void CurrentPlayerPlaceDisplay::HandleStateTimeout() {
   LeaderboardCurrentUserState state;
   LeaderboardScoreReporter* reporter = LeaderboardScoreReporter::InstanceIfSet();
   const bool found = reporter && reporter->TryGetCurrentUserState(leaderboardName, state);
-  char age[32];
-  std::snprintf(age, sizeof age, "%.1f", elapsed);
-  engine::Log::Info("CUR|TIMEOUT leaderboard=" + leaderboardName + " elapsed=" + age + "s stateFound=" + TF(found) +
+  engine::Log::Info("CUR|TIMEOUT leaderboard=" + leaderboardName + " elapsed=" + Seconds(elapsed) +
+                    "s stateFound=" + TF(found) +
                     " hasScore=" + TF(state.hasScore) + " isLoading=" + TF(state.isLoading));
   if (!found || !state.hasScore) {
     currentUserStateTimeoutHandled = true;
     currentUserStateDeferredSource = "timeout";
     engine::Log::Info("CUR|TIMEOUT FALLBACK placeholder-row keepWaiting=true");
-    ShowCurrentUserPlaceholderRow("timeout", "?", 0);
+    ShowCurrentUserPlaceholderRow("timeout", "?", 0, true);
   } else if (state.isLoading) {
     ApplyProvisionalStateOnce(state);
     currentUserStateTimeoutHandled = true;
@@ -255,15 +300,140 @@ void CurrentPlayerPlaceDisplay::HandleStateTimeout() {
   } else {
     ApplyCurrentUserState(state, "timeout", false);
   }
-  CompleteTicket();
+  if (!waitingForCurrentUserProfile) CompleteTicket();
+}
+
+void CurrentPlayerPlaceDisplay::HandleProfileTimeout() {
+  if (!waitingForCurrentUserProfile) return;
+  const double elapsed = Now() - currentUserProfileRequestedAt;
+  if (elapsed < CURRENT_USER_PROFILE_WAIT_TIMEOUT_SECONDS) return;
+  engine::Log::Info("CUR|PROFILE_TIMEOUT currentUserId=" + currentUserId + " elapsed=" + Seconds(elapsed) +
+                    "s preparedScoreRow=" + TF(HasPreparedScoreRow()));
+  CompleteCurrentUserProfileFallback("timeout");
+}
+
+void CurrentPlayerPlaceDisplay::RequestCurrentUserProfileLoad() {
+  if (currentUserProfileLoadRequested) return;
+  currentUserProfileLoadRequested = true;
+  waitingForCurrentUserProfile = true;
+  currentUserProfileRequestedAt = Now();
+  if (currentUserId.empty()) {
+    waitingForCurrentUserProfile = false;
+    if (currentUser && !currentUser->initialized) currentUser->InitializeUser();
+    showUser = true;
+    currentPlayerLoaded = true;
+    return;
+  }
+  try {
+    const GameData* data = GameData::InstanceIfSet();
+    if (data && !data->leaderboardCurrentUserProfiles.empty()) {
+      const std::vector<platform::LeaderboardProfile> cached = data->leaderboardCurrentUserProfiles;
+      for (const platform::LeaderboardProfile& profile : cached) {
+        if (profile.id != currentUserId) continue;
+        engine::Log::Info("CUR|PROFILE source=cached");
+        engine::Log::Info("CurrentPlayerPlaceDisplay - using cached LoadUsers.OnCurrentUserLoaded");
+        OnCurrentUserLoaded(&cached);
+        return;
+      }
+      engine::Log::Info("CUR|PROFILE source=cached-miss currentUserId=" + currentUserId +
+                        " cachedCount=" + std::to_string(cached.size()));
+    }
+    engine::Log::Info("CUR|PROFILE source=gameservices");
+    engine::Log::Info("CurrentPlayerPlaceDisplay - calling real LoadUsers.OnCurrentUserLoaded");
+    // The answer may come from any thread: it waits in the inbox for this component's frame.
+    auto inbox = std::make_shared<ProfileInbox>();
+    profileInbox_ = inbox;
+    platform::Leaderboards::Get().LoadProfiles(
+        {currentUserId}, [weak = std::weak_ptr<ProfileInbox>(inbox)](const std::vector<platform::LeaderboardProfile>& users) {
+          if (const std::shared_ptr<ProfileInbox> target = weak.lock()) {
+            std::lock_guard<std::mutex> guard(target->lock);
+            target->users = users;
+            target->answered = true;
+          }
+        });
+  } catch (const std::exception& e) {
+    engine::Log::Warning(std::string("CurrentPlayerPlaceDisplay - profile request failed: ") + e.what());
+    CompleteCurrentUserProfileFallback("exception");
+  }
+}
+
+void CurrentPlayerPlaceDisplay::OnCurrentUserLoaded(const std::vector<platform::LeaderboardProfile>* users) {
+  waitingForCurrentUserProfile = false;
+  GameData* data = GameData::InstanceIfSet();
+  if (users && !users->empty()) {
+    engine::Log::Info("CurrentPlayerPlaceDisplay - caching leaderboardCurrentUserProfiles");
+    if (data) data->leaderboardCurrentUserProfiles = *users;
+  } else {
+    engine::Log::Info("CurrentPlayerPlaceDisplay - NOT caching leaderboardCurrentUserProfiles");
+    CompleteCurrentUserProfileFallback("empty-users");
+    return;
+  }
+  for (const platform::LeaderboardProfile& profile : *users) {
+    if (profile.id != currentUserId) continue;
+    if (currentUser) currentUser->InitializeUser(profile);
+    currentPlayerLoaded = true;
+    showUser = true;
+    TryShowCurrentUserNow();
+    CompleteTicketUnlessStateAwaited();
+    return;
+  }
+  engine::Log::Warning("CUR|PROFILE_MISS currentUserId=" + currentUserId + " users=" + std::to_string(users->size()));
+  CompleteCurrentUserProfileFallback("profile-miss");
+}
+
+void CurrentPlayerPlaceDisplay::CompleteCurrentUserProfileFallback(const std::string& reason) {
+  waitingForCurrentUserProfile = false;
+  profileInbox_.reset();
+  const bool prepared = HasPreparedScoreRow();
+  engine::Log::Info("CUR|PROFILE_FALLBACK reason=" + reason + " preparedScoreRow=" + TF(prepared) +
+                    " showPreparedRow=" + TF(prepared) + " currentUserId=" + currentUserId);
+  if (prepared) {
+    if (!currentUser->initialized) currentUser->InitializeUser();
+    showUser = true;
+    TryShowCurrentUserNow();
+  } else {
+    ShowUnknownRank();
+  }
+  currentPlayerLoaded = true;
+  CompleteTicketUnlessStateAwaited();
+}
+
+// A provisional row's profile is not the row's outcome: the fresh state (or its time-out) is.
+void CurrentPlayerPlaceDisplay::CompleteTicketUnlessStateAwaited() {
+  if (!waitingForCurrentUserState || currentUserStateTimeoutHandled) CompleteTicket();
+}
+
+void CurrentPlayerPlaceDisplay::ReloadBothLeaderboards() {
+  engine::Log::Info("ReloadBothLeaderboards");
+  if (UnknownRankShown() && showPlayerInLeaderboardsDialog) showPlayerInLeaderboardsDialog->SetActive(true);
+  if (!lastOnlineState || !lastAuthenticatedState) return;
+  if (loadedData && !loadedData->activeSelf()) {
+    Load();
+  } else if (bestPlayersLeaderboard) {
+    const LeaderboardUser* first = bestPlayersLeaderboard->rows[0];
+    if (first && first->loadedData && !first->loadedData->activeSelf()) bestPlayersLeaderboard->LoadBestPlayerLeaderboard();
+  }
+}
+
+void CurrentPlayerPlaceDisplay::ShowLeaderboard() {
+  engine::Log::Info("Show Leaderboard2");
+  Services().ShowLeaderboardUI(BestPlayersLeaderboard::GetLeaderboardName());
 }
 
 bool CurrentPlayerPlaceDisplay::HasPreparedScoreRow() const {
   return currentUser && !currentUser->userId.empty() && currentUser->userId != "?" && !currentUser->scoreText.empty();
 }
 
+// The row waits for the panel above it, so that both appear together, unless it has its own
+// score, timed out, or there is no panel to wait for.
+bool CurrentPlayerPlaceDisplay::MayShowRow() const {
+  return HasPreparedScoreRow() || currentUserStateTimeoutHandled || !bestPlayersLeaderboard ||
+         !bestPlayersLeaderboard->sceneObject().activeInHierarchy() || bestPlayersLeaderboard->leaderboardLoaded ||
+         CustomPlatformUtils::IsIOS();
+}
+
 void CurrentPlayerPlaceDisplay::TryShowCurrentUserNow() {
-  if (!showUser) return;
+  if (!showUser || !MayShowRow()) return;
   if (currentUser && currentUser->initialized) ShowLoadedData();
   showUser = false;
 }
@@ -275,6 +445,10 @@ void CurrentPlayerPlaceDisplay::ClearRow() {
   currentUserLoadingStateApplied = false;
   currentUserStateRequestedAt = 0.0;
   currentUserStateDeferredSource.clear();
+  currentUserProfileLoadRequested = false;
+  waitingForCurrentUserProfile = false;
+  currentUserProfileRequestedAt = 0.0;
+  profileInbox_.reset();
   showUser = false;
   if (currentUser) {
     currentPlayerLoaded = false;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -686,6 +687,34 @@ void LeaderboardScoreReporter::DrainMainThreadDispatchQueue() {
       Log::Error("LeaderboardScoreReporter: dispatched action failed");
     }
   }
+}
+
+// ---- Test accessor ----
+
+const std::vector<std::string>& LeaderboardScoreReporter::TestFieldNames() {
+  static const std::vector<std::string> names = {"reportInFlight",          "syncInFlight",
+                                                 "pendingReportedScore",    "pendingBonusToRestore",
+                                                 "pendingLeaderboardId",    "pendingHasRollback",
+                                                 "pendingPrevCachedUserScore", "pendingPrevBonus"};
+  return names;
+}
+
+std::optional<LeaderboardScoreReporter::TestFieldValue> LeaderboardScoreReporter::GetTestField(std::string_view name) {
+  std::optional<TestFieldValue> value;
+  WithTestField(name, [&value](auto* field) { value = TestFieldValue(*field); });
+  return value;
+}
+
+bool LeaderboardScoreReporter::SetTestField(std::string_view name, const TestFieldValue& value) {
+  bool written = false;
+  WithTestField(name, [&](auto* field) {
+    using Field = std::remove_pointer_t<decltype(field)>;
+    if (const Field* given = std::get_if<Field>(&value)) {
+      *field = *given;
+      written = true;
+    }
+  });
+  return written;
 }
 
 }  // namespace game

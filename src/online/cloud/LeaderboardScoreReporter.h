@@ -16,7 +16,10 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <variant>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "foundation/Singleton.h"
@@ -75,6 +78,17 @@ class LeaderboardScoreReporter : public Singleton<LeaderboardScoreReporter> {
   static std::int64_t LoadPendingSubmittedScore(const std::string& leaderboardId);
   static std::int64_t LoadPendingSubmittedBonus(const std::string& leaderboardId);
   static std::int64_t LoadPendingSubmittedAt(const std::string& leaderboardId);
+
+  // ---- Test accessor: the private fields the self-checks read and write by name ----
+  // reportInFlight, syncInFlight, and the in-flight report as pendingReportedScore,
+  // pendingBonusToRestore, pendingLeaderboardId, pendingHasRollback, pendingPrevCachedUserScore,
+  // pendingPrevBonus.
+  using TestFieldValue = std::variant<bool, std::int64_t, std::string>;
+  static const std::vector<std::string>& TestFieldNames();
+  // None for a name the reporter lacks.
+  std::optional<TestFieldValue> GetTestField(std::string_view name);
+  // False for a name the reporter lacks or a value of another kind than the field's.
+  bool SetTestField(std::string_view name, const TestFieldValue& value);
 
  protected:
   void InitializeSingleton() override;
@@ -138,6 +152,19 @@ class LeaderboardScoreReporter : public Singleton<LeaderboardScoreReporter> {
   // Takes the record of report `reportId` and clears the in-flight state; none when that report
   // is no longer in flight.
   std::optional<InFlightReport> TakeReport(std::uint64_t reportId);
+  // Calls `use` with a pointer to the named test field; nothing for a name the reporter lacks.
+  template <class Use>
+  void WithTestField(std::string_view name, Use&& use) {
+    std::lock_guard<std::mutex> guard(reportLock);
+    if (name == "reportInFlight") use(&reportInFlight);
+    else if (name == "syncInFlight") use(&syncInFlight);
+    else if (name == "pendingReportedScore") use(&pending.reportedScore);
+    else if (name == "pendingBonusToRestore") use(&pending.bonusToRestore);
+    else if (name == "pendingLeaderboardId") use(&pending.leaderboardId);
+    else if (name == "pendingHasRollback") use(&pending.hasRollback);
+    else if (name == "pendingPrevCachedUserScore") use(&pending.prevCachedUserScore);
+    else if (name == "pendingPrevBonus") use(&pending.prevBonus);
+  }
   void ApplyReportResult(const InFlightReport& record, bool success);
 
   std::mutex reportLock;

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/services/Files.h"
 #include "foundation/CustomUtils.h"
+#include "foundation/TomeLocalization.h"
 #include "online/cloud/BestPlayersLeaderboard.h"
 #include "online/cloud/CloudSaveManager.h"
 #include "online/cloud/LeaderboardScoreReporter.h"
@@ -27,7 +28,17 @@ constexpr const char* kSlowUpdate = "SlowUpdate";
 struct RunFlags {
   bool signInAlreadyTried = false;
   bool autoSignOnOnlineStateTried = false;
+  std::int32_t testNotifications = 0;  // the test notifications sent
 };
+
+// The test reminder's heroes, one per class.
+struct TestHero {
+  const char* name;
+  CharacterClass heroClass;
+};
+constexpr TestHero kTestRanger{"Aldwin", CharacterClass::RANGER};
+constexpr TestHero kTestMage{"Brisa", CharacterClass::MAGE};
+constexpr TestHero kTestWarden{"Corvin", CharacterClass::WARDEN};
 RunFlags& Flags() { return engine::Runtime::Current().Service<RunFlags>(); }
 
 platform::IMobileServices& Services() { return platform::MobileServices::Get(); }
@@ -238,6 +249,35 @@ void MobileServicesInitializer::InitializeGameServices() {
   } catch (const std::exception& e) {
     Log::Warning(e.what());
   }
+}
+
+// ---- Button actions ----
+
+void MobileServicesInitializer::ShowGPGSSavedGameUI() {
+  platform::IMobileServices::SavedGamesList list;
+  list.title = TomeLocalization::GetTranslationText("main__menu__dialog__cloud_save_list_header");
+  list.maxShown = 10;
+  list.allowCreate = false;
+  list.allowDelete = true;
+  Services().ShowSavedGamesUI(list, [](const std::string& savedGameName, const std::string& error) {
+    Log::Info(error.empty() ? "You selected saved game: " + savedGameName : error);
+  });
+}
+
+void MobileServicesInitializer::SendTestNotification() {
+  const std::int32_t i = ++Flags().testNotifications;
+  CustomUtils::ScheduleLocalDelayedNotification("notification__daily_gems__title",
+                                                "notification__daily_gems__description", 65000);
+  CustomUtils::ScheduleLocalDelayedNotification("notification__watch_ad_gems__title",
+                                                "notification__watch_ad_gems__description", 61000);
+  const TestHero& hero = i % 3 == 0 ? kTestRanger : i % 2 != 0 ? kTestMage : kTestWarden;
+  CustomUtils::ScheduleDidntPlayLocalNotification(hero.name, hero.heroClass, 60000,
+                                                  GamePrefKey::NOTIFICATION_DIDNT_PLAY_ID);
+}
+
+void MobileServicesInitializer::TestReview() {
+  Log::Info("Showing review dialog.");
+  StartRoutine(CustomUtils::RequestAndroidReviewDialog());
 }
 
 }  // namespace game

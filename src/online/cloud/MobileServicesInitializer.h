@@ -27,8 +27,16 @@ class MobileServicesInitializer : public engine::Component {
   void EnsureStartupKickoffNow(const std::string& reason);
   // Starts the start-up routine once; later calls do nothing.
   void StartStartupKickoff(const std::string& reason);
+  // ---- Button actions (no other component calls them) ----
   void RestoreSaves();
   void InitializeGameServices();
+  // The service's saved-games list (10 at most, none made here, deleting allowed); the choice is
+  // only logged.
+  void ShowGPGSSavedGameUI();
+  // Two gem notifications in about a minute and the did-not-play reminder, its hero's class
+  // taking turns by the count of test notifications sent.
+  void SendTestNotification();
+  void TestReview();
   engine::Routine RestoreSharedDataFromCloud();
 
   bool initialized = false;

@@ -223,6 +223,14 @@ TEST(CloudSharedBackup, OffIOSTheDeveloperRoundTripTouchesNoFile) {
   EXPECT_TRUE(session_test::FilesIn(game::CustomConstants::SHARED_DATA_RECOVERY_FOLDER_PATH).empty());
 }
 
+// The character registry with a hero in it.
+game::PlayerCharacter& PlaceHero(engine::Runtime& rt) {
+  rt.CreateObject("CharacterManager").AddComponent<game::CharacterManager>();
+  engine::SceneObject& o = rt.CreateObject("Hero");
+  o.SetTag("Player");
+  return o.AddComponent<game::PlayerCharacter>();
+}
+
 // The level bonus grows with the hero's power level and doubles for a hardcore hero; it is
 // rounded half away from zero and added to the running bonus.
 TEST(LeaderboardBonus, PowerLevelAndHardcoreRaiseTheLevelBonus) {
@@ -243,10 +251,7 @@ TEST(LeaderboardBonus, PowerLevelAndHardcoreRaiseTheLevelBonus) {
     SCOPED_TRACE(testing::Message() << "index " << c.powerLevelIndex << " hardcore " << c.hardcore);
     Scene scene;
     engine::Runtime& rt = scene.rt;
-    rt.CreateObject("CharacterManager").AddComponent<game::CharacterManager>();
-    engine::SceneObject& o = rt.CreateObject("Hero");
-    o.SetTag("Player");
-    auto& hero = o.AddComponent<game::PlayerCharacter>();
+    auto& hero = PlaceHero(rt);
     hero.enemyPowerLevelIndex = c.powerLevelIndex;
     hero.hardcore = c.hardcore;
     GamePrefs::SaveLong(GamePrefKey::USER_SCORE_BONUS, 1000);
@@ -254,6 +259,20 @@ TEST(LeaderboardBonus, PowerLevelAndHardcoreRaiseTheLevelBonus) {
     EXPECT_EQ(GamePrefs::LoadLong(GamePrefKey::USER_SCORE_BONUS, 0), 1000 + c.added);
     EXPECT_EQ(GamePrefs::LoadLong(GamePrefKey::USER_SCORE_LEVEL_BONUS, 0), c.added);
   }
+}
+
+// The power level is the average of the floor's kills when there were any; the worked example of
+// ten points at 25 %: 2.5 rounds to 3, and the preferences grow by 13.
+TEST(LeaderboardBonus, TheKillsAveragePowerLevelDecidesAndTheAdditionIsLogged) {
+  Scene scene;
+  engine::Runtime& rt = scene.rt;
+  auto& hero = PlaceHero(rt);
+  hero.enemyPowerLevelIndex = 2;
+  hero.enemyPowerLevelIndexesOnKill = {0, 1, 1, 2};  // averages 1: -25 %
+  engine::LogCapture log;
+  EXPECT_EQ(game::CurrentPlayerPlaceDisplay::AddBonusScore(10), 7);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "CUR|18 Adding score bonus: 7 to the current bonus: 0 power level "
+                                                   "bonus: -3 hardcore: False leaderboardId: LEADERBOARD_SEASON_2"));
 }
 
 TEST(LeaderboardBonus, WithoutAHeroTheBonusIsAddedAsItIs) {

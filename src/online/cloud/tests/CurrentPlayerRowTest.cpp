@@ -124,4 +124,84 @@ TEST(CurrentPlayerRow, AKnownLocalScoreShowsAtOnceWhileTheFreshStateLoads) {
   EXPECT_FALSE(Row::TicketHeld());
 }
 
+// The profile after the score: from the service once, then from the run's cache.
+TEST(CurrentPlayerRow, TheProfileNamesTheRowAndIsKeptForTheRun) {
+  Row row;
+  auto& board = platform::Leaderboards::StandIn();
+  board.PutScore(kBoard, "player-1", 60);
+  board.PutProfile({"player-1", "Player One", "avatar-1"});
+  engine::LogCapture log;
+  row.Open();
+  row.device.StepSeconds(0.5f);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "CUR|PROFILE source=gameservices"));
+  EXPECT_EQ(row.user->userName, "Player One");
+  EXPECT_EQ(row.user->avatar, "avatar-1");
+  EXPECT_TRUE(row.data->activeSelf());
+  EXPECT_FALSE(Row::TicketHeld());
+  ASSERT_EQ(row.device.data().leaderboardCurrentUserProfiles.size(), 1u);
+  EXPECT_EQ(board.CountCalls("load-profiles"), 1);
+
+  log.Clear();
+  row.display->Load();
+  row.device.StepSeconds(0.6f);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "CUR|PROFILE source=cached"));
+  EXPECT_EQ(board.CountCalls("load-profiles"), 1);
+  EXPECT_EQ(row.user->userName, "Player One");
+}
+
+TEST(CurrentPlayerRow, AProfileThatNeverComesOrMissesTheRowFallsBackToTheScoreRow) {
+  struct Case {
+    LeaderboardDelivery delivery;
+    float seconds;
+    std::string reason;
+  };
+  for (const Case& c : {Case{LeaderboardDelivery::Never, 11.0f, "timeout"}, Case{LeaderboardDelivery::NextFrame, 0.6f, "profile-miss"}}) {
+    SCOPED_TRACE(c.reason);
+    Row row;
+    auto& board = platform::Leaderboards::StandIn();
+    board.PutScore(kBoard, "player-1", 60);
+    board.PutProfile({"someone-else", "Other", "avatar-2"});
+    board.Script(LeaderboardCall::LoadProfiles, {c.delivery, false});
+    engine::LogCapture log;
+    row.Open();
+    // A profile list of another player: the service answers with what it has of the ids asked.
+    if (c.reason == "profile-miss") row.device.data().leaderboardCurrentUserProfiles = {{"someone-else", "Other", ""}};
+    row.device.StepSeconds(c.seconds);
+    EXPECT_TRUE(log.ContainsSubstring(LogLevel::Info, "CUR|PROFILE_FALLBACK reason=" +
+                                                          std::string(c.reason == "profile-miss" ? "empty-users" : "timeout") +
+                                                          " preparedScoreRow=true"));
+    EXPECT_EQ(row.user->scoreText, "60");
+    EXPECT_TRUE(row.data->activeSelf());
+    EXPECT_FALSE(Row::TicketHeld());
+    if (c.reason == "profile-miss") {
+      EXPECT_TRUE(log.Contains(LogLevel::Info, "CUR|PROFILE source=cached-miss currentUserId=player-1 cachedCount=1"));
+    } else {
+      EXPECT_TRUE(log.ContainsSubstring(LogLevel::Info, "CUR|PROFILE_TIMEOUT currentUserId=player-1 elapsed="));
+    }
+  }
+}
+
+TEST(CurrentPlayerRow, ReloadShowsTheDialogForAnUnknownRankAndLoadsTheHiddenRow) {
+  Row row;
+  platform::Leaderboards::StandIn().PutScore(kBoard, "player-1", 60);
+  engine::SceneObject& dialog = row.device.rt().CreateObject("ShowPlayerInLeaderboardsDialog");
+  dialog.SetActive(false);
+  row.Open();
+  row.display->showPlayerInLeaderboardsDialog = &dialog;
+  engine::LogCapture log;
+  row.display->ReloadBothLeaderboards();  // before the first poll: rank unknown, states not known yet
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "ReloadBothLeaderboards"));
+  EXPECT_TRUE(dialog.activeSelf());
+  EXPECT_FALSE(row.display->loadLeaderboardRequested);
+  row.device.StepSeconds(0.6f);
+  ASSERT_TRUE(row.data->activeSelf());
+  row.data->SetActive(false);
+  row.display->ReloadBothLeaderboards();
+  EXPECT_TRUE(row.display->loadLeaderboardRequested);
+
+  row.display->ShowLeaderboard();
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "Show Leaderboard2"));
+  EXPECT_EQ(platform::MobileServices::StandIn().screensShown(), std::vector<std::string>{"leaderboard LEADERBOARD_SEASON_2"});
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "online/cloud/tests/CloudTestWorld.h"
 #include "platform/services/Leaderboards.h"
 #include "platform/services/MobileServices.h"
+#include "foundation/EnumUtils.h"
 #include "platform/services/NetworkReachability.h"
 #include "session/GamePrefs.h"
 #include "session/StartupWorkCoordinator.h"
@@ -181,6 +182,57 @@ TEST(MobileServicesStartup, AnEmptyFirstFetchIsRetriedTwiceTenSecondsApart) {
   EXPECT_TRUE(log.ContainsSubstring(LogLevel::Info, "Retrying 2nd. RestoreSharedDataFromCloud after 20 seconds"));
   menu.StepSeconds(15.0f);
   EXPECT_EQ(cloud_test::Device::SavedGames().CountCalls("fetch"), first + 2);
+}
+
+// The menu's button actions: the saved-games list, the test notifications and the review prompt.
+TEST(MobileServicesButtons, TheSavedGamesListOnlyLogsTheChoice) {
+  Menu menu;
+  MobileServicesInitializer& init = menu.Open();
+  engine::LogCapture log;
+  init.ShowGPGSSavedGameUI();
+  const auto& list = Menu::Services().savedGamesList();
+  EXPECT_EQ(list.maxShown, 10);
+  EXPECT_FALSE(list.allowCreate);
+  EXPECT_TRUE(list.allowDelete);
+  EXPECT_EQ(Menu::Services().screensShown().back(), "saved-games " + list.title);
+  ASSERT_TRUE(Menu::Services().ChooseSavedGame("Hero"));
+  init.ShowGPGSSavedGameUI();
+  ASSERT_TRUE(Menu::Services().ChooseSavedGame("", "the list could not be read"));
+  EXPECT_EQ(log.Texts(LogLevel::Info),
+            (std::vector<std::string>{"You selected saved game: Hero", "the list could not be read"}));
+}
+
+TEST(MobileServicesButtons, TestNotificationsTakeTheClassesInTurn) {
+  Menu menu;
+  MobileServicesInitializer& init = menu.Open();
+  menu.Step();
+  const std::size_t before = Menu::Services().scheduled().size();
+  for (int i = 0; i < 3; ++i) init.SendTestNotification();
+  const auto& all = Menu::Services().scheduled();
+  ASSERT_EQ(all.size(), before + 9);
+  std::vector<std::int64_t> delays;
+  for (std::size_t n = before; n < before + 3; ++n) delays.push_back(all[n].delayMs);
+  EXPECT_EQ(delays, (std::vector<std::int64_t>{65000, 61000, 60000}));
+  // The reminders of sends 1, 2 and 3: Mage (odd), Warden (even), Ranger (divisible by 3); each
+  // replaces the one before.
+  EXPECT_EQ(Menu::Services().cancelled().size(), 2u);
+  const std::string reminderId = GamePrefs::LoadString(GamePrefKey::NOTIFICATION_DIDNT_PLAY_ID, "");
+  ASSERT_NE(Menu::Services().FindPending(reminderId), nullptr);
+  std::vector<std::string> icons;
+  for (std::size_t n = before + 2; n < all.size(); n += 3) icons.push_back(all[n].largeIcon);
+  EXPECT_EQ(icons, (std::vector<std::string>{game::EnumUtils::GetClassNotificationIconName(game::CharacterClass::MAGE, true),
+                                             game::EnumUtils::GetClassNotificationIconName(game::CharacterClass::WARDEN, true),
+                                             game::EnumUtils::GetClassNotificationIconName(game::CharacterClass::RANGER, true)}));
+  EXPECT_EQ(Menu::Services().FindPending(reminderId)->largeIcon, icons.back());
+}
+
+TEST(MobileServicesButtons, TheReviewButtonAsksForTheReviewFlow) {
+  Menu menu;
+  MobileServicesInitializer& init = menu.Open();
+  engine::LogCapture log;
+  init.TestReview();
+  menu.Step(2);
+  EXPECT_EQ(log.Texts(LogLevel::Info).front(), "Showing review dialog.");
 }
 
 }  // namespace
