@@ -448,7 +448,7 @@ TEST_F(Autoplay, ASeedGivesOneFloorWhateverTheClass) {
 
 TEST_F(Autoplay, AFrameCapEndsTheRunWithFailure) {
   Options o = Play(game::CharacterClass::RANGER, 3);
-  o.frames = 200;
+  o.frames = 1800;  // the front end takes about 1,155 frames: the cap falls on the floor
   const auto [code, line] = Summary(o);
   EXPECT_EQ(code, kExitFailure);
   EXPECT_NE(line.find(": frame cap\n"), std::string::npos) << line;

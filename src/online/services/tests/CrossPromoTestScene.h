@@ -103,7 +103,10 @@ struct PromoRun {
     int quiet = 0;
     for (int i = 0; i < maxFrames && quiet < 8; ++i) {
       rt().Step(kFrame);
-      const bool busy = platform::Http::StandIn().InFlight() > 0 || game::CrossPromoWorkerJob::Pending() > 0;
+      // The start-up work the panel waits for (the services' start, partly on their threads) counts
+      // as busy too: the panel asks for its catalogue only once that settled.
+      const bool busy = platform::Http::StandIn().InFlight() > 0 || game::CrossPromoWorkerJob::Pending() > 0 ||
+                        !game::StartupWorkCoordinator::IsReady();
       platform::Http::StandIn().WaitIdle(20000);
       game::CrossPromoWorkerJob::WaitIdle(20000);
       quiet = busy ? 0 : quiet + 1;
