@@ -158,6 +158,7 @@ void PlayerCharacter::OnAttackHit(AttackType attackType, AttackResult result, Cu
 }
 
 void PlayerCharacter::Death(const std::string& attackerName) {
+  CustomUtils::LogFormatImportantProgramPhase("Hero died: {0}, killed by {1}", name, attackerName);
   CustomAnalyticsSender::SendLevelFailOnDeath(this, attackerName);
   ++charDeaths;
   GamePrefs::IncrementInt(GamePrefKey::TOTAL_DEATHS);

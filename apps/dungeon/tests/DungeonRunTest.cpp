@@ -510,6 +510,7 @@ TEST_F(Autoplay, AWeakenedHeroDiesAndItsSavesFollowTheDeathRules) {
     const auto [code, line] = Summary(o);
     EXPECT_EQ(code, kExitOk) << err.str();
     EXPECT_NE(line.find(": died\n"), std::string::npos) << line;
+    EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info, "PHASE: Hero died: Hero, killed by "));
 
     game::BuildSettings::UseFile(game::BuildSettings::DefaultFilePath());
     const game::EncryptionUtils cipher;
