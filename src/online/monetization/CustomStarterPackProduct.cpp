@@ -195,7 +195,11 @@ void CustomStarterPackProduct::ForceClearOfferStateInCurrentSharedData() {
     engine::Log::Info("STARTER_PACK_RESET: force-cleared Starter Pack / Next Purchase shared-data state in memory.");
     return;
   }
-  const std::string type = shared ? typeid(*shared).name() : "null";
+  std::string type = "null";
+  if (shared) {
+    const ISharedData& record = *shared;
+    type = typeid(record).name();
+  }
   engine::Log::Warning("STARTER_PACK_RESET: shared-data force clear skipped. Unsupported shared data type: " + type);
 }
 

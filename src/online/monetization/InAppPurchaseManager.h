@@ -96,9 +96,9 @@ class InAppPurchaseManager : public Singleton<InAppPurchaseManager> {
   void RestoreCompletedHandler();
   void RestoreFailedHandler(const std::string& reason);
 
-  // The processed transaction ids as stored: one per line, oldest first. Blank lines, repeats and
-  // ids too long to be the store's are dropped, and only the newest MAX_PROCESSED_TRANSACTION_IDS
-  // are kept (visible for testing).
+  // The processed transaction ids as stored: one per line in hexadecimal, oldest first. Lines that
+  // are not hexadecimal, repeats and ids too long to be the store's are dropped, and only the
+  // newest MAX_PROCESSED_TRANSACTION_IDS are kept (visible for testing).
   static std::vector<std::string> ParseProcessedTransactionIds(const std::string& stored);
   static std::vector<std::string> LoadProcessedTransactionIds();
 

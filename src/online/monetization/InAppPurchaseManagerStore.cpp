@@ -2,11 +2,13 @@
 // grants and the offline ownership cache of "No Ads".
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <sstream>
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "engine/core/Log.h"
+#include "engine/services/Crypto.h"
 #include "engine/services/DateTime.h"
 #include "foundation/AudioManager.h"
 #include "foundation/CustomUtils.h"
@@ -262,15 +264,39 @@ void InAppPurchaseManager::Purchase(const std::string& productName) {
 
 void InAppPurchaseManager::RestorePurchasesOnIOS() { Store().RestorePurchases(); }
 
+namespace {
+
+// One stored line: the id's bytes in hexadecimal, so that any id survives the text preference.
+std::optional<std::string> FromHexLine(const std::string& line) {
+  if (line.empty() || line.size() % 2 != 0) return std::nullopt;
+  auto nibble = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string id;
+  id.reserve(line.size() / 2);
+  for (std::size_t i = 0; i < line.size(); i += 2) {
+    const int high = nibble(line[i]), low = nibble(line[i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    id.push_back(static_cast<char>(high * 16 + low));
+  }
+  return id;
+}
+
+}  // namespace
+
 std::vector<std::string> InAppPurchaseManager::ParseProcessedTransactionIds(const std::string& stored) {
   std::vector<std::string> ids;
   std::istringstream lines(stored);
   std::string line;
   while (std::getline(lines, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line.size() > MAX_TRANSACTION_ID_LENGTH) continue;
-    std::erase(ids, line);  // a repeat counts as its latest place
-    ids.push_back(line);
+    const std::optional<std::string> id = FromHexLine(line);
+    if (!id || id->size() > MAX_TRANSACTION_ID_LENGTH) continue;
+    std::erase(ids, *id);  // a repeat counts at its latest place
+    ids.push_back(*id);
   }
   if (ids.size() > MAX_PROCESSED_TRANSACTION_IDS)
     ids.erase(ids.begin(), ids.end() - static_cast<std::ptrdiff_t>(MAX_PROCESSED_TRANSACTION_IDS));
@@ -287,7 +313,7 @@ bool InAppPurchaseManager::MarkTransactionProcessed(const std::string& transacti
   ids.push_back(transactionId);
   if (ids.size() > MAX_PROCESSED_TRANSACTION_IDS) ids.erase(ids.begin());
   std::string stored;
-  for (const std::string& id : ids) stored += id + "\n";
+  for (const std::string& id : ids) stored += engine::ToHex(id.data(), id.size()) + "\n";
   GamePrefs::SaveString(GamePrefKey::PROCESSED_PURCHASE_TRANSACTION_IDS, stored);
   return true;
 }
@@ -300,7 +326,7 @@ void InAppPurchaseManager::PurchaseCompletedHandler(const platform::StoreTransac
   std::string refusal;
   if (!Store().ValidateReceipt(transaction))
     refusal = "its receipt is not valid";
-  else if (id.empty() || id.size() > MAX_TRANSACTION_ID_LENGTH || id.find_first_of("\r\n") != std::string::npos)
+  else if (id.empty() || id.size() > MAX_TRANSACTION_ID_LENGTH)
     refusal = "its transaction id is malformed";
   else if (!MarkTransactionProcessed(id))
     refusal = "the transaction was granted before";

@@ -13,6 +13,7 @@
 #include "online/monetization/CustomDailyGemsProduct.h"
 #include "online/monetization/CustomProduct.h"
 #include "online/monetization/CustomStarterPackProduct.h"
+#include "online/monetization/GemStoreControls.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "online/monetization/UIInaAppPurchasePanel.h"
 #include "platform/services/MobileServices.h"
@@ -247,6 +248,64 @@ TEST(GemStorePanel, OpeningClearsTheSelectionAndOwnersSeeNoBuyButtonForNoAds) {
   EXPECT_EQ(scene.panel.rewardedAdsRequested, 0);
   EXPECT_EQ(scene.panel.successViewsShown, 2);  // the "No Ads" purchase's, then the claim's
   EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 50);
+}
+
+TEST(GemStorePanel, BonusPackagesStandFirstWhileTheBonusRunsThenTheRecordedOrderReturns) {
+  PanelScene scene;
+  engine::SceneObject& list = scene.stats.rt.CreateObject("Content");
+  auto addCard = [&](const char* name, bool bonus, bool priority) {
+    engine::SceneObject& card = scene.stats.rt.CreateObject(name);
+    card.transform().SetParent(&list.transform(), false);
+    CustomProduct& slot = card.AddComponent<CustomProduct>();
+    slot.allowNextPurchaseBonus = bonus;
+    slot.keepPriorityOrder = priority;
+    return &card;
+  };
+  auto names = [&list] {
+    std::string order;
+    for (engine::Transform* child : list.transform().children()) order += child->sceneObject().GetName() + " ";
+    return order;
+  };
+  addCard("A", false, false);
+  addCard("B", true, false);
+  addCard("C", false, true);
+  addCard("D", false, false);
+  ReorderProductsOnSale& reorder = list.AddComponent<ReorderProductsOnSale>();
+  reorder.parentWindow = &scene.panel;
+  scene.stats.rt.Step(kFrame);
+  scene.stats.rt.Step(kFrame);
+  ASSERT_TRUE(scene.bonus.CanBuy());
+  EXPECT_EQ(names(), "B C A D ");
+  GamePrefs::SaveBool(GamePrefKey::NEXT_PURCHASE_BONUS_USED, true);
+  addCard("E", true, false);
+  reorder.ReapplyNow();
+  EXPECT_EQ(names(), "A B C D E ");
+}
+
+TEST(GemStorePanel, ACardSelectsItsSlotAndTheRestoreControlRestoresOwnedProducts) {
+  PanelScene scene;
+  engine::SceneObject& card = scene.stats.rt.CreateObject("Card");
+  UISelectableProductSlot& slot = card.AddComponent<UISelectableProductSlot>();
+  slot.productSlot = &scene.package;
+  scene.stats.rt.Step(kFrame);
+  slot.Click();
+  EXPECT_EQ(scene.panel.lastSelectedProduct.Get(), &scene.package);
+
+  platform::StoreClient::StandIn().SetOwned("No Ads", true);
+  engine::SceneObject& control = scene.stats.rt.CreateObject("Restore");
+  engine::SceneObject& button = scene.stats.rt.CreateObject("RestoreButton");
+  IOSRestorePurchases& restore = control.AddComponent<IOSRestorePurchases>();
+  restore.restoreButton = &button;
+  restore.rewardedAdDialog = &scene.stats.rt.CreateObject("AdDialog");
+  restore.Restore();
+  EXPECT_EQ(GamePrefs::LoadLong(GamePrefKey::TOTAL_PERMANENT_BUYS), 1);
+  EXPECT_TRUE(button.activeSelf());
+  EXPECT_TRUE(scene.purchases.refreshInAppPanel);
+  // Restored again: the same transaction, granted once.
+  restore.Restore();
+  EXPECT_EQ(scene.hero.charPermanentBuys, 1);
+  scene.stats.rt.Step(kFrame);
+  EXPECT_FALSE(control.activeSelf());  // not offered on this platform
 }
 
 // ---- The two timed offers ----

@@ -126,8 +126,9 @@ TEST(StoreGrants, ATransactionDeliveredTwiceOrWithAForgedReceiptGrantsOnce) {
 
 TEST(StoreGrants, ProcessedTransactionIdsAreReadTolerantlyAndKeptBounded) {
   using M = InAppPurchaseManager;
-  EXPECT_EQ(M::ParseProcessedTransactionIds("a\n\nb\r\na\n"), (std::vector<std::string>{"b", "a"}));
-  EXPECT_EQ(M::ParseProcessedTransactionIds(std::string(M::MAX_TRANSACTION_ID_LENGTH + 1, 'x') + "\nok"),
+  // "a", a blank line, "b" with a carriage return, not hexadecimal, odd, "a" again.
+  EXPECT_EQ(M::ParseProcessedTransactionIds("61\n\n62\r\nzz\n616\n61\n"), (std::vector<std::string>{"b", "a"}));
+  EXPECT_EQ(M::ParseProcessedTransactionIds(std::string(2 * M::MAX_TRANSACTION_ID_LENGTH + 2, 'a') + "\n6F6B"),
             (std::vector<std::string>{"ok"}));
   MenuScene scene;
   scene.Start();
@@ -137,6 +138,12 @@ TEST(StoreGrants, ProcessedTransactionIdsAreReadTolerantlyAndKeptBounded) {
   ASSERT_EQ(ids.size(), M::MAX_PROCESSED_TRANSACTION_IDS);
   EXPECT_EQ(ids.front(), "t3");
   EXPECT_EQ(ids.back(), "t" + std::to_string(M::MAX_PROCESSED_TRANSACTION_IDS + 2));
+  // Any bytes of an id survive the text preference: a repeat of one is still refused.
+  const std::string odd("\xff\n\r\0id", 6);
+  scene.Stand().DeliverTransaction("300 Gems", odd);
+  scene.Stand().DeliverTransaction("300 Gems", odd);
+  EXPECT_EQ(M::LoadProcessedTransactionIds().back(), odd);
+  EXPECT_EQ(scene.store.gemAdds().size(), M::MAX_PROCESSED_TRANSACTION_IDS + 4);
 }
 
 TEST(StoreGrants, NoAdsOwnershipIsAnsweredOfflineFromTheCache) {

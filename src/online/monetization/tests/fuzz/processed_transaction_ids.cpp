@@ -27,7 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < ids.size(); ++i) {
     const std::string& id = ids[i];
     if (id.empty() || id.size() > InAppPurchaseManager::MAX_TRANSACTION_ID_LENGTH) std::abort();
-    if (id.find('\n') != std::string::npos) std::abort();
     if (std::find(ids.begin() + static_cast<std::ptrdiff_t>(i) + 1, ids.end(), id) != ids.end()) std::abort();
   }
   if (ids.empty()) return 0;
@@ -40,11 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::StoreClientStandIn& stand = platform::StoreClient::StandIn();
   stand.Initialize();
   // A delivery of an id read back grants nothing; a fresh one grants once.
-  const std::string& known = ids.back();
-  if (known.find('\r') == std::string::npos) {
-    stand.DeliverTransaction("300 Gems", known);
-    if (InAppPurchaseManager::GetCurrentGemCount() != 0) std::abort();
-  }
+  stand.DeliverTransaction("300 Gems", ids.back());
+  if (InAppPurchaseManager::GetCurrentGemCount() != 0) std::abort();
   stand.DeliverTransaction("300 Gems", "fresh-transaction-id-" + std::to_string(size));
   stand.DeliverTransaction("300 Gems", "fresh-transaction-id-" + std::to_string(size));
   const bool freshWasKnown =
