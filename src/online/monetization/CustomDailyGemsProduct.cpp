@@ -146,7 +146,7 @@ void CustomDailyGemsProduct::ReceiveDailyGems(bool reloadStoreTimes) {
     delivered = CustomUtils::DateTimeUTCCurrentFromNetwork().Ticks();
     dayOfYear = LocalDayOfYear(delivered);
   } catch (const std::exception& e) {
-    engine::Log::Warning(std::string("Exception in getting network time in receive daily gems.") + e.what());
+    engine::Log::Warning(std::string("Exception in getting network time in receive daily gems. ") + e.what());
     delivered = NowTicks();
     dayOfYear = engine::DateTime::Now().DayOfYear();
   }
@@ -348,7 +348,7 @@ void CustomWatchAdProduct::FinishBuyAfterSteps() {
     lastBoughtNetworkDate = engine::DateTime(network, engine::DateTimeKind::Utc).ToLocalTime();
     if (debugEnabled) engine::Log::Info("BUY NETWORK TIME: " + lastBoughtNetworkDate.ToString());
   } catch (const std::exception& e) {
-    engine::Log::Warning(std::string("Exception in getting network time.") + e.what());
+    engine::Log::Warning(std::string("Exception in getting network time. ") + e.what());
   }
   GamePrefs::SaveLong(GamePrefKey::MONETIZATION_PRODUCT_LAST_WATCH_AD_GEMS_LOCAL_TIME, lastBoughtLocalTime);
   lastBoughtLocalDate = engine::DateTime(lastBoughtLocalTime, engine::DateTimeKind::Utc).ToLocalTime();

@@ -119,7 +119,9 @@ bool InAppPurchaseManager::NamesProduct(const std::string& nameOrId, const std::
 // ---- Enabling and start-up ----
 
 void InAppPurchaseManager::OnEnable() {
-  debugEnabled = debugEnabled || GamePrefs::LoadBool(GamePrefKey::DEBUG_LOGGING, CustomConstants::DEFAULT_LOGGING);
+  if (GamePrefs::HasKey(GamePrefKey::DEBUG_LOGGING) ? GamePrefs::LoadBool(GamePrefKey::DEBUG_LOGGING, false)
+                                                    : CustomConstants::DEFAULT_LOGGING)
+    debugEnabled = true;
   platform::IStoreClient& store = Store();
   store.Initialized.Add([this] { InitializeSucceededHandler(); }, this);
   store.InitializeFailed.Add([this](const std::string& reason) { InitializeFailedHandler(reason); }, this);
@@ -202,7 +204,7 @@ bool InAppPurchaseManager::IsOwnedProduct(const std::string& productName, const 
     owned = ownedProducts.contains(productName);
     if (!Blank(cacheKey)) GamePrefs::SaveBool(cacheKey, owned);
   } else {
-    owned = !Blank(cacheKey) && GamePrefs::LoadBool(cacheKey, false);
+    owned = !Blank(cacheKey) && GamePrefs::HasKey(cacheKey) && GamePrefs::LoadBool(cacheKey, false);
   }
   if (detailed)
     DebugLog("IsOwnedProduct: " + productName + " owned: " + (owned ? "true" : "false") +
@@ -428,7 +430,7 @@ void InAppPurchaseManager::StartDailyGemsSchedule() {
     GamePrefs::SaveLong(GamePrefKey::MONETIZATION_DAILY_GEMS_FIRST_BUY_NETWORK_TIME, firstBuy);
     DebugLog("BUY NETWORK TIME: " + std::to_string(firstBuy));
   } catch (const std::exception& e) {
-    engine::Log::Error(std::string("Exception in getting network time in buy daily gems.") + e.what());
+    engine::Log::Error(std::string("Exception in getting network time in buy daily gems. ") + e.what());
     networkFailed = true;
   }
   const std::int64_t utcNow = engine::DateTime::UtcNow().Ticks();

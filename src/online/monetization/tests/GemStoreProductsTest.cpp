@@ -308,6 +308,20 @@ TEST(GemStorePanel, ACardSelectsItsSlotAndTheRestoreControlRestoresOwnedProducts
   EXPECT_FALSE(control.activeSelf());  // not offered on this platform
 }
 
+TEST(GemStorePanel, ComingOnlineWhileTheTabIsOpenRequestsTheStoreStartOnce) {
+  test::LootScene<WardenCharacter> scene;
+  auto& reach = scene.stats.rt.CreateObject("Reachability").AddComponent<platform::NetworkReachabilityVerifier>();
+  reach.SetStatus(platform::NetworkStatus::Offline);
+  platform::StoreClientStandIn& stand = platform::StoreClient::StandIn();
+  stand.SetInitOutcome(platform::StoreClientStandIn::InitOutcome::NeverAnswers);
+  scene.stats.rt.CreateObject("Panel").AddComponent<UIInaAppPurchasePanel>();
+  scene.stats.rt.StepSeconds(2.0f, kFrame);
+  EXPECT_EQ(stand.InitializeCalls(), 0);
+  reach.SetStatus(platform::NetworkStatus::Verified);
+  scene.stats.rt.StepSeconds(3.0f, kFrame);
+  EXPECT_EQ(stand.InitializeCalls(), 1);
+}
+
 // ---- The two timed offers ----
 
 struct OfferScene : StoreScene {
