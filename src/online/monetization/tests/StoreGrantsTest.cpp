@@ -17,7 +17,9 @@
 #include "stats/tests/StatTestScene.h"
 #include "types/GamePrefKey.h"
 #include "ui/screens/GuiManager.h"
+#include "ui/framework/UITab.h"
 #include "ui/screens/InfoPanelScript.h"
+#include "ui/screens/UISwitchMenu.h"
 
 namespace game {
 namespace {
@@ -103,6 +105,24 @@ TEST(StoreGrants, GemPackagesGrantTheirGemsWithTheArmedBonusAndCountTheBuys) {
     EXPECT_TRUE(scene.purchases.userRequestedProductName.empty());
     EXPECT_TRUE(MessageShown(scene.important, "inapp__purchase_success"));
   }
+}
+
+TEST(StoreGrants, APurchaseCompletedWhileTheGemStoreTabIsOpenShowsNoMessageFromTheManager) {
+  MenuScene scene;
+  scene.Start();
+  engine::SceneObject& sheet = scene.stats.rt.CreateObject("CharacterTabs");
+  UISwitchMenu& tabs = sheet.AddComponent<UISwitchMenu>();
+  engine::SceneObject& tab = scene.stats.rt.CreateObject("InAppTab");
+  engine::SceneObject& content = scene.stats.rt.CreateObject("InAppTabContent");
+  tabs.inAppTab = &tab.AddComponent<UITab>();
+  tabs.inAppTabContent = &content;
+  scene.gui.characterTabs = &tabs;
+  scene.store.Purchase("300 Gems");
+  EXPECT_FALSE(MessageShown(scene.important, "inapp__purchase_success"));
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 300);
+  content.SetActive(false);  // another tab
+  scene.store.Purchase("300 Gems");
+  EXPECT_TRUE(MessageShown(scene.important, "inapp__purchase_success"));
 }
 
 TEST(StoreGrants, ATransactionDeliveredTwiceOrWithAForgedReceiptGrantsOnce) {
