@@ -1,5 +1,8 @@
 #include "online/monetization/CustomDailyGemsProduct.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/core/Log.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/TomeLocalization.h"
@@ -21,9 +24,19 @@ namespace {
 
 std::int64_t NowTicks() { return engine::DateTime::UtcNow().Ticks(); }
 std::int64_t TicksToMs(std::int64_t ticks) { return ticks / engine::TimeSpan::TicksPerMillisecond; }
-int LocalDayOfYear(std::int64_t utcTicks) {
-  return engine::DateTime(utcTicks, engine::DateTimeKind::Utc).ToLocalTime().DayOfYear();
+// Milliseconds since a stored time, held at the ends of the range for times from elsewhere.
+std::int64_t MsSince(std::int64_t ticks) {
+  std::int64_t elapsed = 0;
+  if (__builtin_sub_overflow(NowTicks(), ticks, &elapsed)) elapsed = ticks < 0 ? INT64_MAX : INT64_MIN;
+  return TicksToMs(elapsed);
 }
+// A stored time as a local date; stored times come back from other devices too, so one outside
+// the calendar is held at its ends instead of raising.
+engine::DateTime LocalDate(std::int64_t utcTicks) {
+  const std::int64_t ticks = std::clamp<std::int64_t>(utcTicks, 0, engine::DateTime::MaxTicks);
+  return engine::DateTime(ticks, engine::DateTimeKind::Utc).ToLocalTime();
+}
+int LocalDayOfYear(std::int64_t utcTicks) { return LocalDate(utcTicks).DayOfYear(); }
 engine::DateTime NextLocalMidnight() { return engine::DateTime::Today().AddDays(1); }
 double SecondsUntil(const engine::DateTime& localDate) { return (localDate - engine::DateTime::Now()).TotalSeconds(); }
 
@@ -70,7 +83,7 @@ void CustomDailyGemsProduct::ReloadStoredTimes() {
 }
 
 std::int64_t CustomDailyGemsProduct::RemainingMs() const {
-  return msToRebuy - TicksToMs(NowTicks() - OfferStart());
+  return msToRebuy - MsSince(OfferStart());
 }
 
 bool CustomDailyGemsProduct::CanBuy() {
@@ -93,7 +106,7 @@ std::string CustomDailyGemsProduct::GetRemainingTimeToBuy() {
   double seconds;
   if (useMsToRewardAgain) {
     const std::int64_t last = firstBuyNetworkTime >= 1 ? lastReceivedNetworkTime : lastReceivedLocalTime;
-    seconds = static_cast<double>(msToRewardAgain - TicksToMs(NowTicks() - last)) / 1000.0;
+    seconds = (static_cast<double>(msToRewardAgain) - static_cast<double>(MsSince(last))) / 1000.0;
   } else {
     seconds = SecondsUntil(todayMidnight);
   }
@@ -205,9 +218,8 @@ void CustomWatchAdProduct::EnablingRefresh() {
   currentWatchCountIncrementCheck = GamePrefs::LoadLong(GamePrefKey::MONETIZATION_PRODUCT_WATCH_AD_GEMS_INCREMENT_CHECK, -1);
   lastBoughtLocalTime = GamePrefs::LoadLong(GamePrefKey::MONETIZATION_PRODUCT_LAST_WATCH_AD_GEMS_LOCAL_TIME, -1);
   lastBoughtNetworkTime = GamePrefs::LoadLong(GamePrefKey::MONETIZATION_PRODUCT_LAST_WATCH_AD_GEMS_NETWORK_TIME, -1);
-  lastBoughtLocalDate = engine::DateTime(std::max<std::int64_t>(lastBoughtLocalTime, 0), engine::DateTimeKind::Utc).ToLocalTime();
-  lastBoughtNetworkDate =
-      engine::DateTime(std::max<std::int64_t>(lastBoughtNetworkTime, 0), engine::DateTimeKind::Utc).ToLocalTime();
+  lastBoughtLocalDate = LocalDate(lastBoughtLocalTime);
+  lastBoughtNetworkDate = LocalDate(lastBoughtNetworkTime);
   todayMidnight = NextLocalMidnight();
   RefreshOwnsPremiumProduct();
   RefreshWatchCount();
@@ -239,7 +251,7 @@ bool CustomWatchAdProduct::ClockWentBack() {
 }
 
 double CustomWatchAdProduct::RemainingSeconds() const {
-  const double elapsedMs = static_cast<double>(TicksToMs(NowTicks() - ClaimBase()));
+  const double elapsedMs = static_cast<double>(MsSince(ClaimBase()));
   if (useMsToRebuyAfterLimit) {
     const std::int64_t wait = IsWatchCountLimitReached() ? msToRebuyAfterLimit : msToRebuy;
     return (static_cast<double>(wait) - elapsedMs) / 1000.0;
@@ -281,7 +293,7 @@ void CustomWatchAdProduct::Update() {
   }
   if (currentWatchCount > 0 && !ClockWentBack()) {
     const std::int64_t base = ClaimBase();
-    const bool newPeriod = useMsToRebuyAfterLimit ? TicksToMs(NowTicks() - base) > msToRebuyAfterLimit
+    const bool newPeriod = useMsToRebuyAfterLimit ? MsSince(base) > msToRebuyAfterLimit
                                                   : LocalDayOfYear(base) != engine::DateTime::Now().DayOfYear();
     if (newPeriod) {
       ResetWatchCount();
@@ -345,13 +357,13 @@ void CustomWatchAdProduct::FinishBuyAfterSteps() {
     const std::int64_t network = CustomUtils::DateTimeUTCCurrentFromNetwork().Ticks();
     lastBoughtLocalTime = lastBoughtNetworkTime = network;
     GamePrefs::SaveLong(GamePrefKey::MONETIZATION_PRODUCT_LAST_WATCH_AD_GEMS_NETWORK_TIME, network);
-    lastBoughtNetworkDate = engine::DateTime(network, engine::DateTimeKind::Utc).ToLocalTime();
+    lastBoughtNetworkDate = LocalDate(network);
     if (debugEnabled) engine::Log::Info("BUY NETWORK TIME: " + lastBoughtNetworkDate.ToString());
   } catch (const std::exception& e) {
     engine::Log::Warning(std::string("Exception in getting network time. ") + e.what());
   }
   GamePrefs::SaveLong(GamePrefKey::MONETIZATION_PRODUCT_LAST_WATCH_AD_GEMS_LOCAL_TIME, lastBoughtLocalTime);
-  lastBoughtLocalDate = engine::DateTime(lastBoughtLocalTime, engine::DateTimeKind::Utc).ToLocalTime();
+  lastBoughtLocalDate = LocalDate(lastBoughtLocalTime);
   IncreaseWatchCount();
   todayMidnight = NextLocalMidnight();
   if (IsWatchCountLimitReached())

@@ -1,5 +1,9 @@
 #include "online/monetization/CustomProduct.h"
 
+#include <cmath>
+
+#include "engine/core/Math.h"
+
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "engine/core/Log.h"
@@ -46,8 +50,10 @@ void CustomProduct::Show(const engine::Ref<engine::SceneObject>& object, bool sh
 std::int32_t CustomProduct::CalculateNearestPercentageBonus(std::int32_t packageGems, float packagePrice) {
   const float x = (static_cast<float>(packageGems) / packagePrice - kReferenceGemsPerDollar) /
                   kReferenceGemsPerDollar * 100.0f;
-  // Float to int truncates toward zero, and so does the remainder by ten.
-  return AdjustToNearestLowerMultipleOfTen(static_cast<std::int32_t>(x));
+  // Float to int truncates toward zero, and so does the remainder by ten; a price of 0 gives no
+  // finite value, and no ribbon value.
+  if (!std::isfinite(x)) return 0;
+  return AdjustToNearestLowerMultipleOfTen(engine::Mathf::TruncToInt(x));
 }
 
 bool CustomProduct::IsNextPurchaseBonusAvailable() {

@@ -67,8 +67,9 @@ void DeleteIfStored(const char* key) {
 double TimedOfferProduct::RemaningTotalSeconds() const {
   const std::int64_t offered = GamePrefs::LoadLong(offeredTimeKey_, 0);
   if (offered <= 0) return -1;
-  const engine::DateTime end = engine::DateTime(offered, engine::DateTimeKind::Utc).AddDays(dayCount_);
-  const double remaining = (end - engine::DateTime::UtcNow()).TotalSeconds();
+  // In seconds as doubles: a stored time from another device may lie anywhere.
+  const double remaining = static_cast<double>(offered - UtcNowTicks()) / engine::TimeSpan::TicksPerSecond +
+                           static_cast<double>(dayCount_) * 86400.0;
   return remaining > 0 ? remaining : -1;
 }
 

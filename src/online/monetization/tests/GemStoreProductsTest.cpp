@@ -172,10 +172,25 @@ TEST(WatchAdGems, AClockTurnedBackBeforeTheLastClaimRefusesAndKeepsTheCount) {
   EXPECT_TRUE(scene.log.ContainsSubstring(engine::LogLevel::Warning, "clock stands before the last claim"));
 }
 
+TEST(WatchAdGems, StoredTimesOutsideTheCalendarAreRefusedWithoutRaising) {
+  for (std::int64_t stored : {INT64_MAX, INT64_MIN + 1}) {
+    WatchAdScene scene;
+    GamePrefs::SaveLong(GamePrefKey::MONETIZATION_PRODUCT_LAST_WATCH_AD_GEMS_LOCAL_TIME, stored);
+    GamePrefs::SaveLong(GamePrefKey::MONETIZATION_PRODUCT_LAST_WATCH_AD_GEMS_NETWORK_TIME, stored);
+    GamePrefs::SaveInt(GamePrefKey::MONETIZATION_PRODUCT_WATCH_AD_GEMS_COUNT, 1);
+    GamePrefs::SaveLong(GamePrefKey::STARTER_PACK_OFFERED_TIME, stored);
+    auto& starter = scene.AddSlot<CustomStarterPackProduct>("StarterPack");
+    EXPECT_NO_THROW(scene.slot.EnablingRefresh());
+    EXPECT_NO_THROW(scene.stats.rt.StepFrames(2, kFrame));
+    EXPECT_NO_THROW((void)starter.CanBuy());
+  }
+}
+
 TEST(GemPackages, ValueRibbonsAndBonusCountTexts) {
   EXPECT_EQ(CustomProduct::CalculateNearestPercentageBonus(2600, 19.99f), 70);
   EXPECT_EQ(CustomProduct::CalculateNearestPercentageBonus(300, 4.99f), -20);
   EXPECT_EQ(CustomProduct::AdjustToNearestLowerMultipleOfTen(-27), -20);
+  EXPECT_EQ(CustomProduct::CalculateNearestPercentageBonus(300, 0.0f), 0);
   EXPECT_EQ(CustomProduct::BonusCountText(500, 750), "500  750 ");
   EXPECT_EQ(CustomProduct::BonusCountText(1200, 1800), "1200 1800");
   EXPECT_EQ(CustomProduct::BonusCountText(7500, 11250), " 7500 11250");
