@@ -15,10 +15,12 @@
 #include "online/monetization/InAppPurchaseManager.h"
 #include "online/monetization/UIInaAppPurchasePanel.h"
 #include "online/services/RemoteConfigManager.h"
+#include "platform/scheduler/Scheduler.h"
 #include "session/ApplicationManager.h"
 #include "stats/RPGConst.h"
 #include "types/CustomConstants.h"
 #include "types/GamePrefKey.h"
+#include "ui/screens/GuiManager.h"
 
 namespace game {
 
@@ -166,6 +168,18 @@ void CustomProduct::Buy() {
   cachedTotalGemCount = cachedTotalGemCountBought = TotalGemCount();
   if (IsNextPurchaseBonusAvailable()) GamePrefs::SaveBool(GamePrefKey::NEXT_PURCHASE_BONUS_APPLY_ON_SUCCESS, true);
   if (InAppPurchaseManager* store = InAppPurchaseManager::InstanceIfSet()) store->Purchase(productName);
+}
+
+void CustomProduct::BuyMock() {
+  if (GuiManager* gui = GuiManager::InstanceIfSet()) gui->SetLoadingCircleEnabled(productName, true);
+  platform::Scheduler::RunBound(MockPurchase(), sceneObject(), platform::Segment::SlowUpdate);
+}
+
+engine::Routine CustomProduct::MockPurchase() {
+  co_await platform::Scheduler::WaitForSeconds(kMockPurchaseSeconds);
+  if (InAppPurchaseManager* store = InAppPurchaseManager::InstanceIfSet()) store->ProductBought(productName);
+  if (UIInaAppPurchasePanel* panel = parentWindow.Get()) panel->ShowSuccessDialogWithoutAd();
+  OnPurchaseCompleted();
 }
 
 void CustomProduct::OnPurchaseCompleted() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "platform/services/StoreClient.h"
@@ -29,6 +30,7 @@ class CustomProduct : public engine::Component {
  public:
   // Gems per US dollar of the reference rate that the value ribbons compare with.
   static constexpr float kReferenceGemsPerDollar = 75.18797f;
+  static constexpr float kMockPurchaseSeconds = 5.0f;
 
   // ---- Scene values ----
   engine::Ref<UIInaAppPurchasePanel> parentWindow;
@@ -70,6 +72,10 @@ class CustomProduct : public engine::Component {
   virtual std::string GetSelectedButtonText();
   virtual bool IsOwned() { return false; }
 
+  // Developer aid for devices without a store: the spinner, five seconds of real time, then the
+  // grant, the panel's success view and the purchase's completion.
+  void BuyMock();
+
   // Gems with the next-purchase bonus while it applies to this slot.
   std::int32_t TotalGemCount();
   bool IsNextPurchaseBonusAvailable();
@@ -85,6 +91,7 @@ class CustomProduct : public engine::Component {
   static void SetText(const engine::Ref<engine::ui::Text>& field, const std::string& text);
   static std::string FieldText(const engine::Ref<engine::ui::Text>& field);
   static void Show(const engine::Ref<engine::SceneObject>& object, bool shown);
+  engine::Routine MockPurchase();
   bool bonusRibbonShown_ = false;
 };
 

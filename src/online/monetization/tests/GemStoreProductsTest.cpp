@@ -245,6 +245,17 @@ TEST(GemStorePanel, TheArmedBonusGrantsTheBonusAmountOfTheSelectedPackage) {
   EXPECT_EQ(scene.package.TotalGemCount(), 1200);
 }
 
+TEST(GemStorePanel, AMockPurchaseGrantsAfterFiveSecondsOfRealTime) {
+  PanelScene scene;
+  GamePrefs::SaveBool(GamePrefKey::NEXT_PURCHASE_BONUS_USED, true);
+  scene.package.BuyMock();
+  scene.stats.rt.StepSeconds(4.5f, kFrame);
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 0);
+  scene.stats.rt.StepSeconds(1.0f, kFrame);
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 1200);
+  EXPECT_EQ(scene.panel.successViewsShown, 1);
+}
+
 TEST(GemStorePanel, OpeningClearsTheSelectionAndOwnersSeeNoBuyButtonForNoAds) {
   PanelScene scene;
   engine::SceneObject& button = scene.stats.rt.CreateObject("BuyButton");
