@@ -111,6 +111,7 @@ void AddWalletAndCloud() {
   if (InAppPurchaseManager* purchases = AddManagerOnce<InAppPurchaseManager>("InAppPurchaseManager")) {
     purchases->boosterRefreshCacheRequired = false;
     purchases->boosterActiveCached = false;
+    InAppPurchaseManager::InstallAsScreenStore();
   }
   if (AddManagerOnce<CloudSaveManager>("CloudSaveManager")) CloudSaveManager::InstallAsSettingsUploadRequester();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The store client and the gem wallet with its dated ledger. The store half so far holds the ad
-// booster's cached state and the ownership test of permanent products.
+// The store client and the gem wallet with its dated ledger. The store half starts the platform's
+// purchasing service, buys products, grants what each completed purchase gives (once per store
+// transaction) and mirrors the ownership of "No Ads" in a preference for offline answers.
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -9,6 +10,8 @@
 
 #include "engine/core/Event.h"
 #include "foundation/Singleton.h"
+#include "platform/services/StoreClient.h"
+#include "session/StartupWorkCoordinator.h"
 #include "session/GamePrefSharedData.h"
 #include "session/GamePrefs.h"
 #include "types/GamePrefKey.h"
@@ -35,25 +38,75 @@ class InAppPurchaseManager : public Singleton<InAppPurchaseManager> {
   // An offer dialog was shown during this floor visit.
   bool offerAlreadyShownThisVisit = false;
 
-  // What the store client reports once it is initialised.
+  // ---- Store client ----
+  static constexpr float STARTUP_PURCHASE_WAIT_TIMEOUT_SECONDS = 20.0f;
+  // Processed store transactions kept in the preferences; a delivery of one of them again
+  // (restores, a store repeating itself) grants nothing.
+  static constexpr std::size_t MAX_PROCESSED_TRANSACTION_IDS = 256;
+  static constexpr std::size_t MAX_TRANSACTION_ID_LENGTH = 256;
+  static constexpr const char* kNoAdsProduct = "No Ads";
+  static constexpr const char* kStarterPackProduct = "Starter Pack";
+  static constexpr const char* kDailyGemsProduct = "Daily Gems";
+
+  bool refreshInAppPanel = false;  // a restore finished: the gem-store panel reopens its tab
+  bool refreshProducts = false;    // product state changed (initialisation, every grant)
+  StartupWorkCoordinator::Ticket startupPurchaseTicket;
+  // Name or id of the product whose purchase the player started; empty otherwise.
+  std::string userRequestedProductName;
+
+  // The store's state as last reported: initialised, and the products it owns (by name). Tests of
+  // other screens may set them directly; the store client overrides them when it answers.
   bool storeInitialized = false;
   std::set<std::string> ownedProducts;
+
   // Starts the store client's initialisation and returns without waiting for the store; nothing
   // happens with in-app purchases off in the build, the store initialised or the device offline.
   void InitializePurchasing();
-  // Store initialisations started (the stand-in store has none of its own to wait for).
-  int storeInitializationStarts = 0;
+  void CompleteStartupPurchaseWork();
+  void Purchase(const std::string& productName);
+  // Grants what the product gives (by name or store id); unknown names grant nothing.
+  void ProductBought(const std::string& productName);
+  void RestorePurchasesOnIOS();
 
-  // With the store initialised: whether it reports the product owned, written to the cache key.
-  // Otherwise the cached answer (false when none).
-  bool IsOwnedProduct(const std::string& productName, const std::string& cacheKey, bool /*debug*/ = false) {
-    if (storeInitialized) {
-      bool owned = ownedProducts.contains(productName);
-      GamePrefs::SaveBool(cacheKey, owned);
-      return owned;
-    }
-    return GamePrefs::HasKey(cacheKey) && GamePrefs::LoadBool(cacheKey, false);
-  }
+  // With the store initialised: whether it owns the product, written to the cache key. Otherwise
+  // the cached answer (false when none).
+  bool IsOwnedProduct(const std::string& productName, const std::string& cacheKey, bool detailed = false);
+  // "No Ads" ownership as the ads layer asks it: from the store when it answers, else offline
+  // from PRODUCT_OWNED_CACHE_NO_ADS.
+  bool IsNoAdsOwned() { return IsOwnedProduct(kNoAdsProduct, GamePrefKey::PRODUCT_OWNED_CACHE_NO_ADS); }
+
+  const platform::StoreProductDefinition* GetProduct(const std::string& productName) const;
+  // The localized data of a configured product; none for a blank or unknown name.
+  const platform::StoreProductDefinition* GetProductMetadata(const std::string& productName) const;
+  const platform::StoreProductDefinition* GetTestConsumableProduct() const { return GetProduct("500 Gems"); }
+  std::string GetAllProducts() const;
+  std::string GetAllProductsMetadata() const;
+  // Whether the name or the id names the product (the store id of a configured product).
+  static bool NamesProduct(const std::string& nameOrId, const std::string& productName);
+
+  // A completed store purchase was granted (the product's name); the open gem-store panel listens.
+  engine::Event<const std::string&> PurchaseGranted;
+
+  // ---- Store client events ----
+  void InitializeSucceededHandler();
+  void InitializeFailedHandler(const std::string& reason);
+  void PurchaseCompletedHandler(const platform::StoreTransaction& transaction);
+  void PurchaseFailedHandler(const platform::StoreProductDefinition* product, const std::string& failureReason);
+  void PurchaseDeferredHandler(const platform::StoreProductDefinition* product);
+  void RestoreCompletedHandler();
+  void RestoreFailedHandler(const std::string& reason);
+
+  // The processed transaction ids as stored: one per line in hexadecimal, oldest first. Lines that
+  // are not hexadecimal, repeats and ids too long to be the store's are dropped, and only the
+  // newest MAX_PROCESSED_TRANSACTION_IDS are kept (visible for testing).
+  static std::vector<std::string> ParseProcessedTransactionIds(const std::string& stored);
+  static std::vector<std::string> LoadProcessedTransactionIds();
+
+  void OnEnable() override;
+  void OnDisable() override;
+  // The game screens ask the store (ownership of "No Ads", gems for an ad) through this manager
+  // and the gem-store panel from now on in this runtime.
+  static void InstallAsScreenStore();
 
   // Any purchase counted in the buy totals, or the starter pack bought.
   static bool BoughtAnything() {
@@ -90,8 +143,8 @@ class InAppPurchaseManager : public Singleton<InAppPurchaseManager> {
   // the developer clear (NONE) send no analytics.
   void AddGems(std::int64_t gems, bool cloudSaveOnly, GemPurpose purpose);
   const std::vector<GemAdd>& gemAdds() const { return gemAdds_; }
-  // The starter pack's reward for the hero: recorded (its gold, scroll and gems come with the
-  // store client) and the three pending entries cleared. Without a hero it waits for one.
+  // The starter pack's goods for the hero: gold, a unique scroll and gems, and the three pending
+  // entries cleared. Without a hero they wait for one.
   void GiveStarterPackRewards(PlayerCharacter* hero);
   // Heroes given the starter pack's reward, by name (visible for testing).
   const std::vector<std::string>& starterPackRewardsGiven() const { return starterPackRewardsGiven_; }
@@ -128,6 +181,10 @@ class InAppPurchaseManager : public Singleton<InAppPurchaseManager> {
   std::vector<GemAdd> gemAdds_;
   std::vector<std::string> starterPackRewardsGiven_;
   void DebugLog(const std::string& text) const;
+  // Starts the daily-gems schedule with the purchase day as delivered.
+  void StartDailyGemsSchedule();
+  // Records the transaction as processed; false when it was processed before.
+  bool MarkTransactionProcessed(const std::string& transactionId);
   // The balance moved and a dated ledger entry; then the event and the save request.
   void ChangeGems(std::int64_t change);
   void AnnounceAndSave(std::int64_t change, bool cloudSaveOnly, SaveReason reason);

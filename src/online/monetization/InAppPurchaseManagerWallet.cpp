@@ -290,20 +290,4 @@ std::vector<GemOperation> InAppPurchaseManager::MergeGemOperationLists(const std
   return base;
 }
 
-void InAppPurchaseManager::GiveStarterPackRewards(PlayerCharacter* hero) {
-  if (!hero) {
-    GamePrefs::SaveBool(GamePrefKey::STARTER_PACK_GIVE_REWARDS_LATER, true);
-    return;
-  }
-  const bool pending = GamePrefs::LoadBool(GamePrefKey::STARTER_PACK_GIVE_REWARDS_LATER, false);
-  starterPackRewardsGiven_.push_back(hero->name);
-  if (pending)
-    if (GuiManager* gui = GuiManager::InstanceIfSet())
-      gui->ShowImportantMessage("inapp__product11__success", InfoPanelScript::InfoPanelMessageDuration::LONG,
-                                InfoPanelScript::InfoPanelMessagePriority::HIGH);
-  GamePrefs::DeleteKey(GamePrefKey::STARTER_PACK_GIVE_REWARDS_LATER);
-  GamePrefs::DeleteKey(GamePrefKey::STARTER_PACK_PENDING_PLAYER_ID);
-  GamePrefs::DeleteKey(GamePrefKey::STARTER_PACK_PENDING_CHARACTER_NAME);
-}
-
 }  // namespace game

@@ -443,12 +443,12 @@ TEST_F(CipherSettings, TheBuildsOwnSettingsAreAccepted) {
 }
 
 TEST(GamePrefKey, KeyTextsAreTheFieldNamesAndDistinct) {
-  EXPECT_EQ(GamePrefKey::All.size(), 133u);
+  EXPECT_EQ(GamePrefKey::All.size(), 134u);
   EXPECT_STREQ(GamePrefKey::LAST_CACHED_USER_SCORE, "LAST_CACHED_SCORE");
   EXPECT_STREQ(GamePrefKey::TOTAL_KILLS, "TOTAL_KILLS");
   EXPECT_STREQ(GamePrefKey::NEW_CHARACTER_SKIP_TUTORIAL, "NEW_CHARACTER_SKIP_TUTORIAL");
   std::set<std::string_view> distinct(GamePrefKey::All.begin(), GamePrefKey::All.end());
-  EXPECT_EQ(distinct.size(), 133u);
+  EXPECT_EQ(distinct.size(), 134u);
   EXPECT_EQ(GamePrefKey::All.front(), "PERSONALIZED_ADS");
   EXPECT_EQ(GamePrefKey::All.back(), "FRESH_DEVELOPMENT_INSTALL");
 }

@@ -1,0 +1,155 @@
+#include "online/monetization/GemStoreControls.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "foundation/CustomUtils.h"
+#include "online/monetization/CustomProduct.h"
+#include "online/monetization/CustomStarterPackProduct.h"
+#include "online/monetization/InAppPurchaseManager.h"
+#include "online/monetization/UIInaAppPurchasePanel.h"
+#include "platform/scheduler/Scheduler.h"
+#include "platform/services/StoreClient.h"
+
+namespace game {
+
+// ---- List order ----
+
+void ReorderProductsOnSale::OnEnable() { routine_ = StartRoutine(ApplyNextFrame()); }
+
+void ReorderProductsOnSale::OnDisable() {
+  if (routine_.IsRunning()) StopRoutine(routine_);
+}
+
+engine::Routine ReorderProductsOnSale::ApplyNextFrame() {
+  co_await platform::Scheduler::WaitForOneFrame();
+  Apply();
+}
+
+void ReorderProductsOnSale::ReapplyNow() {
+  if (isActiveAndEnabled()) Apply();
+}
+
+std::vector<engine::SceneObject*> ReorderProductsOnSale::Children() const {
+  std::vector<engine::SceneObject*> children;
+  for (engine::Transform* child : sceneObject().transform().children())
+    if (includeInactiveChildren || child->sceneObject().activeSelf()) children.push_back(&child->sceneObject());
+  return children;
+}
+
+void ReorderProductsOnSale::Apply() {
+  if (!_baselineSaved) {
+    for (engine::SceneObject* child : Children()) _baseline.emplace_back(child);
+    _baselineSaved = true;
+  }
+  UIInaAppPurchasePanel* panel = parentWindow.Get();
+  NextPurchaseBonusProduct* bonus = panel ? panel->nextPurchaseBonusProduct.Get() : nullptr;
+  const engine::Transform* self = &sceneObject().transform();
+  auto stillHere = [self](const engine::SceneObject* child) { return child->transform().parent() == self; };
+  std::vector<engine::SceneObject*> order;
+  if (bonus && bonus->CanBuy()) {
+    const std::vector<engine::SceneObject*> current = Children();
+    auto first = [](const engine::SceneObject* child) {
+      const CustomProduct* slot = child->GetComponent<CustomProduct>();
+      return slot && (slot->allowNextPurchaseBonus || slot->keepPriorityOrder);
+    };
+    std::copy_if(current.begin(), current.end(), std::back_inserter(order), first);
+    std::copy_if(current.begin(), current.end(), std::back_inserter(order),
+                 [&first](const engine::SceneObject* child) { return !first(child); });
+  } else {
+    for (const engine::Ref<engine::SceneObject>& ref : _baseline) {
+      engine::SceneObject* child = ref.Get();
+      if (child && stillHere(child) && (includeInactiveChildren || child->activeSelf())) order.push_back(child);
+    }
+    for (engine::SceneObject* child : Children())
+      if (std::find(order.begin(), order.end(), child) == order.end()) order.push_back(child);
+  }
+  int position = 0;
+  for (engine::SceneObject* child : order)
+    if (stillHere(child)) child->transform().SetSiblingIndex(position++);
+}
+
+// ---- Product card ----
+
+void UISelectableProductSlot::Start() {
+  UINavigationButton::Start();
+  onClick.Add([this] { OnClick(); }, this);
+}
+
+void UISelectableProductSlot::OnClick() {
+  if (CustomProduct* slot = productSlot.Get()) slot->Select();
+}
+
+// ---- Restore control ----
+
+void IOSRestorePurchases::Start() { sceneObject().SetActive(false); }
+
+void IOSRestorePurchases::OnEnable() {
+  platform::IStoreClient& store = platform::StoreClient::Get();
+  store.RestoreCompleted.Add([this] { RestoreCompleted(); }, this);
+  store.RestoreFailed.Add([this](const std::string&) { RestoreFailed(); }, this);
+}
+
+void IOSRestorePurchases::OnDisable() {
+  platform::IStoreClient& store = platform::StoreClient::Get();
+  store.RestoreCompleted.RemoveOwner(this);
+  store.RestoreFailed.RemoveOwner(this);
+}
+
+void IOSRestorePurchases::Restore() {
+  if (!rewardedAdDialog.Get()) return;
+  if (!CustomUtils::IsOnline()) {
+    ++failureViewsShown;
+    return;
+  }
+  if (engine::SceneObject* button = restoreButton.Get()) button->SetActive(false);
+  if (engine::SceneObject* circle = loadingCircle.Get()) circle->SetActive(true);
+  if (InAppPurchaseManager* store = InAppPurchaseManager::InstanceIfSet()) store->RestorePurchasesOnIOS();
+}
+
+void IOSRestorePurchases::RestoreCompleted() {
+  if (engine::SceneObject* button = restoreButton.Get()) button->SetActive(true);
+  if (engine::SceneObject* circle = loadingCircle.Get()) circle->SetActive(false);
+  if (InAppPurchaseManager* store = InAppPurchaseManager::InstanceIfSet()) {
+    store->refreshProducts = true;
+    store->refreshInAppPanel = true;
+  }
+}
+
+void IOSRestorePurchases::RestoreFailed() {
+  if (engine::SceneObject* button = restoreButton.Get()) button->SetActive(true);
+}
+
+// ---- Developer component ----
+
+void InAppPurchaseScript::Start() { manager_ = InAppPurchaseManager::InstanceIfSet(); }
+
+void InAppPurchaseScript::Update() {
+  InAppPurchaseManager* manager = manager_.Get();
+  if (!manager || !manager->refreshProducts) return;
+  if (engine::ui::Text* field = text.Get()) field->text = manager->GetAllProductsMetadata();
+  manager->refreshProducts = false;
+}
+
+void InAppPurchaseScript::PurchaseTestNonConsumableProduct() {
+  if (InAppPurchaseManager* manager = manager_.Get()) manager->Purchase(InAppPurchaseManager::kNoAdsProduct);
+}
+
+void InAppPurchaseScript::PurchaseTestConsumableProduct() {
+  if (InAppPurchaseManager* manager = manager_.Get()) manager->Purchase("500 Gems");
+}
+
+void InAppPurchaseScript::RefreshProducts() {
+  InAppPurchaseManager* manager = manager_.Get();
+  if (!manager) return;
+  if (platform::StoreClient::Get().IsInitialized()) {
+    manager->refreshProducts = true;
+    return;
+  }
+  engine::Log::Info("Initialize purchasing");
+  manager->InitializePurchasing();
+}
+
+std::int64_t InAppPurchaseScript::GetCurrentGems() const { return InAppPurchaseManager::GetCurrentGemCount(); }
+
+}  // namespace game
