@@ -1,0 +1,29 @@
+#include "online/monetization/AdReports.h"
+
+#include "online/services/CustomAnalyticsSender.h"
+
+#include "online/services/FirebaseConst.h"
+#include "online/services/RemoteConfigManager.h"
+#include "platform/analytics/AnalyticsService.h"
+#include "session/GamePrefs.h"
+#include "types/GamePrefKey.h"
+
+namespace game {
+
+void MarkForcedInterstitialShownOnce() {
+  if (GamePrefs::LoadBool(GamePrefKey::USER_PROPERTY__FORCED_ADS_INTERSTITIAL_SHOWN, false)) return;
+  RemoteConfigManager* remote = RemoteConfigManager::InstanceIfSet();
+  if (!remote || !remote->GetInterstitialForced()) return;
+  platform::AnalyticsService::Get().SetUserProperty(FirebaseConst::USER_PROPERTY__FORCED_ADS_INTERSTITIAL_SHOWN, "SHOWN");
+  GamePrefs::SaveBool(GamePrefKey::USER_PROPERTY__FORCED_ADS_INTERSTITIAL_SHOWN, true);
+}
+
+void ReportAdShowStarted(const std::string& format, const std::string& network) {
+  CustomAnalyticsSender::RecordAdShowStarted(format, network);
+}
+void ReportAdShown(const std::string& format) { CustomAnalyticsSender::SendAdShown(format); }
+void ReportAdClosed(const std::string& format, bool rewardGranted) {
+  CustomAnalyticsSender::SendAdClosed(format, rewardGranted);
+}
+
+}  // namespace game

@@ -1,0 +1,15 @@
+#pragma once
+// What the ad handlers of both networks report to analytics. Kept apart from the handlers, which
+// also speak to the consent service: the two platform headers each name a consent status.
+#include <string>
+
+namespace game {
+
+// The "forced_ad_shown" user property, sent once per installation at the first forced
+// interstitial on screen.
+void MarkForcedInterstitialShownOnce();
+void ReportAdShowStarted(const std::string& format, const std::string& network);
+void ReportAdShown(const std::string& format);
+void ReportAdClosed(const std::string& format, bool rewardGranted);
+
+}  // namespace game
