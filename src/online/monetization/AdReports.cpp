@@ -26,4 +26,11 @@ void ReportAdClosed(const std::string& format, bool rewardGranted) {
   CustomAnalyticsSender::SendAdClosed(format, rewardGranted);
 }
 
+void ReportAdOffer(const std::string& placement) { CustomAnalyticsSender::SendAdOffer(placement); }
+void ReportAdStart() { CustomAnalyticsSender::SendAdStart(); }
+void ReportAdSkip(const std::string& placement) { CustomAnalyticsSender::SendAdSkip(placement); }
+void ReportAdLoadFailed() { CustomAnalyticsSender::SendAdLoadFailed(); }
+void ReportCustomEvent(const std::string& name) { CustomAnalyticsSender::SendCustomEvent(name); }
+void ReportBoosterDialog(bool activate) { CustomAnalyticsSender::SendBoosterDialogEvent(activate); }
+
 }  // namespace game

@@ -11,5 +11,12 @@ void MarkForcedInterstitialShownOnce();
 void ReportAdShowStarted(const std::string& format, const std::string& network);
 void ReportAdShown(const std::string& format);
 void ReportAdClosed(const std::string& format, bool rewardGranted);
+// The rewarded-offer dialogs' events.
+void ReportAdOffer(const std::string& placement);
+void ReportAdStart();
+void ReportAdSkip(const std::string& placement);
+void ReportAdLoadFailed();
+void ReportCustomEvent(const std::string& name);
+void ReportBoosterDialog(bool activate);
 
 }  // namespace game

@@ -12,7 +12,9 @@
 #include "online/monetization/InAppPurchaseManager.h"
 #include "online/monetization/NoopAdsProvider.h"
 #include "online/services/RemoteConfigManager.h"
+#include "platform/services/ConsentService.h"
 #include "types/CustomConstants.h"
+#include "ui/screens/ScreenSeams.h"
 #include "types/GamePrefKey.h"
 
 namespace game {
@@ -25,6 +27,33 @@ void Info(const std::string& text) { engine::Log::Info(kPrefix + text); }
 
 AdManager* Admob() { return AdManager::InstanceIfSet(); }
 
+// The game screens' view of the ads, answered by the facade while it exists.
+class FacadeScreenAds : public ScreenAds {
+ public:
+  bool Exists() const override { return Facade() != nullptr; }
+  bool IsOnline() const override { return Facade() && Facade()->IsOnline(); }
+  bool IsInitialized() const override { return Facade() && Facade()->initialized(); }
+  bool IsLoadedRewardedVideo() const override { return Facade() && Facade()->IsLoadedRewardedVideo(); }
+  bool WasRequestedRewardedAd() const override { return Facade() && Facade()->WasRequestedRewardedAd(); }
+  bool IsConsentLoaded() const override { return Facade() && Facade()->IsConsentLoaded(); }
+  bool ConsentNotRequired() const override {
+    return platform::ConsentService::Get().Status() == platform::ConsentStatus::NotRequired;
+  }
+  int EeaRegionStatus() const override {
+    const AdManager* admob = Admob();
+    return admob ? admob->eeaRegionStatus : 0;
+  }
+  void RequestAllAdsIfNotLoaded() override {
+    if (MultiAdManager* ads = Facade()) ads->RequestAllAdsIfNotLoaded();
+  }
+  void RequestRewardedVideoDefault() override {
+    if (MultiAdManager* ads = Facade()) ads->RequestRewardedVideoDefault();
+  }
+
+ private:
+  static MultiAdManager* Facade() { return MultiAdManager::InstanceIfSet(); }
+};
+
 std::string OneDecimal(float value) { return engine::Format("{0:0.0}", value); }
 
 }  // namespace
@@ -32,7 +61,10 @@ std::string OneDecimal(float value) { return engine::Format("{0:0.0}", value); }
 MultiAdManager::MultiAdManager() = default;
 MultiAdManager::~MultiAdManager() = default;
 
-void MultiAdManager::InitializeSingleton() { EnsureProviders(); }
+void MultiAdManager::InitializeSingleton() {
+  EnsureProviders();
+  ScreenSeams::Get().ads = std::make_unique<FacadeScreenAds>();
+}
 
 void MultiAdManager::EnsureProviders() const {
   if (!admobProvider) admobProvider = std::make_unique<AdmobProvider>();

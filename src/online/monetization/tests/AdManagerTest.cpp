@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/services/Base64.h"
 #include "engine/services/tests/ScratchFolder.h"
+#include "online/monetization/tests/AdsTestSupport.h"
 #include "online/monetization/AdManager.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "online/monetization/MultiAdManager.h"
@@ -24,15 +25,11 @@
 namespace game {
 namespace {
 
-constexpr float kDelta = 1.0f / 64.0f;  // exact in binary: frame times add up without rounding
 const char* const kDevice = "9774d56d682e549c";
 const char* const kDeviceHash = "CF95DC53F383F9A836FD749F3EF439CD";
 
-engine::RuntimeOptions InFolder(const std::string& path) {
-  engine::RuntimeOptions options;
-  options.persistentDataPath = path;
-  return options;
-}
+using adstest::InFolder;
+using adstest::kDelta;
 
 class AdsManager : public ::testing::Test {
  protected:

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/services/Base64.h"
 #include "engine/services/tests/ScratchFolder.h"
+#include "online/monetization/tests/AdsTestSupport.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "online/monetization/AdManager.h"
 #include "online/monetization/InAppPurchaseManager.h"
@@ -21,17 +22,14 @@
 #include "platform/services/RemoteConfigService.h"
 #include "session/GamePrefs.h"
 #include "types/GamePrefKey.h"
+#include "ui/screens/ScreenSeams.h"
 
 namespace game {
 namespace {
 
-constexpr float kDelta = 1.0f / 64.0f;
 
-engine::RuntimeOptions InFolder(const std::string& path) {
-  engine::RuntimeOptions options;
-  options.persistentDataPath = path;
-  return options;
-}
+using adstest::InFolder;
+using adstest::kDelta;
 
 class AdsFacade : public ::testing::Test {
  protected:
@@ -213,6 +211,20 @@ TEST_F(AdsFacade, AShowIsRefusedWhileTheOtherNetworkPresentsAndAPlacementIsRecor
   EXPECT_EQ(ads.LastShowPlacement(), "free_gems");
   ads.ForceResetAdShowInProgress("menu closed");
   EXPECT_FALSE(ads.IsShowAdInProgress());
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(AdsFacade, TheGameScreensAskTheFacade) {
+  ScreenAds& screens = *ScreenSeams::Get().ads;
+  EXPECT_TRUE(screens.Exists());
+  EXPECT_TRUE(screens.IsOnline());
+  screens.RequestAllAdsIfNotLoaded();
+  EXPECT_TRUE(Logged("[MultiAdManager] RC not ready -> skip RequestAllAdsIfNotLoaded"));
 }
 
 }  // namespace

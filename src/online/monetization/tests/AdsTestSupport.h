@@ -1,0 +1,18 @@
+#pragma once
+// What the ads tests share: a runtime in a scratch folder, stepped at a frame time that is exact
+// in binary, so frame times add up without rounding.
+#include <string>
+
+#include "engine/core/Runtime.h"
+
+namespace game::adstest {
+
+constexpr float kDelta = 1.0f / 64.0f;
+
+inline engine::RuntimeOptions InFolder(const std::string& path) {
+  engine::RuntimeOptions options;
+  options.persistentDataPath = path;
+  return options;
+}
+
+}  // namespace game::adstest
