@@ -22,6 +22,12 @@
 #include "records/IPlayerData.h"
 #include "session/GameData.h"
 #include "ui/screens/UICompleteLevelDialog.h"
+#include "characters/PlayerModel.h"
+#include "combat/WardenCharacter.h"
+#include "combat/WardenSkills.h"
+#include "items/PlayerEquipment.h"
+#include "player/PlayerController.h"
+#include "stats/PlayerStats.h"
 
 namespace game {
 namespace {
@@ -299,6 +305,52 @@ TEST_F(CompleteLevelAdDialog, WithoutAnAdTheBonusCountsNoWatchedAd) {
   EXPECT_EQ(store->gemAdds().back().purpose, GemPurpose::NO_AD);
   connection->ShowSuccessWithoutAd();
   EXPECT_EQ(record->money, 120) << "once per dialog";
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The skill reset: an ad watched with its reward resets the tree 3 s after the success text.
+class SkillResetAdDialog : public AdDialogs {
+ protected:
+  UIAdConnectionSkills* connection = nullptr;
+  WardenCharacter* hero = nullptr;
+  void SetUp() override {
+    AdDialogs::SetUp();
+    engine::SceneObject& heroObject = rt.CreateObject("Hero");
+    heroObject.SetTag("Player");
+    hero = &heroObject.AddComponent<WardenCharacter>();
+    hero->controller = &heroObject.AddComponent<PlayerController>();
+    hero->equipment = &heroObject.AddComponent<PlayerEquipment>();
+    hero->skills = &heroObject.AddComponent<WardenSkills>();
+    hero->model = &heroObject.AddComponent<PlayerModel>();
+    heroObject.AddComponent<PlayerStats>();
+    Frame();
+    engine::SceneObject& object = Inactive("AdConnectionSkills");
+    connection = &object.AddComponent<UIAdConnectionSkills>();
+    connection->player = hero;
+    connection->successText = &rt.CreateObject("Success");
+    object.SetActive(true);
+  }
+};
+
+TEST_F(SkillResetAdDialog, AWatchedAdResetsTheSkillsAfterTheSuccessText) {
+  hero->skills->skill1pointsSpent = 3;
+  connection->ShowDialog();
+  Seconds(1.5f);
+  auto ad = Fill();
+  ASSERT_TRUE(ShownWithin(ad, 1.5f));
+  EXPECT_EQ(ads->LastShowPlacement(), "skills_reset");
+  Watch(ad, true);
+  EXPECT_TRUE(connection->successText->activeSelf());
+  EXPECT_EQ(hero->charWatchAds, 1);
+  EXPECT_EQ(hero->skills->skill1pointsSpent, 3) << "not yet";
+  Seconds(3.1f);
+  EXPECT_EQ(hero->skills->skill1pointsSpent, 0);
+  EXPECT_TRUE(connection->sceneObject().activeSelf()) << "the skills dialog stays open";
 }
 
 }  // namespace
