@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 
 namespace game::adstest {
 
@@ -13,6 +15,14 @@ inline engine::RuntimeOptions InFolder(const std::string& path) {
   engine::RuntimeOptions options;
   options.persistentDataPath = path;
   return options;
+}
+
+// A widget on a child object of `parent`.
+template <class T>
+T& Child(engine::Runtime& rt, engine::SceneObject& parent, const char* name) {
+  engine::SceneObject& child = rt.CreateObject(name);
+  child.transform().SetParent(&parent.transform());
+  return child.AddComponent<T>();
 }
 
 }  // namespace game::adstest

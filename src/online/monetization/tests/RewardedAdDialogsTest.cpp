@@ -131,9 +131,7 @@ class AdDialogs : public ::testing::Test {
   }
   template <class T>
   T& Widget(engine::SceneObject& parent, const char* name) {
-    engine::SceneObject& child = rt.CreateObject(name);
-    child.transform().SetParent(&parent.transform());
-    return child.AddComponent<T>();
+    return adstest::Child<T>(rt, parent, name);
   }
   bool Logged(const std::string& line) const { return log.Contains(engine::LogLevel::Info, line); }
 };
