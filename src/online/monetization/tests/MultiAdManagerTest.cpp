@@ -11,7 +11,9 @@
 #include "engine/services/tests/ScratchFolder.h"
 #include "online/monetization/tests/AdsTestSupport.h"
 #include "foundation/CustomPlatformUtils.h"
+#include "online/monetization/AdLoadingIconScript.h"
 #include "online/monetization/AdManager.h"
+#include "online/monetization/AdmobProvider.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "online/monetization/MultiAdManager.h"
 #include "online/services/AgeAssurance.h"
@@ -225,6 +227,52 @@ TEST_F(AdsFacade, TheGameScreensAskTheFacade) {
   EXPECT_TRUE(screens.IsOnline());
   screens.RequestAllAdsIfNotLoaded();
   EXPECT_TRUE(Logged("[MultiAdManager] RC not ready -> skip RequestAllAdsIfNotLoaded"));
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(AdsFacade, TheFirstNetworksActiveCredentialsAreFixedAtTheFirstAnswerWithIds) {
+  AdmobProvider provider;
+  EXPECT_FALSE(provider.GetCredentials(AdsCredentialSet::Active).HasAnyIds()) << "no manager";
+  remote.initialized = true;
+  platform::ConsentService::StandIn().SetCanRequestAds(true);
+  AdManager& admob = rt.CreateObject("AdManager").AddComponent<AdManager>();
+  admob.TEST__ANDROID_REWARDED_UNIT_ID = engine::Base64::Encode("test-rewarded");
+  admob.TEST__IOS_REWARDED_UNIT_ID = engine::Base64::Encode("test-rewarded-ios");
+  admob.PRODUCTION__ANDROID_REWARDED_UNIT_ID_DEFAULT = engine::Base64::Encode("prod-rewarded");
+  EXPECT_FALSE(provider.GetCredentials(AdsCredentialSet::Active).HasAnyIds()) << "before the first pass";
+  Frame();
+  admob.InitializeAdmob();
+  ASSERT_EQ(admob.adUnitIdDefault, "test-rewarded");
+  EXPECT_EQ(provider.GetCredentials(AdsCredentialSet::Active).androidRewardedAdUnitId, "test-rewarded");
+  admob.adUnitIdDefault = "changed";
+  EXPECT_EQ(provider.GetCredentials(AdsCredentialSet::Active).androidRewardedAdUnitId, "test-rewarded") << "cached";
+  EXPECT_EQ(provider.GetCredentials(AdsCredentialSet::Test).iosRewardedAdUnitId, "test-rewarded-ios");
+  admob.PRODUCTION__ANDROID_REWARDED_UNIT_ID_DEFAULT = engine::Base64::Encode("prod-2");
+  EXPECT_EQ(provider.GetCredentials(AdsCredentialSet::Production).androidRewardedAdUnitId, "prod-2") << "rebuilt";
+
+  // The interstitial adapter never has a reward; the rewarded one may load while either handler may.
+  admob.rewardedVideoAdHandlerDefault->rewardReceived = true;
+  EXPECT_FALSE(provider.Interstitial()->RewardReceived());
+  provider.Interstitial()->ResetRewardReceived();
+  EXPECT_TRUE(provider.Rewarded()->RewardReceived());
+  admob.rewardedVideoAdHandlerHighFloor->allowAdRequests = false;
+  EXPECT_TRUE(provider.Rewarded()->IsRequestAllowed());
+}
+
+TEST_F(AdsFacade, TheStatusIconsFollowOnlineRequestedAndLoaded) {
+  engine::SceneObject& object = rt.CreateObject("AdIcons");
+  AdLoadingIconScript& icons = object.AddComponent<AdLoadingIconScript>();
+  icons.onlineIcon = &object.AddComponent<engine::ui::Image>();
+  Frame();
+  EXPECT_EQ(icons.onlineIcon->color, engine::Color(0, 1, 0, 1));
+  network.SetStatus(platform::NetworkStatus::Offline);
+  Frame();
+  EXPECT_EQ(icons.onlineIcon->color, engine::Color(0.5f, 0.5f, 0.5f, 1));
 }
 
 }  // namespace
