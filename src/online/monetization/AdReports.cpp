@@ -5,6 +5,7 @@
 #include "online/services/FirebaseConst.h"
 #include "online/services/RemoteConfigManager.h"
 #include "platform/analytics/AnalyticsService.h"
+#include "session/GameData.h"
 #include "session/GamePrefs.h"
 #include "types/GamePrefKey.h"
 
@@ -24,6 +25,15 @@ void ReportAdShowStarted(const std::string& format, const std::string& network) 
 void ReportAdShown(const std::string& format) { CustomAnalyticsSender::SendAdShown(format); }
 void ReportAdClosed(const std::string& format, bool rewardGranted) {
   CustomAnalyticsSender::SendAdClosed(format, rewardGranted);
+}
+
+std::string LoadedFloorName() {
+  const GameData* data = GameData::InstanceIfSet();
+  return ToString(data ? data->loadFloorNumber : DungeonFloor::NONE);
+}
+std::string LoadedLocationName() {
+  const GameData* data = GameData::InstanceIfSet();
+  return ToString(data ? data->loadLocation : CustomLocation::NONE);
 }
 
 void ReportAdOffer(const std::string& placement) { CustomAnalyticsSender::SendAdOffer(placement); }

@@ -18,5 +18,8 @@ void ReportAdSkip(const std::string& placement);
 void ReportAdLoadFailed();
 void ReportCustomEvent(const std::string& name);
 void ReportBoosterDialog(bool activate);
+// The loaded floor and location, as the handlers' phase lines name them.
+std::string LoadedFloorName();
+std::string LoadedLocationName();
 
 }  // namespace game

@@ -28,14 +28,8 @@ void Phase(const std::string& text) { CustomUtils::LogImportantProgramPhase(text
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
-std::string LoadedFloor() {
-  const GameData* data = GameData::InstanceIfSet();
-  return ToString(data ? data->loadFloorNumber : DungeonFloor::NONE);
-}
-std::string LoadedLocation() {
-  const GameData* data = GameData::InstanceIfSet();
-  return ToString(data ? data->loadLocation : CustomLocation::NONE);
-}
+std::string LoadedFloor() { return LoadedFloorName(); }
+std::string LoadedLocation() { return LoadedLocationName(); }
 
 using WeakHandler = std::weak_ptr<AbstractAdmobAdHandler*>;
 

@@ -10,7 +10,8 @@
 #include "online/monetization/AdManager.h"
 #include "online/monetization/AdmobProvider.h"
 #include "online/monetization/InAppPurchaseManager.h"
-#include "online/monetization/NoopAdsProvider.h"
+#include "online/monetization/LevelPlayProvider.h"
+#include "online/services/AgeAssurance.h"
 #include "online/services/RemoteConfigManager.h"
 #include "platform/services/ConsentService.h"
 #include "types/CustomConstants.h"
@@ -68,9 +69,24 @@ void MultiAdManager::InitializeSingleton() {
 
 void MultiAdManager::EnsureProviders() const {
   if (!admobProvider) admobProvider = std::make_unique<AdmobProvider>();
-  // The second network has no binding on this platform: it stands as a provider that never
-  // starts, so routing, locking and refusals work the same.
-  if (!levelPlayProvider) levelPlayProvider = std::make_unique<NoopAdsProvider>(LEVELPLAY_PROVIDER_NAME);
+  if (!levelPlayProvider) {
+    levelPlayProvider = std::make_unique<LevelPlayProvider>(&MultiAdManager::GetLevelPlayConsentGrantedOrNull,
+                                                            &MultiAdManager::ShouldEnableLevelPlayTestSuite);
+  }
+}
+
+// Undecided until the ad gate opens; then granted unless the player is age-restricted.
+std::optional<bool> MultiAdManager::GetLevelPlayConsentGrantedOrNull() {
+  const AdManager* admob = Admob();
+  if (!admob || !admob->IsAdGateOpen()) return std::nullopt;
+  return !AgeAssurance::IsRestricted();
+}
+
+bool MultiAdManager::ShouldEnableLevelPlayTestSuite() { return false; }
+
+void MultiAdManager::LaunchLevelPlayTestSuite() {
+  EnsureProviders();
+  levelPlayProvider->LaunchTestSuite();
 }
 
 IAdsProvider* MultiAdManager::AdmobProviderBase() const { return admobProvider.get(); }
@@ -145,7 +161,8 @@ IAdsProvider* MultiAdManager::DecideProviderFromRouting() const {
     case AdRoutingMode::ForcedLevelPlay: return levelPlayProvider.get();
     case AdRoutingMode::GeoBased: break;
   }
-  return CustomPlatformUtils::IsBestEffortCountry("RU") ? levelPlayProvider.get() : admobProvider.get();
+  if (CustomPlatformUtils::IsBestEffortCountry("RU")) return levelPlayProvider.get();
+  return admobProvider.get();
 }
 
 IAdsProvider* MultiAdManager::GetActiveProvider() const {
@@ -162,7 +179,8 @@ IAdsProvider* MultiAdManager::GetActiveProvider() const {
   const bool admobUp = admobProvider->IsInitialized();
   const bool levelPlayUp = levelPlayProvider->IsInitialized();
   if (admobUp != levelPlayUp) {
-    IAdsProvider* up = admobUp ? static_cast<IAdsProvider*>(admobProvider.get()) : levelPlayProvider.get();
+    IAdsProvider* up = admobUp ? static_cast<IAdsProvider*>(admobProvider.get())
+                               : static_cast<IAdsProvider*>(levelPlayProvider.get());
     LockProviderIfUnset(up);
     return up;
   }
@@ -527,9 +545,7 @@ bool MultiAdManager::IsShowAdInProgress() const {
   EnsureProviders();
   const AdManager* admob = Admob();
   if (admob && admob->IsShowAdInProgress()) return true;
-  for (IAdHandler* h : {levelPlayProvider->Rewarded(), levelPlayProvider->Interstitial()}) {
-    if (h && h->ShowInProgress()) return true;
-  }
+  if (levelPlayProvider->IsAnyShowInProgress()) return true;
   IAdsProvider* provider = GetActiveProvider();
   if (provider == AdmobProviderBase()) return admob && admob->IsShowAdInProgress();
   if (!provider) return false;
@@ -544,6 +560,8 @@ void MultiAdManager::ForceResetAdShowInProgress(const std::string& reason) {
   if (adShowInProgress) adShowInProgress = false;
   engine::Log::Info("ForceResetAdShowInProgress: " + reason);
   if (AdManager* admob = Admob()) admob->ForceResetAdShowInProgress(reason);
+  EnsureProviders();
+  levelPlayProvider->ForceResetAdShowInProgress(reason);
 }
 
 // ---- The first network's manager, whatever the route ----

@@ -20,12 +20,12 @@
 namespace game {
 
 class AdmobProvider;
+class LevelPlayProvider;
 class UMPConsentScript;
 
 class MultiAdManager : public Singleton<MultiAdManager> {
  public:
   static constexpr float ADS_RC_FALLBACK_DELAY_SECONDS = 10.0f;
-  static constexpr const char* LEVELPLAY_PROVIDER_NAME = "LevelPlay";
 
   MultiAdManager();
   ~MultiAdManager() override;
@@ -106,7 +106,9 @@ class MultiAdManager : public Singleton<MultiAdManager> {
   IAdsProvider* GetActiveProvider() const;
   bool IsAdmobActive() const { return GetActiveProvider() == AdmobProviderBase(); }
   // The second network's provider.
-  IAdsProvider* LevelPlay() const { EnsureProviders(); return levelPlayProvider.get(); }
+  LevelPlayProvider* LevelPlay() const { EnsureProviders(); return levelPlayProvider.get(); }
+  // For the mobile-services start-up's mediation test suite, whichever provider is active.
+  void LaunchLevelPlayTestSuite();
   static bool AreAdsGloballyDisabled();
   static bool IsRemoteConfigReady();
   bool IsRemoteConfigFallbackActive() const;
@@ -130,6 +132,8 @@ class MultiAdManager : public Singleton<MultiAdManager> {
  private:
   enum class Operation { Initialize, Request, RequestInterstitial, Show };
   void EnsureProviders() const;
+  static std::optional<bool> GetLevelPlayConsentGrantedOrNull();
+  static bool ShouldEnableLevelPlayTestSuite();
   IAdsProvider* AdmobProviderBase() const;
   bool ShouldDeferAds() const;
   bool ShouldDeferAdsForDemand(const std::string& source);
@@ -145,7 +149,7 @@ class MultiAdManager : public Singleton<MultiAdManager> {
   IAdHandler* InterstitialOf(IAdsProvider* provider) const { return provider ? provider->Interstitial() : nullptr; }
 
   mutable std::unique_ptr<AdmobProvider> admobProvider;
-  mutable std::unique_ptr<IAdsProvider> levelPlayProvider;
+  mutable std::unique_ptr<LevelPlayProvider> levelPlayProvider;
   bool levelPlayInitStarted = false;
   mutable IAdsProvider* lockedProvider = nullptr;
   float firstAdDemandRealtime = -1.0f;

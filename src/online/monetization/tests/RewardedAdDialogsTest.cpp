@@ -93,15 +93,10 @@ class AdDialogs : public ::testing::Test {
     ASSERT_TRUE(admob->initialized);
   }
   void Frame(float delta = kDelta) { rt.Step(delta); }
-  void Seconds(float seconds) {
-    const float until = engine::Time::unscaledTime() + seconds;
-    while (engine::Time::unscaledTime() < until) Frame();
-  }
+  void Seconds(float seconds) { adstest::Seconds(rt, seconds); }
   template <typename F>
   void FromSdk(F fire) {
-    std::thread sdkThread(fire);
-    sdkThread.join();
-    Frame();
+    adstest::FromSdk(rt, fire);
   }
   // Answers the pending rewarded load; the ad is then shown by the dialog's next tick.
   std::shared_ptr<platform::AdObject> Fill(bool fill = true) {
