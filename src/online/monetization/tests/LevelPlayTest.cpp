@@ -256,6 +256,48 @@ TEST_F(LevelPlay, ARewardAfterTheCloseCountsAndTheAdObjectIsReplaced) {
   }
 }
 
+TEST_F(LevelPlay, NoAdsBoughtBeforeTheStartActionRunsStartsNothing) {
+  Make().InitializeIfNeeded();
+  EXPECT_TRUE(provider->InitStarted());
+  InAppPurchaseManager& store = InAppPurchaseManager::Instance();
+  store.storeInitialized = true;
+  store.ownedProducts.insert("No Ads");
+  Frame();
+  EXPECT_EQ(sdk.Inits(), 0u);
+  EXPECT_FALSE(provider->InitStarted());
+  EXPECT_FALSE(provider->IsInitialized());
+  EXPECT_TRUE(Logged("[LevelPlayProvider] InitializeIfNeeded(Update): AreAdsGloballyDisabled=true -> skip init"));
+}
+
+TEST_F(LevelPlay, OneFormatOnScreenRefusesTheOtherAndAResetSparesASubmittedShow) {
+  Started();
+  LevelPlayInterstitialHandler& interstitial = provider->InterstitialHandler();
+  LevelPlayRewardedHandler& rewarded = provider->RewardedHandler();
+  interstitial.SetAdRequestsAllowed(true);
+  ASSERT_TRUE(interstitial.RequestIfNotLoaded());
+  Frame();
+  auto ad = Ad("lp-interstitial");
+  FromSdk([ad] { ad->AnswerLoad(true); });
+  ASSERT_TRUE(interstitial.TryShow());
+  Frame();
+  ASSERT_TRUE(interstitial.ShowSubmittedToSdk());
+  EXPECT_FALSE(rewarded.TryShow());
+  EXPECT_TRUE(Logged("[LevelPlayProvider] Rewarded TryShow: another ad is pending/in progress"));
+  provider->ForceResetAdShowInProgress("menu closed");
+  EXPECT_TRUE(interstitial.ShowInProgress()) << "the presentation on screen goes on";
+  FromSdk([ad] { ad->FireClosed(); });
+  EXPECT_TRUE(interstitial.CloseReceived());
+  EXPECT_FALSE(interstitial.ShowInProgress());
+
+  // A show that waits for its load is cancelled without a failure.
+  ASSERT_TRUE(rewarded.TryShow());
+  EXPECT_TRUE(rewarded.ShowInProgress());
+  provider->ForceResetAdShowInProgress("menu closed");
+  EXPECT_FALSE(rewarded.ShowInProgress());
+  Seconds(11.0f);
+  EXPECT_FALSE(rewarded.FailureReceived());
+}
+
 TEST_F(LevelPlay, TheFacadeRefusesAShowWhileTheOtherNetworkPresents) {
   remoteValues.SetApplied(RemoteConfigManager::SETTINGS__AD_ROUTING_MODE,
                           static_cast<std::int64_t>(AdRoutingMode::ForcedLevelPlay));
