@@ -23,6 +23,12 @@ void ReportAdShowStarted(const std::string& format, const std::string& network) 
   CustomAnalyticsSender::RecordAdShowStarted(format, network);
 }
 void ReportAdShown(const std::string& format) { CustomAnalyticsSender::SendAdShown(format); }
+void ReportAdNetwork(const std::string& network) { CustomAnalyticsSender::RecordAdNetwork(network); }
+void ReportAdImpression(const std::string& network, const std::string& format, const std::string& adUnit,
+                        std::optional<double> revenue) {
+  const CustomAnalyticsSender::AdImpression impression{network, format, adUnit, revenue};
+  CustomAnalyticsSender::SendAdImpressionRevenue(&impression);
+}
 void ReportAdClosed(const std::string& format, bool rewardGranted) {
   CustomAnalyticsSender::SendAdClosed(format, rewardGranted);
 }

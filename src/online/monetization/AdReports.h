@@ -1,6 +1,7 @@
 #pragma once
 // What the ad handlers of both networks report to analytics. Kept apart from the handlers, which
 // also speak to the consent service: the two platform headers each name a consent status.
+#include <optional>
 #include <string>
 
 namespace game {
@@ -10,6 +11,11 @@ namespace game {
 void MarkForcedInterstitialShownOnce();
 void ReportAdShowStarted(const std::string& format, const std::string& network);
 void ReportAdShown(const std::string& format);
+// The network that served the ad on screen; an empty name changes nothing.
+void ReportAdNetwork(const std::string& network);
+// An impression's revenue as the mediation network reports it.
+void ReportAdImpression(const std::string& network, const std::string& format, const std::string& adUnit,
+                        std::optional<double> revenue);
 void ReportAdClosed(const std::string& format, bool rewardGranted);
 // The rewarded-offer dialogs' events.
 void ReportAdOffer(const std::string& placement);

@@ -46,10 +46,6 @@ void AbstractLevelPlayAdHandler::Post(std::function<void(AbstractLevelPlayAdHand
   });
 }
 
-void AbstractLevelPlayAdHandler::Phase(const std::string& text, const std::string&) const {
-  CustomUtils::LogImportantProgramPhase(text);
-}
-
 float AbstractLevelPlayAdHandler::SinceShowStart() const { return showStartedAt < 0.0f ? 0.0f : Now() - showStartedAt; }
 
 int AbstractLevelPlayAdHandler::NormalizeLevelPlayErrorCode(int sdkCode) {
@@ -407,15 +403,24 @@ void AbstractLevelPlayAdHandler::ForceResetShowState(const std::string& reason) 
 namespace {
 
 // What both formats do when the ad is on screen.
-void Displayed(AbstractLevelPlayAdHandler& handler, const std::string& format) {
+void Displayed(const std::string& format) {
   ReportAdShown(format);
   if (AdManager* admob = AdManager::InstanceIfSet()) admob->MarkAdSeen(false);
   if (InAppPurchaseManager* store = InAppPurchaseManager::InstanceIfSet()) store->boosterRefreshCacheRequired = true;
   CustomUtils::IsBoosterActive();
-  (void)handler;
 }
 
 std::string NetworkOf(const std::optional<platform::LevelPlayAdInfo>& info) { return info ? info->adNetwork : ""; }
+
+// Impression data goes to analytics as it comes, without any check.
+std::function<void(const std::optional<platform::LevelPlayAdInfo>&)> ImpressionReporter(std::string format) {
+  return [format](const std::optional<platform::LevelPlayAdInfo>& info) {
+    LevelPlayProvider::ExecuteInUpdateSafe([format, info] {
+      ReportAdImpression(info ? info->adNetwork : "", format, info ? info->adUnitId : "",
+                         info ? info->revenue : std::nullopt);
+    });
+  };
+}
 
 bool InterstitialsForced() {
   RemoteConfigManager* remote = RemoteConfigManager::InstanceIfSet();
@@ -461,6 +466,7 @@ bool LevelPlayInterstitialHandler::EnsureAdCreated() {
     });
   };
   events.closed = on(&LevelPlayInterstitialHandler::OnAdClosed);
+  events.impression = ImpressionReporter("interstitial");
   interstitialAd->SetEvents(std::move(events));
   return true;
 }
@@ -490,13 +496,14 @@ void LevelPlayInterstitialHandler::OnAdLoadFailed(const std::optional<platform::
 
 void LevelPlayInterstitialHandler::OnAdDisplayed(const std::optional<platform::LevelPlayAdInfo>& info) {
   LevelPlayProvider::DebugLogAdInfo("Interstitial OnAdDisplayed", info);
+  ReportAdNetwork(NetworkOf(info));
   CustomUtils::LogImportantProgramPhase(
       engine::Format("LevelPlay ad displayed: {0} attempt={1} provider={2} elapsed={3:0.00} floor={4} location={5}",
                      AdLoggingName(), showAttemptVersion, LevelPlayProvider::DescribeAdInfo(info), SinceShowStart(),
                      Floor(), Location()));
   HandleAdDisplayedCommon();
   IncrementWatchAdsLikeAdmob();
-  Displayed(*this, "interstitial");
+  Displayed("interstitial");
   MarkForcedInterstitialShownOnce();
 }
 
@@ -565,6 +572,7 @@ bool LevelPlayRewardedHandler::EnsureAdCreated() {
   };
   events.closed = on(&LevelPlayRewardedHandler::OnAdClosed);
   events.rewarded = on(&LevelPlayRewardedHandler::OnAdRewarded);
+  events.impression = ImpressionReporter("rewarded");
   rewardedAd->SetEvents(std::move(events));
   return true;
 }
@@ -602,6 +610,7 @@ void LevelPlayRewardedHandler::OnAdLoadFailed(const Source& source, const std::o
 void LevelPlayRewardedHandler::OnAdDisplayed(const Source& source, const std::optional<platform::LevelPlayAdInfo>& info) {
   if (!IsCurrent(source) || !showSubmittedToSdk) return;
   LevelPlayProvider::DebugLogAdInfo("Rewarded OnAdDisplayed", info);
+  ReportAdNetwork(NetworkOf(info));
   CustomUtils::LogImportantProgramPhase(
       engine::Format("LevelPlay ad displayed: {0} attempt={1} provider={2} elapsed={3:0.00} floor={4} location={5}",
                      AdLoggingName(), showAttemptVersion, LevelPlayProvider::DescribeAdInfo(info), SinceShowStart(),
@@ -609,7 +618,7 @@ void LevelPlayRewardedHandler::OnAdDisplayed(const Source& source, const std::op
   HandleAdDisplayedCommon();
   GamePrefs::IncrementLong(GamePrefKey::TOTAL_WATCH_ADS);
   GamePrefs::IncrementLong(GamePrefKey::TOTAL_WATCH_REWARDED_ADS);
-  Displayed(*this, "rewarded");
+  Displayed("rewarded");
 }
 
 void LevelPlayRewardedHandler::OnAdDisplayFailed(const Source& source, const std::optional<platform::LevelPlayError>& error) {

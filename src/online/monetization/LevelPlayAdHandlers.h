@@ -87,7 +87,6 @@ class AbstractLevelPlayAdHandler : public IAdHandler {
   void HandleAdClosedCommon();
   // Runs `work` on the main thread, unless the handler is gone by then.
   void Post(std::function<void(AbstractLevelPlayAdHandler&)> work) const;
-  void Phase(const std::string& format, const std::string& info = "") const;
   float SinceShowStart() const;
 
   LevelPlayProvider* provider;
