@@ -298,6 +298,29 @@ TEST_F(LevelPlay, OneFormatOnScreenRefusesTheOtherAndAResetSparesASubmittedShow)
   EXPECT_FALSE(rewarded.FailureReceived());
 }
 
+TEST_F(LevelPlay, AForcedInterstitialOnScreenCountsAndMarksTheInstallationOnce) {
+  remoteValues.SetApplied("INTERSTITIAL_FORCED", true);
+  GamePrefs::DeleteKey("INTERSTITIAL_FORCED");
+  rt.CreateObject("MultiAdManager").AddComponent<MultiAdManager>();  // the booster state asks it
+  Started();
+  LevelPlayInterstitialHandler& interstitial = provider->InterstitialHandler();
+  EXPECT_TRUE(interstitial.AllowAdRequests()) << "forced interstitials may load from the start";
+  auto ad = Ad("lp-interstitial");
+  ASSERT_EQ(ad->Loads(), 1u);
+  for (int show = 1; show <= 2; ++show) {
+    FromSdk([ad] { ad->AnswerLoad(true); });
+    ASSERT_TRUE(interstitial.TryShow());
+    Frame();
+    FromSdk([ad] { ad->FireDisplayed(); });
+    EXPECT_TRUE(GamePrefs::LoadBool(GamePrefKey::USER_PROPERTY__FORCED_ADS_INTERSTITIAL_SHOWN, false));
+    EXPECT_EQ(GamePrefs::LoadLong(GamePrefKey::TOTAL_WATCH_FORCED_INTERSTITIAL_ADS, 0), show);
+    FromSdk([ad] { ad->FireClosed(); });
+    EXPECT_TRUE(interstitial.CloseReceived());
+    interstitial.ResetCloseReceived();
+  }
+  EXPECT_FALSE(ad->IsDestroyed()) << "the interstitial object lives for the run";
+}
+
 TEST_F(LevelPlay, TheFacadeRefusesAShowWhileTheOtherNetworkPresents) {
   remoteValues.SetApplied(RemoteConfigManager::SETTINGS__AD_ROUTING_MODE,
                           static_cast<std::int64_t>(AdRoutingMode::ForcedLevelPlay));
