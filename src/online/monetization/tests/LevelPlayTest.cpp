@@ -321,6 +321,30 @@ TEST_F(LevelPlay, AForcedInterstitialOnScreenCountsAndMarksTheInstallationOnce) 
   EXPECT_FALSE(ad->IsDestroyed()) << "the interstitial object lives for the run";
 }
 
+// A restricted player's start: consent false with the age entries, the child ones for a child.
+class LevelPlayAge : public LevelPlay, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LevelPlayAge, ARestrictedPlayersStartCarriesTheAgeEntries) {
+  const bool child = GetParam() == 3;
+  GamePrefs::SaveInt(GamePrefKey::AGE_TIER, GetParam());
+  AgeAssurance::Begin();
+  Frame();
+  ASSERT_TRUE(AgeAssurance::IsRestricted());
+  consent = false;
+  Make().InitializeIfNeeded();
+  Frame();
+  ASSERT_EQ(sdk.Inits(), 1u);
+  EXPECT_EQ(sdk.Consent(), std::optional<bool>(false));
+  const std::map<std::string, std::string> entries = sdk.MetaData();
+  EXPECT_EQ(entries.at("do_not_sell"), "true");
+  EXPECT_EQ(entries.at("AdMob_TFUA"), "true");
+  EXPECT_EQ(entries.at("AdMob_MaxContentRating"), child ? "MAX_AD_CONTENT_RATING_G" : "MAX_AD_CONTENT_RATING_T");
+  EXPECT_EQ(entries.count("is_child_directed"), child ? 1u : 0u);
+  EXPECT_EQ(entries.count("AdMob_TFCD"), child ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(MinorAndChild, LevelPlayAge, ::testing::Values(2, 3));
+
 TEST_F(LevelPlay, TheFacadeRefusesAShowWhileTheOtherNetworkPresents) {
   remoteValues.SetApplied(RemoteConfigManager::SETTINGS__AD_ROUTING_MODE,
                           static_cast<std::int64_t>(AdRoutingMode::ForcedLevelPlay));
