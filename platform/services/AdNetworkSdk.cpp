@@ -5,6 +5,73 @@
 
 namespace platform {
 
+void AdObject::Destroy() {
+  std::lock_guard lock(mutex_);
+  destroyed_ = true;
+}
+bool AdObject::IsDestroyed() const {
+  std::lock_guard lock(mutex_);
+  return destroyed_;
+}
+bool AdObject::CanShowAd() const { return !IsDestroyed(); }
+void AdObject::SetEvents(AdEvents events) {
+  std::lock_guard lock(mutex_);
+  events_ = std::move(events);
+}
+void AdObject::ClearEvents() {
+  std::lock_guard lock(mutex_);
+  events_ = AdEvents{};
+  onReward_ = nullptr;
+}
+void AdObject::Show(AdRewardDone onReward) {
+  std::lock_guard lock(mutex_);
+  if (showThrows_) throw std::runtime_error("the ad SDK failed to show");
+  ++shows_;
+  onReward_ = std::move(onReward);
+}
+void AdObject::SetShowThrows(bool throws) {
+  std::lock_guard lock(mutex_);
+  showThrows_ = throws;
+}
+std::size_t AdObject::Shows() const {
+  std::lock_guard lock(mutex_);
+  return shows_;
+}
+bool AdObject::HasEvents() const {
+  std::lock_guard lock(mutex_);
+  return events_.opened || events_.closed || events_.showFailed;
+}
+
+namespace {
+
+// Calls an event outside the lock, as the SDK does from its own thread.
+template <typename F, typename... A>
+void Fire(std::mutex& mutex, const F& slot, const A&... args) {
+  F copy;
+  {
+    std::lock_guard lock(mutex);
+    copy = slot;
+  }
+  if (copy) copy(args...);
+}
+
+}  // namespace
+
+void AdObject::FireOpened() { Fire(mutex_, events_.opened); }
+void AdObject::FireImpression() { Fire(mutex_, events_.impression); }
+void AdObject::FireClosed() { Fire(mutex_, events_.closed); }
+void AdObject::FireShowFailed(const std::optional<AdLoadError>& error) { Fire(mutex_, events_.showFailed, error); }
+bool AdObject::GrantReward(const std::optional<AdReward>& reward) {
+  AdRewardDone done;
+  {
+    std::lock_guard lock(mutex_);
+    done = onReward_;
+  }
+  if (!done) return false;
+  done(reward);
+  return true;
+}
+
 void AdNetworkSdkStandIn::SetiOSAppPauseOnBackground(bool) {}
 
 void AdNetworkSdkStandIn::DisableMediationInitialization() {

@@ -35,24 +35,63 @@ struct AdRequestConfiguration {
   std::vector<std::string> testDeviceIds;
 };
 
+struct AdLoadError {
+  int code = 0;
+  std::string message;
+};
+
+struct AdReward {
+  std::string type;
+  double amount = 0.0;
+};
+
+// What a shown ad reports; the SDK may call any of them on its own thread.
+struct AdEvents {
+  std::function<void()> opened;
+  std::function<void()> closed;
+  std::function<void()> impression;
+  std::function<void()> clicked;
+  std::function<void(const std::optional<AdLoadError>&)> showFailed;
+  std::function<void(std::optional<long long> value, const std::string& currency)> paid;
+};
+// The reward of a rewarded show; none when the SDK gave a null or invalid one.
+using AdRewardDone = std::function<void(const std::optional<AdReward>&)>;
+
 // A loaded ad as the SDK hands it out; the game destroys the ones it no longer needs.
+// The stand-in's events are fired by the test, from any thread.
 class AdObject {
  public:
   AdObject(int id_, std::string unitId_) : id(id_), unitId(std::move(unitId_)) {}
   const int id;
   const std::string unitId;
-  void Destroy() { destroyed_ = true; }
-  bool IsDestroyed() const { return destroyed_; }
-  bool CanShowAd() const { return !destroyed_; }
+  void Destroy();
+  bool IsDestroyed() const;
+  bool CanShowAd() const;
+  void SetEvents(AdEvents events);
+  void ClearEvents();
+  // Throws when scripted to.
+  void Show(AdRewardDone onReward);
+
+  // ---- Scripting ----
+  void SetShowThrows(bool throws);
+  std::size_t Shows() const;
+  bool HasEvents() const;
+  void FireOpened();
+  void FireImpression();
+  void FireClosed();
+  void FireShowFailed(const std::optional<AdLoadError>& error);
+  // False when no show waits for a reward.
+  bool GrantReward(const std::optional<AdReward>& reward);
 
  private:
+  mutable std::mutex mutex_;
   bool destroyed_ = false;
+  bool showThrows_ = false;
+  std::size_t shows_ = 0;
+  AdEvents events_;
+  AdRewardDone onReward_;
 };
 
-struct AdLoadError {
-  int code = 0;
-  std::string message;
-};
 // The ad, or the error, or neither.
 using AdLoadDone = std::function<void(std::shared_ptr<AdObject>, const std::optional<AdLoadError>&)>;
 

@@ -11,6 +11,7 @@
 #include "foundation/CustomUtils.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "online/monetization/AdMobUtility.h"
+#include "online/monetization/MultiAdManager.h"
 #include "online/services/AgeAssurance.h"
 #include "online/services/RemoteConfigManager.h"
 #include "platform/services/ConsentService.h"
@@ -297,6 +298,51 @@ bool AdManager::IsShowAdInProgress() const {
     if (h->showAdInProgress) return true;
   }
   return false;
+}
+
+void AdManager::ShowRewardedVideo() {
+  if (IsShowAdInProgress()) {
+    engine::Log::Info("ShowRewardedVideo skipped: another ad show is pending or active.");
+    return;
+  }
+  if (IsHighFloorEnabled() && IsLoadedRewardedVideoHighFloor()) {
+    rewardedVideoAdHandlerHighFloor->ShowAd();
+  } else if (IsLoadedRewardedVideoDefault()) {
+    rewardedVideoAdHandlerDefault->ShowAd();
+  }
+}
+
+void AdManager::ShowInterstitialAd() {
+  if (IsShowAdInProgress()) {
+    engine::Log::Info("ShowInterstitialAd skipped: another ad show is pending or active.");
+    return;
+  }
+  if (IsLoadedInterstitialAd()) interstitialAdHandler->ShowAd();
+}
+
+void AdManager::ForceResetAdShowInProgress(const std::string& reason) {
+  engine::Log::Info("ForceResetAdShowInProgress: " + reason);
+  for (AbstractAdmobAdHandler* h : Handlers()) h->CancelPendingShow(reason);
+}
+
+engine::Routine AdManager::WaitForForegroundThenExecute(std::function<void()> action) {
+  while (true) {
+    AdManager* self = AdManager::InstanceIfSet();
+    if (!self || self->isAppInForeground) break;
+    co_await engine::NextFrame();
+  }
+  if (action) action();
+}
+
+void AdManager::MarkAdSeen(bool rewarded) {
+  MultiAdManager* facade = MultiAdManager::InstanceIfSet();
+  if (rewarded) {
+    seenRewardedLastFloor = true;
+    if (facade) facade->seenRewardedLastFloor = true;
+  } else {
+    seenAnyAdLastFloor = true;
+    if (facade) facade->seenAnyAdLastFloor = true;
+  }
 }
 
 bool AdManager::AnyRewarded(bool AbstractAdmobAdHandler::*flag) const {

@@ -5,10 +5,12 @@
 //
 // A start stays pending from the SDK call until the SDK's completion (or a time-out): a second
 // start meanwhile does nothing, so the handlers and the ads they loaded survive it.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Routine.h"
 #include "foundation/Singleton.h"
 #include "online/monetization/AdProviders.h"
 #include "online/monetization/AdmobAdHandlers.h"
@@ -105,6 +107,26 @@ class AdManager : public Singleton<AdManager> {
   bool IsLoadedRewardedVideoHighFloor() const { return Loaded(rewardedVideoAdHandlerHighFloor.get()); }
   bool IsLoadedInterstitialAd() const { return Loaded(interstitialAdHandler.get()); }
   bool IsShowAdInProgress() const;
+  // Refused (logged) while another show is pending or on screen.
+  void ShowRewardedVideo();
+  void ShowInterstitialAd();
+  void ForceResetAdShowInProgress(const std::string& reason);
+  // Runs the action in the first frame in which the application is in the foreground.
+  engine::Routine WaitForForegroundThenExecute(std::function<void()> action);
+  // An impression (any format) or a granted reward; the facade keeps the floor's flags too.
+  void MarkAdSeen(bool rewarded);
+  bool WasRequestedRewardedAdDefault() const { return Flag(rewardedVideoAdHandlerDefault.get(), &AbstractAdmobAdHandler::wasRequested); }
+  bool WasRequestedRewardedAdHighFloor() const { return Flag(rewardedVideoAdHandlerHighFloor.get(), &AbstractAdmobAdHandler::wasRequested); }
+  bool WasRequestedInterstitialAd() const { return Flag(interstitialAdHandler.get(), &AbstractAdmobAdHandler::wasRequested); }
+  void ResetWasRequestedRewardedAdDefault() { Clear(rewardedVideoAdHandlerDefault.get(), &AbstractAdmobAdHandler::wasRequested); }
+  void ResetWasRequestedRewardedAdHighFloor() { Clear(rewardedVideoAdHandlerHighFloor.get(), &AbstractAdmobAdHandler::wasRequested); }
+  void ResetWasRequestedInterstitialAd() { Clear(interstitialAdHandler.get(), &AbstractAdmobAdHandler::wasRequested); }
+  bool WasFailureReceivedRewardedDefault() const { return Flag(rewardedVideoAdHandlerDefault.get(), &AbstractAdmobAdHandler::failureReceived); }
+  bool WasFailureReceivedRewardedHighFloor() const { return Flag(rewardedVideoAdHandlerHighFloor.get(), &AbstractAdmobAdHandler::failureReceived); }
+  bool WasFailureReceivedInterstitialAd() const { return Flag(interstitialAdHandler.get(), &AbstractAdmobAdHandler::failureReceived); }
+  void ResetFailureReceivedRewardedDefault() { Clear(rewardedVideoAdHandlerDefault.get(), &AbstractAdmobAdHandler::failureReceived); }
+  void ResetFailureReceivedRewardedHighFloor() { Clear(rewardedVideoAdHandlerHighFloor.get(), &AbstractAdmobAdHandler::failureReceived); }
+  void ResetFailureReceivedInterstitialAd() { Clear(interstitialAdHandler.get(), &AbstractAdmobAdHandler::failureReceived); }
   bool WasRequestedRewardedAd() const { return AnyRewarded(&AbstractAdmobAdHandler::wasRequested); }
   bool WasRewardReceived() const { return AnyRewarded(&AbstractAdmobAdHandler::rewardReceived); }
   bool WasFailureReceived() const { return AnyRewarded(&AbstractAdmobAdHandler::failureReceived); }
@@ -122,6 +144,9 @@ class AdManager : public Singleton<AdManager> {
   AdsProviderCredentials GetEffectiveAdmobCredentials() const;
   AdsProviderCredentials GetAdmobCredentialsBySet(AdsCredentialSet set) const;
 
+  // The handlers that exist: default, high floor, interstitial.
+  std::vector<AbstractAdmobAdHandler*> Handlers() const;
+
   // The SDK's start completion, on the main thread.
   void HandleInitCompleteAction(const platform::AdInitializationStatus& status);
 
@@ -136,9 +161,14 @@ class AdManager : public Singleton<AdManager> {
   bool StartPending() const;
   void PrepareConsentInBackground();
   static bool Loaded(const AbstractAdmobAdHandler* handler) { return handler && handler->IsLoadedAd(); }
+  static bool Flag(const AbstractAdmobAdHandler* handler, bool AbstractAdmobAdHandler::*flag) {
+    return handler && handler->*flag;
+  }
+  static void Clear(AbstractAdmobAdHandler* handler, bool AbstractAdmobAdHandler::*flag) {
+    if (handler) handler->*flag = false;
+  }
   bool AnyRewarded(bool AbstractAdmobAdHandler::*flag) const;
   void ClearOnAll(bool AbstractAdmobAdHandler::*flag);
-  std::vector<AbstractAdmobAdHandler*> Handlers() const;
   void SetAdUnitIdAndConfiguration();
   void ApplyRequestConfiguration();
   void HandleAgeAssuranceChanged();

@@ -3,8 +3,14 @@
 // keeps the loaded ad object, retries failed loads (the default rewarded handler only, after 3 s
 // and 6 s) and counts the failures that switch a format off. Load results come on the SDK's
 // thread and are moved to the main thread; a result of an older load is dropped and its ad
-// destroyed. Shows build on these fields.
+// destroyed.
+//
+// A show is accepted at once and then waits (at most the time-out each) for the ad and for the
+// foreground before the SDK's show call; every acceptance and cancellation numbers the attempt,
+// so a routine or callback of an older attempt changes nothing. A rewarded close waits up to 2 s
+// of foreground time for a reward the SDK reports after it.
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,10 +61,20 @@ class AbstractAdmobAdHandler {
   const bool requestTimeRestrictionAllowed;
   const float timeRequestRestriction;
   float lastRequestTime = -1e8f;
+  float showStartedAt = -1.0f;  // unscaled seconds
   int loadAttemptVersion = 0;
+  bool closePending = false;  // rewarded: a close is being settled
   std::shared_ptr<platform::AdObject> ad;
 
+  bool ShowSubmittedToSdk() const { return showSubmittedToSdk; }
+  bool WasDisplayFailureReceived() const { return failureReceived && displayFailureReceived; }
+  const char* AdFormatName() const { return IsInterstitial() ? "interstitial" : "rewarded"; }
+
   void RequestAd();
+  bool RequestAdIfNotLoaded();
+  void ShowAd();
+  void CancelPendingShow(const std::string& reason);
+  // Logs each answer.
   bool IsLoadedAd() const;
   bool IsDefaultRewarded() const;
   bool IsInterstitial() const { return kind == platform::AdKind::Interstitial; }
@@ -70,10 +86,29 @@ class AbstractAdmobAdHandler {
  private:
   engine::Routine LoadRoutine();
   engine::Routine RetryRoutine(float delay);
+  engine::Routine ShowRoutine(int attempt);
+  engine::Routine SettleCloseRoutine(int attempt, std::shared_ptr<platform::AdObject> settling);
   void LoadAdCall();
   void HandleAdFailedToLoad(const std::optional<platform::AdLoadError>& error);
   bool CanRetryLoad() const;
   void ResetAdSetup();
+  bool IsLoadedQuiet() const;
+  bool OtherHandlerShowing() const;
+  void AttachEvents(const std::shared_ptr<platform::AdObject>& loaded);
+  void ShowAdCall();
+  void HandleLoadAdFailed();
+  void FinishPendingShow(int attempt, const std::string& reason);
+  void HandleAdOpened();
+  void HandleAdImpressionRecorded();
+  void HandleAdClosedFrom(const std::shared_ptr<platform::AdObject>& from);
+  void HandleAdClosedCommon();
+  void HandleAdFailedToShowFrom(const std::shared_ptr<platform::AdObject>& from,
+                                const std::optional<platform::AdLoadError>& error);
+  void HandleReward(const std::shared_ptr<platform::AdObject>& from, int attempt,
+                    const std::optional<platform::AdReward>& reward);
+  void IncrementWatchAds();
+  // Runs `work` on the main thread in a later frame, unless this handler is gone by then.
+  void Post(std::function<void(AbstractAdmobAdHandler&)> work);
 
   std::shared_ptr<AbstractAdmobAdHandler*> self_;
 };

@@ -9,7 +9,10 @@
 #include "engine/Engine.h"
 #include "engine/services/Base64.h"
 #include "engine/services/tests/ScratchFolder.h"
+#include "online/monetization/tests/AdsTestSupport.h"
 #include "online/monetization/AdManager.h"
+#include "online/monetization/InAppPurchaseManager.h"
+#include "online/monetization/MultiAdManager.h"
 #include "online/services/AgeAssurance.h"
 #include "online/services/RemoteConfigManager.h"
 #include "platform/services/ConsentService.h"
@@ -22,15 +25,11 @@
 namespace game {
 namespace {
 
-constexpr float kDelta = 1.0f / 64.0f;  // exact in binary: frame times add up without rounding
 const char* const kDevice = "9774d56d682e549c";
 const char* const kDeviceHash = "CF95DC53F383F9A836FD749F3EF439CD";
 
-engine::RuntimeOptions InFolder(const std::string& path) {
-  engine::RuntimeOptions options;
-  options.persistentDataPath = path;
-  return options;
-}
+using adstest::InFolder;
+using adstest::kDelta;
 
 class AdsManager : public ::testing::Test {
  protected:
@@ -526,6 +525,164 @@ TEST_F(AdsManager, RequestsWaitForTheNetworkAndTheStartThenLoadWhatIsMissing) {
   Frame();
   Frame();
   EXPECT_EQ(sdk.LoadsOf("test-rewarded"), 1u) << "a loaded rewarded ad is not requested again";
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// Showing: the wait for the ad and the foreground, the SDK's events from its own thread, and a
+// rewarded close that waits for a reward reported after it.
+class AdsShow : public AdsManager {
+ protected:
+  void SetUp() override {
+    AdsManager::SetUp();
+    rt.CreateObject("InAppPurchaseManager").AddComponent<InAppPurchaseManager>();
+    rt.CreateObject("MultiAdManager").AddComponent<MultiAdManager>();
+  }
+  // Runs `fire` on a thread of the SDK's, then lets the posted answer land.
+  template <typename F>
+  void FromSdk(F fire) {
+    std::thread sdkThread(fire);
+    sdkThread.join();
+    Frame();
+  }
+  std::shared_ptr<platform::AdObject> LoadedRewarded() {
+    Load(*ads->rewardedVideoAdHandlerDefault);
+    return ads->rewardedVideoAdHandlerDefault->ad;
+  }
+  // Accepted, waited for nothing, handed to the SDK and opened on screen.
+  std::shared_ptr<platform::AdObject> OnScreen() {
+    auto ad = LoadedRewarded();
+    ads->ShowRewardedVideo();
+    Frame();
+    EXPECT_EQ(ad->Shows(), 1u);
+    FromSdk([ad] {
+      ad->FireOpened();
+      ad->FireImpression();
+    });
+    return ad;
+  }
+  AbstractAdmobAdHandler& Default() { return *ads->rewardedVideoAdHandlerDefault; }
+};
+
+TEST_F(AdsShow, AShowWithNothingLoadedRequestsOnceThenGivesUpAsNotLoaded) {
+  Started();
+  ads->ShowRewardedVideo();  // nothing loaded: the manager does not start a show
+  EXPECT_FALSE(ads->IsShowAdInProgress());
+  Default().ShowAd();
+  EXPECT_TRUE(ads->IsShowAdInProgress());
+  Frame();
+  Frame();
+  EXPECT_EQ(sdk.LoadsOf(Default().adUnitId), 1u);
+  const float acceptedAt = engine::Time::unscaledTime();
+  while (ads->IsShowAdInProgress() && engine::Time::unscaledTime() - acceptedAt < 20.0f) Frame(0.25f);
+  EXPECT_NEAR(engine::Time::unscaledTime() - acceptedAt, 11.0f, 0.5f);
+  EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info, "Ad show canceled: RewardedVideoDefault attempt=1 reason=ad not loaded"));
+  Frame();
+  EXPECT_TRUE(Default().failureReceived);
+  EXPECT_EQ(Default().unsuccessfulLoadAdCount, 1);
+  EXPECT_FALSE(Default().wasRequested);
+}
+
+TEST_F(AdsShow, ARewardAfterTheCloseIsCountedWithinTwoForegroundSeconds) {
+  struct Case {
+    const char* name;
+    float rewardAfter;  // seconds after the close; negative: none
+    bool rewarded;
+  };
+  for (const Case& c : {Case{"reward 1 s after the close", 1.0f, true}, Case{"no reward", -1.0f, false}}) {
+    SCOPED_TRACE(c.name);
+    if (!ads) Started();
+    auto ad = OnScreen();
+    EXPECT_TRUE(ads->WasAdStarted());
+    EXPECT_TRUE(ads->lastAdWatchTime != AdManager::AD_NOT_WATCHED_TIME);
+    FromSdk([ad] { ad->FireClosed(); });
+    const float closedAt = engine::Time::unscaledTime();
+    EXPECT_FALSE(ads->WasCloseReceived()) << "the close waits for the reward";
+    bool rewardSent = false;
+    while (!ads->WasCloseReceived() && engine::Time::unscaledTime() - closedAt < 5.0f) {
+      if (!rewardSent && c.rewardAfter >= 0.0f && engine::Time::unscaledTime() - closedAt >= c.rewardAfter) {
+        rewardSent = true;
+        FromSdk([ad] { ad->GrantReward(platform::AdReward{"Gems", 1.0}); });
+      } else {
+        Frame();
+      }
+    }
+    EXPECT_TRUE(ads->WasCloseReceived());
+    EXPECT_EQ(ads->WasRewardReceived(), c.rewarded);
+    if (!c.rewarded) {
+      EXPECT_NEAR(engine::Time::unscaledTime() - closedAt, 2.0f, 0.05f);
+    }
+    EXPECT_FALSE(ads->IsShowAdInProgress());
+    EXPECT_TRUE(ad->IsDestroyed());
+    EXPECT_EQ(ads->seenRewardedLastFloor, c.rewarded);
+    EXPECT_TRUE(ads->seenAnyAdLastFloor);
+    ads->ResetCloseReceived();
+    ads->ResetRewardReceived();
+    ads->seenRewardedLastFloor = false;
+  }
+  EXPECT_EQ(GamePrefs::LoadLong(GamePrefKey::TOTAL_WATCH_REWARDED_ADS, 0), 2);
+}
+
+TEST_F(AdsShow, OneShowAtATimeAndACancelSparesASubmittedShow) {
+  Started();
+  auto ad = OnScreen();
+  log.Clear();
+  ads->ShowInterstitialAd();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "ShowInterstitialAd skipped: another ad show is pending or active."));
+  ads->ForceResetAdShowInProgress("leaving");
+  EXPECT_TRUE(ads->IsShowAdInProgress()) << "the presentation on screen goes on";
+  EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info, "Preserving native ad presentation: RewardedVideoDefault"));
+  // A preload while the ad is on screen is deferred without an SDK call.
+  const std::size_t loads = sdk.LoadsOf(Default().adUnitId);
+  Default().RequestAd();
+  Frame();
+  EXPECT_EQ(sdk.LoadsOf(Default().adUnitId), loads);
+  // A show failure ends it, with the SDK's code.
+  FromSdk([ad] { ad->FireShowFailed(platform::AdLoadError{1, "Invalid request."}); });
+  EXPECT_FALSE(ads->IsShowAdInProgress());
+  EXPECT_TRUE(Default().WasDisplayFailureReceived());
+  EXPECT_EQ(ads->LastFailureCode(), 1);
+  EXPECT_TRUE(ad->IsDestroyed());
+}
+
+TEST_F(AdsShow, APendingShowWaitsForTheForegroundAndACancelInvalidatesIt) {
+  Started();
+  auto ad = LoadedRewarded();
+  rt.SendPause(true);
+  ads->ShowRewardedVideo();
+  for (int i = 0; i < 64 * 5; ++i) Frame();
+  EXPECT_EQ(ad->Shows(), 0u) << "no show in the background";
+  rt.SendPause(false);
+  Frame();
+  EXPECT_EQ(ad->Shows(), 1u);
+  FromSdk([ad] { ad->FireClosed(); });
+  for (int i = 0; i < 64 * 3; ++i) Frame();
+  ASSERT_FALSE(ads->IsShowAdInProgress());
+
+  // Background for more than the time-out: the show fails.
+  auto second = LoadedRewarded();
+  rt.SendPause(true);
+  ads->ShowRewardedVideo();
+  for (int i = 0; i < 64 * 11; ++i) Frame();
+  EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info, "ShowAd - Foreground wait timed out: RewardedVideoDefault"));
+  EXPECT_TRUE(Default().failureReceived);
+  EXPECT_FALSE(ads->IsShowAdInProgress());
+  rt.SendPause(false);
+
+  // Cancelled before submission: the routine changes nothing afterwards.
+  ads->ResetFailureReceived();
+  rt.SendPause(true);
+  ads->ShowRewardedVideo();
+  ads->ForceResetAdShowInProgress("menu closed");
+  EXPECT_FALSE(ads->IsShowAdInProgress());
+  rt.SendPause(false);
+  for (int i = 0; i < 64 * 2; ++i) Frame();
+  EXPECT_EQ(second->Shows(), 0u);
+  EXPECT_FALSE(Default().failureReceived);
 }
 
 }  // namespace

@@ -321,6 +321,7 @@ struct AdDevice : Device {
   GameRun& StartWithAds(std::int64_t utc) {
     GameRun& run = Start(utc);
     ads = &run.rt.CreateObject("Ads").AddComponent<game::MultiAdManager>();
+    ads->adShowInProgress = false;  // shows are only recorded
     return run;
   }
   void Show(const char* placement, const char* format, const char* network) {
