@@ -6,6 +6,7 @@
 #include "characters/PlayerCharacter.h"
 #include "combat/CustomSkill.h"
 #include "combat/PlayerSkills.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomTextUtils.h"
@@ -14,8 +15,12 @@
 #include "items/PlayerEquipment.h"
 #include "session/GameManager.h"
 #include "stats/PlayerStats.h"
+#include "stats/RPGConst.h"
+#include "types/SaveReason.h"
 #include "ui/framework/UINavigationManager.h"
+#include "ui/screens/GuiManager.h"
 #include "ui/screens/InventoryRules.h"
+#include "ui/screens/UIBuyDialogs.h"
 
 namespace game {
 
@@ -248,6 +253,79 @@ void UISkillsPanel::UpdateSkills() {
   PlayerSkills* tree = Tree();
   if (!tree) return;
   if (engine::ui::Text* points = pointsToSpent.Get()) points->text = std::to_string(tree->pointsToSpent);
+  const engine::Ref<engine::SceneObject>* icons[] = {&icon1_1, &icon1_2, &icon1_3, &icon1_4, &icon2_1, &icon2_2,
+                                                     &icon2_3, &icon2_4, &icon3_1, &icon3_2, &icon3_3, &icon3_4,
+                                                     &icon4_1, &icon4_2, &icon4_3, &icon4_4};
+  const engine::Ref<CustomSkill>* treeSkills[] = {
+      &tree->skill1_1, &tree->skill1_2, &tree->skill1_3, &tree->skill1_4, &tree->skill2_1, &tree->skill2_2,
+      &tree->skill2_3, &tree->skill2_4, &tree->skill3_1, &tree->skill3_2, &tree->skill3_3, &tree->skill3_4,
+      &tree->skill4_1, &tree->skill4_2, &tree->skill4_3, &tree->skill4_4};
+  for (std::size_t i = 0; i < std::size(icons); ++i)
+    if (engine::SceneObject* icon = icons[i]->Get())
+      if (CustomSkill* skill = treeSkills[i]->Get()) DrawTreeIcon(*icon, *skill, tree->pointsToSpent);
+}
+
+namespace {
+
+engine::ui::Image* BorderImage(engine::SceneObject& icon, const char* name) {
+  for (engine::Transform* child : icon.transform().children())
+    if (child->sceneObject().GetName() == name) return child->sceneObject().GetComponent<engine::ui::Image>();
+  return nullptr;
+}
+
+void EnableBorder(engine::SceneObject& icon, const char* name, bool enabled) {
+  if (engine::ui::Image* border = BorderImage(icon, name)) border->SetEnabled(enabled);
+}
+
+}  // namespace
+
+void UISkillsPanel::DrawTreeIcon(engine::SceneObject& icon, CustomSkill& skill, std::int32_t points) {
+  const bool learnable = skill.CanLearnSkill();
+  const bool fullColour = (points > 0 && learnable) || skill.IsLearned();
+  if (auto* button = icon.GetComponent<engine::ui::Button>()) {
+    button->interactable = true;
+    if (UINavigationManager* navigation = UINavigationManager::InstanceIfSet())
+      button->colors.normalColor = skill.unlocked ? navigation->normalColor : navigation->disabledColor;
+  }
+  if (auto* image = icon.GetComponent<engine::ui::Image>()) {
+    image->sprite = IconSprite(skill);
+    const GuiManager* gui = GuiManager::InstanceIfSet();
+    image->material = fullColour || !gui ? nullptr : gui->grayScaleMaterial;
+  }
+  if (auto* rank = icon.GetComponentInChildren<engine::ui::Text>(true))
+    rank->text = std::string(points > 0 && learnable ? "<color=#FFED4EFF>" : "<color=#FFFFFFFF>") +
+                 std::to_string(skill.rank) + "/" + std::to_string(skill.maxRank) + "</color>";
+  const bool inSlot = skill.slot != -1;
+  if (skill.active) {
+    if (fullColour) {
+      EnableBorder(icon, "SelectionBorder", inSlot);
+    } else if (engine::ui::Image* border = BorderImage(icon, "SelectionBorder")) {
+      border->SetEnabled(false);
+    } else {
+      engine::Log::Error("NULL: " + icon.GetName());
+    }
+    return;
+  }
+  EnableBorder(icon, "ActiveBorder", fullColour && skill.active);
+  EnableBorder(icon, "PassiveBorder", fullColour && skill.passive);
+  EnableBorder(icon, "SelectedBorder", fullColour && inSlot);
+}
+
+void UISkillsPanel::DialogResetShow() {
+  if (UIBuyDescriptionDialog* dialog = buyResetDialog.Get())
+    dialog->Show(RPGConst::GetResetSkillsGemCost(HeroLevel()), true);
+}
+
+void UISkillsPanel::DialogBuyReset() {
+  const std::int32_t price = RPGConst::GetResetSkillsGemCost(HeroLevel());
+  const inventory::GemPayment paid =
+      inventory::PayGems(price, GemPurpose::RESET_SKILL, buyResetDialog.Get(), notEnoughGemsDialog.Get());
+  if (paid == inventory::GemPayment::Refused) return;
+  MoneyReward();
+  if (GameManager::IsInstanceSet())
+    GameManager::Instance().SavePlayerToSaveGame(paid == inventory::GemPayment::Free ? SaveReason::SKILLS_RESET_BOUGHT_CHEATS
+                                                                                    : SaveReason::SKILLS_RESET_BOUGHT);
+  if (UIBuyDescriptionDialog* dialog = buyResetDialog.Get()) dialog->Hide();
 }
 
 std::int32_t UISkillsPanel::PendingRequiredLevel(const CustomSkill* skill) {

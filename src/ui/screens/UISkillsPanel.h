@@ -16,6 +16,8 @@ namespace game {
 class CustomSkill;
 class PlayerCharacter;
 class PlayerSkills;
+class UIBuyDescriptionDialog;
+class UINotEnoughGemsDialog;
 class UISkillsPanel;
 
 // One HUD slot of the skills tab; the slot a skill holds is stored in the skill itself.
@@ -70,6 +72,11 @@ class UISkillsPanel : public engine::Component {
   engine::Ref<UISkillsButton> skillSlot1, skillSlot2, skillSlot3, skillSlot4, skillSlot5;
   bool showBlinkingBorder = false;
   engine::Ref<engine::ui::Text> pointsToSpent;
+  engine::Ref<UIBuyDescriptionDialog> buyResetDialog;
+  engine::Ref<UINotEnoughGemsDialog> notEnoughGemsDialog;
+  // The tree icons: block B (1 to 4), column C (1 to 4) shows PlayerSkills' skillB_C.
+  engine::Ref<engine::SceneObject> icon1_1, icon1_2, icon1_3, icon1_4, icon2_1, icon2_2, icon2_3, icon2_4, icon3_1,
+      icon3_2, icon3_3, icon3_4, icon4_1, icon4_2, icon4_3, icon4_4;
 
   // ---- Rewarded-offer hooks (the gold and ad resets) ----
   std::string AdPlacementName() const { return "skills_reset"; }
@@ -98,6 +105,9 @@ class UISkillsPanel : public engine::Component {
   std::int32_t PendingRequiredLevel(const CustomSkill* skill);
   void UpdateSkills();
   void UpdateButtons();
+  // The gem reset: the price at the hero's level, then the charge and the reset.
+  void DialogResetShow();
+  void DialogBuyReset();
   void SelectSkill() {}
 
  protected:
@@ -113,6 +123,7 @@ class UISkillsPanel : public engine::Component {
   void OnLoadGame(PlayerSkills* sender);
   void FixPoints();
   void Subscribe();
+  void DrawTreeIcon(engine::SceneObject& icon, CustomSkill& skill, std::int32_t points);
   bool initialized = false;
   engine::Ref<PlayerSkills> subscribed;
 };
