@@ -27,6 +27,8 @@
 #include "ui/frontend/UIControlsScript.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/InfoPanelScript.h"
+#include "ui/screens/UIIngameMenu.h"
+#include "ui/screens/UISwitchMenu.h"
 
 namespace game {
 namespace {
@@ -264,6 +266,33 @@ TEST(ControlsPage, InCombatSchemeEightIsUndoneAndLeavingWithAPendingChoiceIsRefu
   c.rt.StepFrames(5, kDelta);
   EXPECT_EQ(c.rt.GetActiveScene().name(), CustomScene::GAME_MAIN);
   EXPECT_EQ(c.HeroScheme(*hero), ControlScheme::BUTTONS_STRAFING_BOTTOM);
+}
+
+TEST(ControlsPage, ThePauseMenuAsksThePageBeforeItClosesAndItsCloseResetsTheFlow) {
+  Controls c;
+  PlayerCharacter* hero = c.NewHero(ControlScheme::BUTTONS_STRAFING_BOTTOM);
+  ASSERT_NE(hero, nullptr);
+  c.BuildPages();
+  UIIngameMenu& menu = *GuiManager::Instance().characterTabs->gameMenu;
+  menu.EnableControlsDialog();  // through the flow: settings, then controls
+  EXPECT_EQ(c.flow->CurrentWindow(), c.controls);
+  EXPECT_TRUE(c.flow->sessionOpen);
+  c.Choose(ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE);
+  ASSERT_TRUE(c.page->pendingSchemeEightSelection);
+
+  // What closing the pause menu asks first, then does.
+  hero->inCombat = true;
+  EXPECT_FALSE(menu.PrepareForMenuClose());
+  EXPECT_EQ(c.flow->CurrentWindow(), c.controls);
+
+  hero->inCombat = false;
+  c.Choose(ControlScheme::BUTTONS_STRAFING_TOP);  // made now: nothing waits for a restart
+  EXPECT_TRUE(menu.PrepareForMenuClose());
+  menu.DeactivateAllWindows();
+  EXPECT_FALSE(c.flow->sessionOpen);
+  EXPECT_TRUE(c.flow->returnHistory.empty());
+  EXPECT_EQ(c.uploads, std::vector<std::string>{"SETTINGS_MENU_CLOSE"});
+  EXPECT_EQ(c.rt.GetActiveScene().name(), CustomScene::GAME_MAIN);
 }
 
 }  // namespace
