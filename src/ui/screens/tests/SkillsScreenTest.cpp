@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "items/EquipmentKinds.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "platform/services/DeviceFacts.h"
 #include "session/GameData.h"
@@ -23,6 +24,7 @@
 #include "ui/screens/UIBuyDialogs.h"
 #include "stats/PlayerLevel.h"
 #include "stats/tests/StatTestScene.h"
+#include "ui/screens/UISkillsMeleeButton.h"
 #include "ui/screens/UISkillsPanel.h"
 
 namespace game {
@@ -427,6 +429,33 @@ TEST_F(GemReset, TooFewGemsChangeNothing) {
     buy->sceneObject().SetActive(false);
     notEnough->sceneObject().SetActive(false);
   }
+}
+
+TEST(SkillsMeleeButton, ShowsTheMainWeaponAndKeepsItsPictureWithoutOne) {
+  SkillsScene w;
+  engine::SceneObject& o = w.Object("Melee picture", nullptr);
+  o.SetActive(false);
+  o.AddComponent<UISkillsMeleeButton>();
+  engine::SceneObject& face = w.Object("Face", &o);
+  engine::ui::Image& image = face.AddComponent<engine::ui::Image>();
+  face.AddComponent<engine::ui::Button>();
+  o.SetActive(true);  // no weapon ever: no picture
+  EXPECT_FALSE(image.enabled());
+
+  auto axe = std::make_shared<CustomWeapon>();
+  axe->icon = "axe";
+  w.hero.equipment->mainWeapon = axe;
+  o.SetActive(false);
+  o.SetActive(true);
+  ASSERT_NE(image.sprite, nullptr);
+  EXPECT_EQ(image.sprite->GetName(), "axe");
+  EXPECT_TRUE(image.enabled());
+
+  w.hero.equipment->mainWeapon = nullptr;  // taken off: the picture stays
+  o.SetActive(false);
+  o.SetActive(true);
+  ASSERT_NE(image.sprite, nullptr);
+  EXPECT_EQ(image.sprite->GetName(), "axe");
 }
 
 }  // namespace
