@@ -8,6 +8,7 @@
 #include "combat/PlayerSkills.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomTextUtils.h"
 #include "foundation/TomeLocalization.h"
@@ -253,15 +254,13 @@ void UISkillsPanel::UpdateSkills() {
   PlayerSkills* tree = Tree();
   if (!tree) return;
   if (engine::ui::Text* points = pointsToSpent.Get()) points->text = std::to_string(tree->pointsToSpent);
-  const engine::Ref<engine::SceneObject>* icons[] = {&icon1_1, &icon1_2, &icon1_3, &icon1_4, &icon2_1, &icon2_2,
-                                                     &icon2_3, &icon2_4, &icon3_1, &icon3_2, &icon3_3, &icon3_4,
-                                                     &icon4_1, &icon4_2, &icon4_3, &icon4_4};
+  const std::vector<engine::SceneObject*> icons = TreeIcons();
   const engine::Ref<CustomSkill>* treeSkills[] = {
       &tree->skill1_1, &tree->skill1_2, &tree->skill1_3, &tree->skill1_4, &tree->skill2_1, &tree->skill2_2,
       &tree->skill2_3, &tree->skill2_4, &tree->skill3_1, &tree->skill3_2, &tree->skill3_3, &tree->skill3_4,
       &tree->skill4_1, &tree->skill4_2, &tree->skill4_3, &tree->skill4_4};
-  for (std::size_t i = 0; i < std::size(icons); ++i)
-    if (engine::SceneObject* icon = icons[i]->Get())
+  for (std::size_t i = 0; i < icons.size(); ++i)
+    if (engine::SceneObject* icon = icons[i])
       if (CustomSkill* skill = treeSkills[i]->Get()) DrawTreeIcon(*icon, *skill, tree->pointsToSpent);
 }
 
@@ -309,6 +308,35 @@ void UISkillsPanel::DrawTreeIcon(engine::SceneObject& icon, CustomSkill& skill, 
   EnableBorder(icon, "ActiveBorder", fullColour && skill.active);
   EnableBorder(icon, "PassiveBorder", fullColour && skill.passive);
   EnableBorder(icon, "SelectedBorder", fullColour && inSlot);
+}
+
+std::vector<engine::SceneObject*> UISkillsPanel::TreeIcons() const {
+  return {icon1_1.Get(), icon1_2.Get(), icon1_3.Get(), icon1_4.Get(), icon2_1.Get(), icon2_2.Get(),
+          icon2_3.Get(), icon2_4.Get(), icon3_1.Get(), icon3_2.Get(), icon3_3.Get(), icon3_4.Get(),
+          icon4_1.Get(), icon4_2.Get(), icon4_3.Get(), icon4_4.Get()};
+}
+
+void UISkillsPanel::Update() {
+  if (!initialized) return;
+  const auto shown = [](const engine::SceneObject* o) { return o && o->activeSelf(); };
+  const bool dialogUp = (buyResetDialog && shown(&buyResetDialog->sceneObject())) ||
+                        (notEnoughGemsDialog && shown(&notEnoughGemsDialog->sceneObject())) ||
+                        shown(resetSkillsDialog.Get()) || shown(slotSelectionPanel.Get());
+  if (GuiManager* gui = GuiManager::InstanceIfSet()) gui->forbidTabSwitch = dialogUp;
+  const engine::ui::EventSystem* events = engine::ui::EventSystem::current();
+  currentNavigationSelectedObject = events ? events->currentSelectedGameObject() : nullptr;
+  if (currentNavigationSelectedObject.Get() == lastNavigationSelectedObject.Get()) return;
+  lastNavigationSelectedObject = currentNavigationSelectedObject.Get();
+  ReloadNavigationBorder();
+}
+
+void UISkillsPanel::ReloadNavigationBorder() {
+  const engine::SceneObject* focused = currentNavigationSelectedObject.Get();
+  std::vector<engine::SceneObject*> marked = TreeIcons();
+  for (UISkillsButton* slot : {skillSlot1.Get(), skillSlot2.Get(), skillSlot3.Get(), skillSlot4.Get(), skillSlot5.Get()})
+    if (slot && slot->button) marked.push_back(&slot->button->sceneObject());
+  for (engine::SceneObject* object : marked)
+    if (object) EnableBorder(*object, "NavigationBorder", object == focused);
 }
 
 void UISkillsPanel::DialogResetShow() {

@@ -4,6 +4,7 @@
 // PlayerSkills and CustomSkill; this screen reads it, calls it and redraws from its events.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
@@ -77,6 +78,8 @@ class UISkillsPanel : public engine::Component {
   // The tree icons: block B (1 to 4), column C (1 to 4) shows PlayerSkills' skillB_C.
   engine::Ref<engine::SceneObject> icon1_1, icon1_2, icon1_3, icon1_4, icon2_1, icon2_2, icon2_3, icon2_4, icon3_1,
       icon3_2, icon3_3, icon3_4, icon4_1, icon4_2, icon4_3, icon4_4;
+  // Focus tracking for the navigation borders.
+  engine::Ref<engine::SceneObject> currentNavigationSelectedObject, lastNavigationSelectedObject;
 
   // ---- Rewarded-offer hooks (the gold and ad resets) ----
   std::string AdPlacementName() const { return "skills_reset"; }
@@ -108,6 +111,8 @@ class UISkillsPanel : public engine::Component {
   // The gem reset: the price at the hero's level, then the charge and the reset.
   void DialogResetShow();
   void DialogBuyReset();
+  // The "NavigationBorder" of the tree icons and the slot buttons: on exactly for the focused one.
+  void ReloadNavigationBorder();
   void SelectSkill() {}
 
  protected:
@@ -115,6 +120,7 @@ class UISkillsPanel : public engine::Component {
   void OnEnable() override;
   void OnDisable() override { HideSlotSelection(); }
   void OnDestroy() override;
+  void Update() override;
 
  private:
   PlayerSkills* Tree();
@@ -124,6 +130,7 @@ class UISkillsPanel : public engine::Component {
   void FixPoints();
   void Subscribe();
   void DrawTreeIcon(engine::SceneObject& icon, CustomSkill& skill, std::int32_t points);
+  std::vector<engine::SceneObject*> TreeIcons() const;
   bool initialized = false;
   engine::Ref<PlayerSkills> subscribed;
 };

@@ -10,6 +10,7 @@
 #include "combat/CustomSkill.h"
 #include "combat/PlayerSkills.h"
 #include "engine/Engine.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -456,6 +457,35 @@ TEST(SkillsMeleeButton, ShowsTheMainWeaponAndKeepsItsPictureWithoutOne) {
   o.SetActive(true);
   ASSERT_NE(image.sprite, nullptr);
   EXPECT_EQ(image.sprite->GetName(), "axe");
+}
+
+TEST(SkillsTab, TheFocusedIconOrSlotShowsItsNavigationBorderAndADialogLocksTheTabs) {
+  SkillsScene w;
+  auto& events = w.scene.rt.CreateObject("EventSystem").AddComponent<engine::ui::EventSystem>();
+  GuiManager& gui = w.Object("GUI", nullptr).AddComponent<GuiManager>();
+  engine::SceneObject& icon = w.Object("Icon 1_1", nullptr);
+  icon.AddComponent<engine::ui::Button>();
+  engine::ui::Image& iconBorder = w.Object("NavigationBorder", &icon).AddComponent<engine::ui::Image>();
+  w.panel->icon1_1 = &icon;
+  engine::SceneObject& face = w.slots[0]->button->sceneObject();
+  engine::ui::Image& slotBorder = w.Object("NavigationBorder", &face).AddComponent<engine::ui::Image>();
+
+  events.SetSelectedGameObject(&icon);
+  w.Frames(1);
+  EXPECT_TRUE(iconBorder.enabled());
+  EXPECT_FALSE(slotBorder.enabled());
+  events.SetSelectedGameObject(&face);
+  w.Frames(1);
+  EXPECT_FALSE(iconBorder.enabled());
+  EXPECT_TRUE(slotBorder.enabled());
+
+  EXPECT_FALSE(gui.forbidTabSwitch);
+  w.choosing->SetActive(true);  // the slot choice is up
+  w.Frames(1);
+  EXPECT_TRUE(gui.forbidTabSwitch);
+  w.choosing->SetActive(false);
+  w.Frames(1);
+  EXPECT_FALSE(gui.forbidTabSwitch);
 }
 
 }  // namespace
