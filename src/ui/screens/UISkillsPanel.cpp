@@ -6,6 +6,7 @@
 #include "characters/PlayerCharacter.h"
 #include "combat/CustomSkill.h"
 #include "combat/PlayerSkills.h"
+#include "dungeon/LevelManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/EventSystem.h"
@@ -18,6 +19,7 @@
 #include "stats/PlayerStats.h"
 #include "stats/RPGConst.h"
 #include "types/SaveReason.h"
+#include "ui/framework/TutorialHintPulse.h"
 #include "ui/framework/UINavigationManager.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/InventoryRules.h"
@@ -255,13 +257,18 @@ void UISkillsPanel::UpdateSkills() {
   if (!tree) return;
   if (engine::ui::Text* points = pointsToSpent.Get()) points->text = std::to_string(tree->pointsToSpent);
   const std::vector<engine::SceneObject*> icons = TreeIcons();
-  const engine::Ref<CustomSkill>* treeSkills[] = {
-      &tree->skill1_1, &tree->skill1_2, &tree->skill1_3, &tree->skill1_4, &tree->skill2_1, &tree->skill2_2,
-      &tree->skill2_3, &tree->skill2_4, &tree->skill3_1, &tree->skill3_2, &tree->skill3_3, &tree->skill3_4,
-      &tree->skill4_1, &tree->skill4_2, &tree->skill4_3, &tree->skill4_4};
+  const std::vector<CustomSkill*> treeSkills = TreeSkills();
   for (std::size_t i = 0; i < icons.size(); ++i)
-    if (engine::SceneObject* icon = icons[i])
-      if (CustomSkill* skill = treeSkills[i]->Get()) DrawTreeIcon(*icon, *skill, tree->pointsToSpent);
+    if (icons[i] && treeSkills[i]) DrawTreeIcon(*icons[i], *treeSkills[i], tree->pointsToSpent);
+}
+
+std::vector<CustomSkill*> UISkillsPanel::TreeSkills() {
+  PlayerSkills* tree = Tree();
+  if (!tree) return std::vector<CustomSkill*>(16, nullptr);
+  return {tree->skill1_1.Get(), tree->skill1_2.Get(), tree->skill1_3.Get(), tree->skill1_4.Get(),
+          tree->skill2_1.Get(), tree->skill2_2.Get(), tree->skill2_3.Get(), tree->skill2_4.Get(),
+          tree->skill3_1.Get(), tree->skill3_2.Get(), tree->skill3_3.Get(), tree->skill3_4.Get(),
+          tree->skill4_1.Get(), tree->skill4_2.Get(), tree->skill4_3.Get(), tree->skill4_4.Get()};
 }
 
 namespace {
@@ -316,13 +323,42 @@ std::vector<engine::SceneObject*> UISkillsPanel::TreeIcons() const {
           icon4_1.Get(), icon4_2.Get(), icon4_3.Get(), icon4_4.Get()};
 }
 
+bool UISkillsPanel::AnyDialogShown() const {
+  const auto shown = [](const engine::SceneObject* o) { return o && o->activeSelf(); };
+  return (buyResetDialog && shown(&buyResetDialog->sceneObject())) ||
+         (notEnoughGemsDialog && shown(&notEnoughGemsDialog->sceneObject())) || shown(resetSkillsDialog.Get()) ||
+         shown(slotSelectionPanel.Get());
+}
+
+void UISkillsPanel::UpdateTutorialHints() {
+  PlayerSkills* tree = Tree();
+  const bool wanted = LevelManager::IsStartLevel() && tree && tree->pointsToSpent > 0 && !AnyDialogShown();
+  engine::ui::Button* plus = selectedSkillPlusButton.Get();
+  engine::ui::Image* plusImage = plus ? plus->sceneObject().GetComponent<engine::ui::Image>() : nullptr;
+  const std::vector<engine::SceneObject*> icons = TreeIcons();
+  if (!wanted) {
+    if (!tutorialHintsActive) return;
+    tutorialHintsActive = false;
+    TutorialHintPulse::SetVisible(plusImage, false);
+    for (engine::SceneObject* icon : icons)
+      if (icon) TutorialHintPulse::SetVisible(BorderImage(*icon, "NavigationBorder"), false);
+    return;
+  }
+  tutorialHintsActive = true;
+  CustomSkill* picked = selectedSkill.Get();
+  const bool plusPulses = picked && picked->CanLearnSkill() && plus && plus->sceneObject().activeInHierarchy();
+  TutorialHintPulse::SetVisible(plusImage, plusPulses);
+  const std::vector<CustomSkill*> treeSkills = TreeSkills();
+  for (std::size_t i = 0; i < icons.size(); ++i)
+    if (icons[i])
+      TutorialHintPulse::SetVisible(BorderImage(*icons[i], "NavigationBorder"),
+                                    !plusPulses && treeSkills[i] && treeSkills[i]->CanLearnSkill());
+}
+
 void UISkillsPanel::Update() {
   if (!initialized) return;
-  const auto shown = [](const engine::SceneObject* o) { return o && o->activeSelf(); };
-  const bool dialogUp = (buyResetDialog && shown(&buyResetDialog->sceneObject())) ||
-                        (notEnoughGemsDialog && shown(&notEnoughGemsDialog->sceneObject())) ||
-                        shown(resetSkillsDialog.Get()) || shown(slotSelectionPanel.Get());
-  if (GuiManager* gui = GuiManager::InstanceIfSet()) gui->forbidTabSwitch = dialogUp;
+  UpdateTutorialHints();
+  if (GuiManager* gui = GuiManager::InstanceIfSet()) gui->forbidTabSwitch = AnyDialogShown();
   const engine::ui::EventSystem* events = engine::ui::EventSystem::current();
   currentNavigationSelectedObject = events ? events->currentSelectedGameObject() : nullptr;
   if (currentNavigationSelectedObject.Get() == lastNavigationSelectedObject.Get()) return;

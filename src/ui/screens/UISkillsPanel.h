@@ -78,6 +78,7 @@ class UISkillsPanel : public engine::Component {
   // The tree icons: block B (1 to 4), column C (1 to 4) shows PlayerSkills' skillB_C.
   engine::Ref<engine::SceneObject> icon1_1, icon1_2, icon1_3, icon1_4, icon2_1, icon2_2, icon2_3, icon2_4, icon3_1,
       icon3_2, icon3_3, icon3_4, icon4_1, icon4_2, icon4_3, icon4_4;
+  bool tutorialHintsActive = false;  // the start level's highlights are on
   // Focus tracking for the navigation borders.
   engine::Ref<engine::SceneObject> currentNavigationSelectedObject, lastNavigationSelectedObject;
 
@@ -113,6 +114,9 @@ class UISkillsPanel : public engine::Component {
   void DialogBuyReset();
   // The "NavigationBorder" of the tree icons and the slot buttons: on exactly for the focused one.
   void ReloadNavigationBorder();
+  // On the start level with points to spend: the plus button pulses for a learnable picked skill,
+  // else every learnable icon's navigation border does.
+  void UpdateTutorialHints();
   void SelectSkill() {}
 
  protected:
@@ -131,6 +135,8 @@ class UISkillsPanel : public engine::Component {
   void Subscribe();
   void DrawTreeIcon(engine::SceneObject& icon, CustomSkill& skill, std::int32_t points);
   std::vector<engine::SceneObject*> TreeIcons() const;
+  std::vector<CustomSkill*> TreeSkills();
+  bool AnyDialogShown() const;
   bool initialized = false;
   engine::Ref<PlayerSkills> subscribed;
 };

@@ -10,6 +10,8 @@
 #include "combat/CustomSkill.h"
 #include "combat/PlayerSkills.h"
 #include "engine/Engine.h"
+#include "dungeon/LevelManager.h"
+#include "engine/render/ShaderResources.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
@@ -21,6 +23,7 @@
 #include "stats/RPGConst.h"
 #include "types/CustomConstants.h"
 #include "types/ScopedConstantOverride.h"
+#include "ui/framework/TutorialHintPulse.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/UIBuyDialogs.h"
 #include "stats/PlayerLevel.h"
@@ -486,6 +489,52 @@ TEST(SkillsTab, TheFocusedIconOrSlotShowsItsNavigationBorderAndADialogLocksTheTa
   w.choosing->SetActive(false);
   w.Frames(1);
   EXPECT_FALSE(gui.forbidTabSwitch);
+}
+
+TEST(SkillsTab, OnTheStartLevelLearnableSkillsPulseUntilThePointsAreSpent) {
+  SkillsScene w;
+  engine::ShaderResources::Current().Register(TutorialHintPulse::kShaderName);
+  LevelManager& levels = w.scene.rt.CreateObject("LevelManager").AddComponent<LevelManager>();
+  levels.difficultySettings.push_back({Difficulty::NORMAL, 1.0f, 1.0f, 1.0f});
+  levels.currentDifficulty = Difficulty::NORMAL;
+  levels.currentLocation = CustomLocation::DUNGEON;
+  levels.currentFloor = DungeonFloor::TUTORIAL;
+  engine::ui::Image* borders[2] = {};
+  engine::SceneObject* icons[2] = {&w.Object("Icon 1_1", nullptr), &w.Object("Icon 1_2", nullptr)};
+  for (int i = 0; i < 2; ++i) {
+    icons[i]->AddComponent<engine::ui::Button>();
+    borders[i] = &w.Object("NavigationBorder", icons[i]).AddComponent<engine::ui::Image>();
+  }
+  w.panel->icon1_1 = icons[0];
+  w.panel->icon1_2 = icons[1];
+  w.plus->sceneObject().AddComponent<engine::ui::Image>();
+  w.tree.pointsToSpent = 1;
+  ASSERT_TRUE(w.actives[0]->CanLearnSkill());
+  const int learnable = 1 + (w.actives[1]->CanLearnSkill() ? 1 : 0);
+  w.Frames(1);
+  EXPECT_TRUE(w.panel->tutorialHintsActive);
+  EXPECT_EQ(TutorialHintPulse::activePulseCount(), learnable);  // the icons, no skill picked
+  EXPECT_NE(borders[0]->sceneObject().GetComponent<TutorialHintPulse>(), nullptr);
+
+  w.panel->ShowSkillInfo(w.actives[0]);  // picked and learnable: only the plus button pulses
+  w.Frames(1);
+  EXPECT_EQ(TutorialHintPulse::activePulseCount(), 1);
+  ASSERT_NE(w.plus->sceneObject().GetComponent<TutorialHintPulse>(), nullptr);
+  EXPECT_TRUE(w.plus->sceneObject().GetComponent<TutorialHintPulse>()->countedAsActive);
+
+  w.choosing->SetActive(true);  // a dialog over the tab: nothing pulses
+  w.Frames(1);
+  EXPECT_FALSE(w.panel->tutorialHintsActive);
+  EXPECT_EQ(TutorialHintPulse::activePulseCount(), 0);
+  w.choosing->SetActive(false);
+  w.tree.pointsToSpent = 0;
+  w.Frames(1);
+  EXPECT_EQ(TutorialHintPulse::activePulseCount(), 0);
+
+  levels.currentFloor = DungeonFloor::MINES_2;  // elsewhere: never
+  w.tree.pointsToSpent = 1;
+  w.Frames(1);
+  EXPECT_EQ(TutorialHintPulse::activePulseCount(), 0);
 }
 
 }  // namespace
