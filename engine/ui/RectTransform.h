@@ -15,6 +15,9 @@ class RectTransform : public Component {
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 offsetMin{0, 0};
   Vec2 offsetMax{0, 0};
+  // The point rotation and scale turn about, as fractions of the rectangle. The offsets and the
+  // anchored position stay centre-based (headless: remembered for what a renderer would use).
+  Vec2 pivot{0.5f, 0.5f};
 
   // The pivot (the centre) relative to the anchors; moving it keeps the size.
   Vec2 anchoredPosition() const { return (offsetMin + offsetMax) * 0.5f; }

@@ -73,27 +73,41 @@ class Selectable : public Component, public ISelectHandler, public IDeselectHand
   }
 };
 
+class ToggleGroup;
+
 class Toggle : public Selectable {
  public:
   Toggle() = default;
-  // A copy takes the settings and the state, not the listeners.
-  Toggle(const Toggle& other) : Selectable(other), isOn_(other.isOn_) {}
+  // A copy takes the settings, the state and the group, not the listeners.
+  Toggle(const Toggle& other) : Selectable(other), group(other.group), isOn_(other.isOn_) {}
 
   Event<bool> onValueChanged;
+  // At most one toggle of a group is on: switching one on switches the others off first.
+  Ref<ToggleGroup> group;
   bool isOn() const { return isOn_; }
-  void SetIsOn(bool on) {
-    if (on == isOn_) return;
-    isOn_ = on;
-    onValueChanged.Raise(isOn_);
-  }
-  void SetIsOnWithoutNotify(bool on) { isOn_ = on; }
+  void SetIsOn(bool on);
+  void SetIsOnWithoutNotify(bool on);
   // Submit with focus on the toggle flips it.
   void OnSubmit() override {
     if (IsInteractable() && isActiveAndEnabled()) SetIsOn(!isOn_);
   }
 
  private:
+  friend class ToggleGroup;
   bool isOn_ = false;
+};
+
+// The group of toggles of which at most one is on. Without `allowSwitchOff` the toggle that is on
+// cannot be switched off by itself, only by another one switching on.
+class ToggleGroup : public Component {
+ public:
+  bool allowSwitchOff = false;
+  std::vector<Ref<Toggle>> toggles;
+
+  void RegisterToggle(Toggle& toggle);
+  // Switches every other toggle of the group off, raising their events unless `notify` is false.
+  void NotifyToggleOn(const Toggle& toggle, bool notify = true);
+  bool AnyTogglesOn() const;
 };
 
 }  // namespace engine::ui

@@ -2,6 +2,9 @@
 // rests over the interface.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -73,6 +76,37 @@ TEST(Toggles, OnlyAChangeIsAnnounced) {
   t.SetIsOnWithoutNotify(false);
   t.SetIsOn(true);
   EXPECT_EQ(heard, (std::vector<bool>{true, true}));
+}
+
+TEST(Toggles, AGroupKeepsOneOnAndSwitchesTheOthersOffBeforeAnnouncingTheNewOne) {
+  Runtime rt;
+  ToggleGroup& group = rt.CreateObject("Group").AddComponent<ToggleGroup>();
+  Toggle* t[3];
+  std::vector<std::string> heard;
+  for (int i = 0; i < 3; ++i) {
+    t[i] = &rt.CreateObject("T").AddComponent<Toggle>();
+    group.RegisterToggle(*t[i]);
+    t[i]->onValueChanged.Add([&, i](bool on) {
+      int onCount = 0;
+      for (Toggle* each : t) onCount += each->isOn() ? 1 : 0;
+      heard.push_back(std::to_string(i) + (on ? "+" : "-") + std::to_string(onCount));
+    });
+  }
+  group.RegisterToggle(*t[0]);  // once only
+  EXPECT_EQ(group.toggles.size(), 3u);
+  t[0]->SetIsOn(true);
+  t[2]->SetIsOn(true);
+  t[2]->SetIsOn(false);  // the one that is on stays on
+  EXPECT_EQ(heard, (std::vector<std::string>{"0+1", "0-1", "2+1"}));
+  EXPECT_TRUE(t[2]->isOn());
+
+  heard.clear();
+  t[1]->SetIsOnWithoutNotify(true);  // silently, the others too
+  EXPECT_TRUE(heard.empty());
+  EXPECT_FALSE(t[2]->isOn());
+  group.allowSwitchOff = true;
+  t[1]->SetIsOn(false);
+  EXPECT_FALSE(group.AnyTogglesOn());
 }
 
 class Clickable : public Component, public IPointerClickHandler {

@@ -6,6 +6,9 @@
 #include "engine/ui/EventSystem.h"
 #include "ui/framework/ControlSettingsService.h"
 #include "ui/framework/UINavigationManager.h"
+#include "ui/frontend/ActionMappingDialog.h"
+#include "ui/frontend/SettingsSeams.h"
+#include "ui/frontend/UIControlsScript.h"
 #include "ui/frontend/UISettingsScript.h"
 
 namespace game {
@@ -24,7 +27,20 @@ UISettingsScript* SettingsPage(const engine::Ref<engine::SceneObject>& window) {
   return window ? window->GetComponent<UISettingsScript>() : nullptr;
 }
 
+UIControlsScript* ControlsPage(const engine::Ref<engine::SceneObject>& window) {
+  return window ? window->GetComponent<UIControlsScript>() : nullptr;
+}
+
+ActionMappingDialog* MappingPage(const engine::Ref<engine::SceneObject>& window) {
+  return window ? window->GetComponent<ActionMappingDialog>() : nullptr;
+}
+
 bool Shown(const engine::Ref<engine::SceneObject>& window) { return window && window->activeSelf(); }
+
+// A missing controls component lets the page go.
+bool ControlsMayBeLeft(UIControlsScript* page) {
+  return !page || page->PrepareToLeaveControls() == UIControlsScript::ExitResult::Continue;
+}
 
 }  // namespace
 
@@ -80,6 +96,14 @@ void SettingsWindowFlow::SwitchPage(engine::SceneObject* from, engine::SceneObje
 void SettingsWindowFlow::OpenChild(engine::SceneObject* destination) {
   engine::SceneObject* current = CurrentWindow();
   if (transitioning || !destination || !current) return;
+  if (current == controlsWindow.Get()) {
+    UIControlsScript* controls = ControlsPage(controlsWindow);
+    if (destination == customizeLayoutWindow.Get()) {
+      if (controls) controls->SetKeepStateForCustomize(true);
+    } else if (!ControlsMayBeLeft(controls)) {
+      return;
+    }
+  }
   if (current == settingsWindow.Get()) CaptureSettingsDraft();
   PushCaller(current);
   SwitchPage(current, destination);
@@ -103,9 +127,7 @@ void SettingsWindowFlow::FocusRemembered(const ReturnEntry& entry) {
 void SettingsWindowFlow::Back() {
   if (!EnterBack()) return;
   engine::SceneObject* current = CurrentWindow();
-  if (!current) return;
-  if (current == settingsWindow.Get())
-    if (UISettingsScript* page = SettingsPage(settingsWindow)) page->ApplyChanges();
+  if (!current || !FinishCurrentPage(current)) return;
 
   ReturnEntry entry;
   if (!returnHistory.empty()) {
@@ -126,6 +148,33 @@ void SettingsWindowFlow::Back() {
   SuppressCancel();
 }
 
+bool SettingsWindowFlow::FinishCurrentPage(engine::SceneObject* current) {
+  if (current == actionMappingWindow.Get()) {
+    ActionMappingDialog* mapping = MappingPage(actionMappingWindow);
+    return !mapping || mapping->CloseForNavigation();
+  }
+  if (current == controlsWindow.Get()) return ControlsMayBeLeft(ControlsPage(controlsWindow));
+  if (current == customizeLayoutWindow.Get()) {
+    CommitLayoutEditor();
+  } else if (current == settingsWindow.Get()) {
+    if (UISettingsScript* page = SettingsPage(settingsWindow)) page->ApplyChanges();
+  }
+  return true;
+}
+
+bool SettingsWindowFlow::CommitLayoutEditor() {
+  engine::SceneObject* editor = customizeLayoutWindow.Get();
+  return !editor || SettingsSeams::Get().layoutEditor->CommitForClose(*editor);
+}
+
+void SettingsWindowFlow::PrepareCustomizeWindow() {
+  engine::SceneObject* editor = customizeLayoutWindow.Get();
+  UIControlsScript* controls = ControlsPage(controlsWindow);
+  if (!editor || !controls) return;
+  const ControlScheme scheme = controls->SelectedScheme();
+  SettingsSeams::Get().layoutEditor->Prepare(*editor, scheme, controls->GetSchemeLabel(scheme).value_or(""));
+}
+
 void SettingsWindowFlow::BackFromClosedActionMapping() {
   if (!EnterBack() || returnHistory.empty()) return;
   const ReturnEntry entry = returnHistory.back();
@@ -137,6 +186,8 @@ void SettingsWindowFlow::BackFromClosedActionMapping() {
 }
 
 void SettingsWindowFlow::ResetFlow() {
+  if (Shown(customizeLayoutWindow)) CommitLayoutEditor();
+  if (UIControlsScript* controls = ControlsPage(controlsWindow)) controls->SetKeepStateForCustomize(false);
   if (sessionOpen) FinishControlSettingsSession("SETTINGS_FLOW_RESET");
   transitioning = false;
   sessionOpen = false;
@@ -147,9 +198,20 @@ void SettingsWindowFlow::ResetFlow() {
 bool SettingsWindowFlow::PrepareForMenuClose() {
   if (!sessionOpen) return true;
   engine::SceneObject* current = CurrentWindow();
-  if (current && current == customizeLayoutWindow.Get()) customizeLayoutWindow->SetActive(false);
-  if (current && current == settingsWindow.Get())
+  if (current && current == controlsWindow.Get()) {
+    if (!ControlsMayBeLeft(ControlsPage(controlsWindow))) return false;
+  } else if (current && current == actionMappingWindow.Get()) {
+    if (ActionMappingDialog* mapping = MappingPage(actionMappingWindow); mapping && !mapping->CloseForNavigation())
+      return false;
+  } else if (current && current == customizeLayoutWindow.Get()) {
+    CommitLayoutEditor();
+    UIControlsScript* controls = ControlsPage(controlsWindow);
+    if (!ControlsMayBeLeft(controls)) return false;
+    if (controls) controls->SetKeepStateForCustomize(false);
+    customizeLayoutWindow->SetActive(false);
+  } else if (current && current == settingsWindow.Get()) {
     if (UISettingsScript* page = SettingsPage(settingsWindow)) page->ApplyChanges();
+  }
   FinishControlSettingsSession("SETTINGS_MENU_CLOSE");
   return true;
 }

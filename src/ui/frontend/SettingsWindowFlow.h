@@ -33,7 +33,10 @@ class SettingsWindowFlow : public engine::Component {
   void OpenSettingsFromGameMenu();
   void OpenControls() { OpenChild(controlsWindow.Get()); }
   void OpenActionMapping() { OpenChild(actionMappingWindow.Get()); }
-  void OpenCustomizeLayout() { OpenChild(customizeLayoutWindow.Get()); }
+  void OpenCustomizeLayout() {
+    PrepareCustomizeWindow();
+    OpenChild(customizeLayoutWindow.Get());
+  }
   void Back();
   void BackFromClosedActionMapping();
   void ResetFlow();
@@ -44,12 +47,17 @@ class SettingsWindowFlow : public engine::Component {
   void PushCaller(engine::SceneObject* caller);
   engine::SceneObject* CurrentWindow() const;
   void OpenChild(engine::SceneObject* destination);
+  // Gives the layout editor the scheme selected on the controls page and its display name.
+  void PrepareCustomizeWindow();
   void CaptureSettingsDraft();
   void RestoreSettingsDraft();
 
  private:
   // Back once per engine frame and never inside a page switch; records the frame.
   bool EnterBack();
+  // The open page's own finishing step before it is left; false when the page refuses.
+  bool FinishCurrentPage(engine::SceneObject* current);
+  bool CommitLayoutEditor();
   void FocusRemembered(const ReturnEntry& entry);
   void SwitchPage(engine::SceneObject* from, engine::SceneObject* to);
   void EndSession(const std::string& reason);

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "characters/CharacterManager.h"
+#include "characters/PlayerCharacter.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "session/GameData.h"
 #include "session/GamePrefs.h"
@@ -124,6 +127,52 @@ void CheatButtonScript::PointerUp() {
 
 void CheatButtonScript::ToggleButtons() {
   if (engine::SceneObject* panel = testPanel.Get()) panel->SetActive(!panel->activeSelf());
+}
+
+// ---- Error counter ----
+
+void ErrorCounterScript::FindViewer() {
+  if (!logViewer) logViewer = engine::Runtime::Current().FindFirst<platform::LogViewer>();
+}
+
+void ErrorCounterScript::ShowCount() {
+  const platform::LogViewer* viewer = logViewer.Get();
+  if (viewer && errorCount) errorCount->text = std::to_string(viewer->errorCount());
+}
+
+void ErrorCounterScript::Awake() {
+  FindViewer();
+  ShowCount();
+}
+
+void ErrorCounterScript::OnEnable() {
+  FindViewer();
+  if (platform::LogViewer* viewer = logViewer.Get()) {
+    engine::Ref<ErrorCounterScript> self(this);
+    token_ = viewer->ErrorLogged.Add([self] {
+      if (ErrorCounterScript* counter = self.Get()) counter->ShowCount();
+    });
+    listening_ = true;
+  }
+  ShowCount();
+}
+
+void ErrorCounterScript::OnDisable() {
+  if (platform::LogViewer* viewer = logViewer.Get(); viewer && listening_) viewer->ErrorLogged.Remove(token_);
+  listening_ = false;
+  ShowCount();
+}
+
+// ---- Portrait ----
+
+void AvatarSwitcherScript::Start() {
+  const PlayerCharacter* hero = CharacterManager::IsInstanceSet() ? CharacterManager::GetPlayerCharacter() : nullptr;
+  if (!hero) return;
+  const CharacterClass shown = hero->characterClass;
+  if (shown != CharacterClass::RANGER && shown != CharacterClass::MAGE && shown != CharacterClass::WARDEN) return;
+  for (const auto& [image, cls] : {std::pair{&rangerImage, CharacterClass::RANGER}, std::pair{&mageImage, CharacterClass::MAGE},
+                                   std::pair{&wardenImage, CharacterClass::WARDEN}})
+    if (engine::SceneObject* object = image->Get()) object->SetActive(cls == shown);
 }
 
 }  // namespace game

@@ -1,12 +1,14 @@
 #pragma once
-// Small HUD read-outs: the frame-rate read-out the player can switch on in the settings, and the
-// developer test button whose long press switches the cheat mode.
+// Small HUD read-outs: the frame-rate read-out the player can switch on in the settings, the
+// count of logged errors, the developer test button whose long press switches the cheat mode, and
+// the portrait of the hero's class.
 #include <cfloat>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "platform/services/LogViewer.h"
 
 namespace game {
 
@@ -55,6 +57,33 @@ class CheatButtonScript : public engine::Component {
   void PointerUp();
   void ToggleButtons();
   static bool DeveloperBuildWithCheatMenu();
+
+ protected:
+  void Start() override;
+};
+
+// The number of errors the in-game log viewer counted.
+class ErrorCounterScript : public engine::Component {
+ public:
+  engine::Ref<engine::ui::Text> errorCount;
+  engine::Ref<platform::LogViewer> logViewer;  // taken from the scene when unset
+
+  void ShowCount();
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void FindViewer();
+  engine::EventToken token_ = 0;
+  bool listening_ = false;
+};
+
+class AvatarSwitcherScript : public engine::Component {
+ public:
+  engine::Ref<engine::SceneObject> rangerImage, mageImage, wardenImage;
 
  protected:
   void Start() override;

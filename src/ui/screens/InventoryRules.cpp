@@ -3,15 +3,56 @@
 #include <cctype>
 
 #include "characters/CharacterManager.h"
+#include "engine/ui/Text.h"
 #include "foundation/AudioManager.h"
 #include "items/CustomEquipment.h"
 #include "items/CustomItemGenerator.h"
 #include "items/ItemManager.h"
+#include "items/PlayerEquipment.h"
+#include "online/monetization/InAppPurchaseManager.h"
+#include "stats/RPGConst.h"
+#include "types/CustomConstants.h"
+#include "ui/screens/GuiManager.h"
+#include "ui/screens/UIBuyDialogs.h"
 
 namespace game::inventory {
 
 engine::SpritePtr ItemSprite(const CustomItem& item) {
   return item.icon.empty() ? nullptr : std::make_shared<engine::Sprite>(item.icon, nullptr, engine::Rect{});
+}
+
+void DrawItemRow(const CustomItem& item, engine::ui::Image* icon, engine::ui::Image* elementIcon,
+                 engine::ui::Image* iconBorder, engine::ui::Text* name) {
+  const ItemManager* items = ItemManager::InstanceIfSet();
+  if (icon) {
+    icon->sprite = ItemSprite(item);
+    if (items) icon->color = item.CanUse() ? items->usableColor : items->unusableColor;
+  }
+  if (elementIcon) {
+    elementIcon->sprite = GuiManager::GetElementIconColor(&item);
+    elementIcon->SetEnabled(elementIcon->sprite != nullptr);
+  }
+  if (iconBorder && items)
+    iconBorder->color = item.IsQuestItem() ? items->questItemColor : items->GetRarityColor(item.GetRarity());
+  if (name) name->text = item.ItemName();
+}
+
+GemPayment PayGems(std::int64_t price, GemPurpose purpose, UIBuyDescriptionDialog* buyDialog,
+                   UINotEnoughGemsDialog* notEnoughGems) {
+  if (RPGConst::PaidFeaturesFree()) return GemPayment::Free;
+  if (!PlayerEquipment::HasEnoughGems(price)) {
+    if (CustomConstants::ENABLE_INAPPS) {
+      if (buyDialog) buyDialog->Hide();
+      if (notEnoughGems) notEnoughGems->Show(price);
+    } else if (GuiManager* gui = GuiManager::InstanceIfSet()) {
+      gui->ShowImportantMessage("main__tabs__not_enough_gems_dialog_description", GuiManager::Duration::LONG,
+                                GuiManager::Priority::HIGH, {std::to_string(price)});
+    }
+    return GemPayment::Refused;
+  }
+  PlaySound("MONEY_ACTION");
+  if (InAppPurchaseManager::IsInstanceSet()) InAppPurchaseManager::Instance().RemoveGems(price, false, purpose);
+  return GemPayment::Paid;
 }
 
 void DrawEnchantBadge(const CustomItem* item, engine::SceneObject* badge, engine::ui::Image* icon,

@@ -1,6 +1,7 @@
 #include "ui/screens/UIIngameMenu.h"
 
 #include <sstream>
+#include <vector>
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
@@ -20,6 +21,7 @@
 #include "types/CustomConstants.h"
 #include "types/CustomScene.h"
 #include "types/GamePrefKey.h"
+#include "ui/frontend/SettingsWindowFlow.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/ScreenSeams.h"
 
@@ -30,6 +32,12 @@ namespace {
 bool InterstitialsForced() {
   RemoteConfigManager* remote = RemoteConfigManager::InstanceIfSet();
   return remote && remote->GetInterstitialForced();
+}
+
+// The settings pages of the gameplay scene, hidden ones included; none without them.
+SettingsWindowFlow* SettingsFlow() {
+  const std::vector<SettingsWindowFlow*> flows = engine::Runtime::Current().FindAll<SettingsWindowFlow>(true);
+  return flows.empty() ? nullptr : flows.front();
 }
 
 // Shortest text of the seconds: "0", "7.5", "15".
@@ -63,21 +71,42 @@ void UIIngameMenu::DeactivateAllWindows() {
                              &backToCityDialog, &restartLevelDialog, &enemyPowerLevelDialog, &sendBugReportDialog,
                              &statisticsDialog})
     Hide(*window);
+  if (SettingsWindowFlow* flow = SettingsFlow()) flow->ResetFlow();
 }
 
+bool UIIngameMenu::PrepareForMenuClose() {
+  SettingsWindowFlow* flow = SettingsFlow();
+  return !flow || flow->PrepareForMenuClose();
+}
+
+// With a settings flow the pages open through it, so that Back returns to this menu and the
+// control-settings session ends once.
 void UIIngameMenu::EnableSettingsDialog() {
   DeactivateAllWindows();
-  Show(settings);
+  if (SettingsWindowFlow* flow = SettingsFlow())
+    flow->OpenSettingsFromGameMenu();
+  else
+    Show(settings);
 }
 
 void UIIngameMenu::EnableControlsDialog() {
   DeactivateAllWindows();
-  Show(controls);
+  if (SettingsWindowFlow* flow = SettingsFlow()) {
+    flow->OpenSettingsFromGameMenu();
+    flow->OpenControls();
+  } else {
+    Show(controls);
+  }
 }
 
 void UIIngameMenu::EnableActionMappingDialog() {
   DeactivateAllWindows();
-  Show(actionMapping);
+  if (SettingsWindowFlow* flow = SettingsFlow()) {
+    flow->OpenSettingsFromGameMenu();
+    flow->OpenActionMapping();
+  } else {
+    Show(actionMapping);
+  }
 }
 
 void UIIngameMenu::DisableSettingsDialogAndShowMenu() {

@@ -55,8 +55,9 @@ class UIIngameMenu : public engine::Component {
   void ExitGame();
   bool CanRestartLevel();
   void RefreshBoosterButton();
-  // The settings windows may veto closing the menu; without a settings flow nothing does.
-  bool PrepareForMenuClose() { return true; }
+  // The settings pages may refuse the close (a scheme change refused in combat); without a
+  // settings flow in the scene nothing does.
+  bool PrepareForMenuClose();
 
  protected:
   void Awake() override;

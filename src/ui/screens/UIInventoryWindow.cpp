@@ -574,24 +574,12 @@ bool UIInventoryWindow::PaidFeaturesFree() { return RPGConst::PaidFeaturesFree()
 
 void UIInventoryWindow::DialogBuyUnlock() {
   const std::int32_t price = RPGConst::GetUnlockBagCost(bagSlotIdSelected);
-  if (PaidFeaturesFree()) {
-    Reward(bagSlotIdSelected);
-    if (GameManager::IsInstanceSet()) GameManager::Instance().SavePlayerToSaveGame(SaveReason::UNLOCK_BAG_BOUGHT_CHEATS);
-  } else if (!PlayerEquipment::HasEnoughGems(price)) {
-    if (CustomConstants::ENABLE_INAPPS) {
-      if (UIBuyDescriptionDialog* dialog = buyUnlockDialog.Get()) dialog->Hide();
-      if (UINotEnoughGemsDialog* dialog = notEnoughGemsDialog.Get()) dialog->Show(price);
-    } else if (GuiManager* gui = Gui()) {
-      gui->ShowImportantMessage("main__tabs__not_enough_gems_dialog_description", GuiManager::Duration::LONG,
-                                GuiManager::Priority::HIGH, {std::to_string(price)});
-    }
-    return;
-  } else {
-    inventory::PlaySound("MONEY_ACTION");
-    Reward(bagSlotIdSelected);
-    if (InAppPurchaseManager::IsInstanceSet())
-      InAppPurchaseManager::Instance().RemoveGems(price, false, GemPurpose::UNLOCK_BAG);
-  }
+  const inventory::GemPayment paid =
+      inventory::PayGems(price, GemPurpose::UNLOCK_BAG, buyUnlockDialog.Get(), notEnoughGemsDialog.Get());
+  if (paid == inventory::GemPayment::Refused) return;
+  Reward(bagSlotIdSelected);
+  if (paid == inventory::GemPayment::Free && GameManager::IsInstanceSet())
+    GameManager::Instance().SavePlayerToSaveGame(SaveReason::UNLOCK_BAG_BOUGHT_CHEATS);
   if (UIBuyDescriptionDialog* dialog = buyUnlockDialog.Get()) dialog->Hide();
 }
 

@@ -56,18 +56,7 @@ engine::SceneObject& Child(engine::SceneObject& parent, const std::string& name)
 void UIItemLootSlot::AssignItem(const std::shared_ptr<CustomItem>& newItem) {
   if (!newItem) return;
   item = newItem;
-  const ItemManager* items = ItemManager::InstanceIfSet();
-  if (icon) {
-    icon->sprite = inventory::ItemSprite(*item);
-    if (items) icon->color = item->CanUse() ? items->usableColor : items->unusableColor;
-  }
-  if (elementIcon) {
-    elementIcon->sprite = GuiManager::GetElementIconColor(item.get());
-    elementIcon->SetEnabled(elementIcon->sprite != nullptr);
-  }
-  if (iconBorder && items)
-    iconBorder->color = item->IsQuestItem() ? items->questItemColor : items->GetRarityColor(item->GetRarity());
-  if (itemName) itemName->text = item->ItemName();
+  inventory::DrawItemRow(*item, icon.Get(), elementIcon.Get(), iconBorder.Get(), itemName.Get());
   SetSelected(false);
 }
 

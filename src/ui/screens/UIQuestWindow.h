@@ -12,18 +12,17 @@
 
 namespace game {
 
+class UIQuestDescription;
+
 class UIQuestWindow : public engine::Component {
  public:
+  engine::Ref<UIQuestDescription> description;  // may be absent
   engine::Ref<engine::ui::Button> confirmButton;
   engine::Ref<engine::ui::Text> headerText1, headerText2, headerText3;
   QuestId selectedQuestId = QuestId::NONE;
   int shownCount = 0;
   // Selects the quest, then shows the window, so the refresh of its showing reads this quest.
-  void SelectQuestAndShow(QuestId questId) {
-    selectedQuestId = questId;
-    ++shownCount;
-    sceneObject().SetActive(true);
-  }
+  void SelectQuestAndShow(QuestId questId);
   void Hide() { sceneObject().SetActive(false); }
   bool IsShown() const { return sceneObject().activeSelf(); }
 
@@ -36,7 +35,12 @@ class UIQuestWindow : public engine::Component {
   void SetTitle(const std::string& title);
 
  protected:
-  void OnEnable() override { RefreshButton(); }
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  engine::EventToken itemSelectedToken_ = 0;
+  bool listening_ = false;
 };
 
 }  // namespace game

@@ -6,7 +6,10 @@
 #include "characters/PlayerCharacter.h"
 #include "combat/CustomSkill.h"
 #include "combat/PlayerSkills.h"
+#include "dungeon/LevelManager.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomTextUtils.h"
 #include "foundation/TomeLocalization.h"
@@ -14,8 +17,13 @@
 #include "items/PlayerEquipment.h"
 #include "session/GameManager.h"
 #include "stats/PlayerStats.h"
+#include "stats/RPGConst.h"
+#include "types/SaveReason.h"
+#include "ui/framework/TutorialHintPulse.h"
 #include "ui/framework/UINavigationManager.h"
+#include "ui/screens/GuiManager.h"
 #include "ui/screens/InventoryRules.h"
+#include "ui/screens/UIBuyDialogs.h"
 
 namespace game {
 
@@ -248,6 +256,140 @@ void UISkillsPanel::UpdateSkills() {
   PlayerSkills* tree = Tree();
   if (!tree) return;
   if (engine::ui::Text* points = pointsToSpent.Get()) points->text = std::to_string(tree->pointsToSpent);
+  const std::vector<engine::SceneObject*> icons = TreeIcons();
+  const std::vector<CustomSkill*> treeSkills = TreeSkills();
+  for (std::size_t i = 0; i < icons.size(); ++i)
+    if (icons[i] && treeSkills[i]) DrawTreeIcon(*icons[i], *treeSkills[i], tree->pointsToSpent);
+}
+
+std::vector<CustomSkill*> UISkillsPanel::TreeSkills() {
+  PlayerSkills* tree = Tree();
+  if (!tree) return std::vector<CustomSkill*>(16, nullptr);
+  return {tree->skill1_1.Get(), tree->skill1_2.Get(), tree->skill1_3.Get(), tree->skill1_4.Get(),
+          tree->skill2_1.Get(), tree->skill2_2.Get(), tree->skill2_3.Get(), tree->skill2_4.Get(),
+          tree->skill3_1.Get(), tree->skill3_2.Get(), tree->skill3_3.Get(), tree->skill3_4.Get(),
+          tree->skill4_1.Get(), tree->skill4_2.Get(), tree->skill4_3.Get(), tree->skill4_4.Get()};
+}
+
+namespace {
+
+engine::ui::Image* BorderImage(engine::SceneObject& icon, const char* name) {
+  for (engine::Transform* child : icon.transform().children())
+    if (child->sceneObject().GetName() == name) return child->sceneObject().GetComponent<engine::ui::Image>();
+  return nullptr;
+}
+
+void EnableBorder(engine::SceneObject& icon, const char* name, bool enabled) {
+  if (engine::ui::Image* border = BorderImage(icon, name)) border->SetEnabled(enabled);
+}
+
+}  // namespace
+
+void UISkillsPanel::DrawTreeIcon(engine::SceneObject& icon, CustomSkill& skill, std::int32_t points) {
+  const bool learnable = skill.CanLearnSkill();
+  const bool fullColour = (points > 0 && learnable) || skill.IsLearned();
+  if (auto* button = icon.GetComponent<engine::ui::Button>()) {
+    button->interactable = true;
+    if (UINavigationManager* navigation = UINavigationManager::InstanceIfSet())
+      button->colors.normalColor = skill.unlocked ? navigation->normalColor : navigation->disabledColor;
+  }
+  if (auto* image = icon.GetComponent<engine::ui::Image>()) {
+    image->sprite = IconSprite(skill);
+    const GuiManager* gui = GuiManager::InstanceIfSet();
+    image->material = fullColour || !gui ? nullptr : gui->grayScaleMaterial;
+  }
+  if (auto* rank = icon.GetComponentInChildren<engine::ui::Text>(true))
+    rank->text = std::string(points > 0 && learnable ? "<color=#FFED4EFF>" : "<color=#FFFFFFFF>") +
+                 std::to_string(skill.rank) + "/" + std::to_string(skill.maxRank) + "</color>";
+  const bool inSlot = skill.slot != -1;
+  if (skill.active) {
+    if (fullColour) {
+      EnableBorder(icon, "SelectionBorder", inSlot);
+    } else if (engine::ui::Image* border = BorderImage(icon, "SelectionBorder")) {
+      border->SetEnabled(false);
+    } else {
+      engine::Log::Error("NULL: " + icon.GetName());
+    }
+    return;
+  }
+  EnableBorder(icon, "ActiveBorder", fullColour && skill.active);
+  EnableBorder(icon, "PassiveBorder", fullColour && skill.passive);
+  EnableBorder(icon, "SelectedBorder", fullColour && inSlot);
+}
+
+std::vector<engine::SceneObject*> UISkillsPanel::TreeIcons() const {
+  return {icon1_1.Get(), icon1_2.Get(), icon1_3.Get(), icon1_4.Get(), icon2_1.Get(), icon2_2.Get(),
+          icon2_3.Get(), icon2_4.Get(), icon3_1.Get(), icon3_2.Get(), icon3_3.Get(), icon3_4.Get(),
+          icon4_1.Get(), icon4_2.Get(), icon4_3.Get(), icon4_4.Get()};
+}
+
+bool UISkillsPanel::AnyDialogShown() const {
+  const auto shown = [](const engine::SceneObject* o) { return o && o->activeSelf(); };
+  return (buyResetDialog && shown(&buyResetDialog->sceneObject())) ||
+         (notEnoughGemsDialog && shown(&notEnoughGemsDialog->sceneObject())) || shown(resetSkillsDialog.Get()) ||
+         shown(slotSelectionPanel.Get());
+}
+
+void UISkillsPanel::UpdateTutorialHints() {
+  PlayerSkills* tree = Tree();
+  const bool wanted = LevelManager::IsStartLevel() && tree && tree->pointsToSpent > 0 && !AnyDialogShown();
+  engine::ui::Button* plus = selectedSkillPlusButton.Get();
+  engine::ui::Image* plusImage = plus ? plus->sceneObject().GetComponent<engine::ui::Image>() : nullptr;
+  const std::vector<engine::SceneObject*> icons = TreeIcons();
+  if (!wanted) {
+    if (!tutorialHintsActive) return;
+    tutorialHintsActive = false;
+    TutorialHintPulse::SetVisible(plusImage, false);
+    for (engine::SceneObject* icon : icons)
+      if (icon) TutorialHintPulse::SetVisible(BorderImage(*icon, "NavigationBorder"), false);
+    return;
+  }
+  tutorialHintsActive = true;
+  CustomSkill* picked = selectedSkill.Get();
+  const bool plusPulses = picked && picked->CanLearnSkill() && plus && plus->sceneObject().activeInHierarchy();
+  TutorialHintPulse::SetVisible(plusImage, plusPulses);
+  const std::vector<CustomSkill*> treeSkills = TreeSkills();
+  for (std::size_t i = 0; i < icons.size(); ++i)
+    if (icons[i])
+      TutorialHintPulse::SetVisible(BorderImage(*icons[i], "NavigationBorder"),
+                                    !plusPulses && treeSkills[i] && treeSkills[i]->CanLearnSkill());
+}
+
+void UISkillsPanel::Update() {
+  if (!initialized) return;
+  UpdateTutorialHints();
+  if (GuiManager* gui = GuiManager::InstanceIfSet()) gui->forbidTabSwitch = AnyDialogShown();
+  const engine::ui::EventSystem* events = engine::ui::EventSystem::current();
+  currentNavigationSelectedObject = events ? events->currentSelectedGameObject() : nullptr;
+  if (currentNavigationSelectedObject.Get() == lastNavigationSelectedObject.Get()) return;
+  lastNavigationSelectedObject = currentNavigationSelectedObject.Get();
+  ReloadNavigationBorder();
+}
+
+void UISkillsPanel::ReloadNavigationBorder() {
+  const engine::SceneObject* focused = currentNavigationSelectedObject.Get();
+  std::vector<engine::SceneObject*> marked = TreeIcons();
+  for (UISkillsButton* slot : {skillSlot1.Get(), skillSlot2.Get(), skillSlot3.Get(), skillSlot4.Get(), skillSlot5.Get()})
+    if (slot && slot->button) marked.push_back(&slot->button->sceneObject());
+  for (engine::SceneObject* object : marked)
+    if (object) EnableBorder(*object, "NavigationBorder", object == focused);
+}
+
+void UISkillsPanel::DialogResetShow() {
+  if (UIBuyDescriptionDialog* dialog = buyResetDialog.Get())
+    dialog->Show(RPGConst::GetResetSkillsGemCost(HeroLevel()), true);
+}
+
+void UISkillsPanel::DialogBuyReset() {
+  const std::int32_t price = RPGConst::GetResetSkillsGemCost(HeroLevel());
+  const inventory::GemPayment paid =
+      inventory::PayGems(price, GemPurpose::RESET_SKILL, buyResetDialog.Get(), notEnoughGemsDialog.Get());
+  if (paid == inventory::GemPayment::Refused) return;
+  MoneyReward();
+  if (GameManager::IsInstanceSet())
+    GameManager::Instance().SavePlayerToSaveGame(paid == inventory::GemPayment::Free ? SaveReason::SKILLS_RESET_BOUGHT_CHEATS
+                                                                                    : SaveReason::SKILLS_RESET_BOUGHT);
+  if (UIBuyDescriptionDialog* dialog = buyResetDialog.Get()) dialog->Hide();
 }
 
 std::int32_t UISkillsPanel::PendingRequiredLevel(const CustomSkill* skill) {

@@ -4,6 +4,7 @@
 // PlayerSkills and CustomSkill; this screen reads it, calls it and redraws from its events.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
@@ -16,6 +17,8 @@ namespace game {
 class CustomSkill;
 class PlayerCharacter;
 class PlayerSkills;
+class UIBuyDescriptionDialog;
+class UINotEnoughGemsDialog;
 class UISkillsPanel;
 
 // One HUD slot of the skills tab; the slot a skill holds is stored in the skill itself.
@@ -70,6 +73,14 @@ class UISkillsPanel : public engine::Component {
   engine::Ref<UISkillsButton> skillSlot1, skillSlot2, skillSlot3, skillSlot4, skillSlot5;
   bool showBlinkingBorder = false;
   engine::Ref<engine::ui::Text> pointsToSpent;
+  engine::Ref<UIBuyDescriptionDialog> buyResetDialog;
+  engine::Ref<UINotEnoughGemsDialog> notEnoughGemsDialog;
+  // The tree icons: block B (1 to 4), column C (1 to 4) shows PlayerSkills' skillB_C.
+  engine::Ref<engine::SceneObject> icon1_1, icon1_2, icon1_3, icon1_4, icon2_1, icon2_2, icon2_3, icon2_4, icon3_1,
+      icon3_2, icon3_3, icon3_4, icon4_1, icon4_2, icon4_3, icon4_4;
+  bool tutorialHintsActive = false;  // the start level's highlights are on
+  // Focus tracking for the navigation borders.
+  engine::Ref<engine::SceneObject> currentNavigationSelectedObject, lastNavigationSelectedObject;
 
   // ---- Rewarded-offer hooks (the gold and ad resets) ----
   std::string AdPlacementName() const { return "skills_reset"; }
@@ -98,6 +109,14 @@ class UISkillsPanel : public engine::Component {
   std::int32_t PendingRequiredLevel(const CustomSkill* skill);
   void UpdateSkills();
   void UpdateButtons();
+  // The gem reset: the price at the hero's level, then the charge and the reset.
+  void DialogResetShow();
+  void DialogBuyReset();
+  // The "NavigationBorder" of the tree icons and the slot buttons: on exactly for the focused one.
+  void ReloadNavigationBorder();
+  // On the start level with points to spend: the plus button pulses for a learnable picked skill,
+  // else every learnable icon's navigation border does.
+  void UpdateTutorialHints();
   void SelectSkill() {}
 
  protected:
@@ -105,6 +124,7 @@ class UISkillsPanel : public engine::Component {
   void OnEnable() override;
   void OnDisable() override { HideSlotSelection(); }
   void OnDestroy() override;
+  void Update() override;
 
  private:
   PlayerSkills* Tree();
@@ -113,6 +133,10 @@ class UISkillsPanel : public engine::Component {
   void OnLoadGame(PlayerSkills* sender);
   void FixPoints();
   void Subscribe();
+  void DrawTreeIcon(engine::SceneObject& icon, CustomSkill& skill, std::int32_t points);
+  std::vector<engine::SceneObject*> TreeIcons() const;
+  std::vector<CustomSkill*> TreeSkills();
+  bool AnyDialogShown() const;
   bool initialized = false;
   engine::Ref<PlayerSkills> subscribed;
 };

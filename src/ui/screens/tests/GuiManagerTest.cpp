@@ -325,7 +325,8 @@ TEST(QuestDialogs, NoneChangesNothingAShownQuestPausesAndClosingResumes) {
   EXPECT_FALSE(d.window.IsShown());
   EXPECT_TRUE(d.hudObject.activeSelf());
   EXPECT_EQ(d.gui.questNPC, QuestNPC::INNKEEPER);
-  EXPECT_EQ(d.audio.requestedSounds(), (std::vector<std::string>{"INVENTORY_NEXT"}));
+  // The window's own sound as it opened, then the close's.
+  EXPECT_EQ(d.audio.requestedSounds(), (std::vector<std::string>{"INVENTORY_NEXT", "INVENTORY_NEXT"}));
 }
 
 TEST(QuestDialogs, TheGiversNextQuestFollowsStillPausedThenPlayResumes) {
@@ -336,14 +337,15 @@ TEST(QuestDialogs, TheGiversNextQuestFollowsStillPausedThenPlayResumes) {
   EXPECT_TRUE(GameManager::IsGamePaused());
   EXPECT_TRUE(d.window.IsShown());
   EXPECT_EQ(d.window.selectedQuestId, QuestId::QUEST_01_ACT1_FIRST_VISIT);
-  EXPECT_TRUE(d.audio.requestedSounds().empty());
+  // Only the window's own opening sounds: going on to the next quest plays none of its own.
+  EXPECT_EQ(d.audio.requestedSounds(), (std::vector<std::string>{"INVENTORY_NEXT", "INVENTORY_NEXT"}));
   d.quests.quests[0].state = QuestState::COMPLETED;
   d.gui.NextQuestOrHideQuestWindow();
   EXPECT_FALSE(GameManager::IsGamePaused());
   EXPECT_FALSE(d.window.IsShown());
   EXPECT_TRUE(d.hudObject.activeSelf());
   EXPECT_EQ(d.gui.questNPC, QuestNPC::NONE);
-  EXPECT_EQ(d.audio.requestedSounds(), (std::vector<std::string>{"INVENTORY_NEXT"}));
+  EXPECT_EQ(d.audio.requestedSounds(), (std::vector<std::string>{"INVENTORY_NEXT", "INVENTORY_NEXT", "INVENTORY_NEXT"}));
 }
 
 }  // namespace

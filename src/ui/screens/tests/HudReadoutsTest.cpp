@@ -1,10 +1,13 @@
-// The frame-rate read-out's bands and its worst-band minimum, its pause, and the developer test
-// button's long press that only a developer build with the cheat menu honours.
+// The frame-rate read-out's bands and its worst-band minimum, its pause, the developer test
+// button's long press that only a developer build with the cheat menu honours, the error count
+// and the class portrait.
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "session/GameData.h"
 #include "session/GamePrefs.h"
@@ -120,6 +123,64 @@ TEST(CheatButton, ThisBuildKeepsTheToggleOffWhileTheCheatMenuIsOff) {
   EXPECT_FALSE(w.cheat->cheatToggleAllowed);
   w.Hold(1.5f);
   EXPECT_FALSE(w.data.cheatsEnabled);
+}
+
+TEST(ErrorCounter, ShowsTheViewersCountAndFollowsEachError) {
+  hudtest::HeroScene w;
+  engine::LogCapture capture;  // keeps the expected errors off the console
+  auto& viewer = w.rt.CreateObject("Log viewer").AddComponent<platform::LogViewer>();
+  engine::Log::Error("before the counter");
+  engine::SceneObject& o = w.rt.CreateObject("Errors");
+  o.SetActive(false);
+  auto& counter = o.AddComponent<ErrorCounterScript>();
+  counter.errorCount = &w.rt.CreateObject("Label").AddComponent<engine::ui::Text>();
+  o.SetActive(true);
+  EXPECT_EQ(counter.logViewer.Get(), &viewer);  // found in the scene
+  EXPECT_EQ(counter.errorCount->text, "1");
+
+  std::thread worker([] { engine::Log::Error("from a worker"); });
+  worker.join();
+  engine::Log::Error("on the main thread");
+  EXPECT_EQ(counter.errorCount->text, "1");  // announced in the viewer's frame
+  w.Frames(1);
+  EXPECT_EQ(counter.errorCount->text, "3");
+
+  o.SetActive(false);
+  engine::Log::Error("while hidden");
+  w.Frames(1);
+  EXPECT_EQ(counter.errorCount->text, "3");
+  o.SetActive(true);
+  EXPECT_EQ(counter.errorCount->text, "4");
+
+  // Without a viewer the label stays as the scene has it.
+  engine::SceneObject& lone = w.rt.CreateObject("Lone");
+  lone.SetActive(false);
+  auto& orphan = lone.AddComponent<ErrorCounterScript>();
+  orphan.errorCount = &w.rt.CreateObject("Label").AddComponent<engine::ui::Text>();
+  orphan.errorCount->text = "-";
+  w.rt.Destroy(&viewer.sceneObject());
+  w.Frames(1);
+  lone.SetActive(true);
+  EXPECT_EQ(orphan.errorCount->text, "-");
+}
+
+TEST(AvatarSwitcher, ShowsOnlyThePortraitOfTheHerosClass) {
+  for (CharacterClass cls : {CharacterClass::RANGER, CharacterClass::MAGE, CharacterClass::WARDEN, CharacterClass::NONE}) {
+    hudtest::HeroScene w;
+    w.hero->characterClass = cls;
+    engine::SceneObject& o = w.rt.CreateObject("Portrait");
+    o.SetActive(false);
+    auto& avatar = o.AddComponent<AvatarSwitcherScript>();
+    engine::SceneObject* images[] = {&w.rt.CreateObject("Ranger"), &w.rt.CreateObject("Mage"), &w.rt.CreateObject("Warden")};
+    avatar.rangerImage = images[0];
+    avatar.mageImage = images[1];
+    avatar.wardenImage = images[2];
+    o.SetActive(true);
+    w.Frames(1);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(images[i]->activeSelf(), cls == CharacterClass::NONE || static_cast<int>(cls) == i + 1)
+          << static_cast<int>(cls) << " " << i;
+  }
 }
 
 }  // namespace

@@ -1,19 +1,34 @@
 // The skills tab: where a newly learned skill lands, slot swaps and emptying, the required-level
-// line and rank colours of the info pane, and the gold reset that must be paid in full.
+// line and rank colours of the info pane, the tree icons, the gold reset that must be paid in
+// full and the gem reset.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "combat/CustomSkill.h"
 #include "combat/PlayerSkills.h"
 #include "engine/Engine.h"
+#include "dungeon/LevelManager.h"
+#include "engine/render/ShaderResources.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "items/EquipmentKinds.h"
+#include "online/monetization/InAppPurchaseManager.h"
 #include "platform/services/DeviceFacts.h"
+#include "session/GameData.h"
+#include "stats/RPGConst.h"
+#include "types/CustomConstants.h"
+#include "types/ScopedConstantOverride.h"
+#include "ui/framework/TutorialHintPulse.h"
+#include "ui/screens/GuiManager.h"
+#include "ui/screens/UIBuyDialogs.h"
 #include "stats/PlayerLevel.h"
 #include "stats/tests/StatTestScene.h"
+#include "ui/screens/UISkillsMeleeButton.h"
 #include "ui/screens/UISkillsPanel.h"
 
 namespace game {
@@ -320,6 +335,206 @@ TEST_F(GoldReset, ReopeningRecomputesThePriceFromTheCurrentLevel) {
   Open(0);
   EXPECT_EQ(dialog->price, w.panel->ReloadPriceCalculation());
   EXPECT_GE(dialog->price, low);
+}
+
+TEST(SkillTree, IconsShowRanksColoursAndBordersOfTheirSkills) {
+  SkillsScene w;
+  GuiManager& gui = w.Object("GUI", nullptr).AddComponent<GuiManager>();
+  gui.grayScaleMaterial = std::make_shared<engine::Material>("Greyscale");
+  auto icon = [&](const std::string& name) -> engine::SceneObject& {
+    engine::SceneObject& o = w.Object(name, nullptr);
+    o.AddComponent<engine::ui::Image>();
+    o.AddComponent<engine::ui::Button>();
+    w.Object("Rank", &w.Object("Frame", &o)).AddComponent<engine::ui::Text>();
+    for (const char* border : {"NavigationBorder", "ActiveBorder", "PassiveBorder", "SelectedBorder"})
+      w.Object(border, &o).AddComponent<engine::ui::Image>();
+    return o;
+  };
+  engine::SceneObject& learned = icon("Icon 1_1");
+  engine::SceneObject& grey = icon("Icon 1_2");
+  engine::SceneObject& passive = icon("Icon 2_1");
+  w.Object("SelectionBorder", &learned).AddComponent<engine::ui::Image>();
+  w.panel->icon1_1 = &learned;
+  w.panel->icon1_2 = &grey;
+  w.panel->icon2_1 = &passive;
+  w.Learn(*w.actives[0]);  // lands in a slot
+  w.tree.pointsToSpent = 0;
+  engine::LogCapture log;
+  w.panel->UpdateSkills();
+
+  auto rank = [](engine::SceneObject& o) { return o.GetComponentInChildren<engine::ui::Text>(true)->text; };
+  auto border = [](engine::SceneObject& o, const std::string& name) {
+    for (engine::Transform* c : o.transform().children())
+      if (c->sceneObject().GetName() == name) return c->sceneObject().GetComponent<engine::ui::Image>()->enabled();
+    return false;
+  };
+  EXPECT_EQ(rank(learned), "<color=#FFFFFFFF>1/7</color>");
+  EXPECT_EQ(learned.GetComponent<engine::ui::Image>()->material, nullptr);
+  EXPECT_TRUE(border(learned, "SelectionBorder"));
+  EXPECT_EQ(grey.GetComponent<engine::ui::Image>()->material, gui.grayScaleMaterial);
+  EXPECT_TRUE(grey.GetComponent<engine::ui::Button>()->interactable);
+  EXPECT_EQ(log.Texts(engine::LogLevel::Error), std::vector<std::string>{"NULL: Icon 1_2"});
+  EXPECT_FALSE(border(passive, "PassiveBorder"));  // greyed
+
+  // With a point to spend, what can be learned lights up in the learnable colour.
+  w.tree.pointsToSpent = 1;
+  w.panel->UpdateSkills();
+  if (w.passive->CanLearnSkill()) {
+    EXPECT_EQ(rank(passive), "<color=#FFED4EFF>0/7</color>");
+    EXPECT_TRUE(border(passive, "PassiveBorder"));
+    EXPECT_FALSE(border(passive, "ActiveBorder"));
+    EXPECT_FALSE(border(passive, "SelectedBorder"));
+  }
+}
+
+// The gem reset of the skills tab, over the same learned and slotted tree.
+struct GemReset : ::testing::Test {
+  SkillsScene w;
+  InAppPurchaseManager& store = w.scene.rt.CreateObject("Store").AddComponent<InAppPurchaseManager>();
+  UIBuyDescriptionDialog* buy = nullptr;
+  UINotEnoughGemsDialog* notEnough = nullptr;
+
+  void SetUp() override {
+    for (int i = 0; i < 2; ++i) w.Learn(*w.actives[i]);
+    buy = &w.Object("Buy reset", nullptr).AddComponent<UIBuyDescriptionDialog>();
+    notEnough = &w.Object("Not enough gems", nullptr).AddComponent<UINotEnoughGemsDialog>();
+    buy->sceneObject().SetActive(false);
+    notEnough->sceneObject().SetActive(false);
+    w.panel->buyResetDialog = buy;
+    w.panel->notEnoughGemsDialog = notEnough;
+  }
+  std::int32_t Price() const { return RPGConst::GetResetSkillsGemCost(30); }
+};
+
+TEST_F(GemReset, PaysTheGemsResetsAndEmptiesTheSlots) {
+  ASSERT_GT(Price(), 0);
+  store.SetCurrentGemCount(Price() + 5);
+  w.panel->DialogResetShow();
+  EXPECT_TRUE(buy->sceneObject().activeSelf());
+  w.panel->DialogBuyReset();
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 5);
+  EXPECT_EQ(w.actives[0]->rank, 0);
+  for (UISkillsButton* b : w.slots) EXPECT_EQ(b->skill.Get(), nullptr) << b->slot;
+  EXPECT_FALSE(buy->sceneObject().activeSelf());
+}
+
+TEST_F(GemReset, TooFewGemsChangeNothing) {
+  for (bool inapps : {true, false}) {
+    SCOPED_TRACE(inapps);
+    ScopedConstantOverride purchases(CustomConstants::ENABLE_INAPPS, inapps);
+    store.SetCurrentGemCount(Price() - 1);
+    w.panel->DialogResetShow();
+    w.panel->DialogBuyReset();
+    EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), Price() - 1);
+    EXPECT_EQ(w.actives[0]->rank, 1);
+    EXPECT_EQ(w.SlotsOf({w.actives[0], w.actives[1]}), (std::vector<int>{1, 2}));
+    EXPECT_EQ(buy->sceneObject().activeSelf(), !inapps);
+    EXPECT_EQ(notEnough->sceneObject().activeSelf(), inapps);
+    buy->sceneObject().SetActive(false);
+    notEnough->sceneObject().SetActive(false);
+  }
+}
+
+TEST(SkillsMeleeButton, ShowsTheMainWeaponAndKeepsItsPictureWithoutOne) {
+  SkillsScene w;
+  engine::SceneObject& o = w.Object("Melee picture", nullptr);
+  o.SetActive(false);
+  o.AddComponent<UISkillsMeleeButton>();
+  engine::SceneObject& face = w.Object("Face", &o);
+  engine::ui::Image& image = face.AddComponent<engine::ui::Image>();
+  face.AddComponent<engine::ui::Button>();
+  o.SetActive(true);  // no weapon ever: no picture
+  EXPECT_FALSE(image.enabled());
+
+  auto axe = std::make_shared<CustomWeapon>();
+  axe->icon = "axe";
+  w.hero.equipment->mainWeapon = axe;
+  o.SetActive(false);
+  o.SetActive(true);
+  ASSERT_NE(image.sprite, nullptr);
+  EXPECT_EQ(image.sprite->GetName(), "axe");
+  EXPECT_TRUE(image.enabled());
+
+  w.hero.equipment->mainWeapon = nullptr;  // taken off: the picture stays
+  o.SetActive(false);
+  o.SetActive(true);
+  ASSERT_NE(image.sprite, nullptr);
+  EXPECT_EQ(image.sprite->GetName(), "axe");
+}
+
+TEST(SkillsTab, TheFocusedIconOrSlotShowsItsNavigationBorderAndADialogLocksTheTabs) {
+  SkillsScene w;
+  auto& events = w.scene.rt.CreateObject("EventSystem").AddComponent<engine::ui::EventSystem>();
+  GuiManager& gui = w.Object("GUI", nullptr).AddComponent<GuiManager>();
+  engine::SceneObject& icon = w.Object("Icon 1_1", nullptr);
+  icon.AddComponent<engine::ui::Button>();
+  engine::ui::Image& iconBorder = w.Object("NavigationBorder", &icon).AddComponent<engine::ui::Image>();
+  w.panel->icon1_1 = &icon;
+  engine::SceneObject& face = w.slots[0]->button->sceneObject();
+  engine::ui::Image& slotBorder = w.Object("NavigationBorder", &face).AddComponent<engine::ui::Image>();
+
+  events.SetSelectedGameObject(&icon);
+  w.Frames(1);
+  EXPECT_TRUE(iconBorder.enabled());
+  EXPECT_FALSE(slotBorder.enabled());
+  events.SetSelectedGameObject(&face);
+  w.Frames(1);
+  EXPECT_FALSE(iconBorder.enabled());
+  EXPECT_TRUE(slotBorder.enabled());
+
+  EXPECT_FALSE(gui.forbidTabSwitch);
+  w.choosing->SetActive(true);  // the slot choice is up
+  w.Frames(1);
+  EXPECT_TRUE(gui.forbidTabSwitch);
+  w.choosing->SetActive(false);
+  w.Frames(1);
+  EXPECT_FALSE(gui.forbidTabSwitch);
+}
+
+TEST(SkillsTab, OnTheStartLevelLearnableSkillsPulseUntilThePointsAreSpent) {
+  SkillsScene w;
+  engine::ShaderResources::Current().Register(TutorialHintPulse::kShaderName);
+  LevelManager& levels = w.scene.rt.CreateObject("LevelManager").AddComponent<LevelManager>();
+  levels.difficultySettings.push_back({Difficulty::NORMAL, 1.0f, 1.0f, 1.0f});
+  levels.currentDifficulty = Difficulty::NORMAL;
+  levels.currentLocation = CustomLocation::DUNGEON;
+  levels.currentFloor = DungeonFloor::TUTORIAL;
+  engine::ui::Image* borders[2] = {};
+  engine::SceneObject* icons[2] = {&w.Object("Icon 1_1", nullptr), &w.Object("Icon 1_2", nullptr)};
+  for (int i = 0; i < 2; ++i) {
+    icons[i]->AddComponent<engine::ui::Button>();
+    borders[i] = &w.Object("NavigationBorder", icons[i]).AddComponent<engine::ui::Image>();
+  }
+  w.panel->icon1_1 = icons[0];
+  w.panel->icon1_2 = icons[1];
+  w.plus->sceneObject().AddComponent<engine::ui::Image>();
+  w.tree.pointsToSpent = 1;
+  ASSERT_TRUE(w.actives[0]->CanLearnSkill());
+  const int learnable = 1 + (w.actives[1]->CanLearnSkill() ? 1 : 0);
+  w.Frames(1);
+  EXPECT_TRUE(w.panel->tutorialHintsActive);
+  EXPECT_EQ(TutorialHintPulse::activePulseCount(), learnable);  // the icons, no skill picked
+  EXPECT_NE(borders[0]->sceneObject().GetComponent<TutorialHintPulse>(), nullptr);
+
+  w.panel->ShowSkillInfo(w.actives[0]);  // picked and learnable: only the plus button pulses
+  w.Frames(1);
+  EXPECT_EQ(TutorialHintPulse::activePulseCount(), 1);
+  ASSERT_NE(w.plus->sceneObject().GetComponent<TutorialHintPulse>(), nullptr);
+  EXPECT_TRUE(w.plus->sceneObject().GetComponent<TutorialHintPulse>()->countedAsActive);
+
+  w.choosing->SetActive(true);  // a dialog over the tab: nothing pulses
+  w.Frames(1);
+  EXPECT_FALSE(w.panel->tutorialHintsActive);
+  EXPECT_EQ(TutorialHintPulse::activePulseCount(), 0);
+  w.choosing->SetActive(false);
+  w.tree.pointsToSpent = 0;
+  w.Frames(1);
+  EXPECT_EQ(TutorialHintPulse::activePulseCount(), 0);
+
+  levels.currentFloor = DungeonFloor::MINES_2;  // elsewhere: never
+  w.tree.pointsToSpent = 1;
+  w.Frames(1);
+  EXPECT_EQ(TutorialHintPulse::activePulseCount(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+#pragma once
+// The action-mapping page of the settings flow: opens the input package's remapping screen over
+// player 0's saved bindings, saves them when the page is left, and offers the gamepad's
+// confirm/cancel swap while a gamepad is in use.
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/ui/Selectable.h"
+#include "platform/input/InputMapping.h"
+#include "platform/input/RemappingScreen.h"
+
+namespace engine::ui {
+class Image;
+class Text;
+}  // namespace engine::ui
+
+namespace game {
+
+class SettingsWindowLink;
+
+class ActionMappingDialog : public engine::Component {
+ public:
+  engine::Ref<platform::RemappingScreen> controlMapper;
+  engine::Ref<engine::ui::Toggle> confirmSwapToggle;
+  platform::InputPlayer* input = nullptr;
+  engine::Ref<platform::MappingStore> userDataStore;
+  bool navigationCloseInProgress = false;
+  engine::Ref<SettingsWindowLink> windowLink;
+
+  void ShowDialog();
+  void HideDialog() { CloseForNavigation(); }
+  // False when a close is already under way.
+  bool CloseForNavigation();
+  void LoadActionMapping();
+  void SaveActionMapping();
+  void OnMapperScreenClosed();
+  void OnConfirmSwapToggleChanged(bool newValue);
+  void OnControllerConnectionChanged(const platform::ControllerStatusChangedEventArgs& args);
+  void UpdateConfirmSwapToggleVisibility();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void HidePage();
+  engine::EventToken mapperClosedToken_ = 0, connectedToken_ = 0, disconnectedToken_ = 0;
+};
+
+// One row of the page: an action's keyboard and gamepad bindings as text and glyph, laid out by
+// the scene.
+class ActionMappingRow : public engine::Component {
+ public:
+  platform::InputPlayer* input = nullptr;
+  engine::Ref<engine::ui::Text> keyboardMappingText, joystickMappingText;
+  engine::Ref<engine::ui::Image> keyboardGlyph, joystickGlyph;
+};
+
+}  // namespace game
