@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "online/services/LogViewer.h"
 #include "session/GameData.h"
 #include "session/GamePrefs.h"
 #include "types/CustomConstants.h"
@@ -132,12 +133,12 @@ void CheatButtonScript::ToggleButtons() {
 // ---- Error counter ----
 
 void ErrorCounterScript::FindViewer() {
-  if (!logViewer) logViewer = engine::Runtime::Current().FindFirst<platform::LogViewer>();
+  if (!logViewer) logViewer = engine::Runtime::Current().FindFirst<LogViewer>();
 }
 
 void ErrorCounterScript::ShowCount() {
-  const platform::LogViewer* viewer = logViewer.Get();
-  if (viewer && errorCount) errorCount->text = std::to_string(viewer->errorCount());
+  const LogViewer* viewer = logViewer.Get();
+  if (viewer && errorCount) errorCount->text = std::to_string(viewer->numOfLogsError);
 }
 
 void ErrorCounterScript::Awake() {
@@ -147,9 +148,9 @@ void ErrorCounterScript::Awake() {
 
 void ErrorCounterScript::OnEnable() {
   FindViewer();
-  if (platform::LogViewer* viewer = logViewer.Get()) {
+  if (LogViewer* viewer = logViewer.Get()) {
     engine::Ref<ErrorCounterScript> self(this);
-    token_ = viewer->ErrorLogged.Add([self] {
+    token_ = viewer->OnErrorHappened.Add([self](LogViewer*) {
       if (ErrorCounterScript* counter = self.Get()) counter->ShowCount();
     });
     listening_ = true;
@@ -158,7 +159,7 @@ void ErrorCounterScript::OnEnable() {
 }
 
 void ErrorCounterScript::OnDisable() {
-  if (platform::LogViewer* viewer = logViewer.Get(); viewer && listening_) viewer->ErrorLogged.Remove(token_);
+  if (LogViewer* viewer = logViewer.Get(); viewer && listening_) viewer->OnErrorHappened.Remove(token_);
   listening_ = false;
   ShowCount();
 }

@@ -5,12 +5,14 @@
 #include <cfloat>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
-#include "platform/services/LogViewer.h"
 
 namespace game {
+
+class LogViewer;
 
 class HUDFPS : public engine::Component {
  public:
@@ -66,7 +68,7 @@ class CheatButtonScript : public engine::Component {
 class ErrorCounterScript : public engine::Component {
  public:
   engine::Ref<engine::ui::Text> errorCount;
-  engine::Ref<platform::LogViewer> logViewer;  // taken from the scene when unset
+  engine::Ref<LogViewer> logViewer;  // taken from the scene when unset
 
   void ShowCount();
 

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
+#include "online/services/LogViewer.h"
 #include "session/GameData.h"
 #include "session/GamePrefs.h"
 #include "types/CustomConstants.h"
@@ -128,7 +129,7 @@ TEST(CheatButton, ThisBuildKeepsTheToggleOffWhileTheCheatMenuIsOff) {
 TEST(ErrorCounter, ShowsTheViewersCountAndFollowsEachError) {
   hudtest::HeroScene w;
   engine::LogCapture capture;  // keeps the expected errors off the console
-  auto& viewer = w.rt.CreateObject("Log viewer").AddComponent<platform::LogViewer>();
+  auto& viewer = w.rt.CreateObject("Log viewer").AddComponent<game::LogViewer>();
   engine::Log::Error("before the counter");
   engine::SceneObject& o = w.rt.CreateObject("Errors");
   o.SetActive(false);
