@@ -48,8 +48,8 @@ void PlayCancelSound() {
 void InvokeButtonPress(engine::ui::Button* button, engine::ui::EventTrigger* trigger, EventTriggerType type) {
   if (trigger) {
     for (const engine::ui::EventTrigger::Entry& entry : trigger->triggers) {
-      const bool matches = entry.eventID == type || (type == EventTriggerType::PointerUp &&
-                                                     entry.eventID == EventTriggerType::PointerClick);
+      const bool matches = entry.eventID == type ||
+                           (type == EventTriggerType::PointerUp && entry.eventID == EventTriggerType::PointerClick);
       if (!matches) continue;
       engine::ui::PointerEventData data;
       entry.Invoke(&data);
@@ -147,7 +147,8 @@ void ButtonEscapeKeybind::OnEnable() {
 
 void ButtonEscapeKeybind::OnDisable() {
   UINavigationManager* nav = navigation.Get();
-  if (nav && nav->lastButtonEscapeKeybind.Get() == this) nav->lastButtonEscapeKeybind = originalButtonEscapeKeybind.Get();
+  if (nav && nav->lastButtonEscapeKeybind.Get() == this)
+    nav->lastButtonEscapeKeybind = originalButtonEscapeKeybind.Get();
 }
 
 void ButtonEscapeKeybind::Update() {

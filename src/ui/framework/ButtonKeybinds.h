@@ -18,7 +18,8 @@ class UINavigationManager;
 
 // The press step of the keybinds: the trigger's entries of that kind (a release also runs its
 // click entries), or without a trigger the button's click on release.
-void InvokeButtonPress(engine::ui::Button* button, engine::ui::EventTrigger* trigger, engine::ui::EventTriggerType type);
+void InvokeButtonPress(engine::ui::Button* button, engine::ui::EventTrigger* trigger,
+                       engine::ui::EventTriggerType type);
 
 // One press of the key clicks once, however long it is held.
 class ButtonClickOnInput : public engine::Component {

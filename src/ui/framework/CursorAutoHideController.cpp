@@ -121,8 +121,8 @@ void CursorAutoHideController::Tick() {
     NoteActivity(now);
   }
   const float timeout = std::max(timeoutWithControllerSec, 0.0f);
-  const bool visible = timeout == 0 || now < forceVisibleUntilUnscaledTime ||
-                       now - lastMouseActivityUnscaledTime <= timeout || held;
+  const bool visible =
+      timeout == 0 || now < forceVisibleUntilUnscaledTime || now - lastMouseActivityUnscaledTime <= timeout || held;
   Apply(visible);
 }
 

@@ -83,8 +83,10 @@ void CustomizeLayoutItem::SetVisual(engine::Color tint, float alpha) {
     if (!graphic) continue;
     const engine::Color base = i < baseColors.size() ? baseColors[i] : engine::Color::white();
     const engine::Color color{tint.r * base.r, tint.g * base.g, tint.b * base.b, base.a};
-    if (auto* image = dynamic_cast<Image*>(graphic)) image->color = color;
-    else if (auto* text = dynamic_cast<engine::ui::Text*>(graphic)) text->color = color;
+    if (auto* image = dynamic_cast<Image*>(graphic))
+      image->color = color;
+    else if (auto* text = dynamic_cast<engine::ui::Text*>(graphic))
+      text->color = color;
   }
   if (group) group->alpha = alpha;
 }
@@ -149,8 +151,8 @@ bool CustomizeLayoutItem::IsRaycastLocationValid(Vec2 screenPoint, const engine:
   const Vec2 offset = window->PointerToHud(cam, screenPoint) - rect->anchoredPosition();
   const Vec2 local{scale.x != 0 ? offset.x / scale.x : offset.x, scale.y != 0 ? offset.y / scale.y : offset.y};
   const Vec2 half = rect->size() * 0.5f;
-  return local.x >= -half.x + hitInsetLeft && local.x <= half.x - hitInsetRight && local.y >= -half.y + hitInsetBottom &&
-         local.y <= half.y - hitInsetTop;
+  return local.x >= -half.x + hitInsetLeft && local.x <= half.x - hitInsetRight &&
+         local.y >= -half.y + hitInsetBottom && local.y <= half.y - hitInsetTop;
 }
 
 // ---- Size button ----

@@ -61,8 +61,8 @@ void DestroyChildren(RectTransform* layer) {
 std::string Phrase(const char* key) { return TomeLocalization::GetTranslationText(key); }
 
 bool NearlyEqual(float a, float b) {
-  const float tolerance = std::max(0.000001f * std::max(std::fabs(a), std::fabs(b)),
-                                   8 * std::numeric_limits<float>::denorm_min());
+  const float tolerance =
+      std::max(0.000001f * std::max(std::fabs(a), std::fabs(b)), 8 * std::numeric_limits<float>::denorm_min());
   return std::fabs(a - b) < tolerance;
 }
 
@@ -72,8 +72,10 @@ void CustomizeLayoutWindow::Open(CustomizeLayoutWindow& window, int schemeToEdit
   window.Prepare(schemeToEdit, label);
   engine::SceneObject& object = window.sceneObject();
   // Already open: opening again edits the prepared scheme from its stored state.
-  if (object.activeInHierarchy() && window.enabled()) window.Open();
-  else object.SetActive(true);
+  if (object.activeInHierarchy() && window.enabled())
+    window.Open();
+  else
+    object.SetActive(true);
 }
 
 void CustomizeLayoutWindow::Prepare(int schemeToEdit, const std::string& label) {
@@ -102,7 +104,8 @@ void CustomizeLayoutWindow::Open() {
 }
 
 void CustomizeLayoutWindow::LoadDraft() {
-  const std::optional<std::vector<SettingPosition>> stored = ControlSettingsService::Instance().GetCustomPositions(scheme);
+  const std::optional<std::vector<SettingPosition>> stored =
+      ControlSettingsService::Instance().GetCustomPositions(scheme);
   draft.emplace(scheme, stored ? &*stored : nullptr);
   baseline = Canon(draft->ToList());
 }
@@ -170,7 +173,8 @@ void CustomizeLayoutWindow::ApplyViewport() {
 
 bool CustomizeLayoutWindow::ViewportChanged() const {
   const platform::IDeviceFacts& facts = platform::DeviceFacts::Get();
-  if (static_cast<float>(facts.NativeWidth()) != lastScreen.x || static_cast<float>(facts.NativeHeight()) != lastScreen.y)
+  if (static_cast<float>(facts.NativeWidth()) != lastScreen.x ||
+      static_cast<float>(facts.NativeHeight()) != lastScreen.y)
     return true;
   const platform::SafeAreaRect safe = facts.SafeArea();
   if (engine::Rect{safe.x, safe.y, safe.width, safe.height} != lastSafeArea) return true;
@@ -195,7 +199,7 @@ void CustomizeLayoutWindow::BuildZones() {
       PlaceAtHudPoint(overlay, instance.center, size);
       auto& image = overlay.sceneObject().AddComponent<Image>();
       image.sprite = zone.kind == LayoutZoneKind::Circle ? CustomizeLayoutSprites::FilledCircle()
-                                                          : CustomizeLayoutSprites::FilledBox();
+                                                         : CustomizeLayoutSprites::FilledBox();
       image.color = ZoneOverlayColor;
       image.raycastTarget = false;
       zoneOverlays.emplace_back(&overlay.sceneObject());
@@ -213,8 +217,8 @@ void CustomizeLayoutWindow::BuildItems() {
     Entry entry;
     entry.item = &item;
     entry.defaultSide = placement.side;
-    entry.resolvedDefault = Geometry::ResolveDefault(placement, insets, catalog->leftSafeAreaShift,
-                                                     catalog->rightSafeAreaShift, logical.x);
+    entry.resolvedDefault =
+        Geometry::ResolveDefault(placement, insets, catalog->leftSafeAreaShift, catalog->rightSafeAreaShift, logical.x);
     RectTransform& rect = AddRectChild(*itemLayer, "Item " + item.id);
     PlaceAtHudPoint(rect, entry.resolvedDefault, item.extent);
     auto& hitArea = rect.sceneObject().AddComponent<Image>();
@@ -361,8 +365,8 @@ void CustomizeLayoutWindow::EndEdit(bool accept) {
   if (accept && !valid) {
     const std::vector<LayoutItemState> states = BuildStates();
     Vec2 settled;
-    if (Geometry::TryFindSettledCenter(index, entry.center, startCenter, PlaceFor(entry, entry.scale, startSide), states,
-                                       zones, settled)) {
+    if (Geometry::TryFindSettledCenter(index, entry.center, startCenter, PlaceFor(entry, entry.scale, startSide),
+                                       states, zones, settled)) {
       entry.center = settled;
       PlaceView(entry);
       valid = IsEntryValid(index, BuildStates());
@@ -483,8 +487,10 @@ void CustomizeLayoutWindow::ReadInput() {
   }
   Vec2 v{AutoTestVirtualActions::GetAxis(input, "UIHorizontal"), AutoTestVirtualActions::GetAxis(input, "UIVertical")};
   const float length = v.Magnitude();
-  if (length < DeadZone) v = {};
-  else if (length > 1) v = v * (1.0f / length);
+  if (length < DeadZone)
+    v = {};
+  else if (length > 1)
+    v = v * (1.0f / length);
   if (v.x != 0 || v.y != 0) {
     const Entry& entry = entries[static_cast<std::size_t>(editing)];
     MoveEditingTo(entry.center + v * (controllerSpeed * engine::Time::unscaledDeltaTime()));
@@ -570,7 +576,8 @@ engine::ui::Selectable* CustomizeLayoutWindow::FindNeighbourOf(engine::ui::Selec
     if (!button || !hud) return;
     const auto* rect = button->GetComponent<RectTransform>();
     if (!rect) return;
-    Vec2 local = engine::ui::RectTransformUtility::CanvasPoint(*rect) - engine::ui::RectTransformUtility::CanvasPoint(*hud);
+    Vec2 local =
+        engine::ui::RectTransformUtility::CanvasPoint(*rect) - engine::ui::RectTransformUtility::CanvasPoint(*hud);
     const engine::Vec3 scale = hud->transform().localScale();
     if (scale.x != 0) local.x /= scale.x;
     if (scale.y != 0) local.y /= scale.y;
@@ -583,7 +590,8 @@ engine::ui::Selectable* CustomizeLayoutWindow::FindNeighbourOf(engine::ui::Selec
   for (const auto& button : sizeButtons) addButton(button.Get());
   const auto found = std::find(candidates.begin(), candidates.end(), from);
   if (found == candidates.end()) return nullptr;
-  const int target = Geometry::FindNeighbour(static_cast<int>(found - candidates.begin()), centers, &enabled, direction);
+  const int target =
+      Geometry::FindNeighbour(static_cast<int>(found - candidates.begin()), centers, &enabled, direction);
   return target >= 0 ? candidates[static_cast<std::size_t>(target)] : nullptr;
 }
 

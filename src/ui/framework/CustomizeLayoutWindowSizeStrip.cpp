@@ -102,10 +102,18 @@ void CustomizeLayoutWindow::EnsureSizeStrip() {
     label.wrapHorizontally = false;
     label.text = element.label;
     switch (element.direction) {
-      case -1: sizeMinus = &image, sizeMinusLabel = &label; break;
-      case +1: sizePlus = &image, sizePlusLabel = &label; break;
-      case 0: sizeReset = &image, sizeResetLabel = &label; break;
-      default: sizeLabelButton = &image, sizeLabel = &label; break;
+      case -1:
+        sizeMinus = &image, sizeMinusLabel = &label;
+        break;
+      case +1:
+        sizePlus = &image, sizePlusLabel = &label;
+        break;
+      case 0:
+        sizeReset = &image, sizeResetLabel = &label;
+        break;
+      default:
+        sizeLabelButton = &image, sizeLabel = &label;
+        break;
     }
   }
   sizeLabelButton->color = engine::Color::clear();
@@ -138,8 +146,8 @@ bool CustomizeLayoutWindow::ResizeEntry(Entry& entry, int direction) {
   if (editing >= 0 || !draft || !schemeData || !entry.item->CanResize()) return false;
   const CatalogItem& item = *entry.item;
   const float scale = entry.scale;
-  const float wanted = std::clamp(RoundToHundredths(static_cast<float>(direction) * 0.1f + scale), item.MinScale(),
-                                  item.MaxScale());
+  const float wanted =
+      std::clamp(RoundToHundredths(static_cast<float>(direction) * 0.1f + scale), item.MinScale(), item.MaxScale());
   if (std::fabs(wanted - scale) < 0.001f) {
     Refuse();
     return false;
@@ -191,9 +199,9 @@ void CustomizeLayoutWindow::RefreshSizeStrip() {
   const bool shown = editing < 0 && schemeData;
   sizeStrip->sceneObject().SetActive(shown);
   if (!shown) return;
-  const Entry* target =
-      sizeTarget >= 0 && sizeTarget < static_cast<int>(entries.size()) ? &entries[static_cast<std::size_t>(sizeTarget)]
-                                                                        : nullptr;
+  const Entry* target = sizeTarget >= 0 && sizeTarget < static_cast<int>(entries.size())
+                            ? &entries[static_cast<std::size_t>(sizeTarget)]
+                            : nullptr;
   if (sizeControls) sizeControls->sceneObject().SetActive(target != nullptr);
   if (sizeHint) sizeHint->sceneObject().SetActive(target == nullptr);
   if (!target) {

@@ -45,7 +45,8 @@ void SavePlayerData(const InputPlayer& player) {
 }
 
 bool IsJoystickOf(const ActionElementMap& map, int joystickId, int categoryId) {
-  return map.controllerType == ControllerType::Joystick && map.controllerId == joystickId && map.categoryId == categoryId;
+  return map.controllerType == ControllerType::Joystick && map.controllerId == joystickId &&
+         map.categoryId == categoryId;
 }
 
 }  // namespace
@@ -98,11 +99,14 @@ bool JoystickUIButtonSwapper::IsAlreadySwapped(const ControllerMap& map, const C
 bool JoystickUIButtonSwapper::SwapActionsInMap(ControllerMap& map, int actionIdSubmit, int actionIdCancel) {
   ControllerMap submits, cancels;
   for (const ActionElementMap& element : map) {
-    if (element.actionId == actionIdSubmit) submits.push_back(element);
-    else if (element.actionId == actionIdCancel) cancels.push_back(element);
+    if (element.actionId == actionIdSubmit)
+      submits.push_back(element);
+    else if (element.actionId == actionIdCancel)
+      cancels.push_back(element);
   }
   if (submits.empty() || cancels.empty()) return false;
-  std::erase_if(map, [&](const ActionElementMap& e) { return e.actionId == actionIdSubmit || e.actionId == actionIdCancel; });
+  std::erase_if(
+      map, [&](const ActionElementMap& e) { return e.actionId == actionIdSubmit || e.actionId == actionIdCancel; });
   for (ActionElementMap element : submits) {
     element.actionId = actionIdCancel;
     map.push_back(element);

@@ -364,7 +364,7 @@ TEST(LayoutEditor, AGamepadMovesTheSelectedItemBeyondTheDeadZoneAndSubmitAccepts
   w.Step();
   EXPECT_EQ(w.Center("Attack"), (Vec2{700, 90}));
   game::AutoTestVirtualActions::SetAxis("UIHorizontal", -2);  // normalised to full speed
-  w.Step(4);  // 300 units/s for 0.25 s
+  w.Step(4);                                                  // 300 units/s for 0.25 s
   EXPECT_NEAR(w.Center("Attack").x, 625, 0.051f);
   w.Step(2);  // onto the skill button: an invalid place
   game::AutoTestVirtualActions::SetAxis("UIHorizontal", 0);

@@ -115,15 +115,15 @@ TEST(ConfirmSwap, MapsWithoutBothActionsAndMissingActionsOrCategoriesChangeNothi
     engine::Runtime bare;
     engine::LogCapture log;
     EXPECT_FALSE(JoystickUIButtonSwapper::SwapJoystickUIButtons(platform::InputSystem::Get().GetPlayer(0)));
-    EXPECT_TRUE(
-        log.Contains(engine::LogLevel::Error, "JoystickUIButtonSwapper: Could not find UISubmit or UICancel action IDs"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "JoystickUIButtonSwapper: Could not find UISubmit or UICancel action IDs"));
   }
   PadWorld w;
   engine::LogCapture log;
   JoystickUIButtonSwapper::RemoveSwap();  // no gamepad: still saved
   EXPECT_EQ(w.store.saves, 1);
-  EXPECT_FALSE(JoystickUIButtonSwapper::SwapElementMapsForCategory(w.input.GetPlayer(0), "Gameplay", w.submit,
-                                                                   w.cancel));
+  EXPECT_FALSE(
+      JoystickUIButtonSwapper::SwapElementMapsForCategory(w.input.GetPlayer(0), "Gameplay", w.submit, w.cancel));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "JoystickUIButtonSwapper: Category 'Gameplay' not found"));
 }
 
@@ -131,9 +131,14 @@ TEST(ForbiddenJoysticks, NamesAndIdentifiersWithTheKnownFragmentsAreIgnored) {
   struct Case {
     const char* name;
     bool forbidden;
-  } cases[] = {{"uinput-fpc", true}, {"Vendor UINPUT-FPC keys", true}, {"hid-9945341-x", true},
-               {"Wireless Pad", false}, {"", false}, {"uinput", false}};
-  for (const Case& c : cases) EXPECT_EQ(ControlRemapWindowExtension::IsForbiddenJoystickName(c.name), c.forbidden) << c.name;
+  } cases[] = {{"uinput-fpc", true},
+               {"Vendor UINPUT-FPC keys", true},
+               {"hid-9945341-x", true},
+               {"Wireless Pad", false},
+               {"", false},
+               {"uinput", false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ControlRemapWindowExtension::IsForbiddenJoystickName(c.name), c.forbidden) << c.name;
 
   PadWorld w;
   EXPECT_TRUE(ControlRemapWindowExtension::IsJoystickForbidden(nullptr));
