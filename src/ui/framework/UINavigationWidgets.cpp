@@ -6,6 +6,7 @@
 #include "foundation/AudioManager.h"
 #include "platform/input/KeyCode.h"
 #include "ui/framework/UINavigationManager.h"
+#include "ui/framework/VirtualKeyboard.h"
 
 namespace game {
 
@@ -225,11 +226,13 @@ void UINavigationInputField::ShowKeyboardIfPossible() {
   if (!UINavigationManager::IsMenuNavigationPossible()) return;
   readOnly = true;
   shouldHideMobileInput = true;
+  if (VirtualKeyboard* keyboard = VirtualKeyboard::For(*this)) keyboard->ShowKeyboard();
 }
 
 void UINavigationInputField::HideAndRevertSettings() {
   readOnly = false;
   shouldHideMobileInput = false;
+  if (VirtualKeyboard* keyboard = VirtualKeyboard::For(*this)) keyboard->HideKeyboard();
 }
 
 }  // namespace game
