@@ -7,6 +7,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/TomeLocalization.h"
@@ -16,6 +18,7 @@
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "session/GameManager.h"
 #include "ui/framework/JoystickUIButtonSwapper.h"
+#include "ui/framework/UINavigationSelectable.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/UISwitchMenu.h"
@@ -437,6 +440,11 @@ void UINavigationManager::Register(Selectable* widget) {
   UINavigationStateChangeListener* listener = o.GetComponent<UINavigationStateChangeListener>();
   if (!listener) listener = &o.AddComponent<UINavigationStateChangeListener>();
   listener->Initialize(widget);
+  // Sliders, scrollbars and fields take the stick and text only in selection mode.
+  const bool takesSelection = dynamic_cast<engine::ui::Slider*>(widget) ||
+                              dynamic_cast<engine::ui::Scrollbar*>(widget) ||
+                              dynamic_cast<engine::ui::InputField*>(widget);
+  if (takesSelection && !o.GetComponent<UINavigationSelectable>()) o.AddComponent<UINavigationSelectable>();
   listener->OnStateChanged.RemoveOwner(this);
   listener->OnStateChanged.Add([this] { ScheduleUpdateAllNavigationNextFrame(); }, this);
   GetClosestUINavigationInitialSelection(widget);
