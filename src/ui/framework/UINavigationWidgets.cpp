@@ -1,5 +1,7 @@
 #include "ui/framework/UINavigationWidgets.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -165,6 +167,29 @@ void UINavigationDialogParent::OnDisable() {
 }
 
 // ---- Scrollbar ----
+
+bool UINavigationScrollbar::IsControllerActive() { return UINavigationManager::IsMenuNavigationPossible(); }
+
+void UINavigationScrollbar::OnEnable() {
+  UINavigationWidget::OnEnable();
+  if (_initialControllerSteps == -1) _initialControllerSteps = std::max(numberOfSteps, 0);
+  ApplyStepsForCurrentInput();
+}
+
+void UINavigationScrollbar::ApplyStepsForCurrentInput() {
+  numberOfSteps = IsControllerActive() ? std::max(_initialControllerSteps, 0) : 0;
+}
+
+void UINavigationScrollbar::OnBeginDrag(engine::ui::PointerEventData*) {
+  numberOfSteps = 0;
+  _stepsTemporarilyZero = true;
+}
+
+void UINavigationScrollbar::OnEndDrag(engine::ui::PointerEventData*) {
+  if (!_stepsTemporarilyZero) return;
+  ApplyStepsForCurrentInput();
+  _stepsTemporarilyZero = false;
+}
 
 void UINavigationScrollbar::OnSubmit() {
   UINavigationWidget::OnSubmit();
