@@ -4,10 +4,15 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/InputField.h"
 #include "foundation/AudioManager.h"
+#include "online/monetization/MultiAdManager.h"
 #include "platform/input/InputMapping.h"
 #include "player/InputManager.h"
 #include "selfchecks/AutoTestVirtualActions.h"
+#include "session/GameManager.h"
 #include "ui/framework/UINavigationManager.h"
+#include "ui/screens/GuiManager.h"
+#include "ui/screens/UIIngameMenu.h"
+#include "ui/screens/UISwitchMenu.h"
 
 namespace game {
 
@@ -168,6 +173,31 @@ void ButtonEscapeKeybind::Update() {
     return;
   }
   InvokeButtonPress(button, myEventTrigger.Get(), EventTriggerType::PointerUp);
+}
+
+// ---- Back key ----
+
+void AndroidBackButton::Start() {
+  if (GameManager::IsInstanceSet() && GuiManager::IsInstanceSet()) guiManager = &GuiManager::Instance();
+  if (MultiAdManager::IsInstanceSet()) adManager = &MultiAdManager::Instance();
+  input = PlayerZero();
+}
+
+void AndroidBackButton::Update() {
+  GuiManager* gui = guiManager.Get();
+  if (!input) input = PlayerZero();
+  if (!gui || !InputManager::WasCancelActionDown(input)) return;
+  PlayCancelSound();
+  UISwitchMenu* tabs = gui->characterTabs.Get();
+  if (!tabs) return;
+  const bool sheetOpen = tabs->IsCharacterSheetShown();
+  if (sheetOpen) tabs->HideCharacterSheet();
+  UIIngameMenu* pauseMenu = tabs->gameMenu.Get();
+  if (pauseMenu && pauseMenu->sceneObject().activeSelf()) {
+    tabs->HideIngameMenu();
+    return;
+  }
+  if (!sheetOpen && !GameManager::IsGamePaused()) tabs->ShowIngameMenu();
 }
 
 }  // namespace game

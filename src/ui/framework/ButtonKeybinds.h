@@ -78,4 +78,20 @@ class ButtonEscapeKeybind : public engine::Component {
   void Initialize();
 };
 
+class GuiManager;
+class MultiAdManager;
+
+// The device's back key in the gameplay scene: closes the open sheet or pause menu, and on the
+// bare HUD of a running game opens the pause menu.
+class AndroidBackButton : public engine::Component {
+ public:
+  engine::Ref<GuiManager> guiManager;
+  engine::Ref<MultiAdManager> adManager;
+  platform::InputPlayer* input = nullptr;
+
+ protected:
+  void Start() override;
+  void Update() override;
+};
+
 }  // namespace game

@@ -13,8 +13,12 @@
 #include "platform/input/KeyCode.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "session/GameData.h"
+#include "session/GameManager.h"
 #include "ui/framework/ButtonKeybinds.h"
 #include "ui/framework/UINavigationManager.h"
+#include "ui/screens/GuiManager.h"
+#include "ui/screens/UIIngameMenu.h"
+#include "ui/screens/UISwitchMenu.h"
 
 namespace {
 
@@ -147,6 +151,26 @@ TEST(ButtonKeys, EscapeBindingsStackAndCancelWhileTypingOnlyEndsTheTyping) {
   w.Step(2);
   w.Press("UICancel");
   EXPECT_EQ(firstClicks, 1);
+}
+
+TEST(BackKey, OnTheBareHudItOpensThePauseMenuAndWithTheMenuOpenItClosesIt) {
+  KeyWorld w;
+  w.rt.CreateObject("Game").AddComponent<game::GameManager>();
+  auto& gui = w.rt.CreateObject("Gui").AddComponent<game::GuiManager>();
+  auto& tabs = w.rt.CreateObject("Tabs").AddComponent<game::UISwitchMenu>();
+  engine::SceneObject& pauseMenu = w.rt.CreateObject("PauseMenu");
+  pauseMenu.SetActive(false);
+  gui.characterTabs = &tabs;
+  tabs.gameMenu = &pauseMenu.AddComponent<game::UIIngameMenu>();
+  w.rt.CreateObject("Back").AddComponent<game::AndroidBackButton>();
+  w.Step(2);
+  w.rt.SetTimeScale(1.1f);  // in play
+  w.Press("UICancel");
+  EXPECT_TRUE(pauseMenu.activeSelf());
+  EXPECT_TRUE(game::GameManager::IsGamePaused());
+  w.Press("UICancel");
+  EXPECT_FALSE(pauseMenu.activeSelf());
+  EXPECT_FALSE(game::GameManager::IsGamePaused());
 }
 
 }  // namespace
