@@ -25,7 +25,8 @@ bool HasHandler(const SceneObject& o) {
     Component* p = c.get();
     if (!p->IsAlive() || !p->isActiveAndEnabled()) continue;
     if (dynamic_cast<IPointerDownHandler*>(p) || dynamic_cast<IPointerUpHandler*>(p) ||
-        dynamic_cast<IDragHandler*>(p) || dynamic_cast<IPointerEnterHandler*>(p) ||
+        dynamic_cast<IDragHandler*>(p) || dynamic_cast<IBeginDragHandler*>(p) ||
+        dynamic_cast<IPointerEnterHandler*>(p) ||
         dynamic_cast<IPointerExitHandler*>(p) || dynamic_cast<IPointerMoveHandler*>(p) ||
         dynamic_cast<IPointerClickHandler*>(p))
       return true;
@@ -158,7 +159,10 @@ void PointerInput::Move(int pointerId, Vec2 position) {
   // The object pressed keeps its move events while the pointer is held, also off its rectangle.
   if (p.data.pointerPress.Get() != p.hovered.Get())
     Send<IPointerMoveHandler>(p.data.pointerPress.Get(), [&](auto* h) { h->OnPointerMove(&p.data); });
-  p.data.dragging = true;
+  if (!p.data.dragging) {
+    p.data.dragging = true;
+    Send<IBeginDragHandler>(p.data.pointerDrag.Get(), [&](auto* h) { h->OnBeginDrag(&p.data); });
+  }
   Send<IDragHandler>(p.data.pointerDrag.Get(), [&](auto* h) { h->OnDrag(&p.data); });
 }
 

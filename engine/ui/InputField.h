@@ -12,9 +12,12 @@ class Scrollbar : public Selectable {
  public:
   Scrollbar() = default;
   // A copy takes the settings and the value, not the listeners.
-  Scrollbar(const Scrollbar& other) : Selectable(other), size(other.size), value_(other.value_) {}
+  Scrollbar(const Scrollbar& other)
+      : Selectable(other), size(other.size), numberOfSteps(other.numberOfSteps), value_(other.value_) {}
 
   float size = 0.2f;
+  // Positions the handle snaps to; 0 moves it freely.
+  int numberOfSteps = 0;
   Event<float> onValueChanged;
   float value() const { return value_; }
   void SetValue(float v) {

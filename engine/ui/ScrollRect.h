@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
@@ -12,9 +13,17 @@ namespace engine::ui {
 class ScrollRect : public Component {
  public:
   Ref<RectTransform> content;
+  // The visible window onto the content; none means the view's own rectangle.
+  Ref<RectTransform> viewport;
+  Ref<Scrollbar> horizontalScrollbar, verticalScrollbar;
   bool horizontal = true;
   bool vertical = true;
   Vec2 normalizedPosition{0, 0};
+  // A released drag glides on with the velocity while inertia is on.
+  bool inertia = true;
+  Vec2 velocity{0, 0};
+  float scrollSensitivity = 1.0f;
+  void StopMovement() { velocity = {0, 0}; }
 };
 
 // A clickable button: `interactable` switches its input off; a click raises `onClick`.

@@ -172,11 +172,32 @@ int InputSystem::GetActionId(const std::string& name) const {
   return action ? action->id : -1;
 }
 
-Controller& InputSystem::ConnectJoystick(const std::string& name) {
+Controller& InputSystem::ConnectJoystick(const std::string& name, const std::string& hardwareIdentifier) {
   joysticks_.push_back(std::make_unique<Controller>(ControllerType::Joystick, nextJoystickId_++, name));
   Controller& js = *joysticks_.back();
+  js.SetHardwareIdentifier(hardwareIdentifier);
+  for (ActionElementMap map : defaultJoystickMaps_) {
+    map.controllerId = js.id();
+    player_.AddMap(map);
+  }
   ControllerConnectedEvent.Raise({js.name(), js.id(), ControllerType::Joystick});
   return js;
+}
+
+std::vector<ActionElementMap> InputSystem::DefaultJoystickMaps(const Controller& joystick, int categoryId) const {
+  std::vector<ActionElementMap> maps;
+  for (ActionElementMap map : defaultJoystickMaps_)
+    if (map.categoryId == categoryId) {
+      map.controllerId = joystick.id();
+      maps.push_back(map);
+    }
+  return maps;
+}
+
+PlayerDataStore* PlayerDataStore::Find() {
+  if (!engine::Runtime::HasCurrent()) return nullptr;
+  for (PlayerDataStore* store : engine::Runtime::Current().FindAll<PlayerDataStore>(false)) return store;
+  return nullptr;
 }
 
 void InputSystem::DisconnectJoystick(int controllerId) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
@@ -37,6 +38,9 @@ class Controller {
   ControllerType type() const { return type_; }
   int id() const { return id_; }
   const std::string& name() const { return name_; }
+  // The device's hardware identifier as the system reports it (may be empty).
+  const std::string& hardwareIdentifier() const { return hardwareIdentifier_; }
+  void SetHardwareIdentifier(std::string identifier) { hardwareIdentifier_ = std::move(identifier); }
 
   bool GetButtonById(int elementId) const { return Held(current_, elementId); }
   bool GetButtonDownById(int elementId) const { return Held(current_, elementId) && !Held(previous_, elementId); }
@@ -68,6 +72,7 @@ class Controller {
   ControllerType type_;
   int id_;
   std::string name_;
+  std::string hardwareIdentifier_;
   std::map<int, bool> pending_, current_, previous_;
   std::vector<float> pendingAxes_, currentAxes_, previousAxes_;
   engine::Vec2 pendingPosition_{}, currentPosition_{}, previousPosition_{};
@@ -183,13 +188,27 @@ class InputSystem {
   Controller& mouse() { return mouse_; }
   const Controller& keyboard() const { return keyboard_; }
   const Controller& mouse() const { return mouse_; }
-  Controller& ConnectJoystick(const std::string& name);
+  // A connected gamepad gets player 0's copy of the built-in gamepad maps, bound to its id.
+  Controller& ConnectJoystick(const std::string& name, const std::string& hardwareIdentifier = "");
   void DisconnectJoystick(int controllerId);
   std::vector<const Controller*> Joysticks() const;
   Controller* FindJoystick(int controllerId);
 
   engine::Event<const ControllerStatusChangedEventArgs&> ControllerConnectedEvent;
   engine::Event<const ControllerStatusChangedEventArgs&> ControllerDisconnectedEvent;
+
+  // ---- Map categories and built-in maps ----
+  // Names the map category `id` (the menus' set is "UI", text entry "UI_INPUT").
+  void DefineMapCategory(const std::string& name, int id) { categories_[name] = id; }
+  // -1 for an unknown name.
+  int GetMapCategoryId(const std::string& name) const {
+    auto it = categories_.find(name);
+    return it != categories_.end() ? it->second : -1;
+  }
+  // The built-in gamepad bindings every joystick starts with (controller id -1 in the template).
+  void AddDefaultJoystickMap(ActionElementMap map) { defaultJoystickMaps_.push_back(map); }
+  // The built-in bindings of `joystick` in a category, bound to its id; empty when there are none.
+  std::vector<ActionElementMap> DefaultJoystickMaps(const Controller& joystick, int categoryId) const;
 
   // Runs before the devices latch, at the beginning of every frame (the scripted source).
   int AddFrameFeed(std::function<void(int frame)> feed);
@@ -210,6 +229,21 @@ class InputSystem {
   int nextJoystickId_ = 0;
   std::map<int, std::function<void(int)>> feeds_;
   int nextFeedId_ = 1;
+  std::map<std::string, int> categories_;
+  std::vector<ActionElementMap> defaultJoystickMaps_;
+};
+
+// The package's store of the player's bindings, a component in the scene; saving is counted.
+class PlayerDataStore : public engine::Component {
+ public:
+  // The store of the loaded scenes, or none.
+  static PlayerDataStore* Find();
+  void Save(const InputPlayer& player) {
+    ++saves;
+    savedMaps = player.Maps();
+  }
+  int saves = 0;
+  std::vector<ActionElementMap> savedMaps;
 };
 
 // A script of device changes by frame number, fed at the beginning of each frame.

@@ -101,4 +101,29 @@ TEST_F(Pointers, APressMadeIneligibleDoesNotClick) {
   EXPECT_EQ(box.log, "EDGUNX");
 }
 
+// Begin-drag comes once per press, before the first drag, to the object that gets the drag.
+class DragStarts : public Component, public IBeginDragHandler, public IDragHandler {
+ public:
+  std::string log;
+  void OnBeginDrag(PointerEventData*) override { log += 'B'; }
+  void OnDrag(PointerEventData*) override { log += 'G'; }
+};
+
+TEST_F(Pointers, ADragBeginsOncePerPressBeforeItsFirstMove) {
+  auto& o = rt.CreateObject("Handle");
+  o.transform().SetParent(&canvas->transform(), false);
+  o.AddComponent<RectTransform>().SetSize({100, 100});
+  DragStarts& handle = o.AddComponent<DragStarts>();
+  PointerInput& p = PointerInput::Current();
+  p.Move(0, {500, 300});  // hovering is no drag
+  p.Down(0, {500, 300});
+  p.Move(0, {510, 300});
+  p.Move(0, {520, 300});
+  p.Up(0, {520, 300});
+  p.Down(0, {500, 300});
+  p.Move(0, {505, 300});
+  p.Up(0, {505, 300});
+  EXPECT_EQ(handle.log, "BGGBG");
+}
+
 }  // namespace

@@ -107,6 +107,27 @@ TEST_F(InputMappingTest, GamepadsRaiseConnectionEvents) {
   EXPECT_EQ(player.Joysticks()[0]->name(), "B");
 }
 
+TEST_F(InputMappingTest, AGamepadStartsWithTheBuiltInMapsOfItsOwnAndNamedCategories) {
+  input.DefineMapCategory("UI", 1);
+  EXPECT_EQ(input.GetMapCategoryId("UI"), 1);
+  EXPECT_EQ(input.GetMapCategoryId("Missing"), -1);
+  input.AddDefaultJoystickMap({attack, ControllerType::Joystick, -1, 3, ControllerElementType::Button, 1.0f, 1});
+  const std::size_t before = player.Maps().size();
+  auto& pad = input.ConnectJoystick("Pad", "hw-7");
+  EXPECT_EQ(pad.hardwareIdentifier(), "hw-7");
+  ASSERT_EQ(player.Maps().size(), before + 1);
+  EXPECT_EQ(player.Maps().back().controllerId, pad.id());
+  EXPECT_EQ(input.DefaultJoystickMaps(pad, 1).size(), 1u);
+  EXPECT_EQ(input.DefaultJoystickMaps(pad, 1)[0].controllerId, pad.id());
+  EXPECT_TRUE(input.DefaultJoystickMaps(pad, 0).empty());
+  EXPECT_EQ(platform::PlayerDataStore::Find(), nullptr);
+  auto& store = runtime.CreateObject("Store").AddComponent<platform::PlayerDataStore>();
+  EXPECT_EQ(platform::PlayerDataStore::Find(), &store);
+  store.Save(player);
+  EXPECT_EQ(store.saves, 1);
+  EXPECT_EQ(store.savedMaps.size(), player.Maps().size());
+}
+
 TEST_F(InputMappingTest, ReadyFlagAndOnlyPlayerZero) {
   EXPECT_TRUE(input.isReady());
   input.SetReady(false);

@@ -1,46 +1,56 @@
 #pragma once
-// Decides whether the mouse cursor shows and applies it when the decision changes. So far it knows
-// the platform rule only (hidden outside the desktop version, shown on it); the mouse-look and
-// gamepad-navigation rules join it with the menu navigation.
+// Whether the mouse cursor shows, as a small per-frame state machine on real time. Outside the
+// desktop version it never shows; during scheme-eight mouse look it is hidden and locked; while
+// the mouse drives the menus it shows; while a gamepad drives them it hides some time after the
+// last mouse activity, hides at once when a gamepad connects (until the mouse really moves) and
+// shows for a moment when one disconnects.
+#include <limits>
+
 #include "engine/core/Component.h"
-#include "engine/core/Time.h"
-#include "foundation/CustomPlatformUtils.h"
-#include "platform/services/DeviceFacts.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
 
 namespace game {
 
+class UINavigationManager;
+
 class CursorAutoHideController : public engine::Component {
  public:
-  bool onlyTransparent = false;
+  engine::Ref<UINavigationManager> navigationManager;
+  float timeoutWithControllerSec = 2.5f;
+  float minVisibleAfterActivitySec = 0.35f;
+  float moveThresholdPx = 1.25f;
+  bool onlyTransparent = true;
+  bool lastAppliedVisible = false;
+  engine::Vec3 lastMousePos{};
+  float lastMouseActivityUnscaledTime = -std::numeric_limits<float>::infinity();
+  float forceVisibleUntilUnscaledTime = 0;
+  float ignoreMovementUntilUnscaledTime = 0;
+  bool forceHiddenUntilMouseMove = false;
+  float moveThresholdPxSq = 0;
 
-  void Tick() {
-    bool visible = CustomPlatformUtils::IsEditor() || CustomPlatformUtils::IsPCVersion();
-    if (forcedVisibleUntil_ > engine::Time::unscaledTime()) visible = true;
-    if (hasApplied_ && visible == lastApplied_ && visible == platform::DeviceFacts::Get().CursorVisible()) return;
-    CustomPlatformUtils::SetCursorVisible(visible, onlyTransparent);
-    lastApplied_ = visible;
-    hasApplied_ = true;
-  }
+  void Tick();
+  // A gamepad came: the pointer goes until the mouse moves.
+  void ForceHiddenImmediate();
+  // A gamepad went: the pointer shows for at least `seconds`.
+  void ForceVisibleFor(float seconds);
+  void Apply(bool visible);
 
-  // A gamepad came: the pointer goes at once.
-  void ForceHiddenImmediate() {
-    forcedVisibleUntil_ = -1.0f;
-    CustomPlatformUtils::SetCursorVisible(false, onlyTransparent);
-    lastApplied_ = false;
-    hasApplied_ = true;
-  }
-  // A gamepad went: the pointer shows for a moment, whatever the platform rule says.
-  void ForceVisibleFor(float seconds) {
-    forcedVisibleUntil_ = engine::Time::unscaledTime() + seconds;
-    CustomPlatformUtils::SetCursorVisible(true, onlyTransparent);
-    lastApplied_ = true;
-    hasApplied_ = true;
-  }
+  // The mouse, from the self-checks' virtual source while it is on.
+  static engine::Vec3 GetMousePosition();
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonDown(int button);
+  static engine::Vec2 GetMouseScrollDelta();
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void Update() override { Tick(); }
 
  private:
-  float forcedVisibleUntil_ = -1.0f;
-  bool hasApplied_ = false;
-  bool lastApplied_ = false;
+  void NoteActivity(float now);
+  void ClearForcedStates(float now);
+  void TakeNavigationManager();
 };
 
 }  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/TomeLocalization.h"
@@ -15,6 +17,8 @@
 #include "player/InputManager.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "session/GameManager.h"
+#include "ui/framework/JoystickUIButtonSwapper.h"
+#include "ui/framework/UINavigationSelectable.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/UISwitchMenu.h"
@@ -222,9 +226,9 @@ void UINavigationManager::SuppressCancelForCurrentFrame() { cancelSuppressedFram
 
 const platform::Controller* UINavigationManager::ChooseController() const {
   if (!inputSystem_) return nullptr;
-  // No gamepad is forbidden yet: the first one connected is the first allowed one.
-  const std::vector<const platform::Controller*> pads = inputSystem_->Joysticks();
-  if (!pads.empty()) return pads.front();
+  if (const platform::Controller* pad =
+          ControlRemapWindowExtension::GetFirstAllowedJoystick(inputSystem_->GetPlayer(0)))
+    return pad;
   if (CustomPlatformUtils::IsKeybordEnabled()) return &inputSystem_->keyboard();
   return nullptr;
 }
@@ -244,7 +248,12 @@ void UINavigationManager::RefreshLastActiveController() {
 }
 
 void UINavigationManager::OnControllerConnected(const platform::ControllerStatusChangedEventArgs& args) {
+  // Built-in hardware that reports itself as a gamepad is no gamepad.
+  if (args.controllerType == ControllerType::Joystick &&
+      ControlRemapWindowExtension::IsJoystickForbidden(args.controllerId))
+    return;
   engine::Log::Info(std::string("Controller connected: ") + KindName(args.controllerType), this);
+  if (args.controllerType == ControllerType::Joystick) JoystickUIButtonSwapper::ApplySwapIfEnabled();
   const bool combat = InputManager::State().playerControllerCombatMapping;
   if (args.controllerType == ControllerType::Joystick) {
     if (GuiManager::IsInstanceSet() && TomeLocalization::IsLoaded())
@@ -290,6 +299,7 @@ engine::Routine UINavigationManager::RefreshInputMaps() {
 void UINavigationManager::OnControllerDisconnected(const platform::ControllerStatusChangedEventArgs& args) {
   engine::Log::Info(std::string("Controller disconnected: ") + KindName(args.controllerType), this);
   if (args.controllerType != ControllerType::Joystick) return;
+  if (ControlRemapWindowExtension::IsForbiddenJoystickName(args.controllerName)) return;
   RefreshLastActiveController();
   SetEventSystemSelectedObjectDelayed(nullptr);
   if (GuiManager::IsInstanceSet()) {
@@ -430,6 +440,11 @@ void UINavigationManager::Register(Selectable* widget) {
   UINavigationStateChangeListener* listener = o.GetComponent<UINavigationStateChangeListener>();
   if (!listener) listener = &o.AddComponent<UINavigationStateChangeListener>();
   listener->Initialize(widget);
+  // Sliders, scrollbars and fields take the stick and text only in selection mode.
+  const bool takesSelection = dynamic_cast<engine::ui::Slider*>(widget) ||
+                              dynamic_cast<engine::ui::Scrollbar*>(widget) ||
+                              dynamic_cast<engine::ui::InputField*>(widget);
+  if (takesSelection && !o.GetComponent<UINavigationSelectable>()) o.AddComponent<UINavigationSelectable>();
   listener->OnStateChanged.RemoveOwner(this);
   listener->OnStateChanged.Add([this] { ScheduleUpdateAllNavigationNextFrame(); }, this);
   GetClosestUINavigationInitialSelection(widget);

@@ -1,11 +1,14 @@
 #include "ui/framework/UINavigationWidgets.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "foundation/AudioManager.h"
 #include "platform/input/KeyCode.h"
 #include "ui/framework/UINavigationManager.h"
+#include "ui/framework/VirtualKeyboard.h"
 
 namespace game {
 
@@ -165,6 +168,29 @@ void UINavigationDialogParent::OnDisable() {
 
 // ---- Scrollbar ----
 
+bool UINavigationScrollbar::IsControllerActive() { return UINavigationManager::IsMenuNavigationPossible(); }
+
+void UINavigationScrollbar::OnEnable() {
+  UINavigationWidget::OnEnable();
+  if (_initialControllerSteps == -1) _initialControllerSteps = std::max(numberOfSteps, 0);
+  ApplyStepsForCurrentInput();
+}
+
+void UINavigationScrollbar::ApplyStepsForCurrentInput() {
+  numberOfSteps = IsControllerActive() ? std::max(_initialControllerSteps, 0) : 0;
+}
+
+void UINavigationScrollbar::OnBeginDrag(engine::ui::PointerEventData*) {
+  numberOfSteps = 0;
+  _stepsTemporarilyZero = true;
+}
+
+void UINavigationScrollbar::OnEndDrag(engine::ui::PointerEventData*) {
+  if (!_stepsTemporarilyZero) return;
+  ApplyStepsForCurrentInput();
+  _stepsTemporarilyZero = false;
+}
+
 void UINavigationScrollbar::OnSubmit() {
   UINavigationWidget::OnSubmit();
   if (AudioManager* audio = AudioManager::InstanceIfSet()) audio->PlayCursorSound("UI_SUBMIT", true);
@@ -225,11 +251,13 @@ void UINavigationInputField::ShowKeyboardIfPossible() {
   if (!UINavigationManager::IsMenuNavigationPossible()) return;
   readOnly = true;
   shouldHideMobileInput = true;
+  if (VirtualKeyboard* keyboard = VirtualKeyboard::For(*this)) keyboard->ShowKeyboard();
 }
 
 void UINavigationInputField::HideAndRevertSettings() {
   readOnly = false;
   shouldHideMobileInput = false;
+  if (VirtualKeyboard* keyboard = VirtualKeyboard::For(*this)) keyboard->HideKeyboard();
 }
 
 }  // namespace game

@@ -167,9 +167,22 @@ class UINavigationToggle : public UINavigationWidget<engine::ui::Toggle, false> 
 
 class UINavigationSlider : public UINavigationWidget<engine::ui::Slider, false> {};
 
-class UINavigationScrollbar : public UINavigationWidget<engine::ui::Scrollbar, false> {
+// Steps under a gamepad, moves freely under mouse and touch; a pointer drag moves freely too.
+class UINavigationScrollbar : public UINavigationWidget<engine::ui::Scrollbar, false>,
+                              public engine::ui::IBeginDragHandler,
+                              public engine::ui::IEndDragHandler {
  public:
+  int _initialControllerSteps = -1;
+  bool _stepsTemporarilyZero = false;
+
+  static bool IsControllerActive();
+  void ApplyStepsForCurrentInput();
   void OnSubmit() override;
+  void OnBeginDrag(engine::ui::PointerEventData* eventData) override;
+  void OnEndDrag(engine::ui::PointerEventData* eventData) override;
+
+ protected:
+  void OnEnable() override;
 };
 
 // An input field under the gamepad: while it is focused, Space types a space instead of
