@@ -131,6 +131,7 @@ TEST(ErrorCounter, ShowsTheViewersCountAndFollowsEachError) {
   engine::LogCapture capture;  // keeps the expected errors off the console
   auto& viewer = w.rt.CreateObject("Log viewer").AddComponent<game::LogViewer>();
   engine::Log::Error("before the counter");
+  w.Frames(1);  // the viewer stores what was logged once a frame
   engine::SceneObject& o = w.rt.CreateObject("Errors");
   o.SetActive(false);
   auto& counter = o.AddComponent<ErrorCounterScript>();
