@@ -191,6 +191,8 @@ void AndroidBackButton::Update() {
   UISwitchMenu* tabs = gui->characterTabs.Get();
   if (!tabs) return;
   const bool sheetOpen = tabs->IsCharacterSheetShown();
+  // A rewarded ad that paid out while the sheet is open leaves it to the reward's own dialog.
+  if (const MultiAdManager* ads = adManager.Get(); sheetOpen && ads && ads->WasRewardReceived()) return;
   if (sheetOpen) tabs->HideCharacterSheet();
   UIIngameMenu* pauseMenu = tabs->gameMenu.Get();
   if (pauseMenu && pauseMenu->sceneObject().activeSelf()) {

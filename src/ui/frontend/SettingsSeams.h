@@ -1,7 +1,8 @@
 #pragma once
 // What the settings pages ask of the HUD layout editor and of the gamepad's confirm/cancel swap,
-// through small interfaces whose defaults do nothing (no editor, no swap). Their owners install
-// their own for the runtime in one place (`SettingsSeams::Get()`), so the pages never change.
+// through small interfaces. The base classes do nothing (a test installs them, or its own, for the
+// runtime in one place, `SettingsSeams::Get()`); the runtime's seams are the game's editor and
+// swapper.
 #include <memory>
 #include <string>
 
@@ -33,9 +34,23 @@ class SettingsConfirmSwap {
   virtual void RemoveSwap() {}
 };
 
+// The layout editor window found on the page (`CustomizeLayoutWindow`).
+class GameLayoutEditor : public SettingsLayoutEditor {
+ public:
+  void Prepare(engine::SceneObject& page, ControlScheme scheme, const std::string& label) override;
+  bool CommitForClose(engine::SceneObject& page) override;
+};
+
+// The input package's own swap of the menu bindings (`JoystickUIButtonSwapper`).
+class GameConfirmSwap : public SettingsConfirmSwap {
+ public:
+  void ApplySwapIfEnabled() override;
+  void RemoveSwap() override;
+};
+
 struct SettingsSeams {
-  std::unique_ptr<SettingsLayoutEditor> layoutEditor = std::make_unique<SettingsLayoutEditor>();
-  std::unique_ptr<SettingsConfirmSwap> confirmSwap = std::make_unique<SettingsConfirmSwap>();
+  std::unique_ptr<SettingsLayoutEditor> layoutEditor = std::make_unique<GameLayoutEditor>();
+  std::unique_ptr<SettingsConfirmSwap> confirmSwap = std::make_unique<GameConfirmSwap>();
 
   // The seams of the current runtime; they end with it.
   static SettingsSeams& Get() { return engine::Runtime::Current().Service<SettingsSeams>(); }

@@ -23,6 +23,7 @@
 #include "ui/framework/ControlSettingsService.h"
 #include "ui/framework/CustomizeLayoutDraft.h"
 #include "ui/framework/CustomizeLayoutWindow.h"
+#include "ui/frontend/SettingsSeams.h"
 
 namespace {
 
@@ -309,6 +310,26 @@ TEST(LayoutEditor, ClosingCommitsTheDraftAndRaisesTheRevisionAndResetCommitsARes
   w.Drag("Attack", {700, 90}, {600, 250});
   w.root.SetActive(false);
   EXPECT_FALSE(w.Stored());
+}
+
+// The settings flow reaches the editor on its page through the runtime's seam: the scheme and
+// label it prepares are the ones the editor opens with, and leaving the page commits the draft.
+TEST(LayoutEditor, TheSettingsFlowsSeamPreparesTheEditorOnItsPageAndCommitsItOnClose) {
+  EditorWorld w;
+  game::SettingsLayoutEditor& seam = *game::SettingsSeams::Get().layoutEditor;
+  auto& settings = game::ControlSettingsService::Instance();
+  seam.Prepare(w.root, static_cast<game::ControlScheme>(kScheme), "Free movement");
+  w.root.SetActive(true);
+  EXPECT_EQ(w.window->Scheme(), kScheme);
+  EXPECT_EQ(w.window->Label(), "Free movement");
+  w.Drag("Attack", {700, 90}, {600, 250});
+  const int revision = settings.LayoutRevision();
+  EXPECT_TRUE(seam.CommitForClose(w.root));
+  EXPECT_EQ(settings.LayoutRevision(), revision + 1);
+  ASSERT_TRUE(w.Stored());
+  EXPECT_EQ((*w.Stored())[0].id, "Attack");
+  // A page without an editor has nothing to commit.
+  EXPECT_TRUE(seam.CommitForClose(w.rt.CreateObject("Plain page")));
 }
 
 TEST(LayoutEditor, ACloudRestoreReplacesACleanDraftInTheNextFrameAndNeverADirtyOne) {
