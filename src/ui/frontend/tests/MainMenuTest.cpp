@@ -47,8 +47,10 @@ TEST(MainMenu, PlayWhileTheAgeCheckIsPendingStartsOneWaitAndLaterPlaysSkipIt) {
   EXPECT_TRUE(menu.waitingForAgeCheck);
   menu.Play();  // returns at once
   EXPECT_EQ(f.Count("PLAY CLICKED"), 0);
+  const engine::Ref<MainMenuScript> held(menu);
   f.Frames(static_cast<int>(MainMenuScript::AGE_CHECK_WAIT_SECONDS / kDelta) + 5);
-  EXPECT_FALSE(menu.waitingForAgeCheck);
+  // Play went on after the wait, and may have left the menu's scene already.
+  if (const MainMenuScript* still = held.Get()) EXPECT_FALSE(still->waitingForAgeCheck);
   EXPECT_EQ(f.Count("PLAY CLICKED"), 1);
 }
 
