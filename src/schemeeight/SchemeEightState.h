@@ -17,9 +17,10 @@
 #include "engine/physics/Physics.h"
 #include "foundation/CustomUtils.h"
 #include "schemeeight/SchemeEightAimMemory.h"
-#include "schemeeight/SchemeEightTargetResolver.h"
 #include "schemeeight/SchemeEightBlinkSearch.h"
+#include "schemeeight/SchemeEightMovementResolver.h"
 #include "schemeeight/SchemeEightQuickTurn.h"
+#include "schemeeight/SchemeEightTargetResolver.h"
 
 namespace game {
 
@@ -142,6 +143,8 @@ struct SchemeEightState {
   int schemeEightMouseLookFrame = 0;
 
   // ---- Collision buffers (grow by doubling, never shrink) ----
+  // The collaborator that reads and writes them, with the corner assist below.
+  SchemeEightMovementResolver movementResolver;
   engine::Ref<engine::CapsuleCollider> schemeEightMovementCollider;
   std::vector<engine::RaycastHit> freeMovementCollisionHits = std::vector<engine::RaycastHit>(16);
   std::vector<engine::Collider*> schemeEightOverlapHits = std::vector<engine::Collider*>(32);
