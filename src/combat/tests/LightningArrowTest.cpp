@@ -116,6 +116,27 @@ TEST_F(LightningArrowTest, UnderSchemeEightANewDrawCancelsTheBurst) {
   EXPECT_TRUE(late.received.empty());
 }
 
+// The hero's controller holds the running burst (its owner, line and both flags) for the facing
+// and the camera, and lets it go when the pulses are over.
+TEST_F(LightningArrowTest, UnderSchemeEightTheControllerHoldsTheBurstWhileItRuns) {
+  level.controls->controlScheme = ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE;
+  level.Target("Ahead", {6, 0, 10});
+  PlayerController& controller = *level.controller;
+  Release();
+  ASSERT_NE(bow.lightningBurst, nullptr);
+  EXPECT_EQ(controller.schemeEightLightningArrowOwner.Get(), &bow);
+  EXPECT_EQ(controller.schemeEightLightningArrowDirection, bow.lightningBurst->direction);
+  EXPECT_EQ(controller.schemeEightLightningArrowDirection, (engine::Vec3{0, 0, 1}));
+  EXPECT_TRUE(controller.schemeEightLightningArrowLocksFacing);
+  EXPECT_TRUE(controller.schemeEightLightningArrowSuppressesAutoTurn);
+  EXPECT_TRUE(controller.IsSchemeEightLightningArrowActive());
+  level.Frames(40);
+  EXPECT_EQ(bow.lightningBurst, nullptr);
+  EXPECT_EQ(controller.schemeEightLightningArrowOwner.Get(), nullptr);
+  EXPECT_FALSE(controller.schemeEightLightningArrowLocksFacing);
+  EXPECT_FALSE(controller.IsSchemeEightLightningArrowActive());
+}
+
 class WalledLightningArrowTest : public LightningArrowTest {
  protected:
   WalledLightningArrowTest() : LightningArrowTest(kWalledHall) {}
