@@ -20,6 +20,7 @@
 #include "player/ControlSchemeInputResolver.h"
 #include "player/Joystick.h"
 #include "player/PlayerController.h"
+#include "schemeeight/SchemeEightCameraTurns.h"
 #include "schemeeight/SchemeEightState.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "session/GameManager.h"
@@ -164,7 +165,7 @@ void PlayerController::UpdateTargetTouches() {
   }
   ReleaseSchemeEightTapTouchIfDue();
   UpdateSchemeEightQuickTurnKey();
-  UpdateSchemeEightCameraTurns();
+  cameraTurns().UpdateSchemeEightCameraTurns();
   PromoteSchemeEightHeldTouch();
 }
 

@@ -18,6 +18,7 @@
 #include "foundation/CustomUtils.h"
 #include "schemeeight/SchemeEightAimMemory.h"
 #include "schemeeight/SchemeEightBlinkSearch.h"
+#include "schemeeight/SchemeEightCameraTurns.h"
 #include "schemeeight/SchemeEightMovementResolver.h"
 #include "schemeeight/SchemeEightQuickTurn.h"
 #include "schemeeight/SchemeEightTargetResolver.h"
@@ -75,6 +76,8 @@ struct SchemeEightState {
   // ---- Camera turning ----
   // The camera-turn driver, created with the state and never replaced.
   SchemeEightQuickTurn quickTurn;
+  // The automatic and attack turns that start it, with the memories below.
+  SchemeEightCameraTurns cameraTurns;
   // End of the last combat and whether a kill ended it; the cached threat test of the stop turn.
   float schemeEightCombatEndTime = -100.0f;
   bool schemeEightWasInCombat = false;
