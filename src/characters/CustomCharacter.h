@@ -259,6 +259,21 @@ class CustomCharacter : public engine::Component, public ICellOccupied {
   // The same asked of any component (a target, an occupant), which may be no character at all.
   static PlayerCharacter* HeroOf(engine::Component* c) { return HeroOf(dynamic_cast<CustomCharacter*>(c)); }
   static EnemyCharacter* EnemyOf(engine::Component* c) { return EnemyOf(dynamic_cast<CustomCharacter*>(c)); }
+  static const PlayerCharacter* HeroOf(const engine::Component* c) {
+    return HeroOf(dynamic_cast<const CustomCharacter*>(c));
+  }
+  static const EnemyCharacter* EnemyOf(const engine::Component* c) {
+    return EnemyOf(dynamic_cast<const CustomCharacter*>(c));
+  }
+  // And of a cell's occupant.
+  static PlayerCharacter* HeroOf(ICellOccupied* c) { return HeroOf(dynamic_cast<CustomCharacter*>(c)); }
+  static const PlayerCharacter* HeroOf(const ICellOccupied* c) {
+    return HeroOf(dynamic_cast<const CustomCharacter*>(c));
+  }
+  static EnemyCharacter* EnemyOf(ICellOccupied* c) { return EnemyOf(dynamic_cast<CustomCharacter*>(c)); }
+  static const EnemyCharacter* EnemyOf(const ICellOccupied* c) {
+    return EnemyOf(dynamic_cast<const CustomCharacter*>(c));
+  }
 
   // The statistics, configured first if they were not yet.
   virtual CharacterStats* Stats();

@@ -45,6 +45,10 @@ class CustomController : public engine::Component {
   virtual const EnemyAIController* AsEnemyAI() const { return nullptr; }
   static PlayerController* HeroControllerOf(CustomController* c) { return c ? c->AsHeroController() : nullptr; }
   static EnemyAIController* EnemyAIOf(CustomController* c) { return c ? c->AsEnemyAI() : nullptr; }
+  // The same asked of any component, which may be no controller at all.
+  static PlayerController* HeroControllerOf(engine::Component* c) {
+    return HeroControllerOf(dynamic_cast<CustomController*>(c));
+  }
   // The name under which the walk-forward animation is started and ended.
   static constexpr const char* WALK_FORWARD_LOGGING_NAME = "WalkForward";
   static constexpr const char* TURN_LEFT_LOGGING_NAME = "TurnLeft";

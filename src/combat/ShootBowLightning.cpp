@@ -119,12 +119,9 @@ void ShootBowAction::ShootLightningArrow(engine::SceneObject* arrowInHand, Attac
     }
     if (burst->lockLine || burst->suppressAutoTurn) {
       lightningBurst = burst;
-      if (PlayerController* controller = HeroController()) {
-        controller->schemeEightLightningArrowOwner = this;
-        controller->schemeEightLightningArrowDirection = burst->direction;
-        controller->schemeEightLightningArrowLocksFacing = burst->lockLine;
-        controller->schemeEightLightningArrowSuppressesAutoTurn = burst->suppressAutoTurn;
-      }
+      if (PlayerController* controller = HeroController())
+        controller->BeginSchemeEightLightningArrowBurst(this, burst->direction, burst->lockLine,
+                                                        burst->suppressAutoTurn);
     }
     if (burst->lockLine) {
       targeting->sceneObject().SetActive(false);

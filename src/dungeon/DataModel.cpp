@@ -85,7 +85,7 @@ Cell* DataModel::GetCell(const Cell* c) const {
 namespace {
 
 bool IsFreeMovingHero(const ICellOccupied* entity) {
-  const auto* hero = CustomCharacter::HeroOf(dynamic_cast<const CustomCharacter*>(entity));
+  const auto* hero = CustomCharacter::HeroOf(entity);
   return hero && CustomUtils::IsFreeMovement(hero);
 }
 

@@ -194,7 +194,7 @@ bool EnemyAIController::CanBypassStandingEnemies() const {
 EnemyCharacter* EnemyAIController::GetPassableStandingEnemy(const Cell* cell) const {
   if (!cell || !cell->walkable || cell->blocked || IsSchemeEightCellReserved(cell)) return nullptr;
   const CustomCharacter* own = character.Get();
-  auto* occupant = CustomCharacter::EnemyOf(dynamic_cast<CustomCharacter*>(cell->GetOccupiedEntity()));
+  auto* occupant = CustomCharacter::EnemyOf(cell->GetOccupiedEntity());
   if (!occupant || occupant == own) return nullptr;
   if (occupant->friendly || !occupant->isAlive || occupant->movementStarted || occupant == targetCharacter.Get())
     return nullptr;

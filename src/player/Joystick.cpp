@@ -286,7 +286,7 @@ void SwipeTurnJoystick::Subscribe(PlayerController* controller) {
 }
 
 void SwipeTurnJoystick::Unsubscribe() {
-  if (auto* controller = CustomController::HeroControllerOf(dynamic_cast<CustomController*>(subscribedTo_.Get()))) {
+  if (auto* controller = CustomController::HeroControllerOf(subscribedTo_.Get())) {
     controller->OnTurnLeftStarted.Remove(leftToken_);
     controller->OnTurnRightStarted.Remove(rightToken_);
   }

@@ -53,6 +53,8 @@ class LadderInteractable;
 class EnemyCharacter;
 class PlayerCharacter;
 struct SchemeEightState;
+class SchemeEightMovementResolver;
+class SchemeEightCameraTurns;
 class SchemeEightQuickTurn;
 
 class PlayerController : public CustomController {
@@ -598,101 +600,30 @@ class PlayerController : public CustomController {
   // A change re-applies the glow (the old one is put back first).
   void SetSchemeEightInteractionHighlightTarget(engine::Component* target);
 
-
-  // ---- Scheme-eight camera turns: the driver, automatic turns, stop recentre and run follow,
-  // attack turns and the action sequence, combat-entry, new-target and ambush turns ----
+  // ---- Scheme-eight camera turns (automatic turns, stop recentre and run follow, attack turns and
+  // the action sequence, combat-entry, new-target and ambush turns): the hero's collaborator, and
+  // forwards for the names called elsewhere ----
+  SchemeEightCameraTurns& cameraTurns();
+  const SchemeEightCameraTurns& cameraTurns() const;
   SchemeEightQuickTurn& quickTurn();
   const SchemeEightQuickTurn& quickTurn() const;
-  // The once-per-frame camera upkeep after the manual rotation (cancels, stop tracking, the
-  // driver's tick, pending turns, the action sequence).
-  void UpdateSchemeEightCameraTurns();
-  bool IsSchemeEightCombatAutoRotateEnabled() const;
-  bool IsSchemeEightIdleAutoRotateEnabled() const;
-  static bool SchemeEightCenterAutomaticTurns();
-  static float SchemeEightFlowMargin();
-  static bool SchemeEightStopTurnEnabled();
-  static bool SchemeEightStopTurnInCombatWithoutTarget();
-  static bool SchemeEightTurnToNewTargetEnabled();
-  static bool SchemeEightCombatEntryTurnEnabled();
-  static float GetSchemeEightAutoSettleHalfWidth();
-  static float GetSchemeEightAttackSettleHalfWidth();
-  static float SchemeEightBandTurnAccelFraction();
-  static bool IsSchemeEightAutoTurnGateOpen(bool flag, bool forAimedAttack, bool cameraAim, bool zoneHeld,
-                                            float secondsSinceManual);
   bool CanStartSchemeEightAutoTurn(bool forAimedAttack, bool forOutOfViewShot, bool idleTurn);
-  bool StartSchemeEightAutoTurn(float delta, float minimumDegrees, float fallbackDuration, float fallbackAccelFraction,
-                                std::function<float()> retarget, bool toCenter);
   bool StartSchemeEightAutoTurnToTarget(engine::Camera* playerCamera, engine::Component* target, const char* source);
-  float GetSchemeEightLiveYawToTarget(engine::Camera* playerCamera, engine::Component* target, bool toCenter);
   engine::Vec3 GetSchemeEightTurnPoint(engine::Component* target) const;
   engine::Vec3 GetSchemeEightTurnPoint(engine::Component* target, bool destructibleCenter) const;
-  // Where `point` would appear in the view if the rig were turned by the yaw, about the rig's pivot.
-  std::function<engine::Vec3(float)> SchemeEightRigProjection(engine::Camera* playerCamera, engine::Vec3 point) const;
-  float GetSchemeEightAutoYawToBand(engine::Camera* playerCamera, engine::Vec3 point, float fullDelta);
-  float GetSchemeEightYawToBandPoint(engine::Camera* playerCamera, engine::Vec3 point, float fullDelta,
-                                     float halfWidth);
-  float GetSchemeEightCenterYaw(engine::Camera* playerCamera, engine::Vec3 point, float fullDelta);
-  float GetSchemeEightYawToBand(engine::Camera* playerCamera, engine::Component* target, float fullDelta,
-                                float bandWidth = 0.6f);
-  static float GetSchemeEightTapTurnBandWidth(float distance);
-  float AdjustSchemeEightYawForVisibleEnemy(engine::Camera* playerCamera, engine::Component* target, float bandYaw,
-                                            float fullDelta, bool& found);
-  bool IsSchemeEightEnemyTurnBlocked(engine::Component* target) const;
-  bool IsSchemeEightAutoTurnTargetHidden(engine::Camera* playerCamera, engine::Component* target) const;
-  bool IsSchemeEightHiddenTargetAttackable(engine::Component* target) const;
-  bool IsSchemeEightEnemyCenterInView(engine::Camera* playerCamera, const EnemyCharacter* enemy) const;
-  bool IsSchemeEightEnemyHiddenFromCamera(engine::Camera* playerCamera, engine::Component* target) const;
-  bool IsSchemeEightDestructibleInViewForTurn(engine::Camera* playerCamera, engine::Component* target) const;
-  // Stop recentre, in-combat stop turn and run follow.
-  void UpdateSchemeEightStopTurn();
-  void TryStartPendingSchemeEightStopTurn();
-  void TryStartPendingSchemeEightCombatStopTurn();
-  void UpdateSchemeEightRunFollow();
-  float GetSchemeEightRunFollowYaw() const;
-  // A hostile enemy died, counted as one of the hero's kills.
   void OnSchemeEightEnemyDefeated();
-  bool HasSchemeEightStopTurnThreat();
-  bool HasSchemeEightStopTurnThreatCached();
-  bool IsSchemeEightReachableHunter(EnemyCharacter* enemy) const;
-  bool IsSchemeEightStopTurnQuietAfterCombat() const;
-  bool IsSchemeEightCombatBlockingStopTurn();
-  bool IsSchemeEightStopTurnBlockedByTarget(bool afterFinalKill);
-  bool IsSchemeEightStopTurnPostponed(bool afterFinalKill) const;
-  bool IsSchemeEightBusyForStopTurn(bool afterFinalKill);
-  bool IsSchemeEightAutoTurnWaitingForManualGrace() const;
-  // Attack turns, the ranged commitment and the action sequence.
   bool StartSchemeEightAttackTurnTo(engine::Camera* playerCamera, engine::Component* target, bool cameraAim,
                                     bool unified, bool allowLock);
   void OnSchemeEightPowerShotStarted();
   bool IsSchemeEightPowerShotCharging() const;
-  bool IsSchemeEightCommittableRangedAttack() const;
-  void CancelSchemeEightDeadAttackTurn();
-  void UpdateSchemeEightRangedLeaveViewTurn();
-  bool BeginSchemeEightActionSequence(bool isSkill);
-  void CaptureSchemeEightActionTarget();
-  void TickSchemeEightActionSequence();
-  void ResetSchemeEightActionSequence();
-  void RememberSchemeEightActionDirection();
-  static bool IsSchemeEightActionTargetGone(const engine::Component* target);
-  bool IsSchemeEightAttackButtonHeld() const;
-  bool TryGetSchemeEightHoldAfterKillDirection(engine::Vec3& direction);
   engine::Component* SchemeEightCommittedRangedTarget() const;
-  // Combat-entry, new-target and ambush turns.
-  void UpdateSchemeEightCombatEntryTurn(bool moving);
   void OnSchemeEightCombatEntered(EnemyCharacter* enemy);
-  bool IsSchemeEightCombatEntryTargetValid(const EnemyCharacter* enemy) const;
-  bool ShouldSchemeEightCombatEntryTurnYield(const EnemyCharacter* enemy) const;
   bool IsSchemeEightCombatEntryTurning() const;
-  void UpdateSchemeEightNewTargetTurn(bool moving);
   static bool ShouldSchemeEightQueueNewTargetTurn(bool previousWasEnemy, bool previousGone, bool lostPending,
                                                   bool nextIsLivingEnemy, bool nextIsLostEnemy) {
     return nextIsLivingEnemy && !nextIsLostEnemy && (lostPending || (previousWasEnemy && previousGone));
   }
   void OnSchemeEightEnemyAttackStarted(EnemyCharacter* enemy);
-  static bool ShouldSchemeEightAmbushTurnYield(bool onlyWithoutTarget, const EnemyCharacter* focused,
-                                               const EnemyCharacter* attacker);
-  // The hero's current target when it is an enemy.
-  EnemyCharacter* SchemeEightCurrentEnemyTarget() const;
 
   // ---- Scheme-eight services the frame and the actions call (inert under the grid schemes) ----
   void UpdateSchemeEightMeleeFacingLifecycle();
@@ -860,90 +791,37 @@ class PlayerController : public CustomController {
   engine::Ref<engine::Camera> cachedPlayerViewCamera;
   int cachedPlayerViewCameraFrame = -1;
 
-  // ---- Movement collision (capsule casts, penetration, the per-frame resolver) ----
-  static constexpr float freeMovementCollisionSkin = 0.02f;
-  static constexpr int schemeEightCollisionSlideIterations = 2;
-  static constexpr float schemeEightWallSlideMaxInwardRatio = 0.9659259915351868f;
-  static constexpr float schemeEightEnemySpacing = 0.2f;
-  static constexpr float schemeEightGapEnemySpacing = 0.15f;
-  static constexpr int schemeEightOverlapRecoveryIterations = 4;
-  static constexpr float schemeEightMaximumRecoveryPerFrame = 0.12f;
-  static constexpr float schemeEightOverlapRecoverySkin = 0.01f;
-  static constexpr float schemeEightMaximumOverlapDepth = 0.25f;
-  static constexpr float schemeEightCornerAssistMaximumRadiusRatio = 1.5f;
-  static constexpr float schemeEightCornerAssistMinimumProgressRatio = 0.1f;
-  static constexpr float schemeEightCornerAssistForwardProbeRadiusRatio = 0.5f;
-  static constexpr float schemeEightCornerAssistDirectionTolerance = 15.0f;
+  // ---- Free movement's collision side (capsule casts, spacing, recovery, dungeon clip, corner
+  // assist): the hero's movement resolver, and forwards for the names called elsewhere ----
+  SchemeEightMovementResolver& movementResolver();
   static constexpr float SchemeEightRunAccelerationDuration = 0.7f;
   static constexpr float SchemeEightPostAttackWalkDuration = 1.0f;
   static constexpr float freeMovementRaycastLength = 0.3f;
   static constexpr float freeMovementRaycastHeight = 0.35f;
   static constexpr float freeMovementPlayerWidth = 0.3f;
-  // The hero's movement capsule (cached while it hangs under the hero).
   engine::CapsuleCollider* GetSchemeEightMovementCollider();
-  // World centre, scaled radius and the distance from the centre to either end sphere's centre.
-  static void GetSchemeEightCapsuleGeometry(const engine::CapsuleCollider& capsule, engine::Vec3& centre, float& radius,
-                                            float& halfSegment);
-  static bool IsSchemeEightCharacterCollider(const engine::Collider* collider);
-  bool IsSchemeEightCollisionCandidate(const engine::CapsuleCollider* capsule, const engine::Collider* other) const;
-  // Whether the capsule moved by `offset` penetrates `other` horizontally; the push-out direction
-  // (flat, unit) and depth.
-  bool TryGetSchemeEightPenetration(const engine::CapsuleCollider* capsule, const engine::Collider* other,
-                                    engine::Vec3 offset, engine::Vec3 fallback, engine::Vec3& direction, float& depth);
-  // Colliders overlapping the capsule moved by `offset`, written to the overlap buffer.
   int GetSchemeEightOverlaps(const engine::CapsuleCollider* capsule, engine::Vec3 offset, int layerMask);
-  // The capsule moved by `offset` sinks deeper than `limit` into a collider it collides with.
-  bool IsSchemeEightPenetratedDeeperThan(const engine::CapsuleCollider* capsule, engine::Vec3 offset,
-                                         engine::Vec3 fallback, int layerMask, float limit);
   const std::vector<engine::Collider*>& SchemeEightOverlapHits() const;
-  // The nearest hit the move goes into (a character already penetrated counts at distance 0).
-  bool TryGetSchemeEightMovementCollision(engine::Vec3 movement, engine::CapsuleCollider* movementCollider,
-                                          int layerMask, engine::RaycastHit& closestHit, engine::Vec3 offset);
   engine::Vec3 ResolveSchemeEightMovementCollisions(engine::Vec3 movement, engine::CapsuleCollider* capsule,
                                                     int layerMask, bool& collided, bool relaxInitialSpacing,
                                                     bool useGapSpacing);
   engine::Vec3 ResolveSchemeEightMovementWithSpacingFallback(engine::Vec3 movement, engine::CapsuleCollider* capsule,
                                                              int layerMask, bool& collided);
-  bool IsSchemeEightHeadingIntoNearWall(engine::Vec3 direction);
+  engine::Vec3 ResolveSchemeEightEnemySpacingOverlaps(engine::Vec3 movement, engine::CapsuleCollider* capsule,
+                                                      engine::Vec3 offset, bool& collided, bool captureInitialOverlaps,
+                                                      bool relaxInitialSpacing, bool useGapSpacing);
+  bool TryGetSchemeEightOverlapRecovery(engine::CapsuleCollider* capsule, int layerMask, bool allowHazardRecovery,
+                                        engine::Vec3 requestedMovement, engine::Vec3& recovery);
+  static bool IsSchemeEightBoxOnlyEnemy(const EnemyCharacter* enemy);
+  static bool ShouldUseSchemeEightEnemyCapsule(const EnemyCharacter* enemy);
+  engine::Vec3 ClipSchemeEightMovementToDungeon(engine::Vec3 movement);
+  bool TryGetSchemeEightCornerAssistMovement(engine::Vec3 requested, engine::Vec3 resolved,
+                                             engine::CapsuleCollider* capsule, int layerMask, bool blocked,
+                                             engine::Vec3& assisted);
   static Orientation GetClosestFreeMovementOrientation(float rotationDegrees);
   void StartFreeMovementAnimation(float movementPercent);
   float GetSchemeEightMouseLookDegrees();
   bool HasPendingTurnZoneTap() const;
-
-  // ---- Enemy spacing and overlap recovery ----
-  bool IsSchemeEightEnemySpacingCollider(const engine::CapsuleCollider* capsule, const engine::Collider* other) const;
-  static bool TryGetSchemeEightSpacingEscape(engine::Vec3 centre, float halfSegment, const engine::Collider* other,
-                                             engine::Vec3& escape);
-  engine::Vec3 ResolveSchemeEightEnemySpacingOverlaps(engine::Vec3 movement, engine::CapsuleCollider* capsule,
-                                                      engine::Vec3 offset, bool& collided, bool captureInitialOverlaps,
-                                                      bool relaxInitialSpacing, bool useGapSpacing);
-  bool TryGetSchemeEightEnemySpacingCollision(engine::Vec3 movement, engine::CapsuleCollider* capsule,
-                                              engine::Vec3 offset, bool relaxInitialSpacing, bool useGapSpacing,
-                                              engine::RaycastHit& closestHit);
-  bool TryFindSchemeEightEnemyGap(engine::Vec3 movement, engine::CapsuleCollider* capsule);
-  bool IsSchemeEightGapEnemy(const engine::Collider* collider) const;
-  bool IsInitialSchemeEightSpacingOverlap(const engine::Collider* collider) const;
-  void RecoverSchemeEightCharacterOverlaps(engine::Vec2 axes, int layerMask);
-  void RecoverSchemeEightOverlapsDuringAction();
-  bool IsSchemeEightRecoverySafe(engine::CapsuleCollider* capsule, engine::Vec3 correction, int layerMask);
-  bool TryGetSchemeEightOverlapRecovery(engine::CapsuleCollider* capsule, int layerMask, bool allowHazardRecovery,
-                                        engine::Vec3 requestedMovement, engine::Vec3& recovery);
-  static bool IsSchemeEightWaterOrHoleTrigger(const engine::Collider* collider);
-  static bool TryGetSchemeEightHorizontalHazardEscape(const engine::Collider* hazard, engine::Vec3 centre, float radius,
-                                                      engine::Vec3& direction, float& distance);
-  bool TryGetSchemeEightChargeRingOverlap(engine::CapsuleCollider* capsule, engine::Vec3 direction,
-                                          engine::Collider*& enemy);
-  static bool IsSchemeEightBoxOnlyEnemy(const EnemyCharacter* enemy);
-  static bool ShouldUseSchemeEightEnemyCapsule(const EnemyCharacter* enemy);
-
-  // ---- Dungeon clip and corner assist ----
-  // Shortened to stay inside the level's existing cells (unchanged in the city, zero without a grid).
-  engine::Vec3 ClipSchemeEightMovementToDungeon(engine::Vec3 movement);
-  bool IsSchemeEightCornerSegmentSafe(engine::CapsuleCollider* capsule, engine::Vec3 offset, engine::Vec3 movement,
-                                      int layerMask);
-  bool TryGetSchemeEightCornerAssistMovement(engine::Vec3 requested, engine::Vec3 resolved,
-                                             engine::CapsuleCollider* capsule, int layerMask, bool blocked,
-                                             engine::Vec3& assisted);
 
   // ---- Free movement ownership ----
   bool OwnsFreeMovementNonIdleState() const { return freeMovementOwnsNonIdleState; }
@@ -982,6 +860,8 @@ class PlayerController : public CustomController {
   void OnDisable() override;
 
  private:
+  friend class SchemeEightMovementResolver;
+  friend class SchemeEightCameraTurns;
   // Owns the state; a copied controller starts with fresh state.
   class StateHolder {
    public:

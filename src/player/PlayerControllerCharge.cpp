@@ -16,6 +16,7 @@
 #include "foundation/VectorUtils.h"
 #include "platform/scheduler/Scheduler.h"
 #include "player/PlayerController.h"
+#include "schemeeight/SchemeEightMovementResolver.h"
 #include "session/GameData.h"
 #include "session/GameManager.h"
 #include "stats/CharacterStats.h"
@@ -288,15 +289,16 @@ engine::Routine PlayerController::SchemeEightChargeCoroutine() {
     float step = std::min(remaining, speed * std::min(engine::Time::deltaTime(), MAX_STEP_FRAME_TIME));
     bool blocked = false;
     engine::Collider* ring = nullptr;
-    if (stopsAtSpacing && dashCapsule && TryGetSchemeEightChargeRingOverlap(dashCapsule, direction, ring)) {
+    if (stopsAtSpacing && dashCapsule &&
+        movementResolver().TryGetSchemeEightChargeRingOverlap(dashCapsule, direction, ring)) {
       impact = ring;
       movementDiagnosticBlocker = ring;
       movementDiagnosticGate = "charge ring overlap";
       break;
     }
     engine::RaycastHit hit;
-    if (TryGetSchemeEightMovementCollision(direction * step, dashCapsule, CustomUtils::GetDungeonOrCharacterMask(), hit,
-                                           {})) {
+    if (movementResolver().TryGetSchemeEightMovementCollision(direction * step, dashCapsule,
+                                                              CustomUtils::GetDungeonOrCharacterMask(), hit, {})) {
       impact = hit.collider.Get();
       step = std::min(step, std::max(hit.distance - 0.02f, 0.0f));
       blocked = true;
@@ -304,7 +306,8 @@ engine::Routine PlayerController::SchemeEightChargeCoroutine() {
     float distance = 0.0f;
     engine::RaycastHit spacing;
     if (stopsAtSpacing && dashCapsule && step > 0.0f &&
-        TryGetSchemeEightEnemySpacingCollision(direction * step, dashCapsule, {}, false, false, spacing) &&
+        movementResolver().TryGetSchemeEightEnemySpacingCollision(direction * step, dashCapsule, {}, false, false,
+                                                                  spacing) &&
         spacing.distance < step + 0.02f) {
       impact = spacing.collider.Get();
       blocked = true;

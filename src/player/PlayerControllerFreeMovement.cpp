@@ -15,10 +15,11 @@
 #include "foundation/CustomUtils.h"
 #include "player/ControlSchemeInputResolver.h"
 #include "player/PlayerController.h"
+#include "schemeeight/SchemeEightGeometry.h"
+#include "schemeeight/SchemeEightMovementResolver.h"
 #include "schemeeight/SchemeEightState.h"
 #include "session/GameManager.h"
 #include "ui/screens/UIButtonAction.h"
-#include "schemeeight/SchemeEightGeometry.h"
 
 namespace game {
 
@@ -79,7 +80,7 @@ void StepFreeMovementSpeed(PlayerController& pc, FreeMovementFrame& f) {
     float target = walk + std::clamp(m, 0.0f, 1.0f) * (run - walk);
     if (engine::Time::time() < pc.schemeEightPostAttackWalkUntil || f.glide) target = walk;
     if (target > walk && CustomConstants::SCHEME_EIGHT_NEAR_WALL_WALK) {
-      s.schemeEightNearWallWalkActive = pc.IsSchemeEightHeadingIntoNearWall(f.direction);
+      s.schemeEightNearWallWalkActive = pc.movementResolver().IsSchemeEightHeadingIntoNearWall(f.direction);
       if (s.schemeEightNearWallWalkActive) target = walk;
     } else {
       s.schemeEightNearWallWalkActive = false;
@@ -255,7 +256,7 @@ bool PlayerController::ApplyFreeMovement() {
     gate("external action or blocking");
     EndFreeMovementAnimation(false);
     SetFreeMovementNonIdleOwnership(false, "external action started");
-    RecoverSchemeEightOverlapsDuringAction();
+    movementResolver().RecoverSchemeEightOverlapsDuringAction();
     return false;
   }
   if (CrowdControlled(*ch)) {
@@ -275,7 +276,7 @@ bool PlayerController::ApplyFreeMovement() {
   f.mask = CustomUtils::GetDungeonOrCharacterMask();
   if (f.s8) {
     engine::Physics::SyncTransforms();
-    RecoverSchemeEightCharacterOverlaps(f.axes, f.mask);
+    movementResolver().RecoverSchemeEightCharacterOverlaps(f.axes, f.mask);
   }
   if (f.axes.SqrMagnitude() <= 0.0f) {
     s.schemeEightCornerAssistSpent = false;

@@ -470,7 +470,7 @@ bool CustomUtils::IsSchemeEightCombatWebCandidate(const SchemeEightTargetCandida
 
 bool CustomUtils::IsSchemeEightLockValid(const PlayerCharacter* hero, const engine::Component* locked) {
   if (!engine::IsAlive(locked) || !locked->sceneObject().activeInHierarchy()) return false;
-  if (const auto* enemy = CustomCharacter::EnemyOf(dynamic_cast<const CustomCharacter*>(locked)))
+  if (const auto* enemy = CustomCharacter::EnemyOf(locked))
     return enemy->isAlive && !enemy->deathStarted && !enemy->friendly && engine::IsAlive(hero) &&
            engine::Vec3::Distance(hero->transform().position(), enemy->transform().position()) <= SchemeEightIntentEnemyRange;
   if (const CustomDestructable* d = AsDestructable(locked)) return !d->IsDestroyed() && d->IsDestructable();
@@ -487,7 +487,7 @@ bool CustomUtils::IsSchemeEightPointerTargetStillValid(const engine::Component* 
 
 bool CustomUtils::IsSchemeEightRangedSelectionAvailable(const engine::Component* target) {
   if (!IsSchemeEightPointerTargetStillValid(target)) return false;
-  if (const auto* enemy = CustomCharacter::EnemyOf(dynamic_cast<const CustomCharacter*>(target)))
+  if (const auto* enemy = CustomCharacter::EnemyOf(target))
     return enemy->isActiveAndEnabled() && !enemy->friendly && !IsSchemeEightReturningEnemy(enemy);
   if (const CustomDestructable* d = AsDestructable(target)) return d->IsDestructable();
   return true;

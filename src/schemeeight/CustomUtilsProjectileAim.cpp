@@ -37,7 +37,7 @@ std::optional<Vec3> AimAlong(Vec3 from, Vec3 point, Vec3 reference) {
 }
 
 const EnemyCharacter* AimableEnemy(const engine::Component* target) {
-  const auto* enemy = CustomCharacter::EnemyOf(dynamic_cast<const CustomCharacter*>(target));
+  const auto* enemy = CustomCharacter::EnemyOf(target);
   if (!engine::IsAlive(enemy) || !enemy->isAlive || enemy->friendly || !enemy->characterEnabled ||
       !enemy->isActiveAndEnabled() || !enemy->controller || !enemy->controller->GetActiveCharacterCollider())
     return nullptr;

@@ -196,8 +196,7 @@ bool CustomUtils::IsSchemeEightComponentInView(const PlayerCharacter* hero, cons
     return visible(target->sceneObject().transform().position() + kUp * kDestructibleViewHeight);
   const Vec3 position = target->transform().position();
   if (visible(position + kUp * kEnemyAimHeight)) return true;
-  return CustomCharacter::EnemyOf(dynamic_cast<const CustomCharacter*>(target)) &&
-         visible(position + kUp * kEnemyLowAimHeight);
+  return CustomCharacter::EnemyOf(target) && visible(position + kUp * kEnemyLowAimHeight);
 }
 
 bool CustomUtils::IsSchemeEightDestructiblePartlyVisible(const engine::SceneObject* destructableObject,

@@ -5,15 +5,16 @@
 
 #include "characters/CustomStateMachine.h"
 #include "characters/PlayerCharacter.h"
-#include "combat/CustomAttack.h"
 #include "combat/AreaSpellActions.h"
+#include "combat/CustomAttack.h"
 #include "combat/LightningHandsAction.h"
 #include "combat/WardenCharacter.h"
-#include "engine/render/Camera.h"
 #include "enemies/EnemyCharacter.h"
+#include "engine/render/Camera.h"
 #include "foundation/CustomUtils.h"
 #include "player/PlayerController.h"
 #include "schemeeight/SchemeEightAimMemory.h"
+#include "schemeeight/SchemeEightCameraTurns.h"
 #include "schemeeight/SchemeEightQuickTurn.h"
 #include "schemeeight/SchemeEightState.h"
 #include "schemeeight/SchemeEightTargetAccess.h"
@@ -98,7 +99,7 @@ engine::Vec3 PlayerController::GetSchemeEightMeleeCameraDirection() const {
 engine::Component* PlayerController::GetValidSchemeEightMeleeFacingTarget() {
   // After a kill the hero keeps the killing blow's heading instead of turning to the next target.
   engine::Vec3 holdAfterKill;
-  if (TryGetSchemeEightHoldAfterKillDirection(holdAfterKill)) return nullptr;
+  if (cameraTurns().TryGetSchemeEightHoldAfterKillDirection(holdAfterKill)) return nullptr;
   const PlayerCharacter* hero = player.Get();
   engine::Component* target = hero ? hero->targetCharacter.Get() : nullptr;
   if (!target) return nullptr;

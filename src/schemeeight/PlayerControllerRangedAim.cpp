@@ -9,6 +9,7 @@
 #include "foundation/CustomUtils.h"
 #include "player/PlayerController.h"
 #include "schemeeight/SchemeEightAimMemory.h"
+#include "schemeeight/SchemeEightCameraTurns.h"
 #include "schemeeight/SchemeEightState.h"
 #include "world/AbstractDestructable.h"
 
@@ -77,7 +78,7 @@ void PlayerController::RecordSchemeEightAim(const engine::Transform* target) {
 bool PlayerController::TryGetSchemeEightRememberedAim(engine::Vec3& direction) {
   direction = {};
   // A hold-after-kill direction comes first.
-  if (TryGetSchemeEightHoldAfterKillDirection(direction)) return true;
+  if (cameraTurns().TryGetSchemeEightHoldAfterKillDirection(direction)) return true;
   direction = {};
   if (!CanUseSchemeEightAimMemory() || IsSchemeEightCameraAimActive()) return false;
   float yaw = 0.0f;
@@ -95,7 +96,8 @@ engine::Vec3 PlayerController::GetSchemeEightUntargetedRangedAim() {
   const engine::Vec3 camera = GetSchemeEightMeleeCameraDirection();
   engine::Vec3 holdAfterKill;
   if (remembered.SqrMagnitude() > 0.0f && CustomConstants::SCHEME_EIGHT_AIM_MEMORY_SKIP_WHEN_BLOCKED &&
-      !TryGetSchemeEightHoldAfterKillDirection(holdAfterKill) && IsSchemeEightRememberedAimBlocked(remembered, camera))
+      !cameraTurns().TryGetSchemeEightHoldAfterKillDirection(holdAfterKill) &&
+      IsSchemeEightRememberedAimBlocked(remembered, camera))
     remembered = {};
   return remembered.SqrMagnitude() > 0.0f ? remembered : camera;
 }

@@ -16,6 +16,7 @@
 #include "player/PlayerController.h"
 #include "schemeeight/SchemeEightBlinkSearch.h"
 #include "schemeeight/SchemeEightGeometry.h"
+#include "schemeeight/SchemeEightMovementResolver.h"
 #include "schemeeight/SchemeEightState.h"
 
 namespace game {
@@ -113,9 +114,9 @@ bool PlayerController::TryGetSchemeEightBlinkDestination(Vec3& destination, bool
   const Vec3 at = transform().position();
   float reach = SchemeEightBlinkRange;
   engine::RaycastHit hit;
-  if (TryGetSchemeEightMovementCollision(direction * SchemeEightBlinkRange, capsule, CustomUtils::GetDungeonMask(), hit,
-                                         {})) {
-    reach = hit.distance - freeMovementCollisionSkin;
+  if (movementResolver().TryGetSchemeEightMovementCollision(direction * SchemeEightBlinkRange, capsule,
+                                                            CustomUtils::GetDungeonMask(), hit, {})) {
+    reach = hit.distance - SchemeEightMovementResolver::freeMovementCollisionSkin;
     if (reach < SchemeEightBlinkMinimumDistance) return false;
   }
   for (; reach >= SchemeEightBlinkMinimumDistance; reach -= SchemeEightBlinkLandingStep) {
@@ -187,15 +188,16 @@ bool PlayerController::IsSchemeEightBlinkLandingClear(Vec3 destination, engine::
   const Cell* cell = GetSchemeEightBlinkLandingCell(destination);
   if (!cell || !cell->walkable || cell->blocked || cell->IsOccupiedByAnotherEntity(character.Get())) return false;
   const Vec3 offset = destination - transform().position();
-  return !IsSchemeEightPenetratedDeeperThan(capsule, offset, offset, CustomUtils::GetDungeonOrCharacterMask(),
-                                            kLandingPenetration);
+  return !movementResolver().IsSchemeEightPenetratedDeeperThan(
+      capsule, offset, offset, CustomUtils::GetDungeonOrCharacterMask(), kLandingPenetration);
 }
 
 bool PlayerController::IsSchemeEightBlinkPathClear(Vec3 destination, engine::CapsuleCollider* capsule) {
   const Vec3 offset = Flat(destination - transform().position());
   engine::RaycastHit hit;
-  if (!TryGetSchemeEightMovementCollision(offset, capsule, CustomUtils::GetDungeonMask(), hit, {})) return true;
-  return hit.distance >= offset.Magnitude() + freeMovementCollisionSkin - kReachSlack;
+  if (!movementResolver().TryGetSchemeEightMovementCollision(offset, capsule, CustomUtils::GetDungeonMask(), hit, {}))
+    return true;
+  return hit.distance >= offset.Magnitude() + SchemeEightMovementResolver::freeMovementCollisionSkin - kReachSlack;
 }
 
 Vec3 PlayerController::ExtendSchemeEightBlinkLanding(Vec3 cellLanding, engine::CapsuleCollider* capsule) {

@@ -8,6 +8,7 @@
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "dungeon/DataModel.h"
+#include "dungeon/LevelManager.h"
 #include "enemies/EnemyAIController.h"
 #include "enemies/EnemyCharacter.h"
 #include "engine/core/Time.h"
@@ -17,8 +18,8 @@
 #include "player/PlayerControls.h"
 #include "schemeeight/SchemeEightCollisionQueries.h"
 #include "schemeeight/SchemeEightGeometry.h"
+#include "schemeeight/SchemeEightMovementResolver.h"
 #include "schemeeight/SchemeEightState.h"
-#include "dungeon/LevelManager.h"
 #include "world/CustomDestructable.h"
 
 namespace game {
@@ -254,8 +255,8 @@ bool PlayerController::TryGetSchemeEightChargeAim(Vec3& direction, float& distan
   }
   if (!CustomConstants::SCHEME_EIGHT_CHARGE_SAFE_ROUTE) {
     engine::RaycastHit hit;
-    return !TryGetSchemeEightMovementCollision(direction * distance, capsule, CustomUtils::GetDungeonOrCharacterMask(),
-                                               hit, {}) ||
+    return !movementResolver().TryGetSchemeEightMovementCollision(direction * distance, capsule,
+                                                                  CustomUtils::GetDungeonOrCharacterMask(), hit, {}) ||
            hit.distance > 0.04f;
   }
   return CachedChargeRouteTest(schemeEightState(), target, at, syncPhysics,
@@ -275,7 +276,7 @@ bool PlayerController::TryGetSchemeEightChargeDestructibleAim(engine::Component*
   if (!capsule) return false;
   Vec3 centre;
   float radius = 0.0f, half = 0.0f;
-  GetSchemeEightCapsuleGeometry(*capsule, centre, radius, half);
+  SchemeEightMovementResolver::GetSchemeEightCapsuleGeometry(*capsule, centre, radius, half);
   const float spacingStop = distance - radius - SchemeEightChargeDestructibleStopMargin;
   if (spacingStop <= SchemeEightChargeMinimumStop) return false;
   schemeEightChargeAimedDestructible = destructible;
@@ -308,7 +309,7 @@ float PlayerController::GetSchemeEightChargeStopDistance(const CustomCharacter* 
   if (capsule) {
     Vec3 centre;
     float half = 0.0f;
-    GetSchemeEightCapsuleGeometry(*capsule, centre, heroRadius, half);
+    SchemeEightMovementResolver::GetSchemeEightCapsuleGeometry(*capsule, centre, heroRadius, half);
   }
   return centerDistance - (targetRadius + heroRadius + SchemeEightChargeEnemyStopMargin);
 }
@@ -318,7 +319,7 @@ bool PlayerController::IsSchemeEightChargeRouteClear(engine::CapsuleCollider* ca
   if (!capsule) return false;
   Vec3 centre;
   float radius = 0.0f, half = 0.0f;
-  GetSchemeEightCapsuleGeometry(*capsule, centre, radius, half);
+  SchemeEightMovementResolver::GetSchemeEightCapsuleGeometry(*capsule, centre, radius, half);
   const float stop = spacingStop > 0.0f ? spacingStop : distance - 2.0f * radius;
   if (stop <= SchemeEightChargeMinimumStop) return true;
   const Vec3 move = direction * stop;
@@ -327,7 +328,8 @@ bool PlayerController::IsSchemeEightChargeRouteClear(engine::CapsuleCollider* ca
     if ((clipped - move).SqrMagnitude() > kClipToleranceSquared) return false;
   }
   engine::RaycastHit hit;
-  if (TryGetSchemeEightMovementCollision(move, capsule, CustomUtils::GetDungeonMask(), hit, {}) && hit.distance < stop)
+  if (movementResolver().TryGetSchemeEightMovementCollision(move, capsule, CustomUtils::GetDungeonMask(), hit, {}) &&
+      hit.distance < stop)
     return false;
   float hazard = kInfinity;
   return !TryGetSchemeEightChargeHazard(capsule, move, hazard);
@@ -346,9 +348,9 @@ bool PlayerController::TryGetSchemeEightChargeHazard(engine::CapsuleCollider* ca
   if (!capsule || length <= 0.0f) return false;
   Vec3 centre;
   float radius = 0.0f, half = 0.0f;
-  GetSchemeEightCapsuleGeometry(*capsule, centre, radius, half);
+  SchemeEightMovementResolver::GetSchemeEightCapsuleGeometry(*capsule, centre, radius, half);
   const Vec3 direction = movement / length;
-  const float reach = length + freeMovementCollisionSkin;
+  const float reach = length + SchemeEightMovementResolver::freeMovementCollisionSkin;
   const int mask = CustomUtils::GetDungeonMask();
   std::vector<engine::RaycastHit>& hits = schemeEightState().freeMovementCollisionHits;
   bool found = false;
@@ -370,8 +372,8 @@ bool PlayerController::TryGetSchemeEightChargeHazard(engine::CapsuleCollider* ca
 }
 
 bool PlayerController::IsSchemeEightChargePositionClear(engine::CapsuleCollider* capsule) {
-  return capsule && !IsSchemeEightPenetratedDeeperThan(capsule, {}, schemeEightChargeDirection,
-                                                       CustomUtils::GetDungeonMask(), kPositionPenetration);
+  return capsule && !movementResolver().IsSchemeEightPenetratedDeeperThan(
+                        capsule, {}, schemeEightChargeDirection, CustomUtils::GetDungeonMask(), kPositionPenetration);
 }
 
 // ---- Preparing ----

@@ -14,10 +14,11 @@
 #include "engine/ui/EventSystem.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomUtils.h"
-#include "player/ControlSchemeInputResolver.h"
 #include "platform/input/InputMapping.h"
+#include "player/ControlSchemeInputResolver.h"
 #include "player/Joystick.h"
 #include "player/PlayerController.h"
+#include "schemeeight/SchemeEightCameraTurns.h"
 #include "schemeeight/SchemeEightQuickTurn.h"
 #include "schemeeight/SchemeEightState.h"
 #include "session/GameManager.h"
@@ -199,7 +200,7 @@ bool PlayerController::CanStartSchemeEightTargetTurn(const TargetTouch& touch) c
 
 void PlayerController::TurnSchemeEightTowardTappedTarget(const TargetTouch& touch, engine::Component* target) {
   if (C::SCHEME_EIGHT_TAP_TURN_TO_TARGET && target && CanStartSchemeEightTargetTurn(touch))
-    StartSchemeEightTurnToward(target, IsSchemeEightCombatAutoRotateEnabled());
+    StartSchemeEightTurnToward(target, cameraTurns().IsSchemeEightCombatAutoRotateEnabled());
 }
 
 void PlayerController::BeginSchemeEightOffscreenTapTarget(const TargetTouch& touch) {
@@ -268,10 +269,10 @@ bool PlayerController::TryStartSchemeEightQuickTurn(const TargetTouch& touch) {
 
 bool PlayerController::TryStartSchemeEightGroundTapTurn() {
   if (!HasSchemeEightMarkedEnemy()) return TryStartSchemeEightRecenterTurn();
-  EnemyCharacter* target = SchemeEightCurrentEnemyTarget();
+  EnemyCharacter* target = cameraTurns().SchemeEightCurrentEnemyTarget();
   OnSchemeEightPlayerAction();
   if (PlayerControls* c = controls.Get()) c->SetSchemeEightFocusLock(target);
-  return StartSchemeEightTurnToward(target, IsSchemeEightCombatAutoRotateEnabled());
+  return StartSchemeEightTurnToward(target, cameraTurns().IsSchemeEightCombatAutoRotateEnabled());
 }
 
 bool PlayerController::TryStartSchemeEightRecenterTurn() {
@@ -301,9 +302,10 @@ bool PlayerController::StartSchemeEightTurnToward(engine::Component* target, boo
   if (turnCamera && rig) {
     if (camera) {
       const float fullDelta = QT::ChooseYawDelta(rig->transform().forward(), d);
-      const float yaw = GetSchemeEightYawToBand(camera, target, fullDelta, GetSchemeEightTapTurnBandWidth(d.Magnitude()));
+      const float yaw = cameraTurns().GetSchemeEightYawToBand(
+          camera, target, fullDelta, cameraTurns().GetSchemeEightTapTurnBandWidth(d.Magnitude()));
       const float duration = C::SCHEME_EIGHT_BAND_TURN_EASE_OUT ? C::SCHEME_EIGHT_TAP_TURN_TO_BAND_DURATION : QT::Duration;
-      started = driver.TryStartYaw(hero, stick, yaw, 1.0f, duration, SchemeEightBandTurnAccelFraction());
+      started = driver.TryStartYaw(hero, stick, yaw, 1.0f, duration, cameraTurns().SchemeEightBandTurnAccelFraction());
     } else {
       started = driver.TryStartToward(hero, stick, d, 1.0f);
     }
@@ -320,7 +322,7 @@ bool PlayerController::StartSchemeEightTurnToward(engine::Component* target, boo
 void PlayerController::StartSchemeEightR3EnemyTurn() {
   PlayerCharacter* hero = player.Get();
   if (!hero) return;
-  EnemyCharacter* marked = HasSchemeEightMarkedEnemy() ? SchemeEightCurrentEnemyTarget() : nullptr;
+  EnemyCharacter* marked = HasSchemeEightMarkedEnemy() ? cameraTurns().SchemeEightCurrentEnemyTarget() : nullptr;
   EnemyCharacter* threat = nullptr;
   if (!marked)
     if (const engine::Camera* camera = GetPlayerViewCamera())

@@ -1,22 +1,29 @@
 // The hero controller's scheme-eight upkeep that the frame, the actions, the HUD and the touch
 // joysticks call: the facing lifecycles, the post-attack walk limit, the collider modes of the
 // hero and the enemies, the camera turning by mouse and stick and the frame's touch upkeep. Under
-// every other scheme they do nothing.
+// every other scheme they do nothing. Also the free-movement orientation, walk animation and mouse
+// look the frame reads.
 #include <algorithm>
 #include <cmath>
 
 #include "characters/CharacterManager.h"
+#include "characters/CharacterModel.h"
 #include "characters/PlayerCharacter.h"
+#include "characters/PlayerIdleDiagnosticHistory.h"
 #include "combat/LightningHandsAction.h"
 #include "enemies/EnemyCharacter.h"
+#include "engine/core/Application.h"
+#include "engine/core/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "foundation/CustomUtils.h"
+#include "platform/input/InputMapping.h"
+#include "player/ControlSchemeInputResolver.h"
 #include "player/Joystick.h"
+#include "player/PlayerController.h"
+#include "schemeeight/SchemeEightCameraTurns.h"
 #include "schemeeight/SchemeEightState.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "session/GameManager.h"
-#include "engine/core/Application.h"
-#include "engine/ui/EventSystem.h"
-#include "player/PlayerController.h"
 #include "world/AbstractInteractable.h"
 
 namespace game {
@@ -158,8 +165,57 @@ void PlayerController::UpdateTargetTouches() {
   }
   ReleaseSchemeEightTapTouchIfDue();
   UpdateSchemeEightQuickTurnKey();
-  UpdateSchemeEightCameraTurns();
+  cameraTurns().UpdateSchemeEightCameraTurns();
   PromoteSchemeEightHeldTouch();
+}
+
+// ---- Orientation, animation, mouse look ----
+
+Orientation PlayerController::GetClosestFreeMovementOrientation(float rotationDegrees) {
+  float yaw = std::fmod(rotationDegrees, 360.0f);
+  if (yaw < 0.0f) yaw += 360.0f;
+  const int k = static_cast<int>(std::floor(std::min(yaw, 360.0f) / 45.0f + 0.5f)) % 8;
+  static constexpr Orientation kByOctant[8] = {Orientation::EAST,      Orientation::SOUTHEAST, Orientation::SOUTH,
+                                               Orientation::SOUTHWEST, Orientation::WEST,      Orientation::NORTHWEST,
+                                               Orientation::NORTH,     Orientation::NORTHEAST};
+  return kByOctant[k];
+}
+
+void PlayerController::StartFreeMovementAnimation(float movementPercent) {
+  PlayerCharacter* hero = player.Get();
+  if (!freeMovementAnimationActive && hero)
+    PlayerIdleDiagnosticHistory::Record(hero, "Free movement animation started");
+  CustomCharacter* ch = character.Get();
+  CharacterModel* model = ch ? ch->model.Get() : nullptr;
+  if (model && hero) model->AnimationStart(CharacterModel::WALK_FORWARD_NAME, model->A__WALK_FORWARD);
+  freeMovementAnimationActive = true;
+  if (model && model->animator) model->animator->SetFloat("movementPercent", movementPercent);
+}
+
+float PlayerController::GetSchemeEightMouseLookDegrees() {
+  SchemeEightState& s = schemeEightState();
+  const PlayerControls* c = controls.Get();
+  const bool active = c && ControlSchemeInputResolver::IsSchemeEightMouseLookActive();
+  const int frame = engine::Time::frameCount();
+  const bool first = active && (!s.schemeEightMouseLookWasActive || frame - s.schemeEightMouseLookFrame > 1);
+  s.schemeEightMouseLookWasActive = active;
+  s.schemeEightMouseLookFrame = frame;
+  if (first || !active || !input) return 0.0f;
+  const auto& mouse = input->mouse();
+  float value = mouse.GetAxisRaw(0);
+  // Some pointers report no axis motion; their movement on the screen stands in.
+  if (value == 0.0f) value = mouse.screenPositionDelta().x;
+  if (std::fabs(value) < CustomConstants::SCHEME_EIGHT_MOUSE_LOOK_DEADZONE_PIXELS) return 0.0f;
+  value = std::clamp(value, -CustomConstants::SCHEME_EIGHT_MOUSE_LOOK_MAX_PIXELS_PER_FRAME,
+                     CustomConstants::SCHEME_EIGHT_MOUSE_LOOK_MAX_PIXELS_PER_FRAME);
+  // The camera sensitivity setting comes with the camera settings window; until then it is 1.
+  return value * CustomConstants::SCHEME_EIGHT_MOUSE_LOOK_DEGREES_PER_PIXEL;
+}
+
+bool PlayerController::HasPendingTurnZoneTap() const {
+  if (!CustomConstants::SCHEME_EIGHT_TAP_SLOP) return false;
+  return std::any_of(targetTouches.begin(), targetTouches.end(),
+                     [](const auto& entry) { return entry.second.fromTurnZone; });
 }
 
 }  // namespace game

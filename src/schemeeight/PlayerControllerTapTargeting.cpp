@@ -8,18 +8,19 @@
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
+#include "enemies/EnemyCharacter.h"
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
-#include "enemies/EnemyCharacter.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomUtils.h"
 #include "items/PlayerEquipment.h"
 #include "platform/input/InputMapping.h"
 #include "player/PlayerController.h"
+#include "schemeeight/SchemeEightCameraTurns.h"
 #include "schemeeight/SchemeEightGeometry.h"
 #include "schemeeight/SchemeEightQuickTurn.h"
 #include "session/GameManager.h"
@@ -134,7 +135,7 @@ bool PlayerController::ProcessSchemeEightScreenTarget(engine::Vec2 screenPositio
 void PlayerController::QueueSchemeEightPointerAttack(engine::Component* target) {
   PlayerControls* c = controls.Get();
   if (!engine::IsAlive(target) || !c) return;
-  ResetSchemeEightActionSequence();
+  cameraTurns().ResetSchemeEightActionSequence();
   if (target != static_cast<engine::Component*>(SchemeEightFoughtEnemy())) ClearSchemeEightFoughtEnemy();
   if (target != schemeEightFarAimTarget.Get()) schemeEightFarAimTarget = nullptr;
   const PlayerCharacter* hero = player.Get();

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "player/PlayerController.h"
+#include "schemeeight/SchemeEightMovementResolver.h"
 
 namespace game::s8q {
 
@@ -41,7 +42,7 @@ bool Excludes(const engine::Collider& collider, const engine::Collider& capsule)
 
 CapsuleSpan CapsuleAt(const engine::CapsuleCollider& capsule, engine::Vec3 offset) {
   CapsuleSpan span;
-  PlayerController::GetSchemeEightCapsuleGeometry(capsule, span.centre, span.radius, span.half);
+  SchemeEightMovementResolver::GetSchemeEightCapsuleGeometry(capsule, span.centre, span.radius, span.half);
   span.centre += offset;
   return span;
 }

@@ -17,9 +17,11 @@
 #include "engine/physics/Physics.h"
 #include "foundation/CustomUtils.h"
 #include "schemeeight/SchemeEightAimMemory.h"
-#include "schemeeight/SchemeEightTargetResolver.h"
 #include "schemeeight/SchemeEightBlinkSearch.h"
+#include "schemeeight/SchemeEightCameraTurns.h"
+#include "schemeeight/SchemeEightMovementResolver.h"
 #include "schemeeight/SchemeEightQuickTurn.h"
+#include "schemeeight/SchemeEightTargetResolver.h"
 
 namespace game {
 
@@ -74,6 +76,8 @@ struct SchemeEightState {
   // ---- Camera turning ----
   // The camera-turn driver, created with the state and never replaced.
   SchemeEightQuickTurn quickTurn;
+  // The automatic and attack turns that start it, with the memories below.
+  SchemeEightCameraTurns cameraTurns;
   // End of the last combat and whether a kill ended it; the cached threat test of the stop turn.
   float schemeEightCombatEndTime = -100.0f;
   bool schemeEightWasInCombat = false;
@@ -142,6 +146,8 @@ struct SchemeEightState {
   int schemeEightMouseLookFrame = 0;
 
   // ---- Collision buffers (grow by doubling, never shrink) ----
+  // The collaborator that reads and writes them, with the corner assist below.
+  SchemeEightMovementResolver movementResolver;
   engine::Ref<engine::CapsuleCollider> schemeEightMovementCollider;
   std::vector<engine::RaycastHit> freeMovementCollisionHits = std::vector<engine::RaycastHit>(16);
   std::vector<engine::Collider*> schemeEightOverlapHits = std::vector<engine::Collider*>(32);

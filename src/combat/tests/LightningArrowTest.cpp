@@ -6,6 +6,7 @@
 #include "combat/RangerSkills.h"
 #include "combat/ShootBowAction.h"
 #include "combat/tests/RangedShotTestLevel.h"
+#include "schemeeight/SchemeEightQuickTurn.h"
 
 namespace game::test {
 namespace {
@@ -114,6 +115,44 @@ TEST_F(LightningArrowTest, UnderSchemeEightANewDrawCancelsTheBurst) {
   late.transform().SetPosition({6, 0, 14});
   level.Frames(40);
   EXPECT_TRUE(late.received.empty());
+}
+
+// The hero's controller holds the running burst (its owner, line and both flags) for the facing
+// and the camera, and lets it go when the pulses are over.
+TEST_F(LightningArrowTest, UnderSchemeEightTheControllerHoldsTheBurstWhileItRuns) {
+  level.controls->controlScheme = ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE;
+  level.Target("Ahead", {6, 0, 10});
+  PlayerController& controller = *level.controller;
+  Release();
+  ASSERT_NE(bow.lightningBurst, nullptr);
+  EXPECT_EQ(controller.schemeEightLightningArrowOwner.Get(), &bow);
+  EXPECT_EQ(controller.schemeEightLightningArrowDirection, bow.lightningBurst->direction);
+  EXPECT_EQ(controller.schemeEightLightningArrowDirection, (engine::Vec3{0, 0, 1}));
+  EXPECT_TRUE(controller.schemeEightLightningArrowLocksFacing);
+  EXPECT_TRUE(controller.schemeEightLightningArrowSuppressesAutoTurn);
+  EXPECT_TRUE(controller.IsSchemeEightLightningArrowActive());
+  level.Frames(40);
+  EXPECT_EQ(bow.lightningBurst, nullptr);
+  EXPECT_EQ(controller.schemeEightLightningArrowOwner.Get(), nullptr);
+  EXPECT_FALSE(controller.schemeEightLightningArrowLocksFacing);
+  EXPECT_FALSE(controller.IsSchemeEightLightningArrowActive());
+}
+
+// The line the controller holds has no vertical part even when the beam leaves the bow tilted,
+// and an automatic camera turn running at the release stops, since the burst suppresses them.
+TEST_F(LightningArrowTest, UnderSchemeEightTheHeldLineIsFlatAndARunningAutomaticTurnStops) {
+  level.controls->controlScheme = ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE;
+  level.Target("Ahead", {6, 0, 10});
+  level.hero->cameraBack = &level.rt.CreateObject("camera rig");
+  beam->transform().SetLocalRotation(engine::Quat::Euler(-20, 0, 0));
+  PlayerController& controller = *level.controller;
+  ASSERT_TRUE(controller.quickTurn().TryStartAutomaticYaw(level.hero, {}, 90.0f, 1.0f, 1.0f, false, 0.5f));
+  Release();
+  ASSERT_NE(bow.lightningBurst, nullptr);
+  const engine::Vec3 line = bow.lightningBurst->direction;
+  ASSERT_NE(line.y, 0.0f);
+  EXPECT_EQ(controller.schemeEightLightningArrowDirection, (engine::Vec3{line.x, 0.0f, line.z}));
+  EXPECT_FALSE(controller.quickTurn().IsAutomaticTurning());
 }
 
 class WalledLightningArrowTest : public LightningArrowTest {

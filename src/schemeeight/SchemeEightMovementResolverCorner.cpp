@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "player/PlayerController.h"
 #include "schemeeight/SchemeEightCollisionQueries.h"
+#include "schemeeight/SchemeEightMovementResolver.h"
 #include "schemeeight/SchemeEightState.h"
 
 namespace game {
@@ -30,18 +31,18 @@ bool SameWay(Vec3 a, Vec3 b, float toleranceDegrees) {
 
 }  // namespace
 
-Vec3 PlayerController::ClipSchemeEightMovementToDungeon(Vec3 movement) {
+Vec3 SchemeEightMovementResolver::ClipSchemeEightMovementToDungeon(Vec3 movement) {
   if (LevelManager::InCity()) return movement;
   const DataModel* grid = DataModel::InstanceIfSet();
-  const CustomCharacter* hero = character.Get();
+  const CustomCharacter* hero = hero_->character.Get();
   if (!grid || !hero) return {};
   return grid->ClipMovementToExistingCells(hero->transform().position(), movement);
 }
 
-bool PlayerController::IsSchemeEightCornerSegmentSafe(engine::CapsuleCollider* capsule, Vec3 offset, Vec3 movement,
-                                                      int layerMask) {
+bool SchemeEightMovementResolver::IsSchemeEightCornerSegmentSafe(engine::CapsuleCollider* capsule, Vec3 offset,
+                                                                 Vec3 movement, int layerMask) {
   const DataModel* grid = DataModel::InstanceIfSet();
-  const CustomCharacter* hero = character.Get();
+  const CustomCharacter* hero = hero_->character.Get();
   if (!grid || !capsule || !hero || movement.SqrMagnitude() <= kEpsilon) return false;
   if (!LevelManager::InCity() &&
       (grid->ClipMovementToExistingCells(hero->transform().position() + offset, movement) - movement).SqrMagnitude() >
@@ -52,37 +53,37 @@ bool PlayerController::IsSchemeEightCornerSegmentSafe(engine::CapsuleCollider* c
   if (TryGetSchemeEightMovementCollision(movement, capsule, layerMask, hit, offset) && hit.distance < length + 0.02f)
     return false;
   if (TryGetSchemeEightEnemySpacingCollision(movement, capsule, offset, false, false, hit)) return false;
-  SchemeEightState& s = schemeEightState();
+  SchemeEightState& s = state();
   const auto [centre, radius, half] = s8q::CapsuleAt(*capsule, offset);
   const Vec3 axis{0.0f, half, 0.0f};
-  const int casts = s8q::CapsuleCast(centre + axis, centre - axis, radius, movement / length, length + 0.02f,
-                                     layerMask, QTI::Collide, s.freeMovementCollisionHits);
+  const int casts = s8q::CapsuleCast(centre + axis, centre - axis, radius, movement / length, length + 0.02f, layerMask,
+                                     QTI::Collide, s.freeMovementCollisionHits);
   for (int i = 0; i < casts; ++i)
     if (IsSchemeEightWaterOrHoleTrigger(s.freeMovementCollisionHits[i].collider.Get())) return false;
-  const int overlaps = s8q::OverlapCapsule(centre + movement, half, radius, layerMask, QTI::Collide,
-                                           s.schemeEightOverlapHits);
+  const int overlaps =
+      s8q::OverlapCapsule(centre + movement, half, radius, layerMask, QTI::Collide, s.schemeEightOverlapHits);
   for (int i = 0; i < overlaps; ++i)
     if (IsSchemeEightWaterOrHoleTrigger(s.schemeEightOverlapHits[i])) return false;
   const int count = GetSchemeEightOverlaps(capsule, offset + movement, layerMask);
-  const std::vector<engine::Collider*> bodies(s.schemeEightOverlapHits.begin(), s.schemeEightOverlapHits.begin() + count);
+  const std::vector<engine::Collider*> bodies(s.schemeEightOverlapHits.begin(),
+                                              s.schemeEightOverlapHits.begin() + count);
   for (engine::Collider* other : bodies) {
     if (!IsSchemeEightCollisionCandidate(capsule, other)) continue;
     Vec3 direction;
     float after = 0.0f, before = 0.0f;
     if (!TryGetSchemeEightPenetration(capsule, other, offset + movement, movement, direction, after)) continue;
-    if (!TryGetSchemeEightPenetration(capsule, other, offset, movement, direction, before) ||
-        after > before + 0.00001f)
+    if (!TryGetSchemeEightPenetration(capsule, other, offset, movement, direction, before) || after > before + 0.00001f)
       return false;
   }
   return true;
 }
 
-bool PlayerController::TryGetSchemeEightCornerAssistMovement(Vec3 requested, Vec3 resolved,
-                                                             engine::CapsuleCollider* capsule, int layerMask,
-                                                             bool blocked, Vec3& assisted) {
-  SchemeEightState& s = schemeEightState();
+bool SchemeEightMovementResolver::TryGetSchemeEightCornerAssistMovement(Vec3 requested, Vec3 resolved,
+                                                                        engine::CapsuleCollider* capsule, int layerMask,
+                                                                        bool blocked, Vec3& assisted) {
+  SchemeEightState& s = state();
   assisted = resolved;
-  CustomCharacter* hero = character.Get();
+  CustomCharacter* hero = hero_->character.Get();
   if (!capsule || !hero || requested.SqrMagnitude() <= kEpsilon) {
     s.schemeEightCornerAssistActive = false;
     return false;
@@ -114,14 +115,13 @@ bool PlayerController::TryGetSchemeEightCornerAssistMovement(Vec3 requested, Vec
   const float maximum = schemeEightCornerAssistMaximumRadiusRatio * radius;
   const Vec3 probe = d * (schemeEightCornerAssistForwardProbeRadiusRatio * radius);
 
-  if (s.schemeEightCornerAssistActive &&
-      !(sameBody && sameWay && blocked && wallBlocked && stuck))
+  if (s.schemeEightCornerAssistActive && !(sameBody && sameWay && blocked && wallBlocked && stuck))
     s.schemeEightCornerAssistActive = false;
 
   if (!s.schemeEightCornerAssistActive) {
     if (!blocked || !wallBlocked || !stuck) return false;
     int side = s.schemeEightCornerAssistLastSide != 0 ? s.schemeEightCornerAssistLastSide : 1;
-    const PlayerControls* c = controls.Get();
+    const PlayerControls* c = hero_->controls.Get();
     const engine::Vec2 stick = c ? c->GetFreeMovementAxes() : engine::Vec2{};
     if (c && std::fabs(stick.x) > 0.1f) {
       Vec3 r = hero->transform().right();
@@ -160,7 +160,8 @@ bool PlayerController::TryGetSchemeEightCornerAssistMovement(Vec3 requested, Vec
     s.schemeEightCornerAssistSpent = true;
     return false;
   }
-  const float step = std::min({remaining, 0.5f * movementDistance * forwardMovementSpeed * engine::Time::deltaTime(), h});
+  const float step = std::min(
+      {remaining, 0.5f * hero_->movementDistance * hero_->forwardMovementSpeed * engine::Time::deltaTime(), h});
   if (IsSchemeEightCornerSegmentSafe(capsule, {}, sv * remaining, layerMask) &&
       IsSchemeEightCornerSegmentSafe(capsule, sv * remaining, probe, layerMask) &&
       IsSchemeEightCornerSegmentSafe(capsule, {}, sv * step, layerMask)) {

@@ -8,11 +8,12 @@
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
+#include "enemies/EnemyCharacter.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
-#include "enemies/EnemyCharacter.h"
 #include "foundation/CustomUtils.h"
 #include "player/PlayerController.h"
+#include "schemeeight/SchemeEightCameraTurns.h"
 #include "schemeeight/SchemeEightQuickTurn.h"
 #include "schemeeight/SchemeEightState.h"
 #include "session/GameData.h"
@@ -39,22 +40,23 @@ engine::Vec2 StickOf(const PlayerControls* c) { return c ? c->GetFreeMovementAxe
 
 // ---- Tests ----
 
-bool PlayerController::IsSchemeEightStopTurnQuietAfterCombat() const {
+bool SchemeEightCameraTurns::IsSchemeEightStopTurnQuietAfterCombat() const {
   return C::SCHEME_EIGHT_STOP_TURN_QUIET_AFTER_COMBAT &&
-         Now() - schemeEightState().schemeEightCombatEndTime < C::SCHEME_EIGHT_STOP_TURN_QUIET_AFTER_COMBAT_SECONDS;
+         Now() - state().schemeEightCombatEndTime < C::SCHEME_EIGHT_STOP_TURN_QUIET_AFTER_COMBAT_SECONDS;
 }
 
-bool PlayerController::IsSchemeEightReachableHunter(EnemyCharacter* enemy) const {
-  const PlayerCharacter* hero = player.Get();
+bool SchemeEightCameraTurns::IsSchemeEightReachableHunter(EnemyCharacter* enemy) const {
+  const PlayerCharacter* hero = hero_->player.Get();
   if (!enemy || !hero) return false;
-  if (IsSchemeEightRecentAttacker(enemy)) return true;
+  if (hero_->IsSchemeEightRecentAttacker(enemy)) return true;
   if ((enemy->transform().position() - hero->transform().position()).SqrMagnitude() <= 64.0f) return true;
   return CustomUtils::HasSchemeEightCombatLineOfSight(hero->transform().position() + engine::Vec3{0, 1.0f, 0},
-                                                      CustomUtils::GetSchemeEightEnemyCenter(enemy), &enemy->transform());
+                                                      CustomUtils::GetSchemeEightEnemyCenter(enemy),
+                                                      &enemy->transform());
 }
 
-bool PlayerController::HasSchemeEightStopTurnThreat() {
-  const PlayerCharacter* hero = player.Get();
+bool SchemeEightCameraTurns::HasSchemeEightStopTurnThreat() {
+  const PlayerCharacter* hero = hero_->player.Get();
   if (!CharacterManager::IsInstanceSet() || !hero) return false;
   if (!C::SCHEME_EIGHT_TARGET_COMBAT_NEEDS_REACHABLE_HUNTER)
     return CharacterManager::Instance().HasHostileEnemyTargeting(hero);
@@ -62,8 +64,8 @@ bool PlayerController::HasSchemeEightStopTurnThreat() {
       hero, [this](EnemyCharacter* e) { return IsSchemeEightReachableHunter(e); });
 }
 
-bool PlayerController::HasSchemeEightStopTurnThreatCached() {
-  SchemeEightState& s = schemeEightState();
+bool SchemeEightCameraTurns::HasSchemeEightStopTurnThreatCached() {
+  SchemeEightState& s = state();
   if (Now() - s.schemeEightStopTurnThreatCheckTime >= kThreatCacheSeconds) {
     s.schemeEightStopTurnThreatCached = HasSchemeEightStopTurnThreat();
     s.schemeEightStopTurnThreatCheckTime = Now();
@@ -71,51 +73,51 @@ bool PlayerController::HasSchemeEightStopTurnThreatCached() {
   return s.schemeEightStopTurnThreatCached;
 }
 
-bool PlayerController::IsSchemeEightCombatBlockingStopTurn() {
-  if (!CustomUtils::IsSchemeEightInCombat(player.Get())) return false;
-  if (!SchemeEightStopTurnInCombatWithoutTarget() || HasSchemeEightMarkedEnemy()) return true;
+bool SchemeEightCameraTurns::IsSchemeEightCombatBlockingStopTurn() {
+  if (!CustomUtils::IsSchemeEightInCombat(hero_->player.Get())) return false;
+  if (!SchemeEightStopTurnInCombatWithoutTarget() || hero_->HasSchemeEightMarkedEnemy()) return true;
   return HasSchemeEightStopTurnThreatCached();
 }
 
-bool PlayerController::IsSchemeEightStopTurnBlockedByTarget(bool afterFinalKill) {
+bool SchemeEightCameraTurns::IsSchemeEightStopTurnBlockedByTarget(bool afterFinalKill) {
   if (!C::SCHEME_EIGHT_STOP_TURN_ENDS_ON_ATTACK) return false;
-  PlayerControls* c = controls.Get();
+  PlayerControls* c = hero_->controls.Get();
   if (c && c->HasExplicitSchemeEightTarget()) {
     if (!afterFinalKill) return true;
-    const PlayerCharacter* hero = player.Get();
+    const PlayerCharacter* hero = hero_->player.Get();
     engine::Component* target = hero ? hero->targetCharacter.Get() : nullptr;
     const auto* ch = dynamic_cast<const CustomCharacter*>(target);
     if (target && (!ch || (ch->isAlive && !ch->deathStarted))) return true;
   }
-  if (!targetTouches.empty()) return true;
-  return IsSchemeEightInteractionMovementBlocked();
+  if (!hero_->targetTouches.empty()) return true;
+  return hero_->IsSchemeEightInteractionMovementBlocked();
 }
 
-bool PlayerController::IsSchemeEightStopTurnPostponed(bool afterFinalKill) const {
+bool SchemeEightCameraTurns::IsSchemeEightStopTurnPostponed(bool afterFinalKill) const {
   if (!C::SCHEME_EIGHT_STOP_TURN_ENDS_ON_ATTACK) return false;
-  if (!afterFinalKill && Now() - schemeEightState().schemeEightLastActionTime < C::SCHEME_EIGHT_STOP_TURN_QUIET_AFTER_ACTION)
+  if (!afterFinalKill && Now() - state().schemeEightLastActionTime < C::SCHEME_EIGHT_STOP_TURN_QUIET_AFTER_ACTION)
     return true;
-  const CustomCharacter* ch = character.Get();
+  const CustomCharacter* ch = hero_->character.Get();
   return ch && (ch->attackStarted || ch->rangedAttackStarted);
 }
 
-bool PlayerController::IsSchemeEightBusyForStopTurn(bool afterFinalKill) {
+bool SchemeEightCameraTurns::IsSchemeEightBusyForStopTurn(bool afterFinalKill) {
   return IsSchemeEightStopTurnPostponed(afterFinalKill) || IsSchemeEightStopTurnBlockedByTarget(afterFinalKill);
 }
 
-bool PlayerController::IsSchemeEightAutoTurnWaitingForManualGrace() const {
-  const SchemeEightState& s = schemeEightState();
+bool SchemeEightCameraTurns::IsSchemeEightAutoTurnWaitingForManualGrace() const {
+  const SchemeEightState& s = state();
   return C::SCHEME_EIGHT_AUTO_TURN_YIELD_TO_MANUAL && !s.schemeEightCameraZoneHeld &&
          Now() - s.schemeEightLastManualCameraTime < C::SCHEME_EIGHT_AUTO_TURN_MANUAL_GRACE;
 }
 
 // ---- Per-frame tracking ----
 
-void PlayerController::UpdateSchemeEightStopTurn() {
-  PlayerCharacter* hero = player.Get();
-  PlayerControls* c = controls.Get();
+void SchemeEightCameraTurns::UpdateSchemeEightStopTurn() {
+  PlayerCharacter* hero = hero_->player.Get();
+  PlayerControls* c = hero_->controls.Get();
   if (!hero || !c) return;
-  SchemeEightState& s = schemeEightState();
+  SchemeEightState& s = state();
   const float now = Now();
 
   const bool inCombat = CustomUtils::IsSchemeEightInCombat(hero);
@@ -124,14 +126,14 @@ void PlayerController::UpdateSchemeEightStopTurn() {
   s.schemeEightWasInCombat = inCombat;
   const bool quiet = IsSchemeEightStopTurnQuietAfterCombat();
 
-  const bool moving = IsSchemeEightMovementHeld();
+  const bool moving = hero_->IsSchemeEightMovementHeld();
   if (moving) {
     if (!s.schemeEightPreviousMovementHeld) {
       // Starting to move ends every automatic turn at once; a player turn goes on.
       s.schemeEightMovementStartFrame = engine::Time::frameCount();
       if (s.quickTurn.IsAutomaticTurning()) s.quickTurn.Reset();
       const bool keepFinalKill = s.schemeEightStopAfterFinalKill && !s.schemeEightStopRecenterActive;
-      CancelSchemeEightStopTurn();
+      hero_->CancelSchemeEightStopTurn();
       s.schemeEightStopAfterFinalKill = keepFinalKill;
     }
     if (s.schemeEightMoveStartTime < 0.0f) {
@@ -155,12 +157,14 @@ void PlayerController::UpdateSchemeEightStopTurn() {
       UpdateSchemeEightRunFollow();
     }
   } else if (s.schemeEightPreviousMovementHeld) {
-    const bool ranLongEnough =
-        s.schemeEightMoveStartTime >= 0.0f && now - s.schemeEightMoveStartTime >= C::SCHEME_EIGHT_STOP_TURN_MIN_MOVE_SECONDS;
+    const bool ranLongEnough = s.schemeEightMoveStartTime >= 0.0f &&
+                               now - s.schemeEightMoveStartTime >= C::SCHEME_EIGHT_STOP_TURN_MIN_MOVE_SECONDS;
     s.schemeEightMoveStartTime = -1.0f;
     if (s.schemeEightRunFollowActive) {
-      if (SchemeEightStopTurnEnabled()) s.quickTurn.Cancel();
-      else s.quickTurn.SoftRelease({}, C::SCHEME_EIGHT_AUTO_TURN_RELEASE_DECEL);
+      if (SchemeEightStopTurnEnabled())
+        s.quickTurn.Cancel();
+      else
+        s.quickTurn.SoftRelease({}, C::SCHEME_EIGHT_AUTO_TURN_RELEASE_DECEL);
       s.schemeEightRunFollowActive = false;
     }
     if (C::SCHEME_EIGHT_STOP_TURN_IN_COMBAT_TO_TARGET && ranLongEnough && inCombat)
@@ -179,25 +183,26 @@ void PlayerController::UpdateSchemeEightStopTurn() {
     s.schemeEightStopRecenterActive = false;
   }
   if (quiet && !s.schemeEightStopRecenterActive) s.schemeEightPendingStopTime = -1.0f;
-  if (s.schemeEightPendingStopTime < 0.0f && !s.schemeEightStopRecenterActive && !s.schemeEightStopAfterFinalKill) return;
+  if (s.schemeEightPendingStopTime < 0.0f && !s.schemeEightStopRecenterActive && !s.schemeEightStopAfterFinalKill)
+    return;
 
   if (!SchemeEightStopTurnEnabled() || !IsSchemeEightIdleAutoRotateEnabled() || s.schemeEightCameraZoneHeld ||
       now - s.schemeEightLastManualCameraTime < kManualTurnBlockSeconds) {
-    CancelSchemeEightStopTurn();
+    hero_->CancelSchemeEightStopTurn();
     return;
   }
   if (!s.schemeEightStopAfterFinalKill) {
     if (IsSchemeEightCombatBlockingStopTurn() || IsSchemeEightStopTurnBlockedByTarget(false)) {
-      CancelSchemeEightStopTurn();
+      hero_->CancelSchemeEightStopTurn();
     } else if (IsSchemeEightStopTurnPostponed(false) &&
                (!C::SCHEME_EIGHT_STOP_TURN_DEFER_WHEN_BLOCKED || s.schemeEightStopRecenterActive)) {
-      CancelSchemeEightStopTurn();
+      hero_->CancelSchemeEightStopTurn();
     }
     return;
   }
   if (s.schemeEightStopRecenterActive && inCombat && engine::Time::frameCount() % 4 == 0 &&
       HasSchemeEightStopTurnThreat()) {
-    CancelSchemeEightStopTurn();
+    hero_->CancelSchemeEightStopTurn();
     return;
   }
   if (!moving && !s.schemeEightStopRecenterActive && s.schemeEightPendingStopTime < 0.0f && !quiet)
@@ -206,8 +211,8 @@ void PlayerController::UpdateSchemeEightStopTurn() {
 
 // ---- Stop recentre ----
 
-void PlayerController::TryStartPendingSchemeEightStopTurn() {
-  SchemeEightState& s = schemeEightState();
+void SchemeEightCameraTurns::TryStartPendingSchemeEightStopTurn() {
+  SchemeEightState& s = state();
   if (s.schemeEightPendingStopTime < 0.0f) return;
   const GameData* g = GameData::IsInstanceSet() ? &GameData::Instance() : nullptr;
   const float delay = g ? std::max(g->schemeEightStopTurnDelay, 0.0f) : 0.0f;
@@ -225,8 +230,8 @@ void PlayerController::TryStartPendingSchemeEightStopTurn() {
   if (!CanStartSchemeEightAutoTurn(false, false, true) || s.quickTurn.IsTurning() ||
       (afterKill && HasSchemeEightStopTurnThreat()))
     return;
-  PlayerCharacter* hero = player.Get();
-  engine::Camera* camera = GetPlayerViewCamera();
+  PlayerCharacter* hero = hero_->player.Get();
+  engine::Camera* camera = hero_->GetPlayerViewCamera();
   if (!camera || !hero || !hero->cameraBack) return;
   const engine::Vec3 facing = Flat(hero->transform().forward());
   if (facing.SqrMagnitude() <= 0.0f) return;
@@ -253,10 +258,10 @@ void PlayerController::TryStartPendingSchemeEightStopTurn() {
   s.schemeEightStopAfterFinalKill = afterKill && started;
 }
 
-void PlayerController::TryStartPendingSchemeEightCombatStopTurn() {
-  SchemeEightState& s = schemeEightState();
+void SchemeEightCameraTurns::TryStartPendingSchemeEightCombatStopTurn() {
+  SchemeEightState& s = state();
   if (s.schemeEightPendingCombatStopTime < 0.0f) return;
-  PlayerCharacter* hero = player.Get();
+  PlayerCharacter* hero = hero_->player.Get();
   if (!CustomUtils::IsSchemeEightInCombat(hero) || !C::SCHEME_EIGHT_STOP_TURN_IN_COMBAT_TO_TARGET ||
       !CanStartSchemeEightAutoTurn(false, false, false)) {
     s.schemeEightPendingCombatStopTime = -1.0f;
@@ -264,35 +269,35 @@ void PlayerController::TryStartPendingSchemeEightCombatStopTurn() {
   }
   if (Now() - s.schemeEightPendingCombatStopTime < C::SCHEME_EIGHT_STOP_TURN_DELAY) return;
   s.schemeEightPendingCombatStopTime = -1.0f;
-  engine::Camera* camera = GetPlayerViewCamera();
+  engine::Camera* camera = hero_->GetPlayerViewCamera();
   if (!camera) return;
   EnemyCharacter* target = SchemeEightCurrentEnemyTarget();
   if (target && IsSchemeEightAutoTurnTargetHidden(camera, target)) {
-    PlayerControls* c = controls.Get();
+    PlayerControls* c = hero_->controls.Get();
     if (c && c->HasExplicitSchemeEightTarget()) return;
     target = nullptr;
   }
-  if (!IsSchemeEightEnemyLiving(target))
+  if (!hero_->IsSchemeEightEnemyLiving(target))
     target = QT::FindThreat(hero, camera, false, true, C::SCHEME_EIGHT_ATTACK_TURN_VISIBLE_ONLY);
   StartSchemeEightAutoTurnToTarget(camera, target, "in-combat stop");
 }
 
 // ---- Run follow ----
 
-float PlayerController::GetSchemeEightRunFollowYaw() const {
-  const PlayerCharacter* hero = player.Get();
+float SchemeEightCameraTurns::GetSchemeEightRunFollowYaw() const {
+  const PlayerCharacter* hero = hero_->player.Get();
   const engine::SceneObject* rig = hero ? hero->cameraBack.Get() : nullptr;
-  const SchemeEightState& s = schemeEightState();
+  const SchemeEightState& s = state();
   if (!rig || s.schemeEightTravelDirection.SqrMagnitude() <= 0.0f) return kNaN;
   return QT::KeepTurnDirection(QT::ChooseYawDelta(rig->transform().forward(), s.schemeEightTravelDirection),
                                s.quickTurn.CommittedDirection());
 }
 
-void PlayerController::UpdateSchemeEightRunFollow() {
-  PlayerCharacter* hero = player.Get();
-  if (!C::SCHEME_EIGHT_RUN_FOLLOW || !IsSchemeEightActive() || !hero || !hero->cameraBack) return;
-  SchemeEightState& s = schemeEightState();
-  const engine::Vec2 stick = StickOf(controls.Get());
+void SchemeEightCameraTurns::UpdateSchemeEightRunFollow() {
+  PlayerCharacter* hero = hero_->player.Get();
+  if (!C::SCHEME_EIGHT_RUN_FOLLOW || !hero_->IsSchemeEightActive() || !hero || !hero->cameraBack) return;
+  SchemeEightState& s = state();
+  const engine::Vec2 stick = StickOf(hero_->controls.Get());
   const float yaw = GetSchemeEightRunFollowYaw();
   const bool manualSinceRun = s.schemeEightLastManualCameraTime >= s.schemeEightMoveStartTime;
   const bool inCombat = CustomUtils::IsSchemeEightInCombat(hero);
@@ -300,8 +305,9 @@ void PlayerController::UpdateSchemeEightRunFollow() {
     s.schemeEightRunFollowActive = false;
     if (std::isnan(yaw) || s.quickTurn.IsTurning() || inCombat || manualSinceRun ||
         Now() - s.schemeEightMoveStartTime < C::SCHEME_EIGHT_RUN_FOLLOW_DELAY ||
-        std::fabs(yaw) < C::SCHEME_EIGHT_RUN_FOLLOW_MIN_DEGREES || std::fabs(yaw) > C::SCHEME_EIGHT_RUN_FOLLOW_MAX_DEGREES ||
-        !CanStartSchemeEightAutoTurn(false, false, true) || IsSchemeEightBusyForStopTurn(false))
+        std::fabs(yaw) < C::SCHEME_EIGHT_RUN_FOLLOW_MIN_DEGREES ||
+        std::fabs(yaw) > C::SCHEME_EIGHT_RUN_FOLLOW_MAX_DEGREES || !CanStartSchemeEightAutoTurn(false, false, true) ||
+        IsSchemeEightBusyForStopTurn(false))
       return;
     const QT::SmoothProfile profile(C::SCHEME_EIGHT_RUN_FOLLOW_MAX_SPEED, C::SCHEME_EIGHT_RUN_FOLLOW_ACCEL,
                                     C::SCHEME_EIGHT_RUN_FOLLOW_DECEL, C::SCHEME_EIGHT_AUTO_TURN_ACCEL_RAMP);
@@ -319,10 +325,10 @@ void PlayerController::UpdateSchemeEightRunFollow() {
 
 // ---- Kills ----
 
-void PlayerController::OnSchemeEightEnemyDefeated() {
-  PlayerCharacter* hero = player.Get();
-  SchemeEightState& s = schemeEightState();
-  if (!hero || !hero->isAlive || !CustomUtils::IsSchemeEightInCombat(hero) || !IsSchemeEightActive() ||
+void SchemeEightCameraTurns::OnSchemeEightEnemyDefeated() {
+  PlayerCharacter* hero = hero_->player.Get();
+  SchemeEightState& s = state();
+  if (!hero || !hero->isAlive || !CustomUtils::IsSchemeEightInCombat(hero) || !hero_->IsSchemeEightActive() ||
       !SchemeEightStopTurnEnabled() || !IsSchemeEightIdleAutoRotateEnabled() || s.schemeEightCameraZoneHeld ||
       Now() - s.schemeEightLastManualCameraTime < kManualTurnBlockSeconds || HasSchemeEightStopTurnThreat())
     return;

@@ -3,11 +3,12 @@
 // turns to the next target) and the ambush turn (an enemy the camera does not show starts an
 // attack on the hero).
 #include "characters/PlayerCharacter.h"
-#include "engine/core/Time.h"
 #include "enemies/EnemyAIController.h"
 #include "enemies/EnemyCharacter.h"
+#include "engine/core/Time.h"
 #include "foundation/CustomUtils.h"
 #include "player/PlayerController.h"
+#include "schemeeight/SchemeEightCameraTurns.h"
 #include "schemeeight/SchemeEightQuickTurn.h"
 #include "schemeeight/SchemeEightState.h"
 #include "session/GameManager.h"
@@ -28,47 +29,47 @@ constexpr std::size_t kAttackMemoryPruneSize = 32;
 
 // ---- Combat entry ----
 
-bool PlayerController::IsSchemeEightCombatEntryTargetValid(const EnemyCharacter* enemy) const {
+bool SchemeEightCameraTurns::IsSchemeEightCombatEntryTargetValid(const EnemyCharacter* enemy) const {
   if (!enemy || !enemy->isAlive || enemy->deathStarted || !enemy->sceneObject().activeInHierarchy() ||
       enemy->friendly || enemy->confused)
     return false;
-  PlayerCharacter* hero = player.Get();
+  PlayerCharacter* hero = hero_->player.Get();
   if (!CustomUtils::IsSchemeEightInCombat(hero)) return false;
   const EnemyAIController* ai = enemy->Controller();
   return ai && ai->targetCharacter.Get() == hero && ai->getState() != EnemyAIController::State::RETURNING;
 }
 
-bool PlayerController::ShouldSchemeEightAmbushTurnYield(bool onlyWithoutTarget, const EnemyCharacter* focused,
-                                                        const EnemyCharacter* attacker) {
-  return onlyWithoutTarget && focused && focused != attacker && IsSchemeEightEnemyLiving(focused);
+bool SchemeEightCameraTurns::ShouldSchemeEightAmbushTurnYield(bool onlyWithoutTarget, const EnemyCharacter* focused,
+                                                              const EnemyCharacter* attacker) {
+  return onlyWithoutTarget && focused && focused != attacker && PlayerController::IsSchemeEightEnemyLiving(focused);
 }
 
-bool PlayerController::ShouldSchemeEightCombatEntryTurnYield(const EnemyCharacter* enemy) const {
+bool SchemeEightCameraTurns::ShouldSchemeEightCombatEntryTurnYield(const EnemyCharacter* enemy) const {
   return ShouldSchemeEightAmbushTurnYield(C::SCHEME_EIGHT_COMBAT_ENTRY_TURN_ONLY_WITHOUT_TARGET,
                                           SchemeEightCurrentEnemyTarget(), enemy);
 }
 
-bool PlayerController::IsSchemeEightCombatEntryTurning() const {
-  const SchemeEightState& s = schemeEightState();
+bool SchemeEightCameraTurns::IsSchemeEightCombatEntryTurning() const {
+  const SchemeEightState& s = state();
   return s.schemeEightCombatEntryTurnActive && s.quickTurn.IsAutomaticTurning() && s.quickTurn.AttackTurnTarget;
 }
 
-void PlayerController::OnSchemeEightCombatEntered(EnemyCharacter* enemy) {
-  SchemeEightState& s = schemeEightState();
+void SchemeEightCameraTurns::OnSchemeEightCombatEntered(EnemyCharacter* enemy) {
+  SchemeEightState& s = state();
   if (!enemy || ShouldSchemeEightCombatEntryTurnYield(enemy) || s.schemeEightPendingCombatEntryEnemy ||
-      !IsSchemeEightActive() || !SchemeEightCombatEntryTurnEnabled() || ladderTeleportTransitionActive ||
+      !hero_->IsSchemeEightActive() || !SchemeEightCombatEntryTurnEnabled() || hero_->ladderTeleportTransitionActive ||
       GameManager::IsGamePaused())
     return;
   s.schemeEightPendingCombatEntryEnemy = enemy;
 }
 
-void PlayerController::UpdateSchemeEightCombatEntryTurn(bool moving) {
-  SchemeEightState& s = schemeEightState();
+void SchemeEightCameraTurns::UpdateSchemeEightCombatEntryTurn(bool moving) {
+  SchemeEightState& s = state();
   if (IsSchemeEightCombatEntryTurning()) {
     EnemyCharacter* target = s.quickTurn.AttackTurnTarget.Get();
     if (!SchemeEightCombatEntryTurnEnabled() || !IsSchemeEightCombatEntryTargetValid(target) ||
         ShouldSchemeEightCombatEntryTurnYield(target))
-      CancelSchemeEightCombatEntryTurn();
+      hero_->CancelSchemeEightCombatEntryTurn();
   }
   EnemyCharacter* pending = s.schemeEightPendingCombatEntryEnemy.Get();
   if (!pending) return;
@@ -81,12 +82,12 @@ void PlayerController::UpdateSchemeEightCombatEntryTurn(bool moving) {
   const bool free = !s.quickTurn.IsTurning() || s.schemeEightStopRecenterActive;
   if (free && CanStartSchemeEightAutoTurn(false, false, false)) {
     s.schemeEightPendingCombatEntryEnemy = nullptr;
-    PlayerControls* c = controls.Get();
+    PlayerControls* c = hero_->controls.Get();
     const EnemyCharacter* current = SchemeEightCurrentEnemyTarget();
     if (ShouldSchemeEightCombatEntryTurnYield(pending) ||
-        (c && c->HasExplicitSchemeEightTarget() && current != pending && IsSchemeEightEnemyLiving(current)))
+        (c && c->HasExplicitSchemeEightTarget() && current != pending && hero_->IsSchemeEightEnemyLiving(current)))
       return;
-    if (StartSchemeEightAutoTurnToTarget(GetPlayerViewCamera(), pending, "combat entry")) {
+    if (StartSchemeEightAutoTurnToTarget(hero_->GetPlayerViewCamera(), pending, "combat entry")) {
       s.schemeEightPendingCombatStopTime = -1.0f;
       s.schemeEightCombatEntryTurnActive = true;
       s.quickTurn.AttackTurnTarget = pending;
@@ -98,11 +99,11 @@ void PlayerController::UpdateSchemeEightCombatEntryTurn(bool moving) {
 
 // ---- New target after loss ----
 
-void PlayerController::UpdateSchemeEightNewTargetTurn(bool moving) {
-  SchemeEightState& s = schemeEightState();
+void SchemeEightCameraTurns::UpdateSchemeEightNewTargetTurn(bool moving) {
+  SchemeEightState& s = state();
   EnemyCharacter* current = SchemeEightCurrentEnemyTarget();
-  EnemyCharacter* target = IsSchemeEightEnemyLiving(current) ? current : nullptr;
-  if (!SchemeEightTurnToNewTargetEnabled() || !CustomUtils::IsSchemeEightInCombat(player.Get())) {
+  EnemyCharacter* target = hero_->IsSchemeEightEnemyLiving(current) ? current : nullptr;
+  if (!SchemeEightTurnToNewTargetEnabled() || !CustomUtils::IsSchemeEightInCombat(hero_->player.Get())) {
     s.schemeEightTargetLost = false;
     s.schemeEightLostEnemy = nullptr;
     s.schemeEightPendingNewTargetEnemy = nullptr;
@@ -112,7 +113,7 @@ void PlayerController::UpdateSchemeEightNewTargetTurn(bool moving) {
   EnemyCharacter* last = s.schemeEightLastMarkedEnemy.Get();
   const bool hadLast = last != nullptr;
   if (target != last) {
-    const bool previousGone = hadLast && !IsSchemeEightEnemyLiving(last);
+    const bool previousGone = hadLast && !hero_->IsSchemeEightEnemyLiving(last);
     const bool nextIsLost = target && target == s.schemeEightLostEnemy.Get();
     if ((s.schemeEightTargetLost || previousGone) && target && !nextIsLost) {
       s.schemeEightPendingNewTargetEnemy = target;
@@ -133,17 +134,18 @@ void PlayerController::UpdateSchemeEightNewTargetTurn(bool moving) {
     s.schemeEightPendingNewTargetEnemy = nullptr;
     return;
   }
-  if (moving || IsSchemeEightCameraAimActive() || s.schemeEightPendingCombatEntryEnemy ||
+  if (moving || hero_->IsSchemeEightCameraAimActive() || s.schemeEightPendingCombatEntryEnemy ||
       IsSchemeEightCombatEntryTurning())
     return;
   if (s.quickTurn.IsAutomaticTurning() && s.quickTurn.AttackTurnTarget.Get() == target) {
     s.schemeEightPendingNewTargetEnemy = nullptr;
     return;
   }
-  if ((s.quickTurn.IsTurning() && !s.schemeEightStopRecenterActive) || !CanStartSchemeEightAutoTurn(false, false, false))
+  if ((s.quickTurn.IsTurning() && !s.schemeEightStopRecenterActive) ||
+      !CanStartSchemeEightAutoTurn(false, false, false))
     return;
   s.schemeEightPendingNewTargetEnemy = nullptr;
-  if (!StartSchemeEightAutoTurnToTarget(GetPlayerViewCamera(), target, "new target")) return;
+  if (!StartSchemeEightAutoTurnToTarget(hero_->GetPlayerViewCamera(), target, "new target")) return;
   s.quickTurn.AttackTurnTarget = target;
   if (s.schemeEightHoldAfterKill) {
     // The held sequence adopts the new target.
@@ -156,9 +158,9 @@ void PlayerController::UpdateSchemeEightNewTargetTurn(bool moving) {
 
 // ---- Ambush ----
 
-void PlayerController::OnSchemeEightEnemyAttackStarted(EnemyCharacter* enemy) {
-  if (!enemy || !IsSchemeEightActive()) return;
-  SchemeEightState& s = schemeEightState();
+void SchemeEightCameraTurns::OnSchemeEightEnemyAttackStarted(EnemyCharacter* enemy) {
+  if (!enemy || !hero_->IsSchemeEightActive()) return;
+  SchemeEightState& s = state();
   auto& times = s.schemeEightEnemyLastAttackTime;
   const auto it = times.find(enemy->GetInstanceID());
   const bool fresh = it == times.end() || it->second.first.Get() != enemy ||
@@ -169,23 +171,23 @@ void PlayerController::OnSchemeEightEnemyAttackStarted(EnemyCharacter* enemy) {
       return !e || !e->isAlive;
     });
   times[enemy->GetInstanceID()] = {enemy, Now()};
-  RecordSchemeEightFoughtAttacker(enemy);
+  hero_->RecordSchemeEightFoughtAttacker(enemy);
 
   if (!fresh || !C::SCHEME_EIGHT_AMBUSH_TURN || !enemy->isAlive) return;
   if (IsSchemeEightCombatEntryTurning() && IsSchemeEightCombatEntryTargetValid(s.quickTurn.AttackTurnTarget.Get()))
     return;
-  if (IsSchemeEightMovementHeld() || !CanStartSchemeEightAutoTurn(false, false, false)) return;
-  PlayerControls* c = controls.Get();
+  if (hero_->IsSchemeEightMovementHeld() || !CanStartSchemeEightAutoTurn(false, false, false)) return;
+  PlayerControls* c = hero_->controls.Get();
   const bool explicitTarget = c && c->HasExplicitSchemeEightTarget();
   EnemyCharacter* current = SchemeEightCurrentEnemyTarget();
-  if (explicitTarget && current != enemy && IsSchemeEightEnemyLiving(current)) return;
+  if (explicitTarget && current != enemy && hero_->IsSchemeEightEnemyLiving(current)) return;
   // The combat-entry turn goes first.
   const EnemyCharacter* pending = s.schemeEightPendingCombatEntryEnemy.Get();
   if (pending && SchemeEightCombatEntryTurnEnabled() && IsSchemeEightCombatEntryTargetValid(pending) &&
-      (!explicitTarget || !IsSchemeEightEnemyLiving(current) || current == pending))
+      (!explicitTarget || !hero_->IsSchemeEightEnemyLiving(current) || current == pending))
     return;
   if (ShouldSchemeEightAmbushTurnYield(C::SCHEME_EIGHT_AMBUSH_TURN_ONLY_WITHOUT_TARGET, current, enemy)) return;
-  engine::Camera* camera = GetPlayerViewCamera();
+  engine::Camera* camera = hero_->GetPlayerViewCamera();
   if (!camera) return;
   if (C::SCHEME_EIGHT_TURN_UNTIL_ENEMY_VISIBLE && IsSchemeEightEnemyCenterInView(camera, enemy)) return;
   StartSchemeEightAutoTurnToTarget(camera, enemy, "ambush");

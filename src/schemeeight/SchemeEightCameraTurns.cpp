@@ -2,14 +2,16 @@
 // now, the start with its speed profiles, the band and centre searches measured by turning the
 // target about the rig's pivot, the correction that keeps turning until a wall no longer hides the
 // enemy, and the live goal that follows a moving target. Also the frame's camera upkeep order.
+#include "schemeeight/SchemeEightCameraTurns.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "characters/PlayerCharacter.h"
+#include "enemies/EnemyCharacter.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
-#include "enemies/EnemyCharacter.h"
 #include "foundation/CustomUtils.h"
 #include "player/PlayerController.h"
 #include "schemeeight/SchemeEightQuickTurn.h"
@@ -46,22 +48,24 @@ engine::SceneObject* RigOf(const PlayerCharacter* hero) { return hero ? hero->ca
 SchemeEightQuickTurn& PlayerController::quickTurn() { return schemeEightState().quickTurn; }
 const SchemeEightQuickTurn& PlayerController::quickTurn() const { return schemeEightState().quickTurn; }
 
-bool PlayerController::IsSchemeEightCombatAutoRotateEnabled() const {
+SchemeEightState& SchemeEightCameraTurns::state() const { return hero_->schemeEightState(); }
+
+bool SchemeEightCameraTurns::IsSchemeEightCombatAutoRotateEnabled() const {
   return CameraAutoRotateToggle::IsInCombatAutoRotateEnabled();
 }
-bool PlayerController::IsSchemeEightIdleAutoRotateEnabled() const {
+bool SchemeEightCameraTurns::IsSchemeEightIdleAutoRotateEnabled() const {
   return CameraAutoRotateToggle::IsWhenIdleAutoRotateEnabled();
 }
 
-EnemyCharacter* PlayerController::SchemeEightCurrentEnemyTarget() const {
-  const PlayerCharacter* hero = player.Get();
+EnemyCharacter* SchemeEightCameraTurns::SchemeEightCurrentEnemyTarget() const {
+  const PlayerCharacter* hero = hero_->player.Get();
   return hero ? CustomCharacter::EnemyOf(hero->targetCharacter.Get()) : nullptr;
 }
 
 // ---- Frame cycle ----
 
-void PlayerController::UpdateSchemeEightCameraTurns() {
-  SchemeEightState& s = schemeEightState();
+void SchemeEightCameraTurns::UpdateSchemeEightCameraTurns() {
+  SchemeEightState& s = state();
   QT& driver = s.quickTurn;
   // A turn whose automatic-rotation setting is off stops.
   if (driver.IsAutomaticTurning()) {
@@ -72,68 +76,69 @@ void PlayerController::UpdateSchemeEightCameraTurns() {
       s.schemeEightRunFollowActive = false;
     }
   }
-  UpdateSchemeEightCameraRotation();
+  hero_->UpdateSchemeEightCameraRotation();
   CancelSchemeEightDeadAttackTurn();
   UpdateSchemeEightStopTurn();
-  driver.Tick(player.Get(), engine::Time::deltaTime());
+  driver.Tick(hero_->player.Get(), engine::Time::deltaTime());
   if (s.schemeEightQuickTurnStickLatch && !driver.IsTurning()) s.schemeEightQuickTurnStickLatch = false;
-  UpdateSchemeEightJoystickReanchor();
+  hero_->UpdateSchemeEightJoystickReanchor();
   TryStartPendingSchemeEightCombatStopTurn();
   TryStartPendingSchemeEightStopTurn();
   TickSchemeEightActionSequence();
-  UpdateSchemeEightPendingTapTarget();
+  hero_->UpdateSchemeEightPendingTapTarget();
 }
 
 // ---- Settings ----
 
-bool PlayerController::SchemeEightCenterAutomaticTurns() {
+bool SchemeEightCameraTurns::SchemeEightCenterAutomaticTurns() {
   const GameData* g = Settings();
   return g && g->schemeEightCenterAutomaticTurns;
 }
 
-float PlayerController::SchemeEightFlowMargin() {
+float SchemeEightCameraTurns::SchemeEightFlowMargin() {
   const GameData* g = Settings();
   return g ? std::clamp(g->schemeEightAutoTurnFlowMargin, 0.0f, 0.25f) : 0.15f;
 }
 
-bool PlayerController::SchemeEightStopTurnEnabled() {
+bool SchemeEightCameraTurns::SchemeEightStopTurnEnabled() {
   const GameData* g = Settings();
   return !g || g->schemeEightAutoTurnAfterMovement;
 }
 
-bool PlayerController::SchemeEightStopTurnInCombatWithoutTarget() {
+bool SchemeEightCameraTurns::SchemeEightStopTurnInCombatWithoutTarget() {
   const GameData* g = Settings();
   return CustomConstants::SCHEME_EIGHT_STOP_TURN_IN_COMBAT_WITHOUT_TARGET &&
          (!g || g->schemeEightStopTurnInCombatWithoutTarget);
 }
 
-bool PlayerController::SchemeEightTurnToNewTargetEnabled() {
+bool SchemeEightCameraTurns::SchemeEightTurnToNewTargetEnabled() {
   const GameData* g = Settings();
-  return CustomConstants::SCHEME_EIGHT_TURN_TO_NEW_TARGET_AFTER_LOSS && (!g || g->schemeEightAutoTurnToNewTargetAfterLoss);
+  return CustomConstants::SCHEME_EIGHT_TURN_TO_NEW_TARGET_AFTER_LOSS &&
+         (!g || g->schemeEightAutoTurnToNewTargetAfterLoss);
 }
 
-bool PlayerController::SchemeEightCombatEntryTurnEnabled() {
+bool SchemeEightCameraTurns::SchemeEightCombatEntryTurnEnabled() {
   const GameData* g = Settings();
   return !g || g->schemeEightAutoTurnOnCombatEntry;
 }
 
-float PlayerController::GetSchemeEightAutoSettleHalfWidth() { return 0.3f - SchemeEightFlowMargin(); }
+float SchemeEightCameraTurns::GetSchemeEightAutoSettleHalfWidth() { return 0.3f - SchemeEightFlowMargin(); }
 
-float PlayerController::GetSchemeEightAttackSettleHalfWidth() {
+float SchemeEightCameraTurns::GetSchemeEightAttackSettleHalfWidth() {
   return CustomConstants::SCHEME_EIGHT_AUTO_TURN_NUDGE || CustomConstants::SCHEME_EIGHT_AUTO_TURN_SMOOTH
              ? GetSchemeEightAutoSettleHalfWidth()
              : 0.3f;
 }
 
-float PlayerController::SchemeEightBandTurnAccelFraction() {
+float SchemeEightCameraTurns::SchemeEightBandTurnAccelFraction() {
   return CustomConstants::SCHEME_EIGHT_BAND_TURN_EASE_OUT ? CustomConstants::SCHEME_EIGHT_BAND_TURN_ACCEL_FRACTION
                                                           : 0.0f;
 }
 
 // ---- Gate and start ----
 
-bool PlayerController::IsSchemeEightAutoTurnGateOpen(bool flag, bool forAimedAttack, bool cameraAim, bool zoneHeld,
-                                                     float secondsSinceManual) {
+bool SchemeEightCameraTurns::IsSchemeEightAutoTurnGateOpen(bool flag, bool forAimedAttack, bool cameraAim,
+                                                           bool zoneHeld, float secondsSinceManual) {
   const bool aimed = flag && forAimedAttack;
   if (cameraAim) return aimed;
   if (!CustomConstants::SCHEME_EIGHT_AUTO_TURN_YIELD_TO_MANUAL) return true;
@@ -141,28 +146,30 @@ bool PlayerController::IsSchemeEightAutoTurnGateOpen(bool flag, bool forAimedAtt
   return aimed || secondsSinceManual >= CustomConstants::SCHEME_EIGHT_AUTO_TURN_MANUAL_GRACE;
 }
 
-bool PlayerController::CanStartSchemeEightAutoTurn(bool forAimedAttack, bool forOutOfViewShot, bool idleTurn) {
-  const SchemeEightState& s = schemeEightState();
+bool SchemeEightCameraTurns::CanStartSchemeEightAutoTurn(bool forAimedAttack, bool forOutOfViewShot, bool idleTurn) {
+  const SchemeEightState& s = state();
   if (idleTurn ? !IsSchemeEightIdleAutoRotateEnabled() : !IsSchemeEightCombatAutoRotateEnabled()) return false;
   const int frame = engine::Time::frameCount();
   if (s.schemeEightManualCameraFrame == frame || s.schemeEightMovementStartFrame == frame) return false;
-  if (CustomConstants::SCHEME_EIGHT_LIGHTNING_HANDS_NO_MID_CAST_TURN && schemeEightLightningHandsFacing) return false;
-  if (IsSchemeEightLightningArrowActive() && schemeEightLightningArrowSuppressesAutoTurn) return false;
-  const PlayerCharacter* hero = player.Get();
-  if (!IsSchemeEightActive() || !hero || !hero->isAlive || !RigOf(hero) || GameManager::IsGamePaused()) return false;
+  if (CustomConstants::SCHEME_EIGHT_LIGHTNING_HANDS_NO_MID_CAST_TURN && hero_->schemeEightLightningHandsFacing)
+    return false;
+  if (hero_->IsSchemeEightLightningArrowActive() && hero_->schemeEightLightningArrowSuppressesAutoTurn) return false;
+  const PlayerCharacter* hero = hero_->player.Get();
+  if (!hero_->IsSchemeEightActive() || !hero || !hero->isAlive || !RigOf(hero) || GameManager::IsGamePaused())
+    return false;
   if (s.quickTurn.IsTurning() && !s.quickTurn.IsAutomaticTurning()) return false;
   const bool flag = forOutOfViewShot || CustomConstants::SCHEME_EIGHT_CAMERA_AIM_FALLBACK_TURN;
-  return IsSchemeEightAutoTurnGateOpen(flag, forOutOfViewShot || forAimedAttack, IsSchemeEightCameraAimActive(),
+  return IsSchemeEightAutoTurnGateOpen(flag, forOutOfViewShot || forAimedAttack, hero_->IsSchemeEightCameraAimActive(),
                                        s.schemeEightCameraZoneHeld, Now() - s.schemeEightLastManualCameraTime);
 }
 
-bool PlayerController::StartSchemeEightAutoTurn(float delta, float minimumDegrees, float fallbackDuration,
-                                                float fallbackAccelFraction, std::function<float()> retarget,
-                                                bool toCenter) {
+bool SchemeEightCameraTurns::StartSchemeEightAutoTurn(float delta, float minimumDegrees, float fallbackDuration,
+                                                      float fallbackAccelFraction, std::function<float()> retarget,
+                                                      bool toCenter) {
   if (std::fabs(delta) < minimumDegrees) return false;
-  SchemeEightState& s = schemeEightState();
-  PlayerCharacter* hero = player.Get();
-  const PlayerControls* c = controls.Get();
+  SchemeEightState& s = state();
+  PlayerCharacter* hero = hero_->player.Get();
+  const PlayerControls* c = hero_->controls.Get();
   const engine::Vec2 stick = c ? c->GetFreeMovementAxes() : engine::Vec2{};
   bool started = false;
   if (CustomConstants::SCHEME_EIGHT_AUTO_TURN_SMOOTH) {
@@ -197,63 +204,64 @@ bool PlayerController::StartSchemeEightAutoTurn(float delta, float minimumDegree
 
 // ---- Projections and searches ----
 
-std::function<engine::Vec3(float)> PlayerController::SchemeEightRigProjection(engine::Camera* camera,
-                                                                            engine::Vec3 point) const {
-  const engine::SceneObject* rig = RigOf(player.Get());
+std::function<engine::Vec3(float)> SchemeEightCameraTurns::SchemeEightRigProjection(engine::Camera* camera,
+                                                                                    engine::Vec3 point) const {
+  const engine::SceneObject* rig = RigOf(hero_->player.Get());
   const engine::Vec3 pivot = rig ? rig->transform().position() : engine::Vec3{};
   return [camera, pivot, point](float yaw) {
     return camera->WorldToViewportPoint(pivot + QT::RotateYaw(point - pivot, -yaw));
   };
 }
 
-engine::Vec3 PlayerController::GetSchemeEightTurnPoint(engine::Component* target) const {
+engine::Vec3 SchemeEightCameraTurns::GetSchemeEightTurnPoint(engine::Component* target) const {
   return GetSchemeEightTurnPoint(target, CustomConstants::SCHEME_EIGHT_TURN_TO_DESTRUCTIBLE_CENTER);
 }
 
-engine::Vec3 PlayerController::GetSchemeEightTurnPoint(engine::Component* target, bool destructibleCenter) const {
+engine::Vec3 SchemeEightCameraTurns::GetSchemeEightTurnPoint(engine::Component* target, bool destructibleCenter) const {
   if (!target) return {};
   if (auto* d = dynamic_cast<AbstractDestructable*>(target); destructibleCenter && d)
     return CustomUtils::GetSchemeEightDestructiblePoint(d);
   return target->transform().position() + engine::Vec3{0.0f, 1.5f, 0.0f};
 }
 
-float PlayerController::GetSchemeEightAutoYawToBand(engine::Camera* camera, engine::Vec3 point, float fullDelta) {
+float SchemeEightCameraTurns::GetSchemeEightAutoYawToBand(engine::Camera* camera, engine::Vec3 point, float fullDelta) {
   if (!camera) return 0.0f;
   const engine::Vec3 v = camera->WorldToViewportPoint(point);
   if (v.z > 0.0f && std::fabs(v.x - 0.5f) <= 0.3f) return 0.0f;
   return GetSchemeEightYawToBandPoint(camera, point, fullDelta, GetSchemeEightAttackSettleHalfWidth());
 }
 
-float PlayerController::GetSchemeEightYawToBandPoint(engine::Camera* camera, engine::Vec3 point, float fullDelta,
-                                                     float halfWidth) {
-  if (!camera || !RigOf(player.Get())) return fullDelta;
+float SchemeEightCameraTurns::GetSchemeEightYawToBandPoint(engine::Camera* camera, engine::Vec3 point, float fullDelta,
+                                                           float halfWidth) {
+  if (!camera || !RigOf(hero_->player.Get())) return fullDelta;
   return QT::FindYawToEnterBand(fullDelta, SchemeEightRigProjection(camera, point), halfWidth, nullptr);
 }
 
-float PlayerController::GetSchemeEightCenterYaw(engine::Camera* camera, engine::Vec3 point, float fullDelta) {
-  if (!CustomConstants::SCHEME_EIGHT_CENTER_TURN_BY_VIEW || !camera || !player || !RigOf(player.Get()))
+float SchemeEightCameraTurns::GetSchemeEightCenterYaw(engine::Camera* camera, engine::Vec3 point, float fullDelta) {
+  if (!CustomConstants::SCHEME_EIGHT_CENTER_TURN_BY_VIEW || !camera || !hero_->player || !RigOf(hero_->player.Get()))
     return fullDelta;
-  return QT::FindYawToCenter(fullDelta, SchemeEightRigProjection(camera, point),
-                             CustomConstants::SCHEME_EIGHT_ATTACK_TURN_CENTER_HALF_WIDTH,
-                             CustomConstants::SCHEME_EIGHT_CENTER_TURN_SEARCH_DEGREES,
-                             CustomConstants::SCHEME_EIGHT_CENTER_TURN_SEARCH_STEP);
+  return QT::FindYawToCenter(
+      fullDelta, SchemeEightRigProjection(camera, point), CustomConstants::SCHEME_EIGHT_ATTACK_TURN_CENTER_HALF_WIDTH,
+      CustomConstants::SCHEME_EIGHT_CENTER_TURN_SEARCH_DEGREES, CustomConstants::SCHEME_EIGHT_CENTER_TURN_SEARCH_STEP);
 }
 
-float PlayerController::GetSchemeEightYawToBand(engine::Camera* camera, engine::Component* target, float fullDelta,
-                                                float bandWidth) {
-  PlayerCharacter* hero = player.Get();
+float SchemeEightCameraTurns::GetSchemeEightYawToBand(engine::Camera* camera, engine::Component* target,
+                                                      float fullDelta, float bandWidth) {
+  PlayerCharacter* hero = hero_->player.Get();
   if (!camera || !target || !RigOf(hero)) return fullDelta;
   const auto projection = SchemeEightRigProjection(camera, GetSchemeEightTurnPoint(target));
   QT::DepthAtYaw minDepth;
   if (CustomConstants::SCHEME_EIGHT_TAP_TURN_BEHIND_PLAYER) {
     // A target between the camera and the hero counts as outside until it no longer stands in front of the hero.
     const auto chest = SchemeEightRigProjection(camera, hero->transform().position() + engine::Vec3{0, 1.5f, 0});
-    minDepth = [chest](float yaw) { return chest(yaw).z - CustomConstants::SCHEME_EIGHT_TAP_TURN_BEHIND_PLAYER_MARGIN; };
+    minDepth = [chest](float yaw) {
+      return chest(yaw).z - CustomConstants::SCHEME_EIGHT_TAP_TURN_BEHIND_PLAYER_MARGIN;
+    };
   }
   return QT::FindYawToEnterBand(fullDelta, projection, bandWidth / 2.0f, minDepth);
 }
 
-float PlayerController::GetSchemeEightTapTurnBandWidth(float distance) {
+float SchemeEightCameraTurns::GetSchemeEightTapTurnBandWidth(float distance) {
   if (!CustomConstants::SCHEME_EIGHT_TAP_TURN_CLOSE_BAND) return 0.6f;
   const float near = CustomConstants::SCHEME_EIGHT_TAP_TURN_CLOSE_DISTANCE;
   const float far = CustomConstants::SCHEME_EIGHT_TAP_TURN_FAR_DISTANCE;
@@ -261,11 +269,11 @@ float PlayerController::GetSchemeEightTapTurnBandWidth(float distance) {
          0.2f * std::clamp((distance - near) / (far - near), 0.0f, 1.0f);
 }
 
-float PlayerController::AdjustSchemeEightYawForVisibleEnemy(engine::Camera* camera, engine::Component* target,
-                                                            float bandYaw, float fullDelta, bool& found) {
+float SchemeEightCameraTurns::AdjustSchemeEightYawForVisibleEnemy(engine::Camera* camera, engine::Component* target,
+                                                                  float bandYaw, float fullDelta, bool& found) {
   found = true;
   EnemyCharacter* enemy = LivingEnemy(target);
-  const engine::SceneObject* rig = RigOf(player.Get());
+  const engine::SceneObject* rig = RigOf(hero_->player.Get());
   if (!CustomConstants::SCHEME_EIGHT_TURN_UNTIL_ENEMY_VISIBLE || !enemy || !camera || !rig) return bandYaw;
   const engine::Vec3 pivot = rig->transform().position();
   const engine::Vec3 centre = CustomUtils::GetSchemeEightEnemyCenter(enemy);
@@ -276,38 +284,40 @@ float PlayerController::AdjustSchemeEightYawForVisibleEnemy(engine::Camera* came
     return QT::IsInsideScreenWidth(projection(yaw), CustomConstants::SCHEME_EIGHT_ENEMY_VISIBLE_SCREEN_WIDTH) &&
            CustomUtils::IsSchemeEightEnemyCenterVisibleFrom(pivot + QT::RotateYaw(cameraOffset, yaw), enemy);
   };
-  const float side = QT::ChooseVisibleSearchDirection(bandYaw, fullDelta,
-                                                      CustomConstants::SCHEME_EIGHT_ENEMY_VISIBLE_SEARCH_NEAR_SIDE_FIRST);
+  const float side = QT::ChooseVisibleSearchDirection(
+      bandYaw, fullDelta, CustomConstants::SCHEME_EIGHT_ENEMY_VISIBLE_SEARCH_NEAR_SIDE_FIRST);
   return QT::FindFirstAcceptedYaw(bandYaw, side, CustomConstants::SCHEME_EIGHT_ENEMY_VISIBLE_SEARCH_DEGREES,
                                   CustomConstants::SCHEME_EIGHT_ENEMY_VISIBLE_STEP_DEGREES, accepted, found);
 }
 
 // ---- Target tests ----
 
-bool PlayerController::IsSchemeEightEnemyTurnBlocked(engine::Component* target) const {
+bool SchemeEightCameraTurns::IsSchemeEightEnemyTurnBlocked(engine::Component* target) const {
   const EnemyCharacter* enemy = LivingEnemy(target);
-  const PlayerCharacter* hero = player.Get();
+  const PlayerCharacter* hero = hero_->player.Get();
   if (!CustomConstants::SCHEME_EIGHT_AUTO_TURN_NEEDS_CLEAR_ATTACK_PATH || !enemy || !hero) return false;
   return !CustomUtils::HasSchemeEightIntentEnemyPath(hero->transform().position(), enemy);
 }
 
-bool PlayerController::IsSchemeEightAutoTurnTargetHidden(engine::Camera* camera, engine::Component* target) const {
+bool SchemeEightCameraTurns::IsSchemeEightAutoTurnTargetHidden(engine::Camera* camera,
+                                                               engine::Component* target) const {
   const EnemyCharacter* enemy = LivingEnemy(target);
-  if (!CustomConstants::SCHEME_EIGHT_ATTACK_TURN_VISIBLE_ONLY || !enemy || IsSchemeEightTargetInHiddenGrace(enemy))
+  if (!CustomConstants::SCHEME_EIGHT_ATTACK_TURN_VISIBLE_ONLY || !enemy ||
+      hero_->IsSchemeEightTargetInHiddenGrace(enemy))
     return false;
-  return !CustomUtils::CanSeeEnemyForSchemeEightAutoTurn(player.Get(), enemy, camera, kUnlimited);
+  return !CustomUtils::CanSeeEnemyForSchemeEightAutoTurn(hero_->player.Get(), enemy, camera, kUnlimited);
 }
 
-bool PlayerController::IsSchemeEightHiddenTargetAttackable(engine::Component* target) const {
+bool SchemeEightCameraTurns::IsSchemeEightHiddenTargetAttackable(engine::Component* target) const {
   const EnemyCharacter* enemy = LivingEnemy(target);
-  const PlayerCharacter* hero = player.Get();
+  const PlayerCharacter* hero = hero_->player.Get();
   if (!CustomConstants::SCHEME_EIGHT_ATTACK_TURN_TO_HIDDEN_ATTACKABLE || !enemy || !hero) return false;
   engine::Vec3 point;
-  return CustomUtils::TryGetSchemeEightVisibleEnemyPoint(hero->transform().position() + engine::Vec3{0, 1.5f, 0},
-                                                         enemy, point);
+  return CustomUtils::TryGetSchemeEightVisibleEnemyPoint(hero->transform().position() + engine::Vec3{0, 1.5f, 0}, enemy,
+                                                         point);
 }
 
-bool PlayerController::IsSchemeEightEnemyCenterInView(engine::Camera* camera, const EnemyCharacter* enemy) const {
+bool SchemeEightCameraTurns::IsSchemeEightEnemyCenterInView(engine::Camera* camera, const EnemyCharacter* enemy) const {
   if (!camera || !enemy) return false;
   const engine::Vec3 centre = CustomUtils::GetSchemeEightEnemyCenter(enemy);
   return QT::IsInsideScreenWidth(camera->WorldToViewportPoint(centre),
@@ -315,9 +325,10 @@ bool PlayerController::IsSchemeEightEnemyCenterInView(engine::Camera* camera, co
          CustomUtils::IsSchemeEightEnemyCenterVisibleFrom(camera->transform().position(), enemy);
 }
 
-bool PlayerController::IsSchemeEightEnemyHiddenFromCamera(engine::Camera* camera, engine::Component* target) const {
+bool SchemeEightCameraTurns::IsSchemeEightEnemyHiddenFromCamera(engine::Camera* camera,
+                                                                engine::Component* target) const {
   const EnemyCharacter* enemy = LivingEnemy(target);
-  const PlayerCharacter* hero = player.Get();
+  const PlayerCharacter* hero = hero_->player.Get();
   if (!CustomConstants::SCHEME_EIGHT_ATTACK_TURN_WHEN_CAMERA_BLOCKED ||
       !CustomConstants::SCHEME_EIGHT_TURN_UNTIL_ENEMY_VISIBLE || !enemy || !camera || !hero)
     return false;
@@ -326,12 +337,12 @@ bool PlayerController::IsSchemeEightEnemyHiddenFromCamera(engine::Camera* camera
   if (!QT::IsInsideScreenWidth(camera->WorldToViewportPoint(centre), 1.0f)) return false;
   if (CustomUtils::IsSchemeEightEnemyCenterVisibleFrom(camera->transform().position(), enemy)) return false;
   engine::Vec3 point;
-  return CustomUtils::TryGetSchemeEightVisibleEnemyPoint(hero->transform().position() + engine::Vec3{0, 1.5f, 0},
-                                                         enemy, point);
+  return CustomUtils::TryGetSchemeEightVisibleEnemyPoint(hero->transform().position() + engine::Vec3{0, 1.5f, 0}, enemy,
+                                                         point);
 }
 
-bool PlayerController::IsSchemeEightDestructibleInViewForTurn(engine::Camera* camera,
-                                                              engine::Component* target) const {
+bool SchemeEightCameraTurns::IsSchemeEightDestructibleInViewForTurn(engine::Camera* camera,
+                                                                    engine::Component* target) const {
   if (!CustomConstants::SCHEME_EIGHT_TURN_TO_DESTRUCTIBLE_CENTER || !camera ||
       !dynamic_cast<AbstractDestructable*>(target))
     return false;
@@ -341,14 +352,15 @@ bool PlayerController::IsSchemeEightDestructibleInViewForTurn(engine::Camera* ca
 
 // ---- Turn toward a target ----
 
-bool PlayerController::StartSchemeEightAutoTurnToTarget(engine::Camera* camera, engine::Component* target,
-                                                        const char* /*source*/) {
-  PlayerCharacter* hero = player.Get();
+bool SchemeEightCameraTurns::StartSchemeEightAutoTurnToTarget(engine::Camera* camera, engine::Component* target,
+                                                              const char* /*source*/) {
+  PlayerCharacter* hero = hero_->player.Get();
   engine::SceneObject* rig = RigOf(hero);
   if (!target || !hero || !rig || !camera || IsSchemeEightEnemyTurnBlocked(target)) return false;
   const bool toCenter = SchemeEightCenterAutomaticTurns();
   const engine::Vec3 point = GetSchemeEightTurnPoint(target);
-  const engine::Vec3 direction = Flat((toCenter ? target->transform().position() : point) - hero->transform().position());
+  const engine::Vec3 direction =
+      Flat((toCenter ? target->transform().position() : point) - hero->transform().position());
   if (direction.SqrMagnitude() <= 0.0f) return false;
   const engine::Vec3 forward = toCenter ? camera->transform().forward() : rig->transform().forward();
   const float fullDelta = QT::ChooseYawDelta(forward, direction);
@@ -369,26 +381,73 @@ bool PlayerController::StartSchemeEightAutoTurnToTarget(engine::Camera* camera, 
   }
   engine::Ref<engine::Component> kept = target;
   auto live = [this, camera, kept, toCenter]() { return GetSchemeEightLiveYawToTarget(camera, kept.Get(), toCenter); };
-  return StartSchemeEightAutoTurn(yaw, toCenter ? 0.05f : 1.0f, CustomConstants::SCHEME_EIGHT_ATTACK_CAMERA_TURN_DURATION,
+  return StartSchemeEightAutoTurn(yaw, toCenter ? 0.05f : 1.0f,
+                                  CustomConstants::SCHEME_EIGHT_ATTACK_CAMERA_TURN_DURATION,
                                   SchemeEightBandTurnAccelFraction(), live, toCenter);
 }
 
-float PlayerController::GetSchemeEightLiveYawToTarget(engine::Camera* camera, engine::Component* target,
-                                                      bool toCenter) {
-  PlayerCharacter* hero = player.Get();
+float SchemeEightCameraTurns::GetSchemeEightLiveYawToTarget(engine::Camera* camera, engine::Component* target,
+                                                            bool toCenter) {
+  PlayerCharacter* hero = hero_->player.Get();
   engine::SceneObject* rig = RigOf(hero);
   if (!target || !camera || !hero || !rig) return kNaN;
   if (const auto* ch = dynamic_cast<const CustomCharacter*>(target); ch && !ch->isAlive) return kNaN;
   const engine::Vec3 point = GetSchemeEightTurnPoint(target);
-  const engine::Vec3 direction = Flat((toCenter ? target->transform().position() : point) - hero->transform().position());
+  const engine::Vec3 direction =
+      Flat((toCenter ? target->transform().position() : point) - hero->transform().position());
   if (direction.SqrMagnitude() <= 0.0f) return kNaN;
   const engine::Vec3 forward = toCenter ? camera->transform().forward() : rig->transform().forward();
   const float fullDelta =
-      QT::KeepTurnDirection(QT::ChooseYawDelta(forward, direction), schemeEightState().quickTurn.CommittedDirection());
-  const float band = toCenter ? GetSchemeEightCenterYaw(camera, point, fullDelta)
-                              : GetSchemeEightYawToBandPoint(camera, point, fullDelta, GetSchemeEightAttackSettleHalfWidth());
+      QT::KeepTurnDirection(QT::ChooseYawDelta(forward, direction), state().quickTurn.CommittedDirection());
+  const float band =
+      toCenter ? GetSchemeEightCenterYaw(camera, point, fullDelta)
+               : GetSchemeEightYawToBandPoint(camera, point, fullDelta, GetSchemeEightAttackSettleHalfWidth());
   bool found = false;
   return AdjustSchemeEightYawForVisibleEnemy(camera, target, band, fullDelta, found);
+}
+
+// ---- The controller's forwards ----
+
+SchemeEightCameraTurns& PlayerController::cameraTurns() { return schemeEightState().cameraTurns.For(*this); }
+// The state is reachable from a const controller already; the turns' const members change nothing.
+const SchemeEightCameraTurns& PlayerController::cameraTurns() const {
+  return schemeEightState_.Get().cameraTurns.For(const_cast<PlayerController&>(*this));
+}
+bool PlayerController::CanStartSchemeEightAutoTurn(bool forAimedAttack, bool forOutOfViewShot, bool idleTurn) {
+  return cameraTurns().CanStartSchemeEightAutoTurn(forAimedAttack, forOutOfViewShot, idleTurn);
+}
+bool PlayerController::StartSchemeEightAutoTurnToTarget(engine::Camera* playerCamera, engine::Component* target,
+                                                        const char* source) {
+  return cameraTurns().StartSchemeEightAutoTurnToTarget(playerCamera, target, source);
+}
+engine::Vec3 PlayerController::GetSchemeEightTurnPoint(engine::Component* target) const {
+  return cameraTurns().GetSchemeEightTurnPoint(target);
+}
+engine::Vec3 PlayerController::GetSchemeEightTurnPoint(engine::Component* target, bool destructibleCenter) const {
+  return cameraTurns().GetSchemeEightTurnPoint(target, destructibleCenter);
+}
+void PlayerController::OnSchemeEightEnemyDefeated() { cameraTurns().OnSchemeEightEnemyDefeated(); }
+bool PlayerController::StartSchemeEightAttackTurnTo(engine::Camera* playerCamera, engine::Component* target,
+                                                    bool cameraAim, bool unified, bool allowLock) {
+  return cameraTurns().StartSchemeEightAttackTurnTo(playerCamera, target, cameraAim, unified, allowLock);
+}
+void PlayerController::OnSchemeEightPowerShotStarted() { cameraTurns().OnSchemeEightPowerShotStarted(); }
+bool PlayerController::IsSchemeEightPowerShotCharging() const { return cameraTurns().IsSchemeEightPowerShotCharging(); }
+engine::Component* PlayerController::SchemeEightCommittedRangedTarget() const {
+  return cameraTurns().SchemeEightCommittedRangedTarget();
+}
+void PlayerController::OnSchemeEightCombatEntered(EnemyCharacter* enemy) {
+  cameraTurns().OnSchemeEightCombatEntered(enemy);
+}
+bool PlayerController::IsSchemeEightCombatEntryTurning() const {
+  return cameraTurns().IsSchemeEightCombatEntryTurning();
+}
+void PlayerController::OnSchemeEightEnemyAttackStarted(EnemyCharacter* enemy) {
+  cameraTurns().OnSchemeEightEnemyAttackStarted(enemy);
+}
+void PlayerController::OnSchemeEightAttackStarted(bool isSkill, engine::Component* skillFacingTarget,
+                                                  bool hasSkillFacingTarget) {
+  cameraTurns().OnSchemeEightAttackStarted(isSkill, skillFacingTarget, hasSkillFacingTarget);
 }
 
 }  // namespace game

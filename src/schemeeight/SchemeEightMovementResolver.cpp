@@ -3,17 +3,19 @@
 // collider, and the resolver that turns a requested move into the move actually made (sliding
 // along walls and characters, keeping enemy spacing, squeezing through an enemy gap or out of
 // spacing the hero started inside).
+#include "schemeeight/SchemeEightMovementResolver.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "characters/CharacterModel.h"
 #include "characters/CustomCharacter.h"
 #include "characters/PlayerCharacter.h"
 #include "characters/PlayerIdleDiagnosticHistory.h"
-#include "characters/CharacterModel.h"
-#include "platform/input/InputMapping.h"
 #include "engine/core/Time.h"
 #include "foundation/CustomUtils.h"
+#include "platform/input/InputMapping.h"
 #include "player/ControlSchemeInputResolver.h"
 #include "player/PlayerController.h"
 #include "schemeeight/SchemeEightCollisionQueries.h"
@@ -34,21 +36,23 @@ bool UnderHero(const engine::Collider* c, const CustomCharacter* hero) {
 
 }  // namespace
 
+SchemeEightState& SchemeEightMovementResolver::state() const { return hero_->schemeEightState(); }
+
 // ---- Capsule ----
 
-engine::CapsuleCollider* PlayerController::GetSchemeEightMovementCollider() {
-  CustomCharacter* hero = character.Get();
+engine::CapsuleCollider* SchemeEightMovementResolver::GetSchemeEightMovementCollider() {
+  CustomCharacter* hero = hero_->character.Get();
   if (!hero) return nullptr;
-  SchemeEightState& s = schemeEightState();
+  SchemeEightState& s = state();
   engine::CapsuleCollider* cached = s.schemeEightMovementCollider.Get();
   if (cached && cached->transform().IsChildOf(hero->transform())) return cached;
-  engine::CapsuleCollider* capsule = GetSchemeEightCharacterCollider();
+  engine::CapsuleCollider* capsule = hero_->GetSchemeEightCharacterCollider();
   s.schemeEightMovementCollider = capsule;
   return capsule;
 }
 
-void PlayerController::GetSchemeEightCapsuleGeometry(const engine::CapsuleCollider& capsule, Vec3& centre,
-                                                     float& radius, float& halfSegment) {
+void SchemeEightMovementResolver::GetSchemeEightCapsuleGeometry(const engine::CapsuleCollider& capsule, Vec3& centre,
+                                                                float& radius, float& halfSegment) {
   const engine::Transform& t = capsule.transform();
   const Vec3 scale = t.lossyScale();
   centre = t.TransformPoint(capsule.center());
@@ -56,19 +60,20 @@ void PlayerController::GetSchemeEightCapsuleGeometry(const engine::CapsuleCollid
   halfSegment = std::max(0.0f, std::fabs(scale.y) * capsule.height() / 2.0f - radius);
 }
 
-bool PlayerController::IsSchemeEightCharacterCollider(const engine::Collider* collider) {
+bool SchemeEightMovementResolver::IsSchemeEightCharacterCollider(const engine::Collider* collider) {
   return collider && collider->GetComponentInParent<CustomCharacter>(true) != nullptr;
 }
 
-bool PlayerController::IsSchemeEightCollisionCandidate(const engine::CapsuleCollider* capsule,
-                                                       const engine::Collider* other) const {
+bool SchemeEightMovementResolver::IsSchemeEightCollisionCandidate(const engine::CapsuleCollider* capsule,
+                                                                  const engine::Collider* other) const {
   if (!other || !other->enabled() || other->isTrigger() || other == capsule) return false;
-  if (UnderHero(other, character.Get())) return false;
+  if (UnderHero(other, hero_->character.Get())) return false;
   return !capsule || !s8q::Excludes(*other, *capsule);
 }
 
-bool PlayerController::IsSchemeEightPenetratedDeeperThan(const engine::CapsuleCollider* capsule, engine::Vec3 offset,
-                                                          engine::Vec3 fallback, int layerMask, float limit) {
+bool SchemeEightMovementResolver::IsSchemeEightPenetratedDeeperThan(const engine::CapsuleCollider* capsule,
+                                                                    engine::Vec3 offset, engine::Vec3 fallback,
+                                                                    int layerMask, float limit) {
   const int count = GetSchemeEightOverlaps(capsule, offset, layerMask);
   const std::vector<engine::Collider*>& hits = SchemeEightOverlapHits();
   for (int i = 0; i < count; ++i) {
@@ -81,9 +86,9 @@ bool PlayerController::IsSchemeEightPenetratedDeeperThan(const engine::CapsuleCo
   return false;
 }
 
-bool PlayerController::TryGetSchemeEightPenetration(const engine::CapsuleCollider* capsule,
-                                                    const engine::Collider* other, Vec3 offset, Vec3 fallback,
-                                                    Vec3& direction, float& depth) {
+bool SchemeEightMovementResolver::TryGetSchemeEightPenetration(const engine::CapsuleCollider* capsule,
+                                                               const engine::Collider* other, Vec3 offset,
+                                                               Vec3 fallback, Vec3& direction, float& depth) {
   direction = {};
   depth = 0.0f;
   if (!capsule || !other) return false;
@@ -103,9 +108,12 @@ bool PlayerController::TryGetSchemeEightPenetration(const engine::CapsuleCollide
     const float dep = std::sqrt((r1 + r2) * (r1 + r2) - g * g) - d;
     if (dep <= 0.00001f) return false;
     const Vec3 flatFallback{fallback.x, 0.0f, fallback.z};
-    if (d > 0.00001f) direction = apart / d;
-    else if (flatFallback.SqrMagnitude() > 0.00001f) direction = flatFallback.Normalized();
-    else direction = capsule->transform().forward();
+    if (d > 0.00001f)
+      direction = apart / d;
+    else if (flatFallback.SqrMagnitude() > 0.00001f)
+      direction = flatFallback.Normalized();
+    else
+      direction = capsule->transform().forward();
     depth = dep;
     return true;
   }
@@ -122,34 +130,35 @@ bool PlayerController::TryGetSchemeEightPenetration(const engine::CapsuleCollide
   return true;
 }
 
-int PlayerController::GetSchemeEightOverlaps(const engine::CapsuleCollider* capsule, Vec3 offset, int layerMask) {
+int SchemeEightMovementResolver::GetSchemeEightOverlaps(const engine::CapsuleCollider* capsule, Vec3 offset,
+                                                        int layerMask) {
   if (!capsule) return 0;
   const auto [centre, radius, half] = s8q::CapsuleAt(*capsule, offset);
-  return s8q::OverlapCapsule(centre, half, radius, layerMask, QTI::Ignore, schemeEightState().schemeEightOverlapHits);
+  return s8q::OverlapCapsule(centre, half, radius, layerMask, QTI::Ignore, state().schemeEightOverlapHits);
 }
 
-const std::vector<engine::Collider*>& PlayerController::SchemeEightOverlapHits() const {
-  return schemeEightState().schemeEightOverlapHits;
+const std::vector<engine::Collider*>& SchemeEightMovementResolver::SchemeEightOverlapHits() const {
+  return state().schemeEightOverlapHits;
 }
 
 // ---- Movement collision query ----
 
-bool PlayerController::TryGetSchemeEightMovementCollision(Vec3 movement, engine::CapsuleCollider* capsule,
-                                                         int layerMask, engine::RaycastHit& closestHit, Vec3 offset) {
+bool SchemeEightMovementResolver::TryGetSchemeEightMovementCollision(Vec3 movement, engine::CapsuleCollider* capsule,
+                                                                     int layerMask, engine::RaycastHit& closestHit,
+                                                                     Vec3 offset) {
   closestHit = {};
   if (!capsule || movement.SqrMagnitude() <= kEpsilon) return false;
   const engine::Transform& t = capsule->transform();
   const Vec3 scale = t.lossyScale();
   const float radius = capsule->radius() * std::max(std::fabs(scale.x), std::fabs(scale.z));
-  const float half =
-      std::max(0.0f, std::max(capsule->height() * std::fabs(scale.y), 2.0f * radius) / 2.0f - radius);
+  const float half = std::max(0.0f, std::max(capsule->height() * std::fabs(scale.y), 2.0f * radius) / 2.0f - radius);
   const Vec3 centre = t.TransformPoint(capsule->center()) + offset;
   const Vec3 axis = t.up() * half;
   const float length = movement.Magnitude();
-  std::vector<engine::RaycastHit>& hits = schemeEightState().freeMovementCollisionHits;
+  std::vector<engine::RaycastHit>& hits = state().freeMovementCollisionHits;
   const int count = s8q::CapsuleCast(centre + axis, centre - axis, radius, movement / length,
                                      length + freeMovementCollisionSkin, layerMask, QTI::Ignore, hits);
-  const CustomCharacter* hero = character.Get();
+  const CustomCharacter* hero = hero_->character.Get();
   bool found = false;
   for (int i = 0; i < count; ++i) {
     engine::RaycastHit hit = hits[i];
@@ -174,9 +183,9 @@ bool PlayerController::TryGetSchemeEightMovementCollision(Vec3 movement, engine:
 
 // ---- The resolver ----
 
-Vec3 PlayerController::ResolveSchemeEightMovementCollisions(Vec3 movement, engine::CapsuleCollider* capsule,
-                                                            int layerMask, bool& collided, bool relaxInitialSpacing,
-                                                            bool useGapSpacing) {
+Vec3 SchemeEightMovementResolver::ResolveSchemeEightMovementCollisions(Vec3 movement, engine::CapsuleCollider* capsule,
+                                                                       int layerMask, bool& collided,
+                                                                       bool relaxInitialSpacing, bool useGapSpacing) {
   collided = false;
   Vec3 offset{};
   if (!capsule) return movement;
@@ -184,7 +193,7 @@ Vec3 PlayerController::ResolveSchemeEightMovementCollisions(Vec3 movement, engin
   for (int pass = 0; pass < schemeEightCollisionSlideIterations; ++pass) {
     // Push-out of the characters the capsule already penetrates.
     const int count = GetSchemeEightOverlaps(capsule, offset, layerMask);
-    const std::vector<engine::Collider*>& overlaps = schemeEightState().schemeEightOverlapHits;
+    const std::vector<engine::Collider*>& overlaps = state().schemeEightOverlapHits;
     for (int i = 0; i < count; ++i) {
       engine::Collider* other = overlaps[i];
       Vec3 direction;
@@ -211,8 +220,8 @@ Vec3 PlayerController::ResolveSchemeEightMovementCollisions(Vec3 movement, engin
     if (!useSpacing && !hasWall) return offset + movement;
     const engine::RaycastHit& hit = useSpacing ? spacing : wall;
     if (diagnostics) {
-      movementDiagnosticGate = useSpacing ? "enemy spacing" : "physical collision";
-      movementDiagnosticBlocker = hit.collider.Get();
+      hero_->movementDiagnosticGate = useSpacing ? "enemy spacing" : "physical collision";
+      hero_->movementDiagnosticBlocker = hit.collider.Get();
     }
 
     const float length = movement.Magnitude();
@@ -237,9 +246,10 @@ Vec3 PlayerController::ResolveSchemeEightMovementCollisions(Vec3 movement, engin
   return offset;
 }
 
-Vec3 PlayerController::ResolveSchemeEightMovementWithSpacingFallback(Vec3 movement, engine::CapsuleCollider* capsule,
-                                                                     int layerMask, bool& collided) {
-  SchemeEightState& s = schemeEightState();
+Vec3 SchemeEightMovementResolver::ResolveSchemeEightMovementWithSpacingFallback(Vec3 movement,
+                                                                                engine::CapsuleCollider* capsule,
+                                                                                int layerMask, bool& collided) {
+  SchemeEightState& s = state();
   s.schemeEightInitialSpacingOverlaps.clear();
   const Vec3 r0 = ResolveSchemeEightMovementCollisions(movement, capsule, layerMask, collided, false, false);
   const float l = movement.SqrMagnitude();
@@ -252,17 +262,17 @@ Vec3 PlayerController::ResolveSchemeEightMovementWithSpacingFallback(Vec3 moveme
   // A fallback move is taken clipped to the dungeon; the label says which of the two limited it.
   Vec3 candidate;
   auto accept = [&](Vec3 resolved, const char* label) {
-    const std::string gate = movementDiagnosticGate;
-    const engine::Ref<engine::Collider> blocker = movementDiagnosticBlocker;
+    const std::string gate = hero_->movementDiagnosticGate;
+    const engine::Ref<engine::Collider> blocker = hero_->movementDiagnosticBlocker;
     candidate = ClipSchemeEightMovementToDungeon(resolved);
     if (Vec3::Dot(candidate, movement) > e + 0.0001f * l && IsSchemeEightRecoverySafe(capsule, candidate, layerMask)) {
       if (diagnostics)
-        movementDiagnosticGate = candidate.SqrMagnitude() < resolved.SqrMagnitude() ? "dungeon boundary" : label;
+        hero_->movementDiagnosticGate = candidate.SqrMagnitude() < resolved.SqrMagnitude() ? "dungeon boundary" : label;
       return true;
     }
     if (diagnostics) {
-      movementDiagnosticGate = gate;
-      movementDiagnosticBlocker = blocker;
+      hero_->movementDiagnosticGate = gate;
+      hero_->movementDiagnosticBlocker = blocker;
     }
     return false;
   };
@@ -287,14 +297,14 @@ Vec3 PlayerController::ResolveSchemeEightMovementWithSpacingFallback(Vec3 moveme
   return best;
 }
 
-// ---- Near walls, orientation, animation, mouse look ----
+// ---- Near walls ----
 
-bool PlayerController::IsSchemeEightHeadingIntoNearWall(Vec3 direction) {
+bool SchemeEightMovementResolver::IsSchemeEightHeadingIntoNearWall(Vec3 direction) {
   engine::CapsuleCollider* capsule = GetSchemeEightMovementCollider();
   direction.y = 0.0f;
   if (!capsule || direction.SqrMagnitude() <= kEpsilon) return false;
   direction = direction.Normalized();
-  const bool active = schemeEightState().schemeEightNearWallWalkActive;
+  const bool active = state().schemeEightNearWallWalkActive;
   const float probe = CustomConstants::SCHEME_EIGHT_NEAR_WALL_WALK_DISTANCE +
                       (active ? CustomConstants::SCHEME_EIGHT_NEAR_WALL_WALK_RELEASE_EXTRA_DISTANCE : 0.0f);
   const float limit = CustomConstants::SCHEME_EIGHT_NEAR_WALL_WALK_MAX_DEGREES +
@@ -318,50 +328,56 @@ bool PlayerController::IsSchemeEightHeadingIntoNearWall(Vec3 direction) {
   return Vec3::Angle(direction, -flat) <= limit;
 }
 
-Orientation PlayerController::GetClosestFreeMovementOrientation(float rotationDegrees) {
-  float yaw = std::fmod(rotationDegrees, 360.0f);
-  if (yaw < 0.0f) yaw += 360.0f;
-  const int k = static_cast<int>(std::floor(std::min(yaw, 360.0f) / 45.0f + 0.5f)) % 8;
-  static constexpr Orientation kByOctant[8] = {Orientation::EAST,      Orientation::SOUTHEAST, Orientation::SOUTH,
-                                               Orientation::SOUTHWEST, Orientation::WEST,      Orientation::NORTHWEST,
-                                               Orientation::NORTH,     Orientation::NORTHEAST};
-  return kByOctant[k];
-}
+// ---- The controller's forwards ----
 
-void PlayerController::StartFreeMovementAnimation(float movementPercent) {
-  PlayerCharacter* hero = player.Get();
-  if (!freeMovementAnimationActive && hero) PlayerIdleDiagnosticHistory::Record(hero, "Free movement animation started");
-  CustomCharacter* ch = character.Get();
-  CharacterModel* model = ch ? ch->model.Get() : nullptr;
-  if (model && hero) model->AnimationStart(CharacterModel::WALK_FORWARD_NAME, model->A__WALK_FORWARD);
-  freeMovementAnimationActive = true;
-  if (model && model->animator) model->animator->SetFloat("movementPercent", movementPercent);
+SchemeEightMovementResolver& PlayerController::movementResolver() {
+  return schemeEightState().movementResolver.For(*this);
 }
-
-float PlayerController::GetSchemeEightMouseLookDegrees() {
-  SchemeEightState& s = schemeEightState();
-  const PlayerControls* c = controls.Get();
-  const bool active = c && ControlSchemeInputResolver::IsSchemeEightMouseLookActive();
-  const int frame = engine::Time::frameCount();
-  const bool first = active && (!s.schemeEightMouseLookWasActive || frame - s.schemeEightMouseLookFrame > 1);
-  s.schemeEightMouseLookWasActive = active;
-  s.schemeEightMouseLookFrame = frame;
-  if (first || !active || !input) return 0.0f;
-  const auto& mouse = input->mouse();
-  float value = mouse.GetAxisRaw(0);
-  // Some pointers report no axis motion; their movement on the screen stands in.
-  if (value == 0.0f) value = mouse.screenPositionDelta().x;
-  if (std::fabs(value) < CustomConstants::SCHEME_EIGHT_MOUSE_LOOK_DEADZONE_PIXELS) return 0.0f;
-  value = std::clamp(value, -CustomConstants::SCHEME_EIGHT_MOUSE_LOOK_MAX_PIXELS_PER_FRAME,
-                     CustomConstants::SCHEME_EIGHT_MOUSE_LOOK_MAX_PIXELS_PER_FRAME);
-  // The camera sensitivity setting comes with the camera settings window; until then it is 1.
-  return value * CustomConstants::SCHEME_EIGHT_MOUSE_LOOK_DEGREES_PER_PIXEL;
+engine::CapsuleCollider* PlayerController::GetSchemeEightMovementCollider() {
+  return movementResolver().GetSchemeEightMovementCollider();
 }
-
-bool PlayerController::HasPendingTurnZoneTap() const {
-  if (!CustomConstants::SCHEME_EIGHT_TAP_SLOP) return false;
-  return std::any_of(targetTouches.begin(), targetTouches.end(),
-                     [](const auto& entry) { return entry.second.fromTurnZone; });
+int PlayerController::GetSchemeEightOverlaps(const engine::CapsuleCollider* capsule, Vec3 offset, int layerMask) {
+  return movementResolver().GetSchemeEightOverlaps(capsule, offset, layerMask);
+}
+const std::vector<engine::Collider*>& PlayerController::SchemeEightOverlapHits() const {
+  return schemeEightState().schemeEightOverlapHits;
+}
+Vec3 PlayerController::ResolveSchemeEightMovementCollisions(Vec3 movement, engine::CapsuleCollider* capsule,
+                                                            int layerMask, bool& collided, bool relaxInitialSpacing,
+                                                            bool useGapSpacing) {
+  return movementResolver().ResolveSchemeEightMovementCollisions(movement, capsule, layerMask, collided,
+                                                                 relaxInitialSpacing, useGapSpacing);
+}
+Vec3 PlayerController::ResolveSchemeEightMovementWithSpacingFallback(Vec3 movement, engine::CapsuleCollider* capsule,
+                                                                     int layerMask, bool& collided) {
+  return movementResolver().ResolveSchemeEightMovementWithSpacingFallback(movement, capsule, layerMask, collided);
+}
+Vec3 PlayerController::ResolveSchemeEightEnemySpacingOverlaps(Vec3 movement, engine::CapsuleCollider* capsule,
+                                                              Vec3 offset, bool& collided, bool captureInitialOverlaps,
+                                                              bool relaxInitialSpacing, bool useGapSpacing) {
+  return movementResolver().ResolveSchemeEightEnemySpacingOverlaps(
+      movement, capsule, offset, collided, captureInitialOverlaps, relaxInitialSpacing, useGapSpacing);
+}
+bool PlayerController::TryGetSchemeEightOverlapRecovery(engine::CapsuleCollider* capsule, int layerMask,
+                                                        bool allowHazardRecovery, Vec3 requestedMovement,
+                                                        Vec3& recovery) {
+  return movementResolver().TryGetSchemeEightOverlapRecovery(capsule, layerMask, allowHazardRecovery, requestedMovement,
+                                                             recovery);
+}
+bool PlayerController::IsSchemeEightBoxOnlyEnemy(const EnemyCharacter* enemy) {
+  return SchemeEightMovementResolver::IsSchemeEightBoxOnlyEnemy(enemy);
+}
+bool PlayerController::ShouldUseSchemeEightEnemyCapsule(const EnemyCharacter* enemy) {
+  return SchemeEightMovementResolver::ShouldUseSchemeEightEnemyCapsule(enemy);
+}
+Vec3 PlayerController::ClipSchemeEightMovementToDungeon(Vec3 movement) {
+  return movementResolver().ClipSchemeEightMovementToDungeon(movement);
+}
+bool PlayerController::TryGetSchemeEightCornerAssistMovement(Vec3 requested, Vec3 resolved,
+                                                             engine::CapsuleCollider* capsule, int layerMask,
+                                                             bool blocked, Vec3& assisted) {
+  return movementResolver().TryGetSchemeEightCornerAssistMovement(requested, resolved, capsule, layerMask, blocked,
+                                                                  assisted);
 }
 
 }  // namespace game

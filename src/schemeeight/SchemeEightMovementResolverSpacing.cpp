@@ -8,12 +8,13 @@
 
 #include "characters/CustomCharacter.h"
 #include "characters/PlayerCharacter.h"
-#include "engine/core/Time.h"
 #include "enemies/EnemyCharacter.h"
+#include "engine/core/Time.h"
 #include "foundation/CustomUtils.h"
 #include "player/ControlSchemeInputResolver.h"
 #include "player/PlayerController.h"
 #include "schemeeight/SchemeEightCollisionQueries.h"
+#include "schemeeight/SchemeEightMovementResolver.h"
 #include "schemeeight/SchemeEightState.h"
 #include "types/CustomConstants.h"
 #include "types/EnemyId.h"
@@ -36,8 +37,8 @@ bool Contains(const std::vector<engine::Collider*>& list, int count, const engin
 
 }  // namespace
 
-bool PlayerController::IsSchemeEightEnemySpacingCollider(const engine::CapsuleCollider* capsule,
-                                                         const engine::Collider* other) const {
+bool SchemeEightMovementResolver::IsSchemeEightEnemySpacingCollider(const engine::CapsuleCollider* capsule,
+                                                                    const engine::Collider* other) const {
   if (!IsSchemeEightCollisionCandidate(capsule, other)) return false;
   const auto* enemy = other->GetComponentInParent<EnemyCharacter>(true);
   if (!enemy || !enemy->isAlive || enemy->friendly) return false;
@@ -45,8 +46,8 @@ bool PlayerController::IsSchemeEightEnemySpacingCollider(const engine::CapsuleCo
   return ctl && ctl->GetActiveCharacterCollider() == other;
 }
 
-bool PlayerController::TryGetSchemeEightSpacingEscape(Vec3 centre, float halfSegment, const engine::Collider* other,
-                                                      Vec3& escape) {
+bool SchemeEightMovementResolver::TryGetSchemeEightSpacingEscape(Vec3 centre, float halfSegment,
+                                                                 const engine::Collider* other, Vec3& escape) {
   escape = {};
   if (!other) return false;
   const engine::Bounds bounds = other->bounds();
@@ -58,11 +59,12 @@ bool PlayerController::TryGetSchemeEightSpacingEscape(Vec3 centre, float halfSeg
   return escape.SqrMagnitude() > 0.000001f;
 }
 
-Vec3 PlayerController::ResolveSchemeEightEnemySpacingOverlaps(Vec3 movement, engine::CapsuleCollider* capsule,
-                                                              Vec3 offset, bool& collided, bool captureInitialOverlaps,
-                                                              bool relaxInitialSpacing, bool useGapSpacing) {
+Vec3 SchemeEightMovementResolver::ResolveSchemeEightEnemySpacingOverlaps(Vec3 movement,
+                                                                         engine::CapsuleCollider* capsule, Vec3 offset,
+                                                                         bool& collided, bool captureInitialOverlaps,
+                                                                         bool relaxInitialSpacing, bool useGapSpacing) {
   if (!capsule) return movement;
-  SchemeEightState& s = schemeEightState();
+  SchemeEightState& s = state();
   const auto [centre, radius, half] = s8q::CapsuleAt(*capsule, offset);
   const int mask = CustomUtils::GetCharacterMask();
   const int count =
@@ -104,12 +106,13 @@ Vec3 PlayerController::ResolveSchemeEightEnemySpacingOverlaps(Vec3 movement, eng
   return movement;
 }
 
-bool PlayerController::TryGetSchemeEightEnemySpacingCollision(Vec3 movement, engine::CapsuleCollider* capsule,
-                                                             Vec3 offset, bool relaxInitialSpacing, bool useGapSpacing,
-                                                             engine::RaycastHit& closestHit) {
+bool SchemeEightMovementResolver::TryGetSchemeEightEnemySpacingCollision(Vec3 movement,
+                                                                         engine::CapsuleCollider* capsule, Vec3 offset,
+                                                                         bool relaxInitialSpacing, bool useGapSpacing,
+                                                                         engine::RaycastHit& closestHit) {
   closestHit = {};
   if (!capsule || movement.SqrMagnitude() <= kEpsilon) return false;
-  SchemeEightState& s = schemeEightState();
+  SchemeEightState& s = state();
   const auto [centre, radius, half] = s8q::CapsuleAt(*capsule, offset);
   const Vec3 axis{0.0f, half, 0.0f};
   const float length = movement.Magnitude();
@@ -136,8 +139,8 @@ bool PlayerController::TryGetSchemeEightEnemySpacingCollision(Vec3 movement, eng
   return found;
 }
 
-bool PlayerController::TryFindSchemeEightEnemyGap(Vec3 movement, engine::CapsuleCollider* capsule) {
-  SchemeEightState& s = schemeEightState();
+bool SchemeEightMovementResolver::TryFindSchemeEightEnemyGap(Vec3 movement, engine::CapsuleCollider* capsule) {
+  SchemeEightState& s = state();
   s.schemeEightGapLeft = nullptr;
   s.schemeEightGapRight = nullptr;
   const Vec3 flat = Flat(movement);
@@ -173,26 +176,26 @@ bool PlayerController::TryFindSchemeEightEnemyGap(Vec3 movement, engine::Capsule
   return true;
 }
 
-bool PlayerController::IsSchemeEightGapEnemy(const engine::Collider* collider) const {
-  const SchemeEightState& s = schemeEightState();
+bool SchemeEightMovementResolver::IsSchemeEightGapEnemy(const engine::Collider* collider) const {
+  const SchemeEightState& s = state();
   return collider && (s.schemeEightGapLeft.Get() == collider || s.schemeEightGapRight.Get() == collider);
 }
 
-bool PlayerController::IsInitialSchemeEightSpacingOverlap(const engine::Collider* collider) const {
-  const auto& list = schemeEightState().schemeEightInitialSpacingOverlaps;
+bool SchemeEightMovementResolver::IsInitialSchemeEightSpacingOverlap(const engine::Collider* collider) const {
+  const auto& list = state().schemeEightInitialSpacingOverlaps;
   return collider && std::find(list.begin(), list.end(), collider) != list.end();
 }
 
 // ---- Recovery ----
 
-void PlayerController::RecoverSchemeEightCharacterOverlaps(engine::Vec2 axes, int layerMask) {
+void SchemeEightMovementResolver::RecoverSchemeEightCharacterOverlaps(engine::Vec2 axes, int layerMask) {
   engine::CapsuleCollider* capsule = GetSchemeEightMovementCollider();
-  CustomCharacter* hero = character.Get();
+  CustomCharacter* hero = hero_->character.Get();
   if (!capsule || !hero) return;
   const Vec3 heroForward = hero->transform().forward();
-  const PlayerCharacter* p = player.Get();
+  const PlayerCharacter* p = hero_->player.Get();
   const engine::SceneObject* rig = p ? p->cameraBack.Get() : nullptr;
-  const Vec3 cameraForward = rig ? GetSchemeEightMovementForward(rig->transform().forward(), axes) : heroForward;
+  const Vec3 cameraForward = rig ? hero_->GetSchemeEightMovementForward(rig->transform().forward(), axes) : heroForward;
   const Vec3 fallback = ControlSchemeInputResolver::ResolveFreeMovementDirection(
       ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE, axes, heroForward, cameraForward);
   float budget = std::min(3.0f * engine::Time::deltaTime(), schemeEightMaximumRecoveryPerFrame);
@@ -204,7 +207,7 @@ void PlayerController::RecoverSchemeEightCharacterOverlaps(engine::Vec2 axes, in
     Vec3 push{};
     float deepestDepth = 0.0f;
     for (int i = 0; i < count; ++i) {
-      engine::Collider* other = schemeEightState().schemeEightOverlapHits[i];
+      engine::Collider* other = state().schemeEightOverlapHits[i];
       Vec3 direction;
       float depth = 0.0f;
       if (!IsSchemeEightCollisionCandidate(capsule, other) || !IsSchemeEightCharacterCollider(other) ||
@@ -239,18 +242,19 @@ void PlayerController::RecoverSchemeEightCharacterOverlaps(engine::Vec2 axes, in
   if (moved) hero->GetCellPosition();
 }
 
-void PlayerController::RecoverSchemeEightOverlapsDuringAction() {
-  const CustomCharacter* hero = character.Get();
-  if (!CustomConstants::SCHEME_EIGHT_ENEMY_STEP_COMMITS_AGAINST_PLAYER || !IsSchemeEightActive() || !hero ||
+void SchemeEightMovementResolver::RecoverSchemeEightOverlapsDuringAction() {
+  const CustomCharacter* hero = hero_->character.Get();
+  if (!CustomConstants::SCHEME_EIGHT_ENEMY_STEP_COMMITS_AGAINST_PLAYER || !hero_->IsSchemeEightActive() || !hero ||
       !hero->isAlive || hero->movementStarted || hero->teleportRequested || hero->teleportInProgress ||
-      schemeEightChargePrepared || schemeEightChargeActive ||
+      hero_->schemeEightChargePrepared || hero_->schemeEightChargeActive ||
       !(hero->attackStarted || hero->rangedAttackStarted || hero->blockStarted))
     return;
   engine::Physics::SyncTransforms();
   RecoverSchemeEightCharacterOverlaps({}, CustomUtils::GetDungeonOrCharacterMask());
 }
 
-bool PlayerController::IsSchemeEightRecoverySafe(engine::CapsuleCollider* capsule, Vec3 correction, int layerMask) {
+bool SchemeEightMovementResolver::IsSchemeEightRecoverySafe(engine::CapsuleCollider* capsule, Vec3 correction,
+                                                            int layerMask) {
   if (!capsule) return false;
   if ((ClipSchemeEightMovementToDungeon(correction) - correction).SqrMagnitude() > 0.0f) return false;
   engine::RaycastHit hit;
@@ -259,27 +263,26 @@ bool PlayerController::IsSchemeEightRecoverySafe(engine::CapsuleCollider* capsul
     return false;
   const int count = GetSchemeEightOverlaps(capsule, correction, layerMask);
   // Copy: the penetration tests below do not touch the overlap buffer, but keep it simple to read.
-  const std::vector<engine::Collider*> overlaps(schemeEightState().schemeEightOverlapHits.begin(),
-                                                schemeEightState().schemeEightOverlapHits.begin() + count);
+  const std::vector<engine::Collider*> overlaps(state().schemeEightOverlapHits.begin(),
+                                                state().schemeEightOverlapHits.begin() + count);
   for (engine::Collider* other : overlaps) {
     if (!IsSchemeEightCollisionCandidate(capsule, other)) continue;
     Vec3 direction;
     float after = 0.0f, before = 0.0f;
     if (!TryGetSchemeEightPenetration(capsule, other, correction, correction, direction, after)) continue;
-    if (!TryGetSchemeEightPenetration(capsule, other, {}, correction, direction, before) ||
-        after > before + 0.00001f)
+    if (!TryGetSchemeEightPenetration(capsule, other, {}, correction, direction, before) || after > before + 0.00001f)
       return false;
   }
   return true;
 }
 
-bool PlayerController::TryGetSchemeEightOverlapRecovery(engine::CapsuleCollider* capsule, int layerMask,
-                                                        bool allowHazardRecovery, Vec3 requestedMovement,
-                                                        Vec3& recovery) {
+bool SchemeEightMovementResolver::TryGetSchemeEightOverlapRecovery(engine::CapsuleCollider* capsule, int layerMask,
+                                                                   bool allowHazardRecovery, Vec3 requestedMovement,
+                                                                   Vec3& recovery) {
   recovery = {};
   if (!capsule) return false;
-  SchemeEightState& s = schemeEightState();
-  const CustomCharacter* hero = character.Get();
+  SchemeEightState& s = state();
+  const CustomCharacter* hero = hero_->character.Get();
   const engine::Transform& t = capsule->transform();
   const Vec3 scale = t.lossyScale();
   const float radius = capsule->radius() * std::max(std::fabs(scale.x), std::fabs(scale.z));
@@ -291,8 +294,8 @@ bool PlayerController::TryGetSchemeEightOverlapRecovery(engine::CapsuleCollider*
     int count = 0;
     if (hits.empty()) hits.resize(1);
     for (;;) {
-      count = engine::Physics::OverlapCapsuleNonAlloc(centre + axis, centre - axis, radius, hits, layerMask,
-                                                      QTI::Collide);
+      count =
+          engine::Physics::OverlapCapsuleNonAlloc(centre + axis, centre - axis, radius, hits, layerMask, QTI::Collide);
       if (count < static_cast<int>(hits.size())) break;
       hits.resize(hits.size() * 2);
     }
@@ -335,9 +338,12 @@ bool PlayerController::TryGetSchemeEightOverlapRecovery(engine::CapsuleCollider*
       }
     }
     Vec3 push;
-    if (solid) push = solidDirection * (solidDepth + schemeEightOverlapRecoverySkin);
-    else if (hazard) push = hazardDirection * (hazardDistance + schemeEightOverlapRecoverySkin);
-    else break;
+    if (solid)
+      push = solidDirection * (solidDepth + schemeEightOverlapRecoverySkin);
+    else if (hazard)
+      push = hazardDirection * (hazardDistance + schemeEightOverlapRecoverySkin);
+    else
+      break;
     Vec3 next = Flat(recovery + push);
     if (next.Magnitude() > schemeEightMaximumRecoveryPerFrame)
       next = next.Normalized() * schemeEightMaximumRecoveryPerFrame;
@@ -347,7 +353,7 @@ bool PlayerController::TryGetSchemeEightOverlapRecovery(engine::CapsuleCollider*
   return recovery.SqrMagnitude() > kEpsilon;
 }
 
-bool PlayerController::IsSchemeEightWaterOrHoleTrigger(const engine::Collider* collider) {
+bool SchemeEightMovementResolver::IsSchemeEightWaterOrHoleTrigger(const engine::Collider* collider) {
   if (!collider || !collider->isTrigger() || !collider->CompareTag("Obst")) return false;
   const std::string& name = collider->sceneObject().GetName();
   for (const char* prefix : {"WaterCollider", "InvisibleObstacle", "HoleCollider"})
@@ -355,8 +361,9 @@ bool PlayerController::IsSchemeEightWaterOrHoleTrigger(const engine::Collider* c
   return false;
 }
 
-bool PlayerController::TryGetSchemeEightHorizontalHazardEscape(const engine::Collider* hazard, Vec3 centre,
-                                                               float radius, Vec3& direction, float& distance) {
+bool SchemeEightMovementResolver::TryGetSchemeEightHorizontalHazardEscape(const engine::Collider* hazard, Vec3 centre,
+                                                                          float radius, Vec3& direction,
+                                                                          float& distance) {
   direction = {};
   distance = std::numeric_limits<float>::infinity();
   if (!hazard) return false;
@@ -375,16 +382,16 @@ bool PlayerController::TryGetSchemeEightHorizontalHazardEscape(const engine::Col
   return distance > kEpsilon && direction.SqrMagnitude() > kEpsilon;
 }
 
-bool PlayerController::TryGetSchemeEightChargeRingOverlap(engine::CapsuleCollider* capsule, Vec3 direction,
-                                                          engine::Collider*& enemy) {
+bool SchemeEightMovementResolver::TryGetSchemeEightChargeRingOverlap(engine::CapsuleCollider* capsule, Vec3 direction,
+                                                                     engine::Collider*& enemy) {
   enemy = nullptr;
   if (!capsule) return false;
-  SchemeEightState& s = schemeEightState();
+  SchemeEightState& s = state();
   Vec3 centre;
   float radius, half;
   GetSchemeEightCapsuleGeometry(*capsule, centre, radius, half);
-  const int count = s8q::OverlapCapsule(centre, half, radius + schemeEightEnemySpacing,
-                                        CustomUtils::GetCharacterMask(), QTI::Ignore, s.schemeEightOverlapHits);
+  const int count = s8q::OverlapCapsule(centre, half, radius + schemeEightEnemySpacing, CustomUtils::GetCharacterMask(),
+                                        QTI::Ignore, s.schemeEightOverlapHits);
   float best = 0.0f;
   for (int i = 0; i < count; ++i) {
     engine::Collider* other = s.schemeEightOverlapHits[i];
@@ -402,7 +409,7 @@ bool PlayerController::TryGetSchemeEightChargeRingOverlap(engine::CapsuleCollide
   return enemy != nullptr;
 }
 
-bool PlayerController::IsSchemeEightBoxOnlyEnemy(const EnemyCharacter* enemy) {
+bool SchemeEightMovementResolver::IsSchemeEightBoxOnlyEnemy(const EnemyCharacter* enemy) {
   if (!enemy) return false;
   if (enemy->id == EnemyId::DRAGON_RED || enemy->id == EnemyId::MANTICORA_BOSS) return true;
   const CustomController* ctl = enemy->controller.Get();
@@ -412,7 +419,7 @@ bool PlayerController::IsSchemeEightBoxOnlyEnemy(const EnemyCharacter* enemy) {
   return std::max(box->size().x * std::fabs(scale.x), box->size().z * std::fabs(scale.z)) > 4.0f;
 }
 
-bool PlayerController::ShouldUseSchemeEightEnemyCapsule(const EnemyCharacter* enemy) {
+bool SchemeEightMovementResolver::ShouldUseSchemeEightEnemyCapsule(const EnemyCharacter* enemy) {
   if (!enemy || !enemy->controller || !enemy->isAlive) return false;
   return !IsSchemeEightBoxOnlyEnemy(enemy);
 }

@@ -6,12 +6,13 @@
 
 #include "characters/PlayerCharacter.h"
 #include "combat/CustomAttack.h"
+#include "enemies/EnemyCharacter.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
-#include "enemies/EnemyCharacter.h"
 #include "foundation/CustomUtils.h"
 #include "player/PlayerController.h"
 #include "player/PlayerControls.h"
+#include "schemeeight/SchemeEightCameraTurns.h"
 #include "schemeeight/SchemeEightQuickTurn.h"
 #include "schemeeight/SchemeEightState.h"
 #include "session/GameManager.h"
@@ -36,25 +37,26 @@ bool LivingCharacter(const engine::Component* target) {
 
 }  // namespace
 
-engine::Component* PlayerController::SchemeEightCommittedRangedTarget() const {
-  return schemeEightState().schemeEightCommittedRangedTarget.Get();
+engine::Component* SchemeEightCameraTurns::SchemeEightCommittedRangedTarget() const {
+  return state().schemeEightCommittedRangedTarget.Get();
 }
 
-bool PlayerController::IsSchemeEightCommittableRangedAttack() const {
-  const CustomCharacter* ch = character.Get();
+bool SchemeEightCameraTurns::IsSchemeEightCommittableRangedAttack() const {
+  const CustomCharacter* ch = hero_->character.Get();
   if (!ch) return false;
-  return ch->rangedAttackStarted || (C::SCHEME_EIGHT_RANGED_COMMIT_WHOLE_ATTACK && IsSchemeEightThrowSkillActive());
+  return ch->rangedAttackStarted ||
+         (C::SCHEME_EIGHT_RANGED_COMMIT_WHOLE_ATTACK && hero_->IsSchemeEightThrowSkillActive());
 }
 
-bool PlayerController::IsSchemeEightPowerShotCharging() const {
-  const CustomCharacter* ch = character.Get();
-  return schemeEightState().schemeEightPowerShot && ch && ch->rangedAttackStarted && ch->usedAttack &&
+bool SchemeEightCameraTurns::IsSchemeEightPowerShotCharging() const {
+  const CustomCharacter* ch = hero_->character.Get();
+  return state().schemeEightPowerShot && ch && ch->rangedAttackStarted && ch->usedAttack &&
          ch->usedAttack->skill == Skill::BASIC_ATTACK;
 }
 
-void PlayerController::CancelSchemeEightDeadAttackTurn() {
+void SchemeEightCameraTurns::CancelSchemeEightDeadAttackTurn() {
   if (!C::SCHEME_EIGHT_RETARGET_AFTER_KILL || !C::SCHEME_EIGHT_UNIFIED_TARGETING) return;
-  QT& driver = schemeEightState().quickTurn;
+  QT& driver = state().quickTurn;
   // Set at all: a destroyed target still holds its identity.
   if (!driver.IsAutomaticTurning() || driver.AttackTurnTarget.SameIdentity(engine::Ref<EnemyCharacter>())) return;
   const EnemyCharacter* e = driver.AttackTurnTarget.Get();
@@ -63,40 +65,41 @@ void PlayerController::CancelSchemeEightDeadAttackTurn() {
 
 // ---- Attack start ----
 
-void PlayerController::OnSchemeEightAttackStarted(bool isSkill, engine::Component* skillFacingTarget,
-                                                  bool hasSkillFacingTarget) {
-  SchemeEightState& s = schemeEightState();
+void SchemeEightCameraTurns::OnSchemeEightAttackStarted(bool isSkill, engine::Component* skillFacingTarget,
+                                                        bool hasSkillFacingTarget) {
+  SchemeEightState& s = state();
   s.schemeEightPowerShot = false;
   CancelSchemeEightDeadAttackTurn();
-  OnSchemeEightPlayerAction();
+  hero_->OnSchemeEightPlayerAction();
   const bool hold = BeginSchemeEightActionSequence(isSkill);
   const bool unified = C::SCHEME_EIGHT_UNIFIED_TARGETING;
   bool cameraAimed = false;
-  if (unified && IsSchemeEightCameraAimActive()) {
+  if (unified && hero_->IsSchemeEightCameraAimActive()) {
     s.schemeEightCameraAimUntil = Now() + kCameraAimRenewSeconds;
     cameraAimed = true;
   }
   s.schemeEightCommittedRangedTarget = nullptr;
-  PlayerCharacter* hero = player.Get();
+  PlayerCharacter* hero = hero_->player.Get();
   if (unified && !hold && hero && (hero->rangedAttackStarted || !hero->targetCharacter.Get()))
     CustomUtils::UpdateSchemeEightIntentTarget(hero, true, true, true, false);
   CaptureSchemeEightActionTarget();
   if (unified && !hold && hero && C::SCHEME_EIGHT_RANGED_COMMIT_TARGET && IsSchemeEightCommittableRangedAttack()) {
-    const CustomCharacter* ch = character.Get();
+    const CustomCharacter* ch = hero_->character.Get();
     const bool rapid = ch && ch->usedAttack && ch->usedAttack->skill == Skill::RANGER__RAPID_FIRE;
     engine::Component* target = hero->targetCharacter.Get();
-    if ((C::SCHEME_EIGHT_RANGED_COMMIT_WHOLE_ATTACK || !rapid) && target && CustomUtils::IsSchemeEightRangedSelectionAvailable(target))
+    if ((C::SCHEME_EIGHT_RANGED_COMMIT_WHOLE_ATTACK || !rapid) && target &&
+        CustomUtils::IsSchemeEightRangedSelectionAvailable(target))
       s.schemeEightCommittedRangedTarget = target;
   }
-  if (hold || !C::SCHEME_EIGHT_ATTACK_CAMERA_TURN || !IsSchemeEightActive() || !hero || !hero->isAlive ||
+  if (hold || !C::SCHEME_EIGHT_ATTACK_CAMERA_TURN || !hero_->IsSchemeEightActive() || !hero || !hero->isAlive ||
       !hero->cameraBack || GameManager::IsGamePaused())
     return;
-  engine::Camera* camera = GetPlayerViewCamera();
+  engine::Camera* camera = hero_->GetPlayerViewCamera();
   if (!camera) return;
   engine::Component* target =
       hasSkillFacingTarget && SchemeEightCenterAutomaticTurns() ? skillFacingTarget : hero->targetCharacter.Get();
   if (target && IsSchemeEightAutoTurnTargetHidden(camera, target) && !IsSchemeEightHiddenTargetAttackable(target)) {
-    PlayerControls* c = controls.Get();
+    PlayerControls* c = hero_->controls.Get();
     if (unified || (c && c->HasExplicitSchemeEightTarget())) return;
     target = nullptr;
   }
@@ -108,19 +111,20 @@ void PlayerController::OnSchemeEightAttackStarted(bool isSkill, engine::Componen
     StartSchemeEightAttackTurnTo(camera, target, cameraAimed, unified, true);
 }
 
-bool PlayerController::StartSchemeEightAttackTurnTo(engine::Camera* camera, engine::Component* target, bool cameraAim,
-                                                    bool unified, bool allowLock) {
-  PlayerCharacter* hero = player.Get();
+bool SchemeEightCameraTurns::StartSchemeEightAttackTurnTo(engine::Camera* camera, engine::Component* target,
+                                                          bool cameraAim, bool unified, bool allowLock) {
+  PlayerCharacter* hero = hero_->player.Get();
   engine::SceneObject* rig = hero ? hero->cameraBack.Get() : nullptr;
   if (!camera || !target || !rig) return false;
-  SchemeEightState& s = schemeEightState();
+  SchemeEightState& s = state();
   const bool current = hero->targetCharacter.Get() == target;
   auto* enemy = CustomCharacter::EnemyOf(target);
   if (allowLock && C::SCHEME_EIGHT_KEEP_FOCUSED_TARGET && enemy) {
     const engine::Vec3 v = camera->WorldToViewportPoint(GetSchemeEightTurnPoint(target));
-    if (ShouldSchemeEightAttackLockWhileAiming(C::SCHEME_EIGHT_CAMERA_AIM_FALLBACK_TURN, unified, cameraAim, v)) {
+    if (hero_->ShouldSchemeEightAttackLockWhileAiming(C::SCHEME_EIGHT_CAMERA_AIM_FALLBACK_TURN, unified, cameraAim,
+                                                      v)) {
       if (!current) CustomUtils::SetCameraCenteredBowTarget(hero, target);
-      if (PlayerControls* c = controls.Get()) c->SetSchemeEightFocusLock(target);
+      if (PlayerControls* c = hero_->controls.Get()) c->SetSchemeEightFocusLock(target);
     }
   }
   bool outOfViewShot = false;
@@ -169,16 +173,16 @@ bool PlayerController::StartSchemeEightAttackTurnTo(engine::Camera* camera, engi
   return true;
 }
 
-void PlayerController::OnSchemeEightPowerShotStarted() {
-  PlayerCharacter* hero = player.Get();
+void SchemeEightCameraTurns::OnSchemeEightPowerShotStarted() {
+  PlayerCharacter* hero = hero_->player.Get();
   if (!C::SCHEME_EIGHT_POWER_SHOT_SKIPS_DESTRUCTIBLES || !C::SCHEME_EIGHT_UNIFIED_TARGETING || !hero ||
       !CustomUtils::IsFreeMovement(hero))
     return;
-  SchemeEightState& s = schemeEightState();
+  SchemeEightState& s = state();
   s.schemeEightPowerShot = true;
   engine::Component* target = hero->targetCharacter.Get();
   if (!dynamic_cast<AbstractDestructable*>(target)) return;
-  PlayerControls* c = controls.Get();
+  PlayerControls* c = hero_->controls.Get();
   const bool keepsBarrel = !C::SCHEME_EIGHT_POWER_SHOT_PREFERS_ENEMY_ALWAYS ||
                            (c && c->HasExplicitSchemeEightTarget()) || CustomUtils::IsSchemeEightInCombat(hero);
   if (keepsBarrel && CustomUtils::IsSchemeEightSkillDestructibleAllowed(hero, target)) return;
@@ -193,35 +197,35 @@ void PlayerController::OnSchemeEightPowerShotStarted() {
 
 // ---- Ranged leave-view turn ----
 
-void PlayerController::UpdateSchemeEightRangedLeaveViewTurn() {
-  SchemeEightState& s = schemeEightState();
-  PlayerCharacter* hero = player.Get();
+void SchemeEightCameraTurns::UpdateSchemeEightRangedLeaveViewTurn() {
+  SchemeEightState& s = state();
+  PlayerCharacter* hero = hero_->player.Get();
   const bool holds = C::SCHEME_EIGHT_RANGED_TURN_WHEN_COMMITTED_LEAVES_VIEW && C::SCHEME_EIGHT_UNIFIED_TARGETING &&
                      C::SCHEME_EIGHT_ATTACK_CAMERA_TURN && hero && hero->isAlive &&
-                     IsSchemeEightCommittableRangedAttack() && IsSchemeEightActive() && hero->cameraBack &&
-                     !GameManager::IsGamePaused() && !IsSchemeEightIgnoringFoughtEnemy() &&
-                     !schemeEightLightningHandsFacing;
+                     IsSchemeEightCommittableRangedAttack() && hero_->IsSchemeEightActive() && hero->cameraBack &&
+                     !GameManager::IsGamePaused() && !hero_->IsSchemeEightIgnoringFoughtEnemy() &&
+                     !hero_->schemeEightLightningHandsFacing;
   if (!holds) {
     s.schemeEightRangedLeaveTurnTarget = nullptr;
     return;
   }
   EnemyCharacter* t = SchemeEightCurrentEnemyTarget();
   if (!t || !t->isAlive || s.schemeEightRangedLeaveTurnTarget.Get() == t) return;
-  if (t != s.schemeEightCommittedRangedTarget.Get() && t != SchemeEightFoughtEnemy()) return;
+  if (t != s.schemeEightCommittedRangedTarget.Get() && t != hero_->SchemeEightFoughtEnemy()) return;
   if (CustomUtils::IsSchemeEightComponentInView(hero, t)) return;
-  engine::Camera* camera = GetPlayerViewCamera();
+  engine::Camera* camera = hero_->GetPlayerViewCamera();
   if (!camera) return;
   if (IsSchemeEightAutoTurnTargetHidden(camera, t) && !IsSchemeEightHiddenTargetAttackable(t)) return;
   if (IsSchemeEightEnemyTurnBlocked(t)) return;
   // One turn per target.
-  if (StartSchemeEightAttackTurnTo(camera, t, IsSchemeEightCameraAimActive(), true, true))
+  if (StartSchemeEightAttackTurnTo(camera, t, hero_->IsSchemeEightCameraAimActive(), true, true))
     s.schemeEightRangedLeaveTurnTarget = t;
 }
 
 // ---- Action sequence ----
 
-void PlayerController::ResetSchemeEightActionSequence() {
-  SchemeEightState& s = schemeEightState();
+void SchemeEightCameraTurns::ResetSchemeEightActionSequence() {
+  SchemeEightState& s = state();
   s.schemeEightCommittedRangedTarget = nullptr;
   s.schemeEightActionTarget = nullptr;
   s.schemeEightActionSequenceActive = false;
@@ -231,11 +235,11 @@ void PlayerController::ResetSchemeEightActionSequence() {
   s.schemeEightActionDirection = {};
 }
 
-bool PlayerController::BeginSchemeEightActionSequence(bool isSkill) {
-  SchemeEightState& s = schemeEightState();
-  if (C::SCHEME_EIGHT_NO_TURN_AFTER_KILL && C::SCHEME_EIGHT_UNIFIED_TARGETING && IsSchemeEightActive()) {
+bool SchemeEightCameraTurns::BeginSchemeEightActionSequence(bool isSkill) {
+  SchemeEightState& s = state();
+  if (C::SCHEME_EIGHT_NO_TURN_AFTER_KILL && C::SCHEME_EIGHT_UNIFIED_TARGETING && hero_->IsSchemeEightActive()) {
     if (!isSkill && s.schemeEightActionSequenceActive && !s.schemeEightActionReleased)
-      return s.schemeEightHoldAfterKill && !IsSchemeEightCameraAimActive();
+      return s.schemeEightHoldAfterKill && !hero_->IsSchemeEightCameraAimActive();
     ResetSchemeEightActionSequence();
     s.schemeEightActionSequenceActive = true;
     return false;
@@ -244,18 +248,18 @@ bool PlayerController::BeginSchemeEightActionSequence(bool isSkill) {
   return false;
 }
 
-bool PlayerController::IsSchemeEightActionTargetGone(const engine::Component* target) {
+bool SchemeEightCameraTurns::IsSchemeEightActionTargetGone(const engine::Component* target) {
   if (!target || !target->isActiveAndEnabled() || !target->sceneObject().activeInHierarchy()) return true;
   const auto* ch = dynamic_cast<const CustomCharacter*>(target);
   return ch && !ch->isAlive;
 }
 
-void PlayerController::CaptureSchemeEightActionTarget() {
-  SchemeEightState& s = schemeEightState();
+void SchemeEightCameraTurns::CaptureSchemeEightActionTarget() {
+  SchemeEightState& s = state();
   if (!s.schemeEightActionSequenceActive || s.schemeEightHoldAfterKill || s.schemeEightActionTarget ||
       s.schemeEightActionHadTarget)
     return;
-  const PlayerCharacter* hero = player.Get();
+  const PlayerCharacter* hero = hero_->player.Get();
   engine::Component* target = hero ? hero->targetCharacter.Get() : nullptr;
   if (IsSchemeEightActionTargetGone(target)) return;
   s.schemeEightActionTarget = target;
@@ -263,9 +267,9 @@ void PlayerController::CaptureSchemeEightActionTarget() {
   RememberSchemeEightActionDirection();
 }
 
-void PlayerController::RememberSchemeEightActionDirection() {
-  SchemeEightState& s = schemeEightState();
-  const PlayerCharacter* hero = player.Get();
+void SchemeEightCameraTurns::RememberSchemeEightActionDirection() {
+  SchemeEightState& s = state();
+  const PlayerCharacter* hero = hero_->player.Get();
   const engine::Component* target = s.schemeEightActionTarget.Get();
   if (!hero || !target) return;
   engine::Vec3 d = target->transform().position() - hero->transform().position();
@@ -275,39 +279,41 @@ void PlayerController::RememberSchemeEightActionDirection() {
   s.schemeEightActionDirection = d / length;
 }
 
-bool PlayerController::IsSchemeEightAttackButtonHeld() const {
-  PlayerControls* c = controls.Get();
+bool SchemeEightCameraTurns::IsSchemeEightAttackButtonHeld() const {
+  PlayerControls* c = hero_->controls.Get();
   if (!c) return false;
   return c->attackActionPressed || c->attackUIButtonPressed || c->rangedAttackActionPressed ||
          c->rangedAttackUIButtonPressed || c->IsSchemeEightMeleeAttackInputLatched();
 }
 
-void PlayerController::TickSchemeEightActionSequence() {
-  SchemeEightState& s = schemeEightState();
+void SchemeEightCameraTurns::TickSchemeEightActionSequence() {
+  SchemeEightState& s = state();
   if (!IsSchemeEightCommittableRangedAttack()) s.schemeEightCommittedRangedTarget = nullptr;
   UpdateSchemeEightRangedLeaveViewTurn();
   if (!s.schemeEightActionSequenceActive) return;
-  const CustomCharacter* ch = character.Get();
-  if (!C::SCHEME_EIGHT_NO_TURN_AFTER_KILL || !player || !ch) {
+  const CustomCharacter* ch = hero_->character.Get();
+  if (!C::SCHEME_EIGHT_NO_TURN_AFTER_KILL || !hero_->player || !ch) {
     ResetSchemeEightActionSequence();
     return;
   }
   if (!IsSchemeEightAttackButtonHeld()) {
     s.schemeEightActionReleased = true;
-    if (!ch->attackStarted && !ch->rangedAttackStarted && !schemeEightOffensiveSkillFacing) {
+    if (!ch->attackStarted && !ch->rangedAttackStarted && !hero_->schemeEightOffensiveSkillFacing) {
       ResetSchemeEightActionSequence();
       return;
     }
   }
   if (!s.schemeEightActionHadTarget || s.schemeEightHoldAfterKill) return;
-  if (!IsSchemeEightActionTargetGone(s.schemeEightActionTarget.Get())) RememberSchemeEightActionDirection();
-  else s.schemeEightHoldAfterKill = true;
+  if (!IsSchemeEightActionTargetGone(s.schemeEightActionTarget.Get()))
+    RememberSchemeEightActionDirection();
+  else
+    s.schemeEightHoldAfterKill = true;
 }
 
-bool PlayerController::TryGetSchemeEightHoldAfterKillDirection(engine::Vec3& direction) {
-  const SchemeEightState& s = schemeEightState();
+bool SchemeEightCameraTurns::TryGetSchemeEightHoldAfterKillDirection(engine::Vec3& direction) {
+  const SchemeEightState& s = state();
   direction = s.schemeEightActionDirection;
-  return C::SCHEME_EIGHT_NO_TURN_AFTER_KILL && s.schemeEightHoldAfterKill && !IsSchemeEightCameraAimActive() &&
+  return C::SCHEME_EIGHT_NO_TURN_AFTER_KILL && s.schemeEightHoldAfterKill && !hero_->IsSchemeEightCameraAimActive() &&
          direction.SqrMagnitude() > 0.0f;
 }
 
