@@ -55,7 +55,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
                             option == "--assets" ||
                             option == "--seed" || option == "--new-character" || option == "--class" ||
                             option == "--log-level" || option == "--test-hero-health" ||
-                            option == "--control-scheme";
+                            option == "--control-scheme" || option == "--floors";
     if (option == "--headless" || option == "--autoplay" || option == "--hardcore" || option == "--analytics-log" ||
         option == "--self-checks") {
       (option == "--headless"      ? o.headless
@@ -83,6 +83,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
       if (!n || *n == 0) return refuse(given + ": the hero's health is a whole number from 1 to " +
                                        std::to_string(std::numeric_limits<std::int32_t>::max()));
       o.testHeroHealth = static_cast<std::int32_t>(*n);
+    } else if (option == "--floors") {
+      const auto n = WholeNumber(value, kMaxAutoplayFloors);
+      if (!n || *n == 0)
+        return refuse(given + ": a number of floors is a whole number from 1 to " + std::to_string(kMaxAutoplayFloors));
+      o.floors = static_cast<int>(*n);
     } else if (option == "--control-scheme") {
       const auto n = WholeNumber(value, 8);
       if (!n || *n == 0) return refuse(given + ": a control scheme is a whole number from 1 to 8");
@@ -122,6 +127,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
   if ((o.autoplay || o.hardcore) && o.newCharacterName.empty())
     return refuse(std::string(o.autoplay ? "--autoplay" : "--hardcore") + " needs --new-character NAME --class CLASS");
   if (o.testHeroHealth && !o.autoplay) return refuse("--test-hero-health needs --autoplay");
+  if (o.floors != 1 && !o.autoplay) return refuse("--floors needs --autoplay");
   if (o.controlScheme && o.newCharacterName.empty())
     return refuse("--control-scheme needs --new-character NAME --class CLASS");
   // The floor played by itself steps and turns under the grid schemes or steers scheme eight's
@@ -139,7 +145,7 @@ std::string UsageText(const std::string& defaultDataDir) {
   std::ostringstream out;
   out << "usage: dungeon [--frames N] [--headless] [--data-dir DIR] [--cloud-dir DIR] [--assets DIR] [--seed N]\n"
          "               [--log-level LEVEL] [--analytics-log] [--new-character NAME --class CLASS [--hardcore]\n"
-         "               [--control-scheme N] [--autoplay [--test-hero-health N]]] [--self-checks]\n"
+         "               [--control-scheme N] [--autoplay [--floors N] [--test-hero-health N]]] [--self-checks]\n"
          "  --frames N      stop after N frames (0 to 2147483647)\n"
          "  --headless      run frames back to back on the game's own clock, as fast as they go; needs\n"
          "                  --frames N or a floor visit to end it\n"
@@ -168,6 +174,9 @@ std::string UsageText(const std::string& defaultDataDir) {
          "  --autoplay      play the floor through the game's input, as a player would: walk to the\n"
          "                  enemies, fight, loot, leave by the exit; prints one summary line; exit status 0\n"
          "                  when the floor is completed or the hero dies, 1 at the frame cap or an error\n"
+         "  --floors N      with --autoplay: floors to play, 1 (default) to 99; after a completed floor\n"
+         "                  it goes on through the level-end screen and the loading screen as a player\n"
+         "                  would, and a second summary line tells the whole run\n"
          "  --test-hero-health N\n"
          "                  test setting of --autoplay: the hero's health is held at most at N\n"
          "  --self-checks   run the game's built-in self-checks (number parsing, old saves, leaderboard\n"

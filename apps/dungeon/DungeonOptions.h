@@ -28,6 +28,8 @@ struct Options {
   bool hardcore = false;  // the new character is a hardcore one
   // The new character's floor is played through the virtual input source instead of completed.
   bool autoplay = false;
+  // Floors an autoplay run plays, one after the other as a player goes on after a floor.
+  int floors = 1;
   // Test setting of an autoplay run: the hero's health is held at most at this value.
   std::optional<std::int32_t> testHeroHealth;
   // The control scheme (1 to 8) the player chooses before the visit, stored as the settings window
@@ -43,6 +45,8 @@ struct Options {
   bool selfChecks = false;
   bool help = false;
 };
+
+inline constexpr int kMaxAutoplayFloors = 99;
 
 inline constexpr const char* ANALYTICS_LOG_FILE = "analytics.jsonl";
 

@@ -199,9 +199,13 @@ struct Run {
     }
     game::AutoPlaySettings settings;
     settings.heroHealthCap = options.testHeroHealth;
-    const game::AutoPlayResult played =
-        game::RunAutoPlay(runtime, [this] { Step(); }, VisitFrames(kAutoplayFrameLimit), [this] { return !MayStep(); }, settings);
-    io.out << game::AutoPlaySummary(seed, played) << "\n" << std::flush;
+    settings.floors = options.floors;
+    const game::AutoPlayResult played = game::RunAutoPlay(
+        runtime, [this] { Step(); }, VisitFrames(kAutoplayFrameLimit * options.floors), [this] { return !MayStep(); },
+        settings);
+    io.out << game::AutoPlaySummary(seed, played) << "\n";
+    if (options.floors > 1) io.out << game::AutoPlayRunSummary(options.floors, played) << "\n";
+    io.out << std::flush;
     const bool ended =
         played.outcome == game::AutoPlayOutcome::Completed || played.outcome == game::AutoPlayOutcome::Died;
     const std::optional<std::string> saveProblem = game::LastSaveProblem(kVisitSaveWaitMs);

@@ -18,7 +18,7 @@ constexpr int kExitUsage = 2;    // options refused
 
 // Frames a visit may take when --frames does not bound it: two minutes of play.
 constexpr int kVisitFrameLimit = 60 * 120;
-// Frames an autoplay run may take when --frames does not bound it: ten minutes of play at the
+// Frames an autoplay run may take a floor when --frames does not bound it: ten minutes of play at the
 // headless frame rate.
 constexpr int kAutoplayFrameLimit = 144 * 600;
 

@@ -434,8 +434,10 @@ engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile,
                                   : info.eastEntrance) = &marker;
   }
   if (tile.set == "premade") {
-    Child(root, "PathfindingStart", {1.0f, 0.0f, 1.0f});
-    Child(root, "PathfindingEnd", {edge - 1.0f, 0.0f, edge - 1.0f});
+    // A premade level's cells are not moved by half a cell: the grid starts on a cell of the
+    // generated tiles' lattice (even coordinates), where the blocks' spawners and doors stand.
+    Child(root, "PathfindingStart", {2.0f, 0.0f, 2.0f});
+    Child(root, "PathfindingEnd", {edge - 2.0f, 0.0f, edge - 2.0f});
   }
   return root;
 }

@@ -17,12 +17,14 @@
 #include "items/PlayerEquipment.h"
 #include "player/PlayerControls.h"
 #include "player/PlayerController.h"
+#include "ui/frontend/FrontEndDriver.h"
 #include "ui/screens/UIButtonAction.h"
 #include "selfchecks/AutoPlayGoals.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "session/CustomSceneManager.h"
 #include "session/GameManager.h"
 #include "stats/CharacterStats.h"
+#include "stats/PlayerStats.h"
 #include "types/CustomScene.h"
 #include "world/LevelInteractables.h"
 #include "world/StepTriggers.h"
@@ -318,11 +320,74 @@ const char* ToString(AutoPlayOutcome outcome) {
   return "unknown";
 }
 
+namespace {
+
+void Note(PlayerCharacter& hero, AutoPlayResult& result) {
+  if (const PlayerStats* stats = hero.Stats()) result.heroLevel = stats->CurrentLevel();
+  result.deaths = hero.charDeaths;
+  if (const PlayerEquipment* equipment = hero.equipment.Get()) result.gold = equipment->money;
+}
+
+// Plays the loaded scene with the driver until it is left (the game manager goes with it), the
+// hero dies or `more` says no.
+AutoPlayOutcome PlayScene(AutoPlayDriver& driver, AutoPlayResult& result, const std::function<bool()>& more,
+                          const std::function<void()>& frame) {
+  while (more()) {
+    if (!GameManager::IsInstanceSet()) return AutoPlayOutcome::Completed;
+    if (PlayerCharacter* hero = CharacterManager::GetPlayerCharacter()) {
+      Note(*hero, result);
+      if (!hero->isAlive) return AutoPlayOutcome::Died;
+    }
+    driver.Tick();
+    frame();
+  }
+  return AutoPlayOutcome::FrameCap;
+}
+
+engine::SceneObject* Shown(const char* name) {
+  engine::SceneObject* object = engine::Runtime::Current().FindByName(name);
+  return object && object->activeInHierarchy() ? object : nullptr;
+}
+
+// From a left level to the next one played, as a player goes on: the level-end screen's plain
+// reward, then the loading screen's Continue. False when the frames ran out first.
+bool PassScreens(const std::function<bool()>& more, const std::function<void()>& frame) {
+  AutoTestVirtualActions::Enable();
+  while (more()) {
+    if (GameManager::IsInstanceSet() && GameManager::Instance().levelLoaded) return true;
+    const std::string scene = engine::Runtime::Current().GetActiveScene().name();
+    engine::SceneObject* button = nullptr;
+    if (scene == CustomScene::UI_LEVEL_COMPLETE) {
+      button = Shown("SingleBonusMoneyButton");
+      if (!button) button = Shown("BonusMoneyButton");
+    } else if (scene == CustomScene::UI_LOADING_SCREEN) {
+      button = Shown("ContinueButton");
+    }
+    if (button)
+      PressUiButton(*button, frame, more);
+    else
+      frame();
+  }
+  return false;
+}
+
+bool InCity() {
+  return LevelManager::IsInstanceSet() && LevelManager::Instance().currentLocation == CustomLocation::CITY;
+}
+
+void Add(AutoPlayTally& sum, const AutoPlayTally& leg) {
+  sum.cellsWalked += leg.cellsWalked;
+  sum.kills += leg.kills;
+  sum.damageDealt += leg.damageDealt;
+  sum.damageTaken += leg.damageTaken;
+  sum.itemsPickedUp += leg.itemsPickedUp;
+}
+
+}  // namespace
+
 AutoPlayResult RunAutoPlay(engine::Runtime& runtime, const std::function<void()>& step, int maxFrames,
                            const std::function<bool()>& stop, const AutoPlaySettings& settings) {
   AutoPlayResult result;
-  AutoPlayDriver driver;
-  driver.heroHealthCap = settings.heroHealthCap;
   CustomSceneManager::LoadScene(CustomScene::GAME_MAIN);
   bool interrupted = false;
   auto more = [&] {
@@ -344,27 +409,27 @@ AutoPlayResult RunAutoPlay(engine::Runtime& runtime, const std::function<void()>
   if (LevelManager::IsInstanceSet())
     if (const DungeonCreator* creator = LevelManager::Instance().dungeonCreator.Get())
       result.layoutSeed = creator->generatedSeed;
-  driver.Begin();
-  result.outcome = AutoPlayOutcome::FrameCap;
-  while (more()) {
-    if (!GameManager::IsInstanceSet()) {
-      result.outcome = AutoPlayOutcome::Completed;
+  // One driver a level: what it learnt of a level (its chests, where it rests) ends with it.
+  for (bool first = true;; first = false) {
+    if (!first && !PassScreens(more, frame)) {
+      result.outcome = AutoPlayOutcome::FrameCap;
       break;
     }
-    const PlayerCharacter* hero = CharacterManager::GetPlayerCharacter();
-    if (hero && !hero->isAlive) {
-      result.outcome = AutoPlayOutcome::Died;
-      break;
-    }
-    driver.Tick();
-    frame();
+    const bool city = InCity();
+    AutoPlayDriver driver;
+    driver.heroHealthCap = settings.heroHealthCap;
+    driver.Begin();
+    result.outcome = PlayScene(driver, result, more, frame);
+    driver.End();
+    Add(result.tally, driver.tally());
+    if (result.outcome != AutoPlayOutcome::Completed) break;
+    if (!city) ++result.floorsCompleted;
+    if (result.floorsCompleted >= settings.floors) break;
   }
-  driver.End();
   if (interrupted) result.outcome = AutoPlayOutcome::Interrupted;
   // The death's own work (its saves, a hardcore hero's removal) plays out before the run ends.
   if (result.outcome == AutoPlayOutcome::Died)
     for (int i = 0; i < settings.framesAfterDeath && !(stop && stop()); ++i) frame();
-  result.tally = driver.tally();
   result.runFrames = runtime.frameCount();
   return result;
 }
@@ -375,6 +440,14 @@ std::string AutoPlaySummary(std::uint32_t seed, const AutoPlayResult& r) {
          std::to_string(r.tally.kills) + (r.tally.kills == 1 ? " kill, " : " kills, ") + std::to_string(r.tally.damageDealt) + " damage dealt, " +
          std::to_string(r.tally.damageTaken) + " damage taken, " + std::to_string(r.tally.itemsPickedUp) +
          " items picked up: " + ToString(r.outcome);
+}
+
+std::string AutoPlayRunSummary(int floors, const AutoPlayResult& r) {
+  return "autoplay run: " + std::to_string(r.floorsCompleted) + " of " + std::to_string(floors) +
+         (floors == 1 ? " floor completed, hero level " : " floors completed, hero level ") +
+         std::to_string(r.heroLevel) + ", " + std::to_string(r.tally.kills) + (r.tally.kills == 1 ? " kill, " : " kills, ") +
+         std::to_string(r.deaths) + (r.deaths == 1 ? " death, " : " deaths, ") + std::to_string(r.gold) + " gold, " +
+         std::to_string(r.runFrames) + " frames: " + ToString(r.outcome);
 }
 
 }  // namespace game

@@ -121,12 +121,20 @@ struct AutoPlayResult {
   int runFrames = 0;
   std::string layoutSeed;
   AutoPlayTally tally;
+  // Dungeon levels (floors and boss rooms) left by their exit, and the hero as last seen.
+  int floorsCompleted = 0;
+  std::int32_t heroLevel = 1;
+  std::int32_t deaths = 0;
+  std::int64_t gold = 0;
 };
 
 struct AutoPlaySettings {
   std::optional<std::int32_t> heroHealthCap;
   // Frames stepped after the hero's death, for the death's own saves and scene changes.
   int framesAfterDeath = 180;
+  // Dungeon levels to complete: after each but the last the driver goes on through the
+  // level-end screen's plain reward and the loading screen's Continue, and plays what loads next.
+  int floors = 1;
 };
 
 // Loads "GAME_MAIN" with the selected character, steps until play starts, then plays with the
@@ -138,5 +146,9 @@ AutoPlayResult RunAutoPlay(engine::Runtime& runtime, const std::function<void()>
 // "autoplay: seed S, layout L, F frames, C cells walked, K kills, D damage dealt, T damage taken,
 // I items picked up: OUTCOME", with F the run's frames and "1 kill" for a single kill.
 std::string AutoPlaySummary(std::uint32_t seed, const AutoPlayResult& result);
+
+// "autoplay run: C of N floors completed, hero level L, K kills, D deaths, G gold, F frames:
+// OUTCOME", the whole of a run of `floors` floors.
+std::string AutoPlayRunSummary(int floors, const AutoPlayResult& result);
 
 }  // namespace game

@@ -508,6 +508,10 @@ void BuildLevelComplete() {
     *field = label(statisticsObject, "Value");
   statistics.hardcoreIcon = &child(statisticsObject, "HardcoreIcon", false);
   dialog.statisticsDialog = &statistics;
+  // Its buttons take focus and the gamepad's (or the virtual source's) submit, like every screen.
+  engine::SceneObject& events = rt.CreateObject("EventSystem");
+  events.AddComponent<engine::ui::EventSystem>();
+  UINavigationManager::ReadThroughVirtualSource(events.AddComponent<platform::UIInputModule>());
   dialogObject.SetActive(true);
 }
 

@@ -61,6 +61,9 @@ TEST(DungeonOptions, AcceptsEveryOptionAndKeepsTheDefaultFolders) {
   EXPECT_TRUE(autoplay.options.hardcore);
   EXPECT_EQ(autoplay.options.testHeroHealth, 1);
   EXPECT_FALSE(all.options.autoplay || all.options.hardcore || all.options.testHeroHealth);
+  // One floor unless more are asked for.
+  EXPECT_EQ(autoplay.options.floors, 1);
+  EXPECT_EQ(Parse({"--new-character", "Hero", "--class", "mage", "--autoplay", "--floors", "99"}).options.floors, 99);
   // The scheme the player chooses; none given: the stored choice, else the default.
   EXPECT_FALSE(autoplay.options.controlScheme);
   for (const auto& [given, scheme] : {std::pair{"2", game::ControlScheme::BUTTONS_STRAFING_BOTTOM},
@@ -118,6 +121,9 @@ TEST(DungeonOptions, RefusalsNameTheOptionAndTheValue) {
        {"--test-hero-health", "\"0\"", "from 1"}},
       {{"--new-character", "Hero", "--class", "mage", "--autoplay", "--test-hero-health", "2147483648"},
        {"--test-hero-health", "\"2147483648\""}},
+      {{"--new-character", "Hero", "--class", "mage", "--floors", "3"}, {"--floors", "--autoplay"}},
+      {{"--new-character", "Hero", "--class", "mage", "--autoplay", "--floors", "0"}, {"--floors", "\"0\"", "1 to 99"}},
+      {{"--new-character", "Hero", "--class", "mage", "--autoplay", "--floors", "100"}, {"--floors", "\"100\""}},
       {{"--control-scheme", "2"}, {"--control-scheme", "--new-character"}},
       {{"--new-character", "Hero", "--class", "mage", "--control-scheme", "0"}, {"--control-scheme", "\"0\"", "1 to 8"}},
       {{"--new-character", "Hero", "--class", "mage", "--control-scheme", "9"}, {"--control-scheme", "\"9\""}},

@@ -370,9 +370,15 @@ TEST(LevelBuilder, APremadeLevelIsOneExitTileWithoutDistantSwitching) {
   const game::TileInfo& tile = *creator.tileFactory->createdTiles[0];
   EXPECT_EQ(tile.tileNumber, 0);
   EXPECT_EQ(tile.tileType, game::TileType::EXIT);
-  EXPECT_EQ(tile.startPosition, (Vec3{1, 0, 1}));
-  EXPECT_EQ(tile.endPosition, (Vec3{35, 0, 35}));
+  // The grid starts on the lattice the blocks' spawners and doors stand on: each finds its cell.
+  EXPECT_EQ(tile.startPosition, (Vec3{2, 0, 2}));
+  EXPECT_EQ(tile.endPosition, (Vec3{34, 0, 34}));
   EXPECT_FALSE(creator.dataModel->moveByHalfCell);
+  EXPECT_FALSE(log.ContainsSubstring(engine::LogLevel::Error, "cell not found"));
+  EXPECT_FALSE(log.ContainsSubstring(engine::LogLevel::Error, "spawn cell set: null"));
+  const auto* exit = rt.FindFirst<game::ExitDoorInteractable>();
+  ASSERT_NE(exit, nullptr);
+  EXPECT_NE(exit->cell, nullptr);
   EXPECT_FALSE(creator.tileFactory->disableTileEnabled);
   EXPECT_EQ(creator.generatedSeed, "");
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Premade level: Template_boss_room"));

@@ -38,13 +38,8 @@ class Driver {
   // Focus, then submit pressed for one frame and released for one.
   bool Press(const char* name) {
     engine::SceneObject* target = Find(name);
-    engine::ui::EventSystem* events = engine::ui::EventSystem::current();
-    if (!target || !events || !More()) return false;
-    events->SetSelectedGameObject(target);
-    AutoTestVirtualActions::SetButton(PlayerControls::ACTION_UI_SUBMIT, true);
-    Frame();
-    AutoTestVirtualActions::SetButton(PlayerControls::ACTION_UI_SUBMIT, false);
-    if (More()) Frame();
+    if (!target || !engine::ui::EventSystem::current() || !More()) return false;
+    PressUiButton(*target, [this] { Frame(); }, [this] { return More(); });
     return true;
   }
 
@@ -99,6 +94,14 @@ std::optional<std::string> Run(Driver& d, const FrontEndEntry& entry) {
 }
 
 }  // namespace
+
+void PressUiButton(engine::SceneObject& target, const std::function<void()>& frame, const std::function<bool()>& more) {
+  if (engine::ui::EventSystem* events = engine::ui::EventSystem::current()) events->SetSelectedGameObject(&target);
+  AutoTestVirtualActions::SetButton(PlayerControls::ACTION_UI_SUBMIT, true);
+  frame();
+  AutoTestVirtualActions::SetButton(PlayerControls::ACTION_UI_SUBMIT, false);
+  if (more()) frame();
+}
 
 FrontEndEntryResult EnterNewCharacterThroughFrontEnd(engine::Runtime& runtime, const std::function<void()>& step,
                                                      int maxFrames, const std::function<bool()>& stop,

@@ -12,6 +12,7 @@
 
 namespace engine {
 class Runtime;
+class SceneObject;
 }
 
 namespace game {
@@ -27,6 +28,11 @@ struct FrontEndEntryResult {
   std::optional<std::string> failure;
   int frames = 0;
 };
+
+// A player's press of the button on `target`: focus on it, then the UI submit action of the
+// virtual source held for one frame (`frame`) and let go for the next (`frame` again, when
+// `more` allows it). The scene's event system takes both.
+void PressUiButton(engine::SceneObject& target, const std::function<void()>& frame, const std::function<bool()>& more);
 
 // Steps frames with `step` (at most maxFrames; also ends once `stop` answers true) until the
 // loading screen's Continue shows.
