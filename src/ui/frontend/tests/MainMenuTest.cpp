@@ -50,7 +50,9 @@ TEST(MainMenu, PlayWhileTheAgeCheckIsPendingStartsOneWaitAndLaterPlaysSkipIt) {
   const engine::Ref<MainMenuScript> held(menu);
   f.Frames(static_cast<int>(MainMenuScript::AGE_CHECK_WAIT_SECONDS / kDelta) + 5);
   // Play went on after the wait, and may have left the menu's scene already.
-  if (const MainMenuScript* still = held.Get()) EXPECT_FALSE(still->waitingForAgeCheck);
+  if (const MainMenuScript* still = held.Get()) {
+    EXPECT_FALSE(still->waitingForAgeCheck);
+  }
   EXPECT_EQ(f.Count("PLAY CLICKED"), 1);
 }
 
