@@ -11,6 +11,7 @@
 #include "online/cloud/BestPlayersLeaderboard.h"
 #include "online/cloud/CloudSaveManager.h"
 #include "online/cloud/LeaderboardScoreReporter.h"
+#include "online/monetization/MultiAdManager.h"
 #include "platform/services/MobileServices.h"
 #include "session/GamePrefs.h"
 #include "types/CustomConstants.h"
@@ -273,6 +274,17 @@ void MobileServicesInitializer::SendTestNotification() {
   const TestHero& hero = i % 3 == 0 ? kTestRanger : i % 2 != 0 ? kTestMage : kTestWarden;
   CustomUtils::ScheduleDidntPlayLocalNotification(hero.name, hero.heroClass, 60000,
                                                   GamePrefKey::NOTIFICATION_DIDNT_PLAY_ID);
+}
+
+void MobileServicesInitializer::ShowMediationTestSuite() {
+  try {
+    Log::Info("MobileServicesInitializer - ShowMediationTestSuite - requesting LevelPlay Test Suite");
+    MultiAdManager::Instance().LaunchLevelPlayTestSuite();
+    Log::Info("MobileServicesInitializer - ShowMediationTestSuite - LaunchLevelPlayTestSuite() called");
+  } catch (const std::exception& e) {
+    Log::Error("MobileServicesInitializer - ShowMediationTestSuite - exception");
+    Log::Error(e.what());
+  }
 }
 
 void MobileServicesInitializer::TestReview() {

@@ -37,6 +37,8 @@ class MobileServicesInitializer : public engine::Component {
   // taking turns by the count of test notifications sent.
   void SendTestNotification();
   void TestReview();
+  // The second ad network's test suite (opened once that network has started).
+  void ShowMediationTestSuite();
   engine::Routine RestoreSharedDataFromCloud();
 
   bool initialized = false;

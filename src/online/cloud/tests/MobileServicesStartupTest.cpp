@@ -8,6 +8,7 @@
 #include "online/cloud/LeaderboardScoreReporter.h"
 #include "online/cloud/MobileServicesInitializer.h"
 #include "online/cloud/tests/CloudTestWorld.h"
+#include "online/monetization/MultiAdManager.h"
 #include "platform/services/Leaderboards.h"
 #include "platform/services/MobileServices.h"
 #include "foundation/EnumUtils.h"
@@ -233,6 +234,27 @@ TEST(MobileServicesButtons, TheReviewButtonAsksForTheReviewFlow) {
   init.TestReview();
   menu.Step(2);
   EXPECT_EQ(log.Texts(LogLevel::Info).front(), "Showing review dialog.");
+}
+
+// The mediation test suite is asked of the ads facade, which waits for the second network's
+// start; without a facade the button logs the error and the menu goes on.
+TEST(MobileServicesButtons, TheMediationButtonAsksTheFacadeForTheTestSuite) {
+  Menu menu;
+  MobileServicesInitializer& init = menu.Open();
+  engine::LogCapture log;
+  init.ShowMediationTestSuite();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "MobileServicesInitializer - ShowMediationTestSuite - exception"));
+  EXPECT_FALSE(log.Contains(LogLevel::Info,
+                            "MobileServicesInitializer - ShowMediationTestSuite - LaunchLevelPlayTestSuite() called"));
+
+  log.Clear();
+  menu.device.rt().CreateObject("MultiAdManager").AddComponent<game::MultiAdManager>();
+  init.ShowMediationTestSuite();
+  EXPECT_TRUE(log.Contains(LogLevel::Info,
+                           "MobileServicesInitializer - ShowMediationTestSuite - requesting LevelPlay Test Suite"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "[LevelPlayProvider] LaunchTestSuite: pending until init completes"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info,
+                           "MobileServicesInitializer - ShowMediationTestSuite - LaunchLevelPlayTestSuite() called"));
 }
 
 }  // namespace
