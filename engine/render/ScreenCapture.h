@@ -31,8 +31,8 @@ struct ScreenCapture {
   static ScreenCapture& Current() { return Runtime::Current().Service<ScreenCapture>(); }
 };
 
-// Baseline JPEG (YCbCr 4:4:4, the standard tables scaled to `quality`, 1 to 100; 75 is the
-// encoder's default). Throws std::invalid_argument for an empty or inconsistent image.
+// Baseline JPEG through the system's JPEG library (`quality` 1 to 100; 75 is its default). Throws
+// std::invalid_argument for an empty or inconsistent image.
 std::vector<std::uint8_t> EncodeToJPG(const RawImage& image, int quality = 75);
 
 }  // namespace engine
