@@ -134,6 +134,17 @@ void AdManager::HandleInitCompleteAction(const platform::AdInitializationStatus&
       }
     }
   }
+  // A ready start loads what is missing at once, so the first offer finds an ad; each
+  // handler's own request still applies its tests (No Ads owned, restriction, in flight).
+  if (initialized && IsConsentLoaded()) {
+    if (!rewardedVideoAdHandlerHighFloor || !rewardedVideoAdHandlerHighFloor->IsLoadedAd()) {
+      RequestRewardedVideoHighFloor();
+    }
+    if (rewardedVideoAdHandlerDefault && !rewardedVideoAdHandlerDefault->IsLoadedAd()) {
+      rewardedVideoAdHandlerDefault->RequestAd();
+    }
+    if (!interstitialAdHandler || !interstitialAdHandler->IsLoadedAd()) RequestInterstitialAd();
+  }
   initStarted = false;
   CustomUtils::LogImportantProgramPhase("AdManager Initialization complete end");
 }

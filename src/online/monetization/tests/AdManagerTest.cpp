@@ -4,6 +4,7 @@
 // first is pending.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
 
 #include "engine/Engine.h"
@@ -20,7 +21,9 @@
 #include "platform/services/PlatformBridge.h"
 #include "platform/services/RemoteConfigService.h"
 #include "session/GamePrefs.h"
+#include "types/CustomConstants.h"
 #include "types/GamePrefKey.h"
+#include "types/ScopedConstantOverride.h"
 
 namespace game {
 namespace {
@@ -81,14 +84,18 @@ class AdsManager : public ::testing::Test {
     Frame();
     AnswerLoad(handler, true);
   }
-  // Started, with a ready adapter, consent given and the age decided.
-  void Started() {
+  // Online, consent given and the age decided: the start asked of the SDK, its completion not yet.
+  void StartRequested() {
     Online();
     AgeResolvedWithoutAge();
     consentService.SetCanRequestAds(true);
     CreateManager();
     Frame();
     ads->InitializeAdmob();
+  }
+  // Started, with a ready adapter.
+  void Started() {
+    StartRequested();
     CompleteStart(true);
     ASSERT_TRUE(ads->initialized);
   }
@@ -252,6 +259,56 @@ TEST_F(AdsManager, ASecondStartDuringTheFirstKeepsTheHandlers) {
   EXPECT_EQ(sdk.Starts(), 1u);
   EXPECT_EQ(ads->rewardedVideoAdHandlerDefault.get(), handler);
 }
+
+struct StartLoadsCase {
+  const char* name;
+  bool ready;                // a mediation adapter reports ready
+  bool interstitialAllowed;  // an ad loaded once and the booster on
+  bool noAds;
+  bool consentWithdrawn;     // before the completion arrives
+  bool adsSwitchedOff;       // before the completion arrives
+  std::size_t rewarded, interstitial;
+};
+
+class StartLoads : public AdsManager, public ::testing::WithParamInterface<StartLoadsCase> {};
+
+TEST_P(StartLoads, TheStartsCompletionLoadsWhatIsMissing) {
+  const StartLoadsCase& c = GetParam();
+  // Production ids: each handler loads a unit of its own.
+  remoteValues.SetApplied("SETTINGS__REAL_AD_UNIT_ID_ENABLED", true);
+  rt.CreateObject("InAppPurchaseManager").AddComponent<InAppPurchaseManager>();
+  if (c.noAds) GamePrefs::SaveBool(GamePrefKey::PRODUCT_OWNED_CACHE_NO_ADS, true);
+  if (c.interstitialAllowed) {
+    GamePrefs::SaveBool(GamePrefKey::AT_LEAST_ONE_AD_LOADED_EVER, true);
+    GamePrefs::SaveBool(GamePrefKey::BOOSTER_ACTIVATED, true);
+  }
+  StartRequested();
+  ASSERT_NE(ads->interstitialAdHandler, nullptr);
+  ads->interstitialAdHandler->allowAdRequests = true;
+  EXPECT_EQ(sdk.LoadsOf("prod-rewarded"), 0u) << "nothing loads before the completion";
+  if (c.consentWithdrawn) consentService.SetCanRequestAds(false);
+  std::optional<ScopedConstantOverride<bool>> adsOff;
+  if (c.adsSwitchedOff) adsOff.emplace(CustomConstants::ENABLE_ADS, false);
+  CompleteStart(c.ready);
+  Frame();
+  Frame();
+  EXPECT_EQ(ads->initialized, c.ready);
+  EXPECT_FALSE(ads->initStarted);
+  EXPECT_EQ(sdk.LoadsOf("prod-rewarded"), c.rewarded);
+  EXPECT_EQ(sdk.LoadsOf("prod-rewarded-high"), 0u) << "the high floor is off in the build";
+  EXPECT_EQ(sdk.LoadsOf("prod-interstitial"), c.interstitial);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "PHASE: AdManager Initialization complete end"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Completions, StartLoads,
+    ::testing::Values(StartLoadsCase{"RewardedOnly", true, false, false, false, false, 1, 0},
+                      StartLoadsCase{"RewardedAndInterstitial", true, true, false, false, false, 1, 1},
+                      StartLoadsCase{"NoAdsOwned", true, true, true, false, false, 0, 0},
+                      StartLoadsCase{"ConsentWithdrawn", true, true, false, true, false, 0, 0},
+                      StartLoadsCase{"AdsSwitchedOff", true, true, false, false, true, 0, 0},
+                      StartLoadsCase{"NoReadyAdapter", false, true, false, false, false, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsManager, AStartWithoutAReadyAdapterOrLostPastItsTimeOutMayRunAgain) {
   AgeResolvedWithoutAge();
@@ -447,6 +504,8 @@ TEST_F(AdsManager, TheDefaultHandlerRetriesAfterThreeAndSixSecondsThenCountsOneF
 
 TEST_F(AdsManager, RestrictedHandlersNeverRetryAndRefuseARequestWithinSixtySeconds) {
   constexpr float kStep = 0.25f;
+  // Production ids: the default handler's load at the start has a unit of its own.
+  remoteValues.SetApplied("SETTINGS__REAL_AD_UNIT_ID_ENABLED", true);
   Started();
   AbstractAdmobAdHandler& handler = *ads->rewardedVideoAdHandlerHighFloor;
   handler.RequestAd();
@@ -509,16 +568,20 @@ TEST_F(AdsManager, RequestsWaitForTheNetworkAndTheStartThenLoadWhatIsMissing) {
   Frame();
   EXPECT_EQ(sdk.LoadsOf("test-rewarded"), 0u);
   CompleteStart(true);
+  // The start's completion loads the default rewarded ad (the high floor is off in the build);
+  // no interstitial loads before some ad has loaded once.
+  Frame();
+  EXPECT_EQ(sdk.PendingLoadsOf("test-rewarded"), 1u);
+  EXPECT_EQ(sdk.LoadsOf("test-interstitial"), 0u);
 
   GamePrefs::SaveBool(GamePrefKey::AT_LEAST_ONE_AD_LOADED_EVER, true);
   GamePrefs::SaveBool(GamePrefKey::BOOSTER_ACTIVATED, true);
   ads->interstitialAdHandler->allowAdRequests = true;
   ads->RequestAllAdsIfNotLoaded();
-  EXPECT_EQ(sdk.LoadsOf("test-rewarded"), 0u) << "posted to the next frame";
+  EXPECT_EQ(sdk.LoadsOf("test-interstitial"), 0u) << "posted to the next frame";
   Frame();
   Frame();
-  // The high floor is off in the build: only the default rewarded handler and the interstitial load.
-  EXPECT_EQ(sdk.PendingLoadsOf("test-rewarded"), 1u);
+  EXPECT_EQ(sdk.LoadsOf("test-rewarded"), 1u) << "the rewarded load in flight is not asked again";
   EXPECT_EQ(sdk.PendingLoadsOf("test-interstitial"), 1u);
   AnswerLoad(*ads->rewardedVideoAdHandlerDefault, true);
   ads->RequestRewardedVideoIfNotLoaded();

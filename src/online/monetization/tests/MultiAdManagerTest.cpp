@@ -172,6 +172,13 @@ TEST_F(AdsFacade, NoAdsRefusesDemandButQueriesStillAnswer) {
   remote.initialized = true;
   Routing(AdRoutingMode::ForcedAdmob);
   AdManager& admob = StartedAdmob();
+  // The start's own load of the default rewarded ad, before "No Ads" was bought, finds no fill.
+  Frame();
+  bool answered = false;
+  std::thread sdkThread([&] { answered = platform::AdNetworkSdk::StandIn().CompleteLoad("test-rewarded", false); });
+  sdkThread.join();
+  ASSERT_TRUE(answered);
+  Frame();
   GamePrefs::SaveBool(GamePrefKey::AT_LEAST_ONE_AD_LOADED_EVER, true);
   GamePrefs::SaveBool(GamePrefKey::BOOSTER_ACTIVATED, true);
   admob.interstitialAdHandler->allowAdRequests = true;
@@ -192,7 +199,7 @@ TEST_F(AdsFacade, NoAdsRefusesDemandButQueriesStillAnswer) {
   EXPECT_FALSE(ads.WasRequestedRewardedAd());
   Frame();
   Frame();
-  EXPECT_EQ(platform::AdNetworkSdk::StandIn().LoadsOf("test-rewarded"), 0u);
+  EXPECT_EQ(platform::AdNetworkSdk::StandIn().LoadsOf("test-rewarded"), 1u) << "only the start's own load";
 }
 
 TEST_F(AdsFacade, AShowIsRefusedWhileTheOtherNetworkPresentsAndAPlacementIsRecorded) {
