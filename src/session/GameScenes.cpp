@@ -38,6 +38,7 @@
 #include "items/PlayerEquipment.h"
 #include "online/cloud/CloudSaveManager.h"
 #include "online/monetization/InAppPurchaseManager.h"
+#include "online/monetization/RewardedAdDialogs.h"
 #include "online/services/CohortManager.h"
 #include "online/services/CustomEmailSender.h"
 #include "online/services/LogViewer.h"
@@ -473,21 +474,53 @@ void BuildLevelComplete() {
       {"SingleBonusMoneyButton", &dialog.singleBonusMoneyButton, &dialog.singleBonusMoneyButtonText,
        &dialog.singleBonusGemButtonText, &UICompleteLevelDialog::GetBonusMoney},
       {"SingleDoubleBonusMoneyButton", &dialog.singleDoubleBonusMoneyButton, &dialog.singleDoubleBonusMoneyButtonText,
-       &dialog.singleDoubleBonusGemButtonText, &UICompleteLevelDialog::RewardWatchMoney}};
+       &dialog.singleDoubleBonusGemButtonText, nullptr}};
   const engine::Ref<UICompleteLevelDialog> target(&dialog);
+  // The ad connection: the double reward with an ad, or at once for an owner of "No Ads".
+  engine::SceneObject& connectionObject = child(root, "AdConnectionDialog", false);
+  UIAdConnectionCompleteLevel& connection = connectionObject.AddComponent<UIAdConnectionCompleteLevel>();
+  const engine::Ref<UIAdConnectionCompleteLevel> connectionRef(&connection);
   for (const ButtonFields& b : buttons) {
     engine::SceneObject& object = child(panel, b.name);
     engine::ui::Button& button = object.AddComponent<engine::ui::Button>();
-    button.onClick.Add([target, press = b.press] {
-      if (UICompleteLevelDialog* d = target.Get()) (d->*press)();
-    });
+    if (b.press) {
+      button.onClick.Add([target, press = b.press] {
+        if (UICompleteLevelDialog* d = target.Get()) (d->*press)();
+      });
+    } else {
+      button.onClick.Add([connectionRef] {
+        if (UIAdConnectionCompleteLevel* c = connectionRef.Get()) c->ShowSuccessWithoutAd();
+      });
+    }
     *b.button = &button;
     *b.gold = label(object, "Money");
     *b.gems = label(object, "Gems");
   }
   dialog.money = label(panel, "Money");
   dialog.gems = label(panel, "Gems");
-  dialog.adConnectionDialog = &child(root, "AdConnectionDialog", false);
+  dialog.adConnectionDialog = &connectionObject;
+  connection.completeLevel = target;
+  connection.connectionText = label(connectionObject, "ConnectionText");
+  connection.dotsText = label(connectionObject, "DotsText");
+  connection.failureText = label(connectionObject, "FailureText");
+  connection.successText = &child(connectionObject, "SuccessText", false);
+  connection.rewardMoneyText = label(*connection.successText, "Money");
+  connection.rewardGemsText = label(*connection.successText, "Gems");
+  const auto connectionButton = [&](const char* name, std::function<void()> press) {
+    engine::ui::Button& button = child(connectionObject, name, false).AddComponent<engine::ui::Button>();
+    button.onClick.Add(std::move(press));
+    return engine::Ref<engine::ui::Button>(&button);
+  };
+  // Cancel gives up on the ad and returns to the reward panel, as a skipped ad does.
+  connection.cancelButton = connectionButton("CancelButton", [target] {
+    if (UICompleteLevelDialog* d = target.Get()) {
+      d->HideWatchAdDialog();
+      d->ShowCompleteLevelDialog();
+    }
+  });
+  connection.consentButton = connectionButton("ConsentButton", [connectionRef] {
+    if (UIAdConnectionCompleteLevel* c = connectionRef.Get()) c->ShowConsentOptionsMenu();
+  });
   dialog.endDialogAct1 = &child(root, "EndDialogAct1", false);
   dialog.endDialogAct2 = &child(root, "EndDialogAct2", false);
   engine::SceneObject& choose = child(root, "ChooseLocationDialog", false);

@@ -9,6 +9,10 @@
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "dungeon/LevelManager.h"
+#include "online/monetization/InAppPurchaseManager.h"
+#include "platform/services/StoreClient.h"
+#include "session/GamePrefs.h"
+#include "types/GamePrefKey.h"
 #include "foundation/TomeLocalization.h"
 #include "player/PlayerControls.h"
 #include "records/IPlayerData.h"
@@ -192,6 +196,35 @@ TEST(ScreensOnAFloor, ThePlainRewardLeadsToTheCity) {
   ASSERT_NE(GameData::Instance().GetCurrentPlayerData(), nullptr);
   EXPECT_TRUE(
       f.log.ContainsSubstring(engine::LogLevel::Info, "for reason: COMPLETE_DIALOG_DIFFERENT_LOCATION_CHOSEN"));
+  EXPECT_TRUE(SaveIoWorker::Flush(30000));
+}
+
+// An owner of "No Ads" takes the double reward at once: the floor's gold a second time and the
+// gems the ad would have paid, then on to the city without an ad.
+TEST(ScreensOnAFloor, TheNoAdsOwnersDoubleRewardIsPaidWithoutAnAdAndLeadsToTheCity) {
+  Floor f;
+  platform::StoreClient::StandIn().SetOwned("No Ads", true);
+  GamePrefs::SaveBool(GamePrefKey::PRODUCT_OWNED_CACHE_NO_ADS, true);
+  ASSERT_NE(f.NewHero(), nullptr);
+  UICompleteLevelDialog* dialog = CompleteTheFloor(f);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(dialog->singleDoubleBonusMoneyButton->sceneObject().activeSelf());
+  EXPECT_FALSE(dialog->singleBonusMoneyButton->sceneObject().activeSelf());
+  const std::shared_ptr<IPlayerData> record = GameData::Instance().GetCurrentPlayerDataShared();
+  ASSERT_NE(record, nullptr);
+  const auto goldBefore = record->GetMoney();
+  const std::int64_t gemsBefore = InAppPurchaseManager::GetCurrentGemCount();
+  ASSERT_GT(dialog->bonusMoney, 0);
+  ASSERT_GT(dialog->adExtraGems, 0);
+
+  dialog->singleDoubleBonusMoneyButton->Click();
+  dialog->singleDoubleBonusMoneyButton->Click();  // a second press pays nothing more
+  EXPECT_EQ(record->GetMoney(), goldBefore + dialog->bonusMoney);
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), gemsBefore + dialog->adExtraGems);
+  EXPECT_FALSE(dialog->adConnectionDialog->activeSelf()) << "no ad is waited for";
+  f.StepUntil([&] { return f.InScene(CustomScene::UI_LOADING_SCREEN); }, 200);
+  ASSERT_TRUE(f.InScene(CustomScene::UI_LOADING_SCREEN));
+  EXPECT_EQ(GameData::Instance().loadLocation, CustomLocation::CITY);
   EXPECT_TRUE(SaveIoWorker::Flush(30000));
 }
 
