@@ -8,6 +8,7 @@
 #include "online/monetization/CustomProduct.h"
 #include "online/monetization/CustomStarterPackProduct.h"
 #include "online/monetization/InAppPurchaseManager.h"
+#include "online/monetization/RewardedAdDialogs.h"
 #include "online/services/RemoteConfigManager.h"
 #include "platform/scheduler/Scheduler.h"
 #include "platform/services/MobileServices.h"
@@ -70,7 +71,19 @@ engine::Routine UIInaAppPurchasePanel::CheckPurchasingState() {
   }
 }
 
+UIAdConnectionDialog* UIInaAppPurchasePanel::Connection() const {
+  const UIRewardedAdDialog* offer = rewardedAdDialog.Get();
+  return offer ? offer->adConnectionDialog.Get() : nullptr;
+}
+
+void UIInaAppPurchasePanel::AdoptAdDialogs() {
+  if (!adParent_) adParent_ = std::make_shared<RewardedAdParentOf<UIInaAppPurchasePanel>>(*this);
+  if (UIRewardedAdDialog* offer = rewardedAdDialog.Get()) offer->parent = adParent_;
+  if (UIAdConnectionDialog* connection = Connection()) connection->parent = adParent_;
+}
+
 void UIInaAppPurchasePanel::OnEnable() {
+  AdoptAdDialogs();
   CustomStarterPackProduct* starter = starterPackProduct.Get();
   if (starter) starter->sceneObject().SetActive(starter->CanBuy());
   if (GuiManager* gui = GuiManager::InstanceIfSet())
@@ -79,6 +92,7 @@ void UIInaAppPurchasePanel::OnEnable() {
       if (!Shown(tabs->shopImportant) && !Shown(tabs->skillsImportant)) SetActive(tabs->backpackImportant.Get(), false);
     }
   if (AudioManager::IsInstanceSet()) AudioManager::Instance().Play("INVENTORY_NEXT", true);
+  if (UIRewardedAdDialog* offer = rewardedAdDialog.Get()) offer->CheckOnlineVideoLoaded();
   if (CustomProduct* previous = lastSelectedProduct.Get())
     if (engine::SceneObject* border = previous->selectionBorder.Get()) border->SetActive(false);
   lastSelectedProduct = nullptr;
@@ -151,6 +165,7 @@ void UIInaAppPurchasePanel::SetSelectedProduct(CustomProduct* newProduct) {
   if (newProduct == watchAdProduct.Get())
     if (GuiManager* gui = GuiManager::InstanceIfSet())
       if (UISwitchMenu* tabs = gui->characterTabs.Get()) SetActive(tabs->gemWatchAdImportant.Get(), false);
+  if (UIAdConnectionDialog* connection = Connection()) connection->SetRewardSuccessText(newProduct->SuccessText());
   SetText(selectedProductDescriptionText, newProduct->GetDescription());
   SetText(selectedProductButtonText, newProduct->GetSelectedButtonText());
   SetActive(descriptionObject, true);
@@ -174,7 +189,8 @@ void UIInaAppPurchasePanel::Update() {
   InAppPurchaseManager* store = InAppPurchaseManager::InstanceIfSet();
   if (store && store->refreshProducts) store->refreshProducts = false;
   if (GuiManager* gui = GuiManager::InstanceIfSet())
-    gui->forbidTabSwitch = Shown(rewardedAdDialog) || Shown(nextPurchaseBonusDialog);
+    gui->forbidTabSwitch = (rewardedAdDialog.Get() && rewardedAdDialog->sceneObject().activeSelf()) ||
+                           Shown(nextPurchaseBonusDialog);
   if (store && store->refreshInAppPanel) {
     store->refreshInAppPanel = false;
     if (GuiManager* gui = GuiManager::InstanceIfSet())
@@ -195,12 +211,15 @@ void UIInaAppPurchasePanel::BuySelectedProduct() {
       watchAd->Buy();
       ShowSuccessDialogWithoutAd();
       if (InAppPurchaseManager* store = InAppPurchaseManager::InstanceIfSet()) store->boosterRefreshCacheRequired = true;
-    } else if (CustomUtils::IsOnline()) {
-      // The rewarded-ad dialog plays the ad; its reward comes back through WatchAdReward.
-      ++rewardedAdsRequested;
-      SetActive(rewardedAdDialog.Get(), true);
-    } else {
-      ShowFailureWithoutAd();
+    } else if (UIRewardedAdDialog* offer = rewardedAdDialog.Get()) {
+      if (CustomUtils::IsOnline()) {
+        // The connection dialog plays the ad; its reward comes back through WatchAdReward.
+        ++rewardedAdsRequested;
+        AdoptAdDialogs();
+        offer->ReloadWatchAd();
+      } else {
+        ShowFailureWithoutAd();
+      }
     }
     refreshNoAds();
     return;
@@ -215,6 +234,20 @@ void UIInaAppPurchasePanel::BuySelectedProduct() {
   else
     ShowFailureWithoutAd();
   refreshNoAds();
+}
+
+void UIInaAppPurchasePanel::ShowSuccessDialogWithoutAd() {
+  ++successViewsShown;
+  if (UIAdConnectionDialog* connection = Connection()) connection->ShowSuccessWithoutAd();
+}
+
+void UIInaAppPurchasePanel::ShowFailureWithoutAd() {
+  ++failureViewsShown;
+  if (UIAdConnectionDialog* connection = Connection()) connection->ShowFailureWithoutAd();
+}
+
+void UIInaAppPurchasePanel::OnShowSucccesText() {
+  if (AudioManager::IsInstanceSet()) AudioManager::Instance().Play("MONEY_ACTION");
 }
 
 void UIInaAppPurchasePanel::WatchAdReward() {

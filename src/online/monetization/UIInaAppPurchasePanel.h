@@ -1,7 +1,10 @@
 #pragma once
 // The gem store tab of the character sheet: its product slots, the selected one with its
 // description and buy button, the purchase spinner on that button, the store start re-requested
-// when the device comes online while the tab is open, and the next-purchase bonus offer.
+// when the device comes online while the tab is open, and the next-purchase bonus offer. It is
+// the parent of the rewarded ad that claims the watch-ad slot's gems ("free_gems").
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -19,6 +22,9 @@ class CustomDailyGemsProduct;
 class CustomStarterPackProduct;
 class CustomWatchAdProduct;
 class NextPurchaseBonusProduct;
+class RewardedAdParentBehavior;
+class UIAdConnectionDialog;
+class UIRewardedAdDialog;
 
 class UIInaAppPurchasePanel : public engine::Component {
  public:
@@ -30,7 +36,9 @@ class UIInaAppPurchasePanel : public engine::Component {
   engine::Ref<engine::ui::Text> selectedProductButtonText, selectedProductDescriptionText,
       nothingSelectedDescriptionText;
   engine::Ref<engine::ui::RectTransform> content;
-  engine::Ref<engine::SceneObject> resetTimersButton, nextPurchaseBonusDialog, rewardedAdDialog;
+  engine::Ref<engine::SceneObject> resetTimersButton, nextPurchaseBonusDialog;
+  // The offer and, through it, its connection dialog; the panel is their parent.
+  engine::Ref<UIRewardedAdDialog> rewardedAdDialog;
   engine::Ref<CustomDailyGemsProduct> dailyGemsProduct;
   engine::Ref<CustomWatchAdProduct> watchAdProduct;
   engine::Ref<CustomBuyForGemProduct> buyForGemProduct;
@@ -60,8 +68,16 @@ class UIInaAppPurchasePanel : public engine::Component {
   virtual void SetButtonSelectedLoadingCircle(bool enabled);
   void SetButtonScheme(CustomProduct* selectedProduct);
   virtual void ProductBoughtHandler(const std::string& productName);
-  void ShowSuccessDialogWithoutAd() { ++successViewsShown; }
-  void ShowFailureWithoutAd() { ++failureViewsShown; }
+  // The connection dialog's views without an ad.
+  void ShowSuccessDialogWithoutAd();
+  void ShowFailureWithoutAd();
+
+  // ---- As the parent of the rewarded ad ----
+  std::string AdPlacementName() const { return "free_gems"; }
+  void OnShowSucccesText();
+  void ReloadParentAfterReward() {}
+  std::int32_t ReloadPriceCalculation() { return 0; }
+  void MoneyReward() {}
   // The rewarded ad's reward: the watch-ad claim.
   void WatchAdReward();
   void ResetTimers();
@@ -70,7 +86,11 @@ class UIInaAppPurchasePanel : public engine::Component {
  private:
   engine::Routine CheckPurchasingState();
   engine::Routine SelectStarterPackNextStep();
+  UIAdConnectionDialog* Connection() const;
+  // Makes the panel the parent of its rewarded-ad dialogs.
+  void AdoptAdDialogs();
   bool subscribed_ = false;
+  std::shared_ptr<RewardedAdParentBehavior> adParent_;
 };
 
 }  // namespace game

@@ -10,9 +10,12 @@
 #include "engine/services/tests/ScratchFolder.h"
 #include "online/monetization/tests/AdsTestSupport.h"
 #include "online/monetization/AdManager.h"
+#include "online/monetization/CustomDailyGemsProduct.h"
+#include "online/monetization/CustomProduct.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "online/monetization/MultiAdManager.h"
 #include "online/monetization/RewardedAdDialogs.h"
+#include "online/monetization/UIInaAppPurchasePanel.h"
 #include "online/services/AgeAssurance.h"
 #include "online/services/RemoteConfigManager.h"
 #include "platform/services/ConsentService.h"
@@ -142,22 +145,27 @@ class GenericAdDialogs : public AdDialogs {
   GenericDialogs d;
   void SetUp() override {
     AdDialogs::SetUp();
+    BuildDialogs(d.parent);
+    d.offer->sceneObject().SetActive(true);
+  }
+  // The offer and its connection dialog, both inactive, with `parent` (none: their screen sets it).
+  void BuildDialogs(const std::shared_ptr<RewardedAdParentBehavior>& parent) {
     engine::SceneObject& offerObject = Inactive("RewardedAdDialog");
     engine::SceneObject& connectionObject = Inactive("AdConnectionDialog");
     d.offer = &offerObject.AddComponent<UIRewardedAdDialog>();
     d.connection = &connectionObject.AddComponent<UIAdConnectionDialog>();
-    d.offer->parent = d.parent;
+    d.offer->parent = parent;
     d.offer->adConnectionDialog = d.connection;
-    d.connection->parent = d.parent;
+    d.connection->parent = parent;
     d.connection->rewardedAdDialog = d.offer;
     d.connection->connectionText = &Widget<engine::ui::Text>(connectionObject, "Connection");
     d.connection->dotsText = &Widget<engine::ui::Text>(connectionObject, "Dots");
     d.connection->failureText = &Widget<engine::ui::Text>(connectionObject, "Failure");
+    d.connection->rewardSuccessText = &Widget<engine::ui::Text>(connectionObject, "RewardSuccess");
     d.connection->cancelButton = &Widget<engine::ui::Button>(connectionObject, "Cancel");
     d.connection->consentButton = &Widget<engine::ui::Button>(connectionObject, "Consent");
     d.connection->successText = &rt.CreateObject("Success");
     d.connection->successText->transform().SetParent(&connectionObject.transform());
-    offerObject.SetActive(true);
   }
 };
 
@@ -242,6 +250,61 @@ TEST_F(GenericAdDialogs, AConsentFormHoldsTheCountingForAtMostTwoMinutes) {
   Seconds(3.0f);
   EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info, "UIAdConnectionDialog - isOnline:"));
   EXPECT_GT(d.connection->dotsText->text.size(), 1u);
+}
+
+// The gem store's watch-ad slot: the panel is the parent of the offer and its connection dialog.
+class GemStoreAd : public GenericAdDialogs {
+ protected:
+  UIInaAppPurchasePanel* panel = nullptr;
+  CustomWatchAdProduct* slot = nullptr;
+  void SetUp() override {
+    AdDialogs::SetUp();
+    BuildDialogs(nullptr);
+    engine::SceneObject& panelObject = Inactive("GemStorePanel");
+    panel = &panelObject.AddComponent<UIInaAppPurchasePanel>();
+    slot = &rt.CreateObject("WatchAd").AddComponent<CustomWatchAdProduct>();
+    slot->gemCount = 10;
+    slot->maxWatchLimit = 5;
+    slot->parentWindow = panel;
+    panel->watchAdProduct = slot;
+    panel->rewardedAdDialog = d.offer;
+    panelObject.SetActive(true);
+    Frame();
+    slot->Select();
+  }
+};
+
+TEST_F(GemStoreAd, TheWatchAdSlotsAdPaysItsGemsUnderItsPlacement) {
+  ASSERT_EQ(panel->lastSelectedProduct.Get(), slot);
+  EXPECT_EQ(d.connection->rewardSuccessText->text, slot->SuccessText());
+  panel->BuySelectedProduct();
+  EXPECT_FALSE(d.offer->sceneObject().activeSelf());
+  ASSERT_TRUE(d.connection->sceneObject().activeSelf());
+  Seconds(1.5f);
+  auto ad = Fill();
+  ASSERT_TRUE(ShownWithin(ad, 1.5f));
+  EXPECT_EQ(ads->LastShowPlacement(), "free_gems");
+  Watch(ad, true);
+  Seconds(2.9f);
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 0) << "paid after the 3 s of the success text";
+  Seconds(0.2f);
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 10);
+  ASSERT_FALSE(store->gemAdds().empty());
+  EXPECT_EQ(store->gemAdds().back().purpose, GemPurpose::WATCH_AD);
+  EXPECT_EQ(slot->currentWatchCount, 1);
+  EXPECT_FALSE(d.connection->sceneObject().activeSelf());
+}
+
+TEST_F(GemStoreAd, OfflineTheConnectionDialogShowsItsFailureWithoutAnAd) {
+  rt.FindFirst<platform::NetworkReachabilityVerifier>()->SetStatus(platform::NetworkStatus::Offline);
+  panel->BuySelectedProduct();
+  ASSERT_TRUE(d.connection->sceneObject().activeSelf());
+  EXPECT_TRUE(d.connection->failureText->sceneObject().activeSelf());
+  EXPECT_TRUE(Logged("HideAllTexts: ShowFailureDialogWithoutAd"));
+  Seconds(3.1f);
+  EXPECT_FALSE(d.connection->sceneObject().activeSelf());
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 0);
+  EXPECT_EQ(slot->currentWatchCount, 0);
 }
 
 class CompleteLevelAdDialog : public AdDialogs {
