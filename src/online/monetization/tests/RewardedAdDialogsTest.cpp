@@ -18,12 +18,18 @@
 #include "online/monetization/UIInaAppPurchasePanel.h"
 #include "online/services/AgeAssurance.h"
 #include "online/services/RemoteConfigManager.h"
+#include "player/PlayerControls.h"
 #include "platform/services/ConsentService.h"
 #include "platform/services/NetworkReachability.h"
 #include "platform/services/PlatformBridge.h"
 #include "platform/services/RemoteConfigService.h"
 #include "records/IPlayerData.h"
+#include "selfchecks/AutoTestVirtualActions.h"
 #include "session/GameData.h"
+#include "session/GameManager.h"
+#include "ui/framework/ButtonKeybinds.h"
+#include "ui/screens/GuiManager.h"
+#include "ui/screens/UISwitchMenu.h"
 #include "ui/screens/UICompleteLevelDialog.h"
 #include "characters/PlayerModel.h"
 #include "combat/WardenCharacter.h"
@@ -250,6 +256,46 @@ TEST_F(GenericAdDialogs, AConsentFormHoldsTheCountingForAtMostTwoMinutes) {
   Seconds(3.0f);
   EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info, "UIAdConnectionDialog - isOnline:"));
   EXPECT_GT(d.connection->dotsText->text.size(), 1u);
+}
+
+// The back key with the character sheet open: a rewarded ad that paid out leaves the sheet to the
+// reward's own dialog; once that dialog took the reward, the key closes the sheet.
+TEST_F(GenericAdDialogs, TheBackKeyLeavesTheOpenSheetToARewardThatPaidOut) {
+  struct VirtualInput {
+    VirtualInput() { AutoTestVirtualActions::Enable(); }
+    ~VirtualInput() { AutoTestVirtualActions::Disable(); }
+  } input;
+  rt.CreateObject("Game").AddComponent<GameManager>();
+  GuiManager& gui = rt.CreateObject("Gui").AddComponent<GuiManager>();
+  UISwitchMenu& tabs = rt.CreateObject("Tabs").AddComponent<UISwitchMenu>();
+  gui.characterTabs = &tabs;
+  tabs.characterSheet = &rt.CreateObject("CharacterSheet");
+  rt.CreateObject("Back").AddComponent<AndroidBackButton>();
+  auto back = [this] {
+    AutoTestVirtualActions::SetButton(PlayerControls::ACTION_UI_CANCEL, true);
+    Frame();
+    AutoTestVirtualActions::SetButton(PlayerControls::ACTION_UI_CANCEL, false);
+    Seconds(0.25f);  // a closing sheet is gone a few frames later
+  };
+  Frame();
+  d.offer->ReloadWatchAd();
+  Seconds(1.5f);
+  auto ad = Fill();
+  ASSERT_TRUE(ShownWithin(ad, 1.5f));
+  FromSdk([ad] {
+    ad->FireOpened();
+    ad->FireImpression();
+  });
+  FromSdk([ad] { ad->GrantReward(platform::AdReward{"Coins", 1.0}); });
+  ASSERT_TRUE(ads->WasRewardReceived());
+  back();
+  EXPECT_TRUE(Logged("WasCancelActionDown"));
+  EXPECT_TRUE(tabs.IsCharacterSheetShown()) << "the paid-out reward keeps the sheet";
+
+  FromSdk([ad] { ad->FireClosed(); });
+  ASSERT_FALSE(ads->WasRewardReceived()) << "the connection dialog took the reward";
+  back();
+  EXPECT_FALSE(tabs.IsCharacterSheetShown());
 }
 
 // The gem store's watch-ad slot: the panel is the parent of the offer and its connection dialog.
