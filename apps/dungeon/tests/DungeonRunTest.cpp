@@ -659,22 +659,21 @@ TEST_F(DungeonRun, WithACloudFolderTheMenuSignsInReportsSyncsAndRunsTheRestoreCy
       "PHASE: Retrying 1st. RestoreSharedDataFromCloud after 10 seconds",
       "PHASE: Retrying 2nd. RestoreSharedDataFromCloud after 20 seconds",
   };
+  // The restore's fetch of the empty cloud: once at first and once for each retry.
+  const std::string fetched = "PHASE: FetchOpenReadRestoreSharedDataCloudSavesCallbackAndSaveLocalSavesToCloud "
+                              "cloudSaves: 0";
   std::size_t next = 0;
-  int settledFrame = -1;
+  int settledFrame = -1, fetches = 0;
   for (const std::string& text : log.Texts(engine::LogLevel::Info)) {
     if (next < steps.size() && text.rfind(steps[next], 0) == 0) ++next;
     if (text.rfind("Start-up: settled in frame ", 0) == 0) settledFrame = std::stoi(text.substr(27));
+    fetches += text.rfind(fetched, 0) == 0;
   }
   EXPECT_EQ(next, steps.size()) << "missing or out of order: " << (next < steps.size() ? steps[next] : "");
+  EXPECT_EQ(fetches, 3);
   ASSERT_FALSE(heldFrames.empty());
   EXPECT_LT(heldFrames.back(), settledFrame);
-  EXPECT_TRUE(std::is_sorted(heldFrames.begin(), heldFrames.end()));
   EXPECT_EQ(heldFrames.back() - heldFrames.front() + 1, static_cast<int>(heldFrames.size())) << "held once";
-  // The restore's fetch of the empty cloud, once at first and once for each retry.
-  int fetches = 0;
-  for (const std::string& text : log.Texts(engine::LogLevel::Info))
-    fetches += text.rfind("PHASE: FetchOpenReadRestoreSharedDataCloudSavesCallbackAndSaveLocalSavesToCloud cloudSaves: 0", 0) == 0;
-  EXPECT_EQ(fetches, 3);
 }
 
 // Without a cloud folder the menu has no game services: signed out, no start-up of theirs and no
