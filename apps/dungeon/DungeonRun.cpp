@@ -16,9 +16,13 @@
 #include "dungeon/DungeonCreator.h"
 #include "foundation/BuildSettings.h"
 #include "foundation/CustomUtils.h"
+#include "online/cloud/BestPlayersLeaderboard.h"
 #include "online/cloud/CloudSaveManager.h"
+#include "online/cloud/GameServicesScene.h"
 #include "platform/analytics/AnalyticsService.h"
+#include "platform/services/Leaderboards.h"
 #include "platform/services/MobileServices.h"
+#include "platform/services/NetworkReachability.h"
 #include "platform/services/SavedGames.h"
 #include "selfchecks/AutoPlay.h"
 #include "selfchecks/SelfCheckRun.h"
@@ -46,6 +50,9 @@ constexpr int kStartupFrameLimit = 600;
 constexpr int kVisitSaveWaitMs = 30000;
 // Frames the cloud's uploads and restores get to end before the quit.
 constexpr int kCloudSettleFrameLimit = 600;
+// The one player of the game services' stand-in account.
+constexpr const char* kCloudPlayerId = "local-player";
+constexpr const char* kCloudPlayerName = "Player";
 
 // Steps frames: back to back with a fixed delta on the manual clock under --headless, else paced
 // to the target frame rate on the real clock with the measured delta.
@@ -80,20 +87,15 @@ struct Run {
   FrameDriver driver{runtime, options.headless};
   bool interrupted = false;
 
-  bool cloudRestoreStarted = false;
   // The front end did not reach the loading screen.
   bool frontEndUnfinished = false;
 
-  // The game services' start-up as far as the cloud goes, with --cloud-dir: once start-up has
-  // settled, one shared restore cycle (which also decides the recovery offer); the offer is taken
-  // at once, as there is no screen to show it on.
+  // With --cloud-dir the menu's services start-up signs in and starts the shared restore cycle,
+  // which also decides the recovery offer; the offer is taken at once, as there is no screen to
+  // show it on.
   void CloudStep() {
     game::CloudSaveManager* cloud = game::CloudSaveManager::InstanceIfSet();
     if (options.cloudDir.empty() || !cloud) return;
-    if (!cloudRestoreStarted && game::StartupWorkCoordinator::IsReady()) {
-      cloudRestoreStarted = true;
-      cloud->RestoreSharedDataFromCloud(true);
-    }
     if (cloud->showCloudSaveDialog && !cloud->cloudSaveDialogShown) {
       cloud->showCloudSaveDialog = false;
       cloud->cloudSaveDialogShown = true;
@@ -316,12 +318,20 @@ int RunGame(const Options& options, const RunIo& io) {
   game::DungeonCreator::SeedLayouts(static_cast<int>(seed));  // one seed, one floor, whatever the class
   engine::Log::Info("Start-up: random seed " + std::to_string(seed));
   if (!options.cloudDir.empty()) {
-    // The stand-in's one account: its saved games live in the cloud folder.
+    // The stand-in's one account: its saved games live in the cloud folder, the menu's silent
+    // sign-in signs it in, and its leaderboard lives for the run.
     platform::SavedGames::StandIn().SetFolder(options.cloudDir);
-    platform::MobileServices::StandIn().SignIn("local-player", "Player");
+    platform::MobileServices::StandIn().SetSignInPlayer(kCloudPlayerId, kCloudPlayerName);
+    platform::Leaderboards::StandIn().AddBoard(game::BestPlayersLeaderboard::GetLeaderboardName());
+    platform::Leaderboards::StandIn().PutProfile({kCloudPlayerId, kCloudPlayerName, ""});
+    game::GameServicesScene::Enable();
     engine::Log::Info("Start-up: cloud folder " + options.cloudDir);
   }
   game::BootGame(runtime);
+  // The account's services are reached over a network that is there.
+  if (!options.cloudDir.empty())
+    if (auto* network = runtime.FindFirst<platform::NetworkReachabilityVerifier>())
+      network->SetStatus(platform::NetworkStatus::Verified);
 
   Run run{options, io, runtime, seed};
   int code = options.selfChecks                ? run.SelfChecks()

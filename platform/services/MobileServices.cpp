@@ -16,7 +16,7 @@ void MobileServicesStandIn::Initialize() {
   ++signInAttempts_;
   switch (signInOutcome_) {
     case SignInOutcome::Succeeds:
-      SignIn("player-1", "Player One");
+      SignIn(signInPlayerId_, signInUserName_);
       return RaiseLogin(true);
     case SignInOutcome::Fails:
       return RaiseLogin(false);
@@ -29,7 +29,7 @@ void MobileServicesStandIn::Initialize() {
 bool MobileServicesStandIn::AnswerSignIn(bool success) {
   if (waitingSignIns_ == 0) return false;
   --waitingSignIns_;
-  if (success) SignIn("player-1", "Player One");
+  if (success) SignIn(signInPlayerId_, signInUserName_);
   RaiseLogin(success);
   return true;
 }

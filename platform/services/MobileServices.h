@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/services/PlatformBinding.h"
@@ -119,8 +120,13 @@ class MobileServicesStandIn : public IMobileServices {
   }
 
   // ---- Scripting ----
-  // The next silent sign-ins end this way (the player of a success: "player-1", "Player One").
+  // The next silent sign-ins end this way (the player of a success: "player-1", "Player One",
+  // unless SetSignInPlayer names another).
   void SetSignInOutcome(SignInOutcome outcome) { signInOutcome_ = outcome; }
+  void SetSignInPlayer(std::string playerId, std::string userName) {
+    signInPlayerId_ = std::move(playerId);
+    signInUserName_ = std::move(userName);
+  }
   void SetSettingsLoaded(bool loaded) { settingsLoaded_ = loaded; }
   void SetInitializeFails(bool fails) { initializeFails_ = fails; }
   // Answers the oldest silent sign-in still waiting; false when none waits.
@@ -155,6 +161,8 @@ class MobileServicesStandIn : public IMobileServices {
   void RaiseLogin(bool success);
 
   SignInOutcome signInOutcome_ = SignInOutcome::Succeeds;
+  std::string signInPlayerId_ = "player-1";
+  std::string signInUserName_ = "Player One";
   bool settingsLoaded_ = true;
   bool initialized_ = false;
   bool initializeFails_ = false;

@@ -37,6 +37,7 @@
 #include "characters/CharacterBodyParts.h"
 #include "items/PlayerEquipment.h"
 #include "online/cloud/CloudSaveManager.h"
+#include "online/cloud/GameServicesScene.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "online/monetization/RewardedAdDialogs.h"
 #include "online/services/CohortManager.h"
@@ -364,6 +365,10 @@ void BuildMenu() {
   AddAnalyticsManagers();
   AddBugReports();
   BuildMainMenu();
+  if (GameServicesScene::Enabled()) {
+    GameServicesScene::AddStartUp();
+    GameServicesScene::AddLeaderboard(engine::Runtime::Current().CreateObject("LeaderboardCanvas"));
+  }
 }
 
 // A front-end screen: the persistent managers it reads when the game starts from it, then its own
@@ -541,6 +546,12 @@ void BuildLevelComplete() {
     *field = label(statisticsObject, "Value");
   statistics.hardcoreIcon = &child(statisticsObject, "HardcoreIcon", false);
   dialog.statisticsDialog = &statistics;
+  // The panel and the own row are up with the reward panel, and go with it.
+  if (GameServicesScene::Enabled()) {
+    const GameServicesScene::Leaderboard leaderboard = GameServicesScene::AddLeaderboard(root);
+    dialog.bestPlayersLeaderboard = leaderboard.panel;
+    dialog.currentPlayerPlace = leaderboard.ownRow;
+  }
   // Its buttons take focus and the gamepad's (or the virtual source's) submit, like every screen.
   engine::SceneObject& events = rt.CreateObject("EventSystem");
   events.AddComponent<engine::ui::EventSystem>();

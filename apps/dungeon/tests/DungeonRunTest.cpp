@@ -27,6 +27,7 @@
 #include "session/GameSave.h"
 #include "session/GameManager.h"
 #include "session/SaveIoWorker.h"
+#include "session/StartupWorkCoordinator.h"
 
 namespace dungeon_app {
 namespace {
@@ -611,6 +612,87 @@ TEST_F(DungeonRun, AFreshDataFolderOnTheSameCloudFolderRestoresTheCharacterAndIt
   const std::shared_ptr<game::IPlayerData> loaded = data.LoadPlayerData("Hero", false);
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->GetPlayerName(), std::optional<std::string>("Hero"));
+}
+
+// The main menu of a device with the game services' account: the services' start-up holds the
+// platform ticket through the silent sign-in, the login kicks the leaderboard (a raw report of 0,
+// then the sync of the points earned before), the shared restore cycle runs with its two retries
+// of an empty cloud, and start-up settles only after the ticket was released.
+TEST_F(DungeonRun, WithACloudFolderTheMenuSignsInReportsSyncsAndRunsTheRestoreCycle) {
+  {
+    // A level finished earlier, signed out: its points wait for the next sign-in.
+    engine::RuntimeOptions ro;
+    ro.persistentDataPath = scratch / "data";
+    engine::Runtime earlier(std::move(ro));
+    game::GamePrefs::SaveBool(game::GamePrefKey::LEADERBOARD_SEASON_2_FIRST_VISIT_DONE, true);
+    game::GamePrefs::SaveLong(game::GamePrefKey::USER_SCORE_BONUS, 40);
+  }
+  Options o = Headless();
+  o.cloudDir = scratch / "cloud";
+  o.frames = 3400;  // past the second retry, 20 s after the first restore
+  std::vector<int> heldFrames;
+  ASSERT_EQ(Run(o,
+                [&] {
+                  if (game::StartupWorkCoordinator::HasPending("platform-services"))
+                    heldFrames.push_back(engine::Runtime::Current().frameCount());
+                  return false;
+                }),
+            kExitOk)
+      << err.str();
+
+  const std::string board = "LEADERBOARD_SEASON_2";
+  const std::vector<std::string> steps = {
+      "MobileServicesInitializer - startup routine begins",
+      "MobileServicesInitializer - firstTimeSignIn: True autoSignIn: False",
+      "PHASE: Google play games login success",
+      "LSR|LOGIN_KICK leaderboard=" + board,
+      "LSR|RAW_REPORT score=0 leaderboard=" + board,
+      "LSR|SYNC_START leaderboard=" + board + " bonus=40",
+      "RestoreSharedDataFromCloud - Calling cloud save to google play for restore all shared data and save local "
+      "saves to cloud",
+      "MobileServicesInitializer - startup routine ended",
+      "LSR|LOGIN_RAW_CALLBACK success=true leaderboard=" + board,
+      "LSR|3 REPORT_RESULT: success=true reportedScore=40",
+      "CUR|4 FINAL SCORE: 40 rank=1",
+      "BES|10 Going trough user profile: Player id: local-player",
+      "Start-up: settled in frame ",
+      "PHASE: Retrying 1st. RestoreSharedDataFromCloud after 10 seconds",
+      "PHASE: Retrying 2nd. RestoreSharedDataFromCloud after 20 seconds",
+  };
+  // The restore's fetch of the empty cloud: once at first and once for each retry.
+  const std::string fetched = "PHASE: FetchOpenReadRestoreSharedDataCloudSavesCallbackAndSaveLocalSavesToCloud "
+                              "cloudSaves: 0";
+  std::size_t next = 0;
+  int settledFrame = -1, fetches = 0;
+  for (const std::string& text : log.Texts(engine::LogLevel::Info)) {
+    if (next < steps.size() && text.rfind(steps[next], 0) == 0) ++next;
+    if (text.rfind("Start-up: settled in frame ", 0) == 0) settledFrame = std::stoi(text.substr(27));
+    fetches += text.rfind(fetched, 0) == 0;
+  }
+  EXPECT_EQ(next, steps.size()) << "missing or out of order: " << (next < steps.size() ? steps[next] : "");
+  EXPECT_EQ(fetches, 3);
+  ASSERT_FALSE(heldFrames.empty());
+  EXPECT_LT(heldFrames.back(), settledFrame);
+  EXPECT_EQ(heldFrames.back() - heldFrames.front() + 1, static_cast<int>(heldFrames.size())) << "held once";
+}
+
+// Without a cloud folder the menu has no game services: signed out, no start-up of theirs and no
+// leaderboard, and start-up settles as it always did.
+TEST_F(DungeonRun, WithoutACloudFolderTheMenuStaysSignedOut) {
+  Options o = Headless();
+  o.frames = 600;
+  bool held = false;
+  ASSERT_EQ(Run(o,
+                [&] {
+                  held = held || game::StartupWorkCoordinator::HasPending("platform-services") ||
+                         game::StartupWorkCoordinator::HasPending("leaderboard-initial-load");
+                  return false;
+                }),
+            kExitOk);
+  EXPECT_FALSE(held);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Start-up: settled in frame 2"));
+  for (const char* part : {"MobileServicesInitializer", "LSR|LOGIN", "BES|", "CUR|", "RestoreSharedDataFromCloud"})
+    EXPECT_FALSE(log.ContainsSubstring(engine::LogLevel::Info, part)) << part;
 }
 
 }  // namespace
