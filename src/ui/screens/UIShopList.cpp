@@ -18,6 +18,7 @@
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/InventoryRules.h"
 #include "ui/screens/UIBuyDialogs.h"
+#include "ui/framework/UINavigationManager.h"
 #include "ui/screens/UIItemDescription.h"
 
 namespace game {
@@ -362,6 +363,23 @@ void UIItemShopSlot::BuyItem() {
   gear->Buy(item, ShopKind(), GemPrices());
   list->RefreshList();
   list->anyLootBought = true;
+}
+
+// ---- The row's button ----
+
+void UISelectableShopSlot::Awake() {
+  UINavigationButton::Awake();
+  onClick.Add([this] { OnClick(); });
+}
+
+void UISelectableShopSlot::OnEnable() {
+  UINavigationButton::OnEnable();
+  if (UINavigationManager* nav = UINavigationManager::InstanceIfSet()) nav->UpdateNavigationAndVisibleElements(this, true);
+}
+
+void UISelectableShopSlot::OnClick() {
+  UIItemShopSlot* row = lootSlot ? lootSlot.Get() : GetComponent<UIItemShopSlot>();
+  if (row) row->SelectItem();
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "ui/framework/UINavigationWidgets.h"
 
 namespace game {
 
@@ -95,6 +96,18 @@ class UIItemShopSlot : public engine::Component {
   engine::ui::Text* NameText() const;
   engine::ui::Text* PriceText() const;
   engine::SceneObject* Part(const char* name) const;
+};
+
+// The row's navigation button, on the row itself (so that copies of the template click their own
+// row): a click selects the row.
+class UISelectableShopSlot : public UINavigationButton {
+ public:
+  engine::Ref<UIItemShopSlot> lootSlot;  // the row; its own object's when unset
+  void OnClick();
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
 };
 
 }  // namespace game
