@@ -30,6 +30,8 @@ namespace game {
 
 class Cell;
 class PlayerCharacter;
+class PlayerSkills;
+class UISkillsPanel;
 class UISwitchMenu;
 struct AutoPlayPlan;
 
@@ -90,6 +92,7 @@ class AutoPlayDriver {
   // one is under way, when nothing else is pressed.
   bool TickCity(PlayerCharacter& hero);
   bool TickPoints(PlayerCharacter& hero);
+  void SpendSkillPoint(UISkillsPanel& panel, PlayerSkills& tree);
   bool SellLoot(PlayerCharacter& hero, UISwitchMenu& sheet, bool open);
   bool WalkToShop(PlayerCharacter& hero, UISwitchMenu& sheet, bool open);
   bool BuyPotion(PlayerCharacter& hero, UISwitchMenu& sheet, bool open);

@@ -198,6 +198,7 @@ void AddCharacterSheet(GuiManager& gui, engine::SceneObject& hud) {
   AddLootList(*tabs.lootTabContent);
   AddShopList(*tabs.shopTabContent);
   AddStatsPanel(*tabs.characterTabContent);
+  AddSkillsPanel(*tabs.skillsTabContent);
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 // The driver's errands through the screens, in the city the game loads for a hero that skipped
 // the tutorial: it sells the loot it has no use for on the loot tab, walks to the shopkeeper,
-// talks to it and buys the best healing potion its gold pays for on the shop tab, and spends its
-// stat points with the character tab's add buttons. Every press is a key or a focused button's UI
+// talks to it and buys the best healing potion its gold pays for on the shop tab, spends its stat
+// points with the character tab's add buttons and its skill points on the skills tab. Every press is a key or a focused button's UI
 // submit of the virtual source; one seed gives one run.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "engine/Engine.h"
+#include "combat/CustomSkill.h"
+#include "combat/PlayerSkills.h"
 #include "items/CustomEquipment.h"
 #include "items/CustomPotion.h"
 #include "items/PlayerEquipment.h"
@@ -42,6 +44,8 @@ struct Outcome {
   bool soldItemGone = false;
   std::int32_t soldPrice = 0;
   std::int32_t pointsLeft = -1;
+  std::int32_t skillPointsBefore = 0, skillPointsLeft = -1;
+  int skillsInSlots = 0;  // learned active skills the HUD's slots hold
   std::int32_t strength = 0, dexterity = 0, intelligence = 0, vitality = 0;  // base values gained
   int uiSubmits = 0;
 };
@@ -103,6 +107,7 @@ Outcome Visit(CharacterClass cls, std::uint32_t seed, std::int64_t gold, std::in
       out.goldBefore = gear.money;
       out.healBefore = BestHeal(gear);
       hero->Stats()->pointsToSpent = points;
+      out.skillPointsBefore = hero->skills->pointsToSpent;
       start = BaseAttributes(*hero->Stats());
     }
     rt.Step(kFrame);
@@ -120,6 +125,10 @@ Outcome Visit(CharacterClass cls, std::uint32_t seed, std::int64_t gold, std::in
         out.potionPrice = potion->price;
     out.soldItemGone = spare && std::find(gear.lootedItems.begin(), gear.lootedItems.end(), spare) == gear.lootedItems.end();
     out.pointsLeft = hero->Stats()->pointsToSpent;
+    out.skillPointsLeft = hero->skills->pointsToSpent;
+    for (int slot = 1; slot <= 5; ++slot)
+      if (const game::CustomSkill* skill = hero->skills->GetSelectedSkill(slot); skill && skill->IsLearned())
+        ++out.skillsInSlots;
     const Attributes now = BaseAttributes(*hero->Stats());
     out.strength = now.strength - start.strength;
     out.dexterity = now.dexterity - start.dexterity;
@@ -149,6 +158,10 @@ TEST(AutoPlayErrands, InTheCityTheLootIsSoldAPotionBoughtAndThePointsSpentThroug
     EXPECT_EQ(out.pointsLeft, 0);
     EXPECT_EQ(out.*c.main, c.mainGain);
     EXPECT_EQ(out.vitality, 2);
+    // The level's skill point learnt a skill, which the tab put in a slot.
+    ASSERT_GT(out.skillPointsBefore, 0);
+    EXPECT_EQ(out.skillPointsLeft, 0);
+    EXPECT_GE(out.skillsInSlots, 1);
     // Sell, buy, confirm and six add buttons at least (a row already described needs no press):
     // all pressed by the UI submit.
     EXPECT_GE(out.uiSubmits, 9);
