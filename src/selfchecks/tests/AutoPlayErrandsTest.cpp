@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,7 @@ struct Outcome {
   std::int32_t pointsLeft = -1;
   std::int32_t skillPointsBefore = 0, skillPointsLeft = -1;
   int skillsInSlots = 0;  // learned active skills the HUD's slots hold
+  int learnedOutsideSlots = 0;  // learned active skills no slot holds
   std::int32_t strength = 0, dexterity = 0, intelligence = 0, vitality = 0;  // base values gained
   int uiSubmits = 0;
 };
@@ -80,7 +82,11 @@ ItemPtr SpareItem(game::PlayerEquipment& gear) {
   return nullptr;
 }
 
-Outcome Visit(CharacterClass cls, std::uint32_t seed, std::int64_t gold, std::int32_t points) {
+// What a test adds to the hero once it stands in the city.
+using Prepare = std::function<void(game::PlayerCharacter&)>;
+
+Outcome Visit(CharacterClass cls, std::uint32_t seed, std::int64_t gold, std::int32_t points,
+              const Prepare& prepare = {}) {
   game::testing::AutoPlayTestGame game(seed);
   engine::Runtime& rt = game.rt;
   Outcome out;
@@ -107,6 +113,7 @@ Outcome Visit(CharacterClass cls, std::uint32_t seed, std::int64_t gold, std::in
       out.goldBefore = gear.money;
       out.healBefore = BestHeal(gear);
       hero->Stats()->pointsToSpent = points;
+      if (prepare) prepare(*hero);
       out.skillPointsBefore = hero->skills->pointsToSpent;
       start = BaseAttributes(*hero->Stats());
     }
@@ -129,6 +136,8 @@ Outcome Visit(CharacterClass cls, std::uint32_t seed, std::int64_t gold, std::in
     for (int slot = 1; slot <= 5; ++slot)
       if (const game::CustomSkill* skill = hero->skills->GetSelectedSkill(slot); skill && skill->IsLearned())
         ++out.skillsInSlots;
+    for (const auto& ref : hero->skills->skills)
+      if (const game::CustomSkill* skill = ref.Get(); skill && skill->active && skill->IsLearned() && skill->slot == -1) ++out.learnedOutsideSlots;
     const Attributes now = BaseAttributes(*hero->Stats());
     out.strength = now.strength - start.strength;
     out.dexterity = now.dexterity - start.dexterity;
@@ -179,6 +188,23 @@ TEST(AutoPlayErrands, OnlyTheSalesGoldIsSpentWithoutGoldAndTheRunRepeats) {
   EXPECT_EQ(first.goldAfter, second.goldAfter);
   EXPECT_EQ(first.healBought, second.healBought);
   EXPECT_EQ(first.uiSubmits, second.uiSubmits);
+}
+
+TEST(AutoPlayErrands, ALearnedSkillOutsideTheSlotsIsPlacedInAnEmptyOne) {
+  bool learned = false;
+  const Outcome out = Visit(CharacterClass::RANGER, 1, 0, 0, [&learned](game::PlayerCharacter& hero) {
+    // Learnt away from the tab (an older save), so that no slot holds it.
+    game::PlayerSkills& tree = *hero.skills;
+    for (game::CustomSkill* skill : {tree.skill1_1.Get(), tree.skill1_2.Get(), tree.skill1_3.Get(), tree.skill1_4.Get()})
+      if (!learned && skill && skill->active && skill->CanLearnSkill()) {
+        skill->unlocked = true;
+        tree.AddSkillPoint(skill);
+        learned = skill->slot == -1;
+      }
+  });
+  ASSERT_TRUE(learned);
+  EXPECT_EQ(out.learnedOutsideSlots, 0);
+  EXPECT_GE(out.skillsInSlots, 1);
 }
 
 }  // namespace

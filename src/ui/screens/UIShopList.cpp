@@ -4,6 +4,7 @@
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -374,6 +375,11 @@ void UISelectableShopSlot::Awake() {
 
 void UISelectableShopSlot::OnEnable() {
   UINavigationButton::OnEnable();
+  StartRoutine(RelinkSoon());
+}
+
+engine::Routine UISelectableShopSlot::RelinkSoon() {
+  co_await engine::WaitForSecondsRealtime(0.01f);
   if (UINavigationManager* nav = UINavigationManager::InstanceIfSet()) nav->UpdateNavigationAndVisibleElements(this, true);
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/Engine.h"
+#include "engine/core/Routine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -107,7 +108,11 @@ class UISelectableShopSlot : public UINavigationButton {
 
  protected:
   void Awake() override;
+  // Relinks its navigation 0.01 s of real time later, once the list has laid its rows out.
   void OnEnable() override;
+
+ private:
+  engine::Routine RelinkSoon();
 };
 
 }  // namespace game
