@@ -294,7 +294,8 @@ bool AutoPlayDriver::BuyPotion(PlayerCharacter& hero, UISwitchMenu& sheet, bool 
       CloseCitySheet(Shop::Done);
     return true;
   }
-  UIItemShopSlot* row = PotionToBuy(*list, *hero.equipment);
+  // A full bag takes nothing bought: the shop says so, and the driver leaves it at that.
+  UIItemShopSlot* row = hero.equipment->HasEmptyInventorySlot() ? PotionToBuy(*list, *hero.equipment) : nullptr;
   if (!row) {
     CloseCitySheet(Shop::Done);
     return true;

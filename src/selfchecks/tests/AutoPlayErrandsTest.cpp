@@ -207,4 +207,25 @@ TEST(AutoPlayErrands, ALearnedSkillOutsideTheSlotsIsPlacedInAnEmptyOne) {
   EXPECT_GE(out.skillsInSlots, 1);
 }
 
+TEST(AutoPlayErrands, AFullBagBuysNothing) {
+  const Outcome out = Visit(CharacterClass::WARDEN, 1, 5000, 0, [](game::PlayerCharacter& hero) {
+    game::PlayerEquipment& gear = *hero.equipment;
+    const auto& goods = gear.GetShopItems(game::CustomSellingItemType::WEAPON_OR_SHIELD_ITEM);
+    ASSERT_FALSE(goods.empty());
+    const auto* model = dynamic_cast<const game::CustomEquipment*>(goods.front().get());
+    ASSERT_NE(model, nullptr);
+    while (gear.GetEmptyInventorySlotCount() > 0) {
+      auto copy = std::make_shared<game::CustomEquipment>(*model);
+      copy->inventorySlot = game::CustomItem::SLOT_NOT_ASSIGNED;
+      gear.AddItemToInventory(copy);
+    }
+  });
+  EXPECT_EQ(out.potionPrice, 0);
+  EXPECT_EQ(out.healBought, out.healBefore);
+  EXPECT_EQ(out.goldAfter, out.goldBefore + out.soldPrice);
+  // The loot's row and its sale, the level's skill point (its icon and plus); no press at a buy
+  // the shop would refuse.
+  EXPECT_LE(out.uiSubmits, 4);
+}
+
 }  // namespace
