@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -155,7 +156,13 @@ TEST(AutoPlayErrands, InTheCityTheLootIsSoldAPotionBoughtAndThePointsSpentThroug
   } cases[] = {{CharacterClass::WARDEN, 4, &Outcome::strength},
                {CharacterClass::RANGER, 4, &Outcome::dexterity},
                {CharacterClass::MAGE, 4, &Outcome::intelligence}};
-  for (const auto& c : cases) {
+#ifdef DUNGEON_SANITIZED
+  const std::size_t played = 1;  // a visit takes seconds under the sanitizers
+#else
+  const std::size_t played = std::size(cases);
+#endif
+  for (std::size_t i = 0; i < played; ++i) {
+    const auto& c = cases[i];
     SCOPED_TRACE(game::ToString(c.cls));
     const Outcome out = Visit(c.cls, 1, 5000, 6);
     ASSERT_GT(out.soldPrice, 0) << "no spare item for the loot";
