@@ -21,6 +21,7 @@
 #include "types/DungeonFloor.h"
 #include "types/EnemyId.h"
 #include "world/LevelInteractables.h"
+#include "world/NpcAndShrineInteractables.h"
 
 namespace game {
 
@@ -58,7 +59,7 @@ constexpr int kHighestEnemyId = static_cast<int>(EnemyId::MINOTAUR_ELITE);
 constexpr std::size_t kMostChests = 64;  // the loots of a floor's first chests
 
 constexpr const char* kSets[] = {"entry", "exit", "side", "corner", "corridor", "crossroad", "premade"};
-constexpr const char kBlocks[] = "#.eEspbcurh<>";
+constexpr const char kBlocks[] = "#.eEspbcurhk<>";
 
 struct ContentHolder {
   std::unique_ptr<LevelContent> content;
@@ -358,6 +359,14 @@ void SolidBody(engine::SceneObject& object) {
   object.AddComponent<engine::BoxCollider>(kChestSize, engine::Vec3{0.0f, kChestSize.y / 2.0f, 0.0f});
 }
 
+// The city's keeper of accessories and potions: a solid body like a chest, so that scheme eight
+// offers to talk to it from beside it.
+void Shopkeeper(engine::SceneObject& parent, const std::string& name, engine::Vec3 at) {
+  engine::SceneObject& object = Interactable<ShopNPCInteractable>(parent, name, at);
+  object.GetComponent<ShopNPCInteractable>()->shopType = CustomSellingItemType::ACCESSORY_OR_POTION_ITEM;
+  SolidBody(object);
+}
+
 }  // namespace
 
 engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile, const std::string& materialPrefix) {
@@ -413,6 +422,7 @@ engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile,
         case 'r': Child(spawners, "BreakableSpawner" + suffix, at).AddComponent<BreakableRandomSpawner>(); break;
         case 'p': Child(spawners, "PlayerSpawner" + suffix, at).AddComponent<PlayerSpawner>(); break;
         case 'h': SolidBody(Interactable<ChestInteractable>(pivot, "Chest" + suffix, at)); break;
+        case 'k': Shopkeeper(pivot, "Shopkeeper" + suffix, at); break;
         case '<': Interactable<EntryInteractable>(floor, "StairsUp" + suffix, at); break;
         case '>': Interactable<ExitDoorInteractable>(floor, "StairsDown" + suffix, at); break;
         default: break;

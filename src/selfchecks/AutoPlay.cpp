@@ -219,6 +219,7 @@ void AutoPlayDriver::Tick() {
     if (CharacterStats* stats = hero->stats.Get())
       if (Health* health = stats->HealthStat(); health && health->StatCurrentValue() > *heroHealthCap)
         health->SetStatCurrentValue(*heroHealthCap);
+  if (TickCity(*hero) || TickPoints(*hero)) return;
   if (TickLoot(*hero)) return;
   if (PlayerController* controller = hero->Controller())
     if (const PlayerControls* controls = controller->controls.Get(); controls && controls->IsSchemeEight()) {

@@ -19,15 +19,20 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "selfchecks/AutoPlayErrands.h"
 
 namespace engine {
 class Runtime;
+class SceneObject;
 }
 
 namespace game {
 
 class Cell;
 class PlayerCharacter;
+class PlayerSkills;
+class UISkillsPanel;
+class UISwitchMenu;
 struct AutoPlayPlan;
 
 // What a run did, counted from the game's own events.
@@ -83,6 +88,18 @@ class AutoPlayDriver {
   bool TickLoot(PlayerCharacter& hero);
   // A UI direction (held for one decision) or, without an axis, a submit tap.
   void PressUi(const char* axis, float value);
+  // The city's errands (AutoPlayShop.cpp) and spending points (AutoPlayPoints.cpp); true while
+  // one is under way, when nothing else is pressed.
+  bool TickCity(PlayerCharacter& hero);
+  bool TickPoints(PlayerCharacter& hero);
+  void SpendSkillPoint(UISkillsPanel& panel, PlayerSkills& tree);
+  bool SellLoot(PlayerCharacter& hero, UISwitchMenu& sheet, bool open);
+  bool WalkToShop(PlayerCharacter& hero, UISwitchMenu& sheet, bool open);
+  bool BuyPotion(PlayerCharacter& hero, UISwitchMenu& sheet, bool open);
+  void OpenCitySheet(const char* action);
+  void CloseCitySheet(AutoPlayErrands::Shop next);
+  // Focuses the button and taps the UI submit; false when it is not shown.
+  bool PressButton(engine::SceneObject* button);
 
   std::shared_ptr<AutoPlayTally> tally_;
   std::string held_;
@@ -106,6 +123,7 @@ class AutoPlayDriver {
   std::string heldAxis_;
   int uiWait_ = 0;
   int lootAttempts_ = 0;
+  AutoPlayErrands errands_;
   const void* watchedHero_ = nullptr;
   struct Watched;
   std::unique_ptr<Watched> watched_;

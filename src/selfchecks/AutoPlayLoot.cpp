@@ -24,11 +24,10 @@ namespace {
 
 // Frames between two UI presses: the focus and the sheet settle in between.
 constexpr int kFramesBetweenUiPresses = 3;
-// Openings of the sheet for loot before the driver gives up on it for this run.
-constexpr int kLootAttempts = 3;
 
-// A weapon or a potion in the loot list the hero can use in a slot it leaves empty.
-std::shared_ptr<CustomEquipment> WantedItem(PlayerCharacter& hero) {
+}  // namespace
+
+std::shared_ptr<CustomEquipment> AutoPlayWantedLoot(PlayerCharacter& hero) {
   PlayerEquipment* gear = hero.equipment.Get();
   if (!gear) return nullptr;
   const auto worn = gear->WornItems();
@@ -44,8 +43,6 @@ std::shared_ptr<CustomEquipment> WantedItem(PlayerCharacter& hero) {
   }
   return nullptr;
 }
-
-}  // namespace
 
 void AutoPlayDriver::PressUi(const char* axis, float value) {
   if (axis) {
@@ -72,8 +69,8 @@ bool AutoPlayDriver::TickLoot(PlayerCharacter& hero) {
       --uiWait_;
       return true;
     }
-    if (lootAttempts_ >= kLootAttempts || !hero.isAlive || !hero.spawned || GameManager::IsGamePaused()) return false;
-    if (!hero.idle || hero.attackStarted || hero.rangedAttackStarted || !WantedItem(hero)) return false;
+    if (lootAttempts_ >= kAutoPlayLootAttempts || !hero.isAlive || !hero.spawned || GameManager::IsGamePaused()) return false;
+    if (!hero.idle || hero.attackStarted || hero.rangedAttackStarted || !AutoPlayWantedLoot(hero)) return false;
     ++lootAttempts_;
     Steer(hero, {}, 0.0f);
     Tap(PlayerControls::ACTION_OPEN_INVENTORY);
@@ -85,7 +82,7 @@ bool AutoPlayDriver::TickLoot(PlayerCharacter& hero) {
     return true;
   }
   if (!tabs->IsCharacterSheetShown() || tabs->IsClosing()) return true;
-  const auto wanted = WantedItem(hero);
+  const auto wanted = AutoPlayWantedLoot(hero);
   if (!wanted || tabs->activeTabIndex != UISwitchMenu::LOOT) {
     // Done, or not on the loot tab: the inventory key closes the sheet (what stays in the loot
     // waits there; its gold and gems are banked on the way out).

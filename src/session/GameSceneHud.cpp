@@ -12,9 +12,11 @@
 #include "engine/ui/Text.h"
 #include "combat/RangerCharacter.h"
 #include "ui/framework/UIProgressBar.h"
+#include "ui/screens/CharacterSheetPages.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/HudBars.h"
 #include "ui/screens/InventoryWindowLayout.h"
+#include "ui/screens/LayoutHelpers.h"
 #include "ui/screens/MoneyScripts.h"
 #include "ui/screens/QuestPanelScript.h"
 #include "ui/screens/UIButtonAction.h"
@@ -26,16 +28,8 @@ namespace game {
 
 namespace {
 
-engine::SceneObject& Child(engine::SceneObject& parent, const char* name) {
-  engine::SceneObject& object = engine::Runtime::Current().CreateObject(name);
-  object.transform().SetParent(&parent.transform(), false);
-  return object;
-}
-
-template <class T>
-T& ChildWith(engine::SceneObject& parent, const char* name) {
-  return Child(parent, name).AddComponent<T>();
-}
+using layout::Child;
+using layout::ChildWith;
 
 void AddGold(engine::SceneObject& hud) {
   engine::SceneObject& object = Child(hud, "Money");
@@ -202,6 +196,9 @@ void AddCharacterSheet(GuiManager& gui, engine::SceneObject& hud) {
   }
   AddInventoryWindow(*tabs.inventoryTabContent);
   AddLootList(*tabs.lootTabContent);
+  AddShopList(*tabs.shopTabContent);
+  AddStatsPanel(*tabs.characterTabContent);
+  AddSkillsPanel(*tabs.skillsTabContent);
 }
 
 }  // namespace game

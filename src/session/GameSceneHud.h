@@ -22,7 +22,8 @@ UIButtonAction& AddSkillButton(engine::SceneObject& parent, int slot, engine::Sc
 engine::SceneObject& AddHudPanels(GuiManager& gui, const PlayerCharacter& hero);
 // The character-sheet hub over `hud`: backdrops, the sheet window with its eight tabs and empty
 // pages (each with its canvas) and the pause menu, all hidden until opened; the inventory page
-// holds the inventory window and the loot page the loot list.
+// holds the inventory window, the loot page the loot list, the shop page the shop list, the
+// character page the stat points and the skills page the skill tree and slots.
 void AddCharacterSheet(GuiManager& gui, engine::SceneObject& hud);
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "session/GameScenes.h"
 #include "ui/screens/GuiManager.h"
 #include "world/LevelInteractables.h"
+#include "world/NpcAndShrineInteractables.h"
 
 namespace {
 
@@ -254,22 +255,28 @@ TEST(LevelManagerLookups, ActsDamageScalingAndTheTestFloor) {
 
 }  // namespace
 
-// The chests and stairs the templates place carry the level objects' animation, and it plays an
-// opening and a closing through to the clip events the objects wait for.
+// The chests, stairs and the city's shopkeeper the templates place carry the level objects'
+// animation, and it plays an opening and a closing through to the clip events the objects wait
+// for; chests and the shopkeeper are solid bodies.
 TEST(LevelContentFiles, ChestsAndStairsOpenAndCloseThroughTheirAnimation) {
   engine::Runtime rt;
   std::unique_ptr<LevelContent> content = LevelContent::Load(LevelContent::DefaultFolder());
-  int placed = 0, chests = 0;
+  int placed = 0, chests = 0, shopkeepers = 0;
   for (const auto& tile : content->FindTileSet("keep")->tiles)
     for (auto* interactable : tile->object->GetComponentsInChildren<game::AbstractInteractable>(true)) {
       ++placed;
       const auto* animator = interactable->GetComponent<engine::Animator>();
       ASSERT_TRUE(animator) << tile->name << " " << interactable->sceneObject().GetName();
       EXPECT_EQ(animator->runtimeAnimatorController()->name(), LevelContent::INTERACTABLE_CONTROLLER);
-      // A chest is a solid body on the dungeon layer, which free movement bumps into and scheme
-      // eight's interaction choice finds.
-      if (dynamic_cast<game::ChestInteractable*>(interactable)) {
-        ++chests;
+      // A chest or the shopkeeper is a solid body on the dungeon layer, which free movement
+      // bumps into and scheme eight's interaction choice finds.
+      const auto* keeper = dynamic_cast<game::ShopNPCInteractable*>(interactable);
+      if (keeper) {
+        ++shopkeepers;
+        EXPECT_EQ(keeper->shopType, game::CustomSellingItemType::ACCESSORY_OR_POTION_ITEM);
+      }
+      if (keeper || dynamic_cast<game::ChestInteractable*>(interactable)) {
+        chests += keeper ? 0 : 1;
         const auto* body = interactable->GetComponent<engine::BoxCollider>();
         ASSERT_TRUE(body) << tile->name;
         EXPECT_FALSE(body->isTrigger());
@@ -278,6 +285,7 @@ TEST(LevelContentFiles, ChestsAndStairsOpenAndCloseThroughTheirAnimation) {
     }
   EXPECT_GT(placed, 2);
   EXPECT_GT(chests, 0);
+  EXPECT_EQ(shopkeepers, 1);  // the city's
 
   engine::SceneObject& o = rt.CreateObject("Stash");
   auto& animator = o.AddComponent<engine::Animator>(LevelContent::InteractableController());

@@ -8,15 +8,12 @@
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
-#include "dungeon/DungeonCreator.h"
 #include "engine/Engine.h"
-#include "engine/services/Random.h"
-#include "engine/services/tests/ScratchFolder.h"
 #include "items/PlayerEquipment.h"
 #include "player/PlayerControls.h"
 #include "selfchecks/AutoPlay.h"
 #include "selfchecks/AutoTestVirtualActions.h"
-#include "session/GameBoot.h"
+#include "selfchecks/tests/AutoPlayTestGame.h"
 #include "session/GameData.h"
 #include "session/HeadlessSession.h"
 
@@ -24,7 +21,7 @@ namespace {
 
 using game::CharacterClass;
 
-constexpr float kFrame = 1.0f / 144.0f;
+constexpr float kFrame = game::testing::kAutoPlayFrame;
 constexpr int kFrameLimit = 20000;
 
 struct Played {
@@ -35,14 +32,8 @@ struct Played {
 };
 
 Played Play(CharacterClass cls, std::uint32_t seed) {
-  engine::testing::ScratchFolder scratch;
-  engine::RuntimeOptions options;
-  options.persistentDataPath = scratch.path();
-  engine::Runtime rt(std::move(options));
-  engine::Random::InitState(static_cast<int>(seed));
-  game::DungeonCreator::SeedLayouts(static_cast<int>(seed));
-  game::BootGame(rt);
-  rt.StepFrames(3, kFrame);
+  game::testing::AutoPlayTestGame game(seed);
+  engine::Runtime& rt = game.rt;
   Played played;
   if (game::SelectNewCharacter(game::GameData::Instance(), "Hero", cls, false)) return played;
   const auto step = [&] {

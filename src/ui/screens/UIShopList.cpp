@@ -4,6 +4,7 @@
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -18,6 +19,7 @@
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/InventoryRules.h"
 #include "ui/screens/UIBuyDialogs.h"
+#include "ui/framework/UINavigationManager.h"
 #include "ui/screens/UIItemDescription.h"
 
 namespace game {
@@ -362,6 +364,28 @@ void UIItemShopSlot::BuyItem() {
   gear->Buy(item, ShopKind(), GemPrices());
   list->RefreshList();
   list->anyLootBought = true;
+}
+
+// ---- The row's button ----
+
+void UISelectableShopSlot::Awake() {
+  UINavigationButton::Awake();
+  onClick.Add([this] { OnClick(); });
+}
+
+void UISelectableShopSlot::OnEnable() {
+  UINavigationButton::OnEnable();
+  StartRoutine(RelinkSoon());
+}
+
+engine::Routine UISelectableShopSlot::RelinkSoon() {
+  co_await engine::WaitForSecondsRealtime(0.01f);
+  if (UINavigationManager* nav = UINavigationManager::InstanceIfSet()) nav->UpdateNavigationAndVisibleElements(this, true);
+}
+
+void UISelectableShopSlot::OnClick() {
+  UIItemShopSlot* row = lootSlot ? lootSlot.Get() : GetComponent<UIItemShopSlot>();
+  if (row) row->SelectItem();
 }
 
 }  // namespace game

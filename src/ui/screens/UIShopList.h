@@ -6,9 +6,11 @@
 #include <memory>
 
 #include "engine/Engine.h"
+#include "engine/core/Routine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "ui/framework/UINavigationWidgets.h"
 
 namespace game {
 
@@ -95,6 +97,22 @@ class UIItemShopSlot : public engine::Component {
   engine::ui::Text* NameText() const;
   engine::ui::Text* PriceText() const;
   engine::SceneObject* Part(const char* name) const;
+};
+
+// The row's navigation button, on the row itself (so that copies of the template click their own
+// row): a click selects the row.
+class UISelectableShopSlot : public UINavigationButton {
+ public:
+  engine::Ref<UIItemShopSlot> lootSlot;  // the row; its own object's when unset
+  void OnClick();
+
+ protected:
+  void Awake() override;
+  // Relinks its navigation 0.01 s of real time later, once the list has laid its rows out.
+  void OnEnable() override;
+
+ private:
+  engine::Routine RelinkSoon();
 };
 
 }  // namespace game

@@ -25,6 +25,7 @@
 #include "ui/screens/UIItemDialogs.h"
 #include "ui/screens/InventoryRules.h"
 #include "ui/screens/UIShopList.h"
+#include "ui/screens/tests/SheetTestScene.h"
 #include "items/CustomPotion.h"
 #include "world/TipManager.h"
 
@@ -38,14 +39,8 @@ constexpr float kFrame = 0.1f;
 
 ItemPtr Thing() { return std::make_shared<CustomItem>(CustomItemType::QUEST_BONE_SKULL, 10); }
 
-class InventoryWindow : public ::testing::Test {
+class InventoryWindow : public ::testing::Test, protected test::SheetScene {
  protected:
-  test::StatScene scene;
-  WardenCharacter& hero = scene.AddHero<WardenCharacter>();
-  PlayerEquipment& gear = *hero.equipment;
-  GuiManager& gui = scene.rt.CreateObject("Gui").AddComponent<GuiManager>();
-  UIMenuInfoPanel& menu = scene.rt.CreateObject("MenuInfoPanel").AddComponent<UIMenuInfoPanel>();
-  InfoPanelScript& important = scene.rt.CreateObject("ImportantInfoPanel").AddComponent<InfoPanelScript>();
   engine::SceneObject& root = Inactive("InventoryTab");
   UIInventoryWindow& window = AddInventoryWindow(root);
   UIItemDescription* description = nullptr;
@@ -57,9 +52,6 @@ class InventoryWindow : public ::testing::Test {
   UINotEnoughGemsDialog* notEnoughGems = nullptr;
 
   InventoryWindow() {
-    gui.menuInfoPanel = &menu;
-    gui.importantInfoPanel = &important;
-    menu.textLabel = &menu.sceneObject().AddComponent<engine::ui::Text>();
     description = window.Description();
     sellButton = description->sellButton.Get();
     equipment = window.equipmentPanel.Get();

@@ -1,0 +1,122 @@
+// The shop and character pages as the gameplay scene lays them out, pressed through their bound
+// buttons: a row's button describes its item, the buy button opens the discount dialog and its buy
+// button buys at the price it shows, each dialog's close button hides it, the price toggle turns
+// gem prices on; the character page's add buttons spend a point each on their attribute.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "items/CustomEquipment.h"
+#include "ui/screens/CharacterSheetPages.h"
+#include "ui/screens/UIBuyDialogs.h"
+#include "ui/screens/UIItemDescription.h"
+#include "ui/screens/UIShopList.h"
+#include "ui/screens/UIStatsPanel.h"
+#include "ui/screens/tests/SheetTestScene.h"
+
+namespace game {
+namespace {
+
+constexpr float kFrame = 0.1f;
+
+class SheetPages : public ::testing::Test, protected test::SheetScene {
+ protected:
+  InAppPurchaseManager& store = scene.rt.CreateObject("Store").AddComponent<InAppPurchaseManager>();
+
+  engine::SceneObject& Page(const char* name) {
+    engine::SceneObject& page = scene.rt.CreateObject(name);
+    page.SetActive(false);
+    return page;
+  }
+  static engine::ui::Button& ButtonAt(engine::Component& under, const std::string& path) {
+    engine::Transform* t = under.transform().Find(path);
+    EXPECT_NE(t, nullptr) << path;
+    return *t->sceneObject().GetComponent<engine::ui::Button>();
+  }
+  static std::shared_ptr<CustomEquipment> Ring(std::int32_t price) {
+    auto item = std::make_shared<CustomEquipment>();
+    item->slotType = CustomSlotType::RING;
+    item->rarity = CustomRarity::COMMON;
+    item->price = price;
+    return item;
+  }
+  bool Carried(const std::shared_ptr<CustomItem>& item) const {
+    return std::find(gear.inventoryItems.begin(), gear.inventoryItems.end(), item) != gear.inventoryItems.end();
+  }
+};
+
+TEST_F(SheetPages, TheShopsButtonsDescribeBuyAndCloseAsBound) {
+  const auto cheap = Ring(40), dear = Ring(900);
+  gear.shopAccessoryOrPotions = {dear, cheap};
+  gear.money = 100;
+  gui.shopItemTypeToShow = CustomSellingItemType::ACCESSORY_OR_POTION_ITEM;
+  engine::SceneObject& page = Page("ShopPage");
+  UIShopList& list = AddShopList(page);
+  page.SetActive(true);
+  scene.rt.StepFrames(1, kFrame);
+  ASSERT_EQ(list.Rows().size(), 2u);
+  UIBuyDiscountDialog& discount = *list.buyDiscountDialog;
+
+  // The dear ring: described first, its dialog cannot buy it, its close button hides it.
+  EXPECT_EQ(list.itemDescription->selectedItem, dear);
+  list.buyButton->Click();
+  ASSERT_TRUE(discount.sceneObject().activeSelf());
+  EXPECT_FALSE(discount.buyButton->interactable);
+  ButtonAt(discount, "CloseButton").Click();
+  EXPECT_FALSE(discount.sceneObject().activeSelf());
+
+  // The cheap one through its row's button, then bought at the price shown.
+  list.Rows()[1]->GetComponent<UISelectableShopSlot>()->Click();
+  EXPECT_EQ(list.itemDescription->selectedItem, cheap);
+  list.buyButton->Click();
+  ASSERT_TRUE(discount.sceneObject().activeSelf());
+  discount.buyButton->Click();
+  EXPECT_TRUE(Carried(cheap));
+  EXPECT_EQ(gear.money, 60);
+  EXPECT_FALSE(discount.sceneObject().activeSelf());
+  EXPECT_EQ(list.Rows().size(), 1u);
+
+  // Every other dialog's close button hides it.
+  for (UIDialogBase* dialog : {static_cast<UIDialogBase*>(list.buyDialog.Get()),
+                               static_cast<UIDialogBase*>(list.notEnoughGoldDialog.Get()),
+                               static_cast<UIDialogBase*>(list.notEnoughGemsDialog.Get()),
+                               static_cast<UIDialogBase*>(list.refreshListDialog.Get())}) {
+    SCOPED_TRACE(dialog->sceneObject().GetName());
+    dialog->sceneObject().SetActive(true);
+    ButtonAt(*dialog, "CloseButton").Click();
+    EXPECT_FALSE(dialog->sceneObject().activeSelf());
+  }
+  ButtonAt(list, "PriceToggle").Click();
+  EXPECT_TRUE(gui.showGemPrice);
+  ButtonAt(list, "RefreshButton").Click();
+  EXPECT_TRUE(list.refreshListDialog->sceneObject().activeSelf());
+}
+
+TEST_F(SheetPages, EachAddButtonSpendsAPointOnItsAttribute) {
+  PlayerStats& stats = *hero.Stats();
+  stats.pointsToSpent = 4;
+  engine::SceneObject& page = Page("CharacterPage");
+  UIStatsPanel& panel = AddStatsPanel(page);
+  page.SetActive(true);
+  scene.rt.StepFrames(1, kFrame);
+  const struct {
+    engine::Ref<engine::ui::Button> UIStatsPanel::*button;
+    RPGAttribute* attribute;
+  } rows[] = {{&UIStatsPanel::strengthAddButton, stats.StrengthStat()},
+              {&UIStatsPanel::dexterityAddButton, stats.DexterityStat()},
+              {&UIStatsPanel::vitalityAddButton, stats.VitalityStat()},
+              {&UIStatsPanel::intelligenceAddButton, stats.IntelligenceStat()}};
+  for (const auto& row : rows) {
+    const std::int32_t before = row.attribute->StatBaseValue();
+    (panel.*row.button)->Click();
+    EXPECT_EQ(row.attribute->StatBaseValue(), before + 1);
+  }
+  EXPECT_EQ(stats.pointsToSpent, 0);
+  // Without points the buttons are hidden.
+  EXPECT_FALSE(panel.strengthAddButton->sceneObject().activeSelf());
+}
+
+}  // namespace
+}  // namespace game
