@@ -17,6 +17,7 @@
 #include "engine/physics/Physics.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/Probability.h"
+#include "schemeeight/EnemySchemeEightActionHold.h"
 #include "types/CustomConstants.h"
 
 namespace game {
@@ -71,7 +72,7 @@ bool EnemyAIController::DecideAttacking() {
     EndRangedRetreat(true);
   }
   const bool schemeEight = IsSchemeEightActive();
-  if (schemeEight && !onlyRanged) return DecideSchemeEightAttacking();
+  if (schemeEight && !onlyRanged) return SchemeEightActionHold().DecideSchemeEightAttacking();
   if (AttackAction()) {
     rangedHoldStartTime = -1.0f;
     path.clear();

@@ -3,10 +3,10 @@
 // states run once per frame after all per-frame updates. Target choice, aggro and provocation
 // (EnemyAITargets.cpp), pursuit along searched paths with doors (EnemyAIPursuit.cpp), the melee
 // approach and approach queues (EnemyAIApproach.cpp), patrol and confusion (EnemyAIPatrol.cpp).
-// Under control scheme 8 the reach, facing and ranged questions live in EnemyAISchemeEight.cpp,
-// the action holds in EnemyActionHoldSchemeEight.cpp, the hunt after lost sight in
-// EnemyPursuitSchemeEight.cpp and the melee routes in EnemyMeleeRouteSchemeEight.cpp; the
-// free-movement steps are named at their hooks and stay inert.
+// Under control scheme 8 the reach, facing and ranged questions live in EnemyAISchemeEight.cpp;
+// the action holds, the hunt after lost sight and the melee routes are collaborators in
+// src/schemeeight/ (EnemySchemeEight*.h), whose memory the controller carries
+// (enemies/EnemySchemeEightMemory.h); the members other folders call stay here as forwards.
 #include <cstdint>
 #include <deque>
 #include <list>
@@ -20,6 +20,7 @@
 #include "dungeon/CardinalSearch.h"
 #include "dungeon/Cell.h"
 #include "enemies/EnemyAbilityComponents.h"
+#include "enemies/EnemySchemeEightMemory.h"
 #include "engine/Engine.h"
 #include "engine/physics/Physics.h"
 #include "types/AttackResult.h"
@@ -54,10 +55,17 @@ struct SchemeEightStepReservations {
   static const SchemeEightStepReservations* Find();
 };
 
-class EnemyAIController : public CustomController {
+class EnemySchemeEightActionHold;
+class EnemySchemeEightMeleeRoutes;
+class EnemySchemeEightPursuit;
+
+class EnemyAIController : public CustomController,
+                          public EnemySchemeEightHoldMemory,
+                          public EnemySchemeEightPursuitMemory,
+                          public EnemySchemeEightRouteMemory,
+                          public EnemySchemeEightStepMemory {
  public:
   enum class State : std::int32_t { STANDING = 0, PATROLLING = 1, ATTACKING = 2, SEARCHING = 3, RETURNING = 4 };
-  enum class SchemeEightActionHoldKind : std::int32_t { None = 0, Cast = 1, Ranged = 2 };
   using Route = std::list<CellPtr>;
 
   // Chance of going on ahead on patrol when a side is open too.
@@ -151,22 +159,24 @@ class EnemyAIController : public CustomController {
   float playerApproachedTime = -100.0f;
   float lastRetreatStartTime = -100.0f;
   float rangedHoldStartTime = -1.0f;
-  // Under free movement a refused shot is asked again only from this time on.
-  float actionNextRangedProbeTime = 0.0f;
   // The ability components found on the monster when it starts, in component order.
   std::vector<engine::Ref<EnemyShootProjectileAction>> projectileActions;
   std::vector<engine::Ref<EnemyShootSpellAction>> spellActions;
   std::vector<engine::Ref<EnemyCastSpellAction>> castActions;
   engine::Ref<EnemyChargeAction> chargeAction;
-  // Free movement (control scheme 8): the hold of an action and the pending snap to the grid.
-  SchemeEightActionHoldKind actionHoldKind = SchemeEightActionHoldKind::None;
-  engine::Ref<CustomCharacter> actionHoldTarget;
+  // Free movement (control scheme 8): the pending snap to the grid.
   bool schemeEightAlignmentPending = false;
   bool schemeEightWalkAnimationHandoffPending = false;
   // The free-movement step test of routes under scheme 8.
   CardinalSearch::TraversePredicate schemeEightTraversalCheck;
 
   EnemyAIController();
+
+  // The free-movement collaborators (src/schemeeight/), bound to this controller; their memory is
+  // the controller's own.
+  EnemySchemeEightActionHold SchemeEightActionHold();
+  EnemySchemeEightPursuit SchemeEightPursuit();
+  EnemySchemeEightMeleeRoutes SchemeEightMeleeRoutes();
 
   // ---- The decision ----
   // The gated decision of one frame.
@@ -344,115 +354,35 @@ class EnemyAIController : public CustomController {
   // only ranged.
   bool IsSchemeEightRangedAllowed() const;
 
-  // ---- Free movement: action holds (stand still for a cast or a shot), route keep ----
-  static constexpr float SCHEME_EIGHT_ACTION_HOLD_SECONDS = 1.5f;
-  static constexpr float SCHEME_EIGHT_RANGED_PROBE_SECONDS = 0.25f;
-  static constexpr float SCHEME_EIGHT_RANGED_SOMETIMES_CHANCE = 0.35f;
-  static constexpr float SCHEME_EIGHT_PET_HOLD_MAX_SECONDS = 1.5f;
-  static constexpr int SCHEME_EIGHT_PET_HOLD_MAX_CELLS = 2;
-  // A ranged keeper waits at most this long in place while its shot cools.
-  static constexpr float SCHEME_EIGHT_SHOT_COOLING_HOLD_SECONDS = 6.0f;
+  // ---- Free movement: action holds and route keep (forwards to EnemySchemeEightActionHold) ----
   void StartSchemeEightActionHold(SchemeEightActionHoldKind kind, CustomCharacter* target);
   void EndSchemeEightActionHold(bool coolDown);
   bool IsSchemeEightActionHoldValid() const;
   void ValidateSchemeEightActionHold();
   // True while the monster holds.
   bool UpdateSchemeEightActionHold();
-  void EndSchemeEightWalkForHold();
   bool ShouldHoldWhileShotCools();
   bool ShouldHoldForApproachingPet();
-  bool IsPetWithinHoldDistance() const;
   void ResolveSchemeEightRouteKeep();
   bool IsSchemeEightRouteStillValid();
-  // The free-movement combat step of the ATTACKING state (monsters that are not only ranged).
-  bool DecideSchemeEightAttacking();
-  // AttackCharacter's hand-over to the free-movement approach.
-  void ApproachSchemeEight(CustomCharacter* target);
-  float actionHoldUntil = 0.0f;
-  float actionNextCastHoldTime = 0.0f;
-  float actionNextRangedRollTime = 0.0f;
-  float actionNextHoldRevalidateTime = 0.0f;
-  float schemeEightPetHoldSince = -1.0f;
-  engine::Ref<CustomCharacter> routeKeepTarget;
 
-  // ---- Free movement: pursuit memory after lost sight, search and the shared replan queue ----
-  bool IsSchemeEightHostilePursuer(const CustomCharacter* target) const;
+  // ---- Free movement: the hunt after lost sight (forwards to EnemySchemeEightPursuit) ----
   void RememberSchemeEightPlayer(CustomCharacter* target);
-  void UpdateSchemeEightPursuitMemory();
-  bool TryHandleSchemeEightLostSight(CustomCharacter* visibleOpponent);
-  CellPtr GetSchemeEightPlayerMemoryCell(const CustomCharacter* target) const;
-  void ClearSchemeEightPursuit();
-  void CancelSchemeEightPursuit();
-  void BeginSchemeEightSearch();
-  void EndSchemeEightSearch();
-  bool TryRunQueuedSchemeEightLostSightReplan();
-  bool IsSchemeEightLostSightReplanEligible();
   bool TryFindSchemeEightPursuitRoute(CellPtr memoryCell, CellPtr& destinationCell, Route& bestPath);
   bool TryChooseSchemeEightSearchRoute();
-  engine::Ref<CustomCharacter> schemeEightPursuitTarget;
-  CellPtr schemeEightLastKnownPlayerCell = nullptr;
-  engine::Vec3 schemeEightLastKnownPlayerPosition{};
-  engine::Vec3 schemeEightLastPlayerDirection{};
-  CellPtr schemeEightPursuitRouteDestination = nullptr;
-  std::set<std::pair<int, int>> schemeEightSearchedCells;
-  float schemeEightLostSightTime = 0.0f;
-  float schemeEightPursuitStartedTime = 0.0f;
-  float schemeEightSearchStartedTime = 0.0f;
-  float schemeEightNextPursuitRepathTime = 0.0f;
-  int schemeEightTrackedCellTransitions = 0;
-  int schemeEightSearchCellsVisited = 0;
-  bool schemeEightLostSight = false;
-  bool schemeEightTrackingEnded = false;
-  bool schemeEightSearchStarted = false;
-  bool schemeEightLostSightReplanQueued = false;
-  float schemeEightLostSightReplanRequestTime = 0.0f;
 
-  // ---- Free movement: melee routes to an attack cell and the approach queue ----
-  static constexpr int SCHEME_EIGHT_ROUTE_IMPROVE_MIN_SAVING = 20;
-  static constexpr float SCHEME_EIGHT_QUEUE_LIMIT_GAP_SECONDS = 3.0f;
+  // ---- Free movement: melee routes and the approach queue (forwards to EnemySchemeEightMeleeRoutes) ----
   using AttackCellTest = std::function<bool(const Cell* cell, bool allowCorner)>;
   CellPtr GetSchemeEightMeleePathTarget();
   bool TryReplanSchemeEightMeleePosition();
   bool TryImproveSchemeEightMeleeRoute();
-  Route SearchSchemeEightMeleeRoute(DataModel& dataModel, CellPtr origin, engine::Vec3 targetPosition,
-                                    CellPtr& bestDestination, bool& usedCornerCell, CellPtr& geometryTargetCell);
-  Route QueueInsteadOfSchemeEightDetour(DataModel& dataModel, CellPtr origin, engine::Vec3 targetPosition, Route route,
-                                        CellPtr& destination, bool& usedCornerCell,
-                                        const AttackCellTest& canAttackFromCell);
   // 10 per straight step, 14 per diagonal one between cells of one height.
   static int SchemeEightRouteCost(const Cell* origin, const Route& route);
-  bool ShouldGiveUpQueueBehindShooter(const Cell* blockedCell, bool routeAttacks);
-  void ResetQueueLimit();
   static CustomCharacter* GetSchemeEightCellBlocker(const Cell* cell);
-  bool IsSchemeEightRangedHolder() const;
-  void RecordSchemeEightApproachSearch(CellPtr targetCell, engine::Vec3 targetPosition, CellPtr destination);
   bool IsSchemeEightApproachBlocked() const;
-  float schemeEightNextMeleeRepathTime = 0.0f;
-  float schemeEightNextRouteImproveTime = 0.0f;
-  CellPtr schemeEightMeleeApproachDestination = nullptr;
-  CellPtr schemeEightMeleeApproachTargetCell = nullptr;
-  engine::Ref<CustomCharacter> schemeEightMeleeApproachTarget;
-  engine::Vec3 schemeEightMeleeApproachTargetPosition{};
-  // Attack-cell answers of one search, by (dataX, dataY, corner allowed).
-  std::map<std::tuple<int, int, int>, bool> schemeEightMeleeReachCache;
-  bool approachBlocked = false;
-  engine::Ref<CustomCharacter> approachBlockedTarget;
-  CellPtr approachBlockedTargetCell = nullptr;
-  CellPtr approachBlockedDestination = nullptr;
-  engine::Vec3 approachBlockedTargetPosition{};
-  engine::Ref<CustomCharacter> queueBlocker;
-  CellPtr queueBlockerCell = nullptr;
-  engine::Ref<CustomCharacter> queueTarget;
-  float queueSince = 0.0f;
-  float queueLastSeen = -100.0f;
-  bool queueGaveUp = false;
 
   bool wasSchemeEightActive = false;
   bool schemeEightMovementEnabledForFriendly = false;
-  engine::Ref<CustomCharacter> schemeEightCornerAttackTarget;
-  int schemeEightCornerAttackCellX = 0;
-  int schemeEightCornerAttackCellY = 0;
-  float schemeEightCornerAttackUntil = 0.0f;
   // Remembers a valid scene's handle; subscribes to the runtime's unload notice once.
   static void PrepareSchemeEightSceneUnload(engine::Scene scene);
   static bool IsSchemeEightSceneUnloading(engine::Scene scene);
@@ -551,27 +481,6 @@ class EnemyAIController : public CustomController {
   // After a return whose origin is taken: nothing held, on the nearest free cell, idle.
   void SettleAfterUnrestorableSchemeEightStep();
 
-  CellPtr reservedOrigin = nullptr;
-  CellPtr reservedDestination = nullptr;
-  CellPtr reservedSideA = nullptr;
-  CellPtr reservedSideB = nullptr;
-  bool hasSchemeEightStepReservation = false;
-  engine::RoutineHandle schemeEightStepHandle;
-  engine::Vec3 schemeEightStepStart{};
-  engine::Quat schemeEightStepStartRotation = engine::Quat::identity();
-  CellPtr schemeEightBlockedStepOrigin = nullptr;
-  CellPtr schemeEightBlockedStepDestination = nullptr;
-  float schemeEightBlockedStepRetryTime = 0.0f;
-  std::vector<engine::RaycastHit> schemeEightStepHits = std::vector<engine::RaycastHit>(16);
-  std::vector<engine::Collider*> schemeEightOverlapHits = std::vector<engine::Collider*>(16);
-  // Per origin cell: low byte, edge d tested; high byte, edge d clear. Emptied before each search.
-  std::unordered_map<std::int64_t, std::uint16_t> schemeEightTraversalCache;
-  float schemeEightHoldStartTime = -1.0f;
-  float schemeEightHoldLastCheckTime = 0.0f;
-  engine::Ref<PlayerController> schemeEightIncomingCharge;
-  CardinalSearch::SidePredicate schemeEightPassSideCheck;
-  std::vector<CellPtr> schemeEightPatrolCandidates;
-  bool schemeEightReturningBackwardAnimation = false;
 
  protected:
   void Start() override;
@@ -581,6 +490,9 @@ class EnemyAIController : public CustomController {
   void LateUpdate() override;
 
  private:
+  friend class EnemySchemeEightActionHold;
+  friend class EnemySchemeEightMeleeRoutes;
+  friend class EnemySchemeEightPursuit;
   static void OnSchemeEightSceneUnloaded(engine::Scene scene);
 
   // The state choice's helpers: a path of the blocking kind, with the non-blocking one as

@@ -12,6 +12,7 @@
 #include "foundation/CustomUtils.h"
 #include "foundation/Probability.h"
 #include "foundation/VectorUtils.h"
+#include "schemeeight/EnemySchemeEightPursuit.h"
 #include "session/GameManager.h"
 #include "stats/CharacterStats.h"
 #include "stats/Health.h"
@@ -134,7 +135,7 @@ void EnemyAIController::LateUpdate() {
   const bool schemeEight = IsSchemeEightActive();
   HandleSchemeEightTransition(schemeEight);
   if (schemeEight) {
-    UpdateSchemeEightPursuitMemory();
+    SchemeEightPursuit().UpdateSchemeEightPursuitMemory();
     UpdateSchemeEightCombatFacing();
   }
   UpdateAI();
@@ -284,14 +285,14 @@ void EnemyAIController::ChooseState() {
   }
   if (target) MarkTargetInCombat(target, Character());
   if (target && target->isAlive && (IsProvokedBy(target) || c->CanSee(target))) {
-    if (IsSchemeEightHostilePursuer(target))
+    if (SchemeEightPursuit().IsSchemeEightHostilePursuer(target))
       RememberSchemeEightPlayer(target);
     else if (schemeEightPursuitTarget.Get())
-      ClearSchemeEightPursuit();
+      SchemeEightPursuit().ClearSchemeEightPursuit();
     AttackCharacter(target, true);
     return;
   }
-  if (TryHandleSchemeEightLostSight(target) || currentState == State::PATROLLING) return;
+  if (SchemeEightPursuit().TryHandleSchemeEightLostSight(target) || currentState == State::PATROLLING) return;
 
   CellPtr own = c->GetCellPosition();
   CellPtr spawn = c->spawnPosition;

@@ -10,6 +10,7 @@
 #include "enemies/EnemyCharacter.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/Probability.h"
+#include "schemeeight/EnemySchemeEightActionHold.h"
 #include "types/CustomConstants.h"
 #include "world/AbstractInteractable.h"
 
@@ -72,7 +73,7 @@ void EnemyAIController::AttackCharacter(CustomCharacter* enemyCharacter, bool ch
       return;
     }
     if (!onlyRanged) {
-      ApproachSchemeEight(target);
+      SchemeEightActionHold().ApproachSchemeEight(target);
       return;
     }
   }

@@ -10,6 +10,7 @@
 #include "foundation/CustomUtils.h"
 #include "foundation/Probability.h"
 #include "player/PlayerController.h"
+#include "schemeeight/EnemySchemeEightPursuit.h"
 #include "stats/StatEventArgs.h"
 #include "types/CustomConstants.h"
 
@@ -135,7 +136,7 @@ void EnemyAIController::AlertProjectileImpact(PlayerCharacter* hero,
   self->SetInCombat(true);
   MarkTargetInCombat(candidate, Character());
   // Under free movement the alert gives the hunt a place to start from.
-  if (candidate == hero && IsSchemeEightHostilePursuer(hero)) RememberSchemeEightPlayer(hero);
+  if (candidate == hero && SchemeEightPursuit().IsSchemeEightHostilePursuer(hero)) RememberSchemeEightPlayer(hero);
   setCurrentState(State::SEARCHING);
   if (EnemyCharacter* enemy = Character(); enemy && !enemy->characterEnabled) enemy->EnableCharacter();
 }
