@@ -13,6 +13,7 @@
 #include "foundation/Probability.h"
 #include "foundation/VectorUtils.h"
 #include "schemeeight/EnemySchemeEightPursuit.h"
+#include "schemeeight/EnemySchemeEightSteps.h"
 #include "session/GameManager.h"
 #include "stats/CharacterStats.h"
 #include "stats/Health.h"
@@ -99,7 +100,7 @@ void EnemyAIController::Start() {
 
 void EnemyAIController::OnEnable() {
   CustomController::OnEnable();
-  OnSchemeEightStepEnable();
+  SchemeEightSteps().OnSchemeEightStepEnable();
 }
 
 void EnemyAIController::OnDisable() {
@@ -113,7 +114,7 @@ void EnemyAIController::OnDisable() {
   approachQueueTargetCell = nullptr;
   retreatActive = false;
   retreatTarget = nullptr;
-  OnSchemeEightStepDisable();
+  SchemeEightSteps().OnSchemeEightStepDisable();
   CustomController::OnDisable();
 }
 
@@ -121,7 +122,7 @@ void EnemyAIController::OnDestroy() {
   if (CharacterStats* stats = subscribedStats.Get())
     if (Health* health = stats->HealthStat()) health->OnDamageReceived.RemoveOwner(this);
   subscribedStats = nullptr;
-  OnSchemeEightStepDestroy();
+  SchemeEightSteps().OnSchemeEightStepDestroy();
   CustomController::OnDestroy();
 }
 

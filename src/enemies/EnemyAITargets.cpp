@@ -16,10 +16,15 @@
 
 namespace game {
 
-bool EnemyAIController::MayFight(const CustomCharacter* self, const CustomCharacter* other) {
+namespace {
+
+// Neither side friendly to the other, or one of the two confused.
+bool MayFight(const CustomCharacter* self, const CustomCharacter* other) {
   if (!self || !other || !other->isAlive) return false;
   return !(self->friendly && other->friendly) || self->confused || other->confused;
 }
+
+}  // namespace
 
 void EnemyAIController::MarkTargetInCombat(CustomCharacter* target, EnemyCharacter* enemy) {
   if (!target) return;

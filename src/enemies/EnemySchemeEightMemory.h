@@ -19,7 +19,29 @@
 namespace game {
 
 class CustomCharacter;
+class EnemyAIController;
 class PlayerController;
+
+// The cells enemies have reserved for a free-movement step (control scheme 8), keyed by the
+// cell's indices, per runtime.
+struct SchemeEightStepReservations {
+  explicit SchemeEightStepReservations(engine::Runtime&) {}
+  struct Holder {
+    ICellOccupied* character = nullptr;
+    engine::Ref<engine::Object> life;  // none when the holder is not an engine object
+    bool hasLife = false;
+    // A controller's step entry: `life` follows the controller, whose character is asked anew.
+    EnemyAIController* owner = nullptr;
+  };
+  std::unordered_map<std::int64_t, Holder> cells;
+  static std::int64_t Key(const Cell& c) {
+    return (static_cast<std::int64_t>(c.dataX) << 32) | static_cast<std::uint32_t>(c.dataY);
+  }
+  // Whether the cell is held by anyone; `other` set: by a holder that is gone or not `other`.
+  bool Holds(const Cell* cell, const ICellOccupied* other, bool anyone) const;
+  // The current runtime's reservations, none before the first reservation.
+  static const SchemeEightStepReservations* Find();
+};
 
 // Standing still for a cast or a shot, and the route kept meanwhile.
 struct EnemySchemeEightHoldMemory {
