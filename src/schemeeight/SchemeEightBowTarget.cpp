@@ -21,6 +21,8 @@
 #include "types/CustomConstants.h"
 #include "ui/screens/UIHealthBar.h"
 #include "world/AbstractDestructable.h"
+#include "schemeeight/SchemeEightMeleeTargets.h"
+#include "schemeeight/SchemeEightTargetCandidates.h"
 
 namespace game::s8bow {
 
@@ -99,7 +101,7 @@ void SetEnemyTargetOutlineVisible(PlayerCharacter* hero, engine::Component* targ
   const PlayerControls* controls = ControlsOf(hero);
   const bool highlighted = visible && controls && controls->IsSchemeEight() && controller &&
                            !controller->SchemeEightInteractionHighlightTarget() && hero->targetCharacter.Get() == enemy;
-  bar->SetTargetHighlighted(highlighted, highlighted && CustomUtils::IsSchemeEightEnemyInMeleeRange(hero, enemy));
+  bar->SetTargetHighlighted(highlighted, highlighted && s8melee::IsSchemeEightEnemyInMeleeRange(hero, enemy));
 }
 
 // ---- Per-frame upkeep, refresh and auto-target ----
@@ -222,7 +224,7 @@ bool IsEligibleCameraCenteredBowTarget(PlayerCharacter* hero, engine::Component*
   if (CustomDestructable* d = AsDestructable(target)) {
     if (!IsUsableDestructible(d)) return false;
     if (CustomUtils::UsesSchemeEightUnifiedTargeting(hero) &&
-        !CustomUtils::CanTargetSchemeEightDestructibleAtRange(hero) &&
+        !s8candidates::CanTargetSchemeEightDestructibleAtRange(hero) &&
         !CustomUtils::IsSchemeEightMeleeTargetInRange(hero, target))
       return false;
     return BowTargetSelectionResolver::IsEligible(true, true, targetDistance, range,
@@ -387,7 +389,7 @@ bool IsValidSchemeEightMeleeEnemyTarget(const PlayerCharacter* hero, const Enemy
 }
 
 bool IsValidSchemeEightMeleeDestructibleTarget(const PlayerCharacter* hero, const CustomDestructable* destructable) {
-  return CustomUtils::IsFreeMovement(hero) && CustomUtils::IsValidSchemeEightMeleeDestructable(destructable) &&
+  return CustomUtils::IsFreeMovement(hero) && s8melee::IsValidSchemeEightMeleeDestructable(destructable) &&
          CustomUtils::IsSchemeEightMeleeTargetInRange(hero, dynamic_cast<const engine::Component*>(destructable));
 }
 
@@ -437,12 +439,6 @@ bool CustomUtils::TryGetCameraCenteredBowTargetMetrics(PlayerCharacter* hero, en
 engine::Component* CustomUtils::TryGetSchemeEightBlockingDestructible(PlayerCharacter* hero,
                                                                       engine::Component* blocked) {
   return s8bow::TryGetSchemeEightBlockingDestructible(hero, blocked);
-}
-EnemyCharacter* CustomUtils::TryGetSchemeEightAutoTargetOverride(PlayerCharacter* hero, engine::Component* current) {
-  return s8bow::TryGetSchemeEightAutoTargetOverride(hero, current);
-}
-bool CustomUtils::CanSeeDestructable(const PlayerCharacter* hero, CustomDestructable* destructable, float range) {
-  return s8bow::CanSeeDestructable(hero, destructable, range);
 }
 bool CustomUtils::IsValidSchemeEightMeleeEnemyTarget(const PlayerCharacter* hero, const EnemyCharacter* enemy) {
   return s8bow::IsValidSchemeEightMeleeEnemyTarget(hero, enemy);

@@ -18,6 +18,7 @@
 #include "world/AbstractInteractable.h"
 #include "world/LevelInteractables.h"
 #include "world/NpcAndShrineInteractables.h"
+#include "schemeeight/SchemeEightTargetCandidates.h"
 
 namespace game::s8highlights {
 
@@ -102,7 +103,7 @@ void HighlightRenderer(engine::Renderer& renderer, engine::Color tint, float str
 void RestoreSnapshots(std::vector<CustomUtils::RendererPropertyBlockSnapshot>& snapshots) {
   for (const CustomUtils::RendererPropertyBlockSnapshot& s : snapshots)
     if (engine::Renderer* r = s.renderer.Get())
-      CustomUtils::RestoreRendererPropertyBlock(r, s.materialIndex, &s.propertyBlock);
+      RestoreRendererPropertyBlock(r, s.materialIndex, &s.propertyBlock);
   snapshots.clear();
 }
 
@@ -163,7 +164,7 @@ void RefreshSchemeEightDestructibleTargetHighlight(PlayerCharacter* hero) {
     if (!unified)
       ranged = controls->IsSchemeEightRangedTarget(current);
     else if (currentIsDestructible)
-      ranged = CustomUtils::CanTargetSchemeEightDestructibleAtRange(hero);
+      ranged = s8candidates::CanTargetSchemeEightDestructibleAtRange(hero);
     else
       melee = false;
   }
@@ -380,14 +381,6 @@ namespace game {
 void CustomUtils::RefreshSchemeEightDestructibleTargetHighlight(PlayerCharacter* hero) {
   s8highlights::RefreshSchemeEightDestructibleTargetHighlight(hero);
 }
-bool CustomUtils::ShouldHighlightSchemeEightDestructable(bool isSchemeEight, bool playerAlive,
-                                                         bool interactionHighlightActive, bool isSelectedTarget,
-                                                         bool isValidDestructable, bool isInMeleeRange,
-                                                         bool isSelectedRangedTarget) {
-  return s8highlights::ShouldHighlightSchemeEightDestructable(isSchemeEight, playerAlive, interactionHighlightActive,
-                                                              isSelectedTarget, isValidDestructable, isInMeleeRange,
-                                                              isSelectedRangedTarget);
-}
 void CustomUtils::ApplySchemeEightDestructibleHighlight(PlayerCharacter* hero, engine::Component* target) {
   s8highlights::ApplySchemeEightDestructibleHighlight(hero, target);
 }
@@ -397,33 +390,12 @@ void CustomUtils::RestoreSchemeEightDestructibleHighlight(PlayerCharacter* hero)
 void CustomUtils::RefreshSchemeEightInteractionHighlight(PlayerCharacter* hero, engine::Component* interactionTarget) {
   s8highlights::RefreshSchemeEightInteractionHighlight(hero, interactionTarget);
 }
-void CustomUtils::ApplySchemeEightInteractionHighlight(PlayerCharacter* hero, AbstractInteractable* interactable) {
-  s8highlights::ApplySchemeEightInteractionHighlight(hero, interactable);
-}
-void CustomUtils::RestoreSchemeEightInteractionHighlight(PlayerCharacter* hero) {
-  s8highlights::RestoreSchemeEightInteractionHighlight(hero);
-}
 bool CustomUtils::TryGetSchemeEightInteractionHighlightModels(AbstractInteractable* interactable,
                                                               std::vector<engine::Transform*>& modelRoots) {
   return s8highlights::TryGetSchemeEightInteractionHighlightModels(interactable, modelRoots);
 }
-void CustomUtils::AddNamedSchemeEightHighlightModel(const std::vector<engine::Transform*>& descendants,
-                                                    std::vector<engine::Transform*>& modelRoots,
-                                                    const std::string& modelName) {
-  s8highlights::AddNamedSchemeEightHighlightModel(descendants, modelRoots, modelName);
-}
 bool CustomUtils::HasSchemeEightInteractableNamePrefix(const std::string& name, const std::string& prefix) {
   return s8highlights::HasSchemeEightInteractableNamePrefix(name, prefix);
-}
-bool CustomUtils::HasTintableSchemeEightRenderer(const std::vector<engine::Renderer*>& renderers) {
-  return s8highlights::HasTintableSchemeEightRenderer(renderers);
-}
-bool CustomUtils::IsSchemeEightHighlightRenderer(const engine::Renderer* renderer) {
-  return s8highlights::IsSchemeEightHighlightRenderer(renderer);
-}
-void CustomUtils::RestoreRendererPropertyBlock(engine::Renderer* renderer, int materialIndex,
-                                               const engine::MaterialPropertyBlock* propertyBlock) {
-  s8highlights::RestoreRendererPropertyBlock(renderer, materialIndex, propertyBlock);
 }
 
 }  // namespace game

@@ -135,7 +135,7 @@ void StepDropped(IntentRun& r) {
 
 // 4. A pending tap keeps its target.
 bool StepPendingTap(IntentRun& r) {
-  if (!r.controls->HasPendingSchemeEightPointerTarget() || !CustomUtils::IsSchemeEightPointerTargetStillValid(r.c))
+  if (!r.controls->HasPendingSchemeEightPointerTarget() || !IsSchemeEightPointerTargetStillValid(r.c))
     return true;
   CustomUtils::SetEnemyTargetOutlineVisible(r.hero, r.c, true);
   return false;
@@ -174,7 +174,7 @@ bool StepCommittedRanged(IntentRun& r) {
 // shot at.
 void StepLock(IntentRun& r) {
   r.lock = r.controls->SchemeEightRememberedLock();
-  if (r.lock && !CustomUtils::IsSchemeEightLockValid(r.hero, r.lock)) {
+  if (r.lock && !IsSchemeEightLockValid(r.hero, r.lock)) {
     r.controls->ClearSchemeEightFocusLock();
     r.lock = nullptr;
   }
@@ -210,7 +210,7 @@ void StepContext(IntentRun& r) {
   ctx.foughtEnemy = ctx.lightningHands || pc.IsSchemeEightIgnoringFoughtEnemy() ? nullptr : pc.SchemeEightFoughtEnemy();
   ctx.farAimTarget =
       CustomConstants::SCHEME_EIGHT_CAMERA_AIM_FAR_ENEMY_FOR_RANGED ? pc.SchemeEightFarAimTarget() : nullptr;
-  ctx.foughtEnemyHeld = CustomUtils::IsSchemeEightFoughtEnemyHeld(r.hero, ctx);
+  ctx.foughtEnemyHeld = IsSchemeEightFoughtEnemyHeld(r.hero, ctx);
   r.viewNeeded = ctx.ranged && CustomConstants::SCHEME_EIGHT_TARGET_RANGED_NEEDS_VIEW;
 }
 
@@ -241,7 +241,7 @@ void StepResolve(IntentRun& r) {
   }
   std::vector<SchemeEightTargetCandidate> continuous;
   for (const SchemeEightTargetCandidate& c : all)
-    if (CustomUtils::IsSchemeEightContinuousCandidate(c, r.context)) continuous.push_back(c);
+    if (IsSchemeEightContinuousCandidate(c, r.context)) continuous.push_back(c);
   r.x = Resolver::Resolve(continuous, r.context);
 }
 
@@ -267,7 +267,7 @@ void StepBlockingDestructible(IntentRun& r) {
 
 // 14. A web to cut free during combat.
 void StepWebFallback(IntentRun& r) {
-  if (!r.x.target.Get()) r.web = CustomUtils::GetSchemeEightCombatWebFallback(r.hero, r.context);
+  if (!r.x.target.Get()) r.web = GetSchemeEightCombatWebFallback(r.hero, r.context);
 }
 
 // 15. A current enemy hidden for a moment stays.
@@ -301,7 +301,7 @@ void StepMarks(IntentRun& r) {
   if (!r.y.target.Get() && r.hasM1) {
     r.y = r.m1;
     if (r.context.meleeOnly && r.m1.reason == Reason::FightingPlayer &&
-        !CustomUtils::IsSchemeEightIntentCandidateInMeleeReach(r.hero, r.m1.target.Get()))
+        !IsSchemeEightIntentCandidateInMeleeReach(r.hero, r.m1.target.Get()))
       r.state->schemeEightIntentFarAttackerMark = r.m1.target;
   } else if (r.hasM2 && (!r.y.target.Get() || !r.state->schemeEightIntentBlockedEnemy.Get())) {
     r.y = r.m2;
@@ -314,7 +314,7 @@ void StepCombatBarrel(IntentRun& r) {
   if (r.lock || !barrel) return;
   engine::Component* y = r.y.target.Get();
   const bool farAuto = AsEnemy(y) && r.y.reason == Reason::Auto && y != r.c &&
-                       !CustomUtils::IsSchemeEightIntentCandidateInMeleeReach(r.hero, y);
+                       !IsSchemeEightIntentCandidateInMeleeReach(r.hero, y);
   if (!y || farAuto) r.y = {barrel, Reason::CombatMeleeDestructible};
 }
 
@@ -525,31 +525,6 @@ void CustomUtils::UpdateSchemeEightIntentTarget(PlayerCharacter* hero, bool acqu
 }
 engine::Component* CustomUtils::ResolveSchemeEightChargeDestructible(PlayerCharacter* hero, bool force) {
   return s8intent::ResolveSchemeEightChargeDestructible(hero, force);
-}
-bool CustomUtils::IsSchemeEightFoughtEnemyHeld(const PlayerCharacter* hero, const SchemeEightTargetContext& context) {
-  return s8intent::IsSchemeEightFoughtEnemyHeld(hero, context);
-}
-bool CustomUtils::IsSchemeEightIntentCandidateInMeleeReach(const PlayerCharacter* hero,
-                                                           const engine::Component* target) {
-  return s8intent::IsSchemeEightIntentCandidateInMeleeReach(hero, target);
-}
-WebDestructable* CustomUtils::GetSchemeEightCombatWebFallback(const PlayerCharacter* hero,
-                                                              const SchemeEightTargetContext& context) {
-  return s8intent::GetSchemeEightCombatWebFallback(hero, context);
-}
-bool CustomUtils::IsSchemeEightContinuousCandidate(const SchemeEightTargetCandidate& candidate,
-                                                   const SchemeEightTargetContext& context) {
-  return s8intent::IsSchemeEightContinuousCandidate(candidate, context);
-}
-bool CustomUtils::IsSchemeEightCombatWebCandidate(const SchemeEightTargetCandidate& candidate,
-                                                  const SchemeEightTargetContext& context) {
-  return s8intent::IsSchemeEightCombatWebCandidate(candidate, context);
-}
-bool CustomUtils::IsSchemeEightLockValid(const PlayerCharacter* hero, const engine::Component* locked) {
-  return s8intent::IsSchemeEightLockValid(hero, locked);
-}
-bool CustomUtils::IsSchemeEightPointerTargetStillValid(const engine::Component* target) {
-  return s8intent::IsSchemeEightPointerTargetStillValid(target);
 }
 bool CustomUtils::IsSchemeEightRangedSelectionAvailable(const engine::Component* target) {
   return s8intent::IsSchemeEightRangedSelectionAvailable(target);

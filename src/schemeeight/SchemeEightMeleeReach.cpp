@@ -379,26 +379,12 @@ bool CustomUtils::IsCharacterAttackable(const CustomCharacter* source, const Cus
 engine::Collider* CustomUtils::GetSchemeEightMeleeBody(const engine::Component* target) {
   return s8reach::GetSchemeEightMeleeBody(target);
 }
-bool CustomUtils::TryGetSchemeEightMeleeDistancesAtPose(const CustomCharacter* attacker,
-                                                        const engine::Component* target, engine::Vec3 position,
-                                                        engine::Quat rotation, float& distance, float& reach) {
-  return s8reach::TryGetSchemeEightMeleeDistancesAtPose(attacker, target, position, rotation, distance, reach);
-}
 bool CustomUtils::TryGetSchemeEightMeleeDistances(const CustomCharacter* attacker, const engine::Component* target,
                                                   engine::Vec3 position, float& distance, float& reach) {
   return s8reach::TryGetSchemeEightMeleeDistances(attacker, target, position, distance, reach);
 }
 bool CustomUtils::TryGetSchemeEightMeleeForwardReach(const CustomCharacter* attacker, float& reach) {
   return s8reach::TryGetSchemeEightMeleeForwardReach(attacker, reach);
-}
-bool CustomUtils::TryGetReciprocalMeleeDistances(const CustomCharacter* attacker, const engine::Component* target,
-                                                 engine::Vec3 position, float& distance, float& reach) {
-  return s8reach::TryGetReciprocalMeleeDistances(attacker, target, position, distance, reach);
-}
-bool CustomUtils::TryGetReciprocalMeleeDistancesAtPose(const CustomCharacter* attacker, const engine::Component* target,
-                                                       engine::Vec3 position, engine::Quat rotation, float& distance,
-                                                       float& reach) {
-  return s8reach::TryGetReciprocalMeleeDistancesAtPose(attacker, target, position, rotation, distance, reach);
 }
 bool CustomUtils::IsWithinBasicMeleeReach(const CustomCharacter* attacker, const engine::Component* target,
                                           float margin) {

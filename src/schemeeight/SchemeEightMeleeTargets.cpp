@@ -414,9 +414,6 @@ CustomDestructable* CustomUtils::GetSchemeEightMeleeDestructibleTarget(PlayerCha
                                                                        engine::Vec3 preferredMovementDirection) {
   return s8melee::GetSchemeEightMeleeDestructibleTarget(hero, preferredMovementDirection);
 }
-bool CustomUtils::IsValidSchemeEightMeleeDestructable(const CustomDestructable* destructable) {
-  return s8melee::IsValidSchemeEightMeleeDestructable(destructable);
-}
 void CustomUtils::UpdateSchemeEightMovementMeleePreview(PlayerCharacter* hero, engine::Vec3 movementDirection,
                                                         bool acquireDestructible, bool unarmedMeleeSkill) {
   s8melee::UpdateSchemeEightMovementMeleePreview(hero, movementDirection, acquireDestructible, unarmedMeleeSkill);
@@ -436,9 +433,6 @@ void CustomUtils::ClearCameraCenteredTargetIfMatches(PlayerCharacter* hero, cons
 }
 bool CustomUtils::IsEligibleSchemeEightActionEnemy(const PlayerCharacter* hero, const EnemyCharacter* enemy) {
   return s8melee::IsEligibleSchemeEightActionEnemy(hero, enemy);
-}
-bool CustomUtils::IsSchemeEightEnemyInMeleeRange(const PlayerCharacter* hero, const EnemyCharacter* enemy) {
-  return s8melee::IsSchemeEightEnemyInMeleeRange(hero, enemy);
 }
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "types/CustomConstants.h"
 #include "types/Skill.h"
 #include "world/CustomDestructable.h"
+#include "schemeeight/SchemeEightSight.h"
 
 namespace game::s8shots {
 
@@ -56,7 +57,7 @@ Vec3 GetSchemeEightProjectileAimDirection(const PlayerCharacter* player, Vec3 or
   if (object && object->activeInHierarchy() && destructable->IsDestructable() && !destructable->IsDestroyed()) {
     point = CustomUtils::GetSchemeEightDestructiblePoint(destructable);
     if (CustomConstants::SCHEME_EIGHT_SHOT_LEVEL_FLIGHT) {
-      const Vec3 level = CustomUtils::GetSchemeEightLevelDestructiblePoint(destructable, object, origin.y, point);
+      const Vec3 level = s8sight::GetSchemeEightLevelDestructiblePoint(destructable, object, origin.y, point);
       if (CustomUtils::HasSchemeEightCombatLineOfSight(origin, level, &object->transform())) point = level;
     }
     if (!CustomUtils::HasSchemeEightCombatLineOfSight(origin, point, &object->transform())) return fallbackDirection;

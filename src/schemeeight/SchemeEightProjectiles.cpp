@@ -490,13 +490,6 @@ bool CustomUtils::TryGetSchemeEightProjectileContact(const CustomCharacter* shoo
   return s8shots::TryGetSchemeEightProjectileContact(shooter, projectile, origin, end, rotation, thinWalls, contact,
                                                      acceptContact, initialContact, wallFrom, wallTo, trace);
 }
-bool CustomUtils::TryGetThinWallContactCore(engine::Vec3 from, engine::Vec3 to, float radius,
-                                            SchemeEightProjectileContact& contact, const CustomCharacter* shooter,
-                                            const engine::SceneObject* projectile, const ColliderFilter& outerAccept,
-                                            const ProjectileShapes* shapes, const ColliderFilter& acceptContact) {
-  return s8shots::TryGetThinWallContactCore(from, to, radius, contact, shooter, projectile, outerAccept, shapes,
-                                            acceptContact);
-}
 engine::Vec3 CustomUtils::SchemeEightProjectileSurfacePoint(const engine::Collider* collider, engine::Vec3 position) {
   return s8shots::SchemeEightProjectileSurfacePoint(collider, position);
 }

@@ -153,11 +153,6 @@ bool CustomUtils::HasSchemeEightCombatLineOfSight(engine::Vec3 source, engine::V
 engine::Vec3 CustomUtils::GetSchemeEightDestructiblePoint(CustomDestructable* destructable) {
   return s8sight::GetSchemeEightDestructiblePoint(destructable);
 }
-engine::Vec3 CustomUtils::GetSchemeEightLevelDestructiblePoint(CustomDestructable* destructable,
-                                                               const engine::SceneObject* destructableObject,
-                                                               float launchY, engine::Vec3 plainPoint) {
-  return s8sight::GetSchemeEightLevelDestructiblePoint(destructable, destructableObject, launchY, plainPoint);
-}
 bool CustomUtils::TryGetSchemeEightEnemyAimPoint(const CustomCharacter* target, engine::Vec3 launchPoint,
                                                  engine::Vec3& point, bool level, bool clampToBody) {
   return s8sight::TryGetSchemeEightEnemyAimPoint(target, launchPoint, point, level, clampToBody);
@@ -185,14 +180,6 @@ bool CustomUtils::IsSchemeEightEnemyCenterVisibleFrom(engine::Vec3 source, const
 bool CustomUtils::TryGetSchemeEightVisibleEnemyPoint(engine::Vec3 source, const CustomCharacter* enemy,
                                                      engine::Vec3& point, bool thinClearance) {
   return s8sight::TryGetSchemeEightVisibleEnemyPoint(source, enemy, point, thinClearance);
-}
-bool CustomUtils::IsSchemeEightAimPointClear(engine::Vec3 source, engine::Vec3 point, const CustomCharacter* enemy,
-                                             bool thinClearance) {
-  return s8sight::IsSchemeEightAimPointClear(source, point, enemy, thinClearance);
-}
-bool CustomUtils::FindSchemeEightThinWallHit(engine::Vec3 from, engine::Vec3 to, float radius,
-                                             engine::RaycastHit& hit) {
-  return s8sight::FindSchemeEightThinWallHit(from, to, radius, hit);
 }
 float CustomUtils::ClampSchemeEightLevelHeight(float launchY, engine::Bounds bounds) {
   return s8sight::ClampSchemeEightLevelHeight(launchY, bounds);

@@ -40,7 +40,6 @@ bool TryGetSchemeEightVisibleEnemyPoint(engine::Vec3 source, const CustomCharact
                                         bool thinClearance = false);
 bool IsSchemeEightAimPointClear(engine::Vec3 source, engine::Vec3 point, const CustomCharacter* enemy,
                                 bool thinClearance);
-bool FindSchemeEightThinWallHit(engine::Vec3 from, engine::Vec3 to, float radius, engine::RaycastHit& hit);
 float ClampSchemeEightLevelHeight(float launchY, engine::Bounds bounds);
 ProjectileAimPointProvider CreateSchemeEightAimPointProvider(const PlayerCharacter* hero, CustomCharacter* target);
 void AimSchemeEightProjectileAtVisiblePart(CustomProjectile* projectile, const PlayerCharacter* hero,

@@ -105,7 +105,7 @@ void AddSchemeEightDestructibleCandidates(PlayerCharacter* hero, const engine::C
       if (auto* d = dynamic_cast<AbstractDestructable*>(CustomUtils::GetDestructable(colliders[i])))
         destructibles.emplace_back(d);
   }
-  const bool atRange = CustomUtils::CanTargetSchemeEightDestructibleAtRange(hero);
+  const bool atRange = CanTargetSchemeEightDestructibleAtRange(hero);
   ConsiderEach(destructibles, state, [&](AbstractDestructable& destructible) {
     AbstractDestructable* d = &destructible;
     if (!d->sceneObject().activeInHierarchy() || d->IsDestroyed() || !d->IsDestructable()) return;
@@ -121,7 +121,7 @@ void AddSchemeEightDestructibleCandidates(PlayerCharacter* hero, const engine::C
     float middle = 0.5f;
     if (!inView) {
       if (CustomConstants::SCHEME_EIGHT_TARGET_PARTLY_VISIBLE &&
-          CustomUtils::IsSchemeEightDestructiblePartlyVisible(&d->sceneObject(), camera, middle)) {
+          IsSchemeEightDestructiblePartlyVisible(&d->sceneObject(), camera, middle)) {
         inView = true;
         offset = std::fabs(middle - 0.5f);
       } else if (!melee) {
@@ -388,21 +388,11 @@ void CustomUtils::GetSchemeEightTargetAngles(const PlayerCharacter* hero, const 
 bool CustomUtils::IsSchemeEightComponentInView(const PlayerCharacter* hero, const engine::Component* target) {
   return s8candidates::IsSchemeEightComponentInView(hero, target);
 }
-bool CustomUtils::IsSchemeEightDestructiblePartlyVisible(const engine::SceneObject* destructableObject,
-                                                         const engine::Camera* camera, float& visibleMiddleX) {
-  return s8candidates::IsSchemeEightDestructiblePartlyVisible(destructableObject, camera, visibleMiddleX);
-}
-float CustomUtils::GetSchemeEightEnemyHealthLeft(const CustomCharacter* enemy) {
-  return s8candidates::GetSchemeEightEnemyHealthLeft(enemy);
-}
 bool CustomUtils::HasSchemeEightIntentEnemyPath(engine::Vec3 heroPosition, const CustomCharacter* enemy) {
   return s8candidates::HasSchemeEightIntentEnemyPath(heroPosition, enemy);
 }
 bool CustomUtils::IsSchemeEightReturningEnemy(const EnemyCharacter* enemy) {
   return s8candidates::IsSchemeEightReturningEnemy(enemy);
-}
-bool CustomUtils::CanTargetSchemeEightDestructibleAtRange(const PlayerCharacter* hero) {
-  return s8candidates::CanTargetSchemeEightDestructibleAtRange(hero);
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "schemeeight/SchemeEightGeometry.h"
 #include "schemeeight/SchemeEightSight.h"
 #include "types/CustomConstants.h"
+#include "schemeeight/SchemeEightProjectiles.h"
 
 namespace game::s8sight {
 
@@ -110,17 +111,8 @@ bool IsSchemeEightAimPointClear(Vec3 source, Vec3 point, const CustomCharacter* 
 bool TryGetSchemeEightThinWallContact(Vec3 from, Vec3 to, float radius,
                                       CustomUtils::SchemeEightProjectileContact& contact,
                                       const CustomUtils::ColliderFilter& acceptContact) {
-  return CustomUtils::TryGetThinWallContactCore(from, to, radius, contact, nullptr, nullptr, {}, nullptr,
+  return s8shots::TryGetThinWallContactCore(from, to, radius, contact, nullptr, nullptr, {}, nullptr,
                                                 acceptContact);
-}
-
-bool FindSchemeEightThinWallHit(Vec3 from, Vec3 to, float radius, engine::RaycastHit& hit) {
-  hit = {};
-  const Vec3 path = to - from;
-  const float length = path.Magnitude();
-  if (length <= kFloatEpsilon) return false;
-  return engine::Physics::SphereCast(from, radius, path / length, hit, length, CustomUtils::GetDungeonMask(),
-                                     engine::QueryTriggerInteraction::Ignore);
 }
 
 bool AcceptsThinWall(const engine::Collider* collider, const CustomCharacter* shooter,
