@@ -17,6 +17,7 @@
 #include "engine/physics/Physics.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/Probability.h"
+#include "schemeeight/EnemySchemeEightActionHold.h"
 #include "types/CustomConstants.h"
 
 namespace game {
@@ -43,7 +44,89 @@ float HorizontalAngleTo(const CustomCharacter& self, const CustomCharacter& targ
   return engine::Vec3::Angle(forward, to);
 }
 
+// The cell predicates of the ranged keeper's retreat search around the hero's cell and view.
+struct RetreatFilters {
+  CardinalSearch::CellPredicate preferred;
+  CardinalSearch::CellPredicate secondary;
+  CardinalSearch::ScoreFunction score;
+  CardinalSearch::TraversePredicate traverse;
+};
+
+RetreatFilters BuildRangedRetreatFilters(
+    const Cell* origin, const Cell* playerCell, engine::Vec3 view, bool schemeEight, CardinalSearch::CellPredicate isFree,
+    CardinalSearch::CellPredicate hasLine, CardinalSearch::TraversePredicate extraTraverse, const DataModel* grid) {
+  const int heroX = playerCell->dataX;
+  const int heroY = playerCell->dataY;
+  const int originX = origin->dataX;
+  const int originY = origin->dataY;
+  const engine::Vec3 heroPos = playerCell->GetPos();
+  auto distance = [heroX, heroY](const Cell* c) { return std::max(std::abs(c->dataX - heroX), std::abs(c->dataY - heroY)); };
+  auto angle = [heroPos, view, heroX, heroY](const Cell* c) {
+    if (c->dataX == heroX && c->dataY == heroY) return 180.0f;
+    engine::Vec3 to = c->GetPos() - heroPos;
+    to.y = 0.0f;
+    if (to.SqrMagnitude() < 1e-8f) return 180.0f;
+    return engine::Vec3::Angle(view, to);
+  };
+  auto inBand = [distance](const Cell* c) {
+    const int d = distance(c);
+    return d >= CustomConstants::ENEMY_RANGED_RETREAT_MIN_CELLS && d <= CustomConstants::ENEMY_RANGED_RETREAT_MAX_CELLS;
+  };
+  auto onLine = [heroX, heroY, schemeEight](const Cell* c) {
+    const int dx = std::abs(c->dataX - heroX);
+    const int dy = std::abs(c->dataY - heroY);
+    return dx == 0 || dy == 0 || (schemeEight && dx == dy);
+  };
+  // The line test is asked twice for one cell in turn (preferred, then secondary).
+  auto lastLineCell = std::make_shared<std::pair<const Cell*, bool>>(nullptr, false);
+  auto clearLine = [hasLine, lastLineCell](const Cell* c) {
+    if (lastLineCell->first != c) *lastLineCell = {c, !hasLine || hasLine(c)};
+    return lastLineCell->second;
+  };
+  RetreatFilters f;
+  f.preferred = [=](const Cell* c) {
+    return c && (!isFree || isFree(c)) && inBand(c) &&
+           angle(c) <= CustomConstants::ENEMY_RANGED_RETREAT_VIEW_HALF_ANGLE && onLine(c) && clearLine(c);
+  };
+  f.secondary = [=](const Cell* c) {
+    return c && (!isFree || isFree(c)) && inBand(c) &&
+           angle(c) < CustomConstants::ENEMY_RANGED_RETREAT_VIEW_MAX_HALF_ANGLE && (schemeEight || onLine(c)) &&
+           clearLine(c);
+  };
+  f.score = [distance](const Cell* c) { return -static_cast<float>(distance(c)); };
+  f.traverse = [=](const Cell* from, const Cell* to) {
+    if (!to || distance(to) <= 1 || angle(to) >= CustomConstants::ENEMY_RANGED_RETREAT_VIEW_MAX_HALF_ANGLE) return false;
+    if (grid && grid->IsTeleportLinkCell(to)) return false;
+    if (std::max(std::abs(to->dataX - originX), std::abs(to->dataY - originY)) >
+        CustomConstants::ENEMY_RANGED_RETREAT_MAX_STEPS)
+      return false;
+    if (!schemeEight) return from && (from->dataX == to->dataX || from->dataY == to->dataY);
+    return !extraTraverse || extraTraverse(from, to);
+  };
+  return f;
+}
+
+int RangedCellDistance(const Cell* from, const Cell* to, bool schemeEight) {
+  const int dx = std::abs(from->dataX - to->dataX);
+  const int dy = std::abs(from->dataY - to->dataY);
+  return schemeEight ? std::max(dx, dy) : dx + dy;
+}
+
+bool IsPetNear(const Cell* cell, int cells) {
+  if (!cell || !CharacterManager::IsInstanceSet()) return false;
+  for (const auto& ref : CharacterManager::Instance().friendlyCharacters) {
+    CustomCharacter* other = ref.Get();
+    if (!other || !other->isAlive || CustomCharacter::HeroOf(other)) continue;
+    if (EnemyAIController::IsWithinCells(cell, other->GetCellPosition(), cells)) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool EnemyAIController::IsWithinCells(const Cell* a, const Cell* b, int cells) {
+  return a && b && std::max(std::abs(a->dataX - b->dataX), std::abs(a->dataY - b->dataY)) <= cells;
+}
 
 void EnemyAIController::CollectAbilityComponents() {
   projectileActions.clear();
@@ -71,7 +154,7 @@ bool EnemyAIController::DecideAttacking() {
     EndRangedRetreat(true);
   }
   const bool schemeEight = IsSchemeEightActive();
-  if (schemeEight && !onlyRanged) return DecideSchemeEightAttacking();
+  if (schemeEight && !onlyRanged) return SchemeEightActionHold().DecideSchemeEightAttacking();
   if (AttackAction()) {
     rangedHoldStartTime = -1.0f;
     path.clear();
@@ -295,26 +378,6 @@ bool EnemyAIController::IsRangedKeeper() const {
          (onlyRanged || rangedPreffered) && !c->IsBossEnemy();
 }
 
-int EnemyAIController::RangedCellDistance(const Cell* from, const Cell* to, bool schemeEight) {
-  const int dx = std::abs(from->dataX - to->dataX);
-  const int dy = std::abs(from->dataY - to->dataY);
-  return schemeEight ? std::max(dx, dy) : dx + dy;
-}
-
-bool EnemyAIController::IsWithinCells(const Cell* a, const Cell* b, int cells) {
-  return a && b && std::max(std::abs(a->dataX - b->dataX), std::abs(a->dataY - b->dataY)) <= cells;
-}
-
-bool EnemyAIController::IsPetNear(const Cell* cell, int cells) {
-  if (!cell || !CharacterManager::IsInstanceSet()) return false;
-  for (const auto& ref : CharacterManager::Instance().friendlyCharacters) {
-    CustomCharacter* other = ref.Get();
-    if (!other || !other->isAlive || CustomCharacter::HeroOf(other)) continue;
-    if (IsWithinCells(cell, other->GetCellPosition(), cells)) return true;
-  }
-  return false;
-}
-
 CellPtr EnemyAIController::HeroLookupCell(PlayerCharacter* hero) const {
   if (!hero) return nullptr;
   if (!IsSchemeEightActive()) return hero->GetCellPosition();
@@ -335,60 +398,6 @@ void EnemyAIController::UpdateRangedPlayerApproach() {
       RangedCellDistance(own, heroCell, schemeEight) < RangedCellDistance(own, retreatLastPlayerCell, schemeEight))
     playerApproachedTime = Now();
   retreatLastPlayerCell = heroCell;
-}
-
-EnemyAIController::RetreatFilters EnemyAIController::BuildRangedRetreatFilters(
-    const Cell* origin, const Cell* playerCell, engine::Vec3 view, bool schemeEight, CardinalSearch::CellPredicate isFree,
-    CardinalSearch::CellPredicate hasLine, CardinalSearch::TraversePredicate extraTraverse, const DataModel* grid) {
-  const int heroX = playerCell->dataX;
-  const int heroY = playerCell->dataY;
-  const int originX = origin->dataX;
-  const int originY = origin->dataY;
-  const engine::Vec3 heroPos = playerCell->GetPos();
-  auto distance = [heroX, heroY](const Cell* c) { return std::max(std::abs(c->dataX - heroX), std::abs(c->dataY - heroY)); };
-  auto angle = [heroPos, view, heroX, heroY](const Cell* c) {
-    if (c->dataX == heroX && c->dataY == heroY) return 180.0f;
-    engine::Vec3 to = c->GetPos() - heroPos;
-    to.y = 0.0f;
-    if (to.SqrMagnitude() < 1e-8f) return 180.0f;
-    return engine::Vec3::Angle(view, to);
-  };
-  auto inBand = [distance](const Cell* c) {
-    const int d = distance(c);
-    return d >= CustomConstants::ENEMY_RANGED_RETREAT_MIN_CELLS && d <= CustomConstants::ENEMY_RANGED_RETREAT_MAX_CELLS;
-  };
-  auto onLine = [heroX, heroY, schemeEight](const Cell* c) {
-    const int dx = std::abs(c->dataX - heroX);
-    const int dy = std::abs(c->dataY - heroY);
-    return dx == 0 || dy == 0 || (schemeEight && dx == dy);
-  };
-  // The line test is asked twice for one cell in turn (preferred, then secondary).
-  auto lastLineCell = std::make_shared<std::pair<const Cell*, bool>>(nullptr, false);
-  auto clearLine = [hasLine, lastLineCell](const Cell* c) {
-    if (lastLineCell->first != c) *lastLineCell = {c, !hasLine || hasLine(c)};
-    return lastLineCell->second;
-  };
-  RetreatFilters f;
-  f.preferred = [=](const Cell* c) {
-    return c && (!isFree || isFree(c)) && inBand(c) &&
-           angle(c) <= CustomConstants::ENEMY_RANGED_RETREAT_VIEW_HALF_ANGLE && onLine(c) && clearLine(c);
-  };
-  f.secondary = [=](const Cell* c) {
-    return c && (!isFree || isFree(c)) && inBand(c) &&
-           angle(c) < CustomConstants::ENEMY_RANGED_RETREAT_VIEW_MAX_HALF_ANGLE && (schemeEight || onLine(c)) &&
-           clearLine(c);
-  };
-  f.score = [distance](const Cell* c) { return -static_cast<float>(distance(c)); };
-  f.traverse = [=](const Cell* from, const Cell* to) {
-    if (!to || distance(to) <= 1 || angle(to) >= CustomConstants::ENEMY_RANGED_RETREAT_VIEW_MAX_HALF_ANGLE) return false;
-    if (grid && grid->IsTeleportLinkCell(to)) return false;
-    if (std::max(std::abs(to->dataX - originX), std::abs(to->dataY - originY)) >
-        CustomConstants::ENEMY_RANGED_RETREAT_MAX_STEPS)
-      return false;
-    if (!schemeEight) return from && (from->dataX == to->dataX || from->dataY == to->dataY);
-    return !extraTraverse || extraTraverse(from, to);
-  };
-  return f;
 }
 
 bool EnemyAIController::TryStartRangedRetreat() {

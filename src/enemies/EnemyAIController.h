@@ -3,23 +3,23 @@
 // states run once per frame after all per-frame updates. Target choice, aggro and provocation
 // (EnemyAITargets.cpp), pursuit along searched paths with doors (EnemyAIPursuit.cpp), the melee
 // approach and approach queues (EnemyAIApproach.cpp), patrol and confusion (EnemyAIPatrol.cpp).
-// Under control scheme 8 the reach, facing and ranged questions live in EnemyAISchemeEight.cpp,
-// the action holds in EnemyActionHoldSchemeEight.cpp, the hunt after lost sight in
-// EnemyPursuitSchemeEight.cpp and the melee routes in EnemyMeleeRouteSchemeEight.cpp; the
-// free-movement steps are named at their hooks and stay inert.
+// Under control scheme 8 the reach, facing and ranged questions live in EnemyAISchemeEight.cpp;
+// the action holds, the hunt after lost sight, the melee routes and the steps are collaborators in
+// src/schemeeight/ (EnemySchemeEight*.h), whose memory the controller carries
+// (enemies/EnemySchemeEightMemory.h, beside the grid logic's in enemies/EnemyAIMemory.h); the
+// members other folders call stay here as forwards.
 #include <cstdint>
 #include <deque>
 #include <list>
-#include <map>
 #include <optional>
 #include <set>
-#include <tuple>
-#include <unordered_map>
 
 #include "characters/CustomController.h"
 #include "dungeon/CardinalSearch.h"
 #include "dungeon/Cell.h"
 #include "enemies/EnemyAbilityComponents.h"
+#include "enemies/EnemyAIMemory.h"
+#include "enemies/EnemySchemeEightMemory.h"
 #include "engine/Engine.h"
 #include "engine/physics/Physics.h"
 #include "types/AttackResult.h"
@@ -35,31 +35,19 @@ class Health;
 class PlayerCharacter;
 struct DamageReceivedEventArgs;
 
-// The cells enemies have reserved for a free-movement step (control scheme 8), keyed by the
-// cell's indices, per runtime.
-struct SchemeEightStepReservations {
-  explicit SchemeEightStepReservations(engine::Runtime&) {}
-  struct Holder {
-    ICellOccupied* character = nullptr;
-    engine::Ref<engine::Object> life;  // none when the holder is not an engine object
-    bool hasLife = false;
-    // A controller's step entry: `life` follows the controller, whose character is asked anew.
-    EnemyAIController* owner = nullptr;
-  };
-  std::unordered_map<std::int64_t, Holder> cells;
-  static std::int64_t Key(const Cell& c) { return (static_cast<std::int64_t>(c.dataX) << 32) | static_cast<std::uint32_t>(c.dataY); }
-  // Whether the cell is held by anyone; `other` set: by a holder that is gone or not `other`.
-  bool Holds(const Cell* cell, const ICellOccupied* other, bool anyone) const;
-  // The current runtime's reservations, none before the first reservation.
-  static const SchemeEightStepReservations* Find();
-};
+class EnemySchemeEightActionHold;
+class EnemySchemeEightMeleeRoutes;
+class EnemySchemeEightPursuit;
+class EnemySchemeEightStepSafety;
+class EnemySchemeEightSteps;
 
-class EnemyAIController : public CustomController {
+class EnemyAIController : public CustomController,
+                          public EnemyAIGridMemory,
+                          public EnemySchemeEightHoldMemory,
+                          public EnemySchemeEightPursuitMemory,
+                          public EnemySchemeEightRouteMemory,
+                          public EnemySchemeEightStepMemory {
  public:
-  enum class State : std::int32_t { STANDING = 0, PATROLLING = 1, ATTACKING = 2, SEARCHING = 3, RETURNING = 4 };
-  enum class SchemeEightActionHoldKind : std::int32_t { None = 0, Cast = 1, Ranged = 2 };
-  using Route = std::list<CellPtr>;
-
   // Chance of going on ahead on patrol when a side is open too.
   static constexpr int FORWARD_CHANCE_PERCENT = 70;
   // A route of this many cells or more counts as a detour.
@@ -94,79 +82,24 @@ class EnemyAIController : public CustomController {
   // After the end of its last attack or shot it starts no new action for this long.
   float attackDelay = 0.4f;
 
-  // ---- Run-time state of the grid logic ----
-  State currentState = State::PATROLLING;
-  // The character it fights or pursues, or none.
-  engine::Ref<CustomCharacter> targetCharacter;
-  // The cell it heads for to reach its target (the target's cell or an approach cell).
-  CellPtr lastTargetPosition = nullptr;
-  // The remaining route; the first entry is the next cell to enter, never the cell it stands on.
-  Route path;
-  // The cell of the current patrol or confusion walk.
-  CellPtr destination = nullptr;
-  bool aggroPlayed = false;
-  // Hits taken (damage-over-time ticks excepted) since its last step forward or the end of its
-  // last block.
-  std::int32_t hitReceivedCount = 0;
-  engine::Ref<PlayerCharacter> player;
-  // The hero whose projectile alerted it; kept while it attacks or searches.
-  engine::Ref<PlayerCharacter> projectileAlertPlayer;
-  float lastNonBlockingSearchTime = 0.0f;
-  float lastBlockingSearchTime = 0.0f;
-  // Reachability answers of a melee pet, dropped as a whole at expiry.
-  std::unordered_map<const CustomCharacter*, bool> opponentRouteCache;
-  float opponentRouteCacheExpiry = 0.0f;
-  // The last decision started no step or turn, or it is stunned or rooted and not walking.
-  bool lastTimeWaiting = false;
-  // The board changed: a new route to the target at the next pursuit step.
-  bool recalculatePath = false;
-  bool facingLocked = false;
-  engine::Ref<CustomCharacter> provokedBy;
-  float provokedUntil = 0.0f;
-  float nextProvokedRepathTime = 0.0f;
-  bool provokedApproach = false;
-  CellPtr approachQueueTargetCell = nullptr;
-  float approachQueueUntil = 0.0f;
-  CellPtr legacyMeleeApproachTargetCell = nullptr;
-  engine::Ref<CustomCharacter> legacyMeleeApproachTarget;
-  engine::Ref<CustomCharacter> petTauntBy;
-  float petTauntUntil = 0.0f;
-  // Door handling: it may open doors (hurt by the hero or a pet), the door it waits at and since
-  // when, and until when it leaves doors alone after giving one up.
-  bool doorOpeningProvoked = false;
-  CellPtr doorWaitCell = nullptr;
-  float doorWaitStart = 0.0f;
-  float doorRetryTime = 0.0f;
-  CardinalSearch::CellPredicate enemyDoorPass;
-  // When its last attack or shot ended.
-  float lastAttackTime = 0.0f;
-  // Seconds of special-attack cooldown left; counts down while at least 0.
-  float lastUsedTime = 0.0f;
-  // The ranged keeper's retreat.
-  bool retreatActive = false;
-  engine::Ref<CustomCharacter> retreatTarget;
-  float nextRetreatAllowedTime = 0.0f;
-  bool attackedSinceRetreat = true;
-  CellPtr retreatLastPlayerCell = nullptr;
-  float playerApproachedTime = -100.0f;
-  float lastRetreatStartTime = -100.0f;
-  float rangedHoldStartTime = -1.0f;
-  // Under free movement a refused shot is asked again only from this time on.
-  float actionNextRangedProbeTime = 0.0f;
   // The ability components found on the monster when it starts, in component order.
   std::vector<engine::Ref<EnemyShootProjectileAction>> projectileActions;
   std::vector<engine::Ref<EnemyShootSpellAction>> spellActions;
   std::vector<engine::Ref<EnemyCastSpellAction>> castActions;
   engine::Ref<EnemyChargeAction> chargeAction;
-  // Free movement (control scheme 8): the hold of an action and the pending snap to the grid.
-  SchemeEightActionHoldKind actionHoldKind = SchemeEightActionHoldKind::None;
-  engine::Ref<CustomCharacter> actionHoldTarget;
+  // Free movement (control scheme 8): the pending snap to the grid, and the step test of routes.
   bool schemeEightAlignmentPending = false;
   bool schemeEightWalkAnimationHandoffPending = false;
-  // The free-movement step test of routes under scheme 8.
   CardinalSearch::TraversePredicate schemeEightTraversalCheck;
 
   EnemyAIController();
+
+  // The free-movement collaborators (src/schemeeight/), bound to this controller.
+  EnemySchemeEightActionHold SchemeEightActionHold();
+  EnemySchemeEightPursuit SchemeEightPursuit();
+  EnemySchemeEightMeleeRoutes SchemeEightMeleeRoutes();
+  EnemySchemeEightSteps SchemeEightSteps();
+  EnemySchemeEightStepSafety SchemeEightStepSafety();
 
   // ---- The decision ----
   // The gated decision of one frame.
@@ -229,21 +162,7 @@ class EnemyAIController : public CustomController {
   bool TryStartRangedRetreat();
   bool ContinueRangedRetreat();
   void EndRangedRetreat(bool clearPath);
-  struct RetreatFilters {
-    CardinalSearch::CellPredicate preferred;
-    CardinalSearch::CellPredicate secondary;
-    CardinalSearch::ScoreFunction score;
-    CardinalSearch::TraversePredicate traverse;
-  };
-  // The cell predicates of the retreat search around the hero's cell and view.
-  static RetreatFilters BuildRangedRetreatFilters(const Cell* origin, const Cell* playerCell, engine::Vec3 view,
-                                                  bool schemeEight, CardinalSearch::CellPredicate isFree,
-                                                  CardinalSearch::CellPredicate hasLine,
-                                                  CardinalSearch::TraversePredicate extraTraverse,
-                                                  const DataModel* grid);
-  static int RangedCellDistance(const Cell* from, const Cell* to, bool schemeEight);
   static bool IsWithinCells(const Cell* a, const Cell* b, int cells);
-  static bool IsPetNear(const Cell* cell, int cells);
   bool IsShotOnlyCoolingDown();
 
   // ---- Targets, aggro and provocation ----
@@ -259,8 +178,6 @@ class EnemyAIController : public CustomController {
   bool SetInitialTarget(CustomCharacter* newTarget);
   static void MarkTargetInCombat(CustomCharacter* target, EnemyCharacter* enemy);
   void ClearTargetedAlliesWhenNotConfused();
-  // Neither side friendly to the other, or one of the two confused.
-  static bool MayFight(const CustomCharacter* self, const CustomCharacter* other);
   bool IsPet() const;
 
   // ---- Pursuit, paths and doors ----
@@ -274,7 +191,6 @@ class EnemyAIController : public CustomController {
   static bool IsEnemyPassableDoorCell(const Cell* cell);
   bool TryHandleDoorInPath(CellPtr next, Orientation direction);
   virtual bool CanReachOpponent(const CustomCharacter* target);
-  static bool CanPassSolidObstacles(const Cell* from, const Cell* to);
 
   // ---- Melee approach, provoker approach and approach queues ----
   bool IsDetourQueueCandidate() const;
@@ -340,119 +256,37 @@ class EnemyAIController : public CustomController {
   bool TryFindSchemeEightRangedCandidate(const CustomCharacter* target, engine::Quat aim) const;
   bool HasReadyDistantCast() const;
   bool CanShootSchemeEightAware(CustomCharacter* target) const;
-  // Internal: asked by the attack choice before a free-movement shot of a monster that is not
-  // only ranged.
   bool IsSchemeEightRangedAllowed() const;
 
-  // ---- Free movement: action holds (stand still for a cast or a shot), route keep ----
-  static constexpr float SCHEME_EIGHT_ACTION_HOLD_SECONDS = 1.5f;
-  static constexpr float SCHEME_EIGHT_RANGED_PROBE_SECONDS = 0.25f;
-  static constexpr float SCHEME_EIGHT_RANGED_SOMETIMES_CHANCE = 0.35f;
-  static constexpr float SCHEME_EIGHT_PET_HOLD_MAX_SECONDS = 1.5f;
-  static constexpr int SCHEME_EIGHT_PET_HOLD_MAX_CELLS = 2;
-  // A ranged keeper waits at most this long in place while its shot cools.
-  static constexpr float SCHEME_EIGHT_SHOT_COOLING_HOLD_SECONDS = 6.0f;
+  // ---- Free movement: action holds and route keep (forwards to EnemySchemeEightActionHold) ----
   void StartSchemeEightActionHold(SchemeEightActionHoldKind kind, CustomCharacter* target);
   void EndSchemeEightActionHold(bool coolDown);
   bool IsSchemeEightActionHoldValid() const;
   void ValidateSchemeEightActionHold();
   // True while the monster holds.
   bool UpdateSchemeEightActionHold();
-  void EndSchemeEightWalkForHold();
   bool ShouldHoldWhileShotCools();
   bool ShouldHoldForApproachingPet();
-  bool IsPetWithinHoldDistance() const;
   void ResolveSchemeEightRouteKeep();
   bool IsSchemeEightRouteStillValid();
-  // The free-movement combat step of the ATTACKING state (monsters that are not only ranged).
-  bool DecideSchemeEightAttacking();
-  // AttackCharacter's hand-over to the free-movement approach.
-  void ApproachSchemeEight(CustomCharacter* target);
-  float actionHoldUntil = 0.0f;
-  float actionNextCastHoldTime = 0.0f;
-  float actionNextRangedRollTime = 0.0f;
-  float actionNextHoldRevalidateTime = 0.0f;
-  float schemeEightPetHoldSince = -1.0f;
-  engine::Ref<CustomCharacter> routeKeepTarget;
 
-  // ---- Free movement: pursuit memory after lost sight, search and the shared replan queue ----
-  bool IsSchemeEightHostilePursuer(const CustomCharacter* target) const;
+  // ---- Free movement: the hunt after lost sight (forwards to EnemySchemeEightPursuit) ----
   void RememberSchemeEightPlayer(CustomCharacter* target);
-  void UpdateSchemeEightPursuitMemory();
-  bool TryHandleSchemeEightLostSight(CustomCharacter* visibleOpponent);
-  CellPtr GetSchemeEightPlayerMemoryCell(const CustomCharacter* target) const;
-  void ClearSchemeEightPursuit();
-  void CancelSchemeEightPursuit();
-  void BeginSchemeEightSearch();
-  void EndSchemeEightSearch();
-  bool TryRunQueuedSchemeEightLostSightReplan();
-  bool IsSchemeEightLostSightReplanEligible();
   bool TryFindSchemeEightPursuitRoute(CellPtr memoryCell, CellPtr& destinationCell, Route& bestPath);
   bool TryChooseSchemeEightSearchRoute();
-  engine::Ref<CustomCharacter> schemeEightPursuitTarget;
-  CellPtr schemeEightLastKnownPlayerCell = nullptr;
-  engine::Vec3 schemeEightLastKnownPlayerPosition{};
-  engine::Vec3 schemeEightLastPlayerDirection{};
-  CellPtr schemeEightPursuitRouteDestination = nullptr;
-  std::set<std::pair<int, int>> schemeEightSearchedCells;
-  float schemeEightLostSightTime = 0.0f;
-  float schemeEightPursuitStartedTime = 0.0f;
-  float schemeEightSearchStartedTime = 0.0f;
-  float schemeEightNextPursuitRepathTime = 0.0f;
-  int schemeEightTrackedCellTransitions = 0;
-  int schemeEightSearchCellsVisited = 0;
-  bool schemeEightLostSight = false;
-  bool schemeEightTrackingEnded = false;
-  bool schemeEightSearchStarted = false;
-  bool schemeEightLostSightReplanQueued = false;
-  float schemeEightLostSightReplanRequestTime = 0.0f;
 
-  // ---- Free movement: melee routes to an attack cell and the approach queue ----
-  static constexpr int SCHEME_EIGHT_ROUTE_IMPROVE_MIN_SAVING = 20;
-  static constexpr float SCHEME_EIGHT_QUEUE_LIMIT_GAP_SECONDS = 3.0f;
+  // ---- Free movement: melee routes and the approach queue (forwards to EnemySchemeEightMeleeRoutes) ----
   using AttackCellTest = std::function<bool(const Cell* cell, bool allowCorner)>;
   CellPtr GetSchemeEightMeleePathTarget();
   bool TryReplanSchemeEightMeleePosition();
   bool TryImproveSchemeEightMeleeRoute();
-  Route SearchSchemeEightMeleeRoute(DataModel& dataModel, CellPtr origin, engine::Vec3 targetPosition,
-                                    CellPtr& bestDestination, bool& usedCornerCell, CellPtr& geometryTargetCell);
-  Route QueueInsteadOfSchemeEightDetour(DataModel& dataModel, CellPtr origin, engine::Vec3 targetPosition, Route route,
-                                        CellPtr& destination, bool& usedCornerCell,
-                                        const AttackCellTest& canAttackFromCell);
   // 10 per straight step, 14 per diagonal one between cells of one height.
   static int SchemeEightRouteCost(const Cell* origin, const Route& route);
-  bool ShouldGiveUpQueueBehindShooter(const Cell* blockedCell, bool routeAttacks);
-  void ResetQueueLimit();
   static CustomCharacter* GetSchemeEightCellBlocker(const Cell* cell);
-  bool IsSchemeEightRangedHolder() const;
-  void RecordSchemeEightApproachSearch(CellPtr targetCell, engine::Vec3 targetPosition, CellPtr destination);
   bool IsSchemeEightApproachBlocked() const;
-  float schemeEightNextMeleeRepathTime = 0.0f;
-  float schemeEightNextRouteImproveTime = 0.0f;
-  CellPtr schemeEightMeleeApproachDestination = nullptr;
-  CellPtr schemeEightMeleeApproachTargetCell = nullptr;
-  engine::Ref<CustomCharacter> schemeEightMeleeApproachTarget;
-  engine::Vec3 schemeEightMeleeApproachTargetPosition{};
-  // Attack-cell answers of one search, by (dataX, dataY, corner allowed).
-  std::map<std::tuple<int, int, int>, bool> schemeEightMeleeReachCache;
-  bool approachBlocked = false;
-  engine::Ref<CustomCharacter> approachBlockedTarget;
-  CellPtr approachBlockedTargetCell = nullptr;
-  CellPtr approachBlockedDestination = nullptr;
-  engine::Vec3 approachBlockedTargetPosition{};
-  engine::Ref<CustomCharacter> queueBlocker;
-  CellPtr queueBlockerCell = nullptr;
-  engine::Ref<CustomCharacter> queueTarget;
-  float queueSince = 0.0f;
-  float queueLastSeen = -100.0f;
-  bool queueGaveUp = false;
 
   bool wasSchemeEightActive = false;
   bool schemeEightMovementEnabledForFriendly = false;
-  engine::Ref<CustomCharacter> schemeEightCornerAttackTarget;
-  int schemeEightCornerAttackCellX = 0;
-  int schemeEightCornerAttackCellY = 0;
-  float schemeEightCornerAttackUntil = 0.0f;
   // Remembers a valid scene's handle; subscribes to the runtime's unload notice once.
   static void PrepareSchemeEightSceneUnload(engine::Scene scene);
   static bool IsSchemeEightSceneUnloading(engine::Scene scene);
@@ -463,9 +297,8 @@ class EnemyAIController : public CustomController {
   static void ReserveSchemeEightCell(const Cell& cell, ICellOccupied* character);
   static void ReleaseSchemeEightCell(const Cell& cell);
 
-
-  // ---- Free-movement steps (control scheme 8): reservations, safety, charge steps, patrol ----
-  // Scene-wide reservation table (EnemyStepsSchemeEight.cpp).
+  // ---- Free-movement steps: reservations, safety, charge steps, patrol (forwards to
+  // EnemySchemeEightSteps and EnemySchemeEightStepSafety) ----
   static std::int64_t SchemeEightCellKey(const Cell& cell) { return SchemeEightStepReservations::Key(cell); }
   static EnemyAIController* GetSchemeEightCellReservationOwner(const Cell* cell);
   // Held by another controller; an entry whose holder is gone does not count here.
@@ -474,61 +307,24 @@ class EnemyAIController : public CustomController {
   void ReserveSchemeEightCell(const Cell* cell);
   // Removes the entry only when this controller holds it.
   void RemoveSchemeEightReservation(const Cell* cell);
-  bool OwnsSchemeEightStepCell(const Cell* cell) const;
-  bool TryReserveSchemeEightStep(CellPtr origin, CellPtr destination, CellPtr sideA, CellPtr sideB, bool diagonal,
-                                 const Cell* acceptedSide);
   void ReleaseSchemeEightReservations();
   bool IsSchemeEightSceneUnloading() const;
   static bool IsDiagonal(Orientation direction);
-  // The flank cells of a step from `origin`: north or south, and west or east of it.
-  static void GetSchemeEightSideCells(const Cell* origin, Orientation direction, CellPtr& sideA, CellPtr& sideB);
-  bool IsRecentSchemeEightBlockedStep(const Cell* from, const Cell* to) const;
   bool MoveSchemeEightStep(CellPtr destination, Orientation direction);
-  engine::Routine SchemeEightDiagonalStep(CellPtr origin, CellPtr destination, CellPtr sideA, CellPtr sideB,
-                                          bool diagonal, engine::Quat finalRotation, CellPtr acceptedSide);
   engine::Vec3 GetSchemeEightRestPosition();
-  static std::string DescribeSchemeEightOwner(const CustomCharacter* owner);
-  // The turn between two rotations in degrees; 0 when they are the same to within rounding.
-  static float SchemeEightTurnAngle(engine::Quat from, engine::Quat to);
-  // The step's share of the life cycle: enabling, disabling and destruction with a held step.
-  void OnSchemeEightStepEnable();
-  void OnSchemeEightStepDisable();
-  void OnSchemeEightStepDestroy();
 
-  // Step safety: body sweeps, passing standing enemies, route edges, the hero's predicted contact
-  // (EnemyStepSafetySchemeEight.cpp).
   bool IsSchemeEightStepSegmentClear(engine::Vec3 from, engine::Vec3 to, bool synchronizeTransforms,
                                      std::optional<engine::Quat> plannedRotation, const engine::Collider* onlyObstacle,
                                      const engine::Collider* ignoreObstacle);
-  bool IsSchemeEightBodySegmentClear(const engine::Collider* body, engine::Vec3 from, engine::Vec3 to,
-                                     std::optional<engine::Quat> plannedRotation, const engine::Collider* onlyObstacle,
-                                     const engine::Collider* ignoreObstacle);
-  static float GetSchemeEightLargestBodyRadius(const CustomController* body);
-  bool CanBypassStandingEnemies() const;
-  EnemyCharacter* GetPassableStandingEnemy(const Cell* cell) const;
   bool FitsPastStandingEnemy(const EnemyCharacter* occupant) const;
   bool CanPassStandingEnemySide(const Cell* from, const Cell* to, const Cell* side) const;
   bool AreDiagonalSidesPassable(CellPtr cellA, CellPtr cellB, CellPtr& acceptedSide) const;
-  // The route searches' edge: the step memory, reservations next to the monster, doors, the
-  // wall-corner rule and the cached body sweep.
   bool CanTraverseSchemeEightPathStep(const Cell* from, const Cell* to);
-  bool PredictsSchemeEightPlayerContact(engine::Vec3 endPosition, engine::Quat finalRotation, float turnSeconds,
-                                        float plannedSpeed);
-  bool IsSchemeEightPredictedPlayerSegmentClear(engine::Vec3 from, engine::Vec3 to, float fromTime, float toTime,
-                                                engine::Vec3 playerVelocity, engine::Quat facing,
-                                                const engine::Collider* playerBody);
-  bool IsSchemeEightPredictedPlayerPoseClear(engine::Vec3 position, engine::Quat facing,
-                                             const engine::Collider* playerBody);
-  bool IsSchemeEightPredictedBodyPoseClear(const engine::Collider* body, engine::Vec3 position, engine::Quat facing,
-                                           const engine::Collider* playerBody) const;
-  engine::Collider* GetSchemeEightStepPlayerBody();
   bool ShouldHoldForApproachingPlayer();
   static bool IsPlayerClosingIn(engine::Vec3 enemyPos, engine::Vec3 playerPos, engine::Vec3 playerVelocity,
                                 float radius);
-  bool IsSchemeEightBeingCharged() const;
   bool CanYieldSchemeEightStep(engine::Vec3 originPosition, float stepSpeed);
 
-  // Charge steps (EnemyChargeStepsSchemeEight.cpp).
   bool IsSchemeEightChargeStepClear(CellPtr from, CellPtr to, engine::Quat facing);
   bool BeginSchemeEightChargeStep(CellPtr from, CellPtr to, engine::Quat facing);
   bool IsSchemeEightChargeMotionClear(engine::Vec3 nextPosition);
@@ -536,42 +332,8 @@ class EnemyAIController : public CustomController {
   bool HasSchemeEightChargeReservation() const { return hasSchemeEightStepReservation; }
   bool RollbackSchemeEightChargeStep();
 
-  // Patrol and the way back after a given-up step (EnemyPatrolSchemeEight.cpp).
-  static constexpr Orientation SchemeEightPatrolDirections[8] = {
-      Orientation::NORTH, Orientation::NORTHEAST, Orientation::EAST, Orientation::SOUTHEAST,
-      Orientation::SOUTH, Orientation::SOUTHWEST, Orientation::WEST, Orientation::NORTHWEST};
   bool PatrolSchemeEight();
-  bool CanUseSchemeEightPatrolStep(CellPtr origin, CellPtr destination, Orientation direction,
-                                   bool synchronizeTransforms);
-  bool RestoreSchemeEightStepOriginWithRotation(bool preserveCurrentRotation);
-  bool RestoreSchemeEightStepOrigin() { return RestoreSchemeEightStepOriginWithRotation(false); }
-  void StartSchemeEightBackwardReturnAnimation();
-  engine::Routine SchemeEightReturnToOrigin();
   engine::Routine SchemeEightSmoothReturnToOrigin(float forwardSpeed, engine::Vec3 endPosition);
-  // After a return whose origin is taken: nothing held, on the nearest free cell, idle.
-  void SettleAfterUnrestorableSchemeEightStep();
-
-  CellPtr reservedOrigin = nullptr;
-  CellPtr reservedDestination = nullptr;
-  CellPtr reservedSideA = nullptr;
-  CellPtr reservedSideB = nullptr;
-  bool hasSchemeEightStepReservation = false;
-  engine::RoutineHandle schemeEightStepHandle;
-  engine::Vec3 schemeEightStepStart{};
-  engine::Quat schemeEightStepStartRotation = engine::Quat::identity();
-  CellPtr schemeEightBlockedStepOrigin = nullptr;
-  CellPtr schemeEightBlockedStepDestination = nullptr;
-  float schemeEightBlockedStepRetryTime = 0.0f;
-  std::vector<engine::RaycastHit> schemeEightStepHits = std::vector<engine::RaycastHit>(16);
-  std::vector<engine::Collider*> schemeEightOverlapHits = std::vector<engine::Collider*>(16);
-  // Per origin cell: low byte, edge d tested; high byte, edge d clear. Emptied before each search.
-  std::unordered_map<std::int64_t, std::uint16_t> schemeEightTraversalCache;
-  float schemeEightHoldStartTime = -1.0f;
-  float schemeEightHoldLastCheckTime = 0.0f;
-  engine::Ref<PlayerController> schemeEightIncomingCharge;
-  CardinalSearch::SidePredicate schemeEightPassSideCheck;
-  std::vector<CellPtr> schemeEightPatrolCandidates;
-  bool schemeEightReturningBackwardAnimation = false;
 
  protected:
   void Start() override;
@@ -581,6 +343,11 @@ class EnemyAIController : public CustomController {
   void LateUpdate() override;
 
  private:
+  friend class EnemySchemeEightActionHold;
+  friend class EnemySchemeEightMeleeRoutes;
+  friend class EnemySchemeEightPursuit;
+  friend class EnemySchemeEightStepSafety;
+  friend class EnemySchemeEightSteps;
   static void OnSchemeEightSceneUnloaded(engine::Scene scene);
 
   // The state choice's helpers: a path of the blocking kind, with the non-blocking one as

@@ -12,6 +12,8 @@
 #include "foundation/CustomUtils.h"
 #include "foundation/Probability.h"
 #include "foundation/VectorUtils.h"
+#include "schemeeight/EnemySchemeEightPursuit.h"
+#include "schemeeight/EnemySchemeEightSteps.h"
 #include "session/GameManager.h"
 #include "stats/CharacterStats.h"
 #include "stats/Health.h"
@@ -98,7 +100,7 @@ void EnemyAIController::Start() {
 
 void EnemyAIController::OnEnable() {
   CustomController::OnEnable();
-  OnSchemeEightStepEnable();
+  SchemeEightSteps().OnSchemeEightStepEnable();
 }
 
 void EnemyAIController::OnDisable() {
@@ -112,7 +114,7 @@ void EnemyAIController::OnDisable() {
   approachQueueTargetCell = nullptr;
   retreatActive = false;
   retreatTarget = nullptr;
-  OnSchemeEightStepDisable();
+  SchemeEightSteps().OnSchemeEightStepDisable();
   CustomController::OnDisable();
 }
 
@@ -120,7 +122,7 @@ void EnemyAIController::OnDestroy() {
   if (CharacterStats* stats = subscribedStats.Get())
     if (Health* health = stats->HealthStat()) health->OnDamageReceived.RemoveOwner(this);
   subscribedStats = nullptr;
-  OnSchemeEightStepDestroy();
+  SchemeEightSteps().OnSchemeEightStepDestroy();
   CustomController::OnDestroy();
 }
 
@@ -134,7 +136,7 @@ void EnemyAIController::LateUpdate() {
   const bool schemeEight = IsSchemeEightActive();
   HandleSchemeEightTransition(schemeEight);
   if (schemeEight) {
-    UpdateSchemeEightPursuitMemory();
+    SchemeEightPursuit().UpdateSchemeEightPursuitMemory();
     UpdateSchemeEightCombatFacing();
   }
   UpdateAI();
@@ -284,14 +286,14 @@ void EnemyAIController::ChooseState() {
   }
   if (target) MarkTargetInCombat(target, Character());
   if (target && target->isAlive && (IsProvokedBy(target) || c->CanSee(target))) {
-    if (IsSchemeEightHostilePursuer(target))
+    if (SchemeEightPursuit().IsSchemeEightHostilePursuer(target))
       RememberSchemeEightPlayer(target);
     else if (schemeEightPursuitTarget.Get())
-      ClearSchemeEightPursuit();
+      SchemeEightPursuit().ClearSchemeEightPursuit();
     AttackCharacter(target, true);
     return;
   }
-  if (TryHandleSchemeEightLostSight(target) || currentState == State::PATROLLING) return;
+  if (SchemeEightPursuit().TryHandleSchemeEightLostSight(target) || currentState == State::PATROLLING) return;
 
   CellPtr own = c->GetCellPosition();
   CellPtr spawn = c->spawnPosition;

@@ -10,6 +10,7 @@
 #include "enemies/EnemyCharacter.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/Probability.h"
+#include "schemeeight/EnemySchemeEightActionHold.h"
 #include "types/CustomConstants.h"
 #include "world/AbstractInteractable.h"
 
@@ -72,7 +73,7 @@ void EnemyAIController::AttackCharacter(CustomCharacter* enemyCharacter, bool ch
       return;
     }
     if (!onlyRanged) {
-      ApproachSchemeEight(target);
+      SchemeEightActionHold().ApproachSchemeEight(target);
       return;
     }
   }
@@ -325,11 +326,16 @@ bool EnemyAIController::TryHandleDoorInPath(CellPtr next, Orientation direction)
 
 // ---- Reachability of melee pets ----
 
-bool EnemyAIController::CanPassSolidObstacles(const Cell* /*from*/, const Cell* to) {
+namespace {
+
+// A cell the route may enter: empty, or held by a character rather than a solid object.
+bool CanPassSolidObstacles(const Cell* /*from*/, const Cell* to) {
   if (!to) return false;
   ICellOccupied* occupant = to->GetOccupiedEntity();
   return !occupant || dynamic_cast<CustomCharacter*>(occupant) || !occupant->IsCellOccupied(to);
 }
+
+}  // namespace
 
 bool EnemyAIController::CanReachOpponent(const CustomCharacter* target) {
   const CustomCharacter* c = character.Get();
@@ -344,7 +350,7 @@ bool EnemyAIController::CanReachOpponent(const CustomCharacter* target) {
     opponentRouteCacheExpiry = now + OPPONENT_ROUTE_CACHE_SECONDS;
   }
   if (auto it = opponentRouteCache.find(target); it != opponentRouteCache.end()) return it->second;
-  static const CardinalSearch::TraversePredicate solid = &EnemyAIController::CanPassSolidObstacles;
+  static const CardinalSearch::TraversePredicate solid = &CanPassSolidObstacles;
   const bool answer =
       !grid->FindPath(own, targetCell, false, CardinalSearch::NODE_SEARCH_LIMIT * 2, false, solid, kNoPredicate).empty();
   opponentRouteCache[target] = answer;

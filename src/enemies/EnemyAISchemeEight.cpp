@@ -10,6 +10,7 @@
 #include "enemies/EnemyCharacter.h"
 #include "engine/core/Time.h"
 #include "foundation/CustomUtils.h"
+#include "schemeeight/EnemySchemeEightPursuit.h"
 
 namespace game {
 
@@ -64,7 +65,7 @@ void EnemyAIController::EnableSchemeEightMovementForFriendly() {
 void EnemyAIController::HandleSchemeEightTransition(bool schemeEightActive) {
   if (wasSchemeEightActive && !schemeEightActive) {
     schemeEightAlignmentPending = true;
-    ClearSchemeEightPursuit();
+    SchemeEightPursuit().ClearSchemeEightPursuit();
   }
   wasSchemeEightActive = schemeEightActive;
   const CustomCharacter* c = character.Get();

@@ -10,15 +10,21 @@
 #include "foundation/CustomUtils.h"
 #include "foundation/Probability.h"
 #include "player/PlayerController.h"
+#include "schemeeight/EnemySchemeEightPursuit.h"
 #include "stats/StatEventArgs.h"
 #include "types/CustomConstants.h"
 
 namespace game {
 
-bool EnemyAIController::MayFight(const CustomCharacter* self, const CustomCharacter* other) {
+namespace {
+
+// Neither side friendly to the other, or one of the two confused.
+bool MayFight(const CustomCharacter* self, const CustomCharacter* other) {
   if (!self || !other || !other->isAlive) return false;
   return !(self->friendly && other->friendly) || self->confused || other->confused;
 }
+
+}  // namespace
 
 void EnemyAIController::MarkTargetInCombat(CustomCharacter* target, EnemyCharacter* enemy) {
   if (!target) return;
@@ -135,7 +141,7 @@ void EnemyAIController::AlertProjectileImpact(PlayerCharacter* hero,
   self->SetInCombat(true);
   MarkTargetInCombat(candidate, Character());
   // Under free movement the alert gives the hunt a place to start from.
-  if (candidate == hero && IsSchemeEightHostilePursuer(hero)) RememberSchemeEightPlayer(hero);
+  if (candidate == hero && SchemeEightPursuit().IsSchemeEightHostilePursuer(hero)) RememberSchemeEightPlayer(hero);
   setCurrentState(State::SEARCHING);
   if (EnemyCharacter* enemy = Character(); enemy && !enemy->characterEnabled) enemy->EnableCharacter();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Static helpers every subsystem calls. One class whose members are grouped by topic; each group
-// keeps its definitions in its own source file (CustomUtils.cpp for the general helpers).
+// keeps its definitions in its own source file (CustomUtils.cpp for the general helpers). The
+// scheme-eight queries are free functions in the topic headers of src/schemeeight/ (SchemeEight*.h);
+// the ones declared here forward to them for the callers in other folders.
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -460,16 +462,9 @@ class CustomUtils {
                                          engine::Vec3 aimDirection, engine::Vec3 point, bool& onScreen,
                                          float& screenOffset, float& aimYaw);
   static bool IsSchemeEightComponentInView(const PlayerCharacter* hero, const engine::Component* target);
-  // Enough of the collider's bounds is on screen; gives the middle of the visible span.
-  static bool IsSchemeEightDestructiblePartlyVisible(const engine::SceneObject* destructableObject,
-                                                     const engine::Camera* camera, float& visibleMiddleX);
-  static float GetSchemeEightEnemyHealthLeft(const CustomCharacter* enemy);
   static bool HasSchemeEightIntentEnemyPath(engine::Vec3 heroPosition, const CustomCharacter* enemy);
   // The enemy walks back to its post (it drops out of target choice meanwhile).
   static bool IsSchemeEightReturningEnemy(const EnemyCharacter* enemy);
-  // The hero can aim at destructibles beyond melee: a charge query, a ranged attack or throw
-  // under way, or a ranged attack at hand.
-  static bool CanTargetSchemeEightDestructibleAtRange(const PlayerCharacter* hero);
 
   // ---- Melee target choice (the nearest enemy in melee reach along the run, or the most centred
   // one while standing; breakable containers only when no enemy is in reach) ----
@@ -481,7 +476,6 @@ class CustomUtils {
   static EnemyCharacter* GetBestSchemeEightMeleeTarget(PlayerCharacter* hero, const SchemeEightEnemyFilter& isEligible);
   static CustomDestructable* GetSchemeEightMeleeDestructibleTarget(PlayerCharacter* hero,
                                                                    engine::Vec3 preferredMovementDirection);
-  static bool IsValidSchemeEightMeleeDestructable(const CustomDestructable* destructable);
   static void UpdateSchemeEightMovementMeleePreview(PlayerCharacter* hero, engine::Vec3 movementDirection,
                                                     bool acquireDestructible, bool unarmedMeleeSkill);
   static void RefreshCameraCenteredMeleeTarget(PlayerCharacter* hero);
@@ -492,7 +486,6 @@ class CustomUtils {
   static bool TrySwingAtBarrelInsteadOfFarAttacker(PlayerCharacter* hero);
   static void ClearCameraCenteredTargetIfMatches(PlayerCharacter* hero, const engine::Component* target);
   static bool IsEligibleSchemeEightActionEnemy(const PlayerCharacter* hero, const EnemyCharacter* enemy);
-  static bool IsSchemeEightEnemyInMeleeRange(const PlayerCharacter* hero, const EnemyCharacter* enemy);
 
   // ---- Intent target update (the unified target choice under scheme eight) ----
   static constexpr float SchemeEightIntentFacingDestructibleDegrees = 45.0f;
@@ -501,17 +494,6 @@ class CustomUtils {
   static void UpdateSchemeEightIntentTarget(PlayerCharacter* hero, bool acquireFar, bool force, bool attackPress,
                                             bool unarmedMeleeSkill);
   static engine::Component* ResolveSchemeEightChargeDestructible(PlayerCharacter* hero, bool force);
-  // Queries over the hero's last candidate list.
-  static bool IsSchemeEightFoughtEnemyHeld(const PlayerCharacter* hero, const SchemeEightTargetContext& context);
-  static bool IsSchemeEightIntentCandidateInMeleeReach(const PlayerCharacter* hero, const engine::Component* target);
-  static WebDestructable* GetSchemeEightCombatWebFallback(const PlayerCharacter* hero,
-                                                          const SchemeEightTargetContext& context);
-  static bool IsSchemeEightContinuousCandidate(const SchemeEightTargetCandidate& candidate,
-                                               const SchemeEightTargetContext& context);
-  static bool IsSchemeEightCombatWebCandidate(const SchemeEightTargetCandidate& candidate,
-                                              const SchemeEightTargetContext& context);
-  static bool IsSchemeEightLockValid(const PlayerCharacter* hero, const engine::Component* locked);
-  static bool IsSchemeEightPointerTargetStillValid(const engine::Component* target);
   static bool IsSchemeEightRangedSelectionAvailable(const engine::Component* target);
   static bool AreSchemeEightLastFightersDead(const PlayerCharacter* hero);
   static bool IsSchemeEightSkillDestructibleAllowed(PlayerCharacter* hero, const engine::Component* target);
@@ -536,8 +518,6 @@ class CustomUtils {
                                                    float& cameraCenterDistance, float& targetDistance);
   // A destructible standing between the hero and the enemy, nearer than any wall, to shoot first.
   static engine::Component* TryGetSchemeEightBlockingDestructible(PlayerCharacter* hero, engine::Component* blocked);
-  static EnemyCharacter* TryGetSchemeEightAutoTargetOverride(PlayerCharacter* hero, engine::Component* current);
-  static bool CanSeeDestructable(const PlayerCharacter* hero, CustomDestructable* destructable, float range);
   static bool IsValidSchemeEightMeleeEnemyTarget(const PlayerCharacter* hero, const EnemyCharacter* enemy);
   static bool IsValidSchemeEightMeleeDestructibleTarget(const PlayerCharacter* hero,
                                                         const CustomDestructable* destructable);
@@ -556,20 +536,9 @@ class CustomUtils {
   static bool IsCharacterAttackable(const CustomCharacter* source, const CustomCharacter* target);
   // A character's active body collider; else the target's own collider or its first child's.
   static engine::Collider* GetSchemeEightMeleeBody(const engine::Component* target);
-  // Distance from `position` to the target's body and the attacker's hit-zone reach at the pose;
-  // false (distance +infinity, reach 0) when either cannot be measured or the reach is none.
-  static bool TryGetSchemeEightMeleeDistancesAtPose(const CustomCharacter* attacker, const engine::Component* target,
-                                                    engine::Vec3 position, engine::Quat rotation, float& distance,
-                                                    float& reach);
   static bool TryGetSchemeEightMeleeDistances(const CustomCharacter* attacker, const engine::Component* target,
                                               engine::Vec3 position, float& distance, float& reach);
   static bool TryGetSchemeEightMeleeForwardReach(const CustomCharacter* attacker, float& reach);
-  // The attacker's distances with the reach cut to where a character target also reaches back.
-  static bool TryGetReciprocalMeleeDistances(const CustomCharacter* attacker, const engine::Component* target,
-                                             engine::Vec3 position, float& distance, float& reach);
-  static bool TryGetReciprocalMeleeDistancesAtPose(const CustomCharacter* attacker, const engine::Component* target,
-                                                   engine::Vec3 position, engine::Quat rotation, float& distance,
-                                                   float& reach);
   // Within the reach less the margin, each within the other's reach, and a clear lane.
   static bool IsWithinBasicMeleeReach(const CustomCharacter* attacker, const engine::Component* target, float margin);
   static bool IsWithinBasicMeleeReachAtPose(const CustomCharacter* attacker, const engine::Component* target,
@@ -663,9 +632,6 @@ class CustomUtils {
   static bool HasSchemeEightCombatLineOfSight(engine::Vec3 source, engine::Vec3 destination,
                                               const engine::Transform* target);
   static engine::Vec3 GetSchemeEightDestructiblePoint(CustomDestructable* destructable);
-  static engine::Vec3 GetSchemeEightLevelDestructiblePoint(CustomDestructable* destructable,
-                                                           const engine::SceneObject* destructableObject,
-                                                           float launchY, engine::Vec3 plainPoint);
   // A clear aim point on a living hostile enemy: at the launch height (`level`, clamped into the
   // body with `clampToBody`) or anywhere visible, else to either side of the body.
   static bool TryGetSchemeEightEnemyAimPoint(const CustomCharacter* target, engine::Vec3 launchPoint,
@@ -699,9 +665,6 @@ class CustomUtils {
   // failure the point is the centre.
   static bool TryGetSchemeEightVisibleEnemyPoint(engine::Vec3 source, const CustomCharacter* enemy,
                                                  engine::Vec3& point, bool thinClearance = false);
-  static bool IsSchemeEightAimPointClear(engine::Vec3 source, engine::Vec3 point, const CustomCharacter* enemy,
-                                         bool thinClearance);
-  static bool FindSchemeEightThinWallHit(engine::Vec3 from, engine::Vec3 to, float radius, engine::RaycastHit& hit);
   static float ClampSchemeEightLevelHeight(float launchY, engine::Bounds bounds);
   static ProjectileAimPointProvider CreateSchemeEightAimPointProvider(const PlayerCharacter* hero,
                                                                       CustomCharacter* target);
@@ -769,10 +732,6 @@ class CustomUtils {
                                                  std::optional<engine::Vec3> wallFrom = std::nullopt,
                                                  std::optional<engine::Vec3> wallTo = std::nullopt,
                                                  const SchemeEightProjectileTrace* trace = nullptr);
-  static bool TryGetThinWallContactCore(engine::Vec3 from, engine::Vec3 to, float radius,
-                                        SchemeEightProjectileContact& contact, const CustomCharacter* shooter,
-                                        const engine::SceneObject* projectile, const ColliderFilter& outerAccept,
-                                        const ProjectileShapes* shapes, const ColliderFilter& acceptContact);
   static bool TryGetSchemeEightThinWallContact(engine::Vec3 from, engine::Vec3 to, float radius,
                                                SchemeEightProjectileContact& contact,
                                                const ColliderFilter& acceptContact = {});
@@ -806,29 +765,14 @@ class CustomUtils {
   static constexpr const char* MAIN_TEXTURE_PROPERTY = "_MainTex";
   // Re-decides the hero's tinted destructible (every frame and after every target change).
   static void RefreshSchemeEightDestructibleTargetHighlight(PlayerCharacter* hero);
-  static bool ShouldHighlightSchemeEightDestructable(bool isSchemeEight, bool playerAlive,
-                                                     bool interactionHighlightActive, bool isSelectedTarget,
-                                                     bool isValidDestructable, bool isInMeleeRange,
-                                                     bool isSelectedRangedTarget);
   // The snapshots live in the hero's scheme-eight state (one hero, one tint, one glow).
   static void ApplySchemeEightDestructibleHighlight(PlayerCharacter* hero, engine::Component* target);
   static void RestoreSchemeEightDestructibleHighlight(PlayerCharacter* hero);
   static void RefreshSchemeEightInteractionHighlight(PlayerCharacter* hero, engine::Component* interactionTarget);
-  static void ApplySchemeEightInteractionHighlight(PlayerCharacter* hero, AbstractInteractable* interactable);
-  static void RestoreSchemeEightInteractionHighlight(PlayerCharacter* hero);
   // The named parts of the object that glow; true with no roots means "shows no glow".
   static bool TryGetSchemeEightInteractionHighlightModels(AbstractInteractable* interactable,
                                                           std::vector<engine::Transform*>& modelRoots);
-  // Adds every descendant named `modelName` (ignoring case) that is not in the list yet.
-  static void AddNamedSchemeEightHighlightModel(const std::vector<engine::Transform*>& descendants,
-                                                std::vector<engine::Transform*>& modelRoots,
-                                                const std::string& modelName);
   static bool HasSchemeEightInteractableNamePrefix(const std::string& name, const std::string& prefix);
-  static bool HasTintableSchemeEightRenderer(const std::vector<engine::Renderer*>& renderers);
-  static bool IsSchemeEightHighlightRenderer(const engine::Renderer* renderer);
-  // Puts the saved block back on the slot, or clears the slot's override when it was empty.
-  static void RestoreRendererPropertyBlock(engine::Renderer* renderer, int materialIndex,
-                                           const engine::MaterialPropertyBlock* propertyBlock);
 
   // ---- What the helpers remember, per runtime ----
   // Lives with the runtime, so a new runtime starts as a new process would.

@@ -15,6 +15,8 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "foundation/Probability.h"
+#include "schemeeight/EnemySchemeEightStepSafety.h"
+#include "schemeeight/EnemySchemeEightSteps.h"
 #include "types/CustomConstants.h"
 
 namespace game {
@@ -46,8 +48,8 @@ bool IsFreeFor(const Cell* cell, const CustomCharacter* c) {
 
 // ---- Patrol ----
 
-bool EnemyAIController::PatrolSchemeEight() {
-  CustomCharacter* c = character.Get();
+bool EnemySchemeEightSteps::PatrolSchemeEight() {
+  CustomCharacter* c = ai_->character.Get();
   DataModel* grid = DataModel::InstanceIfSet();
   if (!c || !grid || !c->idle || !c->isAlive || c->frozen || c->stunned || c->rooted || c->idleNeeded ||
       c->movementStarted || c->attackStarted || c->rangedAttackStarted || c->blockStarted)
@@ -55,74 +57,74 @@ bool EnemyAIController::PatrolSchemeEight() {
   CellPtr origin = c->GetCellPosition();
   if (!origin) return false;
 
-  if (destination && Cell::Same(destination, origin)) {
-    destination = nullptr;
-    path.clear();
-  } else if (!path.empty()) {
-    const bool keep = destination && path.size() == 1 && Cell::Same(path.front(), destination) &&
-                      CanUseSchemeEightPatrolStep(origin, destination, DataModel::GetCellDirection(origin, destination),
-                                                  true);
+  if (ai_->destination && Cell::Same(ai_->destination, origin)) {
+    ai_->destination = nullptr;
+    ai_->path.clear();
+  } else if (!ai_->path.empty()) {
+    const bool keep = ai_->destination && ai_->path.size() == 1 && Cell::Same(ai_->path.front(), ai_->destination) &&
+                      CanUseSchemeEightPatrolStep(origin, ai_->destination,
+                                                  DataModel::GetCellDirection(origin, ai_->destination), true);
     if (!keep) {
-      destination = nullptr;
-      path.clear();
+      ai_->destination = nullptr;
+      ai_->path.clear();
     }
   }
-  if (destination && !path.empty()) return FollowPath();
+  if (ai_->destination && !ai_->path.empty()) return ai_->FollowPath();
 
-  destination = nullptr;
-  path.clear();
-  schemeEightPatrolCandidates.clear();
+  ai_->destination = nullptr;
+  ai_->path.clear();
+  ai_->schemeEightPatrolCandidates.clear();
   const Cell* spawn = c->spawnPosition;
   const Orientation facing = c->orientation;
   engine::Physics::SyncTransforms();
   const auto strays = [&](const Cell* cell) {
     return !c->confused && spawn && !c->inCombat &&
-           (std::fabs(spawn->GetPosX() - cell->GetPosX()) > static_cast<float>(patrolDistance) ||
-            std::fabs(spawn->GetPosZ() - cell->GetPosZ()) > static_cast<float>(patrolDistance));
+           (std::fabs(spawn->GetPosX() - cell->GetPosX()) > static_cast<float>(ai_->patrolDistance) ||
+            std::fabs(spawn->GetPosZ() - cell->GetPosZ()) > static_cast<float>(ai_->patrolDistance));
   };
   for (Orientation direction : SchemeEightPatrolDirections) {
     CellPtr cell = grid->GetNeighbourCell(origin, direction);
     if (!cell || strays(cell) || !CanUseSchemeEightPatrolStep(origin, cell, direction, false)) continue;
-    schemeEightPatrolCandidates.push_back(cell);
+    ai_->schemeEightPatrolCandidates.push_back(cell);
   }
   // Going on ahead is preferred; turning back only when nothing else is open.
   CellPtr back = grid->GetNeighbourCell(origin, OrientationMethods::GetOpposite(facing));
   bool backWasCandidate = false, forwardWasCandidate = false;
-  RemoveOne(schemeEightPatrolCandidates, back, backWasCandidate);
+  RemoveOne(ai_->schemeEightPatrolCandidates, back, backWasCandidate);
   CellPtr forward = grid->GetNeighbourCell(origin, facing);
   CellPtr chosen = nullptr;
   const bool forwardOpen =
-      forward && std::any_of(schemeEightPatrolCandidates.begin(), schemeEightPatrolCandidates.end(),
+      forward && std::any_of(ai_->schemeEightPatrolCandidates.begin(), ai_->schemeEightPatrolCandidates.end(),
                              [&](const Cell* cell) { return Cell::Same(cell, forward); });
   if (forwardOpen) {
-    if (schemeEightPatrolCandidates.size() > 1 && Probability::Roll(FORWARD_CHANCE_PERCENT))
+    if (ai_->schemeEightPatrolCandidates.size() > 1 && Probability::Roll(ai_->FORWARD_CHANCE_PERCENT))
       chosen = forward;
     else
-      RemoveOne(schemeEightPatrolCandidates, forward, forwardWasCandidate);
+      RemoveOne(ai_->schemeEightPatrolCandidates, forward, forwardWasCandidate);
   }
   if (!chosen) {
-    if (!schemeEightPatrolCandidates.empty())
-      chosen = schemeEightPatrolCandidates[static_cast<std::size_t>(
-          Probability::RandomFromRange(0, static_cast<int>(schemeEightPatrolCandidates.size()) - 1))];
+    if (!ai_->schemeEightPatrolCandidates.empty())
+      chosen = ai_->schemeEightPatrolCandidates[static_cast<std::size_t>(
+          Probability::RandomFromRange(0, static_cast<int>(ai_->schemeEightPatrolCandidates.size()) - 1))];
     else if (forwardWasCandidate)
       chosen = forward;
     else if (backWasCandidate)
       chosen = back;
   }
   if (chosen) {
-    destination = chosen;
-    path.push_back(chosen);
+    ai_->destination = chosen;
+    ai_->path.push_back(chosen);
   } else {
-    setCurrentState(State::RETURNING);
+    ai_->setCurrentState(EnemyAIController::State::RETURNING);
     if (CharacterManager::IsInstanceSet() && !CharacterManager::Instance().AreEnemiesAttackingOrSearchingForPlayer())
-      if (PlayerCharacter* hero = Player()) hero->SetInCombat(false);
+      if (PlayerCharacter* hero = ai_->Player()) hero->SetInCombat(false);
   }
-  return FollowPath();
+  return ai_->FollowPath();
 }
 
-bool EnemyAIController::CanUseSchemeEightPatrolStep(CellPtr origin, CellPtr destination, Orientation direction,
-                                                    bool synchronizeTransforms) {
-  CustomCharacter* c = character.Get();
+bool EnemySchemeEightSteps::CanUseSchemeEightPatrolStep(CellPtr origin, CellPtr destination, Orientation direction,
+                                                        bool synchronizeTransforms) {
+  CustomCharacter* c = ai_->character.Get();
   if (!c || !origin || !destination) return false;
   CellPtr sideA = nullptr, sideB = nullptr;
   GetSchemeEightSideCells(origin, direction, sideA, sideB);
@@ -131,59 +133,63 @@ bool EnemyAIController::CanUseSchemeEightPatrolStep(CellPtr origin, CellPtr dest
   const engine::Quat r = engine::Quat::Euler(0.0f, OrientationMethods::GetRotationDegree(direction), 0.0f);
   if (!origin->HasSchemeEightConnection(direction) || !IsFreeFor(destination, c)) return false;
   if (IsRecentSchemeEightBlockedStep(origin, destination) || IsSchemeEightReserved(destination)) return false;
-  if (const EnemyCharacter* enemy = Character(); enemy && !enemy->CanUseBatchedTileForGridMovement(destination->GetPos()))
+  if (const EnemyCharacter* enemy = ai_->Character();
+      enemy && !enemy->CanUseBatchedTileForGridMovement(destination->GetPos()))
     return false;
   // A patrol never squeezes past a standing enemy.
-  if (IsDiagonal(direction) && (!IsDiagonalSideFree(sideA) || !IsDiagonalSideFree(sideB) ||
+  if (IsDiagonal(direction) && (!ai_->IsDiagonalSideFree(sideA) || !ai_->IsDiagonalSideFree(sideB) ||
                                 IsSchemeEightReserved(sideA) || IsSchemeEightReserved(sideB)))
     return false;
-  return IsSchemeEightStepSegmentClear(p, e, synchronizeTransforms, r, nullptr, nullptr);
+  return ai_->IsSchemeEightStepSegmentClear(p, e, synchronizeTransforms, r, nullptr, nullptr);
 }
 
 // ---- Back onto the origin ----
 
-bool EnemyAIController::RestoreSchemeEightStepOriginWithRotation(bool preserveCurrentRotation) {
-  CustomCharacter* c = character.Get();
+bool EnemySchemeEightSteps::RestoreSchemeEightStepOriginWithRotation(bool preserveCurrentRotation) {
+  CustomCharacter* c = ai_->character.Get();
   DataModel* grid = DataModel::InstanceIfSet();
-  if (c && grid && reservedOrigin && OwnsSchemeEightStepCell(reservedOrigin) &&
-      grid->TrySetCellOccupied(reservedOrigin, c)) {
-    if (reservedDestination && !reservedDestination->IsSameCell(reservedOrigin))
-      grid->RemoveOccupiedCell(reservedDestination, c);
-    c->transform().SetPositionAndRotation(
-        schemeEightStepStart, preserveCurrentRotation ? c->transform().rotation() : schemeEightStepStartRotation);
-    c->lastOccupiedCell = c->targetCellPosition = c->lastCellPosition = reservedOrigin;
+  if (c && grid && ai_->reservedOrigin && OwnsSchemeEightStepCell(ai_->reservedOrigin) &&
+      grid->TrySetCellOccupied(ai_->reservedOrigin, c)) {
+    if (ai_->reservedDestination && !ai_->reservedDestination->IsSameCell(ai_->reservedOrigin))
+      grid->RemoveOccupiedCell(ai_->reservedDestination, c);
+    c->transform().SetPositionAndRotation(ai_->schemeEightStepStart, preserveCurrentRotation
+                                                                         ? c->transform().rotation()
+                                                                         : ai_->schemeEightStepStartRotation);
+    c->lastOccupiedCell = c->targetCellPosition = c->lastCellPosition = ai_->reservedOrigin;
     c->movementStarted = false;
     c->movingForward = false;
-    c->lastVectorPosition = schemeEightStepStart;
+    c->lastVectorPosition = ai_->schemeEightStepStart;
     c->targetOrientation = c->orientation;
     return true;
   }
   const auto owner = [](const Cell* cell) {
     return cell ? dynamic_cast<const CustomCharacter*>(cell->GetOccupiedEntity()) : nullptr;
   };
-  engine::Log::Error("Scheme 8 movement for " + (c ? c->name : sceneObject().GetName()) +
-                     " could not restore its reserved origin cell. origin=" +
-                     (reservedOrigin ? reservedOrigin->ToString() : "") +
-                     " destination=" + (reservedDestination ? reservedDestination->ToString() : "") +
-                     " position=" + engine::ToString(transform().position()) +
-                     " originOwner=" + DescribeSchemeEightOwner(owner(reservedOrigin)) + " canonicalOriginOwner=" +
-                     DescribeSchemeEightOwner(grid && reservedOrigin ? owner(grid->GetCell(reservedOrigin)) : nullptr));
+  engine::Log::Error(
+      "Scheme 8 movement for " + (c ? c->name : ai_->sceneObject().GetName()) +
+      " could not restore its reserved origin cell. origin=" +
+      (ai_->reservedOrigin ? ai_->reservedOrigin->ToString() : "") +
+      " destination=" + (ai_->reservedDestination ? ai_->reservedDestination->ToString() : "") +
+      " position=" + engine::ToString(ai_->transform().position()) +
+      " originOwner=" + DescribeSchemeEightOwner(owner(ai_->reservedOrigin)) + " canonicalOriginOwner=" +
+      DescribeSchemeEightOwner(grid && ai_->reservedOrigin ? owner(grid->GetCell(ai_->reservedOrigin)) : nullptr));
   return false;
 }
 
-void EnemyAIController::SettleAfterUnrestorableSchemeEightStep() {
-  CustomCharacter* c = character.Get();
+void EnemySchemeEightSteps::SettleAfterUnrestorableSchemeEightStep() {
+  CustomCharacter* c = ai_->character.Get();
   DataModel* grid = DataModel::InstanceIfSet();
   if (c && grid) {
-    for (CellPtr held : {reservedOrigin, reservedDestination})
+    for (CellPtr held : {ai_->reservedOrigin, ai_->reservedDestination})
       if (held) grid->RemoveOccupiedCell(held, c);
   }
   ReleaseSchemeEightReservations();
   if (!c) return;
   c->movementStarted = false;
   c->movingForward = false;
-  schemeEightWalkAnimationHandoffPending = false;
-  if (CharacterModel* model = c->model.Get()) model->AnimationEnd(WALK_FORWARD_LOGGING_NAME, model->A__WALK_FORWARD);
+  ai_->schemeEightWalkAnimationHandoffPending = false;
+  if (CharacterModel* model = c->model.Get())
+    model->AnimationEnd(ai_->WALK_FORWARD_LOGGING_NAME, model->A__WALK_FORWARD);
   const engine::Vec3 here = c->transform().position();
   CellPtr standing = grid ? grid->GetCellAtPosition(CustomCharacter::GetFreeMovementCellLookupPosition(here)) : nullptr;
   CellPtr settle = IsFreeFor(standing, c) ? standing : nullptr;
@@ -207,24 +213,24 @@ void EnemyAIController::SettleAfterUnrestorableSchemeEightStep() {
     c->lastOccupiedCell = c->targetCellPosition = c->lastCellPosition = settle;
     c->lastVectorPosition = c->transform().position();
   }
-  c->orientation = c->targetOrientation = GetClosestEightWayOrientation(c->transform().eulerAngles().y);
+  c->orientation = c->targetOrientation = ai_->GetClosestEightWayOrientation(c->transform().eulerAngles().y);
   c->SetIdle();
 }
 
 // ---- The way back ----
 
-void EnemyAIController::StartSchemeEightBackwardReturnAnimation() {
-  CustomCharacter* c = character.Get();
+void EnemySchemeEightSteps::StartSchemeEightBackwardReturnAnimation() {
+  CustomCharacter* c = ai_->character.Get();
   if (!c) return;
   c->movingForward = false;
   CharacterModel* model = c->model.Get();
   if (!model) return;
-  schemeEightReturningBackwardAnimation = false;
+  ai_->schemeEightReturningBackwardAnimation = false;
   const engine::Animator* animator = model->animator.Get();
   if (!animator || !animator->HasParameter(model->A__WALK_BACKWARD, engine::AnimatorControllerParameterType::Bool))
     return;
-  schemeEightReturningBackwardAnimation = true;
-  model->AnimationEnd(WALK_FORWARD_LOGGING_NAME, model->A__WALK_FORWARD);
+  ai_->schemeEightReturningBackwardAnimation = true;
+  model->AnimationEnd(ai_->WALK_FORWARD_LOGGING_NAME, model->A__WALK_FORWARD);
   model->AnimationStart(model->A__WALK_BACKWARD);
 }
 
@@ -242,29 +248,31 @@ void EndReturnAnimation(EnemyAIController& ai, CustomCharacter* c) {
 
 }  // namespace
 
-engine::Routine EnemyAIController::SchemeEightReturnToOrigin() {
-  engine::Ref<CustomCharacter> self = character;
+engine::Routine EnemySchemeEightSteps::SchemeEightReturnToOrigin(EnemyAIController* ai) {
+  engine::Ref<CustomCharacter> self = ai->character;
   CustomCharacter* c = self.Get();
   if (!c) co_return;
-  StartSchemeEightBackwardReturnAnimation();
-  const engine::Vec3 originPosition = schemeEightStepStart;
-  const float speed = std::max(movementDistance * forwardMovementSpeed, kMinimumStepSpeed);
+  ai->SchemeEightSteps().StartSchemeEightBackwardReturnAnimation();
+  const engine::Vec3 originPosition = ai->schemeEightStepStart;
+  const float speed = std::max(ai->movementDistance * ai->forwardMovementSpeed, kMinimumStepSpeed);
   while (IsLiving(self) && c->transform().position() != originPosition) {
     if (!c->frozen && !c->stunned) {
       const engine::Vec3 here = c->transform().position();
       const engine::Vec3 next = engine::Vec3::MoveTowards(here, originPosition, speed * engine::Time::deltaTime());
-      if (IsSchemeEightStepSegmentClear(here, next, true, std::nullopt, nullptr, nullptr)) c->transform().SetPosition(next);
+      if (ai->IsSchemeEightStepSegmentClear(here, next, true, std::nullopt, nullptr, nullptr))
+        c->transform().SetPosition(next);
     }
     co_await engine::NextFrame{};
   }
-  if (self) EndReturnAnimation(*this, c);
+  if (self) EndReturnAnimation(*ai, c);
 }
 
-engine::Routine EnemyAIController::SchemeEightSmoothReturnToOrigin(float forwardSpeed, engine::Vec3 endPosition) {
-  engine::Ref<CustomCharacter> self = character;
+engine::Routine EnemySchemeEightSteps::SchemeEightSmoothReturnToOrigin(EnemyAIController* ai, float forwardSpeed,
+                                                                       engine::Vec3 endPosition) {
+  engine::Ref<CustomCharacter> self = ai->character;
   CustomCharacter* c = self.Get();
   if (!c) co_return;
-  const float walkSpeed = std::max(movementDistance * forwardMovementSpeed, kMinimumStepSpeed);
+  const float walkSpeed = std::max(ai->movementDistance * ai->forwardMovementSpeed, kMinimumStepSpeed);
   const float brakeAcceleration = walkSpeed / CustomConstants::SCHEME_EIGHT_ENEMY_RETURN_BRAKE_SECONDS;
 
   // Braking: it slides on towards the step's end while it slows down.
@@ -278,9 +286,10 @@ engine::Routine EnemyAIController::SchemeEightSmoothReturnToOrigin(float forward
     const float slower = std::max(forwardSpeed - brakeAcceleration * dt, 0.0f);
     const engine::Vec3 here = c->transform().position();
     const engine::Vec3 next = engine::Vec3::MoveTowards(here, endPosition, dt * (forwardSpeed + slower) / 2.0f);
-    const auto sideLost = [&](const Cell* side) { return side && !IsDiagonalSideFree(side); };
-    if (!reservedDestination || !IsFreeFor(reservedDestination, c) || sideLost(reservedSideA) ||
-        sideLost(reservedSideB) || !IsSchemeEightStepSegmentClear(here, next, true, std::nullopt, nullptr, nullptr))
+    const auto sideLost = [&](const Cell* side) { return side && !ai->IsDiagonalSideFree(side); };
+    if (!ai->reservedDestination || !IsFreeFor(ai->reservedDestination, c) || sideLost(ai->reservedSideA) ||
+        sideLost(ai->reservedSideB) ||
+        !ai->IsSchemeEightStepSegmentClear(here, next, true, std::nullopt, nullptr, nullptr))
       break;
     c->transform().SetPosition(next);
     forwardSpeed = (next - endPosition).SqrMagnitude() < kArrivedSqrDistance ? 0.0f : slower;
@@ -290,7 +299,7 @@ engine::Routine EnemyAIController::SchemeEightSmoothReturnToOrigin(float forward
   // Backing up: accelerate, cruise, decelerate onto the origin.
   if (!self) co_return;
   c->movingForward = false;
-  const engine::Vec3 originPosition = schemeEightStepStart;
+  const engine::Vec3 originPosition = ai->schemeEightStepStart;
   const float maxSpeed = walkSpeed * CustomConstants::SCHEME_EIGHT_ENEMY_RETURN_SPEED_RATIO;
   const float acceleration = maxSpeed / CustomConstants::SCHEME_EIGHT_ENEMY_RETURN_ACCEL_SECONDS;
   engine::Vec3 returnStart = c->transform().position();
@@ -319,21 +328,28 @@ engine::Routine EnemyAIController::SchemeEightSmoothReturnToOrigin(float forward
     const engine::Vec3 target =
         t >= total ? originPosition : engine::Vec3::MoveTowards(returnStart, originPosition, std::max(covered, 0.0f));
     const engine::Vec3 here = c->transform().position();
-    if (!IsSchemeEightStepSegmentClear(here, target, true, std::nullopt, nullptr, nullptr)) {
+    if (!ai->IsSchemeEightStepSegmentClear(here, target, true, std::nullopt, nullptr, nullptr)) {
       returnElapsed = 0.0f;
       returnStart = here;
       co_await engine::NextFrame{};
       continue;
     }
     if (!backwardAnimationStarted && engine::Vec3::Distance(here, target) >= kMinimumMove) {
-      StartSchemeEightBackwardReturnAnimation();
+      ai->SchemeEightSteps().StartSchemeEightBackwardReturnAnimation();
       backwardAnimationStarted = true;
     }
     c->transform().SetPosition(target);
     returnElapsed = t;
     co_await engine::NextFrame{};
   }
-  if (self) EndReturnAnimation(*this, c);
+  if (self) EndReturnAnimation(*ai, c);
+}
+
+// ---- The controller's forwards ----
+
+bool EnemyAIController::PatrolSchemeEight() { return SchemeEightSteps().PatrolSchemeEight(); }
+engine::Routine EnemyAIController::SchemeEightSmoothReturnToOrigin(float forwardSpeed, engine::Vec3 endPosition) {
+  return EnemySchemeEightSteps::SchemeEightSmoothReturnToOrigin(this, forwardSpeed, endPosition);
 }
 
 }  // namespace game

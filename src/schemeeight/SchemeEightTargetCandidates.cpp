@@ -1,5 +1,7 @@
 // The candidate list of scheme eight's target choice: which enemies and destructibles near the
 // hero may be aimed at, with every measure the resolver weighs, and whether the hero is in combat.
+#include "schemeeight/SchemeEightTargetCandidates.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -21,7 +23,7 @@
 #include "types/CustomConstants.h"
 #include "world/AbstractDestructable.h"
 
-namespace game {
+namespace game::s8candidates {
 
 using engine::Vec3;
 using schemeeight::Flat;
@@ -90,9 +92,8 @@ void AddSchemeEightDestructibleCandidates(PlayerCharacter* hero, const engine::C
       if (d->HasColliderInSphere(mask, p, range)) destructibles.emplace_back(d);
     }
     // The registry is a set: walk it in a stable order so ties fall the same way every run.
-    std::sort(destructibles.begin(), destructibles.end(), [](const auto& a, const auto& b) {
-      return a.Get()->GetInstanceID() < b.Get()->GetInstanceID();
-    });
+    std::sort(destructibles.begin(), destructibles.end(),
+              [](const auto& a, const auto& b) { return a.Get()->GetInstanceID() < b.Get()->GetInstanceID(); });
   } else {
     auto& colliders = state.schemeEightIntentColliders;
     int count = 0;
@@ -104,7 +105,7 @@ void AddSchemeEightDestructibleCandidates(PlayerCharacter* hero, const engine::C
       if (auto* d = dynamic_cast<AbstractDestructable*>(CustomUtils::GetDestructable(colliders[i])))
         destructibles.emplace_back(d);
   }
-  const bool atRange = CustomUtils::CanTargetSchemeEightDestructibleAtRange(hero);
+  const bool atRange = CanTargetSchemeEightDestructibleAtRange(hero);
   ConsiderEach(destructibles, state, [&](AbstractDestructable& destructible) {
     AbstractDestructable* d = &destructible;
     if (!d->sceneObject().activeInHierarchy() || d->IsDestroyed() || !d->IsDestructable()) return;
@@ -120,7 +121,7 @@ void AddSchemeEightDestructibleCandidates(PlayerCharacter* hero, const engine::C
     float middle = 0.5f;
     if (!inView) {
       if (CustomConstants::SCHEME_EIGHT_TARGET_PARTLY_VISIBLE &&
-          CustomUtils::IsSchemeEightDestructiblePartlyVisible(&d->sceneObject(), camera, middle)) {
+          IsSchemeEightDestructiblePartlyVisible(&d->sceneObject(), camera, middle)) {
         inView = true;
         offset = std::fabs(middle - 0.5f);
       } else if (!melee) {
@@ -139,8 +140,12 @@ void AddSchemeEightDestructibleCandidates(PlayerCharacter* hero, const engine::C
 
 }  // namespace
 
-Vec3 PlayerController::GetSchemeEightAimDirection() const {
-  Vec3 direction{};
+}  // namespace game::s8candidates
+
+namespace game {
+
+engine::Vec3 PlayerController::GetSchemeEightAimDirection() const {
+  engine::Vec3 direction{};
   if (!TryGetSchemeEightHeldMovementDirection(direction)) direction = transform().forward();
   direction.y = 0.0f;
   const float length = direction.Magnitude();
@@ -149,13 +154,17 @@ Vec3 PlayerController::GetSchemeEightAimDirection() const {
   return direction / length;
 }
 
-bool CustomUtils::IsSchemeEightReturningEnemy(const EnemyCharacter* enemy) {
+}  // namespace game
+
+namespace game::s8candidates {
+
+bool IsSchemeEightReturningEnemy(const EnemyCharacter* enemy) {
   if (!CustomConstants::SCHEME_EIGHT_UNMARK_RETURNING_ENEMIES || !engine::IsAlive(enemy)) return false;
   const EnemyAIController* ai = enemy->Controller();
   return ai && ai->currentState == EnemyAIController::State::RETURNING;
 }
 
-bool CustomUtils::CanTargetSchemeEightDestructibleAtRange(const PlayerCharacter* hero) {
+bool CanTargetSchemeEightDestructibleAtRange(const PlayerCharacter* hero) {
   if (!engine::IsAlive(hero)) return false;
   const PlayerController* controller = hero->Controller();
   if (controller && controller->schemeEightState().schemeEightChargeDestructibleQuery) return true;
@@ -163,9 +172,8 @@ bool CustomUtils::CanTargetSchemeEightDestructibleAtRange(const PlayerCharacter*
   return controller && (controller->IsSchemeEightThrowSkillActive() || controller->hasRangedAttack);
 }
 
-void CustomUtils::GetSchemeEightTargetAngles(const PlayerCharacter* hero, const engine::Camera* camera,
-                                             Vec3 aimDirection, Vec3 point, bool& onScreen, float& screenOffset,
-                                             float& aimYaw) {
+void GetSchemeEightTargetAngles(const PlayerCharacter* hero, const engine::Camera* camera, Vec3 aimDirection,
+                                Vec3 point, bool& onScreen, float& screenOffset, float& aimYaw) {
   onScreen = false;
   screenOffset = 1.0f;
   if (camera) {
@@ -185,8 +193,8 @@ void CustomUtils::GetSchemeEightTargetAngles(const PlayerCharacter* hero, const 
   aimYaw = std::acos(cosine) * 57.29578f;
 }
 
-bool CustomUtils::IsSchemeEightComponentInView(const PlayerCharacter* hero, const engine::Component* target) {
-  const engine::Camera* camera = GetCameraCenteredBowTargetCamera(hero);
+bool IsSchemeEightComponentInView(const PlayerCharacter* hero, const engine::Component* target) {
+  const engine::Camera* camera = CustomUtils::GetCameraCenteredBowTargetCamera(hero);
   if (!camera || !engine::IsAlive(target)) return false;
   const auto visible = [camera](Vec3 point) {
     const Vec3 v = camera->WorldToViewportPoint(point);
@@ -199,8 +207,8 @@ bool CustomUtils::IsSchemeEightComponentInView(const PlayerCharacter* hero, cons
   return CustomCharacter::EnemyOf(target) && visible(position + kUp * kEnemyLowAimHeight);
 }
 
-bool CustomUtils::IsSchemeEightDestructiblePartlyVisible(const engine::SceneObject* destructableObject,
-                                                         const engine::Camera* camera, float& visibleMiddleX) {
+bool IsSchemeEightDestructiblePartlyVisible(const engine::SceneObject* destructableObject, const engine::Camera* camera,
+                                            float& visibleMiddleX) {
   visibleMiddleX = 0.5f;
   if (!destructableObject || !camera) return false;
   const engine::Collider* collider = destructableObject->GetComponent<engine::Collider>();
@@ -213,11 +221,11 @@ bool CustomUtils::IsSchemeEightDestructiblePartlyVisible(const engine::SceneObje
                       bounds.center.z + sign.z * bounds.extents.z};
     corners[i] = camera->WorldToViewportPoint(corner);
   }
-  return SchemeEightPartialView::TryGetVisibleSpan(corners, 8, CustomConstants::SCHEME_EIGHT_TARGET_PARTLY_VISIBLE_MIN_WIDTH,
-                                                   visibleMiddleX);
+  return SchemeEightPartialView::TryGetVisibleSpan(
+      corners, 8, CustomConstants::SCHEME_EIGHT_TARGET_PARTLY_VISIBLE_MIN_WIDTH, visibleMiddleX);
 }
 
-float CustomUtils::GetSchemeEightEnemyHealthLeft(const CustomCharacter* enemy) {
+float GetSchemeEightEnemyHealthLeft(const CustomCharacter* enemy) {
   if (!CustomConstants::SCHEME_EIGHT_TARGET_PREFER_LOW_HEALTH || !engine::IsAlive(enemy)) return 0.0f;
   CharacterStats* stats = enemy->stats.Get();
   const Health* health = stats ? stats->HealthStat() : nullptr;
@@ -225,13 +233,13 @@ float CustomUtils::GetSchemeEightEnemyHealthLeft(const CustomCharacter* enemy) {
   return std::clamp(health->CurrentHealthPercent(), 0.0f, 1.0f);
 }
 
-bool CustomUtils::HasSchemeEightIntentEnemyPath(Vec3 heroPosition, const CustomCharacter* enemy) {
+bool HasSchemeEightIntentEnemyPath(Vec3 heroPosition, const CustomCharacter* enemy) {
   Vec3 point{};
-  return TryGetSchemeEightVisibleEnemyPoint(heroPosition + kUp * SchemeEightIntentPathHeight, enemy, point);
+  return CustomUtils::TryGetSchemeEightVisibleEnemyPoint(heroPosition + kUp * CustomUtils::SchemeEightIntentPathHeight,
+                                                         enemy, point);
 }
 
-void CustomUtils::BuildSchemeEightTargetCandidates(PlayerCharacter* hero,
-                                                   std::vector<SchemeEightTargetCandidate>& output) {
+void BuildSchemeEightTargetCandidates(PlayerCharacter* hero, std::vector<SchemeEightTargetCandidate>& output) {
   output.clear();
   if (!engine::IsAlive(hero)) return;
   PlayerController* controller = hero->Controller();
@@ -247,11 +255,11 @@ void CustomUtils::BuildSchemeEightTargetCandidates(PlayerCharacter* hero,
     manager->TryGetPlayerPetFightTarget(hero, &petTargets);
     for (EnemyCharacter* e : petTargets) state.schemeEightIntentPetTargets.emplace_back(e);
   }
-  const engine::Camera* camera = GetCameraCenteredBowTargetCamera(hero);
+  const engine::Camera* camera = CustomUtils::GetCameraCenteredBowTargetCamera(hero);
   if (!camera) return;
 
   const Vec3 p = hero->transform().position();
-  const Vec3 eye = p + kUp * SchemeEightIntentPathHeight;
+  const Vec3 eye = p + kUp * CustomUtils::SchemeEightIntentPathHeight;
   const Vec3 aim = controller->GetSchemeEightAimDirection();
   const PlayerControls* controls = controller->controls.Get();
   const engine::Component* lock = controls ? controls->SchemeEightRememberedLock() : nullptr;
@@ -267,12 +275,12 @@ void CustomUtils::BuildSchemeEightTargetCandidates(PlayerCharacter* hero,
   if (manager) {
     ConsiderEach(manager->enemyCharacters, state, [&](EnemyCharacter& enemyRef) {
       EnemyCharacter* enemy = &enemyRef;
-      if (!enemy->sceneObject().activeInHierarchy() || !enemy->enabled() || !enemy->isAlive ||
-          enemy->deathStarted || enemy->friendly || IsSchemeEightReturningEnemy(enemy))
+      if (!enemy->sceneObject().activeInHierarchy() || !enemy->enabled() || !enemy->isAlive || enemy->deathStarted ||
+          enemy->friendly || IsSchemeEightReturningEnemy(enemy))
         return;
       const Vec3 position = enemy->transform().position();
       const float d = Vec3::Distance(p, position);
-      if (d > SchemeEightIntentEnemyRange) return;
+      if (d > CustomUtils::SchemeEightIntentEnemyRange) return;
 
       bool onScreen = false;
       float offset = 1.0f, yaw = 0.0f;
@@ -294,7 +302,7 @@ void CustomUtils::BuildSchemeEightTargetCandidates(PlayerCharacter* hero,
       const bool petAttacker = IsPetAttacker(ai, hero);
       const bool petTarget = Contains<EnemyCharacter>(state.schemeEightIntentPetTargets, enemy);
       const bool isFought = enemy == fought;
-      const bool hunter = !isFought && engaged && !attacker && d > SchemeEightIntentReachCheckRange &&
+      const bool hunter = !isFought && engaged && !attacker && d > CustomUtils::SchemeEightIntentReachCheckRange &&
                           CustomConstants::SCHEME_EIGHT_TARGET_COMBAT_NEEDS_REACHABLE_HUNTER;
       const bool fighting = petAttacker || attacker || petTarget || (engaged && !hunter);
       const bool isCurrent = current == enemy;
@@ -304,9 +312,10 @@ void CustomUtils::BuildSchemeEightTargetCandidates(PlayerCharacter* hero,
 
       const bool marked = isCurrent || (lock && lock == enemy);
       const bool isChaser = chaser == enemy;
-      if (!onScreen && d > SchemeEightIntentReachCheckRange && !marked && !isChaser && !isFought) {
+      if (!onScreen && d > CustomUtils::SchemeEightIntentReachCheckRange && !marked && !isChaser && !isFought) {
         if (hunter && !state.schemeEightIntentInCombat &&
-            HasSchemeEightCombatLineOfSight(eye, GetSchemeEightEnemyCenter(enemy), &enemy->transform()))
+            CustomUtils::HasSchemeEightCombatLineOfSight(eye, CustomUtils::GetSchemeEightEnemyCenter(enemy),
+                                                         &enemy->transform()))
           addFighter(enemy);
         if (state.schemeEightIntentAttackPressQuery && (engaged || attacker) &&
             CustomConstants::SCHEME_EIGHT_RANGED_PRESS_FINDS_FAR_HUNTER && HasSchemeEightIntentEnemyPath(p, enemy)) {
@@ -329,13 +338,13 @@ void CustomUtils::BuildSchemeEightTargetCandidates(PlayerCharacter* hero,
       c.clearPathRecently = (isChaser || marked) && controller->WasSchemeEightClearPathRecently(enemy);
       if (isFought && c.hasClearPath) controller->MarkSchemeEightFoughtEnemyPath();
       c.foughtPathRecently = isFought && controller->WasSchemeEightFoughtEnemyPathRecent();
-      if (c.hasClearPath && (onScreen || d <= SchemeEightIntentReachCheckRange) && isCurrent)
+      if (c.hasClearPath && (onScreen || d <= CustomUtils::SchemeEightIntentReachCheckRange) && isCurrent)
         controller->MarkSchemeEightTargetSeen(enemy);
       bool striking = false;
-      if (d <= SchemeEightIntentReachCheckRange) {
-        c.inPlayerMeleeReach = IsSchemeEightMeleeTargetInRange(hero, enemy);
-        c.inEnemyReach = IsWithinSchemeEightReciprocalEnemyMeleeReach(hero, enemy);
-        striking = c.inPlayerMeleeReach || c.inEnemyReach || IsWithinBasicMeleeReach(hero, enemy, -1.0f);
+      if (d <= CustomUtils::SchemeEightIntentReachCheckRange) {
+        c.inPlayerMeleeReach = CustomUtils::IsSchemeEightMeleeTargetInRange(hero, enemy);
+        c.inEnemyReach = CustomUtils::IsWithinSchemeEightReciprocalEnemyMeleeReach(hero, enemy);
+        striking = c.inPlayerMeleeReach || c.inEnemyReach || CustomUtils::IsWithinBasicMeleeReach(hero, enemy, -1.0f);
       }
       c.isCloseThreat = (engaged || attacker) && striking;
       c.healthLeft = GetSchemeEightEnemyHealthLeft(enemy);
@@ -349,6 +358,41 @@ void CustomUtils::BuildSchemeEightTargetCandidates(PlayerCharacter* hero,
   }
 
   AddSchemeEightDestructibleCandidates(hero, camera, aim, eye, state, output);
+}
+
+}  // namespace game::s8candidates
+
+namespace game {
+
+// ---- CustomUtils's forwards ----
+
+bool CustomUtils::UsesSchemeEightUnifiedTargeting(const PlayerCharacter* hero) {
+  return s8candidates::UsesSchemeEightUnifiedTargeting(hero);
+}
+EnemyCharacter* CustomUtils::GetSchemeEightHomingTarget(PlayerCharacter* hero, float reliableRange) {
+  return s8candidates::GetSchemeEightHomingTarget(hero, reliableRange);
+}
+bool CustomUtils::IsEligibleSchemeEightHomingTarget(const PlayerCharacter* hero, const EnemyCharacter* enemy,
+                                                    float reliableRange) {
+  return s8candidates::IsEligibleSchemeEightHomingTarget(hero, enemy, reliableRange);
+}
+void CustomUtils::BuildSchemeEightTargetCandidates(PlayerCharacter* hero,
+                                                   std::vector<SchemeEightTargetCandidate>& output) {
+  s8candidates::BuildSchemeEightTargetCandidates(hero, output);
+}
+void CustomUtils::GetSchemeEightTargetAngles(const PlayerCharacter* hero, const engine::Camera* camera,
+                                             engine::Vec3 aimDirection, engine::Vec3 point, bool& onScreen,
+                                             float& screenOffset, float& aimYaw) {
+  s8candidates::GetSchemeEightTargetAngles(hero, camera, aimDirection, point, onScreen, screenOffset, aimYaw);
+}
+bool CustomUtils::IsSchemeEightComponentInView(const PlayerCharacter* hero, const engine::Component* target) {
+  return s8candidates::IsSchemeEightComponentInView(hero, target);
+}
+bool CustomUtils::HasSchemeEightIntentEnemyPath(engine::Vec3 heroPosition, const CustomCharacter* enemy) {
+  return s8candidates::HasSchemeEightIntentEnemyPath(heroPosition, enemy);
+}
+bool CustomUtils::IsSchemeEightReturningEnemy(const EnemyCharacter* enemy) {
+  return s8candidates::IsSchemeEightReturningEnemy(enemy);
 }
 
 }  // namespace game

@@ -1,7 +1,9 @@
-// CustomUtils: projectiles as the set of their own collider shapes swept along a segment: an
+// Projectiles as the set of their own collider shapes swept along a segment: an
 // enemy's clearance toward the hero before it shoots, the initial contact between a shooter and
 // its spawn point, and the per-frame contact of thin-wall flight; with the collider
 // classification the hit handlers share.
+#include "schemeeight/SchemeEightProjectiles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -16,7 +18,7 @@
 #include "types/CustomConstants.h"
 #include "world/FireballBurningGround.h"
 
-namespace game {
+namespace game::s8shots {
 
 using engine::Vec3;
 using namespace schemeeight;
@@ -51,9 +53,12 @@ int OverlapPlaced(const Shape& shape, const Placed& p, int mask, CustomUtils::Co
   constexpr auto q = engine::QueryTriggerInteraction::Collide;
   return FillGrowing(buffer, [&](CustomUtils::ColliderBuffer& b) {
     switch (shape.kind) {
-      case 1: return Physics::OverlapSphereNonAlloc(p.center, shape.radius, b, mask, q);
-      case 2: return Physics::OverlapCapsuleNonAlloc(p.end0, p.end1, shape.radius, b, mask, q);
-      default: return Physics::OverlapBoxNonAlloc(p.center, shape.halfExtents, b, p.rotation, mask, q);
+      case 1:
+        return Physics::OverlapSphereNonAlloc(p.center, shape.radius, b, mask, q);
+      case 2:
+        return Physics::OverlapCapsuleNonAlloc(p.end0, p.end1, shape.radius, b, mask, q);
+      default:
+        return Physics::OverlapBoxNonAlloc(p.center, shape.halfExtents, b, p.rotation, mask, q);
     }
   });
 }
@@ -64,8 +69,10 @@ int SweepPlaced(const Shape& shape, const Placed& p, Vec3 direction, float lengt
   constexpr auto q = engine::QueryTriggerInteraction::Collide;
   return FillGrowing(buffer, [&](CustomUtils::RaycastHitBuffer& b) {
     switch (shape.kind) {
-      case 1: return Physics::SphereCastNonAlloc(p.center, shape.radius, direction, b, length, mask, q);
-      case 2: return Physics::CapsuleCastNonAlloc(p.end0, p.end1, shape.radius, direction, b, length, mask, q);
+      case 1:
+        return Physics::SphereCastNonAlloc(p.center, shape.radius, direction, b, length, mask, q);
+      case 2:
+        return Physics::CapsuleCastNonAlloc(p.end0, p.end1, shape.radius, direction, b, length, mask, q);
       default:
         return Physics::BoxCastNonAlloc(p.center, shape.halfExtents, direction, b, p.rotation, length, mask, q);
     }
@@ -84,7 +91,8 @@ void ForEachShapeContact(const CustomUtils::ProjectileShapes& shapes, Vec3 origi
     const Placed placed = Place(shape, origin, rotation);
     const int overlapCount = OverlapPlaced(shape, placed, mask, overlaps);
     for (int i = 0; i < overlapCount; ++i)
-      visit(shape, placed, overlaps[static_cast<std::size_t>(i)], 0.0f, static_cast<const engine::RaycastHit*>(nullptr));
+      visit(shape, placed, overlaps[static_cast<std::size_t>(i)], 0.0f,
+            static_cast<const engine::RaycastHit*>(nullptr));
     if (length <= kFloatEpsilon) continue;
     const int hitCount = SweepPlaced(shape, placed, direction, length, mask, hits);
     for (int i = 0; i < hitCount; ++i) {
@@ -162,17 +170,24 @@ struct Nearest {
 
 }  // namespace
 
+}  // namespace game::s8shots
+
+namespace game {
+
 CustomUtils::SchemeEightProjectileTrace::SchemeEightProjectileTrace(engine::SceneObject& projectileObject)
     : projectile(&projectileObject),
       shapes(GetProjectileClearanceShapes(projectileObject, false)),
       isArrow(projectileObject.GetComponent<ArrowProjectile>() != nullptr) {}
 
-CustomUtils::ProjectileShapes CustomUtils::GetProjectileClearanceShapes(const engine::SceneObject& projectile,
-                                                                        bool cache) {
-  auto& cached = State().schemeEightProjectileShapes;
+}  // namespace game
+
+namespace game::s8shots {
+
+CustomUtils::ProjectileShapes GetProjectileClearanceShapes(const engine::SceneObject& projectile, bool cache) {
+  auto& cached = CustomUtils::State().schemeEightProjectileShapes;
   if (cache)
     if (auto it = cached.find(projectile.GetInstanceID()); it != cached.end()) return it->second;
-  ProjectileShapes shapes;
+  CustomUtils::ProjectileShapes shapes;
   const engine::Transform& root = projectile.transform();
   for (const engine::Collider* collider : projectile.GetComponentsInChildren<engine::Collider>(true)) {
     if (!collider || !collider->enabled() || InactiveBelowRoot(*collider, root)) continue;
@@ -184,15 +199,14 @@ CustomUtils::ProjectileShapes CustomUtils::GetProjectileClearanceShapes(const en
   return shapes;
 }
 
-bool CustomUtils::HasSchemeEightProjectileClearance(const CustomCharacter* shooter, const CustomCharacter* target,
-                                                    const engine::SceneObject* projectileTemplate, Vec3 origin,
-                                                    engine::Quat rotation) {
-  if (!engine::IsAlive(shooter) || !engine::IsAlive(target) || !engine::IsAlive(projectileTemplate) ||
-      !target->isAlive)
+bool HasSchemeEightProjectileClearance(const CustomCharacter* shooter, const CustomCharacter* target,
+                                       const engine::SceneObject* projectileTemplate, Vec3 origin,
+                                       engine::Quat rotation) {
+  if (!engine::IsAlive(shooter) || !engine::IsAlive(target) || !engine::IsAlive(projectileTemplate) || !target->isAlive)
     return false;
   const Vec3 aim = target->transform().position() + Vec3{0.0f, kClearanceAimHeight, 0.0f};
-  const ProjectileShapes shapes = GetProjectileClearanceShapes(*projectileTemplate, true);
-  if (shapes.empty()) return HasSchemeEightCombatLineOfSight(origin, aim, &target->transform());
+  const CustomUtils::ProjectileShapes shapes = GetProjectileClearanceShapes(*projectileTemplate, true);
+  if (shapes.empty()) return CustomUtils::HasSchemeEightCombatLineOfSight(origin, aim, &target->transform());
   const engine::Collider* body = target->controller ? target->controller->GetActiveCharacterCollider() : nullptr;
   const float pad = body ? body->bounds().extents.Magnitude() : kClearanceDefaultPad;
   const Vec3 forward = rotation * Vec3::forward();
@@ -207,54 +221,53 @@ bool CustomUtils::HasSchemeEightProjectileClearance(const CustomCharacter* shoot
     if (hostile == target) return 1;
     return hostile || HitDestructable(c) || HitEnvironment(c) ? 2 : 0;
   };
-  ForEachShapeContact(shapes, origin, rotation, forward, length,
-                      [&](const Shape& shape, const Placed&, const engine::Collider* c, float distance,
-                          const engine::RaycastHit*) {
-                        if (!c || IsInside(c, shooterRoot) || !LayersCollide(shape.layer, c)) return;
-                        const int kind = classify(c);
-                        if (kind == 1) targetDistance = std::min(targetDistance, distance);
-                        if (kind == 2) blockerDistance = std::min(blockerDistance, distance);
-                      });
+  ForEachShapeContact(
+      shapes, origin, rotation, forward, length,
+      [&](const Shape& shape, const Placed&, const engine::Collider* c, float distance, const engine::RaycastHit*) {
+        if (!c || IsInside(c, shooterRoot) || !LayersCollide(shape.layer, c)) return;
+        const int kind = classify(c);
+        if (kind == 1) targetDistance = std::min(targetDistance, distance);
+        if (kind == 2) blockerDistance = std::min(blockerDistance, distance);
+      });
   return std::isfinite(targetDistance) && targetDistance <= length && targetDistance < blockerDistance;
 }
 
-CustomCharacter* CustomUtils::GetHostileTargetCharacter(const CustomCharacter* source,
-                                                        const engine::Collider* collider) {
-  CustomCharacter* c = GetTargetCharacter(source, collider);
-  return c && !IsFriendlyPair(source, c) ? c : nullptr;
+CustomCharacter* GetHostileTargetCharacter(const CustomCharacter* source, const engine::Collider* collider) {
+  CustomCharacter* c = CustomUtils::GetTargetCharacter(source, collider);
+  return c && !CustomUtils::IsFriendlyPair(source, c) ? c : nullptr;
 }
 
-bool CustomUtils::HitDestructable(const engine::Collider* collider) { return GetDestructable(collider) != nullptr; }
+bool HitDestructable(const engine::Collider* collider) { return CustomUtils::GetDestructable(collider) != nullptr; }
 
-bool CustomUtils::HitEnvironment(const engine::Collider* collider) { return IsColliderWithDungeon(collider); }
+bool HitEnvironment(const engine::Collider* collider) { return CustomUtils::IsColliderWithDungeon(collider); }
 
-bool CustomUtils::UsesSchemeEightThinProjectileWalls(const CustomCharacter* shooter) {
+bool UsesSchemeEightThinProjectileWalls(const CustomCharacter* shooter) {
   if (!CustomConstants::SCHEME_EIGHT_PROJECTILE_THIN_WALL_HIT) return false;
   const auto* hero = CustomCharacter::HeroOf(shooter);
-  return hero && IsFreeMovement(hero);
+  return hero && CustomUtils::IsFreeMovement(hero);
 }
 
-Vec3 CustomUtils::GetSchemeEightEnemyProjectileOrigin(const CustomCharacter* shooter, const engine::Transform* emitter) {
+Vec3 GetSchemeEightEnemyProjectileOrigin(const CustomCharacter* shooter, const engine::Transform* emitter) {
   if (!emitter) return {};
   const Vec3 at = emitter->position();
   if (!engine::IsAlive(shooter)) return at;
   return {shooter->transform().position().x, at.y, shooter->transform().position().z};
 }
 
-void CustomUtils::IgnoreInitialProjectileContact(engine::SceneObject* projectile, const engine::Collider* contact) {
+void IgnoreInitialProjectileContact(engine::SceneObject* projectile, const engine::Collider* contact) {
   if (!engine::IsAlive(projectile) || !engine::IsAlive(contact)) return;
   for (const engine::Collider* own : projectile->GetComponentsInChildren<engine::Collider>(true))
     if (own && own->enabled()) engine::Physics::IgnoreCollision(*own, *contact, true);
 }
 
-engine::Collider* CustomUtils::FindSchemeEightInitialProjectileContact(const CustomCharacter* shooter,
-                                                                       engine::SceneObject* projectile, Vec3 origin,
-                                                                       Vec3 spawnPosition, engine::Quat rotation,
-                                                                       Vec3& impactPosition, bool thinWalls,
-                                                                       std::optional<Vec3> wallEndpoint) {
+engine::Collider* FindSchemeEightInitialProjectileContact(const CustomCharacter* shooter,
+                                                          engine::SceneObject* projectile, Vec3 origin,
+                                                          Vec3 spawnPosition, engine::Quat rotation,
+                                                          Vec3& impactPosition, bool thinWalls,
+                                                          std::optional<Vec3> wallEndpoint) {
   std::optional<Vec3> wallStart;
   if (wallEndpoint) wallStart = Vec3{origin.x, wallEndpoint->y, origin.z};
-  SchemeEightProjectileContact contact;
+  CustomUtils::SchemeEightProjectileContact contact;
   if (TryGetSchemeEightProjectileContact(shooter, projectile, origin, spawnPosition, rotation, thinWalls, contact, {},
                                          true, wallStart, wallEndpoint, nullptr)) {
     impactPosition = contact.position;
@@ -264,26 +277,26 @@ engine::Collider* CustomUtils::FindSchemeEightInitialProjectileContact(const Cus
   return nullptr;
 }
 
-engine::Collider* CustomUtils::FindSchemeEightInitialProjectileContact(const CustomCharacter* shooter,
-                                                                       engine::SceneObject* projectile, Vec3 origin,
-                                                                       Vec3 spawnPosition, engine::Quat rotation,
-                                                                       bool thinWalls) {
+engine::Collider* FindSchemeEightInitialProjectileContact(const CustomCharacter* shooter,
+                                                          engine::SceneObject* projectile, Vec3 origin,
+                                                          Vec3 spawnPosition, engine::Quat rotation, bool thinWalls) {
   Vec3 impact;
   return FindSchemeEightInitialProjectileContact(shooter, projectile, origin, spawnPosition, rotation, impact,
                                                  thinWalls);
 }
 
-bool CustomUtils::TryGetSchemeEightProjectileContact(const CustomCharacter* shooter, engine::SceneObject* projectile,
-                                                     Vec3 origin, Vec3 end, engine::Quat rotation, bool thinWalls,
-                                                     SchemeEightProjectileContact& contact,
-                                                     const ColliderFilter& acceptContact, bool initialContact,
-                                                     std::optional<Vec3> wallFrom, std::optional<Vec3> wallTo,
-                                                     const SchemeEightProjectileTrace* trace) {
+bool TryGetSchemeEightProjectileContact(const CustomCharacter* shooter, engine::SceneObject* projectile, Vec3 origin,
+                                        Vec3 end, engine::Quat rotation, bool thinWalls,
+                                        CustomUtils::SchemeEightProjectileContact& contact,
+                                        const CustomUtils::ColliderFilter& acceptContact, bool initialContact,
+                                        std::optional<Vec3> wallFrom, std::optional<Vec3> wallTo,
+                                        const CustomUtils::SchemeEightProjectileTrace* trace) {
   contact = {};
   if (!engine::IsAlive(shooter) || !engine::IsAlive(projectile)) return false;
   const bool traced = trace && trace->projectile.Get() == projectile;
-  const ProjectileShapes built = traced ? ProjectileShapes{} : GetProjectileClearanceShapes(*projectile, false);
-  const ProjectileShapes& shapes = traced ? trace->shapes : built;
+  const CustomUtils::ProjectileShapes built =
+      traced ? CustomUtils::ProjectileShapes{} : GetProjectileClearanceShapes(*projectile, false);
+  const CustomUtils::ProjectileShapes& shapes = traced ? trace->shapes : built;
   if (shapes.empty()) return false;
   const Vec3 segment = end - origin;
   const float length = segment.Magnitude();
@@ -309,9 +322,9 @@ bool CustomUtils::TryGetSchemeEightProjectileContact(const CustomCharacter* shoo
     const Vec3 ray = point - rayStart;
     const float rayLength = ray.Magnitude();
     if (rayLength < kFloatEpsilon) return true;
-    RaycastHitBuffer& sight = State().schemeEightProjectileSightHits;
-    const int count = FillGrowing(sight, [&](RaycastHitBuffer& b) {
-      return engine::Physics::RaycastNonAlloc(rayStart, ray / rayLength, b, rayLength, GetDungeonMask(),
+    CustomUtils::RaycastHitBuffer& sight = CustomUtils::State().schemeEightProjectileSightHits;
+    const int count = FillGrowing(sight, [&](CustomUtils::RaycastHitBuffer& b) {
+      return engine::Physics::RaycastNonAlloc(rayStart, ray / rayLength, b, rayLength, CustomUtils::GetDungeonMask(),
                                               engine::QueryTriggerInteraction::Ignore);
     });
     for (int i = 0; i < count; ++i) {
@@ -340,7 +353,7 @@ bool CustomUtils::TryGetSchemeEightProjectileContact(const CustomCharacter* shoo
   if (thinWalls) {
     const Vec3 from = wallFrom.value_or(origin);
     const Vec3 to = wallTo.value_or(end);
-    SchemeEightProjectileContact wall;
+    CustomUtils::SchemeEightProjectileContact wall;
     if (TryGetThinWallContactCore(from, to, CustomConstants::SCHEME_EIGHT_PROJECTILE_WALL_RADIUS, wall, shooter,
                                   projectile, acceptContact, &shapes, {})) {
       const float span = (from - to).Magnitude();
@@ -355,8 +368,8 @@ bool CustomUtils::TryGetSchemeEightProjectileContact(const CustomCharacter* shoo
                         if (!accepted(c) || !LayersCollide(shape.layer, c) || !judge(c, shape, blocker, owner)) return;
                         // Farther candidates cost no surface point and no reachability ray.
                         if (!nearest.Improves(distance, blocker)) return;
-                        const Vec3 point = !hit || distance <= 0.0f ? SchemeEightProjectileSurfacePoint(c, placed.center)
-                                                                    : hit->point;
+                        const Vec3 point =
+                            !hit || distance <= 0.0f ? SchemeEightProjectileSurfacePoint(c, placed.center) : hit->point;
                         if (reachable(c, owner, point)) nearest.Record(c, distance, point, blocker);
                       });
   if (!nearest.collider) return false;
@@ -364,20 +377,21 @@ bool CustomUtils::TryGetSchemeEightProjectileContact(const CustomCharacter* shoo
   return true;
 }
 
-bool CustomUtils::TryGetThinWallContactCore(Vec3 from, Vec3 to, float radius, SchemeEightProjectileContact& contact,
-                                            const CustomCharacter* shooter, const engine::SceneObject* projectile,
-                                            const ColliderFilter& outerAccept, const ProjectileShapes* shapes,
-                                            const ColliderFilter& acceptContact) {
+bool TryGetThinWallContactCore(Vec3 from, Vec3 to, float radius, CustomUtils::SchemeEightProjectileContact& contact,
+                               const CustomCharacter* shooter, const engine::SceneObject* projectile,
+                               const CustomUtils::ColliderFilter& outerAccept,
+                               const CustomUtils::ProjectileShapes* shapes,
+                               const CustomUtils::ColliderFilter& acceptContact) {
   contact = {};
-  const int mask = GetDungeonMask();
+  const int mask = CustomUtils::GetDungeonMask();
   constexpr auto q = engine::QueryTriggerInteraction::Ignore;
-  ColliderBuffer& overlaps = State().schemeEightThinOverlaps;
-  const int overlapCount = FillGrowing(overlaps, [&](ColliderBuffer& b) {
+  CustomUtils::ColliderBuffer& overlaps = CustomUtils::State().schemeEightThinOverlaps;
+  const int overlapCount = FillGrowing(overlaps, [&](CustomUtils::ColliderBuffer& b) {
     return engine::Physics::OverlapSphereNonAlloc(from, radius, b, mask, q);
   });
   for (int i = 0; i < overlapCount; ++i) {
     engine::Collider* c = overlaps[static_cast<std::size_t>(i)];
-    if (!AcceptsThinWall(c, shooter, projectile, outerAccept, shapes, acceptContact)) continue;
+    if (!CustomUtils::AcceptsThinWall(c, shooter, projectile, outerAccept, shapes, acceptContact)) continue;
     contact = {c, 0.0f, from, SchemeEightProjectileSurfacePoint(c, from)};
     return true;
   }
@@ -385,24 +399,99 @@ bool CustomUtils::TryGetThinWallContactCore(Vec3 from, Vec3 to, float radius, Sc
   const float length = path.Magnitude();
   if (length <= kFloatEpsilon) return false;
   const Vec3 direction = path / length;
-  RaycastHitBuffer& hits = State().schemeEightProjectileHits;
-  const int hitCount = FillGrowing(hits, [&](RaycastHitBuffer& b) {
+  CustomUtils::RaycastHitBuffer& hits = CustomUtils::State().schemeEightProjectileHits;
+  const int hitCount = FillGrowing(hits, [&](CustomUtils::RaycastHitBuffer& b) {
     return engine::Physics::SphereCastNonAlloc(from, radius, direction, b, length, mask, q);
   });
   for (int i = 0; i < hitCount; ++i) {
     const engine::RaycastHit& hit = hits[static_cast<std::size_t>(i)];
     engine::Collider* c = hit.collider.Get();
-    if (!AcceptsThinWall(c, shooter, projectile, outerAccept, shapes, acceptContact)) continue;
+    if (!CustomUtils::AcceptsThinWall(c, shooter, projectile, outerAccept, shapes, acceptContact)) continue;
     if (!contact.collider || hit.distance < contact.distance)
       contact = {c, hit.distance, from + direction * hit.distance, hit.point};
   }
   return contact.collider != nullptr;
 }
 
-Vec3 CustomUtils::SchemeEightProjectileSurfacePoint(const engine::Collider* collider, Vec3 position) {
+Vec3 SchemeEightProjectileSurfacePoint(const engine::Collider* collider, Vec3 position) {
   if (!engine::IsAlive(collider)) return position;
   const auto* mesh = dynamic_cast<const engine::MeshCollider*>(collider);
   return mesh && !mesh->convex() ? collider->ClosestPointOnBounds(position) : collider->ClosestPoint(position);
+}
+
+}  // namespace game::s8shots
+
+namespace game {
+
+// ---- CustomUtils's forwards ----
+
+bool CustomUtils::UsesSchemeEightThinProjectileWalls(const CustomCharacter* shooter) {
+  return s8shots::UsesSchemeEightThinProjectileWalls(shooter);
+}
+engine::Vec3 CustomUtils::GetSchemeEightProjectileAimDirection(const PlayerCharacter* player, engine::Vec3 origin,
+                                                               engine::Vec3 fallbackDirection) {
+  return s8shots::GetSchemeEightProjectileAimDirection(player, origin, fallbackDirection);
+}
+engine::Vec3 CustomUtils::GetSchemeEightLaunchPointAimDirection(const PlayerCharacter* player, engine::Vec3 launchPoint,
+                                                                engine::Vec3 firingForward, engine::Vec3 centreAim) {
+  return s8shots::GetSchemeEightLaunchPointAimDirection(player, launchPoint, firingForward, centreAim);
+}
+engine::Vec3 CustomUtils::GetSchemeEightRangedAttackDirection(const PlayerCharacter* player, const CustomAttack* attack,
+                                                              const engine::Transform* firingTransform,
+                                                              bool longRangeSpreadEnabled, float reliableRange,
+                                                              float maximumSpreadAngle,
+                                                              std::optional<engine::Vec3> projectileOrigin,
+                                                              std::optional<engine::Vec3> launchPoint) {
+  return s8shots::GetSchemeEightRangedAttackDirection(player, attack, firingTransform, longRangeSpreadEnabled,
+                                                      reliableRange, maximumSpreadAngle, projectileOrigin, launchPoint);
+}
+CustomUtils::ProjectileShapes CustomUtils::GetProjectileClearanceShapes(const engine::SceneObject& projectile,
+                                                                        bool cache) {
+  return s8shots::GetProjectileClearanceShapes(projectile, cache);
+}
+bool CustomUtils::HasSchemeEightProjectileClearance(const CustomCharacter* shooter, const CustomCharacter* target,
+                                                    const engine::SceneObject* projectileTemplate, engine::Vec3 origin,
+                                                    engine::Quat rotation) {
+  return s8shots::HasSchemeEightProjectileClearance(shooter, target, projectileTemplate, origin, rotation);
+}
+CustomCharacter* CustomUtils::GetHostileTargetCharacter(const CustomCharacter* source,
+                                                        const engine::Collider* collider) {
+  return s8shots::GetHostileTargetCharacter(source, collider);
+}
+bool CustomUtils::HitDestructable(const engine::Collider* collider) { return s8shots::HitDestructable(collider); }
+bool CustomUtils::HitEnvironment(const engine::Collider* collider) { return s8shots::HitEnvironment(collider); }
+engine::Vec3 CustomUtils::GetSchemeEightEnemyProjectileOrigin(const CustomCharacter* shooter,
+                                                              const engine::Transform* emitter) {
+  return s8shots::GetSchemeEightEnemyProjectileOrigin(shooter, emitter);
+}
+void CustomUtils::IgnoreInitialProjectileContact(engine::SceneObject* projectile, const engine::Collider* contact) {
+  s8shots::IgnoreInitialProjectileContact(projectile, contact);
+}
+engine::Collider* CustomUtils::FindSchemeEightInitialProjectileContact(
+    const CustomCharacter* shooter, engine::SceneObject* projectile, engine::Vec3 origin, engine::Vec3 spawnPosition,
+    engine::Quat rotation, engine::Vec3& impactPosition, bool thinWalls, std::optional<engine::Vec3> wallEndpoint) {
+  return s8shots::FindSchemeEightInitialProjectileContact(shooter, projectile, origin, spawnPosition, rotation,
+                                                          impactPosition, thinWalls, wallEndpoint);
+}
+engine::Collider* CustomUtils::FindSchemeEightInitialProjectileContact(const CustomCharacter* shooter,
+                                                                       engine::SceneObject* projectile,
+                                                                       engine::Vec3 origin, engine::Vec3 spawnPosition,
+                                                                       engine::Quat rotation, bool thinWalls) {
+  return s8shots::FindSchemeEightInitialProjectileContact(shooter, projectile, origin, spawnPosition, rotation,
+                                                          thinWalls);
+}
+bool CustomUtils::TryGetSchemeEightProjectileContact(const CustomCharacter* shooter, engine::SceneObject* projectile,
+                                                     engine::Vec3 origin, engine::Vec3 end, engine::Quat rotation,
+                                                     bool thinWalls, SchemeEightProjectileContact& contact,
+                                                     const ColliderFilter& acceptContact, bool initialContact,
+                                                     std::optional<engine::Vec3> wallFrom,
+                                                     std::optional<engine::Vec3> wallTo,
+                                                     const SchemeEightProjectileTrace* trace) {
+  return s8shots::TryGetSchemeEightProjectileContact(shooter, projectile, origin, end, rotation, thinWalls, contact,
+                                                     acceptContact, initialContact, wallFrom, wallTo, trace);
+}
+engine::Vec3 CustomUtils::SchemeEightProjectileSurfacePoint(const engine::Collider* collider, engine::Vec3 position) {
+  return s8shots::SchemeEightProjectileSurfacePoint(collider, position);
 }
 
 }  // namespace game

@@ -1,16 +1,17 @@
-// The free-movement queries of CustomUtils: unified targeting and the homing target.
+// Free-movement queries: unified targeting and the homing target.
 #include "characters/PlayerCharacter.h"
 #include "enemies/EnemyCharacter.h"
 #include "foundation/CustomUtils.h"
 #include "player/PlayerController.h"
 #include "player/PlayerControls.h"
+#include "schemeeight/SchemeEightTargetCandidates.h"
 #include "types/CustomConstants.h"
 
-namespace game {
+namespace game::s8candidates {
 
 // ---- Homing target ----
 
-bool CustomUtils::UsesSchemeEightUnifiedTargeting(const PlayerCharacter* hero) {
+bool UsesSchemeEightUnifiedTargeting(const PlayerCharacter* hero) {
   if (!CustomConstants::SCHEME_EIGHT_UNIFIED_TARGETING || !hero) return false;
   const CustomController* ctl = hero->controller.Get();
   const PlayerController* pc = ctl ? ctl->AsHeroController() : nullptr;
@@ -18,22 +19,20 @@ bool CustomUtils::UsesSchemeEightUnifiedTargeting(const PlayerCharacter* hero) {
   return controls && controls->IsSchemeEight();
 }
 
-bool CustomUtils::IsEligibleSchemeEightHomingTarget(const PlayerCharacter* hero, const EnemyCharacter* enemy,
-                                                    float reliableRange) {
-  if (!hero || !enemy || !enemy->isActiveAndEnabled() || !enemy->characterEnabled || !enemy->isAlive ||
-      enemy->friendly)
+bool IsEligibleSchemeEightHomingTarget(const PlayerCharacter* hero, const EnemyCharacter* enemy, float reliableRange) {
+  if (!hero || !enemy || !enemy->isActiveAndEnabled() || !enemy->characterEnabled || !enemy->isAlive || enemy->friendly)
     return false;
   if ((enemy->transform().position() - hero->transform().position()).Magnitude() > reliableRange) return false;
-  if (UsesSchemeEightThinProjectileWalls(hero)) {
+  if (CustomUtils::UsesSchemeEightThinProjectileWalls(hero)) {
     engine::Vec3 point{};
-    return TryGetSchemeEightVisibleEnemyPoint(hero->transform().position() + engine::Vec3{0.0f, 1.5f, 0.0f}, enemy,
-                                              point);
+    return CustomUtils::TryGetSchemeEightVisibleEnemyPoint(
+        hero->transform().position() + engine::Vec3{0.0f, 1.5f, 0.0f}, enemy, point);
   }
-  return CanSeeEnemy(hero, enemy, reliableRange);
+  return CustomUtils::CanSeeEnemy(hero, enemy, reliableRange);
 }
 
-EnemyCharacter* CustomUtils::GetSchemeEightHomingTarget(PlayerCharacter* hero, float reliableRange) {
-  if (!hero || !IsFreeMovement(hero) || !hero->isAlive) return nullptr;
+EnemyCharacter* GetSchemeEightHomingTarget(PlayerCharacter* hero, float reliableRange) {
+  if (!hero || !CustomUtils::IsFreeMovement(hero) || !hero->isAlive) return nullptr;
   auto* current = CustomCharacter::EnemyOf(hero->targetCharacter.Get());
   PlayerController* pc = hero->Controller();
   PlayerControls* controls = pc ? pc->controls.Get() : nullptr;
@@ -43,13 +42,13 @@ EnemyCharacter* CustomUtils::GetSchemeEightHomingTarget(PlayerCharacter* hero, f
   // Without unified targeting a shot may pick the centred enemy itself, unless the current one
   // is only hidden for a moment.
   if (current && pc && pc->IsSchemeEightTargetInHiddenGrace(current)) return nullptr;
-  engine::Transform* centred = GetClosestCenteredEnemyInShootingRange(hero, reliableRange);
+  engine::Transform* centred = CustomUtils::GetClosestCenteredEnemyInShootingRange(hero, reliableRange);
   auto* enemy = centred ? centred->GetComponent<EnemyCharacter>() : nullptr;
   if (!enemy || !IsEligibleSchemeEightHomingTarget(hero, enemy, reliableRange) ||
       engine::Vec3::Distance(hero->transform().position(), enemy->transform().position()) > reliableRange)
     return nullptr;
-  SetCameraCenteredBowTarget(hero, enemy);
+  CustomUtils::SetCameraCenteredBowTarget(hero, enemy);
   return enemy;
 }
 
-}  // namespace game
+}  // namespace game::s8candidates

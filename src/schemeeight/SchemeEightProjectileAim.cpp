@@ -1,4 +1,4 @@
-// CustomUtils: the direction a free-moving hero's bow arrow, wand bolt or lightning arrow leaves
+// The direction a free-moving hero's bow arrow, wand bolt or lightning arrow leaves
 // in: at a visible part of the target, level with the launch height, never against the firing
 // direction, with a sideways spread for basic shots beyond the reliable range.
 #include <algorithm>
@@ -7,16 +7,18 @@
 #include "characters/PlayerCharacter.h"
 #include "combat/CustomAttack.h"
 #include "enemies/EnemyCharacter.h"
-#include "player/PlayerController.h"
 #include "engine/render/Camera.h"
 #include "engine/services/Random.h"
 #include "foundation/CustomUtils.h"
+#include "player/PlayerController.h"
 #include "schemeeight/SchemeEightGeometry.h"
+#include "schemeeight/SchemeEightProjectiles.h"
 #include "types/CustomConstants.h"
 #include "types/Skill.h"
 #include "world/CustomDestructable.h"
+#include "schemeeight/SchemeEightSight.h"
 
-namespace game {
+namespace game::s8shots {
 
 using engine::Vec3;
 using namespace schemeeight;
@@ -46,37 +48,37 @@ const EnemyCharacter* AimableEnemy(const engine::Component* target) {
 
 }  // namespace
 
-Vec3 CustomUtils::GetSchemeEightProjectileAimDirection(const PlayerCharacter* player, Vec3 origin,
-                                                       Vec3 fallbackDirection) {
-  if (!IsFreeMovement(player)) return fallbackDirection;
+Vec3 GetSchemeEightProjectileAimDirection(const PlayerCharacter* player, Vec3 origin, Vec3 fallbackDirection) {
+  if (!CustomUtils::IsFreeMovement(player)) return fallbackDirection;
   engine::Component* target = player->targetCharacter.Get();
   auto* destructable = dynamic_cast<CustomDestructable*>(target);
   engine::SceneObject* object = destructable ? destructable->GetSceneObject() : nullptr;
   Vec3 point;
   if (object && object->activeInHierarchy() && destructable->IsDestructable() && !destructable->IsDestroyed()) {
-    point = GetSchemeEightDestructiblePoint(destructable);
+    point = CustomUtils::GetSchemeEightDestructiblePoint(destructable);
     if (CustomConstants::SCHEME_EIGHT_SHOT_LEVEL_FLIGHT) {
-      const Vec3 level = GetSchemeEightLevelDestructiblePoint(destructable, object, origin.y, point);
-      if (HasSchemeEightCombatLineOfSight(origin, level, &object->transform())) point = level;
+      const Vec3 level = s8sight::GetSchemeEightLevelDestructiblePoint(destructable, object, origin.y, point);
+      if (CustomUtils::HasSchemeEightCombatLineOfSight(origin, level, &object->transform())) point = level;
     }
-    if (!HasSchemeEightCombatLineOfSight(origin, point, &object->transform())) return fallbackDirection;
+    if (!CustomUtils::HasSchemeEightCombatLineOfSight(origin, point, &object->transform())) return fallbackDirection;
   } else if (const EnemyCharacter* enemy = AimableEnemy(target)) {
     const Vec3 centre = enemy->controller->GetActiveCharacterCollider()->bounds().center;
     point = centre;
     bool hidden = false;
     Vec3 aim;
-    if (CustomConstants::SCHEME_EIGHT_SHOT_LEVEL_FLIGHT && TryGetSchemeEightEnemyAimPoint(enemy, origin, aim, true, true))
+    if (CustomConstants::SCHEME_EIGHT_SHOT_LEVEL_FLIGHT &&
+        CustomUtils::TryGetSchemeEightEnemyAimPoint(enemy, origin, aim, true, true))
       point = aim;
     else if (!CustomConstants::SCHEME_EIGHT_AIM_AT_VISIBLE_PART)
-      hidden = !HasSchemeEightCombatLineOfSight(origin, centre, &enemy->transform());
-    else if (TryGetSchemeEightVisibleEnemyPoint(origin, enemy, aim, false))
+      hidden = !CustomUtils::HasSchemeEightCombatLineOfSight(origin, centre, &enemy->transform());
+    else if (CustomUtils::TryGetSchemeEightVisibleEnemyPoint(origin, enemy, aim, false))
       point = aim;
     else
       hidden = true;
     if (hidden) {
-      if (UsesSchemeEightUnifiedTargeting(player)) return fallbackDirection;
+      if (CustomUtils::UsesSchemeEightUnifiedTargeting(player)) return fallbackDirection;
       if (!IsTargetInHiddenGrace(player, enemy)) {
-        const engine::Camera* camera = GetCameraCenteredBowTargetCamera(player);
+        const engine::Camera* camera = CustomUtils::GetCameraCenteredBowTargetCamera(player);
         return camera ? NormalizedOrZero(camera->transform().forward()) : fallbackDirection;
       }
       point = centre;
@@ -88,30 +90,30 @@ Vec3 CustomUtils::GetSchemeEightProjectileAimDirection(const PlayerCharacter* pl
   return offset ? offset->Normalized() : fallbackDirection;
 }
 
-Vec3 CustomUtils::GetSchemeEightLaunchPointAimDirection(const PlayerCharacter* player, Vec3 launchPoint,
-                                                        Vec3 firingForward, Vec3 centreAim) {
+Vec3 GetSchemeEightLaunchPointAimDirection(const PlayerCharacter* player, Vec3 launchPoint, Vec3 firingForward,
+                                           Vec3 centreAim) {
   if (!UsesSchemeEightThinProjectileWalls(player)) return centreAim;
   Vec3 aim;
   bool found = CustomConstants::SCHEME_EIGHT_SHOT_LEVEL_FLIGHT &&
-               TryGetSchemeEightVisibleAimPoint(player, player->targetCharacter.Get(), launchPoint, aim, true, true);
-  if (!found) found = TryGetSchemeEightVisibleAimPoint(player, launchPoint, aim);
+               CustomUtils::TryGetSchemeEightVisibleAimPoint(player, player->targetCharacter.Get(), launchPoint, aim,
+                                                             true, true);
+  if (!found) found = CustomUtils::TryGetSchemeEightVisibleAimPoint(player, launchPoint, aim);
   if (!found) return centreAim;
   const std::optional<Vec3> offset = AimAlong(launchPoint, aim, firingForward);
   return offset ? NormalizedOrZero(*offset) : centreAim;
 }
 
-Vec3 CustomUtils::GetSchemeEightRangedAttackDirection(const PlayerCharacter* player, const CustomAttack* attack,
-                                                      const engine::Transform* firingTransform,
-                                                      bool longRangeSpreadEnabled, float reliableRange,
-                                                      float maximumSpreadAngle, std::optional<Vec3> projectileOrigin,
-                                                      std::optional<Vec3> launchPoint) {
+Vec3 GetSchemeEightRangedAttackDirection(const PlayerCharacter* player, const CustomAttack* attack,
+                                         const engine::Transform* firingTransform, bool longRangeSpreadEnabled,
+                                         float reliableRange, float maximumSpreadAngle,
+                                         std::optional<Vec3> projectileOrigin, std::optional<Vec3> launchPoint) {
   if (!firingTransform) return Vec3::forward();
   const Vec3 firingForward = NormalizedOrZero(firingTransform->forward());
   Vec3 direction = firingForward;
   if (projectileOrigin) direction = GetSchemeEightProjectileAimDirection(player, *projectileOrigin, direction);
   if (launchPoint) direction = GetSchemeEightLaunchPointAimDirection(player, *launchPoint, firingForward, direction);
-  if (!longRangeSpreadEnabled || !IsFreeMovement(player) || !attack || attack->skill != Skill::BASIC_ATTACK ||
-      maximumSpreadAngle <= 0.0f)
+  if (!longRangeSpreadEnabled || !CustomUtils::IsFreeMovement(player) || !attack ||
+      attack->skill != Skill::BASIC_ATTACK || maximumSpreadAngle <= 0.0f)
     return direction;
   const auto* enemy = CustomCharacter::EnemyOf(player->targetCharacter.Get());
   if (!engine::IsAlive(enemy) || !enemy->isAlive ||
@@ -134,4 +136,4 @@ Vec3 CustomUtils::GetSchemeEightRangedAttackDirection(const PlayerCharacter* pla
   return (turn * direction).Normalized();
 }
 
-}  // namespace game
+}  // namespace game::s8shots

@@ -3,6 +3,8 @@
 // route cost and takes a cell across a blocked diagonal corner only when it is clearly cheaper
 // (and then may hit across that corner for a moment). When the cheap way is barred only by other
 // monsters it queues behind them instead of walking a long detour.
+#include "schemeeight/EnemySchemeEightMeleeRoutes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -38,7 +40,7 @@ engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0.0f, v.z}; }
 
 }  // namespace
 
-int EnemyAIController::SchemeEightRouteCost(const Cell* origin, const Route& route) {
+int EnemySchemeEightMeleeRoutes::SchemeEightRouteCost(const Cell* origin, const Route& route) {
   int cost = 0;
   const Cell* previous = origin;
   for (const Cell* cell : route) {
@@ -50,29 +52,31 @@ int EnemyAIController::SchemeEightRouteCost(const Cell* origin, const Route& rou
   return cost;
 }
 
-CellPtr EnemyAIController::GetSchemeEightMeleePathTarget() {
-  CustomCharacter* target = targetCharacter.Get();
-  if (IsSchemeEightActive() && target && schemeEightMeleeApproachTarget.Get() == target &&
-      Cell::Same(target->GetCellPosition(), schemeEightMeleeApproachTargetCell) &&
-      IsDiagonalSideFree(schemeEightMeleeApproachDestination) &&
-      Flat(target->transform().position() - schemeEightMeleeApproachTargetPosition).SqrMagnitude() <= kTargetMovedSqr)
-    return schemeEightMeleeApproachDestination;
-  schemeEightMeleeApproachDestination = nullptr;
+CellPtr EnemySchemeEightMeleeRoutes::GetSchemeEightMeleePathTarget() {
+  CustomCharacter* target = ai_->targetCharacter.Get();
+  if (ai_->IsSchemeEightActive() && target && ai_->schemeEightMeleeApproachTarget.Get() == target &&
+      Cell::Same(target->GetCellPosition(), ai_->schemeEightMeleeApproachTargetCell) &&
+      ai_->IsDiagonalSideFree(ai_->schemeEightMeleeApproachDestination) &&
+      Flat(target->transform().position() - ai_->schemeEightMeleeApproachTargetPosition).SqrMagnitude() <=
+          kTargetMovedSqr)
+    return ai_->schemeEightMeleeApproachDestination;
+  ai_->schemeEightMeleeApproachDestination = nullptr;
   return nullptr;
 }
 
-EnemyAIController::Route EnemyAIController::SearchSchemeEightMeleeRoute(DataModel& dataModel, CellPtr origin,
-                                                                        engine::Vec3 targetPosition,
-                                                                        CellPtr& bestDestination, bool& usedCornerCell,
-                                                                        CellPtr& geometryTargetCell) {
+EnemyAIController::Route EnemySchemeEightMeleeRoutes::SearchSchemeEightMeleeRoute(DataModel& dataModel, CellPtr origin,
+                                                                                  engine::Vec3 targetPosition,
+                                                                                  CellPtr& bestDestination,
+                                                                                  bool& usedCornerCell,
+                                                                                  CellPtr& geometryTargetCell) {
   bestDestination = nullptr;
   usedCornerCell = false;
   geometryTargetCell = nullptr;
-  schemeEightTraversalCache.clear();  // edge answers live for one search
-  schemeEightMeleeReachCache.clear();
+  ai_->schemeEightTraversalCache.clear();  // edge answers live for one search
+  ai_->schemeEightMeleeReachCache.clear();
   engine::Physics::SyncTransforms();
-  CustomCharacter* monster = character.Get();
-  CustomCharacter* target = targetCharacter.Get();
+  CustomCharacter* monster = ai_->character.Get();
+  CustomCharacter* target = ai_->targetCharacter.Get();
   float radius = 0.0f;
   const bool bounded = CustomUtils::TryGetSchemeEightMeleeSearchRadius(monster, target, radius);
   const float boundSqr = std::max(radius * radius, kMinReachBoundSqr);
@@ -81,10 +85,11 @@ EnemyAIController::Route EnemyAIController::SearchSchemeEightMeleeRoute(DataMode
     if (!cell) return false;
     if (bounded && Flat(cell->position - targetPosition).SqrMagnitude() > boundSqr) return false;
     const auto key = std::make_tuple(cell->dataX, cell->dataY, allowCorner ? 1 : 0);
-    if (auto it = schemeEightMeleeReachCache.find(key); it != schemeEightMeleeReachCache.end()) return it->second;
-    const bool reaches =
-        IsSchemeEightMeleeCellInRange(monster, target, GetSchemeEightCellPosition(cell), std::optional<bool>(allowCorner));
-    schemeEightMeleeReachCache.emplace(key, reaches);
+    if (auto it = ai_->schemeEightMeleeReachCache.find(key); it != ai_->schemeEightMeleeReachCache.end())
+      return it->second;
+    const bool reaches = ai_->IsSchemeEightMeleeCellInRange(monster, target, ai_->GetSchemeEightCellPosition(cell),
+                                                            std::optional<bool>(allowCorner));
+    ai_->schemeEightMeleeReachCache.emplace(key, reaches);
     return reaches;
   };
   CellPtr geometryCell = nullptr;
@@ -102,14 +107,15 @@ EnemyAIController::Route EnemyAIController::SearchSchemeEightMeleeRoute(DataMode
   const CardinalSearch::ScoreFunction nearest = [targetPosition](const Cell* cell) {
     return Flat(cell->position - targetPosition).SqrMagnitude();
   };
-  const CustomCharacter* self = character.Get();
+  const CustomCharacter* self = ai_->character.Get();
   const bool passBeside = CustomConstants::SCHEME_EIGHT_ENEMY_DIAGONAL_PAST_STANDING_ENEMY && self && !self->friendly;
   static const CardinalSearch::SidePredicate kNoSidePassing;
   Cell* selected = nullptr;
   bool usedSecondary = false;
   CardinalSearch::Path found = dataModel.FindBestReachablePath(
       origin, 2 * CardinalSearch::NODE_SEARCH_LIMIT, preferred, secondary, kCornerExtraCostLimit, nearest,
-      schemeEightTraversalCheck, selected, usedSecondary, true, DoorPass(), passBeside ? schemeEightPassSideCheck : kNoSidePassing);
+      ai_->schemeEightTraversalCheck, selected, usedSecondary, true, ai_->DoorPass(),
+      passBeside ? ai_->schemeEightPassSideCheck : kNoSidePassing);
   bestDestination = selected ? selected : origin;
   usedCornerCell = usedSecondary;
   Route route(found.begin(), found.end());
@@ -117,12 +123,11 @@ EnemyAIController::Route EnemyAIController::SearchSchemeEightMeleeRoute(DataMode
                                          usedCornerCell, canAttackFromCell);
 }
 
-EnemyAIController::Route EnemyAIController::QueueInsteadOfSchemeEightDetour(DataModel& dataModel, CellPtr origin,
-                                                                            engine::Vec3 targetPosition, Route route,
-                                                                            CellPtr& destination, bool& usedCornerCell,
-                                                                            const AttackCellTest& canAttackFromCell) {
-  CustomCharacter* target = targetCharacter.Get();
-  if (!IsDetourQueueCandidate() || !origin || !target) return route;
+EnemyAIController::Route EnemySchemeEightMeleeRoutes::QueueInsteadOfSchemeEightDetour(
+    DataModel& dataModel, CellPtr origin, engine::Vec3 targetPosition, Route route, CellPtr& destination,
+    bool& usedCornerCell, const AttackCellTest& canAttackFromCell) {
+  CustomCharacter* target = ai_->targetCharacter.Get();
+  if (!ai_->IsDetourQueueCandidate() || !origin || !target) return route;
   CellPtr targetCell = target->GetCellPosition();
   const bool routeAttacks = destination && canAttackFromCell(destination, usedCornerCell);
   const int cost = SchemeEightRouteCost(origin, route);
@@ -148,9 +153,9 @@ EnemyAIController::Route EnemyAIController::QueueInsteadOfSchemeEightDetour(Data
   if (routeAttacks && !(SchemeEightRouteCost(origin, freeRoute) + kQueueMinSaving < cost)) return route;
 
   CellPtr blocking = nullptr;
-  Route cut = TruncateBeforeOccupied(
-      dataModel, origin, freeRoute, [this, targetCell](const Cell* cell) { return IsHeldByAnotherMonster(cell, targetCell); },
-      blocking);
+  Route cut = ai_->TruncateBeforeOccupied(
+      dataModel, origin, freeRoute,
+      [this, targetCell](const Cell* cell) { return ai_->IsHeldByAnotherMonster(cell, targetCell); }, blocking);
   if (!blocking) return route;
   if (CustomConstants::SCHEME_EIGHT_ENEMY_QUEUE_GIVES_UP_BEHIND_SHOOTER &&
       ShouldGiveUpQueueBehindShooter(blocking, routeAttacks))
@@ -161,75 +166,76 @@ EnemyAIController::Route EnemyAIController::QueueInsteadOfSchemeEightDetour(Data
   return cut;
 }
 
-CustomCharacter* EnemyAIController::GetSchemeEightCellBlocker(const Cell* cell) {
+CustomCharacter* EnemySchemeEightMeleeRoutes::GetSchemeEightCellBlocker(const Cell* cell) {
   if (!cell) return nullptr;
   if (auto* occupant = dynamic_cast<CustomCharacter*>(cell->GetOccupiedEntity())) return occupant;
-  const EnemyAIController* owner = GetSchemeEightCellReservationOwner(cell);
+  const EnemyAIController* owner = EnemyAIController::GetSchemeEightCellReservationOwner(cell);
   return owner ? owner->character.Get() : nullptr;
 }
 
-bool EnemyAIController::IsSchemeEightRangedHolder() const {
-  const CustomCharacter* c = character.Get();
-  return c && !c->friendly && hasRangedAttack && (onlyRanged || rangedPreffered);
+bool EnemySchemeEightMeleeRoutes::IsSchemeEightRangedHolder() const {
+  const CustomCharacter* c = ai_->character.Get();
+  return c && !c->friendly && ai_->hasRangedAttack && (ai_->onlyRanged || ai_->rangedPreffered);
 }
 
-void EnemyAIController::ResetQueueLimit() {
-  queueBlocker = nullptr;
-  queueBlockerCell = nullptr;
-  queueTarget = nullptr;
-  queueGaveUp = false;
-  queueLastSeen = -100.0f;
+void EnemySchemeEightMeleeRoutes::ResetQueueLimit() {
+  ai_->queueBlocker = nullptr;
+  ai_->queueBlockerCell = nullptr;
+  ai_->queueTarget = nullptr;
+  ai_->queueGaveUp = false;
+  ai_->queueLastSeen = -100.0f;
 }
 
-bool EnemyAIController::ShouldGiveUpQueueBehindShooter(const Cell* blockedCell, bool routeAttacks) {
+bool EnemySchemeEightMeleeRoutes::ShouldGiveUpQueueBehindShooter(const Cell* blockedCell, bool routeAttacks) {
   CustomCharacter* blocker = GetSchemeEightCellBlocker(blockedCell);
   const EnemyAIController* blockerAi = blocker ? CustomController::EnemyAIOf(blocker->controller.Get()) : nullptr;
-  if (!blocker || blocker == character.Get() || blocker->friendly || !blockerAi ||
-      !blockerAi->IsSchemeEightRangedHolder() || currentState != State::ATTACKING) {
+  if (!blocker || blocker == ai_->character.Get() || blocker->friendly || !blockerAi ||
+      !EnemySchemeEightMeleeRoutes(*blockerAi).IsSchemeEightRangedHolder() ||
+      ai_->currentState != EnemyAIController::State::ATTACKING) {
     ResetQueueLimit();
     return false;
   }
-  const float now = Now();
-  CustomCharacter* target = targetCharacter.Get();
+  const float now = ai_->Now();
+  CustomCharacter* target = ai_->targetCharacter.Get();
   CellPtr blockerCell = blocker->GetCellPosition();
-  if (now - queueLastSeen > SCHEME_EIGHT_QUEUE_LIMIT_GAP_SECONDS || queueTarget.Get() != target ||
-      queueBlocker.Get() != blocker || !blockerCell || !Cell::Same(blockerCell, queueBlockerCell)) {
-    queueBlocker = blocker;
-    queueBlockerCell = blockerCell;
-    queueTarget = target;
-    queueSince = now;
-    queueGaveUp = false;
+  if (now - ai_->queueLastSeen > ai_->SCHEME_EIGHT_QUEUE_LIMIT_GAP_SECONDS || ai_->queueTarget.Get() != target ||
+      ai_->queueBlocker.Get() != blocker || !blockerCell || !Cell::Same(blockerCell, ai_->queueBlockerCell)) {
+    ai_->queueBlocker = blocker;
+    ai_->queueBlockerCell = blockerCell;
+    ai_->queueTarget = target;
+    ai_->queueSince = now;
+    ai_->queueGaveUp = false;
   }
-  queueLastSeen = now;
-  if (queueGaveUp) return routeAttacks;
+  ai_->queueLastSeen = now;
+  if (ai_->queueGaveUp) return routeAttacks;
   // Without an attacking alternative it keeps queueing.
   if (!routeAttacks) return false;
-  if (now - queueSince < kQueueGiveUpSeconds) return false;
-  queueGaveUp = true;
+  if (now - ai_->queueSince < kQueueGiveUpSeconds) return false;
+  ai_->queueGaveUp = true;
   return true;
 }
 
-void EnemyAIController::RecordSchemeEightApproachSearch(CellPtr targetCell, engine::Vec3 targetPosition,
-                                                        CellPtr destination) {
-  CustomCharacter* target = targetCharacter.Get();
-  approachBlockedTarget = target;
-  approachBlockedTargetCell = targetCell;
-  approachBlockedTargetPosition = targetPosition;
-  approachBlockedDestination = destination;
-  approachBlocked = !destination || !target ||
-                    !IsSchemeEightMeleeCellInRange(character.Get(), target, GetSchemeEightCellPosition(destination),
-                                                   std::nullopt);
+void EnemySchemeEightMeleeRoutes::RecordSchemeEightApproachSearch(CellPtr targetCell, engine::Vec3 targetPosition,
+                                                                  CellPtr destination) {
+  CustomCharacter* target = ai_->targetCharacter.Get();
+  ai_->approachBlockedTarget = target;
+  ai_->approachBlockedTargetCell = targetCell;
+  ai_->approachBlockedTargetPosition = targetPosition;
+  ai_->approachBlockedDestination = destination;
+  ai_->approachBlocked = !destination || !target ||
+                         !ai_->IsSchemeEightMeleeCellInRange(
+                             ai_->character.Get(), target, ai_->GetSchemeEightCellPosition(destination), std::nullopt);
 }
 
-bool EnemyAIController::IsSchemeEightApproachBlocked() const {
-  CustomCharacter* target = targetCharacter.Get();
-  const CustomCharacter* c = character.Get();
-  if (!approachBlocked || !target || target != approachBlockedTarget.Get() || !approachBlockedDestination || !c ||
-      c->movementStarted)
+bool EnemySchemeEightMeleeRoutes::IsSchemeEightApproachBlocked() const {
+  CustomCharacter* target = ai_->targetCharacter.Get();
+  const CustomCharacter* c = ai_->character.Get();
+  if (!ai_->approachBlocked || !target || target != ai_->approachBlockedTarget.Get() ||
+      !ai_->approachBlockedDestination || !c || c->movementStarted)
     return false;
-  return Cell::Same(target->GetCellPosition(), approachBlockedTargetCell) &&
-         Flat(target->transform().position() - approachBlockedTargetPosition).SqrMagnitude() <= kTargetMovedSqr &&
-         Cell::Same(OwnCell(), approachBlockedDestination);
+  return Cell::Same(target->GetCellPosition(), ai_->approachBlockedTargetCell) &&
+         Flat(target->transform().position() - ai_->approachBlockedTargetPosition).SqrMagnitude() <= kTargetMovedSqr &&
+         Cell::Same(ai_->OwnCell(), ai_->approachBlockedDestination);
 }
 
 namespace {
@@ -245,7 +251,7 @@ void AdoptSchemeEightMeleeRoute(EnemyAIController& ai, EnemyAIController::Route 
                                 CellPtr cornerCell, CellPtr targetCell, engine::Vec3 targetPosition) {
   ai.SetSchemeEightCornerAttackAllowance(cornerCell);
   ai.path = std::move(route);
-  ai.RecordSchemeEightApproachSearch(targetCell, targetPosition, chosen);
+  ai.SchemeEightMeleeRoutes().RecordSchemeEightApproachSearch(targetCell, targetPosition, chosen);
   ai.schemeEightMeleeApproachDestination = chosen;
   ai.schemeEightMeleeApproachTargetCell = targetCell;
   ai.schemeEightMeleeApproachTarget = ai.targetCharacter;
@@ -255,16 +261,16 @@ void AdoptSchemeEightMeleeRoute(EnemyAIController& ai, EnemyAIController::Route 
 
 }  // namespace
 
-bool EnemyAIController::TryReplanSchemeEightMeleePosition() {
-  CustomCharacter* c = character.Get();
-  CustomCharacter* target = targetCharacter.Get();
-  if (!IsSchemeEightActive() || !MaySearchMeleeRoute(c, target, onlyRanged)) return false;
-  const float now = Now();
-  if (now < schemeEightNextMeleeRepathTime || ShouldHoldForApproachingPet()) return false;
+bool EnemySchemeEightMeleeRoutes::TryReplanSchemeEightMeleePosition() {
+  CustomCharacter* c = ai_->character.Get();
+  CustomCharacter* target = ai_->targetCharacter.Get();
+  if (!ai_->IsSchemeEightActive() || !MaySearchMeleeRoute(c, target, ai_->onlyRanged)) return false;
+  const float now = ai_->Now();
+  if (now < ai_->schemeEightNextMeleeRepathTime || ai_->ShouldHoldForApproachingPet()) return false;
   DataModel* grid = DataModel::InstanceIfSet();
   if (!grid) return false;
-  schemeEightNextMeleeRepathTime = now + kMeleeReplanSeconds;
-  CellPtr origin = OwnCell();
+  ai_->schemeEightNextMeleeRepathTime = now + kMeleeReplanSeconds;
+  CellPtr origin = ai_->OwnCell();
   if (!origin) return false;
   CellPtr targetCell = target->GetCellPosition();
   const engine::Vec3 targetPosition = target->transform().position();
@@ -272,25 +278,26 @@ bool EnemyAIController::TryReplanSchemeEightMeleePosition() {
   CellPtr geometryCell = nullptr;
   bool usedCorner = false;
   Route route = SearchSchemeEightMeleeRoute(*grid, origin, targetPosition, chosen, usedCorner, geometryCell);
-  AdoptSchemeEightMeleeRoute(*this, std::move(route), chosen, usedCorner ? geometryCell : nullptr, targetCell,
+  AdoptSchemeEightMeleeRoute(*ai_, std::move(route), chosen, usedCorner ? geometryCell : nullptr, targetCell,
                              targetPosition);
   return true;
 }
 
-bool EnemyAIController::TryImproveSchemeEightMeleeRoute() {
-  CustomCharacter* c = character.Get();
-  CustomCharacter* target = targetCharacter.Get();
-  if (!IsSchemeEightActive() || !MaySearchMeleeRoute(c, target, onlyRanged) || path.size() < 3) return false;
-  const float now = Now();
-  if (now < schemeEightNextRouteImproveTime || ShouldHoldForApproachingPet()) return false;
+bool EnemySchemeEightMeleeRoutes::TryImproveSchemeEightMeleeRoute() {
+  CustomCharacter* c = ai_->character.Get();
+  CustomCharacter* target = ai_->targetCharacter.Get();
+  if (!ai_->IsSchemeEightActive() || !MaySearchMeleeRoute(c, target, ai_->onlyRanged) || ai_->path.size() < 3)
+    return false;
+  const float now = ai_->Now();
+  if (now < ai_->schemeEightNextRouteImproveTime || ai_->ShouldHoldForApproachingPet()) return false;
   DataModel* grid = DataModel::InstanceIfSet();
-  CellPtr origin = OwnCell();
+  CellPtr origin = ai_->OwnCell();
   if (!grid || !origin) return false;
-  RuntimeState& shared = Shared();
+  EnemyAIController::RuntimeState& shared = ai_->Shared();
   const int frame = engine::Runtime::Current().frameCount();
   if (shared.schemeEightLastRouteImproveFrame == frame) return false;
   shared.schemeEightLastRouteImproveFrame = frame;
-  schemeEightNextRouteImproveTime =
+  ai_->schemeEightNextRouteImproveTime =
       now + kImproveMinSeconds + kImproveSpreadSeconds * static_cast<float>(Probability::rnd().NextDouble());
   CellPtr targetCell = target->GetCellPosition();
   const engine::Vec3 targetPosition = target->transform().position();
@@ -299,11 +306,34 @@ bool EnemyAIController::TryImproveSchemeEightMeleeRoute() {
   bool usedCorner = false;
   Route route = SearchSchemeEightMeleeRoute(*grid, origin, targetPosition, chosen, usedCorner, geometryCell);
   if (route.empty() || !chosen) return false;
-  if (SchemeEightRouteCost(origin, path) - SchemeEightRouteCost(origin, route) < SCHEME_EIGHT_ROUTE_IMPROVE_MIN_SAVING)
+  if (SchemeEightRouteCost(origin, ai_->path) - SchemeEightRouteCost(origin, route) <
+      ai_->SCHEME_EIGHT_ROUTE_IMPROVE_MIN_SAVING)
     return false;
-  AdoptSchemeEightMeleeRoute(*this, std::move(route), chosen, usedCorner ? geometryCell : nullptr, targetCell,
+  AdoptSchemeEightMeleeRoute(*ai_, std::move(route), chosen, usedCorner ? geometryCell : nullptr, targetCell,
                              targetPosition);
   return true;
+}
+
+// ---- The controller's side: the collaborator bound to it, and the forwards other folders call ----
+
+EnemySchemeEightMeleeRoutes EnemyAIController::SchemeEightMeleeRoutes() { return EnemySchemeEightMeleeRoutes(*this); }
+CellPtr EnemyAIController::GetSchemeEightMeleePathTarget() {
+  return SchemeEightMeleeRoutes().GetSchemeEightMeleePathTarget();
+}
+bool EnemyAIController::TryReplanSchemeEightMeleePosition() {
+  return SchemeEightMeleeRoutes().TryReplanSchemeEightMeleePosition();
+}
+bool EnemyAIController::TryImproveSchemeEightMeleeRoute() {
+  return SchemeEightMeleeRoutes().TryImproveSchemeEightMeleeRoute();
+}
+int EnemyAIController::SchemeEightRouteCost(const Cell* origin, const Route& route) {
+  return EnemySchemeEightMeleeRoutes::SchemeEightRouteCost(origin, route);
+}
+CustomCharacter* EnemyAIController::GetSchemeEightCellBlocker(const Cell* cell) {
+  return EnemySchemeEightMeleeRoutes::GetSchemeEightCellBlocker(cell);
+}
+bool EnemyAIController::IsSchemeEightApproachBlocked() const {
+  return EnemySchemeEightMeleeRoutes(*this).IsSchemeEightApproachBlocked();
 }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-// CustomUtils: the direct shape questions of free-movement melee: the destructible touching a hit
+// The direct shape questions of free-movement melee: the destructible touching a hit
 // zone, the character standing in a footprint in front of an attacker (the secondary hits of
 // cleaves, bounces and sweeps), and an attack collider placed at a pose against a body.
 #include <algorithm>
@@ -11,8 +11,9 @@
 #include "foundation/CollisionMemoryScript.h"
 #include "foundation/CustomUtils.h"
 #include "schemeeight/SchemeEightGeometry.h"
+#include "schemeeight/SchemeEightMeleeReach.h"
 
-namespace game {
+namespace game::s8reach {
 
 using engine::Vec3;
 using namespace schemeeight;
@@ -29,16 +30,16 @@ bool SameScore(float a, float b) {
 
 }  // namespace
 
-CustomDestructable* CustomUtils::GetDestructableInHitzone(const engine::Collider* collider) {
+CustomDestructable* GetDestructableInHitzone(const engine::Collider* collider) {
   if (!collider) return nullptr;
-  CollisionMemoryScript* memory = CollisionScript(collider);
+  CollisionMemoryScript* memory = CustomUtils::CollisionScript(collider);
   return memory ? memory->GetCollisionDestructable() : nullptr;
 }
 
-CustomCharacter* CustomUtils::GetSchemeEightCharacterInFootprint(const CustomCharacter* source, Vec3 center,
-                                                                 engine::Quat rotation, engine::Vec2 halfExtents,
-                                                                 const CustomCharacter* excluded) {
-  if (!CharacterManager::IsInstanceSet() || !IsFreeMovement(CharacterManager::GetPlayerCharacter())) return nullptr;
+CustomCharacter* GetSchemeEightCharacterInFootprint(const CustomCharacter* source, Vec3 center, engine::Quat rotation,
+                                                    engine::Vec2 halfExtents, const CustomCharacter* excluded) {
+  if (!CharacterManager::IsInstanceSet() || !CustomUtils::IsFreeMovement(CharacterManager::GetPlayerCharacter()))
+    return nullptr;
   if (!engine::IsAlive(source) || !source->isAlive || !source->controller) return nullptr;
   const engine::Collider* body = source->controller->GetActiveCharacterCollider();
   if (!IsUsable(body)) return nullptr;
@@ -46,16 +47,16 @@ CustomCharacter* CustomUtils::GetSchemeEightCharacterInFootprint(const CustomCha
   const engine::Bounds bodyBounds = body->bounds();
   const Vec3 boxCenter{center.x, bodyBounds.center.y, center.z};
   const Vec3 half{halfExtents.x, std::max(kMinHalfHeight, bodyBounds.extents.y), halfExtents.y};
-  ColliderBuffer buffer = RentColliders();
-  const int count = OverlapBoxBuffered(boxCenter, half, rotation, GetDungeonOrCharacterMask(), buffer,
-                                       engine::QueryTriggerInteraction::Collide);
-  auto& considered = State().footprintConsidered;
+  CustomUtils::ColliderBuffer buffer = CustomUtils::RentColliders();
+  const int count = CustomUtils::OverlapBoxBuffered(boxCenter, half, rotation, CustomUtils::GetDungeonOrCharacterMask(),
+                                                    buffer, engine::QueryTriggerInteraction::Collide);
+  auto& considered = CustomUtils::State().footprintConsidered;
   considered.clear();
   CustomCharacter* best = nullptr;
   float bestScore = std::numeric_limits<float>::infinity();
   for (int i = 0; i < count; ++i) {
     engine::Collider* collider = buffer[static_cast<std::size_t>(i)];
-    CustomCharacter* c = GetTargetCharacter(source, collider);
+    CustomCharacter* c = CustomUtils::GetTargetCharacter(source, collider);
     if (!c || c == source || c == excluded || !c->controller) continue;
     // Only the body counts: another collider of the character in the footprint does not.
     const engine::Collider* theirBody = c->controller->GetActiveCharacterCollider();
@@ -72,14 +73,13 @@ CustomCharacter* CustomUtils::GetSchemeEightCharacterInFootprint(const CustomCha
       bestScore = score;
     }
   }
-  ReturnColliders(std::move(buffer));
+  CustomUtils::ReturnColliders(std::move(buffer));
   considered.clear();
   return best;
 }
 
-bool CustomUtils::IsCharacterBodyOverlappingAttackColliderAtPose(const engine::Collider* attackCollider,
-                                                                 Vec3 attackPosition, engine::Quat attackRotation,
-                                                                 const CustomCharacter* target) {
+bool IsCharacterBodyOverlappingAttackColliderAtPose(const engine::Collider* attackCollider, Vec3 attackPosition,
+                                                    engine::Quat attackRotation, const CustomCharacter* target) {
   if (!IsUsable(attackCollider) || !engine::IsAlive(target) || !target->isAlive ||
       !target->sceneObject().activeInHierarchy() || !target->controller)
     return false;
@@ -93,8 +93,7 @@ bool CustomUtils::IsCharacterBodyOverlappingAttackColliderAtPose(const engine::C
                                              distance);
 }
 
-bool CustomUtils::IsCharacterBodyOverlappingAttackCollider(const engine::Collider* attackCollider,
-                                                           const CustomCharacter* target) {
+bool IsCharacterBodyOverlappingAttackCollider(const engine::Collider* attackCollider, const CustomCharacter* target) {
   if (!engine::IsAlive(target) || !target->controller) return false;
   const bool present = engine::IsAlive(attackCollider);
   return IsCharacterBodyOverlappingAttackColliderAtPose(
@@ -102,9 +101,8 @@ bool CustomUtils::IsCharacterBodyOverlappingAttackCollider(const engine::Collide
       present ? attackCollider->transform().rotation() : engine::Quat::identity(), target);
 }
 
-bool CustomUtils::IsCharacterBodyOverlappingAttackColliderAtPose(const CustomCharacter* attacker,
-                                                                 Vec3 attackerPosition, engine::Quat attackerRotation,
-                                                                 const CustomCharacter* target) {
+bool IsCharacterBodyOverlappingAttackColliderAtPose(const CustomCharacter* attacker, Vec3 attackerPosition,
+                                                    engine::Quat attackerRotation, const CustomCharacter* target) {
   const engine::Collider* zone =
       engine::IsAlive(attacker) && attacker->controller ? attacker->controller->forwardCollider.Get() : nullptr;
   if (!engine::IsAlive(zone)) return false;
@@ -114,4 +112,4 @@ bool CustomUtils::IsCharacterBodyOverlappingAttackColliderAtPose(const CustomCha
   return IsCharacterBodyOverlappingAttackColliderAtPose(zone, position, delta * zone->transform().rotation(), target);
 }
 
-}  // namespace game
+}  // namespace game::s8reach

@@ -2,6 +2,8 @@
 // will hit is tinted red. Both override colours per renderer and material slot (shared materials
 // stay untouched) and put the saved slot overrides back exactly; a non-player character glows
 // through its name label instead. The snapshots live in the hero's scheme-eight state.
+#include "schemeeight/SchemeEightHighlights.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -16,8 +18,9 @@
 #include "world/AbstractInteractable.h"
 #include "world/LevelInteractables.h"
 #include "world/NpcAndShrineInteractables.h"
+#include "schemeeight/SchemeEightTargetCandidates.h"
 
-namespace game {
+namespace game::s8highlights {
 
 namespace {
 
@@ -60,14 +63,15 @@ bool IsDestructibleTintRenderer(const engine::Renderer* renderer) {
 
 // The slot's colour as drawn now: its own override, else the renderer's, else the material's;
 // moved toward the tint by `strength`, alpha kept.
-engine::Color TintedColor(const engine::MaterialPropertyBlock& slot,
-                          const engine::MaterialPropertyBlock* whole, const engine::Material& material,
-                          const char* property, engine::Color tint, float strength) {
+engine::Color TintedColor(const engine::MaterialPropertyBlock& slot, const engine::MaterialPropertyBlock* whole,
+                          const engine::Material& material, const char* property, engine::Color tint, float strength) {
   engine::Color old = material.GetColor(property);
-  if (slot.HasColor(property)) old = slot.GetColor(property);
-  else if (whole && whole->HasColor(property)) old = whole->GetColor(property);
-  return {old.r + (tint.r - old.r) * strength, old.g + (tint.g - old.g) * strength,
-          old.b + (tint.b - old.b) * strength, old.a};
+  if (slot.HasColor(property))
+    old = slot.GetColor(property);
+  else if (whole && whole->HasColor(property))
+    old = whole->GetColor(property);
+  return {old.r + (tint.r - old.r) * strength, old.g + (tint.g - old.g) * strength, old.b + (tint.b - old.b) * strength,
+          old.a};
 }
 
 // Tints (or, with a texture, re-textures) every slot of the renderer that has a colour property;
@@ -91,8 +95,7 @@ void HighlightRenderer(engine::Renderer& renderer, engine::Color tint, float str
     if (texture)
       slot.SetTexture(CustomUtils::MAIN_TEXTURE_PROPERTY, texture);
     else
-      slot.SetColor(property, TintedColor(slot, hasWhole ? &whole : nullptr, *material, property, tint,
-                                          strength));
+      slot.SetColor(property, TintedColor(slot, hasWhole ? &whole : nullptr, *material, property, tint, strength));
     renderer.SetPropertyBlock(&slot, index);
   }
 }
@@ -100,7 +103,7 @@ void HighlightRenderer(engine::Renderer& renderer, engine::Color tint, float str
 void RestoreSnapshots(std::vector<CustomUtils::RendererPropertyBlockSnapshot>& snapshots) {
   for (const CustomUtils::RendererPropertyBlockSnapshot& s : snapshots)
     if (engine::Renderer* r = s.renderer.Get())
-      CustomUtils::RestoreRendererPropertyBlock(r, s.materialIndex, &s.propertyBlock);
+      RestoreRendererPropertyBlock(r, s.materialIndex, &s.propertyBlock);
   snapshots.clear();
 }
 
@@ -112,65 +115,68 @@ bool IsIntactDestructible(const engine::Component* target) {
 
 }  // namespace
 
-bool CustomUtils::HasSchemeEightInteractableNamePrefix(const std::string& name, const std::string& prefix) {
+bool HasSchemeEightInteractableNamePrefix(const std::string& name, const std::string& prefix) {
   return name.size() >= prefix.size() && EqualsIgnoringCase(name.substr(0, prefix.size()), prefix);
 }
 
-bool CustomUtils::IsSchemeEightHighlightRenderer(const engine::Renderer* renderer) {
+bool IsSchemeEightHighlightRenderer(const engine::Renderer* renderer) {
   return renderer && renderer->IsAlive() && renderer->isActiveAndEnabled() &&
          !dynamic_cast<const engine::ParticleSystemRenderer*>(renderer) &&
-         !dynamic_cast<const engine::TrailRenderer*>(renderer) && !dynamic_cast<const engine::LineRenderer*>(renderer) &&
-         !UnderParticlesOrCanvas(*renderer);
+         !dynamic_cast<const engine::TrailRenderer*>(renderer) &&
+         !dynamic_cast<const engine::LineRenderer*>(renderer) && !UnderParticlesOrCanvas(*renderer);
 }
 
-bool CustomUtils::HasTintableSchemeEightRenderer(const std::vector<engine::Renderer*>& renderers) {
+bool HasTintableSchemeEightRenderer(const std::vector<engine::Renderer*>& renderers) {
   for (const engine::Renderer* r : renderers) {
     if (!IsSchemeEightHighlightRenderer(r)) continue;
     for (const engine::MaterialPtr& m : r->sharedMaterials)
-      if (m && (m->HasProperty(BASE_COLOR_PROPERTY) || m->HasProperty(COLOR_PROPERTY))) return true;
+      if (m && (m->HasProperty(CustomUtils::BASE_COLOR_PROPERTY) || m->HasProperty(CustomUtils::COLOR_PROPERTY)))
+        return true;
   }
   return false;
 }
 
-void CustomUtils::RestoreRendererPropertyBlock(engine::Renderer* renderer, int materialIndex,
-                                               const engine::MaterialPropertyBlock* propertyBlock) {
+void RestoreRendererPropertyBlock(engine::Renderer* renderer, int materialIndex,
+                                  const engine::MaterialPropertyBlock* propertyBlock) {
   if (!renderer || !renderer->IsAlive()) return;
   // An empty saved block means the slot had no override: clear it rather than write an empty one.
   renderer->SetPropertyBlock(propertyBlock && !propertyBlock->isEmpty() ? propertyBlock : nullptr, materialIndex);
 }
 
-bool CustomUtils::ShouldHighlightSchemeEightDestructable(bool isSchemeEight, bool playerAlive,
-                                                         bool interactionHighlightActive, bool isSelectedTarget,
-                                                         bool isValidDestructable, bool isInMeleeRange,
-                                                         bool isSelectedRangedTarget) {
+bool ShouldHighlightSchemeEightDestructable(bool isSchemeEight, bool playerAlive, bool interactionHighlightActive,
+                                            bool isSelectedTarget, bool isValidDestructable, bool isInMeleeRange,
+                                            bool isSelectedRangedTarget) {
   return isSchemeEight && playerAlive && !interactionHighlightActive && isValidDestructable &&
          (isInMeleeRange || (isSelectedTarget && isSelectedRangedTarget));
 }
 
-void CustomUtils::RefreshSchemeEightDestructibleTargetHighlight(PlayerCharacter* hero) {
+void RefreshSchemeEightDestructibleTargetHighlight(PlayerCharacter* hero) {
   SchemeEightState* state = StateOf(hero);
   if (!state) return;
   PlayerController* controller = hero->Controller();
   const PlayerControls* controls = controller->controls.Get();
   engine::Component* current = hero->targetCharacter.Get();
   const bool currentIsDestructible = dynamic_cast<const AbstractDestructable*>(current) != nullptr;
-  const bool unified = UsesSchemeEightUnifiedTargeting(hero);
+  const bool unified = CustomUtils::UsesSchemeEightUnifiedTargeting(hero);
   bool ranged = false;
-  bool melee = currentIsDestructible && IsSchemeEightMeleeTargetInRange(hero, current);
+  bool melee = currentIsDestructible && CustomUtils::IsSchemeEightMeleeTargetInRange(hero, current);
   if (current && controls) {
-    if (!unified) ranged = controls->IsSchemeEightRangedTarget(current);
-    else if (currentIsDestructible) ranged = CanTargetSchemeEightDestructibleAtRange(hero);
-    else melee = false;
+    if (!unified)
+      ranged = controls->IsSchemeEightRangedTarget(current);
+    else if (currentIsDestructible)
+      ranged = s8candidates::CanTargetSchemeEightDestructibleAtRange(hero);
+    else
+      melee = false;
   }
   const bool interactionActive = controller->SchemeEightInteractionHighlightTarget() != nullptr;
   const bool s8 = controls && controls->IsSchemeEight();
   engine::Component* preview = nullptr;
   if (!interactionActive && !unified && hero->isAlive && s8)
-    preview = dynamic_cast<engine::Component*>(GetSchemeEightMeleeDestructibleTarget(hero));
+    preview = dynamic_cast<engine::Component*>(CustomUtils::GetSchemeEightMeleeDestructibleTarget(hero));
   engine::Component* candidate = IsIntactDestructible(current) && (melee || ranged) ? current : preview;
   const bool show = ShouldHighlightSchemeEightDestructable(
       s8, hero->isAlive, interactionActive, candidate && candidate == current, IsIntactDestructible(candidate),
-      candidate && IsSchemeEightMeleeTargetInRange(hero, candidate), ranged);
+      candidate && CustomUtils::IsSchemeEightMeleeTargetInRange(hero, candidate), ranged);
   engine::Component* decided = show ? candidate : nullptr;
   if (decided == state->schemeEightHighlightedDestructable.Get()) return;
   RestoreSchemeEightDestructibleHighlight(hero);
@@ -180,7 +186,7 @@ void CustomUtils::RefreshSchemeEightDestructibleTargetHighlight(PlayerCharacter*
   }
 }
 
-void CustomUtils::ApplySchemeEightDestructibleHighlight(PlayerCharacter* hero, engine::Component* target) {
+void ApplySchemeEightDestructibleHighlight(PlayerCharacter* hero, engine::Component* target) {
   SchemeEightState* state = StateOf(hero);
   if (!state || !target || !target->IsAlive()) return;
   const auto* destructible = dynamic_cast<const AbstractDestructable*>(target);
@@ -188,41 +194,41 @@ void CustomUtils::ApplySchemeEightDestructibleHighlight(PlayerCharacter* hero, e
       destructible && destructible->modelToHide ? destructible->modelToHide.Get() : &target->sceneObject();
   const auto* web = dynamic_cast<const WebDestructable*>(target);
   const engine::Texture2DPtr texture = web ? web->targetHighlightTexture : nullptr;
-  std::vector<RendererPropertyBlockSnapshot> snapshots;
+  std::vector<CustomUtils::RendererPropertyBlockSnapshot> snapshots;
   for (engine::Renderer* r : root->GetComponentsInChildren<engine::Renderer>(true))
     if (IsDestructibleTintRenderer(r))
-      HighlightRenderer(*r, SCHEME_EIGHT_DESTRUCTIBLE_TINT_COLOR, SCHEME_EIGHT_DESTRUCTIBLE_TINT_STRENGTH, texture,
-                        snapshots);
+      HighlightRenderer(*r, CustomUtils::SCHEME_EIGHT_DESTRUCTIBLE_TINT_COLOR,
+                        CustomUtils::SCHEME_EIGHT_DESTRUCTIBLE_TINT_STRENGTH, texture, snapshots);
   if (!snapshots.empty()) state->schemeEightDestructibleHighlights = std::move(snapshots);
 }
 
-void CustomUtils::RestoreSchemeEightDestructibleHighlight(PlayerCharacter* hero) {
+void RestoreSchemeEightDestructibleHighlight(PlayerCharacter* hero) {
   SchemeEightState* state = StateOf(hero);
   if (!state) return;
   RestoreSnapshots(state->schemeEightDestructibleHighlights);
   state->schemeEightHighlightedDestructable = nullptr;
 }
 
-void CustomUtils::RefreshSchemeEightInteractionHighlight(PlayerCharacter* hero, engine::Component* interactionTarget) {
+void RefreshSchemeEightInteractionHighlight(PlayerCharacter* hero, engine::Component* interactionTarget) {
   if (!StateOf(hero)) return;
   RestoreSchemeEightInteractionHighlight(hero);
   auto* interactable = dynamic_cast<AbstractInteractable*>(interactionTarget);
   if (interactable && interactable->IsAlive() && interactable->isActiveAndEnabled())
     ApplySchemeEightInteractionHighlight(hero, interactable);
   // The enemy target's outline shows only while nothing is offered.
-  SetEnemyTargetOutlineVisible(hero, hero->targetCharacter.Get(), interactionTarget == nullptr);
+  CustomUtils::SetEnemyTargetOutlineVisible(hero, hero->targetCharacter.Get(), interactionTarget == nullptr);
 }
 
-void CustomUtils::ApplySchemeEightInteractionHighlight(PlayerCharacter* hero, AbstractInteractable* interactable) {
+void ApplySchemeEightInteractionHighlight(PlayerCharacter* hero, AbstractInteractable* interactable) {
   SchemeEightState* state = StateOf(hero);
   if (!state || !interactable) return;
   if (auto* npc = dynamic_cast<NPCInteractable*>(interactable)) {
-    std::vector<InteractionTextColorSnapshot> labels;
+    std::vector<CustomUtils::InteractionTextColorSnapshot> labels;
     for (engine::ui::Text* text : npc->GetComponentsInChildren<engine::ui::Text>(true)) {
       if (text->sceneObject().GetName() != "NameText" || text->GetComponentInParent<NPCInteractable>(true) != npc)
         continue;
       labels.push_back({text, text->color});
-      const engine::Color glow = SchemeEightNameLabelHighlightColor;
+      const engine::Color glow = CustomUtils::SchemeEightNameLabelHighlightColor;
       text->color = {glow.r, glow.g, glow.b, text->color.a};
     }
     if (!labels.empty()) state->schemeEightInteractionTextHighlights = std::move(labels);
@@ -247,41 +253,41 @@ void CustomUtils::ApplySchemeEightInteractionHighlight(PlayerCharacter* hero, Ab
     renderers.clear();
     collect(own);
   }
-  std::vector<RendererPropertyBlockSnapshot> snapshots;
+  std::vector<CustomUtils::RendererPropertyBlockSnapshot> snapshots;
   for (engine::Renderer* r : renderers)
     if (IsSchemeEightHighlightRenderer(r))
-      HighlightRenderer(*r, SCHEME_EIGHT_INTERACTION_HIGHLIGHT_COLOR, SCHEME_EIGHT_INTERACTION_TINT_STRENGTH, nullptr,
-                        snapshots);
+      HighlightRenderer(*r, CustomUtils::SCHEME_EIGHT_INTERACTION_HIGHLIGHT_COLOR,
+                        CustomUtils::SCHEME_EIGHT_INTERACTION_TINT_STRENGTH, nullptr, snapshots);
   if (!snapshots.empty()) state->schemeEightInteractionHighlights = std::move(snapshots);
 }
 
-void CustomUtils::RestoreSchemeEightInteractionHighlight(PlayerCharacter* hero) {
+void RestoreSchemeEightInteractionHighlight(PlayerCharacter* hero) {
   SchemeEightState* state = StateOf(hero);
   if (!state) return;
-  for (const InteractionTextColorSnapshot& s : state->schemeEightInteractionTextHighlights)
+  for (const CustomUtils::InteractionTextColorSnapshot& s : state->schemeEightInteractionTextHighlights)
     if (engine::ui::Text* text = s.text.Get()) text->color = s.color;
   state->schemeEightInteractionTextHighlights.clear();
   RestoreSnapshots(state->schemeEightInteractionHighlights);
 }
 
-void CustomUtils::AddNamedSchemeEightHighlightModel(const std::vector<engine::Transform*>& descendants,
-                                                    std::vector<engine::Transform*>& modelRoots,
-                                                    const std::string& modelName) {
+void AddNamedSchemeEightHighlightModel(const std::vector<engine::Transform*>& descendants,
+                                       std::vector<engine::Transform*>& modelRoots, const std::string& modelName) {
   for (engine::Transform* t : descendants)
     if (t && EqualsIgnoringCase(t->sceneObject().GetName(), modelName) &&
         std::find(modelRoots.begin(), modelRoots.end(), t) == modelRoots.end())
       modelRoots.push_back(t);
 }
 
-bool CustomUtils::TryGetSchemeEightInteractionHighlightModels(AbstractInteractable* interactable,
-                                                              std::vector<engine::Transform*>& modelRoots) {
+bool TryGetSchemeEightInteractionHighlightModels(AbstractInteractable* interactable,
+                                                 std::vector<engine::Transform*>& modelRoots) {
   if (!interactable) return false;
   auto objectRoot = [&](engine::SceneObject* o) {
     if (!o) return false;
     modelRoots.push_back(&o->transform());
     return true;
   };
-  if (auto* chronicle = dynamic_cast<DwarvenChronicleInteractable*>(interactable); chronicle && chronicle->dwarvenChronicle)
+  if (auto* chronicle = dynamic_cast<DwarvenChronicleInteractable*>(interactable);
+      chronicle && chronicle->dwarvenChronicle)
     return objectRoot(chronicle->dwarvenChronicle.Get());
   if (auto* altar = dynamic_cast<CupOfBloodAltarInteractable*>(interactable); altar && altar->cupOfBlood)
     return objectRoot(altar->cupOfBlood.Get());
@@ -364,6 +370,32 @@ bool CustomUtils::TryGetSchemeEightInteractionHighlightModels(AbstractInteractab
   }
   addUnder(own, {"Lever"});
   return added();
+}
+
+}  // namespace game::s8highlights
+
+namespace game {
+
+// ---- CustomUtils's forwards ----
+
+void CustomUtils::RefreshSchemeEightDestructibleTargetHighlight(PlayerCharacter* hero) {
+  s8highlights::RefreshSchemeEightDestructibleTargetHighlight(hero);
+}
+void CustomUtils::ApplySchemeEightDestructibleHighlight(PlayerCharacter* hero, engine::Component* target) {
+  s8highlights::ApplySchemeEightDestructibleHighlight(hero, target);
+}
+void CustomUtils::RestoreSchemeEightDestructibleHighlight(PlayerCharacter* hero) {
+  s8highlights::RestoreSchemeEightDestructibleHighlight(hero);
+}
+void CustomUtils::RefreshSchemeEightInteractionHighlight(PlayerCharacter* hero, engine::Component* interactionTarget) {
+  s8highlights::RefreshSchemeEightInteractionHighlight(hero, interactionTarget);
+}
+bool CustomUtils::TryGetSchemeEightInteractionHighlightModels(AbstractInteractable* interactable,
+                                                              std::vector<engine::Transform*>& modelRoots) {
+  return s8highlights::TryGetSchemeEightInteractionHighlightModels(interactable, modelRoots);
+}
+bool CustomUtils::HasSchemeEightInteractableNamePrefix(const std::string& name, const std::string& prefix) {
+  return s8highlights::HasSchemeEightInteractableNamePrefix(name, prefix);
 }
 
 }  // namespace game

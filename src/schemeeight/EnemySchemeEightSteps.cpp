@@ -1,6 +1,8 @@
 // Free movement (control scheme 8): one step of a monster from cell centre to cell centre in eight
 // directions, the table of cells the steps hold, and the routine that turns, moves and either
 // completes the step or gives it up and walks back.
+#include "schemeeight/EnemySchemeEightSteps.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "platform/scheduler/Scheduler.h"
 #include "player/PlayerController.h"
+#include "schemeeight/EnemySchemeEightStepSafety.h"
 #include "types/CustomConstants.h"
 
 namespace game {
@@ -42,55 +45,55 @@ void RemoveOccupancy(DataModel* grid, CellPtr cell, const CustomCharacter* c) {
 
 // ---- The reservation table ----
 
-EnemyAIController* EnemyAIController::GetSchemeEightCellReservationOwner(const Cell* cell) {
+EnemyAIController* EnemySchemeEightSteps::GetSchemeEightCellReservationOwner(const Cell* cell) {
   const SchemeEightStepReservations* r = SchemeEightStepReservations::Find();
   if (!r || r->cells.empty() || !cell) return nullptr;
-  auto it = r->cells.find(SchemeEightCellKey(*cell));
+  auto it = r->cells.find(EnemyAIController::SchemeEightCellKey(*cell));
   if (it == r->cells.end() || !it->second.owner || !it->second.life) return nullptr;
   return it->second.owner;
 }
 
-bool EnemyAIController::IsSchemeEightReserved(const Cell* cell) const {
+bool EnemySchemeEightSteps::IsSchemeEightReserved(const Cell* cell) const {
   const EnemyAIController* owner = GetSchemeEightCellReservationOwner(cell);
-  return owner && owner != this;
+  return owner && owner != ai_;
 }
 
-bool EnemyAIController::CanReserveSchemeEightCell(const Cell* cell) const {
+bool EnemySchemeEightSteps::CanReserveSchemeEightCell(const Cell* cell) const {
   if (!cell) return false;
   if (const SchemeEightStepReservations* r = SchemeEightStepReservations::Find(); r && !r->cells.empty()) {
-    auto it = r->cells.find(SchemeEightCellKey(*cell));
+    auto it = r->cells.find(ai_->SchemeEightCellKey(*cell));
     if (it != r->cells.end()) {
       const SchemeEightStepReservations::Holder& h = it->second;
-      if (!h.owner || (h.hasLife && !h.life) || h.owner != this) return false;
+      if (!h.owner || (h.hasLife && !h.life) || h.owner != ai_) return false;
     }
   }
-  return !cell->IsOccupiedByAnotherEntity(character.Get());
+  return !cell->IsOccupiedByAnotherEntity(ai_->character.Get());
 }
 
-void EnemyAIController::ReserveSchemeEightCell(const Cell* cell) {
+void EnemySchemeEightSteps::ReserveSchemeEightCell(const Cell* cell) {
   if (!cell) return;
   SchemeEightStepReservations::Holder holder;
-  holder.character = character.Get();
-  holder.life = engine::Ref<engine::Object>(this);
+  holder.character = ai_->character.Get();
+  holder.life = engine::Ref<engine::Object>(ai_);
   holder.hasLife = true;
-  holder.owner = this;
-  engine::Runtime::Current().Service<SchemeEightStepReservations>().cells[SchemeEightCellKey(*cell)] = holder;
+  holder.owner = ai_;
+  engine::Runtime::Current().Service<SchemeEightStepReservations>().cells[ai_->SchemeEightCellKey(*cell)] = holder;
 }
 
-void EnemyAIController::RemoveSchemeEightReservation(const Cell* cell) {
+void EnemySchemeEightSteps::RemoveSchemeEightReservation(const Cell* cell) {
   SchemeEightStepReservations* r = Table();
   if (!r || !cell) return;
-  auto it = r->cells.find(SchemeEightCellKey(*cell));
-  if (it != r->cells.end() && it->second.owner == this) r->cells.erase(it);
+  auto it = r->cells.find(ai_->SchemeEightCellKey(*cell));
+  if (it != r->cells.end() && it->second.owner == ai_) r->cells.erase(it);
 }
 
-bool EnemyAIController::OwnsSchemeEightStepCell(const Cell* cell) const {
-  return cell && hasSchemeEightStepReservation && GetSchemeEightCellReservationOwner(cell) == this;
+bool EnemySchemeEightSteps::OwnsSchemeEightStepCell(const Cell* cell) const {
+  return cell && ai_->hasSchemeEightStepReservation && GetSchemeEightCellReservationOwner(cell) == ai_;
 }
 
-bool EnemyAIController::TryReserveSchemeEightStep(CellPtr origin, CellPtr destination, CellPtr sideA, CellPtr sideB,
-                                                  bool diagonal, const Cell* acceptedSide) {
-  if (hasSchemeEightStepReservation || IsSchemeEightSceneUnloading()) return false;
+bool EnemySchemeEightSteps::TryReserveSchemeEightStep(CellPtr origin, CellPtr destination, CellPtr sideA, CellPtr sideB,
+                                                      bool diagonal, const Cell* acceptedSide) {
+  if (ai_->hasSchemeEightStepReservation || IsSchemeEightSceneUnloading()) return false;
   // A side holding a standing enemy the step passes is left to that enemy.
   const auto claims = [&](CellPtr side) { return diagonal && !(acceptedSide && Cell::Same(side, acceptedSide)); };
   CellPtr claimA = claims(sideA) ? sideA : nullptr;
@@ -100,35 +103,35 @@ bool EnemyAIController::TryReserveSchemeEightStep(CellPtr origin, CellPtr destin
     return false;
   for (CellPtr cell : {origin, destination, claimA, claimB})
     if (cell) ReserveSchemeEightCell(cell);
-  reservedOrigin = origin;
-  reservedDestination = destination;
-  reservedSideA = claimA;
-  reservedSideB = claimB;
-  hasSchemeEightStepReservation = true;
+  ai_->reservedOrigin = origin;
+  ai_->reservedDestination = destination;
+  ai_->reservedSideA = claimA;
+  ai_->reservedSideB = claimB;
+  ai_->hasSchemeEightStepReservation = true;
   return true;
 }
 
-void EnemyAIController::ReleaseSchemeEightReservations() {
-  for (CellPtr cell : {reservedOrigin, reservedDestination, reservedSideA, reservedSideB})
+void EnemySchemeEightSteps::ReleaseSchemeEightReservations() {
+  for (CellPtr cell : {ai_->reservedOrigin, ai_->reservedDestination, ai_->reservedSideA, ai_->reservedSideB})
     RemoveSchemeEightReservation(cell);
-  reservedOrigin = reservedDestination = reservedSideA = reservedSideB = nullptr;
-  hasSchemeEightStepReservation = false;
+  ai_->reservedOrigin = ai_->reservedDestination = ai_->reservedSideA = ai_->reservedSideB = nullptr;
+  ai_->hasSchemeEightStepReservation = false;
 }
 
-bool EnemyAIController::IsSchemeEightSceneUnloading() const {
-  const RuntimeState& s = Shared();
-  return !s.unloadingScenes.empty() && s.unloadingScenes.contains(sceneObject().scene().handle());
+bool EnemySchemeEightSteps::IsSchemeEightSceneUnloading() const {
+  const EnemyAIController::RuntimeState& s = EnemyAIController::Shared();
+  return !s.unloadingScenes.empty() && s.unloadingScenes.contains(ai_->sceneObject().scene().handle());
 }
 
 // ---- Steps ----
 
-bool EnemyAIController::IsDiagonal(Orientation direction) {
+bool EnemySchemeEightSteps::IsDiagonal(Orientation direction) {
   const int value = static_cast<int>(direction);
   return value >= 4 && value <= 7;
 }
 
-void EnemyAIController::GetSchemeEightSideCells(const Cell* origin, Orientation direction, CellPtr& sideA,
-                                                CellPtr& sideB) {
+void EnemySchemeEightSteps::GetSchemeEightSideCells(const Cell* origin, Orientation direction, CellPtr& sideA,
+                                                    CellPtr& sideB) {
   const DataModel* grid = DataModel::InstanceIfSet();
   if (!grid || !origin) {
     sideA = sideB = nullptr;
@@ -140,28 +143,28 @@ void EnemyAIController::GetSchemeEightSideCells(const Cell* origin, Orientation 
   sideB = grid->GetNeighbourCell(origin, west ? Orientation::WEST : Orientation::EAST);
 }
 
-bool EnemyAIController::IsRecentSchemeEightBlockedStep(const Cell* from, const Cell* to) const {
-  return Now() < schemeEightBlockedStepRetryTime && from && to && Cell::Same(from, schemeEightBlockedStepOrigin) &&
-         Cell::Same(to, schemeEightBlockedStepDestination);
+bool EnemySchemeEightSteps::IsRecentSchemeEightBlockedStep(const Cell* from, const Cell* to) const {
+  return ai_->Now() < ai_->schemeEightBlockedStepRetryTime && from && to &&
+         Cell::Same(from, ai_->schemeEightBlockedStepOrigin) && Cell::Same(to, ai_->schemeEightBlockedStepDestination);
 }
 
-float EnemyAIController::SchemeEightTurnAngle(engine::Quat from, engine::Quat to) {
+float EnemySchemeEightSteps::SchemeEightTurnAngle(engine::Quat from, engine::Quat to) {
   const float dot = std::fabs(engine::Quat::Dot(from, to));
   if (dot > 0.999999f) return 0.0f;
   return 2.0f * std::acos(std::min(dot, 1.0f)) * engine::Mathf::Rad2Deg;
 }
 
-bool EnemyAIController::MoveSchemeEightStep(CellPtr destination, Orientation direction) {
-  CustomCharacter* c = character.Get();
+bool EnemySchemeEightSteps::MoveSchemeEightStep(CellPtr destination, Orientation direction) {
+  CustomCharacter* c = ai_->character.Get();
   CellPtr origin = c ? c->GetCellPosition() : nullptr;
   // Refusals about the hero, roots and missing cells keep the route.
   if (!destination || !origin || c->rooted) return false;
-  if (!retreatActive && ShouldHoldForApproachingPlayer()) return false;
-  if (IsSchemeEightBeingCharged()) return false;
+  if (!ai_->retreatActive && ai_->ShouldHoldForApproachingPlayer()) return false;
+  if (ai_->SchemeEightStepSafety().IsSchemeEightBeingCharged()) return false;
   const auto giveUp = [this] {
-    path.clear();
-    lastTargetPosition = nullptr;
-    recalculatePath = true;
+    ai_->path.clear();
+    ai_->lastTargetPosition = nullptr;
+    ai_->recalculatePath = true;
     return false;
   };
   if (!destination->walkable || destination->blocked || destination->IsOccupiedByAnotherEntity(c)) return giveUp();
@@ -177,16 +180,16 @@ bool EnemyAIController::MoveSchemeEightStep(CellPtr destination, Orientation dir
   if (!origin->HasSchemeEightConnection(direction)) return giveUp();
   CellPtr acceptedSide = nullptr;
   if (diagonal) {
-    if (!AreDiagonalSidesPassable(sideA, sideB, acceptedSide)) return giveUp();
+    if (!ai_->AreDiagonalSidesPassable(sideA, sideB, acceptedSide)) return giveUp();
     if (IsSchemeEightReserved(destination) || IsSchemeEightReserved(sideA) || IsSchemeEightReserved(sideB))
       return giveUp();
   } else if (IsSchemeEightReserved(destination)) {
     return giveUp();
   }
-  if (!IsSchemeEightStepSegmentClear(p, e, true, r, nullptr, nullptr)) return giveUp();
+  if (!ai_->IsSchemeEightStepSegmentClear(p, e, true, r, nullptr, nullptr)) return giveUp();
 
   const float turnSeconds = SchemeEightTurnAngle(c->transform().rotation(), r) / kStepTurnDegreesPerSecond;
-  if (PredictsSchemeEightPlayerContact(e, r, turnSeconds, -1.0f)) return false;
+  if (ai_->SchemeEightStepSafety().PredictsSchemeEightPlayerContact(e, r, turnSeconds, -1.0f)) return false;
 
   DataModel* grid = DataModel::InstanceIfSet();
   // A refused reservation claimed nothing; releasing then would drop a step (or charge step)
@@ -199,14 +202,15 @@ bool EnemyAIController::MoveSchemeEightStep(CellPtr destination, Orientation dir
 
   c->targetCellPosition = destination;
   c->lastOccupiedCell = origin;
-  schemeEightStepStart = p;
-  schemeEightStepStartRotation = c->transform().rotation();
+  ai_->schemeEightStepStart = p;
+  ai_->schemeEightStepStartRotation = c->transform().rotation();
   c->movementStarted = true;
   c->movingForward = true;
   c->SetIdle(false);
-  if (CharacterModel* model = c->model.Get()) model->AnimationStart(WALK_FORWARD_LOGGING_NAME, model->A__WALK_FORWARD);
-  schemeEightStepHandle = platform::Scheduler::RunBound(
-      SchemeEightDiagonalStep(origin, destination, sideA, sideB, diagonal, r, acceptedSide), sceneObject());
+  if (CharacterModel* model = c->model.Get())
+    model->AnimationStart(ai_->WALK_FORWARD_LOGGING_NAME, model->A__WALK_FORWARD);
+  ai_->schemeEightStepHandle = platform::Scheduler::RunBound(
+      SchemeEightDiagonalStep(ai_, origin, destination, sideA, sideB, diagonal, r, acceptedSide), ai_->sceneObject());
   return true;
 }
 
@@ -258,19 +262,20 @@ void EndSchemeEightStepWalk(EnemyAIController& ai, float now, CustomCharacter* c
 
 }  // namespace
 
-engine::Routine EnemyAIController::SchemeEightDiagonalStep(CellPtr origin, CellPtr destination, CellPtr sideA,
-                                                           CellPtr sideB, bool diagonal, engine::Quat finalRotation,
-                                                           CellPtr acceptedSide) {
-  engine::Ref<CustomCharacter> self = character;
+engine::Routine EnemySchemeEightSteps::SchemeEightDiagonalStep(EnemyAIController* ai, CellPtr origin,
+                                                               CellPtr destination, CellPtr sideA, CellPtr sideB,
+                                                               bool diagonal, engine::Quat finalRotation,
+                                                               CellPtr acceptedSide) {
+  engine::Ref<CustomCharacter> self = ai->character;
   if (!self) {
-    ReleaseSchemeEightReservations();
+    ai->ReleaseSchemeEightReservations();
     co_return;
   }
   CustomCharacter* c = self.Get();
-  const engine::Vec3 startPosition = schemeEightStepStart;
+  const engine::Vec3 startPosition = ai->schemeEightStepStart;
   const engine::Vec3 endPosition{destination->position.x, startPosition.y, destination->position.z};
   bool commitAgainstPlayer = false, smoothReturn = false, delayedRetry = false;
-  if (!c->friendly && IsSchemeEightActive()) {
+  if (!c->friendly && ai->IsSchemeEightActive()) {
     commitAgainstPlayer = CustomConstants::SCHEME_EIGHT_ENEMY_STEP_COMMITS_AGAINST_PLAYER;
     smoothReturn = CustomConstants::SCHEME_EIGHT_ENEMY_SMOOTH_RETURN;
     delayedRetry = smoothReturn || CustomConstants::SCHEME_EIGHT_ENEMY_STEP_ANTICIPATION;
@@ -286,27 +291,29 @@ engine::Routine EnemyAIController::SchemeEightDiagonalStep(CellPtr origin, CellP
       co_await engine::NextFrame{};
       continue;
     }
-    if (!IsSchemeEightBeingCharged() &&
-        PredictsSchemeEightPlayerContact(endPosition, finalRotation, turnDuration - elapsed, -1.0f)) {
+    if (!ai->SchemeEightStepSafety().IsSchemeEightBeingCharged() &&
+        ai->SchemeEightStepSafety().PredictsSchemeEightPlayerContact(endPosition, finalRotation, turnDuration - elapsed,
+                                                                     -1.0f)) {
       anticipatedAbort = true;
       break;
     }
     const float dt = engine::Time::deltaTime();
     const engine::Quat current = c->transform().rotation();
     const float angle = SchemeEightTurnAngle(current, finalRotation);
-    c->transform().SetRotation(angle != 0.0f ? engine::Quat::Slerp(current, finalRotation,
-                                                                   std::min(dt * kStepTurnDegreesPerSecond / angle, 1.0f))
-                                             : finalRotation);
+    c->transform().SetRotation(
+        angle != 0.0f
+            ? engine::Quat::Slerp(current, finalRotation, std::min(dt * kStepTurnDegreesPerSecond / angle, 1.0f))
+            : finalRotation);
     elapsed += dt;
     co_await engine::NextFrame{};
   }
 
   // Move.
-  const float stepSpeed = std::max(movementDistance * forwardMovementSpeed, kMinimumStepSpeed);
+  const float stepSpeed = std::max(ai->movementDistance * ai->forwardMovementSpeed, kMinimumStepSpeed);
   const float duration = engine::Vec3::Distance(startPosition, endPosition) / stepSpeed;
   elapsed = 0.0f;
   const auto sideLost = [&](CellPtr side) {
-    return !(acceptedSide && Cell::Same(side, acceptedSide)) && !IsDiagonalSideFree(side);
+    return !(acceptedSide && Cell::Same(side, acceptedSide)) && !ai->IsDiagonalSideFree(side);
   };
   while (!anticipatedAbort && elapsed < duration && IsLiving(self)) {
     if (c->frozen || c->stunned) {
@@ -318,13 +325,14 @@ engine::Routine EnemyAIController::SchemeEightDiagonalStep(CellPtr origin, CellP
     const float dt = engine::Time::deltaTime();
     const float t = std::clamp((elapsed + dt) / duration, 0.0f, 1.0f);
     const engine::Vec3 next = startPosition + (endPosition - startPosition) * t;
-    const bool charged = IsSchemeEightBeingCharged();
-    PlayerController* charger = charged ? schemeEightIncomingCharge.Get() : nullptr;
+    const bool charged = ai->SchemeEightStepSafety().IsSchemeEightBeingCharged();
+    PlayerController* charger = charged ? ai->schemeEightIncomingCharge.Get() : nullptr;
     const engine::Collider* ignore = charger ? charger->GetActiveCharacterCollider() : nullptr;
-    if (commitAgainstPlayer && !ignore) ignore = GetSchemeEightStepPlayerBody();
-    if (!IsSchemeEightStepSegmentClear(c->transform().position(), next, true, std::nullopt, nullptr, ignore)) break;
-    if (!charged && !commitAgainstPlayer && PredictsSchemeEightPlayerContact(endPosition, finalRotation, 0.0f, stepSpeed) &&
-        CanYieldSchemeEightStep(startPosition, stepSpeed)) {
+    if (commitAgainstPlayer && !ignore) ignore = ai->SchemeEightStepSafety().GetSchemeEightStepPlayerBody();
+    if (!ai->IsSchemeEightStepSegmentClear(c->transform().position(), next, true, std::nullopt, nullptr, ignore)) break;
+    if (!charged && !commitAgainstPlayer &&
+        ai->SchemeEightStepSafety().PredictsSchemeEightPlayerContact(endPosition, finalRotation, 0.0f, stepSpeed) &&
+        ai->CanYieldSchemeEightStep(startPosition, stepSpeed)) {
       anticipatedAbort = true;
       abortForwardSpeed = elapsed > 0.0f ? stepSpeed : 0.0f;
       break;
@@ -336,26 +344,26 @@ engine::Routine EnemyAIController::SchemeEightDiagonalStep(CellPtr origin, CellP
 
   if (!self) {
     // The character is gone: nothing of it is left to move or to put back.
-    ReleaseSchemeEightReservations();
+    ai->ReleaseSchemeEightReservations();
     co_return;
   }
   DataModel* grid = DataModel::InstanceIfSet();
-  const bool completed = !anticipatedAbort && IsLiving(self) && elapsed >= duration && grid &&
-                         grid->TrySetCellOccupied(destination, c);
+  const bool completed =
+      !anticipatedAbort && IsLiving(self) && elapsed >= duration && grid && grid->TrySetCellOccupied(destination, c);
   if (completed) {
-    SettleCompletedSchemeEightStep(*this, c, grid, origin, destination, endPosition);
+    SettleCompletedSchemeEightStep(*ai, c, grid, origin, destination, endPosition);
   } else if (IsLiving(self)) {
-    MarkSchemeEightBlockedStep(*this, Now(), origin, destination, delayedRetry);
+    MarkSchemeEightBlockedStep(*ai, ai->Now(), origin, destination, delayedRetry);
     c->movementStarted = true;
     if (smoothReturn) {
       c->movingForward = abortForwardSpeed > 0.0f;
-      co_await SchemeEightSmoothReturnToOrigin(abortForwardSpeed, endPosition);
+      co_await SchemeEightSmoothReturnToOrigin(ai, abortForwardSpeed, endPosition);
     } else {
       c->movingForward = false;
-      co_await SchemeEightReturnToOrigin();
+      co_await SchemeEightReturnToOrigin(ai);
     }
     if (!self) {
-      ReleaseSchemeEightReservations();
+      ai->ReleaseSchemeEightReservations();
       co_return;
     }
     grid = DataModel::InstanceIfSet();
@@ -364,17 +372,17 @@ engine::Routine EnemyAIController::SchemeEightDiagonalStep(CellPtr origin, CellP
       RemoveOccupancy(grid, destination, c);
       c->movementStarted = false;
       c->movingForward = false;
-      ReleaseSchemeEightReservations();
+      ai->ReleaseSchemeEightReservations();
       co_return;
     }
-    if (!RestoreSchemeEightStepOriginWithRotation(true)) {
+    if (!ai->SchemeEightSteps().RestoreSchemeEightStepOriginWithRotation(true)) {
       // Holding the step on would keep the monster out of every decision for the rest of the
       // floor: it lets go and settles where it stands instead.
-      SettleAfterUnrestorableSchemeEightStep();
+      ai->SchemeEightSteps().SettleAfterUnrestorableSchemeEightStep();
       co_return;
     }
-    if (delayedRetry) schemeEightBlockedStepRetryTime = Now() + kBlockedStepRetrySeconds;
-    c->orientation = c->targetOrientation = GetClosestEightWayOrientation(c->transform().eulerAngles().y);
+    if (delayedRetry) ai->schemeEightBlockedStepRetryTime = ai->Now() + kBlockedStepRetrySeconds;
+    c->orientation = c->targetOrientation = ai->GetClosestEightWayOrientation(c->transform().eulerAngles().y);
   } else {
     RemoveOccupancy(grid, origin, c);
     RemoveOccupancy(grid, destination, c);
@@ -384,81 +392,107 @@ engine::Routine EnemyAIController::SchemeEightDiagonalStep(CellPtr origin, CellP
 
   c->movementStarted = false;
   c->movingForward = false;
-  ReleaseSchemeEightReservations();
-  EndSchemeEightStepWalk(*this, Now(), c, completed);
+  ai->ReleaseSchemeEightReservations();
+  EndSchemeEightStepWalk(*ai, ai->Now(), c, completed);
 }
 
-engine::Vec3 EnemyAIController::GetSchemeEightRestPosition() {
-  if (!character.Get()) character = GetComponentInParent<CustomCharacter>();
-  const CustomCharacter* c = character.Get();
-  if (!c) return transform().position();
+engine::Vec3 EnemySchemeEightSteps::GetSchemeEightRestPosition() {
+  if (!ai_->character.Get()) ai_->character = ai_->GetComponentInParent<CustomCharacter>();
+  const CustomCharacter* c = ai_->character.Get();
+  if (!c) return ai_->transform().position();
   const engine::Vec3 here = c->transform().position();
-  if (hasSchemeEightStepReservation && reservedDestination)
-    return {reservedDestination->position.x, here.y, reservedDestination->position.z};
+  if (ai_->hasSchemeEightStepReservation && ai_->reservedDestination)
+    return {ai_->reservedDestination->position.x, here.y, ai_->reservedDestination->position.z};
   return here;
 }
 
-std::string EnemyAIController::DescribeSchemeEightOwner(const CustomCharacter* owner) {
+std::string EnemySchemeEightSteps::DescribeSchemeEightOwner(const CustomCharacter* owner) {
   if (!owner) return "none";
   return owner->name + "@" + engine::ToString(owner->transform().position());
 }
 
 // ---- The step's share of the controller's life cycle ----
 
-void EnemyAIController::OnSchemeEightStepEnable() {
-  if (!hasSchemeEightStepReservation) return;
+void EnemySchemeEightSteps::OnSchemeEightStepEnable() {
+  if (!ai_->hasSchemeEightStepReservation) return;
   if (IsSchemeEightSceneUnloading() || !DataModel::IsInstanceSet()) {
     ReleaseSchemeEightReservations();
     return;
   }
-  CustomCharacter* c = character.Get();
+  CustomCharacter* c = ai_->character.Get();
   if (c && c->isAlive && c->movementStarted && RestoreSchemeEightStepOriginWithRotation(false))
     ReleaseSchemeEightReservations();
 }
 
-void EnemyAIController::OnSchemeEightStepDisable() {
-  CustomCharacter* c = character.Get();
-  if (schemeEightWalkAnimationHandoffPending || hasSchemeEightStepReservation) {
-    schemeEightWalkAnimationHandoffPending = false;
+void EnemySchemeEightSteps::OnSchemeEightStepDisable() {
+  CustomCharacter* c = ai_->character.Get();
+  if (ai_->schemeEightWalkAnimationHandoffPending || ai_->hasSchemeEightStepReservation) {
+    ai_->schemeEightWalkAnimationHandoffPending = false;
     if (CharacterModel* model = c ? c->model.Get() : nullptr) {
-      model->AnimationEnd(WALK_FORWARD_LOGGING_NAME, model->A__WALK_FORWARD);
-      if (schemeEightReturningBackwardAnimation) model->AnimationEnd(model->A__WALK_BACKWARD);
+      model->AnimationEnd(ai_->WALK_FORWARD_LOGGING_NAME, model->A__WALK_FORWARD);
+      if (ai_->schemeEightReturningBackwardAnimation) model->AnimationEnd(model->A__WALK_BACKWARD);
     }
-    schemeEightReturningBackwardAnimation = false;
+    ai_->schemeEightReturningBackwardAnimation = false;
   }
-  if (hasSchemeEightStepReservation) {
-    platform::Scheduler::Kill(schemeEightStepHandle);
+  if (ai_->hasSchemeEightStepReservation) {
+    platform::Scheduler::Kill(ai_->schemeEightStepHandle);
     DataModel* grid = DataModel::InstanceIfSet();
     if (!IsSchemeEightSceneUnloading() && grid) {
       if (c && c->isAlive) {
         if (RestoreSchemeEightStepOriginWithRotation(false)) ReleaseSchemeEightReservations();
       } else {
-        RemoveOccupancy(grid, reservedOrigin, c);
-        RemoveOccupancy(grid, reservedDestination, c);
+        RemoveOccupancy(grid, ai_->reservedOrigin, c);
+        RemoveOccupancy(grid, ai_->reservedDestination, c);
         ReleaseSchemeEightReservations();
       }
     } else {
       ReleaseSchemeEightReservations();
     }
   }
-  schemeEightStepHandle = {};
+  ai_->schemeEightStepHandle = {};
 }
 
-void EnemyAIController::OnSchemeEightStepDestroy() {
-  CustomCharacter* c = character.Get();
-  if (schemeEightWalkAnimationHandoffPending || hasSchemeEightStepReservation) {
-    schemeEightWalkAnimationHandoffPending = false;
+void EnemySchemeEightSteps::OnSchemeEightStepDestroy() {
+  CustomCharacter* c = ai_->character.Get();
+  if (ai_->schemeEightWalkAnimationHandoffPending || ai_->hasSchemeEightStepReservation) {
+    ai_->schemeEightWalkAnimationHandoffPending = false;
     if (CharacterModel* model = c ? c->model.Get() : nullptr)
-      model->AnimationEnd(WALK_FORWARD_LOGGING_NAME, model->A__WALK_FORWARD);
-    schemeEightReturningBackwardAnimation = false;
+      model->AnimationEnd(ai_->WALK_FORWARD_LOGGING_NAME, model->A__WALK_FORWARD);
+    ai_->schemeEightReturningBackwardAnimation = false;
   }
-  if (!hasSchemeEightStepReservation) return;
-  platform::Scheduler::Kill(schemeEightStepHandle);
+  if (!ai_->hasSchemeEightStepReservation) return;
+  platform::Scheduler::Kill(ai_->schemeEightStepHandle);
   if (DataModel* grid = DataModel::InstanceIfSet(); grid && c) {
-    RemoveOccupancy(grid, reservedOrigin, c);
-    RemoveOccupancy(grid, reservedDestination, c);
+    RemoveOccupancy(grid, ai_->reservedOrigin, c);
+    RemoveOccupancy(grid, ai_->reservedDestination, c);
   }
   ReleaseSchemeEightReservations();
 }
+
+// ---- The controller's side: the collaborator bound to it, and the forwards other folders call ----
+
+EnemySchemeEightSteps EnemyAIController::SchemeEightSteps() { return EnemySchemeEightSteps(*this); }
+EnemyAIController* EnemyAIController::GetSchemeEightCellReservationOwner(const Cell* cell) {
+  return EnemySchemeEightSteps::GetSchemeEightCellReservationOwner(cell);
+}
+bool EnemyAIController::IsSchemeEightReserved(const Cell* cell) const {
+  return EnemySchemeEightSteps(*this).IsSchemeEightReserved(cell);
+}
+bool EnemyAIController::CanReserveSchemeEightCell(const Cell* cell) const {
+  return EnemySchemeEightSteps(*this).CanReserveSchemeEightCell(cell);
+}
+void EnemyAIController::ReserveSchemeEightCell(const Cell* cell) { SchemeEightSteps().ReserveSchemeEightCell(cell); }
+void EnemyAIController::RemoveSchemeEightReservation(const Cell* cell) {
+  SchemeEightSteps().RemoveSchemeEightReservation(cell);
+}
+void EnemyAIController::ReleaseSchemeEightReservations() { SchemeEightSteps().ReleaseSchemeEightReservations(); }
+bool EnemyAIController::IsSchemeEightSceneUnloading() const {
+  return EnemySchemeEightSteps(*this).IsSchemeEightSceneUnloading();
+}
+bool EnemyAIController::IsDiagonal(Orientation direction) { return EnemySchemeEightSteps::IsDiagonal(direction); }
+bool EnemyAIController::MoveSchemeEightStep(CellPtr destination, Orientation direction) {
+  return SchemeEightSteps().MoveSchemeEightStep(destination, direction);
+}
+engine::Vec3 EnemyAIController::GetSchemeEightRestPosition() { return SchemeEightSteps().GetSchemeEightRestPosition(); }
 
 }  // namespace game

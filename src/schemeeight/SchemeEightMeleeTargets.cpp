@@ -1,6 +1,8 @@
-// CustomUtils: where the free-moving hero's melee swings go. The nearest attackable enemy in melee
+// Where the free-moving hero's melee swings go. The nearest attackable enemy in melee
 // reach along the run, or the one nearest the screen centre while the hero stands; a breakable
 // container only when no enemy is in reach and, with unified targeting, only out of combat.
+#include "schemeeight/SchemeEightMeleeTargets.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,18 +18,18 @@
 #include "player/PlayerControls.h"
 #include "schemeeight/BowTargetSelectionResolver.h"
 #include "schemeeight/SchemeEightGeometry.h"
-#include "schemeeight/SchemeEightTargetAccess.h"
 #include "schemeeight/SchemeEightState.h"
+#include "schemeeight/SchemeEightTargetAccess.h"
 #include "types/CustomConstants.h"
 #include "world/AbstractDestructable.h"
 
-namespace game {
+namespace game::s8melee {
 
 using engine::Vec3;
 using schemeeight::AsDestructable;
 using schemeeight::ControlsOf;
-using schemeeight::HasExplicitTarget;
 using schemeeight::Flat;
+using schemeeight::HasExplicitTarget;
 using schemeeight::HorizontalDistance;
 using schemeeight::HorizontalRadius;
 
@@ -91,11 +93,11 @@ float ScreenCentreScore(const engine::Camera* camera, const EnemyCharacter* enem
 
 // ---- Best melee enemy ----
 
-EnemyCharacter* CustomUtils::GetBestSchemeEightMeleeTarget(PlayerCharacter* hero) {
+EnemyCharacter* GetBestSchemeEightMeleeTarget(PlayerCharacter* hero) {
   if (!CustomConstants::SCHEME_EIGHT_MELEE_TARGET_FRAME_CACHE || !engine::IsAlive(hero) || !hero->Controller())
     return GetBestSchemeEightMeleeTarget(hero, Vec3{}, nullptr);
   SchemeEightState& s = hero->Controller()->schemeEightState();
-  const engine::Camera* camera = GetCameraCenteredBowTargetCamera(hero);
+  const engine::Camera* camera = CustomUtils::GetCameraCenteredBowTargetCamera(hero);
   if (CacheMatches(s, hero, camera)) {
     if (!s.schemeEightMeleeTargetCacheHadResult) return nullptr;
     EnemyCharacter* cached = s.schemeEightMeleeTargetCacheResult.Get();
@@ -106,12 +108,13 @@ EnemyCharacter* CustomUtils::GetBestSchemeEightMeleeTarget(PlayerCharacter* hero
   return best;
 }
 
-EnemyCharacter* CustomUtils::GetBestSchemeEightMeleeTarget(PlayerCharacter* hero, const SchemeEightEnemyFilter& isEligible) {
+EnemyCharacter* GetBestSchemeEightMeleeTarget(PlayerCharacter* hero,
+                                              const CustomUtils::SchemeEightEnemyFilter& isEligible) {
   return GetBestSchemeEightMeleeTarget(hero, Vec3{}, isEligible);
 }
 
-EnemyCharacter* CustomUtils::GetBestSchemeEightMeleeTarget(PlayerCharacter* hero, Vec3 preferredMovementDirection,
-                                                           const SchemeEightEnemyFilter& isEligible) {
+EnemyCharacter* GetBestSchemeEightMeleeTarget(PlayerCharacter* hero, Vec3 preferredMovementDirection,
+                                              const CustomUtils::SchemeEightEnemyFilter& isEligible) {
   if (!engine::IsAlive(hero) || !hero->Controller() || !InSchemeEight(hero)) return nullptr;
   const engine::Collider* zone = hero->Controller()->forwardCollider.Get();
   if (!engine::IsAlive(zone)) return nullptr;
@@ -119,7 +122,7 @@ EnemyCharacter* CustomUtils::GetBestSchemeEightMeleeTarget(PlayerCharacter* hero
   const float length = direction.Magnitude();
   direction = length <= 1e-5f ? Vec3{} : direction / length;
   const bool movementMode = direction.SqrMagnitude() > 0.0f;
-  const engine::Camera* camera = movementMode ? nullptr : GetCameraCenteredBowTargetCamera(hero);
+  const engine::Camera* camera = movementMode ? nullptr : CustomUtils::GetCameraCenteredBowTargetCamera(hero);
   if (!movementMode && !camera) return nullptr;
   const float reach = HeroMeleeReach(hero, zone);
   if (reach <= 0.0f || !CharacterManager::IsInstanceSet()) return nullptr;
@@ -134,22 +137,24 @@ EnemyCharacter* CustomUtils::GetBestSchemeEightMeleeTarget(PlayerCharacter* hero
     if (!engine::IsAlive(enemy) || !enemy->sceneObject().activeInHierarchy() || !enemy->characterEnabled ||
         !enemy->isAlive || enemy->friendly)
       continue;
-    if (fast && !CanSchemeEightMeleePairBeInReach(hero, enemy, reach)) continue;
-    const engine::Collider* body = GetSchemeEightMeleeBody(enemy);
+    if (fast && !CustomUtils::CanSchemeEightMeleePairBeInReach(hero, enemy, reach)) continue;
+    const engine::Collider* body = CustomUtils::GetSchemeEightMeleeBody(enemy);
     const float width = engine::IsAlive(body) ? HorizontalRadius(body->bounds()) : 0.0f;
-    const bool reciprocal = IsWithinSchemeEightReciprocalEnemyMeleeReach(hero, enemy);
+    const bool reciprocal = CustomUtils::IsWithinSchemeEightReciprocalEnemyMeleeReach(hero, enemy);
     const float d = HorizontalDistance(heroAt, enemy->transform().position());
     float sightRange = reach + width;
     if (reciprocal) sightRange = std::max(sightRange, Vec3::Distance(heroAt, enemy->transform().position()));
     if (fast) {
-      if (!IsFreeMovement(hero) || !(IsWithinBasicMeleeReach(hero, enemy, 0.0f) || reciprocal)) continue;
-    } else if (!IsSchemeEightMeleeTargetInRange(hero, enemy)) {
+      if (!CustomUtils::IsFreeMovement(hero) ||
+          !(CustomUtils::IsWithinBasicMeleeReach(hero, enemy, 0.0f) || reciprocal))
+        continue;
+    } else if (!CustomUtils::IsSchemeEightMeleeTargetInRange(hero, enemy)) {
       continue;
     }
-    if ((d > reach + width && !reciprocal) || !CanSeeEnemy(hero, enemy, sightRange)) continue;
+    if ((d > reach + width && !reciprocal) || !CustomUtils::CanSeeEnemy(hero, enemy, sightRange)) continue;
     if (isEligible && !isEligible(enemy)) continue;
     if (movementMode) {
-      if (enemy->deathStarted || !IsCharacterAttackable(hero, enemy)) continue;
+      if (enemy->deathStarted || !CustomUtils::IsCharacterAttackable(hero, enemy)) continue;
       Vec3 to = Flat(enemy->transform().position() - heroAt);
       to = d <= 1e-5f ? Vec3{} : to / to.Magnitude();
       if (Vec3::Dot(direction, to) < -1e-6f) continue;  // behind the run
@@ -170,28 +175,27 @@ EnemyCharacter* CustomUtils::GetBestSchemeEightMeleeTarget(PlayerCharacter* hero
 
 // ---- Melee destructible ----
 
-bool CustomUtils::IsValidSchemeEightMeleeDestructable(const CustomDestructable* destructable) {
+bool IsValidSchemeEightMeleeDestructable(const CustomDestructable* destructable) {
   if (!destructable) return false;
   const auto* component = dynamic_cast<const engine::Component*>(destructable);
-  if (component && (!engine::IsAlive(component) || !component->sceneObject().activeInHierarchy() ||
-                    !component->enabled()))
+  if (component &&
+      (!engine::IsAlive(component) || !component->sceneObject().activeInHierarchy() || !component->enabled()))
     return false;
   return destructable->IsDestructable() && !destructable->IsDestroyed();
 }
 
-CustomDestructable* CustomUtils::GetSchemeEightMeleeDestructibleTarget(const PlayerCharacter* hero) {
+CustomDestructable* GetSchemeEightMeleeDestructibleTarget(const PlayerCharacter* hero) {
   return GetSchemeEightMeleeDestructibleTarget(const_cast<PlayerCharacter*>(hero), Vec3{});
 }
 
-CustomDestructable* CustomUtils::GetSchemeEightMeleeDestructibleTarget(PlayerCharacter* hero,
-                                                                       Vec3 preferredMovementDirection) {
-  if (!IsFreeMovement(hero) || !hero->isAlive || !hero->Controller()) return nullptr;
+CustomDestructable* GetSchemeEightMeleeDestructibleTarget(PlayerCharacter* hero, Vec3 preferredMovementDirection) {
+  if (!CustomUtils::IsFreeMovement(hero) || !hero->isAlive || !hero->Controller()) return nullptr;
   if (!engine::IsAlive(hero->Controller()->forwardCollider.Get())) return nullptr;
   engine::Component* target = hero->targetCharacter.Get();
   CustomDestructable* current = AsDestructable(target);
   const auto inReach = [hero](CustomDestructable* d) {
     return IsValidSchemeEightMeleeDestructable(d) &&
-           IsSchemeEightMeleeTargetInRange(hero, dynamic_cast<engine::Component*>(d));
+           CustomUtils::IsSchemeEightMeleeTargetInRange(hero, dynamic_cast<engine::Component*>(d));
   };
   if (HasExplicitTarget(hero)) return inReach(current) ? current : nullptr;
   if (CustomCharacter::EnemyOf(target)) return nullptr;
@@ -199,18 +203,18 @@ CustomDestructable* CustomUtils::GetSchemeEightMeleeDestructibleTarget(PlayerCha
   if (moving ? GetBestSchemeEightMeleeTarget(hero, preferredMovementDirection, nullptr)
              : GetBestSchemeEightMeleeTarget(hero))
     return nullptr;
-  if (IsSchemeEightInCombat(hero)) return inReach(current) ? current : nullptr;
+  if (CustomUtils::IsSchemeEightInCombat(hero)) return inReach(current) ? current : nullptr;
   if (inReach(current)) return current;
-  if (CustomDestructable* touching = GetDestructableInHitzone(hero->Controller()->forwardCollider.Get());
+  if (CustomDestructable* touching = CustomUtils::GetDestructableInHitzone(hero->Controller()->forwardCollider.Get());
       inReach(touching))
     return touching;
   float radius = 0.0f;
-  if (!TryGetSchemeEightMeleeForwardReach(hero, radius) || radius <= 0.0f) return nullptr;
+  if (!CustomUtils::TryGetSchemeEightMeleeForwardReach(hero, radius) || radius <= 0.0f) return nullptr;
   SchemeEightState& s = hero->Controller()->schemeEightState();
   const Vec3 heroAt = hero->transform().position();
-  const int count = OverlapSphereBuffered(heroAt, radius, GetDungeonOrCharacterMask(),
-                                          s.schemeEightMeleeDestructibleCandidates,
-                                          engine::QueryTriggerInteraction::Ignore);
+  const int count = CustomUtils::OverlapSphereBuffered(heroAt, radius, CustomUtils::GetDungeonOrCharacterMask(),
+                                                       s.schemeEightMeleeDestructibleCandidates,
+                                                       engine::QueryTriggerInteraction::Ignore);
   s.schemeEightMeleeDestructibleCandidateIds.clear();
   CustomDestructable* best = nullptr;
   float bestDistance = 0.0f;
@@ -219,7 +223,7 @@ CustomDestructable* CustomUtils::GetSchemeEightMeleeDestructibleTarget(PlayerCha
     auto* d = engine::IsAlive(collider) ? collider->GetComponentInParent<AbstractDestructable>() : nullptr;
     if (!d || !s.schemeEightMeleeDestructibleCandidateIds.insert(d->GetInstanceID()).second || !inReach(d)) continue;
     float distance = 0.0f, reach = 0.0f;
-    if (!TryGetSchemeEightMeleeDistances(hero, d, heroAt, distance, reach)) continue;
+    if (!CustomUtils::TryGetSchemeEightMeleeDistances(hero, d, heroAt, distance, reach)) continue;
     if (!best || distance < bestDistance) {
       best = d;
       bestDistance = distance;
@@ -230,74 +234,74 @@ CustomDestructable* CustomUtils::GetSchemeEightMeleeDestructibleTarget(PlayerCha
 
 // ---- Keeping the melee target up to date ----
 
-void CustomUtils::UpdateSchemeEightMovementMeleePreview(PlayerCharacter* hero, Vec3 movementDirection,
-                                                        bool acquireDestructible, bool unarmedMeleeSkill) {
+void UpdateSchemeEightMovementMeleePreview(PlayerCharacter* hero, Vec3 movementDirection, bool acquireDestructible,
+                                           bool unarmedMeleeSkill) {
   if (!engine::IsAlive(hero) || !hero->isAlive || !InSchemeEight(hero)) return;
-  if (UsesSchemeEightUnifiedTargeting(hero)) {
-    UpdateSchemeEightIntentTarget(hero, acquireDestructible, acquireDestructible, false, unarmedMeleeSkill);
+  if (CustomUtils::UsesSchemeEightUnifiedTargeting(hero)) {
+    CustomUtils::UpdateSchemeEightIntentTarget(hero, acquireDestructible, acquireDestructible, false,
+                                               unarmedMeleeSkill);
     if (!acquireDestructible || TrySwingAtBarrelInsteadOfFarAttacker(hero) ||
-        IsSchemeEightMeleeTargetInRange(hero, hero->targetCharacter.Get()))
+        CustomUtils::IsSchemeEightMeleeTargetInRange(hero, hero->targetCharacter.Get()))
       return;
   }
   if (HasExplicitTarget(hero)) return;
   engine::Component* target = GetBestSchemeEightMeleeTarget(hero, movementDirection, nullptr);
   if (!target) {
     engine::Component* current = hero->targetCharacter.Get();
-    if (IsValidSchemeEightMeleeEnemyTarget(hero, CustomCharacter::EnemyOf(current)) ||
-        IsValidSchemeEightMeleeDestructibleTarget(hero, AsDestructable(current)))
+    if (CustomUtils::IsValidSchemeEightMeleeEnemyTarget(hero, CustomCharacter::EnemyOf(current)) ||
+        CustomUtils::IsValidSchemeEightMeleeDestructibleTarget(hero, AsDestructable(current)))
       return;
     if (acquireDestructible) {
-      if (CustomCharacter::EnemyOf(current)) ClearCameraCenteredBowTarget(hero);
+      if (CustomCharacter::EnemyOf(current)) CustomUtils::ClearCameraCenteredBowTarget(hero);
       target = dynamic_cast<engine::Component*>(GetSchemeEightMeleeDestructibleTarget(hero, movementDirection));
     }
   }
-  SetCameraCenteredBowTarget(hero, target);
+  CustomUtils::SetCameraCenteredBowTarget(hero, target);
 }
 
-void CustomUtils::RefreshCameraCenteredMeleeTarget(PlayerCharacter* hero) {
-  RefreshCameraCenteredMeleeTarget(hero, Vec3{}, false);
-}
+void RefreshCameraCenteredMeleeTarget(PlayerCharacter* hero) { RefreshCameraCenteredMeleeTarget(hero, Vec3{}, false); }
 
-void CustomUtils::RefreshCameraCenteredMeleeTarget(PlayerCharacter* hero, Vec3 preferredMovementDirection,
-                                                   bool unarmedMeleeSkill) {
+void RefreshCameraCenteredMeleeTarget(PlayerCharacter* hero, Vec3 preferredMovementDirection, bool unarmedMeleeSkill) {
   if (!engine::IsAlive(hero)) return;
   if (Flat(preferredMovementDirection).SqrMagnitude() > 0.0f) {
     UpdateSchemeEightMovementMeleePreview(hero, preferredMovementDirection, true, unarmedMeleeSkill);
     return;
   }
-  if (UsesSchemeEightUnifiedTargeting(hero) && hero->isAlive) {
-    UpdateSchemeEightIntentTarget(hero, true, true, false, unarmedMeleeSkill);
+  if (CustomUtils::UsesSchemeEightUnifiedTargeting(hero) && hero->isAlive) {
+    CustomUtils::UpdateSchemeEightIntentTarget(hero, true, true, false, unarmedMeleeSkill);
     if (TrySwingAtBarrelInsteadOfFarAttacker(hero) ||
-        IsSchemeEightMeleeTargetInRange(hero, hero->targetCharacter.Get()))
+        CustomUtils::IsSchemeEightMeleeTargetInRange(hero, hero->targetCharacter.Get()))
       return;
   }
   if (HasExplicitTarget(hero)) return;
-  if (!IsFreeMovement(hero) || !hero->isAlive) {
-    ClearCameraCenteredBowTarget(hero);
+  if (!CustomUtils::IsFreeMovement(hero) || !hero->isAlive) {
+    CustomUtils::ClearCameraCenteredBowTarget(hero);
     return;
   }
   engine::Component* target = GetBestSchemeEightMeleeTarget(hero);
   if (!target) target = dynamic_cast<engine::Component*>(GetSchemeEightMeleeDestructibleTarget(hero, Vec3{}));
   if (!target) {
-    RefreshCameraCenteredBowTarget(hero, false);
+    CustomUtils::RefreshCameraCenteredBowTarget(hero, false);
     return;
   }
-  SetCameraCenteredBowTarget(hero, target);
+  CustomUtils::SetCameraCenteredBowTarget(hero, target);
 }
 
-bool CustomUtils::TrySwingAtBarrelInsteadOfFarAttacker(PlayerCharacter* hero) {
+bool TrySwingAtBarrelInsteadOfFarAttacker(PlayerCharacter* hero) {
   if (!engine::IsAlive(hero) || !hero->Controller()) return false;
   PlayerController* controller = hero->Controller();
   SchemeEightState& s = controller->schemeEightState();
   engine::Component* current = hero->targetCharacter.Get();
   engine::Component* barrel = s.schemeEightIntentCombatMeleeBarrel.Get();
-  if (!current || current != s.schemeEightIntentFarAttackerMark.Get() || !barrel || HasExplicitTarget(hero)) return false;
+  if (!current || current != s.schemeEightIntentFarAttackerMark.Get() || !barrel || HasExplicitTarget(hero))
+    return false;
   if (CustomConstants::SCHEME_EIGHT_TARGET_COMBAT_SKILLS_SKIP_DESTRUCTIBLES && controller->IsSchemeEightSkillActive())
     return false;
-  if (IsSchemeEightMeleeTargetInRange(hero, current)) return false;
-  if (!IsValidSchemeEightMeleeDestructable(AsDestructable(barrel)) || !IsSchemeEightMeleeTargetInRange(hero, barrel))
+  if (CustomUtils::IsSchemeEightMeleeTargetInRange(hero, current)) return false;
+  if (!IsValidSchemeEightMeleeDestructable(AsDestructable(barrel)) ||
+      !CustomUtils::IsSchemeEightMeleeTargetInRange(hero, barrel))
     return false;
-  SetCameraCenteredBowTarget(hero, barrel);
+  CustomUtils::SetCameraCenteredBowTarget(hero, barrel);
   s.schemeEightIntentPressBarrel = barrel;
   s.schemeEightIntentFarAttackerMark = nullptr;
   return true;
@@ -305,44 +309,45 @@ bool CustomUtils::TrySwingAtBarrelInsteadOfFarAttacker(PlayerCharacter* hero) {
 
 // ---- An enemy attacks the hero ----
 
-void CustomUtils::TrySelectSchemeEightAggroTarget(PlayerCharacter* player, CustomCharacter* aggressor) {
+void TrySelectSchemeEightAggroTarget(PlayerCharacter* player, CustomCharacter* aggressor) {
   auto* enemy = CustomCharacter::EnemyOf(aggressor);
-  if (!IsFreeMovement(player) || !player->isAlive || !IsLivingHostile(enemy)) return;
+  if (!CustomUtils::IsFreeMovement(player) || !player->isAlive || !IsLivingHostile(enemy)) return;
   PlayerController* controller = player->Controller();
-  if (UsesSchemeEightUnifiedTargeting(player)) {
+  if (CustomUtils::UsesSchemeEightUnifiedTargeting(player)) {
     controller->RecordSchemeEightEnemyAttack(enemy);
     return;
   }
   const Vec3 heroAt = player->transform().position();
   const float distance = Vec3::Distance(heroAt, enemy->transform().position());
-  if (distance > kAggroRange || !IsEligibleCameraCenteredBowTarget(player, enemy, kAggroRange, distance) ||
+  if (distance > kAggroRange || !CustomUtils::IsEligibleCameraCenteredBowTarget(player, enemy, kAggroRange, distance) ||
       controller->IsSchemeEightMeleeTargetSelectionFrozen())
     return;
   engine::Component* target = player->targetCharacter.Get();
   if (HasExplicitTarget(player)) {
     // Re-checked so that a seen target refreshes its hidden grace.
-    if (target) IsEligibleCameraCenteredBowTarget(player, target, kAggroRange,
-                                                  Vec3::Distance(heroAt, target->transform().position()));
+    if (target)
+      CustomUtils::IsEligibleCameraCenteredBowTarget(player, target, kAggroRange,
+                                                     Vec3::Distance(heroAt, target->transform().position()));
     return;
   }
   auto* current = CustomCharacter::EnemyOf(target);
   const bool threatRetarget = CustomConstants::SCHEME_EIGHT_MELEE_THREAT_RETARGET && current && current != enemy &&
-                              !IsSchemeEightMeleeTargetInRange(player, current) &&
-                              (IsSchemeEightMeleeTargetInRange(player, enemy) ||
-                               IsWithinSchemeEightReciprocalEnemyMeleeReach(player, enemy));
+                              !CustomUtils::IsSchemeEightMeleeTargetInRange(player, current) &&
+                              (CustomUtils::IsSchemeEightMeleeTargetInRange(player, enemy) ||
+                               CustomUtils::IsWithinSchemeEightReciprocalEnemyMeleeReach(player, enemy));
   if (!threatRetarget && IsLivingHostile(current) &&
       Vec3::Distance(heroAt, current->transform().position()) <= BowTargetSelectionResolver::PreferredTargetRange)
     return;
-  SetCameraCenteredBowTarget(player, enemy);
+  CustomUtils::SetCameraCenteredBowTarget(player, enemy);
 }
 
 // ---- Small queries ----
 
-bool CustomUtils::HasSchemeEightMeleeEnemyInRange(const PlayerCharacter* hero) {
+bool HasSchemeEightMeleeEnemyInRange(const PlayerCharacter* hero) {
   auto* player = const_cast<PlayerCharacter*>(hero);
   if (!InSchemeEight(player)) return false;
   auto* current = CustomCharacter::EnemyOf(player->targetCharacter.Get());
-  if (IsLivingHostile(current) && IsSchemeEightMeleeTargetInRange(player, current)) return true;
+  if (IsLivingHostile(current) && CustomUtils::IsSchemeEightMeleeTargetInRange(player, current)) return true;
   PlayerController* controller = player->Controller();
   if (CustomConstants::SCHEME_EIGHT_CAMERA_AIM_FAR_ENEMY_FOR_RANGED && IsLivingHostile(current) &&
       current == controller->SchemeEightFarAimTarget() && controller->hasRangedAttack && player->equipment &&
@@ -351,30 +356,83 @@ bool CustomUtils::HasSchemeEightMeleeEnemyInRange(const PlayerCharacter* hero) {
   return GetBestSchemeEightMeleeTarget(player) != nullptr;
 }
 
-void CustomUtils::ClearCameraCenteredTargetIfMatches(PlayerCharacter* hero, const engine::Component* target) {
+void ClearCameraCenteredTargetIfMatches(PlayerCharacter* hero, const engine::Component* target) {
   if (!engine::IsAlive(hero) || !target || hero->targetCharacter.Get() != target) return;
-  if (UsesSchemeEightUnifiedTargeting(hero)) {
-    ClearCameraCenteredBowTarget(hero);
-    UpdateSchemeEightIntentTarget(hero, false, true, false, false);
+  if (CustomUtils::UsesSchemeEightUnifiedTargeting(hero)) {
+    CustomUtils::ClearCameraCenteredBowTarget(hero);
+    CustomUtils::UpdateSchemeEightIntentTarget(hero, false, true, false, false);
     return;
   }
-  if (!IsFreeMovement(hero)) return;
-  const std::vector<BowTargetCandidate> candidates =
-      GetCameraCenteredBowTargetCandidates(hero, BowTargetSelectionResolver::MaximumAssistedTargetRange, false);
-  SetCameraCenteredBowTarget(hero, BowTargetSelectionResolver::SelectTarget(nullptr, false, &candidates, true, false));
+  if (!CustomUtils::IsFreeMovement(hero)) return;
+  const std::vector<BowTargetCandidate> candidates = CustomUtils::GetCameraCenteredBowTargetCandidates(
+      hero, BowTargetSelectionResolver::MaximumAssistedTargetRange, false);
+  CustomUtils::SetCameraCenteredBowTarget(
+      hero, BowTargetSelectionResolver::SelectTarget(nullptr, false, &candidates, true, false));
 }
 
-bool CustomUtils::IsEligibleSchemeEightActionEnemy(const PlayerCharacter* hero, const EnemyCharacter* enemy) {
+bool IsEligibleSchemeEightActionEnemy(const PlayerCharacter* hero, const EnemyCharacter* enemy) {
   if (!engine::IsAlive(hero) || !engine::IsAlive(enemy) || !enemy->isActiveAndEnabled() || !enemy->characterEnabled ||
-      !enemy->isAlive || enemy->deathStarted || enemy->friendly || !IsCharacterAttackable(hero, enemy))
+      !enemy->isAlive || enemy->deathStarted || enemy->friendly || !CustomUtils::IsCharacterAttackable(hero, enemy))
     return false;
   const engine::Collider* body = enemy->controller ? enemy->controller->GetActiveCharacterCollider() : nullptr;
   if (!engine::IsAlive(body) || !body->enabled() || !body->sceneObject().activeInHierarchy()) return false;
-  return CanSeeEnemy(hero, enemy, std::numeric_limits<float>::infinity());
+  return CustomUtils::CanSeeEnemy(hero, enemy, std::numeric_limits<float>::infinity());
 }
 
-bool CustomUtils::IsSchemeEightEnemyInMeleeRange(const PlayerCharacter* hero, const EnemyCharacter* enemy) {
-  return engine::IsAlive(enemy) && enemy->isAlive && IsSchemeEightMeleeTargetInRange(hero, enemy);
+bool IsSchemeEightEnemyInMeleeRange(const PlayerCharacter* hero, const EnemyCharacter* enemy) {
+  return engine::IsAlive(enemy) && enemy->isAlive && CustomUtils::IsSchemeEightMeleeTargetInRange(hero, enemy);
+}
+
+}  // namespace game::s8melee
+
+namespace game {
+
+// ---- CustomUtils's forwards ----
+
+bool CustomUtils::HasSchemeEightMeleeEnemyInRange(const PlayerCharacter* hero) {
+  return s8melee::HasSchemeEightMeleeEnemyInRange(hero);
+}
+CustomDestructable* CustomUtils::GetSchemeEightMeleeDestructibleTarget(const PlayerCharacter* hero) {
+  return s8melee::GetSchemeEightMeleeDestructibleTarget(hero);
+}
+void CustomUtils::TrySelectSchemeEightAggroTarget(PlayerCharacter* player, CustomCharacter* aggressor) {
+  s8melee::TrySelectSchemeEightAggroTarget(player, aggressor);
+}
+EnemyCharacter* CustomUtils::GetBestSchemeEightMeleeTarget(PlayerCharacter* hero) {
+  return s8melee::GetBestSchemeEightMeleeTarget(hero);
+}
+EnemyCharacter* CustomUtils::GetBestSchemeEightMeleeTarget(PlayerCharacter* hero,
+                                                           engine::Vec3 preferredMovementDirection,
+                                                           const SchemeEightEnemyFilter& isEligible) {
+  return s8melee::GetBestSchemeEightMeleeTarget(hero, preferredMovementDirection, isEligible);
+}
+EnemyCharacter* CustomUtils::GetBestSchemeEightMeleeTarget(PlayerCharacter* hero,
+                                                           const SchemeEightEnemyFilter& isEligible) {
+  return s8melee::GetBestSchemeEightMeleeTarget(hero, isEligible);
+}
+CustomDestructable* CustomUtils::GetSchemeEightMeleeDestructibleTarget(PlayerCharacter* hero,
+                                                                       engine::Vec3 preferredMovementDirection) {
+  return s8melee::GetSchemeEightMeleeDestructibleTarget(hero, preferredMovementDirection);
+}
+void CustomUtils::UpdateSchemeEightMovementMeleePreview(PlayerCharacter* hero, engine::Vec3 movementDirection,
+                                                        bool acquireDestructible, bool unarmedMeleeSkill) {
+  s8melee::UpdateSchemeEightMovementMeleePreview(hero, movementDirection, acquireDestructible, unarmedMeleeSkill);
+}
+void CustomUtils::RefreshCameraCenteredMeleeTarget(PlayerCharacter* hero) {
+  s8melee::RefreshCameraCenteredMeleeTarget(hero);
+}
+void CustomUtils::RefreshCameraCenteredMeleeTarget(PlayerCharacter* hero, engine::Vec3 preferredMovementDirection,
+                                                   bool unarmedMeleeSkill) {
+  s8melee::RefreshCameraCenteredMeleeTarget(hero, preferredMovementDirection, unarmedMeleeSkill);
+}
+bool CustomUtils::TrySwingAtBarrelInsteadOfFarAttacker(PlayerCharacter* hero) {
+  return s8melee::TrySwingAtBarrelInsteadOfFarAttacker(hero);
+}
+void CustomUtils::ClearCameraCenteredTargetIfMatches(PlayerCharacter* hero, const engine::Component* target) {
+  s8melee::ClearCameraCenteredTargetIfMatches(hero, target);
+}
+bool CustomUtils::IsEligibleSchemeEightActionEnemy(const PlayerCharacter* hero, const EnemyCharacter* enemy) {
+  return s8melee::IsEligibleSchemeEightActionEnemy(hero, enemy);
 }
 
 }  // namespace game

@@ -1,7 +1,9 @@
-// CustomUtils: the free-moving hero's target, the enemy or destructible that attacks, shots and
+// The free-moving hero's target, the enemy or destructible that attacks, shots and
 // automatic turns aim at. Under unified targeting every entry hands the choice to the intent
 // update; otherwise the older choice here ranks candidates by their turn from the camera's centre.
 // Setting the target also switches the outline on the enemies' health bars.
+#include "schemeeight/SchemeEightBowTarget.h"
+
 #include <cmath>
 #include <limits>
 #include <unordered_set>
@@ -19,14 +21,16 @@
 #include "types/CustomConstants.h"
 #include "ui/screens/UIHealthBar.h"
 #include "world/AbstractDestructable.h"
+#include "schemeeight/SchemeEightMeleeTargets.h"
+#include "schemeeight/SchemeEightTargetCandidates.h"
 
-namespace game {
+namespace game::s8bow {
 
 using engine::Vec3;
 using schemeeight::AsDestructable;
 using schemeeight::ControlsOf;
-using schemeeight::HasExplicitTarget;
 using schemeeight::Flat;
+using schemeeight::HasExplicitTarget;
 using schemeeight::kFloatEpsilon;
 
 namespace {
@@ -56,7 +60,8 @@ bool IsUsableDestructible(CustomDestructable* d) {
 // The older choice's candidate pick: enemies and (with the preference, or when no enemy is there)
 // destructibles within 40 m.
 engine::Component* SelectCandidate(PlayerCharacter* hero, bool prefer) {
-  const std::vector<BowTargetCandidate> candidates = CustomUtils::GetCameraCenteredBowTargetCandidates(hero, kMaxRange, prefer);
+  const std::vector<BowTargetCandidate> candidates =
+      CustomUtils::GetCameraCenteredBowTargetCandidates(hero, kMaxRange, prefer);
   return BowTargetSelectionResolver::SelectTarget(nullptr, false, &candidates, true, prefer);
 }
 
@@ -74,7 +79,7 @@ float CameraCentreMeasure(PlayerCharacter* hero, engine::Component* target) {
 
 // ---- Set and clear ----
 
-void CustomUtils::SetCameraCenteredBowTarget(PlayerCharacter* hero, engine::Component* target) {
+void SetCameraCenteredBowTarget(PlayerCharacter* hero, engine::Component* target) {
   if (!engine::IsAlive(hero)) return;
   engine::Component* old = hero->targetCharacter.Get();
   if (old != target) {
@@ -82,12 +87,12 @@ void CustomUtils::SetCameraCenteredBowTarget(PlayerCharacter* hero, engine::Comp
     if (old) SetEnemyTargetOutlineVisible(hero, old, false);
   }
   if (target) SetEnemyTargetOutlineVisible(hero, target, true);
-  RefreshSchemeEightDestructibleTargetHighlight(hero);
+  CustomUtils::RefreshSchemeEightDestructibleTargetHighlight(hero);
 }
 
-void CustomUtils::ClearCameraCenteredBowTarget(PlayerCharacter* hero) { SetCameraCenteredBowTarget(hero, nullptr); }
+void ClearCameraCenteredBowTarget(PlayerCharacter* hero) { SetCameraCenteredBowTarget(hero, nullptr); }
 
-void CustomUtils::SetEnemyTargetOutlineVisible(PlayerCharacter* hero, engine::Component* target, bool visible) {
+void SetEnemyTargetOutlineVisible(PlayerCharacter* hero, engine::Component* target, bool visible) {
   auto* enemy = CustomCharacter::EnemyOf(target);
   if (!engine::IsAlive(enemy) || !engine::IsAlive(hero)) return;
   UIHealthBar* bar = enemy->GetComponentInChildren<UIHealthBar>(true);
@@ -95,14 +100,13 @@ void CustomUtils::SetEnemyTargetOutlineVisible(PlayerCharacter* hero, engine::Co
   const PlayerController* controller = hero->Controller();
   const PlayerControls* controls = ControlsOf(hero);
   const bool highlighted = visible && controls && controls->IsSchemeEight() && controller &&
-                           !controller->SchemeEightInteractionHighlightTarget() &&
-                           hero->targetCharacter.Get() == enemy;
-  bar->SetTargetHighlighted(highlighted, highlighted && IsSchemeEightEnemyInMeleeRange(hero, enemy));
+                           !controller->SchemeEightInteractionHighlightTarget() && hero->targetCharacter.Get() == enemy;
+  bar->SetTargetHighlighted(highlighted, highlighted && s8melee::IsSchemeEightEnemyInMeleeRange(hero, enemy));
 }
 
 // ---- Per-frame upkeep, refresh and auto-target ----
 
-void CustomUtils::UpdateCameraCenteredBowTarget(PlayerCharacter* hero) {
+void UpdateCameraCenteredBowTarget(PlayerCharacter* hero) {
   if (!engine::IsAlive(hero)) return;
   PlayerController* controller = hero->Controller();
   engine::Component* t = hero->targetCharacter.Get();
@@ -114,12 +118,13 @@ void CustomUtils::UpdateCameraCenteredBowTarget(PlayerCharacter* hero) {
     ClearCameraCenteredBowTarget(hero);
     return;
   }
-  if (!IsFreeMovement(hero) || !hero->isAlive) {
+  if (!CustomUtils::IsFreeMovement(hero) || !hero->isAlive) {
     ClearCameraCenteredBowTarget(hero);
     return;
   }
-  if (UsesSchemeEightUnifiedTargeting(hero)) {
-    UpdateSchemeEightIntentTarget(hero, hero->rangedAttackStarted || hero->attackStarted, false, false, false);
+  if (CustomUtils::UsesSchemeEightUnifiedTargeting(hero)) {
+    CustomUtils::UpdateSchemeEightIntentTarget(hero, hero->rangedAttackStarted || hero->attackStarted, false, false,
+                                               false);
     return;
   }
 
@@ -132,8 +137,8 @@ void CustomUtils::UpdateCameraCenteredBowTarget(PlayerCharacter* hero) {
   const bool ranged = hero->rangedAttackStarted;
   if (!eligible) {
     if (!t) return;  // a new target comes only from a refresh, an attack or a tap
-    CustomDestructable* melee = !ranged && AsDestructable(t) ? GetSchemeEightMeleeDestructibleTarget(hero, Vec3{})
-                                                            : nullptr;
+    CustomDestructable* melee =
+        !ranged && AsDestructable(t) ? CustomUtils::GetSchemeEightMeleeDestructibleTarget(hero, Vec3{}) : nullptr;
     SetCameraCenteredBowTarget(hero, melee ? AsComponent(melee) : SelectCandidate(hero, ranged));
     return;
   }
@@ -161,18 +166,18 @@ void CustomUtils::UpdateCameraCenteredBowTarget(PlayerCharacter* hero) {
     if (IsNearEnemy(hero, pick)) SetCameraCenteredBowTarget(hero, pick);
     return;
   }
-  CustomDestructable* melee = GetSchemeEightMeleeDestructibleTarget(hero, Vec3{});
+  CustomDestructable* melee = CustomUtils::GetSchemeEightMeleeDestructibleTarget(hero, Vec3{});
   if (melee && AsComponent(melee) != t) SetCameraCenteredBowTarget(hero, AsComponent(melee));
 }
 
-void CustomUtils::RefreshCameraCenteredBowTarget(PlayerCharacter* hero, bool preferAimedDestructibles) {
+void RefreshCameraCenteredBowTarget(PlayerCharacter* hero, bool preferAimedDestructibles) {
   if (!engine::IsAlive(hero)) return;
-  if (!IsFreeMovement(hero) || !hero->isAlive) {
+  if (!CustomUtils::IsFreeMovement(hero) || !hero->isAlive) {
     ClearCameraCenteredBowTarget(hero);
     return;
   }
-  if (UsesSchemeEightUnifiedTargeting(hero)) {
-    UpdateSchemeEightIntentTarget(hero, true, true, false, false);
+  if (CustomUtils::UsesSchemeEightUnifiedTargeting(hero)) {
+    CustomUtils::UpdateSchemeEightIntentTarget(hero, true, true, false, false);
     return;
   }
   engine::Component* t = hero->targetCharacter.Get();
@@ -182,54 +187,55 @@ void CustomUtils::RefreshCameraCenteredBowTarget(PlayerCharacter* hero, bool pre
     return;
   }
   if (!preferAimedDestructibles)
-    if (CustomDestructable* melee = GetSchemeEightMeleeDestructibleTarget(hero, Vec3{})) {
+    if (CustomDestructable* melee = CustomUtils::GetSchemeEightMeleeDestructibleTarget(hero, Vec3{})) {
       SetCameraCenteredBowTarget(hero, AsComponent(melee));
       return;
     }
   engine::Component* result = SelectCandidate(hero, preferAimedDestructibles);
   if (eligible && CustomCharacter::EnemyOf(t) &&
-      (!result || (!CustomCharacter::EnemyOf(result) &&
-                   !(preferAimedDestructibles && DistanceTo(hero, t) > kPreferredRange))))
+      (!result ||
+       (!CustomCharacter::EnemyOf(result) && !(preferAimedDestructibles && DistanceTo(hero, t) > kPreferredRange))))
     result = t;
   if (EnemyCharacter* override = TryGetSchemeEightAutoTargetOverride(hero, result)) result = override;
   SetCameraCenteredBowTarget(hero, result);
 }
 
-void CustomUtils::AutoTargetEnemyInCameraCenter(PlayerCharacter* hero, bool meleeFallback) {
+void AutoTargetEnemyInCameraCenter(PlayerCharacter* hero, bool meleeFallback) {
   if (!engine::IsAlive(hero)) return;
-  if (meleeFallback || !UsesSchemeEightUnifiedTargeting(hero)) {
-    if (IsFreeMovement(hero)) RefreshCameraCenteredMeleeTarget(hero);
+  if (meleeFallback || !CustomUtils::UsesSchemeEightUnifiedTargeting(hero)) {
+    if (CustomUtils::IsFreeMovement(hero)) CustomUtils::RefreshCameraCenteredMeleeTarget(hero);
   } else {
-    UpdateSchemeEightIntentTarget(hero, true, false, false, false);
+    CustomUtils::UpdateSchemeEightIntentTarget(hero, true, false, false, false);
   }
   if (auto* enemy = CustomCharacter::EnemyOf(hero->targetCharacter.Get()))
     RotateCharacterTowardsTarget(hero, &enemy->transform(), kLargest);
 }
 
-bool CustomUtils::RotateCharacterTowardsTarget(PlayerCharacter* hero, const engine::Transform* target,
-                                               float maxDegreesDelta) {
+bool RotateCharacterTowardsTarget(PlayerCharacter* hero, const engine::Transform* target, float maxDegreesDelta) {
   if (!target) return false;
-  return RotateCharacterTowardsPosition(hero, target->position(), maxDegreesDelta);
+  return CustomUtils::RotateCharacterTowardsPosition(hero, target->position(), maxDegreesDelta);
 }
 
 // ---- Eligibility and sight ----
 
-bool CustomUtils::IsEligibleCameraCenteredBowTarget(PlayerCharacter* hero, engine::Component* target, float range,
-                                                    float targetDistance) {
+bool IsEligibleCameraCenteredBowTarget(PlayerCharacter* hero, engine::Component* target, float range,
+                                       float targetDistance) {
   if (!engine::IsAlive(hero) || !engine::IsAlive(target) || targetDistance > range) return false;
   if (CustomDestructable* d = AsDestructable(target)) {
     if (!IsUsableDestructible(d)) return false;
-    if (UsesSchemeEightUnifiedTargeting(hero) && !CanTargetSchemeEightDestructibleAtRange(hero) &&
-        !IsSchemeEightMeleeTargetInRange(hero, target))
+    if (CustomUtils::UsesSchemeEightUnifiedTargeting(hero) &&
+        !s8candidates::CanTargetSchemeEightDestructibleAtRange(hero) &&
+        !CustomUtils::IsSchemeEightMeleeTargetInRange(hero, target))
       return false;
-    return BowTargetSelectionResolver::IsEligible(true, true, targetDistance, range, CanSeeDestructable(hero, d, range));
+    return BowTargetSelectionResolver::IsEligible(true, true, targetDistance, range,
+                                                  CanSeeDestructable(hero, d, range));
   }
   auto* enemy = CustomCharacter::EnemyOf(target);
   if (!enemy) return false;
-  if (!enemy->isActiveAndEnabled() || IsSchemeEightReturningEnemy(enemy)) return false;
+  if (!enemy->isActiveAndEnabled() || CustomUtils::IsSchemeEightReturningEnemy(enemy)) return false;
   bool sight = false;
   PlayerController* controller = hero->Controller();
-  if (IsFreeMovement(hero) && hero->targetCharacter.Get() == enemy &&
+  if (CustomUtils::IsFreeMovement(hero) && hero->targetCharacter.Get() == enemy &&
       CustomConstants::SCHEME_EIGHT_TARGET_HIDDEN_GRACE_ENABLED) {
     // The current target stays through a short loss of sight.
     const Vec3 eye = hero->transform().position() + Vec3{0.0f, kEnemyAimHeight, 0.0f};
@@ -237,44 +243,45 @@ bool CustomUtils::IsEligibleCameraCenteredBowTarget(PlayerCharacter* hero, engin
     Vec3 point{};
     if (Vec3::Distance(eye, head) > range) {
       sight = false;
-    } else if (TryGetSchemeEightVisibleEnemyPoint(eye, enemy, point)) {
+    } else if (CustomUtils::TryGetSchemeEightVisibleEnemyPoint(eye, enemy, point)) {
       sight = true;
       if (controller) controller->MarkSchemeEightTargetSeen(enemy);
     } else {
       sight = controller && controller->IsSchemeEightTargetInHiddenGrace(enemy);
     }
   } else {
-    sight = CanSeeEnemy(hero, enemy, range);
+    sight = CustomUtils::CanSeeEnemy(hero, enemy, range);
   }
   return BowTargetSelectionResolver::IsEligible(enemy->isAlive, !enemy->friendly, targetDistance, range, sight);
 }
 
-bool CustomUtils::CanSeeDestructable(const PlayerCharacter* hero, CustomDestructable* destructable, float range) {
+bool CanSeeDestructable(const PlayerCharacter* hero, CustomDestructable* destructable, float range) {
   engine::SceneObject* object = destructable ? destructable->GetSceneObject() : nullptr;
   if (!engine::IsAlive(hero) || !engine::IsAlive(object)) return false;
-  const Vec3 point = GetSchemeEightDestructiblePoint(destructable);
+  const Vec3 point = CustomUtils::GetSchemeEightDestructiblePoint(destructable);
   const Vec3 heroAt = hero->transform().position();
   const Vec3 source{heroAt.x, kDestructibleSightHeight, heroAt.z};
   const Vec3 ray = point - source;
   const float distance = ray.Magnitude();
   if (distance > range || distance <= kFloatEpsilon) return false;
-  if (IsFreeMovement(hero)) return HasSchemeEightCombatLineOfSight(source, point, &object->transform());
-  RaycastHitBuffer hits = RentRaycastHits();
-  const int count = RaycastSorted(source, ray / distance, distance, GetDungeonMask(), hits,
-                                  engine::QueryTriggerInteraction::UseGlobal);
+  if (CustomUtils::IsFreeMovement(hero))
+    return CustomUtils::HasSchemeEightCombatLineOfSight(source, point, &object->transform());
+  CustomUtils::RaycastHitBuffer hits = CustomUtils::RentRaycastHits();
+  const int count = CustomUtils::RaycastSorted(source, ray / distance, distance, CustomUtils::GetDungeonMask(), hits,
+                                               engine::QueryTriggerInteraction::UseGlobal);
   bool seen = true;
   for (int i = 0; i < count && seen; ++i) {
     const engine::Transform* hit = hits[i].transform();
     if (hit && !hit->IsChildOf(object->transform())) seen = false;
   }
-  ReturnRaycastHits(std::move(hits));
+  CustomUtils::ReturnRaycastHits(std::move(hits));
   return seen;
 }
 
-bool CustomUtils::TryGetCameraCenteredBowTargetMetrics(PlayerCharacter* hero, engine::Component* target,
-                                                       float& cameraCenterDistance, float& targetDistance) {
+bool TryGetCameraCenteredBowTargetMetrics(PlayerCharacter* hero, engine::Component* target, float& cameraCenterDistance,
+                                          float& targetDistance) {
   cameraCenterDistance = targetDistance = kLargest;
-  const engine::Camera* camera = engine::IsAlive(hero) ? GetCameraCenteredBowTargetCamera(hero) : nullptr;
+  const engine::Camera* camera = engine::IsAlive(hero) ? CustomUtils::GetCameraCenteredBowTargetCamera(hero) : nullptr;
   if (!camera || !engine::IsAlive(target)) return false;
   const Vec3 point = AimPoint(target);
   const Vec3 v = camera->WorldToViewportPoint(point);
@@ -294,10 +301,10 @@ bool CustomUtils::TryGetCameraCenteredBowTargetMetrics(PlayerCharacter* hero, en
   return true;
 }
 
-std::vector<BowTargetCandidate> CustomUtils::GetCameraCenteredBowTargetCandidates(PlayerCharacter* hero, float range,
-                                                                                  bool includeDestructiblesWithEnemies) {
+std::vector<BowTargetCandidate> GetCameraCenteredBowTargetCandidates(PlayerCharacter* hero, float range,
+                                                                     bool includeDestructiblesWithEnemies) {
   std::vector<BowTargetCandidate> list;
-  if (!engine::IsAlive(hero) || !GetCameraCenteredBowTargetCamera(hero) || range <= 0.0f) return list;
+  if (!engine::IsAlive(hero) || !CustomUtils::GetCameraCenteredBowTargetCamera(hero) || range <= 0.0f) return list;
   std::unordered_set<const engine::Component*> seen;
   const auto measured = [&](engine::Component* target, bool isEnemy) {
     float measure = kLargest, distance = kLargest;
@@ -313,21 +320,21 @@ std::vector<BowTargetCandidate> CustomUtils::GetCameraCenteredBowTargetCandidate
       measured(enemy, true);
     }
   if (!includeDestructiblesWithEnemies && !list.empty()) return list;
-  ColliderBuffer colliders = RentColliders();
-  const int count = OverlapSphereBuffered(hero->transform().position(), range, GetDungeonOrCharacterMask(), colliders,
-                                          engine::QueryTriggerInteraction::UseGlobal);
+  CustomUtils::ColliderBuffer colliders = CustomUtils::RentColliders();
+  const int count =
+      CustomUtils::OverlapSphereBuffered(hero->transform().position(), range, CustomUtils::GetDungeonOrCharacterMask(),
+                                         colliders, engine::QueryTriggerInteraction::UseGlobal);
   for (int i = 0; i < count; ++i) {
     auto* d = engine::IsAlive(colliders[i]) ? colliders[i]->GetComponentInParent<AbstractDestructable>() : nullptr;
     if (d && seen.insert(d).second) measured(d, false);
   }
-  ReturnColliders(std::move(colliders));
+  CustomUtils::ReturnColliders(std::move(colliders));
   return list;
 }
 
 // ---- Blocking destructible and melee override ----
 
-engine::Component* CustomUtils::TryGetSchemeEightBlockingDestructible(PlayerCharacter* hero,
-                                                                      engine::Component* blocked) {
+engine::Component* TryGetSchemeEightBlockingDestructible(PlayerCharacter* hero, engine::Component* blocked) {
   auto* enemy = CustomCharacter::EnemyOf(blocked);
   if (!CustomConstants::SCHEME_EIGHT_TARGET_BLOCKING_DESTRUCTIBLE || !engine::IsAlive(hero) ||
       !engine::IsAlive(enemy) || !enemy->isAlive || enemy->friendly || !enemy->sceneObject().activeInHierarchy())
@@ -337,9 +344,9 @@ engine::Component* CustomUtils::TryGetSchemeEightBlockingDestructible(PlayerChar
   const Vec3 ray = enemy->transform().position() + Vec3{0.0f, kEnemyAimHeight, 0.0f} - source;
   const float length = ray.Magnitude();
   if (length > kMaxRange || length <= kFloatEpsilon) return nullptr;
-  RaycastHitBuffer& hits = State().schemeEightCombatSightHits;
-  const int count = RaycastSorted(source, ray / length, length, GetDungeonOrCharacterMask(), hits,
-                                  engine::QueryTriggerInteraction::Ignore);
+  CustomUtils::RaycastHitBuffer& hits = CustomUtils::State().schemeEightCombatSightHits;
+  const int count = CustomUtils::RaycastSorted(source, ray / length, length, CustomUtils::GetDungeonOrCharacterMask(),
+                                               hits, engine::QueryTriggerInteraction::Ignore);
   AbstractDestructable* nearest = nullptr;
   float nearestDestructible = kLargest, nearestDungeon = kLargest;
   for (int i = 0; i < count; ++i) {
@@ -351,7 +358,7 @@ engine::Component* CustomUtils::TryGetSchemeEightBlockingDestructible(PlayerChar
         nearest = d;
         nearestDestructible = hits[i].distance;
       }
-    } else if (IsColliderWithDungeon(collider) && hits[i].distance < nearestDungeon) {
+    } else if (CustomUtils::IsColliderWithDungeon(collider) && hits[i].distance < nearestDungeon) {
       nearestDungeon = hits[i].distance;
     }
   }
@@ -361,41 +368,92 @@ engine::Component* CustomUtils::TryGetSchemeEightBlockingDestructible(PlayerChar
   return nearest;
 }
 
-EnemyCharacter* CustomUtils::TryGetSchemeEightAutoTargetOverride(PlayerCharacter* hero, engine::Component* current) {
+EnemyCharacter* TryGetSchemeEightAutoTargetOverride(PlayerCharacter* hero, engine::Component* current) {
   auto* enemy = CustomCharacter::EnemyOf(current);
   if (!CustomConstants::SCHEME_EIGHT_MELEE_THREAT_RETARGET || !engine::IsAlive(hero) || !hero->Controller() ||
       !ControlsOf(hero) || HasExplicitTarget(hero) || !enemy)
     return nullptr;
-  if (!IsSchemeEightMeleeTargetInRange(hero, enemy)) {
-    EnemyCharacter* best = GetBestSchemeEightMeleeTarget(hero);
+  if (!CustomUtils::IsSchemeEightMeleeTargetInRange(hero, enemy)) {
+    EnemyCharacter* best = CustomUtils::GetBestSchemeEightMeleeTarget(hero);
     if (best && best != enemy) return best;
   }
-  return TryGetSchemeEightBlockingEnemy(hero, enemy);
+  return CustomUtils::TryGetSchemeEightBlockingEnemy(hero, enemy);
 }
 
 // ---- Melee validity ----
 
-bool CustomUtils::IsValidSchemeEightMeleeEnemyTarget(const PlayerCharacter* hero, const EnemyCharacter* enemy) {
+bool IsValidSchemeEightMeleeEnemyTarget(const PlayerCharacter* hero, const EnemyCharacter* enemy) {
   return engine::IsAlive(enemy) && enemy->isActiveAndEnabled() && enemy->characterEnabled && enemy->isAlive &&
-         !enemy->deathStarted && !enemy->friendly && !IsSchemeEightReturningEnemy(enemy) &&
-         IsCharacterAttackable(hero, enemy) && IsSchemeEightMeleeTargetInRange(hero, enemy);
+         !enemy->deathStarted && !enemy->friendly && !CustomUtils::IsSchemeEightReturningEnemy(enemy) &&
+         CustomUtils::IsCharacterAttackable(hero, enemy) && CustomUtils::IsSchemeEightMeleeTargetInRange(hero, enemy);
 }
 
-bool CustomUtils::IsValidSchemeEightMeleeDestructibleTarget(const PlayerCharacter* hero,
-                                                            const CustomDestructable* destructable) {
-  return IsFreeMovement(hero) && IsValidSchemeEightMeleeDestructable(destructable) &&
-         IsSchemeEightMeleeTargetInRange(hero, dynamic_cast<const engine::Component*>(destructable));
+bool IsValidSchemeEightMeleeDestructibleTarget(const PlayerCharacter* hero, const CustomDestructable* destructable) {
+  return CustomUtils::IsFreeMovement(hero) && s8melee::IsValidSchemeEightMeleeDestructable(destructable) &&
+         CustomUtils::IsSchemeEightMeleeTargetInRange(hero, dynamic_cast<const engine::Component*>(destructable));
 }
 
 // ---- Homing search without unified targeting ----
 
-engine::Transform* CustomUtils::GetClosestCenteredEnemyInShootingRange(PlayerCharacter* hero, float range,
-                                                                       float /*rayHeight*/, float /*rayInterval*/) {
+engine::Transform* GetClosestCenteredEnemyInShootingRange(PlayerCharacter* hero, float range, float /*rayHeight*/,
+                                                          float /*rayInterval*/) {
   const std::vector<BowTargetCandidate> candidates =
       GetCameraCenteredBowTargetCandidates(hero, std::min(range, kMaxRange), false);
   auto* enemy =
       CustomCharacter::EnemyOf(BowTargetSelectionResolver::SelectTarget(nullptr, false, &candidates, true, false));
   return enemy ? &enemy->transform() : nullptr;
+}
+
+}  // namespace game::s8bow
+
+namespace game {
+
+// ---- CustomUtils's forwards ----
+
+void CustomUtils::ClearCameraCenteredBowTarget(PlayerCharacter* hero) { s8bow::ClearCameraCenteredBowTarget(hero); }
+void CustomUtils::UpdateCameraCenteredBowTarget(PlayerCharacter* hero) { s8bow::UpdateCameraCenteredBowTarget(hero); }
+void CustomUtils::RefreshCameraCenteredBowTarget(PlayerCharacter* hero, bool preferAimedDestructibles) {
+  s8bow::RefreshCameraCenteredBowTarget(hero, preferAimedDestructibles);
+}
+void CustomUtils::AutoTargetEnemyInCameraCenter(PlayerCharacter* hero, bool meleeFallback) {
+  s8bow::AutoTargetEnemyInCameraCenter(hero, meleeFallback);
+}
+void CustomUtils::SetCameraCenteredBowTarget(PlayerCharacter* hero, engine::Component* target) {
+  s8bow::SetCameraCenteredBowTarget(hero, target);
+}
+void CustomUtils::SetEnemyTargetOutlineVisible(PlayerCharacter* hero, engine::Component* target, bool visible) {
+  s8bow::SetEnemyTargetOutlineVisible(hero, target, visible);
+}
+bool CustomUtils::IsEligibleCameraCenteredBowTarget(PlayerCharacter* hero, engine::Component* target, float range,
+                                                    float targetDistance) {
+  return s8bow::IsEligibleCameraCenteredBowTarget(hero, target, range, targetDistance);
+}
+std::vector<BowTargetCandidate> CustomUtils::GetCameraCenteredBowTargetCandidates(
+    PlayerCharacter* hero, float range, bool includeDestructiblesWithEnemies) {
+  return s8bow::GetCameraCenteredBowTargetCandidates(hero, range, includeDestructiblesWithEnemies);
+}
+bool CustomUtils::TryGetCameraCenteredBowTargetMetrics(PlayerCharacter* hero, engine::Component* target,
+                                                       float& cameraCenterDistance, float& targetDistance) {
+  return s8bow::TryGetCameraCenteredBowTargetMetrics(hero, target, cameraCenterDistance, targetDistance);
+}
+engine::Component* CustomUtils::TryGetSchemeEightBlockingDestructible(PlayerCharacter* hero,
+                                                                      engine::Component* blocked) {
+  return s8bow::TryGetSchemeEightBlockingDestructible(hero, blocked);
+}
+bool CustomUtils::IsValidSchemeEightMeleeEnemyTarget(const PlayerCharacter* hero, const EnemyCharacter* enemy) {
+  return s8bow::IsValidSchemeEightMeleeEnemyTarget(hero, enemy);
+}
+bool CustomUtils::IsValidSchemeEightMeleeDestructibleTarget(const PlayerCharacter* hero,
+                                                            const CustomDestructable* destructable) {
+  return s8bow::IsValidSchemeEightMeleeDestructibleTarget(hero, destructable);
+}
+bool CustomUtils::RotateCharacterTowardsTarget(PlayerCharacter* hero, const engine::Transform* target,
+                                               float maxDegreesDelta) {
+  return s8bow::RotateCharacterTowardsTarget(hero, target, maxDegreesDelta);
+}
+engine::Transform* CustomUtils::GetClosestCenteredEnemyInShootingRange(PlayerCharacter* hero, float range,
+                                                                       float rayHeight, float rayInterval) {
+  return s8bow::GetClosestCenteredEnemyInShootingRange(hero, range, rayHeight, rayInterval);
 }
 
 }  // namespace game

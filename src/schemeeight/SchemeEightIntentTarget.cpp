@@ -1,8 +1,10 @@
-// CustomUtils: scheme eight's unified target choice. Each update builds the candidates near the
+// Scheme eight's unified target choice. Each update builds the candidates near the
 // hero, describes the hero's situation, lets the resolver choose, applies the fallbacks of combat
 // (a destructible blocking the shot, webs, a target hidden for a moment, an enemy behind the
 // hero, a destructible to shoot, marks of fighting enemies, a melee barrel) and writes the result
 // as the hero's target. The steps run in a fixed order; each is one function below.
+#include "schemeeight/SchemeEightIntentTarget.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,7 +24,7 @@
 #include "ui/frontend/CameraAutoRotateToggle.h"
 #include "world/AbstractDestructable.h"
 
-namespace game {
+namespace game::s8intent {
 
 using Resolver = SchemeEightTargetResolver;
 using Reason = SchemeEightTargetReason;
@@ -133,7 +135,7 @@ void StepDropped(IntentRun& r) {
 
 // 4. A pending tap keeps its target.
 bool StepPendingTap(IntentRun& r) {
-  if (!r.controls->HasPendingSchemeEightPointerTarget() || !CustomUtils::IsSchemeEightPointerTargetStillValid(r.c))
+  if (!r.controls->HasPendingSchemeEightPointerTarget() || !IsSchemeEightPointerTargetStillValid(r.c))
     return true;
   CustomUtils::SetEnemyTargetOutlineVisible(r.hero, r.c, true);
   return false;
@@ -172,7 +174,7 @@ bool StepCommittedRanged(IntentRun& r) {
 // shot at.
 void StepLock(IntentRun& r) {
   r.lock = r.controls->SchemeEightRememberedLock();
-  if (r.lock && !CustomUtils::IsSchemeEightLockValid(r.hero, r.lock)) {
+  if (r.lock && !IsSchemeEightLockValid(r.hero, r.lock)) {
     r.controls->ClearSchemeEightFocusLock();
     r.lock = nullptr;
   }
@@ -201,13 +203,14 @@ void StepContext(IntentRun& r) {
   ctx.lightningHands = pc.schemeEightLightningHandsFacing;
   ctx.recentChaser = ctx.lightningHands ? nullptr : pc.SchemeEightRecentChaser();
   const bool rangedAtHand = pc.hasRangedAttack && r.hero->equipment && r.hero->equipment->rangedWeapon;
-  ctx.meleeOnly = !pc.IsSchemeEightSkillTargeting && !pc.IsSchemeEightThrowSkillActive() && !ctx.lightningHands &&
-                  !rangedAtHand;
+  ctx.meleeOnly =
+      !pc.IsSchemeEightSkillTargeting && !pc.IsSchemeEightThrowSkillActive() && !ctx.lightningHands && !rangedAtHand;
   ctx.skillPress = pc.IsSchemeEightSkillActive();
   ctx.powerShot = pc.IsSchemeEightPowerShotCharging();
   ctx.foughtEnemy = ctx.lightningHands || pc.IsSchemeEightIgnoringFoughtEnemy() ? nullptr : pc.SchemeEightFoughtEnemy();
-  ctx.farAimTarget = CustomConstants::SCHEME_EIGHT_CAMERA_AIM_FAR_ENEMY_FOR_RANGED ? pc.SchemeEightFarAimTarget() : nullptr;
-  ctx.foughtEnemyHeld = CustomUtils::IsSchemeEightFoughtEnemyHeld(r.hero, ctx);
+  ctx.farAimTarget =
+      CustomConstants::SCHEME_EIGHT_CAMERA_AIM_FAR_ENEMY_FOR_RANGED ? pc.SchemeEightFarAimTarget() : nullptr;
+  ctx.foughtEnemyHeld = IsSchemeEightFoughtEnemyHeld(r.hero, ctx);
   r.viewNeeded = ctx.ranged && CustomConstants::SCHEME_EIGHT_TARGET_RANGED_NEEDS_VIEW;
 }
 
@@ -238,7 +241,7 @@ void StepResolve(IntentRun& r) {
   }
   std::vector<SchemeEightTargetCandidate> continuous;
   for (const SchemeEightTargetCandidate& c : all)
-    if (CustomUtils::IsSchemeEightContinuousCandidate(c, r.context)) continuous.push_back(c);
+    if (IsSchemeEightContinuousCandidate(c, r.context)) continuous.push_back(c);
   r.x = Resolver::Resolve(continuous, r.context);
 }
 
@@ -264,7 +267,7 @@ void StepBlockingDestructible(IntentRun& r) {
 
 // 14. A web to cut free during combat.
 void StepWebFallback(IntentRun& r) {
-  if (!r.x.target.Get()) r.web = CustomUtils::GetSchemeEightCombatWebFallback(r.hero, r.context);
+  if (!r.x.target.Get()) r.web = GetSchemeEightCombatWebFallback(r.hero, r.context);
 }
 
 // 15. A current enemy hidden for a moment stays.
@@ -298,7 +301,7 @@ void StepMarks(IntentRun& r) {
   if (!r.y.target.Get() && r.hasM1) {
     r.y = r.m1;
     if (r.context.meleeOnly && r.m1.reason == Reason::FightingPlayer &&
-        !CustomUtils::IsSchemeEightIntentCandidateInMeleeReach(r.hero, r.m1.target.Get()))
+        !IsSchemeEightIntentCandidateInMeleeReach(r.hero, r.m1.target.Get()))
       r.state->schemeEightIntentFarAttackerMark = r.m1.target;
   } else if (r.hasM2 && (!r.y.target.Get() || !r.state->schemeEightIntentBlockedEnemy.Get())) {
     r.y = r.m2;
@@ -311,7 +314,7 @@ void StepCombatBarrel(IntentRun& r) {
   if (r.lock || !barrel) return;
   engine::Component* y = r.y.target.Get();
   const bool farAuto = AsEnemy(y) && r.y.reason == Reason::Auto && y != r.c &&
-                       !CustomUtils::IsSchemeEightIntentCandidateInMeleeReach(r.hero, y);
+                       !IsSchemeEightIntentCandidateInMeleeReach(r.hero, y);
   if (!y || farAuto) r.y = {barrel, Reason::CombatMeleeDestructible};
 }
 
@@ -338,8 +341,8 @@ void StepApply(IntentRun& r) {
 
 // ---- The intent update ----
 
-void CustomUtils::UpdateSchemeEightIntentTarget(PlayerCharacter* hero, bool acquireFar, bool force, bool attackPress,
-                                                bool unarmedMeleeSkill) {
+void UpdateSchemeEightIntentTarget(PlayerCharacter* hero, bool acquireFar, bool force, bool attackPress,
+                                   bool unarmedMeleeSkill) {
   if (!engine::IsAlive(hero)) return;
   IntentRun r;
   r.hero = hero;
@@ -368,18 +371,18 @@ void CustomUtils::UpdateSchemeEightIntentTarget(PlayerCharacter* hero, bool acqu
 
 // ---- The charge's destructible ----
 
-engine::Component* CustomUtils::ResolveSchemeEightChargeDestructible(PlayerCharacter* hero, bool force) {
-  if (!UsesSchemeEightUnifiedTargeting(hero) || !hero->isAlive) return nullptr;
+engine::Component* ResolveSchemeEightChargeDestructible(PlayerCharacter* hero, bool force) {
+  if (!CustomUtils::UsesSchemeEightUnifiedTargeting(hero) || !hero->isAlive) return nullptr;
   PlayerController* controller = hero->Controller();
   SchemeEightState& s = controller->schemeEightState();
   const float now = engine::Time::unscaledTime();
-  if (!force && now - s.schemeEightChargeDestructibleTime < SchemeEightChargeDestructibleReuseSeconds)
+  if (!force && now - s.schemeEightChargeDestructibleTime < CustomUtils::SchemeEightChargeDestructibleReuseSeconds)
     return s.schemeEightChargeDestructibleResult.Get();
   s.schemeEightChargeDestructibleTime = now;
   s.schemeEightChargeDestructibleResult = nullptr;
   {
     BuildFlag flag(s.schemeEightChargeDestructibleQuery, true);
-    BuildSchemeEightTargetCandidates(hero, s.schemeEightIntentCandidates);
+    CustomUtils::BuildSchemeEightTargetCandidates(hero, s.schemeEightIntentCandidates);
   }
   SchemeEightTargetContext context;
   FillSharedContext(hero, controller, context);
@@ -407,21 +410,19 @@ const SchemeEightTargetCandidate* FindLast(const PlayerCharacter* hero, const en
 
 }  // namespace
 
-bool CustomUtils::IsSchemeEightFoughtEnemyHeld(const PlayerCharacter* hero, const SchemeEightTargetContext& context) {
+bool IsSchemeEightFoughtEnemyHeld(const PlayerCharacter* hero, const SchemeEightTargetContext& context) {
   const engine::Component* fought = context.foughtEnemy.Get();
   if (!fought) return false;
   const SchemeEightTargetCandidate* c = FindLast(hero, fought);
   return !c || (!c->inView && !c->hasClearPath && !c->foughtPathRecently);
 }
 
-bool CustomUtils::IsSchemeEightIntentCandidateInMeleeReach(const PlayerCharacter* hero,
-                                                           const engine::Component* target) {
+bool IsSchemeEightIntentCandidateInMeleeReach(const PlayerCharacter* hero, const engine::Component* target) {
   const SchemeEightTargetCandidate* c = FindLast(hero, target);
   return c && c->inPlayerMeleeReach;
 }
 
-WebDestructable* CustomUtils::GetSchemeEightCombatWebFallback(const PlayerCharacter* hero,
-                                                              const SchemeEightTargetContext& context) {
+WebDestructable* GetSchemeEightCombatWebFallback(const PlayerCharacter* hero, const SchemeEightTargetContext& context) {
   if (!CustomConstants::SCHEME_EIGHT_TARGET_COMBAT_WEB_FALLBACK || !context.inCombat ||
       Resolver::SkillSkipsDestructibles(context) || Resolver::FoughtEnemyHoldsRangedShot(context))
     return nullptr;
@@ -440,8 +441,8 @@ WebDestructable* CustomUtils::GetSchemeEightCombatWebFallback(const PlayerCharac
   return best;
 }
 
-bool CustomUtils::IsSchemeEightContinuousCandidate(const SchemeEightTargetCandidate& candidate,
-                                                   const SchemeEightTargetContext& context) {
+bool IsSchemeEightContinuousCandidate(const SchemeEightTargetCandidate& candidate,
+                                      const SchemeEightTargetContext& context) {
   const engine::Component* target = candidate.target.Get();
   if (Same(target, context.currentTarget) || Same(target, context.lockedTarget) || candidate.isCloseThreat ||
       Same(target, context.farAimTarget) || (context.ranged && Same(target, context.foughtEnemy)))
@@ -454,30 +455,31 @@ bool CustomUtils::IsSchemeEightContinuousCandidate(const SchemeEightTargetCandid
     if (context.movementHeld && candidate.aimYaw <= Resolver::MovementArcDegrees && (candidate.isEnemy || meleeCapable))
       return true;
     if (candidate.isEnemy) return false;
-    return meleeCapable || candidate.aimYaw <= SchemeEightIntentFacingDestructibleDegrees;
+    return meleeCapable || candidate.aimYaw <= CustomUtils::SchemeEightIntentFacingDestructibleDegrees;
   }
   return candidate.inPlayerMeleeReach && IsSchemeEightCombatWebCandidate(candidate, context);
 }
 
-bool CustomUtils::IsSchemeEightCombatWebCandidate(const SchemeEightTargetCandidate& candidate,
-                                                  const SchemeEightTargetContext& context) {
+bool IsSchemeEightCombatWebCandidate(const SchemeEightTargetCandidate& candidate,
+                                     const SchemeEightTargetContext& context) {
   return CustomConstants::SCHEME_EIGHT_TARGET_COMBAT_WEB_FALLBACK &&
-         dynamic_cast<WebDestructable*>(candidate.target.Get()) && candidate.inView && Resolver::IsEligible(candidate) &&
-         (!context.movementHeld || candidate.aimYaw <= Resolver::MovementArcDegrees);
+         dynamic_cast<WebDestructable*>(candidate.target.Get()) && candidate.inView &&
+         Resolver::IsEligible(candidate) && (!context.movementHeld || candidate.aimYaw <= Resolver::MovementArcDegrees);
 }
 
 // ---- Validity ----
 
-bool CustomUtils::IsSchemeEightLockValid(const PlayerCharacter* hero, const engine::Component* locked) {
+bool IsSchemeEightLockValid(const PlayerCharacter* hero, const engine::Component* locked) {
   if (!engine::IsAlive(locked) || !locked->sceneObject().activeInHierarchy()) return false;
   if (const auto* enemy = CustomCharacter::EnemyOf(locked))
     return enemy->isAlive && !enemy->deathStarted && !enemy->friendly && engine::IsAlive(hero) &&
-           engine::Vec3::Distance(hero->transform().position(), enemy->transform().position()) <= SchemeEightIntentEnemyRange;
+           engine::Vec3::Distance(hero->transform().position(), enemy->transform().position()) <=
+               CustomUtils::SchemeEightIntentEnemyRange;
   if (const CustomDestructable* d = AsDestructable(locked)) return !d->IsDestroyed() && d->IsDestructable();
   return false;
 }
 
-bool CustomUtils::IsSchemeEightPointerTargetStillValid(const engine::Component* target) {
+bool IsSchemeEightPointerTargetStillValid(const engine::Component* target) {
   if (!engine::IsAlive(target) || !target->sceneObject().activeInHierarchy()) return false;
   if (const auto* character = dynamic_cast<const CustomCharacter*>(target))
     return character->isAlive && !character->deathStarted;
@@ -485,31 +487,53 @@ bool CustomUtils::IsSchemeEightPointerTargetStillValid(const engine::Component* 
   return true;
 }
 
-bool CustomUtils::IsSchemeEightRangedSelectionAvailable(const engine::Component* target) {
+bool IsSchemeEightRangedSelectionAvailable(const engine::Component* target) {
   if (!IsSchemeEightPointerTargetStillValid(target)) return false;
   if (const auto* enemy = CustomCharacter::EnemyOf(target))
-    return enemy->isActiveAndEnabled() && !enemy->friendly && !IsSchemeEightReturningEnemy(enemy);
+    return enemy->isActiveAndEnabled() && !enemy->friendly && !CustomUtils::IsSchemeEightReturningEnemy(enemy);
   if (const CustomDestructable* d = AsDestructable(target)) return d->IsDestructable();
   return true;
 }
 
-bool CustomUtils::AreSchemeEightLastFightersDead(const PlayerCharacter* hero) {
+bool AreSchemeEightLastFightersDead(const PlayerCharacter* hero) {
   const PlayerController* controller = engine::IsAlive(hero) ? hero->Controller() : nullptr;
   if (!controller) return false;
   const auto& last = controller->schemeEightState().schemeEightIntentLastFighters;
-  return !last.empty() && std::all_of(last.begin(), last.end(), [](const engine::Ref<CustomCharacter>& f) {
-    return IsDeadOrDying(f.Get());
-  });
+  return !last.empty() && std::all_of(last.begin(), last.end(),
+                                      [](const engine::Ref<CustomCharacter>& f) { return IsDeadOrDying(f.Get()); });
 }
 
-bool CustomUtils::IsSchemeEightSkillDestructibleAllowed(PlayerCharacter* hero, const engine::Component* target) {
+bool IsSchemeEightSkillDestructibleAllowed(PlayerCharacter* hero, const engine::Component* target) {
   if (!CustomConstants::SCHEME_EIGHT_TARGET_COMBAT_SKILLS_SKIP_DESTRUCTIBLES || !AsDestructable(target) ||
-      !IsSchemeEightInCombat(hero))
+      !CustomUtils::IsSchemeEightInCombat(hero))
     return true;
   if (HasExplicitTarget(hero)) return true;
   const PlayerController* controller = hero->Controller();
   return controller && controller->schemeEightState().schemeEightIntentBlockedEnemy.Get() &&
          hero->targetCharacter.Get() == target;
+}
+
+}  // namespace game::s8intent
+
+namespace game {
+
+// ---- CustomUtils's forwards ----
+
+void CustomUtils::UpdateSchemeEightIntentTarget(PlayerCharacter* hero, bool acquireFar, bool force, bool attackPress,
+                                                bool unarmedMeleeSkill) {
+  s8intent::UpdateSchemeEightIntentTarget(hero, acquireFar, force, attackPress, unarmedMeleeSkill);
+}
+engine::Component* CustomUtils::ResolveSchemeEightChargeDestructible(PlayerCharacter* hero, bool force) {
+  return s8intent::ResolveSchemeEightChargeDestructible(hero, force);
+}
+bool CustomUtils::IsSchemeEightRangedSelectionAvailable(const engine::Component* target) {
+  return s8intent::IsSchemeEightRangedSelectionAvailable(target);
+}
+bool CustomUtils::AreSchemeEightLastFightersDead(const PlayerCharacter* hero) {
+  return s8intent::AreSchemeEightLastFightersDead(hero);
+}
+bool CustomUtils::IsSchemeEightSkillDestructibleAllowed(PlayerCharacter* hero, const engine::Component* target) {
+  return s8intent::IsSchemeEightSkillDestructibleAllowed(hero, target);
 }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-// CustomUtils: the melee volume primitives the reach geometry stands on: how far a forward hit
+// The melee volume primitives the reach geometry stands on: how far a forward hit
 // zone reaches at a pose, an upright capsule body, the search radius of an attacker around a
 // target, and whether two volumes overlap now.
 #include <algorithm>
@@ -8,8 +8,9 @@
 #include "characters/CustomController.h"
 #include "foundation/CustomUtils.h"
 #include "schemeeight/SchemeEightGeometry.h"
+#include "schemeeight/SchemeEightMeleeReach.h"
 
-namespace game {
+namespace game::s8reach {
 
 using engine::Vec3;
 using namespace schemeeight;
@@ -23,8 +24,8 @@ constexpr float kSearchSlack = 0.001f;
 
 }  // namespace
 
-bool CustomUtils::TryGetSchemeEightMeleeForwardReachAtPose(const CustomCharacter* attacker, Vec3 position,
-                                                           engine::Quat rotation, float& reach) {
+bool TryGetSchemeEightMeleeForwardReachAtPose(const CustomCharacter* attacker, Vec3 position, engine::Quat rotation,
+                                              float& reach) {
   reach = 0.0f;
   const CustomController* controller = engine::IsAlive(attacker) ? attacker->controller.Get() : nullptr;
   const engine::Collider* zone = controller ? controller->forwardCollider.Get() : nullptr;
@@ -36,7 +37,7 @@ bool CustomUtils::TryGetSchemeEightMeleeForwardReachAtPose(const CustomCharacter
     // The whole zone turns with the attacker: its centre offset and its axes.
     const engine::Transform& t = box->transform();
     const Vec3 offset = relative * (t.TransformPoint(box->center()) - attacker->transform().position());
-    const Vec3 scale = AbsScale(t.lossyScale());
+    const Vec3 scale = CustomUtils::AbsScale(t.lossyScale());
     const Vec3 half{box->size().x * 0.5f * scale.x, box->size().y * 0.5f * scale.y, box->size().z * 0.5f * scale.z};
     reach = half.x * std::fabs(Vec3::Dot(forward, relative * t.right())) +
             half.y * std::fabs(Vec3::Dot(forward, relative * t.up())) +
@@ -51,21 +52,19 @@ bool CustomUtils::TryGetSchemeEightMeleeForwardReachAtPose(const CustomCharacter
   return reach > 0.0f;
 }
 
-bool CustomUtils::TryGetSchemeEightUprightMeleeCapsule(const engine::Collider* collider, Vec3& center,
-                                                       float& radius) {
+bool TryGetSchemeEightUprightMeleeCapsule(const engine::Collider* collider, Vec3& center, float& radius) {
   center = {};
   radius = 0.0f;
   const auto* capsule = dynamic_cast<const engine::CapsuleCollider*>(collider);
   if (!engine::IsAlive(capsule) || capsule->direction() != 1) return false;
   if (Vec3::Dot(capsule->transform().up(), Vec3::up()) <= kUprightDot) return false;
   center = capsule->transform().TransformPoint(capsule->center());
-  const Vec3 scale = AbsScale(capsule->transform().lossyScale());
+  const Vec3 scale = CustomUtils::AbsScale(capsule->transform().lossyScale());
   radius = capsule->radius() * std::max(scale.x, scale.z);
   return true;
 }
 
-bool CustomUtils::TryGetSchemeEightMeleeSearchRadius(const CustomCharacter* attacker, const CustomCharacter* target,
-                                                     float& radius) {
+bool TryGetSchemeEightMeleeSearchRadius(const CustomCharacter* attacker, const CustomCharacter* target, float& radius) {
   radius = 0.0f;
   if (!engine::IsAlive(attacker) || !engine::IsAlive(target) || !attacker->controller || !target->controller)
     return false;
@@ -77,7 +76,7 @@ bool CustomUtils::TryGetSchemeEightMeleeSearchRadius(const CustomCharacter* atta
   if (const auto* box = dynamic_cast<const engine::BoxCollider*>(body)) {
     const engine::Transform& t = box->transform();
     center = t.TransformPoint(box->center());
-    const Vec3 scale = AbsScale(t.lossyScale());
+    const Vec3 scale = CustomUtils::AbsScale(t.lossyScale());
     const Vec3 half{box->size().x * 0.5f * scale.x, box->size().y * 0.5f * scale.y, box->size().z * 0.5f * scale.z};
     const Vec3 axes[3] = {t.right(), t.up(), t.forward()};
     const float halves[3] = {half.x, half.y, half.z};
@@ -91,14 +90,12 @@ bool CustomUtils::TryGetSchemeEightMeleeSearchRadius(const CustomCharacter* atta
     return false;
   }
   float reach = 0.0f;
-  TryGetSchemeEightMeleeForwardReachAtPose(attacker, attacker->transform().position(), engine::Quat::identity(),
-                                           reach);
+  TryGetSchemeEightMeleeForwardReachAtPose(attacker, attacker->transform().position(), engine::Quat::identity(), reach);
   radius = reach + HorizontalDistance(center, target->transform().position()) + bodyRadius + kSearchSlack;
   return true;
 }
 
-bool CustomUtils::SchemeEightAttackVolumesOverlap(const engine::Collider* attackCollider,
-                                                  const engine::Collider* targetCollider) {
+bool SchemeEightAttackVolumesOverlap(const engine::Collider* attackCollider, const engine::Collider* targetCollider) {
   if (!engine::IsAlive(attackCollider) || !IsUsable(targetCollider)) return false;
   Vec3 direction;
   float distance = 0.0f;
@@ -109,4 +106,4 @@ bool CustomUtils::SchemeEightAttackVolumesOverlap(const engine::Collider* attack
          distance > 0.0f;
 }
 
-}  // namespace game
+}  // namespace game::s8reach

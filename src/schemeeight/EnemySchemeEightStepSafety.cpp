@@ -1,6 +1,8 @@
 // Free movement (control scheme 8): whether a monster's body fits along a step, whether a diagonal
 // step may squeeze past a standing enemy, the route searches' edge test, and the hero's predicted
 // contact and approach that make a monster wait or give a step up. Queries only: nothing moves.
+#include "schemeeight/EnemySchemeEightStepSafety.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,6 +15,7 @@
 #include "engine/physics/Physics.h"
 #include "foundation/CustomUtils.h"
 #include "player/PlayerController.h"
+#include "schemeeight/EnemySchemeEightSteps.h"
 #include "types/CustomConstants.h"
 
 namespace game {
@@ -32,7 +35,7 @@ constexpr float kTurnDegreesPerSecond = 360.0f;
 
 int StepMask() {
   return CustomConstants::SCHEME_EIGHT_ENEMY_STEP_IGNORES_DUNGEON ? CustomUtils::GetCharacterMask()
-                                                                 : CustomUtils::GetDungeonOrCharacterMask();
+                                                                  : CustomUtils::GetDungeonOrCharacterMask();
 }
 
 engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0.0f, v.z}; }
@@ -86,32 +89,34 @@ bool StartedInside(const engine::RaycastHit& hit) { return hit.distance == 0.0f 
 
 // ---- Body sweeps ----
 
-bool EnemyAIController::IsSchemeEightStepSegmentClear(engine::Vec3 from, engine::Vec3 to, bool synchronizeTransforms,
-                                                      std::optional<engine::Quat> plannedRotation,
-                                                      const engine::Collider* onlyObstacle,
-                                                      const engine::Collider* ignoreObstacle) {
-  const engine::Collider* body = GetActiveCharacterCollider();
+bool EnemySchemeEightStepSafety::IsSchemeEightStepSegmentClear(engine::Vec3 from, engine::Vec3 to,
+                                                               bool synchronizeTransforms,
+                                                               std::optional<engine::Quat> plannedRotation,
+                                                               const engine::Collider* onlyObstacle,
+                                                               const engine::Collider* ignoreObstacle) {
+  const engine::Collider* body = ai_->GetActiveCharacterCollider();
   if (!body) return false;
   if (synchronizeTransforms) engine::Physics::SyncTransforms();
   if (!IsSchemeEightBodySegmentClear(body, from, to, plannedRotation, onlyObstacle, ignoreObstacle)) return false;
-  const CustomCharacter* c = character.Get();
+  const CustomCharacter* c = ai_->character.Get();
   if (!c || c->friendly) return true;
-  const engine::CapsuleCollider* capsule = schemeEightCharacterCollider.Get();
+  const engine::CapsuleCollider* capsule = ai_->schemeEightCharacterCollider.Get();
   const auto* enemy = CustomCharacter::EnemyOf(c);
   if (!capsule || capsule == body || (enemy && PlayerController::IsSchemeEightBoxOnlyEnemy(enemy))) return true;
   return IsSchemeEightBodySegmentClear(capsule, from, to, plannedRotation, onlyObstacle, ignoreObstacle);
 }
 
-bool EnemyAIController::IsSchemeEightBodySegmentClear(const engine::Collider* body, engine::Vec3 from, engine::Vec3 to,
-                                                      std::optional<engine::Quat> plannedRotation,
-                                                      const engine::Collider* onlyObstacle,
-                                                      const engine::Collider* ignoreObstacle) {
+bool EnemySchemeEightStepSafety::IsSchemeEightBodySegmentClear(const engine::Collider* body, engine::Vec3 from,
+                                                               engine::Vec3 to,
+                                                               std::optional<engine::Quat> plannedRotation,
+                                                               const engine::Collider* onlyObstacle,
+                                                               const engine::Collider* ignoreObstacle) {
   if (!body) return false;
   const engine::Vec3 delta{to.x - from.x, 0.0f, to.z - from.z};
   const float length = delta.Magnitude();
   if (length <= kMinimumSegment) return true;
-  const CustomCharacter* c = character.Get();
-  const engine::Transform& pivot = c ? c->transform() : transform();
+  const CustomCharacter* c = ai_->character.Get();
+  const engine::Transform& pivot = c ? c->transform() : ai_->transform();
   const engine::Quat turn = plannedRotation ? *plannedRotation * pivot.rotation().Inverse() : engine::Quat::identity();
   BodyShape shape;
   if (!ShapeOf(body, pivot.position(), turn, shape)) return false;
@@ -128,32 +133,32 @@ bool EnemyAIController::IsSchemeEightBodySegmentClear(const engine::Collider* bo
   int n = 0;
   while (true) {
     n = shape.capsule ? engine::Physics::CapsuleCastNonAlloc(c0 + up, c0 - up, shape.radius, direction,
-                                                            schemeEightStepHits, length, mask, QTI::Ignore)
-                      : engine::Physics::BoxCastNonAlloc(c0, shape.halfExtents, direction, schemeEightStepHits,
-                                                        shape.orientation, length, mask, QTI::Ignore);
-    if (n < static_cast<int>(schemeEightStepHits.size())) break;
-    schemeEightStepHits.resize(schemeEightStepHits.size() * 2);
+                                                             ai_->schemeEightStepHits, length, mask, QTI::Ignore)
+                      : engine::Physics::BoxCastNonAlloc(c0, shape.halfExtents, direction, ai_->schemeEightStepHits,
+                                                         shape.orientation, length, mask, QTI::Ignore);
+    if (n < static_cast<int>(ai_->schemeEightStepHits.size())) break;
+    ai_->schemeEightStepHits.resize(ai_->schemeEightStepHits.size() * 2);
   }
   for (int i = 0; i < n; ++i) {
-    const engine::RaycastHit& hit = schemeEightStepHits[static_cast<std::size_t>(i)];
+    const engine::RaycastHit& hit = ai_->schemeEightStepHits[static_cast<std::size_t>(i)];
     // A body it overlaps already is judged by the overlap test below: moving out is allowed.
     if (counts(hit.collider.Get()) && !StartedInside(hit) && hit.distance < length) return false;
   }
 
   const engine::Vec3 c1 = c0 + delta;
   while (true) {
-    n = shape.capsule ? engine::Physics::OverlapCapsuleNonAlloc(c1 + up, c1 - up, shape.radius, schemeEightOverlapHits,
-                                                               mask, QTI::Ignore)
-                      : engine::Physics::OverlapBoxNonAlloc(c1, shape.halfExtents, schemeEightOverlapHits,
-                                                           shape.orientation, mask, QTI::Ignore);
-    if (n < static_cast<int>(schemeEightOverlapHits.size())) break;
-    schemeEightOverlapHits.resize(schemeEightOverlapHits.size() * 2);
+    n = shape.capsule ? engine::Physics::OverlapCapsuleNonAlloc(c1 + up, c1 - up, shape.radius,
+                                                                ai_->schemeEightOverlapHits, mask, QTI::Ignore)
+                      : engine::Physics::OverlapBoxNonAlloc(c1, shape.halfExtents, ai_->schemeEightOverlapHits,
+                                                            shape.orientation, mask, QTI::Ignore);
+    if (n < static_cast<int>(ai_->schemeEightOverlapHits.size())) break;
+    ai_->schemeEightOverlapHits.resize(ai_->schemeEightOverlapHits.size() * 2);
   }
   const engine::Transform& bt = body->transform();
   const engine::Vec3 bodyOffset = turn * (bt.position() - pivot.position());
   const engine::Quat bodyRotation = turn * bt.rotation();
   for (int i = 0; i < n; ++i) {
-    const engine::Collider* other = schemeEightOverlapHits[static_cast<std::size_t>(i)];
+    const engine::Collider* other = ai_->schemeEightOverlapHits[static_cast<std::size_t>(i)];
     if (!counts(other)) continue;
     engine::Vec3 dir;
     float endDepth = 0.0f, startDepth = 0.0f;
@@ -170,7 +175,7 @@ bool EnemyAIController::IsSchemeEightBodySegmentClear(const engine::Collider* bo
   return true;
 }
 
-float EnemyAIController::GetSchemeEightLargestBodyRadius(const CustomController* body) {
+float EnemySchemeEightStepSafety::GetSchemeEightLargestBodyRadius(const CustomController* body) {
   if (!body) return 0.0f;
   float radius = 0.0f;
   if (const engine::CapsuleCollider* capsule = body->schemeEightCharacterCollider.Get()) {
@@ -186,38 +191,41 @@ float EnemyAIController::GetSchemeEightLargestBodyRadius(const CustomController*
 
 // ---- Passing a standing enemy on a diagonal ----
 
-bool EnemyAIController::CanBypassStandingEnemies() const {
-  const CustomCharacter* c = character.Get();
-  return CustomConstants::SCHEME_EIGHT_ENEMY_DIAGONAL_PAST_STANDING_ENEMY && c && !c->friendly && IsSchemeEightActive();
+bool EnemySchemeEightStepSafety::CanBypassStandingEnemies() const {
+  const CustomCharacter* c = ai_->character.Get();
+  return CustomConstants::SCHEME_EIGHT_ENEMY_DIAGONAL_PAST_STANDING_ENEMY && c && !c->friendly &&
+         ai_->IsSchemeEightActive();
 }
 
-EnemyCharacter* EnemyAIController::GetPassableStandingEnemy(const Cell* cell) const {
-  if (!cell || !cell->walkable || cell->blocked || IsSchemeEightCellReserved(cell)) return nullptr;
-  const CustomCharacter* own = character.Get();
+EnemyCharacter* EnemySchemeEightStepSafety::GetPassableStandingEnemy(const Cell* cell) const {
+  if (!cell || !cell->walkable || cell->blocked || ai_->IsSchemeEightCellReserved(cell)) return nullptr;
+  const CustomCharacter* own = ai_->character.Get();
   auto* occupant = CustomCharacter::EnemyOf(cell->GetOccupiedEntity());
   if (!occupant || occupant == own) return nullptr;
-  if (occupant->friendly || !occupant->isAlive || occupant->movementStarted || occupant == targetCharacter.Get())
+  if (occupant->friendly || !occupant->isAlive || occupant->movementStarted || occupant == ai_->targetCharacter.Get())
     return nullptr;
   return cell->IsOccupiedByAnotherEntity(own) ? occupant : nullptr;
 }
 
-bool EnemyAIController::FitsPastStandingEnemy(const EnemyCharacter* occupant) const {
+bool EnemySchemeEightStepSafety::FitsPastStandingEnemy(const EnemyCharacter* occupant) const {
   if (!occupant) return false;
-  return GetSchemeEightLargestBodyRadius(this) + GetSchemeEightLargestBodyRadius(occupant->controller.Get()) <
+  return GetSchemeEightLargestBodyRadius(ai_) + GetSchemeEightLargestBodyRadius(occupant->controller.Get()) <
          kStandingEnemyPassWidth;
 }
 
-bool EnemyAIController::CanPassStandingEnemySide(const Cell* /*from*/, const Cell* /*to*/, const Cell* side) const {
+bool EnemySchemeEightStepSafety::CanPassStandingEnemySide(const Cell* /*from*/, const Cell* /*to*/,
+                                                          const Cell* side) const {
   if (!CanBypassStandingEnemies()) return false;
   const EnemyCharacter* standing = GetPassableStandingEnemy(side);
   return standing && FitsPastStandingEnemy(standing);
 }
 
-bool EnemyAIController::AreDiagonalSidesPassable(CellPtr cellA, CellPtr cellB, CellPtr& acceptedSide) const {
+bool EnemySchemeEightStepSafety::AreDiagonalSidesPassable(CellPtr cellA, CellPtr cellB, CellPtr& acceptedSide) const {
   acceptedSide = nullptr;
-  const bool freeA = IsDiagonalSideFree(cellA), freeB = IsDiagonalSideFree(cellB);
+  const bool freeA = ai_->IsDiagonalSideFree(cellA), freeB = ai_->IsDiagonalSideFree(cellB);
   if (freeA && freeB) return true;
-  if ((!freeA && !freeB) || !CanBypassStandingEnemies() || currentState != State::ATTACKING || retreatActive)
+  if ((!freeA && !freeB) || !CanBypassStandingEnemies() || ai_->currentState != EnemyAIController::State::ATTACKING ||
+      ai_->retreatActive)
     return false;
   CellPtr blocked = freeA ? cellB : cellA;
   const EnemyCharacter* standing = GetPassableStandingEnemy(blocked);
@@ -228,31 +236,32 @@ bool EnemyAIController::AreDiagonalSidesPassable(CellPtr cellA, CellPtr cellB, C
 
 // ---- The route searches' edge ----
 
-bool EnemyAIController::CanTraverseSchemeEightPathStep(const Cell* from, const Cell* to) {
-  if (!from || !to || IsRecentSchemeEightBlockedStep(from, to)) return false;
-  if (!IsSchemeEightCornerSafeStep(from, to)) return false;
+bool EnemySchemeEightStepSafety::CanTraverseSchemeEightPathStep(const Cell* from, const Cell* to) {
+  if (!from || !to || ai_->SchemeEightSteps().IsRecentSchemeEightBlockedStep(from, to)) return false;
+  if (!ai_->IsSchemeEightCornerSafeStep(from, to)) return false;
   const Orientation d = DataModel::GetCellDirection(from, to);
-  if (CustomCharacter* c = character.Get(); c && Cell::Same(c->GetCellPosition(), from)) {
-    if (IsSchemeEightReserved(to)) return false;
-    if (IsDiagonal(d)) {
+  if (CustomCharacter* c = ai_->character.Get(); c && Cell::Same(c->GetCellPosition(), from)) {
+    if (ai_->IsSchemeEightReserved(to)) return false;
+    if (ai_->IsDiagonal(d)) {
       CellPtr sideA = nullptr, sideB = nullptr;
-      GetSchemeEightSideCells(from, d, sideA, sideB);
-      if (IsSchemeEightReserved(sideA) || IsSchemeEightReserved(sideB)) return false;
+      ai_->SchemeEightSteps().GetSchemeEightSideCells(from, d, sideA, sideB);
+      if (ai_->IsSchemeEightReserved(sideA) || ai_->IsSchemeEightReserved(sideB)) return false;
     }
   }
-  if (CanOpenDoorsNow() && (IsEnemyPassableDoorCell(to) || IsEnemyPassableDoorCell(from))) return true;
+  if (ai_->CanOpenDoorsNow() && (ai_->IsEnemyPassableDoorCell(to) || ai_->IsEnemyPassableDoorCell(from))) return true;
   const int bit = static_cast<int>(d);
   const bool cacheable = bit >= 0 && bit <= 7;
-  const std::int64_t key = SchemeEightCellKey(*from);
+  const std::int64_t key = ai_->SchemeEightCellKey(*from);
   if (cacheable) {
-    if (auto it = schemeEightTraversalCache.find(key); it != schemeEightTraversalCache.end() && (it->second >> bit) & 1)
+    if (auto it = ai_->schemeEightTraversalCache.find(key);
+        it != ai_->schemeEightTraversalCache.end() && (it->second >> bit) & 1)
       return ((it->second >> (8 + bit)) & 1) != 0;
   }
   const engine::Quat facing = engine::Quat::Euler(0.0f, OrientationMethods::GetRotationDegree(d), 0.0f);
-  const bool clear = IsSchemeEightStepSegmentClear(GetSchemeEightCellPosition(from), GetSchemeEightCellPosition(to),
-                                                   false, facing, nullptr, nullptr);
+  const bool clear = IsSchemeEightStepSegmentClear(
+      ai_->GetSchemeEightCellPosition(from), ai_->GetSchemeEightCellPosition(to), false, facing, nullptr, nullptr);
   if (cacheable) {
-    std::uint16_t& word = schemeEightTraversalCache[key];
+    std::uint16_t& word = ai_->schemeEightTraversalCache[key];
     word = static_cast<std::uint16_t>(word | (1u << bit) | (clear ? 1u << (8 + bit) : 0u));
   }
   return clear;
@@ -260,13 +269,13 @@ bool EnemyAIController::CanTraverseSchemeEightPathStep(const Cell* from, const C
 
 // ---- The hero's predicted contact ----
 
-bool EnemyAIController::PredictsSchemeEightPlayerContact(engine::Vec3 endPosition, engine::Quat finalRotation,
-                                                         float turnSeconds, float plannedSpeed) {
-  const CustomCharacter* c = character.Get();
-  if (!CustomConstants::SCHEME_EIGHT_ENEMY_STEP_ANTICIPATION || !c || c->friendly || !IsSchemeEightActive() ||
+bool EnemySchemeEightStepSafety::PredictsSchemeEightPlayerContact(engine::Vec3 endPosition, engine::Quat finalRotation,
+                                                                  float turnSeconds, float plannedSpeed) {
+  const CustomCharacter* c = ai_->character.Get();
+  if (!CustomConstants::SCHEME_EIGHT_ENEMY_STEP_ANTICIPATION || !c || c->friendly || !ai_->IsSchemeEightActive() ||
       engine::Time::deltaTime() <= 0.0f)
     return false;
-  PlayerCharacter* hero = Player();
+  PlayerCharacter* hero = ai_->Player();
   PlayerController* heroController = hero ? hero->Controller() : nullptr;
   if (!heroController) return false;
   const engine::Vec3 velocity = heroController->SchemeEightMotion().Velocity;
@@ -280,7 +289,7 @@ bool EnemyAIController::PredictsSchemeEightPlayerContact(engine::Vec3 endPositio
   const float t = std::min(std::max(turnSeconds, 0.0f), lookahead);
   if (t > 0.0f) {
     const engine::Quat r0 = c->transform().rotation();
-    const float angle = SchemeEightTurnAngle(r0, finalRotation);
+    const float angle = ai_->SchemeEightSteps().SchemeEightTurnAngle(r0, finalRotation);
     const engine::Quat rt =
         angle == 0.0f ? finalRotation
                       : engine::Quat::Slerp(r0, finalRotation, std::min(t * kTurnDegreesPerSecond / angle, 1.0f));
@@ -289,22 +298,24 @@ bool EnemyAIController::PredictsSchemeEightPlayerContact(engine::Vec3 endPositio
       return true;
   }
   if (t >= lookahead) return false;
-  const float speed = plannedSpeed > 0.0f ? plannedSpeed : std::max(movementDistance * forwardMovementSpeed, 0.01f);
+  const float speed =
+      plannedSpeed > 0.0f ? plannedSpeed : std::max(ai_->movementDistance * ai_->forwardMovementSpeed, 0.01f);
   const float distance = engine::Vec3::Distance(p, endPosition);
   const float walk = std::min(distance / speed, lookahead - t);
-  const engine::Vec3 q = distance <= speed * walk ? endPosition : engine::Vec3::MoveTowards(p, endPosition, speed * walk);
-  if (walk > 0.0f &&
-      !IsSchemeEightPredictedPlayerSegmentClear(p, q, t, t + walk, velocity, finalRotation, heroBody))
+  const engine::Vec3 q =
+      distance <= speed * walk ? endPosition : engine::Vec3::MoveTowards(p, endPosition, speed * walk);
+  if (walk > 0.0f && !IsSchemeEightPredictedPlayerSegmentClear(p, q, t, t + walk, velocity, finalRotation, heroBody))
     return true;
   if (t + walk < lookahead)
     return !IsSchemeEightPredictedPlayerSegmentClear(q, q, t + walk, lookahead, velocity, finalRotation, heroBody);
   return false;
 }
 
-bool EnemyAIController::IsSchemeEightPredictedPlayerSegmentClear(engine::Vec3 from, engine::Vec3 to, float fromTime,
-                                                                 float toTime, engine::Vec3 playerVelocity,
-                                                                 engine::Quat facing,
-                                                                 const engine::Collider* playerBody) {
+bool EnemySchemeEightStepSafety::IsSchemeEightPredictedPlayerSegmentClear(engine::Vec3 from, engine::Vec3 to,
+                                                                          float fromTime, float toTime,
+                                                                          engine::Vec3 playerVelocity,
+                                                                          engine::Quat facing,
+                                                                          const engine::Collider* playerBody) {
   // In the hero's frame: the hero stands still and the monster's points move back by its travel.
   const engine::Vec3 f = from - playerVelocity * fromTime;
   const engine::Vec3 g = to - playerVelocity * toTime;
@@ -313,24 +324,24 @@ bool EnemyAIController::IsSchemeEightPredictedPlayerSegmentClear(engine::Vec3 fr
   return IsSchemeEightStepSegmentClear(f, g, false, facing, playerBody, nullptr);
 }
 
-bool EnemyAIController::IsSchemeEightPredictedPlayerPoseClear(engine::Vec3 position, engine::Quat facing,
-                                                              const engine::Collider* playerBody) {
-  const engine::Collider* active = GetActiveCharacterCollider();
+bool EnemySchemeEightStepSafety::IsSchemeEightPredictedPlayerPoseClear(engine::Vec3 position, engine::Quat facing,
+                                                                       const engine::Collider* playerBody) {
+  const engine::Collider* active = ai_->GetActiveCharacterCollider();
   if (!active || !IsSchemeEightPredictedBodyPoseClear(active, position, facing, playerBody)) return false;
-  if (const auto* enemy = CustomCharacter::EnemyOf(character.Get());
+  if (const auto* enemy = CustomCharacter::EnemyOf(ai_->character.Get());
       enemy && PlayerController::IsSchemeEightBoxOnlyEnemy(enemy))
     return true;
-  const engine::CapsuleCollider* capsule = schemeEightCharacterCollider.Get();
+  const engine::CapsuleCollider* capsule = ai_->schemeEightCharacterCollider.Get();
   return !capsule || capsule == active || IsSchemeEightPredictedBodyPoseClear(capsule, position, facing, playerBody);
 }
 
-bool EnemyAIController::IsSchemeEightPredictedBodyPoseClear(const engine::Collider* body, engine::Vec3 position,
-                                                            engine::Quat facing,
-                                                            const engine::Collider* playerBody) const {
+bool EnemySchemeEightStepSafety::IsSchemeEightPredictedBodyPoseClear(const engine::Collider* body,
+                                                                     engine::Vec3 position, engine::Quat facing,
+                                                                     const engine::Collider* playerBody) const {
   if (!body || !playerBody) return true;
   if (playerBody->isTrigger() || (StepMask() & LayerBit(*playerBody)) == 0 || Excluded(*playerBody, *body)) return true;
-  const CustomCharacter* c = character.Get();
-  const engine::Transform& pivot = c ? c->transform() : transform();
+  const CustomCharacter* c = ai_->character.Get();
+  const engine::Transform& pivot = c ? c->transform() : ai_->transform();
   const engine::Quat turn = facing * pivot.rotation().Inverse();
   const engine::Transform& bt = body->transform();
   const engine::Vec3 plannedPosition = position + turn * (bt.position() - pivot.position());
@@ -347,39 +358,39 @@ bool EnemyAIController::IsSchemeEightPredictedBodyPoseClear(const engine::Collid
   return planned <= current + kDepthTolerance;
 }
 
-engine::Collider* EnemyAIController::GetSchemeEightStepPlayerBody() {
-  PlayerCharacter* hero = Player();
+engine::Collider* EnemySchemeEightStepSafety::GetSchemeEightStepPlayerBody() {
+  PlayerCharacter* hero = ai_->Player();
   PlayerController* heroController = hero ? hero->Controller() : nullptr;
   return heroController ? heroController->GetActiveCharacterCollider() : nullptr;
 }
 
 // ---- Waiting for an approaching hero ----
 
-bool EnemyAIController::ShouldHoldForApproachingPlayer() {
-  const CustomCharacter* c = character.Get();
-  auto* hero = CustomCharacter::HeroOf(targetCharacter.Get());
+bool EnemySchemeEightStepSafety::ShouldHoldForApproachingPlayer() {
+  const CustomCharacter* c = ai_->character.Get();
+  auto* hero = CustomCharacter::HeroOf(ai_->targetCharacter.Get());
   PlayerController* heroController = hero ? hero->Controller() : nullptr;
   const bool considered =
-      CustomConstants::SCHEME_EIGHT_ENEMY_HOLD_FOR_APPROACHING_PLAYER && c && !c->friendly && IsSchemeEightActive() &&
-      currentState == State::ATTACKING && heroController &&
+      CustomConstants::SCHEME_EIGHT_ENEMY_HOLD_FOR_APPROACHING_PLAYER && c && !c->friendly &&
+      ai_->IsSchemeEightActive() && ai_->currentState == EnemyAIController::State::ATTACKING && heroController &&
       IsPlayerClosingIn(c->transform().position(), hero->transform().position(),
                         heroController->SchemeEightMotion().Velocity,
-                        movementDistance * CustomConstants::SCHEME_EIGHT_ENEMY_HOLD_RADIUS_CELLS);
+                        ai_->movementDistance * CustomConstants::SCHEME_EIGHT_ENEMY_HOLD_RADIUS_CELLS);
   if (!considered) {
-    schemeEightHoldStartTime = -1.0f;
+    ai_->schemeEightHoldStartTime = -1.0f;
     return false;
   }
   // A window runs out after its longest hold; only a break in the approach opens a new one.
-  const float now = Now();
-  if (schemeEightHoldStartTime < 0.0f ||
-      now - schemeEightHoldLastCheckTime > CustomConstants::SCHEME_EIGHT_ENEMY_HOLD_RESET_GAP_SECONDS)
-    schemeEightHoldStartTime = now;
-  schemeEightHoldLastCheckTime = now;
-  return now - schemeEightHoldStartTime < CustomConstants::SCHEME_EIGHT_ENEMY_HOLD_MAX_SECONDS;
+  const float now = ai_->Now();
+  if (ai_->schemeEightHoldStartTime < 0.0f ||
+      now - ai_->schemeEightHoldLastCheckTime > CustomConstants::SCHEME_EIGHT_ENEMY_HOLD_RESET_GAP_SECONDS)
+    ai_->schemeEightHoldStartTime = now;
+  ai_->schemeEightHoldLastCheckTime = now;
+  return now - ai_->schemeEightHoldStartTime < CustomConstants::SCHEME_EIGHT_ENEMY_HOLD_MAX_SECONDS;
 }
 
-bool EnemyAIController::IsPlayerClosingIn(engine::Vec3 enemyPos, engine::Vec3 playerPos, engine::Vec3 playerVelocity,
-                                          float radius) {
+bool EnemySchemeEightStepSafety::IsPlayerClosingIn(engine::Vec3 enemyPos, engine::Vec3 playerPos,
+                                                   engine::Vec3 playerVelocity, float radius) {
   const engine::Vec3 offset = Flat(enemyPos - playerPos);
   const engine::Vec3 velocity = Flat(playerVelocity);
   const float distance = offset.Magnitude();
@@ -389,24 +400,57 @@ bool EnemyAIController::IsPlayerClosingIn(engine::Vec3 enemyPos, engine::Vec3 pl
          speed * CustomConstants::SCHEME_EIGHT_ENEMY_HOLD_MIN_CLOSING_RATIO;
 }
 
-bool EnemyAIController::IsSchemeEightBeingCharged() const {
-  const PlayerController* charger = schemeEightIncomingCharge.Get();
+bool EnemySchemeEightStepSafety::IsSchemeEightBeingCharged() const {
+  const PlayerController* charger = ai_->schemeEightIncomingCharge.Get();
   return CustomConstants::SCHEME_EIGHT_ENEMY_AWARE_OF_INCOMING_CHARGE && charger &&
          charger->IsSchemeEightChargeInProgress();
 }
 
-bool EnemyAIController::CanYieldSchemeEightStep(engine::Vec3 originPosition, float stepSpeed) {
-  const CustomCharacter* c = character.Get();
+bool EnemySchemeEightStepSafety::CanYieldSchemeEightStep(engine::Vec3 originPosition, float stepSpeed) {
+  const CustomCharacter* c = ai_->character.Get();
   if (!c) return false;
   const engine::Vec3 here = c->transform().position();
   const engine::Vec3 back = originPosition - here;
   if (back.SqrMagnitude() <= 0.0f) return true;
-  const PlayerCharacter* hero = player.Get();
+  const PlayerCharacter* hero = ai_->player.Get();
   if (!hero) return false;
   if (engine::Vec3::Dot(back, Flat(here - hero->transform().position())) <= 0.0f) return false;
   const engine::Vec3 next =
       engine::Vec3::MoveTowards(here, originPosition, std::min(engine::Time::deltaTime(), kYieldFrameCap) * stepSpeed);
   return IsSchemeEightStepSegmentClear(here, next, false, std::nullopt, nullptr, nullptr);
+}
+
+// ---- The controller's side: the collaborator bound to it, and the forwards other folders call ----
+
+EnemySchemeEightStepSafety EnemyAIController::SchemeEightStepSafety() { return EnemySchemeEightStepSafety(*this); }
+bool EnemyAIController::IsSchemeEightStepSegmentClear(engine::Vec3 from, engine::Vec3 to, bool synchronizeTransforms,
+                                                      std::optional<engine::Quat> plannedRotation,
+                                                      const engine::Collider* onlyObstacle,
+                                                      const engine::Collider* ignoreObstacle) {
+  return SchemeEightStepSafety().IsSchemeEightStepSegmentClear(from, to, synchronizeTransforms, plannedRotation,
+                                                               onlyObstacle, ignoreObstacle);
+}
+bool EnemyAIController::FitsPastStandingEnemy(const EnemyCharacter* occupant) const {
+  return EnemySchemeEightStepSafety(*this).FitsPastStandingEnemy(occupant);
+}
+bool EnemyAIController::CanPassStandingEnemySide(const Cell* from, const Cell* to, const Cell* side) const {
+  return EnemySchemeEightStepSafety(*this).CanPassStandingEnemySide(from, to, side);
+}
+bool EnemyAIController::AreDiagonalSidesPassable(CellPtr cellA, CellPtr cellB, CellPtr& acceptedSide) const {
+  return EnemySchemeEightStepSafety(*this).AreDiagonalSidesPassable(cellA, cellB, acceptedSide);
+}
+bool EnemyAIController::CanTraverseSchemeEightPathStep(const Cell* from, const Cell* to) {
+  return SchemeEightStepSafety().CanTraverseSchemeEightPathStep(from, to);
+}
+bool EnemyAIController::ShouldHoldForApproachingPlayer() {
+  return SchemeEightStepSafety().ShouldHoldForApproachingPlayer();
+}
+bool EnemyAIController::IsPlayerClosingIn(engine::Vec3 enemyPos, engine::Vec3 playerPos, engine::Vec3 playerVelocity,
+                                          float radius) {
+  return EnemySchemeEightStepSafety::IsPlayerClosingIn(enemyPos, playerPos, playerVelocity, radius);
+}
+bool EnemyAIController::CanYieldSchemeEightStep(engine::Vec3 originPosition, float stepSpeed) {
+  return SchemeEightStepSafety().CanYieldSchemeEightStep(originPosition, stepSpeed);
 }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-// CustomUtils: what the free-moving hero can actually see of an enemy (its centre, its head or
+// What the free-moving hero can actually see of an enemy (its centre, its head or
 // either side of its body), aim lines tested for thin walls a plain ray passes through, turning
 // the hero's body without the camera, and thrown projectiles redirected at a visible part.
 #include <algorithm>
@@ -11,9 +11,11 @@
 #include "engine/render/Camera.h"
 #include "foundation/CustomUtils.h"
 #include "schemeeight/SchemeEightGeometry.h"
+#include "schemeeight/SchemeEightSight.h"
 #include "types/CustomConstants.h"
+#include "schemeeight/SchemeEightProjectiles.h"
 
-namespace game {
+namespace game::s8sight {
 
 using engine::Vec3;
 using namespace schemeeight;
@@ -26,7 +28,8 @@ constexpr float kSameRotationDot = 0.999999f;
 
 template <class Projectile>
 void AimAtVisiblePart(Projectile* projectile, const PlayerCharacter* hero, engine::Component* target) {
-  if (!engine::IsAlive(projectile) || !engine::IsAlive(target) || !CustomUtils::UsesSchemeEightThinProjectileWalls(hero))
+  if (!engine::IsAlive(projectile) || !engine::IsAlive(target) ||
+      !CustomUtils::UsesSchemeEightThinProjectileWalls(hero))
     return;
   const Vec3 from = projectile->transform().position();
   Vec3 point;
@@ -37,12 +40,12 @@ void AimAtVisiblePart(Projectile* projectile, const PlayerCharacter* hero, engin
 
 }  // namespace
 
-bool CustomUtils::IsKickEnabled(const PlayerCharacter* hero) {
+bool IsKickEnabled(const PlayerCharacter* hero) {
   return CustomConstants::PLAYER_KICK_BREAKABLE_ENABLED && engine::IsAlive(hero) && !hero->transformed;
 }
 
-bool CustomUtils::RotateCharacterTowardsPosition(PlayerCharacter* hero, Vec3 position, float maxDegreesDelta) {
-  if (!IsFreeMovement(hero)) return false;
+bool RotateCharacterTowardsPosition(PlayerCharacter* hero, Vec3 position, float maxDegreesDelta) {
+  if (!CustomUtils::IsFreeMovement(hero)) return false;
   engine::SceneObject* rig = hero->cameraBack.Get();
   if (!rig) return false;
   const Vec3 offset = Flat(position - hero->transform().position());
@@ -61,8 +64,8 @@ bool CustomUtils::RotateCharacterTowardsPosition(PlayerCharacter* hero, Vec3 pos
   return engine::Quat::Angle(hero->transform().rotation(), desired) <= kFacingTolerance;
 }
 
-bool CustomUtils::CanSeeEnemyForSchemeEightAutoTurn(const PlayerCharacter* hero, const CustomCharacter* enemy,
-                                                    const engine::Camera* camera, float range) {
+bool CanSeeEnemyForSchemeEightAutoTurn(const PlayerCharacter* hero, const CustomCharacter* enemy,
+                                       const engine::Camera* camera, float range) {
   if (!engine::IsAlive(hero) || !engine::IsAlive(enemy) || !engine::IsAlive(camera)) return false;
   const Vec3 eye = hero->transform().position() + Vec3{0.0f, kHeadHeight, 0.0f};
   const Vec3 head = enemy->transform().position() + Vec3{0.0f, kHeadHeight, 0.0f};
@@ -72,15 +75,14 @@ bool CustomUtils::CanSeeEnemyForSchemeEightAutoTurn(const PlayerCharacter* hero,
          TryGetSchemeEightVisibleEnemyPoint(camera->transform().position(), enemy, point, false);
 }
 
-bool CustomUtils::IsSchemeEightEnemyCenterVisibleFrom(Vec3 source, const CustomCharacter* enemy) {
+bool IsSchemeEightEnemyCenterVisibleFrom(Vec3 source, const CustomCharacter* enemy) {
   if (!engine::IsAlive(enemy)) return false;
-  return HasSchemeEightCombatLineOfSight(source, GetSchemeEightEnemyCenter(enemy), &enemy->transform());
+  return HasSchemeEightCombatLineOfSight(source, CustomUtils::GetSchemeEightEnemyCenter(enemy), &enemy->transform());
 }
 
-bool CustomUtils::TryGetSchemeEightVisibleEnemyPoint(Vec3 source, const CustomCharacter* enemy, Vec3& point,
-                                                     bool thinClearance) {
+bool TryGetSchemeEightVisibleEnemyPoint(Vec3 source, const CustomCharacter* enemy, Vec3& point, bool thinClearance) {
   if (!engine::IsAlive(enemy)) return false;
-  const Vec3 centre = GetSchemeEightEnemyCenter(enemy);
+  const Vec3 centre = CustomUtils::GetSchemeEightEnemyCenter(enemy);
   const auto clear = [&](Vec3 candidate) {
     point = candidate;
     return IsSchemeEightAimPointClear(source, candidate, enemy, thinClearance);
@@ -98,68 +100,58 @@ bool CustomUtils::TryGetSchemeEightVisibleEnemyPoint(Vec3 source, const CustomCh
   return false;
 }
 
-bool CustomUtils::IsSchemeEightAimPointClear(Vec3 source, Vec3 point, const CustomCharacter* enemy,
-                                             bool thinClearance) {
+bool IsSchemeEightAimPointClear(Vec3 source, Vec3 point, const CustomCharacter* enemy, bool thinClearance) {
   if (!HasSchemeEightCombatLineOfSight(source, point, engine::IsAlive(enemy) ? &enemy->transform() : nullptr))
     return false;
-  SchemeEightProjectileContact wall;
+  CustomUtils::SchemeEightProjectileContact wall;
   return !thinClearance ||
          !TryGetSchemeEightThinWallContact(source, point, CustomConstants::SCHEME_EIGHT_PROJECTILE_WALL_RADIUS, wall);
 }
 
-bool CustomUtils::TryGetSchemeEightThinWallContact(Vec3 from, Vec3 to, float radius,
-                                                   SchemeEightProjectileContact& contact,
-                                                   const ColliderFilter& acceptContact) {
-  return TryGetThinWallContactCore(from, to, radius, contact, nullptr, nullptr, {}, nullptr, acceptContact);
+bool TryGetSchemeEightThinWallContact(Vec3 from, Vec3 to, float radius,
+                                      CustomUtils::SchemeEightProjectileContact& contact,
+                                      const CustomUtils::ColliderFilter& acceptContact) {
+  return s8shots::TryGetThinWallContactCore(from, to, radius, contact, nullptr, nullptr, {}, nullptr,
+                                                acceptContact);
 }
 
-bool CustomUtils::FindSchemeEightThinWallHit(Vec3 from, Vec3 to, float radius, engine::RaycastHit& hit) {
-  hit = {};
-  const Vec3 path = to - from;
-  const float length = path.Magnitude();
-  if (length <= kFloatEpsilon) return false;
-  return engine::Physics::SphereCast(from, radius, path / length, hit, length, GetDungeonMask(),
-                                     engine::QueryTriggerInteraction::Ignore);
-}
-
-bool CustomUtils::AcceptsThinWall(const engine::Collider* collider, const CustomCharacter* shooter,
-                                  const engine::SceneObject* projectile, const ColliderFilter& outerAccept,
-                                  const ProjectileShapes* shapes, const ColliderFilter& acceptContact) {
-  if (!engine::IsAlive(collider) || !HitEnvironment(collider) || HitDestructable(collider)) return false;
+bool AcceptsThinWall(const engine::Collider* collider, const CustomCharacter* shooter,
+                     const engine::SceneObject* projectile, const CustomUtils::ColliderFilter& outerAccept,
+                     const CustomUtils::ProjectileShapes* shapes, const CustomUtils::ColliderFilter& acceptContact) {
+  if (!engine::IsAlive(collider) || !CustomUtils::HitEnvironment(collider) || CustomUtils::HitDestructable(collider))
+    return false;
   if (shapes) {
     if (engine::IsAlive(shooter) && IsInside(collider, &shooter->transform())) return false;
     if (engine::IsAlive(projectile) && IsInside(collider, &projectile->transform())) return false;
     if (outerAccept && !outerAccept(collider)) return false;
     if (std::none_of(shapes->begin(), shapes->end(),
-                     [&](const ProjectileClearanceShape& s) { return LayersCollide(s.layer, collider); }))
+                     [&](const CustomUtils::ProjectileClearanceShape& s) { return LayersCollide(s.layer, collider); }))
       return false;
   }
   return acceptContact ? acceptContact(collider) : true;
 }
 
-float CustomUtils::ClampSchemeEightLevelHeight(float launchY, engine::Bounds bounds) {
+float ClampSchemeEightLevelHeight(float launchY, engine::Bounds bounds) {
   const float low = bounds.min().y + kLevelMargin;
   const float high = bounds.max().y - kLevelMargin;
   return low > high ? bounds.center.y : std::clamp(launchY, low, high);
 }
 
-ProjectileAimPointProvider CustomUtils::CreateSchemeEightAimPointProvider(const PlayerCharacter* hero,
-                                                                          CustomCharacter* target) {
-  if (!UsesSchemeEightThinProjectileWalls(hero) || !engine::IsAlive(target)) return {};
+ProjectileAimPointProvider CreateSchemeEightAimPointProvider(const PlayerCharacter* hero, CustomCharacter* target) {
+  if (!CustomUtils::UsesSchemeEightThinProjectileWalls(hero) || !engine::IsAlive(target)) return {};
   engine::Ref<CustomCharacter> kept = target;
-  return [kept](Vec3 from, Vec3& point) {
-    return TryGetSchemeEightEnemyAimPoint(kept.Get(), from, point, true, false);
-  };
+  return
+      [kept](Vec3 from, Vec3& point) { return TryGetSchemeEightEnemyAimPoint(kept.Get(), from, point, true, false); };
 }
 
-void CustomUtils::AimSchemeEightProjectileAtVisiblePart(CustomProjectile* projectile, const PlayerCharacter* hero,
-                                                        engine::Component* target) {
+void AimSchemeEightProjectileAtVisiblePart(CustomProjectile* projectile, const PlayerCharacter* hero,
+                                           engine::Component* target) {
   AimAtVisiblePart(projectile, hero, target);
 }
 
-void CustomUtils::AimSchemeEightProjectileAtVisiblePart(CustomProjectileSpell* projectile,
-                                                        const PlayerCharacter* hero, engine::Component* target) {
+void AimSchemeEightProjectileAtVisiblePart(CustomProjectileSpell* projectile, const PlayerCharacter* hero,
+                                           engine::Component* target) {
   AimAtVisiblePart(projectile, hero, target);
 }
 
-}  // namespace game
+}  // namespace game::s8sight
