@@ -25,6 +25,9 @@ namespace game {
 
 namespace {
 
+// How far below the start of a page the search's frame begins (FindPathWith).
+constexpr std::size_t kFramePlace = 2048;
+
 // Link bits run clockwise from north: N 1, NE 2, E 4, SE 8, S 16, SW 32, W 64, NW 128.
 constexpr std::uint8_t kNorthBit = 1, kNorthEastBit = 2, kEastBit = 4, kSouthEastBit = 8, kSouthBit = 16,
                        kSouthWestBit = 32, kWestBit = 64, kNorthWestBit = 128;
@@ -629,6 +632,21 @@ const CardinalSearch::Path& CardinalSearch::FindPath(Cell* startCell, Cell* end,
 }
 
 const CardinalSearch::Path& CardinalSearch::FindPathWith(Cell* startCell, Cell* end, bool testOccupied, int searchLimit,
+                                                         bool allowDiagonalMovement, const TraversePredicate* canTraverse,
+                                                         const CellPredicate* canEnterOccupied) {
+  // The search's frame at a fixed place in a page: this frame starts on one, and the search's
+  // lies below the space taken here. Half a page keeps it clear of the places in the search's
+  // page-aligned arrays that are stored into most (measured over the whole page on the mazes of
+  // the path search benchmark: two narrow bands, a quarter and three quarters down, doubled the
+  // time). With the stack's place left to chance a third of the processes ran at half speed.
+  alignas(4096) char page[1];
+  asm volatile("" ::"r"(page));
+  char* placed = static_cast<char*>(__builtin_alloca(kFramePlace));
+  asm volatile("" ::"r"(placed));
+  return SearchPathWith(startCell, end, testOccupied, searchLimit, allowDiagonalMovement, canTraverse, canEnterOccupied);
+}
+
+const CardinalSearch::Path& CardinalSearch::SearchPathWith(Cell* startCell, Cell* end, bool testOccupied, int searchLimit,
                                                          bool allowDiagonalMovement, const TraversePredicate* canTraverse,
                                                          const CellPredicate* canEnterOccupied) {
   Frontier s = Reset(end, Options{allowDiagonalMovement, testOccupied, canTraverse, canEnterOccupied, nullptr});
