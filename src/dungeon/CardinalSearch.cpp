@@ -19,14 +19,14 @@
 #endif
 #ifndef SEARCH_INLINE
 #define SEARCH_INLINE __attribute__((always_inline))
+// Only the optimised builds place the search's frame (FindPathWith): the sanitizer's own frame
+// layout would move it anyway.
+#define SEARCH_PLACED_FRAME 1
 #endif
 
 namespace game {
 
 namespace {
-
-// How far below the start of a page the search's frame begins (FindPathWith).
-constexpr std::size_t kFramePlace = 2048;
 
 // Link bits run clockwise from north: N 1, NE 2, E 4, SE 8, S 16, SW 32, W 64, NW 128.
 constexpr std::uint8_t kNorthBit = 1, kNorthEastBit = 2, kEastBit = 4, kSouthEastBit = 8, kSouthBit = 16,
@@ -639,10 +639,13 @@ const CardinalSearch::Path& CardinalSearch::FindPathWith(Cell* startCell, Cell* 
   // page-aligned arrays that are stored into most (measured over the whole page on the mazes of
   // the path search benchmark: two narrow bands, a quarter and three quarters down, doubled the
   // time). With the stack's place left to chance a third of the processes ran at half speed.
+#ifdef SEARCH_PLACED_FRAME
+  constexpr std::size_t kFramePlace = 2048;  // bytes below the page's start
   alignas(4096) char page[1];
   asm volatile("" ::"r"(page));
   char* placed = static_cast<char*>(__builtin_alloca(kFramePlace));
   asm volatile("" ::"r"(placed));
+#endif
   return SearchPathWith(startCell, end, testOccupied, searchLimit, allowDiagonalMovement, canTraverse, canEnterOccupied);
 }
 
