@@ -19,6 +19,9 @@
 #endif
 #ifndef SEARCH_INLINE
 #define SEARCH_INLINE __attribute__((always_inline))
+// Only the optimised builds place the search's frame (FindPathWith): the sanitizer's own frame
+// layout would move it anyway.
+#define SEARCH_PLACED_FRAME 1
 #endif
 
 namespace game {
@@ -629,6 +632,24 @@ const CardinalSearch::Path& CardinalSearch::FindPath(Cell* startCell, Cell* end,
 }
 
 const CardinalSearch::Path& CardinalSearch::FindPathWith(Cell* startCell, Cell* end, bool testOccupied, int searchLimit,
+                                                         bool allowDiagonalMovement, const TraversePredicate* canTraverse,
+                                                         const CellPredicate* canEnterOccupied) {
+  // The search's frame at a fixed place in a page: this frame starts on one, and the search's
+  // lies below the space taken here. Half a page keeps it clear of the places in the search's
+  // page-aligned arrays that are stored into most (measured over the whole page on the mazes of
+  // the path search benchmark: two narrow bands, a quarter and three quarters down, doubled the
+  // time). With the stack's place left to chance a third of the processes ran at half speed.
+#ifdef SEARCH_PLACED_FRAME
+  constexpr std::size_t kFramePlace = 2048;  // bytes below the page's start
+  alignas(4096) char page[1];
+  asm volatile("" ::"r"(page));
+  char* placed = static_cast<char*>(__builtin_alloca(kFramePlace));
+  asm volatile("" ::"r"(placed));
+#endif
+  return SearchPathWith(startCell, end, testOccupied, searchLimit, allowDiagonalMovement, canTraverse, canEnterOccupied);
+}
+
+const CardinalSearch::Path& CardinalSearch::SearchPathWith(Cell* startCell, Cell* end, bool testOccupied, int searchLimit,
                                                          bool allowDiagonalMovement, const TraversePredicate* canTraverse,
                                                          const CellPredicate* canEnterOccupied) {
   Frontier s = Reset(end, Options{allowDiagonalMovement, testOccupied, canTraverse, canEnterOccupied, nullptr});

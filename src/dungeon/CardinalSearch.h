@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -326,15 +327,40 @@ class CardinalSearch {
   // The chain from `node` back to the start into `path`, with or without the start.
   void BuildPath(int node, bool includeStart);
 
+  // Storage that starts on a page. A search stores into its records, nodes and buckets and reads
+  // its own frame at every node; a load whose address matches an earlier store's in the low 12
+  // bits waits for that store as if they overlapped. From the general heap and a stack placed
+  // anywhere, that happened at the frame's hot places in about a third of the processes and
+  // doubled the search's time. Page-aligned arrays and a frame at a fixed place in a page (see
+  // FindPathWith) make the relation the same in every process.
+  template <class T>
+  struct PageAligned {
+    using value_type = T;
+    static constexpr std::align_val_t kPage{4096};
+    PageAligned() = default;
+    template <class U>
+    PageAligned(const PageAligned<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kPage)); }
+    void deallocate(T* p, std::size_t) noexcept { ::operator delete(p, kPage); }
+    template <class U>
+    bool operator==(const PageAligned<U>&) const noexcept {
+      return true;
+    }
+  };
+  // The search proper, in a frame that FindPathWith places.
+  [[gnu::noinline]] const Path& SearchPathWith(Cell* startCell, Cell* endCell, bool testOccupied, int searchLimit,
+                                               bool allowDiagonalMovement, const TraversePredicate* canTraverse,
+                                               const CellPredicate* canEnterOccupied);
+
   DataModel* model;
-  std::vector<SlotRecord> records;  // by slot
-  std::vector<Added> added;         // nodes of the last search in insertion order, one at most per slot
+  std::vector<SlotRecord, PageAligned<SlotRecord>> records;  // by slot
+  std::vector<Added, PageAligned<Added>> added;  // nodes of the last search in insertion order, one at most per slot
   std::vector<Column> columnTable;  // the last search's view of the grid's columns, from column -1
   // The grid's shape the view was made for, and the longest column then.
   std::uint64_t viewShape = std::numeric_limits<std::uint64_t>::max();
   const std::vector<std::unique_ptr<Cell>>* viewColumns = nullptr;
   int viewStride = 0;
-  std::vector<Bucket> buckets;      // by F, grown to the largest F seen
+  std::vector<Bucket, PageAligned<Bucket>> buckets;  // by F, grown to the largest F seen
   std::vector<std::uint64_t> reparented;  // min-heap of HeapEntry(F, insertion number)
   std::uint32_t stamp = 0;
   int rowStride = 0, columnCount = 0;
