@@ -55,6 +55,7 @@ class PlayerCharacter;
 struct SchemeEightState;
 class SchemeEightMovementResolver;
 class SchemeEightCameraTurns;
+class SchemeEightBlink;
 class SchemeEightQuickTurn;
 
 class PlayerController : public CustomController {
@@ -257,26 +258,10 @@ class PlayerController : public CustomController {
                                      float spacingStop);
   static bool IsSchemeEightChargeHazardCollider(const engine::Collider* collider);
 
-  // ---- Free-movement blink destination ----
-  static constexpr int SchemeEightBlinkRangeCells = 3;
-  static constexpr float SchemeEightBlinkRange = 6.0f;
-  static constexpr float SchemeEightBlinkMaxReach = 8.0f;
-  static constexpr float SchemeEightBlinkLandingStep = 0.25f;
-  static constexpr float SchemeEightBlinkMinimumDistance = 0.5f;
-  static constexpr int SchemeEightBlinkMaxCellSweeps = 64;
-  // Free movement owns the hero's non-idle state: the hero is only walking.
+  // ---- Free-movement blink: the hero's collaborator, and forwards for the names called elsewhere ----
+  SchemeEightBlink& blink() const;
   bool IsSchemeEightLocomotionActive() const;
-  // Along the stick (camera-relative), or the camera's flat forward with the stick released
-  // (then usesCameraDirection): a searched cell, else a straight-line landing.
   bool TryGetSchemeEightBlinkDestination(engine::Vec3& destination, bool& usesCameraDirection);
-  bool TryGetSchemeEightBlinkCellDestination(engine::Vec3 direction, engine::CapsuleCollider* capsule,
-                                             engine::Vec3& destination);
-  bool IsSchemeEightBlinkLandingClear(engine::Vec3 destination, engine::CapsuleCollider* capsule);
-  bool IsSchemeEightBlinkPathClear(engine::Vec3 destination, engine::CapsuleCollider* capsule);
-  engine::Vec3 ExtendSchemeEightBlinkLanding(engine::Vec3 cellLanding, engine::CapsuleCollider* capsule);
-  Cell* GetSchemeEightBlinkLandingCell(engine::Vec3 destination);
-  // Teleports the hero there when the destination is still valid; the warp clears its flags next
-  // frame.
   bool TryPerformSchemeEightBlink(engine::Vec3 destination, bool faceBlinkDirection);
 
   // ---- Attacks, defence, skill slots and kick ----
@@ -862,6 +847,7 @@ class PlayerController : public CustomController {
  private:
   friend class SchemeEightMovementResolver;
   friend class SchemeEightCameraTurns;
+  friend class SchemeEightBlink;
   // Owns the state; a copied controller starts with fresh state.
   class StateHolder {
    public:

@@ -17,6 +17,7 @@
 #include "engine/physics/Physics.h"
 #include "foundation/CustomUtils.h"
 #include "schemeeight/SchemeEightAimMemory.h"
+#include "schemeeight/SchemeEightBlink.h"
 #include "schemeeight/SchemeEightBlinkSearch.h"
 #include "schemeeight/SchemeEightCameraTurns.h"
 #include "schemeeight/SchemeEightMovementResolver.h"
@@ -201,6 +202,8 @@ struct SchemeEightState {
   bool schemeEightChargeRouteResult = false;
 
   // ---- Blink ----
+  // The collaborator that searches and performs it.
+  SchemeEightBlink blink;
   // The cells of the last blink search, emptied at each search's start.
   std::vector<SchemeEightBlinkSearch::Candidate> schemeEightBlinkCandidates;
 
