@@ -17,9 +17,11 @@
 #include "player/ControlSchemeInputResolver.h"
 #include "player/PlayerController.h"
 #include "schemeeight/SchemeEightBlinkSearch.h"
+#include "schemeeight/SchemeEightFreeMovement.h"
 #include "schemeeight/SchemeEightGeometry.h"
 #include "schemeeight/SchemeEightMovementResolver.h"
 #include "schemeeight/SchemeEightState.h"
+#include "schemeeight/SchemeEightTouches.h"
 
 namespace game {
 
@@ -99,7 +101,8 @@ bool SchemeEightBlink::TryGetSchemeEightBlinkDestination(Vec3& destination, bool
   const engine::Vec2 axes = ctl->GetFreeMovementAxes();
   if (axes.SqrMagnitude() > kFloatEpsilon) {
     engine::SceneObject* rig = hero->cameraBack.Get();
-    const Vec3 reference = rig ? hero_->GetSchemeEightMovementForward(rig->transform().forward(), axes) : cameraForward;
+    const Vec3 reference =
+        rig ? hero_->touches().GetSchemeEightMovementForward(rig->transform().forward(), axes) : cameraForward;
     direction = FlatUnit(ControlSchemeInputResolver::ResolveFreeMovementDirection(
         ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE, axes, hero->transform().forward(), reference));
   } else {
@@ -258,8 +261,8 @@ bool SchemeEightBlink::TryPerformSchemeEightBlink(Vec3 destination, bool faceBli
     hero_->UpdateFreeMovementOrientation();
   }
   hero_->OnPreTeleportReset();
-  hero_->EndFreeMovementAnimation(false);
-  hero_->SetFreeMovementNonIdleOwnership(false, "scheme eight blink started");
+  hero_->freeMovement().EndFreeMovementAnimation(false);
+  hero_->freeMovement().SetFreeMovementNonIdleOwnership(false, "scheme eight blink started");
   c->teleportInProgress = true;
   c->movementStarted = true;
   c->ClearNextFacingInteractable();

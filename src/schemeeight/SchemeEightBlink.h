@@ -4,6 +4,7 @@
 // to it are clear, and the warp itself. One lives in each hero's scheme-eight state; the
 // controller it works for is bound on every access.
 #include "engine/core/Math.h"
+#include "schemeeight/SchemeEightHeroBound.h"
 
 namespace engine {
 class CapsuleCollider;
@@ -14,7 +15,7 @@ namespace game {
 class Cell;
 class PlayerController;
 
-class SchemeEightBlink {
+class SchemeEightBlink : public SchemeEightHeroBound<SchemeEightBlink> {
  public:
   static constexpr int SchemeEightBlinkRangeCells = 3;
   static constexpr float SchemeEightBlinkRange = 6.0f;
@@ -22,13 +23,6 @@ class SchemeEightBlink {
   static constexpr float SchemeEightBlinkLandingStep = 0.25f;
   static constexpr float SchemeEightBlinkMinimumDistance = 0.5f;
   static constexpr int SchemeEightBlinkMaxCellSweeps = 64;
-
-  // Binds the controller this blink works for (the state is created before its owner knows it,
-  // and a copied controller gets fresh state).
-  SchemeEightBlink& For(PlayerController& hero) {
-    hero_ = &hero;
-    return *this;
-  }
 
   // Free movement owns the hero's non-idle state: the hero is only walking.
   bool IsSchemeEightLocomotionActive() const;
@@ -44,9 +38,6 @@ class SchemeEightBlink {
   // Teleports the hero there when the destination is still valid; the warp clears its flags next
   // frame.
   bool TryPerformSchemeEightBlink(engine::Vec3 destination, bool faceBlinkDirection);
-
- private:
-  PlayerController* hero_ = nullptr;
 };
 
 }  // namespace game

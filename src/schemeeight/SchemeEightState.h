@@ -20,9 +20,14 @@
 #include "schemeeight/SchemeEightBlink.h"
 #include "schemeeight/SchemeEightBlinkSearch.h"
 #include "schemeeight/SchemeEightCameraTurns.h"
+#include "schemeeight/SchemeEightCharge.h"
+#include "schemeeight/SchemeEightFacing.h"
+#include "schemeeight/SchemeEightFreeMovement.h"
+#include "schemeeight/SchemeEightInteraction.h"
 #include "schemeeight/SchemeEightMovementResolver.h"
 #include "schemeeight/SchemeEightQuickTurn.h"
 #include "schemeeight/SchemeEightTargetResolver.h"
+#include "schemeeight/SchemeEightTouches.h"
 
 namespace game {
 
@@ -206,6 +211,21 @@ struct SchemeEightState {
   SchemeEightBlink blink;
   // The cells of the last blink search, emptied at each search's start.
   std::vector<SchemeEightBlinkSearch::Candidate> schemeEightBlinkCandidates;
+
+  // ---- The charge: its collaborator ----
+  SchemeEightCharge charge;
+
+  // ---- Touches and tap targeting: their collaborator ----
+  SchemeEightTouches touches;
+
+  // ---- Interaction: its collaborator ----
+  SchemeEightInteraction interaction;
+
+  // ---- Facing: its collaborator ----
+  SchemeEightFacing facing;
+
+  // ---- Free movement and its upkeep: their collaborator ----
+  SchemeEightFreeMovement freeMovement;
 
   SchemeEightState() {
     schemeEightBlinkCandidates.reserve(81);
