@@ -442,72 +442,20 @@ class PlayerController : public CustomController {
   void RefreshSchemeEightCameraFacingInteractableThrottled() { RefreshSchemeEightCameraFacingInteractable(false); }
 
   // ---- Forwards to the collaborators for the names called elsewhere ----
-  bool IsSchemeEightLocomotionActive() const,
-      TryPerformSchemeEightBlink(engine::Vec3 destination, bool faceBlinkDirection),
-      StartSchemeEightQuickTurn(bool fromTap), TryFaceIncomingTrapProjectile(), TryPrepareSchemeEightCharge(),
-      CanStartSchemeEightCharge(),
-      CanStartSchemeEightAutoTurn(bool forAimedAttack, bool forOutOfViewShot, bool idleTurn),
-      IsSchemeEightPowerShotCharging() const, IsSchemeEightCombatEntryTurning() const,
-      CanShowSchemeEightInteractionPrompt() const, IsSchemeEightMeleeTargetSelectionFrozen() const,
-      IsSchemeEightRememberedAimBlocked(engine::Vec3 remembered, engine::Vec3 cameraDirection);
-  bool TryGetSchemeEightChargeHazard(engine::CapsuleCollider* capsule, engine::Vec3 movement, float& hazardDistance);
-  bool TryGetSchemeEightChargeAim(engine::Vec3& direction, float& distance, EnemyCharacter*& target, bool syncPhysics);
-  bool TryGetSchemeEightBlinkDestination(engine::Vec3& destination, bool& usesCameraDirection);
-  bool StartSchemeEightTurnToward(engine::Component* target, bool turnCamera);
-  bool TryTapSchemeEightInteractableBox(engine::Camera* camera, engine::Vec2 screenPosition, float blockerDistance);
-  bool IsSchemeEightShockwaveTargetReachable(const CustomCharacter* target, const engine::Collider* c1,
-                                             const engine::Collider* c2, const engine::Collider* c3) const;
-  bool StartSchemeEightAutoTurnToTarget(engine::Camera* playerCamera, engine::Component* target, const char* source);
-  bool StartSchemeEightAttackTurnTo(engine::Camera* playerCamera, engine::Component* target, bool cameraAim,
-                                    bool unified, bool allowLock);
-  bool PrepareSchemeEightInteraction(CustomInteractable* target);
+  // Free movement (SchemeEightFreeMovement).
+  bool IsSchemeEightMeleeTargetSelectionFrozen() const;
   bool TryGetSchemeEightHeldMovementDirection(engine::Vec3& direction) const;
-  bool ProcessSchemeEightScreenTarget(engine::Vec2 screenPosition, engine::Component*& targeted);
+  float GetSchemeEightMouseLookDegrees();
+  static Orientation GetClosestFreeMovementOrientation(float rotationDegrees);
+  // Movement resolver (SchemeEightMovementResolver).
   bool TryGetSchemeEightOverlapRecovery(engine::CapsuleCollider* capsule, int layerMask, bool allowHazardRecovery,
                                         engine::Vec3 requestedMovement, engine::Vec3& recovery);
   bool TryGetSchemeEightCornerAssistMovement(engine::Vec3 requested, engine::Vec3 resolved,
                                              engine::CapsuleCollider* capsule, int layerMask, bool blocked,
                                              engine::Vec3& assisted);
-  float SchemeEightTargetTouchDuration() const,
-      GetSchemeEightClearShotDistance(engine::Vec3 origin, engine::Vec3 direction, float limit),
-      GetSchemeEightMouseLookDegrees();
-  float GetSchemeEightChargeStopDistance(const CustomCharacter* target, engine::CapsuleCollider* capsule,
-                                         float centerDistance) const;
-  static bool IsSchemeEightChargeHazardCollider(const engine::Collider* collider);
-  static bool TryGetSchemeEightEnemyScreenRect(const engine::Camera* camera, const EnemyCharacter* enemy,
-                                               engine::Rect& rect);
   static bool IsSchemeEightBoxOnlyEnemy(const EnemyCharacter* enemy);
   static bool ShouldUseSchemeEightEnemyCapsule(const EnemyCharacter* enemy);
-  void CancelAllTargetTouches(), BeginSchemeEightBlockFacing(), EndSchemeEightActionFacing(),
-      EndSchemeEightDirectMeleeSkillFacing(), BeginSchemeEightActionFacing(engine::Vec3 direction),
-      OnSchemeEightEnemyDefeated(), OnSchemeEightPowerShotStarted(),
-      RefreshSchemeEightCameraFacingInteractable(bool force), UpdateSchemeEightCombatLadderVisit(),
-      HandleSchemeEightPointerClick(bool pointerOverUI), BeginSchemeEightOffensiveSkillFacing(),
-      BeginSchemeEightDirectMeleeSkillFacing(Skill skill), BeginSchemeEightRangedActionFacing();
-  void BeginTargetTouch(engine::ui::PointerEventData* event, bool fromTurnZone);
-  void MoveTargetTouch(engine::ui::PointerEventData* event);
-  void EndTargetTouch(engine::ui::PointerEventData* event);
-  void TurnSchemeEightTowardTappedTarget(const TargetTouch& touch, engine::Component* target);
-  void BeginSchemeEightOffscreenTapTarget(const TargetTouch& touch);
-  void RotateSchemeEightTowardsTargetOrCamera(const engine::Transform* target, float maxDegreesDelta,
-                                              engine::Vec3 fallbackDirection = {});
-  void BeginSchemeEightShockwaveFacing(engine::Component* action, engine::Collider* zone1, engine::Collider* zone2,
-                                       engine::Collider* zone3);
-  void BeginSchemeEightLightningHandsFacing(engine::Component* action);
-  void EndSchemeEightLightningHandsFacing(engine::Component* action);
-  void EndSchemeEightLightningArrowBurst(engine::Component* owner);
-  void SetSchemeEightInteractionHighlightTarget(engine::Component* target);
-  void OnSchemeEightCombatEntered(EnemyCharacter* enemy);
-  void OnSchemeEightEnemyAttackStarted(EnemyCharacter* enemy);
-  void FaceCharacterTowardsInteractable(CustomInteractable* target);
-  void FaceSchemeEightRangedAim(const engine::Transform* target, float maxDegreesDelta);
   engine::Vec3 ClipSchemeEightMovementToDungeon(engine::Vec3 movement);
-  engine::Vec3 GetSchemeEightInteractionPosition(const AbstractInteractable* interactable);
-  engine::Vec3 GetSchemeEightInteractionPosition(const AbstractInteractable* interactable,
-                                                 std::vector<engine::Collider*>& colliderBuffer,
-                                                 engine::Collider*& nearestCollider, engine::Vec3 origin) const;
-  engine::Vec3 GetSchemeEightTurnPoint(engine::Component* target) const;
-  engine::Vec3 GetSchemeEightTurnPoint(engine::Component* target, bool destructibleCenter) const;
   engine::Vec3 ResolveSchemeEightMovementCollisions(engine::Vec3 movement, engine::CapsuleCollider* capsule,
                                                     int layerMask, bool& collided, bool relaxInitialSpacing,
                                                     bool useGapSpacing);
@@ -516,18 +464,79 @@ class PlayerController : public CustomController {
   engine::Vec3 ResolveSchemeEightEnemySpacingOverlaps(engine::Vec3 movement, engine::CapsuleCollider* capsule,
                                                       engine::Vec3 offset, bool& collided, bool captureInitialOverlaps,
                                                       bool relaxInitialSpacing, bool useGapSpacing);
-  static engine::Vec3 GetSchemeEightHeadingDirection(float heading);
-  EnemyCharacter* SelectSchemeEightBlockThreat() const;
-  CustomProjectile* SelectSchemeEightIncomingProjectile(engine::Vec3 desiredDirection, engine::Vec3 alternateDirection);
-  engine::Component* SchemeEightCommittedRangedTarget() const;
-  std::optional<engine::Vec3> PrepareSchemeEightRangedRelease(const engine::Transform* firingTransform);
-  SchemeEightHoverKind GetSchemeEightPointerHoverKind(bool pointerOverUI);
-  SchemeEightHoverKind ComputeSchemeEightPointerHoverKind(engine::Camera* camera, engine::Vec2 screenPosition);
   engine::CapsuleCollider* GetSchemeEightMovementCollider();
   int GetSchemeEightOverlaps(const engine::CapsuleCollider* capsule, engine::Vec3 offset, int layerMask);
   const std::vector<engine::Collider*>& SchemeEightOverlapHits() const;
-  static Orientation GetClosestFreeMovementOrientation(float rotationDegrees);
-
+  // Camera turns (SchemeEightCameraTurns).
+  bool CanStartSchemeEightAutoTurn(bool forAimedAttack, bool forOutOfViewShot, bool idleTurn),
+      IsSchemeEightPowerShotCharging() const, IsSchemeEightCombatEntryTurning() const;
+  bool StartSchemeEightAutoTurnToTarget(engine::Camera* playerCamera, engine::Component* target, const char* source);
+  bool StartSchemeEightAttackTurnTo(engine::Camera* playerCamera, engine::Component* target, bool cameraAim,
+                                    bool unified, bool allowLock);
+  void OnSchemeEightEnemyDefeated(), OnSchemeEightPowerShotStarted();
+  void OnSchemeEightCombatEntered(EnemyCharacter* enemy);
+  void OnSchemeEightEnemyAttackStarted(EnemyCharacter* enemy);
+  engine::Vec3 GetSchemeEightTurnPoint(engine::Component* target) const;
+  engine::Vec3 GetSchemeEightTurnPoint(engine::Component* target, bool destructibleCenter) const;
+  engine::Component* SchemeEightCommittedRangedTarget() const;
+  // Touches and tap targeting (SchemeEightTouches).
+  bool StartSchemeEightQuickTurn(bool fromTap);
+  bool StartSchemeEightTurnToward(engine::Component* target, bool turnCamera);
+  bool ProcessSchemeEightScreenTarget(engine::Vec2 screenPosition, engine::Component*& targeted);
+  float SchemeEightTargetTouchDuration() const;
+  static bool TryGetSchemeEightEnemyScreenRect(const engine::Camera* camera, const EnemyCharacter* enemy,
+                                               engine::Rect& rect);
+  void CancelAllTargetTouches(), HandleSchemeEightPointerClick(bool pointerOverUI);
+  void BeginTargetTouch(engine::ui::PointerEventData* event, bool fromTurnZone);
+  void MoveTargetTouch(engine::ui::PointerEventData* event);
+  void EndTargetTouch(engine::ui::PointerEventData* event);
+  void TurnSchemeEightTowardTappedTarget(const TargetTouch& touch, engine::Component* target);
+  void BeginSchemeEightOffscreenTapTarget(const TargetTouch& touch);
+  SchemeEightHoverKind GetSchemeEightPointerHoverKind(bool pointerOverUI);
+  SchemeEightHoverKind ComputeSchemeEightPointerHoverKind(engine::Camera* camera, engine::Vec2 screenPosition);
+  // Interaction (SchemeEightInteraction).
+  bool CanShowSchemeEightInteractionPrompt() const;
+  bool TryTapSchemeEightInteractableBox(engine::Camera* camera, engine::Vec2 screenPosition, float blockerDistance);
+  bool PrepareSchemeEightInteraction(CustomInteractable* target);
+  void RefreshSchemeEightCameraFacingInteractable(bool force), UpdateSchemeEightCombatLadderVisit();
+  void SetSchemeEightInteractionHighlightTarget(engine::Component* target);
+  void FaceCharacterTowardsInteractable(CustomInteractable* target);
+  engine::Vec3 GetSchemeEightInteractionPosition(const AbstractInteractable* interactable);
+  engine::Vec3 GetSchemeEightInteractionPosition(const AbstractInteractable* interactable,
+                                                 std::vector<engine::Collider*>& colliderBuffer,
+                                                 engine::Collider*& nearestCollider, engine::Vec3 origin) const;
+  // Facing and ranged aim (SchemeEightFacing).
+  bool TryFaceIncomingTrapProjectile(),
+      IsSchemeEightRememberedAimBlocked(engine::Vec3 remembered, engine::Vec3 cameraDirection);
+  bool IsSchemeEightShockwaveTargetReachable(const CustomCharacter* target, const engine::Collider* c1,
+                                             const engine::Collider* c2, const engine::Collider* c3) const;
+  float GetSchemeEightClearShotDistance(engine::Vec3 origin, engine::Vec3 direction, float limit);
+  void BeginSchemeEightBlockFacing(), EndSchemeEightActionFacing(), EndSchemeEightDirectMeleeSkillFacing(),
+      BeginSchemeEightActionFacing(engine::Vec3 direction), BeginSchemeEightOffensiveSkillFacing(),
+      BeginSchemeEightDirectMeleeSkillFacing(Skill skill), BeginSchemeEightRangedActionFacing();
+  void RotateSchemeEightTowardsTargetOrCamera(const engine::Transform* target, float maxDegreesDelta,
+                                              engine::Vec3 fallbackDirection = {});
+  void BeginSchemeEightShockwaveFacing(engine::Component* action, engine::Collider* zone1, engine::Collider* zone2,
+                                       engine::Collider* zone3);
+  void BeginSchemeEightLightningHandsFacing(engine::Component* action);
+  void EndSchemeEightLightningHandsFacing(engine::Component* action);
+  void EndSchemeEightLightningArrowBurst(engine::Component* owner);
+  void FaceSchemeEightRangedAim(const engine::Transform* target, float maxDegreesDelta);
+  static engine::Vec3 GetSchemeEightHeadingDirection(float heading);
+  EnemyCharacter* SelectSchemeEightBlockThreat() const;
+  CustomProjectile* SelectSchemeEightIncomingProjectile(engine::Vec3 desiredDirection, engine::Vec3 alternateDirection);
+  std::optional<engine::Vec3> PrepareSchemeEightRangedRelease(const engine::Transform* firingTransform);
+  // Charge (SchemeEightCharge).
+  bool TryPrepareSchemeEightCharge(), CanStartSchemeEightCharge();
+  bool TryGetSchemeEightChargeHazard(engine::CapsuleCollider* capsule, engine::Vec3 movement, float& hazardDistance);
+  bool TryGetSchemeEightChargeAim(engine::Vec3& direction, float& distance, EnemyCharacter*& target, bool syncPhysics);
+  float GetSchemeEightChargeStopDistance(const CustomCharacter* target, engine::CapsuleCollider* capsule,
+                                         float centerDistance) const;
+  static bool IsSchemeEightChargeHazardCollider(const engine::Collider* collider);
+  // Blink (SchemeEightBlink).
+  bool IsSchemeEightLocomotionActive() const,
+      TryPerformSchemeEightBlink(engine::Vec3 destination, bool faceBlinkDirection);
+  bool TryGetSchemeEightBlinkDestination(engine::Vec3& destination, bool& usesCameraDirection);
   // Visible for testing: the chain link that ran last frame (0 for none) and the cursor shape.
   int lastChainLink = 0;
   enum class CursorForm { Click, Attack, Defend, Interact };
