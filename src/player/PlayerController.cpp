@@ -12,6 +12,7 @@
 #include "foundation/CustomUtils.h"
 #include "platform/input/InputMapping.h"
 #include "player/Joystick.h"
+#include "schemeeight/SchemeEightFacing.h"
 #include "schemeeight/SchemeEightQuickTurn.h"
 #include "session/GameData.h"
 #include "ui/screens/GuiManager.h"
@@ -108,10 +109,10 @@ void PlayerController::OnDisable() {
   ResetSchemeEightStopTracking();
   EndSchemeEightActionFacing();
   EndSchemeEightDirectMeleeSkillFacing();
-  ClearSchemeEightMeleeFacing();
-  EndSchemeEightShockwaveFacing();
-  ClearSchemeEightSteering();
-  ClearSchemeEightLightningHandsFacing();
+  facing().ClearSchemeEightMeleeFacing();
+  facing().EndSchemeEightShockwaveFacing();
+  facing().ClearSchemeEightSteering();
+  facing().ClearSchemeEightLightningHandsFacing();
   schemeEightAttackWasActive = false;
   schemeEightPostAttackWalkUntil = 0.0f;
   schemeEightMovementBlockingInteraction = nullptr;
@@ -140,5 +141,32 @@ void PlayerController::OnApplicationFocus(bool focused) {
 void PlayerController::OnApplicationPause(bool paused) {
   if (paused) DropTouches();
 }
+
+// ---- On-screen buttons forwarded to the input wrapper ----
+
+void PlayerController::SetMoveForwardUIButtonDown() { Forward(&PlayerControls::SetMoveForwardUIButtonPressed, true); }
+void PlayerController::SetMoveForwardUIButtonUp() { Forward(&PlayerControls::SetMoveForwardUIButtonPressed, false); }
+void PlayerController::SetMoveBackwardUIButtonDown() { Forward(&PlayerControls::SetMoveBackwardUIButtonPressed, true); }
+void PlayerController::SetMoveBackwardUIButtonUp() { Forward(&PlayerControls::SetMoveBackwardUIButtonPressed, false); }
+void PlayerController::SetStrafeLeftUIButtonDown() { Forward(&PlayerControls::SetStrafeLeftUIButtonPressed, true); }
+void PlayerController::SetStrafeLeftUIButtonUp() { Forward(&PlayerControls::SetStrafeLeftUIButtonPressed, false); }
+void PlayerController::SetStrafeRightUIButtonDown() { Forward(&PlayerControls::SetStrafeRightUIButtonPressed, true); }
+void PlayerController::SetStrafeRightUIButtonUp() { Forward(&PlayerControls::SetStrafeRightUIButtonPressed, false); }
+void PlayerController::SetTurnLeftUIButtonDown() { Forward(&PlayerControls::SetTurnLeftUIButtonPressed, true); }
+void PlayerController::SetTurnLeftUIButtonUp() { Forward(&PlayerControls::SetTurnLeftUIButtonPressed, false); }
+void PlayerController::SetTurnRightUIButtonDown() { Forward(&PlayerControls::SetTurnRightUIButtonPressed, true); }
+void PlayerController::SetTurnRightUIButtonUp() { Forward(&PlayerControls::SetTurnRightUIButtonPressed, false); }
+void PlayerController::Slot1SkillAttackUIButtonDown() { Forward(&PlayerControls::SetSlot1SkillUIButtonPressed, true); }
+void PlayerController::Slot1SkillAttackUIButtonUp() { Forward(&PlayerControls::SetSlot1SkillUIButtonPressed, false); }
+void PlayerController::Slot2SkillAttackUIButtonDown() { Forward(&PlayerControls::SetSlot2SkillUIButtonPressed, true); }
+void PlayerController::Slot2SkillUIButtonUp() { Forward(&PlayerControls::SetSlot2SkillUIButtonPressed, false); }
+void PlayerController::Slot3SkillAttackUIButtonDown() { Forward(&PlayerControls::SetSlot3SkillUIButtonPressed, true); }
+void PlayerController::Slot3SkillAttackUIButtonUp() { Forward(&PlayerControls::SetSlot3SkillUIButtonPressed, false); }
+void PlayerController::Slot4SkillAttackUIButtonDown() { Forward(&PlayerControls::SetSlot4SkillUIButtonPressed, true); }
+void PlayerController::Slot4SkillAttackUIButtonUp() { Forward(&PlayerControls::SetSlot4SkillUIButtonPressed, false); }
+void PlayerController::Slot5SkillAttackUIButtonDown() { Forward(&PlayerControls::SetSlot5SkillUIButtonPressed, true); }
+void PlayerController::Slot5SkillAttackUIButtonUp() { Forward(&PlayerControls::SetSlot5SkillUIButtonPressed, false); }
+void PlayerController::HealingUIButtonDown() { Forward(&PlayerControls::SetHealingUIButtonPressed, true); }
+void PlayerController::HealingUIButtonUp() { Forward(&PlayerControls::SetHealingUIButtonPressed, false); }
 
 }  // namespace game

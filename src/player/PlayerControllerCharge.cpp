@@ -16,6 +16,7 @@
 #include "foundation/VectorUtils.h"
 #include "platform/scheduler/Scheduler.h"
 #include "player/PlayerController.h"
+#include "schemeeight/SchemeEightCharge.h"
 #include "schemeeight/SchemeEightMovementResolver.h"
 #include "session/GameData.h"
 #include "session/GameManager.h"
@@ -64,7 +65,6 @@ CustomDestructable* PlayerController::GetDestructableAtCell(const Cell* cell) {
   return found;
 }
 
-
 bool PlayerController::ChargeForward(bool turnOffChargeAnimationAtTheEnd) {
   if (!schemeEightChargePrepared) return CustomController::ChargeForward(turnOffChargeAnimationAtTheEnd);
   CustomCharacter* c = character.Get();
@@ -78,7 +78,7 @@ bool PlayerController::ChargeForward(bool turnOffChargeAnimationAtTheEnd) {
   // The enemy may have stepped since the aim: stop at its ring as it stands now.
   CustomCharacter* target = schemeEightChargeTarget.Get();
   if (CustomConstants::SCHEME_EIGHT_CHARGE_STOPS_AT_ENEMY_SPACING && target && target->isAlive) {
-    const engine::Vec3 offset = GetSchemeEightChargeRestPosition(target) - transform().position();
+    const engine::Vec3 offset = SchemeEightCharge::GetSchemeEightChargeRestPosition(target) - transform().position();
     const float along = offset.x * schemeEightChargeDirection.x + offset.z * schemeEightChargeDirection.z;
     schemeEightChargeStopDistance =
         std::max(0.0f, GetSchemeEightChargeStopDistance(target, GetSchemeEightMovementCollider(), along));
@@ -91,12 +91,13 @@ bool PlayerController::ChargeForward(bool turnOffChargeAnimationAtTheEnd) {
   c->movementStarted = true;
   c->movingForward = true;
   if (PlayerControls* ctl = controls.Get()) ctl->ClearAttackQueued();
-  schemeEightChargeRoutine = platform::Scheduler::RunBound(SchemeEightChargeCoroutine(), sceneObject());
+  charge().schemeEightChargeRoutine =
+      platform::Scheduler::RunBound(charge().SchemeEightChargeCoroutine(), sceneObject());
   return true;
 }
 
 void PlayerController::CancelCharge() {
-  ClearSchemeEightCharge(true);
+  charge().ClearSchemeEightCharge(true);
   CustomController::CancelCharge();
   if (auto* warden = WardenCharacter::Of(character.Get()))
     if (WardenSkills* skills = warden->Skills())
@@ -192,173 +193,6 @@ engine::Routine PlayerController::ChargeForwardCoroutine(engine::Vec3 toPosition
   c->movingForward = false;
   while (self && (c->frozen || c->stunned)) co_await engine::NextFrame{};
   if (self) c->SetIdle();
-}
-
-void PlayerController::ClearSchemeEightCharge(bool restoreIdle) {
-  const bool wasPrepared = schemeEightChargePrepared;
-  const bool wasActive = schemeEightChargeActive;
-  schemeEightChargePrepared = false;
-  schemeEightChargeActive = false;
-  schemeEightChargeDestructible = nullptr;
-  schemeEightChargeTarget = nullptr;
-  CustomCharacter* c = character.Get();
-  if ((!wasPrepared && !wasActive) || !c) return;
-  c->chargeRequested = false;
-  c->attackStarted = false;
-  c->rangedAttackStarted = false;
-  if (wasActive) {
-    c->movementStarted = false;
-    c->movingForward = false;
-    if (CharacterModel* model = c->model.Get()) model->AnimationEnd(model->A__CHARGE);
-    if (restoreIdle && c->isAlive && DataModel::IsInstanceSet()) {
-      c->GetCellPosition();
-      if (CharacterManager::IsInstanceSet()) CharacterManager::Instance().RecalculateAIPathfinding();
-    }
-  }
-  schemeEightAttackWasActive = false;
-  if (restoreIdle && c->isAlive && !c->frozen && !c->stunned && !c->teleportRequested && !c->teleportInProgress)
-    c->SetIdle();
-}
-
-// ---- Scheme-eight dash ----
-
-namespace {
-
-// Ends a dash however its routine ends: put back where the capsule was last clear, then cleared.
-class DashFinish {
- public:
-  explicit DashFinish(PlayerController* controller) : controller_(controller) {}
-  DashFinish(const DashFinish&) = delete;
-  DashFinish& operator=(const DashFinish&) = delete;
-  ~DashFinish() {
-    PlayerController* c = controller_.Get();
-    if (!c) return;
-    CustomCharacter* hero = c->character.Get();
-    engine::CapsuleCollider* capsule = hero ? c->GetSchemeEightMovementCollider() : nullptr;
-    if (CustomConstants::SCHEME_EIGHT_CHARGE_SAFE_DASH && hero && capsule) {
-      engine::Physics::SyncTransforms();
-      if (!c->IsSchemeEightChargePositionClear(capsule)) {
-        c->transform().SetPosition(c->schemeEightChargeSafePosition);
-        hero->GetCellPosition();
-      }
-    }
-    c->ClearSchemeEightCharge(true);
-  }
-
- private:
-  engine::Ref<PlayerController> controller_;
-};
-
-bool DashGoesOn(const CustomCharacter* c) { return c && c->isAlive && !c->rooted && !c->interrupted; }
-
-}  // namespace
-
-engine::Routine PlayerController::SchemeEightChargeCoroutine() {
-  engine::Ref<CustomCharacter> self = character;
-  CustomCharacter* c = self.Get();
-  if (!c) co_return;
-  DashFinish finish(this);
-  Play("CHARGE");
-  c->ClearNextFacingInteractable();
-  CharacterModel* model = c->model.Get();
-  if (model) model->AnimationStart(model->A__CHARGE);
-  const bool stopsAtSpacing = CustomConstants::SCHEME_EIGHT_CHARGE_STOPS_AT_ENEMY_SPACING;
-  float remaining = stopsAtSpacing && schemeEightChargeTarget ? schemeEightChargeStopDistance : schemeEightChargeDistance;
-  const float speed = remaining / ChargeDuration(remaining);
-  const float fixedY = transform().position().y;
-  engine::Collider* impact = nullptr;
-  const bool safeDash = CustomConstants::SCHEME_EIGHT_CHARGE_SAFE_DASH;
-  engine::CapsuleCollider* dashCapsule = GetSchemeEightMovementCollider();
-  schemeEightChargeSafePosition = transform().position();
-  const engine::Vec3 direction = schemeEightChargeDirection;
-
-  while (self && remaining > 0.02f && DashGoesOn(c)) {
-    if (GameManager::IsGamePaused() || c->frozen || c->stunned) {
-      co_await engine::NextFrame{};
-      continue;
-    }
-    engine::Physics::SyncTransforms();
-    if (safeDash && dashCapsule) {
-      if (!IsSchemeEightChargePositionClear(dashCapsule)) {
-        transform().SetPosition(schemeEightChargeSafePosition);
-        c->GetCellPosition();
-        break;
-      }
-      schemeEightChargeSafePosition = transform().position();
-    }
-    float step = std::min(remaining, speed * std::min(engine::Time::deltaTime(), MAX_STEP_FRAME_TIME));
-    bool blocked = false;
-    engine::Collider* ring = nullptr;
-    if (stopsAtSpacing && dashCapsule &&
-        movementResolver().TryGetSchemeEightChargeRingOverlap(dashCapsule, direction, ring)) {
-      impact = ring;
-      movementDiagnosticBlocker = ring;
-      movementDiagnosticGate = "charge ring overlap";
-      break;
-    }
-    engine::RaycastHit hit;
-    if (movementResolver().TryGetSchemeEightMovementCollision(direction * step, dashCapsule,
-                                                              CustomUtils::GetDungeonOrCharacterMask(), hit, {})) {
-      impact = hit.collider.Get();
-      step = std::min(step, std::max(hit.distance - 0.02f, 0.0f));
-      blocked = true;
-    }
-    float distance = 0.0f;
-    engine::RaycastHit spacing;
-    if (stopsAtSpacing && dashCapsule && step > 0.0f &&
-        movementResolver().TryGetSchemeEightEnemySpacingCollision(direction * step, dashCapsule, {}, false, false,
-                                                                  spacing) &&
-        spacing.distance < step + 0.02f) {
-      impact = spacing.collider.Get();
-      blocked = true;
-      step = std::max(spacing.distance - 0.02f, 0.0f);
-    }
-    if (safeDash && dashCapsule && TryGetSchemeEightChargeHazard(dashCapsule, direction * step, distance) &&
-        distance < step + 0.02f) {
-      impact = nullptr;
-      blocked = true;
-      step = std::max(distance - 0.02f, 0.0f);
-    }
-    const engine::Vec3 wanted = direction * step;
-    const engine::Vec3 move = ClipSchemeEightMovementToDungeon(wanted);
-    const engine::Vec3 at = transform().position();
-    transform().SetPosition({at.x + move.x, fixedY, at.z + move.z});
-    remaining -= move.Magnitude();
-    c->GetCellPosition();
-    if (move.Magnitude() + 1e-5f < wanted.Magnitude() || blocked) break;
-    co_await engine::NextFrame{};
-  }
-  if (!self || !DashGoesOn(c)) co_return;
-
-  auto* hero = CustomCharacter::HeroOf(c);
-  CustomCharacter* target = schemeEightChargeTarget.Get();
-  if (!impact && stopsAtSpacing && target && target->isAlive && !target->deathStarted &&
-      CustomUtils::IsWithinBasicMeleeReach(c, target, 0.0f))
-    if (CustomController* tc = target->controller.Get()) impact = tc->GetActiveCharacterCollider();
-  engine::Component* destructible = schemeEightChargeDestructible.Get();
-  if (!impact && destructible && CustomUtils::IsSchemeEightMeleeTargetInRange(hero, destructible)) {
-    impact = schemeEightChargeDestructibleBodyOwner.Get() == destructible && schemeEightChargeDestructibleBody
-                 ? schemeEightChargeDestructibleBody.Get()
-                 : CustomUtils::GetSchemeEightMeleeBody(destructible);
-  }
-  CustomCharacter* struck = impact ? impact->GetComponentInParent<CustomCharacter>(true) : nullptr;
-  CustomDestructable* broken = impact && !struck ? CustomUtils::GetDestructable(impact) : nullptr;
-  if (struck && struck != c && struck->isAlive && !struck->deathStarted && struck->friendly != c->friendly) {
-    if (c->usedAttack) {
-      std::shared_ptr<CustomAttack> attack = c->usedAttack->Clone();
-      attack->interrupts = true;
-      struck->ReceiveDamage(c, attack.get(), c->ComboPercentageDamageBonus(), c->ComboCriticalChanceBonus(),
-                            attack->hitType);
-    }
-    struck->ShowHitEffect(c, HitEffectType::WHITE);
-    CustomCameraShaker::BigExplosion();
-  } else if (broken && broken->IsDestructable() && !broken->IsDestroyed()) {
-    broken->Damage(&transform(), c, HitEffectType::WHITE);
-    CustomCameraShaker::BigExplosion();
-  } else if (schemeEightChargeHadTarget) {
-    if (auto* warden = WardenCharacter::Of(c); warden && warden->Skills())
-      if (ChargeSkill* charge = warden->Skills()->ChargeSkill()) charge->CancelCast();
-  }
 }
 
 // ---- Whirlwind ----

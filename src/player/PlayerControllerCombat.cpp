@@ -18,6 +18,8 @@
 #include "items/PlayerEquipment.h"
 #include "platform/scheduler/Scheduler.h"
 #include "player/PlayerController.h"
+#include "schemeeight/SchemeEightFacing.h"
+#include "schemeeight/SchemeEightFreeMovement.h"
 #include "session/GameData.h"
 #include "stats/CharacterStats.h"
 #include "stats/Energy.h"
@@ -73,7 +75,7 @@ bool PlayerController::Attack() {
       (hero->IsFacingDestructible() || EnemyInMeleeRange()))
     ShowTutorialSarcophagusTip();
   if (ctl->IsSchemeEight()) {
-    CaptureSchemeEightMeleeFallback(GetSchemeEightHeldMovementDirection());
+    CaptureSchemeEightMeleeFallback(freeMovement().GetSchemeEightHeldMovementDirection());
     schemeEightBasicMeleeFacing = true;
     OnSchemeEightAttackStarted(false, nullptr, false);
     target = CustomUtils::GetKickableDestructible(hero);
@@ -261,7 +263,7 @@ void PlayerController::SetDelayedBlocking(bool blocking) {
 }
 
 void PlayerController::BlockEnded() {
-  ClearSchemeEightSteering();
+  facing().ClearSchemeEightSteering();
   CustomController::BlockEnded();
 }
 
@@ -347,10 +349,11 @@ void PlayerController::CaptureSchemeEightMeleeFallback(engine::Vec3 movementDire
     const float length = flat.Magnitude();
     direction = length > 0.00001f ? flat * (1.0f / length) : engine::Vec3{};
   } else {
-    direction = GetSchemeEightMeleeCameraDirection();
+    direction = facing().GetSchemeEightMeleeCameraDirection();
   }
   engine::Vec3 remembered;
-  if (!GetValidSchemeEightMeleeFacingTarget() && TryGetSchemeEightRememberedAim(remembered)) direction = remembered;
+  if (!facing().GetValidSchemeEightMeleeFacingTarget() && facing().TryGetSchemeEightRememberedAim(remembered))
+    direction = remembered;
   schemeEightMeleeFallbackDirection = direction;
   schemeEightMeleeFallbackCaptured = direction.Magnitude() > 0.0f;
 }

@@ -1,7 +1,5 @@
 // The hero controller's frame: creation, first enable, the per-frame step with its paused and
 // unpaused branches, the was-pressed-last family and the first-success action chain.
-#include "player/PlayerController.h"
-
 #include <cmath>
 
 #include "characters/PlayerCharacter.h"
@@ -18,6 +16,10 @@
 #include "player/ControlSchemeInputResolver.h"
 #include "player/InputManager.h"
 #include "player/Joystick.h"
+#include "player/PlayerController.h"
+#include "schemeeight/SchemeEightFacing.h"
+#include "schemeeight/SchemeEightFreeMovement.h"
+#include "schemeeight/SchemeEightTouches.h"
 #include "session/GameData.h"
 #include "session/GameManager.h"
 #include "ui/framework/UINavigationManager.h"
@@ -162,24 +164,25 @@ void PlayerController::Update() {
     engine::Vec2 axes{};
     if (ready) axes = c->GetFreeMovementAxes();
     else if (Usable(c->joystick)) axes = {c->joystick->Horizontal(), c->joystick->Vertical()};
-    PlayerIdleDiagnosticHistory::SampleFreeMovement(hero, axes, movementDiagnosticGate, movementDiagnosticBlocker.Get(),
-                                                    movementDiagnosticBody.Get());
+    PlayerIdleDiagnosticHistory::SampleFreeMovement(hero, axes, movementDiagnosticGate,
+                                                    freeMovement().movementDiagnosticBlocker.Get(),
+                                                    freeMovement().movementDiagnosticBody.Get());
     movementDiagnosticGate = ready ? "movement not evaluated" : "input not ready";
-    movementDiagnosticBlocker = nullptr;
-    movementDiagnosticBody = nullptr;
+    freeMovement().movementDiagnosticBlocker = nullptr;
+    freeMovement().movementDiagnosticBody = nullptr;
     if (ladderTeleportTransitionActive) movementDiagnosticGate = "ladder transition";
   }
   if (ladderTeleportTransitionActive) return;
 
-  UpdateSchemeEightMeleeFacingLifecycle();
-  UpdateSchemeEightHeldActionFacingLifecycle();
+  facing().UpdateSchemeEightMeleeFacingLifecycle();
+  facing().UpdateSchemeEightHeldActionFacingLifecycle();
   CustomCharacter* ch = character.Get();
   if (ch && !ch->isAlive && (schemeEightChargePrepared || schemeEightChargeActive)) {
     schemeEightChargePrepared = false;
     schemeEightChargeActive = false;
   }
-  UpdateSchemeEightPostAttackWalkLimit();
-  UpdateSchemeEightCharacterColliderModes();
+  freeMovement().UpdateSchemeEightPostAttackWalkLimit();
+  freeMovement().UpdateSchemeEightCharacterColliderModes();
   CustomUtils::RefreshSchemeEightDestructibleTargetHighlight(hero);
   if (!c || !c->IsSchemeEight() || !hero || !hero->isAlive) {
     schemeEightMovementBlockingInteraction = nullptr;
@@ -207,9 +210,9 @@ void PlayerController::Update() {
   FrameRequests r;
   r.pointerOverUI = CustomPlatformUtils::IsPCVersion() && CustomPlatformUtils::IsCursorVisible() && IsPointerOverUI();
   HandleSchemeEightPointerClick(r.pointerOverUI);
-  const bool mouseHandled = schemeEightMouseHandledFrame == engine::Time::frameCount();
+  const bool mouseHandled = touches().schemeEightMouseHandledFrame == engine::Time::frameCount();
   r.pointerBlocked = r.pointerOverUI || mouseHandled;
-  UpdateTargetTouches();
+  touches().UpdateTargetTouches();
   r.inCityNow = LevelManager::InCity();
   r.scheme = c->controlScheme;
   const bool s8 = IsSchemeEight(r.scheme);
@@ -265,8 +268,8 @@ void PlayerController::Update() {
 
   auto requested = [&](bool interaction) {
     return r.attack || r.ranged || r.defend || r.AnySkill() || interaction || c->interactQueued ||
-           HealingRequiresFreeMovementStop(r.healing) || c->AnyAttackSkillQueued() || (ch && ch->teleportRequested) ||
-           (ch && ch->chargeRequested);
+           freeMovement().HealingRequiresFreeMovementStop(r.healing) || c->AnyAttackSkillQueued() ||
+           (ch && ch->teleportRequested) || (ch && ch->chargeRequested);
   };
   r.actionRequested = requested(r.interact);
 
@@ -298,7 +301,7 @@ void PlayerController::PausedFrame(const FrameRequests& r) {
   if (r.slot[5]) Slot5SkillAttackUIButtonUp();
   if (r.defend) EndDefend();
   if (CustomCharacter* ch = character.Get(); ch && ch->inCombat) ch->SetInCombat(true);
-  StopFreeMovementAnimationIfActionOwnsPlayer(false);
+  freeMovement().StopFreeMovementAnimationIfActionOwnsPlayer(false);
 }
 
 namespace {
@@ -320,7 +323,7 @@ void UpdateSchemeEightFrameTargets(PlayerController& pc, bool s8) {
       CustomUtils::UpdateSchemeEightMovementMeleePreview(hero, direction, false, false);
     else
       CustomUtils::UpdateCameraCenteredBowTarget(hero);
-    pc.UpdateSchemeEightTargetFacing();
+    pc.facing().UpdateSchemeEightTargetFacing();
     pc.UpdateFreeMovementOrientation();
   }
 }
@@ -412,7 +415,7 @@ void PlayerController::UnpausedFrame(FrameRequests& r) {
   const bool s8 = IsSchemeEight(r.scheme);
 
   UpdateSchemeEightFrameTargets(*this, s8);
-  PrepareFreeMovementStateForAction(r.actionRequested);
+  freeMovement().PrepareFreeMovementStateForAction(r.actionRequested);
   lastForwardEndTapTimer += engine::Time::deltaTime();
 
   bool actionDone = false;
@@ -449,9 +452,9 @@ void PlayerController::UnpausedFrame(FrameRequests& r) {
 
   SuppressFrameAttacks(*this, r);
   r.actionRequested = r.attack || r.ranged || r.defend || r.AnySkill() || r.interactionBlocksAttack ||
-                      c->interactQueued || HealingRequiresFreeMovementStop(r.healing) || c->AnyAttackSkillQueued() ||
-                      ch->teleportRequested || ch->chargeRequested;
-  PrepareFreeMovementStateForAction(r.actionRequested);
+                      c->interactQueued || freeMovement().HealingRequiresFreeMovementStop(r.healing) ||
+                      c->AnyAttackSkillQueued() || ch->teleportRequested || ch->chargeRequested;
+  freeMovement().PrepareFreeMovementStateForAction(r.actionRequested);
 
   EndReleasedHolds(*this, r);
 
@@ -473,7 +476,7 @@ void PlayerController::UnpausedFrame(FrameRequests& r) {
       ch->teleportRequested = false;
       ch->resetCombatAfterTeleport = false;
     }
-    StopFreeMovementAnimationIfActionOwnsPlayer(true);
+    freeMovement().StopFreeMovementAnimationIfActionOwnsPlayer(true);
     return;
   }
 
@@ -492,7 +495,7 @@ void PlayerController::UnpausedFrame(FrameRequests& r) {
   bool moved = false;
   if (!r.actionRequested && !actionDone && ControlSchemeInputResolver::IsFreeMovementScheme(r.scheme) &&
       (ch->idle || freeMovementOwnsNonIdleState || IsSchemeEightWhirlwindGlide()))
-    moved = ApplyFreeMovement();
+    moved = freeMovement().ApplyFreeMovement();
   const bool otherActionRequested = c->IsAnyTurnQueued() || r.combatRequested || anyAttackOrSkillQueued ||
                                     c->AnyAttackSkillQueued() || r.interactionBlocksAttack || c->interactQueued;
   if (!actionDone && !moved && IsGridWhirlwindStepAllowed() &&
@@ -613,7 +616,7 @@ bool PlayerController::RunActionChain(FrameRequests& r) {
 }
 
 void PlayerController::UpdateCursor(const FrameRequests& r, bool actionDone) {
-  StopFreeMovementAnimationIfActionOwnsPlayer(actionDone);
+  freeMovement().StopFreeMovementAnimationIfActionOwnsPlayer(actionDone);
   if (!guiManager && GuiManager::IsInstanceSet()) guiManager = &GuiManager::Instance();
   GuiManager* gui = guiManager.Get();
   const CustomCharacter* ch = character.Get();

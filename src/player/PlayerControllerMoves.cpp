@@ -17,6 +17,7 @@
 #include "foundation/VectorUtils.h"
 #include "platform/scheduler/Scheduler.h"
 #include "player/PlayerController.h"
+#include "schemeeight/SchemeEightFacing.h"
 #include "session/GameData.h"
 #include "types/CustomConstants.h"
 #include "world/TipManager.h"
@@ -275,7 +276,7 @@ void PlayerController::OnPreTeleportReset() {
   schemeEightFarAimTarget = nullptr;
   ResetSchemeEightStopTracking();
   EndSchemeEightDirectMeleeSkillFacing();
-  ClearSchemeEightMeleeFacing();
+  facing().ClearSchemeEightMeleeFacing();
   if (PlayerControls* ctl = controls.Get()) {
     ctl->ClearPressedButtonsForTeleport();
     ctl->attackPressDisableUntilNoAttack = true;

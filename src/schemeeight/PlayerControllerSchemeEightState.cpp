@@ -7,15 +7,18 @@
 
 #include "characters/PlayerCharacter.h"
 #include "combat/ShootBowAction.h"
-#include "engine/core/Time.h"
-#include "engine/render/Camera.h"
 #include "dungeon/DataModel.h"
 #include "enemies/EnemyCharacter.h"
-#include "world/AbstractInteractable.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "player/PlayerController.h"
+#include "schemeeight/SchemeEightCharge.h"
+#include "schemeeight/SchemeEightFacing.h"
+#include "schemeeight/SchemeEightFreeMovement.h"
 #include "schemeeight/SchemeEightState.h"
 #include "session/GameData.h"
 #include "types/CustomConstants.h"
+#include "world/AbstractInteractable.h"
 
 namespace game {
 
@@ -52,7 +55,7 @@ bool PlayerController::IsSchemeEightThrowSkillActive() const {
 }
 
 bool PlayerController::IsSchemeEightSkillActive() const {
-  if (schemeEightOffensiveSkillFacing || schemeEightDirectMeleeSkillFacing || schemeEightShockwaveFacing ||
+  if (facing().schemeEightOffensiveSkillFacing || schemeEightDirectMeleeSkillFacing || schemeEightShockwaveFacing ||
       schemeEightLightningHandsFacing || IsSchemeEightSkillTargeting || IsSchemeEightThrowSkillActive() ||
       schemeEightChargePrepared || schemeEightChargeActive)
     return true;
@@ -70,7 +73,8 @@ bool PlayerController::IsSchemeEightIgnoringFoughtEnemy() const {
 
 bool PlayerController::IsSchemeEightChargeInProgress() const {
   return schemeEightChargeActive ||
-         (schemeEightChargePrepared && Now() - schemeEightChargePreparedTime < SchemeEightChargeWindUpAwarenessSeconds);
+         (schemeEightChargePrepared &&
+          Now() - charge().schemeEightChargePreparedTime < SchemeEightCharge::SchemeEightChargeWindUpAwarenessSeconds);
 }
 
 bool PlayerController::HasFreeMovementExternalActionState() const {
@@ -184,7 +188,7 @@ bool PlayerController::ShouldSchemeEightAttackLockWhileAiming(bool flag, bool un
 bool PlayerController::TryGetSchemeEightRunDirection(engine::Vec3& direction) const {
   const SchemeEightState& s = schemeEightState();
   direction = s.schemeEightRunDirection;
-  return Now() - s.schemeEightRunDirectionTime < SchemeEightRunDirectionFreshSeconds &&
+  return Now() - s.schemeEightRunDirectionTime < SchemeEightFreeMovement::SchemeEightRunDirectionFreshSeconds &&
          direction.SqrMagnitude() > 0.0f;
 }
 

@@ -14,8 +14,10 @@
 #include "engine/render/Camera.h"
 #include "foundation/CustomUtils.h"
 #include "player/PlayerController.h"
+#include "schemeeight/SchemeEightFreeMovement.h"
 #include "schemeeight/SchemeEightQuickTurn.h"
 #include "schemeeight/SchemeEightState.h"
+#include "schemeeight/SchemeEightTouches.h"
 #include "session/GameData.h"
 #include "session/GameManager.h"
 #include "types/CustomConstants.h"
@@ -76,16 +78,16 @@ void SchemeEightCameraTurns::UpdateSchemeEightCameraTurns() {
       s.schemeEightRunFollowActive = false;
     }
   }
-  hero_->UpdateSchemeEightCameraRotation();
+  hero_->freeMovement().UpdateSchemeEightCameraRotation();
   CancelSchemeEightDeadAttackTurn();
   UpdateSchemeEightStopTurn();
   driver.Tick(hero_->player.Get(), engine::Time::deltaTime());
   if (s.schemeEightQuickTurnStickLatch && !driver.IsTurning()) s.schemeEightQuickTurnStickLatch = false;
-  hero_->UpdateSchemeEightJoystickReanchor();
+  hero_->touches().UpdateSchemeEightJoystickReanchor();
   TryStartPendingSchemeEightCombatStopTurn();
   TryStartPendingSchemeEightStopTurn();
   TickSchemeEightActionSequence();
-  hero_->UpdateSchemeEightPendingTapTarget();
+  hero_->touches().UpdateSchemeEightPendingTapTarget();
 }
 
 // ---- Settings ----

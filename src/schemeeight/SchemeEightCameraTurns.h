@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "engine/core/Math.h"
+#include "schemeeight/SchemeEightHeroBound.h"
 
 namespace engine {
 class Camera;
@@ -19,15 +20,8 @@ class EnemyCharacter;
 class PlayerController;
 struct SchemeEightState;
 
-class SchemeEightCameraTurns {
+class SchemeEightCameraTurns : public SchemeEightHeroBound<SchemeEightCameraTurns> {
  public:
-  // Binds the controller these turns work for (the state is created before its owner knows it, and
-  // a copied controller gets fresh state).
-  SchemeEightCameraTurns& For(PlayerController& hero) {
-    hero_ = &hero;
-    return *this;
-  }
-
   // The once-per-frame camera upkeep after the manual rotation (cancels, stop tracking, the
   // driver's tick, pending turns, the action sequence).
   void UpdateSchemeEightCameraTurns();
@@ -118,7 +112,6 @@ class SchemeEightCameraTurns {
 
  private:
   SchemeEightState& state() const;
-  PlayerController* hero_ = nullptr;
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerControls.h"
 #include "schemeeight/SchemeEightCameraTurns.h"
+#include "schemeeight/SchemeEightFacing.h"
 #include "schemeeight/SchemeEightQuickTurn.h"
 #include "schemeeight/SchemeEightState.h"
 #include "session/GameManager.h"
@@ -298,7 +299,7 @@ void SchemeEightCameraTurns::TickSchemeEightActionSequence() {
   }
   if (!IsSchemeEightAttackButtonHeld()) {
     s.schemeEightActionReleased = true;
-    if (!ch->attackStarted && !ch->rangedAttackStarted && !hero_->schemeEightOffensiveSkillFacing) {
+    if (!ch->attackStarted && !ch->rangedAttackStarted && !hero_->facing().schemeEightOffensiveSkillFacing) {
       ResetSchemeEightActionSequence();
       return;
     }

@@ -19,6 +19,7 @@
 #include "player/ControlSchemeInputResolver.h"
 #include "player/PlayerController.h"
 #include "schemeeight/SchemeEightCollisionQueries.h"
+#include "schemeeight/SchemeEightFreeMovement.h"
 #include "schemeeight/SchemeEightState.h"
 
 namespace game {
@@ -221,7 +222,7 @@ Vec3 SchemeEightMovementResolver::ResolveSchemeEightMovementCollisions(Vec3 move
     const engine::RaycastHit& hit = useSpacing ? spacing : wall;
     if (diagnostics) {
       hero_->movementDiagnosticGate = useSpacing ? "enemy spacing" : "physical collision";
-      hero_->movementDiagnosticBlocker = hit.collider.Get();
+      hero_->freeMovement().movementDiagnosticBlocker = hit.collider.Get();
     }
 
     const float length = movement.Magnitude();
@@ -263,7 +264,7 @@ Vec3 SchemeEightMovementResolver::ResolveSchemeEightMovementWithSpacingFallback(
   Vec3 candidate;
   auto accept = [&](Vec3 resolved, const char* label) {
     const std::string gate = hero_->movementDiagnosticGate;
-    const engine::Ref<engine::Collider> blocker = hero_->movementDiagnosticBlocker;
+    const engine::Ref<engine::Collider> blocker = hero_->freeMovement().movementDiagnosticBlocker;
     candidate = ClipSchemeEightMovementToDungeon(resolved);
     if (Vec3::Dot(candidate, movement) > e + 0.0001f * l && IsSchemeEightRecoverySafe(capsule, candidate, layerMask)) {
       if (diagnostics)
@@ -272,7 +273,7 @@ Vec3 SchemeEightMovementResolver::ResolveSchemeEightMovementWithSpacingFallback(
     }
     if (diagnostics) {
       hero_->movementDiagnosticGate = gate;
-      hero_->movementDiagnosticBlocker = blocker;
+      hero_->freeMovement().movementDiagnosticBlocker = blocker;
     }
     return false;
   };

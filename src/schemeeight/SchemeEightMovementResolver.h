@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "schemeeight/SchemeEightHeroBound.h"
 
 namespace engine {
 class CapsuleCollider;
@@ -20,7 +21,7 @@ class EnemyCharacter;
 class PlayerController;
 struct SchemeEightState;
 
-class SchemeEightMovementResolver {
+class SchemeEightMovementResolver : public SchemeEightHeroBound<SchemeEightMovementResolver> {
  public:
   static constexpr float freeMovementCollisionSkin = 0.02f;
   static constexpr int schemeEightCollisionSlideIterations = 2;
@@ -35,13 +36,6 @@ class SchemeEightMovementResolver {
   static constexpr float schemeEightCornerAssistMinimumProgressRatio = 0.1f;
   static constexpr float schemeEightCornerAssistForwardProbeRadiusRatio = 0.5f;
   static constexpr float schemeEightCornerAssistDirectionTolerance = 15.0f;
-
-  // Binds the controller this resolver works for (the state is created before its owner knows it,
-  // and a copied controller gets fresh state).
-  SchemeEightMovementResolver& For(PlayerController& hero) {
-    hero_ = &hero;
-    return *this;
-  }
 
   // ---- Capsule casts, penetration, the per-frame resolver ----
   // The hero's movement capsule (cached while it hangs under the hero).
@@ -108,7 +102,6 @@ class SchemeEightMovementResolver {
 
  private:
   SchemeEightState& state() const;
-  PlayerController* hero_ = nullptr;
 };
 
 }  // namespace game

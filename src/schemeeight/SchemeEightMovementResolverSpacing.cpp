@@ -16,6 +16,7 @@
 #include "schemeeight/SchemeEightCollisionQueries.h"
 #include "schemeeight/SchemeEightMovementResolver.h"
 #include "schemeeight/SchemeEightState.h"
+#include "schemeeight/SchemeEightTouches.h"
 #include "types/CustomConstants.h"
 #include "types/EnemyId.h"
 
@@ -195,7 +196,8 @@ void SchemeEightMovementResolver::RecoverSchemeEightCharacterOverlaps(engine::Ve
   const Vec3 heroForward = hero->transform().forward();
   const PlayerCharacter* p = hero_->player.Get();
   const engine::SceneObject* rig = p ? p->cameraBack.Get() : nullptr;
-  const Vec3 cameraForward = rig ? hero_->GetSchemeEightMovementForward(rig->transform().forward(), axes) : heroForward;
+  const Vec3 cameraForward =
+      rig ? hero_->touches().GetSchemeEightMovementForward(rig->transform().forward(), axes) : heroForward;
   const Vec3 fallback = ControlSchemeInputResolver::ResolveFreeMovementDirection(
       ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE, axes, heroForward, cameraForward);
   float budget = std::min(3.0f * engine::Time::deltaTime(), schemeEightMaximumRecoveryPerFrame);

@@ -17,11 +17,17 @@
 #include "engine/physics/Physics.h"
 #include "foundation/CustomUtils.h"
 #include "schemeeight/SchemeEightAimMemory.h"
+#include "schemeeight/SchemeEightBlink.h"
 #include "schemeeight/SchemeEightBlinkSearch.h"
 #include "schemeeight/SchemeEightCameraTurns.h"
+#include "schemeeight/SchemeEightCharge.h"
+#include "schemeeight/SchemeEightFacing.h"
+#include "schemeeight/SchemeEightFreeMovement.h"
+#include "schemeeight/SchemeEightInteraction.h"
 #include "schemeeight/SchemeEightMovementResolver.h"
 #include "schemeeight/SchemeEightQuickTurn.h"
 #include "schemeeight/SchemeEightTargetResolver.h"
+#include "schemeeight/SchemeEightTouches.h"
 
 namespace game {
 
@@ -201,8 +207,25 @@ struct SchemeEightState {
   bool schemeEightChargeRouteResult = false;
 
   // ---- Blink ----
+  // The collaborator that searches and performs it.
+  SchemeEightBlink blink;
   // The cells of the last blink search, emptied at each search's start.
   std::vector<SchemeEightBlinkSearch::Candidate> schemeEightBlinkCandidates;
+
+  // ---- The charge: its collaborator ----
+  SchemeEightCharge charge;
+
+  // ---- Touches and tap targeting: their collaborator ----
+  SchemeEightTouches touches;
+
+  // ---- Interaction: its collaborator ----
+  SchemeEightInteraction interaction;
+
+  // ---- Facing: its collaborator ----
+  SchemeEightFacing facing;
+
+  // ---- Free movement and its upkeep: their collaborator ----
+  SchemeEightFreeMovement freeMovement;
 
   SchemeEightState() {
     schemeEightBlinkCandidates.reserve(81);

@@ -22,7 +22,9 @@
 #include "player/PlayerController.h"
 #include "schemeeight/SchemeEightCameraTurns.h"
 #include "schemeeight/SchemeEightGeometry.h"
+#include "schemeeight/SchemeEightInteraction.h"
 #include "schemeeight/SchemeEightQuickTurn.h"
+#include "schemeeight/SchemeEightTouches.h"
 #include "session/GameManager.h"
 #include "ui/screens/UIHealthBar.h"
 #include "world/AbstractInteractable.h"
@@ -81,11 +83,11 @@ engine::Camera* TapCamera(PlayerController& controller, const PlayerCharacter* h
 
 // ---- Screen tap and pointer attack ----
 
-bool PlayerController::ProcessSchemeEightScreenTarget(engine::Vec2 screenPosition, engine::Component*& targeted) {
+bool SchemeEightTouches::ProcessSchemeEightScreenTarget(engine::Vec2 screenPosition, engine::Component*& targeted) {
   targeted = nullptr;
-  schemeEightOffscreenTapCandidate = nullptr;
-  PlayerCharacter* hero = player.Get();
-  engine::Camera* camera = TapCamera(*this, hero);
+  hero_->schemeEightOffscreenTapCandidate = nullptr;
+  PlayerCharacter* hero = hero_->player.Get();
+  engine::Camera* camera = TapCamera(*hero_, hero);
   // Nothing to measure against: the tap is spent rather than turned into a ground tap.
   if (!camera || !hero) return true;
   const engine::Ray ray = camera->ScreenPointToRay(screenPosition);
@@ -97,14 +99,15 @@ bool PlayerController::ProcessSchemeEightScreenTarget(engine::Vec2 screenPositio
     engine::Collider* collider = hit.collider.Get();
     if (!collider || IsUnderHero(collider, hero)) continue;
     if (auto* interactable = collider->GetComponentInParent<AbstractInteractable>(true)) {
-      if (schemeeight::HorizontalDistance(GetSchemeEightInteractionPosition(interactable), hero->transform().position()) >
-          SchemeEightInteractionRange)
+      if (schemeeight::HorizontalDistance(hero_->GetSchemeEightInteractionPosition(interactable),
+                                          hero->transform().position()) >
+          SchemeEightInteraction::SchemeEightInteractionRange)
         return false;
       if (!interactable->isActiveAndEnabled()) return true;
-      if (CanOfferInteraction(interactable)) {
-        schemeEightPointerInteractable = interactable;
-        schemeEightCameraFacingInteractable = interactable;
-        if (PlayerControls* c = controls.Get()) c->interactQueued = true;
+      if (hero_->CanOfferInteraction(interactable)) {
+        hero_->schemeEightPointerInteractable = interactable;
+        hero_->schemeEightCameraFacingInteractable = interactable;
+        if (PlayerControls* c = hero_->controls.Get()) c->interactQueued = true;
       }
       return true;
     }
@@ -125,23 +128,23 @@ bool PlayerController::ProcessSchemeEightScreenTarget(engine::Vec2 screenPositio
     blocker = hit.distance;
     break;
   }
-  if (TryTapSchemeEightInteractableBox(camera, screenPosition, blocker)) return true;
+  if (hero_->TryTapSchemeEightInteractableBox(camera, screenPosition, blocker)) return true;
   EnemyCharacter* enemy = nullptr;
   const bool used = TryTargetSchemeEightEnemyNearTap(camera, screenPosition, enemy);
   targeted = enemy;
   return used;
 }
 
-void PlayerController::QueueSchemeEightPointerAttack(engine::Component* target) {
-  PlayerControls* c = controls.Get();
+void SchemeEightTouches::QueueSchemeEightPointerAttack(engine::Component* target) {
+  PlayerControls* c = hero_->controls.Get();
   if (!engine::IsAlive(target) || !c) return;
-  cameraTurns().ResetSchemeEightActionSequence();
-  if (target != static_cast<engine::Component*>(SchemeEightFoughtEnemy())) ClearSchemeEightFoughtEnemy();
-  if (target != schemeEightFarAimTarget.Get()) schemeEightFarAimTarget = nullptr;
-  const PlayerCharacter* hero = player.Get();
+  hero_->cameraTurns().ResetSchemeEightActionSequence();
+  if (target != static_cast<engine::Component*>(hero_->SchemeEightFoughtEnemy())) hero_->ClearSchemeEightFoughtEnemy();
+  if (target != hero_->schemeEightFarAimTarget.Get()) hero_->schemeEightFarAimTarget = nullptr;
+  const PlayerCharacter* hero = hero_->player.Get();
   const PlayerEquipment* equipment = hero ? hero->equipment.Get() : nullptr;
   const bool inReach = hero && CustomUtils::IsSchemeEightMeleeTargetInRange(hero, target);
-  const bool canShoot = hasRangedAttack && equipment && equipment->rangedWeapon;
+  const bool canShoot = hero_->hasRangedAttack && equipment && equipment->rangedWeapon;
   const bool hasMainWeapon = equipment && equipment->mainWeapon;
   if (inReach && (hasMainWeapon || !canShoot)) {
     c->SetSchemeEightPointerAttackTarget(target, false);
@@ -154,7 +157,7 @@ void PlayerController::QueueSchemeEightPointerAttack(engine::Component* target) 
 
 // ---- Widened enemy taps ----
 
-void PlayerController::AddSchemeEightTapGroup(bool& hasPoint, engine::Vec2& min, engine::Vec2& max) {
+void SchemeEightTouches::AddSchemeEightTapGroup(bool& hasPoint, engine::Vec2& min, engine::Vec2& max) {
   Vec2 groupMin{}, groupMax{};
   if (!SchemeEightQuickTurn::TryGetScreenBounds(&Scratch().schemeEightTapPoints, groupMin, groupMax)) return;
   if (hasPoint) {
@@ -167,8 +170,8 @@ void PlayerController::AddSchemeEightTapGroup(bool& hasPoint, engine::Vec2& min,
   hasPoint = true;
 }
 
-bool PlayerController::TryGetSchemeEightEnemyScreenRect(const engine::Camera* camera, const EnemyCharacter* enemy,
-                                                        engine::Rect& rect) {
+bool SchemeEightTouches::TryGetSchemeEightEnemyScreenRect(const engine::Camera* camera, const EnemyCharacter* enemy,
+                                                          engine::Rect& rect) {
   rect = {};
   if (!camera || !engine::IsAlive(enemy)) return false;
   bool hasPoint = false;
@@ -181,9 +184,10 @@ bool PlayerController::TryGetSchemeEightEnemyScreenRect(const engine::Camera* ca
     if (!collider->enabled() || collider->isTrigger()) continue;
     const engine::Bounds box = collider->bounds();
     for (int corner = 0; corner < 8; ++corner)
-      schemeEightTapPoints.push_back(camera->WorldToScreenPoint(
-          box.center + Vec3{(corner & 1) ? box.extents.x : -box.extents.x, (corner & 2) ? box.extents.y : -box.extents.y,
-                            (corner & 4) ? box.extents.z : -box.extents.z}));
+      schemeEightTapPoints.push_back(
+          camera->WorldToScreenPoint(box.center + Vec3{(corner & 1) ? box.extents.x : -box.extents.x,
+                                                       (corner & 2) ? box.extents.y : -box.extents.y,
+                                                       (corner & 4) ? box.extents.z : -box.extents.z}));
   }
   AddSchemeEightTapGroup(hasPoint, min, max);
   schemeEightTapPoints.clear();
@@ -199,18 +203,18 @@ bool PlayerController::TryGetSchemeEightEnemyScreenRect(const engine::Camera* ca
   return true;
 }
 
-bool PlayerController::IsSchemeEightOffscreenTapCandidate(const engine::Camera* camera,
-                                                          const EnemyCharacter* enemy) const {
+bool SchemeEightTouches::IsSchemeEightOffscreenTapCandidate(const engine::Camera* camera,
+                                                            const EnemyCharacter* enemy) const {
   if (!CustomConstants::SCHEME_EIGHT_TAP_OFFSCREEN_ENEMY || !camera || !engine::IsAlive(enemy) ||
       CustomUtils::IsSchemeEightReturningEnemy(enemy) ||
-      !CustomUtils::CanSeeEnemy(player.Get(), enemy, kOffscreenSightRange))
+      !CustomUtils::CanSeeEnemy(hero_->player.Get(), enemy, kOffscreenSightRange))
     return false;
   const Vec3 v = camera->WorldToViewportPoint(enemy->transform().position() + Vec3{0.0f, kMarkerHeight, 0.0f});
   return v.z <= 0.0f || v.x < 0.0f || v.x > 1.0f || v.y < 0.0f || v.y > 1.0f;
 }
 
-bool PlayerController::TryTargetSchemeEightEnemyNearTap(engine::Camera* camera, engine::Vec2 screenPosition,
-                                                        EnemyCharacter*& targeted) {
+bool SchemeEightTouches::TryTargetSchemeEightEnemyNearTap(engine::Camera* camera, engine::Vec2 screenPosition,
+                                                          EnemyCharacter*& targeted) {
   targeted = nullptr;
   if (!CustomConstants::SCHEME_EIGHT_ENEMY_TAP_BOX || !camera || !CharacterManager::IsInstanceSet()) return false;
   const float pad = CustomConstants::SCHEME_EIGHT_ENEMY_TAP_PADDING * ScreenHeight();
@@ -229,7 +233,7 @@ bool PlayerController::TryTargetSchemeEightEnemyNearTap(engine::Camera* camera, 
     kept.push_back({enemy, (centre - screenPosition).SqrMagnitude()});
   }
   std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.key < b.key; });
-  PlayerCharacter* hero = player.Get();
+  PlayerCharacter* hero = hero_->player.Get();
   for (const Kept& k : kept) {
     if (CustomUtils::SetCameraCenteredTargetFromPointer(hero, k.enemy)) {
       if (CustomConstants::SCHEME_EIGHT_TAP_ENEMY_ATTACKS) QueueSchemeEightPointerAttack(k.enemy);
@@ -237,7 +241,7 @@ bool PlayerController::TryTargetSchemeEightEnemyNearTap(engine::Camera* camera, 
       return true;
     }
     if (IsSchemeEightOffscreenTapCandidate(camera, k.enemy)) {
-      schemeEightOffscreenTapCandidate = k.enemy;
+      hero_->schemeEightOffscreenTapCandidate = k.enemy;
       return true;
     }
   }
@@ -246,16 +250,16 @@ bool PlayerController::TryTargetSchemeEightEnemyNearTap(engine::Camera* camera, 
 
 // ---- Hover ----
 
-PlayerController::SchemeEightHoverKind PlayerController::ComputeSchemeEightPointerHoverKind(
+PlayerController::SchemeEightHoverKind SchemeEightTouches::ComputeSchemeEightPointerHoverKind(
     engine::Camera* camera, engine::Vec2 screenPosition) {
   if (!camera) return HoverKind::None;
-  PlayerCharacter* hero = player.Get();
+  PlayerCharacter* hero = hero_->player.Get();
   const engine::Ray ray = camera->ScreenPointToRay(screenPosition);
   auto& schemeEightHoverHits = Scratch().schemeEightHoverHits;
   schemeEightHoverHits.resize(kHoverHitCount);
-  const int count =
-      engine::Physics::RaycastNonAlloc(ray.origin, ray.direction, schemeEightHoverHits, kRayLength,
-                                       CustomUtils::GetDungeonOrCharacterMask(), engine::QueryTriggerInteraction::Collide);
+  const int count = engine::Physics::RaycastNonAlloc(ray.origin, ray.direction, schemeEightHoverHits, kRayLength,
+                                                     CustomUtils::GetDungeonOrCharacterMask(),
+                                                     engine::QueryTriggerInteraction::Collide);
   const auto end = schemeEightHoverHits.begin() + count;
   std::stable_sort(schemeEightHoverHits.begin(), end,
                    [](const engine::RaycastHit& a, const engine::RaycastHit& b) { return a.distance < b.distance; });
@@ -265,9 +269,10 @@ PlayerController::SchemeEightHoverKind PlayerController::ComputeSchemeEightPoint
     if (!collider || IsUnderHero(collider, hero)) continue;
     if (auto* interactable = collider->GetComponentInParent<AbstractInteractable>(true)) {
       const bool offered = CustomConstants::SCHEME_EIGHT_HOVER_INTERACT_CURSOR && hero &&
-                           interactable->isActiveAndEnabled() && CanOfferInteraction(interactable) &&
-                           schemeeight::HorizontalDistance(GetSchemeEightInteractionPosition(interactable),
-                                                           hero->transform().position()) <= SchemeEightInteractionRange;
+                           interactable->isActiveAndEnabled() && hero_->CanOfferInteraction(interactable) &&
+                           schemeeight::HorizontalDistance(hero_->GetSchemeEightInteractionPosition(interactable),
+                                                           hero->transform().position()) <=
+                               SchemeEightInteraction::SchemeEightInteractionRange;
       decided = offered ? HoverKind::Interact : HoverKind::None;
     } else if (!CustomConstants::SCHEME_EIGHT_HOVER_ATTACK_CURSOR) {
       decided = HoverKind::None;
@@ -301,23 +306,23 @@ PlayerController::SchemeEightHoverKind PlayerController::ComputeSchemeEightPoint
   return HoverKind::None;
 }
 
-PlayerController::SchemeEightHoverKind PlayerController::GetSchemeEightPointerHoverKind(bool pointerOverUI) {
-  PlayerCharacter* hero = player.Get();
-  if (pointerOverUI || !IsSchemeEightActive() || !hero || !hero->isAlive || GameManager::IsGamePaused() ||
+PlayerController::SchemeEightHoverKind SchemeEightTouches::GetSchemeEightPointerHoverKind(bool pointerOverUI) {
+  PlayerCharacter* hero = hero_->player.Get();
+  if (pointerOverUI || !hero_->IsSchemeEightActive() || !hero || !hero->isAlive || GameManager::IsGamePaused() ||
       !CustomPlatformUtils::IsPCVersion() || !engine::Application::isFocused() ||
-      !CustomPlatformUtils::IsCursorVisible() || !input)
+      !CustomPlatformUtils::IsCursorVisible() || !hero_->input)
     return HoverKind::None;
-  engine::Camera* camera = TapCamera(*this, hero);
+  engine::Camera* camera = TapCamera(*hero_, hero);
   if (!camera) return HoverKind::None;
-  const Vec2 mouse = input->mouse().position();
+  const Vec2 mouse = hero_->input->mouse().position();
   const float now = engine::Time::unscaledTime();
-  if (now - schemeEightHoverCheckTime < kHoverRecheckSeconds &&
-      (mouse - schemeEightHoverCheckPosition).SqrMagnitude() < kHoverRecheckPixelsSquared)
-    return schemeEightHoverKindCache;
-  schemeEightHoverKindCache = ComputeSchemeEightPointerHoverKind(camera, mouse);
-  schemeEightHoverCheckTime = now;
-  schemeEightHoverCheckPosition = mouse;
-  return schemeEightHoverKindCache;
+  if (now - hero_->schemeEightHoverCheckTime < kHoverRecheckSeconds &&
+      (mouse - hero_->schemeEightHoverCheckPosition).SqrMagnitude() < kHoverRecheckPixelsSquared)
+    return hero_->schemeEightHoverKindCache;
+  hero_->schemeEightHoverKindCache = ComputeSchemeEightPointerHoverKind(camera, mouse);
+  hero_->schemeEightHoverCheckTime = now;
+  hero_->schemeEightHoverCheckPosition = mouse;
+  return hero_->schemeEightHoverKindCache;
 }
 
 // ---- Targets set from the pointer ----

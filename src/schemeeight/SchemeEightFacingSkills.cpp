@@ -3,11 +3,11 @@
 // the facing upkeep.
 #include "foundation/CustomUtils.h"
 #include "player/PlayerController.h"
+#include "schemeeight/SchemeEightFacing.h"
 
 namespace game {
 
-
-void PlayerController::EndSchemeEightLightningHandsFacing(engine::Component* action) {
+void SchemeEightFacing::EndSchemeEightLightningHandsFacing(engine::Component* action) {
   if (!action || schemeEightLightningHandsAction.Get() != action) return;
   ClearSchemeEightLightningHandsFacing();
 }

@@ -3,6 +3,8 @@
 // the camera, turns the hero toward the move, accelerates from walk to run and resolves its
 // capsule against walls, enemies and the level's edge. While free movement walks it owns the
 // hero's non-idle state; the ownership operations hand the hero back to idle or to an action.
+#include "schemeeight/SchemeEightFreeMovement.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,6 +20,7 @@
 #include "schemeeight/SchemeEightGeometry.h"
 #include "schemeeight/SchemeEightMovementResolver.h"
 #include "schemeeight/SchemeEightState.h"
+#include "schemeeight/SchemeEightTouches.h"
 #include "session/GameManager.h"
 #include "ui/screens/UIButtonAction.h"
 
@@ -85,7 +88,7 @@ void StepFreeMovementSpeed(PlayerController& pc, FreeMovementFrame& f) {
     } else {
       s.schemeEightNearWallWalkActive = false;
     }
-    const float rate = run / std::max(pc.SchemeEightRunAccelerationDuration, dt) * dt;
+    const float rate = run / std::max(SchemeEightFreeMovement::SchemeEightRunAccelerationDuration, dt) * dt;
     float& speed = s.schemeEightCurrentMoveSpeed;
     speed = speed < target ? std::min(target, speed + rate) : std::max(target, speed - rate);
     if (f.glide) {
@@ -122,7 +125,7 @@ void ResolveFreeMovementBlocking(PlayerController& pc, FreeMovementFrame& f) {
   const int mask = f.mask;
   f.capsule = f.s8 ? pc.GetSchemeEightMovementCollider() : nullptr;
   if (f.s8) {
-    if (f.diagnostics) pc.movementDiagnosticBody = f.capsule;
+    if (f.diagnostics) pc.freeMovement().movementDiagnosticBody = f.capsule;
     engine::Physics::SyncTransforms();
     Vec3 resolved = pc.ResolveSchemeEightMovementWithSpacingFallback(f.movement, f.capsule, mask, f.blocked);
     Vec3 assisted;
@@ -147,11 +150,11 @@ void ResolveFreeMovementBlocking(PlayerController& pc, FreeMovementFrame& f) {
     f.movement = clipped;
   } else {
     const Vec3 along = f.movement.SqrMagnitude() > 0.0f ? f.movement.Normalized() : Vec3{};
-    const Vec3 origin = body.position() + Vec3{0.0f, pc.freeMovementRaycastHeight, 0.0f};
-    const Vec3 left = -f.playerRight * pc.freeMovementPlayerWidth;
+    const Vec3 origin = body.position() + Vec3{0.0f, SchemeEightFreeMovement::freeMovementRaycastHeight, 0.0f};
+    const Vec3 left = -f.playerRight * SchemeEightFreeMovement::freeMovementPlayerWidth;
     for (const Vec3 from : {origin, origin + left, origin - left}) {
       engine::RaycastHit hit;
-      if (engine::Physics::Raycast(from, along, hit, pc.freeMovementRaycastLength, mask)) {
+      if (engine::Physics::Raycast(from, along, hit, SchemeEightFreeMovement::freeMovementRaycastLength, mask)) {
         f.blocked = true;
         f.hitNormal = hit.normal;
         break;
@@ -181,8 +184,7 @@ void SlowBlockedFreeMovement(PlayerController& pc, FreeMovementFrame& f) {
       const float ratio = walkStep == 0.0f ? 0.0f : f.movement.Magnitude() / walkStep;
       f.percent = ratio < 0.2f ? 0.0f : 0.5f * std::clamp((ratio - 0.2f) / 0.8f, 0.0f, 1.0f);
       s.schemeEightMovementWasBlocked = true;
-      s.schemeEightLastBlockedMoveSpeed =
-          dt == 0.0f ? 0.0f : Vec3{f.movement.x, 0.0f, f.movement.z}.Magnitude() / dt;
+      s.schemeEightLastBlockedMoveSpeed = dt == 0.0f ? 0.0f : Vec3{f.movement.x, 0.0f, f.movement.z}.Magnitude() / dt;
     } else {
       f.movement = ControlSchemeInputResolver::ProjectFreeMovementAlongCollision(f.movement, f.hitNormal);
       f.percent = 0.3f;
@@ -190,7 +192,7 @@ void SlowBlockedFreeMovement(PlayerController& pc, FreeMovementFrame& f) {
   } else if (f.s8 && s.schemeEightMovementWasBlocked && dt > 0.0f) {
     float& speed = s.schemeEightCurrentMoveSpeed;
     speed = std::min(speed, s.schemeEightLastBlockedMoveSpeed +
-                                f.run / std::max(pc.SchemeEightRunAccelerationDuration, dt) * dt);
+                                f.run / std::max(SchemeEightFreeMovement::SchemeEightRunAccelerationDuration, dt) * dt);
     const Vec3 flat{f.movement.x, 0.0f, f.movement.z};
     if (flat.Magnitude() > speed * dt) f.movement = flat.Normalized() * (speed * dt);
     f.percent = RunBlend(speed, f.walk, f.run);
@@ -206,9 +208,9 @@ bool CommitFreeMovement(PlayerController& pc, FreeMovementFrame& f) {
   if (!f.glide) {
     if (!pc.freeMovementOwnsNonIdleState || ch->idle) {
       ch->SetIdle(false);
-      pc.SetFreeMovementNonIdleOwnership(true, "free movement started");
+      pc.freeMovement().SetFreeMovementNonIdleOwnership(true, "free movement started");
     }
-    pc.StartFreeMovementAnimation(f.percent);
+    pc.freeMovement().StartFreeMovementAnimation(f.percent);
   }
   engine::Transform& body = *f.body;
   const Vec3 at = body.position();
@@ -226,20 +228,20 @@ bool CommitFreeMovement(PlayerController& pc, FreeMovementFrame& f) {
 
 }  // namespace
 
-bool PlayerController::ApplyFreeMovement() {
-  PlayerControls* c = controls.Get();
-  PlayerCharacter* hero = player.Get();
-  CustomCharacter* ch = character.Get();
+bool SchemeEightFreeMovement::ApplyFreeMovement() {
+  PlayerControls* c = hero_->controls.Get();
+  PlayerCharacter* hero = hero_->player.Get();
+  CustomCharacter* ch = hero_->character.Get();
   if (!c || !ControlSchemeInputResolver::IsFreeMovementScheme(c->controlScheme) || !hero || !ch) return false;
   FreeMovementFrame f;
   f.scheme = c->controlScheme;
   f.s8 = f.scheme == ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE;
   f.diagnostics = PlayerIdleDiagnosticHistory::IsEnabled();
   auto gate = [&](const char* text) {
-    if (f.diagnostics) movementDiagnosticGate = text;
+    if (f.diagnostics) hero_->movementDiagnosticGate = text;
   };
   gate("movement evaluation");
-  f.glide = IsSchemeEightWhirlwindGlide();
+  f.glide = hero_->IsSchemeEightWhirlwindGlide();
   auto end = [&] {
     EndFreeMovementAnimation(f.glide);
     if (!f.glide) ReleaseFreeMovementNonIdleState();
@@ -252,11 +254,11 @@ bool PlayerController::ApplyFreeMovement() {
     ReleaseFreeMovementIdleForExpiryIfSafe();
     return false;
   }
-  if (!f.glide && HasFreeMovementExternalActionState()) {
+  if (!f.glide && hero_->HasFreeMovementExternalActionState()) {
     gate("external action or blocking");
     EndFreeMovementAnimation(false);
     SetFreeMovementNonIdleOwnership(false, "external action started");
-    movementResolver().RecoverSchemeEightOverlapsDuringAction();
+    hero_->movementResolver().RecoverSchemeEightOverlapsDuringAction();
     return false;
   }
   if (CrowdControlled(*ch)) {
@@ -266,17 +268,17 @@ bool PlayerController::ApplyFreeMovement() {
     TurnSchemeEightRootedTowardsStick();
     return false;
   }
-  UpdateFreeMovementOrientation();
+  hero_->UpdateFreeMovementOrientation();
   f.axes = c->GetFreeMovementAxes();
-  if (IsSchemeEightInteractionMovementBlocked()) {
+  if (hero_->IsSchemeEightInteractionMovementBlocked()) {
     gate("interaction in progress");
     return end();
   }
-  SchemeEightState& s = schemeEightState();
+  SchemeEightState& s = hero_->schemeEightState();
   f.mask = CustomUtils::GetDungeonOrCharacterMask();
   if (f.s8) {
     engine::Physics::SyncTransforms();
-    movementResolver().RecoverSchemeEightCharacterOverlaps(f.axes, f.mask);
+    hero_->movementResolver().RecoverSchemeEightCharacterOverlaps(f.axes, f.mask);
   }
   if (f.axes.SqrMagnitude() <= 0.0f) {
     s.schemeEightCornerAssistSpent = false;
@@ -288,7 +290,7 @@ bool PlayerController::ApplyFreeMovement() {
   f.playerRight = FlatUnit(f.body->right());
   f.rig = hero->cameraBack.Get();
   const Vec3 cameraForward =
-      f.rig ? GetSchemeEightMovementForward(f.rig->transform().forward(), f.axes) : f.playerForward;
+      f.rig ? hero_->touches().GetSchemeEightMovementForward(f.rig->transform().forward(), f.axes) : f.playerForward;
   f.direction =
       ControlSchemeInputResolver::ResolveFreeMovementDirection(f.scheme, f.axes, f.playerForward, cameraForward);
   if (f.direction.SqrMagnitude() <= 0.0f) return end();
@@ -297,10 +299,10 @@ bool PlayerController::ApplyFreeMovement() {
     s.schemeEightRunDirectionTime = engine::Time::time();
   }
 
-  StepFreeMovementSpeed(*this, f);
-  ResolveFreeMovementBlocking(*this, f);
-  SlowBlockedFreeMovement(*this, f);
-  if (CommitFreeMovement(*this, f)) return true;
+  StepFreeMovementSpeed(*hero_, f);
+  ResolveFreeMovementBlocking(*hero_, f);
+  SlowBlockedFreeMovement(*hero_, f);
+  if (CommitFreeMovement(*hero_, f)) return true;
   if (f.s8) {
     s.schemeEightCurrentMoveSpeed = 0.0f;
     s.schemeEightNearWallWalkActive = false;
@@ -308,18 +310,18 @@ bool PlayerController::ApplyFreeMovement() {
   return end();
 }
 
-bool PlayerController::TryGetSchemeEightHeldMovementDirection(Vec3& direction) const {
+bool SchemeEightFreeMovement::TryGetSchemeEightHeldMovementDirection(Vec3& direction) const {
   direction = {};
-  const PlayerControls* c = controls.Get();
-  const PlayerCharacter* hero = player.Get();
+  const PlayerControls* c = hero_->controls.Get();
+  const PlayerCharacter* hero = hero_->player.Get();
   if (!c || !hero || !CustomUtils::IsFreeMovement(hero)) return false;
   const engine::Vec2 axes = c->GetFreeMovementAxes();
   if (axes.SqrMagnitude() <= 0.0f) return false;
   const engine::SceneObject* rig = hero->cameraBack.Get();
   Vec3 cameraForward;
   if (rig) {
-    if (!const_cast<PlayerController*>(this)->GetPlayerViewCamera()) return false;
-    cameraForward = GetSchemeEightMovementForward(rig->transform().forward(), axes);
+    if (!const_cast<PlayerController*>(hero_)->GetPlayerViewCamera()) return false;
+    cameraForward = hero_->touches().GetSchemeEightMovementForward(rig->transform().forward(), axes);
   } else {
     const engine::Camera* camera = engine::Camera::main();
     if (!camera) return false;
@@ -330,25 +332,26 @@ bool PlayerController::TryGetSchemeEightHeldMovementDirection(Vec3& direction) c
   return direction.SqrMagnitude() > 0.0f;
 }
 
-Vec3 PlayerController::GetSchemeEightHeldMovementDirection() const {
+Vec3 SchemeEightFreeMovement::GetSchemeEightHeldMovementDirection() const {
   Vec3 direction;
   return TryGetSchemeEightHeldMovementDirection(direction) ? direction : Vec3{};
 }
 
-bool PlayerController::HealingRequiresFreeMovementStop(bool requested) const {
+bool SchemeEightFreeMovement::HealingRequiresFreeMovementStop(bool requested) const {
   if (!requested) return false;
-  if (!IsSchemeEightActive()) return true;
-  const PlayerControls* c = controls.Get();
+  if (!hero_->IsSchemeEightActive()) return true;
+  const PlayerControls* c = hero_->controls.Get();
   const UIButtonAction* button = c ? c->healingButton.Get() : nullptr;
   const CustomSkill* skill = button ? button->skill.Get() : nullptr;
   return skill && (skill->idleRequired || !skill->movementPossible) && button->CanPeformIfIdle();
 }
 
-std::string PlayerController::DescribeFreeMovementActionRequest(bool interact, bool attack, bool ranged, bool defend,
-                                                                bool healing, bool slot1, bool slot2, bool slot3,
-                                                                bool slot4, bool slot5) const {
-  const PlayerControls* c = controls.Get();
-  const CustomCharacter* ch = character.Get();
+std::string SchemeEightFreeMovement::DescribeFreeMovementActionRequest(bool interact, bool attack, bool ranged,
+                                                                       bool defend, bool healing, bool slot1,
+                                                                       bool slot2, bool slot3, bool slot4,
+                                                                       bool slot5) const {
+  const PlayerControls* c = hero_->controls.Get();
+  const CustomCharacter* ch = hero_->character.Get();
   std::string text = "action requested:";
   auto add = [&](bool on, const char* word) {
     if (on) text += word;
@@ -372,11 +375,11 @@ std::string PlayerController::DescribeFreeMovementActionRequest(bool interact, b
 
 // ---- Ownership ----
 
-void PlayerController::PrepareFreeMovementStateForAction(bool actionRequested) {
-  PlayerControls* c = controls.Get();
-  CustomCharacter* ch = character.Get();
-  if (!player || !ch || !freeMovementOwnsNonIdleState) return;
-  if (HasFreeMovementExternalActionState()) {
+void SchemeEightFreeMovement::PrepareFreeMovementStateForAction(bool actionRequested) {
+  PlayerControls* c = hero_->controls.Get();
+  CustomCharacter* ch = hero_->character.Get();
+  if (!hero_->player || !ch || !hero_->freeMovementOwnsNonIdleState) return;
+  if (hero_->HasFreeMovementExternalActionState()) {
     EndFreeMovementAnimation(false);
     SetFreeMovementNonIdleOwnership(false, "external action started");
     return;
@@ -393,12 +396,13 @@ void PlayerController::PrepareFreeMovementStateForAction(bool actionRequested) {
   ReleaseFreeMovementNonIdleState();
 }
 
-void PlayerController::StopFreeMovementAnimationIfActionOwnsPlayer(bool actionCompletedThisFrame) {
-  const PlayerControls* c = controls.Get();
-  CustomCharacter* ch = character.Get();
+void SchemeEightFreeMovement::StopFreeMovementAnimationIfActionOwnsPlayer(bool actionCompletedThisFrame) {
+  const PlayerControls* c = hero_->controls.Get();
+  CustomCharacter* ch = hero_->character.Get();
   const bool freeScheme = c && ControlSchemeInputResolver::IsFreeMovementScheme(c->controlScheme);
-  if (!(freeScheme || freeMovementOwnsNonIdleState) || !freeMovementAnimationActive || !player || !ch) {
-    if (!freeScheme && !freeMovementOwnsNonIdleState) freeMovementAnimationActive = false;
+  if (!(freeScheme || hero_->freeMovementOwnsNonIdleState) || !hero_->freeMovementAnimationActive || !hero_->player ||
+      !ch) {
+    if (!freeScheme && !hero_->freeMovementOwnsNonIdleState) hero_->freeMovementAnimationActive = false;
     return;
   }
   if (CrowdControlled(*ch) || ch->idleNeeded) {
@@ -406,40 +410,42 @@ void PlayerController::StopFreeMovementAnimationIfActionOwnsPlayer(bool actionCo
     ReleaseFreeMovementForRootIfNeeded();
     return;
   }
-  const bool external = HasFreeMovementExternalActionState();
+  const bool external = hero_->HasFreeMovementExternalActionState();
   if (!actionCompletedThisFrame && !GameManager::IsGamePaused() && !external) return;
   EndFreeMovementAnimation(false);
-  if (external) SetFreeMovementNonIdleOwnership(false, "external action owns player");
-  else ReleaseFreeMovementNonIdleState();
+  if (external)
+    SetFreeMovementNonIdleOwnership(false, "external action owns player");
+  else
+    ReleaseFreeMovementNonIdleState();
 }
 
-void PlayerController::SetFreeMovementNonIdleOwnership(bool owns, const std::string& reason) {
-  if (freeMovementOwnsNonIdleState == owns) return;
-  freeMovementOwnsNonIdleState = owns;
-  PlayerIdleDiagnosticHistory::Record(player.Get(), std::string("Free movement ownership=") +
-                                                        (owns ? "True" : "False") + " reason=" + reason);
+void SchemeEightFreeMovement::SetFreeMovementNonIdleOwnership(bool owns, const std::string& reason) {
+  if (hero_->freeMovementOwnsNonIdleState == owns) return;
+  hero_->freeMovementOwnsNonIdleState = owns;
+  PlayerIdleDiagnosticHistory::Record(
+      hero_->player.Get(), std::string("Free movement ownership=") + (owns ? "True" : "False") + " reason=" + reason);
 }
 
-void PlayerController::ReleaseFreeMovementNonIdleState() {
-  if (freeMovementOwnsNonIdleState) SetFreeMovementNonIdleOwnership(false, "free movement released");
-  CustomCharacter* ch = character.Get();
-  if (ch && ch->isAlive && !HasFreeMovementExternalActionState() && !CrowdControlled(*ch) && !ch->idleNeeded)
+void SchemeEightFreeMovement::ReleaseFreeMovementNonIdleState() {
+  if (hero_->freeMovementOwnsNonIdleState) SetFreeMovementNonIdleOwnership(false, "free movement released");
+  CustomCharacter* ch = hero_->character.Get();
+  if (ch && ch->isAlive && !hero_->HasFreeMovementExternalActionState() && !CrowdControlled(*ch) && !ch->idleNeeded)
     ch->SetIdle();
 }
 
-void PlayerController::EndFreeMovementAnimation(bool animationOwnedByWhirlwind) {
-  SchemeEightState& s = schemeEightState();
-  schemeEightMotion = {};
+void SchemeEightFreeMovement::EndFreeMovementAnimation(bool animationOwnedByWhirlwind) {
+  SchemeEightState& s = hero_->schemeEightState();
+  hero_->schemeEightMotion = {};
   s.schemeEightCornerAssistActive = false;
   s.schemeEightMovementWasBlocked = false;
-  if (IsSchemeEightActive()) {
+  if (hero_->IsSchemeEightActive()) {
     s.schemeEightCurrentMoveSpeed = 0.0f;
     s.schemeEightNearWallWalkActive = false;
   }
-  if (animationOwnedByWhirlwind || !freeMovementAnimationActive) return;
-  freeMovementAnimationActive = false;
-  PlayerIdleDiagnosticHistory::Record(player.Get(), "Free movement animation ended");
-  CustomCharacter* ch = character.Get();
+  if (animationOwnedByWhirlwind || !hero_->freeMovementAnimationActive) return;
+  hero_->freeMovementAnimationActive = false;
+  PlayerIdleDiagnosticHistory::Record(hero_->player.Get(), "Free movement animation ended");
+  CustomCharacter* ch = hero_->character.Get();
   CharacterModel* model = ch ? ch->model.Get() : nullptr;
   if (!model) return;
   model->AnimationEnd(CharacterModel::WALK_FORWARD_NAME, model->A__WALK_FORWARD);
@@ -456,60 +462,80 @@ bool Busy(const CustomCharacter& c) {
 
 }  // namespace
 
-bool PlayerController::ShouldReleaseFreeMovementIdleForExpiry(ControlScheme controlScheme, bool ownsNonIdleState,
-                                                              const CustomCharacter* c) {
+bool SchemeEightFreeMovement::ShouldReleaseFreeMovementIdleForExpiry(ControlScheme controlScheme, bool ownsNonIdleState,
+                                                                     const CustomCharacter* c) {
   return controlScheme == ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE && ownsNonIdleState && c && c->isAlive &&
          c->idleNeeded && !Busy(*c) && !CrowdControlled(*c);
 }
 
-void PlayerController::ReleaseFreeMovementIdleForExpiryIfSafe() {
-  const PlayerControls* c = controls.Get();
-  CustomCharacter* ch = character.Get();
-  if (!c || IsSchemeEightInteractionMovementBlocked() ||
-      !ShouldReleaseFreeMovementIdleForExpiry(c->controlScheme, freeMovementOwnsNonIdleState, ch))
+void SchemeEightFreeMovement::ReleaseFreeMovementIdleForExpiryIfSafe() {
+  const PlayerControls* c = hero_->controls.Get();
+  CustomCharacter* ch = hero_->character.Get();
+  if (!c || hero_->IsSchemeEightInteractionMovementBlocked() ||
+      !ShouldReleaseFreeMovementIdleForExpiry(c->controlScheme, hero_->freeMovementOwnsNonIdleState, ch))
     return;
   SetFreeMovementNonIdleOwnership(false, "werewolf expiry idle request");
   ch->SetIdle();
 }
 
-bool PlayerController::ShouldReleaseFreeMovementForRoot(bool enabled, ControlScheme controlScheme,
-                                                        bool ownsNonIdleState, const CustomCharacter* c) {
+bool SchemeEightFreeMovement::ShouldReleaseFreeMovementForRoot(bool enabled, ControlScheme controlScheme,
+                                                               bool ownsNonIdleState, const CustomCharacter* c) {
   return enabled && ControlSchemeInputResolver::IsFreeMovementScheme(controlScheme) && ownsNonIdleState && c &&
          c->isAlive && !c->deathStarted && c->rooted && !c->stunned && !c->frozen && !c->idleNeeded && !Busy(*c);
 }
 
-void PlayerController::ReleaseFreeMovementForRootIfNeeded() {
-  const PlayerControls* c = controls.Get();
-  CustomCharacter* ch = character.Get();
+void SchemeEightFreeMovement::ReleaseFreeMovementForRootIfNeeded() {
+  const PlayerControls* c = hero_->controls.Get();
+  CustomCharacter* ch = hero_->character.Get();
   if (!c || !ShouldReleaseFreeMovementForRoot(CustomConstants::FREE_MOVEMENT_ROOT_RELEASES_WALK, c->controlScheme,
-                                              freeMovementOwnsNonIdleState, ch))
+                                              hero_->freeMovementOwnsNonIdleState, ch))
     return;
   EndFreeMovementAnimation(false);
   SetFreeMovementNonIdleOwnership(false, "rooted while walking");
   ch->SetIdle();
 }
 
-void PlayerController::TurnSchemeEightRootedTowardsStick() {
-  const PlayerControls* c = controls.Get();
-  PlayerCharacter* hero = player.Get();
-  CustomCharacter* ch = character.Get();
-  if (!CustomConstants::SCHEME_EIGHT_ROOTED_STICK_TURN || !IsSchemeEightActive() || !hero || !ch || !ch->rooted ||
-      !ch->idle || ch->stunned || ch->frozen || ch->idleNeeded || ch->turning || ch->blockStarted ||
-      ch->teleportRequested || ch->teleportInProgress || ladderTeleportTransitionActive || schemeEightChargePrepared ||
-      schemeEightChargeActive || IsSchemeEightInteractionMovementBlocked())
+void SchemeEightFreeMovement::TurnSchemeEightRootedTowardsStick() {
+  const PlayerControls* c = hero_->controls.Get();
+  PlayerCharacter* hero = hero_->player.Get();
+  CustomCharacter* ch = hero_->character.Get();
+  if (!CustomConstants::SCHEME_EIGHT_ROOTED_STICK_TURN || !hero_->IsSchemeEightActive() || !hero || !ch ||
+      !ch->rooted || !ch->idle || ch->stunned || ch->frozen || ch->idleNeeded || ch->turning || ch->blockStarted ||
+      ch->teleportRequested || ch->teleportInProgress || hero_->ladderTeleportTransitionActive ||
+      hero_->schemeEightChargePrepared || hero_->schemeEightChargeActive ||
+      hero_->IsSchemeEightInteractionMovementBlocked())
     return;
   const engine::Vec2 axes = c->GetFreeMovementAxes();
   if (axes.SqrMagnitude() <= 0.0f) return;
   engine::SceneObject* rig = hero->cameraBack.Get();
   const Vec3 playerForward = FlatUnit(hero->transform().forward());
-  const Vec3 cameraForward = rig ? GetSchemeEightMovementForward(rig->transform().forward(), axes) : playerForward;
+  const Vec3 cameraForward =
+      rig ? hero_->touches().GetSchemeEightMovementForward(rig->transform().forward(), axes) : playerForward;
   const Vec3 direction =
       ControlSchemeInputResolver::ResolveFreeMovementDirection(c->controlScheme, axes, playerForward, cameraForward);
   if (direction.SqrMagnitude() <= 0.0f) return;
   ControlSchemeInputResolver::RotateFreeMovementCharacter(&hero->transform(), rig ? &rig->transform() : nullptr,
                                                           direction, 500.0f * engine::Time::deltaTime(),
                                                           c->controlScheme);
-  UpdateFreeMovementOrientation();
+  hero_->UpdateFreeMovementOrientation();
 }
+
+// ---- The controller's forwards ----
+
+// The state is reachable from a const controller already; the collaborator's const members change
+// nothing.
+SchemeEightFreeMovement& PlayerController::freeMovement() const {
+  return schemeEightState_.Get().freeMovement.For(const_cast<PlayerController&>(*this));
+}
+bool PlayerController::TryGetSchemeEightHeldMovementDirection(engine::Vec3& direction) const {
+  return freeMovement().TryGetSchemeEightHeldMovementDirection(direction);
+}
+bool PlayerController::IsSchemeEightMeleeTargetSelectionFrozen() const {
+  return freeMovement().IsSchemeEightMeleeTargetSelectionFrozen();
+}
+Orientation PlayerController::GetClosestFreeMovementOrientation(float rotationDegrees) {
+  return SchemeEightFreeMovement::GetClosestFreeMovementOrientation(rotationDegrees);
+}
+float PlayerController::GetSchemeEightMouseLookDegrees() { return freeMovement().GetSchemeEightMouseLookDegrees(); }
 
 }  // namespace game

@@ -7,14 +7,15 @@
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "combat/CustomProjectile.h"
-#include "engine/core/Runtime.h"
-#include "engine/render/Camera.h"
 #include "enemies/EnemyAIController.h"
 #include "enemies/EnemyCharacter.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
 #include "foundation/CustomUtils.h"
 #include "player/PlayerController.h"
-#include "schemeeight/SchemeEightAimMemory.h"
 #include "schemeeight/IncomingTrapProjectileResolver.h"
+#include "schemeeight/SchemeEightAimMemory.h"
+#include "schemeeight/SchemeEightFacing.h"
 #include "types/CharacterClass.h"
 #include "world/AbstractDestructable.h"
 
@@ -35,39 +36,40 @@ float HorizontalAngle(engine::Vec3 from, engine::Vec3 offset) {
 
 }  // namespace
 
-bool PlayerController::TryFaceIncomingTrapProjectile() {
-  ClearSchemeEightBlockProjectileFacing();
-  PlayerCharacter* hero = player.Get();
+bool SchemeEightFacing::TryFaceIncomingTrapProjectile() {
+  hero_->ClearSchemeEightBlockProjectileFacing();
+  PlayerCharacter* hero = hero_->player.Get();
   engine::SceneObject* rig = hero ? hero->cameraBack.Get() : nullptr;
   if (!rig) return false;
-  const engine::Camera* camera = GetPlayerViewCamera();
+  const engine::Camera* camera = hero_->GetPlayerViewCamera();
   const engine::Vec3 cameraForward = camera ? camera->transform().forward() : rig->transform().forward();
   CustomProjectile* projectile = SelectSchemeEightIncomingProjectile(cameraForward, hero->transform().forward());
-  schemeEightBlockProjectileTarget = projectile;
+  hero_->schemeEightBlockProjectileTarget = projectile;
   if (!projectile) return false;
   const engine::Vec3 offset = Flat(projectile->transform().position() - hero->transform().position());
-  if (offset.x != 0.0f || offset.z != 0.0f) ApplySchemeEightPlayerRotation(engine::Quat::LookRotation(offset), kSnap);
+  if (offset.x != 0.0f || offset.z != 0.0f)
+    hero_->ApplySchemeEightPlayerRotation(engine::Quat::LookRotation(offset), kSnap);
   return true;
 }
 
-void PlayerController::BeginSchemeEightBlockFacing() {
-  PlayerCharacter* hero = player.Get();
+void SchemeEightFacing::BeginSchemeEightBlockFacing() {
+  PlayerCharacter* hero = hero_->player.Get();
   if (!CustomUtils::IsFreeMovement(hero)) return;
-  schemeEightBlockSteeringActive = true;
-  schemeEightBlockCameraSteeringActive = false;
+  hero_->schemeEightBlockSteeringActive = true;
+  hero_->schemeEightBlockCameraSteeringActive = false;
   schemeEightBlockInitialCameraHeading = GetSchemeEightCameraHeading();
-  schemeEightBlockNextTargetScan = 0.0f;
+  hero_->schemeEightBlockNextTargetScan = 0.0f;
   engine::Component* target = hero->targetCharacter.Get();
   if (!CustomCharacter::EnemyOf(target))
     if (EnemyCharacter* threat = SelectSchemeEightBlockThreat()) target = threat;
-  schemeEightBlockFacingTarget = target;
+  hero_->schemeEightBlockFacingTarget = target;
   const engine::Vec3 forward = Flat(hero->transform().forward());
   schemeEightBlockFallbackDirection = forward.Normalized();
 }
 
-EnemyCharacter* PlayerController::SelectSchemeEightBlockThreat() const {
+EnemyCharacter* SchemeEightFacing::SelectSchemeEightBlockThreat() const {
   if (!CharacterManager::IsInstanceSet()) return nullptr;
-  const PlayerCharacter* hero = player.Get();
+  const PlayerCharacter* hero = hero_->player.Get();
   if (!hero) return nullptr;
   EnemyCharacter* best = nullptr;
   bool bestRecent = false;
@@ -75,9 +77,10 @@ EnemyCharacter* PlayerController::SelectSchemeEightBlockThreat() const {
   for (const engine::Ref<EnemyCharacter>& ref : CharacterManager::Instance().enemyCharacters) {
     EnemyCharacter* enemy = ref.Get();
     if (!enemy || !enemy->isAlive || enemy->deathStarted || enemy->friendly) continue;
-    const bool recent = IsSchemeEightRecentAttacker(enemy);
+    const bool recent = hero_->IsSchemeEightRecentAttacker(enemy);
     const EnemyAIController* ai = enemy->Controller();
-    const bool attacking = ai && ai->targetCharacter.Get() == hero && ai->currentState == EnemyAIController::State::ATTACKING;
+    const bool attacking =
+        ai && ai->targetCharacter.Get() == hero && ai->currentState == EnemyAIController::State::ATTACKING;
     if (!recent && !(attacking && !bestRecent)) continue;
     const float distance = (enemy->transform().position() - hero->transform().position()).Magnitude();
     const bool better = !best || (recent && !bestRecent) || (recent == bestRecent && distance < bestDistance);
@@ -89,15 +92,15 @@ EnemyCharacter* PlayerController::SelectSchemeEightBlockThreat() const {
   return best;
 }
 
-bool PlayerController::IsSchemeEightValidFacingEnemy(const EnemyCharacter* enemy) const {
-  const PlayerCharacter* hero = player.Get();
+bool SchemeEightFacing::IsSchemeEightValidFacingEnemy(const EnemyCharacter* enemy) const {
+  const PlayerCharacter* hero = hero_->player.Get();
   if (!CustomUtils::IsEligibleSchemeEightActionEnemy(hero, enemy)) return false;
   return CustomUtils::IsSchemeEightMeleeTargetInRange(hero, enemy) ||
          (enemy->transform().position() - hero->transform().position()).Magnitude() <= SchemeEightBlockTargetRange;
 }
 
-int PlayerController::GetSchemeEightBlockRangeTier(const EnemyCharacter* enemy) const {
-  const PlayerCharacter* hero = player.Get();
+int SchemeEightFacing::GetSchemeEightBlockRangeTier(const EnemyCharacter* enemy) const {
+  const PlayerCharacter* hero = hero_->player.Get();
   if (!hero || !enemy) return 2;
   if (CustomUtils::IsSchemeEightMeleeTargetInRange(hero, enemy)) return 0;
   return (enemy->transform().position() - hero->transform().position()).Magnitude() <= SchemeEightBlockRangeTierSplit
@@ -105,10 +108,10 @@ int PlayerController::GetSchemeEightBlockRangeTier(const EnemyCharacter* enemy) 
              : 2;
 }
 
-EnemyCharacter* PlayerController::SelectSchemeEightEnemyForHeading(engine::Vec3 desiredDirection,
-                                                                   EnemyCharacter* current) const {
+EnemyCharacter* SchemeEightFacing::SelectSchemeEightEnemyForHeading(engine::Vec3 desiredDirection,
+                                                                    EnemyCharacter* current) const {
   if (!CharacterManager::IsInstanceSet()) return nullptr;
-  const PlayerCharacter* hero = player.Get();
+  const PlayerCharacter* hero = hero_->player.Get();
   if (!hero) return nullptr;
   EnemyCharacter* best = nullptr;
   int bestTier = 0;
@@ -123,10 +126,14 @@ EnemyCharacter* PlayerController::SelectSchemeEightEnemyForHeading(engine::Vec3 
     const float distance = offset.SqrMagnitude();
     bool better = !best;
     if (!better) {
-      if (tier != bestTier) better = tier < bestTier;
-      else if (angle != bestAngle) better = angle < bestAngle;
-      else if (distance != bestDistance) better = distance < bestDistance;
-      else better = enemy->GetInstanceID() < best->GetInstanceID();
+      if (tier != bestTier)
+        better = tier < bestTier;
+      else if (angle != bestAngle)
+        better = angle < bestAngle;
+      else if (distance != bestDistance)
+        better = distance < bestDistance;
+      else
+        better = enemy->GetInstanceID() < best->GetInstanceID();
     }
     if (!better) continue;
     best = enemy;
@@ -136,20 +143,19 @@ EnemyCharacter* PlayerController::SelectSchemeEightEnemyForHeading(engine::Vec3 
   }
   if (current && IsSchemeEightValidFacingEnemy(current)) {
     const float angle = GetSchemeEightFacingAngle(current, desiredDirection);
-    if (angle <= SchemeEightActionTargetCone &&
-        (!best || (angle - bestAngle < SchemeEightActionTargetSwitchMargin &&
-                   GetSchemeEightBlockRangeTier(current) == bestTier)))
+    if (angle <= SchemeEightActionTargetCone && (!best || (angle - bestAngle < SchemeEightActionTargetSwitchMargin &&
+                                                           GetSchemeEightBlockRangeTier(current) == bestTier)))
       return current;
   }
   return best;
 }
 
-bool PlayerController::TryGetSchemeEightBlockProjectileImpact(const CustomProjectile* projectile,
-                                                              engine::Vec3 desiredDirection,
-                                                              engine::Vec3 alternateDirection, float& timeToImpact) {
+bool SchemeEightFacing::TryGetSchemeEightBlockProjectileImpact(const CustomProjectile* projectile,
+                                                               engine::Vec3 desiredDirection,
+                                                               engine::Vec3 alternateDirection, float& timeToImpact) {
   timeToImpact = std::numeric_limits<float>::infinity();
-  const PlayerCharacter* hero = player.Get();
-  const PlayerControls* c = controls.Get();
+  const PlayerCharacter* hero = hero_->player.Get();
+  const PlayerControls* c = hero_->controls.Get();
   if (!hero || !c) return false;
   const CharacterClass cls = hero->characterClass;
   if (!IncomingTrapProjectileResolver::IsEligibleBlocker(c->IsSchemeEight(), cls == CharacterClass::WARDEN,
@@ -158,11 +164,11 @@ bool PlayerController::TryGetSchemeEightBlockProjectileImpact(const CustomProjec
   if (!engine::IsAlive(projectile) || !projectile->isActiveAndEnabled() || !projectile->triggerEnabled ||
       !projectile->IsBlockableTrapProjectile() || !(projectile->projectileSpeed > 0.0f))
     return false;
-  const engine::Collider* body = GetActiveCharacterCollider();
+  const engine::Collider* body = hero_->GetActiveCharacterCollider();
   const engine::Vec3 travel = projectile->GetTravelDirection();
   if (!body || !body->enabled() || travel.SqrMagnitude() <= 0.0f) return false;
-  if (!IncomingTrapProjectileResolver::IsAheadOfEither(projectile->transform().position() - hero->transform().position(),
-                                                       desiredDirection, alternateDirection))
+  if (!IncomingTrapProjectileResolver::IsAheadOfEither(
+          projectile->transform().position() - hero->transform().position(), desiredDirection, alternateDirection))
     return false;
   engine::Vec3 origin = projectile->transform().position();
   float radius = kMinimumCastRadius;
@@ -172,14 +178,14 @@ bool PlayerController::TryGetSchemeEightBlockProjectileImpact(const CustomProjec
     radius = std::max(kMinimumCastRadius, std::min(bounds.extents.x, bounds.extents.z));
   }
   return IncomingTrapProjectileResolver::TryGetImpactTime(origin, travel, projectile->projectileSpeed, radius,
-                                                          SchemeEightBlockProjectilePredictionWindow, &hero->transform(),
-                                                          &projectile->transform(), timeToImpact);
+                                                          SchemeEightBlockProjectilePredictionWindow,
+                                                          &hero->transform(), &projectile->transform(), timeToImpact);
 }
 
-CustomProjectile* PlayerController::SelectSchemeEightIncomingProjectile(engine::Vec3 desiredDirection,
-                                                                        engine::Vec3 alternateDirection) {
-  const PlayerCharacter* hero = player.Get();
-  const PlayerControls* c = controls.Get();
+CustomProjectile* SchemeEightFacing::SelectSchemeEightIncomingProjectile(engine::Vec3 desiredDirection,
+                                                                         engine::Vec3 alternateDirection) {
+  const PlayerCharacter* hero = hero_->player.Get();
+  const PlayerControls* c = hero_->controls.Get();
   if (!hero || !c || !engine::Runtime::HasCurrent()) return nullptr;
   const CharacterClass cls = hero->characterClass;
   if (!IncomingTrapProjectileResolver::IsEligibleBlocker(c->IsSchemeEight(), cls == CharacterClass::WARDEN,
@@ -198,13 +204,13 @@ CustomProjectile* PlayerController::SelectSchemeEightIncomingProjectile(engine::
   return best;
 }
 
-void PlayerController::UpdateSchemeEightBlockFacing() {
-  PlayerCharacter* hero = player.Get();
+void SchemeEightFacing::UpdateSchemeEightBlockFacing() {
+  PlayerCharacter* hero = hero_->player.Get();
   if (!hero) return;
-  if (!schemeEightBlockSteeringActive) BeginSchemeEightBlockFacing();
+  if (!hero_->schemeEightBlockSteeringActive) BeginSchemeEightBlockFacing();
   const float heading = GetSchemeEightCameraHeading();
   engine::Vec3 desired, alternate;
-  const bool fallback = !schemeEightBlockCameraSteeringActive &&
+  const bool fallback = !hero_->schemeEightBlockCameraSteeringActive &&
                         std::fabs(SchemeEightAimMemory::DeltaAngle(schemeEightBlockInitialCameraHeading, heading)) <
                             SchemeEightActionSteeringActivationAngle;
   if (fallback) {
@@ -212,36 +218,37 @@ void PlayerController::UpdateSchemeEightBlockFacing() {
     alternate = hero->transform().forward();
   } else {
     // Camera steering stays for the rest of the block.
-    schemeEightBlockCameraSteeringActive = true;
+    hero_->schemeEightBlockCameraSteeringActive = true;
     desired = alternate = schemeEightBlockFallbackDirection = GetSchemeEightHeadingDirection(heading);
   }
   float time = 0.0f;
-  const auto* projectile = dynamic_cast<const CustomProjectile*>(schemeEightBlockProjectileTarget.Get());
+  const auto* projectile = dynamic_cast<const CustomProjectile*>(hero_->schemeEightBlockProjectileTarget.Get());
   if (!projectile || !TryGetSchemeEightBlockProjectileImpact(projectile, desired, alternate, time))
-    schemeEightBlockProjectileTarget = nullptr;
-  engine::Component* target = schemeEightBlockFacingTarget.Get();
+    hero_->schemeEightBlockProjectileTarget = nullptr;
+  engine::Component* target = hero_->schemeEightBlockFacingTarget.Get();
   bool rechoose = !fallback;
   if (auto* enemy = CustomCharacter::EnemyOf(target)) {
-    if (!IsSchemeEightValidFacingEnemy(enemy)) schemeEightBlockFacingTarget = nullptr;
+    if (!IsSchemeEightValidFacingEnemy(enemy))
+      hero_->schemeEightBlockFacingTarget = nullptr;
     else if (!fallback && GetSchemeEightFacingAngle(enemy, desired) > SchemeEightActionTargetCone)
-      schemeEightBlockFacingTarget = nullptr;
+      hero_->schemeEightBlockFacingTarget = nullptr;
   } else if (target) {
     const auto* d = dynamic_cast<const AbstractDestructable*>(target);
     const bool keep = fallback && d && d->isActiveAndEnabled() && d->IsDestructable() &&
                       CustomUtils::IsSchemeEightMeleeTargetInRange(hero, d);
-    if (!keep) schemeEightBlockFacingTarget = nullptr;
+    if (!keep) hero_->schemeEightBlockFacingTarget = nullptr;
   }
   const float now = engine::Time::time();
-  if (rechoose && now >= schemeEightBlockNextTargetScan) {
-    schemeEightBlockNextTargetScan = now + SchemeEightActionTargetScanInterval;
-    schemeEightBlockProjectileTarget = SelectSchemeEightIncomingProjectile(desired, desired);
-    schemeEightBlockFacingTarget =
-        SelectSchemeEightEnemyForHeading(desired, CustomCharacter::EnemyOf(schemeEightBlockFacingTarget.Get()));
+  if (rechoose && now >= hero_->schemeEightBlockNextTargetScan) {
+    hero_->schemeEightBlockNextTargetScan = now + SchemeEightActionTargetScanInterval;
+    hero_->schemeEightBlockProjectileTarget = SelectSchemeEightIncomingProjectile(desired, desired);
+    hero_->schemeEightBlockFacingTarget =
+        SelectSchemeEightEnemyForHeading(desired, CustomCharacter::EnemyOf(hero_->schemeEightBlockFacingTarget.Get()));
   }
   const float step = SchemeEightTargetRotationSpeed * engine::Time::deltaTime();
-  if (engine::Component* p = schemeEightBlockProjectileTarget.Get())
+  if (engine::Component* p = hero_->schemeEightBlockProjectileTarget.Get())
     RotateSchemeEightTowardsTargetOrCamera(&p->transform(), step);
-  else if (engine::Component* t = schemeEightBlockFacingTarget.Get())
+  else if (engine::Component* t = hero_->schemeEightBlockFacingTarget.Get())
     RotateSchemeEightTowardsTargetOrCamera(&t->transform(), step);
   else
     RotateSchemeEightTowardsTargetOrCamera(nullptr, step, desired);

@@ -1,6 +1,8 @@
 // The free-movement blink: where it lands (a search over the nearby cells along the blink
 // direction, else a straight line stopped short of the first wall), whether a landing and the way
 // to it are clear, and the warp itself.
+#include "schemeeight/SchemeEightBlink.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -15,9 +17,11 @@
 #include "player/ControlSchemeInputResolver.h"
 #include "player/PlayerController.h"
 #include "schemeeight/SchemeEightBlinkSearch.h"
+#include "schemeeight/SchemeEightFreeMovement.h"
 #include "schemeeight/SchemeEightGeometry.h"
 #include "schemeeight/SchemeEightMovementResolver.h"
 #include "schemeeight/SchemeEightState.h"
+#include "schemeeight/SchemeEightTouches.h"
 
 namespace game {
 
@@ -75,47 +79,48 @@ void SchemeEightBlinkSearch::Sort(std::vector<Candidate>& candidates) {
 
 // ---- Destination ----
 
-bool PlayerController::IsSchemeEightLocomotionActive() const {
-  return IsSchemeEightActive() && freeMovementOwnsNonIdleState;
+bool SchemeEightBlink::IsSchemeEightLocomotionActive() const {
+  return hero_->IsSchemeEightActive() && hero_->freeMovementOwnsNonIdleState;
 }
 
-bool PlayerController::TryGetSchemeEightBlinkDestination(Vec3& destination, bool& usesCameraDirection) {
+bool SchemeEightBlink::TryGetSchemeEightBlinkDestination(Vec3& destination, bool& usesCameraDirection) {
   destination = {};
   usesCameraDirection = false;
-  auto* hero = player.Get();
-  CustomCharacter* c = character.Get();
-  PlayerControls* ctl = controls.Get();
+  auto* hero = hero_->player.Get();
+  CustomCharacter* c = hero_->character.Get();
+  PlayerControls* ctl = hero_->controls.Get();
   if (!hero || !c || !ctl || !CustomUtils::IsFreeMovement(hero) || !c->isAlive || !DataModel::IsInstanceSet())
     return false;
   if (c->frozen || c->stunned || c->turning || c->teleportInProgress || c->attackStarted || c->rangedAttackStarted ||
-      c->movementStarted || schemeEightChargePrepared || schemeEightChargeActive)
+      c->movementStarted || hero_->schemeEightChargePrepared || hero_->schemeEightChargeActive)
     return false;
-  engine::Camera* camera = hero->cameraBack ? GetPlayerViewCamera() : engine::Camera::main();
+  engine::Camera* camera = hero->cameraBack ? hero_->GetPlayerViewCamera() : engine::Camera::main();
   if (!camera) return false;
   const Vec3 cameraForward = FlatUnit(camera->transform().forward());
   Vec3 direction = cameraForward;
   const engine::Vec2 axes = ctl->GetFreeMovementAxes();
   if (axes.SqrMagnitude() > kFloatEpsilon) {
     engine::SceneObject* rig = hero->cameraBack.Get();
-    const Vec3 reference = rig ? GetSchemeEightMovementForward(rig->transform().forward(), axes) : cameraForward;
+    const Vec3 reference =
+        rig ? hero_->touches().GetSchemeEightMovementForward(rig->transform().forward(), axes) : cameraForward;
     direction = FlatUnit(ControlSchemeInputResolver::ResolveFreeMovementDirection(
         ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE, axes, hero->transform().forward(), reference));
   } else {
     usesCameraDirection = true;
   }
   if (direction.SqrMagnitude() <= 0.0f) return false;
-  engine::CapsuleCollider* capsule = GetSchemeEightMovementCollider();
+  engine::CapsuleCollider* capsule = hero_->GetSchemeEightMovementCollider();
   if (!capsule) return false;
   engine::Physics::SyncTransforms();
   if (CustomConstants::SCHEME_EIGHT_BLINK_CELL_SEARCH &&
       TryGetSchemeEightBlinkCellDestination(direction, capsule, destination))
     return true;
 
-  const Vec3 at = transform().position();
+  const Vec3 at = hero_->transform().position();
   float reach = SchemeEightBlinkRange;
   engine::RaycastHit hit;
-  if (movementResolver().TryGetSchemeEightMovementCollision(direction * SchemeEightBlinkRange, capsule,
-                                                            CustomUtils::GetDungeonMask(), hit, {})) {
+  if (hero_->movementResolver().TryGetSchemeEightMovementCollision(direction * SchemeEightBlinkRange, capsule,
+                                                                   CustomUtils::GetDungeonMask(), hit, {})) {
     reach = hit.distance - SchemeEightMovementResolver::freeMovementCollisionSkin;
     if (reach < SchemeEightBlinkMinimumDistance) return false;
   }
@@ -130,16 +135,16 @@ bool PlayerController::TryGetSchemeEightBlinkDestination(Vec3& destination, bool
   return false;
 }
 
-bool PlayerController::TryGetSchemeEightBlinkCellDestination(Vec3 direction, engine::CapsuleCollider* capsule,
+bool SchemeEightBlink::TryGetSchemeEightBlinkCellDestination(Vec3 direction, engine::CapsuleCollider* capsule,
                                                              Vec3& destination) {
   destination = {};
-  CustomCharacter* c = character.Get();
+  CustomCharacter* c = hero_->character.Get();
   DataModel* grid = DataModel::InstanceIfSet();
   const Cell* origin = c ? c->GetCellPosition() : nullptr;
   if (!origin || !grid) return false;
-  std::vector<SchemeEightBlinkSearch::Candidate>& candidates = schemeEightState().schemeEightBlinkCandidates;
+  std::vector<SchemeEightBlinkSearch::Candidate>& candidates = hero_->schemeEightState().schemeEightBlinkCandidates;
   candidates.clear();
-  const Vec3 at = transform().position();
+  const Vec3 at = hero_->transform().position();
   const Vec3 originCentre = origin->GetPos();
   for (int dx = -kWindow; dx <= kWindow; ++dx) {
     for (int dy = -kWindow; dy <= kWindow; ++dy) {
@@ -147,11 +152,10 @@ bool PlayerController::TryGetSchemeEightBlinkCellDestination(Vec3 direction, eng
       if (!cell || !cell->walkable || cell->blocked) continue;
       const Vec3 centre = cell->GetPos();
       SchemeEightBlinkSearch::Candidate candidate;
-      if (!SchemeEightBlinkSearch::TryMakeCandidate(at, originCentre, direction, {centre.x, at.y, centre.z},
-                                                    SchemeEightBlinkMinimumDistance, SchemeEightBlinkMaxReach,
-                                                    SchemeEightBlinkRangeCells,
-                                                    CustomConstants::SCHEME_EIGHT_BLINK_SEARCH_DEGREES, kCellSize,
-                                                    candidate))
+      if (!SchemeEightBlinkSearch::TryMakeCandidate(
+              at, originCentre, direction, {centre.x, at.y, centre.z}, SchemeEightBlinkMinimumDistance,
+              SchemeEightBlinkMaxReach, SchemeEightBlinkRangeCells, CustomConstants::SCHEME_EIGHT_BLINK_SEARCH_DEGREES,
+              kCellSize, candidate))
         continue;
       if (cell->IsOccupiedByAnotherEntity(c)) continue;
       candidates.push_back(candidate);
@@ -161,7 +165,8 @@ bool PlayerController::TryGetSchemeEightBlinkCellDestination(Vec3 direction, eng
   const int tries = std::min(static_cast<int>(candidates.size()), SchemeEightBlinkMaxCellSweeps);
   for (int i = 0; i < tries; ++i) {
     const SchemeEightBlinkSearch::Candidate& winner = candidates[i];
-    if (!IsSchemeEightBlinkPathClear(winner.position, capsule) || !IsSchemeEightBlinkLandingClear(winner.position, capsule))
+    if (!IsSchemeEightBlinkPathClear(winner.position, capsule) ||
+        !IsSchemeEightBlinkLandingClear(winner.position, capsule))
       continue;
     destination = winner.steps >= SchemeEightBlinkRangeCells ? ExtendSchemeEightBlinkLanding(winner.position, capsule)
                                                              : winner.position;
@@ -170,38 +175,40 @@ bool PlayerController::TryGetSchemeEightBlinkCellDestination(Vec3 direction, eng
   return false;
 }
 
-Cell* PlayerController::GetSchemeEightBlinkLandingCell(Vec3 destination) {
+Cell* SchemeEightBlink::GetSchemeEightBlinkLandingCell(Vec3 destination) {
   DataModel* grid = DataModel::InstanceIfSet();
   if (!grid) return nullptr;
   Vec3 probe = destination;
   if (CustomConstants::SCHEME_EIGHT_BLINK_CELL_SEARCH) {
     const Vec3 lookup = CustomCharacter::GetFreeMovementCellLookupPosition(destination);
-    const CustomCharacter* c = character.Get();
+    const CustomCharacter* c = hero_->character.Get();
     const Cell* current = c ? c->lastCellPosition : nullptr;
     probe = {lookup.x, current ? current->GetPos().y : lookup.y, lookup.z};
   }
   return grid->GetCellAtPosition(probe);
 }
 
-bool PlayerController::IsSchemeEightBlinkLandingClear(Vec3 destination, engine::CapsuleCollider* capsule) {
+bool SchemeEightBlink::IsSchemeEightBlinkLandingClear(Vec3 destination, engine::CapsuleCollider* capsule) {
   if (!capsule || !DataModel::IsInstanceSet()) return false;
   const Cell* cell = GetSchemeEightBlinkLandingCell(destination);
-  if (!cell || !cell->walkable || cell->blocked || cell->IsOccupiedByAnotherEntity(character.Get())) return false;
-  const Vec3 offset = destination - transform().position();
-  return !movementResolver().IsSchemeEightPenetratedDeeperThan(
+  if (!cell || !cell->walkable || cell->blocked || cell->IsOccupiedByAnotherEntity(hero_->character.Get()))
+    return false;
+  const Vec3 offset = destination - hero_->transform().position();
+  return !hero_->movementResolver().IsSchemeEightPenetratedDeeperThan(
       capsule, offset, offset, CustomUtils::GetDungeonOrCharacterMask(), kLandingPenetration);
 }
 
-bool PlayerController::IsSchemeEightBlinkPathClear(Vec3 destination, engine::CapsuleCollider* capsule) {
-  const Vec3 offset = Flat(destination - transform().position());
+bool SchemeEightBlink::IsSchemeEightBlinkPathClear(Vec3 destination, engine::CapsuleCollider* capsule) {
+  const Vec3 offset = Flat(destination - hero_->transform().position());
   engine::RaycastHit hit;
-  if (!movementResolver().TryGetSchemeEightMovementCollision(offset, capsule, CustomUtils::GetDungeonMask(), hit, {}))
+  if (!hero_->movementResolver().TryGetSchemeEightMovementCollision(offset, capsule, CustomUtils::GetDungeonMask(), hit,
+                                                                    {}))
     return true;
   return hit.distance >= offset.Magnitude() + SchemeEightMovementResolver::freeMovementCollisionSkin - kReachSlack;
 }
 
-Vec3 PlayerController::ExtendSchemeEightBlinkLanding(Vec3 cellLanding, engine::CapsuleCollider* capsule) {
-  const Vec3 at = transform().position();
+Vec3 SchemeEightBlink::ExtendSchemeEightBlinkLanding(Vec3 cellLanding, engine::CapsuleCollider* capsule) {
+  const Vec3 at = hero_->transform().position();
   const Vec3 offset = Flat(cellLanding - at);
   const float c = offset.Magnitude();
   if (c >= SchemeEightBlinkRange || c <= 0.0f) return cellLanding;
@@ -230,39 +237,40 @@ engine::Routine EndSchemeEightBlinkWarp(engine::Ref<CustomCharacter> self) {
 
 }  // namespace
 
-bool PlayerController::TryPerformSchemeEightBlink(Vec3 destination, bool faceBlinkDirection) {
-  auto* hero = player.Get();
-  CustomCharacter* c = character.Get();
+bool SchemeEightBlink::TryPerformSchemeEightBlink(Vec3 destination, bool faceBlinkDirection) {
+  auto* hero = hero_->player.Get();
+  CustomCharacter* c = hero_->character.Get();
   if (!hero || !c || !CustomUtils::IsFreeMovement(hero) || !c->isAlive || c->teleportInProgress ||
-      schemeEightChargePrepared || schemeEightChargeActive)
+      hero_->schemeEightChargePrepared || hero_->schemeEightChargeActive)
     return false;
-  const Vec3 at = transform().position();
+  const Vec3 at = hero_->transform().position();
   destination.y = at.y;
   engine::Physics::SyncTransforms();
   const float distance = schemeeight::HorizontalDistance(destination, at);
   const float limit =
-      (CustomConstants::SCHEME_EIGHT_BLINK_CELL_SEARCH ? SchemeEightBlinkMaxReach : SchemeEightBlinkRange) + kReachSlack;
-  engine::CapsuleCollider* capsule = GetSchemeEightMovementCollider();
+      (CustomConstants::SCHEME_EIGHT_BLINK_CELL_SEARCH ? SchemeEightBlinkMaxReach : SchemeEightBlinkRange) +
+      kReachSlack;
+  engine::CapsuleCollider* capsule = hero_->GetSchemeEightMovementCollider();
   if (distance < SchemeEightBlinkMinimumDistance || distance > limit || !capsule ||
       !IsSchemeEightBlinkLandingClear(destination, capsule) || !IsSchemeEightBlinkPathClear(destination, capsule))
     return false;
   const Vec3 offset = Flat(destination - at);
   if (faceBlinkDirection && offset.SqrMagnitude() > 0.0f) {
-    ApplySchemeEightPlayerRotation(engine::Quat::LookRotation(offset.Normalized()),
-                                   std::numeric_limits<float>::max());
-    UpdateFreeMovementOrientation();
+    hero_->ApplySchemeEightPlayerRotation(engine::Quat::LookRotation(offset.Normalized()),
+                                          std::numeric_limits<float>::max());
+    hero_->UpdateFreeMovementOrientation();
   }
-  OnPreTeleportReset();
-  EndFreeMovementAnimation(false);
-  SetFreeMovementNonIdleOwnership(false, "scheme eight blink started");
+  hero_->OnPreTeleportReset();
+  hero_->freeMovement().EndFreeMovementAnimation(false);
+  hero_->freeMovement().SetFreeMovementNonIdleOwnership(false, "scheme eight blink started");
   c->teleportInProgress = true;
   c->movementStarted = true;
   c->ClearNextFacingInteractable();
-  Play("TELEPORT_WARP");
-  transform().SetPosition(destination);
+  hero_->Play("TELEPORT_WARP");
+  hero_->transform().SetPosition(destination);
   engine::Physics::SyncTransforms();
   c->GetCellPosition();
-  UpdateFreeMovementOrientation();
+  hero_->UpdateFreeMovementOrientation();
   hero->tileRefreshRequired = true;
   if (CharacterManager::IsInstanceSet()) CharacterManager::Instance().RecalculateAIPathfinding();
   if (c->resetCombatAfterTeleport) {
@@ -270,9 +278,23 @@ bool PlayerController::TryPerformSchemeEightBlink(Vec3 destination, bool faceBli
     c->SetInCombat(false);
     c->resetCombatAfterTeleport = false;
   }
-  TriggerMinimapRefresh();
-  platform::Scheduler::RunBound(EndSchemeEightBlinkWarp(character), sceneObject());
+  hero_->TriggerMinimapRefresh();
+  platform::Scheduler::RunBound(EndSchemeEightBlinkWarp(hero_->character), hero_->sceneObject());
   return true;
+}
+
+// ---- The controller's forwards ----
+
+// The state is reachable from a const controller already; the blink's const members change nothing.
+SchemeEightBlink& PlayerController::blink() const {
+  return schemeEightState_.Get().blink.For(const_cast<PlayerController&>(*this));
+}
+bool PlayerController::IsSchemeEightLocomotionActive() const { return blink().IsSchemeEightLocomotionActive(); }
+bool PlayerController::TryGetSchemeEightBlinkDestination(Vec3& destination, bool& usesCameraDirection) {
+  return blink().TryGetSchemeEightBlinkDestination(destination, usesCameraDirection);
+}
+bool PlayerController::TryPerformSchemeEightBlink(Vec3 destination, bool faceBlinkDirection) {
+  return blink().TryPerformSchemeEightBlink(destination, faceBlinkDirection);
 }
 
 }  // namespace game

@@ -10,6 +10,8 @@
 #include "player/PlayerController.h"
 #include "schemeeight/SchemeEightAimMemory.h"
 #include "schemeeight/SchemeEightCameraTurns.h"
+#include "schemeeight/SchemeEightFacing.h"
+#include "schemeeight/SchemeEightFreeMovement.h"
 #include "schemeeight/SchemeEightState.h"
 #include "world/AbstractDestructable.h"
 
@@ -35,14 +37,16 @@ float SchemeEightAimMemory::DeltaAngle(float from, float to) {
 bool SchemeEightAimMemory::StickChanged(std::optional<float> currentStickYaw) const {
   if (!currentStickYaw) return false;
   if (!stickYaw) return true;
-  return std::fabs(DeltaAngle(*stickYaw, *currentStickYaw)) > CustomConstants::SCHEME_EIGHT_NO_TARGET_AIM_MEMORY_STICK_DEGREES;
+  return std::fabs(DeltaAngle(*stickYaw, *currentStickYaw)) >
+         CustomConstants::SCHEME_EIGHT_NO_TARGET_AIM_MEMORY_STICK_DEGREES;
 }
 
 bool SchemeEightAimMemory::TryGet(float now, float currentCameraYaw, std::optional<float> currentStickYaw, float& yaw) {
   yaw = directionYaw;
   if (!recorded) return false;
   if (now - lastTime > CustomConstants::SCHEME_EIGHT_NO_TARGET_AIM_MEMORY_SECONDS ||
-      std::fabs(DeltaAngle(cameraYaw, currentCameraYaw)) > CustomConstants::SCHEME_EIGHT_NO_TARGET_AIM_MEMORY_CAMERA_DEGREES ||
+      std::fabs(DeltaAngle(cameraYaw, currentCameraYaw)) >
+          CustomConstants::SCHEME_EIGHT_NO_TARGET_AIM_MEMORY_CAMERA_DEGREES ||
       StickChanged(currentStickYaw)) {
     recorded = false;
     return false;
@@ -51,38 +55,38 @@ bool SchemeEightAimMemory::TryGet(float now, float currentCameraYaw, std::option
   return true;
 }
 
-bool PlayerController::CanUseSchemeEightAimMemory() {
+bool SchemeEightFacing::CanUseSchemeEightAimMemory() {
   return CustomConstants::SCHEME_EIGHT_UNIFIED_TARGETING && CustomConstants::SCHEME_EIGHT_NO_TARGET_AIM_MEMORY;
 }
 
-float PlayerController::GetSchemeEightYawDegrees(engine::Vec3 direction) {
+float SchemeEightFacing::GetSchemeEightYawDegrees(engine::Vec3 direction) {
   return std::atan2(direction.x, direction.z) * engine::Mathf::Rad2Deg;
 }
 
-std::optional<float> PlayerController::GetSchemeEightAimStickYaw() const {
-  const engine::Vec3 held = GetSchemeEightHeldMovementDirection();
+std::optional<float> SchemeEightFacing::GetSchemeEightAimStickYaw() const {
+  const engine::Vec3 held = hero_->freeMovement().GetSchemeEightHeldMovementDirection();
   if (held.SqrMagnitude() <= engine::Mathf::Epsilon) return std::nullopt;
   return GetSchemeEightYawDegrees(held);
 }
 
-void PlayerController::RecordSchemeEightAim(const engine::Transform* target) {
-  const PlayerCharacter* hero = player.Get();
+void SchemeEightFacing::RecordSchemeEightAim(const engine::Transform* target) {
+  const PlayerCharacter* hero = hero_->player.Get();
   if (!CanUseSchemeEightAimMemory() || !target || !hero) return;
   const engine::Vec3 offset = Flat(target->position() - hero->transform().position());
   if (offset.x == 0.0f && offset.z == 0.0f) return;
-  schemeEightState().schemeEightAimMemory.Record(GetSchemeEightYawDegrees(offset),
-                                                 GetSchemeEightYawDegrees(GetSchemeEightMeleeCameraDirection()),
-                                                 GetSchemeEightAimStickYaw(), engine::Time::time());
+  hero_->schemeEightState().schemeEightAimMemory.Record(GetSchemeEightYawDegrees(offset),
+                                                        GetSchemeEightYawDegrees(GetSchemeEightMeleeCameraDirection()),
+                                                        GetSchemeEightAimStickYaw(), engine::Time::time());
 }
 
-bool PlayerController::TryGetSchemeEightRememberedAim(engine::Vec3& direction) {
+bool SchemeEightFacing::TryGetSchemeEightRememberedAim(engine::Vec3& direction) {
   direction = {};
   // A hold-after-kill direction comes first.
-  if (cameraTurns().TryGetSchemeEightHoldAfterKillDirection(direction)) return true;
+  if (hero_->cameraTurns().TryGetSchemeEightHoldAfterKillDirection(direction)) return true;
   direction = {};
-  if (!CanUseSchemeEightAimMemory() || IsSchemeEightCameraAimActive()) return false;
+  if (!CanUseSchemeEightAimMemory() || hero_->IsSchemeEightCameraAimActive()) return false;
   float yaw = 0.0f;
-  if (!schemeEightState().schemeEightAimMemory.TryGet(
+  if (!hero_->schemeEightState().schemeEightAimMemory.TryGet(
           engine::Time::time(), GetSchemeEightYawDegrees(GetSchemeEightMeleeCameraDirection()),
           GetSchemeEightAimStickYaw(), yaw))
     return false;
@@ -90,23 +94,24 @@ bool PlayerController::TryGetSchemeEightRememberedAim(engine::Vec3& direction) {
   return true;
 }
 
-engine::Vec3 PlayerController::GetSchemeEightUntargetedRangedAim() {
+engine::Vec3 SchemeEightFacing::GetSchemeEightUntargetedRangedAim() {
   engine::Vec3 remembered;
   if (!TryGetSchemeEightRememberedAim(remembered)) remembered = {};
   const engine::Vec3 camera = GetSchemeEightMeleeCameraDirection();
   engine::Vec3 holdAfterKill;
   if (remembered.SqrMagnitude() > 0.0f && CustomConstants::SCHEME_EIGHT_AIM_MEMORY_SKIP_WHEN_BLOCKED &&
-      !cameraTurns().TryGetSchemeEightHoldAfterKillDirection(holdAfterKill) &&
+      !hero_->cameraTurns().TryGetSchemeEightHoldAfterKillDirection(holdAfterKill) &&
       IsSchemeEightRememberedAimBlocked(remembered, camera))
     remembered = {};
   return remembered.SqrMagnitude() > 0.0f ? remembered : camera;
 }
 
-bool PlayerController::IsSchemeEightRememberedAimBlocked(engine::Vec3 remembered, engine::Vec3 cameraDirection) {
-  const PlayerCharacter* hero = player.Get();
+bool SchemeEightFacing::IsSchemeEightRememberedAimBlocked(engine::Vec3 remembered, engine::Vec3 cameraDirection) {
+  const PlayerCharacter* hero = hero_->player.Get();
   if (!hero) return false;
-  const engine::Vec3 origin = hero->transform().position() + engine::Vec3{0.0f, SchemeEightRememberedAimCheckHeight, 0.0f};
-  SchemeEightState& s = schemeEightState();
+  const engine::Vec3 origin =
+      hero->transform().position() + engine::Vec3{0.0f, SchemeEightRememberedAimCheckHeight, 0.0f};
+  SchemeEightState& s = hero_->schemeEightState();
   const float now = engine::Time::time();
   if (s.schemeEightAimBlockedCached && now - s.schemeEightAimBlockedCheckTime < kBlockedCacheSeconds &&
       (remembered - s.schemeEightAimBlockedRemembered).SqrMagnitude() < 0.0012f &&
@@ -125,14 +130,14 @@ bool PlayerController::IsSchemeEightRememberedAimBlocked(engine::Vec3 remembered
   return blocked;
 }
 
-float PlayerController::GetSchemeEightClearShotDistance(engine::Vec3 origin, engine::Vec3 direction, float limit) {
+float SchemeEightFacing::GetSchemeEightClearShotDistance(engine::Vec3 origin, engine::Vec3 direction, float limit) {
   const engine::Vec3 flat = Flat(direction);
   if (flat.SqrMagnitude() <= 0.0f) return 0.0f;
-  std::vector<engine::RaycastHit>& hits = schemeEightState().schemeEightClearShotHits;
-  const int n = CustomUtils::SphereCastBuffered(origin, kClearShotRadius, flat.Normalized(), limit,
-                                                CustomUtils::GetDungeonMask(), hits,
-                                                engine::QueryTriggerInteraction::Ignore);
-  const engine::Transform* own = player ? &player->transform() : nullptr;
+  std::vector<engine::RaycastHit>& hits = hero_->schemeEightState().schemeEightClearShotHits;
+  const int n =
+      CustomUtils::SphereCastBuffered(origin, kClearShotRadius, flat.Normalized(), limit, CustomUtils::GetDungeonMask(),
+                                      hits, engine::QueryTriggerInteraction::Ignore);
+  const engine::Transform* own = hero_->player ? &hero_->player->transform() : nullptr;
   float nearest = limit;
   for (int i = 0; i < n; ++i) {
     const engine::Collider* collider = hits[i].collider.Get();
@@ -142,14 +147,14 @@ float PlayerController::GetSchemeEightClearShotDistance(engine::Vec3 origin, eng
   return nearest;
 }
 
-void PlayerController::FaceSchemeEightRangedAim(const engine::Transform* target, float maxDegreesDelta) {
-  if (IsSchemeEightLightningArrowActive() && schemeEightLightningArrowLocksFacing) {
-    if (schemeEightLightningArrowDirection.SqrMagnitude() > 0.0f)
-      RotateSchemeEightTowardsTargetOrCamera(nullptr, maxDegreesDelta, schemeEightLightningArrowDirection);
+void SchemeEightFacing::FaceSchemeEightRangedAim(const engine::Transform* target, float maxDegreesDelta) {
+  if (hero_->IsSchemeEightLightningArrowActive() && hero_->schemeEightLightningArrowLocksFacing) {
+    if (hero_->schemeEightLightningArrowDirection.SqrMagnitude() > 0.0f)
+      RotateSchemeEightTowardsTargetOrCamera(nullptr, maxDegreesDelta, hero_->schemeEightLightningArrowDirection);
     return;
   }
   if (CanUseSchemeEightAimMemory()) {
-    const PlayerCharacter* hero = player.Get();
+    const PlayerCharacter* hero = hero_->player.Get();
     const engine::Component* current = hero ? hero->targetCharacter.Get() : nullptr;
     if (CustomConstants::SCHEME_EIGHT_RETARGET_AFTER_KILL && target && current && &current->transform() == target &&
         !CustomUtils::IsSchemeEightRangedSelectionAvailable(current))
@@ -163,11 +168,12 @@ void PlayerController::FaceSchemeEightRangedAim(const engine::Transform* target,
   RotateSchemeEightTowardsTargetOrCamera(target, maxDegreesDelta);
 }
 
-std::optional<engine::Vec3> PlayerController::PrepareSchemeEightRangedRelease(const engine::Transform* firingTransform) {
-  PlayerCharacter* hero = player.Get();
+std::optional<engine::Vec3> SchemeEightFacing::PrepareSchemeEightRangedRelease(
+    const engine::Transform* firingTransform) {
+  PlayerCharacter* hero = hero_->player.Get();
   if (!CustomConstants::SCHEME_EIGHT_RETARGET_AFTER_KILL || !CustomConstants::SCHEME_EIGHT_UNIFIED_TARGETING ||
       !CustomUtils::IsFreeMovement(hero) || !hero->rangedAttackStarted ||
-      (IsSchemeEightLightningArrowActive() && schemeEightLightningArrowLocksFacing))
+      (hero_->IsSchemeEightLightningArrowActive() && hero_->schemeEightLightningArrowLocksFacing))
     return std::nullopt;
   // An unavailable target is re-picked at once.
   engine::Component* target = hero->targetCharacter.Get();

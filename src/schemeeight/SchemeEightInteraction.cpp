@@ -2,6 +2,8 @@
 // frame (a tapped one, the one the camera centre hits, else the best-scored one around the hero),
 // whether an object may be offered, what an interaction start asks of the hero, the combat
 // ladder's single offer per visit, the tap on an object's screen box, and the glow.
+#include "schemeeight/SchemeEightInteraction.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -10,28 +12,30 @@
 #include "characters/CharacterModel.h"
 #include "characters/PlayerCharacter.h"
 #include "dungeon/Cell.h"
+#include "enemies/EnemyCharacter.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
-#include "enemies/EnemyCharacter.h"
 #include "foundation/CustomUtils.h"
 #include "player/PlayerController.h"
 #include "schemeeight/SchemeEightAimMemory.h"
+#include "schemeeight/SchemeEightFreeMovement.h"
+#include "schemeeight/SchemeEightGeometry.h"
 #include "schemeeight/SchemeEightState.h"
 #include "types/Layers.h"
 #include "world/AbstractInteractable.h"
 #include "world/LevelInteractables.h"
 #include "world/NpcAndShrineInteractables.h"
-#include "schemeeight/SchemeEightGeometry.h"
 
 namespace game {
 
 namespace {
 
-constexpr float kRangeSquared = PlayerController::SchemeEightInteractionRange * PlayerController::SchemeEightInteractionRange;
+constexpr float kRangeSquared =
+    SchemeEightInteraction::SchemeEightInteractionRange * SchemeEightInteraction::SchemeEightInteractionRange;
 // The combat-ladder visit holds a little beyond where it began.
 constexpr float kLadderLeaveRange =
-    PlayerController::SchemeEightInteractionRange + CustomConstants::SCHEME_EIGHT_LADDER_COMBAT_LEAVE_MARGIN;
+    SchemeEightInteraction::SchemeEightInteractionRange + CustomConstants::SCHEME_EIGHT_LADDER_COMBAT_LEAVE_MARGIN;
 constexpr float kRescanDistance = 0.25f;
 constexpr float kRescanYaw = 5.0f;
 const engine::Vec3 kEyeOffset{0.0f, 1.0f, 0.0f};
@@ -63,10 +67,10 @@ bool IsSameScore(float a, float b) {
 
 }  // namespace
 
-void PlayerController::SetSchemeEightInteractionHighlightTarget(engine::Component* target) {
-  if (schemeEightInteractionHighlightTarget.Get() == target) return;
-  schemeEightInteractionHighlightTarget = target;
-  CustomUtils::RefreshSchemeEightInteractionHighlight(player.Get(), target);
+void SchemeEightInteraction::SetSchemeEightInteractionHighlightTarget(engine::Component* target) {
+  if (hero_->schemeEightInteractionHighlightTarget.Get() == target) return;
+  hero_->schemeEightInteractionHighlightTarget = target;
+  CustomUtils::RefreshSchemeEightInteractionHighlight(hero_->player.Get(), target);
 }
 
 AbstractInteractable* PlayerController::GetInteractionTarget() const {
@@ -85,11 +89,12 @@ CellType PlayerController::GetInteractionCellType(const AbstractInteractable* ta
   return hero ? hero->GetFacingCellType() : CellType::NORMAL;
 }
 
-bool PlayerController::CanShowSchemeEightInteractionPrompt() const {
-  const CustomCharacter* ch = character.Get();
-  if (!SchemeEight(*this) || !player || !ch) return false;
-  if (HasFreeMovementExternalActionState() || ch->stunned || ch->frozen || ch->rooted || ch->idleNeeded) return false;
-  return ch->idle || freeMovementOwnsNonIdleState;
+bool SchemeEightInteraction::CanShowSchemeEightInteractionPrompt() const {
+  const CustomCharacter* ch = hero_->character.Get();
+  if (!SchemeEight(*hero_) || !hero_->player || !ch) return false;
+  if (hero_->HasFreeMovementExternalActionState() || ch->stunned || ch->frozen || ch->rooted || ch->idleNeeded)
+    return false;
+  return ch->idle || hero_->freeMovementOwnsNonIdleState;
 }
 
 bool PlayerController::CanOfferInteraction(AbstractInteractable* target) const {
@@ -98,17 +103,17 @@ bool PlayerController::CanOfferInteraction(AbstractInteractable* target) const {
   const CustomCharacter* ch = character.Get();
   if (auto* ladder = dynamic_cast<LadderInteractable*>(target); ladder && ch && ch->inCombat) {
     // The ladder's visit bookkeeping moves on as it is asked.
-    if (!const_cast<PlayerController*>(this)->IsSchemeEightCombatLadderOfferable(ladder)) return false;
+    if (!interaction().IsSchemeEightCombatLadderOfferable(ladder)) return false;
   }
   if (CustomConstants::SCHEME_EIGHT_CHEST_PROMPT_HIDDEN_NEAR_MELEE_ENEMY && dynamic_cast<ChestInteractable*>(target) &&
-      HasHostileEnemyInSchemeEightMeleeRange())
+      interaction().HasHostileEnemyInSchemeEightMeleeRange())
     return false;
   if (!CanShowSchemeEightInteractionPrompt()) return false;
   return target->manualInteractionAllowed && target->IsInteractableForPrompt();
 }
 
-bool PlayerController::HasHostileEnemyInSchemeEightMeleeRange() const {
-  const PlayerCharacter* hero = player.Get();
+bool SchemeEightInteraction::HasHostileEnemyInSchemeEightMeleeRange() const {
+  const PlayerCharacter* hero = hero_->player.Get();
   if (!hero || !CharacterManager::IsInstanceSet()) return false;
   for (const engine::Ref<CustomCharacter>& ref : CharacterManager::Instance().allNonPlayerCharacters) {
     const auto* enemy = CustomCharacter::EnemyOf(ref.Get());
@@ -122,81 +127,82 @@ bool PlayerController::HasHostileEnemyInSchemeEightMeleeRange() const {
 
 // ---- Combat ladder: offered once per visit so that its no-combat notice can be seen ----
 
-void PlayerController::SyncSchemeEightCombatLadderCombatEdge() {
-  const CustomCharacter* ch = character.Get();
+void SchemeEightInteraction::SyncSchemeEightCombatLadderCombatEdge() {
+  const CustomCharacter* ch = hero_->character.Get();
   if (!ch) {
     if (schemeEightCombatLadderLastInCombat) {
       schemeEightCombatLadderLastInCombat = false;
-      schemeEightCombatLadderSpent = false;
-      schemeEightCombatLadderVisit = nullptr;
-      schemeEightCombatLadderAllowed = false;
+      hero_->schemeEightCombatLadderSpent = false;
+      hero_->schemeEightCombatLadderVisit = nullptr;
+      hero_->schemeEightCombatLadderAllowed = false;
     }
     return;
   }
   if (ch->inCombat == schemeEightCombatLadderLastInCombat) return;
   schemeEightCombatLadderLastInCombat = ch->inCombat;
-  if (!ch->inCombat) schemeEightCombatLadderSpent = false;
-  schemeEightCombatLadderVisit = nullptr;
-  schemeEightCombatLadderAllowed = false;
+  if (!ch->inCombat) hero_->schemeEightCombatLadderSpent = false;
+  hero_->schemeEightCombatLadderVisit = nullptr;
+  hero_->schemeEightCombatLadderAllowed = false;
 }
 
-bool PlayerController::IsSchemeEightCombatLadderWithinRange(const LadderInteractable* ladder, float range) const {
-  const CustomCharacter* ch = character.Get();
+bool SchemeEightInteraction::IsSchemeEightCombatLadderWithinRange(const LadderInteractable* ladder, float range) const {
+  const CustomCharacter* ch = hero_->character.Get();
   if (!ch || !Usable(ladder)) return false;
   return FlatSqr(ladder->InteractionPosition(), ch->transform().position()) <= range * range;
 }
 
-bool PlayerController::IsSchemeEightCombatLadderVisitValid() const {
-  const LadderInteractable* visit = schemeEightCombatLadderVisit.Get();
+bool SchemeEightInteraction::IsSchemeEightCombatLadderVisitValid() const {
+  const LadderInteractable* visit = hero_->schemeEightCombatLadderVisit.Get();
   return visit && IsSchemeEightCombatLadderWithinRange(visit, kLadderLeaveRange);
 }
 
-bool PlayerController::IsSchemeEightCombatLadderOfferable(LadderInteractable* ladder) {
+bool SchemeEightInteraction::IsSchemeEightCombatLadderOfferable(LadderInteractable* ladder) {
   SyncSchemeEightCombatLadderCombatEdge();
-  PlayerCharacter* hero = player.Get();
-  if (!CustomConstants::SCHEME_EIGHT_LADDER_PROMPT_IN_COMBAT || schemeEightCombatLadderSpent || !hero || !ladder)
+  PlayerCharacter* hero = hero_->player.Get();
+  if (!CustomConstants::SCHEME_EIGHT_LADDER_PROMPT_IN_COMBAT || hero_->schemeEightCombatLadderSpent || !hero || !ladder)
     return false;
   auto markedInReach = [&] {
-    return HasSchemeEightMarkedEnemy() && CustomUtils::IsSchemeEightMeleeTargetInRange(hero, hero->targetCharacter.Get());
+    return hero_->HasSchemeEightMarkedEnemy() &&
+           CustomUtils::IsSchemeEightMeleeTargetInRange(hero, hero->targetCharacter.Get());
   };
-  if (schemeEightCombatLadderVisit) {
+  if (hero_->schemeEightCombatLadderVisit) {
     if (IsSchemeEightCombatLadderVisitValid()) {
-      if (schemeEightCombatLadderVisit.Get() != ladder) return false;
-      if (schemeEightCombatLadderAllowed && markedInReach()) schemeEightCombatLadderAllowed = false;
-      return schemeEightCombatLadderAllowed;
+      if (hero_->schemeEightCombatLadderVisit.Get() != ladder) return false;
+      if (hero_->schemeEightCombatLadderAllowed && markedInReach()) hero_->schemeEightCombatLadderAllowed = false;
+      return hero_->schemeEightCombatLadderAllowed;
     }
-    schemeEightCombatLadderVisit = nullptr;
-    schemeEightCombatLadderAllowed = false;
+    hero_->schemeEightCombatLadderVisit = nullptr;
+    hero_->schemeEightCombatLadderAllowed = false;
   }
   if (!IsSchemeEightCombatLadderWithinRange(ladder, SchemeEightInteractionRange)) return false;
-  schemeEightCombatLadderVisit = ladder;
-  schemeEightCombatLadderAllowed = !markedInReach();
-  return schemeEightCombatLadderAllowed;
+  hero_->schemeEightCombatLadderVisit = ladder;
+  hero_->schemeEightCombatLadderAllowed = !markedInReach();
+  return hero_->schemeEightCombatLadderAllowed;
 }
 
-void PlayerController::UpdateSchemeEightCombatLadderVisit() {
+void SchemeEightInteraction::UpdateSchemeEightCombatLadderVisit() {
   SyncSchemeEightCombatLadderCombatEdge();
-  if (schemeEightCombatLadderVisit && !IsSchemeEightCombatLadderVisitValid()) {
-    schemeEightCombatLadderVisit = nullptr;
-    schemeEightCombatLadderAllowed = false;
+  if (hero_->schemeEightCombatLadderVisit && !IsSchemeEightCombatLadderVisitValid()) {
+    hero_->schemeEightCombatLadderVisit = nullptr;
+    hero_->schemeEightCombatLadderAllowed = false;
   }
 }
 
 // ---- Interaction point and sight ----
 
-engine::Vec3 PlayerController::GetSchemeEightInteractionPosition(const AbstractInteractable* interactable) {
-  const CustomCharacter* ch = character.Get();
+engine::Vec3 SchemeEightInteraction::GetSchemeEightInteractionPosition(const AbstractInteractable* interactable) {
+  const CustomCharacter* ch = hero_->character.Get();
   if (!interactable) return {};
   engine::Collider* nearest = nullptr;
   const engine::Vec3 origin = ch ? ch->transform().position() + kEyeOffset : interactable->InteractionPosition();
-  return GetSchemeEightInteractionPosition(interactable, schemeEightState().schemeEightInteractionColliderBuffer,
+  return GetSchemeEightInteractionPosition(interactable, hero_->schemeEightState().schemeEightInteractionColliderBuffer,
                                            nearest, origin);
 }
 
-engine::Vec3 PlayerController::GetSchemeEightInteractionPosition(const AbstractInteractable* interactable,
-                                                                 std::vector<engine::Collider*>& colliderBuffer,
-                                                                 engine::Collider*& nearestCollider,
-                                                                 engine::Vec3 origin) const {
+engine::Vec3 SchemeEightInteraction::GetSchemeEightInteractionPosition(const AbstractInteractable* interactable,
+                                                                       std::vector<engine::Collider*>& colliderBuffer,
+                                                                       engine::Collider*& nearestCollider,
+                                                                       engine::Vec3 origin) const {
   nearestCollider = nullptr;
   engine::Vec3 result = interactable->InteractionPosition();
   colliderBuffer = interactable->GetComponentsInChildren<engine::Collider>(false);
@@ -214,7 +220,8 @@ engine::Vec3 PlayerController::GetSchemeEightInteractionPosition(const AbstractI
       const engine::Bounds box = collider->bounds();
       point = box.ClosestPoint({origin.x, box.center.y, origin.z});
       point.y = origin.y;
-    } else if (dynamic_cast<const engine::BoxCollider*>(collider) || dynamic_cast<const engine::SphereCollider*>(collider) ||
+    } else if (dynamic_cast<const engine::BoxCollider*>(collider) ||
+               dynamic_cast<const engine::SphereCollider*>(collider) ||
                dynamic_cast<const engine::CapsuleCollider*>(collider) ||
                (dynamic_cast<const engine::MeshCollider*>(collider) &&
                 static_cast<const engine::MeshCollider*>(collider)->convex())) {
@@ -238,8 +245,8 @@ engine::Vec3 PlayerController::GetSchemeEightInteractionPosition(const AbstractI
   return result;
 }
 
-bool PlayerController::HasSchemeEightInteractionLineOfSight(engine::Vec3 origin, engine::Vec3 targetPoint,
-                                                           const AbstractInteractable* interactable) {
+bool SchemeEightInteraction::HasSchemeEightInteractionLineOfSight(engine::Vec3 origin, engine::Vec3 targetPoint,
+                                                                  const AbstractInteractable* interactable) {
   engine::RaycastHit hit;
   if (!engine::Physics::Linecast(origin, targetPoint, hit, CustomUtils::GetDungeonMask(),
                                  engine::QueryTriggerInteraction::Ignore))
@@ -249,19 +256,21 @@ bool PlayerController::HasSchemeEightInteractionLineOfSight(engine::Vec3 origin,
 
 // ---- The scan ----
 
-bool PlayerController::IsSchemeEightInteractRoutingKeyHeld() const {
-  const PlayerControls* c = controls.Get();
+bool SchemeEightInteraction::IsSchemeEightInteractRoutingKeyHeld() const {
+  const PlayerControls* c = hero_->controls.Get();
   if (!c) return false;
-  for (const char* action : {"Attack/Interact", "Use skill 1", "Use skill 2", "Use skill 3", "Use skill 4", "Use skill 5"})
+  for (const char* action :
+       {"Attack/Interact", "Use skill 1", "Use skill 2", "Use skill 3", "Use skill 4", "Use skill 5"})
     if (c->GetKey(action)) return true;
   return false;
 }
 
-bool PlayerController::ShouldRescanSchemeEightInteractable(AbstractInteractable* cached) {
-  const PlayerCharacter* hero = player.Get();
-  const PlayerControls* c = controls.Get();
-  if (engine::Time::time() - schemeEightInteractionScanTime >= CustomConstants::SCHEME_EIGHT_INTERACTION_SCAN_INTERVAL ||
-      schemeEightPointerInteractable)
+bool SchemeEightInteraction::ShouldRescanSchemeEightInteractable(AbstractInteractable* cached) {
+  const PlayerCharacter* hero = hero_->player.Get();
+  const PlayerControls* c = hero_->controls.Get();
+  if (engine::Time::time() - schemeEightInteractionScanTime >=
+          CustomConstants::SCHEME_EIGHT_INTERACTION_SCAN_INTERVAL ||
+      hero_->schemeEightPointerInteractable)
     return true;
   if (c && (c->interactQueued || c->attackActionPressed || c->attackUIButtonPressed || c->rangedAttackUIButtonPressed ||
             c->AnyAttackSkillQueued() || IsSchemeEightInteractRoutingKeyHeld()))
@@ -271,20 +280,22 @@ bool PlayerController::ShouldRescanSchemeEightInteractable(AbstractInteractable*
   const engine::SceneObject* rig = hero->cameraBack.Get();
   const float rigYaw = rig ? rig->transform().eulerAngles().y : 0.0f;
   if (std::fabs(SchemeEightAimMemory::DeltaAngle(schemeEightInteractionScanYaw, rigYaw)) > kRescanYaw ||
-      std::fabs(SchemeEightAimMemory::DeltaAngle(schemeEightInteractionScanFacingYaw, hero->transform().eulerAngles().y)) > kRescanYaw)
+      std::fabs(SchemeEightAimMemory::DeltaAngle(schemeEightInteractionScanFacingYaw,
+                                                 hero->transform().eulerAngles().y)) > kRescanYaw)
     return true;
   if (!cached) return false;
-  if (!Usable(cached) || !CanOfferInteraction(cached)) return true;
+  if (!Usable(cached) || !hero_->CanOfferInteraction(cached)) return true;
   return FlatSqr(GetSchemeEightInteractionPosition(cached), hero->transform().position()) > kRangeSquared;
 }
 
-void PlayerController::RefreshSchemeEightCameraFacingInteractable(bool force) {
-  AbstractInteractable* cached = schemeEightCameraFacingInteractable.Get();
-  schemeEightCameraFacingInteractable = nullptr;
-  PlayerCharacter* hero = player.Get();
-  if (!SchemeEight(*this) || !hero || !hero->isAlive) return;
-  if (CustomConstants::SCHEME_EIGHT_INTERACTION_SCAN_THROTTLE && !force && !ShouldRescanSchemeEightInteractable(cached)) {
-    schemeEightCameraFacingInteractable = cached;
+void SchemeEightInteraction::RefreshSchemeEightCameraFacingInteractable(bool force) {
+  AbstractInteractable* cached = hero_->schemeEightCameraFacingInteractable.Get();
+  hero_->schemeEightCameraFacingInteractable = nullptr;
+  PlayerCharacter* hero = hero_->player.Get();
+  if (!SchemeEight(*hero_) || !hero || !hero->isAlive) return;
+  if (CustomConstants::SCHEME_EIGHT_INTERACTION_SCAN_THROTTLE && !force &&
+      !ShouldRescanSchemeEightInteractable(cached)) {
+    hero_->schemeEightCameraFacingInteractable = cached;
     return;
   }
   const engine::Vec3 heroPosition = hero->transform().position();
@@ -294,16 +305,17 @@ void PlayerController::RefreshSchemeEightCameraFacingInteractable(bool force) {
   schemeEightInteractionScanYaw = rig ? rig->transform().eulerAngles().y : 0.0f;
   schemeEightInteractionScanFacingYaw = hero->transform().eulerAngles().y;
 
-  engine::Camera* camera = rig ? GetPlayerViewCamera() : engine::Camera::main();
+  engine::Camera* camera = rig ? hero_->GetPlayerViewCamera() : engine::Camera::main();
   if (!camera) return;
   auto inReach = [&](AbstractInteractable* i) {
     return FlatSqr(GetSchemeEightInteractionPosition(i), heroPosition) <= kRangeSquared;
   };
-  if (AbstractInteractable* pointer = schemeEightPointerInteractable.Get()) {
-    if (Usable(pointer) && CanOfferInteraction(pointer) && inReach(pointer)) schemeEightCameraFacingInteractable = pointer;
+  if (AbstractInteractable* pointer = hero_->schemeEightPointerInteractable.Get()) {
+    if (Usable(pointer) && hero_->CanOfferInteraction(pointer) && inReach(pointer))
+      hero_->schemeEightCameraFacingInteractable = pointer;
     return;
   }
-  schemeEightPointerInteractable = nullptr;
+  hero_->schemeEightPointerInteractable = nullptr;
 
   const engine::Vec3 cameraPosition = camera->transform().position();
   const float rayLength = (heroPosition - cameraPosition).Magnitude() + SchemeEightInteractionRange;
@@ -311,15 +323,15 @@ void PlayerController::RefreshSchemeEightCameraFacingInteractable(bool force) {
   if (engine::Physics::Raycast(cameraPosition, camera->transform().forward(), centre, rayLength,
                                CustomUtils::GetDungeonMask())) {
     AbstractInteractable* aimed = OwnerOf(centre.collider.Get());
-    if (Usable(aimed) && CanOfferInteraction(aimed) && inReach(aimed)) {
-      schemeEightCameraFacingInteractable = aimed;
+    if (Usable(aimed) && hero_->CanOfferInteraction(aimed) && inReach(aimed)) {
+      hero_->schemeEightCameraFacingInteractable = aimed;
       return;
     }
   }
 
   const engine::Vec3 cameraForward = FlatUnit(camera->transform().forward());
   const engine::Vec3 heroForward = FlatUnit(hero->transform().forward());
-  SchemeEightState& s = schemeEightState();
+  SchemeEightState& s = hero_->schemeEightState();
   const int hitbox = HitboxLayer();
   const int mask = CustomUtils::GetDungeonMask() | (hitbox >= 0 ? 1 << hitbox : 0);
   const engine::Vec3 origin = heroPosition + kEyeOffset;
@@ -335,7 +347,7 @@ void PlayerController::RefreshSchemeEightCameraFacingInteractable(bool force) {
     AbstractInteractable* candidate = OwnerOf(overlapped);
     if (!Usable(candidate) || !s.schemeEightInteractionVisited.insert(candidate).second) continue;
     const bool npc = dynamic_cast<NPCInteractable*>(candidate) != nullptr;
-    if ((overlapped->sceneObject().layer() == hitbox && !npc) || !CanOfferInteraction(candidate)) continue;
+    if ((overlapped->sceneObject().layer() == hitbox && !npc) || !hero_->CanOfferInteraction(candidate)) continue;
     engine::Collider* nearest = nullptr;
     const engine::Vec3 point =
         GetSchemeEightInteractionPosition(candidate, s.schemeEightInteractionColliderBuffer, nearest, origin);
@@ -349,7 +361,8 @@ void PlayerController::RefreshSchemeEightCameraFacingInteractable(bool force) {
     const engine::Vec3 target = nearest ? point : box.center;
     const float dx = box.center.x - cameraPosition.x, dz = box.center.z - cameraPosition.z;
     const float fx = cameraForward.x, fz = cameraForward.z;
-    const float gap = std::max(0.0f, std::fabs(fz * dx - fx * dz) - (std::fabs(fz) * box.extents.x + std::fabs(fx) * box.extents.z));
+    const float gap =
+        std::max(0.0f, std::fabs(fz * dx - fx * dz) - (std::fabs(fz) * box.extents.x + std::fabs(fx) * box.extents.z));
     const bool inFront = fx * dx + fz * dz > 0.0f;
     const bool aimed = inFront && gap <= SchemeEightInteractionCameraHalfWidth &&
                        HasSchemeEightInteractionLineOfSight(cameraPosition, target, candidate);
@@ -357,76 +370,80 @@ void PlayerController::RefreshSchemeEightCameraFacingInteractable(bool force) {
         !HasSchemeEightInteractionLineOfSight(origin, target, candidate))
       continue;
     // Every camera-aimed candidate (0 to 1) beats every one chosen by facing alone (2 to 3).
-    const float score = aimed ? gap / SchemeEightInteractionCameraHalfWidth : 2.0f + angle / SchemeEightInteractionHalfAngle;
+    const float score =
+        aimed ? gap / SchemeEightInteractionCameraHalfWidth : 2.0f + angle / SchemeEightInteractionHalfAngle;
     if (score < bestScore || (d2 < bestDistance && IsSameScore(score, bestScore))) {
       bestScore = score;
       bestDistance = d2;
-      schemeEightCameraFacingInteractable = candidate;
+      hero_->schemeEightCameraFacingInteractable = candidate;
     }
   }
 }
 
 // ---- Starting an interaction ----
 
-bool PlayerController::IsSchemeEightQuickTriggerInteraction(const CustomInteractable* i) {
+bool SchemeEightInteraction::IsSchemeEightQuickTriggerInteraction(const CustomInteractable* i) {
   return dynamic_cast<const DoorInteractable*>(i) || dynamic_cast<const ActivatorInteractable*>(i) ||
          dynamic_cast<const DwarvenChronicleInteractable*>(i) || dynamic_cast<const BloodPortalInteractable*>(i) ||
          dynamic_cast<const CupOfBloodAltarInteractable*>(i) || dynamic_cast<const FireShrineInteractable*>(i) ||
          dynamic_cast<const ShrineInteractable*>(i);
 }
 
-bool PlayerController::PrepareSchemeEightInteraction(CustomInteractable* target) {
-  if (!SchemeEight(*this)) return true;
+bool SchemeEightInteraction::PrepareSchemeEightInteraction(CustomInteractable* target) {
+  if (!SchemeEight(*hero_)) return true;
   auto* object = dynamic_cast<AbstractInteractable*>(target);
-  if (!target || !CanOfferInteraction(object)) return false;
-  const CustomCharacter* ch = character.Get();
+  if (!target || !hero_->CanOfferInteraction(object)) return false;
+  const CustomCharacter* ch = hero_->character.Get();
   auto endPostAttackWalk = [this] {
-    schemeEightAttackWasActive = false;
-    schemeEightPostAttackWalkUntil = 0.0f;
+    hero_->schemeEightAttackWasActive = false;
+    hero_->schemeEightPostAttackWalkUntil = 0.0f;
   };
   endPostAttackWalk();
   // A ladder in a fight only shows its notice; quick kinds act while the hero runs on.
   if ((dynamic_cast<LadderInteractable*>(target) && ch && ch->inCombat) || IsSchemeEightQuickTriggerInteraction(target))
     return target->IsInteractable();
-  PrepareFreeMovementStateForAction(true);
-  ch = character.Get();
+  hero_->freeMovement().PrepareFreeMovementStateForAction(true);
+  ch = hero_->character.Get();
   if (!ch || !ch->idle || !target->IsInteractable()) return false;
-  schemeEightMovementBlockingInteraction = object;
-  schemeEightInteractionStartFrame = engine::Time::frameCount();
+  hero_->schemeEightMovementBlockingInteraction = object;
+  hero_->schemeEightInteractionStartFrame = engine::Time::frameCount();
   return true;
 }
 
-void PlayerController::FaceCharacterTowardsInteractable(CustomInteractable* target) {
-  PlayerCharacter* hero = player.Get();
+void SchemeEightInteraction::FaceCharacterTowardsInteractable(CustomInteractable* target) {
+  PlayerCharacter* hero = hero_->player.Get();
   auto* component = dynamic_cast<engine::Component*>(target);
-  if (!SchemeEight(*this) || !hero || !component || IsSchemeEightQuickTriggerInteraction(target)) return;
+  if (!SchemeEight(*hero_) || !hero || !component || IsSchemeEightQuickTriggerInteraction(target)) return;
   if (dynamic_cast<LadderInteractable*>(target) && hero->inCombat) return;
   engine::Vec3 point = component->transform().position();
   if (auto* object = dynamic_cast<AbstractInteractable*>(target)) point = GetSchemeEightInteractionPosition(object);
   CustomUtils::RotateCharacterTowardsPosition(hero, point, std::numeric_limits<float>::max());
-  UpdateFreeMovementOrientation();
-  schemeEightPointerInteractable = nullptr;
+  hero_->UpdateFreeMovementOrientation();
+  hero_->schemeEightPointerInteractable = nullptr;
 }
 
-bool PlayerController::TryTapSchemeEightInteractableBox(engine::Camera* camera, engine::Vec2 screenPosition,
-                                                         float blockerDistance) {
-  AbstractInteractable* offered = schemeEightCameraFacingInteractable.Get();
-  const CustomCharacter* ch = character.Get();
+bool SchemeEightInteraction::TryTapSchemeEightInteractableBox(engine::Camera* camera, engine::Vec2 screenPosition,
+                                                              float blockerDistance) {
+  AbstractInteractable* offered = hero_->schemeEightCameraFacingInteractable.Get();
+  const CustomCharacter* ch = hero_->character.Get();
   if (!CustomConstants::SCHEME_EIGHT_INTERACTABLE_TAP_BOX || !camera || !ch || !Usable(offered) ||
-      !CanOfferInteraction(offered) ||
+      !hero_->CanOfferInteraction(offered) ||
       FlatSqr(GetSchemeEightInteractionPosition(offered), ch->transform().position()) > kRangeSquared)
     return false;
   bool any = false;
   engine::Bounds box;
   for (const engine::Collider* collider : offered->GetComponentsInChildren<engine::Collider>(false)) {
     if (!collider->enabled()) continue;
-    if (!any) box = collider->bounds();
-    else box.Encapsulate(collider->bounds());
+    if (!any)
+      box = collider->bounds();
+    else
+      box.Encapsulate(collider->bounds());
     any = true;
   }
   if (!any) return false;
   // A blocker in front of the whole box hides it.
-  if (blockerDistance < (box.center - camera->transform().position()).Magnitude() - box.extents.Magnitude()) return false;
+  if (blockerDistance < (box.center - camera->transform().position()).Magnitude() - box.extents.Magnitude())
+    return false;
   const engine::Screen& screen = engine::Screen::Current();
   float left = std::numeric_limits<float>::infinity(), right = -left, bottom = left, top = -left;
   for (int corner = 0; corner < 8; ++corner) {
@@ -445,10 +462,47 @@ bool PlayerController::TryTapSchemeEightInteractableBox(engine::Camera* camera, 
   if (screenPosition.x < left - pad || screenPosition.x >= right + pad || screenPosition.y < bottom - pad ||
       screenPosition.y >= top + pad)
     return false;
-  schemeEightPointerInteractable = offered;
-  schemeEightCameraFacingInteractable = offered;
-  if (PlayerControls* c = controls.Get()) c->interactQueued = true;
+  hero_->schemeEightPointerInteractable = offered;
+  hero_->schemeEightCameraFacingInteractable = offered;
+  if (PlayerControls* c = hero_->controls.Get()) c->interactQueued = true;
   return true;
 }
+
+// ---- The controller's forwards ----
+
+// The state is reachable from a const controller already; the collaborator's const members change
+// nothing.
+SchemeEightInteraction& PlayerController::interaction() const {
+  return schemeEightState_.Get().interaction.For(const_cast<PlayerController&>(*this));
+}
+engine::Vec3 PlayerController::GetSchemeEightInteractionPosition(const AbstractInteractable* interactable) {
+  return interaction().GetSchemeEightInteractionPosition(interactable);
+}
+engine::Vec3 PlayerController::GetSchemeEightInteractionPosition(const AbstractInteractable* interactable,
+                                                                 std::vector<engine::Collider*>& colliderBuffer,
+                                                                 engine::Collider*& nearestCollider,
+                                                                 engine::Vec3 origin) const {
+  return interaction().GetSchemeEightInteractionPosition(interactable, colliderBuffer, nearestCollider, origin);
+}
+bool PlayerController::TryTapSchemeEightInteractableBox(engine::Camera* camera, engine::Vec2 screenPosition,
+                                                        float blockerDistance) {
+  return interaction().TryTapSchemeEightInteractableBox(camera, screenPosition, blockerDistance);
+}
+void PlayerController::SetSchemeEightInteractionHighlightTarget(engine::Component* target) {
+  interaction().SetSchemeEightInteractionHighlightTarget(target);
+}
+void PlayerController::RefreshSchemeEightCameraFacingInteractable(bool force) {
+  interaction().RefreshSchemeEightCameraFacingInteractable(force);
+}
+bool PlayerController::CanShowSchemeEightInteractionPrompt() const {
+  return interaction().CanShowSchemeEightInteractionPrompt();
+}
+bool PlayerController::PrepareSchemeEightInteraction(CustomInteractable* target) {
+  return interaction().PrepareSchemeEightInteraction(target);
+}
+void PlayerController::FaceCharacterTowardsInteractable(CustomInteractable* target) {
+  interaction().FaceCharacterTowardsInteractable(target);
+}
+void PlayerController::UpdateSchemeEightCombatLadderVisit() { interaction().UpdateSchemeEightCombatLadderVisit(); }
 
 }  // namespace game
