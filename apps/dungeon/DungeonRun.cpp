@@ -200,14 +200,16 @@ struct Run {
     game::AutoPlaySettings settings;
     settings.heroHealthCap = options.testHeroHealth;
     settings.floors = options.floors;
+    settings.levelFrameCap = kAutoplayFrameLimit;
     const game::AutoPlayResult played = game::RunAutoPlay(
         runtime, [this] { Step(); }, VisitFrames(kAutoplayFrameLimit * options.floors), [this] { return !MayStep(); },
         settings);
     io.out << game::AutoPlaySummary(seed, played) << "\n";
     if (options.floors > 1) io.out << game::AutoPlayRunSummary(options.floors, played) << "\n";
     io.out << std::flush;
-    const bool ended =
-        played.outcome == game::AutoPlayOutcome::Completed || played.outcome == game::AutoPlayOutcome::Died;
+    const bool ended = played.outcome == game::AutoPlayOutcome::Completed ||
+                       played.outcome == game::AutoPlayOutcome::Died ||
+                       played.outcome == game::AutoPlayOutcome::ActCompleted;
     const std::optional<std::string> saveProblem = game::LastSaveProblem(kVisitSaveWaitMs);
     if (ended && !saveProblem) return kExitOk;
     io.err << "dungeon: the autoplay did not end the floor";

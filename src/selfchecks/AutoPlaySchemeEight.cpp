@@ -175,7 +175,8 @@ void AutoPlayDriver::ActSchemeEight(PlayerCharacter& hero, const AutoPlayPlan& p
       // Onto the goal itself: a bag is taken and the exit entered where the hero steps on it.
       Steer(hero, plan.target->position, 1.0f);
       return;
-    case AutoPlayGoal::Chest: {
+    case AutoPlayGoal::Chest:
+    case AutoPlayGoal::Gate: {
       PlayerController* controller = hero.Controller();
       if (controller && controller->GetInteractionTarget() && wait_ == 0 && !Busy(hero)) {
         chestWaits_ = 0;
@@ -183,8 +184,8 @@ void AutoPlayDriver::ActSchemeEight(PlayerCharacter& hero, const AutoPlayPlan& p
         Tap(PlayerControls::ACTION_ATTACK_INTERACT);
         return;
       }
-      // Not offered yet: turn to it, and pass it over when the offer does not come.
-      if (++chestWaits_ > kChestPatience) {
+      // Not offered yet: turn to it, and pass a chest over when the offer does not come.
+      if (plan.goal == AutoPlayGoal::Chest && ++chestWaits_ > kChestPatience) {
         chestWaits_ = 0;
         unopenedChests_.push_back(plan.face);
       }
