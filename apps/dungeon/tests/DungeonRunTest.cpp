@@ -443,6 +443,34 @@ TEST_F(Autoplay, AfterACompletedFloorTheRunGoesOnThroughTheScreensAndTellsTheWho
   EXPECT_EQ(Summary(o), first);
 }
 
+// A second autoplay run of a saved character on its data folder loads it through the load window
+// and plays on from its save; a class other than the saved one is refused before anything is
+// played or written.
+TEST_F(Autoplay, ASavedCharacterIsLoadedAndPlayedOnUnlessItsClassDiffers) {
+  Options o = Play(game::CharacterClass::WARDEN, 1);
+  o.frames = 3000;
+  Summary(o);  // the hero's first save is on its tutorial floor
+  const auto saves = FilesUnder(scratch / "data/Saves");
+  ASSERT_EQ(saves.size(), 1u);
+
+  Options other = o;
+  other.newCharacterClass = game::CharacterClass::MAGE;
+  out.str("");
+  err.str("");
+  EXPECT_EQ(Run(other), kExitFailure);
+  EXPECT_NE(err.str().find("the character \"Hero\" is a WARDEN, not a MAGE"), std::string::npos) << err.str();
+  EXPECT_EQ(FilesUnder(scratch / "data/Saves"), saves);
+
+  out.str("");
+  err.str("");
+  log.Clear();
+  Run(o);
+  EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info, "PHASE: Load character clicked: Hero"));
+  EXPECT_FALSE(log.ContainsSubstring(engine::LogLevel::Error, "Refused new character name"));
+  EXPECT_EQ(out.str().rfind("autoplay: seed 1, layout ", 0), 0u) << out.str();
+  EXPECT_EQ(FilesUnder(scratch / "data/Saves"), saves) << "no second character";
+}
+
 // Under scheme eight a chest is opened once the game offers it from beside: on seed 2 the Warden
 // opens the floor's open chest and picks up what it gives.
 TEST_F(Autoplay, UnderSchemeEightTheChestTheGameOffersIsOpened) {
