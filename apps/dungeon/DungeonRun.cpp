@@ -204,7 +204,7 @@ struct Run {
     game::AutoPlaySettings settings;
     settings.heroHealthCap = options.testHeroHealth;
     settings.floors = options.floors;
-    settings.levelFrameCap = kAutoplayFrameLimit;
+    settings.levelFrameCap = kAutoplayLevelFrameLimit;
     const game::AutoPlayResult played = game::RunAutoPlay(
         runtime, [this] { Step(); }, VisitFrames(kAutoplayFrameLimit * options.floors), [this] { return !MayStep(); },
         settings);
