@@ -42,28 +42,37 @@ const fs::path& DataFolder() {
 // The first seed on which an unarmed Warden completes the tutorial floor.
 constexpr int kSeed = 1;
 
+// A fresh data folder, the game booted headless on its own clock and settled, and a new Warden
+// selected; none (the benchmark failed) when the character is refused.
+std::unique_ptr<engine::Runtime> BootWithNewWarden(benchmark::State& state) {
+  fs::remove_all(DataFolder());
+  fs::create_directories(DataFolder());
+  engine::RuntimeOptions options;
+  options.clock = std::make_unique<engine::ManualClock>(engine::SystemClock().UtcNowTicks());
+  options.persistentDataPath = DataFolder().string();
+  options.dataPath = DUNGEON_BENCH_ASSETS;
+  auto runtime = std::make_unique<engine::Runtime>(std::move(options));
+  engine::Log::SetLevel(engine::LogLevel::Error);
+  game::BuildSettings::UseFile(game::BuildSettings::DefaultFilePath());
+  engine::Random::InitState(kSeed);
+  game::BootGame(*runtime);
+  for (int i = 0; i < 600 && !game::StartupWorkCoordinator::IsReady(); ++i) runtime->Step(kStep);
+  if (game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, false)) {
+    state.SkipWithError("the character was refused");
+    return nullptr;
+  }
+  return runtime;
+}
+
 void BM_AutoplayFloorFrame(benchmark::State& state) {
   std::vector<double> costs;
   double wallSeconds = 0.0;
   int frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    fs::remove_all(DataFolder());
-    fs::create_directories(DataFolder());
-    engine::RuntimeOptions options;
-    options.clock = std::make_unique<engine::ManualClock>(engine::SystemClock().UtcNowTicks());
-    options.persistentDataPath = DataFolder().string();
-    options.dataPath = DUNGEON_BENCH_ASSETS;
-    engine::Runtime runtime(std::move(options));
-    engine::Log::SetLevel(engine::LogLevel::Error);
-    game::BuildSettings::UseFile(game::BuildSettings::DefaultFilePath());
-    engine::Random::InitState(kSeed);
-    game::BootGame(runtime);
-    for (int i = 0; i < 600 && !game::StartupWorkCoordinator::IsReady(); ++i) runtime.Step(kStep);
-    if (game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, false)) {
-      state.SkipWithError("the character was refused");
-      return;
-    }
+    const std::unique_ptr<engine::Runtime> booted = BootWithNewWarden(state);
+    if (!booted) return;
+    engine::Runtime& runtime = *booted;
     state.ResumeTiming();
     const Clock::time_point start = Clock::now();
     const game::AutoPlayResult result = game::RunAutoPlay(
@@ -108,24 +117,11 @@ void BM_AutoplayAct1(benchmark::State& state) {
   bool completed = true;
   for (auto _ : state) {
     state.PauseTiming();
-    fs::remove_all(DataFolder());
-    fs::create_directories(DataFolder());
     int played = 0;
     {
-      engine::RuntimeOptions options;
-      options.clock = std::make_unique<engine::ManualClock>(engine::SystemClock().UtcNowTicks());
-      options.persistentDataPath = DataFolder().string();
-      options.dataPath = DUNGEON_BENCH_ASSETS;
-      engine::Runtime runtime(std::move(options));
-      engine::Log::SetLevel(engine::LogLevel::Error);
-      game::BuildSettings::UseFile(game::BuildSettings::DefaultFilePath());
-      engine::Random::InitState(kSeed);
-      game::BootGame(runtime);
-      for (int i = 0; i < 600 && !game::StartupWorkCoordinator::IsReady(); ++i) runtime.Step(kStep);
-      if (game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, false)) {
-        state.SkipWithError("the character was refused");
-        return;
-      }
+      const std::unique_ptr<engine::Runtime> booted = BootWithNewWarden(state);
+      if (!booted) return;
+      engine::Runtime& runtime = *booted;
       state.ResumeTiming();
       game::AutoPlaySettings settings;
       settings.floors = 99;
