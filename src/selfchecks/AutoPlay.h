@@ -99,6 +99,9 @@ class AutoPlayDriver {
   // waiting for the offer at the current one.
   std::vector<const Cell*> unopenedChests_;
   int chestWaits_ = 0;
+  // A held walk that does not move the hero: where it stood, and the decisions since.
+  engine::Vec3 walkedFrom_{};
+  int stuckDecisions_ = 0;
   // Resting: where, since which frame at which health, and the health a given-up rest waits
   // below before the next one.
   const Cell* restHome_ = nullptr;

@@ -43,6 +43,9 @@ constexpr std::int32_t kRestedPercent = 95;
 // until the hero is hurt further.
 constexpr int kRestStallFrames = 4320;
 constexpr int kRestSearchLimit = 4096;
+// A walk counts as stuck after this many decisions (about four seconds) within this distance.
+constexpr int kStuckDecisions = 120;
+constexpr float kStuckDistance = 0.05f;
 
 engine::Vec3 Flat(engine::Vec3 v) {
   v.y = 0.0f;
@@ -162,6 +165,23 @@ bool AutoPlayDriver::Rest(PlayerCharacter& hero, const AutoPlayPlan& plan) {
 void AutoPlayDriver::ActSchemeEight(PlayerCharacter& hero, const AutoPlayPlan& plan) {
   const engine::Vec3 at = hero.transform().position();
   if (!plan.reached) {
+    // A walk that does not move the hero (something the grid does not hold stands in the way) is
+    // given up for a chest; for anything else a blow clears what breaks or opens.
+    if (stick_.SqrMagnitude() > 0.0f && FlatDistance(at, walkedFrom_) < kStuckDistance) {
+      if (++stuckDecisions_ > kStuckDecisions) {
+        stuckDecisions_ = 0;
+        if (plan.goal == AutoPlayGoal::Chest) {
+          unopenedChests_.push_back(plan.target);
+        } else if (wait_ == 0 && !Busy(hero)) {
+          Steer(hero, {}, 0.0f);
+          Tap(PlayerControls::ACTION_ATTACK_INTERACT);
+        }
+        return;
+      }
+    } else {
+      stuckDecisions_ = 0;
+      walkedFrom_ = at;
+    }
     // Towards the next cell of the walk; past it, on to the one after, so that the hero runs
     // through the walk instead of stopping on every centre.
     std::size_t next = 0;
