@@ -43,9 +43,10 @@ constexpr std::int32_t kRestedPercent = 95;
 // until the hero is hurt further.
 constexpr int kRestStallFrames = 4320;
 constexpr int kRestSearchLimit = 4096;
-// A walk counts as stuck after this many decisions (about four seconds) within this distance.
+// A walk counts as stuck after this many decisions (about four seconds) within this distance of
+// where they began (a hero pushed back and forth by what it bumps into stays within it).
 constexpr int kStuckDecisions = 120;
-constexpr float kStuckDistance = 0.05f;
+constexpr float kStuckDistance = 0.5f;
 
 engine::Vec3 Flat(engine::Vec3 v) {
   v.y = 0.0f;
