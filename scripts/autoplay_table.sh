@@ -33,7 +33,8 @@ cell() {
   case "$outcome" in
     "act 1 completed") echo "act 1 completed" ;;
     "") echo "no summary" ;;
-    *) echo "$outcome on $level ($floors levels)" ;;
+    *) [ "$floors" = 1 ] && done="1 level" || done="$floors levels"
+       echo "$outcome on $level ($done)" ;;
   esac
 }
 
