@@ -3,7 +3,8 @@
 // the floor fought through and left by its exit, or the frame cap). Each frame's game cost is the runtime's step alone (every game component, routine,
 // physics and animation of the frame); the driver's own decisions before the frame are left out.
 // Reported: the mean and the 99th percentile of the frame cost (goal: at most 0.3 ms and 1 ms),
-// and the frames per second of the whole headless loop, driver included.
+// and the frames per second of the whole headless loop, driver included. The whole first act
+// below.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -41,28 +42,37 @@ const fs::path& DataFolder() {
 // The first seed on which an unarmed Warden completes the tutorial floor.
 constexpr int kSeed = 1;
 
+// A fresh data folder, the game booted headless on its own clock and settled, and a new Warden
+// selected; none (the benchmark failed) when the character is refused.
+std::unique_ptr<engine::Runtime> BootWithNewWarden(benchmark::State& state) {
+  fs::remove_all(DataFolder());
+  fs::create_directories(DataFolder());
+  engine::RuntimeOptions options;
+  options.clock = std::make_unique<engine::ManualClock>(engine::SystemClock().UtcNowTicks());
+  options.persistentDataPath = DataFolder().string();
+  options.dataPath = DUNGEON_BENCH_ASSETS;
+  auto runtime = std::make_unique<engine::Runtime>(std::move(options));
+  engine::Log::SetLevel(engine::LogLevel::Error);
+  game::BuildSettings::UseFile(game::BuildSettings::DefaultFilePath());
+  engine::Random::InitState(kSeed);
+  game::BootGame(*runtime);
+  for (int i = 0; i < 600 && !game::StartupWorkCoordinator::IsReady(); ++i) runtime->Step(kStep);
+  if (game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, false)) {
+    state.SkipWithError("the character was refused");
+    return nullptr;
+  }
+  return runtime;
+}
+
 void BM_AutoplayFloorFrame(benchmark::State& state) {
   std::vector<double> costs;
   double wallSeconds = 0.0;
   int frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    fs::remove_all(DataFolder());
-    fs::create_directories(DataFolder());
-    engine::RuntimeOptions options;
-    options.clock = std::make_unique<engine::ManualClock>(engine::SystemClock().UtcNowTicks());
-    options.persistentDataPath = DataFolder().string();
-    options.dataPath = DUNGEON_BENCH_ASSETS;
-    engine::Runtime runtime(std::move(options));
-    engine::Log::SetLevel(engine::LogLevel::Error);
-    game::BuildSettings::UseFile(game::BuildSettings::DefaultFilePath());
-    engine::Random::InitState(kSeed);
-    game::BootGame(runtime);
-    for (int i = 0; i < 600 && !game::StartupWorkCoordinator::IsReady(); ++i) runtime.Step(kStep);
-    if (game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, false)) {
-      state.SkipWithError("the character was refused");
-      return;
-    }
+    const std::unique_ptr<engine::Runtime> booted = BootWithNewWarden(state);
+    if (!booted) return;
+    engine::Runtime& runtime = *booted;
     state.ResumeTiming();
     const Clock::time_point start = Clock::now();
     const game::AutoPlayResult result = game::RunAutoPlay(
@@ -93,5 +103,61 @@ void BM_AutoplayFloorFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_AutoplayFloorFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The whole first act headless: the same new Warden from the tutorial through the city's gate,
+// every floor and boss room of act 1 to the act's end picture. Reported: the frames played and
+// their game time (at 144 frames a second), the wall time, and the loop's frames per second,
+// beside a bare runtime stepped as many frames in the same process (the engine's own frame cost
+// without a scene).
+constexpr int kActFrameCap = 99 * 144 * 600;
+
+void BM_AutoplayAct1(benchmark::State& state) {
+  double wallSeconds = 0.0, bareSeconds = 0.0;
+  int frames = 0;
+  bool completed = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    int played = 0;
+    {
+      const std::unique_ptr<engine::Runtime> booted = BootWithNewWarden(state);
+      if (!booted) return;
+      engine::Runtime& runtime = *booted;
+      state.ResumeTiming();
+      game::AutoPlaySettings settings;
+      settings.floors = 99;
+      settings.levelFrameCap = 2 * 144 * 600;
+      const Clock::time_point start = Clock::now();
+      const game::AutoPlayResult result =
+          game::RunAutoPlay(runtime, [&] { runtime.Step(kStep); }, kActFrameCap, {}, settings);
+      wallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+      played = result.frames;
+      completed = completed && result.outcome == game::AutoPlayOutcome::ActCompleted;
+      state.PauseTiming();
+      runtime.SendQuit();
+      game::SaveIoWorker::Shutdown(game::SaveIoWorker::kExitDrainTimeoutMs);
+    }
+    frames += played;
+    {
+      engine::RuntimeOptions bareOptions;
+      bareOptions.clock = std::make_unique<engine::ManualClock>(engine::SystemClock().UtcNowTicks());
+      bareOptions.persistentDataPath = DataFolder().string();
+      engine::Runtime bare(std::move(bareOptions));
+      const Clock::time_point bareStart = Clock::now();
+      for (int i = 0; i < played; ++i) bare.Step(kStep);
+      bareSeconds += std::chrono::duration<double>(Clock::now() - bareStart).count();
+    }
+    state.ResumeTiming();
+  }
+  fs::remove_all(DataFolder());
+  if (!completed) state.SkipWithError("the act was not completed");
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["frames"] = frames / runs;
+  state.counters["game_s"] = frames / runs / 144.0;
+  state.counters["wall_s"] = wallSeconds / runs;
+  state.counters["loop_fps"] = wallSeconds > 0.0 ? frames / wallSeconds : 0.0;
+  state.counters["bare_runtime_fps"] = bareSeconds > 0.0 ? frames / bareSeconds : 0.0;
+}
+
+BENCHMARK(BM_AutoplayAct1)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -149,8 +149,12 @@ struct Run {
   // Start-up settled, then the new character selected; false (the reason told) when it is refused.
   bool SelectCharacter() {
     for (int i = 0; i < kStartupFrameLimit && MayStep() && !game::StartupWorkCoordinator::IsReady(); ++i) Step();
+    // An autoplay run whose character is saved already goes on with it from its last save (a run
+    // that was cut short, started again on its data folder).
+    const bool saved =
+        options.autoplay && !game::GameData::FindNewestSavePathForPlayer(options.newCharacterName).empty();
     // A refused name leaves the old selection in place: playing on would save over another character.
-    if (const auto refused = game::GameData::RefuseNewCharacterName(options.newCharacterName)) {
+    if (const auto refused = saved ? std::nullopt : game::GameData::RefuseNewCharacterName(options.newCharacterName)) {
       engine::Log::Error(*refused);
       io.err << "dungeon: " << *refused << "\n";
       return false;
@@ -159,7 +163,7 @@ struct Run {
     // up to the loading screen; the floor's own run loads the gameplay scene from there.
     const game::FrontEndEntryResult entered = game::EnterNewCharacterThroughFrontEnd(
         runtime, [this] { Step(); }, kStartupFrameLimit * 10, [this] { return !MayStep(); },
-        {options.newCharacterName, options.newCharacterClass, options.hardcore});
+        {options.newCharacterName, options.newCharacterClass, options.hardcore, saved});
     if (entered.failure) {
       frontEndUnfinished = true;
       if (!options.autoplay)
@@ -202,14 +206,16 @@ struct Run {
     game::AutoPlaySettings settings;
     settings.heroHealthCap = options.testHeroHealth;
     settings.floors = options.floors;
+    settings.levelFrameCap = kAutoplayLevelFrameLimit;
     const game::AutoPlayResult played = game::RunAutoPlay(
         runtime, [this] { Step(); }, VisitFrames(kAutoplayFrameLimit * options.floors), [this] { return !MayStep(); },
         settings);
     io.out << game::AutoPlaySummary(seed, played) << "\n";
     if (options.floors > 1) io.out << game::AutoPlayRunSummary(options.floors, played) << "\n";
     io.out << std::flush;
-    const bool ended =
-        played.outcome == game::AutoPlayOutcome::Completed || played.outcome == game::AutoPlayOutcome::Died;
+    const bool ended = played.outcome == game::AutoPlayOutcome::Completed ||
+                       played.outcome == game::AutoPlayOutcome::Died ||
+                       played.outcome == game::AutoPlayOutcome::ActCompleted;
     const std::optional<std::string> saveProblem = game::LastSaveProblem(kVisitSaveWaitMs);
     if (ended && !saveProblem) return kExitOk;
     io.err << "dungeon: the autoplay did not end the floor";

@@ -21,6 +21,8 @@ constexpr int kVisitFrameLimit = 60 * 120;
 // Frames an autoplay run may take a floor when --frames does not bound it: ten minutes of play at the
 // headless frame rate.
 constexpr int kAutoplayFrameLimit = 144 * 600;
+// One level of a longer run may take twice that: the act's last floors are large.
+constexpr int kAutoplayLevelFrameLimit = 2 * kAutoplayFrameLimit;
 
 struct RunIo {
   std::ostream& out;  // results

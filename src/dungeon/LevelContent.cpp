@@ -59,7 +59,7 @@ constexpr int kHighestEnemyId = static_cast<int>(EnemyId::MINOTAUR_ELITE);
 constexpr std::size_t kMostChests = 64;  // the loots of a floor's first chests
 
 constexpr const char* kSets[] = {"entry", "exit", "side", "corner", "corridor", "crossroad", "premade"};
-constexpr const char kBlocks[] = "#.eEspbcurhk<>";
+constexpr const char kBlocks[] = "#.eEspbcurhk<>g";
 
 struct ContentHolder {
   std::unique_ptr<LevelContent> content;
@@ -425,6 +425,8 @@ engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile,
         case 'k': Shopkeeper(pivot, "Shopkeeper" + suffix, at); break;
         case '<': Interactable<EntryInteractable>(floor, "StairsUp" + suffix, at); break;
         case '>': Interactable<ExitDoorInteractable>(floor, "StairsDown" + suffix, at); break;
+        // A solid gate: scheme eight finds what it may use by the bodies around the hero.
+        case 'g': SolidBody(Interactable<CityEntryInteractable>(pivot, "CityGate" + suffix, at)); break;
         default: break;
       }
     }

@@ -44,6 +44,10 @@ bool CustomUtils::IsBoosterActive(bool debug) {
   if (purchases.IsOwnedProduct(kNoAdsProduct, GamePrefKey::PRODUCT_OWNED_CACHE_NO_ADS, debug)) {
     active = true;
     if (debug) engine::Log::Info("Booster is active: ownsNoAds is true.");
+  } else if (!RemoteConfigManager::IsInstanceSet()) {
+    // The switches that enable it live in the remote configuration: a scene without its manager
+    // runs no booster (and must not fail when a loot change asks).
+    if (debug) engine::Log::Info("Booster is not active: no remote configuration manager.");
   } else {
     std::int64_t last = GamePrefs::LoadLong(GamePrefKey::BOOSTER_LAST_DEACTIVATE_OR_OFFLINE_TIME, 0);
     float elapsed = std::max(0.0f, engine::Time::unscaledTime() - static_cast<float>(last));
@@ -51,7 +55,7 @@ bool CustomUtils::IsBoosterActive(bool debug) {
     RemoteConfigManager& remote = RemoteConfigManager::Instance();
     bool forced = remote.GetInterstitialForced();
     bool enabled = remote.GetBoosterEnabled();
-    bool activated = forced ? MultiAdManager::Instance().seenAnyAdLastFloor
+    bool activated = forced ? MultiAdManager::IsInstanceSet() && MultiAdManager::Instance().seenAnyAdLastFloor
                             : GamePrefs::LoadBool(GamePrefKey::BOOSTER_ACTIVATED, false);
     if (debug)
       engine::Log::Info(engine::Format("deactivateLastTime: {0}, elapsedTime: {1}, isOnline: {2}, boosterActive: {3}",

@@ -138,6 +138,13 @@ bool PlanAutoPlayGoal(Cell* here, Plan& plan, const std::vector<const Cell*>& sk
       if (exit->cell && !exit->locked && !exit->interactionInProgress) goals.push_back(exit->cell);
     if (Search(here, goals, false, plan)) plan.goal = Goal::Exit;
   }
+  // In the city the gate leads down: the hero uses it from beside, as a chest.
+  if (plan.goal == Goal::None && level) {
+    goals.clear();
+    for (CustomInteractable* i : level->Interactables())
+      if (const auto* gate = dynamic_cast<CityEntryInteractable*>(i); gate && gate->cell) goals.push_back(gate->cell);
+    if (Search(here, goals, true, plan)) plan.goal = Goal::Gate;
+  }
   return plan.goal != Goal::None;
 }
 
@@ -219,6 +226,7 @@ void AutoPlayDriver::Tick() {
     if (CharacterStats* stats = hero->stats.Get())
       if (Health* health = stats->HealthStat(); health && health->StatCurrentValue() > *heroHealthCap)
         health->SetStatCurrentValue(*heroHealthCap);
+  if (TickEntryCityDialog()) return;
   if (TickCity(*hero) || TickPoints(*hero)) return;
   if (TickLoot(*hero)) return;
   if (PlayerController* controller = hero->Controller())
@@ -317,6 +325,7 @@ const char* ToString(AutoPlayOutcome outcome) {
     case AutoPlayOutcome::FrameCap: return "frame cap";
     case AutoPlayOutcome::NotStarted: return "not started";
     case AutoPlayOutcome::Interrupted: return "interrupted";
+    case AutoPlayOutcome::ActCompleted: return "act completed";
   }
   return "unknown";
 }
@@ -350,15 +359,30 @@ engine::SceneObject* Shown(const char* name) {
   return object && object->activeInHierarchy() ? object : nullptr;
 }
 
+// The act whose end picture is up in the level-end scene (0: none).
+int ActEndShown() {
+  if (Shown("EndDialogAct1")) return 1;
+  if (Shown("EndDialogAct2")) return 2;
+  return 0;
+}
+
 // From a left level to the next one played, as a player goes on: the level-end screen's plain
-// reward, then the loading screen's Continue. False when the frames ran out first.
-bool PassScreens(const std::function<bool()>& more, const std::function<void()>& frame) {
+// reward, then the loading screen's Continue. False when the frames ran out first. An act's end
+// picture, when it comes, is passed by its button and ends the way there (`act` tells which).
+bool PassScreens(const std::function<bool()>& more, const std::function<void()>& frame, int& act) {
   AutoTestVirtualActions::Enable();
   while (more()) {
     if (GameManager::IsInstanceSet() && GameManager::Instance().levelLoaded) return true;
     const std::string scene = engine::Runtime::Current().GetActiveScene().name();
     engine::SceneObject* button = nullptr;
     if (scene == CustomScene::UI_LEVEL_COMPLETE) {
+      if (const int ended = ActEndShown(); ended && (button = Shown("EndDialogContinueButton"))) {
+        PressUiButton(*button, frame, more);
+        // The press saves the hero in the city and leaves for the loading screen.
+        while (more() && engine::Runtime::Current().GetActiveScene().name() == CustomScene::UI_LEVEL_COMPLETE) frame();
+        act = ended;
+        return true;
+      }
       button = Shown("SingleBonusMoneyButton");
       if (!button) button = Shown("BonusMoneyButton");
     } else if (scene == CustomScene::UI_LOADING_SCREEN) {
@@ -412,15 +436,23 @@ AutoPlayResult RunAutoPlay(engine::Runtime& runtime, const std::function<void()>
       result.layoutSeed = creator->generatedSeed;
   // One driver a level: what it learnt of a level (its chests, where it rests) ends with it.
   for (bool first = true;; first = false) {
-    if (!first && !PassScreens(more, frame)) {
+    if (!first && !PassScreens(more, frame, result.actCompleted)) {
       result.outcome = AutoPlayOutcome::FrameCap;
+      break;
+    }
+    if (result.actCompleted) {
+      result.outcome = AutoPlayOutcome::ActCompleted;
       break;
     }
     const bool city = InCity();
     AutoPlayDriver driver;
     driver.heroHealthCap = settings.heroHealthCap;
     driver.Begin();
-    result.outcome = PlayScene(driver, result, more, frame);
+    const int levelStart = result.frames;
+    const auto moreOnLevel = [&] {
+      return (settings.levelFrameCap <= 0 || result.frames - levelStart < settings.levelFrameCap) && more();
+    };
+    result.outcome = PlayScene(driver, result, moreOnLevel, frame);
     driver.End();
     Add(result.tally, driver.tally());
     if (result.outcome != AutoPlayOutcome::Completed) break;
@@ -435,12 +467,21 @@ AutoPlayResult RunAutoPlay(engine::Runtime& runtime, const std::function<void()>
   return result;
 }
 
+namespace {
+
+std::string OutcomeText(const AutoPlayResult& r) {
+  if (r.outcome == AutoPlayOutcome::ActCompleted) return "act " + std::to_string(r.actCompleted) + " completed";
+  return ToString(r.outcome);
+}
+
+}  // namespace
+
 std::string AutoPlaySummary(std::uint32_t seed, const AutoPlayResult& r) {
   return "autoplay: seed " + std::to_string(seed) + ", layout " + (r.layoutSeed.empty() ? "-" : r.layoutSeed) + ", " +
          std::to_string(r.runFrames) + " frames, " + std::to_string(r.tally.cellsWalked) + " cells walked, " +
          std::to_string(r.tally.kills) + (r.tally.kills == 1 ? " kill, " : " kills, ") + std::to_string(r.tally.damageDealt) + " damage dealt, " +
          std::to_string(r.tally.damageTaken) + " damage taken, " + std::to_string(r.tally.itemsPickedUp) +
-         " items picked up: " + ToString(r.outcome);
+         " items picked up: " + OutcomeText(r);
 }
 
 std::string AutoPlayRunSummary(int floors, const AutoPlayResult& r) {
@@ -448,7 +489,7 @@ std::string AutoPlayRunSummary(int floors, const AutoPlayResult& r) {
          (floors == 1 ? " floor completed, hero level " : " floors completed, hero level ") +
          std::to_string(r.heroLevel) + ", " + std::to_string(r.tally.kills) + (r.tally.kills == 1 ? " kill, " : " kills, ") +
          std::to_string(r.deaths) + (r.deaths == 1 ? " death, " : " deaths, ") + std::to_string(r.gold) + " gold, " +
-         std::to_string(r.runFrames) + " frames: " + ToString(r.outcome);
+         std::to_string(r.runFrames) + " frames: " + OutcomeText(r);
 }
 
 }  // namespace game

@@ -100,6 +100,9 @@ class AutoPlayDriver {
   void CloseCitySheet(AutoPlayErrands::Shop next);
   // Focuses the button and taps the UI submit; false when it is not shown.
   bool PressButton(engine::SceneObject* button);
+  // The city gate's dialog (AutoPlayCity.cpp): its next-floor button pressed by focus and submit;
+  // true while the dialog is up.
+  bool TickEntryCityDialog();
 
   std::shared_ptr<AutoPlayTally> tally_;
   std::string held_;
@@ -113,6 +116,9 @@ class AutoPlayDriver {
   // waiting for the offer at the current one.
   std::vector<const Cell*> unopenedChests_;
   int chestWaits_ = 0;
+  // A held walk that does not move the hero: where it stood, and the decisions since.
+  engine::Vec3 walkedFrom_{};
+  int stuckDecisions_ = 0;
   // Resting: where, since which frame at which health, and the health a given-up rest waits
   // below before the next one.
   const Cell* restHome_ = nullptr;
@@ -129,7 +135,8 @@ class AutoPlayDriver {
   std::unique_ptr<Watched> watched_;
 };
 
-enum class AutoPlayOutcome { Completed, Died, FrameCap, NotStarted, Interrupted };
+// ActCompleted: the act's end picture was passed; the run ends there.
+enum class AutoPlayOutcome { Completed, Died, FrameCap, NotStarted, Interrupted, ActCompleted };
 const char* ToString(AutoPlayOutcome outcome);
 
 struct AutoPlayResult {
@@ -144,6 +151,8 @@ struct AutoPlayResult {
   std::int32_t heroLevel = 1;
   std::int32_t deaths = 0;
   std::int64_t gold = 0;
+  // The act whose end was reached (0: none).
+  int actCompleted = 0;
 };
 
 struct AutoPlaySettings {
@@ -151,8 +160,12 @@ struct AutoPlaySettings {
   // Frames stepped after the hero's death, for the death's own saves and scene changes.
   int framesAfterDeath = 180;
   // Dungeon levels to complete: after each but the last the driver goes on through the
-  // level-end screen's plain reward and the loading screen's Continue, and plays what loads next.
+  // level-end screen's plain reward and the loading screen's Continue, and plays what loads next
+  // (through the city and its gate); the end of an act ends the run before.
   int floors = 1;
+  // Frames one level (a floor, a boss room or the city) may take before the run ends at the frame
+  // cap; 0: only the run's own bound.
+  int levelFrameCap = 0;
 };
 
 // Loads "GAME_MAIN" with the selected character, steps until play starts, then plays with the
@@ -162,7 +175,8 @@ AutoPlayResult RunAutoPlay(engine::Runtime& runtime, const std::function<void()>
                            const std::function<bool()>& stop, const AutoPlaySettings& settings);
 
 // "autoplay: seed S, layout L, F frames, C cells walked, K kills, D damage dealt, T damage taken,
-// I items picked up: OUTCOME", with F the run's frames and "1 kill" for a single kill.
+// I items picked up: OUTCOME", with F the run's frames and "1 kill" for a single kill; an act's
+// end is told as "act N completed".
 std::string AutoPlaySummary(std::uint32_t seed, const AutoPlayResult& result);
 
 // "autoplay run: C of N floors completed, hero level L, K kills, D deaths, G gold, F frames:

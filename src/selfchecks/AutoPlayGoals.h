@@ -1,6 +1,6 @@
 #pragma once
 // What the floor played by itself goes for next, whatever the control scheme plays it: the
-// nearest enemy, a closed chest it may open, a loot bag, the open exit, and the walk in cell steps
+// nearest enemy, a closed chest it may open, a loot bag, the open exit or the city's gate, and the walk in cell steps
 // to where the hero acts on it. The drivers differ only in how they walk and act.
 #include <vector>
 
@@ -11,8 +11,8 @@ namespace game {
 class Cell;
 class CustomCharacter;
 
-// What the hero goes for, in the order it goes for them.
-enum class AutoPlayGoal { None, Enemy, Bag, Chest, Exit };
+// What the hero goes for, in the order it goes for them; the city's gate is its way down.
+enum class AutoPlayGoal { None, Enemy, Bag, Chest, Exit, Gate };
 
 struct AutoPlayPlan {
   AutoPlayGoal goal = AutoPlayGoal::None;

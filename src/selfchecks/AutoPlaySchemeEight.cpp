@@ -43,6 +43,10 @@ constexpr std::int32_t kRestedPercent = 95;
 // until the hero is hurt further.
 constexpr int kRestStallFrames = 4320;
 constexpr int kRestSearchLimit = 4096;
+// A walk counts as stuck after this many decisions (about four seconds) within this distance of
+// where they began (a hero pushed back and forth by what it bumps into stays within it).
+constexpr int kStuckDecisions = 120;
+constexpr float kStuckDistance = 0.5f;
 
 engine::Vec3 Flat(engine::Vec3 v) {
   v.y = 0.0f;
@@ -162,6 +166,23 @@ bool AutoPlayDriver::Rest(PlayerCharacter& hero, const AutoPlayPlan& plan) {
 void AutoPlayDriver::ActSchemeEight(PlayerCharacter& hero, const AutoPlayPlan& plan) {
   const engine::Vec3 at = hero.transform().position();
   if (!plan.reached) {
+    // A walk that does not move the hero (something the grid does not hold stands in the way) is
+    // given up for a chest; for anything else a blow clears what breaks or opens.
+    if (stick_.SqrMagnitude() > 0.0f && FlatDistance(at, walkedFrom_) < kStuckDistance) {
+      if (++stuckDecisions_ > kStuckDecisions) {
+        stuckDecisions_ = 0;
+        if (plan.goal == AutoPlayGoal::Chest) {
+          unopenedChests_.push_back(plan.target);
+        } else if (wait_ == 0 && !Busy(hero)) {
+          Steer(hero, {}, 0.0f);
+          Tap(PlayerControls::ACTION_ATTACK_INTERACT);
+        }
+        return;
+      }
+    } else {
+      stuckDecisions_ = 0;
+      walkedFrom_ = at;
+    }
     // Towards the next cell of the walk; past it, on to the one after, so that the hero runs
     // through the walk instead of stopping on every centre.
     std::size_t next = 0;
@@ -175,7 +196,8 @@ void AutoPlayDriver::ActSchemeEight(PlayerCharacter& hero, const AutoPlayPlan& p
       // Onto the goal itself: a bag is taken and the exit entered where the hero steps on it.
       Steer(hero, plan.target->position, 1.0f);
       return;
-    case AutoPlayGoal::Chest: {
+    case AutoPlayGoal::Chest:
+    case AutoPlayGoal::Gate: {
       PlayerController* controller = hero.Controller();
       if (controller && controller->GetInteractionTarget() && wait_ == 0 && !Busy(hero)) {
         chestWaits_ = 0;
@@ -183,8 +205,8 @@ void AutoPlayDriver::ActSchemeEight(PlayerCharacter& hero, const AutoPlayPlan& p
         Tap(PlayerControls::ACTION_ATTACK_INTERACT);
         return;
       }
-      // Not offered yet: turn to it, and pass it over when the offer does not come.
-      if (++chestWaits_ > kChestPatience) {
+      // Not offered yet: turn to it, and pass a chest over when the offer does not come.
+      if (plan.goal == AutoPlayGoal::Chest && ++chestWaits_ > kChestPatience) {
         chestWaits_ = 0;
         unopenedChests_.push_back(plan.face);
       }

@@ -23,6 +23,7 @@
 #include "ui/screens/UIIngameMenu.h"
 #include "ui/screens/UILootIconScript.h"
 #include "ui/screens/UILootList.h"
+#include "ui/screens/UISwitchMenu.h"
 
 namespace game {
 
@@ -137,6 +138,26 @@ UIButtonAction& AddSkillButton(engine::SceneObject& parent, int slot, engine::Sc
   return action;
 }
 
+namespace {
+
+// The city gate's dialog over the pause menu: down to the next floor, or back to the city's play.
+void AddEntryCityDialog(UISwitchMenu& tabs) {
+  UIIngameMenu& menu = *tabs.gameMenu;
+  engine::SceneObject& dialog = Child(menu.sceneObject(), "EntryCityDialog");
+  dialog.SetActive(false);
+  menu.entryCityDialog = &dialog;
+  const engine::Ref<UIIngameMenu> menuRef(&menu);
+  const engine::Ref<UISwitchMenu> tabsRef(&tabs);
+  ChildWith<engine::ui::Button>(dialog, "EntryCityNextFloorButton").onClick.Add([menuRef] {
+    if (UIIngameMenu* m = menuRef.Get()) m->NextLevel();
+  });
+  ChildWith<engine::ui::Button>(dialog, "EntryCityCloseButton").onClick.Add([tabsRef] {
+    if (UISwitchMenu* t = tabsRef.Get()) t->HideIngameMenu();
+  });
+}
+
+}  // namespace
+
 engine::SceneObject& AddHudPanels(GuiManager& gui, const PlayerCharacter& hero) {
   engine::SceneObject& hud = engine::Runtime::Current().CreateObject("HudPanels");
   AddBars(hud, RangerCharacter::Of(&hero) != nullptr);
@@ -166,6 +187,7 @@ void AddCharacterSheet(GuiManager& gui, engine::SceneObject& hud) {
   tabs.characterSheetCanvas = &sheet.AddComponent<engine::ui::Canvas>();
   tabs.gameMenu = &inactive("PauseMenu").AddComponent<UIIngameMenu>();
   tabs.gameMenu->menu = &Child(tabs.gameMenu->sceneObject(), "Menu");
+  AddEntryCityDialog(tabs);
   // One toggle and one page with its own canvas per tab; the screens fill the pages.
   struct TabFields {
     const char* name;

@@ -528,6 +528,11 @@ void BuildLevelComplete() {
   });
   dialog.endDialogAct1 = &child(root, "EndDialogAct1", false);
   dialog.endDialogAct2 = &child(root, "EndDialogAct2", false);
+  // Each act-end picture leads on by its one button.
+  for (engine::SceneObject* picture : {dialog.endDialogAct1.Get(), dialog.endDialogAct2.Get()})
+    child(*picture, "EndDialogContinueButton").AddComponent<engine::ui::Button>().onClick.Add([target] {
+      if (UICompleteLevelDialog* d = target.Get()) d->ShowStatisticsOrToCity();
+    });
   engine::SceneObject& choose = child(root, "ChooseLocationDialog", false);
   UIChooseLocation& location = choose.AddComponent<UIChooseLocation>();
   location.money = label(choose, "Money");

@@ -421,8 +421,9 @@ TEST_F(Autoplay, SeedOneCompletesForEveryClassUnderSchemeEightAndEndsUnderAGridS
 }
 
 // More floors than one: after the tutorial the driver takes the level-end screen's reward and the
-// loading screen's Continue by focus and submit, as a player goes on, and plays what loads next
-// (the city, after the tutorial). A second line tells the whole run, the same twice over.
+// loading screen's Continue by focus and submit, as a player goes on, and plays what loads next:
+// the city, where it uses the gate and presses its dialog's next-floor button, then the first
+// floor. A second line tells the whole run, the same twice over.
 TEST_F(Autoplay, AfterACompletedFloorTheRunGoesOnThroughTheScreensAndTellsTheWholeRun) {
   Options o = Play(game::CharacterClass::WARDEN, 1);
   o.floors = 2;
@@ -431,14 +432,44 @@ TEST_F(Autoplay, AfterACompletedFloorTheRunGoesOnThroughTheScreensAndTellsTheWho
   const auto first = Summary(o);
   EXPECT_EQ(first.first, kExitFailure);  // the frames ran out before the second floor
   for (const char* phase : {"PHASE: Complete level dialog shown", "PHASE: Loading screen - activate",
-                            "PHASE: Level started: STONEFORGE, next floor (MINES_1) - on NORMAL"})
+                            "PHASE: Level started: STONEFORGE, next floor (MINES_1) - on NORMAL", "PHASE: Show ingame menu",
+                            "PHASE: Saving player data finished : CITY_TO_DUNGEON",
+                            "PHASE: Level started: MINES_1 - DUNGEON on NORMAL"})
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, phase)) << phase;
   const std::string& lines = first.second;
   ASSERT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2) << lines;
   const std::string run = lines.substr(lines.find('\n') + 1);
-  EXPECT_EQ(run.rfind("autoplay run: 1 of 2 floors completed, hero level 2, 3 kills, 0 deaths, ", 0), 0u) << run;
+  EXPECT_EQ(run.rfind("autoplay run: 1 of 2 floors completed, hero level 3, 5 kills, 0 deaths, ", 0), 0u) << run;
   EXPECT_NE(run.find(" gold, 12000 frames: frame cap\n"), std::string::npos) << run;
   EXPECT_EQ(Summary(o), first);
+}
+
+// A second autoplay run of a saved character on its data folder loads it through the load window
+// and plays on from its save; a class other than the saved one is refused before anything is
+// played or written.
+TEST_F(Autoplay, ASavedCharacterIsLoadedAndPlayedOnUnlessItsClassDiffers) {
+  Options o = Play(game::CharacterClass::WARDEN, 1);
+  o.frames = 3000;
+  Summary(o);  // the hero's first save is on its tutorial floor
+  const auto saves = FilesUnder(scratch / "data/Saves");
+  ASSERT_EQ(saves.size(), 1u);
+
+  Options other = o;
+  other.newCharacterClass = game::CharacterClass::MAGE;
+  out.str("");
+  err.str("");
+  EXPECT_EQ(Run(other), kExitFailure);
+  EXPECT_NE(err.str().find("the character \"Hero\" is a WARDEN, not a MAGE"), std::string::npos) << err.str();
+  EXPECT_EQ(FilesUnder(scratch / "data/Saves"), saves);
+
+  out.str("");
+  err.str("");
+  log.Clear();
+  Run(o);
+  EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info, "PHASE: Load character clicked: Hero"));
+  EXPECT_FALSE(log.ContainsSubstring(engine::LogLevel::Error, "Refused new character name"));
+  EXPECT_EQ(out.str().rfind("autoplay: seed 1, layout ", 0), 0u) << out.str();
+  EXPECT_EQ(FilesUnder(scratch / "data/Saves"), saves) << "no second character";
 }
 
 // Under scheme eight a chest is opened once the game offers it from beside: on seed 2 the Warden

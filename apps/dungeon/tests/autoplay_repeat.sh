@@ -2,7 +2,8 @@
 # Plays the first floor of a new character with the built game's autoplay, twice for each seed,
 # each run in a fresh data folder, and checks that a seed gives one run: the same summary line and
 # the same exit status. A run must print its summary line and walk the hero; the seeds listed in
-# AUTOPLAY_MUST_COMPLETE (spaces between) must end with the floor completed.
+# AUTOPLAY_MUST_COMPLETE (spaces between) must end with the floor completed. AUTOPLAY_FLOORS plays
+# that many floors instead of one (99: the whole first act, completed when it ends the run).
 # usage: autoplay_repeat.sh GAME SCRATCH CLASS FRAMES SEED...
 game=$1
 scratch=$2
@@ -16,6 +17,7 @@ failed=0
 for seed in "$@"; do
   for run in 1 2; do
     "$game" --headless --seed "$seed" --new-character Hero --class "$class" --autoplay --frames "$frames" \
+      --floors "${AUTOPLAY_FLOORS:-1}" \
       --data-dir "$scratch/data-$seed-$run" >"$scratch/out-$seed-$run" 2>"$scratch/err-$seed-$run"
     echo $? >"$scratch/status-$seed-$run"
   done
@@ -32,7 +34,7 @@ for seed in "$@"; do
   elif echo "$line" | grep -q ' 0 cells walked'; then
     echo "FAILED [$class seed $seed]: the hero did not walk: $line"
     failed=1
-  elif echo " $AUTOPLAY_MUST_COMPLETE " | grep -q " $seed " && ! echo "$line" | grep -q ': completed$'; then
+  elif echo " $AUTOPLAY_MUST_COMPLETE " | grep -q " $seed " && ! echo "$line" | grep -Eq ': (completed|act 1 completed)$'; then
     echo "FAILED [$class seed $seed]: the floor was not completed: $line"
     failed=1
   else

@@ -87,6 +87,26 @@ TEST(Booster, ANoAdsOwnerHasItOfflineAndDisabled) {
   EXPECT_TRUE(CustomUtils::IsBoosterActive());
 }
 
+// A scene without the remote configuration's manager (or the ads facade) has no booster: a
+// refresh asked for by a loot change answers false instead of failing.
+TEST(Booster, WithoutTheRemoteConfigurationManagerNoBoosterRuns) {
+  World w;
+  w.Network(NetworkStatus::Verified);
+  auto& purchases = w.rt.CreateObject("Store").AddComponent<game::InAppPurchaseManager>();
+  GamePrefs::SaveBool(GamePrefKey::BOOSTER_ACTIVATED, true);
+  purchases.boosterRefreshCacheRequired = true;
+  purchases.boosterActiveCached = true;
+  EXPECT_FALSE(CustomUtils::IsBoosterActive());
+  EXPECT_FALSE(purchases.boosterRefreshCacheRequired);
+  EXPECT_FALSE(purchases.boosterActiveCached);
+  // Forced interstitials read the ads facade, which may be missing too.
+  auto& remote = w.rt.CreateObject("Remote").AddComponent<game::RemoteConfigManager>();
+  remote.initialized = true;
+  platform::RemoteConfig::StandIn().SetApplied("INTERSTITIAL_FORCED", std::string("True"));
+  purchases.boosterRefreshCacheRequired = true;
+  EXPECT_FALSE(CustomUtils::IsBoosterActive());
+}
+
 TEST(Booster, TheDeactivationTimeoutAfterAnOfflineMoment) {
   struct Case {
     const char* name;

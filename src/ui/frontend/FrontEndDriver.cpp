@@ -6,6 +6,7 @@
 #include "player/PlayerControls.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "types/CustomScene.h"
+#include "ui/frontend/UILoadGameWindow.h"
 #include "ui/frontend/UINewCharacter.h"
 
 namespace game {
@@ -54,6 +55,29 @@ const char* ClassButton(CharacterClass cls) {
   return cls == CharacterClass::RANGER ? "RangerButton" : cls == CharacterClass::MAGE ? "MageButton" : "WardenButton";
 }
 
+// The load window's row of the character (its list is read after the window opens), pressed,
+// then Load, up to the loading screen's Continue.
+template <class RanOut>
+std::optional<std::string> LoadSaved(Driver& d, const FrontEndEntry& entry, const RanOut& ran_out) {
+  if (d.Scene() != CustomScene::UI_LOAD_CHARACTER) return "Play did not open the load window";
+  UILoadGameRow* row = nullptr;
+  const auto found = [&] {
+    row = nullptr;
+    for (UILoadGameRow* r : engine::Runtime::Current().FindAll<UILoadGameRow>(false))
+      if (r->characterName && r->characterName->text == entry.name) row = r;
+    return row != nullptr && d.Find("LoadButton");
+  };
+  if (!d.Until(found)) return ran_out("the row of \"" + entry.name + "\" in the load window");
+  if (row->characterClass != entry.characterClass)
+    return "the character \"" + entry.name + "\" is a " + ToString(row->characterClass) + ", not a " +
+           ToString(entry.characterClass);
+  PressUiButton(row->sceneObject(), [&d] { d.Frame(); }, [&d] { return d.More(); });
+  d.Press("LoadButton");
+  if (!d.Until([&d] { return d.Scene() == CustomScene::UI_LOADING_SCREEN && d.Find("ContinueButton"); }))
+    return ran_out("the loading screen's Continue");
+  return std::nullopt;
+}
+
 std::optional<std::string> Run(Driver& d, const FrontEndEntry& entry) {
   const auto ran_out = [&d](const std::string& where) {
     return "the front end did not reach " + where + " within " + std::to_string(d.frames) + " frames";
@@ -67,6 +91,7 @@ std::optional<std::string> Run(Driver& d, const FrontEndEntry& entry) {
     if (d.Find("EuConsentDialog")) d.Press("YesButton");
     else d.Frame();
   }
+  if (entry.loadExisting) return LoadSaved(d, entry, ran_out);
   if (d.Scene() != CustomScene::UI_NEW_CHARACTER) {
     // Play leads to the load window while saves exist; creation is one press away.
     if (!d.Until([&d] { return d.Find("CreateButton"); })) return ran_out("the load window");

@@ -1,6 +1,6 @@
 #pragma once
 // A scripted player for the front end: from the main menu through Play (answering the consent
-// dialog when it asks), the new-character screen (typing the name as the on-screen keyboard
+// dialog when it asks), the load window's row and Load for a saved character, or the new-character screen (typing the name as the on-screen keyboard
 // would, picking the class and hardcore, pressing Create) and the intro's Continue, to the loading
 // screen with the gameplay scene loaded behind it. Every press goes through the virtual input
 // source: focus on the button, then the UI submit action.
@@ -21,6 +21,8 @@ struct FrontEndEntry {
   std::string name;
   CharacterClass characterClass = CharacterClass::WARDEN;
   bool hardcore = false;
+  // The saved character of that name (and class) is loaded through the load window instead.
+  bool loadExisting = false;
 };
 
 struct FrontEndEntryResult {

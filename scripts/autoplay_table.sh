@@ -1,0 +1,45 @@
+#!/bin/sh
+# Plays the first act with the built game's autoplay for seeds 1 to 10 (or the seeds given) and
+# each class, each run a new character in a fresh data folder, and prints the README's table of
+# how far each run got: "act 1 completed", or how it ended and on which level.
+# usage: scripts/autoplay_table.sh GAME [JOBS [SEED...]]   (JOBS runs at a time, 2 by default)
+set -u
+game=$1
+jobs=${2:-2}
+[ $# -ge 2 ] && shift 2 || shift $#
+seeds=${*:-1 2 3 4 5 6 7 8 9 10}
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+for seed in $seeds; do
+  for class in warden ranger mage; do echo "$seed $class"; done
+done | xargs -P "$jobs" -n 2 sh -c '
+  game=$0 scratch=$1 seed=$2 class=$3
+  "$game" --headless --seed "$seed" --new-character Hero --class "$class" --autoplay --floors 99 \
+    --data-dir "$scratch/data-$seed-$class" >"$scratch/out-$seed-$class" 2>"$scratch/err-$seed-$class"
+  rm -rf "$scratch/data-$seed-$class"
+' "$game" "$scratch"
+
+# One cell: the run's outcome, and the level it ended on when it did not complete the act.
+cell() {
+  out="$scratch/out-$1-$2"
+  outcome=$(sed -n 's/^autoplay run: .* frames: //p' "$out")
+  floors=$(sed -n 's/^autoplay run: \([0-9]*\) of .*/\1/p' "$out")
+  level=$(sed -n 's/.*PHASE: Level started: \([A-Z0-9_]*\) - \([A-Z_]*\) on .*/\1 \2/p' "$scratch/err-$1-$2" | tail -1)
+  case "$level" in
+    *DUNGEON_BOSS) level="the boss room of ${level% *}" ;;
+    *) level=${level% *} ;;
+  esac
+  case "$outcome" in
+    "act 1 completed") echo "act 1 completed" ;;
+    "") echo "no summary" ;;
+    *) [ "$floors" = 1 ] && done="1 level" || done="$floors levels"
+       echo "$outcome on $level ($done)" ;;
+  esac
+}
+
+echo "| Seed | Warden | Ranger | Mage |"
+echo "|---|---|---|---|"
+for seed in $seeds; do
+  echo "| $seed | $(cell "$seed" warden) | $(cell "$seed" ranger) | $(cell "$seed" mage) |"
+done
