@@ -47,6 +47,8 @@ class ButtonController : public engine::Component {
   engine::Ref<engine::ui::Image> shieldButtonImage, shieldButtonImageGrayScale, shieldAbsorbButtonImageIcon,
       shieldAbsorbButtonImageMask, potionButtonImage;
   engine::Ref<UIButtonAction> healingActionButton;
+  // The forward step button of the button schemes; the start level's movement pointer rests on it.
+  engine::Ref<engine::SceneObject> forwardButton;
   // ---- Interaction buttons and their frames ----
   engine::Ref<engine::SceneObject> shopButton, shopGemButton, talkButton, openChestButton, openDoorButton,
       backToCityButton, bloodPortalButton, unlockButton, lockedButton, switchLeverButton, ladderButton, fireOrbButton,

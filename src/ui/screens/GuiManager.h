@@ -3,6 +3,7 @@
 // panels, the character sheet, the quest window, the cursors and the store's spinners through it.
 // It holds what the scene wires to it and adds only small rules of its own.
 #include <array>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ class ButtonController;
 class CustomItem;
 class CustomWeapon;
 class HUDFPS;
+class PlayerCharacter;
+struct GuiTutorialHints;
 class UIInaAppPurchasePanel;
 class UIMenuInfoPanel;
 class UIQuestWindow;
@@ -181,24 +184,40 @@ class GuiManager : public Singleton<GuiManager> {
   // ---- Canvas ----
   void RefreshHUDCanvasScale();
 
-  // ---- Start-level tutorial (hints of their own) ----
-  bool movementTutorialUsed = false;       // the movement joystick was touched on the start level
-  bool movementTutorialHintShown = false;  // the movement hint is shown and not yet dismissed
-  bool TutorialMovementHintPending() const { return movementTutorialHintShown && !movementTutorialUsed; }
-  void TutorialMovementUsed() { movementTutorialUsed = true; }
-  bool doorTutorialUsed = false;  // the tutorial's locked door was opened with its key
-  void TutorialDoorUsed() { doorTutorialUsed = true; }
-  bool attackTutorialUsed = false;  // the first attack was used on the start level
-  void TutorialAttackUsed() { attackTutorialUsed = true; }
-  bool potionTutorialUsed = false;
-  void TutorialPotionUsed() { potionTutorialUsed = true; }
+  // ---- Start-level tutorial hints ----
+  // The movement pointer has not been dismissed; the hero controller asks before reporting a move.
+  bool TutorialMovementHintPending() const;
+  // The hero moved (or touched the movement stick): no more movement pointer.
+  void TutorialMovementUsed();
+  // The hero attacked: the attack pointer, when shown, is dismissed until he leaves the web.
+  void TutorialAttackUsed();
+  // A healing potion was started: no heal icon until health has been at 30 % or more again.
+  void TutorialPotionUsed();
+  // A door was used: no more door pointer on this visit of the start level.
+  void TutorialDoorUsed();
+  GuiTutorialHints& TutorialHints() { return *tutorialHints_; }
+
+  GuiManager();
+  ~GuiManager() override;
 
  protected:
   void InitializeSingleton() override;
+  void Update() override;
 
  private:
   void HideQuestWindowParts();
   void CreateHitDirectionIndicator();
+  // The start-level hints: each frame on the start level, reset anywhere else.
+  void UpdateTutorialHints();
+  void ResetTutorialHints();
+  void UpdateTutorialMovementHint(PlayerCharacter& player);
+  void UpdateTutorialHealthHint(PlayerCharacter& player);
+  void UpdateTutorialWebHint(PlayerCharacter& player);
+  void UpdateTutorialDoorHint(PlayerCharacter& player);
+  void UpdateTutorialSarcophagusHint(PlayerCharacter& player);
+  bool TutorialOverlayShown() const;
+
+  std::unique_ptr<GuiTutorialHints> tutorialHints_;
 };
 
 }  // namespace game

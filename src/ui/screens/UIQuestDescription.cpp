@@ -223,6 +223,11 @@ void UIQuestList::OnEnable() {
   ScheduleNavigationUpdate();
 }
 
+void UIQuestList::OnBecameVisible() {
+  if (!player) player = FindHero();
+  RefreshList();
+}
+
 void UIQuestList::ClearQuestList() {
   if (engine::ui::RectTransform* root = questListRoot.Get()) {
     const std::vector<engine::Transform*> rows = root->transform().children();

@@ -101,6 +101,8 @@ class UIQuestList : public engine::Component {
 
   void RefreshList();
   void ClearQuestList();
+  // The journal came into view again: quests may have started or finished while it was covered.
+  void OnBecameVisible();
 
  protected:
   void OnEnable() override;

@@ -306,6 +306,16 @@ TEST(QuestJournal, ListsStartedAndFinishedQuestsAndSelectsTheTrackedOrTheFirst) 
   ASSERT_EQ(journal.questListRoot->transform().childCount(), 2);
   EXPECT_EQ(s.description->selectedQuest, finished.id);  // the tracked one, though second
 
+  // Coming into view again lists what changed while it was covered, with the hero found anew.
+  Quest& later = s.Add(QuestId::QUEST_05_ACT2_GOBLINS_HIDEOUT, QuestState::STARTED, false);
+  journal.player = nullptr;
+  journal.OnBecameVisible();
+  EXPECT_EQ(journal.player.Get(), &s.hero);
+  ASSERT_EQ(journal.questListRoot->transform().childCount(), 3);
+  EXPECT_EQ(journal.questListRoot->transform().children()[2]->sceneObject().GetComponent<UIQuestListSlot>()->quest,
+            later.id);
+  EXPECT_EQ(s.description->selectedQuest, finished.id);  // the tracked one stays selected
+
   s.quests.quests.clear();
   journal.RefreshList();
   EXPECT_EQ(journal.questListRoot->transform().childCount(), 0);
