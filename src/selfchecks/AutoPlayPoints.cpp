@@ -9,6 +9,7 @@
 #include "characters/PlayerCharacter.h"
 #include "combat/CustomSkill.h"
 #include "combat/PlayerSkills.h"
+#include "dungeon/LevelManager.h"
 #include "engine/Engine.h"
 #include "player/PlayerControls.h"
 #include "selfchecks/AutoPlay.h"
@@ -97,7 +98,13 @@ bool AutoPlayDriver::TickPoints(PlayerCharacter& hero) {
   const bool open = sheet->IsGuiOverlayShown();
   if (!e.pointsOpened) {
     if (open || (stats->pointsToSpent < 1 && !skillWork) || e.pointPresses > kPressLimit) return false;
-    if (!hero.isAlive || !hero.spawned || !hero.idle || hero.inCombat || GameManager::IsGamePaused()) return false;
+    if (!hero.isAlive || !hero.spawned || hero.inCombat || GameManager::IsGamePaused()) return false;
+    if (!hero.idle) {
+      // The city's way on waits for the points: the hero stops, and the sheet opens once it stands.
+      if (!LevelManager::InCity()) return false;
+      Steer(hero, {}, 0.0f);
+      return true;
+    }
     // The loot's weapon or potion for an empty slot is put on first.
     if (lootAttempts_ < kAutoPlayLootAttempts && AutoPlayWantedLoot(hero)) return false;
     Steer(hero, {}, 0.0f);

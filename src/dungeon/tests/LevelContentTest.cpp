@@ -285,7 +285,7 @@ TEST(LevelContentFiles, ChestsAndStairsOpenAndCloseThroughTheirAnimation) {
     }
   EXPECT_GT(placed, 2);
   EXPECT_GT(chests, 0);
-  EXPECT_EQ(shopkeepers, 1);  // the city's
+  EXPECT_EQ(shopkeepers, 2);  // the city's and the outdoor test square's
 
   engine::SceneObject& o = rt.CreateObject("Stash");
   auto& animator = o.AddComponent<engine::Animator>(LevelContent::InteractableController());

@@ -16,6 +16,7 @@
 #include "engine/Engine.h"
 #include "combat/CustomSkill.h"
 #include "combat/PlayerSkills.h"
+#include "dungeon/LevelManager.h"
 #include "items/CustomEquipment.h"
 #include "items/CustomPotion.h"
 #include "items/PlayerEquipment.h"
@@ -35,7 +36,7 @@ using game::CharacterClass;
 using ItemPtr = std::shared_ptr<game::CustomItem>;
 
 constexpr float kFrame = game::testing::kAutoPlayFrame;
-// The errands take a few hundred frames; the city has no way on for the driver yet.
+// The errands take a few hundred frames; a visit ends when the hero goes on through the gate.
 constexpr int kFrames = 3000;
 
 struct Outcome {
@@ -121,7 +122,8 @@ Outcome Visit(CharacterClass cls, std::uint32_t seed, std::int64_t gold, std::in
     rt.Step(kFrame);
     if (game::AutoTestVirtualActions::GetButtonDown(game::PlayerControls::ACTION_UI_SUBMIT)) ++out.uiSubmits;
   };
-  const game::AutoPlayResult result = game::RunAutoPlay(rt, step, kFrames, [] { return false; }, {});
+  const auto leftTheCity = [&prepared] { return prepared && !game::LevelManager::InCity(); };
+  const game::AutoPlayResult result = game::RunAutoPlay(rt, step, kFrames, leftTheCity, {});
   out.summary = game::AutoPlaySummary(seed, result);
   if (game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter()) {
     game::PlayerEquipment& gear = *hero->equipment;
