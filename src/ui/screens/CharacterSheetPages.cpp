@@ -129,7 +129,9 @@ UIStatsPanel& AddStatsPanel(engine::SceneObject& page) {
   for (const Row& row : rows) {
     engine::SceneObject& line = Child(page, row.name);
     panel.*row.value = &ChildWith<engine::ui::Text>(line, "Value");
-    UINavigationButton& add = ChildWith<UINavigationButton>(line, "AddButton");
+    engine::SceneObject& addObject = Child(line, "AddButton");
+    addObject.AddComponent<engine::ui::Image>();  // the start level pulses it
+    UINavigationButton& add = addObject.AddComponent<UINavigationButton>();
     panel.*row.add = &add;
     Bind<UIStatsPanel>(add, panel, row.increase);
   }

@@ -16,6 +16,7 @@
 #include "foundation/TomeLocalizedBehaviour.h"
 #include "items/PlayerEquipment.h"
 #include "session/GameManager.h"
+#include "stats/PlayerLevel.h"
 #include "stats/PlayerStats.h"
 #include "stats/RPGConst.h"
 #include "types/SaveReason.h"
@@ -24,6 +25,7 @@
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/InventoryRules.h"
 #include "ui/screens/UIBuyDialogs.h"
+#include "ui/screens/UISwitchMenu.h"
 
 namespace game {
 
@@ -180,6 +182,25 @@ void UISkillsPanel::Subscribe() {
   subscribed = tree;
   tree->OnSkillPointSpent.Add([this](PlayerSkills* sender) { OnSkillPointSpent(sender); }, this);
   tree->OnSkillSelected.Add([this](PlayerSkills* sender) { OnLoadGame(sender); }, this);
+  PlayerStats* stats = player ? player->Stats() : nullptr;
+  if (stats && stats->level && levelSubscribed.Get() != stats) {
+    levelSubscribed = stats;
+    stats->level->OnEntityLevelUp.Add(
+        [this](PlayerLevel*, const RPGLevelChangeEventArgs&) {
+          OnLoadGame(nullptr);
+          RefreshTabMarker();
+        },
+        this);
+  }
+  if (!loadGameSubscribed && GameManager::IsInstanceSet()) {
+    loadGameSubscribed = true;
+    GameManager::Instance().onLoadGame.Add([this](GameManager&) { OnLoadGame(nullptr); }, this);
+  }
+}
+
+void UISkillsPanel::RefreshTabMarker() {
+  if (GuiManager* gui = GuiManager::InstanceIfSet())
+    if (UISwitchMenu* tabs = gui->characterTabs.Get()) tabs->UpdateSkillsImportant();
 }
 
 void UISkillsPanel::Start() {
@@ -192,6 +213,7 @@ void UISkillsPanel::Start() {
 }
 
 void UISkillsPanel::OnEnable() {
+  if (GuiManager* gui = GuiManager::InstanceIfSet()) gui->ChangeStateTouchIcon(TouchIconId::SKILLS, false);
   if (!Tree()) return;
   Subscribe();
   FixPoints();
@@ -208,6 +230,8 @@ void UISkillsPanel::OnDestroy() {
     tree->OnSkillPointSpent.RemoveOwner(this);
     tree->OnSkillSelected.RemoveOwner(this);
   }
+  if (PlayerStats* stats = levelSubscribed.Get(); stats && stats->level) stats->level->OnEntityLevelUp.RemoveOwner(this);
+  if (loadGameSubscribed && GameManager::IsInstanceSet()) GameManager::Instance().onLoadGame.RemoveOwner(this);
 }
 
 // A hero saved by an older version may hold fewer points than its level earned.
@@ -223,6 +247,10 @@ void UISkillsPanel::OnSkillPointSpent(PlayerSkills* /*sender*/) {
   UpdateSkills();
   UpdateButtons();
   if (CustomSkill* picked = selectedSkill.Get()) ShowSkillInfo(picked);
+  RefreshTabMarker();
+  const PlayerSkills* tree = Tree();
+  const PlayerStats* stats = player ? player->Stats() : nullptr;
+  if (tree) inventory::LeadOnFromLastPoint(tree->pointsToSpent, stats ? stats->pointsToSpent : 0, TouchIconId::STATS);
 }
 
 void UISkillsPanel::OnLoadGame(PlayerSkills* /*sender*/) {

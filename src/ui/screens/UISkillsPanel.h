@@ -17,6 +17,7 @@ namespace game {
 class CustomSkill;
 class PlayerCharacter;
 class PlayerSkills;
+class PlayerStats;
 class UIBuyDescriptionDialog;
 class UINotEnoughGemsDialog;
 class UISkillsPanel;
@@ -137,7 +138,10 @@ class UISkillsPanel : public engine::Component {
   std::vector<engine::SceneObject*> TreeIcons() const;
   std::vector<CustomSkill*> TreeSkills();
   bool AnyDialogShown() const;
+  void RefreshTabMarker();
   bool initialized = false;
+  engine::Ref<PlayerStats> levelSubscribed;
+  bool loadGameSubscribed = false;
   engine::Ref<PlayerSkills> subscribed;
 };
 
