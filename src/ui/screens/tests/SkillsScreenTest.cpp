@@ -269,6 +269,20 @@ TEST(SkillInfo, TheRequiredLevelLineAndRankColoursFollowTheHeroLevel) {
   }
 }
 
+TEST(SkillInfo, TheResetButtonWaitsForASpentPointAndHidesWhileASlotIsChosen) {
+  SkillsScene w;
+  engine::ui::Button& reset = w.Object("Reset", nullptr).AddComponent<engine::ui::Button>();
+  w.panel->resetSkillsButton = &reset;
+  w.panel->UpdateButtons();
+  EXPECT_FALSE(reset.sceneObject().activeSelf()) << "nothing spent yet";
+  w.Learn(*w.actives[0]);
+  EXPECT_TRUE(reset.sceneObject().activeSelf());
+  w.panel->ShowSlotSelection();
+  EXPECT_FALSE(reset.sceneObject().activeSelf()) << "a slot is being chosen";
+  w.panel->HideSlotSelection();
+  EXPECT_TRUE(reset.sceneObject().activeSelf());
+}
+
 // The gold reset dialog beside the skills tab, with the hero's gold and a learned, slotted tree.
 struct GoldReset : ::testing::Test {
   SkillsScene w;
