@@ -222,6 +222,7 @@ void UISkillsPanel::OnEnable() {
   if (engine::ui::Text* hint = hintText.Get()) hint->sceneObject().SetActive(true);
   selectedSkill = nullptr;
   SetActive(selectedSkillPanel.Get(), false);
+  ScrollRanksTo(0.0f);
   inventory::PlaySound("INVENTORY_NEXT");
 }
 
@@ -438,6 +439,7 @@ void UISkillsPanel::ShowSkillInfo(CustomSkill* skill) {
   const std::string rank = std::to_string(skill->rank) + "/" + std::to_string(skill->maxRank);
   if (engine::ui::Text* t = selectedSkillRank.Get()) t->text = rank;
   if (engine::ui::Text* t = selectedSkillRankDescription.Get()) t->text = GetRankDescription(skill);
+  ScrollRanksTo(0.0f);
   if (engine::ui::Text* t = selectedSkillCooldownText.Get()) {
     std::string line;
     if (skill->active && skill->CooldownAmount() > 0.0f) {
@@ -473,6 +475,35 @@ void UISkillsPanel::ShowSkillInfo(CustomSkill* skill) {
                                                          {skill->PrerequisiteNameText(), skill->requiredPrerequisiteRank});
   }
   UpdateButtons();
+  updateRankScrollBar = true;
+  updateRankScrollBarNextFrame = true;
+}
+
+void UISkillsPanel::ScrollRanksTo(float height) {
+  engine::Transform* content = rankScrollTransform.Get();
+  if (!content) return;
+  engine::Vec3 p = content->localPosition();
+  p.y = height;
+  content->SetLocalPosition(p);
+}
+
+void UISkillsPanel::MoveScrollBasedOnRank() {
+  if (!updateRankScrollBar) return;
+  if (updateRankScrollBarNextFrame)
+    updateRankScrollBarNextFrame = false;
+  else
+    updateRankScrollBar = false;
+  const CustomSkill* skill = selectedSkill.Get();
+  const engine::ui::RectTransform* rect = rankScrollRect.Get();
+  if (!skill || !rect || !rankScrollTransform) return;
+  const engine::Transform* parent = rect->transform().parent();
+  const auto* parentRect = parent ? parent->sceneObject().GetComponent<engine::ui::RectTransform>() : nullptr;
+  const float visible = (parentRect ? parentRect->rectSize().y : 0.0f) * (rect->anchorMax.y - rect->anchorMin.y);
+  constexpr std::int32_t kFirstScrolledRank = 4;
+  const bool scrolled = skill->rank >= kFirstScrolledRank && skill->maxRank > 0;
+  ScrollRanksTo(scrolled ? (rect->rectSize().y - visible) * static_cast<float>(skill->rank) /
+                               static_cast<float>(skill->maxRank)
+                         : 0.0f);
 }
 
 std::string UISkillsPanel::GetRankDescription(CustomSkill* skill) {
