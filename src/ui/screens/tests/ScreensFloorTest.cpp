@@ -1,5 +1,5 @@
 // The game screens on a generated floor, through the booted game the way a player meets them: the
-// sheet's keys, its stat reset and its start-level lead from points to points, the pause menu's
+// sheet's keys, its resets and its start-level lead from points to points, the pause menu's
 // restart, and the level-complete screen after the floor.
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "dungeon/LevelManager.h"
 #include "engine/render/ShaderResources.h"
 #include "engine/ui/Image.h"
+#include "items/PlayerEquipment.h"
 #include "stats/PlayerLevel.h"
 #include "stats/PlayerStats.h"
 #include "stats/RPGConst.h"
@@ -224,6 +225,40 @@ TEST(ScreensOnAFloor, TheStatResetForGemsWaitsForAnIdleHeroThenChargesResetsAndS
   EXPECT_EQ(f.Phases(saved), 1);
   EXPECT_FALSE(buy.sceneObject().activeSelf());
   EXPECT_FALSE(panel->resetStatsButton->sceneObject().activeSelf());
+  EXPECT_TRUE(SaveIoWorker::Flush(30000));
+}
+
+// The skills tab's gold reset on the floor: paid from the hero's gold, the slots emptied, and the
+// hero saved with the reset.
+TEST(ScreensOnAFloor, TheGoldSkillResetPaysEmptiesTheSlotsAndSaves) {
+  Floor f;
+  PlayerCharacter* hero = f.NewHero();
+  ASSERT_NE(hero, nullptr);
+  UISwitchMenu& tabs = *GuiManager::Instance().characterTabs;
+  UISkillsPanel* panel = tabs.skillsTabContent->GetComponent<UISkillsPanel>();
+  ASSERT_NE(panel, nullptr);
+  LevelUp(f, *hero->Stats());
+  tabs.ShowSkillsTab();
+  f.rt.StepFrames(2, kDelta);
+  CustomSkill* skill = hero->skills->skill1_1.Get();
+  ASSERT_TRUE(skill && skill->active && skill->CanLearnSkill());
+  panel->ShowSkillInfo(skill);
+  panel->AddSkillPoint();
+  ASSERT_NE(skill->slot, -1);
+  engine::SceneObject& object = f.rt.CreateObject("ResetSkillsDialog");
+  object.SetActive(false);
+  object.transform().SetParent(&tabs.skillsTabContent->transform(), false);
+  UIResetSkillsDialog& dialog = object.AddComponent<UIResetSkillsDialog>();
+  dialog.parent = panel;
+  object.SetActive(true);
+  ASSERT_GT(dialog.price, 0);
+  hero->equipment->money = dialog.price;
+  ASSERT_TRUE(dialog.ReloadForMoney());
+  EXPECT_EQ(hero->equipment->money, 0);
+  EXPECT_EQ(skill->rank, 0);
+  EXPECT_EQ(skill->slot, -1);
+  EXPECT_EQ(f.Phases("Saving player data started : SKILLS_RESET_BOUGHT saveToCloud: True saveToBackup: True"), 1);
+  EXPECT_FALSE(dialog.ReloadForMoney()) << "the price is no longer in hand";
   EXPECT_TRUE(SaveIoWorker::Flush(30000));
 }
 
