@@ -11,6 +11,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "combat/RangerCharacter.h"
+#include "engine/ui/RectTransform.h"
+#include "player/ButtonController.h"
 #include "ui/framework/UIProgressBar.h"
 #include "ui/screens/CharacterSheetPages.h"
 #include "ui/screens/GuiManager.h"
@@ -50,6 +52,28 @@ void AddQuestButton(engine::SceneObject& hud) {
   Child(hud, "TipPanel").AddComponent<TipPanelScript>();
 }
 
+// A pointing hand over a HUD control, hidden until a tip or a start-level hint shows it. Its
+// rectangle decides where the fingertip of every copy the hints make falls, and it never takes the
+// touch meant for the control below.
+engine::SceneObject& AddTouchIcon(engine::SceneObject& control, const char* name) {
+  constexpr engine::Vec2 kTouchIconSize{96.0f, 96.0f};
+  engine::SceneObject& icon = Child(control, name);
+  icon.AddComponent<engine::ui::RectTransform>().SetSize(kTouchIconSize);
+  engine::ui::Image& hand = icon.AddComponent<engine::ui::Image>();
+  hand.sprite = std::make_shared<engine::Sprite>("TouchIconHand", nullptr, engine::Rect{});
+  hand.raycastTarget = false;
+  icon.SetActive(false);
+  return icon;
+}
+
+// The touch icons of the bag button (the inventory's, which the start-level hints copy as their
+// pointers) and of the heal button; the sheet's tab toggles get theirs with the sheet.
+void AddTouchIcons(GuiManager& gui, engine::SceneObject& bagButton) {
+  gui.touchIconInventory = &AddTouchIcon(bagButton, "TouchIconInventory");
+  if (const ButtonController* buttons = gui.buttonController.Get(); buttons && buttons->healingButton)
+    gui.touchIconHeal = &AddTouchIcon(*buttons->healingButton, "TouchIconHeal");
+}
+
 // The bag button; the hero's "Open Inventory" key reaches it through the character-sheet hub.
 void AddBagButton(engine::SceneObject& hud, GuiManager& gui) {
   engine::SceneObject& object = Child(hud, "LootIcon");
@@ -73,6 +97,7 @@ void AddBagButton(engine::SceneObject& hud, GuiManager& gui) {
   if (!gui.characterTabs)
     gui.characterTabs = &Child(gui.sceneObject(), "CharacterTabs").AddComponent<UISwitchMenu>();
   gui.characterTabs->lootIconScript = &bag;
+  AddTouchIcons(gui, object);
 }
 
 // A bar of the UI kit drawing into an image on its own object.
@@ -216,6 +241,9 @@ void AddCharacterSheet(GuiManager& gui, engine::SceneObject& hud) {
     *f.tab = &tab;
     if (f.optional) toggle.SetActive(false);
   }
+  // The start level leads from the character tab to the skills tab and back with these.
+  gui.touchIconStats = &AddTouchIcon(tabs.characterTab->sceneObject(), "TouchIconStats");
+  gui.touchIconSkills = &AddTouchIcon(tabs.skillsTab->sceneObject(), "TouchIconSkills");
   AddInventoryWindow(*tabs.inventoryTabContent);
   AddLootList(*tabs.lootTabContent);
   AddShopList(*tabs.shopTabContent);

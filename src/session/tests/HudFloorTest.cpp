@@ -1,7 +1,7 @@
 // The HUD on a generated floor, as the gameplay scene builds it: it follows the hero's energy (the
 // bar and its number, the skill buttons' energy fill and readiness), the level an experience gain
 // completes, the health that offers the Ranger's transformation, gold and loot, through the game's
-// own events, frame by frame.
+// own events, frame by frame; on the start level its pointers show the player what to press next.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,8 @@
 #include "characters/PlayerCharacter.h"
 #include "combat/CustomSkill.h"
 #include "combat/PlayerSkills.h"
+#include "dungeon/DataModel.h"
+#include "dungeon/DungeonCreator.h"
 #include "dungeon/LevelManager.h"
 #include "engine/Engine.h"
 #include "engine/ui/EventSystem.h"
@@ -18,8 +20,18 @@
 #include "engine/ui/Text.h"
 #include "items/CustomItemGenerator.h"
 #include "items/PlayerEquipment.h"
+#include "engine/ui/RectTransform.h"
+#include "player/ButtonController.h"
 #include "player/PlayerController.h"
 #include "player/PlayerControls.h"
+#include "selfchecks/AutoTestVirtualActions.h"
+#include "types/ControlScheme.h"
+#include "ui/framework/ControlSettingsService.h"
+#include "ui/screens/GuiManager.h"
+#include "ui/screens/GuiTutorialHints.h"
+#include "ui/screens/UILootList.h"
+#include "ui/screens/UISwitchMenu.h"
+#include "world/LevelInteractables.h"
 #include "session/GameData.h"
 #include "session/GameManager.h"
 #include "session/HeadlessSession.h"
@@ -185,6 +197,99 @@ TEST(HudOnTheFloor, TheTransformationsButtonFollowsTheHerosHealth) {
       ASSERT_EQ(button->ButtonShown(), health.CurrentHealthPercent() <= 0.3f) << "frame " << i;
     }
   }
+}
+
+// Beside the chest on a free cell of the grid, facing it, as a player walks up to it; false when
+// no cell beside it is free.
+bool StandFacing(HudFloor& game, game::PlayerCharacter& hero, const game::ChestInteractable& chest) {
+  game::DataModel& grid = game::DataModel::Instance();
+  const std::pair<engine::Vec3, float> sides[] = {{{0, 0, -2}, 0.0f}, {{0, 0, 2}, 180.0f}, {{-2, 0, 0}, 90.0f},
+                                                  {{2, 0, 0}, 270.0f}};
+  for (const auto& [offset, yaw] : sides) {
+    const game::Cell* beside = grid.GetCellAtPosition(chest.cell->GetPos() + offset);
+    if (!beside || !hero.SetNewPosition(beside->GetPos(), engine::Quat::Euler(0.0f, yaw, 0.0f))) continue;
+    game.rt.Step(kDelta);
+    if (grid.GetForwardCell(&hero) == chest.cell) return true;
+  }
+  return false;
+}
+
+// A new hero on the start level sees the scene's own pointing hand: over the open button at the
+// sarcophagus until it is opened, then over take all when the loot tab opens, until he takes.
+TEST(HudOnTheFloor, OnTheStartLevelTheScenesHandPointsAtTheSarcophagusThenAtTakeAll) {
+  HudFloor game;
+  // A grid scheme: the hero opens what he faces.
+  game::ControlSettingsService::Instance().CommitScheme(static_cast<int>(game::ControlScheme::BUTTONS_STRAFING_BOTTOM));
+  game::PlayerCharacter* hero = game.NewHeroOnTheFloor(game::CharacterClass::WARDEN);
+  ASSERT_TRUE(hero && hero->equipment);
+  ASSERT_TRUE(game::LevelManager::IsStartLevel());
+  game::GuiManager& gui = game::GuiManager::Instance();
+  const game::ButtonController* buttons = gui.buttonController.Get();
+  ASSERT_TRUE(buttons && gui.touchIconInventory && gui.touchIconHeal);
+  // The hand waits hidden over the bag button, the heal icon over the heal button.
+  EXPECT_FALSE(gui.touchIconInventory->activeSelf());
+  EXPECT_EQ(gui.touchIconInventory->transform().parent(), &game.Hud<game::UILootIconScript>("LootIcon")->transform());
+  EXPECT_EQ(gui.touchIconHeal->transform().parent(), &buttons->healingButton->transform());
+
+  // The level's chests get their locks a moment after play has started.
+  const auto started = [&] {
+    const auto* creator = game.rt.FindFirst<game::DungeonCreator>();
+    return creator && creator->gameplayStarted;
+  };
+  for (int i = 0; i < 600 && !started(); ++i) game.rt.Step(kDelta);
+  ASSERT_TRUE(started());
+  game.rt.StepFrames(static_cast<int>(2.0f * game::DungeonCreator::LATE_START_DELAY_SECONDS / kDelta), kDelta);
+  game::ChestInteractable* sarcophagus = nullptr;
+  for (game::ChestInteractable* chest : game.rt.FindAll<game::ChestInteractable>())
+    if (chest->lootType == game::CustomLootType::TUTORIAL_LOOT_01) sarcophagus = chest;
+  ASSERT_TRUE(sarcophagus && sarcophagus->cell);
+  sarcophagus->locked = false;  // a lock is the level's other matter
+  const engine::Ref<engine::SceneObject>& pointer = gui.TutorialHints().tutorialSarcophagusHint;
+  game.rt.StepFrames(30, kDelta);
+  EXPECT_FALSE(pointer && pointer->activeInHierarchy()) << "shown away from the sarcophagus";
+
+  ASSERT_TRUE(StandFacing(game, *hero, *sarcophagus)) << "no free cell beside the sarcophagus";
+  game.rt.StepFrames(30, kDelta);
+  ASSERT_TRUE(buttons->openChestButton->activeInHierarchy());
+  ASSERT_TRUE(pointer && pointer->activeInHierarchy());
+  EXPECT_EQ(pointer->transform().parent(), &buttons->openChestButton->transform());
+  // A copy of the scene's hand: its picture and its size, and it lets the touch through.
+  const auto* hand = pointer->GetComponent<engine::ui::Image>();
+  ASSERT_NE(hand, nullptr);
+  EXPECT_EQ(hand->sprite, gui.touchIconInventory->GetComponent<engine::ui::Image>()->sprite);
+  EXPECT_FALSE(hand->raycastTarget);
+  EXPECT_EQ(pointer->GetComponent<engine::ui::RectTransform>()->rectSize().x,
+            gui.touchIconInventory->GetComponent<engine::ui::RectTransform>()->rectSize().x);
+
+  game::AutoTestVirtualActions::Enable();
+  game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_ATTACK_INTERACT, true);
+  game.rt.Step(kDelta);
+  game::AutoTestVirtualActions::SetButton(game::PlayerControls::ACTION_ATTACK_INTERACT, false);
+  for (int i = 0; i < 200 && !sarcophagus->lootDropped; ++i) game.rt.Step(kDelta);
+  game::AutoTestVirtualActions::Disable();
+  ASSERT_TRUE(sarcophagus->lootDropped);
+  game.rt.StepFrames(30, kDelta);
+  EXPECT_FALSE(pointer->activeInHierarchy()) << "still pointing at an opened sarcophagus";
+
+  // The loot tab's first opening on the start level points at take all until the hero takes.
+  ASSERT_FALSE(hero->equipment->lootedItems.empty());
+  game::UISwitchMenu& tabs = *gui.characterTabs;
+  tabs.ShowLootTab();
+  game.rt.StepFrames(3, kDelta);
+  game::UILootList* list = tabs.lootTabContent->GetComponent<game::UILootList>();
+  ASSERT_TRUE(list && list->sceneObject().activeInHierarchy());
+  engine::SceneObject* takeAllHint = list->tutorialTakeAllHint.Get();
+  ASSERT_TRUE(takeAllHint && takeAllHint->activeInHierarchy());
+  EXPECT_EQ(takeAllHint->transform().parent(), &list->takeAllButton->transform());
+  EXPECT_EQ(takeAllHint->transform().GetSiblingIndex(),
+            static_cast<int>(list->takeAllButton->transform().children().size()) - 1);
+  // Its fingertip, at 22 % of its width and 80 % of its height, on the button's centre.
+  const engine::Vec2 size = takeAllHint->GetComponent<engine::ui::RectTransform>()->rectSize();
+  const engine::Vec3 at = takeAllHint->transform().position(), centre = list->takeAllButton->transform().position();
+  EXPECT_NEAR(at.x + (0.22f - 0.5f) * size.x, centre.x, 1e-3f);
+  EXPECT_NEAR(at.y + (0.8f - 0.5f) * size.y, centre.y, 1e-3f);
+  list->TakeAll();
+  EXPECT_FALSE(takeAllHint->activeSelf());
 }
 
 }  // namespace

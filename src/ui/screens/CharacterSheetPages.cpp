@@ -3,6 +3,7 @@
 #include "combat/PlayerSkills.h"
 #include "engine/Engine.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "ui/framework/UINavigationWidgets.h"
@@ -129,7 +130,9 @@ UIStatsPanel& AddStatsPanel(engine::SceneObject& page) {
   for (const Row& row : rows) {
     engine::SceneObject& line = Child(page, row.name);
     panel.*row.value = &ChildWith<engine::ui::Text>(line, "Value");
-    UINavigationButton& add = ChildWith<UINavigationButton>(line, "AddButton");
+    engine::SceneObject& addObject = Child(line, "AddButton");
+    addObject.AddComponent<engine::ui::Image>();  // the start level pulses it
+    UINavigationButton& add = addObject.AddComponent<UINavigationButton>();
     panel.*row.add = &add;
     Bind<UIStatsPanel>(add, panel, row.increase);
   }
@@ -193,6 +196,12 @@ void AddSelectedSkill(UISkillsPanel& panel, engine::SceneObject& page) {
       {&UISkillsPanel::selectedSkillEnergyRequiredText, "Energy"},
       {&UISkillsPanel::selectedSkillStatus, "Status"}};
   for (const auto& [field, name] : texts) panel.*field = &ChildWith<engine::ui::Text>(info, name);
+  // The rank texts scroll inside their own rectangle.
+  engine::SceneObject& ranks = Child(info, "RankScroll");
+  panel.rankScrollRect = &ranks.AddComponent<engine::ui::RectTransform>();
+  engine::Transform& rankTexts = panel.selectedSkillRankDescription->transform();
+  rankTexts.SetParent(&ranks.transform(), false);
+  panel.rankScrollTransform = &rankTexts;
   UINavigationButton& plus = ChildWith<UINavigationButton>(info, "PlusButton");
   panel.selectedSkillPlusButton = &plus;
   Bind<UISkillsPanel>(plus, panel, &UISkillsPanel::AddSkillPoint);

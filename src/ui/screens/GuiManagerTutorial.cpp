@@ -9,12 +9,9 @@
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "dungeon/LevelManager.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Colliders.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "items/PlayerEquipment.h"
 #include "player/ButtonController.h"
 #include "player/Joystick.h"
@@ -25,6 +22,7 @@
 #include "stats/CharacterStats.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/GuiTutorialHints.h"
+#include "ui/screens/TutorialPointer.h"
 #include "world/AbstractDestructable.h"
 #include "world/AbstractInteractable.h"
 #include "world/LevelInteractables.h"
@@ -45,8 +43,6 @@ constexpr float kSlideMaxHalf = 100.0f;
 // Health below 3/10 of the maximum is low.
 constexpr std::int64_t kLowHealthTenths = 3;
 constexpr float kWebNearSquared = 3.5f * 3.5f;
-// The point of the pointer (the hand's fingertip) that lies on the control.
-constexpr engine::Vec2 kPointerTip{0.22f, 0.8f};
 
 float Now() { return engine::Time::realtimeSinceStartup(); }
 
@@ -65,36 +61,9 @@ bool TipOpen(TipId id) {
   return tip && !tip->completed;
 }
 
-// The centre of a control's rectangle in world space (the headless rectangle's position is its
-// centre).
-engine::Vec2 CentreOf(const engine::SceneObject& anchor) {
-  const engine::Vec3 p = anchor.transform().position();
-  return {p.x, p.y};
-}
-
-// Places the pointer so that its fingertip (22 % of its width, 80 % of its height from its lower
-// left corner) lies on `target`.
-void PlaceTipAt(engine::SceneObject& pointer, engine::Vec2 target) {
-  engine::Transform& t = pointer.transform();
-  engine::Vec2 shift{0, 0};
-  if (const auto* rect = pointer.GetComponent<engine::ui::RectTransform>()) {
-    const engine::Vec2 size = rect->rectSize();
-    const engine::Vec3 scale = t.lossyScale();
-    shift = {(kPointerTip.x - 0.5f) * size.x * scale.x, (kPointerTip.y - 0.5f) * size.y * scale.y};
-  }
-  t.SetPosition({target.x - shift.x, target.y - shift.y, t.position().z});
-}
-
 void PlaceByPivot(engine::SceneObject& pointer, const engine::SceneObject& anchor) {
   if (auto* rect = pointer.GetComponent<engine::ui::RectTransform>()) rect->pivot = kPointerTip;
-  PlaceTipAt(pointer, CentreOf(anchor));
-}
-
-// A pointer only points: no graphic in it, inactive ones included, takes the touch meant for the
-// control below.
-void IgnorePointerHits(engine::SceneObject& pointer) {
-  for (auto* image : pointer.GetComponentsInChildren<engine::ui::Image>(true)) image->raycastTarget = false;
-  for (auto* text : pointer.GetComponentsInChildren<engine::ui::Text>(true)) text->raycastTarget = false;
+  PlacePointerTipAt(pointer, PointerCentreOf(anchor));
 }
 
 struct Attached {
@@ -105,17 +74,13 @@ struct Attached {
 // Makes the pointer as a copy of the inventory touch icon under `anchor` on first need (hidden, so
 // that it is placed when it shows), moves it under `anchor`, optionally to the last child place
 // (drawn on top), and shows it.
-Attached Attach(engine::Ref<engine::SceneObject>& slot, engine::SceneObject& anchor, const GuiManager& gui,
-                const char* name, bool drawLast) {
+Attached Attach(engine::Ref<engine::SceneObject>& slot, engine::SceneObject& anchor, const char* name,
+                bool drawLast) {
   Attached a;
   if (!slot) {
-    const engine::SceneObject* icon = gui.touchIconInventory.Get();
-    if (!icon) return a;
-    engine::SceneObject& copy = engine::Runtime::Current().Instantiate(*icon, &anchor.transform());
-    copy.SetName(name);
-    copy.SetActive(false);
-    IgnorePointerHits(copy);
-    slot = &copy;
+    engine::SceneObject* copy = CopyTouchIconInventory(anchor.transform(), name);
+    if (!copy) return a;
+    slot = copy;
   }
   engine::SceneObject& pointer = *slot;
   engine::Transform& t = pointer.transform();
@@ -256,9 +221,9 @@ void GuiManager::UpdateTutorialMovementHint(PlayerCharacter& player) {
     Hide(h.tutorialMovementHint);
     return;
   }
-  engine::SceneObject* pointer = Attach(h.tutorialMovementHint, *anchor, *this, "TutorialMovementHint", true).pointer;
+  engine::SceneObject* pointer = Attach(h.tutorialMovementHint, *anchor, "TutorialMovementHint", true).pointer;
   if (!pointer) return;
-  engine::Vec2 target = CentreOf(*anchor);
+  engine::Vec2 target = PointerCentreOf(*anchor);
   if (joystickScheme) {
     const auto* rect = anchor->GetComponent<engine::ui::RectTransform>();
     const float height = rect ? rect->rectSize().y : 0.0f;
@@ -266,7 +231,7 @@ void GuiManager::UpdateTutorialMovementHint(PlayerCharacter& player) {
     target.y += 2.0f * std::min(kSlideHeightShare * height, kSlideMaxHalf) * std::min(t, kSlideSeconds) *
                 anchor->transform().lossyScale().y;
   }
-  PlaceTipAt(*pointer, target);
+  PlacePointerTipAt(*pointer, target);
 }
 
 void GuiManager::UpdateTutorialHealthHint(PlayerCharacter& player) {
@@ -309,7 +274,7 @@ void GuiManager::UpdateTutorialWebHint(PlayerCharacter& player) {
     Hide(h.tutorialAttackHint);
     return;
   }
-  const Attached a = Attach(h.tutorialAttackHint, *anchor, *this, "TutorialAttackHint", true);
+  const Attached a = Attach(h.tutorialAttackHint, *anchor, "TutorialAttackHint", true);
   if (a.pointer && a.newlyShown) PlaceByPivot(*a.pointer, *anchor);
 }
 
@@ -326,7 +291,7 @@ void GuiManager::UpdateTutorialDoorHint(PlayerCharacter& player) {
     Hide(h.tutorialDoorHint);
     return;
   }
-  const Attached a = Attach(h.tutorialDoorHint, *anchor, *this, "TutorialDoorHint", false);
+  const Attached a = Attach(h.tutorialDoorHint, *anchor, "TutorialDoorHint", false);
   if (a.pointer && a.newlyShown) PlaceByPivot(*a.pointer, *anchor);
 }
 
@@ -344,7 +309,7 @@ void GuiManager::UpdateTutorialSarcophagusHint(PlayerCharacter& player) {
     Hide(h.tutorialSarcophagusHint);
     return;
   }
-  const Attached a = Attach(h.tutorialSarcophagusHint, *anchor, *this, "TutorialSarcophagusHint", true);
+  const Attached a = Attach(h.tutorialSarcophagusHint, *anchor, "TutorialSarcophagusHint", true);
   if (a.pointer && a.newlyShown) PlaceByPivot(*a.pointer, *anchor);
 }
 

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "characters/CharacterManager.h"
+#include "dungeon/LevelManager.h"
 #include "engine/ui/Text.h"
 #include "foundation/AudioManager.h"
 #include "items/CustomEquipment.h"
@@ -14,6 +15,7 @@
 #include "types/CustomConstants.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/UIBuyDialogs.h"
+#include "world/TipManager.h"
 
 namespace game::inventory {
 
@@ -53,6 +55,15 @@ GemPayment PayGems(std::int64_t price, GemPurpose purpose, UIBuyDescriptionDialo
   PlaySound("MONEY_ACTION");
   if (InAppPurchaseManager::IsInstanceSet()) InAppPurchaseManager::Instance().RemoveGems(price, false, purpose);
   return GemPayment::Paid;
+}
+
+void LeadOnFromLastPoint(std::int32_t pointsLeft, std::int32_t otherPointsLeft, TouchIconId otherTab) {
+  if (pointsLeft > 0 || !LevelManager::IsInstanceSet() || !LevelManager::IsStartLevel()) return;
+  if (otherPointsLeft > 0) {
+    if (GuiManager* gui = GuiManager::InstanceIfSet()) gui->ChangeStateTouchIcon(otherTab, true);
+  } else if (TipManager::IsInstanceSet()) {
+    TipManager::Instance().CompleteTip(TipId::TUTORIAL__OPEN_CHARACTER_SHEET);
+  }
 }
 
 void DrawEnchantBadge(const CustomItem* item, engine::SceneObject* badge, engine::ui::Image* icon,

@@ -7,6 +7,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "types/GemPurpose.h"
+#include "types/TouchIconId.h"
 
 namespace engine::ui {
 class Text;
@@ -38,6 +39,9 @@ enum class GemPayment { Free = 0, Paid = 1, Refused = 2 };
 // not-enough-gems dialog, or, without purchases, an important message names the price.
 GemPayment PayGems(std::int64_t price, GemPurpose purpose, UIBuyDescriptionDialog* buyDialog,
                    UINotEnoughGemsDialog* notEnoughGems);
+// On the start level, once a tab's last point (stat or skill) is spent: the touch icon of the
+// other tab when points wait there, else the character-sheet tip is done.
+void LeadOnFromLastPoint(std::int32_t pointsLeft, std::int32_t otherPointsLeft, TouchIconId otherTab);
 // A share of the item price of the hero level's rarity, truncated: the gold price of the resets.
 std::int32_t HeroLevelItemPriceShare(float share);
 

@@ -14,8 +14,10 @@
 #include "ui/framework/UINavigationManager.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/InventoryRules.h"
+#include "ui/screens/TutorialPointer.h"
 #include "ui/screens/UIItemDescription.h"
 #include "ui/screens/UISwitchMenu.h"
+#include "world/TipManager.h"
 
 namespace game {
 
@@ -240,6 +242,7 @@ bool UILootList::TakeItem(const ItemPtr& item, bool refreshList) {
   PlayerEquipment* gear = Gear();
   if (!gear) return false;
   gear->Take(item);
+  HideTakeAllHint();
   CheckInventoryLootTaken(item);
   if (refreshList) {
     RefreshList();
@@ -258,6 +261,7 @@ void UILootList::TakeSelectedItem() {
 }
 
 void UILootList::TakeAll() {
+  HideTakeAllHint();
   ClearUniqueConfirmation();
   PlayerEquipment* gear = Gear();
   if (!gear) return;
@@ -346,15 +350,44 @@ void UILootList::EquipSelectedItem() {
   ShowInventoryOrHideDialog();
 }
 
+bool UILootList::TakeAllHintWanted() {
+  if (!LevelManager::IsInstanceSet() || !LevelManager::IsStartLevel() || !TipManager::IsInstanceSet()) return false;
+  TipManager& tips = TipManager::Instance();
+  const TipManager::Tip* tip = tips.GetTip(TipId::TUTORIAL__OPEN_LOOT);
+  const bool wanted = tip && !tip->completed;
+  tips.CompleteTip(TipId::TUTORIAL__OPEN_LOOT);
+  return wanted;
+}
+
+void UILootList::ShowTakeAllHint() {
+  PlayerEquipment* gear = Gear();
+  if (!takeAllButton || !gear || gear->lootedItems.empty()) return;
+  engine::SceneObject& button = takeAllButton->sceneObject();
+  if (!tutorialTakeAllHint) tutorialTakeAllHint = CopyTouchIconInventory(button.transform(), "TutorialTakeAllHint");
+  engine::SceneObject* hint = tutorialTakeAllHint.Get();
+  if (!hint) return;
+  engine::Transform& t = hint->transform();
+  t.SetSiblingIndex(static_cast<int>(button.transform().children().size()) - 1);
+  hint->SetActive(true);
+  PlacePointerTipAt(*hint, PointerCentreOf(button));
+}
+
+void UILootList::HideTakeAllHint() {
+  if (engine::SceneObject* hint = tutorialTakeAllHint.Get()) hint->SetActive(false);
+}
+
 void UILootList::OnEnable() {
+  const bool hintWanted = TakeAllHintWanted();
   FetchHero();
   RefreshList();
+  if (hintWanted) ShowTakeAllHint();
   anyLootTaken = false;
   ClearUniqueConfirmation();
   inventory::PlaySound("INVENTORY_NEXT");
 }
 
 void UILootList::OnDisable() {
+  HideTakeAllHint();
   if (UINavigationManager* nav = UINavigationManager::InstanceIfSet()) nav->preventUpdateNavigationInitialSetting = false;
   PlayerCharacter* hero = player.Get();
   if (hero && hero->sceneObject().activeInHierarchy() && hero->equipment) hero->equipment->CollectGemsAndMoneyFromLoot();

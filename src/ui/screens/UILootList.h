@@ -62,6 +62,8 @@ class UILootList : public engine::Component {
   engine::Ref<UIItemLootSlot> lastSelectedSlot;
   bool anyLootTaken = false;
   engine::Ref<UINavigationButton> firstRow, lastRow;
+  // On the start level, until the loot tip is done: a pointer on take all (made on first need).
+  engine::Ref<engine::SceneObject> tutorialTakeAllHint;
 
   void TakeSelectedItem();
   bool TakeItem(const ItemPtr& item) { return TakeItem(item, true); }
@@ -96,6 +98,10 @@ class UILootList : public engine::Component {
   void ClearUniqueConfirmation();
   UIItemLootSlot& AddRow(const ItemPtr& item);
   void LinkRows();
+  // Whether the first opening on the start level points at take all; the loot tip is done either way.
+  static bool TakeAllHintWanted();
+  void ShowTakeAllHint();
+  void HideTakeAllHint();
 
   std::vector<engine::Ref<UIItemLootSlot>> rows_;
   std::int64_t sellAllTotal_ = 0;

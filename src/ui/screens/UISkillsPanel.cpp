@@ -16,6 +16,7 @@
 #include "foundation/TomeLocalizedBehaviour.h"
 #include "items/PlayerEquipment.h"
 #include "session/GameManager.h"
+#include "stats/PlayerLevel.h"
 #include "stats/PlayerStats.h"
 #include "stats/RPGConst.h"
 #include "types/SaveReason.h"
@@ -24,6 +25,7 @@
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/InventoryRules.h"
 #include "ui/screens/UIBuyDialogs.h"
+#include "ui/screens/UISwitchMenu.h"
 
 namespace game {
 
@@ -180,6 +182,25 @@ void UISkillsPanel::Subscribe() {
   subscribed = tree;
   tree->OnSkillPointSpent.Add([this](PlayerSkills* sender) { OnSkillPointSpent(sender); }, this);
   tree->OnSkillSelected.Add([this](PlayerSkills* sender) { OnLoadGame(sender); }, this);
+  PlayerStats* stats = player ? player->Stats() : nullptr;
+  if (stats && stats->level && levelSubscribed.Get() != stats) {
+    levelSubscribed = stats;
+    stats->level->OnEntityLevelUp.Add(
+        [this](PlayerLevel*, const RPGLevelChangeEventArgs&) {
+          OnLoadGame(nullptr);
+          RefreshTabMarker();
+        },
+        this);
+  }
+  if (!loadGameSubscribed && GameManager::IsInstanceSet()) {
+    loadGameSubscribed = true;
+    GameManager::Instance().onLoadGame.Add([this](GameManager&) { OnLoadGame(nullptr); }, this);
+  }
+}
+
+void UISkillsPanel::RefreshTabMarker() {
+  if (GuiManager* gui = GuiManager::InstanceIfSet())
+    if (UISwitchMenu* tabs = gui->characterTabs.Get()) tabs->UpdateSkillsImportant();
 }
 
 void UISkillsPanel::Start() {
@@ -192,6 +213,7 @@ void UISkillsPanel::Start() {
 }
 
 void UISkillsPanel::OnEnable() {
+  if (GuiManager* gui = GuiManager::InstanceIfSet()) gui->ChangeStateTouchIcon(TouchIconId::SKILLS, false);
   if (!Tree()) return;
   Subscribe();
   FixPoints();
@@ -200,6 +222,7 @@ void UISkillsPanel::OnEnable() {
   if (engine::ui::Text* hint = hintText.Get()) hint->sceneObject().SetActive(true);
   selectedSkill = nullptr;
   SetActive(selectedSkillPanel.Get(), false);
+  ScrollRanksTo(0.0f);
   inventory::PlaySound("INVENTORY_NEXT");
 }
 
@@ -208,6 +231,8 @@ void UISkillsPanel::OnDestroy() {
     tree->OnSkillPointSpent.RemoveOwner(this);
     tree->OnSkillSelected.RemoveOwner(this);
   }
+  if (PlayerStats* stats = levelSubscribed.Get(); stats && stats->level) stats->level->OnEntityLevelUp.RemoveOwner(this);
+  if (loadGameSubscribed && GameManager::IsInstanceSet()) GameManager::Instance().onLoadGame.RemoveOwner(this);
 }
 
 // A hero saved by an older version may hold fewer points than its level earned.
@@ -223,6 +248,10 @@ void UISkillsPanel::OnSkillPointSpent(PlayerSkills* /*sender*/) {
   UpdateSkills();
   UpdateButtons();
   if (CustomSkill* picked = selectedSkill.Get()) ShowSkillInfo(picked);
+  RefreshTabMarker();
+  const PlayerSkills* tree = Tree();
+  const PlayerStats* stats = player ? player->Stats() : nullptr;
+  if (tree) inventory::LeadOnFromLastPoint(tree->pointsToSpent, stats ? stats->pointsToSpent : 0, TouchIconId::STATS);
 }
 
 void UISkillsPanel::OnLoadGame(PlayerSkills* /*sender*/) {
@@ -410,6 +439,7 @@ void UISkillsPanel::ShowSkillInfo(CustomSkill* skill) {
   const std::string rank = std::to_string(skill->rank) + "/" + std::to_string(skill->maxRank);
   if (engine::ui::Text* t = selectedSkillRank.Get()) t->text = rank;
   if (engine::ui::Text* t = selectedSkillRankDescription.Get()) t->text = GetRankDescription(skill);
+  ScrollRanksTo(0.0f);
   if (engine::ui::Text* t = selectedSkillCooldownText.Get()) {
     std::string line;
     if (skill->active && skill->CooldownAmount() > 0.0f) {
@@ -445,6 +475,35 @@ void UISkillsPanel::ShowSkillInfo(CustomSkill* skill) {
                                                          {skill->PrerequisiteNameText(), skill->requiredPrerequisiteRank});
   }
   UpdateButtons();
+  updateRankScrollBar = true;
+  updateRankScrollBarNextFrame = true;
+}
+
+void UISkillsPanel::ScrollRanksTo(float height) {
+  engine::Transform* content = rankScrollTransform.Get();
+  if (!content) return;
+  engine::Vec3 p = content->localPosition();
+  p.y = height;
+  content->SetLocalPosition(p);
+}
+
+void UISkillsPanel::MoveScrollBasedOnRank() {
+  if (!updateRankScrollBar) return;
+  if (updateRankScrollBarNextFrame)
+    updateRankScrollBarNextFrame = false;
+  else
+    updateRankScrollBar = false;
+  const CustomSkill* skill = selectedSkill.Get();
+  const engine::ui::RectTransform* rect = rankScrollRect.Get();
+  if (!skill || !rect || !rankScrollTransform) return;
+  const engine::Transform* parent = rect->transform().parent();
+  const auto* parentRect = parent ? parent->sceneObject().GetComponent<engine::ui::RectTransform>() : nullptr;
+  const float visible = (parentRect ? parentRect->rectSize().y : 0.0f) * (rect->anchorMax.y - rect->anchorMin.y);
+  constexpr std::int32_t kFirstScrolledRank = 4;
+  const bool scrolled = skill->rank >= kFirstScrolledRank && skill->maxRank > 0;
+  ScrollRanksTo(scrolled ? (rect->rectSize().y - visible) * static_cast<float>(skill->rank) /
+                               static_cast<float>(skill->maxRank)
+                         : 0.0f);
 }
 
 std::string UISkillsPanel::GetRankDescription(CustomSkill* skill) {

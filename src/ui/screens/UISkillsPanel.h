@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
@@ -17,6 +18,7 @@ namespace game {
 class CustomSkill;
 class PlayerCharacter;
 class PlayerSkills;
+class PlayerStats;
 class UIBuyDescriptionDialog;
 class UINotEnoughGemsDialog;
 class UISkillsPanel;
@@ -60,6 +62,11 @@ class UISkillsPanel : public engine::Component {
   engine::Ref<engine::SceneObject> resetSkillsDialog;
   engine::Ref<engine::ui::Button> resetSkillsButton;
   engine::Ref<engine::SceneObject> slotSelectionPanel, selectedSkillPanel;
+  // The rank texts' scroll content and its rectangle: a picked skill of rank 4 or more is shown
+  // scrolled down by its share of the ranks.
+  engine::Ref<engine::Transform> rankScrollTransform;
+  engine::Ref<engine::ui::RectTransform> rankScrollRect;
+  bool updateRankScrollBar = false, updateRankScrollBarNextFrame = false;
   engine::Ref<engine::ui::Text> hintText;
   engine::Ref<CustomSkill> selectedSkill;
   engine::Ref<engine::ui::Image> selectedSkillIcon;
@@ -109,6 +116,8 @@ class UISkillsPanel : public engine::Component {
   std::int32_t PendingRequiredLevel(const CustomSkill* skill);
   void UpdateSkills();
   void UpdateButtons();
+  // Runs after every other update; scrolls in two frames while the layout settles.
+  void MoveScrollBasedOnRank();
   // The gem reset: the price at the hero's level, then the charge and the reset.
   void DialogResetShow();
   void DialogBuyReset();
@@ -125,6 +134,7 @@ class UISkillsPanel : public engine::Component {
   void OnDisable() override { HideSlotSelection(); }
   void OnDestroy() override;
   void Update() override;
+  void LateUpdate() override { MoveScrollBasedOnRank(); }
 
  private:
   PlayerSkills* Tree();
@@ -137,7 +147,11 @@ class UISkillsPanel : public engine::Component {
   std::vector<engine::SceneObject*> TreeIcons() const;
   std::vector<CustomSkill*> TreeSkills();
   bool AnyDialogShown() const;
+  void RefreshTabMarker();
+  void ScrollRanksTo(float height);
   bool initialized = false;
+  engine::Ref<PlayerStats> levelSubscribed;
+  bool loadGameSubscribed = false;
   engine::Ref<PlayerSkills> subscribed;
 };
 

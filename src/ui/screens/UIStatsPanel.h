@@ -16,6 +16,9 @@ namespace game {
 class CriticalChance;
 class PlayerCharacter;
 class PlayerStats;
+class TooltipScript;
+class UIBuyDescriptionDialog;
+class UINotEnoughGemsDialog;
 
 class UIStatsPanel : public engine::Component {
  public:
@@ -32,6 +35,10 @@ class UIStatsPanel : public engine::Component {
   engine::Ref<engine::SceneObject> unusableItemsDialog;
   engine::Ref<engine::ui::Button> resetStatsButton;
   engine::Ref<engine::SceneObject> hardcoreIcon, nextLevelObject;
+  engine::Ref<UIBuyDescriptionDialog> buyResetDialog;
+  engine::Ref<UINotEnoughGemsDialog> notEnoughGemsDialog;
+  engine::Ref<engine::SceneObject> boosterImage;  // shown while the ad booster runs
+  engine::Ref<TooltipScript> tooltipStrength, tooltipDexterity, tooltipIntelligence, tooltipVitality;
   engine::Ref<PlayerStats> stats;
   bool itemsUnequipped = false;
 
@@ -52,6 +59,13 @@ class UIStatsPanel : public engine::Component {
   void UpdateButtons();
   // Shows the notice that a reset took items off, for 3 s of real time.
   void ShowUnusableItemsDialog();
+  // The gem reset: the price at the hero's level (only while he is idle), then the charge, the
+  // reset and the save.
+  void DialogResetShow();
+  void DialogBuyReset();
+  // On the start level with stat points and no skill points left: the add button of the class's
+  // main attribute pulses.
+  void UpdateTutorialHints();
 
   // An attribute's line: base plus elixir, and the full value in green when modifiers differ.
   static std::string AttributeText(const RPGAttribute& attribute, std::int32_t elixirBonus);
@@ -60,11 +74,16 @@ class UIStatsPanel : public engine::Component {
   void Start() override;
   void OnEnable() override;
   void OnDestroy() override;
+  void Update() override;
 
  private:
   PlayerStats* Stats();
   void Increase(RPGStatType type);
+  void OnStatPointSpent();
+  void RefreshTabMarker();
+  bool AnyDialogShown() const;
   engine::Ref<PlayerStats> subscribed;
+  bool loadGameSubscribed = false;
 };
 
 // The critical chance in its tiers of 75 points, each in the colour of its state, joined by ", ".

@@ -1,5 +1,6 @@
 // The game screens on a generated floor, through the booted game the way a player meets them: the
-// sheet's keys, the pause menu's restart, and the level-complete screen after the floor.
+// sheet's keys, its resets and its start-level lead from points to points, the pause menu's
+// restart, and the level-complete screen after the floor.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +9,21 @@
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
+#include "combat/CustomSkill.h"
+#include "combat/PlayerSkills.h"
 #include "dungeon/LevelManager.h"
+#include "engine/render/ShaderResources.h"
+#include "engine/ui/Image.h"
+#include "items/PlayerEquipment.h"
+#include "stats/PlayerLevel.h"
+#include "stats/PlayerStats.h"
+#include "stats/RPGConst.h"
+#include "ui/framework/TutorialHintPulse.h"
+#include "ui/frontend/UIMenuInfoPanel.h"
+#include "ui/screens/UIBuyDialogs.h"
+#include "ui/screens/UISkillsPanel.h"
+#include "ui/screens/UIStatsPanel.h"
+#include "world/TipManager.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "platform/services/StoreClient.h"
 #include "session/GamePrefs.h"
@@ -42,9 +57,9 @@ struct Floor : session_test::BootedRuntime {
   }
   bool InScene(const char* name) { return rt.GetActiveScene().name() == name; }
   static bool Playing() { return GameManager::IsInstanceSet() && GameManager::Instance().levelLoaded; }
-  // A new Warden on the tutorial floor, play started.
-  PlayerCharacter* NewHero() {
-    if (SelectNewCharacter(GameData::Instance(), "Hero", CharacterClass::WARDEN, false)) return nullptr;
+  // A new hero (a Warden unless told) on the tutorial floor, play started.
+  PlayerCharacter* NewHero(CharacterClass cls = CharacterClass::WARDEN) {
+    if (SelectNewCharacter(GameData::Instance(), "Hero", cls, false)) return nullptr;
     CustomSceneManager::LoadScene(CustomScene::GAME_MAIN);
     StepUntil(Playing);
     return Playing() ? CharacterManager::GetPlayerCharacter() : nullptr;
@@ -142,6 +157,183 @@ TEST(ScreensOnAFloor, TheExitDialogSavesOnceUntilTheMainPageIsShownAgain) {
   menu.EnableMenu();
   menu.EnableExitDialog();
   EXPECT_EQ(f.Phases(saved), 2);
+  EXPECT_TRUE(SaveIoWorker::Flush(30000));
+}
+
+// Experience up to the next level, and the frames after it.
+void LevelUp(Floor& f, PlayerStats& stats) {
+  stats.IncreaseExperience(stats.level->ExpRequire() - stats.level->ExpCurrent(), false);
+  f.rt.StepFrames(5, kDelta);
+}
+
+TEST(ScreensOnAFloor, TheStatResetForGemsWaitsForAnIdleHeroThenChargesResetsAndSaves) {
+  Floor f;
+  PlayerCharacter* hero = f.NewHero();
+  ASSERT_NE(hero, nullptr);
+  GuiManager& gui = GuiManager::Instance();
+  UISwitchMenu& tabs = *gui.characterTabs;
+  UIStatsPanel* panel = tabs.characterTabContent->GetComponent<UIStatsPanel>();
+  ASSERT_NE(panel, nullptr);
+  // The reset's dialogs over the tab, as the scene lays them out.
+  const auto dialog = [&](const char* name) -> engine::SceneObject& {
+    engine::SceneObject& o = f.rt.CreateObject(name);
+    o.transform().SetParent(&tabs.characterTabContent->transform(), false);
+    o.SetActive(false);
+    return o;
+  };
+  UIBuyDescriptionDialog& buy = dialog("BuyResetDialog").AddComponent<UIBuyDescriptionDialog>();
+  UINotEnoughGemsDialog& noGems = dialog("NotEnoughGemsDialog").AddComponent<UINotEnoughGemsDialog>();
+  panel->buyResetDialog = &buy;
+  panel->notEnoughGemsDialog = &noGems;
+  PlayerStats& stats = *hero->Stats();
+  LevelUp(f, stats);
+  const std::int32_t strength = stats.StrengthStat()->StatBaseValue();
+  ASSERT_GT(stats.pointsToSpent, 0);
+  const std::int32_t points = stats.pointsToSpent;
+  tabs.ShowCharacterTab();
+  f.rt.StepFrames(2, kDelta);
+  ASSERT_TRUE(panel->sceneObject().activeInHierarchy());
+  panel->IncreaseStrength();
+  ASSERT_EQ(stats.StrengthStat()->StatBaseValue(), strength + 1);
+  ASSERT_TRUE(panel->resetStatsButton->sceneObject().activeSelf());
+
+  // Not idle: the idle-state message instead of the price.
+  hero->idle = false;
+  panel->DialogResetShow();
+  EXPECT_FALSE(buy.sceneObject().activeSelf());
+  EXPECT_TRUE(gui.menuInfoPanel->IsDisplayingMessage("main__general__action_requires_idle_state"));
+  hero->idle = true;
+  panel->DialogResetShow();
+  ASSERT_TRUE(buy.sceneObject().activeSelf());
+  const std::int32_t price = RPGConst::GetResetStatGemCost(stats.CurrentLevel());
+  ASSERT_GT(price, 0);
+  EXPECT_EQ(buy.priceValue, price);
+
+  const std::string saved = "Saving player data started : STAT_RESET_BOUGHT saveToCloud: True saveToBackup: True";
+  InAppPurchaseManager& store = InAppPurchaseManager::Instance();
+  store.SetCurrentGemCount(price - 1);  // one short: nothing changes
+  panel->DialogBuyReset();
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), price - 1);
+  EXPECT_EQ(stats.StrengthStat()->StatBaseValue(), strength + 1);
+  EXPECT_EQ(f.Phases(saved), 0);
+  panel->DialogResetShow();
+  store.SetCurrentGemCount(price + 3);
+  panel->DialogBuyReset();
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 3);
+  EXPECT_EQ(stats.StrengthStat()->StatBaseValue(), strength);
+  EXPECT_EQ(stats.pointsToSpent, points);
+  EXPECT_EQ(f.Phases(saved), 1);
+  EXPECT_FALSE(buy.sceneObject().activeSelf());
+  EXPECT_FALSE(panel->resetStatsButton->sceneObject().activeSelf());
+  EXPECT_TRUE(SaveIoWorker::Flush(30000));
+}
+
+// The skills tab's gold reset on the floor: paid from the hero's gold, the slots emptied, and the
+// hero saved with the reset.
+TEST(ScreensOnAFloor, TheGoldSkillResetPaysEmptiesTheSlotsAndSaves) {
+  Floor f;
+  PlayerCharacter* hero = f.NewHero();
+  ASSERT_NE(hero, nullptr);
+  UISwitchMenu& tabs = *GuiManager::Instance().characterTabs;
+  UISkillsPanel* panel = tabs.skillsTabContent->GetComponent<UISkillsPanel>();
+  ASSERT_NE(panel, nullptr);
+  LevelUp(f, *hero->Stats());
+  tabs.ShowSkillsTab();
+  f.rt.StepFrames(2, kDelta);
+  CustomSkill* skill = hero->skills->skill1_1.Get();
+  ASSERT_TRUE(skill && skill->active && skill->CanLearnSkill());
+  panel->ShowSkillInfo(skill);
+  panel->AddSkillPoint();
+  ASSERT_NE(skill->slot, -1);
+  engine::SceneObject& object = f.rt.CreateObject("ResetSkillsDialog");
+  object.SetActive(false);
+  object.transform().SetParent(&tabs.skillsTabContent->transform(), false);
+  UIResetSkillsDialog& dialog = object.AddComponent<UIResetSkillsDialog>();
+  dialog.parent = panel;
+  object.SetActive(true);
+  ASSERT_GT(dialog.price, 0);
+  hero->equipment->money = dialog.price;
+  ASSERT_TRUE(dialog.ReloadForMoney());
+  EXPECT_EQ(hero->equipment->money, 0);
+  EXPECT_EQ(skill->rank, 0);
+  EXPECT_EQ(skill->slot, -1);
+  EXPECT_EQ(f.Phases("Saving player data started : SKILLS_RESET_BOUGHT saveToCloud: True saveToBackup: True"), 1);
+  EXPECT_FALSE(dialog.ReloadForMoney()) << "the price is no longer in hand";
+  EXPECT_TRUE(SaveIoWorker::Flush(30000));
+}
+
+// On the start level the sheet leads a Mage through his points: the last stat point points at the
+// skills tab while skill points wait, the last skill point with no stat point left finishes the
+// character-sheet tip; with only stat points left the Intelligence button pulses.
+TEST(ScreensOnAFloor, OnTheStartLevelTheSheetLeadsFromTheLastPointsToTheOtherTabAndEndsTheTip) {
+  Floor f;
+  engine::ShaderResources::Current().Register(TutorialHintPulse::kShaderName);
+  PlayerCharacter* hero = f.NewHero(CharacterClass::MAGE);
+  ASSERT_NE(hero, nullptr);
+  ASSERT_TRUE(LevelManager::IsStartLevel());
+  GuiManager& gui = GuiManager::Instance();
+  UISwitchMenu& tabs = *gui.characterTabs;
+  UIStatsPanel* statsPanel = tabs.characterTabContent->GetComponent<UIStatsPanel>();
+  UISkillsPanel* skillsPanel = tabs.skillsTabContent->GetComponent<UISkillsPanel>();
+  ASSERT_TRUE(statsPanel && skillsPanel && gui.touchIconSkills && gui.touchIconStats);
+  PlayerStats& stats = *hero->Stats();
+  PlayerSkills& tree = *hero->skills;
+  // Past level 2, where opening the sheet alone completes its tip.
+  LevelUp(f, stats);
+  LevelUp(f, stats);
+  ASSERT_EQ(stats.CurrentLevel(), 3);
+  f.rt.StepFrames(200, kDelta);  // out of combat the sheet's tip comes up
+  TipManager::Tip& tip = *TipManager::Instance().GetTip(TipId::TUTORIAL__OPEN_CHARACTER_SHEET);
+  ASSERT_TRUE(tip.shown);
+  ASSERT_GT(stats.pointsToSpent, 0);
+  ASSERT_GT(tree.pointsToSpent, 0);
+  const auto pulsing = [](const engine::ui::Button* button) {
+    const auto* pulse = button->sceneObject().GetComponent<TutorialHintPulse>();
+    return pulse && pulse->countedAsActive;
+  };
+
+  tabs.ShowCharacterTab();
+  f.rt.StepFrames(2, kDelta);
+  EXPECT_FALSE(pulsing(statsPanel->intelligenceAddButton.Get())) << "skill points wait first";
+  while (stats.pointsToSpent > 0) statsPanel->IncreaseVitality();
+  f.rt.StepFrames(1, kDelta);
+  EXPECT_TRUE(gui.touchIconSkills->activeSelf());
+  EXPECT_FALSE(tip.completed);
+
+  tabs.ShowSkillsTab();
+  f.rt.StepFrames(2, kDelta);
+  EXPECT_FALSE(gui.touchIconSkills->activeSelf());
+  CustomSkill* skill = tree.skill1_1.Get();
+  ASSERT_TRUE(skill);
+  const auto spendSkillPoints = [&] {
+    while (tree.pointsToSpent > 0 && skill->CanLearnSkill()) {
+      skillsPanel->ShowSkillInfo(skill);
+      skillsPanel->AddSkillPoint();
+    }
+    ASSERT_EQ(tree.pointsToSpent, 0);
+  };
+  ASSERT_GT(tree.pointsToSpent, 1);
+  skillsPanel->ShowSkillInfo(skill);
+  skillsPanel->AddSkillPoint();
+  EXPECT_FALSE(tip.completed) << "skill points are left";
+  spendSkillPoints();
+  EXPECT_TRUE(tip.completed);
+
+  // The next level, skill point first: the character tab is pointed at, then its main attribute.
+  LevelUp(f, stats);
+  ASSERT_GT(tree.pointsToSpent, 0);
+  spendSkillPoints();
+  EXPECT_TRUE(gui.touchIconStats->activeSelf());
+  tabs.ShowCharacterTab();
+  f.rt.StepFrames(2, kDelta);
+  EXPECT_FALSE(gui.touchIconStats->activeSelf());
+  EXPECT_TRUE(pulsing(statsPanel->intelligenceAddButton.Get()));
+  EXPECT_FALSE(pulsing(statsPanel->strengthAddButton.Get()));
+  EXPECT_FALSE(pulsing(statsPanel->dexterityAddButton.Get()));
+  EXPECT_FALSE(pulsing(statsPanel->vitalityAddButton.Get()));
+  while (stats.pointsToSpent > 0) statsPanel->IncreaseIntelligence();
+  f.rt.StepFrames(1, kDelta);
+  EXPECT_FALSE(pulsing(statsPanel->intelligenceAddButton.Get()));
   EXPECT_TRUE(SaveIoWorker::Flush(30000));
 }
 

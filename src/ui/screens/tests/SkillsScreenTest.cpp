@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "dungeon/LevelManager.h"
 #include "engine/render/ShaderResources.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
@@ -266,6 +267,49 @@ TEST(SkillInfo, TheRequiredLevelLineAndRankColoursFollowTheHeroLevel) {
       EXPECT_EQ(w.panel->GetRankText(&s, c.rank).rfind("<color=#9A8161FF>", 0), 0u) << where;
     }
     EXPECT_EQ(w.plus->sceneObject().activeSelf(), c.line.empty() && c.rank < 7) << where;
+  }
+}
+
+TEST(SkillInfo, TheResetButtonWaitsForASpentPointAndHidesWhileASlotIsChosen) {
+  SkillsScene w;
+  engine::ui::Button& reset = w.Object("Reset", nullptr).AddComponent<engine::ui::Button>();
+  w.panel->resetSkillsButton = &reset;
+  w.panel->UpdateButtons();
+  EXPECT_FALSE(reset.sceneObject().activeSelf()) << "nothing spent yet";
+  w.Learn(*w.actives[0]);
+  EXPECT_TRUE(reset.sceneObject().activeSelf());
+  w.panel->ShowSlotSelection();
+  EXPECT_FALSE(reset.sceneObject().activeSelf()) << "a slot is being chosen";
+  w.panel->HideSlotSelection();
+  EXPECT_TRUE(reset.sceneObject().activeSelf());
+}
+
+// The rank texts of a high-ranked skill are scrolled down by its share of the ranks, in the two
+// frames after it is picked; the first ranks show from the top.
+TEST(SkillInfo, TheRankTextsScrollToTheRanksShareFromRankFourOn) {
+  SkillsScene w;
+  engine::SceneObject& frame = w.Object("Rank frame", w.panel->selectedSkillPanel.Get());
+  frame.AddComponent<engine::ui::RectTransform>().SetSize({300, 200});
+  engine::SceneObject& scroll = w.Object("Rank scroll", &frame);
+  auto& rect = scroll.AddComponent<engine::ui::RectTransform>();
+  rect.anchorMin = {0, 0};
+  rect.anchorMax = {1, 0.5f};  // 100 of the frame's 200 are visible
+  rect.offsetMin = {0, 0};
+  rect.offsetMax = {0, 400};  // 500 high in all
+  engine::Transform& content = w.rankDescription->transform();
+  content.SetParent(&scroll.transform(), false);
+  w.panel->rankScrollRect = &rect;
+  w.panel->rankScrollTransform = &content;
+  CustomSkill& s = *w.actives[0];
+  s.unlocked = true;
+  for (const int rank : {5, 3, 7, 4}) {
+    s.rank = rank;
+    content.SetLocalPosition({0, -9, 0});
+    w.panel->ShowSkillInfo(&s);
+    EXPECT_EQ(content.localPosition().y, 0.0f) << rank << ": back to the top at once";
+    w.Frames(2);
+    EXPECT_NEAR(content.localPosition().y, rank >= 4 ? 400.0f * rank / 7.0f : 0.0f, 1e-3f) << rank;
+    EXPECT_FALSE(w.panel->updateRankScrollBar);
   }
 }
 

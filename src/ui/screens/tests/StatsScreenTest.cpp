@@ -1,5 +1,6 @@
 // The stat points of the character tab and the critical-chance read-out: base and green totals,
-// the add buttons, the reset price, the real-time notice and the tiers of a chance above 75.
+// the add buttons, the reset price, the real-time notice, the tooltips and booster mark on opening,
+// and the tiers of a chance above 75.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,7 +15,9 @@
 #include "stats/CriticalChance.h"
 #include "stats/PlayerLevel.h"
 #include "stats/RPGStatModifier.h"
+#include "online/monetization/InAppPurchaseManager.h"
 #include "stats/tests/StatTestScene.h"
+#include "ui/framework/TextWidgets.h"
 #include "ui/screens/UIStatsPanel.h"
 
 namespace game {
@@ -124,6 +127,30 @@ TEST(StatsPanel, TheTakenOffNoticeStaysThreeSecondsOfRealTimeWhilePaused) {
   EXPECT_TRUE(w.notice->activeSelf());
   w.Frames(2);
   EXPECT_FALSE(w.notice->activeSelf());
+}
+
+TEST(StatsPanel, OpeningHidesTheTooltipsAndTheBoosterMarkFollowsTheBooster) {
+  StatsScene w;
+  InAppPurchaseManager& store = w.scene.rt.CreateObject("Store").AddComponent<InAppPurchaseManager>();
+  store.boosterRefreshCacheRequired = false;
+  engine::SceneObject& booster = w.scene.rt.CreateObject("Booster");
+  w.panel->boosterImage = &booster;
+  std::vector<engine::SceneObject*> tips;
+  for (engine::Ref<TooltipScript>* field : {&w.panel->tooltipStrength, &w.panel->tooltipDexterity,
+                                            &w.panel->tooltipIntelligence, &w.panel->tooltipVitality}) {
+    TooltipScript& tip = w.scene.rt.CreateObject("Attribute").AddComponent<TooltipScript>();
+    tip.tooltip = &w.scene.rt.CreateObject("Tooltip");
+    *field = &tip;
+    tips.push_back(tip.tooltip.Get());
+  }
+  for (const bool active : {true, false}) {
+    store.boosterActiveCached = active;
+    for (engine::SceneObject* tip : tips) tip->SetActive(true);
+    w.panel->sceneObject().SetActive(false);
+    w.panel->sceneObject().SetActive(true);
+    for (const engine::SceneObject* tip : tips) EXPECT_FALSE(tip->activeSelf());
+    EXPECT_EQ(booster.activeSelf(), active);
+  }
 }
 
 TEST(CriticalReadout, AChanceAboveTheFirstTierSplitsIntoColouredTiers) {

@@ -1,6 +1,6 @@
 // The start-level hints on the booted game's tutorial floor: the pointers over the control to use
-// next and the touch icons, frame by frame on the game's clock. The floor's HUD has no touch
-// icons or forward button of its own: the test gives it the ones the hints point with and at.
+// next and the touch icons, frame by frame on the game's clock. The floor's HUD has no forward
+// button of its own: the test gives it one, and touch icons of a known size for the scene's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,7 +67,7 @@ struct StartLevel : session_test::BootedRuntime {
     if (!hero || !gui || !gui->buttonController) return;
     buttons = gui->buttonController.Get();
     controls = hero->Controller()->controls.Get();
-    // The HUD's touch icons, hidden until a hint turns them on.
+    // Touch icons of a known size, hidden until a hint turns them on.
     engine::SceneObject& icon = rt.CreateObject("TouchIconInventory");
     icon.AddComponent<engine::ui::RectTransform>().SetSize(kIconSize);
     icon.AddComponent<engine::ui::Image>();
