@@ -13,6 +13,7 @@
 #include <string>
 
 #include "SideBySide.h"
+#include "engine/services/Json.h"
 #include "engine/services/Utf.h"
 #include "session/EncryptionUtils.h"
 

@@ -11,7 +11,9 @@
 // A record that extends another lists only its own fields; the base's come first:
 //     struct RecordV2 : RecordV1 { ... JSON_FIELDS_DERIVED(RecordV2, RecordV1, newField, ...) };
 // (the base declares JSON_FIELDS, possibly with no fields). JSON_FIELDS_EXTERNAL does the same
-// beside a struct, in its namespace, for types whose definition cannot carry the macro.
+// beside a struct, in its namespace, for types whose definition cannot carry the macro. The macros
+// are in engine/services/JsonFields.h, which a header declaring records includes in place of this
+// one: the JSON parser is then compiled only where records are written or read.
 //
 // Field types: bool, integers (enumerations as their integer value), float, double,
 // std::string, nested records, std::vector of any of these, std::optional / std::unique_ptr /
@@ -45,6 +47,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/services/JsonFields.h"
 
 namespace engine {
 
@@ -365,54 +369,3 @@ struct JsonRecords {
 };
 
 }  // namespace engine
-
-// ---- field declaration macros ----
-
-#define ENGINE_JSON_PARENS ()
-#define ENGINE_JSON_EXPAND(...) ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(__VA_ARGS__))))
-#define ENGINE_JSON_EXPAND4(...) ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(__VA_ARGS__))))
-#define ENGINE_JSON_EXPAND3(...) ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(__VA_ARGS__))))
-#define ENGINE_JSON_EXPAND2(...) ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(__VA_ARGS__))))
-#define ENGINE_JSON_EXPAND1(...) __VA_ARGS__
-#define ENGINE_JSON_FOR_EACH(macro, ...) __VA_OPT__(ENGINE_JSON_EXPAND(ENGINE_JSON_FOR_EACH_STEP(macro, __VA_ARGS__)))
-#define ENGINE_JSON_FOR_EACH_STEP(macro, first, ...) \
-  macro(first) __VA_OPT__(ENGINE_JSON_FOR_EACH_AGAIN ENGINE_JSON_PARENS(macro, __VA_ARGS__))
-#define ENGINE_JSON_FOR_EACH_AGAIN() ENGINE_JSON_FOR_EACH_STEP
-#define ENGINE_JSON_VISIT_FIELD(field) engineJsonVisitor_(#field, engineJsonSelf_.field);
-
-#define ENGINE_JSON_FIELDS_BODY(BaseCall, ...)                 \
-  {                                                            \
-    (void)engineJsonVisitor_;                                  \
-    (void)engineJsonSelf_;                                     \
-    BaseCall                                                   \
-    ENGINE_JSON_FOR_EACH(ENGINE_JSON_VISIT_FIELD, __VA_ARGS__) \
-  }
-
-// Inside a record: its fields in declaration order.
-#define JSON_FIELDS(Type, ...)                                                                            \
-  template <class EngineJsonVisitor_>                                                                     \
-  friend void EngineJsonFields(EngineJsonVisitor_& engineJsonVisitor_, Type& engineJsonSelf_)             \
-      ENGINE_JSON_FIELDS_BODY(, __VA_ARGS__)                                                              \
-  template <class EngineJsonVisitor_>                                                                     \
-  friend void EngineJsonFields(EngineJsonVisitor_& engineJsonVisitor_, const Type& engineJsonSelf_)       \
-      ENGINE_JSON_FIELDS_BODY(, __VA_ARGS__)
-
-// Inside a record that extends Base (which declares its own fields): Base's fields, then these.
-#define JSON_FIELDS_DERIVED(Type, Base, ...)                                                              \
-  template <class EngineJsonVisitor_>                                                                     \
-  friend void EngineJsonFields(EngineJsonVisitor_& engineJsonVisitor_, Type& engineJsonSelf_)             \
-      ENGINE_JSON_FIELDS_BODY(EngineJsonFields(engineJsonVisitor_, static_cast<Base&>(engineJsonSelf_));, \
-                              __VA_ARGS__)                                                                \
-  template <class EngineJsonVisitor_>                                                                     \
-  friend void EngineJsonFields(EngineJsonVisitor_& engineJsonVisitor_, const Type& engineJsonSelf_)       \
-      ENGINE_JSON_FIELDS_BODY(                                                                            \
-          EngineJsonFields(engineJsonVisitor_, static_cast<const Base&>(engineJsonSelf_));, __VA_ARGS__)
-
-// Beside a record, in the record's namespace (public fields only).
-#define JSON_FIELDS_EXTERNAL(Type, ...)                                                                   \
-  template <class EngineJsonVisitor_>                                                                     \
-  void EngineJsonFields(EngineJsonVisitor_& engineJsonVisitor_, Type& engineJsonSelf_)                    \
-      ENGINE_JSON_FIELDS_BODY(, __VA_ARGS__)                                                              \
-  template <class EngineJsonVisitor_>                                                                     \
-  void EngineJsonFields(EngineJsonVisitor_& engineJsonVisitor_, const Type& engineJsonSelf_)              \
-      ENGINE_JSON_FIELDS_BODY(, __VA_ARGS__)

@@ -25,6 +25,7 @@
 #include "stats/RPGConst.h"
 #include "stats/StatMath.h"
 #include "types/CustomItemEffect.h"
+#include "types/Difficulty.h"
 #include "types/GamePrefKey.h"
 #include "ui/screens/DeathGreyOutScript.h"
 #include "ui/screens/GuiManager.h"

@@ -32,6 +32,7 @@
 #include "session/GameManager.h"
 #include "stats/RPGEnemyStatCalculator.h"
 #include "types/CustomScene.h"
+#include "types/Difficulty.h"
 #include "world/CustomInteractable.h"
 #include "world/LevelInteractables.h"
 #include "world/MinimapSpawner.h"

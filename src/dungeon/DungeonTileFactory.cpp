@@ -13,6 +13,7 @@
 #include "dungeon/GeneratorUtils.h"
 #include "dungeon/Spawners.h"
 #include "dungeon/TileInfo.h"
+#include "engine/physics/Colliders.h"
 #include "foundation/VectorUtils.h"
 #include "session/GameData.h"
 #include "types/CustomConstants.h"

@@ -9,6 +9,7 @@
 #include "dungeon/DungeonTileFactory.h"
 #include "online/services/RemoteConfigManager.h"
 #include "session/GameData.h"
+#include "types/Difficulty.h"
 #include "world/MinimapSpawner.h"
 
 namespace game {
@@ -44,6 +45,14 @@ void LevelManager::ReparentMinimapObjects(engine::Transform* parentTransform) {
   engine::Transform* root = spawner ? spawner->parentSpawner.Get() : nullptr;
   if (!parentTransform || !root || parentTransform->parent() == root) return;
   parentTransform->SetParent(root, true);
+}
+
+bool LevelManager::IsStartLevel() {
+  if (!IsInstanceSet()) return false;
+  const LevelManager& manager = Instance();
+  const DifficultySetting* setting = GetCurrentDifficulty();
+  return manager.currentFloor == DungeonFloor::TUTORIAL && manager.currentLocation == CustomLocation::DUNGEON &&
+         setting && setting->name == Difficulty::NORMAL;
 }
 
 bool LevelManager::IsStartLevelFirstTime() {

@@ -7,7 +7,7 @@
 
 #include "dungeon/CustomLevel.h"
 #include "types/CustomLocation.h"
-#include "types/Difficulty.h"
+#include "types/DifficultyFwd.h"
 #include "types/DungeonFloor.h"
 #include "foundation/Singleton.h"
 
@@ -23,7 +23,7 @@ struct DungeonTheme;
 
 // Per-difficulty factors of enemy health, damage and magic resistance.
 struct DifficultySetting {
-  Difficulty name = Difficulty::NORMAL;
+  Difficulty name = kDifficultyNormal;
   float healthModifier = 1.0f;
   float damageModifier = 1.0f;
   float magicRessistModifier = 1.0f;
@@ -34,7 +34,7 @@ class LevelManager : public Singleton<LevelManager> {
   CustomLocation currentLocation = CustomLocation::NONE;
   CustomLocation lastDungeonLocation = CustomLocation::NONE;
   DungeonFloor currentFloor = DungeonFloor::NONE;
-  Difficulty currentDifficulty = Difficulty::NORMAL;
+  Difficulty currentDifficulty = kDifficultyNormal;
   // In the order of progression.
   std::vector<DifficultySetting> difficultySettings;
   // The level component of the location being played; none while no level is loaded.
@@ -141,13 +141,7 @@ class LevelManager : public Singleton<LevelManager> {
   static bool InCity() { return IsInstanceSet() && Instance().currentLocation == CustomLocation::CITY; }
 
   // The tutorial floor of the dungeon at the NORMAL difficulty setting.
-  static bool IsStartLevel() {
-    if (!IsInstanceSet()) return false;
-    const LevelManager& manager = Instance();
-    const DifficultySetting* setting = GetCurrentDifficulty();
-    return manager.currentFloor == DungeonFloor::TUTORIAL && manager.currentLocation == CustomLocation::DUNGEON &&
-           setting && setting->name == Difficulty::NORMAL;
-  }
+  static bool IsStartLevel();
 };
 
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "session/ProgressLedger.h"
 #include "stats/RPGConst.h"
 #include "types/CustomConstants.h"
+#include "types/Difficulty.h"
 #include "ui/screens/UICompleteLevelDialog.h"
 #include "world/QuestManager.h"
 #include "session/CustomSceneManager.h"

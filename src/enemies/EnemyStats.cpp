@@ -22,6 +22,7 @@
 #include "enemies/EnemyCharacter.h"
 #include "engine/core/Log.h"
 #include "stats/StatMath.h"
+#include "types/Difficulty.h"
 #include "ui/screens/UIEnemyPowerLevelDialog.h"
 
 namespace game {

@@ -8,6 +8,7 @@
 #include "foundation/CustomTextUtils.h"
 #include "foundation/TomeLocalization.h"
 #include "items/CustomBag.h"
+#include "types/Difficulty.h"
 
 namespace game {
 

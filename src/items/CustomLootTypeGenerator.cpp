@@ -17,6 +17,7 @@
 #include "session/GamePrefs.h"
 #include "session/ProgressLedger.h"
 #include "stats/CharacterStats.h"
+#include "types/Difficulty.h"
 #include "types/GamePrefKey.h"
 #include "world/QuestManager.h"
 

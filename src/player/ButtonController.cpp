@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomUtils.h"
+#include "types/Difficulty.h"
 #include "world/CustomDestructable.h"
 #include "items/CustomItemGenerator.h"
 #include "items/PlayerEquipment.h"

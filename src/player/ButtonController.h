@@ -14,7 +14,7 @@
 #include "engine/ui/EventSystem.h"
 #include "types/CellType.h"
 #include "types/CustomLocation.h"
-#include "types/Difficulty.h"
+#include "types/DifficultyFwd.h"
 #include "types/DungeonFloor.h"
 
 namespace engine {
@@ -142,7 +142,7 @@ class ButtonController : public engine::Component {
   engine::Ref<engine::ui::Text> cheatLocationLabel, cheatFloorLabel, cheatDifficultyLabel;
   CustomLocation cheatLocation = CustomLocation::NONE;
   DungeonFloor cheatFloorNumber = DungeonFloor::NONE;
-  Difficulty cheatDifficulty = Difficulty::NORMAL;
+  Difficulty cheatDifficulty = kDifficultyNormal;
   void TestSave() {}
   void TestCycleAgeTier() {}
   void TestIncreaseHp();

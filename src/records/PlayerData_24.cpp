@@ -1,4 +1,5 @@
 #include "records/PlayerData_24.h"
+#include "engine/services/Json.h"
 
 namespace game {
 

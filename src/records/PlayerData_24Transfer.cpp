@@ -18,6 +18,7 @@
 #include "session/SaveIoWorker.h"
 #include "stats/PlayerStats.h"
 #include "stats/RPGConst.h"
+#include "types/Difficulty.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/UISwitchMenu.h"
 #include "world/QuestManager.h"

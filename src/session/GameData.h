@@ -26,13 +26,13 @@
 #include "platform/input/ControllerType.h"
 #include "platform/services/Leaderboards.h"
 #include "records/IPlayerData.h"
-#include "session/ISharedData.h"
 #include "session/SaveIoWorker.h"
 #include "session/SharedText.h"
 
 namespace game {
 
 class EncryptionUtils;
+class ISharedData;
 
 // Where the screen's safe-area insets were found.
 enum class SafeAreaLocation { NONE = 0, LEFT = 1, RIGHT = 2, BOTH = 3 };

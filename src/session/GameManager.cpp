@@ -26,6 +26,7 @@
 #include "session/CustomSceneManager.h"
 #include "session/GameData.h"
 #include "session/ManagerLookup.h"
+#include "types/Difficulty.h"
 #include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 #include "session/ProgressLedger.h"

@@ -22,6 +22,7 @@
 #include "session/GameData.h"
 #include "session/ManagerLookup.h"
 #include "session/GameManager.h"
+#include "types/Difficulty.h"
 #include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 #include "session/GameSave.h"

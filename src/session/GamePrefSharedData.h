@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/services/DateTime.h"
-#include "engine/services/Json.h"
+#include "engine/services/JsonFields.h"
 #include "foundation/CustomUtils.h"
 
 namespace game {

@@ -13,6 +13,7 @@
 #include "foundation/WrappingSum.h"
 #include "foundation/CustomUtils.h"
 #include "session/EncryptionUtils.h"
+#include "session/GamePrefsObjects.h"
 #include "types/GamePrefKey.h"
 
 namespace game {
@@ -22,6 +23,12 @@ using Flusher = GamePrefs::GamePrefsFlusher;
 namespace {
 
 Flusher& F() { return engine::Runtime::Current().Service<Flusher>(); }
+
+// The stored form of a list of strings: {"stringList":[...]}.
+struct StringList {
+  std::vector<std::string> stringList;
+  JSON_FIELDS(StringList, stringList)
+};
 
 // How an entry was found in the engine store.
 enum class Form { Current, Older, Plain };

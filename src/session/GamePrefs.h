@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "engine/services/DateTime.h"
-#include "engine/services/Json.h"
 
 namespace engine {
 class Runtime;
@@ -37,12 +36,6 @@ class GamePrefs {
  public:
   GamePrefs() = delete;
 
-  // The stored form of a list of strings: {"stringList":[...]}.
-  struct StringList {
-    std::vector<std::string> stringList;
-    JSON_FIELDS(StringList, stringList)
-  };
-
   // The runtime's one cipher instance, made from the build settings on first use; save files and
   // the cloud layer use it too. Raises std::logic_error while no runtime is current.
   static EncryptionUtils& encryptionUtils();
@@ -53,10 +46,10 @@ class GamePrefs {
   static void SaveLong(const std::string& key, std::int64_t value);
   static void SaveFloat(const std::string& key, float value);
   static void SaveBool(const std::string& key, bool value);
+  // The record templates (SaveObject, LoadObject, ToJson, FromJson) are defined in
+  // session/GamePrefsObjects.h, which brings in the JSON records: include it where one is used.
   template <class T>
-  static void SaveObject(const std::string& key, const T& serializableObject) {
-    SaveString(key, ToJson(serializableObject));
-  }
+  static void SaveObject(const std::string& key, const T& serializableObject);
   static void SaveStringList(const std::string& key, const std::vector<std::string>& stringListToSave);
   static void SaveDateTimeUTC(const std::string& key, engine::DateTime dateTime);
   static void SaveCurrentDateTimeUTC(const std::string& key);
@@ -69,23 +62,15 @@ class GamePrefs {
   static bool LoadBool(const std::string& key, bool defaultValue = false);
   // None when nothing usable is stored; nothing is written back.
   template <class T>
-  static std::optional<T> LoadObject(const std::string& key) {
-    std::optional<T> out;
-    ReadObject(key, [&out](std::string_view json) { out = FromJson<T>(json); });
-    return out;
-  }
+  static std::optional<T> LoadObject(const std::string& key);
   // Empty when the record or its list is absent.
   static std::vector<std::string> LoadStringList(const std::string& key);
   static engine::DateTime LoadDateTimeUTC(const std::string& key, engine::DateTime defaultDateTime);
 
   template <class T>
-  static std::string ToJson(const T& serializableObject) {
-    return engine::JsonRecords::ToJson(serializableObject, false);
-  }
+  static std::string ToJson(const T& serializableObject);
   template <class T>
-  static T FromJson(std::string_view json) {
-    return engine::JsonRecords::FromJson<T>(json);
-  }
+  static T FromJson(std::string_view json);
 
   // ---- Queries and changes ----
   static bool HasKey(const std::string& key);

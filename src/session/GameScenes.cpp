@@ -57,6 +57,7 @@
 #include "session/GameSceneHud.h"
 #include "session/GameManager.h"
 #include "stats/PlayerStats.h"
+#include "types/Difficulty.h"
 #include "ui/framework/UINavigationManager.h"
 #include "ui/frontend/FrontEndScenes.h"
 #include "ui/frontend/LocalizationSettings.h"

@@ -21,6 +21,7 @@
 #include "stats/PlayerStats.h"
 #include "stats/RPGConst.h"
 #include "stats/StatMath.h"
+#include "types/Difficulty.h"
 #include "world/QuestManager.h"
 
 namespace game {

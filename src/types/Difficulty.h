@@ -25,6 +25,7 @@ enum class Difficulty : std::int32_t {
   HELL_9 = 14,
   HELL_10 = 15,
 };
+static_assert(kDifficultyNormal == Difficulty::NORMAL);
 
 // The member name; a value that is no member prints as its number.
 inline std::string ToString(Difficulty value) {

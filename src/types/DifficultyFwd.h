@@ -6,5 +6,8 @@
 namespace game {
 
 enum class Difficulty : std::int32_t;
+// NORMAL, the first difficulty, for defaults in headers that see only the type (checked against
+// the member in types/Difficulty.h).
+inline constexpr Difficulty kDifficultyNormal = static_cast<Difficulty>(1);
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "platform/scheduler/Scheduler.h"
 #include "session/GameManager.h"
 #include "types/CustomConstants.h"
+#include "types/Difficulty.h"
 #include "ui/screens/GuiManager.h"
 #include "world/QuestManager.h"
 #include "world/TipManager.h"

@@ -8,7 +8,7 @@
 #include "types/ControlScheme.h"
 #include "types/CustomLocation.h"
 #include "types/CustomSlotType.h"
-#include "types/Difficulty.h"
+#include "types/DifficultyFwd.h"
 #include "types/DungeonFloor.h"
 #include "types/QuestId.h"
 #include "types/QuestState.h"
@@ -104,7 +104,7 @@ class ShowTipTrigger : public CustomTrigger {
   TipId tipId = TipId::NONE;
   TipId prerequisiteShownTipId = TipId::NONE;
   CustomLocation location = CustomLocation::DUNGEON;
-  Difficulty difficulty = Difficulty::NORMAL;
+  Difficulty difficulty = kDifficultyNormal;
   DungeonFloor dungeonLevel = DungeonFloor::TUTORIAL;
   // A hero of another class has the tip completed, so it never shows for that character.
   CharacterClass restrictedCharacter = CharacterClass::NONE;

@@ -19,6 +19,7 @@
 #include "stats/PlayerStats.h"
 #include "stats/RPGConst.h"
 #include "stats/RPGEnemyStatCalculator.h"
+#include "types/Difficulty.h"
 #include "ui/screens/InfoPanelScript.h"
 
 namespace game {

@@ -18,6 +18,7 @@
 #include "apps/dungeon/DungeonRun.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/services/Json.h"
 #include "engine/services/tests/ScratchFolder.h"
 #include "foundation/BuildSettings.h"
 #include "session/EncryptionUtils.h"

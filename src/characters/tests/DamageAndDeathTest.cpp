@@ -14,6 +14,7 @@
 #include "session/GamePrefs.h"
 #include "stats/Health.h"
 #include "stats/tests/StatTestScene.h"
+#include "types/Difficulty.h"
 #include "types/GamePrefKey.h"
 
 namespace game::test {

@@ -31,6 +31,7 @@
 #include "items/PlayerEquipment.h"
 #include "player/PlayerControls.h"
 #include "selfchecks/AutoTestVirtualActions.h"
+#include "types/Difficulty.h"
 #include "world/LevelInteractables.h"
 #include "engine/Engine.h"
 #include "engine/physics/Physics.h"

@@ -20,6 +20,7 @@
 #include "session/GamePrefs.h"
 #include "session/GameScenes.h"
 #include "session/ProgressLedger.h"
+#include "types/Difficulty.h"
 #include "types/GamePrefKey.h"
 #include "world/QuestManager.h"
 

@@ -17,6 +17,7 @@
 #include "platform/services/RemoteConfigService.h"
 #include "session/GameData.h"
 #include "session/GameScenes.h"
+#include "types/Difficulty.h"
 #include "ui/screens/GuiManager.h"
 #include "world/LevelInteractables.h"
 #include "world/NpcAndShrineInteractables.h"

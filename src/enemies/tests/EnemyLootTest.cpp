@@ -11,6 +11,7 @@
 #include "items/tests/LootTestScene.h"
 #include "session/GamePrefs.h"
 #include "session/ProgressLedger.h"
+#include "types/Difficulty.h"
 #include "world/StepTriggers.h"
 
 namespace game::test {

@@ -14,6 +14,7 @@
 #include "stats/RPGConst.h"
 #include "stats/RPGEnemyStatCalculator.h"
 #include "stats/tests/StatTestScene.h"
+#include "types/Difficulty.h"
 #include "ui/screens/UIEnemyPowerLevelDialog.h"
 
 namespace game {

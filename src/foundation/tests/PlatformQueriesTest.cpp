@@ -7,6 +7,7 @@
 #include "platform/services/DeviceFacts.h"
 #include "platform/services/MobileServices.h"
 #include "platform/services/PlatformBridge.h"
+#include "session/GameData.h"
 #include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
 #include "TextsTestWorld.h"

@@ -14,6 +14,7 @@
 #include "items/PlayerEquipment.h"
 #include "items/tests/LootTestScene.h"
 #include "session/GamePrefs.h"
+#include "types/Difficulty.h"
 #include "types/GamePrefKey.h"
 #include "world/QuestManager.h"
 

@@ -12,7 +12,7 @@
 #include "online/monetization/InAppPurchaseManager.h"
 #include "session/GameData.h"
 #include "stats/tests/StatTestScene.h"
-#include "types/Difficulty.h"
+#include "types/DifficultyFwd.h"
 
 namespace game::test {
 
@@ -55,7 +55,7 @@ class LootScene {
     purchases.boosterRefreshCacheRequired = false;
     purchases.boosterActiveCached = false;
     data.loadCharacterClass = hero.characterClass;
-    data.loadDifficulty = Difficulty::NORMAL;
+    data.loadDifficulty = kDifficultyNormal;
     items.generator = engine::Ref<CustomItemGenerator>(&generator);
     items.lootGenerator = engine::Ref<CustomLootTypeGenerator>(&loot);
     loot.itemGenerator = items.generator;

@@ -14,6 +14,7 @@
 #include "session/EncryptionUtils.h"
 #include "session/GameData.h"
 #include "session/GamePrefs.h"
+#include "session/ISharedData.h"
 #include "types/CustomConstants.h"
 #include "types/GamePrefKey.h"
 #include "ui/framework/ControlSettingsService.h"

@@ -11,6 +11,7 @@
 #include "online/monetization/InAppPurchaseManager.h"
 #include "online/services/CustomAnalyticsSender.h"
 #include "session/GameManager.h"
+#include "session/GamePrefsObjects.h"
 #include "types/GamePrefKey.h"
 #include "ui/screens/GuiManager.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/services/Json.h"
+#include "engine/services/JsonFields.h"
 
 namespace game {
 

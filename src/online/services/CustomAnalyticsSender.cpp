@@ -26,6 +26,7 @@
 #include "session/GameData.h"
 #include "session/GamePrefs.h"
 #include "stats/PlayerStats.h"
+#include "types/Difficulty.h"
 #include "types/GamePrefKey.h"
 #include "types/TipId.h"
 #include "ui/framework/ControlSchemeRuntime.h"

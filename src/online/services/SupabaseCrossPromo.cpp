@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/services/DateTime.h"
 #include "engine/services/Files.h"
+#include "engine/services/Json.h"
 #include "engine/services/PreferenceStore.h"
 #include "engine/services/Text.h"
 #include "foundation/BuildSettings.h"

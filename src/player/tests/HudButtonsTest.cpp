@@ -52,6 +52,7 @@
 #include "session/SaveIoWorker.h"
 #include "session/tests/SessionScratch.h"
 #include "types/CustomScene.h"
+#include "types/Difficulty.h"
 #include "types/GamePrefKey.h"
 #include "ui/screens/GuiManager.h"
 #endif

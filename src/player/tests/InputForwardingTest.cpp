@@ -15,6 +15,7 @@
 #include "player/Joystick.h"
 #include "player/tests/InputTestWorld.h"
 #include "session/GameData.h"
+#include "types/Difficulty.h"
 #include "ui/screens/GuiManager.h"
 #include "world/TipManager.h"
 

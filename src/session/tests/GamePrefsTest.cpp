@@ -1,6 +1,7 @@
 // The typed preference store: scrambled entries, the two older entry forms, broken entries, and
 // the deferred save of the engine store.
 #include "session/GamePrefs.h"
+#include "session/GamePrefsObjects.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/services/Base64.h"
+#include "engine/services/Json.h"
 #include "records/PlayerDataVersions.h"
 #include "session/EncryptionUtils.h"
 #include "session/GamePrefs.h"

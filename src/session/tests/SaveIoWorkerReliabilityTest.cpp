@@ -17,6 +17,7 @@
 
 #include "engine/Engine.h"
 #include "engine/services/Files.h"
+#include "engine/services/Json.h"
 #include "session/GameData.h"
 #include "session/SaveIoWorker.h"
 #include "session/tests/SessionScratch.h"

@@ -18,7 +18,7 @@
 #include "session/GameSave.h"
 #include "session/SaveIoWorker.h"
 #include "session/tests/SessionScratch.h"
-#include "types/Difficulty.h"
+#include "types/DifficultyFwd.h"
 
 namespace save_test {
 
@@ -36,7 +36,7 @@ inline std::shared_ptr<game::PlayerData_24> Hero(const std::string& name = "Hero
   record->playerName = name;
   record->playerClass = game::CharacterClass::MAGE;
   record->currentLevel = level;
-  record->difficulty = game::Difficulty::NORMAL;
+  record->difficulty = game::kDifficultyNormal;
   record->gameLevel = game::DungeonFloor::HALLS_3;
   record->location = game::CustomLocation::DUNGEON;
   record->money = money;

@@ -2,6 +2,7 @@
 // field kind by field kind, and its JSON.
 #include <gtest/gtest.h>
 
+#include "engine/services/Json.h"
 #include "engine/services/JsonDiff.h"
 
 #include "types/GamePrefKey.h"

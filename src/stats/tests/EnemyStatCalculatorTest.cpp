@@ -11,6 +11,7 @@
 #include "session/GameData.h"
 #include "stats/RPGEnemyStatCalculator.h"
 #include "stats/tests/StatTestScene.h"
+#include "types/Difficulty.h"
 #include "world/QuestManager.h"
 
 namespace game {

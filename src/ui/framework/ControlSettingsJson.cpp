@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/services/Json.h"
 #include "engine/services/Text.h"
 #include "ui/framework/ControlSettingsMerge.h"
 #include "ui/framework/ControlSettingsService.h"

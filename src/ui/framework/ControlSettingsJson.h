@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/services/Json.h"
+#include "engine/services/JsonFields.h"
 #include "ui/framework/SettingRecord.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/services/Json.h"
+#include "engine/services/JsonFields.h"
 #include "ui/framework/SettingRecord.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/services/Json.h"
+#include "engine/services/JsonFields.h"
 
 namespace game {
 

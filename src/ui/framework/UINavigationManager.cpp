@@ -16,6 +16,7 @@
 #include "platform/input/UIInputModule.h"
 #include "player/InputManager.h"
 #include "selfchecks/AutoTestVirtualActions.h"
+#include "session/GameData.h"
 #include "session/GameManager.h"
 #include "ui/framework/JoystickUIButtonSwapper.h"
 #include "ui/framework/UINavigationSelectable.h"
@@ -57,6 +58,10 @@ bool Live(engine::ui::Selectable* w) { return w && w->IsAlive(); }
 }  // namespace
 
 // ---- Static operations ----
+
+bool UINavigationManager::IsMenuNavigationPossible() {
+  return GameData::State().lastActiveControllerType == ControllerType::Joystick;
+}
 
 void UINavigationManager::SetEventSystemSelectedObject(SceneObject* object) {
   EventSystem* events = EventSystem::current();

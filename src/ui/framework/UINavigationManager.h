@@ -20,7 +20,6 @@
 #include "platform/input/ControllerGlyph.h"
 #include "platform/input/ControllerType.h"
 #include "platform/input/InputMapping.h"
-#include "session/GameData.h"
 #include "ui/framework/CursorAutoHideController.h"
 
 namespace engine {
@@ -80,9 +79,7 @@ class UINavigationManager : public Singleton<UINavigationManager> {
   std::function<void()> openPauseMenuOnDisconnect;
 
   // ---- Static operations ----
-  static bool IsMenuNavigationPossible() {
-    return GameData::State().lastActiveControllerType == platform::ControllerType::Joystick;
-  }
+  static bool IsMenuNavigationPossible();
   static void SetEventSystemSelectedObject(engine::SceneObject* object);
   static void SetEventSystemSelectedObjectDelayed(engine::SceneObject* object);
   static void Subscribe(platform::ControllerGlyph* glyph);

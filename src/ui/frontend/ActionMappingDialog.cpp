@@ -1,6 +1,7 @@
 #include "ui/frontend/ActionMappingDialog.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/ui/Text.h"
 #include "session/GamePrefs.h"
 #include "types/CustomConstants.h"
 #include "types/GamePrefKey.h"

@@ -15,6 +15,7 @@
 #include "session/GameSave.h"
 #include "session/HeadlessSession.h"
 #include "types/CustomConstants.h"
+#include "types/Difficulty.h"
 #include "ui/framework/UINavigationManager.h"
 #include "ui/frontend/FrontEndSaves.h"
 

@@ -15,7 +15,7 @@
 #include "engine/ui/Text.h"
 #include "types/CharacterClass.h"
 #include "types/CustomLocation.h"
-#include "types/Difficulty.h"
+#include "types/DifficultyFwd.h"
 #include "types/DungeonFloor.h"
 #include "ui/framework/UINavigationWidgets.h"
 
@@ -30,7 +30,7 @@ class UILoadGameRow : public UINavigationButton {
   engine::Ref<engine::ui::Image> classIcon;
   engine::Ref<engine::ui::Text> characterName;
   CharacterClass characterClass = CharacterClass::NONE;
-  Difficulty difficulty = Difficulty::NORMAL;
+  Difficulty difficulty = kDifficultyNormal;
   int dataVersion = 0;
   engine::Ref<engine::ui::Text> characterLevel;
   engine::Ref<engine::ui::Text> difficultyText;
@@ -80,7 +80,7 @@ class UILoadGameWindow : public engine::Component {
     std::string heroName;
     CharacterClass characterClass = CharacterClass::NONE;
     std::string characterLevel;
-    Difficulty difficulty = Difficulty::NORMAL;
+    Difficulty difficulty = kDifficultyNormal;
     std::string difficultyText;
     DungeonFloor floorNumber = DungeonFloor::TUTORIAL;
     int dataVersion = 0;

@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "items/CustomBag.h"
 #include "items/PlayerEquipment.h"
+#include "types/Difficulty.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/UIInventorySlot.h"
 #include "ui/screens/UIItemDescription.h"

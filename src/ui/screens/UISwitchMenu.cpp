@@ -21,6 +21,7 @@
 #include "session/GamePrefs.h"
 #include "stats/PlayerStats.h"
 #include "types/CustomConstants.h"
+#include "types/Difficulty.h"
 #include "types/GamePrefKey.h"
 #include "types/TipId.h"
 #include "ui/frontend/UIMenuInfoPanel.h"

@@ -11,6 +11,7 @@
 #include "dungeon/LevelManager.h"
 #include "items/tests/LootTestScene.h"
 #include "session/GamePrefs.h"
+#include "types/Difficulty.h"
 #include "ui/framework/ControlSchemeRuntime.h"
 #include "ui/framework/ControlSettingsService.h"
 #include "session/ProgressLedger.h"

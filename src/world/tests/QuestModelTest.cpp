@@ -12,6 +12,7 @@
 #include "engine/services/tests/ScratchFolder.h"
 #include "items/tests/LootTestScene.h"
 #include "records/PlayerData_24.h"
+#include "types/Difficulty.h"
 #include "world/QuestContent.h"
 #include "world/QuestManager.h"
 #include "world/TipManager.h"

@@ -14,6 +14,7 @@
 #include "items/tests/EquipmentTestItems.h"
 #include "items/tests/LootTestScene.h"
 #include "stats/PlayerStats.h"
+#include "types/Difficulty.h"
 #include "types/Layers.h"
 #include "ui/screens/GuiManager.h"
 #include "world/FireballBurningGround.h"

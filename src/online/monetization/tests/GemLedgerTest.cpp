@@ -13,6 +13,7 @@
 #include "session/GameManager.h"
 #include "types/GamePrefKey.h"
 #include "session/GamePrefs.h"
+#include "session/GamePrefsObjects.h"
 
 namespace game {
 namespace {

@@ -16,6 +16,7 @@
 #include "session/ApplicationManager.h"
 #include "session/GameData.h"
 #include "session/GamePrefs.h"
+#include "types/Difficulty.h"
 #include "ui/framework/ControlSettingsService.h"
 #include "types/GamePrefKey.h"
 

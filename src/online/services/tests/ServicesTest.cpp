@@ -10,6 +10,7 @@
 #include "online/services/RemoteConfigManager.h"
 #include "platform/services/RemoteConfigService.h"
 #include "session/GamePrefs.h"
+#include "types/Difficulty.h"
 #include "types/GamePrefKey.h"
 
 namespace {

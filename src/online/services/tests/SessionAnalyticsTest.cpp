@@ -20,6 +20,7 @@
 #include "platform/services/DeviceFacts.h"
 #include "session/GameData.h"
 #include "session/GamePrefs.h"
+#include "types/Difficulty.h"
 #include "types/GamePrefKey.h"
 #include "types/TipId.h"
 

@@ -16,6 +16,7 @@
 #include "session/GameSceneHud.h"
 #include "stats/PlayerStats.h"
 #include "types/CustomConstants.h"
+#include "types/Difficulty.h"
 #include "types/ScopedConstantOverride.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/ScreenSeams.h"

@@ -15,6 +15,7 @@
 #include "foundation/TomeLocalizedBehaviour.h"
 #include "stats/tests/StatTestScene.h"
 #include "types/CustomConstants.h"
+#include "types/Difficulty.h"
 #include "types/ScopedConstantOverride.h"
 #include "ui/frontend/UIMenuInfoPanel.h"
 #include "ui/screens/GuiManager.h"

@@ -23,6 +23,7 @@
 #include "session/GameData.h"
 #include "stats/RPGConst.h"
 #include "types/CustomConstants.h"
+#include "types/Difficulty.h"
 #include "types/ScopedConstantOverride.h"
 #include "ui/framework/TutorialHintPulse.h"
 #include "ui/screens/GuiManager.h"
