@@ -420,9 +420,6 @@ class CustomUtils {
   static constexpr float SchemeEightReliableHomingRange = 16.0f;
   static constexpr float SchemeEightProjectileHomingTurnRate = 60.0f;
   static EnemyCharacter* GetSchemeEightHomingTarget(PlayerCharacter* hero, float reliableRange);
-  // Active, enabled, alive, hostile, within the range and in sight.
-  static bool IsEligibleSchemeEightHomingTarget(const PlayerCharacter* hero, const EnemyCharacter* enemy,
-                                                float reliableRange);
   // The living character other than the source that owns a collider on the character layer.
   static CustomCharacter* GetTargetCharacter(const CustomCharacter* source, const engine::Collider* collider);
 
@@ -461,10 +458,6 @@ class CustomUtils {
   static void GetSchemeEightTargetAngles(const PlayerCharacter* hero, const engine::Camera* camera,
                                          engine::Vec3 aimDirection, engine::Vec3 point, bool& onScreen,
                                          float& screenOffset, float& aimYaw);
-  static bool IsSchemeEightComponentInView(const PlayerCharacter* hero, const engine::Component* target);
-  static bool HasSchemeEightIntentEnemyPath(engine::Vec3 heroPosition, const CustomCharacter* enemy);
-  // The enemy walks back to its post (it drops out of target choice meanwhile).
-  static bool IsSchemeEightReturningEnemy(const EnemyCharacter* enemy);
 
   // ---- Melee target choice (the nearest enemy in melee reach along the run, or the most centred
   // one while standing; breakable containers only when no enemy is in reach) ----
@@ -485,7 +478,6 @@ class CustomUtils {
   // targeting marked.
   static bool TrySwingAtBarrelInsteadOfFarAttacker(PlayerCharacter* hero);
   static void ClearCameraCenteredTargetIfMatches(PlayerCharacter* hero, const engine::Component* target);
-  static bool IsEligibleSchemeEightActionEnemy(const PlayerCharacter* hero, const EnemyCharacter* enemy);
 
   // ---- Intent target update (the unified target choice under scheme eight) ----
   static constexpr float SchemeEightIntentFacingDestructibleDegrees = 45.0f;
@@ -494,9 +486,7 @@ class CustomUtils {
   static void UpdateSchemeEightIntentTarget(PlayerCharacter* hero, bool acquireFar, bool force, bool attackPress,
                                             bool unarmedMeleeSkill);
   static engine::Component* ResolveSchemeEightChargeDestructible(PlayerCharacter* hero, bool force);
-  static bool IsSchemeEightRangedSelectionAvailable(const engine::Component* target);
   static bool AreSchemeEightLastFightersDead(const PlayerCharacter* hero);
-  static bool IsSchemeEightSkillDestructibleAllowed(PlayerCharacter* hero, const engine::Component* target);
 
   // ---- Camera-centred bow target (the hero's target under free movement) ----
   // The per-frame upkeep, the re-pick now, and the re-pick that also turns the hero at once.
@@ -510,23 +500,12 @@ class CustomUtils {
   // The hero-to-enemy distance while the enemy's shown health bar lies inside the view.
   static bool TryGetSchemeEightVisibleBarDistance(PlayerCharacter* hero, const EnemyCharacter* enemy, float& distance);
   static void SetEnemyTargetOutlineVisible(PlayerCharacter* hero, engine::Component* target, bool visible);
-  static bool IsEligibleCameraCenteredBowTarget(PlayerCharacter* hero, engine::Component* target, float range,
-                                                float targetDistance);
   static std::vector<BowTargetCandidate> GetCameraCenteredBowTargetCandidates(PlayerCharacter* hero, float range,
                                                                               bool includeDestructiblesWithEnemies);
   static bool TryGetCameraCenteredBowTargetMetrics(PlayerCharacter* hero, engine::Component* target,
                                                    float& cameraCenterDistance, float& targetDistance);
   // A destructible standing between the hero and the enemy, nearer than any wall, to shoot first.
   static engine::Component* TryGetSchemeEightBlockingDestructible(PlayerCharacter* hero, engine::Component* blocked);
-  static bool IsValidSchemeEightMeleeEnemyTarget(const PlayerCharacter* hero, const EnemyCharacter* enemy);
-  static bool IsValidSchemeEightMeleeDestructibleTarget(const PlayerCharacter* hero,
-                                                        const CustomDestructable* destructable);
-  static bool RotateCharacterTowardsTarget(PlayerCharacter* hero, const engine::Transform* target,
-                                           float maxDegreesDelta);
-  // The homing search without unified targeting: the selection's pick among centred enemies
-  // (the last two arguments are not used).
-  static engine::Transform* GetClosestCenteredEnemyInShootingRange(PlayerCharacter* hero, float range,
-                                                                   float rayHeight = 0.0f, float rayInterval = 0.0f);
 
   // ---- Melee reach (the reach from the attacker's forward hit zone, the distance to the nearest
   // point of the target's body); every query answers for the grid schemes as well ----
@@ -631,7 +610,6 @@ class CustomUtils {
   // target's own colliders aside); characters never block.
   static bool HasSchemeEightCombatLineOfSight(engine::Vec3 source, engine::Vec3 destination,
                                               const engine::Transform* target);
-  static engine::Vec3 GetSchemeEightDestructiblePoint(CustomDestructable* destructable);
   // A clear aim point on a living hostile enemy: at the launch height (`level`, clamped into the
   // body with `clampToBody`) or anywhere visible, else to either side of the body.
   static bool TryGetSchemeEightEnemyAimPoint(const CustomCharacter* target, engine::Vec3 launchPoint,
@@ -658,8 +636,6 @@ class CustomUtils {
   static bool IsKickEnabled(const PlayerCharacter* hero);
   // Turns the hero's body (not the camera rig) toward the point; true once it faces it.
   static bool RotateCharacterTowardsPosition(PlayerCharacter* hero, engine::Vec3 position, float maxDegreesDelta);
-  static bool CanSeeEnemyForSchemeEightAutoTurn(const PlayerCharacter* hero, const CustomCharacter* enemy,
-                                                const engine::Camera* camera, float range);
   static bool IsSchemeEightEnemyCenterVisibleFrom(engine::Vec3 source, const CustomCharacter* enemy);
   // The centre, the head, then the two sides of the body, the first with a clear aim line; on
   // failure the point is the centre.
@@ -668,10 +644,6 @@ class CustomUtils {
   static float ClampSchemeEightLevelHeight(float launchY, engine::Bounds bounds);
   static ProjectileAimPointProvider CreateSchemeEightAimPointProvider(const PlayerCharacter* hero,
                                                                       CustomCharacter* target);
-  static void AimSchemeEightProjectileAtVisiblePart(CustomProjectile* projectile, const PlayerCharacter* hero,
-                                                    engine::Component* target);
-  static void AimSchemeEightProjectileAtVisiblePart(CustomProjectileSpell* projectile, const PlayerCharacter* hero,
-                                                    engine::Component* target);
 
   // ---- Projectile clearance and contact ----
   // One collider of a projectile, relative to the projectile's root.
@@ -732,14 +704,6 @@ class CustomUtils {
                                                  std::optional<engine::Vec3> wallFrom = std::nullopt,
                                                  std::optional<engine::Vec3> wallTo = std::nullopt,
                                                  const SchemeEightProjectileTrace* trace = nullptr);
-  static bool TryGetSchemeEightThinWallContact(engine::Vec3 from, engine::Vec3 to, float radius,
-                                               SchemeEightProjectileContact& contact,
-                                               const ColliderFilter& acceptContact = {});
-  // Level geometry that is no destructible, outside shooter and projectile, that the filters and
-  // (with shapes) some shape's layer accept.
-  static bool AcceptsThinWall(const engine::Collider* collider, const CustomCharacter* shooter,
-                              const engine::SceneObject* projectile, const ColliderFilter& outerAccept,
-                              const ProjectileShapes* shapes, const ColliderFilter& acceptContact);
   // The collider's point nearest the position (a non-convex mesh: its bounds').
   static engine::Vec3 SchemeEightProjectileSurfacePoint(const engine::Collider* collider, engine::Vec3 position);
 
@@ -768,7 +732,6 @@ class CustomUtils {
   // The snapshots live in the hero's scheme-eight state (one hero, one tint, one glow).
   static void ApplySchemeEightDestructibleHighlight(PlayerCharacter* hero, engine::Component* target);
   static void RestoreSchemeEightDestructibleHighlight(PlayerCharacter* hero);
-  static void RefreshSchemeEightInteractionHighlight(PlayerCharacter* hero, engine::Component* interactionTarget);
   // The named parts of the object that glow; true with no roots means "shows no glow".
   static bool TryGetSchemeEightInteractionHighlightModels(AbstractInteractable* interactable,
                                                           std::vector<engine::Transform*>& modelRoots);

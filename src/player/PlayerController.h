@@ -8,8 +8,6 @@
 // through its names and does nothing under the grid schemes.
 #include <cstdint>
 #include <functional>
-#include <limits>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +17,7 @@
 #include "platform/camerashake/CameraShaker.h"
 #include "platform/tween/TweenRunner.h"
 #include "player/PlayerControls.h"
+#include "player/PlayerSchemeEightMemory.h"
 #include "types/AttackResult.h"
 #include "types/CellType.h"
 #include "types/CustomConstants.h"
@@ -62,18 +61,14 @@ class SchemeEightInteraction;
 class SchemeEightTouches;
 class SchemeEightCharge;
 class SchemeEightQuickTurn;
+class SchemeEightTargetMemory;
 
-class PlayerController : public CustomController {
+class PlayerController : public CustomController,
+                         public PlayerSchemeEightTouchMemory,
+                         public PlayerSchemeEightInteractionMemory,
+                         public PlayerSchemeEightFacingMemory,
+                         public PlayerSchemeEightMotionMemory {
  public:
-  // The velocity of the last free-movement step, with the time and frame it was taken.
-  struct SchemeEightMotionSnapshot {
-    engine::Vec3 Velocity{};
-    float SampleTime = 0.0f;
-    int Frame = 0;
-    static SchemeEightMotionSnapshot Take(engine::Vec3 velocity);
-    bool operator==(const SchemeEightMotionSnapshot&) const = default;
-  };
-
   // The free-movement state of this hero (memories, buffers, corner assist, the collaborators);
   // created with the controller, never replaced.
   SchemeEightState& schemeEightState() { return schemeEightState_.Get(); }
@@ -301,65 +296,7 @@ class PlayerController : public CustomController {
   SchemeEightInteraction& interaction() const;
   SchemeEightTouches& touches() const;
   SchemeEightCharge& charge() const;
-
-  // ---- Scheme-eight state the collaborators, the HUD and the tests share (inert under the grid
-  // schemes) ----
-  // Touches: presses on the drag zone, the on-screen joysticks and (on desktop) the left mouse
-  // button outside the interface. A press released within the slop before 0.3 s is a tap; one
-  // kept down 0.3 s is a hold that attacks what lies under it. At most one touch is active (the
-  // hold, or the tap until the next frame's upkeep); under the grid schemes nothing is recorded.
-  struct TargetTouch {
-    engine::Vec2 start{};  // screen pixels at the press
-    float time = 0.0f;     // game time at the press
-    bool held = false;
-    bool fromTurnZone = false;
-    bool isTouch = false;  // a finger, not the mouse
-  };
-  static constexpr int NoTargetTouch = std::numeric_limits<int>::min();
-  std::map<int, TargetTouch> targetTouches;
-  int activeTargetTouch = NoTargetTouch;
-  bool schemeEightMouseWorldGesture = false;
-  // A target a turn is heading for, selected once the camera shows it; an enemy a tap meant that
-  // lies off screen, recorded for the turn toward it.
-  engine::Ref<EnemyCharacter> schemeEightPendingTapTarget, schemeEightOffscreenTapCandidate;
-  bool schemeEightPendingTapAttacks = true;
-  // What the mouse points at: what the cursor shows.
-  enum class SchemeEightHoverKind { None = 0, Attack = 1, Interact = 2 };
-  SchemeEightHoverKind schemeEightHoverKindCache = SchemeEightHoverKind::None;
-  float schemeEightHoverCheckTime = -1.0f;
-  engine::Vec2 schemeEightHoverCheckPosition{};
-  // Interaction.
-  engine::Ref<AbstractInteractable> schemeEightCameraFacingInteractable, schemeEightPointerInteractable,
-      schemeEightMovementBlockingInteraction;
-  engine::Ref<engine::Component> schemeEightInteractionHighlightTarget;
-  int schemeEightInteractionStartFrame = -1;
-  engine::Ref<LadderInteractable> schemeEightCombatLadderVisit;
-  bool schemeEightCombatLadderAllowed = false, schemeEightCombatLadderSpent = false, whirlwindInteractionQueued = false;
-  SchemeEightMotionSnapshot schemeEightMotion{};
-  // Facing modes, the block and Lightning Hands steering and the lightning-arrow burst.
-  bool IsSchemeEightSkillTargeting = false, IsSchemeEightRangedSkillResolving = false, schemeEightActionFacing = false,
-       schemeEightDirectMeleeSkillFacing = false, schemeEightBasicMeleeFacing = false,
-       schemeEightMeleeFallbackCaptured = false, schemeEightShockwaveFacing = false;
-  engine::Vec3 schemeEightActionFacingDirection{}, schemeEightMeleeFallbackDirection{};
-  std::string schemeEightDirectMeleeSkillAnimationName;
-  engine::Ref<engine::Component> schemeEightShockwaveFacingTarget, schemeEightBlockProjectileTarget,
-      schemeEightBlockFacingTarget, schemeEightLightningHandsFacingTarget, schemeEightLightningHandsReachTarget,
-      schemeEightLightningArrowOwner;
-  bool schemeEightBlockSteeringActive = false, schemeEightBlockCameraSteeringActive = false,
-       schemeEightLightningHandsFacing = false, schemeEightLightningHandsCameraSteeringActive = false;
-  float schemeEightBlockNextTargetScan = 0.0f, schemeEightLightningHandsInitialCameraHeading = 0.0f;
-  engine::Vec3 schemeEightLightningArrowDirection{};
-  bool schemeEightLightningArrowLocksFacing = false, schemeEightLightningArrowSuppressesAutoTurn = false;
-  // The charge, and movement after a ranged attack.
-  engine::Vec3 schemeEightChargeDirection{};
-  float schemeEightChargeDistance = 0.0f, schemeEightChargeStopDistance = 0.0f;
-  engine::Ref<CustomCharacter> schemeEightChargeTarget;
-  bool schemeEightChargeHadTarget = false, schemeEightChargePrepared = false, schemeEightChargeActive = false,
-       schemeEightAttackWasActive = false;
-  float schemeEightPostAttackWalkUntil = 0.0f, schemeEightFoughtEnemyPathTime = -100.0f;
-  engine::Ref<engine::Component> schemeEightFarAimTarget;
-  engine::Ref<engine::Camera> cachedPlayerViewCamera;
-  int cachedPlayerViewCameraFrame = -1;
+  SchemeEightTargetMemory& targetMemory() const;
 
   // ---- Scheme-eight gates and memories (inert outside scheme 8) ----
   // The controls exist and use control scheme 8.
@@ -394,23 +331,11 @@ class PlayerController : public CustomController {
   bool IsSchemeEightLightningArrowActive() const;
   void BeginSchemeEightLightningArrowBurst(engine::Component* owner, engine::Vec3 direction, bool lockFacing,
                                            bool suppressAutoTurn);
-  // Enemy memory of target choice.
-  void ClearSchemeEightFoughtEnemy(), MarkSchemeEightFoughtEnemyPath();
-  void MarkSchemeEightMarkedClearPath(engine::Component* enemy);
-  void TakeSchemeEightFoughtSlot(EnemyCharacter* enemy, bool ownHit);
-  void RecordSchemeEightPlayerHit(CustomCharacter* enemy);
-  void RecordSchemeEightFoughtAttacker(EnemyCharacter* enemy);
-  void MarkSchemeEightTargetSeen(engine::Component* target);
-  void RecordSchemeEightEnemyAttack(EnemyCharacter* enemy);
-  bool WasSchemeEightFoughtEnemyPathRecent() const, HasSchemeEightMarkedEnemy() const;
-  bool WasSchemeEightClearPathRecently(const engine::Component* enemy) const;
-  bool IsSchemeEightTargetInHiddenGrace(const engine::Component* target) const;
+  // Enemy memory of target choice (SchemeEightTargetMemory).
+  void RecordSchemeEightPlayerHit(CustomCharacter* enemy), RecordSchemeEightFoughtAttacker(EnemyCharacter* enemy),
+      RecordSchemeEightEnemyAttack(EnemyCharacter* enemy), MarkSchemeEightTargetSeen(engine::Component* target);
   bool IsSchemeEightRecentAttacker(const EnemyCharacter* enemy) const;
-  engine::Component* SchemeEightRecentChaser() const;
   EnemyCharacter* SchemeEightFoughtEnemy() const;
-  engine::Component* SchemeEightFarAimTarget();
-  void SetSchemeEightFarAimTarget(engine::Component* enemy) { schemeEightFarAimTarget = enemy; }
-  static bool IsSchemeEightEnemyLiving(const CustomCharacter* enemy);
   // An own action of the hero: attack start, skill facing, tap on a target, ground tap.
   void OnSchemeEightPlayerAction();
   // Turns the hero toward `rotation` by at most `maxDegreesDelta`, the camera rig staying put.
@@ -443,7 +368,6 @@ class PlayerController : public CustomController {
 
   // ---- Forwards to the collaborators for the names called elsewhere ----
   // Free movement (SchemeEightFreeMovement).
-  bool IsSchemeEightMeleeTargetSelectionFrozen() const;
   bool TryGetSchemeEightHeldMovementDirection(engine::Vec3& direction) const;
   float GetSchemeEightMouseLookDegrees();
   static Orientation GetClosestFreeMovementOrientation(float rotationDegrees);
@@ -478,7 +402,6 @@ class PlayerController : public CustomController {
   void OnSchemeEightEnemyAttackStarted(EnemyCharacter* enemy);
   engine::Vec3 GetSchemeEightTurnPoint(engine::Component* target) const;
   engine::Vec3 GetSchemeEightTurnPoint(engine::Component* target, bool destructibleCenter) const;
-  engine::Component* SchemeEightCommittedRangedTarget() const;
   // Touches and tap targeting (SchemeEightTouches).
   bool StartSchemeEightQuickTurn(bool fromTap);
   bool StartSchemeEightTurnToward(engine::Component* target, bool turnCamera);

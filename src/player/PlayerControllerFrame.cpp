@@ -62,7 +62,8 @@ bool GamepadLastActive() {
 
 }  // namespace
 
-PlayerController::SchemeEightMotionSnapshot PlayerController::SchemeEightMotionSnapshot::Take(engine::Vec3 v) {
+PlayerSchemeEightMotionMemory::SchemeEightMotionSnapshot
+PlayerSchemeEightMotionMemory::SchemeEightMotionSnapshot::Take(engine::Vec3 v) {
   return {v, engine::Time::time(), engine::Time::frameCount()};
 }
 

@@ -34,12 +34,6 @@ namespace {
 
 float Now() { return engine::Time::time(); }
 
-// Alive, not dying, enabled, hostile and active in the scene.
-bool Counts(const EnemyCharacter* e) {
-  return e && e->isAlive && !e->deathStarted && e->characterEnabled && !e->friendly &&
-         e->sceneObject().activeInHierarchy();
-}
-
 }  // namespace
 
 bool PlayerController::IsSchemeEightActive() const {
@@ -211,120 +205,6 @@ void PlayerController::BeginSchemeEightLightningArrowBurst(engine::Component* ow
   schemeEightLightningArrowLocksFacing = lockFacing;
   schemeEightLightningArrowSuppressesAutoTurn = suppressAutoTurn;
   if (suppressAutoTurn && quickTurn().IsAutomaticTurning()) quickTurn().Cancel();
-}
-
-// ---- Enemy memory ----
-
-void PlayerController::MarkSchemeEightMarkedClearPath(engine::Component* enemy) {
-  SchemeEightState& s = schemeEightState();
-  s.schemeEightMarkedClearEnemy = enemy;
-  s.schemeEightMarkedClearTime = Now();
-}
-
-bool PlayerController::WasSchemeEightClearPathRecently(const engine::Component* enemy) const {
-  const SchemeEightState& s = schemeEightState();
-  return enemy && s.schemeEightMarkedClearEnemy.Get() == enemy &&
-         Now() - s.schemeEightMarkedClearTime <= CustomConstants::SCHEME_EIGHT_RANGED_KEEP_CHASER_SECONDS;
-}
-
-engine::Component* PlayerController::SchemeEightRecentChaser() const {
-  engine::Component* e = schemeEightState().schemeEightMarkedClearEnemy.Get();
-  return CustomConstants::SCHEME_EIGHT_RANGED_KEEP_CHASER_WITHOUT_PATH && WasSchemeEightClearPathRecently(e) ? e
-                                                                                                              : nullptr;
-}
-
-// A returning enemy would not count either; enemies report returning with the melee target
-// choice, until then none is.
-EnemyCharacter* PlayerController::SchemeEightFoughtEnemy() const {
-  const SchemeEightState& s = schemeEightState();
-  EnemyCharacter* e = s.schemeEightFoughtEnemy.Get();
-  if (!CustomConstants::SCHEME_EIGHT_RANGED_KEEP_FOUGHT_ENEMY || !e) return nullptr;
-  return Now() - s.schemeEightFoughtEnemyTime <= CustomConstants::SCHEME_EIGHT_FOUGHT_ENEMY_SECONDS && Counts(e)
-             ? e
-             : nullptr;
-}
-
-void PlayerController::TakeSchemeEightFoughtSlot(EnemyCharacter* enemy, bool ownHit) {
-  SchemeEightState& s = schemeEightState();
-  if (s.schemeEightFoughtEnemy.Get() != enemy) schemeEightFoughtEnemyPathTime = -100.0f;
-  s.schemeEightFoughtEnemy = enemy;
-  s.schemeEightFoughtEnemyTime = Now();
-  s.schemeEightFoughtByOwnHit = ownHit;
-}
-
-void PlayerController::RecordSchemeEightPlayerHit(CustomCharacter* target) {
-  auto* enemy = CustomCharacter::EnemyOf(target);
-  if (!enemy || enemy->friendly) return;
-  const EnemyCharacter* fought = schemeEightState().schemeEightFoughtEnemy.Get();
-  if (fought && fought != enemy) {
-    const PlayerCharacter* hero = player.Get();
-    const auto* current = hero ? CustomCharacter::EnemyOf(hero->targetCharacter.Get()) : nullptr;
-    if (current && current != enemy && IsSchemeEightEnemyLiving(current)) return;
-  }
-  TakeSchemeEightFoughtSlot(enemy, true);
-}
-
-void PlayerController::RecordSchemeEightFoughtAttacker(EnemyCharacter* enemy) {
-  if (!enemy || enemy->friendly) return;
-  const SchemeEightState& s = schemeEightState();
-  const EnemyCharacter* fought = s.schemeEightFoughtEnemy.Get();
-  if (enemy == fought || !fought || !s.schemeEightFoughtByOwnHit)
-    TakeSchemeEightFoughtSlot(enemy, enemy == fought && s.schemeEightFoughtByOwnHit);
-}
-
-void PlayerController::ClearSchemeEightFoughtEnemy() {
-  SchemeEightState& s = schemeEightState();
-  s.schemeEightFoughtEnemy = nullptr;
-  s.schemeEightFoughtByOwnHit = false;
-  schemeEightFoughtEnemyPathTime = -100.0f;
-}
-
-void PlayerController::MarkSchemeEightFoughtEnemyPath() { schemeEightFoughtEnemyPathTime = Now(); }
-
-bool PlayerController::WasSchemeEightFoughtEnemyPathRecent() const {
-  return Now() - schemeEightFoughtEnemyPathTime <= CustomConstants::SCHEME_EIGHT_FOUGHT_ENEMY_PATH_GRACE_SECONDS;
-}
-
-engine::Component* PlayerController::SchemeEightFarAimTarget() {
-  auto* e = CustomCharacter::EnemyOf(schemeEightFarAimTarget.Get());
-  if (CustomConstants::SCHEME_EIGHT_CAMERA_AIM_FAR_ENEMY_FOR_RANGED && Counts(e) && IsSchemeEightActive()) return e;
-  schemeEightFarAimTarget = nullptr;
-  return nullptr;
-}
-
-void PlayerController::MarkSchemeEightTargetSeen(engine::Component* target) {
-  SchemeEightState& s = schemeEightState();
-  s.schemeEightTargetLastSeen = target;
-  s.schemeEightTargetLastSeenTime = Now();
-}
-
-bool PlayerController::IsSchemeEightTargetInHiddenGrace(const engine::Component* target) const {
-  const SchemeEightState& s = schemeEightState();
-  return CustomConstants::SCHEME_EIGHT_TARGET_HIDDEN_GRACE_ENABLED && target &&
-         s.schemeEightTargetLastSeen.Get() == target &&
-         Now() - s.schemeEightTargetLastSeenTime <= CustomConstants::SCHEME_EIGHT_TARGET_HIDDEN_GRACE;
-}
-
-void PlayerController::RecordSchemeEightEnemyAttack(EnemyCharacter* enemy) {
-  if (enemy) schemeEightState().schemeEightEnemyLastAttackTime[enemy->GetInstanceID()] = {enemy, Now()};
-  RecordSchemeEightFoughtAttacker(enemy);
-}
-
-bool PlayerController::IsSchemeEightRecentAttacker(const EnemyCharacter* enemy) const {
-  if (!enemy) return false;
-  const auto& times = schemeEightState().schemeEightEnemyLastAttackTime;
-  auto it = times.find(enemy->GetInstanceID());
-  return it != times.end() && it->second.first.Get() == enemy &&
-         Now() - it->second.second <= CustomConstants::SCHEME_EIGHT_TARGET_ATTACKER_MEMORY_SECONDS;
-}
-
-bool PlayerController::IsSchemeEightEnemyLiving(const CustomCharacter* enemy) {
-  return enemy && enemy->isAlive && !enemy->deathStarted;
-}
-
-bool PlayerController::HasSchemeEightMarkedEnemy() const {
-  const PlayerCharacter* hero = player.Get();
-  return hero && IsSchemeEightEnemyLiving(CustomCharacter::EnemyOf(hero->targetCharacter.Get()));
 }
 
 // ---- Own actions and hero rotation ----

@@ -16,8 +16,11 @@
 #include "player/PlayerController.h"
 #include "player/PlayerControls.h"
 #include "schemeeight/BowTargetSelectionResolver.h"
+#include "schemeeight/SchemeEightFreeMovement.h"
 #include "schemeeight/SchemeEightGeometry.h"
+#include "schemeeight/SchemeEightSight.h"
 #include "schemeeight/SchemeEightTargetAccess.h"
+#include "schemeeight/SchemeEightTargetMemory.h"
 #include "types/CustomConstants.h"
 #include "ui/screens/UIHealthBar.h"
 #include "world/AbstractDestructable.h"
@@ -44,7 +47,7 @@ constexpr float kPreferredRange = BowTargetSelectionResolver::PreferredTargetRan
 engine::Component* AsComponent(CustomDestructable* d) { return dynamic_cast<engine::Component*>(d); }
 
 Vec3 AimPoint(engine::Component* target) {
-  if (CustomDestructable* d = AsDestructable(target)) return CustomUtils::GetSchemeEightDestructiblePoint(d);
+  if (CustomDestructable* d = AsDestructable(target)) return s8sight::GetSchemeEightDestructiblePoint(d);
   return target->transform().position() + Vec3{0.0f, kEnemyAimHeight, 0.0f};
 }
 
@@ -110,7 +113,7 @@ void UpdateCameraCenteredBowTarget(PlayerCharacter* hero) {
   if (!engine::IsAlive(hero)) return;
   PlayerController* controller = hero->Controller();
   engine::Component* t = hero->targetCharacter.Get();
-  if (controller && controller->IsSchemeEightMeleeTargetSelectionFrozen()) {
+  if (controller && controller->freeMovement().IsSchemeEightMeleeTargetSelectionFrozen()) {
     if (HasExplicitTarget(hero)) return;
     if (!t || IsValidSchemeEightMeleeEnemyTarget(hero, CustomCharacter::EnemyOf(t)) ||
         IsValidSchemeEightMeleeDestructibleTarget(hero, AsDestructable(t)))
@@ -232,7 +235,7 @@ bool IsEligibleCameraCenteredBowTarget(PlayerCharacter* hero, engine::Component*
   }
   auto* enemy = CustomCharacter::EnemyOf(target);
   if (!enemy) return false;
-  if (!enemy->isActiveAndEnabled() || CustomUtils::IsSchemeEightReturningEnemy(enemy)) return false;
+  if (!enemy->isActiveAndEnabled() || s8candidates::IsSchemeEightReturningEnemy(enemy)) return false;
   bool sight = false;
   PlayerController* controller = hero->Controller();
   if (CustomUtils::IsFreeMovement(hero) && hero->targetCharacter.Get() == enemy &&
@@ -247,7 +250,7 @@ bool IsEligibleCameraCenteredBowTarget(PlayerCharacter* hero, engine::Component*
       sight = true;
       if (controller) controller->MarkSchemeEightTargetSeen(enemy);
     } else {
-      sight = controller && controller->IsSchemeEightTargetInHiddenGrace(enemy);
+      sight = controller && controller->targetMemory().IsSchemeEightTargetInHiddenGrace(enemy);
     }
   } else {
     sight = CustomUtils::CanSeeEnemy(hero, enemy, range);
@@ -258,7 +261,7 @@ bool IsEligibleCameraCenteredBowTarget(PlayerCharacter* hero, engine::Component*
 bool CanSeeDestructable(const PlayerCharacter* hero, CustomDestructable* destructable, float range) {
   engine::SceneObject* object = destructable ? destructable->GetSceneObject() : nullptr;
   if (!engine::IsAlive(hero) || !engine::IsAlive(object)) return false;
-  const Vec3 point = CustomUtils::GetSchemeEightDestructiblePoint(destructable);
+  const Vec3 point = s8sight::GetSchemeEightDestructiblePoint(destructable);
   const Vec3 heroAt = hero->transform().position();
   const Vec3 source{heroAt.x, kDestructibleSightHeight, heroAt.z};
   const Vec3 ray = point - source;
@@ -384,7 +387,7 @@ EnemyCharacter* TryGetSchemeEightAutoTargetOverride(PlayerCharacter* hero, engin
 
 bool IsValidSchemeEightMeleeEnemyTarget(const PlayerCharacter* hero, const EnemyCharacter* enemy) {
   return engine::IsAlive(enemy) && enemy->isActiveAndEnabled() && enemy->characterEnabled && enemy->isAlive &&
-         !enemy->deathStarted && !enemy->friendly && !CustomUtils::IsSchemeEightReturningEnemy(enemy) &&
+         !enemy->deathStarted && !enemy->friendly && !s8candidates::IsSchemeEightReturningEnemy(enemy) &&
          CustomUtils::IsCharacterAttackable(hero, enemy) && CustomUtils::IsSchemeEightMeleeTargetInRange(hero, enemy);
 }
 
@@ -424,10 +427,6 @@ void CustomUtils::SetCameraCenteredBowTarget(PlayerCharacter* hero, engine::Comp
 void CustomUtils::SetEnemyTargetOutlineVisible(PlayerCharacter* hero, engine::Component* target, bool visible) {
   s8bow::SetEnemyTargetOutlineVisible(hero, target, visible);
 }
-bool CustomUtils::IsEligibleCameraCenteredBowTarget(PlayerCharacter* hero, engine::Component* target, float range,
-                                                    float targetDistance) {
-  return s8bow::IsEligibleCameraCenteredBowTarget(hero, target, range, targetDistance);
-}
 std::vector<BowTargetCandidate> CustomUtils::GetCameraCenteredBowTargetCandidates(
     PlayerCharacter* hero, float range, bool includeDestructiblesWithEnemies) {
   return s8bow::GetCameraCenteredBowTargetCandidates(hero, range, includeDestructiblesWithEnemies);
@@ -439,21 +438,6 @@ bool CustomUtils::TryGetCameraCenteredBowTargetMetrics(PlayerCharacter* hero, en
 engine::Component* CustomUtils::TryGetSchemeEightBlockingDestructible(PlayerCharacter* hero,
                                                                       engine::Component* blocked) {
   return s8bow::TryGetSchemeEightBlockingDestructible(hero, blocked);
-}
-bool CustomUtils::IsValidSchemeEightMeleeEnemyTarget(const PlayerCharacter* hero, const EnemyCharacter* enemy) {
-  return s8bow::IsValidSchemeEightMeleeEnemyTarget(hero, enemy);
-}
-bool CustomUtils::IsValidSchemeEightMeleeDestructibleTarget(const PlayerCharacter* hero,
-                                                            const CustomDestructable* destructable) {
-  return s8bow::IsValidSchemeEightMeleeDestructibleTarget(hero, destructable);
-}
-bool CustomUtils::RotateCharacterTowardsTarget(PlayerCharacter* hero, const engine::Transform* target,
-                                               float maxDegreesDelta) {
-  return s8bow::RotateCharacterTowardsTarget(hero, target, maxDegreesDelta);
-}
-engine::Transform* CustomUtils::GetClosestCenteredEnemyInShootingRange(PlayerCharacter* hero, float range,
-                                                                       float rayHeight, float rayInterval) {
-  return s8bow::GetClosestCenteredEnemyInShootingRange(hero, range, rayHeight, rayInterval);
 }
 
 }  // namespace game

@@ -16,7 +16,10 @@
 #include "player/PlayerController.h"
 #include "schemeeight/SchemeEightFreeMovement.h"
 #include "schemeeight/SchemeEightQuickTurn.h"
+#include "schemeeight/SchemeEightSight.h"
 #include "schemeeight/SchemeEightState.h"
+#include "schemeeight/SchemeEightTargetCandidates.h"
+#include "schemeeight/SchemeEightTargetMemory.h"
 #include "schemeeight/SchemeEightTouches.h"
 #include "session/GameData.h"
 #include "session/GameManager.h"
@@ -40,7 +43,7 @@ GameData* Settings() { return GameData::IsInstanceSet() ? &GameData::Instance() 
 
 EnemyCharacter* LivingEnemy(engine::Component* target) {
   auto* e = CustomCharacter::EnemyOf(target);
-  return e && PlayerController::IsSchemeEightEnemyLiving(e) ? e : nullptr;
+  return e && SchemeEightTargetMemory::IsSchemeEightEnemyLiving(e) ? e : nullptr;
 }
 
 engine::SceneObject* RigOf(const PlayerCharacter* hero) { return hero ? hero->cameraBack.Get() : nullptr; }
@@ -222,7 +225,7 @@ engine::Vec3 SchemeEightCameraTurns::GetSchemeEightTurnPoint(engine::Component* 
 engine::Vec3 SchemeEightCameraTurns::GetSchemeEightTurnPoint(engine::Component* target, bool destructibleCenter) const {
   if (!target) return {};
   if (auto* d = dynamic_cast<AbstractDestructable*>(target); destructibleCenter && d)
-    return CustomUtils::GetSchemeEightDestructiblePoint(d);
+    return s8sight::GetSchemeEightDestructiblePoint(d);
   return target->transform().position() + engine::Vec3{0.0f, 1.5f, 0.0f};
 }
 
@@ -298,16 +301,16 @@ bool SchemeEightCameraTurns::IsSchemeEightEnemyTurnBlocked(engine::Component* ta
   const EnemyCharacter* enemy = LivingEnemy(target);
   const PlayerCharacter* hero = hero_->player.Get();
   if (!CustomConstants::SCHEME_EIGHT_AUTO_TURN_NEEDS_CLEAR_ATTACK_PATH || !enemy || !hero) return false;
-  return !CustomUtils::HasSchemeEightIntentEnemyPath(hero->transform().position(), enemy);
+  return !s8candidates::HasSchemeEightIntentEnemyPath(hero->transform().position(), enemy);
 }
 
 bool SchemeEightCameraTurns::IsSchemeEightAutoTurnTargetHidden(engine::Camera* camera,
                                                                engine::Component* target) const {
   const EnemyCharacter* enemy = LivingEnemy(target);
   if (!CustomConstants::SCHEME_EIGHT_ATTACK_TURN_VISIBLE_ONLY || !enemy ||
-      hero_->IsSchemeEightTargetInHiddenGrace(enemy))
+      hero_->targetMemory().IsSchemeEightTargetInHiddenGrace(enemy))
     return false;
-  return !CustomUtils::CanSeeEnemyForSchemeEightAutoTurn(hero_->player.Get(), enemy, camera, kUnlimited);
+  return !s8sight::CanSeeEnemyForSchemeEightAutoTurn(hero_->player.Get(), enemy, camera, kUnlimited);
 }
 
 bool SchemeEightCameraTurns::IsSchemeEightHiddenTargetAttackable(engine::Component* target) const {
@@ -373,7 +376,7 @@ bool SchemeEightCameraTurns::StartSchemeEightAutoTurnToTarget(engine::Camera* ca
     if (yaw != 0.0f) {
       yaw = AdjustSchemeEightYawForVisibleEnemy(camera, enemy, yaw, fullDelta, found);
       if (!found && CustomConstants::SCHEME_EIGHT_TURN_UNTIL_ENEMY_VISIBLE &&
-          !CustomUtils::CanSeeEnemyForSchemeEightAutoTurn(hero, enemy, camera, kUnlimited))
+          !s8sight::CanSeeEnemyForSchemeEightAutoTurn(hero, enemy, camera, kUnlimited))
         return false;
     } else if (IsSchemeEightEnemyHiddenFromCamera(camera, enemy)) {
       // In view but behind a wall from the camera: turn the camera past it.
@@ -435,9 +438,6 @@ bool PlayerController::StartSchemeEightAttackTurnTo(engine::Camera* playerCamera
 }
 void PlayerController::OnSchemeEightPowerShotStarted() { cameraTurns().OnSchemeEightPowerShotStarted(); }
 bool PlayerController::IsSchemeEightPowerShotCharging() const { return cameraTurns().IsSchemeEightPowerShotCharging(); }
-engine::Component* PlayerController::SchemeEightCommittedRangedTarget() const {
-  return cameraTurns().SchemeEightCommittedRangedTarget();
-}
 void PlayerController::OnSchemeEightCombatEntered(EnemyCharacter* enemy) {
   cameraTurns().OnSchemeEightCombatEntered(enemy);
 }

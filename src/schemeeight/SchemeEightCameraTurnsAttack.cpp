@@ -14,8 +14,10 @@
 #include "player/PlayerControls.h"
 #include "schemeeight/SchemeEightCameraTurns.h"
 #include "schemeeight/SchemeEightFacing.h"
+#include "schemeeight/SchemeEightIntentTarget.h"
 #include "schemeeight/SchemeEightQuickTurn.h"
 #include "schemeeight/SchemeEightState.h"
+#include "schemeeight/SchemeEightTargetCandidates.h"
 #include "session/GameManager.h"
 #include "types/CustomConstants.h"
 #include "world/AbstractDestructable.h"
@@ -89,7 +91,7 @@ void SchemeEightCameraTurns::OnSchemeEightAttackStarted(bool isSkill, engine::Co
     const bool rapid = ch && ch->usedAttack && ch->usedAttack->skill == Skill::RANGER__RAPID_FIRE;
     engine::Component* target = hero->targetCharacter.Get();
     if ((C::SCHEME_EIGHT_RANGED_COMMIT_WHOLE_ATTACK || !rapid) && target &&
-        CustomUtils::IsSchemeEightRangedSelectionAvailable(target))
+        s8intent::IsSchemeEightRangedSelectionAvailable(target))
       s.schemeEightCommittedRangedTarget = target;
   }
   if (hold || !C::SCHEME_EIGHT_ATTACK_CAMERA_TURN || !hero_->IsSchemeEightActive() || !hero || !hero->isAlive ||
@@ -131,7 +133,7 @@ bool SchemeEightCameraTurns::StartSchemeEightAttackTurnTo(engine::Camera* camera
   bool outOfViewShot = false;
   if (C::SCHEME_EIGHT_RANGED_BEHIND_AFTER_MANUAL_TURN && IsSchemeEightCommittableRangedAttack() &&
       !s.schemeEightCameraZoneHeld && Now() - s.schemeEightLastManualCameraTime >= kManualTurnBlockSeconds)
-    outOfViewShot = !CustomUtils::IsSchemeEightComponentInView(hero, target);
+    outOfViewShot = !s8candidates::IsSchemeEightComponentInView(hero, target);
   if (s.quickTurn.IsTurning() && !IsSchemeEightCombatEntryTurning()) return false;
   if (!CanStartSchemeEightAutoTurn(cameraAim, outOfViewShot, false)) return false;
   const engine::Vec3 point = GetSchemeEightTurnPoint(target);
@@ -186,13 +188,13 @@ void SchemeEightCameraTurns::OnSchemeEightPowerShotStarted() {
   PlayerControls* c = hero_->controls.Get();
   const bool keepsBarrel = !C::SCHEME_EIGHT_POWER_SHOT_PREFERS_ENEMY_ALWAYS ||
                            (c && c->HasExplicitSchemeEightTarget()) || CustomUtils::IsSchemeEightInCombat(hero);
-  if (keepsBarrel && CustomUtils::IsSchemeEightSkillDestructibleAllowed(hero, target)) return;
+  if (keepsBarrel && s8intent::IsSchemeEightSkillDestructibleAllowed(hero, target)) return;
   // A charged shot goes to an enemy rather than a barrel.
   const bool wasCommitted = s.schemeEightCommittedRangedTarget.Get() == target;
   s.schemeEightCommittedRangedTarget = nullptr;
   CustomUtils::UpdateSchemeEightIntentTarget(hero, true, true, true, false);
   engine::Component* picked = hero->targetCharacter.Get();
-  if (wasCommitted && picked && CustomUtils::IsSchemeEightRangedSelectionAvailable(picked))
+  if (wasCommitted && picked && s8intent::IsSchemeEightRangedSelectionAvailable(picked))
     s.schemeEightCommittedRangedTarget = picked;
 }
 
@@ -213,7 +215,7 @@ void SchemeEightCameraTurns::UpdateSchemeEightRangedLeaveViewTurn() {
   EnemyCharacter* t = SchemeEightCurrentEnemyTarget();
   if (!t || !t->isAlive || s.schemeEightRangedLeaveTurnTarget.Get() == t) return;
   if (t != s.schemeEightCommittedRangedTarget.Get() && t != hero_->SchemeEightFoughtEnemy()) return;
-  if (CustomUtils::IsSchemeEightComponentInView(hero, t)) return;
+  if (s8candidates::IsSchemeEightComponentInView(hero, t)) return;
   engine::Camera* camera = hero_->GetPlayerViewCamera();
   if (!camera) return;
   if (IsSchemeEightAutoTurnTargetHidden(camera, t) && !IsSchemeEightHiddenTargetAttackable(t)) return;

@@ -11,6 +11,7 @@
 #include "schemeeight/SchemeEightCameraTurns.h"
 #include "schemeeight/SchemeEightQuickTurn.h"
 #include "schemeeight/SchemeEightState.h"
+#include "schemeeight/SchemeEightTargetMemory.h"
 #include "session/GameManager.h"
 #include "types/CustomConstants.h"
 
@@ -41,7 +42,7 @@ bool SchemeEightCameraTurns::IsSchemeEightCombatEntryTargetValid(const EnemyChar
 
 bool SchemeEightCameraTurns::ShouldSchemeEightAmbushTurnYield(bool onlyWithoutTarget, const EnemyCharacter* focused,
                                                               const EnemyCharacter* attacker) {
-  return onlyWithoutTarget && focused && focused != attacker && PlayerController::IsSchemeEightEnemyLiving(focused);
+  return onlyWithoutTarget && focused && focused != attacker && SchemeEightTargetMemory::IsSchemeEightEnemyLiving(focused);
 }
 
 bool SchemeEightCameraTurns::ShouldSchemeEightCombatEntryTurnYield(const EnemyCharacter* enemy) const {
@@ -85,7 +86,7 @@ void SchemeEightCameraTurns::UpdateSchemeEightCombatEntryTurn(bool moving) {
     PlayerControls* c = hero_->controls.Get();
     const EnemyCharacter* current = SchemeEightCurrentEnemyTarget();
     if (ShouldSchemeEightCombatEntryTurnYield(pending) ||
-        (c && c->HasExplicitSchemeEightTarget() && current != pending && hero_->IsSchemeEightEnemyLiving(current)))
+        (c && c->HasExplicitSchemeEightTarget() && current != pending && SchemeEightTargetMemory::IsSchemeEightEnemyLiving(current)))
       return;
     if (StartSchemeEightAutoTurnToTarget(hero_->GetPlayerViewCamera(), pending, "combat entry")) {
       s.schemeEightPendingCombatStopTime = -1.0f;
@@ -102,7 +103,7 @@ void SchemeEightCameraTurns::UpdateSchemeEightCombatEntryTurn(bool moving) {
 void SchemeEightCameraTurns::UpdateSchemeEightNewTargetTurn(bool moving) {
   SchemeEightState& s = state();
   EnemyCharacter* current = SchemeEightCurrentEnemyTarget();
-  EnemyCharacter* target = hero_->IsSchemeEightEnemyLiving(current) ? current : nullptr;
+  EnemyCharacter* target = SchemeEightTargetMemory::IsSchemeEightEnemyLiving(current) ? current : nullptr;
   if (!SchemeEightTurnToNewTargetEnabled() || !CustomUtils::IsSchemeEightInCombat(hero_->player.Get())) {
     s.schemeEightTargetLost = false;
     s.schemeEightLostEnemy = nullptr;
@@ -113,7 +114,7 @@ void SchemeEightCameraTurns::UpdateSchemeEightNewTargetTurn(bool moving) {
   EnemyCharacter* last = s.schemeEightLastMarkedEnemy.Get();
   const bool hadLast = last != nullptr;
   if (target != last) {
-    const bool previousGone = hadLast && !hero_->IsSchemeEightEnemyLiving(last);
+    const bool previousGone = hadLast && !SchemeEightTargetMemory::IsSchemeEightEnemyLiving(last);
     const bool nextIsLost = target && target == s.schemeEightLostEnemy.Get();
     if ((s.schemeEightTargetLost || previousGone) && target && !nextIsLost) {
       s.schemeEightPendingNewTargetEnemy = target;
@@ -180,11 +181,11 @@ void SchemeEightCameraTurns::OnSchemeEightEnemyAttackStarted(EnemyCharacter* ene
   PlayerControls* c = hero_->controls.Get();
   const bool explicitTarget = c && c->HasExplicitSchemeEightTarget();
   EnemyCharacter* current = SchemeEightCurrentEnemyTarget();
-  if (explicitTarget && current != enemy && hero_->IsSchemeEightEnemyLiving(current)) return;
+  if (explicitTarget && current != enemy && SchemeEightTargetMemory::IsSchemeEightEnemyLiving(current)) return;
   // The combat-entry turn goes first.
   const EnemyCharacter* pending = s.schemeEightPendingCombatEntryEnemy.Get();
   if (pending && SchemeEightCombatEntryTurnEnabled() && IsSchemeEightCombatEntryTargetValid(pending) &&
-      (!explicitTarget || !hero_->IsSchemeEightEnemyLiving(current) || current == pending))
+      (!explicitTarget || !SchemeEightTargetMemory::IsSchemeEightEnemyLiving(current) || current == pending))
     return;
   if (ShouldSchemeEightAmbushTurnYield(C::SCHEME_EIGHT_AMBUSH_TURN_ONLY_WITHOUT_TARGET, current, enemy)) return;
   engine::Camera* camera = hero_->GetPlayerViewCamera();

@@ -16,6 +16,7 @@
 #include "schemeeight/SchemeEightCameraTurns.h"
 #include "schemeeight/SchemeEightQuickTurn.h"
 #include "schemeeight/SchemeEightState.h"
+#include "schemeeight/SchemeEightTargetMemory.h"
 #include "session/GameData.h"
 #include "types/CustomConstants.h"
 
@@ -75,7 +76,7 @@ bool SchemeEightCameraTurns::HasSchemeEightStopTurnThreatCached() {
 
 bool SchemeEightCameraTurns::IsSchemeEightCombatBlockingStopTurn() {
   if (!CustomUtils::IsSchemeEightInCombat(hero_->player.Get())) return false;
-  if (!SchemeEightStopTurnInCombatWithoutTarget() || hero_->HasSchemeEightMarkedEnemy()) return true;
+  if (!SchemeEightStopTurnInCombatWithoutTarget() || hero_->targetMemory().HasSchemeEightMarkedEnemy()) return true;
   return HasSchemeEightStopTurnThreatCached();
 }
 
@@ -277,7 +278,7 @@ void SchemeEightCameraTurns::TryStartPendingSchemeEightCombatStopTurn() {
     if (c && c->HasExplicitSchemeEightTarget()) return;
     target = nullptr;
   }
-  if (!hero_->IsSchemeEightEnemyLiving(target))
+  if (!SchemeEightTargetMemory::IsSchemeEightEnemyLiving(target))
     target = QT::FindThreat(hero, camera, false, true, C::SCHEME_EIGHT_ATTACK_TURN_VISIBLE_ONLY);
   StartSchemeEightAutoTurnToTarget(camera, target, "in-combat stop");
 }

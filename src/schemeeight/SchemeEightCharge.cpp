@@ -29,6 +29,7 @@
 #include "schemeeight/SchemeEightCollisionQueries.h"
 #include "schemeeight/SchemeEightFreeMovement.h"
 #include "schemeeight/SchemeEightGeometry.h"
+#include "schemeeight/SchemeEightIntentTarget.h"
 #include "schemeeight/SchemeEightMovementResolver.h"
 #include "schemeeight/SchemeEightState.h"
 #include "session/GameManager.h"
@@ -236,7 +237,7 @@ bool SchemeEightCharge::TryGetSchemeEightChargeAim(Vec3& direction, float& dista
       if (current && IsSchemeEightChargeTarget(current, cameraForward, facing, false, angle, range)) {
         if (IsSchemeEightChargeTargetInMeleeReach(current)) return false;
         target = current;
-      } else if (!current && currentTarget && CustomUtils::IsSchemeEightSkillDestructibleAllowed(hero, currentTarget) &&
+      } else if (!current && currentTarget && s8intent::IsSchemeEightSkillDestructibleAllowed(hero, currentTarget) &&
                  TryGetSchemeEightChargeDestructible(currentTarget, body)) {
         if (IsSchemeEightChargeDestructibleInMeleeReach(currentTarget)) return false;
         object = currentTarget;

@@ -16,11 +16,13 @@
 #include "foundation/CustomUtils.h"
 #include "player/PlayerController.h"
 #include "schemeeight/SchemeEightAimMemory.h"
+#include "schemeeight/SchemeEightBowTarget.h"
 #include "schemeeight/SchemeEightCameraTurns.h"
 #include "schemeeight/SchemeEightFreeMovement.h"
 #include "schemeeight/SchemeEightQuickTurn.h"
 #include "schemeeight/SchemeEightState.h"
 #include "schemeeight/SchemeEightTargetAccess.h"
+#include "schemeeight/SchemeEightTargetCandidates.h"
 #include "world/AbstractDestructable.h"
 
 namespace game {
@@ -115,10 +117,10 @@ engine::Component* SchemeEightFacing::GetValidSchemeEightMeleeFacingTarget() {
   engine::Component* target = hero ? hero->targetCharacter.Get() : nullptr;
   if (!target) return nullptr;
   if (auto* enemy = CustomCharacter::EnemyOf(target))
-    return CustomUtils::IsValidSchemeEightMeleeEnemyTarget(hero, enemy) ? enemy : nullptr;
+    return s8bow::IsValidSchemeEightMeleeEnemyTarget(hero, enemy) ? enemy : nullptr;
   if (auto* other = dynamic_cast<CustomCharacter*>(target))
     return hero_->IsSchemeEightDirectMeleeTargetEligible(other) ? other : nullptr;
-  return CustomUtils::IsValidSchemeEightMeleeDestructibleTarget(hero, schemeeight::AsDestructable(target)) ? target
+  return s8bow::IsValidSchemeEightMeleeDestructibleTarget(hero, schemeeight::AsDestructable(target)) ? target
                                                                                                            : nullptr;
 }
 
@@ -305,7 +307,7 @@ void SchemeEightFacing::BeginSchemeEightLightningHandsFacing(engine::Component* 
        engine::Time::time() - s.schemeEightLastManualCameraTime <
            CustomConstants::SCHEME_EIGHT_MANUAL_CAMERA_TURN_ACTIVE_SECONDS ||
        hero_->IsSchemeEightCameraAimActive()) &&
-      !CustomUtils::IsSchemeEightComponentInView(hero, target))
+      !s8candidates::IsSchemeEightComponentInView(hero, target))
     target = nullptr;
   if (target && !dynamic_cast<CustomCharacter*>(target) && !IsSchemeEightShockwaveFallbackTargetValid(target))
     target = nullptr;

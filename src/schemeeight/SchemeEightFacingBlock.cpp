@@ -16,6 +16,7 @@
 #include "schemeeight/IncomingTrapProjectileResolver.h"
 #include "schemeeight/SchemeEightAimMemory.h"
 #include "schemeeight/SchemeEightFacing.h"
+#include "schemeeight/SchemeEightMeleeTargets.h"
 #include "types/CharacterClass.h"
 #include "world/AbstractDestructable.h"
 
@@ -94,7 +95,7 @@ EnemyCharacter* SchemeEightFacing::SelectSchemeEightBlockThreat() const {
 
 bool SchemeEightFacing::IsSchemeEightValidFacingEnemy(const EnemyCharacter* enemy) const {
   const PlayerCharacter* hero = hero_->player.Get();
-  if (!CustomUtils::IsEligibleSchemeEightActionEnemy(hero, enemy)) return false;
+  if (!s8melee::IsEligibleSchemeEightActionEnemy(hero, enemy)) return false;
   return CustomUtils::IsSchemeEightMeleeTargetInRange(hero, enemy) ||
          (enemy->transform().position() - hero->transform().position()).Magnitude() <= SchemeEightBlockTargetRange;
 }

@@ -12,6 +12,8 @@
 #include "schemeeight/SchemeEightCameraTurns.h"
 #include "schemeeight/SchemeEightFacing.h"
 #include "schemeeight/SchemeEightFreeMovement.h"
+#include "schemeeight/SchemeEightIntentTarget.h"
+#include "schemeeight/SchemeEightSight.h"
 #include "schemeeight/SchemeEightState.h"
 #include "world/AbstractDestructable.h"
 
@@ -157,7 +159,7 @@ void SchemeEightFacing::FaceSchemeEightRangedAim(const engine::Transform* target
     const PlayerCharacter* hero = hero_->player.Get();
     const engine::Component* current = hero ? hero->targetCharacter.Get() : nullptr;
     if (CustomConstants::SCHEME_EIGHT_RETARGET_AFTER_KILL && target && current && &current->transform() == target &&
-        !CustomUtils::IsSchemeEightRangedSelectionAvailable(current))
+        !s8intent::IsSchemeEightRangedSelectionAvailable(current))
       target = nullptr;
     if (!target) {
       RotateSchemeEightTowardsTargetOrCamera(nullptr, maxDegreesDelta, GetSchemeEightUntargetedRangedAim());
@@ -177,13 +179,13 @@ std::optional<engine::Vec3> SchemeEightFacing::PrepareSchemeEightRangedRelease(
     return std::nullopt;
   // An unavailable target is re-picked at once.
   engine::Component* target = hero->targetCharacter.Get();
-  if (!CustomUtils::IsSchemeEightRangedSelectionAvailable(target)) {
+  if (!s8intent::IsSchemeEightRangedSelectionAvailable(target)) {
     CustomUtils::UpdateSchemeEightIntentTarget(hero, true, true, false, false);
     target = hero->targetCharacter.Get();
   }
-  if (CustomUtils::IsSchemeEightRangedSelectionAvailable(target)) {
+  if (s8intent::IsSchemeEightRangedSelectionAvailable(target)) {
     engine::Vec3 point = target->transform().position();
-    if (auto* d = dynamic_cast<CustomDestructable*>(target)) point = CustomUtils::GetSchemeEightDestructiblePoint(d);
+    if (auto* d = dynamic_cast<CustomDestructable*>(target)) point = s8sight::GetSchemeEightDestructiblePoint(d);
     const engine::Vec3 offset = Flat(point - hero->transform().position());
     if (firingTransform && engine::Vec3::Dot(offset, firingTransform->forward()) < 0.0f)
       FaceSchemeEightRangedAim(&target->transform(), kSnap);

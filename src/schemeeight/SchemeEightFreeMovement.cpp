@@ -530,9 +530,6 @@ SchemeEightFreeMovement& PlayerController::freeMovement() const {
 bool PlayerController::TryGetSchemeEightHeldMovementDirection(engine::Vec3& direction) const {
   return freeMovement().TryGetSchemeEightHeldMovementDirection(direction);
 }
-bool PlayerController::IsSchemeEightMeleeTargetSelectionFrozen() const {
-  return freeMovement().IsSchemeEightMeleeTargetSelectionFrozen();
-}
 Orientation PlayerController::GetClosestFreeMovementOrientation(float rotationDegrees) {
   return SchemeEightFreeMovement::GetClosestFreeMovementOrientation(rotationDegrees);
 }

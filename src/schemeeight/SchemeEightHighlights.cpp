@@ -387,9 +387,6 @@ void CustomUtils::ApplySchemeEightDestructibleHighlight(PlayerCharacter* hero, e
 void CustomUtils::RestoreSchemeEightDestructibleHighlight(PlayerCharacter* hero) {
   s8highlights::RestoreSchemeEightDestructibleHighlight(hero);
 }
-void CustomUtils::RefreshSchemeEightInteractionHighlight(PlayerCharacter* hero, engine::Component* interactionTarget) {
-  s8highlights::RefreshSchemeEightInteractionHighlight(hero, interactionTarget);
-}
 bool CustomUtils::TryGetSchemeEightInteractionHighlightModels(AbstractInteractable* interactable,
                                                               std::vector<engine::Transform*>& modelRoots) {
   return s8highlights::TryGetSchemeEightInteractionHighlightModels(interactable, modelRoots);

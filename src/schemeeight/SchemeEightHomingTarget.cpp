@@ -4,7 +4,9 @@
 #include "foundation/CustomUtils.h"
 #include "player/PlayerController.h"
 #include "player/PlayerControls.h"
+#include "schemeeight/SchemeEightBowTarget.h"
 #include "schemeeight/SchemeEightTargetCandidates.h"
+#include "schemeeight/SchemeEightTargetMemory.h"
 #include "types/CustomConstants.h"
 
 namespace game::s8candidates {
@@ -41,8 +43,8 @@ EnemyCharacter* GetSchemeEightHomingTarget(PlayerCharacter* hero, float reliable
   if (UsesSchemeEightUnifiedTargeting(hero)) return nullptr;
   // Without unified targeting a shot may pick the centred enemy itself, unless the current one
   // is only hidden for a moment.
-  if (current && pc && pc->IsSchemeEightTargetInHiddenGrace(current)) return nullptr;
-  engine::Transform* centred = CustomUtils::GetClosestCenteredEnemyInShootingRange(hero, reliableRange);
+  if (current && pc && pc->targetMemory().IsSchemeEightTargetInHiddenGrace(current)) return nullptr;
+  engine::Transform* centred = s8bow::GetClosestCenteredEnemyInShootingRange(hero, reliableRange);
   auto* enemy = centred ? centred->GetComponent<EnemyCharacter>() : nullptr;
   if (!enemy || !IsEligibleSchemeEightHomingTarget(hero, enemy, reliableRange) ||
       engine::Vec3::Distance(hero->transform().position(), enemy->transform().position()) > reliableRange)

@@ -19,6 +19,8 @@
 #include "player/PlayerControls.h"
 #include "schemeeight/SchemeEightState.h"
 #include "schemeeight/SchemeEightTargetAccess.h"
+#include "schemeeight/SchemeEightTargetCandidates.h"
+#include "schemeeight/SchemeEightTargetMemory.h"
 #include "schemeeight/SchemeEightTargetResolver.h"
 #include "types/CustomConstants.h"
 #include "ui/frontend/CameraAutoRotateToggle.h"
@@ -117,7 +119,7 @@ bool StepThrottle(IntentRun& r) {
   r.tSet = !r.hero->targetCharacter.SameIdentity(engine::Ref<engine::Component>());
   if (CustomConstants::SCHEME_EIGHT_RETARGET_AFTER_KILL) {
     r.lockAllowed = !r.hero->rangedAttackStarted;
-    r.dropped = r.hero->rangedAttackStarted && r.tSet && !CustomUtils::IsSchemeEightRangedSelectionAvailable(r.t);
+    r.dropped = r.hero->rangedAttackStarted && r.tSet && !s8intent::IsSchemeEightRangedSelectionAvailable(r.t);
   }
   const float now = engine::Time::time();
   if (!r.dropped && !r.force &&
@@ -161,8 +163,8 @@ bool StepCommittedRanged(IntentRun& r) {
   if (!CustomConstants::SCHEME_EIGHT_RANGED_COMMIT_TARGET) return true;
   const bool committing = r.hero->rangedAttackStarted || (CustomConstants::SCHEME_EIGHT_RANGED_COMMIT_WHOLE_ATTACK &&
                                                           r.controller->IsSchemeEightThrowSkillActive());
-  engine::Component* committed = r.controller->SchemeEightCommittedRangedTarget();
-  if (!committing || !committed || !CustomUtils::IsSchemeEightRangedSelectionAvailable(committed)) return true;
+  engine::Component* committed = r.controller->cameraTurns().SchemeEightCommittedRangedTarget();
+  if (!committing || !committed || !s8intent::IsSchemeEightRangedSelectionAvailable(committed)) return true;
   if (committed == r.t)
     CustomUtils::SetEnemyTargetOutlineVisible(r.hero, committed, true);
   else
@@ -178,7 +180,7 @@ void StepLock(IntentRun& r) {
     r.controls->ClearSchemeEightFocusLock();
     r.lock = nullptr;
   }
-  if (r.lock && !r.lockAllowed && !CustomUtils::IsSchemeEightRangedSelectionAvailable(r.lock)) {
+  if (r.lock && !r.lockAllowed && !s8intent::IsSchemeEightRangedSelectionAvailable(r.lock)) {
     r.controls->ClearSchemeEightFocusLock();
     r.lock = nullptr;
   }
@@ -201,7 +203,7 @@ void StepContext(IntentRun& r) {
   ctx.ranged = RangedUnderWay(r.hero, &pc);
   ctx.attackPress = r.attackPress;
   ctx.lightningHands = pc.schemeEightLightningHandsFacing;
-  ctx.recentChaser = ctx.lightningHands ? nullptr : pc.SchemeEightRecentChaser();
+  ctx.recentChaser = ctx.lightningHands ? nullptr : pc.targetMemory().SchemeEightRecentChaser();
   const bool rangedAtHand = pc.hasRangedAttack && r.hero->equipment && r.hero->equipment->rangedWeapon;
   ctx.meleeOnly =
       !pc.IsSchemeEightSkillTargeting && !pc.IsSchemeEightThrowSkillActive() && !ctx.lightningHands && !rangedAtHand;
@@ -209,7 +211,7 @@ void StepContext(IntentRun& r) {
   ctx.powerShot = pc.IsSchemeEightPowerShotCharging();
   ctx.foughtEnemy = ctx.lightningHands || pc.IsSchemeEightIgnoringFoughtEnemy() ? nullptr : pc.SchemeEightFoughtEnemy();
   ctx.farAimTarget =
-      CustomConstants::SCHEME_EIGHT_CAMERA_AIM_FAR_ENEMY_FOR_RANGED ? pc.SchemeEightFarAimTarget() : nullptr;
+      CustomConstants::SCHEME_EIGHT_CAMERA_AIM_FAR_ENEMY_FOR_RANGED ? pc.targetMemory().SchemeEightFarAimTarget() : nullptr;
   ctx.foughtEnemyHeld = IsSchemeEightFoughtEnemyHeld(r.hero, ctx);
   r.viewNeeded = ctx.ranged && CustomConstants::SCHEME_EIGHT_TARGET_RANGED_NEEDS_VIEW;
 }
@@ -258,11 +260,11 @@ void StepBlockingDestructible(IntentRun& r) {
   else if (r.context.inCombat)
     blocked = AsEnemy(r.c) ? r.c : s.schemeEightIntentBlockedEnemy.Get();
   engine::Component* found = nullptr;
-  if (blocked && (r.lockAllowed || CustomUtils::IsSchemeEightRangedSelectionAvailable(blocked)))
+  if (blocked && (r.lockAllowed || s8intent::IsSchemeEightRangedSelectionAvailable(blocked)))
     found = CustomUtils::TryGetSchemeEightBlockingDestructible(r.hero, blocked);
   s.schemeEightIntentBlockedEnemy = found ? blocked : nullptr;
   r.x = {found, Reason::None};
-  if (found && r.viewNeeded && !CustomUtils::IsSchemeEightComponentInView(r.hero, found)) r.x = {};
+  if (found && r.viewNeeded && !s8candidates::IsSchemeEightComponentInView(r.hero, found)) r.x = {};
 }
 
 // 14. A web to cut free during combat.
@@ -274,8 +276,8 @@ void StepWebFallback(IntentRun& r) {
 void StepHiddenGrace(IntentRun& r) {
   if (r.x.target.Get() || r.web) return;
   auto* enemy = AsEnemy(r.c);
-  if (!enemy || IsDeadOrDying(enemy) || !r.controller->IsSchemeEightTargetInHiddenGrace(enemy)) return;
-  if (r.viewNeeded && !CustomUtils::IsSchemeEightComponentInView(r.hero, enemy)) return;
+  if (!enemy || IsDeadOrDying(enemy) || !r.controller->targetMemory().IsSchemeEightTargetInHiddenGrace(enemy)) return;
+  if (r.viewNeeded && !s8candidates::IsSchemeEightComponentInView(r.hero, enemy)) return;
   r.x = {r.t, Reason::None};
 }
 
@@ -325,7 +327,7 @@ void StepMarksFollow(IntentRun& r) {
   if (!Same(y, s.schemeEightIntentFarAttackerMark)) s.schemeEightIntentFarAttackerMark = nullptr;
   if (!CustomConstants::SCHEME_EIGHT_CAMERA_AIM_FAR_ENEMY_FOR_RANGED) return;
   const bool farAim = AsEnemy(y) && (r.y.reason == Reason::CameraAimFar || r.y.reason == Reason::FarAimHeld);
-  r.controller->SetSchemeEightFarAimTarget(farAim ? y : nullptr);
+  r.controller->targetMemory().SetSchemeEightFarAimTarget(farAim ? y : nullptr);
 }
 
 // 22. Write the choice, or refresh the current target's outline.
@@ -386,7 +388,7 @@ engine::Component* ResolveSchemeEightChargeDestructible(PlayerCharacter* hero, b
   }
   SchemeEightTargetContext context;
   FillSharedContext(hero, controller, context);
-  context.recentChaser = controller->schemeEightLightningHandsFacing ? nullptr : controller->SchemeEightRecentChaser();
+  context.recentChaser = controller->schemeEightLightningHandsFacing ? nullptr : controller->targetMemory().SchemeEightRecentChaser();
   context.meleeCapable = HasMainWeapon(hero);
   context.ranged = context.skillPress = true;
   SchemeEightTargetResult pick = Resolver::Resolve(s.schemeEightIntentCandidates, context);
@@ -490,7 +492,7 @@ bool IsSchemeEightPointerTargetStillValid(const engine::Component* target) {
 bool IsSchemeEightRangedSelectionAvailable(const engine::Component* target) {
   if (!IsSchemeEightPointerTargetStillValid(target)) return false;
   if (const auto* enemy = CustomCharacter::EnemyOf(target))
-    return enemy->isActiveAndEnabled() && !enemy->friendly && !CustomUtils::IsSchemeEightReturningEnemy(enemy);
+    return enemy->isActiveAndEnabled() && !enemy->friendly && !s8candidates::IsSchemeEightReturningEnemy(enemy);
   if (const CustomDestructable* d = AsDestructable(target)) return d->IsDestructable();
   return true;
 }
@@ -526,14 +528,8 @@ void CustomUtils::UpdateSchemeEightIntentTarget(PlayerCharacter* hero, bool acqu
 engine::Component* CustomUtils::ResolveSchemeEightChargeDestructible(PlayerCharacter* hero, bool force) {
   return s8intent::ResolveSchemeEightChargeDestructible(hero, force);
 }
-bool CustomUtils::IsSchemeEightRangedSelectionAvailable(const engine::Component* target) {
-  return s8intent::IsSchemeEightRangedSelectionAvailable(target);
-}
 bool CustomUtils::AreSchemeEightLastFightersDead(const PlayerCharacter* hero) {
   return s8intent::AreSchemeEightLastFightersDead(hero);
-}
-bool CustomUtils::IsSchemeEightSkillDestructibleAllowed(PlayerCharacter* hero, const engine::Component* target) {
-  return s8intent::IsSchemeEightSkillDestructibleAllowed(hero, target);
 }
 
 }  // namespace game

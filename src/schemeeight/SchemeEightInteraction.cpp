@@ -21,7 +21,9 @@
 #include "schemeeight/SchemeEightAimMemory.h"
 #include "schemeeight/SchemeEightFreeMovement.h"
 #include "schemeeight/SchemeEightGeometry.h"
+#include "schemeeight/SchemeEightHighlights.h"
 #include "schemeeight/SchemeEightState.h"
+#include "schemeeight/SchemeEightTargetMemory.h"
 #include "types/Layers.h"
 #include "world/AbstractInteractable.h"
 #include "world/LevelInteractables.h"
@@ -70,7 +72,7 @@ bool IsSameScore(float a, float b) {
 void SchemeEightInteraction::SetSchemeEightInteractionHighlightTarget(engine::Component* target) {
   if (hero_->schemeEightInteractionHighlightTarget.Get() == target) return;
   hero_->schemeEightInteractionHighlightTarget = target;
-  CustomUtils::RefreshSchemeEightInteractionHighlight(hero_->player.Get(), target);
+  s8highlights::RefreshSchemeEightInteractionHighlight(hero_->player.Get(), target);
 }
 
 AbstractInteractable* PlayerController::GetInteractionTarget() const {
@@ -162,7 +164,7 @@ bool SchemeEightInteraction::IsSchemeEightCombatLadderOfferable(LadderInteractab
   if (!CustomConstants::SCHEME_EIGHT_LADDER_PROMPT_IN_COMBAT || hero_->schemeEightCombatLadderSpent || !hero || !ladder)
     return false;
   auto markedInReach = [&] {
-    return hero_->HasSchemeEightMarkedEnemy() &&
+    return hero_->targetMemory().HasSchemeEightMarkedEnemy() &&
            CustomUtils::IsSchemeEightMeleeTargetInRange(hero, hero->targetCharacter.Get());
   };
   if (hero_->schemeEightCombatLadderVisit) {

@@ -17,9 +17,11 @@
 #include "player/PlayerController.h"
 #include "player/PlayerControls.h"
 #include "schemeeight/BowTargetSelectionResolver.h"
+#include "schemeeight/SchemeEightBowTarget.h"
 #include "schemeeight/SchemeEightGeometry.h"
 #include "schemeeight/SchemeEightState.h"
 #include "schemeeight/SchemeEightTargetAccess.h"
+#include "schemeeight/SchemeEightTargetMemory.h"
 #include "types/CustomConstants.h"
 #include "world/AbstractDestructable.h"
 
@@ -248,8 +250,8 @@ void UpdateSchemeEightMovementMeleePreview(PlayerCharacter* hero, Vec3 movementD
   engine::Component* target = GetBestSchemeEightMeleeTarget(hero, movementDirection, nullptr);
   if (!target) {
     engine::Component* current = hero->targetCharacter.Get();
-    if (CustomUtils::IsValidSchemeEightMeleeEnemyTarget(hero, CustomCharacter::EnemyOf(current)) ||
-        CustomUtils::IsValidSchemeEightMeleeDestructibleTarget(hero, AsDestructable(current)))
+    if (s8bow::IsValidSchemeEightMeleeEnemyTarget(hero, CustomCharacter::EnemyOf(current)) ||
+        s8bow::IsValidSchemeEightMeleeDestructibleTarget(hero, AsDestructable(current)))
       return;
     if (acquireDestructible) {
       if (CustomCharacter::EnemyOf(current)) CustomUtils::ClearCameraCenteredBowTarget(hero);
@@ -319,14 +321,14 @@ void TrySelectSchemeEightAggroTarget(PlayerCharacter* player, CustomCharacter* a
   }
   const Vec3 heroAt = player->transform().position();
   const float distance = Vec3::Distance(heroAt, enemy->transform().position());
-  if (distance > kAggroRange || !CustomUtils::IsEligibleCameraCenteredBowTarget(player, enemy, kAggroRange, distance) ||
-      controller->IsSchemeEightMeleeTargetSelectionFrozen())
+  if (distance > kAggroRange || !s8bow::IsEligibleCameraCenteredBowTarget(player, enemy, kAggroRange, distance) ||
+      controller->freeMovement().IsSchemeEightMeleeTargetSelectionFrozen())
     return;
   engine::Component* target = player->targetCharacter.Get();
   if (HasExplicitTarget(player)) {
     // Re-checked so that a seen target refreshes its hidden grace.
     if (target)
-      CustomUtils::IsEligibleCameraCenteredBowTarget(player, target, kAggroRange,
+      s8bow::IsEligibleCameraCenteredBowTarget(player, target, kAggroRange,
                                                      Vec3::Distance(heroAt, target->transform().position()));
     return;
   }
@@ -350,7 +352,7 @@ bool HasSchemeEightMeleeEnemyInRange(const PlayerCharacter* hero) {
   if (IsLivingHostile(current) && CustomUtils::IsSchemeEightMeleeTargetInRange(player, current)) return true;
   PlayerController* controller = player->Controller();
   if (CustomConstants::SCHEME_EIGHT_CAMERA_AIM_FAR_ENEMY_FOR_RANGED && IsLivingHostile(current) &&
-      current == controller->SchemeEightFarAimTarget() && controller->hasRangedAttack && player->equipment &&
+      current == controller->targetMemory().SchemeEightFarAimTarget() && controller->hasRangedAttack && player->equipment &&
       player->equipment->rangedWeapon)
     return false;
   return GetBestSchemeEightMeleeTarget(player) != nullptr;
@@ -430,9 +432,6 @@ bool CustomUtils::TrySwingAtBarrelInsteadOfFarAttacker(PlayerCharacter* hero) {
 }
 void CustomUtils::ClearCameraCenteredTargetIfMatches(PlayerCharacter* hero, const engine::Component* target) {
   s8melee::ClearCameraCenteredTargetIfMatches(hero, target);
-}
-bool CustomUtils::IsEligibleSchemeEightActionEnemy(const PlayerCharacter* hero, const EnemyCharacter* enemy) {
-  return s8melee::IsEligibleSchemeEightActionEnemy(hero, enemy);
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "player/PlayerController.h"
 #include "schemeeight/SchemeEightGeometry.h"
 #include "schemeeight/SchemeEightProjectiles.h"
+#include "schemeeight/SchemeEightTargetMemory.h"
 #include "types/CustomConstants.h"
 #include "types/Skill.h"
 #include "world/CustomDestructable.h"
@@ -27,7 +28,7 @@ namespace {
 
 bool IsTargetInHiddenGrace(const PlayerCharacter* hero, const engine::Component* target) {
   const PlayerController* controller = hero->Controller();
-  return controller && controller->IsSchemeEightTargetInHiddenGrace(target);
+  return controller && controller->targetMemory().IsSchemeEightTargetInHiddenGrace(target);
 }
 
 // The offset to the point when it is not against the reference direction (flat), else none.
@@ -55,7 +56,7 @@ Vec3 GetSchemeEightProjectileAimDirection(const PlayerCharacter* player, Vec3 or
   engine::SceneObject* object = destructable ? destructable->GetSceneObject() : nullptr;
   Vec3 point;
   if (object && object->activeInHierarchy() && destructable->IsDestructable() && !destructable->IsDestroyed()) {
-    point = CustomUtils::GetSchemeEightDestructiblePoint(destructable);
+    point = s8sight::GetSchemeEightDestructiblePoint(destructable);
     if (CustomConstants::SCHEME_EIGHT_SHOT_LEVEL_FLIGHT) {
       const Vec3 level = s8sight::GetSchemeEightLevelDestructiblePoint(destructable, object, origin.y, point);
       if (CustomUtils::HasSchemeEightCombatLineOfSight(origin, level, &object->transform())) point = level;

@@ -15,6 +15,7 @@
 #include "combat/ArrowProjectile.h"
 #include "foundation/CustomUtils.h"
 #include "schemeeight/SchemeEightGeometry.h"
+#include "schemeeight/SchemeEightSight.h"
 #include "types/CustomConstants.h"
 #include "world/FireballBurningGround.h"
 
@@ -391,7 +392,7 @@ bool TryGetThinWallContactCore(Vec3 from, Vec3 to, float radius, CustomUtils::Sc
   });
   for (int i = 0; i < overlapCount; ++i) {
     engine::Collider* c = overlaps[static_cast<std::size_t>(i)];
-    if (!CustomUtils::AcceptsThinWall(c, shooter, projectile, outerAccept, shapes, acceptContact)) continue;
+    if (!s8sight::AcceptsThinWall(c, shooter, projectile, outerAccept, shapes, acceptContact)) continue;
     contact = {c, 0.0f, from, SchemeEightProjectileSurfacePoint(c, from)};
     return true;
   }
@@ -406,7 +407,7 @@ bool TryGetThinWallContactCore(Vec3 from, Vec3 to, float radius, CustomUtils::Sc
   for (int i = 0; i < hitCount; ++i) {
     const engine::RaycastHit& hit = hits[static_cast<std::size_t>(i)];
     engine::Collider* c = hit.collider.Get();
-    if (!CustomUtils::AcceptsThinWall(c, shooter, projectile, outerAccept, shapes, acceptContact)) continue;
+    if (!s8sight::AcceptsThinWall(c, shooter, projectile, outerAccept, shapes, acceptContact)) continue;
     if (!contact.collider || hit.distance < contact.distance)
       contact = {c, hit.distance, from + direction * hit.distance, hit.point};
   }

@@ -11,6 +11,7 @@
 #include "enemies/EnemyAIController.h"
 #include "enemies/EnemyCharacter.h"
 #include "foundation/CustomUtils.h"
+#include "schemeeight/SchemeEightSight.h"
 #include "types/CustomConstants.h"
 
 namespace game {
@@ -477,7 +478,7 @@ EnemyCharacter* SchemeEightQuickTurn::FindThreat(PlayerCharacter* player, const 
       continue;
     const EnemyAIController* ai = e->Controller();
     const bool attacker = ai && ai->targetCharacter.Get() == player && ai->IsAttackingOrSearchForPlayer();
-    const bool visible = requireVisible ? CustomUtils::CanSeeEnemyForSchemeEightAutoTurn(player, e, camera, 40.0f)
+    const bool visible = requireVisible ? s8sight::CanSeeEnemyForSchemeEightAutoTurn(player, e, camera, 40.0f)
                                         : CustomUtils::CanSeeEnemy(player, e, 40.0f);
     int rank = 0;
     if (attacker) {

@@ -150,9 +150,6 @@ bool CustomUtils::HasSchemeEightCombatLineOfSight(engine::Vec3 source, engine::V
                                                   const engine::Transform* target) {
   return s8sight::HasSchemeEightCombatLineOfSight(source, destination, target);
 }
-engine::Vec3 CustomUtils::GetSchemeEightDestructiblePoint(CustomDestructable* destructable) {
-  return s8sight::GetSchemeEightDestructiblePoint(destructable);
-}
 bool CustomUtils::TryGetSchemeEightEnemyAimPoint(const CustomCharacter* target, engine::Vec3 launchPoint,
                                                  engine::Vec3& point, bool level, bool clampToBody) {
   return s8sight::TryGetSchemeEightEnemyAimPoint(target, launchPoint, point, level, clampToBody);
@@ -170,10 +167,6 @@ bool CustomUtils::IsKickEnabled(const PlayerCharacter* hero) { return s8sight::I
 bool CustomUtils::RotateCharacterTowardsPosition(PlayerCharacter* hero, engine::Vec3 position, float maxDegreesDelta) {
   return s8sight::RotateCharacterTowardsPosition(hero, position, maxDegreesDelta);
 }
-bool CustomUtils::CanSeeEnemyForSchemeEightAutoTurn(const PlayerCharacter* hero, const CustomCharacter* enemy,
-                                                    const engine::Camera* camera, float range) {
-  return s8sight::CanSeeEnemyForSchemeEightAutoTurn(hero, enemy, camera, range);
-}
 bool CustomUtils::IsSchemeEightEnemyCenterVisibleFrom(engine::Vec3 source, const CustomCharacter* enemy) {
   return s8sight::IsSchemeEightEnemyCenterVisibleFrom(source, enemy);
 }
@@ -187,24 +180,6 @@ float CustomUtils::ClampSchemeEightLevelHeight(float launchY, engine::Bounds bou
 ProjectileAimPointProvider CustomUtils::CreateSchemeEightAimPointProvider(const PlayerCharacter* hero,
                                                                           CustomCharacter* target) {
   return s8sight::CreateSchemeEightAimPointProvider(hero, target);
-}
-void CustomUtils::AimSchemeEightProjectileAtVisiblePart(CustomProjectile* projectile, const PlayerCharacter* hero,
-                                                        engine::Component* target) {
-  s8sight::AimSchemeEightProjectileAtVisiblePart(projectile, hero, target);
-}
-void CustomUtils::AimSchemeEightProjectileAtVisiblePart(CustomProjectileSpell* projectile, const PlayerCharacter* hero,
-                                                        engine::Component* target) {
-  s8sight::AimSchemeEightProjectileAtVisiblePart(projectile, hero, target);
-}
-bool CustomUtils::TryGetSchemeEightThinWallContact(engine::Vec3 from, engine::Vec3 to, float radius,
-                                                   SchemeEightProjectileContact& contact,
-                                                   const ColliderFilter& acceptContact) {
-  return s8sight::TryGetSchemeEightThinWallContact(from, to, radius, contact, acceptContact);
-}
-bool CustomUtils::AcceptsThinWall(const engine::Collider* collider, const CustomCharacter* shooter,
-                                  const engine::SceneObject* projectile, const ColliderFilter& outerAccept,
-                                  const ProjectileShapes* shapes, const ColliderFilter& acceptContact) {
-  return s8sight::AcceptsThinWall(collider, shooter, projectile, outerAccept, shapes, acceptContact);
 }
 
 }  // namespace game

@@ -26,6 +26,7 @@
 #include "schemeeight/SchemeEightInteraction.h"
 #include "schemeeight/SchemeEightMovementResolver.h"
 #include "schemeeight/SchemeEightQuickTurn.h"
+#include "schemeeight/SchemeEightTargetMemory.h"
 #include "schemeeight/SchemeEightTargetResolver.h"
 #include "schemeeight/SchemeEightTouches.h"
 
@@ -131,6 +132,8 @@ struct SchemeEightState {
   float schemeEightLastActionTime = -100.0f;
 
   // ---- Enemy memory read by target choice ----
+  // The collaborator that reads and writes it.
+  SchemeEightTargetMemory targetMemory;
   engine::Ref<EnemyCharacter> schemeEightFoughtEnemy;
   float schemeEightFoughtEnemyTime = -100.0f;
   bool schemeEightFoughtByOwnHit = false;

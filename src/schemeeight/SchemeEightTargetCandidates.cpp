@@ -16,7 +16,9 @@
 #include "player/PlayerController.h"
 #include "player/PlayerControls.h"
 #include "schemeeight/SchemeEightGeometry.h"
+#include "schemeeight/SchemeEightSight.h"
 #include "schemeeight/SchemeEightState.h"
+#include "schemeeight/SchemeEightTargetMemory.h"
 #include "schemeeight/SchemeEightTargetResolver.h"
 #include "stats/CharacterStats.h"
 #include "stats/Health.h"
@@ -114,7 +116,7 @@ void AddSchemeEightDestructibleCandidates(PlayerCharacter* hero, const engine::C
     const bool melee =
         m <= CustomUtils::SchemeEightIntentReachCheckRange && CustomUtils::IsSchemeEightMeleeTargetInRange(hero, d);
     if (!melee && !atRange) return;
-    const Vec3 point = CustomUtils::GetSchemeEightDestructiblePoint(d);
+    const Vec3 point = s8sight::GetSchemeEightDestructiblePoint(d);
     bool inView = false;
     float offset = 1.0f, yaw = 0.0f;
     CustomUtils::GetSchemeEightTargetAngles(hero, camera, aim, point, inView, offset, yaw);
@@ -263,7 +265,7 @@ void BuildSchemeEightTargetCandidates(PlayerCharacter* hero, std::vector<SchemeE
   const Vec3 aim = controller->GetSchemeEightAimDirection();
   const PlayerControls* controls = controller->controls.Get();
   const engine::Component* lock = controls ? controls->SchemeEightRememberedLock() : nullptr;
-  const engine::Component* chaser = controller->SchemeEightRecentChaser();
+  const engine::Component* chaser = controller->targetMemory().SchemeEightRecentChaser();
   EnemyCharacter* fought = controller->SchemeEightFoughtEnemy();
   const engine::Component* current = hero->targetCharacter.Get();
   auto& fighters = state.schemeEightIntentFighters;
@@ -334,10 +336,10 @@ void BuildSchemeEightTargetCandidates(PlayerCharacter* hero, std::vector<SchemeE
       SchemeEightTargetCandidate c = MeasuredCandidate(*enemy, true, d, offset, yaw);
       c.hasClearPath = HasSchemeEightIntentEnemyPath(p, enemy);
       if (hunter && c.hasClearPath) addFighter(enemy);
-      if ((engaged || attacker) && marked && c.hasClearPath) controller->MarkSchemeEightMarkedClearPath(enemy);
-      c.clearPathRecently = (isChaser || marked) && controller->WasSchemeEightClearPathRecently(enemy);
-      if (isFought && c.hasClearPath) controller->MarkSchemeEightFoughtEnemyPath();
-      c.foughtPathRecently = isFought && controller->WasSchemeEightFoughtEnemyPathRecent();
+      if ((engaged || attacker) && marked && c.hasClearPath) controller->targetMemory().MarkSchemeEightMarkedClearPath(enemy);
+      c.clearPathRecently = (isChaser || marked) && controller->targetMemory().WasSchemeEightClearPathRecently(enemy);
+      if (isFought && c.hasClearPath) controller->targetMemory().MarkSchemeEightFoughtEnemyPath();
+      c.foughtPathRecently = isFought && controller->targetMemory().WasSchemeEightFoughtEnemyPathRecent();
       if (c.hasClearPath && (onScreen || d <= CustomUtils::SchemeEightIntentReachCheckRange) && isCurrent)
         controller->MarkSchemeEightTargetSeen(enemy);
       bool striking = false;
@@ -372,10 +374,6 @@ bool CustomUtils::UsesSchemeEightUnifiedTargeting(const PlayerCharacter* hero) {
 EnemyCharacter* CustomUtils::GetSchemeEightHomingTarget(PlayerCharacter* hero, float reliableRange) {
   return s8candidates::GetSchemeEightHomingTarget(hero, reliableRange);
 }
-bool CustomUtils::IsEligibleSchemeEightHomingTarget(const PlayerCharacter* hero, const EnemyCharacter* enemy,
-                                                    float reliableRange) {
-  return s8candidates::IsEligibleSchemeEightHomingTarget(hero, enemy, reliableRange);
-}
 void CustomUtils::BuildSchemeEightTargetCandidates(PlayerCharacter* hero,
                                                    std::vector<SchemeEightTargetCandidate>& output) {
   s8candidates::BuildSchemeEightTargetCandidates(hero, output);
@@ -384,15 +382,6 @@ void CustomUtils::GetSchemeEightTargetAngles(const PlayerCharacter* hero, const 
                                              engine::Vec3 aimDirection, engine::Vec3 point, bool& onScreen,
                                              float& screenOffset, float& aimYaw) {
   s8candidates::GetSchemeEightTargetAngles(hero, camera, aimDirection, point, onScreen, screenOffset, aimYaw);
-}
-bool CustomUtils::IsSchemeEightComponentInView(const PlayerCharacter* hero, const engine::Component* target) {
-  return s8candidates::IsSchemeEightComponentInView(hero, target);
-}
-bool CustomUtils::HasSchemeEightIntentEnemyPath(engine::Vec3 heroPosition, const CustomCharacter* enemy) {
-  return s8candidates::HasSchemeEightIntentEnemyPath(heroPosition, enemy);
-}
-bool CustomUtils::IsSchemeEightReturningEnemy(const EnemyCharacter* enemy) {
-  return s8candidates::IsSchemeEightReturningEnemy(enemy);
 }
 
 }  // namespace game

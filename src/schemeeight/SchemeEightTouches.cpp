@@ -2,6 +2,7 @@
 // their taps and holds, the quick turn, the ground-tap turn, the recentre, the turn toward a
 // tapped target, the "Quick Turn" key, the pending tap target, the stick re-anchor and the
 // forward that stick movement is relative to.
+#include "schemeeight/SchemeEightTargetMemory.h"
 #include "schemeeight/SchemeEightTouches.h"
 
 #include <algorithm>
@@ -220,7 +221,7 @@ void SchemeEightTouches::BeginSchemeEightOffscreenTapTarget(const PlayerControll
 void SchemeEightTouches::UpdateSchemeEightPendingTapTarget() {
   EnemyCharacter* target = hero_->schemeEightPendingTapTarget.Get();
   if (!target) return;
-  if (PlayerController::IsSchemeEightEnemyLiving(target)) {
+  if (SchemeEightTargetMemory::IsSchemeEightEnemyLiving(target)) {
     if (CustomUtils::SetCameraCenteredTargetFromPointer(hero_->player.Get(), target)) {
       if (hero_->schemeEightPendingTapAttacks && C::SCHEME_EIGHT_TAP_ENEMY_ATTACKS)
         QueueSchemeEightPointerAttack(target);
@@ -275,7 +276,7 @@ bool SchemeEightTouches::TryStartSchemeEightQuickTurn(const PlayerController::Ta
 }
 
 bool SchemeEightTouches::TryStartSchemeEightGroundTapTurn() {
-  if (!hero_->HasSchemeEightMarkedEnemy()) return TryStartSchemeEightRecenterTurn();
+  if (!hero_->targetMemory().HasSchemeEightMarkedEnemy()) return TryStartSchemeEightRecenterTurn();
   EnemyCharacter* target = hero_->cameraTurns().SchemeEightCurrentEnemyTarget();
   hero_->OnSchemeEightPlayerAction();
   if (PlayerControls* c = hero_->controls.Get()) c->SetSchemeEightFocusLock(target);
@@ -332,7 +333,7 @@ void SchemeEightTouches::StartSchemeEightR3EnemyTurn() {
   PlayerCharacter* hero = hero_->player.Get();
   if (!hero) return;
   EnemyCharacter* marked =
-      hero_->HasSchemeEightMarkedEnemy() ? hero_->cameraTurns().SchemeEightCurrentEnemyTarget() : nullptr;
+      hero_->targetMemory().HasSchemeEightMarkedEnemy() ? hero_->cameraTurns().SchemeEightCurrentEnemyTarget() : nullptr;
   EnemyCharacter* threat = nullptr;
   if (!marked)
     if (const engine::Camera* camera = hero_->GetPlayerViewCamera())

@@ -20,10 +20,13 @@
 #include "items/PlayerEquipment.h"
 #include "platform/input/InputMapping.h"
 #include "player/PlayerController.h"
+#include "schemeeight/SchemeEightBowTarget.h"
 #include "schemeeight/SchemeEightCameraTurns.h"
 #include "schemeeight/SchemeEightGeometry.h"
 #include "schemeeight/SchemeEightInteraction.h"
 #include "schemeeight/SchemeEightQuickTurn.h"
+#include "schemeeight/SchemeEightTargetCandidates.h"
+#include "schemeeight/SchemeEightTargetMemory.h"
 #include "schemeeight/SchemeEightTouches.h"
 #include "session/GameManager.h"
 #include "ui/screens/UIHealthBar.h"
@@ -139,7 +142,7 @@ void SchemeEightTouches::QueueSchemeEightPointerAttack(engine::Component* target
   PlayerControls* c = hero_->controls.Get();
   if (!engine::IsAlive(target) || !c) return;
   hero_->cameraTurns().ResetSchemeEightActionSequence();
-  if (target != static_cast<engine::Component*>(hero_->SchemeEightFoughtEnemy())) hero_->ClearSchemeEightFoughtEnemy();
+  if (target != static_cast<engine::Component*>(hero_->SchemeEightFoughtEnemy())) hero_->targetMemory().ClearSchemeEightFoughtEnemy();
   if (target != hero_->schemeEightFarAimTarget.Get()) hero_->schemeEightFarAimTarget = nullptr;
   const PlayerCharacter* hero = hero_->player.Get();
   const PlayerEquipment* equipment = hero ? hero->equipment.Get() : nullptr;
@@ -206,7 +209,7 @@ bool SchemeEightTouches::TryGetSchemeEightEnemyScreenRect(const engine::Camera* 
 bool SchemeEightTouches::IsSchemeEightOffscreenTapCandidate(const engine::Camera* camera,
                                                             const EnemyCharacter* enemy) const {
   if (!CustomConstants::SCHEME_EIGHT_TAP_OFFSCREEN_ENEMY || !camera || !engine::IsAlive(enemy) ||
-      CustomUtils::IsSchemeEightReturningEnemy(enemy) ||
+      s8candidates::IsSchemeEightReturningEnemy(enemy) ||
       !CustomUtils::CanSeeEnemy(hero_->player.Get(), enemy, kOffscreenSightRange))
     return false;
   const Vec3 v = camera->WorldToViewportPoint(enemy->transform().position() + Vec3{0.0f, kMarkerHeight, 0.0f});
@@ -334,7 +337,7 @@ bool CustomUtils::SetCameraCenteredTargetFromPointer(PlayerCharacter* hero, engi
   if (!TryGetCameraCenteredBowTargetMetrics(hero, target, measure, distance) &&
       !(enemy && TryGetSchemeEightVisibleBarDistance(hero, enemy, distance)))
     return false;
-  if (!IsEligibleCameraCenteredBowTarget(hero, target, kPointerTargetRange, distance)) return false;
+  if (!s8bow::IsEligibleCameraCenteredBowTarget(hero, target, kPointerTargetRange, distance)) return false;
   SetCameraCenteredBowTarget(hero, target);
   PlayerController* controller = hero->Controller();
   PlayerControls* controls = controller ? controller->controls.Get() : nullptr;
