@@ -74,8 +74,13 @@ std::optional<std::string> Decipher(Flusher& f, const std::string& key, const st
 
 void StoreCurrent(const std::string& key, const std::string& text) {
   Flusher& f = F();
-  f.store_.SetString(f.FormsOf(key).current, Scramble(text));
+  const std::u16string& stored = f.FormsOf(key).current;
+  std::u16string scrambled = Scramble(text);
   f.savedKeys.insert(key);
+  // The value the key holds already leaves the file as it is: every record save stores the
+  // played time's mark, mostly the same second, and each write is a durable one at the frame's end.
+  if (f.store_.FindString(stored) == scrambled) return;
+  f.store_.SetString(stored, std::move(scrambled));
   GamePrefs::RequestSave();
 }
 

@@ -281,6 +281,53 @@ TEST_F(FramePasses, OrderHoldsThroughDestructionsAndToggles) {
   EXPECT_EQ(rt.LiveComponentCount(), live);
 }
 
+TEST_F(FramePasses, EachComponentKeepsItsOverrideAsNeighboursOfOtherTypesComeAndGo) {
+  // Types in blocks of one to four (U plain, L layered): a pass takes the override once for a
+  // block of one type. Destroying whole blocks joins the blocks around them when the lists are
+  // compacted, and components made later start blocks of their own or lengthen the last one.
+  Runtime rt;
+  const std::string pattern = "UUULLUUULULLLLUUUULLUL";
+  std::vector<engine::Ref<SceneObject>> objects;
+  std::string types;
+  auto add = [&](char type) {
+    const std::string label = std::string(1, type) + std::to_string(types.size());
+    SceneObject& o = rt.CreateObject(label);
+    if (type == 'U')
+      o.AddComponent<UpdateOnly>(label);
+    else
+      o.AddComponent<Layered>(label);
+    objects.emplace_back(&o);
+    types += type;
+  };
+  for (char type : pattern) add(type);
+  auto expected = [&] {
+    Lines lines;
+    for (std::size_t i = 0; i < types.size(); ++i) {
+      if (!objects[i]) continue;
+      const std::string label = std::string(1, types[i]) + std::to_string(i);
+      lines.push_back(label + ":Update");
+      if (types[i] == 'L') lines.push_back(label + ":Update again");
+    }
+    for (std::size_t i = 0; i < types.size(); ++i)
+      if (objects[i] && types[i] == 'L') lines.push_back(std::string(1, types[i]) + std::to_string(i) + ":LateUpdate");
+    return lines;
+  };
+  rt.Step(0.02f);
+  EXPECT_EQ(Take(), expected());
+  // The L blocks at 3-4, 10-13 and 20, and U8: a third of the components.
+  for (std::size_t i : {3u, 4u, 8u, 10u, 11u, 12u, 13u, 20u}) rt.DestroyImmediate(objects[i].Get());
+  rt.Step(0.02f);
+  EXPECT_EQ(Take(), expected()) << "the frame that compacts";
+  rt.Step(0.02f);
+  EXPECT_EQ(Take(), expected()) << "compacted";
+  for (char type : std::string("LLUL")) add(type);
+  rt.StepFrames(2, 0.02f);
+  const Lines frame = expected();
+  Lines two = frame;
+  two.insert(two.end(), frame.begin(), frame.end());
+  EXPECT_EQ(Take(), two) << "with later ones";
+}
+
 class FixedOnly : public engine::Component {
  public:
   explicit FixedOnly(std::string label) : label(std::move(label)) {}

@@ -285,6 +285,31 @@ TEST_F(Preferences, TenWritesInAFrameReachTheDiskOnceAfterTheFrame) {
   rt->DestroyImmediate(&writer.sceneObject());
 }
 
+TEST_F(Preferences, AValueTheKeyHoldsAlreadyWritesNothingAfterTheFrame) {
+  // Each kind of value, stored again unchanged in a later frame: no write; a changed one: one.
+  struct Case {
+    const char* name;
+    std::function<void(int)> save;  // the value n in the key's own form
+  } cases[] = {
+      {"long", [](int n) { GamePrefs::SaveLong(GamePrefKey::CHAR_TIME_PLAYED_IN_SECONDS_LAST_SAVED_TIME, 1000 + n); }},
+      {"int", [](int n) { GamePrefs::SaveInt(GamePrefKey::TOTAL_DEATHS, n); }},
+      {"bool", [](int n) { GamePrefs::SaveBool(GamePrefKey::SHOW_FPS, n % 2 == 1); }},
+      {"string", [](int n) { GamePrefs::SaveString(GamePrefKey::EMAIL_SENDER_PREFILLED_EMAIL, "hero" + std::to_string(n)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.save(1);
+    rt->Step(0.02f);
+    const int before = engine::Prefs::SaveCount();
+    c.save(1);
+    rt->Step(0.02f);
+    EXPECT_EQ(engine::Prefs::SaveCount(), before) << "unchanged";
+    c.save(2);
+    rt->Step(0.02f);
+    EXPECT_EQ(engine::Prefs::SaveCount(), before + 1) << "changed";
+  }
+}
+
 TEST_F(Preferences, PauseFocusLossAndQuitFlushAtOnceAfterQuittingEveryWriteSaves) {
   struct Case {
     const char* name;
@@ -297,9 +322,10 @@ TEST_F(Preferences, PauseFocusLossAndQuitFlushAtOnceAfterQuittingEveryWriteSaves
       {"focus gained", [](Runtime& r) { r.SendFocus(true); }, 0},
       {"quit", [](Runtime& r) { r.SendQuit(); }, 1},
   };
+  bool shown = false;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GamePrefs::SaveBool(GamePrefKey::SHOW_FPS, true);
+    GamePrefs::SaveBool(GamePrefKey::SHOW_FPS, shown = !shown);  // a change, so that there is a write to flush
     int before = engine::Prefs::SaveCount();
     c.send(*rt);
     EXPECT_EQ(engine::Prefs::SaveCount(), before + c.saves);
