@@ -229,7 +229,7 @@ void Runtime::Step(float unscaledDelta) {
 
   MainThread::RunPending();
   RunPhase(FramePhase::Physics);
-  if (!fixedStepsClaimed_ && !framePasses_[Component::kFixedUpdate].slots.empty())
+  if (!fixedStepsClaimed_ && !framePasses_[Component::kFixedUpdate].ready.empty())
     for (int n = TakeFixedSteps(fixedAccumulator_, fixedDeltaTime_, deltaTime_, kMaxFixedSteps); n > 0; --n)
       RunFixedUpdate();
 
@@ -315,21 +315,40 @@ void Runtime::RunStarts() {
 // A pass calls the ready components in slot order, each seen as it is when its turn comes: a
 // change made by an earlier one (disabled, enabled again, destroyed) holds for the rest of the
 // pass. Slots added meanwhile belong to components that have not started, so the pass stops at
-// the slots it began with; the list may grow (and move) under it, never shrink.
+// the slots it began with; the lists may grow (and move) under it, never shrink, and a run read
+// before its slots may have grown at its end since, past where the pass stops.
 // Components lie far apart, each beside its object and transform, so a long pass would wait on
 // memory for each one; the pass asks for a component a few slots ahead where an override's own
 // fields begin, just past the base's.
 void Runtime::RunFramePass(Component::FrameCallback kind) {
-  std::vector<FrameSlot>& slots = framePasses_[kind].slots;
-  const std::size_t n = slots.size();
+  FramePass& pass = framePasses_[kind];
+  const std::size_t n = pass.ready.size();
   constexpr std::size_t kAhead = 16;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n)
-      if (const Component* next = slots[i + kAhead].ready)
-        __builtin_prefetch(reinterpret_cast<const char*>(next) + sizeof(Component), 1);
-    const FrameSlot& slot = slots[i];
-    if (Component* c = slot.ready) slot.call(c);
+  std::size_t i = 0;
+  for (std::size_t r = 0; i < n; ++r) {
+    const FrameRun run = pass.runs[r];
+    const std::size_t end = std::min(run.end, n);
+    for (; i < end; ++i) {
+      if (i + kAhead < n)
+        if (const Component* next = pass.ready[i + kAhead])
+          __builtin_prefetch(reinterpret_cast<const char*>(next) + sizeof(Component), 1);
+      if (Component* c = pass.ready[i]) run.call(c);
+    }
   }
+}
+
+void Runtime::FramePass::Add(Component* owner, FrameCall call) {
+  ready.push_back(nullptr);
+  calls.push_back(call);
+  owners.push_back(owner);
+  AddRun(call, ready.size());
+}
+
+void Runtime::FramePass::AddRun(FrameCall call, std::size_t end) {
+  if (runs.empty() || runs.back().call != call)
+    runs.push_back({call, end});
+  else
+    runs.back().end = end;
 }
 
 // The override of one frame callback that a pass calls for `c`. GCC resolves a bound member
@@ -358,9 +377,9 @@ void Runtime::RegisterBehaviour(Component& c) {
   behaviours_.push_back(&c);
   for (int k = 0; k < Component::kFrameCallbackCount; ++k) {
     if (!(c.frameCallbacks_ & (1u << k))) continue;
-    auto& slots = framePasses_[k].slots;
-    c.frameSlot_[k] = static_cast<int>(slots.size());
-    slots.push_back({nullptr, FrameCallOf(c, k), &c});
+    FramePass& pass = framePasses_[k];
+    c.frameSlot_[k] = static_cast<int>(pass.ready.size());
+    pass.Add(&c, FrameCallOf(c, k));
   }
   RefreshFrameSlots(c);
 }
@@ -369,7 +388,7 @@ void Runtime::RegisterBehaviour(Component& c) {
 void Runtime::RefreshFrameSlots(Component& c) {
   Component* ready = c.started_ && c.enableCalled_ ? &c : nullptr;
   for (int k = 0; k < Component::kFrameCallbackCount; ++k)
-    if (c.frameSlot_[k] >= 0) framePasses_[k].slots[static_cast<std::size_t>(c.frameSlot_[k])].ready = ready;
+    if (c.frameSlot_[k] >= 0) framePasses_[k].ready[static_cast<std::size_t>(c.frameSlot_[k])] = ready;
 }
 
 void Runtime::UnregisterBehaviour(Component& c) {
@@ -381,8 +400,10 @@ void Runtime::UnregisterBehaviour(Component& c) {
   c.behaviourIndex_ = -1;
   for (int k = 0; k < Component::kFrameCallbackCount; ++k) {
     if (c.frameSlot_[k] < 0) continue;
-    framePasses_[k].slots[static_cast<std::size_t>(c.frameSlot_[k])] = {nullptr, nullptr, nullptr};
-    ++framePasses_[k].dropped;
+    FramePass& pass = framePasses_[k];
+    const auto slot = static_cast<std::size_t>(c.frameSlot_[k]);
+    pass.ready[slot] = pass.owners[slot] = nullptr;
+    ++pass.dropped;
     c.frameSlot_[k] = -1;
   }
   if (c.pendingStart_) std::erase(pendingStarts_, &c);
@@ -394,14 +415,23 @@ void Runtime::CompactBehaviours() {
   // so a list is compacted only once its dropped slots are a quarter of it.
   for (int k = 0; k < Component::kFrameCallbackCount; ++k) {
     FramePass& pass = framePasses_[k];
-    if (pass.dropped == 0 || pass.dropped * 4 < pass.slots.size()) continue;
+    if (pass.dropped == 0 || pass.dropped * 4 < pass.ready.size()) continue;
+    // In place: each kept slot moves down or stays, and the runs are made again as slots are added.
     std::size_t out = 0;
-    for (const FrameSlot& slot : pass.slots) {
-      if (!slot.owner) continue;
-      slot.owner->frameSlot_[k] = static_cast<int>(out);
-      pass.slots[out++] = slot;
+    pass.runs.clear();
+    for (std::size_t i = 0; i < pass.ready.size(); ++i) {
+      Component* owner = pass.owners[i];
+      if (!owner) continue;
+      owner->frameSlot_[k] = static_cast<int>(out);
+      pass.ready[out] = pass.ready[i];
+      pass.calls[out] = pass.calls[i];
+      pass.owners[out] = owner;
+      ++out;
+      pass.AddRun(pass.calls[out - 1], out);
     }
-    pass.slots.resize(out);
+    pass.ready.resize(out);
+    pass.calls.resize(out);
+    pass.owners.resize(out);
     pass.dropped = 0;
   }
   if (!behavioursDirty_) return;

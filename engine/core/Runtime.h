@@ -339,19 +339,27 @@ class Runtime {
   std::vector<Component*> behaviours_;  // every component in a scene, creation order
   bool behavioursDirty_ = false;
   // Per frame callback, a slot for each component in a scene whose type overrides it, in creation
-  // order. `ready` is the component while it has started and is enabled on an active object, else
-  // null, so a pass reads the slots alone; `owner` turns null when the component is destroyed, and
-  // such slots are dropped once they make up a good part of the list.
-  // `call` is the component's own override, looked up once when the slot is made, so a pass does
-  // not load each component's virtual table before calling it.
-  struct FrameSlot {
-    Component* ready;
+  // order, kept in parallel lists. `ready` is the component while it has started and is enabled on
+  // an active object, else null, so a pass reads that list alone besides the components it calls:
+  // with the override and the owner beside it (24 bytes a slot) the list of 10,000 slots was as
+  // large again as the components' lines it leads to, and the two no longer fitted the cache.
+  // `owners` turns null when the component is destroyed, and such slots are dropped once they make
+  // up a good part of the list. `calls` is the component's own override, looked up once when the
+  // slot is made, so a pass does not load each component's virtual table; neighbouring slots of
+  // one override form a run, and a pass takes the override once per run.
+  struct FrameRun {
     FrameCall call;
-    Component* owner;
+    std::size_t end;  // one past its last slot; it begins where the run before it ends
   };
   struct FramePass {
-    std::vector<FrameSlot> slots;
+    std::vector<Component*> ready;
+    std::vector<FrameCall> calls;
+    std::vector<Component*> owners;
+    std::vector<FrameRun> runs;
     std::size_t dropped = 0;
+    void Add(Component* owner, FrameCall call);
+    // The slot before `end` joins the last run, or begins one of its own for another override.
+    void AddRun(FrameCall call, std::size_t end);
   };
   std::array<FramePass, Component::kFrameCallbackCount> framePasses_;
   std::vector<Component*> pendingStarts_;
