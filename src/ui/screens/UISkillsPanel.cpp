@@ -276,6 +276,10 @@ std::int32_t UISkillsPanel::ReloadPriceCalculation() {
 
 void UISkillsPanel::MoneyReward() {
   if (PlayerSkills* tree = Tree()) tree->ResetSkills();
+  EmptySlots();
+}
+
+void UISkillsPanel::EmptySlots() {
   for (UISkillsButton* b : {skillSlot1.Get(), skillSlot2.Get(), skillSlot3.Get(), skillSlot4.Get(), skillSlot5.Get()})
     if (b) b->UnsetSkill(true);
 }
