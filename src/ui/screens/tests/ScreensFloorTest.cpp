@@ -418,6 +418,40 @@ TEST(ScreensOnAFloor, TheStatResetButtonLeadsThroughTheGemPriceToTheResetForGold
   EXPECT_TRUE(SaveIoWorker::Flush(30000));
 }
 
+// A hero saved by an older version holds fewer skill points than his level earned: opening the
+// skills tab gives him the missing ones and says so in the log.
+TEST(ScreensOnAFloor, OpeningTheSkillsTabGivesAnOldHeroHisMissingPointsAndLogsTheCount) {
+  Floor f;
+  PlayerCharacter* hero = f.NewHero();
+  ASSERT_NE(hero, nullptr);
+  UISwitchMenu& tabs = *GuiManager::Instance().characterTabs;
+  LevelUp(f, *hero->Stats());
+  UISkillsPanel* panel = OpenSkillsTabOneLevelUp(f, *hero);
+  ASSERT_NE(panel, nullptr);
+  PlayerSkills& tree = *hero->skills;
+  ASSERT_EQ(tree.SkillPointsAtCurrentLevel(), 2);
+  LearnFirstSkill(f, *panel);
+  ASSERT_EQ(tree.PointsSpent(), 1);
+  CloseSheet(f, tabs);
+  const std::vector<std::string> lines = {"SkillPointsAtCurrentLevel: 2", "pointsToSpend: 0", "PointsSpent: 1",
+                                          "Total (pointsToSpend + PointsSpent): 1",
+                                          "Old character - Points to add for spending: 1"};
+  const auto logged = [&f](const std::string& line) { return f.log.Contains(engine::LogLevel::Info, line); };
+
+  tabs.ShowSkillsTab();  // the points add up: nothing is written
+  f.rt.StepFrames(2, kDelta);
+  EXPECT_FALSE(logged(lines.front()));
+  CloseSheet(f, tabs);
+
+  tree.pointsToSpent = 0;  // as an older version saved him
+  tabs.ShowSkillsTab();
+  f.rt.StepFrames(2, kDelta);
+  EXPECT_EQ(tree.pointsToSpent, 1);
+  EXPECT_EQ(panel->pointsToSpent->text, "1");
+  for (const std::string& line : lines) EXPECT_TRUE(logged(line)) << line;
+  EXPECT_TRUE(SaveIoWorker::Flush(30000));
+}
+
 // On the start level the sheet leads a Mage through his points: the last stat point points at the
 // skills tab while skill points wait, the last skill point with no stat point left finishes the
 // character-sheet tip; with only stat points left the Intelligence button pulses.
