@@ -12,7 +12,6 @@
 #include "combat/CustomSkill.h"
 #include "combat/PlayerSkills.h"
 #include "dungeon/LevelManager.h"
-#include "engine/render/ShaderResources.h"
 #include "engine/ui/Image.h"
 #include "items/CustomItemGenerator.h"
 #include "items/PlayerEquipment.h"
@@ -457,7 +456,6 @@ TEST(ScreensOnAFloor, OpeningTheSkillsTabGivesAnOldHeroHisMissingPointsAndLogsTh
 // character-sheet tip; with only stat points left the Intelligence button pulses.
 TEST(ScreensOnAFloor, OnTheStartLevelTheSheetLeadsFromTheLastPointsToTheOtherTabAndEndsTheTip) {
   Floor f;
-  engine::ShaderResources::Current().Register(TutorialHintPulse::kShaderName);
   PlayerCharacter* hero = f.NewHero(CharacterClass::MAGE);
   ASSERT_NE(hero, nullptr);
   ASSERT_TRUE(LevelManager::IsStartLevel());
