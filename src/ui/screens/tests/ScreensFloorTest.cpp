@@ -451,6 +451,43 @@ TEST(ScreensOnAFloor, OpeningTheSkillsTabGivesAnOldHeroHisMissingPointsAndLogsTh
   EXPECT_TRUE(SaveIoWorker::Flush(30000));
 }
 
+// The loot tab opens with its rows at the top, and builds its rows again whenever its page comes
+// on screen, so loot that came in while the page was not drawn is listed.
+TEST(ScreensOnAFloor, TheLootTabOpensAtTheTopAndListsWhatCameInWhileItWasNotDrawn) {
+  Floor f;
+  PlayerCharacter* hero = f.NewHero();
+  ASSERT_NE(hero, nullptr);
+  UISwitchMenu& tabs = *GuiManager::Instance().characterTabs;
+  UILootList* list = tabs.lootTabContent->GetComponent<UILootList>();
+  ASSERT_TRUE(list && list->scrollTransform);
+  PlayerEquipment& gear = *hero->equipment;
+  gear.AddLoot(CustomItemGenerator::GenerateSword(CustomRarity::COMMON));
+  tabs.ShowLootTab();
+  f.rt.StepFrames(3, kDelta);
+  ASSERT_TRUE(list->sceneObject().activeInHierarchy());
+  ASSERT_EQ(list->Rows().size(), 1u);
+
+  // The page's canvas down while loot comes in: the rows wait until it is drawn again.
+  tabs.lootTabCanvas->SetEnabled(false);
+  gear.AddLoot(CustomItemGenerator::GenerateSword(CustomRarity::RARE));
+  f.rt.StepFrames(2, kDelta);
+  EXPECT_EQ(list->Rows().size(), 1u);
+  tabs.lootTabCanvas->SetEnabled(true);
+  f.rt.StepFrames(2, kDelta);
+  EXPECT_EQ(list->Rows().size(), 2u);
+
+  // Scrolled down, closed and opened again: the rows start at the top.
+  list->scrollTransform->SetLocalPosition({0.0f, 240.0f, 0.0f});
+  CloseSheet(f, tabs);
+  ASSERT_FALSE(tabs.IsCharacterSheetShown());
+  tabs.ShowLootTab();
+  f.rt.StepFrames(2, kDelta);
+  ASSERT_TRUE(list->sceneObject().activeInHierarchy());
+  EXPECT_EQ(list->scrollTransform->localPosition().y, 0.0f);
+  EXPECT_EQ(list->Rows().size(), 2u);
+  EXPECT_TRUE(SaveIoWorker::Flush(30000));
+}
+
 // On the start level the sheet leads a Mage through his points: the last stat point points at the
 // skills tab while skill points wait, the last skill point with no stat point left finishes the
 // character-sheet tip; with only stat points left the Intelligence button pulses.
