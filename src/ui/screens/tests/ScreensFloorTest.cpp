@@ -488,6 +488,48 @@ TEST(ScreensOnAFloor, TheLootTabOpensAtTheTopAndListsWhatCameInWhileItWasNotDraw
   EXPECT_TRUE(SaveIoWorker::Flush(30000));
 }
 
+// The HUD's touch icons sit over their controls: the character-sheet tip lights the portrait's,
+// whose tap opens the sheet and puts it out; the defence button's shows only with its button; the
+// swipe hand shows for its seconds.
+TEST(ScreensOnAFloor, TheHudTouchIconsSitOverTheirControls) {
+  Floor f;
+  PlayerCharacter* hero = f.NewHero();
+  ASSERT_NE(hero, nullptr);
+  ASSERT_TRUE(LevelManager::IsStartLevel());
+  GuiManager& gui = GuiManager::Instance();
+  UISwitchMenu& tabs = *gui.characterTabs;
+  ASSERT_TRUE(gui.touchIconAvatar && gui.touchIconDefend && gui.touchIconSwipe);
+  const ButtonController& buttons = *gui.buttonController;
+  EXPECT_EQ(gui.touchIconDefend->transform().parent(), &buttons.defenseButton->transform());
+
+  LevelUp(f, *hero->Stats());
+  LevelUp(f, *hero->Stats());
+  f.rt.StepFrames(200, kDelta);  // out of combat the sheet's tip comes up, then its touch icon
+  ASSERT_TRUE(TipManager::Instance().GetTip(TipId::TUTORIAL__OPEN_CHARACTER_SHEET)->shown);
+  EXPECT_TRUE(gui.touchIconAvatar->activeSelf());
+  engine::SceneObject& avatar = gui.touchIconAvatar->transform().parent()->sceneObject();
+  avatar.GetComponent<engine::ui::Button>()->Click();
+  f.rt.StepFrames(2, kDelta);
+  EXPECT_TRUE(tabs.IsCharacterSheetShown());
+  EXPECT_TRUE(tabs.skillsTab->isOn()) << "skill points wait";
+  EXPECT_FALSE(gui.touchIconAvatar->activeSelf());
+  CloseSheet(f, tabs);
+
+  buttons.defenseButton->SetActive(false);
+  gui.ChangeStateTouchIcon(TouchIconId::DEFEND, true);
+  EXPECT_FALSE(gui.touchIconDefend->activeSelf()) << "no button to point at";
+  buttons.defenseButton->SetActive(true);
+  gui.ChangeStateTouchIcon(TouchIconId::DEFEND, true);
+  EXPECT_TRUE(gui.touchIconDefend->activeInHierarchy());
+
+  GameManager::Instance().ShowSwipeAnimation(0.0f);
+  f.rt.StepFrames(5, kDelta);
+  EXPECT_TRUE(gui.touchIconSwipe->activeInHierarchy());
+  f.rt.StepFrames(320, kDelta);
+  EXPECT_FALSE(gui.touchIconSwipe->activeSelf());
+  EXPECT_TRUE(SaveIoWorker::Flush(30000));
+}
+
 // On the start level the sheet leads a Mage through his points: the last stat point points at the
 // skills tab while skill points wait, the last skill point with no stat point left finishes the
 // character-sheet tip; with only stat points left the Intelligence button pulses.
