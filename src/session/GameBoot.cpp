@@ -3,9 +3,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/render/ShaderResources.h"
 #include "online/services/AnalyticsPrivacySettings.h"
 #include "session/GameScenes.h"
 #include "session/StartupWorkCoordinator.h"
+#include "ui/framework/TutorialHintPulse.h"
 
 namespace game {
 
@@ -25,6 +27,11 @@ void RegisterGame() {
   if (!engine::Runtime::HasStartupHook(kDeferAnalyticsHook))
     engine::Runtime::AddStartupHook(engine::StartupStage::BeforeFirstScene, kDeferAnalyticsHook,
                                     &AnalyticsPrivacySettings::DeferEngineAnalyticsUntilChoice);
+  // The shaders the build ships, which the game loads by name: the start level's pulsing highlights.
+  constexpr const char* kShadersHook = "GameShaders.Register";
+  if (!engine::Runtime::HasStartupHook(kShadersHook))
+    engine::Runtime::AddStartupHook(engine::StartupStage::BeforeFirstScene, kShadersHook,
+                                    [] { engine::ShaderResources::Current().Register(TutorialHintPulse::kShaderName); });
   // Scenes hold what exists of them so far; their subsystems fill them.
   RegisterGameScenes();
   for (const std::string& name : BuildSceneList())

@@ -17,6 +17,7 @@
 #include "ui/screens/CharacterSheetPages.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/HudBars.h"
+#include "ui/screens/HudReadouts.h"
 #include "ui/screens/InventoryWindowLayout.h"
 #include "ui/screens/LayoutHelpers.h"
 #include "ui/screens/MoneyScripts.h"
@@ -67,11 +68,27 @@ engine::SceneObject& AddTouchIcon(engine::SceneObject& control, const char* name
 }
 
 // The touch icons of the bag button (the inventory's, which the start-level hints copy as their
-// pointers) and of the heal button; the sheet's tab toggles get theirs with the sheet.
+// pointers) and of the heal and defence buttons; the sheet's tab toggles get theirs with the sheet.
 void AddTouchIcons(GuiManager& gui, engine::SceneObject& bagButton) {
   gui.touchIconInventory = &AddTouchIcon(bagButton, "TouchIconInventory");
-  if (const ButtonController* buttons = gui.buttonController.Get(); buttons && buttons->healingButton)
-    gui.touchIconHeal = &AddTouchIcon(*buttons->healingButton, "TouchIconHeal");
+  const ButtonController* buttons = gui.buttonController.Get();
+  if (buttons && buttons->healingButton) gui.touchIconHeal = &AddTouchIcon(*buttons->healingButton, "TouchIconHeal");
+  if (buttons && buttons->defenseButton) gui.touchIconDefend = &AddTouchIcon(*buttons->defenseButton, "TouchIconDefend");
+}
+
+// The hero's portrait, the class's picture; a tap opens the sheet where points wait (skills
+// first). The character-sheet tip points at it.
+void AddAvatar(engine::SceneObject& hud, GuiManager& gui) {
+  engine::SceneObject& object = Child(hud, "AvatarButton");
+  object.AddComponent<engine::ui::Image>();
+  AvatarSwitcherScript& portrait = object.AddComponent<AvatarSwitcherScript>();
+  portrait.rangerImage = &Child(object, "RangerImage");
+  portrait.mageImage = &Child(object, "MageImage");
+  portrait.wardenImage = &Child(object, "WardenImage");
+  object.AddComponent<engine::ui::Button>().onClick.Add([tabs = gui.characterTabs] {
+    if (UISwitchMenu* t = tabs.Get()) t->ShowSkillOrCharacterTab();
+  });
+  gui.touchIconAvatar = &AddTouchIcon(object, "TouchIconAvatar");
 }
 
 // The bag button; the hero's "Open Inventory" key reaches it through the character-sheet hub.
@@ -189,6 +206,9 @@ engine::SceneObject& AddHudPanels(GuiManager& gui, const PlayerCharacter& hero) 
   AddGold(hud);
   AddQuestButton(hud);
   AddBagButton(hud, gui);
+  AddAvatar(hud, gui);
+  // The swipe hand the game manager shows for a few seconds over the play field.
+  gui.touchIconSwipe = &AddTouchIcon(hud, "TouchIconSwipe");
   AddCharacterSheet(gui, hud);
   return hud;
 }

@@ -597,7 +597,11 @@ engine::Routine UIAdConnectionSkills::Success(bool /*adShown*/) {
   UnmuteMusic();
   PlayerCharacter* hero = Hero(player);
   if (hero && hero->skills.Get()) hero->skills->ResetSkills();
-  if (UISkillsPanel* panel = parent.Get()) panel->ReloadWindow();
+  // The slot buttons are emptied with the tree, as every other reset does.
+  if (UISkillsPanel* panel = parent.Get()) {
+    panel->EmptySlots();
+    panel->ReloadWindow();
+  }
 }
 
 void UIAdConnectionSkills::CloseWithoutReward() {}

@@ -1,11 +1,15 @@
 #include "ui/screens/CharacterSheetPages.h"
 
+#include <memory>
+
 #include "combat/PlayerSkills.h"
 #include "engine/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "foundation/TomeLocalizedBehaviour.h"
+#include "online/monetization/RewardedAdDialogs.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/screens/LayoutHelpers.h"
 #include "ui/screens/UIBuyDialogs.h"
@@ -33,6 +37,49 @@ engine::SceneObject& Inactive(engine::SceneObject& parent, const char* name) {
   engine::SceneObject& object = Child(parent, name);
   object.SetActive(false);
   return object;
+}
+
+// The dialog that tells the gems are short and leads to the gem shop.
+UINotEnoughGemsDialog& AddNotEnoughGemsDialog(engine::SceneObject& page) {
+  UINotEnoughGemsDialog& noGems = Inactive(page, "NotEnoughGemsDialog").AddComponent<UINotEnoughGemsDialog>();
+  Bind<UINotEnoughGemsDialog>(ChildWith<UINavigationButton>(noGems.sceneObject(), "GetMoreGemsButton"), noGems,
+                              &UINotEnoughGemsDialog::GetMoreGems);
+  Bind<UIDialogBase>(ChildWith<UINavigationButton>(noGems.sceneObject(), "CloseButton"), noGems, &UIDialogBase::Hide);
+  return noGems;
+}
+
+// A price confirmation whose buy button confirms to its owner.
+template <class Owner>
+UIBuyDescriptionDialog& AddPriceDialog(engine::SceneObject& page, const char* name, Owner& owner,
+                                       void (Owner::*confirm)()) {
+  UIBuyDescriptionDialog& dialog = Inactive(page, name).AddComponent<UIBuyDescriptionDialog>();
+  dialog.price = &ChildWith<engine::ui::Text>(dialog.sceneObject(), "Price");
+  Bind<Owner>(ChildWith<UINavigationButton>(dialog.sceneObject(), "BuyButton"), owner, confirm);
+  Bind<UIDialogBase>(ChildWith<UINavigationButton>(dialog.sceneObject(), "CloseButton"), dialog, &UIDialogBase::Hide);
+  return dialog;
+}
+
+// The gem price of a reset offers the gold-or-ad dialog instead: its button closes the price and
+// opens that dialog.
+void LeadToGoldOrAd(UIBuyDescriptionDialog& price, engine::SceneObject& goldOrAd) {
+  ChildWith<UINavigationButton>(price.sceneObject(), "GoldOrAdButton")
+      .onClick.Add([price = engine::Ref<UIBuyDescriptionDialog>(&price), goldOrAd = engine::Ref<engine::SceneObject>(&goldOrAd)] {
+        if (UIBuyDescriptionDialog* p = price.Get()) p->Hide();
+        if (engine::SceneObject* o = goldOrAd.Get()) o->SetActive(true);
+      });
+}
+
+// The texts and the cancel button of an ad connection.
+void AddConnectionTexts(AdConnectionDialogBase& connection) {
+  engine::SceneObject& object = connection.sceneObject();
+  connection.connectionText = &ChildWith<engine::ui::Text>(object, "ConnectionText");
+  connection.dotsText = &ChildWith<engine::ui::Text>(object, "DotsText");
+  connection.failureText = &ChildWith<engine::ui::Text>(object, "FailureText");
+  connection.successText = &Inactive(object, "SuccessText");
+  engine::SceneObject& cancel = Inactive(object, "CancelButton");
+  UINavigationButton& button = cancel.AddComponent<UINavigationButton>();
+  connection.cancelButton = &button;
+  Bind<AdConnectionDialogBase>(button, connection, &AdConnectionDialogBase::HideAdConnectionDialog);
 }
 
 void AddRowTemplate(UIShopList& list, engine::SceneObject& page) {
@@ -81,17 +128,8 @@ void AddBuyDialogs(UIShopList& list, engine::SceneObject& page) {
   Bind<UIDialogBase>(ChildWith<UINavigationButton>(noGold.sceneObject(), "CloseButton"), noGold, &UIDialogBase::Hide);
   list.notEnoughGoldDialog = &noGold;
 
-  UINotEnoughGemsDialog& noGems = Inactive(page, "NotEnoughGemsDialog").AddComponent<UINotEnoughGemsDialog>();
-  Bind<UINotEnoughGemsDialog>(ChildWith<UINavigationButton>(noGems.sceneObject(), "GetMoreGemsButton"), noGems,
-                              &UINotEnoughGemsDialog::GetMoreGems);
-  Bind<UIDialogBase>(ChildWith<UINavigationButton>(noGems.sceneObject(), "CloseButton"), noGems, &UIDialogBase::Hide);
-  list.notEnoughGemsDialog = &noGems;
-
-  UIBuyDescriptionDialog& refresh = Inactive(page, "RefreshListDialog").AddComponent<UIBuyDescriptionDialog>();
-  refresh.price = &ChildWith<engine::ui::Text>(refresh.sceneObject(), "Price");
-  Bind<UIShopList>(ChildWith<UINavigationButton>(refresh.sceneObject(), "BuyButton"), list, &UIShopList::DialogRefreshListBuy);
-  Bind<UIDialogBase>(ChildWith<UINavigationButton>(refresh.sceneObject(), "CloseButton"), refresh, &UIDialogBase::Hide);
-  list.refreshListDialog = &refresh;
+  list.notEnoughGemsDialog = &AddNotEnoughGemsDialog(page);
+  list.refreshListDialog = &AddPriceDialog(page, "RefreshListDialog", list, &UIShopList::DialogRefreshListBuy);
 }
 
 }  // namespace
@@ -111,6 +149,39 @@ UIShopList& AddShopList(engine::SceneObject& page) {
   AddBuyDialogs(list, page);
   return list;
 }
+
+namespace {
+
+// The stat reset's dialogs: the gem price, the not-enough-gems dialog, the notice of items taken
+// off, and the offer of the same reset for gold or a rewarded ad with its ad connection.
+void AddStatResetDialogs(UIStatsPanel& panel, engine::SceneObject& page) {
+  UIBuyDescriptionDialog& price = AddPriceDialog(page, "BuyResetDialog", panel, &UIStatsPanel::DialogBuyReset);
+  panel.buyResetDialog = &price;
+  panel.notEnoughGemsDialog = &AddNotEnoughGemsDialog(page);
+  panel.unusableItemsDialog = &Inactive(page, "UnusableItemsDialog");
+  const auto parent = std::make_shared<RewardedAdParentOf<UIStatsPanel>>(panel);
+  UIRewardedAdDialog& offer = Inactive(page, "ResetStatsOfferDialog").AddComponent<UIRewardedAdDialog>();
+  offer.parent = parent;
+  offer.moneyText = &ChildWith<engine::ui::Text>(offer.sceneObject(), "Money");
+  offer.rewardedAdText = &ChildWith<engine::ui::Text>(offer.sceneObject(), "RewardedAdText");
+  UINavigationButton& pay = ChildWith<UINavigationButton>(offer.sceneObject(), "BuyButton");
+  offer.buyButton = &pay;
+  offer.buyButtonText = &ChildWith<engine::ui::Text>(pay.sceneObject(), "Price");
+  Bind<UIRewardedAdDialog>(pay, offer, &UIRewardedAdDialog::ReloadForMoney);
+  UINavigationButton& watch = ChildWith<UINavigationButton>(offer.sceneObject(), "WatchAdButton");
+  offer.watchAddButton = &watch;
+  Bind<UIRewardedAdDialog>(watch, offer, &UIRewardedAdDialog::ReloadWatchAd);
+  Bind<UIRewardedAdDialog>(ChildWith<UINavigationButton>(offer.sceneObject(), "CloseButton"), offer,
+                           &UIRewardedAdDialog::HideRewardedAdDialog);
+  UIAdConnectionDialog& connection = Inactive(page, "ResetStatsAdConnection").AddComponent<UIAdConnectionDialog>();
+  connection.parent = parent;
+  connection.rewardedAdDialog = &offer;
+  offer.adConnectionDialog = &connection;
+  AddConnectionTexts(connection);
+  LeadToGoldOrAd(price, offer.sceneObject());
+}
+
+}  // namespace
 
 UIStatsPanel& AddStatsPanel(engine::SceneObject& page) {
   UIStatsPanel& panel = page.AddComponent<UIStatsPanel>();
@@ -137,7 +208,10 @@ UIStatsPanel& AddStatsPanel(engine::SceneObject& page) {
     Bind<UIStatsPanel>(add, panel, row.increase);
   }
   engine::SceneObject& reset = Inactive(page, "ResetStatsButton");
-  panel.resetStatsButton = &reset.AddComponent<UINavigationButton>();
+  UINavigationButton& resetButton = reset.AddComponent<UINavigationButton>();
+  panel.resetStatsButton = &resetButton;
+  Bind<UIStatsPanel>(resetButton, panel, &UIStatsPanel::DialogResetShow);
+  AddStatResetDialogs(panel, page);
   return panel;
 }
 
@@ -240,6 +314,45 @@ void AddSkillSlots(UISkillsPanel& panel, engine::SceneObject& page) {
   }
 }
 
+// The skill reset's dialogs: the gem price, the not-enough-gems dialog, and the reset for gold
+// beside the rewarded ad, whose button starts the skill reset's ad connection.
+void AddSkillResetDialogs(UISkillsPanel& panel, engine::SceneObject& page) {
+  UIBuyDescriptionDialog& price = AddPriceDialog(page, "BuyResetDialog", panel, &UISkillsPanel::DialogBuyReset);
+  panel.buyResetDialog = &price;
+  panel.notEnoughGemsDialog = &AddNotEnoughGemsDialog(page);
+  engine::SceneObject& object = Inactive(page, "ResetSkillsDialog");
+  UIResetSkillsDialog& gold = object.AddComponent<UIResetSkillsDialog>();
+  gold.parent = &panel;
+  panel.resetSkillsDialog = &object;
+  gold.moneyText = &ChildWith<engine::ui::Text>(object, "Money");
+  UINavigationButton& pay = ChildWith<UINavigationButton>(object, "BuyButton");
+  gold.buyButton = &pay;
+  engine::SceneObject& label = Child(pay.sceneObject(), "Price");
+  label.AddComponent<engine::ui::Text>();
+  label.AddComponent<TomeLocalizedTextArgs>().FallbackText = "{0}";
+  gold.buyButtonText = &label;
+  const engine::Ref<UIResetSkillsDialog> goldRef(&gold);
+  pay.onClick.Add([goldRef] {
+    if (UIResetSkillsDialog* d = goldRef.Get()) d->ReloadForMoney();
+  });
+  ChildWith<UINavigationButton>(object, "CloseButton").onClick.Add([goldRef] {
+    if (UIResetSkillsDialog* d = goldRef.Get()) d->sceneObject().SetActive(false);
+  });
+  UIAdConnectionSkills& connection = Inactive(page, "ResetSkillsAdConnection").AddComponent<UIAdConnectionSkills>();
+  connection.parent = &panel;
+  connection.dialog = &gold;
+  AddConnectionTexts(connection);
+  UINavigationButton& watch = ChildWith<UINavigationButton>(object, "WatchAdButton");
+  gold.watchAddButton = &watch;
+  watch.onClick.Add([connectionRef = engine::Ref<UIAdConnectionSkills>(&connection)] {
+    UIAdConnectionSkills* c = connectionRef.Get();
+    if (!c) return;
+    c->sceneObject().SetActive(true);
+    c->ShowDialog();
+  });
+  LeadToGoldOrAd(price, object);
+}
+
 }  // namespace
 
 UISkillsPanel& AddSkillsPanel(engine::SceneObject& page) {
@@ -247,7 +360,10 @@ UISkillsPanel& AddSkillsPanel(engine::SceneObject& page) {
   AddTreeIcons(panel, page);
   AddSelectedSkill(panel, page);
   AddSkillSlots(panel, page);
-  panel.resetSkillsButton = &Inactive(page, "ResetSkillsButton").AddComponent<UINavigationButton>();
+  UINavigationButton& reset = Inactive(page, "ResetSkillsButton").AddComponent<UINavigationButton>();
+  panel.resetSkillsButton = &reset;
+  Bind<UISkillsPanel>(reset, panel, &UISkillsPanel::DialogResetShow);
+  AddSkillResetDialogs(panel, page);
   return panel;
 }
 

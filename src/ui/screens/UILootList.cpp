@@ -6,6 +6,7 @@
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "dungeon/LevelManager.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "items/CustomEquipment.h"
 #include "items/ItemManager.h"
@@ -383,10 +384,28 @@ void UILootList::OnEnable() {
   if (hintWanted) ShowTakeAllHint();
   anyLootTaken = false;
   ClearUniqueConfirmation();
+  if (engine::Transform* content = scrollTransform.Get()) {
+    engine::Vec3 top = content->localPosition();
+    top.y = 0.0f;
+    content->SetLocalPosition(top);
+  }
   inventory::PlaySound("INVENTORY_NEXT");
 }
 
+void UILootList::OnBecameVisible() {
+  FetchHero();
+  RefreshList();
+}
+
+bool UILootList::OnScreen() const {
+  if (!sceneObject().activeInHierarchy()) return false;
+  for (const engine::Transform* t = &transform(); t; t = t->parent())
+    if (const auto* canvas = t->sceneObject().GetComponent<engine::ui::Canvas>(); canvas && !canvas->enabled()) return false;
+  return true;
+}
+
 void UILootList::OnDisable() {
+  wasOnScreen_ = false;
   HideTakeAllHint();
   if (UINavigationManager* nav = UINavigationManager::InstanceIfSet()) nav->preventUpdateNavigationInitialSetting = false;
   PlayerCharacter* hero = player.Get();
@@ -395,11 +414,17 @@ void UILootList::OnDisable() {
 
 void UILootList::Update() {
   if (GuiManager* gui = GuiManager::InstanceIfSet()) gui->forbidTabSwitch = sellAllDialog && sellAllDialog->activeSelf();
+  // The sheet brings a page's canvas up a frame or more after the page: what was looted meanwhile
+  // shows once it is drawn.
+  const bool onScreen = OnScreen();
+  if (onScreen && !wasOnScreen_) OnBecameVisible();
+  wasOnScreen_ = onScreen;
 }
 
 UILootList& AddLootList(engine::SceneObject& page) {
   UILootList& list = page.AddComponent<UILootList>();
   list.lootListRoot = &Child(page, "LootListRoot");
+  list.scrollTransform = &list.lootListRoot->transform();
   list.itemDescription = &Child(page, "Description").AddComponent<UIItemDescription>();
   list.itemDescription->equipButton = &Child(list.itemDescription->sceneObject(), "Equip").AddComponent<UINavigationButton>();
   for (auto* button : {&list.itemDescription->takeButton, &list.itemDescription->sellButton})

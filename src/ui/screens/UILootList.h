@@ -62,6 +62,8 @@ class UILootList : public engine::Component {
   engine::Ref<UIItemLootSlot> lastSelectedSlot;
   bool anyLootTaken = false;
   engine::Ref<UINavigationButton> firstRow, lastRow;
+  // The scroll content of the rows: back at the top whenever the tab opens.
+  engine::Ref<engine::Transform> scrollTransform;
   // On the start level, until the loot tip is done: a pointer on take all (made on first need).
   engine::Ref<engine::SceneObject> tutorialTakeAllHint;
 
@@ -78,6 +80,8 @@ class UILootList : public engine::Component {
   void RefreshList();
   void ClearLootList();
   void ShowInventoryOrHideDialog();
+  // The page has come on screen (its canvases up): the rows are built again from the loot list.
+  void OnBecameVisible();
 
   // The rows shown, in list order.
   const std::vector<engine::Ref<UIItemLootSlot>>& Rows() const { return rows_; }
@@ -102,6 +106,9 @@ class UILootList : public engine::Component {
   static bool TakeAllHintWanted();
   void ShowTakeAllHint();
   void HideTakeAllHint();
+  // Active, and every canvas from the page up to the root drawn.
+  bool OnScreen() const;
+  bool wasOnScreen_ = false;
 
   std::vector<engine::Ref<UIItemLootSlot>> rows_;
   std::int64_t sellAllTotal_ = 0;

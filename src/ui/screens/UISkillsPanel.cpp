@@ -241,7 +241,14 @@ void UISkillsPanel::FixPoints() {
   if (!tree) return;
   const std::int32_t earned = tree->SkillPointsAtCurrentLevel();
   const std::int32_t spent = tree->PointsSpent();
-  if (earned != tree->pointsToSpent + spent) tree->pointsToSpent = earned - spent;
+  const std::int32_t total = tree->pointsToSpent + spent;
+  if (earned == total) return;
+  engine::Log::Info("SkillPointsAtCurrentLevel: " + std::to_string(earned));
+  engine::Log::Info("pointsToSpend: " + std::to_string(tree->pointsToSpent));
+  engine::Log::Info("PointsSpent: " + std::to_string(spent));
+  engine::Log::Info("Total (pointsToSpend + PointsSpent): " + std::to_string(total));
+  engine::Log::Info("Old character - Points to add for spending: " + std::to_string(earned - total));
+  tree->pointsToSpent = earned - spent;
 }
 
 void UISkillsPanel::OnSkillPointSpent(PlayerSkills* /*sender*/) {
@@ -276,6 +283,10 @@ std::int32_t UISkillsPanel::ReloadPriceCalculation() {
 
 void UISkillsPanel::MoneyReward() {
   if (PlayerSkills* tree = Tree()) tree->ResetSkills();
+  EmptySlots();
+}
+
+void UISkillsPanel::EmptySlots() {
   for (UISkillsButton* b : {skillSlot1.Get(), skillSlot2.Get(), skillSlot3.Get(), skillSlot4.Get(), skillSlot5.Get()})
     if (b) b->UnsetSkill(true);
 }

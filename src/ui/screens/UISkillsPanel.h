@@ -97,6 +97,7 @@ class UISkillsPanel : public engine::Component {
   std::int32_t ReloadPriceCalculation();
   // Resets the tree and empties the five slots.
   void MoneyReward();
+  void EmptySlots();
   void WatchAdReward() { MoneyReward(); }
 
   void ReloadWindow();

@@ -15,6 +15,9 @@
 #include "online/monetization/InAppPurchaseManager.h"
 #include "online/monetization/MultiAdManager.h"
 #include "online/monetization/RewardedAdDialogs.h"
+#include "ui/screens/CharacterSheetPages.h"
+#include "ui/screens/UISkillsPanel.h"
+#include "combat/CustomSkill.h"
 #include "online/monetization/UIInaAppPurchasePanel.h"
 #include "online/services/AgeAssurance.h"
 #include "online/services/RemoteConfigManager.h"
@@ -453,6 +456,29 @@ TEST_F(SkillResetAdDialog, AWatchedAdResetsTheSkillsAfterTheSuccessText) {
   Seconds(3.1f);
   EXPECT_EQ(hero->skills->skill1pointsSpent, 0);
   EXPECT_TRUE(connection->sceneObject().activeSelf()) << "the skills dialog stays open";
+}
+
+// With the skills tab as its parent the reset empties the tab's slot buttons with the tree.
+TEST_F(SkillResetAdDialog, AWatchedAdEmptiesTheSkillsTabsSlotButtons) {
+  CustomSkill* skill = &hero->sceneObject().AddComponent<CustomSkill>();
+  skill->active = true;
+  skill->maxRank = 7;
+  hero->skills->SetBlockSkill(1, 1, skill);
+  UISkillsPanel& panel = AddSkillsPanel(rt.CreateObject("SkillsTabContent"));
+  Frame();
+  hero->skills->skill1pointsSpent = 1;
+  panel.skillSlot2->SetSkill(skill);
+  ASSERT_EQ(skill->slot, 2);
+  connection->parent = &panel;
+  connection->ShowDialog();
+  Seconds(1.5f);
+  auto ad = Fill();
+  ASSERT_TRUE(ShownWithin(ad, 1.5f));
+  Watch(ad, true);
+  Seconds(3.1f);
+  EXPECT_EQ(hero->skills->skill1pointsSpent, 0);
+  EXPECT_EQ(skill->slot, -1);
+  EXPECT_EQ(panel.skillSlot2->skill.Get(), nullptr);
 }
 
 }  // namespace

@@ -12,14 +12,15 @@
 #include "combat/CustomSkill.h"
 #include "combat/PlayerSkills.h"
 #include "dungeon/LevelManager.h"
-#include "engine/render/ShaderResources.h"
 #include "engine/ui/Image.h"
+#include "items/CustomItemGenerator.h"
 #include "items/PlayerEquipment.h"
 #include "stats/PlayerLevel.h"
 #include "stats/PlayerStats.h"
 #include "stats/RPGConst.h"
 #include "ui/framework/TutorialHintPulse.h"
 #include "ui/frontend/UIMenuInfoPanel.h"
+#include "online/monetization/RewardedAdDialogs.h"
 #include "ui/screens/UIBuyDialogs.h"
 #include "ui/screens/UISkillsPanel.h"
 #include "ui/screens/UIStatsPanel.h"
@@ -29,6 +30,7 @@
 #include "session/GamePrefs.h"
 #include "types/GamePrefKey.h"
 #include "foundation/TomeLocalization.h"
+#include "player/ButtonController.h"
 #include "player/PlayerControls.h"
 #include "records/IPlayerData.h"
 #include "selfchecks/AutoTestVirtualActions.h"
@@ -42,6 +44,7 @@
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/UICompleteLevelDialog.h"
 #include "ui/screens/UIIngameMenu.h"
+#include "ui/screens/UILootList.h"
 #include "ui/screens/UISwitchMenu.h"
 
 namespace game {
@@ -262,12 +265,276 @@ TEST(ScreensOnAFloor, TheGoldSkillResetPaysEmptiesTheSlotsAndSaves) {
   EXPECT_TRUE(SaveIoWorker::Flush(30000));
 }
 
+// A component of the named child, none when the child or the component is missing.
+template <class T>
+T* ChildOf(const engine::SceneObject& parent, const char* name) {
+  engine::Transform* child = parent.transform().Find(name);
+  return child ? child->sceneObject().GetComponent<T>() : nullptr;
+}
+
+// Closes the sheet and waits until it may open again.
+void CloseSheet(Floor& f, UISwitchMenu& tabs) {
+  tabs.HidePanels();
+  f.StepUntil([&] { return !tabs.IsCharacterSheetShown() && tabs.CanOpenNow(); }, 500);
+}
+
+// The skills tab of the sheet, opened over the hero one level up.
+UISkillsPanel* OpenSkillsTabOneLevelUp(Floor& f, PlayerCharacter& hero) {
+  LevelUp(f, *hero.Stats());
+  UISwitchMenu& tabs = *GuiManager::Instance().characterTabs;
+  tabs.ShowSkillsTab();
+  f.rt.StepFrames(2, kDelta);
+  return tabs.skillsTabContent->GetComponent<UISkillsPanel>();
+}
+
+// Learns the first skill of the tree by its icon and the plus button, as the player does.
+void LearnFirstSkill(Floor& f, UISkillsPanel& panel) {
+  panel.icon1_1->GetComponent<engine::ui::Button>()->Click();
+  panel.selectedSkillPlusButton->Click();
+  f.rt.StepFrames(1, kDelta);
+}
+
+// The skills tab's reset button leads to the gem price, and the price dialog to the reset for gold;
+// either way the tree and the five slots are emptied and the hero is saved.
+TEST(ScreensOnAFloor, TheSkillResetButtonLeadsToTheGemPriceOrTheGoldResetThatEmptyTheSlotsAndSave) {
+  Floor f;
+  PlayerCharacter* hero = f.NewHero();
+  ASSERT_NE(hero, nullptr);
+  GuiManager& gui = GuiManager::Instance();
+  UISkillsPanel* panel = OpenSkillsTabOneLevelUp(f, *hero);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->buyResetDialog && panel->notEnoughGemsDialog && panel->resetSkillsDialog);
+  CustomSkill* skill = hero->skills->skill1_1.Get();
+  ASSERT_TRUE(skill && skill->active);
+  LearnFirstSkill(f, *panel);
+  ASSERT_EQ(skill->rank, 1);
+  ASSERT_NE(panel->GetSlotBySkill(skill), nullptr);
+  ASSERT_TRUE(panel->resetSkillsButton->sceneObject().activeInHierarchy());
+
+  // For gems: the price at the hero's level, paid and saved.
+  const std::int32_t gems = RPGConst::GetResetSkillsGemCost(hero->Stats()->CurrentLevel());
+  ASSERT_GT(gems, 0);
+  InAppPurchaseManager::Instance().SetCurrentGemCount(gems + 2);
+  panel->resetSkillsButton->Click();
+  engine::SceneObject& price = panel->buyResetDialog->sceneObject();
+  ASSERT_TRUE(price.activeSelf());
+  EXPECT_EQ(panel->buyResetDialog->priceValue, gems);
+  f.rt.StepFrames(1, kDelta);
+  EXPECT_TRUE(gui.forbidTabSwitch) << "no tab switch under the dialog";
+  ChildOf<engine::ui::Button>(price, "BuyButton")->Click();
+  EXPECT_FALSE(price.activeSelf());
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 2);
+  EXPECT_EQ(skill->rank, 0);
+  EXPECT_EQ(skill->slot, -1);
+  for (std::int32_t s = 1; s <= 5; ++s) EXPECT_EQ(panel->GetSlotBySlot(s)->skill.Get(), nullptr) << "slot " << s;
+  EXPECT_EQ(f.Phases("Saving player data started : SKILLS_RESET_BOUGHT saveToCloud: True saveToBackup: True"), 1);
+  f.rt.StepFrames(1, kDelta);
+  EXPECT_FALSE(panel->resetSkillsButton->sceneObject().activeSelf()) << "no point is spent";
+
+  // For gold: the price dialog leads to the gold offer, whose button stays greyed while the gold
+  // is short.
+  LearnFirstSkill(f, *panel);
+  ASSERT_EQ(skill->rank, 1);
+  hero->equipment->money = 0;
+  panel->resetSkillsButton->Click();
+  ChildOf<engine::ui::Button>(price, "GoldOrAdButton")->Click();
+  EXPECT_FALSE(price.activeSelf());
+  engine::SceneObject& goldDialog = *panel->resetSkillsDialog;
+  ASSERT_TRUE(goldDialog.activeSelf());
+  UIResetSkillsDialog& gold = *goldDialog.GetComponent<UIResetSkillsDialog>();
+  ASSERT_GT(gold.price, 0);
+  EXPECT_EQ(gold.price, panel->ReloadPriceCalculation());
+  engine::ui::Button& pay = *gold.buyButton;
+  EXPECT_FALSE(pay.interactable);
+  pay.Click();
+  EXPECT_EQ(skill->rank, 1) << "nothing on credit";
+  ChildOf<engine::ui::Button>(goldDialog, "CloseButton")->Click();
+  EXPECT_FALSE(goldDialog.activeSelf());
+
+  hero->equipment->money = gold.price + 5;
+  panel->resetSkillsButton->Click();
+  ChildOf<engine::ui::Button>(price, "GoldOrAdButton")->Click();
+  ASSERT_TRUE(pay.interactable);
+  pay.Click();
+  EXPECT_EQ(hero->equipment->money, 5);
+  EXPECT_EQ(skill->rank, 0);
+  EXPECT_EQ(skill->slot, -1);
+  for (std::int32_t s = 1; s <= 5; ++s) EXPECT_EQ(panel->GetSlotBySlot(s)->skill.Get(), nullptr) << "slot " << s;
+  EXPECT_EQ(f.Phases("Saving player data started : SKILLS_RESET_BOUGHT saveToCloud: True saveToBackup: True"), 2);
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 2) << "gold pays, not gems";
+  EXPECT_TRUE(SaveIoWorker::Flush(30000));
+}
+
+// The character tab's reset button leads through the gem price to the offer of the same reset for
+// gold, which the hero pays from his gold.
+TEST(ScreensOnAFloor, TheStatResetButtonLeadsThroughTheGemPriceToTheResetForGold) {
+  Floor f;
+  PlayerCharacter* hero = f.NewHero();
+  ASSERT_NE(hero, nullptr);
+  UISwitchMenu& tabs = *GuiManager::Instance().characterTabs;
+  UIStatsPanel* panel = tabs.characterTabContent->GetComponent<UIStatsPanel>();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->buyResetDialog && panel->notEnoughGemsDialog && panel->unusableItemsDialog);
+  PlayerStats& stats = *hero->Stats();
+  LevelUp(f, stats);
+  const std::int32_t strength = stats.StrengthStat()->StatBaseValue();
+  const std::int32_t points = stats.pointsToSpent;
+  ASSERT_GT(points, 0);
+  tabs.ShowCharacterTab();
+  f.rt.StepFrames(2, kDelta);
+  panel->strengthAddButton->Click();
+  ASSERT_EQ(stats.StrengthStat()->StatBaseValue(), strength + 1);
+  ASSERT_TRUE(panel->resetStatsButton->sceneObject().activeSelf());
+
+  hero->equipment->money = 0;
+  panel->resetStatsButton->Click();
+  engine::SceneObject& price = panel->buyResetDialog->sceneObject();
+  ASSERT_TRUE(price.activeSelf());
+  EXPECT_EQ(panel->buyResetDialog->priceValue, RPGConst::GetResetStatGemCost(stats.CurrentLevel()));
+  ChildOf<engine::ui::Button>(price, "GoldOrAdButton")->Click();
+  EXPECT_FALSE(price.activeSelf());
+  engine::Transform* offerObject = tabs.characterTabContent->transform().Find("ResetStatsOfferDialog");
+  ASSERT_NE(offerObject, nullptr);
+  UIRewardedAdDialog& offer = *offerObject->sceneObject().GetComponent<UIRewardedAdDialog>();
+  ASSERT_TRUE(offer.sceneObject().activeSelf());
+  EXPECT_EQ(offer.price, panel->ReloadPriceCalculation());
+  ASSERT_GT(offer.price, 0);
+  EXPECT_FALSE(offer.buyButton->interactable) << "the gold is short";
+  EXPECT_TRUE(f.log.Contains(engine::LogLevel::Info, "Refresh reload price"));
+  ChildOf<engine::ui::Button>(offer.sceneObject(), "CloseButton")->Click();
+  EXPECT_FALSE(offer.sceneObject().activeSelf());
+
+  hero->equipment->money = offer.price + 7;
+  panel->resetStatsButton->Click();
+  ChildOf<engine::ui::Button>(price, "GoldOrAdButton")->Click();
+  ASSERT_TRUE(offer.buyButton->interactable);
+  offer.buyButton->Click();
+  EXPECT_FALSE(offer.sceneObject().activeSelf());
+  EXPECT_EQ(hero->equipment->money, 7);
+  EXPECT_EQ(stats.StrengthStat()->StatBaseValue(), strength);
+  EXPECT_EQ(stats.pointsToSpent, points);
+  EXPECT_FALSE(panel->resetStatsButton->sceneObject().activeSelf());
+  EXPECT_TRUE(SaveIoWorker::Flush(30000));
+}
+
+// A hero saved by an older version holds fewer skill points than his level earned: opening the
+// skills tab gives him the missing ones and says so in the log.
+TEST(ScreensOnAFloor, OpeningTheSkillsTabGivesAnOldHeroHisMissingPointsAndLogsTheCount) {
+  Floor f;
+  PlayerCharacter* hero = f.NewHero();
+  ASSERT_NE(hero, nullptr);
+  UISwitchMenu& tabs = *GuiManager::Instance().characterTabs;
+  LevelUp(f, *hero->Stats());
+  UISkillsPanel* panel = OpenSkillsTabOneLevelUp(f, *hero);
+  ASSERT_NE(panel, nullptr);
+  PlayerSkills& tree = *hero->skills;
+  ASSERT_EQ(tree.SkillPointsAtCurrentLevel(), 2);
+  LearnFirstSkill(f, *panel);
+  ASSERT_EQ(tree.PointsSpent(), 1);
+  CloseSheet(f, tabs);
+  const std::vector<std::string> lines = {"SkillPointsAtCurrentLevel: 2", "pointsToSpend: 0", "PointsSpent: 1",
+                                          "Total (pointsToSpend + PointsSpent): 1",
+                                          "Old character - Points to add for spending: 1"};
+  const auto logged = [&f](const std::string& line) { return f.log.Contains(engine::LogLevel::Info, line); };
+
+  tabs.ShowSkillsTab();  // the points add up: nothing is written
+  f.rt.StepFrames(2, kDelta);
+  EXPECT_FALSE(logged(lines.front()));
+  CloseSheet(f, tabs);
+
+  tree.pointsToSpent = 0;  // as an older version saved him
+  tabs.ShowSkillsTab();
+  f.rt.StepFrames(2, kDelta);
+  EXPECT_EQ(tree.pointsToSpent, 1);
+  EXPECT_EQ(panel->pointsToSpent->text, "1");
+  for (const std::string& line : lines) EXPECT_TRUE(logged(line)) << line;
+  EXPECT_TRUE(SaveIoWorker::Flush(30000));
+}
+
+// The loot tab opens with its rows at the top, and builds its rows again whenever its page comes
+// on screen, so loot that came in while the page was not drawn is listed.
+TEST(ScreensOnAFloor, TheLootTabOpensAtTheTopAndListsWhatCameInWhileItWasNotDrawn) {
+  Floor f;
+  PlayerCharacter* hero = f.NewHero();
+  ASSERT_NE(hero, nullptr);
+  UISwitchMenu& tabs = *GuiManager::Instance().characterTabs;
+  UILootList* list = tabs.lootTabContent->GetComponent<UILootList>();
+  ASSERT_TRUE(list && list->scrollTransform);
+  PlayerEquipment& gear = *hero->equipment;
+  gear.AddLoot(CustomItemGenerator::GenerateSword(CustomRarity::COMMON));
+  tabs.ShowLootTab();
+  f.rt.StepFrames(3, kDelta);
+  ASSERT_TRUE(list->sceneObject().activeInHierarchy());
+  ASSERT_EQ(list->Rows().size(), 1u);
+
+  // The page's canvas down while loot comes in: the rows wait until it is drawn again.
+  tabs.lootTabCanvas->SetEnabled(false);
+  gear.AddLoot(CustomItemGenerator::GenerateSword(CustomRarity::RARE));
+  f.rt.StepFrames(2, kDelta);
+  EXPECT_EQ(list->Rows().size(), 1u);
+  tabs.lootTabCanvas->SetEnabled(true);
+  f.rt.StepFrames(2, kDelta);
+  EXPECT_EQ(list->Rows().size(), 2u);
+
+  // Scrolled down, closed and opened again: the rows start at the top.
+  list->scrollTransform->SetLocalPosition({0.0f, 240.0f, 0.0f});
+  CloseSheet(f, tabs);
+  ASSERT_FALSE(tabs.IsCharacterSheetShown());
+  tabs.ShowLootTab();
+  f.rt.StepFrames(2, kDelta);
+  ASSERT_TRUE(list->sceneObject().activeInHierarchy());
+  EXPECT_EQ(list->scrollTransform->localPosition().y, 0.0f);
+  EXPECT_EQ(list->Rows().size(), 2u);
+  EXPECT_TRUE(SaveIoWorker::Flush(30000));
+}
+
+// The HUD's touch icons sit over their controls: the character-sheet tip lights the portrait's,
+// whose tap opens the sheet and puts it out; the defence button's shows only with its button; the
+// swipe hand shows for its seconds.
+TEST(ScreensOnAFloor, TheHudTouchIconsSitOverTheirControls) {
+  Floor f;
+  PlayerCharacter* hero = f.NewHero();
+  ASSERT_NE(hero, nullptr);
+  ASSERT_TRUE(LevelManager::IsStartLevel());
+  GuiManager& gui = GuiManager::Instance();
+  UISwitchMenu& tabs = *gui.characterTabs;
+  ASSERT_TRUE(gui.touchIconAvatar && gui.touchIconDefend && gui.touchIconSwipe);
+  const ButtonController& buttons = *gui.buttonController;
+  EXPECT_EQ(gui.touchIconDefend->transform().parent(), &buttons.defenseButton->transform());
+
+  LevelUp(f, *hero->Stats());
+  LevelUp(f, *hero->Stats());
+  f.rt.StepFrames(200, kDelta);  // out of combat the sheet's tip comes up, then its touch icon
+  ASSERT_TRUE(TipManager::Instance().GetTip(TipId::TUTORIAL__OPEN_CHARACTER_SHEET)->shown);
+  EXPECT_TRUE(gui.touchIconAvatar->activeSelf());
+  engine::SceneObject& avatar = gui.touchIconAvatar->transform().parent()->sceneObject();
+  avatar.GetComponent<engine::ui::Button>()->Click();
+  f.rt.StepFrames(2, kDelta);
+  EXPECT_TRUE(tabs.IsCharacterSheetShown());
+  EXPECT_TRUE(tabs.skillsTab->isOn()) << "skill points wait";
+  EXPECT_FALSE(gui.touchIconAvatar->activeSelf());
+  CloseSheet(f, tabs);
+
+  buttons.defenseButton->SetActive(false);
+  gui.ChangeStateTouchIcon(TouchIconId::DEFEND, true);
+  EXPECT_FALSE(gui.touchIconDefend->activeSelf()) << "no button to point at";
+  buttons.defenseButton->SetActive(true);
+  gui.ChangeStateTouchIcon(TouchIconId::DEFEND, true);
+  EXPECT_TRUE(gui.touchIconDefend->activeInHierarchy());
+
+  GameManager::Instance().ShowSwipeAnimation(0.0f);
+  f.rt.StepFrames(5, kDelta);
+  EXPECT_TRUE(gui.touchIconSwipe->activeInHierarchy());
+  f.rt.StepFrames(320, kDelta);
+  EXPECT_FALSE(gui.touchIconSwipe->activeSelf());
+  EXPECT_TRUE(SaveIoWorker::Flush(30000));
+}
+
 // On the start level the sheet leads a Mage through his points: the last stat point points at the
 // skills tab while skill points wait, the last skill point with no stat point left finishes the
 // character-sheet tip; with only stat points left the Intelligence button pulses.
 TEST(ScreensOnAFloor, OnTheStartLevelTheSheetLeadsFromTheLastPointsToTheOtherTabAndEndsTheTip) {
   Floor f;
-  engine::ShaderResources::Current().Register(TutorialHintPulse::kShaderName);
   PlayerCharacter* hero = f.NewHero(CharacterClass::MAGE);
   ASSERT_NE(hero, nullptr);
   ASSERT_TRUE(LevelManager::IsStartLevel());
