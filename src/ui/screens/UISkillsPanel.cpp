@@ -15,6 +15,7 @@
 #include "foundation/TomeLocalization.h"
 #include "foundation/TomeLocalizedBehaviour.h"
 #include "items/PlayerEquipment.h"
+#include "online/services/CustomAnalyticsSender.h"
 #include "session/GameManager.h"
 #include "stats/PlayerLevel.h"
 #include "stats/PlayerStats.h"
@@ -667,6 +668,7 @@ void UIResetSkillsDialog::OnEnable() {
   RefreshReloadPrice();
   RefreshMoney();
   if (engine::ui::Button* watch = watchAddButton.Get()) watch->interactable = true;
+  CustomAnalyticsSender::SendAdOffer("skills_reset");
   lastCheckOnlineTime = engine::Time::unscaledTime();
   retryCount = 0;
 }

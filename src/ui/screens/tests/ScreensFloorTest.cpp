@@ -255,6 +255,15 @@ TEST(ScreensOnAFloor, TheGoldSkillResetPaysEmptiesTheSlotsAndSaves) {
   dialog.parent = panel;
   object.SetActive(true);
   ASSERT_GT(dialog.price, 0);
+  // Each opening offers the reset's ad to analytics under its placement.
+  const auto offers = [&f] {
+    const auto texts = f.log.Texts(engine::LogLevel::Info);
+    return std::count(texts.begin(), texts.end(), "ANALYTICS: SendAdOffer: placement: skills_reset");
+  };
+  EXPECT_EQ(offers(), 1);
+  object.SetActive(false);
+  object.SetActive(true);
+  EXPECT_EQ(offers(), 2);
   hero->equipment->money = dialog.price;
   ASSERT_TRUE(dialog.ReloadForMoney());
   EXPECT_EQ(hero->equipment->money, 0);
