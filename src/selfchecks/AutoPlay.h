@@ -89,7 +89,7 @@ class AutoPlayDriver {
   bool TickLoot(PlayerCharacter& hero);
   // One step on the loot tab towards the wanted piece, or on the inventory tab towards the
   // upgrade; false when there is none to make (the sheet is closed then).
-  bool WorkLootTab(PlayerCharacter& hero, UISwitchMenu& tabs, const std::shared_ptr<CustomEquipment>& wanted);
+  bool WorkLootTab(UISwitchMenu& tabs, const std::shared_ptr<CustomEquipment>& wanted);
   bool WorkInventoryTab(UISwitchMenu& tabs, const std::shared_ptr<CustomEquipment>& upgrade);
   // Focus on the widget, then the UI submit.
   void FocusAndSubmit(engine::SceneObject& target);
@@ -138,6 +138,7 @@ class AutoPlayDriver {
   int lootAttempts_ = 0;
   int uiPresses_ = 0;  // of the current opening of the sheet for loot
   int lootWaits_ = 0;  // frames waited for an idle hero to open the sheet
+  std::vector<const void*> wornAtOpen_;  // the worn pieces when the sheet was last opened for loot
   AutoPlayErrands errands_;
   const void* watchedHero_ = nullptr;
   struct Watched;

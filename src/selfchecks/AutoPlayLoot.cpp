@@ -1,14 +1,15 @@
 // The driver puts on loot as a player would: it opens the sheet with the inventory key, and on
 // the loot tab walks the focus with the UI's direction actions and presses submit: onto the row of
-// a piece it wants, select it, then, for an empty slot, right to equip and submit; a piece that is
-// to replace a worn one is taken into the inventory with the take button instead. On the inventory
-// tab (the next tab after the loot) it focuses the slot of the best piece there, submits to choose
-// it and submits the description's equip button, which puts the worn piece back in that slot. The
-// rest waits in the loot, and the inventory key closes the sheet. It never calls the game's equip
-// code.
+// a piece it wants, select it, right to equip, submit (a worn piece it replaces goes into the
+// inventory). A better piece the inventory holds (a potion bought in the city, a piece carried
+// since) is put on from the inventory tab (the next tab after the loot): the focus on its slot and
+// submit choose it, and submit on the description's equip button puts it on, the worn piece going
+// back into that slot. The rest waits in the loot, and the inventory key closes the sheet. It never
+// calls the game's equip code.
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "characters/PlayerCharacter.h"
 #include "engine/ui/EventSystem.h"
@@ -57,6 +58,14 @@ std::int64_t BestCarried(const PlayerEquipment& gear, CustomSlotType slot, Chara
   return best;
 }
 
+// What the hero wears, piece by piece.
+std::vector<const void*> WornPieces(const PlayerCharacter& hero) {
+  std::vector<const void*> pieces;
+  if (const PlayerEquipment* gear = hero.equipment.Get())
+    for (const EquipmentPtr& piece : gear->WornItems()) pieces.push_back(piece.get());
+  return pieces;
+}
+
 }  // namespace
 
 std::int64_t AutoPlayGearWorth(const CustomEquipment& item, CharacterClass cls) {
@@ -95,7 +104,7 @@ std::shared_ptr<CustomEquipment> AutoPlayWantedLoot(PlayerCharacter& hero) {
   PlayerEquipment* gear = hero.equipment.Get();
   if (!gear) return nullptr;
   const auto worn = gear->WornItems();
-  // A piece that replaces a worn one goes through the inventory, which needs a free slot.
+  // The loot tab puts a replaced piece into the inventory, which needs a free slot.
   const bool room = gear->HasEmptyInventorySlot();
   for (const ItemPtr& item : gear->lootedItems) {
     auto equipment = std::dynamic_pointer_cast<CustomEquipment>(item);
@@ -159,6 +168,11 @@ bool AutoPlayDriver::TickLoot(PlayerCharacter& hero) {
       --uiWait_;
       return true;
     }
+    // An opening that put something on is no attempt spent: the next piece gets its own.
+    if (std::vector<const void*> worn = WornPieces(hero); worn != wornAtOpen_) {
+      if (!wornAtOpen_.empty() && lootAttempts_ > 0) --lootAttempts_;
+      wornAtOpen_ = std::move(worn);
+    }
     if (lootAttempts_ >= kAutoPlayLootAttempts || !hero.isAlive || !hero.spawned || GameManager::IsGamePaused()) return false;
     if (hero.inCombat || !AutoPlayGearToPutOn(hero)) return false;
     // The sheet opens on a standing hero: the stick is let go first, for a while at most.
@@ -187,7 +201,7 @@ bool AutoPlayDriver::TickLoot(PlayerCharacter& hero) {
   ++uiPresses_;
   const auto wanted = AutoPlayWantedLoot(hero);
   if (uiPresses_ <= kUiPressLimit) {
-    if (wanted && tabs->activeTabIndex == UISwitchMenu::LOOT && WorkLootTab(hero, *tabs, wanted)) return true;
+    if (wanted && tabs->activeTabIndex == UISwitchMenu::LOOT && WorkLootTab(*tabs, wanted)) return true;
     if (const auto upgrade = wanted ? nullptr : AutoPlayInventoryUpgrade(hero)) {
       if (tabs->activeTabIndex == UISwitchMenu::LOOT) {
         Tap(PlayerControls::ACTION_UI_NEXT_TAB);
@@ -204,15 +218,13 @@ bool AutoPlayDriver::TickLoot(PlayerCharacter& hero) {
   return true;
 }
 
-bool AutoPlayDriver::WorkLootTab(PlayerCharacter& hero, UISwitchMenu& tabs, const std::shared_ptr<CustomEquipment>& wanted) {
+bool AutoPlayDriver::WorkLootTab(UISwitchMenu& tabs, const std::shared_ptr<CustomEquipment>& wanted) {
   UILootList* list = tabs.lootTabContent ? tabs.lootTabContent->GetComponent<UILootList>() : nullptr;
   engine::ui::EventSystem* events = engine::ui::EventSystem::current();
   if (!list || !events) return false;
   const engine::SceneObject* focused = events->currentSelectedGameObject();
   const UIItemDescription* description = list->itemDescription.Get();
-  const PlayerEquipment* gear = hero.equipment.Get();
-  const bool replaces = gear && gear->EquippedItem(wanted->slotType);
-  if (!replaces && description && description->equipButton && focused == &description->equipButton->sceneObject()) {
+  if (description && description->equipButton && focused == &description->equipButton->sceneObject()) {
     if (description->selectedItem == wanted) PressUi(nullptr, 0.0f);
     else PressUi(PlayerControls::ACTION_UI_HORIZONTAL, -1.0f);
     return true;
@@ -226,17 +238,12 @@ bool AutoPlayDriver::WorkLootTab(PlayerCharacter& hero, UISwitchMenu& tabs, cons
     if (focused && focused->transform().parent() == &row->transform()) at = i;
   }
   if (target < 0) return false;
-  engine::ui::Button* take = description ? description->takeButton.Get() : nullptr;
   if (at < 0 || at > target)
     PressUi(PlayerControls::ACTION_UI_VERTICAL, 1.0f);
   else if (at < target)
     PressUi(PlayerControls::ACTION_UI_VERTICAL, -1.0f);
   else if (description && description->selectedItem != wanted)
     PressUi(nullptr, 0.0f);
-  else if (replaces && take && take->sceneObject().activeInHierarchy())
-    FocusAndSubmit(take->sceneObject());
-  else if (replaces)
-    return false;
   else
     PressUi(PlayerControls::ACTION_UI_HORIZONTAL, 1.0f);
   return true;
