@@ -29,6 +29,7 @@ class SceneObject;
 namespace game {
 
 class Cell;
+class CustomEquipment;
 class PlayerCharacter;
 class PlayerSkills;
 class UISkillsPanel;
@@ -86,6 +87,12 @@ class AutoPlayDriver {
   // The chest's weapon put on through the sheet's loot tab (AutoPlayLoot.cpp); true while the
   // sheet is being opened, worked or closed, when nothing else is pressed.
   bool TickLoot(PlayerCharacter& hero);
+  // One step on the loot tab towards the wanted piece, or on the inventory tab towards the
+  // upgrade; false when there is none to make (the sheet is closed then).
+  bool WorkLootTab(UISwitchMenu& tabs, const std::shared_ptr<CustomEquipment>& wanted);
+  bool WorkInventoryTab(UISwitchMenu& tabs, const std::shared_ptr<CustomEquipment>& upgrade);
+  // Focus on the widget, then the UI submit.
+  void FocusAndSubmit(engine::SceneObject& target);
   // A UI direction (held for one decision) or, without an axis, a submit tap.
   void PressUi(const char* axis, float value);
   // The city's errands (AutoPlayShop.cpp) and spending points (AutoPlayPoints.cpp); true while
@@ -129,6 +136,9 @@ class AutoPlayDriver {
   std::string heldAxis_;
   int uiWait_ = 0;
   int lootAttempts_ = 0;
+  int uiPresses_ = 0;  // of the current opening of the sheet for loot
+  int lootWaits_ = 0;  // frames waited for an idle hero to open the sheet
+  std::vector<const void*> wornAtOpen_;  // the worn pieces when the sheet was last opened for loot
   AutoPlayErrands errands_;
   const void* watchedHero_ = nullptr;
   struct Watched;

@@ -4,7 +4,11 @@
 // a better healing potion with its gold on the shop tab; with stat points to spend it opens the
 // character tab and presses the add buttons. A button is pressed the way a pointer or the focus
 // walk reaches it: focused, then the UI submit action of the virtual source.
+#include <cstdint>
 #include <memory>
+#include <vector>
+
+#include "types/CharacterClass.h"
 
 namespace game {
 
@@ -14,8 +18,26 @@ class PlayerCharacter;
 // Openings of the sheet for loot to put on before the driver gives up on it for the level.
 constexpr int kAutoPlayLootAttempts = 3;
 
-// A weapon or a potion in the loot the hero can use in a slot it leaves empty (AutoPlayLoot.cpp).
+// What a piece is worth to a hero of the class, in rough points (AutoPlayLoot.cpp): ten a point
+// of a weapon's damage per second, one a point of armour or absorb, three a point of the class's
+// main attribute or of vitality, one a point of critical chance, dodge or magic resistance; a
+// potion is worth what it heals.
+std::int64_t AutoPlayGearWorth(const CustomEquipment& item, CharacterClass cls);
+
+// Whether the hero is better off wearing `candidate` than what it wears (`worn`): any piece for an
+// empty slot, else one worth more than the worn piece. A two-handed weapon is held against the
+// main weapon and the off-hand item together; an off-hand item is never wanted beside a
+// two-handed weapon; bags are not the driver's.
+bool AutoPlayBetterGear(const CustomEquipment& candidate, const std::vector<std::shared_ptr<CustomEquipment>>& worn,
+                        CharacterClass cls);
+
+// A piece in the loot the hero can use and is better off wearing, and worth more than anything
+// of its kind the inventory holds already; none when there is no such piece.
 std::shared_ptr<CustomEquipment> AutoPlayWantedLoot(PlayerCharacter& hero);
+// The piece in the inventory worth most of those the hero is better off wearing; none without.
+std::shared_ptr<CustomEquipment> AutoPlayInventoryUpgrade(PlayerCharacter& hero);
+// Either of the two: the sheet has a piece for the hero to put on.
+bool AutoPlayGearToPutOn(PlayerCharacter& hero);
 
 struct AutoPlayErrands {
   enum class Shop { Sell, Walk, Buy, Done };

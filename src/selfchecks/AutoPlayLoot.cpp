@@ -1,19 +1,29 @@
-// The driver puts on what a chest gives as a player would: it opens the sheet with the inventory
-// key, and on the loot tab walks the focus with the UI's direction actions and presses submit:
-// onto the row of a weapon or potion for an empty slot, select it, right to equip, submit; the
-// rest waits in the loot, and the inventory key closes the sheet. It never calls the game's equip
-// code.
+// The driver puts on loot as a player would: it opens the sheet with the inventory key, and on
+// the loot tab walks the focus with the UI's direction actions and presses submit: onto the row of
+// a piece it wants, select it, right to equip, submit (a worn piece it replaces goes into the
+// inventory). A better piece the inventory holds (a potion bought in the city, a piece carried
+// since) is put on from the inventory tab (the next tab after the loot): the focus on its slot and
+// submit choose it, and submit on the description's equip button puts it on, the worn piece going
+// back into that slot. The rest waits in the loot, and the inventory key closes the sheet. It never
+// calls the game's equip code.
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "characters/PlayerCharacter.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ScrollRect.h"
 #include "items/CustomEquipment.h"
+#include "items/CustomPotion.h"
+#include "items/EquipmentKinds.h"
 #include "items/PlayerEquipment.h"
 #include "player/PlayerControls.h"
 #include "selfchecks/AutoPlay.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "session/GameManager.h"
 #include "ui/screens/GuiManager.h"
+#include "ui/screens/UIInventorySlot.h"
 #include "ui/screens/UIItemDescription.h"
 #include "ui/screens/UILootList.h"
 #include "ui/screens/UISwitchMenu.h"
@@ -24,25 +34,109 @@ namespace {
 
 // Frames between two UI presses: the focus and the sheet settle in between.
 constexpr int kFramesBetweenUiPresses = 3;
+// UI presses one opening of the sheet may take before the driver closes it (a screen that does
+// not answer, an inventory without room).
+constexpr int kUiPressLimit = 80;
+// Frames the driver stands waiting for the hero to be idle before it gives an opening up.
+constexpr int kIdleWaitFrames = 120;
+
+using EquipmentPtr = std::shared_ptr<CustomEquipment>;
+
+std::int32_t MainAttributeBonus(const CustomEquipment& item, CharacterClass cls) {
+  if (cls == CharacterClass::RANGER) return item.dexterityBonus;
+  if (cls == CharacterClass::MAGE) return item.intelligenceBonus;
+  return item.strengthBonus;
+}
+
+// The most the usable pieces of the slot type in the inventory are worth (-1 for none).
+std::int64_t BestCarried(const PlayerEquipment& gear, CustomSlotType slot, CharacterClass cls) {
+  std::int64_t best = -1;
+  for (const ItemPtr& item : gear.inventoryItems)
+    if (const auto* piece = dynamic_cast<const CustomEquipment*>(item.get());
+        piece && piece->slotType == slot && piece->CanUse())
+      best = std::max(best, AutoPlayGearWorth(*piece, cls));
+  return best;
+}
+
+// What the hero wears, piece by piece.
+std::vector<const void*> WornPieces(const PlayerCharacter& hero) {
+  std::vector<const void*> pieces;
+  if (const PlayerEquipment* gear = hero.equipment.Get())
+    for (const EquipmentPtr& piece : gear->WornItems()) pieces.push_back(piece.get());
+  return pieces;
+}
 
 }  // namespace
+
+std::int64_t AutoPlayGearWorth(const CustomEquipment& item, CharacterClass cls) {
+  if (const auto* potion = dynamic_cast<const CustomPotion*>(&item)) return potion->healAmount;
+  std::int64_t worth = 0;
+  if (const auto* weapon = dynamic_cast<const CustomWeapon*>(&item))
+    worth += std::llround(weapon->DamagePerSecond() * 10.0) + weapon->TotalAbsorb();
+  if (const auto* armor = dynamic_cast<const CustomArmor*>(&item)) worth += armor->TotalArmor();
+  worth += 3 * (static_cast<std::int64_t>(MainAttributeBonus(item, cls)) + item.vitalityBonus);
+  worth += static_cast<std::int64_t>(item.criticalChanceBonus) + item.dodgeBonus + item.magicResistanceBonus;
+  return worth;
+}
+
+bool AutoPlayBetterGear(const CustomEquipment& candidate, const std::vector<EquipmentPtr>& worn, CharacterClass cls) {
+  if (candidate.slotType == CustomSlotType::BAG || candidate.slotType == CustomSlotType::NONE) return false;
+  const CustomEquipment* same = nullptr;
+  const CustomEquipment* offHand = nullptr;
+  bool twoHandedWorn = false;
+  for (const EquipmentPtr& piece : worn) {
+    if (!piece || piece.get() == &candidate) continue;
+    if (piece->slotType == candidate.slotType) same = piece.get();
+    if (piece->slotType == CustomSlotType::OFFHAND) offHand = piece.get();
+    if (const auto* weapon = dynamic_cast<const CustomWeapon*>(piece.get());
+        weapon && weapon->slotType == CustomSlotType::MAIN_WEAPON && weapon->twoHanded)
+      twoHandedWorn = true;
+  }
+  if (candidate.slotType == CustomSlotType::OFFHAND && twoHandedWorn) return false;
+  std::int64_t given = same ? AutoPlayGearWorth(*same, cls) : -1;
+  if (const auto* weapon = dynamic_cast<const CustomWeapon*>(&candidate);
+      weapon && weapon->twoHanded && candidate.slotType == CustomSlotType::MAIN_WEAPON && offHand)
+    given = std::max<std::int64_t>(given, 0) + AutoPlayGearWorth(*offHand, cls);
+  return AutoPlayGearWorth(candidate, cls) > given;
+}
 
 std::shared_ptr<CustomEquipment> AutoPlayWantedLoot(PlayerCharacter& hero) {
   PlayerEquipment* gear = hero.equipment.Get();
   if (!gear) return nullptr;
   const auto worn = gear->WornItems();
+  // The loot tab puts a replaced piece into the inventory, which needs a free slot.
+  const bool room = gear->HasEmptyInventorySlot();
   for (const ItemPtr& item : gear->lootedItems) {
     auto equipment = std::dynamic_pointer_cast<CustomEquipment>(item);
-    if (!equipment || !equipment->CanUse()) continue;
-    if (equipment->slotType != CustomSlotType::MAIN_WEAPON && equipment->slotType != CustomSlotType::RANGED_WEAPON &&
-        equipment->slotType != CustomSlotType::POTION)
+    if (!equipment || !equipment->CanUse() || !AutoPlayBetterGear(*equipment, worn, hero.characterClass)) continue;
+    if (gear->EquippedItem(equipment->slotType) &&
+        (!room || AutoPlayGearWorth(*equipment, hero.characterClass) <=
+                      BestCarried(*gear, equipment->slotType, hero.characterClass)))
       continue;
-    bool taken = false;
-    for (const auto& w : worn) taken = taken || (w && w->slotType == equipment->slotType);
-    if (!taken) return equipment;
+    return equipment;
   }
   return nullptr;
 }
+
+std::shared_ptr<CustomEquipment> AutoPlayInventoryUpgrade(PlayerCharacter& hero) {
+  PlayerEquipment* gear = hero.equipment.Get();
+  if (!gear) return nullptr;
+  const auto worn = gear->WornItems();
+  EquipmentPtr best;
+  std::int64_t bestWorth = 0;
+  for (const ItemPtr& item : gear->inventoryItems) {
+    auto equipment = std::dynamic_pointer_cast<CustomEquipment>(item);
+    if (!equipment || !equipment->CanUse() || !AutoPlayBetterGear(*equipment, worn, hero.characterClass)) continue;
+    const std::int64_t worth = AutoPlayGearWorth(*equipment, hero.characterClass);
+    if (!best || worth > bestWorth) {
+      best = equipment;
+      bestWorth = worth;
+    }
+  }
+  return best;
+}
+
+bool AutoPlayGearToPutOn(PlayerCharacter& hero) { return AutoPlayWantedLoot(hero) || AutoPlayInventoryUpgrade(hero); }
 
 void AutoPlayDriver::PressUi(const char* axis, float value) {
   if (axis) {
@@ -54,6 +148,11 @@ void AutoPlayDriver::PressUi(const char* axis, float value) {
   }
   lastAction_ = axis ? axis : PlayerControls::ACTION_UI_SUBMIT;
   uiWait_ = kFramesBetweenUiPresses;
+}
+
+void AutoPlayDriver::FocusAndSubmit(engine::SceneObject& target) {
+  if (engine::ui::EventSystem* events = engine::ui::EventSystem::current()) events->SetSelectedGameObject(&target);
+  PressUi(nullptr, 0.0f);
 }
 
 bool AutoPlayDriver::TickLoot(PlayerCharacter& hero) {
@@ -69,9 +168,26 @@ bool AutoPlayDriver::TickLoot(PlayerCharacter& hero) {
       --uiWait_;
       return true;
     }
+    // An opening that put something on is no attempt spent: the next piece gets its own.
+    if (std::vector<const void*> worn = WornPieces(hero); worn != wornAtOpen_) {
+      if (!wornAtOpen_.empty() && lootAttempts_ > 0) --lootAttempts_;
+      wornAtOpen_ = std::move(worn);
+    }
     if (lootAttempts_ >= kAutoPlayLootAttempts || !hero.isAlive || !hero.spawned || GameManager::IsGamePaused()) return false;
-    if (!hero.idle || hero.attackStarted || hero.rangedAttackStarted || !AutoPlayWantedLoot(hero)) return false;
+    if (hero.inCombat || !AutoPlayGearToPutOn(hero)) return false;
+    // The sheet opens on a standing hero: the stick is let go first, for a while at most.
+    if (!hero.idle || hero.attackStarted || hero.rangedAttackStarted) {
+      if (++lootWaits_ > kIdleWaitFrames) {
+        lootWaits_ = 0;
+        ++lootAttempts_;
+        return false;
+      }
+      Steer(hero, {}, 0.0f);
+      return true;
+    }
+    lootWaits_ = 0;
     ++lootAttempts_;
+    uiPresses_ = 0;
     Steer(hero, {}, 0.0f);
     Tap(PlayerControls::ACTION_OPEN_INVENTORY);
     uiWait_ = kFramesBetweenUiPresses;
@@ -82,17 +198,30 @@ bool AutoPlayDriver::TickLoot(PlayerCharacter& hero) {
     return true;
   }
   if (!tabs->IsCharacterSheetShown() || tabs->IsClosing()) return true;
+  ++uiPresses_;
   const auto wanted = AutoPlayWantedLoot(hero);
-  if (!wanted || tabs->activeTabIndex != UISwitchMenu::LOOT) {
-    // Done, or not on the loot tab: the inventory key closes the sheet (what stays in the loot
-    // waits there; its gold and gems are banked on the way out).
-    Tap(PlayerControls::ACTION_OPEN_INVENTORY);
-    uiWait_ = kFramesBetweenUiPresses;
-    return true;
+  if (uiPresses_ <= kUiPressLimit) {
+    if (wanted && tabs->activeTabIndex == UISwitchMenu::LOOT && WorkLootTab(*tabs, wanted)) return true;
+    if (const auto upgrade = wanted ? nullptr : AutoPlayInventoryUpgrade(hero)) {
+      if (tabs->activeTabIndex == UISwitchMenu::LOOT) {
+        Tap(PlayerControls::ACTION_UI_NEXT_TAB);
+        uiWait_ = kFramesBetweenUiPresses;
+        return true;
+      }
+      if (tabs->activeTabIndex == UISwitchMenu::INVENTORY && WorkInventoryTab(*tabs, upgrade)) return true;
+    }
   }
-  UILootList* list = tabs->lootTabContent ? tabs->lootTabContent->GetComponent<UILootList>() : nullptr;
+  // Done, stuck or on another tab: the inventory key closes the sheet (what stays in the loot
+  // waits there; its gold and gems are banked on the way out).
+  Tap(PlayerControls::ACTION_OPEN_INVENTORY);
+  uiWait_ = kFramesBetweenUiPresses;
+  return true;
+}
+
+bool AutoPlayDriver::WorkLootTab(UISwitchMenu& tabs, const std::shared_ptr<CustomEquipment>& wanted) {
+  UILootList* list = tabs.lootTabContent ? tabs.lootTabContent->GetComponent<UILootList>() : nullptr;
   engine::ui::EventSystem* events = engine::ui::EventSystem::current();
-  if (!list || !events) return true;
+  if (!list || !events) return false;
   const engine::SceneObject* focused = events->currentSelectedGameObject();
   const UIItemDescription* description = list->itemDescription.Get();
   if (description && description->equipButton && focused == &description->equipButton->sceneObject()) {
@@ -108,7 +237,7 @@ bool AutoPlayDriver::TickLoot(PlayerCharacter& hero) {
     if (row->item == wanted) target = i;
     if (focused && focused->transform().parent() == &row->transform()) at = i;
   }
-  if (target < 0) return true;
+  if (target < 0) return false;
   if (at < 0 || at > target)
     PressUi(PlayerControls::ACTION_UI_VERTICAL, 1.0f);
   else if (at < target)
@@ -117,6 +246,20 @@ bool AutoPlayDriver::TickLoot(PlayerCharacter& hero) {
     PressUi(nullptr, 0.0f);
   else
     PressUi(PlayerControls::ACTION_UI_HORIZONTAL, 1.0f);
+  return true;
+}
+
+bool AutoPlayDriver::WorkInventoryTab(UISwitchMenu& tabs, const std::shared_ptr<CustomEquipment>& upgrade) {
+  UIInventoryWindow* window = tabs.inventoryTabContent ? tabs.inventoryTabContent->GetComponent<UIInventoryWindow>() : nullptr;
+  const UIItemDescription* description = window ? window->Description() : nullptr;
+  auto* slot = window ? dynamic_cast<UIInventorySlot*>(window->GetSelectedItemSlot(upgrade.get())) : nullptr;
+  // A piece in a bag position not shown is left where it is.
+  if (!description || !slot || !slot->sceneObject().activeInHierarchy()) return false;
+  engine::ui::Button* equip = description->equipButton.Get();
+  if (description->selectedItem != upgrade || !equip || !equip->sceneObject().activeInHierarchy())
+    FocusAndSubmit(slot->sceneObject());
+  else
+    FocusAndSubmit(equip->sceneObject());
   return true;
 }
 

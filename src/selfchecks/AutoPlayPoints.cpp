@@ -106,7 +106,7 @@ bool AutoPlayDriver::TickPoints(PlayerCharacter& hero) {
       return true;
     }
     // The loot's weapon or potion for an empty slot is put on first.
-    if (lootAttempts_ < kAutoPlayLootAttempts && AutoPlayWantedLoot(hero)) return false;
+    if (lootAttempts_ < kAutoPlayLootAttempts && AutoPlayGearToPutOn(hero)) return false;
     Steer(hero, {}, 0.0f);
     Tap(PlayerControls::ACTION_OPEN_CHARACTER_SHEET);
     e.pointsOpened = true;

@@ -60,12 +60,13 @@ bool InCity() {
 bool Shown(const engine::Component* c) { return c && c->sceneObject().activeInHierarchy(); }
 
 // Loot the hero has no use for: what sells, but no potion (the potion slot may want it), nothing
-// the loot key puts on, no key and no gold or gems (those are banked by themselves).
+// the hero is better off wearing, no key and no gold or gems (those are banked by themselves).
 bool Unneeded(const CustomItem& item, const PlayerCharacter& hero) {
   if (!item.IsSellable() || item.itemType == CustomItemType::POTION || item.IsQuestItem()) return false;
   const auto* equipment = dynamic_cast<const CustomEquipment*>(&item);
   const PlayerEquipment* gear = hero.equipment.Get();
-  if (equipment && gear && equipment->CanUse() && !gear->EquippedItem(equipment->slotType)) return false;
+  if (equipment && gear && equipment->CanUse() && AutoPlayBetterGear(*equipment, gear->WornItems(), hero.characterClass))
+    return false;
   return true;
 }
 
@@ -158,7 +159,7 @@ bool AutoPlayDriver::TickCity(PlayerCharacter& hero) {
     e.sheetMine = false;
     if (!hero.isAlive || !hero.spawned || GameManager::IsGamePaused()) return true;
     // What the loot holds for an empty slot is put on first, so that the shop sees what is worn.
-    if (lootAttempts_ < kAutoPlayLootAttempts && AutoPlayWantedLoot(hero)) return false;
+    if (lootAttempts_ < kAutoPlayLootAttempts && AutoPlayGearToPutOn(hero)) return false;
   } else if (!sheet->IsCharacterSheetShown() || sheet->IsClosing()) {
     return true;
   }

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
@@ -19,6 +20,7 @@
 #include "dungeon/LevelManager.h"
 #include "items/CustomEquipment.h"
 #include "items/CustomPotion.h"
+#include "items/EquipmentKinds.h"
 #include "items/PlayerEquipment.h"
 #include "player/PlayerControls.h"
 #include "selfchecks/AutoPlay.h"
@@ -29,6 +31,9 @@
 #include "session/HeadlessSession.h"
 #include "stats/PlayerStats.h"
 #include "types/CustomSellingItemType.h"
+#include "ui/screens/GuiManager.h"
+#include "ui/screens/UIIngameMenu.h"
+#include "ui/screens/UISwitchMenu.h"
 
 namespace {
 
@@ -74,14 +79,30 @@ Attributes BaseAttributes(game::PlayerStats& s) {
           s.VitalityStat()->StatBaseValue()};
 }
 
-// A sellable thing for a slot the hero fills already: from the armour shop, so that the shop the
-// driver visits keeps its own goods.
-ItemPtr SpareItem(game::PlayerEquipment& gear) {
-  for (const ItemPtr& item : gear.GetShopItems(game::CustomSellingItemType::ARMOR_ITEM))
-    if (auto* e = dynamic_cast<const game::CustomEquipment*>(item.get());
-        e && item->IsSellable() && gear.EquippedItem(e->slotType))
-      return item;
-  return nullptr;
+// A sellable thing for a slot the hero fills already, stripped of what would make it worth wearing:
+// from the armour or the weapon shop, so that the shop the driver visits keeps its own goods.
+std::pair<ItemPtr, game::CustomSellingItemType> SpareItem(game::PlayerEquipment& gear) {
+  for (const auto shop : {game::CustomSellingItemType::ARMOR_ITEM, game::CustomSellingItemType::WEAPON_OR_SHIELD_ITEM})
+    for (const ItemPtr& item : gear.GetShopItems(shop)) {
+      auto* e = dynamic_cast<game::CustomEquipment*>(item.get());
+      if (!e || !item->IsSellable() || !gear.EquippedItem(e->slotType)) continue;
+      if (auto* armor = dynamic_cast<game::CustomArmor*>(e)) armor->armor = armor->armorBonus = 0;
+      if (auto* weapon = dynamic_cast<game::CustomWeapon*>(e))
+        weapon->minDamage = weapon->maxDamage = weapon->bonusMinDamage = weapon->bonusMaxDamage = weapon->absorbAmount =
+            weapon->absorbBonus = 0;
+      e->strengthBonus = e->dexterityBonus = e->intelligenceBonus = e->vitalityBonus = 0;
+      e->criticalChanceBonus = e->dodgeBonus = e->magicResistanceBonus = 0;
+      return {item, shop};
+    }
+  return {nullptr, game::CustomSellingItemType::ARMOR_ITEM};
+}
+
+bool GateDialogShown() {
+  const game::GuiManager* gui = game::GuiManager::InstanceIfSet();
+  const game::UISwitchMenu* tabs = gui ? gui->characterTabs.Get() : nullptr;
+  const game::UIIngameMenu* menu = tabs ? tabs->gameMenu.Get() : nullptr;
+  const engine::SceneObject* dialog = menu ? menu->entryCityDialog.Get() : nullptr;
+  return dialog && dialog->activeInHierarchy();
 }
 
 // What a test adds to the hero once it stands in the city.
@@ -106,9 +127,10 @@ Outcome Visit(CharacterClass cls, std::uint32_t seed, std::int64_t gold, std::in
       prepared = true;
       game::PlayerEquipment& gear = *hero->equipment;
       gear.money = gold;
-      spare = SpareItem(gear);
+      const auto [item, shop] = SpareItem(gear);
+      spare = item;
       if (spare) {
-        std::erase(gear.GetShopItems(game::CustomSellingItemType::ARMOR_ITEM), spare);
+        std::erase(gear.GetShopItems(shop), spare);
         gear.AddLoot(spare);
         out.soldPrice = spare->SellPrice();
       }
@@ -119,8 +141,11 @@ Outcome Visit(CharacterClass cls, std::uint32_t seed, std::int64_t gold, std::in
       out.skillPointsBefore = hero->skills->pointsToSpent;
       start = BaseAttributes(*hero->Stats());
     }
+    // The errands' presses; those on the gate's dialog, which the test's city leads nowhere from,
+    // are the driver's last stop and not counted.
+    const bool atGate = GateDialogShown();
     rt.Step(kFrame);
-    if (game::AutoTestVirtualActions::GetButtonDown(game::PlayerControls::ACTION_UI_SUBMIT)) ++out.uiSubmits;
+    if (game::AutoTestVirtualActions::GetButtonDown(game::PlayerControls::ACTION_UI_SUBMIT) && !atGate) ++out.uiSubmits;
   };
   const auto leftTheCity = [&prepared] { return prepared && !game::LevelManager::InCity(); };
   const game::AutoPlayResult result = game::RunAutoPlay(rt, step, kFrames, leftTheCity, {});
@@ -129,10 +154,10 @@ Outcome Visit(CharacterClass cls, std::uint32_t seed, std::int64_t gold, std::in
     game::PlayerEquipment& gear = *hero->equipment;
     out.goldAfter = gear.money;
     out.healBought = BestHeal(gear);
-    for (const ItemPtr& item : gear.inventoryItems)
-      if (auto* potion = dynamic_cast<const game::CustomPotion*>(item.get());
-          potion && potion->healAmount == out.healBought && out.healBought > out.healBefore)
-        out.potionPrice = potion->price;
+    // The bought potion heals more than the worn one: the driver puts it on.
+    if (const auto* potion = dynamic_cast<const game::CustomPotion*>(gear.EquippedItem(game::CustomSlotType::POTION));
+        potion && potion->healAmount == out.healBought && out.healBought > out.healBefore)
+      out.potionPrice = potion->price;
     out.soldItemGone = spare && std::find(gear.lootedItems.begin(), gear.lootedItems.end(), spare) == gear.lootedItems.end();
     out.pointsLeft = hero->Stats()->pointsToSpent;
     out.skillPointsLeft = hero->skills->pointsToSpent;
@@ -188,6 +213,7 @@ TEST(AutoPlayErrands, InTheCityTheLootIsSoldAPotionBoughtAndThePointsSpentThroug
 
 TEST(AutoPlayErrands, OnlyTheSalesGoldIsSpentWithoutGoldAndTheRunRepeats) {
   const Outcome poor = Visit(CharacterClass::WARDEN, 2, 0, 0);
+  ASSERT_GT(poor.soldPrice, 0) << "no spare item for the loot";
   EXPECT_TRUE(poor.soldItemGone);
   EXPECT_EQ(poor.goldAfter, poor.soldPrice - poor.potionPrice);
   EXPECT_GE(poor.goldAfter, 0);
@@ -219,9 +245,13 @@ TEST(AutoPlayErrands, ALearnedSkillOutsideTheSlotsIsPlacedInAnEmptyOne) {
 TEST(AutoPlayErrands, AFullBagBuysNothing) {
   const Outcome out = Visit(CharacterClass::WARDEN, 1, 5000, 0, [](game::PlayerCharacter& hero) {
     game::PlayerEquipment& gear = *hero.equipment;
-    const auto& goods = gear.GetShopItems(game::CustomSellingItemType::WEAPON_OR_SHIELD_ITEM);
-    ASSERT_FALSE(goods.empty());
-    const auto* model = dynamic_cast<const game::CustomEquipment*>(goods.front().get());
+    // Filled with copies of a piece the hero would not put on, so that no opening of the sheet
+    // comes between.
+    const game::CustomEquipment* model = nullptr;
+    for (const ItemPtr& item : gear.GetShopItems(game::CustomSellingItemType::WEAPON_OR_SHIELD_ITEM))
+      if (const auto* e = dynamic_cast<const game::CustomEquipment*>(item.get());
+          !model && e && !game::AutoPlayBetterGear(game::CustomEquipment(*e), gear.WornItems(), hero.characterClass))
+        model = e;
     ASSERT_NE(model, nullptr);
     while (gear.GetEmptyInventorySlotCount() > 0) {
       auto copy = std::make_shared<game::CustomEquipment>(*model);

@@ -3,12 +3,15 @@
 // to its end; a seed gives one run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "engine/Engine.h"
+#include "items/EquipmentKinds.h"
 #include "items/PlayerEquipment.h"
 #include "player/PlayerControls.h"
 #include "selfchecks/AutoPlay.h"
@@ -16,6 +19,8 @@
 #include "selfchecks/tests/AutoPlayTestGame.h"
 #include "session/GameData.h"
 #include "session/HeadlessSession.h"
+#include "ui/screens/GuiManager.h"
+#include "ui/screens/UISwitchMenu.h"
 
 namespace {
 
@@ -75,6 +80,56 @@ TEST(AutoPlayLoot, TheChestsWeaponIsPutOnThroughTheSheetAndTheFloorIsCompleted) 
     EXPECT_GE(played.uiSubmits, 1);
     EXPECT_GE(played.uiMoves, 2);
   }
+}
+
+// A helmet for the empty slot is put on from the loot tab; a better one the inventory holds later,
+// behind a worse one, is put on from its slot on the inventory tab, the first going back into
+// that slot.
+TEST(AutoPlayLoot, ABetterPieceReplacesTheWornOneThroughTheInventoryTab) {
+  game::testing::AutoPlayTestGame game(2);
+  engine::Runtime& rt = game.rt;
+  ASSERT_FALSE(game::SelectNewCharacter(game::GameData::Instance(), "Hero", CharacterClass::WARDEN, false));
+  const auto helmet = [](std::int32_t armor) {
+    auto piece = std::make_shared<game::CustomArmor>();
+    piece->itemType = game::CustomItemType::HELMET;
+    piece->slotType = game::CustomSlotType::HELMET;
+    piece->armor = armor;
+    piece->price = 10;
+    return piece;
+  };
+  const auto plain = helmet(2), worse = helmet(1), better = helmet(30);
+  int submitsOnTheInventoryTab = 0;
+  bool betterGiven = false, plainCarried = false;
+  std::shared_ptr<game::CustomEquipment> worn;  // as last seen on the floor
+  const auto step = [&] {
+    if (game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter(); hero && hero->spawned && hero->equipment) {
+      game::PlayerEquipment& gear = *hero->equipment;
+      if (!gear.helmet && !betterGiven && std::find(gear.lootedItems.begin(), gear.lootedItems.end(), plain) == gear.lootedItems.end())
+        gear.AddLoot(plain);
+      if (gear.helmet == plain && !betterGiven) {
+        betterGiven = true;
+        // The worse one first: the window's first filled slot, which it shows on opening.
+        gear.AddItemToInventory(worse);
+        gear.AddItemToInventory(better);
+      }
+      worn = gear.helmet;
+      plainCarried = std::find(gear.inventoryItems.begin(), gear.inventoryItems.end(), plain) != gear.inventoryItems.end();
+    }
+    rt.Step(kFrame);
+    const game::GuiManager* gui = game::GuiManager::InstanceIfSet();
+    const game::UISwitchMenu* tabs = gui ? gui->characterTabs.Get() : nullptr;
+    if (tabs && tabs->IsGuiOverlayShown() && tabs->activeTabIndex == game::UISwitchMenu::INVENTORY &&
+        game::AutoTestVirtualActions::GetButtonDown(game::PlayerControls::ACTION_UI_SUBMIT))
+      ++submitsOnTheInventoryTab;
+  };
+  const game::AutoPlayResult result = game::RunAutoPlay(rt, step, kFrameLimit, [] { return false; }, {});
+  const std::string summary = game::AutoPlaySummary(2, result);
+  EXPECT_NE(summary.find(": completed"), std::string::npos) << summary;
+  EXPECT_TRUE(betterGiven);
+  EXPECT_EQ(worn, better) << summary;
+  EXPECT_TRUE(plainCarried);
+  // The slot's submit and the equip button's.
+  EXPECT_GE(submitsOnTheInventoryTab, 2);
 }
 
 TEST(AutoPlayLoot, ASeedGivesOneRunWithTheLootPutOn) {

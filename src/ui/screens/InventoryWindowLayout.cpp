@@ -32,6 +32,16 @@ void AddDescription(UIInventoryWindow& window, engine::SceneObject& root) {
       {&description.equipButton, "Equip"}, {&description.unequipButton, "Unequip"}, {&description.takeButton, "Take"}};
   for (const auto& [button, name] : buttons) *button = &Child(o, name).AddComponent<engine::ui::Button>();
   window.itemDescriptionPanel = &description;
+  // The scene's wiring of the buttons: the window acts on the item the description shows.
+  const engine::Ref<UIInventoryWindow> self(&window);
+  const std::pair<engine::ui::Button*, void (UIInventoryWindow::*)()> actions[] = {
+      {description.equipButton.Get(), &UIInventoryWindow::EquipSelectedItemByButton},
+      {description.unequipButton.Get(), &UIInventoryWindow::UnequipSelectedItemByButton},
+      {description.sellButton.Get(), &UIInventoryWindow::SellSelectedItem}};
+  for (const auto& [button, action] : actions)
+    button->onClick.Add([self, action = action] {
+      if (UIInventoryWindow* w = self.Get()) (w->*action)();
+    });
 }
 
 void AddEquipment(UIInventoryWindow& window, engine::SceneObject& root) {

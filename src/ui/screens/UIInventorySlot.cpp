@@ -275,15 +275,25 @@ void UIInventorySlot::OnDrop(UISlotBase* source) {
   window->beingDragged = false;
 }
 
+bool UIInventorySlot::Choose() {
+  UIInventoryWindow* window = Window();
+  if (!window || !item) return false;
+  window->DeselectAllSlots();
+  if (UIItemDescription* description = window->Description()) description->SelectItem(item, this);
+  SelectSlot();
+  return true;
+}
+
+void UIInventorySlot::OnSubmit() {
+  if (const UIInventoryWindow* window = Window(); window && window->beingDragged) return;
+  Choose();
+}
+
 void UIInventorySlot::OnPointerDown(engine::ui::PointerEventData* event) {
   UIInventoryWindow* window = Window();
   if (window && window->beingDragged) return;
   UISlotBase::OnPointerDown(event);
-  if (!window || !item) return;
-  window->DeselectAllSlots();
-  if (UIItemDescription* description = window->Description()) description->SelectItem(item, this);
-  SelectSlot();
-  if (!DidDoubleTap()) return;
+  if (!Choose() || !DidDoubleTap()) return;
   PlayerEquipment* gear = window->Equipment();
   auto* equipment = dynamic_cast<CustomEquipment*>(item.get());
   ItemPtr wornBefore;

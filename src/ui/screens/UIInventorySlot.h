@@ -88,11 +88,17 @@ class UIInventorySlot : public UIItemSlot {
   bool PerformSlotSwap(UISlotBase* target) override;
   void OnAssignBySlotFailed(UISlotBase* source) override;
   void OnPointerDown(engine::ui::PointerEventData* event) override;
+  // The gamepad's confirm on the focused slot chooses its item as a touch does (no double tap:
+  // the description's equip button puts it on).
+  void OnSubmit() override;
   void OnDrop(UISlotBase* source) override;
   bool IsDisabledSlot() const override { return disabled; }
   void UpdateSelectedBorder() override;
 
  private:
+  // With an item: every other slot deselected, the description shows it from this slot, and this
+  // slot selected. False for an empty slot.
+  bool Choose();
   void PutBack(const ItemPtr& former, UISlotBase* target, bool firstPart);
 };
 

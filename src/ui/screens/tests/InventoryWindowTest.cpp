@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/ui/EventSystem.h"
 #include "foundation/CustomUtils.h"
 #include "items/tests/EquipmentTestItems.h"
 #include "online/monetization/InAppPurchaseManager.h"
@@ -154,6 +155,41 @@ TEST_F(InventoryWindow, EquippingAWeaponPutsTheOldOneWhereTheNewOneWas) {
   EXPECT_EQ(equipment->mainWeapon->item, sword);
   EXPECT_EQ(description->selectedItem, old);  // the old weapon is shown where it went
   EXPECT_TRUE(std::find(gear.inventoryItems.begin(), gear.inventoryItems.end(), sword) == gear.inventoryItems.end());
+}
+
+TEST_F(InventoryWindow, AGamepadChoosesASlotWithSubmitAndEquipsWithTheButton) {
+  engine::ui::EventSystem& events = scene.rt.CreateObject("EventSystem").AddComponent<engine::ui::EventSystem>();
+  auto old = Weapon(S::MAIN_WEAPON, false, 2, 4, 0, {});
+  gear.EquipItem(old);
+  auto sword = Carry(Weapon(S::MAIN_WEAPON, false, 5, 9, 0, {}), 5);
+  auto thing = Carry(Thing(), 6);
+  Open();
+  const auto submitOn = [&](engine::SceneObject& target) {
+    events.SetSelectedGameObject(&target);
+    events.Submit();
+  };
+  submitOn(SlotAt(6).sceneObject());
+  ASSERT_EQ(description->selectedItem, thing);
+  // An empty slot chooses nothing: the last choice stays.
+  submitOn(SlotAt(9).sceneObject());
+  EXPECT_EQ(description->selectedItem, thing);
+  submitOn(SlotAt(5).sceneObject());
+  ASSERT_EQ(description->selectedItem, sword);
+  EXPECT_TRUE(SlotAt(5).selected);
+  EXPECT_FALSE(SlotAt(6).selected);
+  // A second submit is no double tap: nothing is put on until the equip button is pressed.
+  submitOn(SlotAt(5).sceneObject());
+  EXPECT_EQ(gear.mainWeapon, old);
+  ASSERT_TRUE(UIItemDescription::Shown(description->equipButton));
+  submitOn(description->equipButton->sceneObject());
+  EXPECT_EQ(gear.mainWeapon, sword);
+  EXPECT_EQ(SlotAt(5).item, old);
+  // The sell button sells what the description shows.
+  submitOn(SlotAt(6).sceneObject());
+  const std::int64_t money = gear.money;
+  submitOn(sellButton->sceneObject());
+  EXPECT_EQ(gear.money, money + thing->SellPrice());
+  EXPECT_EQ(SlotAt(6).item, nullptr);
 }
 
 TEST_F(InventoryWindow, TwoHandsAndAnOffHandAreNeverWornTogether) {
