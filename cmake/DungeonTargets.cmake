@@ -35,7 +35,7 @@ endfunction()
 
 # Test data folders are found through DUNGEON_TEST_DATA (the tests/data folder of the area).
 # LIB names the library under test when it is not the one called `name` (the game's folders);
-# TIMEOUT (seconds, default 120) bounds each test of the program.
+# TIMEOUT (seconds, default 120, times DUNGEON_TIMEOUT_SCALE) bounds each test of the program.
 function(dungeon_tests name dir)
   cmake_parse_arguments(ARG "" "LIB;TIMEOUT" "DEPS" ${ARGN})
   if(NOT ARG_LIB)
@@ -44,6 +44,7 @@ function(dungeon_tests name dir)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * ${DUNGEON_TIMEOUT_SCALE}")
   if(NOT DUNGEON_BUILD_TESTS)
     return()
   endif()
