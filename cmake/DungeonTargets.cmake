@@ -28,7 +28,15 @@ if(DUNGEON_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
   endif()
 endif()
 
+# GCC 12 keeps no diagnostic pragmas in a precompiled header, so the standard library's own
+# silencing of three optimiser warnings in its string copies (bits/char_traits.h) is lost, and they
+# fire on std::string concatenations in the game's sources (false positives of that release).
+# Users of the headers turn off those three; a build with DUNGEON_PCH=OFF keeps them. A later GCC
+# gets them back: should it still lose the pragmas, the warnings show (errors with DUNGEON_WERROR).
 function(dungeon_pch_flags target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+  endif()
   if(DUNGEON_PCH_CCACHE)
     target_compile_options(${target} PRIVATE -fpch-preprocess)
     set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
