@@ -6,7 +6,6 @@
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "dungeon/LevelManager.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "items/CustomEquipment.h"
 #include "items/ItemManager.h"
@@ -397,15 +396,8 @@ void UILootList::OnBecameVisible() {
   RefreshList();
 }
 
-bool UILootList::OnScreen() const {
-  if (!sceneObject().activeInHierarchy()) return false;
-  for (const engine::Transform* t = &transform(); t; t = t->parent())
-    if (const auto* canvas = t->sceneObject().GetComponent<engine::ui::Canvas>(); canvas && !canvas->enabled()) return false;
-  return true;
-}
-
 void UILootList::OnDisable() {
-  wasOnScreen_ = false;
+  onScreen_.Forget();
   HideTakeAllHint();
   if (UINavigationManager* nav = UINavigationManager::InstanceIfSet()) nav->preventUpdateNavigationInitialSetting = false;
   PlayerCharacter* hero = player.Get();
@@ -414,11 +406,7 @@ void UILootList::OnDisable() {
 
 void UILootList::Update() {
   if (GuiManager* gui = GuiManager::InstanceIfSet()) gui->forbidTabSwitch = sellAllDialog && sellAllDialog->activeSelf();
-  // The sheet brings a page's canvas up a frame or more after the page: what was looted meanwhile
-  // shows once it is drawn.
-  const bool onScreen = OnScreen();
-  if (onScreen && !wasOnScreen_) OnBecameVisible();
-  wasOnScreen_ = onScreen;
+  if (onScreen_.CameOnScreen(*this)) OnBecameVisible();  // what was looted meanwhile shows once drawn
 }
 
 UILootList& AddLootList(engine::SceneObject& page) {

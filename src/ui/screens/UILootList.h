@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "items/CustomItem.h"
 #include "ui/framework/UINavigationWidgets.h"
+#include "ui/screens/OnScreenWatch.h"
 
 namespace game {
 
@@ -106,9 +107,7 @@ class UILootList : public engine::Component {
   static bool TakeAllHintWanted();
   void ShowTakeAllHint();
   void HideTakeAllHint();
-  // Active, and every canvas from the page up to the root drawn.
-  bool OnScreen() const;
-  bool wasOnScreen_ = false;
+  OnScreenWatch onScreen_;
 
   std::vector<engine::Ref<UIItemLootSlot>> rows_;
   std::int64_t sellAllTotal_ = 0;

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "types/QuestId.h"
 #include "ui/framework/UINavigationWidgets.h"
+#include "ui/screens/OnScreenWatch.h"
 #include "world/QuestManager.h"
 
 namespace engine {
@@ -106,9 +107,14 @@ class UIQuestList : public engine::Component {
 
  protected:
   void OnEnable() override;
+  void OnDisable() override { onScreen_.Forget(); }
+  void Update() override {
+    if (onScreen_.CameOnScreen(*this)) OnBecameVisible();
+  }
 
  private:
   UIQuestListSlot& CreateRow();
+  OnScreenWatch onScreen_;
 };
 
 class UIQuestSelectableSlot;

@@ -10,6 +10,7 @@
 
 #include "engine/Engine.h"
 #include "engine/animation/Animator.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "stats/tests/StatTestScene.h"
@@ -320,6 +321,46 @@ TEST(QuestJournal, ListsStartedAndFinishedQuestsAndSelectsTheTrackedOrTheFirst) 
   journal.RefreshList();
   EXPECT_EQ(journal.questListRoot->transform().childCount(), 0);
   EXPECT_EQ(s.description->selectedQuest, QuestId::NONE);
+}
+
+// As on the sheet: the journal's page is enabled first and its canvas comes up frames later.
+TEST(QuestJournal, ListsWhatChangedWhileCoveredOnceItsCanvasComesUp) {
+  QuestScreens s;
+  Quest& started = s.Add(QuestId::QUEST_03_ACT1_JUSTIFIED_REVENGE, QuestState::STARTED, false);
+  engine::SceneObject& page = s.scene.rt.CreateObject("QuestTabContent");
+  page.SetActive(false);
+  engine::ui::Canvas& canvas = page.AddComponent<engine::ui::Canvas>();
+  UIQuestList& journal = page.AddComponent<UIQuestList>();
+  journal.questListRoot = &s.Child(page, "Rows").AddComponent<engine::ui::RectTransform>();
+  journal.questDescription = s.description;
+  journal.questsButton = &s.Child(page, "QuestsButton");
+  const auto rowCount = [&journal] { return journal.questListRoot->transform().childCount(); };
+
+  page.SetActive(true);
+  ASSERT_EQ(rowCount(), 1);
+  canvas.SetEnabled(false);  // covered by another tab
+  s.scene.rt.StepFrames(2, 0.1f);
+  Quest& later = s.Add(QuestId::QUEST_05_ACT2_GOBLINS_HIDEOUT, QuestState::STARTED, false);
+  journal.player = nullptr;
+  s.scene.rt.StepFrames(2, 0.1f);
+  EXPECT_EQ(rowCount(), 1) << "listed while not drawn";
+
+  canvas.SetEnabled(true);
+  s.scene.rt.StepFrames(1, 0.1f);
+  ASSERT_EQ(rowCount(), 2);
+  EXPECT_EQ(journal.player.Get(), &s.hero);
+  EXPECT_EQ(journal.questListRoot->transform().children()[1]->sceneObject().GetComponent<UIQuestListSlot>()->quest,
+            later.id);
+  EXPECT_EQ(s.description->selectedQuest, started.id);  // the tracked one stays selected
+
+  // Staying on screen lists nothing again; a page closed and opened again with its canvas up does.
+  s.Add(QuestId::QUEST_04_ACT2_DWARVEN_SECRET, QuestState::FINISHED, true);
+  s.scene.rt.StepFrames(2, 0.1f);
+  EXPECT_EQ(rowCount(), 2);
+  page.SetActive(false);
+  page.SetActive(true);
+  s.scene.rt.StepFrames(1, 0.1f);
+  EXPECT_EQ(rowCount(), 3);
 }
 
 }  // namespace
