@@ -28,6 +28,11 @@ namespace {
 
 bool SamePosition(engine::Vec3 a, engine::Vec3 b) { return (a - b).SqrMagnitude() < 1e-10f; }
 
+// The cell whose centre is the free-movement lookup point (the height aside: ramps).
+bool IsOnLookup(const Cell* cell, engine::Vec3 lookup) {
+  return cell->position.x == lookup.x && cell->position.z == lookup.z;
+}
+
 bool IsOdd(float value) { return static_cast<std::int64_t>(CustomUtils::Round(value)) % 2 != 0; }
 
 float Yaw(const engine::Transform& t) {
@@ -82,10 +87,15 @@ CellPtr CustomCharacter::GetCellPosition() {
   if (freeMoving) {
     const engine::Vec3 lookup = GetFreeMovementCellLookupPosition(position);
     if (!grid) return lastCellPosition;
-    if (lastCellPosition && SamePosition(lookup, lastVectorPosition) && lastCellPosition->walkable)
-      return lastCellPosition;
+    // The lookup's own cell holds for its whole square. Another one, nearest where the square was
+    // entered (at a tie on its edge, or beside a wall), holds only while it is still nearest: the
+    // hero may walk on to the far edge of the square.
+    const bool kept = lastCellPosition && SamePosition(lookup, lastVectorPosition) && lastCellPosition->walkable;
+    if (kept && IsOnLookup(lastCellPosition, lookup)) return lastCellPosition;
+    CellPtr closest = GetClosestWalkableFreeMovementCell(position, lookup, lastCellPosition);
+    if (kept && closest == lastCellPosition) return lastCellPosition;
     lastVectorPosition = lookup;
-    lastCellPosition = GetClosestWalkableFreeMovementCell(position, lookup, lastCellPosition);
+    lastCellPosition = closest;
     UpdateFreeMovementCellOccupancy(lastCellPosition);
   } else {
     // Between two cell centres (mid-step) the cell left behind stays the answer.

@@ -79,6 +79,11 @@ TEST_F(FreeMovement, TheCellIsTheClosestOpenOneOfTheNineAroundTheLookup) {
     Move(hero, c.position);
     EXPECT_EQ(hero.GetCellPosition(), CellAt(c.expected));
   }
+  // The tie's winner is not the lookup's own cell: it holds only while it is nearest, not for the
+  // rest of the lookup's square.
+  Move(hero, {5.6f, 0, 5.6f});
+  EXPECT_EQ(hero.GetCellPosition(), CellAt({6, 0, 6}));
+  EXPECT_EQ(hero.targetCellPosition, CellAt({6, 0, 6}));
 
   // A blocked cell is passed over for the nearest open one.
   CellAt({8, 0, 8})->blocked = true;

@@ -2,7 +2,8 @@
 // head-on move 0.02 short and shorten a slide to cos squared of its angle, characters give the
 // plain projection; enemy rings keep 0.2 m, wedge the hero or let it squeeze through a gap; water
 // pushes the hero back out; the corner assist nudges at most 1.5 radii once; no move leaves the
-// cells; and a scripted stick walks a hero along a corridor and round its corner.
+// cells; and a scripted stick walks a hero along a corridor and round its corner, its cell the one
+// it stands on.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -358,6 +359,25 @@ TEST_F(Corridor, TheStickWalksTheHeroAlongTheCorridorAndRoundTheCorner) {
   Walk(0.0f, 0.0f, 2);
   EXPECT_TRUE(hero->idle);
   EXPECT_FALSE(controller->freeMovementAnimationActive);
+}
+
+// A hero that stops on the edge between two cells (z = 5, as far from z = 4 as from z = 6) gets
+// the cell behind it; walking on, its cell is the one it stands on, frame by frame, also before it
+// crosses into the next cell's square. (The autoplay's walk reads the cell and stood still once
+// it stayed the one behind.)
+TEST_F(Corridor, TheCellFollowsAHeroThatWalksOnFromTheEdgeBetweenTwoCells) {
+  Place(At(2, 5));
+  level.Frames(1);
+  ASSERT_EQ(hero->GetCellPosition(), level.grid->GetCellAtPosition(At(2, 4)));
+  AutoTestVirtualActions::SetAxis("Move Vertical", 1.0f);
+  for (int i = 0; i < 60 && hero->transform().position().z < 9.0f; ++i) {
+    level.Frames(1);
+    const float z = hero->transform().position().z;
+    const Cell* cell = hero->lastCellPosition;  // as the frame's own move left it
+    ASSERT_NE(cell, nullptr) << i;
+    EXPECT_LE(std::fabs(cell->position.z - z), 1.0f) << "frame " << i << " at z = " << z;
+  }
+  EXPECT_GT(hero->transform().position().z, 7.0f);
 }
 
 TEST_F(Corridor, RunningFromStandstillTakesSevenTenthsOfASecond) {
