@@ -16,6 +16,8 @@
 #include "foundation/CustomUtils.h"
 #include "player/PlayerController.h"
 #include "schemeeight/EnemySchemeEightSteps.h"
+#include "schemeeight/SchemeEightCharge.h"
+#include "schemeeight/SchemeEightMovementResolver.h"
 #include "types/CustomConstants.h"
 
 namespace game {
@@ -102,7 +104,8 @@ bool EnemySchemeEightStepSafety::IsSchemeEightStepSegmentClear(engine::Vec3 from
   if (!c || c->friendly) return true;
   const engine::CapsuleCollider* capsule = ai_->schemeEightCharacterCollider.Get();
   const auto* enemy = CustomCharacter::EnemyOf(c);
-  if (!capsule || capsule == body || (enemy && PlayerController::IsSchemeEightBoxOnlyEnemy(enemy))) return true;
+  if (!capsule || capsule == body || (enemy && SchemeEightMovementResolver::IsSchemeEightBoxOnlyEnemy(enemy)))
+    return true;
   return IsSchemeEightBodySegmentClear(capsule, from, to, plannedRotation, onlyObstacle, ignoreObstacle);
 }
 
@@ -329,7 +332,7 @@ bool EnemySchemeEightStepSafety::IsSchemeEightPredictedPlayerPoseClear(engine::V
   const engine::Collider* active = ai_->GetActiveCharacterCollider();
   if (!active || !IsSchemeEightPredictedBodyPoseClear(active, position, facing, playerBody)) return false;
   if (const auto* enemy = CustomCharacter::EnemyOf(ai_->character.Get());
-      enemy && PlayerController::IsSchemeEightBoxOnlyEnemy(enemy))
+      enemy && SchemeEightMovementResolver::IsSchemeEightBoxOnlyEnemy(enemy))
     return true;
   const engine::CapsuleCollider* capsule = ai_->schemeEightCharacterCollider.Get();
   return !capsule || capsule == active || IsSchemeEightPredictedBodyPoseClear(capsule, position, facing, playerBody);
@@ -403,7 +406,7 @@ bool EnemySchemeEightStepSafety::IsPlayerClosingIn(engine::Vec3 enemyPos, engine
 bool EnemySchemeEightStepSafety::IsSchemeEightBeingCharged() const {
   const PlayerController* charger = ai_->schemeEightIncomingCharge.Get();
   return CustomConstants::SCHEME_EIGHT_ENEMY_AWARE_OF_INCOMING_CHARGE && charger &&
-         charger->IsSchemeEightChargeInProgress();
+         charger->charge().IsSchemeEightChargeInProgress();
 }
 
 bool EnemySchemeEightStepSafety::CanYieldSchemeEightStep(engine::Vec3 originPosition, float stepSpeed) {

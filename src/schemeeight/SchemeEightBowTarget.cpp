@@ -103,7 +103,7 @@ void SetEnemyTargetOutlineVisible(PlayerCharacter* hero, engine::Component* targ
   const PlayerController* controller = hero->Controller();
   const PlayerControls* controls = ControlsOf(hero);
   const bool highlighted = visible && controls && controls->IsSchemeEight() && controller &&
-                           !controller->SchemeEightInteractionHighlightTarget() && hero->targetCharacter.Get() == enemy;
+                           !controller->schemeEightInteractionHighlightTarget.Get() && hero->targetCharacter.Get() == enemy;
   bar->SetTargetHighlighted(highlighted, highlighted && s8melee::IsSchemeEightEnemyInMeleeRange(hero, enemy));
 }
 

@@ -609,6 +609,12 @@ engine::Routine SchemeEightCharge::SchemeEightChargeCoroutine() {
   }
 }
 
+bool SchemeEightCharge::IsSchemeEightChargeInProgress() const {
+  return hero_->schemeEightChargeActive ||
+         (hero_->schemeEightChargePrepared &&
+          engine::Time::time() - schemeEightChargePreparedTime < SchemeEightChargeWindUpAwarenessSeconds);
+}
+
 // ---- The controller's forwards ----
 
 // The state is reachable from a const controller already; the collaborator's const members change

@@ -217,7 +217,7 @@ void SchemeEightFacing::BeginSchemeEightDirectMeleeSkillFacing(Skill skill) {
   const engine::Vec3 direction = hero_->freeMovement().GetSchemeEightHeldMovementDirection();
   const auto* warden = WardenCharacter::Of(hero);
   CustomUtils::RefreshCameraCenteredMeleeTarget(hero, direction, warden && warden->CanUseUnarmedSkill(skill));
-  hero_->CaptureSchemeEightMeleeFallback(direction);
+  CaptureSchemeEightMeleeFallback(direction);
   if (engine::Component* target = GetValidSchemeEightMeleeFacingTarget())
     RotateSchemeEightTowardsTargetOrCamera(&target->transform(), kSnap);
   else
@@ -551,6 +551,38 @@ void SchemeEightFacing::UpdateSchemeEightHeldActionFacingLifecycle() {
     const auto* action = dynamic_cast<const LightningHandsAction*>(schemeEightLightningHandsAction.Get());
     if (!action || !action->IsSchemeEightFacingActive()) ClearSchemeEightLightningHandsFacing();
   }
+}
+
+bool SchemeEightFacing::IsSchemeEightThrowSkillActive() const {
+  const CustomCharacter* ch = hero_->character.Get();
+  return ch && ch->attackStarted && ch->usedAttack && IsSchemeEightThrownSkill(ch->usedAttack->skill);
+}
+
+bool SchemeEightFacing::IsSchemeEightSkillActive() const {
+  if (schemeEightOffensiveSkillFacing || hero_->schemeEightDirectMeleeSkillFacing || hero_->schemeEightShockwaveFacing ||
+      hero_->schemeEightLightningHandsFacing || hero_->IsSchemeEightSkillTargeting || IsSchemeEightThrowSkillActive() ||
+      hero_->schemeEightChargePrepared || hero_->schemeEightChargeActive)
+    return true;
+  const CustomCharacter* ch = hero_->character.Get();
+  if (!ch || !(ch->attackStarted || ch->rangedAttackStarted) || !ch->usedAttack) return false;
+  const Skill s = ch->usedAttack->skill;
+  return s != Skill::HEALING_POTION_INSTANT && s != Skill::BASIC_ATTACK;
+}
+
+void SchemeEightFacing::CaptureSchemeEightMeleeFallback(engine::Vec3 movementDirection) {
+  engine::Vec3 direction;
+  if (movementDirection.Magnitude() > 0.0f) {
+    const engine::Vec3 flat{movementDirection.x, 0.0f, movementDirection.z};
+    const float length = flat.Magnitude();
+    direction = length > 0.00001f ? flat * (1.0f / length) : engine::Vec3{};
+  } else {
+    direction = GetSchemeEightMeleeCameraDirection();
+  }
+  engine::Vec3 remembered;
+  if (!GetValidSchemeEightMeleeFacingTarget() && TryGetSchemeEightRememberedAim(remembered))
+    direction = remembered;
+  hero_->schemeEightMeleeFallbackDirection = direction;
+  hero_->schemeEightMeleeFallbackCaptured = direction.Magnitude() > 0.0f;
 }
 
 // ---- The controller's forwards ----

@@ -104,6 +104,12 @@ class SchemeEightFacing : public SchemeEightHeroBound<SchemeEightFacing> {
   void BeginSchemeEightDirectMeleeSkillFacing(Skill skill);
   void BeginSchemeEightRangedActionFacing();
   engine::Vec3 GetSchemeEightMeleeCameraDirection() const;
+  // The melee facing's fallback: the flat movement direction, else the camera's, unless a valid
+  // melee target is missing and an aim is remembered.
+  void CaptureSchemeEightMeleeFallback(engine::Vec3 movementDirection);
+  // A thrown skill is in its attack; any skill facing, targeting, charge or skill attack runs.
+  static bool IsSchemeEightThrownSkill(Skill skill) { return skill == Skill::WARDEN__HAMMER_THROW; }
+  bool IsSchemeEightThrowSkillActive() const, IsSchemeEightSkillActive() const;
   engine::Component* GetValidSchemeEightMeleeFacingTarget();
   // ---- Aim memory and ranged aim ----
   static constexpr float SchemeEightRememberedAimCheckHeight = 1.6f;

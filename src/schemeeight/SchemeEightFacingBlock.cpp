@@ -38,7 +38,7 @@ float HorizontalAngle(engine::Vec3 from, engine::Vec3 offset) {
 }  // namespace
 
 bool SchemeEightFacing::TryFaceIncomingTrapProjectile() {
-  hero_->ClearSchemeEightBlockProjectileFacing();
+  hero_->schemeEightBlockProjectileTarget = nullptr;
   PlayerCharacter* hero = hero_->player.Get();
   engine::SceneObject* rig = hero ? hero->cameraBack.Get() : nullptr;
   if (!rig) return false;

@@ -168,7 +168,7 @@ void RefreshSchemeEightDestructibleTargetHighlight(PlayerCharacter* hero) {
     else
       melee = false;
   }
-  const bool interactionActive = controller->SchemeEightInteractionHighlightTarget() != nullptr;
+  const bool interactionActive = controller->schemeEightInteractionHighlightTarget.Get() != nullptr;
   const bool s8 = controls && controls->IsSchemeEight();
   engine::Component* preview = nullptr;
   if (!interactionActive && !unified && hero->isAlive && s8)

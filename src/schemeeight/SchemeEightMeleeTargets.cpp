@@ -297,7 +297,7 @@ bool TrySwingAtBarrelInsteadOfFarAttacker(PlayerCharacter* hero) {
   engine::Component* barrel = s.schemeEightIntentCombatMeleeBarrel.Get();
   if (!current || current != s.schemeEightIntentFarAttackerMark.Get() || !barrel || HasExplicitTarget(hero))
     return false;
-  if (CustomConstants::SCHEME_EIGHT_TARGET_COMBAT_SKILLS_SKIP_DESTRUCTIBLES && controller->IsSchemeEightSkillActive())
+  if (CustomConstants::SCHEME_EIGHT_TARGET_COMBAT_SKILLS_SKIP_DESTRUCTIBLES && controller->facing().IsSchemeEightSkillActive())
     return false;
   if (CustomUtils::IsSchemeEightMeleeTargetInRange(hero, current)) return false;
   if (!IsValidSchemeEightMeleeDestructable(AsDestructable(barrel)) ||

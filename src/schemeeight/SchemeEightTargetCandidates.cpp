@@ -146,16 +146,6 @@ void AddSchemeEightDestructibleCandidates(PlayerCharacter* hero, const engine::C
 
 namespace game {
 
-engine::Vec3 PlayerController::GetSchemeEightAimDirection() const {
-  engine::Vec3 direction{};
-  if (!TryGetSchemeEightHeldMovementDirection(direction)) direction = transform().forward();
-  direction.y = 0.0f;
-  const float length = direction.Magnitude();
-  if (length <= 0.0f) return {0.0f, 0.0f, 1.0f};
-  if (length <= 1e-5f) return {};
-  return direction / length;
-}
-
 }  // namespace game
 
 namespace game::s8candidates {
@@ -171,7 +161,7 @@ bool CanTargetSchemeEightDestructibleAtRange(const PlayerCharacter* hero) {
   const PlayerController* controller = hero->Controller();
   if (controller && controller->schemeEightState().schemeEightChargeDestructibleQuery) return true;
   if (hero->rangedAttackStarted) return true;
-  return controller && (controller->IsSchemeEightThrowSkillActive() || controller->hasRangedAttack);
+  return controller && (controller->facing().IsSchemeEightThrowSkillActive() || controller->hasRangedAttack);
 }
 
 void GetSchemeEightTargetAngles(const PlayerCharacter* hero, const engine::Camera* camera, Vec3 aimDirection,
@@ -262,7 +252,7 @@ void BuildSchemeEightTargetCandidates(PlayerCharacter* hero, std::vector<SchemeE
 
   const Vec3 p = hero->transform().position();
   const Vec3 eye = p + kUp * CustomUtils::SchemeEightIntentPathHeight;
-  const Vec3 aim = controller->GetSchemeEightAimDirection();
+  const Vec3 aim = controller->freeMovement().GetSchemeEightAimDirection();
   const PlayerControls* controls = controller->controls.Get();
   const engine::Component* lock = controls ? controls->SchemeEightRememberedLock() : nullptr;
   const engine::Component* chaser = controller->targetMemory().SchemeEightRecentChaser();
