@@ -228,7 +228,7 @@ void ApplySchemeEightInteractionHighlight(PlayerCharacter* hero, AbstractInterac
       if (text->sceneObject().GetName() != "NameText" || text->GetComponentInParent<NPCInteractable>(true) != npc)
         continue;
       labels.push_back({text, text->color});
-      const engine::Color glow = CustomUtils::SchemeEightNameLabelHighlightColor;
+      const engine::Color glow = SchemeEightNameLabelHighlightColor;
       text->color = {glow.r, glow.g, glow.b, text->color.a};
     }
     if (!labels.empty()) state->schemeEightInteractionTextHighlights = std::move(labels);

@@ -378,7 +378,7 @@ engine::Component* ResolveSchemeEightChargeDestructible(PlayerCharacter* hero, b
   PlayerController* controller = hero->Controller();
   SchemeEightState& s = controller->schemeEightState();
   const float now = engine::Time::unscaledTime();
-  if (!force && now - s.schemeEightChargeDestructibleTime < CustomUtils::SchemeEightChargeDestructibleReuseSeconds)
+  if (!force && now - s.schemeEightChargeDestructibleTime < SchemeEightChargeDestructibleReuseSeconds)
     return s.schemeEightChargeDestructibleResult.Get();
   s.schemeEightChargeDestructibleTime = now;
   s.schemeEightChargeDestructibleResult = nullptr;
@@ -457,7 +457,7 @@ bool IsSchemeEightContinuousCandidate(const SchemeEightTargetCandidate& candidat
     if (context.movementHeld && candidate.aimYaw <= Resolver::MovementArcDegrees && (candidate.isEnemy || meleeCapable))
       return true;
     if (candidate.isEnemy) return false;
-    return meleeCapable || candidate.aimYaw <= CustomUtils::SchemeEightIntentFacingDestructibleDegrees;
+    return meleeCapable || candidate.aimYaw <= SchemeEightIntentFacingDestructibleDegrees;
   }
   return candidate.inPlayerMeleeReach && IsSchemeEightCombatWebCandidate(candidate, context);
 }
@@ -476,7 +476,7 @@ bool IsSchemeEightLockValid(const PlayerCharacter* hero, const engine::Component
   if (const auto* enemy = CustomCharacter::EnemyOf(locked))
     return enemy->isAlive && !enemy->deathStarted && !enemy->friendly && engine::IsAlive(hero) &&
            engine::Vec3::Distance(hero->transform().position(), enemy->transform().position()) <=
-               CustomUtils::SchemeEightIntentEnemyRange;
+               s8candidates::SchemeEightIntentEnemyRange;
   if (const CustomDestructable* d = AsDestructable(locked)) return !d->IsDestroyed() && d->IsDestructable();
   return false;
 }
