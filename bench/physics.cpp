@@ -9,6 +9,7 @@
 
 #include "engine/Engine.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace {
 

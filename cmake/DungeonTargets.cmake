@@ -1,3 +1,73 @@
+# Precompiled headers: the standard library headers most sources include, and for the test programs
+# GoogleTest and GMock as well. Only headers that never change with the project's own code go here,
+# so that touching a project header still recompiles its users alone. Each kind is compiled once, by
+# a target of its own with nothing but the shared flags, and every target of the same flags reuses
+# it; the macros a target adds (a test program's data folder) appear in none of these headers.
+# GCC warns about a header it cannot use (-Winvalid-pch), an error with DUNGEON_WERROR, so a flag
+# that parts one target from its owner shows instead of silently compiling the headers again.
+set(DUNGEON_PCH_STD
+  <algorithm> <array> <atomic> <chrono> <climits> <cmath> <concepts> <condition_variable>
+  <coroutine> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <deque> <exception> <filesystem>
+  <fstream> <functional> <iterator> <limits> <list> <map> <memory> <mutex> <new> <optional> <set>
+  <span> <sstream> <stdexcept> <string> <string_view> <thread> <tuple> <type_traits> <typeinfo>
+  <unordered_map> <unordered_set> <utility> <variant> <vector>)
+option(DUNGEON_PCH "Compile the standard library and test framework headers once, as precompiled headers" ON)
+
+# Through ccache the headers are cached too, given -fpch-preprocess and the sloppiness below (the
+# compiler's time macros and the fresh header's own times would else make every lookup miss).
+# For clang ccache cannot share them: the header's path reaches the compiler behind -Xclang, where
+# ccache leaves it absolute, so a header and every source using it miss in any other build folder,
+# and ccache never takes a precompiled header in preprocessor mode. With clang and ccache the
+# headers are therefore not precompiled, and the worktrees keep sharing one cache.
+set(DUNGEON_PCH_CCACHE OFF)
+if(DUNGEON_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(DUNGEON_PCH_CCACHE ON)
+  else()
+    set(DUNGEON_PCH OFF)
+  endif()
+endif()
+
+# GCC 12 keeps no diagnostic pragmas in a precompiled header, so the standard library's own
+# silencing of three optimiser warnings in its string copies (bits/char_traits.h) is lost, and they
+# fire on std::string concatenations in the game's sources (false positives of that release).
+# Users of the headers turn off those three; a build with DUNGEON_PCH=OFF keeps them. A later GCC
+# gets them back: should it still lose the pragmas, the warnings show (errors with DUNGEON_WERROR).
+function(dungeon_pch_flags target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+  endif()
+  if(DUNGEON_PCH_CCACHE)
+    target_compile_options(${target} PRIVATE -fpch-preprocess)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+      "env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;${CMAKE_CXX_COMPILER_LAUNCHER}")
+  endif()
+endfunction()
+
+# `kind` is "lib" (the libraries' flags) or "test" (the test programs'); the owner is made on first use.
+function(dungeon_use_pch target kind)
+  if(NOT DUNGEON_PCH)
+    return()
+  endif()
+  set(owner dungeon_pch_${kind})
+  if(NOT TARGET ${owner})
+    add_library(${owner} OBJECT ${DUNGEON_ROOT}/cmake/pch_owner.cpp)
+    dungeon_pch_flags(${owner})
+    if(kind STREQUAL "lib")
+      target_precompile_headers(${owner} PRIVATE ${DUNGEON_PCH_STD})
+      if(DUNGEON_SHARED_LIBS)
+        set_target_properties(${owner} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+        target_compile_options(${owner} PRIVATE -fno-semantic-interposition)
+      endif()
+    else()
+      target_precompile_headers(${owner} PRIVATE ${DUNGEON_PCH_STD} <gmock/gmock.h> <gtest/gtest.h>)
+      target_link_libraries(${owner} PRIVATE GTest::gmock GTest::gtest)
+    endif()
+  endif()
+  dungeon_pch_flags(${target})
+  target_precompile_headers(${target} REUSE_FROM ${owner})
+endfunction()
+
 # One library per area (static, or shared with DUNGEON_SHARED_LIBS), built from the .cpp files directly in its folder;
 # its tests are the .cpp files of <folder>/tests, one executable per area.
 set(DUNGEON_ROOT ${CMAKE_SOURCE_DIR})
@@ -15,6 +85,7 @@ function(dungeon_library name dir)
   if(sources)
     add_library(${name} ${DUNGEON_LIBRARY_KIND} ${sources})
     dungeon_library_options(${name})
+    dungeon_use_pch(${name} lib)
     target_include_directories(${name} PUBLIC ${DUNGEON_ROOT} ${DUNGEON_ROOT}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   else()
@@ -35,7 +106,7 @@ endfunction()
 
 # Test data folders are found through DUNGEON_TEST_DATA (the tests/data folder of the area).
 # LIB names the library under test when it is not the one called `name` (the game's folders);
-# TIMEOUT (seconds, default 120) bounds each test of the program.
+# TIMEOUT (seconds, default 120, times DUNGEON_TIMEOUT_SCALE) bounds each test of the program.
 function(dungeon_tests name dir)
   cmake_parse_arguments(ARG "" "LIB;TIMEOUT" "DEPS" ${ARGN})
   if(NOT ARG_LIB)
@@ -44,6 +115,7 @@ function(dungeon_tests name dir)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * ${DUNGEON_TIMEOUT_SCALE}")
   if(NOT DUNGEON_BUILD_TESTS)
     return()
   endif()
@@ -53,6 +125,7 @@ function(dungeon_tests name dir)
   endif()
   add_executable(${name}_tests ${sources})
   target_link_libraries(${name}_tests PRIVATE ${ARG_LIB} ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  dungeon_use_pch(${name}_tests test)
   target_compile_definitions(${name}_tests PRIVATE DUNGEON_TEST_DATA="${dir}/tests/data"
                                                    DUNGEON_ASSETS="${DUNGEON_ROOT}/assets")
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

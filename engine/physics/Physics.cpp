@@ -6,6 +6,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxColumnCasts.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 namespace {

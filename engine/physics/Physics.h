@@ -1,7 +1,9 @@
 #pragma once
-// Physics queries of the current runtime's world, and everything of the physics area in one
-// include. Every query takes a layer mask (bit n for layer n) and a trigger rule; hits and
-// overlaps come in collider creation order unless a form says it sorts by distance.
+// Physics queries of the current runtime's world, and the physics area's components in one
+// include; the world itself (engine/physics/PhysicsWorld.h, its broad phase and solver) and the
+// grid of box casts (engine/physics/BoxColumnCasts.h) only where they are used. Every query takes
+// a layer mask (bit n for layer n) and a trigger rule; hits and overlaps come in collider creation
+// order unless a form says it sorts by distance.
 //
 // Conventions of the casts (they matter to movement code that keeps exact skins):
 // - A ray that starts inside a collider does not hit it.
@@ -20,11 +22,11 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicMaterial.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
 
+class PhysicsWorld;
 class Transform;
 
 enum class QueryTriggerInteraction { UseGlobal = 0, Ignore = 1, Collide = 2 };
@@ -144,54 +146,6 @@ class Physics {
   static bool GetIgnoreCollision(const Collider& a, const Collider& b);
   static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
   static bool GetIgnoreLayerCollision(int layer1, int layer2);
-};
-
-// Many casts of one unturned box straight down or up from points of a horizontal area (the level
-// grid's casts): the colliders near each cell of the area are listed once, when it is made.
-// Each cast answers what Physics::BoxCastNonAlloc answers, the same hits in the same order, also
-// after colliders change (it then casts as that does).
-class BoxColumnCasts {
- public:
-  using QTI = QueryTriggerInteraction;
-  // Casts of a box of `halfExtents` whose centre starts at height `y`, from points with x in
-  // lo.x..hi.x and z in lo.y..hi.y (listed per square of `cellSize`), along `direction` (up or
-  // down) over `maxDistance`.
-  BoxColumnCasts(Vec2 lo, Vec2 hi, float cellSize, float y, Vec3 halfExtents, Vec3 direction, float maxDistance,
-                 int layerMask = Physics::AllLayers, QTI q = QTI::UseGlobal);
-  // Physics::BoxCastNonAlloc from (x, y, z) with the settings above.
-  int Cast(float x, float z, std::vector<RaycastHit>& results);
-  // The colliders Cast would hit from (x, z), in its order, where the listed colliders decide
-  // that without a contact point (boxes along the world axes, met clearly through a face or
-  // clearly missed); -1 and none where they do not: Cast then tells.
-  int Probe(float x, float z, std::vector<Collider*>& colliders);
-  // Probe at every point of a grid at once, column i at x = xs[i] and row j at z = zs[j], each
-  // point inside the listed square (i, j) of the area. False, with nothing answered, where the
-  // lists no longer answer (colliders changed) or a point lies outside its square: Probe then
-  // answers point by point.
-  bool ProbeAll(std::span<const float> xs, std::span<const float> zs);
-  // After ProbeAll: the point (i, j)'s answer (index i * zs.size() + j), as Probe gives it.
-  int ProbedCount(std::size_t point) const { return grid_.counts[point]; }
-  std::span<Collider* const> Probed(std::size_t point) const {
-    const int count = grid_.counts[point];
-    return {grid_.colliders.get() + sweeps_.offsets[point], count < 0 ? 0u : static_cast<std::size_t>(count)};
-  }
-
- private:
-  PhysicsWorld::ColumnSweeps sweeps_;
-  PhysicsWorld::ColumnProbeGrid grid_;
-  // The current runtime's world when made, and the direction and distance as a cast prepares them:
-  // a grid of casts runs within one runtime, with the same settings throughout.
-  PhysicsWorld* world_ = nullptr;
-  geom::D3 unitDirection_;
-  double distance_ = 0;
-  bool moves_ = false;  // false for a zero direction or a NaN distance: nothing is met
-  bool prepared_ = false;  // the lists were prepared for this very sweep
-  geom::Shape box_;  // the box as a single cast makes it, moved to each point
-  geom::AxisBox axisBox_;
-  Vec3 half_, direction_;
-  float y_, maxDistance_;
-  int mask_;
-  QTI q_;
 };
 
 }  // namespace engine

@@ -24,6 +24,10 @@
 #include "types/CellType.h"
 #include "types/Orientation.h"
 
+namespace engine {
+class BoxColumnCasts;
+}  // namespace engine
+
 namespace game {
 
 class CustomCharacter;

@@ -12,6 +12,7 @@
 #include "dungeon/LevelManager.h"
 #include "dungeon/PlayerSpawner.h"
 #include "dungeon/TileInfo.h"
+#include "engine/physics/BoxColumnCasts.h"
 #include "foundation/CustomUtils.h"
 #include "session/GameData.h"
 #include "types/CustomConstants.h"

@@ -5,13 +5,22 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/services/DateTime.h"
 #include "engine/services/JsonFields.h"
-#include "foundation/CustomUtils.h"
 
 namespace game {
+
+// The records' UTC date stamps, as CustomUtils writes and reads them ("dd_MM_yyyy_HH_mm_ss"),
+// out of line: the records are included far more widely than the utilities are needed.
+namespace shared_stamps {
+std::string Of(engine::DateTime date);
+std::string Now();
+// Raises engine::FormatException for text not in the form.
+engine::DateTime Read(const std::string& stamp);
+}  // namespace shared_stamps
 
 template <class Value>
 struct GamePrefSharedData {
@@ -22,15 +31,15 @@ struct GamePrefSharedData {
   GamePrefSharedData() = default;
   // Stamped with the current UTC time.
   GamePrefSharedData(std::string prefKey, Value prefValue)
-      : key(std::move(prefKey)), dateUTCKey(CustomUtils::DateTimeCurrentToUTCString()), value(prefValue) {}
+      : key(std::move(prefKey)), dateUTCKey(shared_stamps::Now()), value(prefValue) {}
   GamePrefSharedData(engine::DateTime date, std::string prefKey, Value prefValue)
-      : key(std::move(prefKey)), dateUTCKey(CustomUtils::DateTimeToUTCString(date)), value(prefValue) {}
+      : key(std::move(prefKey)), dateUTCKey(shared_stamps::Of(date)), value(prefValue) {}
 
   bool IsSet() const { return key.has_value() && dateUTCKey.has_value(); }
   // Raises engine::FormatException when the date is absent or not date text.
-  engine::DateTime GetDateUTC() const { return CustomUtils::DateTimeFromUTCString(dateUTCKey.value_or("")); }
+  engine::DateTime GetDateUTC() const { return shared_stamps::Read(dateUTCKey.value_or("")); }
   // Sets the date to the current UTC time.
-  void Stamp() { dateUTCKey = CustomUtils::DateTimeCurrentToUTCString(); }
+  void Stamp() { dateUTCKey = shared_stamps::Now(); }
 
   JSON_FIELDS(GamePrefSharedData, key, dateUTCKey, value)
 };
@@ -71,12 +80,12 @@ struct GemOperation {
   GemOperation() = default;
   // Dated now.
   explicit GemOperation(std::int64_t operation)
-      : dateUTCKey(CustomUtils::DateTimeCurrentToUTCString()), value(operation) {}
+      : dateUTCKey(shared_stamps::Now()), value(operation) {}
   GemOperation(engine::DateTime date, std::int64_t operation)
-      : dateUTCKey(CustomUtils::DateTimeToUTCString(date)), value(operation) {}
+      : dateUTCKey(shared_stamps::Of(date)), value(operation) {}
 
   // Raises engine::FormatException for a malformed date.
-  engine::DateTime GetDateUTC() const { return CustomUtils::DateTimeFromUTCString(dateUTCKey); }
+  engine::DateTime GetDateUTC() const { return shared_stamps::Read(dateUTCKey); }
   std::string ToString() const {
     return "GemOperation[DateUTC: " + dateUTCKey + ", operation: " + std::to_string(value) + "]";
   }

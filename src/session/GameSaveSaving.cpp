@@ -24,7 +24,13 @@ namespace {
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
-void SetPendingFlush(bool pending) { GamePrefs::SaveBool(GamePrefKey::SAVE_IO_PENDING_FLUSH, pending); }
+// The marker's frame always writes the preferences, also when the value stays: whether a queued
+// write is seen finished before the check is up to the writer thread, and the file's durable steps
+// must not be.
+void SetPendingFlush(bool pending) {
+  GamePrefs::SaveBool(GamePrefKey::SAVE_IO_PENDING_FLUSH, pending);
+  GamePrefs::RequestSave();
+}
 
 std::string UnixSecondsNow() {
   // Whole UTC seconds, truncated to 32 bits as the backup names have always been.

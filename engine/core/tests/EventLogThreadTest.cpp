@@ -5,6 +5,8 @@
 #include <atomic>
 
 #include "Journal.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Threads.h"
 
 namespace coretest {
 namespace {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Scene.h"
+#include "engine/physics/BoxColumnCasts.h"
 
 namespace {
 

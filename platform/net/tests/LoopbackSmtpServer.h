@@ -290,8 +290,9 @@ class LoopbackSmtpServer {
           continue;
         }
         authenticated = Authenticate(s, line, mail);
-        s.Send(authenticated ? "235 Authentication successful\r\n" : "535 Authentication failed\r\n");
+        // Counted before the answer: the client's failure may reach the test before this thread runs on.
         if (!authenticated) ++refusedLogins_;
+        s.Send(authenticated ? "235 Authentication successful\r\n" : "535 Authentication failed\r\n");
       } else if (verb == "mail") {
         if (!authenticated) {
           s.Send("530 Authentication required\r\n");

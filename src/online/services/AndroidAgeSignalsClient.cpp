@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/core/MainThread.h"
 #include "online/services/AgeAssurance.h"
 #include "platform/services/AgeSignalsBridge.h"
 

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/MainThread.h"
 #include "engine/services/Text.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomUtils.h"

@@ -17,7 +17,6 @@
 #include "engine/Engine.h"
 #include "combat/CustomSkill.h"
 #include "combat/PlayerSkills.h"
-#include "dungeon/LevelManager.h"
 #include "items/CustomEquipment.h"
 #include "items/CustomPotion.h"
 #include "items/EquipmentKinds.h"
@@ -41,7 +40,7 @@ using game::CharacterClass;
 using ItemPtr = std::shared_ptr<game::CustomItem>;
 
 constexpr float kFrame = game::testing::kAutoPlayFrame;
-// The errands take a few hundred frames; a visit ends when the hero goes on through the gate.
+// The errands take a few hundred frames; the test's city leads nowhere past its gate.
 constexpr int kFrames = 3000;
 
 struct Outcome {
@@ -147,8 +146,7 @@ Outcome Visit(CharacterClass cls, std::uint32_t seed, std::int64_t gold, std::in
     rt.Step(kFrame);
     if (game::AutoTestVirtualActions::GetButtonDown(game::PlayerControls::ACTION_UI_SUBMIT) && !atGate) ++out.uiSubmits;
   };
-  const auto leftTheCity = [&prepared] { return prepared && !game::LevelManager::InCity(); };
-  const game::AutoPlayResult result = game::RunAutoPlay(rt, step, kFrames, leftTheCity, {});
+  const game::AutoPlayResult result = game::RunAutoPlay(rt, step, kFrames, [] { return false; }, {});
   out.summary = game::AutoPlaySummary(seed, result);
   if (game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter()) {
     game::PlayerEquipment& gear = *hero->equipment;

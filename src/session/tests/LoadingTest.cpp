@@ -3,6 +3,7 @@
 // then a re-save), with the fixtures under data/saves.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "engine/services/Crypto.h"

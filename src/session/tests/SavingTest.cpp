@@ -6,6 +6,7 @@
 
 #include "engine/services/Crypto.h"
 #include "engine/services/JsonDiff.h"
+#include "engine/services/PreferenceStore.h"
 
 #include <future>
 #include <set>
@@ -202,6 +203,28 @@ TEST(Saving, AQueuedSaveNotYetCommittedBlocksTheSkipAndDefersTheUpload) {
   world.StepFrames(3);         // the saved game's open, then its write, reports back
   EXPECT_EQ(cloud.uploadsInFlight(), 0);
   EXPECT_FALSE(UploadOwed());
+}
+
+TEST(Saving, AQueuedSavesFrameWritesThePreferencesWhetherOrNotItsWriteFinished) {
+  // The marker already set by an earlier save that was still in flight: the next queued save
+  // stores it unchanged, and its frame still writes the file, as it does when the writer happens
+  // to finish before the check. Otherwise the durable steps of a save follow the writer's timing.
+  save_test::World world;
+  GamePrefs::SaveBool(GamePrefKey::SAVE_IO_PENDING_FLUSH, true);
+  world.rt().Step(0.02f);
+  for (int money : {100, 200}) {
+    SCOPED_TRACE(money);
+    const int before = engine::Prefs::SaveCount();
+    {
+      WriterGate gate;
+      GameSave save(Hero("Hero", 12, money));
+      ASSERT_TRUE(save.SaveFile(false, true, SaveReason::LEVEL_COMPLETED));
+      EXPECT_TRUE(PendingFlush());
+      world.rt().Step(0.02f);
+      EXPECT_EQ(engine::Prefs::SaveCount(), before + 1);
+    }
+    ASSERT_TRUE(world.Drain());
+  }
 }
 
 TEST(Saving, TheUploadOwedFlagIsClearedOnlyByASuccessfulUpload) {

@@ -1,0 +1,1 @@
+// The target that compiles the shared precompiled headers; it has no code of its own.
