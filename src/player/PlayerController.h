@@ -238,16 +238,11 @@ class PlayerController : public CustomController,
   SchemeEightTargetMemory& targetMemory() const;
 
   // ---- Scheme-eight gates and memories (inert outside scheme 8) ----
-  // IsSchemeEightActive: the controls exist and use control scheme 8.
-  bool IsSchemeEightActive() const, IsSchemeEightLightningArrowActive() const;
+  bool IsSchemeEightActive() const;  // the controls exist and use control scheme 8
   bool IsSchemeEightLightningHandsFacing() const { return schemeEightLightningHandsFacing; }
   // The last free-movement velocity, whole in the frame it was written and the next, zero after
   // that or while the hero cannot move by itself (enemies predict the hero's approach from it).
   SchemeEightMotionSnapshot SchemeEightMotion() const;
-  // The hero's yaw toward `rotation` (the camera rig stays); the grid orientation from the yaw.
-  void BeginSchemeEightLightningArrowBurst(engine::Component* owner, engine::Vec3 direction, bool lockFacing,
-                                           bool suppressAutoTurn),
-      ApplySchemeEightPlayerRotation(engine::Quat rotation, float maxDegreesDelta), UpdateFreeMovementOrientation();
   // The camera under the hero's camera rig, looked up at most once per frame.
   engine::Camera* GetPlayerViewCamera();
   // `centimetres` on the glass in rendered pixels (2 % of the screen height per 0.3 cm when the
@@ -322,7 +317,7 @@ class PlayerController : public CustomController,
                                         std::vector<engine::Collider*>& colliderBuffer,
                                         engine::Collider*& nearestCollider, engine::Vec3 origin) const;
   // Facing, ranged aim, charge and blink.
-  bool TryFaceIncomingTrapProjectile(),
+  bool TryFaceIncomingTrapProjectile(), IsSchemeEightLightningArrowActive() const,
       IsSchemeEightRememberedAimBlocked(engine::Vec3 remembered, engine::Vec3 cameraDirection),
       IsSchemeEightShockwaveTargetReachable(const CustomCharacter* target, const engine::Collider* c1,
                                             const engine::Collider* c2, const engine::Collider* c3) const;
@@ -337,8 +332,11 @@ class PlayerController : public CustomController,
                                       engine::Collider* zone3),
       BeginSchemeEightLightningHandsFacing(engine::Component* action),
       EndSchemeEightLightningHandsFacing(engine::Component* action),
+      BeginSchemeEightLightningArrowBurst(engine::Component* owner, engine::Vec3 direction, bool lockFacing,
+                                          bool suppressAutoTurn),
       EndSchemeEightLightningArrowBurst(engine::Component* owner),
-      FaceSchemeEightRangedAim(const engine::Transform* target, float maxDegreesDelta);
+      FaceSchemeEightRangedAim(const engine::Transform* target, float maxDegreesDelta),
+      ApplySchemeEightPlayerRotation(engine::Quat rotation, float maxDegreesDelta);
   void RotateSchemeEightTowardsTargetOrCamera(const engine::Transform* target, float maxDegreesDelta,
                                               engine::Vec3 fallbackDirection = {});
   static engine::Vec3 GetSchemeEightHeadingDirection(float heading);

@@ -332,7 +332,7 @@ void UpdateSchemeEightFrameTargets(PlayerController& pc, bool s8) {
     else
       CustomUtils::UpdateCameraCenteredBowTarget(hero);
     pc.facing().UpdateSchemeEightTargetFacing();
-    pc.UpdateFreeMovementOrientation();
+    pc.freeMovement().UpdateFreeMovementOrientation();
   }
 }
 

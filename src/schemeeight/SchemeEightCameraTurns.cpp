@@ -158,7 +158,8 @@ bool SchemeEightCameraTurns::CanStartSchemeEightAutoTurn(bool forAimedAttack, bo
   if (s.schemeEightManualCameraFrame == frame || s.schemeEightMovementStartFrame == frame) return false;
   if (CustomConstants::SCHEME_EIGHT_LIGHTNING_HANDS_NO_MID_CAST_TURN && hero_->schemeEightLightningHandsFacing)
     return false;
-  if (hero_->IsSchemeEightLightningArrowActive() && hero_->schemeEightLightningArrowSuppressesAutoTurn) return false;
+  if (hero_->facing().IsSchemeEightLightningArrowActive() && hero_->schemeEightLightningArrowSuppressesAutoTurn)
+    return false;
   const PlayerCharacter* hero = hero_->player.Get();
   if (!hero_->IsSchemeEightActive() || !hero || !hero->isAlive || !RigOf(hero) || GameManager::IsGamePaused())
     return false;

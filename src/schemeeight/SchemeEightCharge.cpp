@@ -431,7 +431,7 @@ bool SchemeEightCharge::TryPrepareSchemeEightCharge() {
       rig->transform().SetPosition(rigPosition);
       rig->transform().SetRotation(rigRotation);
     }
-    hero_->UpdateFreeMovementOrientation();
+    hero_->freeMovement().UpdateFreeMovementOrientation();
   }
   // The charged one becomes the hero's camera-centred target.
   if (hero && aimed && CustomConstants::SCHEME_EIGHT_UNIFIED_TARGETING && hero->targetCharacter.Get() != aimed)

@@ -48,8 +48,7 @@ bool SchemeEightFacing::TryFaceIncomingTrapProjectile() {
   hero_->schemeEightBlockProjectileTarget = projectile;
   if (!projectile) return false;
   const engine::Vec3 offset = Flat(projectile->transform().position() - hero->transform().position());
-  if (offset.x != 0.0f || offset.z != 0.0f)
-    hero_->ApplySchemeEightPlayerRotation(engine::Quat::LookRotation(offset), kSnap);
+  if (offset.x != 0.0f || offset.z != 0.0f) ApplySchemeEightPlayerRotation(engine::Quat::LookRotation(offset), kSnap);
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include "characters/PlayerCharacter.h"
 #include "characters/PlayerIdleDiagnosticHistory.h"
 #include "combat/CustomSkill.h"
+#include "dungeon/DataModel.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "foundation/CustomUtils.h"
@@ -99,7 +100,7 @@ void StepFreeMovementSpeed(PlayerController& pc, FreeMovementFrame& f) {
       ControlSchemeInputResolver::RotateFreeMovementCharacter(f.body, f.rig ? &f.rig->transform() : nullptr,
                                                               f.direction, 500.0f * dt, f.scheme);
     }
-    pc.UpdateFreeMovementOrientation();
+    pc.freeMovement().UpdateFreeMovementOrientation();
     f.movement = f.direction.Normalized() * (speed * dt);
     f.percent = RunBlend(speed, walk, run);
   } else {
@@ -270,7 +271,7 @@ bool SchemeEightFreeMovement::ApplyFreeMovement() {
     TurnSchemeEightRootedTowardsStick();
     return false;
   }
-  hero_->UpdateFreeMovementOrientation();
+  UpdateFreeMovementOrientation();
   f.axes = c->GetFreeMovementAxes();
   if (hero_->interaction().IsSchemeEightInteractionMovementBlocked()) {
     gate("interaction in progress");
@@ -553,7 +554,24 @@ void SchemeEightFreeMovement::TurnSchemeEightRootedTowardsStick() {
   ControlSchemeInputResolver::RotateFreeMovementCharacter(&hero->transform(), rig ? &rig->transform() : nullptr,
                                                           direction, 500.0f * engine::Time::deltaTime(),
                                                           c->controlScheme);
-  hero_->UpdateFreeMovementOrientation();
+  UpdateFreeMovementOrientation();
+}
+
+void SchemeEightFreeMovement::UpdateFreeMovementOrientation() {
+  CustomCharacter* ch = hero_->character.Get();
+  if (!ch) return;
+  const bool s8 = hero_->IsSchemeEightActive();
+  const float yaw = ch->transform().eulerAngles().y;
+  const Orientation o =
+      s8 ? GetClosestFreeMovementOrientation(yaw) : OrientationMethods::GetOrientationByRotationDegree(yaw);
+  if (o != ch->orientation) {
+    ch->orientation = o;
+    ch->targetOrientation = o;
+  } else {
+    if (!s8 || ch->targetOrientation == o) return;
+    ch->targetOrientation = o;
+  }
+  if (DataModel::IsInstanceSet() && ch->lastCellPosition) ch->SetFacingObjects();
 }
 
 // ---- The controller's forwards ----

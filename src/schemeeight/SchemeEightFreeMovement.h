@@ -56,6 +56,8 @@ class SchemeEightFreeMovement : public SchemeEightHeroBound<SchemeEightFreeMovem
   static constexpr float freeMovementRaycastHeight = 0.35f;
   static constexpr float freeMovementPlayerWidth = 0.3f;
   static Orientation GetClosestFreeMovementOrientation(float rotationDegrees);
+  // The hero's grid orientation from its yaw (the nearest of eight under scheme 8).
+  void UpdateFreeMovementOrientation();
   void StartFreeMovementAnimation(float movementPercent);
   float GetSchemeEightMouseLookDegrees();
   void SetFreeMovementNonIdleOwnership(bool owns, const std::string& reason);

@@ -421,7 +421,7 @@ void SchemeEightInteraction::FaceCharacterTowardsInteractable(CustomInteractable
   engine::Vec3 point = component->transform().position();
   if (auto* object = dynamic_cast<AbstractInteractable*>(target)) point = GetSchemeEightInteractionPosition(object);
   CustomUtils::RotateCharacterTowardsPosition(hero, point, std::numeric_limits<float>::max());
-  hero_->UpdateFreeMovementOrientation();
+  hero_->freeMovement().UpdateFreeMovementOrientation();
   hero_->schemeEightPointerInteractable = nullptr;
 }
 

@@ -323,8 +323,8 @@ bool SchemeEightTouches::StartSchemeEightTurnToward(engine::Component* target, b
   }
   // With the stick at rest the hero faces the target at once; a running hero keeps its course.
   if (!hero_->freeMovement().IsSchemeEightMovementHeld()) {
-    hero_->ApplySchemeEightPlayerRotation(engine::Quat::LookRotation(d), std::numeric_limits<float>::max());
-    hero_->UpdateFreeMovementOrientation();
+    hero_->facing().ApplySchemeEightPlayerRotation(engine::Quat::LookRotation(d), std::numeric_limits<float>::max());
+    hero_->freeMovement().UpdateFreeMovementOrientation();
   }
   return started;
 }
