@@ -42,10 +42,7 @@ int StepMask() {
 
 engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0.0f, v.z}; }
 
-engine::Vec3 AbsScale(const engine::Collider& c) {
-  const engine::Vec3 s = c.transform().lossyScale();
-  return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
-}
+engine::Vec3 AbsScale(const engine::Collider& c) { return CustomUtils::AbsScale(c.transform().lossyScale()); }
 
 int LayerBit(const engine::Collider& c) { return 1 << c.sceneObject().layer(); }
 
