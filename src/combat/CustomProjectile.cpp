@@ -90,14 +90,7 @@ void CustomProjectile::CheckThinWallHit(engine::Vec3 previous) {
     thinFlightContacts.insert(contact.collider);
     if (const CustomDestructable* d = CustomUtils::GetDestructable(contact.collider)) thinFlightDestructibles.insert(d);
     transform().SetPosition(contact.position);
-    alertContactPoint = contact.point;
-    try {
-      ApplyInitialContact(contact.collider);
-    } catch (...) {
-      alertContactPoint.reset();
-      throw;
-    }
-    alertContactPoint.reset();
+    ApplyTracedContact(*this, contact.collider, contact.point);
     if (sourceCharacter.Get() != shooter) return;
   }
 }

@@ -111,14 +111,7 @@ void CustomProjectileSpell::CheckThinWallHit(engine::Vec3 previous) {
                                                        transform().position(), transform().rotation(), true, contact))
     return;
   transform().SetPosition(contact.position);
-  alertContactPoint = contact.point;
-  try {
-    ApplyInitialContact(contact.collider);
-  } catch (...) {
-    alertContactPoint.reset();
-    throw;
-  }
-  alertContactPoint.reset();
+  ApplyTracedContact(*this, contact.collider, contact.point);
 }
 
 // ---- Hits ----

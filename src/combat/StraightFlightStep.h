@@ -26,4 +26,18 @@ void StepStraightFlight(Projectile& p, engine::Transform& t, float dt) {
   if (fall.started && fall.elapsed > fall.fallTime + ProjectileRangeFalloff::ExpireGrace) p.EndFallWithoutContact();
 }
 
+// The first contact with what the thin-wall trace touched; the impact alert reads the touched point
+// while the contact runs, and never after it, even when the contact throws.
+template <class Projectile>
+void ApplyTracedContact(Projectile& p, engine::Collider* collider, engine::Vec3 point) {
+  p.alertContactPoint = point;
+  try {
+    p.ApplyInitialContact(collider);
+  } catch (...) {
+    p.alertContactPoint.reset();
+    throw;
+  }
+  p.alertContactPoint.reset();
+}
+
 }  // namespace game
