@@ -9,12 +9,6 @@
 
 namespace game {
 
-namespace {
-// Impact alerts say the projectile came from this far behind the point it touched.
-constexpr float kIncomingOriginBack = 2.0f;
-
-}  // namespace
-
 // ---- Lifecycle ----
 
 void CustomProjectile::ResetFlight() {
@@ -96,14 +90,7 @@ void CustomProjectile::CheckThinWallHit(engine::Vec3 previous) {
     thinFlightContacts.insert(contact.collider);
     if (const CustomDestructable* d = CustomUtils::GetDestructable(contact.collider)) thinFlightDestructibles.insert(d);
     transform().SetPosition(contact.position);
-    alertContactPoint = contact.point;
-    try {
-      ApplyInitialContact(contact.collider);
-    } catch (...) {
-      alertContactPoint.reset();
-      throw;
-    }
-    alertContactPoint.reset();
+    ApplyTracedContact(*this, contact.collider, contact.point);
     if (sourceCharacter.Get() != shooter) return;
   }
 }
@@ -124,7 +111,7 @@ void CustomProjectile::OnTriggerEnter(engine::Component& other) {
 
 void CustomProjectile::AlertColliderImpact(engine::Collider* collider, CustomCharacter* directTarget) {
   const engine::Vec3 position = transform().position();
-  const engine::Vec3 from = alertContactPoint.value_or(position) - GetTravelDirection() * kIncomingOriginBack;
+  const engine::Vec3 from = alertContactPoint.value_or(position) - GetTravelDirection() * kStraightFlightIncomingOriginBack;
   CharacterManager::AlertProjectileColliderImpact(sourceCharacter.Get(), collider, position, directTarget,
                                                   alertContactPoint, from);
 }
@@ -163,7 +150,7 @@ void CustomProjectile::EndFallWithoutContact() {
   const engine::Vec3 position = transform().position();
   const engine::Vec3 dir = NormalizedOrZero(forwardVector);
   CharacterManager::AlertProjectileImpact(sourceCharacter.Get(), position, nullptr,
-                                          position - dir * kIncomingOriginBack);
+                                          position - dir * kStraightFlightIncomingOriginBack);
   triggerEnabled = false;
   DoEffectOnHit(nullptr);
   ResolveDefensiveStanceBonus();

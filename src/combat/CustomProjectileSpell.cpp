@@ -25,7 +25,6 @@
 namespace game {
 
 namespace {
-constexpr float kIncomingOriginBack = 2.0f;
 constexpr float kReflectSpeedFactor = 1.5f;
 // How often the destruction looks at the explosion and at the delay.
 constexpr float kExplosionPoll = 0.5f;
@@ -112,14 +111,7 @@ void CustomProjectileSpell::CheckThinWallHit(engine::Vec3 previous) {
                                                        transform().position(), transform().rotation(), true, contact))
     return;
   transform().SetPosition(contact.position);
-  alertContactPoint = contact.point;
-  try {
-    ApplyInitialContact(contact.collider);
-  } catch (...) {
-    alertContactPoint.reset();
-    throw;
-  }
-  alertContactPoint.reset();
+  ApplyTracedContact(*this, contact.collider, contact.point);
 }
 
 // ---- Hits ----
@@ -141,7 +133,7 @@ void CustomProjectileSpell::OnTriggerContact(engine::Collider* collider) {
   if (target || destructible || wall) {
     const engine::Vec3 position = transform().position();
     const engine::Vec3 from =
-        alertContactPoint.value_or(position) - NormalizedOrZero(forwardVector) * kIncomingOriginBack;
+        alertContactPoint.value_or(position) - NormalizedOrZero(forwardVector) * kStraightFlightIncomingOriginBack;
     CharacterManager::AlertProjectileColliderImpact(caster, collider, position, target, alertContactPoint, from);
   }
   if (target && target != caster && target->ShouldReflectSpell()) {
@@ -188,7 +180,7 @@ void CustomProjectileSpell::OnDestructableHit(engine::Collider* collider) {
 void CustomProjectileSpell::EndFallWithoutContact() {
   const engine::Vec3 position = transform().position();
   CharacterManager::AlertProjectileImpact(sourceCharacter.Get(), position, nullptr,
-                                          position - NormalizedOrZero(forwardVector) * kIncomingOriginBack);
+                                          position - NormalizedOrZero(forwardVector) * kStraightFlightIncomingOriginBack);
   triggerEnabled = false;
   Explosion();
   DoEffectOnHit(nullptr, nullptr);

@@ -6,6 +6,9 @@
 
 namespace game {
 
+// A straight flight's impact alerts say the projectile came from this far behind the point it touched.
+inline constexpr float kStraightFlightIncomingOriginBack = 2.0f;
+
 // The move, the thin-wall trace from where the frame began, the shooter's near-miss alert and the
 // end of a fall that found nothing; each stops there when the flight ended in it.
 template <class Projectile>
@@ -21,6 +24,20 @@ void StepStraightFlight(Projectile& p, engine::Transform& t, float dt) {
   if (p.destroyCalled) return;
   const ProjectileRangeFalloff& fall = p.rangeFalloff;
   if (fall.started && fall.elapsed > fall.fallTime + ProjectileRangeFalloff::ExpireGrace) p.EndFallWithoutContact();
+}
+
+// The first contact with what the thin-wall trace touched; the impact alert reads the touched point
+// while the contact runs, and never after it, even when the contact throws.
+template <class Projectile>
+void ApplyTracedContact(Projectile& p, engine::Collider* collider, engine::Vec3 point) {
+  p.alertContactPoint = point;
+  try {
+    p.ApplyInitialContact(collider);
+  } catch (...) {
+    p.alertContactPoint.reset();
+    throw;
+  }
+  p.alertContactPoint.reset();
 }
 
 }  // namespace game

@@ -442,15 +442,10 @@ class CustomUtils {
   static void TrySelectSchemeEightAggroTarget(PlayerCharacter* player, CustomCharacter* aggressor);
   // Forgets the free-movement bow target of the hero.
   static void ClearCameraCenteredBowTarget(PlayerCharacter* hero);
-  // The first camera on the hero's camera rig or its active children, else the main camera.
-  static engine::Camera* GetCameraCenteredBowTargetCamera(const PlayerCharacter* hero);
   // The centre of the enemy's active body's box, else its position plus 1 up.
   static engine::Vec3 GetSchemeEightEnemyCenter(const CustomCharacter* enemy);
 
   // ---- Target candidates (one per enemy and destructible near the hero, for target choice) ----
-  static constexpr float SchemeEightIntentReachCheckRange = 8.0f;
-  static constexpr float SchemeEightIntentPathHeight = 1.0f;
-  static constexpr float SchemeEightIntentEnemyRange = 40.0f;
   // Clears and fills the list; also records whether the hero is in combat and who fights it.
   static void BuildSchemeEightTargetCandidates(PlayerCharacter* hero, std::vector<SchemeEightTargetCandidate>& output);
   // Viewport position of the point (off screen with offset 1 behind the camera) and the flat
@@ -480,8 +475,6 @@ class CustomUtils {
   static void ClearCameraCenteredTargetIfMatches(PlayerCharacter* hero, const engine::Component* target);
 
   // ---- Intent target update (the unified target choice under scheme eight) ----
-  static constexpr float SchemeEightIntentFacingDestructibleDegrees = 45.0f;
-  static constexpr float SchemeEightChargeDestructibleReuseSeconds = 0.2f;
   // At most every 0.05 s unless forced; the losing of the target during a ranged attack forces it.
   static void UpdateSchemeEightIntentTarget(PlayerCharacter* hero, bool acquireFar, bool force, bool attackPress,
                                             bool unarmedMeleeSkill);
@@ -509,8 +502,6 @@ class CustomUtils {
 
   // ---- Melee reach (the reach from the attacker's forward hit zone, the distance to the nearest
   // point of the target's body); every query answers for the grid schemes as well ----
-  static constexpr float SchemeEightMeleePrecheckMargin = 0.25f;
-  static constexpr float SchemeEightAdjacentMeleeReachSquared = 10.0f;
   // Both exist, the target lives, and they are not both friendly.
   static bool IsCharacterAttackable(const CustomCharacter* source, const CustomCharacter* target);
   // A character's active body collider; else the target's own collider or its first child's.
@@ -723,7 +714,6 @@ class CustomUtils {
   static constexpr float SCHEME_EIGHT_INTERACTION_TINT_STRENGTH = 0.4f;
   static constexpr engine::Color SCHEME_EIGHT_DESTRUCTIBLE_TINT_COLOR{1.0f, 0.0f, 0.0f, 1.0f};
   static constexpr float SCHEME_EIGHT_DESTRUCTIBLE_TINT_STRENGTH = 0.25f;
-  static constexpr engine::Color SchemeEightNameLabelHighlightColor{0.55f, 1.0f, 0.55f, 1.0f};
   static constexpr const char* BASE_COLOR_PROPERTY = "_BaseColor";
   static constexpr const char* COLOR_PROPERTY = "_Color";
   static constexpr const char* MAIN_TEXTURE_PROPERTY = "_MainTex";

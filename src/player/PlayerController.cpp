@@ -12,6 +12,7 @@
 #include "foundation/CustomUtils.h"
 #include "platform/input/InputMapping.h"
 #include "player/Joystick.h"
+#include "schemeeight/SchemeEightCameraTurns.h"
 #include "schemeeight/SchemeEightFacing.h"
 #include "schemeeight/SchemeEightQuickTurn.h"
 #include "session/GameData.h"
@@ -106,7 +107,7 @@ void PlayerController::OnDisable() {
   whirlwindInteractionQueued = false;
   ladderTeleportTransitionActive = false;
   quickTurn().Reset();
-  ResetSchemeEightStopTracking();
+  cameraTurns().ResetSchemeEightStopTracking();
   EndSchemeEightActionFacing();
   EndSchemeEightDirectMeleeSkillFacing();
   facing().ClearSchemeEightMeleeFacing();

@@ -75,7 +75,7 @@ bool PlayerController::Attack() {
       (hero->IsFacingDestructible() || EnemyInMeleeRange()))
     ShowTutorialSarcophagusTip();
   if (ctl->IsSchemeEight()) {
-    CaptureSchemeEightMeleeFallback(freeMovement().GetSchemeEightHeldMovementDirection());
+    facing().CaptureSchemeEightMeleeFallback(freeMovement().GetSchemeEightHeldMovementDirection());
     schemeEightBasicMeleeFacing = true;
     OnSchemeEightAttackStarted(false, nullptr, false);
     target = CustomUtils::GetKickableDestructible(hero);
@@ -91,7 +91,7 @@ bool PlayerController::Attack() {
   c->SetIdle(false);
   if (!model->S__CHARACTER_ATTACK_CRY.empty() && engine::Random::value() < kAttackCryChance)
     model->Play(model->S__CHARACTER_ATTACK_CRY);
-  if (attackAffectedByAttackSpeed)
+  if (CustomConstants::PLAYER_ATTACK_AFFECTED_BY_ATTACK_SPEED)
     if (CharacterStats* stats = hero->Stats())
       c->SetBaseAnimatorSpeed(static_cast<float>(stats->AttackSpeed()) / 100.0f);
   c->attackStarted = true;
@@ -129,7 +129,9 @@ engine::Routine PlayerController::HoldingAttack() {
   if (energy->CurrentEnergy() > 40) Play("MELEE_DRAW_POWER");
   energy->regenerationEnabled = false;
   powerAttackPerformed = true;
-  holdShake_ = CustomCameraShaker::StartShake(magnitude, roughness, fadeInTime);
+  holdShake_ = CustomCameraShaker::StartShake(CustomConstants::PLAYER_POWER_HOLD_SHAKE_MAGNITUDE,
+                                              CustomConstants::PLAYER_POWER_HOLD_SHAKE_ROUGHNESS,
+                                              CustomConstants::PLAYER_POWER_HOLD_SHAKE_FADE_IN_SECONDS);
   while (!holdCancelled && ctl->attackActionPressed && energy->CurrentEnergy() >= 1 && energyUsed < limit) {
     const std::int32_t budget = std::min(limit - energyUsed, energy->CurrentEnergy());
     if (step < budget && energy->HasEnoughEnergy(step)) {
@@ -340,22 +342,6 @@ bool PlayerController::EnemyInMeleeRange() const {
   const PlayerControls* c = controls.Get();
   if (c && c->IsSchemeEight()) return CustomUtils::HasSchemeEightMeleeEnemyInRange(player.Get());
   return CustomUtils::EnemyInRange(meleeButtonRangeCollider.Get());
-}
-
-void PlayerController::CaptureSchemeEightMeleeFallback(engine::Vec3 movementDirection) {
-  engine::Vec3 direction;
-  if (movementDirection.Magnitude() > 0.0f) {
-    const engine::Vec3 flat{movementDirection.x, 0.0f, movementDirection.z};
-    const float length = flat.Magnitude();
-    direction = length > 0.00001f ? flat * (1.0f / length) : engine::Vec3{};
-  } else {
-    direction = facing().GetSchemeEightMeleeCameraDirection();
-  }
-  engine::Vec3 remembered;
-  if (!facing().GetValidSchemeEightMeleeFacingTarget() && facing().TryGetSchemeEightRememberedAim(remembered))
-    direction = remembered;
-  schemeEightMeleeFallbackDirection = direction;
-  schemeEightMeleeFallbackCaptured = direction.Magnitude() > 0.0f;
 }
 
 }  // namespace game

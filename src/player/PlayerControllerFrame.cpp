@@ -17,8 +17,10 @@
 #include "player/InputManager.h"
 #include "player/Joystick.h"
 #include "player/PlayerController.h"
+#include "schemeeight/SchemeEightCharge.h"
 #include "schemeeight/SchemeEightFacing.h"
 #include "schemeeight/SchemeEightFreeMovement.h"
+#include "schemeeight/SchemeEightInteraction.h"
 #include "schemeeight/SchemeEightTouches.h"
 #include "session/GameData.h"
 #include "session/GameManager.h"
@@ -58,6 +60,11 @@ bool Usable(const engine::Ref<Joystick>& j) { return j && j->isActiveAndEnabled(
 
 bool GamepadLastActive() {
   return GameData::State().lastActiveControllerType == platform::ControllerType::Joystick;
+}
+
+// A whirlwind grid step starts only while nothing else moves, turns or acts.
+bool ShouldStartWhirlwindGridStep(bool movementStarted, bool turning, bool turnRequested, bool actionRequested) {
+  return !movementStarted && !turning && !turnRequested && !actionRequested;
 }
 
 }  // namespace
@@ -313,19 +320,19 @@ void UpdateSchemeEightFrameTargets(PlayerController& pc, bool s8) {
   PlayerCharacter* hero = pc.player.Get();
   CustomCharacter* ch = pc.character.Get();
   engine::Vec3 direction{};
-  const bool held = pc.TryGetSchemeEightHeldMovementDirection(direction);
+  const bool held = pc.freeMovement().TryGetSchemeEightHeldMovementDirection(direction);
   if (s8 && hero && ch) {
     // The target upkeep: along a held direction the melee preview while the hero is free to act,
     // else the camera-centred target.
-    const bool freeToAct = !pc.IsSchemeEightChargeInProgress() && !ch->attackStarted && !ch->rangedAttackStarted &&
+    const bool freeToAct = !pc.charge().IsSchemeEightChargeInProgress() && !ch->attackStarted && !ch->rangedAttackStarted &&
                            !ch->blockStarted && !ch->movementStarted && !ch->turning &&
-                           !pc.IsSchemeEightInteractionMovementBlocked();
+                           !pc.interaction().IsSchemeEightInteractionMovementBlocked();
     if (held && freeToAct)
       CustomUtils::UpdateSchemeEightMovementMeleePreview(hero, direction, false, false);
     else
       CustomUtils::UpdateCameraCenteredBowTarget(hero);
     pc.facing().UpdateSchemeEightTargetFacing();
-    pc.UpdateFreeMovementOrientation();
+    pc.freeMovement().UpdateFreeMovementOrientation();
   }
 }
 

@@ -1,6 +1,7 @@
 #include "characters/CustomCharacter.h"
 #include "foundation/CustomUtils.h"
 #include "player/PlayerController.h"
+#include "schemeeight/SchemeEightCameraTurns.h"
 
 namespace game {
 
@@ -11,7 +12,7 @@ bool PlayerController::BeginLadderTeleportTransition() {
       hero->attackStarted || hero->rangedAttackStarted || hero->chargeRequested || hero->IsBlockStarted() ||
       hero->IsBlocking())
     return false;
-  ResetSchemeEightStopTracking();
+  cameraTurns().ResetSchemeEightStopTracking();
   ladderTeleportTransitionActive = true;
   return true;
 }

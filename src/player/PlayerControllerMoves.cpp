@@ -17,6 +17,7 @@
 #include "foundation/VectorUtils.h"
 #include "platform/scheduler/Scheduler.h"
 #include "player/PlayerController.h"
+#include "schemeeight/SchemeEightCameraTurns.h"
 #include "schemeeight/SchemeEightFacing.h"
 #include "session/GameData.h"
 #include "types/CustomConstants.h"
@@ -53,7 +54,7 @@ bool PlayerController::MoveForward() {
     lastForwardEndTapTimer = 0.0f;
   }
   if (PlayerControls* ctl = controls.Get()) ctl->moveForwardPressRemember = 0.0f;
-  StartInterruptibleMovement(WalkForwardCourutine(movementDistance, forwardWalkPercent, 1.0f / forwardMovementSpeed));
+  StartInterruptibleMovement(WalkForwardCourutine(movementDistance, CustomConstants::PLAYER_FORWARD_WALK_PERCENT, 1.0f / forwardMovementSpeed));
   return true;
 }
 
@@ -141,7 +142,8 @@ engine::Routine PlayerController::WalkForwardCourutine(float distance, float mov
     c->runAllowed = true;
     skipTurningLeft = skipTurningRight = false;
     engine::RoutineHandle next =
-        StartInterruptibleMovement(WalkForwardCourutine(distance, forwardRunPercent, 1.0f / forwardRunSpeed));
+        StartInterruptibleMovement(WalkForwardCourutine(distance, CustomConstants::PLAYER_FORWARD_RUN_PERCENT,
+                                                        1.0f / CustomConstants::PLAYER_FORWARD_RUN_SPEED));
     co_await next;
     CompleteInterruptibleMovement();
     co_return;
@@ -274,7 +276,7 @@ void PlayerController::SpawnTeleportEffect() {
 void PlayerController::OnPreTeleportReset() {
   if (CustomConstants::SCHEME_EIGHT_FOUGHT_ENEMY_GRACE_ENDS_ON_TELEPORT) schemeEightFoughtEnemyPathTime = -100.0f;
   schemeEightFarAimTarget = nullptr;
-  ResetSchemeEightStopTracking();
+  cameraTurns().ResetSchemeEightStopTracking();
   EndSchemeEightDirectMeleeSkillFacing();
   facing().ClearSchemeEightMeleeFacing();
   if (PlayerControls* ctl = controls.Get()) {

@@ -18,13 +18,6 @@ CustomDestructable* CustomUtils::GetDestructable(const engine::Collider* collide
   return engine::IsAlive(collider) ? collider->GetComponent<CustomDestructable>() : nullptr;
 }
 
-engine::Camera* CustomUtils::GetCameraCenteredBowTargetCamera(const PlayerCharacter* hero) {
-  if (engine::IsAlive(hero))
-    if (const engine::SceneObject* rig = hero->cameraBack.Get())
-      if (engine::Camera* camera = rig->GetComponentInChildren<engine::Camera>()) return camera;
-  return engine::Camera::main();
-}
-
 engine::Vec3 CustomUtils::GetSchemeEightEnemyCenter(const CustomCharacter* enemy) {
   if (!engine::IsAlive(enemy)) return {};
   const CustomController* controller = enemy->controller.Get();

@@ -16,6 +16,8 @@
 #include "foundation/CustomUtils.h"
 #include "player/PlayerController.h"
 #include "schemeeight/EnemySchemeEightSteps.h"
+#include "schemeeight/SchemeEightCharge.h"
+#include "schemeeight/SchemeEightMovementResolver.h"
 #include "types/CustomConstants.h"
 
 namespace game {
@@ -40,10 +42,7 @@ int StepMask() {
 
 engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0.0f, v.z}; }
 
-engine::Vec3 AbsScale(const engine::Collider& c) {
-  const engine::Vec3 s = c.transform().lossyScale();
-  return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
-}
+engine::Vec3 AbsScale(const engine::Collider& c) { return CustomUtils::AbsScale(c.transform().lossyScale()); }
 
 int LayerBit(const engine::Collider& c) { return 1 << c.sceneObject().layer(); }
 
@@ -102,7 +101,8 @@ bool EnemySchemeEightStepSafety::IsSchemeEightStepSegmentClear(engine::Vec3 from
   if (!c || c->friendly) return true;
   const engine::CapsuleCollider* capsule = ai_->schemeEightCharacterCollider.Get();
   const auto* enemy = CustomCharacter::EnemyOf(c);
-  if (!capsule || capsule == body || (enemy && PlayerController::IsSchemeEightBoxOnlyEnemy(enemy))) return true;
+  if (!capsule || capsule == body || (enemy && SchemeEightMovementResolver::IsSchemeEightBoxOnlyEnemy(enemy)))
+    return true;
   return IsSchemeEightBodySegmentClear(capsule, from, to, plannedRotation, onlyObstacle, ignoreObstacle);
 }
 
@@ -329,7 +329,7 @@ bool EnemySchemeEightStepSafety::IsSchemeEightPredictedPlayerPoseClear(engine::V
   const engine::Collider* active = ai_->GetActiveCharacterCollider();
   if (!active || !IsSchemeEightPredictedBodyPoseClear(active, position, facing, playerBody)) return false;
   if (const auto* enemy = CustomCharacter::EnemyOf(ai_->character.Get());
-      enemy && PlayerController::IsSchemeEightBoxOnlyEnemy(enemy))
+      enemy && SchemeEightMovementResolver::IsSchemeEightBoxOnlyEnemy(enemy))
     return true;
   const engine::CapsuleCollider* capsule = ai_->schemeEightCharacterCollider.Get();
   return !capsule || capsule == active || IsSchemeEightPredictedBodyPoseClear(capsule, position, facing, playerBody);
@@ -403,7 +403,7 @@ bool EnemySchemeEightStepSafety::IsPlayerClosingIn(engine::Vec3 enemyPos, engine
 bool EnemySchemeEightStepSafety::IsSchemeEightBeingCharged() const {
   const PlayerController* charger = ai_->schemeEightIncomingCharge.Get();
   return CustomConstants::SCHEME_EIGHT_ENEMY_AWARE_OF_INCOMING_CHARGE && charger &&
-         charger->IsSchemeEightChargeInProgress();
+         charger->charge().IsSchemeEightChargeInProgress();
 }
 
 bool EnemySchemeEightStepSafety::CanYieldSchemeEightStep(engine::Vec3 originPosition, float stepSpeed) {

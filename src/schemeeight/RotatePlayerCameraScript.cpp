@@ -15,6 +15,7 @@
 #include "platform/services/DeviceFacts.h"
 #include "player/PlayerController.h"
 #include "player/SchemeEightButtonSwipe.h"
+#include "schemeeight/SchemeEightCameraTurns.h"
 #include "session/GameManager.h"
 #include "types/CustomConstants.h"
 #include "ui/frontend/CameraSensitivitySlider.h"
@@ -182,7 +183,7 @@ void RotatePlayerCameraScript::OnPointerDown(engine::ui::PointerEventData* event
   lastDragPosition = event->position.x;
   if (PlayerController* controller = GetPlayerController()) {
     controller->BeginTargetTouch(event, true);
-    controller->SetSchemeEightCameraZoneHeld(true);
+    controller->cameraTurns().SetSchemeEightCameraZoneHeld(true);
   }
   BeginSchemeEightDragMeasure();
 }
@@ -245,7 +246,7 @@ void RotatePlayerCameraScript::OnEndDrag(engine::ui::PointerEventData* event) { 
 
 void RotatePlayerCameraScript::ClearDrag() {
   if (isSchemeEightDrag)
-    if (PlayerController* controller = GetPlayerController()) controller->SetSchemeEightCameraZoneHeld(false);
+    if (PlayerController* controller = GetPlayerController()) controller->cameraTurns().SetSchemeEightCameraZoneHeld(false);
   SchemeEightButtonSwipe* source = adoptedSource_.Get();
   adoptedSource_ = nullptr;
   isAdoptedButtonSwipe = false;
@@ -276,7 +277,7 @@ bool RotatePlayerCameraScript::TryAdoptButtonSwipe(engine::ui::PointerEventData*
   lastDragPosition = event->position.x;
   BeginSchemeEightDragMeasure();
   if (PlayerController* controller = GetPlayerController()) {
-    controller->SetSchemeEightCameraZoneHeld(true);
+    controller->cameraTurns().SetSchemeEightCameraZoneHeld(true);
     controller->CancelSchemeEightQuickTurn(ManualTurnAims());
   }
   return true;

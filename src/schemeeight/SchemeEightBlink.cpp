@@ -256,9 +256,9 @@ bool SchemeEightBlink::TryPerformSchemeEightBlink(Vec3 destination, bool faceBli
     return false;
   const Vec3 offset = Flat(destination - at);
   if (faceBlinkDirection && offset.SqrMagnitude() > 0.0f) {
-    hero_->ApplySchemeEightPlayerRotation(engine::Quat::LookRotation(offset.Normalized()),
-                                          std::numeric_limits<float>::max());
-    hero_->UpdateFreeMovementOrientation();
+    hero_->facing().ApplySchemeEightPlayerRotation(engine::Quat::LookRotation(offset.Normalized()),
+                                                   std::numeric_limits<float>::max());
+    hero_->freeMovement().UpdateFreeMovementOrientation();
   }
   hero_->OnPreTeleportReset();
   hero_->freeMovement().EndFreeMovementAnimation(false);
@@ -270,7 +270,7 @@ bool SchemeEightBlink::TryPerformSchemeEightBlink(Vec3 destination, bool faceBli
   hero_->transform().SetPosition(destination);
   engine::Physics::SyncTransforms();
   c->GetCellPosition();
-  hero_->UpdateFreeMovementOrientation();
+  hero_->freeMovement().UpdateFreeMovementOrientation();
   hero->tileRefreshRequired = true;
   if (CharacterManager::IsInstanceSet()) CharacterManager::Instance().RecalculateAIPathfinding();
   if (c->resetCombatAfterTeleport) {

@@ -80,6 +80,13 @@ float CameraCentreMeasure(PlayerCharacter* hero, engine::Component* target) {
 
 }  // namespace
 
+engine::Camera* GetCameraCenteredBowTargetCamera(const PlayerCharacter* hero) {
+  if (engine::IsAlive(hero))
+    if (const engine::SceneObject* rig = hero->cameraBack.Get())
+      if (engine::Camera* camera = rig->GetComponentInChildren<engine::Camera>()) return camera;
+  return engine::Camera::main();
+}
+
 // ---- Set and clear ----
 
 void SetCameraCenteredBowTarget(PlayerCharacter* hero, engine::Component* target) {
@@ -103,7 +110,7 @@ void SetEnemyTargetOutlineVisible(PlayerCharacter* hero, engine::Component* targ
   const PlayerController* controller = hero->Controller();
   const PlayerControls* controls = ControlsOf(hero);
   const bool highlighted = visible && controls && controls->IsSchemeEight() && controller &&
-                           !controller->SchemeEightInteractionHighlightTarget() && hero->targetCharacter.Get() == enemy;
+                           !controller->schemeEightInteractionHighlightTarget.Get() && hero->targetCharacter.Get() == enemy;
   bar->SetTargetHighlighted(highlighted, highlighted && s8melee::IsSchemeEightEnemyInMeleeRange(hero, enemy));
 }
 
@@ -284,7 +291,7 @@ bool CanSeeDestructable(const PlayerCharacter* hero, CustomDestructable* destruc
 bool TryGetCameraCenteredBowTargetMetrics(PlayerCharacter* hero, engine::Component* target, float& cameraCenterDistance,
                                           float& targetDistance) {
   cameraCenterDistance = targetDistance = kLargest;
-  const engine::Camera* camera = engine::IsAlive(hero) ? CustomUtils::GetCameraCenteredBowTargetCamera(hero) : nullptr;
+  const engine::Camera* camera = engine::IsAlive(hero) ? GetCameraCenteredBowTargetCamera(hero) : nullptr;
   if (!camera || !engine::IsAlive(target)) return false;
   const Vec3 point = AimPoint(target);
   const Vec3 v = camera->WorldToViewportPoint(point);
@@ -307,7 +314,7 @@ bool TryGetCameraCenteredBowTargetMetrics(PlayerCharacter* hero, engine::Compone
 std::vector<BowTargetCandidate> GetCameraCenteredBowTargetCandidates(PlayerCharacter* hero, float range,
                                                                      bool includeDestructiblesWithEnemies) {
   std::vector<BowTargetCandidate> list;
-  if (!engine::IsAlive(hero) || !CustomUtils::GetCameraCenteredBowTargetCamera(hero) || range <= 0.0f) return list;
+  if (!engine::IsAlive(hero) || !GetCameraCenteredBowTargetCamera(hero) || range <= 0.0f) return list;
   std::unordered_set<const engine::Component*> seen;
   const auto measured = [&](engine::Component* target, bool isEnemy) {
     float measure = kLargest, distance = kLargest;

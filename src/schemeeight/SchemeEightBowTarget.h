@@ -12,6 +12,8 @@ namespace game::s8bow {
 
 // Forgets the free-movement bow target of the hero.
 void ClearCameraCenteredBowTarget(PlayerCharacter* hero);
+// The first camera on the hero's camera rig or its active children, else the main camera.
+engine::Camera* GetCameraCenteredBowTargetCamera(const PlayerCharacter* hero);
 // ---- Camera-centred bow target (the hero's target under free movement) ----
 // The per-frame upkeep, the re-pick now, and the re-pick that also turns the hero at once.
 void UpdateCameraCenteredBowTarget(PlayerCharacter* hero);

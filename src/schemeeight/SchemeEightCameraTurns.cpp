@@ -158,13 +158,14 @@ bool SchemeEightCameraTurns::CanStartSchemeEightAutoTurn(bool forAimedAttack, bo
   if (s.schemeEightManualCameraFrame == frame || s.schemeEightMovementStartFrame == frame) return false;
   if (CustomConstants::SCHEME_EIGHT_LIGHTNING_HANDS_NO_MID_CAST_TURN && hero_->schemeEightLightningHandsFacing)
     return false;
-  if (hero_->IsSchemeEightLightningArrowActive() && hero_->schemeEightLightningArrowSuppressesAutoTurn) return false;
+  if (hero_->facing().IsSchemeEightLightningArrowActive() && hero_->schemeEightLightningArrowSuppressesAutoTurn)
+    return false;
   const PlayerCharacter* hero = hero_->player.Get();
   if (!hero_->IsSchemeEightActive() || !hero || !hero->isAlive || !RigOf(hero) || GameManager::IsGamePaused())
     return false;
   if (s.quickTurn.IsTurning() && !s.quickTurn.IsAutomaticTurning()) return false;
   const bool flag = forOutOfViewShot || CustomConstants::SCHEME_EIGHT_CAMERA_AIM_FALLBACK_TURN;
-  return IsSchemeEightAutoTurnGateOpen(flag, forOutOfViewShot || forAimedAttack, hero_->IsSchemeEightCameraAimActive(),
+  return IsSchemeEightAutoTurnGateOpen(flag, forOutOfViewShot || forAimedAttack, IsSchemeEightCameraAimActive(),
                                        s.schemeEightCameraZoneHeld, Now() - s.schemeEightLastManualCameraTime);
 }
 
@@ -411,6 +412,97 @@ float SchemeEightCameraTurns::GetSchemeEightLiveYawToTarget(engine::Camera* came
   return AdjustSchemeEightYawForVisibleEnemy(camera, target, band, fullDelta, found);
 }
 
+void SchemeEightCameraTurns::ResetSchemeEightStopTracking() {
+  SchemeEightState& s = state();
+  CancelSchemeEightStopTurn();
+  s.schemeEightPendingNewTargetEnemy = nullptr;
+  s.schemeEightLostEnemy = nullptr;
+  s.schemeEightLastMarkedEnemy = nullptr;
+  s.schemeEightTargetLost = false;
+  s.schemeEightPendingCombatStopTime = -1.0f;
+  CancelSchemeEightCombatEntryTurn();
+  s.schemeEightWalkMoved = false;
+  s.schemeEightPreviousMovementHeld = false;
+  s.schemeEightMoveStartTime = -1.0f;
+}
+
+void SchemeEightCameraTurns::SetSchemeEightCameraZoneHeld(bool held) {
+  state().schemeEightCameraZoneHeld = held;
+  if (held) CancelSchemeEightStopTurn();
+}
+
+bool SchemeEightCameraTurns::ShouldSchemeEightAttackLockWhileAiming(bool flag, bool unified, bool cameraAim,
+                                                                    engine::Vec3 viewport) {
+  if (unified && cameraAim && flag) return viewport.z > 0.0f && std::fabs(viewport.x - 0.5f) <= 0.15f;
+  return !(unified && !cameraAim);
+}
+
+void SchemeEightCameraTurns::CancelSchemeEightQuickTurn(bool aims) {
+  SchemeEightState& s = state();
+  s.quickTurn.Cancel();
+  CancelSchemeEightStopTurn();
+  s.schemeEightPendingNewTargetEnemy = nullptr;
+  s.schemeEightPendingCombatStopTime = -1.0f;
+  CancelSchemeEightCombatEntryTurn();
+  s.schemeEightManualCameraFrame = engine::Time::frameCount();
+  s.schemeEightLastManualCameraTime = engine::Time::time();
+  if (!aims) return;
+  if (CustomConstants::SCHEME_EIGHT_UNIFIED_TARGETING) {
+    s.schemeEightCameraAimUntil = hero_->freeMovement().IsSchemeEightMovementHeld()
+                                      ? -100.0f
+                                      : engine::Time::time() + CustomConstants::SCHEME_EIGHT_TARGET_CAMERA_AIM_SECONDS;
+  } else if (PlayerControls* c = hero_->controls.Get()) {
+    c->ClearSchemeEightFocusLock();
+  }
+}
+
+void SchemeEightCameraTurns::CancelSchemeEightStopTurn() {
+  SchemeEightState& s = state();
+  s.schemeEightPendingStopTime = -1.0f;
+  s.schemeEightStopAfterFinalKill = false;
+  if (s.schemeEightStopRecenterActive && s.quickTurn.IsAutomaticTurning()) s.quickTurn.Cancel();
+  s.schemeEightStopRecenterActive = false;
+}
+
+void SchemeEightCameraTurns::CancelSchemeEightCombatEntryTurn() {
+  SchemeEightState& s = state();
+  s.schemeEightPendingCombatEntryEnemy = nullptr;
+  if (IsSchemeEightCombatEntryTurning()) s.quickTurn.Cancel();
+  s.schemeEightCombatEntryTurnActive = false;
+}
+
+void SchemeEightCameraTurns::EndSchemeEightCameraAim() { state().schemeEightCameraAimUntil = -100.0f; }
+
+bool SchemeEightCameraTurns::IsSchemeEightCameraAimActive() {
+  SchemeEightState& s = state();
+  if (!CustomConstants::SCHEME_EIGHT_UNIFIED_TARGETING || engine::Time::time() >= s.schemeEightCameraAimUntil)
+    return false;
+  if (hero_->freeMovement().IsSchemeEightMovementHeld()) {
+    s.schemeEightCameraAimUntil = -100.0f;
+    return false;
+  }
+  return true;
+}
+
+bool SchemeEightCameraTurns::IsSchemeEightCameraTurnedByHand() const {
+  const SchemeEightState& s = state();
+  return s.schemeEightCameraZoneHeld || engine::Time::time() - s.schemeEightLastManualCameraTime <
+                                            CustomConstants::SCHEME_EIGHT_MANUAL_CAMERA_TURN_ACTIVE_SECONDS;
+}
+
+void SchemeEightCameraTurns::OnSchemeEightPlayerAction() {
+  SchemeEightState& s = state();
+  s.schemeEightLastActionTime = engine::Time::time();
+  CancelSchemeEightStopTurn();
+  s.schemeEightPendingCombatStopTime = -1.0f;
+  if (CustomConstants::SCHEME_EIGHT_STOP_TURN_ENDS_ON_ATTACK && s.schemeEightRunFollowActive) {
+    const PlayerControls* c = hero_->controls.Get();
+    s.quickTurn.SoftRelease(c ? c->GetFreeMovementAxes() : engine::Vec2{},
+                            CustomConstants::SCHEME_EIGHT_AUTO_TURN_RELEASE_DECEL);
+  }
+  s.schemeEightRunFollowActive = false;
+}
+
 // ---- The controller's forwards ----
 
 SchemeEightCameraTurns& PlayerController::cameraTurns() { return schemeEightState().cameraTurns.For(*this); }
@@ -418,6 +510,15 @@ SchemeEightCameraTurns& PlayerController::cameraTurns() { return schemeEightStat
 const SchemeEightCameraTurns& PlayerController::cameraTurns() const {
   return schemeEightState_.Get().cameraTurns.For(const_cast<PlayerController&>(*this));
 }
+void PlayerController::CancelSchemeEightQuickTurn(bool aims) { cameraTurns().CancelSchemeEightQuickTurn(aims); }
+void PlayerController::CancelSchemeEightStopTurn() { cameraTurns().CancelSchemeEightStopTurn(); }
+void PlayerController::CancelSchemeEightCombatEntryTurn() { cameraTurns().CancelSchemeEightCombatEntryTurn(); }
+void PlayerController::EndSchemeEightCameraAim() { cameraTurns().EndSchemeEightCameraAim(); }
+bool PlayerController::IsSchemeEightCameraAimActive() { return cameraTurns().IsSchemeEightCameraAimActive(); }
+bool PlayerController::IsSchemeEightCameraTurnedByHand() const {
+  return cameraTurns().IsSchemeEightCameraTurnedByHand();
+}
+void PlayerController::OnSchemeEightPlayerAction() { cameraTurns().OnSchemeEightPlayerAction(); }
 bool PlayerController::CanStartSchemeEightAutoTurn(bool forAimedAttack, bool forOutOfViewShot, bool idleTurn) {
   return cameraTurns().CanStartSchemeEightAutoTurn(forAimedAttack, forOutOfViewShot, idleTurn);
 }

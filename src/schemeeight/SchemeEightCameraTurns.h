@@ -109,6 +109,24 @@ class SchemeEightCameraTurns : public SchemeEightHeroBound<SchemeEightCameraTurn
   // The hero's current target when it is an enemy.
   EnemyCharacter* SchemeEightCurrentEnemyTarget() const;
   void OnSchemeEightAttackStarted(bool isSkill, engine::Component* skillFacingTarget, bool hasSkillFacingTarget);
+  // Manual camera turns: every one cancels the automatic turns and, with unified targeting, opens
+  // the camera-aim window unless the stick is held (then it ends the window). Held movement ends
+  // an open window for good.
+  void CancelSchemeEightQuickTurn(bool aims);
+  void CancelSchemeEightStopTurn();
+  void CancelSchemeEightCombatEntryTurn();
+  void EndSchemeEightCameraAim();
+  bool IsSchemeEightCameraAimActive();
+  bool IsSchemeEightCameraTurnedByHand() const;
+  // An own action of the hero: attack start, skill facing, tap on a target, ground tap.
+  void OnSchemeEightPlayerAction();
+  // Forgets the stop, combat-entry and new-target turns and the walk's start.
+  void ResetSchemeEightStopTracking();
+  // The drag zone is held (a held zone ends a pending stop turn).
+  void SetSchemeEightCameraZoneHeld(bool held);
+  // Whether an attack keeps its target while the player aims with the camera: with all three
+  // set, only a target in front within 0.15 of the screen centre.
+  static bool ShouldSchemeEightAttackLockWhileAiming(bool flag, bool unified, bool cameraAim, engine::Vec3 viewport);
 
  private:
   SchemeEightState& state() const;

@@ -48,7 +48,7 @@ bool SchemeEightCameraTurns::IsSchemeEightCommittableRangedAttack() const {
   const CustomCharacter* ch = hero_->character.Get();
   if (!ch) return false;
   return ch->rangedAttackStarted ||
-         (C::SCHEME_EIGHT_RANGED_COMMIT_WHOLE_ATTACK && hero_->IsSchemeEightThrowSkillActive());
+         (C::SCHEME_EIGHT_RANGED_COMMIT_WHOLE_ATTACK && hero_->facing().IsSchemeEightThrowSkillActive());
 }
 
 bool SchemeEightCameraTurns::IsSchemeEightPowerShotCharging() const {
@@ -73,11 +73,11 @@ void SchemeEightCameraTurns::OnSchemeEightAttackStarted(bool isSkill, engine::Co
   SchemeEightState& s = state();
   s.schemeEightPowerShot = false;
   CancelSchemeEightDeadAttackTurn();
-  hero_->OnSchemeEightPlayerAction();
+  OnSchemeEightPlayerAction();
   const bool hold = BeginSchemeEightActionSequence(isSkill);
   const bool unified = C::SCHEME_EIGHT_UNIFIED_TARGETING;
   bool cameraAimed = false;
-  if (unified && hero_->IsSchemeEightCameraAimActive()) {
+  if (unified && IsSchemeEightCameraAimActive()) {
     s.schemeEightCameraAimUntil = Now() + kCameraAimRenewSeconds;
     cameraAimed = true;
   }
@@ -124,8 +124,7 @@ bool SchemeEightCameraTurns::StartSchemeEightAttackTurnTo(engine::Camera* camera
   auto* enemy = CustomCharacter::EnemyOf(target);
   if (allowLock && C::SCHEME_EIGHT_KEEP_FOCUSED_TARGET && enemy) {
     const engine::Vec3 v = camera->WorldToViewportPoint(GetSchemeEightTurnPoint(target));
-    if (hero_->ShouldSchemeEightAttackLockWhileAiming(C::SCHEME_EIGHT_CAMERA_AIM_FALLBACK_TURN, unified, cameraAim,
-                                                      v)) {
+    if (ShouldSchemeEightAttackLockWhileAiming(C::SCHEME_EIGHT_CAMERA_AIM_FALLBACK_TURN, unified, cameraAim, v)) {
       if (!current) CustomUtils::SetCameraCenteredBowTarget(hero, target);
       if (PlayerControls* c = hero_->controls.Get()) c->SetSchemeEightFocusLock(target);
     }
@@ -206,7 +205,7 @@ void SchemeEightCameraTurns::UpdateSchemeEightRangedLeaveViewTurn() {
   const bool holds = C::SCHEME_EIGHT_RANGED_TURN_WHEN_COMMITTED_LEAVES_VIEW && C::SCHEME_EIGHT_UNIFIED_TARGETING &&
                      C::SCHEME_EIGHT_ATTACK_CAMERA_TURN && hero && hero->isAlive &&
                      IsSchemeEightCommittableRangedAttack() && hero_->IsSchemeEightActive() && hero->cameraBack &&
-                     !GameManager::IsGamePaused() && !hero_->IsSchemeEightIgnoringFoughtEnemy() &&
+                     !GameManager::IsGamePaused() && !hero_->targetMemory().IsSchemeEightIgnoringFoughtEnemy() &&
                      !hero_->schemeEightLightningHandsFacing;
   if (!holds) {
     s.schemeEightRangedLeaveTurnTarget = nullptr;
@@ -221,7 +220,7 @@ void SchemeEightCameraTurns::UpdateSchemeEightRangedLeaveViewTurn() {
   if (IsSchemeEightAutoTurnTargetHidden(camera, t) && !IsSchemeEightHiddenTargetAttackable(t)) return;
   if (IsSchemeEightEnemyTurnBlocked(t)) return;
   // One turn per target.
-  if (StartSchemeEightAttackTurnTo(camera, t, hero_->IsSchemeEightCameraAimActive(), true, true))
+  if (StartSchemeEightAttackTurnTo(camera, t, IsSchemeEightCameraAimActive(), true, true))
     s.schemeEightRangedLeaveTurnTarget = t;
 }
 
@@ -242,7 +241,7 @@ bool SchemeEightCameraTurns::BeginSchemeEightActionSequence(bool isSkill) {
   SchemeEightState& s = state();
   if (C::SCHEME_EIGHT_NO_TURN_AFTER_KILL && C::SCHEME_EIGHT_UNIFIED_TARGETING && hero_->IsSchemeEightActive()) {
     if (!isSkill && s.schemeEightActionSequenceActive && !s.schemeEightActionReleased)
-      return s.schemeEightHoldAfterKill && !hero_->IsSchemeEightCameraAimActive();
+      return s.schemeEightHoldAfterKill && !IsSchemeEightCameraAimActive();
     ResetSchemeEightActionSequence();
     s.schemeEightActionSequenceActive = true;
     return false;
@@ -316,7 +315,7 @@ void SchemeEightCameraTurns::TickSchemeEightActionSequence() {
 bool SchemeEightCameraTurns::TryGetSchemeEightHoldAfterKillDirection(engine::Vec3& direction) {
   const SchemeEightState& s = state();
   direction = s.schemeEightActionDirection;
-  return C::SCHEME_EIGHT_NO_TURN_AFTER_KILL && s.schemeEightHoldAfterKill && !hero_->IsSchemeEightCameraAimActive() &&
+  return C::SCHEME_EIGHT_NO_TURN_AFTER_KILL && s.schemeEightHoldAfterKill && !IsSchemeEightCameraAimActive() &&
          direction.SqrMagnitude() > 0.0f;
 }
 

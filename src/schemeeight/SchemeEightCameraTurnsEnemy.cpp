@@ -70,7 +70,7 @@ void SchemeEightCameraTurns::UpdateSchemeEightCombatEntryTurn(bool moving) {
     EnemyCharacter* target = s.quickTurn.AttackTurnTarget.Get();
     if (!SchemeEightCombatEntryTurnEnabled() || !IsSchemeEightCombatEntryTargetValid(target) ||
         ShouldSchemeEightCombatEntryTurnYield(target))
-      hero_->CancelSchemeEightCombatEntryTurn();
+      CancelSchemeEightCombatEntryTurn();
   }
   EnemyCharacter* pending = s.schemeEightPendingCombatEntryEnemy.Get();
   if (!pending) return;
@@ -135,7 +135,7 @@ void SchemeEightCameraTurns::UpdateSchemeEightNewTargetTurn(bool moving) {
     s.schemeEightPendingNewTargetEnemy = nullptr;
     return;
   }
-  if (moving || hero_->IsSchemeEightCameraAimActive() || s.schemeEightPendingCombatEntryEnemy ||
+  if (moving || IsSchemeEightCameraAimActive() || s.schemeEightPendingCombatEntryEnemy ||
       IsSchemeEightCombatEntryTurning())
     return;
   if (s.quickTurn.IsAutomaticTurning() && s.quickTurn.AttackTurnTarget.Get() == target) {
@@ -177,7 +177,7 @@ void SchemeEightCameraTurns::OnSchemeEightEnemyAttackStarted(EnemyCharacter* ene
   if (!fresh || !C::SCHEME_EIGHT_AMBUSH_TURN || !enemy->isAlive) return;
   if (IsSchemeEightCombatEntryTurning() && IsSchemeEightCombatEntryTargetValid(s.quickTurn.AttackTurnTarget.Get()))
     return;
-  if (hero_->IsSchemeEightMovementHeld() || !CanStartSchemeEightAutoTurn(false, false, false)) return;
+  if (hero_->freeMovement().IsSchemeEightMovementHeld() || !CanStartSchemeEightAutoTurn(false, false, false)) return;
   PlayerControls* c = hero_->controls.Get();
   const bool explicitTarget = c && c->HasExplicitSchemeEightTarget();
   EnemyCharacter* current = SchemeEightCurrentEnemyTarget();

@@ -91,7 +91,7 @@ bool SchemeEightCameraTurns::IsSchemeEightStopTurnBlockedByTarget(bool afterFina
     if (target && (!ch || (ch->isAlive && !ch->deathStarted))) return true;
   }
   if (!hero_->targetTouches.empty()) return true;
-  return hero_->IsSchemeEightInteractionMovementBlocked();
+  return hero_->interaction().IsSchemeEightInteractionMovementBlocked();
 }
 
 bool SchemeEightCameraTurns::IsSchemeEightStopTurnPostponed(bool afterFinalKill) const {
@@ -127,14 +127,14 @@ void SchemeEightCameraTurns::UpdateSchemeEightStopTurn() {
   s.schemeEightWasInCombat = inCombat;
   const bool quiet = IsSchemeEightStopTurnQuietAfterCombat();
 
-  const bool moving = hero_->IsSchemeEightMovementHeld();
+  const bool moving = hero_->freeMovement().IsSchemeEightMovementHeld();
   if (moving) {
     if (!s.schemeEightPreviousMovementHeld) {
       // Starting to move ends every automatic turn at once; a player turn goes on.
       s.schemeEightMovementStartFrame = engine::Time::frameCount();
       if (s.quickTurn.IsAutomaticTurning()) s.quickTurn.Reset();
       const bool keepFinalKill = s.schemeEightStopAfterFinalKill && !s.schemeEightStopRecenterActive;
-      hero_->CancelSchemeEightStopTurn();
+      CancelSchemeEightStopTurn();
       s.schemeEightStopAfterFinalKill = keepFinalKill;
     }
     if (s.schemeEightMoveStartTime < 0.0f) {
@@ -189,21 +189,21 @@ void SchemeEightCameraTurns::UpdateSchemeEightStopTurn() {
 
   if (!SchemeEightStopTurnEnabled() || !IsSchemeEightIdleAutoRotateEnabled() || s.schemeEightCameraZoneHeld ||
       now - s.schemeEightLastManualCameraTime < kManualTurnBlockSeconds) {
-    hero_->CancelSchemeEightStopTurn();
+    CancelSchemeEightStopTurn();
     return;
   }
   if (!s.schemeEightStopAfterFinalKill) {
     if (IsSchemeEightCombatBlockingStopTurn() || IsSchemeEightStopTurnBlockedByTarget(false)) {
-      hero_->CancelSchemeEightStopTurn();
+      CancelSchemeEightStopTurn();
     } else if (IsSchemeEightStopTurnPostponed(false) &&
                (!C::SCHEME_EIGHT_STOP_TURN_DEFER_WHEN_BLOCKED || s.schemeEightStopRecenterActive)) {
-      hero_->CancelSchemeEightStopTurn();
+      CancelSchemeEightStopTurn();
     }
     return;
   }
   if (s.schemeEightStopRecenterActive && inCombat && engine::Time::frameCount() % 4 == 0 &&
       HasSchemeEightStopTurnThreat()) {
-    hero_->CancelSchemeEightStopTurn();
+    CancelSchemeEightStopTurn();
     return;
   }
   if (!moving && !s.schemeEightStopRecenterActive && s.schemeEightPendingStopTime < 0.0f && !quiet)

@@ -431,7 +431,7 @@ bool SchemeEightCharge::TryPrepareSchemeEightCharge() {
       rig->transform().SetPosition(rigPosition);
       rig->transform().SetRotation(rigRotation);
     }
-    hero_->UpdateFreeMovementOrientation();
+    hero_->freeMovement().UpdateFreeMovementOrientation();
   }
   // The charged one becomes the hero's camera-centred target.
   if (hero && aimed && CustomConstants::SCHEME_EIGHT_UNIFIED_TARGETING && hero->targetCharacter.Get() != aimed)
@@ -607,6 +607,12 @@ engine::Routine SchemeEightCharge::SchemeEightChargeCoroutine() {
     if (auto* warden = WardenCharacter::Of(c); warden && warden->Skills())
       if (ChargeSkill* charge = warden->Skills()->ChargeSkill()) charge->CancelCast();
   }
+}
+
+bool SchemeEightCharge::IsSchemeEightChargeInProgress() const {
+  return hero_->schemeEightChargeActive ||
+         (hero_->schemeEightChargePrepared &&
+          engine::Time::time() - schemeEightChargePreparedTime < SchemeEightChargeWindUpAwarenessSeconds);
 }
 
 // ---- The controller's forwards ----

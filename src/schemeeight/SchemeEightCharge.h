@@ -69,6 +69,8 @@ class SchemeEightCharge : public SchemeEightHeroBound<SchemeEightCharge> {
   // Aim and permission of a free-movement charge.
   bool TryPrepareSchemeEightCharge();
   bool CanStartSchemeEightCharge();
+  // A charge runs or was prepared less than a second ago.
+  bool IsSchemeEightChargeInProgress() const;
 };
 
 }  // namespace game

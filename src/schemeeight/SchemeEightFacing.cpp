@@ -10,6 +10,7 @@
 #include "combat/AreaSpellActions.h"
 #include "combat/CustomAttack.h"
 #include "combat/LightningHandsAction.h"
+#include "combat/ShootBowAction.h"
 #include "combat/WardenCharacter.h"
 #include "enemies/EnemyCharacter.h"
 #include "engine/render/Camera.h"
@@ -60,7 +61,7 @@ void SchemeEightFacing::RotateSchemeEightTowardsTargetOrCamera(const engine::Tra
     wanted = camera ? camera->transform().forward() : rig->transform().forward();
   }
   if (wanted.x == 0.0f && wanted.z == 0.0f) return;
-  hero_->ApplySchemeEightPlayerRotation(engine::Quat::LookRotation({wanted.x, 0.0f, wanted.z}), maxDegreesDelta);
+  ApplySchemeEightPlayerRotation(engine::Quat::LookRotation({wanted.x, 0.0f, wanted.z}), maxDegreesDelta);
 }
 
 float SchemeEightFacing::GetSchemeEightCameraHeading() const {
@@ -217,7 +218,7 @@ void SchemeEightFacing::BeginSchemeEightDirectMeleeSkillFacing(Skill skill) {
   const engine::Vec3 direction = hero_->freeMovement().GetSchemeEightHeldMovementDirection();
   const auto* warden = WardenCharacter::Of(hero);
   CustomUtils::RefreshCameraCenteredMeleeTarget(hero, direction, warden && warden->CanUseUnarmedSkill(skill));
-  hero_->CaptureSchemeEightMeleeFallback(direction);
+  CaptureSchemeEightMeleeFallback(direction);
   if (engine::Component* target = GetValidSchemeEightMeleeFacingTarget())
     RotateSchemeEightTowardsTargetOrCamera(&target->transform(), kSnap);
   else
@@ -250,8 +251,8 @@ void SchemeEightFacing::BeginSchemeEightActionFacing(engine::Vec3 direction) {
     hero_->OnSchemeEightAttackStarted(true, nullptr, false);
   } else {
     hero_->OnSchemeEightPlayerAction();
-    hero_->ApplySchemeEightPlayerRotation(engine::Quat::LookRotation(hero_->schemeEightActionFacingDirection), kSnap);
-    hero_->UpdateFreeMovementOrientation();
+    ApplySchemeEightPlayerRotation(engine::Quat::LookRotation(hero_->schemeEightActionFacingDirection), kSnap);
+    hero_->freeMovement().UpdateFreeMovementOrientation();
   }
   hero_->schemeEightActionFacing = true;
 }
@@ -397,7 +398,7 @@ void SchemeEightFacing::UpdateSchemeEightTargetFacing() {
   }
   const float step = SchemeEightTargetRotationSpeed * engine::Time::deltaTime();
   const bool held = ch->stunned || ch->frozen;
-  if (hero_->IsSchemeEightLightningArrowActive() && hero_->schemeEightLightningArrowLocksFacing) {
+  if (IsSchemeEightLightningArrowActive() && hero_->schemeEightLightningArrowLocksFacing) {
     const engine::Vec3 d = hero_->schemeEightLightningArrowDirection;
     if (d.SqrMagnitude() > 0.0f) RotateSchemeEightTowardsTargetOrCamera(nullptr, step, d);
     return;
@@ -553,12 +554,86 @@ void SchemeEightFacing::UpdateSchemeEightHeldActionFacingLifecycle() {
   }
 }
 
+bool SchemeEightFacing::IsSchemeEightThrowSkillActive() const {
+  const CustomCharacter* ch = hero_->character.Get();
+  return ch && ch->attackStarted && ch->usedAttack && IsSchemeEightThrownSkill(ch->usedAttack->skill);
+}
+
+bool SchemeEightFacing::IsSchemeEightSkillActive() const {
+  if (schemeEightOffensiveSkillFacing || hero_->schemeEightDirectMeleeSkillFacing || hero_->schemeEightShockwaveFacing ||
+      hero_->schemeEightLightningHandsFacing || hero_->IsSchemeEightSkillTargeting || IsSchemeEightThrowSkillActive() ||
+      hero_->schemeEightChargePrepared || hero_->schemeEightChargeActive)
+    return true;
+  const CustomCharacter* ch = hero_->character.Get();
+  if (!ch || !(ch->attackStarted || ch->rangedAttackStarted) || !ch->usedAttack) return false;
+  const Skill s = ch->usedAttack->skill;
+  return s != Skill::HEALING_POTION_INSTANT && s != Skill::BASIC_ATTACK;
+}
+
+void SchemeEightFacing::CaptureSchemeEightMeleeFallback(engine::Vec3 movementDirection) {
+  engine::Vec3 direction;
+  if (movementDirection.Magnitude() > 0.0f) {
+    const engine::Vec3 flat{movementDirection.x, 0.0f, movementDirection.z};
+    const float length = flat.Magnitude();
+    direction = length > 0.00001f ? flat * (1.0f / length) : engine::Vec3{};
+  } else {
+    direction = GetSchemeEightMeleeCameraDirection();
+  }
+  engine::Vec3 remembered;
+  if (!GetValidSchemeEightMeleeFacingTarget() && TryGetSchemeEightRememberedAim(remembered))
+    direction = remembered;
+  hero_->schemeEightMeleeFallbackDirection = direction;
+  hero_->schemeEightMeleeFallbackCaptured = direction.Magnitude() > 0.0f;
+}
+
+bool SchemeEightFacing::IsSchemeEightLightningArrowActive() const {
+  const auto* bow = dynamic_cast<const ShootBowAction*>(hero_->schemeEightLightningArrowOwner.Get());
+  return bow && bow->IsSchemeEightLightningBurstActive();
+}
+
+void SchemeEightFacing::BeginSchemeEightLightningArrowBurst(engine::Component* owner, engine::Vec3 direction,
+                                                            bool lockFacing, bool suppressAutoTurn) {
+  hero_->schemeEightLightningArrowOwner = owner;
+  direction.y = 0.0f;
+  hero_->schemeEightLightningArrowDirection = direction;
+  hero_->schemeEightLightningArrowLocksFacing = lockFacing;
+  hero_->schemeEightLightningArrowSuppressesAutoTurn = suppressAutoTurn;
+  if (suppressAutoTurn && hero_->quickTurn().IsAutomaticTurning()) hero_->quickTurn().Cancel();
+}
+
+void SchemeEightFacing::ApplySchemeEightPlayerRotation(engine::Quat rotation, float maxDegreesDelta) {
+  PlayerCharacter* hero = hero_->player.Get();
+  engine::SceneObject* rig = hero ? hero->cameraBack.Get() : nullptr;
+  if (!hero || !rig) return;
+  const engine::Vec3 rigPosition = rig->transform().position();
+  const engine::Quat rigRotation = rig->transform().rotation();
+  const engine::Quat c = hero->transform().rotation();
+  const float a = std::min(std::fabs(engine::Quat::Dot(c, rotation)), 1.0f);
+  engine::Quat next = c;
+  if (a > 0.999999f) {
+    next = rotation;
+  } else {
+    const float angle = 2.0f * std::acos(a) * engine::Mathf::Rad2Deg;
+    if (angle != 0.0f) next = engine::Quat::Slerp(c, rotation, std::min(1.0f, maxDegreesDelta / angle));
+  }
+  hero->transform().SetRotation(next);
+  rig->transform().SetPositionAndRotation(rigPosition, rigRotation);
+}
+
 // ---- The controller's forwards ----
 
 // The state is reachable from a const controller already; the collaborator's const members change
 // nothing.
 SchemeEightFacing& PlayerController::facing() const {
   return schemeEightState_.Get().facing.For(const_cast<PlayerController&>(*this));
+}
+bool PlayerController::IsSchemeEightLightningArrowActive() const { return facing().IsSchemeEightLightningArrowActive(); }
+void PlayerController::BeginSchemeEightLightningArrowBurst(engine::Component* owner, engine::Vec3 direction,
+                                                           bool lockFacing, bool suppressAutoTurn) {
+  facing().BeginSchemeEightLightningArrowBurst(owner, direction, lockFacing, suppressAutoTurn);
+}
+void PlayerController::ApplySchemeEightPlayerRotation(engine::Quat rotation, float maxDegreesDelta) {
+  facing().ApplySchemeEightPlayerRotation(rotation, maxDegreesDelta);
 }
 void PlayerController::RotateSchemeEightTowardsTargetOrCamera(const engine::Transform* target, float maxDegreesDelta,
                                                               engine::Vec3 fallbackDirection) {

@@ -92,8 +92,14 @@ class SchemeEightFacing : public SchemeEightHeroBound<SchemeEightFacing> {
   void EndSchemeEightLightningHandsFacing(engine::Component* action);
   void ClearSchemeEightSteering();
   void ClearSchemeEightLightningHandsFacing();
-  // Ends the burst of `owner` when it is the one that holds the facing.
+  // The lightning-arrow burst of a bow: while it lasts it may hold the facing along its line and
+  // keep the automatic turns off; it ends when the burst of `owner` ends.
+  bool IsSchemeEightLightningArrowActive() const;
+  void BeginSchemeEightLightningArrowBurst(engine::Component* owner, engine::Vec3 direction, bool lockFacing,
+                                           bool suppressAutoTurn);
   void EndSchemeEightLightningArrowBurst(engine::Component* owner);
+  // Turns the hero toward `rotation` by at most `maxDegreesDelta`, the camera rig staying put.
+  void ApplySchemeEightPlayerRotation(engine::Quat rotation, float maxDegreesDelta);
   // ---- Scheme-eight services the frame and the actions call (inert under the grid schemes) ----
   void UpdateSchemeEightMeleeFacingLifecycle();
   void UpdateSchemeEightHeldActionFacingLifecycle();
@@ -104,6 +110,12 @@ class SchemeEightFacing : public SchemeEightHeroBound<SchemeEightFacing> {
   void BeginSchemeEightDirectMeleeSkillFacing(Skill skill);
   void BeginSchemeEightRangedActionFacing();
   engine::Vec3 GetSchemeEightMeleeCameraDirection() const;
+  // The melee facing's fallback: the flat movement direction, else the camera's, unless a valid
+  // melee target is missing and an aim is remembered.
+  void CaptureSchemeEightMeleeFallback(engine::Vec3 movementDirection);
+  // A thrown skill is in its attack; any skill facing, targeting, charge or skill attack runs.
+  static bool IsSchemeEightThrownSkill(Skill skill) { return skill == Skill::WARDEN__HAMMER_THROW; }
+  bool IsSchemeEightThrowSkillActive() const, IsSchemeEightSkillActive() const;
   engine::Component* GetValidSchemeEightMeleeFacingTarget();
   // ---- Aim memory and ranged aim ----
   static constexpr float SchemeEightRememberedAimCheckHeight = 1.6f;

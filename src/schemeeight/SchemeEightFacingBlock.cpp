@@ -38,7 +38,7 @@ float HorizontalAngle(engine::Vec3 from, engine::Vec3 offset) {
 }  // namespace
 
 bool SchemeEightFacing::TryFaceIncomingTrapProjectile() {
-  hero_->ClearSchemeEightBlockProjectileFacing();
+  hero_->schemeEightBlockProjectileTarget = nullptr;
   PlayerCharacter* hero = hero_->player.Get();
   engine::SceneObject* rig = hero ? hero->cameraBack.Get() : nullptr;
   if (!rig) return false;
@@ -48,8 +48,7 @@ bool SchemeEightFacing::TryFaceIncomingTrapProjectile() {
   hero_->schemeEightBlockProjectileTarget = projectile;
   if (!projectile) return false;
   const engine::Vec3 offset = Flat(projectile->transform().position() - hero->transform().position());
-  if (offset.x != 0.0f || offset.z != 0.0f)
-    hero_->ApplySchemeEightPlayerRotation(engine::Quat::LookRotation(offset), kSnap);
+  if (offset.x != 0.0f || offset.z != 0.0f) ApplySchemeEightPlayerRotation(engine::Quat::LookRotation(offset), kSnap);
   return true;
 }
 

@@ -150,7 +150,7 @@ float SchemeEightFacing::GetSchemeEightClearShotDistance(engine::Vec3 origin, en
 }
 
 void SchemeEightFacing::FaceSchemeEightRangedAim(const engine::Transform* target, float maxDegreesDelta) {
-  if (hero_->IsSchemeEightLightningArrowActive() && hero_->schemeEightLightningArrowLocksFacing) {
+  if (IsSchemeEightLightningArrowActive() && hero_->schemeEightLightningArrowLocksFacing) {
     if (hero_->schemeEightLightningArrowDirection.SqrMagnitude() > 0.0f)
       RotateSchemeEightTowardsTargetOrCamera(nullptr, maxDegreesDelta, hero_->schemeEightLightningArrowDirection);
     return;
@@ -175,7 +175,7 @@ std::optional<engine::Vec3> SchemeEightFacing::PrepareSchemeEightRangedRelease(
   PlayerCharacter* hero = hero_->player.Get();
   if (!CustomConstants::SCHEME_EIGHT_RETARGET_AFTER_KILL || !CustomConstants::SCHEME_EIGHT_UNIFIED_TARGETING ||
       !CustomUtils::IsFreeMovement(hero) || !hero->rangedAttackStarted ||
-      (hero_->IsSchemeEightLightningArrowActive() && hero_->schemeEightLightningArrowLocksFacing))
+      (IsSchemeEightLightningArrowActive() && hero_->schemeEightLightningArrowLocksFacing))
     return std::nullopt;
   // An unavailable target is re-picked at once.
   engine::Component* target = hero->targetCharacter.Get();

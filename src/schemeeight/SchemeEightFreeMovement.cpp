@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "characters/CharacterModel.h"
 #include "characters/PlayerCharacter.h"
 #include "characters/PlayerIdleDiagnosticHistory.h"
 #include "combat/CustomSkill.h"
+#include "dungeon/DataModel.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "foundation/CustomUtils.h"
@@ -21,6 +23,7 @@
 #include "schemeeight/SchemeEightMovementResolver.h"
 #include "schemeeight/SchemeEightState.h"
 #include "schemeeight/SchemeEightTouches.h"
+#include "session/GameData.h"
 #include "session/GameManager.h"
 #include "ui/screens/UIButtonAction.h"
 
@@ -73,9 +76,9 @@ void StepFreeMovementSpeed(PlayerController& pc, FreeMovementFrame& f) {
   SchemeEightState& s = pc.schemeEightState();
   f.dt = engine::Time::deltaTime();
   const float dt = f.dt;
-  const float scale = pc.FreeMovementFastRunScale();
+  const float scale = SchemeEightFreeMovement::FreeMovementFastRunScale();
   f.walk = pc.movementDistance * pc.forwardMovementSpeed * scale;
-  f.run = pc.movementDistance * pc.forwardRunSpeed * scale;
+  f.run = pc.movementDistance * CustomConstants::PLAYER_FORWARD_RUN_SPEED * scale;
   const float walk = f.walk;
   const float run = f.run;
   if (f.s8) {
@@ -97,7 +100,7 @@ void StepFreeMovementSpeed(PlayerController& pc, FreeMovementFrame& f) {
       ControlSchemeInputResolver::RotateFreeMovementCharacter(f.body, f.rig ? &f.rig->transform() : nullptr,
                                                               f.direction, 500.0f * dt, f.scheme);
     }
-    pc.UpdateFreeMovementOrientation();
+    pc.freeMovement().UpdateFreeMovementOrientation();
     f.movement = f.direction.Normalized() * (speed * dt);
     f.percent = RunBlend(speed, walk, run);
   } else {
@@ -254,7 +257,7 @@ bool SchemeEightFreeMovement::ApplyFreeMovement() {
     ReleaseFreeMovementIdleForExpiryIfSafe();
     return false;
   }
-  if (!f.glide && hero_->HasFreeMovementExternalActionState()) {
+  if (!f.glide && HasFreeMovementExternalActionState()) {
     gate("external action or blocking");
     EndFreeMovementAnimation(false);
     SetFreeMovementNonIdleOwnership(false, "external action started");
@@ -268,9 +271,9 @@ bool SchemeEightFreeMovement::ApplyFreeMovement() {
     TurnSchemeEightRootedTowardsStick();
     return false;
   }
-  hero_->UpdateFreeMovementOrientation();
+  UpdateFreeMovementOrientation();
   f.axes = c->GetFreeMovementAxes();
-  if (hero_->IsSchemeEightInteractionMovementBlocked()) {
+  if (hero_->interaction().IsSchemeEightInteractionMovementBlocked()) {
     gate("interaction in progress");
     return end();
   }
@@ -337,6 +340,40 @@ Vec3 SchemeEightFreeMovement::GetSchemeEightHeldMovementDirection() const {
   return TryGetSchemeEightHeldMovementDirection(direction) ? direction : Vec3{};
 }
 
+Vec3 SchemeEightFreeMovement::GetSchemeEightAimDirection() const {
+  Vec3 direction{};
+  if (!TryGetSchemeEightHeldMovementDirection(direction)) direction = hero_->transform().forward();
+  direction.y = 0.0f;
+  const float length = direction.Magnitude();
+  if (length <= 0.0f) return {0.0f, 0.0f, 1.0f};
+  if (length <= 1e-5f) return {};
+  return direction / length;
+}
+
+bool SchemeEightFreeMovement::IsSchemeEightMovementHeld() const {
+  const PlayerControls* c = hero_->controls.Get();
+  if (!c) return false;
+  const engine::Vec2 a = c->GetFreeMovementAxes();
+  return a.x * a.x + a.y * a.y > std::numeric_limits<float>::denorm_min();
+}
+
+bool SchemeEightFreeMovement::HasFreeMovementExternalActionState() const {
+  const CustomCharacter* ch = hero_->character.Get();
+  return !ch || !ch->isAlive || ch->movementStarted || ch->attackStarted || ch->rangedAttackStarted ||
+         ch->blockStarted || ch->teleportRequested || ch->teleportInProgress;
+}
+
+bool SchemeEightFreeMovement::TryGetSchemeEightRunDirection(Vec3& direction) const {
+  const SchemeEightState& s = hero_->schemeEightState();
+  direction = s.schemeEightRunDirection;
+  return engine::Time::time() - s.schemeEightRunDirectionTime < SchemeEightRunDirectionFreshSeconds &&
+         direction.SqrMagnitude() > 0.0f;
+}
+
+float SchemeEightFreeMovement::FreeMovementFastRunScale() {
+  return GameData::IsInstanceSet() && GameData::Instance().fastRun ? 3.0f : 1.0f;
+}
+
 bool SchemeEightFreeMovement::HealingRequiresFreeMovementStop(bool requested) const {
   if (!requested) return false;
   if (!hero_->IsSchemeEightActive()) return true;
@@ -379,7 +416,7 @@ void SchemeEightFreeMovement::PrepareFreeMovementStateForAction(bool actionReque
   PlayerControls* c = hero_->controls.Get();
   CustomCharacter* ch = hero_->character.Get();
   if (!hero_->player || !ch || !hero_->freeMovementOwnsNonIdleState) return;
-  if (hero_->HasFreeMovementExternalActionState()) {
+  if (HasFreeMovementExternalActionState()) {
     EndFreeMovementAnimation(false);
     SetFreeMovementNonIdleOwnership(false, "external action started");
     return;
@@ -410,7 +447,7 @@ void SchemeEightFreeMovement::StopFreeMovementAnimationIfActionOwnsPlayer(bool a
     ReleaseFreeMovementForRootIfNeeded();
     return;
   }
-  const bool external = hero_->HasFreeMovementExternalActionState();
+  const bool external = HasFreeMovementExternalActionState();
   if (!actionCompletedThisFrame && !GameManager::IsGamePaused() && !external) return;
   EndFreeMovementAnimation(false);
   if (external)
@@ -429,7 +466,7 @@ void SchemeEightFreeMovement::SetFreeMovementNonIdleOwnership(bool owns, const s
 void SchemeEightFreeMovement::ReleaseFreeMovementNonIdleState() {
   if (hero_->freeMovementOwnsNonIdleState) SetFreeMovementNonIdleOwnership(false, "free movement released");
   CustomCharacter* ch = hero_->character.Get();
-  if (ch && ch->isAlive && !hero_->HasFreeMovementExternalActionState() && !CrowdControlled(*ch) && !ch->idleNeeded)
+  if (ch && ch->isAlive && !HasFreeMovementExternalActionState() && !CrowdControlled(*ch) && !ch->idleNeeded)
     ch->SetIdle();
 }
 
@@ -471,7 +508,7 @@ bool SchemeEightFreeMovement::ShouldReleaseFreeMovementIdleForExpiry(ControlSche
 void SchemeEightFreeMovement::ReleaseFreeMovementIdleForExpiryIfSafe() {
   const PlayerControls* c = hero_->controls.Get();
   CustomCharacter* ch = hero_->character.Get();
-  if (!c || hero_->IsSchemeEightInteractionMovementBlocked() ||
+  if (!c || hero_->interaction().IsSchemeEightInteractionMovementBlocked() ||
       !ShouldReleaseFreeMovementIdleForExpiry(c->controlScheme, hero_->freeMovementOwnsNonIdleState, ch))
     return;
   SetFreeMovementNonIdleOwnership(false, "werewolf expiry idle request");
@@ -503,7 +540,7 @@ void SchemeEightFreeMovement::TurnSchemeEightRootedTowardsStick() {
       !ch->rooted || !ch->idle || ch->stunned || ch->frozen || ch->idleNeeded || ch->turning || ch->blockStarted ||
       ch->teleportRequested || ch->teleportInProgress || hero_->ladderTeleportTransitionActive ||
       hero_->schemeEightChargePrepared || hero_->schemeEightChargeActive ||
-      hero_->IsSchemeEightInteractionMovementBlocked())
+      hero_->interaction().IsSchemeEightInteractionMovementBlocked())
     return;
   const engine::Vec2 axes = c->GetFreeMovementAxes();
   if (axes.SqrMagnitude() <= 0.0f) return;
@@ -517,7 +554,24 @@ void SchemeEightFreeMovement::TurnSchemeEightRootedTowardsStick() {
   ControlSchemeInputResolver::RotateFreeMovementCharacter(&hero->transform(), rig ? &rig->transform() : nullptr,
                                                           direction, 500.0f * engine::Time::deltaTime(),
                                                           c->controlScheme);
-  hero_->UpdateFreeMovementOrientation();
+  UpdateFreeMovementOrientation();
+}
+
+void SchemeEightFreeMovement::UpdateFreeMovementOrientation() {
+  CustomCharacter* ch = hero_->character.Get();
+  if (!ch) return;
+  const bool s8 = hero_->IsSchemeEightActive();
+  const float yaw = ch->transform().eulerAngles().y;
+  const Orientation o =
+      s8 ? GetClosestFreeMovementOrientation(yaw) : OrientationMethods::GetOrientationByRotationDegree(yaw);
+  if (o != ch->orientation) {
+    ch->orientation = o;
+    ch->targetOrientation = o;
+  } else {
+    if (!s8 || ch->targetOrientation == o) return;
+    ch->targetOrientation = o;
+  }
+  if (DataModel::IsInstanceSet() && ch->lastCellPosition) ch->SetFacingObjects();
 }
 
 // ---- The controller's forwards ----
@@ -526,9 +580,6 @@ void SchemeEightFreeMovement::TurnSchemeEightRootedTowardsStick() {
 // nothing.
 SchemeEightFreeMovement& PlayerController::freeMovement() const {
   return schemeEightState_.Get().freeMovement.For(const_cast<PlayerController&>(*this));
-}
-bool PlayerController::TryGetSchemeEightHeldMovementDirection(engine::Vec3& direction) const {
-  return freeMovement().TryGetSchemeEightHeldMovementDirection(direction);
 }
 Orientation PlayerController::GetClosestFreeMovementOrientation(float rotationDegrees) {
   return SchemeEightFreeMovement::GetClosestFreeMovementOrientation(rotationDegrees);

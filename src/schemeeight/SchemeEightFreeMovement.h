@@ -33,6 +33,16 @@ class SchemeEightFreeMovement : public SchemeEightHeroBound<SchemeEightFreeMovem
   void UpdateSchemeEightCharacterColliderModes();
   bool TryGetSchemeEightHeldMovementDirection(engine::Vec3& direction) const;
   engine::Vec3 GetSchemeEightHeldMovementDirection() const;
+  // The held movement direction, else the hero's forward, flat and unit; world forward when it
+  // has no horizontal part.
+  engine::Vec3 GetSchemeEightAimDirection() const;
+  // The movement stick is off centre.
+  bool IsSchemeEightMovementHeld() const;
+  // Dead, stepping, attacking, shooting, starting a block or teleporting.
+  bool HasFreeMovementExternalActionState() const;
+  // The run direction of the last 0.15 s, while it has a length.
+  bool TryGetSchemeEightRunDirection(engine::Vec3& direction) const;
+  static float FreeMovementFastRunScale();
   void PrepareFreeMovementStateForAction(bool actionRequested);
   bool HealingRequiresFreeMovementStop(bool requested) const;
   bool IsSchemeEightMeleeTargetSelectionFrozen() const;
@@ -46,6 +56,8 @@ class SchemeEightFreeMovement : public SchemeEightHeroBound<SchemeEightFreeMovem
   static constexpr float freeMovementRaycastHeight = 0.35f;
   static constexpr float freeMovementPlayerWidth = 0.3f;
   static Orientation GetClosestFreeMovementOrientation(float rotationDegrees);
+  // The hero's grid orientation from its yaw (the nearest of eight under scheme 8).
+  void UpdateFreeMovementOrientation();
   void StartFreeMovementAnimation(float movementPercent);
   float GetSchemeEightMouseLookDegrees();
   void SetFreeMovementNonIdleOwnership(bool owns, const std::string& reason);

@@ -168,7 +168,7 @@ void RefreshSchemeEightDestructibleTargetHighlight(PlayerCharacter* hero) {
     else
       melee = false;
   }
-  const bool interactionActive = controller->SchemeEightInteractionHighlightTarget() != nullptr;
+  const bool interactionActive = controller->schemeEightInteractionHighlightTarget.Get() != nullptr;
   const bool s8 = controls && controls->IsSchemeEight();
   engine::Component* preview = nullptr;
   if (!interactionActive && !unified && hero->isAlive && s8)
@@ -228,7 +228,7 @@ void ApplySchemeEightInteractionHighlight(PlayerCharacter* hero, AbstractInterac
       if (text->sceneObject().GetName() != "NameText" || text->GetComponentInParent<NPCInteractable>(true) != npc)
         continue;
       labels.push_back({text, text->color});
-      const engine::Color glow = CustomUtils::SchemeEightNameLabelHighlightColor;
+      const engine::Color glow = SchemeEightNameLabelHighlightColor;
       text->color = {glow.r, glow.g, glow.b, text->color.a};
     }
     if (!labels.empty()) state->schemeEightInteractionTextHighlights = std::move(labels);

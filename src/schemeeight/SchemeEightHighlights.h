@@ -10,6 +10,9 @@
 
 namespace game::s8highlights {
 
+// The colour of an offered interactable's name label.
+inline constexpr engine::Color SchemeEightNameLabelHighlightColor{0.55f, 1.0f, 0.55f, 1.0f};
+
 // Re-decides the hero's tinted destructible (every frame and after every target change).
 void RefreshSchemeEightDestructibleTargetHighlight(PlayerCharacter* hero);
 bool ShouldHighlightSchemeEightDestructable(bool isSchemeEight, bool playerAlive, bool interactionHighlightActive,

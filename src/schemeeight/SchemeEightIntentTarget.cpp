@@ -55,7 +55,7 @@ class BuildFlag {
 };
 
 bool RangedUnderWay(const PlayerCharacter* hero, const PlayerController* controller) {
-  return hero->rangedAttackStarted || controller->IsSchemeEightThrowSkillActive() ||
+  return hero->rangedAttackStarted || controller->facing().IsSchemeEightThrowSkillActive() ||
          controller->IsSchemeEightRangedSkillResolving;
 }
 
@@ -67,7 +67,7 @@ bool HasMainWeapon(const PlayerCharacter* hero) {
 // The situation fields both the intent update and the charge fill the same way.
 void FillSharedContext(PlayerCharacter* hero, PlayerController* controller, SchemeEightTargetContext& context) {
   context.cameraAim = controller->IsSchemeEightCameraAimActive();
-  context.movementHeld = controller->IsSchemeEightMovementHeld();
+  context.movementHeld = controller->freeMovement().IsSchemeEightMovementHeld();
   context.kickCapable = CustomUtils::IsKickEnabled(hero);
   context.inCombat = CustomUtils::IsSchemeEightInCombat(hero);
   context.autoRotateOff = !CameraAutoRotateToggle::IsInCombatAutoRotateEnabled();
@@ -149,7 +149,7 @@ bool StepPressBarrel(IntentRun& r) {
   if (!barrel) return true;
   const bool swinging = r.hero->attackStarted || r.controls->IsSchemeEightMeleeAttackInputLatched();
   const bool skillSkips =
-      CustomConstants::SCHEME_EIGHT_TARGET_COMBAT_SKILLS_SKIP_DESTRUCTIBLES && r.controller->IsSchemeEightSkillActive();
+      CustomConstants::SCHEME_EIGHT_TARGET_COMBAT_SKILLS_SKIP_DESTRUCTIBLES && r.controller->facing().IsSchemeEightSkillActive();
   if (r.c == barrel && swinging && !CustomUtils::GetBestSchemeEightMeleeTarget(r.hero) && !skillSkips) {
     CustomUtils::SetEnemyTargetOutlineVisible(r.hero, r.c, true);
     return false;
@@ -162,7 +162,7 @@ bool StepPressBarrel(IntentRun& r) {
 bool StepCommittedRanged(IntentRun& r) {
   if (!CustomConstants::SCHEME_EIGHT_RANGED_COMMIT_TARGET) return true;
   const bool committing = r.hero->rangedAttackStarted || (CustomConstants::SCHEME_EIGHT_RANGED_COMMIT_WHOLE_ATTACK &&
-                                                          r.controller->IsSchemeEightThrowSkillActive());
+                                                          r.controller->facing().IsSchemeEightThrowSkillActive());
   engine::Component* committed = r.controller->cameraTurns().SchemeEightCommittedRangedTarget();
   if (!committing || !committed || !s8intent::IsSchemeEightRangedSelectionAvailable(committed)) return true;
   if (committed == r.t)
@@ -206,10 +206,10 @@ void StepContext(IntentRun& r) {
   ctx.recentChaser = ctx.lightningHands ? nullptr : pc.targetMemory().SchemeEightRecentChaser();
   const bool rangedAtHand = pc.hasRangedAttack && r.hero->equipment && r.hero->equipment->rangedWeapon;
   ctx.meleeOnly =
-      !pc.IsSchemeEightSkillTargeting && !pc.IsSchemeEightThrowSkillActive() && !ctx.lightningHands && !rangedAtHand;
-  ctx.skillPress = pc.IsSchemeEightSkillActive();
+      !pc.IsSchemeEightSkillTargeting && !pc.facing().IsSchemeEightThrowSkillActive() && !ctx.lightningHands && !rangedAtHand;
+  ctx.skillPress = pc.facing().IsSchemeEightSkillActive();
   ctx.powerShot = pc.IsSchemeEightPowerShotCharging();
-  ctx.foughtEnemy = ctx.lightningHands || pc.IsSchemeEightIgnoringFoughtEnemy() ? nullptr : pc.SchemeEightFoughtEnemy();
+  ctx.foughtEnemy = ctx.lightningHands || pc.targetMemory().IsSchemeEightIgnoringFoughtEnemy() ? nullptr : pc.SchemeEightFoughtEnemy();
   ctx.farAimTarget =
       CustomConstants::SCHEME_EIGHT_CAMERA_AIM_FAR_ENEMY_FOR_RANGED ? pc.targetMemory().SchemeEightFarAimTarget() : nullptr;
   ctx.foughtEnemyHeld = IsSchemeEightFoughtEnemyHeld(r.hero, ctx);
@@ -378,7 +378,7 @@ engine::Component* ResolveSchemeEightChargeDestructible(PlayerCharacter* hero, b
   PlayerController* controller = hero->Controller();
   SchemeEightState& s = controller->schemeEightState();
   const float now = engine::Time::unscaledTime();
-  if (!force && now - s.schemeEightChargeDestructibleTime < CustomUtils::SchemeEightChargeDestructibleReuseSeconds)
+  if (!force && now - s.schemeEightChargeDestructibleTime < SchemeEightChargeDestructibleReuseSeconds)
     return s.schemeEightChargeDestructibleResult.Get();
   s.schemeEightChargeDestructibleTime = now;
   s.schemeEightChargeDestructibleResult = nullptr;
@@ -457,7 +457,7 @@ bool IsSchemeEightContinuousCandidate(const SchemeEightTargetCandidate& candidat
     if (context.movementHeld && candidate.aimYaw <= Resolver::MovementArcDegrees && (candidate.isEnemy || meleeCapable))
       return true;
     if (candidate.isEnemy) return false;
-    return meleeCapable || candidate.aimYaw <= CustomUtils::SchemeEightIntentFacingDestructibleDegrees;
+    return meleeCapable || candidate.aimYaw <= SchemeEightIntentFacingDestructibleDegrees;
   }
   return candidate.inPlayerMeleeReach && IsSchemeEightCombatWebCandidate(candidate, context);
 }
@@ -476,7 +476,7 @@ bool IsSchemeEightLockValid(const PlayerCharacter* hero, const engine::Component
   if (const auto* enemy = CustomCharacter::EnemyOf(locked))
     return enemy->isAlive && !enemy->deathStarted && !enemy->friendly && engine::IsAlive(hero) &&
            engine::Vec3::Distance(hero->transform().position(), enemy->transform().position()) <=
-               CustomUtils::SchemeEightIntentEnemyRange;
+               s8candidates::SchemeEightIntentEnemyRange;
   if (const CustomDestructable* d = AsDestructable(locked)) return !d->IsDestroyed() && d->IsDestructable();
   return false;
 }

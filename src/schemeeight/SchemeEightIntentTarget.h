@@ -10,6 +10,11 @@
 
 namespace game::s8intent {
 
+// A destructible within this yaw of the aim counts as faced; the charge reuses its destructible
+// choice for this long (unscaled seconds).
+inline constexpr float SchemeEightIntentFacingDestructibleDegrees = 45.0f;
+inline constexpr float SchemeEightChargeDestructibleReuseSeconds = 0.2f;
+
 // At most every 0.05 s unless forced; the losing of the target during a ranged attack forces it.
 void UpdateSchemeEightIntentTarget(PlayerCharacter* hero, bool acquireFar, bool force, bool attackPress,
                                    bool unarmedMeleeSkill);

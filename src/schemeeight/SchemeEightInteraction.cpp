@@ -94,7 +94,8 @@ CellType PlayerController::GetInteractionCellType(const AbstractInteractable* ta
 bool SchemeEightInteraction::CanShowSchemeEightInteractionPrompt() const {
   const CustomCharacter* ch = hero_->character.Get();
   if (!SchemeEight(*hero_) || !hero_->player || !ch) return false;
-  if (hero_->HasFreeMovementExternalActionState() || ch->stunned || ch->frozen || ch->rooted || ch->idleNeeded)
+  if (hero_->freeMovement().HasFreeMovementExternalActionState() || ch->stunned || ch->frozen || ch->rooted ||
+      ch->idleNeeded)
     return false;
   return ch->idle || hero_->freeMovementOwnsNonIdleState;
 }
@@ -420,7 +421,7 @@ void SchemeEightInteraction::FaceCharacterTowardsInteractable(CustomInteractable
   engine::Vec3 point = component->transform().position();
   if (auto* object = dynamic_cast<AbstractInteractable*>(target)) point = GetSchemeEightInteractionPosition(object);
   CustomUtils::RotateCharacterTowardsPosition(hero, point, std::numeric_limits<float>::max());
-  hero_->UpdateFreeMovementOrientation();
+  hero_->freeMovement().UpdateFreeMovementOrientation();
   hero_->schemeEightPointerInteractable = nullptr;
 }
 
@@ -468,6 +469,17 @@ bool SchemeEightInteraction::TryTapSchemeEightInteractableBox(engine::Camera* ca
   hero_->schemeEightCameraFacingInteractable = offered;
   if (PlayerControls* c = hero_->controls.Get()) c->interactQueued = true;
   return true;
+}
+
+bool SchemeEightInteraction::IsSchemeEightInteractionMovementBlocked() {
+  if (hero_->IsSchemeEightActive()) {
+    if (hero_->schemeEightInteractionStartFrame == engine::Time::frameCount()) return true;
+    const AbstractInteractable* blocking = hero_->schemeEightMovementBlockingInteraction.Get();
+    if (blocking && blocking->isActiveAndEnabled() && blocking->interactionInProgress) return true;
+  }
+  hero_->schemeEightMovementBlockingInteraction = nullptr;
+  hero_->schemeEightInteractionStartFrame = -1;
+  return false;
 }
 
 // ---- The controller's forwards ----

@@ -59,6 +59,8 @@ class SchemeEightInteraction : public SchemeEightHeroBound<SchemeEightInteractio
   // (the free-moving hero may first have to stop), and the hero turned to the target. Under the
   // grid schemes the prompt and the use are never refused and the hero already faces the target.
   bool CanShowSchemeEightInteractionPrompt() const;
+  // An interaction started this frame or one that blocks movement is in progress.
+  bool IsSchemeEightInteractionMovementBlocked();
   bool PrepareSchemeEightInteraction(CustomInteractable* target);
   void FaceCharacterTowardsInteractable(CustomInteractable* target);
   void UpdateSchemeEightCombatLadderVisit();

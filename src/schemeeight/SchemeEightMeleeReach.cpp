@@ -202,8 +202,7 @@ bool IsWithinSchemeEightEnemyBasicMeleeGeometryAtPose(const CustomCharacter* att
   const Cell* to = CellUnder(target->transform().position());
   const Vec3 targetPosition = target->transform().position();
   const float dx = position.x - targetPosition.x, dz = position.z - targetPosition.z;
-  if (!geometric &&
-      !(AreNeighbourCells(from, to) && dx * dx + dz * dz <= CustomUtils::SchemeEightAdjacentMeleeReachSquared))
+  if (!geometric && !(AreNeighbourCells(from, to) && dx * dx + dz * dz <= SchemeEightAdjacentMeleeReachSquared))
     return false;
   if (CustomConstants::SCHEME_EIGHT_ENEMY_NO_CORNER_DIAGONAL_ATTACK &&
       IsSchemeEightCornerBlockedDiagonal(&DataModel::Instance(), from, to)) {
@@ -335,18 +334,17 @@ bool CanSchemeEightMeleePairBeInReach(const PlayerCharacter* hero, const EnemyCh
   const Vec3 enemyAt = enemy->transform().position();
   const engine::Bounds enemyBounds = enemyBody->bounds();
   if (HorizontalDistance(heroAt, enemyBounds.center) - HorizontalRadius(enemyBounds) <=
-      playerMeleeRange + CustomUtils::SchemeEightMeleePrecheckMargin)
+      playerMeleeRange + SchemeEightMeleePrecheckMargin)
     return true;
   if (HorizontalDistance(heroAt, enemyAt) <=
-      std::sqrt(CustomUtils::SchemeEightAdjacentMeleeReachSquared) + CustomUtils::SchemeEightMeleePrecheckMargin)
+      std::sqrt(SchemeEightAdjacentMeleeReachSquared) + SchemeEightMeleePrecheckMargin)
     return true;
   const engine::Collider* zone = enemy->controller->forwardCollider.Get();
   if (!engine::IsAlive(zone)) return false;
   const engine::Bounds heroBounds = heroBody->bounds();
   const engine::Bounds zoneBounds = zone->bounds();
   return HorizontalDistance(enemyAt, heroBounds.center) - HorizontalRadius(heroBounds) <=
-         HorizontalDistance(enemyAt, zoneBounds.center) + HorizontalRadius(zoneBounds) +
-             CustomUtils::SchemeEightMeleePrecheckMargin;
+         HorizontalDistance(enemyAt, zoneBounds.center) + HorizontalRadius(zoneBounds) + SchemeEightMeleePrecheckMargin;
 }
 
 bool IsSchemeEightInCombat(PlayerCharacter* hero) {

@@ -10,6 +10,11 @@
 
 namespace game::s8reach {
 
+// The slack of the cheap distance test before the exact reach, and the squared reach between
+// neighbouring cells.
+inline constexpr float SchemeEightMeleePrecheckMargin = 0.25f;
+inline constexpr float SchemeEightAdjacentMeleeReachSquared = 10.0f;
+
 // Both exist, the target lives, and they are not both friendly.
 bool IsCharacterAttackable(const CustomCharacter* source, const CustomCharacter* target);
 // A character's active body collider; else the target's own collider or its first child's.

@@ -99,7 +99,7 @@ EnemyCharacter* GetBestSchemeEightMeleeTarget(PlayerCharacter* hero) {
   if (!CustomConstants::SCHEME_EIGHT_MELEE_TARGET_FRAME_CACHE || !engine::IsAlive(hero) || !hero->Controller())
     return GetBestSchemeEightMeleeTarget(hero, Vec3{}, nullptr);
   SchemeEightState& s = hero->Controller()->schemeEightState();
-  const engine::Camera* camera = CustomUtils::GetCameraCenteredBowTargetCamera(hero);
+  const engine::Camera* camera = s8bow::GetCameraCenteredBowTargetCamera(hero);
   if (CacheMatches(s, hero, camera)) {
     if (!s.schemeEightMeleeTargetCacheHadResult) return nullptr;
     EnemyCharacter* cached = s.schemeEightMeleeTargetCacheResult.Get();
@@ -124,7 +124,7 @@ EnemyCharacter* GetBestSchemeEightMeleeTarget(PlayerCharacter* hero, Vec3 prefer
   const float length = direction.Magnitude();
   direction = length <= 1e-5f ? Vec3{} : direction / length;
   const bool movementMode = direction.SqrMagnitude() > 0.0f;
-  const engine::Camera* camera = movementMode ? nullptr : CustomUtils::GetCameraCenteredBowTargetCamera(hero);
+  const engine::Camera* camera = movementMode ? nullptr : s8bow::GetCameraCenteredBowTargetCamera(hero);
   if (!movementMode && !camera) return nullptr;
   const float reach = HeroMeleeReach(hero, zone);
   if (reach <= 0.0f || !CharacterManager::IsInstanceSet()) return nullptr;
@@ -297,7 +297,7 @@ bool TrySwingAtBarrelInsteadOfFarAttacker(PlayerCharacter* hero) {
   engine::Component* barrel = s.schemeEightIntentCombatMeleeBarrel.Get();
   if (!current || current != s.schemeEightIntentFarAttackerMark.Get() || !barrel || HasExplicitTarget(hero))
     return false;
-  if (CustomConstants::SCHEME_EIGHT_TARGET_COMBAT_SKILLS_SKIP_DESTRUCTIBLES && controller->IsSchemeEightSkillActive())
+  if (CustomConstants::SCHEME_EIGHT_TARGET_COMBAT_SKILLS_SKIP_DESTRUCTIBLES && controller->facing().IsSchemeEightSkillActive())
     return false;
   if (CustomUtils::IsSchemeEightMeleeTargetInRange(hero, current)) return false;
   if (!IsValidSchemeEightMeleeDestructable(AsDestructable(barrel)) ||

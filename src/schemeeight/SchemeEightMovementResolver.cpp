@@ -365,9 +365,6 @@ bool PlayerController::TryGetSchemeEightOverlapRecovery(engine::CapsuleCollider*
   return movementResolver().TryGetSchemeEightOverlapRecovery(capsule, layerMask, allowHazardRecovery, requestedMovement,
                                                              recovery);
 }
-bool PlayerController::IsSchemeEightBoxOnlyEnemy(const EnemyCharacter* enemy) {
-  return SchemeEightMovementResolver::IsSchemeEightBoxOnlyEnemy(enemy);
-}
 bool PlayerController::ShouldUseSchemeEightEnemyCapsule(const EnemyCharacter* enemy) {
   return SchemeEightMovementResolver::ShouldUseSchemeEightEnemyCapsule(enemy);
 }

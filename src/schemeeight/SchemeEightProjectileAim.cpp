@@ -11,6 +11,7 @@
 #include "engine/services/Random.h"
 #include "foundation/CustomUtils.h"
 #include "player/PlayerController.h"
+#include "schemeeight/SchemeEightBowTarget.h"
 #include "schemeeight/SchemeEightGeometry.h"
 #include "schemeeight/SchemeEightProjectiles.h"
 #include "schemeeight/SchemeEightTargetMemory.h"
@@ -79,7 +80,7 @@ Vec3 GetSchemeEightProjectileAimDirection(const PlayerCharacter* player, Vec3 or
     if (hidden) {
       if (CustomUtils::UsesSchemeEightUnifiedTargeting(player)) return fallbackDirection;
       if (!IsTargetInHiddenGrace(player, enemy)) {
-        const engine::Camera* camera = CustomUtils::GetCameraCenteredBowTargetCamera(player);
+        const engine::Camera* camera = s8bow::GetCameraCenteredBowTargetCamera(player);
         return camera ? NormalizedOrZero(camera->transform().forward()) : fallbackDirection;
       }
       point = centre;

@@ -1,7 +1,7 @@
 #pragma once
 // The free-movement state of one hero controller: the memories of manual camera turns and the
 // camera-aim window, movement tracking, the enemies the hero fights, the collision buffers of the
-// movement resolver and the corner assist. The controller owns one (PlayerController::SchemeEight)
+// movement resolver and the corner assist. The controller owns one (PlayerController::schemeEightState)
 // and nothing here is saved; a new level starts from these initial values. Scratch lists live
 // here rather than in statics so that each runtime starts clean.
 #include <limits>

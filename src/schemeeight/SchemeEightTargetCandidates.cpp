@@ -15,6 +15,7 @@
 #include "foundation/CustomUtils.h"
 #include "player/PlayerController.h"
 #include "player/PlayerControls.h"
+#include "schemeeight/SchemeEightBowTarget.h"
 #include "schemeeight/SchemeEightGeometry.h"
 #include "schemeeight/SchemeEightSight.h"
 #include "schemeeight/SchemeEightState.h"
@@ -114,7 +115,7 @@ void AddSchemeEightDestructibleCandidates(PlayerCharacter* hero, const engine::C
     const float m = Vec3::Distance(p, d->transform().position());
     if (m > range) return;
     const bool melee =
-        m <= CustomUtils::SchemeEightIntentReachCheckRange && CustomUtils::IsSchemeEightMeleeTargetInRange(hero, d);
+        m <= SchemeEightIntentReachCheckRange && CustomUtils::IsSchemeEightMeleeTargetInRange(hero, d);
     if (!melee && !atRange) return;
     const Vec3 point = s8sight::GetSchemeEightDestructiblePoint(d);
     bool inView = false;
@@ -146,16 +147,6 @@ void AddSchemeEightDestructibleCandidates(PlayerCharacter* hero, const engine::C
 
 namespace game {
 
-engine::Vec3 PlayerController::GetSchemeEightAimDirection() const {
-  engine::Vec3 direction{};
-  if (!TryGetSchemeEightHeldMovementDirection(direction)) direction = transform().forward();
-  direction.y = 0.0f;
-  const float length = direction.Magnitude();
-  if (length <= 0.0f) return {0.0f, 0.0f, 1.0f};
-  if (length <= 1e-5f) return {};
-  return direction / length;
-}
-
 }  // namespace game
 
 namespace game::s8candidates {
@@ -171,7 +162,7 @@ bool CanTargetSchemeEightDestructibleAtRange(const PlayerCharacter* hero) {
   const PlayerController* controller = hero->Controller();
   if (controller && controller->schemeEightState().schemeEightChargeDestructibleQuery) return true;
   if (hero->rangedAttackStarted) return true;
-  return controller && (controller->IsSchemeEightThrowSkillActive() || controller->hasRangedAttack);
+  return controller && (controller->facing().IsSchemeEightThrowSkillActive() || controller->hasRangedAttack);
 }
 
 void GetSchemeEightTargetAngles(const PlayerCharacter* hero, const engine::Camera* camera, Vec3 aimDirection,
@@ -196,7 +187,7 @@ void GetSchemeEightTargetAngles(const PlayerCharacter* hero, const engine::Camer
 }
 
 bool IsSchemeEightComponentInView(const PlayerCharacter* hero, const engine::Component* target) {
-  const engine::Camera* camera = CustomUtils::GetCameraCenteredBowTargetCamera(hero);
+  const engine::Camera* camera = s8bow::GetCameraCenteredBowTargetCamera(hero);
   if (!camera || !engine::IsAlive(target)) return false;
   const auto visible = [camera](Vec3 point) {
     const Vec3 v = camera->WorldToViewportPoint(point);
@@ -237,7 +228,7 @@ float GetSchemeEightEnemyHealthLeft(const CustomCharacter* enemy) {
 
 bool HasSchemeEightIntentEnemyPath(Vec3 heroPosition, const CustomCharacter* enemy) {
   Vec3 point{};
-  return CustomUtils::TryGetSchemeEightVisibleEnemyPoint(heroPosition + kUp * CustomUtils::SchemeEightIntentPathHeight,
+  return CustomUtils::TryGetSchemeEightVisibleEnemyPoint(heroPosition + kUp * SchemeEightIntentPathHeight,
                                                          enemy, point);
 }
 
@@ -257,12 +248,12 @@ void BuildSchemeEightTargetCandidates(PlayerCharacter* hero, std::vector<SchemeE
     manager->TryGetPlayerPetFightTarget(hero, &petTargets);
     for (EnemyCharacter* e : petTargets) state.schemeEightIntentPetTargets.emplace_back(e);
   }
-  const engine::Camera* camera = CustomUtils::GetCameraCenteredBowTargetCamera(hero);
+  const engine::Camera* camera = s8bow::GetCameraCenteredBowTargetCamera(hero);
   if (!camera) return;
 
   const Vec3 p = hero->transform().position();
-  const Vec3 eye = p + kUp * CustomUtils::SchemeEightIntentPathHeight;
-  const Vec3 aim = controller->GetSchemeEightAimDirection();
+  const Vec3 eye = p + kUp * SchemeEightIntentPathHeight;
+  const Vec3 aim = controller->freeMovement().GetSchemeEightAimDirection();
   const PlayerControls* controls = controller->controls.Get();
   const engine::Component* lock = controls ? controls->SchemeEightRememberedLock() : nullptr;
   const engine::Component* chaser = controller->targetMemory().SchemeEightRecentChaser();
@@ -282,7 +273,7 @@ void BuildSchemeEightTargetCandidates(PlayerCharacter* hero, std::vector<SchemeE
         return;
       const Vec3 position = enemy->transform().position();
       const float d = Vec3::Distance(p, position);
-      if (d > CustomUtils::SchemeEightIntentEnemyRange) return;
+      if (d > SchemeEightIntentEnemyRange) return;
 
       bool onScreen = false;
       float offset = 1.0f, yaw = 0.0f;
@@ -304,7 +295,7 @@ void BuildSchemeEightTargetCandidates(PlayerCharacter* hero, std::vector<SchemeE
       const bool petAttacker = IsPetAttacker(ai, hero);
       const bool petTarget = Contains<EnemyCharacter>(state.schemeEightIntentPetTargets, enemy);
       const bool isFought = enemy == fought;
-      const bool hunter = !isFought && engaged && !attacker && d > CustomUtils::SchemeEightIntentReachCheckRange &&
+      const bool hunter = !isFought && engaged && !attacker && d > SchemeEightIntentReachCheckRange &&
                           CustomConstants::SCHEME_EIGHT_TARGET_COMBAT_NEEDS_REACHABLE_HUNTER;
       const bool fighting = petAttacker || attacker || petTarget || (engaged && !hunter);
       const bool isCurrent = current == enemy;
@@ -314,7 +305,7 @@ void BuildSchemeEightTargetCandidates(PlayerCharacter* hero, std::vector<SchemeE
 
       const bool marked = isCurrent || (lock && lock == enemy);
       const bool isChaser = chaser == enemy;
-      if (!onScreen && d > CustomUtils::SchemeEightIntentReachCheckRange && !marked && !isChaser && !isFought) {
+      if (!onScreen && d > SchemeEightIntentReachCheckRange && !marked && !isChaser && !isFought) {
         if (hunter && !state.schemeEightIntentInCombat &&
             CustomUtils::HasSchemeEightCombatLineOfSight(eye, CustomUtils::GetSchemeEightEnemyCenter(enemy),
                                                          &enemy->transform()))
@@ -340,10 +331,10 @@ void BuildSchemeEightTargetCandidates(PlayerCharacter* hero, std::vector<SchemeE
       c.clearPathRecently = (isChaser || marked) && controller->targetMemory().WasSchemeEightClearPathRecently(enemy);
       if (isFought && c.hasClearPath) controller->targetMemory().MarkSchemeEightFoughtEnemyPath();
       c.foughtPathRecently = isFought && controller->targetMemory().WasSchemeEightFoughtEnemyPathRecent();
-      if (c.hasClearPath && (onScreen || d <= CustomUtils::SchemeEightIntentReachCheckRange) && isCurrent)
+      if (c.hasClearPath && (onScreen || d <= SchemeEightIntentReachCheckRange) && isCurrent)
         controller->MarkSchemeEightTargetSeen(enemy);
       bool striking = false;
-      if (d <= CustomUtils::SchemeEightIntentReachCheckRange) {
+      if (d <= SchemeEightIntentReachCheckRange) {
         c.inPlayerMeleeReach = CustomUtils::IsSchemeEightMeleeTargetInRange(hero, enemy);
         c.inEnemyReach = CustomUtils::IsWithinSchemeEightReciprocalEnemyMeleeReach(hero, enemy);
         striking = c.inPlayerMeleeReach || c.inEnemyReach || CustomUtils::IsWithinBasicMeleeReach(hero, enemy, -1.0f);

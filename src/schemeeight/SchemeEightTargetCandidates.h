@@ -10,6 +10,12 @@
 
 namespace game::s8candidates {
 
+// Melee reach is tested for candidates this near; sight lines start this high above the feet;
+// enemies beyond the range are no candidates.
+inline constexpr float SchemeEightIntentReachCheckRange = 8.0f;
+inline constexpr float SchemeEightIntentPathHeight = 1.0f;
+inline constexpr float SchemeEightIntentEnemyRange = 40.0f;
+
 // Scheme eight's unified targeting is in force for the hero.
 bool UsesSchemeEightUnifiedTargeting(const PlayerCharacter* hero);
 EnemyCharacter* GetSchemeEightHomingTarget(PlayerCharacter* hero, float reliableRange);

@@ -1,6 +1,7 @@
 #include "schemeeight/SchemeEightTargetMemory.h"
 
 #include "characters/PlayerCharacter.h"
+#include "combat/CustomAttack.h"
 #include "enemies/EnemyCharacter.h"
 #include "engine/core/Time.h"
 #include "player/PlayerController.h"
@@ -137,6 +138,12 @@ bool SchemeEightTargetMemory::IsSchemeEightEnemyLiving(const CustomCharacter* en
 bool SchemeEightTargetMemory::HasSchemeEightMarkedEnemy() const {
   const PlayerCharacter* hero = hero_->player.Get();
   return hero && IsSchemeEightEnemyLiving(CustomCharacter::EnemyOf(hero->targetCharacter.Get()));
+}
+
+bool SchemeEightTargetMemory::IsSchemeEightIgnoringFoughtEnemy() const {
+  const CustomCharacter* ch = hero_->character.Get();
+  return ch && (ch->attackStarted || ch->rangedAttackStarted) && ch->usedAttack &&
+         ch->usedAttack->skill == Skill::MAGE__CORPSE_EXPLOSION;
 }
 
 // ---- The controller's forwards ----

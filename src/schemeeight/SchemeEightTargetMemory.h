@@ -35,6 +35,8 @@ class SchemeEightTargetMemory : public SchemeEightHeroBound<SchemeEightTargetMem
   // An enemy's attack start: remembered by instance id, and the attacker may take the slot.
   void RecordSchemeEightEnemyAttack(EnemyCharacter* enemy);
   bool IsSchemeEightRecentAttacker(const EnemyCharacter* enemy) const;
+  // A Corpse Explosion is in its attack: target choice passes over the fought enemy.
+  bool IsSchemeEightIgnoringFoughtEnemy() const;
   // The far enemy the camera aims at for a ranged hero, forgotten once it no longer counts.
   engine::Component* SchemeEightFarAimTarget();
   void SetSchemeEightFarAimTarget(engine::Component* enemy);

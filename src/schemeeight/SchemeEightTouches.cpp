@@ -146,7 +146,7 @@ void SchemeEightTouches::HandleSchemeEightPointerClick(bool pointerOverUI) {
 
 void SchemeEightTouches::CancelAllTargetTouches() {
   hero_->quickTurn().Reset();
-  hero_->ResetSchemeEightStopTracking();
+  hero_->cameraTurns().ResetSchemeEightStopTracking();
   hero_->schemeEightPendingTapTarget = nullptr;
   hero_->schemeEightOffscreenTapCandidate = nullptr;
   CancelTargetTouch(hero_->activeTargetTouch);
@@ -257,7 +257,7 @@ bool SchemeEightTouches::StartSchemeEightQuickTurn(bool fromTap) {
   if (!hero || !rig) return false;
   const Vec2 stick = StickOf(*hero_);
   Vec3 run{};
-  if (hero_->IsSchemeEightMovementHeld())
+  if (hero_->freeMovement().IsSchemeEightMovementHeld())
     run = ControlSchemeInputResolver::ResolveFreeMovementDirection(
         ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE, stick, hero->transform().forward(),
         GetSchemeEightMovementForward(rig->transform().forward(), stick));
@@ -284,7 +284,7 @@ bool SchemeEightTouches::TryStartSchemeEightGroundTapTurn() {
 }
 
 bool SchemeEightTouches::TryStartSchemeEightRecenterTurn() {
-  if (hero_->IsSchemeEightMovementHeld()) return false;
+  if (hero_->freeMovement().IsSchemeEightMovementHeld()) return false;
   CancelAutomaticTurnsForPlayerTurn(*hero_);
   PlayerCharacter* hero = hero_->player.Get();
   if (!hero) return false;
@@ -322,9 +322,9 @@ bool SchemeEightTouches::StartSchemeEightTurnToward(engine::Component* target, b
     if (started) driver.MarkTapTurn();
   }
   // With the stick at rest the hero faces the target at once; a running hero keeps its course.
-  if (!hero_->IsSchemeEightMovementHeld()) {
-    hero_->ApplySchemeEightPlayerRotation(engine::Quat::LookRotation(d), std::numeric_limits<float>::max());
-    hero_->UpdateFreeMovementOrientation();
+  if (!hero_->freeMovement().IsSchemeEightMovementHeld()) {
+    hero_->facing().ApplySchemeEightPlayerRotation(engine::Quat::LookRotation(d), std::numeric_limits<float>::max());
+    hero_->freeMovement().UpdateFreeMovementOrientation();
   }
   return started;
 }

@@ -354,7 +354,7 @@ bool CustomUtils::TryGetSchemeEightVisibleBarDistance(PlayerCharacter* hero, con
   distance = std::numeric_limits<float>::max();
   if (!CustomConstants::SCHEME_EIGHT_TAP_ENEMY_BY_VISIBLE_BAR || !engine::IsAlive(enemy) || !engine::IsAlive(hero))
     return false;
-  const engine::Camera* camera = GetCameraCenteredBowTargetCamera(hero);
+  const engine::Camera* camera = s8bow::GetCameraCenteredBowTargetCamera(hero);
   const UIHealthBar* bar = camera ? enemy->GetComponentInChildren<UIHealthBar>() : nullptr;
   if (!bar || !bar->IsBarShown()) return false;
   const Vec3 v = camera->WorldToViewportPoint(bar->barArea->transform().position());

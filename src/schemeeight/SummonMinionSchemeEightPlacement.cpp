@@ -18,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "foundation/CustomUtils.h"
 #include "player/PlayerController.h"
+#include "schemeeight/SchemeEightFreeMovement.h"
 #include "schemeeight/SchemeEightGeometry.h"
 #include "types/CustomConstants.h"
 
@@ -173,7 +174,7 @@ bool SummonMinionAction::CanSpawnMinionRelativeToSchemeEightCamera() {
   Cell* origin = hero->GetCellPosition();
   if (!origin) return false;
   PlayerController* controller = hero->Controller();
-  schemeEightRunning = controller && controller->TryGetSchemeEightRunDirection(schemeEightRunDirection);
+  schemeEightRunning = controller && controller->freeMovement().TryGetSchemeEightRunDirection(schemeEightRunDirection);
   schemeEightFocusEnemy = GetSchemeEightFocusEnemy(hero, schemeEightCameraForward);
   if (TryUseSchemeEightEnemyAwareSpawnCell(origin, schemeEightFocusEnemy.Get())) return true;
   return TrySchemeEightSpawnOrder(origin, f, l, r, true);

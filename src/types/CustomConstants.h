@@ -80,6 +80,17 @@ struct CustomConstants {
   static inline bool PLAYER_KICK_MISSING_ANIMATION_FALLBACK = true;
   static inline bool RETALIATION_INCOMING_DAMAGE_CAP_ENABLED = true;
   static inline bool BOW_CHARGED_SET_AT_DRAW_START = true;
+  // The hero's basic attack plays at its attack speed.
+  static inline bool PLAYER_ATTACK_AFFECTED_BY_ATTACK_SPEED = true;
+  // The camera shake of a power-attack hold.
+  static inline float PLAYER_POWER_HOLD_SHAKE_MAGNITUDE = 0.3f;
+  static inline float PLAYER_POWER_HOLD_SHAKE_ROUGHNESS = 10.0f;
+  static inline float PLAYER_POWER_HOLD_SHAKE_FADE_IN_SECONDS = 0.0f;
+  // Held forward runs: steps per second, and the animator blend "movementPercent" of the walk and
+  // of the run.
+  static inline float PLAYER_FORWARD_RUN_SPEED = 2.5f;
+  static inline float PLAYER_FORWARD_WALK_PERCENT = 0.5f;
+  static inline float PLAYER_FORWARD_RUN_PERCENT = 0.8f;
 
   // ---- Targeting marks and hit-direction indicator ----
   static inline const bool TARGET_OUTLINE_THICKNESS_ENABLED = true;
