@@ -504,7 +504,7 @@ SEARCH_INLINE inline void CardinalSearch::CheckEightWayPlain(Frontier& s, int sl
   };
   const int diagonalG = g + DIAGONAL_COST;
   // The same tests as CheckDiagonal's, in its order.
-  auto diagonal = [&](std::uint8_t bit, const Column& column, int diagonalSlot, int dy, int a,
+  auto diagonal = [&](std::uint8_t bit, const Column& column, int diagonalSlot, int dx, int dy, int a,
                       int b) SEARCH_INLINE {
     if (!(links & bit)) return;
     const int row = y + dy;
@@ -533,12 +533,12 @@ SEARCH_INLINE inline void CardinalSearch::CheckEightWayPlain(Frontier& s, int sl
     }
     const bool openA = side(a), openB = side(b);
     if (!(openA && openB)) return;
-    AddNode<Moves::EightWay>(s, cell, diagonalSlot, from, from->parent, diagonalG, cell->dataX, cell->dataY);
+    AddNode<Moves::EightWay>(s, cell, diagonalSlot, from, from->parent, diagonalG, x + dx, row);
   };
-  diagonal(kNorthWestBit, north, slot - stride - 1, -1, 0, 2);
-  diagonal(kNorthEastBit, north, slot - stride + 1, 1, 0, 3);
-  diagonal(kSouthWestBit, south, slot + stride - 1, -1, 1, 2);
-  diagonal(kSouthEastBit, south, slot + stride + 1, 1, 1, 3);
+  diagonal(kNorthWestBit, north, slot - stride - 1, -1, -1, 0, 2);
+  diagonal(kNorthEastBit, north, slot - stride + 1, -1, 1, 0, 3);
+  diagonal(kSouthWestBit, south, slot + stride - 1, 1, -1, 1, 2);
+  diagonal(kSouthEastBit, south, slot + stride + 1, 1, 1, 1, 3);
 }
 
 SEARCH_INLINE inline void CardinalSearch::CheckDiagonal(Frontier& s, int node, std::uint8_t bit,
