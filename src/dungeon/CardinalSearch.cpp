@@ -124,6 +124,7 @@ CardinalSearch::Frontier CardinalSearch::Reset(Cell* end, const Options& searchO
   s.lowestKey = std::numeric_limits<int>::max();
   s.highestKey = -1;
   s.pending = -1;
+  s.pendingKey = 0;
   s.taken = Taken::Bucket;
   s.heapUsed = false;
   s.searched = 0;
@@ -164,6 +165,10 @@ SEARCH_INLINE inline int CardinalSearch::Estimate(const Frontier& s, int x, int 
   return STRAIGHT_COST * high + (DIAGONAL_COST - STRAIGHT_COST) * low;
 }
 
+SEARCH_INLINE inline int CardinalSearch::Key(const Frontier& s, const SlotRecord& r) {
+  return (r.g + Estimate<Moves::AsSearch>(s, r.x, r.y)) >> s.keyShift;
+}
+
 CardinalSearch::BucketSpan CardinalSearch::GrowBuckets(int key) {
   buckets.resize(static_cast<std::size_t>(key) * 2 + 64);
   return {buckets.data(), static_cast<int>(buckets.size())};
@@ -179,6 +184,7 @@ SEARCH_INLINE inline void CardinalSearch::FileNew(Frontier& s, int slot, int key
   const bool mayHold = MayHold && !s.heapUsed;
   if (mayHold && key < s.lowestKey) {
     s.pending = slot;
+    s.pendingKey = key;
     return;
   }
   if (key >= s.bucketCount) {
@@ -190,12 +196,13 @@ SEARCH_INLINE inline void CardinalSearch::FileNew(Frontier& s, int slot, int key
   const bool empty = bucket.stamp != s.stamp || bucket.head < 0;
   if (mayHold && key == s.lowestKey && empty) {
     s.pending = slot;
+    s.pendingKey = key;
     return;
   }
   if (empty)
     bucket = Bucket{s.stamp, slot, slot};
   else
-    bucket.tail = s.records[bucket.tail].next = slot;
+    bucket.tail = s.added[s.records[bucket.tail].order].next = slot;
   // Most new nodes file at or near the key being taken, so both bounds seldom move.
   if (key < s.lowestKey) [[unlikely]]
     s.lowestKey = key;
@@ -204,7 +211,7 @@ SEARCH_INLINE inline void CardinalSearch::FileNew(Frontier& s, int slot, int key
 }
 
 SEARCH_INLINE inline void CardinalSearch::FilePending(Frontier& s) {
-  FileNew<false>(s, s.pending, s.records[s.pending].f);
+  FileNew<false>(s, s.pending, s.pendingKey);
   s.pending = -1;
 }
 
@@ -218,9 +225,7 @@ SEARCH_INLINE inline int CardinalSearch::AddNode(Frontier& s, Cell* cell, int sl
   // The slot's indices stay in its record from ClearRecords on.
   SlotRecord& r = s.records[slot];
   r.tag = s.openTag;
-  r.bar = r.g = g;
-  r.f = f;
-  r.next = -1;
+  r.g = g;
   r.order = order;
   // A node held back goes into the buckets before any newer one, so each bucket stays in the
   // order nodes were added.
@@ -244,16 +249,17 @@ SEARCH_INLINE inline int CardinalSearch::PeekLowest(Frontier& s) {
     // A re-parented node may come before it: filed, the heap and the buckets decide.
     FilePending(s);
   }
-  // An entry is current while its slot is open under the same F (F only falls on re-parenting).
+  // An entry is current while its slot is open under the same F. F only falls on re-parenting,
+  // so until a node was re-parented an open slot's entry is current.
   auto current = [&](int slot, int key) {
     const SlotRecord& r = s.records[slot];
-    return r.tag == s.openTag && r.f == key;
+    return r.tag == s.openTag && (!s.heapUsed || Key(s, r) == key);
   };
   int fromBuckets = -1;
   for (; s.lowestKey <= s.highestKey; ++s.lowestKey) {
     Bucket& bucket = s.buckets[s.lowestKey];
     if (bucket.stamp != s.stamp) continue;
-    while (bucket.head >= 0 && !current(bucket.head, s.lowestKey)) bucket.head = s.records[bucket.head].next;
+    while (bucket.head >= 0 && !current(bucket.head, s.lowestKey)) bucket.head = NodeOf(s, bucket.head)->next;
     if (bucket.head >= 0) {
       fromBuckets = bucket.head;
       break;
@@ -286,10 +292,9 @@ SEARCH_INLINE inline void CardinalSearch::Close(Frontier& s, int slot) {  // `sl
     std::pop_heap(reparented.begin(), reparented.end(), std::greater<>());
     reparented.pop_back();
   } else {
-    s.buckets[s.lowestKey].head = r.next;
+    s.buckets[s.lowestKey].head = s.added[r.order].next;
   }
   r.tag = s.closedTag;
-  r.bar = kPassed;
 }
 
 SEARCH_INLINE inline bool CardinalSearch::Occupied(const Cell* c) const {
@@ -312,9 +317,7 @@ bool CardinalSearch::CanPassOccupiedDiagonalSide(const Cell* from, const Cell* d
 SEARCH_INLINE inline void CardinalSearch::MarkWall(Frontier& s, int slot) {
   // Only a slot no node holds: a node's cell passed this test when it was added (the start's
   // is closed before any neighbour is tried).
-  SlotRecord& r = s.records[slot];
-  r.tag = s.wallTag;
-  r.bar = kPassed;
+  s.records[slot].tag = s.wallTag;
 }
 
 SEARCH_INLINE inline void CardinalSearch::Offer(Frontier& s, int node, Cell* neighbour, int slot, bool open,
@@ -351,8 +354,7 @@ SEARCH_INLINE inline void CardinalSearch::CheckNeighbourAllSides(Frontier& s, in
     const bool open = state.tag == s.openTag;
     // Closed slots and walls are passed over, and so is a known node this step does not improve,
     // whatever the rules before that test say, unless one of them would ask the caller.
-    const int bar = !known || (open && options.canEnterOccupied) ? std::numeric_limits<int>::max() : state.bar;
-    if (stepG >= bar) continue;
+    if (known && !(open && options.canEnterOccupied) && (!open || stepG >= state.g)) continue;
     if (!next->walkable || next->blocked) {
       MarkWall(s, slots[i]);
       continue;
@@ -384,7 +386,7 @@ SEARCH_INLINE inline bool CardinalSearch::StepPlain(Frontier& s, int node, int g
   if (tag >= s.baseTag) {
     // Closed slots and walls bar every step; an open node only one that lowers its G. (A slot
     // without a cell is never known, so the cell is read only when the step goes on.)
-    if (g >= r.bar) return tag == s.closedTag;
+    if (tag != s.openTag || g >= r.g) return tag == s.closedTag;
     Cell* next = column.cells[y].get();
     if (TestOccupied && nextSlot != s.endSlot && next->IsOccupantBlocking()) return false;
     Improve(s, r, NodeOf(s, node), g);
@@ -431,7 +433,7 @@ SEARCH_INLINE inline void CardinalSearch::StepEightPlain(Frontier& s, int node, 
   if (tag >= s.baseTag) {
     // Closed slots and walls bar every step; an open node only one that lowers its G. (A slot
     // without a cell is never known, so the cell is read only when the step goes on.)
-    if (g >= r.bar) return;
+    if (tag != s.openTag || g >= r.g) return;
     // An open node this step improves. Its cell passed the floor and occupancy tests when it was
     // added (the goal needs no occupancy test).
     Improve(s, r, NodeOf(s, node), g);
@@ -504,7 +506,7 @@ SEARCH_INLINE inline void CardinalSearch::CheckEightWayPlain(Frontier& s, int sl
   };
   const int diagonalG = g + DIAGONAL_COST;
   // The same tests as CheckDiagonal's, in its order.
-  auto diagonal = [&](std::uint8_t bit, const Column& column, int diagonalSlot, int dy, int a,
+  auto diagonal = [&](std::uint8_t bit, const Column& column, int diagonalSlot, int dx, int dy, int a,
                       int b) SEARCH_INLINE {
     if (!(links & bit)) return;
     const int row = y + dy;
@@ -513,7 +515,7 @@ SEARCH_INLINE inline void CardinalSearch::CheckEightWayPlain(Frontier& s, int sl
     Cell* cell = column.cells[row].get();
     if (r.tag >= s.baseTag) {
       // Closed slots and walls bar every step, an open node one that does not improve it.
-      if (diagonalG >= r.bar) return;
+      if (r.tag != s.openTag || diagonalG >= r.g) return;
       // An open node's cell is floor and was tested for an occupant, unless it is the goal.
       if (TestOccupied && diagonalSlot == s.endSlot && cell->IsOccupantBlocking()) return;
       const bool openA = side(a), openB = side(b);
@@ -533,12 +535,12 @@ SEARCH_INLINE inline void CardinalSearch::CheckEightWayPlain(Frontier& s, int sl
     }
     const bool openA = side(a), openB = side(b);
     if (!(openA && openB)) return;
-    AddNode<Moves::EightWay>(s, cell, diagonalSlot, from, from->parent, diagonalG, cell->dataX, cell->dataY);
+    AddNode<Moves::EightWay>(s, cell, diagonalSlot, from, from->parent, diagonalG, x + dx, row);
   };
-  diagonal(kNorthWestBit, north, slot - stride - 1, -1, 0, 2);
-  diagonal(kNorthEastBit, north, slot - stride + 1, 1, 0, 3);
-  diagonal(kSouthWestBit, south, slot + stride - 1, -1, 1, 2);
-  diagonal(kSouthEastBit, south, slot + stride + 1, 1, 1, 3);
+  diagonal(kNorthWestBit, north, slot - stride - 1, -1, -1, 0, 2);
+  diagonal(kNorthEastBit, north, slot - stride + 1, -1, 1, 0, 3);
+  diagonal(kSouthWestBit, south, slot + stride - 1, 1, -1, 1, 2);
+  diagonal(kSouthEastBit, south, slot + stride + 1, 1, 1, 1, 3);
 }
 
 SEARCH_INLINE inline void CardinalSearch::CheckDiagonal(Frontier& s, int node, std::uint8_t bit,

@@ -127,26 +127,23 @@ class CardinalSearch {
     const CellPredicate* canEnterOccupied = nullptr;
     const SidePredicate* canPassOccupiedSide = nullptr;
   };
-  // Everything the search keeps of one grid slot, in one record so a neighbour's state, its node
-  // data and its open-list link sit on one cache line; a node is known by its slot.
+  // What the search keeps of one grid slot; a node is known by its slot. Four records share a
+  // cache line, half the lines a search reads its neighbours from with the key and the bucket
+  // link kept here as well; on a core whose cache is shared that was a good part of its misses.
   // `tag` is the search's stamp times four plus the slot's kind in it; a tag below the search's
   // base (stamp times four) means untouched. A wall is a cell found unwalkable or blocked, which
   // no step of this search can enter.
   static constexpr std::uint32_t kOpen = 1, kClosed = 2, kWall = 3;
   static constexpr std::uint32_t kStampLimit = std::numeric_limits<std::uint32_t>::max() >> 2;
-  struct alignas(32) SlotRecord {
+  // A node's open-list key, F shifted right by the frontier's `keyShift`, is made from its G and
+  // indices when needed (Key) rather than kept.
+  struct alignas(16) SlotRecord {
     std::uint32_t tag = 0;
-    // The open node's G; kPassed for a closed slot or a wall, which no step improves, so one
-    // test passes over every neighbour a step cannot improve.
-    int bar = 0;
     int g = 0;
-    int f = 0;  // the open-list key: F shifted right by the frontier's `keyShift`
-    int next = -1;    // the next slot filed in the same open-list bucket
-    int order = 0;    // the node's number in the order nodes were added
+    int order = 0;  // the node's number in the order nodes were added
     std::int16_t x = 0, y = 0;  // the cell's indices (grids stay far below 32768 a side), so expanding reads no cell
   };
-  static_assert(sizeof(SlotRecord) == 32);
-  static constexpr int kPassed = std::numeric_limits<int>::min();
+  static_assert(sizeof(SlotRecord) == 16);
   // A node in the order nodes were added.
   struct Added {
     Cell* cell = nullptr;           // the start as given, else the grid's own cell
@@ -155,6 +152,7 @@ class CardinalSearch {
     // open node has no children yet.
     const Added* grandparent = nullptr;
     int slot = 0;
+    int next = -1;  // the next slot filed in the same open-list bucket
   };
   // The open list in two parts that together take nodes by (F, insertion number), which is
   // exactly the node a scan of the open list in insertion order would take (the first of the
@@ -205,6 +203,7 @@ class CardinalSearch {
     // The newest node, not filed because it is the lowest open one: most nodes are taken right
     // after the expansion that added them, and such a node skips the buckets.
     int pending;  // its slot, -1 for none
+    int pendingKey;  // its key
     Taken taken;  // where PeekLowest found the node it gave
     bool heapUsed;  // a node was re-parented in this search
     int searched;   // nodes expanded
@@ -243,6 +242,8 @@ class CardinalSearch {
   enum class Moves { AsSearch, Straight, EightWay };
   template <Moves M>
   static int Estimate(const Frontier& s, int x, int y);
+  // An open node's key under its present G.
+  static int Key(const Frontier& s, const SlotRecord& r);
   template <Moves M>
   int AddNode(Frontier& s, Cell* cell, int slot, const Added* parent, const Added* grandparent, int g, int x, int y);
   int AddStart(Frontier& s, Cell* start) {
@@ -267,12 +268,11 @@ class CardinalSearch {
   // F), files it in the heap and marks the search as having used it. Only the heap's filing is a
   // call, so the frontier's address never leaves the inlined steps and it can stay in registers.
   [[gnu::always_inline]] void Improve(Frontier& s, SlotRecord& r, const Added* from, int g) {
-    r.f -= (r.g - g) >> s.keyShift;
-    r.g = r.bar = g;
+    r.g = g;
     s.added[r.order].parent = from;
     s.added[r.order].grandparent = from->parent;
     s.heapUsed = true;
-    FileReparented(r.f, r.order);
+    FileReparented(Key(s, r), r.order);
   }
   // The open node to take next (lowest key, the earliest added on a tie); -1 when none is open.
   int PeekLowest(Frontier& s);

@@ -20,7 +20,7 @@ void* Cell::operator new(std::size_t size) { return CellStorage().Allocate(size)
 
 void Cell::operator delete(void* block, std::size_t size) noexcept { CellStorage().Release(block, size); }
 
-Cell::Cell(int x, int y, float wx, float wy, float wz, bool isWalkable) : dataX(x), dataY(y), walkable(isWalkable) {
+Cell::Cell(int x, int y, float wx, float wy, float wz, bool isWalkable) : walkable(isWalkable), dataX(x), dataY(y) {
   position = {CustomUtils::Round(wx), CustomUtils::Round(wy), CustomUtils::Round(wz)};
   // RoundToInt is the truncated Round.
   posX = engine::Mathf::TruncToInt(position.x);

@@ -35,15 +35,10 @@ class Initable {
 };
 
 class Cell {
- public:
-  int dataX = 0;  // column, along world x
-  int dataY = 0;  // row, along world z
-  CellType cellType = CellType::NORMAL;
-  engine::Vec3 position{};  // world centre, each coordinate rounded to a whole number
-
  private:
-  // The occupant fields sit beside the flags path search reads of every cell it tries, so one
-  // cache line usually holds all of them.
+  // What path search reads of every cell it tries comes first: cells lie 112 bytes apart on
+  // 16-byte boundaries, and an object's first 16 bytes never cross a cache line, where these
+  // fields further in crossed one in every fourth cell.
   ICellOccupied* occupiedEntity = nullptr;
   bool occupantIsObject = false;  // then `occupantLife` tells whether it still exists
 
@@ -56,6 +51,10 @@ class Cell {
   // Link bits, clockwise from north (N 1, NE 2, E 4 ... NW 128): a free-moving body can pass
   // from this cell to that neighbour.
   std::uint8_t schemeEightConnections = 0;
+  int dataX = 0;  // column, along world x
+  int dataY = 0;  // row, along world z
+  CellType cellType = CellType::NORMAL;
+  engine::Vec3 position{};  // world centre, each coordinate rounded to a whole number
   bool minimapRevealed = false;
   bool minimapBoundaryRevealed = false;
   std::uint8_t minimapHintDistance = 0;  // 0 none, 1 or 2 steps from revealed floor
