@@ -30,6 +30,32 @@ const PhysicMaterial* MaterialOf(const Collider& c) {
   return body ? body->sharedMaterial().get() : nullptr;
 }
 
+// Smallest float steps a body stopped at a contact may still move on to touch it.
+constexpr int kMaxRoundingSteps = 4;
+
+float StepToward(float value, double direction) {
+  if (direction > 0) return std::nextafter(value, Mathf::Infinity);
+  if (direction < 0) return std::nextafter(value, -Mathf::Infinity);
+  return value;
+}
+
+// The contact pose rounded to single precision can stop a hair short of the surface met; then
+// the queries, for which touching counts, never find what stopped the body. It moves on along its
+// motion by the smallest float steps until it touches, never deeper than the touch tolerance.
+void TouchAfterRounding(Transform& t, const Collider& self, const Collider& met, geom::D3 direction) {
+  geom::Shape shape, other;
+  if (!met.WorldShape(other)) return;
+  for (int i = 0; i < kMaxRoundingSteps; ++i) {
+    if (!self.WorldShape(shape) || geom::Gap(shape, other) <= 0) return;
+    const Vec3 was = t.position();
+    t.SetPosition({StepToward(was.x, direction.x), StepToward(was.y, direction.y), StepToward(was.z, direction.z)});
+    if (self.WorldShape(shape) && geom::Gap(shape, other) < -geom::kTouchTolerance) {
+      t.SetPosition(was);
+      return;
+    }
+  }
+}
+
 Vec3 VelocityOf(const Collider& c) {
   Rigidbody* body = c.attachedRigidbody();
   return body ? body->velocity() : Vec3{};
@@ -768,6 +794,7 @@ void PhysicsWorld::MoveBody(Rigidbody& body, float dt, const std::vector<Collide
       break;
     }
     t.SetPosition(t.position() + (direction * first.distance).ToVec3());
+    TouchAfterRounding(t, *self, *hit, direction);
     const Vec3 normal = first.normal.ToVec3();
     AddTouch(*self, *hit, first.point.ToVec3(), normal);
     respond(normal, *self, *hit);

@@ -3,6 +3,7 @@
 // components receive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -202,6 +203,41 @@ TEST(Collisions, AFastBodyStopsAtAThinWallInsteadOfPassingThrough) {
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "wall enter arrow");
     EXPECT_EQ(lines[1], "arrow enter wall");
+  }
+}
+
+// A body stopped at a surface touches it for the queries too, wherever its contact pose rounds
+// to in single precision: a game that looks for what stopped its projectile finds it.
+TEST(Collisions, ABodyStoppedAtASurfaceOverlapsIt) {
+  struct Case {
+    const char* what;
+    float wallFace;  // x of the face the body flies at
+    bool ball;       // a ball of radius 0.05, else a box 0.1 deep along its flight and 1.6 wide
+  } cases[] = {
+      {"box at 89.5", 89.5f, false},
+      {"box at 10.5", 10.5f, false},
+      {"box at 37.5", 37.5f, false},
+      {"box at 250.5", 250.5f, false},
+      {"ball at 89.5 (its pose rounds short)", 89.5f, true},
+      {"ball at 37.5", 37.5f, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Runtime rt;
+    auto& wall = Box(rt, "wall", {c.wallFace + 0.5f, 1, 18}, {1, 2, 1});
+    const Vec3 start{c.wallFace - 1.314819f, 1, 18.000015f};
+    engine::Collider& shot =
+        c.ball ? static_cast<engine::Collider&>(Sphere(rt, "shot", start, 0.05f))
+               : static_cast<engine::Collider&>(Box(rt, "shot", start, {0.1f, 0.2f, 1.6f}));
+    auto& body = shot.sceneObject().AddComponent<Rigidbody>();
+    body.SetUseGravity(false);
+    body.SetVelocity({20, 0, 0});
+    rt.StepFrames(10, kStep);
+    ASSERT_NEAR(body.velocity().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(shot.transform().position().x, c.wallFace - 0.05f, 1e-4f);
+    const engine::Bounds b = shot.bounds();
+    const auto found = c.ball ? Physics::OverlapSphere(b.center, 0.05f) : Physics::OverlapBox(b.center, b.extents);
+    EXPECT_EQ(std::count(found.begin(), found.end(), &wall), 1);
   }
 }
 
