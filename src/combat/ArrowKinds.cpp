@@ -27,8 +27,6 @@ constexpr float kStuckArrowSeconds = 5.0f;
 constexpr float kExplosionSeconds = 1.0f;
 constexpr float kSecondArrowPush = 125.0f;
 
-float UniformPush(float lo, float hi) { return lo + (hi - lo) * Probability::rnd().NextFloatInclusive(); }
-
 void DestroyIfPresent(engine::Object* object) {
   if (object) engine::Runtime::Current().Destroy(object);
 }
@@ -75,8 +73,9 @@ void ComboArrowProjectile::OnEnvironmentHit(engine::Collider* collider) {
   if (!second->GetComponent<engine::Rigidbody>()) {
     auto& body = second->AddComponent<engine::Rigidbody>();
     body.SetMass(1.0f);
-    body.AddForce({UniformPush(-kSecondArrowPush, kSecondArrowPush), -UniformPush(0.0f, kSecondArrowPush),
-                   UniformPush(-kSecondArrowPush, kSecondArrowPush)});
+    body.AddForce({Probability::RandomFloatFromRange(-kSecondArrowPush, kSecondArrowPush),
+                   -Probability::RandomFloatFromRange(0.0f, kSecondArrowPush),
+                   Probability::RandomFloatFromRange(-kSecondArrowPush, kSecondArrowPush)});
   }
   if (auto* box = second->GetComponent<engine::BoxCollider>()) box->SetEnabled(true);
 }

@@ -29,9 +29,8 @@ constexpr float kMinimumWallProbeRadius = 0.08f;
 // The component goes just after the hit, so nothing of this arrow runs again.
 constexpr float kComponentLinger = 0.001f;
 
-
-// Uniform in [lo, hi] from the shared generator, so a seed replays the tumble and the stick.
-float Uniform(float lo, float hi) { return lo + (hi - lo) * Probability::rnd().NextFloatInclusive(); }
+// The tumble and the stick scatter from the shared generator, so a seed replays them.
+float Uniform(float lo, float hi) { return Probability::RandomFloatFromRange(lo, hi); }
 float RandomSign() { return Probability::rnd().NextFloatInclusive() < 0.5f ? -1.0f : 1.0f; }
 
 // The control-scheme answer of the current frame, shared by all arrows of the runtime.

@@ -24,6 +24,8 @@ class Probability {
   static bool RollFifty();
   // Both ends included; callers keep minNumber <= maxNumber.
   static int RandomFromRange(int minNumber, int maxNumber);
+  // Uniform in [lo, hi] from the shared generator, so a seed replays what it scatters.
+  static float RandomFloatFromRange(float lo, float hi) { return lo + (hi - lo) * rnd().NextFloatInclusive(); }
   // "1" when length < 1, otherwise a random number from 1 to length as decimal text.
   static std::string RandomAnimationIndex(int length);
   static bool RollPercent(float percent);

@@ -149,9 +149,17 @@ class SwipeTurnJoystick {
   engine::EventToken leftToken_ = -1, rightToken_ = -1;
 };
 
+// A joystick whose own sideways push is read for the turn swipes.
+template <class Stick>
+class SwipeTurnStick : public Stick, public SwipeTurnJoystick {
+ public:
+  bool IsSwipeRightHoldInProgress() const { return SwipeTurnJoystick::IsSwipeRightHoldInProgress(this->Horizontal()); }
+  bool IsSwipeLeftHoldInProgress() const { return SwipeTurnJoystick::IsSwipeLeftHoldInProgress(this->Horizontal()); }
+};
+
 // The game's touch joystick: it opens under the finger, reports sideways swipes as turns and in
 // scheme 8 limits where a touch may start it.
-class GridJoystick : public FixedJoystick, public SwipeTurnJoystick, public engine::ui::ICanvasRaycastFilter {
+class GridJoystick : public SwipeTurnStick<FixedJoystick>, public engine::ui::ICanvasRaycastFilter {
  public:
   static constexpr const char* DisabledJoystickName = "DisabledJoystick";
 
@@ -167,8 +175,6 @@ class GridJoystick : public FixedJoystick, public SwipeTurnJoystick, public engi
   void OnPointerUp(engine::ui::PointerEventData* event) override;
   bool IsRaycastLocationValid(engine::Vec2 screenPoint, const engine::Camera* camera) override;
 
-  bool IsSwipeRightHoldInProgress() const { return SwipeTurnJoystick::IsSwipeRightHoldInProgress(Horizontal()); }
-  bool IsSwipeLeftHoldInProgress() const { return SwipeTurnJoystick::IsSwipeLeftHoldInProgress(Horizontal()); }
   bool isBeingUsed() const;
   engine::Vec2 RawInput() const { return input; }
   PlayerController* GetPlayerController();
@@ -207,7 +213,7 @@ class MoveRealJoystick : public RealJoystick {
 };
 
 // The gamepad's turn stick: sideways pushes are turn swipes.
-class TurnRealJoystick : public RealJoystick, public SwipeTurnJoystick {
+class TurnRealJoystick : public SwipeTurnStick<RealJoystick> {
  public:
   TurnRealJoystick() {
     turningOnHorizontal = true;
@@ -218,8 +224,6 @@ class TurnRealJoystick : public RealJoystick, public SwipeTurnJoystick {
   float GetVerticalInput() const override { return 0.0f; }
   void OnSwipeDown();
   void OnSwipeUp();
-  bool IsSwipeRightHoldInProgress() const { return SwipeTurnJoystick::IsSwipeRightHoldInProgress(Horizontal()); }
-  bool IsSwipeLeftHoldInProgress() const { return SwipeTurnJoystick::IsSwipeLeftHoldInProgress(Horizontal()); }
 
  protected:
   void Start() override;

@@ -245,18 +245,42 @@ bool MaySearchMeleeRoute(const CustomCharacter* c, const CustomCharacter* target
   return c && !onlyRanged && target && target->isAlive && !c->rooted && !c->movementStarted;
 }
 
+// A route searched by a replan or an improvement, with the target's cell and place it was
+// searched for.
+struct FoundMeleeRoute {
+  EnemySchemeEightMeleeRoutes::Route route;
+  CellPtr chosen = nullptr;
+  // The cell the route may strike across a corner at; none when it needs no corner.
+  CellPtr cornerCell = nullptr;
+  CellPtr targetCell = nullptr;
+  engine::Vec3 targetPosition{};
+};
+
+// The search towards the target as it stands now.
+FoundMeleeRoute SearchMeleeRouteToTarget(EnemySchemeEightMeleeRoutes& routes, DataModel& grid, CellPtr origin,
+                                         CustomCharacter& target) {
+  FoundMeleeRoute found;
+  found.targetCell = target.GetCellPosition();
+  found.targetPosition = target.transform().position();
+  CellPtr geometryCell = nullptr;
+  bool usedCorner = false;
+  found.route =
+      routes.SearchSchemeEightMeleeRoute(grid, origin, found.targetPosition, found.chosen, usedCorner, geometryCell);
+  if (usedCorner) found.cornerCell = geometryCell;
+  return found;
+}
+
 // A replan or an improvement takes its route: the corner permission, the record of the search
 // and the remembered approach.
-void AdoptSchemeEightMeleeRoute(EnemyAIController& ai, EnemyAIController::Route route, CellPtr chosen,
-                                CellPtr cornerCell, CellPtr targetCell, engine::Vec3 targetPosition) {
-  ai.SetSchemeEightCornerAttackAllowance(cornerCell);
-  ai.path = std::move(route);
-  ai.SchemeEightMeleeRoutes().RecordSchemeEightApproachSearch(targetCell, targetPosition, chosen);
-  ai.schemeEightMeleeApproachDestination = chosen;
-  ai.schemeEightMeleeApproachTargetCell = targetCell;
+void AdoptSchemeEightMeleeRoute(EnemyAIController& ai, FoundMeleeRoute found) {
+  ai.SetSchemeEightCornerAttackAllowance(found.cornerCell);
+  ai.path = std::move(found.route);
+  ai.SchemeEightMeleeRoutes().RecordSchemeEightApproachSearch(found.targetCell, found.targetPosition, found.chosen);
+  ai.schemeEightMeleeApproachDestination = found.chosen;
+  ai.schemeEightMeleeApproachTargetCell = found.targetCell;
   ai.schemeEightMeleeApproachTarget = ai.targetCharacter;
-  ai.schemeEightMeleeApproachTargetPosition = targetPosition;
-  ai.lastTargetPosition = chosen;
+  ai.schemeEightMeleeApproachTargetPosition = found.targetPosition;
+  ai.lastTargetPosition = found.chosen;
 }
 
 }  // namespace
@@ -272,14 +296,7 @@ bool EnemySchemeEightMeleeRoutes::TryReplanSchemeEightMeleePosition() {
   ai_->schemeEightNextMeleeRepathTime = now + kMeleeReplanSeconds;
   CellPtr origin = ai_->OwnCell();
   if (!origin) return false;
-  CellPtr targetCell = target->GetCellPosition();
-  const engine::Vec3 targetPosition = target->transform().position();
-  CellPtr chosen = nullptr;
-  CellPtr geometryCell = nullptr;
-  bool usedCorner = false;
-  Route route = SearchSchemeEightMeleeRoute(*grid, origin, targetPosition, chosen, usedCorner, geometryCell);
-  AdoptSchemeEightMeleeRoute(*ai_, std::move(route), chosen, usedCorner ? geometryCell : nullptr, targetCell,
-                             targetPosition);
+  AdoptSchemeEightMeleeRoute(*ai_, SearchMeleeRouteToTarget(*this, *grid, origin, *target));
   return true;
 }
 
@@ -299,18 +316,12 @@ bool EnemySchemeEightMeleeRoutes::TryImproveSchemeEightMeleeRoute() {
   shared.schemeEightLastRouteImproveFrame = frame;
   ai_->schemeEightNextRouteImproveTime =
       now + kImproveMinSeconds + kImproveSpreadSeconds * static_cast<float>(Probability::rnd().NextDouble());
-  CellPtr targetCell = target->GetCellPosition();
-  const engine::Vec3 targetPosition = target->transform().position();
-  CellPtr chosen = nullptr;
-  CellPtr geometryCell = nullptr;
-  bool usedCorner = false;
-  Route route = SearchSchemeEightMeleeRoute(*grid, origin, targetPosition, chosen, usedCorner, geometryCell);
-  if (route.empty() || !chosen) return false;
-  if (SchemeEightRouteCost(origin, ai_->path) - SchemeEightRouteCost(origin, route) <
+  FoundMeleeRoute found = SearchMeleeRouteToTarget(*this, *grid, origin, *target);
+  if (found.route.empty() || !found.chosen) return false;
+  if (SchemeEightRouteCost(origin, ai_->path) - SchemeEightRouteCost(origin, found.route) <
       ai_->SCHEME_EIGHT_ROUTE_IMPROVE_MIN_SAVING)
     return false;
-  AdoptSchemeEightMeleeRoute(*ai_, std::move(route), chosen, usedCorner ? geometryCell : nullptr, targetCell,
-                             targetPosition);
+  AdoptSchemeEightMeleeRoute(*ai_, std::move(found));
   return true;
 }
 

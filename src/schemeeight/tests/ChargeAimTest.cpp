@@ -52,13 +52,7 @@ class ChargeAim : public ::testing::Test {
     rig = &test::AddCameraRig(level.rt, *hero, true);
     level.Frames(1);
   }
-  HitRecordingEnemy& Enemy(const std::string& name, Vec3 at) {
-    HitRecordingEnemy& e = level.AddGridEnemy(name, at);
-    test::AddBody(level.rt, e);
-    e.controller->SetSchemeEightCharacterColliderMode(true);
-    engine::Physics::SyncTransforms();
-    return e;
-  }
+  HitRecordingEnemy& Enemy(const std::string& name, Vec3 at) { return test::CapsuleEnemy(level, name, at); }
   void Look(float yaw) {
     rig->transform().SetEulerAngles({0, yaw, 0});
     engine::Physics::SyncTransforms();

@@ -60,6 +60,15 @@ inline HitRecordingEnemy& EnemyWithBody(ClassLevel& level, const std::string& na
   return e;
 }
 
+// An enemy on its cell with that body, switched to its free-movement capsule.
+inline HitRecordingEnemy& CapsuleEnemy(ClassLevel& level, const std::string& name, Vec3 at) {
+  HitRecordingEnemy& e = level.AddGridEnemy(name, at);
+  AddBody(level.rt, e);
+  e.controller->SetSchemeEightCharacterColliderMode(true);
+  engine::Physics::SyncTransforms();
+  return e;
+}
+
 // The hero's camera rig, hung under the hero, with a view camera on a child when asked.
 inline engine::SceneObject& AddCameraRig(engine::Runtime& rt, PlayerCharacter& hero, bool withView) {
   engine::SceneObject& rig = rt.CreateObject("CameraRig");

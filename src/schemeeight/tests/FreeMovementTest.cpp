@@ -45,13 +45,7 @@ class Capsule : public ::testing::Test {
     capsule = controller->GetSchemeEightMovementCollider();
     ASSERT_NE(capsule, nullptr);
   }
-  HitRecordingEnemy& Enemy(const std::string& name, Vec3 at) {
-    HitRecordingEnemy& e = level.AddGridEnemy(name, at);
-    test::AddBody(level.rt, e);
-    e.controller->SetSchemeEightCharacterColliderMode(true);
-    engine::Physics::SyncTransforms();
-    return e;
-  }
+  HitRecordingEnemy& Enemy(const std::string& name, Vec3 at) { return test::CapsuleEnemy(level, name, at); }
   Vec3 Resolve(Vec3 move, bool* collided = nullptr) {
     engine::Physics::SyncTransforms();
     bool blocked = false;

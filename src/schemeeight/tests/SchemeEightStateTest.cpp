@@ -22,6 +22,7 @@
 #include "types/GamePrefKey.h"
 #include "player/PlayerController.h"
 #include "schemeeight/SchemeEightState.h"
+#include "schemeeight/tests/FacingTestLevel.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "types/CustomConstants.h"
 
@@ -50,13 +51,7 @@ class Gates : public ::testing::Test {
     hero.cameraBack = &rig;
     level.Frames(1);
   }
-  HitRecordingEnemy& Enemy(const std::string& name, Vec3 at) {
-    HitRecordingEnemy& e = level.AddGridEnemy(name, at);
-    test::AddBody(level.rt, e);
-    e.controller->SetSchemeEightCharacterColliderMode(true);
-    engine::Physics::SyncTransforms();
-    return e;
-  }
+  HitRecordingEnemy& Enemy(const std::string& name, Vec3 at) { return test::CapsuleEnemy(level, name, at); }
   void Seconds(float s) { level.Frames(static_cast<int>(std::lround(s / ClassLevel::kFrame))); }
 
   ClassLevel level{kRoom};
