@@ -5,27 +5,21 @@
 // attack, ranged attack or defence pressed last, then the four grid moves, then attack, ranged
 // attack and defence. Its grid steps, turns, teleport, attacks, defence, skill slots, kick and
 // on-screen buttons live here too; scheme eight lives in the collaborators of the hero's scheme-eight
-// state, and the forwards at the end keep the names other folders call (inert on the grid).
+// state, reached through the base PlayerSchemeEightCalls with the forwards that keep the names other
+// folders call (inert on the grid).
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "characters/CustomController.h"
 #include "platform/camerashake/CameraShaker.h"
 #include "platform/tween/TweenRunner.h"
 #include "player/PlayerControls.h"
+#include "player/PlayerSchemeEightCalls.h"
 #include "player/PlayerSchemeEightMemory.h"
-#include "player/SchemeEightStateHolder.h"
 #include "types/AttackResult.h"
 #include "types/CellType.h"
 #include "types/CustomConstants.h"
-#include "types/Orientation.h"
 #include "types/TweenEasing.h"
-
-namespace engine::ui {
-struct PointerEventData;
-}
 
 namespace platform {
 class InputPlayer;
@@ -36,31 +30,15 @@ namespace game {
 class ButtonController;
 class ContainerDestructable;
 class CustomDestructable;
-class CustomInteractable;
-class CustomProjectile;
 class GuiManager;
-class SchemeEightBlink;
-class SchemeEightCameraTurns;
-class SchemeEightCharge;
-class SchemeEightFacing;
-class SchemeEightFreeMovement;
-class SchemeEightInteraction;
-class SchemeEightMovementResolver;
-class SchemeEightQuickTurn;
-class SchemeEightTargetMemory;
-class SchemeEightTouches;
 
 class PlayerController : public CustomController,
                          public PlayerSchemeEightTouchMemory,
                          public PlayerSchemeEightInteractionMemory,
                          public PlayerSchemeEightFacingMemory,
-                         public PlayerSchemeEightMotionMemory {
+                         public PlayerSchemeEightMotionMemory,
+                         public PlayerSchemeEightCalls {
  public:
-  // The free-movement state of this hero (memories, buffers, corner assist, the collaborators);
-  // created with the controller, never replaced.
-  SchemeEightState& schemeEightState() { return schemeEightState_.Get(); }
-  const SchemeEightState& schemeEightState() const { return schemeEightState_.Get(); }
-
   // ---- General state ----
   engine::Ref<PlayerCharacter> player;
   engine::Ref<PlayerControls> controls;
@@ -223,20 +201,6 @@ class PlayerController : public CustomController,
   // Under scheme 8 the offer rules (combat ladder, chest near a hostile, prompt, manual use).
   bool CanOfferInteraction(AbstractInteractable* target) const;
 
-  // ---- Scheme eight's collaborators (in the hero's scheme-eight state) ----
-  SchemeEightMovementResolver& movementResolver();
-  SchemeEightCameraTurns& cameraTurns();
-  const SchemeEightCameraTurns& cameraTurns() const;
-  SchemeEightQuickTurn& quickTurn();
-  const SchemeEightQuickTurn& quickTurn() const;
-  SchemeEightBlink& blink() const;
-  SchemeEightFreeMovement& freeMovement() const;
-  SchemeEightFacing& facing() const;
-  SchemeEightInteraction& interaction() const;
-  SchemeEightTouches& touches() const;
-  SchemeEightCharge& charge() const;
-  SchemeEightTargetMemory& targetMemory() const;
-
   // ---- Scheme-eight gates and memories (inert outside scheme 8) ----
   bool IsSchemeEightActive() const;  // the controls exist and use control scheme 8
   bool IsSchemeEightLightningHandsFacing() const { return schemeEightLightningHandsFacing; }
@@ -251,104 +215,6 @@ class PlayerController : public CustomController,
   static float SchemeEightTapSlopPixels() {
     return SchemeEightTapSlopPixels(CustomConstants::SCHEME_EIGHT_TAP_SLOP_CM);
   }
-
-  // ---- One-line forwards to the collaborators, for the names called elsewhere ----
-  // Free movement, target memory and the movement resolver.
-  static Orientation GetClosestFreeMovementOrientation(float rotationDegrees);
-  void RecordSchemeEightPlayerHit(CustomCharacter* enemy), RecordSchemeEightFoughtAttacker(EnemyCharacter* enemy),
-      RecordSchemeEightEnemyAttack(EnemyCharacter* enemy), MarkSchemeEightTargetSeen(engine::Component* target);
-  EnemyCharacter* SchemeEightFoughtEnemy() const;
-  bool IsSchemeEightRecentAttacker(const EnemyCharacter* enemy) const,
-      TryGetSchemeEightOverlapRecovery(engine::CapsuleCollider* capsule, int layerMask, bool allowHazardRecovery,
-                                       engine::Vec3 requestedMovement, engine::Vec3& recovery),
-      TryGetSchemeEightCornerAssistMovement(engine::Vec3 requested, engine::Vec3 resolved,
-                                            engine::CapsuleCollider* capsule, int layerMask, bool blocked,
-                                            engine::Vec3& assisted);
-  engine::Vec3 ClipSchemeEightMovementToDungeon(engine::Vec3 movement),
-      ResolveSchemeEightMovementCollisions(engine::Vec3 movement, engine::CapsuleCollider* capsule, int layerMask,
-                                           bool& collided, bool relaxInitialSpacing, bool useGapSpacing),
-      ResolveSchemeEightMovementWithSpacingFallback(engine::Vec3 movement, engine::CapsuleCollider* capsule,
-                                                    int layerMask, bool& collided),
-      ResolveSchemeEightEnemySpacingOverlaps(engine::Vec3 movement, engine::CapsuleCollider* capsule,
-                                             engine::Vec3 offset, bool& collided, bool captureInitialOverlaps,
-                                             bool relaxInitialSpacing, bool useGapSpacing);
-  engine::CapsuleCollider* GetSchemeEightMovementCollider();
-  int GetSchemeEightOverlaps(const engine::CapsuleCollider* capsule, engine::Vec3 offset, int layerMask);
-  const std::vector<engine::Collider*>& SchemeEightOverlapHits() const;
-  // Camera turns, manual camera use and the camera-aim window.
-  void CancelSchemeEightQuickTurn() { CancelSchemeEightQuickTurn(true); }
-  void CancelSchemeEightQuickTurn(bool aims), CancelSchemeEightStopTurn(), CancelSchemeEightCombatEntryTurn(),
-      EndSchemeEightCameraAim(), OnSchemeEightPlayerAction(), OnSchemeEightEnemyDefeated(),
-      OnSchemeEightPowerShotStarted(), OnSchemeEightCombatEntered(EnemyCharacter* enemy),
-      OnSchemeEightEnemyAttackStarted(EnemyCharacter* enemy),
-      OnSchemeEightAttackStarted(bool isSkill, engine::Component* skillFacingTarget, bool hasSkillFacingTarget);
-  bool IsSchemeEightCameraTurnedByHand() const, IsSchemeEightCameraAimActive(),
-      CanStartSchemeEightAutoTurn(bool forAimedAttack, bool forOutOfViewShot, bool idleTurn),
-      IsSchemeEightPowerShotCharging() const, IsSchemeEightCombatEntryTurning() const,
-      StartSchemeEightAutoTurnToTarget(engine::Camera* playerCamera, engine::Component* target, const char* source),
-      StartSchemeEightAttackTurnTo(engine::Camera* camera, engine::Component* target, bool cameraAim, bool unified,
-                                   bool allowLock);
-  engine::Vec3 GetSchemeEightTurnPoint(engine::Component* target) const,
-      GetSchemeEightTurnPoint(engine::Component* target, bool destructibleCenter) const;
-  // Touches and tap targeting.
-  bool StartSchemeEightQuickTurn(bool fromTap), StartSchemeEightTurnToward(engine::Component* target, bool turnCamera),
-      ProcessSchemeEightScreenTarget(engine::Vec2 screenPosition, engine::Component*& targeted);
-  static bool TryGetSchemeEightEnemyScreenRect(const engine::Camera* camera, const EnemyCharacter* enemy,
-                                               engine::Rect& rect),
-      ShouldUseSchemeEightEnemyCapsule(const EnemyCharacter* enemy),
-      IsSchemeEightChargeHazardCollider(const engine::Collider* collider);
-  void CancelAllTargetTouches(), HandleSchemeEightPointerClick(bool pointerOverUI),
-      BeginTargetTouch(engine::ui::PointerEventData* event, bool fromTurnZone),
-      MoveTargetTouch(engine::ui::PointerEventData* event), EndTargetTouch(engine::ui::PointerEventData* event),
-      TurnSchemeEightTowardTappedTarget(const TargetTouch& touch, engine::Component* target),
-      BeginSchemeEightOffscreenTapTarget(const TargetTouch& touch);
-  SchemeEightHoverKind GetSchemeEightPointerHoverKind(bool pointerOverUI),
-      ComputeSchemeEightPointerHoverKind(engine::Camera* camera, engine::Vec2 screenPosition);
-  // Interaction.
-  bool CanShowSchemeEightInteractionPrompt() const,
-      TryTapSchemeEightInteractableBox(engine::Camera* camera, engine::Vec2 screenPosition, float blockerDistance),
-      PrepareSchemeEightInteraction(CustomInteractable* target);
-  void RefreshSchemeEightCameraFacingInteractable() { RefreshSchemeEightCameraFacingInteractable(true); }
-  void RefreshSchemeEightCameraFacingInteractable(bool force), UpdateSchemeEightCombatLadderVisit(),
-      SetSchemeEightInteractionHighlightTarget(engine::Component* target),
-      FaceCharacterTowardsInteractable(CustomInteractable* target);
-  engine::Vec3 GetSchemeEightInteractionPosition(const AbstractInteractable* interactable),
-      GetSchemeEightInteractionPosition(const AbstractInteractable* interactable,
-                                        std::vector<engine::Collider*>& colliderBuffer,
-                                        engine::Collider*& nearestCollider, engine::Vec3 origin) const;
-  // Facing, ranged aim, charge and blink.
-  bool TryFaceIncomingTrapProjectile(), IsSchemeEightLightningArrowActive() const,
-      IsSchemeEightRememberedAimBlocked(engine::Vec3 remembered, engine::Vec3 cameraDirection),
-      IsSchemeEightShockwaveTargetReachable(const CustomCharacter* target, const engine::Collider* c1,
-                                            const engine::Collider* c2, const engine::Collider* c3) const;
-  float GetSchemeEightMouseLookDegrees(), SchemeEightTargetTouchDuration() const,
-      GetSchemeEightClearShotDistance(engine::Vec3 origin, engine::Vec3 direction, float limit),
-      GetSchemeEightChargeStopDistance(const CustomCharacter* target, engine::CapsuleCollider* capsule,
-                                       float centerDistance) const;
-  void BeginSchemeEightBlockFacing(), EndSchemeEightActionFacing(), EndSchemeEightDirectMeleeSkillFacing(),
-      BeginSchemeEightActionFacing(engine::Vec3 direction), BeginSchemeEightOffensiveSkillFacing(),
-      BeginSchemeEightDirectMeleeSkillFacing(Skill skill), BeginSchemeEightRangedActionFacing(),
-      BeginSchemeEightShockwaveFacing(engine::Component* action, engine::Collider* zone1, engine::Collider* zone2,
-                                      engine::Collider* zone3),
-      BeginSchemeEightLightningHandsFacing(engine::Component* action),
-      EndSchemeEightLightningHandsFacing(engine::Component* action),
-      BeginSchemeEightLightningArrowBurst(engine::Component* owner, engine::Vec3 direction, bool lockFacing,
-                                          bool suppressAutoTurn),
-      EndSchemeEightLightningArrowBurst(engine::Component* owner),
-      FaceSchemeEightRangedAim(const engine::Transform* target, float maxDegreesDelta),
-      ApplySchemeEightPlayerRotation(engine::Quat rotation, float maxDegreesDelta);
-  void RotateSchemeEightTowardsTargetOrCamera(const engine::Transform* target, float maxDegreesDelta,
-                                              engine::Vec3 fallbackDirection = {});
-  static engine::Vec3 GetSchemeEightHeadingDirection(float heading);
-  EnemyCharacter* SelectSchemeEightBlockThreat() const;
-  CustomProjectile* SelectSchemeEightIncomingProjectile(engine::Vec3 desiredDirection, engine::Vec3 alternateDirection);
-  std::optional<engine::Vec3> PrepareSchemeEightRangedRelease(const engine::Transform* firingTransform);
-  bool TryPrepareSchemeEightCharge(), CanStartSchemeEightCharge(),
-      TryGetSchemeEightChargeHazard(engine::CapsuleCollider* capsule, engine::Vec3 movement, float& hazardDistance),
-      TryGetSchemeEightChargeAim(engine::Vec3& direction, float& distance, EnemyCharacter*& target, bool syncPhysics),
-      IsSchemeEightLocomotionActive() const,
-      TryPerformSchemeEightBlink(engine::Vec3 destination, bool faceBlinkDirection),
-      TryGetSchemeEightBlinkDestination(engine::Vec3& destination, bool& usesCameraDirection);
 
   // Visible for testing: the chain link that ran last frame (0 for none) and the cursor shape.
   int lastChainLink = 0;
@@ -372,7 +238,6 @@ class PlayerController : public CustomController,
   friend class SchemeEightInteraction;
   friend class SchemeEightTouches;
   friend class SchemeEightCharge;
-  SchemeEightStateHolder schemeEightState_;
   bool WasSlotSkillLastPressed(int n) const;
   bool StartQueuedTurn(bool right);
   bool UseSlotSkill(int n);
@@ -393,5 +258,11 @@ class PlayerController : public CustomController,
   // Touches and presses of a scheme-eight interaction go with focus or pause.
   void DropTouches();
 };
+
+// The controller is the only class that constructs a PlayerSchemeEightCalls, so the object is always
+// the base of one and the plain cast holds.
+inline PlayerController& PlayerSchemeEightCalls::Hero() const {
+  return static_cast<PlayerController&>(const_cast<PlayerSchemeEightCalls&>(*this));
+}
 
 }  // namespace game
