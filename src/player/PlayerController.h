@@ -44,11 +44,13 @@ class PlayerController : public CustomController,
   engine::Ref<PlayerControls> controls;
   // Player 0 of the input-mapping package (mouse queries); fetched by the frame while missing.
   platform::InputPlayer* input = nullptr;
-  bool tutorialFloor = false, inputManagerConfigurationApplied = false;
+  bool tutorialFloor = false;
+  bool inputManagerConfigurationApplied = false;
   engine::Ref<ButtonController> buttonController;
   engine::Ref<GuiManager> guiManager;
   // A turn held back while the hero walks on to a side opening; the walk clears it there.
-  bool skipTurningLeft = false, skipTurningRight = false;
+  bool skipTurningLeft = false;
+  bool skipTurningRight = false;
   float lastForwardEndTapTimer = 0.0f;  // seconds since the last forward walk ended
   bool whirlwindGridStepInProgress = false;
   // Why free movement did or did not run last (idle diagnostics).
@@ -57,9 +59,10 @@ class PlayerController : public CustomController,
   engine::Ref<ContainerDestructable> kickTarget;  // chosen for a kick, from the attack start to its hit
   // Energy put into the power attack in progress: 0 for a plain attack, at most POWER_ATTACK_ENERGY_LIMIT.
   std::int32_t energyUsed = 0;
-  // The attack input was released since the last attack; the current press charged a power attack.
-  bool holdCancelled = false, powerAttackPerformed = false;
-  bool freeMovementAnimationActive = false, freeMovementOwnsNonIdleState = false;
+  bool holdCancelled = false;         // the attack input was released since the last attack
+  bool powerAttackPerformed = false;  // the current press charged a power attack
+  bool freeMovementAnimationActive = false;
+  bool freeMovementOwnsNonIdleState = false;
   // Set when the player raises the block by hand; cleared when a block breaks.
   bool perfectBlockManualTouch = true;
   float perfectBlockTime = 9999.0f;  // game time at which the block started; 9999 is none
@@ -70,12 +73,19 @@ class PlayerController : public CustomController,
   bool WhirlwindOwnsActionState() const;
   // Under scheme 8 the free-movement reach test; otherwise a character hostile to the hero in the
   // melee-range trigger's memory (or, EnemyInMeleeRange, a hostile character or destructible in it).
-  bool EnemyCharacterInMeleeRange() const, EnemyInMeleeRange() const;
+  bool EnemyCharacterInMeleeRange() const;
+  bool EnemyInMeleeRange() const;
 
   // ---- Which press came last (0 is never; equal times count as last for both) ----
-  bool WasMeleeAttackLastPressed() const, WasRangedAttackLastPressed() const, WasDefenseLastPressed() const;
-  bool WasMoveForwardLastPressed() const, WasMoveBackwardLastPressed() const, WasStrafeLeftLastPressed() const,
-      WasStrafeRightLastPressed() const, WasTurnLeftLastPressed() const, WasTurnRightLastPressed() const;
+  bool WasMeleeAttackLastPressed() const;
+  bool WasRangedAttackLastPressed() const;
+  bool WasDefenseLastPressed() const;
+  bool WasMoveForwardLastPressed() const;
+  bool WasMoveBackwardLastPressed() const;
+  bool WasStrafeLeftLastPressed() const;
+  bool WasStrafeRightLastPressed() const;
+  bool WasTurnLeftLastPressed() const;
+  bool WasTurnRightLastPressed() const;
 
   // ---- Grid steps, turns and teleport ----
   PlayerController* AsHeroController() override { return this; }
@@ -85,10 +95,15 @@ class PlayerController : public CustomController,
   // running steps without an idle frame between them.
   engine::Routine WalkForwardCourutine(float distance, float movementPercent, float duration);
   // The base steps (a started one forgets that move's press memory); a quarter turn from the queue.
-  bool MoveBackward() override, StrafeLeft() override, StrafeRight() override, TurnLeft() override,
-      TurnRight() override;
-  bool RepeatMoveForward() override, RepeatMoveBackward() override, RepeatStrafeLeft() override,
-      RepeatStrafeRight() override;
+  bool MoveBackward() override;
+  bool StrafeLeft() override;
+  bool StrafeRight() override;
+  bool TurnLeft() override;
+  bool TurnRight() override;
+  bool RepeatMoveForward() override;
+  bool RepeatMoveBackward() override;
+  bool RepeatStrafeLeft() override;
+  bool RepeatStrafeRight() override;
   using CustomController::Teleport;
   // The base teleport; under scheme 8 the camera rig then looks the way the destination faces.
   bool Teleport(engine::Transform* targetDestination, const std::string& soundName,
@@ -98,9 +113,11 @@ class PlayerController : public CustomController,
   bool InterruptMovementForTeleport() override;
   void SpawnTeleportEffect();
   // Animation events: the run plays from a blend of 0.7 up, the walk up to 0.7.
-  void PlayFootstepRun(const std::string& soundName) override, PlayFootstepWalk(const std::string& soundName) override;
+  void PlayFootstepRun(const std::string& soundName) override;
+  void PlayFootstepWalk(const std::string& soundName) override;
   // The animator blend "movementPercent", tweened on unscaled time; a new start replaces it.
-  void StartTween(float targetFloat, float duration), SetVelocity(float amount);
+  void StartTween(float targetFloat, float duration);
+  void SetVelocity(float amount);
   void OnTweenFinished() {}
 
   // ---- Charge and whirlwind ----
@@ -112,18 +129,20 @@ class PlayerController : public CustomController,
   }
   // The grid charge: a glide, then a blow ahead; a Warden's charge meeting nothing is refunded.
   virtual engine::Routine ChargeForwardCoroutine(engine::Vec3 toPosition, bool turnOffChargeAnimationAtTheEnd);
-  // IsSchemeEightDirectMeleeTargetEligible: alive, attackable and in reach of the direct melee
-  // skills; UsesGridWhirlwindMovement: on, and a grid scheme is active.
-  bool IsSchemeEightDirectMeleeTargetEligible(const CustomCharacter* target) const, UsesGridWhirlwindMovement() const;
+  // Alive, attackable and in reach of the direct melee skills.
+  bool IsSchemeEightDirectMeleeTargetEligible(const CustomCharacter* target) const;
+  bool UsesGridWhirlwindMovement() const;  // on, and a grid scheme is active
   // Alive, spinning in a whirlwind and held back by nothing else.
   static bool CanMoveDuringWhirlwind(const CustomCharacter* c);
   // The first destructible that can still break among the bodies around a cell.
   static CustomDestructable* GetDestructableAtCell(const Cell* cell);
   // One cell step while spinning; the facing stays.
   engine::Routine WhirlwindGridStepCoroutine(Cell* targetCell, float duration);
-  // DeferWhirlwindInteractionIfNeeded: an interaction pressed while whirlwind owns the hero waits.
-  bool DeferWhirlwindInteractionIfNeeded(), IsSchemeEightWhirlwindGlide() const, IsGridWhirlwindStepAllowed() const,
-      TryStartWhirlwindGridStep(bool forward, bool backward, bool strafeLeft, bool strafeRight);
+  // An interaction pressed while whirlwind owns the hero waits.
+  bool DeferWhirlwindInteractionIfNeeded();
+  bool IsSchemeEightWhirlwindGlide() const;
+  bool IsGridWhirlwindStepAllowed() const;
+  bool TryStartWhirlwindGridStep(bool forward, bool backward, bool strafeLeft, bool strafeRight);
   bool WhirlwindGridStepActive() const { return whirlwindGridStepInProgress; }
 
   // ---- Attacks, defence, skill slots and kick ----
@@ -134,20 +153,24 @@ class PlayerController : public CustomController,
   engine::Routine HoldingAttack();
   AttackResult AttackHit() override;  // the hit moment of the basic attack or the kick
   void KickHit();
-  bool IsKickTargetInRange(CustomDestructable* target), IsKickInProgress() const;
-  bool RangedAttack() override, Defend();  // the queued ranged attack; the block
+  bool IsKickTargetInRange(CustomDestructable* target);
+  bool IsKickInProgress() const;
+  bool RangedAttack() override;  // the queued ranged attack
+  bool Defend();                 // the block
   // The block animation began: the weapon shows and, while defend is still held, the shield is up.
   void BlockStarted() override;
   void BlockEnded() override;  // ends the block and its scheme-eight steering
-  void SetDelayedBlocking(bool blocking), EndRangedAttack(), EndDefend();
+  void SetDelayedBlocking(bool blocking);
+  void EndRangedAttack();
+  void EndDefend();
   void EndAttack() override;
   bool UseSlot1Skill() { return UseSlotSkill(1); }
   bool UseSlot2Skill() { return UseSlotSkill(2); }
   bool UseSlot3Skill() { return UseSlotSkill(3); }
   bool UseSlot4Skill() { return UseSlotSkill(4); }
   bool UseSlot5Skill() { return UseSlotSkill(5); }
-  // The healing slot (no queue); the shared attack/interact button (melee, ranged or kick).
-  bool UseSlot6Skill(), AttackOnMeleeIfEnemyOrDestructible();
+  bool UseSlot6Skill();                       // the healing slot (no queue)
+  bool AttackOnMeleeIfEnemyOrDestructible();  // the shared attack/interact button: melee, ranged or kick
   void BowCharged() { bowCharged = true; }
   void ClearBowCharged() { bowCharged = false; }
   virtual void ShieldBash() {}  // the Warden's controller bashes with its shield
@@ -156,18 +179,38 @@ class PlayerController : public CustomController,
   void SetPerfectBlockManualTouch(bool value) { perfectBlockManualTouch = value; }
 
   // ---- Events (sender: this controller); raised only with subscribers ----
-  engine::Event<PlayerController*> OnAttackPressChanged, OnAttackEndPressed, OnRangedAttackPressChanged, OnTeleportDone,
-      OnTurnLeftStarted, OnTurnRightStarted;
+  engine::Event<PlayerController*> OnAttackPressChanged;
+  engine::Event<PlayerController*> OnAttackEndPressed;
+  engine::Event<PlayerController*> OnRangedAttackPressChanged;
+  engine::Event<PlayerController*> OnTeleportDone;
+  engine::Event<PlayerController*> OnTurnLeftStarted;
+  engine::Event<PlayerController*> OnTurnRightStarted;
 
   // ---- On-screen buttons forwarded to the input wrapper ----
-  void SetMoveForwardUIButtonDown(), SetMoveForwardUIButtonUp(), SetMoveBackwardUIButtonDown(),
-      SetMoveBackwardUIButtonUp(), SetStrafeLeftUIButtonDown(), SetStrafeLeftUIButtonUp(), SetStrafeRightUIButtonDown(),
-      SetStrafeRightUIButtonUp(), SetTurnLeftUIButtonDown(), SetTurnLeftUIButtonUp(), SetTurnRightUIButtonDown(),
-      SetTurnRightUIButtonUp();
-  void Slot1SkillAttackUIButtonDown(), Slot1SkillAttackUIButtonUp(), Slot2SkillAttackUIButtonDown(),
-      Slot2SkillUIButtonUp(), Slot3SkillAttackUIButtonDown(), Slot3SkillAttackUIButtonUp(),
-      Slot4SkillAttackUIButtonDown(), Slot4SkillAttackUIButtonUp(), Slot5SkillAttackUIButtonDown(),
-      Slot5SkillAttackUIButtonUp(), HealingUIButtonDown(), HealingUIButtonUp();
+  void SetMoveForwardUIButtonDown();
+  void SetMoveForwardUIButtonUp();
+  void SetMoveBackwardUIButtonDown();
+  void SetMoveBackwardUIButtonUp();
+  void SetStrafeLeftUIButtonDown();
+  void SetStrafeLeftUIButtonUp();
+  void SetStrafeRightUIButtonDown();
+  void SetStrafeRightUIButtonUp();
+  void SetTurnLeftUIButtonDown();
+  void SetTurnLeftUIButtonUp();
+  void SetTurnRightUIButtonDown();
+  void SetTurnRightUIButtonUp();
+  void Slot1SkillAttackUIButtonDown();
+  void Slot1SkillAttackUIButtonUp();
+  void Slot2SkillAttackUIButtonDown();
+  void Slot2SkillUIButtonUp();
+  void Slot3SkillAttackUIButtonDown();
+  void Slot3SkillAttackUIButtonUp();
+  void Slot4SkillAttackUIButtonDown();
+  void Slot4SkillAttackUIButtonUp();
+  void Slot5SkillAttackUIButtonDown();
+  void Slot5SkillAttackUIButtonUp();
+  void HealingUIButtonDown();
+  void HealingUIButtonUp();
   // Releases the on-screen joysticks, and the gamepad sticks while the gamepad was used last.
   void ResetJoysticks();
   // An enabled mouse button entry of the player's maps binds the action to that button (ids from a
@@ -188,9 +231,9 @@ class PlayerController : public CustomController,
   // (asked or running), attacks, shoots, is asked to charge or blocks.
   bool BeginLadderTeleportTransition();
   void EndLadderTeleportTransition() { ladderTeleportTransitionActive = false; }
-  // The ladder told the hero it cannot be used in a fight (under scheme 8 its combat visit is
-  // spent); the tutorial sarcophagus' tip, or the inventory hint once the tip is done.
-  void OnSchemeEightCombatLadderMessageShown(), ShowTutorialSarcophagusTip();
+  // The ladder told the hero it cannot be used in a fight (under scheme 8 its combat visit is spent).
+  void OnSchemeEightCombatLadderMessageShown();
+  void ShowTutorialSarcophagusTip();  // or the inventory hint once the tip is done
 
   // ---- What the HUD's action buttons read ----
   bool hasRangedAttack = false;                       // a ranged attack is available to the hero now
