@@ -5,27 +5,21 @@
 // attack, ranged attack or defence pressed last, then the four grid moves, then attack, ranged
 // attack and defence. Its grid steps, turns, teleport, attacks, defence, skill slots, kick and
 // on-screen buttons live here too; scheme eight lives in the collaborators of the hero's scheme-eight
-// state, and the forwards at the end keep the names other folders call (inert on the grid).
+// state, reached through the base PlayerSchemeEightCalls with the forwards that keep the names other
+// folders call (inert on the grid).
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "characters/CustomController.h"
 #include "platform/camerashake/CameraShaker.h"
 #include "platform/tween/TweenRunner.h"
 #include "player/PlayerControls.h"
+#include "player/PlayerSchemeEightCalls.h"
 #include "player/PlayerSchemeEightMemory.h"
-#include "player/SchemeEightStateHolder.h"
 #include "types/AttackResult.h"
 #include "types/CellType.h"
 #include "types/CustomConstants.h"
-#include "types/Orientation.h"
 #include "types/TweenEasing.h"
-
-namespace engine::ui {
-struct PointerEventData;
-}
 
 namespace platform {
 class InputPlayer;
@@ -36,41 +30,27 @@ namespace game {
 class ButtonController;
 class ContainerDestructable;
 class CustomDestructable;
-class CustomInteractable;
-class CustomProjectile;
 class GuiManager;
-class SchemeEightBlink;
-class SchemeEightCameraTurns;
-class SchemeEightCharge;
-class SchemeEightFacing;
-class SchemeEightFreeMovement;
-class SchemeEightInteraction;
-class SchemeEightMovementResolver;
-class SchemeEightQuickTurn;
-class SchemeEightTargetMemory;
-class SchemeEightTouches;
 
 class PlayerController : public CustomController,
                          public PlayerSchemeEightTouchMemory,
                          public PlayerSchemeEightInteractionMemory,
                          public PlayerSchemeEightFacingMemory,
-                         public PlayerSchemeEightMotionMemory {
+                         public PlayerSchemeEightMotionMemory,
+                         public PlayerSchemeEightCalls {
  public:
-  // The free-movement state of this hero (memories, buffers, corner assist, the collaborators);
-  // created with the controller, never replaced.
-  SchemeEightState& schemeEightState() { return schemeEightState_.Get(); }
-  const SchemeEightState& schemeEightState() const { return schemeEightState_.Get(); }
-
   // ---- General state ----
   engine::Ref<PlayerCharacter> player;
   engine::Ref<PlayerControls> controls;
   // Player 0 of the input-mapping package (mouse queries); fetched by the frame while missing.
   platform::InputPlayer* input = nullptr;
-  bool tutorialFloor = false, inputManagerConfigurationApplied = false;
+  bool tutorialFloor = false;
+  bool inputManagerConfigurationApplied = false;
   engine::Ref<ButtonController> buttonController;
   engine::Ref<GuiManager> guiManager;
   // A turn held back while the hero walks on to a side opening; the walk clears it there.
-  bool skipTurningLeft = false, skipTurningRight = false;
+  bool skipTurningLeft = false;
+  bool skipTurningRight = false;
   float lastForwardEndTapTimer = 0.0f;  // seconds since the last forward walk ended
   bool whirlwindGridStepInProgress = false;
   // Why free movement did or did not run last (idle diagnostics).
@@ -79,9 +59,10 @@ class PlayerController : public CustomController,
   engine::Ref<ContainerDestructable> kickTarget;  // chosen for a kick, from the attack start to its hit
   // Energy put into the power attack in progress: 0 for a plain attack, at most POWER_ATTACK_ENERGY_LIMIT.
   std::int32_t energyUsed = 0;
-  // The attack input was released since the last attack; the current press charged a power attack.
-  bool holdCancelled = false, powerAttackPerformed = false;
-  bool freeMovementAnimationActive = false, freeMovementOwnsNonIdleState = false;
+  bool holdCancelled = false;         // the attack input was released since the last attack
+  bool powerAttackPerformed = false;  // the current press charged a power attack
+  bool freeMovementAnimationActive = false;
+  bool freeMovementOwnsNonIdleState = false;
   // Set when the player raises the block by hand; cleared when a block breaks.
   bool perfectBlockManualTouch = true;
   float perfectBlockTime = 9999.0f;  // game time at which the block started; 9999 is none
@@ -92,12 +73,19 @@ class PlayerController : public CustomController,
   bool WhirlwindOwnsActionState() const;
   // Under scheme 8 the free-movement reach test; otherwise a character hostile to the hero in the
   // melee-range trigger's memory (or, EnemyInMeleeRange, a hostile character or destructible in it).
-  bool EnemyCharacterInMeleeRange() const, EnemyInMeleeRange() const;
+  bool EnemyCharacterInMeleeRange() const;
+  bool EnemyInMeleeRange() const;
 
   // ---- Which press came last (0 is never; equal times count as last for both) ----
-  bool WasMeleeAttackLastPressed() const, WasRangedAttackLastPressed() const, WasDefenseLastPressed() const;
-  bool WasMoveForwardLastPressed() const, WasMoveBackwardLastPressed() const, WasStrafeLeftLastPressed() const,
-      WasStrafeRightLastPressed() const, WasTurnLeftLastPressed() const, WasTurnRightLastPressed() const;
+  bool WasMeleeAttackLastPressed() const;
+  bool WasRangedAttackLastPressed() const;
+  bool WasDefenseLastPressed() const;
+  bool WasMoveForwardLastPressed() const;
+  bool WasMoveBackwardLastPressed() const;
+  bool WasStrafeLeftLastPressed() const;
+  bool WasStrafeRightLastPressed() const;
+  bool WasTurnLeftLastPressed() const;
+  bool WasTurnRightLastPressed() const;
 
   // ---- Grid steps, turns and teleport ----
   PlayerController* AsHeroController() override { return this; }
@@ -107,10 +95,15 @@ class PlayerController : public CustomController,
   // running steps without an idle frame between them.
   engine::Routine WalkForwardCourutine(float distance, float movementPercent, float duration);
   // The base steps (a started one forgets that move's press memory); a quarter turn from the queue.
-  bool MoveBackward() override, StrafeLeft() override, StrafeRight() override, TurnLeft() override,
-      TurnRight() override;
-  bool RepeatMoveForward() override, RepeatMoveBackward() override, RepeatStrafeLeft() override,
-      RepeatStrafeRight() override;
+  bool MoveBackward() override;
+  bool StrafeLeft() override;
+  bool StrafeRight() override;
+  bool TurnLeft() override;
+  bool TurnRight() override;
+  bool RepeatMoveForward() override;
+  bool RepeatMoveBackward() override;
+  bool RepeatStrafeLeft() override;
+  bool RepeatStrafeRight() override;
   using CustomController::Teleport;
   // The base teleport; under scheme 8 the camera rig then looks the way the destination faces.
   bool Teleport(engine::Transform* targetDestination, const std::string& soundName,
@@ -120,9 +113,11 @@ class PlayerController : public CustomController,
   bool InterruptMovementForTeleport() override;
   void SpawnTeleportEffect();
   // Animation events: the run plays from a blend of 0.7 up, the walk up to 0.7.
-  void PlayFootstepRun(const std::string& soundName) override, PlayFootstepWalk(const std::string& soundName) override;
+  void PlayFootstepRun(const std::string& soundName) override;
+  void PlayFootstepWalk(const std::string& soundName) override;
   // The animator blend "movementPercent", tweened on unscaled time; a new start replaces it.
-  void StartTween(float targetFloat, float duration), SetVelocity(float amount);
+  void StartTween(float targetFloat, float duration);
+  void SetVelocity(float amount);
   void OnTweenFinished() {}
 
   // ---- Charge and whirlwind ----
@@ -134,18 +129,20 @@ class PlayerController : public CustomController,
   }
   // The grid charge: a glide, then a blow ahead; a Warden's charge meeting nothing is refunded.
   virtual engine::Routine ChargeForwardCoroutine(engine::Vec3 toPosition, bool turnOffChargeAnimationAtTheEnd);
-  // IsSchemeEightDirectMeleeTargetEligible: alive, attackable and in reach of the direct melee
-  // skills; UsesGridWhirlwindMovement: on, and a grid scheme is active.
-  bool IsSchemeEightDirectMeleeTargetEligible(const CustomCharacter* target) const, UsesGridWhirlwindMovement() const;
+  // Alive, attackable and in reach of the direct melee skills.
+  bool IsSchemeEightDirectMeleeTargetEligible(const CustomCharacter* target) const;
+  bool UsesGridWhirlwindMovement() const;  // on, and a grid scheme is active
   // Alive, spinning in a whirlwind and held back by nothing else.
   static bool CanMoveDuringWhirlwind(const CustomCharacter* c);
   // The first destructible that can still break among the bodies around a cell.
   static CustomDestructable* GetDestructableAtCell(const Cell* cell);
   // One cell step while spinning; the facing stays.
   engine::Routine WhirlwindGridStepCoroutine(Cell* targetCell, float duration);
-  // DeferWhirlwindInteractionIfNeeded: an interaction pressed while whirlwind owns the hero waits.
-  bool DeferWhirlwindInteractionIfNeeded(), IsSchemeEightWhirlwindGlide() const, IsGridWhirlwindStepAllowed() const,
-      TryStartWhirlwindGridStep(bool forward, bool backward, bool strafeLeft, bool strafeRight);
+  // An interaction pressed while whirlwind owns the hero waits.
+  bool DeferWhirlwindInteractionIfNeeded();
+  bool IsSchemeEightWhirlwindGlide() const;
+  bool IsGridWhirlwindStepAllowed() const;
+  bool TryStartWhirlwindGridStep(bool forward, bool backward, bool strafeLeft, bool strafeRight);
   bool WhirlwindGridStepActive() const { return whirlwindGridStepInProgress; }
 
   // ---- Attacks, defence, skill slots and kick ----
@@ -156,20 +153,24 @@ class PlayerController : public CustomController,
   engine::Routine HoldingAttack();
   AttackResult AttackHit() override;  // the hit moment of the basic attack or the kick
   void KickHit();
-  bool IsKickTargetInRange(CustomDestructable* target), IsKickInProgress() const;
-  bool RangedAttack() override, Defend();  // the queued ranged attack; the block
+  bool IsKickTargetInRange(CustomDestructable* target);
+  bool IsKickInProgress() const;
+  bool RangedAttack() override;  // the queued ranged attack
+  bool Defend();                 // the block
   // The block animation began: the weapon shows and, while defend is still held, the shield is up.
   void BlockStarted() override;
   void BlockEnded() override;  // ends the block and its scheme-eight steering
-  void SetDelayedBlocking(bool blocking), EndRangedAttack(), EndDefend();
+  void SetDelayedBlocking(bool blocking);
+  void EndRangedAttack();
+  void EndDefend();
   void EndAttack() override;
   bool UseSlot1Skill() { return UseSlotSkill(1); }
   bool UseSlot2Skill() { return UseSlotSkill(2); }
   bool UseSlot3Skill() { return UseSlotSkill(3); }
   bool UseSlot4Skill() { return UseSlotSkill(4); }
   bool UseSlot5Skill() { return UseSlotSkill(5); }
-  // The healing slot (no queue); the shared attack/interact button (melee, ranged or kick).
-  bool UseSlot6Skill(), AttackOnMeleeIfEnemyOrDestructible();
+  bool UseSlot6Skill();                       // the healing slot (no queue)
+  bool AttackOnMeleeIfEnemyOrDestructible();  // the shared attack/interact button: melee, ranged or kick
   void BowCharged() { bowCharged = true; }
   void ClearBowCharged() { bowCharged = false; }
   virtual void ShieldBash() {}  // the Warden's controller bashes with its shield
@@ -178,18 +179,38 @@ class PlayerController : public CustomController,
   void SetPerfectBlockManualTouch(bool value) { perfectBlockManualTouch = value; }
 
   // ---- Events (sender: this controller); raised only with subscribers ----
-  engine::Event<PlayerController*> OnAttackPressChanged, OnAttackEndPressed, OnRangedAttackPressChanged, OnTeleportDone,
-      OnTurnLeftStarted, OnTurnRightStarted;
+  engine::Event<PlayerController*> OnAttackPressChanged;
+  engine::Event<PlayerController*> OnAttackEndPressed;
+  engine::Event<PlayerController*> OnRangedAttackPressChanged;
+  engine::Event<PlayerController*> OnTeleportDone;
+  engine::Event<PlayerController*> OnTurnLeftStarted;
+  engine::Event<PlayerController*> OnTurnRightStarted;
 
   // ---- On-screen buttons forwarded to the input wrapper ----
-  void SetMoveForwardUIButtonDown(), SetMoveForwardUIButtonUp(), SetMoveBackwardUIButtonDown(),
-      SetMoveBackwardUIButtonUp(), SetStrafeLeftUIButtonDown(), SetStrafeLeftUIButtonUp(), SetStrafeRightUIButtonDown(),
-      SetStrafeRightUIButtonUp(), SetTurnLeftUIButtonDown(), SetTurnLeftUIButtonUp(), SetTurnRightUIButtonDown(),
-      SetTurnRightUIButtonUp();
-  void Slot1SkillAttackUIButtonDown(), Slot1SkillAttackUIButtonUp(), Slot2SkillAttackUIButtonDown(),
-      Slot2SkillUIButtonUp(), Slot3SkillAttackUIButtonDown(), Slot3SkillAttackUIButtonUp(),
-      Slot4SkillAttackUIButtonDown(), Slot4SkillAttackUIButtonUp(), Slot5SkillAttackUIButtonDown(),
-      Slot5SkillAttackUIButtonUp(), HealingUIButtonDown(), HealingUIButtonUp();
+  void SetMoveForwardUIButtonDown();
+  void SetMoveForwardUIButtonUp();
+  void SetMoveBackwardUIButtonDown();
+  void SetMoveBackwardUIButtonUp();
+  void SetStrafeLeftUIButtonDown();
+  void SetStrafeLeftUIButtonUp();
+  void SetStrafeRightUIButtonDown();
+  void SetStrafeRightUIButtonUp();
+  void SetTurnLeftUIButtonDown();
+  void SetTurnLeftUIButtonUp();
+  void SetTurnRightUIButtonDown();
+  void SetTurnRightUIButtonUp();
+  void Slot1SkillAttackUIButtonDown();
+  void Slot1SkillAttackUIButtonUp();
+  void Slot2SkillAttackUIButtonDown();
+  void Slot2SkillUIButtonUp();
+  void Slot3SkillAttackUIButtonDown();
+  void Slot3SkillAttackUIButtonUp();
+  void Slot4SkillAttackUIButtonDown();
+  void Slot4SkillAttackUIButtonUp();
+  void Slot5SkillAttackUIButtonDown();
+  void Slot5SkillAttackUIButtonUp();
+  void HealingUIButtonDown();
+  void HealingUIButtonUp();
   // Releases the on-screen joysticks, and the gamepad sticks while the gamepad was used last.
   void ResetJoysticks();
   // An enabled mouse button entry of the player's maps binds the action to that button (ids from a
@@ -210,9 +231,9 @@ class PlayerController : public CustomController,
   // (asked or running), attacks, shoots, is asked to charge or blocks.
   bool BeginLadderTeleportTransition();
   void EndLadderTeleportTransition() { ladderTeleportTransitionActive = false; }
-  // The ladder told the hero it cannot be used in a fight (under scheme 8 its combat visit is
-  // spent); the tutorial sarcophagus' tip, or the inventory hint once the tip is done.
-  void OnSchemeEightCombatLadderMessageShown(), ShowTutorialSarcophagusTip();
+  // The ladder told the hero it cannot be used in a fight (under scheme 8 its combat visit is spent).
+  void OnSchemeEightCombatLadderMessageShown();
+  void ShowTutorialSarcophagusTip();  // or the inventory hint once the tip is done
 
   // ---- What the HUD's action buttons read ----
   bool hasRangedAttack = false;                       // a ranged attack is available to the hero now
@@ -222,20 +243,6 @@ class PlayerController : public CustomController,
   CellType GetInteractionCellType(const AbstractInteractable* target) const;
   // Under scheme 8 the offer rules (combat ladder, chest near a hostile, prompt, manual use).
   bool CanOfferInteraction(AbstractInteractable* target) const;
-
-  // ---- Scheme eight's collaborators (in the hero's scheme-eight state) ----
-  SchemeEightMovementResolver& movementResolver();
-  SchemeEightCameraTurns& cameraTurns();
-  const SchemeEightCameraTurns& cameraTurns() const;
-  SchemeEightQuickTurn& quickTurn();
-  const SchemeEightQuickTurn& quickTurn() const;
-  SchemeEightBlink& blink() const;
-  SchemeEightFreeMovement& freeMovement() const;
-  SchemeEightFacing& facing() const;
-  SchemeEightInteraction& interaction() const;
-  SchemeEightTouches& touches() const;
-  SchemeEightCharge& charge() const;
-  SchemeEightTargetMemory& targetMemory() const;
 
   // ---- Scheme-eight gates and memories (inert outside scheme 8) ----
   bool IsSchemeEightActive() const;  // the controls exist and use control scheme 8
@@ -251,104 +258,6 @@ class PlayerController : public CustomController,
   static float SchemeEightTapSlopPixels() {
     return SchemeEightTapSlopPixels(CustomConstants::SCHEME_EIGHT_TAP_SLOP_CM);
   }
-
-  // ---- One-line forwards to the collaborators, for the names called elsewhere ----
-  // Free movement, target memory and the movement resolver.
-  static Orientation GetClosestFreeMovementOrientation(float rotationDegrees);
-  void RecordSchemeEightPlayerHit(CustomCharacter* enemy), RecordSchemeEightFoughtAttacker(EnemyCharacter* enemy),
-      RecordSchemeEightEnemyAttack(EnemyCharacter* enemy), MarkSchemeEightTargetSeen(engine::Component* target);
-  EnemyCharacter* SchemeEightFoughtEnemy() const;
-  bool IsSchemeEightRecentAttacker(const EnemyCharacter* enemy) const,
-      TryGetSchemeEightOverlapRecovery(engine::CapsuleCollider* capsule, int layerMask, bool allowHazardRecovery,
-                                       engine::Vec3 requestedMovement, engine::Vec3& recovery),
-      TryGetSchemeEightCornerAssistMovement(engine::Vec3 requested, engine::Vec3 resolved,
-                                            engine::CapsuleCollider* capsule, int layerMask, bool blocked,
-                                            engine::Vec3& assisted);
-  engine::Vec3 ClipSchemeEightMovementToDungeon(engine::Vec3 movement),
-      ResolveSchemeEightMovementCollisions(engine::Vec3 movement, engine::CapsuleCollider* capsule, int layerMask,
-                                           bool& collided, bool relaxInitialSpacing, bool useGapSpacing),
-      ResolveSchemeEightMovementWithSpacingFallback(engine::Vec3 movement, engine::CapsuleCollider* capsule,
-                                                    int layerMask, bool& collided),
-      ResolveSchemeEightEnemySpacingOverlaps(engine::Vec3 movement, engine::CapsuleCollider* capsule,
-                                             engine::Vec3 offset, bool& collided, bool captureInitialOverlaps,
-                                             bool relaxInitialSpacing, bool useGapSpacing);
-  engine::CapsuleCollider* GetSchemeEightMovementCollider();
-  int GetSchemeEightOverlaps(const engine::CapsuleCollider* capsule, engine::Vec3 offset, int layerMask);
-  const std::vector<engine::Collider*>& SchemeEightOverlapHits() const;
-  // Camera turns, manual camera use and the camera-aim window.
-  void CancelSchemeEightQuickTurn() { CancelSchemeEightQuickTurn(true); }
-  void CancelSchemeEightQuickTurn(bool aims), CancelSchemeEightStopTurn(), CancelSchemeEightCombatEntryTurn(),
-      EndSchemeEightCameraAim(), OnSchemeEightPlayerAction(), OnSchemeEightEnemyDefeated(),
-      OnSchemeEightPowerShotStarted(), OnSchemeEightCombatEntered(EnemyCharacter* enemy),
-      OnSchemeEightEnemyAttackStarted(EnemyCharacter* enemy),
-      OnSchemeEightAttackStarted(bool isSkill, engine::Component* skillFacingTarget, bool hasSkillFacingTarget);
-  bool IsSchemeEightCameraTurnedByHand() const, IsSchemeEightCameraAimActive(),
-      CanStartSchemeEightAutoTurn(bool forAimedAttack, bool forOutOfViewShot, bool idleTurn),
-      IsSchemeEightPowerShotCharging() const, IsSchemeEightCombatEntryTurning() const,
-      StartSchemeEightAutoTurnToTarget(engine::Camera* playerCamera, engine::Component* target, const char* source),
-      StartSchemeEightAttackTurnTo(engine::Camera* camera, engine::Component* target, bool cameraAim, bool unified,
-                                   bool allowLock);
-  engine::Vec3 GetSchemeEightTurnPoint(engine::Component* target) const,
-      GetSchemeEightTurnPoint(engine::Component* target, bool destructibleCenter) const;
-  // Touches and tap targeting.
-  bool StartSchemeEightQuickTurn(bool fromTap), StartSchemeEightTurnToward(engine::Component* target, bool turnCamera),
-      ProcessSchemeEightScreenTarget(engine::Vec2 screenPosition, engine::Component*& targeted);
-  static bool TryGetSchemeEightEnemyScreenRect(const engine::Camera* camera, const EnemyCharacter* enemy,
-                                               engine::Rect& rect),
-      ShouldUseSchemeEightEnemyCapsule(const EnemyCharacter* enemy),
-      IsSchemeEightChargeHazardCollider(const engine::Collider* collider);
-  void CancelAllTargetTouches(), HandleSchemeEightPointerClick(bool pointerOverUI),
-      BeginTargetTouch(engine::ui::PointerEventData* event, bool fromTurnZone),
-      MoveTargetTouch(engine::ui::PointerEventData* event), EndTargetTouch(engine::ui::PointerEventData* event),
-      TurnSchemeEightTowardTappedTarget(const TargetTouch& touch, engine::Component* target),
-      BeginSchemeEightOffscreenTapTarget(const TargetTouch& touch);
-  SchemeEightHoverKind GetSchemeEightPointerHoverKind(bool pointerOverUI),
-      ComputeSchemeEightPointerHoverKind(engine::Camera* camera, engine::Vec2 screenPosition);
-  // Interaction.
-  bool CanShowSchemeEightInteractionPrompt() const,
-      TryTapSchemeEightInteractableBox(engine::Camera* camera, engine::Vec2 screenPosition, float blockerDistance),
-      PrepareSchemeEightInteraction(CustomInteractable* target);
-  void RefreshSchemeEightCameraFacingInteractable() { RefreshSchemeEightCameraFacingInteractable(true); }
-  void RefreshSchemeEightCameraFacingInteractable(bool force), UpdateSchemeEightCombatLadderVisit(),
-      SetSchemeEightInteractionHighlightTarget(engine::Component* target),
-      FaceCharacterTowardsInteractable(CustomInteractable* target);
-  engine::Vec3 GetSchemeEightInteractionPosition(const AbstractInteractable* interactable),
-      GetSchemeEightInteractionPosition(const AbstractInteractable* interactable,
-                                        std::vector<engine::Collider*>& colliderBuffer,
-                                        engine::Collider*& nearestCollider, engine::Vec3 origin) const;
-  // Facing, ranged aim, charge and blink.
-  bool TryFaceIncomingTrapProjectile(), IsSchemeEightLightningArrowActive() const,
-      IsSchemeEightRememberedAimBlocked(engine::Vec3 remembered, engine::Vec3 cameraDirection),
-      IsSchemeEightShockwaveTargetReachable(const CustomCharacter* target, const engine::Collider* c1,
-                                            const engine::Collider* c2, const engine::Collider* c3) const;
-  float GetSchemeEightMouseLookDegrees(), SchemeEightTargetTouchDuration() const,
-      GetSchemeEightClearShotDistance(engine::Vec3 origin, engine::Vec3 direction, float limit),
-      GetSchemeEightChargeStopDistance(const CustomCharacter* target, engine::CapsuleCollider* capsule,
-                                       float centerDistance) const;
-  void BeginSchemeEightBlockFacing(), EndSchemeEightActionFacing(), EndSchemeEightDirectMeleeSkillFacing(),
-      BeginSchemeEightActionFacing(engine::Vec3 direction), BeginSchemeEightOffensiveSkillFacing(),
-      BeginSchemeEightDirectMeleeSkillFacing(Skill skill), BeginSchemeEightRangedActionFacing(),
-      BeginSchemeEightShockwaveFacing(engine::Component* action, engine::Collider* zone1, engine::Collider* zone2,
-                                      engine::Collider* zone3),
-      BeginSchemeEightLightningHandsFacing(engine::Component* action),
-      EndSchemeEightLightningHandsFacing(engine::Component* action),
-      BeginSchemeEightLightningArrowBurst(engine::Component* owner, engine::Vec3 direction, bool lockFacing,
-                                          bool suppressAutoTurn),
-      EndSchemeEightLightningArrowBurst(engine::Component* owner),
-      FaceSchemeEightRangedAim(const engine::Transform* target, float maxDegreesDelta),
-      ApplySchemeEightPlayerRotation(engine::Quat rotation, float maxDegreesDelta);
-  void RotateSchemeEightTowardsTargetOrCamera(const engine::Transform* target, float maxDegreesDelta,
-                                              engine::Vec3 fallbackDirection = {});
-  static engine::Vec3 GetSchemeEightHeadingDirection(float heading);
-  EnemyCharacter* SelectSchemeEightBlockThreat() const;
-  CustomProjectile* SelectSchemeEightIncomingProjectile(engine::Vec3 desiredDirection, engine::Vec3 alternateDirection);
-  std::optional<engine::Vec3> PrepareSchemeEightRangedRelease(const engine::Transform* firingTransform);
-  bool TryPrepareSchemeEightCharge(), CanStartSchemeEightCharge(),
-      TryGetSchemeEightChargeHazard(engine::CapsuleCollider* capsule, engine::Vec3 movement, float& hazardDistance),
-      TryGetSchemeEightChargeAim(engine::Vec3& direction, float& distance, EnemyCharacter*& target, bool syncPhysics),
-      IsSchemeEightLocomotionActive() const,
-      TryPerformSchemeEightBlink(engine::Vec3 destination, bool faceBlinkDirection),
-      TryGetSchemeEightBlinkDestination(engine::Vec3& destination, bool& usesCameraDirection);
 
   // Visible for testing: the chain link that ran last frame (0 for none) and the cursor shape.
   int lastChainLink = 0;
@@ -372,7 +281,6 @@ class PlayerController : public CustomController,
   friend class SchemeEightInteraction;
   friend class SchemeEightTouches;
   friend class SchemeEightCharge;
-  SchemeEightStateHolder schemeEightState_;
   bool WasSlotSkillLastPressed(int n) const;
   bool StartQueuedTurn(bool right);
   bool UseSlotSkill(int n);
@@ -393,5 +301,11 @@ class PlayerController : public CustomController,
   // Touches and presses of a scheme-eight interaction go with focus or pause.
   void DropTouches();
 };
+
+// The controller is the only class that constructs a PlayerSchemeEightCalls, so the object is always
+// the base of one and the plain cast holds.
+inline PlayerController& PlayerSchemeEightCalls::Hero() const {
+  return static_cast<PlayerController&>(const_cast<PlayerSchemeEightCalls&>(*this));
+}
 
 }  // namespace game

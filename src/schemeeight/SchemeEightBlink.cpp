@@ -286,14 +286,12 @@ bool SchemeEightBlink::TryPerformSchemeEightBlink(Vec3 destination, bool faceBli
 // ---- The controller's forwards ----
 
 // The state is reachable from a const controller already; the blink's const members change nothing.
-SchemeEightBlink& PlayerController::blink() const {
-  return schemeEightState_.Get().blink.For(const_cast<PlayerController&>(*this));
-}
-bool PlayerController::IsSchemeEightLocomotionActive() const { return blink().IsSchemeEightLocomotionActive(); }
-bool PlayerController::TryGetSchemeEightBlinkDestination(Vec3& destination, bool& usesCameraDirection) {
+SchemeEightBlink& PlayerSchemeEightCalls::blink() const { return schemeEightState_.Get().blink.For(Hero()); }
+bool PlayerSchemeEightCalls::IsSchemeEightLocomotionActive() const { return blink().IsSchemeEightLocomotionActive(); }
+bool PlayerSchemeEightCalls::TryGetSchemeEightBlinkDestination(Vec3& destination, bool& usesCameraDirection) {
   return blink().TryGetSchemeEightBlinkDestination(destination, usesCameraDirection);
 }
-bool PlayerController::TryPerformSchemeEightBlink(Vec3 destination, bool faceBlinkDirection) {
+bool PlayerSchemeEightCalls::TryPerformSchemeEightBlink(Vec3 destination, bool faceBlinkDirection) {
   return blink().TryPerformSchemeEightBlink(destination, faceBlinkDirection);
 }
 

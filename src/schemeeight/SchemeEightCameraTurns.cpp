@@ -50,8 +50,8 @@ engine::SceneObject* RigOf(const PlayerCharacter* hero) { return hero ? hero->ca
 
 }  // namespace
 
-SchemeEightQuickTurn& PlayerController::quickTurn() { return schemeEightState().quickTurn; }
-const SchemeEightQuickTurn& PlayerController::quickTurn() const { return schemeEightState().quickTurn; }
+SchemeEightQuickTurn& PlayerSchemeEightCalls::quickTurn() { return schemeEightState().quickTurn; }
+const SchemeEightQuickTurn& PlayerSchemeEightCalls::quickTurn() const { return schemeEightState().quickTurn; }
 
 SchemeEightState& SchemeEightCameraTurns::state() const { return hero_->schemeEightState(); }
 
@@ -505,51 +505,53 @@ void SchemeEightCameraTurns::OnSchemeEightPlayerAction() {
 
 // ---- The controller's forwards ----
 
-SchemeEightCameraTurns& PlayerController::cameraTurns() { return schemeEightState().cameraTurns.For(*this); }
+SchemeEightCameraTurns& PlayerSchemeEightCalls::cameraTurns() { return schemeEightState().cameraTurns.For(Hero()); }
 // The state is reachable from a const controller already; the turns' const members change nothing.
-const SchemeEightCameraTurns& PlayerController::cameraTurns() const {
-  return schemeEightState_.Get().cameraTurns.For(const_cast<PlayerController&>(*this));
+const SchemeEightCameraTurns& PlayerSchemeEightCalls::cameraTurns() const {
+  return schemeEightState_.Get().cameraTurns.For(Hero());
 }
-void PlayerController::CancelSchemeEightQuickTurn(bool aims) { cameraTurns().CancelSchemeEightQuickTurn(aims); }
-void PlayerController::CancelSchemeEightStopTurn() { cameraTurns().CancelSchemeEightStopTurn(); }
-void PlayerController::CancelSchemeEightCombatEntryTurn() { cameraTurns().CancelSchemeEightCombatEntryTurn(); }
-void PlayerController::EndSchemeEightCameraAim() { cameraTurns().EndSchemeEightCameraAim(); }
-bool PlayerController::IsSchemeEightCameraAimActive() { return cameraTurns().IsSchemeEightCameraAimActive(); }
-bool PlayerController::IsSchemeEightCameraTurnedByHand() const {
+void PlayerSchemeEightCalls::CancelSchemeEightQuickTurn(bool aims) { cameraTurns().CancelSchemeEightQuickTurn(aims); }
+void PlayerSchemeEightCalls::CancelSchemeEightStopTurn() { cameraTurns().CancelSchemeEightStopTurn(); }
+void PlayerSchemeEightCalls::CancelSchemeEightCombatEntryTurn() { cameraTurns().CancelSchemeEightCombatEntryTurn(); }
+void PlayerSchemeEightCalls::EndSchemeEightCameraAim() { cameraTurns().EndSchemeEightCameraAim(); }
+bool PlayerSchemeEightCalls::IsSchemeEightCameraAimActive() { return cameraTurns().IsSchemeEightCameraAimActive(); }
+bool PlayerSchemeEightCalls::IsSchemeEightCameraTurnedByHand() const {
   return cameraTurns().IsSchemeEightCameraTurnedByHand();
 }
-void PlayerController::OnSchemeEightPlayerAction() { cameraTurns().OnSchemeEightPlayerAction(); }
-bool PlayerController::CanStartSchemeEightAutoTurn(bool forAimedAttack, bool forOutOfViewShot, bool idleTurn) {
+void PlayerSchemeEightCalls::OnSchemeEightPlayerAction() { cameraTurns().OnSchemeEightPlayerAction(); }
+bool PlayerSchemeEightCalls::CanStartSchemeEightAutoTurn(bool forAimedAttack, bool forOutOfViewShot, bool idleTurn) {
   return cameraTurns().CanStartSchemeEightAutoTurn(forAimedAttack, forOutOfViewShot, idleTurn);
 }
-bool PlayerController::StartSchemeEightAutoTurnToTarget(engine::Camera* playerCamera, engine::Component* target,
-                                                        const char* source) {
+bool PlayerSchemeEightCalls::StartSchemeEightAutoTurnToTarget(engine::Camera* playerCamera, engine::Component* target,
+                                                              const char* source) {
   return cameraTurns().StartSchemeEightAutoTurnToTarget(playerCamera, target, source);
 }
-engine::Vec3 PlayerController::GetSchemeEightTurnPoint(engine::Component* target) const {
+engine::Vec3 PlayerSchemeEightCalls::GetSchemeEightTurnPoint(engine::Component* target) const {
   return cameraTurns().GetSchemeEightTurnPoint(target);
 }
-engine::Vec3 PlayerController::GetSchemeEightTurnPoint(engine::Component* target, bool destructibleCenter) const {
+engine::Vec3 PlayerSchemeEightCalls::GetSchemeEightTurnPoint(engine::Component* target, bool destructibleCenter) const {
   return cameraTurns().GetSchemeEightTurnPoint(target, destructibleCenter);
 }
-void PlayerController::OnSchemeEightEnemyDefeated() { cameraTurns().OnSchemeEightEnemyDefeated(); }
-bool PlayerController::StartSchemeEightAttackTurnTo(engine::Camera* playerCamera, engine::Component* target,
-                                                    bool cameraAim, bool unified, bool allowLock) {
+void PlayerSchemeEightCalls::OnSchemeEightEnemyDefeated() { cameraTurns().OnSchemeEightEnemyDefeated(); }
+bool PlayerSchemeEightCalls::StartSchemeEightAttackTurnTo(engine::Camera* playerCamera, engine::Component* target,
+                                                          bool cameraAim, bool unified, bool allowLock) {
   return cameraTurns().StartSchemeEightAttackTurnTo(playerCamera, target, cameraAim, unified, allowLock);
 }
-void PlayerController::OnSchemeEightPowerShotStarted() { cameraTurns().OnSchemeEightPowerShotStarted(); }
-bool PlayerController::IsSchemeEightPowerShotCharging() const { return cameraTurns().IsSchemeEightPowerShotCharging(); }
-void PlayerController::OnSchemeEightCombatEntered(EnemyCharacter* enemy) {
+void PlayerSchemeEightCalls::OnSchemeEightPowerShotStarted() { cameraTurns().OnSchemeEightPowerShotStarted(); }
+bool PlayerSchemeEightCalls::IsSchemeEightPowerShotCharging() const {
+  return cameraTurns().IsSchemeEightPowerShotCharging();
+}
+void PlayerSchemeEightCalls::OnSchemeEightCombatEntered(EnemyCharacter* enemy) {
   cameraTurns().OnSchemeEightCombatEntered(enemy);
 }
-bool PlayerController::IsSchemeEightCombatEntryTurning() const {
+bool PlayerSchemeEightCalls::IsSchemeEightCombatEntryTurning() const {
   return cameraTurns().IsSchemeEightCombatEntryTurning();
 }
-void PlayerController::OnSchemeEightEnemyAttackStarted(EnemyCharacter* enemy) {
+void PlayerSchemeEightCalls::OnSchemeEightEnemyAttackStarted(EnemyCharacter* enemy) {
   cameraTurns().OnSchemeEightEnemyAttackStarted(enemy);
 }
-void PlayerController::OnSchemeEightAttackStarted(bool isSkill, engine::Component* skillFacingTarget,
-                                                  bool hasSkillFacingTarget) {
+void PlayerSchemeEightCalls::OnSchemeEightAttackStarted(bool isSkill, engine::Component* skillFacingTarget,
+                                                        bool hasSkillFacingTarget) {
   cameraTurns().OnSchemeEightAttackStarted(isSkill, skillFacingTarget, hasSkillFacingTarget);
 }
 

@@ -619,25 +619,24 @@ bool SchemeEightCharge::IsSchemeEightChargeInProgress() const {
 
 // The state is reachable from a const controller already; the collaborator's const members change
 // nothing.
-SchemeEightCharge& PlayerController::charge() const {
-  return schemeEightState_.Get().charge.For(const_cast<PlayerController&>(*this));
-}
-bool PlayerController::TryGetSchemeEightChargeHazard(engine::CapsuleCollider* capsule, engine::Vec3 movement,
-                                                     float& hazardDistance) {
+SchemeEightCharge& PlayerSchemeEightCalls::charge() const { return schemeEightState_.Get().charge.For(Hero()); }
+bool PlayerSchemeEightCalls::TryGetSchemeEightChargeHazard(engine::CapsuleCollider* capsule, engine::Vec3 movement,
+                                                           float& hazardDistance) {
   return charge().TryGetSchemeEightChargeHazard(capsule, movement, hazardDistance);
 }
-bool PlayerController::TryGetSchemeEightChargeAim(engine::Vec3& direction, float& distance, EnemyCharacter*& target,
-                                                  bool syncPhysics) {
+bool PlayerSchemeEightCalls::TryGetSchemeEightChargeAim(engine::Vec3& direction, float& distance,
+                                                        EnemyCharacter*& target, bool syncPhysics) {
   return charge().TryGetSchemeEightChargeAim(direction, distance, target, syncPhysics);
 }
-float PlayerController::GetSchemeEightChargeStopDistance(const CustomCharacter* target,
-                                                         engine::CapsuleCollider* capsule, float centerDistance) const {
+float PlayerSchemeEightCalls::GetSchemeEightChargeStopDistance(const CustomCharacter* target,
+                                                               engine::CapsuleCollider* capsule,
+                                                               float centerDistance) const {
   return charge().GetSchemeEightChargeStopDistance(target, capsule, centerDistance);
 }
-bool PlayerController::IsSchemeEightChargeHazardCollider(const engine::Collider* collider) {
+bool PlayerSchemeEightCalls::IsSchemeEightChargeHazardCollider(const engine::Collider* collider) {
   return SchemeEightCharge::IsSchemeEightChargeHazardCollider(collider);
 }
-bool PlayerController::TryPrepareSchemeEightCharge() { return charge().TryPrepareSchemeEightCharge(); }
-bool PlayerController::CanStartSchemeEightCharge() { return charge().CanStartSchemeEightCharge(); }
+bool PlayerSchemeEightCalls::TryPrepareSchemeEightCharge() { return charge().TryPrepareSchemeEightCharge(); }
+bool PlayerSchemeEightCalls::CanStartSchemeEightCharge() { return charge().CanStartSchemeEightCharge(); }
 
 }  // namespace game

@@ -624,71 +624,74 @@ void SchemeEightFacing::ApplySchemeEightPlayerRotation(engine::Quat rotation, fl
 
 // The state is reachable from a const controller already; the collaborator's const members change
 // nothing.
-SchemeEightFacing& PlayerController::facing() const {
-  return schemeEightState_.Get().facing.For(const_cast<PlayerController&>(*this));
+SchemeEightFacing& PlayerSchemeEightCalls::facing() const { return schemeEightState_.Get().facing.For(Hero()); }
+bool PlayerSchemeEightCalls::IsSchemeEightLightningArrowActive() const {
+  return facing().IsSchemeEightLightningArrowActive();
 }
-bool PlayerController::IsSchemeEightLightningArrowActive() const { return facing().IsSchemeEightLightningArrowActive(); }
-void PlayerController::BeginSchemeEightLightningArrowBurst(engine::Component* owner, engine::Vec3 direction,
-                                                           bool lockFacing, bool suppressAutoTurn) {
+void PlayerSchemeEightCalls::BeginSchemeEightLightningArrowBurst(engine::Component* owner, engine::Vec3 direction,
+                                                                 bool lockFacing, bool suppressAutoTurn) {
   facing().BeginSchemeEightLightningArrowBurst(owner, direction, lockFacing, suppressAutoTurn);
 }
-void PlayerController::ApplySchemeEightPlayerRotation(engine::Quat rotation, float maxDegreesDelta) {
+void PlayerSchemeEightCalls::ApplySchemeEightPlayerRotation(engine::Quat rotation, float maxDegreesDelta) {
   facing().ApplySchemeEightPlayerRotation(rotation, maxDegreesDelta);
 }
-void PlayerController::RotateSchemeEightTowardsTargetOrCamera(const engine::Transform* target, float maxDegreesDelta,
-                                                              engine::Vec3 fallbackDirection) {
+void PlayerSchemeEightCalls::RotateSchemeEightTowardsTargetOrCamera(const engine::Transform* target,
+                                                                    float maxDegreesDelta,
+                                                                    engine::Vec3 fallbackDirection) {
   facing().RotateSchemeEightTowardsTargetOrCamera(target, maxDegreesDelta, fallbackDirection);
 }
-engine::Vec3 PlayerController::GetSchemeEightHeadingDirection(float heading) {
+engine::Vec3 PlayerSchemeEightCalls::GetSchemeEightHeadingDirection(float heading) {
   return SchemeEightFacing::GetSchemeEightHeadingDirection(heading);
 }
-bool PlayerController::IsSchemeEightShockwaveTargetReachable(const CustomCharacter* target, const engine::Collider* c1,
-                                                             const engine::Collider* c2,
-                                                             const engine::Collider* c3) const {
+bool PlayerSchemeEightCalls::IsSchemeEightShockwaveTargetReachable(const CustomCharacter* target,
+                                                                   const engine::Collider* c1,
+                                                                   const engine::Collider* c2,
+                                                                   const engine::Collider* c3) const {
   return facing().IsSchemeEightShockwaveTargetReachable(target, c1, c2, c3);
 }
-bool PlayerController::TryFaceIncomingTrapProjectile() { return facing().TryFaceIncomingTrapProjectile(); }
-void PlayerController::BeginSchemeEightBlockFacing() { facing().BeginSchemeEightBlockFacing(); }
-EnemyCharacter* PlayerController::SelectSchemeEightBlockThreat() const {
+bool PlayerSchemeEightCalls::TryFaceIncomingTrapProjectile() { return facing().TryFaceIncomingTrapProjectile(); }
+void PlayerSchemeEightCalls::BeginSchemeEightBlockFacing() { facing().BeginSchemeEightBlockFacing(); }
+EnemyCharacter* PlayerSchemeEightCalls::SelectSchemeEightBlockThreat() const {
   return facing().SelectSchemeEightBlockThreat();
 }
-CustomProjectile* PlayerController::SelectSchemeEightIncomingProjectile(engine::Vec3 desiredDirection,
-                                                                        engine::Vec3 alternateDirection) {
+CustomProjectile* PlayerSchemeEightCalls::SelectSchemeEightIncomingProjectile(engine::Vec3 desiredDirection,
+                                                                              engine::Vec3 alternateDirection) {
   return facing().SelectSchemeEightIncomingProjectile(desiredDirection, alternateDirection);
 }
-void PlayerController::EndSchemeEightActionFacing() { facing().EndSchemeEightActionFacing(); }
-void PlayerController::EndSchemeEightDirectMeleeSkillFacing() { facing().EndSchemeEightDirectMeleeSkillFacing(); }
-void PlayerController::BeginSchemeEightShockwaveFacing(engine::Component* action, engine::Collider* zone1,
-                                                       engine::Collider* zone2, engine::Collider* zone3) {
+void PlayerSchemeEightCalls::EndSchemeEightActionFacing() { facing().EndSchemeEightActionFacing(); }
+void PlayerSchemeEightCalls::EndSchemeEightDirectMeleeSkillFacing() { facing().EndSchemeEightDirectMeleeSkillFacing(); }
+void PlayerSchemeEightCalls::BeginSchemeEightShockwaveFacing(engine::Component* action, engine::Collider* zone1,
+                                                             engine::Collider* zone2, engine::Collider* zone3) {
   facing().BeginSchemeEightShockwaveFacing(action, zone1, zone2, zone3);
 }
-void PlayerController::BeginSchemeEightLightningHandsFacing(engine::Component* action) {
+void PlayerSchemeEightCalls::BeginSchemeEightLightningHandsFacing(engine::Component* action) {
   facing().BeginSchemeEightLightningHandsFacing(action);
 }
-void PlayerController::BeginSchemeEightActionFacing(engine::Vec3 direction) {
+void PlayerSchemeEightCalls::BeginSchemeEightActionFacing(engine::Vec3 direction) {
   facing().BeginSchemeEightActionFacing(direction);
 }
-void PlayerController::EndSchemeEightLightningHandsFacing(engine::Component* action) {
+void PlayerSchemeEightCalls::EndSchemeEightLightningHandsFacing(engine::Component* action) {
   facing().EndSchemeEightLightningHandsFacing(action);
 }
-void PlayerController::EndSchemeEightLightningArrowBurst(engine::Component* owner) {
+void PlayerSchemeEightCalls::EndSchemeEightLightningArrowBurst(engine::Component* owner) {
   facing().EndSchemeEightLightningArrowBurst(owner);
 }
-void PlayerController::BeginSchemeEightOffensiveSkillFacing() { facing().BeginSchemeEightOffensiveSkillFacing(); }
-void PlayerController::BeginSchemeEightDirectMeleeSkillFacing(Skill skill) {
+void PlayerSchemeEightCalls::BeginSchemeEightOffensiveSkillFacing() { facing().BeginSchemeEightOffensiveSkillFacing(); }
+void PlayerSchemeEightCalls::BeginSchemeEightDirectMeleeSkillFacing(Skill skill) {
   facing().BeginSchemeEightDirectMeleeSkillFacing(skill);
 }
-void PlayerController::BeginSchemeEightRangedActionFacing() { facing().BeginSchemeEightRangedActionFacing(); }
-bool PlayerController::IsSchemeEightRememberedAimBlocked(engine::Vec3 remembered, engine::Vec3 cameraDirection) {
+void PlayerSchemeEightCalls::BeginSchemeEightRangedActionFacing() { facing().BeginSchemeEightRangedActionFacing(); }
+bool PlayerSchemeEightCalls::IsSchemeEightRememberedAimBlocked(engine::Vec3 remembered, engine::Vec3 cameraDirection) {
   return facing().IsSchemeEightRememberedAimBlocked(remembered, cameraDirection);
 }
-float PlayerController::GetSchemeEightClearShotDistance(engine::Vec3 origin, engine::Vec3 direction, float limit) {
+float PlayerSchemeEightCalls::GetSchemeEightClearShotDistance(engine::Vec3 origin, engine::Vec3 direction,
+                                                              float limit) {
   return facing().GetSchemeEightClearShotDistance(origin, direction, limit);
 }
-void PlayerController::FaceSchemeEightRangedAim(const engine::Transform* target, float maxDegreesDelta) {
+void PlayerSchemeEightCalls::FaceSchemeEightRangedAim(const engine::Transform* target, float maxDegreesDelta) {
   facing().FaceSchemeEightRangedAim(target, maxDegreesDelta);
 }
-std::optional<engine::Vec3> PlayerController::PrepareSchemeEightRangedRelease(
+std::optional<engine::Vec3> PlayerSchemeEightCalls::PrepareSchemeEightRangedRelease(
     const engine::Transform* firingTransform) {
   return facing().PrepareSchemeEightRangedRelease(firingTransform);
 }

@@ -578,12 +578,14 @@ void SchemeEightFreeMovement::UpdateFreeMovementOrientation() {
 
 // The state is reachable from a const controller already; the collaborator's const members change
 // nothing.
-SchemeEightFreeMovement& PlayerController::freeMovement() const {
-  return schemeEightState_.Get().freeMovement.For(const_cast<PlayerController&>(*this));
+SchemeEightFreeMovement& PlayerSchemeEightCalls::freeMovement() const {
+  return schemeEightState_.Get().freeMovement.For(Hero());
 }
-Orientation PlayerController::GetClosestFreeMovementOrientation(float rotationDegrees) {
+Orientation PlayerSchemeEightCalls::GetClosestFreeMovementOrientation(float rotationDegrees) {
   return SchemeEightFreeMovement::GetClosestFreeMovementOrientation(rotationDegrees);
 }
-float PlayerController::GetSchemeEightMouseLookDegrees() { return freeMovement().GetSchemeEightMouseLookDegrees(); }
+float PlayerSchemeEightCalls::GetSchemeEightMouseLookDegrees() {
+  return freeMovement().GetSchemeEightMouseLookDegrees();
+}
 
 }  // namespace game

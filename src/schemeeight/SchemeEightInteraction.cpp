@@ -486,37 +486,39 @@ bool SchemeEightInteraction::IsSchemeEightInteractionMovementBlocked() {
 
 // The state is reachable from a const controller already; the collaborator's const members change
 // nothing.
-SchemeEightInteraction& PlayerController::interaction() const {
-  return schemeEightState_.Get().interaction.For(const_cast<PlayerController&>(*this));
+SchemeEightInteraction& PlayerSchemeEightCalls::interaction() const {
+  return schemeEightState_.Get().interaction.For(Hero());
 }
-engine::Vec3 PlayerController::GetSchemeEightInteractionPosition(const AbstractInteractable* interactable) {
+engine::Vec3 PlayerSchemeEightCalls::GetSchemeEightInteractionPosition(const AbstractInteractable* interactable) {
   return interaction().GetSchemeEightInteractionPosition(interactable);
 }
-engine::Vec3 PlayerController::GetSchemeEightInteractionPosition(const AbstractInteractable* interactable,
-                                                                 std::vector<engine::Collider*>& colliderBuffer,
-                                                                 engine::Collider*& nearestCollider,
-                                                                 engine::Vec3 origin) const {
+engine::Vec3 PlayerSchemeEightCalls::GetSchemeEightInteractionPosition(const AbstractInteractable* interactable,
+                                                                       std::vector<engine::Collider*>& colliderBuffer,
+                                                                       engine::Collider*& nearestCollider,
+                                                                       engine::Vec3 origin) const {
   return interaction().GetSchemeEightInteractionPosition(interactable, colliderBuffer, nearestCollider, origin);
 }
-bool PlayerController::TryTapSchemeEightInteractableBox(engine::Camera* camera, engine::Vec2 screenPosition,
-                                                        float blockerDistance) {
+bool PlayerSchemeEightCalls::TryTapSchemeEightInteractableBox(engine::Camera* camera, engine::Vec2 screenPosition,
+                                                              float blockerDistance) {
   return interaction().TryTapSchemeEightInteractableBox(camera, screenPosition, blockerDistance);
 }
-void PlayerController::SetSchemeEightInteractionHighlightTarget(engine::Component* target) {
+void PlayerSchemeEightCalls::SetSchemeEightInteractionHighlightTarget(engine::Component* target) {
   interaction().SetSchemeEightInteractionHighlightTarget(target);
 }
-void PlayerController::RefreshSchemeEightCameraFacingInteractable(bool force) {
+void PlayerSchemeEightCalls::RefreshSchemeEightCameraFacingInteractable(bool force) {
   interaction().RefreshSchemeEightCameraFacingInteractable(force);
 }
-bool PlayerController::CanShowSchemeEightInteractionPrompt() const {
+bool PlayerSchemeEightCalls::CanShowSchemeEightInteractionPrompt() const {
   return interaction().CanShowSchemeEightInteractionPrompt();
 }
-bool PlayerController::PrepareSchemeEightInteraction(CustomInteractable* target) {
+bool PlayerSchemeEightCalls::PrepareSchemeEightInteraction(CustomInteractable* target) {
   return interaction().PrepareSchemeEightInteraction(target);
 }
-void PlayerController::FaceCharacterTowardsInteractable(CustomInteractable* target) {
+void PlayerSchemeEightCalls::FaceCharacterTowardsInteractable(CustomInteractable* target) {
   interaction().FaceCharacterTowardsInteractable(target);
 }
-void PlayerController::UpdateSchemeEightCombatLadderVisit() { interaction().UpdateSchemeEightCombatLadderVisit(); }
+void PlayerSchemeEightCalls::UpdateSchemeEightCombatLadderVisit() {
+  interaction().UpdateSchemeEightCombatLadderVisit();
+}
 
 }  // namespace game

@@ -331,49 +331,51 @@ bool SchemeEightMovementResolver::IsSchemeEightHeadingIntoNearWall(Vec3 directio
 
 // ---- The controller's forwards ----
 
-SchemeEightMovementResolver& PlayerController::movementResolver() {
-  return schemeEightState().movementResolver.For(*this);
+SchemeEightMovementResolver& PlayerSchemeEightCalls::movementResolver() {
+  return schemeEightState().movementResolver.For(Hero());
 }
-engine::CapsuleCollider* PlayerController::GetSchemeEightMovementCollider() {
+engine::CapsuleCollider* PlayerSchemeEightCalls::GetSchemeEightMovementCollider() {
   return movementResolver().GetSchemeEightMovementCollider();
 }
-int PlayerController::GetSchemeEightOverlaps(const engine::CapsuleCollider* capsule, Vec3 offset, int layerMask) {
+int PlayerSchemeEightCalls::GetSchemeEightOverlaps(const engine::CapsuleCollider* capsule, Vec3 offset, int layerMask) {
   return movementResolver().GetSchemeEightOverlaps(capsule, offset, layerMask);
 }
-const std::vector<engine::Collider*>& PlayerController::SchemeEightOverlapHits() const {
+const std::vector<engine::Collider*>& PlayerSchemeEightCalls::SchemeEightOverlapHits() const {
   return schemeEightState().schemeEightOverlapHits;
 }
-Vec3 PlayerController::ResolveSchemeEightMovementCollisions(Vec3 movement, engine::CapsuleCollider* capsule,
-                                                            int layerMask, bool& collided, bool relaxInitialSpacing,
-                                                            bool useGapSpacing) {
+Vec3 PlayerSchemeEightCalls::ResolveSchemeEightMovementCollisions(Vec3 movement, engine::CapsuleCollider* capsule,
+                                                                  int layerMask, bool& collided,
+                                                                  bool relaxInitialSpacing, bool useGapSpacing) {
   return movementResolver().ResolveSchemeEightMovementCollisions(movement, capsule, layerMask, collided,
                                                                  relaxInitialSpacing, useGapSpacing);
 }
-Vec3 PlayerController::ResolveSchemeEightMovementWithSpacingFallback(Vec3 movement, engine::CapsuleCollider* capsule,
-                                                                     int layerMask, bool& collided) {
+Vec3 PlayerSchemeEightCalls::ResolveSchemeEightMovementWithSpacingFallback(Vec3 movement,
+                                                                           engine::CapsuleCollider* capsule,
+                                                                           int layerMask, bool& collided) {
   return movementResolver().ResolveSchemeEightMovementWithSpacingFallback(movement, capsule, layerMask, collided);
 }
-Vec3 PlayerController::ResolveSchemeEightEnemySpacingOverlaps(Vec3 movement, engine::CapsuleCollider* capsule,
-                                                              Vec3 offset, bool& collided, bool captureInitialOverlaps,
-                                                              bool relaxInitialSpacing, bool useGapSpacing) {
+Vec3 PlayerSchemeEightCalls::ResolveSchemeEightEnemySpacingOverlaps(Vec3 movement, engine::CapsuleCollider* capsule,
+                                                                    Vec3 offset, bool& collided,
+                                                                    bool captureInitialOverlaps,
+                                                                    bool relaxInitialSpacing, bool useGapSpacing) {
   return movementResolver().ResolveSchemeEightEnemySpacingOverlaps(
       movement, capsule, offset, collided, captureInitialOverlaps, relaxInitialSpacing, useGapSpacing);
 }
-bool PlayerController::TryGetSchemeEightOverlapRecovery(engine::CapsuleCollider* capsule, int layerMask,
-                                                        bool allowHazardRecovery, Vec3 requestedMovement,
-                                                        Vec3& recovery) {
+bool PlayerSchemeEightCalls::TryGetSchemeEightOverlapRecovery(engine::CapsuleCollider* capsule, int layerMask,
+                                                              bool allowHazardRecovery, Vec3 requestedMovement,
+                                                              Vec3& recovery) {
   return movementResolver().TryGetSchemeEightOverlapRecovery(capsule, layerMask, allowHazardRecovery, requestedMovement,
                                                              recovery);
 }
-bool PlayerController::ShouldUseSchemeEightEnemyCapsule(const EnemyCharacter* enemy) {
+bool PlayerSchemeEightCalls::ShouldUseSchemeEightEnemyCapsule(const EnemyCharacter* enemy) {
   return SchemeEightMovementResolver::ShouldUseSchemeEightEnemyCapsule(enemy);
 }
-Vec3 PlayerController::ClipSchemeEightMovementToDungeon(Vec3 movement) {
+Vec3 PlayerSchemeEightCalls::ClipSchemeEightMovementToDungeon(Vec3 movement) {
   return movementResolver().ClipSchemeEightMovementToDungeon(movement);
 }
-bool PlayerController::TryGetSchemeEightCornerAssistMovement(Vec3 requested, Vec3 resolved,
-                                                             engine::CapsuleCollider* capsule, int layerMask,
-                                                             bool blocked, Vec3& assisted) {
+bool PlayerSchemeEightCalls::TryGetSchemeEightCornerAssistMovement(Vec3 requested, Vec3 resolved,
+                                                                   engine::CapsuleCollider* capsule, int layerMask,
+                                                                   bool blocked, Vec3& assisted) {
   return movementResolver().TryGetSchemeEightCornerAssistMovement(requested, resolved, capsule, layerMask, blocked,
                                                                   assisted);
 }

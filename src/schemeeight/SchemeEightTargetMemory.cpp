@@ -148,22 +148,26 @@ bool SchemeEightTargetMemory::IsSchemeEightIgnoringFoughtEnemy() const {
 
 // ---- The controller's forwards ----
 
-SchemeEightTargetMemory& PlayerController::targetMemory() const {
-  return schemeEightState_.Get().targetMemory.For(const_cast<PlayerController&>(*this));
+SchemeEightTargetMemory& PlayerSchemeEightCalls::targetMemory() const {
+  return schemeEightState_.Get().targetMemory.For(Hero());
 }
-void PlayerController::RecordSchemeEightPlayerHit(CustomCharacter* enemy) { targetMemory().RecordSchemeEightPlayerHit(enemy); }
-void PlayerController::RecordSchemeEightFoughtAttacker(EnemyCharacter* enemy) {
+void PlayerSchemeEightCalls::RecordSchemeEightPlayerHit(CustomCharacter* enemy) {
+  targetMemory().RecordSchemeEightPlayerHit(enemy);
+}
+void PlayerSchemeEightCalls::RecordSchemeEightFoughtAttacker(EnemyCharacter* enemy) {
   targetMemory().RecordSchemeEightFoughtAttacker(enemy);
 }
-void PlayerController::RecordSchemeEightEnemyAttack(EnemyCharacter* enemy) {
+void PlayerSchemeEightCalls::RecordSchemeEightEnemyAttack(EnemyCharacter* enemy) {
   targetMemory().RecordSchemeEightEnemyAttack(enemy);
 }
-void PlayerController::MarkSchemeEightTargetSeen(engine::Component* target) {
+void PlayerSchemeEightCalls::MarkSchemeEightTargetSeen(engine::Component* target) {
   targetMemory().MarkSchemeEightTargetSeen(target);
 }
-bool PlayerController::IsSchemeEightRecentAttacker(const EnemyCharacter* enemy) const {
+bool PlayerSchemeEightCalls::IsSchemeEightRecentAttacker(const EnemyCharacter* enemy) const {
   return targetMemory().IsSchemeEightRecentAttacker(enemy);
 }
-EnemyCharacter* PlayerController::SchemeEightFoughtEnemy() const { return targetMemory().SchemeEightFoughtEnemy(); }
+EnemyCharacter* PlayerSchemeEightCalls::SchemeEightFoughtEnemy() const {
+  return targetMemory().SchemeEightFoughtEnemy();
+}
 
 }  // namespace game

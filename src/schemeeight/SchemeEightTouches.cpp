@@ -436,41 +436,44 @@ bool SchemeEightTouches::HasPendingTurnZoneTap() const {
 
 // The state is reachable from a const controller already; the collaborator's const members change
 // nothing.
-SchemeEightTouches& PlayerController::touches() const {
-  return schemeEightState_.Get().touches.For(const_cast<PlayerController&>(*this));
-}
-void PlayerController::BeginTargetTouch(engine::ui::PointerEventData* event, bool fromTurnZone) {
+SchemeEightTouches& PlayerSchemeEightCalls::touches() const { return schemeEightState_.Get().touches.For(Hero()); }
+void PlayerSchemeEightCalls::BeginTargetTouch(engine::ui::PointerEventData* event, bool fromTurnZone) {
   touches().BeginTargetTouch(event, fromTurnZone);
 }
-void PlayerController::MoveTargetTouch(engine::ui::PointerEventData* event) { touches().MoveTargetTouch(event); }
-void PlayerController::EndTargetTouch(engine::ui::PointerEventData* event) { touches().EndTargetTouch(event); }
-void PlayerController::CancelAllTargetTouches() { touches().CancelAllTargetTouches(); }
-float PlayerController::SchemeEightTargetTouchDuration() const { return touches().SchemeEightTargetTouchDuration(); }
-void PlayerController::TurnSchemeEightTowardTappedTarget(const TargetTouch& touch, engine::Component* target) {
+void PlayerSchemeEightCalls::MoveTargetTouch(engine::ui::PointerEventData* event) { touches().MoveTargetTouch(event); }
+void PlayerSchemeEightCalls::EndTargetTouch(engine::ui::PointerEventData* event) { touches().EndTargetTouch(event); }
+void PlayerSchemeEightCalls::CancelAllTargetTouches() { touches().CancelAllTargetTouches(); }
+float PlayerSchemeEightCalls::SchemeEightTargetTouchDuration() const {
+  return touches().SchemeEightTargetTouchDuration();
+}
+void PlayerSchemeEightCalls::TurnSchemeEightTowardTappedTarget(const PlayerController::TargetTouch& touch,
+                                                               engine::Component* target) {
   touches().TurnSchemeEightTowardTappedTarget(touch, target);
 }
-void PlayerController::BeginSchemeEightOffscreenTapTarget(const TargetTouch& touch) {
+void PlayerSchemeEightCalls::BeginSchemeEightOffscreenTapTarget(const PlayerController::TargetTouch& touch) {
   touches().BeginSchemeEightOffscreenTapTarget(touch);
 }
-bool PlayerController::StartSchemeEightQuickTurn(bool fromTap) { return touches().StartSchemeEightQuickTurn(fromTap); }
-bool PlayerController::StartSchemeEightTurnToward(engine::Component* target, bool turnCamera) {
+bool PlayerSchemeEightCalls::StartSchemeEightQuickTurn(bool fromTap) {
+  return touches().StartSchemeEightQuickTurn(fromTap);
+}
+bool PlayerSchemeEightCalls::StartSchemeEightTurnToward(engine::Component* target, bool turnCamera) {
   return touches().StartSchemeEightTurnToward(target, turnCamera);
 }
-void PlayerController::HandleSchemeEightPointerClick(bool pointerOverUI) {
+void PlayerSchemeEightCalls::HandleSchemeEightPointerClick(bool pointerOverUI) {
   touches().HandleSchemeEightPointerClick(pointerOverUI);
 }
-bool PlayerController::ProcessSchemeEightScreenTarget(engine::Vec2 screenPosition, engine::Component*& targeted) {
+bool PlayerSchemeEightCalls::ProcessSchemeEightScreenTarget(engine::Vec2 screenPosition, engine::Component*& targeted) {
   return touches().ProcessSchemeEightScreenTarget(screenPosition, targeted);
 }
-bool PlayerController::TryGetSchemeEightEnemyScreenRect(const engine::Camera* camera, const EnemyCharacter* enemy,
-                                                        engine::Rect& rect) {
+bool PlayerSchemeEightCalls::TryGetSchemeEightEnemyScreenRect(const engine::Camera* camera, const EnemyCharacter* enemy,
+                                                              engine::Rect& rect) {
   return SchemeEightTouches::TryGetSchemeEightEnemyScreenRect(camera, enemy, rect);
 }
-PlayerController::SchemeEightHoverKind PlayerController::ComputeSchemeEightPointerHoverKind(
+PlayerController::SchemeEightHoverKind PlayerSchemeEightCalls::ComputeSchemeEightPointerHoverKind(
     engine::Camera* camera, engine::Vec2 screenPosition) {
   return touches().ComputeSchemeEightPointerHoverKind(camera, screenPosition);
 }
-PlayerController::SchemeEightHoverKind PlayerController::GetSchemeEightPointerHoverKind(bool pointerOverUI) {
+PlayerController::SchemeEightHoverKind PlayerSchemeEightCalls::GetSchemeEightPointerHoverKind(bool pointerOverUI) {
   return touches().GetSchemeEightPointerHoverKind(pointerOverUI);
 }
 
