@@ -3,20 +3,22 @@
 #include <cmath>
 
 #include "characters/CustomCharacter.h"
+#include "dungeon/DataModel.h"
 #include "engine/physics/Physics.h"
 #include "foundation/CustomUtils.h"
+#include "schemeeight/SchemeEightGeometry.h"
 
 namespace game {
 
 namespace {
 
-constexpr float kEyeHeight = 1.5f;
-// The shot starts one cell ahead and reaches this far.
-constexpr float kShotStartOffset = 2.0f;
+// The shot reaches this far from where it starts.
 constexpr float kShotRange = 18.1f;
 constexpr float kFrontCone = 160.0f;
 
-engine::Vec3 Eye(const CustomCharacter& c) { return c.transform().position() + engine::Vec3::up() * kEyeHeight; }
+engine::Vec3 Eye(const CustomCharacter& c) {
+  return c.transform().position() + engine::Vec3::up() * schemeeight::kHeadHeight;
+}
 
 float AngleBetween(engine::Vec3 a, engine::Vec3 b) {
   const double root = std::sqrt(static_cast<double>(a.SqrMagnitude()) * static_cast<double>(b.SqrMagnitude()));
@@ -59,7 +61,7 @@ bool CustomCharacter::CanShootWithinAngle(const CustomCharacter* target, float m
   const engine::Vec3 toTarget = Eye(*target) - eye;
   const engine::Vec3 direction = toTarget.Normalized();
   if (AngleBetween(direction, transform().forward()) > maxAngle) return false;
-  const float range = toTarget.Magnitude() - kShotStartOffset;
+  const float range = toTarget.Magnitude() - DataModel::CellSize;  // the shot starts one cell ahead
   if (range > kShotRange) return false;
   return Clear(eye, direction, range, CustomUtils::GetDungeonOrCharacterMask());
 }

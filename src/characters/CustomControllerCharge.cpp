@@ -33,8 +33,9 @@ namespace {
 constexpr float kLongChargeDistance = 16.0f;
 constexpr float kChargeDuration = 0.2f;
 constexpr float kLongChargeDuration = 1.0f / 3.0f;
-// Nine cells: an enemy's free-movement charge reaches as far as the hero's.
-constexpr float kSchemeEightEnemyChargeRangeSquared = 324.0f;
+// An enemy's free-movement charge reaches as far as the hero's.
+constexpr float kSchemeEightEnemyChargeRangeSquared =
+    CustomConstants::SCHEME_EIGHT_CHARGE_RANGE * CustomConstants::SCHEME_EIGHT_CHARGE_RANGE;
 constexpr int kFrameLimit = 10000001;
 
 void Release(CellPtr cell, const CustomCharacter* c) {

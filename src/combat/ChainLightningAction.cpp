@@ -27,7 +27,6 @@ constexpr float kFreeMovementReach = 30.0f;
 constexpr float kTargetRange = 40.0f;
 constexpr float kPointBlankRadius = 0.02f;
 constexpr float kTouchSqrDistance = 1e-8f;
-constexpr float kIncomingBack = 2.0f;
 constexpr float kStandingOnContainer = 0.01f;
 
 const ChainLightningSkill* ChainSkillOf(CustomCharacter* caster) {
@@ -214,7 +213,7 @@ engine::Routine ChainLightningAction::StrikeRoutine() {
   CustomCameraShaker::MediumExplosion();
   bool handled = false;
   bool waitAfterFirst = false;
-  const engine::Vec3 incoming = firstRayOrigin - firstRayDirection * kIncomingBack;
+  const engine::Vec3 incoming = firstRayOrigin - firstRayDirection * CharacterManager::ProjectileAlertIncomingBack;
 
   if (schemeEight) {
     CustomUtils::ColliderBuffer overlaps = CustomUtils::RentColliders();

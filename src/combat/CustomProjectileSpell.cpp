@@ -132,8 +132,8 @@ void CustomProjectileSpell::OnTriggerContact(engine::Collider* collider) {
   const bool wall = CustomUtils::HitEnvironment(collider) && !BoxWallHitIgnored();
   if (target || destructible || wall) {
     const engine::Vec3 position = transform().position();
-    const engine::Vec3 from =
-        alertContactPoint.value_or(position) - NormalizedOrZero(forwardVector) * kStraightFlightIncomingOriginBack;
+    const engine::Vec3 from = alertContactPoint.value_or(position) -
+                              NormalizedOrZero(forwardVector) * CharacterManager::ProjectileAlertIncomingBack;
     CharacterManager::AlertProjectileColliderImpact(caster, collider, position, target, alertContactPoint, from);
   }
   if (target && target != caster && target->ShouldReflectSpell()) {
@@ -179,8 +179,9 @@ void CustomProjectileSpell::OnDestructableHit(engine::Collider* collider) {
 
 void CustomProjectileSpell::EndFallWithoutContact() {
   const engine::Vec3 position = transform().position();
-  CharacterManager::AlertProjectileImpact(sourceCharacter.Get(), position, nullptr,
-                                          position - NormalizedOrZero(forwardVector) * kStraightFlightIncomingOriginBack);
+  CharacterManager::AlertProjectileImpact(
+      sourceCharacter.Get(), position, nullptr,
+      position - NormalizedOrZero(forwardVector) * CharacterManager::ProjectileAlertIncomingBack);
   triggerEnabled = false;
   Explosion();
   DoEffectOnHit(nullptr, nullptr);

@@ -28,7 +28,6 @@ namespace {
 constexpr int kPulses = 5;
 constexpr float kPulseInterval = 0.1f;
 constexpr float kPointBlankRadius = 0.0001f;
-constexpr float kIncomingBack = 2.0f;
 constexpr float kFreeMovementReachBeyondReliable = 14.0f;
 
 const LightningArrowSkill* LightningSkillOf(CustomCharacter* hero) {
@@ -187,7 +186,7 @@ engine::Routine ShootBowAction::LightningPulseRoutine(engine::Ref<LightningArrow
       CustomUtils::ColliderBuffer overlaps = CustomUtils::RentColliders();
       const int n = CustomUtils::OverlapSphereBuffered(origin, kPointBlankRadius, mask, overlaps,
                                                        engine::QueryTriggerInteraction::UseGlobal);
-      const engine::Vec3 incoming = origin - direction * kIncomingBack;
+      const engine::Vec3 incoming = origin - direction * CharacterManager::ProjectileAlertIncomingBack;
       const auto ownedByHero = [hero](const engine::Collider* c) {
         return hero && c->transform().IsChildOf(hero->transform());
       };

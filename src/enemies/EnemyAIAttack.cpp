@@ -8,7 +8,6 @@
 #include "characters/CharacterManager.h"
 #include "characters/CharacterModel.h"
 #include "characters/PlayerCharacter.h"
-#include "player/PlayerController.h"
 #include "dungeon/DataModel.h"
 #include "enemies/EnemyAIController.h"
 #include "enemies/EnemyCharacter.h"
@@ -17,7 +16,9 @@
 #include "engine/physics/Physics.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/Probability.h"
+#include "player/PlayerController.h"
 #include "schemeeight/EnemySchemeEightActionHold.h"
+#include "schemeeight/SchemeEightGeometry.h"
 #include "types/CustomConstants.h"
 
 namespace game {
@@ -28,12 +29,10 @@ namespace {
 constexpr float kFacingGateDegrees = 5.0f;
 constexpr int kBlockRollHits = 2;
 constexpr int kRangedSometimesPercent = 10;
-constexpr float kRefusedShotProbeSeconds = 0.25f;
 constexpr float kShooterAimDegrees = 20.0f;
 // Cast components refreshing at least this long count as long-cooldown casts.
 constexpr float kLongCooldownSeconds = 5.0f;
-// The eye of the line test above a cell and above the hero.
-constexpr float kEyeHeight = 1.5f;
+using schemeeight::kHeadHeight;
 
 float HorizontalAngleTo(const CustomCharacter& self, const CustomCharacter& target) {
   engine::Vec3 forward = self.transform().forward();
@@ -263,7 +262,7 @@ bool EnemyAIController::AttackAction() {
              c->CanShoot(target) && RangedAttack(target);
     } else if (IsSchemeEightRangedAllowed() && Now() >= actionNextRangedProbeTime) {
       shot = RangedAttack(target);
-      if (!shot) actionNextRangedProbeTime = Now() + kRefusedShotProbeSeconds;
+      if (!shot) actionNextRangedProbeTime = Now() + SCHEME_EIGHT_RANGED_PROBE_SECONDS;
     }
     if (shot) {
       lastTimeWaiting = false;
@@ -427,10 +426,10 @@ bool EnemyAIController::TryStartRangedRetreat() {
 
   ICellOccupied* self = c;
   auto isFree = [self](const Cell* cell) { return !cell->IsOccupiedByAnotherEntity(self); };
-  const engine::Vec3 heroEye = hero->transform().position() + engine::Vec3{0.0f, kEyeHeight, 0.0f};
+  const engine::Vec3 heroEye = hero->transform().position() + engine::Vec3{0.0f, kHeadHeight, 0.0f};
   engine::Transform* heroTransform = &hero->transform();
   auto hasLine = [heroEye, heroTransform](const Cell* cell) {
-    const engine::Vec3 from = cell->GetPos() + engine::Vec3{0.0f, kEyeHeight, 0.0f};
+    const engine::Vec3 from = cell->GetPos() + engine::Vec3{0.0f, kHeadHeight, 0.0f};
     engine::RaycastHit hit;
     if (!engine::Physics::Linecast(from, heroEye, hit, CustomUtils::GetDungeonMask())) return true;
     // The hero's own colliders do not count.

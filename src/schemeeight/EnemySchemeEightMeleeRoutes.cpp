@@ -16,25 +16,21 @@
 #include "engine/physics/Physics.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/Probability.h"
+#include "schemeeight/SchemeEightMeleeReach.h"
 #include "types/CustomConstants.h"
 
 namespace game {
 
 namespace {
 
-// A corner cell must undercut the cheapest straight attack cell by more than this.
-constexpr int kCornerExtraCostLimit = 20;
 // A route this cheap that attacks needs no queue; a queue must save more than this.
 constexpr int kShortAttackRouteCost = 40;
 constexpr int kQueueMinSaving = 40;
-// Cells nearer the target than √10 are always tested, whatever the reach bound.
-constexpr float kMinReachBoundSqr = 10.0f;
 constexpr float kMeleeReplanSeconds = 0.5f;
 constexpr float kImproveMinSeconds = 0.8f;
 constexpr float kImproveSpreadSeconds = 0.5f;
 // A target that moved this far (squared) inside its cell invalidates the remembered approach.
 constexpr float kTargetMovedSqr = 0.0625f;
-constexpr float kQueueGiveUpSeconds = 1.5f;
 
 engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0.0f, v.z}; }
 
@@ -79,7 +75,8 @@ EnemyAIController::Route EnemySchemeEightMeleeRoutes::SearchSchemeEightMeleeRout
   CustomCharacter* target = ai_->targetCharacter.Get();
   float radius = 0.0f;
   const bool bounded = CustomUtils::TryGetSchemeEightMeleeSearchRadius(monster, target, radius);
-  const float boundSqr = std::max(radius * radius, kMinReachBoundSqr);
+  // The neighbouring cells are always tested, whatever the reach bound.
+  const float boundSqr = std::max(radius * radius, s8reach::SchemeEightAdjacentMeleeReachSquared);
   const AttackCellTest canAttackFromCell = [this, monster, target, targetPosition, bounded, boundSqr](
                                                const Cell* cell, bool allowCorner) {
     if (!cell) return false;
@@ -113,9 +110,9 @@ EnemyAIController::Route EnemySchemeEightMeleeRoutes::SearchSchemeEightMeleeRout
   Cell* selected = nullptr;
   bool usedSecondary = false;
   CardinalSearch::Path found = dataModel.FindBestReachablePath(
-      origin, 2 * CardinalSearch::NODE_SEARCH_LIMIT, preferred, secondary, kCornerExtraCostLimit, nearest,
-      ai_->schemeEightTraversalCheck, selected, usedSecondary, true, ai_->DoorPass(),
-      passBeside ? ai_->schemeEightPassSideCheck : kNoSidePassing);
+      origin, 2 * CardinalSearch::NODE_SEARCH_LIMIT, preferred, secondary,
+      CustomConstants::SCHEME_EIGHT_ENEMY_CORNER_DETOUR_MAX_EXTRA_COST, nearest, ai_->schemeEightTraversalCheck,
+      selected, usedSecondary, true, ai_->DoorPass(), passBeside ? ai_->schemeEightPassSideCheck : kNoSidePassing);
   bestDestination = selected ? selected : origin;
   usedCornerCell = usedSecondary;
   Route route(found.begin(), found.end());
@@ -210,7 +207,7 @@ bool EnemySchemeEightMeleeRoutes::ShouldGiveUpQueueBehindShooter(const Cell* blo
   if (ai_->queueGaveUp) return routeAttacks;
   // Without an attacking alternative it keeps queueing.
   if (!routeAttacks) return false;
-  if (now - ai_->queueSince < kQueueGiveUpSeconds) return false;
+  if (now - ai_->queueSince < CustomConstants::SCHEME_EIGHT_ENEMY_QUEUE_GIVE_UP_SECONDS) return false;
   ai_->queueGaveUp = true;
   return true;
 }

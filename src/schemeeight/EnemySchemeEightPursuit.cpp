@@ -16,7 +16,9 @@
 #include "enemies/EnemyAIController.h"
 #include "enemies/EnemyCharacter.h"
 #include "engine/physics/Physics.h"
+#include "schemeeight/SchemeEightGeometry.h"
 #include "session/GameManager.h"
+#include "types/CustomConstants.h"
 #include "types/Orientation.h"
 
 namespace game {
@@ -36,13 +38,10 @@ constexpr float kSearchSeconds = 5.0f;
 // Cells chosen during one search.
 constexpr int kSearchCells = 3;
 constexpr float kReplanIntervalSeconds = 0.5f;
-// A queued replan request older than this is dropped when it reaches the head.
-constexpr float kReplanRequestLifeSeconds = 1.0f;
 // Candidates lie this many cells around the memory cell on each axis.
 constexpr int kCandidateRing = 2;
-constexpr float kCellSize = 2.0f;
+using schemeeight::kDegenerateSqrLength;
 constexpr float kScoreTolerance = 1e-4f;
-constexpr float kDegenerateSqrLength = 1e-4f;
 
 engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0.0f, v.z}; }
 
@@ -308,7 +307,8 @@ bool EnemySchemeEightPursuit::TryRunQueuedSchemeEightLostSightReplan() {
   while (!queue.empty()) {
     EnemyAIController* head = queue.front().Get();
     if (head && head->SchemeEightPursuit().IsSchemeEightLostSightReplanEligible() &&
-        now - head->schemeEightLostSightReplanRequestTime <= kReplanRequestLifeSeconds)
+        now - head->schemeEightLostSightReplanRequestTime <=
+            CustomConstants::SCHEME_EIGHT_LOST_SIGHT_REPLAN_STALE_SECONDS)
       break;
     if (head) head->schemeEightLostSightReplanQueued = false;
     queue.pop_front();
@@ -352,8 +352,8 @@ bool EnemySchemeEightPursuit::TryFindSchemeEightPursuitRoute(CellPtr memoryCell,
   float bestScore = std::numeric_limits<float>::max();
   for (int i = -kCandidateRing; i <= kCandidateRing; ++i) {
     for (int j = -kCandidateRing; j <= kCandidateRing; ++j) {
-      CellPtr candidate =
-          grid->GetCellAtPosition(memoryCell->position + engine::Vec3{kCellSize * i, 0.0f, kCellSize * j});
+      CellPtr candidate = grid->GetCellAtPosition(memoryCell->position +
+                                                  engine::Vec3{DataModel::CellSize * i, 0.0f, DataModel::CellSize * j});
       if (!candidate || !candidate->walkable || candidate->blocked || candidate->IsOccupiedByAnotherEntity(self) ||
           ai_->IsSchemeEightReserved(candidate))
         continue;
@@ -395,7 +395,8 @@ bool EnemySchemeEightPursuit::TryChooseSchemeEightSearchRoute() {
   int bestRing = 0;
   for (int i = -kCandidateRing; i <= kCandidateRing; ++i) {
     for (int j = -kCandidateRing; j <= kCandidateRing; ++j) {
-      CellPtr candidate = grid->GetCellAtPosition(memory->position + engine::Vec3{kCellSize * i, 0.0f, kCellSize * j});
+      CellPtr candidate = grid->GetCellAtPosition(memory->position +
+                                                  engine::Vec3{DataModel::CellSize * i, 0.0f, DataModel::CellSize * j});
       if (!candidate || !candidate->walkable || candidate->blocked || candidate->IsOccupiedByAnotherEntity(self) ||
           ai_->IsSchemeEightReserved(candidate) || candidate->IsSameCell(own) ||
           ai_->schemeEightSearchedCells.contains({candidate->dataX, candidate->dataY}))

@@ -298,8 +298,7 @@ bool EnemySchemeEightStepSafety::PredictsSchemeEightPlayerContact(engine::Vec3 e
       return true;
   }
   if (t >= lookahead) return false;
-  const float speed =
-      plannedSpeed > 0.0f ? plannedSpeed : std::max(ai_->movementDistance * ai_->forwardMovementSpeed, 0.01f);
+  const float speed = plannedSpeed > 0.0f ? plannedSpeed : EnemySchemeEightSteps::SchemeEightStepSpeed(*ai_);
   const float distance = engine::Vec3::Distance(p, endPosition);
   const float walk = std::min(distance / speed, lookahead - t);
   const engine::Vec3 q =

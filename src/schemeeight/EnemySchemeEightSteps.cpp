@@ -154,6 +154,10 @@ float EnemySchemeEightSteps::SchemeEightTurnAngle(engine::Quat from, engine::Qua
   return 2.0f * std::acos(std::min(dot, 1.0f)) * engine::Mathf::Rad2Deg;
 }
 
+float EnemySchemeEightSteps::SchemeEightStepSpeed(const EnemyAIController& ai) {
+  return std::max(ai.movementDistance * ai.forwardMovementSpeed, kMinimumStepSpeed);
+}
+
 bool EnemySchemeEightSteps::MoveSchemeEightStep(CellPtr destination, Orientation direction) {
   CustomCharacter* c = ai_->character.Get();
   CellPtr origin = c ? c->GetCellPosition() : nullptr;
@@ -309,7 +313,7 @@ engine::Routine EnemySchemeEightSteps::SchemeEightDiagonalStep(EnemyAIController
   }
 
   // Move.
-  const float stepSpeed = std::max(ai->movementDistance * ai->forwardMovementSpeed, kMinimumStepSpeed);
+  const float stepSpeed = SchemeEightStepSpeed(*ai);
   const float duration = engine::Vec3::Distance(startPosition, endPosition) / stepSpeed;
   elapsed = 0.0f;
   const auto sideLost = [&](CellPtr side) {

@@ -23,7 +23,6 @@ namespace game {
 
 namespace {
 
-constexpr float kMinimumStepSpeed = 0.01f;
 constexpr float kArrivedSqrDistance = 1e-10f;
 constexpr float kMinimumMove = 0.00001f;
 // How far around its cell a monster that cannot go back looks for a free cell to settle on.
@@ -254,7 +253,7 @@ engine::Routine EnemySchemeEightSteps::SchemeEightReturnToOrigin(EnemyAIControll
   if (!c) co_return;
   ai->SchemeEightSteps().StartSchemeEightBackwardReturnAnimation();
   const engine::Vec3 originPosition = ai->schemeEightStepStart;
-  const float speed = std::max(ai->movementDistance * ai->forwardMovementSpeed, kMinimumStepSpeed);
+  const float speed = SchemeEightStepSpeed(*ai);
   while (IsLiving(self) && c->transform().position() != originPosition) {
     if (!c->frozen && !c->stunned) {
       const engine::Vec3 here = c->transform().position();
@@ -272,7 +271,7 @@ engine::Routine EnemySchemeEightSteps::SchemeEightSmoothReturnToOrigin(EnemyAICo
   engine::Ref<CustomCharacter> self = ai->character;
   CustomCharacter* c = self.Get();
   if (!c) co_return;
-  const float walkSpeed = std::max(ai->movementDistance * ai->forwardMovementSpeed, kMinimumStepSpeed);
+  const float walkSpeed = SchemeEightStepSpeed(*ai);
   const float brakeAcceleration = walkSpeed / CustomConstants::SCHEME_EIGHT_ENEMY_RETURN_BRAKE_SECONDS;
 
   // Braking: it slides on towards the step's end while it slows down.

@@ -15,6 +15,7 @@
 #include "schemeeight/SchemeEightIntentTarget.h"
 #include "schemeeight/SchemeEightSight.h"
 #include "schemeeight/SchemeEightState.h"
+#include "types/CustomConstants.h"
 #include "world/AbstractDestructable.h"
 
 namespace game {
@@ -22,7 +23,6 @@ namespace game {
 namespace {
 
 constexpr float kSnap = std::numeric_limits<float>::max();
-constexpr float kClearShotRadius = 0.08f;
 constexpr float kBlockedCacheSeconds = 0.1f;
 
 engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0.0f, v.z}; }
@@ -136,9 +136,9 @@ float SchemeEightFacing::GetSchemeEightClearShotDistance(engine::Vec3 origin, en
   const engine::Vec3 flat = Flat(direction);
   if (flat.SqrMagnitude() <= 0.0f) return 0.0f;
   std::vector<engine::RaycastHit>& hits = hero_->schemeEightState().schemeEightClearShotHits;
-  const int n =
-      CustomUtils::SphereCastBuffered(origin, kClearShotRadius, flat.Normalized(), limit, CustomUtils::GetDungeonMask(),
-                                      hits, engine::QueryTriggerInteraction::Ignore);
+  const int n = CustomUtils::SphereCastBuffered(origin, CustomConstants::SCHEME_EIGHT_PROJECTILE_WALL_RADIUS,
+                                                flat.Normalized(), limit, CustomUtils::GetDungeonMask(), hits,
+                                                engine::QueryTriggerInteraction::Ignore);
   const engine::Transform* own = hero_->player ? &hero_->player->transform() : nullptr;
   float nearest = limit;
   for (int i = 0; i < n; ++i) {

@@ -44,7 +44,6 @@ using HoverKind = PlayerController::SchemeEightHoverKind;
 constexpr float kRayLength = 100.0f;
 constexpr float kPointerTargetRange = 40.0f;
 constexpr float kOffscreenSightRange = 40.0f;
-constexpr float kMarkerHeight = 1.5f;
 constexpr float kHoverNearScreenHeights = 0.75f;
 constexpr float kHoverRecheckSeconds = 0.1f;
 constexpr float kHoverRecheckPixelsSquared = 4.0f;
@@ -212,7 +211,8 @@ bool SchemeEightTouches::IsSchemeEightOffscreenTapCandidate(const engine::Camera
       s8candidates::IsSchemeEightReturningEnemy(enemy) ||
       !CustomUtils::CanSeeEnemy(hero_->player.Get(), enemy, kOffscreenSightRange))
     return false;
-  const Vec3 v = camera->WorldToViewportPoint(enemy->transform().position() + Vec3{0.0f, kMarkerHeight, 0.0f});
+  const Vec3 v =
+      camera->WorldToViewportPoint(enemy->transform().position() + Vec3{0.0f, schemeeight::kHeadHeight, 0.0f});
   return v.z <= 0.0f || v.x < 0.0f || v.x > 1.0f || v.y < 0.0f || v.y > 1.0f;
 }
 

@@ -282,6 +282,7 @@ struct CustomConstants {
   static inline bool SCHEME_EIGHT_MELEE_TARGET_FAST_REACH_CHECKS = true;
   static inline bool SCHEME_EIGHT_CHARGE_AIM_CHEAP_POLL = true;
   static constexpr float SCHEME_EIGHT_LIGHTNING_HANDS_REACH_INTERVAL = 0.05f;
+  // A queued lost-sight replan request older than this is dropped when it reaches the head.
   static constexpr float SCHEME_EIGHT_LOST_SIGHT_REPLAN_STALE_SECONDS = 1.0f;
 
   // ---- Automatic camera turns ----
@@ -373,6 +374,7 @@ struct CustomConstants {
   static inline bool SCHEME_EIGHT_COMBAT_ENTRY_TURN_ONLY_WITHOUT_TARGET = true;
   static inline bool SCHEME_EIGHT_STOP_TURN_QUIET_AFTER_COMBAT = true;
   static constexpr float SCHEME_EIGHT_STOP_TURN_QUIET_AFTER_COMBAT_SECONDS = 1.5f;
+  // A manual camera turn counts as going on this long after its last move (it cancels a stop turn).
   static constexpr float SCHEME_EIGHT_MANUAL_CAMERA_TURN_ACTIVE_SECONDS = 0.15f;
   static inline bool SCHEME_EIGHT_STOP_TURN_AFTER_FINAL_KILL = false;
   static inline bool SCHEME_EIGHT_ATTACK_TURN_WHEN_CAMERA_BLOCKED = true;
@@ -468,6 +470,8 @@ struct CustomConstants {
   static inline bool SCHEME_EIGHT_SIGHT_LINE_CLIP = true;
   static inline bool SCHEME_EIGHT_PROJECTILE_THIN_WALL_HIT = true;
   static constexpr float SCHEME_EIGHT_PROJECTILE_WALL_RADIUS = 0.08f;
+  // A homing projectile asks for the visible aim point at most this often; the wall test towards
+  // it runs only then.
   static constexpr float SCHEME_EIGHT_PROJECTILE_AIM_REFRESH = 0.1f;
   static inline bool SCHEME_EIGHT_SHOT_RANGE_FALLOFF = true;
   static constexpr float SCHEME_EIGHT_SHOT_FALL_DISTANCE = 14.0f;
@@ -512,6 +516,7 @@ struct CustomConstants {
   static inline bool SCHEME_EIGHT_ENEMY_STEP_COMMITS_AGAINST_PLAYER = true;
   static inline bool SCHEME_EIGHT_ENEMY_NO_CORNER_DIAGONAL_ATTACK = true;
   static constexpr float SCHEME_EIGHT_ENEMY_CORNER_ATTACK_RECHECK_SECONDS = 2.0f;
+  // A corner cell must undercut the cheapest straight attack cell by more than this.
   static constexpr int SCHEME_EIGHT_ENEMY_CORNER_DETOUR_MAX_EXTRA_COST = 20;
   static inline bool SCHEME_EIGHT_ENEMY_SMOOTH_RETURN = true;
   static constexpr float SCHEME_EIGHT_ENEMY_RETURN_SPEED_RATIO = 0.75f;
