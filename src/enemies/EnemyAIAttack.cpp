@@ -25,13 +25,6 @@ namespace game {
 
 namespace {
 
-// Under free movement a target farther off the facing than this allows only a charge, no block.
-constexpr float kFacingGateDegrees = 5.0f;
-constexpr int kBlockRollHits = 2;
-constexpr int kRangedSometimesPercent = 10;
-constexpr float kShooterAimDegrees = 20.0f;
-// Cast components refreshing at least this long count as long-cooldown casts.
-constexpr float kLongCooldownSeconds = 5.0f;
 using schemeeight::kHeadHeight;
 
 float HorizontalAngleTo(const CustomCharacter& self, const CustomCharacter& target) {
@@ -217,7 +210,8 @@ bool EnemyAIController::AttackAction() {
   if (Now() - lastAttackTime < attackDelay) return true;
   const bool targetAlive = target && target->isAlive;
 
-  if (IsSchemeEightActive() && targetAlive && HorizontalAngleTo(*c, *target) > kFacingGateDegrees) {
+  if (IsSchemeEightActive() && targetAlive &&
+      HorizontalAngleTo(*c, *target) > CustomConstants::SCHEME_EIGHT_ENEMY_FACING_GATE_DEGREES) {
     bool charged = false;
     if (!onlyRanged && !IsSchemeEightEnemyBasicMeleeRange(target) && !CustomUtils::IsWithinBasicMeleeReach(c, target, 0.0f))
       charged = TryCharge();
@@ -258,7 +252,7 @@ bool EnemyAIController::AttackAction() {
     bool shot = false;
     if (!IsSchemeEightActive() || onlyRanged) {
       shot = (lastTimeWaiting || c->rooted || rangedPreffered ||
-              (rangedSometimes && Probability::Roll(kRangedSometimesPercent))) &&
+              (rangedSometimes && Probability::Roll(CustomConstants::ENEMY_RANGED_SOMETIMES_PERCENT))) &&
              c->CanShoot(target) && RangedAttack(target);
     } else if (IsSchemeEightRangedAllowed() && Now() >= actionNextRangedProbeTime) {
       shot = RangedAttack(target);
@@ -271,8 +265,10 @@ bool EnemyAIController::AttackAction() {
   }
   if (CastSpell(false, false)) return done();
   if (ShouldBlock()) {
-    const bool underFire = lastTimeWaiting && target &&
-                           (IsSchemeEightActive() ? target->CanShootWithinAngle(c, kShooterAimDegrees) : target->CanShoot(c));
+    const bool underFire =
+        lastTimeWaiting && target &&
+        (IsSchemeEightActive() ? target->CanShootWithinAngle(c, CustomConstants::SCHEME_EIGHT_ENEMY_SHOOTER_AIM_DEGREES)
+                               : target->CanShoot(c));
     if ((c->rooted || underFire) && Block()) return done();
   }
   return lastResort();
@@ -284,7 +280,8 @@ bool EnemyAIController::ShouldBlock() {
   CustomCharacter* c = character.Get();
   if (!canBlock || !c) return false;
   if (!c->rooted) {
-    const bool enoughHits = hitReceivedCount > kBlockRollHits || (hitReceivedCount == kBlockRollHits && lastTimeWaiting);
+    const bool enoughHits = hitReceivedCount > CustomConstants::ENEMY_BLOCK_ROLL_HITS ||
+                            (hitReceivedCount == CustomConstants::ENEMY_BLOCK_ROLL_HITS && lastTimeWaiting);
     if (!enoughHits || !Probability::RollFifty()) return false;
   }
   CustomCharacter* target = targetCharacter.Get();
@@ -295,7 +292,8 @@ bool EnemyAIController::Block() {
   CustomCharacter* c = character.Get();
   if (!c || !c->idle || c->movementStarted) return false;
   CustomCharacter* target = targetCharacter.Get();
-  if (IsSchemeEightActive() && target && target->isAlive && HorizontalAngleTo(*c, *target) > kFacingGateDegrees)
+  if (IsSchemeEightActive() && target && target->isAlive &&
+      HorizontalAngleTo(*c, *target) > CustomConstants::SCHEME_EIGHT_ENEMY_FACING_GATE_DEGREES)
     return false;
   c->SetIdle(false);
   BlockStarted();
@@ -316,7 +314,8 @@ bool EnemyAIController::CastSpell(bool inMeleeRange, bool longerCooldownOnly) {
   if (!c || !c->idle || c->movementStarted) return false;
   for (const auto& ref : castActions) {
     EnemyCastSpellAction* cast = ref.Get();
-    if (!cast || (cast->minimumRefreshTime >= kLongCooldownSeconds) != longerCooldownOnly) continue;
+    if (!cast || (cast->minimumRefreshTime >= CustomConstants::ENEMY_LONG_COOLDOWN_SECONDS) != longerCooldownOnly)
+      continue;
     if (!cast->CanUse(inMeleeRange)) continue;
     cast->StartAction();
     return true;

@@ -23,15 +23,6 @@ namespace game {
 
 namespace {
 
-// A route this cheap that attacks needs no queue; a queue must save more than this.
-constexpr int kShortAttackRouteCost = 40;
-constexpr int kQueueMinSaving = 40;
-constexpr float kMeleeReplanSeconds = 0.5f;
-constexpr float kImproveMinSeconds = 0.8f;
-constexpr float kImproveSpreadSeconds = 0.5f;
-// A target that moved this far (squared) inside its cell invalidates the remembered approach.
-constexpr float kTargetMovedSqr = 0.0625f;
-
 engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0.0f, v.z}; }
 
 }  // namespace
@@ -54,7 +45,7 @@ CellPtr EnemySchemeEightMeleeRoutes::GetSchemeEightMeleePathTarget() {
       Cell::Same(target->GetCellPosition(), ai_->schemeEightMeleeApproachTargetCell) &&
       ai_->IsDiagonalSideFree(ai_->schemeEightMeleeApproachDestination) &&
       Flat(target->transform().position() - ai_->schemeEightMeleeApproachTargetPosition).SqrMagnitude() <=
-          kTargetMovedSqr)
+          CustomConstants::SCHEME_EIGHT_ENEMY_TARGET_MOVED_SQR)
     return ai_->schemeEightMeleeApproachDestination;
   ai_->schemeEightMeleeApproachDestination = nullptr;
   return nullptr;
@@ -128,7 +119,7 @@ EnemyAIController::Route EnemySchemeEightMeleeRoutes::QueueInsteadOfSchemeEightD
   CellPtr targetCell = target->GetCellPosition();
   const bool routeAttacks = destination && canAttackFromCell(destination, usedCornerCell);
   const int cost = SchemeEightRouteCost(origin, route);
-  if (cost <= kShortAttackRouteCost && routeAttacks) return route;
+  if (cost <= CustomConstants::SCHEME_EIGHT_ENEMY_SHORT_ATTACK_ROUTE_COST && routeAttacks) return route;
 
   // The route it would walk if the other monsters were not there.
   const CardinalSearch::CellPredicate attackCell = [&](const Cell* cell) {
@@ -147,7 +138,9 @@ EnemyAIController::Route EnemySchemeEightMeleeRoutes::QueueInsteadOfSchemeEightD
       notOntoTarget, queueCell, unusedSecondary, false, nullptr, nullptr);
   if (!queueCell || !canAttackFromCell(queueCell, false)) return route;
   const Route freeRoute(free.begin(), free.end());
-  if (routeAttacks && !(SchemeEightRouteCost(origin, freeRoute) + kQueueMinSaving < cost)) return route;
+  if (routeAttacks &&
+      !(SchemeEightRouteCost(origin, freeRoute) + CustomConstants::SCHEME_EIGHT_ENEMY_QUEUE_MIN_SAVING < cost))
+    return route;
 
   CellPtr blocking = nullptr;
   Route cut = ai_->TruncateBeforeOccupied(
@@ -231,7 +224,8 @@ bool EnemySchemeEightMeleeRoutes::IsSchemeEightApproachBlocked() const {
       !ai_->approachBlockedDestination || !c || c->movementStarted)
     return false;
   return Cell::Same(target->GetCellPosition(), ai_->approachBlockedTargetCell) &&
-         Flat(target->transform().position() - ai_->approachBlockedTargetPosition).SqrMagnitude() <= kTargetMovedSqr &&
+         Flat(target->transform().position() - ai_->approachBlockedTargetPosition).SqrMagnitude() <=
+             CustomConstants::SCHEME_EIGHT_ENEMY_TARGET_MOVED_SQR &&
          Cell::Same(ai_->OwnCell(), ai_->approachBlockedDestination);
 }
 
@@ -266,7 +260,7 @@ bool EnemySchemeEightMeleeRoutes::TryReplanSchemeEightMeleePosition() {
   if (now < ai_->schemeEightNextMeleeRepathTime || ai_->ShouldHoldForApproachingPet()) return false;
   DataModel* grid = DataModel::InstanceIfSet();
   if (!grid) return false;
-  ai_->schemeEightNextMeleeRepathTime = now + kMeleeReplanSeconds;
+  ai_->schemeEightNextMeleeRepathTime = now + CustomConstants::SCHEME_EIGHT_ENEMY_MELEE_REPLAN_SECONDS;
   CellPtr origin = ai_->OwnCell();
   if (!origin) return false;
   CellPtr targetCell = target->GetCellPosition();
@@ -294,8 +288,9 @@ bool EnemySchemeEightMeleeRoutes::TryImproveSchemeEightMeleeRoute() {
   const int frame = engine::Runtime::Current().frameCount();
   if (shared.schemeEightLastRouteImproveFrame == frame) return false;
   shared.schemeEightLastRouteImproveFrame = frame;
-  ai_->schemeEightNextRouteImproveTime =
-      now + kImproveMinSeconds + kImproveSpreadSeconds * static_cast<float>(Probability::rnd().NextDouble());
+  ai_->schemeEightNextRouteImproveTime = now + CustomConstants::SCHEME_EIGHT_ENEMY_ROUTE_IMPROVE_MIN_SECONDS +
+                                         CustomConstants::SCHEME_EIGHT_ENEMY_ROUTE_IMPROVE_SPREAD_SECONDS *
+                                             static_cast<float>(Probability::rnd().NextDouble());
   CellPtr targetCell = target->GetCellPosition();
   const engine::Vec3 targetPosition = target->transform().position();
   CellPtr chosen = nullptr;

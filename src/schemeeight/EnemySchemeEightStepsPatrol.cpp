@@ -25,8 +25,6 @@ namespace {
 
 constexpr float kArrivedSqrDistance = 1e-10f;
 constexpr float kMinimumMove = 0.00001f;
-// How far around its cell a monster that cannot go back looks for a free cell to settle on.
-constexpr int kSettleSearchRings = 4;
 
 bool IsLiving(const engine::Ref<CustomCharacter>& self) { return self && self->isAlive; }
 
@@ -193,7 +191,7 @@ void EnemySchemeEightSteps::SettleAfterUnrestorableSchemeEightStep() {
   CellPtr standing = grid ? grid->GetCellAtPosition(CustomCharacter::GetFreeMovementCellLookupPosition(here)) : nullptr;
   CellPtr settle = IsFreeFor(standing, c) ? standing : nullptr;
   // The nearest free cell, ring by ring around the cell it stands on.
-  for (int ring = 1; !settle && standing && ring <= kSettleSearchRings; ++ring) {
+  for (int ring = 1; !settle && standing && ring <= CustomConstants::SCHEME_EIGHT_ENEMY_SETTLE_SEARCH_RINGS; ++ring) {
     float best = 0.0f;
     for (int dx = -ring; dx <= ring; ++dx)
       for (int dy = -ring; dy <= ring; ++dy) {

@@ -29,7 +29,6 @@ using QTI = engine::QueryTriggerInteraction;
 namespace {
 
 constexpr float kSmallest = std::numeric_limits<float>::denorm_min();
-constexpr float kExplicitTargetRange = 40.0f;
 
 Vec3 FlatUnit(Vec3 v) { return schemeeight::FlatUnitOrZero(v); }
 
@@ -91,7 +90,7 @@ bool PlantTrapAction::GetSchemeEightPreferredDirection(Vec3& direction, EnemyCha
     PlayerController* controller = hero->Controller();
     PlayerControls* controls = controller ? controller->controls.Get() : nullptr;
     if (controls && controls->HasExplicitSchemeEightTarget() && current &&
-        IsValidSchemeEightEnemy(current, kExplicitTargetRange))
+        IsValidSchemeEightEnemy(current, CustomConstants::SCHEME_EIGHT_TRAP_TARGET_RANGE))
       enemy = current;
   }
   if (enemy) {

@@ -27,8 +27,6 @@ namespace {
 using QT = SchemeEightQuickTurn;
 using C = CustomConstants;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-// The threat test is cached this long.
-constexpr float kThreatCacheSeconds = 0.25f;
 
 float Now() { return engine::Time::time(); }
 
@@ -66,7 +64,7 @@ bool SchemeEightCameraTurns::HasSchemeEightStopTurnThreat() {
 
 bool SchemeEightCameraTurns::HasSchemeEightStopTurnThreatCached() {
   SchemeEightState& s = state();
-  if (Now() - s.schemeEightStopTurnThreatCheckTime >= kThreatCacheSeconds) {
+  if (Now() - s.schemeEightStopTurnThreatCheckTime >= C::SCHEME_EIGHT_STOP_TURN_THREAT_CACHE_SECONDS) {
     s.schemeEightStopTurnThreatCached = HasSchemeEightStopTurnThreat();
     s.schemeEightStopTurnThreatCheckTime = Now();
   }

@@ -23,7 +23,6 @@ namespace game {
 namespace {
 
 constexpr float kSnap = std::numeric_limits<float>::max();
-constexpr float kBlockedCacheSeconds = 0.1f;
 
 engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0.0f, v.z}; }
 
@@ -115,7 +114,8 @@ bool SchemeEightFacing::IsSchemeEightRememberedAimBlocked(engine::Vec3 remembere
       hero->transform().position() + engine::Vec3{0.0f, SchemeEightRememberedAimCheckHeight, 0.0f};
   SchemeEightState& s = hero_->schemeEightState();
   const float now = engine::Time::time();
-  if (s.schemeEightAimBlockedCached && now - s.schemeEightAimBlockedCheckTime < kBlockedCacheSeconds &&
+  if (s.schemeEightAimBlockedCached &&
+      now - s.schemeEightAimBlockedCheckTime < CustomConstants::SCHEME_EIGHT_AIM_BLOCKED_CACHE_SECONDS &&
       (remembered - s.schemeEightAimBlockedRemembered).SqrMagnitude() < 0.0012f &&
       (cameraDirection - s.schemeEightAimBlockedCamera).SqrMagnitude() < 0.0012f &&
       (origin - s.schemeEightAimBlockedOrigin).SqrMagnitude() < 0.01f)

@@ -38,8 +38,6 @@ using schemeeight::kHeadHeight;
 
 namespace {
 
-constexpr float kAggroRange = 40.0f;
-
 bool InSchemeEight(const PlayerCharacter* hero) {
   const PlayerControls* controls = ControlsOf(hero);
   return controls && controls->IsSchemeEight();
@@ -321,15 +319,17 @@ void TrySelectSchemeEightAggroTarget(PlayerCharacter* player, CustomCharacter* a
   }
   const Vec3 heroAt = player->transform().position();
   const float distance = Vec3::Distance(heroAt, enemy->transform().position());
-  if (distance > kAggroRange || !s8bow::IsEligibleCameraCenteredBowTarget(player, enemy, kAggroRange, distance) ||
+  if (distance > CustomConstants::SCHEME_EIGHT_MELEE_AGGRO_RANGE ||
+      !s8bow::IsEligibleCameraCenteredBowTarget(player, enemy, CustomConstants::SCHEME_EIGHT_MELEE_AGGRO_RANGE,
+                                                distance) ||
       controller->freeMovement().IsSchemeEightMeleeTargetSelectionFrozen())
     return;
   engine::Component* target = player->targetCharacter.Get();
   if (HasExplicitTarget(player)) {
     // Re-checked so that a seen target refreshes its hidden grace.
     if (target)
-      s8bow::IsEligibleCameraCenteredBowTarget(player, target, kAggroRange,
-                                                     Vec3::Distance(heroAt, target->transform().position()));
+      s8bow::IsEligibleCameraCenteredBowTarget(player, target, CustomConstants::SCHEME_EIGHT_MELEE_AGGRO_RANGE,
+                                               Vec3::Distance(heroAt, target->transform().position()));
     return;
   }
   auto* current = CustomCharacter::EnemyOf(target);

@@ -27,7 +27,6 @@ using namespace schemeeight;
 namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
-constexpr float kClearanceMaxAlong = 20.1f;
 constexpr float kClearanceDefaultPad = 0.75f;
 constexpr float kReachabilityShortfall = 0.001f;
 
@@ -211,7 +210,7 @@ bool HasSchemeEightProjectileClearance(const CustomCharacter* shooter, const Cus
   const float pad = body ? body->bounds().extents.Magnitude() : kClearanceDefaultPad;
   const Vec3 forward = rotation * Vec3::forward();
   const float along = Vec3::Dot(aim - origin, forward);
-  if (along < 0.0f || along > kClearanceMaxAlong) return false;
+  if (along < 0.0f || along > CustomConstants::SCHEME_EIGHT_CLEARANCE_MAX_ALONG) return false;
   const float length = pad + along;
   const engine::Transform* shooterRoot = &shooter->transform();
   float targetDistance = kInfinity, blockerDistance = kInfinity;
