@@ -143,6 +143,8 @@ class CharacterManager : public Singleton<CharacterManager> {
   static constexpr float ProjectileAlertRadius = 10.0f;
   static constexpr float NearMissRadius = 3.0f;
   static constexpr std::int32_t ProjectileAlertBudget = 24;
+  // An impact alert says the projectile or beam came from this far behind the point it touched.
+  static constexpr float ProjectileAlertIncomingBack = 2.0f;
 
   struct ProjectileAlert {
     engine::Ref<PlayerCharacter> player;

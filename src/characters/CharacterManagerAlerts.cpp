@@ -11,6 +11,7 @@
 #include "enemies/EnemyCharacter.h"
 #include "engine/Engine.h"
 #include "foundation/CustomUtils.h"
+#include "schemeeight/SchemeEightGeometry.h"
 #include "session/GameManager.h"
 
 namespace game {
@@ -21,7 +22,6 @@ using Phase = CharacterManager::ProjectileAlertPhase;
 using State = EnemyAIController::State;
 
 // Raised this far above an enemy's feet, the near-miss sight line ends at its head.
-constexpr float kNearMissHeadHeight = 1.5f;
 
 float HorizontalSqr(engine::Vec3 a, engine::Vec3 b) {
   const float dx = a.x - b.x, dz = a.z - b.z;
@@ -150,8 +150,8 @@ void CharacterManager::CheckProjectileNearMiss(PlayerCharacter* hero, engine::Ve
     engine::Vec3 closest;
     const engine::Vec3 at = enemy->transform().position();
     if (!IsProjectileNearMiss(closest, at, from, to, NearMissRadius)) continue;
-    if (engine::Physics::Linecast(closest, at + engine::Vec3::up() * kNearMissHeadHeight, CustomUtils::GetDungeonMask(),
-                                  engine::QueryTriggerInteraction::Ignore))
+    if (engine::Physics::Linecast(closest, at + engine::Vec3::up() * schemeeight::kHeadHeight,
+                                  CustomUtils::GetDungeonMask(), engine::QueryTriggerInteraction::Ignore))
       continue;
     nearMissCandidates.erase(nearMissCandidates.begin() + static_cast<std::ptrdiff_t>(i));
     if (EnemyAIController* ai = AiOf(enemy)) {

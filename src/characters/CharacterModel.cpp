@@ -17,15 +17,13 @@
 #include "items/EquipmentKinds.h"
 #include "items/PlayerEquipment.h"
 #include "platform/scheduler/Scheduler.h"
+#include "types/CustomConstants.h"
 #include "world/CustomCameraShaker.h"
 
 namespace game {
 namespace {
 
 using ParamType = engine::AnimatorControllerParameterType;
-
-// The hero shakes the camera with a large footstep from this far (squared units) or nearer.
-constexpr float kFootstepShakeSquaredDistance = 225.0f;
 
 bool Blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
@@ -483,7 +481,8 @@ void CharacterModel::FootstepLargeShake() {
   engine::SceneObject* hero = CharacterManager::GetPlayerObject();
   if (!hero) return;
   const engine::Vec3 d = hero->transform().position() - transform().position();
-  if (d.SqrMagnitude() <= kFootstepShakeSquaredDistance) CustomCameraShaker::FootstepLarge();
+  if (d.SqrMagnitude() <= CustomConstants::CHARACTER_FOOTSTEP_SHAKE_SQUARED_DISTANCE)
+    CustomCameraShaker::FootstepLarge();
 }
 
 void CharacterModel::DeathShake() { CustomCameraShaker::DeathLarge(); }

@@ -5,6 +5,7 @@
 #include "combat/CustomAttack.h"
 #include "combat/FrostStateScript.h"
 #include "foundation/CustomUtils.h"
+#include "types/CustomConstants.h"
 #include "ui/screens/GuiManager.h"
 #include "world/CustomCameraShaker.h"
 
@@ -16,11 +17,6 @@ namespace {
 constexpr float kDegenerateSqrLength = 1e-10f;
 // The origin is raised this far above the body height when the attacker stands on the character.
 constexpr float kStackedOriginLift = 3.0f;
-// The hero's effects sit a little higher, nearer the camera's view of it.
-constexpr float kHeroSpotLift = 0.2f;
-// How far the effect moves off the body toward the viewer.
-constexpr float kSpotOffset = 0.25f;
-constexpr float kEffectScale = 1.2f;
 
 }  // namespace
 
@@ -85,21 +81,23 @@ void CustomCharacter::ShowHitEffect(engine::Transform* attackerTransform, Custom
     return;
   }
   const bool attackerIsHero = CustomCharacter::HeroOf(attacker) != nullptr;
-  hitSpot = engine::Vec3{bodyHit->point.x, attackerIsHero ? h + kHeroSpotLift : h, bodyHit->point.z};
+  hitSpot =
+      engine::Vec3{bodyHit->point.x, attackerIsHero ? h + CustomConstants::HIT_EFFECT_HERO_LIFT : h, bodyHit->point.z};
   CustomUtils::ReturnRaycastHits(std::move(hits));
 
   auto* hero = AsHero();
   engine::Transform* parent = nullptr;
   if (!hero) {
-    hitSpot = hitSpot - attackerTransform->forward() * kSpotOffset;
+    hitSpot = hitSpot - attackerTransform->forward() * CustomConstants::HIT_EFFECT_VIEWER_OFFSET;
   } else {
-    if (CustomUtils::IsFacingTargetsFront(attackerTransform, hero)) hitSpot = hitSpot + transform().forward() * kSpotOffset;
+    if (CustomUtils::IsFacingTargetsFront(attackerTransform, hero))
+      hitSpot = hitSpot + transform().forward() * CustomConstants::HIT_EFFECT_VIEWER_OFFSET;
     parent = &transform();
   }
   engine::SceneObject& copy =
       engine::Runtime::Current().Instantiate(*hitEffect, hitSpot, hitEffect->transform().rotation(), parent);
   if (hero) CustomCameraShaker::MediumHit();
-  copy.transform().SetLocalScale(copy.transform().localScale() * kEffectScale);
+  copy.transform().SetLocalScale(copy.transform().localScale() * CustomConstants::HIT_EFFECT_SCALE);
   copy.SetActive(true);
   placedHitEffects_.emplace_back(&copy);
 }

@@ -3,20 +3,19 @@
 #include <cmath>
 
 #include "characters/CustomCharacter.h"
+#include "dungeon/DataModel.h"
 #include "engine/physics/Physics.h"
 #include "foundation/CustomUtils.h"
+#include "schemeeight/SchemeEightGeometry.h"
+#include "types/CustomConstants.h"
 
 namespace game {
 
 namespace {
 
-constexpr float kEyeHeight = 1.5f;
-// The shot starts one cell ahead and reaches this far.
-constexpr float kShotStartOffset = 2.0f;
-constexpr float kShotRange = 18.1f;
-constexpr float kFrontCone = 160.0f;
-
-engine::Vec3 Eye(const CustomCharacter& c) { return c.transform().position() + engine::Vec3::up() * kEyeHeight; }
+engine::Vec3 Eye(const CustomCharacter& c) {
+  return c.transform().position() + engine::Vec3::up() * schemeeight::kHeadHeight;
+}
 
 float AngleBetween(engine::Vec3 a, engine::Vec3 b) {
   const double root = std::sqrt(static_cast<double>(a.SqrMagnitude()) * static_cast<double>(b.SqrMagnitude()));
@@ -37,7 +36,7 @@ bool CustomCharacter::CanSee(const CustomCharacter* target, bool front) {
   const engine::Vec3 toTarget = Eye(*target) - eye;
   const engine::Vec3 direction = toTarget.Normalized();
   const float angle = AngleBetween(direction, transform().forward());
-  const float cone = front ? kFrontCone : viewAngle;
+  const float cone = front ? CustomConstants::CHARACTER_FRONT_CONE_DEGREES : viewAngle;
   const bool inCone = cone == 360.0f || angle < cone / 2.0f;
   const float distance = toTarget.Magnitude();
   if (!inCone || distance > viewDistance) return false;
@@ -59,8 +58,8 @@ bool CustomCharacter::CanShootWithinAngle(const CustomCharacter* target, float m
   const engine::Vec3 toTarget = Eye(*target) - eye;
   const engine::Vec3 direction = toTarget.Normalized();
   if (AngleBetween(direction, transform().forward()) > maxAngle) return false;
-  const float range = toTarget.Magnitude() - kShotStartOffset;
-  if (range > kShotRange) return false;
+  const float range = toTarget.Magnitude() - DataModel::CellSize;  // the shot starts one cell ahead
+  if (range > CustomConstants::CHARACTER_SHOT_RANGE) return false;
   return Clear(eye, direction, range, CustomUtils::GetDungeonOrCharacterMask());
 }
 

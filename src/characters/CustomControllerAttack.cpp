@@ -26,10 +26,7 @@ namespace game {
 
 namespace {
 
-// Attack cries and special attacks each come with this chance.
-constexpr int kAttackRollPercent = 30;
-// Straight ahead: within this angle, or so close that the direction means nothing.
-constexpr float kStraightAheadDegrees = 5.0f;
+// Straight ahead: within the angle, or so close that the direction means nothing.
 constexpr float kStraightAheadSqrDistance = 0.0001f;
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
@@ -51,7 +48,7 @@ bool IsStraightAhead(const engine::Transform& attacker, const engine::Transform&
   engine::Vec3 forward = attacker.forward();
   forward.y = 0.0f;
   if (forward.SqrMagnitude() <= 0.0f) return false;
-  return engine::Vec3::Angle(forward, toTarget) <= kStraightAheadDegrees;
+  return engine::Vec3::Angle(forward, toTarget) <= CustomConstants::CHARACTER_STRAIGHT_AHEAD_DEGREES;
 }
 
 }  // namespace
@@ -62,12 +59,14 @@ bool CustomController::Attack(bool allowSpecialAttack) {
   CharacterModel* m = c->model.Get();
   if (!m) return false;
   if (auto* enemyController = AsEnemyAI()) enemyController->LockSchemeEightFacing();
-  if (!m->S__CHARACTER_ATTACK_CRY.empty() && Probability::Roll(kAttackRollPercent)) Play(m->S__CHARACTER_ATTACK_CRY);
+  if (!m->S__CHARACTER_ATTACK_CRY.empty() && Probability::Roll(CustomConstants::CHARACTER_ATTACK_ROLL_PERCENT))
+    Play(m->S__CHARACTER_ATTACK_CRY);
   m->ShowMainWeapon();
   c->SetIdle(false);
   c->attackStarted = true;
   weaponColliderHitCount = 0;
-  if (allowSpecialAttack && CanDoSpecialAttack() && !specialAttacks.empty() && Probability::Roll(kAttackRollPercent)) {
+  if (allowSpecialAttack && CanDoSpecialAttack() && !specialAttacks.empty() &&
+      Probability::Roll(CustomConstants::CHARACTER_ATTACK_ROLL_PERCENT)) {
     SpecialAttack();
   } else {
     engine::Log::Info(std::string("NormalAttack action ") + TrueFalse(c->idle));

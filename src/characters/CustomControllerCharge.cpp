@@ -29,12 +29,9 @@ namespace game {
 
 namespace {
 
-// A run longer than this takes a third of a second instead of a fifth.
-constexpr float kLongChargeDistance = 16.0f;
-constexpr float kChargeDuration = 0.2f;
-constexpr float kLongChargeDuration = 1.0f / 3.0f;
-// Nine cells: an enemy's free-movement charge reaches as far as the hero's.
-constexpr float kSchemeEightEnemyChargeRangeSquared = 324.0f;
+// An enemy's free-movement charge reaches as far as the hero's.
+constexpr float kSchemeEightEnemyChargeRangeSquared =
+    CustomConstants::SCHEME_EIGHT_CHARGE_RANGE * CustomConstants::SCHEME_EIGHT_CHARGE_RANGE;
 constexpr int kFrameLimit = 10000001;
 
 void Release(CellPtr cell, const CustomCharacter* c) {
@@ -53,9 +50,6 @@ engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0.0f, v.z}; }
 
 std::string TwoDecimals(float value) { return engine::ToStringInvariant(value, "F2"); }
 
-// A free-movement charge runs at most nine cells along an axis and as far diagonally (9 / sqrt 2).
-constexpr int kChargeAxisSteps = 9;
-constexpr int kChargeDiagonalSteps = 6;
 // Within this distance of a cell's position the body has entered the cell.
 constexpr float kCellArrivalDistance = 0.02f;
 
@@ -76,7 +70,8 @@ bool SchemeEightChargeHeading(engine::Vec3 from, engine::Vec3 to, float& heading
 }  // namespace
 
 float CustomController::ChargeDuration(float distance) {
-  return distance > kLongChargeDistance ? kLongChargeDuration : kChargeDuration;
+  return distance > CustomConstants::CHARACTER_LONG_CHARGE_DISTANCE ? CustomConstants::CHARACTER_LONG_CHARGE_SECONDS
+                                                                    : CustomConstants::CHARACTER_CHARGE_SECONDS;
 }
 
 bool CustomController::IsFreeMovementEnemyCharge() const {
@@ -192,7 +187,8 @@ bool CustomController::TryCalculateSchemeEightEnemyChargePath(CustomCharacter* t
   if (!SchemeEightChargeHeading(self->transform().position(), target->transform().position(), heading)) return false;
   const Orientation direction = OrientationMethods::GetOrientationByRotationDegree(heading);
   const engine::Quat facing = engine::Quat::AngleAxis(heading, engine::Vec3::up());
-  const int steps = EnemyAIController::IsDiagonal(direction) ? kChargeDiagonalSteps : kChargeAxisSteps;
+  const int steps = EnemyAIController::IsDiagonal(direction) ? CustomConstants::SCHEME_EIGHT_ENEMY_CHARGE_DIAGONAL_STEPS
+                                                             : CustomConstants::SCHEME_EIGHT_ENEMY_CHARGE_AXIS_STEPS;
   CellPtr from = self->GetCellPosition();
   for (int i = 0; from && i < steps; ++i) {
     CellPtr next = grid->GetNeighbourCell(from, direction);

@@ -24,8 +24,6 @@ namespace {
 constexpr float kOverlapTolerance = 0.0001f;
 // The broad query looks this far beyond the candidate's bounds on every axis.
 constexpr float kBroadQueryMargin = 4.0f;
-// Enemies wider than this after scaling keep their box under free movement.
-constexpr float kMaxCapsuleEnemyWidth = 4.0f;
 
 // The overlap result buffer shared by every controller of the runtime; doubled when a query fills
 // it, never shrunk.
@@ -43,7 +41,8 @@ bool IsSchemeEightBoxOnlyEnemy(const CustomCharacter* character) {
   engine::BoxCollider* box = controller ? controller->GetCharacterBoxCollider() : nullptr;
   if (!box) return true;
   const engine::Vec3 s = Abs(box->transform().lossyScale());
-  return box->size().x * s.x > kMaxCapsuleEnemyWidth || box->size().z * s.z > kMaxCapsuleEnemyWidth;
+  return box->size().x * s.x > CustomConstants::SCHEME_EIGHT_ENEMY_MAX_CAPSULE_WIDTH ||
+         box->size().z * s.z > CustomConstants::SCHEME_EIGHT_ENEMY_MAX_CAPSULE_WIDTH;
 }
 
 }  // namespace

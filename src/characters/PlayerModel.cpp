@@ -9,6 +9,7 @@
 #include "items/PlayerEquipment.h"
 #include "stats/PlayerLevel.h"
 #include "stats/PlayerStats.h"
+#include "types/CustomConstants.h"
 #include "types/CustomRarity.h"
 #include "types/CustomSlotType.h"
 
@@ -22,10 +23,6 @@ constexpr int kPieceCount = 11;
 constexpr bool kTier1[kPieceCount] = {false, false, false, true, false, false, true, true, true, true, true};
 constexpr bool kTier2[kPieceCount] = {false, false, true, true, false, true, true, true, true, true, true};
 constexpr bool kTier3[kPieceCount] = {true, false, true, true, true, true, true, true, true, true, true};
-
-// From these hero levels on the hero wears outfit 2 or 3 when it is dressed by level.
-constexpr std::int32_t kTier2Level = 3;
-constexpr std::int32_t kTier3Level = 6;
 
 bool Worn(const PlayerEquipment* gear, PlayerEquipment::EquipmentPtr PlayerEquipment::* slot) {
   return gear && gear->*slot != nullptr;
@@ -85,8 +82,8 @@ void PlayerModel::ReloadModel() {
   PlayerCharacter* hero = Hero();
   const PlayerStats* stats = hero ? hero->Stats() : nullptr;
   const std::int32_t level = stats && stats->level ? stats->level->Level() : 0;
-  if (level >= kTier3Level) EquipTier3();
-  else if (level >= kTier2Level) EquipTier2();
+  if (level >= CustomConstants::PLAYER_OUTFIT_TIER_3_LEVEL) EquipTier3();
+  else if (level >= CustomConstants::PLAYER_OUTFIT_TIER_2_LEVEL) EquipTier2();
   else EquipTier1();
   ShowMainWeapon();
   ShowRangedWeapon();

@@ -17,15 +17,13 @@
 #include "foundation/AudioManager.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/Probability.h"
+#include "types/CustomConstants.h"
 #include "ui/screens/GuiManager.h"
 #include "world/CustomCameraShaker.h"
 
 namespace game {
 
 namespace {
-constexpr float kStuckArrowSeconds = 5.0f;
-constexpr float kExplosionSeconds = 1.0f;
-constexpr float kSecondArrowPush = 125.0f;
 
 void DestroyIfPresent(engine::Object* object) {
   if (object) engine::Runtime::Current().Destroy(object);
@@ -56,11 +54,11 @@ bool ComboArrowProjectile::OnCharacterHit(CustomCharacter* target, engine::Colli
     }
     DestroyIfPresent(second->GetComponentInChildren<engine::TrailRenderer>(true));
     StickArrow(second, collider, target);
-    CustomUtils::DestroyAndNullObject(second, kStuckArrowSeconds);
+    CustomUtils::DestroyAndNullObject(second, CustomConstants::ARROW_STUCK_SECONDS);
   }
   StripFlight();
   StickArrow(&sceneObject(), collider, target);
-  CustomUtils::DestroyAndNullObject(&sceneObject(), kStuckArrowSeconds);
+  CustomUtils::DestroyAndNullObject(&sceneObject(), CustomConstants::ARROW_STUCK_SECONDS);
   CustomUtils::DestroyAndNullObject(this);
   return true;
 }
@@ -73,9 +71,9 @@ void ComboArrowProjectile::OnEnvironmentHit(engine::Collider* collider) {
   if (!second->GetComponent<engine::Rigidbody>()) {
     auto& body = second->AddComponent<engine::Rigidbody>();
     body.SetMass(1.0f);
-    body.AddForce({Probability::RandomFloatFromRange(-kSecondArrowPush, kSecondArrowPush),
-                   -Probability::RandomFloatFromRange(0.0f, kSecondArrowPush),
-                   Probability::RandomFloatFromRange(-kSecondArrowPush, kSecondArrowPush)});
+    constexpr float push = CustomConstants::ARROW_SECOND_ARROW_PUSH;
+    body.AddForce({Probability::RandomFloatFromRange(-push, push), -Probability::RandomFloatFromRange(0.0f, push),
+                   Probability::RandomFloatFromRange(-push, push)});
   }
   if (auto* box = second->GetComponent<engine::BoxCollider>()) box->SetEnabled(true);
 }
@@ -150,7 +148,7 @@ void FireArrowProjectile::FireArrowExplosion(CustomCharacter* target) {
       trigger->firstHitCharacter = target;
     }
     explosion->SetActive(true);
-    CustomUtils::DestroyAndNullObject(explosion, kExplosionSeconds);
+    CustomUtils::DestroyAndNullObject(explosion, CustomConstants::ARROW_EXPLOSION_SECONDS);
   }
   CustomCameraShaker::BigExplosion();
   PlayAtShooter("FIRE_EXPLOSION");

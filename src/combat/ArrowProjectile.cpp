@@ -24,8 +24,6 @@
 namespace game {
 
 namespace {
-constexpr float kIncomingOriginBack = 2.0f;
-constexpr float kMinimumWallProbeRadius = 0.08f;
 // The component goes just after the hit, so nothing of this arrow runs again.
 constexpr float kComponentLinger = 0.001f;
 
@@ -229,8 +227,9 @@ void ArrowProjectile::StepRangeFalloff(float dt) {
   }
   if (rangeFalloff.Expired()) {
     const engine::Vec3 position = transform().position();
-    CharacterManager::AlertProjectileImpact(sourceCharacter.Get(), position, nullptr,
-                                            position - NormalizedOrZero(Horizontal(v)) * kIncomingOriginBack);
+    CharacterManager::AlertProjectileImpact(
+        sourceCharacter.Get(), position, nullptr,
+        position - NormalizedOrZero(Horizontal(v)) * CharacterManager::ProjectileAlertIncomingBack);
     OnEnvironmentHit(nullptr);
   }
 }
@@ -330,7 +329,7 @@ void ArrowProjectile::IgnoreUpcomingThinWalls() {
   engine::Rigidbody* body = rigidbodyScript.Get();
   if (!thinFlightInitialized || IsFlightFinished() || !body) return;
   const engine::Vec3 position = transform().position();
-  float radius = kMinimumWallProbeRadius;
+  float radius = CustomConstants::SCHEME_EIGHT_PROJECTILE_WALL_RADIUS;
   for (const auto& ref : thinFlightColliders)
     if (engine::Collider* c = ref.Get(); c && c->IsRegistered()) {
       const engine::Bounds b = c->bounds();
@@ -386,7 +385,8 @@ void ArrowProjectile::ApplyInitialContact(engine::Collider* collider) {
 
 void ArrowProjectile::Alert(engine::Collider* collider, CustomCharacter* directTarget) {
   const engine::Vec3 position = transform().position();
-  const engine::Vec3 from = alertContactPoint.value_or(position) - NormalizedOrZero(lastVelocity) * kIncomingOriginBack;
+  const engine::Vec3 from = alertContactPoint.value_or(position) -
+                            NormalizedOrZero(lastVelocity) * CharacterManager::ProjectileAlertIncomingBack;
   CharacterManager::AlertProjectileColliderImpact(sourceCharacter.Get(), collider, position, directTarget,
                                                   alertContactPoint, from);
 }

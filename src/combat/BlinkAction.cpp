@@ -19,8 +19,6 @@
 namespace game {
 
 namespace {
-// Without a held or captured direction the first cell is the one 2 units ahead.
-constexpr float kAheadDistance = 2.0f;
 
 bool Candidate(const Cell* cell) { return cell && cell->walkable && !cell->IsOccupied(); }
 }  // namespace
@@ -131,7 +129,7 @@ bool BlinkAction::CanTeleport(const Orientation* forcedOrientation, bool forcedH
   if (!origin) return false;
   Cell* c1 = c->movementStarted || hasMovementDirection || captured
                  ? grid->GetNeighbourCell(origin, direction)
-                 : grid->GetCellAtPosition(c->transform().position() + c->transform().forward() * kAheadDistance);
+                 : grid->GetCellAtPosition(c->transform().position() + c->transform().forward() * DataModel::CellSize);
   Cell* c2 = c1 ? grid->GetNeighbourCell(c1, direction) : nullptr;
   Cell* c3 = c2 ? grid->GetNeighbourCell(c2, direction) : nullptr;
   Cell* c4 = c3 ? grid->GetNeighbourCell(c3, direction) : nullptr;

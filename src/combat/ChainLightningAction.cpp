@@ -22,12 +22,8 @@
 namespace game {
 
 namespace {
-constexpr float kJumpInterval = 0.1f;
-constexpr float kFreeMovementReach = 30.0f;
-constexpr float kTargetRange = 40.0f;
 constexpr float kPointBlankRadius = 0.02f;
 constexpr float kTouchSqrDistance = 1e-8f;
-constexpr float kIncomingBack = 2.0f;
 constexpr float kStandingOnContainer = 0.01f;
 
 const ChainLightningSkill* ChainSkillOf(CustomCharacter* caster) {
@@ -60,7 +56,7 @@ engine::Transform& ChainLightningAction::BodyPoint(CustomCharacter& enemy) {
 float ChainLightningAction::FirstStrikeReach() const {
   const auto* hero = CustomCharacter::HeroOf(character.Get());
   return CustomConstants::SCHEME_EIGHT_SHOT_RANGE_FALLOFF && hero && CustomUtils::IsFreeMovement(hero)
-             ? kFreeMovementReach
+             ? CustomConstants::SCHEME_EIGHT_CHAIN_LIGHTNING_REACH
              : RaycastDistance;
 }
 
@@ -69,12 +65,13 @@ engine::Vec3 ChainLightningAction::GetInitialRayDirection(engine::Vec3 origin) c
   auto* hero = CustomCharacter::HeroOf(character.Get());
   if (!hero || !CustomUtils::IsFreeMovement(hero)) return forward;
   engine::Component* target = hero->targetCharacter.Get();
-  if (!target || engine::Vec3::Distance(hero->transform().position(), target->transform().position()) > kTargetRange)
+  if (!target || engine::Vec3::Distance(hero->transform().position(), target->transform().position()) >
+                     CustomConstants::SCHEME_EIGHT_CHAIN_LIGHTNING_TARGET_RANGE)
     return forward;
   engine::Vec3 aim;
   if (auto* enemy = CustomCharacter::EnemyOf(target)) {
     if (!enemy->isAlive || enemy->friendly || !enemy->characterEnabled ||
-        !CustomUtils::CanSeeEnemy(hero, enemy, kTargetRange))
+        !CustomUtils::CanSeeEnemy(hero, enemy, CustomConstants::SCHEME_EIGHT_CHAIN_LIGHTNING_TARGET_RANGE))
       return forward;
     aim = AimPoint(*enemy, 1.5f);
   } else if (auto* destructible = dynamic_cast<AbstractDestructable*>(target)) {
@@ -214,7 +211,7 @@ engine::Routine ChainLightningAction::StrikeRoutine() {
   CustomCameraShaker::MediumExplosion();
   bool handled = false;
   bool waitAfterFirst = false;
-  const engine::Vec3 incoming = firstRayOrigin - firstRayDirection * kIncomingBack;
+  const engine::Vec3 incoming = firstRayOrigin - firstRayDirection * CharacterManager::ProjectileAlertIncomingBack;
 
   if (schemeEight) {
     CustomUtils::ColliderBuffer overlaps = CustomUtils::RentColliders();
@@ -285,7 +282,7 @@ engine::Routine ChainLightningAction::StrikeRoutine() {
     if (schemeEight) CreateLightningRayBetween(spawnTransform.Get(), firstRayOrigin + firstRayDirection * firstStrikeReach);
     co_return;
   }
-  if (waitAfterFirst) co_await platform::Scheduler::WaitForSeconds(kJumpInterval);
+  if (waitAfterFirst) co_await platform::Scheduler::WaitForSeconds(CustomConstants::CHAIN_LIGHTNING_JUMP_INTERVAL);
 
   EnemyCharacter* enemy = nullptr;
   engine::Collider* container = nullptr;
@@ -304,7 +301,7 @@ engine::Routine ChainLightningAction::StrikeRoutine() {
       alreadyHitContainers.insert(container);
     }
     --remainingHops;
-    co_await platform::Scheduler::WaitForSeconds(kJumpInterval);
+    co_await platform::Scheduler::WaitForSeconds(CustomConstants::CHAIN_LIGHTNING_JUMP_INTERVAL);
   }
 }
 

@@ -111,7 +111,8 @@ void CustomProjectile::OnTriggerEnter(engine::Component& other) {
 
 void CustomProjectile::AlertColliderImpact(engine::Collider* collider, CustomCharacter* directTarget) {
   const engine::Vec3 position = transform().position();
-  const engine::Vec3 from = alertContactPoint.value_or(position) - GetTravelDirection() * kStraightFlightIncomingOriginBack;
+  const engine::Vec3 from =
+      alertContactPoint.value_or(position) - GetTravelDirection() * CharacterManager::ProjectileAlertIncomingBack;
   CharacterManager::AlertProjectileColliderImpact(sourceCharacter.Get(), collider, position, directTarget,
                                                   alertContactPoint, from);
 }
@@ -150,7 +151,7 @@ void CustomProjectile::EndFallWithoutContact() {
   const engine::Vec3 position = transform().position();
   const engine::Vec3 dir = NormalizedOrZero(forwardVector);
   CharacterManager::AlertProjectileImpact(sourceCharacter.Get(), position, nullptr,
-                                          position - dir * kStraightFlightIncomingOriginBack);
+                                          position - dir * CharacterManager::ProjectileAlertIncomingBack);
   triggerEnabled = false;
   DoEffectOnHit(nullptr);
   ResolveDefensiveStanceBonus();

@@ -5,11 +5,11 @@
 #include "characters/CharacterManager.h"
 #include "characters/CharacterModel.h"
 #include "characters/CustomCharacter.h"
-#include "combat/StraightFlightStep.h"
 #include "characters/CustomController.h"
 #include "combat/AttackUtils.h"
 #include "combat/CustomProjectile.h"
 #include "combat/MageSkills.h"
+#include "combat/StraightFlightStep.h"
 #include "dungeon/DataModel.h"
 #include "enemies/EnemyCharacter.h"
 #include "engine/Engine.h"
@@ -17,6 +17,7 @@
 #include "foundation/AudioManager.h"
 #include "foundation/CustomUtils.h"
 #include "stats/CharacterStats.h"
+#include "types/CustomConstants.h"
 #include "types/Orientation.h"
 #include "world/CustomCameraShaker.h"
 #include "world/CustomDestructable.h"
@@ -25,11 +26,6 @@
 namespace game {
 
 namespace {
-constexpr float kReflectSpeedFactor = 1.5f;
-// How often the destruction looks at the explosion and at the delay.
-constexpr float kExplosionPoll = 0.5f;
-constexpr float kDelayPoll = 0.1f;
-
 
 void PlayCasterSound(CustomCharacter* caster, const std::string& sound) {
   if (sound.empty() || !caster) return;
@@ -132,8 +128,8 @@ void CustomProjectileSpell::OnTriggerContact(engine::Collider* collider) {
   const bool wall = CustomUtils::HitEnvironment(collider) && !BoxWallHitIgnored();
   if (target || destructible || wall) {
     const engine::Vec3 position = transform().position();
-    const engine::Vec3 from =
-        alertContactPoint.value_or(position) - NormalizedOrZero(forwardVector) * kStraightFlightIncomingOriginBack;
+    const engine::Vec3 from = alertContactPoint.value_or(position) -
+                              NormalizedOrZero(forwardVector) * CharacterManager::ProjectileAlertIncomingBack;
     CharacterManager::AlertProjectileColliderImpact(caster, collider, position, target, alertContactPoint, from);
   }
   if (target && target != caster && target->ShouldReflectSpell()) {
@@ -141,7 +137,7 @@ void CustomProjectileSpell::OnTriggerContact(engine::Collider* collider) {
     if (attack) attack->nextAttackDamageBonusPercentage = 0;
     target->ShowHitEffect(&transform(), nullptr, nullptr, HitEffectType::BLUE, AttackDamageType::PHYSICAL);
     sourceCharacter = target;
-    projectileSpeed *= kReflectSpeedFactor;
+    projectileSpeed *= CustomConstants::PROJECTILE_SPELL_REFLECT_SPEED_FACTOR;
     homing.Clear();
     ClearRangeFalloff();
     wallHitAllowed = false;
@@ -179,8 +175,9 @@ void CustomProjectileSpell::OnDestructableHit(engine::Collider* collider) {
 
 void CustomProjectileSpell::EndFallWithoutContact() {
   const engine::Vec3 position = transform().position();
-  CharacterManager::AlertProjectileImpact(sourceCharacter.Get(), position, nullptr,
-                                          position - NormalizedOrZero(forwardVector) * kStraightFlightIncomingOriginBack);
+  CharacterManager::AlertProjectileImpact(
+      sourceCharacter.Get(), position, nullptr,
+      position - NormalizedOrZero(forwardVector) * CharacterManager::ProjectileAlertIncomingBack);
   triggerEnabled = false;
   Explosion();
   DoEffectOnHit(nullptr, nullptr);
@@ -223,9 +220,10 @@ engine::Routine CustomProjectileSpell::DestroyObject() {
     engine::Runtime::Current().Destroy(own);
   }
   engine::Log::Info("DESTROY PROJECTILE: " + sceneObject().GetName());
-  while (explosion.Get() && explosion->isPlaying()) co_await engine::WaitForSeconds(kExplosionPoll);
+  while (explosion.Get() && explosion->isPlaying())
+    co_await engine::WaitForSeconds(CustomConstants::PROJECTILE_SPELL_EXPLOSION_POLL_SECONDS);
   while (destroyDelay > 0.0f && engine::Time::unscaledTime() - start < destroyDelay)
-    co_await engine::WaitForSeconds(kDelayPoll);
+    co_await engine::WaitForSeconds(CustomConstants::PROJECTILE_SPELL_DELAY_POLL_SECONDS);
   engine::Log::Info("DESTROY: " + sceneObject().GetName());
   engine::Runtime::Current().Destroy(&sceneObject());
 }

@@ -35,6 +35,7 @@
 #include "stats/RPGConst.h"
 #include "types/AttackDamageType.h"
 #include "types/AttackType.h"
+#include "types/CustomConstants.h"
 #include "types/HitEffectType.h"
 #include "types/Skill.h"
 
@@ -120,10 +121,6 @@ const std::map<std::string, Kind>& Kinds() {
 
 // ---- The actions, with the objects each needs to do its work ----
 
-constexpr float kLaunchedVolume = 0.4f;
-constexpr float kFrostNovaRadius = 3.0f;  // the ring reaches the cells around the hero
-constexpr float kCorpseExplosionRadius = 2.5f;  // a corpse's blast reaches the cells around it
-
 using ActionFactory = std::function<CustomAction&(engine::SceneObject&)>;
 
 template <class A>
@@ -141,8 +138,8 @@ engine::SceneObject& Child(engine::SceneObject& parent, const std::string& name)
 template <class P>
 engine::SceneObject& LaunchedTemplate(const std::string& name) {
   engine::SceneObject& o = engine::Runtime::Current().CreateAsset(name);
-  auto& volume = o.AddComponent<engine::BoxCollider>(engine::Vec3{kLaunchedVolume, kLaunchedVolume, kLaunchedVolume},
-                                                     engine::Vec3{});
+  constexpr float side = CustomConstants::LAUNCHED_TRIGGER_SIZE;
+  auto& volume = o.AddComponent<engine::BoxCollider>(engine::Vec3{side, side, side}, engine::Vec3{});
   volume.SetIsTrigger(true);
   o.AddComponent<P>();
   return o;
@@ -160,7 +157,8 @@ void AddTrap(PlantTrapAction& action) {
 // The frost nova's ring: a volume around the hero, switched on for a moment by the cast.
 void AddFrostRing(FrostNovaAction& action) {
   engine::SceneObject& ring = Child(action.sceneObject(), "FrostNovaRing");
-  auto& volume = ring.AddComponent<engine::SphereCollider>(kFrostNovaRadius, engine::Vec3{0.0f, 1.0f, 0.0f});
+  auto& volume =
+      ring.AddComponent<engine::SphereCollider>(CustomConstants::FROST_NOVA_RADIUS, engine::Vec3{0.0f, 1.0f, 0.0f});
   volume.SetIsTrigger(true);
   volume.SetEnabled(false);
   action.effectCollider = &volume;
@@ -528,7 +526,7 @@ std::unique_ptr<HeroSkillTrees> HeroSkillTrees::Load(const std::string& folder) 
   content->lightningRayTemplate = &ray;
   // One corpse's blast, copied at each corpse the cast finds.
   engine::SceneObject& blast = engine::Runtime::Current().CreateAsset("HeroSkill.corpseExplosion");
-  blast.AddComponent<engine::SphereCollider>(kCorpseExplosionRadius).SetIsTrigger(true);
+  blast.AddComponent<engine::SphereCollider>(CustomConstants::CORPSE_EXPLOSION_RADIUS).SetIsTrigger(true);
   blast.AddComponent<CorpseExplosionTrigger>();
   content->corpseExplosionTemplate = &blast;
   return content;

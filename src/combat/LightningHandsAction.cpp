@@ -13,8 +13,8 @@
 #include "dungeon/CustomLevel.h"
 #include "dungeon/DataModel.h"
 #include "dungeon/LevelManager.h"
-#include "engine/Engine.h"
 #include "enemies/EnemyCharacter.h"
+#include "engine/Engine.h"
 #include "foundation/AudioManager.h"
 #include "foundation/CustomUtils.h"
 #include "platform/scheduler/Scheduler.h"
@@ -22,6 +22,7 @@
 #include "schemeeight/SchemeEightGeometry.h"
 #include "stats/CharacterStats.h"
 #include "stats/Energy.h"
+#include "types/CustomConstants.h"
 #include "world/CustomCameraShaker.h"
 #include "world/CustomDestructable.h"
 
@@ -29,8 +30,6 @@ namespace game {
 
 namespace {
 
-constexpr float kCheckInterval = 0.03f;
-constexpr float kFirstTickDelay = 0.25f;
 // The reach test's slack around an enemy's body: two cell pitches and a diagonal one.
 constexpr float kReachSlack = 5.4142137f;
 
@@ -67,7 +66,7 @@ bool LightningHandsAction::StartAction() {
   if (model) model->HideWeapons();
   hitCharacters.clear();
   schemeEightDamagePeriodHits.clear();
-  lastHitTime = engine::Time::time() + kFirstTickDelay;
+  lastHitTime = engine::Time::time() + CustomConstants::LIGHTNING_HANDS_FIRST_TICK_DELAY;
   if (auto* hands = dynamic_cast<LightningHandsSkill*>(skill.Get()); hands && attack)
     attack->damagePercentage = hands->DamagePercentage();
   if (model && !IsBlank(animationLoopBool)) model->AnimationStart(animationLoopBool);
@@ -160,7 +159,7 @@ void LightningHandsAction::DoDamage() {
 engine::Routine LightningHandsAction::DamageLoop() {
   auto channelling = [this] { return damagingEnabled && character && character->isAlive && !character->deathStarted; };
   while (channelling()) {
-    co_await platform::Scheduler::WaitForSeconds(kCheckInterval);
+    co_await platform::Scheduler::WaitForSeconds(CustomConstants::LIGHTNING_HANDS_CHECK_INTERVAL);
     const float now = engine::Time::time();
     if (lastHitTime != -1.0f && now - lastHitTime < damagePeriod) continue;
     if (!character) co_return;

@@ -7,14 +7,9 @@
 #include "combat/CustomProjectile.h"
 #include "engine/Engine.h"
 #include "foundation/CustomUtils.h"
+#include "types/CustomConstants.h"
 
 namespace game {
-
-namespace {
-// The visible aim point is asked at most this often; the wall test towards it runs only then.
-constexpr float kAimPointRefresh = 0.1f;
-constexpr float kAimWallProbeRadius = 0.08f;
-}  // namespace
 
 engine::Vec3 NormalizedOrZero(engine::Vec3 v) {
   const float m = v.Magnitude();
@@ -76,7 +71,7 @@ engine::Vec3 ProjectileHomingState::UpdateDirection(const CustomCharacter* shoot
   if (aimPointProvider) {
     bool blocked;
     aimPointAge += deltaTime;
-    if (aimPointAge >= kAimPointRefresh || !aimPointKnown) {
+    if (aimPointAge >= CustomConstants::SCHEME_EIGHT_PROJECTILE_AIM_REFRESH || !aimPointKnown) {
       aimPointKnown = true;
       aimPointAge = 0.0f;
       aimPointVisible = aimPointProvider(projectilePosition, aimPoint);
@@ -87,8 +82,9 @@ engine::Vec3 ProjectileHomingState::UpdateDirection(const CustomCharacter* shoot
         const float length = towards.Magnitude();
         engine::RaycastHit hit;
         blocked = length > 0.00001f &&
-                  engine::Physics::SphereCast(projectilePosition, kAimWallProbeRadius, towards / length, hit, length,
-                                              CustomUtils::GetDungeonMask(), engine::QueryTriggerInteraction::Ignore);
+                  engine::Physics::SphereCast(projectilePosition, CustomConstants::SCHEME_EIGHT_PROJECTILE_WALL_RADIUS,
+                                              towards / length, hit, length, CustomUtils::GetDungeonMask(),
+                                              engine::QueryTriggerInteraction::Ignore);
       }
       aimPointBlocked = blocked;
     } else {

@@ -10,11 +10,6 @@
 
 namespace game {
 
-namespace {
-constexpr float kFadeInSeconds = 0.15f;
-constexpr float kFadeOutSeconds = 0.3f;
-}  // namespace
-
 RootedWebVisual* RootedWebVisual::Attach(CustomCharacter* c, engine::SceneObject* webTemplate) {
   if (!c || !webTemplate || !CustomCharacter::HeroOf(c) || !c->isAlive ||
       !CustomConstants::ROOT_WEB_VISUAL_ENABLED)
@@ -36,11 +31,11 @@ void RootedWebVisual::LateUpdate() {
     return;
   }
   if (c->rooted && c->isAlive) {
-    visibility = std::min(1.0f, visibility + engine::Time::deltaTime() / kFadeInSeconds);
+    visibility = std::min(1.0f, visibility + engine::Time::deltaTime() / CustomConstants::ROOTED_WEB_FADE_IN_SECONDS);
     RefreshVisual();
     return;
   }
-  visibility = std::max(0.0f, visibility - engine::Time::deltaTime() / kFadeOutSeconds);
+  visibility = std::max(0.0f, visibility - engine::Time::deltaTime() / CustomConstants::ROOTED_WEB_FADE_OUT_SECONDS);
   if (visibility > 0.0f) RefreshVisual();
   else DestroyInstance();
 }

@@ -25,11 +25,7 @@
 namespace game {
 
 namespace {
-constexpr int kPulses = 5;
-constexpr float kPulseInterval = 0.1f;
 constexpr float kPointBlankRadius = 0.0001f;
-constexpr float kIncomingBack = 2.0f;
-constexpr float kFreeMovementReachBeyondReliable = 14.0f;
 
 const LightningArrowSkill* LightningSkillOf(CustomCharacter* hero) {
   return PlayerSkills::HeroSkillAs<LightningArrowSkill>(hero, Skill::RANGER__LIGHTNING_ARROW);
@@ -44,7 +40,7 @@ engine::Vec3 AimPointOf(CustomCharacter* target) {
 
 float ShootBowAction::LightningBeamReach() const {
   if (CustomConstants::SCHEME_EIGHT_SHOT_RANGE_FALLOFF && FreeMovement())
-    return schemeEightReliableRange + kFreeMovementReachBeyondReliable;
+    return schemeEightReliableRange + CustomConstants::SCHEME_EIGHT_BOW_LIGHTNING_REACH_BEYOND_RELIABLE;
   return RaycastDistance;
 }
 
@@ -159,7 +155,7 @@ engine::Routine ShootBowAction::LightningPulseRoutine(engine::Ref<LightningArrow
     if (skill) burst->attack->damagePercentage = static_cast<std::int32_t>(nextHitDamagePercentage);
   };
   const bool managed = burst->lockLine || burst->suppressAutoTurn;
-  for (int i = 0; i < kPulses && !burst->blockedAtSpawn; ++i) {
+  for (int i = 0; i < CustomConstants::LIGHTNING_ARROW_PULSES && !burst->blockedAtSpawn; ++i) {
     if (!targetingTransform || (managed && lightningBurst != burst)) break;
     PlayerCharacter* hero = player.Get();
     const bool free = FreeMovement();
@@ -187,7 +183,7 @@ engine::Routine ShootBowAction::LightningPulseRoutine(engine::Ref<LightningArrow
       CustomUtils::ColliderBuffer overlaps = CustomUtils::RentColliders();
       const int n = CustomUtils::OverlapSphereBuffered(origin, kPointBlankRadius, mask, overlaps,
                                                        engine::QueryTriggerInteraction::UseGlobal);
-      const engine::Vec3 incoming = origin - direction * kIncomingBack;
+      const engine::Vec3 incoming = origin - direction * CharacterManager::ProjectileAlertIncomingBack;
       const auto ownedByHero = [hero](const engine::Collider* c) {
         return hero && c->transform().IsChildOf(hero->transform());
       };
@@ -246,7 +242,7 @@ engine::Routine ShootBowAction::LightningPulseRoutine(engine::Ref<LightningArrow
       }
       CustomUtils::ReturnRaycastHits(std::move(hits));
     }
-    co_await platform::Scheduler::WaitForSeconds(kPulseInterval);
+    co_await platform::Scheduler::WaitForSeconds(CustomConstants::LIGHTNING_ARROW_PULSE_INTERVAL);
   }
   EndLightningBurst(burst, false);
 }

@@ -29,7 +29,6 @@
 namespace game {
 
 namespace {
-constexpr float kAutoTurnDegreesPerSecond = 720.0f;
 
 void PlayAtHero(PlayerCharacter* hero, const char* sound) {
   if (!hero) return;
@@ -144,8 +143,9 @@ engine::Routine ShootRangedAction::RotateTowardsAutoTargetDuringRangedAttack() {
       CustomUtils::UpdateCameraCenteredBowTarget(hero);
       if (PlayerController* controller = HeroController()) {
         auto* target = dynamic_cast<engine::Component*>(hero->targetCharacter.Get());
-        controller->FaceSchemeEightRangedAim(target ? &target->transform() : nullptr,
-                                             engine::Time::deltaTime() * kAutoTurnDegreesPerSecond);
+        controller->FaceSchemeEightRangedAim(
+            target ? &target->transform() : nullptr,
+            engine::Time::deltaTime() * CustomConstants::RANGED_AUTO_TURN_DEGREES_PER_SECOND);
       }
     }
     co_await platform::Scheduler::WaitForOneFrame();

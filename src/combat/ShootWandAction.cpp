@@ -21,11 +21,6 @@
 
 namespace game {
 
-namespace {
-constexpr int kPulses = 5;
-constexpr float kPulseInterval = 0.1f;
-}  // namespace
-
 bool ShootWandAction::OnOwnAnimationEvent(const std::string& name) {
   if (name == "EndShootWand") EndShootWand();
   else if (name == "EndPutWandDown") EndPutWandDown();
@@ -116,7 +111,7 @@ engine::Routine ShootWandAction::LightningPulseRoutine(engine::Ref<LightningArro
   std::unordered_set<const engine::Collider*> alerted;
   bool firstHit = true;
   const int mask = CustomUtils::GetDungeonOrCharacterMask();
-  for (int i = 0; i < kPulses; ++i) {
+  for (int i = 0; i < CustomConstants::LIGHTNING_ARROW_PULSES; ++i) {
     if (!targetingTransform || !projectile) break;
     PlayerCharacter* hero = player.Get();
     const engine::Vec3 origin = targetingTransform->position();
@@ -149,7 +144,7 @@ engine::Routine ShootWandAction::LightningPulseRoutine(engine::Ref<LightningArro
       firstHit = false;
     }
     CustomUtils::ReturnRaycastHits(std::move(hits));
-    co_await platform::Scheduler::WaitForSeconds(kPulseInterval);
+    co_await platform::Scheduler::WaitForSeconds(CustomConstants::LIGHTNING_ARROW_PULSE_INTERVAL);
   }
 }
 

@@ -6,9 +6,6 @@
 
 namespace game {
 
-// A straight flight's impact alerts say the projectile came from this far behind the point it touched.
-inline constexpr float kStraightFlightIncomingOriginBack = 2.0f;
-
 // The move, the thin-wall trace from where the frame began, the shooter's near-miss alert and the
 // end of a fall that found nothing; each stops there when the flight ended in it.
 template <class Projectile>

@@ -15,14 +15,12 @@
 #include "foundation/AudioManager.h"
 #include "foundation/CustomUtils.h"
 #include "stats/CharacterStats.h"
+#include "types/CustomConstants.h"
 #include "world/CustomCameraShaker.h"
 
 namespace game {
 
 namespace {
-
-// Impact effects are left to finish this long before they go.
-constexpr float kExplosionLifetime = 3.0f;
 
 void PlaySoundAt(const std::string& name, engine::Transform* at) {
   if (AudioManager* audio = AudioManager::InstanceIfSet()) audio->Play(name, at);
@@ -33,7 +31,7 @@ void DetachExplosion(engine::SceneObject* explosion) {
   if (!engine::IsAlive(explosion)) return;
   explosion->transform().SetParent(nullptr, true);
   explosion->SetActive(true);
-  CustomUtils::DestroyAndNullObject(explosion, kExplosionLifetime);
+  CustomUtils::DestroyAndNullObject(explosion, CustomConstants::THROWN_EXPLOSION_SECONDS);
 }
 
 float MeleeDamageOf(CustomCharacter* character) {

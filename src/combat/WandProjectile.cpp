@@ -25,7 +25,6 @@
 namespace game {
 
 namespace {
-constexpr float kIncomingBack = 2.0f;
 constexpr float kRemoveAfter = 0.001f;
 constexpr float kCellProbeHeight = 3.0f;
 constexpr float kCellProbeLength = 6.0f;
@@ -124,8 +123,8 @@ void WandProjectile::FixedUpdate() {
     if (rangeFalloff.started) body->SetVelocity(v);
     if (rangeFalloff.Expired()) {
       const engine::Vec3 at = transform().position();
-      CharacterManager::AlertProjectileImpact(shooter, at, nullptr,
-                                              at - NormalizedOrZero(Horizontal(v)) * kIncomingBack);
+      CharacterManager::AlertProjectileImpact(
+          shooter, at, nullptr, at - NormalizedOrZero(Horizontal(v)) * CharacterManager::ProjectileAlertIncomingBack);
       OnEnvironmentHit(nullptr);
     }
   }
@@ -169,7 +168,8 @@ void WandProjectile::OnProjectileHit(engine::Collider* other, bool canHitCharact
   CustomCharacter* target = CustomUtils::GetHostileTargetCharacter(shooter, other);
   const engine::Vec3 position = transform().position();
   const auto alert = [&](CustomCharacter* directTarget) {
-    const engine::Vec3 from = alertContactPoint.value_or(position) - NormalizedOrZero(lastVelocity) * kIncomingBack;
+    const engine::Vec3 from = alertContactPoint.value_or(position) -
+                              NormalizedOrZero(lastVelocity) * CharacterManager::ProjectileAlertIncomingBack;
     CharacterManager::AlertProjectileColliderImpact(shooter, other, position, directTarget, alertContactPoint, from);
   };
   if (target && target != shooter) {

@@ -8,7 +8,6 @@
 #include "characters/CharacterManager.h"
 #include "characters/CharacterModel.h"
 #include "characters/PlayerCharacter.h"
-#include "player/PlayerController.h"
 #include "dungeon/DataModel.h"
 #include "enemies/EnemyAIController.h"
 #include "enemies/EnemyCharacter.h"
@@ -17,23 +16,16 @@
 #include "engine/physics/Physics.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/Probability.h"
+#include "player/PlayerController.h"
 #include "schemeeight/EnemySchemeEightActionHold.h"
+#include "schemeeight/SchemeEightGeometry.h"
 #include "types/CustomConstants.h"
 
 namespace game {
 
 namespace {
 
-// Under free movement a target farther off the facing than this allows only a charge, no block.
-constexpr float kFacingGateDegrees = 5.0f;
-constexpr int kBlockRollHits = 2;
-constexpr int kRangedSometimesPercent = 10;
-constexpr float kRefusedShotProbeSeconds = 0.25f;
-constexpr float kShooterAimDegrees = 20.0f;
-// Cast components refreshing at least this long count as long-cooldown casts.
-constexpr float kLongCooldownSeconds = 5.0f;
-// The eye of the line test above a cell and above the hero.
-constexpr float kEyeHeight = 1.5f;
+using schemeeight::kHeadHeight;
 
 float HorizontalAngleTo(const CustomCharacter& self, const CustomCharacter& target) {
   engine::Vec3 forward = self.transform().forward();
@@ -218,7 +210,8 @@ bool EnemyAIController::AttackAction() {
   if (Now() - lastAttackTime < attackDelay) return true;
   const bool targetAlive = target && target->isAlive;
 
-  if (IsSchemeEightActive() && targetAlive && HorizontalAngleTo(*c, *target) > kFacingGateDegrees) {
+  if (IsSchemeEightActive() && targetAlive &&
+      HorizontalAngleTo(*c, *target) > CustomConstants::SCHEME_EIGHT_ENEMY_FACING_GATE_DEGREES) {
     bool charged = false;
     if (!onlyRanged && !IsSchemeEightEnemyBasicMeleeRange(target) && !CustomUtils::IsWithinBasicMeleeReach(c, target, 0.0f))
       charged = TryCharge();
@@ -259,11 +252,11 @@ bool EnemyAIController::AttackAction() {
     bool shot = false;
     if (!IsSchemeEightActive() || onlyRanged) {
       shot = (lastTimeWaiting || c->rooted || rangedPreffered ||
-              (rangedSometimes && Probability::Roll(kRangedSometimesPercent))) &&
+              (rangedSometimes && Probability::Roll(CustomConstants::ENEMY_RANGED_SOMETIMES_PERCENT))) &&
              c->CanShoot(target) && RangedAttack(target);
     } else if (IsSchemeEightRangedAllowed() && Now() >= actionNextRangedProbeTime) {
       shot = RangedAttack(target);
-      if (!shot) actionNextRangedProbeTime = Now() + kRefusedShotProbeSeconds;
+      if (!shot) actionNextRangedProbeTime = Now() + SCHEME_EIGHT_RANGED_PROBE_SECONDS;
     }
     if (shot) {
       lastTimeWaiting = false;
@@ -272,8 +265,10 @@ bool EnemyAIController::AttackAction() {
   }
   if (CastSpell(false, false)) return done();
   if (ShouldBlock()) {
-    const bool underFire = lastTimeWaiting && target &&
-                           (IsSchemeEightActive() ? target->CanShootWithinAngle(c, kShooterAimDegrees) : target->CanShoot(c));
+    const bool underFire =
+        lastTimeWaiting && target &&
+        (IsSchemeEightActive() ? target->CanShootWithinAngle(c, CustomConstants::SCHEME_EIGHT_ENEMY_SHOOTER_AIM_DEGREES)
+                               : target->CanShoot(c));
     if ((c->rooted || underFire) && Block()) return done();
   }
   return lastResort();
@@ -285,7 +280,8 @@ bool EnemyAIController::ShouldBlock() {
   CustomCharacter* c = character.Get();
   if (!canBlock || !c) return false;
   if (!c->rooted) {
-    const bool enoughHits = hitReceivedCount > kBlockRollHits || (hitReceivedCount == kBlockRollHits && lastTimeWaiting);
+    const bool enoughHits = hitReceivedCount > CustomConstants::ENEMY_BLOCK_ROLL_HITS ||
+                            (hitReceivedCount == CustomConstants::ENEMY_BLOCK_ROLL_HITS && lastTimeWaiting);
     if (!enoughHits || !Probability::RollFifty()) return false;
   }
   CustomCharacter* target = targetCharacter.Get();
@@ -296,7 +292,8 @@ bool EnemyAIController::Block() {
   CustomCharacter* c = character.Get();
   if (!c || !c->idle || c->movementStarted) return false;
   CustomCharacter* target = targetCharacter.Get();
-  if (IsSchemeEightActive() && target && target->isAlive && HorizontalAngleTo(*c, *target) > kFacingGateDegrees)
+  if (IsSchemeEightActive() && target && target->isAlive &&
+      HorizontalAngleTo(*c, *target) > CustomConstants::SCHEME_EIGHT_ENEMY_FACING_GATE_DEGREES)
     return false;
   c->SetIdle(false);
   BlockStarted();
@@ -317,7 +314,8 @@ bool EnemyAIController::CastSpell(bool inMeleeRange, bool longerCooldownOnly) {
   if (!c || !c->idle || c->movementStarted) return false;
   for (const auto& ref : castActions) {
     EnemyCastSpellAction* cast = ref.Get();
-    if (!cast || (cast->minimumRefreshTime >= kLongCooldownSeconds) != longerCooldownOnly) continue;
+    if (!cast || (cast->minimumRefreshTime >= CustomConstants::ENEMY_LONG_COOLDOWN_SECONDS) != longerCooldownOnly)
+      continue;
     if (!cast->CanUse(inMeleeRange)) continue;
     cast->StartAction();
     return true;
@@ -427,10 +425,10 @@ bool EnemyAIController::TryStartRangedRetreat() {
 
   ICellOccupied* self = c;
   auto isFree = [self](const Cell* cell) { return !cell->IsOccupiedByAnotherEntity(self); };
-  const engine::Vec3 heroEye = hero->transform().position() + engine::Vec3{0.0f, kEyeHeight, 0.0f};
+  const engine::Vec3 heroEye = hero->transform().position() + engine::Vec3{0.0f, kHeadHeight, 0.0f};
   engine::Transform* heroTransform = &hero->transform();
   auto hasLine = [heroEye, heroTransform](const Cell* cell) {
-    const engine::Vec3 from = cell->GetPos() + engine::Vec3{0.0f, kEyeHeight, 0.0f};
+    const engine::Vec3 from = cell->GetPos() + engine::Vec3{0.0f, kHeadHeight, 0.0f};
     engine::RaycastHit hit;
     if (!engine::Physics::Linecast(from, heroEye, hit, CustomUtils::GetDungeonMask())) return true;
     // The hero's own colliders do not count.

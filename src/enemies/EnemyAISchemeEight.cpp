@@ -11,15 +11,13 @@
 #include "engine/core/Time.h"
 #include "foundation/CustomUtils.h"
 #include "schemeeight/EnemySchemeEightPursuit.h"
+#include "schemeeight/SchemeEightGeometry.h"
 
 namespace game {
 
 namespace {
 
-// Below this squared horizontal length a direction is too short to face along.
-constexpr float kDegenerateSqrLength = 1e-4f;
-// Shots of rocks and spells without their own clearance shape look along chest height.
-constexpr float kSightLineHeight = 1.5f;
+using schemeeight::kDegenerateSqrLength;
 
 engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0.0f, v.z}; }
 
@@ -29,8 +27,9 @@ float WrapDegrees(float degrees) {
   return wrapped;
 }
 
+// Shots of rocks and spells without their own clearance shape look from head to head.
 bool HasRaisedSightLine(const CustomCharacter& monster, const CustomCharacter& target) {
-  const engine::Vec3 up{0.0f, kSightLineHeight, 0.0f};
+  const engine::Vec3 up{0.0f, schemeeight::kHeadHeight, 0.0f};
   return CustomUtils::HasSchemeEightCombatLineOfSight(monster.transform().position() + up,
                                                       target.transform().position() + up, &target.transform());
 }

@@ -22,6 +22,7 @@
 #include "foundation/ContentNames.h"
 #include "foundation/ContentReader.h"
 #include "types/AttackDamageType.h"
+#include "types/CustomConstants.h"
 #include "types/CustomLootType.h"
 
 namespace game {
@@ -161,12 +162,11 @@ EnemyAbilityBase& AddAbility(const Reader& r, const std::string& kind, engine::S
 // spawn point at the hand before the enemy's chest. The point is named so that each template
 // copy links its own (the ability looks it up by that name).
 constexpr engine::Vec3 kSpawnPoint{0.0f, 1.2f, 0.9f};
-constexpr float kLaunchedVolume = 0.4f;
 
 engine::SceneObject& LaunchedTemplate(const Reader& r, EnemyAbilityBase& a, const std::string& kind) {
   engine::SceneObject& o = engine::Runtime::Current().CreateAsset(a.sceneObject().GetName() + "." + kind);
-  auto& volume = o.AddComponent<engine::BoxCollider>(
-      engine::Vec3{kLaunchedVolume, kLaunchedVolume, kLaunchedVolume}, engine::Vec3{});
+  constexpr float side = CustomConstants::LAUNCHED_TRIGGER_SIZE;
+  auto& volume = o.AddComponent<engine::BoxCollider>(engine::Vec3{side, side, side}, engine::Vec3{});
   volume.SetIsTrigger(true);
   const bool shot = dynamic_cast<EnemyShootProjectileAction*>(&a) != nullptr;
   if (shot && kind == "spear") o.AddComponent<SpearProjectile>();

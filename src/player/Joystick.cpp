@@ -30,12 +30,7 @@ using engine::ui::RectTransformUtility;
 
 namespace {
 
-constexpr float kTopEnter = 0.2f;
-constexpr float kBottomEnter = -0.4f;
-constexpr float kTopHigh = 0.6f;
-constexpr float kDominantBeyond = 0.6f;
-constexpr float kDominanceMargin = 0.2f;
-constexpr float kInstantHorizontal = 0.3f;
+using C = CustomConstants;
 
 float Length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
@@ -134,20 +129,22 @@ float Joystick::SnapFloat(float value, AxisOptions snapAxis) const {
 
 bool Joystick::IsVerticalTopPressed() const {
   const float h = Horizontal(), v = Vertical();
-  return v >= kTopEnter && std::fabs(v) >= std::fabs(h);
+  return v >= C::JOYSTICK_TOP_ENTER && std::fabs(v) >= std::fabs(h);
 }
 bool Joystick::IsVerticalBottomPressed() const {
   const float h = Horizontal(), v = Vertical();
-  return v <= kBottomEnter && std::fabs(v) >= std::fabs(h);
+  return v <= C::JOYSTICK_BOTTOM_ENTER && std::fabs(v) >= std::fabs(h);
 }
-bool Joystick::IsVerticalTopHighPressed() const { return IsVerticalTopPressed() && Vertical() >= kTopHigh; }
+bool Joystick::IsVerticalTopHighPressed() const { return IsVerticalTopPressed() && Vertical() >= C::JOYSTICK_TOP_HIGH; }
 bool Joystick::IsHorizontalRightPressed() const {
   const float h = Horizontal(), v = Vertical();
-  return h >= kInstantHorizontal && (h > kDominantBeyond || std::fabs(h) >= std::fabs(v) + kDominanceMargin);
+  return h >= C::JOYSTICK_INSTANT_HORIZONTAL &&
+         (h > C::JOYSTICK_DOMINANT_BEYOND || std::fabs(h) >= std::fabs(v) + C::JOYSTICK_DOMINANCE_MARGIN);
 }
 bool Joystick::IsHorizontalLeftPressed() const {
   const float h = Horizontal(), v = Vertical();
-  return h <= -kInstantHorizontal && (h < -kDominantBeyond || std::fabs(h) >= std::fabs(v) + kDominanceMargin);
+  return h <= -C::JOYSTICK_INSTANT_HORIZONTAL &&
+         (h < -C::JOYSTICK_DOMINANT_BEYOND || std::fabs(h) >= std::fabs(v) + C::JOYSTICK_DOMINANCE_MARGIN);
 }
 
 void Joystick::DetectPressedStates() {
@@ -185,15 +182,17 @@ void Joystick::DetectPressedStates() {
       release(HSide::Left);
     }
   } else {
-    const bool dominant = std::fabs(h) >= std::fabs(v) + kDominanceMargin;
+    const bool dominant = std::fabs(h) >= std::fabs(v) + C::JOYSTICK_DOMINANCE_MARGIN;
     // Right after a release, crossing to the other side needs the stick held there a moment, so
     // a flick back through the centre does not press the opposite side at once.
     const bool guard = _framesSinceLastRelease < POST_RELEASE_GUARD_FRAMES;
     const auto allowed = [&](HSide side, int holdFrames) {
       return !guard || _lastReleasedSide == side || _lastReleasedSide == HSide::None || holdFrames >= CROSS_HOLD_FRAMES;
     };
-    if (h >= H_ENTER && (h > kDominantBeyond || dominant) && allowed(HSide::Right, _rightHoldFrames)) right = true;
-    else if (h <= -H_ENTER && (h < -kDominantBeyond || dominant) && allowed(HSide::Left, _leftHoldFrames)) left = true;
+    if (h >= H_ENTER && (h > C::JOYSTICK_DOMINANT_BEYOND || dominant) && allowed(HSide::Right, _rightHoldFrames))
+      right = true;
+    else if (h <= -H_ENTER && (h < -C::JOYSTICK_DOMINANT_BEYOND || dominant) && allowed(HSide::Left, _leftHoldFrames))
+      left = true;
   }
   horizontalRightPressed = right;
   horizontalRightPressedDown = right && !wasRight;
@@ -201,9 +200,9 @@ void Joystick::DetectPressedStates() {
   horizontalLeftPressedDown = left && !wasLeft;
 
   const bool wasTop = verticalTopPressed, wasBottom = verticalBottomPressed, wasHigh = verticalTopHighPressed;
-  const bool top = active && v >= kTopEnter && std::fabs(v) >= std::fabs(h);
-  const bool bottom = active && v <= kBottomEnter && std::fabs(v) >= std::fabs(h);
-  const bool high = top && v >= kTopHigh;
+  const bool top = active && v >= C::JOYSTICK_TOP_ENTER && std::fabs(v) >= std::fabs(h);
+  const bool bottom = active && v <= C::JOYSTICK_BOTTOM_ENTER && std::fabs(v) >= std::fabs(h);
+  const bool high = top && v >= C::JOYSTICK_TOP_HIGH;
   verticalTopPressed = top;
   verticalTopPressedDown = top && !wasTop;
   verticalBottomPressed = bottom;

@@ -30,9 +30,6 @@ namespace game {
 
 namespace {
 
-// How far around a cell's centre the charge looks for a destructible to break.
-constexpr float kDestructibleProbeRadius = 0.35f;
-
 void Release(CellPtr cell, const CustomCharacter* c) {
   if (DataModel* grid = DataModel::InstanceIfSet(); grid && cell) grid->RemoveOccupiedCell(cell, c);
 }
@@ -53,9 +50,9 @@ bool SpinsInWhirlwind(const CustomCharacter* c) {
 CustomDestructable* PlayerController::GetDestructableAtCell(const Cell* cell) {
   if (!cell) return nullptr;
   CustomUtils::ColliderBuffer buffer = CustomUtils::RentColliders();
-  const int count = CustomUtils::OverlapSphereBuffered(cell->GetPos(), kDestructibleProbeRadius,
-                                                       CustomUtils::GetCharacterMask(), buffer,
-                                                       engine::QueryTriggerInteraction::UseGlobal);
+  const int count = CustomUtils::OverlapSphereBuffered(
+      cell->GetPos(), CustomConstants::PLAYER_CHARGE_DESTRUCTIBLE_PROBE_RADIUS, CustomUtils::GetCharacterMask(), buffer,
+      engine::QueryTriggerInteraction::UseGlobal);
   CustomDestructable* found = nullptr;
   for (int i = 0; i < count && !found; ++i) {
     CustomDestructable* d = CustomUtils::GetDestructable(buffer[i]);

@@ -23,6 +23,7 @@
 #include "session/GameData.h"
 #include "stats/CharacterStats.h"
 #include "stats/Energy.h"
+#include "types/CustomConstants.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/UIButtonAction.h"
 #include "world/AbstractDestructable.h"
@@ -32,10 +33,6 @@
 namespace game {
 
 namespace {
-
-constexpr float kPowerHoldDelay = 0.3f;
-constexpr float kDrainInterval = 0.03f;
-constexpr float kAttackCryChance = 0.3f;
 
 Energy* EnergyOf(PlayerCharacter* hero) {
   CharacterStats* stats = hero ? hero->Stats() : nullptr;
@@ -89,7 +86,7 @@ bool PlayerController::Attack() {
   kickTarget = target;
   if (!target) model->ShowMainWeapon();
   c->SetIdle(false);
-  if (!model->S__CHARACTER_ATTACK_CRY.empty() && engine::Random::value() < kAttackCryChance)
+  if (!model->S__CHARACTER_ATTACK_CRY.empty() && engine::Random::value() < CustomConstants::PLAYER_ATTACK_CRY_CHANCE)
     model->Play(model->S__CHARACTER_ATTACK_CRY);
   if (CustomConstants::PLAYER_ATTACK_AFFECTED_BY_ATTACK_SPEED)
     if (CharacterStats* stats = hero->Stats())
@@ -120,7 +117,8 @@ engine::Routine PlayerController::HoldingAttack() {
   if (!fresh || holdCancelled || !ctl->attackActionPressed || powerAttackPerformed || energy->CurrentEnergy() < 1)
     co_return;
   model->AnimationStart(model->A__MELEE_ATTACK_HOLD);
-  co_await platform::Scheduler::WaitForSeconds(std::max(0.0f, kPowerHoldDelay - SchemeEightTargetTouchDuration()));
+  co_await platform::Scheduler::WaitForSeconds(
+      std::max(0.0f, CustomConstants::PLAYER_POWER_HOLD_DELAY_SECONDS - SchemeEightTargetTouchDuration()));
   if (holdCancelled || !ctl->attackActionPressed || powerAttackPerformed || energy->CurrentEnergy() < 0) {
     model->AnimationEnd(model->A__MELEE_ATTACK_HOLD);
     co_return;
@@ -137,7 +135,7 @@ engine::Routine PlayerController::HoldingAttack() {
     if (step < budget && energy->HasEnoughEnergy(step)) {
       energy->UseEnergy(step);
       energyUsed += step;
-      co_await platform::Scheduler::WaitForSeconds(kDrainInterval);
+      co_await platform::Scheduler::WaitForSeconds(CustomConstants::PLAYER_POWER_DRAIN_INTERVAL_SECONDS);
       continue;
     }
     if (step >= budget && energy->HasEnoughEnergy(budget)) {

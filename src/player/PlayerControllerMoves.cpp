@@ -27,9 +27,6 @@ namespace game {
 
 namespace {
 
-constexpr float kRunTapWindow = 0.1f;
-constexpr float kFootstepBlend = 0.7f;
-
 void CompleteTutorialTip(TipId id) {
   if (!TipManager::IsInstanceSet()) return;
   TipManager::Tip* tip = TipManager::Instance().GetTip(id);
@@ -49,7 +46,7 @@ bool PlayerController::MoveForward() {
     return false;
   c->movementStarted = true;
   c->SetIdle(false);
-  if (lastForwardEndTapTimer > kRunTapWindow) {
+  if (lastForwardEndTapTimer > CustomConstants::PLAYER_RUN_TAP_WINDOW_SECONDS) {
     c->runAllowed = false;
     lastForwardEndTapTimer = 0.0f;
   }
@@ -301,11 +298,11 @@ bool PlayerController::InterruptMovementForTeleport() {
 // ---- Footsteps and the animator blend ----
 
 void PlayerController::PlayFootstepRun(const std::string& soundName) {
-  if (velocity >= kFootstepBlend && !soundName.empty()) Play(soundName);
+  if (velocity >= CustomConstants::PLAYER_FOOTSTEP_RUN_BLEND && !soundName.empty()) Play(soundName);
 }
 
 void PlayerController::PlayFootstepWalk(const std::string& soundName) {
-  if (velocity <= kFootstepBlend && !soundName.empty()) Play(soundName);
+  if (velocity <= CustomConstants::PLAYER_FOOTSTEP_RUN_BLEND && !soundName.empty()) Play(soundName);
 }
 
 void PlayerController::StartTween(float targetFloat, float duration) {

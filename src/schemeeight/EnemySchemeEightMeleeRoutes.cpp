@@ -16,25 +16,12 @@
 #include "engine/physics/Physics.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/Probability.h"
+#include "schemeeight/SchemeEightMeleeReach.h"
 #include "types/CustomConstants.h"
 
 namespace game {
 
 namespace {
-
-// A corner cell must undercut the cheapest straight attack cell by more than this.
-constexpr int kCornerExtraCostLimit = 20;
-// A route this cheap that attacks needs no queue; a queue must save more than this.
-constexpr int kShortAttackRouteCost = 40;
-constexpr int kQueueMinSaving = 40;
-// Cells nearer the target than √10 are always tested, whatever the reach bound.
-constexpr float kMinReachBoundSqr = 10.0f;
-constexpr float kMeleeReplanSeconds = 0.5f;
-constexpr float kImproveMinSeconds = 0.8f;
-constexpr float kImproveSpreadSeconds = 0.5f;
-// A target that moved this far (squared) inside its cell invalidates the remembered approach.
-constexpr float kTargetMovedSqr = 0.0625f;
-constexpr float kQueueGiveUpSeconds = 1.5f;
 
 engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0.0f, v.z}; }
 
@@ -58,7 +45,7 @@ CellPtr EnemySchemeEightMeleeRoutes::GetSchemeEightMeleePathTarget() {
       Cell::Same(target->GetCellPosition(), ai_->schemeEightMeleeApproachTargetCell) &&
       ai_->IsDiagonalSideFree(ai_->schemeEightMeleeApproachDestination) &&
       Flat(target->transform().position() - ai_->schemeEightMeleeApproachTargetPosition).SqrMagnitude() <=
-          kTargetMovedSqr)
+          CustomConstants::SCHEME_EIGHT_ENEMY_TARGET_MOVED_SQR)
     return ai_->schemeEightMeleeApproachDestination;
   ai_->schemeEightMeleeApproachDestination = nullptr;
   return nullptr;
@@ -79,7 +66,8 @@ EnemyAIController::Route EnemySchemeEightMeleeRoutes::SearchSchemeEightMeleeRout
   CustomCharacter* target = ai_->targetCharacter.Get();
   float radius = 0.0f;
   const bool bounded = CustomUtils::TryGetSchemeEightMeleeSearchRadius(monster, target, radius);
-  const float boundSqr = std::max(radius * radius, kMinReachBoundSqr);
+  // The neighbouring cells are always tested, whatever the reach bound.
+  const float boundSqr = std::max(radius * radius, s8reach::SchemeEightAdjacentMeleeReachSquared);
   const AttackCellTest canAttackFromCell = [this, monster, target, targetPosition, bounded, boundSqr](
                                                const Cell* cell, bool allowCorner) {
     if (!cell) return false;
@@ -113,9 +101,9 @@ EnemyAIController::Route EnemySchemeEightMeleeRoutes::SearchSchemeEightMeleeRout
   Cell* selected = nullptr;
   bool usedSecondary = false;
   CardinalSearch::Path found = dataModel.FindBestReachablePath(
-      origin, 2 * CardinalSearch::NODE_SEARCH_LIMIT, preferred, secondary, kCornerExtraCostLimit, nearest,
-      ai_->schemeEightTraversalCheck, selected, usedSecondary, true, ai_->DoorPass(),
-      passBeside ? ai_->schemeEightPassSideCheck : kNoSidePassing);
+      origin, 2 * CardinalSearch::NODE_SEARCH_LIMIT, preferred, secondary,
+      CustomConstants::SCHEME_EIGHT_ENEMY_CORNER_DETOUR_MAX_EXTRA_COST, nearest, ai_->schemeEightTraversalCheck,
+      selected, usedSecondary, true, ai_->DoorPass(), passBeside ? ai_->schemeEightPassSideCheck : kNoSidePassing);
   bestDestination = selected ? selected : origin;
   usedCornerCell = usedSecondary;
   Route route(found.begin(), found.end());
@@ -131,7 +119,7 @@ EnemyAIController::Route EnemySchemeEightMeleeRoutes::QueueInsteadOfSchemeEightD
   CellPtr targetCell = target->GetCellPosition();
   const bool routeAttacks = destination && canAttackFromCell(destination, usedCornerCell);
   const int cost = SchemeEightRouteCost(origin, route);
-  if (cost <= kShortAttackRouteCost && routeAttacks) return route;
+  if (cost <= CustomConstants::SCHEME_EIGHT_ENEMY_SHORT_ATTACK_ROUTE_COST && routeAttacks) return route;
 
   // The route it would walk if the other monsters were not there.
   const CardinalSearch::CellPredicate attackCell = [&](const Cell* cell) {
@@ -150,7 +138,9 @@ EnemyAIController::Route EnemySchemeEightMeleeRoutes::QueueInsteadOfSchemeEightD
       notOntoTarget, queueCell, unusedSecondary, false, nullptr, nullptr);
   if (!queueCell || !canAttackFromCell(queueCell, false)) return route;
   const Route freeRoute(free.begin(), free.end());
-  if (routeAttacks && !(SchemeEightRouteCost(origin, freeRoute) + kQueueMinSaving < cost)) return route;
+  if (routeAttacks &&
+      !(SchemeEightRouteCost(origin, freeRoute) + CustomConstants::SCHEME_EIGHT_ENEMY_QUEUE_MIN_SAVING < cost))
+    return route;
 
   CellPtr blocking = nullptr;
   Route cut = ai_->TruncateBeforeOccupied(
@@ -210,7 +200,7 @@ bool EnemySchemeEightMeleeRoutes::ShouldGiveUpQueueBehindShooter(const Cell* blo
   if (ai_->queueGaveUp) return routeAttacks;
   // Without an attacking alternative it keeps queueing.
   if (!routeAttacks) return false;
-  if (now - ai_->queueSince < kQueueGiveUpSeconds) return false;
+  if (now - ai_->queueSince < CustomConstants::SCHEME_EIGHT_ENEMY_QUEUE_GIVE_UP_SECONDS) return false;
   ai_->queueGaveUp = true;
   return true;
 }
@@ -234,7 +224,8 @@ bool EnemySchemeEightMeleeRoutes::IsSchemeEightApproachBlocked() const {
       !ai_->approachBlockedDestination || !c || c->movementStarted)
     return false;
   return Cell::Same(target->GetCellPosition(), ai_->approachBlockedTargetCell) &&
-         Flat(target->transform().position() - ai_->approachBlockedTargetPosition).SqrMagnitude() <= kTargetMovedSqr &&
+         Flat(target->transform().position() - ai_->approachBlockedTargetPosition).SqrMagnitude() <=
+             CustomConstants::SCHEME_EIGHT_ENEMY_TARGET_MOVED_SQR &&
          Cell::Same(ai_->OwnCell(), ai_->approachBlockedDestination);
 }
 
@@ -293,7 +284,7 @@ bool EnemySchemeEightMeleeRoutes::TryReplanSchemeEightMeleePosition() {
   if (now < ai_->schemeEightNextMeleeRepathTime || ai_->ShouldHoldForApproachingPet()) return false;
   DataModel* grid = DataModel::InstanceIfSet();
   if (!grid) return false;
-  ai_->schemeEightNextMeleeRepathTime = now + kMeleeReplanSeconds;
+  ai_->schemeEightNextMeleeRepathTime = now + CustomConstants::SCHEME_EIGHT_ENEMY_MELEE_REPLAN_SECONDS;
   CellPtr origin = ai_->OwnCell();
   if (!origin) return false;
   AdoptSchemeEightMeleeRoute(*ai_, SearchMeleeRouteToTarget(*this, *grid, origin, *target));
@@ -314,8 +305,9 @@ bool EnemySchemeEightMeleeRoutes::TryImproveSchemeEightMeleeRoute() {
   const int frame = engine::Runtime::Current().frameCount();
   if (shared.schemeEightLastRouteImproveFrame == frame) return false;
   shared.schemeEightLastRouteImproveFrame = frame;
-  ai_->schemeEightNextRouteImproveTime =
-      now + kImproveMinSeconds + kImproveSpreadSeconds * static_cast<float>(Probability::rnd().NextDouble());
+  ai_->schemeEightNextRouteImproveTime = now + CustomConstants::SCHEME_EIGHT_ENEMY_ROUTE_IMPROVE_MIN_SECONDS +
+                                         CustomConstants::SCHEME_EIGHT_ENEMY_ROUTE_IMPROVE_SPREAD_SECONDS *
+                                             static_cast<float>(Probability::rnd().NextDouble());
   FoundMeleeRoute found = SearchMeleeRouteToTarget(*this, *grid, origin, *target);
   if (found.route.empty() || !found.chosen) return false;
   if (SchemeEightRouteCost(origin, ai_->path) - SchemeEightRouteCost(origin, found.route) <

@@ -16,33 +16,17 @@
 #include "enemies/EnemyAIController.h"
 #include "enemies/EnemyCharacter.h"
 #include "engine/physics/Physics.h"
+#include "schemeeight/SchemeEightGeometry.h"
 #include "session/GameManager.h"
+#include "types/CustomConstants.h"
 #include "types/Orientation.h"
 
 namespace game {
 
 namespace {
 
-// Tracking follows the hero's cell this long after sight was lost.
-constexpr float kTrackingSeconds = 2.0f;
-// A hero farther than this from where it was last tracked has jumped away: the hunt ends.
-constexpr float kTrackingJumpDistance = 6.0f;
-// Cells the hero may move through while tracked; more than two transitions end tracking.
-constexpr int kMaxTrackedTransitions = 3;
-constexpr int kTrackingEndTransitions = 2;
-// Tracking over, the monster searches at the latest this long after it.
-constexpr float kPursuitSeconds = 10.0f;
-constexpr float kSearchSeconds = 5.0f;
-// Cells chosen during one search.
-constexpr int kSearchCells = 3;
-constexpr float kReplanIntervalSeconds = 0.5f;
-// A queued replan request older than this is dropped when it reaches the head.
-constexpr float kReplanRequestLifeSeconds = 1.0f;
-// Candidates lie this many cells around the memory cell on each axis.
-constexpr int kCandidateRing = 2;
-constexpr float kCellSize = 2.0f;
+using schemeeight::kDegenerateSqrLength;
 constexpr float kScoreTolerance = 1e-4f;
-constexpr float kDegenerateSqrLength = 1e-4f;
 
 engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0.0f, v.z}; }
 
@@ -133,33 +117,35 @@ void EnemySchemeEightPursuit::UpdateSchemeEightPursuitMemory() {
     ai_->schemeEightPursuitRouteDestination = nullptr;
   }
   if (ai_->schemeEightTrackingEnded) return;
-  if (now - ai_->schemeEightLostSightTime < kTrackingSeconds) {
+  if (now - ai_->schemeEightLostSightTime < CustomConstants::SCHEME_EIGHT_ENEMY_TRACKING_SECONDS) {
     const engine::Vec3 position = target->transform().position();
-    if (Flat(position - ai_->schemeEightLastKnownPlayerPosition).Magnitude() > kTrackingJumpDistance) {
+    if (Flat(position - ai_->schemeEightLastKnownPlayerPosition).Magnitude() >
+        CustomConstants::SCHEME_EIGHT_ENEMY_TRACKING_JUMP_DISTANCE) {
       CancelSchemeEightPursuit();
       return;
     }
     CellPtr cell = GetSchemeEightPlayerMemoryCell(target);
     if (cell && ai_->schemeEightLastKnownPlayerCell && !cell->IsSameCell(ai_->schemeEightLastKnownPlayerCell)) {
       const int moved = RingDistance(cell, ai_->schemeEightLastKnownPlayerCell);
-      if (ai_->schemeEightTrackedCellTransitions + moved > kMaxTrackedTransitions) {
+      constexpr int maxTransitions = CustomConstants::SCHEME_EIGHT_ENEMY_MAX_TRACKED_TRANSITIONS;
+      if (ai_->schemeEightTrackedCellTransitions + moved > maxTransitions) {
         // A jump of several cells is not followed.
-        ai_->schemeEightTrackedCellTransitions = kMaxTrackedTransitions;
+        ai_->schemeEightTrackedCellTransitions = maxTransitions;
       } else {
         const engine::Vec3 offset = Flat(cell->position - ai_->schemeEightLastKnownPlayerCell->position);
         if (offset.SqrMagnitude() > kDegenerateSqrLength) ai_->schemeEightLastPlayerDirection = offset.Normalized();
         ai_->schemeEightLastKnownPlayerCell = cell;
         ai_->schemeEightPursuitRouteDestination = nullptr;
         ai_->schemeEightTrackedCellTransitions =
-            std::min(ai_->schemeEightTrackedCellTransitions + moved, kMaxTrackedTransitions);
+            std::min(ai_->schemeEightTrackedCellTransitions + moved, maxTransitions);
         ai_->schemeEightLastKnownPlayerPosition = position;
       }
     } else if (cell) {
       ai_->schemeEightLastKnownPlayerPosition = position;
     }
   }
-  if (now - ai_->schemeEightLostSightTime >= kTrackingSeconds ||
-      ai_->schemeEightTrackedCellTransitions > kTrackingEndTransitions) {
+  if (now - ai_->schemeEightLostSightTime >= CustomConstants::SCHEME_EIGHT_ENEMY_TRACKING_SECONDS ||
+      ai_->schemeEightTrackedCellTransitions > CustomConstants::SCHEME_EIGHT_ENEMY_TRACKING_END_TRANSITIONS) {
     ai_->schemeEightTrackingEnded = true;
     ai_->schemeEightPursuitStartedTime = now;
   }
@@ -182,7 +168,7 @@ bool EnemySchemeEightPursuit::TryHandleSchemeEightLostSight(CustomCharacter* vis
   const bool onDestination = own && Cell::Same(own, ai_->schemeEightPursuitRouteDestination);
 
   if (ai_->schemeEightSearchStarted) {
-    if (now - ai_->schemeEightSearchStartedTime >= kSearchSeconds) {
+    if (now - ai_->schemeEightSearchStartedTime >= CustomConstants::SCHEME_EIGHT_ENEMY_SEARCH_SECONDS) {
       EndSchemeEightSearch();
       return true;
     }
@@ -194,7 +180,7 @@ bool EnemySchemeEightPursuit::TryHandleSchemeEightLostSight(CustomCharacter* vis
       ai_->schemeEightPursuitRouteDestination = nullptr;
       ai_->path.clear();
     }
-    if (ai_->schemeEightSearchCellsVisited >= kSearchCells) {
+    if (ai_->schemeEightSearchCellsVisited >= CustomConstants::SCHEME_EIGHT_ENEMY_SEARCH_CELLS) {
       // Every search cell has been chosen: it stands until the search time is over.
       ai_->schemeEightPursuitRouteDestination = nullptr;
       ai_->path.clear();
@@ -223,7 +209,8 @@ bool EnemySchemeEightPursuit::TryHandleSchemeEightLostSight(CustomCharacter* vis
     ai_->schemeEightPursuitRouteDestination = nullptr;
     ai_->lastTargetPosition = nullptr;
   }
-  if (ai_->schemeEightTrackingEnded && now - ai_->schemeEightPursuitStartedTime >= kPursuitSeconds) {
+  if (ai_->schemeEightTrackingEnded &&
+      now - ai_->schemeEightPursuitStartedTime >= CustomConstants::SCHEME_EIGHT_ENEMY_PURSUIT_SECONDS) {
     BeginSchemeEightSearch();
     return true;
   }
@@ -308,7 +295,8 @@ bool EnemySchemeEightPursuit::TryRunQueuedSchemeEightLostSightReplan() {
   while (!queue.empty()) {
     EnemyAIController* head = queue.front().Get();
     if (head && head->SchemeEightPursuit().IsSchemeEightLostSightReplanEligible() &&
-        now - head->schemeEightLostSightReplanRequestTime <= kReplanRequestLifeSeconds)
+        now - head->schemeEightLostSightReplanRequestTime <=
+            CustomConstants::SCHEME_EIGHT_LOST_SIGHT_REPLAN_STALE_SECONDS)
       break;
     if (head) head->schemeEightLostSightReplanQueued = false;
     queue.pop_front();
@@ -318,7 +306,7 @@ bool EnemySchemeEightPursuit::TryRunQueuedSchemeEightLostSightReplan() {
   queue.pop_front();
   ai_->schemeEightLostSightReplanQueued = false;
   shared.schemeEightLostSightReplanFrame = frame;
-  ai_->schemeEightNextPursuitRepathTime = now + kReplanIntervalSeconds;
+  ai_->schemeEightNextPursuitRepathTime = now + CustomConstants::SCHEME_EIGHT_ENEMY_PURSUIT_REPLAN_SECONDS;
   if (!ai_->schemeEightSearchStarted) {
     CellPtr destination = nullptr;
     Route route;
@@ -350,10 +338,11 @@ bool EnemySchemeEightPursuit::TryFindSchemeEightPursuitRoute(CellPtr memoryCell,
   engine::Physics::SyncTransforms();
   CustomCharacter* self = ai_->character.Get();
   float bestScore = std::numeric_limits<float>::max();
-  for (int i = -kCandidateRing; i <= kCandidateRing; ++i) {
-    for (int j = -kCandidateRing; j <= kCandidateRing; ++j) {
-      CellPtr candidate =
-          grid->GetCellAtPosition(memoryCell->position + engine::Vec3{kCellSize * i, 0.0f, kCellSize * j});
+  constexpr int around = CustomConstants::SCHEME_EIGHT_ENEMY_SEARCH_CANDIDATE_RING;
+  for (int i = -around; i <= around; ++i) {
+    for (int j = -around; j <= around; ++j) {
+      CellPtr candidate = grid->GetCellAtPosition(memoryCell->position +
+                                                  engine::Vec3{DataModel::CellSize * i, 0.0f, DataModel::CellSize * j});
       if (!candidate || !candidate->walkable || candidate->blocked || candidate->IsOccupiedByAnotherEntity(self) ||
           ai_->IsSchemeEightReserved(candidate))
         continue;
@@ -393,9 +382,11 @@ bool EnemySchemeEightPursuit::TryChooseSchemeEightSearchRoute() {
   Route chosenRoute;
   float bestScore = 0.0f;
   int bestRing = 0;
-  for (int i = -kCandidateRing; i <= kCandidateRing; ++i) {
-    for (int j = -kCandidateRing; j <= kCandidateRing; ++j) {
-      CellPtr candidate = grid->GetCellAtPosition(memory->position + engine::Vec3{kCellSize * i, 0.0f, kCellSize * j});
+  constexpr int around = CustomConstants::SCHEME_EIGHT_ENEMY_SEARCH_CANDIDATE_RING;
+  for (int i = -around; i <= around; ++i) {
+    for (int j = -around; j <= around; ++j) {
+      CellPtr candidate = grid->GetCellAtPosition(memory->position +
+                                                  engine::Vec3{DataModel::CellSize * i, 0.0f, DataModel::CellSize * j});
       if (!candidate || !candidate->walkable || candidate->blocked || candidate->IsOccupiedByAnotherEntity(self) ||
           ai_->IsSchemeEightReserved(candidate) || candidate->IsSameCell(own) ||
           ai_->schemeEightSearchedCells.contains({candidate->dataX, candidate->dataY}))

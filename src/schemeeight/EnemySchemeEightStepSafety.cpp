@@ -26,14 +26,9 @@ namespace {
 
 using QTI = engine::QueryTriggerInteraction;
 
-// Two bodies pass each other on a diagonal only when their radii add up to less than the
-// diagonal's half length less a margin (√2 − 0.05).
-constexpr float kStandingEnemyPassWidth = 1.3642136f;
 constexpr float kDepthTolerance = 0.0001f;
 constexpr float kMinimumSegment = 0.0001f;
 constexpr float kMovingHeroSqrSpeed = 0.0001f;
-constexpr float kYieldFrameCap = 0.12f;
-constexpr float kTurnDegreesPerSecond = 360.0f;
 
 int StepMask() {
   return CustomConstants::SCHEME_EIGHT_ENEMY_STEP_IGNORES_DUNGEON ? CustomUtils::GetCharacterMask()
@@ -210,7 +205,7 @@ EnemyCharacter* EnemySchemeEightStepSafety::GetPassableStandingEnemy(const Cell*
 bool EnemySchemeEightStepSafety::FitsPastStandingEnemy(const EnemyCharacter* occupant) const {
   if (!occupant) return false;
   return GetSchemeEightLargestBodyRadius(ai_) + GetSchemeEightLargestBodyRadius(occupant->controller.Get()) <
-         kStandingEnemyPassWidth;
+         CustomConstants::SCHEME_EIGHT_ENEMY_STANDING_PASS_WIDTH;
 }
 
 bool EnemySchemeEightStepSafety::CanPassStandingEnemySide(const Cell* /*from*/, const Cell* /*to*/,
@@ -291,15 +286,17 @@ bool EnemySchemeEightStepSafety::PredictsSchemeEightPlayerContact(engine::Vec3 e
     const engine::Quat r0 = c->transform().rotation();
     const float angle = ai_->SchemeEightSteps().SchemeEightTurnAngle(r0, finalRotation);
     const engine::Quat rt =
-        angle == 0.0f ? finalRotation
-                      : engine::Quat::Slerp(r0, finalRotation, std::min(t * kTurnDegreesPerSecond / angle, 1.0f));
+        angle == 0.0f
+            ? finalRotation
+            : engine::Quat::Slerp(
+                  r0, finalRotation,
+                  std::min(t * CustomConstants::SCHEME_EIGHT_ENEMY_STEP_TURN_DEGREES_PER_SECOND / angle, 1.0f));
     if (!IsSchemeEightPredictedPlayerSegmentClear(p, p, 0.0f, t, velocity, r0, heroBody) ||
         !IsSchemeEightPredictedPlayerSegmentClear(p, p, 0.0f, t, velocity, rt, heroBody))
       return true;
   }
   if (t >= lookahead) return false;
-  const float speed =
-      plannedSpeed > 0.0f ? plannedSpeed : std::max(ai_->movementDistance * ai_->forwardMovementSpeed, 0.01f);
+  const float speed = plannedSpeed > 0.0f ? plannedSpeed : EnemySchemeEightSteps::SchemeEightStepSpeed(*ai_);
   const float distance = engine::Vec3::Distance(p, endPosition);
   const float walk = std::min(distance / speed, lookahead - t);
   const engine::Vec3 q =
@@ -415,8 +412,9 @@ bool EnemySchemeEightStepSafety::CanYieldSchemeEightStep(engine::Vec3 originPosi
   const PlayerCharacter* hero = ai_->player.Get();
   if (!hero) return false;
   if (engine::Vec3::Dot(back, Flat(here - hero->transform().position())) <= 0.0f) return false;
-  const engine::Vec3 next =
-      engine::Vec3::MoveTowards(here, originPosition, std::min(engine::Time::deltaTime(), kYieldFrameCap) * stepSpeed);
+  const engine::Vec3 next = engine::Vec3::MoveTowards(
+      here, originPosition,
+      std::min(engine::Time::deltaTime(), CustomConstants::SCHEME_EIGHT_ENEMY_YIELD_FRAME_CAP) * stepSpeed);
   return IsSchemeEightStepSegmentClear(here, next, false, std::nullopt, nullptr, nullptr);
 }
 

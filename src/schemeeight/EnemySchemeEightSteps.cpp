@@ -22,10 +22,6 @@ namespace game {
 
 namespace {
 
-// A given-up step is not tried again for this long.
-constexpr float kBlockedStepRetrySeconds = 1.0f;
-// Degrees per second of the turn before a step.
-constexpr float kStepTurnDegreesPerSecond = 360.0f;
 constexpr float kMinimumStepSpeed = 0.01f;
 
 SchemeEightStepReservations* Table() {
@@ -154,6 +150,10 @@ float EnemySchemeEightSteps::SchemeEightTurnAngle(engine::Quat from, engine::Qua
   return 2.0f * std::acos(std::min(dot, 1.0f)) * engine::Mathf::Rad2Deg;
 }
 
+float EnemySchemeEightSteps::SchemeEightStepSpeed(const EnemyAIController& ai) {
+  return std::max(ai.movementDistance * ai.forwardMovementSpeed, kMinimumStepSpeed);
+}
+
 bool EnemySchemeEightSteps::MoveSchemeEightStep(CellPtr destination, Orientation direction) {
   CustomCharacter* c = ai_->character.Get();
   CellPtr origin = c ? c->GetCellPosition() : nullptr;
@@ -188,7 +188,8 @@ bool EnemySchemeEightSteps::MoveSchemeEightStep(CellPtr destination, Orientation
   }
   if (!ai_->IsSchemeEightStepSegmentClear(p, e, true, r, nullptr, nullptr)) return giveUp();
 
-  const float turnSeconds = SchemeEightTurnAngle(c->transform().rotation(), r) / kStepTurnDegreesPerSecond;
+  const float turnSeconds = SchemeEightTurnAngle(c->transform().rotation(), r) /
+                            CustomConstants::SCHEME_EIGHT_ENEMY_STEP_TURN_DEGREES_PER_SECOND;
   if (ai_->SchemeEightStepSafety().PredictsSchemeEightPlayerContact(e, r, turnSeconds, -1.0f)) return false;
 
   DataModel* grid = DataModel::InstanceIfSet();
@@ -237,7 +238,8 @@ void MarkSchemeEightBlockedStep(EnemyAIController& ai, float now, CellPtr origin
                                 bool delayedRetry) {
   ai.schemeEightBlockedStepOrigin = origin;
   ai.schemeEightBlockedStepDestination = destination;
-  if (!delayedRetry) ai.schemeEightBlockedStepRetryTime = now + kBlockedStepRetrySeconds;
+  if (!delayedRetry)
+    ai.schemeEightBlockedStepRetryTime = now + CustomConstants::SCHEME_EIGHT_ENEMY_BLOCKED_STEP_RETRY_SECONDS;
   ai.schemeEightMeleeApproachDestination = nullptr;
   ai.schemeEightNextMeleeRepathTime = now;
   ai.path.clear();
@@ -282,7 +284,8 @@ engine::Routine EnemySchemeEightSteps::SchemeEightDiagonalStep(EnemyAIController
   }
   bool anticipatedAbort = false;
   float abortForwardSpeed = 0.0f;
-  const float turnDuration = SchemeEightTurnAngle(c->transform().rotation(), finalRotation) / kStepTurnDegreesPerSecond;
+  constexpr float turnSpeed = CustomConstants::SCHEME_EIGHT_ENEMY_STEP_TURN_DEGREES_PER_SECOND;
+  const float turnDuration = SchemeEightTurnAngle(c->transform().rotation(), finalRotation) / turnSpeed;
   float elapsed = 0.0f;
 
   // Turn on the spot.
@@ -300,16 +303,15 @@ engine::Routine EnemySchemeEightSteps::SchemeEightDiagonalStep(EnemyAIController
     const float dt = engine::Time::deltaTime();
     const engine::Quat current = c->transform().rotation();
     const float angle = SchemeEightTurnAngle(current, finalRotation);
-    c->transform().SetRotation(
-        angle != 0.0f
-            ? engine::Quat::Slerp(current, finalRotation, std::min(dt * kStepTurnDegreesPerSecond / angle, 1.0f))
-            : finalRotation);
+    c->transform().SetRotation(angle != 0.0f
+                                   ? engine::Quat::Slerp(current, finalRotation, std::min(dt * turnSpeed / angle, 1.0f))
+                                   : finalRotation);
     elapsed += dt;
     co_await engine::NextFrame{};
   }
 
   // Move.
-  const float stepSpeed = std::max(ai->movementDistance * ai->forwardMovementSpeed, kMinimumStepSpeed);
+  const float stepSpeed = SchemeEightStepSpeed(*ai);
   const float duration = engine::Vec3::Distance(startPosition, endPosition) / stepSpeed;
   elapsed = 0.0f;
   const auto sideLost = [&](CellPtr side) {
@@ -381,7 +383,8 @@ engine::Routine EnemySchemeEightSteps::SchemeEightDiagonalStep(EnemyAIController
       ai->SchemeEightSteps().SettleAfterUnrestorableSchemeEightStep();
       co_return;
     }
-    if (delayedRetry) ai->schemeEightBlockedStepRetryTime = ai->Now() + kBlockedStepRetrySeconds;
+    if (delayedRetry)
+      ai->schemeEightBlockedStepRetryTime = ai->Now() + CustomConstants::SCHEME_EIGHT_ENEMY_BLOCKED_STEP_RETRY_SECONDS;
     c->orientation = c->targetOrientation = ai->GetClosestEightWayOrientation(c->transform().eulerAngles().y);
   } else {
     RemoveOccupancy(grid, origin, c);

@@ -53,6 +53,8 @@ class EnemySchemeEightSteps {
   static std::string DescribeSchemeEightOwner(const CustomCharacter* owner);
   // The turn between two rotations in degrees; 0 when they are the same to within rounding.
   static float SchemeEightTurnAngle(engine::Quat from, engine::Quat to);
+  // The speed of a step: the monster's walking speed, at least 0.01 so that every step ends.
+  static float SchemeEightStepSpeed(const EnemyAIController& ai);
   // The step's share of the life cycle: enabling, disabling and destruction with a held step.
   void OnSchemeEightStepEnable();
   void OnSchemeEightStepDisable();

@@ -23,11 +23,8 @@ namespace game {
 
 namespace {
 
-constexpr float kMinimumStepSpeed = 0.01f;
 constexpr float kArrivedSqrDistance = 1e-10f;
 constexpr float kMinimumMove = 0.00001f;
-// How far around its cell a monster that cannot go back looks for a free cell to settle on.
-constexpr int kSettleSearchRings = 4;
 
 bool IsLiving(const engine::Ref<CustomCharacter>& self) { return self && self->isAlive; }
 
@@ -194,7 +191,7 @@ void EnemySchemeEightSteps::SettleAfterUnrestorableSchemeEightStep() {
   CellPtr standing = grid ? grid->GetCellAtPosition(CustomCharacter::GetFreeMovementCellLookupPosition(here)) : nullptr;
   CellPtr settle = IsFreeFor(standing, c) ? standing : nullptr;
   // The nearest free cell, ring by ring around the cell it stands on.
-  for (int ring = 1; !settle && standing && ring <= kSettleSearchRings; ++ring) {
+  for (int ring = 1; !settle && standing && ring <= CustomConstants::SCHEME_EIGHT_ENEMY_SETTLE_SEARCH_RINGS; ++ring) {
     float best = 0.0f;
     for (int dx = -ring; dx <= ring; ++dx)
       for (int dy = -ring; dy <= ring; ++dy) {
@@ -254,7 +251,7 @@ engine::Routine EnemySchemeEightSteps::SchemeEightReturnToOrigin(EnemyAIControll
   if (!c) co_return;
   ai->SchemeEightSteps().StartSchemeEightBackwardReturnAnimation();
   const engine::Vec3 originPosition = ai->schemeEightStepStart;
-  const float speed = std::max(ai->movementDistance * ai->forwardMovementSpeed, kMinimumStepSpeed);
+  const float speed = SchemeEightStepSpeed(*ai);
   while (IsLiving(self) && c->transform().position() != originPosition) {
     if (!c->frozen && !c->stunned) {
       const engine::Vec3 here = c->transform().position();
@@ -272,7 +269,7 @@ engine::Routine EnemySchemeEightSteps::SchemeEightSmoothReturnToOrigin(EnemyAICo
   engine::Ref<CustomCharacter> self = ai->character;
   CustomCharacter* c = self.Get();
   if (!c) co_return;
-  const float walkSpeed = std::max(ai->movementDistance * ai->forwardMovementSpeed, kMinimumStepSpeed);
+  const float walkSpeed = SchemeEightStepSpeed(*ai);
   const float brakeAcceleration = walkSpeed / CustomConstants::SCHEME_EIGHT_ENEMY_RETURN_BRAKE_SECONDS;
 
   // Braking: it slides on towards the step's end while it slows down.

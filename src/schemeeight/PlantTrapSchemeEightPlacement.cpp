@@ -29,8 +29,6 @@ using QTI = engine::QueryTriggerInteraction;
 namespace {
 
 constexpr float kSmallest = std::numeric_limits<float>::denorm_min();
-constexpr float kExplicitTargetRange = 40.0f;
-constexpr float kCellPitch = 2.0f;
 
 Vec3 FlatUnit(Vec3 v) { return schemeeight::FlatUnitOrZero(v); }
 
@@ -92,7 +90,7 @@ bool PlantTrapAction::GetSchemeEightPreferredDirection(Vec3& direction, EnemyCha
     PlayerController* controller = hero->Controller();
     PlayerControls* controls = controller ? controller->controls.Get() : nullptr;
     if (controls && controls->HasExplicitSchemeEightTarget() && current &&
-        IsValidSchemeEightEnemy(current, kExplicitTargetRange))
+        IsValidSchemeEightEnemy(current, CustomConstants::SCHEME_EIGHT_TRAP_TARGET_RANGE))
       enemy = current;
   }
   if (enemy) {
@@ -168,7 +166,7 @@ bool PlantTrapAction::TryResolveSchemeEightEnemyPlacement(EnemyCharacter* enemy,
     for (int j = -1; j <= 1; ++j) {
       if (i == 0 && j == 0) continue;
       const Vec3 o = origin->GetPos();
-      const Cell* cell = grid->GetCellAtPosition({o.x + kCellPitch * i, o.y, o.z + kCellPitch * j});
+      const Cell* cell = grid->GetCellAtPosition({o.x + DataModel::CellSize * i, o.y, o.z + DataModel::CellSize * j});
       Vec3 d, p;
       if (!cell || !TryUseSchemeEightTrapCell(cell, enemyDirection, d, p)) continue;
       const Vec3 v{cell->GetPos().x - at.x, 0.0f, cell->GetPos().z - at.z};
@@ -213,7 +211,8 @@ bool PlantTrapAction::IsSchemeEightTrapGroundClear(Vec3 position, const Cell* or
   const DataModel* grid = DataModel::InstanceIfSet();
   if (!grid || !origin) return false;
   const Vec3 o = origin->GetPos();
-  const Vec3 under{o.x + CellOffset(position.x - o.x) * kCellPitch, o.y, o.z + CellOffset(position.z - o.z) * kCellPitch};
+  const Vec3 under{o.x + CellOffset(position.x - o.x) * DataModel::CellSize, o.y,
+                   o.z + CellOffset(position.z - o.z) * DataModel::CellSize};
   return IsSchemeEightTrapCellClear(grid->GetCellAtPosition(under));
 }
 
@@ -231,7 +230,7 @@ bool PlantTrapAction::IsSchemeEightTrapRouteClear(Vec3 start, Vec3 end, const Ce
   for (int i = i0; i <= i1; ++i) {
     for (int j = j0; j <= j1; ++j) {
       if (i == si && j == sj) continue;
-      const Vec3 centre{o.x + kCellPitch * i, start.y, o.z + kCellPitch * j};
+      const Vec3 centre{o.x + DataModel::CellSize * i, start.y, o.z + DataModel::CellSize * j};
       if (RayEntersBox(start, direction, centre, {1.01f, 1.0f, 1.01f}) > length) continue;
       if (!IsSchemeEightTrapCellClear(grid->GetCellAtPosition({centre.x, o.y, centre.z}))) return false;
     }

@@ -33,7 +33,6 @@ namespace {
 
 // A cell window of ±4 columns and rows holds every cell the 8 m reach can give.
 constexpr int kWindow = 4;
-constexpr float kCellSize = 2.0f;
 constexpr float kReachSlack = 0.0001f;
 constexpr float kLandingPenetration = 0.00001f;
 
@@ -155,7 +154,7 @@ bool SchemeEightBlink::TryGetSchemeEightBlinkCellDestination(Vec3 direction, eng
       if (!SchemeEightBlinkSearch::TryMakeCandidate(
               at, originCentre, direction, {centre.x, at.y, centre.z}, SchemeEightBlinkMinimumDistance,
               SchemeEightBlinkMaxReach, SchemeEightBlinkRangeCells, CustomConstants::SCHEME_EIGHT_BLINK_SEARCH_DEGREES,
-              kCellSize, candidate))
+              DataModel::CellSize, candidate))
         continue;
       if (cell->IsOccupiedByAnotherEntity(c)) continue;
       candidates.push_back(candidate);

@@ -35,11 +35,11 @@ using schemeeight::ControlsOf;
 using schemeeight::Flat;
 using schemeeight::HasExplicitTarget;
 using schemeeight::kFloatEpsilon;
+using schemeeight::kHeadHeight;
 
 namespace {
 
 constexpr float kLargest = std::numeric_limits<float>::max();
-constexpr float kEnemyAimHeight = 1.5f;
 constexpr float kDestructibleSightHeight = 0.8f;  // world height, whatever the hero's
 constexpr float kMaxRange = BowTargetSelectionResolver::MaximumAssistedTargetRange;
 constexpr float kPreferredRange = BowTargetSelectionResolver::PreferredTargetRange;
@@ -48,7 +48,7 @@ engine::Component* AsComponent(CustomDestructable* d) { return dynamic_cast<engi
 
 Vec3 AimPoint(engine::Component* target) {
   if (CustomDestructable* d = AsDestructable(target)) return s8sight::GetSchemeEightDestructiblePoint(d);
-  return target->transform().position() + Vec3{0.0f, kEnemyAimHeight, 0.0f};
+  return target->transform().position() + Vec3{0.0f, kHeadHeight, 0.0f};
 }
 
 float DistanceTo(const PlayerCharacter* hero, const engine::Component* target) {
@@ -248,8 +248,8 @@ bool IsEligibleCameraCenteredBowTarget(PlayerCharacter* hero, engine::Component*
   if (CustomUtils::IsFreeMovement(hero) && hero->targetCharacter.Get() == enemy &&
       CustomConstants::SCHEME_EIGHT_TARGET_HIDDEN_GRACE_ENABLED) {
     // The current target stays through a short loss of sight.
-    const Vec3 eye = hero->transform().position() + Vec3{0.0f, kEnemyAimHeight, 0.0f};
-    const Vec3 head = enemy->transform().position() + Vec3{0.0f, kEnemyAimHeight, 0.0f};
+    const Vec3 eye = hero->transform().position() + Vec3{0.0f, kHeadHeight, 0.0f};
+    const Vec3 head = enemy->transform().position() + Vec3{0.0f, kHeadHeight, 0.0f};
     Vec3 point{};
     if (Vec3::Distance(eye, head) > range) {
       sight = false;
@@ -351,7 +351,7 @@ engine::Component* TryGetSchemeEightBlockingDestructible(PlayerCharacter* hero, 
     return nullptr;
   const Vec3 heroAt = hero->transform().position();
   const Vec3 source{heroAt.x, kDestructibleSightHeight, heroAt.z};
-  const Vec3 ray = enemy->transform().position() + Vec3{0.0f, kEnemyAimHeight, 0.0f} - source;
+  const Vec3 ray = enemy->transform().position() + Vec3{0.0f, kHeadHeight, 0.0f} - source;
   const float length = ray.Magnitude();
   if (length > kMaxRange || length <= kFloatEpsilon) return nullptr;
   CustomUtils::RaycastHitBuffer& hits = CustomUtils::State().schemeEightCombatSightHits;

@@ -28,8 +28,6 @@ namespace {
 
 using QT = SchemeEightQuickTurn;
 using C = CustomConstants;
-constexpr float kCameraAimRenewSeconds = 1.5f;
-constexpr float kManualTurnBlockSeconds = 0.15f;
 
 float Now() { return engine::Time::time(); }
 
@@ -78,7 +76,7 @@ void SchemeEightCameraTurns::OnSchemeEightAttackStarted(bool isSkill, engine::Co
   const bool unified = C::SCHEME_EIGHT_UNIFIED_TARGETING;
   bool cameraAimed = false;
   if (unified && IsSchemeEightCameraAimActive()) {
-    s.schemeEightCameraAimUntil = Now() + kCameraAimRenewSeconds;
+    s.schemeEightCameraAimUntil = Now() + C::SCHEME_EIGHT_TARGET_CAMERA_AIM_SECONDS;
     cameraAimed = true;
   }
   s.schemeEightCommittedRangedTarget = nullptr;
@@ -131,7 +129,8 @@ bool SchemeEightCameraTurns::StartSchemeEightAttackTurnTo(engine::Camera* camera
   }
   bool outOfViewShot = false;
   if (C::SCHEME_EIGHT_RANGED_BEHIND_AFTER_MANUAL_TURN && IsSchemeEightCommittableRangedAttack() &&
-      !s.schemeEightCameraZoneHeld && Now() - s.schemeEightLastManualCameraTime >= kManualTurnBlockSeconds)
+      !s.schemeEightCameraZoneHeld &&
+      Now() - s.schemeEightLastManualCameraTime >= C::SCHEME_EIGHT_MANUAL_CAMERA_TURN_ACTIVE_SECONDS)
     outOfViewShot = !s8candidates::IsSchemeEightComponentInView(hero, target);
   if (s.quickTurn.IsTurning() && !IsSchemeEightCombatEntryTurning()) return false;
   if (!CanStartSchemeEightAutoTurn(cameraAim, outOfViewShot, false)) return false;

@@ -27,9 +27,6 @@ namespace {
 using QT = SchemeEightQuickTurn;
 using C = CustomConstants;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-// Manual turns this recent cancel a stop turn; the threat test is cached this long.
-constexpr float kManualTurnBlockSeconds = 0.15f;
-constexpr float kThreatCacheSeconds = 0.25f;
 
 float Now() { return engine::Time::time(); }
 
@@ -67,7 +64,7 @@ bool SchemeEightCameraTurns::HasSchemeEightStopTurnThreat() {
 
 bool SchemeEightCameraTurns::HasSchemeEightStopTurnThreatCached() {
   SchemeEightState& s = state();
-  if (Now() - s.schemeEightStopTurnThreatCheckTime >= kThreatCacheSeconds) {
+  if (Now() - s.schemeEightStopTurnThreatCheckTime >= C::SCHEME_EIGHT_STOP_TURN_THREAT_CACHE_SECONDS) {
     s.schemeEightStopTurnThreatCached = HasSchemeEightStopTurnThreat();
     s.schemeEightStopTurnThreatCheckTime = Now();
   }
@@ -188,7 +185,7 @@ void SchemeEightCameraTurns::UpdateSchemeEightStopTurn() {
     return;
 
   if (!SchemeEightStopTurnEnabled() || !IsSchemeEightIdleAutoRotateEnabled() || s.schemeEightCameraZoneHeld ||
-      now - s.schemeEightLastManualCameraTime < kManualTurnBlockSeconds) {
+      now - s.schemeEightLastManualCameraTime < C::SCHEME_EIGHT_MANUAL_CAMERA_TURN_ACTIVE_SECONDS) {
     CancelSchemeEightStopTurn();
     return;
   }
@@ -331,7 +328,8 @@ void SchemeEightCameraTurns::OnSchemeEightEnemyDefeated() {
   SchemeEightState& s = state();
   if (!hero || !hero->isAlive || !CustomUtils::IsSchemeEightInCombat(hero) || !hero_->IsSchemeEightActive() ||
       !SchemeEightStopTurnEnabled() || !IsSchemeEightIdleAutoRotateEnabled() || s.schemeEightCameraZoneHeld ||
-      Now() - s.schemeEightLastManualCameraTime < kManualTurnBlockSeconds || HasSchemeEightStopTurnThreat())
+      Now() - s.schemeEightLastManualCameraTime < C::SCHEME_EIGHT_MANUAL_CAMERA_TURN_ACTIVE_SECONDS ||
+      HasSchemeEightStopTurnThreat())
     return;
   if (C::SCHEME_EIGHT_STOP_TURN_AFTER_FINAL_KILL) s.schemeEightStopAfterFinalKill = true;
   // The quiet period runs from the final kill.

@@ -35,6 +35,7 @@
 #include "session/GameManager.h"
 #include "stats/CharacterStats.h"
 #include "stats/Energy.h"
+#include "types/CustomConstants.h"
 #include "world/CustomCameraShaker.h"
 #include "world/CustomDestructable.h"
 
@@ -50,8 +51,6 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kRangeSquared = CustomConstants::SCHEME_EIGHT_CHARGE_RANGE * CustomConstants::SCHEME_EIGHT_CHARGE_RANGE;
 constexpr float kMinimumAimSquared = 0.0004f;
 constexpr float kSightHeight = 0.5f;
-constexpr float kRouteCacheSeconds = 0.1f;
-constexpr float kRouteCacheMoveSquared = 0.09f;
 constexpr float kClipToleranceSquared = 0.0001f;
 constexpr float kPositionPenetration = 0.01f;
 
@@ -65,9 +64,12 @@ bool CachedChargeRouteTest(SchemeEightState& s, engine::Component* target, Vec3 
   const float now = engine::Time::unscaledTime();
   const Vec3 targetAt = target->transform().position();
   if (!syncPhysics && CustomConstants::SCHEME_EIGHT_CHARGE_AIM_CHEAP_POLL &&
-      s.schemeEightChargeRouteTarget.Get() == target && now - s.schemeEightChargeRouteTime < kRouteCacheSeconds &&
-      (at - s.schemeEightChargeRoutePlayerPosition).SqrMagnitude() < kRouteCacheMoveSquared &&
-      (targetAt - s.schemeEightChargeRouteTargetPosition).SqrMagnitude() < kRouteCacheMoveSquared)
+      s.schemeEightChargeRouteTarget.Get() == target &&
+      now - s.schemeEightChargeRouteTime < CustomConstants::SCHEME_EIGHT_CHARGE_ROUTE_CACHE_SECONDS &&
+      (at - s.schemeEightChargeRoutePlayerPosition).SqrMagnitude() <
+          CustomConstants::SCHEME_EIGHT_CHARGE_ROUTE_CACHE_MOVE_SQUARED &&
+      (targetAt - s.schemeEightChargeRouteTargetPosition).SqrMagnitude() <
+          CustomConstants::SCHEME_EIGHT_CHARGE_ROUTE_CACHE_MOVE_SQUARED)
     return s.schemeEightChargeRouteResult;
   const bool clear = routeClear();
   s.schemeEightChargeRouteTarget = target;

@@ -15,6 +15,7 @@
 #include "schemeeight/SchemeEightIntentTarget.h"
 #include "schemeeight/SchemeEightSight.h"
 #include "schemeeight/SchemeEightState.h"
+#include "types/CustomConstants.h"
 #include "world/AbstractDestructable.h"
 
 namespace game {
@@ -22,8 +23,6 @@ namespace game {
 namespace {
 
 constexpr float kSnap = std::numeric_limits<float>::max();
-constexpr float kClearShotRadius = 0.08f;
-constexpr float kBlockedCacheSeconds = 0.1f;
 
 engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0.0f, v.z}; }
 
@@ -115,7 +114,8 @@ bool SchemeEightFacing::IsSchemeEightRememberedAimBlocked(engine::Vec3 remembere
       hero->transform().position() + engine::Vec3{0.0f, SchemeEightRememberedAimCheckHeight, 0.0f};
   SchemeEightState& s = hero_->schemeEightState();
   const float now = engine::Time::time();
-  if (s.schemeEightAimBlockedCached && now - s.schemeEightAimBlockedCheckTime < kBlockedCacheSeconds &&
+  if (s.schemeEightAimBlockedCached &&
+      now - s.schemeEightAimBlockedCheckTime < CustomConstants::SCHEME_EIGHT_AIM_BLOCKED_CACHE_SECONDS &&
       (remembered - s.schemeEightAimBlockedRemembered).SqrMagnitude() < 0.0012f &&
       (cameraDirection - s.schemeEightAimBlockedCamera).SqrMagnitude() < 0.0012f &&
       (origin - s.schemeEightAimBlockedOrigin).SqrMagnitude() < 0.01f)
@@ -136,9 +136,9 @@ float SchemeEightFacing::GetSchemeEightClearShotDistance(engine::Vec3 origin, en
   const engine::Vec3 flat = Flat(direction);
   if (flat.SqrMagnitude() <= 0.0f) return 0.0f;
   std::vector<engine::RaycastHit>& hits = hero_->schemeEightState().schemeEightClearShotHits;
-  const int n =
-      CustomUtils::SphereCastBuffered(origin, kClearShotRadius, flat.Normalized(), limit, CustomUtils::GetDungeonMask(),
-                                      hits, engine::QueryTriggerInteraction::Ignore);
+  const int n = CustomUtils::SphereCastBuffered(origin, CustomConstants::SCHEME_EIGHT_PROJECTILE_WALL_RADIUS,
+                                                flat.Normalized(), limit, CustomUtils::GetDungeonMask(), hits,
+                                                engine::QueryTriggerInteraction::Ignore);
   const engine::Transform* own = hero_->player ? &hero_->player->transform() : nullptr;
   float nearest = limit;
   for (int i = 0; i < n; ++i) {

@@ -14,6 +14,9 @@ namespace game::schemeeight {
 // The smallest positive float: offsets at most this long count as none.
 inline constexpr float kFloatEpsilon = std::numeric_limits<float>::denorm_min();
 
+// Below this squared length an offset is too short to give a direction to face or follow.
+inline constexpr float kDegenerateSqrLength = 1e-4f;
+
 inline float HorizontalDistance(engine::Vec3 a, engine::Vec3 b) {
   return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z));
 }
@@ -50,6 +53,8 @@ inline float DegreesBetween(engine::Vec3 a, engine::Vec3 b) {
 
 // Aim points 1.5 above a character's feet are its head or eyes.
 inline constexpr float kHeadHeight = 1.5f;
+// A destructible is looked at 0.8 above its base where its collider is not asked.
+inline constexpr float kDestructibleHeight = 0.8f;
 
 // The sideways step from an enemy's centre to its shoulder, to the right of the flat unit
 // `direction` (up × direction): 0.8 of the body's larger horizontal half extent, 0.4 without one.

@@ -24,6 +24,7 @@
 #include "schemeeight/SchemeEightHighlights.h"
 #include "schemeeight/SchemeEightState.h"
 #include "schemeeight/SchemeEightTargetMemory.h"
+#include "types/CustomConstants.h"
 #include "types/Layers.h"
 #include "world/AbstractInteractable.h"
 #include "world/LevelInteractables.h"
@@ -38,8 +39,6 @@ constexpr float kRangeSquared =
 // The combat-ladder visit holds a little beyond where it began.
 constexpr float kLadderLeaveRange =
     SchemeEightInteraction::SchemeEightInteractionRange + CustomConstants::SCHEME_EIGHT_LADDER_COMBAT_LEAVE_MARGIN;
-constexpr float kRescanDistance = 0.25f;
-constexpr float kRescanYaw = 5.0f;
 const engine::Vec3 kEyeOffset{0.0f, 1.0f, 0.0f};
 
 bool SchemeEight(const PlayerController& controller) {
@@ -279,12 +278,16 @@ bool SchemeEightInteraction::ShouldRescanSchemeEightInteractable(AbstractInterac
             c->AnyAttackSkillQueued() || IsSchemeEightInteractRoutingKeyHeld()))
     return true;
   if (!hero) return false;
-  if ((hero->transform().position() - schemeEightInteractionScanPosition).Magnitude() > kRescanDistance) return true;
+  if ((hero->transform().position() - schemeEightInteractionScanPosition).Magnitude() >
+      CustomConstants::SCHEME_EIGHT_INTERACTION_RESCAN_DISTANCE)
+    return true;
   const engine::SceneObject* rig = hero->cameraBack.Get();
   const float rigYaw = rig ? rig->transform().eulerAngles().y : 0.0f;
-  if (std::fabs(SchemeEightAimMemory::DeltaAngle(schemeEightInteractionScanYaw, rigYaw)) > kRescanYaw ||
-      std::fabs(SchemeEightAimMemory::DeltaAngle(schemeEightInteractionScanFacingYaw,
-                                                 hero->transform().eulerAngles().y)) > kRescanYaw)
+  if (std::fabs(SchemeEightAimMemory::DeltaAngle(schemeEightInteractionScanYaw, rigYaw)) >
+          CustomConstants::SCHEME_EIGHT_INTERACTION_RESCAN_DEGREES ||
+      std::fabs(
+          SchemeEightAimMemory::DeltaAngle(schemeEightInteractionScanFacingYaw, hero->transform().eulerAngles().y)) >
+          CustomConstants::SCHEME_EIGHT_INTERACTION_RESCAN_DEGREES)
     return true;
   if (!cached) return false;
   if (!Usable(cached) || !hero_->CanOfferInteraction(cached)) return true;

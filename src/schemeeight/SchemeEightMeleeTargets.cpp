@@ -34,11 +34,9 @@ using schemeeight::Flat;
 using schemeeight::HasExplicitTarget;
 using schemeeight::HorizontalDistance;
 using schemeeight::HorizontalRadius;
+using schemeeight::kHeadHeight;
 
 namespace {
-
-constexpr float kScreenTestHeight = 1.5f;
-constexpr float kAggroRange = 40.0f;
 
 bool InSchemeEight(const PlayerCharacter* hero) {
   const PlayerControls* controls = ControlsOf(hero);
@@ -82,7 +80,7 @@ void StoreCache(SchemeEightState& s, PlayerCharacter* hero, const engine::Camera
 // Screen mode's measure: on screen the squared distance from the centre; off screen 1 plus the
 // turn from the camera's forward over 180, so any enemy on screen beats any off it.
 float ScreenCentreScore(const engine::Camera* camera, const EnemyCharacter* enemy) {
-  const Vec3 point = enemy->transform().position() + Vec3{0.0f, kScreenTestHeight, 0.0f};
+  const Vec3 point = enemy->transform().position() + Vec3{0.0f, kHeadHeight, 0.0f};
   const Vec3 v = camera->WorldToViewportPoint(point);
   if (v.z > 0.0f && v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f)
     return (v.x - 0.5f) * (v.x - 0.5f) + (v.y - 0.5f) * (v.y - 0.5f);
@@ -321,15 +319,17 @@ void TrySelectSchemeEightAggroTarget(PlayerCharacter* player, CustomCharacter* a
   }
   const Vec3 heroAt = player->transform().position();
   const float distance = Vec3::Distance(heroAt, enemy->transform().position());
-  if (distance > kAggroRange || !s8bow::IsEligibleCameraCenteredBowTarget(player, enemy, kAggroRange, distance) ||
+  if (distance > CustomConstants::SCHEME_EIGHT_MELEE_AGGRO_RANGE ||
+      !s8bow::IsEligibleCameraCenteredBowTarget(player, enemy, CustomConstants::SCHEME_EIGHT_MELEE_AGGRO_RANGE,
+                                                distance) ||
       controller->freeMovement().IsSchemeEightMeleeTargetSelectionFrozen())
     return;
   engine::Component* target = player->targetCharacter.Get();
   if (HasExplicitTarget(player)) {
     // Re-checked so that a seen target refreshes its hidden grace.
     if (target)
-      s8bow::IsEligibleCameraCenteredBowTarget(player, target, kAggroRange,
-                                                     Vec3::Distance(heroAt, target->transform().position()));
+      s8bow::IsEligibleCameraCenteredBowTarget(player, target, CustomConstants::SCHEME_EIGHT_MELEE_AGGRO_RANGE,
+                                               Vec3::Distance(heroAt, target->transform().position()));
     return;
   }
   auto* current = CustomCharacter::EnemyOf(target);

@@ -27,8 +27,6 @@ using namespace schemeeight;
 namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
-constexpr float kClearanceAimHeight = 1.5f;
-constexpr float kClearanceMaxAlong = 20.1f;
 constexpr float kClearanceDefaultPad = 0.75f;
 constexpr float kReachabilityShortfall = 0.001f;
 
@@ -205,14 +203,14 @@ bool HasSchemeEightProjectileClearance(const CustomCharacter* shooter, const Cus
                                        engine::Quat rotation) {
   if (!engine::IsAlive(shooter) || !engine::IsAlive(target) || !engine::IsAlive(projectileTemplate) || !target->isAlive)
     return false;
-  const Vec3 aim = target->transform().position() + Vec3{0.0f, kClearanceAimHeight, 0.0f};
+  const Vec3 aim = target->transform().position() + Vec3{0.0f, kHeadHeight, 0.0f};
   const CustomUtils::ProjectileShapes shapes = GetProjectileClearanceShapes(*projectileTemplate, true);
   if (shapes.empty()) return CustomUtils::HasSchemeEightCombatLineOfSight(origin, aim, &target->transform());
   const engine::Collider* body = target->controller ? target->controller->GetActiveCharacterCollider() : nullptr;
   const float pad = body ? body->bounds().extents.Magnitude() : kClearanceDefaultPad;
   const Vec3 forward = rotation * Vec3::forward();
   const float along = Vec3::Dot(aim - origin, forward);
-  if (along < 0.0f || along > kClearanceMaxAlong) return false;
+  if (along < 0.0f || along > CustomConstants::SCHEME_EIGHT_CLEARANCE_MAX_ALONG) return false;
   const float length = pad + along;
   const engine::Transform* shooterRoot = &shooter->transform();
   float targetDistance = kInfinity, blockerDistance = kInfinity;

@@ -19,8 +19,6 @@ using namespace schemeeight;
 
 namespace {
 
-constexpr float kDestructibleFallbackHeight = 0.8f;
-
 engine::Collider* EnabledCollider(const engine::SceneObject* object) {
   engine::Collider* collider = object ? object->GetComponent<engine::Collider>() : nullptr;
   return collider && collider->enabled() ? collider : nullptr;
@@ -69,7 +67,7 @@ Vec3 GetSchemeEightDestructiblePoint(CustomDestructable* destructable) {
   if (!engine::IsAlive(object)) return {};
   const engine::Collider* collider = EnabledCollider(object);
   if (collider && object->activeInHierarchy()) return collider->bounds().center;
-  return object->transform().position() + Vec3{0.0f, kDestructibleFallbackHeight, 0.0f};
+  return object->transform().position() + Vec3{0.0f, kDestructibleHeight, 0.0f};
 }
 
 Vec3 GetSchemeEightLevelDestructiblePoint(CustomDestructable* /*destructable*/,

@@ -30,14 +30,14 @@ namespace game::s8candidates {
 
 using engine::Vec3;
 using schemeeight::Flat;
+using schemeeight::kDestructibleHeight;
 using schemeeight::kFloatEpsilon;
+using schemeeight::kHeadHeight;
 
 namespace {
 
 constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};
-constexpr float kEnemyAimHeight = 1.5f;
 constexpr float kEnemyLowAimHeight = 1.0f;
-constexpr float kDestructibleViewHeight = 0.8f;
 
 float DestructibleRange() { return CustomConstants::SCHEME_EIGHT_TARGET_DESTRUCTIBLE_LONG_RANGE ? 28.1f : 12.0f; }
 
@@ -194,9 +194,9 @@ bool IsSchemeEightComponentInView(const PlayerCharacter* hero, const engine::Com
     return v.z > 0.0f && v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f;
   };
   if (dynamic_cast<const CustomDestructable*>(target))
-    return visible(target->sceneObject().transform().position() + kUp * kDestructibleViewHeight);
+    return visible(target->sceneObject().transform().position() + kUp * kDestructibleHeight);
   const Vec3 position = target->transform().position();
-  if (visible(position + kUp * kEnemyAimHeight)) return true;
+  if (visible(position + kUp * kHeadHeight)) return true;
   return CustomCharacter::EnemyOf(target) && visible(position + kUp * kEnemyLowAimHeight);
 }
 
@@ -277,7 +277,7 @@ void BuildSchemeEightTargetCandidates(PlayerCharacter* hero, std::vector<SchemeE
 
       bool onScreen = false;
       float offset = 1.0f, yaw = 0.0f;
-      GetSchemeEightTargetAngles(hero, camera, aim, position + kUp * kEnemyAimHeight, onScreen, offset, yaw);
+      GetSchemeEightTargetAngles(hero, camera, aim, position + kUp * kHeadHeight, onScreen, offset, yaw);
       if (!onScreen) {
         bool lowOnScreen = false;
         float lowOffset = 1.0f, lowYaw = 0.0f;

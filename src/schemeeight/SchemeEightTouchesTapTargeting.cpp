@@ -29,6 +29,7 @@
 #include "schemeeight/SchemeEightTargetMemory.h"
 #include "schemeeight/SchemeEightTouches.h"
 #include "session/GameManager.h"
+#include "types/CustomConstants.h"
 #include "ui/screens/UIHealthBar.h"
 #include "world/AbstractInteractable.h"
 #include "world/CustomDestructable.h"
@@ -42,12 +43,6 @@ using engine::Vec3;
 using HoverKind = PlayerController::SchemeEightHoverKind;
 
 constexpr float kRayLength = 100.0f;
-constexpr float kPointerTargetRange = 40.0f;
-constexpr float kOffscreenSightRange = 40.0f;
-constexpr float kMarkerHeight = 1.5f;
-constexpr float kHoverNearScreenHeights = 0.75f;
-constexpr float kHoverRecheckSeconds = 0.1f;
-constexpr float kHoverRecheckPixelsSquared = 4.0f;
 constexpr int kHoverHitCount = 16;
 
 // The scratch buffers of taps and hovers, one set per runtime: the screen rectangle's queries are
@@ -210,9 +205,10 @@ bool SchemeEightTouches::IsSchemeEightOffscreenTapCandidate(const engine::Camera
                                                             const EnemyCharacter* enemy) const {
   if (!CustomConstants::SCHEME_EIGHT_TAP_OFFSCREEN_ENEMY || !camera || !engine::IsAlive(enemy) ||
       s8candidates::IsSchemeEightReturningEnemy(enemy) ||
-      !CustomUtils::CanSeeEnemy(hero_->player.Get(), enemy, kOffscreenSightRange))
+      !CustomUtils::CanSeeEnemy(hero_->player.Get(), enemy, CustomConstants::SCHEME_EIGHT_OFFSCREEN_TAP_SIGHT_RANGE))
     return false;
-  const Vec3 v = camera->WorldToViewportPoint(enemy->transform().position() + Vec3{0.0f, kMarkerHeight, 0.0f});
+  const Vec3 v =
+      camera->WorldToViewportPoint(enemy->transform().position() + Vec3{0.0f, schemeeight::kHeadHeight, 0.0f});
   return v.z <= 0.0f || v.x < 0.0f || v.x > 1.0f || v.y < 0.0f || v.y > 1.0f;
 }
 
@@ -295,7 +291,8 @@ PlayerController::SchemeEightHoverKind SchemeEightTouches::ComputeSchemeEightPoi
       !CharacterManager::IsInstanceSet())
     return HoverKind::None;
   const float height = ScreenHeight();
-  const float nearSquared = kHoverNearScreenHeights * height * kHoverNearScreenHeights * height;
+  constexpr float nearHeights = CustomConstants::SCHEME_EIGHT_HOVER_NEAR_SCREEN_HEIGHTS;
+  const float nearSquared = nearHeights * height * nearHeights * height;
   const float pad = CustomConstants::SCHEME_EIGHT_ENEMY_TAP_PADDING * height;
   for (const engine::Ref<EnemyCharacter>& ref : CharacterManager::Instance().enemyCharacters) {
     const EnemyCharacter* enemy = ref.Get();
@@ -319,8 +316,9 @@ PlayerController::SchemeEightHoverKind SchemeEightTouches::GetSchemeEightPointer
   if (!camera) return HoverKind::None;
   const Vec2 mouse = hero_->input->mouse().position();
   const float now = engine::Time::unscaledTime();
-  if (now - hero_->schemeEightHoverCheckTime < kHoverRecheckSeconds &&
-      (mouse - hero_->schemeEightHoverCheckPosition).SqrMagnitude() < kHoverRecheckPixelsSquared)
+  if (now - hero_->schemeEightHoverCheckTime < CustomConstants::SCHEME_EIGHT_HOVER_RECHECK_SECONDS &&
+      (mouse - hero_->schemeEightHoverCheckPosition).SqrMagnitude() <
+          CustomConstants::SCHEME_EIGHT_HOVER_RECHECK_PIXELS_SQUARED)
     return hero_->schemeEightHoverKindCache;
   hero_->schemeEightHoverKindCache = ComputeSchemeEightPointerHoverKind(camera, mouse);
   hero_->schemeEightHoverCheckTime = now;
@@ -337,7 +335,9 @@ bool CustomUtils::SetCameraCenteredTargetFromPointer(PlayerCharacter* hero, engi
   if (!TryGetCameraCenteredBowTargetMetrics(hero, target, measure, distance) &&
       !(enemy && TryGetSchemeEightVisibleBarDistance(hero, enemy, distance)))
     return false;
-  if (!s8bow::IsEligibleCameraCenteredBowTarget(hero, target, kPointerTargetRange, distance)) return false;
+  if (!s8bow::IsEligibleCameraCenteredBowTarget(hero, target, CustomConstants::SCHEME_EIGHT_POINTER_TARGET_RANGE,
+                                                distance))
+    return false;
   SetCameraCenteredBowTarget(hero, target);
   PlayerController* controller = hero->Controller();
   PlayerControls* controls = controller ? controller->controls.Get() : nullptr;

@@ -22,7 +22,6 @@ using namespace schemeeight;
 
 namespace {
 
-constexpr float kLevelMargin = 0.15f;
 constexpr float kFacingTolerance = 0.1f;
 constexpr float kSameRotationDot = 0.999999f;
 
@@ -132,8 +131,8 @@ bool AcceptsThinWall(const engine::Collider* collider, const CustomCharacter* sh
 }
 
 float ClampSchemeEightLevelHeight(float launchY, engine::Bounds bounds) {
-  const float low = bounds.min().y + kLevelMargin;
-  const float high = bounds.max().y - kLevelMargin;
+  const float low = bounds.min().y + CustomConstants::SCHEME_EIGHT_SHOT_LEVEL_BODY_MARGIN;
+  const float high = bounds.max().y - CustomConstants::SCHEME_EIGHT_SHOT_LEVEL_BODY_MARGIN;
   return low > high ? bounds.center.y : std::clamp(launchY, low, high);
 }
 

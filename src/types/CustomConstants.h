@@ -91,6 +91,72 @@ struct CustomConstants {
   static inline float PLAYER_FORWARD_RUN_SPEED = 2.5f;
   static inline float PLAYER_FORWARD_WALK_PERCENT = 0.5f;
   static inline float PLAYER_FORWARD_RUN_PERCENT = 0.8f;
+  // A forward press within this long of the last one's end may run on; later it walks.
+  static constexpr float PLAYER_RUN_TAP_WINDOW_SECONDS = 0.1f;
+  // Run footsteps sound from this animator blend up, walk footsteps from it down.
+  static constexpr float PLAYER_FOOTSTEP_RUN_BLEND = 0.7f;
+  // The melee power attack starts after this hold and drains energy in steps this far apart.
+  static constexpr float PLAYER_POWER_HOLD_DELAY_SECONDS = 0.3f;
+  static constexpr float PLAYER_POWER_DRAIN_INTERVAL_SECONDS = 0.03f;
+  static constexpr float PLAYER_ATTACK_CRY_CHANCE = 0.3f;
+  // How far around a cell's centre the hero's charge looks for a destructible to break.
+  static constexpr float PLAYER_CHARGE_DESTRUCTIBLE_PROBE_RADIUS = 0.35f;
+  // From these hero levels on the hero wears outfit 2 or 3 when it is dressed by level.
+  static constexpr std::int32_t PLAYER_OUTFIT_TIER_2_LEVEL = 3;
+  static constexpr std::int32_t PLAYER_OUTFIT_TIER_3_LEVEL = 6;
+
+  // ---- Skills, arrows and spells ----
+  // Stuck arrows stay this long, an explosive arrow's blast this long.
+  static constexpr float ARROW_STUCK_SECONDS = 5.0f;
+  static constexpr float ARROW_EXPLOSION_SECONDS = 1.0f;
+  // The largest push on each axis of a combo shot's second arrow when the first meets a wall.
+  static constexpr float ARROW_SECOND_ARROW_PUSH = 125.0f;
+  // Impact effects of thrown projectiles are left to finish this long before they go.
+  static constexpr float THROWN_EXPLOSION_SECONDS = 3.0f;
+  // A reflected spell flies this much faster; its destruction looks at the explosion and at the
+  // delay this often.
+  static constexpr float PROJECTILE_SPELL_REFLECT_SPEED_FACTOR = 1.5f;
+  static constexpr float PROJECTILE_SPELL_EXPLOSION_POLL_SECONDS = 0.5f;
+  static constexpr float PROJECTILE_SPELL_DELAY_POLL_SECONDS = 0.1f;
+  // The side of the small trigger volume of every launched copy, the hero's and the enemies'.
+  static constexpr float LAUNCHED_TRIGGER_SIZE = 0.4f;
+  static constexpr float FROST_NOVA_RADIUS = 3.0f;        // the ring reaches the cells around the hero
+  static constexpr float CORPSE_EXPLOSION_RADIUS = 2.5f;  // a corpse's blast reaches the cells around it
+  static constexpr float CHAIN_LIGHTNING_JUMP_INTERVAL = 0.1f;
+  static constexpr float LIGHTNING_HANDS_CHECK_INTERVAL = 0.03f;
+  static constexpr float LIGHTNING_HANDS_FIRST_TICK_DELAY = 0.25f;
+  // A lightning arrow, from the bow or the wand, strikes in this many pulses this far apart.
+  static constexpr int LIGHTNING_ARROW_PULSES = 5;
+  static constexpr float LIGHTNING_ARROW_PULSE_INTERVAL = 0.1f;
+  static constexpr float RANGED_AUTO_TURN_DEGREES_PER_SECOND = 720.0f;
+  static constexpr float ROOTED_WEB_FADE_IN_SECONDS = 0.15f;
+  static constexpr float ROOTED_WEB_FADE_OUT_SECONDS = 0.3f;
+
+  // ---- Characters' attacks, sight, charges and hit effects ----
+  // Attack cries and special attacks each come with this chance.
+  static constexpr int CHARACTER_ATTACK_ROLL_PERCENT = 30;
+  // Straight ahead: within this angle.
+  static constexpr float CHARACTER_STRAIGHT_AHEAD_DEGREES = 5.0f;
+  // The cone of a look to the front; a shot starts one cell ahead and reaches this far.
+  static constexpr float CHARACTER_FRONT_CONE_DEGREES = 160.0f;
+  static constexpr float CHARACTER_SHOT_RANGE = 18.1f;
+  // A charge longer than this takes a third of a second instead of a fifth.
+  static constexpr float CHARACTER_LONG_CHARGE_DISTANCE = 16.0f;
+  static constexpr float CHARACTER_CHARGE_SECONDS = 0.2f;
+  static constexpr float CHARACTER_LONG_CHARGE_SECONDS = 1.0f / 3.0f;
+  // The hero shakes the camera with a large footstep from this far (squared units) or nearer.
+  static constexpr float CHARACTER_FOOTSTEP_SHAKE_SQUARED_DISTANCE = 225.0f;
+  // Hit effects: the hero's sit this much higher, nearer the camera's view of it; each moves this
+  // far off the body toward the viewer and shows at this scale.
+  static constexpr float HIT_EFFECT_HERO_LIFT = 0.2f;
+  static constexpr float HIT_EFFECT_VIEWER_OFFSET = 0.25f;
+  static constexpr float HIT_EFFECT_SCALE = 1.2f;
+  // A block is rolled after more hits than this (or as many, after waiting); a ranged enemy that
+  // shoots only sometimes does so with this chance; casts refreshing at least this long count as
+  // long-cooldown casts.
+  static constexpr int ENEMY_BLOCK_ROLL_HITS = 2;
+  static constexpr int ENEMY_RANGED_SOMETIMES_PERCENT = 10;
+  static constexpr float ENEMY_LONG_COOLDOWN_SECONDS = 5.0f;
 
   // ---- Targeting marks and hit-direction indicator ----
   static inline const bool TARGET_OUTLINE_THICKNESS_ENABLED = true;
@@ -119,6 +185,16 @@ struct CustomConstants {
   static constexpr float LAYOUT_MOVEMENT_MAX_SCALE = 1.3f;
   static constexpr float LAYOUT_SCALE_STEP = 0.1f;
   static inline bool MINIMAP_ENTRY_MARKER_TYPED_SEARCH = true;
+
+  // ---- Joystick zones ----
+  // Up counts from this far, down from this far, a high up from this far; a side counts from
+  // this far when beyond the dominant value or leading the vertical by the margin.
+  static constexpr float JOYSTICK_TOP_ENTER = 0.2f;
+  static constexpr float JOYSTICK_BOTTOM_ENTER = -0.4f;
+  static constexpr float JOYSTICK_TOP_HIGH = 0.6f;
+  static constexpr float JOYSTICK_INSTANT_HORIZONTAL = 0.3f;
+  static constexpr float JOYSTICK_DOMINANT_BEYOND = 0.6f;
+  static constexpr float JOYSTICK_DOMINANCE_MARGIN = 0.2f;
 
   // ---- Level objects, level build and loading ----
   static inline const bool TELEPORTER_BLINK_EFFECT_ENABLED = true;
@@ -267,6 +343,13 @@ struct CustomConstants {
   static inline bool SCHEME_EIGHT_ATTACK_KEY_WITH_MOUSE_HELD = true;
   static inline bool SCHEME_EIGHT_GAMEPAD_SKILLS_INTERACT = true;
   static inline bool SCHEME_EIGHT_AUTO_ROTATE_SETTING = true;
+  static constexpr float SCHEME_EIGHT_POINTER_TARGET_RANGE = 40.0f;
+  static constexpr float SCHEME_EIGHT_OFFSCREEN_TAP_SIGHT_RANGE = 40.0f;
+  // The hover cursor takes enemies this many screen heights near; it looks again after this long
+  // or once the mouse moved this far (squared pixels).
+  static constexpr float SCHEME_EIGHT_HOVER_NEAR_SCREEN_HEIGHTS = 0.75f;
+  static constexpr float SCHEME_EIGHT_HOVER_RECHECK_SECONDS = 0.1f;
+  static constexpr float SCHEME_EIGHT_HOVER_RECHECK_PIXELS_SQUARED = 4.0f;
 
   // ---- Frame-time savers and diagnostics ----
   static inline bool SCHEME_EIGHT_TARGET_DEBUG_LOG = true;
@@ -282,7 +365,16 @@ struct CustomConstants {
   static inline bool SCHEME_EIGHT_MELEE_TARGET_FAST_REACH_CHECKS = true;
   static inline bool SCHEME_EIGHT_CHARGE_AIM_CHEAP_POLL = true;
   static constexpr float SCHEME_EIGHT_LIGHTNING_HANDS_REACH_INTERVAL = 0.05f;
+  // A queued lost-sight replan request older than this is dropped when it reaches the head.
   static constexpr float SCHEME_EIGHT_LOST_SIGHT_REPLAN_STALE_SECONDS = 1.0f;
+  // The interaction scan runs again once the hero moved or turned this far.
+  static constexpr float SCHEME_EIGHT_INTERACTION_RESCAN_DISTANCE = 0.25f;
+  static constexpr float SCHEME_EIGHT_INTERACTION_RESCAN_DEGREES = 5.0f;
+  // The charge route is kept this long while neither end moved this far (squared).
+  static constexpr float SCHEME_EIGHT_CHARGE_ROUTE_CACHE_SECONDS = 0.1f;
+  static constexpr float SCHEME_EIGHT_CHARGE_ROUTE_CACHE_MOVE_SQUARED = 0.09f;
+  static constexpr float SCHEME_EIGHT_AIM_BLOCKED_CACHE_SECONDS = 0.1f;
+  static constexpr float SCHEME_EIGHT_STOP_TURN_THREAT_CACHE_SECONDS = 0.25f;  // the stop turn's threat test
 
   // ---- Automatic camera turns ----
   static inline bool SCHEME_EIGHT_ATTACK_CAMERA_TURN = true;
@@ -373,6 +465,7 @@ struct CustomConstants {
   static inline bool SCHEME_EIGHT_COMBAT_ENTRY_TURN_ONLY_WITHOUT_TARGET = true;
   static inline bool SCHEME_EIGHT_STOP_TURN_QUIET_AFTER_COMBAT = true;
   static constexpr float SCHEME_EIGHT_STOP_TURN_QUIET_AFTER_COMBAT_SECONDS = 1.5f;
+  // A manual camera turn counts as going on this long after its last move (it cancels a stop turn).
   static constexpr float SCHEME_EIGHT_MANUAL_CAMERA_TURN_ACTIVE_SECONDS = 0.15f;
   static inline bool SCHEME_EIGHT_STOP_TURN_AFTER_FINAL_KILL = false;
   static inline bool SCHEME_EIGHT_ATTACK_TURN_WHEN_CAMERA_BLOCKED = true;
@@ -461,6 +554,8 @@ struct CustomConstants {
   static inline bool SCHEME_EIGHT_TARGET_FAR_IDLE_ENEMY_BELOW_DESTRUCTIBLES = true;
   static inline bool SCHEME_EIGHT_TARGET_COMBAT_NEEDS_FIGHTING_ENEMY = true;
   static inline bool SCHEME_EIGHT_TARGET_COMBAT_NEEDS_REACHABLE_HUNTER = true;
+  static constexpr float SCHEME_EIGHT_MELEE_AGGRO_RANGE = 40.0f;
+  static constexpr float SCHEME_EIGHT_TRAP_TARGET_RANGE = 40.0f;
 
   // ---- Projectiles and shots ----
   // The force given to an arrow along its flight direction.
@@ -468,6 +563,8 @@ struct CustomConstants {
   static inline bool SCHEME_EIGHT_SIGHT_LINE_CLIP = true;
   static inline bool SCHEME_EIGHT_PROJECTILE_THIN_WALL_HIT = true;
   static constexpr float SCHEME_EIGHT_PROJECTILE_WALL_RADIUS = 0.08f;
+  // A homing projectile asks for the visible aim point at most this often; the wall test towards
+  // it runs only then.
   static constexpr float SCHEME_EIGHT_PROJECTILE_AIM_REFRESH = 0.1f;
   static inline bool SCHEME_EIGHT_SHOT_RANGE_FALLOFF = true;
   static constexpr float SCHEME_EIGHT_SHOT_FALL_DISTANCE = 14.0f;
@@ -480,6 +577,11 @@ struct CustomConstants {
   static inline bool SCHEME_EIGHT_POINT_BLANK_ARROW_VISIBLE = true;
   static constexpr float SCHEME_EIGHT_POINT_BLANK_ARROW_METRES = 3.0f;
   static constexpr float SCHEME_EIGHT_POINT_BLANK_ARROW_SECONDS = 0.25f;
+  // An enemy's shot is tested for clearance up to this far along it.
+  static constexpr float SCHEME_EIGHT_CLEARANCE_MAX_ALONG = 20.1f;
+  static constexpr float SCHEME_EIGHT_CHAIN_LIGHTNING_REACH = 30.0f;
+  static constexpr float SCHEME_EIGHT_CHAIN_LIGHTNING_TARGET_RANGE = 40.0f;
+  static constexpr float SCHEME_EIGHT_BOW_LIGHTNING_REACH_BEYOND_RELIABLE = 14.0f;
 
   // ---- Free movement, blink, charge and ladders ----
   static inline bool SCHEME_EIGHT_WHIRLWIND_MOVEMENT = true;
@@ -512,6 +614,7 @@ struct CustomConstants {
   static inline bool SCHEME_EIGHT_ENEMY_STEP_COMMITS_AGAINST_PLAYER = true;
   static inline bool SCHEME_EIGHT_ENEMY_NO_CORNER_DIAGONAL_ATTACK = true;
   static constexpr float SCHEME_EIGHT_ENEMY_CORNER_ATTACK_RECHECK_SECONDS = 2.0f;
+  // A corner cell must undercut the cheapest straight attack cell by more than this.
   static constexpr int SCHEME_EIGHT_ENEMY_CORNER_DETOUR_MAX_EXTRA_COST = 20;
   static inline bool SCHEME_EIGHT_ENEMY_SMOOTH_RETURN = true;
   static constexpr float SCHEME_EIGHT_ENEMY_RETURN_SPEED_RATIO = 0.75f;
@@ -527,6 +630,56 @@ struct CustomConstants {
   static inline bool SCHEME_EIGHT_ENEMY_DIAGONAL_PAST_STANDING_ENEMY = true;
   static inline bool SCHEME_EIGHT_ENEMY_QUEUE_GIVES_UP_BEHIND_SHOOTER = true;
   static constexpr float SCHEME_EIGHT_ENEMY_QUEUE_GIVE_UP_SECONDS = 1.5f;
+  // Under free movement a target farther off the facing than this allows only a charge, no block.
+  static constexpr float SCHEME_EIGHT_ENEMY_FACING_GATE_DEGREES = 5.0f;
+  // A hero that can shoot the enemy within this angle has it under fire.
+  static constexpr float SCHEME_EIGHT_ENEMY_SHOOTER_AIM_DEGREES = 20.0f;
+  // A charge runs at most nine cells along an axis and as far diagonally (9 / sqrt 2).
+  static constexpr int SCHEME_EIGHT_ENEMY_CHARGE_AXIS_STEPS = 9;
+  static constexpr int SCHEME_EIGHT_ENEMY_CHARGE_DIAGONAL_STEPS = 6;
+  // Enemies wider than this after scaling keep their box.
+  static constexpr float SCHEME_EIGHT_ENEMY_MAX_CAPSULE_WIDTH = 4.0f;
+
+  // ---- Enemy hunt after lost sight ----
+  // Tracking follows the hero's cell this long after sight was lost.
+  static constexpr float SCHEME_EIGHT_ENEMY_TRACKING_SECONDS = 2.0f;
+  // A hero farther than this from where it was last tracked has jumped away: the hunt ends.
+  static constexpr float SCHEME_EIGHT_ENEMY_TRACKING_JUMP_DISTANCE = 6.0f;
+  // Cells the hero may move through while tracked; more than two transitions end tracking.
+  static constexpr int SCHEME_EIGHT_ENEMY_MAX_TRACKED_TRANSITIONS = 3;
+  static constexpr int SCHEME_EIGHT_ENEMY_TRACKING_END_TRANSITIONS = 2;
+  // Tracking over, the monster searches at the latest this long after it.
+  static constexpr float SCHEME_EIGHT_ENEMY_PURSUIT_SECONDS = 10.0f;
+  static constexpr float SCHEME_EIGHT_ENEMY_SEARCH_SECONDS = 5.0f;
+  // Cells chosen during one search.
+  static constexpr int SCHEME_EIGHT_ENEMY_SEARCH_CELLS = 3;
+  static constexpr float SCHEME_EIGHT_ENEMY_PURSUIT_REPLAN_SECONDS = 0.5f;
+  // Candidates lie this many cells around the memory cell on each axis.
+  static constexpr int SCHEME_EIGHT_ENEMY_SEARCH_CANDIDATE_RING = 2;
+
+  // ---- Enemy melee routes ----
+  // A route this cheap that attacks needs no queue; a queue must save more than this.
+  static constexpr int SCHEME_EIGHT_ENEMY_SHORT_ATTACK_ROUTE_COST = 40;
+  static constexpr int SCHEME_EIGHT_ENEMY_QUEUE_MIN_SAVING = 40;
+  static constexpr float SCHEME_EIGHT_ENEMY_MELEE_REPLAN_SECONDS = 0.5f;
+  // A route is looked at for a better one after this long and a random share of the spread.
+  static constexpr float SCHEME_EIGHT_ENEMY_ROUTE_IMPROVE_MIN_SECONDS = 0.8f;
+  static constexpr float SCHEME_EIGHT_ENEMY_ROUTE_IMPROVE_SPREAD_SECONDS = 0.5f;
+  // A target that moved this far (squared) inside its cell invalidates the remembered approach.
+  static constexpr float SCHEME_EIGHT_ENEMY_TARGET_MOVED_SQR = 0.0625f;
+
+  // ---- Enemy steps ----
+  // A given-up step is not tried again for this long.
+  static constexpr float SCHEME_EIGHT_ENEMY_BLOCKED_STEP_RETRY_SECONDS = 1.0f;
+  // Degrees per second of the turn before a step.
+  static constexpr float SCHEME_EIGHT_ENEMY_STEP_TURN_DEGREES_PER_SECOND = 360.0f;
+  // How far around its cell a monster that cannot go back looks for a free cell to settle on.
+  static constexpr int SCHEME_EIGHT_ENEMY_SETTLE_SEARCH_RINGS = 4;
+  // Two bodies pass each other on a diagonal only when their radii add up to less than the
+  // diagonal's half length less a margin (√2 − 0.05).
+  static constexpr float SCHEME_EIGHT_ENEMY_STANDING_PASS_WIDTH = 1.3642136f;
+  // A yielding step tests its way back by at most this many seconds' worth of a frame.
+  static constexpr float SCHEME_EIGHT_ENEMY_YIELD_FRAME_CAP = 0.12f;
 };
 
 }  // namespace game
