@@ -93,8 +93,10 @@ class Cell {
   bool IsOccupied() const;
   // The registered occupant's part of IsOccupied, without the step reservations.
   bool IsOccupantBlocking() const {
-    ICellOccupied* occupant = GetOccupiedEntity();
-    return occupant && occupant->IsCellOccupied(this);
+    // The pointer first: most cells have none, and then nothing else of them is read.
+    ICellOccupied* occupant = occupiedEntity;
+    if (!occupant || (occupantIsObject && !occupantLife)) return false;
+    return occupant->IsCellOccupied(this);
   }
   // As IsOccupied, but never for `occupiedEntity` itself; false for no entity unless a
   // reservation holds the cell.
