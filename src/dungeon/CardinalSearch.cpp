@@ -94,6 +94,12 @@ CardinalSearch::Frontier CardinalSearch::Reset(Cell* end, const Options& searchO
     // Fresh records carry tag 0, below every search's base; the stamp itself runs on, so bucket
     // stamps of earlier searches cannot match again.
     ClearRecords(slots, stride);
+    holders.assign(slots, nullptr);
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+      const Column& column = columnTable[slot / static_cast<std::size_t>(stride) + 1];
+      const int y = static_cast<int>(slot % static_cast<std::size_t>(stride));
+      if (y < column.size) holders[slot] = column.cells + y;
+    }
     path.reserve(slots + 1);
     chain.resize(slots + 1);  // a chain holds each slot once at most
   }
@@ -113,6 +119,7 @@ CardinalSearch::Frontier CardinalSearch::Reset(Cell* end, const Options& searchO
   s.buckets = buckets.data();
   s.bucketCount = static_cast<int>(buckets.size());
   s.columns = columnTable.data() + 1;
+  s.holders = holders.data();
   s.stamp = stamp;
   s.baseTag = stamp << 2;
   s.openTag = s.baseTag | kOpen;
@@ -408,47 +415,47 @@ SEARCH_INLINE inline void CardinalSearch::CheckNeighbourAllSides(Frontier& s, in
 
 template <bool TestOccupied, bool ToEnd>
 SEARCH_INLINE inline void CardinalSearch::StepPlain(Frontier& s, int node, const Added* from, const Added* grandparent,
-                                                   SlotRecord* nodeRecord, int g, const Column& column, int offset,
-                                                   int x, int y) {
-  // Addressed from the node's own record, a constant or the row stride away; off the grid it is a
-  // border record, known and not open.
+                                                   SlotRecord* nodeRecord, const CellHolder* nodeHolder, int g,
+                                                   std::ptrdiff_t offset) {
+  // Addressed from the node's own record and holder, a constant or the row stride away; off the
+  // grid the record is a border one, known and not open.
   SlotRecord& r = nodeRecord[offset];
-  const int nextSlot = node + offset;
+  const int nextSlot = node + static_cast<int>(offset);
   const std::uint32_t tag = r.tag;
   if (tag >= s.baseTag) {
     // Closed slots, walls and borders bar every step; an open node only one that lowers its G.
     // (A slot without a cell is never known, so the cell is read only when the step goes on.)
     if (tag != s.openTag || g >= r.g) return;
-    Cell* next = column.cells[y].get();
+    Cell* next = nodeHolder[offset]->get();
     if (TestOccupied && nextSlot != s.endSlot && next->IsOccupantBlocking()) return;
     Improve(s, r, from, g);
     return;
   }
-  Cell* next = column.cells[y].get();
+  Cell* next = nodeHolder[offset]->get();
   if (!next) return;
   if (!next->walkable || next->blocked) {
-    MarkWall(s, nextSlot);
+    r.tag = s.wallTag;  // as MarkWall, through the record at hand
     return;
   }
   // The goal may always be entered, occupied or not (an enemy's target stands on it).
   if (TestOccupied && nextSlot != s.endSlot && next->IsOccupantBlocking()) return;
-  AddNode<ToEnd ? Moves::StraightToEnd : Moves::Straight>(s, next, nextSlot, r, from, grandparent, g, x, y);
+  AddNode<ToEnd ? Moves::StraightToEnd : Moves::Straight>(s, next, nextSlot, r, from, grandparent, g, r.x, r.y);
 }
 
 template <bool TestOccupied, bool ToEnd>
 SEARCH_INLINE inline void CardinalSearch::CheckStraightNeighboursPlain(Frontier& s, int slot) {
   SlotRecord* const current = s.records + slot;
-  const int x = current->x, y = current->y, g = current->g + 1;
+  const CellHolder* const holder = s.holders + slot;
+  const int g = current->g + 1;
   const Added* const from = s.added + current->order;
   const Added* const grandparent = from->parent;
-  const Column& here = s.columns[x];
-  const int stride = s.rowStride;
+  const std::ptrdiff_t stride = s.rowStride;
   // NORTH, SOUTH, WEST, EAST, as CheckNeighbourAllSides tries them.
   // Which of them are closed is read from the records when asked (Result()).
-  StepPlain<TestOccupied, ToEnd>(s, slot, from, grandparent, current, g, s.columns[x - 1], -stride, x - 1, y);
-  StepPlain<TestOccupied, ToEnd>(s, slot, from, grandparent, current, g, s.columns[x + 1], stride, x + 1, y);
-  StepPlain<TestOccupied, ToEnd>(s, slot, from, grandparent, current, g, here, -1, x, y - 1);
-  StepPlain<TestOccupied, ToEnd>(s, slot, from, grandparent, current, g, here, 1, x, y + 1);
+  StepPlain<TestOccupied, ToEnd>(s, slot, from, grandparent, current, holder, g, -stride);
+  StepPlain<TestOccupied, ToEnd>(s, slot, from, grandparent, current, holder, g, stride);
+  StepPlain<TestOccupied, ToEnd>(s, slot, from, grandparent, current, holder, g, -1);
+  StepPlain<TestOccupied, ToEnd>(s, slot, from, grandparent, current, holder, g, 1);
 }
 
 template <bool TestOccupied>

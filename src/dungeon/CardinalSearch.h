@@ -171,6 +171,8 @@ class CardinalSearch {
   static std::uint64_t HeapEntry(int key, int order) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key)) << 32) | static_cast<std::uint32_t>(order);
   }
+  // Where the grid holds a slot's cell (the cell may be none); none past a column's end.
+  using CellHolder = const std::unique_ptr<Cell>*;
   // One column of the grid as the search reads it; none off the grid.
   struct Column {
     const std::unique_ptr<Cell>* cells = nullptr;
@@ -192,6 +194,7 @@ class CardinalSearch {
     Bucket* buckets;      // by F
     int bucketCount;
     const Column* columns;  // column x at columns[x]; -1 and the column count are empty
+    const CellHolder* holders;  // by slot
     std::uint32_t stamp, baseTag, openTag, closedTag, wallTag;
     int rowStride;
     bool hasEnd;
@@ -315,12 +318,11 @@ class CardinalSearch {
   // search has an end cell.
   template <bool TestOccupied, bool ToEnd>
   void CheckStraightNeighboursPlain(Frontier& s, int slot);
-  // One such step from `node` (its record and its added node `from`, whose parent is
-  // `grandparent`) into `column` at row y (the slot `offset` from the node's, column index x)
-  // costing `g`.
+  // One such step from `node` (its record and holder, and its added node `from`, whose parent is
+  // `grandparent`) into the slot `offset` from it, costing `g`.
   template <bool TestOccupied, bool ToEnd>
-  void StepPlain(Frontier& s, int node, const Added* from, const Added* grandparent, SlotRecord* nodeRecord, int g,
-                 const Column& column, int offset, int x, int y);
+  void StepPlain(Frontier& s, int node, const Added* from, const Added* grandparent, SlotRecord* nodeRecord,
+                 const CellHolder* nodeHolder, int g, std::ptrdiff_t offset);
   // The eight-way steps when no caller predicate and no step reservation can refuse one; the same
   // decisions as CheckNeighbourAllSides<true>. A cell no step can enter (an occupied one other
   // than the goal) is remembered as a wall, and a side cell's open test is read from its slot's
@@ -380,6 +382,8 @@ class CardinalSearch {
   int borderStart = -1;  // the last search's start slot when its record was a border one
   std::vector<Added, PageAligned<Added>> added;  // nodes of the last search in insertion order, one at most per slot
   std::vector<Column> columnTable;  // the last search's view of the grid's columns, from column -1
+  // The same view by slot: a straight step reads its cell in one load from the node's holder.
+  std::vector<CellHolder> holders;
   // The grid's shape the view was made for, and the longest column then.
   std::uint64_t viewShape = std::numeric_limits<std::uint64_t>::max();
   const std::vector<std::unique_ptr<Cell>>* viewColumns = nullptr;
