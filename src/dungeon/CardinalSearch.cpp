@@ -272,11 +272,30 @@ SEARCH_INLINE inline int CardinalSearch::PeekLowest(Frontier& s) {
     s.taken = Taken::Pending;
     return s.pending;
   }
-  // An entry is current while its slot is open under the same F. F only falls on re-parenting,
-  // so until a node was re-parented an open slot's entry is current.
+  if (!s.heapUsed) [[likely]] {
+    // Nothing was re-parented, and F only falls on re-parenting: an open slot's entry is current,
+    // and the first of the lowest key filed is the node.
+    for (int key = s.lowestKey; key <= s.highestKey; ++key) {
+      Bucket& bucket = s.buckets[key];
+      if (bucket.stamp != s.stamp) continue;
+      int head = bucket.head;
+      while (head >= 0 && s.records[head].tag != s.openTag) head = NodeOf(s, head)->next;
+      bucket.head = head;
+      if (head >= 0) {
+        s.lowestKey = s.holdBelow = key;
+        s.taken = Taken::Bucket;
+        return head;
+      }
+    }
+    // Nothing current is filed: any key is below the lowest.
+    s.lowestKey = s.holdBelow = std::numeric_limits<int>::max();
+    s.highestKey = -1;
+    return -1;
+  }
+  // An entry is current while its slot is open under the same F.
   auto current = [&](int slot, int key) {
     const SlotRecord& r = s.records[slot];
-    return r.tag == s.openTag && (!s.heapUsed || Key(s, r) == key);
+    return r.tag == s.openTag && Key(s, r) == key;
   };
   int fromBuckets = -1;
   for (; s.lowestKey <= s.highestKey; ++s.lowestKey) {
@@ -292,11 +311,6 @@ SEARCH_INLINE inline int CardinalSearch::PeekLowest(Frontier& s) {
     s.lowestKey = std::numeric_limits<int>::max();
     s.highestKey = -1;
   }
-  if (!s.heapUsed) s.holdBelow = s.lowestKey;
-  if (!s.heapUsed) {  // the common case: nothing was re-parented
-    s.taken = Taken::Bucket;
-    return fromBuckets;
-  }
   auto heapSlot = [&] { return s.added[reparented.front() & 0xFFFFFFFFu].slot; };
   while (!reparented.empty() && !current(heapSlot(), static_cast<int>(reparented.front() >> 32))) {
     std::pop_heap(reparented.begin(), reparented.end(), std::greater<>());
@@ -308,28 +322,33 @@ SEARCH_INLINE inline int CardinalSearch::PeekLowest(Frontier& s) {
   return fromHeap ? heapSlot() : fromBuckets;
 }
 
-SEARCH_INLINE inline void CardinalSearch::Close(Frontier& s, int slot) {  // `slot` is the one PeekLowest gave
-  SlotRecord& r = s.records[slot];
+SEARCH_INLINE inline void CardinalSearch::Unfile(Frontier& s, int slot) {  // `slot` is the one PeekLowest gave
   if (s.taken == Taken::Pending) {
     s.pending = -1;
   } else if (s.taken == Taken::Heap) {
     std::pop_heap(reparented.begin(), reparented.end(), std::greater<>());
     reparented.pop_back();
   } else {
-    s.buckets[s.lowestKey].head = s.added[r.order].next;
+    s.buckets[s.lowestKey].head = NodeOf(s, slot)->next;
   }
-  r.tag = s.closedTag;
+}
+
+SEARCH_INLINE inline void CardinalSearch::Close(Frontier& s, int slot) {
+  Unfile(s, slot);
+  s.records[slot].tag = s.closedTag;
 }
 
 SEARCH_INLINE inline int CardinalSearch::TakeLowest(Frontier& s) {
-  if (s.pending >= 0) [[likely]] {  // most nodes: the one held at the last expansion
-    const int slot = s.pending;
+  int slot = s.pending;
+  if (slot >= 0) [[likely]] {  // most nodes: the one held at the last expansion
     s.pending = -1;
-    s.records[slot].tag = s.closedTag;
-    return slot;
+  } else {
+    slot = PeekLowest(s);
+    if (slot < 0) return -1;
+    Unfile(s, slot);
   }
-  const int slot = PeekLowest(s);
-  if (slot >= 0) Close(s, slot);
+  // Closed after both ways meet, where the caller's expansion goes on from the same record.
+  s.records[slot].tag = s.closedTag;
   return slot;
 }
 
@@ -427,7 +446,7 @@ SEARCH_INLINE inline void CardinalSearch::StepPlain(Frontier& s, int node, const
     // (A slot without a cell is never known, so the cell is read only when the step goes on.)
     if (tag != s.openTag || g >= r.g) return;
     Cell* next = nodeHolder[offset]->get();
-    if (TestOccupied && nextSlot != s.endSlot && next->IsOccupantBlocking()) return;
+    if (TestOccupied && next->HasRegisteredOccupant() && nextSlot != s.endSlot && next->IsOccupantBlocking()) return;
     Improve(s, r, from, g);
     return;
   }
@@ -438,7 +457,7 @@ SEARCH_INLINE inline void CardinalSearch::StepPlain(Frontier& s, int node, const
     return;
   }
   // The goal may always be entered, occupied or not (an enemy's target stands on it).
-  if (TestOccupied && nextSlot != s.endSlot && next->IsOccupantBlocking()) return;
+  if (TestOccupied && next->HasRegisteredOccupant() && nextSlot != s.endSlot && next->IsOccupantBlocking()) return;
   AddNode<ToEnd ? Moves::StraightToEnd : Moves::Straight>(s, next, nextSlot, r, from, grandparent, g, r.x, r.y);
 }
 
@@ -702,15 +721,23 @@ const CardinalSearch::Path& CardinalSearch::SearchPathWith(Cell* startCell, Cell
   // function, where the frontier's fields stay in registers and this frame; in a loop function of
   // their own they were read and written through a pointer at every node, about a tenth slower on
   // a short eight-way search. The other loops stay out of line, to keep this function's size down.
+  // The expansions left are counted down (one instruction a node where a count and its limit
+  // took three); at least one is made whatever the limit.
+  const int allowed = std::max(searchLimit, 1);
   auto run = [&](auto expand) SEARCH_INLINE {
-    while (true) {
-      const int node = TakeLowest(s);
-      if (node < 0) return -1;
-      if (node == s.endSlot) return node;
-      s.expanded = node;
-      expand(node);
-      if (++s.searched >= searchLimit) return -1;
-    }
+    int left = allowed;
+    const int found = [&] SEARCH_INLINE {
+      while (true) {
+        const int node = TakeLowest(s);
+        if (node < 0) return -1;
+        if (node == s.endSlot) return node;
+        s.expanded = node;
+        expand(node);
+        if (--left == 0) return -1;
+      }
+    }();
+    s.searched = allowed - left;
+    return found;
   };
   auto runOutlined = [&](auto expand) { return run(expand); };
   int reached;

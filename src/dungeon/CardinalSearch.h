@@ -297,6 +297,8 @@ class CardinalSearch {
   // The open node to take next (lowest key, the earliest added on a tie); -1 when none is open.
   int PeekLowest(Frontier& s);
   void Close(Frontier& s, int slot);
+  // Close without the tag: the node leaves the open list.
+  void Unfile(Frontier& s, int slot);
   // PeekLowest and Close in one, for the searches that close every node they take.
   int TakeLowest(Frontier& s);
   // Calls `consider` for every node still open, in the order they were added.

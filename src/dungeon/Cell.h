@@ -98,6 +98,9 @@ class Cell {
     if (!occupant || (occupantIsObject && !occupantLife)) return false;
     return occupant->IsCellOccupied(this);
   }
+  // An occupant was registered (it may be gone, or not block): false means IsOccupantBlocking is
+  // false, in one load for the path search's tests.
+  bool HasRegisteredOccupant() const { return occupiedEntity != nullptr; }
   // As IsOccupied, but never for `occupiedEntity` itself; false for no entity unless a
   // reservation holds the cell.
   bool IsOccupiedByAnotherEntity(const ICellOccupied* occupiedEntity) const;
