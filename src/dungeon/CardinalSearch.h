@@ -385,7 +385,7 @@ class CardinalSearch {
   std::vector<Added, PageAligned<Added>> added;  // nodes of the last search in insertion order, one at most per slot
   std::vector<Column> columnTable;  // the last search's view of the grid's columns, from column -1
   // The same view by slot: a straight step reads its cell in one load from the node's holder.
-  std::vector<CellHolder> holders;
+  std::vector<CellHolder, PageAligned<CellHolder>> holders;
   // The grid's shape the view was made for, and the longest column then.
   std::uint64_t viewShape = std::numeric_limits<std::uint64_t>::max();
   const std::vector<std::unique_ptr<Cell>>* viewColumns = nullptr;
