@@ -726,7 +726,7 @@ const CardinalSearch::Path& CardinalSearch::SearchPathWith(Cell* startCell, Cell
   const int allowed = std::max(searchLimit, 1);
   auto run = [&](auto expand) SEARCH_INLINE {
     int left = allowed;
-    const int found = [&] SEARCH_INLINE {
+    const int found = [&]() SEARCH_INLINE {
       while (true) {
         const int node = TakeLowest(s);
         if (node < 0) return -1;
