@@ -61,50 +61,65 @@ const P* IfSet(const P* predicate) {
 }  // namespace
 
 CardinalSearch::Frontier CardinalSearch::Reset(Cell* end, const Options& searchOptions) {
+  if (borderStart >= 0) {  // the last search started past its column's end
+    records[recordsFront + static_cast<std::size_t>(borderStart)].tag = kBorder;
+    borderStart = -1;
+  }
   // The columns' view and the longest column in one pass, made again only when the grid was
   // reshaped: on a small grid the pass is a good part of a short search.
   const auto& grid = model->data;
   const int columns = static_cast<int>(grid.size());
-  int stride = viewStride;
+  bool reshaped = false;
   if (model->ShapeVersion() != viewShape || grid.data() != viewColumns || columns != columnCount) {
     columnTable.resize(static_cast<std::size_t>(columns) + 2);
     columnTable.front() = columnTable.back() = Column{};
-    stride = 0;
+    int longest = 0;
     for (int x = 0; x < columns; ++x) {
       const auto& column = grid[static_cast<std::size_t>(x)];
       const int size = static_cast<int>(column.size());
       columnTable[static_cast<std::size_t>(x) + 1] = Column{column.data(), size};
-      stride = std::max(stride, size);
+      longest = std::max(longest, size);
     }
     viewShape = model->ShapeVersion();
     viewColumns = grid.data();
-    viewStride = stride;
+    viewStride = longest;
+    reshaped = true;
   }
+  // A spare row below the longest column, so that every slot's straight neighbours off its column
+  // are records too (see ClearRecords).
+  const int stride = viewStride + 1;
   const std::size_t slots = static_cast<std::size_t>(columns) * static_cast<std::size_t>(stride);
-  if (stride != rowStride || records.size() < slots) {
+  columnCount = columns;
+  if (reshaped || stride != rowStride) {
     // Fresh records carry tag 0, below every search's base; the stamp itself runs on, so bucket
     // stamps of earlier searches cannot match again.
     ClearRecords(slots, stride);
+    holders.assign(slots, nullptr);
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+      const Column& column = columnTable[slot / static_cast<std::size_t>(stride) + 1];
+      const int y = static_cast<int>(slot % static_cast<std::size_t>(stride));
+      if (y < column.size) holders[slot] = column.cells + y;
+    }
     path.reserve(slots + 1);
     chain.resize(slots + 1);  // a chain holds each slot once at most
   }
   // Every node holds its own slot, so there are never more nodes than slots.
   if (added.size() < slots + 1) added.resize(slots + 1);
   rowStride = stride;
-  columnCount = columns;
   if (++stamp > kStampLimit) {  // the tags would wrap: old ones could match again
-    ClearRecords(records.size(), stride);  // the slots' indices stay
+    ClearRecords(slots, stride);  // the slots' indices stay
     std::fill(buckets.begin(), buckets.end(), Bucket{});
     stamp = 1;
   }
   // Every field set here, and none has a default, so the frontier is written once rather than
   // cleared first.
   Frontier s;
-  s.records = records.data();
+  s.records = records.data() + recordsFront;
   s.added = added.data();
   s.buckets = buckets.data();
   s.bucketCount = static_cast<int>(buckets.size());
   s.columns = columnTable.data() + 1;
+  s.holders = holders.data();
   s.stamp = stamp;
   s.baseTag = stamp << 2;
   s.openTag = s.baseTag | kOpen;
@@ -121,7 +136,7 @@ CardinalSearch::Frontier CardinalSearch::Reset(Cell* end, const Options& searchO
   // the empty keys the open list walks past.
   s.keyShift = s.diagonal ? 1 : 0;
   s.nodeCount = 0;
-  s.lowestKey = std::numeric_limits<int>::max();
+  s.lowestKey = s.holdBelow = std::numeric_limits<int>::max();
   s.highestKey = -1;
   s.pending = -1;
   s.pendingKey = 0;
@@ -142,12 +157,20 @@ CardinalSearch::Frontier CardinalSearch::Reset(Cell* end, const Options& searchO
 
 void CardinalSearch::ClearRecords(std::size_t slots, int stride) {
   // Fresh records carry tag 0, below every search's base, and their slot's indices, which no
-  // search changes.
-  records.assign(slots, SlotRecord{});
-  if (stride <= 0) return;  // no grid: no slot is ever searched
+  // search changes. Around them lie border records, a tag above every search's: a column before
+  // the first and after the last, the spare row and the rows past a shorter column's end. A
+  // straight step off the grid meets one and stops as at a wall, so the plain straight steps
+  // test no bounds. Slot 0 stays at the start of a page (see PageAligned).
+  constexpr std::size_t kPerPage = 4096 / sizeof(SlotRecord);
+  recordsFront = (static_cast<std::size_t>(stride) + kPerPage - 1) / kPerPage * kPerPage;
+  records.assign(recordsFront + slots + static_cast<std::size_t>(stride), SlotRecord{kBorder});
+  SlotRecord* const grid = records.data() + recordsFront;
   for (std::size_t slot = 0; slot < slots; ++slot) {
-    records[slot].x = static_cast<std::int16_t>(slot / static_cast<std::size_t>(stride));
-    records[slot].y = static_cast<std::int16_t>(slot % static_cast<std::size_t>(stride));
+    const int x = static_cast<int>(slot / static_cast<std::size_t>(stride));
+    const int y = static_cast<int>(slot % static_cast<std::size_t>(stride));
+    grid[slot].tag = y < columnTable[static_cast<std::size_t>(x) + 1].size ? 0 : kBorder;
+    grid[slot].x = static_cast<std::int16_t>(x);
+    grid[slot].y = static_cast<std::int16_t>(y);
   }
 }
 
@@ -155,12 +178,15 @@ void CardinalSearch::ClearRecords(std::size_t slots, int stride) {
 // about a tenth of a node's time over the compiler's own choice (more in the eight-way search).
 template <CardinalSearch::Moves M>
 SEARCH_INLINE inline int CardinalSearch::Estimate(const Frontier& s, int x, int y) {
-  if (!s.hasEnd) [[unlikely]]
+  if (M != Moves::StraightToEnd && !s.hasEnd) [[unlikely]]
     return 0;
   const int dx = std::abs(x - s.endX), dy = std::abs(y - s.endY);
+  const int low = std::min(dx, dy);
   const bool diagonal = M == Moves::AsSearch ? s.diagonal : M == Moves::EightWay;
-  if (!diagonal) return dx + dy + (dx != 0 && dy != 0 ? OFF_AXIS_PENALTY : 0);
-  const int low = std::min(dx, dy), high = std::max(dx, dy);
+  // Off both axes when the nearer one is a step or more away: a minimum and a move on its value
+  // take fewer instructions than two tests joined.
+  if (!diagonal) return dx + dy + (low != 0 ? OFF_AXIS_PENALTY : 0);
+  const int high = std::max(dx, dy);
   // DIAGONAL_COST * low + STRAIGHT_COST * (high - low), in one multiply fewer
   return STRAIGHT_COST * high + (DIAGONAL_COST - STRAIGHT_COST) * low;
 }
@@ -182,7 +208,7 @@ SEARCH_INLINE inline void CardinalSearch::FileNew(Frontier& s, int slot, int key
   // is taken nothing else is filed, so that stays true. Once a node was re-parented PeekLowest
   // must weigh the heap's entries too, so nothing is held back from then on.
   const bool mayHold = MayHold && !s.heapUsed;
-  if (mayHold && key < s.lowestKey) {
+  if (MayHold && key < s.holdBelow) {
     s.pending = slot;
     s.pendingKey = key;
     return;
@@ -204,8 +230,10 @@ SEARCH_INLINE inline void CardinalSearch::FileNew(Frontier& s, int slot, int key
   else
     bucket.tail = s.added[s.records[bucket.tail].order].next = slot;
   // Most new nodes file at or near the key being taken, so both bounds seldom move.
-  if (key < s.lowestKey) [[unlikely]]
+  if (key < s.lowestKey) [[unlikely]] {
     s.lowestKey = key;
+    if (!s.heapUsed) s.holdBelow = key;
+  }
   if (key > s.highestKey) [[unlikely]]
     s.highestKey = key;
 }
@@ -216,14 +244,13 @@ SEARCH_INLINE inline void CardinalSearch::FilePending(Frontier& s) {
 }
 
 template <CardinalSearch::Moves M>
-SEARCH_INLINE inline int CardinalSearch::AddNode(Frontier& s, Cell* cell, int slot, const Added* parent,
-                                                          const Added* grandparent, int g, int x, int y) {
+SEARCH_INLINE inline int CardinalSearch::AddNode(Frontier& s, Cell* cell, int slot, SlotRecord& r,
+                                                 const Added* parent, const Added* grandparent, int g, int x, int y) {
   const int order = s.nodeCount++;
   s.added[order] = Added{cell, parent, grandparent, slot};
   const int keyShift = M == Moves::AsSearch ? s.keyShift : M == Moves::EightWay ? 1 : 0;
   const int f = (g + Estimate<M>(s, x, y)) >> keyShift;
   // The slot's indices stay in its record from ClearRecords on.
-  SlotRecord& r = s.records[slot];
   r.tag = s.openTag;
   r.g = g;
   r.order = order;
@@ -241,19 +268,34 @@ void CardinalSearch::FileReparented(int key, int order) {
 }
 
 SEARCH_INLINE inline int CardinalSearch::PeekLowest(Frontier& s) {
-  if (s.pending >= 0) {
-    if (!s.heapUsed) [[likely]] {
-      s.taken = Taken::Pending;
-      return s.pending;
-    }
-    // A re-parented node may come before it: filed, the heap and the buckets decide.
-    FilePending(s);
+  if (s.pending >= 0) {  // held only while no node was re-parented (Improve files it)
+    s.taken = Taken::Pending;
+    return s.pending;
   }
-  // An entry is current while its slot is open under the same F. F only falls on re-parenting,
-  // so until a node was re-parented an open slot's entry is current.
+  if (!s.heapUsed) [[likely]] {
+    // Nothing was re-parented, and F only falls on re-parenting: an open slot's entry is current,
+    // and the first of the lowest key filed is the node.
+    for (int key = s.lowestKey; key <= s.highestKey; ++key) {
+      Bucket& bucket = s.buckets[key];
+      if (bucket.stamp != s.stamp) continue;
+      int head = bucket.head;
+      while (head >= 0 && s.records[head].tag != s.openTag) head = NodeOf(s, head)->next;
+      bucket.head = head;
+      if (head >= 0) {
+        s.lowestKey = s.holdBelow = key;
+        s.taken = Taken::Bucket;
+        return head;
+      }
+    }
+    // Nothing current is filed: any key is below the lowest.
+    s.lowestKey = s.holdBelow = std::numeric_limits<int>::max();
+    s.highestKey = -1;
+    return -1;
+  }
+  // An entry is current while its slot is open under the same F.
   auto current = [&](int slot, int key) {
     const SlotRecord& r = s.records[slot];
-    return r.tag == s.openTag && (!s.heapUsed || Key(s, r) == key);
+    return r.tag == s.openTag && Key(s, r) == key;
   };
   int fromBuckets = -1;
   for (; s.lowestKey <= s.highestKey; ++s.lowestKey) {
@@ -269,10 +311,6 @@ SEARCH_INLINE inline int CardinalSearch::PeekLowest(Frontier& s) {
     s.lowestKey = std::numeric_limits<int>::max();
     s.highestKey = -1;
   }
-  if (!s.heapUsed) {  // the common case: nothing was re-parented
-    s.taken = Taken::Bucket;
-    return fromBuckets;
-  }
   auto heapSlot = [&] { return s.added[reparented.front() & 0xFFFFFFFFu].slot; };
   while (!reparented.empty() && !current(heapSlot(), static_cast<int>(reparented.front() >> 32))) {
     std::pop_heap(reparented.begin(), reparented.end(), std::greater<>());
@@ -284,17 +322,34 @@ SEARCH_INLINE inline int CardinalSearch::PeekLowest(Frontier& s) {
   return fromHeap ? heapSlot() : fromBuckets;
 }
 
-SEARCH_INLINE inline void CardinalSearch::Close(Frontier& s, int slot) {  // `slot` is the one PeekLowest gave
-  SlotRecord& r = s.records[slot];
+SEARCH_INLINE inline void CardinalSearch::Unfile(Frontier& s, int slot) {  // `slot` is the one PeekLowest gave
   if (s.taken == Taken::Pending) {
     s.pending = -1;
   } else if (s.taken == Taken::Heap) {
     std::pop_heap(reparented.begin(), reparented.end(), std::greater<>());
     reparented.pop_back();
   } else {
-    s.buckets[s.lowestKey].head = s.added[r.order].next;
+    s.buckets[s.lowestKey].head = NodeOf(s, slot)->next;
   }
-  r.tag = s.closedTag;
+}
+
+SEARCH_INLINE inline void CardinalSearch::Close(Frontier& s, int slot) {
+  Unfile(s, slot);
+  s.records[slot].tag = s.closedTag;
+}
+
+SEARCH_INLINE inline int CardinalSearch::TakeLowest(Frontier& s) {
+  int slot = s.pending;
+  if (slot >= 0) [[likely]] {  // most nodes: the one held at the last expansion
+    s.pending = -1;
+  } else {
+    slot = PeekLowest(s);
+    if (slot < 0) return -1;
+    Unfile(s, slot);
+  }
+  // Closed after both ways meet, where the caller's expansion goes on from the same record.
+  s.records[slot].tag = s.closedTag;
+  return slot;
 }
 
 SEARCH_INLINE inline bool CardinalSearch::Occupied(const Cell* c) const {
@@ -327,7 +382,7 @@ SEARCH_INLINE inline void CardinalSearch::Offer(Frontier& s, int node, Cell* nei
   if (options.canTraverse && !(*options.canTraverse)(CellOf(s, node), neighbour)) return;
   if (!open) {
     const Added* from = NodeOf(s, node);
-    AddNode<Moves::AsSearch>(s, neighbour, slot, from, from->parent, g, x, y);
+    AddNode<Moves::AsSearch>(s, neighbour, slot, r, from, from->parent, g, x, y);
     return;
   }
   Improve(s, r, NodeOf(s, node), g);
@@ -377,45 +432,49 @@ SEARCH_INLINE inline void CardinalSearch::CheckNeighbourAllSides(Frontier& s, in
   }
 }
 
-template <bool TestOccupied>
-SEARCH_INLINE inline bool CardinalSearch::StepPlain(Frontier& s, int node, int g, const Column& column,
-                                                             int nextSlot, int x, int y) {
-  if (static_cast<unsigned>(y) >= static_cast<unsigned>(column.size)) return false;  // off the grid
-  SlotRecord& r = s.records[nextSlot];
+template <bool TestOccupied, bool ToEnd>
+SEARCH_INLINE inline void CardinalSearch::StepPlain(Frontier& s, int node, const Added* from, const Added* grandparent,
+                                                   SlotRecord* nodeRecord, const CellHolder* nodeHolder, int g,
+                                                   std::ptrdiff_t offset) {
+  // Addressed from the node's own record and holder, a constant or the row stride away; off the
+  // grid the record is a border one, known and not open.
+  SlotRecord& r = nodeRecord[offset];
+  const int nextSlot = node + static_cast<int>(offset);
   const std::uint32_t tag = r.tag;
   if (tag >= s.baseTag) {
-    // Closed slots and walls bar every step; an open node only one that lowers its G. (A slot
-    // without a cell is never known, so the cell is read only when the step goes on.)
-    if (tag != s.openTag || g >= r.g) return tag == s.closedTag;
-    Cell* next = column.cells[y].get();
-    if (TestOccupied && nextSlot != s.endSlot && next->IsOccupantBlocking()) return false;
-    Improve(s, r, NodeOf(s, node), g);
-    return false;
+    // Closed slots, walls and borders bar every step; an open node only one that lowers its G.
+    // (A slot without a cell is never known, so the cell is read only when the step goes on.)
+    if (tag != s.openTag || g >= r.g) return;
+    Cell* next = nodeHolder[offset]->get();
+    if (TestOccupied && next->HasRegisteredOccupant() && nextSlot != s.endSlot && next->IsOccupantBlocking()) return;
+    Improve(s, r, from, g);
+    return;
   }
-  Cell* next = column.cells[y].get();
-  if (!next) return false;
+  Cell* next = nodeHolder[offset]->get();
+  if (!next) return;
   if (!next->walkable || next->blocked) {
-    MarkWall(s, nextSlot);
-    return false;
+    r.tag = s.wallTag;  // as MarkWall, through the record at hand
+    return;
   }
   // The goal may always be entered, occupied or not (an enemy's target stands on it).
-  if (TestOccupied && nextSlot != s.endSlot && next->IsOccupantBlocking()) return false;
-  const Added* from = NodeOf(s, node);
-  AddNode<Moves::Straight>(s, next, nextSlot, from, from->parent, g, x, y);
-  return false;
+  if (TestOccupied && next->HasRegisteredOccupant() && nextSlot != s.endSlot && next->IsOccupantBlocking()) return;
+  AddNode<ToEnd ? Moves::StraightToEnd : Moves::Straight>(s, next, nextSlot, r, from, grandparent, g, r.x, r.y);
 }
 
-template <bool TestOccupied>
+template <bool TestOccupied, bool ToEnd>
 SEARCH_INLINE inline void CardinalSearch::CheckStraightNeighboursPlain(Frontier& s, int slot) {
-  const SlotRecord& current = s.records[slot];
-  const int x = current.x, y = current.y, g = current.g + 1;
-  const Column& here = s.columns[x];
+  SlotRecord* const current = s.records + slot;
+  const CellHolder* const holder = s.holders + slot;
+  const int g = current->g + 1;
+  const Added* const from = s.added + current->order;
+  const Added* const grandparent = from->parent;
+  const std::ptrdiff_t stride = s.rowStride;
   // NORTH, SOUTH, WEST, EAST, as CheckNeighbourAllSides tries them.
   // Which of them are closed is read from the records when asked (Result()).
-  StepPlain<TestOccupied>(s, slot, g, s.columns[x - 1], slot - s.rowStride, x - 1, y);
-  StepPlain<TestOccupied>(s, slot, g, s.columns[x + 1], slot + s.rowStride, x + 1, y);
-  StepPlain<TestOccupied>(s, slot, g, here, slot - 1, x, y - 1);
-  StepPlain<TestOccupied>(s, slot, g, here, slot + 1, x, y + 1);
+  StepPlain<TestOccupied, ToEnd>(s, slot, from, grandparent, current, holder, g, -stride);
+  StepPlain<TestOccupied, ToEnd>(s, slot, from, grandparent, current, holder, g, stride);
+  StepPlain<TestOccupied, ToEnd>(s, slot, from, grandparent, current, holder, g, -1);
+  StepPlain<TestOccupied, ToEnd>(s, slot, from, grandparent, current, holder, g, 1);
 }
 
 template <bool TestOccupied>
@@ -450,7 +509,7 @@ SEARCH_INLINE inline void CardinalSearch::StepEightPlain(Frontier& s, int node, 
     MarkWall(s, nextSlot);
     return;
   }
-  AddNode<Moves::EightWay>(s, next, nextSlot, from, from->parent, g, x, y);
+  AddNode<Moves::EightWay>(s, next, nextSlot, r, from, from->parent, g, x, y);
 }
 
 template <bool TestOccupied>
@@ -535,7 +594,7 @@ SEARCH_INLINE inline void CardinalSearch::CheckEightWayPlain(Frontier& s, int sl
     }
     const bool openA = side(a), openB = side(b);
     if (!(openA && openB)) return;
-    AddNode<Moves::EightWay>(s, cell, diagonalSlot, from, from->parent, diagonalG, x + dx, row);
+    AddNode<Moves::EightWay>(s, cell, diagonalSlot, r, from, from->parent, diagonalG, x + dx, row);
   };
   diagonal(kNorthWestBit, north, slot - stride - 1, -1, -1, 0, 2);
   diagonal(kNorthEastBit, north, slot - stride + 1, -1, 1, 0, 3);
@@ -581,9 +640,9 @@ SEARCH_INLINE inline void CardinalSearch::Expand(Frontier& s, int slot) {
   else if (!plain)
     CheckNeighbourAllSides<false>(s, slot);
   else if (options.testOccupied)
-    CheckStraightNeighboursPlain<true>(s, slot);
+    CheckStraightNeighboursPlain<true, false>(s, slot);
   else
-    CheckStraightNeighboursPlain<false>(s, slot);
+    CheckStraightNeighboursPlain<false, false>(s, slot);
 }
 
 const CardinalSearch::CheckNeighbourResult& CardinalSearch::Result() const {
@@ -662,29 +721,36 @@ const CardinalSearch::Path& CardinalSearch::SearchPathWith(Cell* startCell, Cell
   // function, where the frontier's fields stay in registers and this frame; in a loop function of
   // their own they were read and written through a pointer at every node, about a tenth slower on
   // a short eight-way search. The other loops stay out of line, to keep this function's size down.
+  // The expansions left are counted down (one instruction a node where a count and its limit
+  // took three); at least one is made whatever the limit.
+  const int allowed = std::max(searchLimit, 1);
   auto run = [&](auto expand) SEARCH_INLINE {
-    while (true) {
-      const int node = PeekLowest(s);
-      if (node < 0) return -1;
-      Close(s, node);
-      if (node == s.endSlot) return node;
-      s.expanded = node;
-      expand(node);
-      if (++s.searched >= searchLimit) return -1;
-    }
+    int left = allowed;
+    const int found = [&]() SEARCH_INLINE {
+      while (true) {
+        const int node = TakeLowest(s);
+        if (node < 0) return -1;
+        if (node == s.endSlot) return node;
+        s.expanded = node;
+        expand(node);
+        if (--left == 0) return -1;
+      }
+    }();
+    s.searched = allowed - left;
+    return found;
   };
   auto runOutlined = [&](auto expand) { return run(expand); };
   int reached;
-  if (!plain)
+  if (!plain || (!s.diagonal && !s.hasEnd))
     reached = runOutlined([&](int node) { Expand(s, node); });
   else if (s.diagonal && options.testOccupied)
     reached = run([&](int node) SEARCH_INLINE { CheckEightWayPlain<true>(s, node); });
   else if (s.diagonal)
     reached = runOutlined([&](int node) SEARCH_INLINE { CheckEightWayPlain<false>(s, node); });
   else if (options.testOccupied)
-    reached = run([&](int node) SEARCH_INLINE { CheckStraightNeighboursPlain<true>(s, node); });
+    reached = run([&](int node) SEARCH_INLINE { CheckStraightNeighboursPlain<true, true>(s, node); });
   else
-    reached = run([&](int node) SEARCH_INLINE { CheckStraightNeighboursPlain<false>(s, node); });
+    reached = run([&](int node) SEARCH_INLINE { CheckStraightNeighboursPlain<false, true>(s, node); });
   Finish(s);
   if (reached >= 0)
     BuildPath(reached, false);

@@ -135,6 +135,8 @@ class CardinalSearch {
   // no step of this search can enter.
   static constexpr std::uint32_t kOpen = 1, kClosed = 2, kWall = 3;
   static constexpr std::uint32_t kStampLimit = std::numeric_limits<std::uint32_t>::max() >> 2;
+  // A slot off the grid: known to every search, and neither open nor closed.
+  static constexpr std::uint32_t kBorder = std::numeric_limits<std::uint32_t>::max();
   // A node's open-list key, F shifted right by the frontier's `keyShift`, is made from its G and
   // indices when needed (Key) rather than kept.
   struct alignas(16) SlotRecord {
@@ -169,6 +171,8 @@ class CardinalSearch {
   static std::uint64_t HeapEntry(int key, int order) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key)) << 32) | static_cast<std::uint32_t>(order);
   }
+  // Where the grid holds a slot's cell (the cell may be none); none past a column's end.
+  using CellHolder = const std::unique_ptr<Cell>*;
   // One column of the grid as the search reads it; none off the grid.
   struct Column {
     const std::unique_ptr<Cell>* cells = nullptr;
@@ -190,6 +194,7 @@ class CardinalSearch {
     Bucket* buckets;      // by F
     int bucketCount;
     const Column* columns;  // column x at columns[x]; -1 and the column count are empty
+    const CellHolder* holders;  // by slot
     std::uint32_t stamp, baseTag, openTag, closedTag, wallTag;
     int rowStride;
     bool hasEnd;
@@ -200,6 +205,9 @@ class CardinalSearch {
     int keyShift;
     int nodeCount;
     int lowestKey, highestKey;  // every filed entry still current lies between them
+    // A new node below this key is held as the pending one: the lowest key while no node was
+    // re-parented, then none (one test where there were two).
+    int holdBelow;
     // The newest node, not filed because it is the lowest open one: most nodes are taken right
     // after the expansion that added them, and such a node skips the buckets.
     int pending;  // its slot, -1 for none
@@ -215,7 +223,7 @@ class CardinalSearch {
   const Path& FindPathWith(Cell* startCell, Cell* endCell, bool testOccupied, int searchLimit,
                            bool allowDiagonalMovement, const TraversePredicate* canTraverse,
                            const CellPredicate* canEnterOccupied);
-  // Sizes the records for `slots` slots of a grid with `stride` rows, all untouched.
+  // Sizes the records for `slots` slots of the viewed grid with `stride` rows, all untouched.
   void ClearRecords(std::size_t slots, int stride);
   // Clears the search state and gives the new search's frontier (returned, not filled in, so
   // that no pointer to the search's local copy ever leaves it).
@@ -231,24 +239,31 @@ class CardinalSearch {
   int SlotOf(const Cell* c) const { return c->dataX * rowStride + c->dataY; }
   bool InGrid(const Cell* c) const {
     return static_cast<unsigned>(c->dataX) < static_cast<unsigned>(columnCount) &&
-           static_cast<unsigned>(c->dataY) < static_cast<unsigned>(rowStride);
+           static_cast<unsigned>(c->dataY) < static_cast<unsigned>(viewStride);
   }
-  const SlotRecord& Record(int slot) const { return records[static_cast<std::size_t>(slot)]; }
+  const SlotRecord& Record(int slot) const { return records[recordsFront + static_cast<std::size_t>(slot)]; }
   int G(int slot) const { return Record(slot).g; }
   Cell* CellOf(int slot) const { return added[static_cast<std::size_t>(Record(slot).order)].cell; }
   static Cell* CellOf(const Frontier& s, int slot) { return s.added[s.records[slot].order].cell; }
   static const Added* NodeOf(const Frontier& s, int slot) { return s.added + s.records[slot].order; }
   // The move rule a caller knows at compile time, or the search's own.
-  enum class Moves { AsSearch, Straight, EightWay };
+  // StraightToEnd: straight toward an end cell, known to be there.
+  enum class Moves { AsSearch, Straight, StraightToEnd, EightWay };
   template <Moves M>
   static int Estimate(const Frontier& s, int x, int y);
   // An open node's key under its present G.
   static int Key(const Frontier& s, const SlotRecord& r);
   template <Moves M>
-  int AddNode(Frontier& s, Cell* cell, int slot, const Added* parent, const Added* grandparent, int g, int x, int y);
+  int AddNode(Frontier& s, Cell* cell, int slot, SlotRecord& r, const Added* parent, const Added* grandparent, int g,
+              int x, int y);
   int AddStart(Frontier& s, Cell* start) {
     s.startSlot = SlotOf(start);
-    return AddNode<Moves::AsSearch>(s, start, s.startSlot, nullptr, nullptr, 0, start->dataX, start->dataY);
+    SlotRecord& r = s.records[s.startSlot];
+    // A stray start past a shorter column's end is searched from all the same; its record is made
+    // a border one again by the next Reset.
+    if (r.tag == kBorder) [[unlikely]]
+      borderStart = s.startSlot;
+    return AddNode<Moves::AsSearch>(s, start, s.startSlot, r, nullptr, nullptr, 0, start->dataX, start->dataY);
   }
   // Files a new node in its bucket, or with `MayHold` holds it back as the pending node when it
   // is sure to be taken next.
@@ -267,16 +282,25 @@ class CardinalSearch {
   // Re-parents an open node a step from `from` improves (a lower G under the same H, so a lower
   // F), files it in the heap and marks the search as having used it. Only the heap's filing is a
   // call, so the frontier's address never leaves the inlined steps and it can stay in registers.
+  // A node held back is filed first, before any newer node as AddNode would: from then on the
+  // heap and the buckets decide, so a held node is always the next taken.
   [[gnu::always_inline]] void Improve(Frontier& s, SlotRecord& r, const Added* from, int g) {
+    if (s.pending >= 0) [[unlikely]]
+      FilePending(s);
     r.g = g;
     s.added[r.order].parent = from;
     s.added[r.order].grandparent = from->parent;
     s.heapUsed = true;
+    s.holdBelow = std::numeric_limits<int>::min();
     FileReparented(Key(s, r), r.order);
   }
   // The open node to take next (lowest key, the earliest added on a tie); -1 when none is open.
   int PeekLowest(Frontier& s);
   void Close(Frontier& s, int slot);
+  // Close without the tag: the node leaves the open list.
+  void Unfile(Frontier& s, int slot);
+  // PeekLowest and Close in one, for the searches that close every node they take.
+  int TakeLowest(Frontier& s);
   // Calls `consider` for every node still open, in the order they were added.
   template <class F>
   static void ConsiderOpen(const Frontier& s, F&& consider) {
@@ -292,13 +316,15 @@ class CardinalSearch {
   template <bool Diagonal>
   void CheckNeighbourAllSides(Frontier& s, int slot);
   // The straight steps when no caller predicate and no step reservation can refuse one, the
-  // common search; the same decisions as CheckNeighbourAllSides in fewer steps.
-  template <bool TestOccupied>
+  // common search; the same decisions as CheckNeighbourAllSides in fewer steps. `ToEnd` when the
+  // search has an end cell.
+  template <bool TestOccupied, bool ToEnd>
   void CheckStraightNeighboursPlain(Frontier& s, int slot);
-  // One such step into `column` at row y (slot `nextSlot`, column index x) costing `g`; true
-  // when that neighbour is closed.
-  template <bool TestOccupied>
-  bool StepPlain(Frontier& s, int node, int g, const Column& column, int nextSlot, int x, int y);
+  // One such step from `node` (its record and holder, and its added node `from`, whose parent is
+  // `grandparent`) into the slot `offset` from it, costing `g`.
+  template <bool TestOccupied, bool ToEnd>
+  void StepPlain(Frontier& s, int node, const Added* from, const Added* grandparent, SlotRecord* nodeRecord,
+                 const CellHolder* nodeHolder, int g, std::ptrdiff_t offset);
   // The eight-way steps when no caller predicate and no step reservation can refuse one; the same
   // decisions as CheckNeighbourAllSides<true>. A cell no step can enter (an occupied one other
   // than the goal) is remembered as a wall, and a side cell's open test is read from its slot's
@@ -353,13 +379,17 @@ class CardinalSearch {
                                                const CellPredicate* canEnterOccupied);
 
   DataModel* model;
-  std::vector<SlotRecord, PageAligned<SlotRecord>> records;  // by slot
+  std::vector<SlotRecord, PageAligned<SlotRecord>> records;  // by slot, from recordsFront on
+  std::size_t recordsFront = 0;
+  int borderStart = -1;  // the last search's start slot when its record was a border one
   std::vector<Added, PageAligned<Added>> added;  // nodes of the last search in insertion order, one at most per slot
   std::vector<Column> columnTable;  // the last search's view of the grid's columns, from column -1
+  // The same view by slot: a straight step reads its cell in one load from the node's holder.
+  std::vector<CellHolder, PageAligned<CellHolder>> holders;
   // The grid's shape the view was made for, and the longest column then.
   std::uint64_t viewShape = std::numeric_limits<std::uint64_t>::max();
   const std::vector<std::unique_ptr<Cell>>* viewColumns = nullptr;
-  int viewStride = 0;
+  int viewStride = 0;  // the longest column
   std::vector<Bucket, PageAligned<Bucket>> buckets;  // by F, grown to the largest F seen
   std::vector<std::uint64_t> reparented;  // min-heap of HeapEntry(F, insertion number)
   std::uint32_t stamp = 0;

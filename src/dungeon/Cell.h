@@ -93,9 +93,14 @@ class Cell {
   bool IsOccupied() const;
   // The registered occupant's part of IsOccupied, without the step reservations.
   bool IsOccupantBlocking() const {
-    ICellOccupied* occupant = GetOccupiedEntity();
-    return occupant && occupant->IsCellOccupied(this);
+    // The pointer first: most cells have none, and then nothing else of them is read.
+    ICellOccupied* occupant = occupiedEntity;
+    if (!occupant || (occupantIsObject && !occupantLife)) return false;
+    return occupant->IsCellOccupied(this);
   }
+  // An occupant was registered (it may be gone, or not block): false means IsOccupantBlocking is
+  // false, in one load for the path search's tests.
+  bool HasRegisteredOccupant() const { return occupiedEntity != nullptr; }
   // As IsOccupied, but never for `occupiedEntity` itself; false for no entity unless a
   // reservation holds the cell.
   bool IsOccupiedByAnotherEntity(const ICellOccupied* occupiedEntity) const;

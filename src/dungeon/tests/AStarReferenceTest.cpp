@@ -579,6 +579,38 @@ TEST(AStarReferenceReuse, GridShapeChangesAndCellsOffTheGrid) {
   }
 }
 
+// Columns of different lengths, some cells missing, and a stray start past a shorter column's end
+// but within the longest: every search gives what the plain search gives, including the searches
+// that follow the stray start's.
+TEST(AStarReferenceReuse, ColumnsOfDifferentLengths) {
+  engine::Runtime rt;
+  auto& grid = rt.CreateObject("grid").AddComponent<DataModel>();
+  grid.ResizeGrid(5, 6);
+  const int lengths[5] = {6, 3, 6, 1, 4};
+  for (int x = 0; x < 5; ++x) {
+    grid.data[static_cast<std::size_t>(x)].resize(static_cast<std::size_t>(lengths[x]));
+    for (int y = 0; y < lengths[x]; ++y)
+      if (x != 2 || y != 2) grid.PutCell(x, y, !(x == 2 && y == 4));
+  }
+  AsciiGrid::LinkOpenNeighbours(grid);
+  grid.search = std::make_unique<CardinalSearch>(grid);
+  CardinalSearch& search = *grid.search;
+  PlainSearch plain(grid);
+  Cell stray = *grid.CellAt(1, 2);
+  stray.dataY = 4;
+  std::vector<Cell*> starts = CellsOf(grid);
+  starts.insert(starts.begin() + 3, &stray);
+  for (bool diagonal : {false, true})
+    for (Cell* start : starts)
+      for (Cell* goal : CellsOf(grid)) {
+        const Path fast = search.FindPath(start, goal, true, 50, diagonal);
+        const std::string where = std::to_string(start->dataX) + "," + std::to_string(start->dataY) + " to " +
+                                  std::to_string(goal->dataX) + "," + std::to_string(goal->dataY);
+        EXPECT_EQ(Describe(fast), Describe(plain.FindPath(start, goal, true, 50, diagonal, nullptr, nullptr))) << where;
+        EXPECT_EQ(search.SearchedNodesCount(), plain.searched) << where;
+      }
+}
+
 std::string QueryName(const testing::TestParamInfo<int>& info) {
   static constexpr const char* kNames[] = {"FindPath", "FindClosestReachablePath", "FindBestReachablePath",
                                            "FindPathOrPathToSpawn"};
