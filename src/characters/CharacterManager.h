@@ -14,6 +14,7 @@
 #include "engine/core/Math.h"
 #include "foundation/Singleton.h"
 #include "dungeon/Cell.h"
+#include "types/CustomConstants.h"
 
 namespace engine {
 class Collider;
@@ -133,7 +134,7 @@ class CharacterManager : public Singleton<CharacterManager> {
   // A hero projectile's impact wakes the nearest sleeping enemy that can walk to it within a few
   // cell steps, and one that flies close past an idle enemy wakes it at once. Impacts are queued
   // and served over later frames by a search of bounded work per frame.
-  static constexpr std::int32_t ProjectileAlertSteps = 10;
+  static constexpr std::int32_t ProjectileAlertSteps = CustomConstants::PLAYER_PROJECTILE_IMPACT_AGGRO_MAX_STEPS;
   static constexpr std::int32_t ProjectileAlertGridWidth = 21;
   static constexpr std::int32_t ProjectileAlertGridSize = 441;
   static constexpr std::int32_t ProjectileAlertCenterIndex = 220;
@@ -142,7 +143,7 @@ class CharacterManager : public Singleton<CharacterManager> {
   static constexpr float MaxProjectileAlertWait = 1.0f;
   static constexpr float ProjectileAlertRadius = 10.0f;
   static constexpr float NearMissRadius = 3.0f;
-  static constexpr std::int32_t ProjectileAlertBudget = 24;
+  static constexpr std::int32_t ProjectileAlertBudget = CustomConstants::PLAYER_PROJECTILE_IMPACT_AGGRO_WORK_PER_FRAME;
   // An impact alert says the projectile or beam came from this far behind the point it touched.
   static constexpr float ProjectileAlertIncomingBack = 2.0f;
 

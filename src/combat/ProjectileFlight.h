@@ -9,6 +9,7 @@
 #include "combat/CustomAttack.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "types/CustomConstants.h"
 
 namespace engine {
 class Transform;
@@ -53,10 +54,10 @@ class ProjectileRangeFalloff {
   static constexpr float MinimumHeight = 0.3f;
   static constexpr float MinimumHorizontalSpeed = 0.001f;
   // The fall covers this many units horizontally after the reliable range.
-  static constexpr float FallDistance = 14.0f;
-  static constexpr float FallEndSpeedRatio = 0.85f;
+  static constexpr float FallDistance = CustomConstants::SCHEME_EIGHT_SHOT_FALL_DISTANCE;
+  static constexpr float FallEndSpeedRatio = CustomConstants::SCHEME_EIGHT_SHOT_FALL_END_SPEED_RATIO;
   // The flight ends this long after the planned fall time.
-  static constexpr float ExpireGrace = 0.3f;
+  static constexpr float ExpireGrace = CustomConstants::SCHEME_EIGHT_SHOT_FALL_SAFETY_SECONDS;
 
   bool active = false;
   bool started = false;
