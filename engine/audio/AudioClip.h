@@ -18,9 +18,9 @@ namespace engine {
 class Runtime;
 
 // An engine object too, so a translation can name a clip as its asset.
-class AudioClip : public Object, public std::enable_shared_from_this<AudioClip> {
+class AudioClip : public NamedObject, public std::enable_shared_from_this<AudioClip> {
  public:
-  AudioClip(std::string name, float length) : Object(name), name_(std::move(name)), length_(length) {}
+  AudioClip(std::string name, float length) : NamedObject(name), name_(std::move(name)), length_(length) {}
   static std::shared_ptr<AudioClip> Create(std::string name, float length) {
     return std::make_shared<AudioClip>(std::move(name), length);
   }

@@ -9,7 +9,7 @@ namespace engine {
 // A copy is a new, not yet created component: only the enabled flag and what its type is (the
 // cloner and the overridden frame callbacks) carry over.
 Component::Component(const Component& other)
-    : Object(other), cloner_(other.cloner_), frameCallbacks_(other.frameCallbacks_), enabled_(other.enabled_) {}
+    : Object(other), frameCallbacks_(other.frameCallbacks_), cloner_(other.cloner_), enabled_(other.enabled_) {}
 
 Component::~Component() = default;
 

@@ -130,9 +130,11 @@ class Component : public Object {
   }
 
   // Runtime hooks: the engine calls the protected callbacks through these.
+  // Small fields first and the object's own last: a frame pass reads only the derived type's
+  // fields, and the fewer bytes a component takes, the fewer of them a long pass waits for.
+  unsigned frameCallbacks_ = (1u << kFrameCallbackCount) - 1;  // set from the type when added
   SceneObject* object_ = nullptr;
   Cloner cloner_ = nullptr;
-  unsigned frameCallbacks_ = (1u << kFrameCallbackCount) - 1;  // set from the type when added
   int frameSlot_[kFrameCallbackCount] = {-1, -1, -1, -1};     // slot in each frame pass, or -1
   bool enabled_ = true;
   bool awoken_ = false;

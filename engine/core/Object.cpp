@@ -11,8 +11,6 @@ namespace {
 std::atomic<int> g_nextId{1};
 }  // namespace
 
-Object::Object() : Object(std::string{}) {}
-
 namespace {
 
 // Every object has a token, and every reference reads one: tokens kept together, away from the
@@ -33,14 +31,12 @@ struct TokenAllocator {
 
 }  // namespace
 
-Object::Object(std::string name)
-    : id_(g_nextId++),
-      name_(std::move(name)),
-      token_(std::allocate_shared<detail::LifeToken>(TokenAllocator<detail::LifeToken>{})) {
+Object::Object()
+    : token_(std::allocate_shared<detail::LifeToken>(TokenAllocator<detail::LifeToken>{})), id_(g_nextId++) {
   token_->object = this;
 }
 
-Object::Object(const Object& other) : Object(other.name_) {}
+Object::Object(const Object&) : Object() {}
 
 Object::~Object() {
   token_->alive = false;

@@ -18,18 +18,19 @@ struct LifeToken {
 };
 }  // namespace detail
 
+// The name is the derived class's: a component's is its scene object's, so the name's storage
+// is not in every object (NamedObject keeps one of its own).
 class Object {
  public:
   Object();
-  explicit Object(std::string name);
-  // A copy is a new object: new id, new identity, same name.
+  // A copy is a new object: new id, new identity.
   Object(const Object& other);
   Object& operator=(const Object&) = delete;
   virtual ~Object();
 
   int GetInstanceID() const { return id_; }
-  virtual const std::string& GetName() const { return name_; }
-  virtual void SetName(std::string name) { name_ = std::move(name); }
+  virtual const std::string& GetName() const = 0;
+  virtual void SetName(std::string name) = 0;
   bool IsAlive() const { return token_->alive; }
 
   template <class T>
@@ -53,9 +54,23 @@ class Object {
   friend class Runtime;
 
  private:
-  int id_;
-  std::string name_;
+  // The id last: a derived class's first small field takes the padding after it.
   std::shared_ptr<detail::LifeToken> token_;
+  int id_;
+};
+
+// An object with a name of its own: scene objects and assets.
+class NamedObject : public Object {
+ public:
+  explicit NamedObject(std::string name = {}) : name_(std::move(name)) {}
+  // A copy is a new object with the same name.
+  NamedObject(const NamedObject& other) : Object(other), name_(other.name_) {}
+
+  const std::string& GetName() const override { return name_; }
+  void SetName(std::string name) override { name_ = std::move(name); }
+
+ private:
+  std::string name_;
 };
 
 // Weak reference with the engine's comparison: a destroyed object equals none.

@@ -317,9 +317,9 @@ void Runtime::RunStarts() {
 // pass. Slots added meanwhile belong to components that have not started, so the pass stops at
 // the slots it began with; the lists may grow (and move) under it, never shrink, and a run read
 // before its slots may have grown at its end since, past where the pass stops.
-// Components lie far apart, each beside its object and transform, so a long pass would wait on
-// memory for each one; the pass asks for a component a few slots ahead where an override's own
-// fields begin, just past the base's.
+// A long pass would wait on memory for each component; it asks for a component a few slots
+// ahead where an override's own fields begin: at the base's last byte, since they may take the
+// padding at its end.
 void Runtime::RunFramePass(Component::FrameCallback kind) {
   FramePass& pass = framePasses_[kind];
   const std::size_t n = pass.ready.size();
@@ -331,7 +331,7 @@ void Runtime::RunFramePass(Component::FrameCallback kind) {
     for (; i < end; ++i) {
       if (i + kAhead < n)
         if (const Component* next = pass.ready[i + kAhead])
-          __builtin_prefetch(reinterpret_cast<const char*>(next) + sizeof(Component), 1);
+          __builtin_prefetch(reinterpret_cast<const char*>(next) + sizeof(Component) - 1, 1);
       if (Component* c = pass.ready[i]) run.call(c);
     }
   }

@@ -13,7 +13,7 @@ void SceneObject::operator delete(void* memory, std::size_t size) noexcept {
 
 SceneObject::SceneObject(std::string name) : SceneObject(std::move(name), 1) {}
 
-SceneObject::SceneObject(std::string name, std::size_t componentRoom) : Object(std::move(name)) {
+SceneObject::SceneObject(std::string name, std::size_t componentRoom) : NamedObject(std::move(name)) {
   components_.reserve(componentRoom);
   auto t = std::make_unique<Transform>();
   t->object_ = this;

@@ -17,7 +17,7 @@ struct SceneData;
 }
 class Scene;
 
-class SceneObject final : public Object {
+class SceneObject final : public NamedObject {
  public:
   explicit SceneObject(std::string name);
   ~SceneObject() override;

@@ -15,11 +15,11 @@
 
 namespace engine {
 
-class RenderTexture : public Object {
+class RenderTexture : public NamedObject {
  public:
   RenderTexture(int width, int height, RenderTextureFormat format = RenderTextureFormat::ARGB32,
                 std::string name = "RenderTexture")
-      : Object(std::move(name)), width(width), height(height), format(format) {}
+      : NamedObject(std::move(name)), width(width), height(height), format(format) {}
   static std::shared_ptr<RenderTexture> Create(int width, int height,
                                                RenderTextureFormat format = RenderTextureFormat::ARGB32,
                                                std::string name = "RenderTexture") {
@@ -42,10 +42,10 @@ using RenderTexturePtr = std::shared_ptr<RenderTexture>;
 enum class TextureWrapMode { Repeat = 0, Clamp = 1 };
 
 // A volume texture of size³ texels, stored x fastest, then y, then z.
-class Texture3D : public Object {
+class Texture3D : public NamedObject {
  public:
   Texture3D(int width, int height, int depth, TextureFormat format, bool mipChain)
-      : Object("Texture3D"), width(width), height(height), depth(depth), format(format), mipChain(mipChain),
+      : NamedObject("Texture3D"), width(width), height(height), depth(depth), format(format), mipChain(mipChain),
         pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(depth)) {}
   int width, height, depth;
   TextureFormat format;

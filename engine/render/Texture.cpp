@@ -8,7 +8,7 @@
 namespace engine {
 
 Texture2D::Texture2D(std::string name, int width, int height, TextureFormat format, bool readable)
-    : Object(std::move(name)),
+    : NamedObject(std::move(name)),
       width_(width < 0 ? 0 : width),
       height_(height < 0 ? 0 : height),
       format_(format),

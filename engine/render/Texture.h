@@ -14,7 +14,7 @@ namespace engine {
 
 enum class TextureFormat { Alpha8 = 1, RGB24 = 3, RGBA32 = 4, ARGB32 = 5 };
 
-class Texture2D : public Object, public std::enable_shared_from_this<Texture2D> {
+class Texture2D : public NamedObject, public std::enable_shared_from_this<Texture2D> {
  public:
   // A readable texture starts with every pixel clear; an unreadable one holds no pixels.
   Texture2D(std::string name, int width, int height, TextureFormat format = TextureFormat::RGBA32,
@@ -53,10 +53,10 @@ class Texture2D : public Object, public std::enable_shared_from_this<Texture2D> 
 
 using Texture2DPtr = std::shared_ptr<Texture2D>;
 
-class Sprite : public Object, public std::enable_shared_from_this<Sprite> {
+class Sprite : public NamedObject, public std::enable_shared_from_this<Sprite> {
  public:
   Sprite(std::string name, Texture2DPtr texture, Rect rect)
-      : Object(std::move(name)), texture(std::move(texture)), rect(rect) {}
+      : NamedObject(std::move(name)), texture(std::move(texture)), rect(rect) {}
   static std::shared_ptr<Sprite> Create(std::string name, Texture2DPtr texture, Rect rect) {
     return std::make_shared<Sprite>(std::move(name), std::move(texture), rect);
   }

@@ -7,9 +7,9 @@
 
 namespace engine::ui {
 
-class Font : public Object, public std::enable_shared_from_this<Font> {
+class Font : public NamedObject, public std::enable_shared_from_this<Font> {
  public:
-  explicit Font(std::string name) : Object(std::move(name)) {}
+  explicit Font(std::string name) : NamedObject(std::move(name)) {}
   static std::shared_ptr<Font> Create(std::string name) { return std::make_shared<Font>(std::move(name)); }
 };
 

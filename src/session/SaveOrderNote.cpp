@@ -80,6 +80,17 @@ std::string FamilyOfNote(const std::string& notePath) {
   return name.substr(0, name.size() - SaveOrderNote::kSuffix.size());
 }
 
+// Every write of the note and every primary on disk has one file name.
+bool OneNameOnly(const FamilyNote& note, const std::map<std::string, std::string>& primaries) {
+  if (note.writes.empty()) return false;
+  const std::string& name = note.writes.front().fileName;
+  for (const NotedWrite& write : note.writes)
+    if (write.fileName != name) return false;
+  for (const auto& [primary, file] : primaries)
+    if (primary != name) return false;
+  return true;
+}
+
 // Writes the note with every write issued so far, unless a later call already did. Raises when
 // it cannot, also when the writes to note are gone; the note is then removed, so that no note
 // misses a write.
@@ -91,11 +102,19 @@ void WriteNote(NoteBook& book, const std::string& path, std::uint64_t upTo) {
       throw std::runtime_error("the writes to note were settled before the note was written: " + path);
     if (it->second.written >= upTo) return;
     FamilyNote& note = it->second;
+    const std::map<std::string, std::string> primaries =
+        PrimariesOf(engine::Paths::GetDirectoryName(path), FamilyOfNote(path));
     if (!note.found) {
       std::vector<std::string> found;
-      for (const auto& [name, file] : PrimariesOf(engine::Paths::GetDirectoryName(path), FamilyOfNote(path)))
-        found.push_back(name);
+      for (const auto& [name, file] : primaries) found.push_back(name);
       note.found = std::move(found);
+    }
+    if (OneNameOnly(note, primaries) && !engine::Files::Exists(path)) {
+      // Writes to the one primary there is (or to the first) can never leave two: nothing to
+      // order, and a note made and removed around every such save would cost it a file's
+      // creation and removal. The next note, if one is needed, lists these writes too.
+      note.written = note.issued;
+      return;
     }
     SaveOrderNote::Contents contents;
     for (NotedWrite& write : note.writes) {

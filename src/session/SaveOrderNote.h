@@ -6,7 +6,9 @@
 // A save that changes the file name (the hero's level or floor changed) commits the new file and
 // only then removes the older one; a kill in between leaves two primaries whose write times may
 // be equal or misleading. The note is written before every primary write, so after such a kill
-// the start-up repair can tell, from the files' contents alone, which one the game wrote last.
+// the start-up repair can tell, from the files' contents alone, which one the game wrote last;
+// while the writes all go to the character's one primary (or its first), none is written, as
+// no kill can then leave two.
 //
 // The note is replaced by a rename, without a device sync: it has to survive a killed process,
 // not a power cut; when a power cut takes it, the repair leaves the files to the loading rule.

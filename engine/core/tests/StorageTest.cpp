@@ -80,6 +80,15 @@ TEST_F(GroupedStorage, ComponentsOfEverySizeKeepTheirBytesWhileOthersComeAndGo) 
   EXPECT_TRUE(copy.GetComponent<Aligned>()->Intact());
 }
 
+// What a long frame pass reads per component: one with a single counter takes 80 bytes, since
+// the base keeps no name of its own and the counter takes the padding at the base's end (slots
+// come in steps of 16, so 4 bytes more would cost 16).
+class OneCounter : public engine::Component {
+ public:
+  int count = 0;
+};
+static_assert(sizeof(void*) != 8 || sizeof(OneCounter) == 80);
+
 // A frame with `Bytes` bytes of locals, checked after every wait.
 template <std::size_t Bytes>
 Routine KeepsItsLocals(unsigned seed, int steps) {

@@ -469,6 +469,32 @@ TEST(StartupRepair, ASaveUnderANewNameIsNotedHoweverLateAnEarlierSaveSettles) {
   EXPECT_EQ(session_test::FilesIn(saves), (std::set<std::string>{level10}));
 }
 
+// Saves that only ever write the character's one primary make no note (no stop can leave two
+// files to order); the first save under a new name does, beside the older file it replaces.
+TEST(StartupRepair, OnlyASaveThatCanLeaveTwoPrimariesMakesANote) {
+  session_test::Scratch dir;
+  const std::string saves = dir / "Saves";
+  save_test::World world(dir.path());
+  // A note write fails where it starts, and the failure is counted.
+  engine::FileFaults::Inject(engine::FileOp::WriteText, std::string(SaveOrderNote::kSuffix), engine::FileFailure::Io, -1);
+  struct Save {
+    int level, money;
+    int notes;  // note writes tried by this save
+  };
+  for (const Save& save : {Save{9, 100, 0}, Save{9, 200, 0}, Save{9, 300, 0}, Save{10, 400, 1}}) {
+    SCOPED_TRACE("level " + std::to_string(save.level) + ", money " + std::to_string(save.money));
+    const int before = engine::FileFaults::TriggeredCount(engine::FileOp::WriteText);
+    world.data().SavePlayerData(Hero("Hero", save.level, save.money), true, true, SaveReason::LEVEL_COMPLETED);
+    ASSERT_TRUE(world.Drain());
+    EXPECT_EQ(engine::FileFaults::TriggeredCount(engine::FileOp::WriteText) - before, save.notes);
+  }
+  engine::FileFaults::Reset();
+  EXPECT_EQ(session_test::FilesIn(saves), (std::set<std::string>{"Hero_2_10_1_5_24_2_0.save"}));
+  const auto record = world.data().LoadPlayerData("Hero", false);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->GetMoney(), 400);
+}
+
 TEST(StoppedSave, EveryStepOfTheProtocolLeavesTheNewestCompleteSaveToFind) {
   session_test::Scratch dir;
   const std::string saves = dir / "Saves";
