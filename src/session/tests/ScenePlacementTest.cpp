@@ -3,7 +3,8 @@
 // act and the city, then the level-complete screen), noting the dynamic type of each component
 // the loaded scenes hold once each is up and again a few frames into it (what its start-up
 // spawns). The placement check reads the union: with PLACEMENT_SCENE_DUMP set, the test writes it
-// there, one type name a line.
+// there, one type name a line. CTest runs it once, as PlacementCheck.SceneDump, which hands it the
+// dump's path (hence disabled among the program's own tests, which would run it a second time).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,11 +19,10 @@
 #include "engine/core/TypeName.h"
 #include "foundation/EnumUtils.h"
 #include "session/CustomSceneManager.h"
-#include "session/GameBoot.h"
 #include "session/GameData.h"
 #include "session/GameManager.h"
 #include "session/HeadlessSession.h"
-#include "session/tests/SessionScratch.h"
+#include "session/tests/BootedRuntime.h"
 #include "types/CustomLocation.h"
 #include "types/CustomScene.h"
 #include "types/DungeonFloor.h"
@@ -33,22 +33,10 @@ constexpr float kDelta = 0.02f;
 constexpr int kMaxFramesToLoad = 2000;
 constexpr int kFramesIntoAScene = 30;
 
-struct RecordingGame {
-  session_test::Scratch scratch;
-  engine::Runtime rt{Options(scratch.path())};
-  engine::LogCapture log;
-
-  static engine::RuntimeOptions Options(const std::string& path) {
-    engine::RuntimeOptions o;
-    o.persistentDataPath = path;
-    return o;
-  }
+struct RecordingGame : session_test::BootedRuntime {
   std::set<std::string> types;  // every component type met in a loaded scene
 
-  RecordingGame() {
-    game::BootGame(rt);
-    Note();
-  }
+  RecordingGame() : BootedRuntime(kDelta) { Note(); }
   // Notes what the loaded scenes hold now, and again a few frames on.
   void Note() {
     NoteNow();
@@ -64,15 +52,15 @@ struct RecordingGame {
     for (int i = 0; i < kMaxFramesToLoad && !done(); ++i) rt.Step(kDelta);
   }
   static bool Playing() { return game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded; }
-  // The gameplay scene on the floor at the location; true once play of its level began.
-  bool Play(game::CustomLocation location, game::DungeonFloor floor) {
+  // The gameplay scene on the floor at the location; true once play of its level scene began.
+  bool Play(game::CustomLocation location, game::DungeonFloor floor, const std::string& levelScene) {
     game::GameData& data = game::GameData::Instance();
     data.loadLocation = location;
     data.loadFloorNumber = floor;
     game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
-    rt.StepFrames(2, kDelta);  // the old floor goes first
+    StepUntil([] { return !Playing(); });  // the old floor goes first
     StepUntil(Playing);
-    if (!Playing()) return false;
+    if (!Playing() || !Loaded(levelScene)) return false;
     Note();
     return true;
   }
@@ -83,7 +71,7 @@ struct Visit {
   std::string holds;      // a component type the visit must have added
 };
 
-TEST(ScenePlacement, EverySceneOfTheTableBuildsAndTheRecordNamesWhatItHolds) {
+TEST(ScenePlacement, DISABLED_EverySceneOfTheTableBuildsAndTheRecordNamesWhatItHolds) {
   RecordingGame game;
   ASSERT_TRUE(game.Loaded(game::CustomScene::UI_MENU));
   EXPECT_TRUE(game.Has("MainMenuScript"));
@@ -101,15 +89,17 @@ TEST(ScenePlacement, EverySceneOfTheTableBuildsAndTheRecordNamesWhatItHolds) {
 
   ASSERT_EQ(game::SelectNewCharacter(game::GameData::Instance(), "Placer", game::CharacterClass::WARDEN, false),
             std::nullopt);
-  ASSERT_TRUE(game.Play(game::CustomLocation::CITY, game::DungeonFloor::MINES_1)) << "the city";
+  ASSERT_TRUE(game.Play(game::CustomLocation::CITY, game::DungeonFloor::MINES_1, "CITY_STONEFORGE")) << "the city";
   EXPECT_TRUE(game.Has("WardenCharacter"));
   EXPECT_TRUE(game.Has("ShopNPCInteractable")) << "the city has no shopkeeper";
   for (int f = static_cast<int>(game::DungeonFloor::TUTORIAL);
        f <= static_cast<int>(game::LevelManager::ACT_1_LAST_FLOOR); ++f) {
     const auto floor = static_cast<game::DungeonFloor>(f);
-    EXPECT_TRUE(game.Play(game::CustomLocation::DUNGEON, floor)) << game::ToString(floor);
-    if (game::EnumUtils::HasBossLevel(floor))
-      EXPECT_TRUE(game.Play(game::CustomLocation::DUNGEON_BOSS, floor)) << "the boss room of " << game::ToString(floor);
+    const std::string name = game::ToString(floor);
+    EXPECT_TRUE(game.Play(game::CustomLocation::DUNGEON, floor, "DUNGEON_" + name)) << name;
+    if (game::EnumUtils::HasBossLevel(floor)) {
+      EXPECT_TRUE(game.Play(game::CustomLocation::DUNGEON_BOSS, floor, "BOSS_" + name)) << "the boss room of " << name;
+    }
   }
 
   game::CustomSceneManager::LoadScene(game::CustomScene::UI_LEVEL_COMPLETE);
