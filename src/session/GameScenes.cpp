@@ -11,8 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/ui/EventSystem.h"
 #include "foundation/EnumUtils.h"
-#include "items/CustomItemGenerator.h"
-#include "items/CustomLootTypeGenerator.h"
+#include "items/ItemLookContent.h"
 #include "items/ItemManager.h"
 #include "online/cloud/CloudSaveManager.h"
 #include "online/cloud/GameServicesScene.h"
@@ -120,14 +119,6 @@ void AddLevels() {
   levels.Reload();
 }
 
-// The item manager with its item and loot generators beside it.
-void AddItems() {
-  ItemManager& items = AddLevelManager<ItemManager>("ItemManager");
-  items.generator = engine::Ref<CustomItemGenerator>(&items.sceneObject().AddComponent<CustomItemGenerator>());
-  items.lootGenerator = engine::Ref<CustomLootTypeGenerator>(&items.sceneObject().AddComponent<CustomLootTypeGenerator>());
-  items.lootGenerator->itemGenerator = items.generator;
-}
-
 CharacterClass SelectedClass() {
   return GameData::IsInstanceSet() ? GameData::Instance().loadCharacterClass : CharacterClass::NONE;
 }
@@ -183,7 +174,7 @@ void BuildGameMain() {
   QuestContent::Fill(&quests, &tips);
   AddLevelManager<UINavigationManager>("UINavigationManager");
   AddEventSystem();
-  AddItems();
+  AssembleItemManager(AddLevelManager<ItemManager>("ItemManager"));
   GuiManager& gui = AddLevelManager<GuiManager>("GuiManager");
   AddMessageLines(gui, quests, tips);
   PlayerCharacter& hero = AddHero(SelectedClass());
