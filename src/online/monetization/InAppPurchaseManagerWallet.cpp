@@ -183,6 +183,23 @@ std::vector<GemOperation> InAppPurchaseManager::WithoutRefusedEntries(const std:
   return kept;
 }
 
+std::vector<GemOperation> InAppPurchaseManager::WithSoundTotal(const std::vector<GemOperation>& operations,
+                                                               const char* side, std::int64_t& total, bool& refused) {
+  std::vector<GemOperation> kept;
+  kept.reserve(operations.size());
+  for (const GemOperation& operation : operations) {
+    if (!LeavesSoundTotal(total, operation.value)) {
+      engine::Log::Error(std::string("MergeGemOperationLists: refused ") + side +
+                         " entry, it would leave the ledger's total negative or out of range: " + operation.ToString());
+      refused = true;
+      continue;
+    }
+    total += operation.value;
+    kept.push_back(operation);
+  }
+  return kept;
+}
+
 std::optional<std::vector<GemOperation>> InAppPurchaseManager::CopyGemOperations(
     const std::vector<GemOperation>* operations) {
   if (!operations) return std::nullopt;
@@ -241,19 +258,21 @@ std::vector<GemOperation> InAppPurchaseManager::MergeGemOperationLists(const std
   DebugLog("MergeGemOperationLists: started");
   const engine::DateTime limit = DaysAgo(MERGE_DAYS_LIMIT);
 
+  // Either list may be the shared record from outside: one rule for both, the running total
+  // never taken below zero by an entry of either.
+  std::int64_t baseTotal = 0;
   if (!has1 || !has2) {
     bool compacted = false;
-    std::vector<GemOperation> only = HistorizeGemOperations(has1 ? &*list1 : &*list2, compacted);
+    std::vector<GemOperation> only = WithSoundTotal(HistorizeGemOperations(has1 ? &*list1 : &*list2, compacted),
+                                                    has1 ? "list 1" : "list 2", baseTotal, compacted);
     if (saveAlways || (saveToPrefs && compacted)) SaveGemOperations(&only);
     return only;
   }
 
   bool changed = false;
-  std::vector<GemOperation> base = HistorizeGemOperations(&*list1, changed);
+  std::vector<GemOperation> base = WithSoundTotal(HistorizeGemOperations(&*list1, changed), "list 1", baseTotal, changed);
   bool otherCompacted = false;
   const std::vector<GemOperation> other = HistorizeGemOperations(&*list2, otherCompacted);
-  std::int64_t baseTotal = 0;
-  for (const GemOperation& operation : base) baseTotal = WrappingSum(baseTotal, operation.value);
   for (const GemOperation& operation : other) {
     // An entry left as it was by the compaction may hold a date that cannot be read; like the
     // compaction, the merge leaves it out.
