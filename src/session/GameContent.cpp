@@ -14,6 +14,7 @@
 #include "engine/services/Files.h"
 #include "foundation/ContentReader.h"
 #include "foundation/TomeLocalizationLoader.h"
+#include "items/ItemLookContent.h"
 #include "session/GameScenes.h"
 #include "types/CharacterClass.h"
 #include "world/QuestContent.h"
@@ -60,6 +61,8 @@ void ReadAll() {
                                 std::pair{CharacterClass::WARDEN, "WARDEN"}})
     if (!skills.Tree(c)) throw std::runtime_error(trees + ": no tree of " + name);
   (void)QuestContent::ForRuntime();
+  Require(ItemLookContent::DefaultFolder() + "/" + ItemLookContent::FILE_NAME);
+  (void)ItemLookContent::ForRuntime();
 }
 
 }  // namespace
