@@ -5,10 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
@@ -26,6 +22,7 @@
 #include "engine/services/FolderLock.h"
 #include "engine/services/Json.h"
 #include "engine/services/Utf.h"
+#include "engine/services/tests/FolderLockedElsewhere.h"
 #include "engine/services/tests/ScratchFolder.h"
 #include "foundation/BuildSettings.h"
 #include "session/EncryptionUtils.h"
@@ -90,6 +87,16 @@ class DungeonRun : public ::testing::Test {
     o.newCharacterName = name;
     o.newCharacterClass = game::CharacterClass::WARDEN;
     return o;
+  }
+  // A visit on a copy of the shipped assets whose file `file` holds `text`; standard error afresh.
+  int VisitWithAssetFile(const std::string& file, const std::string& text) {
+    err.str("");
+    fs::remove_all(scratch / "assets");
+    fs::copy(DUNGEON_ASSETS, scratch / "assets", fs::copy_options::recursive);
+    std::ofstream(scratch / "assets/" + file, std::ios::trunc | std::ios::binary) << text;
+    Options o = Visit("Hero");
+    o.assetsDir = scratch / "assets";
+    return Run(o);
   }
   // `quitWhen` is asked before every frame, inside the run's runtime.
   int Run(const Options& o, std::function<bool()> quitWhen = [] { return false; }) {
@@ -290,14 +297,8 @@ TEST_F(DungeonRun, ABrokenContentFileIsNamedWithItsLineAndNothingIsWritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    err.str("");
-    fs::remove_all(scratch / "assets");
-    fs::copy(DUNGEON_ASSETS, scratch / "assets", fs::copy_options::recursive);
     const std::string shipped = TextOf(std::string(DUNGEON_ASSETS) + "/" + c.file);
-    std::ofstream(scratch / "assets/" + c.file, std::ios::trunc) << c.edit(shipped);
-    Options o = Visit("Hero");
-    o.assetsDir = scratch / "assets";
-    EXPECT_EQ(Run(o), kExitFailure);
+    EXPECT_EQ(VisitWithAssetFile(c.file, c.edit(shipped)), kExitFailure);
     const std::string expected = "dungeon: " + shown(c.file) + c.where(shipped);
     EXPECT_EQ(err.str().rfind(expected, 0), 0u) << err.str() << "\nexpected: " << expected;
     EXPECT_FALSE(fs::exists(scratch / "data"));
@@ -326,14 +327,8 @@ TEST_F(DungeonRun, ARefusedContentLineIsShownEscapedAndCut) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    err.str("");
-    fs::remove_all(scratch / "assets");
-    fs::copy(DUNGEON_ASSETS, scratch / "assets", fs::copy_options::recursive);
     const std::string shipped = TextOf(std::string(DUNGEON_ASSETS) + "/" + c.file);
-    std::ofstream(scratch / "assets/" + c.file, std::ios::trunc | std::ios::binary) << shipped << c.line << "\n";
-    Options o = Visit("Hero");
-    o.assetsDir = scratch / "assets";
-    EXPECT_EQ(Run(o), kExitFailure);
+    EXPECT_EQ(VisitWithAssetFile(c.file, shipped + c.line + "\n"), kExitFailure);
     const std::string message = err.str();
     EXPECT_EQ(message.rfind("dungeon: ", 0), 0u) << message;
     ASSERT_FALSE(message.empty());
@@ -405,40 +400,16 @@ TEST_F(DungeonRun, AQuitRequestDuringTheVisitDrainsItsSavesAndFails) {
 // One game per data folder: while another process holds the folder's lock (the engine's lock, as
 // a running game holds it), a game started on it is refused with the folder named and writes
 // nothing; once that process is killed, the lock it held is gone with it and the next game starts.
-// The hand-offs go through pipes: the child tells when it holds the lock and then waits.
 TEST_F(DungeonRun, ASecondGameOnTheSameDataFolderIsRefusedUntilTheFirstEnds) {
   fs::create_directories(scratch / "data");
-  int ready[2];
-  int hold[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  ASSERT_EQ(::pipe(hold), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(ready[0]);
-    ::close(hold[1]);
-    engine::FolderLock lock(scratch / "data");
-    const char held = lock.held() ? 'y' : 'n';
-    (void)!::write(ready[1], &held, 1);
-    char never;
-    (void)!::read(hold[0], &never, 1);
-    ::_exit(0);
-  }
-  ::close(ready[1]);
-  ::close(hold[0]);
-  char held = 0;
-  ASSERT_EQ(::read(ready[0], &held, 1), 1);
-  EXPECT_EQ(held, 'y');
+  engine::testing::FolderLockedElsewhere first(scratch / "data");
+  ASSERT_TRUE(first.held());
   Options o = Visit("Hero");
   EXPECT_EQ(Run(o), kExitFailure);
   EXPECT_EQ(err.str(), "dungeon: the data folder " + scratch / "data" +
                            " is in use by another game; quit that one or give another folder (--data-dir)\n");
   EXPECT_EQ(FilesIn(scratch / "data"), std::vector<std::string>{engine::FolderLock::kFileName});
-  ASSERT_EQ(::kill(child, SIGKILL), 0);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ::close(ready[0]);
-  ::close(hold[1]);
+  EXPECT_TRUE(first.Kill());
   err.str("");
   EXPECT_EQ(Run(o), kExitOk) << err.str();
   EXPECT_FALSE(FilesIn(scratch / "data/Saves").empty());

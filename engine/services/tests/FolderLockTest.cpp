@@ -4,13 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
+#include "engine/services/tests/FolderLockedElsewhere.h"
 #include "engine/services/tests/ScratchFolder.h"
 
 namespace {
@@ -57,37 +54,12 @@ TEST(FolderLock, AFolderThatCannotHoldTheLockIsUnavailableAndALinkIsNotFollowed)
 }
 
 // A holder in another process keeps this one out until it ends; killed, it leaves the folder free.
-// The hand-offs go through pipes: the child tells when it holds the lock, and waits to be killed.
 TEST(FolderLock, AHolderInAnotherProcessKeepsTheFolderUntilItIsKilled) {
   engine::testing::ScratchFolder folder;
-  int ready[2];
-  int hold[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  ASSERT_EQ(::pipe(hold), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(ready[0]);
-    ::close(hold[1]);
-    FolderLock lock(folder.path());
-    const char held = lock.held() ? 'y' : 'n';
-    (void)!::write(ready[1], &held, 1);
-    char never;
-    (void)!::read(hold[0], &never, 1);  // ends only when the parent's end closes: the kill comes first
-    ::_exit(0);
-  }
-  ::close(ready[1]);
-  ::close(hold[0]);
-  char held = 0;
-  ASSERT_EQ(::read(ready[0], &held, 1), 1);
-  EXPECT_EQ(held, 'y');
+  engine::testing::FolderLockedElsewhere other(folder.path());
+  ASSERT_TRUE(other.held());
   EXPECT_EQ(FolderLock(folder.path()).state(), FolderLockState::InUse);
-  ASSERT_EQ(::kill(child, SIGKILL), 0);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFSIGNALED(status));
-  ::close(ready[0]);
-  ::close(hold[1]);
+  EXPECT_TRUE(other.Kill());
   EXPECT_EQ(FolderLock(folder.path()).state(), FolderLockState::Held);
 }
 
