@@ -1,6 +1,7 @@
 #include "ui/frontend/FrontEndScenes.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/ui/EventSystem.h"
@@ -12,9 +13,13 @@
 #include "ui/framework/UINavigationManager.h"
 #include "ui/frontend/ConsentDialogs.h"
 #include "ui/frontend/IntroSceneScript.h"
+#include "ui/frontend/LocalizationDialog.h"
 #include "ui/frontend/LoadSceneScript.h"
+#include "ui/frontend/LoadVersionScript.h"
 #include "ui/frontend/MainMenuScript.h"
 #include "ui/frontend/MenuNotices.h"
+#include "ui/frontend/SettingsWindowLayout.h"
+#include "ui/frontend/SettingsWindowFlow.h"
 #include "ui/frontend/UIChooseControlsWindow.h"
 #include "ui/frontend/UILoadGameWindow.h"
 #include "ui/frontend/UINewCharacter.h"
@@ -81,13 +86,23 @@ void BuildMainMenu() {
   engine::SceneObject& exit = Child(canvas, "ExitDialog", false);
   Button(exit, "YesButton", menu, &MainMenuScript::ExitGame);
   menu.exitDialog = &exit;
-  menu.settingsDialog = &Child(canvas, "SettingsDialog", false);
+  menu.settingsWindowFlow = &AddSettingsWindows(canvas);
+  menu.settingsDialog = &menu.settingsWindowFlow->sceneObject();
+  Button(canvas, "SettingsButton", *menu.settingsWindowFlow, &SettingsWindowFlow::OpenSettingsFromMainMenu);
   menu.season2FirstVisitDialog = &Child(canvas, "Season2FirstVisitDialog", false);
   menu.cloudSaveGoogleButton = &Child(canvas, "CloudSaveGoogleButton");
   menu.adMediationTestButton = &Child(canvas, "AdMediationTestButton");
   engine::SceneObject& privacy = Child(canvas, "PrivacyPolicyDialog", false);
   privacy.AddComponent<LegalRequirementsScript>();
   menu.privacyPolicyDialog = &privacy;
+  menu.localizationDialog = &AddLanguageChoice(canvas).sceneObject();
+  // The expansion-file dialogs: their button asks for the storage permission.
+  for (auto [name, dialog] : {std::pair{"ObbNotLoadedDialog", &menu.obbNotLoadedDialog},
+                              std::pair{"ObbNotLoadedRestartDialog", &menu.obbNotLoadedRestartDialog}}) {
+    engine::SceneObject& root = Child(canvas, name, false);
+    Button(root, "AllowButton", menu, &MainMenuScript::RequestExternalStoragePermission);
+    *dialog = &root;
+  }
   menuObject.SetActive(true);
   AddEventSystem(&play.sceneObject());
 }
@@ -194,6 +209,7 @@ void BuildLoadCharacterScene() {
   UILoadSaveFailedDialog& failed = Child(windowObject, "LoadSaveFailed").AddComponent<UILoadSaveFailedDialog>();
   failed.loadingFailedDialog = &Child(windowObject, "LoadingFailedDialog", false);
   failed.loadingFailedHardcoreCharacterDialog = &Child(windowObject, "LoadingFailedHardcoreDialog", false);
+  AddLoadVersionLabel(windowObject);
   windowObject.SetActive(true);
   AddEventSystem(&window.loadButton->sceneObject());
 }
