@@ -3,6 +3,9 @@
 #include "engine/Engine.h"
 #include "engine/ui/Text.h"
 #include "foundation/TomeLocalization.h"
+#include "online/services/AnalyticsPrivacySettings.h"
+#include "platform/input/InputMapping.h"
+#include "ui/framework/UINavigationWidgets.h"
 #include "player/PlayerControls.h"
 #include "session/GamePrefs.h"
 #include "types/GamePrefKey.h"
@@ -53,6 +56,21 @@ TourOutcome LanguageDialog(TourDriver& d) {
   return std::nullopt;
 }
 
+TourOutcome PrivacyDialog(TourDriver& d) {
+  if (!d.Press("PrivacyButton")) return "the main menu shows no privacy button";
+  if (!d.Until([&d] { return d.Shown("PrivacyPolicyDialog/AnalyticsConsentButton"); }))
+    return d.RanOut("the privacy dialog's analytics switch");
+  for (int i = 0; i < 2; ++i) {
+    const bool before = AnalyticsPrivacySettings::IsAnalyticsEnabled();
+    d.Press("PrivacyPolicyDialog/AnalyticsConsentButton");
+    if (AnalyticsPrivacySettings::IsAnalyticsEnabled() == before)
+      return std::string("the analytics switch left the analytics ") + (before ? "on" : "off");
+  }
+  d.Press("PrivacyPolicyDialog/CloseButton");
+  if (d.Shown("PrivacyPolicyDialog")) return "Close left the privacy dialog open";
+  return std::nullopt;
+}
+
 TourOutcome GeneralSettings(TourDriver& d) {
   if (!d.Press("SettingsButton")) return "the main menu shows no settings button";
   if (!d.Until([&d] { return d.Shown("GeneralSettings/ScreenshakeToggle"); })) return d.RanOut("the general settings");
@@ -100,8 +118,24 @@ TourOutcome NewCharacter(TourDriver& d) {
   return std::nullopt;
 }
 
-TourOutcome Intro(TourDriver& d) {
+TourOutcome OnScreenKeyboard(TourDriver& d) {
   d.Frame();  // the screen's start: its generated name
+  platform::InputSystem::Get().ConnectJoystick("Tour gamepad");
+  d.Frame();
+  if (!d.Press("NewCharacterWindow/CharacterName")) return "the new-character screen shows no name field";
+  if (!d.Until([&d] { return d.Shown("VirtualKeyboard/Keys/Key Delete"); })) return d.RanOut("the on-screen keyboard");
+  engine::SceneObject* fieldObject = d.Find("NewCharacterWindow/CharacterName");
+  UINavigationInputField* field = fieldObject ? fieldObject->GetComponent<UINavigationInputField>() : nullptr;
+  if (!field) return "the name field is gone";
+  for (int i = 0; i < 40 && !field->text.empty(); ++i) d.Press("VirtualKeyboard/Keys/Key Delete");
+  for (const char* key : {"A", "L", "R", "I", "K"}) d.Press(std::string("VirtualKeyboard/Keys/Key ") + key);
+  if (field->text != "Alrik") return "the keys typed \"" + field->text + "\", not \"Alrik\"";
+  d.PressAction(PlayerControls::ACTION_UI_CANCEL);
+  if (!d.Until([&d] { return !d.Shown("VirtualKeyboard/Keys"); })) return d.RanOut("the keyboard closed by cancel");
+  return std::nullopt;
+}
+
+TourOutcome Intro(TourDriver& d) {
   if (!d.Press("NewCharacterWindow/WardenButton")) return "the new-character screen shows no Warden";
   if (!d.Press("NewCharacterWindow/CreateButton")) return "the new-character screen shows no Create";
   if (!d.Until([&d] { return d.Shown("IntroLoadingWindow/ContinueButton"); })) return d.RanOut("the intro's Continue");

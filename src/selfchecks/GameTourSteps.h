@@ -11,6 +11,9 @@ TourOutcome MainMenu(TourDriver& d);
 // The language dialog from the menu's language button: German re-texts the menu, English again
 // restores it, Close hides the dialog.
 TourOutcome LanguageDialog(TourDriver& d);
+// The menu's privacy button: the privacy dialog, its analytics switch flipped and flipped back,
+// then closed.
+TourOutcome PrivacyDialog(TourDriver& d);
 // The menu's settings button: the general page; its screen-shake switch pressed is stored off.
 TourOutcome GeneralSettings(TourDriver& d);
 // The general page's Controls: the controls page; its switch of the camera's automatic turn in
@@ -24,6 +27,9 @@ TourOutcome BackToTheMenu(TourDriver& d);
 TourOutcome AdsConsentDialog(TourDriver& d);
 // Play (or the consent's Yes) leads a player without saves to the new-character screen.
 TourOutcome NewCharacter(TourDriver& d);
+// With a gamepad plugged in, the name field's submit opens the on-screen keyboard; its keys clear
+// the generated name and type "Alrik", and cancel closes it.
+TourOutcome OnScreenKeyboard(TourDriver& d);
 // The Warden picked and Create pressed: the intro's story with its Continue.
 TourOutcome Intro(TourDriver& d);
 // Continue: the loading screen, up to its own Continue.

@@ -11,6 +11,7 @@
 #include "platform/input/UIInputModule.h"
 #include "types/CustomScene.h"
 #include "ui/framework/UINavigationManager.h"
+#include "ui/framework/VirtualKeyboardLayout.h"
 #include "ui/frontend/ConsentDialogs.h"
 #include "ui/frontend/IntroSceneScript.h"
 #include "ui/frontend/LocalizationDialog.h"
@@ -18,6 +19,7 @@
 #include "ui/frontend/LoadVersionScript.h"
 #include "ui/frontend/MainMenuScript.h"
 #include "ui/frontend/MenuNotices.h"
+#include "ui/frontend/PrivacyDialogLayout.h"
 #include "ui/frontend/SettingsWindowLayout.h"
 #include "ui/frontend/SettingsWindowFlow.h"
 #include "ui/frontend/UIChooseControlsWindow.h"
@@ -92,9 +94,7 @@ void BuildMainMenu() {
   menu.season2FirstVisitDialog = &Child(canvas, "Season2FirstVisitDialog", false);
   menu.cloudSaveGoogleButton = &Child(canvas, "CloudSaveGoogleButton");
   menu.adMediationTestButton = &Child(canvas, "AdMediationTestButton");
-  engine::SceneObject& privacy = Child(canvas, "PrivacyPolicyDialog", false);
-  privacy.AddComponent<LegalRequirementsScript>();
-  menu.privacyPolicyDialog = &privacy;
+  menu.privacyPolicyDialog = &AddPrivacyPolicyDialog(canvas, menu).sceneObject();
   menu.localizationDialog = &AddLanguageChoice(canvas).sceneObject();
   // The expansion-file dialogs: their button asks for the storage permission.
   for (auto [name, dialog] : {std::pair{"ObbNotLoadedDialog", &menu.obbNotLoadedDialog},
@@ -117,6 +117,11 @@ void BuildNewCharacterScene() {
   UINavigationInputField& name = Child(window, "CharacterName").AddComponent<UINavigationInputField>();
   name.text = "Hero";
   screen.characterNameObject = &name;
+  AddVirtualKeyboard(window, name);
+  const engine::Ref<UINewCharacter> typed(&screen);
+  name.onValueChanged.Add([typed](const std::string&) {
+    if (UINewCharacter* s = typed.Get()) s->OnCharacterNameInput();
+  });
   screen.nameTakenLabel = &Child(window, "NameTaken", false);
   screen.nameRequiredLabel = &Child(window, "NameRequired", false);
   screen.rangerButton = &Button(window, "RangerButton", screen, &UINewCharacter::SelectRangerClass);

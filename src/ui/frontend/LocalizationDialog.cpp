@@ -6,6 +6,7 @@
 #include "foundation/CustomUtils.h"
 #include "foundation/TomeLocalization.h"
 #include "foundation/TomeLocalizedBehaviour.h"
+#include "ui/framework/ButtonKeybinds.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/frontend/LocalizationSettings.h"
 
@@ -102,6 +103,7 @@ LocalizationDialog& AddLocalizationDialog(engine::SceneObject& parent) {
   LocalizedLabel(close, "Text", "general__close", "Close");
   const engine::Ref<engine::SceneObject> rootRef(&root);
   close.AddComponent<UINavigationButton>().onClick.Add([rootRef] { CustomUtils::Deactivate(rootRef.Get()); });
+  close.AddComponent<ButtonEscapeKeybind>();  // the back key and Escape close it too
   return dialog;
 }
 
