@@ -7,6 +7,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/services/Text.h"
+#include "platform/services/StandInSettings.h"
 
 namespace platform {
 
@@ -84,13 +85,9 @@ void AssetDeliveryStandIn::ShowCellularDataConfirmation(
 }
 
 std::optional<std::string> AssetDeliveryStandIn::Configure(const std::string& line) {
-  const std::string trimmed = engine::Text::Trim(line);
-  static constexpr std::string_view kPrefix = "asset-packs ";
-  const std::size_t equals = trimmed.find('=');
-  if (trimmed.rfind(kPrefix, 0) != 0 || equals == std::string::npos)
-    return "not \"asset-packs <key> = <value>\": " + trimmed;
-  const std::string key = engine::Text::Trim(trimmed.substr(kPrefix.size(), equals - kPrefix.size()));
-  const std::string value = engine::Text::Trim(trimmed.substr(equals + 1));
+  const auto setting = SplitStandInSetting(line, "asset-packs");
+  if (!setting) return "not \"asset-packs <key> = <value>\": " + engine::Text::Trim(line);
+  const auto& [key, value] = *setting;
   if (value.empty()) return "asset-packs " + key + " needs a value";
   if (key == "folder") {
     packFolder = value;

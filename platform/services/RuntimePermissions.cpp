@@ -1,6 +1,7 @@
 #include "platform/services/RuntimePermissions.h"
 
 #include "engine/services/Text.h"
+#include "platform/services/StandInSettings.h"
 
 namespace platform {
 
@@ -41,15 +42,11 @@ void RuntimePermissionsStandIn::SetStandingAnswer(const std::string& permission,
 }
 
 std::optional<std::string> RuntimePermissionsStandIn::Configure(const std::string& line) {
-  const std::string trimmed = engine::Text::Trim(line);
-  static constexpr std::string_view kPrefix = "permission ";
-  const std::size_t equals = trimmed.find('=');
-  if (trimmed.rfind(kPrefix, 0) != 0 || equals == std::string::npos)
-    return "not \"permission <name> = <answer>\": " + trimmed;
-  const std::string name = engine::Text::Trim(trimmed.substr(kPrefix.size(), equals - kPrefix.size()));
-  if (name.empty()) return "a permission needs a name: " + trimmed;
+  const auto setting = SplitStandInSetting(line, "permission");
+  if (!setting) return "not \"permission <name> = <answer>\": " + engine::Text::Trim(line);
+  const auto& [name, rest] = *setting;
+  if (name.empty()) return "a permission needs a name: " + engine::Text::Trim(line);
   std::vector<PermissionAnswer> answers;
-  std::string rest = trimmed.substr(equals + 1);
   std::size_t begin = 0;
   while (begin <= rest.size()) {
     const std::size_t comma = rest.find(',', begin);

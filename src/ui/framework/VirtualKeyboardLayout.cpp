@@ -8,17 +8,13 @@
 #include "engine/ui/Text.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/framework/VirtualKeyboard.h"
+#include "ui/screens/LayoutHelpers.h"
 
 namespace game {
 
-namespace {
+using layout::Child;
 
-engine::SceneObject& Child(engine::SceneObject& parent, const std::string& name, bool active = true) {
-  engine::SceneObject& o = engine::Runtime::Current().CreateObject(name);
-  o.transform().SetParent(&parent.transform(), false);
-  o.SetActive(active);
-  return o;
-}
+namespace {
 
 // A key: its button, its border and fill, its label, and what a press does.
 KeyboardButtonController& Key(engine::SceneObject& keys, const std::string& label,

@@ -10,6 +10,7 @@
 #include "foundation/TomeLocalizedBehaviour.h"
 #include "platform/input/UIInputModule.h"
 #include "types/CustomScene.h"
+#include "ui/framework/ButtonKeybinds.h"
 #include "ui/framework/UINavigationManager.h"
 #include "ui/framework/VirtualKeyboardLayout.h"
 #include "ui/frontend/ConsentDialogs.h"
@@ -149,7 +150,9 @@ void BuildNewCharacterScene() {
     if (UINewCharacter* s = ref.Get()) s->OnSkipTutorialToggle(on);
   });
   screen.createButton = &Button(window, "CreateButton", screen, &UINewCharacter::CreateAction);
-  Button(window, "BackButton", screen, &UINewCharacter::BackButton);
+  // The back key and Escape press Back too (the control choice turns that off while it shows).
+  screen.backEscapeKeybind =
+      &Button(window, "BackButton", screen, &UINewCharacter::BackButton).sceneObject().AddComponent<ButtonEscapeKeybind>();
 
   engine::SceneObject& intro = Child(canvas, "IntroLoadingWindow", false);
   screen.introLoadingWindow = &intro;
@@ -161,6 +164,7 @@ void BuildNewCharacterScene() {
   story.continueButton = &Button(intro, "ContinueButton", story, &IntroSceneScript::ActivateScene);
   story.continueButton->sceneObject().SetActive(false);
   story.backButton = &Button(intro, "BackButton", story, &IntroSceneScript::BackFromStory).sceneObject();
+  story.backButton->AddComponent<ButtonEscapeKeybind>();
   engine::SceneObject& storyText = Child(intro, "StoryText");
   storyText.AddComponent<engine::ui::Text>();
   IntroTextTyping& typing = storyText.AddComponent<IntroTextTyping>();
@@ -201,7 +205,7 @@ void BuildLoadCharacterScene() {
   window.createButton = &Button(windowObject, "CreateButton", window, &UILoadGameWindow::NewCharacter);
   engine::SceneObject& remove = Child(windowObject, "DeleteDialog", false);
   Button(remove, "YesButton", window, &UILoadGameWindow::ConfirmDelete);
-  Button(remove, "NoButton", window, &UILoadGameWindow::CancelDelete);
+  Button(remove, "NoButton", window, &UILoadGameWindow::CancelDelete).sceneObject().AddComponent<ButtonEscapeKeybind>();
   window.deleteDialog = &remove;
   engine::SceneObject& question = Child(remove, "Question");
   question.AddComponent<engine::ui::Text>();

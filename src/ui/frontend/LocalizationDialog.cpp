@@ -9,8 +9,11 @@
 #include "ui/framework/ButtonKeybinds.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/frontend/LocalizationSettings.h"
+#include "ui/screens/LayoutHelpers.h"
 
 namespace game {
+
+using layout::Child;
 
 void LocalizationItem::Start() {
   if (engine::SceneObject* border = selectionBorder.Get()) border->SetActive(language == TomeLocalization::CurrentLanguage());
@@ -53,13 +56,6 @@ std::string LanguageDisplayName(const std::string& language) {
 }
 
 namespace {
-
-engine::SceneObject& Child(engine::SceneObject& parent, const std::string& name, bool active = true) {
-  engine::SceneObject& o = engine::Runtime::Current().CreateObject(name);
-  o.transform().SetParent(&parent.transform(), false);
-  o.SetActive(active);
-  return o;
-}
 
 // A text that follows the current language.
 void LocalizedLabel(engine::SceneObject& parent, const char* name, const char* phrase, const char* fallback) {

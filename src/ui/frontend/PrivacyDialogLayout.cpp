@@ -10,17 +10,13 @@
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/frontend/ConsentDialogs.h"
 #include "ui/frontend/MainMenuScript.h"
+#include "ui/screens/LayoutHelpers.h"
 
 namespace game {
 
-namespace {
+using layout::Child;
 
-engine::SceneObject& Child(engine::SceneObject& parent, const std::string& name, bool active = true) {
-  engine::SceneObject& o = engine::Runtime::Current().CreateObject(name);
-  o.transform().SetParent(&parent.transform(), false);
-  o.SetActive(active);
-  return o;
-}
+namespace {
 
 engine::ui::Text& LocalizedText(engine::SceneObject& o, const char* phrase, const char* fallback) {
   engine::ui::Text& text = o.AddComponent<engine::ui::Text>();

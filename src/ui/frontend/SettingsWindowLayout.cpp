@@ -17,17 +17,13 @@
 #include "ui/frontend/UIResolutionScript.h"
 #include "ui/frontend/UISettingsScript.h"
 #include "ui/frontend/UIWindowModeScript.h"
+#include "ui/screens/LayoutHelpers.h"
 
 namespace game {
 
-namespace {
+using layout::Child;
 
-engine::SceneObject& Child(engine::SceneObject& parent, const std::string& name, bool active = true) {
-  engine::SceneObject& o = engine::Runtime::Current().CreateObject(name);
-  o.transform().SetParent(&parent.transform(), false);
-  o.SetActive(active);
-  return o;
-}
+namespace {
 
 void Label(engine::SceneObject& parent, const char* phrase, const char* fallback) {
   engine::SceneObject& o = Child(parent, "Text", false);

@@ -1,0 +1,65 @@
+#include "ui/frontend/MenuNoticeLayouts.h"
+
+#include <string>
+
+#include "engine/ui/Text.h"
+#include "foundation/CustomUtils.h"
+#include "ui/framework/ButtonKeybinds.h"
+#include "ui/framework/UINavigationWidgets.h"
+#include "ui/frontend/DeveloperInfoDialog.h"
+#include "ui/frontend/MenuNotices.h"
+#include "ui/frontend/NewUpdateAvailableDialog.h"
+#include "ui/screens/LayoutHelpers.h"
+
+namespace game {
+
+using layout::Child;
+
+namespace {
+
+engine::ui::Text& Text(engine::SceneObject& parent, const char* name) {
+  return Child(parent, name).AddComponent<engine::ui::Text>();
+}
+
+// Hides `dialog`; the back key and Escape press it too.
+void CloseButton(engine::SceneObject& dialog) {
+  engine::SceneObject& close = Child(dialog, "CloseButton");
+  const engine::Ref<engine::SceneObject> ref(&dialog);
+  close.AddComponent<UINavigationButton>().onClick.Add([ref] { CustomUtils::Deactivate(ref.Get()); });
+  close.AddComponent<ButtonEscapeKeybind>();
+}
+
+}  // namespace
+
+DeveloperInfoDialog& AddDeveloperInfoDialog(engine::SceneObject& parent) {
+  engine::SceneObject& root = Child(parent, "DeveloperInfoDialog", false);
+  DeveloperInfoDialog& dialog = root.AddComponent<DeveloperInfoDialog>();
+  dialog.headerOuterOutline = &Text(root, "HeaderOutline");
+  dialog.headerInnerShadow = &Text(root, "HeaderShadow");
+  dialog.headerGradient = &Text(root, "Header");
+  dialog.description = &Text(root, "Message");
+  CloseButton(root);
+  return dialog;
+}
+
+NewUpdateAvailableDialog& AddNewUpdateAvailableDialog(engine::SceneObject& parent) {
+  engine::SceneObject& root = Child(parent, "NewUpdateAvailableDialog", false);
+  NewUpdateAvailableDialog& dialog = root.AddComponent<NewUpdateAvailableDialog>();
+  dialog.versionText = &Text(root, "Version");
+  engine::SceneObject& download = Child(root, "DownloadButton");
+  OpenBrowserScript& browser = download.AddComponent<OpenBrowserScript>();
+  engine::SceneObject& offline = Child(root, "InternetRequiredDialog", false);
+  offline.AddComponent<InternetRequiredScript>();
+  browser.internetRequiredDialog = &offline;
+  dialog.openBrowserScript = &browser;
+  UINavigationButton& button = download.AddComponent<UINavigationButton>();
+  dialog.button = &button;
+  const engine::Ref<NewUpdateAvailableDialog> ref(&dialog);
+  button.onClick.Add([ref] {
+    if (NewUpdateAvailableDialog* d = ref.Get()) d->ClickDownloadLink();
+  });
+  CloseButton(root);
+  return dialog;
+}
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#pragma once
+// The main menu's remote notices as the scene holds them: the developers' message and the offer
+// of a newer version (its download button needs the internet, else a notice says so for 3 s).
+#include "engine/Engine.h"
+
+namespace game {
+
+class DeveloperInfoDialog;
+class NewUpdateAvailableDialog;
+
+// "DeveloperInfoDialog" (hidden) under `parent`: the header's three text layers, the message and
+// "CloseButton" (also the back key).
+DeveloperInfoDialog& AddDeveloperInfoDialog(engine::SceneObject& parent);
+// "NewUpdateAvailableDialog" (hidden) under `parent`: the version text, "DownloadButton" that
+// opens the link when online, the internet-required notice, and "CloseButton".
+NewUpdateAvailableDialog& AddNewUpdateAvailableDialog(engine::SceneObject& parent);
+
+}  // namespace game
