@@ -105,7 +105,8 @@ std::map<std::string, std::string> Table(const std::filesystem::path& file) {
   std::ifstream in(file);
   std::stringstream text;
   text << in.rdbuf();
-  for (std::string_view line : TomeLocalizationLoader::SplitLines(text.str())) {
+  const std::string source = text.str();  // the lines are views into it
+  for (std::string_view line : TomeLocalizationLoader::SplitLines(source)) {
     const std::size_t separator = line.find(" = ");
     if (separator == std::string_view::npos) continue;
     phrases[engine::Text::Trim(line.substr(0, separator))] = engine::Text::Trim(line.substr(separator + 3));
