@@ -19,6 +19,7 @@
 #include "ui/frontend/LoadSceneScript.h"
 #include "ui/frontend/LoadVersionScript.h"
 #include "ui/frontend/MainMenuScript.h"
+#include "ui/frontend/MenuNoticeLayouts.h"
 #include "ui/frontend/MenuNotices.h"
 #include "ui/frontend/PrivacyDialogLayout.h"
 #include "ui/frontend/SettingsWindowLayout.h"
@@ -219,6 +220,7 @@ void BuildLoadCharacterScene() {
   failed.loadingFailedDialog = &Child(windowObject, "LoadingFailedDialog", false);
   failed.loadingFailedHardcoreCharacterDialog = &Child(windowObject, "LoadingFailedHardcoreDialog", false);
   AddLoadVersionLabel(windowObject);
+  AddCloudRecoveryButton(windowObject);
   windowObject.SetActive(true);
   AddEventSystem(&window.loadButton->sceneObject());
 }

@@ -4,6 +4,7 @@
 
 #include "engine/ui/Text.h"
 #include "foundation/CustomUtils.h"
+#include "online/cloud/CloudSaveManager.h"
 #include "ui/framework/ButtonKeybinds.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/frontend/DeveloperInfoDialog.h"
@@ -60,6 +61,18 @@ NewUpdateAvailableDialog& AddNewUpdateAvailableDialog(engine::SceneObject& paren
   });
   CloseButton(root);
   return dialog;
+}
+
+UICloudRecoveryButton& AddCloudRecoveryButton(engine::SceneObject& parent) {
+  engine::SceneObject& watcher = Child(parent, "CloudRecovery", false);
+  UICloudRecoveryButton& recovery = watcher.AddComponent<UICloudRecoveryButton>();
+  engine::SceneObject& button = Child(parent, "CloudRecoveryButton");
+  button.AddComponent<UINavigationButton>().onClick.Add([] {
+    if (CloudSaveManager* cloud = CloudSaveManager::InstanceIfSet()) cloud->RestoreSaves();
+  });
+  recovery.cloudRecoveryButton = &button;
+  watcher.SetActive(true);
+  return recovery;
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@ namespace game {
 
 class DeveloperInfoDialog;
 class NewUpdateAvailableDialog;
+class UICloudRecoveryButton;
 
 // "DeveloperInfoDialog" (hidden) under `parent`: the header's three text layers, the message and
 // "CloseButton" (also the back key).
@@ -14,5 +15,8 @@ DeveloperInfoDialog& AddDeveloperInfoDialog(engine::SceneObject& parent);
 // "NewUpdateAvailableDialog" (hidden) under `parent`: the version text, "DownloadButton" that
 // opens the link when online, the internet-required notice, and "CloseButton".
 NewUpdateAvailableDialog& AddNewUpdateAvailableDialog(engine::SceneObject& parent);
+// "CloudRecoveryButton" under `parent`, which restores the characters from the cloud, with its
+// watcher that shows it while the cloud offers a restore.
+UICloudRecoveryButton& AddCloudRecoveryButton(engine::SceneObject& parent);
 
 }  // namespace game
