@@ -5,9 +5,12 @@
 #include "engine/ui/Text.h"
 #include "foundation/CustomUtils.h"
 #include "online/cloud/CloudSaveManager.h"
+#include "online/services/RemoteConfigManager.h"
+#include "session/ApplicationManager.h"
 #include "ui/framework/ButtonKeybinds.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/frontend/DeveloperInfoDialog.h"
+#include "ui/frontend/MainMenuScript.h"
 #include "ui/frontend/MenuNotices.h"
 #include "ui/frontend/NewUpdateAvailableDialog.h"
 #include "ui/screens/LayoutHelpers.h"
@@ -73,6 +76,22 @@ UICloudRecoveryButton& AddCloudRecoveryButton(engine::SceneObject& parent) {
   recovery.cloudRecoveryButton = &button;
   watcher.SetActive(true);
   return recovery;
+}
+
+void AddApplicationDialogs(ApplicationManager& app, MainMenuScript& menu) {
+  engine::SceneObject& canvas = menu.transform().root().sceneObject();
+  app.newUpdateDialog = &AddNewUpdateAvailableDialog(canvas);
+  app.developerInfoDialog = &AddDeveloperInfoDialog(canvas);
+  app.remoteConfigManager = engine::Runtime::Current().FindFirst<RemoteConfigManager>();
+  app.exitDialog = menu.exitDialog;
+  app.cloudSaveRecoverDialog = menu.cloudSaveRecoverDialog;
+  app.obbNotLoadedDialog = menu.obbNotLoadedDialog;
+  app.obbNotLoadedRestartDialog = menu.obbNotLoadedRestartDialog;
+  app.settingsDialog = menu.settingsDialog;
+  app.localizationDialog = menu.localizationDialog;
+  app.privacyPolicyDialog = menu.privacyPolicyDialog;
+  app.season2FirstVisitDialog = menu.season2FirstVisitDialog;
+  app.euConsentDialog = menu.euConsentDialog;
 }
 
 }  // namespace game

@@ -5,7 +5,9 @@
 
 namespace game {
 
+class ApplicationManager;
 class DeveloperInfoDialog;
+class MainMenuScript;
 class NewUpdateAvailableDialog;
 class UICloudRecoveryButton;
 
@@ -18,5 +20,10 @@ NewUpdateAvailableDialog& AddNewUpdateAvailableDialog(engine::SceneObject& paren
 // "CloudRecoveryButton" under `parent`, which restores the characters from the cloud, with its
 // watcher that shows it while the cloud offers a restore.
 UICloudRecoveryButton& AddCloudRecoveryButton(engine::SceneObject& parent);
+
+// The main menu's remote notices beside the menu, given to the application manager that opens
+// them once remote configuration is ready, with the menu's dialogs its back key closes (and its
+// exit dialog, which the back key opens on the bare menu).
+void AddApplicationDialogs(ApplicationManager& app, MainMenuScript& menu);
 
 }  // namespace game
