@@ -14,6 +14,7 @@
 #include "ui/framework/UINavigationManager.h"
 #include "ui/framework/VirtualKeyboardLayout.h"
 #include "ui/frontend/ConsentDialogs.h"
+#include "ui/frontend/FrontEndLayout.h"
 #include "ui/frontend/IntroSceneScript.h"
 #include "ui/frontend/LocalizationDialog.h"
 #include "ui/frontend/LoadSceneScript.h"
@@ -39,15 +40,7 @@ engine::SceneObject& Child(engine::SceneObject& parent, const char* name, bool a
   return o;
 }
 
-template <class Target>
-UINavigationButton& Button(engine::SceneObject& parent, const char* name, Target& target, void (Target::*press)()) {
-  UINavigationButton& button = Child(parent, name).AddComponent<UINavigationButton>();
-  const engine::Ref<Target> ref(&target);
-  button.onClick.Add([ref, press] {
-    if (Target* t = ref.Get()) (t->*press)();
-  });
-  return button;
-}
+using layout::Button;
 
 engine::ui::Text& Label(engine::SceneObject& parent, const char* name) {
   return Child(parent, name).AddComponent<engine::ui::Text>();

@@ -9,11 +9,13 @@
 #include "ui/framework/ButtonKeybinds.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/frontend/ConsentDialogs.h"
+#include "ui/frontend/FrontEndLayout.h"
 #include "ui/frontend/MainMenuScript.h"
 #include "ui/screens/LayoutHelpers.h"
 
 namespace game {
 
+using layout::Button;
 using layout::Child;
 
 namespace {
@@ -27,15 +29,6 @@ engine::ui::Text& LocalizedText(engine::SceneObject& o, const char* phrase, cons
   return text;
 }
 
-template <class Target>
-UINavigationButton& Button(engine::SceneObject& parent, const char* name, Target& target, void (Target::*press)()) {
-  UINavigationButton& button = Child(parent, name).AddComponent<UINavigationButton>();
-  const engine::Ref<Target> ref(&target);
-  button.onClick.Add([ref, press] {
-    if (Target* t = ref.Get()) (t->*press)();
-  });
-  return button;
-}
 
 }  // namespace
 
