@@ -26,6 +26,7 @@
 #include "platform/services/NetworkReachability.h"
 #include "platform/services/SavedGames.h"
 #include "selfchecks/AutoPlay.h"
+#include "selfchecks/GameTour.h"
 #include "selfchecks/SelfCheckRun.h"
 #include "session/EncryptionUtils.h"
 #include "session/GameContent.h"
@@ -187,6 +188,13 @@ struct Run {
     const game::SelfCheckRunResult result = game::RunSelfChecks(runtime, [this] { Step(); });
     io.out << game::SelfCheckSummary(result) << std::flush;
     return result.Passed() ? kExitOk : kExitFailure;
+  }
+
+  // Every screen from the main menu on, pressed through the virtual input source.
+  int Tour() {
+    const game::TourResult toured =
+        game::RunTour(runtime, [this] { Step(); }, VisitFrames(kTourFrameLimit), [this] { return !MayStep(); }, io.out);
+    return toured.Passed() ? kExitOk : kExitFailure;
   }
 
   int VisitFrames(int limit) const { return options.frames ? *options.frames - runtime.frameCount() : limit; }
@@ -357,6 +365,7 @@ int RunGame(const Options& options, const RunIo& io) {
 
   Run run{options, io, runtime, seed};
   int code = options.selfChecks                ? run.SelfChecks()
+             : options.tour                     ? run.Tour()
              : options.newCharacterName.empty() ? run.Menu()
              : options.autoplay                 ? run.Autoplay()
                                                 : run.Visit();

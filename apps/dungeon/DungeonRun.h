@@ -24,6 +24,9 @@ constexpr int kAutoplayFrameLimit = 144 * 600;
 // One level of a longer run may take twice that: the act's last floors are large.
 constexpr int kAutoplayLevelFrameLimit = 2 * kAutoplayFrameLimit;
 
+// Frames the tour may take when --frames does not bound it: ten minutes of play.
+constexpr int kTourFrameLimit = 60 * 600;
+
 struct RunIo {
   std::ostream& out;  // results
   std::ostream& err;  // failures (the log has its own sink)

@@ -9,6 +9,7 @@
 #include "types/CustomScene.h"
 #include "ui/framework/ControlSchemeRuntime.h"
 #include "ui/framework/ControlSettingsService.h"
+#include "ui/framework/VirtualKeyboard.h"
 #include "ui/frontend/IntroSceneScript.h"
 #include "ui/frontend/UIChooseControlsWindow.h"
 #include "ui/frontend/UINewCharacter.h"
@@ -233,6 +234,41 @@ TEST(TextTyping, AMessageTypesByCharactersNotBytes) {
                             std::string("Gr\u00fc\u00dfe").substr(typed[i].size()) + "</color>")
         << i;
   }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The name field's on-screen keyboard: typing on it re-checks the name as typing does, and it is
+// closed when the screen shows again and when the control choice opens over it.
+TEST(NewCharacterScreen, TheOnScreenKeyboardTypesTheNameAndClosesWithTheScreen) {
+  frontend_test::FrontEnd f;
+  UINewCharacter* screen = f.OpenScene<UINewCharacter>(CustomScene::UI_NEW_CHARACTER);
+  ASSERT_NE(screen, nullptr);
+  VirtualKeyboard* keyboard = f.rt.FindFirst<VirtualKeyboard>();
+  ASSERT_NE(keyboard, nullptr);
+  EXPECT_EQ(keyboard->inputField.Get(), screen->characterNameObject.Get());
+  ASSERT_TRUE(f.Press("WardenButton"));
+  keyboard->ShowKeyboard();
+  ASSERT_TRUE(keyboard->IsKeyboardVisible());
+  while (!screen->characterNameObject->text.empty()) keyboard->DeleteLetter();
+  EXPECT_FALSE(screen->createButton->interactable);  // an empty name: Create is off at once
+  for (const char* key : {"Key B", "Key R", "Key A", "Key N"}) ASSERT_TRUE(f.Press(key)) << key;
+  EXPECT_EQ(screen->characterNameObject->text, "Bran");
+  EXPECT_EQ(screen->characterName, "Bran");
+  EXPECT_TRUE(screen->createButton->interactable);
+
+  screen->sceneObject().SetActive(false);
+  screen->sceneObject().SetActive(true);
+  EXPECT_FALSE(keyboard->IsKeyboardVisible());
+
+  keyboard->ShowKeyboard();
+  ASSERT_NE(screen->chooseControlsWindow.Get(), nullptr);
+  screen->chooseControlsWindow->Open();
+  EXPECT_FALSE(keyboard->IsKeyboardVisible());
 }
 
 }  // namespace
