@@ -60,8 +60,11 @@ function(dungeon_use_pch target kind)
         target_compile_options(${owner} PRIVATE -fno-semantic-interposition)
       endif()
     else()
+      # TestPaths.h by its name below the checkout: an absolute path in the header list would
+      # make the precompiled header, and every test source with it, differ between clones.
       target_precompile_headers(${owner} PRIVATE ${DUNGEON_PCH_STD} <gmock/gmock.h> <gtest/gtest.h>
-                                ${DUNGEON_ROOT}/cmake/TestPaths.h)
+                                <cmake/TestPaths.h>)
+      target_include_directories(${owner} PRIVATE ${DUNGEON_ROOT})
       target_link_libraries(${owner} PRIVATE GTest::gmock GTest::gtest)
     endif()
   endif()
