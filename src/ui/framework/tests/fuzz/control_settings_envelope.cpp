@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "session/tests/fuzz/FuzzScene.h"
+#include "engine/services/tests/FuzzSupport.h"
 #include "ui/framework/ControlSettingsService.h"
 
 namespace {
@@ -34,13 +34,15 @@ struct FixedClock : game::ISettingsClock {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::SetEnabled(false);
-  scene_fuzz::Begin();
+  fuzz_support::Runtime();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  engine::Runtime& rt = scene_fuzz::Begin();
-  {  // the input's own objects end before the runtime is put back
+  // The services read and write only the input's own storage: the run's one runtime, with the
+  // process-wide state (the random draws of the change ids) put back after each input.
+  fuzz_support::Runtime();
+  {
     auto storage = std::make_shared<MemoryStorage>();
     auto clock = std::make_shared<FixedClock>();
     storage->envelope = std::string(reinterpret_cast<const char*>(data), size);
@@ -55,6 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (*storage->envelope != written) std::abort();
     (void)exported;
   }
-  scene_fuzz::End(rt);
+  engine::Runtime::RunEndHooks();
   return 0;
 }
