@@ -199,6 +199,10 @@ std::string UsageText(const std::string& defaultDataDir) {
   return out.str();
 }
 
+std::string RefusalText(const std::string& error) {
+  return "dungeon: " + error + "\nRun \"dungeon --help\" for the options.\n";
+}
+
 std::string DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/dungeon";
   if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/dungeon";

@@ -64,6 +64,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
 
 std::string UsageText(const std::string& defaultDataDir);
 
+// What a refused command line prints on standard error: the reason and one line pointing at
+// --help (the whole usage would bury the reason).
+std::string RefusalText(const std::string& error);
+
 // $XDG_DATA_HOME/dungeon, else ~/.local/share/dungeon, else a folder under the temporary folder.
 std::string DefaultDataDir();
 
