@@ -12,6 +12,8 @@
 #include "online/monetization/RewardedAdDialogs.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/screens/LayoutHelpers.h"
+#include "ui/screens/UIInfoPanel.h"
+#include "ui/screens/UISkillsMeleeButton.h"
 #include "ui/screens/UIBuyDialogs.h"
 #include "ui/screens/UIItemDescription.h"
 #include "ui/screens/UIShopList.h"
@@ -212,6 +214,7 @@ UIStatsPanel& AddStatsPanel(engine::SceneObject& page) {
   panel.resetStatsButton = &resetButton;
   Bind<UIStatsPanel>(resetButton, panel, &UIStatsPanel::DialogResetShow);
   AddStatResetDialogs(panel, page);
+  AddInfoPanel(page);
   return panel;
 }
 
@@ -360,6 +363,7 @@ UISkillsPanel& AddSkillsPanel(engine::SceneObject& page) {
   AddTreeIcons(panel, page);
   AddSelectedSkill(panel, page);
   AddSkillSlots(panel, page);
+  AddSkillsMeleeButton(page);
   UINavigationButton& reset = Inactive(page, "ResetSkillsButton").AddComponent<UINavigationButton>();
   panel.resetSkillsButton = &reset;
   Bind<UISkillsPanel>(reset, panel, &UISkillsPanel::DialogResetShow);
