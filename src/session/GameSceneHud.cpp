@@ -18,14 +18,18 @@
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/HudBars.h"
 #include "ui/screens/HudReadouts.h"
+#include "ui/screens/HudStatusScripts.h"
 #include "ui/screens/InventoryWindowLayout.h"
 #include "ui/screens/LayoutHelpers.h"
 #include "ui/screens/MoneyScripts.h"
 #include "ui/screens/QuestPanelScript.h"
 #include "ui/screens/UIButtonAction.h"
+#include "ui/screens/UICompleteLevelDialog.h"
 #include "ui/screens/UIIngameMenu.h"
 #include "ui/screens/UILootIconScript.h"
 #include "ui/screens/UILootList.h"
+#include "ui/screens/UIQuestDescription.h"
+#include "ui/screens/UIQuestWindow.h"
 #include "ui/screens/UISwitchMenu.h"
 
 namespace game {
@@ -207,6 +211,8 @@ engine::SceneObject& AddHudPanels(GuiManager& gui, const PlayerCharacter& hero) 
   AddQuestButton(hud);
   AddBagButton(hud, gui);
   AddAvatar(hud, gui);
+  AddHudReadouts(gui, hud);
+  AddHeroStatusReadouts(hud);
   // The swipe hand the game manager shows for a few seconds over the play field.
   gui.touchIconSwipe = &AddTouchIcon(hud, "TouchIconSwipe");
   AddCharacterSheet(gui, hud);
@@ -229,10 +235,15 @@ void AddCharacterSheet(GuiManager& gui, engine::SceneObject& hud) {
   tabs.characterSheetPreBackground = &inactive("CharacterSheetPreBackground");
   engine::SceneObject& sheet = inactive("CharacterSheet");
   tabs.characterSheet = &sheet;
+  gui.tabsWindowTransform = &sheet.transform();
+  AddMoneyPanels(sheet);
   tabs.characterSheetCanvas = &sheet.AddComponent<engine::ui::Canvas>();
   tabs.gameMenu = &inactive("PauseMenu").AddComponent<UIIngameMenu>();
-  tabs.gameMenu->menu = &Child(tabs.gameMenu->sceneObject(), "Menu");
+  AddPauseMenuPages(*tabs.gameMenu, tabs);
   AddEntryCityDialog(tabs);
+  // The end of a hardcore hero's run, shown over the pause menu.
+  gui.hardcoreEndDialog = &AddStatisticsDialog(tabs.gameMenu->sceneObject(), true);
+  gui.enemyPowerLevelDialog = tabs.gameMenu->enemyPowerLevelDialog;
   // One toggle and one page with its own canvas per tab; the screens fill the pages.
   struct TabFields {
     const char* name;
@@ -269,6 +280,8 @@ void AddCharacterSheet(GuiManager& gui, engine::SceneObject& hud) {
   AddShopList(*tabs.shopTabContent);
   AddStatsPanel(*tabs.characterTabContent);
   AddSkillsPanel(*tabs.skillsTabContent);
+  AddQuestJournal(*tabs.questTabContent);
+  gui.questWindow = &AddQuestWindow(gui.sceneObject());
 }
 
 }  // namespace game

@@ -62,7 +62,9 @@
 #include "ui/frontend/FrontEndScenes.h"
 #include "ui/frontend/LocalizationSettings.h"
 #include "ui/frontend/UIMenuInfoPanel.h"
+#include "ui/screens/DeathGreyOutScript.h"
 #include "ui/screens/GuiManager.h"
+#include "ui/screens/GuiManagerLayout.h"
 #include "ui/screens/UIButtonAction.h"
 #include "ui/screens/UICompleteLevelDialog.h"
 #include "world/QuestContent.h"
@@ -411,6 +413,7 @@ void BuildGameMain() {
   items.lootGenerator = engine::Ref<CustomLootTypeGenerator>(&items.sceneObject().AddComponent<CustomLootTypeGenerator>());
   items.lootGenerator->itemGenerator = items.generator;
   GuiManager& gui = AddLevelManager<GuiManager>("GuiManager");
+  AddInterfaceOwnerParts(gui);
   // The message lines: ordinary, important, quests and tips, and the menu's panel.
   const auto line = [&rt, &gui](const std::string& name) {
     engine::SceneObject& o = rt.CreateObject(name);
@@ -439,7 +442,7 @@ void BuildGameMain() {
   // The input manager copies the active scheme onto the hero's wrapper once both are up.
   input.controls = hero.Controller()->controls;
   AddActionButtons(hero, gui);
-  AddHudPanels(gui, hero);
+  AddDeathScreen(hero, AddHudPanels(gui, hero));
 }
 
 // The level-complete screen: the reward panel with its buttons and labels, the location choice,
@@ -541,16 +544,7 @@ void BuildLevelComplete() {
   location.availableQuestsIcon = &child(choose, "AvailableQuests", false);
   location.finishedQuestsIcon = &child(choose, "FinishedQuests", false);
   dialog.chooseLocationDialog = &location;
-  engine::SceneObject& statisticsObject = child(root, "StatisticsDialog", false);
-  UIStatisticsDialog& statistics = statisticsObject.AddComponent<UIStatisticsDialog>();
-  for (auto* field : {&statistics.charName, &statistics.charPlaytime, &statistics.charEnemiesKilled,
-                      &statistics.charBossesKilled, &statistics.charDeaths, &statistics.charDungeonsFinished,
-                      &statistics.charActsFinished, &statistics.charMaxCharacterLevel, &statistics.totalPlaytime,
-                      &statistics.totalEnemiesKilled, &statistics.totalBossesKilled, &statistics.totalDeaths,
-                      &statistics.totalDungeonsFinished, &statistics.totalActsFinished,
-                      &statistics.totalMaxCharacterLevel})
-    *field = label(statisticsObject, "Value");
-  statistics.hardcoreIcon = &child(statisticsObject, "HardcoreIcon", false);
+  UIStatisticsDialog& statistics = AddStatisticsDialog(root, false);
   dialog.statisticsDialog = &statistics;
   // The panel and the own row are up with the reward panel, and go with it.
   if (GameServicesScene::Enabled()) {
