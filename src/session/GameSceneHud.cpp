@@ -47,16 +47,6 @@ void AddGold(engine::SceneObject& hud) {
   money.receivedAnimator = &ChildWith<engine::Animator>(object, "ReceivedMoney");
 }
 
-void AddQuestButton(engine::SceneObject& hud) {
-  engine::SceneObject& object = Child(hud, "QuestPanel");
-  QuestPanelScript& quest = object.AddComponent<QuestPanelScript>();
-  engine::SceneObject& button = Child(object, "QuestButton");
-  quest.buttonObject = &button;
-  quest.buttonProgressText = &ChildWith<engine::ui::Text>(button, "QuestProgress");
-  button.SetActive(false);
-  Child(hud, "TipPanel").AddComponent<TipPanelScript>();
-}
-
 // A pointing hand over a HUD control, hidden until a tip or a start-level hint shows it. Its
 // rectangle decides where the fingertip of every copy the hints make falls, and it never takes the
 // touch meant for the control below.
@@ -208,7 +198,7 @@ engine::SceneObject& AddHudPanels(GuiManager& gui, const PlayerCharacter& hero) 
   engine::SceneObject& hud = engine::Runtime::Current().CreateObject("HudPanels");
   AddBars(hud, RangerCharacter::Of(&hero) != nullptr);
   AddGold(hud);
-  AddQuestButton(hud);
+  AddQuestTracker(hud);
   AddBagButton(hud, gui);
   AddAvatar(hud, gui);
   AddHudReadouts(gui, hud);
