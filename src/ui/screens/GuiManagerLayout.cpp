@@ -4,9 +4,12 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "foundation/GizmoObject.h"
 #include "ui/framework/UIKitHelpers.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/LayoutHelpers.h"
@@ -50,6 +53,17 @@ engine::SceneObject& AddInterfaceOwnerParts(GuiManager& gui) {
       {"Green", &gui.greenEffects}, {"White", &gui.whiteEffects}, {"Yellow", &gui.yellowEffects},
       {"Scratch", &gui.scratchEffects}};
   for (const auto& [name, family] : families) AddFamily(effects, name, *family);
+
+  // The template of the key markers: awake under a sleeping holder, so that its copies, moved under
+  // their owners, show.
+  engine::SceneObject& templates = layout::Child(gui.sceneObject(), "Templates");
+  templates.SetActive(false);
+  engine::SceneObject& gizmo = layout::Child(templates, "GizmoObject");
+  engine::SceneObject& model = layout::Child(gizmo, "Model");
+  auto& renderer = model.AddComponent<engine::MeshRenderer>();
+  renderer.SetSharedMaterial(engine::Material::Create("GizmoMarker"));
+  gizmo.AddComponent<GizmoObject>().renderer = &renderer;
+  gui.gizmoObject = &gizmo;
 
   const std::pair<const char*, engine::SpritePtr*> icons[] = {
       {"PhysicalDamage", &gui.physicalDamage}, {"BleedingDamage", &gui.bleedingDamage},
