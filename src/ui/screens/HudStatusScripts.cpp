@@ -242,7 +242,7 @@ void AddHeroStatusReadouts(engine::SceneObject& hud, int effectSlots) {
   status.AddComponent<UIStatusText>().statusText = &status.AddComponent<engine::ui::Text>();
   engine::SceneObject& badge = layout::Child(hud, "LevelBadge");
   UILevelTextIncrease& level = badge.AddComponent<UILevelTextIncrease>();
-  level.levelText = &layout::ChildWith<engine::ui::Text>(badge, "LevelText");
+  level.levelText = &layout::ChildWith<engine::ui::Text>(badge, "HeroLevel");
   level.levelUpText = &layout::ChildWith<engine::ui::Text>(badge, "LevelUpText");
   level.statusText = &layout::ChildWith<engine::ui::Text>(badge, "LevelStatusText");
   level.avatarImage = &badge.AddComponent<engine::ui::Image>();
