@@ -32,6 +32,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "foundation/EnumUtils.h"
+#include "items/ItemLookContent.h"
 #include "items/ItemManager.h"
 #include "characters/CharacterAnimations.h"
 #include "characters/CharacterBodyParts.h"
@@ -408,10 +409,7 @@ void BuildGameMain() {
   engine::SceneObject& events = rt.CreateObject("EventSystem");
   events.AddComponent<engine::ui::EventSystem>();
   events.AddComponent<platform::UIInputModule>();
-  ItemManager& items = AddLevelManager<ItemManager>("ItemManager");
-  items.generator = engine::Ref<CustomItemGenerator>(&items.sceneObject().AddComponent<CustomItemGenerator>());
-  items.lootGenerator = engine::Ref<CustomLootTypeGenerator>(&items.sceneObject().AddComponent<CustomLootTypeGenerator>());
-  items.lootGenerator->itemGenerator = items.generator;
+  AssembleItemManager(AddLevelManager<ItemManager>("ItemManager"));
   GuiManager& gui = AddLevelManager<GuiManager>("GuiManager");
   AddInterfaceOwnerParts(gui);
   // The message lines: ordinary, important, quests and tips, and the menu's panel.
