@@ -169,6 +169,23 @@ TEST(FightOnTheFloor, TheTargetsBarItsDamageNumbersAndItsEffectsShow) {
   const std::vector<engine::Transform*> icons = bar->effects->transform().children();
   ASSERT_FALSE(icons.empty());
   EXPECT_TRUE(icons.front()->sceneObject().activeSelf()) << "the stun takes the first icon slot";
+
+  // The hero's side of the HUD: a hit taken shows its number in the status text, and an effect on
+  // the hero takes a slot of the hero's strip.
+  auto* status = game::GuiManager::Instance().characterTabs->hud->GetComponentInChildren<game::UIStatusText>(true);
+  auto* strip = game::GuiManager::Instance().characterTabs->hud->GetComponentInChildren<game::UIPlayerEffects>(true);
+  ASSERT_TRUE(status && status->statusText && strip);
+  game::Health& heroHealth = *hero->Stats()->HealthStat();
+  const std::int32_t heroBefore = heroHealth.CurrentHealth();
+  hero->ReceiveDamage(enemy, 2.0f, 0, false, 0, game::AttackType::RANGED_SPELL, game::AttackDamageType::PHYSICAL,
+                      nullptr, game::HitEffectType::NONE);
+  game.rt.Step(kDelta);
+  ASSERT_LT(heroHealth.CurrentHealth(), heroBefore);
+  EXPECT_EQ(status->statusText->text, std::to_string(heroBefore - heroHealth.CurrentHealth()));
+  hero->Stun(2.0f, true, false);
+  game.rt.StepFrames(2, kDelta);
+  ASSERT_FALSE(strip->effectsArray.empty());
+  EXPECT_TRUE(strip->effectsArray.front()->sceneObject().activeSelf()) << "the hero's stun takes the first slot";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "stats/Energy.h"
 #include "stats/Health.h"
 #include "stats/PlayerStats.h"
+#include "ui/framework/TweenScaleObject.h"
 #include "ui/screens/LayoutHelpers.h"
 
 namespace game {
@@ -244,8 +245,12 @@ void AddHeroStatusReadouts(engine::SceneObject& hud, int effectSlots) {
   UILevelTextIncrease& level = badge.AddComponent<UILevelTextIncrease>();
   level.levelText = &layout::ChildWith<engine::ui::Text>(badge, "HeroLevel");
   level.levelUpText = &layout::ChildWith<engine::ui::Text>(badge, "LevelUpText");
+  // The level-up notice pulses whenever it comes up, until the points are spent.
+  TweenScaleObject& pulse = level.levelUpText->sceneObject().AddComponent<TweenScaleObject>();
+  pulse.startMode = TweenScaleObject::StartMode::OnEnabled;
+  pulse.loop = true;
   level.statusText = &layout::ChildWith<engine::ui::Text>(badge, "LevelStatusText");
-  level.avatarImage = &badge.AddComponent<engine::ui::Image>();
+  level.avatarImage = &layout::ChildWith<engine::ui::Image>(badge, "Avatar");
   UICombatIcon& combat = badge.AddComponent<UICombatIcon>();
   combat.levelText = level.levelText;
   combat.combatImage = &layout::ChildWith<engine::ui::Image>(badge, "CombatIcon");
