@@ -250,10 +250,13 @@ void AddTreeIcons(UISkillsPanel& panel, engine::SceneObject& page) {
       ChildWith<engine::ui::Image>(icon, border);
     panel.*place.icon = &icon;
     // A click shows the skill at the icon's place of the hero's tree.
-    button.onClick.Add([self = engine::Ref<UISkillsPanel>(&panel), skill = place.skill] {
+    button.onClick.Add([self = engine::Ref<UISkillsPanel>(&panel), skill = place.skill,
+                        iconRef = engine::Ref<engine::SceneObject>(&icon)] {
       UISkillsPanel* p = self.Get();
       PlayerSkills* skills = p ? p->skills.Get() : nullptr;
-      if (skills) p->ShowSkillInfo((skills->*skill).Get());
+      if (!skills) return;
+      p->ShowSkillInfo((skills->*skill).Get());
+      p->lastSelectedSkillIcon = iconRef;
     });
   }
 }
