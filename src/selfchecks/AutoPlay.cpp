@@ -402,6 +402,12 @@ bool InCity() {
   return LevelManager::IsInstanceSet() && LevelManager::Instance().currentLocation == CustomLocation::CITY;
 }
 
+// A death the game restarts the level after (not a hardcore hero's), and the run has deaths left.
+bool MayPlayOnAfterDeath(const AutoPlayResult& result, const AutoPlaySettings& settings) {
+  const PlayerCharacter* hero = CharacterManager::IsInstanceSet() ? CharacterManager::GetPlayerCharacter() : nullptr;
+  return hero && !hero->hardcore && result.deaths < settings.deathsToEnd;
+}
+
 void Add(AutoPlayTally& sum, const AutoPlayTally& leg) {
   sum.cellsWalked += leg.cellsWalked;
   sum.kills += leg.kills;
@@ -468,6 +474,11 @@ AutoPlayResult RunAutoPlay(engine::Runtime& runtime, const std::function<void()>
     result.outcome = PlayScene(driver, result, moreOnLevel, frame);
     driver.End();
     Add(result.tally, driver.tally());
+    if (result.outcome == AutoPlayOutcome::Died && MayPlayOnAfterDeath(result, settings)) {
+      // The death sequence restarts the level: its scene goes, and the loading screen leads back.
+      while (more() && GameManager::IsInstanceSet()) frame();
+      continue;
+    }
     if (result.outcome != AutoPlayOutcome::Completed) break;
     if (!city) ++result.floorsCompleted;
     if (result.floorsCompleted >= settings.floors) break;

@@ -180,11 +180,16 @@ struct AutoPlaySettings {
   // Frames one level (a floor, a boss room or the city) may take before the run ends at the frame
   // cap; 0: only the run's own bound.
   int levelFrameCap = 0;
+  // A hero who dies sees the death sequence restart the level and plays on, until the run has
+  // counted this many deaths; then the run ends with the death. A hardcore hero's death always
+  // ends it.
+  int deathsToEnd = 3;
 };
 
 // Loads "GAME_MAIN" with the selected character, steps until play starts, then plays with the
-// driver until the floor is completed (the next scene is reached), the hero dies, `maxFrames`
-// frames have passed or `stop` answers true (asked before each frame).
+// driver until the floors are completed (the next scene is reached), the hero has died for the
+// last time (`deathsToEnd`, or once for a hardcore hero; before, the restarted level is played
+// again), `maxFrames` frames have passed or `stop` answers true (asked before each frame).
 AutoPlayResult RunAutoPlay(engine::Runtime& runtime, const std::function<void()>& step, int maxFrames,
                            const std::function<bool()>& stop, const AutoPlaySettings& settings);
 

@@ -35,7 +35,9 @@
 #include "ui/frontend/MenuNoticeLayouts.h"
 #include "ui/frontend/LocalizationSettings.h"
 #include "ui/screens/CompleteLevelLayout.h"
+#include "ui/screens/DeathGreyOutScript.h"
 #include "ui/screens/GuiManager.h"
+#include "ui/screens/GuiManagerLayout.h"
 #include "ui/screens/HudLayout.h"
 #include "world/QuestContent.h"
 #include "world/QuestManager.h"
@@ -177,12 +179,13 @@ void BuildGameMain() {
   AddEventSystem();
   AssembleItemManager(AddLevelManager<ItemManager>("ItemManager"));
   GuiManager& gui = AddLevelManager<GuiManager>("GuiManager");
+  AddInterfaceOwnerParts(gui);
   AddMessageLines(gui, quests, tips);
   PlayerCharacter& hero = AddHero(SelectedClass());
   // The input manager copies the active scheme onto the hero's wrapper once both are up.
   input.controls = hero.Controller()->controls;
   AddActionButtons(hero, gui);
-  AddHudPanels(gui, hero);
+  AddDeathScreen(hero, AddHudPanels(gui, hero));
 }
 
 // The level-complete screen, with the managers it reads when the game starts from it.

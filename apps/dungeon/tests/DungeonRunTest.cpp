@@ -679,15 +679,17 @@ TEST_F(Autoplay, TheDataFolderHoldsOnlyTheGamesEncipheredFiles) {
 }
 
 // A hero held at 1 health dies on its floor; what its death leaves follows the death rules. A
-// hero keeps its save, which counts the death; a hardcore hero's save is renamed out of the
+// hero keeps its save, which counts the deaths: each restarts the floor and the run plays on
+// until the third; a hardcore hero's first death ends the run, its save is renamed out of the
 // game's saves and its id joins the dead list, so that it cannot be loaded again.
 TEST_F(Autoplay, AWeakenedHeroDiesAndItsSavesFollowTheDeathRules) {
   for (const bool hardcore : {false, true}) {
     SCOPED_TRACE(hardcore ? "hardcore" : "not hardcore");
+    log.Clear();
     Options o = Play(game::CharacterClass::WARDEN, 5);
     o.hardcore = hardcore;
     o.testHeroHealth = 1;
-    o.frames = 4000;
+    o.frames = 20000;
     const auto [code, line] = Summary(o);
     EXPECT_EQ(code, kExitOk) << err.str();
     EXPECT_NE(line.find(": died\n"), std::string::npos) << line;
@@ -710,8 +712,9 @@ TEST_F(Autoplay, AWeakenedHeroDiesAndItsSavesFollowTheDeathRules) {
     const std::string id = record.at("playerId");
     ASSERT_FALSE(id.empty());
     if (!hardcore) {
-      EXPECT_EQ(record.at("charDeaths"), 1);
+      EXPECT_EQ(record.at("charDeaths"), 3);
     }
+    EXPECT_EQ(log.Contains(engine::LogLevel::Info, "PHASE: Restart level"), !hardcore);
 
     // The preferences of the data folder, read as the game's next start would.
     engine::RuntimeOptions ro;

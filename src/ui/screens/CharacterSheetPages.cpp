@@ -12,6 +12,8 @@
 #include "online/monetization/RewardedAdDialogs.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/screens/LayoutHelpers.h"
+#include "ui/screens/UIInfoPanel.h"
+#include "ui/screens/UISkillsMeleeButton.h"
 #include "ui/screens/UIBuyDialogs.h"
 #include "ui/screens/UIItemDescription.h"
 #include "ui/screens/UIShopList.h"
@@ -212,6 +214,7 @@ UIStatsPanel& AddStatsPanel(engine::SceneObject& page) {
   panel.resetStatsButton = &resetButton;
   Bind<UIStatsPanel>(resetButton, panel, &UIStatsPanel::DialogResetShow);
   AddStatResetDialogs(panel, page);
+  AddInfoPanel(page);
   return panel;
 }
 
@@ -247,10 +250,13 @@ void AddTreeIcons(UISkillsPanel& panel, engine::SceneObject& page) {
       ChildWith<engine::ui::Image>(icon, border);
     panel.*place.icon = &icon;
     // A click shows the skill at the icon's place of the hero's tree.
-    button.onClick.Add([self = engine::Ref<UISkillsPanel>(&panel), skill = place.skill] {
+    button.onClick.Add([self = engine::Ref<UISkillsPanel>(&panel), skill = place.skill,
+                        iconRef = engine::Ref<engine::SceneObject>(&icon)] {
       UISkillsPanel* p = self.Get();
       PlayerSkills* skills = p ? p->skills.Get() : nullptr;
-      if (skills) p->ShowSkillInfo((skills->*skill).Get());
+      if (!skills) return;
+      p->ShowSkillInfo((skills->*skill).Get());
+      p->lastSelectedSkillIcon = iconRef;
     });
   }
 }
@@ -360,6 +366,7 @@ UISkillsPanel& AddSkillsPanel(engine::SceneObject& page) {
   AddTreeIcons(panel, page);
   AddSelectedSkill(panel, page);
   AddSkillSlots(panel, page);
+  AddSkillsMeleeButton(page);
   UINavigationButton& reset = Inactive(page, "ResetSkillsButton").AddComponent<UINavigationButton>();
   panel.resetSkillsButton = &reset;
   Bind<UISkillsPanel>(reset, panel, &UISkillsPanel::DialogResetShow);

@@ -108,16 +108,7 @@ UICompleteLevelDialog& AddCompleteLevelScreen() {
   location.availableQuestsIcon = &child(choose, "AvailableQuests", false);
   location.finishedQuestsIcon = &child(choose, "FinishedQuests", false);
   dialog.chooseLocationDialog = &location;
-  engine::SceneObject& statisticsObject = child(root, "StatisticsDialog", false);
-  UIStatisticsDialog& statistics = statisticsObject.AddComponent<UIStatisticsDialog>();
-  for (auto* field : {&statistics.charName, &statistics.charPlaytime, &statistics.charEnemiesKilled,
-                      &statistics.charBossesKilled, &statistics.charDeaths, &statistics.charDungeonsFinished,
-                      &statistics.charActsFinished, &statistics.charMaxCharacterLevel, &statistics.totalPlaytime,
-                      &statistics.totalEnemiesKilled, &statistics.totalBossesKilled, &statistics.totalDeaths,
-                      &statistics.totalDungeonsFinished, &statistics.totalActsFinished,
-                      &statistics.totalMaxCharacterLevel})
-    *field = label(statisticsObject, "Value");
-  statistics.hardcoreIcon = &child(statisticsObject, "HardcoreIcon", false);
+  UIStatisticsDialog& statistics = AddStatisticsDialog(root, false);
   dialog.statisticsDialog = &statistics;
   // The panel and the own row are up with the reward panel, and go with it.
   if (GameServicesScene::Enabled()) {

@@ -4,10 +4,13 @@
 #include "characters/PlayerCharacter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/render/Camera.h"
 #include "foundation/AudioManager.h"
 #include "platform/scheduler/Scheduler.h"
 #include "session/GameManager.h"
 #include "ui/screens/GuiManager.h"
+#include "ui/screens/LayoutHelpers.h"
+#include "ui/screens/LowHealthScript.h"
 #include "world/MobilePostProcessing.h"
 
 namespace game {
@@ -89,6 +92,25 @@ engine::Routine DeathGreyOutScript::TextSequence() {
   engine::Log::Info("Hardcore character dead: end dialog");
   hardcoreEndDialogShown = true;
   if (GuiManager* gui = GuiManager::InstanceIfSet()) gui->ShowHardcoreEndDialog();
+}
+
+DeathGreyOutScript& AddDeathScreen(PlayerCharacter& hero, engine::SceneObject& hud) {
+  engine::SceneObject& screen = layout::Child(hero.sceneObject(), "DeathScreen");
+  MobilePostProcessing* effect = nullptr;
+  if (engine::Camera* camera = hero.GetComponentInChildren<engine::Camera>(true)) {
+    effect = camera->GetComponent<MobilePostProcessing>();
+    if (!effect) effect = &camera->sceneObject().AddComponent<MobilePostProcessing>();
+  }
+  DeathGreyOutScript& death = screen.AddComponent<DeathGreyOutScript>();
+  death.postProcessing = effect;
+  death.hud = &hud;
+  engine::SceneObject& text = layout::Child(screen, "YouDiedText");
+  death.youDiedTextAnimator = &text.AddComponent<engine::Animator>();
+  text.SetActive(false);
+  LowHealthScript& lowHealth = screen.AddComponent<LowHealthScript>();
+  lowHealth.player = &hero;
+  lowHealth.postProcessing = effect;
+  return death;
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 namespace game {
 
 class MobilePostProcessing;
+class PlayerCharacter;
 
 class DeathGreyOutScript : public engine::Component {
  public:
@@ -41,5 +42,11 @@ class DeathGreyOutScript : public engine::Component {
   engine::Routine BorderDarkening(float smoothness, float duration);
   engine::Routine TextSequence();
 };
+
+// The death and low-health effects of the hero, as the gameplay scene places them: one "DeathScreen"
+// object under the hero (where the hero's death finds it) holding the death sequence, with its
+// hidden death text, and the low-health vignette, both driving the post-processing effect of the
+// hero's camera (added there when the camera has none). `hud` is what the death hides.
+DeathGreyOutScript& AddDeathScreen(PlayerCharacter& hero, engine::SceneObject& hud);
 
 }  // namespace game

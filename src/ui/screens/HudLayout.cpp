@@ -21,15 +21,19 @@
 #include "ui/screens/HudBars.h"
 #include "ui/frontend/UIMenuInfoPanel.h"
 #include "ui/screens/HudReadouts.h"
+#include "ui/screens/HudStatusScripts.h"
 #include "ui/screens/InfoPanelScript.h"
 #include "ui/screens/InventoryWindowLayout.h"
 #include "ui/screens/LayoutHelpers.h"
 #include "ui/screens/MoneyScripts.h"
 #include "ui/screens/QuestPanelScript.h"
 #include "ui/screens/UIButtonAction.h"
+#include "ui/screens/UICompleteLevelDialog.h"
 #include "ui/screens/UIIngameMenu.h"
 #include "ui/screens/UILootIconScript.h"
 #include "ui/screens/UILootList.h"
+#include "ui/screens/UIQuestDescription.h"
+#include "ui/screens/UIQuestWindow.h"
 #include "ui/screens/UISwitchMenu.h"
 #include "world/QuestManager.h"
 #include "world/TipManager.h"
@@ -47,16 +51,6 @@ void AddGold(engine::SceneObject& hud) {
   money.moneyText = &ChildWith<engine::ui::Text>(object, "MoneyText");
   money.receivedMoneyText = &ChildWith<engine::ui::Text>(object, "ReceivedMoneyText");
   money.receivedAnimator = &ChildWith<engine::Animator>(object, "ReceivedMoney");
-}
-
-void AddQuestButton(engine::SceneObject& hud) {
-  engine::SceneObject& object = Child(hud, "QuestPanel");
-  QuestPanelScript& quest = object.AddComponent<QuestPanelScript>();
-  engine::SceneObject& button = Child(object, "QuestButton");
-  quest.buttonObject = &button;
-  quest.buttonProgressText = &ChildWith<engine::ui::Text>(button, "QuestProgress");
-  button.SetActive(false);
-  Child(hud, "TipPanel").AddComponent<TipPanelScript>();
 }
 
 // A pointing hand over a HUD control, hidden until a tip or a start-level hint shows it. Its
@@ -291,9 +285,11 @@ engine::SceneObject& AddHudPanels(GuiManager& gui, const PlayerCharacter& hero) 
   engine::SceneObject& hud = engine::Runtime::Current().CreateObject("HudPanels");
   AddBars(hud, RangerCharacter::Of(&hero) != nullptr);
   AddGold(hud);
-  AddQuestButton(hud);
+  AddQuestTracker(hud);
   AddBagButton(hud, gui);
   AddAvatar(hud, gui);
+  AddHudReadouts(gui, hud);
+  AddHeroStatusReadouts(hud);
   // The swipe hand the game manager shows for a few seconds over the play field.
   gui.touchIconSwipe = &AddTouchIcon(hud, "TouchIconSwipe");
   AddCharacterSheet(gui, hud);
@@ -316,10 +312,15 @@ void AddCharacterSheet(GuiManager& gui, engine::SceneObject& hud) {
   tabs.characterSheetPreBackground = &inactive("CharacterSheetPreBackground");
   engine::SceneObject& sheet = inactive("CharacterSheet");
   tabs.characterSheet = &sheet;
+  gui.tabsWindowTransform = &sheet.transform();
+  AddMoneyPanels(sheet);
   tabs.characterSheetCanvas = &sheet.AddComponent<engine::ui::Canvas>();
   tabs.gameMenu = &inactive("PauseMenu").AddComponent<UIIngameMenu>();
-  tabs.gameMenu->menu = &Child(tabs.gameMenu->sceneObject(), "Menu");
+  AddPauseMenuPages(*tabs.gameMenu, tabs);
   AddEntryCityDialog(tabs);
+  // The end of a hardcore hero's run, shown over the pause menu.
+  gui.hardcoreEndDialog = &AddStatisticsDialog(tabs.gameMenu->sceneObject(), true);
+  gui.enemyPowerLevelDialog = tabs.gameMenu->enemyPowerLevelDialog;
   // One toggle and one page with its own canvas per tab; the screens fill the pages.
   struct TabFields {
     const char* name;
@@ -356,6 +357,8 @@ void AddCharacterSheet(GuiManager& gui, engine::SceneObject& hud) {
   AddShopList(*tabs.shopTabContent);
   AddStatsPanel(*tabs.characterTabContent);
   AddSkillsPanel(*tabs.skillsTabContent);
+  AddQuestJournal(*tabs.questTabContent);
+  gui.questWindow = &AddQuestWindow(gui.sceneObject());
 }
 
 }  // namespace game

@@ -8,11 +8,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "online/services/LogViewer.h"
 #include "session/GameData.h"
 #include "session/GamePrefs.h"
 #include "types/CustomConstants.h"
 #include "types/GamePrefKey.h"
+#include "ui/screens/GuiManager.h"
+#include "ui/screens/LayoutHelpers.h"
 
 namespace game {
 
@@ -174,6 +177,30 @@ void AvatarSwitcherScript::Start() {
   for (const auto& [image, cls] : {std::pair{&rangerImage, CharacterClass::RANGER}, std::pair{&mageImage, CharacterClass::MAGE},
                                    std::pair{&wardenImage, CharacterClass::WARDEN}})
     if (engine::SceneObject* object = image->Get()) object->SetActive(cls == shown);
+}
+
+void AddHudReadouts(GuiManager& gui, engine::SceneObject& hud) {
+  engine::SceneObject& fps = layout::Child(hud, "FpsCounter");
+  HUDFPS& counter = fps.AddComponent<HUDFPS>();
+  counter.currentFPS = &layout::ChildWith<engine::ui::Text>(fps, "CurrentFps");
+  counter.minFPS = &layout::ChildWith<engine::ui::Text>(fps, "MinFps");
+  gui.fpsCounter = &counter;
+  engine::SceneObject& errors = layout::Child(hud, "ErrorCounter");
+  errors.AddComponent<ErrorCounterScript>().errorCount = &errors.AddComponent<engine::ui::Text>();
+  engine::SceneObject& cheat = layout::Child(hud, "CheatButtonScript");
+  CheatButtonScript& script = cheat.AddComponent<CheatButtonScript>();
+  engine::SceneObject& button = layout::Child(cheat, "CheatButton");
+  auto& trigger = button.AddComponent<engine::ui::EventTrigger>();
+  const engine::Ref<CheatButtonScript> self(&script);
+  trigger.triggers.push_back({engine::ui::EventTriggerType::PointerDown, {[self](engine::ui::PointerEventData*) {
+                                if (CheatButtonScript* s = self.Get()) s->PointerDown();
+                              }}});
+  trigger.triggers.push_back({engine::ui::EventTriggerType::PointerUp, {[self](engine::ui::PointerEventData*) {
+                                if (CheatButtonScript* s = self.Get()) s->PointerUp();
+                              }}});
+  script.cheatButton = &button;
+  script.testPanel = &layout::Child(cheat, "TestPanel");
+  script.testPanel->SetActive(false);
 }
 
 }  // namespace game

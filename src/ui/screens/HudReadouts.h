@@ -12,6 +12,8 @@
 
 namespace game {
 
+class GuiManager;
+
 class LogViewer;
 
 class HUDFPS : public engine::Component {
@@ -90,5 +92,9 @@ class AvatarSwitcherScript : public engine::Component {
  protected:
   void Start() override;
 };
+
+// The HUD's small read-outs under `hud`: the frame rate (the interface owner's counter), the error
+// count of the log viewer and the developer test button with its hidden panel.
+void AddHudReadouts(GuiManager& gui, engine::SceneObject& hud);
 
 }  // namespace game

@@ -11,6 +11,8 @@
 #include "stats/Energy.h"
 #include "stats/Health.h"
 #include "stats/PlayerStats.h"
+#include "ui/framework/TweenScaleObject.h"
+#include "ui/screens/LayoutHelpers.h"
 
 namespace game {
 
@@ -235,5 +237,33 @@ void UIPlayerEffects::Start() {
 void UICompleteLevel::NextScene() { CustomSceneManager::LoadScene(nextScene, engine::LoadSceneMode::Single); }
 
 void UICompleteLevel::RestartScene() { CustomSceneManager::LoadScene(nextScene, engine::LoadSceneMode::Single); }
+
+void AddHeroStatusReadouts(engine::SceneObject& hud, int effectSlots) {
+  engine::SceneObject& status = layout::Child(hud, "StatusText");
+  status.AddComponent<UIStatusText>().statusText = &status.AddComponent<engine::ui::Text>();
+  engine::SceneObject& badge = layout::Child(hud, "LevelBadge");
+  UILevelTextIncrease& level = badge.AddComponent<UILevelTextIncrease>();
+  level.levelText = &layout::ChildWith<engine::ui::Text>(badge, "HeroLevel");
+  level.levelUpText = &layout::ChildWith<engine::ui::Text>(badge, "LevelUpText");
+  // The level-up notice pulses whenever it comes up, until the points are spent.
+  TweenScaleObject& pulse = level.levelUpText->sceneObject().AddComponent<TweenScaleObject>();
+  pulse.startMode = TweenScaleObject::StartMode::OnEnabled;
+  pulse.loop = true;
+  level.statusText = &layout::ChildWith<engine::ui::Text>(badge, "LevelStatusText");
+  level.avatarImage = &layout::ChildWith<engine::ui::Image>(badge, "Avatar");
+  UICombatIcon& combat = badge.AddComponent<UICombatIcon>();
+  combat.levelText = level.levelText;
+  combat.combatImage = &layout::ChildWith<engine::ui::Image>(badge, "CombatIcon");
+  engine::SceneObject& strip = layout::Child(hud, "PlayerEffects");
+  UIPlayerEffects& effects = strip.AddComponent<UIPlayerEffects>();
+  for (int i = 0; i < effectSlots; ++i) {
+    engine::SceneObject& slot = layout::Child(strip, "Effect" + std::to_string(i + 1));
+    UIEffect& icon = slot.AddComponent<UIEffect>();
+    icon.image = &slot.AddComponent<engine::ui::Image>();
+    icon.text = &layout::ChildWith<engine::ui::Text>(slot, "Time");
+    slot.SetActive(false);
+    effects.effectsArray.emplace_back(&icon);
+  }
+}
 
 }  // namespace game

@@ -120,4 +120,9 @@ class UICompleteLevel : public engine::Component {
   void RestartScene();
 };
 
+// The hero's status read-outs of the HUD under `hud`: the status text of the latest dodge, block,
+// damage or healing, the level badge with its combat icon, and the hero's effect strip of
+// `effectSlots` icons.
+void AddHeroStatusReadouts(engine::SceneObject& hud, int effectSlots = 6);
+
 }  // namespace game

@@ -2,14 +2,17 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/screens/UIBuyDialogs.h"
 #include "ui/screens/UIInventorySlot.h"
 #include "ui/screens/UIItemDescription.h"
+#include "ui/screens/UIItemDialogs.h"
 
 namespace game {
 
@@ -106,6 +109,117 @@ void AddBags(UIInventoryWindow& window, engine::SceneObject& root) {
   window.notEnoughGemsDialog = &notEnoughGems;
 }
 
+// The enchant and disenchant dialogs over the window: the target item's description, the added
+// and removed scrolls' descriptions beside it, the one- and two-scroll backgrounds and the
+// confirm and close buttons; and the three bag choices (a bag, an enchant scroll or a disenchant
+// scroll dropped on a held bag), each with its confirm button.
+void AddItemDialogs(UIInventoryWindow& window, engine::SceneObject& root) {
+  const engine::Ref<UIInventoryWindow> self(&window);
+  const auto closeButton = [](engine::SceneObject& dialog, UIDialogBase& base) {
+    const engine::Ref<UIDialogBase> d(&base);
+    Child(dialog, "CloseButton").AddComponent<engine::ui::Button>().onClick.Add([d] {
+      if (UIDialogBase* b = d.Get()) b->Hide();
+    });
+  };
+  const std::pair<engine::Ref<UIEnchantDialog>*, bool> enchants[] = {{&window.enchantDialog, false},
+                                                                     {&window.disenchantDialog, true}};
+  for (const auto& [field, disenchant] : enchants) {
+    engine::SceneObject& o = Child(root, disenchant ? "DisenchantDialog" : "EnchantDialog");
+    o.SetActive(false);
+    UIEnchantDialog& dialog = o.AddComponent<UIEnchantDialog>();
+    dialog.disenchantDialog = disenchant;
+    dialog.inventoryPanel = &window;
+    dialog.singleBackground = &Child(o, "SingleBackground");
+    dialog.dualBackground = &Child(o, "DualBackground");
+    const std::pair<engine::Ref<UIItemDescription>*, const char*> descriptions[] = {
+        {&dialog.itemDescription, "Target"},
+        {&dialog.itemDescriptionAddedCenter, "AddedCenter"},
+        {&dialog.itemDescriptionAddedLeft, "AddedLeft"},
+        {&dialog.itemDescriptionRemovedRight, "RemovedRight"}};
+    for (const auto& [description, name] : descriptions) *description = &Child(o, name).AddComponent<UIItemDescription>();
+    const engine::Ref<UIEnchantDialog> d(&dialog);
+    dialog.enchantButton = &Child(o, "EnchantButton").AddComponent<engine::ui::Button>();
+    dialog.enchantButton->onClick.Add([d, disenchant = disenchant] {
+      if (UIEnchantDialog* e = d.Get()) disenchant ? e->DisenchantSelectedItem() : e->EnchantSelectedItem();
+    });
+    closeButton(o, dialog);
+    *field = &dialog;
+  }
+  struct Insert {
+    engine::Ref<UIEquipInsertDialog> UIInventoryWindow::*field;
+    const char* name;
+    void (UIEquipInsertDialog::*confirm)();
+  };
+  const Insert inserts[] = {{&UIInventoryWindow::equipInsertBagDialog, "EquipInsertBagDialog", &UIEquipInsertDialog::EquipItem},
+                            {&UIInventoryWindow::enchantInsertBagDialog, "EnchantInsertBagDialog", &UIEquipInsertDialog::EnchantItem},
+                            {&UIInventoryWindow::disenchantInsertBagDialog, "DisenchantInsertBagDialog",
+                             &UIEquipInsertDialog::DisenchantItem}};
+  for (const Insert& insert : inserts) {
+    engine::SceneObject& o = Child(root, insert.name);
+    o.SetActive(false);
+    UIEquipInsertDialog& dialog = o.AddComponent<UIEquipInsertDialog>();
+    dialog.inventoryPanel = &window;
+    const engine::Ref<UIEquipInsertDialog> d(&dialog);
+    Child(o, "ConfirmButton").AddComponent<engine::ui::Button>().onClick.Add([d, confirm = insert.confirm] {
+      if (UIEquipInsertDialog* e = d.Get()) (e->*confirm)();
+    });
+    const auto insertInstead = insert.confirm == &UIEquipInsertDialog::EquipItem ? &UIEquipInsertDialog::InsertItem
+                                                                                  : &UIEquipInsertDialog::InsertScroll;
+    Child(o, "InsertButton").AddComponent<engine::ui::Button>().onClick.Add([d, insertInstead] {
+      if (UIEquipInsertDialog* e = d.Get()) (e->*insertInstead)();
+    });
+    closeButton(o, dialog);
+    window.*insert.field = &dialog;
+  }
+}
+
+// Where the slots lie on the page, in canvas units from its centre (a rectangle's position is
+// from its parent's centre): the worn slots in two columns on the left, the shown bag's 20 slots
+// in five columns on the right under the row of bag positions. Touches and drags find their slot
+// by these rectangles.
+constexpr engine::Vec2 kPageSize{1280.0f, 768.0f};
+constexpr float kSlotSize = 64.0f, kSlotPitch = 72.0f;
+constexpr engine::Vec2 kEquipmentCentre{-380.0f, 16.0f}, kPanelCentre{260.0f, 16.0f}, kBagSlotsCentre{260.0f, 256.0f};
+
+engine::ui::RectTransform& Rect(engine::SceneObject& object, engine::Vec2 centre, engine::Vec2 size) {
+  engine::ui::RectTransform* rect = object.GetComponent<engine::ui::RectTransform>();
+  if (!rect) rect = &object.AddComponent<engine::ui::RectTransform>();
+  rect->SetSize(size);
+  rect->SetAnchoredPosition(centre);
+  return *rect;
+}
+
+// The slots of a grid of `columns`, row by row from the top, around the container's centre.
+void LayGrid(engine::SceneObject& container, engine::Vec2 centre, const std::vector<engine::SceneObject*>& slots,
+             int columns) {
+  const int rows = (static_cast<int>(slots.size()) + columns - 1) / columns;
+  Rect(container, centre, {kSlotPitch * static_cast<float>(columns), kSlotPitch * static_cast<float>(rows)});
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const int column = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
+    const engine::Vec2 at{(static_cast<float>(column) - static_cast<float>(columns - 1) * 0.5f) * kSlotPitch,
+                          (static_cast<float>(rows - 1) * 0.5f - static_cast<float>(row)) * kSlotPitch};
+    Rect(*slots[i], at, {kSlotSize, kSlotSize});
+  }
+}
+
+void LayOut(UIInventoryWindow& window, engine::SceneObject& page) {
+  if (!page.GetComponent<engine::ui::RectTransform>()) Rect(page, kPageSize * 0.5f, kPageSize);
+  std::vector<engine::SceneObject*> worn;
+  for (const engine::Ref<UIEquipmentSlot>& slot : window.equipmentPanel->slots) worn.push_back(&slot->sceneObject());
+  LayGrid(window.equipmentPanel->sceneObject(), kEquipmentCentre, worn, 2);
+  // The four bag positions in a row above the panel (children of the page itself).
+  float x = kBagSlotsCentre.x - 1.5f * kSlotPitch;
+  for (UIBagSlot* bag : window.BagSlots()) {
+    Rect(bag->sceneObject(), {x, kBagSlotsCentre.y}, {kSlotSize, kSlotSize});
+    x += kSlotPitch;
+  }
+  for (UIInventoryPanel* panel : window.Panels()) {
+    std::vector<engine::SceneObject*> slots;
+    for (const engine::Ref<UIInventorySlot>& slot : panel->slots) slots.push_back(&slot->sceneObject());
+    LayGrid(panel->sceneObject(), kPanelCentre, slots, 5);
+  }
+}
+
 }  // namespace
 
 UIInventoryWindow& AddInventoryWindow(engine::SceneObject& page) {
@@ -113,6 +227,8 @@ UIInventoryWindow& AddInventoryWindow(engine::SceneObject& page) {
   AddDescription(window, page);
   AddEquipment(window, page);
   AddBags(window, page);
+  AddItemDialogs(window, page);
+  LayOut(window, page);
   return window;
 }
 

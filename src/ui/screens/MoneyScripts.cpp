@@ -19,6 +19,7 @@
 #include "session/GameManager.h"
 #include "types/CustomConstants.h"
 #include "ui/screens/GuiManager.h"
+#include "ui/screens/LayoutHelpers.h"
 
 namespace game {
 
@@ -185,6 +186,32 @@ void GemPanelScript::PlusButtonClicked() { OpenGemStore(); }
 void UICurrentMoney::OnEnable() {
   if (!playerData && GameData::IsInstanceSet()) playerData = GameData::Instance().GetCurrentPlayerDataShared();
   if (playerData) Write(money, playerData->GetMoney());
+}
+
+void AddMoneyPanels(engine::SceneObject& parent) {
+  engine::SceneObject& gold = layout::Child(parent, "MoneyPanel");
+  MoneyPanelScript& money = gold.AddComponent<MoneyPanelScript>();
+  money.moneyCountText = &layout::ChildWith<engine::ui::Text>(gold, "MoneyCount");
+  money.plusButton = &layout::ChildWith<engine::ui::Button>(gold, "PlusButton");
+  const engine::Ref<MoneyPanelScript> moneyRef(&money);
+  money.plusButton->onClick.Add([moneyRef] {
+    if (MoneyPanelScript* m = moneyRef.Get()) m->PlusButtonClicked();
+  });
+  engine::SceneObject& gemObject = layout::Child(parent, "GemPanel");
+  GemPanelScript& gems = gemObject.AddComponent<GemPanelScript>();
+  gems.gemCountText = &layout::ChildWith<engine::ui::Text>(gemObject, "GemCount");
+  gems.plusButton = &layout::ChildWith<engine::ui::Button>(gemObject, "PlusButton");
+  const engine::Ref<GemPanelScript> gemsRef(&gems);
+  gems.plusButton->onClick.Add([gemsRef] {
+    if (GemPanelScript* g = gemsRef.Get()) g->PlusButtonClicked();
+  });
+}
+
+UICurrentMoney& AddSavedMoney(engine::SceneObject& parent) {
+  engine::SceneObject& o = layout::Child(parent, "CurrentMoney");
+  UICurrentMoney& saved = o.AddComponent<UICurrentMoney>();
+  saved.money = &o.AddComponent<engine::ui::Text>();
+  return saved;
 }
 
 }  // namespace game

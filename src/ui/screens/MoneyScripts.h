@@ -112,4 +112,10 @@ class UICurrentMoney : public engine::Component {
   void OnEnable() override;
 };
 
+// The gold and gem panels of the character sheet under `parent`, each with its plus button to
+// the gem store.
+void AddMoneyPanels(engine::SceneObject& parent);
+// The gold of the saved record under `parent` (the pause menu shows it).
+UICurrentMoney& AddSavedMoney(engine::SceneObject& parent);
+
 }  // namespace game

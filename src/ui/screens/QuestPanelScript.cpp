@@ -2,9 +2,11 @@
 
 #include "dungeon/LevelManager.h"
 #include "engine/core/Log.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "session/GameManager.h"
 #include "ui/screens/InfoPanelScript.h"
+#include "ui/screens/LayoutHelpers.h"
 #include "world/QuestManager.h"
 #include "world/TipManager.h"
 
@@ -162,6 +164,21 @@ void TipPanelScript::Start() {
 
 void TipPanelScript::OnDestroy() {
   if (TipManager* tips = tips_.Get()) tips->OnTipShown.RemoveOwner(this);
+}
+
+QuestPanelScript& AddQuestTracker(engine::SceneObject& hud) {
+  engine::SceneObject& object = layout::Child(hud, "QuestPanel");
+  QuestPanelScript& quest = object.AddComponent<QuestPanelScript>();
+  engine::SceneObject& button = layout::Child(object, "QuestButton");
+  quest.buttonObject = &button;
+  quest.buttonProgressText = &layout::ChildWith<engine::ui::Text>(button, "QuestProgress");
+  const engine::Ref<QuestPanelScript> self(&quest);
+  button.AddComponent<engine::ui::Button>().onClick.Add([self] {
+    if (QuestPanelScript* q = self.Get()) q->ToggleTextVisibility();
+  });
+  button.SetActive(false);
+  layout::Child(hud, "TipPanel").AddComponent<TipPanelScript>();
+  return quest;
 }
 
 }  // namespace game

@@ -63,4 +63,8 @@ class TipPanelScript : public engine::Component {
   engine::Ref<TipManager> tips_;
 };
 
+// The HUD's quest tracker under `hud`: the quest button, hidden until a quest is tracked, whose
+// press shows or hides the tracked quest's text, with its progress label; and the tip relay.
+QuestPanelScript& AddQuestTracker(engine::SceneObject& hud);
+
 }  // namespace game

@@ -26,6 +26,7 @@
 #include "types/CustomConstants.h"
 #include "types/CustomScene.h"
 #include "types/GamePrefKey.h"
+#include "ui/screens/LayoutHelpers.h"
 #include "ui/screens/ScreenSeams.h"
 
 namespace game {
@@ -389,6 +390,26 @@ void UIStatisticsDialog::Hide() {
 
 void UIStatisticsDialog::HardcoreHide() {
   if (GameManager* game = GameManager::InstanceIfSet()) game->HardcoreDeathExit();
+}
+
+UIStatisticsDialog& AddStatisticsDialog(engine::SceneObject& parent, bool hardcoreEnd) {
+  engine::SceneObject& object = layout::Child(parent, hardcoreEnd ? "HardcoreEndDialog" : "StatisticsDialog");
+  object.SetActive(false);
+  UIStatisticsDialog& statistics = object.AddComponent<UIStatisticsDialog>();
+  for (auto* field : {&statistics.charName, &statistics.charPlaytime, &statistics.charEnemiesKilled,
+                      &statistics.charBossesKilled, &statistics.charDeaths, &statistics.charDungeonsFinished,
+                      &statistics.charActsFinished, &statistics.charMaxCharacterLevel, &statistics.totalPlaytime,
+                      &statistics.totalEnemiesKilled, &statistics.totalBossesKilled, &statistics.totalDeaths,
+                      &statistics.totalDungeonsFinished, &statistics.totalActsFinished,
+                      &statistics.totalMaxCharacterLevel})
+    *field = &layout::ChildWith<engine::ui::Text>(object, "Value");
+  statistics.hardcoreIcon = &layout::Child(object, "HardcoreIcon");
+  statistics.hardcoreIcon->SetActive(false);
+  const engine::Ref<UIStatisticsDialog> self(&statistics);
+  layout::ChildWith<engine::ui::Button>(object, "CloseButton").onClick.Add([self, hardcoreEnd] {
+    if (UIStatisticsDialog* d = self.Get()) hardcoreEnd ? d->HardcoreHide() : d->Hide();
+  });
+  return statistics;
 }
 
 }  // namespace game

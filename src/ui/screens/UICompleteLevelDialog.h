@@ -107,4 +107,9 @@ class UIStatisticsDialog : public engine::Component {
   void HardcoreHide();
 };
 
+// The statistics dialog as its scenes hold it, hidden under `parent`: the character's and the
+// totals' labels, the hardcore icon and one close button, which for the hardcore end dialog
+// leaves the dead hero's game (`HardcoreHide`) and otherwise only closes.
+UIStatisticsDialog& AddStatisticsDialog(engine::SceneObject& parent, bool hardcoreEnd);
+
 }  // namespace game

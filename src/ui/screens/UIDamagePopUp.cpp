@@ -71,6 +71,9 @@ void UIDamagePopUp::SetUp() {
 
 void UIDamagePopUp::Start() {
   if (!setUp_) SetUp();
+  // Made on a character whose stats configure when it starts, the number found no health when it
+  // was enabled: it subscribes now, after every part of the character has woken.
+  if (!subscribed_) OnEnable();
 }
 
 void UIDamagePopUp::OnEnable() {

@@ -7,70 +7,89 @@
 #include "characters/PlayerCharacter.h"
 #include "dungeon/LevelManager.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/ScrollRect.h"
 #include "foundation/AudioManager.h"
 #include "foundation/CustomTextUtils.h"
 #include "foundation/TomeLocalization.h"
 #include "session/GameData.h"
 #include "stats/CharacterStats.h"
 #include "stats/RPGConst.h"
+#include "ui/screens/LayoutHelpers.h"
 
 namespace game {
 
 // ---- The change event ----
 
-template <class Change>
-void EnemyPowerLevelChangeEvent::Swap(Change change) {
-  std::shared_ptr<const List> current = handlers_.load();
-  for (;;) {
-    auto next = std::make_shared<List>(*current);
-    change(*next);
-    if (handlers_.compare_exchange_weak(current, std::shared_ptr<const List>(std::move(next)))) return;
-  }
+bool EnemyPowerLevelChangeEvent::Table::Erase(long long token) {
+  const auto found = entries.find(token);
+  if (found == entries.end()) return false;
+  if (found->second.owner) tokenOfOwner.erase(found->second.owner);
+  entries.erase(found);
+  return true;
 }
 
 long long EnemyPowerLevelChangeEvent::Add(Handler handler, const void* owner) {
-  const long long token = nextToken_.fetch_add(1);
-  Swap([&](List& list) { list.push_back({token, owner, handler}); });
+  Table& table = *table_;
+  const std::lock_guard lock(table.mutex);
+  const long long token = table.nextToken++;
+  if (owner) {
+    if (const auto earlier = table.tokenOfOwner.find(owner); earlier != table.tokenOfOwner.end())
+      table.Erase(earlier->second);
+    table.tokenOfOwner[owner] = token;
+  }
+  table.entries.emplace(token, Entry{owner, std::move(handler)});
   return token;
 }
 
+EnemyPowerLevelChangeEvent::Subscription EnemyPowerLevelChangeEvent::Subscribe(Handler handler, const void* owner) {
+  const long long token = Add(std::move(handler), owner);
+  // The deleter holds the table weakly: a subscription may outlive its runtime's event.
+  return Subscription(static_cast<void*>(nullptr), [table = std::weak_ptr<Table>(table_), token](void*) {
+    if (const std::shared_ptr<Table> t = table.lock()) {
+      const std::lock_guard lock(t->mutex);
+      t->Erase(token);
+    }
+  });
+}
+
 bool EnemyPowerLevelChangeEvent::Remove(long long token) {
-  bool removed = false;
-  Swap([&](List& list) { removed = std::erase_if(list, [token](const Entry& e) { return e.token == token; }) > 0; });
-  return removed;
+  const std::lock_guard lock(table_->mutex);
+  return table_->Erase(token);
 }
 
 bool EnemyPowerLevelChangeEvent::RemoveOwner(const void* owner) {
-  bool removed = false;
-  Swap([&](List& list) {
-    removed = owner && std::erase_if(list, [owner](const Entry& e) { return e.owner == owner; }) > 0;
-  });
-  return removed;
+  if (!owner) return false;
+  const std::lock_guard lock(table_->mutex);
+  const auto found = table_->tokenOfOwner.find(owner);
+  return found != table_->tokenOfOwner.end() && table_->Erase(found->second);
 }
 
 void EnemyPowerLevelChangeEvent::Raise(UIEnemyPowerLevelDialog* sender) const {
-  const std::shared_ptr<const List> snapshot = handlers_.load();
-  for (const Entry& entry : *snapshot) entry.handler(sender);
+  std::vector<Handler> handlers;
+  {
+    const std::lock_guard lock(table_->mutex);
+    handlers.reserve(table_->entries.size());
+    for (const auto& [token, entry] : table_->entries) handlers.push_back(entry.handler);
+  }
+  for (const Handler& handler : handlers) handler(sender);
 }
 
-std::size_t EnemyPowerLevelChangeEvent::Count() const { return handlers_.load()->size(); }
+std::size_t EnemyPowerLevelChangeEvent::Count() const {
+  const std::lock_guard lock(table_->mutex);
+  return table_->entries.size();
+}
 
 EnemyPowerLevelChangeEvent& UIEnemyPowerLevelDialog::OnEnemyPowerLevelChange() {
   return engine::Runtime::Current().Service<EnemyPowerLevelChangeEvent>();
 }
 
-void UIEnemyPowerLevelDialog::SubscribeEnemyStats(CharacterStats& stats) {
-  EnemyPowerLevelChangeEvent& event = OnEnemyPowerLevelChange();
-  event.RemoveOwner(&stats);
+EnemyPowerLevelChangeEvent::Subscription UIEnemyPowerLevelDialog::SubscribeEnemyStats(CharacterStats& stats) {
   const engine::Ref<CharacterStats> target(&stats);
-  const void* owner = &stats;
-  event.Add(
-      [target, owner](UIEnemyPowerLevelDialog*) {
-        // Stats that are gone leave the list at the next change.
+  return OnEnemyPowerLevelChange().Subscribe(
+      [target](UIEnemyPowerLevelDialog*) {
         if (CharacterStats* s = target.Get()) s->OnEnemyPowerLevelChange(CharacterManager::InstanceIfSet());
-        else OnEnemyPowerLevelChange().RemoveOwner(owner);
       },
-      owner);
+      &stats);
 }
 
 // ---- The dialog ----
@@ -222,6 +241,39 @@ void UIEnemyPowerLevelDialog::Confirm() {
     return;
   }
   OnEnemyPowerLevelChange().Raise(this);
+}
+
+UIEnemyPowerLevelDialog& AddEnemyPowerLevelDialog(engine::SceneObject& parent) {
+  engine::SceneObject& o = layout::Child(parent, "EnemyPowerLevelDialog");
+  o.SetActive(false);
+  UIEnemyPowerLevelDialog& dialog = o.AddComponent<UIEnemyPowerLevelDialog>();
+  engine::ui::Slider& slider = layout::ChildWith<engine::ui::Slider>(o, "Slider");
+  slider.minValue = 0.0f;
+  slider.maxValue = static_cast<float>(RPGConst::POWER_LEVEL_ENEMY_DAMAGE_BONUS.size() - 1);
+  slider.wholeNumbers = true;
+  dialog.slider = &slider;
+  dialog.restrictionLabel = &layout::ChildWith<engine::ui::Text>(o, "RestrictionLabel");
+  const std::pair<engine::Ref<engine::ui::Text>*, const char*> values[] = {
+      {&dialog.monsterDamagePercentageText, "MonsterDamage"},
+      {&dialog.monsteHealthPercentageText, "MonsterHealth"},
+      {&dialog.monsterExperiencePercentageText, "MonsterExperience"},
+      {&dialog.leaderboardPointsPercentageText, "LeaderboardPoints"},
+      {&dialog.magicFindPercentageText, "MagicFind"}};
+  for (const auto& [field, name] : values) *field = &layout::ChildWith<engine::ui::Text>(o, name);
+  engine::SceneObject& labels = layout::Child(o, "Levels");
+  for (std::size_t i = 0; i < RPGConst::POWER_LEVEL_ENEMY_DAMAGE_BONUS.size(); ++i) {
+    engine::ui::Text& label = layout::ChildWith<engine::ui::Text>(labels, "Level" + std::to_string(i));
+    label.text = std::to_string(i);
+    dialog.powerLevelLables.emplace_back(&label);
+  }
+  const engine::Ref<UIEnemyPowerLevelDialog> self(&dialog);
+  layout::ChildWith<engine::ui::Button>(o, "ConfirmButton").onClick.Add([self] {
+    if (UIEnemyPowerLevelDialog* d = self.Get()) d->Confirm();
+  });
+  layout::ChildWith<engine::ui::Button>(o, "CancelButton").onClick.Add([self] {
+    if (UIEnemyPowerLevelDialog* d = self.Get()) d->Cancel();
+  });
+  return dialog;
 }
 
 }  // namespace game

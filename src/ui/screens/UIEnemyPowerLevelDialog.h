@@ -3,11 +3,13 @@
 // the five bonus percentages of the picked index shown beside it. Changes are made only in the
 // city and not while a defeated boss awaits its follow-up; hardcore heroes cannot pick the easiest
 // levels. Every enemy's stats subscribe to the change and recompute their health.
-#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -21,12 +23,18 @@ class CharacterStats;
 class PlayerCharacter;
 class UIEnemyPowerLevelDialog;
 
-// The change event of the power level, one per runtime. Adding and removing handlers swap the
-// handler list atomically, so any thread may subscribe; raising runs on the main thread.
+// The change event of the power level, one per runtime. Any thread may subscribe: the handlers
+// stand in a locked table keyed by token, so a subscription costs one insertion (an enemy's is made
+// on every configure) and raising, on the main thread, runs a copy taken under the lock.
 class EnemyPowerLevelChangeEvent {
  public:
   using Handler = std::function<void(UIEnemyPowerLevelDialog* sender)>;
+  // Holding it keeps the handler; dropping it removes the handler (nothing once the event is gone).
+  using Subscription = std::shared_ptr<void>;
+
+  // An owner has at most one handler: a second replaces the first.
   long long Add(Handler handler, const void* owner = nullptr);
+  Subscription Subscribe(Handler handler, const void* owner = nullptr);
   bool Remove(long long token);
   bool RemoveOwner(const void* owner);
   void Raise(UIEnemyPowerLevelDialog* sender) const;
@@ -34,15 +42,17 @@ class EnemyPowerLevelChangeEvent {
 
  private:
   struct Entry {
-    long long token;
     const void* owner;
     Handler handler;
   };
-  using List = std::vector<Entry>;
-  template <class Change>
-  void Swap(Change change);
-  std::atomic<std::shared_ptr<const List>> handlers_{std::make_shared<const List>()};
-  std::atomic<long long> nextToken_{1};
+  struct Table {
+    mutable std::mutex mutex;
+    std::map<long long, Entry> entries;
+    std::unordered_map<const void*, long long> tokenOfOwner;
+    long long nextToken = 1;
+    bool Erase(long long token);  // under the lock
+  };
+  std::shared_ptr<Table> table_ = std::make_shared<Table>();
 };
 
 class UIEnemyPowerLevelDialog : public engine::Component {
@@ -63,9 +73,9 @@ class UIEnemyPowerLevelDialog : public engine::Component {
 
   // The change event of the current runtime.
   static EnemyPowerLevelChangeEvent& OnEnemyPowerLevelChange();
-  // An enemy's stats follow the power level until they are gone; subscribing again replaces the
-  // earlier subscription of the same stats.
-  static void SubscribeEnemyStats(CharacterStats& stats);
+  // An enemy's stats follow the power level while they hold the subscription (they drop it when
+  // they are destroyed); subscribing again replaces the earlier subscription of the same stats.
+  static EnemyPowerLevelChangeEvent::Subscription SubscribeEnemyStats(CharacterStats& stats);
 
   void Confirm();
   void Cancel();
@@ -88,5 +98,9 @@ class UIEnemyPowerLevelDialog : public engine::Component {
   bool _suppressSliderCb = false;
   long long sliderToken_ = 0;
 };
+
+// The dialog under `parent`, hidden: the slider over every power level with a label a level, the
+// five bonus read-outs, the restriction line, confirm and cancel.
+UIEnemyPowerLevelDialog& AddEnemyPowerLevelDialog(engine::SceneObject& parent);
 
 }  // namespace game

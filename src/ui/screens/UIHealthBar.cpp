@@ -13,6 +13,9 @@
 #include "stats/Health.h"
 #include "types/CustomConstants.h"
 #include "ui/framework/UIKitHelpers.h"
+#include "ui/screens/HudStatusScripts.h"
+#include "ui/screens/LayoutHelpers.h"
+#include "ui/screens/UIDamagePopUp.h"
 
 namespace game {
 
@@ -190,6 +193,56 @@ std::string_view UIHealthBar::TargetOutlineSprite() const {
   const CustomCharacter* owner = character.Get();
   if (owner && owner->friendly) return CustomConstants::TARGET_OUTLINE_SPRITE;
   return outlineInRange_ ? CustomConstants::TARGET_OUTLINE_MELEE_SPRITE : CustomConstants::TARGET_OUTLINE_RANGED_SPRITE;
+}
+
+namespace {
+
+// The bar's frame, in the overhead canvas's units, and the effect icons below it.
+constexpr engine::Vec2 kBarSize{120.0f, 14.0f};
+constexpr int kEffectSlots = 4;
+constexpr float kEffectIconSize = 24.0f;
+
+}  // namespace
+
+UIHealthBar& AddCharacterHealthBar(engine::SceneObject& character) {
+  engine::SceneObject& overhead = layout::Child(character, "Overhead");
+  engine::SceneObject& object = layout::Child(overhead, "HealthBar");
+  object.AddComponent<engine::ui::RectTransform>().SetSize(kBarSize);
+  UIHealthBar& bar = object.AddComponent<UIHealthBar>();
+  bar.canvas = &object.AddComponent<engine::ui::Canvas>();
+  bar.canvas->SetEnabled(false);
+  engine::SceneObject& area = layout::Child(object, "BarArea");
+  bar.barArea = &area.AddComponent<engine::ui::RectTransform>();
+  bar.barArea->SetSize(kBarSize);
+  engine::SceneObject& fill = layout::Child(area, "BarFill");
+  bar.barFill = &fill.AddComponent<engine::ui::RectTransform>();
+  bar.barFill->SetSize(kBarSize);
+  bar.barFillImage = &fill.AddComponent<engine::ui::Image>();
+  bar.textBarValues = &layout::ChildWith<engine::ui::Text>(area, "Value");
+  engine::SceneObject& effects = layout::Child(object, "Effects");
+  UIEffects& strip = effects.AddComponent<UIEffects>();
+  for (int i = 0; i < kEffectSlots; ++i) {
+    engine::SceneObject& slot = layout::Child(effects, "Effect" + std::to_string(i + 1));
+    slot.AddComponent<engine::ui::RectTransform>().SetSize({kEffectIconSize, kEffectIconSize});
+    UIEffect& icon = slot.AddComponent<UIEffect>();
+    icon.image = &slot.AddComponent<engine::ui::Image>();
+    icon.text = &layout::ChildWith<engine::ui::Text>(slot, "Time");
+    slot.SetActive(false);
+    strip.effectsArray.emplace_back(&icon);
+  }
+  bar.effects = &effects;
+  // The numbers rise over the character, a new one a hit or a healing.
+  engine::SceneObject& popUp = layout::Child(overhead, "DamagePopUp");
+  UIDamagePopUp& number = popUp.AddComponent<UIDamagePopUp>();
+  number.damageText = &popUp.AddComponent<engine::ui::Text>();
+  number.animator = &popUp.AddComponent<engine::Animator>();
+  number.character = character.GetComponent<CustomCharacter>();
+  engine::SceneObject& healObject = layout::Child(overhead, "HealingPopUp");
+  UIHealingPopUp& heal = healObject.AddComponent<UIHealingPopUp>();
+  heal.healingText = &healObject.AddComponent<engine::ui::Text>();
+  heal.animator = &healObject.AddComponent<engine::Animator>();
+  heal.character = number.character;
+  return bar;
 }
 
 }  // namespace game

@@ -90,4 +90,9 @@ class UIHealthBar : public engine::Component {
   int redraws_ = 0;
 };
 
+// A character's overhead parts as a spawned enemy carries them, under one "Overhead" object of
+// `character`: the health bar (frame, fill, value, canvas) with its strip of effect icons, and the
+// floating damage and healing numbers. Returns the bar.
+UIHealthBar& AddCharacterHealthBar(engine::SceneObject& character);
+
 }  // namespace game

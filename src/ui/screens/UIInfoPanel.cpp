@@ -12,6 +12,7 @@
 #include "stats/Health.h"
 #include "stats/PlayerStats.h"
 #include "stats/StatClasses.h"
+#include "ui/screens/LayoutHelpers.h"
 #include "ui/screens/UIStatsPanel.h"
 
 namespace game {
@@ -134,6 +135,26 @@ void UIInfoPanel::UpdateStats() {
 
   if (engine::SceneObject* panel = experiencePanel.Get()) panel->SetActive(!atMax);
   if (engine::SceneObject* panel = nextLevelPanel.Get()) panel->SetActive(!atMax);
+}
+
+UIInfoPanel& AddInfoPanel(engine::SceneObject& parent) {
+  engine::SceneObject& o = layout::Child(parent, "InfoPanel");
+  UIInfoPanel& panel = o.AddComponent<UIInfoPanel>();
+  const std::pair<engine::Ref<engine::ui::Text> UIInfoPanel::*, const char*> values[] = {
+      {&UIInfoPanel::playerNameValue, "PlayerName"},       {&UIInfoPanel::playerClassValue, "PlayerClass"},
+      {&UIInfoPanel::levelValue, "Level"},                 {&UIInfoPanel::healthValue, "Health"},
+      {&UIInfoPanel::energyValue, "Energy"},               {&UIInfoPanel::meleeDamageRangeValue, "MeleeDamage"},
+      {&UIInfoPanel::rangedDamageRangeValue, "RangedDamage"}, {&UIInfoPanel::rangedDamageLabel, "RangedDamageLabel"},
+      {&UIInfoPanel::armorValue, "Armor"},                 {&UIInfoPanel::criticalChanceValue, "CriticalChance"},
+      {&UIInfoPanel::magicResistanceValue, "MagicResistance"}, {&UIInfoPanel::dodgeValue, "Dodge"},
+      {&UIInfoPanel::physicalValue, "Physical"},           {&UIInfoPanel::magicFindValue, "MagicFind"},
+      {&UIInfoPanel::goldFindValue, "GoldFind"}};
+  for (const auto& [field, name] : values) panel.*field = &layout::ChildWith<engine::ui::Text>(o, name);
+  panel.experiencePanel = &layout::Child(o, "ExperiencePanel");
+  panel.experienceValue = &layout::ChildWith<engine::ui::Text>(*panel.experiencePanel, "Experience");
+  panel.nextLevelPanel = &layout::Child(o, "NextLevelPanel");
+  panel.nextLevelValue = &layout::ChildWith<engine::ui::Text>(*panel.nextLevelPanel, "NextLevel");
+  return panel;
 }
 
 }  // namespace game

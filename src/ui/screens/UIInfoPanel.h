@@ -44,4 +44,8 @@ class UIInfoPanel : public engine::Component {
   engine::Color PercentColour(bool limitReached, bool raised, int value) const;
 };
 
+// The character tab's read-out of the hero's name, class, level, experience and stats under
+// `parent`.
+UIInfoPanel& AddInfoPanel(engine::SceneObject& parent);
+
 }  // namespace game

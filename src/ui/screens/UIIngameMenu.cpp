@@ -8,6 +8,8 @@
 #include "dungeon/LevelManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/TomeLocalizedBehaviour.h"
 #include "online/monetization/InAppPurchaseManager.h"
@@ -23,7 +25,12 @@
 #include "types/GamePrefKey.h"
 #include "ui/frontend/SettingsWindowFlow.h"
 #include "ui/screens/GuiManager.h"
+#include "ui/screens/LayoutHelpers.h"
+#include "ui/screens/MoneyScripts.h"
 #include "ui/screens/ScreenSeams.h"
+#include "ui/screens/UICompleteLevelDialog.h"
+#include "ui/screens/UIEnemyPowerLevelDialog.h"
+#include "ui/screens/UISwitchMenu.h"
 
 namespace game {
 
@@ -239,6 +246,96 @@ void UIIngameMenu::RefreshBoosterButton() {
   std::string mark = "X";
   if (owned || activated) mark = CustomUtils::IsBoosterActive() ? UnicodeCheckmark : std::string(UnicodeCheckmark) + "?";
   if (TomeLocalizedTextArgs* label = boosterButtonText.Get()) label->SetArg(mark, 0);
+}
+
+void AddPauseMenuPages(UIIngameMenu& menu, UISwitchMenu& tabs) {
+  engine::SceneObject& root = menu.sceneObject();
+  const engine::Ref<UIIngameMenu> self(&menu);
+  const engine::Ref<UISwitchMenu> hub(&tabs);
+  using Action = void (UIIngameMenu::*)();
+  const auto button = [&self](engine::SceneObject& parent, const char* name, Action action) -> engine::SceneObject& {
+    engine::SceneObject& o = layout::Child(parent, name);
+    o.AddComponent<engine::ui::Button>().onClick.Add([self, action] {
+      if (UIIngameMenu* m = self.Get()) (m->*action)();
+    });
+    return o;
+  };
+  const auto window = [&root](const char* name) -> engine::SceneObject& {
+    engine::SceneObject& o = layout::Child(root, name);
+    o.SetActive(false);
+    return o;
+  };
+  // The main page: back to play, the pages and the leaving choices.
+  engine::SceneObject& page = layout::Child(root, "Menu");
+  menu.menu = &page;
+  layout::ChildWith<engine::ui::Button>(page, "ResumeButton").onClick.Add([hub] {
+    if (UISwitchMenu* t = hub.Get()) t->HideIngameMenu();
+  });
+  button(page, "SettingsButton", &UIIngameMenu::EnableSettingsDialog);
+  button(page, "ControlsButton", &UIIngameMenu::EnableControlsDialog);
+  button(page, "ActionMappingButton", &UIIngameMenu::EnableActionMappingDialog);
+  button(page, "BackToCityButton", &UIIngameMenu::EnableBackToCityDialog);
+  button(page, "RestartLevelButton", &UIIngameMenu::EnableRestartLevelDialog);
+  button(page, "MainMenuButton", &UIIngameMenu::EnableMainMenuDialog);
+  menu.exitButton = &button(page, "ExitButton", &UIIngameMenu::EnableExitDialog);
+  menu.boosterButton = &button(page, "BoosterButton", &UIIngameMenu::EnableBoosterDialog);
+  engine::SceneObject& boosterText = layout::Child(*menu.boosterButton, "BoosterText");
+  boosterText.AddComponent<engine::ui::Text>();
+  menu.boosterButtonText = &boosterText.AddComponent<TomeLocalizedTextArgs>();
+  menu.enemyPowerLevelDialog = &AddEnemyPowerLevelDialog(root).sceneObject();
+  button(page, "EnemyPowerLevelButton", &UIIngameMenu::EnableEnemyPowerLevelDialog);
+  menu.storeButton = &layout::Child(page, "StoreButton");
+  menu.storeButton->AddComponent<engine::ui::Button>().onClick.Add([hub] {
+    if (UISwitchMenu* t = hub.Get()) t->ShowInAppTab();
+  });
+  AddSavedMoney(page);
+  // The statistics and the bug report open over the page and close back to it.
+  UIStatisticsDialog& statistics = AddStatisticsDialog(root, false);
+  menu.statisticsDialog = &statistics.sceneObject();
+  const engine::Ref<UIStatisticsDialog> statisticsRef(&statistics);
+  layout::ChildWith<engine::ui::Button>(page, "StatisticsButton").onClick.Add([statisticsRef] {
+    if (UIStatisticsDialog* d = statisticsRef.Get()) d->Show();
+  });
+  engine::SceneObject& bugReport = window("SendBugReportDialog");
+  menu.sendBugReportDialog = &bugReport;
+  const engine::Ref<engine::SceneObject> bugReportRef(&bugReport);
+  layout::ChildWith<engine::ui::Button>(page, "BugReportButton").onClick.Add([bugReportRef] {
+    if (engine::SceneObject* d = bugReportRef.Get()) d->SetActive(true);
+  });
+  layout::ChildWith<engine::ui::Button>(bugReport, "CloseButton").onClick.Add([bugReportRef] {
+    if (engine::SceneObject* d = bugReportRef.Get()) d->SetActive(false);
+  });
+  // Each confirmation: its confirm and its cancel.
+  struct Confirmation {
+    engine::Ref<engine::SceneObject> UIIngameMenu::*field;
+    const char* name;
+    Action confirm, cancel;
+  };
+  const Confirmation confirmations[] = {
+      {&UIIngameMenu::exitDialog, "ExitDialog", &UIIngameMenu::ExitGame, &UIIngameMenu::DisableExitDialog},
+      {&UIIngameMenu::mainMenuDialog, "MainMenuDialog", &UIIngameMenu::LoadMainMenu, &UIIngameMenu::DisableMainMenuDialog},
+      {&UIIngameMenu::backToCityDialog, "BackToCityDialog", &UIIngameMenu::BackToCity,
+       &UIIngameMenu::DisableBackToCityDialog},
+      {&UIIngameMenu::restartLevelDialog, "RestartLevelDialog", &UIIngameMenu::ConfirmRestartLevel,
+       &UIIngameMenu::DisableRestartLevelDialog},
+      {&UIIngameMenu::boosterDialog, "BoosterDialog", &UIIngameMenu::DisableBoosterDialog,
+       &UIIngameMenu::DisableBoosterDialog}};
+  for (const Confirmation& c : confirmations) {
+    engine::SceneObject& dialog = window(c.name);
+    menu.*c.field = &dialog;
+    button(dialog, "ConfirmButton", c.confirm);
+    button(dialog, "CancelButton", c.cancel);
+  }
+  // The notices of the exit: while an upload runs, then while the game closes.
+  menu.savingToCloudDialog = &window("SavingToCloudDialog");
+  menu.exitInProgressDialog = &window("ExitInProgressDialog");
+  // The settings pages are the front end's windows; without them here the menu shows these.
+  menu.settings = &window("Settings");
+  menu.controls = &window("Controls");
+  menu.actionMapping = &window("ActionMapping");
+  button(*menu.settings, "BackButton", &UIIngameMenu::DisableSettingsDialogAndShowMenu);
+  button(*menu.controls, "BackButton", &UIIngameMenu::DisableSettingsDialogAndShowMenu);
+  button(*menu.actionMapping, "BackButton", &UIIngameMenu::DisableActionMappingndShowMenu);
 }
 
 }  // namespace game

@@ -10,6 +10,8 @@
 
 namespace game {
 
+class UISwitchMenu;
+
 class TomeLocalizedTextArgs;
 
 class UIIngameMenu : public engine::Component {
@@ -73,5 +75,11 @@ class UIIngameMenu : public engine::Component {
     if (engine::SceneObject* o = window.Get(); o && o->activeSelf()) o->SetActive(false);
   }
 };
+
+// The menu's pages under its own object: the main page with its buttons (back to play, settings,
+// controls, action mapping, city, restart, main menu, exit, booster, enemy power, store,
+// statistics, bug report), each confirmation with its confirm and cancel, the statistics, the bug
+// report, the enemy power dialog and the exit's notices. `tabs` is the hub that closes the menu.
+void AddPauseMenuPages(UIIngameMenu& menu, UISwitchMenu& tabs);
 
 }  // namespace game

@@ -61,7 +61,8 @@ class UIItemSlot : public UISlotBase {
   virtual void DeselectSlot();
   // A drop of a dragged slot on this one (the pointer's pressed slot, or gamepad drag navigation's
   // source): the slot's own checks, then the kit's protocol.
-  virtual void OnDrop(UISlotBase* source) { DropProtocol(source); }
+  using UISlotBase::OnDrop;
+  void OnDrop(UISlotBase* source) override { DropProtocol(source); }
   // Whether this slot shows no item for the window (the kit's "disabled" slots count as neither).
   virtual bool IsDisabledSlot() const { return false; }
   UIInventoryWindow* Window() const { return m_InventoryPanel.Get(); }
@@ -91,6 +92,7 @@ class UIInventorySlot : public UIItemSlot {
   // The gamepad's confirm on the focused slot chooses its item as a touch does (no double tap:
   // the description's equip button puts it on).
   void OnSubmit() override;
+  using UIItemSlot::OnDrop;
   void OnDrop(UISlotBase* source) override;
   bool IsDisabledSlot() const override { return disabled; }
   void UpdateSelectedBorder() override;
@@ -119,6 +121,7 @@ class UIEquipmentSlot : public UIItemSlot {
   bool PerformSlotSwap(UISlotBase* target) override;
   void OnAssignBySlotFailed(UISlotBase* source) override;
   void OnPointerDown(engine::ui::PointerEventData* event) override;
+  using UIItemSlot::OnDrop;
   void OnDrop(UISlotBase* source) override;
 
  protected:
@@ -154,6 +157,7 @@ class UIBagSlot : public UIEquipmentSlot {
   bool CanSwapWith(UISlotBase* target) const override;
   bool PerformSlotSwap(UISlotBase* targetObject) override;
   void OnAssignBySlotFailed(UISlotBase* source) override;
+  using UIItemSlot::OnDrop;
   void OnDrop(UISlotBase* source) override;
   void SelectSlot() override;
   void DeselectSlot() override;

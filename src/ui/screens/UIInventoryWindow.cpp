@@ -157,17 +157,21 @@ bool UIInventoryWindow::AnyDialogShown() const {
 bool UIInventoryWindow::OpenScrollDialogOn(const ItemPtr& target, const CustomItem* dragged) {
   const auto* equipment = dynamic_cast<const CustomEquipment*>(target.get());
   if (!equipment || !dragged) return false;
+  // A scroll dropped on equipment is always taken as a scroll drop (the items stay where they
+  // are); when no dialog opens on it the player is told, so the drop is never swallowed.
+  UIEnchantDialog* dialog = nullptr;
   if (const auto* scroll = dynamic_cast<const CustomEnchantScroll*>(dragged)) {
-    if (!scroll->CanEnchant(equipment)) {
-      if (GuiManager* gui = Gui()) gui->ShowItemCannotBeEnchanted();
-    } else if (UIEnchantDialog* dialog = enchantDialog.Get()) {
-      dialog->Show(target);
-    }
-    return true;
+    if (scroll->CanEnchant(equipment)) dialog = enchantDialog.Get();
+  } else if (dynamic_cast<const CustomDisenchantScroll*>(dragged)) {
+    if (CustomDisenchantScroll::CanDisenchant(equipment)) dialog = disenchantDialog.Get();
+  } else {
+    return false;
   }
-  if (!dynamic_cast<const CustomDisenchantScroll*>(dragged)) return false;
-  if (CustomDisenchantScroll::CanDisenchant(equipment))
-    if (UIEnchantDialog* dialog = disenchantDialog.Get()) dialog->Show(target);
+  if (dialog) {
+    dialog->Show(target);
+  } else if (GuiManager* gui = Gui()) {
+    gui->ShowItemCannotBeEnchanted();
+  }
   return true;
 }
 

@@ -8,10 +8,12 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/TomeLocalization.h"
 #include "items/CustomItem.h"
 #include "ui/framework/UINavigationManager.h"
 #include "ui/screens/InventoryRules.h"
+#include "ui/screens/LayoutHelpers.h"
 #include "ui/screens/UIItemDescription.h"
 
 namespace game {
@@ -311,6 +313,62 @@ void UIQuestSelectableSlot::Awake() {
   onClick.Add([self] {
     if (UIQuestSelectableSlot* button = self.Get()) button->OnClick();
   });
+}
+
+namespace {
+
+UIQuestItemSlot& AddRewardSlot(engine::SceneObject& parent, const char* name, UIQuestDescription& description) {
+  engine::SceneObject& o = layout::Child(parent, name);
+  UIQuestItemSlot& slot = o.AddComponent<UIQuestItemSlot>();
+  slot.parentDescription = &description;
+  slot.icon = &layout::ChildWith<engine::ui::Image>(o, "Icon");
+  slot.iconBorder = &layout::ChildWith<engine::ui::Image>(o, "IconBorder");
+  slot.elementIcon = &layout::ChildWith<engine::ui::Image>(o, "Element");
+  slot.selectionBorder = &layout::ChildWith<engine::ui::Image>(o, "SelectionBorder");
+  engine::SceneObject& label = layout::Child(o, "ItemName");
+  slot.itemName = &label.AddComponent<engine::ui::Text>();
+  slot.itemNameAnimator = &label.AddComponent<engine::Animator>();
+  return slot;
+}
+
+}  // namespace
+
+UIQuestDescription& AddQuestDescription(engine::SceneObject& parent, UIItemDescription* itemDescription) {
+  engine::SceneObject& root = layout::Child(parent, "QuestDescription");
+  UIQuestDescription& description = root.AddComponent<UIQuestDescription>();
+  description.content = &root.AddComponent<engine::ui::RectTransform>();
+  description.title = &layout::ChildWith<engine::ui::Text>(root, "Title");
+  description.description = &layout::ChildWith<engine::ui::Text>(root, "Description");
+  description.descriptionCompleted = &layout::ChildWith<engine::ui::Text>(root, "DescriptionCompleted");
+  description.objectivesProgress = &layout::ChildWith<engine::ui::Text>(root, "ObjectivesProgress");
+  description.experience = &layout::ChildWith<engine::ui::Text>(layout::Child(root, "ExperienceRow"), "Experience");
+  description.money = &layout::ChildWith<engine::ui::Text>(layout::Child(root, "MoneyRow"), "Money");
+  description.willChooseReward = &layout::Child(root, "WillChooseReward");
+  description.willGetOneReward = &layout::Child(root, "WillGetOneReward");
+  description.chooseReward = &layout::Child(root, "ChooseReward");
+  description.rewardsParent = &layout::Child(root, "Rewards");
+  description.futureRewardsParent = &layout::Child(root, "FutureRewards");
+  description.itemReward1 = &AddRewardSlot(*description.rewardsParent, "ItemReward1", description);
+  description.itemReward2 = &AddRewardSlot(*description.rewardsParent, "ItemReward2", description);
+  description.futureItemReward1 = &AddRewardSlot(*description.futureRewardsParent, "FutureItemReward1", description);
+  description.futureItemReward2 = &AddRewardSlot(*description.futureRewardsParent, "FutureItemReward2", description);
+  description.itemDescription = itemDescription;
+  return description;
+}
+
+UIQuestList& AddQuestJournal(engine::SceneObject& page) {
+  engine::SceneObject& itemObject = layout::Child(page, "QuestItemDescription");
+  UIItemDescription& item = itemObject.AddComponent<UIItemDescription>();
+  itemObject.SetActive(false);
+  UIQuestList& list = layout::ChildWith<UIQuestList>(page, "QuestList");
+  list.questListRoot = &layout::ChildWith<engine::ui::RectTransform>(list.sceneObject(), "Rows");
+  list.itemDescription = &item;
+  list.questDescription = &AddQuestDescription(page, &item);
+  list.questDescription->canShowRewards = true;
+  engine::SceneObject& back = layout::Child(page, "QuestsButton");
+  back.SetActive(false);
+  list.questsButton = &back;
+  return list;
 }
 
 }  // namespace game

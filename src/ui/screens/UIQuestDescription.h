@@ -144,4 +144,11 @@ class UIQuestSelectableSlot : public UINavigationButton {
   void Awake() override;
 };
 
+// A quest description with its reward rows and the four reward slots, under `parent`; a chosen
+// reward is shown in `itemDescription`.
+UIQuestDescription& AddQuestDescription(engine::SceneObject& parent, UIItemDescription* itemDescription);
+// The journal on the sheet's quest page: the list of started and finished quests with the selected
+// quest's description and the item description a reward opens.
+UIQuestList& AddQuestJournal(engine::SceneObject& page);
+
 }  // namespace game

@@ -5,6 +5,8 @@
 #include "ui/framework/UINavigationManager.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/InventoryRules.h"
+#include "ui/screens/LayoutHelpers.h"
+#include "ui/screens/UIItemDescription.h"
 #include "ui/screens/UIQuestDescription.h"
 #include "world/TipManager.h"
 
@@ -74,6 +76,29 @@ void UIQuestWindow::ConfirmQuest() {
     quest->CompleteQuest();
   }
   if (GuiManager* gui = GuiManager::InstanceIfSet()) gui->HideQuestWindow();
+}
+
+UIQuestWindow& AddQuestWindow(engine::SceneObject& parent) {
+  engine::SceneObject& o = layout::Child(parent, "QuestWindow");
+  o.SetActive(false);
+  UIQuestWindow& window = o.AddComponent<UIQuestWindow>();
+  window.headerText1 = &layout::ChildWith<engine::ui::Text>(o, "Header1");
+  window.headerText2 = &layout::ChildWith<engine::ui::Text>(o, "Header2");
+  window.headerText3 = &layout::ChildWith<engine::ui::Text>(o, "Header3");
+  engine::SceneObject& itemObject = layout::Child(o, "ItemDescription");
+  UIItemDescription& item = itemObject.AddComponent<UIItemDescription>();
+  itemObject.SetActive(false);
+  window.description = &AddQuestDescription(o, &item);
+  window.description->canShowRewards = true;
+  const engine::Ref<UIQuestWindow> self(&window);
+  window.confirmButton = &layout::ChildWith<engine::ui::Button>(o, "ConfirmButton");
+  window.confirmButton->onClick.Add([self] {
+    if (UIQuestWindow* w = self.Get()) w->ConfirmQuest();
+  });
+  layout::ChildWith<engine::ui::Button>(o, "CloseButton").onClick.Add([] {
+    if (GuiManager* gui = GuiManager::InstanceIfSet()) gui->HideQuestWindow();
+  });
+  return window;
 }
 
 }  // namespace game

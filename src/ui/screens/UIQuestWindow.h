@@ -43,4 +43,8 @@ class UIQuestWindow : public engine::Component {
   bool listening_ = false;
 };
 
+// The quest givers' dialog under `parent`, hidden: the three header lines, the quest description
+// with its rewards and the item description a reward opens, confirm and close.
+UIQuestWindow& AddQuestWindow(engine::SceneObject& parent);
+
 }  // namespace game

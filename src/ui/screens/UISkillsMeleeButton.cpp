@@ -3,9 +3,11 @@
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "items/EquipmentKinds.h"
 #include "items/PlayerEquipment.h"
 #include "ui/screens/InventoryRules.h"
+#include "ui/screens/LayoutHelpers.h"
 
 namespace game {
 
@@ -36,6 +38,15 @@ void UISkillsMeleeButton::UpdateButton() {
   if (image && gear)
     if (const CustomWeapon* weapon = gear->GetMainWeapon()) image->sprite = inventory::ItemSprite(*weapon);
   EnableWithSprite(image);
+}
+
+UISkillsMeleeButton& AddSkillsMeleeButton(engine::SceneObject& parent) {
+  engine::SceneObject& o = layout::Child(parent, "MeleeSlot");
+  UISkillsMeleeButton& melee = o.AddComponent<UISkillsMeleeButton>();
+  engine::SceneObject& picture = layout::Child(o, "MeleeButton");
+  picture.AddComponent<engine::ui::Image>();
+  melee.button = &picture.AddComponent<engine::ui::Button>();
+  return melee;
 }
 
 }  // namespace game

@@ -24,4 +24,7 @@ class UISkillsMeleeButton : public engine::Component {
   }
 };
 
+// The skill slots' melee picture under `parent`: a button showing the main weapon.
+UISkillsMeleeButton& AddSkillsMeleeButton(engine::SceneObject& parent);
+
 }  // namespace game

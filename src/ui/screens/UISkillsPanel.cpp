@@ -571,6 +571,16 @@ void UISkillsPanel::AddSkillPoint() {
   }
   UpdateSkills();
   UpdateButtons();
+  // The plus button is gone (the last rank, or the last point): the focus goes back to the icon.
+  const engine::ui::Button* plus = selectedSkillPlusButton.Get();
+  engine::SceneObject* icon = lastSelectedSkillIcon.Get();
+  if ((!plus || !plus->sceneObject().activeInHierarchy()) && icon) {
+    if (UINavigationManager* navigation = UINavigationManager::InstanceIfSet()) {
+      navigation->SetCurrentSelection(icon->GetComponent<engine::ui::Button>(), true);
+      navigation->ScheduleUpdateAllNavigationNextFrame();
+    }
+    lastSelectedSkillIcon = nullptr;
+  }
 }
 
 UISkillsButton* UISkillsPanel::GetSlotBySlot(std::int32_t slot) {

@@ -88,6 +88,9 @@ class UISkillsPanel : public engine::Component {
   bool tutorialHintsActive = false;  // the start level's highlights are on
   // Focus tracking for the navigation borders.
   engine::Ref<engine::SceneObject> currentNavigationSelectedObject, lastNavigationSelectedObject;
+  // The tree icon whose click opened the info pane last; learning up to the end of what can be
+  // learned gives the gamepad focus back to it.
+  engine::Ref<engine::SceneObject> lastSelectedSkillIcon;
 
   // ---- Rewarded-offer hooks (the gold and ad resets) ----
   std::string AdPlacementName() const { return "skills_reset"; }
