@@ -375,6 +375,75 @@ bool PhysicsWorld::AnySweepHit(const geom::Shape& shape, geom::D3 direction, dou
   return found;
 }
 
+namespace {
+// Far beyond the exact tests' tolerances (a tenth of a millimetre at most): a shape this far out
+// of a query's bounds is never met by it.
+constexpr double kRegionMargin = 0.01;
+
+geom::Aabb GrownBounds(const geom::Shape& shape, double by) {
+  geom::Aabb box = shape.Bounds();
+  // A box's bounds leave out its rounding; a capsule's and a sphere's hold their radius already.
+  const double grow = by + (shape.kind == geom::CoreKind::Box ? shape.radius : 0.0);
+  box.lo = box.lo - geom::D3{grow, grow, grow};
+  box.hi = box.hi + geom::D3{grow, grow, grow};
+  return box;
+}
+
+bool Apart(const geom::Aabb& a, const geom::Aabb& b) {
+  return a.hi.x < b.lo.x || b.hi.x < a.lo.x || a.hi.y < b.lo.y || b.hi.y < a.lo.y || a.hi.z < b.lo.z ||
+         b.hi.z < a.lo.z;
+}
+}  // namespace
+
+void PhysicsWorld::ListRegion(const geom::Aabb& region, RegionColliders& list) {
+  SyncTransforms();
+  list.slots.clear();
+  list.bounds.clear();
+  if (list.counted.size() < entries_.size()) list.counted.resize(entries_.size(), 0);
+  OverlapCandidates(region, [&](int slot) {
+    const Entry& e = entries_[slot];
+    if (!Accepts(e, list.mask, list.hitTriggers)) return;
+    const geom::Aabb bounds = GrownBounds(e.shape, kRegionMargin);
+    if (Apart(bounds, region)) return;
+    list.slots.push_back(slot);
+    list.bounds.push_back(bounds);
+  });
+}
+
+bool PhysicsWorld::AnyOverlapIn(RegionColliders& list, const geom::Shape& shape) const {
+  const geom::Aabb box = GrownBounds(shape, 0.0);
+  for (std::size_t i = 0; i < list.slots.size(); ++i) {
+    if (Apart(list.bounds[i], box)) continue;
+    const int slot = list.slots[i];
+    const Entry& e = entries_[static_cast<std::size_t>(slot)];
+    if (!geom::Overlaps(shape, e.shape)) continue;
+    std::int8_t& counted = list.counted[static_cast<std::size_t>(slot)];
+    if (counted == 0) counted = list.counts(e.collider) ? 1 : -1;
+    if (counted > 0) return true;
+  }
+  return false;
+}
+
+bool PhysicsWorld::AnySweepHitIn(RegionColliders& list, const geom::Shape& shape, geom::D3 direction,
+                                 double maxDistance) const {
+  // The bounds of the shape along its whole way.
+  geom::Aabb box = GrownBounds(shape, 0.0);
+  const geom::D3 end = direction * std::max(0.0, maxDistance);
+  box.lo = geom::MinD(box.lo, box.lo + end);
+  box.hi = geom::MaxD(box.hi, box.hi + end);
+  const geom::AxisBox axisBox = geom::AxisBoxOf(shape);
+  for (std::size_t i = 0; i < list.slots.size(); ++i) {
+    if (Apart(list.bounds[i], box)) continue;
+    const int slot = list.slots[i];
+    const Entry& e = entries_[static_cast<std::size_t>(slot)];
+    if (!geom::SweepMeets(shape, axisBox, direction, maxDistance, e.shape, e.axisBox)) continue;
+    std::int8_t& counted = list.counted[static_cast<std::size_t>(slot)];
+    if (counted == 0) counted = list.counts(e.collider) ? 1 : -1;
+    if (counted > 0) return true;
+  }
+  return false;
+}
+
 void PhysicsWorld::SweepAll(const geom::Shape& shape, geom::D3 direction, double maxDistance, int mask,
                             bool hitTriggers, std::vector<SweepResult>& out) {
   SyncTransforms();
