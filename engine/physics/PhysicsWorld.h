@@ -97,6 +97,14 @@ class PhysicsWorld {
     ColliderFilter counts = nullptr;
     std::vector<int> slots;
     std::vector<geom::Aabb> bounds;  // each listed shape's, grown by its radius and a margin
+    // Each listed upright box seen from above, for the queries of upright capsules moving level:
+    // a rectangle about (cx, cz) along the unit axis (ux, uz) and its normal, with the heights it
+    // spans (`upright` false for any other shape).
+    struct Footprint {
+      bool upright = false;
+      double cx = 0, cz = 0, ux = 1, uz = 0, hu = 0, hv = 0, y0 = 0, y1 = 0;
+    };
+    std::vector<Footprint> footprints;
     std::vector<std::int8_t> counted;  // by slot: 0 not asked yet, 1 counts, -1 does not
   };
   void ListRegion(const geom::Aabb& region, RegionColliders& list);
