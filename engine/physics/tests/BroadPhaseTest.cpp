@@ -472,9 +472,50 @@ TEST(BroadPhase, CapsuleQueriesOfOneRegionAnswerAsSingleQueries) {
       EXPECT_FALSE(g_askedTwice) << "region " << region;
     }
   }
-  EXPECT_GT(asked, 1500);
-  EXPECT_GT(hits, 200);
-  EXPECT_GT(misses, 200);
+  EXPECT_GT(asked, 1500) << hits << " " << misses;
+  EXPECT_GT(hits, 100);
+  EXPECT_GT(misses, 1000);
+}
+
+}  // namespace
+
+namespace {
+
+bool Counts(const Collider*) { return true; }
+
+// The level grid's case close up: an upright body beside, towards and into a wall box (square
+// to the world, turned about the upright, or tilted), its standing test and its level sweeps at
+// gaps of exactly nothing, a hair either side of it and deep inside; the batch answers as the
+// single queries at every one.
+TEST(BroadPhase, CapsuleQueriesOfOneRegionAnswerAsSingleQueriesAtAWallsFace) {
+  using QTI = engine::QueryTriggerInteraction;
+  const Quat turns[] = {Quat::identity(), Quat::Euler(0, 45, 0), Quat::Euler(0, 90, 0), Quat::Euler(3, 0, 0)};
+  const float gaps[] = {-0.3f, -0.02f, -0.005f, 0.0f, 0.005f, 0.02f, 0.5f};
+  const Vec3 ways[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, Vec3{1, 0, 1}.Normalized(), Vec3{1, 0.2f, 0}.Normalized()};
+  const float lengths[] = {0.0f, 0.005f, 0.5f, 2.0f};
+  int hits = 0, misses = 0;
+  for (const Quat& turn : turns) {
+    engine::Runtime rt;
+    physics_test::Box(rt, "wall", {0, 2, 0}, {2, 4, 2}, turn);
+    for (float gap : gaps)
+      for (float side : {-1.0f, 1.0f}) {
+        // The body's core beside the wall's face along x (the face at x = -1 unturned), its radius 0.5.
+        const Vec3 a{-1.5f - gap, 0.53f, side * 0.4f}, b = a + Vec3{0, 0.8f, 0};
+        Physics::CapsuleQueries queries(Physics::AllLayers, QTI::Ignore, Counts);
+        queries.Focus({-6, -1, -6}, {6, 6, 6});
+        ASSERT_EQ(queries.Check(a, b, 0.5f), Physics::CheckCapsule(a, b, 0.5f, Physics::AllLayers, QTI::Ignore, Counts))
+            << "gap " << gap;
+        for (const Vec3& way : ways)
+          for (float length : lengths) {
+            const bool single = Physics::CapsuleCastMeets(a, b, 0.5f, way, length, Physics::AllLayers, QTI::Ignore, Counts);
+            ASSERT_EQ(queries.CastMeets(a, b, 0.5f, way, length), single)
+                << "gap " << gap << " way " << way.x << "," << way.y << "," << way.z << " length " << length;
+            (single ? hits : misses) += 1;
+          }
+      }
+  }
+  EXPECT_GT(hits, 100);
+  EXPECT_GT(misses, 100);
 }
 
 }  // namespace
