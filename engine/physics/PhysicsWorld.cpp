@@ -407,6 +407,12 @@ Footprint FootprintOf(const geom::Shape& shape) {
   const int first = up == 0 ? 1 : 0, second = up == 2 ? 1 : 2;
   const geom::D3& axis = shape.axis[first];
   const double length = std::sqrt(axis.x * axis.x + axis.z * axis.z);
+  // How far the box's tilt moves it off the rectangle and the heights below: a box turned about
+  // the upright alone moves by rounding, a tilted one is left to the exact tests.
+  const geom::D3& upAxis = shape.axis[up];
+  const double tilt = shape.half[up] * std::sqrt(upAxis.x * upAxis.x + upAxis.z * upAxis.z) +
+                      shape.half[first] * std::fabs(axis.y) + shape.half[second] * std::fabs(shape.axis[second].y);
+  if (tilt > 1e-4) return f;
   f.upright = true;
   f.cx = shape.a.x;
   f.cz = shape.a.z;
