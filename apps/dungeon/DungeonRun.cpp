@@ -255,12 +255,12 @@ struct Run {
 
 }  // namespace
 
-const char* const kRequiredAssets[11] = {"settings/build.settings",     "localization/English.txt",
+const char* const kRequiredAssets[12] = {"settings/build.settings",     "localization/English.txt",
                                          "dungeon/themes.txt",          "dungeon/tiles.txt",
                                          "dungeon/levels.txt",          "animation/characters.txt",
                                          "animation/interactables.txt", "enemies/enemies.txt",
                                          "skills/skilltrees.txt",       "quests/quests.txt",
-                                         "quests/tips.txt"};
+                                         "quests/tips.txt",             "items/looks.txt"};
 
 std::optional<std::string> AssetsProblem(const std::string& assetsDir) {
   std::error_code ec;

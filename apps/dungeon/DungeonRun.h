@@ -34,7 +34,7 @@ struct RunIo {
 int RunGame(const Options& options, const RunIo& io);
 
 // The files of the assets folder the game cannot start without, relative to it.
-extern const char* const kRequiredAssets[11];
+extern const char* const kRequiredAssets[12];
 // Why the folder cannot serve as the game's assets (missing, not a folder, or the files it
 // lacks), naming the folder; none when it can.
 std::optional<std::string> AssetsProblem(const std::string& assetsDir);

@@ -1,5 +1,6 @@
 #include "engine/render/ImageConversion.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -18,8 +19,8 @@ bool IsJpeg(std::string_view bytes) {
          static_cast<unsigned char>(bytes[2]) == 0xFF;
 }
 
-bool SizeAllowed(long long width, long long height) {
-  return width >= 1 && height >= 1 && width <= ImageConversion::kMaxSide && height <= ImageConversion::kMaxSide;
+bool SizeAllowed(long long width, long long height, int maxSide) {
+  return width >= 1 && height >= 1 && width <= maxSide && height <= maxSide;
 }
 
 // RGBA rows from the top to a texture, whose rows go from the bottom.
@@ -39,7 +40,7 @@ Texture2DPtr ToTexture(std::string name, int width, int height, const std::vecto
   return texture;
 }
 
-Texture2DPtr DecodePng(std::string name, std::string_view bytes, std::string& error) {
+Texture2DPtr DecodePng(std::string name, std::string_view bytes, int maxSide, std::string& error) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -47,7 +48,7 @@ Texture2DPtr DecodePng(std::string name, std::string_view bytes, std::string& er
     error = image.message;
     return nullptr;
   }
-  if (!SizeAllowed(image.width, image.height)) {
+  if (!SizeAllowed(image.width, image.height, maxSide)) {
     png_image_free(&image);
     error = "image too large";
     return nullptr;
@@ -85,7 +86,8 @@ void JpegWarning(j_common_ptr info, int level) {
 }
 
 // Kept apart from any object with a destructor: longjmp leaves it.
-bool DecodeJpegInto(std::string_view bytes, std::vector<unsigned char>& rgba, int& width, int& height, char* message) {
+bool DecodeJpegInto(std::string_view bytes, int maxSide, std::vector<unsigned char>& rgba, int& width, int& height,
+                    char* message) {
   jpeg_decompress_struct info;
   JpegError error;
   info.err = jpeg_std_error(&error.manager);
@@ -105,7 +107,7 @@ bool DecodeJpegInto(std::string_view bytes, std::vector<unsigned char>& rgba, in
     jpeg_destroy_decompress(&info);
     return false;
   }
-  if (!SizeAllowed(info.image_width, info.image_height)) {
+  if (!SizeAllowed(info.image_width, info.image_height, maxSide)) {
     std::snprintf(message, JMSG_LENGTH_MAX, "image too large");
     jpeg_destroy_decompress(&info);
     return false;
@@ -128,15 +130,20 @@ bool DecodeJpegInto(std::string_view bytes, std::vector<unsigned char>& rgba, in
 }  // namespace
 
 Texture2DPtr ImageConversion::LoadImage(std::string name, std::string_view bytes, std::string* error) {
+  return LoadImage(std::move(name), bytes, kMaxSide, error);
+}
+
+Texture2DPtr ImageConversion::LoadImage(std::string name, std::string_view bytes, int maxSide, std::string* error) {
+  maxSide = std::min(maxSide, kMaxSide);
   std::string reason;
   Texture2DPtr texture;
   if (IsPng(bytes)) {
-    texture = DecodePng(name, bytes, reason);
+    texture = DecodePng(name, bytes, maxSide, reason);
   } else if (IsJpeg(bytes)) {
     std::vector<unsigned char> rgba;
     int width = 0, height = 0;
     char message[JMSG_LENGTH_MAX] = {0};
-    if (DecodeJpegInto(bytes, rgba, width, height, message)) {
+    if (DecodeJpegInto(bytes, maxSide, rgba, width, height, message)) {
       texture = ToTexture(std::move(name), width, height, rgba);
     } else {
       reason = message;

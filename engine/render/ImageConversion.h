@@ -15,6 +15,9 @@ class ImageConversion {
   static constexpr int kMaxSide = 8192;
 
   static Texture2DPtr LoadImage(std::string name, std::string_view bytes, std::string* error = nullptr);
+  // The same with a smaller bound on width and height (at most kMaxSide), checked from the
+  // file's header before any pixel memory is taken: for pictures that have no use for more.
+  static Texture2DPtr LoadImage(std::string name, std::string_view bytes, int maxSide, std::string* error = nullptr);
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -210,15 +211,17 @@ void WriteFully(int fd, const void* data, std::size_t size, const std::string& p
   }
 }
 
-std::vector<std::uint8_t> ReadFully(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Fail(errno, "Could not open", path);
-  std::vector<std::uint8_t> out;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) out.reserve(static_cast<std::size_t>(st.st_size));
-  std::uint8_t buffer[65536];
+// Reads an open file to its end, or until `limit` bytes are read; `expected` sizes the first
+// buffer. Closes the file (also when raising).
+std::vector<std::uint8_t> ReadToEnd(int fd, std::size_t expected, std::size_t limit, const std::string& path) {
+  std::vector<std::uint8_t> out(std::min(limit, std::max<std::size_t>(expected + 1, 65536)));
+  std::size_t filled = 0;
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (filled == out.size()) {
+      if (out.size() >= limit) break;
+      out.resize(out.size() > limit / 2 ? limit : out.size() * 2);
+    }
+    ssize_t n = ::read(fd, out.data() + filled, out.size() - filled);
     if (n < 0) {
       if (errno == EINTR) continue;
       int error = errno;
@@ -226,10 +229,19 @@ std::vector<std::uint8_t> ReadFully(const std::string& path) {
       Fail(error, "Could not read", path);
     }
     if (n == 0) break;
-    out.insert(out.end(), buffer, buffer + n);
+    filled += static_cast<std::size_t>(n);
   }
   ::close(fd);
+  out.resize(filled);
   return out;
+}
+
+std::vector<std::uint8_t> ReadFully(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail(errno, "Could not open", path);
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  return ReadToEnd(fd, regular ? static_cast<std::size_t>(st.st_size) : 0, SIZE_MAX, path);
 }
 
 void WriteWhole(const std::string& path, const void* data, std::size_t size, int extraFlags) {
@@ -561,17 +573,63 @@ std::int64_t Files::GetCreationTimeUtc(const std::string& path) {
   return ToTicks((stx.stx_mask & STATX_BTIME) ? stx.stx_btime : stx.stx_mtime);
 }
 
-std::string Files::ReadAllText(const std::string& path) {
-  FileFaults::Check(FileOp::ReadText, path);
-  auto bytes = ReadFully(path);
+namespace {
+
+std::string TextOfFileBytes(const std::vector<std::uint8_t>& bytes) {
   std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   if (view.size() >= 3 && view.substr(0, 3) == "\xEF\xBB\xBF") view.remove_prefix(3);
   return SanitizeUtf8(view);
 }
 
+}  // namespace
+
+std::string Files::ReadAllText(const std::string& path) {
+  FileFaults::Check(FileOp::ReadText, path);
+  return TextOfFileBytes(ReadFully(path));
+}
+
+std::optional<std::string> Files::ReadBoundedText(const std::string& path, std::size_t maxBytes,
+                                                  std::string* refusal) {
+  FileFaults::Check(FileOp::ReadText, path);
+  const auto bytes = ReadBoundedBytes(path, maxBytes, refusal);
+  if (!bytes) return std::nullopt;
+  return TextOfFileBytes(*bytes);
+}
+
 std::vector<std::uint8_t> Files::ReadAllBytes(const std::string& path) {
   FileFaults::Check(FileOp::ReadBytes, path);
   return ReadFully(path);
+}
+
+std::optional<std::vector<std::uint8_t>> Files::ReadBoundedBytes(const std::string& path, std::size_t maxBytes,
+                                                                  std::string* refusal) {
+  FileFaults::Check(FileOp::ReadBytes, path);
+  auto refuse = [&](std::string reason) -> std::optional<std::vector<std::uint8_t>> {
+    if (refusal) *refusal = std::move(reason);
+    return std::nullopt;
+  };
+  // Not blocking: opening a FIFO for reading would otherwise wait for a writer.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) Fail(errno, "Could not open", path);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    int error = errno;
+    ::close(fd);
+    Fail(error, "Could not read", path);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return refuse("not a regular file");
+  }
+  const std::string tooLarge = "larger than " + std::to_string(maxBytes) + " bytes";
+  if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+    ::close(fd);
+    return refuse(tooLarge);
+  }
+  // One byte more than allowed: a file that grew since is refused, not cut.
+  std::vector<std::uint8_t> out = ReadToEnd(fd, static_cast<std::size_t>(st.st_size), maxBytes + 1, path);
+  if (out.size() > maxBytes) return refuse(tooLarge);
+  return out;
 }
 
 void Files::WriteAllText(const std::string& path, std::string_view text, bool byteOrderMark) {

@@ -10,6 +10,7 @@
 //
 // Times are date ticks (100 ns since 1 January of year 1), UTC.
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -151,6 +152,16 @@ struct Files {
   // U+FFFD (one per maximal invalid subpart).
   static std::string ReadAllText(const std::string& path);
   static std::vector<std::uint8_t> ReadAllBytes(const std::string& path);
+  // The bytes of a file that must be small and ordinary (a settings file, a preference store, a
+  // cached picture): none, with the reason in `refusal`, when the path is no regular file (a
+  // FIFO, a device, a folder: never opened for reading in a way that can block) or holds more
+  // than maxBytes; the size is judged before anything is read and no more than maxBytes + 1
+  // bytes are ever read. Raises FileError when it cannot be opened or read.
+  static std::optional<std::vector<std::uint8_t>> ReadBoundedBytes(const std::string& path, std::size_t maxBytes,
+                                                                   std::string* refusal = nullptr);
+  // The same read as text, as ReadAllText gives it.
+  static std::optional<std::string> ReadBoundedText(const std::string& path, std::size_t maxBytes,
+                                                    std::string* refusal = nullptr);
   // Create or truncate; the text's bytes as given, with EF BB BF before them on request.
   static void WriteAllText(const std::string& path, std::string_view text, bool byteOrderMark = false);
   static void WriteAllBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);

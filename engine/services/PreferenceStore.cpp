@@ -182,18 +182,19 @@ void PreferenceStore::Load() {
   entries_.clear();
   const std::string path = FilePath();
   if (!Files::Exists(path)) return;
-  std::vector<std::uint8_t> bytes;
+  std::optional<std::vector<std::uint8_t>> bytes;
+  std::string reason;
   try {
-    bytes = Files::ReadAllBytes(path);
+    bytes = Files::ReadBoundedBytes(path, kMaxFileBytes, &reason);
   } catch (const FileError& e) {
     Log::Error(std::string("Could not read the preference store, starting empty: ") + e.what());
     return;
   }
-  std::string reason;
-  auto decoded = Decode(bytes, &reason);
-  if (decoded) {
-    entries_ = std::move(*decoded);
-    return;
+  if (bytes) {
+    if (auto decoded = Decode(*bytes, &reason)) {
+      entries_ = std::move(*decoded);
+      return;
+    }
   }
   // Keep the bad file for inspection; the next save writes a fresh store in its place.
   const std::string kept = path + kCorruptSuffix;

@@ -38,6 +38,9 @@ class PreferenceStore {
  public:
   static constexpr const char* kFileName = "prefs.dat";
   static constexpr const char* kCorruptSuffix = ".corrupt";
+  // The store holds a few kilobytes; a larger file (or no regular file) is set aside as damaged
+  // without being read.
+  static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
   explicit PreferenceStore(Runtime& runtime);
 

@@ -64,15 +64,18 @@ bool SavedGamesStandIn::Exists(const std::string& name) const {
   return engine::Files::Exists(PathOf(name, kDataExtension));
 }
 
-std::optional<SavedGameBytes> SavedGamesStandIn::Data(const std::string& name) const {
+std::optional<SavedGameBytes> SavedGamesStandIn::Data(const std::string& name, std::string* refusal) const {
   if (!Exists(name)) return std::nullopt;
-  return engine::Files::ReadAllBytes(PathOf(name, kDataExtension));
+  std::string reason;
+  std::optional<SavedGameBytes> data = engine::Files::ReadBoundedBytes(PathOf(name, kDataExtension), kMaxDataBytes, &reason);
+  if (!data && refusal) *refusal = "the saved game " + name + " is refused: " + reason;
+  return data;
 }
 
 std::optional<std::string> SavedGamesStandIn::Description(const std::string& name) const {
   const std::string path = PathOf(name, kDescriptionExtension);
   if (!engine::Files::Exists(path)) return std::nullopt;
-  return engine::Files::ReadAllText(path);
+  return engine::Files::ReadBoundedText(path, kMaxDescriptionBytes);
 }
 
 void SavedGamesStandIn::Put(const std::string& name, const SavedGameBytes& data, const std::string& description) {
@@ -166,7 +169,10 @@ void SavedGamesStandIn::ReadBinaryData(SavedGameRef savedGame, SavedGameReadCall
   Dispatch(SavedGamesCall::Read, [this, savedGame, name, callback](const SavedGamesCallScript& script) {
     if (script.error) return callback(savedGame, {}, *script.error);
     if (script.missingResult || !savedGame) return callback(nullptr, {}, "");
-    callback(savedGame, Data(name).value_or(SavedGameBytes{}), "");
+    std::string refusal;
+    std::optional<SavedGameBytes> data = Data(name, &refusal);
+    if (!data && !refusal.empty()) return callback(savedGame, {}, refusal);
+    callback(savedGame, data.value_or(SavedGameBytes{}), "");
   });
 }
 
@@ -178,6 +184,8 @@ void SavedGamesStandIn::CommitUpdate(SavedGameRef savedGame, const std::string& 
            [this, savedGame, name, description, data, callback](const SavedGamesCallScript& script) {
              if (script.error) return callback(savedGame, *script.error);
              if (!savedGame) return callback(nullptr, "no saved game to write");
+             if (data.size() > kMaxDataBytes || description.size() > kMaxDescriptionBytes)
+               return callback(savedGame, "the saved game " + name + " is refused: larger than the service allows");
              Put(name, data, description);
              callback(script.missingResult ? nullptr : savedGame, "");
            });

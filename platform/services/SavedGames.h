@@ -126,9 +126,16 @@ class SavedGamesStandIn : public ISavedGames {
   bool ReleaseHeld(std::optional<std::string> error = std::nullopt);
   std::size_t HeldCount() const { return held_.size(); }
 
+  // What one saved game may hold, as the service's own limits: a save is tens of kilobytes. An
+  // entry beyond them is refused from its size, never read; a larger write is refused.
+  static constexpr std::size_t kMaxDataBytes = 4 * 1024 * 1024;
+  static constexpr std::size_t kMaxDescriptionBytes = 64 * 1024;
+
   // ---- The store, read and written directly ----
   bool Exists(const std::string& name) const;
-  std::optional<SavedGameBytes> Data(const std::string& name) const;
+  // None for a missing entry, and for one beyond kMaxDataBytes (`refusal` then says so).
+  std::optional<SavedGameBytes> Data(const std::string& name, std::string* refusal = nullptr) const;
+  // None for a missing description and for one beyond kMaxDescriptionBytes.
   std::optional<std::string> Description(const std::string& name) const;
   void Put(const std::string& name, const SavedGameBytes& data, const std::string& description);
   std::vector<std::string> Names() const;  // sorted

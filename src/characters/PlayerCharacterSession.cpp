@@ -168,9 +168,14 @@ void PlayerCharacter::OnDestroy() {
 void PlayerCharacter::RefreshCharPlayedTime() {
   const std::int64_t now = WholeSecondsSinceStart();
   const std::int64_t last = GamePrefs::LoadLong(GamePrefKey::CHAR_TIME_PLAYED_IN_SECONDS_LAST_SAVED_TIME, 0);
-  charTimePlayedInSeconds += now - last;
+  // The stamp is a preference read against this runtime's clock since its start: one left by an
+  // earlier run of the game (a hero loaded without the load window's fresh stamp) can stand
+  // ahead of the clock. Such a stamp counts nothing, so the played time never falls below what
+  // the hero had; counting goes on from now.
+  const std::int64_t played = std::max<std::int64_t>(0, now - last);
+  charTimePlayedInSeconds += played;
   engine::Log::Info("RefreshCharPlayedTime: " + std::to_string(charTimePlayedInSeconds) + "s CHANGE: +" +
-                    std::to_string(now - last) + "s");
+                    std::to_string(played) + "s");
   GamePrefs::SaveLong(GamePrefKey::CHAR_TIME_PLAYED_IN_SECONDS_LAST_SAVED_TIME, now);
 }
 

@@ -8,6 +8,7 @@
 #include "items/CustomItemGenerator.h"
 #include "items/CustomPotion.h"
 #include "items/EquipmentKinds.h"
+#include "items/ItemLookContent.h"
 #include "items/ItemManager.h"
 #include "items/ItemSeedFormat.h"
 
@@ -250,15 +251,28 @@ PlainSeed ReadPlain(const std::string& seed) {
   return p;
 }
 
+// What a loaded item shows of its look, taken over by the kind made from it.
+void KeepLookOf(const CustomItem& from, CustomItem& to) {
+  to.iconIndex = from.iconIndex;
+  to.icon = from.icon;
+  to.modelIndex = from.modelIndex;
+  to.nameKey = from.nameKey;
+  to.descriptionKey = from.descriptionKey;
+}
+
 template <class Item, class Make>
 std::shared_ptr<Item> ReadPlainItem(const std::string& seed, const char* prefix, bool needsLook, Make make) {
   try {
     const PlainSeed p = ReadPlain(seed);
-    if (!p.look && needsLook) {
-      engine::Log::Error("No itemIconModel found for seed: " + seed);
-      return nullptr;
-    }
     std::shared_ptr<Item> item = make(p);
+    if (!p.look && needsLook) {
+      // The item is the player's: it never vanishes for want of a look. It keeps what its text
+      // holds, so it is saved again unchanged, and shows a placeholder.
+      engine::Log::Warning("No item look found for seed: " + seed + "; the item loads with a placeholder look");
+      TakeStoredValues(*item, p.head, nullptr, StoredKeys::AsStored);
+      item->icon = ItemLookContent::PLACEHOLDER_ICON;
+      return item;
+    }
     TakeStoredValues(*item, p.head, p.look.get(), StoredKeys::OrLookDefault);
     return item;
   } catch (const std::exception& failure) {
@@ -310,7 +324,9 @@ std::shared_ptr<CustomDisenchantScroll> CustomDisenchantScroll::CreateDisenchant
 std::shared_ptr<CustomPermanentStatElixir> CustomPermanentStatElixir::CreateFromSeed(const std::string& seed) {
   const std::shared_ptr<CustomItem> plain = CustomItem::CreateItemFromSeed(seed);
   if (!plain || !IsElixirType(plain->itemType)) return nullptr;
-  return std::make_shared<CustomPermanentStatElixir>(plain->itemType, plain->price, plain->inventorySlot);
+  auto elixir = std::make_shared<CustomPermanentStatElixir>(plain->itemType, plain->price, plain->inventorySlot);
+  if (!CreateIconModel(plain->itemType)) KeepLookOf(*plain, *elixir);  // the placeholder
+  return elixir;
 }
 
 // ---- Enchant scrolls --------------------------------------------------------------------------
@@ -535,11 +551,12 @@ std::shared_ptr<CustomItem> ItemManager::CreateItemFromSeed(const std::string& s
       const std::shared_ptr<CustomItem> plain = CustomItem::CreateItemFromSeed(seed);
       if (!plain) return nullptr;
       auto ankh = std::make_shared<CustomAnkhOfResurrection>(plain->price, plain->inventorySlot);
-      // The plain reader found a look, so the manager is there.
-      ankh->setItemIconModel(Instance()
-                                 .GetIconModel(CustomItemType::ANKH_OF_RESURRECTION, CustomArmorType::NONE,
-                                               CustomRarity::COMMON, plain->iconIndex)
-                                 .get());
+      const ItemIconModelPtr look = IsInstanceSet() ? Instance().GetIconModel(CustomItemType::ANKH_OF_RESURRECTION,
+                                                                              CustomArmorType::NONE,
+                                                                              CustomRarity::COMMON, plain->iconIndex)
+                                                    : nullptr;
+      if (look) ankh->setItemIconModel(look.get());
+      else KeepLookOf(*plain, *ankh);  // the placeholder
       return ankh;
     }
     case 58:

@@ -92,8 +92,8 @@ void EachSkillCounter(Record& record, Tree& tree, Copy copy) {
 
 // A damaged or edited record's value outside what the game plays with is read as the nearest it
 // takes (warned, naming the field), so the record heals on its next save.
-std::int32_t Healed(const std::string& field, std::int32_t stored, std::int32_t healed,
-                    const char* why = "is out of range") {
+template <class Number>
+Number Healed(const std::string& field, Number stored, Number healed, const char* why = "is out of range") {
   if (healed != stored)
     engine::Log::Warning("Saved " + field + " " + std::to_string(stored) + " " + why + "; it is read as " +
                          std::to_string(healed));
@@ -105,6 +105,10 @@ std::string SkillField(const SkillFields& f, const char* what) {
 }
 
 constexpr std::int32_t kMostSkillPoints = 100000;
+// What a hero can reach: a purse far beyond the dearest offer (an elixir, five million), and as
+// many unspent stat points as skill points.
+constexpr std::int32_t kMostMoney = 100'000'000;
+constexpr std::int32_t kMostStatPoints = kMostSkillPoints;
 constexpr std::int32_t kSlotCount = 5;   // the HUD's skill slots; 0 and -1 are none
 constexpr std::int32_t kPotionSlot = 6;  // the healing button, the potion's home
 // The hero's own stat base values: the record's field and the stat, in the record's order. The
@@ -265,10 +269,10 @@ void PlayerData_24::SaveSkills(PlayerSkills& tree) {
 void PlayerData_24::LoadStats(PlayerStats& stats, PlayerCharacter& hero) {
   stats.ConfigureStatsIfNotDoneYet();
   if (stats.level && currentLevel > 0) {
-    stats.level->SetLevel(currentLevel);
-    stats.level->SetCurrentExp(currentExp);
+    stats.level->SetLevel(Healed("currentLevel", currentLevel, std::min(currentLevel, RPGConst::MAX_LEVEL)));
+    stats.level->SetCurrentExp(Healed("currentExp", currentExp, std::max(currentExp, 0)));
   }
-  stats.pointsToSpent = statPointsToSpent;
+  stats.pointsToSpent = Healed("statPointsToSpent", statPointsToSpent, std::clamp(statPointsToSpent, 0, kMostStatPoints));
   for (const StatField& f : kStatFields)
     if (RPGAttribute* stat = f.stat(stats)) stat->SetRealBaseValue(this->*f.field);
   if (Health* health = stats.HealthStat()) health->healthRegeneration = healthRegeneration;
@@ -280,7 +284,7 @@ void PlayerData_24::LoadStats(PlayerStats& stats, PlayerCharacter& hero) {
 }
 
 void PlayerData_24::LoadItems(PlayerEquipment& equipment, std::vector<std::int32_t>& scrollRefunds) {
-  equipment.money = money;
+  equipment.money = Healed("money", money, std::clamp(money, 0, kMostMoney));
   equipment.reloadShopItemCount = reloadShopItemCount;
   // What the hero wears is taken off first rather than carried on: the bags and the loot are
   // replaced below, so a carried-on item would only pass through them (and their screens).
@@ -375,8 +379,10 @@ void PlayerData_24::LoadPlayerFromData() {
     }
     if (GameData::IsInstanceSet()) GameData::Instance().isBossDefeated = bossDefeated;
     if (!hero) return;
-    EachCounter(*this, *hero, [](const auto& stored, auto& live) { live = stored; });
-    hero->charTimePlayedInSeconds = charTimePlayedInSeconds;
+    // A counter only grows from zero.
+    EachCounter(*this, *hero, [](const auto& stored, auto& live) { live = stored < 0 ? 0 : stored; });
+    hero->charTimePlayedInSeconds = Healed("charTimePlayedInSeconds", charTimePlayedInSeconds,
+                                           std::max<std::int64_t>(charTimePlayedInSeconds, 0));
     if (playerId) hero->playerId = *playerId;
     hero->hardcore = hardcore;
     hero->enemyPowerLevelIndex =

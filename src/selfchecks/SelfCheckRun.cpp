@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "items/CustomItemGenerator.h"
+#include "items/ItemLookContent.h"
 #include "items/ItemManager.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "selfchecks/GameDataTest.h"
@@ -16,42 +16,6 @@ namespace {
 
 // The delayed merge runs a second after the fill; frames beyond that are a fault of the run.
 constexpr int kMergeFrameLimit = 1000;
-
-ItemIconModelPtr Look(const std::string& name) {
-  auto look = std::make_shared<ItemIconModel>();
-  look->icon = name;
-  look->translationKey = look->defaultTranslationKey = "item__" + name;
-  look->descriptionKey = look->defaultDescriptionKey = "item__" + name + "__description";
-  return look;
-}
-
-void Fill(IconModelCollection& collection, const std::string& kind) {
-  collection.basic = Look(kind);
-  for (auto* pool : {&collection.common, &collection.uncommon, &collection.rare, &collection.epic,
-                     &collection.legendary, &collection.heroic})
-    *pool = {Look(kind)};
-  collection.Init();
-}
-
-// The headless content holds no item pictures: one look per item kind stands in for them.
-void GiveEveryItemKindALook(ItemManager& items) {
-  for (auto [collection, kind] :
-       {std::pair{&items.swordCollection, "sword"}, {&items.axeCollection, "axe"}, {&items.maceCollection, "mace"},
-        {&items.twoHandedSwordCollection, "two_handed_sword"}, {&items.twoHandedHammerCollection, "two_handed_hammer"},
-        {&items.twoHandedAxeCollection, "two_handed_axe"}, {&items.bowCollection, "bow"},
-        {&items.staffCollection, "wand"}, {&items.shieldCollection, "shield"}, {&items.bookCollection, "book"},
-        {&items.amuletCollection, "amulet"}, {&items.ringCollection, "ring"}, {&items.potionCollection, "potion"},
-        {&items.bagCollection, "bag"}, {&items.enchantScrollCollection, "enchant_scroll"}})
-    Fill(*collection, kind);
-  for (auto [armour, kind] :
-       {std::pair{&items.helmetCollection, "helmet"}, {&items.shouldersCollection, "shoulders"},
-        {&items.armorCollection, "armor"}, {&items.glovesCollection, "gloves"}, {&items.beltCollection, "belt"},
-        {&items.bootsCollection, "boots"}}) {
-    Fill(armour->light, std::string(kind) + "_light");
-    Fill(armour->medium, std::string(kind) + "_medium");
-    Fill(armour->heavy, std::string(kind) + "_heavy");
-  }
-}
 
 // What the run placed, removed again at its end.
 struct PlacedForChecks {
@@ -77,11 +41,8 @@ SelfCheckRunResult RunSelfChecks(engine::Runtime& runtime, const std::function<v
   engine::LogCapture log;
   {
     PlacedForChecks placed{runtime, {}};
-    if (!ItemManager::IsInstanceSet()) {
-      ItemManager& items = placed.Place<ItemManager>("ItemManager");
-      items.generator = engine::Ref<CustomItemGenerator>(&items.sceneObject().AddComponent<CustomItemGenerator>());
-      GiveEveryItemKindALook(items);
-    }
+    // Outside the gameplay scene the checks get the item manager as that scene places it.
+    if (!ItemManager::IsInstanceSet()) AssembleItemManager(placed.Place<ItemManager>("ItemManager"));
     if (!TipManager::IsInstanceSet()) {
       QuestManager& quests = placed.Place<QuestManager>("QuestManager");
       QuestContent::Fill(&quests, &placed.Place<TipManager>("TipManager"));

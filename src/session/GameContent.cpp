@@ -8,6 +8,7 @@
 #include "combat/HeroSkillTrees.h"
 #include "dungeon/LevelContent.h"
 #include "enemies/EnemyContent.h"
+#include "items/ItemLookContent.h"
 #include "session/GameScenes.h"
 #include "types/CharacterClass.h"
 #include "world/QuestContent.h"
@@ -37,6 +38,8 @@ void ReadAll() {
                                 std::pair{CharacterClass::WARDEN, "WARDEN"}})
     if (!skills.Tree(c)) throw std::runtime_error(trees + ": no tree of " + name);
   (void)QuestContent::ForRuntime();
+  Require(ItemLookContent::DefaultFolder() + "/" + ItemLookContent::FILE_NAME);
+  (void)ItemLookContent::ForRuntime();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // The game's content read whole before anything is written: every file the game plays from
-// (animation, level content, enemy templates, skill trees, quests and tips), each read once into
+// (animation, level content, enemy templates, skill trees, quests and tips, item looks), each read once into
 // the runtime that the game then plays from.
 #include <optional>
 #include <string>

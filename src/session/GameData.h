@@ -211,8 +211,14 @@ class GameData : public Singleton<GameData> {
   void SetShowReviewDialog(bool showReviewDialog);
 
   // ---- Reading and upgrading player records ----
+  // The record upgraded to the newest layout. A record whose class, difficulty, floor or
+  // location holds no member of its enumeration (forged or damaged: whichever way it came, a
+  // local save, a backup or a cloud copy) is refused with a warning naming the field, and raises.
   std::shared_ptr<IPlayerData> ConvertToCurrentPlayerData(std::int32_t savedDataVersion,
                                                           const std::string& savedDataJson);
+  // The field of a record whose enumeration holds no member, with its value ("playerClass 99");
+  // none when every one holds a member. A difficulty of 0 is a record's "not set".
+  static std::optional<std::string> ForeignEnumerationField(const IPlayerData& record);
   std::shared_ptr<IPlayerData> DeserializePlayerData(std::int32_t savedDataVersion, const std::string& savedDataJson);
   static std::shared_ptr<IPlayerData> ParsePlayerDataByVersion(std::int32_t savedDataVersion,
                                                               std::string_view savedDataJson);

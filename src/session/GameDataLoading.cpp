@@ -24,14 +24,16 @@ bool EqualsIgnoreCaseInvariant(std::string_view a, std::string_view b) {
          });
 }
 
-// Newest last write first; at equal times the ordinally greater path.
+// Newest last write first; at equal times the one holding the later record.
 struct Candidate {
   std::string path;
   std::int64_t time = 0;
   bool hasTime = true;
 };
 
-bool Newer(const Candidate& a, const Candidate& b) { return a.time != b.time ? a.time > b.time : a.path > b.path; }
+bool Newer(const Candidate& a, const Candidate& b) {
+  return a.time != b.time ? a.time > b.time : GameSave::HoldsLaterRecord(a.path, b.path);
+}
 
 }  // namespace
 
@@ -191,14 +193,14 @@ std::string GameData::FindNewestBackupSavePathForPlayer(const std::string& chara
     const std::optional<std::string> folder =
         GameSave::SafeChildPath(CustomConstants::BACKUP_FOLDER_PATH, characterName);
     if (!folder || !engine::Directories::Exists(*folder)) return std::string();
-    std::vector<Candidate> files;
-    for (const std::string& path : engine::Directories::GetFiles(*folder))
-      files.push_back({path, engine::Files::GetLastWriteTimeUtc(path), true});
-    std::sort(files.begin(), files.end(), Newer);
-    for (const Candidate& file : files) {
+    // By what they hold: a copied folder's file times are those of the copy.
+    std::vector<std::string> files = engine::Directories::GetFiles(*folder);
+    std::sort(files.begin(), files.end(), GameSave::HoldsLaterRecord);
+    for (const std::string& file : files) {
       try {
-        if (!engine::Files::Exists(file.path) || engine::Files::Length(file.path) <= 10) continue;
-        if (CustomUtils::IsByteContentValid(engine::Files::ReadAllText(file.path))) return file.path;
+        if (!engine::Files::Exists(file) || engine::Files::Length(file) <= 10) continue;
+        const std::optional<std::string> text = engine::Files::ReadBoundedText(file, GameSave::MAX_SAVE_FILE_BYTES);
+        if (text && CustomUtils::IsByteContentValid(*text)) return file;
       } catch (const std::exception& e) {
         engine::Log::Warning(std::string("FindNewestBackupSavePathForPlayer - candidate read failed: ") + e.what());
       }

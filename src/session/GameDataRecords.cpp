@@ -8,6 +8,10 @@
 #include "foundation/CustomUtils.h"
 #include "records/PlayerDataVersions.h"
 #include "session/GameData.h"
+#include "types/CharacterClass.h"
+#include "types/CustomLocation.h"
+#include "types/Difficulty.h"
+#include "types/DungeonFloor.h"
 
 namespace game {
 
@@ -94,8 +98,33 @@ std::shared_ptr<IPlayerData> GameData::ConvertToCurrentPlayerData(std::int32_t s
                              return DeserializePlayerData(savedDataVersion, json);
                            });
   if (!record) return nullptr;
+  if (const std::optional<std::string> field = ForeignEnumerationField(*record)) {
+    engine::Log::Warning("Refused a player record: its " + *field + " names no member");
+    throw std::runtime_error("the player record was refused, its " + *field + " names no member");
+  }
   playerData = record;
   return record;
+}
+
+namespace {
+
+// Every member's name is a word; a value that is no member prints as its number.
+template <class Enumeration>
+std::optional<std::string> NoMember(const char* field, Enumeration value) {
+  const std::string number = std::to_string(static_cast<std::int32_t>(value));
+  if (ToString(value) != number) return std::nullopt;
+  return std::string(field) + " " + number;
+}
+
+}  // namespace
+
+std::optional<std::string> GameData::ForeignEnumerationField(const IPlayerData& record) {
+  if (auto field = NoMember("playerClass", record.GetPlayerClass())) return field;
+  if (record.GetDifficulty() != static_cast<Difficulty>(0))
+    if (auto field = NoMember("difficulty", record.GetDifficulty())) return field;
+  if (auto field = NoMember("gameLevel", record.GetFloorLevel())) return field;
+  if (auto field = NoMember("location", record.GetLocation())) return field;
+  return std::nullopt;
 }
 
 std::shared_ptr<IPlayerData> GameData::DeserializePlayerData(std::int32_t savedDataVersion,

@@ -283,6 +283,20 @@ std::optional<std::string> GameSave::BackupFolder() const {
   return SafeChildPath(CustomConstants::BACKUP_FOLDER_PATH, filenameData.characterName);
 }
 
+std::optional<std::string> GameSave::BackupFolderForWriting() const {
+  const std::optional<std::string> folder = BackupFolder();
+  if (!folder) return std::nullopt;
+  // A link is followed only while it stays in the data folder; a dangling one leads nowhere known.
+  const std::string dataFolder = engine::Paths::PersistentDataPath();
+  for (const std::string& step : {std::string(CustomConstants::BACKUP_FOLDER_PATH), *folder}) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(step, ec) || IsInsideFolder(step, dataFolder)) continue;
+    engine::Log::Warning("Backup refused, the backup folder is a link that leads out of the data folder: " + step);
+    return std::nullopt;
+  }
+  return folder;
+}
+
 // ---- The store's own files ----
 
 bool GameSave::IsSaveFileName(std::string_view name) {

@@ -127,7 +127,7 @@ class GameSave {
   static bool TryConsumeSaveIoFailures(const std::string& prefix);
   void SaveToBackup();
   void SaveToBackupSync();
-  // Keeps the BACKUP_FILE_COUNT_PER_CHARACTER newest backups (by creation time) of the character
+  // Keeps the BACKUP_FILE_COUNT_PER_CHARACTER newest backups (by CompareByName) of the character
   // the folder is named after; errors swallowed. Files of other names are never touched, so two
   // names that one file system folds into one folder keep their backups apart.
   static void CleanupOldBackups(const std::string& backupDir);
@@ -168,6 +168,21 @@ class GameSave {
   // or a file name that reads back as another name.
   static std::optional<std::string> StoredNameProblem(std::string_view name);
 
+  // ---- Which of a character's files holds the later record ----
+  // File times say nothing once a folder is copied, restored from an archive or the clock moved,
+  // so a character's saves and backups are ordered by what they hold. By the names: the backup
+  // stamp's seconds first (backups), then the save name's fields as numbers in name order
+  // (class, level, difficulty, floor, version, location, hardcore); > 0 when `a` is the later,
+  // < 0 when `b` is, 0 when the names tell nothing (a name that parses as neither comes last).
+  static int CompareByName(std::string_view a, std::string_view b);
+  // By the records' counters that only grow (time played, floors finished, playthroughs, kills,
+  // boss kills), read from the two files; a file that cannot be read as a record is the earlier.
+  static int CompareByRecordCounters(const std::string& pathA, const std::string& pathB);
+  // CompareByName, then CompareByRecordCounters, then the path as text: a strict order.
+  static bool HoldsLaterRecord(const std::string& pathA, const std::string& pathB);
+  // A save or backup is tens of kilobytes: a file larger than this is never read as one.
+  static constexpr std::size_t MAX_SAVE_FILE_BYTES = 16 * 1024 * 1024;
+
   // ---- Loading with recovery ----
   void LoadFile();
   // The ".rollback", then the ".bak" companion of the primary file, when usable.
@@ -191,6 +206,9 @@ class GameSave {
   bool StoredTextCorrupted() const;
   void WriteBackupSync(bool contentChecked);
   std::optional<std::string> BackupFolder() const;
+  // BackupFolder, refused with a warning when it or the folder of all backups is a symbolic link
+  // leading out of the data folder: a backup is never written outside.
+  std::optional<std::string> BackupFolderForWriting() const;
 
   // The stored text that passes the content check by construction, while encryptedFileContent
   // is that very text.

@@ -188,8 +188,8 @@ std::optional<std::string> GameSave::TryRestoreFromSiblingArtifact(const std::st
     const std::string candidate = primarySavePath + suffix;
     try {
       if (!engine::Files::Exists(candidate) || engine::Files::Length(candidate) < MIN_RECOVERY_FILE_BYTES) continue;
-      std::string text = engine::Files::ReadAllText(candidate);
-      if (CustomUtils::IsByteContentValid(text)) {
+      std::optional<std::string> text = engine::Files::ReadBoundedText(candidate, MAX_SAVE_FILE_BYTES);
+      if (text && CustomUtils::IsByteContentValid(*text)) {
         engine::Log::Info(std::string("Restored from sibling artifact ") + suffix + ": " + candidate);
         return text;
       }
@@ -206,24 +206,18 @@ std::optional<std::string> GameSave::RestoreEncryptedDataFromBackup(const std::s
   try {
     const std::optional<std::string> folder = BackupFolder();
     if (!folder || !engine::Directories::Exists(*folder)) return std::nullopt;
-    struct Candidate {
-      std::string path;
-      std::int64_t created;
-    };
-    std::vector<Candidate> files;
-    for (const std::string& path : engine::Directories::GetFiles(*folder))
-      files.push_back({path, engine::Files::GetCreationTimeUtc(path)});
+    // By what they hold, never by file times: in a copied folder those are the copy's.
+    std::vector<std::string> files = engine::Directories::GetFiles(*folder);
     if (files.empty()) return std::nullopt;
-    std::sort(files.begin(), files.end(), [](const Candidate& a, const Candidate& b) {
-      return a.created != b.created ? a.created > b.created : a.path > b.path;
-    });
-    for (const Candidate& file : files) {
+    std::sort(files.begin(), files.end(), HoldsLaterRecord);
+    for (const std::string& path : files) {
       try {
-        if (!engine::Files::Exists(file.path) || engine::Files::Length(file.path) < MIN_RECOVERY_FILE_BYTES) continue;
-        std::string text = engine::Files::ReadAllText(file.path);
-        if (CustomUtils::IsByteContentCorrupted(text)) continue;
-        engine::Log::Info("RestoreEncryptedDataFromBackup RESTORING from backup: " + file.path);
-        if (const auto version = GetDataVersion(engine::Paths::GetFileNameWithoutExtension(file.path))) {
+        if (!engine::Files::Exists(path) || engine::Files::Length(path) < MIN_RECOVERY_FILE_BYTES) continue;
+        std::optional<std::string> read = engine::Files::ReadBoundedText(path, MAX_SAVE_FILE_BYTES);
+        if (!read || CustomUtils::IsByteContentCorrupted(*read)) continue;
+        std::string text = std::move(*read);
+        engine::Log::Info("RestoreEncryptedDataFromBackup RESTORING from backup: " + path);
+        if (const auto version = GetDataVersion(engine::Paths::GetFileNameWithoutExtension(path))) {
           try {
             dataVersionToUse = std::stoi(*version);
           } catch (const std::exception& e) {

@@ -200,7 +200,7 @@ void GameSave::QueueBackup(bool contentChecked, std::shared_ptr<const std::strin
       engine::Log::Warning("Corrupted file content, not saving to backup.");
       return;
     }
-    const std::optional<std::string> folder = BackupFolder();
+    const std::optional<std::string> folder = BackupFolderForWriting();
     if (!folder) return;
     const std::string seconds = UnixSecondsNow();
     const std::string path = engine::Paths::Combine(*folder, fileName + "__" + seconds);
@@ -227,7 +227,7 @@ void GameSave::WriteBackupSync(bool contentChecked) {
       engine::Log::Warning("Corrupted file content, not saving sync backup.");
       return;
     }
-    const std::optional<std::string> folder = BackupFolder();
+    const std::optional<std::string> folder = BackupFolderForWriting();
     if (!folder) return;
     engine::Directories::Create(*folder);
     const std::string path = engine::Paths::Combine(*folder, fileName + "__" + UnixSecondsNow());
@@ -254,30 +254,26 @@ void GameSave::CleanupOldBackups(const std::string& backupDir) {
     // The folder is named after its character; only that character's backups count, by the exact
     // name (a file system that folds letter case may hold another name's files here too).
     const std::string character = engine::Paths::GetFileName(backupDir);
-    struct Candidate {
-      std::string path;
-      std::int64_t created;
-    };
-    std::vector<Candidate> files;
+    std::vector<std::string> files;
     for (const std::string& path : engine::Directories::GetFiles(backupDir)) {
       const std::optional<std::string> saveName = BackupSaveName(engine::Paths::GetFileName(path));
       std::optional<SaveFilenameData> parsed;
       if (!saveName || !TryParseFileName(*saveName, parsed) || parsed->characterName != character) continue;
-      try {
-        files.push_back({path, engine::Files::GetCreationTimeUtc(path)});
-      } catch (const std::exception&) {
-      }
+      files.push_back(path);
     }
-    // Newest first; at equal times the later stamp in the name first.
-    std::sort(files.begin(), files.end(), [](const Candidate& a, const Candidate& b) {
-      return a.created != b.created ? a.created > b.created : a.path > b.path;
+    // Newest first by what the names hold, as the restore orders them (never by file times, which
+    // a copied folder resets): a backup newer than the one restored is never the one trimmed.
+    // One character's backup names never tie, so no record is read on the writer.
+    std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+      const int byName = CompareByName(a, b);
+      return byName != 0 ? byName > 0 : a > b;
     });
     bool deleted = false;
     for (std::size_t i = static_cast<std::size_t>(CustomConstants::BACKUP_FILE_COUNT_PER_CHARACTER); i < files.size();
          ++i) {
       try {
-        if (engine::Files::Exists(files[i].path)) {
-          engine::Files::Delete(files[i].path);
+        if (engine::Files::Exists(files[i])) {
+          engine::Files::Delete(files[i]);
           deleted = true;
         }
       } catch (const std::exception&) {

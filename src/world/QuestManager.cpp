@@ -55,6 +55,11 @@ std::optional<std::int32_t> Digits(const std::string& text, std::size_t start, s
   return value;
 }
 
+// The quest a seed names in its first two digits; none for a seed that is not 11 characters.
+std::optional<std::int32_t> SeedQuestNumber(const std::string& seed) {
+  return seed.size() == 11 ? Digits(seed, 0, 2) : std::nullopt;
+}
+
 bool IsBlank(const std::optional<std::string>& entry) {
   return !entry || entry->find_first_not_of(" \t\r\n") == std::string::npos;
 }
@@ -249,7 +254,7 @@ std::string Quest::GetSeed() const {
 bool Quest::LoadQuestFromSeed(const std::string& seed, const RewardSeeds& rewardSeeds) {
   // Only exact, unsigned fields: a signed or padded field of an edited or damaged save would
   // turn into a negative list index or a state the game does not know.
-  const auto quest = seed.size() == 11 ? Digits(seed, 0, 2) : std::nullopt;
+  const auto quest = SeedQuestNumber(seed);
   const auto progress = quest ? Digits(seed, 2, 2) : std::nullopt;
   const auto stateNumber = progress ? Digits(seed, 4, 1) : std::nullopt;
   const auto index1 = stateNumber ? Digits(seed, 5, 3) : std::nullopt;
@@ -259,9 +264,12 @@ bool Quest::LoadQuestFromSeed(const std::string& seed, const RewardSeeds& reward
                          "; the quest keeps its state");
     return false;
   }
-  if (*quest != static_cast<int>(id))
+  if (*quest != static_cast<int>(id)) {
+    // Another quest's state would make this one skip or repeat its story.
     engine::Log::Warning("Quest seed \"" + seed + "\" names quest " + std::to_string(*quest) + " but stands at quest " +
-                         std::to_string(static_cast<int>(id)));
+                         std::to_string(static_cast<int>(id)) + "; the quest keeps its state");
+    return false;
+  }
   currentProgress = *progress;
   state = static_cast<QuestState>(*stateNumber);
   auto load = [&](std::int32_t index, QuestItemId rewardId, ItemPtr& item) {
@@ -462,8 +470,34 @@ Quest::RewardSeeds QuestManager::GetQuestRewardItemSeeds(const Quest::RewardSeed
 }
 
 void QuestManager::LoadDataFromSeeds(const std::vector<std::string>& questSeeds, const Quest::RewardSeeds& rewardSeeds) {
-  for (std::size_t i = 0; i < quests.size() && i < questSeeds.size(); ++i)
-    quests[i].LoadQuestFromSeed(questSeeds[i], rewardSeeds);
+  const std::size_t held = std::min(quests.size(), questSeeds.size());
+  const auto named = [&](std::size_t i) { return SeedQuestNumber(questSeeds[i]); };
+  // A seed standing at its own quest is that quest's; a seed standing elsewhere (an edited or
+  // damaged list) goes to the quest it names, unless that quest has read its own: a quest never
+  // takes another quest's state.
+  std::vector<bool> hasSeed(quests.size(), false);
+  std::vector<bool> stray(held, false);
+  for (std::size_t i = 0; i < held; ++i) {
+    const std::optional<std::int32_t> number = named(i);
+    stray[i] = number && *number != static_cast<std::int32_t>(quests[i].id);
+    // An unreadable seed is logged there and leaves the quest free for a stray one.
+    if (!stray[i]) hasSeed[i] = quests[i].LoadQuestFromSeed(questSeeds[i], rewardSeeds);
+  }
+  for (std::size_t i = 0; i < held; ++i) {
+    if (!stray[i]) continue;
+    const std::optional<std::int32_t> number = named(i);
+    const auto owner = std::find_if(quests.begin(), quests.end(),
+                                    [&](const Quest& q) { return static_cast<std::int32_t>(q.id) == *number; });
+    const std::size_t at = static_cast<std::size_t>(owner - quests.begin());
+    const std::string warning = "Quest seed \"" + questSeeds[i] + "\" names quest " + std::to_string(*number) +
+                                " but stands at quest " + std::to_string(static_cast<int>(quests[i].id));
+    if (owner == quests.end() || hasSeed[at]) {
+      engine::Log::Warning(warning + "; dropped, the quests keep their own state");
+      continue;
+    }
+    engine::Log::Warning(warning + "; read into quest " + std::to_string(*number));
+    hasSeed[at] = owner->LoadQuestFromSeed(questSeeds[i], rewardSeeds);  // a second stray one is dropped
+  }
   unheldQuestSeeds_.assign(questSeeds.begin() + static_cast<std::ptrdiff_t>(std::min(questSeeds.size(), quests.size())),
                            questSeeds.end());
   UpdateQuestStates();

@@ -196,7 +196,8 @@ TEST_F(DungeonRun, AMissingOrIncompleteAssetsFolderIsNamedWithWhatItLacks) {
       {scratch / "partial", "dungeon: the assets folder " + scratch / "partial" +
                                 " is incomplete: it lacks localization/English.txt, dungeon/themes.txt, "
                                 "dungeon/levels.txt, animation/characters.txt, animation/interactables.txt, "
-                                "enemies/enemies.txt, skills/skilltrees.txt, quests/quests.txt, quests/tips.txt\n"},
+                                "enemies/enemies.txt, skills/skilltrees.txt, quests/quests.txt, quests/tips.txt, "
+                                "items/looks.txt\n"},
   };
   for (const Case& c : cases) {
     err.str("");
@@ -238,6 +239,7 @@ TEST_F(DungeonRun, ABrokenContentFileIsNamedWithItsLineAndNothingIsWritten) {
   };
   const auto badSetting = appended("  canFly on", "unknown enemy setting \"canFly\"");
   const auto badTip = appended("tip 18 18 tip__18", "tip 18 is no tip of the game (0 to 17)");
+  const auto badLook = appended("swrod basic icon_sword 0 item__name__sword -", "unknown item look holder \"swrod\"");
   const Case cases[] = {
       {"enemies/enemies.txt", empty, fixed(": holds no enemy template")},
       {"enemies/enemies.txt", badSetting.first, badSetting.second},
@@ -259,6 +261,8 @@ TEST_F(DungeonRun, ABrokenContentFileIsNamedWithItsLineAndNothingIsWritten) {
                 ": holds 4 of the 27 quests";
        }},
       {"quests/tips.txt", badTip.first, badTip.second},
+      {"items/looks.txt", empty, fixed(": no basic look of \"sword\"")},
+      {"items/looks.txt", badLook.first, badLook.second},
       {"animation/characters.txt", fixed("controller Broken\n  nonsense\n"), fixed(":2: ")},
   };
   // The animator reader names its file without the folder.

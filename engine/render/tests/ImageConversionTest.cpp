@@ -51,4 +51,26 @@ TEST(ImageConversion, RefusesWhatIsNoWholeImage) {
   }
 }
 
+TEST(ImageConversion, ASmallerBoundRefusesLargerPicturesFromTheirHeader) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool decoded;
+  } cases[] = {
+      {"png at the bound", imagetest::Png(64, 2, {{1, 2, 3, 4}}), true},
+      {"png one wider", imagetest::Png(65, 2, {{1, 2, 3, 4}}), false},
+      {"png one taller", imagetest::Png(2, 65, {{1, 2, 3, 4}}), false},
+      {"jpeg at the bound", imagetest::Jpeg(64, 8, 9, 9, 9), true},
+      {"jpeg one wider", imagetest::Jpeg(65, 8, 9, 9, 9), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string reason;
+    EXPECT_EQ(static_cast<bool>(ImageConversion::LoadImage("x", c.bytes, 64, &reason)), c.decoded);
+    if (!c.decoded) EXPECT_EQ(reason, "image too large");
+    // The decoder's own bound takes them all.
+    EXPECT_TRUE(ImageConversion::LoadImage("x", c.bytes));
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -212,6 +213,47 @@ TEST(Files, TimesAreUtcDateTicks) {
     EXPECT_NEAR(double(created), double(nowTicks), 600e7);
   }
   EXPECT_EQ(FailureOf([&] { Files::GetCreationTimeUtc(dir / "missing"); }), FileFailure::Io);
+}
+
+TEST(Files, ABoundedReadTakesOnlySmallRegularFilesAndNeverBlocks) {
+  ScratchFolder dir;
+  constexpr std::size_t kCap = 16;
+  Files::WriteAllText(dir / "small", "settings");
+  Files::WriteAllText(dir / "exact", std::string(kCap, 'x'));
+  Files::WriteAllText(dir / "one-over", std::string(kCap + 1, 'x'));
+  Files::WriteAllText(dir / "empty", "");
+  // Sparse: a gigabyte of size costs no disk.
+  Files::WriteAllText(dir / "huge", "");
+  std::filesystem::resize_file(dir / "huge", 1ull << 30);
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  Directories::Create(dir / "folder");
+  struct Case {
+    std::string path;
+    std::optional<std::string> bytes;  // none: refused
+    std::string refusal;
+  } cases[] = {
+      {dir / "small", "settings", ""},
+      {dir / "exact", std::string(kCap, 'x'), ""},
+      {dir / "empty", "", ""},
+      {dir / "one-over", std::nullopt, "larger than 16 bytes"},
+      {dir / "huge", std::nullopt, "larger than 16 bytes"},
+      {dir / "fifo", std::nullopt, "not a regular file"},
+      {"/dev/zero", std::nullopt, "not a regular file"},
+      {dir / "folder", std::nullopt, "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string refusal;
+    const auto read = Files::ReadBoundedBytes(c.path, kCap, &refusal);
+    if (c.bytes) {
+      ASSERT_TRUE(read.has_value()) << refusal;
+      EXPECT_EQ(std::string(read->begin(), read->end()), *c.bytes);
+    } else {
+      EXPECT_FALSE(read.has_value());
+      EXPECT_EQ(refusal, c.refusal);
+    }
+  }
+  EXPECT_EQ(FailureOf([&] { Files::ReadBoundedBytes(dir / "missing", kCap); }), FileFailure::Io);
 }
 
 TEST(Files, ExclusiveOpenRefusesASecondWriterWithoutTouchingTheFirst) {

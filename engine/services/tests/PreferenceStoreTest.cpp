@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "ScratchFolder.h"
@@ -172,6 +173,23 @@ TEST(PreferenceStore, ACorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
     LogCapture log;
     EXPECT_EQ(Prefs::GetString("name"), "Fresh");
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  }
+}
+
+TEST(PreferenceStore, AnOversizedFileIsSetAsideUnread) {
+  // Sparse files: their size costs no disk. One byte over the cap is refused like a gigabyte.
+  for (const std::uint64_t size : {std::uint64_t{PreferenceStore::kMaxFileBytes} + 1, std::uint64_t{1} << 30}) {
+    SCOPED_TRACE(size);
+    ScratchFolder dir;
+    Files::Copy(kPrefsData + "valid.dat", dir / "prefs.dat");
+    std::filesystem::resize_file(dir / "prefs.dat", size);
+    Runtime rt(In(dir));
+    LogCapture log;
+    EXPECT_EQ(Prefs::GetInt("launches", -1), -1);
+    EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "prefs.dat is corrupt (larger than 1048576 bytes)"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(Files::Length(dir / "prefs.dat.corrupt"), static_cast<std::int64_t>(size));
+    EXPECT_FALSE(Files::Exists(dir / "prefs.dat"));
   }
 }
 

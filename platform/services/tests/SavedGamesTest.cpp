@@ -68,6 +68,60 @@ TEST(SavedGames, TwoDevicesOnOneFolderSeeEachOthersSavedGamesUnderAnyName) {
   EXPECT_EQ(second.store().Names().size(), names.size() - 1);
 }
 
+// The only file of the folder with this extension.
+std::string OnlyFile(const std::string& folder, const std::string& extension) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == extension) found.push_back(entry.path().string());
+  EXPECT_EQ(found.size(), 1u);
+  return found.empty() ? std::string() : found[0];
+}
+
+TEST(SavedGames, AnEntryBeyondTheServicesLimitIsRefusedFromItsSize) {
+  const std::uint64_t cap = SavedGamesStandIn::kMaxDataBytes;
+  const struct Case {
+    std::uint64_t dataSize;
+    std::uint64_t descriptionSize;
+    bool read;
+  } cases[] = {{cap, 10, true}, {cap + 1, 10, false}, {1ull << 30, 1ull << 30, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dataSize);
+    engine::testing::ScratchFolder cloud;
+    Device device(cloud.path());
+    device.store().Put("Hero", {1, 2, 3}, "Hero");
+    // Sparse: sizes that cost no disk and, read, would cost their size in memory.
+    std::filesystem::resize_file(OnlyFile(cloud.path(), ".data"), c.dataSize);
+    std::filesystem::resize_file(OnlyFile(cloud.path(), ".desc"), c.descriptionSize);
+    SavedGameRef opened;
+    device.store().OpenWithAutomaticConflictResolution("Hero", [&](SavedGameRef game, const std::string&) { opened = game; });
+    device.rt.Step(kFrame);
+    ASSERT_TRUE(opened);
+    const bool describable = c.descriptionSize <= SavedGamesStandIn::kMaxDescriptionBytes;
+    EXPECT_EQ(opened->description.size(), describable ? c.descriptionSize : 0u);
+    std::optional<std::size_t> readSize;
+    std::string error;
+    device.store().ReadBinaryData(opened, [&](SavedGameRef, const SavedGameBytes& bytes, const std::string& e) {
+      readSize = bytes.size();
+      error = e;
+    });
+    device.rt.Step(kFrame);
+    ASSERT_TRUE(readSize);
+    EXPECT_EQ(*readSize, c.read ? c.dataSize : 0u);
+    EXPECT_EQ(error, c.read ? "" : "the saved game Hero is refused: larger than 4194304 bytes");
+  }
+  // Nor is a larger entry written.
+  engine::testing::ScratchFolder cloud;
+  Device device(cloud.path());
+  std::string error;
+  SavedGameRef opened;
+  device.store().OpenWithAutomaticConflictResolution("Hero", [&](SavedGameRef game, const std::string&) { opened = game; });
+  device.rt.Step(kFrame);
+  device.store().CommitUpdate(opened, "Hero", SavedGameBytes(cap + 1), [&](SavedGameRef, const std::string& e) { error = e; });
+  device.rt.Step(kFrame);
+  EXPECT_EQ(error, "the saved game Hero is refused: larger than the service allows");
+  EXPECT_FALSE(device.store().Exists("Hero"));
+}
+
 TEST(SavedGames, ScriptedCallsEndAsScripted) {
   engine::testing::ScratchFolder cloud;
   Device device(cloud.path());

@@ -10,6 +10,7 @@
 #include "items/CustomItemGenerator.h"
 #include "items/CustomPotion.h"
 #include "items/EquipmentKinds.h"
+#include "items/ItemLookContent.h"
 #include "items/tests/ItemSeedScene.h"
 #include "selfchecks/GameDataTest.h"
 
@@ -402,15 +403,40 @@ TEST_F(ItemSeeds, StrictFieldsAbortTheReaderWithItsPrefix) {
   }
 }
 
-TEST_F(ItemSeeds, PlainItemsNeedALookUnlessTheyAreMoneyOrQuestObjects) {
+// A player's item whose look is missing (a data folder without it) never vanishes: it loads with
+// a placeholder look and a warning, keeps its icon index and keys, and is saved again unchanged.
+TEST_F(ItemSeeds, PlainItemsWithoutALookLoadWithAPlaceholderAndTheirTextUnchanged) {
   scene.items.disenchantScroll = nullptr;
   scene.items.keyCollection[0] = nullptr;
+  scene.items.ankhOfResurrection = nullptr;
+  scene.items.elixirOfStrength = nullptr;
   scene.items.coins = nullptr;
-  CustomItem key(Type::KEY_EXIT, 0);
-  key.nameKey = "k";
-  EXPECT_EQ(ItemManager::CreateItemFromSeed(key.GetSeed()), nullptr);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "No itemIconModel found for seed: " + key.GetSeed()));
-  EXPECT_EQ(ItemManager::CreateItemFromSeed(CustomDisenchantScroll(40).GetSeed()), nullptr);
+  const auto stored = [](std::shared_ptr<CustomItem> item) {
+    item->iconIndex = 3;
+    item->nameKey = "item__kept_name";
+    item->descriptionKey = "item__kept_description";
+    return item;
+  };
+  const std::shared_ptr<CustomItem> items[] = {
+      stored(std::make_shared<CustomItem>(Type::KEY_EXIT, 0)),
+      stored(std::make_shared<CustomDisenchantScroll>(40, 5)),
+      stored(std::make_shared<CustomAnkhOfResurrection>(900, 6)),
+      stored(std::make_shared<CustomItem>(Type::ELIXIR_OF_STRENGTH, 120, 7)),
+  };
+  for (const auto& item : items) {
+    log.Clear();
+    const std::string seed = item->GetSeed();
+    const std::shared_ptr<CustomItem> back = ItemManager::CreateItemFromSeed(seed);
+    ASSERT_TRUE(back) << seed;
+    EXPECT_EQ(back->itemType, item->itemType) << seed;
+    EXPECT_EQ(back->GetSeed(), seed);
+    EXPECT_EQ(back->icon, ItemLookContent::PLACEHOLDER_ICON) << seed;
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             "No item look found for seed: " + seed + "; the item loads with a placeholder look"));
+    EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty()) << seed;
+  }
+  EXPECT_TRUE(std::dynamic_pointer_cast<CustomAnkhOfResurrection>(ItemManager::CreateItemFromSeed(items[2]->GetSeed())));
+  EXPECT_TRUE(std::dynamic_pointer_cast<CustomPermanentStatElixir>(ItemManager::CreateItemFromSeed(items[3]->GetSeed())));
   // Gold is made anyway; without a look its keys stay empty.
   CustomMoney gold(Type::MONEY, 250);
   gold.nameKey = "item__gold";

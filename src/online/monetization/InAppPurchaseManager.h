@@ -164,7 +164,9 @@ class InAppPurchaseManager : public Singleton<InAppPurchaseManager> {
   // Merges list 2 into list 1 (both read as copies; a missing list is null): old entries, compacted
   // on both sides, take the larger bucket value; recent ones are united by their exact date text.
   // Stored when saveAlways, or when saveToPrefs and list 1 changed. Entries of either list that
-  // are out of range (see MERGE_FUTURE_TOLERANCE_HOURS) are left out with an error log.
+  // are out of range (see MERGE_FUTURE_TOLERANCE_HOURS) are left out with an error log, and by
+  // one rule for both lists a merge never leaves the wallet negative: a debt only one list holds
+  // is dropped while the total is below zero, whichever side a forged entry came from.
   std::vector<GemOperation> MergeGemOperationLists(const std::vector<GemOperation>* gemOperations1,
                                                    const std::vector<GemOperation>* gemOperations2, bool saveToPrefs,
                                                    bool saveAlways);
@@ -190,6 +192,10 @@ class InAppPurchaseManager : public Singleton<InAppPurchaseManager> {
   void AnnounceAndSave(std::int64_t change, bool cloudSaveOnly, SaveReason reason);
   // The list without the entries a merge refuses, each logged with `side`.
   static std::vector<GemOperation> WithoutRefusedEntries(const std::vector<GemOperation>& operations, const char* side);
+  // While the merged ledger's total is below zero, drops its latest debts that only one of the
+  // two lists holds, each logged with its list; true when one was dropped.
+  static bool DropDebtsBelowZero(std::vector<GemOperation>& merged, const std::vector<GemOperation>& list1,
+                                 const std::vector<GemOperation>& list2);
 };
 
 }  // namespace game

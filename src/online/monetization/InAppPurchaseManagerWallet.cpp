@@ -183,6 +183,28 @@ std::vector<GemOperation> InAppPurchaseManager::WithoutRefusedEntries(const std:
   return kept;
 }
 
+bool InAppPurchaseManager::DropDebtsBelowZero(std::vector<GemOperation>& merged, const std::vector<GemOperation>& list1,
+                                              const std::vector<GemOperation>& list2) {
+  auto holds = [](const std::vector<GemOperation>& list, const std::string& key) {
+    return std::any_of(list.begin(), list.end(), [&](const GemOperation& o) { return o.dateUTCKey == key; });
+  };
+  std::int64_t total = 0;
+  for (const GemOperation& operation : merged) total = WrappingSum(total, operation.value);
+  bool dropped = false;
+  // The latest debts first; an entry both lists hold is agreed, never dropped.
+  for (std::size_t i = merged.size(); i-- > 0 && total < 0;) {
+    const GemOperation& operation = merged[i];
+    const bool in1 = holds(list1, operation.dateUTCKey), in2 = holds(list2, operation.dateUTCKey);
+    if (operation.value >= 0 || (in1 && in2)) continue;
+    engine::Log::Error(std::string("MergeGemOperationLists: refused ") + (in1 ? "list 1" : "list 2") +
+                       " entry, it would leave the ledger's total negative: " + operation.ToString());
+    total -= operation.value;
+    merged.erase(merged.begin() + static_cast<std::ptrdiff_t>(i));
+    dropped = true;
+  }
+  return dropped;
+}
+
 std::optional<std::vector<GemOperation>> InAppPurchaseManager::CopyGemOperations(
     const std::vector<GemOperation>* operations) {
   if (!operations) return std::nullopt;
@@ -241,15 +263,20 @@ std::vector<GemOperation> InAppPurchaseManager::MergeGemOperationLists(const std
   DebugLog("MergeGemOperationLists: started");
   const engine::DateTime limit = DaysAgo(MERGE_DAYS_LIMIT);
 
+  // Either list may be the shared record from outside: by one rule for both, the merged ledger
+  // never leaves the wallet below zero (DropDebtsBelowZero).
   if (!has1 || !has2) {
     bool compacted = false;
     std::vector<GemOperation> only = HistorizeGemOperations(has1 ? &*list1 : &*list2, compacted);
+    const std::vector<GemOperation> held = only, none;
+    if (DropDebtsBelowZero(only, has1 ? held : none, has1 ? none : held)) compacted = true;
     if (saveAlways || (saveToPrefs && compacted)) SaveGemOperations(&only);
     return only;
   }
 
   bool changed = false;
   std::vector<GemOperation> base = HistorizeGemOperations(&*list1, changed);
+  const std::vector<GemOperation> first = base;
   bool otherCompacted = false;
   const std::vector<GemOperation> other = HistorizeGemOperations(&*list2, otherCompacted);
   std::int64_t baseTotal = 0;
@@ -287,6 +314,7 @@ std::vector<GemOperation> InAppPurchaseManager::MergeGemOperationLists(const std
       existing->value = operation.value;
     }
   }
+  if (DropDebtsBelowZero(base, first, other)) changed = true;
   if (saveAlways || (saveToPrefs && changed)) SaveGemOperations(&base);
   return base;
 }

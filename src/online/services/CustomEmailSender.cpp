@@ -81,8 +81,14 @@ bool MailSettings::IsComplete() const {
 std::optional<MailSettings> MailSettings::Load() {
   MailSettings settings;
   if (std::optional<std::string> file = BuildSettings::Get("mail_settings_file"); file && !file->empty()) {
+    // Read on the main thread: only a small regular file, never a FIFO or a device that blocks
+    // or never ends.
+    std::string refusal;
     try {
-      settings = Parse(engine::Files::ReadAllText(*file));
+      if (std::optional<std::string> text = engine::Files::ReadBoundedText(*file, kMaxSettingsFileBytes, &refusal))
+        settings = Parse(*text);
+      else
+        engine::Log::Warning("The mail settings file cannot be read (" + refusal + ")");
     } catch (const std::exception&) {
       engine::Log::Warning("The mail settings file cannot be read");
     }

@@ -38,6 +38,9 @@ class GameSave;
 // or from the file that the setting mail_settings_file names, "name = value" lines with the same
 // names ('#' starts a comment line). The environment wins over the file.
 struct MailSettings {
+  // A settings file holds a few lines; a larger one is not read.
+  static constexpr std::size_t kMaxSettingsFileBytes = 64 * 1024;
+
   std::string server;
   int port = 587;
   std::string account;

@@ -55,6 +55,9 @@ class SupabaseCrossPromo : public engine::Component {
   static constexpr const char* LEGACY_HEADER_SETTING = "cross_promo_legacy_header";
   static constexpr const char* CACHE_FILE = "cross_promo_cache.json";
   static constexpr const char* THUMB_FOLDER = "cross_promo_thumbs";
+  // A thumbnail fills a small slot: a picture wider or taller than this is refused from its
+  // header, before its pixels take memory.
+  static constexpr int kMaxThumbnailSide = 2048;
   static constexpr const char* INSTALL_SEEN_KEY = "CrossPromo.InstallSeen";
 
   SupabaseCrossPromo();

@@ -107,7 +107,7 @@ engine::Routine SupabaseCrossPromo::LoadThumbnailRoutine(std::string url, engine
     read.reset();
     co_await engine::NextFrame{};
     // An undecodable file stays until a download replaces it.
-    if (engine::Texture2DPtr texture = engine::ImageConversion::LoadImage("thumbnail", bytes)) {
+    if (engine::Texture2DPtr texture = engine::ImageConversion::LoadImage("thumbnail", bytes, kMaxThumbnailSide)) {
       textureCache[url] = texture;
       if (target) AssignTexture(target.Get(), texture);
       co_return;
@@ -130,7 +130,7 @@ engine::Routine SupabaseCrossPromo::LoadThumbnailRoutine(std::string url, engine
   }
   const std::string bytes = operation->body();
   operation.reset();
-  engine::Texture2DPtr texture = engine::ImageConversion::LoadImage("thumbnail", bytes);
+  engine::Texture2DPtr texture = engine::ImageConversion::LoadImage("thumbnail", bytes, kMaxThumbnailSide);
   if (!texture) {
     if (target) SetActiveSafe(&target->sceneObject(), false);
     co_return;

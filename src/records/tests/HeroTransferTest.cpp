@@ -23,6 +23,7 @@
 #include "session/GameBoot.h"
 #include "session/GameData.h"
 #include "session/GameManager.h"
+#include "session/GamePrefs.h"
 #include "session/HeadlessSession.h"
 #include "session/ManagerLookup.h"
 #include "session/SaveIoWorker.h"
@@ -31,6 +32,7 @@
 #include "stats/PlayerStats.h"
 #include "stats/RPGConst.h"
 #include "types/CustomScene.h"
+#include "types/GamePrefKey.h"
 
 namespace game {
 namespace {
@@ -261,6 +263,126 @@ TEST(HeroTransfer, AnEffectlessScrollIsPaidOnceAlsoWhenTheGameIsKilledAfterThePa
   InAppPurchaseManager* wallet = FindManager<InAppPurchaseManager>();
   ASSERT_TRUE(wallet);
   EXPECT_TRUE(wallet->gemAdds().empty()) << "the scroll was paid again";
+}
+
+// One item of every kind the game makes: equipment of every type and weight, a potion and a bag,
+// the enchant scrolls (a plain one and one of every effect), the disenchant scroll, the ankh, the
+// four elixirs, every quest object and every key.
+std::vector<PlayerEquipment::ItemPtr> OneOfEveryKind() {
+  using Gen = CustomItemGenerator;
+  using T = CustomItemType;
+  const CustomRarity r = CustomRarity::RARE;
+  std::vector<PlayerEquipment::ItemPtr> items = {
+      Gen::GenerateSword(r),  Gen::GenerateAxe(r),    Gen::GenerateMace(r),   Gen::GenerateTwoHandedSword(r),
+      Gen::GenerateTwoHandedHammer(r), Gen::GenerateTwoHandedAxe(r), Gen::GenerateBow(r), Gen::GenerateWand(r),
+      Gen::GenerateShield(r), Gen::GenerateBook(r),   Gen::GenerateAmulet(r), Gen::GenerateRing(r),
+      Gen::GeneratePotion(r), Gen::GenerateBag(r),    Gen::GenerateEnchantScroll(r), Gen::GenerateDisenchantScroll(),
+      Gen::GenerateAnkhOfResurrection()};
+  for (CustomArmorType weight : {CustomArmorType::LIGHT, CustomArmorType::MEDIUM, CustomArmorType::HEAVY})
+    for (auto make : {&Gen::GenerateHelmet, &Gen::GenerateChest, &Gen::GenerateGloves, &Gen::GenerateBelt,
+                      &Gen::GenerateBoots, &Gen::GenerateShoulders})
+      items.push_back(make(r, weight, nullptr));
+  for (const auto& scroll : Gen::GenerateAllRandomUniqueScrolls()) items.push_back(scroll);
+  for (CustomItemType elixir : CustomPermanentStatElixir::AllElixirTypes())
+    items.push_back(CustomPermanentStatElixir::CreateShopOffer(elixir));
+  for (T quest : {T::QUEST_CHRONICLE_PAGE, T::QUEST_DWARVEN_CHRONICLE, T::QUEST_POWER_CRYSTAL, T::QUEST_BONE_SKULL,
+                  T::QUEST_ORB_EMPTY, T::QUEST_ORB_LIVING_FLAME, T::QUEST_NECRO_SCROLL, T::QUEST_DRAGON_HEART,
+                  T::QUEST_MOLTEN_CORE, T::QUEST_STONE_SHARD, T::QUEST_CYCLOPS_EYE, T::QUEST_CYCLOPS_EYE_CAPSULE,
+                  T::QUEST_TEMPLE_MAP, T::QUEST_CUP_OF_BLOOD, T::QUEST_HORN_OF_MINOTAUR, T::QUEST_BLOOD_TALISMAN})
+    items.push_back(Gen::GenerateQuestItem(quest));
+  for (T key : {T::KEY_EXIT, T::KEY_GOLD, T::KEY_SILVER, T::KEY_BRONZE}) items.push_back(Gen::GenerateKey(key));
+  return items;
+}
+
+std::vector<std::string> Seeds(const PlayerData_24::TextList& list) { return list.value_or(std::vector<std::string>{}); }
+
+// Two lists of save strings alike, each difference named by its position.
+void ExpectSameSeeds(const std::vector<std::string>& after, const std::vector<std::string>& before, const char* list) {
+  EXPECT_EQ(after.size(), before.size()) << list;
+  for (std::size_t i = 0; i < std::min(after.size(), before.size()); ++i)
+    EXPECT_EQ(after[i], before[i]) << list << " [" << i << "]";
+  for (std::size_t i = after.size(); i < before.size(); ++i) ADD_FAILURE() << list << " lost " << before[i];
+}
+
+// Everything a hero owns comes back from its save in a new runtime, each item with the very text
+// it was saved with: in the bags, and in the shops' stock (restored from the saved strings).
+TEST(HeroTransfer, AnItemOfEveryKindInTheBagsAndTheShopsComesBackWithItsSaveString) {
+  session_test::Scratch scratch;
+  PlayerData_24 before;
+  {
+    GameRun first(scratch.path());
+    PlayerCharacter* hero = first.NewHeroInTheCity();
+    ASSERT_TRUE(hero && hero->equipment);
+    PlayerEquipment& gear = *hero->equipment;
+    for (const auto& item : OneOfEveryKind()) {
+      ASSERT_FALSE(item->icon.empty()) << item->GetSeed() << " has no look in the game's content";
+      gear.AddItemToInventory(item);
+    }
+    std::vector<PlayerEquipment::ItemPtr>& shop = gear.GetShopItems(CustomSellingItemType::SCROLLS_OTHER);
+    for (const auto& item : OneOfEveryKind()) shop.push_back(item);
+    GameRun::Save();
+    before.SavePlayerToData();
+  }
+  ASSERT_EQ(Seeds(before.inventoryItemsSeeds).size(), OneOfEveryKind().size());
+  engine::LogCapture log;
+  GameRun second(scratch.path());
+  PlayerCharacter* hero = second.LoadHero();
+  ASSERT_TRUE(hero && hero->equipment);
+  PlayerData_24 after;
+  after.SavePlayerToData();
+  // Keys open the floor they were found on: a load takes them from the bags by the game's rule
+  // (the shops' copies show they are read back all the same).
+  std::vector<std::string> bags = Seeds(before.inventoryItemsSeeds);
+  std::erase_if(bags, [](const std::string& seed) { return seed.starts_with("3") && seed[1] <= '3'; });
+  ASSERT_EQ(bags.size() + 4, Seeds(before.inventoryItemsSeeds).size());
+  ExpectSameSeeds(Seeds(after.inventoryItemsSeeds), bags, "bags");
+  const std::pair<const char*, PlayerData_24::TextList PlayerData_24::*> shops[] = {
+      {"weapon shop", &PlayerData_24::shopWeaponOrShieldSeeds},
+      {"armour shop", &PlayerData_24::shopArmorSeeds},
+      {"accessory shop", &PlayerData_24::shopAccessoryOrPotionSeeds},
+      {"scroll shop", &PlayerData_24::shopScrollsOrOtherSeeds}};
+  for (const auto& [name, list] : shops) ExpectSameSeeds(Seeds(after.*list), Seeds(before.*list), name);
+  EXPECT_GT(Seeds(after.shopScrollsOrOtherSeeds).size(), OneOfEveryKind().size());
+  for (const std::string& error : log.Texts(engine::LogLevel::Error))
+    EXPECT_EQ(error.find("seed"), std::string::npos) << error;
+}
+
+// The played time is counted against a stamp that outlives the runtime whose clock it read: a
+// game that ran longer before its save than the next one runs before its own must not make the
+// hero's played time go back.
+TEST(HeroTransfer, ThePlayedTimeNeverFallsBelowItsStoredValueInALaterRun) {
+  session_test::Scratch scratch;
+  const auto stored = [] {
+    std::shared_ptr<IPlayerData> record = GameData::Instance().LoadPlayerData(kName, false);
+    return record ? record->GetCharTimePlayedInSeconds() : -1;
+  };
+  std::int64_t first = -1;
+  {
+    GameRun run(scratch.path());
+    PlayerCharacter* hero = run.NewHeroInTheCity();
+    ASSERT_TRUE(hero);
+    hero->SetCharPlayedTimeInSeconds(4);
+    GamePrefs::SaveLong(GamePrefKey::CHAR_TIME_PLAYED_IN_SECONDS_LAST_SAVED_TIME,
+                        static_cast<std::int64_t>(run.rt.realtimeSinceStartup()));
+    run.rt.AdvanceRealTime(600.0);  // ten minutes in the city
+    GameRun::Save();
+    first = stored();
+    ASSERT_GE(first, 604);
+  }
+  for (int later = 0; later < 2; ++later) {
+    GameRun run(scratch.path());
+    PlayerCharacter* hero = run.LoadHero();
+    ASSERT_TRUE(hero);
+    // The case itself: the stamp the earlier run left stands ahead of this runtime's clock.
+    if (later == 0)
+      ASSERT_GT(GamePrefs::LoadLong(GamePrefKey::CHAR_TIME_PLAYED_IN_SECONDS_LAST_SAVED_TIME, 0),
+                static_cast<std::int64_t>(run.rt.realtimeSinceStartup()));
+    GameRun::Save();
+    const std::int64_t again = stored();
+    EXPECT_GE(again, first) << "run " << later + 2;
+    EXPECT_LT(again, first + 600) << "run " << later + 2 << " counted time it did not run";
+    first = again;
+  }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "engine/Engine.h"
 #include "engine/services/Json.h"
 #include "engine/services/JsonDiff.h"
+#include "foundation/CustomPlatformUtils.h"
+#include "items/PlayerEquipment.h"
 #include "records/PlayerData_24.h"
 #include "records/PlayerDataVersions.h"
 #include "stats/PlayerStats.h"
@@ -33,6 +35,14 @@ std::vector<std::string> MemberNames(const std::string& json) {
   const engine::JsonValue object = engine::JsonRecords::ParseObject(json);
   for (const auto& [key, value] : object.items()) names.push_back(key);
   return names;
+}
+
+// The hero the character registry finds: a mage on its tagged object.
+MageCharacter& AddMage(engine::Runtime& rt) {
+  rt.CreateObject("CharacterManager").AddComponent<CharacterManager>();
+  engine::SceneObject& object = rt.CreateObject("Player");
+  object.SetTag("Player");
+  return object.AddComponent<MageCharacter>();
 }
 
 TEST(PlayerData24, NewRecordWritesTheSaveLayoutMemberForMember) {
@@ -202,10 +212,8 @@ TEST(PlayerData24, TheCharactersCountersTravelBetweenTheHeroAndTheRecord) {
 TEST(PlayerData24, ADamagedSkillRecordIsHealedOnLoadWithAWarningNamingEachField) {
   engine::Runtime rt;
   engine::LogCapture log;
-  rt.CreateObject("CharacterManager").AddComponent<CharacterManager>();
-  engine::SceneObject& object = rt.CreateObject("Player");
-  object.SetTag("Player");
-  MageCharacter& hero = object.AddComponent<MageCharacter>();
+  MageCharacter& hero = AddMage(rt);
+  engine::SceneObject& object = hero.sceneObject();
   hero.skills = &object.AddComponent<MageSkills>();
   HeroSkillTrees::ForRuntime().Build(hero, *hero.skills, CharacterClass::MAGE);
   PlayerSkills& tree = *hero.skills;
@@ -246,6 +254,54 @@ TEST(PlayerData24, ADamagedSkillRecordIsHealedOnLoadWithAWarningNamingEachField)
   }
   EXPECT_EQ(tree.GetSelectedSkill(2), tree.BlockSkill(1, 3)->Get());
   EXPECT_EQ(log.Texts(engine::LogLevel::Warning).size(), 8u);
+}
+
+// A forged or damaged record's purse, level, points and counters are read as the nearest value a
+// hero can reach, each healed field warned by name, as the skill records are.
+TEST(PlayerData24, ForgedCountersAreHealedOnLoadToWhatAHeroCanReach) {
+  struct Case {
+    const char* name;
+    std::int32_t money, level, exp, statPoints;
+    std::int64_t kills, played;
+    std::int32_t readMoney, readLevel, readExp, readStatPoints;
+    std::int64_t readKills, readPlayed;
+    std::vector<std::string> warned;
+  };
+  const Case cases[] = {
+      {"a sound record", 160, 12, 300, 5, 40, 3600, 160, 12, 300, 5, 40, 3600, {}},
+      {"a billion in the purse", 1'000'000'000, 12, 300, 5, 40, 3600, 100'000'000, 12, 300, 5, 40, 3600, {"money"}},
+      {"a debt", -5, 12, 300, 5, 40, 3600, 0, 12, 300, 5, 40, 3600, {"money"}},
+      {"beyond the last level", 160, 150, -3, -1, 40, 3600, 160, 99, 0, 0, 40, 3600,
+       {"currentLevel", "currentExp", "statPointsToSpent"}},
+      {"counters below zero", 160, 12, 300, 5, -4, -4, 160, 12, 300, 5, 0, 0, {"charTimePlayedInSeconds"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Runtime rt;
+    engine::LogCapture log;
+    MageCharacter& hero = AddMage(rt);
+    engine::SceneObject& object = hero.sceneObject();
+    PlayerStats& stats = object.AddComponent<PlayerStats>();
+    PlayerEquipment& equipment = object.AddComponent<PlayerEquipment>();
+    hero.equipment = &equipment;
+    PlayerData_24 record;
+    record.appVersion = CustomPlatformUtils::GetGameBuildNumberVersion();  // the shops keep their lists
+    record.money = c.money;
+    record.currentLevel = c.level;
+    record.currentExp = c.exp;
+    record.statPointsToSpent = c.statPoints;
+    record.charKills = c.kills;
+    record.charTimePlayedInSeconds = c.played;
+    record.LoadPlayerFromData();
+    EXPECT_EQ(equipment.money, c.readMoney);
+    EXPECT_EQ(stats.CurrentLevel(), c.readLevel);
+    EXPECT_EQ(stats.pointsToSpent, c.readStatPoints);
+    EXPECT_EQ(hero.charKills, c.readKills);
+    EXPECT_EQ(hero.charTimePlayedInSeconds, c.readPlayed);
+    for (const std::string& field : c.warned)
+      EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Warning, "Saved " + field + " ")) << field;
+    if (c.warned.empty()) EXPECT_FALSE(log.ContainsSubstring(engine::LogLevel::Warning, "is out of range"));
+  }
 }
 
 }  // namespace

@@ -64,6 +64,39 @@ TEST(FindSave, NewestByWriteTimeThenByPath) {
   EXPECT_EQ(GameData::FindNewestSavePathForPlayer("Nobody"), "");
 }
 
+TEST(FindSave, AtEqualTimesTheNameFieldsAsNumbersThenTheRecordsCountersDecide) {
+  struct File {
+    std::string name;
+    int level;
+    std::int64_t timePlayed;
+  };
+  const struct Case {
+    const char* name;
+    std::vector<File> files;
+    std::size_t newest;  // index into files
+  } cases[] = {
+      // As text "_9_" sorts after "_10_".
+      {"level 9 and level 10", {{"Hero", 9, 10}, {"Hero", 10, 20}}, 1},
+      {"level 99 and level 100", {{"Hero", 100, 20}, {"Hero", 99, 10}}, 0},
+      // Names that differ only in letter case tie: the record that has been played longer.
+      {"the record played longer, named first", {{"Hero", 10, 50}, {"hero", 10, 40}}, 0},
+      {"the record played longer, named last", {{"Hero", 10, 40}, {"hero", 10, 50}}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    save_test::World world;
+    std::vector<std::string> paths;
+    const auto written = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(10);
+    for (const File& file : c.files) {
+      auto record = Hero(file.name, file.level);
+      record->charTimePlayedInSeconds = file.timePlayed;
+      paths.push_back(world.PlaceSave(record));
+      std::filesystem::last_write_time(paths.back(), written);  // the very same time
+    }
+    EXPECT_EQ(GameData::FindNewestSavePathForPlayer("Hero"), paths[c.newest]);
+  }
+}
+
 TEST(FindSave, ATooSmallOnlyCandidateIsReturnedForItsRecovery) {
   save_test::World world;
   const std::string path = world.PlaceFile(world.SavePath(kHeroFile), Fixture("ten-bytes.save"));
@@ -118,6 +151,44 @@ TEST(LoadSave, AMissingPrimaryIsRestoredFromTheNewestUsableBackup) {
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "Primary save missing for Hero; restored from backup: " + folder + "/" +
                                                   kHeroFile + "__1766050001 -> " + primary));
   EXPECT_EQ(ReadText(primary), Stored(400));
+}
+
+// A copied folder: the file times are those of the copy, which wrote the newer backup first.
+TEST(LoadSave, ACopiedFolderRestoresTheNewerBackupAndKeepsIt) {
+  enum class Damage { RandomBytes, Missing, HugeCompanion, HugeNewestBackup };
+  const struct Case {
+    const char* name;
+    Damage damage;
+  } cases[] = {{"random bytes in place", Damage::RandomBytes},
+               {"no primary", Damage::Missing},
+               {"random bytes and a gigabyte companion beside", Damage::HugeCompanion},
+               {"random bytes and a gigabyte backup of the newest stamp", Damage::HugeNewestBackup}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    save_test::World world;
+    const std::string folder = world.BackupFolder("Hero");
+    const std::string older = folder + "/" + kHeroFile + "__1766050000";
+    const std::string newer = folder + "/" + kHeroFile + "__1766050100";
+    world.PlaceFile(newer, Stored(160));
+    world.PlaceFile(older, Stored(0));
+    SetWriteTime(newer, -20);
+    SetWriteTime(older, -10);
+    const std::string primary = world.SavePath(kHeroFile);
+    if (c.damage != Damage::Missing) world.PlaceFile(primary, std::string("\x13\x9f\x00\xfe random \x01\x02 bytes", 24));
+    const std::string huge = c.damage == Damage::HugeCompanion ? primary + ".bak"
+                             : c.damage == Damage::HugeNewestBackup ? folder + "/" + kHeroFile + "__1766050200"
+                                                                    : std::string();
+    if (!huge.empty()) {
+      world.PlaceFile(huge, "");
+      std::filesystem::resize_file(huge, 1ull << 30);  // sparse: no disk
+    }
+    auto record = world.data().LoadPlayerData("Hero", false);
+    EXPECT_EQ(Money(record), 160);
+    ASSERT_TRUE(save_test::World::Drain());
+    EXPECT_EQ(ReadText(primary), Stored(160));
+    EXPECT_EQ(ReadText(newer), Stored(160));
+    if (!huge.empty()) std::filesystem::remove(huge);
+  }
 }
 
 TEST(LoadSave, NoSaveAnywhereIsReported) {
@@ -285,6 +356,50 @@ TEST(LoadRecovery, OutOfRangeNumbersLeaveTheirFieldsAtTheDefaults) {
   EXPECT_EQ(record->statPointsToSpent, 0);
   EXPECT_EQ(record->enemyLevelSeeds, (std::vector<std::int32_t>{1, 0, 0, 7}));
   EXPECT_EQ(record->tipCompletedSeeds, (std::vector<bool>{true, false, false}));
+}
+
+// A record forged with the shipped cipher settings: its enumerations name no member.
+TEST(LoadRecovery, ARecordWhoseEnumerationNamesNoMemberIsRefusedOnEveryWayIn) {
+  const struct Case {
+    const char* field;
+    void (*forge)(PlayerData_24&);
+  } cases[] = {
+      {"playerClass 99", [](PlayerData_24& r) { r.playerClass = static_cast<CharacterClass>(99); }},
+      {"difficulty 77", [](PlayerData_24& r) { r.difficulty = static_cast<Difficulty>(77); }},
+      {"gameLevel 55", [](PlayerData_24& r) { r.gameLevel = static_cast<DungeonFloor>(55); }},
+      {"location 42", [](PlayerData_24& r) { r.location = static_cast<CustomLocation>(42); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    auto forged = Hero("Hero", 12, 999);
+    c.forge(*forged);
+    const std::string refusal = std::string("Refused a player record: its ") + c.field + " names no member";
+    save_test::World world;
+    const std::string backup = world.BackupFolder("Hero") + "/" + kHeroFile + "__1766050000";
+    {  // a local save: the sound backup beside it is loaded instead
+      world.PlaceFile(world.SavePath(kHeroFile), save_test::World::StoredText(forged));
+      world.PlaceFile(backup, Stored(400));
+      engine::LogCapture log;
+      EXPECT_EQ(Money(world.data().LoadPlayerData("Hero", false)), 400);
+      EXPECT_TRUE(log.Contains(LogLevel::Warning, refusal));
+    }
+    {  // a backup, the only copy left
+      ClearSaveFolders(world);
+      world.PlaceFile(backup, save_test::World::StoredText(forged));
+      engine::LogCapture log;
+      EXPECT_EQ(world.data().LoadPlayerData("Hero", false), nullptr);
+      EXPECT_TRUE(log.Contains(LogLevel::Warning, refusal));
+    }
+    {  // a cloud copy: nothing is named or written after it
+      ClearSaveFolders(world);
+      const CloudSavedGame named{"Hero"};
+      engine::LogCapture log;
+      GameSave save(&named, GamePrefs::encryptionUtils().Encrypt(forged->ToJson(true)));
+      EXPECT_FALSE(save.loadedSuccessfully);
+      EXPECT_TRUE(log.Contains(LogLevel::Warning, refusal));
+      EXPECT_TRUE(session_test::FilesIn(world.SaveFolder()).empty());
+    }
+  }
 }
 
 // ---- Saves from stored text and from cloud copies ----

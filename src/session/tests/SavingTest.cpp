@@ -438,6 +438,54 @@ TEST(Saving, NothingIsTrimmedThroughABackupFolderLinkedOutOfTheDataFolder) {
   EXPECT_TRUE(Exists(stale));
 }
 
+// Every file below a folder, by its path relative to the folder.
+std::set<std::string> FilesBelow(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    names.insert(std::filesystem::relative(entry.path(), folder).string());
+  return names;
+}
+
+TEST(Saving, NoBackupIsWrittenThroughALinkOutOfTheDataFolder) {
+  enum class Link { HeroFolderOut, AllBackupsOut, Dangling, InsideData };
+  const struct Case {
+    const char* name;
+    Link link;
+  } cases[] = {{"the character's folder links out", Link::HeroFolderOut},
+               {"the folder of all backups links out", Link::AllBackupsOut},
+               {"a link to nowhere", Link::Dangling},
+               {"a link that stays in the data folder", Link::InsideData}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    session_test::Scratch outside;
+    session_test::Write(outside / "file", "not the game's");
+    save_test::World world;
+    const std::string all = CustomConstants::BACKUP_FOLDER_PATH;
+    const std::string inside = world.path() + "/elsewhere";
+    std::filesystem::create_directories(inside);
+    if (c.link != Link::AllBackupsOut) std::filesystem::create_directories(all);
+    switch (c.link) {
+      case Link::HeroFolderOut: std::filesystem::create_directory_symlink(outside.path(), world.BackupFolder("Hero")); break;
+      case Link::AllBackupsOut: std::filesystem::create_directory_symlink(outside.path(), all); break;
+      case Link::Dangling: std::filesystem::create_directory_symlink(outside / "gone", world.BackupFolder("Hero")); break;
+      case Link::InsideData: std::filesystem::create_directory_symlink(inside, world.BackupFolder("Hero")); break;
+    }
+    engine::LogCapture log;
+    SetUtcSeconds(world.rt(), 1766050000);
+    world.data().SavePlayerData(Hero("Hero", 12, 100), true, false, SaveReason::ON_APPLICATION_PAUSED);
+    SetUtcSeconds(world.rt(), 1766050001);
+    world.data().SavePlayerData(Hero("Hero", 12, 101), SaveReason::LEVEL_COMPLETED);
+    ASSERT_TRUE(world.Drain());
+    EXPECT_EQ(ReadText(world.SavePath("Hero_2_12_1_5_24_2_0.save")), save_test::World::StoredText(Hero("Hero", 12, 101)));
+    EXPECT_EQ(FilesBelow(outside.path()), (std::set<std::string>{"file"}));
+    const bool refused = c.link != Link::InsideData;
+    EXPECT_EQ(log.ContainsSubstring(LogLevel::Warning,
+                                    "Backup refused, the backup folder is a link that leads out of the data folder: "),
+              refused);
+    EXPECT_EQ(FilesBelow(inside).size(), refused ? 0u : 2u);
+  }
+}
+
 TEST(Saving, OlderSavesAreKeptWhenTheSaveFolderLinksOutOfTheDataFolder) {
   session_test::Scratch outside;
   save_test::World world;

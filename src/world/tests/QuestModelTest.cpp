@@ -251,12 +251,66 @@ TEST_F(QuestModel, HostileSeedsAreUnreadableAndLeaveTheQuestAsItWas) {
     EXPECT_EQ(quest.currentProgress, 0) << seed;
     EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Warning, "Unreadable quest seed")) << seed;
   }
-  // A seed of another quest is read into the quest at its position, and the mismatch is logged.
+  // A seed of another quest is not read into this one: the mismatch is logged, the state kept.
   engine::LogCapture log;
-  EXPECT_TRUE(quest.LoadQuestFromSeed("05012008009", {}));
+  EXPECT_FALSE(quest.LoadQuestFromSeed("05012008009", {}));
   EXPECT_EQ(quest.id, QuestId::QUEST_01_ACT1_FIRST_VISIT);
-  EXPECT_EQ(quest.state, QuestState::STARTED);
-  EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Warning, "names quest 5"));
+  EXPECT_EQ(quest.state, QuestState::AVAILABLE);
+  EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Warning, "names quest 5 but stands at quest 1"));
+}
+
+// A list whose seeds stand at other quests' places (rotated, edited, damaged): a seed goes to the
+// quest it names when that quest has none of its own, else it is dropped; no quest ever takes
+// another quest's state.
+TEST_F(QuestModel, ASeedStandingAtAnotherQuestGoesToItsOwnQuestOrIsDropped) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> seeds;
+    std::vector<std::string> loaded;
+    const char* warning;
+  };
+  const std::vector<std::string> before{"01005000001", "02005002003", "03005004005"};  // all failed
+  const Case cases[] = {
+      {"rotated by one", {"02014002003", "03004004005", "01014000001"},
+       {"01014000001", "02014002003", "03004004005"}, "names quest 1 but stands at quest 3; read into quest 1"},
+      {"a second seed of a quest with its own", {"01014000001", "01004000001", "03004004005"},
+       {"01014000001", "02005002003", "03004004005"}, "names quest 1 but stands at quest 2; dropped"},
+      {"a quest the list does not hold", {"27014052053", "02004002003", "03004004005"},
+       {"01005000001", "02004002003", "03004004005"}, "names quest 27 but stands at quest 1; dropped"},
+      {"two stray seeds of one quest", {"03014004005", "03004004005", "02014002003"},
+       {"01005000001", "02014002003", "03014004005"}, "names quest 3 but stands at quest 2; dropped"},
+      {"a stray seed where its quest's own is unreadable", {"01-14000001", "01014000001", "03004004005"},
+       {"01014000001", "02005002003", "03004004005"}, "names quest 1 but stands at quest 2; read into quest 1"},
+  };
+  quests.quests.reserve(3);
+  for (QuestId id : {QuestId::QUEST_01_ACT1_FIRST_VISIT, QuestId::QUEST_02_ACT1_DIFFERENT_WAY_OUT,
+                     QuestId::QUEST_03_ACT1_JUSTIFIED_REVENGE})
+    Add(id).state = QuestState::FAILED;
+  ASSERT_EQ(quests.GetQuestSeeds(), before);
+  for (const Case& c : cases) {
+    for (Quest& quest : quests.quests) quest.state = QuestState::FAILED, quest.currentProgress = 0;
+    engine::LogCapture log;
+    quests.LoadDataFromSeeds(c.seeds, {});
+    EXPECT_EQ(quests.GetQuestSeeds(), c.loaded) << c.name;
+    EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Warning, c.warning)) << c.name;
+  }
+}
+
+// The whole game's list rotated by one loads as the list in order would.
+TEST_F(QuestModel, TheGamesQuestListRotatedByOneLoadsAsInOrder) {
+  quests.quests = QuestContent::Load(QuestContent::DefaultFolder()).quests;
+  for (std::size_t i = 0; i < quests.quests.size(); ++i) {
+    Quest& quest = quests.quests[i];
+    quest.state = i % 2 ? QuestState::COMPLETED : QuestState::FAILED;
+    quest.currentProgress = std::min<std::int32_t>(quest.endProgress, static_cast<std::int32_t>(i % 3));
+  }
+  const std::vector<std::string> inOrder = quests.GetQuestSeeds();
+  ASSERT_EQ(inOrder.size(), 27u);
+  std::vector<std::string> rotated = inOrder;
+  std::rotate(rotated.begin(), rotated.begin() + 1, rotated.end());
+  quests.ResetQuests();
+  quests.LoadDataFromSeeds(rotated, {});
+  EXPECT_EQ(quests.GetQuestSeeds(), inOrder);
 }
 
 TEST_F(QuestModel, AQuestFailsByFloorUnlessItIsFinished) {

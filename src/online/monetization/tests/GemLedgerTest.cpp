@@ -178,6 +178,45 @@ TEST_F(GemLedger, BucketsBalanceAndTotalsOfEditedValuesWrapAround) {
   EXPECT_EQ(GamePrefs::LoadLong(GamePrefKey::TOTAL_GEMS_SPENT, 0), kMin + 4);
 }
 
+// A forged negative entry is refused whichever list holds it (the shared record is list 1 when
+// the preferences take it in, list 2 when it takes the preferences in): the wallet that the
+// stored ledger gives never goes below zero.
+TEST_F(GemLedger, AForgedDebtIsRefusedInEitherDirection) {
+  const GemOperation earned = At(3, 21), forged = At(2, -1000), spent = At(1, -20);
+  struct Row {
+    const char* name;
+    std::optional<std::vector<GemOperation>> first;
+    std::optional<std::vector<GemOperation>> second;
+    std::vector<GemOperation> merged;
+    const char* refusal;
+  };
+  const Row rows[] = {
+      {"forged in list 2", std::vector<GemOperation>{earned}, std::vector<GemOperation>{earned, forged}, {earned},
+       "refused list 2 entry, it would leave the ledger's total negative"},
+      {"forged in list 1", std::vector<GemOperation>{earned, forged}, std::vector<GemOperation>{earned}, {earned},
+       "refused list 1 entry, it would leave the ledger's total negative"},
+      {"forged in list 1 alone", std::vector<GemOperation>{earned, forged}, std::nullopt, {earned},
+       "refused list 1 entry, it would leave the ledger's total negative"},
+      {"forged in list 2 alone", std::nullopt, std::vector<GemOperation>{forged, earned}, {earned},
+       "refused list 2 entry, it would leave the ledger's total negative"},
+      {"a spend within the total, in list 1", std::vector<GemOperation>{earned, spent}, std::vector<GemOperation>{earned},
+       {earned, spent}, nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    GamePrefs::DeleteKey(GamePrefKey::MONETIZATION_GEM_OPERATIONS);
+    engine::LogCapture log;
+    const auto first = row.first;
+    const auto second = row.second;
+    EXPECT_EQ(wallet->MergeGemOperationLists(first ? &*first : nullptr, second ? &*second : nullptr, true, true),
+              row.merged);
+    EXPECT_EQ(Stored(), row.merged);
+    if (row.refusal) EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Error, row.refusal));
+    wallet->SyncCurrentGemCountFromOperations();
+    EXPECT_GE(InAppPurchaseManager::GetCurrentGemCount(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace game
 

@@ -1,11 +1,13 @@
 // The blocks of a report's body for a fake device, and the sender's small file operations.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/Engine.h"
 #include "engine/render/Display.h"
+#include "foundation/BuildSettings.h"
 #include "engine/services/Files.h"
 #include "online/services/CustomEmailSender.h"
 #include "online/services/LogViewer.h"
@@ -231,6 +233,37 @@ TEST(BugReportContents, MailSettingsFilesAndTheirGaps) {
                              "mail_smtp_port = 70000\n"})
     EXPECT_FALSE(game::MailSettings::Parse(broken).IsComplete()) << broken;
   EXPECT_EQ(game::MailSettings::Parse("").port, 587);
+}
+
+TEST(BugReportContents, TheMailSettingsFileIsReadOnlyWhenSmallAndRegular) {
+  services_testing::FreshRuntime fresh;
+  const std::string folder = fresh.scratch.path();
+  const std::string complete =
+      "mail_smtp_server = smtp.example.test\nmail_account = a@example.test\nmail_password = p\n"
+      "mail_recipient = b@example.test\n";
+  std::ofstream(folder + "/mail.settings") << complete;
+  std::ofstream(folder + "/padded.settings") << complete << std::string(game::MailSettings::kMaxSettingsFileBytes, '#');
+  ASSERT_EQ(::mkfifo((folder + "/fifo").c_str(), 0600), 0);
+  struct Case {
+    std::string file;
+    bool loaded;
+    std::string warning;
+  } cases[] = {
+      {folder + "/mail.settings", true, ""},
+      // A FIFO would block the main thread until a writer came; /dev/zero never ends.
+      {folder + "/fifo", false, "The mail settings file cannot be read (not a regular file)"},
+      {"/dev/zero", false, "The mail settings file cannot be read (not a regular file)"},
+      {folder + "/padded.settings", false, "The mail settings file cannot be read (larger than 65536 bytes)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    game::BuildSettings::Override("mail_settings_file", c.file);
+    engine::LogCapture log;
+    const std::optional<game::MailSettings> settings = game::MailSettings::Load();
+    EXPECT_EQ(settings.has_value(), c.loaded);
+    if (c.loaded) EXPECT_EQ(settings->server, "smtp.example.test");
+    if (!c.warning.empty()) EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.warning));
+  }
 }
 
 }  // namespace

@@ -104,6 +104,33 @@ TEST(CrossPromoThumbnails, AnUndecodableCacheFileIsReplacedByTheDownload) {
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), scene.png);
 }
 
+TEST(CrossPromoThumbnails, APictureBeyondTheThumbnailBoundIsRefusedFromDiskAndDownload) {
+  const int side = SupabaseCrossPromo::kMaxThumbnailSide;
+  struct Case {
+    int width, height;
+    bool shown;
+  } cases[] = {{side, 2, true}, {side + 1, 2, false}, {2, side + 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    ThumbScene scene;
+    scene.png = imagetest::Png(c.width, c.height, {{10, 20, 30, 255}});
+    scene.backend.files["/thumb/a.png"] = nettest::Response{200, {}, scene.png, false};
+    PromoRun run(scene.folder.path(), &scene.backend);
+    scene.url = run.server.base() + "/thumb/a.png";
+    SupabaseCrossPromo& panel = run.CreatePanel();
+    // The same picture already cached on disk, then downloaded again once the cache is refused.
+    engine::Directories::Create(panel.thumbCacheDir);
+    engine::Files::WriteAllText(panel.GetThumbCachePath(scene.url), scene.png);
+    engine::ui::RawImage& image = *panel.thumbnailImage;
+    image.sceneObject().SetActive(true);
+    panel.RequestThumbnail(scene.url, &image);
+    run.Settle();
+    EXPECT_EQ(image.sceneObject().activeSelf(), c.shown);
+    EXPECT_EQ(static_cast<bool>(image.texture), c.shown);
+    EXPECT_EQ(run.Requests("/thumb/").size(), c.shown ? 0u : 1u);
+  }
+}
+
 TEST(CrossPromoThumbnails, NoAddressOrAFailedDownloadLeavesTheWidgetOff) {
   ThumbScene scene;
   PromoRun run(scene.folder.path(), &scene.backend);
