@@ -8,34 +8,21 @@
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "enemies/EnemyCharacter.h"
-#include "session/CustomSceneManager.h"
-#include "session/GameData.h"
 #include "session/GameManager.h"
-#include "session/HeadlessSession.h"
-#include "session/tests/BootedRuntime.h"
-#include "types/CustomScene.h"
+#include "session/tests/NewHeroVisit.h"
 #include "types/DungeonFloor.h"
 #include "world/NpcAndShrineInteractables.h"
 #include "world/QuestManager.h"
 
 namespace {
 
-constexpr float kDelta = 0.02f;
+constexpr float kDelta = session_test::NewHeroVisit::kDelta;
 // More than the second after which the level hands its triggers to the enemies.
 constexpr int kLateStartFrames = 80;
 
-struct Visit : session_test::BootedRuntime {
-  Visit() : BootedRuntime(kDelta) {}
-  static bool Playing() { return game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded; }
+struct Visit : session_test::NewHeroVisit {
   bool Play(game::CustomLocation location, game::DungeonFloor floor) {
-    game::GameData& data = game::GameData::Instance();
-    if (game::SelectNewCharacter(data, "Hero", game::CharacterClass::WARDEN, false)) return false;
-    data.loadLocation = location;
-    data.loadFloorNumber = floor;
-    game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
-    for (int i = 0; i < 2000 && !Playing(); ++i) rt.Step(kDelta);
-    rt.StepFrames(kLateStartFrames, kDelta);
-    return Playing();
+    return NewHeroVisit::Play(location, floor, game::Difficulty::NORMAL, kLateStartFrames);
   }
   static game::Quest& QuestOf(int id) { return *game::QuestManager::Instance().GetQuest(static_cast<game::QuestId>(id)); }
   // Strikes the enemy down as a hero's blow would.
