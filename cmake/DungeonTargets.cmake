@@ -60,7 +60,11 @@ function(dungeon_use_pch target kind)
         target_compile_options(${owner} PRIVATE -fno-semantic-interposition)
       endif()
     else()
-      target_precompile_headers(${owner} PRIVATE ${DUNGEON_PCH_STD} <gmock/gmock.h> <gtest/gtest.h>)
+      # TestPaths.h by its name below the checkout: an absolute path in the header list would
+      # make the precompiled header, and every test source with it, differ between clones.
+      target_precompile_headers(${owner} PRIVATE ${DUNGEON_PCH_STD} <gmock/gmock.h> <gtest/gtest.h>
+                                <cmake/TestPaths.h>)
+      target_include_directories(${owner} PRIVATE ${DUNGEON_ROOT})
       target_link_libraries(${owner} PRIVATE GTest::gmock GTest::gtest)
     endif()
   endif()
@@ -123,11 +127,18 @@ function(dungeon_tests name dir)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name}_tests ${sources})
+  # The program's folders stand in one generated source (cmake/TestPaths.h says why).
+  set(paths ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests_paths.cpp)
+  file(CONFIGURE OUTPUT ${paths} CONTENT
+       "const char* DungeonTestDataPath() { return \"${dir}/tests/data\"; }\nconst char* DungeonAssetsPath() { return \"${DUNGEON_ROOT}/assets\"; }\n")
+  add_executable(${name}_tests ${sources} ${paths})
   target_link_libraries(${name}_tests PRIVATE ${ARG_LIB} ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   dungeon_use_pch(${name}_tests test)
-  target_compile_definitions(${name}_tests PRIVATE DUNGEON_TEST_DATA="${dir}/tests/data"
-                                                   DUNGEON_ASSETS="${DUNGEON_ROOT}/assets")
+  if(NOT DUNGEON_PCH)
+    target_compile_options(${name}_tests PRIVATE -include ${DUNGEON_ROOT}/cmake/TestPaths.h)
+  endif()
+  target_compile_definitions(${name}_tests PRIVATE "DUNGEON_TEST_DATA=DungeonTestDataPath()"
+                                                   "DUNGEON_ASSETS=DungeonAssetsPath()")
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()

@@ -157,14 +157,27 @@ Runtime::~Runtime() {
   Log::SetEnabled(logEnabledAtStart_);
   Log::SetConsoleEcho(g_logEchoAtStart);
   g_current = nullptr;
+  RunEndHooks();
+  // Last, so that the end hooks' own entries still reach the runtime's listeners.
+  detail::RemoveLogListenersOf(this);
+}
+
+void Runtime::RunEndHooks() {
   std::vector<std::function<void()>> resets;
   {
     std::lock_guard lock(TheEndHooks().mutex);
     resets = TheEndHooks().hooks;
   }
   for (auto& reset : resets) reset();
-  // Last, so that the end hooks' own entries still reach the runtime's listeners.
-  detail::RemoveLogListenersOf(this);
+}
+
+void Runtime::ResetServices() {
+  while (!serviceOrder_.empty()) {
+    serviceSlots_.assign(serviceSlots_.size(), nullptr);
+    std::vector<std::shared_ptr<void>> ending;
+    ending.swap(serviceOrder_);
+    while (!ending.empty()) ending.pop_back();  // newest first
+  }
 }
 
 Runtime& Runtime::Current() {
@@ -515,6 +528,12 @@ SceneObject& Runtime::CreateObject(const std::string& name) {
 
 SceneObject& Runtime::CreateAsset(const std::string& name) {
   return AddRoot(*assets_, std::make_unique<SceneObject>(name));
+}
+
+void Runtime::DestroyAssets() {
+  std::vector<SceneObject*> roots;
+  for (auto& r : assets_->roots) roots.push_back(r.get());
+  for (SceneObject* r : roots) DestroyObjectNow(*r);
 }
 
 void Runtime::SetSceneRecursive(SceneObject& object, detail::SceneData* scene) {

@@ -60,6 +60,9 @@ class Runtime {
   // destruction, so the next runtime starts as a fresh process would. Registered once per
   // process, usually on first use; thread-safe. Never cleared.
   static void AddEndHook(std::function<void()> reset);
+  // Runs the end hooks now, in registration order, as a runtime's end does: a runtime kept across
+  // independent runs (a fuzz target's inputs) puts the process-wide state back between them.
+  static void RunEndHooks();
   void SetBuildScenes(std::vector<std::string> names) { buildScenes_ = std::move(names); }
   const std::vector<std::string>& BuildScenes() const { return buildScenes_; }
   // Earliest hooks, then before-first-scene hooks, then the first build scene is built.
@@ -102,6 +105,9 @@ class Runtime {
   SceneObject& CreateObject(const std::string& name);
   // A template object outside every scene: never updated or found, only instantiated.
   SceneObject& CreateAsset(const std::string& name);
+  // Destroys every template object (freed at the end of the frame), as the runtime's end does; the
+  // copies made of them stay.
+  void DestroyAssets();
   // Copies the object with its components (each keeping its enabled flag) and children.
   SceneObject& Instantiate(const SceneObject& original, Transform* parent = nullptr);
   SceneObject& Instantiate(const SceneObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
@@ -230,6 +236,10 @@ class Runtime {
     serviceSlots_[slot] = made.get();
     return *made;
   }
+  // Ends every service now, newest first, as the runtime's end does; each is made anew on its next
+  // use. For a runtime kept across independent runs, such as a fuzz target's inputs: the objects
+  // that use the services are destroyed first. A service that a destructor asks for is ended too.
+  void ResetServices();
   template <class T>
   T* FindService() const {
     const std::size_t slot = ServiceSlot<T>();

@@ -235,6 +235,28 @@ TEST_F(Lifecycle, ComponentDisabledBeforeItsFirstFrameStartsOnlyAfterBeingEnable
   EXPECT_TRUE(a.HasStarted());
 }
 
+TEST_F(Lifecycle, DestroyAssetsEndsTheTemplatesAndLeavesTheirCopies) {
+  Runtime rt;
+  auto& tpl = rt.CreateAsset("Tpl");
+  tpl.AddComponent<Probe>("t", false);
+  auto& child = rt.CreateAsset("TplChild");
+  child.transform().SetParent(&tpl.transform());
+  auto& other = rt.CreateAsset("Other");
+  const engine::Ref<engine::SceneObject> tplRef(&tpl), childRef(&child), otherRef(&other);
+  auto& copy = rt.Instantiate(tpl);
+  EXPECT_EQ(Take(), (Lines{"t:Awake", "t:OnEnable"}));
+  rt.DestroyAssets();
+  // The template never woke: it goes without callbacks, its child and the other template with it.
+  EXPECT_EQ(Take(), Lines{});
+  EXPECT_FALSE(tplRef || childRef || otherRef);
+  rt.Step(0.02f);
+  EXPECT_EQ(Take(), (Lines{"t:Start"}));
+  EXPECT_TRUE(copy.IsAlive());
+  EXPECT_EQ(rt.FindAll<Probe>().size(), 1u);
+  rt.DestroyAssets();  // none left
+  EXPECT_TRUE(copy.IsAlive());
+}
+
 TEST_F(Lifecycle, InstantiateCopiesComponentsWithTheirEnabledFlagsAndChildrenUnderNewIds) {
   Runtime rt;
   auto& tpl = rt.CreateAsset("Tpl");

@@ -44,6 +44,35 @@ TEST_F(RuntimeEnd, ServicesAreMadeOnFirstUseAndEachRuntimeHasItsOwn) {
   EXPECT_EQ(second.Service<Counter>().value, 0);
 }
 
+// Asks for the counter while it goes, as a preference flush asks for the store.
+struct AsksOnEnd {
+  explicit AsksOnEnd(Runtime& rt) : rt(rt) {}
+  ~AsksOnEnd() {
+    Note("asks on end");
+    rt.Service<Counter>().value = 9;
+  }
+  Runtime& rt;
+};
+
+TEST_F(RuntimeEnd, ResetServicesEndsEveryServiceNewestFirstAndMakesThemAnewOnUse) {
+  Runtime rt;
+  rt.Service<Owned>();
+  rt.Service<Counter>().value = 7;
+  rt.Service<AsksOnEnd>();
+  rt.Step(0.02f);
+  rt.ResetServices();
+  // Newest first; the counter that the last destructor made again is ended as well.
+  EXPECT_EQ(Take(), (Lines{"asks on end", "owned service destroyed"}));
+  EXPECT_EQ(rt.FindService<Counter>(), nullptr);
+  EXPECT_EQ(rt.FindService<Owned>(), nullptr);
+  EXPECT_EQ(rt.FindService<AsksOnEnd>(), nullptr);
+  EXPECT_EQ(rt.Service<Counter>().value, 0);
+  EXPECT_EQ(rt.Service<Owned>().frameAtMaking, 1);
+  rt.ResetServices();
+  rt.ResetServices();  // none made: nothing to end
+  EXPECT_EQ(Take(), (Lines{"owned service destroyed"}));
+}
+
 // Same-named types of anonymous namespaces in two files are two services, whichever is asked first.
 TEST_F(RuntimeEnd, SameNamedServiceTypesOfTwoFilesAreTwoServices) {
   for (bool firstFileFirst : {true, false}) {
@@ -86,6 +115,22 @@ TEST_F(RuntimeEnd, EndHooksRunAfterEveryRuntimeWithNoneCurrent) {
   armed = false;
   EXPECT_EQ(Take(), (Lines{"first ends", "owned service destroyed", "end hook, runtime current: no",
                            "end hook, runtime current: no"}));
+}
+
+TEST_F(RuntimeEnd, EndHooksRunOnRequestWhileTheRuntimeGoesOn) {
+  static int runs = 0;
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    Runtime::AddEndHook([] { ++runs; });
+  }
+  Runtime rt;
+  const int before = runs;
+  Runtime::RunEndHooks();
+  EXPECT_EQ(runs, before + 1);
+  EXPECT_EQ(&Runtime::Current(), &rt);
+  Runtime::RunEndHooks();
+  EXPECT_EQ(runs, before + 2);
 }
 
 TEST_F(RuntimeEnd, TheLogSwitchIsPutBackWhenTheRuntimeEnds) {

@@ -12,10 +12,11 @@
 #include "engine/Engine.h"
 #include "engine/services/tests/FuzzSupport.h"
 #include "foundation/Probability.h"
+#include "session/tests/fuzz/FuzzScene.h"
 
 namespace {
 
-// A copy of the game's data inside the process's temporary data folder (removed when the run ends).
+// A copy of the game's data inside the run's data folder (removed when the run ends).
 std::string dataFolder;
 
 }  // namespace
@@ -24,22 +25,28 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   dataFolder = fuzz_support::ScratchFolder("data");
   std::filesystem::copy(game::LevelContent::DefaultFolder() + "/..", dataFolder, std::filesystem::copy_options::recursive);
   engine::SceneRegistry::Register("FUZZ", [] { game::BuildLevelScene("FUZZ"); });
+  // The run's one runtime reads its content from the copy.
+  fuzz_support::Runtime(dataFolder);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
   content_fuzz::WriteContentFiles(input, dataFolder + "/dungeon");
-  engine::RuntimeOptions options;
-  options.dataPath = dataFolder;
-  engine::Runtime rt(std::move(options));
+  // The content is read anew for each input (the runtime's services end with the one before), and
+  // the floor with everything it made is destroyed at the end.
+  engine::Runtime& rt = scene_fuzz::Begin();
+  bool found = false;
   try {
-    if (!game::LevelContent::ForRuntime().FindLevel("FUZZ")) return 0;
+    found = game::LevelContent::ForRuntime().FindLevel("FUZZ") != nullptr;
   } catch (const game::LevelContentError&) {
-    return 0;  // refused: the level content target covers the reader's errors
+    // refused: the level content target covers the reader's errors
   }
-  game::Probability::rnd().SetSeed(static_cast<int>(size));
-  rt.LoadScene("FUZZ");
-  rt.StepFrames(3, 0.02f);
+  if (found) {
+    game::Probability::rnd().SetSeed(static_cast<int>(size));
+    rt.LoadScene("FUZZ");
+    rt.StepFrames(3, 0.02f);
+  }
+  scene_fuzz::End(rt);
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "dungeon/tests/fuzz/ContentFiles.h"
 #include "engine/Engine.h"
 #include "engine/services/tests/FuzzSupport.h"
+#include "session/tests/fuzz/FuzzScene.h"
 
 namespace {
 
@@ -20,18 +21,20 @@ std::string folder;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   folder = fuzz_support::ScratchFolder("dungeon");
+  scene_fuzz::Begin();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
   content_fuzz::WriteContentFiles(input, folder);
-  // The templates are assets of the runtime: a fresh one per input keeps them from piling up.
-  engine::Runtime rt;
+  // The templates are assets of the run's runtime, destroyed at the end of each input.
+  engine::Runtime& rt = scene_fuzz::Begin();
   try {
     (void)game::LevelContent::Load(folder);
   } catch (const game::LevelContentError& e) {
     if (std::string(e.what()).rfind(folder + "/", 0) != 0) std::abort();  // errors name the file
   }
+  scene_fuzz::End(rt);
   return 0;
 }

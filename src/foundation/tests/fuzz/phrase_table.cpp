@@ -12,6 +12,7 @@
 #include "foundation/TomeLocalization.h"
 #include "foundation/TomeLocalizationLoader.h"
 #include "foundation/TomeLocalizationMultiLoader.h"
+#include "session/tests/fuzz/FuzzScene.h"
 
 namespace {
 
@@ -31,14 +32,15 @@ void Load(engine::SceneObject& object, game::TomeLocalization& store, std::strin
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::SetEnabled(false);
+  scene_fuzz::Begin();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  // The phrase stores' shared state belongs to the runtime: a fresh one per input.
-  engine::Runtime rt;
+  // The phrase stores' shared state belongs to the runtime's services, ended with each input.
+  engine::Runtime& rt = scene_fuzz::Begin();
   engine::SceneObject& object = rt.CreateObject("Localization");
   object.SetActive(false);
   auto& store = object.AddComponent<game::TomeLocalization>();
@@ -57,5 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)game::TomeLocalization::GetTranslationText(name, {"Ann", 12, 2.5f});
     (void)game::TomeLocalization::GetTranslationText(name, {"only"});
   }
+  scene_fuzz::End(rt);
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "platform/services/RemoteConfigService.h"
 #include "session/EncryptionUtils.h"
 #include "session/GamePrefs.h"
+#include "session/tests/fuzz/FuzzScene.h"
 #include "types/GamePrefKey.h"
 
 namespace {
@@ -41,15 +42,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::SetEnabled(false);
   // Writes stay in memory: no frame ends, so the deferred save never runs.
   engine::Prefs::SetGameRunning(true);
+  scene_fuzz::Begin();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  // The objects belong to the runtime: a fresh one per input, with none of the entries that the
-  // previous one left in the run's data folder.
-  engine::Runtime rt;
-  engine::Prefs::Store().DeleteAll();
+  engine::Runtime& rt = scene_fuzz::Begin();
   const int form = data[0] % 4;
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
   using game::GamePrefs;
@@ -85,5 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)remote->GetFloat(key, 7.0f);
   (void)remote->GetLong(key, 7);
   (void)remote->GetBool(key, true);
+  scene_fuzz::End(rt);
   return 0;
 }

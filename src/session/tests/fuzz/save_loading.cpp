@@ -1,8 +1,6 @@
 // The loading chain over outside data: a save file's stored text with a companion and a backup,
 // the JSON reader of every record version with its escape repair and upgrade, and cloud copies.
 // Nothing may crash, and a loaded record must write itself back to the same JSON.
-#include <stdlib.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -20,31 +18,20 @@
 #include "session/GameData.h"
 #include "session/GameSave.h"
 #include "session/SaveIoWorker.h"
+#include "session/tests/fuzz/FuzzScene.h"
 #include "world/TipManager.h"
 
 namespace {
 
-struct World {
-  World() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "session-fuzz-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    folder = pattern;
-    std::atexit([] { std::filesystem::remove_all(folder); });
-    engine::RuntimeOptions options;
-    options.persistentDataPath = pattern;
-    rt = std::make_unique<engine::Runtime>(std::move(options));
-    data = &rt->CreateObject("GameData").AddComponent<game::GameData>();
-    // The oldest records' upgrade asks the item generator for a shop and counts the tips.
-    game::ItemManager& items = rt->CreateObject("ItemManager").AddComponent<game::ItemManager>();
-    items.generator = engine::Ref<game::CustomItemGenerator>(&items.sceneObject().AddComponent<game::CustomItemGenerator>());
-    rt->CreateObject("TipManager").AddComponent<game::TipManager>();
-  }
-  static inline std::string folder;
-  std::unique_ptr<engine::Runtime> rt;
-  game::GameData* data = nullptr;
-};
-
-World* world = nullptr;
+// The scene that the loading chain needs, made for each input in the run's one runtime.
+game::GameData& MakeScene(engine::Runtime& rt) {
+  game::GameData& data = rt.CreateObject("GameData").AddComponent<game::GameData>();
+  // The oldest records' upgrade asks the item generator for a shop and counts the tips.
+  game::ItemManager& items = rt.CreateObject("ItemManager").AddComponent<game::ItemManager>();
+  items.generator = engine::Ref<game::CustomItemGenerator>(&items.sceneObject().AddComponent<game::CustomItemGenerator>());
+  rt.CreateObject("TipManager").AddComponent<game::TipManager>();
+  return data;
+}
 
 void CheckRecord(const std::shared_ptr<game::IPlayerData>& record) {
   if (!record) return;
@@ -62,7 +49,7 @@ void Write(const std::string& path, const std::string& bytes) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::SetEnabled(false);
-  world = new World();
+  scene_fuzz::Begin();
   return 0;
 }
 
@@ -70,12 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const int mode = data[0] % 4;
   const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
-  game::GameData& gameData = *world->data;
+  engine::Runtime& rt = scene_fuzz::Begin();
+  game::GameData& gameData = MakeScene(rt);
   switch (mode) {
     case 0: {
       // A save file, its rollback companion and a backup cut from the input.
-      std::filesystem::remove_all(std::string(game::CustomConstants::SAVE_FOLDER_PATH));
-      std::filesystem::remove_all(std::string(game::CustomConstants::BACKUP_FOLDER_PATH));
       const std::size_t a = input.size() / 3, b = 2 * input.size() / 3;
       const std::string primary =
           engine::Paths::Combine(game::CustomConstants::SAVE_FOLDER_PATH, "Hero_2_12_1_5_24_2_0.save");
@@ -113,5 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   game::SaveIoWorker::Flush(10000);
+  // No file of this input is found by the next.
+  std::filesystem::remove_all(std::string(game::CustomConstants::SAVE_FOLDER_PATH));
+  std::filesystem::remove_all(std::string(game::CustomConstants::BACKUP_FOLDER_PATH));
+  scene_fuzz::End(rt);
   return 0;
 }

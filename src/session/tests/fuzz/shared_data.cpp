@@ -12,21 +12,20 @@
 #include "online/monetization/InAppPurchaseManager.h"
 #include "session/GameData.h"
 #include "session/SharedData_1.h"
+#include "session/tests/fuzz/FuzzScene.h"
 
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::SetEnabled(false);
   // Writes stay in memory: no frame ends, so the deferred save never runs.
   engine::Prefs::SetGameRunning(true);
+  scene_fuzz::Begin();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string json(reinterpret_cast<const char*>(data), size);
-  // The objects belong to the runtime: a fresh one per input, with none of the entries that the
-  // previous one left in the run's data folder.
-  engine::Runtime rt;
-  engine::Prefs::Store().DeleteAll();
+  engine::Runtime& rt = scene_fuzz::Begin();
   game::GameData* gameData = &rt.CreateObject("GameData").AddComponent<game::GameData>();
   rt.CreateObject("InAppPurchaseManager").AddComponent<game::InAppPurchaseManager>();
   const std::shared_ptr<game::ISharedData> theirs = gameData->LoadSharedDataFromJson(json);
@@ -44,5 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     theirs->MergePrefsFromData();
     (void)mine.ToJson(true);
   }
+  scene_fuzz::End(rt);
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "platform/services/Leaderboards.h"
 #include "platform/services/MobileServices.h"
 #include "session/GameData.h"
+#include "session/tests/fuzz/FuzzScene.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ struct Reader {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::SetEnabled(false);
   engine::Prefs::SetGameRunning(true);
+  scene_fuzz::Begin();
   return 0;
 }
 
@@ -64,8 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  engine::Runtime rt;
-  engine::Prefs::Store().DeleteAll();
+  engine::Runtime& rt = scene_fuzz::Begin();
   rt.CreateObject("GameData").AddComponent<game::GameData>();
   platform::MobileServices::StandIn().SignIn(scores.empty() ? "player" : scores.front().userId, "Player");
   rt.CreateObject("LeaderboardScoreReporter").AddComponent<game::LeaderboardScoreReporter>();
@@ -82,5 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rt.StepFrames(2, 0.02f);
   (void)panel.ToString();
   (void)own.ToString();
+  scene_fuzz::End(rt);
   return 0;
 }

@@ -14,18 +14,19 @@
 #include "session/EncryptionUtils.h"
 #include "session/GameData.h"
 #include "session/GamePrefs.h"
+#include "session/tests/fuzz/FuzzScene.h"
 #include "types/GamePrefKey.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::SetEnabled(false);
   engine::Prefs::SetGameRunning(true);
+  scene_fuzz::Begin();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::uint8_t> raw(data, data + size);
-  engine::Runtime rt;
-  engine::Prefs::Store().DeleteAll();
+  engine::Runtime& rt = scene_fuzz::Begin();
   rt.CreateObject("GameData").AddComponent<game::GameData>();
   rt.CreateObject("InAppPurchaseManager").AddComponent<game::InAppPurchaseManager>();
   platform::MobileServices::StandIn().SignIn("player", "Player");
@@ -43,5 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   game::GamePrefs::SaveLong(game::GamePrefKey::TOTAL_TIME_PLAYED_IN_SECONDS, 600);
   cloud.RestoreSharedDataFromCloud(false);
   rt.StepFrames(4, 0.02f);
+  scene_fuzz::End(rt);
   return 0;
 }

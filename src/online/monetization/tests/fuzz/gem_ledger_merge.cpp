@@ -11,6 +11,7 @@
 #include "engine/services/Json.h"
 #include "engine/services/PreferenceStore.h"
 #include "online/monetization/InAppPurchaseManager.h"
+#include "session/tests/fuzz/FuzzScene.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ bool Acceptable(const game::GemOperation& operation, const engine::DateTime& lat
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::SetEnabled(false);
   engine::Prefs::SetGameRunning(true);
+  scene_fuzz::Begin();
   return 0;
 }
 
@@ -38,8 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const std::exception&) {
     return 0;
   }
-  engine::Runtime rt;
-  engine::Prefs::Store().DeleteAll();
+  engine::Runtime& rt = scene_fuzz::Begin();
   auto& wallet = rt.CreateObject("InAppPurchaseManager").AddComponent<game::InAppPurchaseManager>();
   const std::vector<game::GemOperation> mine{game::GemOperation(30), game::GemOperation(-5)};
   const engine::DateTime latest =
@@ -50,5 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const game::GemOperation& operation : merged)
       if (!Acceptable(operation, latest)) std::abort();
   (void)wallet.GetTotalOperationGemCount();
+  scene_fuzz::End(rt);
   return 0;
 }

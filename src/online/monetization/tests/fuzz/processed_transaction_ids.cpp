@@ -11,11 +11,13 @@
 #include "engine/services/PreferenceStore.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "session/GamePrefs.h"
+#include "session/tests/fuzz/FuzzScene.h"
 #include "types/GamePrefKey.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::SetEnabled(false);
   engine::Prefs::SetGameRunning(true);
+  scene_fuzz::Begin();
   return 0;
 }
 
@@ -31,8 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (ids.empty()) return 0;
 
-  engine::Runtime rt;
-  engine::Prefs::Store().DeleteAll();
+  engine::Runtime& rt = scene_fuzz::Begin();
   game::GamePrefs::SaveString(game::GamePrefKey::PROCESSED_PURCHASE_TRANSACTION_IDS, stored);
   auto& store = rt.CreateObject("InAppPurchaseManager").AddComponent<game::InAppPurchaseManager>();
   store.InitializeSucceededHandler();
@@ -46,5 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool freshWasKnown =
       std::find(ids.begin(), ids.end(), "fresh-transaction-id-" + std::to_string(size)) != ids.end();
   if (InAppPurchaseManager::GetCurrentGemCount() != (freshWasKnown ? 0 : 300)) std::abort();
+  scene_fuzz::End(rt);
   return 0;
 }

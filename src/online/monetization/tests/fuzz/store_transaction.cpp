@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/services/PreferenceStore.h"
 #include "online/monetization/InAppPurchaseManager.h"
+#include "session/tests/fuzz/FuzzScene.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ std::string Part(const std::string& input, int index) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::SetEnabled(false);
   engine::Prefs::SetGameRunning(true);
+  scene_fuzz::Begin();
   return 0;
 }
 
@@ -38,8 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   transaction.productId = transaction.productName;
   transaction.transactionId = Part(input, 1);
   transaction.receipt = Part(input, 2);
-  engine::Runtime rt;
-  engine::Prefs::Store().DeleteAll();
+  engine::Runtime& rt = scene_fuzz::Begin();
   auto& store = rt.CreateObject("InAppPurchaseManager").AddComponent<game::InAppPurchaseManager>();
   const bool genuine = platform::StoreClient::Get().ValidateReceipt(transaction);
   store.PurchaseCompletedHandler(transaction);
@@ -47,5 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!genuine && once != 0) std::abort();
   store.PurchaseCompletedHandler(transaction);
   if (game::InAppPurchaseManager::GetCurrentGemCount() != once) std::abort();
+  scene_fuzz::End(rt);
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "online/services/RemoteConfigManager.h"
 #include "platform/services/RemoteConfigService.h"
 #include "session/GamePrefs.h"
+#include "session/tests/fuzz/FuzzScene.h"
 #include "types/Difficulty.h"
 #include "types/GamePrefKey.h"
 
@@ -18,13 +19,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::SetEnabled(false);
   // Writes stay in memory: no frame ends, so the deferred save never runs.
   engine::Prefs::SetGameRunning(true);
+  scene_fuzz::Begin();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  engine::Runtime rt;
-  engine::Prefs::Store().DeleteAll();
+  engine::Runtime& rt = scene_fuzz::Begin();
   const std::uint8_t kind = data[0];
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
 
@@ -78,5 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)remote.GetDifficultyDamageModifier(game::Difficulty::HELL_2, 1.0f);
   (void)remote.GetEnemyHitsToBeKilled(game::EnemyId::CAVE_TROLL, game::Difficulty::NORMAL, 1.0f);
   (void)remote.GetString("INTERSTITIAL_FORCED_TEST_ID", std::nullopt);
+  scene_fuzz::End(rt);
   return 0;
 }

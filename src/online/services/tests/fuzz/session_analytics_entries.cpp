@@ -10,18 +10,19 @@
 #include "online/services/CustomAnalyticsSender.h"
 #include "platform/services/DeviceFacts.h"
 #include "session/GamePrefs.h"
+#include "session/tests/fuzz/FuzzScene.h"
 #include "types/GamePrefKey.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::SetEnabled(false);
   engine::Prefs::SetGameRunning(true);
+  scene_fuzz::Begin();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1 + sizeof(std::int64_t)) return 0;
-  engine::Runtime rt;
-  engine::Prefs::Store().DeleteAll();
+  engine::Runtime& rt = scene_fuzz::Begin();
   platform::DeviceFacts::StandIn().profile = platform::PlatformProfile::Android;
   using game::GamePrefKey;
   using game::GamePrefs;
@@ -60,5 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // What the checks leave behind reads as no pending marker and no pending return.
   if (GamePrefs::LoadLong(GamePrefKey::ANALYTICS_AD_OPEN_UTC, 0) > 0) __builtin_trap();
   (void)CustomAnalyticsSender::TipStepName(static_cast<std::int32_t>(number));
+  scene_fuzz::End(rt);
   return 0;
 }

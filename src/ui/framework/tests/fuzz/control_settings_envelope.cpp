@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/services/tests/FuzzSupport.h"
 #include "ui/framework/ControlSettingsService.h"
 
 namespace {
@@ -33,23 +34,29 @@ struct FixedClock : game::ISettingsClock {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::SetEnabled(false);
+  fuzz_support::Runtime();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  engine::Runtime rt;
-  auto storage = std::make_shared<MemoryStorage>();
-  auto clock = std::make_shared<FixedClock>();
-  storage->envelope = std::string(reinterpret_cast<const char*>(data), size);
-  game::ControlSettingsService first(storage, clock);
-  std::int64_t revision = 0;
-  const std::optional<std::string> exported = first.ExportSection(revision);
-  (void)first.CommitSensitivity(static_cast<std::int32_t>(size % 30) - 10);
-  const std::string written = *storage->envelope;
-  game::ControlSettingsService second(storage, clock);
-  if (second.SortedRecords().size() != first.SortedRecords().size()) std::abort();
-  if (second.UnsupportedSections() != first.UnsupportedSections()) std::abort();
-  if (*storage->envelope != written) std::abort();
-  (void)exported;
+  // The services read and write only the input's own storage: the run's one runtime, with the
+  // process-wide state (the random draws of the change ids) put back after each input.
+  fuzz_support::Runtime();
+  {
+    auto storage = std::make_shared<MemoryStorage>();
+    auto clock = std::make_shared<FixedClock>();
+    storage->envelope = std::string(reinterpret_cast<const char*>(data), size);
+    game::ControlSettingsService first(storage, clock);
+    std::int64_t revision = 0;
+    const std::optional<std::string> exported = first.ExportSection(revision);
+    (void)first.CommitSensitivity(static_cast<std::int32_t>(size % 30) - 10);
+    const std::string written = *storage->envelope;
+    game::ControlSettingsService second(storage, clock);
+    if (second.SortedRecords().size() != first.SortedRecords().size()) std::abort();
+    if (second.UnsupportedSections() != first.UnsupportedSections()) std::abort();
+    if (*storage->envelope != written) std::abort();
+    (void)exported;
+  }
+  engine::Runtime::RunEndHooks();
   return 0;
 }
