@@ -28,6 +28,7 @@
 #include "stats/PlayerStats.h"
 #include "types/CustomScene.h"
 #include "world/LevelInteractables.h"
+#include "world/QuestManager.h"
 #include "world/StepTriggers.h"
 
 namespace game {
@@ -338,6 +339,8 @@ void Note(PlayerCharacter& hero, AutoPlayResult& result) {
   if (const PlayerStats* stats = hero.Stats()) result.heroLevel = stats->CurrentLevel();
   result.deaths = hero.charDeaths;
   if (const PlayerEquipment* equipment = hero.equipment.Get()) result.gold = equipment->money;
+  if (QuestManager* quests = QuestManager::InstanceIfSet())
+    result.questsCompleted = static_cast<int>(quests->GetQuests(QuestState::COMPLETED).size());
 }
 
 // Plays the loaded scene with the driver until it is left (the game manager goes with it), the
@@ -515,6 +518,7 @@ std::string AutoPlayRunSummary(int floors, const AutoPlayResult& r) {
          (floors == 1 ? " floor completed, hero level " : " floors completed, hero level ") +
          std::to_string(r.heroLevel) + ", " + std::to_string(r.tally.kills) + (r.tally.kills == 1 ? " kill, " : " kills, ") +
          std::to_string(r.deaths) + (r.deaths == 1 ? " death, " : " deaths, ") + std::to_string(r.gold) + " gold, " +
+         std::to_string(r.questsCompleted) + (r.questsCompleted == 1 ? " quest completed, " : " quests completed, ") +
          std::to_string(r.runFrames) + " frames: " + OutcomeText(r);
 }
 
