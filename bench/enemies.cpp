@@ -27,7 +27,7 @@
 #include "items/PlayerEquipment.h"
 #include "player/PlayerController.h"
 #include "player/PlayerControls.h"
-#include "session/GameSceneHud.h"
+#include "ui/screens/HudLayout.h"
 #include "stats/Health.h"
 #include "stats/PlayerStats.h"
 #include "ui/screens/GuiManager.h"

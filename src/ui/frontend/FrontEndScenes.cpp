@@ -60,7 +60,7 @@ void AddEventSystem(engine::SceneObject* firstSelected) {
 
 }  // namespace
 
-void BuildMainMenu() {
+MainMenuScript& AddMainMenu() {
   engine::SceneObject& canvas = engine::Runtime::Current().CreateObject("MainMenuCanvas");
   // The component comes up last, once its references are set.
   engine::SceneObject& menuObject = Child(canvas, "MainMenu", false);
@@ -90,9 +90,10 @@ void BuildMainMenu() {
   menu.privacyPolicyDialog = &privacy;
   menuObject.SetActive(true);
   AddEventSystem(&play.sceneObject());
+  return menu;
 }
 
-void BuildNewCharacterScene() {
+UINewCharacter& AddNewCharacterScreen() {
   engine::SceneObject& canvas = engine::Runtime::Current().CreateObject("NewCharacterCanvas");
   engine::SceneObject& screenObject = Child(canvas, "NewCharacter", false);
   UINewCharacter& screen = screenObject.AddComponent<UINewCharacter>();
@@ -167,9 +168,10 @@ void BuildNewCharacterScene() {
   screen.chooseControlsWindow = &controls;
   screenObject.SetActive(true);
   AddEventSystem(&screen.wardenButton->sceneObject());
+  return screen;
 }
 
-void BuildLoadCharacterScene() {
+UILoadGameWindow& AddLoadGameWindow() {
   engine::SceneObject& canvas = engine::Runtime::Current().CreateObject("LoadCharacterCanvas");
   engine::SceneObject& windowObject = Child(canvas, "LoadGameWindow", false);
   UILoadGameWindow& window = windowObject.AddComponent<UILoadGameWindow>();
@@ -196,9 +198,10 @@ void BuildLoadCharacterScene() {
   failed.loadingFailedHardcoreCharacterDialog = &Child(windowObject, "LoadingFailedHardcoreDialog", false);
   windowObject.SetActive(true);
   AddEventSystem(&window.loadButton->sceneObject());
+  return window;
 }
 
-void BuildLoadingScreen() {
+LoadSceneScript& AddLoadingScreen() {
   engine::SceneObject& canvas = engine::Runtime::Current().CreateObject("LoadingScreenCanvas");
   engine::SceneObject& screenObject = Child(canvas, "LoadingScreen", false);
   LoadSceneScript& screen = screenObject.AddComponent<LoadSceneScript>();
@@ -220,6 +223,7 @@ void BuildLoadingScreen() {
   screen.boosterDialog = &Child(canvas, "BoosterDialog", false);
   screenObject.SetActive(true);
   AddEventSystem(nullptr);
+  return screen;
 }
 
 }  // namespace game

@@ -13,7 +13,7 @@
 #include "platform/services/NetworkReachability.h"
 #include "session/GameData.h"
 #include "session/GameManager.h"
-#include "session/GameSceneHud.h"
+#include "ui/screens/HudLayout.h"
 #include "stats/PlayerStats.h"
 #include "types/CustomConstants.h"
 #include "types/Difficulty.h"

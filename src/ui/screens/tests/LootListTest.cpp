@@ -17,7 +17,7 @@
 #include "items/tests/EquipmentTestItems.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "session/GameManager.h"
-#include "session/GameSceneHud.h"
+#include "ui/screens/HudLayout.h"
 #include "ui/frontend/UIMenuInfoPanel.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/UIItemDescription.h"

@@ -1,4 +1,4 @@
-#include "session/GameSceneHud.h"
+#include "ui/screens/HudLayout.h"
 
 #include <memory>
 #include <string>
@@ -13,11 +13,15 @@
 #include "combat/RangerCharacter.h"
 #include "engine/ui/RectTransform.h"
 #include "player/ButtonController.h"
+#include "player/PlayerControls.h"
+#include "player/PlayerController.h"
 #include "ui/framework/UIProgressBar.h"
 #include "ui/screens/CharacterSheetPages.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/HudBars.h"
+#include "ui/frontend/UIMenuInfoPanel.h"
 #include "ui/screens/HudReadouts.h"
+#include "ui/screens/InfoPanelScript.h"
 #include "ui/screens/InventoryWindowLayout.h"
 #include "ui/screens/LayoutHelpers.h"
 #include "ui/screens/MoneyScripts.h"
@@ -27,6 +31,8 @@
 #include "ui/screens/UILootIconScript.h"
 #include "ui/screens/UILootList.h"
 #include "ui/screens/UISwitchMenu.h"
+#include "world/QuestManager.h"
+#include "world/TipManager.h"
 
 namespace game {
 
@@ -199,6 +205,87 @@ void AddEntryCityDialog(UISwitchMenu& tabs) {
 }
 
 }  // namespace
+
+void AddMessageLines(GuiManager& gui, QuestManager& quests, TipManager& tips) {
+  engine::Runtime& rt = engine::Runtime::Current();
+  const auto line = [&rt, &gui](const std::string& name) {
+    engine::SceneObject& o = rt.CreateObject(name);
+    o.transform().SetParent(&gui.transform(), false);
+    auto& panel = o.AddComponent<InfoPanelScript>();
+    panel.textPanel = engine::Ref<engine::ui::Text>(&o.AddComponent<engine::ui::Text>());
+    return engine::Ref<InfoPanelScript>(&panel);
+  };
+  gui.infoPanel = line("InfoPanel");
+  gui.importantInfoPanel = line("ImportantInfoPanel");
+  quests.questPanel = line("QuestInfoPanel");
+  tips.infoPanel = line("TipInfoPanel");
+  engine::SceneObject& menuPanel = rt.CreateObject("MenuInfoPanel");
+  menuPanel.transform().SetParent(&gui.transform(), false);
+  auto& menu = menuPanel.AddComponent<UIMenuInfoPanel>();
+  menu.textLabel = engine::Ref<engine::ui::Text>(&menuPanel.AddComponent<engine::ui::Text>());
+  gui.menuInfoPanel = engine::Ref<UIMenuInfoPanel>(&menu);
+}
+
+void AddActionButtons(PlayerCharacter& hero, GuiManager& gui) {
+  engine::Runtime& rt = engine::Runtime::Current();
+  engine::SceneObject& hud = rt.CreateObject("HudActionButtons");
+  ButtonController& buttons = hud.AddComponent<ButtonController>();
+  auto button = [&](const char* name) {
+    engine::SceneObject& object = rt.CreateObject(name);
+    object.transform().SetParent(&hud.transform(), false);
+    object.SetActive(false);
+    return engine::Ref<engine::SceneObject>(&object);
+  };
+  buttons.meleeButton = button("MeleeButton");
+  buttons.rangedButton = button("RangedButton");
+  buttons.emptyHandButton = button("EmptyHandButton");
+  buttons.defenseButton = button("DefenseButton");
+  buttons.parryBackground = button("ParryBackground");
+  buttons.healingButton = button("HealingButton");
+  buttons.shopButton = button("ShopButton");
+  buttons.shopGemButton = button("ShopGemButton");
+  buttons.talkButton = button("TalkButton");
+  buttons.openChestButton = button("OpenChestButton");
+  buttons.openDoorButton = button("OpenDoorButton");
+  buttons.backToCityButton = button("BackToCityButton");
+  buttons.bloodPortalButton = button("BloodPortalButton");
+  buttons.unlockButton = button("UnlockButton");
+  buttons.lockedButton = button("LockedButton");
+  buttons.switchLeverButton = button("SwitchLeverButton");
+  buttons.ladderButton = button("LadderButton");
+  buttons.fireOrbButton = button("FireOrbButton");
+  buttons.shrineBuffButton = button("ShrineBuffButton");
+  buttons.dwarvenChronicleButton = button("DwarvenChronicleButton");
+  buttons.cupOfBloodButton = button("CupOfBloodButton");
+  buttons.interactionBox = button("InteractionBox");
+  buttons.interactionBoxHorizontal = button("InteractionBoxHorizontal");
+  buttons.player = engine::Ref<PlayerCharacter>(&hero);
+  PlayerController* controller = hero.Controller();
+  buttons.controller = engine::Ref<PlayerController>(controller);
+  // The hero controller takes the HUD's buttons from the interface owner when it starts.
+  gui.buttonController = engine::Ref<ButtonController>(&buttons);
+  PlayerControls* controls = controller->controls.Get();
+  if (controls) {
+    controls->meleeButton = buttons.meleeButton;
+    controls->rangedButton = buttons.rangedButton;
+    controls->defendButton = buttons.defenseButton;
+  }
+  // The five skill slots' buttons, each showing the skill placed in its slot. Their holders stay
+  // active so that a hidden button still counts its skill's cooldown down.
+  for (int n = 1; n <= 6; ++n) {
+    // The healing button performs the tree's potion skill (slot 6); the button controller shows
+    // it while a potion is worn.
+    engine::SceneObject& widget =
+        n == 6 ? *buttons.healingButton : *button(("SkillSlot" + std::to_string(n) + "Button").c_str());
+    UIButtonAction& action = AddSkillButton(hud, n, widget);
+    if (n == 6) buttons.healingActionButton = &action;
+    if (!controls) continue;
+    engine::Ref<UIButtonAction>* const wrapperSlots[] = {&controls->slot1Button, &controls->slot2Button,
+                                                          &controls->slot3Button, &controls->slot4Button,
+                                                          &controls->slot5Button, &controls->healingButton};
+    *wrapperSlots[n - 1] = &action;
+  }
+}
 
 engine::SceneObject& AddHudPanels(GuiManager& gui, const PlayerCharacter& hero) {
   engine::SceneObject& hud = engine::Runtime::Current().CreateObject("HudPanels");

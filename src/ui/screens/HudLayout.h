@@ -1,7 +1,8 @@
 #pragma once
-// The HUD of the gameplay scene: its skill buttons, and beside the action buttons its bars, floor
-// label, gold counter, quest button, tip relay and bag button. Each finds the hero when it starts
-// and follows the game's own events (vitals, combo, gold, loot, quests, tips).
+// The HUD of the gameplay scene: its message lines, its action buttons with the skill buttons,
+// and beside them its bars, floor label, gold counter, quest button, tip relay and bag button.
+// Each finds the hero when it starts and follows the game's own events (vitals, combo, gold, loot,
+// quests, tips).
 namespace engine {
 class SceneObject;
 }
@@ -10,7 +11,17 @@ namespace game {
 
 class GuiManager;
 class PlayerCharacter;
+class QuestManager;
+class TipManager;
 class UIButtonAction;
+
+// The message lines under the interface owner: ordinary, important, quests and tips, and the
+// menu's panel.
+void AddMessageLines(GuiManager& gui, QuestManager& quests, TipManager& tips);
+// The action-button area: every button the button controller shows and hides, as objects of the
+// HUD, and the hero's wrapper reading the attack and skill buttons it shows. Without them a hero
+// who wears a weapon could not attack and nothing faced could be used.
+void AddActionButtons(PlayerCharacter& hero, GuiManager& gui);
 
 // The skill button of a slot (1 to 5, 6 the healing potion) on a holder under `parent`, which
 // stays active so that a hidden button still counts its cooldown down; `widget` is the pressable

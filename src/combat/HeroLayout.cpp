@@ -1,0 +1,205 @@
+#include "combat/HeroLayout.h"
+
+#include <memory>
+#include <type_traits>
+
+#include "characters/CharacterAnimations.h"
+#include "characters/CharacterBodyParts.h"
+#include "characters/CharacterModel.h"
+#include "characters/PlayerModel.h"
+#include "combat/ArrowKinds.h"
+#include "combat/ArrowProjectile.h"
+#include "combat/ClassControllers.h"
+#include "combat/ExplosionTrigger.h"
+#include "combat/HeroSkillTrees.h"
+#include "combat/MageCharacter.h"
+#include "combat/MageSkills.h"
+#include "combat/RangerCharacter.h"
+#include "combat/RangerSkills.h"
+#include "combat/ShootBowAction.h"
+#include "combat/ShootWandAction.h"
+#include "combat/WandProjectile.h"
+#include "combat/WardenCharacter.h"
+#include "combat/WardenController.h"
+#include "combat/WardenSkills.h"
+#include "engine/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "items/PlayerEquipment.h"
+#include "player/PlayerControls.h"
+#include "player/PlayerController.h"
+#include "stats/PlayerStats.h"
+
+namespace game {
+
+namespace {
+
+// The burst around the hero when it gains a level: one shot of a second, its last particles
+// gone half a second later.
+engine::ParticleSystem& AddLevelUpEffect(engine::SceneObject& hero) {
+  engine::SceneObject& object = engine::Runtime::Current().CreateObject("LevelUpEffect");
+  object.transform().SetParent(&hero.transform(), false);
+  engine::ParticleSystem& effect = object.AddComponent<engine::ParticleSystem>();
+  effect.main.loop = false;
+  effect.main.playOnAwake = false;
+  effect.main.duration = 1.0f;
+  effect.main.startLifetime = 0.5f;
+  return effect;
+}
+
+// One projectile held in the hand, which the release copies: a solid shaft and a trigger tip that
+// finds what it strikes. In the hand both volumes and the projectile sleep, or the hero's own hit
+// box and the walls beside it would end the shot there; the release wakes them on the copy.
+template <class Projectile>
+engine::Ref<engine::SceneObject> AddProjectileInHand(engine::SceneObject& object, const char* name) {
+  engine::SceneObject& inHand = engine::Runtime::Current().CreateObject(name);
+  inHand.transform().SetParent(&object.transform(), false);
+  inHand.transform().SetLocalPosition({0.0f, 1.0f, 0.6f});
+  inHand.AddComponent<engine::BoxCollider>(engine::Vec3{0.1f, 0.1f, 0.8f}).SetEnabled(false);
+  auto& tip = inHand.AddComponent<engine::BoxCollider>(engine::Vec3{0.2f, 0.2f, 0.2f}, engine::Vec3{0.0f, 0.0f, 0.4f});
+  tip.SetIsTrigger(true);
+  tip.SetEnabled(false);
+  inHand.template AddComponent<Projectile>().SetEnabled(false);
+  inHand.SetActive(false);
+  return engine::Ref<engine::SceneObject>(&inHand);
+}
+
+// The class's ranged weapon: the shot action its clips call, the plain projectile it copies from
+// the hand at the release, and the basic ranged attack the shot carries. The clip set plays the
+// weapon's own draw from `startTrigger`.
+template <class Action, class Projectile>
+Action& AddRangedWeapon(engine::SceneObject& object, PlayerCharacter& hero, const char* startTrigger) {
+  Action& action = object.template AddComponent<Action>();
+  action.player = engine::Ref<PlayerCharacter>(&hero);
+  action.basicArrow = AddProjectileInHand<Projectile>(object, "ProjectileInHand");
+  PlayerController* controller = hero.Controller();
+  controller->hasRangedAttack = true;
+  auto attack = std::make_shared<CustomAttack>();
+  attack->skill = Skill::BASIC_ATTACK;
+  attack->name = "Basic Ranged Attack";
+  attack->attackType = AttackType::RANGED_PROJECTILE;
+  attack->canCrit = true;
+  controller->basicRangedAttack = attack;
+  if (CharacterModel* model = hero.model.Get()) model->A__RANGED_ATTACK_START = startTrigger;
+  return action;
+}
+
+// A part of an arrow that sleeps until the arrow strikes: the fire arrow's blast, the lightning
+// arrow's beam.
+engine::SceneObject& AddArrowPart(engine::SceneObject& arrow, const char* name) {
+  engine::SceneObject& part = engine::Runtime::Current().CreateObject(name);
+  part.transform().SetParent(&arrow.transform(), false);
+  part.SetActive(false);
+  return part;
+}
+
+// The fire arrow's blast reaches the cells around the one it strikes.
+constexpr float kFireExplosionRadius = 2.5f;
+
+// The bow also holds the arrow of each of the Ranger's arrow skills.
+void AddSkillArrows(ShootBowAction& bow) {
+  engine::SceneObject& object = bow.sceneObject();
+  bow.comboArrow = AddProjectileInHand<ComboArrowProjectile>(object, "ComboArrowInHand");
+  bow.fireArrow = AddProjectileInHand<FireArrowProjectile>(object, "FireArrowInHand");
+  engine::SceneObject& blast = AddArrowPart(*bow.fireArrow, "FireExplosion");
+  blast.AddComponent<engine::SphereCollider>(kFireExplosionRadius).SetIsTrigger(true);
+  blast.AddComponent<ExplosionTrigger>();
+  bow.fireArrow->GetComponent<FireArrowProjectile>()->fireExplosion = &blast;
+  bow.lightningArrow = AddProjectileInHand<LightningArrowProjectile>(object, "LightningArrowInHand");
+  bow.lightningArrow->GetComponent<LightningArrowProjectile>()->lightingEffect =
+      &AddArrowPart(*bow.lightningArrow, "LightningBeam");
+  bow.frostArrow = AddProjectileInHand<FrostArrowProjectile>(object, "FrostArrowInHand");
+  bow.confusionArrow = AddProjectileInHand<ConfusionArrowProjectile>(object, "ConfusionArrowInHand");
+}
+
+// The Ranger's werewolf form, off until the transformation: its controller beside the human one on
+// the hero (the form's buff switches the two), its model with its own animator on a child, whose
+// clip events reach the wolf's model alone.
+void AddWerewolfForm(RangerCharacter& ranger) {
+  engine::SceneObject& object = ranger.sceneObject();
+  ranger.humanModel = ranger.model;
+  ranger.humanController = engine::Ref<PlayerController>(ranger.Controller());
+  WerewolfController& controller = object.AddComponent<WerewolfController>();
+  controller.SetEnabled(false);
+  controller.character = &ranger;
+  controller.controls = ranger.Controller()->controls;
+  CharacterBodyParts::Link(controller);
+  controller.basicAttack = CharacterBodyParts::MeleeBasicAttack();
+  ranger.werewolfController = engine::Ref<PlayerController>(&controller);
+  engine::SceneObject& wolf = engine::Runtime::Current().CreateObject("WerewolfModel");
+  wolf.transform().SetParent(&object.transform(), false);
+  try {
+    wolf.AddComponent<engine::Animator>(CharacterAnimations::ForRuntime().controller(CharacterAnimations::HERO_ONE_HANDED));
+  } catch (const engine::AnimatorContentError& e) {
+    engine::Log::Error(e.what());
+  }
+  ranger.werewolfModel = engine::Ref<CharacterModel>(&wolf.AddComponent<WerewolfModel>());
+  wolf.SetActive(false);
+}
+
+template <class Hero, class Skills, class Controller>
+PlayerCharacter& AddClassHero(engine::SceneObject& object, CharacterClass cls) {
+  Hero& hero = object.AddComponent<Hero>();
+  // The class's controller: its block, its ranged weapon and the handlers its clips call.
+  hero.controller = engine::Ref<CustomController>(&object.AddComponent<Controller>());
+  hero.Controller()->controls = engine::Ref<PlayerControls>(&object.AddComponent<PlayerControls>());
+  hero.equipment = engine::Ref<PlayerEquipment>(&object.AddComponent<PlayerEquipment>());
+  Skills& skills = object.AddComponent<Skills>();
+  hero.skills = engine::Ref<PlayerSkills>(&skills);
+  // The class's skill objects; the saved record says which are learned and slotted.
+  HeroSkillTrees::ForRuntime().Build(hero, skills, cls);
+  CharacterBodyParts::Add(object);
+  CharacterBodyParts::Link(*hero.Controller());
+  hero.Controller()->basicAttack = CharacterBodyParts::MeleeBasicAttack();
+  // The model's animation ends every step, attack and skill: without it the hero stays busy.
+  try {
+    object.AddComponent<engine::Animator>(
+        CharacterAnimations::ForRuntime().controller(CharacterAnimations::HERO_ONE_HANDED));
+  } catch (const engine::AnimatorContentError& e) {
+    engine::Log::Error(e.what());
+  }
+  hero.model = engine::Ref<CharacterModel>(&object.AddComponent<PlayerModel>());
+  PlayerStats& stats = object.AddComponent<PlayerStats>();
+  hero.stats = engine::Ref<CharacterStats>(&stats);
+  stats.levelUpEffect = &AddLevelUpEffect(object);
+  if constexpr (std::is_same_v<Controller, MageController>)
+    AddRangedWeapon<ShootWandAction, WandProjectile>(object, hero, "WandAttack1");
+  else if constexpr (std::is_same_v<Controller, RangerController>) {
+    AddSkillArrows(AddRangedWeapon<ShootBowAction, ArrowProjectile>(object, hero, "RangedAttack1"));
+    AddWerewolfForm(hero);
+  }
+  return hero;
+}
+
+// The hero's camera rig: a pivot on the hero holding the view camera behind and above it. Scheme
+// eight moves the hero relative to the view and keeps the pivot's heading while the hero turns
+// under it, and offers interactions by what the view centres on; the grid schemes turn with the
+// hero.
+void AddCameraRig(PlayerCharacter& hero) {
+  engine::Runtime& rt = engine::Runtime::Current();
+  engine::SceneObject& rig = rt.CreateObject("CameraBack");
+  rig.transform().SetParent(&hero.transform(), false);
+  engine::SceneObject& view = rt.CreateObject("PlayerCamera");
+  view.SetTag("MainCamera");
+  view.transform().SetParent(&rig.transform(), false);
+  view.transform().SetLocalPosition({0.0f, 4.0f, -4.0f});
+  view.transform().SetLocalEulerAngles({35.0f, 0.0f, 0.0f});
+  view.AddComponent<engine::Camera>();
+  hero.cameraBack = engine::Ref<engine::SceneObject>(&rig);
+}
+
+
+}  // namespace
+
+PlayerCharacter& AddHero(CharacterClass characterClass) {
+  engine::SceneObject& object = engine::Runtime::Current().CreateObject("Player");
+  object.SetTag("Player");
+  PlayerCharacter& hero =
+      characterClass == CharacterClass::RANGER ? AddClassHero<RangerCharacter, RangerSkills, RangerController>(object, characterClass)
+      : characterClass == CharacterClass::MAGE ? AddClassHero<MageCharacter, MageSkills, MageController>(object, characterClass)
+                                               : AddClassHero<WardenCharacter, WardenSkills, WardenController>(object, CharacterClass::WARDEN);
+  AddCameraRig(hero);
+  return hero;
+}
+
+}  // namespace game
