@@ -358,8 +358,9 @@ int RunGame(const Options& options, const RunIo& io) {
     engine::Log::Info("Start-up: cloud folder " + options.cloudDir);
   }
   game::BootGame(runtime);
-  // The account's services are reached over a network that is there.
-  if (!options.cloudDir.empty())
+  // The account's services, and the remote values a run serves, are reached over a network that
+  // is there.
+  if (!options.cloudDir.empty() || !options.remoteValuesFile.empty())
     if (auto* network = runtime.FindFirst<platform::NetworkReachabilityVerifier>())
       network->SetStatus(platform::NetworkStatus::Verified);
 
