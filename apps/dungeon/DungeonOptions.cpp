@@ -57,11 +57,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
                             option == "--log-level" || option == "--test-hero-health" ||
                             option == "--control-scheme" || option == "--floors";
     if (option == "--headless" || option == "--autoplay" || option == "--hardcore" || option == "--analytics-log" ||
-        option == "--self-checks") {
+        option == "--self-checks" || option == "--tour") {
       (option == "--headless"      ? o.headless
        : option == "--autoplay"    ? o.autoplay
        : option == "--hardcore"    ? o.hardcore
        : option == "--self-checks" ? o.selfChecks
+       : option == "--tour"        ? o.tour
                                    : o.analyticsLog) = true;
       continue;
     }
@@ -123,6 +124,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
   // The checks run in the menu's start-up; a floor visit would load other scenes beneath them.
   if (o.selfChecks && !o.newCharacterName.empty())
     return refuse("--self-checks runs alone: not with --new-character");
+  // The tour starts at the main menu and makes its own character.
+  if (o.tour && (o.selfChecks || !o.newCharacterName.empty()))
+    return refuse(std::string("--tour runs alone: not with ") + (o.selfChecks ? "--self-checks" : "--new-character"));
   if (className && o.newCharacterName.empty())
     return refuse("--class " + Quoted(*className) + " needs --new-character NAME");
   if (!o.newCharacterName.empty() && !className)
@@ -138,9 +142,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
   if (o.autoplay && o.controlScheme == game::ControlScheme::JOYSTICK_STRAFING_LEFT_FREE)
     return refuse("--control-scheme \"7\": --autoplay plays the grid schemes 1 to 6 and scheme 8");
   // Back to back frames with nothing to stop them would keep a core busy for ever.
-  if (o.headless && !o.frames && o.newCharacterName.empty() && !o.selfChecks)
+  if (o.headless && !o.frames && o.newCharacterName.empty() && !o.selfChecks && !o.tour)
     return refuse(
-        "--headless needs an end: --frames N, a floor visit (--new-character NAME --class CLASS) or --self-checks");
+        "--headless needs an end: --frames N, a floor visit (--new-character NAME --class CLASS), --self-checks or "
+        "--tour");
   return parsed;
 }
 
@@ -149,6 +154,7 @@ std::string UsageText(const std::string& defaultDataDir) {
   out << "usage: dungeon [--frames N] [--headless] [--data-dir DIR] [--cloud-dir DIR] [--assets DIR] [--seed N]\n"
          "               [--remote-values FILE] [--log-level LEVEL] [--analytics-log] [--new-character NAME --class CLASS [--hardcore]\n"
          "               [--control-scheme N] [--autoplay [--floors N] [--test-hero-health N]]] [--self-checks]\n"
+         "               [--tour]\n"
          "  --frames N      stop after N frames (0 to 2147483647)\n"
          "  --headless      run frames back to back on the game's own clock, as fast as they go; needs\n"
          "                  --frames N or a floor visit to end it\n"
@@ -193,6 +199,9 @@ std::string UsageText(const std::string& defaultDataDir) {
          "                  caches, gem history, item texts) once start-up has settled, print their\n"
          "                  outcome and quit (exit status 1 when one fails); the checks themselves\n"
          "                  leave every save and setting as they found it\n"
+         "  --tour          visit every screen from the main menu on, pressing what a player presses\n"
+         "                  through the game's input; one line a screen reached, the last one\n"
+         "                  \"tour: N of M screens reached\"; exit status 1 when one was not reached\n"
          "The log goes to standard error. SIGINT (Ctrl-C) and SIGTERM quit: saves are written first.\n";
   return out.str();
 }

@@ -48,6 +48,9 @@ struct Options {
   // Runs the game's built-in self-checks once start-up has settled, then quits (exit status 1
   // when one fails).
   bool selfChecks = false;
+  // Visits every screen from the main menu through the virtual input source, one line a screen
+  // reached, then quits (exit status 1 when one was not reached).
+  bool tour = false;
   bool help = false;
 };
 

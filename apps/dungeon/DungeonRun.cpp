@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/Files.h"
+#include "engine/services/FolderLock.h"
 #include "engine/services/Random.h"
 #include "dungeon/DungeonCreator.h"
 #include "foundation/BuildSettings.h"
@@ -29,6 +30,7 @@
 #include "platform/services/RemoteConfigService.h"
 #include "platform/services/SavedGames.h"
 #include "selfchecks/AutoPlay.h"
+#include "selfchecks/GameTour.h"
 #include "selfchecks/SelfCheckRun.h"
 #include "session/EncryptionUtils.h"
 #include "session/GameContent.h"
@@ -192,6 +194,13 @@ struct Run {
     return result.Passed() ? kExitOk : kExitFailure;
   }
 
+  // Every screen from the main menu on, pressed through the virtual input source.
+  int Tour() {
+    const game::TourResult toured =
+        game::RunTour(runtime, [this] { Step(); }, VisitFrames(kTourFrameLimit), [this] { return !MayStep(); }, io.out);
+    return toured.Passed() ? kExitOk : kExitFailure;
+  }
+
   int VisitFrames(int limit) const { return options.frames ? *options.frames - runtime.frameCount() : limit; }
 
   // The floor played through the virtual input source; its summary line either way.
@@ -259,12 +268,13 @@ struct Run {
 
 }  // namespace
 
-const char* const kRequiredAssets[12] = {"settings/build.settings",     "localization/English.txt",
-                                         "dungeon/themes.txt",          "dungeon/tiles.txt",
-                                         "dungeon/levels.txt",          "animation/characters.txt",
-                                         "animation/interactables.txt", "enemies/enemies.txt",
-                                         "skills/skilltrees.txt",       "quests/quests.txt",
-                                         "quests/tips.txt",             "items/looks.txt"};
+const char* const kRequiredAssets[13] = {"settings/build.settings",     "localization/English.txt",
+                                         "audio/clips.txt",             "dungeon/themes.txt",
+                                         "dungeon/tiles.txt",           "dungeon/levels.txt",
+                                         "animation/characters.txt",    "animation/interactables.txt",
+                                         "enemies/enemies.txt",         "skills/skilltrees.txt",
+                                         "quests/quests.txt",           "quests/tips.txt",
+                                         "items/looks.txt"};
 
 std::optional<std::string> AssetsProblem(const std::string& assetsDir) {
   std::error_code ec;
@@ -293,6 +303,8 @@ int RunGame(const Options& options, const RunIo& io) {
   }
   ro.persistentDataPath = options.dataDir;
   ro.dataPath = options.assetsDir;
+  // Taken once the data folder is there; held until the runtime's end has written its last file.
+  std::optional<engine::FolderLock> folderLock;
   engine::Runtime runtime(std::move(ro));
   engine::Log::SetLevel(options.logLevel);  // ends with the runtime
 
@@ -318,7 +330,19 @@ int RunGame(const Options& options, const RunIo& io) {
     return kExitFailure;
   }
 
+  // One game per data folder: a second one would write saves and preferences over the first's.
+  // The system drops the lock with the process, so a killed game never keeps the next one out.
+  folderLock.emplace(options.dataDir);
+  if (folderLock->state() == engine::FolderLockState::InUse) {
+    io.err << "dungeon: the data folder " << options.dataDir
+           << " is in use by another game; quit that one or give another folder (--data-dir)\n";
+    return kExitFailure;
+  }
   engine::Log::Info("Start-up: data folder " + options.dataDir);
+  // A folder that cannot hold the lock (read-only, say) cannot hold a second game's saves either.
+  if (folderLock->state() == engine::FolderLockState::Unavailable)
+    engine::Log::Warning("Start-up: the data folder cannot be locked (" + folderLock->problem() + "): " +
+                         folderLock->path());
   if (options.analyticsLog)
     platform::AnalyticsService::StandIn().WriteJsonLinesTo(
         (std::filesystem::path(options.dataDir) / ANALYTICS_LOG_FILE).string());
@@ -366,6 +390,7 @@ int RunGame(const Options& options, const RunIo& io) {
 
   Run run{options, io, runtime, seed};
   int code = options.selfChecks                ? run.SelfChecks()
+             : options.tour                     ? run.Tour()
              : options.newCharacterName.empty() ? run.Menu()
              : options.autoplay                 ? run.Autoplay()
                                                 : run.Visit();

@@ -24,6 +24,9 @@ constexpr int kAutoplayFrameLimit = 144 * 600;
 // One level of a longer run may take twice that: the act's last floors are large.
 constexpr int kAutoplayLevelFrameLimit = 2 * kAutoplayFrameLimit;
 
+// Frames the tour may take when --frames does not bound it: ten minutes of play.
+constexpr int kTourFrameLimit = 60 * 600;
+
 struct RunIo {
   std::ostream& out;  // results
   std::ostream& err;  // failures (the log has its own sink)
@@ -34,7 +37,7 @@ struct RunIo {
 int RunGame(const Options& options, const RunIo& io);
 
 // The files of the assets folder the game cannot start without, relative to it.
-extern const char* const kRequiredAssets[12];
+extern const char* const kRequiredAssets[13];
 // Why the folder cannot serve as the game's assets (missing, not a folder, or the files it
 // lacks), naming the folder; none when it can.
 std::optional<std::string> AssetsProblem(const std::string& assetsDir);

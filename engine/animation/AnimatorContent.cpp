@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/animation/Animator.h"
+#include "engine/services/Utf.h"
 
 namespace engine {
 namespace {
@@ -14,7 +15,7 @@ class Reader {
   Reader(std::string fileName, const StateBehaviourTypes& types) : file_(std::move(fileName)), types_(types) {}
 
   [[noreturn]] void Fail(const std::string& message) const {
-    throw AnimatorContentError(file_ + ":" + std::to_string(line_) + ": " + message);
+    throw AnimatorContentError(file_ + ":" + std::to_string(line_) + ": " + ShownMessage(message));
   }
 
   void Read(const std::string& text, AnimatorContent& out, std::vector<AnimationClipPtr>& clips,

@@ -5,9 +5,11 @@
 // Table format (one clip per line): name " = " seconds. Blank lines and lines starting with "#"
 // are skipped; surrounding white space and a trailing CR are ignored. A line without "=", with an
 // empty name or with a length that is not a finite number >= 0 is skipped with a warning that
-// names the file and the line number; a name seen twice keeps its first length (warning).
+// names the file and the line number; a name seen twice keeps its first length (warning). The
+// game reads its table strictly instead (LoadTableStrict): any such line refuses the table.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,12 @@ class AudioClipRegistry {
   int LoadTable(const std::string& path);
   // Reads table text; `source` names it in warnings.
   int LoadTableText(const std::string& text, const std::string& source);
+  // Reads a table file whole before it adds anything: a file that cannot be read or holds no
+  // clip, and a line the lenient reader would skip (no "=", an empty name, a bad length, a name
+  // seen twice) or that is not UTF-8 text without control characters, refuse it. The problem
+  // names the file (and the line, quoted as engine::ShownMessage shows it); none when every clip
+  // was added.
+  std::optional<std::string> LoadTableStrict(const std::string& path);
 
  private:
   std::map<std::string, AudioClipPtr> clips_;

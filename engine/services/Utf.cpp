@@ -452,4 +452,75 @@ std::size_t CodePointCount(std::string_view utf8) {
   return count;
 }
 
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+constexpr const char* kEllipsis = "\u2026";
+
+// Control characters a terminal acts on or hides: C0, DEL, C1, and the format controls that
+// reorder or hide what follows them.
+bool IsShownAsEscape(char32_t c) {
+  return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || c == 0xAD || (c >= 0x200B && c <= 0x200F) ||
+         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF;
+}
+
+void AppendByteEscape(std::string& out, unsigned char byte) {
+  out += "\\x";
+  out += kHexDigits[byte >> 4];
+  out += kHexDigits[byte & 15];
+}
+
+void AppendCodePointEscape(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    AppendByteEscape(out, static_cast<unsigned char>(c));
+    return;
+  }
+  out += "\\u";
+  for (int shift = 12; shift >= 0; shift -= 4) out += kHexDigits[(c >> shift) & 15];
+}
+
+}  // namespace
+
+std::string ShownMessage(std::string_view message, std::size_t maxWord, std::size_t maxCharacters) {
+  std::string out;
+  std::size_t total = 0;
+  std::size_t inWord = 0;
+  bool wordCut = false;
+  for (std::size_t pos = 0; pos < message.size();) {
+    const std::size_t start = pos;
+    const char32_t c = DecodeUtf8(message, pos);
+    if (c == U' ') {
+      inWord = 0;
+      wordCut = false;
+    } else if (wordCut) {
+      continue;
+    } else if (inWord == maxWord) {
+      out += kEllipsis;
+      wordCut = true;
+      continue;
+    }
+    if (total == maxCharacters) {
+      out += kEllipsis;
+      break;
+    }
+    const std::string_view bytes = message.substr(start, pos - start);
+    if (c == kReplacementCharacter && bytes != "\xEF\xBF\xBD") {
+      for (const char b : bytes) AppendByteEscape(out, static_cast<unsigned char>(b));
+    } else if (IsShownAsEscape(c)) {
+      AppendCodePointEscape(out, c);
+    } else if (c == U'\\') {
+      out += "\\\\";
+    } else {
+      out += bytes;
+    }
+    ++total;
+    if (c != U' ') ++inWord;
+  }
+  return out;
+}
+
+std::string ShownText(std::string_view text, std::size_t maxCharacters) {
+  return ShownMessage(text, std::string_view::npos, maxCharacters);
+}
+
 }  // namespace engine

@@ -47,4 +47,21 @@ std::size_t ValidUtf8PrefixLength(std::string_view text);
 // Number of code points (after replacement of ill-formed input).
 std::size_t CodePointCount(std::string_view utf8);
 
+// Outside text (a line of a content file) as a message may show it on a terminal or in a log:
+// every control character (C0, DEL, C1 and the invisible format controls: bidirectional marks and
+// overrides, zero-width characters, line and paragraph separators, the byte-order mark) as an
+// escape ("\x1B", "\u0085", "\u202E"), each byte of an ill-formed sequence as "\xFF", and the
+// backslash itself as "\\", so nothing shown can be taken for something else. The text is cut
+// after `maxCharacters` characters (an escape or an ill-formed sequence counting as one), an
+// ellipsis "\u2026" marking the cut.
+inline constexpr std::size_t kShownTextCharacters = 80;
+std::string ShownText(std::string_view text, std::size_t maxCharacters = kShownTextCharacters);
+// A message that quotes words of outside text: every character shown as ShownText shows it, each
+// run of characters between spaces cut after `maxWord` characters and the whole after
+// `maxCharacters`, an ellipsis marking each cut. The message's own words are short and plain, so
+// only what it quotes changes.
+inline constexpr std::size_t kShownMessageCharacters = 240;
+std::string ShownMessage(std::string_view message, std::size_t maxWord = kShownTextCharacters,
+                         std::size_t maxCharacters = kShownMessageCharacters);
+
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/NumberFormat.h"
+#include "engine/services/Utf.h"
 #include "types/DungeonFloor.h"
 #include "types/EnemyId.h"
 #include "world/LevelInteractables.h"
@@ -231,18 +232,27 @@ void LevelContent::ReadLevels(const std::string& path) {
   }
 }
 
+namespace {
+
+// A finding of the whole-content check: what it quotes of the files shown escaped and cut.
+[[noreturn]] void Refuse(const LevelDefinition& level, const std::string& message) {
+  throw LevelContentError(level.file + ":" + std::to_string(level.line) + ": " +
+                          engine::ShownMessage("level \"" + level.scene + "\": " + message));
+}
+
+}  // namespace
+
 void LevelContent::Check() const {
   for (const LevelDefinition& level : levels_) {
-    const std::string where = level.file + ":" + std::to_string(level.line) + ": level \"" + level.scene + "\"";
-    if (!level.theme.empty() && !FindTheme(level.theme)) throw LevelContentError(where + ": unknown theme \"" + level.theme + "\"");
+    if (!level.theme.empty() && !FindTheme(level.theme)) Refuse(level, "unknown theme \"" + level.theme + "\"");
     if (level.premade) {
       const TileTemplate* t = FindTemplate(level.levelTemplate);
-      if (!t || t->set != "premade") throw LevelContentError(where + ": needs a premade template");
+      if (!t || t->set != "premade") Refuse(level, "needs a premade template");
       continue;
     }
     const TileSet* set = FindTileSet(level.tileSet);
-    if (!set) throw LevelContentError(where + ": unknown tile set \"" + level.tileSet + "\"");
-    if (level.size && level.seed) throw LevelContentError(where + ": has both a size and a seed");
+    if (!set) Refuse(level, "unknown tile set \"" + level.tileSet + "\"");
+    if (level.size && level.seed) Refuse(level, "has both a size and a seed");
     const std::size_t cells = level.location == CustomLocation::CITY ? 9 : level.skies.empty() ? 9 : 15;
     for (const char* kind : {"entry", "exit", "side", "corner", "corridor", "crossroad"}) {
       bool found = false;
@@ -250,9 +260,9 @@ void LevelContent::Check() const {
         if (tile->set != kind) continue;
         found = true;
         if (tile->rows.size() != cells)
-          throw LevelContentError(where + ": tile \"" + tile->name + "\" is not " + std::to_string(cells) + " blocks wide");
+          Refuse(level, "tile \"" + tile->name + "\" is not " + std::to_string(cells) + " blocks wide");
       }
-      if (!found) throw LevelContentError(where + ": tile set \"" + set->name + "\" has no " + kind + " tile");
+      if (!found) Refuse(level, "tile set \"" + set->name + "\" has no " + kind + " tile");
     }
   }
 }

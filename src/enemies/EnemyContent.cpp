@@ -18,6 +18,7 @@
 #include "engine/animation/AnimatorContent.h"
 #include "engine/physics/Colliders.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/services/Utf.h"
 #include "foundation/CollisionMemoryScript.h"
 #include "foundation/ContentNames.h"
 #include "foundation/ContentReader.h"
@@ -447,11 +448,13 @@ std::unique_ptr<EnemyContent> EnemyContent::Load(const std::string& folder, cons
   if (content->definitions_.empty()) throw EnemyContentError(r.path() + ": holds no enemy template");
   for (const EnemyDefinition& def : content->definitions_)
     if (def.controller.empty())
-      throw EnemyContentError(r.path() + ":" + std::to_string(def.line) + ": enemy \"" + def.name + "\" has no model");
+      throw EnemyContentError(r.path() + ":" + std::to_string(def.line) + ": " +
+                              engine::ShownMessage("enemy \"" + def.name + "\" has no model"));
   for (const RaisedKind& kind : raisedKinds) {
     const EnemyDefinition* raised = content->Find(kind.name);
     if (!raised)
-      throw EnemyContentError(r.path() + ":" + std::to_string(kind.line) + ": unknown enemy \"" + kind.name + "\"");
+      throw EnemyContentError(r.path() + ":" + std::to_string(kind.line) + ": " +
+                              engine::ShownMessage("unknown enemy \"" + kind.name + "\""));
     content->definitions_[kind.definition].object->GetComponent<EnemyCharacter>()->resurrectedCharacterTemplate =
         raised->object.Get();
   }

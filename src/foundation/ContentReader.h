@@ -2,7 +2,8 @@
 // One content text file read line by line, as the editor's data is written: UTF-8 with an
 // optional byte-order mark, LF or CRLF line ends, blank lines and lines whose first word starts
 // with '#' skipped, words separated by spaces. Every error raises `Error` naming the file and
-// the line.
+// the line; what the message quotes of the file is shown escaped and cut (engine::ShownMessage),
+// so no byte of a broken file reaches a terminal as it stands.
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/services/NumberFormat.h"
+#include "engine/services/Utf.h"
 
 namespace game {
 
@@ -53,7 +55,7 @@ class ContentReader {
     return true;
   }
   [[noreturn]] void Fail(const std::string& message) const {
-    throw Error(path_ + ":" + std::to_string(line_) + ": " + message);
+    throw Error(path_ + ":" + std::to_string(line_) + ": " + engine::ShownMessage(message));
   }
   int Int(const std::string& word) const {
     std::int32_t value = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/services/Files.h"
 #include "engine/services/Text.h"
+#include "engine/services/Utf.h"
 
 namespace game {
 
@@ -45,6 +46,34 @@ std::vector<std::string_view> TomeLocalizationLoader::SplitLines(std::string_vie
     start = end + 1;
   }
   return lines;
+}
+
+std::optional<std::string> TomeLocalizationLoader::SourceProblem(std::string_view text, const std::string& path,
+                                                                 std::string_view separator) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  int number = 0;
+  int phrases = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(pos, end - pos);
+    ++number;
+    pos = end + 1;
+    if (end < text.size() && text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;  // CRLF is one end
+    const auto refuse = [&](const std::string& what) {
+      return path + ":" + std::to_string(number) + ": " + engine::ShownMessage(what + ": \"" + std::string(line) + "\"");
+    };
+    if (!engine::IsValidUtf8(line)) return refuse("is not UTF-8 text");
+    for (const char c : line)
+      if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) return refuse("holds a control character");
+    const std::size_t at = line.find(separator);
+    if (at == std::string_view::npos) continue;
+    if (engine::Text::Trim(line.substr(0, at)).empty()) return refuse("a phrase without a name");
+    ++phrases;
+  }
+  if (phrases == 0) return path + ": holds no phrase";
+  return std::nullopt;
 }
 
 std::string TomeLocalizationLoader::WithLineBreaks(const std::string& text, const std::string& newLine) {

@@ -36,6 +36,13 @@ class TomeLocalizationLoader : public engine::Component {
   // file is missing or cannot be read.
   static std::optional<std::string> ReadSource(const std::string& relativePath);
 
+  // What keeps a source text (a byte-order mark skipped) from being a phrase table: a line that is
+  // not UTF-8 text or holds a control character (other than a tab), a phrase without a name, or
+  // no phrase at all. The problem names `path` and the line (quoted as engine::ShownMessage
+  // shows it); none for a sound table. The game checks every table before it starts.
+  static std::optional<std::string> SourceProblem(std::string_view text, const std::string& path,
+                                                  std::string_view separator = " = ");
+
   // ---- Shared by the loaders of this family ----
   // The target; when none, the first enabled store; when there is none either, a new store on a
   // new scene object "TomeLocalization". The reference is set to what was found or made.

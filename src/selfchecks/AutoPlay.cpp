@@ -22,6 +22,7 @@
 #include "selfchecks/AutoPlayGoals.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "session/CustomSceneManager.h"
+#include "session/GameData.h"
 #include "session/GameManager.h"
 #include "stats/CharacterStats.h"
 #include "stats/PlayerStats.h"
@@ -326,6 +327,7 @@ const char* ToString(AutoPlayOutcome outcome) {
     case AutoPlayOutcome::NotStarted: return "not started";
     case AutoPlayOutcome::Interrupted: return "interrupted";
     case AutoPlayOutcome::ActCompleted: return "act completed";
+    case AutoPlayOutcome::SaveFailed: return "save failed";
   }
   return "unknown";
 }
@@ -415,10 +417,19 @@ AutoPlayResult RunAutoPlay(engine::Runtime& runtime, const std::function<void()>
   AutoPlayResult result;
   CustomSceneManager::LoadScene(CustomScene::GAME_MAIN);
   bool interrupted = false;
+  // A save that did not reach the disk ends the run: the floors after it could not be kept.
+  const auto saveFailed = [&] {
+    if (!result.saveFailure.empty()) return true;
+    GameData* data = GameData::InstanceIfSet();
+    if (!data) return false;
+    data->TellSaveFailure();
+    if (data->lastFailedSave) result.saveFailure = *data->lastFailedSave;
+    return data->lastFailedSave.has_value();
+  };
   auto more = [&] {
     if (result.frames >= maxFrames) return false;
     if (stop && stop()) interrupted = true;
-    return !interrupted;
+    return !interrupted && !saveFailed();
   };
   auto frame = [&] {
     step();
@@ -427,7 +438,9 @@ AutoPlayResult RunAutoPlay(engine::Runtime& runtime, const std::function<void()>
   auto loaded = [] { return GameManager::IsInstanceSet() && GameManager::Instance().levelLoaded; };
   while (more() && !loaded()) frame();
   if (!loaded()) {
-    result.outcome = interrupted ? AutoPlayOutcome::Interrupted : AutoPlayOutcome::NotStarted;
+    result.outcome = interrupted                     ? AutoPlayOutcome::Interrupted
+                     : !result.saveFailure.empty()   ? AutoPlayOutcome::SaveFailed
+                                                     : AutoPlayOutcome::NotStarted;
     result.runFrames = runtime.frameCount();
     return result;
   }
@@ -460,6 +473,7 @@ AutoPlayResult RunAutoPlay(engine::Runtime& runtime, const std::function<void()>
     if (result.floorsCompleted >= settings.floors) break;
   }
   if (interrupted) result.outcome = AutoPlayOutcome::Interrupted;
+  else if (!result.saveFailure.empty()) result.outcome = AutoPlayOutcome::SaveFailed;
   // The death's own work (its saves, a hardcore hero's removal) plays out before the run ends.
   if (result.outcome == AutoPlayOutcome::Died)
     for (int i = 0; i < settings.framesAfterDeath && !(stop && stop()); ++i) frame();
@@ -471,6 +485,7 @@ namespace {
 
 std::string OutcomeText(const AutoPlayResult& r) {
   if (r.outcome == AutoPlayOutcome::ActCompleted) return "act " + std::to_string(r.actCompleted) + " completed";
+  if (r.outcome == AutoPlayOutcome::SaveFailed) return "save failed: " + r.saveFailure;
   return ToString(r.outcome);
 }
 

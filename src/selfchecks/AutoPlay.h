@@ -146,7 +146,9 @@ class AutoPlayDriver {
 };
 
 // ActCompleted: the act's end picture was passed; the run ends there.
-enum class AutoPlayOutcome { Completed, Died, FrameCap, NotStarted, Interrupted, ActCompleted };
+// SaveFailed: a save of the run did not reach the disk (refused, or its write failed); playing on
+// would only go round what cannot be kept.
+enum class AutoPlayOutcome { Completed, Died, FrameCap, NotStarted, Interrupted, ActCompleted, SaveFailed };
 const char* ToString(AutoPlayOutcome outcome);
 
 struct AutoPlayResult {
@@ -163,6 +165,8 @@ struct AutoPlayResult {
   std::int64_t gold = 0;
   // The act whose end was reached (0: none).
   int actCompleted = 0;
+  // With SaveFailed: the save's reason and why it failed ("LEVEL_COMPLETED: [SaveIoWorker] ...").
+  std::string saveFailure;
 };
 
 struct AutoPlaySettings {

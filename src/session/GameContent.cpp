@@ -1,6 +1,8 @@
 #include "session/GameContent.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <utility>
 
@@ -8,6 +10,10 @@
 #include "combat/HeroSkillTrees.h"
 #include "dungeon/LevelContent.h"
 #include "enemies/EnemyContent.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/services/Files.h"
+#include "foundation/ContentReader.h"
+#include "foundation/TomeLocalizationLoader.h"
 #include "items/ItemLookContent.h"
 #include "session/GameScenes.h"
 #include "types/CharacterClass.h"
@@ -22,7 +28,24 @@ void Require(const std::string& path) {
   if (!std::filesystem::is_regular_file(path)) throw std::runtime_error(path + ": cannot be read");
 }
 
+// Every phrase table of the folder, each checked whole (the front end reads them later, leniently).
+void CheckPhraseTables() {
+  const std::string folder = engine::Paths::Combine(AssetsFolder(), TomeLocalizationLoader::kPhraseFolder);
+  if (!engine::Directories::Exists(folder)) throw std::runtime_error(folder + ": cannot be read");
+  for (const std::string& path : engine::Directories::GetFiles(folder, "*.txt")) {
+    // Its bytes as they are: the text reader would hide broken sequences behind replacements.
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (!in) throw std::runtime_error(path + ": cannot be read");
+    text << in.rdbuf();  // an empty file sets the fail bit of `text`, and holds no phrase
+    if (const auto problem = TomeLocalizationLoader::SourceProblem(text.str(), path)) throw std::runtime_error(*problem);
+  }
+}
+
 void ReadAll() {
+  CheckPhraseTables();
+  const std::string clips = engine::Paths::Combine(AssetsFolder(), "audio/clips.txt");
+  if (const auto problem = engine::AudioClipRegistry::Get().LoadTableStrict(clips)) throw std::runtime_error(*problem);
   (void)CharacterAnimations::ForRuntime();
   (void)LevelContent::InteractableController();
   const LevelContent& levels = LevelContent::ForRuntime();

@@ -1,7 +1,7 @@
 #pragma once
 // The game's content read whole before anything is written: every file the game plays from
-// (animation, level content, enemy templates, skill trees, quests and tips, item looks), each read once into
-// the runtime that the game then plays from.
+// (phrase tables, audio clips, animation, level content, enemy templates, skill trees, quests and
+// tips, item looks), each read once into the runtime that the game then plays from.
 #include <optional>
 #include <string>
 

@@ -51,6 +51,7 @@ struct SaveOutcome {
   std::string reason;  // the save reason ("LEVEL_COMPLETED")
   std::optional<std::string> refusal;
   SaveIoWorker::RequestState commit;
+  bool failureTold = false;  // the log and the player were told that the save did not reach the disk
 };
 
 class GameData : public Singleton<GameData> {
@@ -258,6 +259,22 @@ class GameData : public Singleton<GameData> {
   void SavePlayerData(std::shared_ptr<IPlayerData> playerData, bool saveToCloud, bool saveToBackup,
                       SaveReason reason);
   static std::vector<std::string> GetCurrentSaves(const std::string& name);
+  // Why the last save did not reach the disk: refused (a synchronous write that failed among
+  // them), or its queued write ended failed; none while the write is pending, once it is
+  // written, and before the first save.
+  std::optional<std::string> LastSaveFailure() const;
+  // Tells every save that did not reach the disk, once: a refusal or a failed synchronous write
+  // of the last save, and each queued write that has ended failed since (a newer save asked for
+  // meanwhile hides none). Each gets the phase "Saving player data failed : REASON : why" and the
+  // player's message (kSaveFailedPhrase on the message panel, when there is one), and becomes
+  // lastFailedSave. True when this call told one. Runs every frame.
+  bool TellSaveFailure();
+  static constexpr const char* kSaveFailedPhrase = "general__save_failed";
+  // "REASON: why" of the last save told as failed; none while every save reached the disk.
+  std::optional<std::string> lastFailedSave;
+  // Queued writes of saves not yet seen ended, oldest first.
+  std::vector<SaveOutcome> savesInFlight;
+  void Update() override;  // TellSaveFailure
 
   // ---- Shared record ----
   ISharedData* GetCurrentSharedData() const;

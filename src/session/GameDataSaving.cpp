@@ -4,11 +4,13 @@
 #include <cctype>
 
 #include "engine/core/Log.h"
+#include "foundation/CustomUtils.h"
 #include "engine/services/Files.h"
 #include "engine/services/Text.h"
 #include "types/CustomConstants.h"
 #include "session/GameData.h"
 #include "session/GameSave.h"
+#include "ui/screens/GuiManager.h"
 
 namespace game {
 
@@ -55,8 +57,57 @@ void GameData::SavePlayerData(std::shared_ptr<IPlayerData> record, bool saveToCl
     engine::Log::Error(std::string("GameData.SavePlayerData failed: ") + e.what());
     outcome.refusal = std::string("GameData.SavePlayerData failed: ") + e.what();
   }
+  if (outcome.commit && !outcome.refusal) savesInFlight.push_back(outcome);  // told by TellSaveFailure once written
   lastSaveOutcome = std::move(outcome);
 }
+
+std::optional<std::string> GameData::LastSaveFailure() const {
+  if (!lastSaveOutcome) return std::nullopt;
+  if (lastSaveOutcome->refusal) return lastSaveOutcome->refusal;
+  const SaveIoWorker::RequestState& commit = lastSaveOutcome->commit;
+  if (!commit || !commit->Completed() || commit->Succeeded()) return std::nullopt;
+  return commit->FailureMessage().value_or("unknown failure");
+}
+
+namespace {
+
+// A phase: written also when the player turned the log off for play, as "finished" would be.
+void TellFailedSave(const std::string& reason, const std::string& failure) {
+  CustomUtils::LogImportantProgramPhase("Saving player data failed : " + reason + " : " + failure);
+  if (GuiManager* gui = GuiManager::InstanceIfSet())
+    gui->ShowImportantMessage(GameData::kSaveFailedPhrase, GuiManager::Duration::ULTRA_LONG,
+                              GuiManager::Priority::HIGH, {failure});
+}
+
+}  // namespace
+
+bool GameData::TellSaveFailure() {
+  bool told = false;
+  // Queued writes in the order they were made; a newer save may have been asked for meanwhile.
+  for (auto it = savesInFlight.begin(); it != savesInFlight.end();) {
+    if (!it->commit->Completed()) {
+      ++it;
+      continue;
+    }
+    if (!it->commit->Succeeded()) {
+      const std::string failure = it->commit->FailureMessage().value_or("unknown failure");
+      TellFailedSave(it->reason, failure);
+      lastFailedSave = it->reason + ": " + failure;
+      told = true;
+    }
+    it = savesInFlight.erase(it);
+  }
+  // A refusal, or a write made on the spot that failed.
+  if (lastSaveOutcome && lastSaveOutcome->refusal && !lastSaveOutcome->failureTold) {
+    lastSaveOutcome->failureTold = true;
+    TellFailedSave(lastSaveOutcome->reason, *lastSaveOutcome->refusal);
+    lastFailedSave = lastSaveOutcome->reason + ": " + *lastSaveOutcome->refusal;
+    told = true;
+  }
+  return told;
+}
+
+void GameData::Update() { TellSaveFailure(); }
 
 std::vector<std::string> GameData::GetCurrentSaves(const std::string& name) {
   std::vector<std::string> saves;

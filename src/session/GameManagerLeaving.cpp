@@ -67,17 +67,22 @@ void GameManager::SavePlayerToSaveGame(bool saveToCloud, bool saveToBackup, Save
   CustomUtils::LogFormatImportantProgramPhase("Saving player data started : {0} saveToCloud: {1} saveToBackup: {2}",
                                               reasonText, saveToCloud, saveToBackup);
   GameData& data = GameData::Instance();
+  data.TellSaveFailure();  // an earlier queued save that failed since the last frame, before its outcome goes
   std::shared_ptr<IPlayerData> record = data.GetCurrentPlayerDataShared();
   if (record) record->SavePlayerToData();
   data.SavePlayerData(record, saveToCloud, saveToBackup, reason);
+  // A save refused or written at once and failed is told as failed, never as finished; a queued
+  // write that fails later is told when the writer reports it.
+  data.TellSaveFailure();
+  const bool failed = data.lastSaveOutcome && data.lastSaveOutcome->refusal.has_value();
   // The exit, pause and quit saves tell nobody: they happen while the game goes away. Their end
   // is still a phase of the log, which may be switched off by then.
   if (Traits(reason).silent) {
-    CustomUtils::LogImportantProgramPhase("Saving player data finished : " + reasonText);
+    if (!failed) CustomUtils::LogImportantProgramPhase("Saving player data finished : " + reasonText);
     return;
   }
   onSaveGame.Raise(*this);
-  CustomUtils::LogImportantProgramPhase("Saving player data finished : " + reasonText);
+  if (!failed) CustomUtils::LogImportantProgramPhase("Saving player data finished : " + reasonText);
 }
 
 void GameManager::SaveTutorialFirstPlaytrough() {

@@ -33,6 +33,7 @@
 #include "types/Difficulty.h"
 #include "ui/framework/UINavigationManager.h"
 #include "ui/frontend/FrontEndScenes.h"
+#include "ui/frontend/MenuNoticeLayouts.h"
 #include "ui/frontend/LocalizationSettings.h"
 #include "ui/screens/CompleteLevelLayout.h"
 #include "ui/screens/GuiManager.h"
@@ -142,10 +143,10 @@ void BuildMenu() {
     engine::Runtime::Current().KeepAliveAcrossLoads(verifier);
   }
   AddSceneManager();
-  AddManager<ApplicationManager>("ApplicationManager");
+  ApplicationManager& application = AddManager<ApplicationManager>("ApplicationManager");
   AddAnalyticsManagers();
   AddBugReports();
-  AddMainMenu();
+  AddApplicationDialogs(application, AddMainMenu());
   if (GameServicesScene::Enabled()) {
     GameServicesScene::AddStartUp();
     GameServicesScene::AddLeaderboard(engine::Runtime::Current().CreateObject("LeaderboardCanvas"));

@@ -54,6 +54,11 @@ TEST(DungeonOptions, AcceptsEveryOptionAndKeepsTheDefaultFolders) {
   ASSERT_TRUE(checks.Accepted()) << checks.error;
   EXPECT_TRUE(checks.options.selfChecks);
   EXPECT_FALSE(none.options.selfChecks);
+  // So does the tour.
+  const ParsedOptions tour = Parse({"--headless", "--tour"});
+  ASSERT_TRUE(tour.Accepted()) << tour.error;
+  EXPECT_TRUE(tour.options.tour);
+  EXPECT_FALSE(none.options.tour);
 
   const ParsedOptions autoplay = Parse({"--headless", "--new-character", "Hero", "--class", "warden", "--hardcore",
                                         "--autoplay", "--test-hero-health", "1"});
@@ -117,6 +122,8 @@ TEST(DungeonOptions, RefusalsNameTheOptionAndTheValue) {
       {{"--autoplay"}, {"--autoplay", "--new-character"}},
       {{"--self-checks", "--new-character", "Hero", "--class", "mage"}, {"--self-checks", "--new-character"}},
       {{"--hardcore"}, {"--hardcore", "--new-character"}},
+      {{"--tour", "--new-character", "Hero", "--class", "mage"}, {"--tour", "--new-character"}},
+      {{"--tour", "--self-checks"}, {"--tour", "--self-checks"}},
       {{"--new-character", "Hero", "--class", "mage", "--test-hero-health", "5"}, {"--test-hero-health", "--autoplay"}},
       {{"--new-character", "Hero", "--class", "mage", "--autoplay", "--test-hero-health", "0"},
        {"--test-hero-health", "\"0\"", "from 1"}},

@@ -19,7 +19,11 @@
 #include "platform/services/RemoteConfigService.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/services/Files.h"
+#include "engine/services/FolderLock.h"
 #include "engine/services/Json.h"
+#include "engine/services/Utf.h"
+#include "engine/services/tests/FolderLockedElsewhere.h"
 #include "engine/services/tests/ScratchFolder.h"
 #include "foundation/BuildSettings.h"
 #include "session/EncryptionUtils.h"
@@ -84,6 +88,16 @@ class DungeonRun : public ::testing::Test {
     o.newCharacterName = name;
     o.newCharacterClass = game::CharacterClass::WARDEN;
     return o;
+  }
+  // A visit on a copy of the shipped assets whose file `file` holds `text`; standard error afresh.
+  int VisitWithAssetFile(const std::string& file, const std::string& text) {
+    err.str("");
+    fs::remove_all(scratch / "assets");
+    fs::copy(DUNGEON_ASSETS, scratch / "assets", fs::copy_options::recursive);
+    std::ofstream(scratch / "assets/" + file, std::ios::trunc | std::ios::binary) << text;
+    Options o = Visit("Hero");
+    o.assetsDir = scratch / "assets";
+    return Run(o);
   }
   // `quitWhen` is asked before every frame, inside the run's runtime.
   int Run(const Options& o, std::function<bool()> quitWhen = [] { return false; }) {
@@ -195,7 +209,7 @@ TEST_F(DungeonRun, AMissingOrIncompleteAssetsFolderIsNamedWithWhatItLacks) {
       {scratch / "absent", "dungeon: the assets folder " + scratch / "absent" + " does not exist\n"},
       {scratch / "a-file", "dungeon: the assets folder " + scratch / "a-file" + " is not a folder\n"},
       {scratch / "partial", "dungeon: the assets folder " + scratch / "partial" +
-                                " is incomplete: it lacks localization/English.txt, dungeon/themes.txt, "
+                                " is incomplete: it lacks localization/English.txt, audio/clips.txt, dungeon/themes.txt, "
                                 "dungeon/levels.txt, animation/characters.txt, animation/interactables.txt, "
                                 "enemies/enemies.txt, skills/skilltrees.txt, quests/quests.txt, quests/tips.txt, "
                                 "items/looks.txt\n"},
@@ -265,6 +279,18 @@ TEST_F(DungeonRun, ABrokenContentFileIsNamedWithItsLineAndNothingIsWritten) {
       {"items/looks.txt", empty, fixed(": no basic look of \"sword\"")},
       {"items/looks.txt", badLook.first, badLook.second},
       {"animation/characters.txt", fixed("controller Broken\n  nonsense\n"), fixed(":2: ")},
+      // The audio clip table and the phrase tables are read with the rest, and strictly.
+      {"audio/clips.txt", empty, fixed(": holds no clip")},
+      {"audio/clips.txt", appended("STEP_04 = fast", "bad length \"fast\" for STEP_04").first,
+       appended("STEP_04 = fast", "bad length \"fast\" for STEP_04").second},
+      {"audio/clips.txt", appended("FOOTSTEP_01 = 0.5", "clip FOOTSTEP_01 is already defined").first,
+       appended("FOOTSTEP_01 = 0.5", "clip FOOTSTEP_01 is already defined").second},
+      {"audio/clips.txt", fixed("AMBIENT_01 = 1\n\xC3\x28\x01 = 2\n"), fixed(":2: is not UTF-8 text: \"\\xC3(\\x01 = 2\"")},
+      {"localization/English.txt", empty, fixed(": holds no phrase")},
+      {"localization/English.txt", fixed("\x9F\x80 = \x01\xFF\n"), fixed(":1: is not UTF-8 text: \"\\x9F\\x80 = \\x01\\xFF\"")},
+      {"localization/English.txt", appended(" = no name", "a phrase without a name: \" = no name\"").first,
+       appended(" = no name", "a phrase without a name: \" = no name\"").second},
+      {"localization/English.txt", fixed("a = b\r\nc = d\x1B[2J\r\n"), fixed(":2: holds a control character: \"c = d\\x1B[2J\"")},
   };
   // The animator reader names its file without the folder.
   const auto shown = [&](const std::string& file) {
@@ -272,16 +298,51 @@ TEST_F(DungeonRun, ABrokenContentFileIsNamedWithItsLineAndNothingIsWritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    err.str("");
-    fs::remove_all(scratch / "assets");
-    fs::copy(DUNGEON_ASSETS, scratch / "assets", fs::copy_options::recursive);
     const std::string shipped = TextOf(std::string(DUNGEON_ASSETS) + "/" + c.file);
-    std::ofstream(scratch / "assets/" + c.file, std::ios::trunc) << c.edit(shipped);
-    Options o = Visit("Hero");
-    o.assetsDir = scratch / "assets";
-    EXPECT_EQ(Run(o), kExitFailure);
+    EXPECT_EQ(VisitWithAssetFile(c.file, c.edit(shipped)), kExitFailure);
     const std::string expected = "dungeon: " + shown(c.file) + c.where(shipped);
     EXPECT_EQ(err.str().rfind(expected, 0), 0u) << err.str() << "\nexpected: " << expected;
+    EXPECT_FALSE(fs::exists(scratch / "data"));
+  }
+}
+
+// A refused content line's bytes never reach the message as they stand, whichever reader refuses
+// it: control characters and invalid bytes are escaped, a long word is cut with an ellipsis, and
+// nothing is written (before, the raw bytes went to standard error, a terminal's escapes among them).
+TEST_F(DungeonRun, ARefusedContentLineIsShownEscapedAndCut) {
+  const std::string junk = "\x1B[2J\x07" "bad\xFF" + std::string(200, 'x');
+  const std::string shownJunk = "\\x1B[2J\\x07bad\\xFF" + std::string(70, 'x') + "\u2026";
+  struct Case {
+    const char* file;
+    std::string line;
+    std::string message;  // what follows the line number, when the message is known
+  };
+  const Case cases[] = {
+      {"quests/tips.txt", junk + " 1", "unknown tip setting \"" + shownJunk + "\n"},
+      {"skills/skilltrees.txt", junk + " 1", ""},
+      {"quests/quests.txt", junk + " on", ""},
+      {"enemies/enemies.txt", "  " + junk + " on", "unknown enemy setting \"" + shownJunk + "\n"},
+      {"dungeon/levels.txt", junk, ""},
+      {"dungeon/themes.txt", junk, ""},
+      {"animation/characters.txt", junk, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string shipped = TextOf(std::string(DUNGEON_ASSETS) + "/" + c.file);
+    EXPECT_EQ(VisitWithAssetFile(c.file, shipped + c.line + "\n"), kExitFailure);
+    const std::string message = err.str();
+    EXPECT_EQ(message.rfind("dungeon: ", 0), 0u) << message;
+    ASSERT_FALSE(message.empty());
+    EXPECT_EQ(message.back(), '\n');
+    for (std::size_t i = 0; i + 1 < message.size(); ++i)
+      EXPECT_FALSE(static_cast<unsigned char>(message[i]) < 0x20 || message[i] == 0x7F) << "a control byte at " << i;
+    EXPECT_TRUE(engine::IsValidUtf8(message)) << message;
+    EXPECT_NE(message.find(shownJunk), std::string::npos) << message;
+    EXPECT_EQ(message.find(std::string(71, 'x')), std::string::npos) << message;
+    if (!c.message.empty()) {
+      const std::string where = ":" + LineAfter(shipped) + ": " + c.message;
+      EXPECT_TRUE(message.ends_with(where)) << message << "\nexpected the end: " << where;
+    }
     EXPECT_FALSE(fs::exists(scratch / "data"));
   }
 }
@@ -335,6 +396,39 @@ TEST_F(DungeonRun, AQuitRequestDuringTheVisitDrainsItsSavesAndFails) {
   EXPECT_TRUE(game::SaveIoWorker::IsIdle());
   EXPECT_FALSE(FilesIn(scratch / "data/Saves").empty());
   EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info, "PHASE: Shut-down after "));
+}
+
+// One game per data folder: while another process holds the folder's lock (the engine's lock, as
+// a running game holds it), a game started on it is refused with the folder named and writes
+// nothing; once that process is killed, the lock it held is gone with it and the next game starts.
+TEST_F(DungeonRun, ASecondGameOnTheSameDataFolderIsRefusedUntilTheFirstEnds) {
+  fs::create_directories(scratch / "data");
+  engine::testing::FolderLockedElsewhere first(scratch / "data");
+  ASSERT_TRUE(first.held());
+  Options o = Visit("Hero");
+  EXPECT_EQ(Run(o), kExitFailure);
+  EXPECT_EQ(err.str(), "dungeon: the data folder " + scratch / "data" +
+                           " is in use by another game; quit that one or give another folder (--data-dir)\n");
+  EXPECT_EQ(FilesIn(scratch / "data"), std::vector<std::string>{engine::FolderLock::kFileName});
+  EXPECT_TRUE(first.Kill());
+  err.str("");
+  EXPECT_EQ(Run(o), kExitOk) << err.str();
+  EXPECT_FALSE(FilesIn(scratch / "data/Saves").empty());
+}
+
+// A data folder that refuses every write (read-only, or full): a run of the menu alone still ends
+// well, as nothing needed saving.
+TEST_F(DungeonRun, AMenuRunOnAFolderThatRefusesEveryWriteStillEndsWell) {
+  fs::create_directories(scratch / "data");
+  for (engine::FileOp op : {engine::FileOp::CreateDirectory, engine::FileOp::WriteText, engine::FileOp::WriteBytes,
+                            engine::FileOp::Open, engine::FileOp::Copy, engine::FileOp::Move, engine::FileOp::Rename,
+                            engine::FileOp::Replace, engine::FileOp::WriteAtomic, engine::FileOp::Delete})
+    engine::FileFaults::Add({.op = op, .path = scratch / "data", .kind = engine::FileFailure::AccessDenied, .count = -1,
+                             .message = "Read-only file system"});
+  Options o = Headless();
+  o.frames = 120;
+  EXPECT_EQ(Run(o), kExitOk) << err.str();
+  engine::FileFaults::Reset();
 }
 
 // ---- Autoplay: the floor played through the virtual input source ----
@@ -520,6 +614,35 @@ TEST_F(Autoplay, AFrameCapEndsTheRunWithFailure) {
 
 // What a run leaves in the data folder: the preferences, the character's save and its backups under
 // the game's names, enciphered, and each one deciphers to the character's record.
+// A save of the run that does not reach the disk (the save folder refuses its writes, as a
+// read-only or full folder does, from the second save on) ends the autoplay with the save's reason
+// in its summary, long before the frame cap, instead of going round the city until the cap; the
+// log says the save failed.
+TEST_F(Autoplay, ASaveThatFailsEndsTheRunWithItsReason) {
+  Options o = Play(game::CharacterClass::WARDEN, 1);
+  o.floors = 3;
+  o.frames = 60000;
+  engine::FileFaults::Add({.op = engine::FileOp::Open,
+                           .path = "/Saves/",
+                           .kind = engine::FileFailure::AccessDenied,
+                           .count = -1,
+                           .skip = 1,
+                           .message = "Read-only file system"});
+  log.Clear();
+  const auto [code, lines] = Summary(o);
+  engine::FileFaults::Reset();
+  EXPECT_EQ(code, kExitFailure);
+  const std::string first = lines.substr(0, lines.find('\n'));
+  EXPECT_NE(first.find(": save failed: "), std::string::npos) << lines;
+  EXPECT_NE(first.find("Read-only file system"), std::string::npos) << lines;
+  const std::size_t framesAt = first.find(" frames, ");
+  ASSERT_NE(framesAt, std::string::npos);
+  const std::size_t start = first.rfind(", ", framesAt) + 2;
+  EXPECT_LT(std::stoi(first.substr(start, framesAt - start)), *o.frames / 2) << first;
+  EXPECT_NE(err.str().find("save failed"), std::string::npos) << err.str();
+  EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info, "PHASE: Saving player data failed : "));
+}
+
 TEST_F(Autoplay, TheDataFolderHoldsOnlyTheGamesEncipheredFiles) {
   Options o = Play(game::CharacterClass::MAGE, 11);
   o.frames = 1500;
@@ -533,7 +656,7 @@ TEST_F(Autoplay, TheDataFolderHoldsOnlyTheGamesEncipheredFiles) {
     SCOPED_TRACE(file);
     const fs::path path(file);
     const std::string name = path.filename().string();
-    if (file == "prefs.dat") continue;
+    if (file == "prefs.dat" || file == engine::FolderLock::kFileName) continue;
     const std::string folder = path.parent_path().string();
     if (folder == "Saves") {
       EXPECT_TRUE(game::GameSave::IsSaveFileName(name));

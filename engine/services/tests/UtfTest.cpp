@@ -201,4 +201,49 @@ TEST(Utf, EveryCodePointRoundTrips) {
   EXPECT_EQ(engine::CodePointCount(utf8), 0x110000u - 0x800u);
 }
 
+// Outside text as a message shows it: nothing a terminal acts on or hides passes as it stands,
+// every escape reads back to the bytes it stands for, and a long text is cut with an ellipsis.
+TEST(Utf, ShownTextEscapesControlAndInvalidBytesAndCutsLongText) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string shown;
+  };
+  const std::string eighty(80, 'a');
+  const Case cases[] = {
+      {"plain", "tip 18 tip__18", "tip 18 tip__18"},
+      {"letters beyond ASCII stay", "Gr\u00fc\u00dfe \u4e16", "Gr\u00fc\u00dfe \u4e16"},
+      {"escape and bell", "a\x1B[31mb\x07", "a\\x1B[31mb\\x07"},
+      {"tab, line end and DEL", "a\tb\nc\x7F", "a\\x09b\\x0Ac\\x7F"},
+      {"a NUL byte", std::string("a\0b", 3), "a\\x00b"},
+      {"C1 control", "a\u0085b", "a\\u0085b"},
+      {"bidirectional override", "abc\u202Eevil", "abc\\u202Eevil"},
+      {"zero-width space and byte-order mark", "a\u200Bb\uFEFF", "a\\u200Bb\\uFEFF"},
+      {"invalid bytes", "a\xFF\xC3(b", "a\\xFF\\xC3(b"},
+      {"a truncated sequence", "ab\xE2\x82", "ab\\xE2\\x82"},
+      {"the replacement character itself stays", "a\uFFFDb", "a\uFFFDb"},
+      {"a backslash", "a\\x41", "a\\\\x41"},
+      {"eighty characters stay whole", eighty, eighty},
+      {"the eighty-first is cut", eighty + "bc", eighty + "\u2026"},
+      {"an escape counts as one character", std::string(79, 'a') + "\x01\x02", std::string(79, 'a') + "\\x01\u2026"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(engine::ShownText(c.text), c.shown) << c.name;
+}
+
+// A message keeps its own words and cuts each quoted word, and the whole, so that a broken line of
+// any length gives a message of bounded length.
+TEST(Utf, ShownMessageCutsEachWordAndTheWhole) {
+  const std::string word(200, 'x');
+  EXPECT_EQ(engine::ShownMessage("unknown skill \"" + word + "\" here"),
+            "unknown skill \"" + std::string(79, 'x') + "\u2026 here");
+  EXPECT_EQ(engine::ShownMessage("unknown \"\x1B\""), "unknown \"\\x1B\"");
+  std::string many;
+  for (int i = 0; i < 100; ++i) many += "word ";
+  const std::string shown = engine::ShownMessage(many);
+  EXPECT_EQ(engine::CodePointCount(shown), engine::kShownMessageCharacters + 1);
+  EXPECT_TRUE(shown.ends_with("\u2026"));
+  EXPECT_EQ(shown.substr(0, 10), "word word ");
+}
+
 }  // namespace
+

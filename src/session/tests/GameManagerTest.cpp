@@ -14,6 +14,7 @@
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "engine/Engine.h"
+#include "engine/services/Files.h"
 #include "online/monetization/MultiAdManager.h"
 #include "online/services/CustomEmailSender.h"
 #include "records/PlayerData_24.h"
@@ -95,6 +96,63 @@ TEST(GameManagerSaving, ExitPauseAndQuitSavesRaiseNoSaveEvent) {
     EXPECT_EQ(raised, c.raises ? 1 : 0) << c.text;
     const std::string finished = std::string("Saving player data finished : ") + c.text;
     EXPECT_TRUE(game.log.Contains(engine::LogLevel::Info, "PHASE: " + finished)) << c.text;
+  }
+}
+
+// A save that does not reach the disk (the save folder refuses every write, as a read-only or full
+// folder does) is told as failed with the writer's reason: at once, and never as finished, for a
+// write made on the spot (the quit's, say); once the writer has reported it through the write's
+// completion for a queued one. The player is shown the failure on the message panel.
+TEST(GameManagerSaving, ASaveThatDoesNotReachTheDiskIsLoggedAsFailedWithItsReason) {
+  struct Case {
+    game::SaveReason reason;
+    const char* text;
+    bool queued;
+  };
+  const Case cases[] = {
+      {game::SaveReason::LEVEL_STARTED, "LEVEL_STARTED", true},
+      {game::SaveReason::SHOP_ITEM_BOUGHT, "SHOP_ITEM_BOUGHT", true},
+      {game::SaveReason::ON_APPLICATION_QUIT, "ON_APPLICATION_QUIT", false},
+      {game::SaveReason::EXIT_GAME, "EXIT_GAME", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    PlayingGame game(false, std::string("Hero") + c.text);
+    game::GameData& data = game::GameData::Instance();
+    engine::FileFaults::Add({.op = engine::FileOp::Open,
+                             .path = "/Saves/",
+                             .kind = engine::FileFailure::AccessDenied,
+                             .count = -1,
+                             .message = "Read-only file system"});
+    game.log.Clear();
+    game::GameManager::Instance().SavePlayerToSaveGame(false, false, c.reason);
+    ASSERT_TRUE(data.lastSaveOutcome);
+    const game::SaveIoWorker::RequestState commit = data.lastSaveOutcome->commit;
+    EXPECT_EQ(commit != nullptr, c.queued);
+    const std::string failed = std::string("PHASE: Saving player data failed : ") + c.text + " : ";
+    const auto told = [&] { return game.log.ContainsSubstring(engine::LogLevel::Info, failed); };
+    EXPECT_EQ(told(), !c.queued);
+    game.StepUntil([&] { return told(); }, 200);
+    EXPECT_TRUE(told());
+    EXPECT_TRUE(game.log.ContainsSubstring(engine::LogLevel::Info, "Read-only file system"));
+    // A write made on the spot is never told as finished; a queued one was handed to the writer.
+    EXPECT_EQ(game.log.Contains(engine::LogLevel::Info, std::string("PHASE: Saving player data finished : ") + c.text),
+              c.queued);
+    if (commit) {
+      EXPECT_TRUE(commit->Completed());
+      EXPECT_FALSE(commit->Succeeded());
+      EXPECT_NE(commit->FailureMessage().value_or("").find("Read-only file system"), std::string::npos);
+    }
+    ASSERT_TRUE(data.lastFailedSave.has_value());
+    EXPECT_NE(data.lastFailedSave->find("Read-only file system"), std::string::npos);
+    game.rt.StepFrames(5, kDelta);
+    const game::GuiManager& gui = game::GuiManager::Instance();
+    EXPECT_TRUE(gui.IsShowingMessage("Saving to data failed!") || gui.IsShowingMessage(game::GameData::kSaveFailedPhrase));
+    // Told once, however many frames follow.
+    int tellings = 0;
+    for (const auto& e : game.log.Entries()) tellings += e.text.starts_with(failed);
+    EXPECT_EQ(tellings, 1);
+    engine::FileFaults::Reset();
   }
 }
 

@@ -130,14 +130,16 @@ void VirtualKeyboard::Update() {
 void VirtualKeyboard::AddLetter(const std::string& letter) {
   UINavigationInputField* field = inputField.Get();
   if (!field) return;
-  field->text += letter;
+  field->SetText(field->text + letter);  // as typing does: the field's listeners hear it
   if (autoSetFirstLetterUpper && CharacterCount(engine::Text::Trim(field->text)) == 1) SwitchCaseTo(false);
 }
 
 void VirtualKeyboard::DeleteLetter() {
   UINavigationInputField* field = inputField.Get();
   if (!field) return;
-  PopLastCharacter(field->text);
+  std::string shorter = field->text;
+  PopLastCharacter(shorter);
+  field->SetText(shorter);
   if (autoSetFirstLetterUpper && field->text.empty()) SwitchCaseTo(true);
 }
 

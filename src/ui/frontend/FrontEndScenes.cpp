@@ -1,6 +1,7 @@
 #include "ui/frontend/FrontEndScenes.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/ui/EventSystem.h"
@@ -9,12 +10,21 @@
 #include "foundation/TomeLocalizedBehaviour.h"
 #include "platform/input/UIInputModule.h"
 #include "types/CustomScene.h"
+#include "ui/framework/ButtonKeybinds.h"
 #include "ui/framework/UINavigationManager.h"
+#include "ui/framework/VirtualKeyboardLayout.h"
 #include "ui/frontend/ConsentDialogs.h"
+#include "ui/frontend/FrontEndLayout.h"
 #include "ui/frontend/IntroSceneScript.h"
+#include "ui/frontend/LocalizationDialog.h"
 #include "ui/frontend/LoadSceneScript.h"
+#include "ui/frontend/LoadVersionScript.h"
 #include "ui/frontend/MainMenuScript.h"
+#include "ui/frontend/MenuNoticeLayouts.h"
 #include "ui/frontend/MenuNotices.h"
+#include "ui/frontend/PrivacyDialogLayout.h"
+#include "ui/frontend/SettingsWindowLayout.h"
+#include "ui/frontend/SettingsWindowFlow.h"
 #include "ui/frontend/UIChooseControlsWindow.h"
 #include "ui/frontend/UILoadGameWindow.h"
 #include "ui/frontend/UINewCharacter.h"
@@ -30,15 +40,7 @@ engine::SceneObject& Child(engine::SceneObject& parent, const char* name, bool a
   return o;
 }
 
-template <class Target>
-UINavigationButton& Button(engine::SceneObject& parent, const char* name, Target& target, void (Target::*press)()) {
-  UINavigationButton& button = Child(parent, name).AddComponent<UINavigationButton>();
-  const engine::Ref<Target> ref(&target);
-  button.onClick.Add([ref, press] {
-    if (Target* t = ref.Get()) (t->*press)();
-  });
-  return button;
-}
+using layout::Button;
 
 engine::ui::Text& Label(engine::SceneObject& parent, const char* name) {
   return Child(parent, name).AddComponent<engine::ui::Text>();
@@ -81,13 +83,21 @@ MainMenuScript& AddMainMenu() {
   engine::SceneObject& exit = Child(canvas, "ExitDialog", false);
   Button(exit, "YesButton", menu, &MainMenuScript::ExitGame);
   menu.exitDialog = &exit;
-  menu.settingsDialog = &Child(canvas, "SettingsDialog", false);
+  menu.settingsWindowFlow = &AddSettingsWindows(canvas);
+  menu.settingsDialog = &menu.settingsWindowFlow->sceneObject();
+  Button(canvas, "SettingsButton", *menu.settingsWindowFlow, &SettingsWindowFlow::OpenSettingsFromMainMenu);
   menu.season2FirstVisitDialog = &Child(canvas, "Season2FirstVisitDialog", false);
   menu.cloudSaveGoogleButton = &Child(canvas, "CloudSaveGoogleButton");
   menu.adMediationTestButton = &Child(canvas, "AdMediationTestButton");
-  engine::SceneObject& privacy = Child(canvas, "PrivacyPolicyDialog", false);
-  privacy.AddComponent<LegalRequirementsScript>();
-  menu.privacyPolicyDialog = &privacy;
+  menu.privacyPolicyDialog = &AddPrivacyPolicyDialog(canvas, menu).sceneObject();
+  menu.localizationDialog = &AddLanguageChoice(canvas).sceneObject();
+  // The expansion-file dialogs: their button asks for the storage permission.
+  for (auto [name, dialog] : {std::pair{"ObbNotLoadedDialog", &menu.obbNotLoadedDialog},
+                              std::pair{"ObbNotLoadedRestartDialog", &menu.obbNotLoadedRestartDialog}}) {
+    engine::SceneObject& root = Child(canvas, name, false);
+    Button(root, "AllowButton", menu, &MainMenuScript::RequestExternalStoragePermission);
+    *dialog = &root;
+  }
   menuObject.SetActive(true);
   AddEventSystem(&play.sceneObject());
   return menu;
@@ -103,6 +113,11 @@ UINewCharacter& AddNewCharacterScreen() {
   UINavigationInputField& name = Child(window, "CharacterName").AddComponent<UINavigationInputField>();
   name.text = "Hero";
   screen.characterNameObject = &name;
+  AddVirtualKeyboard(window, name);
+  const engine::Ref<UINewCharacter> typed(&screen);
+  name.onValueChanged.Add([typed](const std::string&) {
+    if (UINewCharacter* s = typed.Get()) s->OnCharacterNameInput();
+  });
   screen.nameTakenLabel = &Child(window, "NameTaken", false);
   screen.nameRequiredLabel = &Child(window, "NameRequired", false);
   screen.rangerButton = &Button(window, "RangerButton", screen, &UINewCharacter::SelectRangerClass);
@@ -130,7 +145,9 @@ UINewCharacter& AddNewCharacterScreen() {
     if (UINewCharacter* s = ref.Get()) s->OnSkipTutorialToggle(on);
   });
   screen.createButton = &Button(window, "CreateButton", screen, &UINewCharacter::CreateAction);
-  Button(window, "BackButton", screen, &UINewCharacter::BackButton);
+  // The back key and Escape press Back too (the control choice turns that off while it shows).
+  screen.backEscapeKeybind =
+      &Button(window, "BackButton", screen, &UINewCharacter::BackButton).sceneObject().AddComponent<ButtonEscapeKeybind>();
 
   engine::SceneObject& intro = Child(canvas, "IntroLoadingWindow", false);
   screen.introLoadingWindow = &intro;
@@ -142,6 +159,7 @@ UINewCharacter& AddNewCharacterScreen() {
   story.continueButton = &Button(intro, "ContinueButton", story, &IntroSceneScript::ActivateScene);
   story.continueButton->sceneObject().SetActive(false);
   story.backButton = &Button(intro, "BackButton", story, &IntroSceneScript::BackFromStory).sceneObject();
+  story.backButton->AddComponent<ButtonEscapeKeybind>();
   engine::SceneObject& storyText = Child(intro, "StoryText");
   storyText.AddComponent<engine::ui::Text>();
   IntroTextTyping& typing = storyText.AddComponent<IntroTextTyping>();
@@ -183,7 +201,7 @@ UILoadGameWindow& AddLoadGameWindow() {
   window.createButton = &Button(windowObject, "CreateButton", window, &UILoadGameWindow::NewCharacter);
   engine::SceneObject& remove = Child(windowObject, "DeleteDialog", false);
   Button(remove, "YesButton", window, &UILoadGameWindow::ConfirmDelete);
-  Button(remove, "NoButton", window, &UILoadGameWindow::CancelDelete);
+  Button(remove, "NoButton", window, &UILoadGameWindow::CancelDelete).sceneObject().AddComponent<ButtonEscapeKeybind>();
   window.deleteDialog = &remove;
   engine::SceneObject& question = Child(remove, "Question");
   question.AddComponent<engine::ui::Text>();
@@ -196,6 +214,8 @@ UILoadGameWindow& AddLoadGameWindow() {
   UILoadSaveFailedDialog& failed = Child(windowObject, "LoadSaveFailed").AddComponent<UILoadSaveFailedDialog>();
   failed.loadingFailedDialog = &Child(windowObject, "LoadingFailedDialog", false);
   failed.loadingFailedHardcoreCharacterDialog = &Child(windowObject, "LoadingFailedHardcoreDialog", false);
+  AddLoadVersionLabel(windowObject);
+  AddCloudRecoveryButton(windowObject);
   windowObject.SetActive(true);
   AddEventSystem(&window.loadButton->sceneObject());
   return window;

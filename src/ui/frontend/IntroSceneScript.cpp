@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/services/Text.h"
+#include "engine/services/Utf.h"
 #include "foundation/AudioManager.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomUtils.h"
@@ -127,7 +128,9 @@ void TextTyping::CreateMessage() {
 }
 
 std::string TextTyping::TypedText(std::size_t typed) const {
-  const std::size_t cut = std::min(typed, message.size());
+  // Typed by characters: a cut inside a character's bytes would show half of it.
+  std::size_t cut = 0;
+  for (std::size_t n = 0; n < typed && cut < message.size(); ++n) (void)engine::DecodeUtf8(message, cut);
   return "<color=#" + textColorHex + ">" + message.substr(0, cut) + "</color><color=#" + backgroundColorHex + ">" +
          message.substr(cut) + "</color>";
 }
@@ -142,7 +145,8 @@ void TextTyping::Start() {
 }
 
 engine::Routine TextTyping::Type() {
-  for (std::size_t i = 0; i <= message.size(); ++i) {
+  const std::size_t characters = engine::CodePointCount(message);
+  for (std::size_t i = 0; i <= characters; ++i) {
     if (!engine::Text::IsNullOrWhiteSpace(typingSound) && AudioManager::IsInstanceSet())
       AudioManager::Instance().Play(typingSound);
     co_await engine::WaitForSeconds(letterPause);

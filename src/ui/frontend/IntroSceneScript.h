@@ -60,7 +60,7 @@ class TextTyping : public engine::Component {
   void CreateMessage();
   // "RRGGBBAA".
   static std::string ToHexRGBA(engine::Color color);
-  // The text shown after `typed` characters of the message.
+  // The text shown after `typed` characters (code points) of the message.
   std::string TypedText(std::size_t typed) const;
 
  protected:

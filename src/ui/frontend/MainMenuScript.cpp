@@ -17,6 +17,7 @@
 #include "online/services/RemoteConfigManager.h"
 #include "platform/input/InputMapping.h"
 #include "platform/services/MobileServices.h"
+#include "platform/services/RuntimePermissions.h"
 #include "player/InputManager.h"
 #include "player/PlayerControls.h"
 #include "selfchecks/AutoTestVirtualActions.h"
@@ -437,6 +438,21 @@ void MainMenuScript::RestartApplication() {
 bool MainMenuScript::IsRemoteConfigEnabled(const std::string& key, bool defaultValue) {
   RemoteConfigManager* remote = RemoteConfigManager::InstanceIfSet();
   return remote ? remote->GetBoolForKey(key, defaultValue) : defaultValue;
+}
+
+void MainMenuScript::RequestExternalStoragePermission() {
+  platform::IRuntimePermissions& permissions = platform::RuntimePermissions::Get();
+  const platform::PermissionAnswer answer = permissions.RequestPermission(EXTERNAL_STORAGE_PERMISSION);
+  engine::Log::Info("RequestExternalStoragePermission: " + std::to_string(static_cast<int>(answer)));
+  if (answer == platform::PermissionAnswer::Denied) {
+    engine::Log::Info("Opening settings.");
+    permissions.OpenApplicationSettings();
+  } else if (answer == platform::PermissionAnswer::ShouldAsk) {
+    engine::Log::Info("Requesting external read storage permission.");
+    permissions.RequestPermission(EXTERNAL_STORAGE_PERMISSION);
+  }
+  CustomUtils::Deactivate(obbNotLoadedDialog.Get());
+  CustomUtils::Deactivate(obbNotLoadedRestartDialog.Get());
 }
 
 void MainMenuScript::ThrowError() { throw std::runtime_error("Test Throw Error"); }

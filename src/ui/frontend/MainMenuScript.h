@@ -70,6 +70,10 @@ class MainMenuScript : public engine::Component {
   void ConsentDenied();
   void ShowConsentOptionsMenu();
   void ExitGame();
+  // The expansion-file dialogs' button: asks for the storage permission (a refusal opens the
+  // application's system settings, a dismissed prompt asks once more), then hides both dialogs.
+  void RequestExternalStoragePermission();
+  static constexpr const char* EXTERNAL_STORAGE_PERMISSION = "android.permission.READ_EXTERNAL_STORAGE";
   void RestartApplication();
   bool IsRemoteConfigEnabled(const std::string& key, bool defaultValue);
   void ThrowError();

@@ -28,6 +28,7 @@ bool UIChooseControlsWindow::ShouldShowNow(bool saveFilesPresent) const {
 
 void UIChooseControlsWindow::Open() {
   if (UINewCharacter* creation = newCharacter.Get()) {
+    HideNameKeyboard(creation->characterNameObject.Get());
     if (engine::Component* back = creation->backEscapeKeybind.Get()) back->SetEnabled(false);
     CustomUtils::Deactivate(creation->newCharacterWindow.Get());
   }

@@ -1,7 +1,10 @@
 #include "ui/frontend/UILoadGameWindow.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
+#include "engine/core/Threads.h"
 #include "engine/services/Files.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/EnumUtils.h"
@@ -109,9 +112,9 @@ engine::Routine UILoadingCircle::Watch() {
 
 // ---- Window ----
 
-std::vector<UILoadGameWindow::SaveHeaderDTO> UILoadGameWindow::ReadSaveHeaders(const std::string& folder) {
-  std::vector<SaveHeaderDTO> headers;
-  if (!engine::Directories::Exists(folder)) return headers;
+UILoadGameWindow::SaveHeaderRead UILoadGameWindow::ReadSaveHeaderFiles(const std::string& folder) {
+  SaveHeaderRead read;
+  if (!engine::Directories::Exists(folder)) return read;
   struct Found {
     std::string path;
     std::int64_t written;
@@ -122,7 +125,7 @@ std::vector<UILoadGameWindow::SaveHeaderDTO> UILoadGameWindow::ReadSaveHeaders(c
       const std::int64_t written = engine::Files::GetLastWriteTimeUtc(file);
       files.push_back({std::move(file), written});
     } catch (const std::exception& e) {
-      engine::Log::Error("Save file could not be read: " + std::string(e.what()));
+      read.errors.push_back("Save file could not be read: " + std::string(e.what()));
     }
   }
   std::stable_sort(files.begin(), files.end(), [](const Found& a, const Found& b) { return a.written > b.written; });
@@ -140,17 +143,26 @@ std::vector<UILoadGameWindow::SaveHeaderDTO> UILoadGameWindow::ReadSaveHeaders(c
       header.characterClass = parsed->characterClass;
       header.characterLevel = std::to_string(parsed->characterLevel);
       header.difficulty = parsed->difficulty;
-      header.difficultyText = EnumUtils::GetDifficulty(parsed->difficulty);
       header.floorNumber = parsed->floorLevel;
       header.dataVersion = parsed->dataVersion;
       header.location = parsed->location;
       header.hardcore = parsed->hardcore;
-      headers.push_back(std::move(header));
+      read.headers.push_back(std::move(header));
     } catch (const std::exception& e) {
-      engine::Log::Error("Save file could not be listed: " + std::string(e.what()));
+      read.errors.push_back("Save file could not be listed: " + std::string(e.what()));
     }
   }
-  return headers;
+  return read;
+}
+
+std::vector<UILoadGameWindow::SaveHeaderDTO> UILoadGameWindow::FinishSaveHeaders(SaveHeaderRead read) {
+  for (const std::string& error : read.errors) engine::Log::Error(error);
+  for (SaveHeaderDTO& header : read.headers) header.difficultyText = EnumUtils::GetDifficulty(header.difficulty);
+  return std::move(read.headers);
+}
+
+std::vector<UILoadGameWindow::SaveHeaderDTO> UILoadGameWindow::ReadSaveHeaders(const std::string& folder) {
+  return FinishSaveHeaders(ReadSaveHeaderFiles(folder));
 }
 
 void UILoadGameWindow::Awake() {
@@ -204,16 +216,26 @@ void UILoadGameWindow::RefreshList() {
 
 engine::Routine UILoadGameWindow::RefreshListAsync() {
   refreshRunning_ = true;
-  std::vector<SaveHeaderDTO> headers;
-  bool read = false;
-  try {
-    headers = ReadSaveHeaders(path);
-    read = true;
-  } catch (const std::exception& e) {
-    engine::Log::Error("Load game list could not be rebuilt: " + std::string(e.what()));
-  }
-  // The rows are bound in the next frame, as after a read off the main thread.
+  // The folder is read on a worker while the frame goes on; its result is taken in the next
+  // frame whatever the worker's speed (waiting for it there), so every run binds the rows in the
+  // same frame.
+  struct Outcome {
+    SaveHeaderRead read;
+    std::optional<std::string> failure;
+  };
+  const std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();
+  engine::BackgroundThread worker("LoadGameList", [outcome, folder = path] {
+    try {
+      outcome->read = ReadSaveHeaderFiles(folder);
+    } catch (const std::exception& e) {
+      outcome->failure = e.what();
+    }
+  });
   co_await engine::NextFrame{};
+  worker.Join();
+  const bool read = !outcome->failure;
+  if (!read) engine::Log::Error("Load game list could not be rebuilt: " + *outcome->failure);
+  const std::vector<SaveHeaderDTO> headers = read ? FinishSaveHeaders(std::move(outcome->read)) : std::vector<SaveHeaderDTO>{};
   if (read && sceneObject().activeInHierarchy() && enabled()) {
     try {
       BindRows(headers);

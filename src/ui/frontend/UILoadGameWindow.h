@@ -106,6 +106,15 @@ class UILoadGameWindow : public engine::Component {
 
   // Reads the folder: the parsed saves, newest first; foreign names are skipped.
   static std::vector<SaveHeaderDTO> ReadSaveHeaders(const std::string& folder);
+  // The part of the read that may run on a worker: files and names only (no phrase is looked up
+  // and nothing is logged there); the problems met, for the main thread to log.
+  struct SaveHeaderRead {
+    std::vector<SaveHeaderDTO> headers;  // difficultyText still empty
+    std::vector<std::string> errors;
+  };
+  static SaveHeaderRead ReadSaveHeaderFiles(const std::string& folder);
+  // The main thread's end of a read: the problems logged, the difficulty names filled in.
+  static std::vector<SaveHeaderDTO> FinishSaveHeaders(SaveHeaderRead read);
 
   void Load();
   void Delete();

@@ -21,6 +21,7 @@
 #include "stats/RPGConst.h"
 #include "types/CustomConstants.h"
 #include "types/GamePrefKey.h"
+#include "ui/framework/VirtualKeyboard.h"
 #include "ui/frontend/FrontEndSaves.h"
 #include "ui/frontend/UIChooseControlsWindow.h"
 
@@ -69,7 +70,15 @@ void UINewCharacter::Awake() {
   }
 }
 
-void UINewCharacter::OnEnable() { CustomUtils::ScreenFadeInToTransparent(1.0f); }
+void UINewCharacter::OnEnable() {
+  CustomUtils::ScreenFadeInToTransparent(1.0f);
+  HideNameKeyboard(characterNameObject.Get());
+}
+
+void HideNameKeyboard(UINavigationInputField* field) {
+  if (!field) return;
+  if (VirtualKeyboard* keyboard = VirtualKeyboard::For(*field)) keyboard->HideKeyboard();
+}
 
 void UINewCharacter::Start() {
   CustomAnalyticsSender::SendOnboardingStep("new_character");

@@ -105,4 +105,7 @@ class UINewCharacter : public engine::Component {
   bool skippingTutorial_ = false;
 };
 
+// Closes the on-screen keyboard that writes into `field`, if there is one and it is open.
+void HideNameKeyboard(UINavigationInputField* field);
+
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "types/CustomConstants.h"
 #include "types/GamePrefKey.h"
 #include "ui/screens/GuiManager.h"
+#include "ui/screens/HudReadouts.h"
 
 namespace game {
 
@@ -104,6 +105,9 @@ void UISettingsScript::Reload() {
 
 void UISettingsScript::OnShowFPSSwitch(bool on) {
   GamePrefs::SaveBool(GamePrefKey::SHOW_FPS, on);
+  // The HUD's read-out, when a floor is on, re-reads the choice.
+  if (GuiManager* gui = GuiManager::InstanceIfSet())
+    if (HUDFPS* counter = gui->fpsCounter.Get()) counter->refreshSettings = true;
   if (on && IsOn(vsync)) ShowWarningForVSYNC();
 }
 

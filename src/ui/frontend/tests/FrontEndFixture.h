@@ -31,7 +31,11 @@ struct FrontEnd {
   engine::Runtime& rt = scratch.rt;
   engine::LogCapture log;
 
-  explicit FrontEnd(platform::PlatformProfile profile = platform::PlatformProfile::Android, bool boot = true) {
+  // `dataPath`: the game's data folder the phrase tables are read from (none by default: every
+  // text shows its fallback).
+  explicit FrontEnd(platform::PlatformProfile profile = platform::PlatformProfile::Android, bool boot = true,
+                    const std::string& dataPath = {})
+      : scratch(dataPath) {
     if (std::getenv("ECHO_LOG")) engine::Log::SetConsoleEcho(true);
     platform::DeviceFacts::StandIn().profile = profile;
     if (boot) Boot();

@@ -133,3 +133,29 @@ TEST(LoadGameWindow, TheCloudBusyIndicatorRebuildsTheListWhenItGoesOff) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// The folder is read off the main thread, yet its rows are bound in the frame after the read
+// began, every time: a run of many saves replays the same frames.
+TEST(LoadGameWindow, AReadOffTheMainThreadIsBoundInTheNextFrameEveryTime) {
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    LoadWindow w;
+    for (int i = 0; i < 40; ++i) w.WriteSave("Hero" + std::to_string(i) + "_1_" + std::to_string(i + 1) + "_1_3_24_2_0.save", i);
+    w.Open();
+    ASSERT_EQ(w.Names().size(), 40u);
+    w.WriteSave("Newest_2_9_1_5_24_2_1.save", 0);
+    w.window->RefreshList();
+    EXPECT_TRUE(w.window->RefreshRunning());
+    EXPECT_EQ(w.Names().size(), 40u);  // not in the frame the read began
+    w.Frames(1);
+    EXPECT_FALSE(w.window->RefreshRunning());
+    ASSERT_EQ(w.Names().size(), 41u);
+    EXPECT_EQ(w.Names().front(), "Newest");
+  }
+}
+
+}  // namespace
+}  // namespace game

@@ -6,6 +6,7 @@
 #include "online/services/tests/RemoteConfigTestScene.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "ui/frontend/DeveloperInfoDialog.h"
+#include "ui/frontend/MenuNoticeLayouts.h"
 #include "ui/frontend/MenuNotices.h"
 #include "ui/frontend/NewUpdateAvailableDialog.h"
 
@@ -59,9 +60,8 @@ TEST(DeveloperInfoDialog, ShowsTheUnescapedMessageAndABlankOneHidesIt) {
     SCOPED_TRACE(c.message);
     Notices n;
     n.Build(CustomPlatformUtils::GetGameBuildNumberVersion(), c.message);
-    engine::SceneObject& object = n.run.rt.CreateObject("DeveloperInfo");
-    DeveloperInfoDialog& dialog = object.AddComponent<DeveloperInfoDialog>();
-    dialog.description = &object.AddComponent<engine::ui::Text>();
+    DeveloperInfoDialog& dialog = AddDeveloperInfoDialog(n.run.rt.CreateObject("MenuCanvas"));
+    engine::SceneObject& object = dialog.sceneObject();
     dialog.ShowDialogIfRequired();
     EXPECT_EQ(object.activeSelf(), c.shown);
     EXPECT_EQ(dialog.description->text, c.text);
@@ -73,17 +73,17 @@ TEST(NewUpdateAvailableDialog, ShowsOnlyForANewerBuildAndOpensItsLinkOnce) {
     SCOPED_TRACE(ahead);
     Notices n;
     n.Build(CustomPlatformUtils::GetGameBuildNumberVersion() + ahead, "x");
-    engine::SceneObject& object = n.run.rt.CreateObject("NewUpdate");
-    NewUpdateAvailableDialog& dialog = object.AddComponent<NewUpdateAvailableDialog>();
-    OpenBrowserScript& browser = n.run.rt.CreateObject("Link").AddComponent<OpenBrowserScript>();
-    dialog.openBrowserScript = &browser;
+    NewUpdateAvailableDialog& dialog = AddNewUpdateAvailableDialog(n.run.rt.CreateObject("MenuCanvas"));
+    engine::SceneObject& object = dialog.sceneObject();
+    OpenBrowserScript& browser = *dialog.openBrowserScript;
     n.run.Advance(0.1f);
     EXPECT_FALSE(object.activeSelf());  // no link yet
     dialog.ShowDialogIfRequired();
     EXPECT_EQ(object.activeSelf(), ahead == 1);
     if (ahead == 0) continue;
-    dialog.ClickDownloadLink();
-    dialog.ClickDownloadLink();
+    n.run.Advance(0.1f);
+    dialog.button->Click();  // the download button, twice
+    dialog.button->Click();
     EXPECT_EQ(browser.openedUrls, (std::vector<std::string>{"https://example.org/game"}));
   }
 }

@@ -3,11 +3,13 @@
 // that types its story and loads the loading screen behind it.
 #include <gtest/gtest.h>
 
+#include "engine/services/Utf.h"
 #include "session/CustomSceneManager.h"
 #include "session/GameData.h"
 #include "types/CustomScene.h"
 #include "ui/framework/ControlSchemeRuntime.h"
 #include "ui/framework/ControlSettingsService.h"
+#include "ui/framework/VirtualKeyboard.h"
 #include "ui/frontend/IntroSceneScript.h"
 #include "ui/frontend/UIChooseControlsWindow.h"
 #include "ui/frontend/UINewCharacter.h"
@@ -204,6 +206,69 @@ TEST(TextTyping, ATenCharacterMessageTypesInElevenStepsOfTheLetterPause) {
   ASSERT_EQ(shown.size(), 11u);
   EXPECT_EQ(shown.front(), "<color=#FF0000FF></color><color=#00000000>0123456789</color>");
   EXPECT_EQ(shown.back(), "<color=#FF0000FF>0123456789</color><color=#00000000></color>");
+}
+
+// A message types by characters: "Grüße" takes five steps, and no step shows half a character.
+TEST(TextTyping, AMessageTypesByCharactersNotBytes) {
+  FrontEnd f;
+  engine::SceneObject& object = f.rt.CreateObject("Story");
+  engine::ui::Text& text = object.AddComponent<engine::ui::Text>();
+  text.color = engine::Color{1, 1, 1, 1};
+  TextTyping& typing = object.AddComponent<TextTyping>();
+  typing.localizationKey = "intro__text__none";
+  typing.falbackText = "Gr\u00fc\u00dfe";
+  typing.letterPause = 0.03f;
+  engine::Time::SetTimeScale(1.0f);
+  f.rt.StepFrames(1, 0.0f);
+  std::vector<std::string> shown;
+  for (int i = 0; i < 40; ++i) {
+    f.rt.StepFrames(1, 0.01f);
+    if (!text.text.empty() && (shown.empty() || shown.back() != text.text)) shown.push_back(text.text);
+  }
+  const std::vector<std::string> typed = {"", "G", "Gr", "Gr\u00fc", "Gr\u00fc\u00df", "Gr\u00fc\u00dfe"};
+  ASSERT_EQ(shown.size(), typed.size());
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    EXPECT_EQ(shown[i], typing.TypedText(i));
+    EXPECT_TRUE(engine::IsValidUtf8(shown[i])) << i;
+    EXPECT_EQ(shown[i], "<color=#FFFFFFFF>" + typed[i] + "</color><color=#00000000>" +
+                            std::string("Gr\u00fc\u00dfe").substr(typed[i].size()) + "</color>")
+        << i;
+  }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The name field's on-screen keyboard: typing on it re-checks the name as typing does, and it is
+// closed when the screen shows again and when the control choice opens over it.
+TEST(NewCharacterScreen, TheOnScreenKeyboardTypesTheNameAndClosesWithTheScreen) {
+  frontend_test::FrontEnd f;
+  UINewCharacter* screen = f.OpenScene<UINewCharacter>(CustomScene::UI_NEW_CHARACTER);
+  ASSERT_NE(screen, nullptr);
+  VirtualKeyboard* keyboard = f.rt.FindFirst<VirtualKeyboard>();
+  ASSERT_NE(keyboard, nullptr);
+  EXPECT_EQ(keyboard->inputField.Get(), screen->characterNameObject.Get());
+  ASSERT_TRUE(f.Press("WardenButton"));
+  keyboard->ShowKeyboard();
+  ASSERT_TRUE(keyboard->IsKeyboardVisible());
+  while (!screen->characterNameObject->text.empty()) keyboard->DeleteLetter();
+  EXPECT_FALSE(screen->createButton->interactable);  // an empty name: Create is off at once
+  for (const char* key : {"Key B", "Key R", "Key A", "Key N"}) ASSERT_TRUE(f.Press(key)) << key;
+  EXPECT_EQ(screen->characterNameObject->text, "Bran");
+  EXPECT_EQ(screen->characterName, "Bran");
+  EXPECT_TRUE(screen->createButton->interactable);
+
+  screen->sceneObject().SetActive(false);
+  screen->sceneObject().SetActive(true);
+  EXPECT_FALSE(keyboard->IsKeyboardVisible());
+
+  keyboard->ShowKeyboard();
+  ASSERT_NE(screen->chooseControlsWindow.Get(), nullptr);
+  screen->chooseControlsWindow->Open();
+  EXPECT_FALSE(keyboard->IsKeyboardVisible());
 }
 
 }  // namespace

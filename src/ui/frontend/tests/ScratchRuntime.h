@@ -9,11 +9,15 @@ namespace frontend_test {
 
 struct ScratchRuntime {
   engine::testing::ScratchFolder persistent;
-  engine::Runtime rt{Options(persistent.path())};
+  engine::Runtime rt;
 
-  static engine::RuntimeOptions Options(const std::string& path) {
+  // `dataPath`: the game's data folder (the phrase tables); none by default.
+  explicit ScratchRuntime(const std::string& dataPath = {}) : rt(Options(persistent.path(), dataPath)) {}
+
+  static engine::RuntimeOptions Options(const std::string& path, const std::string& dataPath = {}) {
     engine::RuntimeOptions o;
     o.persistentDataPath = path;
+    o.dataPath = dataPath;
     return o;
   }
 };

@@ -16,6 +16,8 @@
 #include "session/GamePrefs.h"
 #include "types/GamePrefKey.h"
 #include "ui/frontend/tests/ScratchRuntime.h"
+#include "ui/screens/GuiManager.h"
+#include "ui/screens/HudReadouts.h"
 #include "ui/frontend/UIResolutionScript.h"
 #include "ui/frontend/UISettingsScript.h"
 #include "ui/frontend/UIWindowModeScript.h"
@@ -106,6 +108,18 @@ TEST(SettingsPage, VsyncAndTheFrameLimitExcludeEachOther) {
     EXPECT_EQ(Page::Stored(GamePrefKey::LIMIT_FPS), c.limitAfter);
     EXPECT_EQ(Page::Stored(GamePrefKey::VSYNC), c.vsyncAfter);
   }
+}
+
+TEST(SettingsPage, TheFrameRateSwitchTellsTheHudsReadOut) {
+  Page p;
+  auto& gui = p.rt.CreateObject("GuiManager").AddComponent<game::GuiManager>();
+  auto& counter = p.rt.CreateObject("Fps").AddComponent<game::HUDFPS>();
+  gui.fpsCounter = &counter;
+  p.Open();
+  ASSERT_FALSE(counter.refreshSettings);
+  p.showFPS->SetIsOn(true);
+  EXPECT_TRUE(Page::Stored(GamePrefKey::SHOW_FPS));
+  EXPECT_TRUE(counter.refreshSettings);
 }
 
 TEST(SettingsPage, ClosingAppliesTheFrameRate) {

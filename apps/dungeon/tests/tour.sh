@@ -1,0 +1,30 @@
+#!/bin/sh
+# The tour on the built game: from a first launch every screen of the tour is reached, one line
+# each, and the last line counts them all.
+# usage: tour.sh GAME SCRATCH
+game=$1
+scratch=$2
+rm -rf "$scratch"
+mkdir -p "$scratch"
+
+fail() {
+  echo "FAILED: $1"
+  tail -40 "$scratch/err"
+  cat "$scratch/out"
+  exit 1
+}
+
+"$game" --help >"$scratch/help" || fail "--help"
+grep -q -- "--tour" "$scratch/help" || fail "--help does not list --tour"
+
+"$game" --headless --tour --seed 1 --data-dir "$scratch/data" >"$scratch/out" 2>"$scratch/err" ||
+  fail "the tour did not reach every screen"
+last=$(tail -n 1 "$scratch/out")
+total=$(echo "$last" | sed -n 's/^tour: \([0-9]*\) of \([0-9]*\) screens reached$/\2/p')
+reached=$(echo "$last" | sed -n 's/^tour: \([0-9]*\) of \([0-9]*\) screens reached$/\1/p')
+[ -n "$total" ] || fail "no summary line"
+[ "$reached" = "$total" ] || fail "$last"
+[ "$(grep -c ' reached$' "$scratch/out")" -eq "$((total + 1))" ] || fail "not one line a screen"
+! grep -q 'not reached' "$scratch/out" || fail "a screen was not reached"
+grep -qx "tour: main menu reached" "$scratch/out" || fail "the tour did not start at the main menu"
+echo "ok: $last"

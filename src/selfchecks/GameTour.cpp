@@ -1,0 +1,135 @@
+#include "selfchecks/GameTour.h"
+
+#include <deque>
+#include <utility>
+
+#include "engine/Engine.h"
+#include "engine/ui/EventSystem.h"
+#include "foundation/CustomUtils.h"
+#include "player/PlayerControls.h"
+#include "selfchecks/AutoTestVirtualActions.h"
+#include "selfchecks/GameTourSteps.h"
+#include "ui/frontend/FrontEndDriver.h"
+
+namespace game {
+
+namespace {
+
+// The first shown object of that name below `parent`, nearest first.
+engine::SceneObject* ShownDescendant(engine::SceneObject& parent, const std::string& name) {
+  std::deque<engine::Transform*> open{&parent.transform()};
+  while (!open.empty()) {
+    engine::Transform* t = open.front();
+    open.pop_front();
+    for (engine::Transform* child : t->children()) {
+      engine::SceneObject& o = child->sceneObject();
+      if (!o.activeInHierarchy()) continue;
+      if (o.GetName() == name) return &o;
+      open.push_back(child);
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TourDriver::TourDriver(engine::Runtime& runtime, std::function<void()> step, int maxFrames, std::function<bool()> stop)
+    : runtime_(runtime), step_(std::move(step)), maxFrames_(maxFrames), stop_(std::move(stop)) {}
+
+bool TourDriver::More() const { return frames_ < maxFrames_ && !(stop_ && stop_()); }
+
+void TourDriver::Frame() {
+  step_();
+  ++frames_;
+}
+
+std::string TourDriver::Scene() const { return runtime_.GetActiveScene().name(); }
+
+engine::SceneObject* TourDriver::Find(const std::string& path) const {
+  if (path.empty()) return nullptr;
+  std::size_t begin = 0;
+  std::size_t end = path.find('/');
+  engine::SceneObject* found = runtime_.FindByName(path.substr(0, end));
+  while (found && end != std::string::npos) {
+    begin = end + 1;
+    end = path.find('/', begin);
+    found = ShownDescendant(*found, path.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+  }
+  return found;
+}
+
+bool TourDriver::Until(const std::function<bool()>& done) {
+  while (!done()) {
+    if (!More()) return false;
+    Frame();
+  }
+  return true;
+}
+
+bool TourDriver::Press(const std::string& path) {
+  engine::SceneObject* target = Find(path);
+  if (!target || !engine::ui::EventSystem::current() || !More()) return false;
+  PressUiButton(*target, [this] { Frame(); }, [this] { return More(); });
+  return true;
+}
+
+void TourDriver::PressAction(const std::string& actionName) {
+  AutoTestVirtualActions::SetButton(actionName, true);
+  if (More()) Frame();
+  AutoTestVirtualActions::SetButton(actionName, false);
+  if (More()) Frame();
+}
+
+std::string TourDriver::RanOut(const std::string& what) const {
+  return what + " was not reached within " + std::to_string(frames_) + " frames";
+}
+
+// The player's way through the game, one row a screen.
+const std::vector<TourStep>& TourSteps() {
+  static const std::vector<TourStep> steps{
+      {"main menu", tour::MainMenu},
+      {"language dialog", tour::LanguageDialog},
+      {"privacy dialog", tour::PrivacyDialog},
+      {"general settings", tour::GeneralSettings},
+      {"controls settings", tour::ControlsSettings},
+      {"action mapping", tour::ActionMappingSettings},
+      {"main menu after the settings", tour::BackToTheMenu},
+      {"ads consent dialog", tour::AdsConsentDialog},
+      {"new character", tour::NewCharacter},
+      {"on-screen keyboard", tour::OnScreenKeyboard},
+      {"intro", tour::Intro},
+      {"loading screen", tour::LoadingScreen},
+      {"floor", tour::Floor},
+  };
+  return steps;
+}
+
+TourResult RunTour(engine::Runtime& runtime, const std::function<void()>& step, int maxFrames,
+                   const std::function<bool()>& stop, std::ostream& out) {
+  return RunTour(runtime, step, maxFrames, stop, out, TourSteps());
+}
+
+TourResult RunTour(engine::Runtime& runtime, const std::function<void()>& step, int maxFrames,
+                   const std::function<bool()>& stop, std::ostream& out, const std::vector<TourStep>& steps) {
+  const bool wasOn = AutoTestVirtualActions::IsEnabled();
+  if (!wasOn) AutoTestVirtualActions::Enable();
+  TourDriver driver(runtime, step, maxFrames, stop);
+  TourResult result;
+  result.total = static_cast<int>(steps.size());
+  for (const TourStep& s : steps) {
+    CustomUtils::LogImportantProgramPhase(std::string("Tour: ") + s.screen);
+    const TourOutcome outcome = s.reach(driver);
+    if (outcome) {
+      out << "tour: " << s.screen << " not reached: " << *outcome << "\n";
+      break;
+    }
+    ++result.reached;
+    out << "tour: " << s.screen << " reached\n" << std::flush;
+  }
+  out << "tour: " << result.reached << " of " << result.total << " screens reached\n" << std::flush;
+  AutoTestVirtualActions::Clear();
+  if (!wasOn) AutoTestVirtualActions::Disable();
+  return result;
+}
+
+}  // namespace game

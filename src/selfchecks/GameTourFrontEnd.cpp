@@ -1,0 +1,159 @@
+// The tour's steps through the front end: the menu, its dialogs and the screens between it and
+// the first floor.
+#include "engine/Engine.h"
+#include "engine/ui/Text.h"
+#include "foundation/TomeLocalization.h"
+#include "online/services/AnalyticsPrivacySettings.h"
+#include "platform/input/InputMapping.h"
+#include "ui/framework/UINavigationWidgets.h"
+#include "player/PlayerControls.h"
+#include "session/GamePrefs.h"
+#include "types/GamePrefKey.h"
+#include "ui/frontend/CameraAutoRotateToggle.h"
+#include "session/GameManager.h"
+#include "session/StartupWorkCoordinator.h"
+#include "selfchecks/GameTourSteps.h"
+#include "types/CustomScene.h"
+
+namespace game::tour {
+
+TourOutcome MainMenu(TourDriver& d) {
+  const bool up = d.Until([&d] {
+    return d.Scene() == CustomScene::UI_MENU && d.Shown("PlayButton") && StartupWorkCoordinator::IsReady();
+  });
+  return up ? std::nullopt : TourOutcome(d.RanOut("the settled main menu"));
+}
+
+namespace {
+
+std::string ShownText(TourDriver& d, const std::string& path) {
+  engine::SceneObject* o = d.Find(path);
+  engine::ui::Text* text = o ? o->GetComponent<engine::ui::Text>() : nullptr;
+  return text ? text->text : "(no text)";
+}
+
+// The language chosen in the dialog, seen in the menu's own texts.
+TourOutcome ChooseLanguage(TourDriver& d, const std::string& language, const std::string& buttonText) {
+  d.Press("LocalizationDialog/Language " + language);
+  if (TomeLocalization::CurrentLanguage() != language)
+    return "choosing " + language + " left the language " + TomeLocalization::CurrentLanguage();
+  const std::string shown = ShownText(d, "LanguageButton/Text");
+  if (shown != buttonText)
+    return "in " + language + " the menu's language button reads \"" + shown + "\", not \"" + buttonText + "\"";
+  return std::nullopt;
+}
+
+}  // namespace
+
+TourOutcome LanguageDialog(TourDriver& d) {
+  if (!d.Press("LanguageButton")) return "the main menu shows no language button";
+  if (!d.Until([&d] { return d.Shown("LocalizationDialog/Language German"); }))
+    return d.RanOut("the language dialog's German");
+  if (TourOutcome failed = ChooseLanguage(d, "German", "Sprache")) return failed;
+  if (TourOutcome failed = ChooseLanguage(d, "English", "Language")) return failed;
+  d.Press("LocalizationDialog/CloseButton");
+  if (d.Shown("LocalizationDialog")) return "Close left the language dialog open";
+  return std::nullopt;
+}
+
+TourOutcome PrivacyDialog(TourDriver& d) {
+  if (!d.Press("PrivacyButton")) return "the main menu shows no privacy button";
+  if (!d.Until([&d] { return d.Shown("PrivacyPolicyDialog/AnalyticsConsentButton"); }))
+    return d.RanOut("the privacy dialog's analytics switch");
+  for (int i = 0; i < 2; ++i) {
+    const bool before = AnalyticsPrivacySettings::IsAnalyticsEnabled();
+    d.Press("PrivacyPolicyDialog/AnalyticsConsentButton");
+    if (AnalyticsPrivacySettings::IsAnalyticsEnabled() == before)
+      return std::string("the analytics switch left the analytics ") + (before ? "on" : "off");
+  }
+  d.Press("PrivacyPolicyDialog/CloseButton");
+  if (d.Shown("PrivacyPolicyDialog")) return "Close left the privacy dialog open";
+  return std::nullopt;
+}
+
+TourOutcome GeneralSettings(TourDriver& d) {
+  if (!d.Press("SettingsButton")) return "the main menu shows no settings button";
+  if (!d.Until([&d] { return d.Shown("GeneralSettings/ScreenshakeToggle"); })) return d.RanOut("the general settings");
+  const bool before = GamePrefs::LoadBool(GamePrefKey::SCREENSHAKE, true);
+  d.Press("GeneralSettings/ScreenshakeToggle");
+  if (GamePrefs::LoadBool(GamePrefKey::SCREENSHAKE, true) == before)
+    return std::string("the screen-shake switch left the setting ") + (before ? "on" : "off");
+  return std::nullopt;
+}
+
+TourOutcome ControlsSettings(TourDriver& d) {
+  if (!d.Press("GeneralSettings/ControlsButton")) return "the general settings show no Controls";
+  if (!d.Until([&d] { return d.Shown("ControlsSettings/AutoRotateInCombatToggle"); }))
+    return d.RanOut("the controls settings");
+  const bool before = CameraAutoRotateToggle::IsInCombatAutoRotateEnabled();
+  d.Press("ControlsSettings/AutoRotateInCombatToggle");
+  if (CameraAutoRotateToggle::IsInCombatAutoRotateEnabled() == before)
+    return std::string("the automatic turn in combat stayed ") + (before ? "on" : "off");
+  return std::nullopt;
+}
+
+TourOutcome ActionMappingSettings(TourDriver& d) {
+  if (!d.Press("ControlsSettings/ActionMappingButton")) return "the controls settings show no action mapping";
+  if (!d.Until([&d] { return d.Shown("ActionMappingSettings/ControlMapper"); })) return d.RanOut("the action mapping");
+  return std::nullopt;
+}
+
+TourOutcome BackToTheMenu(TourDriver& d) {
+  for (int i = 0; i < 3 && d.Shown("SettingsWindows"); ++i) d.PressAction(PlayerControls::ACTION_UI_CANCEL);
+  if (d.Shown("SettingsWindows")) return "cancel three times left the settings open";
+  if (!d.Shown("PlayButton")) return "the main menu is not shown after the settings";
+  return std::nullopt;
+}
+
+TourOutcome AdsConsentDialog(TourDriver& d) {
+  if (!d.Press("PlayButton")) return "the main menu shows no Play";
+  if (!d.Until([&d] { return d.Shown("EuConsentDialog/YesButton"); })) return d.RanOut("the consent dialog");
+  d.Press("EuConsentDialog/YesButton");
+  return std::nullopt;
+}
+
+TourOutcome NewCharacter(TourDriver& d) {
+  if (!d.Until([&d] { return d.Scene() == CustomScene::UI_NEW_CHARACTER && d.Shown("NewCharacterWindow/CreateButton"); }))
+    return d.RanOut("the new-character screen");
+  return std::nullopt;
+}
+
+TourOutcome OnScreenKeyboard(TourDriver& d) {
+  d.Frame();  // the screen's start: its generated name
+  platform::InputSystem::Get().ConnectJoystick("Tour gamepad");
+  d.Frame();
+  if (!d.Press("NewCharacterWindow/CharacterName")) return "the new-character screen shows no name field";
+  if (!d.Until([&d] { return d.Shown("VirtualKeyboard/Keys/Key Delete"); })) return d.RanOut("the on-screen keyboard");
+  engine::SceneObject* fieldObject = d.Find("NewCharacterWindow/CharacterName");
+  UINavigationInputField* field = fieldObject ? fieldObject->GetComponent<UINavigationInputField>() : nullptr;
+  if (!field) return "the name field is gone";
+  for (int i = 0; i < 40 && !field->text.empty(); ++i) d.Press("VirtualKeyboard/Keys/Key Delete");
+  for (const char* key : {"A", "L", "R", "I", "K"}) d.Press(std::string("VirtualKeyboard/Keys/Key ") + key);
+  if (field->text != "Alrik") return "the keys typed \"" + field->text + "\", not \"Alrik\"";
+  d.PressAction(PlayerControls::ACTION_UI_CANCEL);
+  if (!d.Until([&d] { return !d.Shown("VirtualKeyboard/Keys"); })) return d.RanOut("the keyboard closed by cancel");
+  return std::nullopt;
+}
+
+TourOutcome Intro(TourDriver& d) {
+  if (!d.Press("NewCharacterWindow/WardenButton")) return "the new-character screen shows no Warden";
+  if (!d.Press("NewCharacterWindow/CreateButton")) return "the new-character screen shows no Create";
+  if (!d.Until([&d] { return d.Shown("IntroLoadingWindow/ContinueButton"); })) return d.RanOut("the intro's Continue");
+  return std::nullopt;
+}
+
+TourOutcome LoadingScreen(TourDriver& d) {
+  d.Press("IntroLoadingWindow/ContinueButton");
+  if (!d.Until([&d] { return d.Scene() == CustomScene::UI_LOADING_SCREEN && d.Shown("ContinueButton"); }))
+    return d.RanOut("the loading screen's Continue");
+  return std::nullopt;
+}
+
+TourOutcome Floor(TourDriver& d) {
+  d.Press("ContinueButton");
+  if (!d.Until([] { return GameManager::IsInstanceSet() && GameManager::Instance().levelLoaded; }))
+    return d.RanOut("the first floor's start");
+  return std::nullopt;
+}
+
+}  // namespace game::tour

@@ -1,0 +1,188 @@
+#include "ui/frontend/SettingsWindowLayout.h"
+
+#include <string>
+
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "foundation/TomeLocalizedBehaviour.h"
+#include "platform/input/RemappingScreen.h"
+#include "types/ControlScheme.h"
+#include "ui/framework/ButtonKeybinds.h"
+#include "ui/framework/UINavigationWidgets.h"
+#include "ui/frontend/ActionMappingDialog.h"
+#include "ui/frontend/CameraAutoRotateToggle.h"
+#include "ui/frontend/CameraSensitivitySlider.h"
+#include "ui/frontend/SettingsWindowFlow.h"
+#include "ui/frontend/UIControlsScript.h"
+#include "ui/frontend/UIResolutionScript.h"
+#include "ui/frontend/UISettingsScript.h"
+#include "ui/frontend/UIWindowModeScript.h"
+#include "ui/screens/LayoutHelpers.h"
+
+namespace game {
+
+using layout::Child;
+
+namespace {
+
+void Label(engine::SceneObject& parent, const char* phrase, const char* fallback) {
+  engine::SceneObject& o = Child(parent, "Text", false);
+  o.AddComponent<engine::ui::Text>().text = fallback;
+  TomeLocalizedText& localized = o.AddComponent<TomeLocalizedText>();
+  localized.phraseName = phrase;
+  localized.FallbackText = fallback;
+  o.SetActive(true);
+}
+
+engine::ui::Toggle& Switch(engine::SceneObject& page, const char* name, const char* phrase, const char* fallback) {
+  engine::SceneObject& o = Child(page, name);
+  Label(o, phrase, fallback);
+  return o.AddComponent<UINavigationToggle>();
+}
+
+template <class F>
+UINavigationButton& Button(engine::SceneObject& parent, const char* name, F press) {
+  UINavigationButton& button = Child(parent, name).AddComponent<UINavigationButton>();
+  button.onClick.Add(std::move(press));
+  return button;
+}
+
+// The page's way back: its button, also pressed by cancel and Escape.
+void BackButton(engine::SceneObject& page, SettingsWindowLink& link) {
+  const engine::Ref<SettingsWindowLink> ref(&link);
+  UINavigationButton& back = Button(page, "BackButton", [ref] {
+    if (SettingsWindowLink* l = ref.Get()) l->Back();
+  });
+  back.sceneObject().AddComponent<ButtonEscapeKeybind>();
+}
+
+engine::SceneObject& GeneralPage(engine::SceneObject& holder) {
+  engine::SceneObject& page = Child(holder, "GeneralSettings", false);
+  UISettingsScript& settings = page.AddComponent<UISettingsScript>();
+  settings.showFPS = &Switch(page, "ShowFpsToggle", "main__menu__settings__show_fps", "Show FPS");
+  settings.debugLogging = &Switch(page, "DebugLoggingToggle", "main__menu__settings__debug_logging", "Debug logging");
+  settings.limitFPS = &Switch(page, "LimitFpsToggle", "main__menu__settings__limit_fps", "Limit FPS");
+  settings.vsync = &Switch(page, "VsyncToggle", "main__menu__settings__vsync", "Vertical sync");
+  settings.fullscreen = &Switch(page, "FullscreenToggle", "main__menu__settings__fullscreen", "Fullscreen");
+  settings.autorun = &Switch(page, "AutorunToggle", "main__menu__settings__autorun", "Autorun");
+  settings.notchSupport = &Switch(page, "NotchSupportToggle", "main__menu__settings__notch", "Notch support");
+  settings.screeshake = &Switch(page, "ScreenshakeToggle", "main__menu__settings__screenshake", "Screen shake");
+  engine::ui::Slider& textures = Child(page, "TextureSlider").AddComponent<UINavigationSlider>();
+  textures.minValue = 0;
+  textures.maxValue = 2;
+  textures.wholeNumbers = true;
+  settings.textureResolutionSlider = &textures;
+  // The desktop's pickers: the page shows them on desktop only.
+  UIWindowModeScript& mode = Child(page, "WindowMode").AddComponent<UIWindowModeScript>();
+  mode.valueText = &Child(mode.sceneObject(), "Value").AddComponent<engine::ui::Text>();
+  const engine::Ref<UIWindowModeScript> modeRef(&mode);
+  Button(mode.sceneObject(), "ArrowLeft", [modeRef] {
+    if (UIWindowModeScript* m = modeRef.Get()) m->ArrowLeft();
+  });
+  Button(mode.sceneObject(), "ArrowRight", [modeRef] {
+    if (UIWindowModeScript* m = modeRef.Get()) m->ArrowRight();
+  });
+  settings.windowMode = &mode;
+  UIResolutionScript& resolution = Child(page, "Resolution").AddComponent<UIResolutionScript>();
+  resolution.valueText = &Child(resolution.sceneObject(), "Value").AddComponent<engine::ui::Text>();
+  const engine::Ref<UIResolutionScript> resolutionRef(&resolution);
+  resolution.arrowLeftButton = &Button(resolution.sceneObject(), "ArrowLeft", [resolutionRef] {
+    if (UIResolutionScript* r = resolutionRef.Get()) r->ArrowLeft();
+  });
+  resolution.arrowRightButton = &Button(resolution.sceneObject(), "ArrowRight", [resolutionRef] {
+    if (UIResolutionScript* r = resolutionRef.Get()) r->ArrowRight();
+  });
+  settings.resolution = &resolution;
+  SettingsWindowLink& link = page.AddComponent<SettingsWindowLink>();
+  const engine::Ref<SettingsWindowLink> linkRef(&link);
+  Button(page, "ControlsButton", [linkRef] {
+    if (SettingsWindowLink* l = linkRef.Get()) l->OpenControls();
+  });
+  BackButton(page, link);
+  return page;
+}
+
+engine::SceneObject& ControlsPage(engine::SceneObject& holder) {
+  engine::SceneObject& page = Child(holder, "ControlsSettings", false);
+  UIControlsScript& controls = page.AddComponent<UIControlsScript>();
+  controls.controlsWindow = &page;
+  engine::ui::ToggleGroup& group = Child(page, "Schemes").AddComponent<engine::ui::ToggleGroup>();
+  struct SchemeToggle {
+    engine::Ref<engine::ui::Toggle>* field;
+    ControlScheme scheme;
+    const char* label;
+  };
+  const SchemeToggle schemes[] = {
+      {&controls.splitButtonControls, ControlScheme::BUTTONS_STRAFING_LEFT, "Split buttons"},
+      {&controls.strafingBottomControls, ControlScheme::BUTTONS_STRAFING_BOTTOM, "Strafing at the bottom"},
+      {&controls.strafingTopControls, ControlScheme::BUTTONS_STRAFING_TOP, "Strafing at the top"},
+      {&controls.simpleControls, ControlScheme::BUTTONS_STRAFING_RIGHT, "Simple buttons"},
+      {&controls.splitJoystickControls, ControlScheme::JOYSTICK_STRAFING_LEFT, "Split joystick"},
+      {&controls.simpleJoystickControls, ControlScheme::JOYSTICK_STRAFING_RIGHT, "Simple joystick"},
+      {&controls.joystickMovementLeftFreeControls, ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE, "Free movement"},
+  };
+  for (const SchemeToggle& s : schemes) {
+    engine::SceneObject& o = Child(group.sceneObject(), "Scheme" + std::to_string(static_cast<int>(s.scheme)) + "Toggle");
+    engine::SceneObject& label = Child(o, "Label", false);  // names the scheme to the layout editor
+    label.AddComponent<engine::ui::Text>().text = s.label;
+    engine::ui::Toggle& toggle = o.AddComponent<UINavigationToggle>();
+    group.RegisterToggle(toggle);
+    // A press on the scheme's picture picks it too.
+    Child(o, "Diagram").AddComponent<ControlSchemeDiagramSelector>().SetSchemeToggle(&toggle);
+    *s.field = &toggle;
+  }
+  engine::SceneObject& sensitivity = Child(page, "CameraSensitivity");
+  sensitivity.AddComponent<UINavigationSlider>();
+  sensitivity.AddComponent<CameraSensitivitySlider>();
+  for (auto [name, kind] : {std::pair{"AutoRotateInCombatToggle", CameraAutoRotateToggle::Kind::InCombat},
+                            std::pair{"AutoRotateWhenIdleToggle", CameraAutoRotateToggle::Kind::WhenIdle}}) {
+    engine::SceneObject& o = Child(page, name, false);
+    o.AddComponent<UINavigationToggle>();
+    o.AddComponent<CameraAutoRotateToggle>().kind = kind;
+    o.SetActive(true);
+  }
+  SettingsWindowLink& link = page.AddComponent<SettingsWindowLink>();
+  const engine::Ref<SettingsWindowLink> linkRef(&link);
+  Button(page, "ActionMappingButton", [linkRef] {
+    if (SettingsWindowLink* l = linkRef.Get()) l->OpenActionMapping();
+  });
+  BackButton(page, link);
+  return page;
+}
+
+engine::SceneObject& ActionMappingPage(engine::SceneObject& holder) {
+  engine::SceneObject& page = Child(holder, "ActionMappingSettings", false);
+  engine::SceneObject& mapper = Child(page, "ControlMapper");
+  platform::RemappingScreen& screen = mapper.AddComponent<platform::RemappingScreen>();
+  platform::MappingStore& store = mapper.AddComponent<platform::MappingStore>();
+  ActionMappingDialog& dialog = page.AddComponent<ActionMappingDialog>();
+  dialog.controlMapper = &screen;
+  dialog.userDataStore = &store;
+  dialog.confirmSwapToggle = &Switch(page, "ConfirmSwapToggle", "main__menu__settings__swap_confirm", "Swap confirm and cancel");
+  SettingsWindowLink& link = page.AddComponent<SettingsWindowLink>();
+  dialog.windowLink = &link;
+  BackButton(page, link);
+  return page;
+}
+
+}  // namespace
+
+SettingsWindowFlow& AddSettingsWindows(engine::SceneObject& parent, engine::SceneObject* gameMenuPage) {
+  engine::SceneObject& holder = Child(parent, "SettingsWindows", false);
+  SettingsWindowFlow& flow = holder.AddComponent<SettingsWindowFlow>();
+  flow.mainMenuWindow = gameMenuPage;
+  flow.settingsWindow = &GeneralPage(holder);
+  flow.controlsWindow = &ControlsPage(holder);
+  flow.actionMappingWindow = &ActionMappingPage(holder);
+  for (engine::SceneObject* page : {flow.settingsWindow.Get(), flow.controlsWindow.Get(), flow.actionMappingWindow.Get()})
+    page->GetComponent<SettingsWindowLink>()->flow = &flow;
+  if (!gameMenuPage) {
+    const engine::Ref<engine::SceneObject> holderRef(&holder);
+    flow.onSettingsClosed.Add([holderRef] {
+      if (engine::SceneObject* h = holderRef.Get()) h->SetActive(false);
+    });
+  }
+  return flow;
+}
+
+}  // namespace game

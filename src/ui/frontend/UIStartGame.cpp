@@ -1,0 +1,47 @@
+#include "ui/frontend/UIStartGame.h"
+
+#include <optional>
+
+#include "engine/services/Files.h"
+#include "platform/services/AssetDelivery.h"
+#include "session/CustomSceneManager.h"
+
+namespace game {
+
+std::string UIStartGame::SceneNameOf(const std::string& scenePath) {
+  return engine::Paths::GetFileNameWithoutExtension(scenePath);
+}
+
+void UIStartGame::Start() {
+  engine::Log::Info("Starting asset bundle load: " + assetBundleToLoad);
+  StartRoutine(LoadPack());
+}
+
+engine::Routine UIStartGame::LoadPack() {
+  request = platform::AssetDelivery::Get().RetrieveAssetPack(assetBundleToLoad);
+  const std::shared_ptr<platform::AssetPackRequest> pack = request;
+  while (!pack->IsDone()) {
+    if (pack->Status() == platform::AssetPackStatus::WaitingForWifi) {
+      // The answer changes nothing here: the delivery goes on, or waits on, by itself.
+      auto answered = std::make_shared<bool>(false);
+      platform::AssetDelivery::Get().ShowCellularDataConfirmation(
+          [answered](bool, std::optional<std::string>) { *answered = true; });
+      auto asked = [answered] { return *answered; };
+      co_await engine::WaitUntil(asked);
+      auto wifiOver = [pack] { return pack->Status() != platform::AssetPackStatus::WaitingForWifi; };
+      co_await engine::WaitUntil(wifiOver);
+    }
+    co_await engine::NextFrame{};
+  }
+  if (const std::optional<std::string> error = pack->Error()) {
+    engine::Log::Warning("Asset load failed: " + *error);
+    co_await engine::NextFrame{};
+    co_return;
+  }
+  const std::vector<std::string> scenes = pack->AllScenePaths();
+  if (scenes.empty()) co_return;
+  engine::Log::Info("Asset load finished. Starting scene: " + scenes.front());
+  CustomSceneManager::LoadScene(SceneNameOf(scenes.front()));
+}
+
+}  // namespace game

@@ -1,0 +1,73 @@
+// The settings windows as the main menu holds them: the settings button and the gamepad's
+// settings key open the general page, each page leads to the next, cancel backs out page by page
+// and closes the windows, after which the settings key opens them again.
+#include <gtest/gtest.h>
+
+#include "player/PlayerControls.h"
+#include "selfchecks/AutoTestVirtualActions.h"
+#include "session/GameData.h"
+#include "session/GamePrefs.h"
+#include "types/GamePrefKey.h"
+#include "ui/frontend/MainMenuScript.h"
+#include "ui/frontend/SettingsWindowFlow.h"
+#include "ui/frontend/tests/FrontEndFixture.h"
+
+namespace game {
+namespace {
+
+using frontend_test::FrontEnd;
+
+struct MenuSettings : FrontEnd {
+  MainMenuScript& menu = *rt.FindFirst<MainMenuScript>();
+  SettingsWindowFlow& flow = *menu.settingsWindowFlow;
+  void Action(const char* action) {
+    AutoTestVirtualActions::SetButton(action, true);
+    Frames(1);
+    AutoTestVirtualActions::SetButton(action, false);
+    Frames(1);
+  }
+  std::string Page() const {
+    engine::SceneObject* page = flow.CurrentWindow();
+    return page ? page->GetName() : "-";
+  }
+  bool Open() const { return flow.sceneObject().activeSelf(); }
+};
+
+TEST(MenuSettings, ThePagesOpenInTurnAndCancelBacksOutToTheMenu) {
+  MenuSettings m;
+  ASSERT_FALSE(m.Open());
+  ASSERT_TRUE(m.Press("SettingsButton"));
+  EXPECT_EQ(m.Page(), "GeneralSettings");
+  ASSERT_TRUE(m.Press("ControlsButton"));
+  EXPECT_EQ(m.Page(), "ControlsSettings");
+  ASSERT_TRUE(m.Press("ActionMappingButton"));
+  EXPECT_EQ(m.Page(), "ActionMappingSettings");
+  for (const char* page : {"ControlsSettings", "GeneralSettings", "-"}) {
+    m.Action(PlayerControls::ACTION_UI_CANCEL);
+    EXPECT_EQ(m.Page(), page);
+  }
+  EXPECT_FALSE(m.Open());
+  EXPECT_FALSE(m.flow.sessionOpen);
+
+  // Closed, the settings key of a gamepad opens them again.
+  platform::InputSystem::Get().ConnectJoystick("Pad");
+  m.Frames(2);
+  GameData::State().lastActiveControllerType = platform::ControllerType::Joystick;
+  m.menu.season2FirstVisitDialog->SetActive(false);  // the season notice shows on this clock's date
+  m.Action(PlayerControls::ACTION_UI_SETTINGS);
+  EXPECT_TRUE(m.Open());
+  EXPECT_EQ(m.Page(), "GeneralSettings");
+}
+
+TEST(MenuSettings, ASwitchOnTheGeneralPageIsStoredAtOnce) {
+  MenuSettings m;
+  ASSERT_TRUE(m.Press("SettingsButton"));
+  ASSERT_TRUE(GamePrefs::LoadBool(GamePrefKey::SCREENSHAKE, true));
+  ASSERT_TRUE(m.Press("ScreenshakeToggle"));
+  EXPECT_FALSE(GamePrefs::LoadBool(GamePrefKey::SCREENSHAKE, true));
+  ASSERT_TRUE(m.Press("ScreenshakeToggle"));
+  EXPECT_TRUE(GamePrefs::LoadBool(GamePrefKey::SCREENSHAKE, false));
+}
+
+}  // namespace
+}  // namespace game
