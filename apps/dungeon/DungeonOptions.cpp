@@ -152,9 +152,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
 std::string UsageText(const std::string& defaultDataDir) {
   std::ostringstream out;
   out << "usage: dungeon [--frames N] [--headless] [--data-dir DIR] [--cloud-dir DIR] [--assets DIR] [--seed N]\n"
-         "               [--remote-values FILE] [--log-level LEVEL] [--analytics-log] [--new-character NAME --class CLASS [--hardcore]\n"
+         "               [--log-level LEVEL] [--analytics-log] [--new-character NAME --class CLASS [--hardcore]\n"
          "               [--control-scheme N] [--autoplay [--floors N] [--test-hero-health N]]] [--self-checks]\n"
-         "               [--tour]\n"
+         "               [--tour] [--remote-values FILE]\n"
          "  --frames N      stop after N frames (0 to 2147483647)\n"
          "  --headless      run frames back to back on the game's own clock, as fast as they go; needs\n"
          "                  --frames N or a floor visit to end it\n"
