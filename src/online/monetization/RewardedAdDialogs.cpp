@@ -23,8 +23,8 @@
 #include "records/IPlayerData.h"
 #include "session/GameData.h"
 #include "session/GameSave.h"
-#include "ui/screens/UICompleteLevelDialog.h"
-#include "ui/screens/UISkillsPanel.h"
+#include "ui/screens/dialogs/UICompleteLevelDialog.h"
+#include "ui/screens/sheet/UISkillsPanel.h"
 
 namespace game {
 

@@ -22,7 +22,7 @@
 #include "ui/framework/UINavigationSelectable.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/UISwitchMenu.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
 
 namespace game {
 
