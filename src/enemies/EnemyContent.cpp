@@ -372,7 +372,7 @@ std::unique_ptr<EnemyContent> EnemyContent::Load(const std::string& folder, cons
       r.Count(words, 4, 4);
       const bool pet = words[0] == "pet";
       const int id = r.Int(words[2]);
-      if (id < 0 || id > static_cast<int>(EnemyId::MINOTAUR_ELITE)) r.Fail("unknown enemy id " + words[2]);
+      if (id < 0 || id >= kEnemyIdCount) r.Fail("unknown enemy id " + words[2]);
       if (content->Find(words[1])) r.Fail("enemy \"" + words[1] + "\" is defined twice");
       if (!pet && content->byId_.contains(static_cast<EnemyId>(id))) r.Fail("enemy id " + words[2] + " is defined twice");
       EnemyDefinition def;
