@@ -72,15 +72,7 @@ Setter ModelWhole(int CharacterModel::*field, int least, int most) {
 
 // A loot table the loot rolls know.
 CustomLootType LootTypeByNumber(const Reader& r, const std::string& word) {
-  using L = CustomLootType;
-  const int number = r.Int(word);
-  for (L l : {L::NONE, L::TUTORIAL_LOOT_01, L::TUTORIAL_LOOT_02, L::TUTORIAL_LOOT_03, L::TUTORIAL_LOOT_04,
-              L::COMMON_CHEST_LOOT, L::BOSS_CHEST_LOOT, L::COMMON_BARREL_LOOT, L::COMMON_CERAMIC_POT_LOOT,
-              L::COMMON_SARCOPHAGUS_LOOT, L::RARE_SARCOPHAGUS_LOOT, L::COMMON_ENEMY_LOOT, L::RARE_ENEMY_LOOT,
-              L::BOSS_ENEMY_LOOT, L::MINES_1_ELITE_LOOT, L::TEST_EQUIP})
-    if (number == static_cast<int>(l)) return l;
-  if (number >= static_cast<int>(L::QUEST_CHRONICLE_PAGE) && number <= static_cast<int>(L::QUEST_BLOOD_TALISMAN))
-    return static_cast<L>(number);
+  if (const std::optional<CustomLootType> type = LootTypeOfNumber(r.Int(word))) return *type;
   r.Fail("unknown loot type " + word);
 }
 
