@@ -8,6 +8,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "foundation/CustomTextUtils.h"
 #include "foundation/TomeLocalization.h"
 #include "items/CustomItem.h"
 #include "ui/framework/UINavigationManager.h"
@@ -76,7 +77,7 @@ void UIQuestDescription::SelectQuest(QuestManager::Quest* quest) {
     if (done) line += " (" + TomeLocalization::GetTranslationText("quest_panel__progress_complete") + ")";
     objectivesProgress->text = line;
   }
-  if (money) money->text = "    " + std::to_string(quest->moneyReward);
+  if (money) money->text = "    " + CustomTextUtils::GoldText(quest->moneyReward);
   if (experience) experience->text = "    " + std::to_string(quest->experienceReward);
 
   const bool anyReward = quest->rewardItem1 || quest->rewardItem2;

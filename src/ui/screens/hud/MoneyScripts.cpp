@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "foundation/CustomTextUtils.h"
 #include "items/PlayerEquipment.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "records/IPlayerData.h"
@@ -36,8 +37,8 @@ std::int64_t HeroGold(const PlayerCharacter* hero) {
   return gear ? gear->money : 0;
 }
 
-void Write(const engine::Ref<engine::ui::Text>& label, std::int64_t value) {
-  if (engine::ui::Text* text = label.Get()) text->text = std::to_string(value);
+void Write(const engine::Ref<engine::ui::Text>& label, const std::string& value) {
+  if (engine::ui::Text* text = label.Get()) text->text = value;
 }
 
 // A whole number, a leading "+" accepted; false with the reason when the text is not one.
@@ -76,7 +77,7 @@ void MoneyScript::OnEnable() {
 }
 
 void MoneyScript::RefreshMoney() {
-  if (player) Write(moneyText, currentShownMoney);
+  if (player) Write(moneyText, CustomTextUtils::GoldText(currentShownMoney));
 }
 
 void MoneyScript::OnMoneyChange(PlayerEquipment* /*sender*/, const MoneyChangedEventArgs& args) {
@@ -95,7 +96,7 @@ void MoneyScript::OnMoneyChange(PlayerEquipment* /*sender*/, const MoneyChangedE
       if (ParseGain(gain->text, shown, error)) sum += shown;
       else engine::Log::Warning("MoneyScript: the gain label \"" + gain->text + "\" does not parse: " + error);
     }
-    gain->text = "+" + std::to_string(sum);
+    gain->text = "+" + CustomTextUtils::GoldText(sum);
   }
   if (updateMoneyCalled) return;
   updateMoneyCalled = true;
@@ -131,7 +132,7 @@ void MoneyScript::OnDestroy() {
 // ---- Panel gold ----
 
 void MoneyPanelScript::Refresh() {
-  if (const PlayerCharacter* hero = FindHero(player)) Write(moneyCountText, HeroGold(hero));
+  if (const PlayerCharacter* hero = FindHero(player)) Write(moneyCountText, CustomTextUtils::GoldText(HeroGold(hero)));
 }
 
 void MoneyPanelScript::OnEnable() {
@@ -152,7 +153,7 @@ void MoneyPanelScript::PlusButtonClicked() { OpenGemStore(); }
 
 // ---- Gems ----
 
-void GemPanelScript::Refresh() { Write(gemCountText, InAppPurchaseManager::GetCurrentGemCount()); }
+void GemPanelScript::Refresh() { Write(gemCountText, std::to_string(InAppPurchaseManager::GetCurrentGemCount())); }
 
 void GemPanelScript::OnGemChange(InAppPurchaseManager& /*sender*/, const GemChangedEventArgs& /*args*/) { Refresh(); }
 
@@ -184,7 +185,7 @@ void GemPanelScript::PlusButtonClicked() { OpenGemStore(); }
 
 void UICurrentMoney::OnEnable() {
   if (!playerData && GameData::IsInstanceSet()) playerData = GameData::Instance().GetCurrentPlayerDataShared();
-  if (playerData) Write(money, playerData->GetMoney());
+  if (playerData) Write(money, CustomTextUtils::GoldText(playerData->GetMoney()));
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "engine/core/Log.h"
+#include "foundation/CustomTextUtils.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/TomeLocalizedBehaviour.h"
 #include "items/CustomItem.h"
@@ -186,7 +187,7 @@ void UIBuyDiscountDialog::RefreshPrices() {
                                          : "-" + CustomUtils::PercentageString(discountPercentage, "%");
   moneyBuyPrice = DiscountedPrice(item->price, discountPercentage);
   if (engine::ui::Text* label = moneyPriceText.Get()) {
-    label->text = std::to_string(moneyBuyPrice);
+    label->text = CustomTextUtils::GoldText(moneyBuyPrice);
     label->color = inventory::HexColor(Gold() < moneyBuyPrice ? UNAFFORDABLE_COLOR : AFFORDABLE_COLOR);
   }
   gemBuyPrice = GemDiscountPrice(item->GetRarity());

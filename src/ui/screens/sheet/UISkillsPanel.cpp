@@ -681,7 +681,7 @@ void UIResetSkillsDialog::RefreshReloadPrice() {
 void UIResetSkillsDialog::RefreshMoney() {
   const PlayerCharacter* hero = Hero();
   const std::int64_t gold = hero && hero->equipment ? hero->equipment->money : 0;
-  if (engine::ui::Text* t = moneyText.Get()) t->text = std::to_string(gold);
+  if (engine::ui::Text* t = moneyText.Get()) t->text = CustomTextUtils::GoldText(gold);
   if (engine::ui::Button* buy = buyButton.Get()) buy->interactable = gold >= price;
 }
 
