@@ -57,7 +57,7 @@ CustomLootType ChestLootByNumber(const Reader& r, const std::string& word) {
 constexpr int kLowestFloor = static_cast<int>(DungeonFloor::NONE);
 constexpr int kHighestFloor = static_cast<int>(DungeonFloor::TEST_FLOOR);
 constexpr int kLargestSize = 100;  // layout steps: each is a tile to build and fill
-constexpr int kHighestEnemyId = static_cast<int>(EnemyId::MINOTAUR_ELITE);
+constexpr int kHighestEnemyId = kEnemyIdCount - 1;
 constexpr int kHighestQuestId = static_cast<int>(QuestId::QUEST_27_ACT7_BLOOD_PORTAL);
 constexpr std::size_t kMostChests = 64;  // the loots of a floor's first chests
 
@@ -313,7 +313,7 @@ const engine::SceneObject* LevelContent::EnemyTemplate(int id) {
     // The enemy content's template of the kind; a kind it lacks (or broken content, logged)
     // spawns a bare enemy.
     try {
-      if (id >= 0 && id <= static_cast<int>(EnemyId::MINOTAUR_ELITE))
+      if (id >= 0 && id <= kHighestEnemyId)
         ref = const_cast<engine::SceneObject*>(EnemyContent::ForRuntime().Template(static_cast<EnemyId>(id)));
     } catch (const std::runtime_error& error) {  // the enemy or the animator content
       engine::Log::Error(error.what());

@@ -12,7 +12,7 @@
 #include "foundation/CustomUtils.h"
 #include "foundation/Probability.h"
 #include "session/GameData.h"
-#include "ui/screens/UIHealthBar.h"
+#include "ui/screens/combat/UIHealthBar.h"
 
 namespace game {
 

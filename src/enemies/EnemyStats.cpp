@@ -23,7 +23,7 @@
 #include "engine/core/Log.h"
 #include "stats/StatMath.h"
 #include "types/Difficulty.h"
-#include "ui/screens/UIEnemyPowerLevelDialog.h"
+#include "ui/screens/dialogs/UIEnemyPowerLevelDialog.h"
 
 namespace game {
 

@@ -18,7 +18,7 @@
 #include "player/PlayerControls.h"
 #include "player/PlayerController.h"
 #include "ui/frontend/FrontEndDriver.h"
-#include "ui/screens/UIButtonAction.h"
+#include "ui/screens/hud/UIButtonAction.h"
 #include "selfchecks/AutoPlayGoals.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "session/CustomSceneManager.h"

@@ -8,8 +8,8 @@
 #include "player/PlayerControls.h"
 #include "selfchecks/AutoPlay.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/UIQuestDescription.h"
-#include "ui/screens/UIQuestWindow.h"
+#include "ui/screens/dialogs/UIQuestDescription.h"
+#include "ui/screens/dialogs/UIQuestWindow.h"
 #include "world/NpcAndShrineInteractables.h"
 #include "world/QuestManager.h"
 

@@ -22,11 +22,11 @@
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "session/GameManager.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/UIBuyDialogs.h"
-#include "ui/screens/UIItemDescription.h"
-#include "ui/screens/UILootList.h"
-#include "ui/screens/UIShopList.h"
-#include "ui/screens/UISwitchMenu.h"
+#include "ui/screens/inventory/UIBuyDialogs.h"
+#include "ui/screens/inventory/UIItemDescription.h"
+#include "ui/screens/inventory/UILootList.h"
+#include "ui/screens/inventory/UIShopList.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
 #include "world/NpcAndShrineInteractables.h"
 
 namespace game {

@@ -16,7 +16,7 @@
 #include "stats/RPGEnemyStatCalculator.h"
 #include "stats/tests/StatTestScene.h"
 #include "types/Difficulty.h"
-#include "ui/screens/UIEnemyPowerLevelDialog.h"
+#include "ui/screens/dialogs/UIEnemyPowerLevelDialog.h"
 
 namespace game {
 namespace {

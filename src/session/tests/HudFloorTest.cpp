@@ -29,8 +29,8 @@
 #include "ui/framework/ControlSettingsService.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/GuiTutorialHints.h"
-#include "ui/screens/UILootList.h"
-#include "ui/screens/UISwitchMenu.h"
+#include "ui/screens/inventory/UILootList.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
 #include "world/LevelInteractables.h"
 #include "session/GameData.h"
 #include "session/GameManager.h"
@@ -45,10 +45,10 @@
 #include "types/CustomScene.h"
 #include "session/CustomSceneManager.h"
 #include "ui/framework/UIProgressBar.h"
-#include "ui/screens/HudBars.h"
-#include "ui/screens/MoneyScripts.h"
-#include "ui/screens/UIButtonAction.h"
-#include "ui/screens/UILootIconScript.h"
+#include "ui/screens/hud/HudBars.h"
+#include "ui/screens/hud/MoneyScripts.h"
+#include "ui/screens/hud/UIButtonAction.h"
+#include "ui/screens/hud/UILootIconScript.h"
 
 namespace {
 

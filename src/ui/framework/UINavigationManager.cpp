@@ -23,7 +23,7 @@
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/framework/UITab.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/UISwitchMenu.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "platform/input/InputMapping.h"
 #include "ui/framework/UINavigationManager.h"
-#include "ui/screens/UIInventorySlot.h"
+#include "ui/screens/inventory/UIInventorySlot.h"
 
 namespace game {
 

@@ -12,7 +12,7 @@
 #include "session/GamePrefs.h"
 #include "session/tests/SaveTestWorld.h"
 #include "types/GamePrefKey.h"
-#include "ui/screens/UIIngameMenu.h"
+#include "ui/screens/dialogs/UIIngameMenu.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "session/GameData.h"
 #include "types/CustomScene.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/InfoPanelScript.h"
+#include "ui/screens/hud/InfoPanelScript.h"
 
 namespace {
 

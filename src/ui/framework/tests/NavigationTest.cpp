@@ -24,9 +24,9 @@
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/framework/UITab.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/InfoPanelScript.h"
-#include "ui/screens/UISwitchMenu.h"
-#include "ui/screens/UIIngameMenu.h"
+#include "ui/screens/hud/InfoPanelScript.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
+#include "ui/screens/dialogs/UIIngameMenu.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "stats/RPGConst.h"
 #include "types/GamePrefKey.h"
 #include "ui/screens/ScreenSeams.h"
-#include "ui/screens/UICompleteLevelDialog.h"
-#include "ui/screens/UIEnemyPowerLevelDialog.h"
-#include "ui/screens/UIIngameMenu.h"
+#include "ui/screens/dialogs/UICompleteLevelDialog.h"
+#include "ui/screens/dialogs/UIEnemyPowerLevelDialog.h"
+#include "ui/screens/dialogs/UIIngameMenu.h"
 #include "ui/screens/tests/HudScene.h"
 
 namespace game {

@@ -28,12 +28,12 @@
 #include "types/ScopedConstantOverride.h"
 #include "ui/framework/TutorialHintPulse.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/UIBuyDialogs.h"
+#include "ui/screens/inventory/UIBuyDialogs.h"
 #include "stats/PlayerLevel.h"
 #include "stats/tests/StatTestScene.h"
-#include "ui/screens/UISkillsMeleeButton.h"
+#include "ui/screens/sheet/UISkillsMeleeButton.h"
 #include "ui/framework/UINavigationManager.h"
-#include "ui/screens/UISkillsPanel.h"
+#include "ui/screens/sheet/UISkillsPanel.h"
 
 namespace game {
 namespace {
