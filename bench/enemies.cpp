@@ -27,11 +27,11 @@
 #include "items/PlayerEquipment.h"
 #include "player/PlayerController.h"
 #include "player/PlayerControls.h"
-#include "ui/screens/HudLayout.h"
+#include "ui/screens/hud/HudLayout.h"
 #include "stats/Health.h"
 #include "stats/PlayerStats.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/UIButtonAction.h"
+#include "ui/screens/hud/UIButtonAction.h"
 #include "types/ControlScheme.h"
 #include "types/Layers.h"
 

@@ -3,13 +3,16 @@
 // 30 steps, beside the raw baseline of the same run: the same layout with one bare floor box per
 // tile and the grid built over it. Under control scheme eight (the default) the grid also
 // measures the free-movement links of every cell; BuildFloorGridScheme builds the same floors
-// under a grid scheme, without them. The start-up's deliberate waits (its slices) are not part of
+// under a grid scheme, without them, and BuildFloorSchemeEightVsGridScheme both in alternating
+// rounds of one benchmark. The start-up's deliberate waits (its slices) are not part of
 // it: no scene manager selects the level, so every tile prepares itself in the first frame.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "bench/BareFloor.h"
 #include "bench/SideBySide.h"
@@ -130,5 +133,69 @@ void BuildFloor(benchmark::State& state) { BuildFloorUnder(state, kSchemeEight);
 void BuildFloorGridScheme(benchmark::State& state) { BuildFloorUnder(state, kGridScheme); }
 BENCHMARK(BuildFloor)->Arg(5)->Arg(15)->Arg(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildFloorGridScheme)->Arg(5)->Arg(15)->Arg(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The whole floor under scheme eight (its free-movement links measured) beside the same floor,
+// same seed, under a grid scheme, in alternating rounds: the links' cost as a ratio that the
+// machine's load does not move (goal: at most 2, and 3 ms for 15 steps).
+void BuildFloorSchemeEightVsGridScheme(benchmark::State& state) {
+  engine::Log::SetConsoleEcho(false);
+  engine::Log::SetEnabled(false);
+  const int steps = static_cast<int>(state.range(0));
+  const std::string scene = "BENCH_" + std::to_string(steps);
+  if (!engine::SceneRegistry::Has(scene)) engine::SceneRegistry::Register(scene, [scene] { game::BuildLevelScene(scene); });
+  int seed = 0;
+  // The thread's processor time as well as the wall time: on a loaded machine a build of several
+  // milliseconds is often descheduled, a short one less often, which moves the wall times' ratio.
+  auto cpu = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  };
+  std::vector<double> eightCpu, gridCpu;
+  // One build of the floor under `scheme`, its runtime made and ended outside the timed part.
+  auto build = [&](int scheme, double& seconds) {
+    engine::RuntimeOptions options;
+    options.dataPath = BenchAssets();
+    engine::Runtime rt(std::move(options));
+    game::ControlSettingsService::Instance().CommitScheme(scheme);
+    AddRegistryAndHero(rt);
+    game::Probability::rnd().SetSeed(seed);
+    game::LevelContent::ForRuntime();
+    auto work = [&] {
+      rt.LoadScene(scene);
+      rt.Step(0.02f);
+    };
+    const double before = cpu();
+    seconds = bench::SideBySide::Time(work);
+    (scheme == kSchemeEight ? eightCpu : gridCpu).push_back(cpu() - before);
+  };
+  std::vector<double> eight, grid;
+  for (auto _ : state) {
+    ++seed;
+    double e = 0, g = 0;
+    if (seed % 2) {
+      build(kSchemeEight, e);
+      build(kGridScheme, g);
+    } else {
+      build(kGridScheme, g);
+      build(kSchemeEight, e);
+    }
+    eight.push_back(e);
+    grid.push_back(g);
+    state.SetIterationTime(e);
+  }
+  engine::Log::SetEnabled(true);
+  const double e = bench::SideBySide::Median(eight), g = bench::SideBySide::Median(grid);
+  state.counters["scheme_eight_ms"] = e * 1e3;
+  state.counters["grid_scheme_ms"] = g * 1e3;
+  state.counters["ratio"] = g > 0 ? e / g : 0;
+  const double ec = bench::SideBySide::Median(eightCpu), gc = bench::SideBySide::Median(gridCpu);
+  state.counters["scheme_eight_cpu_ms"] = ec * 1e3;
+  state.counters["grid_scheme_cpu_ms"] = gc * 1e3;
+  state.counters["cpu_ratio"] = gc > 0 ? ec / gc : 0;
+  state.counters["goal_ratio"] = 2.0;
+  if (steps == 15) state.counters["goal_ms"] = 3.0;
+}
+BENCHMARK(BuildFloorSchemeEightVsGridScheme)->Arg(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,6 +16,7 @@ import sys
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCE_ENDINGS = ('.h', '.hpp', '.cpp', '.cc')
 GROUPED = ('ui', 'online')  # folders whose subsystems are one level deeper
+SCREEN_FAMILIES = ('ui/screens',)  # subsystems whose own folders are rooms of their own
 
 
 def sources(folder):
@@ -37,6 +38,8 @@ def includes(path):
 def subsystem(rel):
     """The subsystem folder of a path relative to src/ ('ui/framework', 'stats')."""
     parts = rel.split('/')
+    if '/'.join(parts[:2]) in SCREEN_FAMILIES and len(parts) > 3 and parts[2] != 'tests':
+        return '/'.join(parts[:3])
     if parts[0] in GROUPED and len(parts) > 2:
         return '/'.join(parts[:2])
     return parts[0]

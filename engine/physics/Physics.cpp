@@ -394,6 +394,35 @@ bool Physics::CapsuleCastMeets(Vec3 point1, Vec3 point2, float radius, Vec3 dire
   return world.AnySweepHit(CapsuleShape(point1, point2, radius), d, dist, layerMask, HitTriggers(world, q), counts);
 }
 
+struct Physics::CapsuleQueries::Listed {
+  PhysicsWorld& world;
+  PhysicsWorld::RegionColliders region;
+};
+
+Physics::CapsuleQueries::CapsuleQueries(int layerMask, QTI q, bool (*counts)(const Collider*))
+    : listed_(std::make_unique<Listed>(Listed{World(), {}})) {
+  listed_->region.mask = layerMask;
+  listed_->region.hitTriggers = HitTriggers(listed_->world, q);
+  listed_->region.counts = counts;
+}
+
+Physics::CapsuleQueries::~CapsuleQueries() = default;
+
+void Physics::CapsuleQueries::Focus(Vec3 lo, Vec3 hi) {
+  listed_->world.ListRegion(geom::Aabb{D3(lo), D3(hi)}, listed_->region);
+}
+
+bool Physics::CapsuleQueries::Check(Vec3 point0, Vec3 point1, float radius) {
+  return listed_->world.AnyOverlapIn(listed_->region, CapsuleShape(point0, point1, radius));
+}
+
+bool Physics::CapsuleQueries::CastMeets(Vec3 point1, Vec3 point2, float radius, Vec3 direction, float maxDistance) {
+  D3 d;
+  double dist;
+  if (!Prepare(direction, maxDistance, d, dist)) return false;
+  return listed_->world.AnySweepHitIn(listed_->region, CapsuleShape(point1, point2, radius), d, dist);
+}
+
 // ---- Collider geometry ----
 
 Vec3 Physics::ClosestPoint(Vec3 point, const Collider& collider, Vec3 position, Quat rotation) {

@@ -13,6 +13,7 @@
 // - A shape that starts touching a collider hits it at distance 0 when it moves into it; a
 //   shape that slides along a surface or grazes it does not hit it.
 // - Overlaps are closed: touching counts.
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -130,6 +131,26 @@ class Physics {
                            bool (*counts)(const Collider*));
   static bool CapsuleCastMeets(Vec3 point1, Vec3 point2, float radius, Vec3 direction, float maxDistance,
                                int layerMask, QTI q, bool (*counts)(const Collider*));
+
+  // Many CheckCapsule and CapsuleCastMeets queries with one mask, trigger rule and filter in one
+  // region (the level grid's free-movement links): Focus lists the colliders that may reach into
+  // the region once, and each query then runs the exact test only on those near its capsule; the
+  // filter is asked once a collider. A query whose capsule lies within the focused region along
+  // its whole way answers as the single query does, while no collider changes.
+  class CapsuleQueries {
+   public:
+    CapsuleQueries(int layerMask, QTI q, bool (*counts)(const Collider*));
+    ~CapsuleQueries();
+    CapsuleQueries(const CapsuleQueries&) = delete;
+    CapsuleQueries& operator=(const CapsuleQueries&) = delete;
+    void Focus(Vec3 lo, Vec3 hi);
+    bool Check(Vec3 point0, Vec3 point1, float radius);
+    bool CastMeets(Vec3 point1, Vec3 point2, float radius, Vec3 direction, float maxDistance);
+
+   private:
+    struct Listed;
+    std::unique_ptr<Listed> listed_;
+  };
 
   // ---- Collider geometry ----
   // The point of the collider, placed with its transform at position and rotation, nearest to

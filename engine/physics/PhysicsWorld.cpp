@@ -375,6 +375,147 @@ bool PhysicsWorld::AnySweepHit(const geom::Shape& shape, geom::D3 direction, dou
   return found;
 }
 
+namespace {
+// Far beyond the exact tests' tolerances (a tenth of a millimetre at most): a shape this far out
+// of a query's bounds is never met by it.
+constexpr double kRegionMargin = 0.01;
+
+geom::Aabb GrownBounds(const geom::Shape& shape, double by) {
+  geom::Aabb box = shape.Bounds();
+  // A box's bounds leave out its rounding; a capsule's and a sphere's hold their radius already.
+  const double grow = by + (shape.kind == geom::CoreKind::Box ? shape.radius : 0.0);
+  box.lo = box.lo - geom::D3{grow, grow, grow};
+  box.hi = box.hi + geom::D3{grow, grow, grow};
+  return box;
+}
+
+bool Apart(const geom::Aabb& a, const geom::Aabb& b) {
+  return a.hi.x < b.lo.x || b.hi.x < a.lo.x || a.hi.y < b.lo.y || b.hi.y < a.lo.y || a.hi.z < b.lo.z ||
+         b.hi.z < a.lo.z;
+}
+
+using Footprint = PhysicsWorld::RegionColliders::Footprint;
+
+// A box with one axis upright is a rectangle seen from above, over the heights it spans.
+Footprint FootprintOf(const geom::Shape& shape) {
+  Footprint f;
+  if (shape.kind != geom::CoreKind::Box) return f;
+  int up = -1;
+  for (int i = 0; i < 3; ++i)
+    if (std::fabs(shape.axis[i].y) > 0.999999) up = i;
+  if (up < 0) return f;
+  const int first = up == 0 ? 1 : 0, second = up == 2 ? 1 : 2;
+  const geom::D3& axis = shape.axis[first];
+  const double length = std::sqrt(axis.x * axis.x + axis.z * axis.z);
+  // How far the box's tilt moves it off the rectangle and the heights below: a box turned about
+  // the upright alone moves by rounding, a tilted one is left to the exact tests.
+  const geom::D3& upAxis = shape.axis[up];
+  const double tilt = shape.half[up] * std::sqrt(upAxis.x * upAxis.x + upAxis.z * upAxis.z) +
+                      shape.half[first] * std::fabs(axis.y) + shape.half[second] * std::fabs(shape.axis[second].y);
+  if (tilt > 1e-4) return f;
+  f.upright = true;
+  f.cx = shape.a.x;
+  f.cz = shape.a.z;
+  f.ux = axis.x / length;
+  f.uz = axis.z / length;
+  f.hu = shape.half[first] + shape.radius;
+  f.hv = shape.half[second] + shape.radius;
+  f.y0 = shape.a.y - shape.half[up];
+  f.y1 = shape.a.y + shape.half[up];
+  return f;
+}
+
+// Whether the segment from (u, v) by (du, dv), in the rectangle's frame, meets the rectangle of
+// half sizes hu and hv.
+bool SegmentMeetsRectangle(double u, double v, double du, double dv, double hu, double hv) {
+  double t0 = 0, t1 = 1;
+  auto clip = [&](double p, double d, double h) {
+    if (d == 0) return p >= -h && p <= h;
+    double a = (-h - p) / d, b = (h - p) / d;
+    if (a > b) std::swap(a, b);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, b);
+    return t0 <= t1;
+  };
+  return clip(u, du, hu) && clip(v, dv, hv);
+}
+
+// Whether an upright capsule moved level by (mx, mz) surely meets the upright box: at a height
+// the box holds by the margin and the capsule's full radius reaches, its way passes within the
+// radius less the margin of the box's rectangle (inside one of the rectangle's two widenings by
+// it along its axes, every point of which lies that near). The shapes then overlap by the margin
+// somewhere on the way, far past the exact tests' tolerances, and the exact test, which costs far
+// more, can only say yes. False says nothing: the exact test decides.
+bool SurelyMeets(const geom::Shape& capsule, double mx, double mz, const Footprint& box) {
+  if (!box.upright || capsule.kind != geom::CoreKind::Segment || capsule.a.x != capsule.b.x ||
+      capsule.a.z != capsule.b.z)
+    return false;
+  const double low = std::max(std::min(capsule.a.y, capsule.b.y), box.y0 + kRegionMargin);
+  const double high = std::min(std::max(capsule.a.y, capsule.b.y), box.y1 - kRegionMargin);
+  const double reach = capsule.radius - kRegionMargin;
+  if (low > high || reach <= 0) return false;
+  const double px = capsule.a.x - box.cx, pz = capsule.a.z - box.cz;
+  const double u = px * box.ux + pz * box.uz, v = -px * box.uz + pz * box.ux;
+  const double du = mx * box.ux + mz * box.uz, dv = -mx * box.uz + mz * box.ux;
+  return SegmentMeetsRectangle(u, v, du, dv, box.hu + reach, box.hv) ||
+         SegmentMeetsRectangle(u, v, du, dv, box.hu, box.hv + reach);
+}
+}  // namespace
+
+void PhysicsWorld::ListRegion(const geom::Aabb& region, RegionColliders& list) {
+  SyncTransforms();
+  list.slots.clear();
+  list.bounds.clear();
+  list.footprints.clear();
+  if (list.counted.size() < entries_.size()) list.counted.resize(entries_.size(), 0);
+  OverlapCandidates(region, [&](int slot) {
+    const Entry& e = entries_[slot];
+    if (!Accepts(e, list.mask, list.hitTriggers)) return;
+    const geom::Aabb bounds = GrownBounds(e.shape, kRegionMargin);
+    if (Apart(bounds, region)) return;
+    list.slots.push_back(slot);
+    list.bounds.push_back(bounds);
+    list.footprints.push_back(FootprintOf(e.shape));
+  });
+}
+
+bool PhysicsWorld::AnyOverlapIn(RegionColliders& list, const geom::Shape& shape) const {
+  const geom::Aabb box = GrownBounds(shape, 0.0);
+  for (std::size_t i = 0; i < list.slots.size(); ++i) {
+    if (Apart(list.bounds[i], box)) continue;
+    const int slot = list.slots[i];
+    const Entry& e = entries_[static_cast<std::size_t>(slot)];
+    if (!SurelyMeets(shape, 0, 0, list.footprints[i]) && !geom::Overlaps(shape, e.shape)) continue;
+    std::int8_t& counted = list.counted[static_cast<std::size_t>(slot)];
+    if (counted == 0) counted = list.counts(e.collider) ? 1 : -1;
+    if (counted > 0) return true;
+  }
+  return false;
+}
+
+bool PhysicsWorld::AnySweepHitIn(RegionColliders& list, const geom::Shape& shape, geom::D3 direction,
+                                 double maxDistance) const {
+  // The bounds of the shape along its whole way.
+  geom::Aabb box = GrownBounds(shape, 0.0);
+  const geom::D3 end = direction * std::max(0.0, maxDistance);
+  box.lo = geom::MinD(box.lo, box.lo + end);
+  box.hi = geom::MaxD(box.hi, box.hi + end);
+  const geom::AxisBox axisBox = geom::AxisBoxOf(shape);
+  const bool level = direction.y == 0;
+  for (std::size_t i = 0; i < list.slots.size(); ++i) {
+    if (Apart(list.bounds[i], box)) continue;
+    const int slot = list.slots[i];
+    const Entry& e = entries_[static_cast<std::size_t>(slot)];
+    if (!(level && SurelyMeets(shape, end.x, end.z, list.footprints[i])) &&
+        !geom::SweepMeets(shape, axisBox, direction, maxDistance, e.shape, e.axisBox))
+      continue;
+    std::int8_t& counted = list.counted[static_cast<std::size_t>(slot)];
+    if (counted == 0) counted = list.counts(e.collider) ? 1 : -1;
+    if (counted > 0) return true;
+  }
+  return false;
+}
+
 void PhysicsWorld::SweepAll(const geom::Shape& shape, geom::D3 direction, double maxDistance, int mask,
                             bool hitTriggers, std::vector<SweepResult>& out) {
   SyncTransforms();

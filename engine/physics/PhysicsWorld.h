@@ -86,6 +86,30 @@ class PhysicsWorld {
   bool AnyOverlap(const geom::Shape& shape, int mask, bool hitTriggers, ColliderFilter counts);
   bool AnySweepHit(const geom::Shape& shape, geom::D3 direction, double maxDistance, int mask, bool hitTriggers,
                    ColliderFilter counts);
+  // Many such checks and sweeps in one region (the level grid's free-movement links): the
+  // colliders of the mask whose shape may reach into the region are listed once, each with its
+  // shape's bounds, and every query then runs the exact test only on those whose bounds meet its
+  // own; `counts` is asked once a collider and remembered. A query inside the region answers as
+  // AnyOverlap and AnySweepHit do, as long as no collider changes between the listing and it.
+  struct RegionColliders {
+    int mask = 0;
+    bool hitTriggers = false;
+    ColliderFilter counts = nullptr;
+    std::vector<int> slots;
+    std::vector<geom::Aabb> bounds;  // each listed shape's, grown by its radius and a margin
+    // Each listed upright box seen from above, for the queries of upright capsules moving level:
+    // a rectangle about (cx, cz) along the unit axis (ux, uz) and its normal, with the heights it
+    // spans (`upright` false for any other shape).
+    struct Footprint {
+      bool upright = false;
+      double cx = 0, cz = 0, ux = 1, uz = 0, hu = 0, hv = 0, y0 = 0, y1 = 0;
+    };
+    std::vector<Footprint> footprints;
+    std::vector<std::int8_t> counted;  // by slot: 0 not asked yet, 1 counts, -1 does not
+  };
+  void ListRegion(const geom::Aabb& region, RegionColliders& list);
+  bool AnyOverlapIn(RegionColliders& list, const geom::Shape& shape) const;
+  bool AnySweepHitIn(RegionColliders& list, const geom::Shape& shape, geom::D3 direction, double maxDistance) const;
   // Every collider the shape meets along the way (one entry each; those penetrated at the start
   // report startedInside).
   void SweepAll(const geom::Shape& shape, geom::D3 direction, double maxDistance, int mask, bool hitTriggers,

@@ -25,7 +25,7 @@ bool HasHandler(const SceneObject& o) {
     Component* p = c.get();
     if (!p->IsAlive() || !p->isActiveAndEnabled()) continue;
     if (dynamic_cast<IPointerDownHandler*>(p) || dynamic_cast<IPointerUpHandler*>(p) ||
-        dynamic_cast<IDragHandler*>(p) || dynamic_cast<IBeginDragHandler*>(p) ||
+        dynamic_cast<IDragHandler*>(p) || dynamic_cast<IBeginDragHandler*>(p) || dynamic_cast<IDropHandler*>(p) ||
         dynamic_cast<IPointerEnterHandler*>(p) ||
         dynamic_cast<IPointerExitHandler*>(p) || dynamic_cast<IPointerMoveHandler*>(p) ||
         dynamic_cast<IPointerClickHandler*>(p))
@@ -116,6 +116,17 @@ SceneObject* PointerInput::Raycast(Vec2 position) const {
   return top;
 }
 
+SceneObject* PointerInput::DropTarget(Vec2 position) const {
+  for (SceneObject* o = Raycast(position); o; o = o->parentObject()) {
+    if (!o->activeInHierarchy()) continue;
+    for (IDropHandler* h : o->GetComponents<IDropHandler>()) {
+      auto* c = dynamic_cast<Component*>(h);
+      if (c && c->IsAlive() && c->isActiveAndEnabled()) return o;
+    }
+  }
+  return nullptr;
+}
+
 bool PointerInput::IsPointerOverGameObject(int pointerId) const {
   auto it = pressed_.find(pointerId);
   if (it != pressed_.end()) return Raycast(it->second.data.position) != nullptr;
@@ -177,7 +188,10 @@ void PointerInput::Up(int pointerId, Vec2 position) {
   Send<IPointerUpHandler>(press, [&](auto* h) { h->OnPointerUp(&p.data); });
   if (press && p.data.eligibleForClick && Raycast(position) == press)
     Send<IPointerClickHandler>(press, [&](auto* h) { h->OnPointerClick(&p.data); });
-  if (p.data.dragging) Send<IEndDragHandler>(p.data.pointerDrag.Get(), [&](auto* h) { h->OnEndDrag(&p.data); });
+  if (p.data.dragging) {
+    Send<IDropHandler>(DropTarget(position), [&](auto* h) { h->OnDrop(&p.data); });
+    Send<IEndDragHandler>(p.data.pointerDrag.Get(), [&](auto* h) { h->OnEndDrag(&p.data); });
+  }
   // A lifted finger leaves whatever it was over.
   if (pointerId >= 0) {
     Send<IPointerExitHandler>(p.hovered.Get(), [&](auto* h) { h->OnPointerExit(&p.data); });

@@ -2,7 +2,9 @@
 // Pointer events on UI rectangles. A pointer (a finger or the mouse) pressed on the topmost
 // rectangle that accepts it (active, not behind a canvas group that blocks no raycasts, passing
 // any raycast filter) sends that object down, drag, up and click; moving over rectangles sends
-// enter, exit and move. `PointerInput` is the headless driver tests and the input stand-in use.
+// enter, exit and move. A drag released over a rectangle sends drop to the first object from the
+// one under the pointer up through its parents that takes drops, before the dragged object's end
+// of drag. `PointerInput` is the headless driver tests and the input stand-in use.
 #include <climits>
 #include <functional>
 #include <map>
@@ -58,6 +60,12 @@ struct IEndDragHandler {
   virtual ~IEndDragHandler() = default;
   virtual void OnEndDrag(PointerEventData* event) = 0;
 };
+// A drag released over this object (or over a child that takes no drops); `pointerDrag` and
+// `pointerPress` name what was dragged.
+struct IDropHandler {
+  virtual ~IDropHandler() = default;
+  virtual void OnDrop(PointerEventData* event) = 0;
+};
 struct IPointerEnterHandler {
   virtual ~IPointerEnterHandler() = default;
   virtual void OnPointerEnter(PointerEventData* event) = 0;
@@ -80,7 +88,15 @@ struct ICanvasRaycastFilter {
   virtual bool IsRaycastLocationValid(Vec2 screenPoint, const Camera* cam) = 0;
 };
 
-enum class EventTriggerType { PointerEnter = 0, PointerExit = 1, PointerDown = 2, PointerUp = 3, PointerClick = 4, Drag = 5 };
+enum class EventTriggerType {
+  PointerEnter = 0,
+  PointerExit = 1,
+  PointerDown = 2,
+  PointerUp = 3,
+  PointerClick = 4,
+  Drag = 5,
+  Drop = 6
+};
 
 // Handlers bound in the scene per event kind; each entry calls its callbacks with the event.
 class EventTrigger : public Component,
@@ -89,7 +105,8 @@ class EventTrigger : public Component,
                      public IPointerEnterHandler,
                      public IPointerExitHandler,
                      public IPointerClickHandler,
-                     public IDragHandler {
+                     public IDragHandler,
+                     public IDropHandler {
  public:
   struct Entry {
     EventTriggerType eventID = EventTriggerType::PointerClick;
@@ -107,6 +124,7 @@ class EventTrigger : public Component,
   void OnPointerExit(PointerEventData* e) override { Run(EventTriggerType::PointerExit, e); }
   void OnPointerClick(PointerEventData* e) override { Run(EventTriggerType::PointerClick, e); }
   void OnDrag(PointerEventData* e) override { Run(EventTriggerType::Drag, e); }
+  void OnDrop(PointerEventData* e) override { Run(EventTriggerType::Drop, e); }
 
  private:
   void Run(EventTriggerType type, PointerEventData* e) const {
@@ -156,6 +174,9 @@ class PointerInput {
   void Up(int pointerId, Vec2 position);
   // The topmost accepting rectangle's object under the point, or none.
   SceneObject* Raycast(Vec2 position) const;
+  // The object a drag released at the point drops on: from the topmost accepting rectangle's
+  // object up through its parents, the first with an active drop handler; none without.
+  SceneObject* DropTarget(Vec2 position) const;
   // Pointers currently pressed.
   bool IsPressed(int pointerId) const { return pressed_.count(pointerId) != 0; }
   // The pointer (pressed, or the mouse resting where it last moved) is over a rectangle that

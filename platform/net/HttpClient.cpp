@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <mutex>
 
@@ -16,9 +18,51 @@ void GlobalInit() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+struct BodySink {
+  std::string* body;
+  std::size_t limit;
+  bool overflowed = false;
+};
+
 size_t AppendBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
+  BodySink& sink = *static_cast<BodySink*>(user);
+  const size_t bytes = size * count;
+  if (sink.limit > 0 && bytes > sink.limit - std::min(sink.limit, sink.body->size())) {
+    sink.overflowed = true;
+    return 0;  // ends the transfer with a write error
+  }
+  sink.body->append(data, bytes);
+  return bytes;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+struct UrlParts {
+  bool valid = false;
+  std::string scheme, host, port;
+};
+
+UrlParts PartsOf(const std::string& url) {
+  UrlParts parts;
+  CURLU* handle = curl_url();
+  if (!handle) return parts;
+  if (curl_url_set(handle, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+    auto part = [&](CURLUPart which, unsigned flags, std::string& out) {
+      char* value = nullptr;
+      if (curl_url_get(handle, which, &value, flags) != CURLUE_OK || !value) return false;
+      out = Lower(value);
+      curl_free(value);
+      return true;
+    };
+    parts.valid = part(CURLUPART_SCHEME, 0, parts.scheme);
+    part(CURLUPART_HOST, 0, parts.host);
+    part(CURLUPART_PORT, CURLU_DEFAULT_PORT, parts.port);
+  }
+  curl_url_cleanup(handle);
+  return parts;
 }
 
 class CurlOperation : public HttpOperation {
@@ -54,55 +98,126 @@ class CurlOperation : public HttpOperation {
     if (--tracker_->inFlight == 0) tracker_->idle.notify_all();
   }
 
-  void Perform() {
-    GlobalInit();
+  // One request of the chain: where it goes, how, and whether the credentials go along.
+  struct Hop {
+    std::string url;
+    std::string method;
+    std::string body;
+    bool credentials = true;
+  };
+
+  // One request, redirects not followed: `redirect` gets the next address of a 3xx answer. False
+  // when the transfer failed (error_ then says why).
+  bool PerformHop(const Hop& hop, long timeoutMs, std::string& redirect) {
     CURL* curl = curl_easy_init();
     if (!curl) {
       error_ = "could not start a transfer";
-      return;
+      return false;
     }
     char errorBuffer[CURL_ERROR_SIZE] = {0};
     curl_slist* headers = nullptr;
-    for (const auto& [name, value] : request_.headers) headers = curl_slist_append(headers, (name + ": " + value).c_str());
-    curl_easy_setopt(curl, CURLOPT_URL, request_.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    // Only the web's own schemes, also where a redirect points.
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(maxRedirects_));
-    if (request_.timeoutSeconds > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(request_.timeoutSeconds));
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body_);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
-    if (request_.method == "POST") {
-      curl_easy_setopt(curl, CURLOPT_POST, 1L);
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(request_.body.size()));
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request_.body.data());
-    } else if (request_.method != "GET") {
-      curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request_.method.c_str());
-      if (!request_.body.empty()) {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(request_.body.size()));
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request_.body.data());
+    for (const auto& [name, value] : request_.headers)
+      if (hop.credentials || !IsCredentialHeader(name))
+        headers = curl_slist_append(headers, (name + ": " + value).c_str());
+    BodySink sink{&body_, request_.maxBodyBytes};
+    body_.clear();
+    // Every setting must hold: a transfer without its protocol limits or bounds is not made.
+    std::string refused;
+    auto set = [&](CURLoption option, auto value, const char* name) {
+      const CURLcode code = curl_easy_setopt(curl, option, value);
+      if (code != CURLE_OK && refused.empty()) refused = std::string(name) + ": " + curl_easy_strerror(code);
+    };
+    set(CURLOPT_URL, hop.url.c_str(), "the address");
+    set(CURLOPT_NOSIGNAL, 1L, "no signals");
+    set(CURLOPT_ERRORBUFFER, errorBuffer, "the error buffer");
+    // Only the web's own schemes; redirects are checked and followed hop by hop.
+    set(CURLOPT_PROTOCOLS_STR, "http,https", "the protocols");
+    set(CURLOPT_FOLLOWLOCATION, 0L, "no automatic redirects");
+    if (timeoutMs > 0) set(CURLOPT_TIMEOUT_MS, timeoutMs, "the time-out");
+    if (request_.maxBodyBytes > 0)
+      set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request_.maxBodyBytes), "the body limit");
+    set(CURLOPT_HTTPHEADER, headers, "the headers");
+    set(CURLOPT_WRITEFUNCTION, AppendBody, "the body writer");
+    set(CURLOPT_WRITEDATA, &sink, "the body sink");
+    set(CURLOPT_NOPROGRESS, 0L, "the progress");
+    set(CURLOPT_XFERINFOFUNCTION, Progress, "the abort check");
+    set(CURLOPT_XFERINFODATA, this, "the abort data");
+    if (hop.method == "POST") {
+      set(CURLOPT_POST, 1L, "the method");
+      set(CURLOPT_POSTFIELDSIZE, static_cast<long>(hop.body.size()), "the body size");
+      set(CURLOPT_POSTFIELDS, hop.body.data(), "the body");
+    } else if (hop.method != "GET") {
+      set(CURLOPT_CUSTOMREQUEST, hop.method.c_str(), "the method");
+      if (!hop.body.empty()) {
+        set(CURLOPT_POSTFIELDSIZE, static_cast<long>(hop.body.size()), "the body size");
+        set(CURLOPT_POSTFIELDS, hop.body.data(), "the body");
       }
     }
-    const CURLcode code = curl_easy_perform(curl);
-    if (code == CURLE_OK) {
-      curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status_);
-      if (status_ < 400) {
-        succeeded_ = true;
-      } else {
-        error_ = "HTTP/1.1 " + std::to_string(status_);
-      }
+    bool ok = false;
+    if (!refused.empty()) {
+      error_ = "could not set up the transfer (" + refused + ")";
     } else {
-      error_ = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+      const CURLcode code = curl_easy_perform(curl);
+      if (sink.overflowed || code == CURLE_FILESIZE_EXCEEDED) {
+        error_ = "the answer is larger than " + std::to_string(request_.maxBodyBytes) + " bytes";
+        body_.clear();
+      } else if (code != CURLE_OK) {
+        error_ = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+      } else {
+        ok = true;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status_);
+        char* location = nullptr;
+        redirect.clear();
+        if (status_ >= 300 && status_ < 400 && curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK &&
+            location)
+          redirect = location;
+      }
     }
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
+    return ok;
+  }
+
+  void Perform() {
+    GlobalInit();
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    Hop hop{request_.url, request_.method, request_.body, true};
+    for (int redirects = 0;; ++redirects) {
+      long timeoutMs = 0;
+      if (request_.timeoutSeconds > 0) {
+        const long spent =
+            static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+        timeoutMs = std::max(1L, request_.timeoutSeconds * 1000L - spent);
+      }
+      std::string redirect;
+      if (!PerformHop(hop, timeoutMs, redirect)) return;
+      if (redirect.empty()) break;
+      if (redirects >= maxRedirects_) {
+        error_ = "too many redirects (more than " + std::to_string(maxRedirects_) + ")";
+        return;
+      }
+      if (std::string refusal = RedirectRefusal(hop.url, redirect); !refusal.empty()) {
+        error_ = refusal;
+        return;
+      }
+      if (abort_.load()) {
+        error_ = "aborted";
+        return;
+      }
+      // Once the answer came from another host, the credentials stay behind for good.
+      hop.credentials = hop.credentials && SameHost(request_.url, redirect);
+      if (status_ == 303 || ((status_ == 301 || status_ == 302) && hop.method == "POST")) {
+        hop.method = "GET";
+        hop.body.clear();
+      }
+      hop.url = redirect;
+    }
+    if (status_ < 400) {
+      succeeded_ = true;
+    } else {
+      error_ = "HTTP/1.1 " + std::to_string(status_);
+    }
   }
 
   HttpRequest request_;
@@ -118,6 +233,25 @@ class CurlOperation : public HttpOperation {
 };
 
 }  // namespace
+
+std::string RedirectRefusal(const std::string& from, const std::string& to) {
+  const UrlParts source = PartsOf(from), target = PartsOf(to);
+  if (!target.valid || (target.scheme != "http" && target.scheme != "https"))
+    return "a redirect to an address that is not http or https is not followed";
+  if (source.scheme == "https" && target.scheme == "http") return "a redirect from https to http is not followed";
+  return "";
+}
+
+bool SameHost(const std::string& a, const std::string& b) {
+  const UrlParts first = PartsOf(a), second = PartsOf(b);
+  return first.valid && second.valid && first.scheme == second.scheme && first.host == second.host &&
+         first.port == second.port;
+}
+
+bool IsCredentialHeader(const std::string& name) {
+  const std::string lower = Lower(name);
+  return lower == "apikey" || lower == "authorization" || lower == "cookie" || lower == "proxy-authorization";
+}
 
 std::shared_ptr<HttpOperation> CurlHttpClient::Send(HttpRequest request) {
   return std::make_shared<CurlOperation>(std::move(request), maxRedirects, tracker_);

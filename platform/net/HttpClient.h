@@ -1,10 +1,14 @@
 #pragma once
 // HTTP requests over libcurl, each on a background thread of its own: the game sends a request,
 // polls the operation once per frame and reads its outcome on the main thread. Only http and https
-// are spoken, also after a redirect; redirects are followed (at most `maxRedirects`). A time-out of
-// N seconds bounds the whole transfer, connection included. Success means the transfer completed
+// are spoken, also after a redirect; redirects are followed (at most `maxRedirects`), never from
+// https down to http, and the request's credential headers (apikey, Authorization, Cookie) go only
+// to the host the request named: a redirect to another host gets the other headers alone. A
+// time-out of N seconds bounds the whole transfer, connection and redirects included; an answer's
+// body is bounded too (`maxBodyBytes`), a larger one fails. Success means the transfer completed
 // and the final status is below 400. The client is a platform service: a test may install another.
 #include <atomic>
+#include <cstddef>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -22,7 +26,20 @@ struct HttpRequest {
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;        // sent as is for any method but GET
   int timeoutSeconds = 10; // 0 or less: no limit
+  // The largest body taken from an answer; a larger one ends the transfer with the error
+  // "the answer is larger than N bytes" and no body.
+  std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
+
+  static constexpr std::size_t kDefaultMaxBodyBytes = 16 * 1024 * 1024;
 };
+
+// Why a redirect from `from` to `to` is not followed; empty when it is. Only http and https are
+// followed, and never from https to http.
+std::string RedirectRefusal(const std::string& from, const std::string& to);
+// Whether two addresses name the same host: scheme, host name (in any case) and port.
+bool SameHost(const std::string& a, const std::string& b);
+// The headers that carry a credential and go only to the host the request named.
+bool IsCredentialHeader(const std::string& name);
 
 class HttpOperation {
  public:

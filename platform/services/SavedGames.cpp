@@ -65,23 +65,44 @@ bool SavedGamesStandIn::Exists(const std::string& name) const {
 }
 
 std::optional<SavedGameBytes> SavedGamesStandIn::Data(const std::string& name, std::string* refusal) const {
-  if (!Exists(name)) return std::nullopt;
   std::string reason;
-  std::optional<SavedGameBytes> data = engine::Files::ReadBoundedBytes(PathOf(name, kDataExtension), kMaxDataBytes, &reason);
+  std::optional<SavedGameBytes> data;
+  // The platform answers a failing read with an error; so does the stand-in, never a throw.
+  try {
+    if (!Exists(name)) return std::nullopt;
+    data = engine::Files::ReadBoundedBytes(PathOf(name, kDataExtension), kMaxDataBytes, &reason);
+  } catch (const std::exception& e) {
+    if (refusal) *refusal = "the saved game " + name + " could not be read: " + e.what();
+    return std::nullopt;
+  }
   if (!data && refusal) *refusal = "the saved game " + name + " is refused: " + reason;
   return data;
 }
 
 std::optional<std::string> SavedGamesStandIn::Description(const std::string& name) const {
   const std::string path = PathOf(name, kDescriptionExtension);
-  if (!engine::Files::Exists(path)) return std::nullopt;
-  return engine::Files::ReadBoundedText(path, kMaxDescriptionBytes);
+  try {
+    if (!engine::Files::Exists(path)) return std::nullopt;
+    return engine::Files::ReadBoundedText(path, kMaxDescriptionBytes);
+  } catch (const std::exception&) {
+    return std::nullopt;  // an unreadable description reads as none; the data's read says why
+  }
 }
 
 void SavedGamesStandIn::Put(const std::string& name, const SavedGameBytes& data, const std::string& description) {
   engine::Directories::Create(Folder());
   engine::Files::WriteAtomic(PathOf(name, kDescriptionExtension), description.data(), description.size());
   engine::Files::WriteAtomic(PathOf(name, kDataExtension), data);
+}
+
+std::string SavedGamesStandIn::TryPut(const std::string& name, const SavedGameBytes& data,
+                                      const std::string& description) {
+  try {
+    Put(name, data, description);
+    return "";
+  } catch (const std::exception& e) {
+    return "the saved game " + name + " could not be written: " + e.what();
+  }
 }
 
 std::vector<std::string> SavedGamesStandIn::Names() const {
@@ -146,7 +167,8 @@ void SavedGamesStandIn::Open(const std::string& name, SavedGameConflictResolver 
         SavedGameRef remote = std::make_shared<SavedGame>(SavedGame{name, "remote"});
         const ConflictStrategy answer = resolver(base, baseData ? &*baseData : nullptr, remote,
                                                  conflict.remoteData ? &*conflict.remoteData : nullptr);
-        if (answer == ConflictStrategy::UseRemote && conflict.remoteData) Put(name, *conflict.remoteData, name);
+        if (answer == ConflictStrategy::UseRemote && conflict.remoteData)
+          if (std::string error = TryPut(name, *conflict.remoteData, name); !error.empty()) return callback(nullptr, error);
       }
     }
     callback(handle, "");
@@ -186,7 +208,7 @@ void SavedGamesStandIn::CommitUpdate(SavedGameRef savedGame, const std::string& 
              if (!savedGame) return callback(nullptr, "no saved game to write");
              if (data.size() > kMaxDataBytes || description.size() > kMaxDescriptionBytes)
                return callback(savedGame, "the saved game " + name + " is refused: larger than the service allows");
-             Put(name, data, description);
+             if (std::string error = TryPut(name, data, description); !error.empty()) return callback(savedGame, error);
              callback(script.missingResult ? nullptr : savedGame, "");
            });
 }
@@ -197,7 +219,13 @@ void SavedGamesStandIn::FetchAllSavedGames(SavedGameFetchCallback callback) {
     if (script.missingResult) return callback(std::nullopt, script.error.value_or(""));
     // An error may come with the list.
     std::vector<SavedGameRef> games;
-    for (const std::string& name : Names())
+    std::vector<std::string> names;
+    try {
+      names = Names();
+    } catch (const std::exception& e) {
+      return callback(std::nullopt, std::string("the saved games could not be listed: ") + e.what());
+    }
+    for (const std::string& name : names)
       games.push_back(std::make_shared<SavedGame>(SavedGame{name, Description(name).value_or("")}));
     callback(games, script.error.value_or(""));
   });
@@ -208,7 +236,11 @@ void SavedGamesStandIn::Delete(SavedGameRef savedGame) {
   calls_.push_back("delete " + savedGame->name);
   for (const char* extension : {kDataExtension, kDescriptionExtension}) {
     const std::string path = PathOf(savedGame->name, extension);
-    if (engine::Files::Exists(path)) engine::Files::Delete(path);
+    try {
+      if (engine::Files::Exists(path)) engine::Files::Delete(path);
+    } catch (const std::exception&) {
+      // No callback to answer: the entry stays, as on a service that could not delete it.
+    }
   }
 }
 

@@ -137,6 +137,7 @@ class SavedGamesStandIn : public ISavedGames {
   std::optional<SavedGameBytes> Data(const std::string& name, std::string* refusal = nullptr) const;
   // None for a missing description and for one beyond kMaxDescriptionBytes.
   std::optional<std::string> Description(const std::string& name) const;
+  // Raises on a failing folder; the calls above answer such a failure with an error instead.
   void Put(const std::string& name, const SavedGameBytes& data, const std::string& description);
   std::vector<std::string> Names() const;  // sorted
 
@@ -155,6 +156,8 @@ class SavedGamesStandIn : public ISavedGames {
   // Takes the call's script and runs `complete` as scripted (with the scripted error, if any).
   void Dispatch(SavedGamesCall call, std::function<void(const SavedGamesCallScript&)> complete);
   void Open(const std::string& name, SavedGameConflictResolver resolver, SavedGameOpenCallback callback);
+  // Put, with a failure of the folder as the error text (empty on success) instead of a throw.
+  std::string TryPut(const std::string& name, const SavedGameBytes& data, const std::string& description);
   std::string PathOf(const std::string& name, const char* extension) const;
 
   std::string folder_;

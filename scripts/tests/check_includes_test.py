@@ -69,6 +69,19 @@ class IncludeCheck(unittest.TestCase):
                 problems = check_includes.check(self.tree(files))
                 self.assertTrue(any(p.startswith(expected) for p in problems), problems)
 
+    def test_each_screen_family_is_a_subsystem_of_its_own(self):
+        screens = {
+            'src/ui/screens/Owner.h': '#include "ui/screens/sheet/Tabs.h"\n',
+            'src/ui/screens/sheet/Tabs.h': '#include "ui/screens/hud/Bag.h"\n',
+            'src/ui/screens/hud/Bag.h': '#include "stats/Health.h"\n',
+            'src/ui/screens/tests/Scene.h': '#include "ui/screens/Owner.h"\n',
+        }
+        self.assertEqual(check_includes.check(self.tree(screens)), [])
+        cycle = check_includes.check(self.tree({**screens, 'src/ui/screens/hud/Bag.h': '#include "ui/screens/Owner.h"\n'}))
+        self.assertTrue(any(p.startswith('header includes between subsystems form a cycle: ui/screens')
+                            for p in cycle), cycle)
+        self.assertIn('  ui/screens/hud -> ui/screens: src/ui/screens/hud/Bag.h:1: "ui/screens/Owner.h"', cycle)
+
     def test_the_cycle_names_the_include_of_each_step(self):
         root = self.tree({'src/foundation/Singleton.h': '#include "stats/Health.h"\n'})
         problems = check_includes.check(root)

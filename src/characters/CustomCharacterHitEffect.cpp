@@ -4,6 +4,7 @@
 #include "characters/PlayerCharacter.h"
 #include "combat/CustomAttack.h"
 #include "combat/FrostStateScript.h"
+#include "engine/render/ParticleSystem.h"
 #include "foundation/CustomUtils.h"
 #include "types/CustomConstants.h"
 #include "ui/screens/GuiManager.h"
@@ -99,6 +100,10 @@ void CustomCharacter::ShowHitEffect(engine::Transform* attackerTransform, Custom
   if (hero) CustomCameraShaker::MediumHit();
   copy.transform().SetLocalScale(copy.transform().localScale() * CustomConstants::HIT_EFFECT_SCALE);
   copy.SetActive(true);
+  // A copy lives as long as its burst (a second without one), so a long fight leaves none behind.
+  const engine::ParticleSystem* burst = copy.GetComponent<engine::ParticleSystem>();
+  CustomUtils::DestroyAndNullObject(&copy, burst ? burst->main.duration + burst->main.startLifetime : 1.0f);
+  std::erase_if(placedHitEffects_, [](const engine::Ref<engine::SceneObject>& e) { return !e.Get(); });
   placedHitEffects_.emplace_back(&copy);
 }
 

@@ -27,7 +27,7 @@
 #include "types/CustomItemEffect.h"
 #include "types/Difficulty.h"
 #include "types/GamePrefKey.h"
-#include "ui/screens/DeathGreyOutScript.h"
+#include "ui/screens/combat/DeathGreyOutScript.h"
 #include "ui/screens/GuiManager.h"
 
 namespace game {

@@ -29,7 +29,7 @@
 #include "stats/CharacterStats.h"
 #include "stats/Health.h"
 #include "types/GamePrefKey.h"
-#include "ui/screens/DeathGreyOutScript.h"
+#include "ui/screens/combat/DeathGreyOutScript.h"
 #include "session/ApplicationManager.h"
 #include "session/GameData.h"
 #include "session/GameManager.h"

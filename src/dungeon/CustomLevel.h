@@ -37,6 +37,17 @@ class CustomLevel : public engine::Component {
   CustomLocation location = CustomLocation::DUNGEON;
   std::string nameKey;
   std::vector<engine::Ref<CustomTrigger>> startLevelTriggers;
+  // Triggers fired by the death of the level's enemies: of one kind (an EnemyId value), of any
+  // enemy, or of its elite or boss whatever their kind. The level builder hands them to the
+  // enemies once they exist.
+  struct EnemyDeathTrigger {
+    static constexpr int ANY = -1;
+    static constexpr int ELITE = -2;
+    static constexpr int BOSS = -3;
+    int enemyKind = ELITE;
+    engine::Ref<CustomTrigger> trigger;
+  };
+  std::vector<EnemyDeathTrigger> enemyDeathTriggers;
   std::string musicId;
   std::string combatMusicId;
   std::shared_ptr<DungeonTheme> theme;

@@ -93,9 +93,6 @@ class DataModel : public Singleton<DataModel> {
   void CreateDataModel();
   void CreateMap();
   void BuildSchemeEightConnections();
-  bool HasStaticSchemeEightOverlap(engine::Vec3 bottom, engine::Vec3 top, float radius, int mask);
-  bool HasStaticSchemeEightCast(engine::Vec3 bottom, engine::Vec3 top, float radius, engine::Vec3 direction,
-                                float distance, int mask);
   static bool IsMutableSchemeEightObstacle(const engine::Collider* collider);
   void ReserveMinimapCellOwnership(const std::vector<TileInfo*>& tiles);
   // The grid columns c0..c1 and rows r0..r1 a tile's corners enclose (ceil of the start, floor

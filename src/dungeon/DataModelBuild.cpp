@@ -391,20 +391,6 @@ bool DataModel::IsMutableSchemeEightObstacle(const engine::Collider* collider) {
   return object.GetComponentInParent<AbstractInteractable>(true) || object.GetComponentInParent<AbstractDestructable>(true);
 }
 
-// Only whether a static collider is in the way counts: the queries stop at the first and find no
-// contact point.
-bool DataModel::HasStaticSchemeEightOverlap(engine::Vec3 bottom, engine::Vec3 top, float radius, int mask) {
-  return engine::Physics::CheckCapsule(bottom, top, radius, mask, engine::QueryTriggerInteraction::Ignore,
-                                       IsStaticSchemeEightObstacle);
-}
-
-bool DataModel::HasStaticSchemeEightCast(engine::Vec3 bottom, engine::Vec3 top, float radius, engine::Vec3 direction,
-                                         float distance, int mask) {
-  return engine::Physics::CapsuleCastMeets(bottom, top, radius, direction, distance, mask,
-                                           engine::QueryTriggerInteraction::Ignore,
-                                           IsStaticSchemeEightObstacle);
-}
-
 void DataModel::BuildSchemeEightConnections() {
   // A body of radius 0.5 between 0.53 and 1.33 above the floor; the sweep stops 0.03 short.
   constexpr float kRadius = 0.5f, kLow = 0.53f, kHigh = 1.33f, kShort = 0.03f, kSame = 0.001f;
@@ -414,6 +400,9 @@ void DataModel::BuildSchemeEightConnections() {
   engine::Physics::SyncTransforms();
   const int mask = CustomUtils::GetDungeonMask();
   const engine::Vec3 up = engine::Vec3::up();
+  // The colliders near one cell are listed once for its eight sweeps and its neighbours' standing
+  // tests: on open floor none are near the body's height, and no exact test runs at all.
+  engine::Physics::CapsuleQueries queries(mask, engine::QueryTriggerInteraction::Ignore, IsStaticSchemeEightObstacle);
   // Whether the body fits standing on a cell depends on that cell alone: asked once a cell rather
   // than once for each of its up to eight neighbours (0 unknown, 1 fits, 2 blocked).
   const int columnCount = static_cast<int>(data.size());
@@ -424,17 +413,33 @@ void DataModel::BuildSchemeEightConnections() {
                                               static_cast<std::size_t>(n.dataY)]
                                   : nullptr;
     if (known && *known) return *known == 2;
-    const bool blocked = HasStaticSchemeEightOverlap(n.position + up * kLow, n.position + up * kHigh, kRadius, mask);
+    const bool blocked = queries.Check(n.position + up * kLow, n.position + up * kHigh, kRadius);
     if (known) *known = blocked ? 2 : 1;
     return blocked;
   };
+  const Cell* neighbours[8];
   for (int column = 0; column < columnCount; ++column)
     for (int row = 0; row < rows; ++row) {
       Cell* cell = CellAt(column, row);
       if (!cell || !cell->walkable || cell->blocked) continue;
-      for (Orientation o : order) {
-        const Cell* n = GetNeighbourCell(cell, o);
-        if (!n || !n->walkable || n->blocked) continue;
+      // The neighbours a link is measured to, and the space their sweeps and standing bodies take.
+      engine::Vec3 lo = cell->position, hi = cell->position;
+      bool any = false;
+      for (int i = 0; i < 8; ++i) {
+        const Cell* n = GetNeighbourCell(cell, order[i]);
+        neighbours[i] = n && n->walkable && !n->blocked ? n : nullptr;
+        if (!neighbours[i]) continue;
+        any = true;
+        lo = engine::Vec3::Min(lo, n->position);
+        hi = engine::Vec3::Max(hi, n->position);
+      }
+      if (!any) continue;
+      queries.Focus({lo.x - kRadius, lo.y + kLow - kRadius, lo.z - kRadius},
+                    {hi.x + kRadius, hi.y + kHigh + kRadius, hi.z + kRadius});
+      for (int i = 0; i < 8; ++i) {
+        const Cell* n = neighbours[i];
+        if (!n) continue;
+        const Orientation o = order[i];
         const float dx = n->position.x - cell->position.x, dz = n->position.z - cell->position.z;
         const float d = std::sqrt(dx * dx + dz * dz);
         if (d <= kSame) continue;
@@ -442,8 +447,8 @@ void DataModel::BuildSchemeEightConnections() {
           cell->SetSchemeEightConnection(o, false);
           continue;
         }
-        const bool hit = HasStaticSchemeEightCast(cell->position + up * kLow, cell->position + up * kHigh, kRadius,
-                                                  {dx / d, 0.0f, dz / d}, d - kShort, mask);
+        const bool hit = queries.CastMeets(cell->position + up * kLow, cell->position + up * kHigh, kRadius,
+                                           {dx / d, 0.0f, dz / d}, d - kShort);
         cell->SetSchemeEightConnection(o, !hit);
       }
     }

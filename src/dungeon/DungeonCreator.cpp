@@ -683,6 +683,25 @@ void DungeonCreator::LateStart() {
   for (const auto& ref : characters.enemyCharacters)
     if (EnemyCharacter* enemy = ref.Get())
       RPGEnemyStatCalculator::SetSingleEnemyExperience(enemy, levels.currentDifficulty, levels.currentFloor, heroLevel);
+  HandOutEnemyDeathTriggers();
+}
+
+void DungeonCreator::HandOutEnemyDeathTriggers() {
+  CustomLevel* level = currentDungeonLevel ? static_cast<CustomLevel*>(currentDungeonLevel.Get())
+                                           : static_cast<CustomLevel*>(currentPremadeLevel.Get());
+  if (!level || level->enemyDeathTriggers.empty() || !CharacterManager::IsInstanceSet()) return;
+  using Death = CustomLevel::EnemyDeathTrigger;
+  for (const auto& ref : CharacterManager::Instance().enemyCharacters) {
+    EnemyCharacter* enemy = ref.Get();
+    if (!enemy || enemy->friendly || enemy->summonOwner.Get()) continue;
+    for (const Death& death : level->enemyDeathTriggers) {
+      const bool fits = death.enemyKind == Death::ANY     ? true
+                        : death.enemyKind == Death::ELITE ? enemy->IsEliteEnemy()
+                        : death.enemyKind == Death::BOSS  ? enemy->IsBossEnemy()
+                                                          : static_cast<int>(enemy->id) == death.enemyKind;
+      if (fits && death.trigger) enemy->deathTriggers.push_back(death.trigger);
+    }
+  }
 }
 
 void DungeonCreator::PrepareEverythingAtOnce() {

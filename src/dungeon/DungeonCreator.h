@@ -82,6 +82,8 @@ class DungeonCreator : public engine::Component {
   void BeginGameplayWhenReady();
   void BeginGameplayAfterStartupPreparation();
   void LateStart();
+  // The level's enemy-death triggers (quest steps) go to the enemies they name, once those exist.
+  void HandOutEnemyDeathTriggers();
   // Breadth first from the hero's tile (or the first created tile), neighbours ascending, then the
   // unreached tiles by ascending number.
   std::vector<TileInfo*> BuildStartupTileOrder() const;

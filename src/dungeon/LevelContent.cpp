@@ -21,6 +21,7 @@
 #include "engine/services/Utf.h"
 #include "types/DungeonFloor.h"
 #include "types/EnemyId.h"
+#include "types/QuestId.h"
 #include "world/LevelInteractables.h"
 #include "world/NpcAndShrineInteractables.h"
 
@@ -56,11 +57,12 @@ CustomLootType ChestLootByNumber(const Reader& r, const std::string& word) {
 constexpr int kLowestFloor = static_cast<int>(DungeonFloor::NONE);
 constexpr int kHighestFloor = static_cast<int>(DungeonFloor::TEST_FLOOR);
 constexpr int kLargestSize = 100;  // layout steps: each is a tile to build and fill
-constexpr int kHighestEnemyId = static_cast<int>(EnemyId::MINOTAUR_ELITE);
+constexpr int kHighestEnemyId = kEnemyIdCount - 1;
+constexpr int kHighestQuestId = static_cast<int>(QuestId::QUEST_27_ACT7_BLOOD_PORTAL);
 constexpr std::size_t kMostChests = 64;  // the loots of a floor's first chests
 
 constexpr const char* kSets[] = {"entry", "exit", "side", "corner", "corridor", "crossroad", "premade"};
-constexpr const char kBlocks[] = "#.eEspbcurhk<>g";
+constexpr const char kBlocks[] = "#.eEspbcurhk<>g1234";
 
 struct ContentHolder {
   std::unique_ptr<LevelContent> content;
@@ -223,6 +225,20 @@ void LevelContent::ReadLevels(const std::string& path) {
       level->fog = true;
       level->fogColor = {r.Float(w[1], 0.0f, 1.0f), r.Float(w[2], 0.0f, 1.0f), r.Float(w[3], 0.0f, 1.0f),
                          r.Float(w[4], 0.0f, 1.0f)};
+    } else if (key == "quest") {
+      r.Count(w, 3, 4);
+      LevelDefinition::QuestTrigger trigger;
+      trigger.quest = r.Int(w[1], 1, kHighestQuestId);
+      trigger.event = w[2];
+      trigger.line = r.line();
+      if (trigger.event == "kill") {
+        if (w.size() == 4) trigger.enemyKind = r.Int(w[3], 0, kHighestEnemyId);
+      } else if (trigger.event != "start" && trigger.event != "elite" && trigger.event != "boss") {
+        r.Fail("unknown quest event \"" + trigger.event + "\" (allowed: start, elite, boss, kill)");
+      } else if (w.size() != 3) {
+        r.Fail("quest " + w[1] + " " + trigger.event + " takes no enemy id");
+      }
+      level->quests.push_back(trigger);
     } else if (key == "sky") {
       r.Count(w, 2);
       level->skies.assign(w.begin() + 1, w.end());
@@ -297,7 +313,7 @@ const engine::SceneObject* LevelContent::EnemyTemplate(int id) {
     // The enemy content's template of the kind; a kind it lacks (or broken content, logged)
     // spawns a bare enemy.
     try {
-      if (id >= 0 && id <= static_cast<int>(EnemyId::MINOTAUR_ELITE))
+      if (id >= 0 && id <= kHighestEnemyId)
         ref = const_cast<engine::SceneObject*>(EnemyContent::ForRuntime().Template(static_cast<EnemyId>(id)));
     } catch (const std::runtime_error& error) {  // the enemy or the animator content
       engine::Log::Error(error.what());
@@ -377,6 +393,14 @@ void Shopkeeper(engine::SceneObject& parent, const std::string& name, engine::Ve
   SolidBody(object);
 }
 
+// A quest giver (the block's digit is its QuestNPC number): solid like the shopkeeper, so that
+// scheme eight offers to talk to it from beside it.
+void QuestGiver(engine::SceneObject& parent, const std::string& name, engine::Vec3 at, QuestNPC npc) {
+  engine::SceneObject& object = Interactable<QuestNPCInteractable>(parent, name, at);
+  object.GetComponent<QuestNPCInteractable>()->npc = npc;
+  SolidBody(object);
+}
+
 }  // namespace
 
 engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile, const std::string& materialPrefix) {
@@ -433,6 +457,11 @@ engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile,
         case 'p': Child(spawners, "PlayerSpawner" + suffix, at).AddComponent<PlayerSpawner>(); break;
         case 'h': SolidBody(Interactable<ChestInteractable>(pivot, "Chest" + suffix, at)); break;
         case 'k': Shopkeeper(pivot, "Shopkeeper" + suffix, at); break;
+        case '1': case '2': case '3': case '4': {
+          const char digit = row[static_cast<std::size_t>(j)];
+          QuestGiver(pivot, "QuestGiver" + suffix, at, static_cast<QuestNPC>(digit - '0'));
+          break;
+        }
         case '<': Interactable<EntryInteractable>(floor, "StairsUp" + suffix, at); break;
         case '>': Interactable<ExitDoorInteractable>(floor, "StairsDown" + suffix, at); break;
         // A solid gate: scheme eight finds what it may use by the bodies around the hero.

@@ -60,6 +60,16 @@ struct LevelDefinition {
   bool fog = false;
   engine::Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
   std::vector<std::string> skies;
+  // The quest triggers the level stands: each advances (or, `start`, starts) its quest when its
+  // event happens. Events: "start" (the level begins), "elite" and "boss" (that enemy's death),
+  // "kill" (the death of any enemy of `enemyKind`, of any enemy without one).
+  struct QuestTrigger {
+    int quest = 0;  // QuestId value
+    std::string event;
+    int enemyKind = -1;  // -1: any
+    int line = 0;
+  };
+  std::vector<QuestTrigger> quests;
 };
 
 class LevelContent {

@@ -22,7 +22,7 @@
 #include "stats/RPGConst.h"
 #include "types/CustomConstants.h"
 #include "types/Difficulty.h"
-#include "ui/screens/UICompleteLevelDialog.h"
+#include "ui/screens/dialogs/UICompleteLevelDialog.h"
 #include "world/QuestManager.h"
 #include "session/CustomSceneManager.h"
 #include "session/GameData.h"

@@ -7,6 +7,7 @@
 #include "dungeon/LevelContent.h"
 #include "engine/Engine.h"
 #include "engine/services/Text.h"
+#include "world/QuestAndTipTriggers.h"
 
 namespace game {
 
@@ -21,6 +22,28 @@ void FillCommon(CustomLevel& level, const LevelDefinition& def, const LevelConte
   level.fogEnabled = def.fog;
   level.fogColor = def.fogColor;
   for (const std::string& sky : def.skies) level.skyboxList.push_back(engine::Material::Create(sky));
+}
+
+// The level's quest triggers, each on its own object below the level: a start trigger runs when
+// the level begins, a progress trigger on the death its event names.
+void AddQuestTriggers(CustomLevel& level, const LevelDefinition& def) {
+  int n = 0;
+  for (const LevelDefinition::QuestTrigger& q : def.quests) {
+    engine::SceneObject& object = engine::Runtime::Current().CreateObject("QuestTrigger_" + std::to_string(n++));
+    object.transform().SetParent(&level.transform(), false);
+    QuestTrigger* trigger = nullptr;
+    if (q.event == "start") {
+      trigger = &object.AddComponent<StartQuestTrigger>();
+      level.startLevelTriggers.emplace_back(trigger);
+    } else {
+      trigger = &object.AddComponent<IncreaseProgressQuestTrigger>();
+      const int kind = q.event == "elite"  ? CustomLevel::EnemyDeathTrigger::ELITE
+                       : q.event == "boss" ? CustomLevel::EnemyDeathTrigger::BOSS
+                                           : q.enemyKind;
+      level.enemyDeathTriggers.push_back({kind, engine::Ref<CustomTrigger>(trigger)});
+    }
+    trigger->questId = static_cast<QuestId>(q.quest);
+  }
 }
 
 std::vector<engine::Ref<engine::SceneObject>> Enemies(LevelContent& content, const std::vector<int>& ids) {
@@ -63,6 +86,7 @@ void BuildLevelScene(const std::string& sceneName) {
     if (const TileTemplate* t = content->FindTemplate(def->levelTemplate)) premadeLevel->levelTemplate = t->object;
     if (def->boss) premadeLevel->boss = const_cast<engine::SceneObject*>(content->EnemyTemplate(*def->boss));
     premadeLevel->normalEnemies = Enemies(*content, def->normal);
+    AddQuestTriggers(*premadeLevel, *def);
   } else if (def) {
     dungeonLevel = &root.AddComponent<CustomDungeonLevel>();
     FillCommon(*dungeonLevel, *def, *content, sceneName);
@@ -77,6 +101,7 @@ void BuildLevelScene(const std::string& sceneName) {
     for (const std::string& kind : def->breakables)
       (kind == "barrel" ? dungeonLevel->barrel : kind == "crate" ? dungeonLevel->crate : dungeonLevel->urn) = Prop(*content, kind);
     dungeonLevel->chestLootTypes = def->chests;
+    AddQuestTriggers(*dungeonLevel, *def);
     if (const TileSet* set = content->FindTileSet(def->tileSet))
       for (const auto& tile : set->tiles) {
         DungeonTileFactory::Templates* into = tile->set == "entry"     ? &factory.tile_entry

@@ -12,6 +12,7 @@
 #include "foundation/CustomUtils.h"
 #include "foundation/Probability.h"
 #include "session/GameData.h"
+#include "ui/screens/combat/UIHealthBar.h"
 
 namespace game {
 
@@ -28,6 +29,10 @@ engine::SceneObject& CopyAt(const engine::SceneObject& original, const engine::T
 bool EnemySpawner::Spawn(const engine::SceneObject* characterTemplate) {
   if (!characterTemplate || spawned || SpawningDisabled()) return false;
   engine::SceneObject& copy = CopyAt(*characterTemplate, transform());
+  // Its health bar and damage numbers, made on the copy (a copy's references would point into
+  // the template).
+  if (copy.GetComponent<CustomCharacter>() && !copy.GetComponentInChildren<UIHealthBar>(true))
+    AddCharacterHealthBar(copy);
   if (auto* character = copy.GetComponent<CustomCharacter>()) {
     if (auto* enemy = CustomCharacter::EnemyOf(character)) {
       if (CustomController* controller = enemy->controller.Get()) {

@@ -23,8 +23,18 @@
 #include "items/ItemManager.h"
 #include "session/GameManager.h"
 #include "stats/CharacterStats.h"
+#include "world/KeyMarkers.h"
 
 namespace game {
+
+namespace {
+
+// The debug marker of a carried key: shown a while after the enemy starts, high over its head.
+constexpr float kKeyMarkerDelaySeconds = 2.0f;
+constexpr float kKeyMarkerHeight = 8.0f;
+constexpr float kKeyMarkerScale = 1.0f;
+
+}  // namespace
 
 void EnemyCharacter::Awake() {
   // A template copy finds its parts on its own object.
@@ -50,6 +60,12 @@ EnemyStats* EnemyCharacter::Stats() { return dynamic_cast<EnemyStats*>(CustomCha
 EnemyAIController* EnemyCharacter::Controller() const { return CustomController::EnemyAIOf(controller.Get()); }
 
 DungeonTileFactory* EnemyCharacter::GetDungeonTileFactory() { return LevelManager::GetTileFactory(); }
+
+void EnemyCharacter::Start() {
+  CustomCharacter::Start();
+  Invoke("CreateGizmo", kKeyMarkerDelaySeconds,
+         [this] { KeyMarkers::Add(&transform(), dropKeyType, kKeyMarkerHeight, kKeyMarkerScale); });
+}
 
 void EnemyCharacter::Update() {
   if (GameManager::IsGamePaused()) return;

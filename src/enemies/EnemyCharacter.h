@@ -121,6 +121,8 @@ class EnemyCharacter : public CustomCharacter {
 
  protected:
   void Awake() override;
+  // Two seconds after its first frame an enemy that carries a key shows the key's marker.
+  void Start() override;
   void Update() override;
   void OnDisable() override;
   void OnDestroy() override;

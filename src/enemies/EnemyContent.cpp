@@ -73,15 +73,7 @@ Setter ModelWhole(int CharacterModel::*field, int least, int most) {
 
 // A loot table the loot rolls know.
 CustomLootType LootTypeByNumber(const Reader& r, const std::string& word) {
-  using L = CustomLootType;
-  const int number = r.Int(word);
-  for (L l : {L::NONE, L::TUTORIAL_LOOT_01, L::TUTORIAL_LOOT_02, L::TUTORIAL_LOOT_03, L::TUTORIAL_LOOT_04,
-              L::COMMON_CHEST_LOOT, L::BOSS_CHEST_LOOT, L::COMMON_BARREL_LOOT, L::COMMON_CERAMIC_POT_LOOT,
-              L::COMMON_SARCOPHAGUS_LOOT, L::RARE_SARCOPHAGUS_LOOT, L::COMMON_ENEMY_LOOT, L::RARE_ENEMY_LOOT,
-              L::BOSS_ENEMY_LOOT, L::MINES_1_ELITE_LOOT, L::TEST_EQUIP})
-    if (number == static_cast<int>(l)) return l;
-  if (number >= static_cast<int>(L::QUEST_CHRONICLE_PAGE) && number <= static_cast<int>(L::QUEST_BLOOD_TALISMAN))
-    return static_cast<L>(number);
+  if (const std::optional<CustomLootType> type = LootTypeOfNumber(r.Int(word))) return *type;
   r.Fail("unknown loot type " + word);
 }
 
@@ -373,7 +365,7 @@ std::unique_ptr<EnemyContent> EnemyContent::Load(const std::string& folder, cons
       r.Count(words, 4, 4);
       const bool pet = words[0] == "pet";
       const int id = r.Int(words[2]);
-      if (id < 0 || id > static_cast<int>(EnemyId::MINOTAUR_ELITE)) r.Fail("unknown enemy id " + words[2]);
+      if (id < 0 || id >= kEnemyIdCount) r.Fail("unknown enemy id " + words[2]);
       if (content->Find(words[1])) r.Fail("enemy \"" + words[1] + "\" is defined twice");
       if (!pet && content->byId_.contains(static_cast<EnemyId>(id))) r.Fail("enemy id " + words[2] + " is defined twice");
       EnemyDefinition def;

@@ -23,7 +23,7 @@
 #include "engine/core/Log.h"
 #include "stats/StatMath.h"
 #include "types/Difficulty.h"
-#include "ui/screens/UIEnemyPowerLevelDialog.h"
+#include "ui/screens/dialogs/UIEnemyPowerLevelDialog.h"
 
 namespace game {
 
@@ -86,7 +86,7 @@ void EnemyStats::ConfigureStats() {
   }
   CreateOrGetStat<Health>(RPGStatType::Health);
   ReloadHealth();
-  UIEnemyPowerLevelDialog::SubscribeEnemyStats(*this);
+  powerLevelSubscription_ = UIEnemyPowerLevelDialog::SubscribeEnemyStats(*this);
   CreateOrGetStat<Absorb>(RPGStatType::Absorb);
   CreateOrGetStat<Armor>(RPGStatType::Armor)->SetRealBaseValue(armor * 10);
   const std::int32_t spread = TruncToInt(static_cast<float>(damage) * RANGE);

@@ -5,6 +5,7 @@
 // level hands the enemy. Without an enemy stat calculator (a scene that has none) the base numbers
 // below stand as they are set.
 #include <cstdint>
+#include <memory>
 
 #include "types/AttackDamageType.h"
 #include "types/DifficultyFwd.h"
@@ -66,6 +67,8 @@ class EnemyStats : public CharacterStats {
 
  private:
   engine::Ref<EnemyCharacter> enemy;
+  // The power level's change reaches these stats while this is held: it goes with them.
+  std::shared_ptr<void> powerLevelSubscription_;
 };
 
 // A creature the hero summons. Summoned by its own class's skill it takes the skill's health and

@@ -37,6 +37,8 @@ constexpr engine::NumberStyles kSignedInteger = engine::NumberStyles::Integer | 
 
 }  // namespace
 
+std::string CustomTextUtils::GoldText(std::int64_t gold) { return std::to_string(gold); }
+
 std::string CustomTextUtils::Color(const engine::FormatArg& text, std::string_view hexaColor) {
   std::string s = TextOf(text);
   if (engine::Text::Trim(s).empty()) return s;

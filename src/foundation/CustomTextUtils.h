@@ -58,6 +58,8 @@ class CustomTextUtils {
   static constexpr int SIZE_VERY_SMALL = 20;
 
   // ---- Colour and size tags (a text that is blank after trimming stays untagged) ----
+  // An amount of gold as every screen writes it: the whole number, no grouping, no sign of its own.
+  static std::string GoldText(std::int64_t gold);
   static std::string Color(const engine::FormatArg& text, std::string_view hexaColor);
   static std::string Color(const engine::FormatArg& text, engine::Color color);
   // "RRGGBBAA", each channel clamped to 0..1 and rounded to 0..255.

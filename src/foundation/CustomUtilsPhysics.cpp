@@ -10,7 +10,7 @@
 #include "types/CustomConstants.h"
 #include "foundation/CustomUtils.h"
 #include "types/Layers.h"
-#include "ui/screens/UIInventorySlot.h"
+#include "ui/screens/inventory/UIInventorySlot.h"
 #include "world/AbstractDestructable.h"
 
 namespace game {

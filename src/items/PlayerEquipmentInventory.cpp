@@ -3,7 +3,7 @@
 
 #include "items/PlayerEquipment.h"
 #include "items/CustomItemGenerator.h"
-#include "ui/screens/UIInventorySlot.h"
+#include "ui/screens/inventory/UIInventorySlot.h"
 
 namespace game {
 

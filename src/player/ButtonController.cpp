@@ -19,7 +19,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerControls.h"
 #include "session/GameData.h"
-#include "ui/screens/UIButtonAction.h"
+#include "ui/screens/hud/UIButtonAction.h"
 #include "world/AbstractInteractable.h"
 #include "world/LevelInteractables.h"
 #include "world/NpcAndShrineInteractables.h"

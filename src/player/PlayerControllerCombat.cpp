@@ -25,7 +25,7 @@
 #include "stats/Energy.h"
 #include "types/CustomConstants.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/UIButtonAction.h"
+#include "ui/screens/hud/UIButtonAction.h"
 #include "world/AbstractDestructable.h"
 #include "world/CustomCameraShaker.h"
 #include "world/TipManager.h"

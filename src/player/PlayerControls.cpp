@@ -18,7 +18,7 @@
 #include "session/GameData.h"
 #include "session/GameManager.h"
 #include "types/CustomConstants.h"
-#include "ui/screens/UIButtonAction.h"
+#include "ui/screens/hud/UIButtonAction.h"
 
 namespace game {
 

@@ -20,7 +20,7 @@
 #include "stats/RPGConst.h"
 #include "types/Difficulty.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/UISwitchMenu.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
 #include "world/QuestManager.h"
 #include "world/TipManager.h"
 

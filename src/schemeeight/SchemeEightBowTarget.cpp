@@ -22,7 +22,7 @@
 #include "schemeeight/SchemeEightTargetAccess.h"
 #include "schemeeight/SchemeEightTargetMemory.h"
 #include "types/CustomConstants.h"
-#include "ui/screens/UIHealthBar.h"
+#include "ui/screens/combat/UIHealthBar.h"
 #include "world/AbstractDestructable.h"
 #include "schemeeight/SchemeEightMeleeTargets.h"
 #include "schemeeight/SchemeEightTargetCandidates.h"

@@ -25,7 +25,7 @@
 #include "schemeeight/SchemeEightTouches.h"
 #include "session/GameData.h"
 #include "session/GameManager.h"
-#include "ui/screens/UIButtonAction.h"
+#include "ui/screens/hud/UIButtonAction.h"
 
 namespace game {
 

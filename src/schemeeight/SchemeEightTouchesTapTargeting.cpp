@@ -30,7 +30,7 @@
 #include "schemeeight/SchemeEightTouches.h"
 #include "session/GameManager.h"
 #include "types/CustomConstants.h"
-#include "ui/screens/UIHealthBar.h"
+#include "ui/screens/combat/UIHealthBar.h"
 #include "world/AbstractInteractable.h"
 #include "world/CustomDestructable.h"
 

@@ -18,7 +18,7 @@
 #include "player/PlayerControls.h"
 #include "player/PlayerController.h"
 #include "ui/frontend/FrontEndDriver.h"
-#include "ui/screens/UIButtonAction.h"
+#include "ui/screens/hud/UIButtonAction.h"
 #include "selfchecks/AutoPlayGoals.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "session/CustomSceneManager.h"
@@ -28,6 +28,7 @@
 #include "stats/PlayerStats.h"
 #include "types/CustomScene.h"
 #include "world/LevelInteractables.h"
+#include "world/QuestManager.h"
 #include "world/StepTriggers.h"
 
 namespace game {
@@ -338,6 +339,8 @@ void Note(PlayerCharacter& hero, AutoPlayResult& result) {
   if (const PlayerStats* stats = hero.Stats()) result.heroLevel = stats->CurrentLevel();
   result.deaths = hero.charDeaths;
   if (const PlayerEquipment* equipment = hero.equipment.Get()) result.gold = equipment->money;
+  if (QuestManager* quests = QuestManager::InstanceIfSet())
+    result.questsCompleted = static_cast<int>(quests->GetQuests(QuestState::COMPLETED).size());
 }
 
 // Plays the loaded scene with the driver until it is left (the game manager goes with it), the
@@ -400,6 +403,12 @@ bool PassScreens(const std::function<bool()>& more, const std::function<void()>&
 
 bool InCity() {
   return LevelManager::IsInstanceSet() && LevelManager::Instance().currentLocation == CustomLocation::CITY;
+}
+
+// A death the game restarts the level after (not a hardcore hero's), and the run has deaths left.
+bool MayPlayOnAfterDeath(const AutoPlayResult& result, const AutoPlaySettings& settings) {
+  const PlayerCharacter* hero = CharacterManager::IsInstanceSet() ? CharacterManager::GetPlayerCharacter() : nullptr;
+  return hero && !hero->hardcore && result.deaths < settings.deathsToEnd;
 }
 
 void Add(AutoPlayTally& sum, const AutoPlayTally& leg) {
@@ -468,6 +477,11 @@ AutoPlayResult RunAutoPlay(engine::Runtime& runtime, const std::function<void()>
     result.outcome = PlayScene(driver, result, moreOnLevel, frame);
     driver.End();
     Add(result.tally, driver.tally());
+    if (result.outcome == AutoPlayOutcome::Died && MayPlayOnAfterDeath(result, settings)) {
+      // The death sequence restarts the level: its scene goes, and the loading screen leads back.
+      while (more() && GameManager::IsInstanceSet()) frame();
+      continue;
+    }
     if (result.outcome != AutoPlayOutcome::Completed) break;
     if (!city) ++result.floorsCompleted;
     if (result.floorsCompleted >= settings.floors) break;
@@ -504,6 +518,7 @@ std::string AutoPlayRunSummary(int floors, const AutoPlayResult& r) {
          (floors == 1 ? " floor completed, hero level " : " floors completed, hero level ") +
          std::to_string(r.heroLevel) + ", " + std::to_string(r.tally.kills) + (r.tally.kills == 1 ? " kill, " : " kills, ") +
          std::to_string(r.deaths) + (r.deaths == 1 ? " death, " : " deaths, ") + std::to_string(r.gold) + " gold, " +
+         std::to_string(r.questsCompleted) + (r.questsCompleted == 1 ? " quest completed, " : " quests completed, ") +
          std::to_string(r.runFrames) + " frames: " + OutcomeText(r);
 }
 

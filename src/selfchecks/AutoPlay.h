@@ -28,10 +28,12 @@ class SceneObject;
 
 namespace game {
 
+class AbstractInteractable;
 class Cell;
 class CustomEquipment;
 class PlayerCharacter;
 class PlayerSkills;
+class UIQuestWindow;
 class UISkillsPanel;
 class UISwitchMenu;
 struct AutoPlayPlan;
@@ -102,6 +104,11 @@ class AutoPlayDriver {
   void SpendSkillPoint(UISkillsPanel& panel, PlayerSkills& tree);
   bool SellLoot(PlayerCharacter& hero, UISwitchMenu& sheet, bool open);
   bool WalkToShop(PlayerCharacter& hero, UISwitchMenu& sheet, bool open);
+  // Walks beside the target until the game offers to use it; `patience` counts the decisions.
+  AutoPlayWalk WalkBeside(PlayerCharacter& hero, const AbstractInteractable* target, int& patience);
+  // The quest givers' errand (AutoPlayQuests.cpp): true while one is under way.
+  bool TalkToGivers(PlayerCharacter& hero);
+  bool WorkQuestWindow(UIQuestWindow& window);
   bool BuyPotion(PlayerCharacter& hero, UISwitchMenu& sheet, bool open);
   void OpenCitySheet(const char* action);
   void CloseCitySheet(AutoPlayErrands::Shop next);
@@ -163,6 +170,7 @@ struct AutoPlayResult {
   std::int32_t heroLevel = 1;
   std::int32_t deaths = 0;
   std::int64_t gold = 0;
+  int questsCompleted = 0;  // handed in, counted over the whole record
   // The act whose end was reached (0: none).
   int actCompleted = 0;
   // With SaveFailed: the save's reason and why it failed ("LEVEL_COMPLETED: [SaveIoWorker] ...").
@@ -180,11 +188,16 @@ struct AutoPlaySettings {
   // Frames one level (a floor, a boss room or the city) may take before the run ends at the frame
   // cap; 0: only the run's own bound.
   int levelFrameCap = 0;
+  // A hero who dies sees the death sequence restart the level and plays on, until the run has
+  // counted this many deaths; then the run ends with the death. A hardcore hero's death always
+  // ends it.
+  int deathsToEnd = 3;
 };
 
 // Loads "GAME_MAIN" with the selected character, steps until play starts, then plays with the
-// driver until the floor is completed (the next scene is reached), the hero dies, `maxFrames`
-// frames have passed or `stop` answers true (asked before each frame).
+// driver until the floors are completed (the next scene is reached), the hero has died for the
+// last time (`deathsToEnd`, or once for a hardcore hero; before, the restarted level is played
+// again), `maxFrames` frames have passed or `stop` answers true (asked before each frame).
 AutoPlayResult RunAutoPlay(engine::Runtime& runtime, const std::function<void()>& step, int maxFrames,
                            const std::function<bool()>& stop, const AutoPlaySettings& settings);
 
@@ -193,8 +206,8 @@ AutoPlayResult RunAutoPlay(engine::Runtime& runtime, const std::function<void()>
 // end is told as "act N completed".
 std::string AutoPlaySummary(std::uint32_t seed, const AutoPlayResult& result);
 
-// "autoplay run: C of N floors completed, hero level L, K kills, D deaths, G gold, F frames:
-// OUTCOME", the whole of a run of `floors` floors.
+// "autoplay run: C of N floors completed, hero level L, K kills, D deaths, G gold, Q quests
+// completed, F frames: OUTCOME", the whole of a run of `floors` floors.
 std::string AutoPlayRunSummary(int floors, const AutoPlayResult& result);
 
 }  // namespace game

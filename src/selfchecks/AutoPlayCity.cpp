@@ -4,8 +4,8 @@
 #include "engine/ui/EventSystem.h"
 #include "selfchecks/AutoPlay.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/UIIngameMenu.h"
-#include "ui/screens/UISwitchMenu.h"
+#include "ui/screens/dialogs/UIIngameMenu.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
 
 namespace game {
 

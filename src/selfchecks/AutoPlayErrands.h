@@ -1,5 +1,7 @@
 #pragma once
-// What the driver does off the fight, through the screens as a player does: in the city it sells
+// What the driver does off the fight, through the screens as a player does: in the city it talks
+// to each quest giver with a quest to offer or take back (taking it, or handing it in with the
+// first reward chosen), sells
 // the loot it does not need on the sheet's loot tab, walks to the shopkeeper, talks to it and buys
 // a better healing potion with its gold on the shop tab; with stat points to spend it opens the
 // character tab and presses the add buttons. A button is pressed the way a pointer or the focus
@@ -39,9 +41,16 @@ std::shared_ptr<CustomEquipment> AutoPlayInventoryUpgrade(PlayerCharacter& hero)
 // Either of the two: the sheet has a piece for the hero to put on.
 bool AutoPlayGearToPutOn(PlayerCharacter& hero);
 
+// How a walk up to a level object goes: under way, offered (the game offers to use it), or
+// given up (no way there, or too long).
+enum class AutoPlayWalk { Walking, Offered, Failed };
+
 struct AutoPlayErrands {
-  enum class Shop { Sell, Walk, Buy, Done };
-  Shop shop = Shop::Sell;
+  // The quest givers (talked to while one has a quest to offer or take back), then the shop.
+  enum class Shop { Quests, Sell, Walk, Buy, Done };
+  Shop shop = Shop::Quests;
+  int questPatience = 0;  // decisions spent on the givers
+  int questPresses = 0;   // presses in the quest window
   int wait = 0;         // frames left before the next press
   int presses = 0;      // presses of the current errand, bounded so a stuck screen is given up
   int patience = 0;     // decisions spent walking to the shopkeeper and waiting for its offer

@@ -23,10 +23,10 @@
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "session/GameManager.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/UIInventorySlot.h"
-#include "ui/screens/UIItemDescription.h"
-#include "ui/screens/UILootList.h"
-#include "ui/screens/UISwitchMenu.h"
+#include "ui/screens/inventory/UIInventorySlot.h"
+#include "ui/screens/inventory/UIItemDescription.h"
+#include "ui/screens/inventory/UILootList.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
 
 namespace game {
 

@@ -16,9 +16,9 @@
 #include "session/GameManager.h"
 #include "stats/PlayerStats.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/UISkillsPanel.h"
-#include "ui/screens/UIStatsPanel.h"
-#include "ui/screens/UISwitchMenu.h"
+#include "ui/screens/sheet/UISkillsPanel.h"
+#include "ui/screens/sheet/UIStatsPanel.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
 
 namespace game {
 

@@ -22,11 +22,11 @@
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "session/GameManager.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/UIBuyDialogs.h"
-#include "ui/screens/UIItemDescription.h"
-#include "ui/screens/UILootList.h"
-#include "ui/screens/UIShopList.h"
-#include "ui/screens/UISwitchMenu.h"
+#include "ui/screens/inventory/UIBuyDialogs.h"
+#include "ui/screens/inventory/UIItemDescription.h"
+#include "ui/screens/inventory/UILootList.h"
+#include "ui/screens/inventory/UIShopList.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
 #include "world/NpcAndShrineInteractables.h"
 
 namespace game {
@@ -155,6 +155,8 @@ bool AutoPlayDriver::TickCity(PlayerCharacter& hero) {
     --e.wait;
     return true;
   }
+  // The quest givers first: what is handed in pays gold for the shop.
+  if (e.shop == Shop::Quests && !open) return TalkToGivers(hero);
   if (!open) {
     e.sheetMine = false;
     if (!hero.isAlive || !hero.spawned || GameManager::IsGamePaused()) return true;
@@ -169,6 +171,7 @@ bool AutoPlayDriver::TickCity(PlayerCharacter& hero) {
     return true;
   }
   switch (e.shop) {
+    case Shop::Quests: return false;
     case Shop::Sell: return SellLoot(hero, *sheet, open);
     case Shop::Walk: return WalkToShop(hero, *sheet, open);
     case Shop::Buy: return BuyPotion(hero, *sheet, open);
@@ -239,32 +242,39 @@ bool AutoPlayDriver::WalkToShop(PlayerCharacter& hero, UISwitchMenu& sheet, bool
     return true;
   }
   const ShopNPCInteractable* keeper = Shopkeeper();
+  switch (WalkBeside(hero, keeper, e.patience)) {
+    case AutoPlayWalk::Failed: e.shop = AutoPlayErrands::Shop::Done; return false;
+    case AutoPlayWalk::Offered: OpenCitySheet(PlayerControls::ACTION_ATTACK_INTERACT); return true;
+    case AutoPlayWalk::Walking: return true;
+  }
+  return true;
+}
+
+AutoPlayWalk AutoPlayDriver::WalkBeside(PlayerCharacter& hero, const AbstractInteractable* target, int& patience) {
   DataModel* grid = DataModel::InstanceIfSet();
   const Cell* here = hero.lastCellPosition ? hero.lastCellPosition : AutoPlayCellOf(hero);
   PlayerController* controller = hero.Controller();
-  if (!keeper || !grid || !here || !controller || ++e.patience > kWalkPatience) {
-    e.shop = AutoPlayErrands::Shop::Done;
+  if (!target || !target->cell || !grid || !here || !controller || ++patience > kWalkPatience) {
     Steer(hero, {}, 0.0f);
-    return false;
+    return AutoPlayWalk::Failed;
   }
-  if (controller->GetInteractionTarget() == keeper) {
+  if (controller->GetInteractionTarget() == target) {
     Steer(hero, {}, 0.0f);
-    OpenCitySheet(PlayerControls::ACTION_ATTACK_INTERACT);
-    return true;
+    return AutoPlayWalk::Offered;
   }
   const CardinalSearch::Path& path =
-      grid->FindPath(const_cast<Cell*>(here), const_cast<Cell*>(keeper->cell), true, kSearchLimit);
+      grid->FindPath(const_cast<Cell*>(here), const_cast<Cell*>(target->cell), true, kSearchLimit);
   const engine::Vec3 at = hero.transform().position();
   if (path.size() > 1) {
-    // Along the walk up to the cell beside the shopkeeper.
+    // Along the walk up to the cell beside the target.
     std::size_t next = 0;
     while (next + 2 < path.size() && FlatDistance(at, path[next]->position) < kPassedCellDistance) ++next;
     Steer(hero, path[next]->position, 1.0f);
-    return true;
+    return AutoPlayWalk::Walking;
   }
   // Beside it: turned to it until the game offers the talk.
-  Steer(hero, keeper->transform().position(), kNudge);
-  return true;
+  Steer(hero, target->transform().position(), kNudge);
+  return AutoPlayWalk::Walking;
 }
 
 bool AutoPlayDriver::BuyPotion(PlayerCharacter& hero, UISwitchMenu& sheet, bool open) {

@@ -98,10 +98,17 @@ GameSave::GameSave(const CloudSavedGame* cloudSave, const std::vector<std::uint8
     EncodeStoredText(filenameData.dataVersion);
     loadedSuccessfully = true;
   } catch (const std::exception& e) {
-    CustomUtils::LogFormatImportantProgramPhase("Restore game save failed1 : {0} message: {1} content:\n{2}\n\n", name,
-                                                std::string(e.what()), EncryptionUtils::GetString(encryptedContent));
-    CustomUtils::LogFormatImportantProgramPhase("Restore game save failed2 : {0} encryptedContent bytes:\n{1}\n\n", name,
-                                                CustomUtils::PrintBytes(encryptedContent));
+    // A damaged copy is told by its size, the reason and a short prefix: these logs go into bug
+    // reports, and the whole record (deciphered or not) is the player's save.
+    constexpr std::size_t kReasonChars = 200, kPrefixBytes = 16;
+    const std::string reason = std::string(e.what()).substr(0, kReasonChars);
+    const std::vector<std::uint8_t> prefix(
+        encryptedContent.begin(), encryptedContent.begin() + std::min(encryptedContent.size(), kPrefixBytes));
+    CustomUtils::LogFormatImportantProgramPhase("Restore game save failed1 : {0} message: {1} size: {2} bytes", name,
+                                                reason, std::to_string(encryptedContent.size()));
+    CustomUtils::LogFormatImportantProgramPhase("Restore game save failed2 : {0} encryptedContent bytes: {1}, first {2}: {3}",
+                                                name, std::to_string(encryptedContent.size()),
+                                                std::to_string(prefix.size()), CustomUtils::PrintBytes(prefix));
     engine::Log::Error(e.what());
   }
 }

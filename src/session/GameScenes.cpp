@@ -20,6 +20,7 @@
 #include "online/services/CustomEmailSender.h"
 #include "online/services/FirebaseManager.h"
 #include "online/services/LogViewer.h"
+#include "online/services/RemoteConfigManager.h"
 #include "platform/input/UIInputModule.h"
 #include "platform/services/NetworkReachability.h"
 #include "player/InputManager.h"
@@ -34,9 +35,11 @@
 #include "ui/frontend/FrontEndScenes.h"
 #include "ui/frontend/MenuNoticeLayouts.h"
 #include "ui/frontend/LocalizationSettings.h"
-#include "ui/screens/CompleteLevelLayout.h"
+#include "ui/screens/dialogs/CompleteLevelLayout.h"
+#include "ui/screens/combat/DeathGreyOutScript.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/HudLayout.h"
+#include "ui/screens/GuiManagerLayout.h"
+#include "ui/screens/hud/HudLayout.h"
 #include "world/QuestContent.h"
 #include "world/QuestManager.h"
 #include "world/TipManager.h"
@@ -91,6 +94,11 @@ void AddWalletAndCloud() {
   if (AddManagerOnce<CloudSaveManager>("CloudSaveManager")) CloudSaveManager::InstallAsSettingsUploadRequester();
 }
 
+// Remote configuration, fetched at start-up with whichever scene the game starts from; its start
+// starts the store. After the wallet (which the store fills) and before the application manager
+// (which holds it).
+void AddRemoteConfiguration() { AddManagerOnce<RemoteConfigManager>("RemoteConfigManager"); }
+
 // Analytics and the test cohort, with whichever scene the game starts from.
 void AddAnalyticsManagers() {
   AddManagerOnce<CohortManager>("CohortManager");
@@ -130,6 +138,7 @@ void BuildMenu() {
   if (!LocalizationSettings::IsInstanceSet()) LocalizationSettings::CreateForPhraseTables(engine::Runtime::Current());
   AddManagerOnce<GameData>("GameData");
   AddWalletAndCloud();
+  AddRemoteConfiguration();
   if (!platform::HasNetworkReachability()) {
     engine::SceneObject& verifier = engine::Runtime::Current().CreateObject("NetworkReachabilityVerifier");
     verifier.AddComponent<platform::NetworkReachabilityVerifier>();
@@ -163,6 +172,7 @@ std::function<void()> FrontEndScreen(Screen& (*layout)()) {
 void BuildGameMain() {
   AddManagerOnce<GameData>("GameData");
   AddWalletAndCloud();
+  AddRemoteConfiguration();
   AddSceneManager();
   AddAnalyticsManagers();
   AddBugReports();
@@ -177,12 +187,13 @@ void BuildGameMain() {
   AddEventSystem();
   AssembleItemManager(AddLevelManager<ItemManager>("ItemManager"));
   GuiManager& gui = AddLevelManager<GuiManager>("GuiManager");
+  AddInterfaceOwnerParts(gui);
   AddMessageLines(gui, quests, tips);
   PlayerCharacter& hero = AddHero(SelectedClass());
   // The input manager copies the active scheme onto the hero's wrapper once both are up.
   input.controls = hero.Controller()->controls;
   AddActionButtons(hero, gui);
-  AddHudPanels(gui, hero);
+  AddDeathScreen(hero, AddHudPanels(gui, hero));
 }
 
 // The level-complete screen, with the managers it reads when the game starts from it.

@@ -2,6 +2,7 @@
 // Kinds of loot a source drops, set per enemy, chest, container and quest in the scene settings
 // as the number, so the numbers never change.
 #include <cstdint>
+#include <optional>
 
 namespace game {
 
@@ -40,5 +41,48 @@ enum class CustomLootType : std::int32_t {
   // The full kit of the hero's class, for testing.
   TEST_EQUIP = 9999,
 };
+
+// Every loot type, in the enumeration's order: the one list content may name a loot type from.
+// A new enumerator goes here too.
+inline constexpr CustomLootType kLootTypes[] = {
+    CustomLootType::NONE,
+    CustomLootType::TUTORIAL_LOOT_01,
+    CustomLootType::TUTORIAL_LOOT_02,
+    CustomLootType::TUTORIAL_LOOT_03,
+    CustomLootType::TUTORIAL_LOOT_04,
+    CustomLootType::COMMON_CHEST_LOOT,
+    CustomLootType::BOSS_CHEST_LOOT,
+    CustomLootType::COMMON_BARREL_LOOT,
+    CustomLootType::COMMON_CERAMIC_POT_LOOT,
+    CustomLootType::COMMON_SARCOPHAGUS_LOOT,
+    CustomLootType::RARE_SARCOPHAGUS_LOOT,
+    CustomLootType::COMMON_ENEMY_LOOT,
+    CustomLootType::RARE_ENEMY_LOOT,
+    CustomLootType::BOSS_ENEMY_LOOT,
+    CustomLootType::MINES_1_ELITE_LOOT,
+    CustomLootType::QUEST_CHRONICLE_PAGE,
+    CustomLootType::QUEST_DWARVEN_CHRONICLE,
+    CustomLootType::QUEST_POWER_CRYSTAL,
+    CustomLootType::QUEST_BONE_SKULL,
+    CustomLootType::QUEST_ORB_EMPTY,
+    CustomLootType::QUEST_ORB_LIVING_FLAME,
+    CustomLootType::QUEST_NECRO_SCROLL,
+    CustomLootType::QUEST_DRAGON_HEART,
+    CustomLootType::QUEST_MOLTEN_CORE,
+    CustomLootType::QUEST_STONE_SHARD,
+    CustomLootType::QUEST_CYCLOPS_EYE,
+    CustomLootType::QUEST_TEMPLE_MAP,
+    CustomLootType::QUEST_CUP_OF_BLOOD,
+    CustomLootType::QUEST_HORN_OF_MINOTAUR,
+    CustomLootType::QUEST_BLOOD_TALISMAN,
+    CustomLootType::TEST_EQUIP,
+};
+
+// The loot type stored as `number`, or none when no loot type has that number.
+constexpr std::optional<CustomLootType> LootTypeOfNumber(int number) {
+  for (CustomLootType type : kLootTypes)
+    if (static_cast<int>(type) == number) return type;
+  return std::nullopt;
+}
 
 }  // namespace game

@@ -94,4 +94,7 @@ enum class EnemyId : std::int32_t {
   MINOTAUR_ELITE = 85,
 };
 
+// How many ids there are, 0 to the highest: what content may name. A new kind goes last, here too.
+inline constexpr int kEnemyIdCount = static_cast<int>(EnemyId::MINOTAUR_ELITE) + 1;
+
 }  // namespace game

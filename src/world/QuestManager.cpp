@@ -20,7 +20,7 @@
 #include "stats/RPGConst.h"
 #include "stats/RPGEnemyStatCalculator.h"
 #include "types/Difficulty.h"
-#include "ui/screens/InfoPanelScript.h"
+#include "ui/screens/hud/InfoPanelScript.h"
 
 namespace game {
 

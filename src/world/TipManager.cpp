@@ -12,7 +12,7 @@
 #include "session/GameManager.h"
 #include "stats/PlayerStats.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/InfoPanelScript.h"
+#include "ui/screens/hud/InfoPanelScript.h"
 #include "world/CustomTrigger.h"
 #include "world/QuestManager.h"
 

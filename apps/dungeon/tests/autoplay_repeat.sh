@@ -3,7 +3,8 @@
 # each run in a fresh data folder, and checks that a seed gives one run: the same summary line and
 # the same exit status. A run must print its summary line and walk the hero; the seeds listed in
 # AUTOPLAY_MUST_COMPLETE (spaces between) must end with the floor completed. AUTOPLAY_FLOORS plays
-# that many floors instead of one (99: the whole first act, completed when it ends the run).
+# that many floors instead of one (99: the whole first act, completed when it ends the run);
+# AUTOPLAY_MUST_QUEST asks the run line of each seed for at least that many quests completed.
 # usage: autoplay_repeat.sh GAME SCRATCH CLASS FRAMES SEED...
 game=$1
 scratch=$2
@@ -36,6 +37,11 @@ for seed in "$@"; do
     failed=1
   elif echo " $AUTOPLAY_MUST_COMPLETE " | grep -q " $seed " && ! echo "$line" | grep -Eq ': (completed|act 1 completed)$'; then
     echo "FAILED [$class seed $seed]: the floor was not completed: $line"
+    failed=1
+  elif [ -n "${AUTOPLAY_MUST_QUEST:-}" ] &&
+       quests=$(sed -n 's/^autoplay run: .* \([0-9][0-9]*\) quests\{0,1\} completed, .*/\1/p' "$scratch/out-$seed-1") &&
+       [ "${quests:-0}" -lt "$AUTOPLAY_MUST_QUEST" ]; then
+    echo "FAILED [$class seed $seed]: fewer than $AUTOPLAY_MUST_QUEST quests completed: $(grep '^autoplay run: ' "$scratch/out-$seed-1")"
     failed=1
   else
     echo "$class seed $seed (status $(cat "$scratch/status-$seed-1")): $line"

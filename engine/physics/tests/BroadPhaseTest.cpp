@@ -413,3 +413,109 @@ TEST(BroadPhase, YesOrNoCapsuleQueriesAnswerWhatTheListsHold) {
 }
 
 }  // namespace
+
+namespace {
+
+// The colliders the batch's filter was asked about, and whether one was asked twice.
+std::vector<const Collider*> g_asked;
+bool g_askedTwice = false;
+bool RecordedEvenNamed(const Collider* c) {
+  g_askedTwice = g_askedTwice || std::find(g_asked.begin(), g_asked.end(), c) != g_asked.end();
+  g_asked.push_back(c);
+  return EvenNamed(c);
+}
+
+// The batched capsule queries of one region answer as the single ones, whatever the mask,
+// trigger rule and broad phase mode, for every query that stays inside the focused region, and ask
+// the filter at most once a collider however many queries meet it.
+TEST(BroadPhase, CapsuleQueriesOfOneRegionAnswerAsSingleQueries) {
+  using Mode = engine::PhysicsWorld::BroadPhase;
+  using QTI = engine::QueryTriggerInteraction;
+  World w;
+  w.Populate(400);
+  for (std::size_t i = 0; i < w.objects.size(); ++i) {
+    if (i % 7 == 3) w.objects[i]->GetComponent<Collider>()->SetIsTrigger(true);
+    if (i % 5 == 1) w.objects[i]->SetLayer(3);
+  }
+  int asked = 0, hits = 0, misses = 0;
+  for (Mode mode : {Mode::Off, Mode::Cells, Mode::Tree}) {
+    Physics::World().broadPhase = mode;
+    for (int region = 0; region < 60; ++region) {
+      const int mask = region % 2 ? Physics::AllLayers : ~(1 << 3);
+      const QTI rule = region % 3 == 0 ? QTI::Ignore : region % 3 == 1 ? QTI::Collide : QTI::UseGlobal;
+      const Vec3 centre = w.P(40);
+      const float h = w.U(2, 6);
+      const Vec3 lo = centre - Vec3{h, h, h}, hi = centre + Vec3{h, h, h};
+      g_asked.clear();
+      g_askedTwice = false;
+      Physics::CapsuleQueries queries(mask, rule, RecordedEvenNamed);
+      queries.Focus(lo, hi);
+      int tested = 0;
+      for (int q = 0; q < 40; ++q) {
+        const Vec3 a = centre + Vec3{w.U(-h, h), w.U(-h, h), w.U(-h, h)} * 0.6f, b = a + Vec3{0, w.U(0, 1.2f), 0};
+        const float r = w.U(0.1f, 0.8f), len = q % 8 == 0 ? 0.0f : w.U(0.2f, h / 2);
+        const Vec3 level[] = {{1, 0, 0}, {0, 0, -1}, Vec3{1, 0, 1}.Normalized(), Vec3{w.U(-1, 1), 0, 1}.Normalized()};
+        const Vec3 d = q % 2 ? w.Dir() : level[q / 2 % 4];
+        // Only a query inside the region along its whole way.
+        const Vec3 end = a + d * len;
+        const Vec3 qlo = Vec3::Min(Vec3::Min(a, b), Vec3::Min(end, end + (b - a))) - Vec3{r, r, r};
+        const Vec3 qhi = Vec3::Max(Vec3::Max(a, b), Vec3::Max(end, end + (b - a))) + Vec3{r, r, r};
+        if (qlo.x < lo.x || qlo.y < lo.y || qlo.z < lo.z || qhi.x > hi.x || qhi.y > hi.y || qhi.z > hi.z) continue;
+        ++tested;
+        const bool overlap = Physics::CheckCapsule(a, b, r, mask, rule, EvenNamed);
+        const bool cast = Physics::CapsuleCastMeets(a, b, r, d, len, mask, rule, EvenNamed);
+        ASSERT_EQ(queries.Check(a, b, r), overlap) << "region " << region << " query " << q;
+        ASSERT_EQ(queries.CastMeets(a, b, r, d, len), cast) << "region " << region << " query " << q;
+        (cast ? hits : misses) += 1;
+      }
+      asked += tested;
+      EXPECT_FALSE(g_askedTwice) << "region " << region;
+    }
+  }
+  EXPECT_GT(asked, 1500) << hits << " " << misses;
+  EXPECT_GT(hits, 100);
+  EXPECT_GT(misses, 1000);
+}
+
+}  // namespace
+
+namespace {
+
+bool Counts(const Collider*) { return true; }
+
+// The level grid's case close up: an upright body beside, towards and into a wall box (square
+// to the world, turned about the upright, or tilted), its standing test and its level sweeps at
+// gaps of exactly nothing, a hair either side of it and deep inside; the batch answers as the
+// single queries at every one.
+TEST(BroadPhase, CapsuleQueriesOfOneRegionAnswerAsSingleQueriesAtAWallsFace) {
+  using QTI = engine::QueryTriggerInteraction;
+  const Quat turns[] = {Quat::identity(), Quat::Euler(0, 45, 0), Quat::Euler(0, 90, 0), Quat::Euler(3, 0, 0)};
+  const float gaps[] = {-0.3f, -0.02f, -0.005f, 0.0f, 0.005f, 0.02f, 0.5f};
+  const Vec3 ways[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, Vec3{1, 0, 1}.Normalized(), Vec3{1, 0.2f, 0}.Normalized()};
+  const float lengths[] = {0.0f, 0.005f, 0.5f, 2.0f};
+  int hits = 0, misses = 0;
+  for (const Quat& turn : turns) {
+    engine::Runtime rt;
+    physics_test::Box(rt, "wall", {0, 2, 0}, {2, 4, 2}, turn);
+    for (float gap : gaps)
+      for (float side : {-1.0f, 1.0f}) {
+        // The body's core beside the wall's face along x (the face at x = -1 unturned), its radius 0.5.
+        const Vec3 a{-1.5f - gap, 0.53f, side * 0.4f}, b = a + Vec3{0, 0.8f, 0};
+        Physics::CapsuleQueries queries(Physics::AllLayers, QTI::Ignore, Counts);
+        queries.Focus({-6, -1, -6}, {6, 6, 6});
+        ASSERT_EQ(queries.Check(a, b, 0.5f), Physics::CheckCapsule(a, b, 0.5f, Physics::AllLayers, QTI::Ignore, Counts))
+            << "gap " << gap;
+        for (const Vec3& way : ways)
+          for (float length : lengths) {
+            const bool single = Physics::CapsuleCastMeets(a, b, 0.5f, way, length, Physics::AllLayers, QTI::Ignore, Counts);
+            ASSERT_EQ(queries.CastMeets(a, b, 0.5f, way, length), single)
+                << "gap " << gap << " way " << way.x << "," << way.y << "," << way.z << " length " << length;
+            (single ? hits : misses) += 1;
+          }
+      }
+  }
+  EXPECT_GT(hits, 100);
+  EXPECT_GT(misses, 100);
+}
+
+}  // namespace

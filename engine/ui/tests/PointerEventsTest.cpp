@@ -51,13 +51,14 @@ class Pointers : public ::testing::Test {
     c.AddComponent<RectTransform>().SetSize({500, 300});  // 1000 x 600 pixels
     canvas = &c;
   }
-  Recorder& Box(const std::string& name, Vec2 at, Vec2 size) {
+  template <class R = Recorder>
+  R& Box(const std::string& name, Vec2 at, Vec2 size) {
     auto& o = rt.CreateObject(name);
     o.transform().SetParent(&canvas->transform(), false);
     auto& r = o.AddComponent<RectTransform>();
     r.SetSize(size);
     r.SetAnchoredPosition(at);
-    return o.AddComponent<Recorder>();
+    return o.AddComponent<R>();
   }
   Runtime rt;
   SceneObject* canvas = nullptr;
@@ -77,6 +78,68 @@ TEST_F(Pointers, PressDragAndClickOnTheTopmostRectangle) {
   p.Move(0, {900, 300});
   p.Up(0, {900, 300});
   EXPECT_EQ(above.log, "EDXGUN");
+}
+
+// A recorder that also takes drops (P), noting what was dragged onto it.
+class DropRecorder : public Recorder, public IDropHandler {
+ public:
+  SceneObject* droppedFrom = nullptr;
+  void OnDrop(PointerEventData* e) override {
+    log += 'P';
+    droppedFrom = e->pointerDrag.Get();
+  }
+};
+
+// Only a click handler: it takes the press under the pointer but no drop.
+class ClickOnly : public Component, public IPointerClickHandler {
+ public:
+  void OnPointerClick(PointerEventData*) override {}
+};
+
+TEST_F(Pointers, ADragReleasedOverARectangleDropsThereBeforeItsEndOfDrag) {
+  DropRecorder& source = Box<DropRecorder>("Source", {-200, 0}, {50, 50});  // pixels 50..150, 250..350
+  DropRecorder& target = Box<DropRecorder>("Target", {200, 0}, {50, 50});   // pixels 850..950
+  // A label on the target that takes clicks but no drops passes the drop to the target.
+  auto& label = rt.CreateObject("Label");
+  label.transform().SetParent(&target.transform(), false);
+  label.AddComponent<RectTransform>().SetSize({10, 10});
+  label.AddComponent<ClickOnly>();
+  PointerInput& p = PointerInput::Current();
+  struct Case {
+    const char* name;
+    Vec2 release;
+    bool moved;
+    const char* sourceLog;
+    const char* targetLog;
+  };
+  const Case cases[] = {
+      {"on the target", {870, 280}, true, "EDXGUN", "EPX"},
+      {"on its label", {900, 300}, true, "EDXGUN", "P"},
+      {"on nothing", {500, 300}, true, "EDXGUN", ""},
+      {"back on the source", {100, 300}, true, "EDGUCPNX", ""},
+      {"without a move", {870, 280}, false, "EDUX", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    source.log.clear();
+    target.log.clear();
+    target.droppedFrom = nullptr;
+    p.Down(0, {100, 300});
+    if (c.moved) p.Move(0, c.release);
+    p.Up(0, c.release);
+    EXPECT_EQ(source.log, c.sourceLog);
+    EXPECT_EQ(target.log, c.targetLog);
+    if (std::string(c.targetLog).find('P') != std::string::npos) {
+      EXPECT_EQ(target.droppedFrom, &source.sceneObject());
+    }
+  }
+  // A target behind a canvas group that lets points through takes no drop.
+  target.sceneObject().AddComponent<CanvasGroup>().blocksRaycasts = false;
+  target.log.clear();
+  p.Down(0, {100, 300});
+  p.Move(0, {870, 280});
+  p.Up(0, {870, 280});
+  EXPECT_EQ(target.log, "");
 }
 
 TEST_F(Pointers, FiltersAndCanvasGroupsLetPointsThrough) {

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/services/Files.h"
 #include "engine/services/tests/ScratchFolder.h"
 #include "platform/services/SavedGames.h"
 
@@ -120,6 +122,56 @@ TEST(SavedGames, AnEntryBeyondTheServicesLimitIsRefusedFromItsSize) {
   device.rt.Step(kFrame);
   EXPECT_EQ(error, "the saved game Hero is refused: larger than the service allows");
   EXPECT_FALSE(device.store().Exists("Hero"));
+}
+
+// A folder that fails answers every call through its completion with an error, as the platform
+// does: a throw would end the answering routine and the caller would wait for ever.
+TEST(SavedGames, AFailingFolderAnswersWithAnErrorNeverAThrow) {
+  const struct Case {
+    const char* name;
+    bool folderIsPlainFile;
+    std::optional<engine::FileOp> fault;
+    bool failsWrite;
+    bool failsRead;
+  } cases[] = {
+      {"folder is a plain file", true, std::nullopt, true, false},
+      {"write refused (read-only folder)", false, engine::FileOp::WriteAtomic, true, false},
+      {"read fails", false, engine::FileOp::ReadBytes, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::testing::ScratchFolder scratch;
+    const std::string folder = scratch / "Cloud";
+    if (c.folderIsPlainFile) {
+      std::FILE* file = std::fopen(folder.c_str(), "w");
+      ASSERT_TRUE(file);
+      std::fclose(file);
+    }
+    Device device(folder);
+    auto& store = device.store();
+    if (!c.folderIsPlainFile) store.Put("Hero", {1, 2, 3}, "Hero");
+    if (c.fault) engine::FileFaults::Inject(*c.fault, ".data", engine::FileFailure::Io, -1);
+    SavedGameRef opened;
+    store.OpenWithAutomaticConflictResolution("Hero", [&](SavedGameRef game, const std::string&) { opened = game; });
+    ASSERT_NO_THROW(device.rt.Step(kFrame));
+    ASSERT_TRUE(opened);
+    std::optional<std::string> writeError;
+    store.CommitUpdate(opened, "Hero", {4, 5}, [&](SavedGameRef, const std::string& e) { writeError = e; });
+    ASSERT_NO_THROW(device.rt.Step(kFrame));
+    ASSERT_TRUE(writeError) << "the write's completion never ran";
+    EXPECT_EQ(!writeError->empty(), c.failsWrite) << *writeError;
+    if (c.failsWrite) EXPECT_NE(writeError->find("could not be written"), std::string::npos) << *writeError;
+    std::optional<std::string> readError;
+    store.ReadBinaryData(opened, [&](SavedGameRef, const SavedGameBytes&, const std::string& e) { readError = e; });
+    ASSERT_NO_THROW(device.rt.Step(kFrame));
+    ASSERT_TRUE(readError) << "the read's completion never ran";
+    EXPECT_EQ(!readError->empty(), c.failsRead) << *readError;
+    std::optional<std::string> fetchError;
+    store.FetchAllSavedGames([&](const std::optional<std::vector<SavedGameRef>>&, const std::string& e) { fetchError = e; });
+    ASSERT_NO_THROW(device.rt.Step(kFrame));
+    EXPECT_TRUE(fetchError);
+    engine::FileFaults::Reset();
+  }
 }
 
 TEST(SavedGames, ScriptedCallsEndAsScripted) {

@@ -22,7 +22,7 @@
 #include "session/GamePrefs.h"
 #include "types/CustomConstants.h"
 #include "types/GamePrefKey.h"
-#include "ui/screens/DeathGreyOutScript.h"
+#include "ui/screens/combat/DeathGreyOutScript.h"
 #include "ui/screens/GuiManager.h"
 
 namespace game::test {

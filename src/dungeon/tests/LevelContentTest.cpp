@@ -98,7 +98,12 @@ INSTANTIATE_TEST_SUITE_P(
                     std::make_tuple("levels.txt", "level A\n  floor 100\n", ":2: floor 100 is outside -1 to 99"),
                     std::make_tuple("levels.txt", "level A\n  fog 0.1 NaN 0 1\n", ":2: fog NaN is outside 0 to 1"),
                     std::make_tuple("levels.txt", "level A\n  fog 0.1 0.1 0 2\n", ":2: fog 2 is outside 0 to 1"),
-                    std::make_tuple("levels.txt", ManyChests(), ":2: chests takes at most 64 loots, not 5000")));
+                    std::make_tuple("levels.txt", ManyChests(), ":2: chests takes at most 64 loots, not 5000"),
+                    std::make_tuple("levels.txt", "level A\n  quest 28 elite\n", ":2: quest 28 is outside 1 to 27"),
+                    std::make_tuple("levels.txt", "level A\n  quest 3 talk\n", ":2: unknown quest event \"talk\""),
+                    std::make_tuple("levels.txt", "level A\n  quest 3 boss 12\n", ":2: quest 3 boss takes no enemy id"),
+                    std::make_tuple("levels.txt", "level A\n  quest 3 kill 86\n", ":2: quest 86 is outside 0 to 85"),
+                    std::make_tuple("tiles.txt", "tileset a\ntile t side N\n#.#\n#5#\n###\nend\n", ":4: unknown block character")));
 
 TEST(LevelDefinition, TileCellCountFollowsLocationAndSky) {
   engine::Runtime rt;
@@ -258,11 +263,11 @@ TEST(LevelManagerLookups, ActsDamageScalingAndTheTestFloor) {
 
 // The chests, stairs and the city's shopkeeper the templates place carry the level objects'
 // animation, and it plays an opening and a closing through to the clip events the objects wait
-// for; chests and the shopkeeper are solid bodies.
+// for; chests, the shopkeeper and the quest givers are solid bodies.
 TEST(LevelContentFiles, ChestsAndStairsOpenAndCloseThroughTheirAnimation) {
   engine::Runtime rt;
   std::unique_ptr<LevelContent> content = LevelContent::Load(LevelContent::DefaultFolder());
-  int placed = 0, chests = 0, shopkeepers = 0;
+  int placed = 0, chests = 0, shopkeepers = 0, givers = 0;
   for (const auto& tile : content->FindTileSet("keep")->tiles)
     for (auto* interactable : tile->object->GetComponentsInChildren<game::AbstractInteractable>(true)) {
       ++placed;
@@ -276,8 +281,13 @@ TEST(LevelContentFiles, ChestsAndStairsOpenAndCloseThroughTheirAnimation) {
         ++shopkeepers;
         EXPECT_EQ(keeper->shopType, game::CustomSellingItemType::ACCESSORY_OR_POTION_ITEM);
       }
-      if (keeper || dynamic_cast<game::ChestInteractable*>(interactable)) {
-        chests += keeper ? 0 : 1;
+      const auto* giver = dynamic_cast<game::QuestNPCInteractable*>(interactable);
+      if (giver) {
+        ++givers;
+        EXPECT_NE(giver->npc, game::QuestNPC::NONE) << tile->name;
+      }
+      if (keeper || giver || dynamic_cast<game::ChestInteractable*>(interactable)) {
+        chests += keeper || giver ? 0 : 1;
         const auto* body = interactable->GetComponent<engine::BoxCollider>();
         ASSERT_TRUE(body) << tile->name;
         EXPECT_FALSE(body->isTrigger());
@@ -286,7 +296,8 @@ TEST(LevelContentFiles, ChestsAndStairsOpenAndCloseThroughTheirAnimation) {
     }
   EXPECT_GT(placed, 2);
   EXPECT_GT(chests, 0);
-  EXPECT_EQ(shopkeepers, 2);  // the city's and the outdoor test square's
+  EXPECT_EQ(shopkeepers, 3);  // the two cities' and the outdoor test square's
+  EXPECT_EQ(givers, 4);       // three in the first act's city, one in the second's
 
   engine::SceneObject& o = rt.CreateObject("Stash");
   auto& animator = o.AddComponent<engine::Animator>(LevelContent::InteractableController());

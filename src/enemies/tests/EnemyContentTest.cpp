@@ -171,6 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         std::make_tuple("enemy A 0 normal\n  hitsToKillPlayer Infinity\n", ":2: hitsToKillPlayer Infinity is outside 0.1 to 10000"),
         std::make_tuple("enemy A 0 normal\n  lootType 7\n", ":2: unknown loot type 7"),
         std::make_tuple("enemy A 0 normal\n  lootType 1015\n", ":2: unknown loot type 1015"),
+        std::make_tuple("enemy A 0 normal\n  lootType 999\n", ":2: unknown loot type 999"),
         std::make_tuple("enemy A 0 normal\n  magicResistance 101\n", ":2: magicResistance 101 is outside 0 to 100"),
         std::make_tuple("enemy A 0 normal\n  magicWeakness -50\n", ":2: magicWeakness -50 is outside 0 to 1000"),
         std::make_tuple("enemy A 0 normal\n  randomAttackCount 0\n", ":2: randomAttackCount 0 is outside 1 to 16"),

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "dungeon/LevelManager.h"
 #include "combat/MageSkills.h"
@@ -15,7 +16,7 @@
 #include "stats/RPGEnemyStatCalculator.h"
 #include "stats/tests/StatTestScene.h"
 #include "types/Difficulty.h"
-#include "ui/screens/UIEnemyPowerLevelDialog.h"
+#include "ui/screens/dialogs/UIEnemyPowerLevelDialog.h"
 
 namespace game {
 namespace {
@@ -168,6 +169,22 @@ TEST_F(EnemyStatsScene, AConfirmedPowerLevelReachesEveryConfiguredEnemy) {
   const std::size_t subscribed = UIEnemyPowerLevelDialog::OnEnemyPowerLevelChange().Count();
   orc.Stats()->ConfigureStats();
   EXPECT_EQ(UIEnemyPowerLevelDialog::OnEnemyPowerLevelChange().Count(), subscribed);
+}
+
+TEST_F(EnemyStatsScene, AnEnemysPowerLevelSubscriptionEndsWithIt) {
+  EnemyPowerLevelChangeEvent& event = UIEnemyPowerLevelDialog::OnEnemyPowerLevelChange();
+  const std::size_t before = event.Count();
+  std::vector<EnemyCharacter*> enemies;
+  for (int i = 0; i < 20; ++i) enemies.push_back(&scene.AddEnemy("Orc " + std::to_string(i), 100));
+  EXPECT_EQ(event.Count(), before + 20);
+  // The floor's enemies die and go, one by one and with no change raised meanwhile.
+  for (int i = 0; i < 15; ++i) scene.rt.Destroy(&enemies[static_cast<std::size_t>(i)]->sceneObject());
+  scene.rt.Step(0.02f);
+  EXPECT_EQ(event.Count(), before + 5);
+  // The ones left still follow a change.
+  hero.enemyPowerLevelIndex = 3;  // enemies get 10 % more health
+  event.Raise(nullptr);
+  EXPECT_EQ(MaxHealth(*enemies.back()->Stats()), 110);
 }
 
 // A creature the hero summons, placed as its summon places it.

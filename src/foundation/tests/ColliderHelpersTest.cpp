@@ -16,7 +16,7 @@
 #include "types/CustomConstants.h"
 #include "types/ScopedConstantOverride.h"
 #include "foundation/CustomUtils.h"
-#include "ui/screens/UIInventorySlot.h"
+#include "ui/screens/inventory/UIInventorySlot.h"
 #include "world/AbstractDestructable.h"
 #include "world/CustomTrigger.h"
 

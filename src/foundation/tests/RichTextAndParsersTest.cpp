@@ -34,6 +34,19 @@ TEST(RichText, ValuesUseTheCurrentCulture) {
   EXPECT_EQ(CustomTextUtils::White(1.5f), "<color=#8E8E8EFF>1.5</color>");
 }
 
+// Gold reads the same on every screen and in every culture: digits only, a minus when owed.
+TEST(GoldText, WholeDigitsInEveryCulture) {
+  const struct {
+    std::int64_t gold;
+    const char* text;
+  } cases[] = {{0, "0"}, {7, "7"}, {1234567, "1234567"}, {-250, "-250"}, {9000000000LL, "9000000000"}};
+  for (const char* culture : {"en-US", "de-DE"}) {
+    engine::Runtime rt;
+    engine::Culture::SetCurrent(engine::Culture::Get(culture));
+    for (const auto& c : cases) EXPECT_EQ(CustomTextUtils::GoldText(c.gold), c.text) << culture << " " << c.gold;
+  }
+}
+
 TEST(RichText, ColourChannelsAreClampedAndRoundedToBytes) {
   EXPECT_EQ(CustomTextUtils::ColorToHexWithoutHash(engine::Color(1, 0, 0, 1)), "FF0000FF");
   EXPECT_EQ(CustomTextUtils::ColorToHexWithoutHash(engine::Color(2, -1, 0.5f, 0.2f)), "FF008033");

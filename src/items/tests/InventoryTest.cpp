@@ -12,7 +12,7 @@
 #include "items/PlayerEquipment.h"
 #include "items/tests/EquipmentTestItems.h"
 #include "stats/tests/StatTestScene.h"
-#include "ui/screens/UIInventorySlot.h"
+#include "ui/screens/inventory/UIInventorySlot.h"
 
 namespace game {
 namespace {

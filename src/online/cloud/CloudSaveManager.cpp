@@ -18,6 +18,7 @@
 #include "types/CustomConstants.h"
 #include "types/GamePrefKey.h"
 #include "ui/framework/ControlSettingsService.h"
+#include "ui/screens/ScreenSeams.h"
 
 namespace game {
 
@@ -26,6 +27,17 @@ namespace {
 void MarkUploadOwed(bool owed) { GamePrefs::SaveBool(GamePrefKey::SAVE_IO_PENDING_CLOUD_UPLOAD, owed); }
 
 std::string OrNull(const std::string& text) { return text.empty() ? "null" : text; }
+
+// The cloud as the game screens see it (the pause menu's exit waits for a running upload),
+// answered by the manager while it exists.
+class ManagerScreenCloud : public ScreenCloud {
+ public:
+  bool Exists() const override { return CloudSaveManager::InstanceIfSet() != nullptr; }
+  bool SavingInProgress() const override {
+    const CloudSaveManager* cloud = CloudSaveManager::InstanceIfSet();
+    return cloud && cloud->savingInProgress;
+  }
+};
 
 std::size_t InAppPurchaseManagerGemOperationCount() {
   return InAppPurchaseManager::IsInstanceSet() ? InAppPurchaseManager::Instance().GetGemOperations().size() : 0;
@@ -90,6 +102,7 @@ SharedUploadTracker& CloudSaveManager::UploadTracker() {
 // ---- Start-up and frames ----
 
 void CloudSaveManager::InitializeSingleton() {
+  ScreenSeams::Get().cloud = std::make_unique<ManagerScreenCloud>();
   currentSaves_.clear();
   try {
     engine::Directories::Create(CustomConstants::SAVE_FOLDER_PATH);

@@ -16,7 +16,7 @@
 #include "types/CustomConstants.h"
 #include "types/GamePrefKey.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/UISwitchMenu.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
 
 namespace game {
 

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/DateTime.h"
 #include "foundation/CustomPlatformUtils.h"
+#include "foundation/CustomTextUtils.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/TomeLocalization.h"
 #include "online/cloud/CloudSaveManager.h"
@@ -131,7 +132,7 @@ void CustomStarterPackProduct::EnablingRefresh() {
   goldCount = RPGConst::STARTER_PACK_GOLD_COUNT;
   gemCount = RPGConst::STARTER_PACK_GEM_COUNT;
   SetText(productTitle, TomeLocalization::GetTranslationText(titleKey, {goldCount, gemCount, rybbonPercent}));
-  SetText(goldCountText, std::to_string(goldCount));
+  SetText(goldCountText, CustomTextUtils::GoldText(goldCount));
   SetText(gemCountText, std::to_string(gemCount));
   SetText(rybbonText, TomeLocalization::GetTranslationText(rybbonKey, {RemainingTimeText()}));
   SetText(descriptionText, GetDescription());

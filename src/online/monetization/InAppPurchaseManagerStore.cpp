@@ -24,7 +24,7 @@
 #include "online/monetization/UIInaAppPurchasePanel.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/ScreenSeams.h"
-#include "ui/screens/UISwitchMenu.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
 #include "ui/framework/UITab.h"
 
 namespace game {

@@ -9,6 +9,7 @@
 #include "characters/PlayerCharacter.h"
 #include "combat/PlayerSkills.h"
 #include "foundation/AudioManager.h"
+#include "foundation/CustomTextUtils.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/EnumUtils.h"
 #include "foundation/TomeLocalization.h"
@@ -23,8 +24,8 @@
 #include "records/IPlayerData.h"
 #include "session/GameData.h"
 #include "session/GameSave.h"
-#include "ui/screens/UICompleteLevelDialog.h"
-#include "ui/screens/UISkillsPanel.h"
+#include "ui/screens/dialogs/UICompleteLevelDialog.h"
+#include "ui/screens/sheet/UISkillsPanel.h"
 
 namespace game {
 
@@ -101,7 +102,7 @@ void UIRewardedAdDialog::RefreshReloadPrice() {
 void UIRewardedAdDialog::RefreshMoney() {
   const PlayerCharacter* hero = player.Get();
   const std::int64_t gold = hero && hero->equipment.Get() ? hero->equipment->money : 0;
-  SetText(moneyText, std::to_string(gold));
+  SetText(moneyText, CustomTextUtils::GoldText(gold));
   SetUsable(buyButton, gold >= price);
 }
 
@@ -523,7 +524,7 @@ void UIAdConnectionCompleteLevel::ApplySuccessReward(bool adShown) {
     CustomUtils::LogImportantProgramPhase("Ad shown - success");
     if (adManager) adManager->RequestAllAdsIfNotLoaded();
     if (complete) {
-      SetText(rewardMoneyText, std::to_string(complete->watchAddMoney));
+      SetText(rewardMoneyText, CustomTextUtils::GoldText(complete->watchAddMoney));
       SetText(rewardGemsText, std::to_string(complete->watchAddGems));
     }
     ShowSuccessText();

@@ -124,7 +124,26 @@ void CustomEmailSender::InitializeSingleton() {
   } catch (const std::exception& e) {
     engine::Log::Warning(std::string("Cannot create the temporary folder: ") + e.what());
   }
+  if (!leftoversCleared_) {
+    leftoversCleared_ = true;
+    RemoveLeftoverReports();
+  }
   engine::Log::Info("CustomEmailSender initialized");
+}
+
+void CustomEmailSender::RemoveLeftoverReports() {
+  // A report still being mailed when the game quit never reached the completion that removes its
+  // folder (a deciphered save, logs, a screenshot): no report of this run exists yet, so every
+  // report folder found now is such a leftover.
+  try {
+    for (const std::string& folder : engine::Directories::GetDirectories(TemporaryFolder())) {
+      if (engine::Paths::GetFileName(folder).rfind("report_", 0) != 0) continue;
+      engine::Directories::Delete(folder);
+      engine::Log::Info("Removed the leftovers of an unfinished report: " + engine::Paths::GetFileName(folder));
+    }
+  } catch (const std::exception& e) {
+    engine::Log::Warning(std::string("Cannot remove the leftovers of unfinished reports: ") + e.what());
+  }
 }
 
 void CustomEmailSender::Update() {

@@ -160,6 +160,8 @@ class CustomEmailSender : public Singleton<CustomEmailSender> {
 
  protected:
   void InitializeSingleton() override;
+  // Removes the report folders an earlier run left behind (once, at this sender's start).
+  void RemoveLeftoverReports();
   void Update() override;
 
  private:
@@ -175,6 +177,7 @@ class CustomEmailSender : public Singleton<CustomEmailSender> {
   std::unique_ptr<platform::ISmtpClient> smtp_;
   engine::EventToken errorToken_ = 0;
   int reportFolderCounter_ = 0;
+  bool leftoversCleared_ = false;
 };
 
 }  // namespace game

@@ -40,7 +40,7 @@
 #include "ui/framework/ControlSettingsService.h"
 #include "ui/frontend/UISettingsScript.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/HudReadouts.h"
+#include "ui/screens/hud/HudReadouts.h"
 #include "engine/ui/Text.h"
 
 namespace game {

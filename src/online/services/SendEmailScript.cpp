@@ -15,7 +15,7 @@
 #include "types/GamePrefKey.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/UISwitchMenu.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
 
 namespace game {
 

@@ -176,6 +176,7 @@ engine::Routine SupabaseCrossPromo::RefreshCatalogueRoutine(bool force) {
   request.url = Endpoint(supabaseUrl, "/rest/v1/cross_promo_games?is_active=eq.true&select=*");
   request.headers = {{"apikey", supabaseAnonKey}, {"Authorization", "Bearer " + supabaseAnonKey}, {"Accept", "application/json"}};
   request.timeoutSeconds = requestTimeoutSeconds;
+  request.maxBodyBytes = kMaxCatalogueBytes;
   std::shared_ptr<platform::HttpOperation> operation = platform::Http::Get().Send(std::move(request));
   platform::HttpOperation* op = operation.get();
   auto answered = [op] { return op->isDone(); };
@@ -334,6 +335,7 @@ engine::Routine SupabaseCrossPromo::SendPingRoutine(std::string targetAppId, std
   request.method = "POST";
   request.url = Endpoint(supabaseUrl, "/rest/v1/rpc/log_promo_ping");
   request.headers = {{"Content-Type", "application/json"}, {"apikey", supabaseAnonKey}, {"Authorization", "Bearer " + supabaseAnonKey}};
+  request.maxBodyBytes = 64 * 1024;  // the answer is not read
   request.body = "{\"source_app\":\"" + EscapeJson(myAppId) + "\",\"target_app\":\"" + EscapeJson(targetAppId) +
                  "\",\"event_type\":\"" + EscapeJson(eventType) + "\",\"platform_name\":\"" + EscapeJson(GetPlatformName()) + "\"}";
   request.timeoutSeconds = requestTimeoutSeconds;

@@ -58,6 +58,9 @@ class SupabaseCrossPromo : public engine::Component {
   // A thumbnail fills a small slot: a picture wider or taller than this is refused from its
   // header, before its pixels take memory.
   static constexpr int kMaxThumbnailSide = 2048;
+  // The largest answers taken: a catalogue is a few kilobytes of rows, a thumbnail a small image.
+  static constexpr std::size_t kMaxCatalogueBytes = 1024 * 1024;
+  static constexpr std::size_t kMaxThumbnailBytes = 4 * 1024 * 1024;
   static constexpr const char* INSTALL_SEEN_KEY = "CrossPromo.InstallSeen";
 
   SupabaseCrossPromo();

@@ -118,6 +118,7 @@ engine::Routine SupabaseCrossPromo::LoadThumbnailRoutine(std::string url, engine
   platform::HttpRequest request;
   request.url = url;
   request.timeoutSeconds = requestTimeoutSeconds;
+  request.maxBodyBytes = kMaxThumbnailBytes;
   std::shared_ptr<platform::HttpOperation> operation = platform::Http::Get().Send(std::move(request));
   platform::HttpOperation* op = operation.get();
   auto answered = [op] { return op->isDone(); };

@@ -33,7 +33,7 @@
 #include "session/GameData.h"
 #include "session/GameManager.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/UISwitchMenu.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
 #include "world/AbstractDestructable.h"
 #include "platform/input/InputMapping.h"
 #include "platform/input/KeyCode.h"
@@ -45,7 +45,7 @@
 #include "stats/Energy.h"
 #include "stats/PlayerStats.h"
 #include "engine/ui/ScrollRect.h"
-#include "ui/screens/UIButtonAction.h"
+#include "ui/screens/hud/UIButtonAction.h"
 #include "world/CustomInteractable.h"
 
 namespace game {

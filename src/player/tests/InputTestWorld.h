@@ -14,7 +14,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerControls.h"
 #include "engine/ui/ScrollRect.h"
-#include "ui/screens/UIButtonAction.h"
+#include "ui/screens/hud/UIButtonAction.h"
 
 namespace inputtest {
 

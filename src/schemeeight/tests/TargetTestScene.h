@@ -14,7 +14,7 @@
 #include "schemeeight/SchemeEightState.h"
 #include "schemeeight/SchemeEightTargetResolver.h"
 #include "schemeeight/tests/SightTestScene.h"
-#include "ui/screens/UIHealthBar.h"
+#include "ui/screens/combat/UIHealthBar.h"
 
 namespace game::test {
 

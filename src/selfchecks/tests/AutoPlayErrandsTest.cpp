@@ -31,8 +31,8 @@
 #include "stats/PlayerStats.h"
 #include "types/CustomSellingItemType.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/UIIngameMenu.h"
-#include "ui/screens/UISwitchMenu.h"
+#include "ui/screens/dialogs/UIIngameMenu.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
 
 namespace {
 

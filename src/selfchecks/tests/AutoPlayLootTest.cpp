@@ -20,7 +20,7 @@
 #include "session/GameData.h"
 #include "session/HeadlessSession.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/UISwitchMenu.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
 
 namespace {
 

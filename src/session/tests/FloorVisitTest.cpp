@@ -65,7 +65,7 @@
 #include "session/ScreenFade.h"
 #include "session/tests/BootedRuntime.h"
 #include "session/tests/SessionScratch.h"
-#include "ui/screens/UIButtonAction.h"
+#include "ui/screens/hud/UIButtonAction.h"
 #include "stats/RPGConst.h"
 #include "ui/framework/ControlSettingsService.h"
 #include "engine/render/Camera.h"

@@ -29,8 +29,8 @@
 #include "ui/framework/ControlSettingsService.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/GuiTutorialHints.h"
-#include "ui/screens/UILootList.h"
-#include "ui/screens/UISwitchMenu.h"
+#include "ui/screens/inventory/UILootList.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
 #include "world/LevelInteractables.h"
 #include "session/GameData.h"
 #include "session/GameManager.h"
@@ -45,10 +45,10 @@
 #include "types/CustomScene.h"
 #include "session/CustomSceneManager.h"
 #include "ui/framework/UIProgressBar.h"
-#include "ui/screens/HudBars.h"
-#include "ui/screens/MoneyScripts.h"
-#include "ui/screens/UIButtonAction.h"
-#include "ui/screens/UILootIconScript.h"
+#include "ui/screens/hud/HudBars.h"
+#include "ui/screens/hud/MoneyScripts.h"
+#include "ui/screens/hud/UIButtonAction.h"
+#include "ui/screens/hud/UILootIconScript.h"
 
 namespace {
 
@@ -283,11 +283,14 @@ TEST(HudOnTheFloor, OnTheStartLevelTheScenesHandPointsAtTheSarcophagusThenAtTake
   EXPECT_EQ(takeAllHint->transform().parent(), &list->takeAllButton->transform());
   EXPECT_EQ(takeAllHint->transform().GetSiblingIndex(),
             static_cast<int>(list->takeAllButton->transform().children().size()) - 1);
-  // Its fingertip, at 22 % of its width and 80 % of its height, on the button's centre.
+  // Its fingertip, at 22 % of its width and 80 % of its height, on the button's centre (the sheet
+  // window is scaled to the screen, and the hand with it).
   const engine::Vec2 size = takeAllHint->GetComponent<engine::ui::RectTransform>()->rectSize();
+  const engine::Vec3 scale = takeAllHint->transform().lossyScale();
+  ASSERT_FLOAT_EQ(scale.x, gui.tabsWindowTransform->localScale().x);
   const engine::Vec3 at = takeAllHint->transform().position(), centre = list->takeAllButton->transform().position();
-  EXPECT_NEAR(at.x + (0.22f - 0.5f) * size.x, centre.x, 1e-3f);
-  EXPECT_NEAR(at.y + (0.8f - 0.5f) * size.y, centre.y, 1e-3f);
+  EXPECT_NEAR(at.x + (0.22f - 0.5f) * size.x * scale.x, centre.x, 1e-3f);
+  EXPECT_NEAR(at.y + (0.8f - 0.5f) * size.y * scale.y, centre.y, 1e-3f);
   list->TakeAll();
   EXPECT_FALSE(takeAllHint->activeSelf());
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/services/Crypto.h"
+#include "foundation/CustomUtils.h"
 #include "records/PlayerDataVersions.h"
 #include "session/EncryptionUtils.h"
 #include "session/GamePrefs.h"
@@ -432,6 +433,21 @@ TEST(CloudCopy, ReadAsTheNewestFormThenAsItsOwnVersion) {
     EXPECT_FALSE(save.loadedSuccessfully);
     EXPECT_TRUE(log.ContainsSubstring(LogLevel::Info, "PHASE: Restore game save failed1 : Hero message: "));
     EXPECT_TRUE(log.ContainsSubstring(LogLevel::Info, "PHASE: Restore game save failed2 : Hero encryptedContent bytes:"));
+  }
+  {
+    // A damaged copy is logged by its size, the reason and a short prefix, never in full: the
+    // logs go into bug reports.
+    engine::LogCapture log;
+    const std::string secret = "SECRET-PLAYER-TEXT";
+    const std::vector<std::uint8_t> bytes = cipher.Encrypt("no json " + std::string(3000, 'x') + secret);
+    GameSave save(&named, bytes);
+    EXPECT_FALSE(save.loadedSuccessfully);
+    const std::string size = std::to_string(bytes.size());
+    EXPECT_TRUE(log.ContainsSubstring(LogLevel::Info, "size: " + size + " bytes"));
+    EXPECT_TRUE(log.ContainsSubstring(LogLevel::Info, "encryptedContent bytes: " + size + ", first 16: "));
+    EXPECT_FALSE(log.ContainsSubstring(LogLevel::Info, secret));
+    EXPECT_FALSE(log.ContainsSubstring(LogLevel::Info, std::string(100, 'x')));
+    EXPECT_FALSE(log.ContainsSubstring(LogLevel::Info, CustomUtils::PrintBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 64))));
   }
   {
     engine::LogCapture log;

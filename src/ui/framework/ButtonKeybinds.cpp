@@ -11,8 +11,8 @@
 #include "session/GameManager.h"
 #include "ui/framework/UINavigationManager.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/UIIngameMenu.h"
-#include "ui/screens/UISwitchMenu.h"
+#include "ui/screens/dialogs/UIIngameMenu.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
 
 namespace game {
 

@@ -21,8 +21,9 @@
 #include "ui/framework/JoystickUIButtonSwapper.h"
 #include "ui/framework/UINavigationSelectable.h"
 #include "ui/framework/UINavigationWidgets.h"
+#include "ui/framework/UITab.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/UISwitchMenu.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
 
 namespace game {
 
@@ -441,6 +442,14 @@ void UINavigationManager::Register(Selectable* widget) {
   c.selectedColor = selectedColor;
   c.disabledColor = disabledColor;
   c.colorMultiplier = 1.0f;
+  if (auto* tab = dynamic_cast<UITab*>(widget)) {
+    engine::ui::ColorBlock& image = tab->m_ImageColors;
+    image.normalColor = normalColor;
+    image.highlightedColor = highlightedColor;
+    image.pressedColor = pressedColor;
+    image.disabledColor = disabledColor;
+    image.colorMultiplier = 1.0f;
+  }
   SceneObject& o = widget->sceneObject();
   UINavigationStateChangeListener* listener = o.GetComponent<UINavigationStateChangeListener>();
   if (!listener) listener = &o.AddComponent<UINavigationStateChangeListener>();

@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "platform/input/InputMapping.h"
 #include "ui/framework/UINavigationManager.h"
-#include "ui/screens/UIInventorySlot.h"
+#include "ui/screens/inventory/UIInventorySlot.h"
 
 namespace game {
 
@@ -46,6 +46,24 @@ void UISlotBase::OnPointerUp(engine::ui::PointerEventData*) {
   isPointerDown = false;
   pointerDownOnThisSlot = false;
   EvaluateAndTransitionPressedState(false);
+}
+
+void UISlotBase::OnBeginDrag(engine::ui::PointerEventData*) {
+  if (!IsAssigned()) return;
+  m_DragHasBegan = true;
+  m_DropPreformed = false;
+  if (UIInventoryWindow* window = m_InventoryPanel.Get()) window->beingDragged = true;
+}
+
+void UISlotBase::OnEndDrag(engine::ui::PointerEventData*) {
+  if (m_DragHasBegan) ResetDragState();
+}
+
+void UISlotBase::OnDrop(engine::ui::PointerEventData* event) {
+  engine::SceneObject* pressed = event ? event->pointerPress.Get() : nullptr;
+  UISlotBase* source = pressed ? pressed->GetComponent<UISlotBase>() : nullptr;
+  if (!source || !source->IsAssigned() || !source->m_DragHasBegan) return;
+  OnDrop(source);
 }
 
 void UISlotBase::OnPointerEnter(engine::ui::PointerEventData*) {

@@ -25,7 +25,10 @@ class UISlotBase : public NeighbourLists<engine::ui::Selectable>,
                    public engine::ui::IPointerUpHandler,
                    public engine::ui::IPointerEnterHandler,
                    public engine::ui::IPointerExitHandler,
-                   public engine::ui::IPointerClickHandler {
+                   public engine::ui::IPointerClickHandler,
+                   public engine::ui::IBeginDragHandler,
+                   public engine::ui::IEndDragHandler,
+                   public engine::ui::IDropHandler {
  public:
   engine::Ref<UIInventoryWindow> m_InventoryPanel;
   int slotId = 0;
@@ -77,6 +80,14 @@ class UISlotBase : public NeighbourLists<engine::ui::Selectable>,
   void OnPointerEnter(engine::ui::PointerEventData* event) override;
   void OnPointerExit(engine::ui::PointerEventData* event) override;
   void OnPointerClick(engine::ui::PointerEventData* /*event*/) override {}
+  // A drag of a filled slot (its press selected its item) is the window's drag until it ends.
+  void OnBeginDrag(engine::ui::PointerEventData* event) override;
+  void OnEndDrag(engine::ui::PointerEventData* event) override;
+  // A drag released over this slot: the pressed slot, when it holds an item and its drag began,
+  // is dropped here through the slot's own drop step.
+  void OnDrop(engine::ui::PointerEventData* event) override;
+  // The drop of `source` on this slot (also gamepad drag navigation's, which has no pointer).
+  virtual void OnDrop(UISlotBase* /*source*/) {}
 
  protected:
   void OnEnable() override;

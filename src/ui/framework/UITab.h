@@ -16,6 +16,9 @@ class UITab : public NeighbourLists<engine::ui::Toggle> {
   engine::Ref<engine::SceneObject> m_TargetContent;
   // Colour transitions of the tab's image and label, on and off.
   engine::Ref<engine::ui::Image> m_ImageTarget;
+  // The image's colours while off (the navigation manager gives them its scheme when it registers
+  // the tab); the on colours below stay the tab's own.
+  engine::ui::ColorBlock m_ImageColors;
   engine::Color m_ImageColorOn = engine::Color::white(), m_ImageColorOff = engine::Color::white();
   engine::Ref<engine::ui::Text> m_TextTarget;
   engine::Color m_TextColorOn = engine::Color::white(), m_TextColorOff = engine::Color::white();

@@ -16,7 +16,7 @@
 #include "types/CustomScene.h"
 #include "ui/framework/ControlSchemeRuntime.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/UIIngameMenu.h"
+#include "ui/screens/dialogs/UIIngameMenu.h"
 
 namespace game {
 

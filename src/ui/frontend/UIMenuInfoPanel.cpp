@@ -1,7 +1,7 @@
 #include "ui/frontend/UIMenuInfoPanel.h"
 
 #include "engine/core/SceneObject.h"
-#include "ui/screens/InfoPanelScript.h"
+#include "ui/screens/hud/InfoPanelScript.h"
 
 namespace game {
 

@@ -15,7 +15,7 @@
 #include "types/CustomConstants.h"
 #include "types/GamePrefKey.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/HudReadouts.h"
+#include "ui/screens/hud/HudReadouts.h"
 
 namespace game {
 

@@ -19,9 +19,9 @@
 #include "ui/framework/HudCanvasProfile.h"
 #include "ui/framework/UIKitHelpers.h"
 #include "ui/frontend/UIMenuInfoPanel.h"
-#include "ui/screens/HitDirectionIndicator.h"
-#include "ui/screens/UICompleteLevelDialog.h"
-#include "ui/screens/UIQuestWindow.h"
+#include "ui/screens/combat/HitDirectionIndicator.h"
+#include "ui/screens/dialogs/UICompleteLevelDialog.h"
+#include "ui/screens/dialogs/UIQuestWindow.h"
 #include "world/QuestManager.h"
 
 namespace game {

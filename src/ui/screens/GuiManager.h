@@ -21,8 +21,8 @@
 #include "types/QuestId.h"
 #include "types/QuestNPC.h"
 #include "types/TouchIconId.h"
-#include "ui/screens/InfoPanelScript.h"
-#include "ui/screens/UISwitchMenu.h"
+#include "ui/screens/hud/InfoPanelScript.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
 
 namespace game {
 

@@ -1,9 +1,10 @@
-// Debug markers in the key's colour over locked doors and over chests that need or give a key,
-// while the interface owner's marker switch is on.
+// Debug markers in the key's colour over locked doors, over chests that need or give a key and
+// over enemies that carry one, while the interface owner's marker switch is on.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "enemies/EnemyCharacter.h"
 #include "engine/Engine.h"
 #include "engine/render/Render.h"
 #include "foundation/GizmoObject.h"
@@ -95,6 +96,30 @@ TEST_F(KeyMarkerObjects, AChestMarksTheKeyItGivesAndTheKeyItNeedsOnlyWhileTheSwi
   EXPECT_EQ(seen[1].height, 5.0f);
   EXPECT_TRUE(MarkersUnder(plain.transform()).empty());
   EXPECT_TRUE(MarkersUnder(hidden.transform()).empty());
+}
+
+TEST_F(KeyMarkerObjects, AnEnemyCarryingAKeyIsMarkedTwoSecondsAfterItsStart) {
+  struct Case {
+    CustomItemType key;
+    std::size_t markers;
+  };
+  for (const Case c : {Case{CustomItemType::KEY_GOLD, 1}, Case{CustomItemType::NONE, 0}}) {
+    SCOPED_TRACE(static_cast<int>(c.key));
+    engine::SceneObject& object = level.rt.CreateObject("Goblin");
+    object.SetActive(false);
+    object.AddComponent<EnemyCharacter>().dropKeyType = c.key;
+    object.SetActive(true);
+    level.rt.StepFrames(7, kDelta);
+    EXPECT_TRUE(MarkersUnder(object.transform()).empty());
+    level.rt.StepFrames(2, kDelta);
+    const auto seen = MarkersUnder(object.transform());
+    ASSERT_EQ(seen.size(), c.markers);
+    if (c.markers) {
+      EXPECT_EQ(seen[0].color, engine::Color(1.0f, 0.92156863f, 0.015686275f, 1.0f));
+      EXPECT_EQ(seen[0].height, 8.0f);
+      EXPECT_EQ(seen[0].scale, 1.0f);
+    }
+  }
 }
 
 }  // namespace

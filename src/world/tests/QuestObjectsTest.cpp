@@ -12,7 +12,7 @@
 #include "session/GameManager.h"
 #include "types/Difficulty.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/UIQuestWindow.h"
+#include "ui/screens/dialogs/UIQuestWindow.h"
 #include "world/LevelInteractables.h"
 #include "world/NpcAndShrineInteractables.h"
 #include "world/QuestManager.h"

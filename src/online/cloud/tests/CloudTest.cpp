@@ -12,6 +12,7 @@
 #include "session/GamePrefs.h"
 #include "session/tests/SaveTestWorld.h"
 #include "types/GamePrefKey.h"
+#include "ui/screens/dialogs/UIIngameMenu.h"
 
 namespace {
 
@@ -103,6 +104,32 @@ TEST(CloudUploads, SavingStaysInProgressUntilTheLastUploadEnds) {
   ASSERT_TRUE(store.ReleaseHeld());
   EXPECT_EQ(cloud.uploadsInFlight(), 0);
   EXPECT_FALSE(cloud.savingInProgress);
+}
+
+// The pause menu's exit asks the cloud manager itself whether an upload still runs, and leaves
+// once the last one has ended (polled each half second of real time).
+TEST(CloudUploads, ThePauseMenusExitWaitsForTheRunningUpload) {
+  cloud_test::Device device;
+  auto& store = cloud_test::Device::SavedGames();
+  store.Script(platform::SavedGamesCall::Write, platform::SavedGamesCallScript::Held());
+  device.cloud().SaveToCloud(GameSave(save_test::Hero("First")), "EXIT_GAME");
+  device.Step(2);
+  ASSERT_TRUE(device.cloud().savingInProgress);
+  engine::SceneObject& menuObject = device.rt().CreateObject("PauseMenu");
+  game::UIIngameMenu& menu = menuObject.AddComponent<game::UIIngameMenu>();
+  for (auto* dialog : {&menu.savingToCloudDialog, &menu.exitInProgressDialog}) {
+    engine::SceneObject& object = device.rt().CreateObject("Dialog");
+    object.SetActive(false);
+    *dialog = &object;
+  }
+  menu.ExitGame();
+  EXPECT_TRUE(menu.savingToCloudDialog->activeSelf());
+  device.StepSeconds(3.0f);
+  EXPECT_FALSE(menu.exitAndLoadMainMenuRequested) << "left while the upload ran";
+  ASSERT_TRUE(store.ReleaseHeld());
+  device.StepSeconds(0.6f);
+  EXPECT_TRUE(menu.exitAndLoadMainMenuRequested);
+  EXPECT_FALSE(menu.savingToCloudDialog->activeSelf());
 }
 
 TEST(CloudUploads, FailuresEndTheUploadAndLeaveItOwed) {

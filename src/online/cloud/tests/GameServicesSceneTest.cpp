@@ -25,7 +25,7 @@
 #include "session/StartupWorkCoordinator.h"
 #include "session/tests/SessionScratch.h"
 #include "types/CustomScene.h"
-#include "ui/screens/UICompleteLevelDialog.h"
+#include "ui/screens/dialogs/UICompleteLevelDialog.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "types/GamePrefKey.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/framework/UITab.h"
-#include "ui/screens/InfoPanelScript.h"
-#include "ui/screens/UISwitchMenu.h"
+#include "ui/screens/hud/InfoPanelScript.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
 
 namespace game {
 namespace {

@@ -21,7 +21,7 @@
 #include "ui/framework/ControlSchemeRuntime.h"
 #include "ui/framework/ControlSettingsService.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/HudReadouts.h"
+#include "ui/screens/hud/HudReadouts.h"
 #include "engine/ui/Text.h"
 
 namespace {

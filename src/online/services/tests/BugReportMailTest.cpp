@@ -26,7 +26,7 @@
 #include "session/GameData.h"
 #include "types/CustomScene.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/InfoPanelScript.h"
+#include "ui/screens/hud/InfoPanelScript.h"
 
 namespace {
 
@@ -238,6 +238,27 @@ TEST(BugReportMail, WithoutMailSettingsNothingIsSentAndNothingIsLeftBehind) {
   EXPECT_FALSE(scene.sender->emailSendingInProgress);
   EXPECT_TRUE(scene.TemporaryEntries().empty());
   EXPECT_EQ(scene.sender->SmtpClient().PendingSends(), 0);
+}
+
+// A report still being mailed when the game quit leaves its folder (a deciphered save, logs, a
+// screenshot); the next run's sender removes it at its start, and only the report folders.
+TEST(BugReportMail, AReportLeftBehindByAQuitIsClearedAtTheNextStart) {
+  engine::testing::ScratchFolder device;
+  const fs::path tmp = fs::path(device.path()) / "Tmp";
+  fs::create_directories(tmp / "report_2" / "nested");
+  std::ofstream(tmp / "report_2" / "current_save_plaintext_1.txt") << "the hero's deciphered save";
+  std::ofstream(tmp / "report_2" / "nested" / "screenshot_bug_1.jpg") << "jpg";
+  fs::create_directories(tmp / "report_17");
+  std::ofstream(tmp / "unrelated.txt") << "not a report";
+  engine::Runtime rt{services_testing::InFolder(device.path())};
+  engine::LogCapture log;
+  rt.CreateObject("Reporter").AddComponent<LogViewer>();
+  rt.CreateObject("CustomEmailSender").AddComponent<CustomEmailSender>();
+  rt.Step(kDelta);
+  EXPECT_FALSE(fs::exists(tmp / "report_2"));
+  EXPECT_FALSE(fs::exists(tmp / "report_17"));
+  EXPECT_TRUE(fs::exists(tmp / "unrelated.txt"));
+  EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info, "Removed the leftovers of an unfinished report: report_2"));
 }
 
 TEST(BugReportMail, AServerWithAnUntrustedCertificateIsRefusedAndTheFilesAreCleared) {

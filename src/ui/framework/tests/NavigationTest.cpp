@@ -24,9 +24,9 @@
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/framework/UITab.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/InfoPanelScript.h"
-#include "ui/screens/UISwitchMenu.h"
-#include "ui/screens/UIIngameMenu.h"
+#include "ui/screens/hud/InfoPanelScript.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
+#include "ui/screens/dialogs/UIIngameMenu.h"
 
 namespace {
 
@@ -301,6 +301,28 @@ TEST(LinkingRules, HudWidgetsOutsiderAndTabsUnderARestrictingDialog) {
     EXPECT_EQ(tab.navigation.mode, c.tabMode) << "tabs allowed: " << c.allowTab;
     root.SetActive(false);
     w.Step(3);
+  }
+}
+
+// Registering gives every widget the manager's colour scheme, and a tab's image the scheme's
+// normal, highlighted, pressed and disabled colours as well.
+TEST(LinkingRules, RegisteredWidgetsAndTabImagesTakeTheManagersColours) {
+  NavWorld w;
+  w.nav.normalColor = engine::Color(0.1f, 0.2f, 0.3f, 1);
+  w.nav.highlightedColor = engine::Color(0.4f, 0.5f, 0.6f, 1);
+  w.nav.pressedColor = engine::Color(0.7f, 0.8f, 0.9f, 1);
+  w.nav.disabledColor = engine::Color(0.2f, 0.2f, 0.2f, 0.5f);
+  SceneObject& bar = w.Root("TabBar");
+  auto& tab = w.Widget<game::UITab>("Tab", bar);
+  tab.m_ImageColors.colorMultiplier = 3.0f;
+  auto& button = w.Widget("Button", bar);
+  w.Settle();
+  for (const engine::ui::ColorBlock* c : {&tab.colors, &button.colors, &tab.m_ImageColors}) {
+    EXPECT_EQ(c->normalColor, w.nav.normalColor);
+    EXPECT_EQ(c->highlightedColor, w.nav.highlightedColor);
+    EXPECT_EQ(c->pressedColor, w.nav.pressedColor);
+    EXPECT_EQ(c->disabledColor, w.nav.disabledColor);
+    EXPECT_FLOAT_EQ(c->colorMultiplier, 1.0f);
   }
 }
 

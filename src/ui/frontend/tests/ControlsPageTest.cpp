@@ -26,9 +26,9 @@
 #include "ui/frontend/SettingsWindowFlow.h"
 #include "ui/frontend/UIControlsScript.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/InfoPanelScript.h"
-#include "ui/screens/UIIngameMenu.h"
-#include "ui/screens/UISwitchMenu.h"
+#include "ui/screens/hud/InfoPanelScript.h"
+#include "ui/screens/dialogs/UIIngameMenu.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
 
 namespace game {
 namespace {

@@ -17,7 +17,7 @@
 #include "types/GamePrefKey.h"
 #include "ui/frontend/tests/ScratchRuntime.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/HudReadouts.h"
+#include "ui/screens/hud/HudReadouts.h"
 #include "ui/frontend/UIResolutionScript.h"
 #include "ui/frontend/UISettingsScript.h"
 #include "ui/frontend/UIWindowModeScript.h"

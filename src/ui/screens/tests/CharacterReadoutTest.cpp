@@ -17,7 +17,7 @@
 #include "stats/RPGStatModifier.h"
 #include "stats/StatClasses.h"
 #include "stats/tests/StatTestScene.h"
-#include "ui/screens/UIInfoPanel.h"
+#include "ui/screens/sheet/UIInfoPanel.h"
 
 namespace game {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "items/CustomEquipment.h"
-#include "ui/screens/CharacterSheetPages.h"
-#include "ui/screens/UIBuyDialogs.h"
-#include "ui/screens/UIItemDescription.h"
-#include "ui/screens/UIShopList.h"
-#include "ui/screens/UIStatsPanel.h"
+#include "ui/screens/sheet/CharacterSheetPages.h"
+#include "ui/screens/inventory/UIBuyDialogs.h"
+#include "ui/screens/inventory/UIItemDescription.h"
+#include "ui/screens/inventory/UIShopList.h"
+#include "ui/screens/sheet/UIStatsPanel.h"
 #include "ui/screens/tests/SheetTestScene.h"
 
 namespace game {

@@ -12,8 +12,8 @@
 #include "stats/Health.h"
 #include "stats/StatEventArgs.h"
 #include "stats/tests/StatTestScene.h"
-#include "ui/screens/UIDamagePopUp.h"
-#include "ui/screens/UIHealthBar.h"
+#include "ui/screens/combat/UIDamagePopUp.h"
+#include "ui/screens/combat/UIHealthBar.h"
 
 namespace game {
 namespace {

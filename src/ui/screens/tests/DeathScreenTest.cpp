@@ -5,7 +5,7 @@
 #include "characters/PlayerCharacter.h"
 #include "engine/Engine.h"
 #include "engine/animation/Animator.h"
-#include "ui/screens/DeathGreyOutScript.h"
+#include "ui/screens/combat/DeathGreyOutScript.h"
 #include "ui/screens/tests/HudScene.h"
 #include "world/MobilePostProcessing.h"
 

@@ -16,9 +16,9 @@
 #include "stats/RPGConst.h"
 #include "types/GamePrefKey.h"
 #include "ui/screens/ScreenSeams.h"
-#include "ui/screens/UICompleteLevelDialog.h"
-#include "ui/screens/UIEnemyPowerLevelDialog.h"
-#include "ui/screens/UIIngameMenu.h"
+#include "ui/screens/dialogs/UICompleteLevelDialog.h"
+#include "ui/screens/dialogs/UIEnemyPowerLevelDialog.h"
+#include "ui/screens/dialogs/UIIngameMenu.h"
 #include "ui/screens/tests/HudScene.h"
 
 namespace game {
@@ -204,6 +204,7 @@ struct PowerLevel : hudtest::HeroScene {
   UIEnemyPowerLevelDialog& dialog = dialogObject.AddComponent<UIEnemyPowerLevelDialog>();
   engine::ui::Slider& slider = rt.CreateObject("Slider").AddComponent<engine::ui::Slider>();
   CountingStats& enemyStats = rt.CreateObject("Enemy").AddComponent<CountingStats>();
+  EnemyPowerLevelChangeEvent::Subscription subscription;
 
   PowerLevel() {
     levels.currentLocation = CustomLocation::CITY;
@@ -216,7 +217,7 @@ struct PowerLevel : hudtest::HeroScene {
                         &dialog.monsterExperiencePercentageText, &dialog.leaderboardPointsPercentageText,
                         &dialog.magicFindPercentageText})
       *field = Label(rt, "Percent");
-    UIEnemyPowerLevelDialog::SubscribeEnemyStats(enemyStats);
+    subscription = UIEnemyPowerLevelDialog::SubscribeEnemyStats(enemyStats);
   }
   void Open() { dialogObject.SetActive(true); }
 };

@@ -21,9 +21,9 @@
 #include "session/GameData.h"
 #include "session/GameManager.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/HitDirectionIndicator.h"
-#include "ui/screens/UIIngameMenu.h"
-#include "ui/screens/UIQuestWindow.h"
+#include "ui/screens/combat/HitDirectionIndicator.h"
+#include "ui/screens/dialogs/UIIngameMenu.h"
+#include "ui/screens/dialogs/UIQuestWindow.h"
 #include "types/QuestState.h"
 #include "world/QuestManager.h"
 

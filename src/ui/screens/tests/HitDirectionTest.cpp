@@ -13,7 +13,7 @@
 #include "stats/StatEventArgs.h"
 #include "stats/tests/StatTestScene.h"
 #include "ui/framework/UIKitHelpers.h"
-#include "ui/screens/HitDirectionIndicator.h"
+#include "ui/screens/combat/HitDirectionIndicator.h"
 
 namespace game {
 namespace {

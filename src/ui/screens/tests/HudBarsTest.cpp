@@ -10,7 +10,7 @@
 #include "stats/Energy.h"
 #include "stats/PlayerStats.h"
 #include "ui/framework/UIProgressBar.h"
-#include "ui/screens/HudBars.h"
+#include "ui/screens/hud/HudBars.h"
 #include "ui/screens/tests/HudScene.h"
 
 namespace {

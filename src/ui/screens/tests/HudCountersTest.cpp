@@ -17,7 +17,7 @@
 #include "types/CustomConstants.h"
 #include "types/ScopedConstantOverride.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/MoneyScripts.h"
+#include "ui/screens/hud/MoneyScripts.h"
 #include "ui/screens/tests/HudScene.h"
 
 namespace {

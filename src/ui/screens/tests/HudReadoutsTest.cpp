@@ -14,7 +14,7 @@
 #include "session/GamePrefs.h"
 #include "types/CustomConstants.h"
 #include "types/GamePrefKey.h"
-#include "ui/screens/HudReadouts.h"
+#include "ui/screens/hud/HudReadouts.h"
 #include "ui/screens/tests/HudScene.h"
 
 namespace game {

@@ -14,7 +14,7 @@
 #include "stats/PlayerStats.h"
 #include "stats/StatEventArgs.h"
 #include "stats/tests/StatTestScene.h"
-#include "ui/screens/HudStatusScripts.h"
+#include "ui/screens/hud/HudStatusScripts.h"
 
 namespace game {
 namespace {

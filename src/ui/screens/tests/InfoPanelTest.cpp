@@ -8,7 +8,7 @@
 
 #include "engine/Engine.h"
 #include "session/GameData.h"
-#include "ui/screens/InfoPanelScript.h"
+#include "ui/screens/hud/InfoPanelScript.h"
 
 namespace {
 

@@ -7,7 +7,9 @@
 #include <array>
 #include <cmath>
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/CustomUtils.h"
 #include "items/tests/EquipmentTestItems.h"
 #include "online/monetization/InAppPurchaseManager.h"
@@ -20,13 +22,13 @@
 #include "types/ScopedConstantOverride.h"
 #include "ui/frontend/UIMenuInfoPanel.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/InventoryWindowLayout.h"
-#include "ui/screens/UIBuyDialogs.h"
-#include "ui/screens/UIInventorySlot.h"
-#include "ui/screens/UIItemDescription.h"
-#include "ui/screens/UIItemDialogs.h"
-#include "ui/screens/InventoryRules.h"
-#include "ui/screens/UIShopList.h"
+#include "ui/screens/inventory/InventoryWindowLayout.h"
+#include "ui/screens/inventory/UIBuyDialogs.h"
+#include "ui/screens/inventory/UIInventorySlot.h"
+#include "ui/screens/inventory/UIItemDescription.h"
+#include "ui/screens/inventory/UIItemDialogs.h"
+#include "ui/screens/inventory/InventoryRules.h"
+#include "ui/screens/inventory/UIShopList.h"
 #include "ui/screens/tests/SheetTestScene.h"
 #include "items/CustomPotion.h"
 #include "world/TipManager.h"
@@ -86,6 +88,21 @@ class InventoryWindow : public ::testing::Test, protected test::SheetScene {
     scene.rt.StepFrames(1, 1.0f);  // a first touch is then no double tap
   }
   UIInventorySlot& SlotAt(std::int32_t id) { return *panels[static_cast<std::size_t>(id / 20)]->slots[id % 20]; }
+  // A finger dragging the item of one slot onto another through the screen's rectangles, as the
+  // player does: press, move in two steps, lift.
+  static engine::Vec2 Centre(UISlotBase& slot) {
+    const auto* rect = slot.sceneObject().GetComponent<engine::ui::RectTransform>();
+    return engine::ui::RectTransformUtility::ScreenPointOf(*rect, engine::ui::RectTransformUtility::CanvasPoint(*rect));
+  }
+  void PointerDrag(UISlotBase& from, UISlotBase& to) {
+    engine::ui::PointerInput& pointer = engine::ui::PointerInput::Current();
+    const engine::Vec2 start = Centre(from), end = Centre(to);
+    pointer.Down(0, start);
+    pointer.Move(0, (start + end) * 0.5f);
+    pointer.Move(0, end);
+    pointer.Up(0, end);
+    scene.rt.StepFrames(1, 1.0f);
+  }
   void Press(UISlotBase& slot) {
     slot.OnPointerDown(nullptr);
     slot.OnPointerUp(nullptr);
@@ -311,6 +328,49 @@ TEST_F(InventoryWindow, DragAndDropMovesSwapsAndEquips) {
   drag(*equipment->mainWeapon, SlotAt(0));  // worn item onto an empty inventory slot: taken off there
   EXPECT_EQ(gear.mainWeapon, nullptr);
   EXPECT_EQ(sword->inventorySlot, 0);
+}
+
+// The same moves made with a finger on the laid-out window: the press selects, the release over
+// another slot drops there; a release on no slot leaves everything where it was.
+TEST_F(InventoryWindow, AFingerDragsItemsBetweenTheSlotsItIsReleasedOver) {
+  ItemPtr a = Carry(Thing(), 0);
+  auto sword = Carry(Weapon(S::MAIN_WEAPON, false, 5, 9, 0, {}), 2);
+  Open();
+  PointerDrag(SlotAt(0), SlotAt(7));
+  EXPECT_EQ(a->inventorySlot, 7);
+  EXPECT_EQ(SlotAt(7).item, a);
+  EXPECT_FALSE(window.beingDragged);
+  PointerDrag(SlotAt(2), *equipment->mainWeapon);
+  EXPECT_EQ(gear.mainWeapon, sword);
+  EXPECT_EQ(equipment->mainWeapon->item, sword);
+  PointerDrag(*equipment->mainWeapon, SlotAt(19));
+  EXPECT_EQ(gear.mainWeapon, nullptr);
+  EXPECT_EQ(sword->inventorySlot, 19);
+  // Lifted over nothing of the window: no drop.
+  engine::ui::PointerInput& pointer = engine::ui::PointerInput::Current();
+  EXPECT_EQ(pointer.Raycast(Centre(SlotAt(7))), &SlotAt(7).sceneObject());
+  pointer.Down(0, Centre(SlotAt(7)));
+  pointer.Move(0, {2.0f, 2.0f});
+  pointer.Up(0, {2.0f, 2.0f});
+  EXPECT_EQ(a->inventorySlot, 7);
+  EXPECT_FALSE(window.beingDragged);
+}
+
+// A scroll dropped on equipment with no dialog to take it is refused with a message, never
+// swallowed: both items stay where they were.
+TEST_F(InventoryWindow, AScrollDroppedWhereNoDialogCanOpenIsRefusedVisibly) {
+  auto armour = Carry(ArmorPiece(S::ARMOR, 10, {}), 0);
+  auto scroll = Carry(std::make_shared<CustomEnchantScroll>(Table({{RPGStatType::Vitality, 4}}), CustomRarity::RARE,
+                                                            CustomItemType::ENCHANT_SCROLL, 100),
+                      1);
+  ASSERT_TRUE(scroll->CanEnchant(armour.get()));
+  window.enchantDialog = nullptr;  // a page laid without its dialogs
+  Open();
+  PointerDrag(SlotAt(1), SlotAt(0));
+  EXPECT_TRUE(Menu("main__general__inventory_cannot_enchant"));
+  EXPECT_EQ(SlotAt(0).item, armour);
+  EXPECT_EQ(SlotAt(1).item, scroll);
+  EXPECT_EQ(armour->enchantItem, nullptr);
 }
 
 TEST_F(InventoryWindow, ABusyHeroCannotDragATwoHandedWeaponOff) {
@@ -612,6 +672,29 @@ TEST_F(ItemDialogs, EnchantingOverAUniqueScrollNeedsTwoConfirms) {
   EXPECT_EQ(SlotAt(1).item, nullptr);  // the scroll is used up
   EXPECT_FALSE(enchant.sceneObject().activeSelf());
   EXPECT_EQ(description->selectedItem, armour);
+}
+
+TEST_F(ItemDialogs, AScrollDraggedOntoAWeaponOpensTheEnchantDialog) {
+  auto sword = Carry(Weapon(S::MAIN_WEAPON, false, 5, 9, 0, {}), 0);
+  auto scroll = Carry(Scroll(CustomRarity::RARE), 1);
+  ASSERT_TRUE(scroll->CanEnchant(sword.get()));
+  Open();
+  PointerDrag(SlotAt(1), SlotAt(0));
+  ASSERT_TRUE(enchant.sceneObject().activeSelf());
+  EXPECT_EQ(enchant.itemDescription->selectedItem, sword);
+  enchant.EnchantSelectedItem();
+  EXPECT_EQ(sword->enchantItem, scroll);
+}
+
+TEST_F(ItemDialogs, ADisenchantScrollOnAnUnenchantedItemSaysSo) {
+  auto armour = Carry(ArmorPiece(S::ARMOR, 10, {}), 0);
+  auto scroll = Carry(std::make_shared<CustomDisenchantScroll>(), 1);
+  Open();
+  Press(SlotAt(1));
+  SlotAt(0).OnDrop(&SlotAt(1));
+  EXPECT_FALSE(disenchant.sceneObject().activeSelf());
+  EXPECT_TRUE(Menu("main__general__inventory_cannot_enchant"));
+  EXPECT_EQ(SlotAt(1).item, scroll);
 }
 
 TEST_F(ItemDialogs, DisenchantingReturnsTheScrollAndSelectsIt) {

@@ -17,12 +17,12 @@
 #include "items/tests/EquipmentTestItems.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "session/GameManager.h"
-#include "ui/screens/HudLayout.h"
+#include "ui/screens/hud/HudLayout.h"
 #include "ui/frontend/UIMenuInfoPanel.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/UIItemDescription.h"
-#include "ui/screens/UILootList.h"
-#include "ui/screens/UISwitchMenu.h"
+#include "ui/screens/inventory/UIItemDescription.h"
+#include "ui/screens/inventory/UILootList.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
 #include "ui/screens/tests/HudScene.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include "session/GameData.h"
 #include "stats/Health.h"
 #include "stats/tests/StatTestScene.h"
-#include "ui/screens/LowHealthScript.h"
+#include "ui/screens/combat/LowHealthScript.h"
 #include "world/MobilePostProcessing.h"
 
 namespace game {

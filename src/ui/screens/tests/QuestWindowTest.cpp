@@ -14,10 +14,10 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "stats/tests/StatTestScene.h"
-#include "ui/screens/InventoryRules.h"
-#include "ui/screens/UIItemDescription.h"
-#include "ui/screens/UIQuestDescription.h"
-#include "ui/screens/UIQuestWindow.h"
+#include "ui/screens/inventory/InventoryRules.h"
+#include "ui/screens/inventory/UIItemDescription.h"
+#include "ui/screens/dialogs/UIQuestDescription.h"
+#include "ui/screens/dialogs/UIQuestWindow.h"
 #include "world/QuestManager.h"
 
 namespace game {

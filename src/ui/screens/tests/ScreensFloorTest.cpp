@@ -21,9 +21,9 @@
 #include "ui/framework/TutorialHintPulse.h"
 #include "ui/frontend/UIMenuInfoPanel.h"
 #include "online/monetization/RewardedAdDialogs.h"
-#include "ui/screens/UIBuyDialogs.h"
-#include "ui/screens/UISkillsPanel.h"
-#include "ui/screens/UIStatsPanel.h"
+#include "ui/screens/inventory/UIBuyDialogs.h"
+#include "ui/screens/sheet/UISkillsPanel.h"
+#include "ui/screens/sheet/UIStatsPanel.h"
 #include "world/TipManager.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "platform/services/StoreClient.h"
@@ -42,10 +42,10 @@
 #include "session/tests/BootedRuntime.h"
 #include "types/CustomScene.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/UICompleteLevelDialog.h"
-#include "ui/screens/UIIngameMenu.h"
-#include "ui/screens/UILootList.h"
-#include "ui/screens/UISwitchMenu.h"
+#include "ui/screens/dialogs/UICompleteLevelDialog.h"
+#include "ui/screens/dialogs/UIIngameMenu.h"
+#include "ui/screens/inventory/UILootList.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
 
 namespace game {
 namespace {

@@ -5,7 +5,7 @@
 #include "stats/tests/StatTestScene.h"
 #include "ui/frontend/UIMenuInfoPanel.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/InfoPanelScript.h"
+#include "ui/screens/hud/InfoPanelScript.h"
 
 namespace game::test {
 

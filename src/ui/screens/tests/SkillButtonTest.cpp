@@ -19,7 +19,7 @@
 #include "player/PlayerControls.h"
 #include "stats/Energy.h"
 #include "stats/PlayerStats.h"
-#include "ui/screens/UIButtonAction.h"
+#include "ui/screens/hud/UIButtonAction.h"
 #include "ui/screens/tests/HudScene.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "items/EquipmentKinds.h"
 #include "online/monetization/InAppPurchaseManager.h"
+#include "platform/input/InputMapping.h"
 #include "platform/services/DeviceFacts.h"
 #include "session/GameData.h"
 #include "stats/RPGConst.h"
@@ -27,11 +28,12 @@
 #include "types/ScopedConstantOverride.h"
 #include "ui/framework/TutorialHintPulse.h"
 #include "ui/screens/GuiManager.h"
-#include "ui/screens/UIBuyDialogs.h"
+#include "ui/screens/inventory/UIBuyDialogs.h"
 #include "stats/PlayerLevel.h"
 #include "stats/tests/StatTestScene.h"
-#include "ui/screens/UISkillsMeleeButton.h"
-#include "ui/screens/UISkillsPanel.h"
+#include "ui/screens/sheet/UISkillsMeleeButton.h"
+#include "ui/framework/UINavigationManager.h"
+#include "ui/screens/sheet/UISkillsPanel.h"
 
 namespace game {
 namespace {
@@ -534,6 +536,28 @@ TEST(SkillsTab, TheFocusedIconOrSlotShowsItsNavigationBorderAndADialogLocksTheTa
   w.choosing->SetActive(false);
   w.Frames(1);
   EXPECT_FALSE(gui.forbidTabSwitch);
+}
+
+// Learned from the pane a tree icon opened, the skill hands the focus back to that icon once the
+// plus button is gone (the last point spent); while points are left the focus stays.
+TEST(SkillsTab, LearningTheLastPointGivesTheFocusBackToTheTreeIcon) {
+  SkillsScene w;
+  w.scene.rt.CreateObject("EventSystem").AddComponent<engine::ui::EventSystem>();
+  UINavigationManager& navigation = w.Object("Navigation", nullptr).AddComponent<UINavigationManager>();
+  platform::InputSystem::Get().ConnectJoystick("Pad");  // focus is kept under a gamepad only
+  engine::SceneObject& icon = w.Object("Icon 1_1", nullptr);
+  engine::ui::Button& iconButton = icon.AddComponent<engine::ui::Button>();
+  CustomSkill& skill = w.Place(1, 1, Skill::WARDEN__SHOCKWAVE, false);
+  w.SetLevel(30);
+  w.tree.pointsToSpent = 2;
+  w.panel->ShowSkillInfo(&skill);
+  w.panel->lastSelectedSkillIcon = &icon;  // as the icon's click leaves it
+  w.panel->AddSkillPoint();
+  EXPECT_NE(navigation.lastSetCurrentSelection.Get(), &iconButton) << "a point is left: the plus stays";
+  EXPECT_EQ(w.panel->lastSelectedSkillIcon.Get(), &icon);
+  w.panel->AddSkillPoint();
+  EXPECT_EQ(navigation.lastSetCurrentSelection.Get(), &iconButton);
+  EXPECT_FALSE(w.panel->lastSelectedSkillIcon);
 }
 
 TEST(SkillsTab, OnTheStartLevelLearnableSkillsPulseUntilThePointsAreSpent) {

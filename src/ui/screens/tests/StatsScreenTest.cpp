@@ -18,7 +18,7 @@
 #include "online/monetization/InAppPurchaseManager.h"
 #include "stats/tests/StatTestScene.h"
 #include "ui/framework/TextWidgets.h"
-#include "ui/screens/UIStatsPanel.h"
+#include "ui/screens/sheet/UIStatsPanel.h"
 
 namespace game {
 namespace {

@@ -31,7 +31,7 @@
 #include "types/CustomScene.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/GuiTutorialHints.h"
-#include "ui/screens/UISwitchMenu.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
 #include "world/AbstractDestructable.h"
 #include "world/AbstractInteractable.h"
 #include "world/LevelInteractables.h"

@@ -1,0 +1,341 @@
+#include "ui/screens/dialogs/UIIngameMenu.h"
+
+#include <sstream>
+#include <vector>
+
+#include "characters/CharacterManager.h"
+#include "characters/PlayerCharacter.h"
+#include "dungeon/LevelManager.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "foundation/CustomUtils.h"
+#include "foundation/TomeLocalizedBehaviour.h"
+#include "online/monetization/InAppPurchaseManager.h"
+#include "online/monetization/MultiAdManager.h"
+#include "online/services/CustomAnalyticsSender.h"
+#include "online/services/RemoteConfigManager.h"
+#include "player/PlayerController.h"
+#include "session/ApplicationManager.h"
+#include "session/GameManager.h"
+#include "session/GamePrefs.h"
+#include "types/CustomConstants.h"
+#include "types/CustomScene.h"
+#include "types/GamePrefKey.h"
+#include "ui/frontend/SettingsWindowFlow.h"
+#include "ui/screens/GuiManager.h"
+#include "ui/screens/LayoutHelpers.h"
+#include "ui/screens/hud/MoneyScripts.h"
+#include "ui/screens/ScreenSeams.h"
+#include "ui/screens/dialogs/UICompleteLevelDialog.h"
+#include "ui/screens/dialogs/UIEnemyPowerLevelDialog.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
+
+namespace game {
+
+namespace {
+
+bool InterstitialsForced() {
+  RemoteConfigManager* remote = RemoteConfigManager::InstanceIfSet();
+  return remote && remote->GetInterstitialForced();
+}
+
+// The settings pages of the gameplay scene, hidden ones included; none without them.
+SettingsWindowFlow* SettingsFlow() {
+  const std::vector<SettingsWindowFlow*> flows = engine::Runtime::Current().FindAll<SettingsWindowFlow>(true);
+  return flows.empty() ? nullptr : flows.front();
+}
+
+// Shortest text of the seconds: "0", "7.5", "15".
+std::string SecondsText(float seconds) {
+  std::ostringstream text;
+  text << seconds;
+  return text.str();
+}
+
+}  // namespace
+
+void UIIngameMenu::Awake() {
+  if (!restartLevelDialog)
+    if (engine::SceneObject* back = backToCityDialog.Get())
+      if (engine::Transform* parent = back->transform().parent())
+        for (int i = 0; i < parent->childCount(); ++i)
+          if (engine::Transform* child = parent->GetChild(i); child && child->sceneObject().GetName() == "RestartLevelDialog")
+            restartLevelDialog = &child->sceneObject();
+  if (!CustomConstants::ENABLE_ADS && !CustomConstants::ENABLE_INAPPS) Hide(storeButton);
+}
+
+void UIIngameMenu::EnableMenu() {
+  playerSaved = false;
+  DeactivateAllWindows();
+  Show(menu);
+  RefreshBoosterButton();
+}
+
+void UIIngameMenu::DeactivateAllWindows() {
+  for (const auto* window : {&menu, &settings, &controls, &actionMapping, &exitDialog, &mainMenuDialog, &entryCityDialog,
+                             &backToCityDialog, &restartLevelDialog, &enemyPowerLevelDialog, &sendBugReportDialog,
+                             &statisticsDialog})
+    Hide(*window);
+  if (SettingsWindowFlow* flow = SettingsFlow()) flow->ResetFlow();
+}
+
+bool UIIngameMenu::PrepareForMenuClose() {
+  SettingsWindowFlow* flow = SettingsFlow();
+  return !flow || flow->PrepareForMenuClose();
+}
+
+// With a settings flow the pages open through it, so that Back returns to this menu and the
+// control-settings session ends once.
+void UIIngameMenu::EnableSettingsDialog() {
+  DeactivateAllWindows();
+  if (SettingsWindowFlow* flow = SettingsFlow())
+    flow->OpenSettingsFromGameMenu();
+  else
+    Show(settings);
+}
+
+void UIIngameMenu::EnableControlsDialog() {
+  DeactivateAllWindows();
+  if (SettingsWindowFlow* flow = SettingsFlow()) {
+    flow->OpenSettingsFromGameMenu();
+    flow->OpenControls();
+  } else {
+    Show(controls);
+  }
+}
+
+void UIIngameMenu::EnableActionMappingDialog() {
+  DeactivateAllWindows();
+  if (SettingsWindowFlow* flow = SettingsFlow()) {
+    flow->OpenSettingsFromGameMenu();
+    flow->OpenActionMapping();
+  } else {
+    Show(actionMapping);
+  }
+}
+
+void UIIngameMenu::DisableSettingsDialogAndShowMenu() {
+  Hide(settings);
+  EnableMenu();
+}
+
+void UIIngameMenu::DisableActionMappingndShowMenu() {
+  Hide(actionMapping);
+  EnableMenu();
+}
+
+void UIIngameMenu::DisableBoosterDialog() {
+  Hide(boosterDialog);
+  RefreshBoosterButton();
+}
+
+// ---- Restart ----
+
+bool UIIngameMenu::CanRestartLevel() {
+  if (restartLevelRequested) return false;
+  if (!GameManager::IsInstanceSet() || !CharacterManager::IsInstanceSet() || !LevelManager::IsInstanceSet()) return false;
+  if (LevelManager::InCity()) return false;
+  if (GameManager::Instance().completeLevelCalled) return false;
+  if (engine::Runtime::Current().GetActiveScene().name() != CustomScene::GAME_MAIN) return false;
+  const PlayerCharacter* hero = CharacterManager::GetPlayerCharacter();
+  if (!hero || !hero->isAlive || hero->deathStarted) return false;
+  const PlayerController* controller = hero->Controller();
+  if (hero->teleportInProgress || hero->teleportRequested || (controller && controller->ladderTeleportTransitionActive))
+    return false;
+  if (hero->inCombat) {
+    if (GuiManager* gui = GuiManager::InstanceIfSet())
+      gui->ShowImportantMessage("main__info_panel__no_combat", GuiManager::Duration::NORMAL, GuiManager::Priority::HIGH);
+    return false;
+  }
+  return true;
+}
+
+void UIIngameMenu::EnableRestartLevelDialog() {
+  if (CanRestartLevel() && restartLevelDialog) Show(restartLevelDialog);
+}
+
+void UIIngameMenu::ConfirmRestartLevel() {
+  if (!CanRestartLevel()) return;
+  restartLevelRequested = true;
+  CustomAnalyticsSender::SendLevelAbandon("restart", false);
+  GameManager::UnpauseGame();
+  GameManager::Instance().Restart();
+}
+
+// ---- Leaving ----
+
+void UIIngameMenu::LoadMainMenu() {
+  CustomAnalyticsSender::SendLevelAbandon("main_menu", true);
+  if (GameManager* game = GameManager::InstanceIfSet()) game->LoadMainMenu(false);
+}
+
+void UIIngameMenu::BackToCity() {
+  CustomAnalyticsSender::SendLevelAbandon("city", true);
+  if (!InterstitialsForced())
+    if (MultiAdManager* ads = MultiAdManager::InstanceIfSet()) ads->SetIntestitialAdLoaidingAllowed(false);
+  if (GameManager* game = GameManager::InstanceIfSet()) game->ReturnToCity();
+}
+
+void UIIngameMenu::NextLevel() {
+  if (GameManager* game = GameManager::InstanceIfSet()) game->CompleteLevel();
+}
+
+void UIIngameMenu::EnableExitDialog() {
+  Show(exitDialog);
+  if (playerSaved) return;
+  RemoteConfigManager* remote = RemoteConfigManager::InstanceIfSet();
+  const bool toCloud = remote && remote->GetSaveToCloudOnExitEnabled();
+  if (GameManager* game = GameManager::InstanceIfSet()) game->SavePlayerToSaveGame(toCloud, false, SaveReason::EXIT_GAME);
+  playerSaved = true;
+}
+
+void UIIngameMenu::ExitGame() {
+  ApplicationManager::State().isExitCloudSaveAlreadyDone = true;
+  CustomUtils::LogImportantProgramPhase("Exit game from ingame menu");
+  StartRoutine(ExitAfterCloudSave());
+}
+
+engine::Routine UIIngameMenu::ExitAfterCloudSave() {
+  // Real time: the game is paused under the menu.
+  const auto uploading = [] {
+    const ScreenCloud& cloud = *ScreenSeams::Get().cloud;
+    return cloud.Exists() && cloud.SavingInProgress();
+  };
+  if (uploading()) Show(savingToCloudDialog);
+  float budget = kExitUploadWaitSeconds;
+  while (uploading()) {
+    budget -= kExitUploadPollSeconds;
+    co_await engine::WaitForSecondsRealtime(kExitUploadPollSeconds);
+    if (budget <= 0.0f) break;
+  }
+  Hide(savingToCloudDialog);
+  Show(exitInProgressDialog);
+  CustomUtils::LogImportantProgramPhase("Exit game after cloudSaveFinished waitTimeDone: " +
+                                        SecondsText(kExitUploadWaitSeconds - budget) + " seconds.");
+  exitAndLoadMainMenuRequested = true;
+  CustomUtils::QuitProgram();
+}
+
+void UIIngameMenu::OnApplicationPause(bool paused) {
+  if (paused || !exitAndLoadMainMenuRequested) return;
+  exitAndLoadMainMenuRequested = false;
+  CustomUtils::LogImportantProgramPhase("Exit game from ingame menu - application was unpaused, go to main menu");
+  if (GameManager* game = GameManager::InstanceIfSet()) game->LoadMainMenu(true);
+}
+
+// ---- Booster button ----
+
+void UIIngameMenu::RefreshBoosterButton() {
+  InAppPurchaseManager* store = InAppPurchaseManager::InstanceIfSet();
+  const bool owned = store && store->IsOwnedProduct("No Ads", GamePrefKey::PRODUCT_OWNED_CACHE_NO_ADS);
+  const bool forced = InterstitialsForced();
+  const MultiAdManager* ads = MultiAdManager::InstanceIfSet();
+  const bool seenAd = ads && ads->seenAnyAdLastFloor;
+  const bool activated = forced ? seenAd : GamePrefs::LoadBool(GamePrefKey::BOOSTER_ACTIVATED);
+  if (store) store->boosterRefreshCacheRequired = true;
+  const bool offered = forced ? seenAd
+                              : (GamePrefs::LoadBool(GamePrefKey::BOOSTER_DIALOG_OFFERED) ||
+                                 GamePrefs::LoadBool(GamePrefKey::BOOSTER_ACTIVATED));
+  if (!owned && !offered) {
+    Hide(boosterButton);
+    return;
+  }
+  Show(boosterButton);
+  std::string mark = "X";
+  if (owned || activated) mark = CustomUtils::IsBoosterActive() ? UnicodeCheckmark : std::string(UnicodeCheckmark) + "?";
+  if (TomeLocalizedTextArgs* label = boosterButtonText.Get()) label->SetArg(mark, 0);
+}
+
+void AddPauseMenuPages(UIIngameMenu& menu, UISwitchMenu& tabs) {
+  engine::SceneObject& root = menu.sceneObject();
+  const engine::Ref<UIIngameMenu> self(&menu);
+  const engine::Ref<UISwitchMenu> hub(&tabs);
+  using Action = void (UIIngameMenu::*)();
+  const auto button = [&self](engine::SceneObject& parent, const char* name, Action action) -> engine::SceneObject& {
+    engine::SceneObject& o = layout::Child(parent, name);
+    o.AddComponent<engine::ui::Button>().onClick.Add([self, action] {
+      if (UIIngameMenu* m = self.Get()) (m->*action)();
+    });
+    return o;
+  };
+  const auto window = [&root](const char* name) -> engine::SceneObject& {
+    engine::SceneObject& o = layout::Child(root, name);
+    o.SetActive(false);
+    return o;
+  };
+  // The main page: back to play, the pages and the leaving choices.
+  engine::SceneObject& page = layout::Child(root, "Menu");
+  menu.menu = &page;
+  layout::ChildWith<engine::ui::Button>(page, "ResumeButton").onClick.Add([hub] {
+    if (UISwitchMenu* t = hub.Get()) t->HideIngameMenu();
+  });
+  button(page, "SettingsButton", &UIIngameMenu::EnableSettingsDialog);
+  button(page, "ControlsButton", &UIIngameMenu::EnableControlsDialog);
+  button(page, "ActionMappingButton", &UIIngameMenu::EnableActionMappingDialog);
+  button(page, "BackToCityButton", &UIIngameMenu::EnableBackToCityDialog);
+  button(page, "RestartLevelButton", &UIIngameMenu::EnableRestartLevelDialog);
+  button(page, "MainMenuButton", &UIIngameMenu::EnableMainMenuDialog);
+  menu.exitButton = &button(page, "ExitButton", &UIIngameMenu::EnableExitDialog);
+  menu.boosterButton = &button(page, "BoosterButton", &UIIngameMenu::EnableBoosterDialog);
+  engine::SceneObject& boosterText = layout::Child(*menu.boosterButton, "BoosterText");
+  boosterText.AddComponent<engine::ui::Text>();
+  menu.boosterButtonText = &boosterText.AddComponent<TomeLocalizedTextArgs>();
+  menu.enemyPowerLevelDialog = &AddEnemyPowerLevelDialog(root).sceneObject();
+  button(page, "EnemyPowerLevelButton", &UIIngameMenu::EnableEnemyPowerLevelDialog);
+  menu.storeButton = &layout::Child(page, "StoreButton");
+  menu.storeButton->AddComponent<engine::ui::Button>().onClick.Add([hub] {
+    if (UISwitchMenu* t = hub.Get()) t->ShowInAppTab();
+  });
+  AddSavedMoney(page);
+  // The statistics and the bug report open over the page and close back to it.
+  UIStatisticsDialog& statistics = AddStatisticsDialog(root, false);
+  menu.statisticsDialog = &statistics.sceneObject();
+  const engine::Ref<UIStatisticsDialog> statisticsRef(&statistics);
+  layout::ChildWith<engine::ui::Button>(page, "StatisticsButton").onClick.Add([statisticsRef] {
+    if (UIStatisticsDialog* d = statisticsRef.Get()) d->Show();
+  });
+  engine::SceneObject& bugReport = window("SendBugReportDialog");
+  menu.sendBugReportDialog = &bugReport;
+  const engine::Ref<engine::SceneObject> bugReportRef(&bugReport);
+  layout::ChildWith<engine::ui::Button>(page, "BugReportButton").onClick.Add([bugReportRef] {
+    if (engine::SceneObject* d = bugReportRef.Get()) d->SetActive(true);
+  });
+  layout::ChildWith<engine::ui::Button>(bugReport, "CloseButton").onClick.Add([bugReportRef] {
+    if (engine::SceneObject* d = bugReportRef.Get()) d->SetActive(false);
+  });
+  // Each confirmation: its confirm and its cancel.
+  struct Confirmation {
+    engine::Ref<engine::SceneObject> UIIngameMenu::*field;
+    const char* name;
+    Action confirm, cancel;
+  };
+  const Confirmation confirmations[] = {
+      {&UIIngameMenu::exitDialog, "ExitDialog", &UIIngameMenu::ExitGame, &UIIngameMenu::DisableExitDialog},
+      {&UIIngameMenu::mainMenuDialog, "MainMenuDialog", &UIIngameMenu::LoadMainMenu, &UIIngameMenu::DisableMainMenuDialog},
+      {&UIIngameMenu::backToCityDialog, "BackToCityDialog", &UIIngameMenu::BackToCity,
+       &UIIngameMenu::DisableBackToCityDialog},
+      {&UIIngameMenu::restartLevelDialog, "RestartLevelDialog", &UIIngameMenu::ConfirmRestartLevel,
+       &UIIngameMenu::DisableRestartLevelDialog},
+      {&UIIngameMenu::boosterDialog, "BoosterDialog", &UIIngameMenu::DisableBoosterDialog,
+       &UIIngameMenu::DisableBoosterDialog}};
+  for (const Confirmation& c : confirmations) {
+    engine::SceneObject& dialog = window(c.name);
+    menu.*c.field = &dialog;
+    button(dialog, "ConfirmButton", c.confirm);
+    button(dialog, "CancelButton", c.cancel);
+  }
+  // The notices of the exit: while an upload runs, then while the game closes.
+  menu.savingToCloudDialog = &window("SavingToCloudDialog");
+  menu.exitInProgressDialog = &window("ExitInProgressDialog");
+  // The settings pages are the front end's windows; without them here the menu shows these.
+  menu.settings = &window("Settings");
+  menu.controls = &window("Controls");
+  menu.actionMapping = &window("ActionMapping");
+  button(*menu.settings, "BackButton", &UIIngameMenu::DisableSettingsDialogAndShowMenu);
+  button(*menu.controls, "BackButton", &UIIngameMenu::DisableSettingsDialogAndShowMenu);
+  button(*menu.actionMapping, "BackButton", &UIIngameMenu::DisableActionMappingndShowMenu);
+}
+
+}  // namespace game

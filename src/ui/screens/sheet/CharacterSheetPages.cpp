@@ -1,0 +1,377 @@
+#include "ui/screens/sheet/CharacterSheetPages.h"
+
+#include <memory>
+
+#include "combat/PlayerSkills.h"
+#include "engine/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "foundation/TomeLocalizedBehaviour.h"
+#include "online/monetization/RewardedAdDialogs.h"
+#include "ui/framework/UINavigationWidgets.h"
+#include "ui/screens/LayoutHelpers.h"
+#include "ui/screens/sheet/UIInfoPanel.h"
+#include "ui/screens/sheet/UISkillsMeleeButton.h"
+#include "ui/screens/inventory/UIBuyDialogs.h"
+#include "ui/screens/inventory/UIItemDescription.h"
+#include "ui/screens/inventory/UIShopList.h"
+#include "ui/screens/sheet/UISkillsPanel.h"
+#include "ui/screens/sheet/UIStatsPanel.h"
+
+namespace game {
+
+namespace {
+
+using layout::Child;
+using layout::ChildWith;
+
+// The scene's binding of a button to a member of the component it serves.
+template <class T>
+void Bind(engine::ui::Button& button, T& target, void (T::*action)()) {
+  button.onClick.Add([self = engine::Ref<T>(&target), action] {
+    if (T* t = self.Get()) (t->*action)();
+  });
+}
+
+engine::SceneObject& Inactive(engine::SceneObject& parent, const char* name) {
+  engine::SceneObject& object = Child(parent, name);
+  object.SetActive(false);
+  return object;
+}
+
+// The dialog that tells the gems are short and leads to the gem shop.
+UINotEnoughGemsDialog& AddNotEnoughGemsDialog(engine::SceneObject& page) {
+  UINotEnoughGemsDialog& noGems = Inactive(page, "NotEnoughGemsDialog").AddComponent<UINotEnoughGemsDialog>();
+  Bind<UINotEnoughGemsDialog>(ChildWith<UINavigationButton>(noGems.sceneObject(), "GetMoreGemsButton"), noGems,
+                              &UINotEnoughGemsDialog::GetMoreGems);
+  Bind<UIDialogBase>(ChildWith<UINavigationButton>(noGems.sceneObject(), "CloseButton"), noGems, &UIDialogBase::Hide);
+  return noGems;
+}
+
+// A price confirmation whose buy button confirms to its owner.
+template <class Owner>
+UIBuyDescriptionDialog& AddPriceDialog(engine::SceneObject& page, const char* name, Owner& owner,
+                                       void (Owner::*confirm)()) {
+  UIBuyDescriptionDialog& dialog = Inactive(page, name).AddComponent<UIBuyDescriptionDialog>();
+  dialog.price = &ChildWith<engine::ui::Text>(dialog.sceneObject(), "Price");
+  Bind<Owner>(ChildWith<UINavigationButton>(dialog.sceneObject(), "BuyButton"), owner, confirm);
+  Bind<UIDialogBase>(ChildWith<UINavigationButton>(dialog.sceneObject(), "CloseButton"), dialog, &UIDialogBase::Hide);
+  return dialog;
+}
+
+// The gem price of a reset offers the gold-or-ad dialog instead: its button closes the price and
+// opens that dialog.
+void LeadToGoldOrAd(UIBuyDescriptionDialog& price, engine::SceneObject& goldOrAd) {
+  ChildWith<UINavigationButton>(price.sceneObject(), "GoldOrAdButton")
+      .onClick.Add([price = engine::Ref<UIBuyDescriptionDialog>(&price), goldOrAd = engine::Ref<engine::SceneObject>(&goldOrAd)] {
+        if (UIBuyDescriptionDialog* p = price.Get()) p->Hide();
+        if (engine::SceneObject* o = goldOrAd.Get()) o->SetActive(true);
+      });
+}
+
+// The texts and the cancel button of an ad connection.
+void AddConnectionTexts(AdConnectionDialogBase& connection) {
+  engine::SceneObject& object = connection.sceneObject();
+  connection.connectionText = &ChildWith<engine::ui::Text>(object, "ConnectionText");
+  connection.dotsText = &ChildWith<engine::ui::Text>(object, "DotsText");
+  connection.failureText = &ChildWith<engine::ui::Text>(object, "FailureText");
+  connection.successText = &Inactive(object, "SuccessText");
+  engine::SceneObject& cancel = Inactive(object, "CancelButton");
+  UINavigationButton& button = cancel.AddComponent<UINavigationButton>();
+  connection.cancelButton = &button;
+  Bind<AdConnectionDialogBase>(button, connection, &AdConnectionDialogBase::HideAdConnectionDialog);
+}
+
+void AddRowTemplate(UIShopList& list, engine::SceneObject& page) {
+  engine::SceneObject& row = Inactive(page, "ShopRow");
+  row.AddComponent<UIItemShopSlot>();
+  row.AddComponent<UISelectableShopSlot>();
+  for (const char* image : {"Icon", "IconBorder", "Element", "SelectionBorder"})
+    ChildWith<engine::ui::Image>(row, image);
+  for (const char* text : {"Name", "Price"}) ChildWith<engine::ui::Text>(row, text);
+  for (const char* icon : {"MoneyIcon", "GemIcon"}) Child(row, icon);
+  list.rowTemplate = &row;
+  list.shopListRoot = &Child(page, "ShopListRoot").transform();
+}
+
+void AddBuyDialogs(UIShopList& list, engine::SceneObject& page) {
+  UIBuyDialog& full = Inactive(page, "BuyDialog").AddComponent<UIBuyDialog>();
+  full.itemDescription = list.itemDescription;
+  full.price = &ChildWith<engine::ui::Text>(full.sceneObject(), "Price");
+  full.gemIcon = &Child(full.sceneObject(), "GemIcon");
+  full.moneyIcon = &Child(full.sceneObject(), "MoneyIcon");
+  Bind<UIShopList>(ChildWith<UINavigationButton>(full.sceneObject(), "BuyButton"), list, &UIShopList::BuySelectedItem);
+  Bind<UIDialogBase>(ChildWith<UINavigationButton>(full.sceneObject(), "CloseButton"), full, &UIDialogBase::Hide);
+  list.buyDialog = &full;
+
+  UIBuyDiscountDialog& discount = Inactive(page, "BuyDiscountDialog").AddComponent<UIBuyDiscountDialog>();
+  discount.itemDescription = list.itemDescription;
+  engine::ui::Slider& slider = ChildWith<engine::ui::Slider>(discount.sceneObject(), "DiscountSlider");
+  slider.wholeNumbers = true;
+  slider.maxValue = 0.0f;
+  discount.discountSlider = &slider;
+  discount.discountPercentageText = &ChildWith<engine::ui::Text>(discount.sceneObject(), "Discount");
+  discount.moneyPanel = &Child(discount.sceneObject(), "MoneyPanel");
+  discount.moneyPriceText = &ChildWith<engine::ui::Text>(*discount.moneyPanel, "Price");
+  discount.gemPanel = &Child(discount.sceneObject(), "GemPanel");
+  discount.gemPriceText = &ChildWith<engine::ui::Text>(*discount.gemPanel, "Price");
+  UINavigationButton& buy = ChildWith<UINavigationButton>(discount.sceneObject(), "BuyButton");
+  discount.buyButton = &buy;
+  Bind<UIShopList>(buy, list, &UIShopList::BuySelectedItem);
+  Bind<UIDialogBase>(ChildWith<UINavigationButton>(discount.sceneObject(), "CloseButton"), discount, &UIDialogBase::Hide);
+  list.buyDiscountDialog = &discount;
+
+  UINotEnoughGoldDialog& noGold = Inactive(page, "NotEnoughGoldDialog").AddComponent<UINotEnoughGoldDialog>();
+  UINavigationButton& more = ChildWith<UINavigationButton>(noGold.sceneObject(), "GetMoreGoldButton");
+  noGold.getMoreGoldButton = &more;
+  Bind<UINotEnoughGoldDialog>(more, noGold, &UINotEnoughGoldDialog::GetMoreGold);
+  Bind<UIDialogBase>(ChildWith<UINavigationButton>(noGold.sceneObject(), "CloseButton"), noGold, &UIDialogBase::Hide);
+  list.notEnoughGoldDialog = &noGold;
+
+  list.notEnoughGemsDialog = &AddNotEnoughGemsDialog(page);
+  list.refreshListDialog = &AddPriceDialog(page, "RefreshListDialog", list, &UIShopList::DialogRefreshListBuy);
+}
+
+}  // namespace
+
+UIShopList& AddShopList(engine::SceneObject& page) {
+  UIShopList& list = page.AddComponent<UIShopList>();
+  AddRowTemplate(list, page);
+  list.itemDescription = &ChildWith<UIItemDescription>(page, "Description");
+  UINavigationButton& buy = ChildWith<UINavigationButton>(page, "BuyButton");
+  list.buyButton = &buy;
+  list.buyButtonText = &ChildWith<engine::ui::Text>(buy.sceneObject(), "Price");
+  list.gemIcon = &Child(buy.sceneObject(), "GemIcon");
+  list.moneyIcon = &Child(buy.sceneObject(), "MoneyIcon");
+  Bind<UIShopList>(buy, list, &UIShopList::ShowBuyDialog);
+  Bind<UIShopList>(ChildWith<UINavigationButton>(page, "RefreshButton"), list, &UIShopList::DialogRefreshListShow);
+  Bind<UIShopList>(ChildWith<UINavigationButton>(page, "PriceToggle"), list, &UIShopList::ToggleMoneyGemPrices);
+  AddBuyDialogs(list, page);
+  return list;
+}
+
+namespace {
+
+// The stat reset's dialogs: the gem price, the not-enough-gems dialog, the notice of items taken
+// off, and the offer of the same reset for gold or a rewarded ad with its ad connection.
+void AddStatResetDialogs(UIStatsPanel& panel, engine::SceneObject& page) {
+  UIBuyDescriptionDialog& price = AddPriceDialog(page, "BuyResetDialog", panel, &UIStatsPanel::DialogBuyReset);
+  panel.buyResetDialog = &price;
+  panel.notEnoughGemsDialog = &AddNotEnoughGemsDialog(page);
+  panel.unusableItemsDialog = &Inactive(page, "UnusableItemsDialog");
+  const auto parent = std::make_shared<RewardedAdParentOf<UIStatsPanel>>(panel);
+  UIRewardedAdDialog& offer = Inactive(page, "ResetStatsOfferDialog").AddComponent<UIRewardedAdDialog>();
+  offer.parent = parent;
+  offer.moneyText = &ChildWith<engine::ui::Text>(offer.sceneObject(), "Money");
+  offer.rewardedAdText = &ChildWith<engine::ui::Text>(offer.sceneObject(), "RewardedAdText");
+  UINavigationButton& pay = ChildWith<UINavigationButton>(offer.sceneObject(), "BuyButton");
+  offer.buyButton = &pay;
+  offer.buyButtonText = &ChildWith<engine::ui::Text>(pay.sceneObject(), "Price");
+  Bind<UIRewardedAdDialog>(pay, offer, &UIRewardedAdDialog::ReloadForMoney);
+  UINavigationButton& watch = ChildWith<UINavigationButton>(offer.sceneObject(), "WatchAdButton");
+  offer.watchAddButton = &watch;
+  Bind<UIRewardedAdDialog>(watch, offer, &UIRewardedAdDialog::ReloadWatchAd);
+  Bind<UIRewardedAdDialog>(ChildWith<UINavigationButton>(offer.sceneObject(), "CloseButton"), offer,
+                           &UIRewardedAdDialog::HideRewardedAdDialog);
+  UIAdConnectionDialog& connection = Inactive(page, "ResetStatsAdConnection").AddComponent<UIAdConnectionDialog>();
+  connection.parent = parent;
+  connection.rewardedAdDialog = &offer;
+  offer.adConnectionDialog = &connection;
+  AddConnectionTexts(connection);
+  LeadToGoldOrAd(price, offer.sceneObject());
+}
+
+}  // namespace
+
+UIStatsPanel& AddStatsPanel(engine::SceneObject& page) {
+  UIStatsPanel& panel = page.AddComponent<UIStatsPanel>();
+  panel.pointsToSpent = &ChildWith<engine::ui::Text>(page, "PointsToSpend");
+  struct Row {
+    const char* name;
+    engine::Ref<engine::ui::Text> UIStatsPanel::*value;
+    engine::Ref<engine::ui::Button> UIStatsPanel::*add;
+    void (UIStatsPanel::*increase)();
+  };
+  const Row rows[] = {
+      {"Strength", &UIStatsPanel::strengthValue, &UIStatsPanel::strengthAddButton, &UIStatsPanel::IncreaseStrength},
+      {"Dexterity", &UIStatsPanel::dexterityValue, &UIStatsPanel::dexterityAddButton, &UIStatsPanel::IncreaseDexterity},
+      {"Vitality", &UIStatsPanel::vitalityValue, &UIStatsPanel::vitalityAddButton, &UIStatsPanel::IncreaseVitality},
+      {"Intelligence", &UIStatsPanel::intelligenceValue, &UIStatsPanel::intelligenceAddButton,
+       &UIStatsPanel::IncreaseIntelligence}};
+  for (const Row& row : rows) {
+    engine::SceneObject& line = Child(page, row.name);
+    panel.*row.value = &ChildWith<engine::ui::Text>(line, "Value");
+    engine::SceneObject& addObject = Child(line, "AddButton");
+    addObject.AddComponent<engine::ui::Image>();  // the start level pulses it
+    UINavigationButton& add = addObject.AddComponent<UINavigationButton>();
+    panel.*row.add = &add;
+    Bind<UIStatsPanel>(add, panel, row.increase);
+  }
+  engine::SceneObject& reset = Inactive(page, "ResetStatsButton");
+  UINavigationButton& resetButton = reset.AddComponent<UINavigationButton>();
+  panel.resetStatsButton = &resetButton;
+  Bind<UIStatsPanel>(resetButton, panel, &UIStatsPanel::DialogResetShow);
+  AddStatResetDialogs(panel, page);
+  AddInfoPanel(page);
+  return panel;
+}
+
+namespace {
+
+using TreeSkill = engine::Ref<CustomSkill> PlayerSkills::*;
+using TreeIcon = engine::Ref<engine::SceneObject> UISkillsPanel::*;
+
+// Block B, column C of the tree: the skill and the panel's icon of it, in the tree's order.
+struct TreePlace {
+  const char* name;
+  TreeSkill skill;
+  TreeIcon icon;
+};
+constexpr TreePlace kTree[] = {
+    {"Icon1_1", &PlayerSkills::skill1_1, &UISkillsPanel::icon1_1}, {"Icon1_2", &PlayerSkills::skill1_2, &UISkillsPanel::icon1_2},
+    {"Icon1_3", &PlayerSkills::skill1_3, &UISkillsPanel::icon1_3}, {"Icon1_4", &PlayerSkills::skill1_4, &UISkillsPanel::icon1_4},
+    {"Icon2_1", &PlayerSkills::skill2_1, &UISkillsPanel::icon2_1}, {"Icon2_2", &PlayerSkills::skill2_2, &UISkillsPanel::icon2_2},
+    {"Icon2_3", &PlayerSkills::skill2_3, &UISkillsPanel::icon2_3}, {"Icon2_4", &PlayerSkills::skill2_4, &UISkillsPanel::icon2_4},
+    {"Icon3_1", &PlayerSkills::skill3_1, &UISkillsPanel::icon3_1}, {"Icon3_2", &PlayerSkills::skill3_2, &UISkillsPanel::icon3_2},
+    {"Icon3_3", &PlayerSkills::skill3_3, &UISkillsPanel::icon3_3}, {"Icon3_4", &PlayerSkills::skill3_4, &UISkillsPanel::icon3_4},
+    {"Icon4_1", &PlayerSkills::skill4_1, &UISkillsPanel::icon4_1}, {"Icon4_2", &PlayerSkills::skill4_2, &UISkillsPanel::icon4_2},
+    {"Icon4_3", &PlayerSkills::skill4_3, &UISkillsPanel::icon4_3}, {"Icon4_4", &PlayerSkills::skill4_4, &UISkillsPanel::icon4_4}};
+
+void AddTreeIcons(UISkillsPanel& panel, engine::SceneObject& page) {
+  engine::SceneObject& tree = Child(page, "Tree");
+  for (const TreePlace& place : kTree) {
+    engine::SceneObject& icon = Child(tree, place.name);
+    icon.AddComponent<engine::ui::Image>();
+    UINavigationButton& button = icon.AddComponent<UINavigationButton>();
+    ChildWith<engine::ui::Text>(icon, "Rank");
+    for (const char* border : {"SelectionBorder", "ActiveBorder", "PassiveBorder", "SelectedBorder", "NavigationBorder"})
+      ChildWith<engine::ui::Image>(icon, border);
+    panel.*place.icon = &icon;
+    // A click shows the skill at the icon's place of the hero's tree.
+    button.onClick.Add([self = engine::Ref<UISkillsPanel>(&panel), skill = place.skill,
+                        iconRef = engine::Ref<engine::SceneObject>(&icon)] {
+      UISkillsPanel* p = self.Get();
+      PlayerSkills* skills = p ? p->skills.Get() : nullptr;
+      if (!skills) return;
+      p->ShowSkillInfo((skills->*skill).Get());
+      p->lastSelectedSkillIcon = iconRef;
+    });
+  }
+}
+
+void AddSelectedSkill(UISkillsPanel& panel, engine::SceneObject& page) {
+  engine::SceneObject& info = Inactive(page, "SelectedSkill");
+  panel.selectedSkillPanel = &info;
+  panel.selectedSkillIcon = &ChildWith<engine::ui::Image>(info, "Icon");
+  const std::pair<engine::Ref<engine::ui::Text> UISkillsPanel::*, const char*> texts[] = {
+      {&UISkillsPanel::selectedSkillName, "Name"},
+      {&UISkillsPanel::selectedSkillDescription, "Description"},
+      {&UISkillsPanel::selectedSkillRank, "Rank"},
+      {&UISkillsPanel::selectedSkillRankDescription, "RankDescription"},
+      {&UISkillsPanel::selectedSkillRequiredLevel, "RequiredLevel"},
+      {&UISkillsPanel::selectedSkillRequiredSkill, "RequiredSkill"},
+      {&UISkillsPanel::selectedSkillCooldownText, "Cooldown"},
+      {&UISkillsPanel::selectedSkillEnergyRequiredText, "Energy"},
+      {&UISkillsPanel::selectedSkillStatus, "Status"}};
+  for (const auto& [field, name] : texts) panel.*field = &ChildWith<engine::ui::Text>(info, name);
+  // The rank texts scroll inside their own rectangle.
+  engine::SceneObject& ranks = Child(info, "RankScroll");
+  panel.rankScrollRect = &ranks.AddComponent<engine::ui::RectTransform>();
+  engine::Transform& rankTexts = panel.selectedSkillRankDescription->transform();
+  rankTexts.SetParent(&ranks.transform(), false);
+  panel.rankScrollTransform = &rankTexts;
+  UINavigationButton& plus = ChildWith<UINavigationButton>(info, "PlusButton");
+  panel.selectedSkillPlusButton = &plus;
+  Bind<UISkillsPanel>(plus, panel, &UISkillsPanel::AddSkillPoint);
+  UINavigationButton& select = ChildWith<UINavigationButton>(info, "SelectButton");
+  panel.selectedSkillSelectButton = &select;
+  Bind<UISkillsPanel>(select, panel, &UISkillsPanel::ShowSlotSelection);
+}
+
+void AddSkillSlots(UISkillsPanel& panel, engine::SceneObject& page) {
+  // The points' line is hidden with its box's parent while a slot is chosen.
+  engine::SceneObject& points = Child(Child(page, "PointsPanel"), "PointsBox");
+  panel.pointsToSpent = &ChildWith<engine::ui::Text>(points, "Points");
+  panel.hintText = &ChildWith<engine::ui::Text>(page, "Hint");
+  engine::SceneObject& choice = Inactive(page, "SlotSelection");
+  panel.slotSelectionPanel = &choice;
+  Bind<UISkillsPanel>(ChildWith<UINavigationButton>(choice, "CloseButton"), panel, &UISkillsPanel::HideSlotSelection);
+  engine::Ref<UISkillsButton> UISkillsPanel::*slots[] = {&UISkillsPanel::skillSlot1, &UISkillsPanel::skillSlot2,
+                                                         &UISkillsPanel::skillSlot3, &UISkillsPanel::skillSlot4,
+                                                         &UISkillsPanel::skillSlot5};
+  engine::SceneObject& row = Child(page, "SkillSlots");
+  for (int s = 1; s <= 5; ++s) {
+    UISkillsButton& slot = ChildWith<UISkillsButton>(row, "SkillSlot" + std::to_string(s));
+    slot.slot = s;
+    slot.skillsPanel = &panel;
+    engine::SceneObject& widget = Child(slot.sceneObject(), "Button");
+    widget.AddComponent<engine::ui::Image>();
+    UINavigationButton& button = widget.AddComponent<UINavigationButton>();
+    slot.button = &button;
+    Bind<UISkillsButton>(button, slot, &UISkillsButton::SelectSlot);
+    slot.selectionBorder = &Inactive(slot.sceneObject(), "SelectionBorder");
+    slot.blinkingBorder = &Inactive(slot.sceneObject(), "BlinkingBorder");
+    engine::SceneObject& remove = Inactive(slot.sceneObject(), "DeleteButton");
+    Bind<UISkillsButton>(remove.AddComponent<UINavigationButton>(), slot, &UISkillsButton::UnsetSkill);
+    slot.deleteButton = &remove;
+    panel.*slots[s - 1] = &slot;
+  }
+}
+
+// The skill reset's dialogs: the gem price, the not-enough-gems dialog, and the reset for gold
+// beside the rewarded ad, whose button starts the skill reset's ad connection.
+void AddSkillResetDialogs(UISkillsPanel& panel, engine::SceneObject& page) {
+  UIBuyDescriptionDialog& price = AddPriceDialog(page, "BuyResetDialog", panel, &UISkillsPanel::DialogBuyReset);
+  panel.buyResetDialog = &price;
+  panel.notEnoughGemsDialog = &AddNotEnoughGemsDialog(page);
+  engine::SceneObject& object = Inactive(page, "ResetSkillsDialog");
+  UIResetSkillsDialog& gold = object.AddComponent<UIResetSkillsDialog>();
+  gold.parent = &panel;
+  panel.resetSkillsDialog = &object;
+  gold.moneyText = &ChildWith<engine::ui::Text>(object, "Money");
+  UINavigationButton& pay = ChildWith<UINavigationButton>(object, "BuyButton");
+  gold.buyButton = &pay;
+  engine::SceneObject& label = Child(pay.sceneObject(), "Price");
+  label.AddComponent<engine::ui::Text>();
+  label.AddComponent<TomeLocalizedTextArgs>().FallbackText = "{0}";
+  gold.buyButtonText = &label;
+  const engine::Ref<UIResetSkillsDialog> goldRef(&gold);
+  pay.onClick.Add([goldRef] {
+    if (UIResetSkillsDialog* d = goldRef.Get()) d->ReloadForMoney();
+  });
+  ChildWith<UINavigationButton>(object, "CloseButton").onClick.Add([goldRef] {
+    if (UIResetSkillsDialog* d = goldRef.Get()) d->sceneObject().SetActive(false);
+  });
+  UIAdConnectionSkills& connection = Inactive(page, "ResetSkillsAdConnection").AddComponent<UIAdConnectionSkills>();
+  connection.parent = &panel;
+  connection.dialog = &gold;
+  AddConnectionTexts(connection);
+  UINavigationButton& watch = ChildWith<UINavigationButton>(object, "WatchAdButton");
+  gold.watchAddButton = &watch;
+  watch.onClick.Add([connectionRef = engine::Ref<UIAdConnectionSkills>(&connection)] {
+    UIAdConnectionSkills* c = connectionRef.Get();
+    if (!c) return;
+    c->sceneObject().SetActive(true);
+    c->ShowDialog();
+  });
+  LeadToGoldOrAd(price, object);
+}
+
+}  // namespace
+
+UISkillsPanel& AddSkillsPanel(engine::SceneObject& page) {
+  UISkillsPanel& panel = page.AddComponent<UISkillsPanel>();
+  AddTreeIcons(panel, page);
+  AddSelectedSkill(panel, page);
+  AddSkillSlots(panel, page);
+  AddSkillsMeleeButton(page);
+  UINavigationButton& reset = Inactive(page, "ResetSkillsButton").AddComponent<UINavigationButton>();
+  panel.resetSkillsButton = &reset;
+  Bind<UISkillsPanel>(reset, panel, &UISkillsPanel::DialogResetShow);
+  AddSkillResetDialogs(panel, page);
+  return panel;
+}
+
+}  // namespace game
