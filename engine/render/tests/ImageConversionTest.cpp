@@ -67,7 +67,9 @@ TEST(ImageConversion, ASmallerBoundRefusesLargerPicturesFromTheirHeader) {
     SCOPED_TRACE(c.name);
     std::string reason;
     EXPECT_EQ(static_cast<bool>(ImageConversion::LoadImage("x", c.bytes, 64, &reason)), c.decoded);
-    if (!c.decoded) EXPECT_EQ(reason, "image too large");
+    if (!c.decoded) {
+      EXPECT_EQ(reason, "image too large");
+    }
     // The decoder's own bound takes them all.
     EXPECT_TRUE(ImageConversion::LoadImage("x", c.bytes));
   }

@@ -100,7 +100,9 @@ TEST(HttpClient, CredentialsGoOnlyToTheRequestedHost) {
     ASSERT_EQ(away.size() - elsewhereBefore, c.elsewhereRequests);
     // The first request carries them, and so does a redirect on the same host.
     EXPECT_EQ(atHome[homeBefore].headers.count("apikey"), 1u);
-    if (c.elsewhereRequests == 0) EXPECT_EQ(atHome.back().headers.count("apikey"), 1u);
+    if (c.elsewhereRequests == 0) {
+      EXPECT_EQ(atHome.back().headers.count("apikey"), 1u);
+    }
     for (std::size_t i = elsewhereBefore; i < away.size(); ++i) {
       EXPECT_EQ(away[i].headers.count("apikey"), 0u);
       EXPECT_EQ(away[i].headers.count("authorization"), 0u);

@@ -41,7 +41,9 @@ TEST(RuntimePermissions, AnswersComeFromTheScriptThenTheStandingAnswer) {
     SCOPED_TRACE(c.line ? c.line : "(none)");
     engine::Runtime rt;
     RuntimePermissionsStandIn& stand = RuntimePermissions::StandIn();
-    if (c.line) ASSERT_EQ(stand.Configure(c.line), std::nullopt);
+    if (c.line) {
+      ASSERT_EQ(stand.Configure(c.line), std::nullopt);
+    }
     std::vector<A> answers;
     for (int i = 0; i < 4; ++i) answers.push_back(RuntimePermissions::Get().RequestPermission(kStorage));
     EXPECT_EQ(answers, c.answers);
@@ -132,7 +134,7 @@ TEST(AssetDelivery, APackWaitingForWifiGoesOnOnceTheCellularQuestionIsAnswered) 
   packs.Pack("menu", "Scenes/UI_MENU\n");
   engine::Runtime rt;
   AssetDeliveryStandIn& stand = AssetDelivery::StandIn();
-  for (const std::string line : {"asset-packs folder = " + packs.folder.path(), std::string("asset-packs frames = 1"),
+  for (const std::string& line : {"asset-packs folder = " + packs.folder.path(), std::string("asset-packs frames = 1"),
                                  std::string("asset-packs wifi = menu")})
     ASSERT_EQ(stand.Configure(line), std::nullopt);
   const std::shared_ptr<AssetPackRequest> request = AssetDelivery::Get().RetrieveAssetPack("menu");

@@ -160,7 +160,9 @@ TEST(SavedGames, AFailingFolderAnswersWithAnErrorNeverAThrow) {
     ASSERT_NO_THROW(device.rt.Step(kFrame));
     ASSERT_TRUE(writeError) << "the write's completion never ran";
     EXPECT_EQ(!writeError->empty(), c.failsWrite) << *writeError;
-    if (c.failsWrite) EXPECT_NE(writeError->find("could not be written"), std::string::npos) << *writeError;
+    if (c.failsWrite) {
+      EXPECT_NE(writeError->find("could not be written"), std::string::npos) << *writeError;
+    }
     std::optional<std::string> readError;
     store.ReadBinaryData(opened, [&](SavedGameRef, const SavedGameBytes&, const std::string& e) { readError = e; });
     ASSERT_NO_THROW(device.rt.Step(kFrame));
