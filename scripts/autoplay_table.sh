@@ -1,7 +1,8 @@
 #!/bin/sh
 # Plays the first act with the built game's autoplay for seeds 1 to 10 (or the seeds given) and
-# each class, each run a new character in a fresh data folder, and prints the README's table of
-# how far each run got: "act 1 completed", or how it ended and on which level.
+# each class, each run a new character in a fresh data folder, and prints the table of how far
+# each run got (the README gives its last result in a line): "act 1 completed", or how it ended
+# and on which level.
 # usage: scripts/autoplay_table.sh GAME [JOBS [SEED...]]   (JOBS runs at a time, 2 by default)
 set -u
 game=$1

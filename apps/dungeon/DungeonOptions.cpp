@@ -206,6 +206,10 @@ std::string UsageText(const std::string& defaultDataDir) {
   return out.str();
 }
 
+std::string RefusalText(const std::string& error) {
+  return "dungeon: " + error + "\nRun \"dungeon --help\" for the options.\n";
+}
+
 std::string ParseRemoteValues(const std::string& text, std::map<std::string, std::string>& values) {
   auto trim = [](std::string_view part) {
     const std::size_t first = part.find_first_not_of(" \t\r");

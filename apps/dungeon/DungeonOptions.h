@@ -69,6 +69,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
 
 std::string UsageText(const std::string& defaultDataDir);
 
+// What a refused command line prints on standard error: the reason and one line pointing at
+// --help (the whole usage would bury the reason).
+std::string RefusalText(const std::string& error);
+
 // The values of a remote-values file: "key = value" lines, '#' starts a comment line, blank lines
 // are skipped. Empty when the text is accepted; else the first malformed line, named by number.
 inline constexpr std::size_t kMaxRemoteValuesFileBytes = 64 * 1024;

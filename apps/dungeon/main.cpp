@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   const dungeon_app::ParsedOptions parsed =
       dungeon_app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), defaults);
   if (!parsed.Accepted()) {
-    std::cerr << "dungeon: " << parsed.error << "\n" << dungeon_app::UsageText(defaults.dataDir);
+    std::cerr << dungeon_app::RefusalText(parsed.error);
     return dungeon_app::kExitUsage;
   }
   if (parsed.options.help) {

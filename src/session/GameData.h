@@ -244,6 +244,10 @@ class GameData : public Singleton<GameData> {
   // letter case): one with a save, or with backups in its folder. None when there is none;
   // raises engine::FileError when a folder cannot be read.
   static std::optional<std::string> FindExistingCharacterName(const std::string& name);
+  // The file name of a dead hardcore hero's save set aside (".deleted") under `name`, when no
+  // live save of that name is left; its backups keep the name taken. None otherwise; raises
+  // engine::FileError when the save folder cannot be read.
+  static std::optional<std::string> FindSetAsideHardcoreSave(const std::string& name);
   // Why no new character may be made with this name, as a message for the player; none when it
   // may. Refused: a name a save cannot store and read back (GameSave::StoredNameProblem), and
   // the name of an existing character, whose files a new one would take over.

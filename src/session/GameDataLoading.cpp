@@ -169,6 +169,24 @@ std::optional<std::string> GameData::FindExistingCharacterName(const std::string
   return std::nullopt;
 }
 
+std::optional<std::string> GameData::FindSetAsideHardcoreSave(const std::string& name) {
+  const std::string saveFolder = CustomConstants::SAVE_FOLDER_PATH;
+  if (!engine::Directories::Exists(saveFolder)) return std::nullopt;
+  std::optional<std::string> setAside;
+  for (const std::string& path : engine::Directories::GetFiles(saveFolder)) {
+    const std::string fileName = engine::Paths::GetFileName(path);
+    const bool live = fileName.ends_with(CustomConstants::SAVE_SUFFIX);
+    if (!live && !fileName.ends_with(CustomConstants::DELETED_SAVE_SUFFIX)) continue;
+    std::optional<GameSave::SaveFilenameData> parsed;
+    if (!GameSave::TryParseFileName(engine::Paths::GetFileNameWithoutExtension(path), parsed) || !parsed ||
+        !EqualsIgnoreCaseInvariant(parsed->characterName, name))
+      continue;
+    if (live) return std::nullopt;  // a live save: the character exists
+    if (parsed->hardcore) setAside = fileName;
+  }
+  return setAside;
+}
+
 std::optional<std::string> GameData::RefuseNewCharacterName(const std::string& name) {
   std::string shown = engine::SanitizeUtf8(name.substr(0, GameSave::MAX_CHARACTER_NAME_BYTES + 1));
   for (char& c : shown)
@@ -176,9 +194,16 @@ std::optional<std::string> GameData::RefuseNewCharacterName(const std::string& n
   if (const std::optional<std::string> problem = GameSave::StoredNameProblem(name))
     return "Refused new character name \"" + shown + "\": a save cannot hold it (" + *problem + ")";
   try {
-    if (const std::optional<std::string> existing = FindExistingCharacterName(name))
+    if (const std::optional<std::string> existing = FindExistingCharacterName(name)) {
+      // Its backups outlive a hardcore death: the name stays taken, and "exists" would send the
+      // player looking for a character the menu no longer lists.
+      if (const std::optional<std::string> setAside = FindSetAsideHardcoreSave(name))
+        return "Refused new character name \"" + shown + "\": the hardcore hero \"" + *existing +
+               "\" is dead and its save is set aside as \"" + *setAside +
+               "\"; its name stays taken (names are compared ignoring letter case); nothing was changed";
       return "Refused new character name \"" + shown + "\": the character \"" + *existing +
              "\" already exists (names are compared ignoring letter case); nothing was changed";
+    }
   } catch (const std::exception& e) {
     // Unread folders may hold a character of this name: a new one could take over its files.
     return "Refused new character name \"" + shown + "\": the save folders cannot be read (" + e.what() + ")";

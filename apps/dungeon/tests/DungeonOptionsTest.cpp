@@ -88,6 +88,18 @@ TEST(DungeonOptions, AcceptsEveryOptionAndKeepsTheDefaultFolders) {
   EXPECT_NE(UsageText("/default/data").find("--cloud-dir DIR"), std::string::npos);
 }
 
+// A refusal is the reason on one line and a pointer to --help, not the whole usage.
+TEST(DungeonOptions, ARefusalPrintsItsReasonAndPointsAtHelp) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--seed", "-1"},
+                                               std::vector<std::string>{"--bogus"},
+                                               std::vector<std::string>{"--headless"}}) {
+    const ParsedOptions parsed = Parse(args);
+    ASSERT_FALSE(parsed.Accepted()) << args[0];
+    EXPECT_EQ(RefusalText(parsed.error), "dungeon: " + parsed.error + "\nRun \"dungeon --help\" for the options.\n");
+    EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
+  }
+}
+
 TEST(DungeonOptions, RefusalsNameTheOptionAndTheValue) {
   struct Case {
     std::vector<std::string> args;

@@ -714,6 +714,16 @@ TEST_F(Autoplay, AWeakenedHeroDiesAndItsSavesFollowTheDeathRules) {
     ASSERT_FALSE(id.empty());
     if (!hardcore) {
       EXPECT_EQ(record.at("charDeaths"), 3);
+    } else {
+      // Its backups keep the name taken; a new hero of that name is told why.
+      err.str("");
+      Options again = Visit("Hero");
+      again.hardcore = true;
+      EXPECT_EQ(Run(again), kExitFailure);
+      EXPECT_NE(err.str().find("the hardcore hero \"Hero\" is dead and its save is set aside as \"" + file + "\""),
+                std::string::npos)
+          << err.str();
+      EXPECT_EQ(FilesIn(scratch / "data/Saves"), std::vector<std::string>{file});
     }
     EXPECT_EQ(log.Contains(engine::LogLevel::Info, "PHASE: Restart level"), !hardcore);
 

@@ -24,6 +24,13 @@ expect() {
     cat "$scratch/err"
     failed=1
   fi
+  # A refused option: its reason, then one line pointing at --help, not the whole usage.
+  if [ "$status" = 2 ] && { [ "$(wc -l <"$scratch/err" | tr -d ' ')" != 2 ] ||
+    [ "$(sed -n 2p "$scratch/err")" != 'Run "dungeon --help" for the options.' ]; }; then
+    echo "FAILED [$*]: a refusal should be two lines, the reason and the pointer at --help"
+    cat "$scratch/err"
+    failed=1
+  fi
   rm -rf "$data"
 }
 

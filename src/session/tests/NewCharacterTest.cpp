@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/services/Utf.h"
@@ -78,6 +79,45 @@ TEST(NewCharacter, TheNameOfAnExistingCharacterInAnyCaseIsRefusedAndNothingIsDel
   // Another name is a new character.
   EXPECT_EQ(SelectNewCharacter(GameData::Instance(), "Heroine", CharacterClass::WARDEN, false), std::nullopt);
   EXPECT_EQ(GameData::Instance().loadedCharacterName, "Heroine");
+}
+
+// A hardcore hero's death sets its save aside as ".deleted" and keeps its backups, so its name
+// stays taken: the refusal says it is dead rather than that it exists, which the load list no
+// longer shows. A save set aside by the load window's delete, or a live save beside the dead
+// one, is a character that exists.
+TEST(NewCharacter, ADeadHardcoreHerosNameIsRefusedAsDeadWithItsSaveSetAside) {
+  struct Case {
+    const char* trace;
+    std::vector<std::string> saves;  // in the save folder
+    const char* dead;                // the set-aside file named in the refusal; none: "already exists"
+  };
+  const Case cases[] = {
+      {"dead hardcore", {"Hero_2_12_1_5_24_2_1.deleted"}, "Hero_2_12_1_5_24_2_1.deleted"},
+      {"deleted from the load list", {"Hero_2_12_1_5_24_2_0.deleted"}, nullptr},
+      {"live save beside the dead one", {"Hero_2_12_1_5_24_2_1.deleted", "Hero_2_3_1_2_24_2_0.save"}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.trace);
+    Menu menu;
+    const GameSave hero(save_test::Hero("Hero", 12));
+    const std::string backup = menu.Backups("Hero") + "/" + hero.fileName + "__1766050000";
+    session_test::Write(backup, hero.encryptedFileContent);
+    for (const std::string& name : c.saves) session_test::Write(menu.Saves() + "/" + name, hero.encryptedFileContent);
+
+    const std::optional<std::string> refused =
+        SelectNewCharacter(GameData::Instance(), "hero", CharacterClass::WARDEN, true);
+    ASSERT_TRUE(refused.has_value());
+    const std::string expected =
+        c.dead ? std::string("Refused new character name \"hero\": the hardcore hero \"Hero\" is dead and its save is "
+                             "set aside as \"") +
+                     c.dead + "\"; its name stays taken (names are compared ignoring letter case); nothing was changed"
+               : std::string("Refused new character name \"hero\": the character \"Hero\" already exists (names are "
+                             "compared ignoring letter case); nothing was changed");
+    EXPECT_EQ(*refused, expected);
+    EXPECT_EQ(FilesIn(menu.Saves()), std::set<std::string>(c.saves.begin(), c.saves.end()));
+    EXPECT_TRUE(ReadText(backup) == hero.encryptedFileContent);
+    EXPECT_EQ(GameData::Instance().loadedCharacterName, "Test");
+  }
 }
 
 // Saved and loaded again under its name, as the game does.
