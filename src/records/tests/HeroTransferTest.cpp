@@ -374,9 +374,10 @@ TEST(HeroTransfer, ThePlayedTimeNeverFallsBelowItsStoredValueInALaterRun) {
     PlayerCharacter* hero = run.LoadHero();
     ASSERT_TRUE(hero);
     // The case itself: the stamp the earlier run left stands ahead of this runtime's clock.
-    if (later == 0)
+    if (later == 0) {
       ASSERT_GT(GamePrefs::LoadLong(GamePrefKey::CHAR_TIME_PLAYED_IN_SECONDS_LAST_SAVED_TIME, 0),
                 static_cast<std::int64_t>(run.rt.realtimeSinceStartup()));
+    }
     GameRun::Save();
     const std::int64_t again = stored();
     EXPECT_GE(again, first) << "run " << later + 2;

@@ -300,7 +300,9 @@ TEST(PlayerData24, ForgedCountersAreHealedOnLoadToWhatAHeroCanReach) {
     EXPECT_EQ(hero.charTimePlayedInSeconds, c.readPlayed);
     for (const std::string& field : c.warned)
       EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Warning, "Saved " + field + " ")) << field;
-    if (c.warned.empty()) EXPECT_FALSE(log.ContainsSubstring(engine::LogLevel::Warning, "is out of range"));
+    if (c.warned.empty()) {
+      EXPECT_FALSE(log.ContainsSubstring(engine::LogLevel::Warning, "is out of range"));
+    }
   }
 }
 

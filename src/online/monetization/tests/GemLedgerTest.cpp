@@ -211,7 +211,9 @@ TEST_F(GemLedger, AForgedDebtIsRefusedInEitherDirection) {
     EXPECT_EQ(wallet->MergeGemOperationLists(first ? &*first : nullptr, second ? &*second : nullptr, true, true),
               row.merged);
     EXPECT_EQ(Stored(), row.merged);
-    if (row.refusal) EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Error, row.refusal));
+    if (row.refusal) {
+      EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Error, row.refusal));
+    }
     wallet->SyncCurrentGemCountFromOperations();
     EXPECT_GE(InAppPurchaseManager::GetCurrentGemCount(), 0);
   }

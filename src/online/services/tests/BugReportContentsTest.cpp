@@ -261,8 +261,12 @@ TEST(BugReportContents, TheMailSettingsFileIsReadOnlyWhenSmallAndRegular) {
     engine::LogCapture log;
     const std::optional<game::MailSettings> settings = game::MailSettings::Load();
     EXPECT_EQ(settings.has_value(), c.loaded);
-    if (c.loaded) EXPECT_EQ(settings->server, "smtp.example.test");
-    if (!c.warning.empty()) EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.warning));
+    if (c.loaded) {
+      EXPECT_EQ(settings->server, "smtp.example.test");
+    }
+    if (!c.warning.empty()) {
+      EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.warning));
+    }
   }
 }
 
