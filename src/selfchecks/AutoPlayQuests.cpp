@@ -44,9 +44,11 @@ bool AutoPlayDriver::TalkToGivers(PlayerCharacter& hero) {
     Steer(hero, {}, 0.0f);
     return true;
   };
-  // Without a quest window in the scene a talk would only pause the game.
+  // Without a quest window in the scene a talk would only pause the game. Held back for now as
+  // well: a taken quest can keep a floor's way out shut where the driver cannot yet play it through.
+  constexpr bool kTalksToGivers = false;
   GuiManager* gui = GuiManager::InstanceIfSet();
-  if (!gui || !gui->questWindow) return done();
+  if (!kTalksToGivers || !gui || !gui->questWindow) return done();
   if (UIQuestWindow* window = ShownQuestWindow()) {
     if (++e.questPresses > kQuestPressLimit) return done();
     return WorkQuestWindow(*window);

@@ -20,7 +20,6 @@
 #include "online/services/CustomEmailSender.h"
 #include "online/services/FirebaseManager.h"
 #include "online/services/LogViewer.h"
-#include "online/services/RemoteConfigManager.h"
 #include "platform/input/UIInputModule.h"
 #include "platform/services/NetworkReachability.h"
 #include "player/InputManager.h"
@@ -94,11 +93,6 @@ void AddWalletAndCloud() {
   if (AddManagerOnce<CloudSaveManager>("CloudSaveManager")) CloudSaveManager::InstallAsSettingsUploadRequester();
 }
 
-// Remote configuration, fetched at start-up with whichever scene the game starts from; its start
-// starts the store. After the wallet (which the store fills) and before the application manager
-// (which holds it).
-void AddRemoteConfiguration() { AddManagerOnce<RemoteConfigManager>("RemoteConfigManager"); }
-
 // Analytics and the test cohort, with whichever scene the game starts from.
 void AddAnalyticsManagers() {
   AddManagerOnce<CohortManager>("CohortManager");
@@ -138,7 +132,6 @@ void BuildMenu() {
   if (!LocalizationSettings::IsInstanceSet()) LocalizationSettings::CreateForPhraseTables(engine::Runtime::Current());
   AddManagerOnce<GameData>("GameData");
   AddWalletAndCloud();
-  AddRemoteConfiguration();
   if (!platform::HasNetworkReachability()) {
     engine::SceneObject& verifier = engine::Runtime::Current().CreateObject("NetworkReachabilityVerifier");
     verifier.AddComponent<platform::NetworkReachabilityVerifier>();
@@ -172,7 +165,6 @@ std::function<void()> FrontEndScreen(Screen& (*layout)()) {
 void BuildGameMain() {
   AddManagerOnce<GameData>("GameData");
   AddWalletAndCloud();
-  AddRemoteConfiguration();
   AddSceneManager();
   AddAnalyticsManagers();
   AddBugReports();

@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "engine/services/Crypto.h"
-#include "foundation/CustomUtils.h"
 #include "records/PlayerDataVersions.h"
 #include "session/EncryptionUtils.h"
 #include "session/GamePrefs.h"
