@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/services/Crypto.h"
+#include "foundation/CustomUtils.h"
 #include "records/PlayerDataVersions.h"
 #include "session/EncryptionUtils.h"
 #include "session/GamePrefs.h"
