@@ -131,7 +131,11 @@ TEST(GameManagerSaving, ASaveThatDoesNotReachTheDiskIsLoggedAsFailedWithItsReaso
     EXPECT_EQ(commit != nullptr, c.queued);
     const std::string failed = std::string("PHASE: Saving player data failed : ") + c.text + " : ";
     const auto told = [&] { return game.log.ContainsSubstring(engine::LogLevel::Info, failed); };
-    EXPECT_EQ(told(), !c.queued);
+    // A write made on the spot is told at once; a queued one as soon as the writer has failed it,
+    // which may be before this line or some frames later.
+    if (!c.queued) {
+      EXPECT_TRUE(told());
+    }
     game.StepUntil([&] { return told(); }, 200);
     EXPECT_TRUE(told());
     EXPECT_TRUE(game.log.ContainsSubstring(engine::LogLevel::Info, "Read-only file system"));

@@ -175,7 +175,7 @@ TEST(LoadSave, ACopiedFolderRestoresTheNewerBackupAndKeepsIt) {
     SetWriteTime(newer, -20);
     SetWriteTime(older, -10);
     const std::string primary = world.SavePath(kHeroFile);
-    if (c.damage != Damage::Missing) world.PlaceFile(primary, std::string("\x13\x9f\x00\xfe random \x01\x02 bytes", 24));
+    if (c.damage != Damage::Missing) world.PlaceFile(primary, std::string("\x13\x9f\x00\xfe random \x01\x02 bytes", 20));
     const std::string huge = c.damage == Damage::HugeCompanion ? primary + ".bak"
                              : c.damage == Damage::HugeNewestBackup ? folder + "/" + kHeroFile + "__1766050200"
                                                                     : std::string();
