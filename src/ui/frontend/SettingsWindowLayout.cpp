@@ -176,7 +176,10 @@ SettingsWindowFlow& AddSettingsWindows(engine::SceneObject& parent, engine::Scen
   flow.actionMappingWindow = &ActionMappingPage(holder);
   for (engine::SceneObject* page : {flow.settingsWindow.Get(), flow.controlsWindow.Get(), flow.actionMappingWindow.Get()})
     page->GetComponent<SettingsWindowLink>()->flow = &flow;
-  if (!gameMenuPage) {
+  if (gameMenuPage) {
+    // Over the pause menu the holder stays up: the flow shows one page or none.
+    holder.SetActive(true);
+  } else {
     const engine::Ref<engine::SceneObject> holderRef(&holder);
     flow.onSettingsClosed.Add([holderRef] {
       if (engine::SceneObject* h = holderRef.Get()) h->SetActive(false);
