@@ -160,5 +160,124 @@ TEST(PauseMenuSettings, TheMenusButtonsOpenThePagesAndCancelBacksOutToTheMenu) {
   EXPECT_TRUE(f.MenuPageShown());
 }
 
+// Each setting of the pages, changed from the pause menu: the preference it keeps and what it
+// governs in the running game, read after the menu is closed and play goes on.
+TEST(PauseMenuSettings, EverySettingReachesWhatItGovernsInTheRunningGame) {
+  PausedFloor f;
+  // A grid scheme, so that another grid scheme applies at once (scheme eight waits for a restart).
+  ControlSettingsService::Instance().CommitScheme(static_cast<int>(ControlScheme::BUTTONS_STRAFING_BOTTOM));
+  ASSERT_TRUE(f.OnTheFloor());
+  const bool combatTurnBefore = CameraAutoRotateToggle::IsInCombatAutoRotateEnabled();
+  const bool idleTurnBefore = CameraAutoRotateToggle::IsWhenIdleAutoRotateEnabled();
+  const ControlScheme schemeBefore = PausedFloor::Hero().Controller()->controls->controlScheme;
+  const ControlScheme scheme = schemeBefore == ControlScheme::BUTTONS_STRAFING_TOP ? ControlScheme::BUTTONS_STRAFING_RIGHT
+                                                                                   : ControlScheme::BUTTONS_STRAFING_TOP;
+  const std::string schemeToggle = "Schemes/Scheme" + std::to_string(static_cast<int>(scheme)) + "Toggle";
+  struct Case {
+    const char* name;
+    const char* opener;  // the pause menu's button
+    std::function<void(PausedFloor&)> change;
+    std::function<void(PausedFloor&)> check;  // after the menu closed and a few frames
+  };
+  using Mode = UIWindowModeScript::WindowMode;
+  const auto pressed = [](const char* path) {
+    return [path](PausedFloor& p) { ASSERT_TRUE(p.PressOnPage(path)) << path; };
+  };
+  const auto slid = [](const char* path, float value) {
+    return [path, value](PausedFloor&) {
+      engine::ui::Slider* slider = PausedFloor::OnPageComponent<engine::ui::Slider>(path);
+      ASSERT_TRUE(slider) << path;
+      slider->SetValue(value);
+    };
+  };
+  const Case cases[] = {
+      {"show FPS", "SettingsButton", pressed("ShowFpsToggle"),
+       [](PausedFloor&) {
+         EXPECT_TRUE(GamePrefs::LoadBool(GamePrefKey::SHOW_FPS, false));
+         HUDFPS* counter = GuiManager::Instance().fpsCounter.Get();
+         ASSERT_TRUE(counter) << "the HUD has no frame-rate read-out";
+         EXPECT_TRUE(counter->showFps);
+       }},
+      {"debug logging", "SettingsButton", pressed("DebugLoggingToggle"),
+       [](PausedFloor&) {
+         EXPECT_TRUE(GamePrefs::LoadBool(GamePrefKey::DEBUG_LOGGING, false));
+         EXPECT_TRUE(PlayerIdleDiagnosticHistory::IsEnabled());
+       }},
+      {"vertical sync", "SettingsButton", pressed("VsyncToggle"),
+       [](PausedFloor& p) {
+         EXPECT_TRUE(GamePrefs::LoadBool(GamePrefKey::VSYNC, false));
+         EXPECT_EQ(p.rt.vSyncCount, 1);
+         EXPECT_EQ(p.rt.targetFrameRate, -1);
+       }},
+      {"frame limit", "SettingsButton", pressed("LimitFpsToggle"),
+       [](PausedFloor& p) {
+         EXPECT_TRUE(GamePrefs::LoadBool(GamePrefKey::LIMIT_FPS, false));
+         EXPECT_FALSE(GamePrefs::LoadBool(GamePrefKey::VSYNC, true)) << "the limit switches vertical sync off";
+         EXPECT_EQ(p.rt.vSyncCount, 0);
+         EXPECT_EQ(p.rt.targetFrameRate, CustomConstants::DEFAULT_LIMIT_FPS_VALUE);
+       }},
+      {"texture resolution", "SettingsButton", slid("TextureSlider", 0.0f),
+       [](PausedFloor&) {
+         EXPECT_EQ(GamePrefs::LoadInt(GamePrefKey::TEXTURE_RESOLUTION, -1), 0);
+         EXPECT_EQ(engine::QualitySettings::Current().globalTextureMipmapLimit, 2);
+       }},
+      {"screen shake", "SettingsButton", pressed("ScreenshakeToggle"),
+       [](PausedFloor&) {
+         EXPECT_FALSE(GamePrefs::LoadBool(GamePrefKey::SCREENSHAKE, true));
+         ASSERT_TRUE(engine::Camera::main()) << "the floor has no camera to shake";
+         const int running = platform::CameraShaker::Count();
+         CustomCameraShaker::BigHit();
+         EXPECT_EQ(platform::CameraShaker::Count(), running) << "a hit still shakes the camera";
+       }},
+      {"window mode", "SettingsButton", pressed("WindowMode/ArrowRight"),  // maximised to windowed
+       [](PausedFloor&) {
+         EXPECT_EQ(UIWindowModeScript::GetSavedMode(), Mode::Windowed);
+         EXPECT_EQ(engine::Screen::Current().fullScreenMode, engine::FullScreenMode::Windowed);
+       }},
+      {"resolution", "SettingsButton", pressed("Resolution/ArrowLeft"),
+       [](PausedFloor&) {
+         const engine::Screen& screen = engine::Screen::Current();
+         EXPECT_EQ(screen.width, 1600);
+         EXPECT_EQ(screen.height, 900);
+       }},
+      {"fullscreen", "SettingsButton", pressed("FullscreenToggle"),
+       [](PausedFloor&) {
+         EXPECT_EQ(UIWindowModeScript::GetSavedMode(), Mode::Maximized);
+         EXPECT_EQ(engine::Screen::Current().fullScreenMode, engine::FullScreenMode::FullScreenWindow);
+       }},
+      {"control scheme", "ControlsButton", pressed(schemeToggle.c_str()),
+       [scheme](PausedFloor&) {
+         EXPECT_EQ(ControlSettingsService::Instance().GetPreferredScheme(0), static_cast<int>(scheme));
+         EXPECT_EQ(PausedFloor::Hero().Controller()->controls->controlScheme, scheme);
+       }},
+      {"camera sensitivity", "ControlsButton", slid("CameraSensitivity", 10.0f),
+       [](PausedFloor&) {
+         EXPECT_EQ(ControlSettingsService::Instance().GetSensitivity(), 10);
+         EXPECT_FLOAT_EQ(CameraSensitivitySlider::SensitivityMultiplier(), CameraSensitivitySlider::CalculateMultiplier(10));
+       }},
+      {"turning in combat", "ControlsButton", pressed("AutoRotateInCombatToggle"),
+       [combatTurnBefore](PausedFloor&) {
+         EXPECT_NE(CameraAutoRotateToggle::IsInCombatAutoRotateEnabled(), combatTurnBefore);
+       }},
+      {"turning when idle", "ControlsButton", pressed("AutoRotateWhenIdleToggle"),
+       [idleTurnBefore](PausedFloor&) {
+         EXPECT_NE(CameraAutoRotateToggle::IsWhenIdleAutoRotateEnabled(), idleTurnBefore);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.Pause();
+    ASSERT_TRUE(f.Press(c.opener));
+    ASSERT_NO_FATAL_FAILURE(c.change(f));
+    f.BackToTheMenu();
+    ASSERT_TRUE(f.MenuPageShown());
+    ASSERT_TRUE(f.Press("ResumeButton"));
+    ASSERT_FALSE(GameManager::IsGamePaused());
+    f.Frames(10);
+    ASSERT_TRUE(PausedFloor::Playing() && GuiManager::IsInstanceSet()) << "play did not go on on the floor";
+    c.check(f);
+  }
+}
+
 }  // namespace
 }  // namespace game
