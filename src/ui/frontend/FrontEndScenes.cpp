@@ -4,7 +4,12 @@
 #include <utility>
 
 #include "engine/Engine.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/TomeLocalizedBehaviour.h"
@@ -58,6 +63,33 @@ void AddEventSystem(engine::SceneObject* firstSelected) {
     navigation.dontDestroyOnLoad = false;
   }
   if (firstSelected) system.SetSelectedGameObject(firstSelected);
+}
+
+// The three classes on a stage of their own (the Ranger with its wolf, the Mage with its ice
+// hound), each animated with its "selected" flag, filmed by the stage's camera into the image
+// the window shows. The Ranger's preview has a button that shows or hides its arrow.
+void AddClassPreviews(engine::SceneObject& canvas, engine::SceneObject& window, UINewCharacter& screen) {
+  engine::SceneObject& stage = Child(canvas, "ClassPreviewStage");
+  screen.characterClassCamera = &Child(stage, "ClassPreviewCamera").AddComponent<engine::Camera>();
+  screen.characterClassTextureImage = &Child(window, "ClassPreview").AddComponent<engine::ui::RawImage>();
+  screen.characterClassTextureHighEnd = engine::RenderTexture::Create(1024, 576, engine::RenderTextureFormat::ARGB32,
+                                                                      "ClassPreviewHighEnd");
+  screen.characterClassTextureLowEnd = engine::RenderTexture::Create(512, 288, engine::RenderTextureFormat::ARGB32,
+                                                                     "ClassPreviewLowEnd");
+  const engine::AnimatorControllerPtr controller = engine::AnimatorController::Create("ClassPreview");
+  controller->AddBool(UINewCharacter::SELECTED_ANIM);
+  const std::pair<const char*, engine::Ref<engine::Animator> UINewCharacter::*> models[] = {
+      {"RangerPreview", &UINewCharacter::rangerAnimator}, {"WolfPreview", &UINewCharacter::wolfAnimator},
+      {"WardenPreview", &UINewCharacter::wardenAnimator}, {"MagePreview", &UINewCharacter::mageAnimator},
+      {"IceHoundPreview", &UINewCharacter::iceHoundAnimator}};
+  for (const auto& [name, field] : models) {
+    engine::Animator& animator = Child(stage, name).AddComponent<engine::Animator>();
+    animator.SetController(controller);
+    screen.*field = &animator;
+  }
+  UINewRanger& ranger = screen.rangerAnimator->sceneObject().AddComponent<UINewRanger>();
+  ranger.arrow = &Child(ranger.sceneObject(), "Arrow", false);
+  Button(window, "RangerPreviewButton", ranger, &UINewRanger::ToggleArrow);
 }
 
 }  // namespace
@@ -126,6 +158,7 @@ UINewCharacter& AddNewCharacterScreen() {
   screen.rangerButtonText = &Label(screen.rangerButton->sceneObject(), "Text");
   screen.wardenButtonText = &Label(screen.wardenButton->sceneObject(), "Text");
   screen.mageButtonText = &Label(screen.mageButton->sceneObject(), "Text");
+  AddClassPreviews(canvas, window, screen);
   screen.rangerLight = &Child(window, "RangerLight", false);
   screen.wardenLight = &Child(window, "WardenLight", false);
   screen.mageLight = &Child(window, "MageLight", false);
