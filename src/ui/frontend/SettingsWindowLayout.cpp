@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "foundation/TomeLocalizedBehaviour.h"
@@ -159,6 +160,19 @@ engine::SceneObject& ActionMappingPage(engine::SceneObject& holder) {
   dialog.controlMapper = &screen;
   dialog.userDataStore = &store;
   dialog.confirmSwapToggle = &Switch(page, "ConfirmSwapToggle", "main__menu__settings__swap_confirm", "Swap confirm and cancel");
+  // A row per remappable action: its name, then its keyboard and its gamepad bindings.
+  engine::SceneObject& list = Child(page, "Rows");
+  for (const char* action : ActionMappingDialog::RemappableActions()) {
+    engine::SceneObject& o = Child(list, std::string("Row ") + action);
+    ActionMappingRow& row = o.AddComponent<ActionMappingRow>();
+    row.action = action;
+    Child(o, "Action").AddComponent<engine::ui::Text>().text = action;
+    row.keyboardMappingText = &Child(o, "Keyboard").AddComponent<engine::ui::Text>();
+    row.keyboardGlyph = &Child(o, "KeyboardGlyph").AddComponent<engine::ui::Image>();
+    row.joystickMappingText = &Child(o, "Gamepad").AddComponent<engine::ui::Text>();
+    row.joystickGlyph = &Child(o, "GamepadGlyph").AddComponent<engine::ui::Image>();
+    dialog.rows.emplace_back(&row);
+  }
   SettingsWindowLink& link = page.AddComponent<SettingsWindowLink>();
   dialog.windowLink = &link;
   BackButton(page, link);
