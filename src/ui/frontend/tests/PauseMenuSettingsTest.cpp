@@ -279,5 +279,26 @@ TEST(PauseMenuSettings, EverySettingReachesWhatItGovernsInTheRunningGame) {
   }
 }
 
+TEST(PauseMenuSettings, TheBackKeyOpensThePauseMenuOnTheBareHudClosesItAndLeavesAPageToItsBackButton) {
+  PausedFloor f;
+  ASSERT_TRUE(f.OnTheFloor());
+  ASSERT_FALSE(GameManager::IsGamePaused());
+  f.Action(PlayerControls::ACTION_UI_CANCEL);
+  EXPECT_TRUE(GameManager::IsGamePaused());
+  EXPECT_TRUE(f.MenuPageShown()) << "the back key on the bare HUD opens the pause menu";
+  // On a settings page the key is the page's Back: the menu stays open beneath it.
+  ASSERT_TRUE(f.Press("ControlsButton"));
+  ASSERT_EQ(f.Page(), "ControlsSettings");
+  f.Action(PlayerControls::ACTION_UI_CANCEL);
+  EXPECT_EQ(f.Page(), "GeneralSettings");
+  f.Action(PlayerControls::ACTION_UI_CANCEL);
+  EXPECT_TRUE(f.MenuPageShown());
+  EXPECT_TRUE(GameManager::IsGamePaused());
+  // On the menu's own page it closes the menu, and play goes on.
+  f.Action(PlayerControls::ACTION_UI_CANCEL);
+  EXPECT_FALSE(GameManager::IsGamePaused());
+  EXPECT_FALSE(PausedFloor::Menu().sceneObject().activeSelf());
+}
+
 }  // namespace
 }  // namespace game
