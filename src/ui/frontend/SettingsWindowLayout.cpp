@@ -3,12 +3,14 @@
 #include <string>
 
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "foundation/TomeLocalizedBehaviour.h"
 #include "platform/input/RemappingScreen.h"
 #include "types/ControlScheme.h"
 #include "ui/framework/ButtonKeybinds.h"
+#include "ui/framework/SafeArea.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/frontend/ActionMappingDialog.h"
 #include "ui/frontend/CameraAutoRotateToggle.h"
@@ -183,6 +185,9 @@ engine::SceneObject& ActionMappingPage(engine::SceneObject& holder) {
 
 SettingsWindowFlow& AddSettingsWindows(engine::SceneObject& parent, engine::SceneObject* gameMenuPage) {
   engine::SceneObject& holder = Child(parent, "SettingsWindows", false);
+  // The pages keep clear of a notch (unless the player switches notch support off).
+  holder.AddComponent<engine::ui::RectTransform>();
+  holder.AddComponent<SafeArea>();
   SettingsWindowFlow& flow = holder.AddComponent<SettingsWindowFlow>();
   flow.mainMenuWindow = gameMenuPage;
   flow.settingsWindow = &GeneralPage(holder);

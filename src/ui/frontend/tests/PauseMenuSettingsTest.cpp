@@ -14,6 +14,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "platform/services/DeviceFacts.h"
 #include "platform/camerashake/CameraShaker.h"
 #include "player/PlayerControls.h"
 #include "player/PlayerController.h"
@@ -52,6 +54,10 @@ struct PausedFloor : FrontEnd {
     screen.resolutions = {{1280, 720, 60}, {1600, 900, 60}, {1920, 1080, 60}};
     engine::Display::Main().systemWidth = 1920;
     engine::Display::Main().systemHeight = 1080;
+    // A notch on the left of a 2400 x 1080 panel.
+    platform::DeviceFacts::StandIn().nativeWidth = 2400;
+    platform::DeviceFacts::StandIn().nativeHeight = 1080;
+    platform::DeviceFacts::StandIn().safeArea = platform::SafeAreaRect{80, 0, 2320, 1080};
   }
   bool OnTheFloor() {
     if (SelectNewCharacter(GameData::Instance(), "Hero", CharacterClass::WARDEN, false)) return false;
@@ -173,6 +179,12 @@ TEST(PauseMenuSettings, EverySettingReachesWhatItGovernsInTheRunningGame) {
   const ControlScheme scheme = schemeBefore == ControlScheme::BUTTONS_STRAFING_TOP ? ControlScheme::BUTTONS_STRAFING_RIGHT
                                                                                    : ControlScheme::BUTTONS_STRAFING_TOP;
   const std::string schemeToggle = "Schemes/Scheme" + std::to_string(static_cast<int>(scheme)) + "Toggle";
+  // The pause menu's pages keep clear of the notch while notch support is on.
+  f.Pause();
+  const engine::ui::RectTransform* pages = PausedFloor::Flow()->sceneObject().GetComponent<engine::ui::RectTransform>();
+  ASSERT_TRUE(pages);
+  EXPECT_FLOAT_EQ(pages->anchorMin.x, 80.0f / 2400.0f);
+  ASSERT_TRUE(f.Press("ResumeButton"));
   struct Case {
     const char* name;
     const char* opener;  // the pause menu's button
@@ -228,6 +240,13 @@ TEST(PauseMenuSettings, EverySettingReachesWhatItGovernsInTheRunningGame) {
          const int running = platform::CameraShaker::Count();
          CustomCameraShaker::BigHit();
          EXPECT_EQ(platform::CameraShaker::Count(), running) << "a hit still shakes the camera";
+       }},
+      {"notch support", "SettingsButton", pressed("NotchSupportToggle"),
+       [](PausedFloor&) {
+         EXPECT_FALSE(GamePrefs::LoadBool(GamePrefKey::NOTCH_SUPPORT, true));
+         engine::ui::RectTransform* pages = PausedFloor::Flow()->sceneObject().GetComponent<engine::ui::RectTransform>();
+         ASSERT_TRUE(pages);
+         EXPECT_FLOAT_EQ(pages->anchorMin.x, 0.0f) << "the pages still keep clear of the notch";
        }},
       {"window mode", "SettingsButton", pressed("WindowMode/ArrowRight"),  // maximised to windowed
        [](PausedFloor&) {
