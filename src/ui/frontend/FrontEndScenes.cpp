@@ -17,6 +17,7 @@
 #include "types/CustomScene.h"
 #include "ui/framework/ButtonKeybinds.h"
 #include "ui/framework/UINavigationManager.h"
+#include "ui/framework/UINavigationWidgets.h"
 #include "ui/framework/VirtualKeyboardLayout.h"
 #include "ui/frontend/ConsentDialogs.h"
 #include "ui/frontend/FrontEndLayout.h"
@@ -234,7 +235,10 @@ UILoadGameWindow& AddLoadGameWindow() {
   window.createButton = &Button(windowObject, "CreateButton", window, &UILoadGameWindow::NewCharacter);
   engine::SceneObject& remove = Child(windowObject, "DeleteDialog", false);
   Button(remove, "YesButton", window, &UILoadGameWindow::ConfirmDelete);
-  Button(remove, "NoButton", window, &UILoadGameWindow::CancelDelete).sceneObject().AddComponent<ButtonEscapeKeybind>();
+  UINavigationButton& keep = Button(remove, "NoButton", window, &UILoadGameWindow::CancelDelete);
+  keep.sceneObject().AddComponent<ButtonEscapeKeybind>();
+  // The question takes the gamepad's focus to No, and holds it until answered.
+  remove.AddComponent<UINavigationDialogParent>().initialSelection = &keep;
   window.deleteDialog = &remove;
   engine::SceneObject& question = Child(remove, "Question");
   question.AddComponent<engine::ui::Text>();

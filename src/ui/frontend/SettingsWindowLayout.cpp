@@ -51,12 +51,19 @@ UINavigationButton& Button(engine::SceneObject& parent, const char* name, F pres
 }
 
 // The page's way back: its button, also pressed by cancel and Escape.
-void BackButton(engine::SceneObject& page, SettingsWindowLink& link) {
+UINavigationButton& BackButton(engine::SceneObject& page, SettingsWindowLink& link) {
   const engine::Ref<SettingsWindowLink> ref(&link);
   UINavigationButton& back = Button(page, "BackButton", [ref] {
     if (SettingsWindowLink* l = ref.Get()) l->Back();
   });
   back.sceneObject().AddComponent<ButtonEscapeKeybind>();
+  return back;
+}
+
+// A page is a dialog root for the gamepad: it takes the focus to `first` when shown, keeps it
+// among its own controls while shown, and gives it back when left.
+void DialogRoot(engine::SceneObject& page, engine::ui::Selectable& first) {
+  page.AddComponent<UINavigationDialogParent>().initialSelection = &first;
 }
 
 engine::SceneObject& GeneralPage(engine::SceneObject& holder) {
@@ -102,6 +109,7 @@ engine::SceneObject& GeneralPage(engine::SceneObject& holder) {
     if (SettingsWindowLink* l = linkRef.Get()) l->OpenControls();
   });
   BackButton(page, link);
+  DialogRoot(page, *settings.showFPS);
   return page;
 }
 
@@ -150,6 +158,7 @@ engine::SceneObject& ControlsPage(engine::SceneObject& holder) {
     if (SettingsWindowLink* l = linkRef.Get()) l->OpenActionMapping();
   });
   BackButton(page, link);
+  DialogRoot(page, *schemes[0].field->Get());
   return page;
 }
 
@@ -177,7 +186,7 @@ engine::SceneObject& ActionMappingPage(engine::SceneObject& holder) {
   }
   SettingsWindowLink& link = page.AddComponent<SettingsWindowLink>();
   dialog.windowLink = &link;
-  BackButton(page, link);
+  DialogRoot(page, BackButton(page, link));
   return page;
 }
 
