@@ -7,6 +7,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "foundation/TomeLocalizedBehaviour.h"
+#include "foundation/RefreshAudioMixer.h"
+#include "foundation/VolumeSlider.h"
 #include "platform/input/RemappingScreen.h"
 #include "types/ControlScheme.h"
 #include "ui/framework/ButtonKeybinds.h"
@@ -82,6 +84,26 @@ engine::SceneObject& GeneralPage(engine::SceneObject& holder) {
   textures.maxValue = 2;
   textures.wholeNumbers = true;
   settings.textureResolutionSlider = &textures;
+  // The two volumes, in eleven steps each; the mixer follows while the page is open and the
+  // levels are stored when it hides.
+  for (const bool music : {true, false}) {
+    engine::SceneObject& o = Child(page, music ? "MusicVolumeSlider" : "SoundVolumeSlider", false);
+    Label(o, music ? "main__menu__settings__music_volume" : "main__menu__settings__sound_volume",
+          music ? "Music" : "Sound effects");
+    engine::ui::Slider& slider = o.AddComponent<UINavigationSlider>();
+    slider.minValue = 0;
+    slider.maxValue = 10;
+    slider.wholeNumbers = true;
+    VolumeSlider& volume = o.AddComponent<VolumeSlider>();
+    volume.isMusic = music;
+    volume.exposedMixerParam = music ? RefreshAudioMixer::PARAM_MUSIC_VOLUME : RefreshAudioMixer::PARAM_SOUND_VOLUME;
+    volume.slider = &slider;
+    const engine::Ref<VolumeSlider> ref(&volume);
+    slider.onValueChanged.Add([ref](float) {
+      if (VolumeSlider* v = ref.Get()) v->SetLevel();
+    });
+    o.SetActive(true);
+  }
   // The desktop's pickers: the page shows them on desktop only.
   UIWindowModeScript& mode = Child(page, "WindowMode").AddComponent<UIWindowModeScript>();
   mode.valueText = &Child(mode.sceneObject(), "Value").AddComponent<engine::ui::Text>();

@@ -233,6 +233,10 @@ TEST(PauseMenuSettings, EverySettingReachesWhatItGovernsInTheRunningGame) {
          EXPECT_EQ(GamePrefs::LoadInt(GamePrefKey::TEXTURE_RESOLUTION, -1), 0);
          EXPECT_EQ(engine::QualitySettings::Current().globalTextureMipmapLimit, 2);
        }},
+      {"music volume", "SettingsButton", slid("MusicVolumeSlider", 3.0f),
+       [](PausedFloor&) { EXPECT_EQ(GamePrefs::LoadInt(GamePrefKey::MUSIC_VOLUME_NEW, -1), 30); }},
+      {"sound volume", "SettingsButton", slid("SoundVolumeSlider", 5.0f),
+       [](PausedFloor&) { EXPECT_EQ(GamePrefs::LoadInt(GamePrefKey::SOUND_VOLUME_NEW, -1), 50); }},
       {"screen shake", "SettingsButton", pressed("ScreenshakeToggle"),
        [](PausedFloor&) {
          EXPECT_FALSE(GamePrefs::LoadBool(GamePrefKey::SCREENSHAKE, true));
