@@ -16,6 +16,7 @@
 #include "platform/input/UIInputModule.h"
 #include "types/CustomScene.h"
 #include "ui/framework/ButtonKeybinds.h"
+#include "ui/framework/TextWidgets.h"
 #include "ui/framework/UINavigationManager.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/framework/VirtualKeyboardLayout.h"
@@ -191,6 +192,7 @@ UINewCharacter& AddNewCharacterScreen() {
   story.introLoadingWindow = &intro;
   story.loadingCircle = &Child(intro, "LoadingCircle", false);
   story.continueButton = &Button(intro, "ContinueButton", story, &IntroSceneScript::ActivateScene);
+  story.continueButton->sceneObject().AddComponent<ButtonClickKeybind>().primaryKey = platform::KeyCode::Space;
   story.continueButton->sceneObject().SetActive(false);
   story.backButton = &Button(intro, "BackButton", story, &IntroSceneScript::BackFromStory).sceneObject();
   story.backButton->AddComponent<ButtonEscapeKeybind>();
@@ -267,6 +269,7 @@ LoadSceneScript& AddLoadingScreen() {
   screen.randomTipPicture = &Label(canvas, "TipWithPicture");
   screen.randomTipNoPic = &Label(canvas, "TipWithoutPicture");
   screen.header1 = &Label(canvas, "Header");
+  screen.header1->sceneObject().AddComponent<CheapTextShadow>();
   screen.reviewTranslationKey = "loading_screen__text__review";
   for (int i = 1; i <= LOADING_SCREEN_TIP_COUNT; ++i)
     screen.randomTipTranslationKeys.push_back(std::string(LoadSceneScript::TIP_PREFIX) + std::to_string(i));
@@ -275,6 +278,7 @@ LoadSceneScript& AddLoadingScreen() {
   screen.tipPicture = &pictureParent.AddComponent<engine::ui::Image>();
   screen.loadingCircle = &Child(canvas, "LoadingCircle", false);
   UINavigationButton& next = Button(canvas, "ContinueButton", screen, &LoadSceneScript::ActivateScene);
+  next.sceneObject().AddComponent<ButtonClickKeybind>().primaryKey = platform::KeyCode::Space;
   next.sceneObject().SetActive(false);
   screen.continueButton = &next;
   screen.boosterDialog = &Child(canvas, "BoosterDialog", false);

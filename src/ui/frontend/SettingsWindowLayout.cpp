@@ -13,6 +13,7 @@
 #include "types/ControlScheme.h"
 #include "ui/framework/ButtonKeybinds.h"
 #include "ui/framework/SafeArea.h"
+#include "ui/framework/UIPlatformScaler.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/frontend/ActionMappingDialog.h"
 #include "ui/frontend/CameraAutoRotateToggle.h"
@@ -29,6 +30,8 @@ namespace game {
 using layout::Child;
 
 namespace {
+
+constexpr float kDesktopPageScale = 0.8f;
 
 void Label(engine::SceneObject& parent, const char* phrase, const char* fallback) {
   engine::SceneObject& o = Child(parent, "Text", false);
@@ -219,6 +222,9 @@ SettingsWindowFlow& AddSettingsWindows(engine::SceneObject& parent, engine::Scen
   // The pages keep clear of a notch (unless the player switches notch support off).
   holder.AddComponent<engine::ui::RectTransform>();
   holder.AddComponent<SafeArea>();
+  // On the desktop edition the pages stand smaller on the larger screen.
+  UIPlatformScaler& scaler = holder.AddComponent<UIPlatformScaler>();
+  scaler.pcScaleX = scaler.pcScaleY = kDesktopPageScale;
   SettingsWindowFlow& flow = holder.AddComponent<SettingsWindowFlow>();
   flow.mainMenuWindow = gameMenuPage;
   flow.settingsWindow = &GeneralPage(holder);

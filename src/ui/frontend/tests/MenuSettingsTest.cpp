@@ -107,5 +107,16 @@ TEST(MenuSettings, WithAGamepadEachPageTakesTheFocusToItsFirstControlAndBackRetu
   }
 }
 
+TEST(MenuSettings, ThePagesStandSmallerOnTheDesktopEdition) {
+  for (const bool desktop : {false, true}) {
+    SCOPED_TRACE(desktop);
+    MenuSettings m;
+    GameData::Instance().pcTest = desktop;
+    ASSERT_TRUE(m.Press("SettingsButton"));
+    EXPECT_FLOAT_EQ(m.flow.sceneObject().transform().localScale().x, desktop ? 0.8f : 1.0f);
+    EXPECT_FLOAT_EQ(m.flow.sceneObject().transform().localScale().y, desktop ? 0.8f : 1.0f);
+  }
+}
+
 }  // namespace
 }  // namespace game
