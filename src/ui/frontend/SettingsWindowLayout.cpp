@@ -4,6 +4,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "foundation/TomeLocalizedBehaviour.h"
@@ -14,6 +15,7 @@
 #include "ui/framework/ButtonKeybinds.h"
 #include "ui/framework/SafeArea.h"
 #include "ui/framework/UIPlatformScaler.h"
+#include "ui/framework/UINavigationScrollable.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/frontend/ActionMappingDialog.h"
 #include "ui/frontend/CameraAutoRotateToggle.h"
@@ -196,10 +198,21 @@ engine::SceneObject& ActionMappingPage(engine::SceneObject& holder) {
   dialog.controlMapper = &screen;
   dialog.userDataStore = &store;
   dialog.confirmSwapToggle = &Switch(page, "ConfirmSwapToggle", "main__menu__settings__swap_confirm", "Swap confirm and cancel");
-  // A row per remappable action: its name, then its keyboard and its gamepad bindings.
-  engine::SceneObject& list = Child(page, "Rows");
+  // A row per remappable action: its name, then its keyboard and its gamepad bindings, in a
+  // scroll view from the top that the wheel, the gamepad and a drag all scroll.
+  engine::SceneObject& list = Child(page, "Rows", false);
+  list.AddComponent<engine::ui::RectTransform>();
+  engine::ui::ScrollRect& view = list.AddComponent<engine::ui::ScrollRect>();
+  view.horizontal = false;
+  view.normalizedPosition = {0.0f, 1.0f};
+  engine::SceneObject& viewport = Child(list, "Viewport");
+  view.viewport = &viewport.AddComponent<engine::ui::RectTransform>();
+  engine::SceneObject& content = Child(viewport, "Content");
+  view.content = &content.AddComponent<engine::ui::RectTransform>();
+  view.verticalScrollbar = &Child(list, "Scrollbar").AddComponent<UINavigationScrollbar>();
+  list.AddComponent<UINavigationScrollable>();
   for (const char* action : ActionMappingDialog::RemappableActions()) {
-    engine::SceneObject& o = Child(list, std::string("Row ") + action);
+    engine::SceneObject& o = Child(content, std::string("Row ") + action);
     ActionMappingRow& row = o.AddComponent<ActionMappingRow>();
     row.action = action;
     Child(o, "Action").AddComponent<engine::ui::Text>().text = action;
@@ -209,6 +222,7 @@ engine::SceneObject& ActionMappingPage(engine::SceneObject& holder) {
     row.joystickGlyph = &Child(o, "GamepadGlyph").AddComponent<engine::ui::Image>();
     dialog.rows.emplace_back(&row);
   }
+  list.SetActive(true);
   SettingsWindowLink& link = page.AddComponent<SettingsWindowLink>();
   dialog.windowLink = &link;
   DialogRoot(page, BackButton(page, link));

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "platform/input/InputMapping.h"
 #include "platform/input/KeyCode.h"
 #include "player/PlayerControls.h"
+#include "selfchecks/AutoTestVirtualActions.h"
 #include "ui/frontend/ActionMappingDialog.h"
 #include "ui/frontend/MainMenuScript.h"
 #include "ui/frontend/SettingsWindowFlow.h"
@@ -70,6 +72,25 @@ TEST(ActionMappingRows, EachRemappableActionHasARowThatFollowsItsBindings) {
   ASSERT_EQ(mapRow.action, PlayerControls::ACTION_OPEN_MAP);
   EXPECT_EQ(mapRow.keyboardMappingText->text, "-");
   EXPECT_FALSE(mapRow.joystickGlyph->sceneObject().activeSelf());
+
+  // The rows stand in a scroll view that opens at the top; the wheel scrolls it down, never past
+  // the end, and back up.
+  auto* view = page->sceneObject().GetComponentInChildren<engine::ui::ScrollRect>();
+  ASSERT_TRUE(view);
+  EXPECT_FLOAT_EQ(view->normalizedPosition.y, 1.0f);
+  const auto wheel = [&f](float notches, int frames) {
+    AutoTestVirtualActions::SetAxis("UIScroll", notches);
+    f.Frames(frames);
+    AutoTestVirtualActions::SetAxis("UIScroll", 0.0f);
+    f.Frames(1);
+  };
+  wheel(1.0f, 10);
+  EXPECT_LT(view->normalizedPosition.y, 1.0f);
+  EXPECT_GT(view->normalizedPosition.y, 0.0f);
+  wheel(1.0f, 200);
+  EXPECT_FLOAT_EQ(view->normalizedPosition.y, 0.0f);
+  wheel(-1.0f, 200);
+  EXPECT_FLOAT_EQ(view->normalizedPosition.y, 1.0f);
 
   // Bound anew on the remapping screen: the row reads the new key in the next frame.
   ASSERT_TRUE(page->controlMapper->isOpen());
