@@ -7,6 +7,7 @@
 #include "foundation/TomeLocalization.h"
 #include "foundation/TomeLocalizedBehaviour.h"
 #include "ui/framework/ButtonKeybinds.h"
+#include "ui/framework/ScreenRects.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/frontend/LocalizationSettings.h"
 #include "ui/screens/LayoutHelpers.h"
@@ -87,6 +88,11 @@ void AddLanguageItems(LocalizationDialog& dialog) {
       if (LocalizationItem* i = itemRef.Get()) i->SelectLanguage();
     });
     dialog.localizations.push_back(itemRef);
+    // The languages one under the other in the middle of the dialog, in the store's order.
+    layout::RectOf(dialog.sceneObject());
+    const float width = layout::SizeOf(dialog.sceneObject()).x;
+    const float top = 220.0f + 110.0f * static_cast<float>(dialog.localizations.size() - 1);
+    layout::Place(itemObject, layout::Centred(width, top, 600, 90));
     itemObject.SetActive(true);
   }
 }
