@@ -16,6 +16,7 @@
 #include "platform/input/UIInputModule.h"
 #include "types/CustomScene.h"
 #include "ui/framework/ButtonKeybinds.h"
+#include "ui/framework/SafeArea.h"
 #include "ui/framework/ScreenRects.h"
 #include "ui/framework/TextWidgets.h"
 #include "ui/framework/UINavigationManager.h"
@@ -377,6 +378,11 @@ UILoadGameWindow& AddLoadGameWindow() {
   AddLoadVersionLabel(windowObject);
   AddCloudRecoveryButton(windowObject);
   PlaceLoadWindow(canvas);
+  // The window keeps clear of a notch: its corner buttons step aside on the side it cuts into
+  // (once placed: they take their place as the one to step from).
+  window.backButton->sceneObject().AddComponent<SafeAreaComponent>().applySafeAreaLocation = SafeAreaLocation::LEFT;
+  window.loadButton->sceneObject().AddComponent<SafeAreaComponent>().applySafeAreaLocation = SafeAreaLocation::RIGHT;
+  windowObject.AddComponent<SafeArea>();
   windowObject.SetActive(true);
   AddEventSystem(&window.loadButton->sceneObject());
   return window;

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "platform/services/DeviceFacts.h"
 #include "types/CustomScene.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/frontend/MainMenuScript.h"
@@ -146,6 +147,38 @@ TEST(ScreenRects, EveryControlOfEveryFrontEndScreenHasItsOwnPlaceOnTheScreen) {
       found = found || (selectable->sceneObject().GetName() == s.shows && Below(selectable->sceneObject(), *canvas));
     EXPECT_TRUE(found) << s.shows;
     EXPECT_EQ(LayoutFaults(*canvas), "");
+  }
+}
+
+// A notch cuts into one side of a 2400 x 1080 panel: the load window's button on that side steps
+// 15 units aside, the other stays; with no notch both stay where the layout put them.
+TEST(ScreenRects, TheLoadWindowsCornerButtonsStepAsideOnTheSideANotchCutsInto) {
+  const struct {
+    const char* notch;
+    platform::SafeAreaRect safe;
+    float backShift, loadShift;
+  } cases[] = {{"none", {0, 0, 2400, 1080}, 0, 0},
+               {"left", {80, 0, 2320, 1080}, -15, 0},
+               {"right", {0, 0, 2320, 1080}, 0, 15},
+               {"both", {80, 0, 2240, 1080}, -15, 15}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.notch);
+    FrontEnd f;
+    platform::DeviceFactsStandIn& facts = platform::DeviceFacts::StandIn();
+    facts.nativeWidth = 2400;
+    facts.nativeHeight = 1080;
+    facts.safeArea = c.safe;
+    f.WriteSave("Old_1_4_1_3_24_2_0.save", 300);
+    game::CustomSceneManager::LoadScene(CustomScene::UI_LOAD_CHARACTER);
+    ASSERT_GE(f.UntilScene(CustomScene::UI_LOAD_CHARACTER, 60), 0);
+    f.Frames(4);
+    const auto x = [&](const char* name) {
+      const engine::SceneObject* o = f.Find(name);
+      return o ? engine::ui::RectTransformUtility::CanvasRect(*o->GetComponent<engine::ui::RectTransform>()).x : -1e9f;
+    };
+    // The layout's places: Back at the lower left corner, Load at the lower right one.
+    EXPECT_FLOAT_EQ(x("BackButton"), 40 - 960 + c.backShift);
+    EXPECT_FLOAT_EQ(x("LoadButton"), 1580 - 960 + c.loadShift);
   }
 }
 
