@@ -20,6 +20,8 @@
 #include "ui/frontend/UILoadGameWindow.h"
 #include "ui/frontend/UINewCharacter.h"
 #include "ui/frontend/tests/FrontEndFixture.h"
+#include "ui/screens/dialogs/UIIngameMenu.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
 
 namespace game {
 namespace {
@@ -148,6 +150,16 @@ TEST(ScreenRects, EveryControlOfEveryFrontEndScreenHasItsOwnPlaceOnTheScreen) {
     EXPECT_TRUE(found) << s.shows;
     EXPECT_EQ(LayoutFaults(*canvas), "");
   }
+}
+
+// The pause menu as the gameplay scene lays it out, with its settings pages.
+TEST(ScreenRects, ThePauseMenusPagesGiveEveryControlItsOwnPlace) {
+  FrontEnd f;
+  UIIngameMenu& menu = f.rt.CreateObject("PauseMenu").AddComponent<UIIngameMenu>();
+  UISwitchMenu& tabs = f.rt.CreateObject("CharacterTabs").AddComponent<UISwitchMenu>();
+  AddPauseMenuPages(menu, tabs);
+  EXPECT_EQ(LayoutFaults(menu.sceneObject()), "");
+  EXPECT_NE(menu.sceneObject().transform().Find("Menu")->Find("ExitButton"), nullptr);
 }
 
 // A notch cuts into one side of a 2400 x 1080 panel: the load window's button on that side steps
