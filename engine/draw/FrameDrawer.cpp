@@ -38,6 +38,7 @@ constexpr Rgba kFloor{58, 54, 50, 255};
 constexpr Rgba kWall{118, 110, 100, 255};
 constexpr Rgba kWallEdge{150, 142, 128, 255};
 constexpr Rgba kButtonPlate{46, 58, 82, 255};
+constexpr Rgba kUnspritedImage{96, 108, 130, 255};
 constexpr Rgba kFocusFrame{240, 196, 64, 255};
 constexpr Rgba kBackdrop{8, 8, 12, 200};
 
@@ -108,7 +109,11 @@ struct UiPass {
   }
 
   void Image(const ui::Image& image, PixelRect box, Color tint, float alpha) {
-    const Rgba c = WithAlpha(ToRgba(Multiply(image.color, tint)), alpha);
+    // Without its sprite's picture a plain white image would be a white block: it is drawn in a
+    // slate tone, so that white texts and icons on it stay readable.
+    Color base = image.color;
+    if (!image.sprite && base.r == 1.0f && base.g == 1.0f && base.b == 1.0f) base = {kUnspritedImage.r / 255.0f, kUnspritedImage.g / 255.0f, kUnspritedImage.b / 255.0f, base.a};
+    const Rgba c = WithAlpha(ToRgba(Multiply(base, tint)), alpha);
     if (image.type != ui::Image::Type::Filled) {
       raster.FillRect(box, c);
       return;

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "engine/draw/CanvasOrder.h"
+#include "engine/draw/DrawHint.h"
 #include "engine/render/Display.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -35,37 +37,71 @@ struct PlacedRects {
 };
 
 bool IsUiRoot(const SceneObject& o) {
-  if (o.GetComponent<ui::Canvas>()) return true;
+  if (o.GetComponent<ui::Canvas>() || o.GetComponent<CanvasOrder>()) return true;
   const std::string& n = o.GetName();
   return n.size() >= 6 && n.compare(n.size() - 6, 6, "Canvas") == 0;
 }
 
-bool HoldsRow(const SceneObject& o) { return o.GetComponent<ui::Selectable>() || o.GetComponent<ui::Text>(); }
+// A widget, a text, or an image with nothing below it (a bar, an icon) takes a row.
+bool HoldsRow(const SceneObject& o) {
+  return o.GetComponent<ui::Selectable>() || o.GetComponent<ui::Text>() ||
+         (o.GetComponent<ui::Image>() && o.childObjects().empty());
+}
 
-void Place(PlacedRects& placed, SceneObject& object, ui::RectTransform& parentRect, bool parentIsWidget) {
-  const Vec2 parentSize = parentRect.size();
-  int row = 0;
+// A dialog or a window lies over its parent's whole rectangle with a column of its own.
+bool IsModal(const SceneObject& o) {
+  const std::string& n = o.GetName();
+  return n.find("Dialog") != std::string::npos || n.find("Window") != std::string::npos;
+}
+
+// The height an object takes in its parent's column: a row, or its shown content's rows (a
+// container); nothing for a dialog (it lies over the column) or a rectangle the layout set.
+float FlowHeight(const PlacedRects& placed, const SceneObject& o) {
+  const auto* existing = o.GetComponent<ui::RectTransform>();
+  if ((existing && !placed.Ours(existing)) || IsModal(o)) return 0;
+  if (HoldsRow(o)) return kRowHeight;
+  float height = 0;
+  int rows = 0;
+  for (const auto& child : o.childObjects()) {
+    if (!child->activeInHierarchy()) continue;
+    const float h = FlowHeight(placed, *child);
+    if (h <= 0) continue;
+    height += h;
+    ++rows;
+  }
+  return rows ? height + static_cast<float>(rows - 1) * kRowGap : 0;
+}
+
+void SetRect(ui::RectTransform& rect, float left, float bottom, float right, float top) {
+  rect.offsetMin = {left, bottom};
+  rect.offsetMax = {right, top};
+}
+
+// Lays out the children of `object` (whose rectangle is `parentRect`) from `margin` below its top,
+// centred at `columnX` (from its centre).
+void Place(PlacedRects& placed, SceneObject& object, ui::RectTransform& parentRect, bool parentIsWidget, float margin,
+           float columnX) {
+  const Vec2 size = parentRect.size();
+  const float width = std::min(kRowWidth, size.x);
+  float cursor = margin;
   for (const auto& child : object.childObjects()) {
     SceneObject& c = *child;
-    const bool rowHolder = HoldsRow(c);
-    auto* existing = c.GetComponent<ui::RectTransform>();
-    if (c.activeInHierarchy() && (!existing || placed.Ours(existing))) {
-      if (!existing) placed.Add(*(existing = &c.AddComponent<ui::RectTransform>()));
-      ui::RectTransform& rect = *existing;
-      if (rowHolder && !parentIsWidget) {
-        const float w = std::min(kRowWidth, parentSize.x * 0.9f);
-        const float top = parentSize.y * 0.5f - kColumnTop - static_cast<float>(row) * (kRowHeight + kRowGap);
-        rect.offsetMin = {-w * 0.5f, top - kRowHeight};
-        rect.offsetMax = {w * 0.5f, top};
+    if (!c.activeInHierarchy()) continue;
+    auto* rect = c.GetComponent<ui::RectTransform>();
+    const bool ours = !rect || placed.Ours(rect);
+    if (ours) {
+      if (!rect) placed.Add(*(rect = &c.AddComponent<ui::RectTransform>()));
+      if (parentIsWidget || IsModal(c)) {
+        SetRect(*rect, -size.x * 0.5f, -size.y * 0.5f, size.x * 0.5f, size.y * 0.5f);
       } else {
-        rect.offsetMin = parentSize * -0.5f;
-        rect.offsetMax = parentSize * 0.5f;
+        const float h = FlowHeight(placed, c);
+        const float top = size.y * 0.5f - cursor;
+        SetRect(*rect, columnX - width * 0.5f, top - h, columnX + width * 0.5f, top);
+        if (h > 0) cursor += h + kRowGap;
       }
     }
-    if (rowHolder) ++row;
-    if (c.activeInHierarchy())
-      if (auto* r = c.GetComponent<ui::RectTransform>())
-        Place(placed, c, *r, parentIsWidget || c.GetComponent<ui::Selectable>() != nullptr);
+    const bool widget = parentIsWidget || c.GetComponent<ui::Selectable>() != nullptr;
+    Place(placed, c, *rect, widget, ours && IsModal(c) ? kColumnTop : 0, 0);
   }
 }
 
@@ -78,6 +114,18 @@ std::vector<SceneObject*> UiRoots(const Runtime& runtime) {
   for (const Scene& s : scenes)
     for (SceneObject* o : s.GetRootObjects())
       if (o->activeInHierarchy() && IsUiRoot(*o)) roots.push_back(o);
+  // An outermost canvas below another object (the HUD under its owner) is a root of its own; one
+  // on a drawn thing (a character's bar) belongs to the top view, not the screen.
+  const std::size_t topLevel = roots.size();
+  for (ui::Canvas* canvas : runtime.FindAll<ui::Canvas>(false)) {
+    SceneObject& o = canvas->sceneObject();
+    if (!canvas->enabled() || !o.parentObject() || o.GetComponentInParent<DrawHint>()) continue;
+    bool inside = false;
+    for (SceneObject* p = o.parentObject(); p && !inside; p = p->parentObject())
+      inside = p->GetComponent<ui::Canvas>() || std::find(roots.begin(), roots.begin() + static_cast<std::ptrdiff_t>(topLevel), p) !=
+                                                    roots.begin() + static_cast<std::ptrdiff_t>(topLevel);
+    if (!inside) roots.push_back(&o);
+  }
   std::stable_sort(roots.begin(), roots.end(), [](SceneObject* a, SceneObject* b) {
     const auto* ca = a->GetComponent<CanvasOrder>();
     const auto* cb = b->GetComponent<CanvasOrder>();
@@ -99,7 +147,9 @@ void PlaceUnplacedWidgets(Runtime& runtime) {
       rect->offsetMin = rect->offsetMax = {0, 0};
       rect->SetSize({static_cast<float>(screen.width) / scale, static_cast<float>(screen.height) / scale});
     }
-    Place(placed, *root, *rect, false);
+    const auto* order = root->GetComponent<CanvasOrder>();
+    const float columnX = ((order ? order->columnX : 0.5f) - 0.5f) * rect->size().x;
+    Place(placed, *root, *rect, false, kColumnTop, columnX);
   }
 }
 

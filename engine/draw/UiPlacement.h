@@ -1,12 +1,13 @@
 #pragma once
 // Places the UI the layouts left unplaced, so that it can be drawn and clicked: the editor would
-// have given every widget its rectangle. A UI root (a root object with a Canvas, or named
-// "...Canvas") without a rectangle covers the screen; an object without one gets one:
-//  - a button, toggle, slider, input field or text directly under a container: a row of its
-//    parent's column, from the top, in the order of its siblings that hold such widgets (inactive
-//    ones count, so a row keeps its place when a sibling shows or hides);
-//  - a part of a widget (a button's label or icon) or an image alone: its parent's rectangle;
-//  - any other object (a container, a dialog): its parent's rectangle.
+// have given every widget its rectangle. A UI root (a root object with a Canvas or a CanvasOrder,
+// or named "...Canvas", or an outermost enabled canvas elsewhere that is not on a drawn thing)
+// without a rectangle covers the screen. Below it the shown objects without a rectangle flow down
+// a column (at the root's CanvasOrder::columnX), laid out again at every call:
+//  - a button, toggle, slider, input field, text or childless image (a bar, an icon): one row;
+//  - a container: its shown content's rows, one below the other;
+//  - a dialog or a window (by its name): its parent's whole rectangle, with a column of its own;
+//  - a part of a widget (a button's label or icon): the widget's rectangle.
 // Rectangles the layouts set are never changed.
 #include "engine/core/Runtime.h"
 
