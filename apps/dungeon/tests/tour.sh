@@ -27,4 +27,10 @@ reached=$(echo "$last" | sed -n 's/^tour: \([0-9]*\) of \([0-9]*\) screens reach
 [ "$(grep -c ' reached$' "$scratch/out")" -eq "$((total + 1))" ] || fail "not one line a screen"
 ! grep -q 'not reached' "$scratch/out" || fail "a screen was not reached"
 grep -qx "tour: main menu reached" "$scratch/out" || fail "the tour did not start at the main menu"
+
+# Asked for pictures, the tour draws its frames and leaves one PNG a screen reached.
+"$game" --headless --tour --seed 1 --data-dir "$scratch/data2" --screenshot-dir "$scratch/shots" >"$scratch/out" 2>"$scratch/err" ||
+  fail "the tour with pictures did not reach every screen"
+[ "$(ls "$scratch/shots" | grep -c '\.png$')" -eq "$total" ] || fail "not one picture a screen: $(ls "$scratch/shots")"
+[ -s "$scratch/shots/01-main-menu.png" ] || fail "no picture of the main menu"
 echo "ok: $last"
