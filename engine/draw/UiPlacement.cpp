@@ -148,7 +148,9 @@ void PlaceUnplacedWidgets(Runtime& runtime) {
       rect->SetSize({static_cast<float>(screen.width) / scale, static_cast<float>(screen.height) / scale});
     }
     const auto* order = root->GetComponent<CanvasOrder>();
-    const float columnX = ((order ? order->columnX : 0.5f) - 0.5f) * rect->size().x;
+    // The column stays on the screen however narrow it is.
+    const float room = std::max(0.0f, (rect->size().x - std::min(kRowWidth, rect->size().x)) * 0.5f - 8.0f);
+    const float columnX = std::clamp(((order ? order->columnX : 0.5f) - 0.5f) * rect->size().x, -room, room);
     Place(placed, *root, *rect, false, kColumnTop, columnX);
   }
 }

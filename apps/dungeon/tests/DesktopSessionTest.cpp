@@ -4,9 +4,23 @@
 // change of resolution resizing the window and the frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "apps/dungeon/DesktopSession.h"
+#include "characters/CharacterManager.h"
+#include "characters/PlayerCharacter.h"
+#include "engine/draw/DrawHint.h"
+#include "engine/draw/FrameDrawer.h"
+#include "engine/ui/Image.h"
+#include "session/CustomSceneManager.h"
+#include "session/GameData.h"
+#include "session/GameManager.h"
+#include "session/HeadlessSession.h"
+#include "stats/CharacterStats.h"
+#include "stats/Energy.h"
+#include "stats/Health.h"
+#include "types/CustomScene.h"
 #include "engine/Engine.h"
 #include "engine/render/Display.h"
 #include "engine/render/DrawnFrame.h"
@@ -110,6 +124,66 @@ TEST_F(DesktopSessionTest, AChangeOfResolutionResizesTheWindowAndTheDrawnFrame) 
   EXPECT_EQ(engine::DrawnFrame::Current().width, 800);
   EXPECT_EQ(engine::DrawnFrame::Current().height, 600);
   EXPECT_GT(desktop->window().presentedFrames(), 0);
+}
+
+// The pixel rectangle (top-left origin) of a rectangle as the canvas lays it out.
+struct Box {
+  int x0, y0, x1, y1;
+};
+Box BoxOf(const engine::ui::RectTransform& rect, int imageHeight) {
+  const engine::Rect r = engine::ui::RectTransformUtility::CanvasRect(rect);
+  const engine::Vec2 low = engine::ui::RectTransformUtility::ScreenPointOf(rect, {r.x, r.y});
+  const engine::Vec2 high = engine::ui::RectTransformUtility::ScreenPointOf(rect, {r.x + r.width, r.y + r.height});
+  return {static_cast<int>(low.x), imageHeight - static_cast<int>(high.y), static_cast<int>(high.x),
+          imageHeight - static_cast<int>(low.y)};
+}
+
+TEST_F(DesktopSessionTest, InAFloorTheHudsEnergyBarShowsItsFillAndTheHerosRingItsHealth) {
+  ASSERT_EQ(game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, false), std::nullopt);
+  game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
+  auto loaded = [] { return game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded; };
+  for (int i = 0; i < 1500 && !loaded(); ++i) Frame();
+  ASSERT_TRUE(loaded());
+  game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter();
+  ASSERT_NE(hero, nullptr);
+  game::CharacterStats* stats = hero->Stats();
+  ASSERT_NE(stats, nullptr);
+  // A fight's toll: a quarter of the energy and half of the health left (health regenerates a little).
+  stats->EnergyStat()->SetStatCurrentValue(stats->EnergyStat()->StatValue() / 4);
+  stats->HealthStat()->SetStatCurrentValue(stats->HealthStat()->StatValue() / 2);
+  for (int i = 0; i < 120; ++i) Frame();
+
+  engine::SceneObject* bar = rt->FindByName("EnergyBar");
+  ASSERT_NE(bar, nullptr);
+  const auto* image = bar->GetComponent<engine::ui::Image>();
+  ASSERT_NEAR(image->fillAmount, 0.25f, 0.02f);
+  const engine::DrawnFrame& frame = engine::DrawnFrame::Current();
+  const Box b = BoxOf(*bar->GetComponent<engine::ui::RectTransform>(), frame.height);
+  const int y = (b.y0 + b.y1) / 2, w = b.x1 - b.x0;
+  EXPECT_NE(frame.Pixel(b.x0 + w / 8, y), frame.Pixel(b.x0 + w * 7 / 8, y)) << "filled at the left, empty at the right";
+  EXPECT_EQ(frame.Pixel(b.x0 + w / 16, y), frame.Pixel(b.x0 + w * 3 / 16, y)) << "one colour across the filled part";
+
+  // The hero's ring: lit on the right (clockwise from the top, half way), dark on the left.
+  const engine::draw::TopView& view = engine::draw::FrameDrawer::Current().topView();
+  ASSERT_TRUE(view.shown);
+  const engine::Vec2 at = view.ToPixel(hero->transform().position());
+  const auto* hint = hero->sceneObject().GetComponent<engine::draw::DrawHint>();
+  ASSERT_NE(hint, nullptr);
+  ASSERT_TRUE(hint->health);
+  const float share = hint->health();
+  EXPECT_GT(share, 0.45f);
+  EXPECT_LT(share, 0.7f);
+  // The ring's colour at that share (red to green), searched along the row through the hero's centre.
+  const auto red = static_cast<std::uint32_t>(std::lround(230 * (1 - share)));
+  const auto green = static_cast<std::uint32_t>(std::lround(200 * share + 30));
+  const std::uint32_t halfLit = red << 24 | green << 16 | 40u << 8 | 255u;
+  auto found = [&](int direction) {
+    for (int d = 1; d < 80; ++d)
+      if (frame.Pixel(static_cast<int>(at.x) + direction * d, static_cast<int>(at.y)) == halfLit) return true;
+    return false;
+  };
+  EXPECT_TRUE(found(1)) << "lit on the right";
+  EXPECT_FALSE(found(-1)) << "dark on the left";
 }
 
 }  // namespace
