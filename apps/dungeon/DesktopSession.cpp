@@ -29,6 +29,8 @@ std::unique_ptr<DesktopSession> DesktopSession::Open(engine::Runtime& runtime, s
   std::unique_ptr<DesktopSession> session(new DesktopSession(runtime));
   session->window_ = engine::window::DesktopWindow::Open("Dungeon", runtime.Service<engine::Screen>(), error);
   if (!session->window_) return nullptr;
+  engine::window::DescribeDisplay(runtime.Service<engine::Screen>(), runtime.Service<engine::Display>());
+  session->window_->Follow(runtime.Service<engine::Screen>());
   // A desktop: the cursor rule and the display settings take their desktop paths.
   platform::DeviceFacts::StandIn().profile = platform::PlatformProfile::Desktop;
   game::InstallDesktopBindings(platform::InputSystem::Get());

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <map>
 
 #include "engine/render/DrawnFrame.h"
@@ -73,6 +74,26 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, con
   return w;
 }
 
+void DescribeDisplay(Screen& screen, Display& display) {
+  SDL_DisplayMode desktop{};
+  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    display.systemWidth = desktop.w;
+    display.systemHeight = desktop.h;
+  }
+  std::vector<Resolution> modes;
+  for (int i = 0, n = SDL_GetNumDisplayModes(0); i < n; ++i) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
+    const Resolution r{mode.w, mode.h, mode.refresh_rate > 0 ? mode.refresh_rate : 60};
+    if (std::find(modes.begin(), modes.end(), r) == modes.end()) modes.push_back(r);
+  }
+  // Smallest first, as the settings page lists them.
+  std::sort(modes.begin(), modes.end(), [](const Resolution& a, const Resolution& b) {
+    return a.width != b.width ? a.width < b.width : a.height != b.height ? a.height < b.height : a.refreshRate < b.refreshRate;
+  });
+  if (!modes.empty()) screen.resolutions = std::move(modes);
+}
+
 DesktopWindow::~DesktopWindow() {
   for (auto& [id, pad] : Pads()) SDL_GameControllerClose(pad);
   Pads().clear();
@@ -129,8 +150,9 @@ void DesktopWindow::Follow(Screen& screen) {
     followedHeight_ = screen.height;
     return;
   }
-  // The player resized the window: the frame takes its size.
-  if (mode_ == FullScreenMode::Windowed || mode_ == FullScreenMode::MaximizedWindow) {
+  // The player resized the window, or the desktop gave a fullscreen window its own size: the frame
+  // takes the window's size.
+  if (mode_ != FullScreenMode::ExclusiveFullScreen) {
     const int w = width(), h = height();
     if (w > 0 && h > 0 && (w != screen.width || h != screen.height)) {
       screen.width = followedWidth_ = w;

@@ -32,6 +32,10 @@ struct DeviceEvent {
 // keep their code; arrows, shifts, function and keypad keys take the package's); 0 for none.
 int KeyCodeOfSdlKey(int sdlKey);
 
+// The main display as SDL sees it (after a window opened): its native size into `display`, the
+// modes it offers into the screen's resolutions (smallest first; left alone when it lists none).
+void DescribeDisplay(Screen& screen, Display& display);
+
 class DesktopWindow {
  public:
   // Opens a window of the screen's size and mode under SDL's video driver (SDL_VIDEODRIVER picks

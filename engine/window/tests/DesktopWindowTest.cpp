@@ -72,6 +72,23 @@ TEST(DesktopWindow, KeysAndClicksComeOutInTheInputPackagesNumberingWithYFromTheB
   EXPECT_FALSE(window->cursorShown());
 }
 
+TEST(DesktopWindow, AFullscreenWindowGivesTheFrameTheDesktopsSizeAndTheDisplayListsItsModes) {
+  Runtime rt;
+  Screen& screen = Screen::Current();
+  screen.SetResolution(1920, 1080, FullScreenMode::FullScreenWindow, 60);
+  auto window = OpenOffscreen(screen);
+  ASSERT_TRUE(window);
+  window::DescribeDisplay(screen, Display::Main());
+  ASSERT_FALSE(screen.resolutions.empty());
+  EXPECT_GT(Display::Main().systemWidth, 0);
+  for (std::size_t i = 1; i < screen.resolutions.size(); ++i)
+    EXPECT_LE(screen.resolutions[i - 1].width, screen.resolutions[i].width);
+  window->Follow(screen);
+  EXPECT_EQ(screen.width, window->width());
+  EXPECT_EQ(screen.height, window->height());
+  EXPECT_EQ(screen.width, Display::Main().systemWidth) << "a fullscreen window covers the desktop";
+}
+
 TEST(DesktopWindow, KeysOutsideAsciiTakeThePackagesCodes) {
   struct Case {
     int sdl, code;
