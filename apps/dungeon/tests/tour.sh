@@ -4,18 +4,8 @@
 # usage: tour.sh GAME SCRATCH
 game=$1
 scratch=$2
-rm -rf "$scratch"
-mkdir -p "$scratch"
-
-fail() {
-  echo "FAILED: $1"
-  tail -40 "$scratch/err"
-  cat "$scratch/out"
-  exit 1
-}
-
-"$game" --help >"$scratch/help" || fail "--help"
-grep -q -- "--tour" "$scratch/help" || fail "--help does not list --tour"
+. "$(dirname "$0")/lib.sh"
+help_lists --tour
 
 "$game" --headless --tour --seed 1 --data-dir "$scratch/data" >"$scratch/out" 2>"$scratch/err" ||
   fail "the tour did not reach every screen"
