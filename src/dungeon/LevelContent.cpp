@@ -10,18 +10,21 @@
 #include "dungeon/Spawners.h"
 #include "dungeon/TileInfo.h"
 #include "foundation/ContentReader.h"
+#include "combat/ExplosionTrigger.h"
 #include "enemies/EnemyCharacter.h"
 #include "enemies/EnemyContent.h"
 #include "engine/animation/AnimatorContent.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/NumberFormat.h"
 #include "engine/services/Utf.h"
 #include "types/DungeonFloor.h"
 #include "types/EnemyId.h"
 #include "types/QuestId.h"
+#include "world/AbstractDestructable.h"
 #include "world/LevelInteractables.h"
 #include "world/NpcAndShrineInteractables.h"
 
@@ -329,16 +332,6 @@ const engine::SceneObject* LevelContent::EnemyTemplate(int id) {
   return ref.Get();
 }
 
-const engine::SceneObject* LevelContent::PropTemplate(const std::string& kind) {
-  engine::Ref<engine::SceneObject>& ref = props_[kind];
-  if (!ref) {
-    engine::SceneObject& object = engine::Runtime::Current().CreateAsset(kind);
-    object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed(kind));
-    ref = &object;
-  }
-  return ref.Get();
-}
-
 namespace {
 
 engine::SceneObject& Child(engine::SceneObject& parent, const std::string& name, engine::Vec3 local = {}) {
@@ -401,7 +394,63 @@ void QuestGiver(engine::SceneObject& parent, const std::string& name, engine::Ve
   SolidBody(object);
 }
 
+// A breakable container (barrel, crate, urn): solid on the dungeon layer, so that it holds its
+// cell and a blow finds it; its model is hidden when it breaks, its fragments scatter, and a fire
+// blast waits in it for the break that explodes.
+constexpr engine::Vec3 kContainerSize{1.2f, 1.4f, 1.2f};
+constexpr int kContainerFragments = 3;
+constexpr float kContainerBlastRadius = 2.5f;
+
+CustomLootType ContainerLoot(const std::string& kind) {
+  return kind == "urn" ? CustomLootType::COMMON_CERAMIC_POT_LOOT : CustomLootType::COMMON_BARREL_LOOT;
+}
+
+engine::SceneObject& ContainerTemplate(const std::string& kind) {
+  engine::Runtime& rt = engine::Runtime::Current();
+  engine::SceneObject& object = rt.CreateAsset(kind);
+  object.SetLayer(engine::LayerMask::NameToLayer("Dungeon"));
+  object.AddComponent<engine::BoxCollider>(kContainerSize, engine::Vec3{0.0f, kContainerSize.y / 2.0f, 0.0f});
+  engine::SceneObject& model = Child(object, "Model");
+  model.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed(kind));
+  engine::SceneObject& shards = rt.CreateAsset(kind + "_fragments");
+  for (int i = 0; i < kContainerFragments; ++i) {
+    engine::SceneObject& shard = Child(shards, "Fragment_" + std::to_string(i),
+                                       {0.3f * static_cast<float>(i - 1), 0.4f, 0.0f});
+    shard.AddComponent<engine::BoxCollider>(engine::Vec3{0.4f, 0.4f, 0.4f});
+    shard.AddComponent<engine::Rigidbody>();
+    shard.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed(kind));
+  }
+  engine::SceneObject& blast = Child(object, "FireExplosion", {0.0f, 0.5f, 0.0f});
+  blast.AddComponent<engine::SphereCollider>(kContainerBlastRadius).SetIsTrigger(true);
+  blast.AddComponent<ExplosionTrigger>();
+  blast.SetActive(false);
+  auto& container = object.AddComponent<ContainerDestructable>();
+  container.lootType = ContainerLoot(kind);
+  container.modelToHide = &model;
+  container.Fragments = &shards;
+  container.fireExplosion = &blast;
+  return object;
+}
+
 }  // namespace
+
+const engine::SceneObject* LevelContent::PropTemplate(const std::string& kind) {
+  engine::Ref<engine::SceneObject>& ref = props_[kind];
+  if (ref) return ref.Get();
+  if (kind == "barrel" || kind == "crate" || kind == "urn") {
+    ref = &ContainerTemplate(kind);
+  } else if (kind == SHRINE) {
+    // A solid one-use object like a chest, so that scheme eight offers it from beside.
+    engine::SceneObject& object = engine::Runtime::Current().CreateAsset(kind);
+    SolidBody(Interactable<ShrineInteractable>(object, "ShrineInteractable", {}));
+    ref = &object;
+  } else {
+    engine::SceneObject& object = engine::Runtime::Current().CreateAsset(kind);
+    object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed(kind));
+    ref = &object;
+  }
+  return ref.Get();
+}
 
 engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile, const std::string& materialPrefix) {
   const int n = static_cast<int>(tile.rows.size());

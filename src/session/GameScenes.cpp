@@ -41,6 +41,7 @@
 #include "ui/screens/hud/HudLayout.h"
 #include "world/QuestContent.h"
 #include "world/QuestManager.h"
+#include "world/StepTriggers.h"
 #include "world/TipManager.h"
 
 namespace game {
@@ -177,7 +178,9 @@ void BuildGameMain() {
   QuestContent::Fill(&quests, &tips);
   AddLevelManager<UINavigationManager>("UINavigationManager");
   AddEventSystem();
-  AssembleItemManager(AddLevelManager<ItemManager>("ItemManager"));
+  ItemManager& items = AddLevelManager<ItemManager>("ItemManager");
+  AssembleItemManager(items);
+  AddLootBagTemplates(items);
   GuiManager& gui = AddLevelManager<GuiManager>("GuiManager");
   AddInterfaceOwnerParts(gui);
   AddMessageLines(gui, quests, tips);
