@@ -18,6 +18,8 @@
 #include "engine/physics/Colliders.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/NumberFormat.h"
 #include "engine/services/Utf.h"
@@ -27,6 +29,8 @@
 #include "world/AbstractDestructable.h"
 #include "world/LevelInteractables.h"
 #include "world/NpcAndShrineInteractables.h"
+#include "world/StepTriggers.h"
+#include "world/Traps.h"
 
 namespace game {
 
@@ -65,7 +69,7 @@ constexpr int kHighestQuestId = static_cast<int>(QuestId::QUEST_27_ACT7_BLOOD_PO
 constexpr std::size_t kMostChests = 64;  // the loots of a floor's first chests
 
 constexpr const char* kSets[] = {"entry", "exit", "side", "corner", "corridor", "crossroad", "premade"};
-constexpr const char kBlocks[] = "#.eEspbcurhk<>g1234";
+constexpr const char kBlocks[] = "#.eEspbcurhk<>g1234f^t";
 
 struct ContentHolder {
   std::unique_ptr<LevelContent> content;
@@ -432,6 +436,52 @@ engine::SceneObject& ContainerTemplate(const std::string& kind) {
   return object;
 }
 
+// A fire grate: its flames burn whoever stands on the block while they are up, in cycles; the
+// blocks of one template start their cycles a second apart by their place.
+constexpr float kFireRepeatSeconds = 3.0f;
+constexpr float kFireBurnSeconds = 3.0f;
+void FireTrap(engine::SceneObject& parent, const std::string& name, engine::Vec3 at, int place) {
+  engine::SceneObject& object = Child(parent, name, at);
+  object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed("fire_trap"));
+  auto& flames = object.AddComponent<engine::BoxCollider>(engine::Vec3{LevelContent::BLOCK_SIZE - 0.4f, 1.5f, LevelContent::BLOCK_SIZE - 0.4f},
+                                                          engine::Vec3{0.0f, 0.75f, 0.0f});
+  flames.SetIsTrigger(true);
+  flames.SetEnabled(false);
+  engine::Light& light = object.AddComponent<engine::Light>();
+  light.type = engine::LightType::Point;
+  light.SetEnabled(false);
+  auto& trap = object.AddComponent<FireTrapRepeat>();
+  trap.fireCollider = &flames;
+  trap.light = &light;
+  trap.fireParticles = &object.AddComponent<engine::ParticleSystem>();
+  trap.initDelay = static_cast<float>(place % 3);
+  trap.repeatTime = kFireRepeatSeconds;
+  trap.duration = kFireBurnSeconds;
+}
+
+// Spikes that rise by themselves every few seconds and hold their cell while they are out.
+void SpikeTrap(engine::SceneObject& parent, const std::string& name, engine::Vec3 at) {
+  engine::SceneObject& object = Interactable<ActivateTrapRepeat>(parent, name, at);
+  object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed("spike_trap"));
+  auto& trap = *object.GetComponent<ActivateTrapRepeat>();
+  trap.blockMovementWhenFullyActivated = true;
+  trap.initDelay = 1.0f;
+  trap.repeatTime = 4.0f;
+  trap.deactivationTime = 2.0f;
+}
+
+// A pressure plate and the jaws it snaps: any character stepping on the block presses it once.
+constexpr engine::Vec3 kPlateSize{1.6f, 0.5f, 1.6f};
+void PlateTrap(engine::SceneObject& parent, const std::string& name, engine::Vec3 at) {
+  engine::SceneObject& plate = Interactable<TrapStepTrigger>(parent, name, at);
+  engine::SceneObject& jaws = Interactable<ActivateTrap>(plate, name + "_Jaws", {});
+  jaws.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed("bear_trap"));
+  plate.AddComponent<engine::BoxCollider>(kPlateSize, engine::Vec3{0.0f, kPlateSize.y / 2.0f, 0.0f}).SetIsTrigger(true);
+  auto& step = *plate.GetComponent<TrapStepTrigger>();
+  step.animator = plate.GetComponent<engine::Animator>();
+  step.trigger = &jaws;
+}
+
 }  // namespace
 
 const engine::SceneObject* LevelContent::PropTemplate(const std::string& kind) {
@@ -515,6 +565,9 @@ engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile,
         case '>': Interactable<ExitDoorInteractable>(floor, "StairsDown" + suffix, at); break;
         // A solid gate: scheme eight finds what it may use by the bodies around the hero.
         case 'g': SolidBody(Interactable<CityEntryInteractable>(pivot, "CityGate" + suffix, at)); break;
+        case 'f': FireTrap(pivot, "FireTrap" + suffix, at, i + j); break;
+        case '^': SpikeTrap(pivot, "SpikeTrap" + suffix, at); break;
+        case 't': PlateTrap(pivot, "PressurePlate" + suffix, at); break;
         default: break;
       }
     }

@@ -40,6 +40,8 @@ CustomCharacter* TouchingTarget(const engine::Component& other) {
 // ---- Pressure plate ----
 
 void TrapStepTrigger::Start() {
+  CustomUtils::TakeOwnPart(sceneObject(), animator);
+  CustomUtils::TakeOwnPart(sceneObject(), trigger);
   if (engine::SceneObject* target = trigger.Get())
     if (auto* door = target->GetComponent<DoorInteractable>()) door->externallyOperated = true;
 }
@@ -119,6 +121,13 @@ engine::Routine DamageTrigger::RepeatDamage(engine::Ref<CustomCharacter> target)
 // ---- Loot bag ----
 
 void LootDropTrigger::Awake() {
+  engine::SceneObject& own = sceneObject();
+  CustomUtils::TakeOwnPart(own, pickupTrigger);
+  CustomUtils::TakeOwnPart(own, animator);
+  for (engine::Ref<engine::SceneObject>* glow :
+       {&commonEffect, &uncommonEffect, &rareEffect, &outstandingEffect, &exceptionalEffect, &masterEffect,
+        &eliteEffect, &epicEffect, &legendaryEffect, &heroicEffect, &divineEffect, &uniqueEffect})
+    CustomUtils::TakeOwnPart(own, *glow);
   if (!pickupTrigger) pickupTrigger = GetComponent<engine::BoxCollider>();
   if (const engine::BoxCollider* box = pickupTrigger.Get()) originalPickupSize = box->size();
   ApplyPickupSize();
