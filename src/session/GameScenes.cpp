@@ -10,6 +10,7 @@
 #include "dungeon/LevelScene.h"
 #include "engine/Engine.h"
 #include "engine/ui/EventSystem.h"
+#include "foundation/AudioContent.h"
 #include "foundation/EnumUtils.h"
 #include "items/ItemLookContent.h"
 #include "items/ItemManager.h"
@@ -178,6 +179,8 @@ void BuildGameMain() {
   QuestContent::Fill(&quests, &tips);
   AddLevelManager<UINavigationManager>("UINavigationManager");
   AddEventSystem();
+  // The sounds and the level's music; the game manager starts the track when play begins.
+  AddAudioManager(false);
   ItemManager& items = AddLevelManager<ItemManager>("ItemManager");
   AssembleItemManager(items);
   AddLootBagTemplates(items);
