@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ struct Kind {
   bool testLevel;
   std::function<void(engine::Runtime&)> check;
 };
+
+// Shown by its name in the test list.
+void PrintTo(const Kind& kind, std::ostream* os) { *os << kind.name; }
 
 class FloorKinds : public testing::TestWithParam<Kind> {};
 

@@ -6,7 +6,7 @@
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
-#include "dungeon/DataModel.h"
+#include "dungeon/tests/StandBeside.h"
 #include "player/PlayerControls.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "session/tests/NewHeroVisit.h"
@@ -41,19 +41,7 @@ TEST_P(GridCityGate, TheInteractPressBesideTheGateOpensItsDialog) {
   game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter();
   ASSERT_TRUE(hero && gate.cell);
   // Beside it and facing it, as a player walks up to it.
-  game::DataModel& grid = game::DataModel::Instance();
-  struct Side {
-    engine::Vec3 offset;  // from the gate to the hero's cell
-    float yaw;            // the hero's heading towards the gate
-  };
-  bool facing = false;
-  for (const Side side : {Side{{0, 0, -2}, 0.0f}, Side{{0, 0, 2}, 180.0f}, Side{{-2, 0, 0}, 90.0f}, Side{{2, 0, 0}, 270.0f}}) {
-    const game::Cell* beside = grid.GetCellAtPosition(gate.cell->GetPos() + side.offset);
-    if (!beside || !hero->SetNewPosition(beside->GetPos(), engine::Quat::Euler(0.0f, side.yaw, 0.0f))) continue;
-    visit.rt.Step(kDelta);
-    if ((facing = grid.GetForwardCell(hero) == gate.cell)) break;
-  }
-  ASSERT_TRUE(facing) << "no free cell beside the gate";
+  ASSERT_TRUE(dungeon_test::StandBesideFacing(visit.rt, *hero, *gate.cell, kDelta)) << "no free cell beside the gate";
   visit.rt.StepFrames(10, kDelta);
   ASSERT_TRUE(hero->idle);
   ASSERT_FALSE(EntryDialogShown());
