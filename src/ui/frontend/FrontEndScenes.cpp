@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/animation/Animator.h"
@@ -116,6 +117,13 @@ constexpr Box kBottomRight{1580, 960, 300, 90};
 // row under its text.
 void PlaceMainMenu(engine::SceneObject& canvas) {
   layout::ScreenCanvas(canvas);
+  // What opens over the menu comes after its buttons, so that it lies over them.
+  std::vector<engine::SceneObject*> over;
+  for (const auto& child : canvas.childObjects()) {
+    const std::string& name = child->GetName();
+    if (name.find("Dialog") != std::string::npos || name.find("Window") != std::string::npos) over.push_back(child.get());
+  }
+  for (engine::SceneObject* o : over) o->transform().SetSiblingIndex(static_cast<int>(canvas.childObjects().size()) - 1);
   layout::PlaceAll(canvas, {
       {"PlayButton", Centred(kReferenceWidth, 560, 440, 110)},
       {"SettingsButton", Centred(kReferenceWidth, 700, 440, 90)},

@@ -61,7 +61,9 @@ namespace {
 // A text that follows the current language.
 void LocalizedLabel(engine::SceneObject& parent, const char* name, const char* phrase, const char* fallback) {
   engine::SceneObject& o = Child(parent, name, false);
-  o.AddComponent<engine::ui::Text>().text = fallback;
+  engine::ui::Text& text = o.AddComponent<engine::ui::Text>();
+  text.text = fallback;
+  text.alignment = engine::ui::TextAnchor::MiddleCenter;  // a button's label, in its middle
   TomeLocalizedText& localized = o.AddComponent<TomeLocalizedText>();
   localized.FallbackText = fallback;
   localized.phraseName = phrase;

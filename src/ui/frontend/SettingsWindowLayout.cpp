@@ -37,9 +37,12 @@ namespace {
 
 constexpr float kDesktopPageScale = 0.8f;
 
+// A switch's name, beside its box at the left of the row.
 void Label(engine::SceneObject& parent, const char* phrase, const char* fallback) {
   engine::SceneObject& o = Child(parent, "Text", false);
-  o.AddComponent<engine::ui::Text>().text = fallback;
+  engine::ui::Text& text = o.AddComponent<engine::ui::Text>();
+  text.text = fallback;
+  text.alignment = engine::ui::TextAnchor::MiddleLeft;
   TomeLocalizedText& localized = o.AddComponent<TomeLocalizedText>();
   localized.phraseName = phrase;
   localized.FallbackText = fallback;
@@ -76,6 +79,23 @@ using layout::kReferenceWidth;
 constexpr Box kPageBack{40, 960, 300, 90};
 constexpr float kRowHeight = 80.0f, kRowGap = 16.0f;
 
+// A page lies over the screen it opens from, on a backdrop of its own.
+void Backdrop(engine::SceneObject& page) {
+  layout::RectOf(page);
+  page.AddComponent<engine::ui::Image>().color = {0.06f, 0.06f, 0.08f, 0.97f};
+}
+
+// The names of a page's switches stand beside their boxes, a slider's above its bar.
+void PlaceSwitchLabels(engine::SceneObject& page) {
+  for (const auto& row : page.childObjects()) {
+    engine::SceneObject* label = layout::FindPath(*row, "Text");
+    if (!label) continue;
+    const engine::Vec2 size = layout::SizeOf(*row);
+    if (row->GetComponent<engine::ui::Toggle>()) layout::Place(*label, {70, 0, size.x - 80, size.y});
+    if (row->GetComponent<engine::ui::Slider>()) layout::Place(*label, {10, 0, size.x - 20, 30});
+  }
+}
+
 // A value picker: its value between the two arrows.
 void PlacePicker(engine::SceneObject& picker) {
   layout::PlaceAll(picker, {{"ArrowLeft", {0, 0, kRowHeight, kRowHeight}},
@@ -102,6 +122,8 @@ void PlaceGeneralPage(engine::SceneObject& page) {
   for (const char* name : {"WindowMode", "Resolution"})
     if (engine::SceneObject* o = layout::FindPath(page, name)) PlacePicker(*o);
   layout::PlaceAll(page, {{"BackButton", kPageBack}});
+  PlaceSwitchLabels(page);
+  Backdrop(page);
 }
 
 // The controls page: the schemes side by side at the top, each its picture over its name; the
@@ -127,6 +149,7 @@ void PlaceControlsPage(engine::SceneObject& page) {
       {"ActionMappingButton", Centred(kReferenceWidth, 730, 500, 90)},
       {"BackButton", kPageBack},
   });
+  Backdrop(page);
 }
 
 // The key bindings: the swap switch over the list of rows (a row per action: its name, its key,
@@ -141,6 +164,8 @@ void PlaceActionMappingPage(engine::SceneObject& page) {
       {"Rows/Scrollbar", {kListWidth - kBar, 0, kBar, kListHeight}},
       {"BackButton", kPageBack},
   });
+  PlaceSwitchLabels(page);
+  Backdrop(page);
   engine::SceneObject* content = layout::FindPath(page, "Rows/Viewport/Content");
   if (!content) return;
   const float rows = static_cast<float>(content->childObjects().size());

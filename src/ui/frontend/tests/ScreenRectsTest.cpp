@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/draw/FrameDrawer.h"
+#include "engine/render/Display.h"
+#include "engine/render/DrawnFrame.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -160,6 +163,43 @@ TEST(ScreenRects, ThePauseMenusPagesGiveEveryControlItsOwnPlace) {
   AddPauseMenuPages(menu, tabs);
   EXPECT_EQ(LayoutFaults(menu.sceneObject()), "");
   EXPECT_NE(menu.sceneObject().transform().Find("Menu")->Find("ExitButton"), nullptr);
+}
+
+// The drawn main menu at two screen sizes: inside the Play button's rectangle, scaled from the
+// 1920 x 1080 layout to the screen, the pixels are the button's; just outside they are the
+// screen's background.
+TEST(ScreenRects, TheDrawnMenuShowsPlayWhereItsRectangleIsAtEveryScreenSize) {
+  const struct {
+    int width, height;
+  } screens[] = {{1920, 1080}, {1280, 720}};
+  for (const auto& screen : screens) {
+    const int width = screen.width, height = screen.height;
+    SCOPED_TRACE(width);
+    FrontEnd f;
+    engine::Screen::Current().width = width;
+    engine::Screen::Current().height = height;
+    f.Frames(2);
+    engine::draw::FrameDrawer::Current().DrawNow();
+    const engine::DrawnFrame& frame = engine::DrawnFrame::Current();
+    ASSERT_TRUE(frame.drawn());
+    ASSERT_EQ(frame.width, width);
+    const engine::SceneObject* play = f.Find("PlayButton");
+    ASSERT_NE(play, nullptr);
+    const auto& rect = *play->GetComponent<engine::ui::RectTransform>();
+    const engine::Rect r = engine::ui::RectTransformUtility::CanvasRect(rect);
+    const engine::Vec2 low = engine::ui::RectTransformUtility::ScreenPointOf(rect, {r.x, r.y});
+    const engine::Vec2 high = engine::ui::RectTransformUtility::ScreenPointOf(rect, {r.x + r.width, r.y + r.height});
+    // The layout's place, scaled: 440 x 110 units centred, its top 560 units down.
+    const float scale = static_cast<float>(width) / 1920.0f;
+    EXPECT_NEAR(high.x - low.x, 440 * scale, 1);
+    EXPECT_NEAR(static_cast<float>(height) - high.y, 560 * scale, 1);
+    const int midY = height - static_cast<int>((low.y + high.y) / 2);
+    const std::uint32_t background = frame.Pixel(2, 2);
+    EXPECT_NE(frame.Pixel(static_cast<int>(low.x) + 12, midY), background);
+    EXPECT_NE(frame.Pixel(static_cast<int>(high.x) - 12, midY), background);
+    EXPECT_EQ(frame.Pixel(static_cast<int>(low.x) - 6, midY), background);
+    EXPECT_EQ(frame.Pixel(static_cast<int>(high.x) + 6, midY), background);
+  }
 }
 
 // A notch cuts into one side of a 2400 x 1080 panel: the load window's button on that side steps
