@@ -139,9 +139,6 @@ void PlaceMainMenu(engine::SceneObject& canvas) {
       {"ExitDialog/YesButton", kAnswerAlone},
       {"ObbNotLoadedDialog/AllowButton", kAnswerAlone},
       {"ObbNotLoadedRestartDialog/AllowButton", kAnswerAlone},
-      {"NewUpdateAvailableDialog/DownloadButton", kAnswerRight},
-      {"NewUpdateAvailableDialog/CloseButton", kAnswerLeft},
-      {"DeveloperInfoDialog/CloseButton", kAnswerAlone},
       {"LocalizationDialog/CloseButton", {1500, 120, 90, 90}},
   });
   layout::RectOf(*layout::FindPath(canvas, "EuConsentDialog/NoButtonAndroid/NoButton"));

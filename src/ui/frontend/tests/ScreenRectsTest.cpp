@@ -151,6 +151,8 @@ TEST(ScreenRects, EveryControlOfEveryFrontEndScreenHasItsOwnPlaceOnTheScreen) {
     for (const auto* selectable : f.rt.FindAll<engine::ui::Selectable>(true))
       found = found || (selectable->sceneObject().GetName() == s.shows && Below(selectable->sceneObject(), *canvas));
     EXPECT_TRUE(found) << s.shows;
+    // Every place the layouts name is there.
+    EXPECT_EQ(f.Count("Layout: no"), 0);
     EXPECT_EQ(LayoutFaults(*canvas), "");
   }
 }
