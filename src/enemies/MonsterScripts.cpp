@@ -98,6 +98,8 @@ bool IsAnimatorInAnyState(const engine::Animator* animator, std::initializer_lis
 
 void HobgoblinScript::Awake() {
   if (!animator) animator = GetComponent<engine::Animator>();
+  if (engine::Transform* heal = OwnChild(*this, HEAL_PARTICLE_NAME)) healParticle = &heal->sceneObject();
+  if (engine::Transform* weapon = OwnChild(*this, WEAPON_PARTICLE_NAME)) weaponParticle = &weapon->sceneObject();
 }
 
 void HobgoblinScript::LateUpdate() {
