@@ -9,6 +9,7 @@
 #include "combat/CustomAttack.h"
 #include "combat/CustomProjectileSpell.h"
 #include "combat/ExplosionTrigger.h"
+#include "combat/SpellRaycasts.h"
 #include "combat/FlameAction.h"
 #include "combat/FrostStateScript.h"
 #include "combat/ThrownProjectiles.h"
@@ -20,6 +21,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorContent.h"
 #include "engine/physics/Colliders.h"
+#include "engine/render/BeamEffect.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/services/Utf.h"
 #include "foundation/CollisionMemoryScript.h"
@@ -398,6 +400,21 @@ void HobgoblinParts(engine::SceneObject& o, EnemyAIController&) {
   script.weaponParticle = &EffectChild(o, HobgoblinScript::WEAPON_PARTICLE_NAME, {0.4f, 1.2f, 0.6f});
 }
 
+// The necromancer's life leech: the beam at its hands and the ray along it, as far as a monster
+// sees by default.
+constexpr float kLifeLeechReach = 20.0f;
+
+void NecromancerParts(engine::SceneObject& o, EnemyAIController& ai) {
+  auto& skills = o.AddComponent<NecromancerSkills>();
+  skills.character = o.GetComponent<EnemyCharacter>();
+  skills.controller = &ai;
+  engine::SceneObject& beam = BodyPoint(o, NecromancerSkills::BEAM_NAME, {0.0f, kSpawnPoint.y, 0.5f});
+  skills.lifeLeachSpell = &beam.AddComponent<engine::BeamEffect>();
+  engine::SceneObject& ray = engine::Runtime::Current().CreateObject("LifeLeachRay");
+  ray.transform().SetParent(&beam.transform(), false);
+  ray.AddComponent<SpellBeamRaycast>().RaycastDistance = kLifeLeechReach;
+}
+
 void RatkinParts(engine::SceneObject& o, EnemyAIController&) { o.AddComponent<RatkinScript>(); }
 void NoParts(engine::SceneObject&, EnemyAIController&) {}
 
@@ -408,11 +425,12 @@ const Script& ScriptByName(const Reader& r, const std::string& name) {
       {"goblin", {ControllerOf<GoblinController>, CharacterOf<EnemyCharacter>, NoParts}},
       {"hobgoblin", {ControllerOf<EnemyAIController>, CharacterOf<EnemyCharacter>, HobgoblinParts}},
       {"ratkin", {ControllerOf<EnemyAIController>, CharacterOf<EnemyCharacter>, RatkinParts}},
+      {"necromancer", {ControllerOf<EnemyAIController>, CharacterOf<EnemyCharacter>, NecromancerParts}},
       {"troll", {ControllerOf<CaveTrollController>, CharacterOf<EnemyCharacter>, TrollParts}},
       {"dragon", {ControllerOf<DragonController>, CharacterOf<DragonCharacter>, DragonParts}},
   };
   auto it = kScripts.find(name);
-  if (it == kScripts.end()) r.Fail("unknown script \"" + name + "\" (goblin, hobgoblin, ratkin, troll or dragon)");
+  if (it == kScripts.end()) r.Fail("unknown script \"" + name + "\" (goblin, hobgoblin, ratkin, necromancer, troll or dragon)");
   return it->second;
 }
 

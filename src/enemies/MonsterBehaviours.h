@@ -214,6 +214,7 @@ class CyclopsScript : public BeamCasterScript, public engine::AnimationEventRece
 
 class NecromancerSkills : public BeamCasterScript, public engine::AnimationEventReceiver {
  public:
+  static constexpr const char* BEAM_NAME = "LifeLeach";
   engine::Ref<engine::BeamEffect> lifeLeachSpell;
 
   void ActivateLifeLeachOnCharacter() { ActivateOnCharacter(); }
@@ -223,6 +224,8 @@ class NecromancerSkills : public BeamCasterScript, public engine::AnimationEvent
   bool OnAnimationEvent(const engine::AnimationEvent& e) override;
 
  protected:
+  // A copy of a template takes its own caster and beam.
+  void Awake() override;
   engine::BeamEffect* Beam() const override { return lifeLeachSpell.Get(); }
 };
 

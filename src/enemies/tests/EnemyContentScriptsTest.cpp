@@ -18,6 +18,7 @@
 #include "engine/animation/AnimatorContent.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Log.h"
+#include "engine/render/BeamEffect.h"
 #include "engine/services/tests/ScratchFolder.h"
 
 namespace game::test {
@@ -45,6 +46,8 @@ TEST(EnemyContentScripts, EachScriptedKindOfTheGameCarriesItsOwnParts) {
        [](const engine::SceneObject& o) { return Has<HobgoblinScript>(o) && Has<EnemyHealSpellAction>(o); }},
       {EnemyId::HOBGOBLIN_RED, "HobgoblinScript and a heal",
        [](const engine::SceneObject& o) { return Has<HobgoblinScript>(o) && Has<EnemyHealSpellAction>(o); }},
+      {EnemyId::NECROMANCER, "NecromancerSkills and its cast",
+       [](const engine::SceneObject& o) { return Has<NecromancerSkills>(o) && Has<EnemyCastSpellAction>(o); }},
       {EnemyId::CAVE_TROLL, "CaveTrollController and its wave",
        [](const engine::SceneObject& o) { return Has<CaveTrollController>(o) && Has<EnemyShockwaveAction>(o); }},
       {EnemyId::DRAGON_RED, "DragonController and DragonCharacter",
@@ -72,7 +75,9 @@ TEST(EnemyContentScripts, EveryEventOfAKindsClipsIsTaken) {
                    "#########\n");
   int played = 0;
   for (const EnemyDefinition& def : EnemyContent::ForRuntime().Definitions()) {
-    if (def.controller != "EnemyHobgoblin" && def.controller != "EnemyTroll" && def.controller != "EnemyDragon") continue;
+    if (def.controller != "EnemyHobgoblin" && def.controller != "EnemyTroll" && def.controller != "EnemyDragon" &&
+        def.controller != "EnemyNecromancer")
+      continue;
     const engine::AnimatorControllerPtr controller = CharacterAnimations::ForRuntime().controller(def.controller);
     ASSERT_TRUE(controller) << def.name;
     engine::SceneObject& copy =
@@ -94,7 +99,7 @@ TEST(EnemyContentScripts, EveryEventOfAKindsClipsIsTaken) {
     level.rt.Destroy(&copy);
     level.Frame();
   }
-  EXPECT_GE(played, 12);
+  EXPECT_GE(played, 17);
 }
 
 // A character that records the hits it takes; every hit lands.
@@ -212,6 +217,30 @@ TEST(EnemyContentScripts, AHurtHobgoblinHealsInAGlow) {
   level.Run(0.8f);
   EXPECT_FALSE(script->healParticle->activeSelf());
   EXPECT_TRUE(hob->idle);
+}
+
+TEST(EnemyContentScripts, TheNecromancersLifeLeechStrikesAlongItsBeamThreeTimes) {
+  EnemyLevel level(kHall);
+  engine::SceneObject& copy = Copy(level, EnemyId::NECROMANCER);
+  auto* skills = copy.GetComponent<NecromancerSkills>();
+  ASSERT_NE(skills->lifeLeachSpell.Get(), nullptr);
+  EXPECT_EQ(skills->lifeLeachSpell->transform().parent(), &copy.transform()) << "the copy leeches with its own beam";
+  EXPECT_EQ(skills->character.Get(), copy.GetComponent<EnemyCharacter>());
+  EnemyCastSpellAction* leech = nullptr;
+  for (auto* cast : copy.GetComponents<EnemyCastSpellAction>())
+    if (cast->attack->name == "LifeLeech") leech = cast;
+  ASSERT_NE(leech, nullptr);
+  StruckHero& hero = Target(level, level.At(1, 4));
+  level.Frame();
+  ASSERT_TRUE(leech->CanUse(false));
+  leech->StartAction();
+  level.Run(1.6f);
+  EXPECT_EQ(hero.hitTimes.size(), 3u);
+  EXPECT_TRUE(skills->lifeLeachSpell->beamActive);
+  EXPECT_GT(leech->lastUsedTime, 0.0f) << "the leech refreshes";
+  // Stunned, it puts the beam out.
+  copy.GetComponent<EnemyCharacter>()->Stun(2.0f, true, true);
+  EXPECT_FALSE(skills->lifeLeachSpell->beamActive);
 }
 
 }  // namespace
