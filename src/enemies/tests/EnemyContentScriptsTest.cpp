@@ -102,29 +102,7 @@ TEST(EnemyContentScripts, EveryEventOfAKindsClipsIsTaken) {
   EXPECT_GE(played, 17);
 }
 
-// A character that records the hits it takes; every hit lands.
-class StruckHero : public PlayerCharacter {
- public:
-  std::vector<float> hitTimes;
-  AttackResult ReceiveDamage(CustomCharacter*, float, std::int32_t, bool, std::int32_t, AttackType, AttackDamageType,
-                             const CustomAttack*, HitEffectType) override {
-    hitTimes.push_back(engine::Time::time());
-    return AttackResult::HIT;
-  }
-};
-
-StruckHero& Target(EnemyLevel& level, const Cell* cell) {
-  engine::SceneObject& o = level.rt.CreateObject("hero");
-  o.SetTag("Player");
-  o.transform().SetPosition(CharacterLevel::At(cell));
-  auto& t = o.AddComponent<StruckHero>();
-  t.name = "hero";
-  t.model = &o.AddComponent<CharacterModel>();
-  CharacterBodyParts::Add(o);
-  level.registry->friendlyCharacters.emplace_back(&t);
-  t.SetSpawnPosition(1);
-  return t;
-}
+StruckHero& Target(EnemyLevel& level, const Cell* cell) { return AddStruckHero(level, "hero", cell); }
 
 // A copy of the game's kind on the hall's first cell, facing EAST, its decisions switched off so
 // that only the attack started runs.
