@@ -84,8 +84,6 @@ class AutoPlayDriver {
   // Walks back to the floor's first cell and stands there while the hero is low; true while it
   // does (the plan's enemy is not beside the hero).
   bool Rest(PlayerCharacter& hero, const AutoPlayPlan& plan);
-  // A hero with a bow or a wand shoots the enemy it goes for once it sees it near enough.
-  bool ShootFromAfar(const PlayerCharacter& hero, const AutoPlayPlan& plan);
   // Holds the stick towards the world point (let go when `magnitude` is 0).
   void Steer(PlayerCharacter& hero, engine::Vec3 towards, float magnitude);
   // The chest's weapon put on through the sheet's loot tab (AutoPlayLoot.cpp); true while the
@@ -142,13 +140,6 @@ class AutoPlayDriver {
   std::int32_t restHp_ = 0;
   int restSince_ = 0;
   std::int32_t restRefusedAbove_ = std::numeric_limits<std::int32_t>::max();
-  // Shooting from afar: whether the last decision shot, the damage dealt and the frame when the
-  // shots last hurt; an enemy they do not hurt (out of the scheme's aim, behind what stops the
-  // shot) is walked up to.
-  bool shooting_ = false;
-  std::int64_t shotDamage_ = 0;
-  int shotSince_ = 0;
-  std::vector<const void*> unshootableEnemies_;
   std::string heldAxis_;
   int uiWait_ = 0;
   int lootAttempts_ = 0;

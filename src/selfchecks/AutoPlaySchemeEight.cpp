@@ -4,7 +4,6 @@
 // it on screen, and let go where the hero acts. Attacks and openings are taps of "Attack/Interact"
 // and the skill actions; the scheme's own targeting turns the hero to what it attacks, and a chest
 // is opened once the game offers it.
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -14,8 +13,6 @@
 #include "dungeon/DataModel.h"
 #include "enemies/EnemyCharacter.h"
 #include "engine/Engine.h"
-#include "foundation/CustomUtils.h"
-#include "items/PlayerEquipment.h"
 #include "player/PlayerController.h"
 #include "player/PlayerControls.h"
 #include "selfchecks/AutoPlay.h"
@@ -50,11 +47,6 @@ constexpr int kRestSearchLimit = 4096;
 // where they began (a hero pushed back and forth by what it bumps into stays within it).
 constexpr int kStuckDecisions = 120;
 constexpr float kStuckDistance = 0.5f;
-// A hero who fights with a bow or a wand shoots an enemy it sees this close (six cells) from
-// where it stands, as such a player does, instead of walking up to it.
-constexpr float kShootRange = 12.0f;
-// Shots that take no health for this long (three seconds) give the enemy up as a target from afar.
-constexpr int kShotStallFrames = 432;
 
 engine::Vec3 Flat(engine::Vec3 v) {
   v.y = 0.0f;
@@ -71,34 +63,13 @@ const Cell* HeroCell(const PlayerCharacter& hero) {
   return hero.lastCellPosition ? hero.lastCellPosition : AutoPlayCellOf(hero);
 }
 
-// The living enemy on the cell, if any.
-const EnemyCharacter* EnemyOn(const Cell* cell) {
-  if (cell && CharacterManager::IsInstanceSet())
-    for (const auto& ref : CharacterManager::Instance().enemyCharacters)
-      if (const EnemyCharacter* enemy = ref.Get(); enemy && enemy->isAlive && AutoPlayCellOf(*enemy) == cell)
-        return enemy;
-  return nullptr;
-}
-
 // Where the enemy on the cell stands (the cell's centre without one).
 engine::Vec3 EnemyPositionOn(const Cell* cell) {
-  const EnemyCharacter* enemy = EnemyOn(cell);
-  return enemy ? enemy->transform().position() : cell->position;
-}
-
-// A hero whose attack from afar is a shot: a ranged weapon worn, and the game offers the shot.
-bool ShootsFromAfar(const PlayerCharacter& hero) {
-  const PlayerEquipment* equipment = hero.equipment.Get();
-  const PlayerController* controller = hero.Controller();
-  return equipment && equipment->rangedWeapon && controller && controller->hasRangedAttack;
-}
-
-// The enemy the walk goes for, when the hero may shoot it from where it stands.
-const EnemyCharacter* ShotFromHere(const PlayerCharacter& hero, const AutoPlayPlan& plan) {
-  if (plan.goal != AutoPlayGoal::Enemy || plan.reached || !ShootsFromAfar(hero)) return nullptr;
-  const EnemyCharacter* enemy = EnemyOn(plan.target);
-  if (!enemy || FlatDistance(hero.transform().position(), enemy->transform().position()) > kShootRange) return nullptr;
-  return CustomUtils::CanSeeEnemy(&hero, enemy, kShootRange) ? enemy : nullptr;
+  if (CharacterManager::IsInstanceSet())
+    for (const auto& ref : CharacterManager::Instance().enemyCharacters)
+      if (const EnemyCharacter* enemy = ref.Get(); enemy && enemy->isAlive && AutoPlayCellOf(*enemy) == cell)
+        return enemy->transform().position();
+  return cell->position;
 }
 
 bool Busy(const PlayerCharacter& hero) {
@@ -192,36 +163,8 @@ bool AutoPlayDriver::Rest(PlayerCharacter& hero, const AutoPlayPlan& plan) {
   return true;
 }
 
-bool AutoPlayDriver::ShootFromAfar(const PlayerCharacter& hero, const AutoPlayPlan& plan) {
-  const EnemyCharacter* enemy = ShotFromHere(hero, plan);
-  const int frame = engine::Runtime::Current().frameCount();
-  if (!enemy || std::find(unshootableEnemies_.begin(), unshootableEnemies_.end(), enemy) != unshootableEnemies_.end()) {
-    shooting_ = false;
-    return false;
-  }
-  // The stall counts from the first shot of a run of them, or the last one that hurt anything
-  // (two enemies the walk takes turns at count as one run).
-  if (!shooting_ || tally_->damageDealt != shotDamage_) {
-    shooting_ = true;
-    shotDamage_ = tally_->damageDealt;
-    shotSince_ = frame;
-  } else if (frame - shotSince_ > kShotStallFrames) {
-    unshootableEnemies_.push_back(enemy);
-    shooting_ = false;
-    return false;
-  }
-  return true;
-}
-
 void AutoPlayDriver::ActSchemeEight(PlayerCharacter& hero, const AutoPlayPlan& plan) {
   const engine::Vec3 at = hero.transform().position();
-  if (ShootFromAfar(hero, plan)) {
-    Steer(hero, {}, 0.0f);
-    if (wait_ > 0 || Busy(hero)) return;
-    if (DrinkWhenLow(hero) || UseReadySkill(hero)) return;
-    Tap(PlayerControls::ACTION_ATTACK_INTERACT);
-    return;
-  }
   if (!plan.reached) {
     // A walk that does not move the hero (something the grid does not hold stands in the way) is
     // given up for a chest; for anything else a blow clears what breaks or opens.
