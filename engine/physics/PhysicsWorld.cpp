@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <unordered_set>
 
 #include "engine/core/Runtime.h"
@@ -1064,12 +1065,44 @@ void PhysicsWorld::UpdateContacts() {
   inContacts_ = false;
 }
 
+namespace {
+// The components a delivery sends to, listed before the first is told (a handler may add or
+// remove components). Every trigger stay of every frame lists them: the lists' storage is kept
+// for the thread rather than allocated per delivery, one list per depth (a handler's own
+// contact delivery takes the next), in a deque so that a deeper list never moves a shallower one.
+// Each list is emptied when its delivery ends, so no reference outlives it.
+struct DeliveryTargets {
+  std::deque<std::vector<Ref<Component>>> lists;
+  std::size_t depth = 0;
+};
+thread_local DeliveryTargets deliveryTargets;
+
+class TargetList {
+ public:
+  TargetList() {
+    if (deliveryTargets.depth == deliveryTargets.lists.size()) deliveryTargets.lists.emplace_back();
+    list_ = &deliveryTargets.lists[deliveryTargets.depth++];
+  }
+  ~TargetList() {
+    list_->clear();
+    --deliveryTargets.depth;
+  }
+  TargetList(const TargetList&) = delete;
+  TargetList& operator=(const TargetList&) = delete;
+  std::vector<Ref<Component>>& operator*() { return *list_; }
+
+ private:
+  std::vector<Ref<Component>>* list_;
+};
+}  // namespace
+
 template <class F>
 void PhysicsWorld::SendToObject(const Ref<Collider>& self, const Ref<Collider>& other, bool alsoBody, F&& send) {
   // A pair whose collider was destroyed or switched off in between reports nothing.
   auto live = [&] { return self.Get() && self->IsRegistered() && other.Get() && other->IsRegistered(); };
   if (!live()) return;
-  std::vector<Ref<Component>> targets;
+  TargetList list;
+  std::vector<Ref<Component>>& targets = *list;
   for (auto& comp : self->sceneObject().components()) targets.emplace_back(comp.get());
   Rigidbody* body = alsoBody ? self->attachedRigidbody() : nullptr;
   if (body && &body->sceneObject() != &self->sceneObject())
