@@ -510,24 +510,25 @@ void Animator::Update(float deltaTime) {
     if (layers_[li].next < 0) {
       const AnimatorStateTransition* chosen = nullptr;
       int destination = -1;
+      // Whether a transition may fire only reads the parameters and the state's time, so it is
+      // asked first: the destination's name is looked up only for a transition that may fire
+      // (on most frames none does).
       for (auto& t : layer.anyStateTransitions) {
+        if (!TransitionMayFire(t, layers_[li], li)) continue;
         int d = layer.IndexOf(t.destination);
         if (d < 0 || (d == layers_[li].current && !t.canTransitionToSelf)) continue;
-        if (TransitionMayFire(t, layers_[li], li)) {
-          chosen = &t;
-          destination = d;
-          break;
-        }
+        chosen = &t;
+        destination = d;
+        break;
       }
       if (!chosen)
         for (auto& t : layer.states[layers_[li].current].transitions) {
+          if (!TransitionMayFire(t, layers_[li], li)) continue;
           int d = layer.IndexOf(t.destination);
           if (d < 0) continue;
-          if (TransitionMayFire(t, layers_[li], li)) {
-            chosen = &t;
-            destination = d;
-            break;
-          }
+          chosen = &t;
+          destination = d;
+          break;
         }
       if (chosen) {
         ConsumeTriggers(*chosen);
