@@ -1050,10 +1050,11 @@ void PhysicsWorld::UpdateContacts() {
                      [&](const Contact* p) { return p->idA == c.idA && p->idB == c.idB; }))
       passed.push_back(&c);
   }
-  // Keep the old pairs alive while their exits are delivered.
+  // Keep the old pairs alive while their exits are delivered. The new pairs move over with their
+  // storage, so the enters and stays found in them still point at them.
   std::vector<Contact> old;
   old.swap(contacts_);
-  contacts_ = now;
+  contacts_ = std::move(now);
   inContacts_ = true;
   for (auto* c : exits) Deliver(kExit, *c);
   for (auto* c : passed) {
