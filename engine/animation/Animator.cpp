@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -544,15 +545,17 @@ void Animator::Update(float deltaTime) {
 }
 
 void Animator::RunIKPass() {
+  // Every animator asks each component of its object every frame: the cast is the engine's cached
+  // one (a type comparison and a table probe) rather than a walk of the class hierarchy.
   std::vector<Ref<Component>> receivers;
   for (auto& c : sceneObject().components())
-    if (c->IsAlive() && c->enabled() && dynamic_cast<AnimatorIKReceiver*>(c.get())) receivers.emplace_back(c.get());
+    if (c->IsAlive() && c->enabled() && ComponentCast<AnimatorIKReceiver>(c.get())) receivers.emplace_back(c.get());
   if (receivers.empty()) return;
   const unsigned gen = generation_;
   for (int li = 0; li < layerCount(); ++li)
     for (auto& r : receivers) {
       if (!IsAlive() || !StillBound(gen)) return;
-      if (Component* c = r.Get()) dynamic_cast<AnimatorIKReceiver*>(c)->OnAnimatorIK(li);
+      if (Component* c = r.Get()) ComponentCast<AnimatorIKReceiver>(c)->OnAnimatorIK(li);
     }
 }
 
