@@ -10,6 +10,7 @@
 #include "dungeon/LevelScene.h"
 #include "engine/Engine.h"
 #include "engine/ui/EventSystem.h"
+#include "foundation/AudioContent.h"
 #include "foundation/EnumUtils.h"
 #include "items/ItemLookContent.h"
 #include "items/ItemManager.h"
@@ -30,6 +31,7 @@
 #include "session/GameManager.h"
 #include "types/CustomScene.h"
 #include "types/Difficulty.h"
+#include "ui/framework/ButtonKeybinds.h"
 #include "ui/framework/UINavigationManager.h"
 #include "ui/frontend/FrontEndScenes.h"
 #include "ui/frontend/MenuNoticeLayouts.h"
@@ -41,6 +43,7 @@
 #include "ui/screens/hud/HudLayout.h"
 #include "world/QuestContent.h"
 #include "world/QuestManager.h"
+#include "world/StepTriggers.h"
 #include "world/TipManager.h"
 
 namespace game {
@@ -177,9 +180,15 @@ void BuildGameMain() {
   QuestContent::Fill(&quests, &tips);
   AddLevelManager<UINavigationManager>("UINavigationManager");
   AddEventSystem();
-  AssembleItemManager(AddLevelManager<ItemManager>("ItemManager"));
+  // The sounds and the level's music; the game manager starts the track when play begins.
+  AddAudioManager(false);
+  ItemManager& items = AddLevelManager<ItemManager>("ItemManager");
+  AssembleItemManager(items);
+  AddLootBagTemplates(items);
   GuiManager& gui = AddLevelManager<GuiManager>("GuiManager");
   AddInterfaceOwnerParts(gui);
+  // The back key (Escape, the gamepad's cancel): closes the open sheet or pause menu, or opens it.
+  gui.sceneObject().AddComponent<AndroidBackButton>();
   AddMessageLines(gui, quests, tips);
   PlayerCharacter& hero = AddHero(SelectedClass());
   // The input manager copies the active scheme onto the hero's wrapper once both are up.
