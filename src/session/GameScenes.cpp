@@ -30,6 +30,7 @@
 #include "session/GameManager.h"
 #include "types/CustomScene.h"
 #include "types/Difficulty.h"
+#include "ui/framework/ControlLayoutContent.h"
 #include "ui/framework/UINavigationManager.h"
 #include "ui/frontend/FrontEndScenes.h"
 #include "ui/frontend/MenuNoticeLayouts.h"
@@ -38,6 +39,7 @@
 #include "ui/screens/combat/DeathGreyOutScript.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/GuiManagerLayout.h"
+#include "ui/screens/hud/HudControlSets.h"
 #include "ui/screens/hud/HudLayout.h"
 #include "world/QuestContent.h"
 #include "world/QuestManager.h"
@@ -179,12 +181,13 @@ void BuildGameMain() {
   AddEventSystem();
   AssembleItemManager(AddLevelManager<ItemManager>("ItemManager"));
   GuiManager& gui = AddLevelManager<GuiManager>("GuiManager");
-  AddInterfaceOwnerParts(gui);
+  engine::SceneObject& hudCanvas = AddInterfaceOwnerParts(gui);
   AddMessageLines(gui, quests, tips);
   PlayerCharacter& hero = AddHero(SelectedClass());
   // The input manager copies the active scheme onto the hero's wrapper once both are up.
   input.controls = hero.Controller()->controls;
   AddActionButtons(hero, gui);
+  AddHudControlSets(input, hudCanvas, *gui.buttonController, ControlLayoutContent::ForRuntime());
   AddDeathScreen(hero, AddHudPanels(gui, hero));
 }
 
