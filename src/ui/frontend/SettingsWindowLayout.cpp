@@ -8,6 +8,9 @@
 #include "platform/input/RemappingScreen.h"
 #include "types/ControlScheme.h"
 #include "ui/framework/ButtonKeybinds.h"
+#include "ui/framework/ControlLayoutContent.h"
+#include "ui/framework/CustomizeLayoutWindow.h"
+#include "ui/framework/CustomizeLayoutWindowLayout.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/frontend/ActionMappingDialog.h"
 #include "ui/frontend/CameraAutoRotateToggle.h"
@@ -146,6 +149,10 @@ engine::SceneObject& ControlsPage(engine::SceneObject& holder) {
   Button(page, "ActionMappingButton", [linkRef] {
     if (SettingsWindowLink* l = linkRef.Get()) l->OpenActionMapping();
   });
+  // The layout editor of the chosen scheme.
+  Button(page, "CustomizeLayoutButton", [linkRef] {
+    if (SettingsWindowLink* l = linkRef.Get()) l->OpenCustomizeLayout();
+  });
   BackButton(page, link);
   return page;
 }
@@ -176,6 +183,12 @@ SettingsWindowFlow& AddSettingsWindows(engine::SceneObject& parent, engine::Scen
   flow.actionMappingWindow = &ActionMappingPage(holder);
   for (engine::SceneObject* page : {flow.settingsWindow.Get(), flow.controlsWindow.Get(), flow.actionMappingWindow.Get()})
     page->GetComponent<SettingsWindowLink>()->flow = &flow;
+  // The layout editor, closed back to the controls page (the flow commits its draft on the way).
+  CustomizeLayoutWindow& editor = AddCustomizeLayoutWindow(holder, ControlLayoutContent::ForRuntime());
+  flow.customizeLayoutWindow = &editor.sceneObject();
+  editor.closeButton->onClick.Add([flowRef = engine::Ref<SettingsWindowFlow>(&flow)] {
+    if (SettingsWindowFlow* f = flowRef.Get()) f->Back();
+  });
   if (!gameMenuPage) {
     const engine::Ref<engine::SceneObject> holderRef(&holder);
     flow.onSettingsClosed.Add([holderRef] {
