@@ -92,6 +92,7 @@ const std::vector<TourStep>& TourSteps() {
       {"privacy dialog", tour::PrivacyDialog},
       {"general settings", tour::GeneralSettings},
       {"controls settings", tour::ControlsSettings},
+      {"layout editor", tour::LayoutEditor},
       {"action mapping", tour::ActionMappingSettings},
       {"main menu after the settings", tour::BackToTheMenu},
       {"ads consent dialog", tour::AdsConsentDialog},
@@ -100,6 +101,12 @@ const std::vector<TourStep>& TourSteps() {
       {"intro", tour::Intro},
       {"loading screen", tour::LoadingScreen},
       {"floor", tour::Floor},
+      {"inventory tab", tour::InventoryTab},
+      {"character tab", tour::CharacterTab},
+      {"skills tab", tour::SkillsTab},
+      {"floor after the character sheet", tour::SheetClosed},
+      {"map tab", tour::MapTab},
+      {"pause menu", tour::PauseMenu},
   };
   return steps;
 }
