@@ -107,6 +107,10 @@ const std::vector<TourStep>& TourSteps() {
       {"floor after the character sheet", tour::SheetClosed},
       {"map tab", tour::MapTab},
       {"pause menu", tour::PauseMenu},
+      {"statistics dialog", tour::StatisticsDialog},
+      {"bug report dialog", tour::BugReportDialog},
+      {"enemy power dialog", tour::EnemyPowerDialog},
+      {"floor after the pause menu", tour::PauseMenuClosed},
   };
   return steps;
 }

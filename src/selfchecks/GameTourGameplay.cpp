@@ -67,9 +67,39 @@ TourOutcome MapTab(TourDriver& d) {
 }
 
 TourOutcome PauseMenu(TourDriver& d) {
-  if (TourOutcome failed =
-          OpenPage(d, PlayerControls::ACTION_OPEN_MENU, "PauseMenu/Menu/ResumeButton", "the pause menu"))
-    return failed;
+  return OpenPage(d, PlayerControls::ACTION_OPEN_MENU, "PauseMenu/Menu/ResumeButton", "the pause menu");
+}
+
+namespace {
+
+// A dialog of the pause menu: its button on the menu's page opens it, `close` (a path) closes it
+// back to the page.
+TourOutcome MenuDialog(TourDriver& d, const std::string& button, const std::string& dialog, const std::string& close,
+                       const std::string& what) {
+  if (!d.Press("PauseMenu/Menu/" + button)) return "the pause menu shows no " + button;
+  if (!d.Until([&d, &dialog] { return d.Shown(dialog); })) return d.RanOut(what);
+  d.Press(dialog + "/" + close);
+  if (!d.Until([&d, &dialog] { return !d.Shown(dialog) && d.Shown("PauseMenu/Menu/ResumeButton"); }))
+    return d.RanOut("the pause menu after " + what);
+  return std::nullopt;
+}
+
+}  // namespace
+
+TourOutcome StatisticsDialog(TourDriver& d) {
+  return MenuDialog(d, "StatisticsButton", "PauseMenu/StatisticsDialog", "CloseButton", "the statistics");
+}
+
+TourOutcome BugReportDialog(TourDriver& d) {
+  return MenuDialog(d, "BugReportButton", "PauseMenu/SendBugReportDialog", "CloseButton", "the bug report dialog");
+}
+
+TourOutcome EnemyPowerDialog(TourDriver& d) {
+  return MenuDialog(d, "EnemyPowerLevelButton", "PauseMenu/EnemyPowerLevelDialog", "CancelButton",
+                    "the enemy power dialog");
+}
+
+TourOutcome PauseMenuClosed(TourDriver& d) {
   return BackToPlay(
       d, [&d] { d.Press("PauseMenu/Menu/ResumeButton"); }, "PauseMenu", "the pause menu");
 }

@@ -51,7 +51,14 @@ TourOutcome SheetClosed(TourDriver& d);
 // The map key opens the sheet on its map; the same key closes it. (The quest journal's tab opens
 // only with a quest taken, which the first floor gives none.)
 TourOutcome MapTab(TourDriver& d);
-// The menu key: the pause menu; its Resume closes it and play goes on.
+// The menu key: the pause menu.
 TourOutcome PauseMenu(TourDriver& d);
+// The pause menu's statistics, bug report and enemy power dialogs, each opened by its button and
+// closed back to the menu.
+TourOutcome StatisticsDialog(TourDriver& d);
+TourOutcome BugReportDialog(TourDriver& d);
+TourOutcome EnemyPowerDialog(TourDriver& d);
+// Resume closes the pause menu and play goes on.
+TourOutcome PauseMenuClosed(TourDriver& d);
 
 }  // namespace game::tour
