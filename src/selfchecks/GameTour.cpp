@@ -111,6 +111,10 @@ const std::vector<TourStep>& TourSteps() {
       {"bug report dialog", tour::BugReportDialog},
       {"enemy power dialog", tour::EnemyPowerDialog},
       {"floor after the pause menu", tour::PauseMenuClosed},
+      {"pause menu settings", tour::PauseMenuSettings},
+      {"main menu from the pause menu", tour::MainMenuFromThePauseMenu},
+      {"load window", tour::LoadWindow},
+      {"floor from the load window", tour::FloorFromTheLoadWindow},
   };
   return steps;
 }
