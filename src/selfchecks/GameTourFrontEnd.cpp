@@ -8,6 +8,8 @@
 #include "foundation/TomeLocalization.h"
 #include "online/services/AnalyticsPrivacySettings.h"
 #include "platform/input/InputMapping.h"
+#include "ui/framework/ControlLayoutContent.h"
+#include "ui/framework/CustomizeLayoutWindow.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "player/PlayerControls.h"
 #include "session/GamePrefs.h"
@@ -95,6 +97,20 @@ TourOutcome ControlsSettings(TourDriver& d) {
   d.Press("ControlsSettings/AutoRotateInCombatToggle");
   if (CameraAutoRotateToggle::IsInCombatAutoRotateEnabled() == before)
     return std::string("the automatic turn in combat stayed ") + (before ? "on" : "off");
+  return std::nullopt;
+}
+
+TourOutcome LayoutEditor(TourDriver& d) {
+  if (!d.Press("ControlsSettings/CustomizeLayoutButton")) return "the controls settings show no layout button";
+  if (!d.Until([&d] { return d.Shown("CustomizeLayout/HudSpace/Items"); })) return d.RanOut("the layout editor");
+  const CustomizeLayoutWindow* editor = d.Find("CustomizeLayout")->GetComponent<CustomizeLayoutWindow>();
+  const CatalogScheme* scheme = ControlLayoutContent::ForRuntime().FindScheme(editor->Scheme());
+  if (!scheme || editor->Entries().size() != scheme->items.size())
+    return "the layout editor shows " + std::to_string(editor->Entries().size()) + " controls of scheme " +
+           std::to_string(editor->Scheme());
+  d.Press("CustomizeLayout/CloseButton");
+  if (!d.Until([&d] { return d.Shown("ControlsSettings/ActionMappingButton"); }))
+    return d.RanOut("the controls settings after the layout editor");
   return std::nullopt;
 }
 

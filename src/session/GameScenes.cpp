@@ -32,6 +32,7 @@
 #include "types/CustomScene.h"
 #include "types/Difficulty.h"
 #include "ui/framework/ButtonKeybinds.h"
+#include "ui/framework/ControlLayoutContent.h"
 #include "ui/framework/UINavigationManager.h"
 #include "ui/frontend/FrontEndScenes.h"
 #include "ui/frontend/MenuNoticeLayouts.h"
@@ -40,6 +41,7 @@
 #include "ui/screens/combat/DeathGreyOutScript.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/GuiManagerLayout.h"
+#include "ui/screens/hud/HudControlSets.h"
 #include "ui/screens/hud/HudLayout.h"
 #include "world/QuestContent.h"
 #include "world/QuestManager.h"
@@ -186,7 +188,7 @@ void BuildGameMain() {
   AssembleItemManager(items);
   AddLootBagTemplates(items);
   GuiManager& gui = AddLevelManager<GuiManager>("GuiManager");
-  AddInterfaceOwnerParts(gui);
+  engine::SceneObject& hudCanvas = AddInterfaceOwnerParts(gui);
   // The back key (Escape, the gamepad's cancel): closes the open sheet or pause menu, or opens it.
   gui.sceneObject().AddComponent<AndroidBackButton>();
   AddMessageLines(gui, quests, tips);
@@ -194,6 +196,7 @@ void BuildGameMain() {
   // The input manager copies the active scheme onto the hero's wrapper once both are up.
   input.controls = hero.Controller()->controls;
   AddActionButtons(hero, gui);
+  AddHudControlSets(input, hudCanvas, *gui.buttonController, ControlLayoutContent::ForRuntime());
   AddDeathScreen(hero, AddHudPanels(gui, hero));
 }
 
