@@ -94,7 +94,7 @@ const std::vector<TourStep>& TourSteps() {
       {"controls settings", tour::ControlsSettings},
       {"action mapping", tour::ActionMappingSettings},
       {"main menu after the settings", tour::BackToTheMenu},
-      {"ads consent dialog", tour::AdsConsentDialog},
+      {"ads consent", tour::AdsConsent},
       {"new character", tour::NewCharacter},
       {"on-screen keyboard", tour::OnScreenKeyboard},
       {"intro", tour::Intro},

@@ -2,6 +2,7 @@
 // value given.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -162,3 +163,30 @@ TEST(DungeonOptions, RefusalsNameTheOptionAndTheValue) {
 
 }  // namespace
 }  // namespace dungeon_app
+
+namespace {
+
+TEST(DungeonOptions, RemoteValuesTakeKeyValueLinesAndNameAMalformedLine) {
+  const dungeon_app::ParsedOptions parsed = dungeon_app::ParseOptions({"--remote-values", "values.txt"}, {});
+  ASSERT_TRUE(parsed.Accepted()) << parsed.error;
+  EXPECT_EQ(parsed.options.remoteValuesFile, "values.txt");
+  EXPECT_FALSE(dungeon_app::ParseOptions({"--remote-values", ""}, {}).Accepted());
+  const struct Case {
+    const char* text;
+    std::map<std::string, std::string> values;
+    const char* error;
+  } cases[] = {
+      {"", {}, ""},
+      {"# a comment\n\n  A = true \r\nB=12\nC = a = b\n", {{"A", "true"}, {"B", "12"}, {"C", "a = b"}}, ""},
+      {"A = 1\nA = 2", {{"A", "2"}}, ""},
+      {"A = 1\nno equals sign\n", {{"A", "1"}}, "line 2: \"key = value\" expected"},
+      {" = value", {}, "line 1: \"key = value\" expected"},
+  };
+  for (const Case& c : cases) {
+    std::map<std::string, std::string> values;
+    EXPECT_EQ(dungeon_app::ParseRemoteValues(c.text, values), c.error) << c.text;
+    EXPECT_EQ(values, c.values) << c.text;
+  }
+}
+
+}  // namespace

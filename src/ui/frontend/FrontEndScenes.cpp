@@ -14,6 +14,7 @@
 #include "ui/framework/UINavigationManager.h"
 #include "ui/framework/VirtualKeyboardLayout.h"
 #include "ui/frontend/ConsentDialogs.h"
+#include "ui/frontend/ConsentFormView.h"
 #include "ui/frontend/FrontEndLayout.h"
 #include "ui/frontend/IntroSceneScript.h"
 #include "ui/frontend/LocalizationDialog.h"
@@ -76,6 +77,12 @@ MainMenuScript& AddMainMenu() {
   Button(*consentScript.noButtonAndroid, "NoButton", menu, &MainMenuScript::ConsentDenied);
   menu.euConsentScript = &consentScript;
   menu.euConsentDialog = &consent;
+  // The consent service's form, which the remote values may choose instead of the dialog above.
+  ConsentFormView& form = Child(canvas, "ConsentFormView").AddComponent<ConsentFormView>();
+  engine::SceneObject& formWindow = Child(canvas, "ConsentForm", false);
+  Button(formWindow, "ConsentButton", form, &ConsentFormView::Consent);
+  Button(formWindow, "DoNotConsentButton", form, &ConsentFormView::DoNotConsent);
+  form.window = &formWindow;
   engine::SceneObject& cloud = Child(canvas, "CloudSaveRecoverDialog", false);
   Button(cloud, "CancelButton", menu, &MainMenuScript::CancelCloudDialog);
   menu.cloudSaveRecoverDialog = &cloud;

@@ -142,12 +142,14 @@ TEST(LoadingScreen, ARestartAfterDeathShowsTheDifficultyTipOnceAndAPendingReview
   }
 }
 
-// The first reason the forced-ads booster tip is not shown is logged with its condition's name.
+// The first reason the forced-ads booster tip is not shown is logged with its condition's name:
+// with the remote defaults forced ads are on, and no interstitial has loaded yet.
 TEST(LoadingScreen, TheForcedAdsTipNamesWhyItIsNotShown) {
   Screen s;
   s.Open(CustomLocation::DUNGEON, DungeonFloor::HALLS_1, Difficulty::NORMAL);
-  EXPECT_EQ(s.Count("Tip not shown for forced ads: Forced ads not enabled"), 1);
-  EXPECT_EQ(s.Count("BOOSTER Dialog not shown: No ad has been loaded at least once"), 1);
+  EXPECT_EQ(s.Count("Tip not shown for forced ads: No interstitial ad has been loaded ever"), 1);
+  EXPECT_EQ(s.Count("BOOSTER Dialog not shown: Forced ads are enabled"), 1);
+  EXPECT_EQ(s.Count("BOOSTER Interstitial not called: No ad has been loaded at least once"), 1);
 }
 
 TEST(LoadingScreen, ContinueActivatesTheGameplaySceneAfterTheLoadIsReady) {
