@@ -56,6 +56,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
                             option == "--seed" || option == "--new-character" || option == "--class" ||
                             option == "--log-level" || option == "--test-hero-health" ||
                             option == "--control-scheme" || option == "--floors";
+    if (option == "--no-ad-fill") {
+      o.adFill = false;
+      continue;
+    }
     if (option == "--headless" || option == "--autoplay" || option == "--hardcore" || option == "--analytics-log" ||
         option == "--self-checks" || option == "--tour") {
       (option == "--headless"      ? o.headless
@@ -154,7 +158,7 @@ std::string UsageText(const std::string& defaultDataDir) {
   out << "usage: dungeon [--frames N] [--headless] [--data-dir DIR] [--cloud-dir DIR] [--assets DIR] [--seed N]\n"
          "               [--log-level LEVEL] [--analytics-log] [--new-character NAME --class CLASS [--hardcore]\n"
          "               [--control-scheme N] [--autoplay [--floors N] [--test-hero-health N]]] [--self-checks]\n"
-         "               [--tour] [--remote-values FILE]\n"
+         "               [--tour] [--remote-values FILE] [--no-ad-fill]\n"
          "  --frames N      stop after N frames (0 to 2147483647)\n"
          "  --headless      run frames back to back on the game's own clock, as fast as they go; needs\n"
          "                  --frames N or a floor visit to end it\n"
@@ -172,6 +176,8 @@ std::string UsageText(const std::string& defaultDataDir) {
          "                  remote-configuration values the start-up fetch receives, \"key = value\" lines\n"
          "                  ('#' starts a comment line, at most 64 KiB); keys not named keep their\n"
          "                  defaults\n"
+         "  --no-ad-fill    the stand-in ad networks have no ads to give: every load fails as a network\n"
+         "                  without fill does (default: every load fills)\n"
          "  --log-level L   debug, info (default), warning or error; debug adds the level start-up's\n"
          "                  diagnostics (layout printouts, the builder's steps)\n"
          "  --analytics-log write what the analytics service would receive (events, user properties,\n"

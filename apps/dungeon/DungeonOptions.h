@@ -45,6 +45,8 @@ struct Options {
   // What the analytics service would receive is also written as JSON lines to ANALYTICS_LOG_FILE
   // in the data folder.
   bool analyticsLog = false;
+  // The stand-in ad networks fill every load; off: every load fails for want of ads.
+  bool adFill = true;
   // Runs the game's built-in self-checks once start-up has settled, then quits (exit status 1
   // when one fails).
   bool selfChecks = false;

@@ -23,6 +23,7 @@
 #include "online/cloud/BestPlayersLeaderboard.h"
 #include "online/cloud/CloudSaveManager.h"
 #include "online/cloud/GameServicesScene.h"
+#include "online/monetization/AdStandInScreen.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/services/Leaderboards.h"
 #include "platform/services/MobileServices.h"
@@ -382,6 +383,7 @@ int RunGame(const Options& options, const RunIo& io) {
     engine::Log::Info("Start-up: cloud folder " + options.cloudDir);
   }
   game::BootGame(runtime);
+  if (auto* ads = runtime.FindFirst<game::AdStandInScreen>()) ads->fill = options.adFill;
   // The account's services, and the remote values a run serves, are reached over a network that
   // is there.
   if (!options.cloudDir.empty() || !options.remoteValuesFile.empty())

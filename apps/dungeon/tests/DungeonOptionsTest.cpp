@@ -30,7 +30,7 @@ TEST(DungeonOptions, AcceptsEveryOptionAndKeepsTheDefaultFolders) {
 
   const ParsedOptions all = Parse({"--frames", "0", "--headless", "--seed", "4294967295", "--data-dir", "/d",
                                    "--cloud-dir", "/c", "--assets", "/a", "--new-character", "Hero", "--class", "mAgE",
-                                   "--log-level", "debug", "--analytics-log"});
+                                   "--log-level", "debug", "--analytics-log", "--no-ad-fill"});
   ASSERT_TRUE(all.Accepted()) << all.error;
   EXPECT_EQ(all.options.frames, 0);
   EXPECT_TRUE(all.options.headless);
@@ -45,6 +45,8 @@ TEST(DungeonOptions, AcceptsEveryOptionAndKeepsTheDefaultFolders) {
   EXPECT_EQ(none.options.logLevel, engine::LogLevel::Info);
   EXPECT_TRUE(all.options.analyticsLog);
   EXPECT_FALSE(none.options.analyticsLog);
+  EXPECT_FALSE(all.options.adFill);
+  EXPECT_TRUE(none.options.adFill);
   EXPECT_EQ(Parse({"--log-level", "error"}).options.logLevel, engine::LogLevel::Error);
   // A headless run needs an end: a frame count or a floor visit.
   EXPECT_TRUE(Parse({"--headless", "--frames", "10"}).Accepted());

@@ -5,7 +5,7 @@
 namespace game {
 
 // Creates both managers (each once for the run) after remote configuration, which chooses the
-// network and the consent's way.
+// network and the consent's way; with them the stand-in networks' answers and ad screen.
 void AddAdManagers();
 
 }  // namespace game
