@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/TomeLocalizedBehaviour.h"
+#include "online/monetization/UIBoosterDialog.h"
 #include "platform/input/UIInputModule.h"
 #include "types/CustomScene.h"
 #include "ui/framework/ButtonKeybinds.h"
@@ -247,7 +248,14 @@ LoadSceneScript& AddLoadingScreen() {
   UINavigationButton& next = Button(canvas, "ContinueButton", screen, &LoadSceneScript::ActivateScene);
   next.sceneObject().SetActive(false);
   screen.continueButton = &next;
-  screen.boosterDialog = &Child(canvas, "BoosterDialog", false);
+  // The booster switch between floors: offered once, it may show its interstitial at once.
+  engine::SceneObject& booster = Child(canvas, "BoosterDialog", false);
+  UIBoosterDialog& boosterDialog = booster.AddComponent<UIBoosterDialog>();
+  boosterDialog.canShowAdDirectly = true;
+  boosterDialog.note = &Label(booster, "Note");
+  boosterDialog.buttonActivate = &Button(booster, "ActivateButton", boosterDialog, &UIBoosterDialog::Confirm);
+  boosterDialog.buttonDeactivate = &Button(booster, "DeactivateButton", boosterDialog, &UIBoosterDialog::Cancel);
+  screen.boosterDialog = &booster;
   screenObject.SetActive(true);
   AddEventSystem(nullptr);
   return screen;
