@@ -4,18 +4,8 @@
 # usage: tour.sh GAME SCRATCH
 game=$1
 scratch=$2
-rm -rf "$scratch"
-mkdir -p "$scratch"
-
-fail() {
-  echo "FAILED: $1"
-  tail -40 "$scratch/err"
-  cat "$scratch/out"
-  exit 1
-}
-
-"$game" --help >"$scratch/help" || fail "--help"
-grep -q -- "--tour" "$scratch/help" || fail "--help does not list --tour"
+. "$(dirname "$0")/lib.sh"
+help_lists --tour
 
 "$game" --headless --tour --seed 1 --data-dir "$scratch/data" >"$scratch/out" 2>"$scratch/err" ||
   fail "the tour did not reach every screen"
@@ -36,4 +26,10 @@ printf 'UMP_GDPR_REQUEST = false\n' >"$scratch/remote.txt"
 grep -qx "tour: ads consent reached" "$scratch/out" || fail "the menu's consent dialog was not reached"
 grep -q 'Consent confirmed' "$scratch/err" || fail "the menu's consent dialog was not answered"
 ! grep -q 'Consent required, showing consent form' "$scratch/err" || fail "the consent form showed beside the dialog"
+
+# Asked for pictures, the tour draws its frames and leaves one PNG a screen reached.
+"$game" --headless --tour --seed 1 --data-dir "$scratch/data2" --screenshot-dir "$scratch/shots" >"$scratch/out" 2>"$scratch/err" ||
+  fail "the tour with pictures did not reach every screen"
+[ "$(ls "$scratch/shots" | grep -c '\.png$')" -eq "$total" ] || fail "not one picture a screen: $(ls "$scratch/shots")"
+[ -s "$scratch/shots/01-main-menu.png" ] || fail "no picture of the main menu"
 echo "ok: $last"

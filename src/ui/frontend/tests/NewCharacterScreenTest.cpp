@@ -3,9 +3,15 @@
 // that types its story and loads the loading screen behind it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/animation/Animator.h"
 #include "engine/services/Utf.h"
 #include "session/CustomSceneManager.h"
 #include "session/GameData.h"
+#include "session/GamePrefs.h"
+#include "types/GamePrefKey.h"
 #include "types/CustomScene.h"
 #include "ui/framework/ControlSchemeRuntime.h"
 #include "ui/framework/ControlSettingsService.h"
@@ -185,24 +191,39 @@ TEST(ChooseControls, AutomatedPlayAndPlayersWithSavesNeverSeeIt) {
 
 // ---- Typed text ----
 
-TEST(TextTyping, ATenCharacterMessageTypesInElevenStepsOfTheLetterPause) {
+// A label typing `message` in the given colour at a letter pause of 0.03 s; Type() steps 0.4 s in
+// frames of 0.01 s and keeps each distinct text the label showed.
+struct TypedMessage {
   FrontEnd f;
-  engine::SceneObject& object = f.rt.CreateObject("Story");
-  engine::ui::Text& text = object.AddComponent<engine::ui::Text>();
-  text.color = engine::Color{1, 0, 0, 1};
-  TextTyping& typing = object.AddComponent<TextTyping>();
-  typing.localizationKey = "intro__text__none";
-  typing.falbackText = "0123456789";
-  typing.letterPause = 0.03f;
-  engine::Time::SetTimeScale(1.0f);
-  f.rt.StepFrames(1, 0.0f);
-  EXPECT_EQ(typing.message, "0123456789");
-  EXPECT_EQ(typing.textColorHex, "FF0000FF");
+  engine::ui::Text* text = nullptr;
+  TextTyping* typing = nullptr;
   std::vector<std::string> shown;
-  for (int i = 0; i < 40; ++i) {
-    f.rt.StepFrames(1, 0.01f);
-    if (!text.text.empty() && (shown.empty() || shown.back() != text.text)) shown.push_back(text.text);
+
+  TypedMessage(const std::string& message, engine::Color color) {
+    engine::SceneObject& object = f.rt.CreateObject("Story");
+    text = &object.AddComponent<engine::ui::Text>();
+    text->color = color;
+    typing = &object.AddComponent<TextTyping>();
+    typing->localizationKey = "intro__text__none";
+    typing->falbackText = message;
+    typing->letterPause = 0.03f;
+    engine::Time::SetTimeScale(1.0f);
+    f.rt.StepFrames(1, 0.0f);
   }
+  void Type() {
+    for (int i = 0; i < 40; ++i) {
+      f.rt.StepFrames(1, 0.01f);
+      if (!text->text.empty() && (shown.empty() || shown.back() != text->text)) shown.push_back(text->text);
+    }
+  }
+};
+
+TEST(TextTyping, ATenCharacterMessageTypesInElevenStepsOfTheLetterPause) {
+  TypedMessage m("0123456789", engine::Color{1, 0, 0, 1});
+  EXPECT_EQ(m.typing->message, "0123456789");
+  EXPECT_EQ(m.typing->textColorHex, "FF0000FF");
+  m.Type();
+  const std::vector<std::string>& shown = m.shown;
   ASSERT_EQ(shown.size(), 11u);
   EXPECT_EQ(shown.front(), "<color=#FF0000FF></color><color=#00000000>0123456789</color>");
   EXPECT_EQ(shown.back(), "<color=#FF0000FF>0123456789</color><color=#00000000></color>");
@@ -210,21 +231,10 @@ TEST(TextTyping, ATenCharacterMessageTypesInElevenStepsOfTheLetterPause) {
 
 // A message types by characters: "Grüße" takes five steps, and no step shows half a character.
 TEST(TextTyping, AMessageTypesByCharactersNotBytes) {
-  FrontEnd f;
-  engine::SceneObject& object = f.rt.CreateObject("Story");
-  engine::ui::Text& text = object.AddComponent<engine::ui::Text>();
-  text.color = engine::Color{1, 1, 1, 1};
-  TextTyping& typing = object.AddComponent<TextTyping>();
-  typing.localizationKey = "intro__text__none";
-  typing.falbackText = "Gr\u00fc\u00dfe";
-  typing.letterPause = 0.03f;
-  engine::Time::SetTimeScale(1.0f);
-  f.rt.StepFrames(1, 0.0f);
-  std::vector<std::string> shown;
-  for (int i = 0; i < 40; ++i) {
-    f.rt.StepFrames(1, 0.01f);
-    if (!text.text.empty() && (shown.empty() || shown.back() != text.text)) shown.push_back(text.text);
-  }
+  TypedMessage m("Gr\u00fc\u00dfe", engine::Color{1, 1, 1, 1});
+  m.Type();
+  const std::vector<std::string>& shown = m.shown;
+  TextTyping& typing = *m.typing;
   const std::vector<std::string> typed = {"", "G", "Gr", "Gr\u00fc", "Gr\u00fc\u00df", "Gr\u00fc\u00dfe"};
   ASSERT_EQ(shown.size(), typed.size());
   for (std::size_t i = 0; i < typed.size(); ++i) {
@@ -269,6 +279,57 @@ TEST(NewCharacterScreen, TheOnScreenKeyboardTypesTheNameAndClosesWithTheScreen) 
   ASSERT_NE(screen->chooseControlsWindow.Get(), nullptr);
   screen->chooseControlsWindow->Open();
   EXPECT_FALSE(keyboard->IsKeyboardVisible());
+}
+
+TEST(NewCharacterScreen, TheClassPreviewsAreFilmedAtTheTextureResolutionAndFollowTheChosenClass) {
+  struct Case {
+    int stored;  // the texture-resolution setting; below 0 counts as 0, above 2 as 2
+    bool highEnd;
+  };
+  for (const Case k : {Case{0, false}, Case{1, false}, Case{2, true}, Case{-4, false}, Case{9, true}}) {
+    SCOPED_TRACE(k.stored);
+    Creation c;
+    GamePrefs::SaveInt(GamePrefKey::TEXTURE_RESOLUTION, k.stored);
+    c.Open();
+    const engine::RenderTexturePtr& expected =
+        k.highEnd ? c.screen->characterClassTextureHighEnd : c.screen->characterClassTextureLowEnd;
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(c.screen->characterClassCamera->targetTexture, expected);
+    EXPECT_EQ(c.screen->characterClassTextureImage->renderTexture, expected);
+  }
+  // The chosen class's preview (with its companion) is the selected one.
+  Creation c;
+  c.Open();
+  struct Choice {
+    const char* button;
+    std::vector<engine::Ref<engine::Animator> UINewCharacter::*> selected;
+  };
+  const Choice choices[] = {
+      {"RangerButton", {&UINewCharacter::rangerAnimator, &UINewCharacter::wolfAnimator}},
+      {"WardenButton", {&UINewCharacter::wardenAnimator}},
+      {"MageButton", {&UINewCharacter::mageAnimator, &UINewCharacter::iceHoundAnimator}},
+  };
+  const std::vector<engine::Ref<engine::Animator> UINewCharacter::*> all = {
+      &UINewCharacter::rangerAnimator, &UINewCharacter::wolfAnimator, &UINewCharacter::wardenAnimator,
+      &UINewCharacter::mageAnimator, &UINewCharacter::iceHoundAnimator};
+  for (const Choice& choice : choices) {
+    SCOPED_TRACE(choice.button);
+    ASSERT_TRUE(c.Press(choice.button));
+    for (auto field : all) {
+      engine::Animator* animator = (c.screen->*field).Get();
+      ASSERT_TRUE(animator);
+      EXPECT_EQ(animator->GetBool(UINewCharacter::SELECTED_ANIM),
+                std::find(choice.selected.begin(), choice.selected.end(), field) != choice.selected.end())
+          << animator->sceneObject().GetName();
+    }
+  }
+  // The Ranger preview's button shows its arrow and hides it again.
+  engine::SceneObject* arrow = c.screen->rangerAnimator->GetComponent<UINewRanger>()->arrow.Get();
+  ASSERT_TRUE(arrow);
+  for (const bool shown : {true, false}) {
+    ASSERT_TRUE(c.Press("RangerPreviewButton"));
+    EXPECT_EQ(arrow->activeSelf(), shown);
+  }
 }
 
 }  // namespace
