@@ -7,15 +7,8 @@
 # usage: autoplay_ads.sh GAME SCRATCH
 game=$1
 scratch=$2
-rm -rf "$scratch"
-mkdir -p "$scratch"
-
-fail() {
-  echo "FAILED: $1"
-  tail -60 "$scratch/err"
-  cat "$scratch/out"
-  exit 1
-}
+. "$(dirname "$0")/lib.sh"
+help_lists --no-ad-fill
 
 printf '%s\n' '# forced interstitials from the first floor, and the booster' 'INTERSTITIAL_FORCED = true' \
   'INTERSTITIAL_FORCED_MIN_FLOOR_TO_SHOW_FIRST = 1' 'BOOSTER_ENABLED = true' >"$scratch/remote.txt"
