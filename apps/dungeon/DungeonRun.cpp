@@ -307,8 +307,9 @@ struct Run {
 
 }  // namespace
 
-const char* const kRequiredAssets[13] = {"settings/build.settings",     "localization/English.txt",
-                                         "audio/clips.txt",             "dungeon/themes.txt",
+const char* const kRequiredAssets[14] = {"settings/build.settings",     "localization/English.txt",
+                                         "audio/clips.txt",             "audio/music.txt",
+                                         "dungeon/themes.txt",
                                          "dungeon/tiles.txt",           "dungeon/levels.txt",
                                          "animation/characters.txt",    "animation/interactables.txt",
                                          "enemies/enemies.txt",         "skills/skilltrees.txt",
