@@ -95,7 +95,7 @@ const std::vector<TourStep>& TourSteps() {
       {"layout editor", tour::LayoutEditor},
       {"action mapping", tour::ActionMappingSettings},
       {"main menu after the settings", tour::BackToTheMenu},
-      {"ads consent dialog", tour::AdsConsentDialog},
+      {"ads consent", tour::AdsConsent},
       {"new character", tour::NewCharacter},
       {"on-screen keyboard", tour::OnScreenKeyboard},
       {"intro", tour::Intro},

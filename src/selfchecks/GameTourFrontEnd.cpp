@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/TomeLocalization.h"
 #include "online/services/AnalyticsPrivacySettings.h"
+#include "online/services/RemoteConfigManager.h"
 #include "platform/input/InputMapping.h"
 #include "ui/framework/ControlLayoutContent.h"
 #include "ui/framework/CustomizeLayoutWindow.h"
@@ -127,10 +128,14 @@ TourOutcome BackToTheMenu(TourDriver& d) {
   return std::nullopt;
 }
 
-TourOutcome AdsConsentDialog(TourDriver& d) {
+TourOutcome AdsConsent(TourDriver& d) {
+  // The remote values choose the consent service's form or the menu's own dialog.
+  RemoteConfigManager* remote = RemoteConfigManager::InstanceIfSet();
+  const bool form = remote && remote->GetUMPGDPRRequestEnabled();
+  const std::string yes = form ? "ConsentForm/ConsentButton" : "EuConsentDialog/YesButton";
   if (!d.Press("PlayButton")) return "the main menu shows no Play";
-  if (!d.Until([&d] { return d.Shown("EuConsentDialog/YesButton"); })) return d.RanOut("the consent dialog");
-  d.Press("EuConsentDialog/YesButton");
+  if (!d.Until([&d, &yes] { return d.Shown(yes); })) return d.RanOut(form ? "the consent form" : "the consent dialog");
+  d.Press(yes);
   return std::nullopt;
 }
 

@@ -26,8 +26,9 @@ TourOutcome ActionMappingSettings(TourDriver& d);
 TourOutcome LayoutEditor(TourDriver& d);
 // Cancel three times, as a player backs out: page by page to the menu, the settings closed.
 TourOutcome BackToTheMenu(TourDriver& d);
-// Play on a first launch asks for the ads consent; Yes goes on.
-TourOutcome AdsConsentDialog(TourDriver& d);
+// Play on a first launch asks for the ads consent, through the consent service's form or the
+// menu's dialog as the remote values choose; consenting goes on.
+TourOutcome AdsConsent(TourDriver& d);
 // Play (or the consent's Yes) leads a player without saves to the new-character screen.
 TourOutcome NewCharacter(TourDriver& d);
 // With a gamepad plugged in, the name field's submit opens the on-screen keyboard; its keys clear

@@ -16,11 +16,13 @@
 #include "items/ItemManager.h"
 #include "online/cloud/CloudSaveManager.h"
 #include "online/cloud/GameServicesScene.h"
+#include "online/monetization/AdsScene.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "online/services/CohortManager.h"
 #include "online/services/CustomEmailSender.h"
 #include "online/services/FirebaseManager.h"
 #include "online/services/LogViewer.h"
+#include "online/services/RemoteConfigManager.h"
 #include "platform/input/UIInputModule.h"
 #include "platform/services/NetworkReachability.h"
 #include "player/InputManager.h"
@@ -98,6 +100,11 @@ void AddWalletAndCloud() {
   if (AddManagerOnce<CloudSaveManager>("CloudSaveManager")) CloudSaveManager::InstallAsSettingsUploadRequester();
 }
 
+// Remote configuration, fetched at start-up with whichever scene the game starts from; its start
+// starts the store. After the wallet (which the store fills) and before the application manager
+// (which holds it).
+void AddRemoteConfiguration() { AddManagerOnce<RemoteConfigManager>("RemoteConfigManager"); }
+
 // Analytics and the test cohort, with whichever scene the game starts from.
 void AddAnalyticsManagers() {
   AddManagerOnce<CohortManager>("CohortManager");
@@ -137,6 +144,8 @@ void BuildMenu() {
   if (!LocalizationSettings::IsInstanceSet()) LocalizationSettings::CreateForPhraseTables(engine::Runtime::Current());
   AddManagerOnce<GameData>("GameData");
   AddWalletAndCloud();
+  AddRemoteConfiguration();
+  AddAdManagers();
   if (!platform::HasNetworkReachability()) {
     engine::SceneObject& verifier = engine::Runtime::Current().CreateObject("NetworkReachabilityVerifier");
     verifier.AddComponent<platform::NetworkReachabilityVerifier>();
@@ -170,6 +179,8 @@ std::function<void()> FrontEndScreen(Screen& (*layout)()) {
 void BuildGameMain() {
   AddManagerOnce<GameData>("GameData");
   AddWalletAndCloud();
+  AddRemoteConfiguration();
+  AddAdManagers();
   AddSceneManager();
   AddAnalyticsManagers();
   AddBugReports();

@@ -222,7 +222,8 @@ TEST(GameManagerHints, TheSwipeHintShowsOnceAtATimeAndNeverUnderTheButtonSchemes
 // While an ad shows after the floor's fade, the exit waits at most four 0.1 s steps of real time.
 TEST(GameManagerLeaving, TheAdWaitAfterTheFadeIsAtMostFourSteps) {
   PlayingGame game;
-  game::MultiAdManager& ads = game.rt.CreateObject("MultiAdManager").AddComponent<game::MultiAdManager>();
+  ASSERT_TRUE(game::MultiAdManager::IsInstanceSet()) << "the gameplay scene places the ads facade";
+  game::MultiAdManager& ads = game::MultiAdManager::Instance();
   ads.adShowInProgress = true;  // an ad that never ends
   game::GameManager& manager = game::GameManager::Instance();
   const double start = engine::Time::realtimeSinceStartupAsDouble();
