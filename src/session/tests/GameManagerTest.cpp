@@ -136,6 +136,9 @@ TEST(GameManagerSaving, ASaveThatDoesNotReachTheDiskIsLoggedAsFailedWithItsReaso
     if (!c.queued) {
       EXPECT_TRUE(told());
     }
+    // The writer's thread may be slow to run on a busy machine: let it finish the queued write
+    // before counting frames, so the frames only wait for the main thread to take its completion.
+    ASSERT_TRUE(game::SaveIoWorker::Flush(60000));
     game.StepUntil([&] { return told(); }, 200);
     EXPECT_TRUE(told());
     EXPECT_TRUE(game.log.ContainsSubstring(engine::LogLevel::Info, "Read-only file system"));
