@@ -60,20 +60,28 @@ inline void ForgetCoverage() {
   if (const std::size_t n = CounterBytes()) std::memset(dungeon_fuzz_counters[0], 0, n);
 }
 
-// The code run while one lives leaves the input's coverage as it found it.
+// The code run while one lives leaves the input's coverage as it found it. The counters are kept
+// in one buffer of the run (not one nested in another): a fresh copy of this size for each input
+// cost more in page faults than the copying.
 class Uncounted {
  public:
   Uncounted() {
-    if (const std::size_t n = CounterBytes()) counters_.assign(dungeon_fuzz_counters[0], dungeon_fuzz_counters[0] + n);
+    if (const std::size_t n = CounterBytes()) {
+      Kept().resize(n);
+      std::memcpy(Kept().data(), dungeon_fuzz_counters[0], n);
+    }
   }
   ~Uncounted() {
-    if (!counters_.empty()) std::memcpy(dungeon_fuzz_counters[0], counters_.data(), counters_.size());
+    if (const std::size_t n = CounterBytes()) std::memcpy(dungeon_fuzz_counters[0], Kept().data(), n);
   }
   Uncounted(const Uncounted&) = delete;
   Uncounted& operator=(const Uncounted&) = delete;
 
  private:
-  std::vector<std::uint8_t> counters_;
+  static std::vector<std::uint8_t>& Kept() {
+    static std::vector<std::uint8_t> counters;
+    return counters;
+  }
 };
 
 // The run's data folder, removed when the run ends: in memory where the system has a memory file
