@@ -77,7 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   own.bestPlayersLeaderboard = &panel;
   panel.currentPlayerPlace = &own;
   rt.StepFrames(2, 0.02f);
-  fuzz_support::ForgetCoverage();  // the set-up, the same for every input
   panel.currentUserId = platform::MobileServices::Get().PlayerId();
   panel.OnUserScoresLoaded(game::BestPlayersLeaderboard::GetLeaderboardName(), &scores);
   panel.OnUsersLoaded(&profiles);
