@@ -19,14 +19,13 @@
 namespace scene_fuzz {
 
 // The run's runtime at the start of an input: the clock's date the one the runtime began with
-// (frames move it on), and no preference entry (the first input finds none either). What ran
-// before counts nothing of the input's coverage (a target that sets up objects before the code
-// under test forgets them too: fuzz_support::ForgetCoverage).
+// (frames move it on), and no preference entry (the first input finds none either). Some targets
+// read their input before it, so what ran before still counts: a target whose set-up of objects
+// is the same for every input forgets it after (fuzz_support::ForgetCoverage).
 inline engine::Runtime& Begin() {
   engine::Runtime& rt = fuzz_support::Runtime();
   if (engine::ManualClock* clock = rt.manualClock()) clock->SetUtcTicks(engine::ManualClock::kDefaultUtcTicks);
   engine::Prefs::Store().DeleteAll();
-  fuzz_support::ForgetCoverage();
   return rt;
 }
 
