@@ -155,7 +155,16 @@ function(dungeon_fuzz_coverage target)
   foreach(file ${ARGN})
     list(APPEND files ${DUNGEON_ROOT}/${file})
   endforeach()
-  set_property(SOURCE ${files} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS -fsanitize=fuzzer-no-link)
+  # The list by a path from the build folder (compile commands name no absolute path, so that two
+  # checkouts share the compiler cache), and its digest as a definition, so that a changed list
+  # compiles those sources again.
+  set(ignore ${DUNGEON_ROOT}/cmake/fuzz_coverage_ignore.txt)
+  file(RELATIVE_PATH ignore_path ${CMAKE_BINARY_DIR} ${ignore})
+  file(MD5 ${ignore} ignore_digest)
+  set_property(DIRECTORY ${DUNGEON_ROOT} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ignore})
+  set_property(SOURCE ${files} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS
+               -fsanitize=fuzzer-no-link -fsanitize-coverage-ignorelist=${ignore_path}
+               -DDUNGEON_FUZZ_COVERAGE_LIST=${ignore_digest})
   # A precompiled header is built without the coverage: the option must match it.
   set_property(SOURCE ${files} TARGET_DIRECTORY ${target} PROPERTY SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
