@@ -82,6 +82,7 @@ struct DeviceInfo {
   int systemMemorySize = 16384;   // MB
   int graphicsMemorySize = 8192;  // MB
   std::string deviceModel = "Headless";
+  bool supportsComputeShaders = false;  // the headless engine draws nothing, on no graphics device
   static DeviceInfo& Current() { return Runtime::Current().Service<DeviceInfo>(); }
 };
 

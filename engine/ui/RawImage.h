@@ -3,6 +3,7 @@
 // part of the texture can fill the widget. Headless: plain state that tests read.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 
 namespace engine::ui {
@@ -10,6 +11,8 @@ namespace engine::ui {
 class RawImage : public Component {
  public:
   Texture2DPtr texture;
+  // A camera's target shown instead of `texture` when set (what that camera draws, live).
+  RenderTexturePtr renderTexture;
   Rect uvRect{0, 0, 1, 1};
   Color color = Color::white();
 };

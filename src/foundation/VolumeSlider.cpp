@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/services/NumberFormat.h"
+#include "foundation/AudioManager.h"
 #include "types/CustomConstants.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "session/GameData.h"
@@ -78,6 +79,9 @@ void VolumeSlider::SetLevel() {
 }
 
 void VolumeSlider::OnEnable() {
+  // Without a mixer of its own the slider drives the game's, the audio service's.
+  if (!mixer)
+    if (AudioManager* audio = AudioManager::InstanceIfSet()) mixer = audio->mixer;
   int level;
   if (isMusic) {
     level = GamePrefs::LoadInt(GamePrefKey::MUSIC_VOLUME_NEW, DefaultMusicVolume());

@@ -20,7 +20,7 @@ class VolumeSlider : public engine::Component {
 
   std::string exposedMixerParam;  // "MusicVol" or "SoundVol"
   bool isMusic = false;
-  engine::AudioMixerPtr mixer;
+  engine::AudioMixerPtr mixer;  // the audio service's when unset as the slider is shown
   engine::Ref<engine::ui::Slider> slider;
   bool initialized = false;
 

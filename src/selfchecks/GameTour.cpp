@@ -100,6 +100,10 @@ const std::vector<TourStep>& TourSteps() {
       {"intro", tour::Intro},
       {"loading screen", tour::LoadingScreen},
       {"floor", tour::Floor},
+      {"pause menu settings", tour::PauseMenuSettings},
+      {"main menu from the pause menu", tour::MainMenuFromThePauseMenu},
+      {"load window", tour::LoadWindow},
+      {"floor from the load window", tour::FloorFromTheLoadWindow},
   };
   return steps;
 }

@@ -1,5 +1,8 @@
 // The tour's steps through the front end: the menu, its dialogs and the screens between it and
 // the first floor.
+#include "characters/CharacterManager.h"
+#include "characters/PlayerCharacter.h"
+#include "session/GameData.h"
 #include "engine/Engine.h"
 #include "engine/ui/Text.h"
 #include "foundation/TomeLocalization.h"
@@ -11,6 +14,9 @@
 #include "types/GamePrefKey.h"
 #include "ui/frontend/CameraAutoRotateToggle.h"
 #include "session/GameManager.h"
+#include "ui/frontend/UILoadGameWindow.h"
+#include "ui/screens/GuiManager.h"
+#include "ui/screens/hud/HudReadouts.h"
 #include "session/StartupWorkCoordinator.h"
 #include "selfchecks/GameTourSteps.h"
 #include "types/CustomScene.h"
@@ -153,6 +159,75 @@ TourOutcome Floor(TourDriver& d) {
   d.Press("ContinueButton");
   if (!d.Until([] { return GameManager::IsInstanceSet() && GameManager::Instance().levelLoaded; }))
     return d.RanOut("the first floor's start");
+  return std::nullopt;
+}
+
+namespace {
+
+bool Paused() { return GameManager::IsInstanceSet() && GameManager::IsGamePaused(); }
+
+// The pause menu by its key, its own page up.
+TourOutcome OpenPauseMenu(TourDriver& d) {
+  d.PressAction(PlayerControls::ACTION_OPEN_MENU);
+  if (!d.Until([&d] { return Paused() && d.Shown("PauseMenu/Menu/ResumeButton"); })) return d.RanOut("the pause menu");
+  return std::nullopt;
+}
+
+}  // namespace
+
+TourOutcome PauseMenuSettings(TourDriver& d) {
+  if (TourOutcome failed = OpenPauseMenu(d)) return failed;
+  if (!d.Press("PauseMenu/Menu/SettingsButton")) return "the pause menu shows no settings button";
+  if (!d.Until([&d] { return d.Shown("PauseMenu/GeneralSettings/ShowFpsToggle"); }))
+    return d.RanOut("the pause menu's general settings");
+  const bool before = GamePrefs::LoadBool(GamePrefKey::SHOW_FPS, false);
+  d.Press("PauseMenu/GeneralSettings/ShowFpsToggle");
+  if (GamePrefs::LoadBool(GamePrefKey::SHOW_FPS, false) == before)
+    return std::string("the frame-rate switch left the setting ") + (before ? "on" : "off");
+  for (int i = 0; i < 3 && !d.Shown("PauseMenu/Menu/ResumeButton"); ++i) d.PressAction(PlayerControls::ACTION_UI_CANCEL);
+  if (!d.Press("PauseMenu/Menu/ResumeButton")) return "cancel did not lead back to the pause menu's page";
+  // Play goes on, and the HUD's frame-rate read-out follows the switch.
+  const bool shown = d.Until([before] {
+    const GuiManager* gui = GuiManager::InstanceIfSet();
+    const HUDFPS* counter = gui ? gui->fpsCounter.Get() : nullptr;
+    return !Paused() && counter && counter->showFps != before;
+  });
+  return shown ? std::nullopt : TourOutcome(d.RanOut("the HUD's frame-rate read-out following the switch"));
+}
+
+TourOutcome MainMenuFromThePauseMenu(TourDriver& d) {
+  if (TourOutcome failed = OpenPauseMenu(d)) return failed;
+  if (!d.Press("PauseMenu/Menu/MainMenuButton")) return "the pause menu shows no main-menu button";
+  if (!d.Until([&d] { return d.Shown("MainMenuDialog/ConfirmButton"); })) return d.RanOut("the main-menu question");
+  d.Press("MainMenuDialog/ConfirmButton");
+  return MainMenu(d);
+}
+
+TourOutcome LoadWindow(TourDriver& d) {
+  if (!d.Press("PlayButton")) return "the main menu shows no Play";
+  UILoadGameWindow* window = nullptr;
+  const bool listed = d.Until([&d, &window] {
+    if (d.Scene() != CustomScene::UI_LOAD_CHARACTER || !d.Shown("LoadGameWindow/LoadButton")) return false;
+    window = engine::Runtime::Current().FindFirst<UILoadGameWindow>();
+    return window && !window->ActiveRows().empty();
+  });
+  if (!listed) return d.RanOut("the load window listing the hero");
+  const UILoadGameRow* selected = window->lastSelectedRow.Get();
+  const std::string name = selected && selected->characterName ? selected->characterName->text : "(none)";
+  if (name != "Alrik") return "the load window selects \"" + name + "\", not the hero made on this tour";
+  return std::nullopt;
+}
+
+TourOutcome FloorFromTheLoadWindow(TourDriver& d) {
+  if (!d.Press("LoadGameWindow/LoadButton")) return "the load window shows no Load";
+  if (!d.Until([&d] { return d.Scene() == CustomScene::UI_LOADING_SCREEN && d.Shown("ContinueButton"); }))
+    return d.RanOut("the loading screen's Continue after Load");
+  d.Press("ContinueButton");
+  if (!d.Until([] { return GameManager::IsInstanceSet() && GameManager::Instance().levelLoaded; }))
+    return d.RanOut("the loaded hero's floor");
+  const std::string loaded = GameData::Instance().loadedCharacterName;
+  if (loaded != "Alrik") return "the floor holds \"" + loaded + "\", not the hero loaded";
+  if (!CharacterManager::IsInstanceSet() || !CharacterManager::GetPlayerCharacter()) return "the floor holds no hero";
   return std::nullopt;
 }
 

@@ -36,5 +36,14 @@ TourOutcome Intro(TourDriver& d);
 TourOutcome LoadingScreen(TourDriver& d);
 // Continue: the first floor, played from its start.
 TourOutcome Floor(TourDriver& d);
+// On the floor the pause menu's key and its settings button: the general page; its frame-rate
+// switch pressed, cancel back to the menu's page and Resume, and the HUD's read-out follows it.
+TourOutcome PauseMenuSettings(TourDriver& d);
+// The pause menu's main-menu button and its question's Confirm: the hero saved, the main menu up.
+TourOutcome MainMenuFromThePauseMenu(TourDriver& d);
+// Play with a save present: the load window lists the hero made on this tour, selected.
+TourOutcome LoadWindow(TourDriver& d);
+// Load, then the loading screen's Continue: the same hero on its floor again.
+TourOutcome FloorFromTheLoadWindow(TourDriver& d);
 
 }  // namespace game::tour

@@ -30,6 +30,7 @@
 #include "session/GameManager.h"
 #include "types/CustomScene.h"
 #include "types/Difficulty.h"
+#include "ui/framework/ButtonKeybinds.h"
 #include "ui/framework/UINavigationManager.h"
 #include "ui/frontend/FrontEndScenes.h"
 #include "ui/frontend/MenuNoticeLayouts.h"
@@ -180,6 +181,8 @@ void BuildGameMain() {
   AssembleItemManager(AddLevelManager<ItemManager>("ItemManager"));
   GuiManager& gui = AddLevelManager<GuiManager>("GuiManager");
   AddInterfaceOwnerParts(gui);
+  // The back key (Escape, the gamepad's cancel): closes the open sheet or pause menu, or opens it.
+  gui.sceneObject().AddComponent<AndroidBackButton>();
   AddMessageLines(gui, quests, tips);
   PlayerCharacter& hero = AddHero(SelectedClass());
   // The input manager copies the active scheme onto the hero's wrapper once both are up.

@@ -4,6 +4,8 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "platform/scheduler/Scheduler.h"
+#include "session/GamePrefs.h"
+#include "types/GamePrefKey.h"
 
 namespace game {
 
@@ -13,9 +15,10 @@ struct ShakeLog {
   std::vector<CameraShake> shakes;
 };
 
-// Records the shake; true when a main camera is there to play it.
+// Records the shake; true when a main camera is there to play it. With the player's screen-shake
+// setting off no shake starts at all.
 bool Record(const CameraShake& shake) {
-  if (!engine::Runtime::HasCurrent()) return false;
+  if (!engine::Runtime::HasCurrent() || !GamePrefs::LoadBool(GamePrefKey::SCREENSHAKE, true)) return false;
   engine::Runtime::Current().Service<ShakeLog>().shakes.push_back(shake);
   return engine::Camera::main() != nullptr;
 }

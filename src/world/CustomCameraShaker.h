@@ -1,7 +1,7 @@
 #pragma once
 // The named camera-shake presets and the game's way into the camera-shake package. Every shake
 // started in the current runtime is recorded in order; it plays on the main camera when one
-// exists, and is only recorded without one.
+// exists, and is only recorded without one. With the screen-shake setting off none starts.
 #include <vector>
 
 #include "platform/camerashake/CameraShaker.h"

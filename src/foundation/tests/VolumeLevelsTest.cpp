@@ -2,6 +2,8 @@
 
 #include "AudioTestWorld.h"
 #include "engine/services/PreferenceStore.h"
+#include "engine/ui/Slider.h"
+#include "foundation/AudioManager.h"
 #include "foundation/RefreshAudioMixer.h"
 #include "foundation/VolumeSlider.h"
 #include "session/GameData.h"
@@ -231,4 +233,26 @@ TEST_F(VolumeLevels, ClosingStoresTheTruncatedSliderLevel) {
   // A position past the end is capped at 100.
   w.music.SetLevel(12.0f);
   EXPECT_FLOAT_EQ(audio_test::Level(mixer, "MusicVol"), 0.0f);
+}
+
+TEST_F(VolumeLevels, ASliderWithoutAMixerOfItsOwnDrivesTheAudioServicesMixer) {
+  engine::SceneObject& manager = rt.CreateObject("AudioManager");
+  manager.SetActive(false);
+  manager.AddComponent<AudioManager>().mixer = mixer;
+  manager.SetActive(true);
+  engine::SceneObject& o = rt.CreateObject("SoundVolume");
+  o.SetActive(false);
+  engine::ui::Slider& slider = o.AddComponent<engine::ui::Slider>();
+  slider.maxValue = 10;
+  slider.wholeNumbers = true;
+  VolumeSlider& volume = o.AddComponent<VolumeSlider>();
+  volume.exposedMixerParam = RefreshAudioMixer::PARAM_SOUND_VOLUME;
+  volume.slider = &slider;
+  o.SetActive(true);
+  EXPECT_EQ(volume.mixer, mixer);
+  slider.SetValue(4.0f);
+  volume.SetLevel();
+  EXPECT_FLOAT_EQ(audio_test::Level(mixer, "SoundVol"), VolumeSlider::CalculateVolumeInDb(40));
+  o.SetActive(false);
+  EXPECT_EQ(GamePrefs::LoadInt(GamePrefKey::SOUND_VOLUME_NEW, -1), 40);
 }

@@ -183,10 +183,21 @@ void AndroidBackButton::Start() {
   input = PlayerZero();
 }
 
+// An open dialog or settings page whose escape binding answers the cancel action (or has just
+// answered it) takes the press: the back key must not also close the menu beneath it.
+bool EscapeBindingAnswers() {
+  if (!UINavigationManager::IsInstanceSet()) return false;
+  const UINavigationManager& nav = UINavigationManager::Instance();
+  if (nav.IsDialogCancelForbidden()) return true;
+  const auto* binding = dynamic_cast<const ButtonEscapeKeybind*>(nav.lastButtonEscapeKeybind.Get());
+  const engine::ui::Button* button = binding ? binding->myButton.Get() : nullptr;
+  return binding && binding->enabled() && Operable(button);
+}
+
 void AndroidBackButton::Update() {
   GuiManager* gui = guiManager.Get();
   if (!input) input = PlayerZero();
-  if (!gui || !InputManager::WasCancelActionDown(input)) return;
+  if (!gui || !InputManager::WasCancelActionDown(input) || EscapeBindingAnswers()) return;
   PlayCancelSound();
   UISwitchMenu* tabs = gui->characterTabs.Get();
   if (!tabs) return;

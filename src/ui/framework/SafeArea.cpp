@@ -10,6 +10,8 @@
 #include "engine/services/Text.h"
 #include "foundation/CustomUtils.h"
 #include "platform/services/DeviceFacts.h"
+#include "session/GamePrefs.h"
+#include "types/GamePrefKey.h"
 
 namespace game {
 
@@ -78,10 +80,14 @@ void SafeArea::Awake() {
 void SafeArea::Refresh() {
   if (!Panel.Get()) return;
   const platform::IDeviceFacts& facts = platform::DeviceFacts::Get();
-  const platform::SafeAreaRect safe = facts.SafeArea();
-  const engine::Rect rect{safe.x, safe.y, safe.width, safe.height};
   const int width = facts.NativeWidth();
   const int height = facts.NativeHeight();
+  // With the player's notch support switched off the panel takes the whole screen.
+  const platform::SafeAreaRect safe =
+      GamePrefs::LoadBool(GamePrefKey::NOTCH_SUPPORT, true)
+          ? facts.SafeArea()
+          : platform::SafeAreaRect{0, 0, static_cast<float>(width), static_cast<float>(height)};
+  const engine::Rect rect{safe.x, safe.y, safe.width, safe.height};
   const engine::ScreenOrientation orientation = engine::Screen::Current().orientation;
   if (rect == LastSafeArea && width == LastScreenSize[0] && height == LastScreenSize[1] && orientation == LastOrientation)
     return;

@@ -1,7 +1,8 @@
 #pragma once
 // Fits a UI panel to the screen's safe area (the part that no notch or rounded corner cuts off)
 // through its anchors, after checking that the reported metrics are plausible, and tells the
-// elements below it on which side the safe area is inset, so they can step aside.
+// elements below it on which side the safe area is inset, so they can step aside. With the
+// player's notch support switched off the whole screen counts as safe.
 #include <vector>
 
 #include "engine/core/Component.h"

@@ -1,7 +1,13 @@
 #include "ui/frontend/ActionMappingDialog.h"
 
+#include <cctype>
+#include <initializer_list>
+
 #include "engine/core/Runtime.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "platform/input/KeyCode.h"
+#include "player/PlayerControls.h"
 #include "session/GamePrefs.h"
 #include "types/CustomConstants.h"
 #include "types/GamePrefKey.h"
@@ -25,10 +31,85 @@ class CloseScope {
   bool& flag_;
 };
 
+// The bindings of one kind of device for the action, joined; "-" for none.
+std::string BindingsText(const platform::InputPlayer& input, int actionId,
+                         std::initializer_list<platform::ControllerType> types) {
+  std::string text;
+  for (const platform::ControllerType type : types)
+    for (const platform::ActionElementMap* binding : input.MapsForAction(type, actionId)) {
+      if (!binding->enabled) continue;
+      if (!text.empty()) text += ", ";
+      text += ActionMappingDialog::BindingText(*binding);
+    }
+  return text.empty() ? "-" : text;
+}
+
+void Show(engine::ui::Text* text, engine::ui::Image* glyph, const std::string& shown) {
+  if (text && text->text != shown) text->text = shown;
+  if (glyph) glyph->sceneObject().SetActive(shown != "-");
+}
+
 }  // namespace
+
+const std::vector<const char*>& ActionMappingDialog::RemappableActions() {
+  using C = PlayerControls;
+  static const std::vector<const char*> actions{
+      C::ACTION_MOVE_FORWARD, C::ACTION_MOVE_BACKWARD, C::ACTION_STRAFE_LEFT,  C::ACTION_STRAFE_RIGHT,
+      C::ACTION_TURN_LEFT,    C::ACTION_TURN_RIGHT,    C::ACTION_QUICK_TURN,   C::ACTION_ATTACK_INTERACT,
+      C::ACTION_BLOCK,        C::ACTION_USE_SKILL_1,   C::ACTION_USE_SKILL_2,  C::ACTION_USE_SKILL_3,
+      C::ACTION_USE_SKILL_4,  C::ACTION_USE_SKILL_5,   C::ACTION_DRINK_POTION, C::ACTION_OPEN_INVENTORY,
+      C::ACTION_OPEN_CHARACTER_SHEET, C::ACTION_QUEST_JOURNAL, C::ACTION_OPEN_MAP, C::ACTION_OPEN_MENU};
+  return actions;
+}
+
+std::string ActionMappingDialog::BindingText(const platform::ActionElementMap& binding) {
+  const int id = binding.elementIdentifierId;
+  switch (binding.controllerType) {
+    case platform::ControllerType::Mouse: return "Mouse " + std::to_string(id + 1);
+    case platform::ControllerType::Joystick:
+      return (binding.elementType == platform::ControllerElementType::Axis ? "Axis " : "Button ") + std::to_string(id);
+    case platform::ControllerType::Keyboard: break;
+    default: return "Control " + std::to_string(id);
+  }
+  using K = platform::KeyCode;
+  switch (static_cast<K>(id)) {
+    case K::Backspace: return "Backspace";
+    case K::Tab: return "Tab";
+    case K::Return: return "Enter";
+    case K::Escape: return "Escape";
+    case K::Space: return "Space";
+    case K::KeypadEnter: return "Keypad Enter";
+    case K::UpArrow: return "Up";
+    case K::DownArrow: return "Down";
+    case K::RightArrow: return "Right";
+    case K::LeftArrow: return "Left";
+    case K::LeftShift: return "Left Shift";
+    case K::LeftAlt: return "Left Alt";
+    default: break;
+  }
+  if (id > 32 && id < 127) return std::string(1, static_cast<char>(std::toupper(id)));
+  return "Key " + std::to_string(id);
+}
+
+void ActionMappingDialog::RefreshRows() {
+  platform::InputSystem* system = platform::InputSystem::Find();
+  for (const engine::Ref<ActionMappingRow>& ref : rows) {
+    ActionMappingRow* row = ref.Get();
+    if (!row) continue;
+    if (!row->input && system) row->input = system->GetPlayer(0);
+    const int actionId = system ? system->GetActionId(row->action) : -1;
+    const bool known = row->input && actionId >= 0;
+    using T = platform::ControllerType;
+    Show(row->keyboardMappingText.Get(), row->keyboardGlyph.Get(),
+         known ? BindingsText(*row->input, actionId, {T::Keyboard, T::Mouse}) : "-");
+    Show(row->joystickMappingText.Get(), row->joystickGlyph.Get(),
+         known ? BindingsText(*row->input, actionId, {T::Joystick}) : "-");
+  }
+}
 
 void ActionMappingDialog::OnEnable() {
   ShowDialog();
+  RefreshRows();
   if (!windowLink) windowLink = sceneObject().GetComponent<SettingsWindowLink>();
   engine::Ref<ActionMappingDialog> self(this);
   if (platform::RemappingScreen* mapper = controlMapper.Get())

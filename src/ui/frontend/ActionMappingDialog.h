@@ -2,6 +2,9 @@
 // The action-mapping page of the settings flow: opens the input package's remapping screen over
 // player 0's saved bindings, saves them when the page is left, and offers the gamepad's
 // confirm/cancel swap while a gamepad is in use.
+#include <string>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/ui/Selectable.h"
@@ -16,6 +19,7 @@ class Text;
 namespace game {
 
 class SettingsWindowLink;
+class ActionMappingRow;
 
 class ActionMappingDialog : public engine::Component {
  public:
@@ -25,6 +29,15 @@ class ActionMappingDialog : public engine::Component {
   engine::Ref<platform::MappingStore> userDataStore;
   bool navigationCloseInProgress = false;
   engine::Ref<SettingsWindowLink> windowLink;
+  // One row per remappable action, kept showing that action's current bindings while the page is
+  // open (a binding changed on the remapping screen shows in the next frame).
+  std::vector<engine::Ref<ActionMappingRow>> rows;
+
+  // The gameplay actions a player may bind anew, in the page's order.
+  static const std::vector<const char*>& RemappableActions();
+  // How a binding reads on the page: "W", "Space", "Mouse 1", "Button 3", "Axis 1".
+  static std::string BindingText(const platform::ActionElementMap& binding);
+  void RefreshRows();
 
   void ShowDialog();
   void HideDialog() { CloseForNavigation(); }
@@ -40,6 +53,7 @@ class ActionMappingDialog : public engine::Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void Update() override { RefreshRows(); }
 
  private:
   void HidePage();
@@ -50,6 +64,7 @@ class ActionMappingDialog : public engine::Component {
 // the scene.
 class ActionMappingRow : public engine::Component {
  public:
+  std::string action;  // the input package's action the row shows
   platform::InputPlayer* input = nullptr;
   engine::Ref<engine::ui::Text> keyboardMappingText, joystickMappingText;
   engine::Ref<engine::ui::Image> keyboardGlyph, joystickGlyph;

@@ -4,14 +4,21 @@
 #include <utility>
 
 #include "engine/Engine.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/TomeLocalizedBehaviour.h"
 #include "platform/input/UIInputModule.h"
 #include "types/CustomScene.h"
 #include "ui/framework/ButtonKeybinds.h"
+#include "ui/framework/TextWidgets.h"
 #include "ui/framework/UINavigationManager.h"
+#include "ui/framework/UINavigationWidgets.h"
 #include "ui/framework/VirtualKeyboardLayout.h"
 #include "ui/frontend/ConsentDialogs.h"
 #include "ui/frontend/FrontEndLayout.h"
@@ -58,6 +65,33 @@ void AddEventSystem(engine::SceneObject* firstSelected) {
     navigation.dontDestroyOnLoad = false;
   }
   if (firstSelected) system.SetSelectedGameObject(firstSelected);
+}
+
+// The three classes on a stage of their own (the Ranger with its wolf, the Mage with its ice
+// hound), each animated with its "selected" flag, filmed by the stage's camera into the image
+// the window shows. The Ranger's preview has a button that shows or hides its arrow.
+void AddClassPreviews(engine::SceneObject& canvas, engine::SceneObject& window, UINewCharacter& screen) {
+  engine::SceneObject& stage = Child(canvas, "ClassPreviewStage");
+  screen.characterClassCamera = &Child(stage, "ClassPreviewCamera").AddComponent<engine::Camera>();
+  screen.characterClassTextureImage = &Child(window, "ClassPreview").AddComponent<engine::ui::RawImage>();
+  screen.characterClassTextureHighEnd = engine::RenderTexture::Create(1024, 576, engine::RenderTextureFormat::ARGB32,
+                                                                      "ClassPreviewHighEnd");
+  screen.characterClassTextureLowEnd = engine::RenderTexture::Create(512, 288, engine::RenderTextureFormat::ARGB32,
+                                                                     "ClassPreviewLowEnd");
+  const engine::AnimatorControllerPtr controller = engine::AnimatorController::Create("ClassPreview");
+  controller->AddBool(UINewCharacter::SELECTED_ANIM);
+  const std::pair<const char*, engine::Ref<engine::Animator> UINewCharacter::*> models[] = {
+      {"RangerPreview", &UINewCharacter::rangerAnimator}, {"WolfPreview", &UINewCharacter::wolfAnimator},
+      {"WardenPreview", &UINewCharacter::wardenAnimator}, {"MagePreview", &UINewCharacter::mageAnimator},
+      {"IceHoundPreview", &UINewCharacter::iceHoundAnimator}};
+  for (const auto& [name, field] : models) {
+    engine::Animator& animator = Child(stage, name).AddComponent<engine::Animator>();
+    animator.SetController(controller);
+    screen.*field = &animator;
+  }
+  UINewRanger& ranger = screen.rangerAnimator->sceneObject().AddComponent<UINewRanger>();
+  ranger.arrow = &Child(ranger.sceneObject(), "Arrow", false);
+  Button(window, "RangerPreviewButton", ranger, &UINewRanger::ToggleArrow);
 }
 
 }  // namespace
@@ -126,6 +160,7 @@ UINewCharacter& AddNewCharacterScreen() {
   screen.rangerButtonText = &Label(screen.rangerButton->sceneObject(), "Text");
   screen.wardenButtonText = &Label(screen.wardenButton->sceneObject(), "Text");
   screen.mageButtonText = &Label(screen.mageButton->sceneObject(), "Text");
+  AddClassPreviews(canvas, window, screen);
   screen.rangerLight = &Child(window, "RangerLight", false);
   screen.wardenLight = &Child(window, "WardenLight", false);
   screen.mageLight = &Child(window, "MageLight", false);
@@ -157,6 +192,7 @@ UINewCharacter& AddNewCharacterScreen() {
   story.introLoadingWindow = &intro;
   story.loadingCircle = &Child(intro, "LoadingCircle", false);
   story.continueButton = &Button(intro, "ContinueButton", story, &IntroSceneScript::ActivateScene);
+  story.continueButton->sceneObject().AddComponent<ButtonClickKeybind>().primaryKey = platform::KeyCode::Space;
   story.continueButton->sceneObject().SetActive(false);
   story.backButton = &Button(intro, "BackButton", story, &IntroSceneScript::BackFromStory).sceneObject();
   story.backButton->AddComponent<ButtonEscapeKeybind>();
@@ -201,7 +237,10 @@ UILoadGameWindow& AddLoadGameWindow() {
   window.createButton = &Button(windowObject, "CreateButton", window, &UILoadGameWindow::NewCharacter);
   engine::SceneObject& remove = Child(windowObject, "DeleteDialog", false);
   Button(remove, "YesButton", window, &UILoadGameWindow::ConfirmDelete);
-  Button(remove, "NoButton", window, &UILoadGameWindow::CancelDelete).sceneObject().AddComponent<ButtonEscapeKeybind>();
+  UINavigationButton& keep = Button(remove, "NoButton", window, &UILoadGameWindow::CancelDelete);
+  keep.sceneObject().AddComponent<ButtonEscapeKeybind>();
+  // The question takes the gamepad's focus to No, and holds it until answered.
+  remove.AddComponent<UINavigationDialogParent>().initialSelection = &keep;
   window.deleteDialog = &remove;
   engine::SceneObject& question = Child(remove, "Question");
   question.AddComponent<engine::ui::Text>();
@@ -230,6 +269,7 @@ LoadSceneScript& AddLoadingScreen() {
   screen.randomTipPicture = &Label(canvas, "TipWithPicture");
   screen.randomTipNoPic = &Label(canvas, "TipWithoutPicture");
   screen.header1 = &Label(canvas, "Header");
+  screen.header1->sceneObject().AddComponent<CheapTextShadow>();
   screen.reviewTranslationKey = "loading_screen__text__review";
   for (int i = 1; i <= LOADING_SCREEN_TIP_COUNT; ++i)
     screen.randomTipTranslationKeys.push_back(std::string(LoadSceneScript::TIP_PREFIX) + std::to_string(i));
@@ -238,6 +278,7 @@ LoadSceneScript& AddLoadingScreen() {
   screen.tipPicture = &pictureParent.AddComponent<engine::ui::Image>();
   screen.loadingCircle = &Child(canvas, "LoadingCircle", false);
   UINavigationButton& next = Button(canvas, "ContinueButton", screen, &LoadSceneScript::ActivateScene);
+  next.sceneObject().AddComponent<ButtonClickKeybind>().primaryKey = platform::KeyCode::Space;
   next.sceneObject().SetActive(false);
   screen.continueButton = &next;
   screen.boosterDialog = &Child(canvas, "BoosterDialog", false);

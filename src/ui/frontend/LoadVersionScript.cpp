@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/CustomPlatformUtils.h"
 #include "foundation/TomeLocalizedBehaviour.h"
+#include "ui/framework/TextWidgets.h"
 #include "platform/services/ApplicationInfo.h"
 #include "ui/framework/UINavigationWidgets.h"
 
@@ -28,6 +29,7 @@ LoadVersionScript& AddLoadVersionLabel(engine::SceneObject& parent) {
   label.transform().SetParent(&parent.transform(), false);
   label.SetActive(false);
   label.AddComponent<engine::ui::Text>();
+  label.AddComponent<CheapTextShadow>();  // once the version text has settled
   TomeLocalizedTextArgs& args = label.AddComponent<TomeLocalizedTextArgs>();
   args.phraseName = LoadVersionScript::VERSION_PHRASE;
   args.FallbackText = "Version {0}";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/render/Display.h"
 #include "engine/services/DateTime.h"
 #include "engine/services/Files.h"
 #include "engine/ui/EventSystem.h"
@@ -100,6 +101,8 @@ void MainMenuScript::Start() {
   menu_ads::RegisterMenu([self] {
     if (MainMenuScript* menu = self.Get()) menu->PlayScriptWaitForForeground();
   });
+  engine::Log::Info(std::string("Supports compute shaders: ") +
+                    (engine::DeviceInfo::Current().supportsComputeShaders ? "true" : "false"));
   CustomUtils::LogImportantProgramPhase("Default text encoding: UTF-8");
   FrontEndSaves::EnsureFolders({CustomConstants::TEMPORARY_FOLDER_PATH, CustomConstants::SAVE_FOLDER_PATH});
   CustomUtils::Deactivate(cloudSaveGoogleButton.Get());

@@ -2,12 +2,20 @@
 
 #include <string>
 
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "foundation/TomeLocalizedBehaviour.h"
+#include "foundation/RefreshAudioMixer.h"
+#include "foundation/VolumeSlider.h"
 #include "platform/input/RemappingScreen.h"
 #include "types/ControlScheme.h"
 #include "ui/framework/ButtonKeybinds.h"
+#include "ui/framework/SafeArea.h"
+#include "ui/framework/UIPlatformScaler.h"
+#include "ui/framework/UINavigationScrollable.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/frontend/ActionMappingDialog.h"
 #include "ui/frontend/CameraAutoRotateToggle.h"
@@ -24,6 +32,8 @@ namespace game {
 using layout::Child;
 
 namespace {
+
+constexpr float kDesktopPageScale = 0.8f;
 
 void Label(engine::SceneObject& parent, const char* phrase, const char* fallback) {
   engine::SceneObject& o = Child(parent, "Text", false);
@@ -48,12 +58,19 @@ UINavigationButton& Button(engine::SceneObject& parent, const char* name, F pres
 }
 
 // The page's way back: its button, also pressed by cancel and Escape.
-void BackButton(engine::SceneObject& page, SettingsWindowLink& link) {
+UINavigationButton& BackButton(engine::SceneObject& page, SettingsWindowLink& link) {
   const engine::Ref<SettingsWindowLink> ref(&link);
   UINavigationButton& back = Button(page, "BackButton", [ref] {
     if (SettingsWindowLink* l = ref.Get()) l->Back();
   });
   back.sceneObject().AddComponent<ButtonEscapeKeybind>();
+  return back;
+}
+
+// A page is a dialog root for the gamepad: it takes the focus to `first` when shown, keeps it
+// among its own controls while shown, and gives it back when left.
+void DialogRoot(engine::SceneObject& page, engine::ui::Selectable& first) {
+  page.AddComponent<UINavigationDialogParent>().initialSelection = &first;
 }
 
 engine::SceneObject& GeneralPage(engine::SceneObject& holder) {
@@ -72,6 +89,26 @@ engine::SceneObject& GeneralPage(engine::SceneObject& holder) {
   textures.maxValue = 2;
   textures.wholeNumbers = true;
   settings.textureResolutionSlider = &textures;
+  // The two volumes, in eleven steps each; the mixer follows while the page is open and the
+  // levels are stored when it hides.
+  for (const bool music : {true, false}) {
+    engine::SceneObject& o = Child(page, music ? "MusicVolumeSlider" : "SoundVolumeSlider", false);
+    Label(o, music ? "main__menu__settings__music_volume" : "main__menu__settings__sound_volume",
+          music ? "Music" : "Sound effects");
+    engine::ui::Slider& slider = o.AddComponent<UINavigationSlider>();
+    slider.minValue = 0;
+    slider.maxValue = 10;
+    slider.wholeNumbers = true;
+    VolumeSlider& volume = o.AddComponent<VolumeSlider>();
+    volume.isMusic = music;
+    volume.exposedMixerParam = music ? RefreshAudioMixer::PARAM_MUSIC_VOLUME : RefreshAudioMixer::PARAM_SOUND_VOLUME;
+    volume.slider = &slider;
+    const engine::Ref<VolumeSlider> ref(&volume);
+    slider.onValueChanged.Add([ref](float) {
+      if (VolumeSlider* v = ref.Get()) v->SetLevel();
+    });
+    o.SetActive(true);
+  }
   // The desktop's pickers: the page shows them on desktop only.
   UIWindowModeScript& mode = Child(page, "WindowMode").AddComponent<UIWindowModeScript>();
   mode.valueText = &Child(mode.sceneObject(), "Value").AddComponent<engine::ui::Text>();
@@ -99,6 +136,7 @@ engine::SceneObject& GeneralPage(engine::SceneObject& holder) {
     if (SettingsWindowLink* l = linkRef.Get()) l->OpenControls();
   });
   BackButton(page, link);
+  DialogRoot(page, *settings.showFPS);
   return page;
 }
 
@@ -147,6 +185,7 @@ engine::SceneObject& ControlsPage(engine::SceneObject& holder) {
     if (SettingsWindowLink* l = linkRef.Get()) l->OpenActionMapping();
   });
   BackButton(page, link);
+  DialogRoot(page, *schemes[0].field->Get());
   return page;
 }
 
@@ -159,9 +198,34 @@ engine::SceneObject& ActionMappingPage(engine::SceneObject& holder) {
   dialog.controlMapper = &screen;
   dialog.userDataStore = &store;
   dialog.confirmSwapToggle = &Switch(page, "ConfirmSwapToggle", "main__menu__settings__swap_confirm", "Swap confirm and cancel");
+  // A row per remappable action: its name, then its keyboard and its gamepad bindings, in a
+  // scroll view from the top that the wheel, the gamepad and a drag all scroll.
+  engine::SceneObject& list = Child(page, "Rows", false);
+  list.AddComponent<engine::ui::RectTransform>();
+  engine::ui::ScrollRect& view = list.AddComponent<engine::ui::ScrollRect>();
+  view.horizontal = false;
+  view.normalizedPosition = {0.0f, 1.0f};
+  engine::SceneObject& viewport = Child(list, "Viewport");
+  view.viewport = &viewport.AddComponent<engine::ui::RectTransform>();
+  engine::SceneObject& content = Child(viewport, "Content");
+  view.content = &content.AddComponent<engine::ui::RectTransform>();
+  view.verticalScrollbar = &Child(list, "Scrollbar").AddComponent<UINavigationScrollbar>();
+  list.AddComponent<UINavigationScrollable>();
+  for (const char* action : ActionMappingDialog::RemappableActions()) {
+    engine::SceneObject& o = Child(content, std::string("Row ") + action);
+    ActionMappingRow& row = o.AddComponent<ActionMappingRow>();
+    row.action = action;
+    Child(o, "Action").AddComponent<engine::ui::Text>().text = action;
+    row.keyboardMappingText = &Child(o, "Keyboard").AddComponent<engine::ui::Text>();
+    row.keyboardGlyph = &Child(o, "KeyboardGlyph").AddComponent<engine::ui::Image>();
+    row.joystickMappingText = &Child(o, "Gamepad").AddComponent<engine::ui::Text>();
+    row.joystickGlyph = &Child(o, "GamepadGlyph").AddComponent<engine::ui::Image>();
+    dialog.rows.emplace_back(&row);
+  }
+  list.SetActive(true);
   SettingsWindowLink& link = page.AddComponent<SettingsWindowLink>();
   dialog.windowLink = &link;
-  BackButton(page, link);
+  DialogRoot(page, BackButton(page, link));
   return page;
 }
 
@@ -169,6 +233,12 @@ engine::SceneObject& ActionMappingPage(engine::SceneObject& holder) {
 
 SettingsWindowFlow& AddSettingsWindows(engine::SceneObject& parent, engine::SceneObject* gameMenuPage) {
   engine::SceneObject& holder = Child(parent, "SettingsWindows", false);
+  // The pages keep clear of a notch (unless the player switches notch support off).
+  holder.AddComponent<engine::ui::RectTransform>();
+  holder.AddComponent<SafeArea>();
+  // On the desktop edition the pages stand smaller on the larger screen.
+  UIPlatformScaler& scaler = holder.AddComponent<UIPlatformScaler>();
+  scaler.pcScaleX = scaler.pcScaleY = kDesktopPageScale;
   SettingsWindowFlow& flow = holder.AddComponent<SettingsWindowFlow>();
   flow.mainMenuWindow = gameMenuPage;
   flow.settingsWindow = &GeneralPage(holder);
@@ -176,7 +246,10 @@ SettingsWindowFlow& AddSettingsWindows(engine::SceneObject& parent, engine::Scen
   flow.actionMappingWindow = &ActionMappingPage(holder);
   for (engine::SceneObject* page : {flow.settingsWindow.Get(), flow.controlsWindow.Get(), flow.actionMappingWindow.Get()})
     page->GetComponent<SettingsWindowLink>()->flow = &flow;
-  if (!gameMenuPage) {
+  if (gameMenuPage) {
+    // Over the pause menu the holder stays up: the flow shows one page or none.
+    holder.SetActive(true);
+  } else {
     const engine::Ref<engine::SceneObject> holderRef(&holder);
     flow.onSettingsClosed.Add([holderRef] {
       if (engine::SceneObject* h = holderRef.Get()) h->SetActive(false);

@@ -12,8 +12,8 @@ class SettingsWindowFlow;
 
 // The windows under `parent`: the holder "SettingsWindows" (hidden) with the pages
 // "GeneralSettings", "ControlsSettings" and "ActionMappingSettings", and the flow on the holder.
-// `gameMenuPage` is the in-game menu's page Back returns to; none in the main menu, where the
-// holder hides again once the flow closes.
+// `gameMenuPage` is the pause menu's page Back returns to (the holder then stays shown, its pages
+// hidden until opened); none in the main menu, where the holder hides again once the flow closes.
 SettingsWindowFlow& AddSettingsWindows(engine::SceneObject& parent, engine::SceneObject* gameMenuPage = nullptr);
 
 }  // namespace game

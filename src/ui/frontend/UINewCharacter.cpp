@@ -24,6 +24,7 @@
 #include "ui/framework/VirtualKeyboard.h"
 #include "ui/frontend/FrontEndSaves.h"
 #include "ui/frontend/UIChooseControlsWindow.h"
+#include "ui/frontend/UISettingsScript.h"
 
 namespace game {
 
@@ -42,7 +43,27 @@ std::string RandomNameGenerator::GetNextRandomName() {
 
 // ---- Scene start ----
 
+void UINewCharacter::ShowClassPreview() {
+  const int fallback = UISettingsScript::GetTextureResolutionSliderValue(UISettingsScript::GetDefaultMipmapLimit());
+  const int level = std::clamp(GamePrefs::LoadInt(GamePrefKey::TEXTURE_RESOLUTION, fallback), 0, 2);
+  const engine::RenderTexturePtr& target = level == 2 ? characterClassTextureHighEnd : characterClassTextureLowEnd;
+  if (!target) {
+    engine::Log::Error("Character class preview RenderTexture is not assigned for texture resolution " +
+                       std::to_string(level));
+    return;
+  }
+  engine::Camera* camera = characterClassCamera.Get();
+  engine::ui::RawImage* image = characterClassTextureImage.Get();
+  if (!camera || !image) {
+    engine::Log::Error("Character class preview camera or RawImage is not assigned");
+    return;
+  }
+  camera->targetTexture = target;
+  image->renderTexture = target;
+}
+
 void UINewCharacter::Awake() {
+  ShowClassPreview();
   for (const engine::Ref<engine::Animator>* animator :
        {&wardenAnimator, &rangerAnimator, &mageAnimator, &wolfAnimator, &iceHoundAnimator})
     if (engine::Animator* a = animator->Get()) a->updateMode = engine::Animator::UpdateMode::UnscaledTime;

@@ -11,6 +11,9 @@
 #include "engine/Engine.h"
 #include "engine/animation/Animator.h"
 #include "engine/services/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "types/CharacterClass.h"
@@ -73,6 +76,11 @@ class UINewCharacter : public engine::Component {
   std::vector<std::string> filePaths;
   engine::Ref<engine::ui::Toggle> skipTutorialToggle;
   std::set<CharacterClass> skipTutorialEligibleClasses;
+  // The class previews: a camera of their own drawing into one of two targets (the full-size one
+  // at full texture resolution, the small one below it), shown by the image.
+  engine::Ref<engine::Camera> characterClassCamera;
+  engine::Ref<engine::ui::RawImage> characterClassTextureImage;
+  engine::RenderTexturePtr characterClassTextureHighEnd, characterClassTextureLowEnd;
 
   void SelectRangerClass();
   void SelectWardenClass();
@@ -96,6 +104,7 @@ class UINewCharacter : public engine::Component {
   void Update() override;
 
  private:
+  void ShowClassPreview();
   void ScanSkipTutorialEligibility();
   void RefreshSkipToggle();
   void SelectClass(CharacterClass cls);
@@ -107,5 +116,14 @@ class UINewCharacter : public engine::Component {
 
 // Closes the on-screen keyboard that writes into `field`, if there is one and it is open.
 void HideNameKeyboard(UINavigationInputField* field);
+
+// The Ranger's preview: its button shows or hides the arrow drawn on the bow.
+class UINewRanger : public engine::Component {
+ public:
+  engine::Ref<engine::SceneObject> arrow;  // may be unset
+  void ToggleArrow() {
+    if (engine::SceneObject* a = arrow.Get()) a->SetActive(!a->activeSelf());
+  }
+};
 
 }  // namespace game

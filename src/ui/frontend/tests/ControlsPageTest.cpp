@@ -97,6 +97,14 @@ struct Controls : session_test::BootedRuntime {
     flow->controlsWindow = controls;
     flow->customizeLayoutWindow = layout;
   }
+  // Takes the pages the gameplay scene lays out under its pause menu.
+  void UseScenePages() {
+    flow = GuiManager::Instance().characterTabs->gameMenu->sceneObject().GetComponentInChildren<SettingsWindowFlow>(true);
+    ASSERT_TRUE(flow) << "the pause menu holds no settings pages";
+    settings = flow->settingsWindow.Get();
+    controls = flow->controlsWindow.Get();
+    page = controls->GetComponent<UIControlsScript>();
+  }
   Toggle& ToggleOf(ControlScheme s) {
     switch (s) {
       case ControlScheme::BUTTONS_STRAFING_LEFT: return *page->splitButtonControls;
@@ -272,8 +280,9 @@ TEST(ControlsPage, ThePauseMenuAsksThePageBeforeItClosesAndItsCloseResetsTheFlow
   Controls c;
   PlayerCharacter* hero = c.NewHero(ControlScheme::BUTTONS_STRAFING_BOTTOM);
   ASSERT_NE(hero, nullptr);
-  c.BuildPages();
+  ASSERT_NO_FATAL_FAILURE(c.UseScenePages());
   UIIngameMenu& menu = *GuiManager::Instance().characterTabs->gameMenu;
+  GuiManager::Instance().characterTabs->ShowIngameMenu();
   menu.EnableControlsDialog();  // through the flow: settings, then controls
   EXPECT_EQ(c.flow->CurrentWindow(), c.controls);
   EXPECT_TRUE(c.flow->sessionOpen);

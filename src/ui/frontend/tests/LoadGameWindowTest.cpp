@@ -4,7 +4,11 @@
 
 #include <filesystem>
 
+#include "engine/ui/EventSystem.h"
 #include "online/cloud/CloudSaveManager.h"
+#include "platform/input/InputMapping.h"
+#include "player/PlayerControls.h"
+#include "selfchecks/AutoTestVirtualActions.h"
 #include "session/CustomSceneManager.h"
 #include "session/GameData.h"
 #include "types/CustomScene.h"
@@ -26,6 +30,12 @@ struct LoadWindow : FrontEnd {
     std::vector<std::string> names;
     for (const auto& row : window->ActiveRows()) names.push_back(row->characterName->text);
     return names;
+  }
+  void Action(const char* action) {
+    AutoTestVirtualActions::SetButton(action, true);
+    Frames(1);
+    AutoTestVirtualActions::SetButton(action, false);
+    Frames(1);
   }
   std::string Selected() const {
     return window->lastSelectedRow ? window->lastSelectedRow->characterName->text : std::string("-");
@@ -155,6 +165,27 @@ TEST(LoadGameWindow, AReadOffTheMainThreadIsBoundInTheNextFrameEveryTime) {
     ASSERT_EQ(w.Names().size(), 41u);
     EXPECT_EQ(w.Names().front(), "Newest");
   }
+}
+
+TEST(LoadGameWindow, WithAGamepadTheDeleteQuestionTakesTheFocusToNoAndGivesItBack) {
+  LoadWindow w;
+  w.WriteSave("New_2_9_1_5_24_2_0.save", 10);
+  w.Open();
+  platform::InputSystem::Get().ConnectJoystick("Pad");
+  w.Frames(2);
+  GameData::State().lastActiveControllerType = platform::ControllerType::Joystick;
+  engine::ui::EventSystem& events = *engine::ui::EventSystem::current();
+  events.SetSelectedGameObject(&w.window->loadButton->sceneObject());
+  w.window->Delete();
+  w.Frames(1);
+  ASSERT_TRUE(w.Shown("DeleteDialog"));
+  ASSERT_TRUE(events.currentSelectedGameObject());
+  EXPECT_EQ(events.currentSelectedGameObject()->GetName(), "NoButton");
+  w.Action(PlayerControls::ACTION_UI_CANCEL);
+  EXPECT_FALSE(w.Shown("DeleteDialog"));
+  EXPECT_TRUE(std::filesystem::exists(w.Saves() + "/New_2_9_1_5_24_2_0.save"));
+  ASSERT_TRUE(events.currentSelectedGameObject());
+  EXPECT_EQ(events.currentSelectedGameObject()->GetName(), "LoadButton");
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Texture.h"
+#include "engine/ui/Text.h"
+#include "platform/input/KeyCode.h"
+#include "selfchecks/AutoTestVirtualActions.h"
 #include "foundation/Probability.h"
 #include "session/CustomSceneManager.h"
 #include "session/GameData.h"
@@ -157,6 +160,30 @@ TEST(LoadingScreen, ContinueActivatesTheGameplaySceneAfterTheLoadIsReady) {
   EXPECT_FALSE(s.Shown("ContinueButton"));
   ASSERT_GE(s.UntilShown("ContinueButton"), 0);
   ASSERT_TRUE(s.Press("ContinueButton"));
+  EXPECT_GE(s.UntilScene(CustomScene::GAME_MAIN, 120), 0);
+  EXPECT_EQ(s.Count("PHASE: Loading screen - activate"), 1);
+}
+
+TEST(LoadingScreen, TheSpaceKeyPressesContinueOnceAndTheHeaderHasItsShadow) {
+  Screen s;
+  GameData::Instance().loadCharacterClass = CharacterClass::WARDEN;
+  s.Open(CustomLocation::DUNGEON, DungeonFloor::TUTORIAL, Difficulty::NORMAL);
+  // Before the load is ready the key does nothing: the button is not shown yet.
+  AutoTestVirtualActions::SetKey(platform::KeyCode::Space, true);
+  s.Frames(1);
+  AutoTestVirtualActions::SetKey(platform::KeyCode::Space, false);
+  s.Frames(1);
+  EXPECT_EQ(s.Count("PHASE: Loading screen - activate"), 0);
+  ASSERT_GE(s.UntilShown("ContinueButton"), 0);
+  // The header's text settled long ago: its shadow lies behind it, offset, with the same text.
+  engine::SceneObject* header = s.Find("Header");
+  engine::SceneObject* shadow = s.Find("Header__Shadow");
+  ASSERT_TRUE(header && shadow);
+  EXPECT_EQ(shadow->GetComponent<engine::ui::Text>()->text, header->GetComponent<engine::ui::Text>()->text);
+  EXPECT_LT(shadow->transform().GetSiblingIndex(), header->transform().GetSiblingIndex());
+  AutoTestVirtualActions::SetKey(platform::KeyCode::Space, true);
+  s.Frames(3);  // held: one press
+  AutoTestVirtualActions::SetKey(platform::KeyCode::Space, false);
   EXPECT_GE(s.UntilScene(CustomScene::GAME_MAIN, 120), 0);
   EXPECT_EQ(s.Count("PHASE: Loading screen - activate"), 1);
 }

@@ -2,6 +2,9 @@
 // bounded wait, the ads consent, local saves, and the bounded wait for the cloud check on mobile.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/render/Display.h"
 #include "foundation/TomeLocalization.h"
 #include "online/cloud/CloudSaveManager.h"
 #include "online/monetization/AdManager.h"
@@ -210,6 +213,17 @@ TEST(MainMenu, TheSeasonBonusesAreClearedOnceOnMobile) {
   EXPECT_EQ(GamePrefs::LoadLong(GamePrefKey::USER_SCORE_BONUS, -1), 0);
   EXPECT_EQ(f.Count("LSR|SEASON2_MIGRATION clearedBonus=40 clearedLevelBonus=7"), 1);
   EXPECT_TRUE(GamePrefs::LoadBool(GamePrefKey::LEADERBOARD_SEASON_2_FIRST_VISIT_DONE, false));
+}
+
+TEST(MainMenu, ItsStartLogsWhetherTheDeviceRunsComputeShaders) {
+  for (const bool supported : {false, true}) {
+    SCOPED_TRACE(supported);
+    FrontEnd f(platform::PlatformProfile::Android, false);
+    engine::DeviceInfo::Current().supportsComputeShaders = supported;
+    f.Boot();
+    EXPECT_EQ(f.Count(std::string("Supports compute shaders: ") + (supported ? "true" : "false")), 1);
+    EXPECT_EQ(f.Count(std::string("Supports compute shaders: ") + (supported ? "false" : "true")), 0);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,11 @@
 // and closes the windows, after which the settings key opens them again.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/ui/EventSystem.h"
+#include "platform/input/InputMapping.h"
+
 #include "player/PlayerControls.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "session/GameData.h"
@@ -67,6 +72,50 @@ TEST(MenuSettings, ASwitchOnTheGeneralPageIsStoredAtOnce) {
   EXPECT_FALSE(GamePrefs::LoadBool(GamePrefKey::SCREENSHAKE, true));
   ASSERT_TRUE(m.Press("ScreenshakeToggle"));
   EXPECT_TRUE(GamePrefs::LoadBool(GamePrefKey::SCREENSHAKE, false));
+}
+
+TEST(MenuSettings, WithAGamepadEachPageTakesTheFocusToItsFirstControlAndBackReturnsItWhereItWas) {
+  MenuSettings m;
+  platform::InputSystem::Get().ConnectJoystick("Pad");
+  m.Frames(2);
+  GameData::State().lastActiveControllerType = platform::ControllerType::Joystick;
+  const auto focused = [] {
+    engine::SceneObject* o = engine::ui::EventSystem::current()->currentSelectedGameObject();
+    return o ? o->GetName() : std::string("-");
+  };
+  struct Step {
+    const char* press;  // a button, or none for cancel
+    const char* page;
+    const char* focus;
+  };
+  const Step steps[] = {
+      {"SettingsButton", "GeneralSettings", "ShowFpsToggle"},
+      {"ControlsButton", "ControlsSettings", "Scheme1Toggle"},
+      {"ActionMappingButton", "ActionMappingSettings", "BackButton"},
+      {nullptr, "ControlsSettings", "ActionMappingButton"},
+      {nullptr, "GeneralSettings", "ControlsButton"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.page);
+    if (step.press) {
+      ASSERT_TRUE(m.Press(step.press));
+    } else {
+      m.Action(PlayerControls::ACTION_UI_CANCEL);
+    }
+    EXPECT_EQ(m.Page(), step.page);
+    EXPECT_EQ(focused(), step.focus);
+  }
+}
+
+TEST(MenuSettings, ThePagesStandSmallerOnTheDesktopEdition) {
+  for (const bool desktop : {false, true}) {
+    SCOPED_TRACE(desktop);
+    MenuSettings m;
+    GameData::Instance().pcTest = desktop;
+    ASSERT_TRUE(m.Press("SettingsButton"));
+    EXPECT_FLOAT_EQ(m.flow.sceneObject().transform().localScale().x, desktop ? 0.8f : 1.0f);
+    EXPECT_FLOAT_EQ(m.flow.sceneObject().transform().localScale().y, desktop ? 0.8f : 1.0f);
+  }
 }
 
 }  // namespace

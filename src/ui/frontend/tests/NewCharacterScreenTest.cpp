@@ -3,9 +3,15 @@
 // that types its story and loads the loading screen behind it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/animation/Animator.h"
 #include "engine/services/Utf.h"
 #include "session/CustomSceneManager.h"
 #include "session/GameData.h"
+#include "session/GamePrefs.h"
+#include "types/GamePrefKey.h"
 #include "types/CustomScene.h"
 #include "ui/framework/ControlSchemeRuntime.h"
 #include "ui/framework/ControlSettingsService.h"
@@ -269,6 +275,57 @@ TEST(NewCharacterScreen, TheOnScreenKeyboardTypesTheNameAndClosesWithTheScreen) 
   ASSERT_NE(screen->chooseControlsWindow.Get(), nullptr);
   screen->chooseControlsWindow->Open();
   EXPECT_FALSE(keyboard->IsKeyboardVisible());
+}
+
+TEST(NewCharacterScreen, TheClassPreviewsAreFilmedAtTheTextureResolutionAndFollowTheChosenClass) {
+  struct Case {
+    int stored;  // the texture-resolution setting; below 0 counts as 0, above 2 as 2
+    bool highEnd;
+  };
+  for (const Case k : {Case{0, false}, Case{1, false}, Case{2, true}, Case{-4, false}, Case{9, true}}) {
+    SCOPED_TRACE(k.stored);
+    Creation c;
+    GamePrefs::SaveInt(GamePrefKey::TEXTURE_RESOLUTION, k.stored);
+    c.Open();
+    const engine::RenderTexturePtr& expected =
+        k.highEnd ? c.screen->characterClassTextureHighEnd : c.screen->characterClassTextureLowEnd;
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(c.screen->characterClassCamera->targetTexture, expected);
+    EXPECT_EQ(c.screen->characterClassTextureImage->renderTexture, expected);
+  }
+  // The chosen class's preview (with its companion) is the selected one.
+  Creation c;
+  c.Open();
+  struct Choice {
+    const char* button;
+    std::vector<engine::Ref<engine::Animator> UINewCharacter::*> selected;
+  };
+  const Choice choices[] = {
+      {"RangerButton", {&UINewCharacter::rangerAnimator, &UINewCharacter::wolfAnimator}},
+      {"WardenButton", {&UINewCharacter::wardenAnimator}},
+      {"MageButton", {&UINewCharacter::mageAnimator, &UINewCharacter::iceHoundAnimator}},
+  };
+  const std::vector<engine::Ref<engine::Animator> UINewCharacter::*> all = {
+      &UINewCharacter::rangerAnimator, &UINewCharacter::wolfAnimator, &UINewCharacter::wardenAnimator,
+      &UINewCharacter::mageAnimator, &UINewCharacter::iceHoundAnimator};
+  for (const Choice& choice : choices) {
+    SCOPED_TRACE(choice.button);
+    ASSERT_TRUE(c.Press(choice.button));
+    for (auto field : all) {
+      engine::Animator* animator = (c.screen->*field).Get();
+      ASSERT_TRUE(animator);
+      EXPECT_EQ(animator->GetBool(UINewCharacter::SELECTED_ANIM),
+                std::find(choice.selected.begin(), choice.selected.end(), field) != choice.selected.end())
+          << animator->sceneObject().GetName();
+    }
+  }
+  // The Ranger preview's button shows its arrow and hides it again.
+  engine::SceneObject* arrow = c.screen->rangerAnimator->GetComponent<UINewRanger>()->arrow.Get();
+  ASSERT_TRUE(arrow);
+  for (const bool shown : {true, false}) {
+    ASSERT_TRUE(c.Press("RangerPreviewButton"));
+    EXPECT_EQ(arrow->activeSelf(), shown);
+  }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "types/CustomScene.h"
 #include "types/GamePrefKey.h"
 #include "ui/frontend/SettingsWindowFlow.h"
+#include "ui/frontend/SettingsWindowLayout.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/LayoutHelpers.h"
 #include "ui/screens/hud/MoneyScripts.h"
@@ -329,13 +330,11 @@ void AddPauseMenuPages(UIIngameMenu& menu, UISwitchMenu& tabs) {
   // The notices of the exit: while an upload runs, then while the game closes.
   menu.savingToCloudDialog = &window("SavingToCloudDialog");
   menu.exitInProgressDialog = &window("ExitInProgressDialog");
-  // The settings pages are the front end's windows; without them here the menu shows these.
-  menu.settings = &window("Settings");
-  menu.controls = &window("Controls");
-  menu.actionMapping = &window("ActionMapping");
-  button(*menu.settings, "BackButton", &UIIngameMenu::DisableSettingsDialogAndShowMenu);
-  button(*menu.controls, "BackButton", &UIIngameMenu::DisableSettingsDialogAndShowMenu);
-  button(*menu.actionMapping, "BackButton", &UIIngameMenu::DisableActionMappingndShowMenu);
+  // The settings pages are the main menu's own windows; Back on the first returns to the page.
+  SettingsWindowFlow& flow = AddSettingsWindows(root, &page);
+  menu.settings = flow.settingsWindow;
+  menu.controls = flow.controlsWindow;
+  menu.actionMapping = flow.actionMappingWindow;
 }
 
 }  // namespace game
