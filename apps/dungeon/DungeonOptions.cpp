@@ -55,7 +55,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
                             option == "--assets" ||
                             option == "--seed" || option == "--new-character" || option == "--class" ||
                             option == "--log-level" || option == "--test-hero-health" ||
-                            option == "--control-scheme" || option == "--floors";
+                            option == "--control-scheme" || option == "--floors" || option == "--screenshot" ||
+                            option == "--screenshot-dir";
     if (option == "--headless" || option == "--autoplay" || option == "--hardcore" || option == "--analytics-log" ||
         option == "--self-checks" || option == "--tour") {
       (option == "--headless"      ? o.headless
@@ -101,6 +102,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
     } else if (option == "--data-dir" || option == "--cloud-dir" || option == "--assets") {
       if (value.empty()) return refuse(given + ": the folder must not be empty");
       (option == "--data-dir" ? o.dataDir : option == "--cloud-dir" ? o.cloudDir : o.assetsDir) = value;
+    } else if (option == "--screenshot" || option == "--screenshot-dir") {
+      if (value.empty()) return refuse(given + ": the " + (option == "--screenshot" ? "file" : "folder") + " must not be empty");
+      (option == "--screenshot" ? o.screenshot : o.screenshotDir) = value;
     } else if (option == "--log-level") {
       const std::optional<engine::LogLevel> level = engine::Log::ParseLevel(value);
       if (!level) return refuse(given + ": the log level is debug, info, warning or error");
@@ -124,6 +128,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
   // The tour starts at the main menu and makes its own character.
   if (o.tour && (o.selfChecks || !o.newCharacterName.empty()))
     return refuse(std::string("--tour runs alone: not with ") + (o.selfChecks ? "--self-checks" : "--new-character"));
+  if (!o.screenshotDir.empty() && !o.tour) return refuse("--screenshot-dir needs --tour");
   if (className && o.newCharacterName.empty())
     return refuse("--class " + Quoted(*className) + " needs --new-character NAME");
   if (!o.newCharacterName.empty() && !className)
@@ -151,7 +156,7 @@ std::string UsageText(const std::string& defaultDataDir) {
   out << "usage: dungeon [--frames N] [--headless] [--data-dir DIR] [--cloud-dir DIR] [--assets DIR] [--seed N]\n"
          "               [--log-level LEVEL] [--analytics-log] [--new-character NAME --class CLASS [--hardcore]\n"
          "               [--control-scheme N] [--autoplay [--floors N] [--test-hero-health N]]] [--self-checks]\n"
-         "               [--tour]\n"
+         "               [--tour [--screenshot-dir DIR]] [--screenshot FILE]\n"
          "  --frames N      stop after N frames (0 to 2147483647)\n"
          "  --headless      run frames back to back on the game's own clock, as fast as they go; needs\n"
          "                  --frames N or a floor visit to end it\n"
@@ -195,6 +200,10 @@ std::string UsageText(const std::string& defaultDataDir) {
          "  --tour          visit every screen from the main menu on, pressing what a player presses\n"
          "                  through the game's input; one line a screen reached, the last one\n"
          "                  \"tour: N of M screens reached\"; exit status 1 when one was not reached\n"
+         "  --screenshot-dir DIR\n"
+         "                  with --tour: write a PNG of each screen reached into DIR (NN-screen.png)\n"
+         "  --screenshot FILE\n"
+         "                  draw the frames (also headless) and write the run's last frame to FILE as PNG\n"
          "The log goes to standard error. SIGINT (Ctrl-C) and SIGTERM quit: saves are written first.\n";
   return out.str();
 }

@@ -46,6 +46,10 @@ struct Options {
   // Visits every screen from the main menu through the virtual input source, one line a screen
   // reached, then quits (exit status 1 when one was not reached).
   bool tour = false;
+  // The last drawn frame of the run is written there as PNG (the frames are drawn, also headless).
+  std::string screenshot;
+  // With --tour: a PNG of each screen the tour reaches, in this folder.
+  std::string screenshotDir;
   bool help = false;
 };
 

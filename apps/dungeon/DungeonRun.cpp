@@ -1,5 +1,8 @@
 #include "apps/dungeon/DungeonRun.h"
 
+#include "apps/dungeon/DesktopSession.h"
+
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -12,6 +15,8 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/draw/FrameDrawer.h"
+#include "engine/render/DrawnFrame.h"
 #include "engine/services/Files.h"
 #include "engine/services/FolderLock.h"
 #include "engine/services/Random.h"
@@ -88,6 +93,9 @@ struct Run {
   engine::Runtime& runtime;
   std::uint32_t seed = 0;
   FrameDriver driver{runtime, options.headless};
+  // The window, when the game runs in one.
+  DesktopSession* desktop = nullptr;
+  bool windowClosed = false;
   bool interrupted = false;
 
   // The front end did not reach the loading screen.
@@ -107,7 +115,9 @@ struct Run {
     }
   }
   void Step() {
+    if (desktop && !desktop->BeforeFrame()) windowClosed = true;
     driver.Step();
+    if (desktop) desktop->AfterFrame();
     CloudStep();
   }
   // The cloud's uploads and restores in flight end before the quit.
@@ -125,7 +135,7 @@ struct Run {
   // Room for one more frame: within --frames, and no quit asked for.
   bool MayStep() {
     if (options.frames && runtime.frameCount() >= *options.frames) return false;
-    if (!interrupted && io.quitRequested && io.quitRequested()) {
+    if (!interrupted && ((io.quitRequested && io.quitRequested()) || windowClosed)) {
       interrupted = true;
       game::CustomUtils::LogImportantProgramPhase("Shut-down requested");
     }
@@ -140,8 +150,10 @@ struct Run {
         reportedReady = true;
         engine::Log::Info("Start-up: settled in frame " + std::to_string(runtime.frameCount()));
         if (!options.headless && !options.frames)
-          io.out << "dungeon: the main menu is running; there is no screen yet and the log goes to standard "
-                    "error. Ctrl-C quits.\n"
+          io.out << (desktop ? "dungeon: the main menu is running in its window; the log goes to standard error. "
+                               "Closing the window or Ctrl-C quits.\n"
+                             : "dungeon: the main menu is running without a window (no display); the log goes to "
+                               "standard error. Ctrl-C quits.\n")
                  << std::flush;
       }
       if (runtime.quitRequested()) break;
@@ -193,9 +205,35 @@ struct Run {
 
   // Every screen from the main menu on, pressed through the virtual input source.
   int Tour() {
-    const game::TourResult toured =
-        game::RunTour(runtime, [this] { Step(); }, VisitFrames(kTourFrameLimit), [this] { return !MayStep(); }, io.out);
-    return toured.Passed() ? kExitOk : kExitFailure;
+    game::TourReached picture;
+    bool pictured = true;
+    if (!options.screenshotDir.empty()) {
+      std::error_code ec;
+      std::filesystem::create_directories(options.screenshotDir, ec);
+      engine::draw::FrameDrawer::Current().Enable();
+      picture = [this, &pictured](int number, const char* screen) {
+        // The screen as it is now, drawn again: the step may have pressed after the last frame.
+        engine::draw::FrameDrawer::Current().DrawNow();
+        pictured = WriteScreenshot(ScreenshotName(number, screen)) && pictured;
+      };
+    }
+    const game::TourResult toured = game::RunTour(runtime, [this] { Step(); }, VisitFrames(kTourFrameLimit),
+                                                  [this] { return !MayStep(); }, io.out, picture);
+    return toured.Passed() && pictured ? kExitOk : kExitFailure;
+  }
+
+  // "03-language dialog.png" reads "03-language-dialog.png": only letters and digits of the name.
+  std::string ScreenshotName(int number, const std::string& screen) const {
+    std::string file = (number < 10 ? "0" : "") + std::to_string(number) + "-";
+    for (char c : screen) file += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
+    return (std::filesystem::path(options.screenshotDir) / (file + ".png")).string();
+  }
+
+  bool WriteScreenshot(const std::string& path) {
+    std::string problem;
+    if (engine::WriteDrawnFramePng(engine::DrawnFrame::Current(), path, &problem)) return true;
+    io.err << "dungeon: the screenshot " << path << " was not written: " << problem << "\n";
+    return false;
   }
 
   int VisitFrames(int limit) const { return options.frames ? *options.frames - runtime.frameCount() : limit; }
@@ -265,8 +303,9 @@ struct Run {
 
 }  // namespace
 
-const char* const kRequiredAssets[13] = {"settings/build.settings",     "localization/English.txt",
-                                         "audio/clips.txt",             "dungeon/themes.txt",
+const char* const kRequiredAssets[14] = {"settings/build.settings",     "localization/English.txt",
+                                         "audio/clips.txt",             "audio/music.txt",
+                                         "dungeon/themes.txt",
                                          "dungeon/tiles.txt",           "dungeon/levels.txt",
                                          "animation/characters.txt",    "animation/interactables.txt",
                                          "enemies/enemies.txt",         "skills/skilltrees.txt",
@@ -365,12 +404,23 @@ int RunGame(const Options& options, const RunIo& io) {
       network->SetStatus(platform::NetworkStatus::Verified);
 
   Run run{options, io, runtime, seed};
+  // A window when a person can see one; headless runs and runs without a display draw nothing.
+  std::unique_ptr<DesktopSession> desktop;
+  if (!options.headless && DisplayAvailable()) {
+    std::string problem;
+    desktop = DesktopSession::Open(runtime, &problem);
+    if (desktop) run.desktop = desktop.get();
+    else io.err << "dungeon: no window (" << problem << "); running without one\n";
+  }
+  // Frames are drawn when someone looks at them: a screenshot (the window draws its own).
+  if (!options.screenshot.empty()) engine::draw::FrameDrawer::Current().Enable();
   int code = options.selfChecks                ? run.SelfChecks()
              : options.tour                     ? run.Tour()
              : options.newCharacterName.empty() ? run.Menu()
              : options.autoplay                 ? run.Autoplay()
                                                 : run.Visit();
   run.SettleCloud();
+  if (!options.screenshot.empty() && !run.WriteScreenshot(options.screenshot)) code = kExitFailure;
 
   runtime.SendQuit();  // the quit saves
   if (!game::SaveIoWorker::Shutdown(game::SaveIoWorker::kExitDrainTimeoutMs)) {

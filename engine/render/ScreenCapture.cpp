@@ -9,6 +9,7 @@
 #include <jpeglib.h>
 
 #include "engine/render/Display.h"
+#include "engine/render/DrawnFrame.h"
 
 namespace engine {
 
@@ -20,6 +21,24 @@ RawImage ScreenCapture::ReadPixels(int x, int y, int width, int height) {
     throw std::runtime_error("Trying to read pixel out of bounds");
   RawImage image{width, height, {}};
   image.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+  // The drawn frame when there is one of the screen's size: its rows run top down, the read's
+  // rows bottom up with y from the bottom.
+  const DrawnFrame* drawn = Runtime::Current().FindService<DrawnFrame>();
+  if (drawn && drawn->drawn() && drawn->width == screen.width && drawn->height == screen.height) {
+    std::size_t out = 0;
+    for (int row = 0; row < height; ++row) {
+      const int sourceRow = screen.height - 1 - (y + row);
+      const std::uint8_t* p = drawn->rgba.data() +
+                              (static_cast<std::size_t>(sourceRow) * static_cast<std::size_t>(drawn->width) +
+                               static_cast<std::size_t>(x)) * 4;
+      for (int col = 0; col < width; ++col, p += 4) {
+        image.rgb[out++] = p[0];
+        image.rgb[out++] = p[1];
+        image.rgb[out++] = p[2];
+      }
+    }
+    return image;
+  }
   for (std::size_t i = 0; i < image.rgb.size(); i += 3) {
     image.rgb[i] = clearRed;
     image.rgb[i + 1] = clearGreen;

@@ -1,7 +1,7 @@
 #pragma once
-// Reading back the rendered frame and encoding it as JPEG. Nothing is drawn headless, so a read
-// gives the frame's clear colour; a test can make reads fail as a device would (one setting per
-// runtime).
+// Reading back the rendered frame and encoding it as JPEG. A read gives the drawn frame
+// (DrawnFrame) when one of the screen's size was drawn, else the clear colour (headless runs draw
+// nothing unless asked); a test can make reads fail as a device would (one setting per runtime).
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,4 +1,5 @@
 #include "characters/CustomCharacter.h"
+#include "characters/CharacterDrawHint.h"
 
 #include <algorithm>
 
@@ -30,6 +31,7 @@ InteractableRef::InteractableRef(CustomInteractable* interactable)
 
 void CustomCharacter::Start() {
   if (AudioManager::IsInstanceSet()) audioManager = &AudioManager::Instance();
+  AddDrawHint(*this);
 }
 
 void CustomCharacter::SetInCombat(bool value) {

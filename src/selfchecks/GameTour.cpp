@@ -109,12 +109,13 @@ const std::vector<TourStep>& TourSteps() {
 }
 
 TourResult RunTour(engine::Runtime& runtime, const std::function<void()>& step, int maxFrames,
-                   const std::function<bool()>& stop, std::ostream& out) {
-  return RunTour(runtime, step, maxFrames, stop, out, TourSteps());
+                   const std::function<bool()>& stop, std::ostream& out, const TourReached& reached) {
+  return RunTour(runtime, step, maxFrames, stop, out, TourSteps(), reached);
 }
 
 TourResult RunTour(engine::Runtime& runtime, const std::function<void()>& step, int maxFrames,
-                   const std::function<bool()>& stop, std::ostream& out, const std::vector<TourStep>& steps) {
+                   const std::function<bool()>& stop, std::ostream& out, const std::vector<TourStep>& steps,
+                   const TourReached& reached) {
   const bool wasOn = AutoTestVirtualActions::IsEnabled();
   if (!wasOn) AutoTestVirtualActions::Enable();
   TourDriver driver(runtime, step, maxFrames, stop);
@@ -129,6 +130,7 @@ TourResult RunTour(engine::Runtime& runtime, const std::function<void()>& step, 
     }
     ++result.reached;
     out << "tour: " << s.screen << " reached\n" << std::flush;
+    if (reached) reached(result.reached, s.screen);
   }
   out << "tour: " << result.reached << " of " << result.total << " screens reached\n" << std::flush;
   AutoTestVirtualActions::Clear();

@@ -75,10 +75,14 @@ struct TourResult {
 // Runs `steps` (every step of the tour by default) with the virtual input source on, writing
 // "tour: <screen> reached" for each screen reached, "tour: <screen> not reached: <why>" for the
 // first that is not, and the last line "tour: N of M screens reached". At most `maxFrames`
-// frames in all; `stop` (asked before every frame) ends it early.
+// frames in all; `stop` (asked before every frame) ends it early. `reached`, when given, hears
+// each screen reached (its number from 1 and its name) while the screen is shown: the place to
+// take its picture.
+using TourReached = std::function<void(int number, const char* screen)>;
 TourResult RunTour(engine::Runtime& runtime, const std::function<void()>& step, int maxFrames,
-                   const std::function<bool()>& stop, std::ostream& out);
+                   const std::function<bool()>& stop, std::ostream& out, const TourReached& reached = {});
 TourResult RunTour(engine::Runtime& runtime, const std::function<void()>& step, int maxFrames,
-                   const std::function<bool()>& stop, std::ostream& out, const std::vector<TourStep>& steps);
+                   const std::function<bool()>& stop, std::ostream& out, const std::vector<TourStep>& steps,
+                   const TourReached& reached = {});
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "enemies/EnemyContent.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/services/Files.h"
+#include "foundation/AudioContent.h"
 #include "foundation/ContentReader.h"
 #include "foundation/TomeLocalizationLoader.h"
 #include "items/ItemLookContent.h"
@@ -46,6 +47,11 @@ void ReadAll() {
   CheckPhraseTables();
   const std::string clips = engine::Paths::Combine(AssetsFolder(), "audio/clips.txt");
   if (const auto problem = engine::AudioClipRegistry::Get().LoadTableStrict(clips)) throw std::runtime_error(*problem);
+  try {
+    (void)AudioContent::Load(AssetsFolder());
+  } catch (const AudioContentError& e) {
+    throw std::runtime_error(e.what());
+  }
   (void)CharacterAnimations::ForRuntime();
   (void)LevelContent::InteractableController();
   const LevelContent& levels = LevelContent::ForRuntime();

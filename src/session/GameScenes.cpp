@@ -10,6 +10,7 @@
 #include "dungeon/LevelScene.h"
 #include "engine/Engine.h"
 #include "engine/ui/EventSystem.h"
+#include "foundation/AudioContent.h"
 #include "foundation/EnumUtils.h"
 #include "items/ItemLookContent.h"
 #include "items/ItemManager.h"
@@ -42,6 +43,7 @@
 #include "ui/screens/hud/HudLayout.h"
 #include "world/QuestContent.h"
 #include "world/QuestManager.h"
+#include "world/StepTriggers.h"
 #include "world/TipManager.h"
 
 namespace game {
@@ -178,7 +180,11 @@ void BuildGameMain() {
   QuestContent::Fill(&quests, &tips);
   AddLevelManager<UINavigationManager>("UINavigationManager");
   AddEventSystem();
-  AssembleItemManager(AddLevelManager<ItemManager>("ItemManager"));
+  // The sounds and the level's music; the game manager starts the track when play begins.
+  AddAudioManager(false);
+  ItemManager& items = AddLevelManager<ItemManager>("ItemManager");
+  AssembleItemManager(items);
+  AddLootBagTemplates(items);
   GuiManager& gui = AddLevelManager<GuiManager>("GuiManager");
   AddInterfaceOwnerParts(gui);
   // The back key (Escape, the gamepad's cancel): closes the open sheet or pause menu, or opens it.

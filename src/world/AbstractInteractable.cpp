@@ -1,4 +1,5 @@
 #include "world/AbstractInteractable.h"
+#include "world/InteractableDrawHint.h"
 
 #include <cmath>
 
@@ -42,6 +43,7 @@ void AbstractInteractable::Init() {
   if (initialized) return;
   DataModel* grid = DataModel::InstanceIfSet();
   if (!grid) return;  // the grid build initialises it
+  AddDrawHint(*this);
   if (engine::Animator* found = GetComponentInChildren<engine::Animator>(true)) {
     found->keepAnimatorStateOnDisable = true;
     animator = found;

@@ -208,7 +208,7 @@ TEST_F(DungeonRun, AMissingOrIncompleteAssetsFolderIsNamedWithWhatItLacks) {
       {scratch / "absent", "dungeon: the assets folder " + scratch / "absent" + " does not exist\n"},
       {scratch / "a-file", "dungeon: the assets folder " + scratch / "a-file" + " is not a folder\n"},
       {scratch / "partial", "dungeon: the assets folder " + scratch / "partial" +
-                                " is incomplete: it lacks localization/English.txt, audio/clips.txt, dungeon/themes.txt, "
+                                " is incomplete: it lacks localization/English.txt, audio/clips.txt, audio/music.txt, dungeon/themes.txt, "
                                 "dungeon/levels.txt, animation/characters.txt, animation/interactables.txt, "
                                 "enemies/enemies.txt, skills/skilltrees.txt, quests/quests.txt, quests/tips.txt, "
                                 "items/looks.txt\n"},
@@ -285,6 +285,8 @@ TEST_F(DungeonRun, ABrokenContentFileIsNamedWithItsLineAndNothingIsWritten) {
       {"audio/clips.txt", appended("FOOTSTEP_01 = 0.5", "clip FOOTSTEP_01 is already defined").first,
        appended("FOOTSTEP_01 = 0.5", "clip FOOTSTEP_01 is already defined").second},
       {"audio/clips.txt", fixed("AMBIENT_01 = 1\n\xC3\x28\x01 = 2\n"), fixed(":2: is not UTF-8 text: \"\\xC3(\\x01 = 2\"")},
+      {"audio/music.txt", fixed("stone_theme = NO_SUCH_01\n"), fixed(":1: no clip \"NO_SUCH_01\" in audio/clips.txt")},
+      {"audio/music.txt", fixed("a = AMBIENT_01\na = COMBAT_01\n"), fixed(":2: music \"a\" is named twice")},
       {"localization/English.txt", empty, fixed(": holds no phrase")},
       {"localization/English.txt", fixed("\x9F\x80 = \x01\xFF\n"), fixed(":1: is not UTF-8 text: \"\\x9F\\x80 = \\x01\\xFF\"")},
       {"localization/English.txt", appended(" = no name", "a phrase without a name: \" = no name\"").first,

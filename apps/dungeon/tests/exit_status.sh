@@ -38,6 +38,8 @@ expect 2 '--new-character ""' -- --new-character ''
 expect 2 '--class "mage" needs --new-character' -- --class mage
 expect 2 '--class "knight"' -- --new-character Hero --class knight
 expect 2 '--seed "-1"' -- --seed -1
+expect 2 '--screenshot-dir needs --tour' -- --screenshot-dir "$scratch/shots"
+expect 2 '--screenshot "": the file must not be empty' -- --screenshot ''
 expect 2 '--frames ""' -- --frames ''
 expect 1 '"pref_shift"' DUNGEON_PREF_SHIFT=abc --
 expect 1 '"save_cipher_key"' DUNGEON_SAVE_CIPHER_KEY=abcd --
@@ -57,6 +59,23 @@ expect 1 "$scratch/broken/enemies/enemies.txt:$line: unknown enemy setting \"can
 result=$?
 if [ "$result" != 2 ] || ! grep -qF -- '--headless needs an end' "$scratch/err" || [ -e "$scratch/data" ]; then
   echo "FAILED [--headless]: status $result (wanted 2)"
+  cat "$scratch/err"
+  failed=1
+fi
+
+# A screenshot of a headless run: the last frame drawn, a PNG of the screen's size.
+"$game" --headless --frames 30 --data-dir "$scratch/data" --screenshot "$scratch/menu.png" >"$scratch/out" 2>"$scratch/err"
+result=$?
+if [ "$result" != 0 ] || [ "$(head -c 8 "$scratch/menu.png" | od -An -tx1 | tr -d ' \n')" != 89504e470d0a1a0a ]; then
+  echo "FAILED [--screenshot]: status $result, no PNG at $scratch/menu.png"
+  cat "$scratch/err"
+  failed=1
+fi
+# One that cannot be written fails the run, saying why.
+"$game" --headless --frames 5 --data-dir "$scratch/data2" --screenshot "$scratch/no/such/folder/x.png" >"$scratch/out" 2>"$scratch/err"
+result=$?
+if [ "$result" != 1 ] || ! grep -qF -- 'the screenshot' "$scratch/err"; then
+  echo "FAILED [--screenshot into a missing folder]: status $result (wanted 1)"
   cat "$scratch/err"
   failed=1
 fi

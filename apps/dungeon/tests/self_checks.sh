@@ -4,18 +4,8 @@
 # usage: self_checks.sh GAME SCRATCH
 game=$1
 scratch=$2
-rm -rf "$scratch"
-mkdir -p "$scratch"
-
-fail() {
-  echo "FAILED: $1"
-  tail -40 "$scratch/err"
-  cat "$scratch/out"
-  exit 1
-}
-
-"$game" --help >"$scratch/help" || fail "--help"
-grep -q -- "--self-checks" "$scratch/help" || fail "--help does not list --self-checks"
+. "$(dirname "$0")/lib.sh"
+help_lists --self-checks
 
 "$game" --headless --self-checks --seed 1 --data-dir "$scratch/data" >"$scratch/out" 2>"$scratch/err" ||
   fail "the self-checks did not pass"

@@ -4,18 +4,8 @@
 # usage: tour.sh GAME SCRATCH
 game=$1
 scratch=$2
-rm -rf "$scratch"
-mkdir -p "$scratch"
-
-fail() {
-  echo "FAILED: $1"
-  tail -40 "$scratch/err"
-  cat "$scratch/out"
-  exit 1
-}
-
-"$game" --help >"$scratch/help" || fail "--help"
-grep -q -- "--tour" "$scratch/help" || fail "--help does not list --tour"
+. "$(dirname "$0")/lib.sh"
+help_lists --tour
 
 "$game" --headless --tour --seed 1 --data-dir "$scratch/data" >"$scratch/out" 2>"$scratch/err" ||
   fail "the tour did not reach every screen"
@@ -27,4 +17,10 @@ reached=$(echo "$last" | sed -n 's/^tour: \([0-9]*\) of \([0-9]*\) screens reach
 [ "$(grep -c ' reached$' "$scratch/out")" -eq "$((total + 1))" ] || fail "not one line a screen"
 ! grep -q 'not reached' "$scratch/out" || fail "a screen was not reached"
 grep -qx "tour: main menu reached" "$scratch/out" || fail "the tour did not start at the main menu"
+
+# Asked for pictures, the tour draws its frames and leaves one PNG a screen reached.
+"$game" --headless --tour --seed 1 --data-dir "$scratch/data2" --screenshot-dir "$scratch/shots" >"$scratch/out" 2>"$scratch/err" ||
+  fail "the tour with pictures did not reach every screen"
+[ "$(ls "$scratch/shots" | grep -c '\.png$')" -eq "$total" ] || fail "not one picture a screen: $(ls "$scratch/shots")"
+[ -s "$scratch/shots/01-main-menu.png" ] || fail "no picture of the main menu"
 echo "ok: $last"

@@ -23,6 +23,7 @@
 #include "dungeon/LevelManager.h"
 #include "dungeon/LevelScene.h"
 #include "dungeon/Spawners.h"
+#include "dungeon/tests/StandBeside.h"
 #include "dungeon/TileInfo.h"
 #include "enemies/EnemyCharacter.h"
 #include "foundation/CustomUtils.h"
@@ -136,11 +137,11 @@ TEST(LevelBuilder, AStoredSeedBuildsItsLayoutWithGridShrineAndBounds) {
   EXPECT_EQ(shrines, 1);
   EXPECT_TRUE(creator.tileFactory->started);
   EXPECT_TRUE(creator.tileFactory->disableTileEnabled);
-  // The stairs and the exit tile's chest registered their cells with the level.
+  // The stairs, the shrine and the exit tile's chest registered their cells with the level.
   std::vector<std::string> registered;
   for (game::CustomInteractable* i : levels.dungeonLevel->Interactables())
     registered.push_back(dynamic_cast<engine::Component*>(i)->sceneObject().GetName().substr(0, 6));
-  EXPECT_EQ(registered, (std::vector<std::string>{"Stairs", "Stairs", "Chest_"}));
+  EXPECT_EQ(registered, (std::vector<std::string>{"Stairs", "Shrine", "Stairs", "Chest_"}));
 }
 
 TEST(LevelBuilder, OneSeedAlwaysBuildsTheSameLevel) {
@@ -618,19 +619,7 @@ TEST_P(TutorialFloor, TheFirstChestDropsThePotionAndTheClassWeapon) {
   ASSERT_TRUE(hero && first.cell);
   // The player opens it as he does: standing beside it, facing it, pressing the interact action.
   // Only there is its tile switched on, so that its opening plays to the end and gives the loot.
-  game::DataModel& grid = game::DataModel::Instance();
-  struct Side {
-    engine::Vec3 offset;  // from the chest to the hero's cell
-    float yaw;            // the hero's heading towards the chest
-  };
-  bool facing = false;
-  for (const Side side : {Side{{0, 0, -2}, 0.0f}, Side{{0, 0, 2}, 180.0f}, Side{{-2, 0, 0}, 90.0f}, Side{{2, 0, 0}, 270.0f}}) {
-    const game::Cell* beside = grid.GetCellAtPosition(first.cell->GetPos() + side.offset);
-    if (!beside || !hero->SetNewPosition(beside->GetPos(), engine::Quat::Euler(0.0f, side.yaw, 0.0f))) continue;
-    rt.Step(0.02f);
-    if ((facing = grid.GetForwardCell(hero) == first.cell)) break;
-  }
-  ASSERT_TRUE(facing) << "no free cell beside the chest";
+  ASSERT_TRUE(dungeon_test::StandBesideFacing(rt, *hero, *first.cell, 0.02f)) << "no free cell beside the chest";
   rt.StepFrames(10, 0.02f);  // the hero's tile and its neighbours come on
   ASSERT_TRUE(hero->idle);
   game::AutoTestVirtualActions::Enable();

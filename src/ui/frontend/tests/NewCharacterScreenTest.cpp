@@ -191,24 +191,39 @@ TEST(ChooseControls, AutomatedPlayAndPlayersWithSavesNeverSeeIt) {
 
 // ---- Typed text ----
 
-TEST(TextTyping, ATenCharacterMessageTypesInElevenStepsOfTheLetterPause) {
+// A label typing `message` in the given colour at a letter pause of 0.03 s; Type() steps 0.4 s in
+// frames of 0.01 s and keeps each distinct text the label showed.
+struct TypedMessage {
   FrontEnd f;
-  engine::SceneObject& object = f.rt.CreateObject("Story");
-  engine::ui::Text& text = object.AddComponent<engine::ui::Text>();
-  text.color = engine::Color{1, 0, 0, 1};
-  TextTyping& typing = object.AddComponent<TextTyping>();
-  typing.localizationKey = "intro__text__none";
-  typing.falbackText = "0123456789";
-  typing.letterPause = 0.03f;
-  engine::Time::SetTimeScale(1.0f);
-  f.rt.StepFrames(1, 0.0f);
-  EXPECT_EQ(typing.message, "0123456789");
-  EXPECT_EQ(typing.textColorHex, "FF0000FF");
+  engine::ui::Text* text = nullptr;
+  TextTyping* typing = nullptr;
   std::vector<std::string> shown;
-  for (int i = 0; i < 40; ++i) {
-    f.rt.StepFrames(1, 0.01f);
-    if (!text.text.empty() && (shown.empty() || shown.back() != text.text)) shown.push_back(text.text);
+
+  TypedMessage(const std::string& message, engine::Color color) {
+    engine::SceneObject& object = f.rt.CreateObject("Story");
+    text = &object.AddComponent<engine::ui::Text>();
+    text->color = color;
+    typing = &object.AddComponent<TextTyping>();
+    typing->localizationKey = "intro__text__none";
+    typing->falbackText = message;
+    typing->letterPause = 0.03f;
+    engine::Time::SetTimeScale(1.0f);
+    f.rt.StepFrames(1, 0.0f);
   }
+  void Type() {
+    for (int i = 0; i < 40; ++i) {
+      f.rt.StepFrames(1, 0.01f);
+      if (!text->text.empty() && (shown.empty() || shown.back() != text->text)) shown.push_back(text->text);
+    }
+  }
+};
+
+TEST(TextTyping, ATenCharacterMessageTypesInElevenStepsOfTheLetterPause) {
+  TypedMessage m("0123456789", engine::Color{1, 0, 0, 1});
+  EXPECT_EQ(m.typing->message, "0123456789");
+  EXPECT_EQ(m.typing->textColorHex, "FF0000FF");
+  m.Type();
+  const std::vector<std::string>& shown = m.shown;
   ASSERT_EQ(shown.size(), 11u);
   EXPECT_EQ(shown.front(), "<color=#FF0000FF></color><color=#00000000>0123456789</color>");
   EXPECT_EQ(shown.back(), "<color=#FF0000FF>0123456789</color><color=#00000000></color>");
@@ -216,21 +231,10 @@ TEST(TextTyping, ATenCharacterMessageTypesInElevenStepsOfTheLetterPause) {
 
 // A message types by characters: "Grüße" takes five steps, and no step shows half a character.
 TEST(TextTyping, AMessageTypesByCharactersNotBytes) {
-  FrontEnd f;
-  engine::SceneObject& object = f.rt.CreateObject("Story");
-  engine::ui::Text& text = object.AddComponent<engine::ui::Text>();
-  text.color = engine::Color{1, 1, 1, 1};
-  TextTyping& typing = object.AddComponent<TextTyping>();
-  typing.localizationKey = "intro__text__none";
-  typing.falbackText = "Gr\u00fc\u00dfe";
-  typing.letterPause = 0.03f;
-  engine::Time::SetTimeScale(1.0f);
-  f.rt.StepFrames(1, 0.0f);
-  std::vector<std::string> shown;
-  for (int i = 0; i < 40; ++i) {
-    f.rt.StepFrames(1, 0.01f);
-    if (!text.text.empty() && (shown.empty() || shown.back() != text.text)) shown.push_back(text.text);
-  }
+  TypedMessage m("Gr\u00fc\u00dfe", engine::Color{1, 1, 1, 1});
+  m.Type();
+  const std::vector<std::string>& shown = m.shown;
+  TextTyping& typing = *m.typing;
   const std::vector<std::string> typed = {"", "G", "Gr", "Gr\u00fc", "Gr\u00fc\u00df", "Gr\u00fc\u00dfe"};
   ASSERT_EQ(shown.size(), typed.size());
   for (std::size_t i = 0; i < typed.size(); ++i) {

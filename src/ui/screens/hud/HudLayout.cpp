@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/draw/CanvasOrder.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "combat/RangerCharacter.h"
@@ -121,7 +122,10 @@ void AddBagButton(engine::SceneObject& hud, GuiManager& gui) {
 UIProgressBar& AddBar(engine::SceneObject& parent, const char* name) {
   engine::SceneObject& object = Child(parent, name);
   UIProgressBar& bar = object.AddComponent<UIProgressBar>();
-  bar.m_TargetImage = &object.AddComponent<engine::ui::Image>();
+  engine::ui::Image& image = object.AddComponent<engine::ui::Image>();
+  // The bar shows its share as the image's fill, growing from the left.
+  image.type = engine::ui::Image::Type::Filled;
+  bar.m_TargetImage = &image;
   return bar;
 }
 
@@ -214,6 +218,7 @@ void AddMessageLines(GuiManager& gui, QuestManager& quests, TipManager& tips) {
   quests.questPanel = line("QuestInfoPanel");
   tips.infoPanel = line("TipInfoPanel");
   engine::SceneObject& menuPanel = rt.CreateObject("MenuInfoPanel");
+  engine::draw::MarkUiRoot(menuPanel, 2);  // over the HUD, in the middle
   menuPanel.transform().SetParent(&gui.transform(), false);
   auto& menu = menuPanel.AddComponent<UIMenuInfoPanel>();
   menu.textLabel = engine::Ref<engine::ui::Text>(&menuPanel.AddComponent<engine::ui::Text>());
@@ -223,6 +228,7 @@ void AddMessageLines(GuiManager& gui, QuestManager& quests, TipManager& tips) {
 void AddActionButtons(PlayerCharacter& hero, GuiManager& gui) {
   engine::Runtime& rt = engine::Runtime::Current();
   engine::SceneObject& hud = rt.CreateObject("HudActionButtons");
+  engine::draw::MarkUiRoot(hud, 1, 0.85f);  // the action buttons on the right
   ButtonController& buttons = hud.AddComponent<ButtonController>();
   auto button = [&](const char* name) {
     engine::SceneObject& object = rt.CreateObject(name);
@@ -283,6 +289,7 @@ void AddActionButtons(PlayerCharacter& hero, GuiManager& gui) {
 
 engine::SceneObject& AddHudPanels(GuiManager& gui, const PlayerCharacter& hero) {
   engine::SceneObject& hud = engine::Runtime::Current().CreateObject("HudPanels");
+  engine::draw::MarkUiRoot(hud, 0, 0.15f);  // bars and read-outs on the left
   AddBars(hud, RangerCharacter::Of(&hero) != nullptr);
   AddGold(hud);
   AddQuestTracker(hud);

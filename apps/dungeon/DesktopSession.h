@@ -1,0 +1,41 @@
+#pragma once
+// The game in a window: the frames drawn and shown, the window following the display settings,
+// the cursor as the UI framework's rule sets it, and the keyboard, the mouse and gamepads handed
+// to the input-mapping package (with the desktop bindings installed) and to the UI's pointer.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/window/DesktopWindow.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace dungeon_app {
+
+// A display to open a window on: an X or Wayland display, or a video driver named for SDL (the
+// tests' "offscreen").
+bool DisplayAvailable();
+
+class DesktopSession {
+ public:
+  // None, with the reason, when no window opens.
+  static std::unique_ptr<DesktopSession> Open(engine::Runtime& runtime, std::string* error);
+
+  // Before a frame: the device events since the last one; false when the window was closed.
+  bool BeforeFrame();
+  // After a frame: the window takes the screen's size and mode, shows the frame and the cursor's state.
+  void AfterFrame();
+  engine::window::DesktopWindow& window() { return *window_; }
+
+ private:
+  explicit DesktopSession(engine::Runtime& runtime) : runtime_(runtime) {}
+  engine::Runtime& runtime_;
+  std::unique_ptr<engine::window::DesktopWindow> window_;
+  // The window's gamepad ids to the input package's controller ids.
+  std::map<int, int> pads_;
+};
+
+}  // namespace dungeon_app

@@ -1,0 +1,190 @@
+// The game in a window under SDL's offscreen video driver (no display needed; CI installs SDL, so
+// a window that does not open fails the test): the main menu drawn with its buttons where their
+// rectangles put them, a click there pressing the button, keys reaching the named actions, and a
+// change of resolution resizing the window and the frame.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "apps/dungeon/DesktopSession.h"
+#include "characters/CharacterManager.h"
+#include "characters/PlayerCharacter.h"
+#include "engine/draw/DrawHint.h"
+#include "engine/draw/FrameDrawer.h"
+#include "engine/ui/Image.h"
+#include "session/CustomSceneManager.h"
+#include "session/GameData.h"
+#include "session/GameManager.h"
+#include "session/HeadlessSession.h"
+#include "stats/CharacterStats.h"
+#include "stats/Energy.h"
+#include "stats/Health.h"
+#include "types/CustomScene.h"
+#include "engine/Engine.h"
+#include "engine/render/Display.h"
+#include "engine/render/DrawnFrame.h"
+#include "engine/services/tests/ScratchFolder.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Canvas.h"
+#include "platform/input/InputMapping.h"
+#include "player/PlayerControls.h"
+#include "session/GameBoot.h"
+#include "session/SaveIoWorker.h"
+#include "session/StartupWorkCoordinator.h"
+#include "ui/framework/UINavigationWidgets.h"
+
+namespace dungeon_app {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class DesktopSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    engine::RuntimeOptions options;
+    options.persistentDataPath = scratch.path();
+    rt = std::make_unique<engine::Runtime>(std::move(options));
+    engine::Screen::Current().SetResolution(960, 540, engine::FullScreenMode::Windowed, 60);
+    game::BootGame(*rt);
+    std::string error;
+    desktop = DesktopSession::Open(*rt, &error);
+    ASSERT_TRUE(desktop) << "the offscreen window did not open: " << error;
+    for (int i = 0; i < 600 && !(game::StartupWorkCoordinator::IsReady() && rt->FindByName("PlayButton")); ++i) Frame();
+    ASSERT_TRUE(rt->FindByName("PlayButton"));
+  }
+  void TearDown() override {
+    desktop.reset();
+    if (rt) rt->SendQuit();
+    game::SaveIoWorker::Shutdown(game::SaveIoWorker::kExitDrainTimeoutMs);
+  }
+  void Frame() {
+    desktop->BeforeFrame();
+    rt->Step(kFrame);
+    desktop->AfterFrame();
+  }
+  engine::testing::ScratchFolder scratch;
+  std::unique_ptr<engine::Runtime> rt;
+  std::unique_ptr<DesktopSession> desktop;
+};
+
+TEST_F(DesktopSessionTest, TheMenusPlayButtonIsDrawnAtItsRectangleAndAClickThereReachesIt) {
+  engine::SceneObject* play = rt->FindByName("PlayButton");
+  auto* rect = play->GetComponent<engine::ui::RectTransform>();
+  ASSERT_NE(rect, nullptr) << "the drawn menu places its buttons";
+  const engine::Rect r = engine::ui::RectTransformUtility::CanvasRect(*rect);
+  const engine::Vec2 low = engine::ui::RectTransformUtility::ScreenPointOf(*rect, {r.x, r.y});
+  const engine::Vec2 high = engine::ui::RectTransformUtility::ScreenPointOf(*rect, {r.x + r.width, r.y + r.height});
+  const engine::DrawnFrame& frame = engine::DrawnFrame::Current();
+  ASSERT_EQ(frame.width, 960);
+  // A corner of the plate inside the frame of focus, in the plate's colour under the focus tint.
+  const int x = static_cast<int>(low.x) + 6, y = 540 - static_cast<int>(high.y) + 6;
+  const std::uint32_t plate = frame.Pixel(x, y);
+  EXPECT_NEAR(static_cast<int>(plate >> 24), 44, 4);
+  EXPECT_NEAR(static_cast<int>(plate >> 16 & 255), 56, 4);
+  EXPECT_NEAR(static_cast<int>(plate >> 8 & 255), 79, 4);
+  EXPECT_EQ(frame.Pixel(static_cast<int>(low.x) - 3, y), frame.Pixel(2, 2)) << "outside it the background";
+
+  int clicks = 0;
+  play->GetComponent<game::UINavigationButton>()->onClick.Add([&clicks] { ++clicks; });
+  const int cx = static_cast<int>((low.x + high.x) / 2), cyFromTop = 540 - static_cast<int>((low.y + high.y) / 2);
+  desktop->window().PushMouseButton(0, true, cx, cyFromTop);
+  desktop->window().PushMouseButton(0, false, cx, cyFromTop);
+  desktop->BeforeFrame();
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(DesktopSessionTest, KeysReachTheNamedActionsOfTheirMaps) {
+  platform::InputPlayer* player = platform::InputSystem::Get().GetPlayer(0);
+  ASSERT_NE(player, nullptr);
+  player->SetMapsEnabled(true, 0);
+  player->SetMapsEnabled(true, 1);
+  struct Case {
+    int key;
+    const char* action;
+  };
+  for (const Case c : {Case{'w', game::PlayerControls::ACTION_MOVE_FORWARD}, Case{13, game::PlayerControls::ACTION_UI_SUBMIT},
+                       Case{'i', game::PlayerControls::ACTION_OPEN_INVENTORY}}) {
+    SCOPED_TRACE(c.action);
+    desktop->window().PushKey(c.key, true);
+    Frame();
+    EXPECT_TRUE(player->GetButton(c.action));
+    desktop->window().PushKey(c.key, false);
+    Frame();
+    EXPECT_FALSE(player->GetButton(c.action));
+  }
+}
+
+TEST_F(DesktopSessionTest, AChangeOfResolutionResizesTheWindowAndTheDrawnFrame) {
+  engine::Screen::Current().SetResolution(800, 600, engine::FullScreenMode::Windowed, 60);
+  Frame();
+  EXPECT_EQ(desktop->window().width(), 800);
+  EXPECT_EQ(desktop->window().height(), 600);
+  EXPECT_EQ(engine::DrawnFrame::Current().width, 800);
+  EXPECT_EQ(engine::DrawnFrame::Current().height, 600);
+  EXPECT_GT(desktop->window().presentedFrames(), 0);
+}
+
+// The pixel rectangle (top-left origin) of a rectangle as the canvas lays it out.
+struct Box {
+  int x0, y0, x1, y1;
+};
+Box BoxOf(const engine::ui::RectTransform& rect, int imageHeight) {
+  const engine::Rect r = engine::ui::RectTransformUtility::CanvasRect(rect);
+  const engine::Vec2 low = engine::ui::RectTransformUtility::ScreenPointOf(rect, {r.x, r.y});
+  const engine::Vec2 high = engine::ui::RectTransformUtility::ScreenPointOf(rect, {r.x + r.width, r.y + r.height});
+  return {static_cast<int>(low.x), imageHeight - static_cast<int>(high.y), static_cast<int>(high.x),
+          imageHeight - static_cast<int>(low.y)};
+}
+
+TEST_F(DesktopSessionTest, InAFloorTheHudsEnergyBarShowsItsFillAndTheHerosRingItsHealth) {
+  ASSERT_EQ(game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, false), std::nullopt);
+  game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
+  auto loaded = [] { return game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded; };
+  for (int i = 0; i < 1500 && !loaded(); ++i) Frame();
+  ASSERT_TRUE(loaded());
+  game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter();
+  ASSERT_NE(hero, nullptr);
+  game::CharacterStats* stats = hero->Stats();
+  ASSERT_NE(stats, nullptr);
+  // A fight's toll: a quarter of the energy and half of the health left (health regenerates a little).
+  stats->EnergyStat()->SetStatCurrentValue(stats->EnergyStat()->StatValue() / 4);
+  stats->HealthStat()->SetStatCurrentValue(stats->HealthStat()->StatValue() / 2);
+  for (int i = 0; i < 120; ++i) Frame();
+
+  engine::SceneObject* bar = rt->FindByName("EnergyBar");
+  ASSERT_NE(bar, nullptr);
+  const auto* image = bar->GetComponent<engine::ui::Image>();
+  ASSERT_NEAR(image->fillAmount, 0.25f, 0.02f);
+  const engine::DrawnFrame& frame = engine::DrawnFrame::Current();
+  const Box b = BoxOf(*bar->GetComponent<engine::ui::RectTransform>(), frame.height);
+  const int y = (b.y0 + b.y1) / 2, w = b.x1 - b.x0;
+  EXPECT_NE(frame.Pixel(b.x0 + w / 8, y), frame.Pixel(b.x0 + w * 7 / 8, y)) << "filled at the left, empty at the right";
+  EXPECT_EQ(frame.Pixel(b.x0 + w / 16, y), frame.Pixel(b.x0 + w * 3 / 16, y)) << "one colour across the filled part";
+
+  // The hero's ring: lit on the right (clockwise from the top, half way), dark on the left.
+  const engine::draw::TopView& view = engine::draw::FrameDrawer::Current().topView();
+  ASSERT_TRUE(view.shown);
+  const engine::Vec2 at = view.ToPixel(hero->transform().position());
+  const auto* hint = hero->sceneObject().GetComponent<engine::draw::DrawHint>();
+  ASSERT_NE(hint, nullptr);
+  ASSERT_TRUE(hint->health);
+  const float share = hint->health();
+  EXPECT_GT(share, 0.45f);
+  EXPECT_LT(share, 0.7f);
+  // The ring's colour at that share (red to green), searched along the row through the hero's centre.
+  const auto red = static_cast<std::uint32_t>(std::lround(230 * (1 - share)));
+  const auto green = static_cast<std::uint32_t>(std::lround(200 * share + 30));
+  const std::uint32_t halfLit = red << 24 | green << 16 | 40u << 8 | 255u;
+  auto found = [&](int direction) {
+    for (int d = 1; d < 80; ++d)
+      if (frame.Pixel(static_cast<int>(at.x) + direction * d, static_cast<int>(at.y)) == halfLit) return true;
+    return false;
+  };
+  EXPECT_TRUE(found(1)) << "lit on the right";
+  EXPECT_FALSE(found(-1)) << "dark on the left";
+}
+
+}  // namespace
+}  // namespace dungeon_app

@@ -1,0 +1,300 @@
+// The drawn frame read at the places the layout gives: widgets at their rectangles, fills, focus,
+// the top view under the camera's heading, the screen read back and encoded.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/draw/CanvasOrder.h"
+#include "engine/draw/DrawHint.h"
+#include "engine/draw/FrameDrawer.h"
+#include "engine/draw/Glyphs.h"
+#include "engine/draw/UiPlacement.h"
+#include "engine/physics/Colliders.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/render/DrawnFrame.h"
+#include "engine/render/ImageConversion.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+using engine::draw::DrawHint;
+using engine::draw::DrawKind;
+using engine::draw::FrameDrawer;
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb At(int x, int y) {
+  const std::uint32_t p = DrawnFrame::Current().Pixel(x, y);
+  return {static_cast<int>(p >> 24), static_cast<int>(p >> 16 & 255), static_cast<int>(p >> 8 & 255)};
+}
+
+bool Near(Rgb a, Rgb b, int tolerance = 3) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+::testing::AssertionResult Is(Rgb got, Rgb want, int tolerance = 3) {
+  if (Near(got, want, tolerance)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "pixel " << got.r << "," << got.g << "," << got.b << " is not " << want.r << ","
+                                       << want.g << "," << want.b;
+}
+
+constexpr Rgb kBackground{14, 14, 20};
+
+// A button that takes the mouse's clicks, as the game's buttons do.
+class ClickButton : public ui::Button, public ui::IPointerClickHandler {
+ public:
+  void OnPointerClick(ui::PointerEventData*) override { Click(); }
+};
+
+// The pixel rectangle of a widget as the canvas lays it out (y from the top of the image).
+struct Box {
+  int x0, y0, x1, y1;
+  int cx() const { return (x0 + x1) / 2; }
+  int cy() const { return (y0 + y1) / 2; }
+};
+Box BoxOf(const ui::RectTransform& rect) {
+  const Rect r = ui::RectTransformUtility::CanvasRect(rect);
+  const Vec2 a = ui::RectTransformUtility::ScreenPointOf(rect, {r.x, r.y});
+  const Vec2 b = ui::RectTransformUtility::ScreenPointOf(rect, {r.x + r.width, r.y + r.height});
+  const int h = Screen::Current().height;
+  return {static_cast<int>(a.x), h - static_cast<int>(b.y), static_cast<int>(b.x), h - static_cast<int>(a.y)};
+}
+
+class FrameDrawerTest : public ::testing::Test {
+ protected:
+  FrameDrawerTest() {
+    Screen::Current().width = 640;
+    Screen::Current().height = 360;
+  }
+  SceneObject& Canvas(const char* name, int order = 0) {
+    SceneObject& o = rt.CreateObject(name);
+    o.AddComponent<ui::Canvas>();
+    if (order != 0) o.AddComponent<draw::CanvasOrder>().sortingOrder = order;
+    return o;
+  }
+  SceneObject& Child(SceneObject& parent, const char* name) {
+    SceneObject& o = rt.CreateObject(name);
+    o.transform().SetParent(&parent.transform(), false);
+    return o;
+  }
+  // A rectangle of the given size with its centre at (x, y) from the canvas's centre.
+  ui::RectTransform& Placed(SceneObject& o, Vec2 centre, Vec2 size) {
+    auto& rect = o.AddComponent<ui::RectTransform>();
+    rect.SetSize(size);
+    rect.SetAnchoredPosition(centre);
+    return rect;
+  }
+  Runtime rt;
+};
+
+TEST_F(FrameDrawerTest, HeadlessFramesDrawNothingUntilTheDrawerIsOnThenEveryFrameIsDrawn) {
+  rt.StepFrames(3, 0.02f);
+  EXPECT_FALSE(DrawnFrame::Current().drawn());
+  const RawImage clear = ScreenCapture::Current().ReadPixels(0, 0, 4, 4);
+  EXPECT_EQ(clear.rgb[0], ScreenCapture::Current().clearRed);
+  FrameDrawer::Current().Enable();
+  rt.StepFrames(3, 0.02f);
+  EXPECT_EQ(FrameDrawer::Current().drawnFrames, 3);
+  EXPECT_EQ(DrawnFrame::Current().frame, rt.frameCount());
+  EXPECT_TRUE(Is(At(5, 5), kBackground));
+  FrameDrawer::Current().Disable();
+  rt.Step(0.02f);
+  EXPECT_EQ(FrameDrawer::Current().drawnFrames, 3);
+}
+
+TEST_F(FrameDrawerTest, AButtonTheLayoutLeftUnplacedGetsAColumnRowAndIsDrawnThereWithItsNameAndFocusFrame) {
+  SceneObject& canvas = Canvas("MenuCanvas");
+  SceneObject& play = Child(canvas, "PlayButton");
+  int clicks = 0;
+  play.AddComponent<ClickButton>().onClick.Add([&clicks] { ++clicks; });
+  SceneObject& settings = Child(canvas, "SettingsButton");
+  settings.AddComponent<ui::Button>();
+  SceneObject& events = rt.CreateObject("EventSystem");
+  events.AddComponent<ui::EventSystem>().SetSelectedGameObject(&settings);
+  FrameDrawer::Current().DrawNow();
+
+  auto* playRect = play.GetComponent<ui::RectTransform>();
+  auto* settingsRect = settings.GetComponent<ui::RectTransform>();
+  ASSERT_NE(playRect, nullptr);
+  ASSERT_NE(settingsRect, nullptr);
+  const Box p = BoxOf(*playRect), s = BoxOf(*settingsRect);
+  EXPECT_EQ(p.y0, static_cast<int>(draw::kColumnTop)) << "the first row hangs from the column's top";
+  EXPECT_EQ(s.y0 - p.y0, static_cast<int>(draw::kRowHeight + draw::kRowGap));
+  EXPECT_EQ(p.cx(), 320);
+  // The plate's corner inside the rectangle, the background just outside it.
+  EXPECT_TRUE(Is(At(p.x0 + 4, p.y0 + 4), {46, 58, 82}));
+  EXPECT_TRUE(Is(At(p.x0 - 2, p.cy()), kBackground));
+  // The focused widget is framed, the other is not.
+  EXPECT_TRUE(Is(At(s.x0 + 1, s.cy()), {240, 196, 64}));
+  EXPECT_FALSE(Is(At(p.x0 + 1, p.cy()), {240, 196, 64}));
+  // Its label ("Play") is drawn light in the middle of the plate.
+  int light = 0;
+  for (int x = p.x0; x < p.x1; ++x)
+    for (int y = p.y0; y < p.y1; ++y) light += At(x, y).r > 180;
+  EXPECT_GT(light, 40) << FrameDrawer::Current().textProblem();
+  // A click at the place drawn reaches it.
+  const Vec2 at{static_cast<float>(p.cx()), static_cast<float>(360 - p.cy())};
+  EXPECT_EQ(ui::PointerInput::Current().Raycast(at), &play);
+  ui::PointerInput::Current().Down(-1, at);
+  ui::PointerInput::Current().Up(-1, at);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(FrameDrawerTest, FilledImagesShowTheirFillAlongTheirMethod) {
+  struct Case {
+    ui::Image::FillMethod method;
+    ui::Image::OriginVertical origin;
+    float fill;
+    // Points as fractions of the rectangle (from its top-left): one filled, one not.
+    float inX, inY, outX, outY;
+  };
+  const Case cases[] = {
+      {ui::Image::FillMethod::Horizontal, ui::Image::OriginVertical::Bottom, 0.25f, 0.2f, 0.5f, 0.3f, 0.5f},
+      {ui::Image::FillMethod::Horizontal, ui::Image::OriginVertical::Bottom, 0.75f, 0.7f, 0.5f, 0.8f, 0.5f},
+      {ui::Image::FillMethod::Vertical, ui::Image::OriginVertical::Bottom, 0.5f, 0.5f, 0.7f, 0.5f, 0.3f},
+      {ui::Image::FillMethod::Vertical, ui::Image::OriginVertical::Top, 0.5f, 0.5f, 0.3f, 0.5f, 0.7f},
+      {ui::Image::FillMethod::Radial360, ui::Image::OriginVertical::Bottom, 0.25f, 0.7f, 0.3f, 0.3f, 0.3f},
+  };
+  SceneObject& canvas = Canvas("HudCanvas");
+  SceneObject& bar = Child(canvas, "Bar");
+  ui::RectTransform& rect = Placed(bar, {0, 0}, {200, 100});
+  ui::Image& image = bar.AddComponent<ui::Image>();
+  image.type = ui::Image::Type::Filled;
+  image.color = {1, 0, 0, 1};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.method) << " fill " << c.fill);
+    image.fillMethod = c.method;
+    image.fillOrigin = c.origin;
+    image.fillAmount = c.fill;
+    FrameDrawer::Current().DrawNow();
+    const Box b = BoxOf(rect);
+    auto point = [&](float fx, float fy) {
+      return At(b.x0 + static_cast<int>(fx * static_cast<float>(b.x1 - b.x0)), b.y0 + static_cast<int>(fy * static_cast<float>(b.y1 - b.y0)));
+    };
+    EXPECT_TRUE(Is(point(c.inX, c.inY), {255, 0, 0}));
+    EXPECT_TRUE(Is(point(c.outX, c.outY), kBackground));
+  }
+}
+
+TEST_F(FrameDrawerTest, CanvasesAreDrawnInTheirSortingOrderAndAGroupsAlphaFadesItsChildren) {
+  SceneObject& top = Canvas("TopCanvas", 5);
+  SceneObject& bottom = Canvas("BottomCanvas", 1);
+  Placed(Child(top, "Red"), {0, 0}, {100, 100});
+  top.transform().GetChild(0)->sceneObject().AddComponent<ui::Image>().color = {1, 0, 0, 1};
+  Placed(Child(bottom, "Blue"), {0, 0}, {200, 200});
+  bottom.transform().GetChild(0)->sceneObject().AddComponent<ui::Image>().color = {0, 0, 1, 1};
+  FrameDrawer::Current().DrawNow();
+  EXPECT_TRUE(Is(At(320, 180), {255, 0, 0})) << "the higher order is drawn above, though created first";
+  EXPECT_TRUE(Is(At(320 - 80, 180), {0, 0, 255}));
+  top.AddComponent<ui::CanvasGroup>().alpha = 0.5f;
+  FrameDrawer::Current().DrawNow();
+  EXPECT_TRUE(Is(At(320, 180), {128, 0, 127}, 2));
+}
+
+TEST_F(FrameDrawerTest, TheTopViewTurnsWithTheCameraHeadingAndShowsCharactersWithFacingAndHealth) {
+  SceneObject& camera = rt.CreateObject("Camera");
+  camera.SetTag("MainCamera");
+  camera.AddComponent<Camera>();
+  SceneObject& hero = rt.CreateObject("Hero");
+  DrawHint& hint = hero.AddComponent<DrawHint>();
+  hint.kind = DrawKind::Hero;
+  hint.radius = 1.0f;
+  float health = 0.5f;
+  hint.health = [&health] { return health; };
+  SceneObject& wall = rt.CreateObject("Wall");
+  wall.transform().SetPosition({8, 1.5f, 0});
+  wall.AddComponent<BoxCollider>(Vec3{2, 3, 2});
+  rt.Step(0.02f);
+  struct Case {
+    float heading;
+    int dx, dy;  // where the wall east of the hero shows, from the centre, in units of the wall's distance
+  };
+  for (const Case c : {Case{0, 1, 0}, Case{90, 0, -1}, Case{180, -1, 0}, Case{270, 0, 1}}) {
+    SCOPED_TRACE(testing::Message() << "heading " << c.heading);
+    camera.transform().SetEulerAngles({45, c.heading, 0});
+    FrameDrawer::Current().DrawNow();
+    const float ppu = FrameDrawer::Current().topView().pixelsPerUnit;
+    const int reach = static_cast<int>(8 * ppu);
+    EXPECT_TRUE(Is(At(320 + c.dx * reach, 180 + c.dy * reach), {118, 110, 100}));
+    EXPECT_TRUE(Is(At(320 - c.dx * reach, 180 - c.dy * reach), kBackground)) << "nothing west";
+  }
+  // The hero's disc at the centre, its facing tick (north, +z, under heading 0) and its health arc:
+  // half full clockwise from the top, so the right half is lit and the left half dark.
+  camera.transform().SetEulerAngles({45, 0, 0});
+  FrameDrawer::Current().DrawNow();
+  const float r = FrameDrawer::Current().topView().pixelsPerUnit;
+  EXPECT_TRUE(Is(At(320 - static_cast<int>(r * 0.6f), 180), {70, 200, 90}));
+  EXPECT_TRUE(Is(At(320, 180 - static_cast<int>(r * 1.1f)), {245, 245, 245})) << "the tick reaches past the disc";
+  const int ring = static_cast<int>(r) + 3;
+  const Rgb lit = At(320 + ring, 180), dark = At(320 - ring, 180);
+  EXPECT_GT(lit.g, 100);
+  EXPECT_LT(dark.g, 60);
+  health = 1.0f;
+  FrameDrawer::Current().DrawNow();
+  EXPECT_GT(At(320 - ring, 180).g, 200) << "full health closes the ring";
+}
+
+TEST_F(FrameDrawerTest, TheScreenReadIsTheDrawnFrameAndItsJpegDecodesToIt) {
+  SceneObject& canvas = Canvas("ReportCanvas");
+  Placed(Child(canvas, "Top"), {0, 90}, {640, 180}).sceneObject().AddComponent<ui::Image>().color = {1, 0, 0, 1};
+  Placed(Child(canvas, "Bottom"), {0, -90}, {640, 180}).sceneObject().AddComponent<ui::Image>().color = {0, 0, 1, 1};
+  FrameDrawer::Current().DrawNow();
+  const RawImage image = ScreenCapture::Current().ReadPixels(0, 0, 640, 360);
+  // The read's rows run bottom up: its first row is the blue bottom of the screen.
+  EXPECT_EQ(image.rgb[0], 0);
+  EXPECT_EQ(image.rgb[2], 255);
+  const std::size_t lastRow = static_cast<std::size_t>(359) * 640 * 3;
+  EXPECT_EQ(image.rgb[lastRow], 255);
+  const std::vector<std::uint8_t> jpeg = EncodeToJPG(image, 90);
+  std::string error;
+  Texture2DPtr decoded = ImageConversion::LoadImage("report", {reinterpret_cast<const char*>(jpeg.data()), jpeg.size()}, &error);
+  ASSERT_TRUE(decoded) << error;
+  ASSERT_EQ(decoded->width(), 640);
+  // Top and bottom halves, whichever way the decoder counts rows, are red and blue.
+  const Color a = decoded->GetPixel(320, 40), b = decoded->GetPixel(320, 320);
+  const Color red = a.r > b.r ? a : b, blue = a.r > b.r ? b : a;
+  EXPECT_GT(red.r, 0.9f);
+  EXPECT_LT(red.b, 0.1f);
+  EXPECT_GT(blue.b, 0.9f);
+  EXPECT_LT(blue.r, 0.1f);
+}
+
+TEST_F(FrameDrawerTest, TheSameStateGivesTheSamePixelsAndAPngOfIt) {
+  SceneObject& canvas = Canvas("MenuCanvas");
+  Child(canvas, "PlayButton").AddComponent<ui::Button>();
+  Child(canvas, "Title").AddComponent<ui::Text>().text = "<color=#ff0000>Dungeon</color>";
+  FrameDrawer::Current().DrawNow();
+  const std::vector<std::uint8_t> first = DrawnFrame::Current().rgba;
+  FrameDrawer::Current().DrawNow();
+  EXPECT_TRUE(first == DrawnFrame::Current().rgba);
+  const std::vector<std::uint8_t> png = EncodeToPNG(640, 360, first);
+  Texture2DPtr decoded = ImageConversion::LoadImage("shot", {reinterpret_cast<const char*>(png.data()), png.size()});
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->height(), 360);
+  EXPECT_THROW(EncodeToPNG(640, 361, first), std::invalid_argument);
+  EXPECT_FALSE(WriteDrawnFramePng(DrawnFrame{rt}, "unused.png"));
+}
+
+TEST(RichText, TagsTheReaderKnowsAreTakenOutAndOtherAngleBracketsStay) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  for (const Case c : {Case{"<color=#ff0000>Red</color> and <b>bold</b>", "Red and bold"}, Case{"1 < 2 > 0", "1 < 2 > 0"},
+                       Case{"<size=20>Big</size>", "Big"}, Case{"<unknown>x", "<unknown>x"}})
+    EXPECT_EQ(draw::StripRichText(c.in), c.out);
+}
+
+}  // namespace
