@@ -401,33 +401,32 @@ void HobgoblinParts(engine::SceneObject& o, EnemyAIController&) {
   script.weaponParticle = &EffectChild(o, HobgoblinScript::WEAPON_PARTICLE_NAME, {0.4f, 1.2f, 0.6f});
 }
 
-// The necromancer's life leech: the beam at its hands and the ray along it, as far as a monster
-// sees by default.
-constexpr float kLifeLeechReach = 20.0f;
+// A beam caster's beam at hand height and the ray along it, as far as a monster sees by default;
+// its caster and controller are the kind's own.
+constexpr float kBeamReach = 20.0f;
 
-void NecromancerParts(engine::SceneObject& o, EnemyAIController& ai) {
-  auto& skills = o.AddComponent<NecromancerSkills>();
-  skills.character = o.GetComponent<EnemyCharacter>();
-  skills.controller = &ai;
-  engine::SceneObject& beam = BodyPoint(o, NecromancerSkills::BEAM_NAME, {0.0f, kSpawnPoint.y, 0.5f});
-  skills.lifeLeachSpell = &beam.AddComponent<engine::BeamEffect>();
-  engine::SceneObject& ray = engine::Runtime::Current().CreateObject("LifeLeachRay");
+engine::BeamEffect& BeamParts(engine::SceneObject& o, EnemyAIController& ai, BeamCasterScript& caster,
+                              const char* beamName, const char* rayName, float ahead) {
+  caster.character = o.GetComponent<EnemyCharacter>();
+  caster.controller = &ai;
+  engine::SceneObject& beam = BodyPoint(o, beamName, {0.0f, kSpawnPoint.y, ahead});
+  auto& effect = beam.AddComponent<engine::BeamEffect>();
+  engine::SceneObject& ray = engine::Runtime::Current().CreateObject(rayName);
   ray.transform().SetParent(&beam.transform(), false);
-  ray.AddComponent<SpellBeamRaycast>().RaycastDistance = kLifeLeechReach;
+  ray.AddComponent<SpellBeamRaycast>().RaycastDistance = kBeamReach;
+  return effect;
 }
 
-// The cyclops' red laser: the beam at its eye and the ray along it, with the glow of its club.
-constexpr float kRedLaserReach = 20.0f;
+// The necromancer's life leech leaves its hands.
+void NecromancerParts(engine::SceneObject& o, EnemyAIController& ai) {
+  auto& skills = o.AddComponent<NecromancerSkills>();
+  skills.lifeLeachSpell = &BeamParts(o, ai, skills, NecromancerSkills::BEAM_NAME, "LifeLeachRay", 0.5f);
+}
 
+// The cyclops' red laser leaves its eye, with the glow of its club.
 void CyclopsParts(engine::SceneObject& o, EnemyAIController& ai) {
   auto& script = o.AddComponent<CyclopsScript>();
-  script.character = o.GetComponent<EnemyCharacter>();
-  script.controller = &ai;
-  engine::SceneObject& beam = BodyPoint(o, CyclopsScript::BEAM_NAME, {0.0f, kSpawnPoint.y, 0.6f});
-  script.redLaserSpell = &beam.AddComponent<engine::BeamEffect>();
-  engine::SceneObject& ray = engine::Runtime::Current().CreateObject("RedLaserRay");
-  ray.transform().SetParent(&beam.transform(), false);
-  ray.AddComponent<SpellBeamRaycast>().RaycastDistance = kRedLaserReach;
+  script.redLaserSpell = &BeamParts(o, ai, script, CyclopsScript::BEAM_NAME, "RedLaserRay", 0.6f);
   script.weaponParticle1 = &EffectChild(o, CyclopsScript::WEAPON_PARTICLE1_NAME, {0.5f, 1.4f, 0.6f});
   script.weaponParticle2 = &EffectChild(o, CyclopsScript::WEAPON_PARTICLE2_NAME, {-0.5f, 1.4f, 0.6f});
 }
