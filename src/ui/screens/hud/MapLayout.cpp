@@ -32,7 +32,7 @@ constexpr float kMinimapMargin = 12.0f;
 enum class MarkerKind { Floor, Wall, Other };
 
 // A marker template: a flat tinted quad at the marker height, hidden until its spot is seen.
-engine::SceneObject& MarkerTemplate(const std::string& name, MarkerKind kind, bool startRevealed = false) {
+engine::SceneObject& MarkerTemplate(const std::string& name, MarkerKind kind) {
   engine::SceneObject& marker = engine::Runtime::Current().CreateAsset("Minimap" + name);
   marker.transform().SetPosition({0.0f, kMarkerHeight, 0.0f});
   marker.AddComponent<engine::MeshRenderer>().SetSharedMaterial(engine::Material::Create("Minimap" + name));
@@ -40,23 +40,27 @@ engine::SceneObject& MarkerTemplate(const std::string& name, MarkerKind kind, bo
   script.isFloor = kind == MarkerKind::Floor;
   script.isWall = kind == MarkerKind::Wall;
   script.isOther = kind == MarkerKind::Other;
-  script.startRevealed = startRevealed;
   return marker;
 }
 
 void FillTemplates(MinimapSpawner& spawner) {
-  spawner.floor = &MarkerTemplate("Floor", MarkerKind::Floor);
-  spawner.wall = &MarkerTemplate("Wall", MarkerKind::Wall);
-  spawner.column = &MarkerTemplate("Column", MarkerKind::Wall);
-  spawner.floorGenerated = &MarkerTemplate("FloorGenerated", MarkerKind::Floor);
-  spawner.wallGenerated = &MarkerTemplate("WallGenerated", MarkerKind::Wall);
-  spawner.outsideWall = &MarkerTemplate("OutsideWall", MarkerKind::Wall);
-  spawner.thinWall = &MarkerTemplate("ThinWall", MarkerKind::Other);
-  spawner.doorway = &MarkerTemplate("Doorway", MarkerKind::Other);
-  spawner.door = &MarkerTemplate("Door", MarkerKind::Other);
-  spawner.hole = &MarkerTemplate("Hole", MarkerKind::Other);
-  spawner.stairsDown = &MarkerTemplate("StairsDown", MarkerKind::Other);
-  spawner.stairsUp = &MarkerTemplate("StairsUp", MarkerKind::Other);
+  const struct {
+    engine::Ref<engine::SceneObject>* slot;
+    const char* name;
+    MarkerKind kind;
+  } templates[] = {{&spawner.floor, "Floor", MarkerKind::Floor},
+                   {&spawner.wall, "Wall", MarkerKind::Wall},
+                   {&spawner.column, "Column", MarkerKind::Wall},
+                   {&spawner.floorGenerated, "FloorGenerated", MarkerKind::Floor},
+                   {&spawner.wallGenerated, "WallGenerated", MarkerKind::Wall},
+                   {&spawner.outsideWall, "OutsideWall", MarkerKind::Wall},
+                   {&spawner.thinWall, "ThinWall", MarkerKind::Other},
+                   {&spawner.doorway, "Doorway", MarkerKind::Other},
+                   {&spawner.door, "Door", MarkerKind::Other},
+                   {&spawner.hole, "Hole", MarkerKind::Other},
+                   {&spawner.stairsDown, "StairsDown", MarkerKind::Other},
+                   {&spawner.stairsUp, "StairsUp", MarkerKind::Other}};
+  for (const auto& t : templates) *t.slot = &MarkerTemplate(t.name, t.kind);
 }
 
 engine::ui::RectTransform& Rect(engine::SceneObject& parent, const std::string& name, engine::Vec2 size) {
