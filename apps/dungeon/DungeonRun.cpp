@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/BudgetClock.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -342,6 +343,8 @@ int RunGame(const Options& options, const RunIo& io) {
   // Taken once the data folder is there; held until the runtime's end has written its last file.
   std::optional<engine::FolderLock> folderLock;
   engine::Runtime runtime(std::move(ro));
+  // A seeded headless run repeats frame for frame on any machine, however loaded.
+  if (options.headless) engine::SetBudgetsOnGameTime(runtime, true);
   engine::Log::SetLevel(options.logLevel);  // ends with the runtime
 
   // Every content file, read once into the runtime the game plays from: a broken one would only
