@@ -6,7 +6,9 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -27,10 +29,12 @@
 #include "online/cloud/BestPlayersLeaderboard.h"
 #include "online/cloud/CloudSaveManager.h"
 #include "online/cloud/GameServicesScene.h"
+#include "online/monetization/AdStandInScreen.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/services/Leaderboards.h"
 #include "platform/services/MobileServices.h"
 #include "platform/services/NetworkReachability.h"
+#include "platform/services/RemoteConfigService.h"
 #include "platform/services/SavedGames.h"
 #include "selfchecks/AutoPlay.h"
 #include "selfchecks/GameTour.h"
@@ -390,6 +394,26 @@ int RunGame(const Options& options, const RunIo& io) {
   engine::Random::InitState(static_cast<int>(seed));
   game::DungeonCreator::SeedLayouts(static_cast<int>(seed));  // one seed, one floor, whatever the class
   engine::Log::Info("Start-up: random seed " + std::to_string(seed));
+  if (!options.remoteValuesFile.empty()) {
+    // What the remote-configuration service holds for this run: the start-up fetch applies it.
+    std::string refusal;
+    std::optional<std::string> text;
+    try {
+      text = engine::Files::ReadBoundedText(options.remoteValuesFile, kMaxRemoteValuesFileBytes, &refusal);
+    } catch (const std::exception& e) {
+      refusal = e.what();
+    }
+    std::map<std::string, std::string> values;
+    const std::string malformed = text ? ParseRemoteValues(*text, values) : "";
+    if (!text || !malformed.empty()) {
+      io.err << "dungeon: --remote-values " << options.remoteValuesFile << ": "
+             << (text ? malformed : refusal.empty() ? "cannot be read" : refusal) << "\n";
+      return kExitFailure;
+    }
+    for (const auto& [key, value] : values) platform::RemoteConfig::StandIn().serverValues.insert_or_assign(key, value);
+    engine::Log::Info("Start-up: remote values " + options.remoteValuesFile + " (" + std::to_string(values.size()) +
+                      " keys)");
+  }
   if (!options.cloudDir.empty()) {
     // The stand-in's one account: its saved games live in the cloud folder, the menu's silent
     // sign-in signs it in, and its leaderboard lives for the run.
@@ -401,8 +425,10 @@ int RunGame(const Options& options, const RunIo& io) {
     engine::Log::Info("Start-up: cloud folder " + options.cloudDir);
   }
   game::BootGame(runtime);
-  // The account's services are reached over a network that is there.
-  if (!options.cloudDir.empty())
+  if (auto* ads = runtime.FindFirst<game::AdStandInScreen>()) ads->fill = options.adFill;
+  // The account's services, and the remote values a run serves, are reached over a network that
+  // is there.
+  if (!options.cloudDir.empty() || !options.remoteValuesFile.empty())
     if (auto* network = runtime.FindFirst<platform::NetworkReachabilityVerifier>())
       network->SetStatus(platform::NetworkStatus::Verified);
 
