@@ -17,6 +17,7 @@
 #include "foundation/TomeLocalizationLoader.h"
 #include "items/ItemLookContent.h"
 #include "session/GameScenes.h"
+#include "ui/framework/ControlLayoutContent.h"
 #include "types/CharacterClass.h"
 #include "world/QuestContent.h"
 
@@ -69,6 +70,8 @@ void ReadAll() {
   (void)QuestContent::ForRuntime();
   Require(ItemLookContent::DefaultFolder() + "/" + ItemLookContent::FILE_NAME);
   (void)ItemLookContent::ForRuntime();
+  Require(ControlLayoutContent::DefaultPath());
+  (void)ControlLayoutContent::ForRuntime();
 }
 
 }  // namespace

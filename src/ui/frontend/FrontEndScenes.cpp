@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/TomeLocalizedBehaviour.h"
+#include "online/monetization/UIBoosterDialog.h"
 #include "platform/input/UIInputModule.h"
 #include "types/CustomScene.h"
 #include "ui/framework/ButtonKeybinds.h"
@@ -24,6 +25,7 @@
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/framework/VirtualKeyboardLayout.h"
 #include "ui/frontend/ConsentDialogs.h"
+#include "ui/frontend/ConsentFormView.h"
 #include "ui/frontend/FrontEndLayout.h"
 #include "ui/frontend/IntroSceneScript.h"
 #include "ui/frontend/LocalizationDialog.h"
@@ -121,7 +123,9 @@ void PlaceMainMenu(engine::SceneObject& canvas) {
   std::vector<engine::SceneObject*> over;
   for (const auto& child : canvas.childObjects()) {
     const std::string& name = child->GetName();
-    if (name.find("Dialog") != std::string::npos || name.find("Window") != std::string::npos) over.push_back(child.get());
+    if (name.find("Dialog") != std::string::npos || name.find("Window") != std::string::npos ||
+        name.find("Form") != std::string::npos)
+      over.push_back(child.get());
   }
   for (engine::SceneObject* o : over) o->transform().SetSiblingIndex(static_cast<int>(canvas.childObjects().size()) - 1);
   layout::PlaceAll(canvas, {
@@ -135,6 +139,8 @@ void PlaceMainMenu(engine::SceneObject& canvas) {
       {"EuConsentDialog/NoButtonAndroid", kAnswerLeft},
       {"EuConsentDialog/NoButtonIOS", kAnswerLeft},
       {"EuConsentDialog/YesButton", kAnswerRight},
+      {"ConsentForm/DoNotConsentButton", kAnswerLeft},
+      {"ConsentForm/ConsentButton", kAnswerRight},
       {"CloudSaveRecoverDialog/CancelButton", kAnswerAlone},
       {"ExitDialog/YesButton", kAnswerAlone},
       {"ObbNotLoadedDialog/AllowButton", kAnswerAlone},
@@ -216,6 +222,9 @@ void PlaceLoadingScreen(engine::SceneObject& canvas) {
       {"Progress", Centred(kReferenceWidth, 830, 600, 50)},
       {"LoadingCircle", {1740, 930, 120, 120}},
       {"ContinueButton", Centred(kReferenceWidth, 930, 440, 100)},
+      {"BoosterDialog/Note", Centred(kReferenceWidth, 420, 1200, 120)},
+      {"BoosterDialog/DeactivateButton", kAnswerLeft},
+      {"BoosterDialog/ActivateButton", kAnswerRight},
   });
 }
 
@@ -235,6 +244,12 @@ MainMenuScript& AddMainMenu() {
   Button(*consentScript.noButtonAndroid, "NoButton", menu, &MainMenuScript::ConsentDenied);
   menu.euConsentScript = &consentScript;
   menu.euConsentDialog = &consent;
+  // The consent service's form, which the remote values may choose instead of the dialog above.
+  ConsentFormView& form = Child(canvas, "ConsentFormView").AddComponent<ConsentFormView>();
+  engine::SceneObject& formWindow = Child(canvas, "ConsentForm", false);
+  Button(formWindow, "ConsentButton", form, &ConsentFormView::Consent);
+  Button(formWindow, "DoNotConsentButton", form, &ConsentFormView::DoNotConsent);
+  form.window = &formWindow;
   engine::SceneObject& cloud = Child(canvas, "CloudSaveRecoverDialog", false);
   Button(cloud, "CancelButton", menu, &MainMenuScript::CancelCloudDialog);
   menu.cloudSaveRecoverDialog = &cloud;
@@ -414,7 +429,14 @@ LoadSceneScript& AddLoadingScreen() {
   next.sceneObject().AddComponent<ButtonClickKeybind>().primaryKey = platform::KeyCode::Space;
   next.sceneObject().SetActive(false);
   screen.continueButton = &next;
-  screen.boosterDialog = &Child(canvas, "BoosterDialog", false);
+  // The booster switch between floors: offered once, it may show its interstitial at once.
+  engine::SceneObject& booster = Child(canvas, "BoosterDialog", false);
+  UIBoosterDialog& boosterDialog = booster.AddComponent<UIBoosterDialog>();
+  boosterDialog.canShowAdDirectly = true;
+  boosterDialog.note = &Label(booster, "Note");
+  boosterDialog.buttonActivate = &Button(booster, "ActivateButton", boosterDialog, &UIBoosterDialog::Confirm);
+  boosterDialog.buttonDeactivate = &Button(booster, "DeactivateButton", boosterDialog, &UIBoosterDialog::Cancel);
+  screen.boosterDialog = &booster;
   PlaceLoadingScreen(canvas);
   screenObject.SetActive(true);
   AddEventSystem(nullptr);

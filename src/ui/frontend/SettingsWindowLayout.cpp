@@ -14,6 +14,9 @@
 #include "platform/input/RemappingScreen.h"
 #include "types/ControlScheme.h"
 #include "ui/framework/ButtonKeybinds.h"
+#include "ui/framework/ControlLayoutContent.h"
+#include "ui/framework/CustomizeLayoutWindow.h"
+#include "ui/framework/CustomizeLayoutWindowLayout.h"
 #include "ui/framework/SafeArea.h"
 #include "ui/framework/ScreenRects.h"
 #include "ui/framework/UIPlatformScaler.h"
@@ -147,6 +150,7 @@ void PlaceControlsPage(engine::SceneObject& page) {
       {"AutoRotateInCombatToggle", {260, 600, 680, kRowHeight}},
       {"AutoRotateWhenIdleToggle", {980, 600, 680, kRowHeight}},
       {"ActionMappingButton", Centred(kReferenceWidth, 730, 500, 90)},
+      {"CustomizeLayoutButton", Centred(kReferenceWidth, 840, 500, 90)},
       {"BackButton", kPageBack},
   });
   Backdrop(page);
@@ -299,6 +303,10 @@ engine::SceneObject& ControlsPage(engine::SceneObject& holder) {
   Button(page, "ActionMappingButton", [linkRef] {
     if (SettingsWindowLink* l = linkRef.Get()) l->OpenActionMapping();
   });
+  // The layout editor of the chosen scheme.
+  Button(page, "CustomizeLayoutButton", [linkRef] {
+    if (SettingsWindowLink* l = linkRef.Get()) l->OpenCustomizeLayout();
+  });
   BackButton(page, link);
   DialogRoot(page, *schemes[0].field->Get());
   return page;
@@ -368,6 +376,12 @@ SettingsWindowFlow& AddSettingsWindows(engine::SceneObject& parent, engine::Scen
   PlaceActionMappingPage(*flow.actionMappingWindow);
   for (engine::SceneObject* page : {flow.settingsWindow.Get(), flow.controlsWindow.Get(), flow.actionMappingWindow.Get()})
     page->GetComponent<SettingsWindowLink>()->flow = &flow;
+  // The layout editor, closed back to the controls page (the flow commits its draft on the way).
+  CustomizeLayoutWindow& editor = AddCustomizeLayoutWindow(holder, ControlLayoutContent::ForRuntime());
+  flow.customizeLayoutWindow = &editor.sceneObject();
+  editor.closeButton->onClick.Add([flowRef = engine::Ref<SettingsWindowFlow>(&flow)] {
+    if (SettingsWindowFlow* f = flowRef.Get()) f->Back();
+  });
   if (gameMenuPage) {
     // Over the pause menu the holder stays up: the flow shows one page or none.
     holder.SetActive(true);
