@@ -155,4 +155,27 @@ void PlaceUnplacedWidgets(Runtime& runtime) {
   }
 }
 
+std::vector<SceneObject*> ChildrenInDrawOrder(const SceneObject& o) {
+  std::vector<SceneObject*> children;
+  for (const auto& child : o.childObjects()) children.push_back(child.get());
+  std::stable_partition(children.begin(), children.end(), [](const SceneObject* c) { return !IsModal(*c); });
+  return children;
+}
+
+namespace {
+
+void AddInDrawOrder(SceneObject& o, std::vector<SceneObject*>& out) {
+  if (!o.activeInHierarchy()) return;
+  out.push_back(&o);
+  for (SceneObject* child : ChildrenInDrawOrder(o)) AddInDrawOrder(*child, out);
+}
+
+}  // namespace
+
+std::vector<SceneObject*> ObjectsInDrawOrder(const Runtime& runtime) {
+  std::vector<SceneObject*> out;
+  for (SceneObject* root : UiRoots(runtime)) AddInDrawOrder(*root, out);
+  return out;
+}
+
 }  // namespace engine::draw
