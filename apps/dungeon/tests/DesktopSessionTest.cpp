@@ -22,6 +22,8 @@
 #include "engine/core/Transform.h"
 #include "session/CustomSceneManager.h"
 #include "session/GameData.h"
+#include "ui/screens/GuiManager.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
 #include "session/GameManager.h"
 #include "session/HeadlessSession.h"
 #include "stats/CharacterStats.h"
@@ -287,6 +289,24 @@ TEST_F(DesktopPlayTest, APersonCreatesAHeroWithKeyboardAndMouseAndWalksTheFloor)
   Frame();
   const engine::Vec3 end = hero->transform().position();
   EXPECT_GT(std::hypot(end.x - start.x, end.z - start.z), 1.0f) << "W walked the hero";
+
+  // The character sheet and the inventory open and close with their keys.
+  game::GuiManager& gui = game::GuiManager::Instance();
+  game::UISwitchMenu* sheet = gui.characterTabs.Get();
+  ASSERT_NE(sheet, nullptr);
+  struct Page {
+    int key;
+    engine::SceneObject* content;
+  };
+  for (const Page page : {Page{'c', sheet->characterTabContent.Get()}, Page{'i', sheet->inventoryTabContent.Get()}}) {
+    SCOPED_TRACE(static_cast<char>(page.key));
+    ASSERT_NE(page.content, nullptr);
+    Tap(page.key);
+    EXPECT_TRUE(Until([&] { return sheet->IsGuiOverlayShown() && page.content->activeInHierarchy(); }, 120)) << "opened";
+    Tap(page.key);
+    EXPECT_TRUE(Until([&] { return !sheet->IsGuiOverlayShown() && !sheet->IsClosing(); }, 120)) << "closed";
+    for (int i = 0; i < 30; ++i) Frame();  // half a second, as a person's next key comes
+  }
 
   // The pause menu with Escape; closing the window quits.
   Tap(27);
