@@ -225,8 +225,9 @@ class DesktopPlayTest : public DesktopSessionTest {
     for (int i = 0; i < frames && !done(); ++i) Frame();
     return done();
   }
-  // A left click at the middle of the object's drawn rectangle.
+  // A left click at the middle of the object's drawn rectangle, once a frame has shown it.
   ::testing::AssertionResult Click(const std::string& path) {
+    Frame();
     engine::SceneObject* object = Find(path);
     if (!object) return ::testing::AssertionFailure() << path << " is not shown";
     auto* rect = object->GetComponent<engine::ui::RectTransform>();
@@ -308,10 +309,13 @@ TEST_F(DesktopPlayTest, APersonCreatesAHeroWithKeyboardAndMouseAndWalksTheFloor)
     for (int i = 0; i < 30; ++i) Frame();  // half a second, as a person's next key comes
   }
 
-  // The pause menu with Escape; closing the window quits.
+  // The pause menu with Escape.
   Tap(27);
-  EXPECT_TRUE(Until([this] { return game::GameManager::IsGamePaused() && Find("PauseMenu/Menu/ResumeButton"); }, 120))
+  ASSERT_TRUE(Until([this] { return game::GameManager::IsGamePaused() && Find("PauseMenu/Menu/ResumeButton"); }, 120))
       << "Escape opened the pause menu";
+  // Its buttons are drawn over the HUD and take the mouse: Resume goes back to play.
+  ASSERT_TRUE(Click("PauseMenu/Menu/ResumeButton"));
+  EXPECT_TRUE(Until([] { return !game::GameManager::IsGamePaused(); }, 120)) << "Resume clicked";
   desktop->window().PushClose();
   EXPECT_FALSE(desktop->BeforeFrame()) << "closing the window quits";
 }
