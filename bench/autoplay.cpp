@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/BudgetClock.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -52,6 +53,7 @@ std::unique_ptr<engine::Runtime> BootWithNewWarden(benchmark::State& state) {
   options.persistentDataPath = DataFolder().string();
   options.dataPath = DUNGEON_BENCH_ASSETS;
   auto runtime = std::make_unique<engine::Runtime>(std::move(options));
+  engine::SetBudgetsOnGameTime(*runtime, true);  // as the headless game runs
   engine::Log::SetLevel(engine::LogLevel::Error);
   game::BuildSettings::UseFile(game::BuildSettings::DefaultFilePath());
   engine::Random::InitState(kSeed);

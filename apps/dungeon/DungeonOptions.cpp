@@ -52,11 +52,15 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
     const bool takesValue = option == "--frames" || option == "--data-dir" || option == "--cloud-dir" ||
-                            option == "--assets" ||
+                            option == "--assets" || option == "--remote-values" ||
                             option == "--seed" || option == "--new-character" || option == "--class" ||
                             option == "--log-level" || option == "--test-hero-health" ||
                             option == "--control-scheme" || option == "--floors" || option == "--screenshot" ||
                             option == "--screenshot-dir";
+    if (option == "--no-ad-fill") {
+      o.adFill = false;
+      continue;
+    }
     if (option == "--headless" || option == "--autoplay" || option == "--hardcore" || option == "--analytics-log" ||
         option == "--self-checks" || option == "--tour") {
       (option == "--headless"      ? o.headless
@@ -102,6 +106,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
     } else if (option == "--data-dir" || option == "--cloud-dir" || option == "--assets") {
       if (value.empty()) return refuse(given + ": the folder must not be empty");
       (option == "--data-dir" ? o.dataDir : option == "--cloud-dir" ? o.cloudDir : o.assetsDir) = value;
+    } else if (option == "--remote-values") {
+      if (value.empty()) return refuse(given + ": the file must not be empty");
+      o.remoteValuesFile = value;
     } else if (option == "--screenshot" || option == "--screenshot-dir") {
       if (value.empty()) return refuse(given + ": the " + (option == "--screenshot" ? "file" : "folder") + " must not be empty");
       (option == "--screenshot" ? o.screenshot : o.screenshotDir) = value;
@@ -156,7 +163,8 @@ std::string UsageText(const std::string& defaultDataDir) {
   out << "usage: dungeon [--frames N] [--headless] [--data-dir DIR] [--cloud-dir DIR] [--assets DIR] [--seed N]\n"
          "               [--log-level LEVEL] [--analytics-log] [--new-character NAME --class CLASS [--hardcore]\n"
          "               [--control-scheme N] [--autoplay [--floors N] [--test-hero-health N]]] [--self-checks]\n"
-         "               [--tour [--screenshot-dir DIR]] [--screenshot FILE]\n"
+         "               [--tour [--screenshot-dir DIR]] [--screenshot FILE] [--remote-values FILE]\n"
+         "               [--no-ad-fill]\n"
          "  --frames N      stop after N frames (0 to 2147483647)\n"
          "  --headless      run frames back to back on the game's own clock, as fast as they go; needs\n"
          "                  --frames N or a floor visit to end it\n"
@@ -170,6 +178,12 @@ std::string UsageText(const std::string& defaultDataDir) {
          "  --assets DIR    the game's data (phrase tables, level content, settings; default: the build's\n"
          "                  assets)\n"
          "  --seed N        seed of the game's random source, 0 to 4294967295 (default: drawn, and logged)\n"
+         "  --remote-values FILE\n"
+         "                  remote-configuration values the start-up fetch receives, \"key = value\" lines\n"
+         "                  ('#' starts a comment line, at most 64 KiB); keys not named keep their\n"
+         "                  defaults\n"
+         "  --no-ad-fill    the stand-in ad networks have no ads to give: every load fails as a network\n"
+         "                  without fill does (default: every load fills)\n"
          "  --log-level L   debug, info (default), warning or error; debug adds the level start-up's\n"
          "                  diagnostics (layout printouts, the builder's steps)\n"
          "  --analytics-log write what the analytics service would receive (events, user properties,\n"
@@ -210,6 +224,28 @@ std::string UsageText(const std::string& defaultDataDir) {
 
 std::string RefusalText(const std::string& error) {
   return "dungeon: " + error + "\nRun \"dungeon --help\" for the options.\n";
+}
+
+std::string ParseRemoteValues(const std::string& text, std::map<std::string, std::string>& values) {
+  auto trim = [](std::string_view part) {
+    const std::size_t first = part.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return std::string();
+    const std::size_t last = part.find_last_not_of(" \t\r");
+    return std::string(part.substr(first, last - first + 1));
+  };
+  std::size_t start = 0;
+  for (int number = 1; start <= text.size(); ++number) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = trim(std::string_view(text).substr(start, end - start));
+    start = end + 1;
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t equals = line.find('=');
+    const std::string key = equals == std::string::npos ? std::string() : trim(std::string_view(line).substr(0, equals));
+    if (key.empty()) return "line " + std::to_string(number) + ": \"key = value\" expected";
+    values[key] = trim(std::string_view(line).substr(equals + 1));
+  }
+  return "";
 }
 
 std::string DefaultDataDir() {

@@ -1,7 +1,9 @@
 #pragma once
 // The game executable's command line. Every value is checked here, so a typing error ends the
 // program with a message that names the option and the value instead of running with a default.
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +23,9 @@ struct Options {
   // Empty: signed out, no cloud copies.
   std::string cloudDir;
   std::string assetsDir;
+  // A file of remote-configuration values ("key = value" lines) the remote-configuration stand-in
+  // serves to the start-up fetch; empty: every key on its default.
+  std::string remoteValuesFile;
   std::optional<std::uint32_t> seed;  // none: drawn at start
   // A floor visit of a new character instead of the menu; empty: none.
   std::string newCharacterName;
@@ -40,6 +45,8 @@ struct Options {
   // What the analytics service would receive is also written as JSON lines to ANALYTICS_LOG_FILE
   // in the data folder.
   bool analyticsLog = false;
+  // The stand-in ad networks fill every load; off: every load fails for want of ads.
+  bool adFill = true;
   // Runs the game's built-in self-checks once start-up has settled, then quits (exit status 1
   // when one fails).
   bool selfChecks = false;
@@ -71,6 +78,11 @@ std::string UsageText(const std::string& defaultDataDir);
 // What a refused command line prints on standard error: the reason and one line pointing at
 // --help (the whole usage would bury the reason).
 std::string RefusalText(const std::string& error);
+
+// The values of a remote-values file: "key = value" lines, '#' starts a comment line, blank lines
+// are skipped. Empty when the text is accepted; else the first malformed line, named by number.
+inline constexpr std::size_t kMaxRemoteValuesFileBytes = 64 * 1024;
+std::string ParseRemoteValues(const std::string& text, std::map<std::string, std::string>& values);
 
 // $XDG_DATA_HOME/dungeon, else ~/.local/share/dungeon, else a folder under the temporary folder.
 std::string DefaultDataDir();

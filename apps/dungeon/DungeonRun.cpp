@@ -6,12 +6,15 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
 #include <thread>
 
+#include "engine/core/BudgetClock.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -26,10 +29,12 @@
 #include "online/cloud/BestPlayersLeaderboard.h"
 #include "online/cloud/CloudSaveManager.h"
 #include "online/cloud/GameServicesScene.h"
+#include "online/monetization/AdStandInScreen.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/services/Leaderboards.h"
 #include "platform/services/MobileServices.h"
 #include "platform/services/NetworkReachability.h"
+#include "platform/services/RemoteConfigService.h"
 #include "platform/services/SavedGames.h"
 #include "selfchecks/AutoPlay.h"
 #include "selfchecks/GameTour.h"
@@ -303,8 +308,9 @@ struct Run {
 
 }  // namespace
 
-const char* const kRequiredAssets[13] = {"settings/build.settings",     "localization/English.txt",
-                                         "audio/clips.txt",             "dungeon/themes.txt",
+const char* const kRequiredAssets[14] = {"settings/build.settings",     "localization/English.txt",
+                                         "audio/clips.txt",             "audio/music.txt",
+                                         "dungeon/themes.txt",
                                          "dungeon/tiles.txt",           "dungeon/levels.txt",
                                          "animation/characters.txt",    "animation/interactables.txt",
                                          "enemies/enemies.txt",         "skills/skilltrees.txt",
@@ -341,6 +347,8 @@ int RunGame(const Options& options, const RunIo& io) {
   // Taken once the data folder is there; held until the runtime's end has written its last file.
   std::optional<engine::FolderLock> folderLock;
   engine::Runtime runtime(std::move(ro));
+  // A seeded headless run repeats frame for frame on any machine, however loaded.
+  if (options.headless) engine::SetBudgetsOnGameTime(runtime, true);
   engine::Log::SetLevel(options.logLevel);  // ends with the runtime
 
   // Every content file, read once into the runtime the game plays from: a broken one would only
@@ -386,6 +394,26 @@ int RunGame(const Options& options, const RunIo& io) {
   engine::Random::InitState(static_cast<int>(seed));
   game::DungeonCreator::SeedLayouts(static_cast<int>(seed));  // one seed, one floor, whatever the class
   engine::Log::Info("Start-up: random seed " + std::to_string(seed));
+  if (!options.remoteValuesFile.empty()) {
+    // What the remote-configuration service holds for this run: the start-up fetch applies it.
+    std::string refusal;
+    std::optional<std::string> text;
+    try {
+      text = engine::Files::ReadBoundedText(options.remoteValuesFile, kMaxRemoteValuesFileBytes, &refusal);
+    } catch (const std::exception& e) {
+      refusal = e.what();
+    }
+    std::map<std::string, std::string> values;
+    const std::string malformed = text ? ParseRemoteValues(*text, values) : "";
+    if (!text || !malformed.empty()) {
+      io.err << "dungeon: --remote-values " << options.remoteValuesFile << ": "
+             << (text ? malformed : refusal.empty() ? "cannot be read" : refusal) << "\n";
+      return kExitFailure;
+    }
+    for (const auto& [key, value] : values) platform::RemoteConfig::StandIn().serverValues.insert_or_assign(key, value);
+    engine::Log::Info("Start-up: remote values " + options.remoteValuesFile + " (" + std::to_string(values.size()) +
+                      " keys)");
+  }
   if (!options.cloudDir.empty()) {
     // The stand-in's one account: its saved games live in the cloud folder, the menu's silent
     // sign-in signs it in, and its leaderboard lives for the run.
@@ -397,8 +425,10 @@ int RunGame(const Options& options, const RunIo& io) {
     engine::Log::Info("Start-up: cloud folder " + options.cloudDir);
   }
   game::BootGame(runtime);
-  // The account's services are reached over a network that is there.
-  if (!options.cloudDir.empty())
+  if (auto* ads = runtime.FindFirst<game::AdStandInScreen>()) ads->fill = options.adFill;
+  // The account's services, and the remote values a run serves, are reached over a network that
+  // is there.
+  if (!options.cloudDir.empty() || !options.remoteValuesFile.empty())
     if (auto* network = runtime.FindFirst<platform::NetworkReachabilityVerifier>())
       network->SetStatus(platform::NetworkStatus::Verified);
 

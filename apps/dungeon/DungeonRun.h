@@ -37,7 +37,7 @@ struct RunIo {
 int RunGame(const Options& options, const RunIo& io);
 
 // The files of the assets folder the game cannot start without, relative to it.
-extern const char* const kRequiredAssets[13];
+extern const char* const kRequiredAssets[14];
 // Why the folder cannot serve as the game's assets (missing, not a folder, or the files it
 // lacks), naming the folder; none when it can.
 std::optional<std::string> AssetsProblem(const std::string& assetsDir);

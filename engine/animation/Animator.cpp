@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -510,24 +511,25 @@ void Animator::Update(float deltaTime) {
     if (layers_[li].next < 0) {
       const AnimatorStateTransition* chosen = nullptr;
       int destination = -1;
+      // Whether a transition may fire only reads the parameters and the state's time, so it is
+      // asked first: the destination's name is looked up only for a transition that may fire
+      // (on most frames none does).
       for (auto& t : layer.anyStateTransitions) {
+        if (!TransitionMayFire(t, layers_[li], li)) continue;
         int d = layer.IndexOf(t.destination);
         if (d < 0 || (d == layers_[li].current && !t.canTransitionToSelf)) continue;
-        if (TransitionMayFire(t, layers_[li], li)) {
-          chosen = &t;
-          destination = d;
-          break;
-        }
+        chosen = &t;
+        destination = d;
+        break;
       }
       if (!chosen)
         for (auto& t : layer.states[layers_[li].current].transitions) {
+          if (!TransitionMayFire(t, layers_[li], li)) continue;
           int d = layer.IndexOf(t.destination);
           if (d < 0) continue;
-          if (TransitionMayFire(t, layers_[li], li)) {
-            chosen = &t;
-            destination = d;
-            break;
-          }
+          chosen = &t;
+          destination = d;
+          break;
         }
       if (chosen) {
         ConsumeTriggers(*chosen);
@@ -543,15 +545,17 @@ void Animator::Update(float deltaTime) {
 }
 
 void Animator::RunIKPass() {
+  // Every animator asks each component of its object every frame: the cast is the engine's cached
+  // one (a type comparison and a table probe) rather than a walk of the class hierarchy.
   std::vector<Ref<Component>> receivers;
   for (auto& c : sceneObject().components())
-    if (c->IsAlive() && c->enabled() && dynamic_cast<AnimatorIKReceiver*>(c.get())) receivers.emplace_back(c.get());
+    if (c->IsAlive() && c->enabled() && ComponentCast<AnimatorIKReceiver>(c.get())) receivers.emplace_back(c.get());
   if (receivers.empty()) return;
   const unsigned gen = generation_;
   for (int li = 0; li < layerCount(); ++li)
     for (auto& r : receivers) {
       if (!IsAlive() || !StillBound(gen)) return;
-      if (Component* c = r.Get()) dynamic_cast<AnimatorIKReceiver*>(c)->OnAnimatorIK(li);
+      if (Component* c = r.Get()) ComponentCast<AnimatorIKReceiver>(c)->OnAnimatorIK(li);
     }
 }
 

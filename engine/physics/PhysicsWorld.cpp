@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <unordered_set>
 
 #include "engine/core/Runtime.h"
@@ -1049,10 +1050,11 @@ void PhysicsWorld::UpdateContacts() {
                      [&](const Contact* p) { return p->idA == c.idA && p->idB == c.idB; }))
       passed.push_back(&c);
   }
-  // Keep the old pairs alive while their exits are delivered.
+  // Keep the old pairs alive while their exits are delivered. The new pairs move over with their
+  // storage, so the enters and stays found in them still point at them.
   std::vector<Contact> old;
   old.swap(contacts_);
-  contacts_ = now;
+  contacts_ = std::move(now);
   inContacts_ = true;
   for (auto* c : exits) Deliver(kExit, *c);
   for (auto* c : passed) {
@@ -1064,12 +1066,44 @@ void PhysicsWorld::UpdateContacts() {
   inContacts_ = false;
 }
 
+namespace {
+// The components a delivery sends to, listed before the first is told (a handler may add or
+// remove components). Every trigger stay of every frame lists them: the lists' storage is kept
+// for the thread rather than allocated per delivery, one list per depth (a handler's own
+// contact delivery takes the next), in a deque so that a deeper list never moves a shallower one.
+// Each list is emptied when its delivery ends, so no reference outlives it.
+struct DeliveryTargets {
+  std::deque<std::vector<Ref<Component>>> lists;
+  std::size_t depth = 0;
+};
+thread_local DeliveryTargets deliveryTargets;
+
+class TargetList {
+ public:
+  TargetList() {
+    if (deliveryTargets.depth == deliveryTargets.lists.size()) deliveryTargets.lists.emplace_back();
+    list_ = &deliveryTargets.lists[deliveryTargets.depth++];
+  }
+  ~TargetList() {
+    list_->clear();
+    --deliveryTargets.depth;
+  }
+  TargetList(const TargetList&) = delete;
+  TargetList& operator=(const TargetList&) = delete;
+  std::vector<Ref<Component>>& operator*() { return *list_; }
+
+ private:
+  std::vector<Ref<Component>>* list_;
+};
+}  // namespace
+
 template <class F>
 void PhysicsWorld::SendToObject(const Ref<Collider>& self, const Ref<Collider>& other, bool alsoBody, F&& send) {
   // A pair whose collider was destroyed or switched off in between reports nothing.
   auto live = [&] { return self.Get() && self->IsRegistered() && other.Get() && other->IsRegistered(); };
   if (!live()) return;
-  std::vector<Ref<Component>> targets;
+  TargetList list;
+  std::vector<Ref<Component>>& targets = *list;
   for (auto& comp : self->sceneObject().components()) targets.emplace_back(comp.get());
   Rigidbody* body = alsoBody ? self->attachedRigidbody() : nullptr;
   if (body && &body->sceneObject() != &self->sceneObject())

@@ -127,6 +127,12 @@ std::size_t AdNetworkSdkStandIn::PendingLoadsOf(const std::string& unitId) const
   return static_cast<std::size_t>(std::count_if(pendingLoads_.begin(), pendingLoads_.end(),
                                                 [&unitId](const PendingLoad& p) { return p.unitId == unitId; }));
 }
+std::vector<std::string> AdNetworkSdkStandIn::PendingLoadUnits() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> units;
+  for (const PendingLoad& p : pendingLoads_) units.push_back(p.unitId);
+  return units;
+}
 std::vector<std::shared_ptr<AdObject>> AdNetworkSdkStandIn::DeliveredAds() const {
   std::lock_guard lock(mutex_);
   return delivered_;

@@ -124,6 +124,8 @@ class AdNetworkSdkStandIn : public IAdNetworkSdk {
   bool CompleteLoad(const std::string& unitId, bool fill);
   std::size_t LoadsOf(const std::string& unitId) const;
   std::size_t PendingLoadsOf(const std::string& unitId) const;
+  // The units of the pending loads, oldest first.
+  std::vector<std::string> PendingLoadUnits() const;
   // Every ad handed out, in order.
   std::vector<std::shared_ptr<AdObject>> DeliveredAds() const;
 

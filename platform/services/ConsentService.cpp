@@ -122,4 +122,17 @@ std::size_t ConsentServiceStandIn::PendingUpdates() const {
   return pendingUpdates_.size();
 }
 
+std::size_t ConsentServiceStandIn::PendingLoads() const {
+  std::lock_guard lock(mutex_);
+  return pendingLoads_.size();
+}
+std::size_t ConsentServiceStandIn::PendingShows() const {
+  std::lock_guard lock(mutex_);
+  return pendingShows_.size();
+}
+std::size_t ConsentServiceStandIn::PendingPrivacyOptions() const {
+  std::lock_guard lock(mutex_);
+  return pendingPrivacy_.size();
+}
+
 }  // namespace platform

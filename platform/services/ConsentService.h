@@ -79,6 +79,10 @@ class ConsentServiceStandIn : public IConsentService {
   std::size_t FormShows() const;
   std::size_t PrivacyOptionsShows() const;
   std::size_t PendingUpdates() const;
+  std::size_t PendingLoads() const;
+  // Forms on screen: shown and not dismissed yet.
+  std::size_t PendingShows() const;
+  std::size_t PendingPrivacyOptions() const;
 
  private:
   class Form;

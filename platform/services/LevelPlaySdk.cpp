@@ -51,7 +51,15 @@ namespace {
 LevelPlayAdInfo InfoOf(const std::string& unitId) { return {"mediated", "instance", "", unitId, 0.01, "exact"}; }
 }  // namespace
 
+bool LevelPlayAd::LoadPending() const {
+  std::lock_guard lock(mutex_);
+  return loads_ > answers_;
+}
 void LevelPlayAd::AnswerLoad(bool fill, int errorCode) {
+  {
+    std::lock_guard lock(mutex_);
+    ++answers_;
+  }
   if (fill) {
     {
       std::lock_guard lock(mutex_);
@@ -117,6 +125,10 @@ bool LevelPlaySdkStandIn::CompleteInit(bool success) {
   if (success && succeeded) succeeded();
   if (!success && failed) failed(LevelPlayError{508, "init failed"});
   return true;
+}
+std::size_t LevelPlaySdkStandIn::PendingInits() const {
+  std::lock_guard lock(mutex_);
+  return pendingInits_;
 }
 std::optional<bool> LevelPlaySdkStandIn::Consent() const {
   std::lock_guard lock(mutex_);

@@ -62,6 +62,8 @@ class LevelPlayAd {
   void SetShowThrows(bool throws);
   // Answers the pending load: ready with the network's name, or the error.
   void AnswerLoad(bool fill, int errorCode = 509);
+  // A load asked for and not answered yet.
+  bool LoadPending() const;
   void FireDisplayed();
   void FireDisplayFailed(int code);
   void FireClosed();
@@ -71,7 +73,7 @@ class LevelPlayAd {
   LevelPlayAdEvents Events() const;
   mutable std::mutex mutex_;
   LevelPlayAdEvents events_;
-  std::size_t loads_ = 0, shows_ = 0;
+  std::size_t loads_ = 0, answers_ = 0, shows_ = 0;
   bool ready_ = false, destroyed_ = false, showThrows_ = false;
 };
 
@@ -107,6 +109,7 @@ class LevelPlaySdkStandIn : public ILevelPlaySdk {
   std::optional<bool> Consent() const;
   std::map<std::string, std::string> MetaData() const;
   std::size_t Inits() const;
+  std::size_t PendingInits() const;
   std::size_t TestSuites() const;
   std::vector<std::shared_ptr<LevelPlayAd>> Ads() const;
 

@@ -244,6 +244,9 @@ const std::map<std::string, ActionKind>& ActionKinds() {
           static_cast<ThrowNetAction&>(a).projectileTemplate = t.netTemplate;
         }}},
       {"trap", {Plain<PlantTrapAction>(), [](CustomAction& a, Built&, const HeroSkillTrees&) { AddTrap(static_cast<PlantTrapAction&>(a)); }}},
+      {"shieldexplosion", {Plain<ShieldExplosionAction>(), [](CustomAction& a, Built& b, const HeroSkillTrees&) {
+         WithHand<ShieldExplosionAction>(a, b);
+       }}},
       {"potion", {Plain<HealingPotionAction>(), {}}},
       {"summon", {Plain<SummonMinionAction>(), {}}},
       {"werewolf", {Plain<WerewolfTransformationAction>(), {}}},

@@ -5,6 +5,7 @@
 #include "dungeon/DataModel.h"
 #include "dungeon/DungeonTheme.h"
 #include "dungeon/TileInfo.h"
+#include "engine/core/BudgetClock.h"
 #include "world/MinimapObjectScript.h"
 
 namespace game {
@@ -21,14 +22,13 @@ DataModel::MinimapMarkerBatchResult DataModel::SpawnMinimapBasedOnModelBatch(con
   bool& complete = result.complete;
   const int width = c1 - c0 + 1;
   const int total = width * (r1 - r0 + 1);
-  engine::Runtime& rt = engine::Runtime::Current();
-  const double begin = rt.realtimeSinceStartup();
+  const double begin = engine::BudgetSeconds();
   complete = cursor >= total;
   result.cursor = cursor;
   if (batch.maxCellVisits < 1 || complete) return result;
   int visits = 0;
   while (cursor < total && visits < batch.maxCellVisits) {
-    if (markersSpawned >= batch.maxMarkers || rt.realtimeSinceStartup() - begin >= batch.maxSeconds) break;
+    if (markersSpawned >= batch.maxMarkers || engine::BudgetSeconds() - begin >= batch.maxSeconds) break;
     Cell* cell = CellAt(c0 + cursor % width, r0 + cursor / width);
     ++cursor;
     ++visits;

@@ -19,6 +19,7 @@
 #include "dungeon/Spawners.h"
 #include "dungeon/TileInfo.h"
 #include "enemies/EnemyCharacter.h"
+#include "engine/core/BudgetClock.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
@@ -42,6 +43,8 @@ namespace game {
 namespace {
 
 double RealNow() { return engine::Runtime::Current().realtimeSinceStartup(); }
+// The preparation's slices and the watchdog run on the budget clock.
+double BudgetNow() { return engine::BudgetSeconds(); }
 
 bool IsLoaded(const std::string& name) {
   engine::Scene scene = engine::Runtime::Current().GetSceneByName(name);
@@ -362,7 +365,7 @@ bool DungeonCreator::SpawnChestKeyToEnemy(int chestTileNumber, const std::vector
 // ---- Start-up ----
 
 void DungeonCreator::Start() {
-  watchdogDeadline = RealNow() + WATCHDOG_SECONDS;
+  watchdogDeadline = BudgetNow() + WATCHDOG_SECONDS;
   BeginGameplayWhenReady();
   platform::Scheduler::RunBound(StartupWatchdog(), sceneObject());
 }
@@ -472,7 +475,7 @@ int DungeonCreator::GetStartupPriorityTileNumber() const {
   return tile ? tile->tileNumber : -1;
 }
 
-bool DungeonCreator::SliceOver() const { return RealNow() - startupFrameStart >= STARTUP_SLICE_SECONDS; }
+bool DungeonCreator::SliceOver() const { return BudgetNow() - startupFrameStart >= STARTUP_SLICE_SECONDS; }
 
 void DungeonCreator::StepGenerator(RoomEnemyGenerator& generator) {
   const double begin = RealNow();
@@ -532,7 +535,7 @@ engine::Routine DungeonCreator::PrepareStartupWorkAndBeginGameplay() {
     CancelStartupPreparation();
     co_return;
   }
-  startupFrameStart = RealNow();
+  startupFrameStart = BudgetNow();
   const std::vector<TileInfo*> order = BuildStartupTileOrder();
   // Each unit answers true when it is finished; a unfinished unit runs again (in the next slice
   // when this one is used up).
@@ -573,7 +576,7 @@ engine::Routine DungeonCreator::PrepareStartupWorkAndBeginGameplay() {
     if (units[i]()) ++i;
     if (!SliceOver()) continue;
     co_await engine::NextFrame{};
-    startupFrameStart = RealNow();
+    startupFrameStart = BudgetNow();
     if (!IsSelectedSceneActivation()) {
       CancelStartupPreparation();
       co_return;
@@ -633,7 +636,7 @@ void DungeonCreator::CancelStartupPreparation() {
   startupPreparationPending = false;
   startupPreparationStarted = false;
   startupSceneActivationVersion = -1;
-  watchdogDeadline = RealNow() + WATCHDOG_SECONDS;
+  watchdogDeadline = BudgetNow() + WATCHDOG_SECONDS;
   PauseMinimapStartupWork(false);
   SetBackgroundMarkers(false);
   CompleteTicket();
@@ -731,7 +734,7 @@ void DungeonCreator::PrepareEverythingAtOnce() {
 
 engine::Routine DungeonCreator::StartupWatchdog() {
   while (!gameplayStarted) {
-    const bool due = RealNow() >= watchdogDeadline && !startupPreparationStarted && GameManager::IsInstanceSet() &&
+    const bool due = BudgetNow() >= watchdogDeadline && !startupPreparationStarted && GameManager::IsInstanceSet() &&
                      CustomSceneManager::IsInstanceSet() && IsLoaded(CustomScene::GAME_MAIN) &&
                      IsLoaded(sceneObject().scene().name()) &&
                      CustomSceneManager::Instance().IsLatestSelectedSceneLoadSettled() &&

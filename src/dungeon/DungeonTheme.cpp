@@ -7,6 +7,7 @@
 #include "dungeon/DungeonStartupDiagnostics.h"
 #include "dungeon/LevelManager.h"
 #include "dungeon/TileInfo.h"
+#include "engine/core/BudgetClock.h"
 #include "foundation/CustomUtils.h"
 #include "world/MinimapSpawner.h"
 
@@ -14,7 +15,8 @@ namespace game {
 
 namespace {
 
-double RealNow() { return engine::Runtime::Current().realtimeSinceStartup(); }
+// The theme's batches are budgeted work: measured on the runtime's budget clock.
+double RealNow() { return engine::BudgetSeconds(); }
 
 const DungeonTheme* CurrentTheme() { return LevelManager::IsInstanceSet() ? LevelManager::Instance().GetCurrentTheme() : nullptr; }
 

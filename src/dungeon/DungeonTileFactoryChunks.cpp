@@ -2,7 +2,6 @@
 // that keep a tile on while a character needs it, the enemies switched on one per frame, and the
 // factory's early and late frame work.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "characters/CharacterManager.h"
@@ -10,6 +9,7 @@
 #include "dungeon/DungeonTileFactory.h"
 #include "dungeon/TileInfo.h"
 #include "enemies/EnemyCharacter.h"
+#include "engine/core/BudgetClock.h"
 #include "foundation/VectorUtils.h"
 
 namespace game {
@@ -25,8 +25,7 @@ void DungeonTileFactory::RequestRefresh() {
 
 double DungeonTileFactory::ChunkWatchMs() const {
   if (tileChunkClockMs) return tileChunkClockMs() - tileChunkWatchStart;
-  using namespace std::chrono;
-  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count() - tileChunkWatchStart;
+  return engine::BudgetSeconds() * 1000.0 - tileChunkWatchStart;
 }
 
 void DungeonTileFactory::SetChunkDisabled(TileChunkState& state, std::size_t index, bool disabled) {
@@ -376,7 +375,7 @@ void DungeonTileFactory::LateUpdate() {
   PlayerCharacter* hero = FindPlayer();
   if (hero && disableTileEnabled && IsSchemeEightCameraCullingEnabled()) {
     schemeEightVisibilityWatchStart = tileChunkClockMs ? tileChunkClockMs()
-                                                       : engine::Runtime::Current().realtimeSinceStartup() * 1000.0;
+                                                       : engine::BudgetSeconds() * 1000.0;
     schemeEightVisibilityRayCount = 0;
     UpdateSchemeEightVisibleTiles();
     if (IsTileRefreshPending()) StartTileRefresh();

@@ -9,6 +9,7 @@
 #include "characters/PlayerCharacter.h"
 #include "dungeon/DungeonTileFactory.h"
 #include "dungeon/TileInfo.h"
+#include "engine/core/BudgetClock.h"
 #include "engine/physics/Physics.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/VectorUtils.h"
@@ -49,7 +50,7 @@ engine::Camera* DungeonTileFactory::GetSchemeEightCamera() const {
 }
 
 double DungeonTileFactory::SchemeEightWatchMs() const {
-  const double now = tileChunkClockMs ? tileChunkClockMs() : engine::Runtime::Current().realtimeSinceStartup() * 1000.0;
+  const double now = tileChunkClockMs ? tileChunkClockMs() : engine::BudgetSeconds() * 1000.0;
   return now - schemeEightVisibilityWatchStart;
 }
 

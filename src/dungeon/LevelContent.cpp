@@ -10,20 +10,27 @@
 #include "dungeon/Spawners.h"
 #include "dungeon/TileInfo.h"
 #include "foundation/ContentReader.h"
+#include "combat/ExplosionTrigger.h"
 #include "enemies/EnemyCharacter.h"
 #include "enemies/EnemyContent.h"
 #include "engine/animation/AnimatorContent.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/NumberFormat.h"
 #include "engine/services/Utf.h"
 #include "types/DungeonFloor.h"
 #include "types/EnemyId.h"
 #include "types/QuestId.h"
+#include "world/AbstractDestructable.h"
 #include "world/LevelInteractables.h"
 #include "world/NpcAndShrineInteractables.h"
+#include "world/StepTriggers.h"
+#include "world/Traps.h"
 
 namespace game {
 
@@ -62,7 +69,7 @@ constexpr int kHighestQuestId = static_cast<int>(QuestId::QUEST_27_ACT7_BLOOD_PO
 constexpr std::size_t kMostChests = 64;  // the loots of a floor's first chests
 
 constexpr const char* kSets[] = {"entry", "exit", "side", "corner", "corridor", "crossroad", "premade"};
-constexpr const char kBlocks[] = "#.eEspbcurhk<>g1234";
+constexpr const char kBlocks[] = "#.eEspbcurhk<>g1234f^t";
 
 struct ContentHolder {
   std::unique_ptr<LevelContent> content;
@@ -329,16 +336,6 @@ const engine::SceneObject* LevelContent::EnemyTemplate(int id) {
   return ref.Get();
 }
 
-const engine::SceneObject* LevelContent::PropTemplate(const std::string& kind) {
-  engine::Ref<engine::SceneObject>& ref = props_[kind];
-  if (!ref) {
-    engine::SceneObject& object = engine::Runtime::Current().CreateAsset(kind);
-    object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed(kind));
-    ref = &object;
-  }
-  return ref.Get();
-}
-
 namespace {
 
 engine::SceneObject& Child(engine::SceneObject& parent, const std::string& name, engine::Vec3 local = {}) {
@@ -401,7 +398,109 @@ void QuestGiver(engine::SceneObject& parent, const std::string& name, engine::Ve
   SolidBody(object);
 }
 
+// A breakable container (barrel, crate, urn): solid on the dungeon layer, so that it holds its
+// cell and a blow finds it; its model is hidden when it breaks, its fragments scatter, and a fire
+// blast waits in it for the break that explodes.
+constexpr engine::Vec3 kContainerSize{1.2f, 1.4f, 1.2f};
+constexpr int kContainerFragments = 3;
+constexpr float kContainerBlastRadius = 2.5f;
+
+CustomLootType ContainerLoot(const std::string& kind) {
+  return kind == "urn" ? CustomLootType::COMMON_CERAMIC_POT_LOOT : CustomLootType::COMMON_BARREL_LOOT;
+}
+
+engine::SceneObject& ContainerTemplate(const std::string& kind) {
+  engine::Runtime& rt = engine::Runtime::Current();
+  engine::SceneObject& object = rt.CreateAsset(kind);
+  object.SetLayer(engine::LayerMask::NameToLayer("Dungeon"));
+  object.AddComponent<engine::BoxCollider>(kContainerSize, engine::Vec3{0.0f, kContainerSize.y / 2.0f, 0.0f});
+  engine::SceneObject& model = Child(object, "Model");
+  model.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed(kind));
+  engine::SceneObject& shards = rt.CreateAsset(kind + "_fragments");
+  for (int i = 0; i < kContainerFragments; ++i) {
+    engine::SceneObject& shard = Child(shards, "Fragment_" + std::to_string(i),
+                                       {0.3f * static_cast<float>(i - 1), 0.4f, 0.0f});
+    shard.AddComponent<engine::BoxCollider>(engine::Vec3{0.4f, 0.4f, 0.4f});
+    shard.AddComponent<engine::Rigidbody>();
+    shard.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed(kind));
+  }
+  engine::SceneObject& blast = Child(object, "FireExplosion", {0.0f, 0.5f, 0.0f});
+  blast.AddComponent<engine::SphereCollider>(kContainerBlastRadius).SetIsTrigger(true);
+  blast.AddComponent<ExplosionTrigger>();
+  blast.SetActive(false);
+  auto& container = object.AddComponent<ContainerDestructable>();
+  container.lootType = ContainerLoot(kind);
+  container.modelToHide = &model;
+  container.Fragments = &shards;
+  container.fireExplosion = &blast;
+  return object;
+}
+
+// A fire grate: its flames burn whoever stands on the block while they are up, in cycles; the
+// blocks of one template start their cycles a second apart by their place.
+constexpr float kFireRepeatSeconds = 3.0f;
+constexpr float kFireBurnSeconds = 3.0f;
+void FireTrap(engine::SceneObject& parent, const std::string& name, engine::Vec3 at, int place) {
+  engine::SceneObject& object = Child(parent, name, at);
+  object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed("fire_trap"));
+  auto& flames = object.AddComponent<engine::BoxCollider>(engine::Vec3{LevelContent::BLOCK_SIZE - 0.4f, 1.5f, LevelContent::BLOCK_SIZE - 0.4f},
+                                                          engine::Vec3{0.0f, 0.75f, 0.0f});
+  flames.SetIsTrigger(true);
+  flames.SetEnabled(false);
+  engine::Light& light = object.AddComponent<engine::Light>();
+  light.type = engine::LightType::Point;
+  light.SetEnabled(false);
+  auto& trap = object.AddComponent<FireTrapRepeat>();
+  trap.fireCollider = &flames;
+  trap.light = &light;
+  trap.fireParticles = &object.AddComponent<engine::ParticleSystem>();
+  trap.initDelay = static_cast<float>(place % 3);
+  trap.repeatTime = kFireRepeatSeconds;
+  trap.duration = kFireBurnSeconds;
+}
+
+// Spikes that rise by themselves every few seconds and hold their cell while they are out.
+void SpikeTrap(engine::SceneObject& parent, const std::string& name, engine::Vec3 at) {
+  engine::SceneObject& object = Interactable<ActivateTrapRepeat>(parent, name, at);
+  object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed("spike_trap"));
+  auto& trap = *object.GetComponent<ActivateTrapRepeat>();
+  trap.blockMovementWhenFullyActivated = true;
+  trap.initDelay = 1.0f;
+  trap.repeatTime = 4.0f;
+  trap.deactivationTime = 2.0f;
+}
+
+// A pressure plate and the jaws it snaps: any character stepping on the block presses it once.
+constexpr engine::Vec3 kPlateSize{1.6f, 0.5f, 1.6f};
+void PlateTrap(engine::SceneObject& parent, const std::string& name, engine::Vec3 at) {
+  engine::SceneObject& plate = Interactable<TrapStepTrigger>(parent, name, at);
+  engine::SceneObject& jaws = Interactable<ActivateTrap>(plate, name + "_Jaws", {});
+  jaws.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed("bear_trap"));
+  plate.AddComponent<engine::BoxCollider>(kPlateSize, engine::Vec3{0.0f, kPlateSize.y / 2.0f, 0.0f}).SetIsTrigger(true);
+  auto& step = *plate.GetComponent<TrapStepTrigger>();
+  step.animator = plate.GetComponent<engine::Animator>();
+  step.trigger = &jaws;
+}
+
 }  // namespace
+
+const engine::SceneObject* LevelContent::PropTemplate(const std::string& kind) {
+  engine::Ref<engine::SceneObject>& ref = props_[kind];
+  if (ref) return ref.Get();
+  if (kind == "barrel" || kind == "crate" || kind == "urn") {
+    ref = &ContainerTemplate(kind);
+  } else if (kind == SHRINE) {
+    // A solid one-use object like a chest, so that scheme eight offers it from beside.
+    engine::SceneObject& object = engine::Runtime::Current().CreateAsset(kind);
+    SolidBody(Interactable<ShrineInteractable>(object, "ShrineInteractable", {}));
+    ref = &object;
+  } else {
+    engine::SceneObject& object = engine::Runtime::Current().CreateAsset(kind);
+    object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed(kind));
+    ref = &object;
+  }
+  return ref.Get();
+}
 
 engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile, const std::string& materialPrefix) {
   const int n = static_cast<int>(tile.rows.size());
@@ -466,6 +565,9 @@ engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile,
         case '>': Interactable<ExitDoorInteractable>(floor, "StairsDown" + suffix, at); break;
         // A solid gate: scheme eight finds what it may use by the bodies around the hero.
         case 'g': SolidBody(Interactable<CityEntryInteractable>(pivot, "CityGate" + suffix, at)); break;
+        case 'f': FireTrap(pivot, "FireTrap" + suffix, at, i + j); break;
+        case '^': SpikeTrap(pivot, "SpikeTrap" + suffix, at); break;
+        case 't': PlateTrap(pivot, "PressurePlate" + suffix, at); break;
         default: break;
       }
     }

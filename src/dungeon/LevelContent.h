@@ -76,6 +76,7 @@ class LevelContent {
  public:
   static constexpr int BLOCK_SIZE = 4;  // world units per template character
   static constexpr const char* FOLDER = "dungeon";
+  static constexpr const char* SHRINE = "Shrine";  // the prop kind of the shrine spots
 
   // Reads the three files of a content folder and builds the templates in the current runtime.
   static std::unique_ptr<LevelContent> Load(const std::string& folder);
@@ -93,7 +94,8 @@ class LevelContent {
   const TileTemplate* FindTemplate(const std::string& name) const;
   std::shared_ptr<DungeonTheme> FindTheme(const std::string& name) const;
   const std::vector<LevelDefinition>& Levels() const { return levels_; }
-  // Enemy templates by id, the shrine and container templates.
+  // Enemy templates by id; the shrine and the breakable containers ("barrel", "crate", "urn"),
+  // made on first use.
   const engine::SceneObject* EnemyTemplate(int id);
   const engine::SceneObject* PropTemplate(const std::string& kind);
 

@@ -97,7 +97,7 @@ void BuildLevelScene(const std::string& sceneName) {
     dungeonLevel->normalEnemies = Enemies(*content, def->normal);
     dungeonLevel->strongEnemies = Enemies(*content, def->strong);
     if (def->elite) dungeonLevel->elite = const_cast<engine::SceneObject*>(content->EnemyTemplate(*def->elite));
-    if (def->shrine) dungeonLevel->shrine = Prop(*content, "Shrine");
+    if (def->shrine) dungeonLevel->shrine = Prop(*content, LevelContent::SHRINE);
     for (const std::string& kind : def->breakables)
       (kind == "barrel" ? dungeonLevel->barrel : kind == "crate" ? dungeonLevel->crate : dungeonLevel->urn) = Prop(*content, kind);
     dungeonLevel->chestLootTypes = def->chests;

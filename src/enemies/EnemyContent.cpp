@@ -8,15 +8,20 @@
 #include "characters/CharacterModel.h"
 #include "combat/CustomAttack.h"
 #include "combat/CustomProjectileSpell.h"
+#include "combat/ExplosionTrigger.h"
+#include "combat/SpellRaycasts.h"
+#include "combat/FlameAction.h"
 #include "combat/FrostStateScript.h"
 #include "combat/ThrownProjectiles.h"
 #include "enemies/EnemyAIController.h"
 #include "enemies/EnemyAbilityComponents.h"
 #include "enemies/EnemyCharacter.h"
 #include "enemies/EnemyStats.h"
+#include "enemies/MonsterBehaviours.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorContent.h"
 #include "engine/physics/Colliders.h"
+#include "engine/render/BeamEffect.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/services/Utf.h"
 #include "foundation/CollisionMemoryScript.h"
@@ -319,6 +324,131 @@ const std::map<std::string, AbilitySetter>& AbilitySettings() {
   return kSettings;
 }
 
+// ---- The monsters with a script of their own ----
+
+// A child of the template at a place of its body; the script takes the copy's own by its name.
+engine::SceneObject& BodyPoint(engine::SceneObject& enemy, const char* name, engine::Vec3 at) {
+  engine::SceneObject& o = engine::Runtime::Current().CreateObject(name);
+  o.transform().SetParent(&enemy.transform(), false);
+  o.transform().SetLocalPosition(at);
+  return o;
+}
+
+// An effect the script switches on and off: a particle burst, off until then.
+engine::SceneObject& EffectChild(engine::SceneObject& enemy, const char* name, engine::Vec3 at) {
+  engine::SceneObject& o = BodyPoint(enemy, name, at);
+  o.AddComponent<engine::ParticleSystem>().main.playOnAwake = true;
+  o.SetActive(false);
+  return o;
+}
+
+// A template asset with a particle system of the given length.
+engine::SceneObject& EffectAsset(const std::string& name, float seconds, bool loop) {
+  engine::SceneObject& o = engine::Runtime::Current().CreateAsset(name);
+  auto& particles = o.AddComponent<engine::ParticleSystem>();
+  particles.main.loop = loop;
+  particles.main.duration = seconds;
+  return o;
+}
+
+// The scripts by the word the template's line ends with: the controller and character class each
+// takes, and the parts its animations call (its controller in ../animation/characters.txt).
+struct Script {
+  EnemyAIController& (*controller)(engine::SceneObject&);
+  EnemyCharacter& (*character)(engine::SceneObject&);
+  void (*parts)(engine::SceneObject&, EnemyAIController&);
+};
+
+template <class T>
+EnemyAIController& ControllerOf(engine::SceneObject& o) {
+  return o.AddComponent<T>();
+}
+template <class T>
+EnemyCharacter& CharacterOf(engine::SceneObject& o) {
+  return o.AddComponent<T>();
+}
+
+// The troll's crack lies flat where its smash lands, one cell ahead.
+void TrollParts(engine::SceneObject& o, EnemyAIController& ai) {
+  auto& troll = static_cast<CaveTrollController&>(ai);
+  troll.crackSpawnTransform = &BodyPoint(o, CaveTrollController::CRACK_SPAWN_NAME, {0.0f, 0.05f, 2.0f}).transform();
+  troll.crackParticle = &EffectAsset(o.GetName() + ".crack", CaveTrollController::CRACK_LIFETIME_SECONDS, false);
+}
+
+// The dragon's breath leaves its mouth and burns the two cells before it; the flame burns out by
+// itself after its last hit.
+constexpr float kBreathSeconds = 1.6f;
+
+void DragonParts(engine::SceneObject& o, EnemyAIController& ai) {
+  auto& dragon = static_cast<DragonController&>(ai);
+  dragon.flameBreatheTransform = &BodyPoint(o, DragonController::MOUTH_NAME, {0.0f, 1.6f, 1.2f}).transform();
+  engine::SceneObject& zone = BodyPoint(o, DragonController::FLAME_ZONE_NAME, {0.0f, 1.0f, 3.0f});
+  auto& box = zone.AddComponent<engine::BoxCollider>(engine::Vec3{1.8f, 2.0f, 4.0f});
+  box.SetIsTrigger(true);
+  box.SetEnabled(false);
+  zone.AddComponent<CollisionMemoryScript>();
+  dragon.flameCollider = &box;
+  engine::SceneObject& flame = EffectAsset(o.GetName() + ".flame", kBreathSeconds, true);
+  flame.AddComponent<FlameThrowerScript>();
+  flame.AddComponent<PlayParticleAndDestroy>().duration = kBreathSeconds;
+  dragon.flameThrowerTemplate = &flame;
+}
+
+void HobgoblinParts(engine::SceneObject& o, EnemyAIController&) {
+  auto& script = o.AddComponent<HobgoblinScript>();
+  script.healParticle = &EffectChild(o, HobgoblinScript::HEAL_PARTICLE_NAME, {0.0f, 1.0f, 0.0f});
+  script.weaponParticle = &EffectChild(o, HobgoblinScript::WEAPON_PARTICLE_NAME, {0.4f, 1.2f, 0.6f});
+}
+
+// The necromancer's life leech: the beam at its hands and the ray along it, as far as a monster
+// sees by default.
+constexpr float kLifeLeechReach = 20.0f;
+
+void NecromancerParts(engine::SceneObject& o, EnemyAIController& ai) {
+  auto& skills = o.AddComponent<NecromancerSkills>();
+  skills.character = o.GetComponent<EnemyCharacter>();
+  skills.controller = &ai;
+  engine::SceneObject& beam = BodyPoint(o, NecromancerSkills::BEAM_NAME, {0.0f, kSpawnPoint.y, 0.5f});
+  skills.lifeLeachSpell = &beam.AddComponent<engine::BeamEffect>();
+  engine::SceneObject& ray = engine::Runtime::Current().CreateObject("LifeLeachRay");
+  ray.transform().SetParent(&beam.transform(), false);
+  ray.AddComponent<SpellBeamRaycast>().RaycastDistance = kLifeLeechReach;
+}
+
+void RatkinParts(engine::SceneObject& o, EnemyAIController&) { o.AddComponent<RatkinScript>(); }
+void NoParts(engine::SceneObject&, EnemyAIController&) {}
+
+const Script kPlainScript{ControllerOf<EnemyAIController>, CharacterOf<EnemyCharacter>, NoParts};
+
+const Script& ScriptByName(const Reader& r, const std::string& name) {
+  static const std::map<std::string, Script> kScripts{
+      {"goblin", {ControllerOf<GoblinController>, CharacterOf<EnemyCharacter>, NoParts}},
+      {"hobgoblin", {ControllerOf<EnemyAIController>, CharacterOf<EnemyCharacter>, HobgoblinParts}},
+      {"ratkin", {ControllerOf<EnemyAIController>, CharacterOf<EnemyCharacter>, RatkinParts}},
+      {"necromancer", {ControllerOf<EnemyAIController>, CharacterOf<EnemyCharacter>, NecromancerParts}},
+      {"troll", {ControllerOf<CaveTrollController>, CharacterOf<EnemyCharacter>, TrollParts}},
+      {"dragon", {ControllerOf<DragonController>, CharacterOf<DragonCharacter>, DragonParts}},
+  };
+  auto it = kScripts.find(name);
+  if (it == kScripts.end()) r.Fail("unknown script \"" + name + "\" (goblin, hobgoblin, ratkin, necromancer, troll or dragon)");
+  return it->second;
+}
+
+// A special attack of the controller: its name, the animator trigger that plays it, its damage in
+// percent of the enemy's and its damage type. The clip's events deal it (the dragon's breath) or
+// fire another ability (the troll's wave).
+std::shared_ptr<CustomAttack> SpecialAttack(const Reader& r, const std::vector<std::string>& words) {
+  r.Count(words, 5, 5);
+  auto attack = std::make_shared<CustomAttack>();
+  attack->name = words[1];
+  attack->animationTrigger = words[2];
+  attack->damagePercentage = r.Int(words[3], 0, 10000);
+  attack->attackDamageType = DamageTypeByName(r, words[4]);
+  attack->attackType = AttackType::MELEE_ATTACK_SPECIAL;
+  attack->skill = Skill::BASIC_ATTACK;
+  return attack;
+}
+
 CharacterType TypeByName(const Reader& r, const std::string& name) {
   if (name == "normal") return CharacterType::NORMAL;
   if (name == "elite") return CharacterType::ELITE;
@@ -362,8 +492,10 @@ std::unique_ptr<EnemyContent> EnemyContent::Load(const std::string& folder, cons
       continue;
     }
     if (words[0] == "enemy" || words[0] == "pet") {
-      r.Count(words, 4, 4);
+      r.Count(words, 4, 5);
       const bool pet = words[0] == "pet";
+      if (pet && words.size() == 5) r.Fail("a pet takes no script");
+      const Script& script = words.size() == 5 ? ScriptByName(r, words[4]) : kPlainScript;
       const int id = r.Int(words[2]);
       if (id < 0 || id >= kEnemyIdCount) r.Fail("unknown enemy id " + words[2]);
       if (content->Find(words[1])) r.Fail("enemy \"" + words[1] + "\" is defined twice");
@@ -376,7 +508,7 @@ std::unique_ptr<EnemyContent> EnemyContent::Load(const std::string& folder, cons
         r.Fail("unknown pet kind \"" + words[3] + "\" (wolf or elemental)");
       def.line = r.line();
       engine::SceneObject& object = engine::Runtime::Current().CreateAsset(def.name);
-      auto& character = object.AddComponent<EnemyCharacter>();
+      EnemyCharacter& character = script.character(object);
       character.id = def.id;
       character.characterType = def.type;
       character.name = def.name;
@@ -385,8 +517,9 @@ std::unique_ptr<EnemyContent> EnemyContent::Load(const std::string& folder, cons
       EnemyStats& stats = !pet                  ? object.AddComponent<EnemyStats>()
                           : words[3] == "wolf" ? static_cast<EnemyStats&>(object.AddComponent<WolfStats>())
                                                : object.AddComponent<ElementalStats>();
-      auto& ai = object.AddComponent<EnemyAIController>();
+      EnemyAIController& ai = script.controller(object);
       auto& model = object.AddComponent<CharacterModel>();
+      script.parts(object, ai);
       CharacterBodyParts::Add(object);
       // Its frost state: without one a freeze never holds it.
       engine::SceneObject& frost = engine::Runtime::Current().CreateObject("FrostState");
@@ -415,6 +548,10 @@ std::unique_ptr<EnemyContent> EnemyContent::Load(const std::string& folder, cons
     if (words[0] == "resurrectedCharacter") {
       r.Count(words, 2, 2);
       raisedKinds.push_back({content->definitions_.size() - 1, words[1], r.line()});
+      continue;
+    }
+    if (words[0] == "special") {
+      parts->ai.specialAttacks.push_back(SpecialAttack(r, words));
       continue;
     }
     if (words[0] == "ability") {

@@ -39,6 +39,10 @@ bool CallNamedEvent(T& self, const std::string& name, std::initializer_list<std:
   return false;
 }
 
+// A copy of an enemy template still points at the template's own children: the monster parts
+// that live on children take the copy's own by name when it starts (those set by hand stay where it has none).
+engine::Transform* OwnChild(engine::Component& self, const char* name);
+
 // ---- Controllers ----
 
 class CaveTrollController : public EnemyAIController, public engine::AnimationEventReceiver {
@@ -47,16 +51,23 @@ class CaveTrollController : public EnemyAIController, public engine::AnimationEv
   engine::Ref<engine::Transform> crackSpawnTransform;
   engine::Ref<engine::SceneObject> crackParticle;
 
+  static constexpr const char* CRACK_SPAWN_NAME = "CrackSpawn";
+
   // The ground crack, lying flat under the troll, and a stomp shake.
   void ShowCrack();
   bool OnAnimationEvent(const engine::AnimationEvent& e) override {
     return CallNamedEvent(*this, e.functionName, {{"ShowCrack", &CaveTrollController::ShowCrack}});
   }
+
+ protected:
+  void Start() override;
 };
 
 class DragonController : public EnemyAIController, public engine::AnimationEventReceiver {
  public:
   static constexpr float BREATH_WATCH_SECONDS = 10.0f;
+  static constexpr const char* MOUTH_NAME = "FlameMouth";
+  static constexpr const char* FLAME_ZONE_NAME = "FlameZone";
   engine::Ref<engine::Collider> flameCollider;
   engine::Ref<engine::Transform> flameBreatheTransform;
   engine::Ref<engine::SceneObject> flameThrowerTemplate, flameThrowerTemplate2;
@@ -78,6 +89,7 @@ class DragonController : public EnemyAIController, public engine::AnimationEvent
   }
 
  protected:
+  void Start() override;
   void OnDisable() override;
 
  private:
@@ -202,6 +214,7 @@ class CyclopsScript : public BeamCasterScript, public engine::AnimationEventRece
 
 class NecromancerSkills : public BeamCasterScript, public engine::AnimationEventReceiver {
  public:
+  static constexpr const char* BEAM_NAME = "LifeLeach";
   engine::Ref<engine::BeamEffect> lifeLeachSpell;
 
   void ActivateLifeLeachOnCharacter() { ActivateOnCharacter(); }
@@ -211,6 +224,8 @@ class NecromancerSkills : public BeamCasterScript, public engine::AnimationEvent
   bool OnAnimationEvent(const engine::AnimationEvent& e) override;
 
  protected:
+  // A copy of a template takes its own caster and beam.
+  void Awake() override;
   engine::BeamEffect* Beam() const override { return lifeLeachSpell.Get(); }
 };
 
@@ -219,6 +234,8 @@ bool IsAnimatorInAnyState(const engine::Animator* animator, std::initializer_lis
 
 class HobgoblinScript : public engine::Component, public engine::AnimationEventReceiver {
  public:
+  static constexpr const char* HEAL_PARTICLE_NAME = "HealParticle";
+  static constexpr const char* WEAPON_PARTICLE_NAME = "WeaponParticle";
   engine::Ref<engine::SceneObject> healParticle, weaponParticle;
   engine::Ref<engine::Animator> animator;
 

@@ -31,7 +31,14 @@ AttackResult HitWithAttack(CustomCharacter& caster, CustomCharacter& target, con
 
 }  // namespace
 
+engine::Transform* OwnChild(engine::Component& self, const char* name) { return self.transform().Find(name); }
+
 // ---- Cave troll ----
+
+void CaveTrollController::Start() {
+  EnemyAIController::Start();
+  if (engine::Transform* spawn = OwnChild(*this, CRACK_SPAWN_NAME)) crackSpawnTransform = spawn;
+}
 
 void CaveTrollController::ShowCrack() {
   const engine::SceneObject* crack = crackParticle.Get();
@@ -47,6 +54,13 @@ void CaveTrollController::ShowCrack() {
 }
 
 // ---- Dragon ----
+
+void DragonController::Start() {
+  EnemyAIController::Start();
+  if (engine::Transform* mouth = OwnChild(*this, MOUTH_NAME)) flameBreatheTransform = mouth;
+  if (engine::Transform* zone = OwnChild(*this, FLAME_ZONE_NAME))
+    flameCollider = zone->sceneObject().GetComponent<engine::Collider>();
+}
 
 bool DragonController::CanBreathe() const { return CanAct(character.Get()); }
 

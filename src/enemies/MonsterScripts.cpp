@@ -77,6 +77,13 @@ bool CyclopsScript::OnAnimationEvent(const engine::AnimationEvent& e) {
                          {"ShakeGround", &CyclopsScript::ShakeGround}});
 }
 
+void NecromancerSkills::Awake() {
+  if (auto* own = GetComponent<EnemyCharacter>()) character = own;
+  if (auto* own = GetComponent<EnemyAIController>()) controller = own;
+  if (engine::Transform* beam = OwnChild(*this, BEAM_NAME))
+    if (auto* effect = beam->sceneObject().GetComponent<engine::BeamEffect>()) lifeLeachSpell = effect;
+}
+
 bool NecromancerSkills::OnAnimationEvent(const engine::AnimationEvent& e) {
   return CallNamedEvent(*this, e.functionName,
                         {{"ActivateLifeLeachOnCharacter", &NecromancerSkills::ActivateLifeLeachOnCharacter},
@@ -98,6 +105,8 @@ bool IsAnimatorInAnyState(const engine::Animator* animator, std::initializer_lis
 
 void HobgoblinScript::Awake() {
   if (!animator) animator = GetComponent<engine::Animator>();
+  if (engine::Transform* heal = OwnChild(*this, HEAL_PARTICLE_NAME)) healParticle = &heal->sceneObject();
+  if (engine::Transform* weapon = OwnChild(*this, WEAPON_PARTICLE_NAME)) weaponParticle = &weapon->sceneObject();
 }
 
 void HobgoblinScript::LateUpdate() {

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "types/CharacterClass.h"
@@ -329,6 +330,23 @@ class CustomUtils {
   // The transform itself when its object has the name, else the first match depth first in
   // child order; none when nothing matches.
   static engine::Transform* FindTransform(engine::Transform* transform, const std::string& name);
+  // A copy of a template keeps the template's references. One that still points at a part of a
+  // template (an object outside every scene) is taken to the copy's own part of that name, found
+  // from `own` down (FindTransform); a reference elsewhere, or one the copy has no part for (a
+  // template of its own, as a container's fragments), is kept.
+  template <class T>
+  static void TakeOwnPart(engine::SceneObject& own, engine::Ref<T>& ref) {
+    T* target = ref.Get();
+    if (!target || !own.IsInScene()) return;
+    engine::SceneObject* object;
+    if constexpr (std::is_same_v<T, engine::SceneObject>) object = target;
+    else object = &target->sceneObject();
+    if (object->IsInScene()) return;
+    engine::Transform* mine = FindTransform(&own.transform(), object->GetName());
+    if (!mine) return;
+    if constexpr (std::is_same_v<T, engine::SceneObject>) ref = &mine->sceneObject();
+    else if (T* part = mine->sceneObject().template GetComponent<T>()) ref = part;
+  }
   // The same by tag; untagged objects never match.
   static engine::Transform* FindTransformByTag(engine::Transform* transform, const std::string& tag);
   // The root object above an active object with the tag.

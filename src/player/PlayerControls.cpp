@@ -19,6 +19,7 @@
 #include "session/GameManager.h"
 #include "types/CustomConstants.h"
 #include "ui/screens/hud/UIButtonAction.h"
+#include "world/CustomInteractable.h"
 
 namespace game {
 
@@ -506,7 +507,15 @@ bool PlayerControls::CanPerformInteract() {
 
 bool PlayerControls::HasGridSharedPressTarget() const {
   const PlayerCharacter* hero = Hero();
-  if (!hero || LevelManager::InCity()) return false;
+  if (!hero) return false;
+  // What the hero faces takes the press first, in the city too: there the gate and the people
+  // are used by it, as nothing is fought.
+  CustomInteractable* facing = hero->facingInteractable.Get();
+  if (facing && facing->IsInteractable()) return true;
+  CustomInteractable* next = hero->nextFacingInteractable.Get();
+  if (next && next != facing && next->ShouldPreventAttack()) return true;
+  if (LevelManager::InCity()) return false;
+  if (hero->IsFacingDestructible()) return true;
   const PlayerController* controller = hero->Controller();
   return controller && controller->EnemyCharacterInMeleeRange();
 }

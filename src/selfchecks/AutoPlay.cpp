@@ -258,6 +258,7 @@ void AutoPlayDriver::CountStep(const Cell* here) {
 bool AutoPlayDriver::Decide(PlayerCharacter& hero) {
   Plan plan;
   if (!PlanAutoPlayGoal(const_cast<Cell*>(CellOf(hero)), plan)) return false;
+  if (RestOnGrid(hero, plan)) return true;
   if (!plan.reached) return StepTowards(hero, plan.path.front());
   if (Face(hero, plan.face)) return true;
   if (plan.goal == Goal::Enemy && (DrinkWhenLow(hero) || UseReadySkill(hero))) return true;

@@ -83,7 +83,11 @@ class AutoPlayDriver {
   void ActSchemeEight(PlayerCharacter& hero, const AutoPlayPlan& plan);
   // Walks back to the floor's first cell and stands there while the hero is low; true while it
   // does (the plan's enemy is not beside the hero).
+  // Whether the hero rests now (below a share of its health with no enemy beside it; it ends
+  // nearly whole, or given up when no health comes back).
+  bool Resting(PlayerCharacter& hero, const AutoPlayPlan& plan, const Cell* here);
   bool Rest(PlayerCharacter& hero, const AutoPlayPlan& plan);
+  bool RestOnGrid(PlayerCharacter& hero, const AutoPlayPlan& plan);
   // Holds the stick towards the world point (let go when `magnitude` is 0).
   void Steer(PlayerCharacter& hero, engine::Vec3 towards, float magnitude);
   // The chest's weapon put on through the sheet's loot tab (AutoPlayLoot.cpp); true while the

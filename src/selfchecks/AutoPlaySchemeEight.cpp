@@ -43,6 +43,8 @@ constexpr std::int32_t kRestedPercent = 95;
 // until the hero is hurt further.
 constexpr int kRestStallFrames = 4320;
 constexpr int kRestSearchLimit = 4096;
+// A resting hero under a grid scheme looks again after this many frames.
+constexpr int kGridRestLookFrames = 30;
 // A walk counts as stuck after this many decisions (about four seconds) within this distance of
 // where they began (a hero pushed back and forth by what it bumps into stays within it).
 constexpr int kStuckDecisions = 120;
@@ -118,9 +120,8 @@ void AutoPlayDriver::TickSchemeEight(PlayerCharacter& hero) {
   ActSchemeEight(hero, plan);
 }
 
-bool AutoPlayDriver::Rest(PlayerCharacter& hero, const AutoPlayPlan& plan) {
+bool AutoPlayDriver::Resting(PlayerCharacter& hero, const AutoPlayPlan& plan, const Cell* here) {
   CharacterStats* stats = hero.stats.Get();
-  const Cell* here = HeroCell(hero);
   // A weakened hero's health is held down: a rest would never end.
   if (!stats || !here || heroHealthCap) return false;
   if (!restHome_) restHome_ = here;
@@ -144,8 +145,14 @@ bool AutoPlayDriver::Rest(PlayerCharacter& hero, const AutoPlayPlan& plan) {
     resting_ = false;
     restRefusedAbove_ = hp;
   }
-  if (!resting_) return false;
-  if (plan.goal == AutoPlayGoal::Enemy && plan.reached) return false;  // caught: it fights
+  // Caught: it fights.
+  return resting_ && !(plan.goal == AutoPlayGoal::Enemy && plan.reached);
+}
+
+bool AutoPlayDriver::Rest(PlayerCharacter& hero, const AutoPlayPlan& plan) {
+  const Cell* here = HeroCell(hero);
+  if (!Resting(hero, plan, here)) return false;
+  const int frame = engine::Runtime::Current().frameCount();
   DataModel* grid = DataModel::InstanceIfSet();
   if (grid && !Cell::Same(here, restHome_)) {
     const CardinalSearch::Path& path =
@@ -160,6 +167,23 @@ bool AutoPlayDriver::Rest(PlayerCharacter& hero, const AutoPlayPlan& plan) {
     }
   }
   Steer(hero, {}, 0.0f);
+  return true;
+}
+
+bool AutoPlayDriver::RestOnGrid(PlayerCharacter& hero, const AutoPlayPlan& plan) {
+  const Cell* here = AutoPlayCellOf(hero);
+  if (!Resting(hero, plan, here)) return false;
+  // Back to where the floor began by steps, then standing there, looking again now and then.
+  DataModel* grid = DataModel::InstanceIfSet();
+  if (grid && !Cell::Same(here, restHome_)) {
+    const CardinalSearch::Path& path =
+        grid->FindPath(const_cast<Cell*>(here), const_cast<Cell*>(restHome_), true, kRestSearchLimit);
+    if (!path.empty()) {
+      restSince_ = engine::Runtime::Current().frameCount();
+      return StepTowards(hero, path.front());
+    }
+  }
+  wait_ = kGridRestLookFrames;
   return true;
 }
 

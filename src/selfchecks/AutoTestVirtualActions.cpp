@@ -1,7 +1,6 @@
 #include "selfchecks/AutoTestVirtualActions.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/core/Runtime.h"
 
@@ -9,12 +8,14 @@ namespace game {
 
 namespace {
 
-// Ordinal comparison without regard to letter case.
+// Ordinal comparison without regard to letter case. The game's input asks these maps many times
+// a frame: the letters are folded inline (as the "C" locale's toupper does, a to z only) rather
+// than through a library call per character.
+constexpr unsigned char Upper(unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - ('a' - 'A')) : c; }
 struct IgnoreCaseLess {
   bool operator()(const std::string& a, const std::string& b) const {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-      return std::toupper(x) < std::toupper(y);
-    });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](unsigned char x, unsigned char y) { return Upper(x) < Upper(y); });
   }
 };
 

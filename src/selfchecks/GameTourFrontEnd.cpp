@@ -7,7 +7,10 @@
 #include "engine/ui/Text.h"
 #include "foundation/TomeLocalization.h"
 #include "online/services/AnalyticsPrivacySettings.h"
+#include "online/services/RemoteConfigManager.h"
 #include "platform/input/InputMapping.h"
+#include "ui/framework/ControlLayoutContent.h"
+#include "ui/framework/CustomizeLayoutWindow.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "player/PlayerControls.h"
 #include "session/GamePrefs.h"
@@ -98,6 +101,20 @@ TourOutcome ControlsSettings(TourDriver& d) {
   return std::nullopt;
 }
 
+TourOutcome LayoutEditor(TourDriver& d) {
+  if (!d.Press("ControlsSettings/CustomizeLayoutButton")) return "the controls settings show no layout button";
+  if (!d.Until([&d] { return d.Shown("CustomizeLayout/HudSpace/Items"); })) return d.RanOut("the layout editor");
+  const CustomizeLayoutWindow* editor = d.Find("CustomizeLayout")->GetComponent<CustomizeLayoutWindow>();
+  const CatalogScheme* scheme = ControlLayoutContent::ForRuntime().FindScheme(editor->Scheme());
+  if (!scheme || editor->Entries().size() != scheme->items.size())
+    return "the layout editor shows " + std::to_string(editor->Entries().size()) + " controls of scheme " +
+           std::to_string(editor->Scheme());
+  d.Press("CustomizeLayout/CloseButton");
+  if (!d.Until([&d] { return d.Shown("ControlsSettings/ActionMappingButton"); }))
+    return d.RanOut("the controls settings after the layout editor");
+  return std::nullopt;
+}
+
 TourOutcome ActionMappingSettings(TourDriver& d) {
   if (!d.Press("ControlsSettings/ActionMappingButton")) return "the controls settings show no action mapping";
   if (!d.Until([&d] { return d.Shown("ActionMappingSettings/ControlMapper"); })) return d.RanOut("the action mapping");
@@ -111,10 +128,14 @@ TourOutcome BackToTheMenu(TourDriver& d) {
   return std::nullopt;
 }
 
-TourOutcome AdsConsentDialog(TourDriver& d) {
+TourOutcome AdsConsent(TourDriver& d) {
+  // The remote values choose the consent service's form or the menu's own dialog.
+  RemoteConfigManager* remote = RemoteConfigManager::InstanceIfSet();
+  const bool form = remote && remote->GetUMPGDPRRequestEnabled();
+  const std::string yes = form ? "ConsentForm/ConsentButton" : "EuConsentDialog/YesButton";
   if (!d.Press("PlayButton")) return "the main menu shows no Play";
-  if (!d.Until([&d] { return d.Shown("EuConsentDialog/YesButton"); })) return d.RanOut("the consent dialog");
-  d.Press("EuConsentDialog/YesButton");
+  if (!d.Until([&d, &yes] { return d.Shown(yes); })) return d.RanOut(form ? "the consent form" : "the consent dialog");
+  d.Press(yes);
   return std::nullopt;
 }
 

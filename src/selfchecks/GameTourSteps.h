@@ -21,10 +21,14 @@ TourOutcome GeneralSettings(TourDriver& d);
 TourOutcome ControlsSettings(TourDriver& d);
 // The controls page's action mapping: the input package's remapping screen opens.
 TourOutcome ActionMappingSettings(TourDriver& d);
+// The controls page's layout button: the layout editor with the chosen scheme's controls; its
+// close button leads back to the controls page.
+TourOutcome LayoutEditor(TourDriver& d);
 // Cancel three times, as a player backs out: page by page to the menu, the settings closed.
 TourOutcome BackToTheMenu(TourDriver& d);
-// Play on a first launch asks for the ads consent; Yes goes on.
-TourOutcome AdsConsentDialog(TourDriver& d);
+// Play on a first launch asks for the ads consent, through the consent service's form or the
+// menu's dialog as the remote values choose; consenting goes on.
+TourOutcome AdsConsent(TourDriver& d);
 // Play (or the consent's Yes) leads a player without saves to the new-character screen.
 TourOutcome NewCharacter(TourDriver& d);
 // With a gamepad plugged in, the name field's submit opens the on-screen keyboard; its keys clear
@@ -45,5 +49,26 @@ TourOutcome MainMenuFromThePauseMenu(TourDriver& d);
 TourOutcome LoadWindow(TourDriver& d);
 // Load, then the loading screen's Continue: the same hero on its floor again.
 TourOutcome FloorFromTheLoadWindow(TourDriver& d);
+
+// ---- The first floor (GameTourGameplay.cpp) ----
+// The hero's inventory key: the character sheet on its inventory tab; the game pauses.
+TourOutcome InventoryTab(TourDriver& d);
+// The tab key: the character tab, then the skills tab.
+TourOutcome CharacterTab(TourDriver& d);
+TourOutcome SkillsTab(TourDriver& d);
+// The inventory key again closes the sheet and play goes on.
+TourOutcome SheetClosed(TourDriver& d);
+// The map key opens the sheet on its map; the same key closes it. (The quest journal's tab opens
+// only with a quest taken, which the first floor gives none.)
+TourOutcome MapTab(TourDriver& d);
+// The menu key: the pause menu.
+TourOutcome PauseMenu(TourDriver& d);
+// The pause menu's statistics, bug report and enemy power dialogs, each opened by its button and
+// closed back to the menu.
+TourOutcome StatisticsDialog(TourDriver& d);
+TourOutcome BugReportDialog(TourDriver& d);
+TourOutcome EnemyPowerDialog(TourDriver& d);
+// Resume closes the pause menu and play goes on.
+TourOutcome PauseMenuClosed(TourDriver& d);
 
 }  // namespace game::tour

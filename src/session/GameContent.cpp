@@ -12,10 +12,12 @@
 #include "enemies/EnemyContent.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/services/Files.h"
+#include "foundation/AudioContent.h"
 #include "foundation/ContentReader.h"
 #include "foundation/TomeLocalizationLoader.h"
 #include "items/ItemLookContent.h"
 #include "session/GameScenes.h"
+#include "ui/framework/ControlLayoutContent.h"
 #include "types/CharacterClass.h"
 #include "world/QuestContent.h"
 
@@ -46,6 +48,11 @@ void ReadAll() {
   CheckPhraseTables();
   const std::string clips = engine::Paths::Combine(AssetsFolder(), "audio/clips.txt");
   if (const auto problem = engine::AudioClipRegistry::Get().LoadTableStrict(clips)) throw std::runtime_error(*problem);
+  try {
+    (void)AudioContent::Load(AssetsFolder());
+  } catch (const AudioContentError& e) {
+    throw std::runtime_error(e.what());
+  }
   (void)CharacterAnimations::ForRuntime();
   (void)LevelContent::InteractableController();
   const LevelContent& levels = LevelContent::ForRuntime();
@@ -63,6 +70,8 @@ void ReadAll() {
   (void)QuestContent::ForRuntime();
   Require(ItemLookContent::DefaultFolder() + "/" + ItemLookContent::FILE_NAME);
   (void)ItemLookContent::ForRuntime();
+  Require(ControlLayoutContent::DefaultPath());
+  (void)ControlLayoutContent::ForRuntime();
 }
 
 }  // namespace

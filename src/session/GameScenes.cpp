@@ -10,16 +10,19 @@
 #include "dungeon/LevelScene.h"
 #include "engine/Engine.h"
 #include "engine/ui/EventSystem.h"
+#include "foundation/AudioContent.h"
 #include "foundation/EnumUtils.h"
 #include "items/ItemLookContent.h"
 #include "items/ItemManager.h"
 #include "online/cloud/CloudSaveManager.h"
 #include "online/cloud/GameServicesScene.h"
+#include "online/monetization/AdsScene.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "online/services/CohortManager.h"
 #include "online/services/CustomEmailSender.h"
 #include "online/services/FirebaseManager.h"
 #include "online/services/LogViewer.h"
+#include "online/services/RemoteConfigManager.h"
 #include "platform/input/UIInputModule.h"
 #include "platform/services/NetworkReachability.h"
 #include "player/InputManager.h"
@@ -31,6 +34,7 @@
 #include "types/CustomScene.h"
 #include "types/Difficulty.h"
 #include "ui/framework/ButtonKeybinds.h"
+#include "ui/framework/ControlLayoutContent.h"
 #include "ui/framework/UINavigationManager.h"
 #include "ui/frontend/FrontEndScenes.h"
 #include "ui/frontend/MenuNoticeLayouts.h"
@@ -39,9 +43,11 @@
 #include "ui/screens/combat/DeathGreyOutScript.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/GuiManagerLayout.h"
+#include "ui/screens/hud/HudControlSets.h"
 #include "ui/screens/hud/HudLayout.h"
 #include "world/QuestContent.h"
 #include "world/QuestManager.h"
+#include "world/StepTriggers.h"
 #include "world/TipManager.h"
 
 namespace game {
@@ -94,6 +100,11 @@ void AddWalletAndCloud() {
   if (AddManagerOnce<CloudSaveManager>("CloudSaveManager")) CloudSaveManager::InstallAsSettingsUploadRequester();
 }
 
+// Remote configuration, fetched at start-up with whichever scene the game starts from; its start
+// starts the store. After the wallet (which the store fills) and before the application manager
+// (which holds it).
+void AddRemoteConfiguration() { AddManagerOnce<RemoteConfigManager>("RemoteConfigManager"); }
+
 // Analytics and the test cohort, with whichever scene the game starts from.
 void AddAnalyticsManagers() {
   AddManagerOnce<CohortManager>("CohortManager");
@@ -133,6 +144,8 @@ void BuildMenu() {
   if (!LocalizationSettings::IsInstanceSet()) LocalizationSettings::CreateForPhraseTables(engine::Runtime::Current());
   AddManagerOnce<GameData>("GameData");
   AddWalletAndCloud();
+  AddRemoteConfiguration();
+  AddAdManagers();
   if (!platform::HasNetworkReachability()) {
     engine::SceneObject& verifier = engine::Runtime::Current().CreateObject("NetworkReachabilityVerifier");
     verifier.AddComponent<platform::NetworkReachabilityVerifier>();
@@ -166,6 +179,8 @@ std::function<void()> FrontEndScreen(Screen& (*layout)()) {
 void BuildGameMain() {
   AddManagerOnce<GameData>("GameData");
   AddWalletAndCloud();
+  AddRemoteConfiguration();
+  AddAdManagers();
   AddSceneManager();
   AddAnalyticsManagers();
   AddBugReports();
@@ -178,9 +193,13 @@ void BuildGameMain() {
   QuestContent::Fill(&quests, &tips);
   AddLevelManager<UINavigationManager>("UINavigationManager");
   AddEventSystem();
-  AssembleItemManager(AddLevelManager<ItemManager>("ItemManager"));
+  // The sounds and the level's music; the game manager starts the track when play begins.
+  AddAudioManager(false);
+  ItemManager& items = AddLevelManager<ItemManager>("ItemManager");
+  AssembleItemManager(items);
+  AddLootBagTemplates(items);
   GuiManager& gui = AddLevelManager<GuiManager>("GuiManager");
-  AddInterfaceOwnerParts(gui);
+  engine::SceneObject& hudCanvas = AddInterfaceOwnerParts(gui);
   // The back key (Escape, the gamepad's cancel): closes the open sheet or pause menu, or opens it.
   gui.sceneObject().AddComponent<AndroidBackButton>();
   AddMessageLines(gui, quests, tips);
@@ -188,6 +207,7 @@ void BuildGameMain() {
   // The input manager copies the active scheme onto the hero's wrapper once both are up.
   input.controls = hero.Controller()->controls;
   AddActionButtons(hero, gui);
+  AddHudControlSets(input, hudCanvas, *gui.buttonController, ControlLayoutContent::ForRuntime());
   AddDeathScreen(hero, AddHudPanels(gui, hero));
 }
 

@@ -140,6 +140,8 @@ bool AbstractDestructable::HasColliderInSphere(int layerMask, engine::Vec3 cente
 // ---- ContainerDestructable ----
 
 void ContainerDestructable::Start() {
+  CustomUtils::TakeOwnPart(sceneObject(), modelToHide);
+  CustomUtils::TakeOwnPart(sceneObject(), fireExplosion);
   Init();
   const engine::SceneObject* shards = Fragments.Get();
   if (!shards) return;

@@ -8,6 +8,7 @@
 #include "dungeon/DataModel.h"
 #include "dungeon/LevelManager.h"
 #include "dungeon/TileInfo.h"
+#include "engine/core/BudgetClock.h"
 #include "foundation/CustomUtils.h"
 #include "player/PlayerController.h"
 #include "session/GameData.h"
@@ -39,7 +40,8 @@ struct SharedMinimapBudget {
 
 SharedMinimapBudget& Budget() { return engine::Runtime::Current().Service<SharedMinimapBudget>(); }
 
-double RealNow() { return engine::Runtime::Current().realtimeSinceStartup(); }
+// The shared start-up budget's clock.
+double RealNow() { return engine::BudgetSeconds(); }
 
 void DestroyMarkerObject(MinimapObjectScript* marker) {
   if (!marker) return;

@@ -5,7 +5,10 @@
 #include "characters/PlayerCharacter.h"
 #include "foundation/AudioManager.h"
 #include "foundation/CustomUtils.h"
+#include "engine/physics/Colliders.h"
+#include "engine/render/Renderer.h"
 #include "items/CustomItem.h"
+#include "items/ItemManager.h"
 #include "items/PlayerEquipment.h"
 #include "platform/scheduler/Scheduler.h"
 #include "player/PlayerController.h"
@@ -37,6 +40,8 @@ CustomCharacter* TouchingTarget(const engine::Component& other) {
 // ---- Pressure plate ----
 
 void TrapStepTrigger::Start() {
+  CustomUtils::TakeOwnPart(sceneObject(), animator);
+  CustomUtils::TakeOwnPart(sceneObject(), trigger);
   if (engine::SceneObject* target = trigger.Get())
     if (auto* door = target->GetComponent<DoorInteractable>()) door->externallyOperated = true;
 }
@@ -116,6 +121,13 @@ engine::Routine DamageTrigger::RepeatDamage(engine::Ref<CustomCharacter> target)
 // ---- Loot bag ----
 
 void LootDropTrigger::Awake() {
+  engine::SceneObject& own = sceneObject();
+  CustomUtils::TakeOwnPart(own, pickupTrigger);
+  CustomUtils::TakeOwnPart(own, animator);
+  for (engine::Ref<engine::SceneObject>* glow :
+       {&commonEffect, &uncommonEffect, &rareEffect, &outstandingEffect, &exceptionalEffect, &masterEffect,
+        &eliteEffect, &epicEffect, &legendaryEffect, &heroicEffect, &divineEffect, &uniqueEffect})
+    CustomUtils::TakeOwnPart(own, *glow);
   if (!pickupTrigger) pickupTrigger = GetComponent<engine::BoxCollider>();
   if (const engine::BoxCollider* box = pickupTrigger.Get()) originalPickupSize = box->size();
   ApplyPickupSize();
@@ -167,6 +179,48 @@ void LootDropTrigger::PickUp() {
     if (money > 0) equipment->ReceiveMoney(money);
   }
   CustomUtils::DestroyAndNullObject(&sceneObject(), DESTROY_AFTER_PICKUP_SECONDS);
+}
+
+namespace {
+
+// The pick-up volume: a cell's width at the hero's feet (doubled under scheme eight).
+constexpr engine::Vec3 kBagPickupSize{1.0f, 1.0f, 1.0f};
+
+engine::SceneObject& Glow(engine::SceneObject& bag, const std::string& name) {
+  engine::SceneObject& glow = engine::Runtime::Current().CreateAsset(name);
+  glow.transform().SetParent(&bag.transform(), false);
+  glow.AddComponent<engine::MeshRenderer>().SetSharedMaterial(engine::Material::Create(name));
+  glow.SetActive(false);
+  return glow;
+}
+
+engine::SceneObject& BagTemplate(const std::string& name, bool rarityEffects) {
+  engine::SceneObject& bag = engine::Runtime::Current().CreateAsset(name);
+  auto& box = bag.AddComponent<engine::BoxCollider>(kBagPickupSize, engine::Vec3{0.0f, kBagPickupSize.y / 2.0f, 0.0f});
+  box.SetIsTrigger(true);
+  bag.AddComponent<engine::MeshRenderer>().SetSharedMaterial(engine::Material::Create(name));
+  auto& loot = bag.AddComponent<LootDropTrigger>();
+  loot.pickupTrigger = &box;
+  loot.rarityEffects = rarityEffects;
+  loot.commonEffect = &Glow(bag, "Glow_Common");
+  if (rarityEffects) {
+    const std::pair<engine::Ref<engine::SceneObject>*, const char*> glows[] = {
+        {&loot.uncommonEffect, "Glow_Uncommon"}, {&loot.rareEffect, "Glow_Rare"},
+        {&loot.outstandingEffect, "Glow_Outstanding"}, {&loot.exceptionalEffect, "Glow_Exceptional"},
+        {&loot.masterEffect, "Glow_Master"}, {&loot.eliteEffect, "Glow_Elite"}, {&loot.epicEffect, "Glow_Epic"},
+        {&loot.legendaryEffect, "Glow_Legendary"}, {&loot.heroicEffect, "Glow_Heroic"},
+        {&loot.divineEffect, "Glow_Divine"}, {&loot.uniqueEffect, "Glow_Unique"}};
+    for (const auto& [field, glowName] : glows) *field = &Glow(bag, glowName);
+  }
+  return bag;
+}
+
+}  // namespace
+
+void AddLootBagTemplates(ItemManager& items) {
+  if (!items.lootDrop) items.lootDrop = &BagTemplate("LootDrop", true);
+  if (!items.moneyDrop) items.moneyDrop = &BagTemplate("MoneyDrop", false);
+  if (!items.gemDrop) items.gemDrop = &BagTemplate("GemDrop", false);
 }
 
 // ---- Music, swipe hint and trigger activator ----

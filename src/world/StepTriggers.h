@@ -115,6 +115,11 @@ class LootDropTrigger : public engine::Component {
   bool sizeApplied_ = false;
 };
 
+// The drop templates of the item manager (its `lootDrop`, `moneyDrop` and `gemDrop`): each a loot
+// bag with a pick-up volume on the floor, its sounds and its rarity glows. Made once per item manager.
+class ItemManager;
+void AddLootBagTemplates(ItemManager& items);
+
 // Starts the combat music.
 class MusicStepTriggerable : public engine::Component, public IStepTriggerable {
  public:

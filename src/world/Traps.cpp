@@ -216,6 +216,9 @@ void ActivateTrapRepeatBoss::Play(const std::string& sound) { PlayAt(sound, &tra
 // ---- Fire ----
 
 void FireTrapRepeat::Start() {
+  CustomUtils::TakeOwnPart(sceneObject(), fireParticles);
+  CustomUtils::TakeOwnPart(sceneObject(), fireCollider);
+  CustomUtils::TakeOwnPart(sceneObject(), light);
   elapsedTime = initDelay;
   enabledTime = initDelay;
 }

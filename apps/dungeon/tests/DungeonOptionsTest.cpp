@@ -2,6 +2,7 @@
 // value given.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ TEST(DungeonOptions, AcceptsEveryOptionAndKeepsTheDefaultFolders) {
 
   const ParsedOptions all = Parse({"--frames", "0", "--headless", "--seed", "4294967295", "--data-dir", "/d",
                                    "--cloud-dir", "/c", "--assets", "/a", "--new-character", "Hero", "--class", "mAgE",
-                                   "--log-level", "debug", "--analytics-log"});
+                                   "--log-level", "debug", "--analytics-log", "--no-ad-fill"});
   ASSERT_TRUE(all.Accepted()) << all.error;
   EXPECT_EQ(all.options.frames, 0);
   EXPECT_TRUE(all.options.headless);
@@ -44,6 +45,8 @@ TEST(DungeonOptions, AcceptsEveryOptionAndKeepsTheDefaultFolders) {
   EXPECT_EQ(none.options.logLevel, engine::LogLevel::Info);
   EXPECT_TRUE(all.options.analyticsLog);
   EXPECT_FALSE(none.options.analyticsLog);
+  EXPECT_FALSE(all.options.adFill);
+  EXPECT_TRUE(none.options.adFill);
   EXPECT_EQ(Parse({"--log-level", "error"}).options.logLevel, engine::LogLevel::Error);
   // A headless run needs an end: a frame count or a floor visit.
   EXPECT_TRUE(Parse({"--headless", "--frames", "10"}).Accepted());
@@ -162,3 +165,30 @@ TEST(DungeonOptions, RefusalsNameTheOptionAndTheValue) {
 
 }  // namespace
 }  // namespace dungeon_app
+
+namespace {
+
+TEST(DungeonOptions, RemoteValuesTakeKeyValueLinesAndNameAMalformedLine) {
+  const dungeon_app::ParsedOptions parsed = dungeon_app::ParseOptions({"--remote-values", "values.txt"}, {});
+  ASSERT_TRUE(parsed.Accepted()) << parsed.error;
+  EXPECT_EQ(parsed.options.remoteValuesFile, "values.txt");
+  EXPECT_FALSE(dungeon_app::ParseOptions({"--remote-values", ""}, {}).Accepted());
+  const struct Case {
+    const char* text;
+    std::map<std::string, std::string> values;
+    const char* error;
+  } cases[] = {
+      {"", {}, ""},
+      {"# a comment\n\n  A = true \r\nB=12\nC = a = b\n", {{"A", "true"}, {"B", "12"}, {"C", "a = b"}}, ""},
+      {"A = 1\nA = 2", {{"A", "2"}}, ""},
+      {"A = 1\nno equals sign\n", {{"A", "1"}}, "line 2: \"key = value\" expected"},
+      {" = value", {}, "line 1: \"key = value\" expected"},
+  };
+  for (const Case& c : cases) {
+    std::map<std::string, std::string> values;
+    EXPECT_EQ(dungeon_app::ParseRemoteValues(c.text, values), c.error) << c.text;
+    EXPECT_EQ(values, c.values) << c.text;
+  }
+}
+
+}  // namespace

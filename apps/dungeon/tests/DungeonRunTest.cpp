@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "apps/dungeon/DungeonRun.h"
+#include "platform/services/RemoteConfigService.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/Files.h"
@@ -208,7 +209,7 @@ TEST_F(DungeonRun, AMissingOrIncompleteAssetsFolderIsNamedWithWhatItLacks) {
       {scratch / "absent", "dungeon: the assets folder " + scratch / "absent" + " does not exist\n"},
       {scratch / "a-file", "dungeon: the assets folder " + scratch / "a-file" + " is not a folder\n"},
       {scratch / "partial", "dungeon: the assets folder " + scratch / "partial" +
-                                " is incomplete: it lacks localization/English.txt, audio/clips.txt, dungeon/themes.txt, "
+                                " is incomplete: it lacks localization/English.txt, audio/clips.txt, audio/music.txt, dungeon/themes.txt, "
                                 "dungeon/levels.txt, animation/characters.txt, animation/interactables.txt, "
                                 "enemies/enemies.txt, skills/skilltrees.txt, quests/quests.txt, quests/tips.txt, "
                                 "items/looks.txt\n"},
@@ -285,6 +286,8 @@ TEST_F(DungeonRun, ABrokenContentFileIsNamedWithItsLineAndNothingIsWritten) {
       {"audio/clips.txt", appended("FOOTSTEP_01 = 0.5", "clip FOOTSTEP_01 is already defined").first,
        appended("FOOTSTEP_01 = 0.5", "clip FOOTSTEP_01 is already defined").second},
       {"audio/clips.txt", fixed("AMBIENT_01 = 1\n\xC3\x28\x01 = 2\n"), fixed(":2: is not UTF-8 text: \"\\xC3(\\x01 = 2\"")},
+      {"audio/music.txt", fixed("stone_theme = NO_SUCH_01\n"), fixed(":1: no clip \"NO_SUCH_01\" in audio/clips.txt")},
+      {"audio/music.txt", fixed("a = AMBIENT_01\na = COMBAT_01\n"), fixed(":2: music \"a\" is named twice")},
       {"localization/English.txt", empty, fixed(": holds no phrase")},
       {"localization/English.txt", fixed("\x9F\x80 = \x01\xFF\n"), fixed(":1: is not UTF-8 text: \"\\x9F\\x80 = \\x01\\xFF\"")},
       {"localization/English.txt", appended(" = no name", "a phrase without a name: \" = no name\"").first,
@@ -848,8 +851,53 @@ TEST_F(DungeonRun, WithACloudFolderTheMenuSignsInReportsSyncsAndRunsTheRestoreCy
   EXPECT_EQ(heldFrames.back() - heldFrames.front() + 1, static_cast<int>(heldFrames.size())) << "held once";
 }
 
+// A remote-values file reaches the running game: the menu's start-up fetch applies it, so a key
+// the file names reads its value and one it does not keeps its default; an unreadable or
+// malformed file ends the run before it starts, naming the file.
+TEST_F(DungeonRun, RemoteValuesFromAFileReachTheGamesStartUpFetch) {
+  fs::create_directories(scratch / "values");
+  std::ofstream(scratch / "values/good.txt") << "# switched for this run\nTEST_REMOTE_NUMBER = 7\nTEST_REMOTE_SWITCH = true\n";
+  std::ofstream(scratch / "values/bad.txt") << "TEST_REMOTE_NUMBER = 7\nno equals sign\n";
+  Options o = Headless();
+  o.frames = 600;
+  o.remoteValuesFile = scratch / "values/good.txt";
+  int number = 0;
+  bool switched = false, fallback = false;
+  ASSERT_EQ(Run(o,
+                [&] {
+                  const platform::IRemoteConfigService& remote = platform::RemoteConfig::Get();
+                  number = remote.GetInt("TEST_REMOTE_NUMBER", 0);
+                  switched = remote.GetBool("TEST_REMOTE_SWITCH", false);
+                  fallback = remote.GetInt("TEST_REMOTE_UNNAMED", 3) == 3;
+                  return false;
+                }),
+            kExitOk);
+  EXPECT_EQ(number, 7);
+  EXPECT_TRUE(switched);
+  EXPECT_TRUE(fallback);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Start-up: remote values " + scratch / "values/good.txt" + " (2 keys)"));
+  const struct Case {
+    std::string file;
+    std::string message;
+  } cases[] = {
+      {scratch / "values/bad.txt",
+       "dungeon: --remote-values " + scratch / "values/bad.txt" + ": line 2: \"key = value\" expected\n"},
+  };
+  for (const Case& c : cases) {
+    err.str("");
+    o.remoteValuesFile = c.file;
+    EXPECT_EQ(Run(o), kExitFailure) << c.file;
+    EXPECT_EQ(err.str(), c.message);
+  }
+  err.str("");
+  o.remoteValuesFile = scratch / "values/absent.txt";
+  EXPECT_EQ(Run(o), kExitFailure);
+  EXPECT_EQ(err.str().rfind("dungeon: --remote-values " + scratch / "values/absent.txt" + ": ", 0), 0u) << err.str();
+}
+
 // Without a cloud folder the menu has no game services: signed out, no start-up of theirs and no
-// leaderboard, and start-up settles as it always did.
+// leaderboard; offline, the remote configuration's start-up attempt gives up before its fetch, and
+// start-up settles after it.
 TEST_F(DungeonRun, WithoutACloudFolderTheMenuStaysSignedOut) {
   Options o = Headless();
   o.frames = 600;
@@ -862,7 +910,15 @@ TEST_F(DungeonRun, WithoutACloudFolderTheMenuStaysSignedOut) {
                 }),
             kExitOk);
   EXPECT_FALSE(held);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Start-up: settled in frame 2"));
+  const std::vector<std::string> texts = log.Texts(engine::LogLevel::Info);
+  const auto fetched =
+      std::find(texts.begin(), texts.end(), "[RemoteConfigManager] attempt_failed reason=offline_before_fetch attempt=1");
+  const auto settled = std::find_if(texts.begin(), texts.end(), [](const std::string& text) {
+    return text.rfind("Start-up: settled in frame ", 0) == 0;
+  });
+  ASSERT_NE(fetched, texts.end()) << "the start-up attempt of remote configuration";
+  ASSERT_NE(settled, texts.end());
+  EXPECT_LT(fetched - texts.begin(), settled - texts.begin()) << "start-up settles after the attempt";
   for (const char* part : {"MobileServicesInitializer", "LSR|LOGIN", "BES|", "CUR|", "RestoreSharedDataFromCloud"})
     EXPECT_FALSE(log.ContainsSubstring(engine::LogLevel::Info, part)) << part;
 }

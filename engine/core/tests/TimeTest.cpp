@@ -1,7 +1,9 @@
-// Frame time: scaled and unscaled deltas, frozen game time, real time without frames, clocks.
+// Frame time: scaled and unscaled deltas, frozen game time, real time without frames, clocks,
+// the budget clock.
 #include <gtest/gtest.h>
 
 #include "Journal.h"
+#include "engine/core/BudgetClock.h"
 
 namespace coretest {
 namespace {
@@ -70,6 +72,26 @@ TEST_F(Clocks, RealTimeAdvancesWithoutFramesWhileFrameClocksStandStill) {
   rt.Step(0.25f);
   EXPECT_EQ(Time::realtimeSinceStartup(), 11.25f);
   EXPECT_EQ(Time::unscaledDeltaTime(), 0.25f);  // the gap is not a frame delta
+}
+
+TEST_F(Clocks, BudgetsFollowRealTimeOrOnTheGameTimeStandStillWithinAFrame) {
+  // Real time jumps by a second inside the frame (a slow or loaded machine), under a time scale
+  // of one half: the budget clock follows it by default and ignores it on the game's time.
+  struct Case {
+    bool onGameTime;
+    double beforeJump, afterJump, nextFrame;
+  };
+  for (const Case& c : {Case{false, 0.5, 1.5, 1.75}, Case{true, 0.5, 0.5, 0.75}}) {
+    Runtime rt;
+    engine::SetBudgetsOnGameTime(rt, c.onGameTime);
+    rt.SetTimeScale(0.5f);
+    rt.StepFrames(2, 0.25f);
+    EXPECT_EQ(engine::BudgetSeconds(), c.beforeJump) << c.onGameTime;
+    rt.AdvanceRealTime(1.0);
+    EXPECT_EQ(engine::BudgetSeconds(), c.afterJump) << c.onGameTime;
+    rt.Step(0.25f);
+    EXPECT_EQ(engine::BudgetSeconds(), c.nextFrame) << c.onGameTime;
+  }
 }
 
 TEST_F(Clocks, UtcAndLocalNowComeFromTheInjectedClock) {

@@ -9,7 +9,9 @@
 #include <tuple>
 
 #include "characters/CharacterAnimations.h"
+#include "combat/AreaSpellActions.h"
 #include "combat/HeroSkillTrees.h"
+#include "combat/MageSkills.h"
 #include "combat/LightningHandsAction.h"
 #include "combat/SimpleSkillActions.h"
 #include "combat/tests/SkillActionTestLevel.h"
@@ -93,6 +95,30 @@ TEST(HeroSkillTrees, ABuiltSkillCarriesItsFilesSettingsAndItsActionKnowsItsHero)
   EXPECT_TRUE(action->attack->canCrit);
   EXPECT_TRUE(action->projectileTemplate && action->spawnTransform);
   EXPECT_EQ(action->spawnTransform->parent(), &hero.transform());
+}
+
+// The Mage's shield explosion is a passive skill with an action: once learned, an emptied shield
+// of the built hero bursts on its neighbours.
+TEST(HeroSkillTrees, TheBuiltMagesEmptiedShieldBurstsOnceItsSkillIsLearned) {
+  SkillActionLevel level;
+  MageCharacter& hero = level.AddClassHero<MageCharacter>({6, 0, 6});
+  HeroSkillTrees::ForRuntime().Build(hero, *hero.skills, CharacterClass::MAGE);
+  TargetEnemy& near = level.AddTarget("Near", {8, 0, 8});
+  level.Frames(1);
+  CustomSkill* skill = hero.skills->GetSkill(Skill::MAGE__SHIELD_EXPLOSION);
+  ASSERT_TRUE(skill);
+  ASSERT_TRUE(dynamic_cast<ShieldExplosionAction*>(skill->action.Get()));
+  EXPECT_TRUE(skill->passive);
+  Absorb& shield = *hero.Stats()->AbsorbStat();
+  shield.absorbAmountRemovedSinceLastRegenerate = 100;
+  shield.OnAbsorbDepleted.Raise(&shield, AbsorbDepletedEventArgs(100));
+  EXPECT_TRUE(near.received.empty()) << "burst before the skill was learned";
+  skill->unlocked = true;
+  skill->AddRank();
+  shield.absorbAmountRemovedSinceLastRegenerate = 100;
+  shield.OnAbsorbDepleted.Raise(&shield, AbsorbDepletedEventArgs(100));
+  ASSERT_EQ(near.received.size(), 1u);
+  EXPECT_GE(near.received[0].amount, ShieldExplosionSkill::DamageBonusPercentageModifier * 100.0f);
 }
 
 class BrokenHeroSkillTrees : public testing::TestWithParam<std::tuple<const char*, const char*>> {};

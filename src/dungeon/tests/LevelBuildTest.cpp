@@ -23,6 +23,7 @@
 #include "dungeon/LevelManager.h"
 #include "dungeon/LevelScene.h"
 #include "dungeon/Spawners.h"
+#include "dungeon/tests/StandBeside.h"
 #include "dungeon/TileInfo.h"
 #include "enemies/EnemyCharacter.h"
 #include "foundation/CustomUtils.h"
@@ -34,6 +35,7 @@
 #include "types/Difficulty.h"
 #include "world/LevelInteractables.h"
 #include "engine/Engine.h"
+#include "engine/core/BudgetClock.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/services/Random.h"
@@ -136,11 +138,11 @@ TEST(LevelBuilder, AStoredSeedBuildsItsLayoutWithGridShrineAndBounds) {
   EXPECT_EQ(shrines, 1);
   EXPECT_TRUE(creator.tileFactory->started);
   EXPECT_TRUE(creator.tileFactory->disableTileEnabled);
-  // The stairs and the exit tile's chest registered their cells with the level.
+  // The stairs, the shrine and the exit tile's chest registered their cells with the level.
   std::vector<std::string> registered;
   for (game::CustomInteractable* i : levels.dungeonLevel->Interactables())
     registered.push_back(dynamic_cast<engine::Component*>(i)->sceneObject().GetName().substr(0, 6));
-  EXPECT_EQ(registered, (std::vector<std::string>{"Stairs", "Stairs", "Chest_"}));
+  EXPECT_EQ(registered, (std::vector<std::string>{"Stairs", "Shrine", "Stairs", "Chest_"}));
 }
 
 TEST(LevelBuilder, OneSeedAlwaysBuildsTheSameLevel) {
@@ -403,17 +405,18 @@ TEST(LevelBuilder, AMissingDefinitionIsAnErrorAndAnEmptyLevel) {
 class CostlySpawn : public engine::Component {
  public:
   std::vector<int>* frames = nullptr;
+  double seconds = 0.012;
 
  protected:
   void Awake() override {
-    engine::Runtime::Current().AdvanceRealTime(0.012);
+    engine::Runtime::Current().AdvanceRealTime(seconds);
     if (frames) frames->push_back(engine::Runtime::Current().frameCount());
   }
 };
 
 struct GameFlow {
   engine::testing::ScratchFolder scratch;
-  engine::Runtime rt{Options(scratch.path())};
+  engine::Runtime rt;
   engine::LogCapture log;
   std::vector<int> spawnFrames;
 
@@ -422,7 +425,10 @@ struct GameFlow {
     o.persistentDataPath = path;
     return o;
   }
-  GameFlow() {
+  // Each enemy spawn takes `spawnSeconds` of real time.
+  explicit GameFlow(bool budgetsOnGameTime = false, double spawnSeconds = 0.012)
+      : rt(Options(scratch.path())) {
+    engine::SetBudgetsOnGameTime(rt, budgetsOnGameTime);
     // Play keeps the log only with debug logging on.
     game::GamePrefs::SaveBool(game::GamePrefKey::DEBUG_LOGGING, true);
     game::BootGame(rt);
@@ -432,10 +438,12 @@ struct GameFlow {
     // The tiles follow the hero's tile under the grid schemes.
     game::ControlSettingsService::Instance().CommitScheme(static_cast<int>(game::ControlScheme::BUTTONS_STRAFING_BOTTOM));
     data.overrideDungeonSize = 8;
-    for (int id : {0, 1, 5})
-      const_cast<engine::SceneObject*>(game::LevelContent::ForRuntime().EnemyTemplate(id))
-          ->AddComponent<CostlySpawn>()
-          .frames = &spawnFrames;
+    for (int id : {0, 1, 5}) {
+      auto& spawn = const_cast<engine::SceneObject*>(game::LevelContent::ForRuntime().EnemyTemplate(id))
+                        ->AddComponent<CostlySpawn>();
+      spawn.frames = &spawnFrames;
+      spawn.seconds = spawnSeconds;
+    }
     game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
   }
   ~GameFlow() { game::SaveIoWorker::Flush(30000); }
@@ -482,6 +490,44 @@ TEST(LevelStartup, PreparesInSlicesFromTheHerosTileAndCompletesItsTicket) {
   EXPECT_TRUE(game.log.ContainsSubstring(engine::LogLevel::Info, "[StartupTiming background] backgroundMinimap="));
   EXPECT_GE(game.rt.frameCount() - begun, static_cast<int>(order.size()) - 1);  // a batch a frame
   EXPECT_FALSE(game::StartupWorkCoordinator::HasPending(game::DungeonCreator::STARTUP_TICKET_NAME));
+}
+
+// What a headless run sees of a floor's start-up, frame by frame: when each enemy came into being,
+// when play began, which tiles stood switched on a second later and when the background work ended.
+struct StartupRecord {
+  std::vector<int> spawnFrames;
+  int playFrame = -1;
+  std::vector<int> tilesOn;
+  int backgroundFrame = -1;
+  bool operator==(const StartupRecord&) const = default;
+};
+
+StartupRecord RecordStartup(bool budgetsOnGameTime, double spawnSeconds) {
+  GameFlow game(budgetsOnGameTime, spawnSeconds);
+  StartupRecord record;
+  game.StepUntil([&] { return game.Creator() && game.Creator()->gameplayStarted; });
+  if (!game.Creator() || !game.Creator()->gameplayStarted) return record;
+  record.playFrame = game.rt.frameCount();
+  game.rt.StepFrames(50, 0.02f);
+  for (const game::TileInfo* tile : game.Creator()->tileFactory->createdTiles)
+    if (tile->sceneObject().activeSelf()) record.tilesOn.push_back(tile->tileNumber);
+  game.StepUntil([&] { return !game::StartupWorkCoordinator::HasPending(game::DungeonCreator::STARTUP_TICKET_NAME); });
+  record.backgroundFrame = game.rt.frameCount();
+  record.spawnFrames = game.spawnFrames;
+  return record;
+}
+
+TEST(LevelStartup, OnTheGameClockTheWorkOfEachFrameIsTheSameHoweverLongItTakes) {
+  // The headless game's runtime: its budgets on the frame time. A machine that takes a whole
+  // second for a spawn starts the floor frame for frame as one that takes no time at all.
+  const StartupRecord instant = RecordStartup(true, 0.0);
+  ASSERT_GE(instant.spawnFrames.size(), 6u);
+  ASSERT_GE(instant.playFrame, 0);
+  ASSERT_FALSE(instant.tilesOn.empty());
+  for (double spawnSeconds : {0.012, 0.2, 1.0}) EXPECT_EQ(RecordStartup(true, spawnSeconds), instant) << spawnSeconds;
+  // On real time the same slow spawns spread over more frames (the interactive game's slices).
+  const StartupRecord slow = RecordStartup(false, 0.012);
+  EXPECT_NE(slow.spawnFrames, instant.spawnFrames);
 }
 
 TEST(LevelStartup, OncePlayBeginsTilesAwayFromTheHerosAreHiddenAndTheirEnemiesSwitchedOff) {
@@ -618,19 +664,7 @@ TEST_P(TutorialFloor, TheFirstChestDropsThePotionAndTheClassWeapon) {
   ASSERT_TRUE(hero && first.cell);
   // The player opens it as he does: standing beside it, facing it, pressing the interact action.
   // Only there is its tile switched on, so that its opening plays to the end and gives the loot.
-  game::DataModel& grid = game::DataModel::Instance();
-  struct Side {
-    engine::Vec3 offset;  // from the chest to the hero's cell
-    float yaw;            // the hero's heading towards the chest
-  };
-  bool facing = false;
-  for (const Side side : {Side{{0, 0, -2}, 0.0f}, Side{{0, 0, 2}, 180.0f}, Side{{-2, 0, 0}, 90.0f}, Side{{2, 0, 0}, 270.0f}}) {
-    const game::Cell* beside = grid.GetCellAtPosition(first.cell->GetPos() + side.offset);
-    if (!beside || !hero->SetNewPosition(beside->GetPos(), engine::Quat::Euler(0.0f, side.yaw, 0.0f))) continue;
-    rt.Step(0.02f);
-    if ((facing = grid.GetForwardCell(hero) == first.cell)) break;
-  }
-  ASSERT_TRUE(facing) << "no free cell beside the chest";
+  ASSERT_TRUE(dungeon_test::StandBesideFacing(rt, *hero, *first.cell, 0.02f)) << "no free cell beside the chest";
   rt.StepFrames(10, 0.02f);  // the hero's tile and its neighbours come on
   ASSERT_TRUE(hero->idle);
   game::AutoTestVirtualActions::Enable();

@@ -8,17 +8,21 @@
 #include "dungeon/TileInfo.h"
 #include "dungeon/tests/TileRowLevel.h"
 #include "engine/Engine.h"
+#include "engine/core/BudgetClock.h"
 
 namespace {
 
 using game::DungeonTileFactory;
 using game::TileChunkState;
 
-class TileChunkSwitch : public testing::Test {
- protected:
-  void SetUp() override {
+// A factory and a tile of 20 chunks (18 props, 2 floor pieces) in the current runtime.
+struct ChunkedTile {
+  DungeonTileFactory* factory = nullptr;
+  game::TileInfo* tile = nullptr;
+  TileChunkState* state = nullptr;
+
+  explicit ChunkedTile(engine::Runtime& rt) {
     factory = &rt.CreateObject("factory").AddComponent<DungeonTileFactory>();
-    factory->tileChunkClockMs = [this] { return clockMs; };
     engine::SceneObject& tileObject = rt.CreateObject("tile");
     tile = &tileObject.AddComponent<game::TileInfo>();
     tile->tileNumber = 3;
@@ -33,15 +37,27 @@ class TileChunkSwitch : public testing::Test {
     for (int i = 0; i < 2; ++i) rt.CreateObject("Tiles").transform().SetParent(&floor->transform(), false);
     tile->activationChunkGroups = {props, floor};
     state = factory->GetTileChunkState(tile);
-    ASSERT_TRUE(state);
-    ASSERT_EQ(state->chunks.size(), 20u);
   }
   int ChunksOff() const {
     int off = 0;
     for (const auto& c : state->chunks) off += c->activeSelf() ? 0 : 1;
     return off;
   }
+};
+
+class TileChunkSwitch : public testing::Test {
+ protected:
+  void SetUp() override {
+    factory = built.factory;
+    factory->tileChunkClockMs = [this] { return clockMs; };
+    tile = built.tile;
+    state = built.state;
+    ASSERT_TRUE(state);
+    ASSERT_EQ(state->chunks.size(), 20u);
+  }
+  int ChunksOff() const { return built.ChunksOff(); }
   engine::Runtime rt;
+  ChunkedTile built{rt};
   double clockMs = 0.0;
   DungeonTileFactory* factory = nullptr;
   game::TileInfo* tile = nullptr;
@@ -81,6 +97,32 @@ TEST_F(TileChunkSwitch, TheBudgetOfTheFrameStopsTheSwitching) {
   factory->ProcessTileChunks();
   EXPECT_GT(ChunksOff(), 0);
   EXPECT_LT(ChunksOff(), 8);
+}
+
+// A chunk whose switching off takes real time, as on a slow or loaded machine.
+class SlowToSwitchOff : public engine::Component {
+ protected:
+  void OnDisable() override { engine::Runtime::Current().AdvanceRealTime(0.0003); }
+};
+
+TEST(TileChunkBudget, WithoutAnInjectedClockTheSwitchesOfAFrameFollowTheRuntimesBudgetClock) {
+  // 0.3 ms a switch: real time ends the 1 ms budget after a few switches; on the game's frame time
+  // (the headless game) the frame's 8 switches are made however long they take.
+  struct Case {
+    bool budgetsOnGameTime;
+    int minOff, maxOff;
+  };
+  for (const Case& c : {Case{true, 8, 8}, Case{false, 1, 7}}) {
+    engine::Runtime rt;
+    engine::SetBudgetsOnGameTime(rt, c.budgetsOnGameTime);
+    ChunkedTile built(rt);
+    ASSERT_TRUE(built.state);
+    for (const auto& chunk : built.state->chunks) chunk->AddComponent<SlowToSwitchOff>();
+    built.factory->RequestTileChunks(*built.state, false);
+    built.factory->ProcessTileChunks();
+    EXPECT_GE(built.ChunksOff(), c.minOff) << c.budgetsOnGameTime;
+    EXPECT_LE(built.ChunksOff(), c.maxOff) << c.budgetsOnGameTime;
+  }
 }
 
 TEST_F(TileChunkSwitch, TheHerosTileAnEnemyClaimAndAnAttackDeadlineKeepTheTileOn) {

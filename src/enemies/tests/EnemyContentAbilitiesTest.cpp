@@ -251,17 +251,6 @@ TEST(EnemyContentAbilities, AHealLandsAtItsClipsMoment) {
   EXPECT_TRUE(level.RunUntil([&] { return adept->idle && !adept->rangedAttackStarted; }, 1.0f));
 }
 
-// A character that records the hits it takes; every hit lands.
-class WaveTarget : public PlayerCharacter {
- public:
-  std::vector<float> hitTimes;
-  AttackResult ReceiveDamage(CustomCharacter*, float, std::int32_t, bool, std::int32_t, AttackType, AttackDamageType,
-                             const CustomAttack*, HitEffectType) override {
-    hitTimes.push_back(engine::Time::time());
-    return AttackResult::HIT;
-  }
-};
-
 TEST(EnemyContentAbilities, TheTrollsGroundWaveHitsEachCharacterInItsThreeCellsOnce) {
   EnemyLevel level(kHall);
   const engine::SceneObject* troll = EnemyContent::ForRuntime().Template(EnemyId::CAVE_TROLL);
@@ -278,22 +267,10 @@ TEST(EnemyContentAbilities, TheTrollsGroundWaveHitsEachCharacterInItsThreeCellsO
     ASSERT_NE(zone, nullptr);
     EXPECT_EQ(zone->sceneObject().transform().parent(), &copy.transform());
   }
-  auto target = [&](const char* name, const Cell* cell) -> WaveTarget& {
-    engine::SceneObject& o = level.rt.CreateObject(name);
-    o.SetTag("Player");
-    o.transform().SetPosition(CharacterLevel::At(cell));
-    auto& t = o.AddComponent<WaveTarget>();
-    t.name = name;
-    t.model = &o.AddComponent<CharacterModel>();
-    CharacterBodyParts::Add(o);
-    level.registry->friendlyCharacters.emplace_back(&t);
-    t.SetSpawnPosition(1);
-    return t;
-  };
-  WaveTarget& near = target("near", level.At(1, 2));
-  WaveTarget& far = target("far", level.At(1, 4));
-  WaveTarget& late = target("late", level.At(2, 6));
-  WaveTarget& tooLate = target("tooLate", level.At(2, 7));
+  StruckHero& near = AddStruckHero(level, "near", level.At(1, 2));
+  StruckHero& far = AddStruckHero(level, "far", level.At(1, 4));
+  StruckHero& late = AddStruckHero(level, "late", level.At(2, 6));
+  StruckHero& tooLate = AddStruckHero(level, "tooLate", level.At(2, 7));
   level.Frame();
 
   const float fired = engine::Time::time();

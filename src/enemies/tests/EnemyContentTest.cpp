@@ -30,7 +30,8 @@ TEST(EnemyContentFiles, TheGameHasANormalAnEliteAndABossKind) {
   };
   for (Case c : {Case{"GoblinGreen", EnemyId::GOBLIN_GREEN, CharacterType::NORMAL, CharacterAnimations::ENEMY},
                  Case{"OrcElite", EnemyId::ORC_ELITE, CharacterType::ELITE, "EnemyElite"},
-                 Case{"CaveTroll", EnemyId::CAVE_TROLL, CharacterType::BOSS, "EnemyBoss"}}) {
+                 Case{"EarthTroll", EnemyId::EARTH_TROLL, CharacterType::BOSS, "EnemyBoss"},
+                 Case{"CaveTroll", EnemyId::CAVE_TROLL, CharacterType::BOSS, "EnemyTroll"}}) {
     SCOPED_TRACE(c.name);
     const EnemyDefinition* def = content.Find(c.name);
     ASSERT_NE(def, nullptr);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "characters/CharacterBodyParts.h"
+#include "characters/CharacterModel.h"
+#include "characters/PlayerCharacter.h"
 #include "characters/tests/CharacterTestLevel.h"
 #include "engine/core/Time.h"
 #include "foundation/Probability.h"
@@ -86,5 +89,30 @@ class EnemyLevel : public CharacterLevel {
 
   static float Now() { return engine::Time::time(); }
 };
+
+// A hero stand-in that records the times of the hits it takes; every hit lands.
+class StruckHero : public PlayerCharacter {
+ public:
+  std::vector<float> hitTimes;
+  AttackResult ReceiveDamage(CustomCharacter*, float, std::int32_t, bool, std::int32_t, AttackType, AttackDamageType,
+                             const CustomAttack*, HitEffectType) override {
+    hitTimes.push_back(engine::Time::time());
+    return AttackResult::HIT;
+  }
+};
+
+// A struck hero on the cell, with its hit boxes, among the registry's friendly characters.
+inline StruckHero& AddStruckHero(EnemyLevel& level, const char* name, const Cell* cell) {
+  engine::SceneObject& o = level.rt.CreateObject(name);
+  o.SetTag("Player");
+  o.transform().SetPosition(CharacterLevel::At(cell));
+  auto& t = o.AddComponent<StruckHero>();
+  t.name = name;
+  t.model = &o.AddComponent<CharacterModel>();
+  CharacterBodyParts::Add(o);
+  level.registry->friendlyCharacters.emplace_back(&t);
+  t.SetSpawnPosition(1);
+  return t;
+}
 
 }  // namespace game::test

@@ -105,6 +105,8 @@ void AdManager::InitializeAdmob() {
       }
       return;
     }
+    // With the remote switch off the menu's own dialog asks; the platform's form stays unshown.
+    if (!Remote().GetUMPGDPRRequestEnabled()) return;
     if (umpConsentScript->IsConsentFormLoaded()) {
       if (umpConsentScript->IsConsentFormRequired()) {
         CustomUtils::LogImportantProgramPhase("InitializeAdmob ShowConsentForm called");

@@ -254,6 +254,8 @@ void MultiAdManager::EnsureConsentFlowOnly() {
     if (!admob) return;
     if (!admob->umpConsentScript) admob->umpConsentScript = std::make_unique<UMPConsentScript>();
     if (admob->IsConsentLoaded()) return;
+    RemoteConfigManager* remote = RemoteConfigManager::InstanceIfSet();
+    if (remote && !remote->GetUMPGDPRRequestEnabled()) return;  // the menu's dialog asks instead
     UMPConsentScript& consent = *admob->umpConsentScript;
     if (consent.IsConsentFormLoaded()) {
       if (consent.IsConsentFormRequired()) consent.ShowConsentFormIfRequired();

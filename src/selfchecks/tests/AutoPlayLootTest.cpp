@@ -97,7 +97,8 @@ TEST(AutoPlayLoot, ABetterPieceReplacesTheWornOneThroughTheInventoryTab) {
     piece->price = 10;
     return piece;
   };
-  const auto plain = helmet(2), worse = helmet(1), better = helmet(30);
+  // The better one beats every helmet the floor's bags may hold too (they are picked up on the way).
+  const auto plain = helmet(2), worse = helmet(1), better = helmet(1000);
   int submitsOnTheInventoryTab = 0;
   bool betterGiven = false, plainCarried = false;
   std::shared_ptr<game::CustomEquipment> worn;  // as last seen on the floor
@@ -126,7 +127,9 @@ TEST(AutoPlayLoot, ABetterPieceReplacesTheWornOneThroughTheInventoryTab) {
   const std::string summary = game::AutoPlaySummary(2, result);
   EXPECT_NE(summary.find(": completed"), std::string::npos) << summary;
   EXPECT_TRUE(betterGiven);
-  EXPECT_EQ(worn, better) << summary;
+  const auto* wornArmor = dynamic_cast<const game::CustomArmor*>(worn.get());
+  EXPECT_EQ(worn, better) << summary << "; worn: armour " << (wornArmor ? wornArmor->armor : -1) << ", "
+                          << (worn ? game::ToString(worn->itemType) : std::string("nothing"));
   EXPECT_TRUE(plainCarried);
   // The slot's submit and the equip button's.
   EXPECT_GE(submitsOnTheInventoryTab, 2);

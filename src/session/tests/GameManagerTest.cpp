@@ -136,6 +136,9 @@ TEST(GameManagerSaving, ASaveThatDoesNotReachTheDiskIsLoggedAsFailedWithItsReaso
     if (!c.queued) {
       EXPECT_TRUE(told());
     }
+    // The writer's thread may be slow to run on a busy machine: let it finish the queued write
+    // before counting frames, so the frames only wait for the main thread to take its completion.
+    ASSERT_TRUE(game::SaveIoWorker::Flush(60000));
     game.StepUntil([&] { return told(); }, 200);
     EXPECT_TRUE(told());
     EXPECT_TRUE(game.log.ContainsSubstring(engine::LogLevel::Info, "Read-only file system"));
@@ -222,7 +225,8 @@ TEST(GameManagerHints, TheSwipeHintShowsOnceAtATimeAndNeverUnderTheButtonSchemes
 // While an ad shows after the floor's fade, the exit waits at most four 0.1 s steps of real time.
 TEST(GameManagerLeaving, TheAdWaitAfterTheFadeIsAtMostFourSteps) {
   PlayingGame game;
-  game::MultiAdManager& ads = game.rt.CreateObject("MultiAdManager").AddComponent<game::MultiAdManager>();
+  ASSERT_TRUE(game::MultiAdManager::IsInstanceSet()) << "the gameplay scene places the ads facade";
+  game::MultiAdManager& ads = game::MultiAdManager::Instance();
   ads.adShowInProgress = true;  // an ad that never ends
   game::GameManager& manager = game::GameManager::Instance();
   const double start = engine::Time::realtimeSinceStartupAsDouble();

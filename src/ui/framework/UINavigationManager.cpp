@@ -156,9 +156,13 @@ void UINavigationManager::ScheduleUpdateAllNavigationNextFrame() {
 }
 
 engine::Routine UINavigationManager::RelinkNextFrame() {
+  // Bound to the object, which may outlive this component: each resumption asks for it first.
+  const engine::Ref<UINavigationManager> self(this);
   co_await engine::NextFrame{};
+  if (!self.Get()) co_return;
   if (isInitialized && IsAlive() && sceneObject().activeInHierarchy()) UpdateAllNavigations();
   co_await engine::NextFrame{};
+  if (!self.Get()) co_return;
   if (setInitialButtonRequested && !preventUpdateNavigationInitialSetting) {
     UINavigationDialogParent* dialog = currentNavigationDialog.Get();
     if (dialog && dialog->isActiveAndEnabled()) dialog->SetInitialSelection();

@@ -20,6 +20,14 @@ void UISlotBase::OnEnable() {
   UpdateNavigationBorder();
 }
 
+void UISlotBase::UpdateNavigationBorder() {
+  engine::ui::Image* border = navigationBorder.Get();
+  if (!border) return;
+  const engine::ui::EventSystem* events = engine::ui::EventSystem::current();
+  const bool focused = events && events->currentSelectedGameObject() == &sceneObject();
+  if (border->enabled() != focused) border->SetEnabled(focused);
+}
+
 void UISlotBase::ResetDragState() {
   m_DragHasBegan = false;
   if (engine::SceneObject* icon = m_CurrentDraggedObject.Get()) engine::Runtime::Current().Destroy(icon);

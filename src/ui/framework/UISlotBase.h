@@ -72,7 +72,9 @@ class UISlotBase : public NeighbourLists<engine::ui::Selectable>,
   virtual void OnAssignBySlotFailed(UISlotBase* /*source*/) {}
   virtual void OnThrowAway() {}
   virtual void OnThrowAwayDenied() {}
-  virtual void UpdateNavigationBorder() {}
+  // The gamepad focus border: shown exactly while the event system's selection is this slot.
+  engine::Ref<engine::ui::Image> navigationBorder;
+  virtual void UpdateNavigationBorder();
 
   // ---- Pointer events ----
   void OnPointerDown(engine::ui::PointerEventData* event) override;

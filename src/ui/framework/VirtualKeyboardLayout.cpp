@@ -6,6 +6,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "ui/framework/ScreenRects.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/framework/VirtualKeyboard.h"
 #include "ui/screens/LayoutHelpers.h"
@@ -33,6 +34,26 @@ KeyboardButtonController& Key(engine::SceneObject& keys, const std::string& labe
   return key;
 }
 
+// Four rows of keys in a width of ten: the letters in order, Delete two keys wide after Z, then
+// Shift and Done two wide about a Space six wide.
+void PlaceKeys(engine::SceneObject& root, engine::SceneObject& keys) {
+  layout::RectOf(root).SetSize({kVirtualKeyboardWidth, kVirtualKeyboardHeight});
+  layout::Place(keys, {0, 0, kVirtualKeyboardWidth, kVirtualKeyboardHeight});
+  constexpr float kGap = 8.0f, kRows = 4.0f;
+  const float unit = (kVirtualKeyboardWidth - 9.0f * kGap) / 10.0f;
+  const float height = (kVirtualKeyboardHeight - (kRows - 1.0f) * kGap) / kRows;
+  const auto put = [&](const std::string& label, int row, int column, int span) {
+    if (engine::SceneObject* key = layout::FindPath(keys, ("Key " + label).c_str()))
+      layout::Place(*key, {static_cast<float>(column) * (unit + kGap), static_cast<float>(row) * (height + kGap),
+                           static_cast<float>(span) * unit + static_cast<float>(span - 1) * kGap, height});
+  };
+  for (int i = 0; i < 26; ++i) put(std::string(1, static_cast<char>('A' + i)), i / 10, i % 10, 1);
+  put("Delete", 2, 6, 2);
+  put("Shift", 3, 0, 2);
+  put("Space", 3, 2, 6);
+  put("Done", 3, 8, 2);
+}
+
 }  // namespace
 
 VirtualKeyboard& AddVirtualKeyboard(engine::SceneObject& parent, UINavigationInputField& field) {
@@ -53,6 +74,7 @@ VirtualKeyboard& AddVirtualKeyboard(engine::SceneObject& parent, UINavigationInp
   Key(keys, "Shift", [keyboardRef](KeyboardButtonController&) {
     if (VirtualKeyboard* k = keyboardRef.Get()) k->SwitchCase();
   }).switchCasePossible = false;
+  PlaceKeys(root, keys);
   root.SetActive(true);
   return keyboard;
 }

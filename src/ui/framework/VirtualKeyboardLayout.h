@@ -11,7 +11,11 @@ class VirtualKeyboard;
 
 // Under `parent`: "VirtualKeyboard" with its panel "Keys" (hidden) of keys "Key A" ... "Key Z",
 // "Key Space", "Key Delete", "Key Shift" and "Key Done", writing into `field`; the field's submit
-// under a gamepad opens it. Answers the keyboard.
+// under a gamepad opens it. The panel is `kVirtualKeyboardWidth` x `kVirtualKeyboardHeight`
+// canvas units, its keys in four rows (A to J, K to T, U to Z with Delete, Shift Space Done);
+// the screen places it. Answers the keyboard.
+inline constexpr float kVirtualKeyboardWidth = 1160.0f;
+inline constexpr float kVirtualKeyboardHeight = 280.0f;
 VirtualKeyboard& AddVirtualKeyboard(engine::SceneObject& parent, UINavigationInputField& field);
 
 }  // namespace game

@@ -89,6 +89,7 @@ std::optional<std::string> Run(Driver& d, const FrontEndEntry& entry) {
   while (!leftMenu()) {
     if (!d.More()) return ran_out("character creation");
     if (d.Find("EuConsentDialog")) d.Press("YesButton");
+    else if (d.Find("ConsentForm")) d.Press("ConsentButton");
     else d.Frame();
   }
   if (entry.loadExisting) return LoadSaved(d, entry, ran_out);

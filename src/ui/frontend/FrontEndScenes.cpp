@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/animation/Animator.h"
@@ -13,14 +14,18 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/TomeLocalizedBehaviour.h"
+#include "online/monetization/UIBoosterDialog.h"
 #include "platform/input/UIInputModule.h"
 #include "types/CustomScene.h"
 #include "ui/framework/ButtonKeybinds.h"
+#include "ui/framework/SafeArea.h"
+#include "ui/framework/ScreenRects.h"
 #include "ui/framework/TextWidgets.h"
 #include "ui/framework/UINavigationManager.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/framework/VirtualKeyboardLayout.h"
 #include "ui/frontend/ConsentDialogs.h"
+#include "ui/frontend/ConsentFormView.h"
 #include "ui/frontend/FrontEndLayout.h"
 #include "ui/frontend/IntroSceneScript.h"
 #include "ui/frontend/LocalizationDialog.h"
@@ -94,6 +99,135 @@ void AddClassPreviews(engine::SceneObject& canvas, engine::SceneObject& window, 
   Button(window, "RangerPreviewButton", ranger, &UINewRanger::ToggleArrow);
 }
 
+
+using layout::Box;
+using layout::Centred;
+using layout::kReferenceWidth;
+
+// The buttons of a dialog's answer row, side by side under its text; a dialog lies over the
+// whole screen.
+constexpr float kAnswerTop = 700.0f, kAnswerWidth = 380.0f, kAnswerHeight = 100.0f;
+constexpr Box kAnswerLeft{kReferenceWidth / 2 - 20 - kAnswerWidth, kAnswerTop, kAnswerWidth, kAnswerHeight};
+constexpr Box kAnswerRight{kReferenceWidth / 2 + 20, kAnswerTop, kAnswerWidth, kAnswerHeight};
+constexpr Box kAnswerAlone = Centred(kReferenceWidth, kAnswerTop, kAnswerWidth, kAnswerHeight);
+// The corners of the bottom edge: Back at the left, the way on at the right.
+constexpr Box kBottomLeft{40, 960, 300, 90};
+constexpr Box kBottomRight{1580, 960, 300, 90};
+
+// The main menu: Play and Settings in the middle, the language and privacy choices in the lower
+// corners, the cloud save and the ad-test buttons in the upper ones; each dialog's answers in a
+// row under its text.
+void PlaceMainMenu(engine::SceneObject& canvas) {
+  layout::ScreenCanvas(canvas);
+  // What opens over the menu comes after its buttons, so that it lies over them.
+  std::vector<engine::SceneObject*> over;
+  for (const auto& child : canvas.childObjects()) {
+    const std::string& name = child->GetName();
+    if (name.find("Dialog") != std::string::npos || name.find("Window") != std::string::npos ||
+        name.find("Form") != std::string::npos)
+      over.push_back(child.get());
+  }
+  for (engine::SceneObject* o : over) o->transform().SetSiblingIndex(static_cast<int>(canvas.childObjects().size()) - 1);
+  layout::PlaceAll(canvas, {
+      {"PlayButton", Centred(kReferenceWidth, 560, 440, 110)},
+      {"SettingsButton", Centred(kReferenceWidth, 700, 440, 90)},
+      {"LanguageButton", {40, 960, 300, 80}},
+      {"NextLanguageButton", {360, 960, 300, 80}},
+      {"PrivacyButton", {1580, 960, 300, 80}},
+      {"AdMediationTestButton", {40, 40, 300, 80}},
+      {"CloudSaveGoogleButton", {1580, 40, 300, 80}},
+      {"EuConsentDialog/NoButtonAndroid", kAnswerLeft},
+      {"EuConsentDialog/NoButtonIOS", kAnswerLeft},
+      {"EuConsentDialog/YesButton", kAnswerRight},
+      {"ConsentForm/DoNotConsentButton", kAnswerLeft},
+      {"ConsentForm/ConsentButton", kAnswerRight},
+      {"CloudSaveRecoverDialog/CancelButton", kAnswerAlone},
+      {"ExitDialog/YesButton", kAnswerAlone},
+      {"ObbNotLoadedDialog/AllowButton", kAnswerAlone},
+      {"ObbNotLoadedRestartDialog/AllowButton", kAnswerAlone},
+      {"LocalizationDialog/CloseButton", {1500, 120, 90, 90}},
+  });
+  layout::RectOf(*layout::FindPath(canvas, "EuConsentDialog/NoButtonAndroid/NoButton"));
+}
+
+// The new character: the three classes across the top over the class's preview and text, the
+// name with the hardcore and tutorial switches below, the on-screen keyboard under the name,
+// Back and Create in the lower corners. The intro and the control choice lie over it.
+void PlaceNewCharacter(engine::SceneObject& canvas) {
+  layout::ScreenCanvas(canvas);
+  constexpr Box ranger{360, 40, 380, 100}, warden{770, 40, 380, 100}, mage{1180, 40, 380, 100};
+  layout::PlaceAll(canvas, {
+      {"NewCharacterWindow/RangerButton", ranger},
+      {"NewCharacterWindow/WardenButton", warden},
+      {"NewCharacterWindow/MageButton", mage},
+      {"NewCharacterWindow/RangerLight", ranger},
+      {"NewCharacterWindow/WardenLight", warden},
+      {"NewCharacterWindow/MageLight", mage},
+      {"NewCharacterWindow/ClassPreview", Centred(kReferenceWidth, 165, 720, 405)},
+      {"NewCharacterWindow/RangerPreviewButton", {1340, 490, 180, 80}},
+      {"NewCharacterWindow/Hint", {360, 585, 1200, 50}},
+      {"NewCharacterWindow/ClassDescription", {360, 585, 1200, 50}},
+      {"NewCharacterWindow/CharacterName", {560, 650, 560, 80}},
+      {"NewCharacterWindow/NameTaken", {560, 734, 560, 36}},
+      {"NewCharacterWindow/NameRequired", {560, 734, 560, 36}},
+      {"NewCharacterWindow/HardcoreToggle", {1140, 650, 300, 80}},
+      {"NewCharacterWindow/SkipTutorialToggle", {1460, 650, 300, 80}},
+      {"NewCharacterWindow/VirtualKeyboard",
+       Centred(kReferenceWidth, 778, kVirtualKeyboardWidth, kVirtualKeyboardHeight)},
+      {"NewCharacterWindow/BackButton", kBottomLeft},
+      {"NewCharacterWindow/CreateButton", kBottomRight},
+      {"NewCharacterWindow/StartLight", kBottomRight},
+      {"IntroLoadingWindow/StoryText", {360, 200, 1200, 500}},
+      {"IntroLoadingWindow/LoadingCircle", Centred(kReferenceWidth, 760, 120, 120)},
+      {"IntroLoadingWindow/BackButton", kBottomLeft},
+      {"IntroLoadingWindow/ContinueButton", kBottomRight},
+      {"ChooseControls/ChooseControlsWindow/ModernToggle", {360, 200, 560, 500}},
+      {"ChooseControls/ChooseControlsWindow/ModernBorder", {360, 200, 560, 500}},
+      {"ChooseControls/ChooseControlsWindow/OldSchoolToggle", {1000, 200, 560, 500}},
+      {"ChooseControls/ChooseControlsWindow/OldSchoolBorder", {1000, 200, 560, 500}},
+      {"ChooseControls/ChooseControlsWindow/ModernButton", {360, 720, 560, 90}},
+      {"ChooseControls/ChooseControlsWindow/OldSchoolButton", {1000, 720, 560, 90}},
+      {"ChooseControls/ChooseControlsWindow/ConfirmButton", Centred(kReferenceWidth, 900, 400, 100)},
+  });
+}
+
+// The load window: the version at the top left, the cloud recovery at the top right, the saved
+// heroes' list in the middle (its rows placed as they are bound), Back, New and Load along the
+// bottom; the delete question's answers under its text.
+void PlaceLoadWindow(engine::SceneObject& canvas) {
+  layout::ScreenCanvas(canvas);
+  layout::PlaceAll(canvas, {
+      {"LoadGameWindow/VersionText", {40, 30, 360, 50}},
+      {"LoadGameWindow/CloudRecoveryButton", {1520, 30, 360, 70}},
+      {"LoadGameWindow/List", {360, 130, 1200, 780}},
+      {"LoadGameWindow/LoadingCircle", Centred(kReferenceWidth, 460, 120, 120)},
+      {"LoadGameWindow/BackButton", kBottomLeft},
+      {"LoadGameWindow/CreateButton", Centred(kReferenceWidth, 960, 300, 90)},
+      {"LoadGameWindow/LoadButton", kBottomRight},
+      {"LoadGameWindow/DeleteDialog/Question", Centred(kReferenceWidth, 420, 1000, 160)},
+      {"LoadGameWindow/DeleteDialog/YesButton", kAnswerLeft},
+      {"LoadGameWindow/DeleteDialog/NoButton", kAnswerRight},
+  });
+}
+
+// The loading screen: the header at the top, a tip's picture with its text under it (or the
+// text alone in the middle), the progress and Continue at the bottom.
+void PlaceLoadingScreen(engine::SceneObject& canvas) {
+  layout::ScreenCanvas(canvas);
+  layout::PlaceAll(canvas, {
+      {"Header", Centred(kReferenceWidth, 60, 1400, 100)},
+      {"TipPicture", Centred(kReferenceWidth, 200, 800, 450)},
+      {"TipWithPicture", Centred(kReferenceWidth, 670, 1200, 120)},
+      {"TipWithoutPicture", Centred(kReferenceWidth, 400, 1200, 200)},
+      {"Progress", Centred(kReferenceWidth, 830, 600, 50)},
+      {"LoadingCircle", {1740, 930, 120, 120}},
+      {"ContinueButton", Centred(kReferenceWidth, 930, 440, 100)},
+      {"BoosterDialog/Note", Centred(kReferenceWidth, 420, 1200, 120)},
+      {"BoosterDialog/DeactivateButton", kAnswerLeft},
+      {"BoosterDialog/ActivateButton", kAnswerRight},
+  });
+}
+
 }  // namespace
 
 MainMenuScript& AddMainMenu() {
@@ -110,6 +244,12 @@ MainMenuScript& AddMainMenu() {
   Button(*consentScript.noButtonAndroid, "NoButton", menu, &MainMenuScript::ConsentDenied);
   menu.euConsentScript = &consentScript;
   menu.euConsentDialog = &consent;
+  // The consent service's form, which the remote values may choose instead of the dialog above.
+  ConsentFormView& form = Child(canvas, "ConsentFormView").AddComponent<ConsentFormView>();
+  engine::SceneObject& formWindow = Child(canvas, "ConsentForm", false);
+  Button(formWindow, "ConsentButton", form, &ConsentFormView::Consent);
+  Button(formWindow, "DoNotConsentButton", form, &ConsentFormView::DoNotConsent);
+  form.window = &formWindow;
   engine::SceneObject& cloud = Child(canvas, "CloudSaveRecoverDialog", false);
   Button(cloud, "CancelButton", menu, &MainMenuScript::CancelCloudDialog);
   menu.cloudSaveRecoverDialog = &cloud;
@@ -132,6 +272,7 @@ MainMenuScript& AddMainMenu() {
     Button(root, "AllowButton", menu, &MainMenuScript::RequestExternalStoragePermission);
     *dialog = &root;
   }
+  PlaceMainMenu(canvas);
   menuObject.SetActive(true);
   AddEventSystem(&play.sceneObject());
   return menu;
@@ -220,6 +361,7 @@ UINewCharacter& AddNewCharacterScreen() {
   Button(controlsRoot, "OldSchoolButton", controls, &UIChooseControlsWindow::SelectOldSchool);
   Button(controlsRoot, "ConfirmButton", controls, &UIChooseControlsWindow::Confirm);
   screen.chooseControlsWindow = &controls;
+  PlaceNewCharacter(canvas);
   screenObject.SetActive(true);
   AddEventSystem(&screen.wardenButton->sceneObject());
   return screen;
@@ -255,6 +397,12 @@ UILoadGameWindow& AddLoadGameWindow() {
   failed.loadingFailedHardcoreCharacterDialog = &Child(windowObject, "LoadingFailedHardcoreDialog", false);
   AddLoadVersionLabel(windowObject);
   AddCloudRecoveryButton(windowObject);
+  PlaceLoadWindow(canvas);
+  // The window keeps clear of a notch: its corner buttons step aside on the side it cuts into
+  // (once placed: they take their place as the one to step from).
+  window.backButton->sceneObject().AddComponent<SafeAreaComponent>().applySafeAreaLocation = SafeAreaLocation::LEFT;
+  window.loadButton->sceneObject().AddComponent<SafeAreaComponent>().applySafeAreaLocation = SafeAreaLocation::RIGHT;
+  windowObject.AddComponent<SafeArea>();
   windowObject.SetActive(true);
   AddEventSystem(&window.loadButton->sceneObject());
   return window;
@@ -281,7 +429,15 @@ LoadSceneScript& AddLoadingScreen() {
   next.sceneObject().AddComponent<ButtonClickKeybind>().primaryKey = platform::KeyCode::Space;
   next.sceneObject().SetActive(false);
   screen.continueButton = &next;
-  screen.boosterDialog = &Child(canvas, "BoosterDialog", false);
+  // The booster switch between floors: offered once, it may show its interstitial at once.
+  engine::SceneObject& booster = Child(canvas, "BoosterDialog", false);
+  UIBoosterDialog& boosterDialog = booster.AddComponent<UIBoosterDialog>();
+  boosterDialog.canShowAdDirectly = true;
+  boosterDialog.note = &Label(booster, "Note");
+  boosterDialog.buttonActivate = &Button(booster, "ActivateButton", boosterDialog, &UIBoosterDialog::Confirm);
+  boosterDialog.buttonDeactivate = &Button(booster, "DeactivateButton", boosterDialog, &UIBoosterDialog::Cancel);
+  screen.boosterDialog = &booster;
+  PlaceLoadingScreen(canvas);
   screenObject.SetActive(true);
   AddEventSystem(nullptr);
   return screen;

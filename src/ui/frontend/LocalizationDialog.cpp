@@ -7,6 +7,7 @@
 #include "foundation/TomeLocalization.h"
 #include "foundation/TomeLocalizedBehaviour.h"
 #include "ui/framework/ButtonKeybinds.h"
+#include "ui/framework/ScreenRects.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/frontend/LocalizationSettings.h"
 #include "ui/screens/LayoutHelpers.h"
@@ -60,7 +61,9 @@ namespace {
 // A text that follows the current language.
 void LocalizedLabel(engine::SceneObject& parent, const char* name, const char* phrase, const char* fallback) {
   engine::SceneObject& o = Child(parent, name, false);
-  o.AddComponent<engine::ui::Text>().text = fallback;
+  engine::ui::Text& text = o.AddComponent<engine::ui::Text>();
+  text.text = fallback;
+  text.alignment = engine::ui::TextAnchor::MiddleCenter;  // a button's label, in its middle
   TomeLocalizedText& localized = o.AddComponent<TomeLocalizedText>();
   localized.FallbackText = fallback;
   localized.phraseName = phrase;
@@ -87,6 +90,11 @@ void AddLanguageItems(LocalizationDialog& dialog) {
       if (LocalizationItem* i = itemRef.Get()) i->SelectLanguage();
     });
     dialog.localizations.push_back(itemRef);
+    // The languages one under the other in the middle of the dialog, in the store's order.
+    layout::RectOf(dialog.sceneObject());
+    const float width = layout::SizeOf(dialog.sceneObject()).x;
+    const float top = 220.0f + 110.0f * static_cast<float>(dialog.localizations.size() - 1);
+    layout::Place(itemObject, layout::Centred(width, top, 600, 90));
     itemObject.SetActive(true);
   }
 }

@@ -8,6 +8,7 @@
 #include "online/services/RemoteConfigManager.h"
 #include "session/ApplicationManager.h"
 #include "ui/framework/ButtonKeybinds.h"
+#include "ui/framework/ScreenRects.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/frontend/DeveloperInfoDialog.h"
 #include "ui/frontend/MainMenuScript.h"
@@ -43,6 +44,13 @@ DeveloperInfoDialog& AddDeveloperInfoDialog(engine::SceneObject& parent) {
   dialog.headerGradient = &Text(root, "Header");
   dialog.description = &Text(root, "Message");
   CloseButton(root);
+  // The header's three layers over each other at the top, the message under them, Close below.
+  constexpr layout::Box header = layout::Centred(layout::kReferenceWidth, 160, 1200, 110);
+  layout::PlaceAll(root, {{"HeaderOutline", header},
+                          {"HeaderShadow", header},
+                          {"Header", header},
+                          {"Message", layout::Centred(layout::kReferenceWidth, 300, 1200, 360)},
+                          {"CloseButton", layout::Centred(layout::kReferenceWidth, 700, 380, 100)}});
   return dialog;
 }
 
@@ -63,6 +71,10 @@ NewUpdateAvailableDialog& AddNewUpdateAvailableDialog(engine::SceneObject& paren
     if (NewUpdateAvailableDialog* d = ref.Get()) d->ClickDownloadLink();
   });
   CloseButton(root);
+  // The new version's text, then Close and Download side by side under it.
+  layout::PlaceAll(root, {{"Version", layout::Centred(layout::kReferenceWidth, 300, 1200, 300)},
+                          {"CloseButton", {540, 700, 380, 100}},
+                          {"DownloadButton", {1000, 700, 380, 100}}});
   return dialog;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/TomeLocalizedBehaviour.h"
 #include "ui/framework/ButtonKeybinds.h"
+#include "ui/framework/ScreenRects.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/frontend/ConsentDialogs.h"
 #include "ui/frontend/FrontEndLayout.h"
@@ -53,6 +54,18 @@ LegalRequirementsScript& AddPrivacyPolicyDialog(engine::SceneObject& parent, Mai
       .sceneObject()
       .AddComponent<ButtonEscapeKeybind>();
   Button(parent, "PrivacyButton", dialog, &LegalRequirementsScript::ShowDialog);
+  // The panel in the middle of the screen: the policy's text, the ads row (the analytics row
+  // comes under it when the dialog first shows), No and Yes at the bottom, Close at the top
+  // right.
+  layout::PlaceAll(root, {{"Panel", layout::Centred(layout::kReferenceWidth, 180, 1000, 720)},
+                          {"Panel/Content", {0, 0, 1000, 720}},
+                          {"Panel/Content/Dialog", {0, 40, 1000, 600}},
+                          {"Panel/Content/Dialog/PolicyText", {60, 40, 860, 220}},
+                          {"Panel/Content/Dialog/AdmobOptOutText", {60, 280, 500, 60}},
+                          {"Panel/Content/Dialog/AdmobOptOutButton", {600, 280, 340, 60}},
+                          {"Panel/Content/Dialog/NoButton", {60, 470, 300, 90}},
+                          {"Panel/Content/Dialog/YesButton", {640, 470, 300, 90}},
+                          {"Panel/Content/Dialog/CloseButton", {900, 10, 90, 90}}});
   return dialog;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/frontend/SettingsWindowLayout.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/ui/Image.h"
@@ -13,7 +14,11 @@
 #include "platform/input/RemappingScreen.h"
 #include "types/ControlScheme.h"
 #include "ui/framework/ButtonKeybinds.h"
+#include "ui/framework/ControlLayoutContent.h"
+#include "ui/framework/CustomizeLayoutWindow.h"
+#include "ui/framework/CustomizeLayoutWindowLayout.h"
 #include "ui/framework/SafeArea.h"
+#include "ui/framework/ScreenRects.h"
 #include "ui/framework/UIPlatformScaler.h"
 #include "ui/framework/UINavigationScrollable.h"
 #include "ui/framework/UINavigationWidgets.h"
@@ -35,9 +40,12 @@ namespace {
 
 constexpr float kDesktopPageScale = 0.8f;
 
+// A switch's name, beside its box at the left of the row.
 void Label(engine::SceneObject& parent, const char* phrase, const char* fallback) {
   engine::SceneObject& o = Child(parent, "Text", false);
-  o.AddComponent<engine::ui::Text>().text = fallback;
+  engine::ui::Text& text = o.AddComponent<engine::ui::Text>();
+  text.text = fallback;
+  text.alignment = engine::ui::TextAnchor::MiddleLeft;
   TomeLocalizedText& localized = o.AddComponent<TomeLocalizedText>();
   localized.phraseName = phrase;
   localized.FallbackText = fallback;
@@ -65,6 +73,117 @@ UINavigationButton& BackButton(engine::SceneObject& page, SettingsWindowLink& li
   });
   back.sceneObject().AddComponent<ButtonEscapeKeybind>();
   return back;
+}
+
+using layout::Box;
+using layout::Centred;
+using layout::kReferenceWidth;
+
+constexpr Box kPageBack{40, 960, 300, 90};
+constexpr float kRowHeight = 80.0f, kRowGap = 16.0f;
+
+// A page lies over the screen it opens from, on a backdrop of its own.
+void Backdrop(engine::SceneObject& page) {
+  layout::RectOf(page);
+  page.AddComponent<engine::ui::Image>().color = {0.06f, 0.06f, 0.08f, 0.97f};
+}
+
+// The names of a page's switches stand beside their boxes, a slider's above its bar.
+void PlaceSwitchLabels(engine::SceneObject& page) {
+  for (const auto& row : page.childObjects()) {
+    engine::SceneObject* label = layout::FindPath(*row, "Text");
+    if (!label) continue;
+    const engine::Vec2 size = layout::SizeOf(*row);
+    if (row->GetComponent<engine::ui::Toggle>()) layout::Place(*label, {70, 0, size.x - 80, size.y});
+    if (row->GetComponent<engine::ui::Slider>()) layout::Place(*label, {10, 0, size.x - 20, 30});
+  }
+}
+
+// A value picker: its value between the two arrows.
+void PlacePicker(engine::SceneObject& picker) {
+  layout::PlaceAll(picker, {{"ArrowLeft", {0, 0, kRowHeight, kRowHeight}},
+                            {"Value", {kRowHeight + 10, 0, 640 - 2 * (kRowHeight + 10), kRowHeight}},
+                            {"ArrowRight", {640 - kRowHeight, 0, kRowHeight, kRowHeight}}});
+}
+
+// The general page in two columns: the switches at the left, the sliders and the display
+// pickers at the right with the way to the controls under them; Back at the lower left.
+void PlaceGeneralPage(engine::SceneObject& page) {
+  layout::RectOf(page);
+  float y = 140;
+  for (const char* name : {"ShowFpsToggle", "DebugLoggingToggle", "LimitFpsToggle", "VsyncToggle", "FullscreenToggle",
+                           "AutorunToggle", "NotchSupportToggle", "ScreenshakeToggle"}) {
+    if (engine::SceneObject* o = layout::FindPath(page, name)) layout::Place(*o, {260, y, 640, kRowHeight});
+    y += kRowHeight + kRowGap;
+  }
+  y = 140;
+  for (const char* name : {"TextureSlider", "MusicVolumeSlider", "SoundVolumeSlider", "WindowMode", "Resolution",
+                           "ControlsButton"}) {
+    if (engine::SceneObject* o = layout::FindPath(page, name)) layout::Place(*o, {1020, y, 640, kRowHeight});
+    y += kRowHeight + kRowGap;
+  }
+  for (const char* name : {"WindowMode", "Resolution"})
+    if (engine::SceneObject* o = layout::FindPath(page, name)) PlacePicker(*o);
+  layout::PlaceAll(page, {{"BackButton", kPageBack}});
+  PlaceSwitchLabels(page);
+  Backdrop(page);
+}
+
+// The controls page: the schemes side by side at the top, each its picture over its name; the
+// camera's sensitivity and its two turning switches under them; the way to the key bindings.
+void PlaceControlsPage(engine::SceneObject& page) {
+  layout::RectOf(page);
+  engine::SceneObject* schemes = layout::FindPath(page, "Schemes");
+  if (!schemes) return;
+  constexpr float kWidth = 1600, kHeight = 300, kGap = 8;
+  layout::Place(*schemes, Centred(kReferenceWidth, 120, kWidth, kHeight));
+  const auto& toggles = schemes->childObjects();
+  const float each = toggles.empty() ? 0 : (kWidth - kGap * static_cast<float>(toggles.size() - 1)) / static_cast<float>(toggles.size());
+  float x = 0;
+  for (const auto& toggle : toggles) {
+    layout::Place(*toggle, {x, 0, each, kHeight});
+    layout::PlaceAll(*toggle, {{"Diagram", {0, 0, each, kHeight - 60}}, {"Label", {0, kHeight - 56, each, 56}}});
+    x += each + kGap;
+  }
+  layout::PlaceAll(page, {
+      {"CameraSensitivity", Centred(kReferenceWidth, 490, 1400, kRowHeight)},
+      {"AutoRotateInCombatToggle", {260, 600, 680, kRowHeight}},
+      {"AutoRotateWhenIdleToggle", {980, 600, 680, kRowHeight}},
+      {"ActionMappingButton", Centred(kReferenceWidth, 730, 500, 90)},
+      {"CustomizeLayoutButton", Centred(kReferenceWidth, 840, 500, 90)},
+      {"BackButton", kPageBack},
+  });
+  Backdrop(page);
+}
+
+// The key bindings: the swap switch over the list of rows (a row per action: its name, its key,
+// its gamepad button), the list's scrollbar at its right; Back at the lower left.
+void PlaceActionMappingPage(engine::SceneObject& page) {
+  constexpr float kListWidth = 1400, kListHeight = 700, kBar = 40, kRow = 64, kGap = 8;
+  layout::RectOf(page);
+  layout::PlaceAll(page, {
+      {"ConfirmSwapToggle", {260, 120, 700, kRowHeight}},
+      {"Rows", Centred(kReferenceWidth, 230, kListWidth, kListHeight)},
+      {"Rows/Viewport", {0, 0, kListWidth - kBar, kListHeight}},
+      {"Rows/Scrollbar", {kListWidth - kBar, 0, kBar, kListHeight}},
+      {"BackButton", kPageBack},
+  });
+  PlaceSwitchLabels(page);
+  Backdrop(page);
+  engine::SceneObject* content = layout::FindPath(page, "Rows/Viewport/Content");
+  if (!content) return;
+  const float rows = static_cast<float>(content->childObjects().size());
+  layout::Place(*content, {0, 0, kListWidth - kBar, std::max(kListHeight, rows * (kRow + kGap))});
+  float y = 0;
+  for (const auto& row : content->childObjects()) {
+    layout::Place(*row, {0, y, kListWidth - kBar, kRow});
+    layout::PlaceAll(*row, {{"Action", {20, 0, 480, kRow}},
+                            {"Keyboard", {520, 0, 300, kRow}},
+                            {"KeyboardGlyph", {830, 4, kRow - 8, kRow - 8}},
+                            {"Gamepad", {920, 0, 300, kRow}},
+                            {"GamepadGlyph", {1230, 4, kRow - 8, kRow - 8}}});
+    y += kRow + kGap;
+  }
 }
 
 // A page is a dialog root for the gamepad: it takes the focus to `first` when shown, keeps it
@@ -184,6 +303,10 @@ engine::SceneObject& ControlsPage(engine::SceneObject& holder) {
   Button(page, "ActionMappingButton", [linkRef] {
     if (SettingsWindowLink* l = linkRef.Get()) l->OpenActionMapping();
   });
+  // The layout editor of the chosen scheme.
+  Button(page, "CustomizeLayoutButton", [linkRef] {
+    if (SettingsWindowLink* l = linkRef.Get()) l->OpenCustomizeLayout();
+  });
   BackButton(page, link);
   DialogRoot(page, *schemes[0].field->Get());
   return page;
@@ -233,8 +356,12 @@ engine::SceneObject& ActionMappingPage(engine::SceneObject& holder) {
 
 SettingsWindowFlow& AddSettingsWindows(engine::SceneObject& parent, engine::SceneObject* gameMenuPage) {
   engine::SceneObject& holder = Child(parent, "SettingsWindows", false);
-  // The pages keep clear of a notch (unless the player switches notch support off).
-  holder.AddComponent<engine::ui::RectTransform>();
+  // The pages keep clear of a notch (unless the player switches notch support off): the holder
+  // stretches over its parent, the safe area narrowing it.
+  engine::ui::RectTransform& holderRect = layout::RectOf(holder);
+  holderRect.anchorMin = {0, 0};
+  holderRect.anchorMax = {1, 1};
+  holderRect.offsetMin = holderRect.offsetMax = {0, 0};
   holder.AddComponent<SafeArea>();
   // On the desktop edition the pages stand smaller on the larger screen.
   UIPlatformScaler& scaler = holder.AddComponent<UIPlatformScaler>();
@@ -244,8 +371,17 @@ SettingsWindowFlow& AddSettingsWindows(engine::SceneObject& parent, engine::Scen
   flow.settingsWindow = &GeneralPage(holder);
   flow.controlsWindow = &ControlsPage(holder);
   flow.actionMappingWindow = &ActionMappingPage(holder);
+  PlaceGeneralPage(*flow.settingsWindow);
+  PlaceControlsPage(*flow.controlsWindow);
+  PlaceActionMappingPage(*flow.actionMappingWindow);
   for (engine::SceneObject* page : {flow.settingsWindow.Get(), flow.controlsWindow.Get(), flow.actionMappingWindow.Get()})
     page->GetComponent<SettingsWindowLink>()->flow = &flow;
+  // The layout editor, closed back to the controls page (the flow commits its draft on the way).
+  CustomizeLayoutWindow& editor = AddCustomizeLayoutWindow(holder, ControlLayoutContent::ForRuntime());
+  flow.customizeLayoutWindow = &editor.sceneObject();
+  editor.closeButton->onClick.Add([flowRef = engine::Ref<SettingsWindowFlow>(&flow)] {
+    if (SettingsWindowFlow* f = flowRef.Get()) f->Back();
+  });
   if (gameMenuPage) {
     // Over the pause menu the holder stays up: the flow shows one page or none.
     holder.SetActive(true);

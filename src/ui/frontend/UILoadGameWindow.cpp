@@ -19,6 +19,7 @@
 #include "session/HeadlessSession.h"
 #include "types/CustomConstants.h"
 #include "types/Difficulty.h"
+#include "ui/framework/ScreenRects.h"
 #include "ui/framework/UINavigationManager.h"
 #include "ui/frontend/FrontEndSaves.h"
 
@@ -264,10 +265,31 @@ void UILoadGameWindow::BindRows(const std::vector<SaveHeaderDTO>& headers) {
     UILoadGameRow* row = pool_[i].Get();
     if (!row) continue;
     BindRow(*row, headers[i]);
+    PlaceRow(*row, i, headers.size());
     active_.emplace_back(row);
     if (!firstRow) firstRow = row;
     lastRow = row;
   }
+}
+
+// The rows fill the list from the top, each as high as the list allows them all, at most a
+// comfortable row's height; a row's delete button stands at its right end.
+void UILoadGameWindow::PlaceRow(UILoadGameRow& row, std::size_t index, std::size_t count) {
+  engine::SceneObject* list = row.sceneObject().parentObject();
+  if (!list) return;
+  const engine::Vec2 size = layout::SizeOf(*list);
+  constexpr float kGap = 10.0f, kMostHeight = 110.0f;
+  const float height = std::min(kMostHeight, size.y / static_cast<float>(std::max<std::size_t>(count, 1)) - kGap);
+  if (height <= 0.0f) return;
+  layout::Place(row.sceneObject(), {0, static_cast<float>(index) * (height + kGap), size.x, height});
+  const layout::Spot parts[] = {{"ClassIcon", {10, 0, height, height}},
+                                {"Name", {height + 30, 0, 420, height}},
+                                {"Level", {height + 470, 0, 160, height}},
+                                {"Difficulty", {height + 650, 0, 200, height}},
+                                {"Floor", {height + 870, 0, 120, height}},
+                                {"DeleteButton", {size.x - 110, height * 0.1f, 100, height * 0.8f}}};
+  for (const layout::Spot& part : parts)
+    if (engine::SceneObject* o = layout::FindPath(row.sceneObject(), part.path)) layout::Place(*o, part.box);
 }
 
 void UILoadGameWindow::BindRow(UILoadGameRow& row, const SaveHeaderDTO& header) {

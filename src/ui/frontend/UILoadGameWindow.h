@@ -135,6 +135,7 @@ class UILoadGameWindow : public engine::Component {
   engine::Routine RefreshListAsync();
   engine::Routine RefreshNextFrame();
   void BindRows(const std::vector<SaveHeaderDTO>& headers);
+  void PlaceRow(UILoadGameRow& row, std::size_t index, std::size_t count);
   void BindRow(UILoadGameRow& row, const SaveHeaderDTO& header);
   void LinkNavigation();
   void UpdateButtons();

@@ -357,6 +357,22 @@ TEST(LinkingRules, TwoRelinkRequestsInOneFrameRelinkOnceAndADestroyedWidgetIsSki
   EXPECT_EQ(w.nav.visibleUiElements[0]->GetName(), "Kept");
 }
 
+// The relink runs bound to the manager's object; a manager removed from a living object (a
+// second one of a loaded scene, a scene's teardown) ends its pending relink instead of resuming
+// into a destroyed component.
+TEST(LinkingRules, AManagerRemovedBeforeItsRelinkEndsTheRelink) {
+  NavWorld w;
+  SceneObject& root = w.Root("Root");
+  w.Widget("Kept", root);
+  w.Settle();
+  SceneObject& holder = w.nav.sceneObject();
+  w.nav.ScheduleUpdateAllNavigationNextFrame();
+  w.rt.DestroyImmediate(&w.nav);
+  ASSERT_TRUE(holder.IsAlive());
+  w.Step(3);
+  EXPECT_EQ(holder.GetComponent<UINavigationManager>(), nullptr);
+}
+
 TEST(LinkingRules, AStateChangeOfAWidgetRelinksItOneFrameLater) {
   NavWorld w;
   SceneObject& root = w.Root("Root");

@@ -7,9 +7,15 @@
 #include "platform/input/KeyCode.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "foundation/Probability.h"
+#include "online/monetization/UIBoosterDialog.h"
+#include "online/services/RemoteConfigManager.h"
+#include "platform/services/RemoteConfigService.h"
 #include "session/CustomSceneManager.h"
 #include "session/GameData.h"
+#include "session/GamePrefs.h"
+#include "stats/RPGConst.h"
 #include "types/CustomScene.h"
+#include "types/GamePrefKey.h"
 #include "ui/framework/ControlSettingsService.h"
 #include "ui/frontend/LoadSceneScript.h"
 #include "ui/frontend/tests/FrontEndFixture.h"
@@ -145,12 +151,36 @@ TEST(LoadingScreen, ARestartAfterDeathShowsTheDifficultyTipOnceAndAPendingReview
   }
 }
 
-// The first reason the forced-ads booster tip is not shown is logged with its condition's name.
+// The first reason the forced-ads booster tip is not shown is logged with its condition's name:
+// with the remote defaults forced ads are on, and no interstitial has loaded yet.
 TEST(LoadingScreen, TheForcedAdsTipNamesWhyItIsNotShown) {
   Screen s;
   s.Open(CustomLocation::DUNGEON, DungeonFloor::HALLS_1, Difficulty::NORMAL);
-  EXPECT_EQ(s.Count("Tip not shown for forced ads: Forced ads not enabled"), 1);
-  EXPECT_EQ(s.Count("BOOSTER Dialog not shown: No ad has been loaded at least once"), 1);
+  EXPECT_EQ(s.Count("Tip not shown for forced ads: No interstitial ad has been loaded ever"), 1);
+  EXPECT_EQ(s.Count("BOOSTER Dialog not shown: Forced ads are enabled"), 1);
+  EXPECT_EQ(s.Count("BOOSTER Interstitial not called: No ad has been loaded at least once"), 1);
+}
+
+// Between floors the booster is offered once an ad has loaded and forced interstitials are off;
+// the player's switch-on is kept and closes the offer, which is not made again.
+TEST(LoadingScreen, TheBoosterIsOfferedOnceBetweenFloorsAndItsSwitchOnIsKept) {
+  Screen s;
+  platform::RemoteConfig::StandIn().SetApplied("INTERSTITIAL_FORCED", false);
+  platform::RemoteConfig::StandIn().SetApplied("BOOSTER_ENABLED", true);
+  GamePrefs::DeleteKey("INTERSTITIAL_FORCED");
+  RemoteConfigManager::Instance().initialized = true;  // the values above arrived
+  GamePrefs::SaveBool(GamePrefKey::AT_LEAST_ONE_AD_LOADED_EVER, true);
+  ASSERT_NE(s.Open(CustomLocation::DUNGEON, static_cast<DungeonFloor>(RPGConst::DEFAULT_BOOSTER_DIALOG_LEVEL),
+                   Difficulty::NORMAL),
+            nullptr);
+  ASSERT_TRUE(s.Shown("BoosterDialog")) << "the offer";
+  ASSERT_TRUE(s.Press("ActivateButton"));
+  EXPECT_FALSE(GamePrefs::LoadBool(GamePrefKey::BOOSTER_ACTIVATED, false)) << "its buttons wait a moment";
+  s.Frames(static_cast<int>(UIBoosterDialog::BUTTONS_LOCKED_SECONDS / frontend_test::kDelta) + 2);
+  ASSERT_TRUE(s.Press("ActivateButton"));
+  EXPECT_TRUE(GamePrefs::LoadBool(GamePrefKey::BOOSTER_ACTIVATED, false));
+  EXPECT_FALSE(s.Shown("BoosterDialog"));
+  EXPECT_TRUE(GamePrefs::LoadBool(GamePrefKey::BOOSTER_DIALOG_OFFERED, false));
 }
 
 TEST(LoadingScreen, ContinueActivatesTheGameplaySceneAfterTheLoadIsReady) {

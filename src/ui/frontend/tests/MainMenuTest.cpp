@@ -2,13 +2,17 @@
 // bounded wait, the ads consent, local saves, and the bounded wait for the cloud check on mobile.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "engine/render/Display.h"
 #include "foundation/TomeLocalization.h"
 #include "online/cloud/CloudSaveManager.h"
 #include "online/monetization/AdManager.h"
+#include "online/monetization/UMPConsentScript.h"
 #include "online/services/RemoteConfigManager.h"
+#include "platform/services/ConsentService.h"
 #include "platform/services/RemoteConfigService.h"
 #include "online/services/AgeAssurance.h"
 #include "platform/input/InputMapping.h"
@@ -26,6 +30,17 @@ using frontend_test::FrontEnd;
 using frontend_test::kDelta;
 
 MainMenuScript& Menu(FrontEnd& f) { return *f.rt.FindFirst<MainMenuScript>(); }
+
+// The menu's remote configuration fetched online with the values served, before its first
+// attempt (the boot's frames are fewer than its start's delay).
+RemoteConfigManager& FetchedRemoteValues(FrontEnd& f, std::map<std::string, platform::RemoteValue> values) {
+  platform::RemoteConfig::StandIn().serverValues = std::move(values);
+  f.SetOnline(true);
+  RemoteConfigManager& remote = RemoteConfigManager::Instance();
+  for (int i = 0; i < 120 && !remote.initialized; ++i) f.Frames(1);
+  EXPECT_TRUE(remote.initialized);
+  return remote;
+}
 
 TEST(MainMenu, WithSavesPlayOpensTheLoadWindowWithoutWaitingForTheCloud) {
   FrontEnd f;
@@ -122,12 +137,18 @@ TEST(MainMenu, OnDesktopAReadyPreloadIsActivatedByPlay) {
 
 // The consent gate by region: in or maybe in the European Economic Area the dialog asks, and Play
 // continues after the answer; outside it personalised ads are confirmed without a dialog.
+// The remote values leave the consent to the menu's dialog here; the consent service's form is
+// never shown beside it.
 TEST(MainMenu, TheConsentDialogAsksInsideOrMaybeInsideTheRegionAndPlayContinuesAfterTheAnswer) {
   FrontEnd f;
   AgeAssurance::ForceResolved();
+  ASSERT_FALSE(FetchedRemoteValues(f, {{"UMP_GDPR_REQUEST", false}}).GetUMPGDPRRequestEnabled());
   ASSERT_FALSE(GamePrefs::HasKey(GamePrefKey::PERSONALIZED_ADS));
   ASSERT_TRUE(f.Press("PlayButton"));
   ASSERT_TRUE(f.Shown("EuConsentDialog"));
+  f.Frames(30);
+  EXPECT_FALSE(f.Shown("ConsentForm"));
+  EXPECT_EQ(platform::ConsentService::StandIn().FormShows(), 0u);
   EXPECT_EQ(f.Count("Requesting consent with personalized ads."), 1);
   EXPECT_NE(f.Scene(), CustomScene::UI_NEW_CHARACTER);
   ASSERT_TRUE(f.Press("NoButton"));
@@ -141,16 +162,9 @@ TEST(MainMenu, OutsideTheRegionConsentIsConfirmedWithoutADialogUnlessTheLanguage
     SCOPED_TRACE(portuguese);
     FrontEnd f;
     AgeAssurance::ForceResolved();
-    // The ads service with remote configuration that leaves the consent to the menu's own dialog.
-    platform::RemoteConfig::StandIn().serverValues = {{"UMP_GDPR_REQUEST", false}};
-    f.SetOnline(true);
-    RemoteConfigManager& remote = f.rt.CreateObject("RemoteConfigManager").AddComponent<RemoteConfigManager>();
-    for (int i = 0; i < 120 && !remote.initialized; ++i) f.Frames(1);
-    ASSERT_TRUE(remote.initialized);
-    ASSERT_FALSE(remote.GetUMPGDPRRequestEnabled());
-    AdManager& ads = f.rt.CreateObject("AdManager").AddComponent<AdManager>();
-    f.Frames(1);
-    ads.eeaRegionStatus = 2;
+    // The menu's ads service, with remote configuration that leaves the consent to its own dialog.
+    ASSERT_FALSE(FetchedRemoteValues(f, {{"UMP_GDPR_REQUEST", false}}).GetUMPGDPRRequestEnabled());
+    AdManager::Instance().eeaRegionStatus = 2;
     if (portuguese) TomeLocalization::CurrentLanguage("Portuguese");
     ASSERT_TRUE(f.Press("PlayButton"));
     EXPECT_EQ(f.Shown("EuConsentDialog"), portuguese);
@@ -159,9 +173,56 @@ TEST(MainMenu, OutsideTheRegionConsentIsConfirmedWithoutADialogUnlessTheLanguage
   }
 }
 
+// By the remote default Play asks through the consent service's form (the stand-in's window in
+// the menu); either answer lets ads be requested, keeps the answer, and Play goes on.
+TEST(MainMenu, ByDefaultPlayAsksThroughTheConsentFormAndContinuesAfterEitherAnswer) {
+  const struct Case {
+    const char* button;
+    bool personalized;
+  } cases[] = {{"ConsentButton", true}, {"DoNotConsentButton", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    FrontEnd f;
+    AgeAssurance::ForceResolved();
+    const platform::ConsentServiceStandIn& service = platform::ConsentService::StandIn();
+    UMPConsentScript* form = AdManager::Instance().umpConsentScript.get();
+    ASSERT_NE(form, nullptr);
+    for (int i = 0; i < 60 && !form->IsConsentFormLoaded(); ++i) f.Frames(1);
+    ASSERT_TRUE(form->IsConsentFormLoaded());
+    EXPECT_FALSE(service.CanRequestAds());
+    ASSERT_TRUE(f.Press("PlayButton"));
+    ASSERT_GE(f.UntilShown("ConsentForm", 30), 0);
+    EXPECT_FALSE(f.Shown("EuConsentDialog"));
+    EXPECT_EQ(service.FormShows(), 1u);
+    f.Frames(60);
+    EXPECT_EQ(f.Scene(), CustomScene::UI_MENU) << "Play waits for the answer";
+    ASSERT_TRUE(f.Press(c.button));
+    EXPECT_FALSE(f.Shown("ConsentForm"));
+    EXPECT_TRUE(service.CanRequestAds());
+    EXPECT_EQ(service.Status(), platform::ConsentStatus::Obtained);
+    EXPECT_EQ(GamePrefs::LoadBool(GamePrefKey::PERSONALIZED_ADS, !c.personalized), c.personalized);
+    EXPECT_GE(f.UntilScene(CustomScene::UI_NEW_CHARACTER, 900), 0);
+    EXPECT_EQ(service.FormShows(), 1u);
+  }
+}
+
+// An answer kept from an earlier launch: the consent is obtained, and Play asks nothing.
+TEST(MainMenu, AKeptAnswerLetsPlayGoOnWithoutTheConsentForm) {
+  FrontEnd f(platform::PlatformProfile::Android, false);
+  GamePrefs::SaveBool(GamePrefKey::PERSONALIZED_ADS, false);
+  f.Boot();
+  AgeAssurance::ForceResolved();
+  f.Frames(30);
+  EXPECT_TRUE(platform::ConsentService::StandIn().CanRequestAds());
+  ASSERT_TRUE(f.Press("PlayButton"));
+  EXPECT_GE(f.UntilScene(CustomScene::UI_NEW_CHARACTER, 900), 0);
+  EXPECT_EQ(platform::ConsentService::StandIn().FormShows(), 0u);
+}
+
 TEST(MainMenu, TheConsentOptionsButtonAsksWithoutStartingPlay) {
   FrontEnd f;
   AgeAssurance::ForceResolved();
+  ASSERT_FALSE(FetchedRemoteValues(f, {{"UMP_GDPR_REQUEST", false}}).GetUMPGDPRRequestEnabled());
   Menu(f).ShowConsentOptionsMenu();
   ASSERT_TRUE(f.Shown("EuConsentDialog"));
   ASSERT_TRUE(f.Press("YesButton"));

@@ -1,6 +1,7 @@
 // The settings windows as the main menu holds them: the settings button and the gamepad's
 // settings key open the general page, each page leads to the next, cancel backs out page by page
-// and closes the windows, after which the settings key opens them again.
+// and closes the windows, after which the settings key opens them again; the controls page's
+// layout editor stores what the player moved.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +13,12 @@
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "session/GameData.h"
 #include "session/GamePrefs.h"
+#include "types/ControlScheme.h"
 #include "types/GamePrefKey.h"
+#include "ui/framework/ControlLayoutContent.h"
+#include "ui/framework/ControlSettingsService.h"
+#include "ui/framework/CustomizeLayoutWindow.h"
+#include "ui/framework/SettingPosition.h"
 #include "ui/frontend/MainMenuScript.h"
 #include "ui/frontend/SettingsWindowFlow.h"
 #include "ui/frontend/tests/FrontEndFixture.h"
@@ -116,6 +122,46 @@ TEST(MenuSettings, ThePagesStandSmallerOnTheDesktopEdition) {
     EXPECT_FLOAT_EQ(m.flow.sceneObject().transform().localScale().x, desktop ? 0.8f : 1.0f);
     EXPECT_FLOAT_EQ(m.flow.sceneObject().transform().localScale().y, desktop ? 0.8f : 1.0f);
   }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The controls page's layout button opens the editor on the chosen scheme; a control moved there
+// is stored for that scheme when the editor's close leads back to the controls page.
+TEST(MenuSettings, TheLayoutEditorMovesAControlAndStoresItWhenClosed) {
+  MenuSettings m;
+  ASSERT_TRUE(m.Press("SettingsButton"));
+  ASSERT_TRUE(m.Press("ControlsButton"));
+  ASSERT_TRUE(m.Press("Scheme3Toggle"));
+  ASSERT_TRUE(m.Press("CustomizeLayoutButton"));
+  ASSERT_EQ(m.Page(), "CustomizeLayout");
+  auto* editor = m.flow.customizeLayoutWindow->GetComponent<CustomizeLayoutWindow>();
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(editor->Scheme(), 3);
+  EXPECT_EQ(editor->Entries().size(), ControlLayoutContent::ForRuntime().FindScheme(3)->items.size());
+  // The defence button dragged towards the middle of the HUD.
+  engine::Vec2 at;
+  int side = -1;
+  bool valid = false;
+  ASSERT_TRUE(editor->TryGetItem("DefendPosition", at, side, valid));
+  const engine::Vec2 target{editor->LogicalSize().x / 2, at.y + 60};
+  ASSERT_TRUE(editor->BeginEditing("DefendPosition"));
+  editor->MoveEditing(target);
+  editor->EndEditing(true);
+  ASSERT_TRUE(editor->TryGetItem("DefendPosition", at, side, valid));
+  EXPECT_TRUE(valid);
+  EXPECT_FALSE(ControlSettingsService::Instance().GetCustomPositions(ControlScheme::BUTTONS_STRAFING_TOP));
+  ASSERT_TRUE(m.Press("CloseButton"));
+  EXPECT_EQ(m.Page(), "ControlsSettings");
+  const auto stored = ControlSettingsService::Instance().GetCustomPositions(ControlScheme::BUTTONS_STRAFING_TOP);
+  ASSERT_TRUE(stored);
+  bool found = false;
+  for (const SettingPosition& p : *stored) found = found || p.id == "DefendPosition";
+  EXPECT_TRUE(found);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "ui/screens/dialogs/UIIngameMenu.h"
 
+#include <initializer_list>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "characters/CharacterManager.h"
@@ -23,6 +25,7 @@
 #include "types/CustomConstants.h"
 #include "types/CustomScene.h"
 #include "types/GamePrefKey.h"
+#include "ui/framework/ScreenRects.h"
 #include "ui/frontend/SettingsWindowFlow.h"
 #include "ui/frontend/SettingsWindowLayout.h"
 #include "ui/screens/GuiManager.h"
@@ -249,8 +252,47 @@ void UIIngameMenu::RefreshBoosterButton() {
   if (TomeLocalizedTextArgs* label = boosterButtonText.Get()) label->SetArg(mark, 0);
 }
 
+namespace {
+
+// The pause menu over the floor: the page's buttons in two columns (play on the left: resume, the
+// settings pages, the statistics, the enemies' power and the booster; leaving on the right: the
+// store, the bug report, back to the city, restart, the main menu and exit), each confirmation's
+// Cancel and Confirm side by side under its question.
+void PlacePauseMenu(engine::SceneObject& root) {
+  using layout::Box;
+  constexpr float kTop = 140, kWidth = 520, kHeight = 96, kGap = 20;
+  constexpr float kLeft = layout::kReferenceWidth / 2 - 30 - kWidth, kRight = layout::kReferenceWidth / 2 + 30;
+  const auto column = [&root](float x, std::initializer_list<const char*> names) {
+    float y = kTop;
+    for (const char* name : names) {
+      if (engine::SceneObject* o = layout::FindPath(root, (std::string("Menu/") + name).c_str()))
+        layout::Place(*o, {x, y, kWidth, kHeight});
+      y += kHeight + kGap;
+    }
+  };
+  column(kLeft, {"ResumeButton", "SettingsButton", "ControlsButton", "ActionMappingButton", "StatisticsButton",
+                 "EnemyPowerLevelButton", "BoosterButton"});
+  column(kRight, {"StoreButton", "BugReportButton", "BackToCityButton", "RestartLevelButton", "MainMenuButton",
+                  "ExitButton"});
+  constexpr Box cancel{layout::kReferenceWidth / 2 - 20 - 380, 700, 380, 100};
+  constexpr Box confirm{layout::kReferenceWidth / 2 + 20, 700, 380, 100};
+  for (const char* dialog : {"ExitDialog", "MainMenuDialog", "BackToCityDialog", "RestartLevelDialog", "BoosterDialog"})
+    if (engine::SceneObject* o = layout::FindPath(root, dialog))
+      layout::PlaceAll(*o, {{"CancelButton", cancel}, {"ConfirmButton", confirm}});
+  constexpr Box alone = layout::Centred(layout::kReferenceWidth, 700, 380, 100);
+  layout::PlaceAll(root, {{"SendBugReportDialog/CloseButton", alone},
+                          {"StatisticsDialog/CloseButton", layout::Centred(layout::kReferenceWidth, 900, 380, 100)},
+                          {"EnemyPowerLevelDialog/Slider", layout::Centred(layout::kReferenceWidth, 480, 1000, 80)},
+                          {"EnemyPowerLevelDialog/CancelButton", cancel},
+                          {"EnemyPowerLevelDialog/ConfirmButton", confirm}});
+}
+
+}  // namespace
+
 void AddPauseMenuPages(UIIngameMenu& menu, UISwitchMenu& tabs) {
   engine::SceneObject& root = menu.sceneObject();
+  // A screen of its own over the floor, laid out for 1920 x 1080.
+  layout::ScreenCanvas(root);
   const engine::Ref<UIIngameMenu> self(&menu);
   const engine::Ref<UISwitchMenu> hub(&tabs);
   using Action = void (UIIngameMenu::*)();
@@ -335,6 +377,7 @@ void AddPauseMenuPages(UIIngameMenu& menu, UISwitchMenu& tabs) {
   menu.settings = flow.settingsWindow;
   menu.controls = flow.controlsWindow;
   menu.actionMapping = flow.actionMappingWindow;
+  PlacePauseMenu(root);
 }
 
 }  // namespace game

@@ -24,6 +24,14 @@ engine::SceneObject& Child(engine::SceneObject& parent, const std::string& name)
   return object;
 }
 
+// The gamepad focus border over a slot, hidden until the slot has the focus.
+void AddNavigationBorder(UISlotBase& slot) {
+  engine::ui::Image& border = Child(slot.sceneObject(), "NavigationBorder").AddComponent<engine::ui::Image>();
+  border.raycastTarget = false;
+  border.SetEnabled(false);
+  slot.navigationBorder = &border;
+}
+
 void AddDescription(UIInventoryWindow& window, engine::SceneObject& root) {
   engine::SceneObject& o = Child(root, "Description");
   UIItemDescription& description = o.AddComponent<UIItemDescription>();
@@ -67,6 +75,7 @@ void AddEquipment(UIInventoryWindow& window, engine::SceneObject& root) {
     engine::SceneObject& icon = Child(slot.sceneObject(), "EquipIcon");
     icon.AddComponent<engine::ui::Image>();
     slot.equipBackgroundIcon = &icon;
+    AddNavigationBorder(slot);
     equipment.*kind.first = &slot;
     equipment.slots.emplace_back(&slot);
   }
@@ -87,6 +96,7 @@ void AddBags(UIInventoryWindow& window, engine::SceneObject& root) {
     bag.lockedObject->AddComponent<engine::ui::Image>();
     bag.equipBackgroundIcon = &Child(bag.sceneObject(), "EquipIcon");
     bag.equipBackgroundIcon->AddComponent<engine::ui::Image>();
+    AddNavigationBorder(bag);
     window.*bagFields[position] = &bag;
     UIInventoryPanel& panel = Child(root, "Panel " + std::to_string(position)).AddComponent<UIInventoryPanel>();
     panel.bagSlotIndex = position;
@@ -96,6 +106,8 @@ void AddBags(UIInventoryWindow& window, engine::SceneObject& root) {
       UIInventorySlot& slot = Child(panel.sceneObject(), "Slot " + std::to_string(id)).AddComponent<UIInventorySlot>();
       slot.slotId = id;
       slot.m_InventoryPanel = &window;
+      AddNavigationBorder(slot);
+      if (id == 0) window.firstInventorySlot = &slot;
       panel.slots.emplace_back(&slot);
     }
     window.*panelFields[position] = &panel;

@@ -261,6 +261,8 @@ class UIInventoryWindow : public engine::Component {
   bool beingDragged = false;  // a slot drag is under way
   int bagSlotIdSelected = -1;
   engine::Ref<UIBagSlot> lastSelectedNavigationSelectable;
+  // The event system's selection now and at the last focus-border refresh.
+  engine::Ref<engine::SceneObject> currentNavigationSelectedObject, lastNavigationSelectedObject;
 
   // ---- What the hero's equipment asks when it puts an item at a shown position ----
   UIInventoryPanel* GetInventoryPanelBySlotId(std::int32_t inventorySlot) const;
@@ -294,6 +296,8 @@ class UIInventoryWindow : public engine::Component {
   void ReloadSlotCountForAll();
   void InitItemsInBagInventory();
   void ReloadAfterEquipChange(const std::shared_ptr<CustomEquipment>& item, bool wasEquipped);
+  // Redraws the gamepad focus border of the bag slots, the equipment slots and the panels' slots.
+  void ReloadNavigationBorder();
 
   // ---- Player actions ----
   void EquipSelectedItemByButton();

@@ -6,6 +6,7 @@
 #include "characters/PlayerCharacter.h"
 #include "characters/PlayerModel.h"
 #include "engine/core/Log.h"
+#include "engine/ui/EventSystem.h"
 #include "foundation/AudioManager.h"
 #include "foundation/TomeLocalization.h"
 #include "items/CustomBag.h"
@@ -15,6 +16,7 @@
 #include "session/GameManager.h"
 #include "stats/RPGConst.h"
 #include "types/CustomConstants.h"
+#include "ui/framework/UINavigationManager.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/inventory/InventoryRules.h"
 #include "ui/screens/inventory/UIBuyDialogs.h"
@@ -310,6 +312,9 @@ void UIInventoryWindow::OnEnable() {
   }
   if (UIItemDescription* description = Description()) description->RefreshButtons();
   if (AudioManager* audio = AudioManager::InstanceIfSet()) audio->Play("INVENTORY_NEXT", true);
+  // A gamepad starts on the first inventory slot.
+  if (UIInventorySlot* first = firstInventorySlot.Get(); first && UINavigationManager::IsMenuNavigationPossible())
+    UINavigationManager::SetEventSystemSelectedObject(&first->sceneObject());
 }
 
 void UIInventoryWindow::Update() {
@@ -318,6 +323,23 @@ void UIInventoryWindow::Update() {
   UpdatePendingTutorialSelection();
   UpdateTutorialCloseHint();
   if (GuiManager* gui = Gui()) gui->forbidTabSwitch = AnyDialogShown() || beingDragged;
+  const engine::ui::EventSystem* events = engine::ui::EventSystem::current();
+  currentNavigationSelectedObject = events ? events->currentSelectedGameObject() : nullptr;
+  if (currentNavigationSelectedObject.Get() == lastNavigationSelectedObject.Get()) return;
+  lastNavigationSelectedObject = currentNavigationSelectedObject.Get();
+  ReloadNavigationBorder();
+}
+
+void UIInventoryWindow::ReloadNavigationBorder() {
+  for (UIBagSlot* bag : BagSlots())
+    if (bag) bag->UpdateNavigationBorder();
+  if (UIEquipmentPanel* equipment = equipmentPanel.Get())
+    for (const auto& slot : equipment->slots)
+      if (UIEquipmentSlot* s = slot.Get()) s->UpdateNavigationBorder();
+  for (UIInventoryPanel* panel : Panels())
+    if (panel)
+      for (const auto& slot : panel->slots)
+        if (UIInventorySlot* s = slot.Get()) s->UpdateNavigationBorder();
 }
 
 void UIInventoryWindow::OnDisable() {

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/TomeLocalizedBehaviour.h"
 #include "online/monetization/RewardedAdDialogs.h"
+#include "ui/framework/TextWidgets.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/screens/LayoutHelpers.h"
 #include "ui/screens/sheet/UIInfoPanel.h"
@@ -193,13 +194,22 @@ UIStatsPanel& AddStatsPanel(engine::SceneObject& page) {
     engine::Ref<engine::ui::Text> UIStatsPanel::*value;
     engine::Ref<engine::ui::Button> UIStatsPanel::*add;
     void (UIStatsPanel::*increase)();
+    engine::Ref<TooltipScript> UIStatsPanel::*tooltip;
+    const char* phrase;
+    const char* explanation;
   };
   const Row rows[] = {
-      {"Strength", &UIStatsPanel::strengthValue, &UIStatsPanel::strengthAddButton, &UIStatsPanel::IncreaseStrength},
-      {"Dexterity", &UIStatsPanel::dexterityValue, &UIStatsPanel::dexterityAddButton, &UIStatsPanel::IncreaseDexterity},
-      {"Vitality", &UIStatsPanel::vitalityValue, &UIStatsPanel::vitalityAddButton, &UIStatsPanel::IncreaseVitality},
+      {"Strength", &UIStatsPanel::strengthValue, &UIStatsPanel::strengthAddButton, &UIStatsPanel::IncreaseStrength,
+       &UIStatsPanel::tooltipStrength, "character__stats__tooltip__strength",
+       "Strength raises the damage of your melee attacks."},
+      {"Dexterity", &UIStatsPanel::dexterityValue, &UIStatsPanel::dexterityAddButton, &UIStatsPanel::IncreaseDexterity,
+       &UIStatsPanel::tooltipDexterity, "character__stats__tooltip__dexterity",
+       "Dexterity raises your chance to dodge and to strike critically."},
+      {"Vitality", &UIStatsPanel::vitalityValue, &UIStatsPanel::vitalityAddButton, &UIStatsPanel::IncreaseVitality,
+       &UIStatsPanel::tooltipVitality, "character__stats__tooltip__vitality", "Vitality raises your health."},
       {"Intelligence", &UIStatsPanel::intelligenceValue, &UIStatsPanel::intelligenceAddButton,
-       &UIStatsPanel::IncreaseIntelligence}};
+       &UIStatsPanel::IncreaseIntelligence, &UIStatsPanel::tooltipIntelligence, "character__stats__tooltip__intelligence",
+       "Intelligence raises your energy and the power of your spells."}};
   for (const Row& row : rows) {
     engine::SceneObject& line = Child(page, row.name);
     panel.*row.value = &ChildWith<engine::ui::Text>(line, "Value");
@@ -208,6 +218,18 @@ UIStatsPanel& AddStatsPanel(engine::SceneObject& page) {
     UINavigationButton& add = addObject.AddComponent<UINavigationButton>();
     panel.*row.add = &add;
     Bind<UIStatsPanel>(add, panel, row.increase);
+    // A press on the attribute's name shows or hides what it gives; the panel hides the
+    // explanations whenever it opens.
+    TooltipScript& tip = line.AddComponent<TooltipScript>();
+    engine::SceneObject& tooltip = Inactive(line, "Tooltip");
+    engine::SceneObject& text = Child(tooltip, "Text");
+    text.AddComponent<engine::ui::Text>().text = row.explanation;
+    TomeLocalizedText& localized = text.AddComponent<TomeLocalizedText>();
+    localized.phraseName = row.phrase;
+    localized.FallbackText = row.explanation;
+    tip.tooltip = &tooltip;
+    Bind<TooltipScript>(ChildWith<UINavigationButton>(line, "InfoButton"), tip, &TooltipScript::ToggleTooltip);
+    panel.*row.tooltip = &tip;
   }
   engine::SceneObject& reset = Inactive(page, "ResetStatsButton");
   UINavigationButton& resetButton = reset.AddComponent<UINavigationButton>();

@@ -13,6 +13,7 @@
 #include "ui/screens/inventory/UIBuyDialogs.h"
 #include "ui/screens/inventory/UIItemDescription.h"
 #include "ui/screens/inventory/UIShopList.h"
+#include "ui/framework/TextWidgets.h"
 #include "ui/screens/sheet/UIStatsPanel.h"
 #include "ui/screens/tests/SheetTestScene.h"
 
@@ -34,6 +35,11 @@ class SheetPages : public ::testing::Test, protected test::SheetScene {
     engine::Transform* t = under.transform().Find(path);
     EXPECT_NE(t, nullptr) << path;
     return *t->sceneObject().GetComponent<engine::ui::Button>();
+  }
+  static engine::ui::Button& InfoButton(engine::Component& panel, const char* line) {
+    engine::Transform* row = panel.transform().Find(line);
+    EXPECT_NE(row, nullptr) << line;
+    return ButtonAt(*row->sceneObject().GetComponent<TooltipScript>(), "InfoButton");
   }
   static std::shared_ptr<CustomEquipment> Ring(std::int32_t price) {
     auto item = std::make_shared<CustomEquipment>();
@@ -116,6 +122,38 @@ TEST_F(SheetPages, EachAddButtonSpendsAPointOnItsAttribute) {
   EXPECT_EQ(stats.pointsToSpent, 0);
   // Without points the buttons are hidden.
   EXPECT_FALSE(panel.strengthAddButton->sceneObject().activeSelf());
+}
+
+TEST_F(SheetPages, EachAttributesInfoButtonShowsItsExplanationAndReopeningThePageHidesThemAll) {
+  engine::SceneObject& page = Page("CharacterPage");
+  UIStatsPanel& panel = AddStatsPanel(page);
+  page.SetActive(true);
+  scene.rt.StepFrames(1, kFrame);
+  const struct {
+    const char* line;
+    engine::Ref<TooltipScript> UIStatsPanel::*tooltip;
+  } rows[] = {{"Strength", &UIStatsPanel::tooltipStrength},
+              {"Dexterity", &UIStatsPanel::tooltipDexterity},
+              {"Vitality", &UIStatsPanel::tooltipVitality},
+              {"Intelligence", &UIStatsPanel::tooltipIntelligence}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    TooltipScript* tip = (panel.*row.tooltip).Get();
+    ASSERT_NE(tip, nullptr);
+    ASSERT_NE(tip->tooltip.Get(), nullptr);
+    EXPECT_FALSE(tip->tooltip->activeSelf());
+    InfoButton(panel, row.line).Click();
+    EXPECT_TRUE(tip->tooltip->activeSelf());
+    EXPECT_FALSE(tip->tooltip->GetComponentInChildren<engine::ui::Text>(true)->text.empty());
+  }
+  // Only its own: a second press hides the first one alone.
+  InfoButton(panel, "Strength").Click();
+  EXPECT_FALSE(panel.tooltipStrength->tooltip->activeSelf());
+  EXPECT_TRUE(panel.tooltipDexterity->tooltip->activeSelf());
+  page.SetActive(false);
+  page.SetActive(true);
+  scene.rt.StepFrames(1, kFrame);
+  for (const auto& row : rows) EXPECT_FALSE((panel.*row.tooltip)->tooltip->activeSelf()) << row.line;
 }
 
 }  // namespace

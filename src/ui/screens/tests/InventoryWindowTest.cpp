@@ -1050,3 +1050,41 @@ TEST_F(Shop, TabsStayWhileADialogIsOpenAndTheBuyButtonPulsesOnlyWithout) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// With a gamepad the window opens on its first inventory slot; the focus border follows the
+// selection over inventory, equipment and bag slots, one border at a time.
+TEST_F(InventoryWindow, TheGamepadFocusStartsOnTheFirstSlotAndItsBorderFollowsTheSelection) {
+  engine::ui::EventSystem& events = scene.rt.CreateObject("EventSystem").AddComponent<engine::ui::EventSystem>();
+  GameData::State().lastActiveControllerType = platform::ControllerType::Joystick;
+  Open();
+  scene.rt.StepFrames(1, kFrame);
+  ASSERT_EQ(events.currentSelectedGameObject(), &SlotAt(0).sceneObject());
+  const auto shownBorders = [&] {
+    std::vector<const UISlotBase*> shown;
+    std::vector<const UISlotBase*> all;
+    for (UIBagSlot* bag : bagSlots) all.push_back(bag);
+    for (const auto& slot : equipment->slots) all.push_back(slot.Get());
+    for (UIInventoryPanel* panel : panels)
+      for (const auto& slot : panel->slots) all.push_back(slot.Get());
+    for (const UISlotBase* slot : all)
+      if (slot->navigationBorder && slot->navigationBorder->enabled()) shown.push_back(slot);
+    return shown;
+  };
+  EXPECT_EQ(shownBorders(), std::vector<const UISlotBase*>{&SlotAt(0)});
+  for (UISlotBase* target : {static_cast<UISlotBase*>(equipment->mainWeapon.Get()),
+                             static_cast<UISlotBase*>(bagSlots[1]), static_cast<UISlotBase*>(&SlotAt(7))}) {
+    events.SetSelectedGameObject(&target->sceneObject());
+    scene.rt.StepFrames(1, kFrame);
+    EXPECT_EQ(shownBorders(), std::vector<const UISlotBase*>{target}) << target->sceneObject().GetName();
+  }
+  // Nothing selected: no border.
+  events.SetSelectedGameObject(nullptr);
+  scene.rt.StepFrames(1, kFrame);
+  EXPECT_TRUE(shownBorders().empty());
+}
+
+}  // namespace
+}  // namespace game

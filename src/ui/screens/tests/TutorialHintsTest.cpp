@@ -19,6 +19,7 @@
 #include "items/PlayerEquipment.h"
 #include "player/ButtonController.h"
 #include "player/PlayerController.h"
+#include "player/Joystick.h"
 #include "player/PlayerControls.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "session/CustomSceneManager.h"
@@ -137,7 +138,12 @@ TEST(StartLevelHints, TheMovementPointerWaitsForAClearScreenThenRestsOrSlidesByS
   EXPECT_GE(waited, 1.0f - 1e-4f);
   EXPECT_LE(waited, 1.0f + 2 * kDelta + 1e-4f);
   engine::SceneObject& pointer = *f.Hints().tutorialMovementHint;
-  EXPECT_EQ(pointer.transform().parent(), &f.forward->transform());
+  // It points at the movement control of the scheme played: its stick, or its forward button.
+  const auto anchorOf = [&f](ControlScheme scheme) -> engine::SceneObject& {
+    const bool stick = scheme >= ControlScheme::JOYSTICK_STRAFING_LEFT && f.controls->joystick;
+    return stick ? f.controls->joystick->sceneObject() : *f.forward;
+  };
+  EXPECT_EQ(pointer.transform().parent(), &anchorOf(f.controls->controlScheme).transform());
   for (const auto* image : pointer.GetComponentsInChildren<engine::ui::Image>(true)) EXPECT_FALSE(image->raycastTarget);
 
   // How far above the control's centre the fingertip rides over one slide cycle.
@@ -155,7 +161,7 @@ TEST(StartLevelHints, TheMovementPointerWaitsForAClearScreenThenRestsOrSlidesByS
   };
   for (const Case& c : cases) {
     f.controls->controlScheme = c.scheme;
-    StartLevel::Rect(*f.forward, {300, 100}, {120, c.controlHeight});
+    StartLevel::Rect(anchorOf(c.scheme), {300, 100}, {120, c.controlHeight});
     float lowest = 1e9f, highest = -1e9f;
     for (int i = 0; i < 2 * static_cast<int>(1.35f / kDelta); ++i) {
       f.rt.Step(kDelta);

@@ -1,0 +1,107 @@
+// The tour's steps on the first floor: the character sheet and its tabs opened by the hero's keys
+// and walked through with the tab keys, the pause menu, and back to play.
+#include <functional>
+#include <string>
+
+#include "engine/Engine.h"
+#include "player/PlayerControls.h"
+#include "selfchecks/GameTourSteps.h"
+#include "session/GameManager.h"
+
+namespace game::tour {
+
+namespace {
+
+// `action` pressed until the page is shown (the sheet waits a moment between a close and an open).
+TourOutcome OpenPage(TourDriver& d, const char* action, const std::string& page, const std::string& what) {
+  for (int tries = 0; tries < 60 && !d.Shown(page); ++tries) {
+    d.PressAction(action);
+    if (!d.Until([&d, &page, n = 0]() mutable { return d.Shown(page) || ++n > 10; })) break;
+  }
+  if (!d.Shown(page)) return d.RanOut(what);
+  if (!GameManager::IsGamePaused()) return what + " is open but the game plays on";
+  return std::nullopt;
+}
+
+// The next tab of the open sheet, by the tab key.
+TourOutcome NextTab(TourDriver& d, const std::string& page, const std::string& what) {
+  return OpenPage(d, PlayerControls::ACTION_UI_NEXT_TAB, "CharacterSheet/" + page, what);
+}
+
+// `close` pressed until `open` is gone and play goes on.
+TourOutcome BackToPlay(TourDriver& d, const std::function<void()>& close, const std::string& open,
+                       const std::string& what) {
+  for (int i = 0; i < 5 && d.Shown(open); ++i) {
+    close();
+    d.Until([&d, &open, n = 0]() mutable { return !d.Shown(open) || ++n > 10; });
+  }
+  if (d.Shown(open)) return what + " stayed open";
+  if (!d.Until([] { return !GameManager::IsGamePaused(); })) return d.RanOut("play after " + what);
+  return std::nullopt;
+}
+
+// The key that opened the sheet closes it again.
+TourOutcome CloseSheet(TourDriver& d, const char* key, const std::string& what) {
+  return BackToPlay(
+      d, [&d, key] { d.PressAction(key); }, "CharacterSheet", what);
+}
+
+}  // namespace
+
+TourOutcome InventoryTab(TourDriver& d) {
+  return OpenPage(d, PlayerControls::ACTION_OPEN_INVENTORY, "CharacterSheet/InventoryTabContent", "the inventory tab");
+}
+
+TourOutcome CharacterTab(TourDriver& d) { return NextTab(d, "CharacterTabContent", "the character tab"); }
+
+TourOutcome SkillsTab(TourDriver& d) { return NextTab(d, "SkillsTabContent", "the skills tab"); }
+
+TourOutcome SheetClosed(TourDriver& d) {
+  return CloseSheet(d, PlayerControls::ACTION_OPEN_INVENTORY, "the character sheet");
+}
+
+TourOutcome MapTab(TourDriver& d) {
+  if (TourOutcome failed = OpenPage(d, PlayerControls::ACTION_OPEN_MAP, "CharacterSheet/MapTabContent", "the map tab"))
+    return failed;
+  return CloseSheet(d, PlayerControls::ACTION_OPEN_MAP, "the map");
+}
+
+TourOutcome PauseMenu(TourDriver& d) {
+  return OpenPage(d, PlayerControls::ACTION_OPEN_MENU, "PauseMenu/Menu/ResumeButton", "the pause menu");
+}
+
+namespace {
+
+// A dialog of the pause menu: its button on the menu's page opens it, `close` (a path) closes it
+// back to the page.
+TourOutcome MenuDialog(TourDriver& d, const std::string& button, const std::string& dialog, const std::string& close,
+                       const std::string& what) {
+  if (!d.Press("PauseMenu/Menu/" + button)) return "the pause menu shows no " + button;
+  if (!d.Until([&d, &dialog] { return d.Shown(dialog); })) return d.RanOut(what);
+  d.Press(dialog + "/" + close);
+  if (!d.Until([&d, &dialog] { return !d.Shown(dialog) && d.Shown("PauseMenu/Menu/ResumeButton"); }))
+    return d.RanOut("the pause menu after " + what);
+  return std::nullopt;
+}
+
+}  // namespace
+
+TourOutcome StatisticsDialog(TourDriver& d) {
+  return MenuDialog(d, "StatisticsButton", "PauseMenu/StatisticsDialog", "CloseButton", "the statistics");
+}
+
+TourOutcome BugReportDialog(TourDriver& d) {
+  return MenuDialog(d, "BugReportButton", "PauseMenu/SendBugReportDialog", "CloseButton", "the bug report dialog");
+}
+
+TourOutcome EnemyPowerDialog(TourDriver& d) {
+  return MenuDialog(d, "EnemyPowerLevelButton", "PauseMenu/EnemyPowerLevelDialog", "CancelButton",
+                    "the enemy power dialog");
+}
+
+TourOutcome PauseMenuClosed(TourDriver& d) {
+  return BackToPlay(
+      d, [&d] { d.Press("PauseMenu/Menu/ResumeButton"); }, "PauseMenu", "the pause menu");
+}
+
+}  // namespace game::tour

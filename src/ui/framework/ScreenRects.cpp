@@ -1,0 +1,134 @@
+#include "ui/framework/ScreenRects.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "engine/render/Display.h"
+
+namespace game::layout {
+
+namespace {
+
+engine::SceneObject* ChildNamed(engine::SceneObject& parent, std::string_view name) {
+  for (const auto& child : parent.childObjects())
+    if (child->GetName() == name) return child.get();
+  return nullptr;
+}
+
+}  // namespace
+
+void ScreenCanvasFit::Fit(int width, int height) {
+  engine::ui::RectTransform* r = rect.Get();
+  engine::ui::Canvas* c = canvas.Get();
+  if (!r || !c || width <= 0 || height <= 0) return;
+  const engine::ui::CanvasScaler* s = scaler.Get();
+  const engine::Vec2 reference = s ? s->referenceResolution : engine::Vec2{kReferenceWidth, kReferenceHeight};
+  const float match = s ? s->matchWidthOrHeight : 0.5f;
+  if (reference.x <= 0 || reference.y <= 0) return;
+  // The blend of the width's and the height's scale in log space, as a canvas scaler does.
+  const float byWidth = std::log2(static_cast<float>(width) / reference.x);
+  const float byHeight = std::log2(static_cast<float>(height) / reference.y);
+  const float scale = std::exp2(byWidth + (byHeight - byWidth) * match);
+  c->scaleFactor = scale;
+  r->SetSize({static_cast<float>(width) / scale, static_cast<float>(height) / scale});
+}
+
+void ScreenCanvasFit::Awake() {
+  const engine::Screen& screen = engine::Screen::Current();
+  Fit(screen.width, screen.height);
+}
+
+void ScreenCanvasFit::Update() {
+  const engine::Screen& screen = engine::Screen::Current();
+  Fit(screen.width, screen.height);
+}
+
+engine::ui::RectTransform& ScreenCanvas(engine::SceneObject& root) {
+  engine::ui::Canvas* canvas = root.GetComponent<engine::ui::Canvas>();
+  if (!canvas) canvas = &root.AddComponent<engine::ui::Canvas>();
+  engine::ui::CanvasScaler* scaler = root.GetComponent<engine::ui::CanvasScaler>();
+  if (!scaler) scaler = &root.AddComponent<engine::ui::CanvasScaler>();
+  scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = {kReferenceWidth, kReferenceHeight};
+  scaler->matchWidthOrHeight = 0.5f;
+  engine::ui::RectTransform* rect = root.GetComponent<engine::ui::RectTransform>();
+  if (!rect) rect = &root.AddComponent<engine::ui::RectTransform>();
+  rect->SetSize({kReferenceWidth, kReferenceHeight});
+  ScreenCanvasFit* fit = root.GetComponent<ScreenCanvasFit>();
+  if (!fit) fit = &root.AddComponent<ScreenCanvasFit>();
+  fit->canvas = canvas;
+  fit->scaler = scaler;
+  fit->rect = rect;
+  return *rect;
+}
+
+engine::Vec2 SizeOf(engine::SceneObject& object) {
+  const auto* rect = object.GetComponent<engine::ui::RectTransform>();
+  if (!rect) return {0, 0};
+  const engine::Vec2 size = rect->rectSize();
+  // A root stretched over nothing (its size comes with the screen) counts as the reference one.
+  const engine::SceneObject* parent = object.parentObject();
+  if ((!parent || !parent->GetComponent<engine::ui::RectTransform>()) && (size.x <= 0 || size.y <= 0))
+    return {kReferenceWidth, kReferenceHeight};
+  return size;
+}
+
+engine::ui::RectTransform& RectOf(engine::SceneObject& object) {
+  if (auto* rect = object.GetComponent<engine::ui::RectTransform>()) return *rect;
+  engine::SceneObject* parent = object.parentObject();
+  if (parent) RectOf(*parent);
+  engine::ui::RectTransform& rect = object.AddComponent<engine::ui::RectTransform>();
+  rect.SetSize(parent ? SizeOf(*parent) : engine::Vec2{kReferenceWidth, kReferenceHeight});
+  return rect;
+}
+
+engine::ui::RectTransform& Place(engine::SceneObject& object, Box box) {
+  engine::SceneObject* parent = object.parentObject();
+  if (parent) RectOf(*parent);
+  const engine::Vec2 size = parent ? SizeOf(*parent) : engine::Vec2{kReferenceWidth, kReferenceHeight};
+  engine::ui::RectTransform* rect = object.GetComponent<engine::ui::RectTransform>();
+  if (!rect) rect = &object.AddComponent<engine::ui::RectTransform>();
+  rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
+  rect->offsetMin = {box.x - size.x * 0.5f, size.y * 0.5f - (box.y + box.h)};
+  rect->offsetMax = {box.x + box.w - size.x * 0.5f, size.y * 0.5f - box.y};
+  return *rect;
+}
+
+engine::SceneObject* FindPath(engine::SceneObject& root, const char* path) {
+  engine::SceneObject* at = &root;
+  std::string_view rest(path);
+  while (at && !rest.empty()) {
+    const std::size_t slash = rest.find('/');
+    at = ChildNamed(*at, rest.substr(0, slash));
+    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+  }
+  return at;
+}
+
+void PlaceAll(engine::SceneObject& root, std::initializer_list<Spot> spots) {
+  for (const Spot& spot : spots) {
+    if (engine::SceneObject* o = FindPath(root, spot.path)) {
+      Place(*o, spot.box);
+    } else {
+      engine::Log::Error(std::string("Layout: no ") + spot.path + " below " + root.GetName());
+    }
+  }
+}
+
+void Column(engine::SceneObject& parent, std::initializer_list<const char*> paths, float top, float w, float h,
+            float gap) {
+  RectOf(parent);
+  const float width = SizeOf(parent).x;
+  float y = top;
+  for (const char* path : paths) {
+    if (engine::SceneObject* o = FindPath(parent, path)) {
+      Place(*o, Centred(width, y, w, h));
+    } else {
+      engine::Log::Error(std::string("Layout: no ") + path + " below " + parent.GetName());
+    }
+    y += h + gap;
+  }
+}
+
+}  // namespace game::layout

@@ -1,0 +1,240 @@
+// Every front-end screen laid out for a 16:9 screen: each interactive control of each screen and
+// dialog has a rectangle of its own inside the screen, and none lies over another control of the
+// same page. Read through the engine's rectangles of the screens the game's scenes build.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/draw/FrameDrawer.h"
+#include "engine/render/Display.h"
+#include "engine/render/DrawnFrame.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "platform/services/DeviceFacts.h"
+#include "types/CustomScene.h"
+#include "ui/framework/UINavigationWidgets.h"
+#include "ui/frontend/MainMenuScript.h"
+#include "ui/frontend/LoadSceneScript.h"
+#include "ui/frontend/UILoadGameWindow.h"
+#include "ui/frontend/UINewCharacter.h"
+#include "ui/frontend/tests/FrontEndFixture.h"
+#include "ui/screens/dialogs/UIIngameMenu.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
+
+namespace game {
+namespace {
+
+using frontend_test::FrontEnd;
+
+std::string PathOf(const engine::SceneObject& o) {
+  std::string path = o.GetName();
+  for (const engine::SceneObject* p = o.parentObject(); p; p = p->parentObject()) path = p->GetName() + "/" + path;
+  return path;
+}
+
+bool IsPage(const engine::SceneObject& o) {
+  const std::string& n = o.GetName();
+  return n.find("Dialog") != std::string::npos || n.find("Window") != std::string::npos ||
+         n.find("Form") != std::string::npos || n.find("Settings") != std::string::npos || o.GetComponent<UINavigationDialogParent>() ||
+         o.GetComponent<engine::ui::ScrollRect>();
+}
+
+const engine::SceneObject* PageOf(const engine::SceneObject& o) {
+  const engine::SceneObject* p = o.parentObject();
+  while (p && p->parentObject() && !IsPage(*p)) p = p->parentObject();
+  return p;
+}
+
+bool Below(const engine::SceneObject& o, const engine::SceneObject& ancestor) {
+  for (const engine::SceneObject* p = o.parentObject(); p; p = p->parentObject())
+    if (p == &ancestor) return true;
+  return false;
+}
+
+struct Control {
+  const engine::SceneObject* object;
+  const engine::SceneObject* page;
+  engine::Rect rect;
+  bool scrolled;  // in a scroll view's content: it may run past the screen
+};
+
+void Collect(const engine::SceneObject& o, bool scrolled, std::vector<Control>& out, std::string& faults) {
+  bool inContent = scrolled;
+  if (o.parentObject())
+    if (const auto* view = o.GetComponentInParent<engine::ui::ScrollRect>(true))
+      if (view->content.Get() && (&view->content->sceneObject() == &o || Below(o, view->content->sceneObject())))
+        inContent = true;
+  if (o.GetComponent<engine::ui::Selectable>()) {
+    const auto* rect = o.GetComponent<engine::ui::RectTransform>();
+    if (!rect) {
+      faults += "  no rectangle: " + PathOf(o) + "\n";
+    } else {
+      out.push_back({&o, PageOf(o), engine::ui::RectTransformUtility::CanvasRect(*rect), inContent});
+    }
+  }
+  for (const auto& child : o.childObjects()) Collect(*child, inContent, out, faults);
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+  const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+  return w > 0.5f && h > 0.5f;
+}
+
+std::string Str(const engine::Rect& r) {
+  return "(" + std::to_string(static_cast<int>(r.x)) + "," + std::to_string(static_cast<int>(r.y)) + " " +
+         std::to_string(static_cast<int>(r.width)) + "x" + std::to_string(static_cast<int>(r.height)) + ")";
+}
+
+// The faults of the screen under `canvas`: a control without a rectangle, an empty one, one
+// outside the screen, two on one page overlapping (a control and its own parts excepted).
+std::string LayoutFaults(const engine::SceneObject& canvas) {
+  std::string faults;
+  std::vector<Control> controls;
+  Collect(canvas, false, controls, faults);
+  const auto* rootRect = canvas.GetComponent<engine::ui::RectTransform>();
+  if (!rootRect) return "  no rectangle on the screen's root " + canvas.GetName() + "\n" + faults;
+  const engine::Rect screen = engine::ui::RectTransformUtility::CanvasRect(*rootRect);
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const Control& c = controls[i];
+    const engine::Rect& r = c.rect;
+    if (r.width < 1 || r.height < 1) faults += "  empty: " + PathOf(*c.object) + " " + Str(r) + "\n";
+    if (!c.scrolled && (r.x < screen.x - 0.5f || r.y < screen.y - 0.5f || r.x + r.width > screen.x + screen.width + 0.5f ||
+                        r.y + r.height > screen.y + screen.height + 0.5f))
+      faults += "  off the screen: " + PathOf(*c.object) + " " + Str(r) + "\n";
+    for (std::size_t j = i + 1; j < controls.size(); ++j) {
+      const Control& d = controls[j];
+      if (c.page != d.page || Below(*d.object, *c.object) || Below(*c.object, *d.object)) continue;
+      if (Overlap(r, d.rect)) faults += "  overlap: " + PathOf(*c.object) + " " + Str(r) + " and " + PathOf(*d.object) + " " + Str(d.rect) + "\n";
+    }
+  }
+  return faults;
+}
+
+struct Screen {
+  const char* scene;
+  const char* canvas;
+  const char* opened;  // a button pressed first: the dialog it opens adds its controls
+  const char* shows;   // a control that must be among those checked
+};
+
+TEST(ScreenRects, EveryControlOfEveryFrontEndScreenHasItsOwnPlaceOnTheScreen) {
+  const Screen screens[] = {
+      {CustomScene::UI_MENU, "MainMenuCanvas", nullptr, "PlayButton"},
+      {CustomScene::UI_MENU, "MainMenuCanvas", "PrivacyButton", "AnalyticsConsentButton"},
+      {CustomScene::UI_MENU, "MainMenuCanvas", "LanguageButton", "Language German"},
+      {CustomScene::UI_MENU, "MainMenuCanvas", "SettingsButton", "ScreenshakeToggle"},
+      {CustomScene::UI_NEW_CHARACTER, "NewCharacterCanvas", nullptr, "Key Done"},
+      {CustomScene::UI_LOAD_CHARACTER, "LoadCharacterCanvas", nullptr, "DeleteButton"},
+      {CustomScene::UI_LOADING_SCREEN, "LoadingScreenCanvas", nullptr, "ContinueButton"},
+  };
+  for (const Screen& s : screens) {
+    SCOPED_TRACE(s.scene);
+    FrontEnd f(platform::PlatformProfile::Android, true, DUNGEON_ASSETS);
+    f.WriteSave("Old_1_4_1_3_24_2_0.save", 300);
+    if (s.scene != std::string(CustomScene::UI_MENU)) {
+      game::CustomSceneManager::LoadScene(s.scene);
+      ASSERT_GE(f.UntilScene(s.scene, 60), 0);
+    }
+    f.Frames(4);
+    if (s.opened) {
+      ASSERT_TRUE(f.Press(s.opened));
+    }
+    const engine::SceneObject* canvas = f.Find(s.canvas);
+    ASSERT_NE(canvas, nullptr);
+    bool found = false;
+    for (const auto* selectable : f.rt.FindAll<engine::ui::Selectable>(true))
+      found = found || (selectable->sceneObject().GetName() == s.shows && Below(selectable->sceneObject(), *canvas));
+    EXPECT_TRUE(found) << s.shows;
+    // Every place the layouts name is there.
+    EXPECT_EQ(f.Count("Layout: no"), 0);
+    EXPECT_EQ(LayoutFaults(*canvas), "");
+  }
+}
+
+// The pause menu as the gameplay scene lays it out, with its settings pages.
+TEST(ScreenRects, ThePauseMenusPagesGiveEveryControlItsOwnPlace) {
+  FrontEnd f;
+  UIIngameMenu& menu = f.rt.CreateObject("PauseMenu").AddComponent<UIIngameMenu>();
+  UISwitchMenu& tabs = f.rt.CreateObject("CharacterTabs").AddComponent<UISwitchMenu>();
+  AddPauseMenuPages(menu, tabs);
+  EXPECT_EQ(LayoutFaults(menu.sceneObject()), "");
+  EXPECT_NE(menu.sceneObject().transform().Find("Menu")->Find("ExitButton"), nullptr);
+}
+
+// The drawn main menu at two screen sizes: inside the Play button's rectangle, scaled from the
+// 1920 x 1080 layout to the screen, the pixels are the button's; just outside they are the
+// screen's background.
+TEST(ScreenRects, TheDrawnMenuShowsPlayWhereItsRectangleIsAtEveryScreenSize) {
+  const struct {
+    int width, height;
+  } screens[] = {{1920, 1080}, {1280, 720}};
+  for (const auto& screen : screens) {
+    const int width = screen.width, height = screen.height;
+    SCOPED_TRACE(width);
+    FrontEnd f;
+    engine::Screen::Current().width = width;
+    engine::Screen::Current().height = height;
+    f.Frames(2);
+    engine::draw::FrameDrawer::Current().DrawNow();
+    const engine::DrawnFrame& frame = engine::DrawnFrame::Current();
+    ASSERT_TRUE(frame.drawn());
+    ASSERT_EQ(frame.width, width);
+    const engine::SceneObject* play = f.Find("PlayButton");
+    ASSERT_NE(play, nullptr);
+    const auto& rect = *play->GetComponent<engine::ui::RectTransform>();
+    const engine::Rect r = engine::ui::RectTransformUtility::CanvasRect(rect);
+    const engine::Vec2 low = engine::ui::RectTransformUtility::ScreenPointOf(rect, {r.x, r.y});
+    const engine::Vec2 high = engine::ui::RectTransformUtility::ScreenPointOf(rect, {r.x + r.width, r.y + r.height});
+    // The layout's place, scaled: 440 x 110 units centred, its top 560 units down.
+    const float scale = static_cast<float>(width) / 1920.0f;
+    EXPECT_NEAR(high.x - low.x, 440 * scale, 1);
+    EXPECT_NEAR(static_cast<float>(height) - high.y, 560 * scale, 1);
+    const int midY = height - static_cast<int>((low.y + high.y) / 2);
+    const std::uint32_t background = frame.Pixel(2, 2);
+    EXPECT_NE(frame.Pixel(static_cast<int>(low.x) + 12, midY), background);
+    EXPECT_NE(frame.Pixel(static_cast<int>(high.x) - 12, midY), background);
+    EXPECT_EQ(frame.Pixel(static_cast<int>(low.x) - 6, midY), background);
+    EXPECT_EQ(frame.Pixel(static_cast<int>(high.x) + 6, midY), background);
+  }
+}
+
+// A notch cuts into one side of a 2400 x 1080 panel: the load window's button on that side steps
+// 15 units aside, the other stays; with no notch both stay where the layout put them.
+TEST(ScreenRects, TheLoadWindowsCornerButtonsStepAsideOnTheSideANotchCutsInto) {
+  const struct {
+    const char* notch;
+    platform::SafeAreaRect safe;
+    float backShift, loadShift;
+  } cases[] = {{"none", {0, 0, 2400, 1080}, 0, 0},
+               {"left", {80, 0, 2320, 1080}, -15, 0},
+               {"right", {0, 0, 2320, 1080}, 0, 15},
+               {"both", {80, 0, 2240, 1080}, -15, 15}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.notch);
+    FrontEnd f;
+    platform::DeviceFactsStandIn& facts = platform::DeviceFacts::StandIn();
+    facts.nativeWidth = 2400;
+    facts.nativeHeight = 1080;
+    facts.safeArea = c.safe;
+    f.WriteSave("Old_1_4_1_3_24_2_0.save", 300);
+    game::CustomSceneManager::LoadScene(CustomScene::UI_LOAD_CHARACTER);
+    ASSERT_GE(f.UntilScene(CustomScene::UI_LOAD_CHARACTER, 60), 0);
+    f.Frames(4);
+    const auto x = [&](const char* name) {
+      const engine::SceneObject* o = f.Find(name);
+      return o ? engine::ui::RectTransformUtility::CanvasRect(*o->GetComponent<engine::ui::RectTransform>()).x : -1e9f;
+    };
+    // The layout's places: Back at the lower left corner, Load at the lower right one.
+    EXPECT_FLOAT_EQ(x("BackButton"), 40 - 960 + c.backShift);
+    EXPECT_FLOAT_EQ(x("LoadButton"), 1580 - 960 + c.loadShift);
+  }
+}
+
+}  // namespace
+}  // namespace game
