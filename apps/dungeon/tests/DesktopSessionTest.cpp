@@ -250,8 +250,15 @@ class DesktopPlayTest : public DesktopSessionTest {
 
 TEST_F(DesktopPlayTest, APersonCreatesAHeroWithKeyboardAndMouseAndWalksTheFloor) {
   ASSERT_TRUE(Click("PlayButton"));
-  ASSERT_TRUE(Until([this] { return Find("EuConsentDialog/YesButton") != nullptr; })) << "the consent dialog";
-  ASSERT_TRUE(Click("EuConsentDialog/YesButton"));
+  // The consent: the consent service's form or the menu's own dialog, as the remote values choose.
+  const char* const answers[] = {"ConsentForm/ConsentButton", "EuConsentDialog/YesButton"};
+  const char* yes = nullptr;
+  ASSERT_TRUE(Until([&] {
+    for (const char* a : answers)
+      if (Find(a)) yes = a;
+    return yes != nullptr;
+  })) << "the consent";
+  ASSERT_TRUE(Click(yes));
   ASSERT_TRUE(Until([this] { return Find("NewCharacterWindow/CreateButton") != nullptr; })) << "the new-character screen";
   Frame();
 
