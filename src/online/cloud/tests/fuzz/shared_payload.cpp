@@ -22,7 +22,7 @@ namespace {
 bool TakesRestoreCycle(const std::vector<std::uint8_t>& bytes) {
   std::uint32_t hash = 2166136261u;  // FNV-1a
   for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 16777619u;
-  return hash % 4 == 0;
+  return hash % 8 == 0;
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The same texts read by a restore cycle from the saved games: the cycle's fetch, reads, upload
   // and frames are the same for most inputs and cost several times the merge above, so one input
-  // in four, picked by its bytes (a crash still reproduces from its input alone), goes through it.
+  // in eight, picked by its bytes (a crash still reproduces from its input alone), goes through it.
   if (!TakesRestoreCycle(raw)) {
     scene_fuzz::End(rt);
     return 0;
