@@ -17,6 +17,7 @@
 #include "characters/PlayerCharacter.h"
 #include "characters/CustomController.h"
 #include "combat/ClassControllers.h"
+#include "combat/CustomAttackTrigger.h"
 #include "dungeon/CustomLevel.h"
 #include "dungeon/DataModel.h"
 #include "dungeon/Spawners.h"
@@ -388,6 +389,57 @@ TEST(FloorVisit, AThrowingAndACastingEnemyLaunchTheirShotsAtTheHero) {
     }, 200);
     EXPECT_TRUE(launched) << "nothing left the enemy's hand";
     EXPECT_LT(hero->Stats()->CurrentHealth(), heroHealth) << "the shot did not land";
+  }
+}
+
+// What an enemy ability's landed hit does besides its damage, on the built floor: the shaman's
+// fire bolt leaves the hero burning, so his health keeps falling after the bolt; the necromancer's
+// leech heals the necromancer by its share for every strike that lands.
+TEST(FloorVisit, AnAbilitysLandedHitBurnsTheHeroOrHealsTheCaster) {
+  {
+    BootedGame game;
+    game::PlayerCharacter* hero = game.NewHeroOnTheFloor(game::CharacterClass::WARDEN);
+    ASSERT_TRUE(hero);
+    engine::SceneObject* shaman = game.SpawnBeforeTheHero(*hero, game::EnemyId::RATKIN_SHAMAN);
+    ASSERT_TRUE(shaman);
+    auto* cast = shaman->GetComponent<game::EnemyShootSpellAction>();
+    ASSERT_TRUE(cast && cast->CanUse());
+    ASSERT_EQ(cast->attack->attackTriggers.size(), 1u);
+    EXPECT_EQ(&cast->attack->attackTriggers[0]->transform().parent()->sceneObject(), shaman)
+        << "the copy burns through the template's trigger";
+    const int before = hero->Stats()->CurrentHealth();
+    cast->StartAction();
+    game.StepUntil([&] { return hero->GetOtherSameEffectCount<game::DamageOverTimeEffect>() > 0; }, 300);
+    ASSERT_EQ(hero->GetOtherSameEffectCount<game::DamageOverTimeEffect>(), 1) << "the bolt did not set the hero alight";
+    EXPECT_TRUE(hero->HasDamageTypeEffect<game::DamageOverTimeEffect>(game::AttackDamageType::FIRE));
+    const int struck = hero->Stats()->CurrentHealth();
+    EXPECT_LT(struck, before) << "the bolt itself did not land";
+    game.rt.StepFrames(static_cast<int>(2.0f / kDelta), kDelta);
+    EXPECT_LT(hero->Stats()->CurrentHealth(), struck) << "the burn took nothing";
+  }
+  {
+    BootedGame game;
+    game::PlayerCharacter* hero = game.NewHeroOnTheFloor(game::CharacterClass::WARDEN);
+    ASSERT_TRUE(hero);
+    engine::SceneObject* caster = game.SpawnBeforeTheHero(*hero, game::EnemyId::NECROMANCER);
+    ASSERT_TRUE(caster);
+    auto* necromancer = caster->GetComponent<game::EnemyCharacter>();
+    game::EnemyCastSpellAction* leech = nullptr;
+    for (auto* c : caster->GetComponents<game::EnemyCastSpellAction>())
+      if (c->attack->name == "LifeLeech") leech = c;
+    ASSERT_TRUE(leech && necromancer);
+    game::Health* health = necromancer->Stats()->HealthStat();
+    health->SetStatCurrentValue(health->StatValue() / 2);
+    const int wounded = necromancer->Stats()->CurrentHealth();
+    const int heroBefore = hero->Stats()->CurrentHealth();
+    ASSERT_TRUE(leech->CanUse(false));
+    leech->StartAction();
+    game.rt.StepFrames(static_cast<int>(2.0f / kDelta), kDelta);
+    EXPECT_LT(hero->Stats()->CurrentHealth(), heroBefore) << "the leech did not strike";
+    // Three strikes along the beam, each healing 5 percent of its maximum health.
+    const int share = necromancer->Stats()->MaxHealth() * 5 / 100;
+    EXPECT_GE(necromancer->Stats()->CurrentHealth(), wounded + share) << "the leech healed nothing";
+    EXPECT_LE(necromancer->Stats()->CurrentHealth(), wounded + 3 * share + 3);
   }
 }
 
