@@ -1,8 +1,8 @@
 #pragma once
 // The faults of a laid-out screen, read through the engine's rectangles: a control (a selectable)
 // without a rectangle, an empty one, one outside the screen, two on one page lying over each other
-// (a control and its own parts excepted). A page is a dialog, a window, a settings page, a
-// navigation dialog or a scroll view; the controls in a scroll view's content may run past the
+// (a control and its own parts excepted). A page is a dialog, a window, a form, a settings
+// page, a navigation dialog or a scroll view; the controls in a scroll view's content may run past the
 // screen.
 #include <algorithm>
 #include <string>
@@ -25,7 +25,8 @@ inline std::string PathOf(const engine::SceneObject& o) {
 inline bool IsPage(const engine::SceneObject& o) {
   const std::string& n = o.GetName();
   return n.find("Dialog") != std::string::npos || n.find("Window") != std::string::npos ||
-         n.find("Settings") != std::string::npos || o.GetComponent<UINavigationDialogParent>() ||
+         n.find("Form") != std::string::npos || n.find("Settings") != std::string::npos ||
+         o.GetComponent<UINavigationDialogParent>() ||
          o.GetComponent<engine::ui::ScrollRect>();
 }
 

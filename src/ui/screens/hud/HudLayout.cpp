@@ -25,6 +25,7 @@
 #include "ui/screens/hud/HudStatusScripts.h"
 #include "ui/screens/hud/HudPlaces.h"
 #include "ui/screens/hud/InfoPanelScript.h"
+#include "ui/screens/hud/MapLayout.h"
 #include "ui/screens/inventory/InventoryWindowLayout.h"
 #include "ui/screens/LayoutHelpers.h"
 #include "ui/screens/hud/MoneyScripts.h"
@@ -304,6 +305,8 @@ engine::SceneObject& AddHudPanels(GuiManager& gui, const PlayerCharacter& hero) 
   AddHeroStatusReadouts(hud);
   // The swipe hand the game manager shows for a few seconds over the play field.
   gui.touchIconSwipe = &AddTouchIcon(hud, "TouchIconSwipe");
+  // Before the sheet: the map tab's picture shows the minimap camera's full-map target.
+  AddMinimap(hud, *gui.characterTabs);
   AddCharacterSheet(gui, hud);
   PlaceHudPanels(hud);
   return hud;
@@ -329,6 +332,7 @@ void AddCharacterSheet(GuiManager& gui, engine::SceneObject& hud) {
   AddMoneyPanels(sheet);
   tabs.characterSheetCanvas = &sheet.AddComponent<engine::ui::Canvas>();
   tabs.gameMenu = &inactive("PauseMenu").AddComponent<UIIngameMenu>();
+  engine::draw::MarkUiRoot(tabs.gameMenu->sceneObject(), 3);  // drawn and clicked over the HUD and the sheet
   AddPauseMenuPages(*tabs.gameMenu, tabs);
   AddEntryCityDialog(tabs);
   // The end of a hardcore hero's run, shown over the pause menu.
@@ -372,6 +376,7 @@ void AddCharacterSheet(GuiManager& gui, engine::SceneObject& hud) {
   AddStatsPanel(*tabs.characterTabContent);
   AddSkillsPanel(*tabs.skillsTabContent);
   AddQuestJournal(*tabs.questTabContent);
+  AddFullMap(*tabs.mapTabContent);
   gui.questWindow = &AddQuestWindow(gui.sceneObject());
 }
 
