@@ -454,7 +454,7 @@ UIInaAppPurchasePanel& AddGemStorePanel(engine::SceneObject& page) {
       AddProductCard<CustomPermanentProduct>(panel, list, "NoAds", InAppPurchaseManager::kNoAdsProduct, 0, 3.99f);
   noAds.gamePrefCacheKey = GamePrefKey::PRODUCT_OWNED_CACHE_NO_ADS;
   panel.dailyGemsProduct = &AddProductCard<CustomDailyGemsProduct>(panel, list, "DailyGems", "", 0, 4.99f);
-  panel.watchAdProduct = &AddProductCard<CustomWatchAdProduct>(panel, list, "WatchAd", "", 0, 0);
+  panel.watchAdProduct = &AddProductCard<CustomWatchAdProduct>(panel, list, "WatchAd", "", 10, 0);
   panel.buyForGemProduct = &AddProductCard<CustomBuyForGemProduct>(panel, list, "GoldForGems", "", 50, 0);
   ReorderProductsOnSale& reorder = list.AddComponent<ReorderProductsOnSale>();
   reorder.parentWindow = &panel;

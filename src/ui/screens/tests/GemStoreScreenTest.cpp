@@ -6,7 +6,16 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "online/monetization/AdStandInScreen.h"
+#include "online/monetization/AdsScene.h"
+#include "online/monetization/CustomDailyGemsProduct.h"
 #include "online/monetization/CustomProduct.h"
+#include "online/monetization/MultiAdManager.h"
+#include "online/services/AgeAssurance.h"
+#include "online/services/RemoteConfigManager.h"
+#include "platform/services/ConsentService.h"
+#include "platform/services/PlatformBridge.h"
+#include "platform/services/RemoteConfigService.h"
 #include "online/monetization/GemStoreControls.h"
 #include "online/monetization/InAppPurchaseManager.h"
 #include "online/monetization/UIInaAppPurchasePanel.h"
@@ -158,6 +167,44 @@ TEST(GemStoreScreen, TheStartUpRestoreBringsBackNoAdsQuietlyOnce) {
   // A restore the player asks for later is the player's own; the start-up one ran only once.
   purchases.RestorePurchasesOnIOS();
   EXPECT_EQ(platform::StoreClient::StandIn().RestoreCalls(), 2);
+}
+
+// The watch-ad card through the placed ads facade: the offer's connection dialog plays a rewarded
+// ad on the stand-in screen, and its gems come once the ad has run and the success text has shown.
+TEST(GemStoreScreen, TheWatchAdCardPaysItsGemsAfterARewardedAdThroughTheFacade) {
+  GemStore s;
+  platform::RemoteConfigServiceStandIn& values = platform::RemoteConfig::StandIn();
+  values.SetApplied("UMP_GDPR_REQUEST", true);
+  values.SetApplied(AgeAssurance::SWITCH_KEY, false);
+  values.nextFetch.never = true;
+  platform::PlatformBridge::StandIn().androidId = platform::PlatformBridgeStandIn::Value("9774d56d682e549c");
+  s.rt.CreateObject("RemoteConfig").AddComponent<RemoteConfigManager>().initialized = true;
+  AgeAssurance::ForceResolved();
+  platform::ConsentService::StandIn().SetStatus(platform::ConsentStatus::Obtained);
+  platform::ConsentService::StandIn().SetCanRequestAds(true);
+  AddAdManagers();
+  s.Frames(2);
+  MultiAdManager::Instance().InitializeAdmob();
+  s.Frames(10);
+  MultiAdManager::Instance().RequestAllAdsIfNotLoaded();
+  s.Frames(10);
+  ASSERT_TRUE(MultiAdManager::Instance().IsLoadedRewardedVideo());
+  s.OpenTab();
+  s.Buy("WatchAd");
+  EXPECT_EQ(s.panel->rewardedAdsRequested, 1);
+  AdStandInScreen& screen = *s.rt.FindFirst<AdStandInScreen>();
+  bool shown = false;
+  for (int i = 0; i < 100 && !shown; ++i) {
+    s.Frames(1);
+    shown = screen.AdOnScreen();
+  }
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(MultiAdManager::Instance().LastShowPlacement(), "free_gems");
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 0) << "nothing before the ad has run";
+  s.Frames(static_cast<int>((AdStandInScreen::AD_SECONDS + 4.0f) / hudtest::HeroScene::kFrame));
+  EXPECT_FALSE(screen.AdOnScreen());
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 10);
+  EXPECT_EQ(s.LedgerLines(), 1u);
 }
 
 }  // namespace
