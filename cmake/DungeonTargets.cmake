@@ -143,6 +143,32 @@ function(dungeon_tests name dir)
                        PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
+# The sources that guide the fuzz targets: libFuzzer's coverage (edge counters, comparison tracing)
+# is compiled into the readers of outside data that the targets exist for, and nowhere else. The
+# rest of the game is built with the sanitizers alone, so that the set-up and tear-down around a
+# reader (the runtime, the scene, the services, the same game code for every input) add no
+# features: libFuzzer's bookkeeping costs per feature of every input, and with the whole game
+# counted it took most of each run. Each fuzz folder names its readers, relative to the checkout,
+# in the library TARGET that builds them.
+function(dungeon_fuzz_coverage target)
+  set(files)
+  foreach(file ${ARGN})
+    list(APPEND files ${DUNGEON_ROOT}/${file})
+  endforeach()
+  # The list by a path from the build folder (compile commands name no absolute path, so that two
+  # checkouts share the compiler cache), and its digest as a definition, so that a changed list
+  # compiles those sources again.
+  set(ignore ${DUNGEON_ROOT}/cmake/fuzz_coverage_ignore.txt)
+  file(RELATIVE_PATH ignore_path ${CMAKE_BINARY_DIR} ${ignore})
+  file(MD5 ${ignore} ignore_digest)
+  set_property(DIRECTORY ${DUNGEON_ROOT} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ignore})
+  set_property(SOURCE ${files} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS
+               -fsanitize=fuzzer-no-link -fsanitize-coverage-ignorelist=${ignore_path}
+               -DDUNGEON_FUZZ_COVERAGE_LIST=${ignore_digest})
+  # A precompiled header is built without the coverage: the option must match it.
+  set_property(SOURCE ${files} TARGET_DIRECTORY ${target} PROPERTY SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 # libFuzzer targets (clang, the "sanitize" preset): one program fuzz_<name> per .cpp in `dir`, linked
 # to the game (or to LIB, for the engine's own readers), in <build>/fuzz/ where `./dev fuzz` runs them.
 function(dungeon_fuzz_targets dir)

@@ -22,6 +22,7 @@
 #include "engine/animation/AnimatorContent.h"
 #include "engine/physics/Colliders.h"
 #include "engine/render/BeamEffect.h"
+#include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/services/Utf.h"
 #include "foundation/CollisionMemoryScript.h"
@@ -400,19 +401,98 @@ void HobgoblinParts(engine::SceneObject& o, EnemyAIController&) {
   script.weaponParticle = &EffectChild(o, HobgoblinScript::WEAPON_PARTICLE_NAME, {0.4f, 1.2f, 0.6f});
 }
 
-// The necromancer's life leech: the beam at its hands and the ray along it, as far as a monster
-// sees by default.
-constexpr float kLifeLeechReach = 20.0f;
+// A beam caster's beam at hand height and the ray along it, as far as a monster sees by default;
+// its caster and controller are the kind's own.
+constexpr float kBeamReach = 20.0f;
 
+engine::BeamEffect& BeamParts(engine::SceneObject& o, EnemyAIController& ai, BeamCasterScript& caster,
+                              const char* beamName, const char* rayName, float ahead) {
+  caster.character = o.GetComponent<EnemyCharacter>();
+  caster.controller = &ai;
+  engine::SceneObject& beam = BodyPoint(o, beamName, {0.0f, kSpawnPoint.y, ahead});
+  auto& effect = beam.AddComponent<engine::BeamEffect>();
+  engine::SceneObject& ray = engine::Runtime::Current().CreateObject(rayName);
+  ray.transform().SetParent(&beam.transform(), false);
+  ray.AddComponent<SpellBeamRaycast>().RaycastDistance = kBeamReach;
+  return effect;
+}
+
+// The necromancer's life leech leaves its hands.
 void NecromancerParts(engine::SceneObject& o, EnemyAIController& ai) {
   auto& skills = o.AddComponent<NecromancerSkills>();
-  skills.character = o.GetComponent<EnemyCharacter>();
-  skills.controller = &ai;
-  engine::SceneObject& beam = BodyPoint(o, NecromancerSkills::BEAM_NAME, {0.0f, kSpawnPoint.y, 0.5f});
-  skills.lifeLeachSpell = &beam.AddComponent<engine::BeamEffect>();
-  engine::SceneObject& ray = engine::Runtime::Current().CreateObject("LifeLeachRay");
-  ray.transform().SetParent(&beam.transform(), false);
-  ray.AddComponent<SpellBeamRaycast>().RaycastDistance = kLifeLeechReach;
+  skills.lifeLeachSpell = &BeamParts(o, ai, skills, NecromancerSkills::BEAM_NAME, "LifeLeachRay", 0.5f);
+}
+
+// The cyclops' red laser leaves its eye, with the glow of its club.
+void CyclopsParts(engine::SceneObject& o, EnemyAIController& ai) {
+  auto& script = o.AddComponent<CyclopsScript>();
+  script.redLaserSpell = &BeamParts(o, ai, script, CyclopsScript::BEAM_NAME, "RedLaserRay", 0.6f);
+  script.weaponParticle1 = &EffectChild(o, CyclopsScript::WEAPON_PARTICLE1_NAME, {0.5f, 1.4f, 0.6f});
+  script.weaponParticle2 = &EffectChild(o, CyclopsScript::WEAPON_PARTICLE2_NAME, {-0.5f, 1.4f, 0.6f});
+}
+
+// The manticora's tail glows through its sting.
+constexpr float kTailGlowSeconds = 1.2f;
+
+void ManticoraParts(engine::SceneObject& o, EnemyAIController&) {
+  auto& script = o.AddComponent<ManticoraScript>();
+  engine::SceneObject& tail = EffectChild(o, ManticoraScript::TAIL_PARTICLE_NAME, {0.0f, 2.2f, -0.8f});
+  tail.GetComponent<engine::ParticleSystem>()->main.duration = kTailGlowSeconds;
+  script.tailParticle = &tail;
+}
+
+// The ent lifts a rock it then throws (its `shoot` ability launches it from the hand).
+void EntParts(engine::SceneObject& o, EnemyAIController&) {
+  auto& script = o.AddComponent<EntScript>();
+  script.character = o.GetComponent<EnemyCharacter>();
+  engine::SceneObject& rock = BodyPoint(o, EntScript::ROCK_NAME, {0.0f, kSpawnPoint.y + 0.6f, 0.6f});
+  rock.SetActive(false);
+  script.throwingRockInHands = &rock;
+}
+
+// The bomber's fuse and its blast: the blast waits off under the bomber, hurting what it touches
+// once the fuse has burnt down.
+constexpr float kBlastRadius = 2.5f;
+
+void BomberParts(engine::SceneObject& o, EnemyAIController&) {
+  auto& fuse = o.AddComponent<SelfDestruct>();
+  static_cast<GoblinBomberCharacter*>(o.GetComponent<EnemyCharacter>())->selfDestruct = &fuse;
+  fuse.knot = &BodyPoint(o, SelfDestruct::KNOT_NAME, {0.0f, 1.3f, 0.3f});
+  engine::SceneObject& blast = BodyPoint(o, SelfDestruct::EXPLOSION_NAME, {0.0f, 0.5f, 0.0f});
+  blast.AddComponent<engine::ParticleSystem>().main.playOnAwake = true;
+  blast.AddComponent<engine::SphereCollider>(kBlastRadius).SetIsTrigger(true);
+  blast.AddComponent<SelfDestructTrigger>();
+  blast.SetActive(false);
+  fuse.selfDestructExplosion = &blast;
+}
+
+// The wraith trails smoke, which thins out as it dies.
+void WraithParts(engine::SceneObject& o, EnemyAIController&) {
+  engine::SceneObject& smoke = BodyPoint(o, WraithCharacter::SMOKE_NAME, {0.0f, 0.8f, 0.0f});
+  auto& particles = smoke.AddComponent<engine::ParticleSystem>();
+  particles.main.loop = true;
+  particles.main.playOnAwake = true;
+  static_cast<WraithCharacter*>(o.GetComponent<EnemyCharacter>())->smokeParticle = &particles;
+}
+
+// The flying eye breathes a flame over the two cells before it; the flame keeps the direction it
+// started in while the body turns, lit by its own light.
+void FlyingEyeParts(engine::SceneObject& o, EnemyAIController& ai) {
+  auto& eye = static_cast<FlyingEyeController&>(ai);
+  engine::SceneObject& emitter = BodyPoint(o, FlyingEyeController::EMITTER_NAME, {0.0f, 1.4f, 0.6f});
+  eye.flameEmitterTransform = &emitter.transform();
+  eye.flameRootParticle = &emitter.AddComponent<engine::ParticleSystem>();
+  auto& light = emitter.AddComponent<engine::Light>();
+  light.SetEnabled(false);
+  eye.flameLight = &light;
+  engine::SceneObject& forward = BodyPoint(emitter, FlyingEyeController::FLAME_FORWARD_NAME, {0.0f, 0.0f, 1.0f});
+  eye.flameForwardParticle = &forward.AddComponent<engine::ParticleSystem>();
+  engine::SceneObject& zone = BodyPoint(emitter, FlyingEyeController::FLAME_ZONE_NAME, {0.0f, -0.4f, 2.4f});
+  auto& box = zone.AddComponent<engine::BoxCollider>(engine::Vec3{1.8f, 2.0f, 4.0f});
+  box.SetIsTrigger(true);
+  box.SetEnabled(false);
+  zone.AddComponent<CollisionMemoryScript>();
+  eye.flameCollider = &box;
 }
 
 void RatkinParts(engine::SceneObject& o, EnemyAIController&) { o.AddComponent<RatkinScript>(); }
@@ -423,6 +503,12 @@ const Script kPlainScript{ControllerOf<EnemyAIController>, CharacterOf<EnemyChar
 const Script& ScriptByName(const Reader& r, const std::string& name) {
   static const std::map<std::string, Script> kScripts{
       {"goblin", {ControllerOf<GoblinController>, CharacterOf<EnemyCharacter>, NoParts}},
+      {"bomber", {ControllerOf<GoblinBomberController>, CharacterOf<GoblinBomberCharacter>, BomberParts}},
+      {"wraith", {ControllerOf<WraithController>, CharacterOf<WraithCharacter>, WraithParts}},
+      {"eye", {ControllerOf<FlyingEyeController>, CharacterOf<EnemyCharacter>, FlyingEyeParts}},
+      {"cyclops", {ControllerOf<EnemyAIController>, CharacterOf<EnemyCharacter>, CyclopsParts}},
+      {"manticora", {ControllerOf<EnemyAIController>, CharacterOf<EnemyCharacter>, ManticoraParts}},
+      {"ent", {ControllerOf<EnemyAIController>, CharacterOf<EnemyCharacter>, EntParts}},
       {"hobgoblin", {ControllerOf<EnemyAIController>, CharacterOf<EnemyCharacter>, HobgoblinParts}},
       {"ratkin", {ControllerOf<EnemyAIController>, CharacterOf<EnemyCharacter>, RatkinParts}},
       {"necromancer", {ControllerOf<EnemyAIController>, CharacterOf<EnemyCharacter>, NecromancerParts}},
@@ -430,7 +516,7 @@ const Script& ScriptByName(const Reader& r, const std::string& name) {
       {"dragon", {ControllerOf<DragonController>, CharacterOf<DragonCharacter>, DragonParts}},
   };
   auto it = kScripts.find(name);
-  if (it == kScripts.end()) r.Fail("unknown script \"" + name + "\" (goblin, hobgoblin, ratkin, necromancer, troll or dragon)");
+  if (it == kScripts.end()) r.Fail("unknown script \"" + name + "\" (goblin, bomber, hobgoblin, ratkin, necromancer, wraith, eye, cyclops, manticora, ent, troll or dragon)");
   return it->second;
 }
 

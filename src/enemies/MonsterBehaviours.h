@@ -107,6 +107,9 @@ class WraithController : public EnemyAIController {};
 
 class FlyingEyeController : public WraithController, public engine::AnimationEventReceiver {
  public:
+  static constexpr const char* EMITTER_NAME = "FlameEmitter";
+  static constexpr const char* FLAME_FORWARD_NAME = "FlameForward";
+  static constexpr const char* FLAME_ZONE_NAME = "FlameZone";
   engine::Ref<engine::Collider> flameCollider;
   engine::Ref<engine::ParticleSystem> flameRootParticle, flameForwardParticle;
   engine::Ref<engine::Light> flameLight;
@@ -125,6 +128,8 @@ class FlyingEyeController : public WraithController, public engine::AnimationEve
   }
 
  protected:
+  // A copy of a template breathes from its own emitter, light and flame zone.
+  void Start() override;
   void Update() override;
   void LateUpdate() override;
   void OnDisable() override;
@@ -167,9 +172,14 @@ class GoblinBomberCharacter : public EnemyCharacter {
 class WraithCharacter : public EnemyCharacter {
  public:
   static constexpr float SMOKE_REMOVAL_SECONDS = 0.5f;
+  static constexpr const char* SMOKE_NAME = "Smoke";
   engine::Ref<engine::ParticleSystem> smokeParticle;
 
   void Death(const std::string& attackerName) override;
+
+ protected:
+  // A copy trails its own smoke.
+  void Start() override;
 };
 
 // ---- Per-monster components ----
@@ -196,6 +206,9 @@ class BeamCasterScript : public engine::Component {
 
 class CyclopsScript : public BeamCasterScript, public engine::AnimationEventReceiver {
  public:
+  static constexpr const char* BEAM_NAME = "RedLaser";
+  static constexpr const char* WEAPON_PARTICLE1_NAME = "WeaponParticle1";
+  static constexpr const char* WEAPON_PARTICLE2_NAME = "WeaponParticle2";
   engine::Ref<engine::BeamEffect> redLaserSpell;
   engine::Ref<engine::SceneObject> weaponParticle1, weaponParticle2;
 
@@ -209,6 +222,8 @@ class CyclopsScript : public BeamCasterScript, public engine::AnimationEventRece
   bool OnAnimationEvent(const engine::AnimationEvent& e) override;
 
  protected:
+  // A copy of a template takes its own caster, beam and weapon effects.
+  void Awake() override;
   engine::BeamEffect* Beam() const override { return redLaserSpell.Get(); }
 };
 
@@ -253,6 +268,7 @@ class HobgoblinScript : public engine::Component, public engine::AnimationEventR
 
 class ManticoraScript : public engine::Component, public engine::AnimationEventReceiver {
  public:
+  static constexpr const char* TAIL_PARTICLE_NAME = "TailParticle";
   engine::Ref<engine::SceneObject> tailParticle;
   engine::Ref<engine::Animator> animator;
 
@@ -268,6 +284,7 @@ class ManticoraScript : public engine::Component, public engine::AnimationEventR
 
 class EntScript : public engine::Component, public engine::AnimationEventReceiver {
  public:
+  static constexpr const char* ROCK_NAME = "ThrowingRock";
   engine::Ref<EnemyCharacter> character;
   engine::Ref<engine::SceneObject> throwingRockInHands;
   engine::Ref<engine::Transform> throwingSpawnTransform;
@@ -279,6 +296,10 @@ class EntScript : public engine::Component, public engine::AnimationEventReceive
                           {{"ShowThrowingRock", &EntScript::ShowThrowingRock},
                            {"HideThrowingRock", &EntScript::HideThrowingRock}});
   }
+
+ protected:
+  // A copy of a template holds its own rock.
+  void Awake() override;
 };
 
 class RatkinScript : public engine::Component {};
@@ -292,6 +313,8 @@ class SelfDestruct : public engine::Component, public engine::AnimationEventRece
   static constexpr float KNOT_STEP = 0.008f;
   static constexpr float TRIGGER_LIFETIME_SECONDS = 0.05f;
   static constexpr float EXPLOSION_LIFETIME_SECONDS = 1.0f;
+  static constexpr const char* EXPLOSION_NAME = "SelfDestructExplosion";
+  static constexpr const char* KNOT_NAME = "Knot";
 
   engine::Ref<CustomCharacter> character;
   engine::Ref<AudioManager> audioManager;

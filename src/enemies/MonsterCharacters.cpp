@@ -64,6 +64,8 @@ void GoblinBomberCharacter::Start() {
 }
 
 void SelfDestruct::Start() {
+  if (engine::Transform* blast = OwnChild(*this, EXPLOSION_NAME)) selfDestructExplosion = &blast->sceneObject();
+  if (engine::Transform* fuse = OwnChild(*this, KNOT_NAME)) knot = &fuse->sceneObject();
   if (!character) character = GetComponentInParent<CustomCharacter>(true);
   if (AudioManager::IsInstanceSet()) audioManager = &AudioManager::Instance();
 }
@@ -117,6 +119,12 @@ void SelfDestruct::Explode() {
 }
 
 // ---- Wraith ----
+
+void WraithCharacter::Start() {
+  EnemyCharacter::Start();
+  if (engine::Transform* smoke = OwnChild(*this, SMOKE_NAME))
+    if (auto* particles = smoke->sceneObject().GetComponent<engine::ParticleSystem>()) smokeParticle = particles;
+}
 
 void WraithCharacter::Death(const std::string& attackerName) {
   if (engine::ParticleSystem* smoke = smokeParticle.Get()) CustomUtils::DestroyAndNullObject(smoke, SMOKE_REMOVAL_SECONDS);

@@ -149,6 +149,18 @@ void DragonController::OnDisable() {
 
 // ---- Flying eye ----
 
+void FlyingEyeController::Start() {
+  WraithController::Start();
+  if (engine::Transform* emitter = OwnChild(*this, EMITTER_NAME)) {
+    flameEmitterTransform = emitter;
+    if (auto* root = emitter->sceneObject().GetComponent<engine::ParticleSystem>()) flameRootParticle = root;
+    if (auto* light = emitter->sceneObject().GetComponent<engine::Light>()) flameLight = light;
+    if (engine::Transform* forward = emitter->Find(FLAME_FORWARD_NAME))
+      if (auto* particles = forward->sceneObject().GetComponent<engine::ParticleSystem>()) flameForwardParticle = particles;
+    if (engine::Transform* zone = emitter->Find(FLAME_ZONE_NAME)) flameCollider = zone->sceneObject().GetComponent<engine::Collider>();
+  }
+}
+
 bool FlyingEyeController::CanBreathe() const { return CanAct(character.Get()); }
 
 void FlyingEyeController::StartFlameBreath() {

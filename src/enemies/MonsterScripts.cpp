@@ -54,6 +54,15 @@ void BeamCasterScript::RaycastBeam() {
   }
 }
 
+void CyclopsScript::Awake() {
+  if (auto* own = GetComponent<EnemyCharacter>()) character = own;
+  if (auto* own = GetComponent<EnemyAIController>()) controller = own;
+  if (engine::Transform* beam = OwnChild(*this, BEAM_NAME))
+    if (auto* effect = beam->sceneObject().GetComponent<engine::BeamEffect>()) redLaserSpell = effect;
+  if (engine::Transform* weapon = OwnChild(*this, WEAPON_PARTICLE1_NAME)) weaponParticle1 = &weapon->sceneObject();
+  if (engine::Transform* weapon = OwnChild(*this, WEAPON_PARTICLE2_NAME)) weaponParticle2 = &weapon->sceneObject();
+}
+
 void CyclopsScript::ShowWeaponParticles() {
   CustomUtils::Activate(weaponParticle1.Get());
   CustomUtils::Activate(weaponParticle2.Get());
@@ -132,6 +141,7 @@ bool HobgoblinScript::OnAnimationEvent(const engine::AnimationEvent& e) {
 
 void ManticoraScript::Awake() {
   if (!animator) animator = GetComponent<engine::Animator>();
+  if (engine::Transform* tail = OwnChild(*this, TAIL_PARTICLE_NAME)) tailParticle = &tail->sceneObject();
 }
 
 void ManticoraScript::LateUpdate() {
@@ -165,6 +175,11 @@ bool ManticoraScript::OnAnimationEvent(const engine::AnimationEvent& e) {
 }
 
 // ---- Ent ----
+
+void EntScript::Awake() {
+  if (auto* own = GetComponent<EnemyCharacter>()) character = own;
+  if (engine::Transform* rock = OwnChild(*this, ROCK_NAME)) throwingRockInHands = &rock->sceneObject();
+}
 
 void EntScript::ShowThrowingRock() { CustomUtils::Activate(throwingRockInHands.Get()); }
 void EntScript::HideThrowingRock() { CustomUtils::Deactivate(throwingRockInHands.Get()); }

@@ -1,5 +1,7 @@
 #include "world/StepTriggers.h"
 
+#include <algorithm>
+
 #include "characters/CharacterManager.h"
 #include "characters/CustomCharacter.h"
 #include "characters/PlayerCharacter.h"
@@ -23,7 +25,7 @@
 namespace game {
 namespace {
 
-const CustomCharacter* CharacterOf(const engine::Component& other) {
+CustomCharacter* CharacterOf(const engine::Component& other) {
   const auto* collider = dynamic_cast<const engine::Collider*>(&other);
   return collider ? CustomUtils::GetCharacter(collider) : nullptr;
 }
@@ -47,7 +49,11 @@ void TrapStepTrigger::Start() {
 }
 
 void TrapStepTrigger::OnTriggerEnter(engine::Component& other) {
-  if ((triggered && !canRepeat) || !CharacterOf(other) || !trigger) return;
+  CustomCharacter* character = CharacterOf(other);
+  if (character &&
+      std::none_of(standing.begin(), standing.end(), [character](const auto& s) { return s.Get() == character; }))
+    standing.emplace_back(character);
+  if ((triggered && !canRepeat) || !character || !trigger) return;
   if (engine::Animator* a = animator.Get()) {
     a->SetTrigger("Activate");
     triggered = true;
@@ -56,11 +62,26 @@ void TrapStepTrigger::OnTriggerEnter(engine::Component& other) {
     AudioManager::Instance().Play(activationSound, &transform());
 }
 
+void TrapStepTrigger::OnTriggerExit(engine::Component& other) {
+  const CustomCharacter* character = CharacterOf(other);
+  std::erase_if(standing, [character](const auto& s) { return !s.Get() || s.Get() == character; });
+}
+
+CustomCharacter* TrapStepTrigger::Victim() const {
+  for (const auto& s : standing)
+    if (CustomCharacter* c = s.Get(); c && c->isAlive) return c;
+  return nullptr;
+}
+
 void TrapStepTrigger::ActivationFinished() {
   engine::SceneObject* target = trigger.Get();
   if (!target) return;
-  if (auto* triggerable = target->GetComponent<IStepTriggerable>())
-    triggerable->Activate();
+  if (auto* triggerable = target->GetComponent<IStepTriggerable>()) {
+    if (CustomCharacter* victim = Victim())
+      triggerable->Activate(victim);
+    else
+      triggerable->Activate();
+  }
   else if (auto* interactable = target->GetComponent<CustomInteractable>())
     interactable->Activate();
 }

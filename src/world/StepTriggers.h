@@ -25,7 +25,9 @@ class IStepTriggerable {
 };
 
 // A pressure plate: any character pressing it plays its animation; when the press has played
-// out the plate fires the object `trigger` (its step-triggerable, else its interactable).
+// out the plate fires the object `trigger` (its step-triggerable, else its interactable). A
+// step-triggerable is sprung on the character still standing on the plate, so that the jaws
+// catch whoever pressed them; with nobody left on the plate they snap shut on nothing.
 class TrapStepTrigger : public engine::Component, public engine::AnimationEventReceiver {
  public:
   bool canRepeat = false;
@@ -33,16 +35,21 @@ class TrapStepTrigger : public engine::Component, public engine::AnimationEventR
   engine::Ref<engine::SceneObject> trigger;
   engine::Ref<engine::Animator> animator;
   std::string activationSound;
+  // The characters on the plate now, in the order they stepped on.
+  std::vector<engine::Ref<CustomCharacter>> standing;
 
   // The press has played out: fires the object.
   void ActivationFinished();
   // The plate has risen again: a repeating plate may be pressed again.
   void DeactivationFinished() { triggered = false; }
   bool OnAnimationEvent(const engine::AnimationEvent& animationEvent) override;
+  // The first living character still on the plate, or none.
+  CustomCharacter* Victim() const;
 
  protected:
   void Start() override;
   void OnTriggerEnter(engine::Component& other) override;
+  void OnTriggerExit(engine::Component& other) override;
 };
 
 // A volume that hurts the characters touching it with trap hits of the share `damageScaleFactor`

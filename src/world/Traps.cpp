@@ -66,8 +66,13 @@ engine::Routine ActivateTrap::RootRoutine(engine::Ref<CustomCharacter> victim) {
     if (!character || !character->isAlive) break;
     co_await platform::Scheduler::WaitForOneFrame();
     elapsed += engine::Time::deltaTime();
+    // The jaws hold still once shut: not before the snap has played out, or they would stay
+    // frozen half way.
     if (elapsed >= animatorStopTime)
-      if (engine::Animator* a = animator.Get()) a->speed = 0.0f;
+      if (engine::Animator* a = animator.Get(); a && !a->IsInTransition(0)) {
+        const engine::AnimatorStateInfo state = a->GetCurrentAnimatorStateInfo(0);
+        if (state.length <= 0.0f) a->speed = 0.0f;
+      }
   }
 }
 

@@ -6,17 +6,83 @@
 // runs, so a target that rebuilt them went through a few inputs a second.
 #include <stdlib.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/Files.h"
 
+// The edge counters of the program's instrumented code (clang's inline 8-bit counters, one section
+// in a statically linked program), which libFuzzer reads after each input. Their bounds are taken
+// in assembly: a C++ declaration of the section's start would clash in this source with the
+// compiler's own (which it then renames, and libFuzzer is handed an empty section). Null in a
+// program built without them.
+#if defined(__clang__) && defined(__ELF__) && defined(__x86_64__)
+asm(".weak __start___sancov_cntrs\n"
+    ".weak __stop___sancov_cntrs\n"
+    ".pushsection .data.rel.ro.dungeon_fuzz_counters,\"aw\",@progbits\n"
+    ".weak dungeon_fuzz_counters\n"
+    ".balign 8\n"
+    "dungeon_fuzz_counters:\n"
+    ".quad __start___sancov_cntrs\n"
+    ".quad __stop___sancov_cntrs\n"
+    ".popsection\n");
+extern "C" std::uint8_t* const dungeon_fuzz_counters[2];
+#else
+inline std::uint8_t* const dungeon_fuzz_counters[2] = {nullptr, nullptr};
+#endif
+
 namespace fuzz_support {
+
+// What an input covers is what libFuzzer's counters hold when the input returns, and libFuzzer's
+// bookkeeping costs per feature of every input: the set-up and the tear-down around the code under
+// test run the same game code for every input (thousands of features that tell the inputs apart in
+// nothing), and at a few tens of thousands of features an input that bookkeeping took most of a
+// run. These keep them out, so that the run is guided by the code under test alone.
+
+// The counters' bytes (none in a program without them).
+inline std::size_t CounterBytes() {
+  const std::uint8_t* start = dungeon_fuzz_counters[0];
+  const std::uint8_t* stop = dungeon_fuzz_counters[1];
+  return start && stop > start ? static_cast<std::size_t>(stop - start) : 0;
+}
+
+// Counts nothing of what this input ran so far (call it when the set-up before the code under
+// test is done).
+inline void ForgetCoverage() {
+  if (const std::size_t n = CounterBytes()) std::memset(dungeon_fuzz_counters[0], 0, n);
+}
+
+// The code run while one lives leaves the input's coverage as it found it. The counters are kept
+// in one buffer of the run (not one nested in another): a fresh copy of this size for each input
+// cost more in page faults than the copying.
+class Uncounted {
+ public:
+  Uncounted() {
+    if (const std::size_t n = CounterBytes()) {
+      Kept().resize(n);
+      std::memcpy(Kept().data(), dungeon_fuzz_counters[0], n);
+    }
+  }
+  ~Uncounted() {
+    if (const std::size_t n = CounterBytes()) std::memcpy(dungeon_fuzz_counters[0], Kept().data(), n);
+  }
+  Uncounted(const Uncounted&) = delete;
+  Uncounted& operator=(const Uncounted&) = delete;
+
+ private:
+  static std::vector<std::uint8_t>& Kept() {
+    static std::vector<std::uint8_t> counters;
+    return counters;
+  }
+};
 
 // The run's data folder, removed when the run ends: in memory where the system has a memory file
 // system, so that the game's writes (the preference flush, the content files an input is written

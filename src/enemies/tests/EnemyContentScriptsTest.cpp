@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include "characters/CharacterAnimations.h"
 #include "characters/CharacterBodyParts.h"
@@ -19,6 +20,7 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Log.h"
 #include "engine/render/BeamEffect.h"
+#include "engine/render/Light.h"
 #include "engine/services/tests/ScratchFolder.h"
 
 namespace game::test {
@@ -52,6 +54,17 @@ TEST(EnemyContentScripts, EachScriptedKindOfTheGameCarriesItsOwnParts) {
        [](const engine::SceneObject& o) { return Has<CaveTrollController>(o) && Has<EnemyShockwaveAction>(o); }},
       {EnemyId::DRAGON_RED, "DragonController and DragonCharacter",
        [](const engine::SceneObject& o) { return Has<DragonController>(o) && Has<DragonCharacter>(o); }},
+      {EnemyId::GOBLIN_BOMBER, "GoblinBomberController, GoblinBomberCharacter and its fuse",
+       [](const engine::SceneObject& o) {
+         return Has<GoblinBomberController>(o) && Has<GoblinBomberCharacter>(o) && Has<SelfDestruct>(o);
+       }},
+      {EnemyId::WRAITH, "WraithController and WraithCharacter",
+       [](const engine::SceneObject& o) { return Has<WraithController>(o) && Has<WraithCharacter>(o); }},
+      {EnemyId::FLYING_EYE, "FlyingEyeController", Has<FlyingEyeController>},
+      {EnemyId::CYCLOPS, "CyclopsScript", Has<CyclopsScript>},
+      {EnemyId::MANTICORA_BOSS, "ManticoraScript", Has<ManticoraScript>},
+      {EnemyId::ENT_BOSS, "EntScript and its throw",
+       [](const engine::SceneObject& o) { return Has<EntScript>(o) && Has<EnemyShootProjectileAction>(o); }},
   };
   for (const ScriptCase& c : cases) {
     const engine::SceneObject* enemy = EnemyContent::ForRuntime().Template(c.id);
@@ -61,7 +74,7 @@ TEST(EnemyContentScripts, EachScriptedKindOfTheGameCarriesItsOwnParts) {
     EXPECT_EQ(enemy->GetComponents<EnemyCharacter>().size(), 1u) << enemy->GetName();
   }
   // The bosses with a script have a special attack the decision logic starts.
-  for (EnemyId boss : {EnemyId::CAVE_TROLL, EnemyId::DRAGON_RED})
+  for (EnemyId boss : {EnemyId::CAVE_TROLL, EnemyId::DRAGON_RED, EnemyId::CYCLOPS, EnemyId::MANTICORA_BOSS, EnemyId::FLYING_EYE})
     EXPECT_FALSE(EnemyContent::ForRuntime().Template(boss)->GetComponent<EnemyAIController>()->specialAttacks.empty());
 }
 
@@ -75,9 +88,10 @@ TEST(EnemyContentScripts, EveryEventOfAKindsClipsIsTaken) {
                    "#########\n");
   int played = 0;
   for (const EnemyDefinition& def : EnemyContent::ForRuntime().Definitions()) {
-    if (def.controller != "EnemyHobgoblin" && def.controller != "EnemyTroll" && def.controller != "EnemyDragon" &&
-        def.controller != "EnemyNecromancer")
-      continue;
+    static const std::set<std::string> kScripted{"EnemyHobgoblin", "EnemyTroll",   "EnemyDragon",    "EnemyNecromancer",
+                                                 "EnemyBomber",    "EnemyCyclops", "EnemyManticora", "EnemyEnt",
+                                                 "EnemyFlyingEye"};
+    if (!kScripted.count(def.controller)) continue;
     const engine::AnimatorControllerPtr controller = CharacterAnimations::ForRuntime().controller(def.controller);
     ASSERT_TRUE(controller) << def.name;
     engine::SceneObject& copy =
@@ -99,7 +113,7 @@ TEST(EnemyContentScripts, EveryEventOfAKindsClipsIsTaken) {
     level.rt.Destroy(&copy);
     level.Frame();
   }
-  EXPECT_GE(played, 17);
+  EXPECT_GE(played, 31);
 }
 
 StruckHero& Target(EnemyLevel& level, const Cell* cell) { return AddStruckHero(level, "hero", cell); }
@@ -219,6 +233,121 @@ TEST(EnemyContentScripts, TheNecromancersLifeLeechStrikesAlongItsBeamThreeTimes)
   // Stunned, it puts the beam out.
   copy.GetComponent<EnemyCharacter>()->Stun(2.0f, true, true);
   EXPECT_FALSE(skills->lifeLeachSpell->beamActive);
+}
+
+// The bosses' and the flying eye's special attacks through their own clips: the hero standing where
+// each reaches is struck as often as its clip strikes, and the effects it lit are out at its end.
+struct SpecialCase {
+  EnemyId id;
+  int heroColumn;  // the hall's row 1; the enemy stands on column 1 facing it
+  std::size_t hits;
+  std::function<bool(engine::SceneObject&)> effectsOut;
+};
+
+TEST(EnemyContentScripts, EachSpecialAttackStrikesThroughItsClip) {
+  const SpecialCase cases[] = {
+      {EnemyId::CYCLOPS, 5, 2,
+       [](engine::SceneObject& o) {
+         auto* s = o.GetComponent<CyclopsScript>();
+         return !s->weaponParticle1->activeSelf() && !s->weaponParticle2->activeSelf();
+       }},
+      {EnemyId::FLYING_EYE, 2, 3,
+       [](engine::SceneObject& o) {
+         auto* eye = o.GetComponent<FlyingEyeController>();
+         return !eye->flameActive && !eye->flameCollider->enabled() && !eye->flameLight->enabled();
+       }},
+      {EnemyId::MANTICORA_BOSS, 2, 1,
+       [](engine::SceneObject& o) { return !o.GetComponent<ManticoraScript>()->tailParticle->activeSelf(); }},
+  };
+  for (const SpecialCase& c : cases) {
+    EnemyLevel level(kHall);
+    engine::SceneObject& copy = Copy(level, c.id);
+    StruckHero& hero = Target(level, level.At(1, c.heroColumn));
+    level.Frame();
+    auto* ai = copy.GetComponent<EnemyAIController>();
+    ASSERT_FALSE(ai->specialAttacks.empty()) << copy.GetName();
+    ai->SpecialAttack();
+    level.Run(2.5f);
+    EXPECT_EQ(hero.hitTimes.size(), c.hits) << copy.GetName();
+    EXPECT_TRUE(c.effectsOut(copy)) << copy.GetName() << " left an effect on";
+    EXPECT_TRUE(copy.GetComponent<EnemyCharacter>()->idle) << copy.GetName();
+  }
+}
+
+TEST(EnemyContentScripts, TheCyclopsAndTheFlyingEyeUseTheirOwnParts) {
+  EnemyLevel level(kHall);
+  engine::SceneObject& cyclops = Copy(level, EnemyId::CYCLOPS);
+  auto* laser = cyclops.GetComponent<CyclopsScript>();
+  EXPECT_EQ(laser->redLaserSpell->transform().parent(), &cyclops.transform());
+  EXPECT_EQ(laser->weaponParticle1->transform().parent(), &cyclops.transform());
+  EXPECT_EQ(laser->character.Get(), cyclops.GetComponent<EnemyCharacter>());
+  engine::SceneObject& eyeObject = level.rt.Instantiate(*EnemyContent::ForRuntime().Template(EnemyId::FLYING_EYE),
+                                                        CharacterLevel::At(level.At(2, 1)), engine::Quat::Euler(0, 0, 0));
+  level.Frame();
+  auto* eye = eyeObject.GetComponent<FlyingEyeController>();
+  EXPECT_EQ(eye->flameEmitterTransform->parent(), &eyeObject.transform());
+  EXPECT_EQ(eye->flameCollider->transform().parent(), eye->flameEmitterTransform.Get());
+  // Stunned mid-breath, the eye puts its flame out at its next frame.
+  eye->SetEnabled(false);
+  eye->SpecialAttack();
+  level.Run(0.3f);
+  ASSERT_TRUE(eye->flameActive);
+  eyeObject.GetComponent<EnemyCharacter>()->Stun(2.0f, true, true);
+  eye->SetEnabled(true);
+  level.Frame();
+  EXPECT_FALSE(eye->flameActive);
+}
+
+TEST(EnemyContentScripts, TheEntLiftsItsRockAndThrowsIt) {
+  EnemyLevel level(kHall);
+  engine::SceneObject& copy = Copy(level, EnemyId::ENT_BOSS);
+  auto* ent = copy.GetComponent<EntScript>();
+  ASSERT_EQ(ent->throwingRockInHands->transform().parent(), &copy.transform());
+  auto* throwRock = copy.GetComponent<EnemyShootProjectileAction>();
+  ASSERT_TRUE(throwRock->CanUse());
+  throwRock->StartAction();
+  level.Run(0.3f);
+  EXPECT_TRUE(ent->throwingRockInHands->activeSelf()) << "the rock is not in its hands";
+  level.Run(0.4f);
+  EXPECT_FALSE(ent->throwingRockInHands->activeSelf()) << "the rock stayed in its hands";
+  EXPECT_GT(throwRock->lastUsedTime, 0.0f) << "the throw refreshes";
+  level.Run(0.7f);
+  EXPECT_TRUE(copy.GetComponent<EnemyCharacter>()->idle) << "the ent stands ready again";
+}
+
+TEST(EnemyContentScripts, TheBombersLungeLightsItsFuseAndTheBlastHurtsAroundIt) {
+  EnemyLevel level(kHall);
+  engine::SceneObject& copy = Copy(level, EnemyId::GOBLIN_BOMBER);
+  auto* fuse = copy.GetComponent<SelfDestruct>();
+  engine::SceneObject* blast = fuse->selfDestructExplosion.Get();
+  ASSERT_NE(blast, nullptr);
+  EXPECT_EQ(blast->transform().parent(), &copy.transform()) << "the copy carries its own blast";
+  EXPECT_FALSE(blast->activeSelf());
+  StruckHero& hero = Target(level, level.At(1, 2));
+  level.Frame();
+  engine::LogCapture log;
+  copy.GetComponent<engine::Animator>()->SetTrigger("Attack1");
+  level.Run(0.5f);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "StartExplosion"));
+  auto* bomber = copy.GetComponent<EnemyCharacter>();
+  EXPECT_TRUE(bomber->isAlive) << "the fuse is still burning";
+  level.Run(SelfDestruct::FUSE_SECONDS + 0.2f);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Explode"));
+  EXPECT_FALSE(bomber->isAlive) << "the bomber dies by its own blast";
+  EXPECT_EQ(hero.hitTimes.size(), 1u) << "the blast hurts the hero beside it once";
+  level.Run(SelfDestruct::EXPLOSION_LIFETIME_SECONDS);
+  EXPECT_EQ(fuse->selfDestructExplosion.Get(), nullptr) << "the blast is cleared";
+}
+
+TEST(EnemyContentScripts, ADyingWraithsSmokeThinsOut) {
+  EnemyLevel level(kHall);
+  engine::SceneObject& copy = Copy(level, EnemyId::WRAITH);
+  auto* wraith = copy.GetComponent<WraithCharacter>();
+  ASSERT_NE(wraith->smokeParticle.Get(), nullptr);
+  EXPECT_EQ(wraith->smokeParticle->transform().parent(), &copy.transform()) << "the copy trails its own smoke";
+  wraith->Death("hero");
+  level.Run(WraithCharacter::SMOKE_REMOVAL_SECONDS + 0.1f);
+  EXPECT_EQ(wraith->smokeParticle.Get(), nullptr);
 }
 
 }  // namespace

@@ -107,15 +107,18 @@ TEST(LevelObjectsFloor, ATrappedFloorsFireBurnsPlatesSnapAndSpikesHoldTheirCell)
   EXPECT_TRUE(burning) << "the fire never came up";
   EXPECT_LT(hero.Stats()->CurrentHealth(), health) << "the flames did not burn the hero";
 
-  // A plate snaps its jaws once pressed.
+  // A plate snaps its jaws once pressed, on the hero standing on it.
   game::TrapStepTrigger& plate = *plates.front();
   ASSERT_TRUE(plate.trigger);
+  const std::int32_t beforePlate = hero.Stats()->CurrentHealth();
   hero.transform().SetPosition(plate.transform().position());
   visit.rt.StepFrames(60, kDelta);
   EXPECT_TRUE(plate.triggered) << "the plate was not pressed";
   engine::Animator* jaws = plate.trigger->GetComponent<engine::Animator>();
   ASSERT_NE(jaws, nullptr);
   EXPECT_TRUE(jaws->GetCurrentAnimatorStateInfo(0).IsName("Open")) << "the jaws did not snap";
+  visit.rt.StepFrames(60, kDelta);  // the bite follows the snap
+  EXPECT_LT(hero.Stats()->CurrentHealth(), beforePlate) << "the jaws caught nobody";
 
   // Spikes that are out hold their cell, and give it up when they sink.
   game::ActivateTrapRepeat& spike = *spikes.front();

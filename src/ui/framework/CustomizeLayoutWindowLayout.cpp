@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/TomeLocalization.h"
 #include "ui/framework/CustomizeLayoutWindow.h"
+#include "ui/framework/ScreenRects.h"
 #include "ui/framework/UIKitHelpers.h"
 #include "ui/framework/UISwitchIconByControls.h"
 
@@ -72,6 +73,15 @@ CustomizeLayoutWindow& AddCustomizeLayoutWindow(engine::SceneObject& parent, con
     picture->AddComponent<engine::ui::RectTransform>().SetSize({40, 40});
     picture->AddComponent<engine::ui::Image>();
   }
+  // The toolbar at the top with the scheme's name and Reset side by side, Close in the top right
+  // corner, the hint along the bottom: clear of each other and of the middle the controls move in.
+  layout::PlaceAll(page, {
+      {"Toolbar", layout::Centred(layout::kReferenceWidth, 20, 720, 70)},
+      {"Toolbar/SchemeName", {20, 10, 500, 50}},
+      {"Toolbar/ResetButton", {540, 10, 160, 50}},
+      {"CloseButton", {layout::kReferenceWidth - 110, 20, 70, 70}},
+      {"Hint", layout::Centred(layout::kReferenceWidth, layout::kReferenceHeight - 70, 600, 40)},
+  });
   return window;
 }
 

@@ -150,6 +150,7 @@ void PlaceControlsPage(engine::SceneObject& page) {
       {"AutoRotateInCombatToggle", {260, 600, 680, kRowHeight}},
       {"AutoRotateWhenIdleToggle", {980, 600, 680, kRowHeight}},
       {"ActionMappingButton", Centred(kReferenceWidth, 730, 500, 90)},
+      {"CustomizeLayoutButton", Centred(kReferenceWidth, 840, 500, 90)},
       {"BackButton", kPageBack},
   });
   Backdrop(page);

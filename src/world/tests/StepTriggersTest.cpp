@@ -1,6 +1,8 @@
 // Volumes that react to characters: damage volumes with their repeat hits and pressure plates.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "combat/WardenCharacter.h"
 #include "items/tests/LootTestScene.h"
 #include "types/Layers.h"
@@ -71,45 +73,73 @@ TEST_F(DamageVolumes, TheOneWhoStaysIsStillHurtWhenTheOtherLeaves) {
   EXPECT_LT(hero.Stats()->CurrentHealth(), heroSecond);
 }
 
-// A pressure plate fires its object when its press has played out.
+// A pressure plate fires its object when its press has played out, on whoever stands on it then.
 class Counting : public engine::Component, public game::IStepTriggerable {
  public:
   int activations = 0;
-  void Activate() override { ++activations; }
-  void Activate(game::CustomCharacter*) override { ++activations; }
+  std::vector<game::CustomCharacter*> victims;  // none for an activation without a victim
+  void Activate() override {
+    ++activations;
+    victims.push_back(nullptr);
+  }
+  void Activate(game::CustomCharacter* character) override {
+    ++activations;
+    victims.push_back(character);
+  }
+};
+
+// A repeating plate at (4, 0, 8) whose press and rise take 0.2 s each, and a goblin beside it.
+struct PlateScene {
+  game::test::WorldLevel level;
+  Counting* counting = nullptr;
+  game::TrapStepTrigger* plate = nullptr;
+  game::EnemyCharacter* goblin = nullptr;
+  PlateScene() {
+    engine::SceneObject& trap = level.rt.CreateObject("trap");
+    counting = &trap.AddComponent<Counting>();
+    auto controller = engine::AnimatorController::Create("Plate");
+    controller->AddTrigger("Activate");
+    auto press = engine::AnimationClip::Create("Press", 0.2f);
+    press->AddEvent(0.2f, "ActivationFinished");
+    auto rise = engine::AnimationClip::Create("Rise", 0.2f);
+    rise->AddEvent(0.2f, "DeactivationFinished");
+    controller->AddState("Up").AddTransition("Press").OnTrigger("Activate");
+    controller->AddState("Press", press).AddTransition("Rise").ExitTime(1.0f);
+    controller->AddState("Rise", rise).AddTransition("Up").ExitTime(1.0f);
+    engine::SceneObject& o = level.rt.CreateObject("plate");
+    o.transform().SetPosition({4, 0, 8});
+    o.AddComponent<engine::BoxCollider>(Vec3{2, 1, 2}).SetIsTrigger(true);
+    plate = &o.AddComponent<game::TrapStepTrigger>();
+    plate->animator = &o.AddComponent<engine::Animator>(controller);
+    plate->trigger = &trap;
+    plate->canRepeat = true;
+    goblin = &level.AddEnemy("goblin", {4, 0, 2});
+    goblin->sceneObject().AddComponent<engine::BoxCollider>(Vec3{1, 2, 1});
+    level.rt.StepFrames(2, kDelta);
+  }
 };
 
 TEST(PressurePlates, AnyCharacterPressesThePlateAndItsObjectFiresAtTheEndOfThePress) {
-  game::test::WorldLevel level;
-  engine::SceneObject& trap = level.rt.CreateObject("trap");
-  auto& counting = trap.AddComponent<Counting>();
-  auto controller = engine::AnimatorController::Create("Plate");
-  controller->AddTrigger("Activate");
-  auto press = engine::AnimationClip::Create("Press", 0.2f);
-  press->AddEvent(0.2f, "ActivationFinished");
-  auto rise = engine::AnimationClip::Create("Rise", 0.2f);
-  rise->AddEvent(0.2f, "DeactivationFinished");
-  controller->AddState("Up").AddTransition("Press").OnTrigger("Activate");
-  controller->AddState("Press", press).AddTransition("Rise").ExitTime(1.0f);
-  controller->AddState("Rise", rise).AddTransition("Up").ExitTime(1.0f);
-  engine::SceneObject& o = level.rt.CreateObject("plate");
-  o.transform().SetPosition({4, 0, 8});
-  o.AddComponent<engine::BoxCollider>(Vec3{2, 1, 2}).SetIsTrigger(true);
-  auto& plate = o.AddComponent<game::TrapStepTrigger>();
-  plate.animator = &o.AddComponent<engine::Animator>(controller);
-  plate.trigger = &trap;
-  plate.canRepeat = true;
-  game::EnemyCharacter& goblin = level.AddEnemy("goblin", {4, 0, 2});
-  goblin.sceneObject().AddComponent<engine::BoxCollider>(Vec3{1, 2, 1});
-  level.rt.StepFrames(2, kDelta);
-  goblin.transform().SetPosition({4, 0, 8});
-  level.rt.StepFrames(5, kDelta);
-  EXPECT_TRUE(plate.triggered);
-  EXPECT_EQ(counting.activations, 0);
-  level.rt.StepFrames(10, kDelta);
-  EXPECT_EQ(counting.activations, 1);
-  level.rt.StepFrames(15, kDelta);
-  EXPECT_FALSE(plate.triggered);  // risen: ready again
+  PlateScene s;
+  s.goblin->transform().SetPosition({4, 0, 8});
+  s.level.rt.StepFrames(5, kDelta);
+  EXPECT_TRUE(s.plate->triggered);
+  EXPECT_EQ(s.counting->activations, 0);
+  s.level.rt.StepFrames(10, kDelta);
+  EXPECT_EQ(s.counting->activations, 1);
+  EXPECT_EQ(s.counting->victims, (std::vector<game::CustomCharacter*>{s.goblin})) << "sprung on the one standing on it";
+  s.level.rt.StepFrames(15, kDelta);
+  EXPECT_FALSE(s.plate->triggered);  // risen: ready again
+}
+
+TEST(PressurePlates, OneWhoSteppedOffBeforeThePressEndedIsNotCaught) {
+  PlateScene s;
+  s.goblin->transform().SetPosition({4, 0, 8});
+  s.level.rt.StepFrames(3, kDelta);
+  ASSERT_TRUE(s.plate->triggered);
+  s.goblin->transform().SetPosition({4, 0, 2});  // off again
+  s.level.rt.StepFrames(12, kDelta);
+  EXPECT_EQ(s.counting->victims, (std::vector<game::CustomCharacter*>{nullptr})) << "snapped on nothing";
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   store.DefaultLanguage = "English";
   store.SaveLanguage = false;
   object.SetActive(true);
+  fuzz_support::ForgetCoverage();  // the set-up, the same for every input
   if (data[0] % 2 == 0) {
     Load<game::TomeLocalizationLoader>(object, store, text);
   } else {

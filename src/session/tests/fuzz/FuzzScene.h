@@ -19,7 +19,9 @@
 namespace scene_fuzz {
 
 // The run's runtime at the start of an input: the clock's date the one the runtime began with
-// (frames move it on), and no preference entry (the first input finds none either).
+// (frames move it on), and no preference entry (the first input finds none either). Some targets
+// read their input before it, so what ran before still counts: a target whose set-up of objects
+// is the same for every input forgets it after (fuzz_support::ForgetCoverage).
 inline engine::Runtime& Begin() {
   engine::Runtime& rt = fuzz_support::Runtime();
   if (engine::ManualClock* clock = rt.manualClock()) clock->SetUtcTicks(engine::ManualClock::kDefaultUtcTicks);
@@ -31,8 +33,10 @@ inline engine::Runtime& Begin() {
 // and every template object destroyed, then every service of the runtime (the preference store,
 // the platform stand-ins and what the game keeps for a run) ended, to be made anew on its next
 // use, the process-wide state put back as a runtime's end puts it, the preference file that a
-// frame of the input wrote removed, and a frame that frees what was destroyed.
+// frame of the input wrote removed, and a frame that frees what was destroyed. None of it counts
+// in the input's coverage: it is the same for every input.
 inline void End(engine::Runtime& rt) {
+  const fuzz_support::Uncounted teardown;
   std::vector<engine::Scene> scenes = rt.LoadedScenes();
   scenes.push_back(rt.PersistentScene());
   for (const engine::Scene& scene : scenes)

@@ -59,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
   engine::Runtime& rt = scene_fuzz::Begin();
   game::GameData& gameData = MakeScene(rt);
+  fuzz_support::ForgetCoverage();  // the set-up, the same for every input
   switch (mode) {
     case 0: {
       // A save file, its rollback companion and a backup cut from the input.

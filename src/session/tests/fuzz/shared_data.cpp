@@ -28,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine::Runtime& rt = scene_fuzz::Begin();
   game::GameData* gameData = &rt.CreateObject("GameData").AddComponent<game::GameData>();
   rt.CreateObject("InAppPurchaseManager").AddComponent<game::InAppPurchaseManager>();
+  fuzz_support::ForgetCoverage();  // the set-up, the same for every input
   const std::shared_ptr<game::ISharedData> theirs = gameData->LoadSharedDataFromJson(json);
   if (theirs) {
     const std::string written = theirs->ToJson(true);

@@ -40,7 +40,7 @@ std::string PathOf(const engine::SceneObject& o) {
 bool IsPage(const engine::SceneObject& o) {
   const std::string& n = o.GetName();
   return n.find("Dialog") != std::string::npos || n.find("Window") != std::string::npos ||
-         n.find("Settings") != std::string::npos || o.GetComponent<UINavigationDialogParent>() ||
+         n.find("Form") != std::string::npos || n.find("Settings") != std::string::npos || o.GetComponent<UINavigationDialogParent>() ||
          o.GetComponent<engine::ui::ScrollRect>();
 }
 

@@ -25,6 +25,7 @@
 #include "ui/screens/hud/HudReadouts.h"
 #include "ui/screens/hud/HudStatusScripts.h"
 #include "ui/screens/hud/InfoPanelScript.h"
+#include "ui/screens/hud/MapLayout.h"
 #include "ui/screens/inventory/InventoryWindowLayout.h"
 #include "ui/screens/LayoutHelpers.h"
 #include "ui/screens/hud/MoneyScripts.h"
@@ -300,6 +301,8 @@ engine::SceneObject& AddHudPanels(GuiManager& gui, const PlayerCharacter& hero) 
   AddHeroStatusReadouts(hud);
   // The swipe hand the game manager shows for a few seconds over the play field.
   gui.touchIconSwipe = &AddTouchIcon(hud, "TouchIconSwipe");
+  // Before the sheet: the map tab's picture shows the minimap camera's full-map target.
+  AddMinimap(hud, *gui.characterTabs);
   AddCharacterSheet(gui, hud);
   return hud;
 }
@@ -368,6 +371,7 @@ void AddCharacterSheet(GuiManager& gui, engine::SceneObject& hud) {
   AddStatsPanel(*tabs.characterTabContent);
   AddSkillsPanel(*tabs.skillsTabContent);
   AddQuestJournal(*tabs.questTabContent);
+  AddFullMap(*tabs.mapTabContent);
   gui.questWindow = &AddQuestWindow(gui.sceneObject());
 }
 

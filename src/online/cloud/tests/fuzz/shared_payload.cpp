@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rt.CreateObject("InAppPurchaseManager").AddComponent<game::InAppPurchaseManager>();
   platform::MobileServices::StandIn().SignIn("player", "Player");
   auto& cloud = rt.CreateObject("CloudSaveManager").AddComponent<game::CloudSaveManager>();
+  fuzz_support::ForgetCoverage();  // the set-up, the same for every input
   const std::vector<std::uint8_t> enciphered =
       game::GamePrefs::encryptionUtils().Encrypt(std::string(raw.begin(), raw.end()));
 

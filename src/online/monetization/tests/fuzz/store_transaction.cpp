@@ -42,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   transaction.receipt = Part(input, 2);
   engine::Runtime& rt = scene_fuzz::Begin();
   auto& store = rt.CreateObject("InAppPurchaseManager").AddComponent<game::InAppPurchaseManager>();
+  fuzz_support::ForgetCoverage();  // the set-up, the same for every input
   const bool genuine = platform::StoreClient::Get().ValidateReceipt(transaction);
   store.PurchaseCompletedHandler(transaction);
   const std::int64_t once = game::InAppPurchaseManager::GetCurrentGemCount();
