@@ -17,6 +17,7 @@
 #include "player/PlayerControls.h"
 #include "player/PlayerController.h"
 #include "ui/framework/UIProgressBar.h"
+#include "online/monetization/UIInaAppPurchasePanel.h"
 #include "ui/screens/sheet/CharacterSheetPages.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/hud/HudBars.h"
@@ -373,6 +374,8 @@ void AddCharacterSheet(GuiManager& gui, engine::SceneObject& hud) {
   AddInventoryWindow(*tabs.inventoryTabContent);
   AddLootList(*tabs.lootTabContent);
   AddShopList(*tabs.shopTabContent);
+  gui.inappPurchasePanel = &AddGemStorePanel(*tabs.inAppTabContent);
+  tabs.inAppPurchasePanel = gui.inappPurchasePanel;
   AddStatsPanel(*tabs.characterTabContent);
   AddSkillsPanel(*tabs.skillsTabContent);
   AddQuestJournal(*tabs.questTabContent);
