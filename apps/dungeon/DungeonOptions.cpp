@@ -52,7 +52,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
     const bool takesValue = option == "--frames" || option == "--data-dir" || option == "--cloud-dir" ||
-                            option == "--assets" || option == "--remote-values" ||
+                            option == "--assets" || option == "--remote-values" || option == "--store-outcomes" ||
                             option == "--seed" || option == "--new-character" || option == "--class" ||
                             option == "--log-level" || option == "--test-hero-health" ||
                             option == "--control-scheme" || option == "--floors" || option == "--screenshot" ||
@@ -106,9 +106,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, const Options& 
     } else if (option == "--data-dir" || option == "--cloud-dir" || option == "--assets") {
       if (value.empty()) return refuse(given + ": the folder must not be empty");
       (option == "--data-dir" ? o.dataDir : option == "--cloud-dir" ? o.cloudDir : o.assetsDir) = value;
-    } else if (option == "--remote-values") {
+    } else if (option == "--remote-values" || option == "--store-outcomes") {
       if (value.empty()) return refuse(given + ": the file must not be empty");
-      o.remoteValuesFile = value;
+      (option == "--remote-values" ? o.remoteValuesFile : o.storeOutcomesFile) = value;
     } else if (option == "--screenshot" || option == "--screenshot-dir") {
       if (value.empty()) return refuse(given + ": the " + (option == "--screenshot" ? "file" : "folder") + " must not be empty");
       (option == "--screenshot" ? o.screenshot : o.screenshotDir) = value;
@@ -164,7 +164,7 @@ std::string UsageText(const std::string& defaultDataDir) {
          "               [--log-level LEVEL] [--analytics-log] [--new-character NAME --class CLASS [--hardcore]\n"
          "               [--control-scheme N] [--autoplay [--floors N] [--test-hero-health N]]] [--self-checks]\n"
          "               [--tour [--screenshot-dir DIR]] [--screenshot FILE] [--remote-values FILE]\n"
-         "               [--no-ad-fill]\n"
+         "               [--store-outcomes FILE] [--no-ad-fill]\n"
          "  --frames N      stop after N frames (0 to 2147483647)\n"
          "  --headless      run frames back to back on the game's own clock, as fast as they go; needs\n"
          "                  --frames N or a floor visit to end it\n"
@@ -182,6 +182,10 @@ std::string UsageText(const std::string& defaultDataDir) {
          "                  remote-configuration values the start-up fetch receives, \"key = value\" lines\n"
          "                  ('#' starts a comment line, at most 64 KiB); keys not named keep their\n"
          "                  defaults\n"
+         "  --store-outcomes FILE\n"
+         "                  how the stand-in store answers this run's purchases, one a line in order:\n"
+         "                  completed, cancelled, failed [REASON], pending; also \"restore fails\" and\n"
+         "                  \"owned PRODUCT\" (restored at start-up); later purchases complete\n"
          "  --no-ad-fill    the stand-in ad networks have no ads to give: every load fails as a network\n"
          "                  without fill does (default: every load fills)\n"
          "  --log-level L   debug, info (default), warning or error; debug adds the level start-up's\n"
@@ -244,6 +248,39 @@ std::string ParseRemoteValues(const std::string& text, std::map<std::string, std
     const std::string key = equals == std::string::npos ? std::string() : trim(std::string_view(line).substr(0, equals));
     if (key.empty()) return "line " + std::to_string(number) + ": \"key = value\" expected";
     values[key] = trim(std::string_view(line).substr(equals + 1));
+  }
+  return "";
+}
+
+std::string ParseStoreOutcomes(const std::string& text, StoreOutcomes& outcomes) {
+  using Script = platform::StoreClientStandIn::PurchaseScript;
+  std::istringstream lines(text);
+  std::string raw;
+  for (int number = 1; std::getline(lines, raw); ++number) {
+    std::istringstream words(raw);
+    std::string word, rest;
+    if (!(words >> word) || word[0] == '#') continue;
+    std::getline(words >> std::ws, rest);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.pop_back();
+    if (word == "completed" && rest.empty()) {
+      outcomes.purchases.push_back(Script::Completed());
+    } else if (word == "cancelled" && rest.empty()) {
+      outcomes.purchases.push_back(Script::Cancelled());
+    } else if (word == "pending" && rest.empty()) {
+      outcomes.purchases.push_back(Script::Deferred());
+    } else if (word == "failed" && rest.find_first_of(" \t") == std::string::npos) {
+      outcomes.purchases.push_back(Script::Failed(rest.empty() ? "PaymentDeclined" : rest));
+    } else if (word == "restore" && rest.rfind("fails", 0) == 0 && (rest.size() == 5 || rest[5] == ' ')) {
+      std::string reason = rest.size() > 5 ? rest.substr(6) : "";
+      reason.erase(0, reason.find_first_not_of(" \t"));
+      outcomes.restoreFails = true;
+      outcomes.restoreFailure = reason.empty() ? "NotSupported" : reason;
+    } else if (word == "owned" && !rest.empty()) {
+      outcomes.owned.push_back(rest);
+    } else {
+      return "line " + std::to_string(number) +
+             ": completed, cancelled, failed [REASON], pending, restore fails [REASON] or owned PRODUCT expected";
+    }
   }
   return "";
 }

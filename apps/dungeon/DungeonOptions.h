@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "platform/services/StoreClient.h"
 #include "types/CharacterClass.h"
 #include "types/ControlScheme.h"
 
@@ -26,6 +27,9 @@ struct Options {
   // A file of remote-configuration values ("key = value" lines) the remote-configuration stand-in
   // serves to the start-up fetch; empty: every key on its default.
   std::string remoteValuesFile;
+  // A file of the store stand-in's answers for this run (format at ParseStoreOutcomes); empty:
+  // every purchase completes and restores succeed.
+  std::string storeOutcomesFile;
   std::optional<std::uint32_t> seed;  // none: drawn at start
   // A floor visit of a new character instead of the menu; empty: none.
   std::string newCharacterName;
@@ -83,6 +87,21 @@ std::string RefusalText(const std::string& error);
 // are skipped. Empty when the text is accepted; else the first malformed line, named by number.
 inline constexpr std::size_t kMaxRemoteValuesFileBytes = 64 * 1024;
 std::string ParseRemoteValues(const std::string& text, std::map<std::string, std::string>& values);
+
+// The store stand-in's answers for a run, one a line in the order the purchases are asked for:
+// "completed", "cancelled", "failed [REASON]" (default reason "PaymentDeclined"), "pending" (the
+// store defers the purchase, as a parent's approval does); and, anywhere, "restore fails [REASON]"
+// and "owned PRODUCT" (the account already owns that permanent product: the start-up restore
+// delivers it). '#' starts a comment line, blank lines are skipped; purchases past the listed ones
+// complete. Empty when accepted; else the first malformed line, named by number.
+struct StoreOutcomes {
+  std::vector<platform::StoreClientStandIn::PurchaseScript> purchases;
+  bool restoreFails = false;
+  std::string restoreFailure;
+  std::vector<std::string> owned;
+};
+inline constexpr std::size_t kMaxStoreOutcomesFileBytes = 64 * 1024;
+std::string ParseStoreOutcomes(const std::string& text, StoreOutcomes& outcomes);
 
 // $XDG_DATA_HOME/dungeon, else ~/.local/share/dungeon, else a folder under the temporary folder.
 std::string DefaultDataDir();

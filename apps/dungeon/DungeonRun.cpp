@@ -35,6 +35,7 @@
 #include "platform/services/MobileServices.h"
 #include "platform/services/NetworkReachability.h"
 #include "platform/services/RemoteConfigService.h"
+#include "platform/services/StoreClient.h"
 #include "platform/services/SavedGames.h"
 #include "selfchecks/AutoPlay.h"
 #include "selfchecks/GameTour.h"
@@ -394,25 +395,44 @@ int RunGame(const Options& options, const RunIo& io) {
   engine::Random::InitState(static_cast<int>(seed));
   game::DungeonCreator::SeedLayouts(static_cast<int>(seed));  // one seed, one floor, whatever the class
   engine::Log::Info("Start-up: random seed " + std::to_string(seed));
-  if (!options.remoteValuesFile.empty()) {
-    // What the remote-configuration service holds for this run: the start-up fetch applies it.
+  // A file a run's option names: its text, or the reason on standard error and none.
+  const auto readOptionFile = [&io](const char* option, const std::string& file, std::size_t maxBytes,
+                                    const auto& parse) -> bool {
     std::string refusal;
     std::optional<std::string> text;
     try {
-      text = engine::Files::ReadBoundedText(options.remoteValuesFile, kMaxRemoteValuesFileBytes, &refusal);
+      text = engine::Files::ReadBoundedText(file, maxBytes, &refusal);
     } catch (const std::exception& e) {
       refusal = e.what();
     }
+    const std::string malformed = text ? parse(*text) : "";
+    if (text && malformed.empty()) return true;
+    io.err << "dungeon: " << option << " " << file << ": "
+           << (text ? malformed : refusal.empty() ? "cannot be read" : refusal) << "\n";
+    return false;
+  };
+  if (!options.remoteValuesFile.empty()) {
+    // What the remote-configuration service holds for this run: the start-up fetch applies it.
     std::map<std::string, std::string> values;
-    const std::string malformed = text ? ParseRemoteValues(*text, values) : "";
-    if (!text || !malformed.empty()) {
-      io.err << "dungeon: --remote-values " << options.remoteValuesFile << ": "
-             << (text ? malformed : refusal.empty() ? "cannot be read" : refusal) << "\n";
+    if (!readOptionFile("--remote-values", options.remoteValuesFile, kMaxRemoteValuesFileBytes,
+                        [&values](const std::string& text) { return ParseRemoteValues(text, values); }))
       return kExitFailure;
-    }
     for (const auto& [key, value] : values) platform::RemoteConfig::StandIn().serverValues.insert_or_assign(key, value);
     engine::Log::Info("Start-up: remote values " + options.remoteValuesFile + " (" + std::to_string(values.size()) +
                       " keys)");
+  }
+  if (!options.storeOutcomesFile.empty()) {
+    // How the store answers this run: the gem store's purchases and the start-up restore.
+    StoreOutcomes outcomes;
+    if (!readOptionFile("--store-outcomes", options.storeOutcomesFile, kMaxStoreOutcomesFileBytes,
+                        [&outcomes](const std::string& text) { return ParseStoreOutcomes(text, outcomes); }))
+      return kExitFailure;
+    platform::StoreClientStandIn& store = platform::StoreClient::StandIn();
+    for (platform::StoreClientStandIn::PurchaseScript& script : outcomes.purchases) store.ScriptPurchase(std::move(script));
+    if (outcomes.restoreFails) store.SetRestoreFails(true, outcomes.restoreFailure);
+    for (const std::string& product : outcomes.owned) store.SetOwned(product, true);
+    engine::Log::Info("Start-up: store outcomes " + options.storeOutcomesFile + " (" +
+                      std::to_string(outcomes.purchases.size()) + " purchases)");
   }
   if (!options.cloudDir.empty()) {
     // The stand-in's one account: its saved games live in the cloud folder, the menu's silent
@@ -426,9 +446,9 @@ int RunGame(const Options& options, const RunIo& io) {
   }
   game::BootGame(runtime);
   if (auto* ads = runtime.FindFirst<game::AdStandInScreen>()) ads->fill = options.adFill;
-  // The account's services, and the remote values a run serves, are reached over a network that
+  // The account's services, and the remote values and store a run serves, are reached over a network that
   // is there.
-  if (!options.cloudDir.empty() || !options.remoteValuesFile.empty())
+  if (!options.cloudDir.empty() || !options.remoteValuesFile.empty() || !options.storeOutcomesFile.empty())
     if (auto* network = runtime.FindFirst<platform::NetworkReachabilityVerifier>())
       network->SetStatus(platform::NetworkStatus::Verified);
 

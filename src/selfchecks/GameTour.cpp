@@ -104,6 +104,7 @@ const std::vector<TourStep>& TourSteps() {
       {"inventory tab", tour::InventoryTab},
       {"character tab", tour::CharacterTab},
       {"skills tab", tour::SkillsTab},
+      {"gem store tab", tour::GemStoreTab},
       {"floor after the character sheet", tour::SheetClosed},
       {"map tab", tour::MapTab},
       {"pause menu", tour::PauseMenu},

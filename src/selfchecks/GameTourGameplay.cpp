@@ -56,6 +56,12 @@ TourOutcome CharacterTab(TourDriver& d) { return NextTab(d, "CharacterTabContent
 
 TourOutcome SkillsTab(TourDriver& d) { return NextTab(d, "SkillsTabContent", "the skills tab"); }
 
+TourOutcome GemStoreTab(TourDriver& d) {
+  if (TourOutcome failed = NextTab(d, "InAppTabContent", "the gem store tab")) return failed;
+  if (!d.Shown("CharacterSheet/InAppTabContent/Products/Gems500")) return "the gem store shows no gem pack";
+  return std::nullopt;
+}
+
 TourOutcome SheetClosed(TourDriver& d) {
   return CloseSheet(d, PlayerControls::ACTION_OPEN_INVENTORY, "the character sheet");
 }

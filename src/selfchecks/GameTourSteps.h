@@ -56,6 +56,7 @@ TourOutcome InventoryTab(TourDriver& d);
 // The tab key: the character tab, then the skills tab.
 TourOutcome CharacterTab(TourDriver& d);
 TourOutcome SkillsTab(TourDriver& d);
+TourOutcome GemStoreTab(TourDriver& d);
 // The inventory key again closes the sheet and play goes on.
 TourOutcome SheetClosed(TourDriver& d);
 // The map key opens the sheet on its map; the same key closes it. (The quest journal's tab opens

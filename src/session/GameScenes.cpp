@@ -18,6 +18,7 @@
 #include "online/cloud/GameServicesScene.h"
 #include "online/monetization/AdsScene.h"
 #include "online/monetization/InAppPurchaseManager.h"
+#include "online/monetization/UIInaAppPurchasePanel.h"
 #include "online/services/CohortManager.h"
 #include "online/services/CustomEmailSender.h"
 #include "online/services/FirebaseManager.h"
@@ -184,7 +185,7 @@ void BuildGameMain() {
   AddSceneManager();
   AddAnalyticsManagers();
   AddBugReports();
-  AddLevelManager<GameManager>("GameManager");
+  GameManager& manager = AddLevelManager<GameManager>("GameManager");
   AddLevels();
   AddLevelManager<CharacterManager>("CharacterManager");
   InputManager& input = AddLevelManager<InputManager>("InputManager");
@@ -209,6 +210,8 @@ void BuildGameMain() {
   AddActionButtons(hero, gui);
   AddHudControlSets(input, hudCanvas, *gui.buttonController, ControlLayoutContent::ForRuntime());
   AddDeathScreen(hero, AddHudPanels(gui, hero));
+  // The bought daily gems come at every level start through the gem store's slot.
+  if (UIInaAppPurchasePanel* store = gui.inappPurchasePanel.Get()) manager.dailyGemsProduct = store->dailyGemsProduct;
 }
 
 // The level-complete screen, with the managers it reads when the game starts from it.

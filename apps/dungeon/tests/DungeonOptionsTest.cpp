@@ -191,4 +191,55 @@ TEST(DungeonOptions, RemoteValuesTakeKeyValueLinesAndNameAMalformedLine) {
   }
 }
 
+TEST(DungeonOptions, StoreOutcomesTakeOneAnswerALineInOrderAndNameAMalformedLine) {
+  const dungeon_app::ParsedOptions parsed = dungeon_app::ParseOptions({"--store-outcomes", "store.txt"}, {});
+  ASSERT_TRUE(parsed.Accepted()) << parsed.error;
+  EXPECT_EQ(parsed.options.storeOutcomesFile, "store.txt");
+  EXPECT_FALSE(dungeon_app::ParseOptions({"--store-outcomes", ""}, {}).Accepted());
+  using Outcome = platform::StoreClientStandIn::Outcome;
+  const struct Case {
+    const char* text;
+    std::vector<Outcome> purchases;
+    std::string lastFailure;  // of the last failed purchase
+    bool restoreFails;
+    std::string restoreFailure;
+    std::vector<std::string> owned;
+    const char* error;
+  } cases[] = {
+      {"", {}, "", false, "", {}, ""},
+      {"# buys\ncompleted\n\n  cancelled \r\nfailed\npending\n",
+       {Outcome::Completed, Outcome::Cancelled, Outcome::Failed, Outcome::Deferred}, "PaymentDeclined", false, "", {}, ""},
+      {"failed DuplicateTransaction\nrestore fails\nowned No Ads\n", {Outcome::Failed}, "DuplicateTransaction", true,
+       "NotSupported", {"No Ads"}, ""},
+      {"restore fails Unknown", {}, "", true, "Unknown", {}, ""},
+      {"completed\nbought\n", {Outcome::Completed}, "", false, "", {}, "line 2: "},
+      {"completed twice", {}, "", false, "", {}, "line 1: "},
+      {"failed two words", {}, "", false, "", {}, "line 1: "},
+      {"owned", {}, "", false, "", {}, "line 1: "},
+      {"restore failsafe", {}, "", false, "", {}, "line 1: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    dungeon_app::StoreOutcomes outcomes;
+    const std::string error = dungeon_app::ParseStoreOutcomes(c.text, outcomes);
+    if (*c.error) {
+      EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+      EXPECT_NE(error.find("completed, cancelled, failed [REASON], pending"), std::string::npos) << error;
+    } else {
+      EXPECT_EQ(error, "");
+    }
+    std::vector<Outcome> kinds;
+    std::string lastFailure;
+    for (const auto& script : outcomes.purchases) {
+      kinds.push_back(script.outcome);
+      if (script.outcome == Outcome::Failed) lastFailure = script.failureReason;
+    }
+    EXPECT_EQ(kinds, c.purchases);
+    EXPECT_EQ(lastFailure, c.lastFailure);
+    EXPECT_EQ(outcomes.restoreFails, c.restoreFails);
+    EXPECT_EQ(outcomes.restoreFailure, c.restoreFailure);
+    EXPECT_EQ(outcomes.owned, c.owned);
+  }
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "apps/dungeon/DungeonRun.h"
 #include "platform/services/RemoteConfigService.h"
+#include "platform/services/StoreClient.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/Files.h"
@@ -893,6 +894,32 @@ TEST_F(DungeonRun, RemoteValuesFromAFileReachTheGamesStartUpFetch) {
   o.remoteValuesFile = scratch / "values/absent.txt";
   EXPECT_EQ(Run(o), kExitFailure);
   EXPECT_EQ(err.str().rfind("dungeon: --remote-values " + scratch / "values/absent.txt" + ": ", 0), 0u) << err.str();
+}
+
+// A store-outcomes file reaches the running game's store: the start-up restore brings back what the
+// file says the account owns, and a malformed file ends the run before it starts, naming its line.
+TEST_F(DungeonRun, StoreOutcomesFromAFileScriptTheStoreOfTheRun) {
+  fs::create_directories(scratch / "store");
+  std::ofstream(scratch / "store/good.txt") << "# this run's answers\ncompleted\ncancelled\nowned No Ads\n";
+  std::ofstream(scratch / "store/bad.txt") << "completed\nbought\n";
+  Options o = Headless();
+  o.frames = 600;
+  o.storeOutcomesFile = scratch / "store/good.txt";
+  int restores = 0;
+  ASSERT_EQ(Run(o,
+                [&] {
+                  restores = platform::StoreClient::StandIn().RestoreCalls();
+                  return false;
+                }),
+            kExitOk);
+  EXPECT_EQ(restores, 1);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Start-up: store outcomes " + scratch / "store/good.txt" + " (2 purchases)"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "PHASE: Restore purchases: completed"));
+  EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info, "Product_No_Ads was purchased"));
+  err.str("");
+  o.storeOutcomesFile = scratch / "store/bad.txt";
+  EXPECT_EQ(Run(o), kExitFailure);
+  EXPECT_EQ(err.str().rfind("dungeon: --store-outcomes " + scratch / "store/bad.txt" + ": line 2: ", 0), 0u) << err.str();
 }
 
 // Without a cloud folder the menu has no game services: signed out, no start-up of theirs and no

@@ -182,6 +182,9 @@ class InAppPurchaseManager : public Singleton<InAppPurchaseManager> {
   std::vector<GemOperation> _gemOpsCache;
   std::vector<GemAdd> gemAdds_;
   std::vector<std::string> starterPackRewardsGiven_;
+  // The start-up restore runs once a run, without the player's messages.
+  bool restoredAtStartUp_ = false;
+  bool quietRestore_ = false;
   void DebugLog(const std::string& text) const;
   // Starts the daily-gems schedule with the purchase day as delivered.
   void StartDailyGemsSchedule();

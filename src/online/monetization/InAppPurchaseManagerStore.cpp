@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
@@ -131,6 +132,10 @@ void InAppPurchaseManager::OnEnable() {
         PurchaseFailedHandler(product, reason);
       },
       this);
+  store.PurchaseDeferred.Add([this](const platform::StoreProductDefinition* product) { PurchaseDeferredHandler(product); },
+                             this);
+  store.RestoreCompleted.Add([this] { RestoreCompletedHandler(); }, this);
+  store.RestoreFailed.Add([this](const std::string& reason) { RestoreFailedHandler(reason); }, this);
 }
 
 void InAppPurchaseManager::OnDisable() {
@@ -141,6 +146,9 @@ void InAppPurchaseManager::OnDisable() {
   store.InitializeFailed.RemoveOwner(this);
   store.PurchaseCompleted.RemoveOwner(this);
   store.PurchaseFailed.RemoveOwner(this);
+  store.PurchaseDeferred.RemoveOwner(this);
+  store.RestoreCompleted.RemoveOwner(this);
+  store.RestoreFailed.RemoveOwner(this);
 }
 
 void InAppPurchaseManager::InitializePurchasing() {
@@ -178,6 +186,13 @@ void InAppPurchaseManager::InitializeSucceededHandler() {
   CustomUtils::LogImportantProgramPhase("Initialize purchasing: true");
   GamePrefs::SaveBool(GamePrefKey::PRODUCT_OWNED_CACHE_NO_ADS, IsNoAdsOwned());
   refreshProducts = true;
+  // Once a run, right after the store starts: what the account owns comes back quietly (a new
+  // device, a reinstall); the grants skip transactions already processed.
+  if (!restoredAtStartUp_) {
+    restoredAtStartUp_ = true;
+    quietRestore_ = true;
+    Store().RestorePurchases();
+  }
 }
 
 void InAppPurchaseManager::InitializeFailedHandler(const std::string& reason) {
@@ -264,7 +279,10 @@ void InAppPurchaseManager::Purchase(const std::string& productName) {
   boosterRefreshCacheRequired = true;
 }
 
-void InAppPurchaseManager::RestorePurchasesOnIOS() { Store().RestorePurchases(); }
+void InAppPurchaseManager::RestorePurchasesOnIOS() {
+  quietRestore_ = false;
+  Store().RestorePurchases();
+}
 
 namespace {
 
@@ -502,16 +520,26 @@ void InAppPurchaseManager::PurchaseFailedHandler(const platform::StoreProductDef
   }
 }
 
-// Kept for the store's restore and deferral notices; the store client does not raise them to the
-// manager (the restore control listens itself).
+// A purchase the store holds for approval: it arrives later as a completed purchase (or never).
 void InAppPurchaseManager::PurchaseDeferredHandler(const platform::StoreProductDefinition* product) {
   DebugLog("The purchase has been deferred for: " + (product ? product->name : std::string("-")));
-  if (GuiManager* gui = GuiManager::InstanceIfSet())
+  CustomUtils::LogImportantProgramPhase("The purchase of product " + (product ? product->name : std::string("null")) +
+                                        " is pending");
+  if (product && NamesProduct(userRequestedProductName, product->name)) userRequestedProductName.clear();
+  if (GuiManager* gui = GuiManager::InstanceIfSet()) {
     gui->ShowImportantMessage("inapp__restore_purchases_deferred", GuiManager::Duration::LONG,
                               GuiManager::Priority::HIGH);
+    // The store answers later (or never): the buy button comes back instead of a spinner that
+    // would turn for the rest of the visit.
+    if (product) gui->SetLoadingCircleEnabled(product->name, false);
+  }
 }
 
 void InAppPurchaseManager::RestoreCompletedHandler() {
+  CustomUtils::LogImportantProgramPhase("Restore purchases: completed");
+  const bool quiet = std::exchange(quietRestore_, false);
+  refreshProducts = true;
+  if (quiet) return;
   if (GuiManager* gui = GuiManager::InstanceIfSet())
     gui->ShowImportantMessage("inapp__restore_purchases_success", GuiManager::Duration::LONG,
                               GuiManager::Priority::HIGH);
@@ -521,6 +549,8 @@ void InAppPurchaseManager::RestoreCompletedHandler() {
 
 void InAppPurchaseManager::RestoreFailedHandler(const std::string& reason) {
   DebugLog("Restore failed: " + reason);
+  CustomUtils::LogImportantProgramPhase("Restore purchases: failed (" + reason + ")");
+  if (std::exchange(quietRestore_, false)) return;
   if (GuiManager* gui = GuiManager::InstanceIfSet())
     gui->ShowImportantMessage("inapp__restore_purchases_fail", GuiManager::Duration::LONG,
                               GuiManager::Priority::HIGH);

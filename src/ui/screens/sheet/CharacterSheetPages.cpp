@@ -9,7 +9,15 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "foundation/TomeLocalizedBehaviour.h"
+#include "online/monetization/CustomDailyGemsProduct.h"
+#include "online/monetization/CustomProduct.h"
+#include "online/monetization/CustomStarterPackProduct.h"
+#include "online/monetization/GemStoreControls.h"
+#include "online/monetization/InAppPurchaseManager.h"
 #include "online/monetization/RewardedAdDialogs.h"
+#include "online/monetization/UIInaAppPurchasePanel.h"
+#include "types/GamePrefKey.h"
+#include "ui/framework/ScreenRects.h"
 #include "ui/framework/TextWidgets.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/screens/LayoutHelpers.h"
@@ -393,6 +401,131 @@ UISkillsPanel& AddSkillsPanel(engine::SceneObject& page) {
   panel.resetSkillsButton = &reset;
   Bind<UISkillsPanel>(reset, panel, &UISkillsPanel::DialogResetShow);
   AddSkillResetDialogs(panel, page);
+  return panel;
+}
+
+namespace {
+
+// A product card: its title, price and selection border, clicked to select it.
+template <class Slot>
+Slot& AddProductCard(UIInaAppPurchasePanel& panel, engine::SceneObject& list, const char* name,
+                     const std::string& productName, std::int32_t gems, float usdPrice) {
+  engine::SceneObject& card = Child(list, name);
+  Slot& slot = card.AddComponent<Slot>();
+  slot.parentWindow = &panel;
+  if (!productName.empty()) slot.productName = productName;
+  if (gems > 0) slot.gemCount = gems;
+  slot.usdPrice = usdPrice;
+  slot.productTitle = &ChildWith<engine::ui::Text>(card, "Title");
+  slot.price = &ChildWith<engine::ui::Text>(card, "Price");
+  slot.selectionBorder = &Inactive(card, "SelectionBorder");
+  UISelectableProductSlot& button = card.AddComponent<UISelectableProductSlot>();
+  button.productSlot = &slot;
+  return slot;
+}
+
+}  // namespace
+
+UIInaAppPurchasePanel& AddGemStorePanel(engine::SceneObject& page) {
+  UIInaAppPurchasePanel& panel = page.AddComponent<UIInaAppPurchasePanel>();
+  // The page is the reference size itself: the sheet around it keeps its own placement.
+  engine::ui::RectTransform* pageRect = page.GetComponent<engine::ui::RectTransform>();
+  if (!pageRect) pageRect = &page.AddComponent<engine::ui::RectTransform>();
+  pageRect->SetSize({layout::kReferenceWidth, layout::kReferenceHeight});
+  engine::SceneObject& list = Child(page, "Products");
+  panel.content = &layout::RectOf(list);
+  struct Package {
+    const char* card;
+    const char* product;
+    std::int32_t gems;
+    float usd;
+  };
+  constexpr Package kPackages[] = {{"Gems300", "300 Gems", 300, 2.99f},    {"Gems500", "500 Gems", 500, 4.99f},
+                                   {"Gems1200", "1200 Gems", 1200, 9.99f}, {"Gems2600", "2600 Gems", 2600, 19.99f},
+                                   {"Gems5000", "5000 Gems", 5000, 34.99f}, {"Gems7500", "7500 Gems", 7500, 49.99f}};
+  panel.starterPackProduct = &AddProductCard<CustomStarterPackProduct>(
+      panel, list, "StarterPack", InAppPurchaseManager::kStarterPackProduct, 0, 4.99f);
+  panel.nextPurchaseBonusProduct = &AddProductCard<NextPurchaseBonusProduct>(panel, list, "NextPurchaseBonus", "", 0, 0);
+  for (const Package& p : kPackages) {
+    CustomProduct& slot = AddProductCard<CustomProduct>(panel, list, p.card, p.product, p.gems, p.usd);
+    slot.allowNextPurchaseBonus = p.gems >= 1200;
+  }
+  CustomPermanentProduct& noAds =
+      AddProductCard<CustomPermanentProduct>(panel, list, "NoAds", InAppPurchaseManager::kNoAdsProduct, 0, 3.99f);
+  noAds.gamePrefCacheKey = GamePrefKey::PRODUCT_OWNED_CACHE_NO_ADS;
+  panel.dailyGemsProduct = &AddProductCard<CustomDailyGemsProduct>(panel, list, "DailyGems", "", 0, 4.99f);
+  panel.watchAdProduct = &AddProductCard<CustomWatchAdProduct>(panel, list, "WatchAd", "", 10, 0);
+  panel.buyForGemProduct = &AddProductCard<CustomBuyForGemProduct>(panel, list, "GoldForGems", "", 50, 0);
+  ReorderProductsOnSale& reorder = list.AddComponent<ReorderProductsOnSale>();
+  reorder.parentWindow = &panel;
+
+  panel.selectedProductDescriptionText = &ChildWith<engine::ui::Text>(page, "Description");
+  panel.nothingSelectedDescriptionText = &ChildWith<engine::ui::Text>(page, "NothingSelected");
+  UINavigationButton& buy = ChildWith<UINavigationButton>(page, "BuyButton");
+  panel.selectedProductButton = &buy;
+  panel.selectedProductButtonText = &ChildWith<engine::ui::Text>(buy.sceneObject(), "Text");
+  Bind<UIInaAppPurchasePanel>(buy, panel, &UIInaAppPurchasePanel::BuySelectedProduct);
+  panel.loadingPurchaseButtonCircle = &Inactive(page, "LoadingCircle");
+
+  // The restore control, with its own spinner.
+  engine::SceneObject& restoreArea = Child(page, "Restore");
+  IOSRestorePurchases& restore = restoreArea.AddComponent<IOSRestorePurchases>();
+  UINavigationButton& restoreButton = ChildWith<UINavigationButton>(restoreArea, "RestoreButton");
+  restore.restoreButton = &restoreButton.sceneObject();
+  restore.loadingCircle = &Inactive(restoreArea, "LoadingCircle");
+  Bind<IOSRestorePurchases>(restoreButton, restore, &IOSRestorePurchases::Restore);
+
+  // The next-purchase bonus offer, shown when the tab opens while it may be offered.
+  engine::SceneObject& bonus = Inactive(page, "NextPurchaseBonusDialog");
+  panel.nextPurchaseBonusDialog = &bonus;
+  UINavigationButton& bonusClose = ChildWith<UINavigationButton>(bonus, "CloseButton");
+  bonusClose.onClick.Add([dialog = engine::Ref<engine::SceneObject>(&bonus)] {
+    if (engine::SceneObject* d = dialog.Get()) d->SetActive(false);
+  });
+
+  // The watch-ad slot's offer and its connection dialog; the panel is their parent.
+  UIRewardedAdDialog& offer = Inactive(page, "GemStoreOfferDialog").AddComponent<UIRewardedAdDialog>();
+  offer.rewardedAdText = &ChildWith<engine::ui::Text>(offer.sceneObject(), "RewardedAdText");
+  UINavigationButton& watch = ChildWith<UINavigationButton>(offer.sceneObject(), "WatchAdButton");
+  offer.watchAddButton = &watch;
+  Bind<UIRewardedAdDialog>(watch, offer, &UIRewardedAdDialog::ReloadWatchAd);
+  Bind<UIRewardedAdDialog>(ChildWith<UINavigationButton>(offer.sceneObject(), "CloseButton"), offer,
+                           &UIRewardedAdDialog::HideRewardedAdDialog);
+  UIAdConnectionDialog& connection = Inactive(page, "GemStoreAdConnection").AddComponent<UIAdConnectionDialog>();
+  connection.rewardedAdDialog = &offer;
+  connection.rewardSuccessText = &ChildWith<engine::ui::Text>(connection.sceneObject(), "RewardSuccessText");
+  offer.adConnectionDialog = &connection;
+  AddConnectionTexts(connection);
+  panel.rewardedAdDialog = &offer;
+  panel.resetTimersButton = &Inactive(page, "ResetTimersButton");
+
+  // Three columns of cards on the left, the selected product and its buttons on the right, the
+  // dialogs over the middle.
+  layout::PlaceAll(page, {{"Products", {60, 140, 1100, 820}},
+                          {"Description", {1220, 140, 640, 400}},
+                          {"NothingSelected", {1220, 140, 640, 400}},
+                          {"BuyButton", {1340, 600, 400, 110}},
+                          {"BuyButton/Text", {20, 15, 360, 80}},
+                          {"LoadingCircle", {1490, 605, 100, 100}},
+                          {"Restore", {1340, 760, 400, 200}},
+                          {"Restore/RestoreButton", {0, 0, 400, 90}},
+                          {"Restore/LoadingCircle", {150, 100, 100, 100}},
+                          {"NextPurchaseBonusDialog", {560, 240, 800, 600}},
+                          {"NextPurchaseBonusDialog/CloseButton", {700, 20, 80, 80}},
+                          {"GemStoreOfferDialog", {560, 240, 800, 600}},
+                          {"GemStoreOfferDialog/RewardedAdText", {40, 60, 720, 300}},
+                          {"GemStoreOfferDialog/WatchAdButton", {200, 420, 400, 110}},
+                          {"GemStoreOfferDialog/CloseButton", {700, 20, 80, 80}},
+                          {"GemStoreAdConnection", {660, 340, 600, 400}},
+                          {"ResetTimersButton", {60, 980, 300, 80}}});
+  int index = 0;
+  for (engine::Transform* card : list.transform().children()) {
+    const float x = static_cast<float>(index % 3) * 380.0f, y = static_cast<float>(index / 3) * 210.0f;
+    layout::Place(card->sceneObject(), {x, y, 340, 190});
+    layout::PlaceAll(card->sceneObject(),
+                     {{"Title", {20, 20, 300, 90}}, {"Price", {20, 120, 300, 50}}, {"SelectionBorder", {0, 0, 340, 190}}});
+    ++index;
+  }
   return panel;
 }
 

@@ -7,6 +7,7 @@ class SceneObject;
 
 namespace game {
 
+class UIInaAppPurchasePanel;
 class UIShopList;
 class UISkillsPanel;
 class UIStatsPanel;
@@ -19,5 +20,10 @@ UIStatsPanel& AddStatsPanel(engine::SceneObject& page);
 // The skills tab: the sixteen tree icons (a click shows the skill), the picked skill's panel with
 // its plus and select buttons, the five slot buttons and the slot choice.
 UISkillsPanel& AddSkillsPanel(engine::SceneObject& page);
+// The gem store tab: a card per product (the gem packs, "No Ads", the daily gems, gems for a
+// rewarded ad, gold for gems, the starter pack and the next-purchase bonus), the selected one's
+// description with its buy button and spinner, the restore button, the bonus offer and the
+// rewarded ad's offer with its connection dialog; every part at its rectangle on the page.
+UIInaAppPurchasePanel& AddGemStorePanel(engine::SceneObject& page);
 
 }  // namespace game

@@ -25,7 +25,9 @@
 #include "ui/screens/sheet/UISkillsPanel.h"
 #include "ui/screens/sheet/UIStatsPanel.h"
 #include "world/TipManager.h"
+#include "online/monetization/CustomDailyGemsProduct.h"
 #include "online/monetization/InAppPurchaseManager.h"
+#include "online/monetization/UIInaAppPurchasePanel.h"
 #include "platform/services/StoreClient.h"
 #include "session/GamePrefs.h"
 #include "types/GamePrefKey.h"
@@ -113,6 +115,20 @@ TEST(ScreensOnAFloor, TheInventoryKeyOpensTheSheetOverAPausedGameAndClosesItWith
   EXPECT_FALSE(GameManager::IsGamePaused());
   EXPECT_EQ(f.Phases("Show tab menu"), 3);  // the opening and each tab switched to
   EXPECT_EQ(f.Phases("Hide tab menu"), 1);
+}
+
+// Bought daily gems come at the next day's level start through the gem store's slot, once a day.
+TEST(ScreensOnAFloor, BoughtDailyGemsComeAtTheNextDaysLevelStartOnce) {
+  Floor f;
+  ASSERT_NE(f.rt.manualClock(), nullptr);
+  InAppPurchaseManager::Instance().ProductBought(InAppPurchaseManager::kDailyGemsProduct);
+  ASSERT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 100);
+  f.rt.manualClock()->SetUtcTicks(engine::DateTime::UtcNow().Ticks() + engine::TimeSpan::TicksPerDay);
+  ASSERT_NE(f.NewHero(), nullptr);
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 200);
+  // The same day's next level start brings nothing more.
+  GuiManager::Instance().characterTabs->inAppPurchasePanel->dailyGemsProduct->ReceiveDailyGems(true);
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 200);
 }
 
 TEST(ScreensOnAFloor, RestartIsRefusedInCombatAndHappensOnceOutOfIt) {

@@ -1,0 +1,211 @@
+// The gem store tab as the gameplay scene lays it out: a card per product at its rectangle, and a
+// purchase through the cards and the buy button as the stand-in store answers it (bought,
+// cancelled, failed, pending and approved later), read from the wallet and its dated ledger.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "online/monetization/AdStandInScreen.h"
+#include "online/monetization/AdsScene.h"
+#include "online/monetization/CustomDailyGemsProduct.h"
+#include "online/monetization/CustomProduct.h"
+#include "online/monetization/MultiAdManager.h"
+#include "online/services/AgeAssurance.h"
+#include "online/services/RemoteConfigManager.h"
+#include "platform/services/ConsentService.h"
+#include "platform/services/PlatformBridge.h"
+#include "platform/services/RemoteConfigService.h"
+#include "online/monetization/GemStoreControls.h"
+#include "online/monetization/InAppPurchaseManager.h"
+#include "online/monetization/UIInaAppPurchasePanel.h"
+#include "platform/services/NetworkReachability.h"
+#include "platform/services/StoreClient.h"
+#include "session/GameManager.h"
+#include "ui/framework/ScreenRects.h"
+#include "ui/screens/GuiManager.h"
+#include "ui/screens/hud/HudLayout.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
+#include "ui/screens/tests/HudScene.h"
+
+namespace game {
+namespace {
+
+using Script = platform::StoreClientStandIn::PurchaseScript;
+
+struct GemStore : hudtest::HeroScene {
+  engine::LogCapture log;
+  InAppPurchaseManager& purchases = rt.CreateObject("InAppPurchaseManager").AddComponent<InAppPurchaseManager>();
+  platform::NetworkReachabilityVerifier& reach =
+      rt.CreateObject("Reachability").AddComponent<platform::NetworkReachabilityVerifier>();
+  GuiManager& gui = rt.CreateObject("GuiManager").AddComponent<GuiManager>();
+  engine::SceneObject& hudRoot = rt.CreateObject("HUD");
+  UISwitchMenu* tabs = nullptr;
+  UIInaAppPurchasePanel* panel = nullptr;
+
+  GemStore() {
+    AddCharacterSheet(gui, hudRoot);
+    tabs = gui.characterTabs.Get();
+    panel = gui.inappPurchasePanel.Get();
+    reach.SetStatus(platform::NetworkStatus::Verified);
+    GameManager::UnpauseGame();
+    Frames(1);
+    purchases.InitializePurchasing();
+    Frames(1);
+  }
+  platform::StoreClientStandIn& Store() { return platform::StoreClient::StandIn(); }
+  engine::SceneObject& Page() { return panel->sceneObject(); }
+  engine::SceneObject& Card(const char* name) {
+    engine::SceneObject* card = layout::FindPath(Page(), (std::string("Products/") + name).c_str());
+    EXPECT_NE(card, nullptr) << name;
+    return *card;
+  }
+  void OpenTab() {
+    tabs->RefreshInAppTab();
+    tabs->ShowInAppTab();
+    Frames(2);
+  }
+  // The player clicks the card, then the buy button.
+  void Buy(const char* card) {
+    Card(card).GetComponent<UISelectableProductSlot>()->Click();
+    Frames(1);
+    panel->selectedProductButton->Click();
+    Frames(1);
+  }
+  std::size_t LedgerLines() { return purchases.GetGemOperations().size(); }
+};
+
+TEST(GemStoreScreen, TheTabHoldsACardPerProductInThreeColumnsBesideTheBuyButton) {
+  GemStore s;
+  ASSERT_NE(s.panel, nullptr);
+  EXPECT_EQ(s.tabs->inAppPurchasePanel.Get(), s.panel);
+  EXPECT_EQ(&s.Page(), s.tabs->inAppTabContent.Get());
+  engine::SceneObject* list = layout::FindPath(s.Page(), "Products");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->transform().children().size(), 12u);
+  for (engine::Transform* card : list->transform().children()) {
+    const engine::Vec2 size = layout::SizeOf(card->sceneObject());
+    EXPECT_FLOAT_EQ(size.x, 340.0f) << card->sceneObject().GetName();
+    EXPECT_FLOAT_EQ(size.y, 190.0f) << card->sceneObject().GetName();
+  }
+  const engine::Vec2 buy = layout::SizeOf(s.panel->selectedProductButton->sceneObject());
+  EXPECT_FLOAT_EQ(buy.x, 400.0f);
+  EXPECT_FLOAT_EQ(buy.y, 110.0f);
+  const engine::Vec2 products = layout::SizeOf(*list);
+  EXPECT_FLOAT_EQ(products.x, 1100.0f);
+  EXPECT_FLOAT_EQ(products.y, 820.0f);
+  // The tab opens with nothing selected: no buy button yet.
+  s.OpenTab();
+  ASSERT_TRUE(s.tabs->IsCharacterSheetShown());
+  EXPECT_TRUE(s.Page().activeInHierarchy());
+  EXPECT_FALSE(s.panel->selectedProductButton->sceneObject().activeSelf());
+  s.Card("Gems500").GetComponent<UISelectableProductSlot>()->Click();
+  EXPECT_TRUE(s.panel->selectedProductButton->sceneObject().activeSelf());
+}
+
+TEST(GemStoreScreen, APurchaseEndsAsTheStoreAnswersIt) {
+  struct Case {
+    const char* name;
+    Script script;
+    std::int64_t gems;
+    std::size_t ledgerLines;
+    const char* phase;
+  };
+  const Case cases[] = {
+      {"bought", Script::Completed(), 500, 1, ""},
+      {"cancelled", Script::Cancelled(), 0, 0, "has failed. Reason: UserCancelled"},
+      {"failed", Script::Failed("PaymentDeclined"), 0, 0, "has failed. Reason: PaymentDeclined"},
+      {"pending", Script::Deferred(), 0, 0, "is pending"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GemStore s;
+    s.OpenTab();
+    s.Store().ScriptPurchase(c.script);
+    s.Buy("Gems500");
+    EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), c.gems);
+    EXPECT_EQ(s.LedgerLines(), c.ledgerLines);
+    if (*c.phase) {
+      EXPECT_TRUE(s.log.ContainsSubstring(engine::LogLevel::Info, c.phase)) << c.phase;
+    }
+    // Whatever the answer, the spinner has stopped and the buy button is back.
+    EXPECT_FALSE(s.panel->loadingPurchaseButtonCircle->activeSelf());
+    EXPECT_TRUE(s.panel->selectedProductButton->sceneObject().activeSelf());
+  }
+}
+
+TEST(GemStoreScreen, APendingPurchaseApprovedLaterAddsItsGemsOnce) {
+  GemStore s;
+  s.OpenTab();
+  s.Store().ScriptPurchase(Script::Deferred());
+  s.Buy("Gems1200");
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 0);
+  // The approval arrives as the store's own delivery, and the store repeats it once.
+  s.Store().DeliverTransaction("1200 Gems", "approved-1");
+  s.Store().DeliverTransaction("1200 Gems", "approved-1");
+  s.Frames(1);
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 1200);
+  EXPECT_EQ(s.LedgerLines(), 1u);
+}
+
+TEST(GemStoreScreen, TheStartUpRestoreBringsBackNoAdsQuietlyOnce) {
+  hudtest::HeroScene scene;
+  engine::LogCapture log;
+  platform::StoreClient::StandIn().SetOwned("No Ads", true);
+  InAppPurchaseManager& purchases =
+      scene.rt.CreateObject("InAppPurchaseManager").AddComponent<InAppPurchaseManager>();
+  scene.rt.CreateObject("Reachability")
+      .AddComponent<platform::NetworkReachabilityVerifier>()
+      .SetStatus(platform::NetworkStatus::Verified);
+  scene.Frames(1);
+  purchases.InitializePurchasing();
+  scene.Frames(1);
+  EXPECT_EQ(platform::StoreClient::StandIn().RestoreCalls(), 1);
+  EXPECT_TRUE(purchases.IsNoAdsOwned());
+  EXPECT_TRUE(GamePrefs::LoadBool(GamePrefKey::PRODUCT_OWNED_CACHE_NO_ADS, false));
+  EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info, "Restore purchases: completed"));
+  // A restore the player asks for later is the player's own; the start-up one ran only once.
+  purchases.RestorePurchasesOnIOS();
+  EXPECT_EQ(platform::StoreClient::StandIn().RestoreCalls(), 2);
+}
+
+// The watch-ad card through the placed ads facade: the offer's connection dialog plays a rewarded
+// ad on the stand-in screen, and its gems come once the ad has run and the success text has shown.
+TEST(GemStoreScreen, TheWatchAdCardPaysItsGemsAfterARewardedAdThroughTheFacade) {
+  GemStore s;
+  platform::RemoteConfigServiceStandIn& values = platform::RemoteConfig::StandIn();
+  values.SetApplied("UMP_GDPR_REQUEST", true);
+  values.SetApplied(AgeAssurance::SWITCH_KEY, false);
+  values.nextFetch.never = true;
+  platform::PlatformBridge::StandIn().androidId = platform::PlatformBridgeStandIn::Value("9774d56d682e549c");
+  s.rt.CreateObject("RemoteConfig").AddComponent<RemoteConfigManager>().initialized = true;
+  AgeAssurance::ForceResolved();
+  platform::ConsentService::StandIn().SetStatus(platform::ConsentStatus::Obtained);
+  platform::ConsentService::StandIn().SetCanRequestAds(true);
+  AddAdManagers();
+  s.Frames(2);
+  MultiAdManager::Instance().InitializeAdmob();
+  s.Frames(10);
+  MultiAdManager::Instance().RequestAllAdsIfNotLoaded();
+  s.Frames(10);
+  ASSERT_TRUE(MultiAdManager::Instance().IsLoadedRewardedVideo());
+  s.OpenTab();
+  s.Buy("WatchAd");
+  EXPECT_EQ(s.panel->rewardedAdsRequested, 1);
+  AdStandInScreen& screen = *s.rt.FindFirst<AdStandInScreen>();
+  bool shown = false;
+  for (int i = 0; i < 100 && !shown; ++i) {
+    s.Frames(1);
+    shown = screen.AdOnScreen();
+  }
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(MultiAdManager::Instance().LastShowPlacement(), "free_gems");
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 0) << "nothing before the ad has run";
+  s.Frames(static_cast<int>((AdStandInScreen::AD_SECONDS + 4.0f) / hudtest::HeroScene::kFrame));
+  EXPECT_FALSE(screen.AdOnScreen());
+  EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 10);
+  EXPECT_EQ(s.LedgerLines(), 1u);
+}
+
+}  // namespace
+}  // namespace game
