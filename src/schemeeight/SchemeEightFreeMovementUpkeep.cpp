@@ -164,7 +164,8 @@ float SchemeEightFreeMovement::GetSchemeEightMouseLookDegrees() {
   if (std::fabs(value) < CustomConstants::SCHEME_EIGHT_MOUSE_LOOK_DEADZONE_PIXELS) return 0.0f;
   value = std::clamp(value, -CustomConstants::SCHEME_EIGHT_MOUSE_LOOK_MAX_PIXELS_PER_FRAME,
                      CustomConstants::SCHEME_EIGHT_MOUSE_LOOK_MAX_PIXELS_PER_FRAME);
-  return value * CustomConstants::SCHEME_EIGHT_MOUSE_LOOK_DEGREES_PER_PIXEL * CameraSensitivitySlider::SensitivityMultiplier();
+  // A fixed rate a pixel: the sensitivity setting is for the touch and stick turns.
+  return value * CustomConstants::SCHEME_EIGHT_MOUSE_LOOK_DEGREES_PER_PIXEL;
 }
 
 }  // namespace game
