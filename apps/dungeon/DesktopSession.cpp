@@ -4,7 +4,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
 #include "engine/draw/FrameDrawer.h"
+#include "engine/draw/UiPlacement.h"
 #include "engine/render/Display.h"
 #include "engine/render/DrawnFrame.h"
 #include "engine/ui/EventSystem.h"
@@ -15,6 +17,15 @@
 namespace dungeon_app {
 
 namespace {
+
+constexpr int kBackspace = 8;
+
+// The input field of the object under a click, or of one of its parents (a field's text or caret).
+engine::ui::InputField* FieldAt(engine::SceneObject* object) {
+  for (engine::Transform* t = object ? &object->transform() : nullptr; t; t = t->parent())
+    if (auto* field = t->sceneObject().GetComponent<engine::ui::InputField>()) return field;
+  return nullptr;
+}
 
 bool Set(const char* name) {
   const char* v = std::getenv(name);
@@ -35,6 +46,9 @@ std::unique_ptr<DesktopSession> DesktopSession::Open(engine::Runtime& runtime, s
   platform::DeviceFacts::StandIn().profile = platform::PlatformProfile::Desktop;
   game::InstallDesktopBindings(platform::InputSystem::Get());
   engine::draw::FrameDrawer::Current().Enable();
+  // A click hits what the frame shows on top.
+  engine::Runtime* rt = &runtime;
+  engine::ui::PointerInput::Current().SetDrawnRoots([rt] { return engine::draw::ObjectsInDrawOrder(*rt); });
   engine::Log::Info("Desktop: a window of " + std::to_string(session->window_->width()) + " x " +
                     std::to_string(session->window_->height()));
   return session;
@@ -52,6 +66,10 @@ bool DesktopSession::BeforeFrame() {
         break;
       case Kind::Key:
         input.keyboard().SetButton(e.code, e.down);
+        if (e.code == kBackspace && e.down) Erase();
+        break;
+      case Kind::Text:
+        Type(e.name);
         break;
       case Kind::MouseMove:
         input.mouse().SetPosition({e.x, e.y});
@@ -60,7 +78,11 @@ bool DesktopSession::BeforeFrame() {
       case Kind::MouseButton:
         input.mouse().SetPosition({e.x, e.y});
         input.mouse().SetButton(e.code, e.down);
-        if (e.down) pointer.Down(-1, {e.x, e.y}, static_cast<engine::ui::PointerButton>(e.code));
+        if (e.down) {
+          pointer.Down(-1, {e.x, e.y}, static_cast<engine::ui::PointerButton>(e.code));
+          engine::ui::InputField* field = FieldAt(pointer.Raycast({e.x, e.y}));
+          clickedField_ = field ? engine::Ref<engine::SceneObject>(&field->sceneObject()) : engine::Ref<engine::SceneObject>();
+        }
         else pointer.Up(-1, {e.x, e.y});
         break;
       case Kind::MouseWheel:
@@ -86,6 +108,36 @@ bool DesktopSession::BeforeFrame() {
     }
   }
   return open;
+}
+
+engine::ui::InputField* DesktopSession::TypingField() const {
+  engine::ui::InputField* field = nullptr;
+  if (engine::SceneObject* clicked = clickedField_.Get()) field = clicked->GetComponent<engine::ui::InputField>();
+  if (!field)
+    if (engine::ui::EventSystem* events = engine::ui::EventSystem::current())
+      if (engine::SceneObject* focused = events->currentSelectedGameObject())
+        field = focused->GetComponent<engine::ui::InputField>();
+  if (!field || !field->isActiveAndEnabled() || !field->IsInteractable() || field->readOnly) return nullptr;
+  return field;
+}
+
+void DesktopSession::Type(const std::string& utf8) {
+  engine::ui::InputField* field = TypingField();
+  if (!field) return;
+  // Control characters never enter a field.
+  std::string typed;
+  for (const char c : utf8)
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) typed += c;
+  if (!typed.empty()) field->SetText(field->text + typed);
+}
+
+void DesktopSession::Erase() {
+  engine::ui::InputField* field = TypingField();
+  if (!field || field->text.empty()) return;
+  // The last code point: back over UTF-8 continuation bytes.
+  std::size_t end = field->text.size() - 1;
+  while (end > 0 && (static_cast<unsigned char>(field->text[end]) & 0xC0) == 0x80) --end;
+  field->SetText(field->text.substr(0, end));
 }
 
 void DesktopSession::AfterFrame() {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/SceneObject.h"
+#include "engine/ui/InputField.h"
 #include "engine/window/DesktopWindow.h"
 
 namespace engine {
@@ -34,6 +36,11 @@ class DesktopSession {
   explicit DesktopSession(engine::Runtime& runtime) : runtime_(runtime) {}
   engine::Runtime& runtime_;
   std::unique_ptr<engine::window::DesktopWindow> window_;
+  // Typed text goes to the input field last clicked, or the focused one.
+  void Type(const std::string& utf8);
+  void Erase();
+  engine::ui::InputField* TypingField() const;
+  engine::Ref<engine::SceneObject> clickedField_;
   // The window's gamepad ids to the input package's controller ids.
   std::map<int, int> pads_;
 };

@@ -191,7 +191,7 @@ struct UiPass {
       }
       if (const auto* text = o.GetComponent<ui::Text>(); text && text->enabled()) Text(*text, box, scale, alpha);
     }
-    for (const auto& child : o.childObjects()) Walk(*child, alpha, false);
+    for (const SceneObject* child : ChildrenInDrawOrder(o)) Walk(*child, alpha, false);
   }
 };
 

@@ -117,15 +117,19 @@ std::vector<SceneObject*> UiRoots(const Runtime& runtime) {
   // An outermost canvas below another object (the HUD under its owner) is a root of its own; one
   // on a drawn thing (a character's bar) belongs to the top view, not the screen.
   const std::size_t topLevel = roots.size();
-  for (ui::Canvas* canvas : runtime.FindAll<ui::Canvas>(false)) {
-    SceneObject& o = canvas->sceneObject();
-    if (!canvas->enabled() || !o.parentObject() || o.GetComponentInParent<DrawHint>()) continue;
+  // So is an object below another that holds a drawing order (the pause menu under its owner).
+  const auto outermost = [&](SceneObject& o) {
+    if (!o.parentObject() || o.GetComponentInParent<DrawHint>()) return;
     bool inside = false;
     for (SceneObject* p = o.parentObject(); p && !inside; p = p->parentObject())
-      inside = p->GetComponent<ui::Canvas>() || std::find(roots.begin(), roots.begin() + static_cast<std::ptrdiff_t>(topLevel), p) !=
-                                                    roots.begin() + static_cast<std::ptrdiff_t>(topLevel);
-    if (!inside) roots.push_back(&o);
-  }
+      inside = p->GetComponent<ui::Canvas>() || p->GetComponent<CanvasOrder>() ||
+               std::find(roots.begin(), roots.begin() + static_cast<std::ptrdiff_t>(topLevel), p) !=
+                   roots.begin() + static_cast<std::ptrdiff_t>(topLevel);
+    if (!inside && std::find(roots.begin(), roots.end(), &o) == roots.end()) roots.push_back(&o);
+  };
+  for (ui::Canvas* canvas : runtime.FindAll<ui::Canvas>(false))
+    if (canvas->enabled()) outermost(canvas->sceneObject());
+  for (CanvasOrder* order : runtime.FindAll<CanvasOrder>(false)) outermost(order->sceneObject());
   std::stable_sort(roots.begin(), roots.end(), [](SceneObject* a, SceneObject* b) {
     const auto* ca = a->GetComponent<CanvasOrder>();
     const auto* cb = b->GetComponent<CanvasOrder>();
@@ -153,6 +157,29 @@ void PlaceUnplacedWidgets(Runtime& runtime) {
     const float columnX = std::clamp(((order ? order->columnX : 0.5f) - 0.5f) * rect->size().x, -room, room);
     Place(placed, *root, *rect, false, kColumnTop, columnX);
   }
+}
+
+std::vector<SceneObject*> ChildrenInDrawOrder(const SceneObject& o) {
+  std::vector<SceneObject*> children;
+  for (const auto& child : o.childObjects()) children.push_back(child.get());
+  std::stable_partition(children.begin(), children.end(), [](const SceneObject* c) { return !IsModal(*c); });
+  return children;
+}
+
+namespace {
+
+void AddInDrawOrder(SceneObject& o, std::vector<SceneObject*>& out) {
+  if (!o.activeInHierarchy()) return;
+  out.push_back(&o);
+  for (SceneObject* child : ChildrenInDrawOrder(o)) AddInDrawOrder(*child, out);
+}
+
+}  // namespace
+
+std::vector<SceneObject*> ObjectsInDrawOrder(const Runtime& runtime) {
+  std::vector<SceneObject*> out;
+  for (SceneObject* root : UiRoots(runtime)) AddInDrawOrder(*root, out);
+  return out;
 }
 
 }  // namespace engine::draw

@@ -21,6 +21,11 @@ constexpr float kColumnTop = 96.0f;  // from the top of the parent to the first 
 // The UI roots of the loaded scenes (then the persistent one) in drawing order: by their canvas's
 // sorting order (CanvasOrder), then by scene and root order.
 std::vector<SceneObject*> UiRoots(const Runtime& runtime);
+// A UI object's children in drawing order: a dialog or a window (by its name) lies over its
+// siblings, so it comes after them; the rest keep their order.
+std::vector<SceneObject*> ChildrenInDrawOrder(const SceneObject& o);
+// Every shown object of the UI roots in drawing order (what a click hits: the last under it).
+std::vector<SceneObject*> ObjectsInDrawOrder(const Runtime& runtime);
 // Places every active object below the active UI roots that has no rectangle.
 void PlaceUnplacedWidgets(Runtime& runtime);
 

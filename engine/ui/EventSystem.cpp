@@ -101,18 +101,28 @@ void EventSystem::Submit() { Send<ISubmitHandler>(selected_.Get(), [](auto* h) {
 
 PointerInput& PointerInput::Current() { return Runtime::Current().Service<PointerInput>(); }
 
+namespace {
+
+bool Hit(SceneObject& o, RectTransform& rect, Vec2 position) {
+  if (!HasHandler(o) || BlockedByGroup(o)) return false;
+  if (!RectTransformUtility::RectangleContainsScreenPoint(rect, position)) return false;
+  for (ICanvasRaycastFilter* f : o.GetComponents<ICanvasRaycastFilter>())
+    if (!f->IsRaycastLocationValid(position, nullptr)) return false;
+  return true;
+}
+
+}  // namespace
+
 SceneObject* PointerInput::Raycast(Vec2 position) const {
   SceneObject* top = nullptr;
-  // Depth first: later objects are drawn above earlier ones and win.
-  for (RectTransform* rect : Runtime::Current().FindAll<RectTransform>(false)) {
-    SceneObject& o = rect->sceneObject();
-    if (!HasHandler(o) || BlockedByGroup(o)) continue;
-    if (!RectTransformUtility::RectangleContainsScreenPoint(*rect, position)) continue;
-    bool valid = true;
-    for (ICanvasRaycastFilter* f : o.GetComponents<ICanvasRaycastFilter>())
-      if (!f->IsRaycastLocationValid(position, nullptr)) valid = false;
-    if (valid) top = &o;
+  if (drawnRoots_) {
+    for (SceneObject* o : drawnRoots_())
+      if (auto* rect = o->GetComponent<RectTransform>(); rect && rect->isActiveAndEnabled() && Hit(*o, *rect, position)) top = o;
+    return top;
   }
+  // Depth first: later objects are drawn above earlier ones and win.
+  for (RectTransform* rect : Runtime::Current().FindAll<RectTransform>(false))
+    if (Hit(rect->sceneObject(), *rect, position)) top = &rect->sceneObject();
   return top;
 }
 

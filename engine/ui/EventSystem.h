@@ -174,6 +174,9 @@ class PointerInput {
   void Up(int pointerId, Vec2 position);
   // The topmost accepting rectangle's object under the point, or none.
   SceneObject* Raycast(Vec2 position) const;
+  // Where frames are drawn, the shown UI objects in their drawing order: a point then hits what
+  // is drawn on top (a dialog over the menu beneath it). Without it, later objects of the scenes win.
+  void SetDrawnRoots(std::function<std::vector<SceneObject*>()> roots) { drawnRoots_ = std::move(roots); }
   // The object a drag released at the point drops on: from the topmost accepting rectangle's
   // object up through its parents, the first with an active drop handler; none without.
   SceneObject* DropTarget(Vec2 position) const;
@@ -191,6 +194,7 @@ class PointerInput {
   void UpdateHover(Pointer& p);
   std::map<int, Pointer> pressed_;
   std::map<int, Pointer> hovering_;
+  std::function<std::vector<SceneObject*>()> drawnRoots_;
 };
 
 }  // namespace engine::ui

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -27,14 +28,17 @@ class ScrollRect : public Component {
 };
 
 // A clickable button: `interactable` switches its input off; a click raises `onClick`.
-class Button : public Selectable {
+class Button : public Selectable, public IPointerClickHandler {
  public:
   Event<> onClick;
   void Click() {
     if (interactable && isActiveAndEnabled()) onClick.Raise();
   }
-  // Submit with focus on the button presses it.
+  // Submit with focus on the button presses it, and so does a click of the primary button.
   void OnSubmit() override { Click(); }
+  void OnPointerClick(PointerEventData* event) override {
+    if (!event || event->button == PointerButton::Left) Click();
+  }
 };
 
 }  // namespace engine::ui

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "engine/render/DrawnFrame.h"
@@ -68,6 +69,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, con
   }
   std::unique_ptr<DesktopWindow> w(new DesktopWindow());
   w->window_ = window;
+  // Typed text comes as text events (the keyboard's layout and dead keys applied), for input fields.
+  SDL_StartTextInput();
   w->ApplyMode(screen.fullScreenMode, screen.width, screen.height);
   w->followedWidth_ = screen.width;
   w->followedHeight_ = screen.height;
@@ -202,6 +205,10 @@ std::vector<DeviceEvent> DesktopWindow::Poll() {
         d.down = e.type == SDL_KEYDOWN;
         if (d.code == 0) continue;
         break;
+      case SDL_TEXTINPUT:
+        d.kind = DeviceEvent::Kind::Text;
+        d.name = e.text.text;
+        break;
       case SDL_MOUSEMOTION:
         d.kind = DeviceEvent::Kind::MouseMove;
         d.x = static_cast<float>(e.motion.x);
@@ -282,6 +289,22 @@ void DesktopWindow::PushMouseButton(int button, bool down, int x, int yFromTop) 
   e.button.x = x;
   e.button.y = yFromTop;
   e.button.windowID = SDL_GetWindowID(Sdl(window_));
+  SDL_PushEvent(&e);
+}
+
+void DesktopWindow::PushText(const std::string& utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  e.text.windowID = SDL_GetWindowID(Sdl(window_));
+  const std::size_t n = std::min(utf8.size(), sizeof(e.text.text) - 1);
+  std::memcpy(e.text.text, utf8.data(), n);
+  e.text.text[n] = 0;
+  SDL_PushEvent(&e);
+}
+
+void DesktopWindow::PushClose() {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
   SDL_PushEvent(&e);
 }
 

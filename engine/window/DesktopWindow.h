@@ -18,13 +18,14 @@ struct DrawnFrame;
 namespace engine::window {
 
 struct DeviceEvent {
-  enum class Kind { Key, MouseMove, MouseButton, MouseWheel, PadAdded, PadRemoved, PadButton, PadAxis, Quit };
+  enum class Kind { Key, MouseMove, MouseButton, MouseWheel, PadAdded, PadRemoved, PadButton, PadAxis, Text, Quit };
   Kind kind = Kind::Quit;
   int code = 0;       // key code, mouse button, pad button or axis
   bool down = false;  // pressed (keys and buttons)
   // The mouse in screen pixels from the lower-left corner; the wheel's steps; an axis from -1 to 1.
   float x = 0, y = 0;
   int pad = -1;  // the gamepad's own id while it is connected
+  // A gamepad's name; typed text (UTF-8) for a text event.
   std::string name;
 };
 
@@ -62,6 +63,9 @@ class DesktopWindow {
   // Test hook: an event as SDL would deliver it (a key press, a click), queued for Poll.
   void PushKey(int sdlKey, bool down);
   void PushMouseButton(int button, bool down, int x, int yFromTop);
+  // Text typed as the keyboard's layout gives it (UTF-8, at most 31 bytes an event).
+  void PushText(const std::string& utf8);
+  void PushClose();
 
  private:
   DesktopWindow() = default;

@@ -67,6 +67,11 @@ const Binding kKeyboard[] = {
     {P::ACTION_UI_NEXT_TAB, kButton, kPageDown, kKey, 1, kMenus},
     {P::ACTION_UI_PREVIOUS_TAB, kButton, kPageUp, kKey, 1, kMenus},
     {P::ACTION_UI_SETTINGS, kButton, Key('o'), kKey, 1, kMenus},
+    // The open sheet (menus' maps only) closes with the key that opened it.
+    {P::ACTION_OPEN_INVENTORY, kButton, Key('i'), kKey, 1, kMenus},
+    {P::ACTION_QUEST_JOURNAL, kButton, Key('j'), kKey, 1, kMenus},
+    {P::ACTION_OPEN_MAP, kButton, Key('m'), kKey, 1, kMenus},
+    {P::ACTION_OPEN_CHARACTER_SHEET, kButton, Key('c'), kKey, 1, kMenus},
     {P::ACTION_UI_SUBMIT, kButton, Key(platform::KeyCode::Return), kKey, 1, kTextEntry},
     {P::ACTION_UI_CANCEL, kButton, Key(platform::KeyCode::Escape), kKey, 1, kTextEntry},
 };
@@ -97,6 +102,7 @@ const Binding kGamepad[] = {
     {P::ACTION_UI_HORIZONTAL, kAxis, 14, kKey, 1, kMenus},
     {P::ACTION_UI_HORIZONTAL, kAxis, 13, kKey, -1, kMenus},
     {P::ACTION_UI_SUBMIT, kButton, 0, kKey, 1, kMenus},
+    {P::ACTION_OPEN_CHARACTER_SHEET, kButton, 4, kKey, 1, kMenus},
     {P::ACTION_UI_CANCEL, kButton, 1, kKey, 1, kMenus},
     {P::ACTION_UI_NEXT_TAB, kButton, 10, kKey, 1, kMenus},
     {P::ACTION_UI_PREVIOUS_TAB, kButton, 9, kKey, 1, kMenus},

@@ -44,13 +44,17 @@ bool AutoPlayDriver::TalkToGivers(PlayerCharacter& hero) {
     Steer(hero, {}, 0.0f);
     return true;
   };
-  // Without a quest window in the scene a talk would only pause the game. Held back for now as
-  // well: a taken quest can keep a floor's way out shut where the driver cannot yet play it through.
-  constexpr bool kTalksToGivers = false;
+  // Without a quest window in the scene a talk would only pause the game.
   GuiManager* gui = GuiManager::InstanceIfSet();
-  if (!kTalksToGivers || !gui || !gui->questWindow) return done();
+  if (!gui || !gui->questWindow) return done();
   if (UIQuestWindow* window = ShownQuestWindow()) {
-    if (++e.questPresses > kQuestPressLimit) return done();
+    // A window the driver cannot work is closed by its close button, as a player backs out: left
+    // open it would hold the game paused for good.
+    if (++e.questPresses > kQuestPressLimit) {
+      engine::Transform* close = window->transform().Find("CloseButton");
+      if (!close || !PressButton(&close->sceneObject())) gui->HideQuestWindow();
+      return done();
+    }
     return WorkQuestWindow(*window);
   }
   if (!hero.isAlive || !hero.spawned) return true;

@@ -6,15 +6,24 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include "engine/ui/EventSystem.h"
+#include <string>
+#include <vector>
 
 #include "apps/dungeon/DesktopSession.h"
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "engine/draw/DrawHint.h"
 #include "engine/draw/FrameDrawer.h"
+#include "engine/draw/UiPlacement.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/core/Transform.h"
 #include "session/CustomSceneManager.h"
 #include "session/GameData.h"
+#include "ui/screens/GuiManager.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
 #include "session/GameManager.h"
 #include "session/HeadlessSession.h"
 #include "stats/CharacterStats.h"
@@ -184,6 +193,138 @@ TEST_F(DesktopSessionTest, InAFloorTheHudsEnergyBarShowsItsFillAndTheHerosRingIt
   };
   EXPECT_TRUE(found(1)) << "lit on the right";
   EXPECT_FALSE(found(-1)) << "dark on the left";
+}
+
+// A person's way through the game with the window's devices only: every press below is an SDL
+// event in the window's queue, clicks at the places the drawn layout gives.
+class DesktopPlayTest : public DesktopSessionTest {
+ protected:
+  // The first shown object of a path of names ("Window/Button"), nearest descendants first.
+  engine::SceneObject* Find(const std::string& path) const {
+    std::size_t end = path.find('/');
+    engine::SceneObject* found = rt->FindByName(path.substr(0, end));
+    while (found && end != std::string::npos) {
+      const std::size_t begin = end + 1;
+      end = path.find('/', begin);
+      const std::string name = path.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+      std::vector<engine::Transform*> open{&found->transform()};
+      found = nullptr;
+      for (std::size_t i = 0; i < open.size() && !found; ++i)
+        for (engine::Transform* child : open[i]->children()) {
+          if (!child->sceneObject().activeInHierarchy()) continue;
+          if (child->sceneObject().GetName() == name) {
+            found = &child->sceneObject();
+            break;
+          }
+          open.push_back(child);
+        }
+    }
+    return found && found->activeInHierarchy() ? found : nullptr;
+  }
+  bool Until(const std::function<bool()>& done, int frames = 1500) {
+    for (int i = 0; i < frames && !done(); ++i) Frame();
+    return done();
+  }
+  // A left click at the middle of the object's drawn rectangle, once a frame has shown it.
+  ::testing::AssertionResult Click(const std::string& path) {
+    Frame();
+    engine::SceneObject* object = Find(path);
+    if (!object) return ::testing::AssertionFailure() << path << " is not shown";
+    auto* rect = object->GetComponent<engine::ui::RectTransform>();
+    if (!rect) return ::testing::AssertionFailure() << path << " has no rectangle";
+    const Box b = BoxOf(*rect, engine::DrawnFrame::Current().height);
+    const int x = (b.x0 + b.x1) / 2, y = (b.y0 + b.y1) / 2;
+    desktop->window().PushMouseButton(0, true, x, y);
+    Frame();
+    desktop->window().PushMouseButton(0, false, x, y);
+    Frame();
+    return ::testing::AssertionSuccess();
+  }
+  void Tap(int sdlKey) {
+    desktop->window().PushKey(sdlKey, true);
+    Frame();
+    desktop->window().PushKey(sdlKey, false);
+    Frame();
+  }
+};
+
+TEST_F(DesktopPlayTest, APersonCreatesAHeroWithKeyboardAndMouseAndWalksTheFloor) {
+  ASSERT_TRUE(Click("PlayButton"));
+  // The consent: the consent service's form or the menu's own dialog, as the remote values choose.
+  const char* const answers[] = {"ConsentForm/ConsentButton", "EuConsentDialog/YesButton"};
+  const char* yes = nullptr;
+  ASSERT_TRUE(Until([&] {
+    for (const char* a : answers)
+      if (Find(a)) yes = a;
+    return yes != nullptr;
+  })) << "the consent";
+  ASSERT_TRUE(Click(yes));
+  ASSERT_TRUE(Until([this] { return Find("NewCharacterWindow/CreateButton") != nullptr; })) << "the new-character screen";
+  Frame();
+
+  // The name typed: the field clicked, its generated name erased, the new one typed.
+  ASSERT_TRUE(Click("NewCharacterWindow/CharacterName"));
+  auto* field = Find("NewCharacterWindow/CharacterName")->GetComponent<engine::ui::InputField>();
+  ASSERT_NE(field, nullptr);
+  for (int i = 0; i < 40 && !field->text.empty(); ++i) Tap(8);
+  ASSERT_EQ(field->text, "");
+  desktop->window().PushText("Alrik");
+  Frame();
+  ASSERT_EQ(field->text, "Alrik");
+
+  ASSERT_TRUE(Click("NewCharacterWindow/WardenButton"));
+  ASSERT_TRUE(Click("NewCharacterWindow/CreateButton"));
+  // The control question of a first hero: the modern scheme, confirmed.
+  ASSERT_TRUE(Until([this] { return Find("ConfirmButton") != nullptr; })) << "the control question";
+  ASSERT_TRUE(Click("ModernButton"));
+  ASSERT_TRUE(Click("ConfirmButton"));
+  ASSERT_TRUE(Until([this] { return Find("IntroLoadingWindow/ContinueButton") != nullptr; })) << "the intro's Continue";
+  Tap(' ');
+  ASSERT_TRUE(Until([this] { return Find("ContinueButton") != nullptr && !Find("IntroLoadingWindow/ContinueButton"); }))
+      << "the loading screen's Continue";
+  Tap(' ');
+  ASSERT_TRUE(Until([] { return game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded; }))
+      << "the floor";
+  EXPECT_EQ(game::GameData::Instance().loadedCharacterName, "Alrik");
+  game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter();
+  ASSERT_NE(hero, nullptr);
+
+  // Walking: W held moves the hero a cell step or more.
+  const engine::Vec3 start = hero->transform().position();
+  desktop->window().PushKey('w', true);
+  for (int i = 0; i < 90; ++i) Frame();
+  desktop->window().PushKey('w', false);
+  Frame();
+  const engine::Vec3 end = hero->transform().position();
+  EXPECT_GT(std::hypot(end.x - start.x, end.z - start.z), 1.0f) << "W walked the hero";
+
+  // The character sheet and the inventory open and close with their keys.
+  game::GuiManager& gui = game::GuiManager::Instance();
+  game::UISwitchMenu* sheet = gui.characterTabs.Get();
+  ASSERT_NE(sheet, nullptr);
+  struct Page {
+    int key;
+    engine::SceneObject* content;
+  };
+  for (const Page page : {Page{'c', sheet->characterTabContent.Get()}, Page{'i', sheet->inventoryTabContent.Get()}}) {
+    SCOPED_TRACE(static_cast<char>(page.key));
+    ASSERT_NE(page.content, nullptr);
+    Tap(page.key);
+    EXPECT_TRUE(Until([&] { return sheet->IsGuiOverlayShown() && page.content->activeInHierarchy(); }, 120)) << "opened";
+    Tap(page.key);
+    EXPECT_TRUE(Until([&] { return !sheet->IsGuiOverlayShown() && !sheet->IsClosing(); }, 120)) << "closed";
+    for (int i = 0; i < 30; ++i) Frame();  // half a second, as a person's next key comes
+  }
+
+  // The pause menu with Escape.
+  Tap(27);
+  ASSERT_TRUE(Until([this] { return game::GameManager::IsGamePaused() && Find("PauseMenu/Menu/ResumeButton"); }, 120))
+      << "Escape opened the pause menu";
+  // Its buttons are drawn over the HUD and take the mouse: Resume goes back to play.
+  ASSERT_TRUE(Click("PauseMenu/Menu/ResumeButton"));
+  EXPECT_TRUE(Until([] { return !game::GameManager::IsGamePaused(); }, 120)) << "Resume clicked";
+  desktop->window().PushClose();
+  EXPECT_FALSE(desktop->BeforeFrame()) << "closing the window quits";
 }
 
 }  // namespace

@@ -52,11 +52,8 @@ bool Near(Rgb a, Rgb b, int tolerance = 3) {
 
 constexpr Rgb kBackground{14, 14, 20};
 
-// A button that takes the mouse's clicks, as the game's buttons do.
-class ClickButton : public ui::Button, public ui::IPointerClickHandler {
- public:
-  void OnPointerClick(ui::PointerEventData*) override { Click(); }
-};
+// The engine's button takes the mouse's clicks itself.
+using ClickButton = ui::Button;
 
 // The pixel rectangle of a widget as the canvas lays it out (y from the top of the image).
 struct Box {

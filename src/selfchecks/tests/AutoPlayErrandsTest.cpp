@@ -32,6 +32,7 @@
 #include "types/CustomSellingItemType.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/dialogs/UIIngameMenu.h"
+#include "ui/screens/dialogs/UIQuestWindow.h"
 #include "ui/screens/sheet/UISwitchMenu.h"
 
 namespace {
@@ -56,6 +57,7 @@ struct Outcome {
   int learnedOutsideSlots = 0;  // learned active skills no slot holds
   std::int32_t strength = 0, dexterity = 0, intelligence = 0, vitality = 0;  // base values gained
   int uiSubmits = 0;
+  int questSubmits = 0;  // presses in the quest window, counted apart from the shop's and sheet's
 };
 
 std::int32_t BestHeal(const game::PlayerEquipment& gear) {
@@ -94,6 +96,12 @@ std::pair<ItemPtr, game::CustomSellingItemType> SpareItem(game::PlayerEquipment&
       return {item, shop};
     }
   return {nullptr, game::CustomSellingItemType::ARMOR_ITEM};
+}
+
+bool QuestWindowShown() {
+  const game::GuiManager* gui = game::GuiManager::InstanceIfSet();
+  const game::UIQuestWindow* window = gui ? gui->questWindow.Get() : nullptr;
+  return window && window->sceneObject().activeInHierarchy();
 }
 
 bool GateDialogShown() {
@@ -143,8 +151,10 @@ Outcome Visit(CharacterClass cls, std::uint32_t seed, std::int64_t gold, std::in
     // The errands' presses; those on the gate's dialog, which the test's city leads nowhere from,
     // are the driver's last stop and not counted.
     const bool atGate = GateDialogShown();
+    const bool atGiver = QuestWindowShown();
     rt.Step(kFrame);
-    if (game::AutoTestVirtualActions::GetButtonDown(game::PlayerControls::ACTION_UI_SUBMIT) && !atGate) ++out.uiSubmits;
+    if (game::AutoTestVirtualActions::GetButtonDown(game::PlayerControls::ACTION_UI_SUBMIT) && !atGate)
+      ++(atGiver ? out.questSubmits : out.uiSubmits);
   };
   const game::AutoPlayResult result = game::RunAutoPlay(rt, step, kFrames, [] { return false; }, {});
   out.summary = game::AutoPlaySummary(seed, result);
@@ -221,6 +231,7 @@ TEST(AutoPlayErrands, OnlyTheSalesGoldIsSpentWithoutGoldAndTheRunRepeats) {
   EXPECT_EQ(first.goldAfter, second.goldAfter);
   EXPECT_EQ(first.healBought, second.healBought);
   EXPECT_EQ(first.uiSubmits, second.uiSubmits);
+  EXPECT_EQ(first.questSubmits, second.questSubmits);
 }
 
 TEST(AutoPlayErrands, ALearnedSkillOutsideTheSlotsIsPlacedInAnEmptyOne) {

@@ -155,7 +155,7 @@ class UINavigationWidget : public Base, public engine::ui::IPointerEnterHandler,
   }
 };
 
-class UINavigationButton : public UINavigationWidget<engine::ui::Button, true>, public engine::ui::IPointerClickHandler {
+class UINavigationButton : public UINavigationWidget<engine::ui::Button, true> {
  public:
   bool ignorePointerClick = false;
   void OnPointerClick(engine::ui::PointerEventData*) override {

@@ -329,6 +329,12 @@ UIQuestItemSlot& AddRewardSlot(engine::SceneObject& parent, const char* name, UI
   engine::SceneObject& label = layout::Child(o, "ItemName");
   slot.itemName = &label.AddComponent<engine::ui::Text>();
   slot.itemNameAnimator = &label.AddComponent<engine::Animator>();
+  // A reward to choose is chosen by clicking it (or submitting it under the focus); the slot is
+  // interactable only while the quest waits for that choice.
+  const engine::Ref<UIQuestItemSlot> self(&slot);
+  slot.onClick.Add([self] {
+    if (UIQuestItemSlot* clicked = self.Get()) clicked->SelectItem();
+  });
   return slot;
 }
 

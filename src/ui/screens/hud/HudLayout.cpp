@@ -326,6 +326,7 @@ void AddCharacterSheet(GuiManager& gui, engine::SceneObject& hud) {
   AddMoneyPanels(sheet);
   tabs.characterSheetCanvas = &sheet.AddComponent<engine::ui::Canvas>();
   tabs.gameMenu = &inactive("PauseMenu").AddComponent<UIIngameMenu>();
+  engine::draw::MarkUiRoot(tabs.gameMenu->sceneObject(), 3);  // drawn and clicked over the HUD and the sheet
   AddPauseMenuPages(*tabs.gameMenu, tabs);
   AddEntryCityDialog(tabs);
   // The end of a hardcore hero's run, shown over the pause menu.

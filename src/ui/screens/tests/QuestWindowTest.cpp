@@ -363,5 +363,29 @@ TEST(QuestJournal, ListsWhatChangedWhileCoveredOnceItsCanvasComesUp) {
   EXPECT_EQ(rowCount(), 3);
 }
 
+// The window as the game lays it out: a reward is chosen by clicking its slot (a submit under the
+// focus clicks it too), and only then does confirm hand the quest in with that reward.
+TEST(QuestWindow, ClickingARewardSlotOfTheLaidOutWindowChoosesItForConfirm) {
+  QuestWindowScene w;
+  UIQuestWindow& window = AddQuestWindow(w.scene.rt.CreateObject("Canvas"));
+  w.scene.rt.StepFrames(1, 0.1f);
+  Quest& quest = w.Add(QuestState::FINISHED, true);
+  window.SelectQuestAndShow(quest.id);
+  w.scene.rt.StepFrames(1, 0.1f);
+  UIQuestItemSlot& second = *window.description->itemReward2;
+  ASSERT_TRUE(second.interactable);
+  EXPECT_FALSE(window.confirmButton->interactable);
+  window.confirmButton->Click();
+  EXPECT_TRUE(quest.IsFinished()) << "confirm is shut while the choice is pending";
+  second.Click();
+  EXPECT_EQ(quest.itemIdSelected, QuestItemId::QUEST_02_ITEM_2);
+  EXPECT_TRUE(second.SelectionBorderShown());
+  ASSERT_TRUE(window.confirmButton->interactable);
+  window.confirmButton->Click();
+  EXPECT_TRUE(quest.IsCompleted());
+  EXPECT_TRUE(w.Holds(quest.rewardItem2));
+  EXPECT_FALSE(w.Holds(quest.rewardItem1));
+}
+
 }  // namespace
 }  // namespace game
