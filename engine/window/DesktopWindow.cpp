@@ -55,6 +55,10 @@ int KeyCodeOfSdlKey(int key) {
 }
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, const Screen& screen, std::string* error) {
+  // The frame is drawn in software: the window's own surface shows it. Without this hint the
+  // window's surface goes through a GL renderer, which loads a GL driver only to copy pixels (and
+  // under the offscreen driver that driver's allocations outlive the video system).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
     if (error) *error = std::string("the video system did not start: ") + SDL_GetError();
     return nullptr;

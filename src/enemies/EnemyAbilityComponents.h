@@ -68,6 +68,8 @@ class EnemyAbilityBase : public engine::Component, public engine::AnimationEvent
   void HoldCasterFacing() const;
   // A template copy still points at the template's child: take the child of that name of its own.
   void LinkOwnPoint(engine::Ref<engine::Transform>& point);
+  // A template copy's attack still lists the template's hit triggers: the copy's own take their place.
+  void LinkOwnTriggers();
   // The attack's start sound through the caster's audio manager; the playing source is kept.
   void PlayStartSound(CustomCharacter& caster);
   void StartRefresh() { lastUsedTime = minimumRefreshTime; }

@@ -7,6 +7,7 @@
 #include "characters/CharacterBodyParts.h"
 #include "characters/CharacterModel.h"
 #include "combat/CustomAttack.h"
+#include "combat/CustomAttackTrigger.h"
 #include "combat/CustomProjectileSpell.h"
 #include "combat/ExplosionTrigger.h"
 #include "combat/SpellRaycasts.h"
@@ -325,6 +326,40 @@ const std::map<std::string, AbilitySetter>& AbilitySettings() {
   return kSettings;
 }
 
+// `onHit heal <percent>` or `onHit dot <percent> <seconds> <damageType>`: what a landed hit of the
+// ability does besides its damage, as a trigger child of the enemy (`OnHit1`, `OnHit2`, ...) that
+// its attack lists; each copy runs its own.
+void AddHitTrigger(const Reader& r, const std::vector<std::string>& words, EnemyAbilityBase& a) {
+  engine::SceneObject& enemy = a.sceneObject();
+  int taken = 0;
+  for (engine::Transform* child : enemy.transform().children())
+    if (child->sceneObject().GetName().starts_with("OnHit")) ++taken;
+  CustomAttackTrigger* trigger = nullptr;
+  if (words.size() >= 2 && words[1] == "heal") {
+    r.Count(words, 3, 3);
+    const std::int32_t percent = r.Int(words[2], 0, 100);
+    engine::SceneObject& o = engine::Runtime::Current().CreateObject("OnHit" + std::to_string(taken + 1));
+    auto& heal = o.AddComponent<HealSelfAttackTrigger>();
+    heal.healPercent = static_cast<float>(percent);
+    trigger = &heal;
+  } else if (words.size() >= 2 && words[1] == "dot") {
+    r.Count(words, 5, 5);
+    const std::int32_t percent = r.Int(words[2], 0, 10000);
+    const float seconds = r.Float(words[3], 0.1f, 60.0f);
+    const AttackDamageType type = DamageTypeByName(r, words[4]);
+    engine::SceneObject& o = engine::Runtime::Current().CreateObject("OnHit" + std::to_string(taken + 1));
+    auto& dot = o.AddComponent<DamageOverTimeAttackTrigger>();
+    dot.dmgModifier = static_cast<float>(percent) / 100.0f;
+    dot.dmgDuration = seconds;
+    dot.dmgType = type;
+    trigger = &dot;
+  } else {
+    r.Fail("unknown hit effect \"" + (words.size() >= 2 ? words[1] : std::string()) + "\" (heal or dot)");
+  }
+  trigger->transform().SetParent(&enemy.transform(), false);
+  a.attack->attackTriggers.emplace_back(trigger);
+}
+
 // ---- The monsters with a script of their own ----
 
 // A child of the template at a place of its body; the script takes the copy's own by its name.
@@ -569,6 +604,10 @@ std::unique_ptr<EnemyContent> EnemyContent::Load(const std::string& folder, cons
       if (words[0] == "end") {
         r.Count(words, 1, 1);
         ability = nullptr;
+        continue;
+      }
+      if (words[0] == "onHit") {
+        AddHitTrigger(r, words, *ability);
         continue;
       }
       auto setting = AbilitySettings().find(words[0]);

@@ -5,6 +5,7 @@
 #include "characters/CustomCharacter.h"
 #include "characters/CustomController.h"
 #include "combat/CustomAttack.h"
+#include "combat/CustomAttackTrigger.h"
 #include "combat/CustomProjectile.h"
 #include "combat/CustomProjectileSpell.h"
 #include "enemies/EnemyAIController.h"
@@ -32,7 +33,22 @@ EnemyAIController* EnemyControllerOf(const CustomCharacter* caster) {
 
 void EnemyAbilityBase::Awake() {
   if (auto* own = GetComponentInParent<CustomCharacter>(true)) character = own;
+  LinkOwnTriggers();
   CompleteLookups();
+}
+
+void EnemyAbilityBase::LinkOwnTriggers() {
+  if (!attack || attack->attackTriggers.empty()) return;
+  // The template's attack record is shared by every copy: a copy runs its hits through its own
+  // triggers, so it takes a record of its own that lists them.
+  std::shared_ptr<CustomAttack> own = attack->Clone();
+  for (engine::Ref<CustomAttackTrigger>& trigger : own->attackTriggers) {
+    const CustomAttackTrigger* linked = trigger.Get();
+    if (!linked || linked->transform().IsChildOf(transform())) continue;
+    engine::Transform* part = CustomUtils::FindTransform(&transform(), linked->sceneObject().GetName());
+    trigger = part ? part->GetComponent<CustomAttackTrigger>() : nullptr;
+  }
+  attack = std::move(own);
 }
 
 void EnemyAbilityBase::Update() {

@@ -69,8 +69,10 @@ void CloudSaveManager::RestoreSharedDataFromCloud(bool saveLocalSaves) {
     saveLocalSavesToCloud = saveLocalSaves;
     cloudSaveCheckInProgress = true;
     ResetSharedRestoreCycleState(true);
-    std::int64_t revision = -1;
-    if (CurrentSharedJson(revision).empty()) {
+    // Only whether there is a record matters here: the cycle's end merges the preferences into it
+    // and writes its text once the cloud copies are in, so building that text now (a merge of
+    // every preference) was thrown away.
+    if (!CurrentSharedData()) {
       cloudSaveCheckInProgress = false;
       return;
     }

@@ -17,8 +17,10 @@
 #include "characters/PlayerCharacter.h"
 #include "characters/CustomController.h"
 #include "combat/ClassControllers.h"
+#include "combat/CustomAttackTrigger.h"
 #include "dungeon/CustomLevel.h"
 #include "dungeon/DataModel.h"
+#include "dungeon/Spawners.h"
 #include "combat/CustomEffect.h"
 #include "combat/CustomProjectileSpell.h"
 #include "combat/CustomSkill.h"
@@ -31,6 +33,7 @@
 #include "enemies/EnemyCharacter.h"
 #include "enemies/EnemyContent.h"
 #include "enemies/EnemyStats.h"
+#include "enemies/MonsterBehaviours.h"
 #include "stats/CharacterStats.h"
 #include "stats/Health.h"
 #include "dungeon/LevelManager.h"
@@ -49,7 +52,9 @@
 #include "player/PlayerControls.h"
 #include "records/PlayerData_24.h"
 #include "selfchecks/AutoTestVirtualActions.h"
+#include "types/CustomLocation.h"
 #include "types/CustomScene.h"
+#include "types/DungeonFloor.h"
 #include "session/CustomSceneManager.h"
 #include "session/TutorialSkipGranter.h"
 #include "types/CustomLootType.h"
@@ -387,6 +392,57 @@ TEST(FloorVisit, AThrowingAndACastingEnemyLaunchTheirShotsAtTheHero) {
   }
 }
 
+// What an enemy ability's landed hit does besides its damage, on the built floor: the shaman's
+// fire bolt leaves the hero burning, so his health keeps falling after the bolt; the necromancer's
+// leech heals the necromancer by its share for every strike that lands.
+TEST(FloorVisit, AnAbilitysLandedHitBurnsTheHeroOrHealsTheCaster) {
+  {
+    BootedGame game;
+    game::PlayerCharacter* hero = game.NewHeroOnTheFloor(game::CharacterClass::WARDEN);
+    ASSERT_TRUE(hero);
+    engine::SceneObject* shaman = game.SpawnBeforeTheHero(*hero, game::EnemyId::RATKIN_SHAMAN);
+    ASSERT_TRUE(shaman);
+    auto* cast = shaman->GetComponent<game::EnemyShootSpellAction>();
+    ASSERT_TRUE(cast && cast->CanUse());
+    ASSERT_EQ(cast->attack->attackTriggers.size(), 1u);
+    EXPECT_EQ(&cast->attack->attackTriggers[0]->transform().parent()->sceneObject(), shaman)
+        << "the copy burns through the template's trigger";
+    const int before = hero->Stats()->CurrentHealth();
+    cast->StartAction();
+    game.StepUntil([&] { return hero->GetOtherSameEffectCount<game::DamageOverTimeEffect>() > 0; }, 300);
+    ASSERT_EQ(hero->GetOtherSameEffectCount<game::DamageOverTimeEffect>(), 1) << "the bolt did not set the hero alight";
+    EXPECT_TRUE(hero->HasDamageTypeEffect<game::DamageOverTimeEffect>(game::AttackDamageType::FIRE));
+    const int struck = hero->Stats()->CurrentHealth();
+    EXPECT_LT(struck, before) << "the bolt itself did not land";
+    game.rt.StepFrames(static_cast<int>(2.0f / kDelta), kDelta);
+    EXPECT_LT(hero->Stats()->CurrentHealth(), struck) << "the burn took nothing";
+  }
+  {
+    BootedGame game;
+    game::PlayerCharacter* hero = game.NewHeroOnTheFloor(game::CharacterClass::WARDEN);
+    ASSERT_TRUE(hero);
+    engine::SceneObject* caster = game.SpawnBeforeTheHero(*hero, game::EnemyId::NECROMANCER);
+    ASSERT_TRUE(caster);
+    auto* necromancer = caster->GetComponent<game::EnemyCharacter>();
+    game::EnemyCastSpellAction* leech = nullptr;
+    for (auto* c : caster->GetComponents<game::EnemyCastSpellAction>())
+      if (c->attack->name == "LifeLeech") leech = c;
+    ASSERT_TRUE(leech && necromancer);
+    game::Health* health = necromancer->Stats()->HealthStat();
+    health->SetStatCurrentValue(health->StatValue() / 2);
+    const int wounded = necromancer->Stats()->CurrentHealth();
+    const int heroBefore = hero->Stats()->CurrentHealth();
+    ASSERT_TRUE(leech->CanUse(false));
+    leech->StartAction();
+    game.rt.StepFrames(static_cast<int>(2.0f / kDelta), kDelta);
+    EXPECT_LT(hero->Stats()->CurrentHealth(), heroBefore) << "the leech did not strike";
+    // Three strikes along the beam, each healing 5 percent of its maximum health.
+    const int share = necromancer->Stats()->MaxHealth() * 5 / 100;
+    EXPECT_GE(necromancer->Stats()->CurrentHealth(), wounded + share) << "the leech healed nothing";
+    EXPECT_LE(necromancer->Stats()->CurrentHealth(), wounded + 3 * share + 3);
+  }
+}
+
 // The content's nova caster on the built floor: its copy bursts into one fire bolt along each of
 // its own direction markers, and the bolt that leaves towards the hero lands on him.
 TEST(FloorVisit, ANovaCastingEnemyLaunchesItsSpellsAlongItsMarkers) {
@@ -502,6 +558,53 @@ TEST(FloorVisit, ANecromancerRaisesACorpseInSmoke) {
   const engine::Ref<engine::ParticleSystem> cloud = clouds[0];
   game.rt.StepFrames(static_cast<int>(game::ResurrectMinionAction::SMOKE_LIFETIME_SECONDS / kDelta) + 10, kDelta);
   EXPECT_FALSE(cloud) << "the smoke stayed";
+}
+
+// Each boss room of the first act holds its own boss on the boss spot; the crypts' is the
+// necromancer, with its beam and its raise.
+TEST(FloorVisit, EachBossRoomOfTheFirstActHoldsItsBoss) {
+  struct BossRoom {
+    game::DungeonFloor floor;
+    game::EnemyId boss;
+  };
+  const BossRoom rooms[] = {{game::DungeonFloor::HALLS_3, game::EnemyId::CAVE_TROLL},
+                            {game::DungeonFloor::CAVES_3, game::EnemyId::EARTH_TROLL},
+                            {game::DungeonFloor::CRYPTS_3, game::EnemyId::NECROMANCER}};
+  BootedGame game;
+  ASSERT_TRUE(game.NewHeroOnTheFloor(game::CharacterClass::WARDEN));
+  for (const BossRoom& room : rooms) {
+    const std::string name = "BOSS_" + game::ToString(room.floor);
+    game::GameData& data = game::GameData::Instance();
+    data.loadLocation = game::CustomLocation::DUNGEON_BOSS;
+    data.loadFloorNumber = room.floor;
+    game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
+    game.StepUntil([] { return !BootedGame::Playing(); });
+    game.StepUntil(BootedGame::Playing);
+    ASSERT_TRUE(BootedGame::Playing()) << name;
+    ASSERT_TRUE(game.rt.GetSceneByName(name).isLoaded()) << name;
+    const game::EnemySpawner* spot = nullptr;
+    for (const game::EnemySpawner* spawner : game.rt.FindAll<game::EnemySpawner>())
+      if (spawner->boss) spot = spawner;
+    ASSERT_TRUE(spot) << name << " has no boss spot";
+    game.StepUntil([&] { return spot->spawned; }, 300);
+    ASSERT_TRUE(spot->spawned) << name;
+    // The enemy standing on the spot is the room's boss.
+    const game::EnemyCharacter* onTheSpot = nullptr;
+    for (const auto& e : game::CharacterManager::Instance().enemyCharacters)
+      if (e && engine::Vec3::Distance(e->transform().position(), spot->transform().position()) < 0.5f) onTheSpot = e.Get();
+    ASSERT_TRUE(onTheSpot) << name;
+    EXPECT_EQ(onTheSpot->id, room.boss) << name;
+    EXPECT_EQ(onTheSpot->characterType, game::CharacterType::BOSS) << name;
+  }
+  // The crypts' boss runs its own script: the life-leech beam and the raise of the fallen.
+  game::EnemyCharacter* necromancer = nullptr;
+  for (const auto& e : game::CharacterManager::Instance().enemyCharacters)
+    if (e && e->id == game::EnemyId::NECROMANCER) necromancer = e.Get();
+  ASSERT_TRUE(necromancer);
+  const auto* skills = necromancer->GetComponent<game::NecromancerSkills>();
+  ASSERT_TRUE(skills);
+  EXPECT_TRUE(skills->lifeLeachSpell);
+  EXPECT_TRUE(necromancer->GetComponent<game::ResurrectMinionAction>());
 }
 
 // Every class's hero on the built floor carries its sixteen tree skills in the block positions, each

@@ -1,5 +1,6 @@
 #include "ui/framework/ScreenRects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -29,7 +30,7 @@ void ScreenCanvasFit::Fit(int width, int height) {
   // The blend of the width's and the height's scale in log space, as a canvas scaler does.
   const float byWidth = std::log2(static_cast<float>(width) / reference.x);
   const float byHeight = std::log2(static_cast<float>(height) / reference.y);
-  const float scale = std::exp2(byWidth + (byHeight - byWidth) * match);
+  const float scale = expand ? std::exp2(std::min(byWidth, byHeight)) : std::exp2(byWidth + (byHeight - byWidth) * match);
   c->scaleFactor = scale;
   r->SetSize({static_cast<float>(width) / scale, static_cast<float>(height) / scale});
 }

@@ -30,6 +30,9 @@ class ScreenCanvasFit : public engine::Component {
   engine::Ref<engine::ui::Canvas> canvas;
   engine::Ref<engine::ui::CanvasScaler> scaler;
   engine::Ref<engine::ui::RectTransform> rect;
+  // The whole reference box inside every screen (the smaller of the width's and the height's
+  // scale; the room left over at the sides or above and below), instead of the scaler's blend.
+  bool expand = false;
 
   // The scale and the root's size for a screen of `width` x `height` pixels.
   void Fit(int width, int height);

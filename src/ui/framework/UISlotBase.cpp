@@ -74,6 +74,35 @@ void UISlotBase::OnDrop(engine::ui::PointerEventData* event) {
   OnDrop(source);
 }
 
+void UISlotBase::SetSelectedForDragNavigation(bool newSelected) {
+  selectedForDragNavigation = newSelected && IsAssigned();
+  UIInventoryWindow* window = m_InventoryPanel.Get();
+  if (!window) return;
+  if (selectedForDragNavigation) {
+    window->dragNavigationSource = this;
+    window->beingDragged = true;
+  } else if (window->dragNavigationSource.Get() == this) {
+    window->dragNavigationSource = nullptr;
+    window->beingDragged = false;
+  }
+}
+
+void UISlotBase::UpdateDragNavigation(bool released, bool cancelled) {
+  if (!selectedForDragNavigation) return;
+  if (cancelled || !IsAssigned()) {
+    SetSelectedForDragNavigation(false);
+    return;
+  }
+  if (!released) return;
+  const engine::ui::EventSystem* events = engine::ui::EventSystem::current();
+  engine::SceneObject* focused = events ? events->currentSelectedGameObject() : nullptr;
+  UISlotBase* target = focused ? focused->GetComponent<UISlotBase>() : nullptr;
+  SetSelectedForDragNavigation(false);
+  if (!target || target == this) return;
+  target->SetSelectedForDragNavigation(false);
+  target->OnDrop(this);
+}
+
 void UISlotBase::OnPointerEnter(engine::ui::PointerEventData*) {
   isPointerInside = true;
   EvaluateAndTransitionHoveredState(false);

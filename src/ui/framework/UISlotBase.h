@@ -91,6 +91,16 @@ class UISlotBase : public NeighbourLists<engine::ui::Selectable>,
   // The drop of `source` on this slot (also gamepad drag navigation's, which has no pointer).
   virtual void OnDrop(UISlotBase* /*source*/) {}
 
+  // ---- Gamepad drag navigation ----
+  // The gamepad's confirm held down on a filled slot picks it up (the window counts a drag); the
+  // focus moves on with the confirm held, and its release over another slot drops it there
+  // through the drop protocol, this slot the internal source. Released on the slot itself, or
+  // cancelled, it is put back.
+  bool selectedForDragNavigation = false;
+  virtual void SetSelectedForDragNavigation(bool newSelected);
+  // One frame of a pick-up: `released` the confirm's release, `cancelled` the cancel's press.
+  void UpdateDragNavigation(bool released, bool cancelled);
+
  protected:
   void OnEnable() override;
   // Ends a drag: the drag icon goes and the window no longer counts a drag.

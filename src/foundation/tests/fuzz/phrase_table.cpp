@@ -55,10 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::vector<std::string> names(game::TomeLocalization::CurrentPhrases().begin(),
                                        game::TomeLocalization::CurrentPhrases().end());
+  // The argument lists once an input, not once a phrase: making them is no part of the reader.
+  const game::TextArgs three{"Ann", 12, 2.5f};
+  const game::TextArgs one{"only"};
   for (const std::string& name : names) {
     (void)game::TomeLocalization::GetTranslationText(name);
-    (void)game::TomeLocalization::GetTranslationText(name, {"Ann", 12, 2.5f});
-    (void)game::TomeLocalization::GetTranslationText(name, {"only"});
+    (void)game::TomeLocalization::GetTranslationText(name, three);
+    (void)game::TomeLocalization::GetTranslationText(name, one);
   }
   scene_fuzz::End(rt);
   return 0;

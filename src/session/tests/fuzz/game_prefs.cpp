@@ -20,20 +20,28 @@
 
 namespace {
 
-// Puts `text` under `key` in the form chosen by `form`, alone in the store.
-void Put(int form, const std::string& key, const std::string& text) {
-  engine::PreferenceStore& store = engine::Prefs::Store();
-  store.DeleteAll();
+// The stored entry for `text` under `key` in the form chosen by `form`.
+struct StoredEntry {
+  std::u16string key;
+  std::u16string value;
+};
+
+StoredEntry EntryOf(int form, const std::string& key, const std::string& text) {
   game::EncryptionUtils& cipher = game::GamePrefs::encryptionUtils();
   const std::u16string value = engine::Utf8ToUtf16(text);
   switch (form) {
-    case 0: store.SetString(*cipher.CaesarEncrypt(engine::Utf8ToUtf16(key)), *cipher.CaesarEncrypt(value)); break;
-    case 1:
-      store.SetString(engine::Utf8ToUtf16(cipher.EncryptToString(key)), engine::Utf8ToUtf16(cipher.EncryptToString(text)));
-      break;
-    case 2: store.SetString(engine::Utf8ToUtf16(cipher.EncryptToString(key)), value); break;  // not a cipher text
-    default: store.SetString(engine::Utf8ToUtf16(key), value); break;
+    case 0: return {*cipher.CaesarEncrypt(engine::Utf8ToUtf16(key)), *cipher.CaesarEncrypt(value)};
+    case 1: return {engine::Utf8ToUtf16(cipher.EncryptToString(key)), engine::Utf8ToUtf16(cipher.EncryptToString(text))};
+    case 2: return {engine::Utf8ToUtf16(cipher.EncryptToString(key)), value};  // not a cipher text
+    default: return {engine::Utf8ToUtf16(key), value};
   }
+}
+
+// Puts the entry alone in the store.
+void Put(const StoredEntry& entry) {
+  engine::PreferenceStore& store = engine::Prefs::Store();
+  store.DeleteAll();
+  store.SetString(entry.key, entry.value);
 }
 
 }  // namespace
@@ -63,13 +71,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       [&] { (void)GamePrefs::LoadStringList(key); },
       [&] { (void)GamePrefs::IncrementLongBy(key, 5, 0); },
   };
+  // Enciphered once an input: each read below finds the same entry, alone in the store.
+  const StoredEntry entry = EntryOf(form, key, text);
   for (const auto& read : reads) {
-    Put(form, key, text);
+    Put(entry);
     read();
   }
 
   // The gem ledger as the wallet reads it from its preference entry.
-  Put(form, game::GamePrefKey::MONETIZATION_GEM_OPERATIONS, text);
+  Put(EntryOf(form, game::GamePrefKey::MONETIZATION_GEM_OPERATIONS, text));
   game::InAppPurchaseManager& wallet = rt.CreateObject("InAppPurchaseManager").AddComponent<game::InAppPurchaseManager>();
   (void)wallet.GetTotalOperationGemCount();
   const std::vector<game::GemOperation> ledger = wallet.GetGemOperations();

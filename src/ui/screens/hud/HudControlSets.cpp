@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/render/Display.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -371,15 +372,17 @@ void AddSet(InputManager& input, engine::SceneObject& root, const SchemeSet& set
 
 engine::SceneObject& AddHudControlSets(InputManager& input, engine::SceneObject& hudCanvas, ButtonController& buttons,
                                        const ControlLayoutCatalog& catalog) {
-  // The canvas spans the HUD size the catalogue's profile gives the screen, so that a stored place
-  // measured from an edge lands where the editor showed it.
-  const platform::IDeviceFacts& facts = platform::DeviceFacts::Get();
-  const Vec2 screen{static_cast<float>(facts.NativeWidth()), static_cast<float>(facts.NativeHeight())};
+  // The canvas spans the HUD size the catalogue's profile gives the drawn screen, so that a stored
+  // place measured from an edge lands where the editor showed it, and is scaled to cover the
+  // screen (the groups stand at its corners from the centre, so the size is the screen's now).
+  const engine::Screen& drawn = engine::Screen::Current();
+  const Vec2 screen{static_cast<float>(drawn.width), static_cast<float>(drawn.height)};
   const Vec2 logical = catalog.hud.LogicalSize(CustomPlatformUtils::IsPCVersion(), screen);
-  if (RectTransform* canvasRect = hudCanvas.GetComponent<RectTransform>()) {
-    canvasRect->offsetMin = logical * -0.5f;
-    canvasRect->offsetMax = logical * 0.5f;
-  }
+  RectTransform& canvasRect = Rect(hudCanvas, logical);
+  canvasRect.anchorMin = canvasRect.anchorMax = {0.5f, 0.5f};
+  canvasRect.SetAnchoredPosition({0, 0});
+  if (auto* canvas = hudCanvas.GetComponent<engine::ui::Canvas>(); canvas && logical.x > 0)
+    canvas->scaleFactor = screen.x / logical.x;
   input.layoutCatalog = &catalog;
   engine::SceneObject& root = Child(hudCanvas, "HudControls");
   Stretched(root);

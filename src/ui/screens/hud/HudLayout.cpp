@@ -23,6 +23,7 @@
 #include "ui/frontend/UIMenuInfoPanel.h"
 #include "ui/screens/hud/HudReadouts.h"
 #include "ui/screens/hud/HudStatusScripts.h"
+#include "ui/screens/hud/HudPlaces.h"
 #include "ui/screens/hud/InfoPanelScript.h"
 #include "ui/screens/hud/MapLayout.h"
 #include "ui/screens/inventory/InventoryWindowLayout.h"
@@ -207,9 +208,12 @@ void AddEntryCityDialog(UISwitchMenu& tabs) {
 
 void AddMessageLines(GuiManager& gui, QuestManager& quests, TipManager& tips) {
   engine::Runtime& rt = engine::Runtime::Current();
-  const auto line = [&rt, &gui](const std::string& name) {
+  // The lines' own canvas, over the HUD: the menu notice in the middle must not hide under it.
+  engine::SceneObject& lines = Child(gui.sceneObject(), "MessageLines");
+  engine::draw::MarkUiRoot(lines, 2);
+  const auto line = [&rt, &lines](const std::string& name) {
     engine::SceneObject& o = rt.CreateObject(name);
-    o.transform().SetParent(&gui.transform(), false);
+    o.transform().SetParent(&lines.transform(), false);
     auto& panel = o.AddComponent<InfoPanelScript>();
     panel.textPanel = engine::Ref<engine::ui::Text>(&o.AddComponent<engine::ui::Text>());
     return engine::Ref<InfoPanelScript>(&panel);
@@ -219,11 +223,11 @@ void AddMessageLines(GuiManager& gui, QuestManager& quests, TipManager& tips) {
   quests.questPanel = line("QuestInfoPanel");
   tips.infoPanel = line("TipInfoPanel");
   engine::SceneObject& menuPanel = rt.CreateObject("MenuInfoPanel");
-  engine::draw::MarkUiRoot(menuPanel, 2);  // over the HUD, in the middle
-  menuPanel.transform().SetParent(&gui.transform(), false);
+  menuPanel.transform().SetParent(&lines.transform(), false);
   auto& menu = menuPanel.AddComponent<UIMenuInfoPanel>();
   menu.textLabel = engine::Ref<engine::ui::Text>(&menuPanel.AddComponent<engine::ui::Text>());
   gui.menuInfoPanel = engine::Ref<UIMenuInfoPanel>(&menu);
+  PlaceMessageLines(lines);
 }
 
 void AddActionButtons(PlayerCharacter& hero, GuiManager& gui) {
@@ -286,6 +290,7 @@ void AddActionButtons(PlayerCharacter& hero, GuiManager& gui) {
                                                           &controls->slot5Button, &controls->healingButton};
     *wrapperSlots[n - 1] = &action;
   }
+  PlaceActionButtons(hud);
 }
 
 engine::SceneObject& AddHudPanels(GuiManager& gui, const PlayerCharacter& hero) {
@@ -303,6 +308,7 @@ engine::SceneObject& AddHudPanels(GuiManager& gui, const PlayerCharacter& hero) 
   // Before the sheet: the map tab's picture shows the minimap camera's full-map target.
   AddMinimap(hud, *gui.characterTabs);
   AddCharacterSheet(gui, hud);
+  PlaceHudPanels(hud);
   return hud;
 }
 
@@ -363,6 +369,7 @@ void AddCharacterSheet(GuiManager& gui, engine::SceneObject& hud) {
   // The start level leads from the character tab to the skills tab and back with these.
   gui.touchIconStats = &AddTouchIcon(tabs.characterTab->sceneObject(), "TouchIconStats");
   gui.touchIconSkills = &AddTouchIcon(tabs.skillsTab->sceneObject(), "TouchIconSkills");
+  PlaceCharacterSheet(sheet);
   AddInventoryWindow(*tabs.inventoryTabContent);
   AddLootList(*tabs.lootTabContent);
   AddShopList(*tabs.shopTabContent);

@@ -2,6 +2,8 @@
 // and touches.
 #include "ui/screens/inventory/UIInventorySlot.h"
 
+#include "selfchecks/AutoTestVirtualActions.h"
+
 #include "characters/PlayerCharacter.h"
 #include "characters/PlayerModel.h"
 #include "engine/core/Log.h"
@@ -66,6 +68,7 @@ void UIItemSlot::SelectSlot() {
 
 void UIItemSlot::DeselectSlot() {
   selected = false;
+  SetSelectedForDragNavigation(false);
   UpdateSelectedBorder();
 }
 
@@ -286,7 +289,8 @@ bool UIInventorySlot::Choose() {
 
 void UIInventorySlot::OnSubmit() {
   if (const UIInventoryWindow* window = Window(); window && window->beingDragged) return;
-  Choose();
+  // Held down, the confirm picks the item up as well: its release says where it goes.
+  if (Choose() && AutoTestVirtualActions::GetButton(input, "UISubmit")) SetSelectedForDragNavigation(true);
 }
 
 void UIInventorySlot::OnPointerDown(engine::ui::PointerEventData* event) {
@@ -370,10 +374,7 @@ void UIEquipmentSlot::SelectSlot() {
   UpdateSelectedBorder();
 }
 
-void UIEquipmentSlot::DeselectSlot() {
-  selected = false;
-  UpdateSelectedBorder();
-}
+void UIEquipmentSlot::DeselectSlot() { UIItemSlot::DeselectSlot(); }
 
 void UIEquipmentSlot::ShowEquipBackgroundIcon(bool show) {
   if (engine::SceneObject* icon = equipBackgroundIcon.Get()) icon->SetActive(show);
@@ -458,6 +459,15 @@ void UIEquipmentSlot::OnDrop(UISlotBase* source) {
   DropProtocol(source);
   if (item) window->ReloadAfterEquipChange(std::dynamic_pointer_cast<CustomEquipment>(item), true);
   window->beingDragged = false;
+}
+
+void UIEquipmentSlot::OnSubmit() {
+  UIInventoryWindow* window = Window();
+  if (!window || window->beingDragged || !item) return;
+  window->DeselectAllSlots();
+  SelectSlot();
+  if (UIItemDescription* description = window->Description()) description->SelectItem(item, this);
+  if (AutoTestVirtualActions::GetButton(input, "UISubmit")) SetSelectedForDragNavigation(true);
 }
 
 void UIEquipmentSlot::OnPointerDown(engine::ui::PointerEventData* event) {

@@ -90,7 +90,8 @@ class UIInventorySlot : public UIItemSlot {
   void OnAssignBySlotFailed(UISlotBase* source) override;
   void OnPointerDown(engine::ui::PointerEventData* event) override;
   // The gamepad's confirm on the focused slot chooses its item as a touch does (no double tap:
-  // the description's equip button puts it on).
+  // the description's equip button puts it on); held down, it picks the item up for a move (drag
+  // navigation: released over another slot, it drops there).
   void OnSubmit() override;
   using UIItemSlot::OnDrop;
   void OnDrop(UISlotBase* source) override;
@@ -121,6 +122,8 @@ class UIEquipmentSlot : public UIItemSlot {
   bool PerformSlotSwap(UISlotBase* target) override;
   void OnAssignBySlotFailed(UISlotBase* source) override;
   void OnPointerDown(engine::ui::PointerEventData* event) override;
+  // The gamepad's confirm held down on a worn item chooses it and picks it up for a move.
+  void OnSubmit() override;
   using UIItemSlot::OnDrop;
   void OnDrop(UISlotBase* source) override;
 
@@ -163,6 +166,8 @@ class UIBagSlot : public UIEquipmentSlot {
   void DeselectSlot() override;
   void UpdateSelectedBorder() override;
   void OnPointerDown(engine::ui::PointerEventData* event) override;
+  // A bag position is chosen by its press, not picked up by the gamepad.
+  void OnSubmit() override { UIItemSlot::OnSubmit(); }
 
  protected:
   void OnEnable() override;
@@ -259,6 +264,7 @@ class UIInventoryWindow : public engine::Component {
   bool showUnusableMessage = false;
   bool showUnusableWentIntoInventoryMessage = false;
   bool beingDragged = false;  // a slot drag is under way
+  engine::Ref<UISlotBase> dragNavigationSource;  // the slot the gamepad picked up, while it holds it
   int bagSlotIdSelected = -1;
   engine::Ref<UIBagSlot> lastSelectedNavigationSelectable;
   // The event system's selection now and at the last focus-border refresh.

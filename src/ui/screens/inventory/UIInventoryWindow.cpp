@@ -13,6 +13,8 @@
 #include "items/CustomItemGenerator.h"
 #include "items/PlayerEquipment.h"
 #include "online/monetization/InAppPurchaseManager.h"
+#include "player/InputManager.h"
+#include "selfchecks/AutoTestVirtualActions.h"
 #include "session/GameManager.h"
 #include "stats/RPGConst.h"
 #include "types/CustomConstants.h"
@@ -318,6 +320,10 @@ void UIInventoryWindow::OnEnable() {
 }
 
 void UIInventoryWindow::Update() {
+  // A slot the gamepad holds: the confirm's release drops it where the focus is, cancel puts it back.
+  if (UISlotBase* held = dragNavigationSource.Get())
+    held->UpdateDragNavigation(AutoTestVirtualActions::GetButtonUp(held->input, "UISubmit"),
+                               InputManager::WasCancelActionDown(held->input));
   UpdateSelectedEquipmentTarget();
   UpdateEquipHint();
   UpdatePendingTutorialSelection();
@@ -346,6 +352,8 @@ void UIInventoryWindow::OnDisable() {
   if (engine::SceneObject* hint = tutorialCloseHint.Get(); hint && hint->activeSelf()) tutorialCloseHintFinished = true;
   if (engine::SceneObject* hint = tutorialCloseHint.Get()) hint->SetActive(false);
   HideEquipHint();
+  // A closed sheet drops nothing: the held slot is put back.
+  if (UISlotBase* held = dragNavigationSource.Get()) held->SetSelectedForDragNavigation(false);
 }
 
 // ---- Equipping ----

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -20,6 +21,8 @@
 #include "types/CustomConstants.h"
 #include "types/Difficulty.h"
 #include "types/ScopedConstantOverride.h"
+#include "player/PlayerControls.h"
+#include "selfchecks/AutoTestVirtualActions.h"
 #include "ui/frontend/UIMenuInfoPanel.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/inventory/InventoryWindowLayout.h"
@@ -207,6 +210,76 @@ TEST_F(InventoryWindow, AGamepadChoosesASlotWithSubmitAndEquipsWithTheButton) {
   submitOn(sellButton->sceneObject());
   EXPECT_EQ(gear.money, money + thing->SellPrice());
   EXPECT_EQ(SlotAt(6).item, nullptr);
+}
+
+// A gamepad moves items as a finger does, with the confirm held: pressed on a filled slot it
+// chooses and picks the item up, the focus moves on, and the release drops it on the slot the
+// focus is on. Released where it was picked up, or cancelled on the way, nothing moves.
+TEST_F(InventoryWindow, AGamepadMovesItemsWithTheConfirmHeldWhileTheFocusMoves) {
+  engine::ui::EventSystem& events = scene.rt.CreateObject("EventSystem").AddComponent<engine::ui::EventSystem>();
+  AutoTestVirtualActions::Enable();
+  ItemPtr a = Carry(Thing(), 0);
+  ItemPtr b = Carry(Thing(), 1);
+  auto sword = Carry(Weapon(S::MAIN_WEAPON, false, 5, 9, 0, {}), 2);
+  Open();
+  const auto step = [&] { scene.rt.StepFrames(1, kFrame); };
+  // Confirm down on `from`, the focus to `to`, optionally cancel, then the release.
+  const auto move = [&](UISlotBase& from, UISlotBase& to, bool cancel) {
+    events.SetSelectedGameObject(&from.sceneObject());
+    AutoTestVirtualActions::SetButton("UISubmit", true);
+    events.Submit();
+    step();
+    EXPECT_TRUE(window.beingDragged) << "picked up";
+    events.SetSelectedGameObject(&to.sceneObject());
+    step();
+    if (cancel) {
+      AutoTestVirtualActions::SetButton(PlayerControls::ACTION_UI_CANCEL, true);
+      step();
+      AutoTestVirtualActions::SetButton(PlayerControls::ACTION_UI_CANCEL, false);
+    }
+    AutoTestVirtualActions::SetButton("UISubmit", false);
+    step();
+    step();
+    EXPECT_FALSE(window.beingDragged) << "put down";
+  };
+  const struct {
+    const char* what;
+    UISlotBase& from;
+    UISlotBase& to;
+    bool cancel;
+    std::function<void()> expect;
+  } moves[] = {
+      {"onto an empty slot", SlotAt(0), SlotAt(7), false, [&] {
+         EXPECT_EQ(a->inventorySlot, 7);
+         EXPECT_EQ(SlotAt(0).item, nullptr);
+       }},
+      {"onto a filled slot: a swap", SlotAt(7), SlotAt(1), false, [&] {
+         EXPECT_EQ(a->inventorySlot, 1);
+         EXPECT_EQ(b->inventorySlot, 7);
+       }},
+      {"a sword onto its worn slot: put on", SlotAt(2), *equipment->mainWeapon, false, [&] {
+         EXPECT_EQ(gear.mainWeapon, sword);
+         EXPECT_EQ(equipment->mainWeapon->item, sword);
+       }},
+      {"released where it was picked up", SlotAt(1), SlotAt(1), false, [&] {
+         EXPECT_EQ(a->inventorySlot, 1);
+         EXPECT_EQ(description->selectedItem, a) << "still chosen";
+       }},
+      {"cancelled on the way", SlotAt(7), SlotAt(12), true, [&] {
+         EXPECT_EQ(b->inventorySlot, 7);
+         EXPECT_EQ(SlotAt(12).item, nullptr);
+       }},
+      {"a worn sword onto an inventory slot: taken off there", *equipment->mainWeapon, SlotAt(19), false, [&] {
+         EXPECT_EQ(gear.mainWeapon, nullptr);
+         EXPECT_EQ(sword->inventorySlot, 19);
+       }},
+  };
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.what);
+    move(m.from, m.to, m.cancel);
+    m.expect();
+  }
+  AutoTestVirtualActions::Disable();
 }
 
 TEST_F(InventoryWindow, TwoHandsAndAnOffHandAreNeverWornTogether) {

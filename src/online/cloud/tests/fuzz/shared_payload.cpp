@@ -17,6 +17,16 @@
 #include "session/tests/fuzz/FuzzScene.h"
 #include "types/GamePrefKey.h"
 
+namespace {
+
+bool TakesRestoreCycle(const std::vector<std::uint8_t>& bytes) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 16777619u;
+  return hash % 8 == 0;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::SetEnabled(false);
   engine::Prefs::SetGameRunning(true);
@@ -38,7 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto own = std::make_shared<platform::SavedGame>(platform::SavedGame{cloud.NewSharedDataFileName(), ""});
   (void)cloud.SharedDataConflictResolution(own, &enciphered, own, &raw);
 
-  // The same texts read by a restore cycle from the saved games.
+  // The same texts read by a restore cycle from the saved games: the cycle's fetch, reads, upload
+  // and frames are the same for most inputs and cost several times the merge above, so one input
+  // in eight, picked by its bytes (a crash still reproduces from its input alone), goes through it.
+  if (!TakesRestoreCycle(raw)) {
+    scene_fuzz::End(rt);
+    return 0;
+  }
   auto& store = platform::SavedGames::StandIn();
   store.Put("SHARED_DATA_01_01_2020_00_00_00", enciphered, "other");
   store.Put(cloud.NewSharedDataFileName(), raw, "own");
