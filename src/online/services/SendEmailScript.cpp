@@ -77,6 +77,14 @@ void SendEmailScript::SendBugreport() {
     sender->SendBugReport(feedback, sendSavedGames && sendSavedGames->isOn(), email);
 }
 
+void SendEmailScript::Open() {
+  if (engine::SceneObject* root = parent.Get()) root->SetActive(true);
+}
+
+void SendEmailScript::Close() {
+  if (engine::SceneObject* root = parent.Get()) root->SetActive(false);
+}
+
 void ShowLoggingScript::Awake() {
   reporter = engine::Ref<LogViewer>(engine::Runtime::Current().FindFirst<LogViewer>());
 }

@@ -30,6 +30,9 @@ class SendEmailScript : public engine::Component {
   void OnEmailValueChanged(const std::string& finalText);
   // Bound to the send button.
   void SendBugreport();
+  // Bound to the button that opens the dialog and to its close button.
+  void Open();
+  void Close();
 
  protected:
   void OnEnable() override;

@@ -48,6 +48,7 @@ TEST(ScreenRects, EveryControlOfEveryFrontEndScreenHasItsOwnPlaceOnTheScreen) {
       {CustomScene::UI_MENU, "MainMenuCanvas", "PrivacyButton", "AnalyticsConsentButton"},
       {CustomScene::UI_MENU, "MainMenuCanvas", "LanguageButton", "Language German"},
       {CustomScene::UI_MENU, "MainMenuCanvas", "SettingsButton", "ScreenshakeToggle"},
+      {CustomScene::UI_MENU, "MainMenuCanvas", "FeedbackButton", "SendButton"},
       {CustomScene::UI_NEW_CHARACTER, "NewCharacterCanvas", nullptr, "Key Done"},
       {CustomScene::UI_LOAD_CHARACTER, "LoadCharacterCanvas", nullptr, "DeleteButton"},
       {CustomScene::UI_LOADING_SCREEN, "LoadingScreenCanvas", nullptr, "ContinueButton"},
