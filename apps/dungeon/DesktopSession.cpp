@@ -13,6 +13,7 @@
 #include "platform/input/InputMapping.h"
 #include "platform/services/DeviceFacts.h"
 #include "player/DesktopBindings.h"
+#include "session/GameData.h"
 
 namespace dungeon_app {
 
@@ -58,6 +59,9 @@ bool DesktopSession::BeforeFrame() {
   platform::InputSystem& input = platform::InputSystem::Get();
   engine::ui::PointerInput& pointer = engine::ui::PointerInput::Current();
   using Kind = engine::window::DeviceEvent::Kind;
+  // The game in a window is the desktop edition: the game data says so as the desktop build's
+  // scene does, so the display pickers, the cursor rule and the keyboard paths are taken.
+  if (game::GameData* data = game::GameData::InstanceIfSet()) data->pcTest = true;
   bool open = true;
   for (const engine::window::DeviceEvent& e : window_->Poll()) {
     switch (e.kind) {

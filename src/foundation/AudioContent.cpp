@@ -8,6 +8,9 @@
 #include "engine/audio/Audio.h"
 #include "foundation/AudioManager.h"
 #include "foundation/ContentReader.h"
+#include "foundation/MusicSingleton.h"
+#include "foundation/RefreshAudioMixer.h"
+#include "types/CustomScene.h"
 
 namespace game {
 
@@ -55,6 +58,8 @@ AudioContent AudioContent::Load(const std::string& assetsFolder) {
     content.music.push_back(track);
   }
   if (content.music.empty()) throw AudioContentError(assetsFolder + "/" + MUSIC + ": no music");
+  if (!ids.contains(MENU_MUSIC))
+    throw AudioContentError(assetsFolder + "/" + MUSIC + ": no menu music \"" + MENU_MUSIC + "\"");
   return content;
 }
 
@@ -89,6 +94,33 @@ AudioManager& AddAudioManager(bool keepAcrossLoads) {
   }
   object.SetActive(true);
   return audio;
+}
+
+void AddMenuMusic() {
+  engine::Runtime& rt = engine::Runtime::Current();
+  engine::SceneObject& object = rt.CreateObject("MenuMusic");
+  object.SetActive(false);  // set up whole before it wakes and starts the track
+  engine::AudioSource& source = object.AddComponent<engine::AudioSource>();
+  source.loop = true;
+  engine::AudioMixerPtr mixer = engine::AudioMixer::Create("MenuMixer");
+  mixer->ExposeParameter(RefreshAudioMixer::PARAM_MUSIC_VOLUME, 0.0f);
+  mixer->ExposeParameter(RefreshAudioMixer::PARAM_SOUND_VOLUME, 0.0f);
+  mixer->AddGroup("Music");
+  source.outputAudioMixerGroup = mixer->FindGroup("Music");
+  object.AddComponent<RefreshAudioMixer>().mixer = mixer;
+  MusicSingleton& player = object.AddComponent<MusicSingleton>();
+  player.musicSource = &source;
+  player.destroyScriptInScenes = {CustomScene::GAME_MAIN};
+  try {
+    for (const MusicPtr& track : AudioContent::Load(AssetsFolder()).music)
+      if (track->name == AudioContent::MENU_MUSIC) {
+        source.clip = track->clip;
+        player.baseVolume = track->volume;
+      }
+  } catch (const AudioContentError& e) {
+    engine::Log::Error(std::string("Audio content: ") + e.what());
+  }
+  object.SetActive(true);
 }
 
 }  // namespace game

@@ -21,6 +21,8 @@ class AudioContentError : public std::runtime_error {
 struct AudioContent {
   static constexpr const char* CLIPS = "audio/clips.txt";
   static constexpr const char* MUSIC = "audio/music.txt";
+  // The front end's track, which music.txt must name.
+  static constexpr const char* MENU_MUSIC = "menu_theme";
 
   std::vector<SoundPtr> sounds;
   std::vector<MusicPtr> music;
@@ -36,5 +38,12 @@ struct AudioContent {
 // sources and the content's sounds and tracks. Broken content is logged and leaves the service
 // silent rather than absent. `keepAcrossLoads`: the service outlives its scene.
 AudioManager& AddAudioManager(bool keepAcrossLoads);
+
+// The front end's music: a stand-alone player of the content's menu track on a mixer that the
+// stored music level sets. It outlives the front-end scenes and fades itself out when the
+// gameplay scene becomes active; a copy in a scene entered again leaves the playing track alone.
+// Broken content is logged and the front end stays silent. A copy met by the playing player is
+// gone once this returns.
+void AddMenuMusic();
 
 }  // namespace game

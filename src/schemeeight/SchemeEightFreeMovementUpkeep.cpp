@@ -25,6 +25,7 @@
 #include "schemeeight/SchemeEightTouches.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "session/GameManager.h"
+#include "ui/frontend/CameraSensitivitySlider.h"
 #include "world/AbstractInteractable.h"
 
 namespace game {
@@ -121,8 +122,7 @@ void SchemeEightFreeMovement::UpdateSchemeEightCameraRotation() {
   }
   const float turn = std::clamp(zone + axis, -1.0f, 1.0f);
   if (std::fabs(turn) <= 0.1f) return;
-  // The camera sensitivity setting comes with the camera settings window; until then it is 1.
-  turnRig(turn * 240.0f * engine::Time::deltaTime());
+  turnRig(turn * 240.0f * CameraSensitivitySlider::SensitivityMultiplier() * engine::Time::deltaTime());
 }
 
 // ---- Orientation, animation, mouse look ----
@@ -164,7 +164,7 @@ float SchemeEightFreeMovement::GetSchemeEightMouseLookDegrees() {
   if (std::fabs(value) < CustomConstants::SCHEME_EIGHT_MOUSE_LOOK_DEADZONE_PIXELS) return 0.0f;
   value = std::clamp(value, -CustomConstants::SCHEME_EIGHT_MOUSE_LOOK_MAX_PIXELS_PER_FRAME,
                      CustomConstants::SCHEME_EIGHT_MOUSE_LOOK_MAX_PIXELS_PER_FRAME);
-  // The camera sensitivity setting comes with the camera settings window; until then it is 1.
+  // A fixed rate a pixel: the sensitivity setting is for the touch and stick turns.
   return value * CustomConstants::SCHEME_EIGHT_MOUSE_LOOK_DEGREES_PER_PIXEL;
 }
 

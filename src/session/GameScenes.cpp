@@ -156,6 +156,8 @@ void BuildMenu() {
   ApplicationManager& application = AddManager<ApplicationManager>("ApplicationManager");
   AddAnalyticsManagers();
   AddBugReports();
+  // The front end's track, carried on through the screens after the menu.
+  AddMenuMusic();
   AddApplicationDialogs(application, AddMainMenu());
   if (GameServicesScene::Enabled()) {
     GameServicesScene::AddStartUp();
@@ -163,14 +165,16 @@ void BuildMenu() {
   }
 }
 
-// A front-end screen: the persistent managers it reads when the game starts from it, then its
-// layout.
+// A front-end screen: the persistent managers it reads when the game starts from it, the menu's
+// track when the screen is one of the menu's (the loading screen between floors has none), then
+// its layout.
 template <class Screen>
-std::function<void()> FrontEndScreen(Screen& (*layout)()) {
-  return [layout] {
+std::function<void()> FrontEndScreen(Screen& (*layout)(), bool menuMusic) {
+  return [layout, menuMusic] {
     AddManagerOnce<GameData>("GameData");
     AddWalletAndCloud();
     AddSceneManager();
+    if (menuMusic) AddMenuMusic();
     layout();
   };
 }
@@ -266,9 +270,9 @@ void RegisterGameScenes() {
   Register(CustomScene::UI_MENU, BuildMenu);
   Register(CustomScene::GAME_MAIN, BuildGameMain);
   Register(CustomScene::UI_LEVEL_COMPLETE, BuildLevelComplete);
-  Register(CustomScene::UI_NEW_CHARACTER, FrontEndScreen(AddNewCharacterScreen));
-  Register(CustomScene::UI_LOAD_CHARACTER, FrontEndScreen(AddLoadGameWindow));
-  Register(CustomScene::UI_LOADING_SCREEN, FrontEndScreen(AddLoadingScreen));
+  Register(CustomScene::UI_NEW_CHARACTER, FrontEndScreen(AddNewCharacterScreen, true));
+  Register(CustomScene::UI_LOAD_CHARACTER, FrontEndScreen(AddLoadGameWindow, true));
+  Register(CustomScene::UI_LOADING_SCREEN, FrontEndScreen(AddLoadingScreen, false));
   for (const std::string& name : LevelSceneNames()) Register(name, [name] { BuildLevel(name); });
 }
 

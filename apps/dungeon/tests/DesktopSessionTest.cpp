@@ -10,6 +10,7 @@
 #include "engine/ui/EventSystem.h"
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "apps/dungeon/DesktopSession.h"
 #include "characters/CharacterManager.h"
@@ -313,13 +314,36 @@ TEST_F(DesktopPlayTest, APersonCreatesAHeroWithKeyboardAndMouseAndWalksTheFloor)
     EXPECT_TRUE(Until([&] { return sheet->IsGuiOverlayShown() && page.content->activeInHierarchy(); }, 120)) << "opened";
     Tap(page.key);
     EXPECT_TRUE(Until([&] { return !sheet->IsGuiOverlayShown() && !sheet->IsClosing(); }, 120)) << "closed";
-    for (int i = 0; i < 30; ++i) Frame();  // half a second, as a person's next key comes
+    // The sheet ignores opens for 0.15 s after an open or a close; a person's next key comes later.
+    for (int i = 0; i < 30; ++i) Frame();
   }
 
   // The pause menu with Escape.
   Tap(27);
   ASSERT_TRUE(Until([this] { return game::GameManager::IsGamePaused() && Find("PauseMenu/Menu/ResumeButton"); }, 120))
       << "Escape opened the pause menu";
+  // A setting changed there with the mouse: the window mode picked with its arrow and applied
+  // by Back, which returns to the pause menu; the window takes the new mode's size.
+  ASSERT_TRUE(Click("PauseMenu/Menu/SettingsButton"));
+  ASSERT_TRUE(Until([this] { return Find("GeneralSettings/WindowMode/ArrowRight") != nullptr; }, 120))
+      << "the settings page's window-mode picker";
+  const engine::FullScreenMode modeBefore = engine::Screen::Current().fullScreenMode;
+  const int widthBefore = desktop->window().width(), heightBefore = desktop->window().height();
+  ASSERT_TRUE(Click("GeneralSettings/WindowMode/ArrowLeft"));
+  ASSERT_TRUE(Click("GeneralSettings/BackButton"));
+  ASSERT_TRUE(Until([this] { return Find("PauseMenu/Menu/ResumeButton") != nullptr; }, 120)) << "Back to the menu";
+  Frame();
+  EXPECT_NE(engine::Screen::Current().fullScreenMode, modeBefore) << "the window mode changed";
+  EXPECT_EQ(engine::Screen::Current().fullScreenMode, engine::FullScreenMode::FullScreenWindow);
+  // From a window of its own size to a full-screen window: the display's size.
+  EXPECT_NE(std::make_pair(desktop->window().width(), desktop->window().height()),
+            std::make_pair(widthBefore, heightBefore))
+      << "the window took the new mode's size";
+  EXPECT_EQ(desktop->window().width(), engine::Display::Main().systemWidth);
+  EXPECT_EQ(desktop->window().height(), engine::Display::Main().systemHeight);
+  EXPECT_EQ(desktop->window().width(), engine::DrawnFrame::Current().width);
+  EXPECT_EQ(desktop->window().height(), engine::DrawnFrame::Current().height);
+
   // Its buttons are drawn over the HUD and take the mouse: Resume goes back to play.
   ASSERT_TRUE(Click("PauseMenu/Menu/ResumeButton"));
   EXPECT_TRUE(Until([] { return !game::GameManager::IsGamePaused(); }, 120)) << "Resume clicked";

@@ -289,8 +289,18 @@ engine::SceneObject& ControlsPage(engine::SceneObject& holder) {
     *s.field = &toggle;
   }
   engine::SceneObject& sensitivity = Child(page, "CameraSensitivity");
-  sensitivity.AddComponent<UINavigationSlider>();
+  engine::ui::Slider& sensitivitySlider = sensitivity.AddComponent<UINavigationSlider>();
   sensitivity.AddComponent<CameraSensitivitySlider>();
+  // The setting's name and value in the chosen language, following the slider.
+  engine::SceneObject& value = Child(sensitivity, "Value", false);
+  value.AddComponent<engine::ui::Text>();
+  TomeLocalizedTextArgs& valueText = value.AddComponent<TomeLocalizedTextArgs>();
+  valueText.phraseName = "main__menu__settings__camera_sensitivity";
+  valueText.FallbackText = "Camera sensitivity: {0}";
+  TomeSliderToArg& toArg = value.AddComponent<TomeSliderToArg>();
+  toArg.Slider = &sensitivitySlider;
+  toArg.LocalizedTextArgs = &valueText;
+  value.SetActive(true);
   for (auto [name, kind] : {std::pair{"AutoRotateInCombatToggle", CameraAutoRotateToggle::Kind::InCombat},
                             std::pair{"AutoRotateWhenIdleToggle", CameraAutoRotateToggle::Kind::WhenIdle}}) {
     engine::SceneObject& o = Child(page, name, false);

@@ -6,7 +6,10 @@
 
 #include <string>
 
+#include "engine/services/Culture.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "platform/input/InputMapping.h"
 
 #include "player/PlayerControls.h"
@@ -19,6 +22,7 @@
 #include "ui/framework/ControlSettingsService.h"
 #include "ui/framework/CustomizeLayoutWindow.h"
 #include "ui/framework/SettingPosition.h"
+#include "ui/frontend/LocalizationSettings.h"
 #include "ui/frontend/MainMenuScript.h"
 #include "ui/frontend/SettingsWindowFlow.h"
 #include "ui/frontend/tests/FrontEndFixture.h"
@@ -162,6 +166,39 @@ TEST(MenuSettings, TheLayoutEditorMovesAControlAndStoresItWhenClosed) {
   bool found = false;
   for (const SettingPosition& p : *stored) found = found || p.id == "DefendPosition";
   EXPECT_TRUE(found);
+}
+
+// The controls page names the camera sensitivity and shows its value in the chosen language,
+// following the slider as the player moves it.
+// With the game's own phrase tables, English first.
+struct MenuWithPhraseTables : FrontEnd {
+  MenuWithPhraseTables() : FrontEnd(platform::PlatformProfile::Android, false, DUNGEON_ASSETS) {
+    engine::Culture::SetSystemLanguage("English");
+    Boot();
+  }
+};
+
+TEST(MenuSettings, TheSensitivityLabelFollowsTheSliderAndTheLanguage) {
+  MenuWithPhraseTables m;
+  ASSERT_TRUE(m.Press("SettingsButton"));
+  ASSERT_TRUE(m.Press("ControlsButton"));
+  ASSERT_NE(m.Find("ControlsSettings"), nullptr);
+  engine::SceneObject* sensitivity = m.Find("CameraSensitivity");
+  ASSERT_NE(sensitivity, nullptr);
+  engine::ui::Slider* slider = sensitivity->GetComponent<engine::ui::Slider>();
+  engine::ui::Text* label = sensitivity->GetComponentInChildren<engine::ui::Text>();
+  ASSERT_TRUE(slider && label);
+  EXPECT_EQ(label->text, "Camera sensitivity: 4") << "the stored default";
+  slider->SetValue(7.0f);
+  m.Frames(1);
+  EXPECT_EQ(label->text, "Camera sensitivity: 7");
+  // As the language dialog switches it.
+  ASSERT_TRUE(LocalizationSettings::Instance().TrySetLanguage("German"));
+  m.Frames(1);
+  EXPECT_EQ(label->text, "Kameraempfindlichkeit: 7");
+  slider->SetValue(2.0f);
+  m.Frames(1);
+  EXPECT_EQ(label->text, "Kameraempfindlichkeit: 2");
 }
 
 }  // namespace
