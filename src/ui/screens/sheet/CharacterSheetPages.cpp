@@ -428,10 +428,8 @@ Slot& AddProductCard(UIInaAppPurchasePanel& panel, engine::SceneObject& list, co
 
 UIInaAppPurchasePanel& AddGemStorePanel(engine::SceneObject& page) {
   UIInaAppPurchasePanel& panel = page.AddComponent<UIInaAppPurchasePanel>();
-  // The page is the reference size itself: the sheet around it keeps its own placement.
-  engine::ui::RectTransform* pageRect = page.GetComponent<engine::ui::RectTransform>();
-  if (!pageRect) pageRect = &page.AddComponent<engine::ui::RectTransform>();
-  pageRect->SetSize({layout::kReferenceWidth, layout::kReferenceHeight});
+  // Laid out on the sheet's page (1280 x 768), which the sheet places under its tabs.
+  layout::RectOf(page);
   engine::SceneObject& list = Child(page, "Products");
   panel.content = &layout::RectOf(list);
   struct Package {
@@ -499,31 +497,31 @@ UIInaAppPurchasePanel& AddGemStorePanel(engine::SceneObject& page) {
   panel.rewardedAdDialog = &offer;
   panel.resetTimersButton = &Inactive(page, "ResetTimersButton");
 
-  // Three columns of cards on the left, the selected product and its buttons on the right, the
-  // dialogs over the middle.
-  layout::PlaceAll(page, {{"Products", {60, 140, 1100, 820}},
-                          {"Description", {1220, 140, 640, 400}},
-                          {"NothingSelected", {1220, 140, 640, 400}},
-                          {"BuyButton", {1340, 600, 400, 110}},
-                          {"BuyButton/Text", {20, 15, 360, 80}},
-                          {"LoadingCircle", {1490, 605, 100, 100}},
-                          {"Restore", {1340, 760, 400, 200}},
-                          {"Restore/RestoreButton", {0, 0, 400, 90}},
-                          {"Restore/LoadingCircle", {150, 100, 100, 100}},
-                          {"NextPurchaseBonusDialog", {560, 240, 800, 600}},
+  // Four columns of cards on the left, the selected product and its buttons on the right, the
+  // dialogs over the middle of the page.
+  layout::PlaceAll(page, {{"Products", {20, 20, 830, 640}},
+                          {"Description", {870, 20, 390, 280}},
+                          {"NothingSelected", {870, 20, 390, 280}},
+                          {"BuyButton", {885, 320, 360, 100}},
+                          {"BuyButton/Text", {20, 10, 320, 80}},
+                          {"LoadingCircle", {1015, 320, 100, 100}},
+                          {"Restore", {885, 450, 360, 200}},
+                          {"Restore/RestoreButton", {0, 0, 360, 90}},
+                          {"Restore/LoadingCircle", {130, 100, 100, 100}},
+                          {"NextPurchaseBonusDialog", {240, 84, 800, 600}},
                           {"NextPurchaseBonusDialog/CloseButton", {700, 20, 80, 80}},
-                          {"GemStoreOfferDialog", {560, 240, 800, 600}},
+                          {"GemStoreOfferDialog", {240, 84, 800, 600}},
                           {"GemStoreOfferDialog/RewardedAdText", {40, 60, 720, 300}},
                           {"GemStoreOfferDialog/WatchAdButton", {200, 420, 400, 110}},
                           {"GemStoreOfferDialog/CloseButton", {700, 20, 80, 80}},
-                          {"GemStoreAdConnection", {660, 340, 600, 400}},
-                          {"ResetTimersButton", {60, 980, 300, 80}}});
+                          {"GemStoreAdConnection", {340, 184, 600, 400}},
+                          {"ResetTimersButton", {20, 680, 300, 70}}});
   int index = 0;
   for (engine::Transform* card : list.transform().children()) {
-    const float x = static_cast<float>(index % 3) * 380.0f, y = static_cast<float>(index / 3) * 210.0f;
-    layout::Place(card->sceneObject(), {x, y, 340, 190});
+    const float x = static_cast<float>(index % 4) * 210.0f, y = static_cast<float>(index / 4) * 215.0f;
+    layout::Place(card->sceneObject(), {x, y, 200, 200});
     layout::PlaceAll(card->sceneObject(),
-                     {{"Title", {20, 20, 300, 90}}, {"Price", {20, 120, 300, 50}}, {"SelectionBorder", {0, 0, 340, 190}}});
+                     {{"Title", {10, 10, 180, 110}}, {"Price", {10, 130, 180, 50}}, {"SelectionBorder", {0, 0, 200, 200}}});
     ++index;
   }
   return panel;

@@ -3,7 +3,10 @@
 // cancelled, failed, pending and approved later), read from the wallet and its dated ledger.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "online/monetization/AdStandInScreen.h"
@@ -75,7 +78,7 @@ struct GemStore : hudtest::HeroScene {
   std::size_t LedgerLines() { return purchases.GetGemOperations().size(); }
 };
 
-TEST(GemStoreScreen, TheTabHoldsACardPerProductInThreeColumnsBesideTheBuyButton) {
+TEST(GemStoreScreen, TheTabHoldsACardPerProductOnItsPageBesideTheBuyButton) {
   GemStore s;
   ASSERT_NE(s.panel, nullptr);
   EXPECT_EQ(s.tabs->inAppPurchasePanel.Get(), s.panel);
@@ -83,17 +86,30 @@ TEST(GemStoreScreen, TheTabHoldsACardPerProductInThreeColumnsBesideTheBuyButton)
   engine::SceneObject* list = layout::FindPath(s.Page(), "Products");
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->transform().children().size(), 12u);
-  for (engine::Transform* card : list->transform().children()) {
-    const engine::Vec2 size = layout::SizeOf(card->sceneObject());
-    EXPECT_FLOAT_EQ(size.x, 340.0f) << card->sceneObject().GetName();
-    EXPECT_FLOAT_EQ(size.y, 190.0f) << card->sceneObject().GetName();
+  const auto rectOf = [](engine::SceneObject& o) {
+    return engine::ui::RectTransformUtility::CanvasRect(*o.GetComponent<engine::ui::RectTransform>());
+  };
+  const auto inside = [](const engine::Rect& r, const engine::Rect& outer) {
+    return r.x >= outer.x - 0.5f && r.y >= outer.y - 0.5f && r.x + r.width <= outer.x + outer.width + 0.5f &&
+           r.y + r.height <= outer.y + outer.height + 0.5f;
+  };
+  const auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+    return std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x) > 0.5f &&
+           std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y) > 0.5f;
+  };
+  // Every card, the buy button and the restore button lie on the sheet's page, none over another.
+  const engine::Rect page = rectOf(s.Page());
+  std::vector<std::pair<std::string, engine::Rect>> controls;
+  for (engine::Transform* card : list->transform().children())
+    controls.emplace_back(card->sceneObject().GetName(), rectOf(card->sceneObject()));
+  controls.emplace_back("BuyButton", rectOf(s.panel->selectedProductButton->sceneObject()));
+  controls.emplace_back("RestoreButton", rectOf(*layout::FindPath(s.Page(), "Restore/RestoreButton")));
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    EXPECT_GT(controls[i].second.width, 1.0f) << controls[i].first;
+    EXPECT_TRUE(inside(controls[i].second, page)) << controls[i].first;
+    for (std::size_t j = i + 1; j < controls.size(); ++j)
+      EXPECT_FALSE(overlap(controls[i].second, controls[j].second)) << controls[i].first << " and " << controls[j].first;
   }
-  const engine::Vec2 buy = layout::SizeOf(s.panel->selectedProductButton->sceneObject());
-  EXPECT_FLOAT_EQ(buy.x, 400.0f);
-  EXPECT_FLOAT_EQ(buy.y, 110.0f);
-  const engine::Vec2 products = layout::SizeOf(*list);
-  EXPECT_FLOAT_EQ(products.x, 1100.0f);
-  EXPECT_FLOAT_EQ(products.y, 820.0f);
   // The tab opens with nothing selected: no buy button yet.
   s.OpenTab();
   ASSERT_TRUE(s.tabs->IsCharacterSheetShown());
