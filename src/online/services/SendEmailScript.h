@@ -44,6 +44,11 @@ class SendEmailScript : public engine::Component {
   engine::EventToken emailToken_ = 0;
 };
 
+// Lays the feedback form out in `dialog` (a screen-sized window of a 1920 x 1080 canvas): the
+// message, a contact address with its highlight, the saved-games switch and Send at the right of
+// the answer row (the window's own close button goes at its left). Opening the window shows it.
+SendEmailScript& AddFeedbackForm(engine::SceneObject& dialog);
+
 class ShowLoggingScript : public engine::Component {
  public:
   static constexpr float LONG_PRESS_SECONDS = 1.0f;

@@ -151,12 +151,7 @@ void PlaceMainMenu(engine::SceneObject& canvas) {
       {"ObbNotLoadedRestartDialog/AllowButton", kAnswerAlone},
       {"LocalizationDialog/CloseButton", {1500, 120, 90, 90}},
       {"FeedbackButton", {1260, 960, 300, 80}},
-      {"FeedbackDialog/FeedbackText", Centred(kReferenceWidth, 140, 1000, 280)},
-      {"FeedbackDialog/EmailBorder", Centred(kReferenceWidth, 440, 1020, 110)},
-      {"FeedbackDialog/ContactEmail", Centred(kReferenceWidth, 450, 1000, 90)},
-      {"FeedbackDialog/SendSavedGamesToggle", {460, 570, 500, 80}},
       {"FeedbackDialog/CloseButton", kAnswerLeft},
-      {"FeedbackDialog/SendButton", kAnswerRight},
       {"CrossPromoPanel", Centred(kReferenceWidth, 800, 760, 140)},
       {"CrossPromoPanel/Banner", {0, 0, 760, 140}},
       {"CrossPromoPanel/Banner/Thumbnail", {10, 10, 120, 120}},
@@ -266,19 +261,12 @@ static SupabaseCrossPromo& AddCrossPromoPanel(engine::SceneObject& canvas, MainM
   return panel;
 }
 
-// The feedback dialog over the menu: the message, a contact address (its border lights while a
-// message has none), whether the saved games go along, Close and Send. Send hands the report to
-// the bug-report mail; the menu's Feedback button opens it.
+// The feedback dialog over the menu, closed at the left of its answer row; the menu's Feedback
+// button opens it.
 static SendEmailScript& AddFeedbackDialog(engine::SceneObject& canvas) {
   engine::SceneObject& dialog = Child(canvas, "FeedbackDialog", false);
-  SendEmailScript& script = dialog.AddComponent<SendEmailScript>();
-  script.parent = &dialog;
-  script.inputText = &Child(dialog, "FeedbackText").AddComponent<UINavigationInputField>();
-  script.emailFocusBorder = &Child(dialog, "EmailBorder", false);
-  script.contactEmail = &Child(dialog, "ContactEmail").AddComponent<UINavigationInputField>();
-  script.sendSavedGames = &Child(dialog, "SendSavedGamesToggle").AddComponent<engine::ui::Toggle>();
+  SendEmailScript& script = AddFeedbackForm(dialog);
   Button(dialog, "CloseButton", script, &SendEmailScript::Close);
-  script.sendButton = &Button(dialog, "SendButton", script, &SendEmailScript::SendBugreport);
   Button(canvas, "FeedbackButton", script, &SendEmailScript::Open);
   return script;
 }
