@@ -17,6 +17,7 @@
 #include "engine/ui/Selectable.h"
 #include "platform/services/DeviceFacts.h"
 #include "types/CustomScene.h"
+#include "ui/framework/ScreenRects.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/frontend/MainMenuScript.h"
 #include "ui/frontend/LoadSceneScript.h"
@@ -85,6 +86,10 @@ TEST(ScreenRects, ThePauseMenusPagesGiveEveryControlItsOwnPlace) {
   AddPauseMenuPages(menu, tabs);
   EXPECT_EQ(LayoutFaults(menu.sceneObject()), "");
   EXPECT_NE(menu.sceneObject().transform().Find("Menu")->Find("ExitButton"), nullptr);
+  // The bug-report window holds the feedback form.
+  engine::SceneObject* send = layout::FindPath(menu.sceneObject(), "SendBugReportDialog/SendButton");
+  ASSERT_NE(send, nullptr);
+  EXPECT_NE(send->GetComponent<engine::ui::Selectable>(), nullptr);
 }
 
 // The drawn main menu at two screen sizes: inside the Play button's rectangle, scaled from the
