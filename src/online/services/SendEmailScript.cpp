@@ -13,6 +13,7 @@
 #include "session/ApplicationManager.h"
 #include "session/GamePrefs.h"
 #include "types/GamePrefKey.h"
+#include "ui/framework/ScreenRects.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/sheet/UISwitchMenu.h"
@@ -75,6 +76,50 @@ void SendEmailScript::SendBugreport() {
   if (engine::SceneObject* root = parent.Get()) root->SetActive(false);
   if (CustomEmailSender* sender = CustomEmailSender::InstanceIfSet())
     sender->SendBugReport(feedback, sendSavedGames && sendSavedGames->isOn(), email);
+}
+
+void SendEmailScript::Open() {
+  if (engine::SceneObject* root = parent.Get()) root->SetActive(true);
+}
+
+void SendEmailScript::Close() {
+  if (engine::SceneObject* root = parent.Get()) root->SetActive(false);
+}
+
+namespace {
+
+engine::SceneObject& FormChild(engine::SceneObject& parent, const char* name, bool active = true) {
+  engine::SceneObject& o = engine::Runtime::Current().CreateObject(name);
+  o.transform().SetParent(&parent.transform(), false);
+  o.SetActive(active);
+  return o;
+}
+
+}  // namespace
+
+SendEmailScript& AddFeedbackForm(engine::SceneObject& dialog) {
+  SendEmailScript& script = dialog.AddComponent<SendEmailScript>();
+  script.parent = &dialog;
+  script.inputText = &FormChild(dialog, "FeedbackText").AddComponent<UINavigationInputField>();
+  script.emailFocusBorder = &FormChild(dialog, "EmailBorder", false);
+  script.contactEmail = &FormChild(dialog, "ContactEmail").AddComponent<UINavigationInputField>();
+  script.sendSavedGames = &FormChild(dialog, "SendSavedGamesToggle").AddComponent<engine::ui::Toggle>();
+  UINavigationButton& send = FormChild(dialog, "SendButton").AddComponent<UINavigationButton>();
+  const engine::Ref<SendEmailScript> ref(&script);
+  send.onClick.Add([ref] {
+    if (SendEmailScript* s = ref.Get()) s->SendBugreport();
+  });
+  script.sendButton = &send;
+  using layout::Centred;
+  using layout::kReferenceWidth;
+  layout::PlaceAll(dialog, {
+      {"FeedbackText", Centred(kReferenceWidth, 140, 1000, 280)},
+      {"EmailBorder", Centred(kReferenceWidth, 440, 1020, 110)},
+      {"ContactEmail", Centred(kReferenceWidth, 450, 1000, 90)},
+      {"SendSavedGamesToggle", {460, 570, 500, 80}},
+      {"SendButton", {kReferenceWidth / 2 + 20, 700, 380, 100}},
+  });
+  return script;
 }
 
 void ShowLoggingScript::Awake() {

@@ -30,6 +30,9 @@ class SendEmailScript : public engine::Component {
   void OnEmailValueChanged(const std::string& finalText);
   // Bound to the send button.
   void SendBugreport();
+  // Bound to the button that opens the dialog and to its close button.
+  void Open();
+  void Close();
 
  protected:
   void OnEnable() override;
@@ -40,6 +43,11 @@ class SendEmailScript : public engine::Component {
   engine::EventToken inputToken_ = 0;
   engine::EventToken emailToken_ = 0;
 };
+
+// Lays the feedback form out in `dialog` (a screen-sized window of a 1920 x 1080 canvas): the
+// message, a contact address with its highlight, the saved-games switch and Send at the right of
+// the answer row (the window's own close button goes at its left). Opening the window shows it.
+SendEmailScript& AddFeedbackForm(engine::SceneObject& dialog);
 
 class ShowLoggingScript : public engine::Component {
  public:

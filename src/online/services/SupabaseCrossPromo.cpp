@@ -52,6 +52,10 @@ void SupabaseCrossPromo::LogWarning(const std::string& message) const {
   if (verboseLogging) engine::Log::Warning("[CrossPromo] " + message, this);
 }
 
+void SupabaseCrossPromo::LogFailure(const std::string& message) const {
+  engine::Log::Warning("[CrossPromo] " + message, this);
+}
+
 void SupabaseCrossPromo::LogUnconfiguredOnce() const {
   auto& state = engine::Runtime::Current().Service<CrossPromoRunState>();
   if (state.unconfiguredLogged) return;
@@ -182,7 +186,7 @@ engine::Routine SupabaseCrossPromo::RefreshCatalogueRoutine(bool force) {
   auto answered = [op] { return op->isDone(); };
   co_await engine::WaitUntil(answered);
   if (!operation->succeeded()) {
-    LogWarning("Cross promo refresh failed: " + operation->error());
+    LogFailure("Cross promo refresh failed: " + operation->error());
     openPopupWhenCatalogueReady = false;
     co_return;
   }
@@ -242,7 +246,7 @@ std::optional<std::vector<CrossPromoGame>> SupabaseCrossPromo::ParseGames(const 
 bool SupabaseCrossPromo::ApplyCatalogueJson(const std::optional<std::string>& rawJson) {
   std::string error;
   std::optional<std::vector<CrossPromoGame>> games = ParseGames(rawJson, &error);
-  if (!error.empty()) LogWarning("Cross promo JSON parse failed: " + error);
+  if (!error.empty()) LogFailure("Cross promo JSON parse failed: " + error);
   if (!games || games->empty()) return false;
   const bool keepOwn = IsOwnGameTestModeEnabled();
   std::vector<CrossPromoGamePtr> kept;

@@ -53,6 +53,8 @@ class SupabaseCrossPromo : public engine::Component {
   static constexpr const char* ANON_KEY_SETTING = "cross_promo_anon_key";
   // The second legacy header default (the panel's former header), a build setting.
   static constexpr const char* LEGACY_HEADER_SETTING = "cross_promo_legacy_header";
+  // The remote value that shows the main menu's panel.
+  static constexpr const char* MAIN_MENU_GATE = "CROSS_PROMO_MAIN_MENU_ENABLED";
   static constexpr const char* CACHE_FILE = "cross_promo_cache.json";
   static constexpr const char* THUMB_FOLDER = "cross_promo_thumbs";
   // A thumbnail fills a small slot: a picture wider or taller than this is refused from its
@@ -223,6 +225,8 @@ class SupabaseCrossPromo : public engine::Component {
 
   // Log lines written only with `verboseLogging`, prefixed "[CrossPromo] ".
   void Log(const std::string& message) const;
+  // A catalogue that could not be read or used: always logged, whatever the verbosity.
+  void LogFailure(const std::string& message) const;
   void LogWarning(const std::string& message) const;
 
  protected:

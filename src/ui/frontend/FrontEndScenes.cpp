@@ -15,6 +15,10 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/TomeLocalizedBehaviour.h"
 #include "online/monetization/UIBoosterDialog.h"
+#include "online/services/CrossPromoEntryView.h"
+#include "online/services/SendEmailScript.h"
+#include "online/services/SupabaseCrossPromo.h"
+#include "engine/ui/Text.h"
 #include "platform/input/UIInputModule.h"
 #include "types/CustomScene.h"
 #include "ui/framework/ButtonKeybinds.h"
@@ -146,6 +150,14 @@ void PlaceMainMenu(engine::SceneObject& canvas) {
       {"ObbNotLoadedDialog/AllowButton", kAnswerAlone},
       {"ObbNotLoadedRestartDialog/AllowButton", kAnswerAlone},
       {"LocalizationDialog/CloseButton", {1500, 120, 90, 90}},
+      {"FeedbackButton", {1260, 960, 300, 80}},
+      {"FeedbackDialog/CloseButton", kAnswerLeft},
+      {"CrossPromoPanel", Centred(kReferenceWidth, 800, 760, 140)},
+      {"CrossPromoPanel/Banner", {0, 0, 760, 140}},
+      {"CrossPromoPanel/Banner/Thumbnail", {10, 10, 120, 120}},
+      {"CrossPromoPanel/Banner/Header", {150, 6, 600, 34}},
+      {"CrossPromoPanel/Banner/Title", {150, 42, 600, 44}},
+      {"CrossPromoPanel/Banner/Description", {150, 88, 600, 46}},
   });
   layout::RectOf(*layout::FindPath(canvas, "EuConsentDialog/NoButtonAndroid/NoButton"));
 }
@@ -230,6 +242,35 @@ void PlaceLoadingScreen(engine::SceneObject& canvas) {
 
 }  // namespace
 
+// The cross-promotion panel of the main menu: a banner (header, featured game's title, its text
+// and thumbnail) in the lower middle of the menu. The panel reads its backend's address and key
+// from the build settings and shows only while the remote value switches it on.
+static SupabaseCrossPromo& AddCrossPromoPanel(engine::SceneObject& canvas, MainMenuScript& menu) {
+  engine::SceneObject& panelObject = Child(canvas, "CrossPromoPanel", false);
+  SupabaseCrossPromo& panel = panelObject.AddComponent<SupabaseCrossPromo>();
+  panelObject.AddComponent<CrossPromoLocalizationSync>();
+  panel.visibilityRemoteConfigVariable = SupabaseCrossPromo::MAIN_MENU_GATE;
+  panel.analyticsDialogOrigin = CrossPromoAnalyticsDialogOrigin::MainMenu;
+  engine::SceneObject& banner = Child(panelObject, "Banner");
+  panel.bannerContainer = &banner;
+  panel.headerText = &Child(banner, "Header").AddComponent<engine::ui::Text>();
+  panel.gameTitleText = &Child(banner, "Title").AddComponent<engine::ui::Text>();
+  panel.shortDescriptionText = &Child(banner, "Description").AddComponent<engine::ui::Text>();
+  panel.thumbnailImage = &Child(banner, "Thumbnail").AddComponent<engine::ui::RawImage>();
+  menu.crossPromoPanel = &panelObject;
+  return panel;
+}
+
+// The feedback dialog over the menu, closed at the left of its answer row; the menu's Feedback
+// button opens it.
+static SendEmailScript& AddFeedbackDialog(engine::SceneObject& canvas) {
+  engine::SceneObject& dialog = Child(canvas, "FeedbackDialog", false);
+  SendEmailScript& script = AddFeedbackForm(dialog);
+  Button(dialog, "CloseButton", script, &SendEmailScript::Close);
+  Button(canvas, "FeedbackButton", script, &SendEmailScript::Open);
+  return script;
+}
+
 MainMenuScript& AddMainMenu() {
   engine::SceneObject& canvas = engine::Runtime::Current().CreateObject("MainMenuCanvas");
   // The component comes up last, once its references are set.
@@ -272,6 +313,8 @@ MainMenuScript& AddMainMenu() {
     Button(root, "AllowButton", menu, &MainMenuScript::RequestExternalStoragePermission);
     *dialog = &root;
   }
+  AddCrossPromoPanel(canvas, menu);
+  AddFeedbackDialog(canvas);
   PlaceMainMenu(canvas);
   menuObject.SetActive(true);
   AddEventSystem(&play.sceneObject());

@@ -169,7 +169,11 @@ void MainMenuScript::SetUpCrossPromo() {
   RefreshCrossPromo();
 }
 
-void MainMenuScript::RefreshCrossPromo() { CustomUtils::Deactivate(crossPromoPanel.Get()); }
+// The panel's own component decides from the remote value whether it shows and reads its
+// catalogue; the menu only brings its object up on the platforms that promote other games.
+void MainMenuScript::RefreshCrossPromo() {
+  if (engine::SceneObject* panel = crossPromoPanel.Get()) panel->SetActive(true);
+}
 
 // ---- Preload (desktop) ----
 

@@ -17,6 +17,7 @@
 #include "engine/ui/Selectable.h"
 #include "platform/services/DeviceFacts.h"
 #include "types/CustomScene.h"
+#include "ui/framework/ScreenRects.h"
 #include "ui/framework/UINavigationWidgets.h"
 #include "ui/frontend/MainMenuScript.h"
 #include "ui/frontend/LoadSceneScript.h"
@@ -48,6 +49,7 @@ TEST(ScreenRects, EveryControlOfEveryFrontEndScreenHasItsOwnPlaceOnTheScreen) {
       {CustomScene::UI_MENU, "MainMenuCanvas", "PrivacyButton", "AnalyticsConsentButton"},
       {CustomScene::UI_MENU, "MainMenuCanvas", "LanguageButton", "Language German"},
       {CustomScene::UI_MENU, "MainMenuCanvas", "SettingsButton", "ScreenshakeToggle"},
+      {CustomScene::UI_MENU, "MainMenuCanvas", "FeedbackButton", "SendButton"},
       {CustomScene::UI_NEW_CHARACTER, "NewCharacterCanvas", nullptr, "Key Done"},
       {CustomScene::UI_LOAD_CHARACTER, "LoadCharacterCanvas", nullptr, "DeleteButton"},
       {CustomScene::UI_LOADING_SCREEN, "LoadingScreenCanvas", nullptr, "ContinueButton"},
@@ -84,6 +86,10 @@ TEST(ScreenRects, ThePauseMenusPagesGiveEveryControlItsOwnPlace) {
   AddPauseMenuPages(menu, tabs);
   EXPECT_EQ(LayoutFaults(menu.sceneObject()), "");
   EXPECT_NE(menu.sceneObject().transform().Find("Menu")->Find("ExitButton"), nullptr);
+  // The bug-report window holds the feedback form.
+  engine::SceneObject* send = layout::FindPath(menu.sceneObject(), "SendBugReportDialog/SendButton");
+  ASSERT_NE(send, nullptr);
+  EXPECT_NE(send->GetComponent<engine::ui::Selectable>(), nullptr);
 }
 
 // The drawn main menu at two screen sizes: inside the Play button's rectangle, scaled from the

@@ -18,6 +18,7 @@
 #include "online/monetization/MultiAdManager.h"
 #include "online/services/CustomAnalyticsSender.h"
 #include "online/services/RemoteConfigManager.h"
+#include "online/services/SendEmailScript.h"
 #include "player/PlayerController.h"
 #include "session/ApplicationManager.h"
 #include "session/GameManager.h"
@@ -279,8 +280,7 @@ void PlacePauseMenu(engine::SceneObject& root) {
   for (const char* dialog : {"ExitDialog", "MainMenuDialog", "BackToCityDialog", "RestartLevelDialog", "BoosterDialog"})
     if (engine::SceneObject* o = layout::FindPath(root, dialog))
       layout::PlaceAll(*o, {{"CancelButton", cancel}, {"ConfirmButton", confirm}});
-  constexpr Box alone = layout::Centred(layout::kReferenceWidth, 700, 380, 100);
-  layout::PlaceAll(root, {{"SendBugReportDialog/CloseButton", alone},
+  layout::PlaceAll(root, {{"SendBugReportDialog/CloseButton", cancel},
                           {"StatisticsDialog/CloseButton", layout::Centred(layout::kReferenceWidth, 900, 380, 100)},
                           {"EnemyPowerLevelDialog/Slider", layout::Centred(layout::kReferenceWidth, 480, 1000, 80)},
                           {"EnemyPowerLevelDialog/CancelButton", cancel},
@@ -341,6 +341,8 @@ void AddPauseMenuPages(UIIngameMenu& menu, UISwitchMenu& tabs) {
   });
   engine::SceneObject& bugReport = window("SendBugReportDialog");
   menu.sendBugReportDialog = &bugReport;
+  // The feedback form, which hides the pause menu once it has sent.
+  AddFeedbackForm(bugReport).hideMenu = true;
   const engine::Ref<engine::SceneObject> bugReportRef(&bugReport);
   layout::ChildWith<engine::ui::Button>(page, "BugReportButton").onClick.Add([bugReportRef] {
     if (engine::SceneObject* d = bugReportRef.Get()) d->SetActive(true);

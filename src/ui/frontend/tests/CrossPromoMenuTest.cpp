@@ -1,0 +1,119 @@
+// The main menu's cross-promotion panel as the menu scene lays it out, reading its catalogue from
+// a loopback backend the test starts: the banner shows a game of the table; a failing or oversized
+// answer shows nothing and logs why.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "foundation/BuildSettings.h"
+#include "online/services/CrossPromoWorker.h"
+#include "online/services/SupabaseCrossPromo.h"
+#include "online/services/RemoteConfigManager.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/tests/LoopbackHttpServer.h"
+#include "platform/services/RemoteConfigService.h"
+#include "session/StartupWorkCoordinator.h"
+#include "ui/framework/ScreenRects.h"
+#include "ui/frontend/tests/FrontEndFixture.h"
+#include "ui/framework/tests/ScreenLayoutFaults.h"
+
+namespace game {
+namespace {
+
+using frontend_test::FrontEnd;
+
+std::string Row(const std::string& id) {
+  return "{\"id\":\"" + id + "\",\"title\":\"Title " + id + "\",\"short_description\":\"About " + id +
+         "\",\"store_url_android\":\"https://store.example/" + id +
+         "\",\"thumbnail_url\":\"\",\"weight\":1,\"is_active\":true}";
+}
+
+struct Answer {
+  const char* name;
+  int status;
+  std::string body;
+  const char* shownTitle;  // none: the banner stays hidden
+  const char* warning;     // the start of the one warning logged, none for no warning
+};
+
+struct MenuWithBackend {
+  explicit MenuWithBackend(const Answer& answer)
+      : server([answer](const nettest::Request& r) {
+          if (r.target.rfind("/rest/v1/cross_promo_games", 0) == 0) return nettest::Response{answer.status, {}, answer.body, false};
+          return nettest::Response{204, {}, "", false};
+        }),
+        f(platform::PlatformProfile::Android, false, DUNGEON_ASSETS) {
+    BuildSettings::Override(SupabaseCrossPromo::URL_SETTING, server.base());
+    BuildSettings::Override(SupabaseCrossPromo::ANON_KEY_SETTING, "menu-test-key");
+    platform::RemoteConfig::StandIn().serverValues = {{SupabaseCrossPromo::MAIN_MENU_GATE, true}};
+    f.Boot();
+    f.SetOnline(true);
+  }
+
+  // Frames until the network and the panel's file work are done and a few quiet frames passed.
+  void Settle() {
+    int quiet = 0;
+    for (int i = 0; i < 3000 && quiet < 8; ++i) {
+      f.Frames(1);
+      const bool busy = platform::Http::StandIn().InFlight() > 0 || CrossPromoWorkerJob::Pending() > 0 ||
+                        !StartupWorkCoordinator::IsReady() || !RemoteConfigManager::Instance().GetBoolForKey(SupabaseCrossPromo::MAIN_MENU_GATE, false);
+      platform::Http::StandIn().WaitIdle(20000);
+      CrossPromoWorkerJob::WaitIdle(20000);
+      quiet = busy ? 0 : quiet + 1;
+    }
+  }
+
+  std::vector<std::string> PromoWarnings() const {
+    std::vector<std::string> out;
+    for (const std::string& text : f.log.Texts(engine::LogLevel::Warning))
+      if (text.rfind("[CrossPromo] ", 0) == 0) out.push_back(text.substr(13));
+    return out;
+  }
+
+  nettest::LoopbackHttpServer server;
+  FrontEnd f;
+};
+
+TEST(CrossPromoMenu, TheMenusPanelShowsTheTablesGameOrNothingWithTheReasonLogged) {
+  const std::string oversized = "[" + Row("big") + "," + std::string(SupabaseCrossPromo::kMaxCatalogueBytes, ' ') + "]";
+  const Answer answers[] = {
+      {"one game", 200, "[" + Row("other") + "]", "Title other", nullptr},
+      {"server error", 500, "oops", nullptr, "Cross promo refresh failed: HTTP/1.1 500"},
+      {"oversized", 200, oversized, nullptr, "Cross promo refresh failed: the answer is larger than 1048576 bytes"},
+  };
+  for (const Answer& a : answers) {
+    SCOPED_TRACE(a.name);
+    MenuWithBackend run(a);
+    run.Settle();
+    engine::SceneObject* canvas = run.f.Find("MainMenuCanvas");
+    ASSERT_NE(canvas, nullptr);
+    engine::SceneObject* banner = layout::FindPath(*canvas, "CrossPromoPanel/Banner");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_GE(run.server.requests().size(), 1u);
+    if (a.shownTitle) {
+      EXPECT_TRUE(banner->activeInHierarchy());
+      auto* title = layout::FindPath(*canvas, "CrossPromoPanel/Banner/Title")->GetComponent<engine::ui::Text>();
+      ASSERT_NE(title, nullptr);
+      EXPECT_EQ(title->text, a.shownTitle);
+    } else {
+      EXPECT_FALSE(banner->activeInHierarchy());
+    }
+    const std::vector<std::string> warnings = run.PromoWarnings();
+    if (a.warning) {
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_EQ(warnings[0].rfind(a.warning, 0), 0u) << warnings[0];
+    } else {
+      EXPECT_TRUE(warnings.empty());
+    }
+    EXPECT_EQ(run.f.Count("Layout: no"), 0);
+    EXPECT_EQ(layout_test::LayoutFaults(*canvas), "");
+  }
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,91 @@
+// The main menu's feedback dialog as the menu scene lays it out: opened with its button, typed in
+// and sent, the report reaches a loopback mail server the test starts; without mail settings the
+// send fails and the dialog keeps what was typed.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/ui/Selectable.h"
+#include "foundation/BuildSettings.h"
+#include "online/services/CustomEmailSender.h"
+#include "platform/net/SmtpClient.h"
+#include "platform/net/tests/LoopbackSmtpServer.h"
+#include "platform/scheduler/Scheduler.h"
+#include "ui/framework/UINavigationWidgets.h"
+#include "ui/frontend/tests/FrontEndFixture.h"
+
+namespace game {
+namespace {
+
+using frontend_test::FrontEnd;
+
+struct FeedbackMenu {
+  explicit FeedbackMenu(bool withMail) : f(platform::PlatformProfile::Android, false, DUNGEON_ASSETS) {
+    if (withMail) {
+      server = std::make_unique<testing_smtp::LoopbackSmtpServer>(f.scratch.persistent.path() + "/authority.pem",
+                                                                  "reports@game.test", "s3cret");
+      BuildSettings::Override("mail_smtp_server", "localhost");
+      BuildSettings::Override("mail_smtp_port", std::to_string(server->port()));
+      BuildSettings::Override("mail_account", "reports@game.test");
+      BuildSettings::Override("mail_password", "s3cret");
+      BuildSettings::Override("mail_recipient", "bugs@game.test");
+      BuildSettings::Override("mail_ca_file", server->caFile());
+    }
+    f.Boot();
+  }
+  UINavigationInputField& Field(const char* name) {
+    return *f.Find(name)->GetComponent<UINavigationInputField>();
+  }
+  // Frames until the report has ended; a send in flight is waited for before the next frame.
+  void RunReport() {
+    CustomEmailSender& sender = CustomEmailSender::Instance();
+    for (int i = 0; i < 600; ++i) {
+      f.Frames(1);
+      sender.SmtpClient().WaitForPendingSends();
+      if (!sender.emailSendingInProgress && platform::Scheduler::Count() == 0) return;
+    }
+    FAIL() << "the report did not end";
+  }
+
+  FrontEnd f;
+  std::unique_ptr<testing_smtp::LoopbackSmtpServer> server;
+};
+
+TEST(FeedbackMenu, TheMenusFeedbackDialogSendsThroughTheMailOrKeepsTheTextWhenItCannot) {
+  for (const bool withMail : {true, false}) {
+    SCOPED_TRACE(withMail ? "with mail settings" : "without mail settings");
+    FeedbackMenu m(withMail);
+    m.f.Frames(4);
+    ASSERT_FALSE(m.f.Shown("SendButton"));
+    ASSERT_TRUE(m.f.Press("FeedbackButton"));
+    ASSERT_TRUE(m.f.Shown("SendButton"));
+    auto* send = m.f.Find("SendButton")->GetComponent<engine::ui::Selectable>();
+    EXPECT_FALSE(send->interactable);
+    m.Field("FeedbackText").SetText("The door in the crypt is stuck");
+    m.Field("ContactEmail").SetText("player@example.test");
+    EXPECT_TRUE(send->interactable);
+    ASSERT_TRUE(m.f.Press("SendButton"));
+    EXPECT_FALSE(m.f.Shown("SendButton")) << "sending closes the dialog";
+    m.RunReport();
+    EXPECT_EQ(CustomEmailSender::Instance().lastManualSendFailed, !withMail);
+    if (withMail) {
+      const std::vector<testing_smtp::ReceivedMail> mails = m.server->Mails();
+      ASSERT_EQ(mails.size(), 1u);
+      bool carriesMessage = false;
+      for (const testing_smtp::ReceivedPart& part : mails[0].parts)
+        carriesMessage = carriesMessage || part.content.find("The door in the crypt is stuck") != std::string::npos;
+      EXPECT_TRUE(carriesMessage);
+      EXPECT_TRUE(mails[0].overTls);
+    } else {
+      // Opened again, the dialog still holds the message to send later.
+      ASSERT_TRUE(m.f.Press("FeedbackButton"));
+      EXPECT_EQ(m.Field("FeedbackText").text, "The door in the crypt is stuck");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace game
