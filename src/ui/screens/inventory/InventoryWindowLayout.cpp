@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/screens/LayoutHelpers.h"
 #include "ui/screens/inventory/UIBuyDialogs.h"
 #include "ui/screens/inventory/UIInventorySlot.h"
 #include "ui/screens/inventory/UIItemDescription.h"
@@ -18,11 +19,7 @@ namespace game {
 
 namespace {
 
-engine::SceneObject& Child(engine::SceneObject& parent, const std::string& name) {
-  engine::SceneObject& object = engine::Runtime::Current().CreateObject(name);
-  object.transform().SetParent(&parent.transform(), false);
-  return object;
-}
+using layout::Child;
 
 // The gamepad focus border over a slot, hidden until the slot has the focus.
 void AddNavigationBorder(UISlotBase& slot) {

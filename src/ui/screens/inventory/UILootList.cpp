@@ -12,6 +12,7 @@
 #include "items/PlayerEquipment.h"
 #include "items/SellAllRule.h"
 #include "ui/framework/UINavigationManager.h"
+#include "ui/screens/LayoutHelpers.h"
 #include "ui/screens/GuiManager.h"
 #include "ui/screens/inventory/InventoryRules.h"
 #include "ui/screens/TutorialPointer.h"
@@ -45,11 +46,7 @@ UISwitchMenu* Sheet() {
   return gui ? gui->characterTabs.Get() : nullptr;
 }
 
-engine::SceneObject& Child(engine::SceneObject& parent, const std::string& name) {
-  engine::SceneObject& object = engine::Runtime::Current().CreateObject(name);
-  object.transform().SetParent(&parent.transform(), false);
-  return object;
-}
+using layout::Child;
 
 }  // namespace
 
