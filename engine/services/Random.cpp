@@ -23,6 +23,20 @@ std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); 
 struct EngineSource {
   std::mutex lock;
   RandomGenerator generator{Random::kDefaultSeed};
+  // Draws made while no runtime exists (plain helpers, their tests) must not decide where the
+  // next runtime starts; the end hook alone misses them when no runtime ran before.
+  bool drawnOutsideRuntime = false;
+
+  // Called with the lock held, before each draw.
+  RandomGenerator& ForDraw() {
+    if (!Runtime::HasCurrent()) {
+      drawnOutsideRuntime = true;
+    } else if (drawnOutsideRuntime) {
+      generator.SetSeed(Random::kDefaultSeed);
+      drawnOutsideRuntime = false;
+    }
+    return generator;
+  }
 };
 
 EngineSource& Source() {
@@ -33,6 +47,7 @@ EngineSource& Source() {
     Runtime::AddEndHook([] {
       std::lock_guard<std::mutex> guard(source.lock);
       source.generator.SetSeed(Random::kDefaultSeed);
+      source.drawnOutsideRuntime = false;
     });
     return true;
   }();
@@ -129,25 +144,26 @@ int Random::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
   EngineSource& source = Source();
   std::lock_guard<std::mutex> guard(source.lock);
-  return source.generator.Next(minInclusive, maxExclusive);
+  return source.ForDraw().Next(minInclusive, maxExclusive);
 }
 
 float Random::value() {
   EngineSource& source = Source();
   std::lock_guard<std::mutex> guard(source.lock);
-  return source.generator.NextFloatInclusive();
+  return source.ForDraw().NextFloatInclusive();
 }
 
 void Random::InitState(int seed) {
   EngineSource& source = Source();
   std::lock_guard<std::mutex> guard(source.lock);
   source.generator.SetSeed(seed);
+  source.drawnOutsideRuntime = false;
 }
 
 int Random::NextSeed() {
   EngineSource& source = Source();
   std::lock_guard<std::mutex> guard(source.lock);
-  return static_cast<int>(source.generator.NextUInt32());
+  return static_cast<int>(source.ForDraw().NextUInt32());
 }
 
 }  // namespace engine

@@ -126,8 +126,14 @@ TEST(Random, EachRuntimeStartsFromTheDefaultSeed) {
     engine::Runtime first;
     draws();  // whatever the runtime drew and seeded ...
   }
-  engine::Runtime second;
-  EXPECT_EQ(draws(), fresh);  // ... the next one draws as a new process would
+  {
+    engine::Runtime second;
+    EXPECT_EQ(draws(), fresh);  // ... the next one draws as a new process would
+  }
+  // Draws made with no runtime at all (a plain helper's) do not move the next runtime's start.
+  draws();
+  engine::Runtime third;
+  EXPECT_EQ(draws(), fresh);
 }
 
 TEST(Random, FloatRangeIncludesBothEnds) {
