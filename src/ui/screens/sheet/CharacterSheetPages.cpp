@@ -9,6 +9,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "foundation/TomeLocalizedBehaviour.h"
+#include "online/monetization/AdLoadingIconScript.h"
 #include "online/monetization/CustomDailyGemsProduct.h"
 #include "online/monetization/CustomProduct.h"
 #include "online/monetization/CustomStarterPackProduct.h"
@@ -494,6 +495,12 @@ UIInaAppPurchasePanel& AddGemStorePanel(engine::SceneObject& page) {
   connection.rewardSuccessText = &ChildWith<engine::ui::Text>(connection.sceneObject(), "RewardSuccessText");
   offer.adConnectionDialog = &connection;
   AddConnectionTexts(connection);
+  // The rewarded ad's state while the ad is fetched: online, asked for, loaded.
+  engine::SceneObject& status = Child(connection.sceneObject(), "AdStatus");
+  AdLoadingIconScript& icons = status.AddComponent<AdLoadingIconScript>();
+  icons.onlineIcon = &ChildWith<engine::ui::Image>(status, "Online");
+  icons.requestedIcon = &ChildWith<engine::ui::Image>(status, "Requested");
+  icons.loadedIcon = &ChildWith<engine::ui::Image>(status, "Loaded");
   panel.rewardedAdDialog = &offer;
   panel.resetTimersButton = &Inactive(page, "ResetTimersButton");
 
@@ -514,6 +521,10 @@ UIInaAppPurchasePanel& AddGemStorePanel(engine::SceneObject& page) {
                           {"GemStoreOfferDialog/RewardedAdText", {40, 60, 720, 300}},
                           {"GemStoreOfferDialog/WatchAdButton", {200, 420, 400, 110}},
                           {"GemStoreOfferDialog/CloseButton", {700, 20, 80, 80}},
+                          {"GemStoreAdConnection/AdStatus", {20, 340, 150, 40}},
+                          {"GemStoreAdConnection/AdStatus/Online", {0, 0, 40, 40}},
+                          {"GemStoreAdConnection/AdStatus/Requested", {55, 0, 40, 40}},
+                          {"GemStoreAdConnection/AdStatus/Loaded", {110, 0, 40, 40}},
                           {"GemStoreAdConnection", {340, 184, 600, 400}},
                           {"ResetTimersButton", {20, 680, 300, 70}}});
   int index = 0;

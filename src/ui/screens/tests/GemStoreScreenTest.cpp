@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/ui/Image.h"
 #include "online/monetization/AdStandInScreen.h"
 #include "online/monetization/AdsScene.h"
 #include "online/monetization/CustomDailyGemsProduct.h"
@@ -208,6 +209,14 @@ TEST(GemStoreScreen, TheWatchAdCardPaysItsGemsAfterARewardedAdThroughTheFacade) 
   s.OpenTab();
   s.Buy("WatchAd");
   EXPECT_EQ(s.panel->rewardedAdsRequested, 1);
+  // The connection's status icons: online lit green; the loaded ad is the one now taken to show.
+  s.Frames(1);
+  const auto icon = [&s](const char* name) {
+    engine::SceneObject* o = layout::FindPath(s.Page(), (std::string("GemStoreAdConnection/AdStatus/") + name).c_str());
+    return o ? o->GetComponent<engine::ui::Image>()->color : engine::Color(0, 0, 0, 0);
+  };
+  EXPECT_EQ(icon("Online"), engine::Color(0, 1, 0, 1));
+  EXPECT_EQ(icon("Loaded"), engine::Color(0.5f, 0.5f, 0.5f, 1));
   AdStandInScreen& screen = *s.rt.FindFirst<AdStandInScreen>();
   bool shown = false;
   for (int i = 0; i < 100 && !shown; ++i) {
