@@ -18,10 +18,12 @@
 #include "foundation/TomeLocalizedBehaviour.h"
 #include "online/monetization/UIBoosterDialog.h"
 #include "online/services/CrossPromoEntryView.h"
+#include "online/services/CustomAnalyticsSender.h"
 #include "online/services/SendEmailScript.h"
 #include "online/services/SupabaseCrossPromo.h"
 #include "engine/ui/Text.h"
 #include "platform/input/UIInputModule.h"
+#include "session/ApplicationManager.h"
 #include "types/CustomScene.h"
 #include "ui/framework/ButtonKeybinds.h"
 #include "ui/framework/SafeArea.h"
@@ -321,12 +323,19 @@ static SupabaseCrossPromo& AddCrossPromoPanel(engine::SceneObject& canvas, MainM
 }
 
 // The feedback dialog over the menu, closed at the left of its answer row; the menu's Feedback
-// button opens it.
+// button opens it and counts the opening in analytics. A store's pre-launch test device sends no
+// mail: it has no Feedback button.
 static SendEmailScript& AddFeedbackDialog(engine::SceneObject& canvas) {
   engine::SceneObject& dialog = Child(canvas, "FeedbackDialog", false);
   SendEmailScript& script = AddFeedbackForm(dialog);
   Button(dialog, "CloseButton", script, &SendEmailScript::Close);
-  Button(canvas, "FeedbackButton", script, &SendEmailScript::Open);
+  UINavigationButton& open = Button(canvas, "FeedbackButton", script, &SendEmailScript::Open);
+  CustomAnalyticsSender& opened = open.sceneObject().AddComponent<CustomAnalyticsSender>();
+  opened.customEventName = FEEDBACK_OPENED_EVENT;
+  opened.paramFirstName = "dialog_origin";
+  opened.paramFirstValue = "main_menu";
+  opened.button = &open;
+  open.sceneObject().AddComponent<PreLaunchDeviceDisableObject>();
   return script;
 }
 

@@ -11,7 +11,10 @@
 #include "engine/ui/Selectable.h"
 #include "foundation/BuildSettings.h"
 #include "online/services/CustomEmailSender.h"
+#include "platform/analytics/AnalyticsService.h"
+#include "platform/services/PlatformBridge.h"
 #include "platform/net/SmtpClient.h"
+#include "ui/frontend/FrontEndScenes.h"
 #include "platform/net/tests/LoopbackSmtpServer.h"
 #include "platform/scheduler/Scheduler.h"
 #include "ui/framework/UINavigationWidgets.h"
@@ -84,6 +87,40 @@ TEST(FeedbackMenu, TheMenusFeedbackDialogSendsThroughTheMailOrKeepsTheTextWhenIt
       ASSERT_TRUE(m.f.Press("FeedbackButton"));
       EXPECT_EQ(m.Field("FeedbackText").text, "The door in the crypt is stuck");
     }
+  }
+}
+
+// The menu's Feedback button counts each opening with where it came from; on a store's
+// pre-launch test device the button is not there at all (such a device sends no mail).
+TEST(FeedbackMenu, TheButtonCountsItsOpeningsAndAPreLaunchTestDeviceHasNone) {
+  for (const bool testDevice : {false, true}) {
+    SCOPED_TRACE(testDevice ? "test device" : "player's device");
+    FrontEnd f(platform::PlatformProfile::Android, false, DUNGEON_ASSETS);
+    if (testDevice) platform::PlatformBridge::StandIn().systemSettings["firebase.test.lab"] = "true";
+    f.Boot();
+    engine::SceneObject* button = f.Find("FeedbackButton");
+    if (testDevice) {
+      EXPECT_TRUE(button == nullptr || !button->activeInHierarchy());
+      continue;
+    }
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->activeInHierarchy());
+    auto& sink = platform::AnalyticsService::StandIn();
+    const auto opened = [&sink] {
+      int n = 0;
+      for (const auto& event : sink.events) {
+        if (event.name != FEEDBACK_OPENED_EVENT) continue;
+        const platform::AnalyticsParameter* origin = event.Find("dialog_origin");
+        const std::string* text = origin ? std::get_if<std::string>(&origin->value) : nullptr;
+        EXPECT_TRUE(text && *text == "main_menu");
+        ++n;
+      }
+      return n;
+    };
+    EXPECT_EQ(opened(), 0);
+    ASSERT_TRUE(f.Press("FeedbackButton"));
+    EXPECT_TRUE(f.Find("FeedbackDialog")->activeSelf());
+    EXPECT_EQ(opened(), 1);
   }
 }
 
