@@ -159,6 +159,7 @@ void PlaceMainMenu(engine::SceneObject& canvas) {
       {"LocalizationDialog/CloseButton", {1500, 120, 90, 90}},
       {"FeedbackButton", {1260, 960, 300, 80}},
       {"FeedbackDialog/CloseButton", kAnswerLeft},
+      {"LogOpener", Centred(kReferenceWidth, 0, 600, 140)},
       {"CrossPromoPanel", Centred(kReferenceWidth, 800, 760, 140)},
       {"CrossPromoPanel/Banner", {0, 0, 760, 140}},
       {"CrossPromoPanel/Banner/Thumbnail", {10, 10, 120, 120}},
@@ -383,6 +384,8 @@ MainMenuScript& AddMainMenu() {
   }
   AddCrossPromoPanel(canvas, menu);
   AddFeedbackDialog(canvas);
+  // A long press at the top of the menu opens the log viewer where the remote switch allows it.
+  AddLogOpener(Child(canvas, "LogOpener"), canvas);
   PlaceMainMenu(canvas);
   menuObject.SetActive(true);
   AddEventSystem(&play.sceneObject());
