@@ -504,6 +504,19 @@ UIInaAppPurchasePanel& AddGemStorePanel(engine::SceneObject& page) {
   panel.rewardedAdDialog = &offer;
   panel.resetTimersButton = &Inactive(page, "ResetTimersButton");
 
+  // The developer's store check along the bottom: buy No Ads or 500 gems, list the catalogue.
+  engine::SceneObject& storeTest = Child(page, "StoreTest");
+  InAppPurchaseScript& storeScript = storeTest.AddComponent<InAppPurchaseScript>();
+  engine::SceneObject& controls = Inactive(storeTest, "Controls");
+  storeScript.controls = &controls;
+  storeScript.text = &ChildWith<engine::ui::Text>(controls, "Catalogue");
+  Bind<InAppPurchaseScript>(ChildWith<UINavigationButton>(controls, "BuyNoAdsButton"), storeScript,
+                            &InAppPurchaseScript::PurchaseTestNonConsumableProduct);
+  Bind<InAppPurchaseScript>(ChildWith<UINavigationButton>(controls, "BuyGemsButton"), storeScript,
+                            &InAppPurchaseScript::PurchaseTestConsumableProduct);
+  Bind<InAppPurchaseScript>(ChildWith<UINavigationButton>(controls, "RefreshButton"), storeScript,
+                            &InAppPurchaseScript::RefreshProducts);
+
   // Four columns of cards on the left, the selected product and its buttons on the right, the
   // dialogs over the middle of the page.
   layout::PlaceAll(page, {{"Products", {20, 20, 830, 640}},
@@ -526,7 +539,13 @@ UIInaAppPurchasePanel& AddGemStorePanel(engine::SceneObject& page) {
                           {"GemStoreAdConnection/AdStatus/Requested", {55, 0, 40, 40}},
                           {"GemStoreAdConnection/AdStatus/Loaded", {110, 0, 40, 40}},
                           {"GemStoreAdConnection", {340, 184, 600, 400}},
-                          {"ResetTimersButton", {20, 680, 300, 70}}});
+                          {"ResetTimersButton", {20, 680, 300, 70}},
+                          {"StoreTest", {340, 670, 920, 90}},
+                          {"StoreTest/Controls", {0, 0, 920, 90}},
+                          {"StoreTest/Controls/BuyNoAdsButton", {0, 10, 200, 70}},
+                          {"StoreTest/Controls/BuyGemsButton", {220, 10, 200, 70}},
+                          {"StoreTest/Controls/RefreshButton", {440, 10, 200, 70}},
+                          {"StoreTest/Controls/Catalogue", {660, 0, 260, 90}}});
   int index = 0;
   for (engine::Transform* card : list.transform().children()) {
     const float x = static_cast<float>(index % 4) * 210.0f, y = static_cast<float>(index / 4) * 215.0f;

@@ -9,6 +9,11 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/ui/Text.h"
+#include "foundation/BuildSettings.h"
+#include "foundation/CustomPlatformUtils.h"
+#include "platform/services/MobileServices.h"
+#include "ui/framework/UINavigationWidgets.h"
 #include "engine/ui/Image.h"
 #include "online/monetization/AdStandInScreen.h"
 #include "online/monetization/AdsScene.h"
@@ -148,6 +153,30 @@ TEST(GemStoreScreen, APurchaseEndsAsTheStoreAnswersIt) {
     // Whatever the answer, the spinner has stopped and the buy button is back.
     EXPECT_FALSE(s.panel->loadingPurchaseButtonCircle->activeSelf());
     EXPECT_TRUE(s.panel->selectedProductButton->sceneObject().activeSelf());
+  }
+}
+
+// The developer's store check at the bottom of the page shows only to a developer's account; its
+// buttons buy the test products through the store and its refresh lists the catalogue.
+TEST(GemStoreScreen, TheStoreCheckShowsOnlyToADevelopersAccountAndBuysThroughTheStore) {
+  for (const bool developer : {false, true}) {
+    SCOPED_TRACE(developer ? "developer" : "player");
+    GemStore s;
+    BuildSettings::Override(CustomPlatformUtils::DEVELOPER_ACCOUNT_IDS_SETTING, "dev-1");
+    platform::MobileServices::StandIn().SignIn(developer ? "dev-1" : "player-7", "Player");
+    s.OpenTab();
+    engine::SceneObject* controls = layout::FindPath(s.Page(), "StoreTest/Controls");
+    ASSERT_NE(controls, nullptr);
+    EXPECT_EQ(controls->activeInHierarchy(), developer);
+    if (!developer) continue;
+    s.Store().ScriptPurchase(Script::Completed());
+    layout::FindPath(*controls, "BuyGemsButton")->GetComponent<UINavigationButton>()->Click();
+    s.Frames(2);
+    EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 500);
+    layout::FindPath(*controls, "RefreshButton")->GetComponent<UINavigationButton>()->Click();
+    s.Frames(2);
+    const std::string& catalogue = layout::FindPath(*controls, "Catalogue")->GetComponent<engine::ui::Text>()->text;
+    EXPECT_NE(catalogue.find("500 Gems"), std::string::npos) << "[" << catalogue << "]";
   }
 }
 
