@@ -21,6 +21,7 @@
 #include "session/HeadlessSession.h"
 #include "session/tests/BootedRuntime.h"
 #include "types/CustomScene.h"
+#include "ui/framework/ScreenRects.h"
 #include "ui/framework/tests/ScreenLayoutFaults.h"
 
 namespace {
@@ -70,12 +71,19 @@ struct HudRects : session_test::BootedRuntime {
       if (r->sceneObject().GetName() == name) return &r->sceneObject();
     return nullptr;
   }
+  static bool OnTheSheet(const engine::SceneObject& o) {
+    for (const engine::SceneObject* p = o.parentObject(); p; p = p->parentObject())
+      if (p->GetName() == "CharacterSheet") return true;
+    return false;
+  }
   // The object's rectangle on the screen, or nothing without one.
   bool AreaOf(const char* name, Area& out) const {
-    // Hidden ones too (a closed sheet's tabs, the quest button before a quest).
+    // Hidden ones too (a closed sheet's tabs, the quest button before a quest). A HUD part's name
+    // may come again on a page of the sheet (the message line and the character page's figures):
+    // the HUD's is the one meant then.
     const engine::ui::RectTransform* rect = nullptr;
     for (const auto* r : rt.FindAll<engine::ui::RectTransform>(true))
-      if (r->sceneObject().GetName() == name) rect = r;
+      if (r->sceneObject().GetName() == name && (!rect || !OnTheSheet(r->sceneObject()))) rect = r;
     if (!rect) return false;
     const engine::Rect r = engine::ui::RectTransformUtility::CanvasRect(*rect);
     const engine::Vec2 low = engine::ui::RectTransformUtility::ScreenPointOf(*rect, {r.x, r.y});
@@ -190,3 +198,36 @@ TEST(HudRects, TheSheetsTabsRunAcrossTheTopOverTheirPages) {
 }
 
 }  // namespace
+
+// Each page of the sheet and the quest window lays out its own parts: every control, text and
+// picture has a rectangle of its own inside its page, and no two controls of one page (a dialog
+// over the page is a page of its own) lie over each other.
+TEST(HudRects, EveryPageOfTheSheetLaysOutItsOwnParts) {
+  const struct {
+    const char* page;
+    const char* shows;  // a path below the page that must be laid out too
+  } pages[] = {
+      {"CharacterTabContent", "Strength/AddButton"},
+      {"CharacterTabContent", "InfoPanel/MagicFind"},
+      {"SkillsTabContent", "SelectedSkill/PlusButton"},
+      {"SkillsTabContent", "SkillSlots/SkillSlot5"},
+      {"QuestTabContent", "QuestDescription/Rewards/ItemReward2"},
+      {"InventoryTabContent", "Description/Equip"},
+      {"InventoryTabContent", "EnchantDialog/EnchantButton"},
+      {"InventoryTabContent", "DisenchantInsertBagDialog/InsertButton"},
+      {"QuestWindow", "ConfirmButton"},
+  };
+  HudRects game;
+  ASSERT_TRUE(game.HeroOnTheFloor(game::CharacterClass::MAGE));
+  game.Resize(1920, 1080);
+  for (const auto& p : pages) {
+    SCOPED_TRACE(p.page);
+    engine::SceneObject* page = const_cast<engine::SceneObject*>(game.Find(p.page));
+    ASSERT_NE(page, nullptr);
+    const engine::SceneObject* shown = game::layout::FindPath(*page, p.shows);
+    ASSERT_NE(shown, nullptr) << p.shows;
+    EXPECT_NE(shown->GetComponent<engine::ui::RectTransform>(), nullptr) << p.shows;
+    EXPECT_EQ(game::layout_test::PageFaults(*page), "");
+  }
+  EXPECT_FALSE(game.log.ContainsSubstring(engine::LogLevel::Error, "Layout: no"));
+}

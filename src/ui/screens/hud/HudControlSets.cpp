@@ -24,7 +24,7 @@
 #include "ui/framework/ControlLayoutCatalog.h"
 #include "ui/framework/ControlSchemeButtonLayout.h"
 #include "ui/framework/ControlSchemeRuntime.h"
-#include "ui/screens/LayoutHelpers.h"
+#include "ui/framework/LayoutHelpers.h"
 #include "ui/screens/hud/UIButtonAction.h"
 
 namespace game {
