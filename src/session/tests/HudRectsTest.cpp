@@ -11,6 +11,8 @@
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "engine/Engine.h"
+#include "engine/draw/FrameDrawer.h"
+#include "engine/render/DrawnFrame.h"
 #include "engine/render/Display.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -21,6 +23,8 @@
 #include "session/HeadlessSession.h"
 #include "session/tests/BootedRuntime.h"
 #include "types/CustomScene.h"
+#include "ui/screens/GuiManager.h"
+#include "ui/screens/sheet/UISwitchMenu.h"
 #include "ui/framework/ScreenRects.h"
 #include "ui/framework/tests/ScreenLayoutFaults.h"
 
@@ -51,8 +55,8 @@ struct HudRects : session_test::BootedRuntime {
   HudRects() : BootedRuntime(kDelta) {}
   static bool Playing() { return game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded; }
   // The desktop game: the HUD canvas takes the catalogue's desktop profile.
-  bool HeroOnTheFloor(game::CharacterClass cls) {
-    game::GameData::Instance().pcTest = true;
+  bool HeroOnTheFloor(game::CharacterClass cls, bool desktop = true) {
+    game::GameData::Instance().pcTest = desktop;
     if (game::SelectNewCharacter(game::GameData::Instance(), "Hero", cls, false)) return false;
     game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
     for (int i = 0; i < 2000 && !Playing(); ++i) rt.Step(kDelta);
@@ -230,4 +234,40 @@ TEST(HudRects, EveryPageOfTheSheetLaysOutItsOwnParts) {
     EXPECT_EQ(game::layout_test::PageFaults(*page), "");
   }
   EXPECT_FALSE(game.log.ContainsSubstring(engine::LogLevel::Error, "Layout: no"));
+}
+
+// The HUD's clear touch surfaces (the swipe zones, the camera-turn zone) take touches but are not
+// seen: drawn with the sheet open, the page's pixels are the same with and without them.
+TEST(HudRects, TheClearTouchZonesLeaveNoMarkOnAnOpenSheet) {
+  HudRects game;
+  game.Resize(1280, 720);
+  ASSERT_TRUE(game.HeroOnTheFloor(game::CharacterClass::WARDEN, false));
+  game::GuiManager& gui = game::GuiManager::Instance();
+  ASSERT_NE(gui.characterTabs.Get(), nullptr);
+  gui.characterTabs->ShowInventoryTab();
+  game.rt.StepFrames(2, kDelta);
+  engine::SceneObject* zones = nullptr;
+  for (auto* r : game.rt.FindAll<engine::ui::RectTransform>(true))
+    if (r->sceneObject().GetName() == "SwipeZones") zones = &r->sceneObject();
+  ASSERT_NE(zones, nullptr);
+  // Every zone shown, as the schemes that use them show one at a time.
+  for (const auto& zone : zones->childObjects()) zone->SetActive(true);
+  Area page{};
+  ASSERT_TRUE(game.AreaOf("InventoryTabContent", page));
+  const auto draw = [&] {
+    engine::draw::FrameDrawer::Current().DrawNow();
+    const engine::DrawnFrame& frame = engine::DrawnFrame::Current();
+    std::vector<std::uint32_t> pixels;
+    for (int y = static_cast<int>(page.top) + 2; y < static_cast<int>(page.bottom) - 2; y += 3)
+      for (int x = static_cast<int>(page.left) + 2; x < static_cast<int>(page.right) - 2; x += 3) pixels.push_back(frame.Pixel(x, y));
+    return pixels;
+  };
+  const std::vector<std::uint32_t> with = draw();
+  zones->SetActive(false);
+  const std::vector<std::uint32_t> without = draw();
+  ASSERT_EQ(with.size(), without.size());
+  ASSERT_FALSE(with.empty());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < with.size(); ++i) differing += with[i] != without[i] ? 1 : 0;
+  EXPECT_EQ(differing, 0u) << "of " << with.size() << " pixels of the page";
 }
