@@ -40,12 +40,14 @@ struct Area {
 // Where on the screen, as shares of its width and height.
 enum class Region { TopLeft, TopCentre, TopRight, BottomRight, Middle };
 
-bool Inside(const Area& a, Region region, float w, float h) {
+// A phone's HUD fills the screen's height with the catalogue's 600 units: its highest skills
+// stand a little higher than a desktop's.
+bool Inside(const Area& a, Region region, float w, float h, bool phone) {
   switch (region) {
     case Region::TopLeft: return a.right <= w * 0.4f && a.bottom <= h * 0.3f;
     case Region::TopCentre: return a.left >= w * 0.3f && a.right <= w * 0.7f && a.bottom <= h * 0.3f;
     case Region::TopRight: return a.left >= w * 0.6f && a.bottom <= h * 0.3f;
-    case Region::BottomRight: return a.left >= w * 0.5f && a.top >= h * 0.25f;
+    case Region::BottomRight: return a.left >= w * 0.5f && a.top >= h * (phone ? 0.2f : 0.25f);
     case Region::Middle: return a.left >= w * 0.25f && a.right <= w * 0.75f && a.top >= h * 0.2f && a.bottom <= h * 0.8f;
   }
   return false;
@@ -124,14 +126,17 @@ TEST(HudRects, EveryPartOfTheHudStandsWhereAPlayerLooksForItAtEveryScreenSize) {
   };
   const struct {
     int width, height;
-  } screens[] = {{1920, 1080}, {1280, 720}, {2560, 1080}, {1440, 1080}};
+    bool desktop;  // else a phone's HUD, by the catalogue's phone profile
+  } screens[] = {{1920, 1080, true}, {1280, 720, true}, {2560, 1080, true}, {1440, 1080, true},
+                 {2400, 1080, false}, {1600, 720, false}};
   for (const auto& screen : screens) {
-    SCOPED_TRACE(screen.width);
+    SCOPED_TRACE(std::to_string(screen.width) + (screen.desktop ? " desktop" : " phone"));
     HudRects game;
     game.Resize(screen.width, screen.height);
-    ASSERT_TRUE(game.HeroOnTheFloor(game::CharacterClass::RANGER));
+    ASSERT_TRUE(game.HeroOnTheFloor(game::CharacterClass::RANGER, screen.desktop));
     const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
     std::vector<std::pair<std::string, Area>> panels;
+    std::vector<std::pair<std::string, Area>> buttons;
     for (const auto& part : parts) {
       Area a{};
       ASSERT_TRUE(game.AreaOf(part.name, a)) << part.name << " has no rectangle";
@@ -139,9 +144,18 @@ TEST(HudRects, EveryPartOfTheHudStandsWhereAPlayerLooksForItAtEveryScreenSize) {
       EXPECT_GE(a.bottom - a.top, 8.0f) << part.name;
       EXPECT_TRUE(a.left >= -0.5f && a.top >= -0.5f && a.right <= w + 0.5f && a.bottom <= h + 0.5f)
           << part.name << " off the screen " << Str(a);
-      EXPECT_TRUE(Inside(a, part.region, w, h)) << part.name << " at " << Str(a);
+      EXPECT_TRUE(Inside(a, part.region, w, h, !screen.desktop)) << part.name << " at " << Str(a);
       if (part.region != Region::BottomRight && part.region != Region::Middle) panels.emplace_back(part.name, a);
+      if (part.region == Region::BottomRight) buttons.emplace_back(part.name, a);
     }
+    // Nor does a button of the catalogue stand over a panel (a phone's highest skills come near
+    // the top-right column).
+    for (const auto& [button, b] : buttons)
+      for (const auto& [panel, a] : panels) {
+        const bool apart = a.right <= b.left + 0.5f || b.right <= a.left + 0.5f || a.bottom <= b.top + 0.5f ||
+                           b.bottom <= a.top + 0.5f;
+        EXPECT_TRUE(apart) << button << " " << Str(b) << " over " << panel << " " << Str(a);
+      }
     // The panels and read-outs leave each other room.
     for (std::size_t i = 0; i < panels.size(); ++i)
       for (std::size_t j = i + 1; j < panels.size(); ++j) {
