@@ -121,6 +121,7 @@ const std::vector<TourStep>& TourSteps() {
       {"level-complete dialog", tour::LevelCompleteDialog},
       {"city after the level-complete dialog", tour::CityAfterTheLevel},
       {"quest window", tour::QuestWindow},
+      {"city after the quest window", tour::CityAfterTheQuestWindow},
   };
   return steps;
 }

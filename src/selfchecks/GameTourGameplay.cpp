@@ -193,6 +193,11 @@ TourOutcome CityAfterTheLevel(TourDriver& d) {
 TourOutcome QuestWindow(TourDriver& d) {
   // The driver's errands in the city take it to a quest giver, whose window opens.
   if (!PlayUntil(d, [&d] { return d.Shown("QuestWindow/ConfirmButton"); })) return d.RanOut("the quest window");
+  if (!GameManager::IsGamePaused()) return std::string("the quest window is open but the game plays on");
+  return std::nullopt;
+}
+
+TourOutcome CityAfterTheQuestWindow(TourDriver& d) {
   return BackToPlay(
       d, [&d] { d.Press("QuestWindow/CloseButton"); }, "QuestWindow", "the quest window");
 }

@@ -80,7 +80,9 @@ TourOutcome FloorAfterTheDeath(TourDriver& d);
 TourOutcome LevelCompleteDialog(TourDriver& d);
 // Its reward button, then the loading screen's Continue: the city.
 TourOutcome CityAfterTheLevel(TourDriver& d);
-// The driver's errands lead to a quest giver: the quest window; its close button, and play goes on.
+// The driver's errands lead to a quest giver: the quest window, the game paused.
 TourOutcome QuestWindow(TourDriver& d);
+// Its close button: the window gone, play goes on.
+TourOutcome CityAfterTheQuestWindow(TourDriver& d);
 
 }  // namespace game::tour

@@ -1,6 +1,7 @@
 #include "ui/screens/dialogs/UIQuestWindow.h"
 
 #include "engine/draw/CanvasOrder.h"
+#include "engine/ui/Image.h"
 #include "foundation/TomeLocalization.h"
 #include "player/InputManager.h"
 #include "ui/framework/UINavigationManager.h"
@@ -105,7 +106,12 @@ UIQuestWindow& AddQuestWindow(engine::SceneObject& parent) {
   layout::ScreenCanvas(o);
   if (auto* fit = o.GetComponent<layout::ScreenCanvasFit>()) fit->expand = true;
   engine::draw::MarkUiRoot(o, 2);
-  layout::PlaceAll(o, {{"Header1", {320, 100, 1280, 56}},
+  // Its own backdrop, drawn first: the window is a screen of its own, not a dialog on one.
+  engine::SceneObject& backdrop = layout::Child(o, "Backdrop");
+  backdrop.transform().SetSiblingIndex(0);
+  backdrop.AddComponent<engine::ui::Image>().color = {0.08f, 0.09f, 0.12f, 0.94f};
+  layout::PlaceAll(o, {{"Backdrop", {280, 72, 1360, 948}},
+                       {"Header1", {320, 100, 1280, 56}},
                        {"Header2", {320, 160, 1280, 44}},
                        {"Header3", {320, 208, 1280, 44}},
                        {"ItemDescription", {1240, 260, 360, 500}},
