@@ -485,12 +485,12 @@ bool Counts(const Collider*) { return true; }
 
 // The level grid's case close up: an upright body beside, towards and into a wall box (square
 // to the world, turned about the upright, or tilted), its standing test and its level sweeps at
-// gaps of exactly nothing, a hair either side of it and deep inside; the batch answers as the
-// single queries at every one.
+// gaps of exactly nothing, a hair either side of it and of the sure tests' margin (0.01), and deep
+// inside; the batch answers as the single queries at every one.
 TEST(BroadPhase, CapsuleQueriesOfOneRegionAnswerAsSingleQueriesAtAWallsFace) {
   using QTI = engine::QueryTriggerInteraction;
   const Quat turns[] = {Quat::identity(), Quat::Euler(0, 45, 0), Quat::Euler(0, 90, 0), Quat::Euler(3, 0, 0)};
-  const float gaps[] = {-0.3f, -0.02f, -0.005f, 0.0f, 0.005f, 0.02f, 0.5f};
+  const float gaps[] = {-0.3f, -0.02f, -0.005f, 0.0f, 0.005f, 0.0095f, 0.0105f, 0.02f, 0.5f};
   const Vec3 ways[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, Vec3{1, 0, 1}.Normalized(), Vec3{1, 0.2f, 0}.Normalized()};
   const float lengths[] = {0.0f, 0.005f, 0.5f, 2.0f};
   int hits = 0, misses = 0;
