@@ -502,14 +502,21 @@ void PhysicsWorld::ListRegion(const geom::Aabb& region, RegionColliders& list) {
   list.bounds.clear();
   list.footprints.clear();
   if (list.counted.size() < entries_.size()) list.counted.resize(entries_.size(), 0);
+  if (list.measuredRevision != revision_) {
+    list.measured.assign(entries_.size(), {});
+    list.measuredRevision = revision_;
+  } else if (list.measured.size() < entries_.size()) {
+    list.measured.resize(entries_.size());
+  }
   OverlapCandidates(region, [&](int slot) {
     const Entry& e = entries_[slot];
     if (!Accepts(e, list.mask, list.hitTriggers)) return;
-    const geom::Aabb bounds = GrownBounds(e.shape, kRegionMargin);
-    if (Apart(bounds, region)) return;
+    auto& m = list.measured[static_cast<std::size_t>(slot)];
+    if (!m.known) m = {true, GrownBounds(e.shape, kRegionMargin), FootprintOf(e.shape)};
+    if (Apart(m.bounds, region)) return;
     list.slots.push_back(slot);
-    list.bounds.push_back(bounds);
-    list.footprints.push_back(FootprintOf(e.shape));
+    list.bounds.push_back(m.bounds);
+    list.footprints.push_back(m.footprint);
   });
 }
 
