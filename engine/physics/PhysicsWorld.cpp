@@ -525,6 +525,7 @@ bool PhysicsWorld::AnyOverlapIn(RegionColliders& list, const geom::Shape& shape)
   for (std::size_t i = 0; i < list.slots.size(); ++i) {
     if (Apart(list.bounds[i], box)) continue;
     const int slot = list.slots[i];
+    if (list.counted[static_cast<std::size_t>(slot)] < 0) continue;  // met or not, it never counts
     const Entry& e = entries_[static_cast<std::size_t>(slot)];
     if (SurelyMisses(shape, 0, 0, list.footprints[i]) ||
         (!SurelyMeets(shape, 0, 0, list.footprints[i]) && !geom::Overlaps(shape, e.shape)))
@@ -548,6 +549,7 @@ bool PhysicsWorld::AnySweepHitIn(RegionColliders& list, const geom::Shape& shape
   for (std::size_t i = 0; i < list.slots.size(); ++i) {
     if (Apart(list.bounds[i], box)) continue;
     const int slot = list.slots[i];
+    if (list.counted[static_cast<std::size_t>(slot)] < 0) continue;  // met or not, it never counts
     const Entry& e = entries_[static_cast<std::size_t>(slot)];
     if (level && SurelyMisses(shape, end.x, end.z, list.footprints[i])) continue;
     if (!(level && SurelyMeets(shape, end.x, end.z, list.footprints[i])) &&
