@@ -511,6 +511,7 @@ void PhysicsWorld::ListRegion(const geom::Aabb& region, RegionColliders& list) {
   OverlapCandidates(region, [&](int slot) {
     const Entry& e = entries_[slot];
     if (!Accepts(e, list.mask, list.hitTriggers)) return;
+    if (list.counted[static_cast<std::size_t>(slot)] < 0) return;  // refused by the filter already
     auto& m = list.measured[static_cast<std::size_t>(slot)];
     if (!m.known) m = {true, GrownBounds(e.shape, kRegionMargin), FootprintOf(e.shape)};
     if (Apart(m.bounds, region)) return;
