@@ -66,6 +66,18 @@ std::vector<const void*> WornPieces(const PlayerCharacter& hero) {
   return pieces;
 }
 
+// The hero wears no weapon and the loot holds one it can use.
+bool UnarmedWithAWeaponFound(const PlayerCharacter& hero) {
+  const PlayerEquipment* gear = hero.equipment.Get();
+  if (!gear || !gear->HasNoWeapon()) return false;
+  for (const ItemPtr& item : gear->lootedItems)
+    if (const auto* piece = dynamic_cast<const CustomEquipment*>(item.get());
+        piece && piece->CanUse() &&
+        (piece->slotType == CustomSlotType::MAIN_WEAPON || piece->slotType == CustomSlotType::RANGED_WEAPON))
+      return true;
+  return false;
+}
+
 }  // namespace
 
 std::int64_t AutoPlayGearWorth(const CustomEquipment& item, CharacterClass cls) {
@@ -174,7 +186,9 @@ bool AutoPlayDriver::TickLoot(PlayerCharacter& hero) {
       wornAtOpen_ = std::move(worn);
     }
     if (lootAttempts_ >= kAutoPlayLootAttempts || !hero.isAlive || !hero.spawned || GameManager::IsGamePaused()) return false;
-    if (hero.inCombat || !AutoPlayGearToPutOn(hero)) return false;
+    // In a fight only an unarmed hero opens it, for the weapon it has just found: the open sheet
+    // holds the game still, and bare hands lose the fight.
+    if (!AutoPlayGearToPutOn(hero) || (hero.inCombat && !UnarmedWithAWeaponFound(hero))) return false;
     // The sheet opens on a standing hero: the stick is let go first, for a while at most.
     if (!hero.idle || hero.attackStarted || hero.rangedAttackStarted) {
       if (++lootWaits_ > kIdleWaitFrames) {
