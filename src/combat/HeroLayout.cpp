@@ -5,6 +5,7 @@
 
 #include "characters/CharacterAnimations.h"
 #include "characters/CharacterBodyParts.h"
+#include "characters/CharacterManager.h"
 #include "characters/CharacterModel.h"
 #include "characters/PlayerModel.h"
 #include "combat/ArrowKinds.h"
@@ -158,7 +159,14 @@ PlayerCharacter& AddClassHero(engine::SceneObject& object, CharacterClass cls) {
   } catch (const engine::AnimatorContentError& e) {
     engine::Log::Error(e.what());
   }
-  hero.model = engine::Ref<CharacterModel>(&object.AddComponent<PlayerModel>());
+  // The Ranger's model shows what it wears.
+  if constexpr (std::is_same_v<Controller, RangerController>)
+    hero.model = engine::Ref<CharacterModel>(&object.AddComponent<RangerModel>());
+  else
+    hero.model = engine::Ref<CharacterModel>(&object.AddComponent<PlayerModel>());
+  // The catalogue of the character's standard sound names, and the character's marker.
+  object.AddComponent<CharacterSound>();
+  object.AddComponent<CharacterInfo>();
   PlayerStats& stats = object.AddComponent<PlayerStats>();
   hero.stats = engine::Ref<CharacterStats>(&stats);
   stats.levelUpEffect = &AddLevelUpEffect(object);

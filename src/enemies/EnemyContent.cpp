@@ -644,6 +644,7 @@ std::unique_ptr<EnemyContent> EnemyContent::Load(const std::string& folder, cons
                                                : object.AddComponent<ElementalStats>();
       EnemyAIController& ai = script.controller(object);
       auto& model = object.AddComponent<CharacterModel>();
+      object.AddComponent<CharacterSound>();
       script.parts(object, ai);
       CharacterBodyParts::Add(object);
       // Its frost state: without one a freeze never holds it.

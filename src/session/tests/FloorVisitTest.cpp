@@ -289,6 +289,29 @@ TEST(FloorVisit, TheHeroAndTheFloorsObjectsCarryTheirAnimation) {
   EXPECT_FALSE(exit->activated);
 }
 
+// Each class's hero on the built floor carries its own model (the Ranger its class's), the
+// catalogue of the standard sound names and the character marker; the floor's enemies carry
+// the sound catalogue too.
+TEST(FloorVisit, EachHeroCarriesItsClassModelAndTheCharacterCatalogues) {
+  struct Case {
+    game::CharacterClass cls;
+    bool rangerModel;
+  };
+  for (const Case c : {Case{game::CharacterClass::RANGER, true}, Case{game::CharacterClass::MAGE, false},
+                       Case{game::CharacterClass::WARDEN, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.cls));
+    BootedGame game;
+    game::PlayerCharacter* hero = game.NewHeroOnTheFloor(c.cls);
+    ASSERT_TRUE(hero && hero->model);
+    EXPECT_EQ(dynamic_cast<game::RangerModel*>(hero->model.Get()) != nullptr, c.rangerModel);
+    EXPECT_TRUE(hero->GetComponent<game::CharacterSound>());
+    EXPECT_TRUE(hero->GetComponent<game::CharacterInfo>());
+    engine::Ref<game::EnemyCharacter> enemy = BootedGame::ANormalEnemy();
+    ASSERT_TRUE(enemy);
+    EXPECT_TRUE(enemy->GetComponent<game::CharacterSound>());
+  }
+}
+
 // A fight on the built floor: a spawned enemy keeps its stats (a copy of its template), the
 // hero's swing lands on it at the clip's hit moment, and the enemy, facing the hero, hits back.
 TEST(FloorVisit, HeroAndASpawnedEnemyLandTheirBlowsOnEachOther) {
