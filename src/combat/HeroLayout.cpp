@@ -30,6 +30,7 @@
 #include "player/PlayerControls.h"
 #include "player/PlayerController.h"
 #include "stats/PlayerStats.h"
+#include "world/CameraBehaviours.h"
 
 namespace game {
 
@@ -193,6 +194,8 @@ void AddCameraRig(PlayerCharacter& hero) {
   view.transform().SetLocalPosition({0.0f, 4.0f, -4.0f});
   view.transform().SetLocalEulerAngles({35.0f, 0.0f, 0.0f});
   view.AddComponent<engine::Camera>();
+  // Outdoors the view takes its fixed low pose.
+  view.AddComponent<CameraTilter>();
   hero.cameraBack = engine::Ref<engine::SceneObject>(&rig);
 }
 
