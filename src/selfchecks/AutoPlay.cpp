@@ -111,20 +111,9 @@ bool PlanAutoPlayGoal(Cell* here, Plan& plan, const std::vector<const Cell*>& sk
   plan = Plan{};
   if (!here) return false;
   std::vector<const Cell*> goals;
-  // The nearest enemy, by the walk to a cell beside it; the floor's common enemies before its
-  // elite and boss (their experience makes the hero stronger for those), unless one is beside the hero.
-  const std::vector<const EnemyCharacter*> enemies = LivingEnemies();
-  for (const EnemyCharacter* enemy : enemies) goals.push_back(CellOf(*enemy));
+  // The nearest enemy, by the walk to a cell beside it.
+  for (const EnemyCharacter* enemy : LivingEnemies()) goals.push_back(CellOf(*enemy));
   if (Search(here, goals, true, plan)) plan.goal = Goal::Enemy;
-  if (plan.goal == Goal::Enemy && !plan.reached) {
-    goals.clear();
-    for (const EnemyCharacter* enemy : enemies)
-      if (enemy->IsNormalEnemy()) goals.push_back(CellOf(*enemy));
-    if (Plan common; Search(here, goals, true, common)) {
-      plan = std::move(common);
-      plan.goal = Goal::Enemy;
-    }
-  }
   // Closed chests the hero may open come first (the first one holds the weapon), unless an enemy
   // stands beside the hero already and the hero has a weapon to fight it with: bare hands do not
   // win that fight, so an unarmed hero walks on to the chest.
