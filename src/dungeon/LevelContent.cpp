@@ -79,17 +79,18 @@ constexpr std::pair<CustomSlotType, const char*> kSlotNames[] = {
     {CustomSlotType::RING, "RING"},       {CustomSlotType::POTION, "POTION"},
     {CustomSlotType::BAG, "BAG"}};
 
-// The event of a level's quest or tip line at w[2] (and the enemy kind after "kill"): the index of
-// the next word.
-std::size_t ReadEvent(const Reader& r, const std::vector<std::string>& w, std::string& event, int& enemyKind) {
+// The event of a level's quest or tip line (`what`) at w[2], and the enemy kind that may follow
+// "kill": the index of the next word.
+std::size_t ReadEvent(const Reader& r, const std::string& what, const std::vector<std::string>& w, std::string& event,
+                      int& enemyKind) {
   event = w[2];
   if (std::find(std::begin(kEvents), std::end(kEvents), event) == std::end(kEvents))
-    r.Fail("unknown trigger event \"" + event + "\" (allowed: start, elite, boss, kill, step, equip)");
-  if (event == "kill" && w.size() > 3 && !w[3].empty() && std::isdigit(static_cast<unsigned char>(w[3][0]))) {
-    enemyKind = r.Int(w[3], 0, kEnemyIdCount - 1);
-    return 4;
-  }
-  return 3;
+    r.Fail("unknown " + what + " event \"" + event + "\" (allowed: start, elite, boss, kill, step, equip)");
+  const bool number = w.size() > 3 && !w[3].empty() && std::isdigit(static_cast<unsigned char>(w[3][0]));
+  if (number && event != "kill") r.Fail(what + " " + w[1] + " " + event + " takes no enemy id");
+  if (!number) return 3;
+  enemyKind = r.Int(w[3], 0, kEnemyIdCount - 1);
+  return 4;
 }
 
 CustomSlotType SlotByName(const Reader& r, const std::string& name) {
@@ -107,7 +108,7 @@ constexpr int kHighestQuestId = static_cast<int>(QuestId::QUEST_27_ACT7_BLOOD_PO
 constexpr std::size_t kMostChests = 64;  // the loots of a floor's first chests
 
 constexpr const char* kSets[] = {"entry", "exit", "side", "corner", "corridor", "crossroad", "premade"};
-constexpr const char kBlocks[] = "#.eEspbcurhk<>g1234f^tawmB?";
+constexpr const char kBlocks[] = "#.eEspbcurhk<>g1234f^tawmBo";
 
 struct ContentHolder {
   std::unique_ptr<LevelContent> content;
@@ -274,7 +275,7 @@ void LevelContent::ReadLevels(const std::string& path) {
       r.Count(w, 3, 6);
       LevelDefinition::QuestTrigger trigger;
       trigger.quest = r.Int(w[1], 1, kHighestQuestId);
-      std::size_t next = ReadEvent(r, w, trigger.event, trigger.enemyKind);
+      std::size_t next = ReadEvent(r, "quest", w, trigger.event, trigger.enemyKind);
       if (trigger.event == "start") trigger.action = "start";
       if (next < w.size()) trigger.action = w[next++];
       if (trigger.action == "equipped") {
@@ -294,7 +295,7 @@ void LevelContent::ReadLevels(const std::string& path) {
         r.Fail("unknown tip action \"" + trigger.action + "\" (allowed: show, potion, equip, equipped, done)");
       trigger.tip = r.Int(w[2], 0, kHighestTipId);
       std::vector<std::string> rest(w.begin() + 1, w.end());
-      std::size_t next = ReadEvent(r, rest, trigger.event, trigger.enemyKind) + 1;
+      std::size_t next = ReadEvent(r, "tip", rest, trigger.event, trigger.enemyKind) + 1;
       if (next + 1 < w.size() && w[next] == "after") {
         trigger.prerequisite = r.Int(w[next + 1], 0, kHighestTipId);
         next += 2;
@@ -328,7 +329,7 @@ bool HasStepLine(const LevelDefinition& level) {
 }
 
 bool HasStepSpot(const TileTemplate& tile) {
-  return std::any_of(tile.rows.begin(), tile.rows.end(), [](const std::string& row) { return row.find('?') != std::string::npos; });
+  return std::any_of(tile.rows.begin(), tile.rows.end(), [](const std::string& row) { return row.find('o') != std::string::npos; });
 }
 
 }  // namespace
@@ -339,13 +340,13 @@ void LevelContent::Check() const {
     if (level.premade) {
       const TileTemplate* t = FindTemplate(level.levelTemplate);
       if (!t || t->set != "premade") Refuse(level, "needs a premade template");
-      if (HasStepLine(level) && !HasStepSpot(*t)) Refuse(level, "has step triggers, but its template holds no step spot (?)");
+      if (HasStepLine(level) && !HasStepSpot(*t)) Refuse(level, "has step triggers, but its template holds no step spot (o)");
       continue;
     }
     const TileSet* set = FindTileSet(level.tileSet);
     if (!set) Refuse(level, "unknown tile set \"" + level.tileSet + "\"");
     if (HasStepLine(level) && std::none_of(set->tiles.begin(), set->tiles.end(), [](const auto& t) { return HasStepSpot(*t); }))
-      Refuse(level, "has step triggers, but tile set \"" + set->name + "\" holds no step spot (?)");
+      Refuse(level, "has step triggers, but tile set \"" + set->name + "\" holds no step spot (o)");
     if (level.size && level.seed) Refuse(level, "has both a size and a seed");
     const std::size_t cells = level.location == CustomLocation::CITY ? 9 : level.skies.empty() ? 9 : 15;
     for (const char* kind : {"entry", "exit", "side", "corner", "corridor", "crossroad"}) {
@@ -732,7 +733,7 @@ engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile,
         case 'w': SwipeHintPlate(pivot, "SwipeHintPlate" + suffix, at); break;
         case 'm': PlateFiring<MusicStepTriggerable>(pivot, "CombatMusicPlate" + suffix, at); break;
         case 'B': BossTrap(pivot, "BossTrap" + suffix, at); break;
-        case '?': StepSpot(pivot, "StepSpot" + suffix, at); break;
+        case 'o': StepSpot(pivot, "StepSpot" + suffix, at); break;
         default: break;
       }
     }
