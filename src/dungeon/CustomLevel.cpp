@@ -36,7 +36,7 @@ int CustomLevel::GetTileCellCount() const {
   return IsOutsideLevel() ? TILE_CELL_COUNT_DUNGEON_OUTSIDE : TILE_CELL_COUNT_DUNGEON_INSIDE;
 }
 
-void CustomLevel::RunStartLevelTriggers() {
+void CustomLevel::OnCreateLevel() {
   for (const auto& trigger : startLevelTriggers)
     if (CustomTrigger* t = trigger.Get()) CustomUtils::ExecuteTrigger(t);
 }

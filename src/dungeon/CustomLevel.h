@@ -68,8 +68,7 @@ class CustomLevel : public engine::Component {
   void Init();
   int GetTileCellCount() const;
   bool IsOutsideLevel() const { return !skyboxList.empty(); }
-  // The start triggers; the level builder runs them once the hero's record is loaded.
-  void RunStartLevelTriggers();
+  void OnCreateLevel();
 
   // The first registration of a cell stays.
   void AddInteractableCell(const Cell& cell, CustomInteractable* interactable);

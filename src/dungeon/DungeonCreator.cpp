@@ -250,12 +250,14 @@ void DungeonCreator::CreateDungeonLevel(CustomDungeonLevel& level) {
     chests[i].second->lootType = level.chestLootTypes[i];
   SpawnRandomShrineOrBreakable(allShrines, earlierShrines, exitAdjacentShrines, level);
   SpawnBreakableProps(breakables, level);
+  level.OnCreateLevel();
 }
 
 void DungeonCreator::CreatePremadeLevel(CustomPremadeLevel& premadeLevel) {
   engine::SceneObject* original = premadeLevel.levelTemplate.Get();
   if (!original) {
     engine::Log::Error("Premade level " + premadeLevel.sceneObject().GetName() + " has no level template");
+    premadeLevel.OnCreateLevel();
     return;
   }
   engine::SceneObject& instance =
@@ -289,6 +291,7 @@ void DungeonCreator::CreatePremadeLevel(CustomPremadeLevel& premadeLevel) {
   }
   if (!(GameData::IsInstanceSet() && GameData::Instance().disableSpawnEnemies))
     instance.AddComponent<RoomEnemyGenerator>().tile = CustomTile(0, 0, EntranceType::X, TileType::EMPTY, -1);
+  premadeLevel.OnCreateLevel();
 }
 
 void DungeonCreator::SpawnRandomShrineOrBreakable(const std::vector<ShrineSpawner*>& all,
@@ -686,9 +689,6 @@ CustomLevel* LevelOf(const DungeonCreator& creator) {
 
 void DungeonCreator::LateStart() {
   SetupLockedDoorsAndKeys();
-  // Only now: the hero's record was loaded after the level was made, and would undo what the
-  // triggers did to its quests and tips.
-  if (CustomLevel* level = LevelOf(*this)) level->RunStartLevelTriggers();
   if (!LevelManager::IsInstanceSet() || !CharacterManager::IsInstanceSet()) return;
   const LevelManager& levels = LevelManager::Instance();
   CharacterManager& characters = CharacterManager::Instance();

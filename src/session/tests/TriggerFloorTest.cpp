@@ -8,6 +8,7 @@
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
+#include "dungeon/CustomLevel.h"
 #include "combat/ThrownProjectiles.h"
 #include "enemies/EnemyCharacter.h"
 #include "items/PlayerEquipment.h"
@@ -160,13 +161,22 @@ TEST(TriggerFloor, TheCityHandsInTheFinishedFirstVisitAndOnlyThat) {
   for (const bool finished : {true, false}) {
     SCOPED_TRACE(finished ? "finished on the floor" : "taken, not finished");
     session_test::NewHeroVisit visit;
-    // The record as the floor left it, loaded before the level starts.
-    ASSERT_TRUE(visit.Play(game::CustomLocation::CITY, game::DungeonFloor::MINES_2, game::Difficulty::NORMAL));
+    game::GameData& data = game::GameData::Instance();
+    ASSERT_FALSE(game::SelectNewCharacter(data, "Hero", game::CharacterClass::WARDEN, false));
+    data.loadLocation = game::CustomLocation::CITY;
+    data.loadFloorNumber = game::DungeonFloor::MINES_1;  // the next floor: the quest is not yet failed
+    game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
+    for (int i = 0; i < 2000 && !game::QuestManager::InstanceIfSet(); ++i) visit.rt.Step(kDelta);
+    ASSERT_NE(game::QuestManager::InstanceIfSet(), nullptr);
+    ASSERT_EQ(visit.rt.FindFirst<game::CustomLevel>(), nullptr) << "the city was built before its record was in place";
+    // The record as the floor left it, in place before the city is built.
     game::Quest& firstVisit = Visit::QuestOf(game::QuestId::QUEST_01_ACT1_FIRST_VISIT);
     firstVisit.state = game::QuestState::STARTED;
     if (finished) {
       ASSERT_TRUE(firstVisit.IncreaseProgress());
     }
+    for (int i = 0; i < 2000 && !Visit::Playing(); ++i) visit.rt.Step(kDelta);
+    ASSERT_TRUE(Visit::Playing());
     visit.rt.StepFrames(kLateStartFrames, kDelta);
     EXPECT_EQ(firstVisit.state, finished ? game::QuestState::COMPLETED : game::QuestState::STARTED);
   }
