@@ -33,6 +33,7 @@
 #include "types/TipId.h"
 #include "world/AbstractDestructable.h"
 #include "world/QuestAndTipTriggers.h"
+#include "world/QuestManager.h"
 #include "world/LevelInteractables.h"
 #include "world/NpcAndShrineInteractables.h"
 #include "world/StepTriggers.h"
@@ -108,7 +109,7 @@ constexpr int kHighestQuestId = static_cast<int>(QuestId::QUEST_27_ACT7_BLOOD_PO
 constexpr std::size_t kMostChests = 64;  // the loots of a floor's first chests
 
 constexpr const char* kSets[] = {"entry", "exit", "side", "corner", "corridor", "crossroad", "premade"};
-constexpr const char kBlocks[] = "#.eEspbcurhk<>g1234f^tawmBo";
+constexpr const char kBlocks[] = "#.eEspbcurhk<>g1234f^tawmBod";
 
 struct ContentHolder {
   std::unique_ptr<LevelContent> content;
@@ -634,6 +635,17 @@ void BossTrap(engine::SceneObject& parent, const std::string& name, engine::Vec3
   off.objectToChange = &trapObject;
 }
 
+// The dwarven chronicle's stand, its book on it: solid like a chest, so that scheme eight offers
+// it from beside; it stands only while its quest is taken.
+void ChronicleStand(engine::SceneObject& parent, const std::string& name, engine::Vec3 at) {
+  engine::SceneObject& object = Interactable<DwarvenChronicleInteractable>(parent, name, at);
+  engine::SceneObject& book = Child(object, name + "_Book", {0.0f, 1.0f, 0.0f});
+  book.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed("dwarven_chronicle"));
+  object.GetComponent<DwarvenChronicleInteractable>()->dwarvenChronicle = &book;
+  object.AddComponent<DestroyObjectIfQuestNotStarted>().questId = QuestId::QUEST_07_ACT2_DWARVEN_CHRONICLE;
+  SolidBody(object);
+}
+
 // A step spot: the level hands it the trigger its "step" line names; one it gives nothing to
 // is put away.
 void StepSpot(engine::SceneObject& parent, const std::string& name, engine::Vec3 at) {
@@ -733,6 +745,7 @@ engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile,
         case 'w': SwipeHintPlate(pivot, "SwipeHintPlate" + suffix, at); break;
         case 'm': PlateFiring<MusicStepTriggerable>(pivot, "CombatMusicPlate" + suffix, at); break;
         case 'B': BossTrap(pivot, "BossTrap" + suffix, at); break;
+        case 'd': ChronicleStand(pivot, "ChronicleStand" + suffix, at); break;
         case 'o': StepSpot(pivot, "StepSpot" + suffix, at); break;
         default: break;
       }

@@ -3,20 +3,23 @@
 // floors' and boss rooms' plates and traps act on the hero stepping onto them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
-#include "dungeon/CustomLevel.h"
 #include "combat/ThrownProjectiles.h"
+#include "dungeon/CustomLevel.h"
 #include "enemies/EnemyCharacter.h"
 #include "items/PlayerEquipment.h"
 #include "items/tests/EquipmentTestItems.h"
 #include "session/GameManager.h"
+#include "session/HeadlessSession.h"
 #include "session/tests/NewHeroVisit.h"
 #include "stats/CharacterStats.h"
 #include "types/DungeonFloor.h"
+#include "world/NpcAndShrineInteractables.h"
 #include "world/QuestAndTipTriggers.h"
 #include "world/QuestManager.h"
 #include "world/StepTriggers.h"
@@ -64,6 +67,23 @@ struct Visit : session_test::NewHeroVisit {
     for (const auto& ref : game::CharacterManager::Instance().enemyCharacters)
       if (game::EnemyCharacter* enemy = ref.Get(); enemy && enemy->isAlive && enemy->IsEliteEnemy()) return enemy;
     return nullptr;
+  }
+  // Plays a new Warden's level with its record as `record` leaves the quests, in place before the
+  // level is built (as a saved record is loaded then).
+  template <class Record>
+  bool PlayWithRecord(game::CustomLocation location, game::DungeonFloor floor, Record record) {
+    game::GameData& data = game::GameData::Instance();
+    if (game::SelectNewCharacter(data, "Hero", game::CharacterClass::WARDEN, false)) return false;
+    data.loadLocation = location;
+    data.loadFloorNumber = floor;
+    game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
+    for (int i = 0; i < 2000 && !game::QuestManager::InstanceIfSet(); ++i) rt.Step(kDelta);
+    if (!game::QuestManager::InstanceIfSet()) return false;
+    EXPECT_EQ(rt.FindFirst<game::CustomLevel>(), nullptr) << "the level was built before its record was in place";
+    record();
+    for (int i = 0; i < 2000 && !Playing(); ++i) rt.Step(kDelta);
+    rt.StepFrames(kLateStartFrames, kDelta);
+    return Playing();
   }
   engine::Vec3 start{};
   std::vector<TipId> shown;
@@ -160,25 +180,37 @@ TEST(TriggerFloor, AQuestsStepSpotAdvancesItsTakenQuest) {
 TEST(TriggerFloor, TheCityHandsInTheFinishedFirstVisitAndOnlyThat) {
   for (const bool finished : {true, false}) {
     SCOPED_TRACE(finished ? "finished on the floor" : "taken, not finished");
-    session_test::NewHeroVisit visit;
-    game::GameData& data = game::GameData::Instance();
-    ASSERT_FALSE(game::SelectNewCharacter(data, "Hero", game::CharacterClass::WARDEN, false));
-    data.loadLocation = game::CustomLocation::CITY;
-    data.loadFloorNumber = game::DungeonFloor::MINES_1;  // the next floor: the quest is not yet failed
-    game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
-    for (int i = 0; i < 2000 && !game::QuestManager::InstanceIfSet(); ++i) visit.rt.Step(kDelta);
-    ASSERT_NE(game::QuestManager::InstanceIfSet(), nullptr);
-    ASSERT_EQ(visit.rt.FindFirst<game::CustomLevel>(), nullptr) << "the city was built before its record was in place";
-    // The record as the floor left it, in place before the city is built.
-    game::Quest& firstVisit = Visit::QuestOf(game::QuestId::QUEST_01_ACT1_FIRST_VISIT);
-    firstVisit.state = game::QuestState::STARTED;
-    if (finished) {
-      ASSERT_TRUE(firstVisit.IncreaseProgress());
-    }
-    for (int i = 0; i < 2000 && !Visit::Playing(); ++i) visit.rt.Step(kDelta);
-    ASSERT_TRUE(Visit::Playing());
-    visit.rt.StepFrames(kLateStartFrames, kDelta);
-    EXPECT_EQ(firstVisit.state, finished ? game::QuestState::COMPLETED : game::QuestState::STARTED);
+    Visit visit;
+    // The next floor is the first: the quest has not failed yet.
+    ASSERT_TRUE(visit.PlayWithRecord(game::CustomLocation::CITY, game::DungeonFloor::MINES_1, [&] {
+      game::Quest& quest = Visit::QuestOf(game::QuestId::QUEST_01_ACT1_FIRST_VISIT);
+      quest.state = game::QuestState::STARTED;
+      if (finished) quest.IncreaseProgress();
+    }));
+    EXPECT_EQ(Visit::QuestOf(game::QuestId::QUEST_01_ACT1_FIRST_VISIT).state,
+              finished ? game::QuestState::COMPLETED : game::QuestState::STARTED);
+  }
+}
+
+// The dwarven chronicle's stand stands in its boss room only while its quest is taken; using it
+// gives the book.
+TEST(TriggerFloor, TheChroniclesStandStandsOnlyForItsTakenQuestAndGivesTheBook) {
+  for (const bool taken : {true, false}) {
+    SCOPED_TRACE(taken ? "taken" : "not taken");
+    Visit visit;
+    ASSERT_TRUE(visit.PlayWithRecord(game::CustomLocation::DUNGEON_BOSS, game::DungeonFloor::HALLS_3, [&] {
+      if (taken) Visit::QuestOf(game::QuestId::QUEST_07_ACT2_DWARVEN_CHRONICLE).state = game::QuestState::STARTED;
+    }));
+    const std::vector<game::DwarvenChronicleInteractable*> stands = visit.rt.FindAll<game::DwarvenChronicleInteractable>(true);
+    ASSERT_EQ(stands.size(), taken ? 1u : 0u);
+    if (!taken) continue;
+    game::DwarvenChronicleInteractable& stand = *stands.front();
+    ASSERT_TRUE(stand.dwarvenChronicle && stand.dwarvenChronicle->IsInScene()) << "the copy shows the template's book";
+    EXPECT_TRUE(stand.dwarvenChronicle->activeSelf());
+    stand.Interact();
+    visit.rt.StepFrames(300, kDelta);
+    EXPECT_TRUE(Visit::Hero().equipment->HasItemType(game::CustomItemType::QUEST_DWARVEN_CHRONICLE)) << "no book was given";
+    EXPECT_FALSE(stand.dwarvenChronicle->activeSelf()) << "the book stays on the stand";
   }
 }
 
