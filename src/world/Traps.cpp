@@ -169,6 +169,8 @@ void ActivateTrapRepeatBoss::Awake() {
 }
 
 void ActivateTrapRepeatBoss::Start() {
+  CustomUtils::TakeOwnPart(sceneObject(), trapSpell);
+  CustomUtils::TakeOwnPart(sceneObject(), damageTrigger);
   if (CharacterManager::IsInstanceSet()) boss = CharacterManager::Instance().GetBoss();
   enabledTime = engine::Random::Range(initDelayMin, initDelayMax);
   CustomUtils::Deactivate(trapSpell.Get());
@@ -301,6 +303,8 @@ void FireballBurningGround::Burn(CustomCharacter& victim) {
 // ---- Projectile trap ----
 
 void ShootProjectileTrapTriggerable::Start() {
+  CustomUtils::TakeOwnPart(sceneObject(), visibleProjectile);
+  CustomUtils::TakeOwnPart(sceneObject(), spawnTransform);
   if (engine::SceneObject* resting = visibleProjectile.Get())
     if (auto* projectile = resting->GetComponentInChildren<CustomProjectile>(true)) projectile->triggerEnabled = false;
 }
