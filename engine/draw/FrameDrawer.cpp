@@ -208,6 +208,27 @@ Vec2 TopView::ToPixel(Vec3 world) const {
 FrameDrawer::FrameDrawer(Runtime& runtime) : runtime_(runtime) {}
 FrameDrawer::~FrameDrawer() = default;
 
+Camera* FrameDrawer::ShownViewCamera() {
+  if (!view_.shown || view_.height <= 0 || view_.pixelsPerUnit <= 0) return nullptr;
+  Camera* camera = shownViewCamera_.Get();
+  if (!camera) {
+    SceneObject& object = runtime_.CreateObject("ShownViewCamera");
+    runtime_.KeepAliveAcrossLoads(object);
+    camera = &object.AddComponent<Camera>();
+    camera->SetEnabled(false);
+    camera->orthographic = true;
+    shownViewCamera_ = Ref<Camera>(camera);
+  }
+  constexpr float kHeightAbove = 100.0f;
+  camera->transform().SetPositionAndRotation(view_.centre + Vec3{0, kHeightAbove, 0},
+                                             Quat::Euler(90.0f, view_.headingDegrees, 0.0f));
+  camera->nearClipPlane = 0.0f;
+  camera->farClipPlane = 2 * kHeightAbove;
+  camera->orthographicSize = static_cast<float>(view_.height) * 0.5f / view_.pixelsPerUnit;
+  camera->aspect = static_cast<float>(view_.width) / static_cast<float>(view_.height);
+  return camera;
+}
+
 FrameDrawer& FrameDrawer::Current() { return Runtime::Current().Service<FrameDrawer>(); }
 
 void FrameDrawer::Enable() {

@@ -15,6 +15,8 @@
 #include "apps/dungeon/DesktopSession.h"
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
+#include "dungeon/DataModel.h"
+#include "enemies/EnemyCharacter.h"
 #include "engine/draw/DrawHint.h"
 #include "engine/draw/FrameDrawer.h"
 #include "engine/draw/UiPlacement.h"
@@ -247,6 +249,38 @@ class DesktopPlayTest : public DesktopSessionTest {
     desktop->window().PushKey(sdlKey, false);
     Frame();
   }
+  static float Apart(const engine::Vec3 a, const engine::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+  static bool Alive(game::EnemyCharacter* e) {
+    return e && e->isAlive && e->Stats() && e->Stats()->HealthStat()->CurrentHealth() > 0;
+  }
+  // The living enemy the grid's path reaches in the fewest steps from the hero.
+  static game::EnemyCharacter* NearestEnemy(const game::PlayerCharacter& hero) {
+    game::DataModel* grid = game::DataModel::InstanceIfSet();
+    game::Cell* start = hero.lastCellPosition;
+    game::EnemyCharacter* best = nullptr;
+    std::size_t steps = 0;
+    if (!grid || !start) return nullptr;
+    for (const auto& ref : game::CharacterManager::Instance().enemyCharacters) {
+      game::EnemyCharacter* e = ref.Get();
+      game::Cell* at = e ? e->lastOccupiedCell : nullptr;
+      if (!Alive(e) || e->friendly || !at) continue;
+      const std::size_t n = grid->FindPath(start, at, true, kSearchLimit).size();
+      if (n > 0 && (!best || n < steps)) best = e, steps = n;
+    }
+    return best;
+  }
+  // Space, or a left click where the last frame drew the point (the window counts from the top).
+  void Strike(engine::Vec3 at, bool byClick) {
+    if (!byClick) return Tap(' ');
+    const engine::Vec2 p = engine::draw::FrameDrawer::Current().topView().ToPixel(at);
+    const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+    desktop->window().PushMouseMove(x, y);
+    desktop->window().PushMouseButton(0, true, x, y);
+    Frame();
+    desktop->window().PushMouseButton(0, false, x, y);
+    Frame();
+  }
+  static constexpr int kSearchLimit = 4096;
 };
 
 TEST_F(DesktopPlayTest, APersonCreatesAHeroWithKeyboardAndMouseAndWalksTheFloor) {
@@ -349,6 +383,40 @@ TEST_F(DesktopPlayTest, APersonCreatesAHeroWithKeyboardAndMouseAndWalksTheFloor)
   EXPECT_TRUE(Until([] { return !game::GameManager::IsGamePaused(); }, 120)) << "Resume clicked";
   desktop->window().PushClose();
   EXPECT_FALSE(desktop->BeforeFrame()) << "closing the window quits";
+}
+
+}  // namespace
+}  // namespace dungeon_app
+
+namespace dungeon_app {
+namespace {
+
+// A fight on a floor through the window's devices: an enemy set beside the hero is struck with
+// left clicks where the frame draws it, or with Space, until its health falls.
+TEST_F(DesktopPlayTest, SpaceOrAClickOnTheDrawnEnemyStrikesIt) {
+  ASSERT_EQ(game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, false), std::nullopt);
+  game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
+  ASSERT_TRUE(Until([] { return game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded; }));
+  game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter();
+  ASSERT_NE(hero, nullptr);
+  for (const bool byClick : {true, false}) {
+    SCOPED_TRACE(byClick ? "by clicks" : "by Space");
+    game::EnemyCharacter* enemy = NearestEnemy(*hero);
+    ASSERT_NE(enemy, nullptr);
+    // The test's shortcut for the walk there: the enemy on a free cell beside the hero.
+    const engine::Vec3 h = game::CustomCharacter::GetFreeMovementCellLookupPosition(hero->transform().position());
+    bool placed = false;
+    for (const engine::Vec3 step : {engine::Vec3{0, 0, 2}, engine::Vec3{2, 0, 0}, engine::Vec3{0, 0, -2}, engine::Vec3{-2, 0, 0}})
+      if ((placed = enemy->SetNewPosition({h.x + step.x, h.y, h.z + step.z}, enemy->transform().rotation()))) break;
+    ASSERT_TRUE(placed);
+    for (int i = 0; i < 30; ++i) Frame();
+    ASSERT_NEAR(Apart(enemy->transform().position(), hero->transform().position()), 2.0f, 0.1f);
+    const std::int32_t before = enemy->Stats()->HealthStat()->CurrentHealth();
+    EXPECT_TRUE(Until([&] {
+      Strike(enemy->transform().position(), byClick);
+      return enemy->Stats()->HealthStat()->CurrentHealth() < before;
+    }, 60)) << "struck";
+  }
 }
 
 }  // namespace

@@ -243,6 +243,43 @@ TEST_F(FrameDrawerTest, TheTopViewTurnsWithTheCameraHeadingAndShowsCharactersWit
   EXPECT_GT(At(320 - ring, 180).g, 200) << "full health closes the ring";
 }
 
+// A click picks what the top view draws under it: the view's own camera maps a world point to
+// the pixel the view draws it at (the camera counts from the bottom), and its ray from a pixel
+// falls straight down onto the point drawn there, under every heading; with no top view none.
+TEST_F(FrameDrawerTest, TheShownViewsCameraSeesWhatTheTopViewDraws) {
+  EXPECT_EQ(FrameDrawer::Current().ShownViewCamera(), nullptr) << "nothing drawn yet";
+  SceneObject& camera = rt.CreateObject("Camera");
+  camera.SetTag("MainCamera");
+  camera.AddComponent<Camera>().transform().SetPosition({3, 10, -6});
+  SceneObject& hero = rt.CreateObject("Hero");
+  hero.transform().SetPosition({2, 0, 5});
+  hero.AddComponent<DrawHint>().kind = DrawKind::Hero;
+  rt.Step(0.02f);
+  for (const float heading : {0.0f, 37.0f, 90.0f, 215.0f}) {
+    SCOPED_TRACE(testing::Message() << "heading " << heading);
+    camera.transform().SetEulerAngles({40, heading, 0});
+    FrameDrawer::Current().DrawNow();
+    const draw::TopView& view = FrameDrawer::Current().topView();
+    Camera* shown = FrameDrawer::Current().ShownViewCamera();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown, Camera::main()) << "the game's own camera is left as it is";
+    for (const Vec3 world : {Vec3{2, 0, 5}, Vec3{9, 1, 5}, Vec3{-4, 0.5f, 12}, Vec3{6, 0, -3}}) {
+      const Vec2 pixel = view.ToPixel(world);
+      const Vec3 screen = shown->WorldToScreenPoint(world);
+      EXPECT_NEAR(screen.x, pixel.x, 0.01f);
+      EXPECT_NEAR(screen.y, 360 - pixel.y, 0.01f);
+      EXPECT_GT(screen.z, 0) << "in front of it";
+      const Ray ray = shown->ScreenPointToRay({pixel.x, 360 - pixel.y});
+      EXPECT_NEAR(ray.direction.y, -1, 1e-4f) << "straight down";
+      EXPECT_NEAR(ray.origin.x, world.x, 0.01f);
+      EXPECT_NEAR(ray.origin.z, world.z, 0.01f);
+    }
+  }
+  camera.SetActive(false);
+  FrameDrawer::Current().DrawNow();
+  EXPECT_EQ(FrameDrawer::Current().ShownViewCamera(), nullptr) << "no top view shown";
+}
+
 TEST_F(FrameDrawerTest, TheScreenReadIsTheDrawnFrameAndItsJpegDecodesToIt) {
   SceneObject& canvas = Canvas("ReportCanvas");
   Placed(Child(canvas, "Top"), {0, 90}, {640, 180}).sceneObject().AddComponent<ui::Image>().color = {1, 0, 0, 1};
