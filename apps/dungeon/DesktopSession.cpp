@@ -60,8 +60,12 @@ bool DesktopSession::BeforeFrame() {
   engine::ui::PointerInput& pointer = engine::ui::PointerInput::Current();
   using Kind = engine::window::DeviceEvent::Kind;
   // The game in a window is the desktop edition: the game data says so as the desktop build's
-  // scene does, so the display pickers, the cursor rule and the keyboard paths are taken.
-  if (game::GameData* data = game::GameData::InstanceIfSet()) data->pcTest = true;
+  // scene does, so the display pickers, the cursor rule and the keyboard paths are taken. Said
+  // once to each game data that appears, not every frame.
+  if (game::GameData* data = game::GameData::InstanceIfSet(); data && data->GetInstanceID() != flaggedDataId_) {
+    data->pcTest = true;
+    flaggedDataId_ = data->GetInstanceID();
+  }
   bool open = true;
   for (const engine::window::DeviceEvent& e : window_->Poll()) {
     switch (e.kind) {

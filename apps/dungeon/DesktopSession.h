@@ -41,6 +41,8 @@ class DesktopSession {
   void Erase();
   engine::ui::InputField* TypingField() const;
   engine::Ref<engine::SceneObject> clickedField_;
+  // The game data last told that the game runs on a desktop (its instance id).
+  int flaggedDataId_ = 0;
   // The window's gamepad ids to the input package's controller ids.
   std::map<int, int> pads_;
 };

@@ -128,6 +128,16 @@ TEST_F(DesktopSessionTest, KeysReachTheNamedActionsOfTheirMaps) {
   }
 }
 
+// The session tells the game data once that the game runs on a desktop; a later change of the
+// flag (a setting, a test) is not overwritten frame after frame.
+TEST_F(DesktopSessionTest, TheDesktopFlagIsSetOnceOnTheGameData) {
+  game::GameData& data = game::GameData::Instance();
+  EXPECT_TRUE(data.pcTest);
+  data.pcTest = false;
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_FALSE(data.pcTest);
+}
+
 TEST_F(DesktopSessionTest, AChangeOfResolutionResizesTheWindowAndTheDrawnFrame) {
   engine::Screen::Current().SetResolution(800, 600, engine::FullScreenMode::Windowed, 60);
   Frame();
