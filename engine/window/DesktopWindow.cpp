@@ -296,15 +296,6 @@ void DesktopWindow::PushMouseButton(int button, bool down, int x, int yFromTop) 
   SDL_PushEvent(&e);
 }
 
-void DesktopWindow::PushMouseMove(int x, int yFromTop) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEMOTION;
-  e.motion.x = x;
-  e.motion.y = yFromTop;
-  e.motion.windowID = SDL_GetWindowID(Sdl(window_));
-  SDL_PushEvent(&e);
-}
-
 void DesktopWindow::PushText(const std::string& utf8) {
   SDL_Event e{};
   e.type = SDL_TEXTINPUT;

@@ -63,7 +63,6 @@ class DesktopWindow {
   // Test hook: an event as SDL would deliver it (a key press, a click), queued for Poll.
   void PushKey(int sdlKey, bool down);
   void PushMouseButton(int button, bool down, int x, int yFromTop);
-  void PushMouseMove(int x, int yFromTop);
   // Text typed as the keyboard's layout gives it (UTF-8, at most 31 bytes an event).
   void PushText(const std::string& utf8);
   void PushClose();

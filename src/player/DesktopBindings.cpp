@@ -76,6 +76,12 @@ const Binding kKeyboard[] = {
     {P::ACTION_UI_CANCEL, kButton, Key(platform::KeyCode::Escape), kKey, 1, kTextEntry},
 };
 
+// The mouse: the left button strikes (under scheme eight's mouse look the cursor is locked and the
+// hero's targeting picks what it strikes; elsewhere a click on the floor does the same).
+const Binding kMouse[] = {
+    {P::ACTION_ATTACK_INTERACT, kButton, 0, kKey, 1, kGameplay},
+};
+
 // The standard gamepad layout: buttons A 0, B 1, X 2, Y 3, back 4, start 6, shoulders 9 and 10,
 // pad up 11, down 12, left 13, right 14; axes left stick 0 and 1 (down positive), right stick 2
 // and 3, triggers 4 and 5.
@@ -130,6 +136,7 @@ void InstallDesktopBindings(platform::InputSystem& input) {
   input.DefineMapCategory("UI", kMenus);
   input.DefineMapCategory("UI_INPUT", kTextEntry);
   for (const Binding& b : kKeyboard) player->AddMap(MapOf(input, b, platform::ControllerType::Keyboard));
+  for (const Binding& b : kMouse) player->AddMap(MapOf(input, b, platform::ControllerType::Mouse));
   for (const Binding& b : kGamepad) input.AddDefaultJoystickMap(MapOf(input, b, platform::ControllerType::Joystick));
 }
 

@@ -15,6 +15,7 @@
 #include "apps/dungeon/DesktopSession.h"
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
+#include "player/PlayerController.h"
 #include "dungeon/DataModel.h"
 #include "enemies/EnemyCharacter.h"
 #include "engine/draw/DrawHint.h"
@@ -279,21 +280,84 @@ class DesktopPlayTest : public DesktopSessionTest {
     }
     return best;
   }
+  // The movement keys held now, pressed and let go as a person does: only on a change.
+  void HoldMovementKeys(const std::string& wanted) {
+    for (const char key : std::string("wasd")) {
+      const bool want = wanted.find(key) != std::string::npos, held = heldKeys_.find(key) != std::string::npos;
+      if (want != held) desktop->window().PushKey(key, want);
+    }
+    heldKeys_ = wanted;
+  }
+  // The keys that walk the hero towards a point: up on the screen is the camera's heading.
+  std::string KeysTowards(const game::PlayerCharacter& hero, engine::Vec3 point) {
+    const engine::Vec3 h = hero.transform().position();
+    const engine::SceneObject* rig = hero.cameraBack.Get();
+    const engine::Vec3 ahead = rig ? rig->transform().forward() : hero.transform().forward();
+    const float len = std::hypot(ahead.x, ahead.z), wx = point.x - h.x, wz = point.z - h.z, far = std::hypot(wx, wz);
+    if (len <= 0 || far <= 0) return "";
+    const float fx = ahead.x / len, fz = ahead.z / len;
+    const float up = (wx * fx + wz * fz) / far, right = (wx * fz - wz * fx) / far;
+    constexpr float kSlant = 0.38f;  // about a sixteenth of a turn off a key's own direction
+    std::string keys;
+    if (up > kSlant) keys += 'w';
+    if (up < -kSlant) keys += 's';
+    if (right < -kSlant) keys += 'a';
+    if (right > kSlant) keys += 'd';
+    return keys;
+  }
+  // Walks the hero to the enemy along the grid's path with the movement keys, then strikes it
+  // (Space, or the left mouse button) until its health is at most `health` (0: until it falls);
+  // false when it is not after the frames given.
+  bool WalkToAndStrike(game::PlayerCharacter& hero, game::EnemyCharacter& enemy, bool byClick, std::int32_t health,
+                       int frames = 3600) {
+    auto above = [&] { return Alive(&enemy) && enemy.Stats()->HealthStat()->CurrentHealth() > health; };
+    constexpr float kReach = 2.4f;  // beside the hero: cells are 2 units apart
+    constexpr int kDecideEvery = 4;
+    game::DataModel* grid = game::DataModel::InstanceIfSet();
+    for (int frame = 0; frame < frames && above() && hero.isAlive; frame += kDecideEvery) {
+      const engine::Vec3 at = enemy.transform().position();
+      if (Apart(at, hero.transform().position()) > kReach) {
+        // Along the path from cell to cell; a hero beside the line from its cell to the next
+        // (a corner's wall would catch it) first goes back to the middle of its own cell.
+        engine::Vec3 next = at;
+        game::Cell* here = hero.lastCellPosition;
+        const engine::Vec3 h = hero.transform().position();
+        if (grid && here && enemy.lastOccupiedCell) {
+          const game::CardinalSearch::Path& path = grid->FindPath(here, enemy.lastOccupiedCell, true, kSearchLimit);
+          if (!path.empty()) {
+            next = path.front()->position;
+            const float lx = next.x - here->position.x, lz = next.z - here->position.z, len = std::hypot(lx, lz);
+            const float aside = len > 0 ? std::abs(lx * (h.z - here->position.z) - lz * (h.x - here->position.x)) / len : 0;
+            if (aside > 0.45f) next = here->position;
+          }
+        }
+        HoldMovementKeys(KeysTowards(hero, next));
+        for (int i = 0; i < kDecideEvery; ++i) Frame();
+        continue;
+      }
+      HoldMovementKeys("");
+      Strike(at, byClick);
+      for (int i = 2; i < kDecideEvery; ++i) Frame();
+    }
+    HoldMovementKeys("");
+    Frame();
+    return !above();
+  }
   // Space, or a left click where the last frame drew the point (the window counts from the top).
   void Strike(engine::Vec3 at, bool byClick) {
     if (!byClick) return Tap(' ');
     const engine::Vec2 p = engine::draw::FrameDrawer::Current().topView().ToPixel(at);
     const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
-    desktop->window().PushMouseMove(x, y);
     desktop->window().PushMouseButton(0, true, x, y);
     Frame();
     desktop->window().PushMouseButton(0, false, x, y);
     Frame();
   }
   static constexpr int kSearchLimit = 4096;
+  std::string heldKeys_;
 };
 
-TEST_F(DesktopPlayTest, APersonCreatesAHeroWithKeyboardAndMouseAndWalksTheFloor) {
+TEST_F(DesktopPlayTest, APersonCreatesAHeroWithKeyboardAndMouseWalksTheFloorAndFights) {
   ASSERT_TRUE(Click("PlayButton"));
   // The consent: the consent service's form or the menu's own dialog, as the remote values choose.
   const char* const answers[] = {"ConsentForm/ConsentButton", "EuConsentDialog/YesButton"};
@@ -342,6 +406,18 @@ TEST_F(DesktopPlayTest, APersonCreatesAHeroWithKeyboardAndMouseAndWalksTheFloor)
   Frame();
   const engine::Vec3 end = hero->transform().position();
   EXPECT_GT(std::hypot(end.x - start.x, end.z - start.z), 1.0f) << "W walked the hero";
+
+  // A fight: the hero walks to the nearest enemy with the movement keys, strikes it with Space
+  // until half its health is gone, then with the left mouse button until it falls.
+  game::EnemyCharacter* enemy = NearestEnemy(*hero);
+  ASSERT_NE(enemy, nullptr) << "an enemy the hero can walk to";
+  const std::int32_t full = enemy->Stats()->HealthStat()->CurrentHealth();
+  ASSERT_TRUE(WalkToAndStrike(*hero, *enemy, false, full / 2)) << "Space struck it";
+  const std::int32_t half = enemy->Stats()->HealthStat()->CurrentHealth();
+  EXPECT_GT(half, 0);
+  EXPECT_TRUE(WalkToAndStrike(*hero, *enemy, true, 0)) << "clicks struck it down from " << half;
+  EXPECT_FALSE(enemy->isAlive);
+  ASSERT_TRUE(hero->isAlive);
 
   // The character sheet and the inventory open and close with their keys.
   game::GuiManager& gui = game::GuiManager::Instance();
@@ -393,40 +469,6 @@ TEST_F(DesktopPlayTest, APersonCreatesAHeroWithKeyboardAndMouseAndWalksTheFloor)
   EXPECT_TRUE(Until([] { return !game::GameManager::IsGamePaused(); }, 120)) << "Resume clicked";
   desktop->window().PushClose();
   EXPECT_FALSE(desktop->BeforeFrame()) << "closing the window quits";
-}
-
-}  // namespace
-}  // namespace dungeon_app
-
-namespace dungeon_app {
-namespace {
-
-// A fight on a floor through the window's devices: an enemy set beside the hero is struck with
-// left clicks where the frame draws it, or with Space, until its health falls.
-TEST_F(DesktopPlayTest, SpaceOrAClickOnTheDrawnEnemyStrikesIt) {
-  ASSERT_EQ(game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, false), std::nullopt);
-  game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
-  ASSERT_TRUE(Until([] { return game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded; }));
-  game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter();
-  ASSERT_NE(hero, nullptr);
-  for (const bool byClick : {true, false}) {
-    SCOPED_TRACE(byClick ? "by clicks" : "by Space");
-    game::EnemyCharacter* enemy = NearestEnemy(*hero);
-    ASSERT_NE(enemy, nullptr);
-    // The test's shortcut for the walk there: the enemy on a free cell beside the hero.
-    const engine::Vec3 h = game::CustomCharacter::GetFreeMovementCellLookupPosition(hero->transform().position());
-    bool placed = false;
-    for (const engine::Vec3 step : {engine::Vec3{0, 0, 2}, engine::Vec3{2, 0, 0}, engine::Vec3{0, 0, -2}, engine::Vec3{-2, 0, 0}})
-      if ((placed = enemy->SetNewPosition({h.x + step.x, h.y, h.z + step.z}, enemy->transform().rotation()))) break;
-    ASSERT_TRUE(placed);
-    for (int i = 0; i < 30; ++i) Frame();
-    ASSERT_NEAR(Apart(enemy->transform().position(), hero->transform().position()), 2.0f, 0.1f);
-    const std::int32_t before = enemy->Stats()->HealthStat()->CurrentHealth();
-    EXPECT_TRUE(Until([&] {
-      Strike(enemy->transform().position(), byClick);
-      return enemy->Stats()->HealthStat()->CurrentHealth() < before;
-    }, 60)) << "struck";
-  }
 }
 
 }  // namespace
