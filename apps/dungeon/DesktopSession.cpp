@@ -80,8 +80,16 @@ bool DesktopSession::BeforeFrame() {
         Type(e.name);
         break;
       case Kind::MouseMove:
-        input.mouse().SetPosition({e.x, e.y});
-        pointer.Move(-1, {e.x, e.y});
+        // A locked mouse (mouse look) moves no pointer: its motion moves the input package's
+        // mouse, whose movement turns the camera.
+        if (window_->mouseLocked()) {
+          lookPosition_ = {lookPosition_.x + e.dx, lookPosition_.y + e.dy};
+          input.mouse().SetPosition(lookPosition_);
+        } else {
+          lookPosition_ = {e.x, e.y};
+          input.mouse().SetPosition({e.x, e.y});
+          pointer.Move(-1, {e.x, e.y});
+        }
         break;
       case Kind::MouseButton:
         input.mouse().SetPosition({e.x, e.y});
@@ -154,6 +162,7 @@ void DesktopSession::AfterFrame() {
   const engine::DrawnFrame& frame = runtime_.Service<engine::DrawnFrame>();
   window_->Present(frame);
   window_->ShowCursor(platform::DeviceFacts::Get().CursorVisible());
+  window_->LockMouse(platform::DeviceFacts::Get().CursorLockState() == platform::CursorLockMode::Locked);
 }
 
 }  // namespace dungeon_app

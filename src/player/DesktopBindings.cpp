@@ -55,7 +55,9 @@ const Binding kKeyboard[] = {
     {P::ACTION_QUEST_JOURNAL, kButton, Key('j'), kKey, 1, kGameplay},
     {P::ACTION_OPEN_MAP, kButton, Key('m'), kKey, 1, kGameplay},
     {P::ACTION_OPEN_CHARACTER_SHEET, kButton, Key('c'), kKey, 1, kGameplay},
-    {P::ACTION_OPEN_MENU, kButton, Key(platform::KeyCode::Escape), kKey, 1, kGameplay},
+    // Escape is the back key: it opens the pause menu on the bare floor and closes what is open.
+    // Bound to "Open Menu" as well, the press that closed the menu would open it again.
+    {P::ACTION_OPEN_MENU, kButton, Key('p'), kKey, 1, kGameplay},
     {P::ACTION_QUICK_TURN, kButton, Key(platform::KeyCode::Tab), kKey, 1, kGameplay},
     {P::ACTION_UI_HORIZONTAL, kAxis, kRight, kKey, 1, kMenus},
     {P::ACTION_UI_HORIZONTAL, kAxis, kLeft, kKey, -1, kMenus},

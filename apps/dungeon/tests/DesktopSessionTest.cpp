@@ -471,5 +471,58 @@ TEST_F(DesktopPlayTest, APersonCreatesAHeroWithKeyboardAndMouseWalksTheFloorAndF
   EXPECT_FALSE(desktop->BeforeFrame()) << "closing the window quits";
 }
 
+// Keyboard and mouse without a gamepad on a floor under scheme eight: the menus show the cursor;
+// the floor hides and locks it, and the mouse's motion turns the camera; Escape opens the pause
+// menu (the cursor back) and Escape closes it again; the sheet opened with C closes with Escape.
+TEST_F(DesktopPlayTest, OnAFloorTheMouseLooksAndEscapeOpensAndClosesWhatIsOpen) {
+  Frame();
+  EXPECT_TRUE(desktop->window().cursorShown()) << "the main menu";
+  EXPECT_FALSE(desktop->window().mouseLocked());
+  ASSERT_EQ(game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, false), std::nullopt);
+  game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
+  ASSERT_TRUE(Until([] { return game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded; }));
+  game::PlayerCharacter* hero = game::CharacterManager::GetPlayerCharacter();
+  ASSERT_NE(hero, nullptr);
+  ASSERT_NE(hero->cameraBack.Get(), nullptr);
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_FALSE(desktop->window().cursorShown()) << "mouse look";
+  EXPECT_TRUE(desktop->window().mouseLocked());
+
+  // The mouse moved right, a few pixels a frame: the camera turns right (its heading grows).
+  auto heading = [&] { return hero->cameraBack->transform().eulerAngles().y; };
+  const float before = heading();
+  for (int i = 0; i < 10; ++i) {
+    desktop->window().PushMouseMotion(480, 270, 12, 0);
+    Frame();
+  }
+  const float turned = std::remainder(heading() - before, 360.0f);
+  EXPECT_GT(turned, 1.0f) << "from " << before << " to " << heading();
+
+  struct Case {
+    int openKey;
+    const char* what;
+    std::function<bool()> open;
+  };
+  game::UISwitchMenu* sheet = game::GuiManager::Instance().characterTabs.Get();
+  ASSERT_NE(sheet, nullptr);
+  for (const Case& c : {Case{27, "the pause menu", [] { return game::GameManager::IsGamePaused(); }},
+                        Case{'c', "the sheet", [sheet] { return sheet->IsGuiOverlayShown(); }}}) {
+    SCOPED_TRACE(c.what);
+    Tap(c.openKey);
+    ASSERT_TRUE(Until(c.open, 120)) << "opened";
+    Frame();
+    EXPECT_TRUE(desktop->window().cursorShown()) << "the cursor back over the open window";
+    EXPECT_FALSE(desktop->window().mouseLocked());
+    // The sheet and the pause menu ignore a key for a moment after they open, as a person's next
+    // key comes later.
+    for (int i = 0; i < 30; ++i) Frame();
+    Tap(27);
+    EXPECT_TRUE(Until([&] { return !c.open() && !sheet->IsClosing(); }, 120)) << "Escape closed it";
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_FALSE(desktop->window().cursorShown()) << "mouse look again";
+    EXPECT_TRUE(desktop->window().mouseLocked());
+  }
+}
+
 }  // namespace
 }  // namespace dungeon_app
