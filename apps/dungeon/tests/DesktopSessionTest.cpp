@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include "engine/ui/EventSystem.h"
 #include <string>
 #include <vector>
@@ -46,6 +47,10 @@
 #include "session/SaveIoWorker.h"
 #include "session/StartupWorkCoordinator.h"
 #include "ui/framework/UINavigationWidgets.h"
+#include "world/AbstractDestructable.h"
+#include "world/NpcAndShrineInteractables.h"
+#include "world/StepTriggers.h"
+#include "world/Traps.h"
 
 namespace dungeon_app {
 namespace {
@@ -521,6 +526,53 @@ TEST_F(DesktopPlayTest, OnAFloorTheMouseLooksAndEscapeOpensAndClosesWhatIsOpen) 
     for (int i = 0; i < 30; ++i) Frame();
     EXPECT_FALSE(desktop->window().cursorShown()) << "mouse look again";
     EXPECT_TRUE(desktop->window().mouseLocked());
+  }
+}
+
+// A floor drawn in the window marks what it holds: every container, trap and shrine of the level
+// gets its kind's hint, and the frame shows each kind where its objects stand (a container's
+// square, a trap's ring, a shrine's bright core), read at the places the top view gives.
+TEST_F(DesktopSessionTest, AFloorsContainersTrapsAndShrineAreMarkedAndDrawnWhereTheyStand) {
+  ASSERT_EQ(game::SelectNewCharacter(game::GameData::Instance(), "Hero", game::CharacterClass::WARDEN, false), std::nullopt);
+  game::GameData::Instance().loadFloorNumber = game::DungeonFloor::HALLS_3;  // it has all three
+  game::CustomSceneManager::LoadScene(game::CustomScene::GAME_MAIN);
+  auto loaded = [] { return game::GameManager::IsInstanceSet() && game::GameManager::Instance().levelLoaded; };
+  for (int i = 0; i < 1500 && !loaded(); ++i) Frame();
+  ASSERT_TRUE(loaded());
+  // The whole floor in view, so that every object is on the frame.
+  engine::draw::FrameDrawer::Current().viewHeightUnits = 120;
+  Frame();
+  const engine::draw::TopView& view = engine::draw::FrameDrawer::Current().topView();
+  ASSERT_TRUE(view.shown);
+  const engine::DrawnFrame& frame = engine::DrawnFrame::Current();
+  using engine::draw::DrawKind;
+  struct Seen {
+    int marked = 0, drawn = 0;
+  };
+  std::map<DrawKind, Seen> seen;
+  auto check = [&](engine::Component& c, DrawKind kind) {
+    if (!c.sceneObject().activeInHierarchy()) return;
+    const auto* hint = c.sceneObject().GetComponent<engine::draw::DrawHint>();
+    ASSERT_NE(hint, nullptr) << c.sceneObject().GetName();
+    EXPECT_EQ(hint->kind, kind) << c.sceneObject().GetName();
+    ++seen[kind].marked;
+    // Where its colour shows: a trap's ring beside its centre, the others at it.
+    const float r = std::max(2.0f, (hint->radius > 0 ? hint->radius : 0.5f) * view.pixelsPerUnit);
+    const engine::Vec2 p = view.ToPixel(c.transform().position());
+    const int x = static_cast<int>(p.x + (kind == DrawKind::Trap ? r * 0.8f : 0)), y = static_cast<int>(p.y);
+    if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) return;
+    const std::uint32_t want = kind == DrawKind::Container ? 0xA56E3CFFu : kind == DrawKind::Trap ? 0xEB551EFFu : 0xFFFADCFFu;
+    if (frame.Pixel(x, y) == want) ++seen[kind].drawn;
+  };
+  for (auto* c : rt->FindAll<game::ContainerDestructable>(false)) check(*c, DrawKind::Container);
+  for (auto* c : rt->FindAll<game::ShrineInteractable>(false)) check(*c, DrawKind::Shrine);
+  for (auto* c : rt->FindAll<game::ActivateTrap>(false)) check(*c, DrawKind::Trap);
+  for (auto* c : rt->FindAll<game::ActivateTrapRepeat>(false)) check(*c, DrawKind::Trap);
+  for (auto* c : rt->FindAll<game::TrapStepTrigger>(false)) check(*c, DrawKind::Trap);
+  for (const DrawKind kind : {DrawKind::Container, DrawKind::Trap, DrawKind::Shrine}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    EXPECT_GT(seen[kind].marked, 0) << "the floor holds one";
+    EXPECT_GT(seen[kind].drawn, 0) << "drawn where it stands";
   }
 }
 

@@ -246,6 +246,61 @@ TEST_F(FrameDrawerTest, TheTopViewTurnsWithTheCameraHeadingAndShowsCharactersWit
 // A click picks what the top view draws under it: the view's own camera maps a world point to
 // the pixel the view draws it at (the camera counts from the bottom), and its ray from a pixel
 // falls straight down onto the point drawn there, under every heading; with no top view none.
+// Each kind of floor object the game marks is drawn in its own shape and colour at its place:
+// read at its centre, and at a point inside its radius that tells the shapes apart (a square's
+// corner, which a diamond and a disc leave out; a ring's hole; a shrine's bright core).
+TEST_F(FrameDrawerTest, EachKindOfFloorObjectIsDrawnInItsShapeAndColourAtItsPlace) {
+  SceneObject& camera = rt.CreateObject("Camera");
+  camera.SetTag("MainCamera");
+  camera.AddComponent<Camera>().transform().SetEulerAngles({45, 0, 0});
+  FrameDrawer::Current().Enable();
+  struct Case {
+    DrawKind kind;
+    Vec3 at;
+    Rgb centre;  // at the centre
+    Rgb corner;  // at (0.8, 0.8) radii off the centre, inside the bounding square
+  };
+  constexpr Rgb kContainer{165, 110, 60}, kTrap{235, 85, 30}, kShrine{150, 110, 240}, kLoot{250, 230, 90},
+      kProjectile{255, 150, 40};
+  const Case cases[] = {
+      {DrawKind::Container, {-6, 0, 3}, kContainer, kContainer},
+      {DrawKind::Loot, {0, 0, 3}, kLoot, kBackground},
+      {DrawKind::Projectile, {6, 0, 3}, kProjectile, kBackground},
+      {DrawKind::Trap, {-6, 0, -3}, kBackground, kBackground},
+      {DrawKind::Shrine, {0, 0, -3}, {255, 250, 220}, kBackground},
+  };
+  constexpr float kRadius = 1.0f;
+  for (const Case& c : cases) {
+    SceneObject& o = rt.CreateObject("Marked");
+    o.transform().SetPosition(c.at);
+    ASSERT_NE(draw::MarkForDrawing(o, c.kind, kRadius), nullptr);
+    EXPECT_EQ(draw::MarkForDrawing(o, c.kind, kRadius), nullptr) << "one hint an object";
+  }
+  rt.Step(0.02f);
+  FrameDrawer::Current().DrawNow();
+  const draw::TopView& view = FrameDrawer::Current().topView();
+  ASSERT_TRUE(view.shown);
+  const float r = kRadius * view.pixelsPerUnit;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind));
+    const Vec2 p = view.ToPixel(c.at);
+    const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+    EXPECT_TRUE(Is(At(x, y), c.centre)) << "centre";
+    EXPECT_TRUE(Is(At(x + static_cast<int>(r * 0.8f), y + static_cast<int>(r * 0.8f)), c.corner)) << "corner";
+  }
+  // The ring and the shrine's rim, between the hole (or core) and the edge.
+  const Vec2 trap = view.ToPixel(cases[3].at), shrine = view.ToPixel(cases[4].at);
+  EXPECT_TRUE(Is(At(static_cast<int>(trap.x + r * 0.8f), static_cast<int>(trap.y)), kTrap)) << "the trap's ring";
+  EXPECT_TRUE(Is(At(static_cast<int>(shrine.x + r * 0.7f), static_cast<int>(shrine.y)), kShrine)) << "the shrine's rim";
+}
+
+// Headless runs mark nothing: the drawer is not on.
+TEST_F(FrameDrawerTest, NothingIsMarkedWhileNoFramesAreDrawn) {
+  SceneObject& o = rt.CreateObject("Unmarked");
+  EXPECT_EQ(draw::MarkForDrawing(o, DrawKind::Trap), nullptr);
+  EXPECT_EQ(o.GetComponent<DrawHint>(), nullptr);
+}
+
 TEST_F(FrameDrawerTest, TheShownViewsCameraSeesWhatTheTopViewDraws) {
   EXPECT_EQ(FrameDrawer::Current().ShownViewCamera(), nullptr) << "nothing drawn yet";
   SceneObject& camera = rt.CreateObject("Camera");
