@@ -1,9 +1,11 @@
 // The tour's steps on the first floor: the character sheet and its tabs opened by the hero's keys
 // and walked through with the tab keys, the pause menu, and back to play.
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "engine/Engine.h"
+#include "online/monetization/InAppPurchaseManager.h"
 #include "player/PlayerControls.h"
 #include "selfchecks/GameTourSteps.h"
 #include "session/GameManager.h"
@@ -59,6 +61,26 @@ TourOutcome SkillsTab(TourDriver& d) { return NextTab(d, "SkillsTabContent", "th
 TourOutcome GemStoreTab(TourDriver& d) {
   if (TourOutcome failed = NextTab(d, "InAppTabContent", "the gem store tab")) return failed;
   if (!d.Shown("CharacterSheet/InAppTabContent/Products/Gems500")) return "the gem store shows no gem pack";
+  return std::nullopt;
+}
+
+TourOutcome GemStoreRewardedAd(TourDriver& d) {
+  const std::int64_t before = InAppPurchaseManager::GetCurrentGemCount();
+  const std::string connection = "CharacterSheet/InAppTabContent/GemStoreAdConnection";
+  if (!d.Press("CharacterSheet/InAppTabContent/Products/WatchAd")) return "the gem store shows no free-gems card";
+  if (!d.Press("CharacterSheet/InAppTabContent/BuyButton")) return "the gem store shows no Buy";
+  if (!d.Until([&d, &connection] { return d.Shown("AdScreen") || d.Shown(connection + "/FailureText"); }))
+    return d.RanOut("the rewarded ad");
+  if (d.Shown("AdScreen")) {
+    engine::Log::Info("Tour: the rewarded ad is on the screen");
+    if (!d.Until([&d, before] { return !d.Shown("AdScreen") && InAppPurchaseManager::GetCurrentGemCount() > before; }))
+      return d.RanOut("the rewarded ad's gems");
+    return std::nullopt;
+  }
+  // Offline: the connection says why no ad comes, then closes by itself, and nothing is paid.
+  engine::Log::Info("Tour: no rewarded ad offline, the connection shows why");
+  if (!d.Until([&d, &connection] { return !d.Shown(connection); })) return d.RanOut("the end of the ad's connection");
+  if (InAppPurchaseManager::GetCurrentGemCount() != before) return "gems were paid without an ad";
   return std::nullopt;
 }
 

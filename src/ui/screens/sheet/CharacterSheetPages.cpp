@@ -9,6 +9,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "foundation/TomeLocalizedBehaviour.h"
+#include "online/monetization/AdLoadingIconScript.h"
 #include "online/monetization/CustomDailyGemsProduct.h"
 #include "online/monetization/CustomProduct.h"
 #include "online/monetization/CustomStarterPackProduct.h"
@@ -494,8 +495,27 @@ UIInaAppPurchasePanel& AddGemStorePanel(engine::SceneObject& page) {
   connection.rewardSuccessText = &ChildWith<engine::ui::Text>(connection.sceneObject(), "RewardSuccessText");
   offer.adConnectionDialog = &connection;
   AddConnectionTexts(connection);
+  // The rewarded ad's state while the ad is fetched: online, asked for, loaded.
+  engine::SceneObject& status = Child(connection.sceneObject(), "AdStatus");
+  AdLoadingIconScript& icons = status.AddComponent<AdLoadingIconScript>();
+  icons.onlineIcon = &ChildWith<engine::ui::Image>(status, "Online");
+  icons.requestedIcon = &ChildWith<engine::ui::Image>(status, "Requested");
+  icons.loadedIcon = &ChildWith<engine::ui::Image>(status, "Loaded");
   panel.rewardedAdDialog = &offer;
   panel.resetTimersButton = &Inactive(page, "ResetTimersButton");
+
+  // The developer's store check along the bottom: buy No Ads or 500 gems, list the catalogue.
+  engine::SceneObject& storeTest = Child(page, "StoreTest");
+  InAppPurchaseScript& storeScript = storeTest.AddComponent<InAppPurchaseScript>();
+  engine::SceneObject& controls = Inactive(storeTest, "Controls");
+  storeScript.controls = &controls;
+  storeScript.text = &ChildWith<engine::ui::Text>(controls, "Catalogue");
+  Bind<InAppPurchaseScript>(ChildWith<UINavigationButton>(controls, "BuyNoAdsButton"), storeScript,
+                            &InAppPurchaseScript::PurchaseTestNonConsumableProduct);
+  Bind<InAppPurchaseScript>(ChildWith<UINavigationButton>(controls, "BuyGemsButton"), storeScript,
+                            &InAppPurchaseScript::PurchaseTestConsumableProduct);
+  Bind<InAppPurchaseScript>(ChildWith<UINavigationButton>(controls, "RefreshButton"), storeScript,
+                            &InAppPurchaseScript::RefreshProducts);
 
   // Four columns of cards on the left, the selected product and its buttons on the right, the
   // dialogs over the middle of the page.
@@ -514,8 +534,18 @@ UIInaAppPurchasePanel& AddGemStorePanel(engine::SceneObject& page) {
                           {"GemStoreOfferDialog/RewardedAdText", {40, 60, 720, 300}},
                           {"GemStoreOfferDialog/WatchAdButton", {200, 420, 400, 110}},
                           {"GemStoreOfferDialog/CloseButton", {700, 20, 80, 80}},
+                          {"GemStoreAdConnection/AdStatus", {20, 340, 150, 40}},
+                          {"GemStoreAdConnection/AdStatus/Online", {0, 0, 40, 40}},
+                          {"GemStoreAdConnection/AdStatus/Requested", {55, 0, 40, 40}},
+                          {"GemStoreAdConnection/AdStatus/Loaded", {110, 0, 40, 40}},
                           {"GemStoreAdConnection", {340, 184, 600, 400}},
-                          {"ResetTimersButton", {20, 680, 300, 70}}});
+                          {"ResetTimersButton", {20, 680, 300, 70}},
+                          {"StoreTest", {340, 670, 920, 90}},
+                          {"StoreTest/Controls", {0, 0, 920, 90}},
+                          {"StoreTest/Controls/BuyNoAdsButton", {0, 10, 200, 70}},
+                          {"StoreTest/Controls/BuyGemsButton", {220, 10, 200, 70}},
+                          {"StoreTest/Controls/RefreshButton", {440, 10, 200, 70}},
+                          {"StoreTest/Controls/Catalogue", {660, 0, 260, 90}}});
   int index = 0;
   for (engine::Transform* card : list.transform().children()) {
     const float x = static_cast<float>(index % 4) * 210.0f, y = static_cast<float>(index / 4) * 215.0f;
