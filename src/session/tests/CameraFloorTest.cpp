@@ -8,6 +8,8 @@
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "engine/Engine.h"
+#include "engine/physics/Colliders.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "player/PlayerController.h"
 #include "player/PlayerControls.h"
@@ -20,6 +22,7 @@
 #include "types/GamePrefKey.h"
 #include "ui/frontend/CameraSensitivitySlider.h"
 #include "world/CustomCameraShaker.h"
+#include "world/ProtectCameraFromWallClip.h"
 
 namespace {
 
@@ -119,6 +122,50 @@ TEST(CameraFloorTest, TheViewTiltsOnlyOutdoorsAndTheHudKeepsToIt) {
     const engine::ui::Canvas* hud = game::GuiManager::Instance().guiCanvas->GetComponent<engine::ui::Canvas>();
     ASSERT_NE(hud, nullptr);
     EXPECT_EQ(hud->worldCamera, view) << "the HUD is not bound to the main camera";
+  }
+}
+
+// A wall put between the hero and the view pulls the camera in to just before it, along the line
+// from the hero's head; taken away, the camera goes back to the rig's place. A wall beside that
+// line moves nothing.
+TEST(CameraFloorTest, TheViewComesInBeforeAWallBetweenItAndTheHero) {
+  CameraFloor visit;
+  ASSERT_TRUE(visit.PlayFloorOne());
+  engine::Camera* view = engine::Camera::main();
+  ASSERT_NE(view, nullptr);
+  auto* guard = view->GetComponent<game::ProtectCameraFromWallClip>();
+  ASSERT_NE(guard, nullptr) << "the hero's view has no wall guard";
+  visit.rt.StepFrames(2, kDelta);
+  ASSERT_FALSE(guard->blocked) << "the floor's own walls already stand in the view's way";
+  const engine::Vec3 rest = view->transform().localPosition();
+  const engine::Vec3 head = CameraFloor::Rig().transform().position() + engine::Vec3::up() * guard->pivotLift;
+  const engine::Vec3 far = view->transform().position();
+  struct Case {
+    const char* where;
+    engine::Vec3 at;
+    bool pulls;
+  };
+  for (const Case c : {Case{"halfway", head + (far - head) * 0.5f, true},
+                       Case{"beside the line", head + (far - head) * 0.5f + view->transform().right() * 3.0f, false}}) {
+    SCOPED_TRACE(c.where);
+    engine::SceneObject& wall = visit.rt.CreateObject("TestWall");
+    wall.SetLayer(engine::LayerMask::NameToLayer("Dungeon"));
+    wall.transform().SetPosition(c.at);
+    wall.AddComponent<engine::BoxCollider>(engine::Vec3{4.0f, 0.4f, 0.4f});
+    visit.rt.StepFrames(2, kDelta);
+    EXPECT_EQ(guard->blocked, c.pulls);
+    const float reach = (view->transform().position() - head).Magnitude();
+    if (c.pulls) {
+      EXPECT_LT(reach, (c.at - head).Magnitude()) << "the camera stays behind the wall";
+      EXPECT_GT(reach, 0.5f * (c.at - head).Magnitude() - guard->wallMargin - 0.3f);
+      EXPECT_FALSE(engine::Physics::Linecast(head, view->transform().position()));
+    } else {
+      EXPECT_LT((view->transform().localPosition() - rest).Magnitude(), 1e-4f);
+    }
+    visit.rt.Destroy(&wall);
+    visit.rt.StepFrames(2, kDelta);
+    EXPECT_FALSE(guard->blocked);
+    EXPECT_LT((view->transform().localPosition() - rest).Magnitude(), 1e-4f) << "the view did not go back out";
   }
 }
 
