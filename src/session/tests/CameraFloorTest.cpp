@@ -11,11 +11,18 @@
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "player/InputManager.h"
 #include "player/PlayerController.h"
 #include "player/PlayerControls.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "session/GameData.h"
 #include "session/GamePrefs.h"
+#include "types/ControlScheme.h"
+#include "ui/framework/ControlSettingsService.h"
+#include "world/CameraBehaviours.h"
 #include "ui/screens/GuiManager.h"
 #include "engine/ui/Canvas.h"
 #include "session/tests/NewHeroVisit.h"
@@ -166,6 +173,52 @@ TEST(CameraFloorTest, TheViewComesInBeforeAWallBetweenItAndTheHero) {
     visit.rt.StepFrames(2, kDelta);
     EXPECT_FALSE(guard->blocked);
     EXPECT_LT((view->transform().localPosition() - rest).Magnitude(), 1e-4f) << "the view did not go back out";
+  }
+}
+
+// The grid schemes' camera drag band on the HUD: a finger dragged across it turns the rig around
+// the hero, and once lifted the rig swings back to straight ahead at its resting height. Under
+// scheme eight the band is hidden (that scheme turns the camera by its own zone).
+TEST(CameraFloorTest, UnderAGridSchemeADragOnTheCameraBandTurnsTheRigAndItSwingsBack) {
+  using game::ControlScheme;
+  for (const ControlScheme scheme : {ControlScheme::BUTTONS_STRAFING_BOTTOM, ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE}) {
+    SCOPED_TRACE(static_cast<int>(scheme));
+    CameraFloor visit;
+    game::ControlSettingsService::Instance().CommitScheme(static_cast<int>(scheme));
+    ASSERT_TRUE(visit.PlayFloorOne());
+    ASSERT_TRUE(game::InputManager::IsInstanceSet());
+    engine::SceneObject* band = game::InputManager::Instance().rotateCameraZone.Get();
+    ASSERT_NE(band, nullptr);
+    ASSERT_NE(band->GetComponent<game::RotateCameraScript>(), nullptr);
+    const bool grid = scheme != ControlScheme::JOYSTICK_MOVEMENT_LEFT_FREE;
+    EXPECT_EQ(band->activeInHierarchy(), grid);
+    if (!grid) continue;
+    // The band's middle on the screen (pixels, origin at the bottom left).
+    const auto* rect = band->GetComponent<engine::ui::RectTransform>();
+    const engine::Rect r = engine::ui::RectTransformUtility::CanvasRect(*rect);
+    const engine::Vec2 middle =
+        engine::ui::RectTransformUtility::ScreenPointOf(*rect, {r.x + r.width / 2, r.y + r.height / 2});
+    const float startHeight = CameraFloor::Rig().transform().localPosition().y;
+    const float before = CameraFloor::RigYaw();
+    engine::ui::PointerInput& pointer = engine::ui::PointerInput::Current();
+    pointer.Down(0, middle);
+    visit.rt.Step(kDelta);
+    for (int i = 1; i <= 5; ++i) {
+      pointer.Move(0, middle + engine::Vec2{8.0f * static_cast<float>(i), 0.0f});
+      visit.rt.Step(kDelta);
+    }
+    float turned = std::fmod(CameraFloor::RigYaw() - before + 360.0f, 360.0f);
+    // Rightwards turns left: five drag events of 3 degrees scaled to a 1920-pixel screen and by
+    // the camera sensitivity.
+    const float expected = 5 * 3.0f * 1920.0f / static_cast<float>(engine::Screen::Current().width) *
+                           game::CameraSensitivitySlider::SensitivityMultiplier();
+    EXPECT_NEAR(turned, expected, 0.01f) << "the drag did not reach the band";
+    EXPECT_LT(CameraFloor::Rig().transform().localPosition().y, startHeight) << "the rig did not come down";
+    pointer.Up(0, middle + engine::Vec2{40.0f, 0.0f});
+    visit.rt.StepFrames(60, kDelta);
+    turned = std::fmod(CameraFloor::RigYaw() - before + 360.0f, 360.0f);
+    EXPECT_LT(std::min(turned, 360.0f - turned), 1.0f) << "the rig did not swing back";
+    EXPECT_FLOAT_EQ(CameraFloor::Rig().transform().localPosition().y, startHeight);
   }
 }
 
