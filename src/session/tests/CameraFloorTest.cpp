@@ -3,7 +3,9 @@
 // camera off its rest pose, or not at all with the screen-shake setting off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
@@ -29,6 +31,8 @@
 #include "types/GamePrefKey.h"
 #include "ui/frontend/CameraSensitivitySlider.h"
 #include "world/CustomCameraShaker.h"
+#include "world/MiniMapScript.h"
+#include "world/MinimapObjectScript.h"
 #include "world/ProtectCameraFromWallClip.h"
 
 namespace {
@@ -220,6 +224,35 @@ TEST(CameraFloorTest, UnderAGridSchemeADragOnTheCameraBandTurnsTheRigAndItSwings
     EXPECT_LT(std::min(turned, 360.0f - turned), 1.0f) << "the rig did not swing back";
     EXPECT_FLOAT_EQ(CameraFloor::Rig().transform().localPosition().y, startHeight);
   }
+}
+
+// The floor's stairs icons on the minimap stay upright while the minimap turns with the camera:
+// each keeps its rotation turned by the minimap's yaw, frame after frame of a camera turn.
+TEST(CameraFloorTest, TheStairsIconsStayUprightWhileTheMinimapTurnsWithTheCamera) {
+  CameraFloor visit;
+  ASSERT_TRUE(visit.PlayFloorOne());
+  std::vector<game::MinimapRotateNorth*> icons;
+  for (game::MinimapRotateNorth* icon : visit.rt.FindAll<game::MinimapRotateNorth>(true))
+    if (icon->sceneObject().IsInScene()) icons.push_back(icon);
+  ASSERT_FALSE(icons.empty()) << "no stairs icon on the floor's minimap";
+  game::AutoTestVirtualActions::Enable();
+  game::AutoTestVirtualActions::SetAxis(game::PlayerControls::ACTION_TURN_HORIZONTAL, 1.0f);
+  float largest = 0.0f;
+  int checked = 0;
+  for (int frame = 0; frame < 20; ++frame) {
+    visit.rt.Step(kDelta);
+    const float yaw = game::MiniMapScript::GetGameplayMinimapYaw();
+    largest = std::max(largest, std::fabs(yaw));
+    for (const game::MinimapRotateNorth* icon : icons) {
+      if (!icon->isActiveAndEnabled()) continue;
+      ++checked;
+      const engine::Quat upright = engine::Quat::AngleAxis(yaw, engine::Vec3::up()) * icon->uprightRotation;
+      EXPECT_GT(std::fabs(engine::Quat::Dot(icon->transform().rotation(), upright)), 0.9999f) << "frame " << frame;
+    }
+  }
+  game::AutoTestVirtualActions::SetAxis(game::PlayerControls::ACTION_TURN_HORIZONTAL, 0.0f);
+  EXPECT_GT(largest, 10.0f) << "the minimap never turned";
+  EXPECT_GT(checked, 0) << "no stairs icon was shown";
 }
 
 }  // namespace
