@@ -487,6 +487,8 @@ void Torch(engine::SceneObject& pillars, const std::string& name, engine::Vec3 a
     y += size.y;
   }
   sconce.AddComponent<MeshCombiner>();
+  // The sconce hides too when the camera comes close, so the view never looks through its bowl.
+  stand.AddComponent<DisableObjectBehindPlayer>().objectToHide = &sconce;
   engine::SceneObject& flame = Child(stand, "Flame", {0.0f, 2.2f, 0.0f});
   flame.AddComponent<engine::ParticleSystem>();
   engine::SceneObject& glow = Child(stand, "Light", {0.0f, 2.4f, 0.0f});

@@ -27,6 +27,7 @@
 #include "ui/framework/LayoutHelpers.h"
 #include "ui/framework/ScreenRects.h"
 #include "ui/screens/hud/UIButtonAction.h"
+#include "world/CameraBehaviours.h"
 
 namespace game {
 
@@ -41,6 +42,8 @@ constexpr Vec2 kPadSize{260, 260};
 constexpr Vec2 kStickSize{280, 280};
 constexpr Vec2 kButtonSize{110, 110};
 constexpr float kStickHandleShare = 0.4f;
+// The share of the HUD's height the camera drag band takes at its top.
+constexpr float kCameraDragShare = 0.4f;
 
 RectTransform& Rect(engine::SceneObject& object, Vec2 size) {
   RectTransform* rect = object.GetComponent<RectTransform>();
@@ -110,9 +113,22 @@ GridJoystick& AddZone(engine::SceneObject& zones, const StickLook& look, Vec2 ha
   return stick;
 }
 
+// The grid schemes' camera drag: a clear band over the top of the left half, where no movement
+// control lies; the turn swipes drawn after it keep the right half. The input manager hides it
+// under scheme eight, which turns the camera by its own zone.
+void AddCameraDragZone(InputManager& input, engine::SceneObject& zones, Vec2 half) {
+  engine::SceneObject& zone = Child(zones, "RotateCameraZone");
+  RectTransform& rect = Rect(zone, {half.x, half.y * kCameraDragShare});
+  rect.SetAnchoredPosition({-half.x / 2, half.y * (1.0f - kCameraDragShare / 2)});
+  TouchImage(zone, "JoystickTouchArea", true);
+  zone.AddComponent<RotateCameraScript>();
+  input.rotateCameraZone = &zone;
+}
+
 void AddSwipeZones(InputManager& input, engine::SceneObject& root, Vec2 half) {
   engine::SceneObject& zones = Child(root, "SwipeZones");
   Stretched(zones);
+  AddCameraDragZone(input, zones, half);
   const auto zone = [&zones, half](const char* name, bool turning) -> GridJoystick& {
     return AddZone(zones, {name, turning, AxisOptions::Horizontal}, half);
   };

@@ -61,6 +61,10 @@ void FillTemplates(MinimapSpawner& spawner) {
                    {&spawner.stairsDown, "StairsDown", MarkerKind::Other},
                    {&spawner.stairsUp, "StairsUp", MarkerKind::Other}};
   for (const auto& t : templates) *t.slot = &MarkerTemplate(t.name, t.kind);
+  // The stairs are icons: they stay upright while the minimap turns with the camera, and stay
+  // under their tile so that the spawner keeps managing them.
+  for (engine::Ref<engine::SceneObject>* icon : {&spawner.stairsDown, &spawner.stairsUp})
+    (*icon)->AddComponent<MinimapRotateNorth>().unparent = false;
 }
 
 engine::ui::RectTransform& Rect(engine::SceneObject& parent, const std::string& name, engine::Vec2 size) {
