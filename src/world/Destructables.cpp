@@ -78,6 +78,7 @@ void AbstractDestructable::Init() {
   if (initialized) return;
   DataModel* grid = DataModel::InstanceIfSet();
   if (!grid) return;  // waits for the grid
+  CustomUtils::TakeOwnPart(sceneObject(), modelToHide);
   const engine::Vec3 at = transform().position();
   cell = grid->GetCellAtPosition(at);
   if (cell) {

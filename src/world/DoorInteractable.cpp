@@ -4,6 +4,7 @@
 #include "characters/PlayerCharacter.h"
 #include "dungeon/DataModel.h"
 #include "dungeon/LevelManager.h"
+#include "foundation/CustomUtils.h"
 #include "engine/render/Renderer.h"
 #include "items/PlayerEquipment.h"
 #include "player/PlayerController.h"
@@ -44,6 +45,8 @@ void DoorInteractable::Init() {
     grid.SetCellWalkable(own);
   }
   LockableInteractable::Init();
+  for (auto& wing : swingingWings) CustomUtils::TakeOwnPart(sceneObject(), wing);
+  for (auto& collider : collidersDisabledWhenOpened) CustomUtils::TakeOwnPart(sceneObject(), collider);
   manualInteractionAllowedAtStart = manualInteractionAllowed;
   CacheWingClosedPoses();
   if (activated)

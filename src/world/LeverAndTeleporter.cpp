@@ -12,6 +12,8 @@ namespace game {
 // ---- Lever ----
 
 void ActivatorInteractable::Init() {
+  // A tile's copy links its own door, a part of the tile beside the lever.
+  if (engine::Transform* tile = transform().parent()) CustomUtils::TakeOwnPart(tile->sceneObject(), linkedInteractable);
   AbstractInteractable::Init();
   if (auto* door = dynamic_cast<DoorInteractable*>(linkedInteractable.Get())) door->externallyOperated = true;
 }
@@ -53,6 +55,7 @@ engine::Routine ActivatorInteractable::SwitchLinked(bool on) {
 
 void Teleporter::Init() {
   if (initialized) return;
+  CustomUtils::TakeOwnPart(sceneObject(), destinationTransform);
   if (const engine::Transform* destination = destinationTransform.Get()) destinationPosition = destination->position();
   initialized = true;
 }
