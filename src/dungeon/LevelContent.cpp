@@ -69,7 +69,7 @@ constexpr int kHighestQuestId = static_cast<int>(QuestId::QUEST_27_ACT7_BLOOD_PO
 constexpr std::size_t kMostChests = 64;  // the loots of a floor's first chests
 
 constexpr const char* kSets[] = {"entry", "exit", "side", "corner", "corridor", "crossroad", "premade"};
-constexpr const char kBlocks[] = "#.eEspbcurhk<>g1234f^txLToldDwFBAP";
+constexpr const char kBlocks[] = "#.eEspbcurhk<>g1234f^txLToldDwFBAP=*";
 
 struct ContentHolder {
   std::unique_ptr<LevelContent> content;
@@ -530,6 +530,40 @@ void Web(engine::SceneObject& parent, const std::string& name, engine::Vec3 at) 
   object.AddComponent<WebDestructable>().modelToHide = &model;
 }
 
+// A pit no one can walk into, which shots fly over: the grid keeps its cell walkable for them.
+void Pit(engine::SceneObject& parent, const std::string& name, engine::Vec3 at) {
+  engine::SceneObject& object = Child(parent, name, at);
+  object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed("pit"));
+  object.AddComponent<ShootTroughScript>();
+}
+
+// The props a prop spot scatters: bones, rubble or a broken cart, each turned at random.
+constexpr const char* kScatteredProps[] = {"bones", "rubble", "broken_cart"};
+constexpr std::int32_t kPropChance = 50;  // percent of the spots that get one
+constexpr std::int32_t kPropTurnDegrees = 180;
+
+struct ScatteredPropsHolder {
+  std::vector<engine::Ref<engine::SceneObject>> templates;
+};
+
+const std::vector<engine::Ref<engine::SceneObject>>& ScatteredProps() {
+  ScatteredPropsHolder& holder = engine::Runtime::Current().Service<ScatteredPropsHolder>();
+  if (holder.templates.empty())
+    for (const char* kind : kScatteredProps) {
+      engine::SceneObject& prop = engine::Runtime::Current().CreateAsset(kind);
+      prop.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed(kind));
+      holder.templates.emplace_back(&prop);
+    }
+  return holder.templates;
+}
+
+void PropSpot(engine::SceneObject& parent, const std::string& name, engine::Vec3 at) {
+  auto& spawner = Child(parent, name, at).AddComponent<ObjectSpawner>();
+  spawner.templates = ScatteredProps();
+  spawner.spawnPercentChance = kPropChance;
+  spawner.angleVariation = kPropTurnDegrees;
+}
+
 // What a template's blocks link: levers to their doors, ladders to each other, teleporters to
 // their destinations, each pair in reading order (rows from the north, blocks from the west).
 struct Links {
@@ -683,6 +717,8 @@ engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile,
         case 'D': links.leverDoors.emplace_back(&Door(pivot, "LeverDoor" + suffix, at, true), at); break;
         case 'd': Door(pivot, "Door" + suffix, at, false); break;
         case 'w': Web(pivot, "Web" + suffix, at); break;
+        case '=': Pit(pivot, "Pit" + suffix, at); break;
+        case '*': PropSpot(spawners, "PropSpawner" + suffix, at); break;
         case 'F': {
           auto& shrine = QuestStand(pivot, "FireShrine" + suffix, at, "FireOrb", &FireShrineInteractable::fireOrbObject);
           shrine.explosionTemplate = &Flash("FireShrineFlash");

@@ -1,6 +1,7 @@
 // The ways and gates of the running game's floors: a hero beside a door, a lever or a ladder uses
 // it with the Attack/Interact press, a teleporter sends the hero on when stepped on, a web holds
-// its cell until a blow tears it, and the cities hold the stash.
+// its cell until a blow tears it, a pit bars walkers but not shots, prop spots scatter props, and
+// the cities hold the stash.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,8 +12,10 @@
 #include "characters/CharacterManager.h"
 #include "characters/PlayerCharacter.h"
 #include "dungeon/DataModel.h"
+#include "dungeon/Spawners.h"
 #include "dungeon/tests/StandBeside.h"
 #include "enemies/EnemyCharacter.h"
+#include "engine/render/Renderer.h"
 #include "player/PlayerControls.h"
 #include "player/PlayerController.h"
 #include "selfchecks/AutoTestVirtualActions.h"
@@ -21,6 +24,7 @@
 #include "world/AbstractDestructable.h"
 #include "world/LevelInteractables.h"
 #include "world/NpcAndShrineInteractables.h"
+#include "world/Traps.h"
 
 namespace {
 
@@ -63,7 +67,7 @@ std::unique_ptr<Visit> TrappedFloorWith() {
     visit.reset();  // one runtime at a time
     visit = std::make_unique<Visit>();
     if (!visit->Play(game::CustomLocation::DUNGEON, floor, game::Difficulty::NORMAL, 10)) return nullptr;
-    if (!visit->rt.FindAll<T>(false).empty()) {
+    if (!visit->rt.FindAll<T>(true).empty()) {
       visit->ClearEnemies();
       return visit;
     }
@@ -72,11 +76,11 @@ std::unique_ptr<Visit> TrappedFloorWith() {
 }
 
 TEST(LeversDoorsLadders, ThePressBesideADoorOpensItAndFreesItsCell) {
-  const std::unique_ptr<Visit> held = TrappedFloorWith<game::DoorInteractable>();
+  const std::unique_ptr<Visit> held = TrappedFloorWith<game::ActivatorInteractable>();
   ASSERT_TRUE(held) << "no trapped floor holds a door";
   Visit& visit = *held;
   game::DoorInteractable* door = nullptr;
-  for (game::DoorInteractable* d : visit.rt.FindAll<game::DoorInteractable>(false))
+  for (game::DoorInteractable* d : visit.rt.FindAll<game::DoorInteractable>(true))
     if (d->manualInteractionAllowed && !dynamic_cast<game::ExitDoorInteractable*>(d)) door = d;
   ASSERT_NE(door, nullptr) << "the side room's plain door";
   ASSERT_NE(door->cell, nullptr);
@@ -92,7 +96,7 @@ TEST(LeversDoorsLadders, ThePressBesideALeverOpensItsGateWhichTheHeroCannotOpenB
   const std::unique_ptr<Visit> held = TrappedFloorWith<game::ActivatorInteractable>();
   ASSERT_TRUE(held) << "no trapped floor holds a lever";
   Visit& visit = *held;
-  game::ActivatorInteractable& lever = *visit.rt.FindAll<game::ActivatorInteractable>(false).front();
+  game::ActivatorInteractable& lever = *visit.rt.FindAll<game::ActivatorInteractable>(true).front();
   auto* gate = dynamic_cast<game::DoorInteractable*>(lever.linkedInteractable.Get());
   ASSERT_NE(gate, nullptr) << "the lever operates no gate";
   ASSERT_TRUE(gate->sceneObject().IsInScene()) << "the lever of a tile's copy operates the template's gate";
@@ -113,7 +117,7 @@ TEST(LeversDoorsLadders, ALadderTakesTheHeroToItsOtherEndAndBack) {
   const std::unique_ptr<Visit> held = TrappedFloorWith<game::LadderInteractable>();
   ASSERT_TRUE(held) << "no trapped floor holds a ladder";
   Visit& visit = *held;
-  game::LadderInteractable& ladder = *visit.rt.FindAll<game::LadderInteractable>(false).front();
+  game::LadderInteractable& ladder = *visit.rt.FindAll<game::LadderInteractable>(true).front();
   ASSERT_TRUE(ladder.destinationTransform && ladder.destinationTransform->sceneObject().IsInScene())
       << "the ladder of a tile's copy leads to the template's landing";
   ASSERT_NE(ladder.cell, nullptr);
@@ -132,7 +136,7 @@ TEST(LeversDoorsLadders, ATeleporterSendsTheHeroSteppingOnItToItsSpot) {
   const std::unique_ptr<Visit> held = TrappedFloorWith<game::Teleporter>();
   ASSERT_TRUE(held) << "no trapped floor holds a teleporter";
   Visit& visit = *held;
-  game::Teleporter& teleporter = *visit.rt.FindAll<game::Teleporter>(false).front();
+  game::Teleporter& teleporter = *visit.rt.FindAll<game::Teleporter>(true).front();
   ASSERT_TRUE(teleporter.destinationTransform && teleporter.destinationTransform->sceneObject().IsInScene());
   const engine::Vec3 spot = teleporter.destinationTransform->position();
   ASSERT_GT(Distance(spot, teleporter.transform().position()), 4.0f);
@@ -147,7 +151,7 @@ TEST(LeversDoorsLadders, AWebHoldsItsCellUntilABlowTearsIt) {
   const std::unique_ptr<Visit> held = TrappedFloorWith<game::WebDestructable>();
   ASSERT_TRUE(held) << "no trapped floor holds a web";
   Visit& visit = *held;
-  game::WebDestructable& web = *visit.rt.FindAll<game::WebDestructable>(false).front();
+  game::WebDestructable& web = *visit.rt.FindAll<game::WebDestructable>(true).front();
   ASSERT_NE(web.cell, nullptr);
   game::Cell* cell = web.cell;
   EXPECT_EQ(cell->GetOccupiedEntity(), &web) << "the web does not hold its cell";
@@ -159,13 +163,44 @@ TEST(LeversDoorsLadders, AWebHoldsItsCellUntilABlowTearsIt) {
   EXPECT_FALSE(web.modelToHide->activeSelf());
 }
 
+TEST(LeversDoorsLadders, APitHoldsItsCellForWalkersAndLetsShotsOver) {
+  const std::unique_ptr<Visit> held = TrappedFloorWith<game::ShootTroughScript>();
+  ASSERT_TRUE(held) << "no trapped floor holds a pit";
+  Visit& visit = *held;
+  for (game::ShootTroughScript* pit : visit.rt.FindAll<game::ShootTroughScript>(true)) {
+    ASSERT_NE(pit->cell, nullptr) << pit->sceneObject().GetName();
+    EXPECT_TRUE(pit->cell->walkable) << "shots cannot cross the pit";
+    EXPECT_EQ(pit->cell->GetOccupiedEntity(), pit) << "walkers may enter the pit";
+  }
+}
+
+// The prop spots of a trapped floor scatter their props into their tiles' props, some of them.
+TEST(LeversDoorsLadders, PropSpotsScatterPropsIntoTheirTiles) {
+  const std::unique_ptr<Visit> held = TrappedFloorWith<game::ObjectSpawner>();
+  ASSERT_TRUE(held) << "no trapped floor holds a prop spot";
+  Visit& visit = *held;
+  const std::size_t spots = visit.rt.FindAll<game::ObjectSpawner>(true).size();
+  std::size_t props = 0;
+  for (engine::Renderer* r : visit.rt.FindAll<engine::MeshRenderer>(true)) {
+    const std::string name = r->sceneObject().GetName();
+    if (name.starts_with("bones") || name.starts_with("rubble") || name.starts_with("broken_cart")) {
+      ++props;
+      const engine::Transform* parent = r->transform().parent();
+      ASSERT_NE(parent, nullptr);
+      EXPECT_EQ(parent->sceneObject().GetName(), "Props") << name << " lies outside its tile's props";
+    }
+  }
+  EXPECT_GT(props, 0u) << "no spot of " << spots << " scattered a prop";
+  EXPECT_LE(props, spots);
+}
+
 // Each city holds one stash on its own cell.
 class CityStash : public testing::TestWithParam<game::DungeonFloor> {};
 
 TEST_P(CityStash, TheCityHoldsTheStashOnItsCell) {
   Visit visit;
   ASSERT_TRUE(visit.Play(game::CustomLocation::CITY, GetParam(), game::Difficulty::NORMAL, 10));
-  const std::vector<game::StashInteractable*> stashes = visit.rt.FindAll<game::StashInteractable>(false);
+  const std::vector<game::StashInteractable*> stashes = visit.rt.FindAll<game::StashInteractable>(true);
   ASSERT_EQ(stashes.size(), 1u);
   ASSERT_NE(stashes[0]->cell, nullptr);
   EXPECT_EQ(stashes[0]->cell->cellType, game::CellType::STASH);
