@@ -1,7 +1,7 @@
 // The ways and gates of the running game's floors: a hero beside a door, a lever or a ladder uses
 // it with the Attack/Interact press, a teleporter sends the hero on when stepped on, a web holds
 // its cell until a blow tears it, a pit bars walkers but not shots, prop spots scatter props, and
-// the cities hold the stash.
+// the cities hold the stash, and the boss rooms their quest objects.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +16,8 @@
 #include "dungeon/tests/StandBeside.h"
 #include "enemies/EnemyCharacter.h"
 #include "engine/render/Renderer.h"
+#include "items/CustomItemGenerator.h"
+#include "items/PlayerEquipment.h"
 #include "player/PlayerControls.h"
 #include "player/PlayerController.h"
 #include "selfchecks/AutoTestVirtualActions.h"
@@ -24,6 +26,7 @@
 #include "world/AbstractDestructable.h"
 #include "world/LevelInteractables.h"
 #include "world/NpcAndShrineInteractables.h"
+#include "world/QuestManager.h"
 #include "world/Traps.h"
 
 namespace {
@@ -192,6 +195,64 @@ TEST(LeversDoorsLadders, PropSpotsScatterPropsIntoTheirTiles) {
   }
   EXPECT_GT(props, 0u) << "no spot of " << spots << " scattered a prop";
   EXPECT_LE(props, spots);
+}
+
+// The quest objects of the boss rooms: each stands once on a cell of its kind, showing its own part.
+struct StandCase {
+  const char* name;
+  game::DungeonFloor floor;
+  game::CellType cellType;
+};
+
+class BossRoomStand : public testing::TestWithParam<StandCase> {};
+
+TEST_P(BossRoomStand, StandsOnACellOfItsKindWithItsOwnPart) {
+  Visit visit;
+  ASSERT_TRUE(visit.Play(game::CustomLocation::DUNGEON_BOSS, GetParam().floor, game::Difficulty::NORMAL, 10));
+  std::vector<game::OneUseInteractable*> stands;
+  for (game::OneUseInteractable* o : visit.rt.FindAll<game::OneUseInteractable>(true))
+    if (!dynamic_cast<game::ShrineInteractable*>(o)) stands.push_back(o);
+  ASSERT_EQ(stands.size(), 1u);
+  ASSERT_NE(stands[0]->cell, nullptr);
+  EXPECT_EQ(stands[0]->cell->cellType, GetParam().cellType);
+  EXPECT_EQ(stands[0]->cell->GetOccupiedEntity(), stands[0]);
+  engine::SceneObject* part = nullptr;
+  if (auto* fire = dynamic_cast<game::FireShrineInteractable*>(stands[0])) part = fire->fireOrbObject.Get();
+  if (auto* portal = dynamic_cast<game::BloodPortalInteractable*>(stands[0])) part = portal->portalPlane.Get();
+  if (auto* book = dynamic_cast<game::DwarvenChronicleInteractable*>(stands[0])) part = book->dwarvenChronicle.Get();
+  if (auto* cup = dynamic_cast<game::CupOfBloodAltarInteractable*>(stands[0])) part = cup->cupOfBlood.Get();
+  ASSERT_NE(part, nullptr);
+  EXPECT_TRUE(part->IsInScene()) << "the stand shows its template's part";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, BossRoomStand,
+    testing::Values(StandCase{"Chronicle", game::DungeonFloor::HALLS_3, game::CellType::DWARVEN_CHRONICLE_BOOKSTAND},
+                    StandCase{"FireShrine", game::DungeonFloor::CRYPTS_3, game::CellType::FIRE_SHRINE},
+                    StandCase{"BloodPortal", game::DungeonFloor::MOLTEN_CORE_3, game::CellType::BLOOD_PORTAL},
+                    StandCase{"CupAltar", game::DungeonFloor::TEMPLE_3, game::CellType::CUP_OF_BLOOD_ALTAR}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The living-flame quest's hero, holding the empty orb, fills it at the crypts' fire shrine with
+// the press beside it.
+TEST(LeversDoorsLadders, TheFireShrineFillsTheEmptyOrbOfTheLivingFlameQuest) {
+  Visit visit;
+  ASSERT_TRUE(visit.Play(game::CustomLocation::DUNGEON_BOSS, game::DungeonFloor::CRYPTS_3, game::Difficulty::NORMAL, 10));
+  visit.ClearEnemies();
+  game::Quest* quest = game::QuestManager::Instance().GetQuest(game::QuestId::QUEST_13_ACT4_LIVING_FLAME);
+  ASSERT_NE(quest, nullptr);
+  quest->MakeAvailable();
+  ASSERT_TRUE(quest->StartQuest());
+  game::PlayerEquipment& equipment = *Hero().equipment;
+  if (!equipment.HasItemType(game::CustomItemType::QUEST_ORB_EMPTY))
+    equipment.AddLoot(game::CustomItemGenerator::GenerateQuestItem(game::CustomItemType::QUEST_ORB_EMPTY));
+  game::FireShrineInteractable& shrine = *visit.rt.FindAll<game::FireShrineInteractable>(true).front();
+  ASSERT_NE(shrine.cell, nullptr);
+  ASSERT_TRUE(visit.UseFromBeside(*shrine.cell)) << "no free cell beside the shrine";
+  visit.rt.StepFrames(300, kDelta);
+  EXPECT_TRUE(equipment.HasItemType(game::CustomItemType::QUEST_ORB_LIVING_FLAME)) << "the orb was not filled";
+  EXPECT_FALSE(equipment.HasItemType(game::CustomItemType::QUEST_ORB_EMPTY)) << "the empty orb stays";
+  EXPECT_TRUE(shrine.activated);
 }
 
 // Each city holds one stash on its own cell.
