@@ -33,6 +33,13 @@ bool HasParameter(const char* controllerName, const std::string& name, engine::A
   return false;
 }
 
+// A Mage of the level with the game's tree built.
+MageCharacter& BuiltMage(SkillActionLevel& level, engine::Vec3 at) {
+  MageCharacter& hero = level.AddClassHero<MageCharacter>(at);
+  HeroSkillTrees::ForRuntime().Build(hero, *hero.skills, CharacterClass::MAGE);
+  return hero;
+}
+
 template <class Hero>
 void ExpectAWholeTree(CharacterClass cls) {
   SkillActionLevel level;
@@ -106,8 +113,7 @@ TEST(HeroSkillTrees, ABuiltSkillCarriesItsFilesSettingsAndItsActionKnowsItsHero)
 // spares the Mage and goes out after its time.
 TEST(HeroSkillTrees, TheBuiltFireballLeavesItsOwnGroundBurningWhereItHits) {
   SkillActionLevel level;
-  MageCharacter& hero = level.AddClassHero<MageCharacter>({6, 0, 2});
-  HeroSkillTrees::ForRuntime().Build(hero, *hero.skills, CharacterClass::MAGE);
+  MageCharacter& hero = BuiltMage(level, {6, 0, 2});
   TargetEnemy& enemy = level.AddTarget("Goblin", {6, 0, 12});
   level.Frames(1);
   auto* action = dynamic_cast<FireballAction*>(hero.skills->GetSkill(Skill::MAGE__FIREBALL)->action.Get());
@@ -142,8 +148,7 @@ TEST(HeroSkillTrees, TheBuiltFireballLeavesItsOwnGroundBurningWhereItHits) {
 // of the built hero bursts on its neighbours.
 TEST(HeroSkillTrees, TheBuiltMagesEmptiedShieldBurstsOnceItsSkillIsLearned) {
   SkillActionLevel level;
-  MageCharacter& hero = level.AddClassHero<MageCharacter>({6, 0, 6});
-  HeroSkillTrees::ForRuntime().Build(hero, *hero.skills, CharacterClass::MAGE);
+  MageCharacter& hero = BuiltMage(level, {6, 0, 6});
   TargetEnemy& near = level.AddTarget("Near", {8, 0, 8});
   level.Frames(1);
   CustomSkill* skill = hero.skills->GetSkill(Skill::MAGE__SHIELD_EXPLOSION);
