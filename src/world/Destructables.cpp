@@ -27,6 +27,7 @@
 #include "world/AbstractDestructable.h"
 #include "world/CustomCameraShaker.h"
 #include "world/CustomTrigger.h"
+#include "world/InteractableDrawHint.h"
 #include "world/StepTriggers.h"
 
 namespace game {
@@ -79,6 +80,7 @@ void AbstractDestructable::Init() {
   DataModel* grid = DataModel::InstanceIfSet();
   if (!grid) return;  // waits for the grid
   CustomUtils::TakeOwnPart(sceneObject(), modelToHide);
+  AddLevelObjectDrawHint(sceneObject(), [self = engine::Ref<AbstractDestructable>(this)] { return !self || self->destroyed; });
   const engine::Vec3 at = transform().position();
   cell = grid->GetCellAtPosition(at);
   if (cell) {

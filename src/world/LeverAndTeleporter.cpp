@@ -6,6 +6,7 @@
 #include "platform/scheduler/Scheduler.h"
 #include "player/PlayerController.h"
 #include "world/AbstractInteractable.h"
+#include "world/InteractableDrawHint.h"
 
 namespace game {
 
@@ -56,6 +57,7 @@ engine::Routine ActivatorInteractable::SwitchLinked(bool on) {
 void Teleporter::Init() {
   if (initialized) return;
   CustomUtils::TakeOwnPart(sceneObject(), destinationTransform);
+  AddLevelObjectDrawHint(sceneObject());
   if (const engine::Transform* destination = destinationTransform.Get()) destinationPosition = destination->position();
   initialized = true;
 }
