@@ -160,7 +160,8 @@ void AddTrap(PlantTrapAction& action) {
 // its flames come up once and burn as long as the ground lasts.
 void AddBurningGround(FireballMageProjectileSpell& fireball) {
   engine::SceneObject& ground = Child(fireball.sceneObject(), "FireGround");
-  auto& flames = ground.AddComponent<engine::BoxCollider>(engine::Vec3{1.8f, 1.5f, 1.8f}, engine::Vec3{0.0f, 0.75f, 0.0f});
+  auto& flames =
+      ground.AddComponent<engine::BoxCollider>(engine::Vec3{1.8f, 1.5f, 1.8f}, engine::Vec3{0.0f, 0.75f, 0.0f});
   flames.SetIsTrigger(true);
   flames.SetEnabled(false);
   auto& burning = ground.AddComponent<FireballBurningGround>();

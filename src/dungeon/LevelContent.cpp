@@ -578,7 +578,8 @@ engine::Transform& LinkPoint(engine::SceneObject& from, engine::Vec3 fromAt, eng
 void Link(const TileTemplate& tile, Links& links, float block) {
   auto fail = [&](const std::string& what) { throw LevelContentError("tile \"" + tile.name + "\": " + what); };
   if (links.levers.size() != links.leverDoors.size())
-    fail(std::to_string(links.levers.size()) + " levers (l) for " + std::to_string(links.leverDoors.size()) + " lever doors (D)");
+    fail(std::to_string(links.levers.size()) + " levers (l) for " + std::to_string(links.leverDoors.size()) +
+         " lever doors (D)");
   for (std::size_t i = 0; i < links.levers.size(); ++i) {
     auto& lever = *links.levers[i].first->GetComponent<ActivatorInteractable>();
     lever.linkedInteractable = links.leverDoors[i].first->GetComponent<DoorInteractable>();
@@ -589,11 +590,12 @@ void Link(const TileTemplate& tile, Links& links, float block) {
   for (std::size_t i = 0; i < links.ladders.size(); ++i) {
     const auto& [object, at] = links.ladders[i];
     const engine::Vec3 other = links.ladders[i ^ 1u].second;
-    object->GetComponent<LadderInteractable>()->destinationTransform = &LinkPoint(*object, at, other + south, "LadderLanding");
+    object->GetComponent<LadderInteractable>()->destinationTransform =
+        &LinkPoint(*object, at, other + south, "LadderLanding");
   }
   if (links.teleporters.size() != links.destinations.size())
-    fail(std::to_string(links.teleporters.size()) + " teleporters (T) for " + std::to_string(links.destinations.size()) +
-         " destinations (o)");
+    fail(std::to_string(links.teleporters.size()) + " teleporters (T) for " +
+         std::to_string(links.destinations.size()) + " destinations (o)");
   for (std::size_t i = 0; i < links.teleporters.size(); ++i) {
     const auto& [object, at] = links.teleporters[i];
     object->GetComponent<Teleporter>()->destinationTransform =
@@ -643,7 +645,8 @@ engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile,
   // Block (i, j): text row i runs along x (north first), column j along z (west first).
   auto centre = [&](int i, float j) { return engine::Vec3{(static_cast<float>(i) + 0.5f) * b - half, 0.0f, (j + 0.5f) * b - half}; };
   auto floorAt = [&](int i, int j) {
-    return i >= 0 && i < n && j >= 0 && j < n && tile.rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] != '#';
+    return i >= 0 && i < n && j >= 0 && j < n &&
+           tile.rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] != '#';
   };
   Links links;
   for (int i = 0; i < n; ++i) {
@@ -691,9 +694,12 @@ engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile,
         case 'f': FireTrap(pivot, "FireTrap" + suffix, at, i + j); break;
         case '^': SpikeTrap(pivot, "SpikeTrap" + suffix, at); break;
         case 't': PlateTrap(pivot, "PressurePlate" + suffix, at); break;
-        case 'x': SolidBody(Interactable<StashInteractable>(pivot, "Stash" + suffix, at)); break;
+        case 'x':
+          SolidBody(Interactable<StashInteractable>(pivot, "Stash" + suffix, at));
+          break;
         case 'L': {
-          if (!floorAt(i + 1, j)) throw LevelContentError("tile \"" + tile.name + "\": the block south of a ladder (L) must be floor");
+          if (!floorAt(i + 1, j))
+            throw LevelContentError("tile \"" + tile.name + "\": the block south of a ladder (L) must be floor");
           engine::SceneObject& ladder = Interactable<LadderInteractable>(pivot, "Ladder" + suffix, at);
           SolidBody(ladder);
           links.ladders.emplace_back(&ladder, at);
@@ -702,37 +708,58 @@ engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile,
         case 'T': {
           engine::SceneObject& object = Child(pivot, "Teleporter" + suffix, at);
           object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed("teleporter"));
-          object.AddComponent<engine::BoxCollider>(kPlateSize, engine::Vec3{0.0f, kPlateSize.y / 2.0f, 0.0f}).SetIsTrigger(true);
+          object.AddComponent<engine::BoxCollider>(kPlateSize, engine::Vec3{0.0f, kPlateSize.y / 2.0f, 0.0f})
+              .SetIsTrigger(true);
           object.AddComponent<Teleporter>();
           links.teleporters.emplace_back(&object, at);
           break;
         }
-        case 'o': links.destinations.emplace_back(nullptr, at); break;
+        case 'o':
+          links.destinations.emplace_back(nullptr, at);
+          break;
         case 'l': {
           engine::SceneObject& lever = Interactable<ActivatorInteractable>(pivot, "Lever" + suffix, at);
           SolidBody(lever);
           links.levers.emplace_back(&lever, at);
           break;
         }
-        case 'D': links.leverDoors.emplace_back(&Door(pivot, "LeverDoor" + suffix, at, true), at); break;
-        case 'd': Door(pivot, "Door" + suffix, at, false); break;
-        case 'w': Web(pivot, "Web" + suffix, at); break;
-        case '=': Pit(pivot, "Pit" + suffix, at); break;
-        case '*': PropSpot(spawners, "PropSpawner" + suffix, at); break;
+        case 'D':
+          links.leverDoors.emplace_back(&Door(pivot, "LeverDoor" + suffix, at, true), at);
+          break;
+        case 'd':
+          Door(pivot, "Door" + suffix, at, false);
+          break;
+        case 'w':
+          Web(pivot, "Web" + suffix, at);
+          break;
+        case '=':
+          Pit(pivot, "Pit" + suffix, at);
+          break;
+        case '*':
+          PropSpot(spawners, "PropSpawner" + suffix, at);
+          break;
         case 'F': {
-          auto& shrine = QuestStand(pivot, "FireShrine" + suffix, at, "FireOrb", &FireShrineInteractable::fireOrbObject);
+          auto& shrine = QuestStand<FireShrineInteractable>(pivot, "FireShrine" + suffix, at, "FireOrb",
+                                                            &FireShrineInteractable::fireOrbObject);
           shrine.explosionTemplate = &Flash("FireShrineFlash");
           shrine.explosionSpawnTransform = &shrine.fireOrbObject->transform();
           break;
         }
         case 'P': {
-          auto& portal = QuestStand(pivot, "BloodPortal" + suffix, at, "PortalPlane", &BloodPortalInteractable::portalPlane);
+          auto& portal = QuestStand<BloodPortalInteractable>(pivot, "BloodPortal" + suffix, at, "PortalPlane",
+                                                             &BloodPortalInteractable::portalPlane);
           portal.explosionTemplate = &Flash("BloodPortalFlash");
           portal.explosionSpawnTransform = &portal.portalPlane->transform();
           break;
         }
-        case 'B': QuestStand(pivot, "Bookstand" + suffix, at, "DwarvenChronicle", &DwarvenChronicleInteractable::dwarvenChronicle); break;
-        case 'A': QuestStand(pivot, "Altar" + suffix, at, "CupOfBlood", &CupOfBloodAltarInteractable::cupOfBlood); break;
+        case 'B':
+          QuestStand<DwarvenChronicleInteractable>(pivot, "Bookstand" + suffix, at, "DwarvenChronicle",
+                                                   &DwarvenChronicleInteractable::dwarvenChronicle);
+          break;
+        case 'A':
+          QuestStand<CupOfBloodAltarInteractable>(pivot, "Altar" + suffix, at, "CupOfBlood",
+                                                  &CupOfBloodAltarInteractable::cupOfBlood);
+          break;
         default: break;
       }
     }

@@ -25,12 +25,15 @@ engine::draw::DrawHint* NewHint(engine::SceneObject& object) {
 void AddDrawHint(AbstractInteractable& interactable) {
   engine::draw::DrawHint* hint = NewHint(interactable.sceneObject());
   if (!hint) return;
-  if (dynamic_cast<DoorInteractable*>(&interactable)) hint->kind = engine::draw::DrawKind::Door;
-  else if (dynamic_cast<ChestInteractable*>(&interactable)) hint->kind = engine::draw::DrawKind::Chest;
+  if (dynamic_cast<DoorInteractable*>(&interactable))
+    hint->kind = engine::draw::DrawKind::Door;
+  else if (dynamic_cast<ChestInteractable*>(&interactable))
+    hint->kind = engine::draw::DrawKind::Chest;
   else if (dynamic_cast<LadderInteractable*>(&interactable) || dynamic_cast<EntryInteractable*>(&interactable) ||
            dynamic_cast<CityEntryInteractable*>(&interactable))
     hint->kind = engine::draw::DrawKind::Stairs;
-  else hint->kind = engine::draw::DrawKind::Object;
+  else
+    hint->kind = engine::draw::DrawKind::Object;
 }
 
 void AddLevelObjectDrawHint(engine::SceneObject& object, std::function<bool()> spent) {

@@ -18,8 +18,8 @@
 #include "engine/render/Renderer.h"
 #include "items/CustomItemGenerator.h"
 #include "items/PlayerEquipment.h"
-#include "player/PlayerControls.h"
 #include "player/PlayerController.h"
+#include "player/PlayerControls.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "session/tests/NewHeroVisit.h"
 #include "types/DungeonFloor.h"
@@ -41,8 +41,8 @@ struct Visit : session_test::NewHeroVisit {
   void ClearEnemies() {
     for (const auto& ref : game::CharacterManager::Instance().enemyCharacters)
       if (game::EnemyCharacter* enemy = ref.Get(); enemy && enemy->isAlive)
-        enemy->ReceiveDamage(&Hero(), 1.0e7f, 0, false, 0, game::AttackType::MELEE_ATTACK, game::AttackDamageType::PHYSICAL,
-                             nullptr, game::HitEffectType::RED);
+        enemy->ReceiveDamage(&Hero(), 1.0e7f, 0, false, 0, game::AttackType::MELEE_ATTACK,
+                             game::AttackDamageType::PHYSICAL, nullptr, game::HitEffectType::RED);
     rt.StepFrames(120, kDelta);
     Hero().inCombat = false;
   }
@@ -65,8 +65,9 @@ struct Visit : session_test::NewHeroVisit {
 template <class T>
 std::unique_ptr<Visit> TrappedFloorWith() {
   std::unique_ptr<Visit> visit;
-  for (game::DungeonFloor floor : {game::DungeonFloor::MINES_2, game::DungeonFloor::HALLS_3, game::DungeonFloor::CAVES_2,
-                                   game::DungeonFloor::CRYPTS_2, game::DungeonFloor::MOLTEN_CORE_2}) {
+  for (game::DungeonFloor floor :
+       {game::DungeonFloor::MINES_2, game::DungeonFloor::HALLS_3, game::DungeonFloor::CAVES_2,
+        game::DungeonFloor::CRYPTS_2, game::DungeonFloor::MOLTEN_CORE_2}) {
     visit.reset();  // one runtime at a time
     visit = std::make_unique<Visit>();
     if (!visit->Play(game::CustomLocation::DUNGEON, floor, game::Difficulty::NORMAL, 10)) return nullptr;
@@ -237,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(
 // the press beside it.
 TEST(LeversDoorsLadders, TheFireShrineFillsTheEmptyOrbOfTheLivingFlameQuest) {
   Visit visit;
-  ASSERT_TRUE(visit.Play(game::CustomLocation::DUNGEON_BOSS, game::DungeonFloor::CRYPTS_3, game::Difficulty::NORMAL, 10));
+  ASSERT_TRUE(
+      visit.Play(game::CustomLocation::DUNGEON_BOSS, game::DungeonFloor::CRYPTS_3, game::Difficulty::NORMAL, 10));
   visit.ClearEnemies();
   game::Quest* quest = game::QuestManager::Instance().GetQuest(game::QuestId::QUEST_13_ACT4_LIVING_FLAME);
   ASSERT_NE(quest, nullptr);
@@ -268,7 +270,8 @@ TEST_P(CityStash, TheCityHoldsTheStashOnItsCell) {
   EXPECT_EQ(stashes[0]->cell->GetOccupiedEntity(), stashes[0]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cities, CityStash, testing::Values(game::DungeonFloor::MINES_1, game::DungeonFloor::ROCKY_HILLS_1),
+INSTANTIATE_TEST_SUITE_P(Cities, CityStash,
+                         testing::Values(game::DungeonFloor::MINES_1, game::DungeonFloor::ROCKY_HILLS_1),
                          [](const auto& info) { return "Floor" + std::to_string(static_cast<int>(info.param)); });
 
 }  // namespace
