@@ -25,6 +25,7 @@
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "foundation/PlatformComponents.h"
 #include "items/PlayerEquipment.h"
 #include "player/PlayerControls.h"
 #include "player/PlayerController.h"
@@ -185,6 +186,7 @@ void AddCameraRig(PlayerCharacter& hero) {
   view.transform().SetLocalPosition({0.0f, 4.0f, -4.0f});
   view.transform().SetLocalEulerAngles({35.0f, 0.0f, 0.0f});
   view.AddComponent<engine::Camera>();
+  view.AddComponent<RenderingByPlatformSwitcher>().cameraObject = view.GetComponent<engine::Camera>();
   hero.cameraBack = engine::Ref<engine::SceneObject>(&rig);
 }
 
@@ -199,6 +201,8 @@ PlayerCharacter& AddHero(CharacterClass characterClass) {
       : characterClass == CharacterClass::MAGE ? AddClassHero<MageCharacter, MageSkills, MageController>(object, characterClass)
                                                : AddClassHero<WardenCharacter, WardenSkills, WardenController>(object, CharacterClass::WARDEN);
   AddCameraRig(hero);
+  // Dims the level's own sun for the hero while something stands between them.
+  object.AddComponent<PlayerRealtimeLightChanger>();
   return hero;
 }
 

@@ -10,6 +10,8 @@
 #include "dungeon/Spawners.h"
 #include "dungeon/TileInfo.h"
 #include "foundation/ContentReader.h"
+#include "foundation/MeshCombiner.h"
+#include "foundation/PlatformComponents.h"
 #include "combat/ExplosionTrigger.h"
 #include "enemies/EnemyCharacter.h"
 #include "enemies/EnemyContent.h"
@@ -19,6 +21,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/NumberFormat.h"
@@ -27,6 +30,7 @@
 #include "types/EnemyId.h"
 #include "types/QuestId.h"
 #include "world/AbstractDestructable.h"
+#include "world/CameraBehaviours.h"
 #include "world/LevelInteractables.h"
 #include "world/NpcAndShrineInteractables.h"
 #include "world/StepTriggers.h"
@@ -69,7 +73,7 @@ constexpr int kHighestQuestId = static_cast<int>(QuestId::QUEST_27_ACT7_BLOOD_PO
 constexpr std::size_t kMostChests = 64;  // the loots of a floor's first chests
 
 constexpr const char* kSets[] = {"entry", "exit", "side", "corner", "corridor", "crossroad", "premade"};
-constexpr const char kBlocks[] = "#.eEspbcurhk<>g1234f^txLToldDwFBAP=*";
+constexpr const char kBlocks[] = "#.eEspbcurhk<>g1234f^tTxL@oldDwFBAP=*";
 
 struct ContentHolder {
   std::unique_ptr<LevelContent> content;
@@ -246,6 +250,9 @@ void LevelContent::ReadLevels(const std::string& path) {
         r.Fail("quest " + w[1] + " " + trigger.event + " takes no enemy id");
       }
       level->quests.push_back(trigger);
+    } else if (key == "sun") {
+      r.Count(w, 4, 4);
+      level->sun = engine::Vec3{r.Float(w[1], -1000.0f, 1000.0f), r.Float(w[2], 1.0f, 1000.0f), r.Float(w[3], -1000.0f, 1000.0f)};
     } else if (key == "sky") {
       r.Count(w, 2);
       level->skies.assign(w.begin() + 1, w.end());
@@ -309,6 +316,12 @@ const TileTemplate* LevelContent::FindTemplate(const std::string& name) const {
   return nullptr;
 }
 
+std::vector<std::shared_ptr<DungeonTheme>> LevelContent::Themes() const {
+  std::vector<std::shared_ptr<DungeonTheme>> out;
+  for (const auto& [name, theme] : themes_) out.push_back(theme);
+  return out;
+}
+
 std::shared_ptr<DungeonTheme> LevelContent::FindTheme(const std::string& name) const {
   auto it = themes_.find(name);
   return it == themes_.end() ? nullptr : it->second;
@@ -355,6 +368,61 @@ void Box(engine::SceneObject& group, const std::string& name, engine::Vec3 centr
   auto& renderer = box.AddComponent<engine::MeshRenderer>();
   renderer.SetSharedMaterial(material);
   renderer.bounds = engine::Bounds(centre, size);
+}
+
+// A trap set in the floor: its own material, and in a second slot the plate around it, which takes
+// the floor material of the level's theme so that the trap sits in the floor it lies in.
+void FloorPlated(engine::SceneObject& object, const std::string& material) {
+  auto& renderer = object.AddComponent<engine::MeshRenderer>();
+  renderer.sharedMaterials = {MaterialNamed(material), MaterialNamed(material + "_plate")};
+  object.AddComponent<SwitchThemeForRenderer>().floorThemeRendeners.push_back({1, &renderer});
+}
+
+// Stairs are filed with the floor (the minimap finds them there) but keep their own look.
+void Stairs(engine::SceneObject& stairs, const std::string& material) {
+  stairs.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed(material));
+  stairs.AddComponent<IgnoreThemeSwitch>();
+}
+
+// A small box mesh of one submesh, as the sconce's parts are drawn.
+engine::MeshPtr BoxMesh(const std::string& name, engine::Vec3 size) {
+  engine::MeshPtr mesh = engine::Mesh::Create(name);
+  const engine::Vec3 h = size * 0.5f;
+  for (int i = 0; i < 8; ++i) mesh->vertices.push_back({i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
+  mesh->SetSubMeshCount(1);
+  mesh->SetIndices({0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1, 2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3}, 0);
+  return mesh;
+}
+
+// A torch on its stand, filed with the pillars: the stand takes the theme's wall material like
+// every pillar; the iron sconce keeps its own (its bowl and rim become one mesh when the torch is
+// made); the flame hides when the camera comes close; the light is left off on phones and goes
+// out while the graphics setting is at its lowest.
+void Torch(engine::SceneObject& pillars, const std::string& name, engine::Vec3 at) {
+  engine::SceneObject& stand = Child(pillars, name, at);
+  stand.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed("torch_stand"));
+  stand.AddComponent<DisableTorchEffect>();
+  engine::SceneObject& sconce = Child(stand, "Sconce", {0.0f, 1.8f, 0.0f});
+  sconce.AddComponent<IgnoreThemeSwitch>();
+  const engine::MaterialPtr iron = MaterialNamed("iron");
+  const std::pair<const char*, engine::Vec3> parts[] = {{"Bowl", {0.5f, 0.25f, 0.5f}}, {"Rim", {0.6f, 0.05f, 0.6f}}};
+  float y = 0.0f;
+  for (const auto& [part, size] : parts) {
+    engine::SceneObject& piece = Child(sconce, part, {0.0f, y, 0.0f});
+    piece.AddComponent<engine::MeshFilter>().SetMesh(BoxMesh(std::string("torch_") + part, size));
+    piece.AddComponent<engine::MeshRenderer>().SetSharedMaterial(iron);
+    y += size.y;
+  }
+  sconce.AddComponent<MeshCombiner>();
+  engine::SceneObject& flame = Child(stand, "Flame", {0.0f, 2.2f, 0.0f});
+  flame.AddComponent<engine::ParticleSystem>();
+  engine::SceneObject& glow = Child(stand, "Light", {0.0f, 2.4f, 0.0f});
+  engine::Light& light = glow.AddComponent<engine::Light>();
+  light.type = engine::LightType::Point;
+  glow.AddComponent<LightingOffSwitcher>();
+  auto& availability = glow.AddComponent<PlatformAvailabilityScript>();
+  availability.objectActiveOnAndroid = false;
+  availability.objectActiveInNonSteamPC = true;
 }
 
 // A level object the hero uses: its animator plays the opening and closing it waits for.
@@ -442,7 +510,7 @@ constexpr float kFireRepeatSeconds = 3.0f;
 constexpr float kFireBurnSeconds = 3.0f;
 void FireTrap(engine::SceneObject& parent, const std::string& name, engine::Vec3 at, int place) {
   engine::SceneObject& object = Child(parent, name, at);
-  object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed("fire_trap"));
+  FloorPlated(object, "fire_trap");
   auto& flames = object.AddComponent<engine::BoxCollider>(engine::Vec3{LevelContent::BLOCK_SIZE - 0.4f, 1.5f, LevelContent::BLOCK_SIZE - 0.4f},
                                                           engine::Vec3{0.0f, 0.75f, 0.0f});
   flames.SetIsTrigger(true);
@@ -462,7 +530,7 @@ void FireTrap(engine::SceneObject& parent, const std::string& name, engine::Vec3
 // Spikes that rise by themselves every few seconds and hold their cell while they are out.
 void SpikeTrap(engine::SceneObject& parent, const std::string& name, engine::Vec3 at) {
   engine::SceneObject& object = Interactable<ActivateTrapRepeat>(parent, name, at);
-  object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed("spike_trap"));
+  FloorPlated(object, "spike_trap");
   auto& trap = *object.GetComponent<ActivateTrapRepeat>();
   trap.blockMovementWhenFullyActivated = true;
   trap.initDelay = 1.0f;
@@ -594,7 +662,7 @@ void Link(const TileTemplate& tile, Links& links, float block) {
         &LinkPoint(*object, at, other + south, "LadderLanding");
   }
   if (links.teleporters.size() != links.destinations.size())
-    fail(std::to_string(links.teleporters.size()) + " teleporters (T) for " +
+    fail(std::to_string(links.teleporters.size()) + " teleporters (@) for " +
          std::to_string(links.destinations.size()) + " destinations (o)");
   for (std::size_t i = 0; i < links.teleporters.size(); ++i) {
     const auto& [object, at] = links.teleporters[i];
@@ -623,6 +691,17 @@ const engine::SceneObject* LevelContent::PropTemplate(const std::string& kind) {
   return ref.Get();
 }
 
+const engine::SceneObject* LevelContent::SunTemplate(engine::Vec3 at) {
+  const std::string key = "Sun " + engine::ToStringInvariant(at.x) + " " + engine::ToStringInvariant(at.y) + " " + engine::ToStringInvariant(at.z);
+  engine::Ref<engine::SceneObject>& ref = props_[key];
+  if (ref) return ref.Get();
+  engine::SceneObject& object = engine::Runtime::Current().CreateAsset("RealtimeSun");
+  object.transform().SetPosition(at);
+  object.AddComponent<engine::Light>().type = engine::LightType::Directional;
+  ref = &object;
+  return ref.Get();
+}
+
 engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile, const std::string& materialPrefix) {
   const int n = static_cast<int>(tile.rows.size());
   const float edge = static_cast<float>(n * BLOCK_SIZE), half = edge / 2.0f, b = static_cast<float>(BLOCK_SIZE);
@@ -634,7 +713,7 @@ engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile,
   info.pivot = &pivot;
   engine::SceneObject& floor = Child(pivot, "Floor");
   engine::SceneObject& walls = Child(pivot, "Walls");
-  Child(pivot, "Pillars");
+  engine::SceneObject& pillars = Child(pivot, "Pillars");
   engine::SceneObject& roof = Child(pivot, "Roof");
   Child(pivot, "Props");
   engine::SceneObject& spawners = Child(pivot, "Spawners");
@@ -687,8 +766,9 @@ engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile,
           QuestGiver(pivot, "QuestGiver" + suffix, at, static_cast<QuestNPC>(digit - '0'));
           break;
         }
-        case '<': Interactable<EntryInteractable>(floor, "StairsUp" + suffix, at); break;
-        case '>': Interactable<ExitDoorInteractable>(floor, "StairsDown" + suffix, at); break;
+        case '<': Stairs(Interactable<EntryInteractable>(floor, "StairsUp" + suffix, at), "stairs_up"); break;
+        case '>': Stairs(Interactable<ExitDoorInteractable>(floor, "StairsDown" + suffix, at), "stairs_down"); break;
+        case 'T': Torch(pillars, "Torch" + suffix, at); break;
         // A solid gate: scheme eight finds what it may use by the bodies around the hero.
         case 'g': SolidBody(Interactable<CityEntryInteractable>(pivot, "CityGate" + suffix, at)); break;
         case 'f': FireTrap(pivot, "FireTrap" + suffix, at, i + j); break;
@@ -705,7 +785,7 @@ engine::SceneObject& LevelContent::BuildTemplateObject(const TileTemplate& tile,
           links.ladders.emplace_back(&ladder, at);
           break;
         }
-        case 'T': {
+        case '@': {
           engine::SceneObject& object = Child(pivot, "Teleporter" + suffix, at);
           object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(MaterialNamed("teleporter"));
           object.AddComponent<engine::BoxCollider>(kPlateSize, engine::Vec3{0.0f, kPlateSize.y / 2.0f, 0.0f})

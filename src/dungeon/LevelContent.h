@@ -60,6 +60,7 @@ struct LevelDefinition {
   bool fog = false;
   engine::Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
   std::vector<std::string> skies;
+  std::optional<engine::Vec3> sun;  // where the hero's own sun light stands, when the level has one
   // The quest triggers the level stands: each advances (or, `start`, starts) its quest when its
   // event happens. Events: "start" (the level begins), "elite" and "boss" (that enemy's death),
   // "kill" (the death of any enemy of `enemyKind`, of any enemy without one).
@@ -93,11 +94,15 @@ class LevelContent {
   const TileSet* FindTileSet(const std::string& name) const;
   const TileTemplate* FindTemplate(const std::string& name) const;
   std::shared_ptr<DungeonTheme> FindTheme(const std::string& name) const;
+  // Every theme, in name order.
+  std::vector<std::shared_ptr<DungeonTheme>> Themes() const;
   const std::vector<LevelDefinition>& Levels() const { return levels_; }
   // Enemy templates by id; the shrine and the breakable containers ("barrel", "crate", "urn"),
   // made on first use.
   const engine::SceneObject* EnemyTemplate(int id);
   const engine::SceneObject* PropTemplate(const std::string& kind);
+  // A level's own sun: a directional light standing at that place (made on first use).
+  const engine::SceneObject* SunTemplate(engine::Vec3 at);
 
   // Turns a template's characters into a tile object (visible for testing).
   static engine::SceneObject& BuildTemplateObject(const TileTemplate& tile, const std::string& materialPrefix);

@@ -7,18 +7,35 @@
 #include "dungeon/LevelContent.h"
 #include "engine/Engine.h"
 #include "engine/services/Text.h"
+#include "foundation/PlatformComponents.h"
 #include "world/QuestAndTipTriggers.h"
 
 namespace game {
 
 namespace {
 
-void FillCommon(CustomLevel& level, const LevelDefinition& def, const LevelContent& content, const std::string& scene) {
+// The themes of the level content, on an object of the level scene; the level's own is picked by
+// name from it.
+DungeonThemes& AddThemes(const LevelContent& content) {
+  DungeonThemes& themes = engine::Runtime::Current().CreateObject("DungeonThemes").AddComponent<DungeonThemes>();
+  themes.dungeonThemes = content.Themes();
+  return themes;
+}
+
+std::shared_ptr<DungeonTheme> ThemeNamed(const DungeonThemes& themes, const std::string& name) {
+  const DungeonTheme* theme = themes.GetTheme(name);
+  for (const auto& each : themes.dungeonThemes)
+    if (each.get() == theme && theme) return each;
+  return nullptr;
+}
+
+void FillCommon(CustomLevel& level, const LevelDefinition& def, LevelContent& content, const std::string& scene) {
   level.location = def.location;
   level.nameKey = def.nameKey.empty() ? "level__" + engine::Text::ToLowerInvariant(scene) + "__name" : def.nameKey;
   level.musicId = def.musicId;
   level.combatMusicId = def.combatMusicId;
-  level.theme = def.theme.empty() ? nullptr : content.FindTheme(def.theme);
+  level.theme = ThemeNamed(AddThemes(content), def.theme);
+  if (def.sun) level.realtimeSun = const_cast<engine::SceneObject*>(content.SunTemplate(*def.sun));
   level.fogEnabled = def.fog;
   level.fogColor = def.fogColor;
   for (const std::string& sky : def.skies) level.skyboxList.push_back(engine::Material::Create(sky));
@@ -116,6 +133,9 @@ void BuildLevelScene(const std::string& sceneName) {
     dungeonLevel->tileFactory = &factory;
   }
   DungeonCreator& creator = root.AddComponent<DungeonCreator>();
+  // Shadows on the desktop once the level's tiles stand, unless the graphics setting is lowest.
+  const engine::Ref<DungeonCreator> built(&creator);
+  root.AddComponent<PlatformGraphicsSwitcher>().levelReady = [built] { return built && built->gameplayStarted; };
   creator.dungeonParent = &dungeon;
   creator.tileFactory = &factory;
   creator.dataModel = &grid;

@@ -108,6 +108,7 @@ void AddMenuMusic() {
   mixer->AddGroup("Music");
   source.outputAudioMixerGroup = mixer->FindGroup("Music");
   object.AddComponent<RefreshAudioMixer>().mixer = mixer;
+  object.AddComponent<MenuMusicScript>();
   MusicSingleton& player = object.AddComponent<MusicSingleton>();
   player.musicSource = &source;
   player.destroyScriptInScenes = {CustomScene::GAME_MAIN};

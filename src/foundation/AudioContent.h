@@ -39,6 +39,9 @@ struct AudioContent {
 // silent rather than absent. `keepAcrossLoads`: the service outlives its scene.
 AudioManager& AddAudioManager(bool keepAcrossLoads);
 
+// Marks the menu's music object; it has no behaviour of its own.
+class MenuMusicScript : public engine::Component {};
+
 // The front end's music: a stand-alone player of the content's menu track on a mixer that the
 // stored music level sets. It outlives the front-end scenes and fades itself out when the
 // gameplay scene becomes active; a copy in a scene entered again leaves the playing track alone.

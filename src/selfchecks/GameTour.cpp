@@ -90,6 +90,8 @@ const std::vector<TourStep>& TourSteps() {
       {"main menu", tour::MainMenu},
       {"language dialog", tour::LanguageDialog},
       {"privacy dialog", tour::PrivacyDialog},
+      {"feedback dialog", tour::FeedbackDialog},
+      {"cross-promotion panel", tour::CrossPromotion},
       {"general settings", tour::GeneralSettings},
       {"controls settings", tour::ControlsSettings},
       {"layout editor", tour::LayoutEditor},
@@ -105,6 +107,7 @@ const std::vector<TourStep>& TourSteps() {
       {"character tab", tour::CharacterTab},
       {"skills tab", tour::SkillsTab},
       {"gem store tab", tour::GemStoreTab},
+      {"gem store rewarded ad", tour::GemStoreRewardedAd},
       {"floor after the character sheet", tour::SheetClosed},
       {"map tab", tour::MapTab},
       {"pause menu", tour::PauseMenu},
@@ -116,6 +119,12 @@ const std::vector<TourStep>& TourSteps() {
       {"main menu from the pause menu", tour::MainMenuFromThePauseMenu},
       {"load window", tour::LoadWindow},
       {"floor from the load window", tour::FloorFromTheLoadWindow},
+      {"death dialog", tour::DeathDialog},
+      {"floor restarted after the death", tour::FloorAfterTheDeath},
+      {"level-complete dialog", tour::LevelCompleteDialog},
+      {"city after the level-complete dialog", tour::CityAfterTheLevel},
+      {"quest window", tour::QuestWindow},
+      {"city after the quest window", tour::CityAfterTheQuestWindow},
   };
   return steps;
 }

@@ -4,6 +4,7 @@
 #include "characters/PlayerCharacter.h"
 #include "session/GameData.h"
 #include "engine/Engine.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/TomeLocalization.h"
 #include "online/services/AnalyticsPrivacySettings.h"
@@ -77,6 +78,25 @@ TourOutcome PrivacyDialog(TourDriver& d) {
   }
   d.Press("PrivacyPolicyDialog/CloseButton");
   if (d.Shown("PrivacyPolicyDialog")) return "Close left the privacy dialog open";
+  return std::nullopt;
+}
+
+TourOutcome FeedbackDialog(TourDriver& d) {
+  if (!d.Press("FeedbackButton")) return "the main menu shows no Feedback button";
+  if (!d.Until([&d] { return d.Shown("FeedbackDialog/SendButton"); })) return d.RanOut("the feedback dialog");
+  const auto* send = d.Find("FeedbackDialog/SendButton")->GetComponent<engine::ui::Selectable>();
+  if (send && send->interactable) return "the feedback dialog's Send is on with nothing typed";
+  d.Press("FeedbackDialog/CloseButton");
+  if (d.Shown("FeedbackDialog")) return "Close left the feedback dialog open";
+  return std::nullopt;
+}
+
+TourOutcome CrossPromotion(TourDriver& d) {
+  if (!d.Shown("MainMenuCanvas/CrossPromoPanel/Banner")) return std::nullopt;  // no catalogue address
+  if (!d.Press("MainMenuCanvas/CrossPromoPanel/Banner/MoreButton")) return "the cross-promotion banner shows no More";
+  if (!d.Until([&d] { return d.Shown("CrossPromoDialog/CloseButton"); })) return d.RanOut("the list of games");
+  d.Press("CrossPromoDialog/CloseButton");
+  if (d.Shown("CrossPromoDialog")) return "Close left the list of games open";
   return std::nullopt;
 }
 

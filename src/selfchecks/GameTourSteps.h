@@ -14,6 +14,12 @@ TourOutcome LanguageDialog(TourDriver& d);
 // The menu's privacy button: the privacy dialog, its analytics switch flipped and flipped back,
 // then closed.
 TourOutcome PrivacyDialog(TourDriver& d);
+// The menu's Feedback button: the feedback dialog, its Send off while nothing is typed; its close
+// button hides it.
+TourOutcome FeedbackDialog(TourDriver& d);
+// The menu's cross-promotion panel: hidden in a build without the catalogue's address; with one,
+// its More opens the list of every game and Close hides it.
+TourOutcome CrossPromotion(TourDriver& d);
 // The menu's settings button: the general page; its screen-shake switch pressed is stored off.
 TourOutcome GeneralSettings(TourDriver& d);
 // The general page's Controls: the controls page; its switch of the camera's automatic turn in
@@ -57,6 +63,9 @@ TourOutcome InventoryTab(TourDriver& d);
 TourOutcome CharacterTab(TourDriver& d);
 TourOutcome SkillsTab(TourDriver& d);
 TourOutcome GemStoreTab(TourDriver& d);
+// The gem store's free-gems card and Buy: online a rewarded ad on the ad networks' stand-in screen,
+// its gems in the wallet once it has run; offline the ad's connection shows why none comes.
+TourOutcome GemStoreRewardedAd(TourDriver& d);
 // The inventory key again closes the sheet and play goes on.
 TourOutcome SheetClosed(TourDriver& d);
 // The map key opens the sheet on its map; the same key closes it. (The quest journal's tab opens
@@ -71,5 +80,18 @@ TourOutcome BugReportDialog(TourDriver& d);
 TourOutcome EnemyPowerDialog(TourDriver& d);
 // Resume closes the pause menu and play goes on.
 TourOutcome PauseMenuClosed(TourDriver& d);
+// The autoplay's driver plays the floor with the hero's health held at one: an enemy fells it and
+// the death text shows.
+TourOutcome DeathDialog(TourDriver& d);
+// The death sequence restarts the floor: the loading screen's Continue, the hero alive on it.
+TourOutcome FloorAfterTheDeath(TourDriver& d);
+// The driver plays the floor to its end (a fall restarts it): the level-complete dialog.
+TourOutcome LevelCompleteDialog(TourDriver& d);
+// Its reward button, then the loading screen's Continue: the city.
+TourOutcome CityAfterTheLevel(TourDriver& d);
+// The driver's errands lead to a quest giver: the quest window, the game paused.
+TourOutcome QuestWindow(TourDriver& d);
+// Its close button: the window gone, play goes on.
+TourOutcome CityAfterTheQuestWindow(TourDriver& d);
 
 }  // namespace game::tour

@@ -16,9 +16,10 @@ void Paint(const engine::Ref<engine::ui::Image>& icon, bool on, const engine::Co
 
 }  // namespace
 
-void AdLoadingIconScript::Start() { adManager = &MultiAdManager::Instance(); }
+void AdLoadingIconScript::Start() { adManager = MultiAdManager::InstanceIfSet(); }
 
 void AdLoadingIconScript::Update() {
+  if (!adManager) adManager = MultiAdManager::InstanceIfSet();
   if (!adManager) return;
   Paint(onlineIcon, adManager->IsOnline(), kGreen);
   Paint(requestedIcon, adManager->WasRequestedRewardedAd(), kYellow);

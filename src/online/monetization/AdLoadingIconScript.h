@@ -9,7 +9,7 @@ class MultiAdManager;
 
 class AdLoadingIconScript : public engine::Component {
  public:
-  MultiAdManager* adManager = nullptr;
+  engine::Ref<MultiAdManager> adManager;  // taken when it starts, or once the facade is there
   engine::Ref<engine::ui::Image> onlineIcon, requestedIcon, loadedIcon;
 
  protected:

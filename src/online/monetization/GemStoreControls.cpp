@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomUtils.h"
 #include "online/monetization/CustomProduct.h"
 #include "online/monetization/CustomStarterPackProduct.h"
@@ -125,10 +126,17 @@ void IOSRestorePurchases::RestoreFailed() {
 void InAppPurchaseScript::Start() { manager_ = InAppPurchaseManager::InstanceIfSet(); }
 
 void InAppPurchaseScript::Update() {
+  CustomUtils::SetActive(controls.Get(), CustomPlatformUtils::IsDevelopmentOrMyAccount());
+  if (!manager_) manager_ = InAppPurchaseManager::InstanceIfSet();
   InAppPurchaseManager* manager = manager_.Get();
-  if (!manager || !manager->refreshProducts) return;
+  if (!manager) return;
+  // The gem store's panel clears the manager's flag too, in whichever order the two run: a refresh
+  // asked for here waits for the store on its own flag.
+  const bool asked = catalogueAsked_ && platform::StoreClient::Get().IsInitialized();
+  if (!manager->refreshProducts && !asked) return;
   if (engine::ui::Text* field = text.Get()) field->text = manager->GetAllProductsMetadata();
   manager->refreshProducts = false;
+  catalogueAsked_ = false;
 }
 
 void InAppPurchaseScript::PurchaseTestNonConsumableProduct() {
@@ -142,6 +150,7 @@ void InAppPurchaseScript::PurchaseTestConsumableProduct() {
 void InAppPurchaseScript::RefreshProducts() {
   InAppPurchaseManager* manager = manager_.Get();
   if (!manager) return;
+  catalogueAsked_ = true;
   if (platform::StoreClient::Get().IsInitialized()) {
     manager->refreshProducts = true;
     return;

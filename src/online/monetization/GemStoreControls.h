@@ -63,10 +63,12 @@ class IOSRestorePurchases : public engine::Component {
   void RestoreFailed();
 };
 
-// Developer aid: the catalogue's text, and buttons that buy the test products.
+// Developer aid: the catalogue's text, and buttons that buy the test products. Its controls show
+// only to a developer's account (signed in with one of the build's developer ids).
 class InAppPurchaseScript : public engine::Component {
  public:
   engine::Ref<engine::ui::Text> text;
+  engine::Ref<engine::SceneObject> controls;
   void Start() override;
   void Update() override;
   void PurchaseTestNonConsumableProduct();
@@ -76,6 +78,7 @@ class InAppPurchaseScript : public engine::Component {
 
  private:
   engine::Ref<InAppPurchaseManager> manager_;
+  bool catalogueAsked_ = false;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/services/Text.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "foundation/CustomUtils.h"
 #include "online/services/CustomEmailSender.h"
 #include "online/services/LogViewer.h"
@@ -122,6 +123,27 @@ SendEmailScript& AddFeedbackForm(engine::SceneObject& dialog) {
   return script;
 }
 
+ShowLoggingScript& AddLogOpener(engine::SceneObject& area, engine::SceneObject& canvas) {
+  ShowLoggingScript& opener = area.AddComponent<ShowLoggingScript>();
+  layout::RectOf(area);
+  engine::SceneObject& window = FormChild(canvas, "LogViewerDialog", false);
+  layout::RectOf(window);
+  opener.window = &window;
+  opener.windowText = &FormChild(window, "Records").AddComponent<engine::ui::Text>();
+  UINavigationButton& close = FormChild(window, "CloseButton").AddComponent<UINavigationButton>();
+  const engine::Ref<ShowLoggingScript> ref(&opener);
+  close.onClick.Add([ref] {
+    if (ShowLoggingScript* s = ref.Get()) s->CloseWindow();
+  });
+  using layout::Centred;
+  using layout::kReferenceWidth;
+  layout::PlaceAll(window, {
+      {"Records", Centred(kReferenceWidth, 60, 1720, 800)},
+      {"CloseButton", Centred(kReferenceWidth, 900, 380, 100)},
+  });
+  return opener;
+}
+
 void ShowLoggingScript::Awake() {
   reporter = engine::Ref<LogViewer>(engine::Runtime::Current().FindFirst<LogViewer>());
 }
@@ -136,8 +158,15 @@ void ShowLoggingScript::PointerUp() {
   std::ostringstream seconds;
   seconds << held;
   engine::Log::Info("ShowLoggingScript PointerUp: " + seconds.str());
-  if (held >= LONG_PRESS_SECONDS && RemoteConfigManager::Instance().GetDebugConsoleEnabled() && reporter)
-    reporter->show = true;
+  if (held < LONG_PRESS_SECONDS || !RemoteConfigManager::Instance().GetDebugConsoleEnabled() || !reporter) return;
+  reporter->show = true;
+  if (engine::ui::Text* text = windowText.Get()) text->text = reporter->GetCollapsedLogsString(WINDOW_RECORDS);
+  if (engine::SceneObject* shown = window.Get()) shown->SetActive(true);
+}
+
+void ShowLoggingScript::CloseWindow() {
+  if (reporter) reporter->show = false;
+  if (engine::SceneObject* shown = window.Get()) shown->SetActive(false);
 }
 
 }  // namespace game

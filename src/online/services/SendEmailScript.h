@@ -5,9 +5,11 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine::ui {
 class Button;
+class Text;
 class Toggle;
 }  // namespace engine::ui
 
@@ -49,17 +51,34 @@ class SendEmailScript : public engine::Component {
 // the answer row (the window's own close button goes at its left). Opening the window shows it.
 SendEmailScript& AddFeedbackForm(engine::SceneObject& dialog);
 
-class ShowLoggingScript : public engine::Component {
+// A long press on its area opens the log viewer's window. The area takes the pointer's press and
+// release itself.
+class ShowLoggingScript : public engine::Component,
+                          public engine::ui::IPointerDownHandler,
+                          public engine::ui::IPointerUpHandler {
  public:
   static constexpr float LONG_PRESS_SECONDS = 1.0f;
+  // Records the window shows, newest last.
+  static constexpr int WINDOW_RECORDS = 60;
   float startClickTime = 0.0f;
   engine::Ref<LogViewer> reporter;
+  // The viewer's window and its text (none: the viewer's flag alone).
+  engine::Ref<engine::SceneObject> window;
+  engine::Ref<engine::ui::Text> windowText;
 
   void PointerDown();
   void PointerUp();
+  // Bound to the window's close button.
+  void CloseWindow();
+  void OnPointerDown(engine::ui::PointerEventData*) override { PointerDown(); }
+  void OnPointerUp(engine::ui::PointerEventData*) override { PointerUp(); }
 
  protected:
   void Awake() override;
 };
+
+// Lays the log opener out over `area` (a rectangle of the screen) with the viewer's window, a
+// screen-sized dialog under `canvas` closed by its button.
+ShowLoggingScript& AddLogOpener(engine::SceneObject& area, engine::SceneObject& canvas);
 
 }  // namespace game

@@ -106,6 +106,10 @@ class SupabaseCrossPromo : public engine::Component {
   engine::Ref<engine::SceneObject> popupScrollRootHorizontal;
   engine::Ref<engine::ui::RectTransform> popupScrollContentHorizontal;
   engine::Ref<CrossPromoEntryView> entryPrefabHorizontal;
+  // Lays the popup's entries out in their content once they are made (the scene's own layout;
+  // none leaves them where the template lies).
+  std::function<void(engine::ui::RectTransform& content, const std::vector<engine::Ref<CrossPromoEntryView>>& entries)>
+      layoutEntries;
 
   // ---- Text settings ----
   std::vector<CrossPromoLocalizedText> headerTranslations;

@@ -337,6 +337,7 @@ void SupabaseCrossPromo::BuildList(engine::ui::RectTransform& content, CrossProm
     if (view->thumbnail) StartRoutine(LoadThumbnailRoutine(game->thumbnail_url, view->thumbnail));
     spawnedEntries.emplace_back(view);
   }
+  if (layoutEntries) layoutEntries(content, spawnedEntries);
 }
 
 void SupabaseCrossPromo::CenterStrip(engine::ui::RectTransform& content) {

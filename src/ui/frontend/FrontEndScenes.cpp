@@ -1,5 +1,6 @@
 #include "ui/frontend/FrontEndScenes.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,13 +14,16 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "foundation/TomeLocalizedBehaviour.h"
 #include "online/monetization/UIBoosterDialog.h"
 #include "online/services/CrossPromoEntryView.h"
+#include "online/services/CustomAnalyticsSender.h"
 #include "online/services/SendEmailScript.h"
 #include "online/services/SupabaseCrossPromo.h"
 #include "engine/ui/Text.h"
 #include "platform/input/UIInputModule.h"
+#include "session/ApplicationManager.h"
 #include "types/CustomScene.h"
 #include "ui/framework/ButtonKeybinds.h"
 #include "ui/framework/SafeArea.h"
@@ -118,6 +122,9 @@ constexpr Box kAnswerAlone = Centred(kReferenceWidth, kAnswerTop, kAnswerWidth, 
 constexpr Box kBottomLeft{40, 960, 300, 90};
 constexpr Box kBottomRight{1580, 960, 300, 90};
 
+// The cross-promotion popup's rows.
+constexpr float kPromoRowWidth = 1200.0f, kPromoRowHeight = 160.0f, kPromoRowGap = 20.0f;
+
 // The main menu: Play and Settings in the middle, the language and privacy choices in the lower
 // corners, the cloud save and the ad-test buttons in the upper ones; each dialog's answers in a
 // row under its text.
@@ -152,12 +159,22 @@ void PlaceMainMenu(engine::SceneObject& canvas) {
       {"LocalizationDialog/CloseButton", {1500, 120, 90, 90}},
       {"FeedbackButton", {1260, 960, 300, 80}},
       {"FeedbackDialog/CloseButton", kAnswerLeft},
+      {"LogOpener", Centred(kReferenceWidth, 0, 600, 140)},
       {"CrossPromoPanel", Centred(kReferenceWidth, 800, 760, 140)},
       {"CrossPromoPanel/Banner", {0, 0, 760, 140}},
       {"CrossPromoPanel/Banner/Thumbnail", {10, 10, 120, 120}},
       {"CrossPromoPanel/Banner/Header", {150, 6, 600, 34}},
       {"CrossPromoPanel/Banner/Title", {150, 42, 600, 44}},
-      {"CrossPromoPanel/Banner/Description", {150, 88, 600, 46}},
+      {"CrossPromoPanel/Banner/Description", {150, 88, 400, 46}},
+      {"CrossPromoPanel/Banner/MoreButton", {570, 88, 180, 46}},
+      {"CrossPromoDialog/Title", Centred(kReferenceWidth, 60, 1200, 80)},
+      {"CrossPromoDialog/List", Centred(kReferenceWidth, 160, kPromoRowWidth, 700)},
+      {"CrossPromoDialog/List/Content/Row", {0, 0, kPromoRowWidth, kPromoRowHeight}},
+      {"CrossPromoDialog/List/Content/Row/Thumbnail", {10, 10, 140, 140}},
+      {"CrossPromoDialog/List/Content/Row/Title", {170, 10, 800, 50}},
+      {"CrossPromoDialog/List/Content/Row/Description", {170, 66, 800, 84}},
+      {"CrossPromoDialog/List/Content/Row/ViewButton", {1000, 40, 180, 80}},
+      {"CrossPromoDialog/CloseButton", Centred(kReferenceWidth, 900, kAnswerWidth, kAnswerHeight)},
   });
   layout::RectOf(*layout::FindPath(canvas, "EuConsentDialog/NoButtonAndroid/NoButton"));
 }
@@ -242,6 +259,50 @@ void PlaceLoadingScreen(engine::SceneObject& canvas) {
 
 }  // namespace
 
+// The popup's rows, one below the other from the list's top in their order (the hidden row they
+// are made from comes last), and the list's content as tall as the shown ones.
+static void PlaceCrossPromoRows(engine::ui::RectTransform& content, const std::vector<engine::Ref<CrossPromoEntryView>>&) {
+  float top = 0.0f, shownBottom = 0.0f;
+  for (const auto& child : content.sceneObject().childObjects()) {
+    layout::Place(*child, {0, top, kPromoRowWidth, kPromoRowHeight});
+    top += kPromoRowHeight + kPromoRowGap;
+    if (child->activeSelf()) shownBottom = top - kPromoRowGap;
+  }
+  layout::Place(content.sceneObject(), {0, 0, kPromoRowWidth, shownBottom});
+}
+
+// The popup of every game of the catalogue over the menu: its title, the games' rows in a list
+// that scrolls up and down (each row the game's picture, title and text with a View button; the
+// row opens the game's store page), Close under the list. More on the banner opens it.
+static void AddCrossPromoPopup(engine::SceneObject& canvas, SupabaseCrossPromo& panel, engine::SceneObject& banner,
+                        MainMenuScript& menu) {
+  engine::SceneObject& popup = Child(canvas, "CrossPromoDialog", false);
+  panel.popupRoot = &popup;
+  panel.popupTitleText = &Child(popup, "Title").AddComponent<engine::ui::Text>();
+  engine::SceneObject& list = Child(popup, "List");
+  auto& scroll = list.AddComponent<engine::ui::ScrollRect>();
+  engine::SceneObject& content = Child(list, "Content");
+  scroll.content = &layout::RectOf(content);
+  panel.popupScrollRootVertical = &list;
+  panel.popupScrollContent = scroll.content;
+  panel.popupLayout = SupabaseCrossPromo::PopupLayout::ScrollsVertically_Rows;
+  // The row every game's row is made from, itself never shown.
+  engine::SceneObject& row = Child(content, "Row", false);
+  row.AddComponent<UINavigationButton>();
+  CrossPromoEntryView& view = row.AddComponent<CrossPromoEntryView>();
+  view.thumbnail = &Child(row, "Thumbnail").AddComponent<engine::ui::RawImage>();
+  view.titleText = &Child(row, "Title").AddComponent<engine::ui::Text>();
+  view.descriptionText = &Child(row, "Description").AddComponent<engine::ui::Text>();
+  engine::SceneObject& viewButton = Child(row, "ViewButton");
+  view.button = &viewButton.AddComponent<engine::ui::Button>();
+  view.buttonLabel = &Child(viewButton, "Label").AddComponent<engine::ui::Text>();
+  panel.entryPrefab = &view;
+  panel.layoutEntries = PlaceCrossPromoRows;
+  panel.closePopupButton = &Child(popup, "CloseButton").AddComponent<UINavigationButton>();
+  panel.openPopupButton = &Child(banner, "MoreButton").AddComponent<UINavigationButton>();
+  menu.crossPromoDialog = &popup;
+}
+
 // The cross-promotion panel of the main menu: a banner (header, featured game's title, its text
 // and thumbnail) in the lower middle of the menu. The panel reads its backend's address and key
 // from the build settings and shows only while the remote value switches it on.
@@ -257,17 +318,25 @@ static SupabaseCrossPromo& AddCrossPromoPanel(engine::SceneObject& canvas, MainM
   panel.gameTitleText = &Child(banner, "Title").AddComponent<engine::ui::Text>();
   panel.shortDescriptionText = &Child(banner, "Description").AddComponent<engine::ui::Text>();
   panel.thumbnailImage = &Child(banner, "Thumbnail").AddComponent<engine::ui::RawImage>();
+  AddCrossPromoPopup(canvas, panel, banner, menu);
   menu.crossPromoPanel = &panelObject;
   return panel;
 }
 
 // The feedback dialog over the menu, closed at the left of its answer row; the menu's Feedback
-// button opens it.
+// button opens it and counts the opening in analytics. A store's pre-launch test device sends no
+// mail: it has no Feedback button.
 static SendEmailScript& AddFeedbackDialog(engine::SceneObject& canvas) {
   engine::SceneObject& dialog = Child(canvas, "FeedbackDialog", false);
   SendEmailScript& script = AddFeedbackForm(dialog);
   Button(dialog, "CloseButton", script, &SendEmailScript::Close);
-  Button(canvas, "FeedbackButton", script, &SendEmailScript::Open);
+  UINavigationButton& open = Button(canvas, "FeedbackButton", script, &SendEmailScript::Open);
+  CustomAnalyticsSender& opened = open.sceneObject().AddComponent<CustomAnalyticsSender>();
+  opened.customEventName = FEEDBACK_OPENED_EVENT;
+  opened.paramFirstName = "dialog_origin";
+  opened.paramFirstValue = "main_menu";
+  opened.button = &open;
+  open.sceneObject().AddComponent<PreLaunchDeviceDisableObject>();
   return script;
 }
 
@@ -315,6 +384,8 @@ MainMenuScript& AddMainMenu() {
   }
   AddCrossPromoPanel(canvas, menu);
   AddFeedbackDialog(canvas);
+  // A long press at the top of the menu opens the log viewer where the remote switch allows it.
+  AddLogOpener(Child(canvas, "LogOpener"), canvas);
   PlaceMainMenu(canvas);
   menuObject.SetActive(true);
   AddEventSystem(&play.sceneObject());

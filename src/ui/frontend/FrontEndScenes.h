@@ -17,6 +17,9 @@ UINewCharacter& AddNewCharacterScreen();
 UILoadGameWindow& AddLoadGameWindow();
 LoadSceneScript& AddLoadingScreen();
 
+// The analytics event of the menu's Feedback button.
+inline constexpr const char* FEEDBACK_OPENED_EVENT = "feedback_opened";
+
 // Number of tips of the loading screen's tip list.
 inline constexpr int LOADING_SCREEN_TIP_COUNT = 20;
 

@@ -7,6 +7,7 @@
 #include "engine/services/Files.h"
 #include "engine/services/Text.h"
 #include "engine/services/Utf.h"
+#include "foundation/CustomPlatformUtils.h"
 #include "foundation/CustomUtils.h"
 #include "foundation/TomeLocalization.h"
 #include "online/cloud/CloudSaveManager.h"
@@ -246,8 +247,10 @@ engine::Routine UICloudRecoveryButton::Watch() {
     const platform::IMobileServices& services = platform::MobileServices::Get();
     const bool visible = cloud && cloud->showRecoverSavesButton && services.IsInitialized() &&
                          services.IsSignedIn() && !GamePrefs::HasKey(GamePrefKey::CLOUD_SAVES_ALREADY_RESTORED);
-    // The button is offered only where the game runs from its expansion file.
-    if (engine::Text::Contains(engine::Paths::DataPath(), "obb")) CustomUtils::SetActive(cloudRecoveryButton.Get(), visible);
+    // On Android the button is offered only where the game runs from its expansion file; every
+    // other build has none, and offers it whenever the cloud holds a restore.
+    if (!CustomPlatformUtils::IsAndroid() || engine::Text::Contains(engine::Paths::DataPath(), "obb"))
+      CustomUtils::SetActive(cloudRecoveryButton.Get(), visible);
     co_await engine::WaitForSecondsRealtime(CHECK_SECONDS);
   }
 }

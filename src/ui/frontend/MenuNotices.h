@@ -67,9 +67,6 @@ class SingletonScript : public engine::Component {
   void OnDestroy() override;
 };
 
-// The menu music's placeholder: no behaviour.
-class MenuMusicScript : public engine::Component {};
-
 // Hides `object` after `seconds` of real time on the scheduler's slow loop, unless it is gone.
 void HideLater(engine::SceneObject& object, float seconds);
 

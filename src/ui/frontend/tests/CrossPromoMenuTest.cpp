@@ -3,11 +3,20 @@
 // answer shows nothing and logs why.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/render/tests/ImageBytes.h"
+#include "engine/ui/RawImage.h"
+#include "online/services/CrossPromoEntryView.h"
+#include "platform/services/UrlOpener.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "player/PlayerControls.h"
+#include "selfchecks/AutoTestVirtualActions.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/BuildSettings.h"
@@ -33,6 +42,12 @@ std::string Row(const std::string& id) {
          "\",\"thumbnail_url\":\"\",\"weight\":1,\"is_active\":true}";
 }
 
+std::string RowWithThumbnail(const std::string& id, const std::string& thumbnail) {
+  return "{\"id\":\"" + id + "\",\"title\":\"Title " + id + "\",\"short_description\":\"About " + id +
+         "\",\"store_url_android\":\"https://store.example/" + id + "\",\"thumbnail_url\":\"" + thumbnail +
+         "\",\"weight\":1,\"is_active\":true}";
+}
+
 struct Answer {
   const char* name;
   int status;
@@ -43,11 +58,12 @@ struct Answer {
 
 struct MenuWithBackend {
   explicit MenuWithBackend(const Answer& answer)
-      : server([answer](const nettest::Request& r) {
+      : MenuWithBackend([answer](const nettest::Request& r) {
           if (r.target.rfind("/rest/v1/cross_promo_games", 0) == 0) return nettest::Response{answer.status, {}, answer.body, false};
           return nettest::Response{204, {}, "", false};
-        }),
-        f(platform::PlatformProfile::Android, false, DUNGEON_ASSETS) {
+        }) {}
+  explicit MenuWithBackend(nettest::LoopbackHttpServer::Handler handler)
+      : server(std::move(handler)), f(platform::PlatformProfile::Android, false, DUNGEON_ASSETS) {
     BuildSettings::Override(SupabaseCrossPromo::URL_SETTING, server.base());
     BuildSettings::Override(SupabaseCrossPromo::ANON_KEY_SETTING, "menu-test-key");
     platform::RemoteConfig::StandIn().serverValues = {{SupabaseCrossPromo::MAIN_MENU_GATE, true}};
@@ -113,6 +129,69 @@ TEST(CrossPromoMenu, TheMenusPanelShowsTheTablesGameOrNothingWithTheReasonLogged
     EXPECT_EQ(run.f.Count("Layout: no"), 0);
     EXPECT_EQ(layout_test::LayoutFaults(*canvas), "");
   }
+}
+
+// The banner's More opens the list of every game: one row a game, laid one below the other in
+// the list, each with its own thumbnail from the backend; a row opens its game's store page and
+// Close hides the list again.
+TEST(CrossPromoMenu, MoreListsEveryGameInRowsWithTheirThumbnailsAndARowOpensItsStorePage) {
+  const std::string pngA = imagetest::Png(320, 180, {{200, 10, 10, 255}});
+  const std::string pngB = imagetest::Png(180, 180, {{10, 200, 10, 255}});
+  std::string catalogue;
+  MenuWithBackend run([&catalogue, pngA, pngB](const nettest::Request& r) {
+    if (r.target.rfind("/rest/v1/cross_promo_games", 0) == 0) return nettest::Response{200, {}, catalogue, false};
+    if (r.target == "/thumb/a.png") return nettest::Response{200, {}, pngA, false};
+    if (r.target == "/thumb/b.png") return nettest::Response{200, {}, pngB, false};
+    return nettest::Response{204, {}, "", false};
+  });
+  catalogue = "[" + RowWithThumbnail("a", run.server.base() + "/thumb/a.png") + "," +
+              RowWithThumbnail("b", run.server.base() + "/thumb/b.png") + "]";
+  run.Settle();
+  engine::SceneObject* canvas = run.f.Find("MainMenuCanvas");
+  ASSERT_NE(canvas, nullptr);
+  engine::SceneObject* popup = layout::FindPath(*canvas, "CrossPromoDialog");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(popup->activeSelf());
+  ASSERT_TRUE(run.f.Press("MoreButton"));
+  run.Settle();
+  ASSERT_TRUE(popup->activeSelf());
+  auto* panel = run.f.rt.FindFirst<SupabaseCrossPromo>();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->spawnedEntries.size(), 2u);
+  std::vector<std::string> titles;
+  std::vector<engine::Rect> rows;
+  for (const auto& entry : panel->spawnedEntries) {
+    ASSERT_TRUE(entry);
+    titles.push_back(entry->titleText->text);
+    rows.push_back(engine::ui::RectTransformUtility::CanvasRect(*entry->sceneObject().GetComponent<engine::ui::RectTransform>()));
+    ASSERT_TRUE(entry->thumbnail->texture) << entry->titleText->text;
+    EXPECT_TRUE(entry->thumbnail->sceneObject().activeSelf());
+  }
+  std::sort(titles.begin(), titles.end());
+  EXPECT_EQ(titles, (std::vector<std::string>{"Title a", "Title b"}));
+  const int widthA = panel->spawnedEntries[0]->titleText->text == "Title a" ? 320 : 180;
+  EXPECT_EQ(panel->spawnedEntries[0]->thumbnail->texture->width(), widthA);
+  // One below the other, the same width, none over another.
+  EXPECT_FLOAT_EQ(rows[0].x, rows[1].x);
+  EXPECT_FLOAT_EQ(rows[0].width, rows[1].width);
+  EXPECT_GE(std::fabs(rows[1].y - rows[0].y), rows[0].height);
+  EXPECT_EQ(layout_test::LayoutFaults(*canvas), "");
+  EXPECT_EQ(run.f.Count("Layout: no"), 0);
+
+  const auto submit = [&run](engine::SceneObject& target) {
+    engine::ui::EventSystem::current()->SetSelectedGameObject(&target);
+    AutoTestVirtualActions::SetButton(PlayerControls::ACTION_UI_SUBMIT, true);
+    run.f.Frames(1);
+    AutoTestVirtualActions::SetButton(PlayerControls::ACTION_UI_SUBMIT, false);
+    run.Settle();
+  };
+  platform::UrlOpener::StandIn().opened.clear();
+  const std::string secondId = panel->spawnedEntries[1]->boundGame->id;
+  submit(panel->spawnedEntries[1]->sceneObject());
+  EXPECT_EQ(platform::UrlOpener::StandIn().opened, (std::vector<std::string>{"https://store.example/" + secondId}));
+
+  submit(panel->closePopupButton->sceneObject());
+  EXPECT_FALSE(popup->activeSelf());
 }
 
 }  // namespace

@@ -8,10 +8,19 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/BuildSettings.h"
 #include "online/services/CustomEmailSender.h"
+#include "online/services/RemoteConfigManager.h"
+#include "platform/services/RemoteConfigService.h"
+#include "ui/framework/ScreenRects.h"
+#include "platform/analytics/AnalyticsService.h"
+#include "platform/services/PlatformBridge.h"
 #include "platform/net/SmtpClient.h"
+#include "ui/frontend/FrontEndScenes.h"
 #include "platform/net/tests/LoopbackSmtpServer.h"
 #include "platform/scheduler/Scheduler.h"
 #include "ui/framework/UINavigationWidgets.h"
@@ -84,6 +93,89 @@ TEST(FeedbackMenu, TheMenusFeedbackDialogSendsThroughTheMailOrKeepsTheTextWhenIt
       ASSERT_TRUE(m.f.Press("FeedbackButton"));
       EXPECT_EQ(m.Field("FeedbackText").text, "The door in the crypt is stuck");
     }
+  }
+}
+
+// The menu's Feedback button counts each opening with where it came from; on a store's
+// pre-launch test device the button is not there at all (such a device sends no mail).
+TEST(FeedbackMenu, TheButtonCountsItsOpeningsAndAPreLaunchTestDeviceHasNone) {
+  for (const bool testDevice : {false, true}) {
+    SCOPED_TRACE(testDevice ? "test device" : "player's device");
+    FrontEnd f(platform::PlatformProfile::Android, false, DUNGEON_ASSETS);
+    if (testDevice) platform::PlatformBridge::StandIn().systemSettings["firebase.test.lab"] = "true";
+    f.Boot();
+    engine::SceneObject* button = f.Find("FeedbackButton");
+    if (testDevice) {
+      EXPECT_TRUE(button == nullptr || !button->activeInHierarchy());
+      continue;
+    }
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->activeInHierarchy());
+    auto& sink = platform::AnalyticsService::StandIn();
+    const auto opened = [&sink] {
+      int n = 0;
+      for (const auto& event : sink.events) {
+        if (event.name != FEEDBACK_OPENED_EVENT) continue;
+        const platform::AnalyticsParameter* origin = event.Find("dialog_origin");
+        const std::string* text = origin ? std::get_if<std::string>(&origin->value) : nullptr;
+        EXPECT_TRUE(text && *text == "main_menu");
+        ++n;
+      }
+      return n;
+    };
+    EXPECT_EQ(opened(), 0);
+    ASSERT_TRUE(f.Press("FeedbackButton"));
+    EXPECT_TRUE(f.Find("FeedbackDialog")->activeSelf());
+    EXPECT_EQ(opened(), 1);
+  }
+}
+
+// The menu's log opener: a press of a second or longer at the top of the menu opens the log
+// viewer's window with the run's records, only while the remote debug-console switch is on; its
+// button closes it.
+TEST(FeedbackMenu, ALongPressAtTheTopOpensTheLogWindowOnlyWithTheRemoteSwitchOn) {
+  struct Case {
+    const char* name;
+    bool switchOn;
+    float heldSeconds;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"long press, switch on", true, 1.2f, true},
+      {"short press, switch on", true, 0.5f, false},
+      {"long press, switch off", false, 1.2f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FrontEnd f(platform::PlatformProfile::Android, false, DUNGEON_ASSETS);
+    platform::RemoteConfig::StandIn().serverValues = {{"SETTINGS__DEBUG_CONSOLE_ENABLED", c.switchOn}};
+    f.Boot();
+    f.SetOnline(true);
+    for (int i = 0; i < 3000 && !RemoteConfigManager::Instance().initialized; ++i) f.Frames(1);
+    ASSERT_TRUE(RemoteConfigManager::Instance().initialized);
+    engine::SceneObject* canvas = f.Find("MainMenuCanvas");
+    ASSERT_NE(canvas, nullptr);
+    engine::SceneObject* area = layout::FindPath(*canvas, "LogOpener");
+    engine::SceneObject* window = layout::FindPath(*canvas, "LogViewerDialog");
+    ASSERT_TRUE(area && window);
+    EXPECT_FALSE(window->activeSelf());
+    const auto* rect = area->GetComponent<engine::ui::RectTransform>();
+    const engine::Vec2 at =
+        engine::ui::RectTransformUtility::ScreenPointOf(*rect, engine::ui::RectTransformUtility::CanvasPoint(*rect));
+    engine::ui::PointerInput& pointer = engine::ui::PointerInput::Current();
+    pointer.Down(0, at);
+    f.Frames(static_cast<int>(c.heldSeconds / frontend_test::kDelta + 0.5f));
+    pointer.Up(0, at);
+    f.Frames(1);
+    EXPECT_EQ(f.Count("ShowLoggingScript PointerDown"), 1);
+    EXPECT_EQ(window->activeSelf(), c.opens);
+    if (!c.opens) continue;
+    const std::string& records = window->GetComponentInChildren<engine::ui::Text>(true)->text;
+    EXPECT_NE(records.find("ShowLoggingScript PointerDown"), std::string::npos) << records.substr(0, 400);
+    engine::SceneObject* close = layout::FindPath(*window, "CloseButton");
+    ASSERT_NE(close, nullptr);
+    close->GetComponent<UINavigationButton>()->Click();
+    EXPECT_FALSE(window->activeSelf());
   }
 }
 

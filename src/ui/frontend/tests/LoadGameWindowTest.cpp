@@ -11,6 +11,11 @@
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "session/CustomSceneManager.h"
 #include "session/GameData.h"
+#include "session/GameSave.h"
+#include "session/tests/SaveTestWorld.h"
+#include "platform/services/MobileServices.h"
+#include "platform/services/SavedGames.h"
+#include "ui/framework/ScreenRects.h"
 #include "types/CustomScene.h"
 #include "ui/frontend/UILoadGameWindow.h"
 #include "ui/frontend/tests/FrontEndFixture.h"
@@ -21,6 +26,7 @@ namespace {
 using frontend_test::FrontEnd;
 
 struct LoadWindow : FrontEnd {
+  explicit LoadWindow(platform::PlatformProfile profile = platform::PlatformProfile::Android) : FrontEnd(profile) {}
   UILoadGameWindow* window = nullptr;
   void Open() {
     window = OpenScene<UILoadGameWindow>(CustomScene::UI_LOAD_CHARACTER, 4);
@@ -120,6 +126,48 @@ TEST(LoadGameWindow, LoadFillsTheGameDataFromTheSelectedRow) {
     EXPECT_EQ(data.loadEnemyPowerLevelIndex, -1);
     EXPECT_EQ(data.loadPlayerDataVersion, 24);
     EXPECT_GE(w.UntilScene(CustomScene::UI_LOADING_SCREEN, 60), 0);
+  }
+}
+
+// The cloud-recovery button at the window's top right: shown while the cloud holds a character
+// and the player is signed in; pressing it restores the cloud's characters into the list, and once
+// they are restored it is not offered again. On a desktop build as on a phone run from its
+// expansion file; on a phone installed without one it stays hidden.
+TEST(LoadGameWindow, TheCloudRecoveryButtonRestoresTheCloudsCharacterIntoTheList) {
+  struct Case {
+    const char* name;
+    platform::PlatformProfile profile;
+    bool offered;
+  };
+  for (const Case c : {Case{"desktop", platform::PlatformProfile::Desktop, true},
+                       Case{"phone without an expansion file", platform::PlatformProfile::Android, false}}) {
+    SCOPED_TRACE(c.name);
+    LoadWindow w(c.profile);
+    platform::MobileServicesStandIn& services = platform::MobileServices::StandIn();
+    services.SetSignInPlayer("p-1", "Player");
+    services.Initialize();
+    CloudSaveManager& cloud = CloudSaveManager::Instance();
+    cloud.SaveToCloud(GameSave(save_test::Hero("Living")), "TEST");
+    w.Frames(3);
+    ASSERT_TRUE(platform::SavedGames::StandIn().Exists("Living"));
+    cloud.showRecoverSavesButton = true;
+    w.WriteSave("Mid_3_6_1_4_24_2_0.save", 100);
+    w.Open();
+    w.Frames(12);
+    engine::SceneObject* button = layout::FindPath(w.window->sceneObject(), "CloudRecoveryButton");
+    if (!button) button = w.Find("CloudRecoveryButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->activeInHierarchy(), c.offered);
+    EXPECT_EQ(w.Names(), (std::vector<std::string>{"Mid"}));
+    if (!c.offered) continue;
+    ASSERT_TRUE(w.Press("CloudRecoveryButton"));
+    for (int i = 0; i < 100 && (cloud.showLoadingCircle || w.Names().size() < 2); ++i) {
+      w.Frames(1);
+      save_test::World::Drain();
+    }
+    w.Frames(12);
+    EXPECT_EQ(w.Names(), (std::vector<std::string>{"Living", "Mid"}));
+    EXPECT_FALSE(button->activeInHierarchy());
   }
 }
 

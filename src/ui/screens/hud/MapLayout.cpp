@@ -8,7 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "ui/screens/LayoutHelpers.h"
+#include "ui/framework/LayoutHelpers.h"
 #include "ui/screens/sheet/UISwitchMenu.h"
 #include "world/MapScript.h"
 #include "world/MiniMapScript.h"

@@ -9,6 +9,12 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/ui/Text.h"
+#include "foundation/BuildSettings.h"
+#include "foundation/CustomPlatformUtils.h"
+#include "platform/services/MobileServices.h"
+#include "ui/framework/UINavigationWidgets.h"
+#include "engine/ui/Image.h"
 #include "online/monetization/AdStandInScreen.h"
 #include "online/monetization/AdsScene.h"
 #include "online/monetization/CustomDailyGemsProduct.h"
@@ -150,6 +156,30 @@ TEST(GemStoreScreen, APurchaseEndsAsTheStoreAnswersIt) {
   }
 }
 
+// The developer's store check at the bottom of the page shows only to a developer's account; its
+// buttons buy the test products through the store and its refresh lists the catalogue.
+TEST(GemStoreScreen, TheStoreCheckShowsOnlyToADevelopersAccountAndBuysThroughTheStore) {
+  for (const bool developer : {false, true}) {
+    SCOPED_TRACE(developer ? "developer" : "player");
+    GemStore s;
+    BuildSettings::Override(CustomPlatformUtils::DEVELOPER_ACCOUNT_IDS_SETTING, "dev-1");
+    platform::MobileServices::StandIn().SignIn(developer ? "dev-1" : "player-7", "Player");
+    s.OpenTab();
+    engine::SceneObject* controls = layout::FindPath(s.Page(), "StoreTest/Controls");
+    ASSERT_NE(controls, nullptr);
+    EXPECT_EQ(controls->activeInHierarchy(), developer);
+    if (!developer) continue;
+    s.Store().ScriptPurchase(Script::Completed());
+    layout::FindPath(*controls, "BuyGemsButton")->GetComponent<UINavigationButton>()->Click();
+    s.Frames(2);
+    EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), 500);
+    layout::FindPath(*controls, "RefreshButton")->GetComponent<UINavigationButton>()->Click();
+    s.Frames(2);
+    const std::string& catalogue = layout::FindPath(*controls, "Catalogue")->GetComponent<engine::ui::Text>()->text;
+    EXPECT_NE(catalogue.find("500 Gems"), std::string::npos) << "[" << catalogue << "]";
+  }
+}
+
 TEST(GemStoreScreen, APendingPurchaseApprovedLaterAddsItsGemsOnce) {
   GemStore s;
   s.OpenTab();
@@ -208,6 +238,14 @@ TEST(GemStoreScreen, TheWatchAdCardPaysItsGemsAfterARewardedAdThroughTheFacade) 
   s.OpenTab();
   s.Buy("WatchAd");
   EXPECT_EQ(s.panel->rewardedAdsRequested, 1);
+  // The connection's status icons: online lit green; the loaded ad is the one now taken to show.
+  s.Frames(1);
+  const auto icon = [&s](const char* name) {
+    engine::SceneObject* o = layout::FindPath(s.Page(), (std::string("GemStoreAdConnectionDialog/AdStatus/") + name).c_str());
+    return o ? o->GetComponent<engine::ui::Image>()->color : engine::Color(0, 0, 0, 0);
+  };
+  EXPECT_EQ(icon("Online"), engine::Color(0, 1, 0, 1));
+  EXPECT_EQ(icon("Loaded"), engine::Color(0.5f, 0.5f, 0.5f, 1));
   AdStandInScreen& screen = *s.rt.FindFirst<AdStandInScreen>();
   bool shown = false;
   for (int i = 0; i < 100 && !shown; ++i) {

@@ -21,6 +21,14 @@
 #include "ui/framework/TutorialHintPulse.h"
 #include "ui/frontend/UIMenuInfoPanel.h"
 #include "online/monetization/RewardedAdDialogs.h"
+#include "online/monetization/AdStandInScreen.h"
+#include "online/monetization/MultiAdManager.h"
+#include "online/services/AgeAssurance.h"
+#include "online/services/RemoteConfigManager.h"
+#include "platform/services/ConsentService.h"
+#include "platform/services/NetworkReachability.h"
+#include "platform/services/PlatformBridge.h"
+#include "platform/services/RemoteConfigService.h"
 #include "ui/screens/inventory/UIBuyDialogs.h"
 #include "ui/screens/sheet/UISkillsPanel.h"
 #include "ui/screens/sheet/UIStatsPanel.h"
@@ -440,6 +448,102 @@ TEST(ScreensOnAFloor, TheStatResetButtonLeadsThroughTheGemPriceToTheResetForGold
   EXPECT_EQ(stats.pointsToSpent, points);
   EXPECT_FALSE(panel->resetStatsButton->sceneObject().activeSelf());
   EXPECT_TRUE(SaveIoWorker::Flush(30000));
+}
+
+// The ads facade of the floor's scene, online with consent given and a rewarded ad loaded on
+// the stand-in networks.
+void LoadARewardedAd(Floor& f) {
+  platform::RemoteConfigServiceStandIn& values = platform::RemoteConfig::StandIn();
+  values.SetApplied("UMP_GDPR_REQUEST", true);
+  values.SetApplied(AgeAssurance::SWITCH_KEY, false);
+  platform::PlatformBridge::StandIn().androidId = platform::PlatformBridgeStandIn::Value("9774d56d682e549c");
+  RemoteConfigManager::Instance().initialized = true;
+  AgeAssurance::ForceResolved();
+  platform::ConsentService::StandIn().SetStatus(platform::ConsentStatus::Obtained);
+  platform::ConsentService::StandIn().SetCanRequestAds(true);
+  for (auto* verifier : f.rt.FindAll<platform::NetworkReachabilityVerifier>())
+    verifier->SetStatus(platform::NetworkStatus::Verified);
+  MultiAdManager::Instance().InitializeAdmob();
+  f.rt.StepFrames(10, kDelta);
+  MultiAdManager::Instance().RequestAllAdsIfNotLoaded();
+  f.StepUntil([] { return MultiAdManager::Instance().IsLoadedRewardedVideo(); }, 500);
+}
+
+// The stat and the skill reset paid by a rewarded ad in the floor's sheet: the price dialog's
+// gold-or-ad button, the offer's Watch, the ad on the stand-in screen under the reset's placement,
+// and the spent points back once it has run; no gold or gem is taken.
+TEST(ScreensOnAFloor, AResetPaidByARewardedAdGivesThePointsBackOnceTheAdHasRun) {
+  struct Case {
+    const char* name;
+    bool skills;
+    const char* placement;
+  };
+  for (const Case c : {Case{"stats", false, "stat_reset"}, Case{"skills", true, "skills_reset"}}) {
+    SCOPED_TRACE(c.name);
+    Floor f;
+    PlayerCharacter* hero = f.NewHero();
+    ASSERT_NE(hero, nullptr);
+    LoadARewardedAd(f);
+    ASSERT_TRUE(MultiAdManager::Instance().IsLoadedRewardedVideo());
+    UISwitchMenu& tabs = *GuiManager::Instance().characterTabs;
+    PlayerStats& stats = *hero->Stats();
+    engine::SceneObject* page = nullptr;
+    engine::ui::Button* reset = nullptr;
+    engine::SceneObject* price = nullptr;
+    CustomSkill* skill = nullptr;
+    const std::int32_t strength = stats.StrengthStat()->StatBaseValue();
+    std::int32_t points = 0;
+    if (c.skills) {
+      UISkillsPanel* panel = OpenSkillsTabOneLevelUp(f, *hero);
+      ASSERT_NE(panel, nullptr);
+      skill = hero->skills->skill1_1.Get();
+      LearnFirstSkill(f, *panel);
+      ASSERT_EQ(skill->rank, 1);
+      page = &panel->sceneObject();
+      reset = panel->resetSkillsButton.Get();
+      price = &panel->buyResetDialog->sceneObject();
+    } else {
+      UIStatsPanel* panel = tabs.characterTabContent->GetComponent<UIStatsPanel>();
+      LevelUp(f, stats);
+      points = stats.pointsToSpent;
+      tabs.ShowCharacterTab();
+      f.rt.StepFrames(2, kDelta);
+      panel->strengthAddButton->Click();
+      ASSERT_EQ(stats.StrengthStat()->StatBaseValue(), strength + 1);
+      page = &panel->sceneObject();
+      reset = panel->resetStatsButton.Get();
+      price = &panel->buyResetDialog->sceneObject();
+    }
+    hero->equipment->money = 0;
+    const std::int64_t gems = InAppPurchaseManager::GetCurrentGemCount();
+    reset->Click();
+    ChildOf<engine::ui::Button>(*price, "GoldOrAdButton")->Click();
+    engine::SceneObject* offer = c.skills ? &page->transform().Find("ResetSkillsDialog")->sceneObject()
+                                          : &page->transform().Find("ResetStatsOfferDialog")->sceneObject();
+    ASSERT_TRUE(offer->activeSelf());
+    ChildOf<engine::ui::Button>(*offer, "WatchAdButton")->Click();
+    AdStandInScreen& screen = *f.rt.FindFirst<AdStandInScreen>();
+    f.StepUntil([&screen] { return screen.AdOnScreen(); }, 500);
+    ASSERT_TRUE(screen.AdOnScreen());
+    EXPECT_EQ(MultiAdManager::Instance().LastShowPlacement(), c.placement);
+    if (c.skills) {
+      EXPECT_EQ(skill->rank, 1) << "nothing before the ad has run";
+    } else {
+      EXPECT_EQ(stats.StrengthStat()->StatBaseValue(), strength + 1) << "nothing before the ad has run";
+    }
+    f.StepUntil([&screen] { return !screen.AdOnScreen(); }, 2000);
+    f.rt.StepFrames(static_cast<int>(6.0f / kDelta), kDelta);
+    if (c.skills) {
+      EXPECT_EQ(skill->rank, 0);
+      EXPECT_EQ(skill->slot, -1);
+    } else {
+      EXPECT_EQ(stats.StrengthStat()->StatBaseValue(), strength);
+      EXPECT_EQ(stats.pointsToSpent, points);
+    }
+    EXPECT_EQ(hero->equipment->money, 0);
+    EXPECT_EQ(InAppPurchaseManager::GetCurrentGemCount(), gems);
+    EXPECT_TRUE(SaveIoWorker::Flush(30000));
+  }
 }
 
 // A hero saved by an older version holds fewer skill points than his level earned: opening the
