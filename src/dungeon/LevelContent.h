@@ -16,6 +16,7 @@
 #include "engine/animation/AnimatorController.h"
 #include "types/CustomLocation.h"
 #include "types/CustomLootType.h"
+#include "types/CustomSlotType.h"
 #include "types/EntranceType.h"
 
 namespace game {
@@ -61,16 +62,31 @@ struct LevelDefinition {
   engine::Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
   std::vector<std::string> skies;
   std::optional<engine::Vec3> sun;  // where the hero's own sun light stands, when the level has one
-  // The quest triggers the level stands: each advances (or, `start`, starts) its quest when its
-  // event happens. Events: "start" (the level begins), "elite" and "boss" (that enemy's death),
-  // "kill" (the death of any enemy of `enemyKind`, of any enemy without one).
+  // The quest and tip triggers the level stands, each fired by its event: "start" (the level
+  // begins), "elite" and "boss" (that enemy's death), "kill" (the death of any enemy of
+  // `enemyKind`, of any enemy without one), "step" (the hero reaching the level's step spot),
+  // "equip" (the hero's equipment changing).
   struct QuestTrigger {
     int quest = 0;  // QuestId value
     std::string event;
     int enemyKind = -1;  // -1: any
+    // start, progress, finishstep, finish (at once), complete (hands it in), equipped (a step
+    // while something is worn in `slot`)
+    std::string action = "progress";
+    CustomSlotType slot = CustomSlotType::NONE;
     int line = 0;
   };
   std::vector<QuestTrigger> quests;
+  struct TipTrigger {
+    std::string action;  // show, potion, equip (shows while the slot is empty), equipped, done
+    int tip = 0;         // TipId value
+    std::string event;
+    int enemyKind = -1;
+    int prerequisite = -1;  // the tip that must have been shown first; -1: none
+    std::vector<CustomSlotType> slots;
+    int line = 0;
+  };
+  std::vector<TipTrigger> tips;
 };
 
 class LevelContent {

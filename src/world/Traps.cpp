@@ -170,6 +170,8 @@ void ActivateTrapRepeatBoss::Awake() {
 }
 
 void ActivateTrapRepeatBoss::Start() {
+  CustomUtils::TakeOwnPart(sceneObject(), trapSpell);
+  CustomUtils::TakeOwnPart(sceneObject(), damageTrigger);
   if (CharacterManager::IsInstanceSet()) boss = CharacterManager::Instance().GetBoss();
   enabledTime = engine::Random::Range(initDelayMin, initDelayMax);
   CustomUtils::Deactivate(trapSpell.Get());
@@ -302,6 +304,8 @@ void FireballBurningGround::Burn(CustomCharacter& victim) {
 // ---- Projectile trap ----
 
 void ShootProjectileTrapTriggerable::Start() {
+  CustomUtils::TakeOwnPart(sceneObject(), visibleProjectile);
+  CustomUtils::TakeOwnPart(sceneObject(), spawnTransform);
   if (engine::SceneObject* resting = visibleProjectile.Get())
     if (auto* projectile = resting->GetComponentInChildren<CustomProjectile>(true)) projectile->triggerEnabled = false;
 }
