@@ -721,6 +721,8 @@ void StepSpot(engine::SceneObject& parent, const std::string& name, engine::Vec3
   spot.AddComponent<engine::BoxCollider>(engine::Vec3{LevelContent::BLOCK_SIZE, 2.0f, LevelContent::BLOCK_SIZE},
                                          engine::Vec3{0.0f, 1.0f, 0.0f}).SetIsTrigger(true);
   spot.AddComponent<StepCustomTriggerActivator>();
+}
+
 // A door in a doorway: its wing bars the way (a solid body on the dungeon layer that opening
 // switches off) and it holds its cell while closed. A lever's door opens only by its lever.
 constexpr engine::Vec3 kDoorSize{0.4f, 3.0f, LevelContent::BLOCK_SIZE - 0.4f};

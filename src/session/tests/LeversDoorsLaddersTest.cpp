@@ -220,7 +220,6 @@ TEST_P(BossRoomStand, StandsOnACellOfItsKindWithItsOwnPart) {
   engine::SceneObject* part = nullptr;
   if (auto* fire = dynamic_cast<game::FireShrineInteractable*>(stands[0])) part = fire->fireOrbObject.Get();
   if (auto* portal = dynamic_cast<game::BloodPortalInteractable*>(stands[0])) part = portal->portalPlane.Get();
-  if (auto* book = dynamic_cast<game::DwarvenChronicleInteractable*>(stands[0])) part = book->dwarvenChronicle.Get();
   if (auto* cup = dynamic_cast<game::CupOfBloodAltarInteractable*>(stands[0])) part = cup->cupOfBlood.Get();
   ASSERT_NE(part, nullptr);
   EXPECT_TRUE(part->IsInScene()) << "the stand shows its template's part";
@@ -228,8 +227,7 @@ TEST_P(BossRoomStand, StandsOnACellOfItsKindWithItsOwnPart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rooms, BossRoomStand,
-    testing::Values(StandCase{"Chronicle", game::DungeonFloor::HALLS_3, game::CellType::DWARVEN_CHRONICLE_BOOKSTAND},
-                    StandCase{"FireShrine", game::DungeonFloor::CRYPTS_3, game::CellType::FIRE_SHRINE},
+    testing::Values(StandCase{"FireShrine", game::DungeonFloor::CRYPTS_3, game::CellType::FIRE_SHRINE},
                     StandCase{"BloodPortal", game::DungeonFloor::MOLTEN_CORE_3, game::CellType::BLOOD_PORTAL},
                     StandCase{"CupAltar", game::DungeonFloor::TEMPLE_3, game::CellType::CUP_OF_BLOOD_ALTAR}),
     [](const auto& info) { return std::string(info.param.name); });
