@@ -22,7 +22,9 @@
 #include "player/PlayerControls.h"
 #include "selfchecks/AutoTestVirtualActions.h"
 #include "session/tests/NewHeroVisit.h"
+#include "types/ControlScheme.h"
 #include "types/DungeonFloor.h"
+#include "ui/framework/ControlSettingsService.h"
 #include "world/AbstractDestructable.h"
 #include "world/LevelInteractables.h"
 #include "world/NpcAndShrineInteractables.h"
@@ -270,6 +272,30 @@ TEST_P(CityStash, TheCityHoldsTheStashOnItsCell) {
 
 INSTANTIATE_TEST_SUITE_P(Cities, CityStash,
                          testing::Values(game::DungeonFloor::MINES_1, game::DungeonFloor::ROCKY_HILLS_1),
+                         [](const auto& info) { return "Floor" + std::to_string(static_cast<int>(info.param)); });
+
+// Under a grid scheme the tiles far from the hero, behind the closed doors, are switched off before
+// their enemies are placed: they are placed all the same, the exit tile's elite with them, whose
+// fall opens the way down.
+class TrappedFloorEnemies : public testing::TestWithParam<game::DungeonFloor> {};
+
+TEST_P(TrappedFloorEnemies, SwitchedOffTilesGetTheirEnemiesAndTheElite) {
+  Visit visit;
+  game::ControlSettingsService::Instance().CommitScheme(static_cast<int>(game::ControlScheme::BUTTONS_STRAFING_BOTTOM));
+  ASSERT_TRUE(visit.Play(game::CustomLocation::DUNGEON, GetParam(), game::Difficulty::NORMAL, 10));
+  ASSERT_FALSE(visit.rt.FindAll<game::EnemySpawner>(true).empty()) << "the floor has no enemy spots";
+  int enemies = 0, elites = 0;
+  for (const auto& ref : game::CharacterManager::Instance().enemyCharacters)
+    if (const game::EnemyCharacter* enemy = ref.Get(); enemy && enemy->isAlive) {
+      ++enemies;
+      if (enemy->IsEliteEnemy()) ++elites;
+    }
+  EXPECT_GT(enemies, 1) << "the floor holds no enemies";
+  EXPECT_GE(elites, 1) << "no elite guards the exit, so the exit never opens";
+}
+
+INSTANTIATE_TEST_SUITE_P(Floors, TrappedFloorEnemies,
+                         testing::Values(game::DungeonFloor::MINES_2, game::DungeonFloor::HALLS_3),
                          [](const auto& info) { return "Floor" + std::to_string(static_cast<int>(info.param)); });
 
 }  // namespace
