@@ -144,6 +144,7 @@ bool AbstractDestructable::HasColliderInSphere(int layerMask, engine::Vec3 cente
 // ---- ContainerDestructable ----
 
 void ContainerDestructable::Start() {
+  AddDrawHint(*this, engine::draw::DrawKind::Container);
   CustomUtils::TakeOwnPart(sceneObject(), modelToHide);
   CustomUtils::TakeOwnPart(sceneObject(), fireExplosion);
   Init();
